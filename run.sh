@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds in Release and starts Stirpex.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/install-deps.sh
+build=build/release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTIRPEX_BUILD_TESTS=OFF -DSTIRPEX_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target stirpex
+exec "$build/stirpex" "$@"
