@@ -1,0 +1,4 @@
+// The class library's core in one include (same as core.h).
+#pragma once
+
+#include "platform/core/core.h"

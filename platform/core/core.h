@@ -1,0 +1,8 @@
+// Everything of the platform core: include this rather than the single headers.
+#pragma once
+
+#include "platform/core/win_types.h"
+#include "platform/core/geometry.h"
+#include "platform/core/win_string.h"
+#include "platform/core/object.h"
+#include "platform/core/exception.h"
