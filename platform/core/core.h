@@ -6,3 +6,7 @@
 #include "platform/core/win_string.h"
 #include "platform/core/object.h"
 #include "platform/core/exception.h"
+#include "platform/core/win_error.h"
+#include "platform/core/system_time.h"
+#include "platform/core/registry.h"
+#include "platform/core/profile.h"

@@ -1,0 +1,92 @@
+// The registry: Win32's key and value functions over HKEY_CURRENT_USER, kept
+// in the settings file of registry_file.h (format in registry_tree.h).
+//
+// Only HKEY_CURRENT_USER (and keys opened below it) can be used; the other
+// root keys answer ERROR_ACCESS_DENIED. Names of keys and values are compared
+// without regard to case. Every successful change is on disk when the call
+// returns. Return values are the Win32 error codes of win_error.h.
+//
+// REG_SZ data is stored as text: data given with or without its terminating
+// NUL is kept as the text up to the first NUL plus one NUL, so a reader always
+// gets the whole text back and the size it is told includes the NUL (data of
+// size 0 stays empty). Other types keep their bytes as given.
+#pragma once
+
+#include "platform/core/registry_tree.h"
+#include "platform/core/system_time.h"
+#include "platform/core/win_error.h"
+#include "platform/core/win_string.h"
+#include "platform/core/win_types.h"
+
+typedef DWORD REGSAM;
+typedef LONG LSTATUS;
+
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)((LONG)0x80000001))
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)((LONG)0x80000002))
+#define HKEY_USERS ((HKEY)(ULONG_PTR)((LONG)0x80000003))
+#define HKEY_PERFORMANCE_DATA ((HKEY)(ULONG_PTR)((LONG)0x80000004))
+#define HKEY_CURRENT_CONFIG ((HKEY)(ULONG_PTR)((LONG)0x80000005))
+
+#define DELETE 0x00010000L
+#define READ_CONTROL 0x00020000L
+#define SYNCHRONIZE 0x00100000L
+#define STANDARD_RIGHTS_READ READ_CONTROL
+#define STANDARD_RIGHTS_WRITE READ_CONTROL
+#define STANDARD_RIGHTS_ALL 0x001F0000L
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_CREATE_SUB_KEY 0x0004
+#define KEY_ENUMERATE_SUB_KEYS 0x0008
+#define KEY_NOTIFY 0x0010
+#define KEY_CREATE_LINK 0x0020
+#define KEY_WOW64_64KEY 0x0100
+#define KEY_WOW64_32KEY 0x0200
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define KEY_EXECUTE 0x20019
+#define KEY_ALL_ACCESS 0xF003F
+
+#define REG_OPTION_RESERVED 0x00000000L
+#define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_OPTION_VOLATILE 0x00000001L
+#define REG_CREATED_NEW_KEY 0x00000001L
+#define REG_OPENED_EXISTING_KEY 0x00000002L
+
+LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD options, REGSAM desired, PHKEY result);
+LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD reserved, LPTSTR className, DWORD options,
+                    REGSAM desired, const SECURITY_ATTRIBUTES* security, PHKEY result, LPDWORD disposition);
+LONG RegCloseKey(HKEY key);
+LONG RegFlushKey(HKEY key);
+LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
+LONG RegDeleteValue(HKEY key, LPCTSTR valueName);
+// Deletes a key without subkeys (ERROR_ACCESS_DENIED when it has some).
+LONG RegDeleteKey(HKEY key, LPCTSTR subKey);
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, LPDWORD nameLength, LPDWORD reserved, LPTSTR className,
+                  LPDWORD classLength, FILETIME* lastWriteTime);
+LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, LPDWORD valueNameLength, LPDWORD reserved, LPDWORD type,
+                  LPBYTE data, LPDWORD dataSize);
+LONG RegQueryInfoKey(HKEY key, LPTSTR className, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                     LPDWORD maxValueLength, LPDWORD securityDescriptorSize, FILETIME* lastWriteTime);
+
+// ---- the settings file itself
+// Where the settings are kept (UTF-8 file names shown as Windows-1252 text).
+CString AfxRegistryFilePath();
+// TRUE when the settings file was found damaged at start and set aside: the
+// program runs with empty settings. `setAsidePath` receives the name the
+// damaged file now has, `reason` what was wrong with it.
+BOOL AfxRegistryWasSetAside(CString* setAsidePath = nullptr, CString* reason = nullptr);
+// The message the program shows about a set-aside settings file ("" when none).
+CString AfxRegistrySetAsideMessage();
+// Tests: keep the settings in `path` from now on (NULL: the location from the
+// environment again), dropping every open key and everything read.
+void AfxRegistryUseFile(LPCTSTR path);

@@ -1,0 +1,357 @@
+#include "platform/core/registry_file.h"
+
+#include "platform/core/win_error.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool (*g_beforeRenameHook)(const std::string&) = nullptr;
+
+std::string DirectoryOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// mkdir -p, private to the user as a settings folder should be.
+bool MakeDirectories(const std::string& dir)
+{
+    if (dir.empty() || dir == "/" || dir == ".")
+        return true;
+    struct stat st;
+    if (::stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!MakeDirectories(DirectoryOf(dir)))
+        return false;
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+std::string HomeDirectory()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return home;
+    const passwd* pw = ::getpwuid(::getuid());
+    if (pw != nullptr && pw->pw_dir != nullptr)
+        return pw->pw_dir;
+    return "/tmp";
+}
+
+bool WriteAll(int fd, const std::string& data)
+{
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncDirectory(const std::string& dir)
+{
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string ErrnoText(const char* what, const std::string& path)
+{
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+class LockHolder {
+public:
+    explicit LockHolder(int fd) : m_fd(fd) {}
+    ~LockHolder()
+    {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+void RegistryFile::SetBeforeRenameHook(bool (*hook)(const std::string&))
+{
+    g_beforeRenameHook = hook;
+}
+
+void RegistryFile::SetPath(const std::string& path)
+{
+    m_path = path;
+    m_pathResolved = !path.empty();
+    m_loaded = false;
+    m_identity = Identity{};
+    m_tree = RegistryKeyNode{};
+    m_setAsidePath.clear();
+    m_damageReason.clear();
+    m_ioError.clear();
+}
+
+void RegistryFile::ResolvePath()
+{
+    if (m_pathResolved)
+        return;
+    const char* named = std::getenv("STIRPEX_REGISTRY");
+    if (named != nullptr && *named != '\0') {
+        m_path = named;
+    } else {
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        // The XDG rules ignore a relative path here.
+        const std::string base = (xdg != nullptr && xdg[0] == '/') ? std::string(xdg) : HomeDirectory() + "/.config";
+        m_path = base + "/stirpex/registry.txt";
+    }
+    m_pathResolved = true;
+}
+
+const std::string& RegistryFile::Path()
+{
+    ResolvePath();
+    return m_path;
+}
+
+RegistryFile::Identity RegistryFile::StatFile() const
+{
+    Identity id;
+    struct stat st;
+    if (::stat(m_path.c_str(), &st) != 0)
+        return id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = static_cast<unsigned long long>(st.st_size);
+    id.mtimeSec = st.st_mtim.tv_sec;
+    id.mtimeNsec = st.st_mtim.tv_nsec;
+    return id;
+}
+
+const RegistryKeyNode& RegistryFile::Tree()
+{
+    ResolvePath();
+    if (!m_loaded || StatFile() != m_identity) {
+        if (!LoadFromDisk(false)) {
+            // Damaged: set it aside under the lock, after reading it once more
+            // (another program may just have replaced it with a good one).
+            MakeDirectories(DirectoryOf(m_path));
+            LockHolder lock(LockFile());
+            LoadFromDisk(lock.Held());
+        }
+    }
+    return m_tree;
+}
+
+bool RegistryFile::LoadFromDisk(bool locked)
+{
+    m_tree = RegistryKeyNode{};
+    m_identity = Identity{};
+    m_loaded = true;
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            m_ioError = ErrnoText("Cannot read", m_path);
+            // Read again next time rather than keep an empty tree for good.
+            m_loaded = false;
+        }
+        return true;
+    }
+    std::string text;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0;
+    if (ok) {
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                break;
+            text.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    if (!ok) {
+        m_ioError = ErrnoText("Cannot read", m_path);
+        ::close(fd);
+        m_loaded = false;
+        return true;
+    }
+    ::close(fd);
+    m_identity.exists = true;
+    m_identity.dev = st.st_dev;
+    m_identity.ino = st.st_ino;
+    m_identity.size = static_cast<unsigned long long>(st.st_size);
+    m_identity.mtimeSec = st.st_mtim.tv_sec;
+    m_identity.mtimeNsec = st.st_mtim.tv_nsec;
+
+    std::string error;
+    if (ParseRegistryText(text, m_tree, error))
+        return true;
+    m_tree = RegistryKeyNode{};
+    if (!locked) {
+        m_loaded = false;
+        return false;
+    }
+    SetAside(error);
+    return true;
+}
+
+void RegistryFile::SetAside(const std::string& reason)
+{
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tmNow{};
+    ::localtime_r(&now, &tmNow);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmNow);
+    std::string target = m_path + ".damaged-" + stamp;
+    struct stat st;
+    for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n)
+        target = m_path + ".damaged-" + stamp + "-" + std::to_string(n);
+    m_damageReason = reason;
+    if (::rename(m_path.c_str(), target.c_str()) != 0) {
+        // The damaged file stays where it is; it must not be overwritten, so
+        // every write fails until it has been moved.
+        m_ioError = ErrnoText("Cannot set aside the damaged settings file", m_path);
+        m_setAsidePath.clear();
+        m_identity = StatFile();
+        m_loaded = false;
+        return;
+    }
+    SyncDirectory(DirectoryOf(m_path));
+    m_setAsidePath = target;
+    m_identity = Identity{};
+}
+
+int RegistryFile::LockFile()
+{
+    const std::string lockPath = m_path + ".lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+void RegistryFile::RemoveStaleTemporaries()
+{
+    const std::string dir = DirectoryOf(m_path);
+    const std::string prefix = BaseNameOf(m_path) + ".tmp-";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr)
+        return;
+    while (const dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            ::unlink((dir + "/" + e->d_name).c_str());
+    }
+    ::closedir(d);
+}
+
+bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
+{
+    // Only ever called with the lock held, so no other writer's temporary
+    // file can be in progress.
+    RemoveStaleTemporaries();
+    std::string temp = m_path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        m_ioError = ErrnoText("Cannot create a temporary file beside", m_path);
+        return false;
+    }
+    const std::string text = FormatRegistryText(tree);
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    if (!ok)
+        m_ioError = ErrnoText("Cannot write", temp);
+    if (::close(fd) != 0 && ok) {
+        m_ioError = ErrnoText("Cannot write", temp);
+        ok = false;
+    }
+    if (ok && g_beforeRenameHook != nullptr && !g_beforeRenameHook(temp)) {
+        m_ioError = "The settings write was abandoned before the rename";
+        ok = false;
+    }
+    if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) {
+        m_ioError = ErrnoText("Cannot replace", m_path);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    SyncDirectory(DirectoryOf(m_path));
+    m_identity = StatFile();
+    m_ioError.clear();
+    return true;
+}
+
+long RegistryFile::Modify(const std::function<long(RegistryKeyNode&, bool&)>& change)
+{
+    ResolvePath();
+    if (!MakeDirectories(DirectoryOf(m_path))) {
+        m_ioError = ErrnoText("Cannot create the settings folder for", m_path);
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    LockHolder lock(LockFile());
+    if (!lock.Held()) {
+        m_ioError = ErrnoText("Cannot lock", m_path + ".lock");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    LoadFromDisk(true);
+    if (!m_loaded) {
+        // Unreadable, or damaged and could not be set aside: never write over it.
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    bool changed = false;
+    const long rc = change(m_tree, changed);
+    if (rc != ERROR_SUCCESS || !changed) {
+        if (rc != ERROR_SUCCESS)
+            m_loaded = false; // the change may have left part of itself behind
+        return rc;
+    }
+    if (!WriteTree(m_tree)) {
+        m_loaded = false; // read what is really on disk next time
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    return ERROR_SUCCESS;
+}

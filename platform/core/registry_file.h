@@ -1,0 +1,84 @@
+// The settings file behind the registry: where it lives, how it is read, and
+// how every change reaches the disk safely.
+//
+// - Location: the file named by $STIRPEX_REGISTRY, else
+//   $XDG_CONFIG_HOME/stirpex/registry.txt, else ~/.config/stirpex/registry.txt.
+// - Writing: under an exclusive advisory lock (flock on "<file>.lock") the
+//   file is read again, the change is applied to what is on disk now (so two
+//   running programs never lose each other's changes), and the whole tree is
+//   written to a new temporary file in the same folder, flushed to disk,
+//   renamed over the file, and the folder flushed. A crash at any point
+//   leaves either the old or the new file, never a torn one; temporary files
+//   left by a crashed writer are removed by the next writer.
+// - Reading: the file is read again whenever it changed on disk (another
+//   program wrote it).
+// - Damage: a file that cannot be parsed is renamed to
+//   "<file>.damaged-YYYYMMDD-HHMMSS" (never deleted), the settings start
+//   empty, and the problem is kept for the program to report.
+#pragma once
+
+#include "platform/core/registry_tree.h"
+
+#include <functional>
+#include <string>
+
+class RegistryFile {
+public:
+    RegistryFile() = default;
+    RegistryFile(const RegistryFile&) = delete;
+    RegistryFile& operator=(const RegistryFile&) = delete;
+
+    // Uses `path` from now on (empty: the default location from the
+    // environment) and forgets what was loaded.
+    void SetPath(const std::string& path);
+    const std::string& Path();
+
+    // The tree as it is on disk now (read again when the file changed).
+    const RegistryKeyNode& Tree();
+
+    // Applies `change` to the tree as it is on disk and writes the result.
+    // `change` returns a Win32 error code and sets `changed`; nothing is
+    // written when it fails or changes nothing. Returns the code of `change`,
+    // or ERROR_REGISTRY_IO_FAILED when the file could not be written (the
+    // tree then stays as it was).
+    long Modify(const std::function<long(RegistryKeyNode& root, bool& changed)>& change);
+
+    // The damaged file set aside since the path was set, if any.
+    bool WasSetAside() const { return !m_setAsidePath.empty(); }
+    const std::string& SetAsidePath() const { return m_setAsidePath; }
+    const std::string& DamageReason() const { return m_damageReason; }
+    // The last failure to read or write the file ("" when none).
+    const std::string& LastIoError() const { return m_ioError; }
+
+    // Tests: called after the temporary file is complete and flushed, just
+    // before it is renamed over the settings file. Returning false abandons
+    // the write as a failure (a hook may also end the process there).
+    static void SetBeforeRenameHook(bool (*hook)(const std::string& tempPath));
+
+private:
+    struct Identity {
+        bool exists = false;
+        unsigned long long dev = 0, ino = 0, size = 0;
+        long long mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const Identity&) const = default;
+    };
+
+    void ResolvePath();
+    Identity StatFile() const;
+    // Reads the file into m_tree; a damaged file is set aside when `locked`
+    // (otherwise the caller takes the lock and reads again).
+    bool LoadFromDisk(bool locked);
+    bool WriteTree(const RegistryKeyNode& tree);
+    void SetAside(const std::string& reason);
+    int LockFile();
+    void RemoveStaleTemporaries();
+
+    std::string m_path;
+    bool m_pathResolved = false;
+    bool m_loaded = false;
+    Identity m_identity;
+    RegistryKeyNode m_tree;
+    std::string m_setAsidePath;
+    std::string m_damageReason;
+    std::string m_ioError;
+};

@@ -1,0 +1,391 @@
+#include "platform/core/registry.h"
+#include "platform/core/registry_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text)
+{
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/stirpex-registry-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_file = m_dir / "registry.txt";
+        AfxRegistryUseFile(m_file.c_str());
+    }
+    void TearDown() override
+    {
+        RegistryFile::SetBeforeRenameHook(nullptr);
+        AfxRegistryUseFile(nullptr);
+        fs::remove_all(m_dir);
+    }
+    // Drops everything read so that the next call reads the file again.
+    void Reload() { AfxRegistryUseFile(m_file.c_str()); }
+
+    HKEY Create(LPCTSTR path)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static LONG SetString(HKEY key, LPCTSTR name, const std::string& text)
+    {
+        return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                             static_cast<DWORD>(text.size() + 1));
+    }
+    static std::string GetString(HKEY key, LPCTSTR name)
+    {
+        char buf[512] = {};
+        DWORD size = sizeof buf;
+        DWORD type = 0;
+        if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) != ERROR_SUCCESS ||
+            type != REG_SZ)
+            return "<missing>";
+        return std::string(buf);
+    }
+    std::vector<std::string> FilesInDir() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(m_dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path m_dir;
+    fs::path m_file;
+};
+
+TEST_F(RegistryTest, ValuesSurviveReloadFromFile)
+{
+    std::string allBytes;
+    for (int i = 0; i < 256; ++i)
+        allBytes += static_cast<char>(i);
+    const std::string text = "caf\xE9 \"quoted\" back\\slash [x] %41\t\x80\x9F\xFF";
+    {
+        HKEY key = Create("Software\\Maker\\App\\Preferences");
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(SetString(key, "Name", text), ERROR_SUCCESS);
+        const DWORD number = 0xDEADBEEF;
+        EXPECT_EQ(RegSetValueEx(key, "Count", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), 4), ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueEx(key, "Blob", 0, REG_BINARY, reinterpret_cast<const BYTE*>(allBytes.data()), 256),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(SetString(key, "Odd \"name\" \xE9\\", "v"), ERROR_SUCCESS);
+        EXPECT_EQ(SetString(key, nullptr, "default"), ERROR_SUCCESS);
+        HKEY odd = Create("Software\\Maker\\Key [%] \"\xC9t\xE9\"");
+        EXPECT_EQ(RegCloseKey(odd), ERROR_SUCCESS);
+        EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    }
+    Reload();
+    HKEY key = nullptr;
+    // Names compare without regard to case, Windows-1252 letters included.
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\maker\\APP\\preferences", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "name"), text);
+    EXPECT_EQ(GetString(key, "ODD \"NAME\" \xC9\\"), "v");
+    EXPECT_EQ(GetString(key, ""), "default");
+    DWORD number = 0, type = 0, size = 4;
+    ASSERT_EQ(RegQueryValueEx(key, "Count", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    EXPECT_EQ(number, 0xDEADBEEFu);
+    std::string blob(256, '\0');
+    size = 256;
+    ASSERT_EQ(RegQueryValueEx(key, "Blob", nullptr, &type, reinterpret_cast<BYTE*>(blob.data()), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+    EXPECT_EQ(blob, allBytes);
+    RegCloseKey(key);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\KEY [%] \"\xE9T\xC9\"", 0, KEY_READ, &key),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+    // The file is plain text.
+    const std::string file = ReadFile(m_file);
+    EXPECT_NE(file.find("[Software\\Maker\\App\\Preferences]\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"Count\"=dword:deadbeef\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\"\"=sz:\"default\"\n"), std::string::npos) << file;
+}
+
+TEST_F(RegistryTest, ErrorCodesAsOnWindows)
+{
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Missing", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key, nullptr);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &key), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "Software\\X", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "\\Software", 0, KEY_READ, &key), ERROR_BAD_PATHNAME);
+
+    DWORD disposition = 0;
+    HKEY app = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\M\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &app,
+                             &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
+    HKEY again = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\m\\a", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,
+                             &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, DWORD(REG_OPENED_EXISTING_KEY));
+    RegCloseKey(again);
+
+    EXPECT_EQ(SetString(app, "Text", "hello"), ERROR_SUCCESS);
+    // Too small a buffer: ERROR_MORE_DATA and the size needed.
+    char small[3];
+    DWORD size = sizeof small;
+    EXPECT_EQ(RegQueryValueEx(app, "Text", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 6u);
+    size = 0;
+    EXPECT_EQ(RegQueryValueEx(app, "Text", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 6u);
+    EXPECT_EQ(RegQueryValueEx(app, "Nothing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteValue(app, "Nothing"), ERROR_FILE_NOT_FOUND);
+
+    // A read-only handle cannot write.
+    HKEY readOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\M\\A", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
+    EXPECT_EQ(SetString(readOnly, "Text", "x"), ERROR_ACCESS_DENIED);
+    RegCloseKey(readOnly);
+
+    // A key with subkeys is not deleted; without, it is.
+    HKEY sub = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(app, "Sub\\Deeper", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(app, "Sub"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKey(app, "Sub\\Deeper"), ERROR_SUCCESS);
+    EXPECT_EQ(SetString(sub, "X", "y"), ERROR_KEY_DELETED);
+    RegCloseKey(sub);
+    EXPECT_EQ(RegDeleteKey(app, "sub"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(app, "Sub"), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(RegCloseKey(app), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(app), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(SetString(app, "Text", "x"), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, EnumerationAndInfo)
+{
+    HKEY key = Create("Software\\E");
+    HKEY b = Create("Software\\E\\beta");
+    HKEY a = Create("Software\\E\\Alpha");
+    RegCloseKey(a);
+    RegCloseKey(b);
+    SetString(key, "Second", "22");
+    SetString(key, "First", "1");
+    DWORD subKeys = 0, maxSub = 0, values = 0, maxName = 0, maxData = 0;
+    ASSERT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &maxSub, nullptr, &values, &maxName, &maxData,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 2u);
+    EXPECT_EQ(maxSub, 5u);
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(maxName, 6u);
+    EXPECT_EQ(maxData, 3u);
+
+    char name[16];
+    DWORD len = sizeof name;
+    ASSERT_EQ(RegEnumKeyEx(key, 0, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Alpha"); // subkeys in name order
+    EXPECT_EQ(len, 5u);
+    len = sizeof name;
+    ASSERT_EQ(RegEnumKeyEx(key, 1, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "beta");
+    len = sizeof name;
+    EXPECT_EQ(RegEnumKeyEx(key, 2, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    len = 3;
+    EXPECT_EQ(RegEnumKeyEx(key, 0, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    char data[8];
+    DWORD type = 0, dataLen = sizeof data;
+    len = sizeof name;
+    ASSERT_EQ(RegEnumValue(key, 0, name, &len, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataLen), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Second"); // values in the order first set
+    EXPECT_STREQ(data, "22");
+    EXPECT_EQ(dataLen, 3u);
+    len = sizeof name;
+    EXPECT_EQ(RegEnumValue(key, 2, name, &len, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, StringsWithAndWithoutTerminator)
+{
+    HKEY key = Create("Software\\S");
+    // Written without the NUL (size = length): read back whole, size with NUL.
+    ASSERT_EQ(RegSetValueEx(key, "NoNul", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
+    DWORD size = 0;
+    ASSERT_EQ(RegQueryValueEx(key, "NoNul", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(GetString(key, "NoNul"), "abc");
+    // Size 0 stays an empty value of size 0.
+    ASSERT_EQ(RegSetValueEx(key, "Empty", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 0), ERROR_SUCCESS);
+    Reload();
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\S", 0, KEY_READ, &again), ERROR_SUCCESS);
+    size = 99;
+    DWORD type = 0;
+    ASSERT_EQ(RegQueryValueEx(again, "Empty", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(type, DWORD(REG_SZ));
+    EXPECT_EQ(GetString(again, "NoNul"), "abc");
+    RegCloseKey(again);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, InterruptedWriteLeavesPreviousFile)
+{
+    HKEY key = Create("Software\\Crash");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    const std::string before = ReadFile(m_file);
+
+    // The child process dies between writing the temporary file and the rename.
+    EXPECT_EXIT(
+        {
+            RegistryFile::SetBeforeRenameHook([](const std::string&) -> bool { ::_exit(3); });
+            HKEY k = nullptr;
+            RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &k);
+            SetString(k, "Value", "after");
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(3), "");
+
+    EXPECT_EQ(ReadFile(m_file), before);
+    Reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "before");
+    // The dead writer's temporary file is cleared away by the next write.
+    auto names = FilesInDir();
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [](const std::string& n) { return n.rfind("registry.txt.tmp-", 0) == 0; }));
+    ASSERT_EQ(SetString(key, "Value", "later"), ERROR_SUCCESS);
+    names = FilesInDir();
+    EXPECT_EQ(names, (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, FailedWriteReportsAndKeepsOldValue)
+{
+    HKEY key = Create("Software\\Fail");
+    ASSERT_EQ(SetString(key, "Value", "kept"), ERROR_SUCCESS);
+    RegistryFile::SetBeforeRenameHook([](const std::string&) { return false; });
+    EXPECT_EQ(SetString(key, "Value", "lost"), ERROR_REGISTRY_IO_FAILED);
+    RegistryFile::SetBeforeRenameHook(nullptr);
+    EXPECT_EQ(GetString(key, "Value"), "kept");
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ChangesOfAnotherProgramAreKept)
+{
+    HKEY key = Create("Software\\Shared");
+    ASSERT_EQ(SetString(key, "Mine", "1"), ERROR_SUCCESS);
+    // Another program writes while this one keeps the file open.
+    EXPECT_EXIT(
+        {
+            AfxRegistryUseFile(m_file.c_str());
+            HKEY k = nullptr;
+            RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_ALL_ACCESS, &k);
+            ::_exit(SetString(k, "Theirs", "2") == ERROR_SUCCESS ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ASSERT_EQ(SetString(key, "MineToo", "3"), ERROR_SUCCESS);
+    Reload();
+    HKEY again = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Shared", 0, KEY_READ, &again), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(again, "Mine"), "1");
+    EXPECT_EQ(GetString(again, "Theirs"), "2");
+    EXPECT_EQ(GetString(again, "MineToo"), "3");
+    RegCloseKey(again);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, DamagedFilesAreSetAsideAndReported)
+{
+    const char* damaged[] = {
+        "garbage \x01\x02\x03 not a settings file",
+        "",
+        "STIRPEX REGISTRY 1\n\"Value\"=sz:\"before any key\"\n",
+        "STIRPEX REGISTRY 1\n[Software]\n\"Value\"=sz:\"unterminated\n",
+        "STIRPEX REGISTRY 1\n[Software]\n\"Value\"=hex:0g\n",
+        "STIRPEX REGISTRY 1\n[Software]\n\"Value\"=sz:\"bad \\q escape\"\n",
+        "STIRPEX REGISTRY 1\n[Software]\n\"Value\"=dword:\n",
+        "STIRPEX REGISTRY 1\n[Software\\\\Twice]\n",
+        "STIRPEX REGISTRY 1\n[Software\n",
+        "STIRPEX REGISTRY 1\n[Software]\n\"Value\"=text:\"x\"\n",
+    };
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        WriteFile(m_file, text);
+        Reload();
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+        CString aside, reason;
+        ASSERT_TRUE(AfxRegistryWasSetAside(&aside, &reason));
+        EXPECT_FALSE(reason.IsEmpty());
+        EXPECT_EQ(ReadFile(static_cast<LPCTSTR>(aside)), text); // kept, not deleted
+        EXPECT_FALSE(fs::exists(m_file));
+        EXPECT_NE(AfxRegistrySetAsideMessage().Find("damaged"), -1);
+        // The program goes on with empty settings and can save again.
+        key = Create("Software\\New");
+        EXPECT_EQ(SetString(key, "V", "ok"), ERROR_SUCCESS);
+        RegCloseKey(key);
+        EXPECT_EQ(ReadFile(static_cast<LPCTSTR>(aside)), text);
+    }
+}
+
+TEST_F(RegistryTest, GoodFileIsNotSetAside)
+{
+    WriteFile(m_file, "; hand-written\r\nSTIRPEX REGISTRY 1\r\n\r\n[Software\\A]\r\n\"X\"=dword:0000000A\r\n");
+    Reload();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD value = 0, size = 4;
+    EXPECT_EQ(RegQueryValueEx(key, "X", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(value, 10u);
+    EXPECT_FALSE(AfxRegistryWasSetAside());
+    RegCloseKey(key);
+}
+
+TEST(RegistryTreeTest, TextFormRoundTripsAnyBytes)
+{
+    RegistryKeyNode root;
+    std::string all;
+    for (int i = 0; i < 256; ++i)
+        all += static_cast<char>(i);
+    RegistryKeyNode* key = root.FindOrAddChild(all.substr(1, 91) + all.substr(93));
+    key->SetValue(all, REG_SZ, all.substr(1) + '\0');
+    key->SetValue("raw", REG_SZ, all); // embedded NUL: kept in the raw form
+    key->SetValue("multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5));
+    key->SetValue("dword3", REG_DWORD, "abc");
+    key->FindOrAddChild("empty child");
+    const std::string text = FormatRegistryText(root);
+    RegistryKeyNode back;
+    std::string error;
+    ASSERT_TRUE(ParseRegistryText(text, back, error)) << error << "\n" << text;
+    EXPECT_TRUE(back == root) << text;
+}
+
+} // namespace
