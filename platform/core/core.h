@@ -15,3 +15,4 @@
 #include "platform/core/registry.h"
 #include "platform/core/profile.h"
 #include "platform/core/win_resource.h"
+#include "platform/core/system_profile.h"
