@@ -10,6 +10,7 @@
 #include "platform/core/mem_file.h"
 #include "platform/core/stdio_file.h"
 #include "platform/core/archive.h"
+#include "platform/core/coll_array.h"
 #include "platform/core/win_error.h"
 #include "platform/core/system_time.h"
 #include "platform/core/registry.h"

@@ -1,0 +1,118 @@
+#include "platform/core/coll_array.h"
+#include "platform/core/mem_file.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+template <class T>
+std::vector<BYTE> StoreObject(T& object)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+    }
+    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
+}
+
+template <class T>
+void LoadObject(std::vector<BYTE> bytes, T& object)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+}
+
+int InvalidArg(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return 1;
+    }
+    return 0;
+}
+
+TEST(Arrays, MainOperations)
+{
+    CArray<int, int> a;
+    a.SetSize(0, 16);
+    EXPECT_EQ(a.Add(1), 0);
+    EXPECT_EQ(a.Add(2), 1);
+    a.InsertAt(0, 0);
+    a.InsertAt(3, 9, 2);
+    EXPECT_EQ(a.GetSize(), 5);
+    EXPECT_EQ(a[0], 0);
+    EXPECT_EQ(a[4], 9);
+    a.RemoveAt(3, 2);
+    a.SetAtGrow(5, 7);
+    EXPECT_EQ(a.GetSize(), 6);
+    EXPECT_EQ(a[4], 0); // new elements start at zero
+    a.ElementAt(4) = 4;
+    EXPECT_EQ(a.GetData()[4], 4);
+    CArray<int, int> b;
+    b.Copy(a);
+    b.Append(a);
+    EXPECT_EQ(b.GetSize(), 12);
+    b.InsertAt(1, &a);
+    EXPECT_EQ(b.GetSize(), 18);
+    EXPECT_EQ(b.GetUpperBound(), 17);
+    b.RemoveAll();
+    EXPECT_TRUE(b.IsEmpty());
+
+    EXPECT_EQ(InvalidArg([&] { a.GetAt(6); }), 1);
+    EXPECT_EQ(InvalidArg([&] { a.GetAt(-1); }), 1);
+    EXPECT_EQ(InvalidArg([&] { a.RemoveAt(5, 2); }), 1);
+    EXPECT_EQ(InvalidArg([&] { a.SetSize(-1); }), 1);
+}
+
+TEST(Arrays, StringArrayArchiveForm)
+{
+    CStringArray s;
+    s.Add("ab");
+    s.Add(CString());
+    const auto bytes = StoreObject(s);
+    EXPECT_EQ(bytes, (std::vector<BYTE>{0x02, 0x00, 0x02, 'a', 'b', 0x00}));
+    CStringArray back;
+    back.Add("old");
+    LoadObject(bytes, back);
+    ASSERT_EQ(back.GetSize(), 2);
+    EXPECT_EQ(back[0], "ab");
+    EXPECT_EQ(back[1], "");
+    EXPECT_EQ(back.Find("ab"), 0);
+}
+
+TEST(Arrays, IntegerArraysArchiveForms)
+{
+    CDWordArray d;
+    d.Add(0x01020304);
+    EXPECT_EQ(StoreObject(d), (std::vector<BYTE>{0x01, 0x00, 0x04, 0x03, 0x02, 0x01}));
+    CWordArray w;
+    w.Add(0x0102);
+    EXPECT_EQ(StoreObject(w), (std::vector<BYTE>{0x01, 0x00, 0x02, 0x01}));
+    CByteArray b;
+    b.Add(7);
+    b.Add(8);
+    EXPECT_EQ(StoreObject(b), (std::vector<BYTE>{0x02, 0x00, 0x07, 0x08}));
+    CByteArray b2;
+    LoadObject(StoreObject(b), b2);
+    EXPECT_EQ(b2.GetSize(), 2);
+    EXPECT_EQ(b2[1], 8);
+
+    // A count that the file cannot hold is refused before the array is sized.
+    CDWordArray big;
+    try {
+        LoadObject({0xFF, 0xFF, 0x00, 0x00, 0x00, 0x10, 1, 2, 3, 4}, big);
+        FAIL();
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+}
+
+} // namespace
