@@ -17,3 +17,5 @@
 #include "platform/core/profile.h"
 #include "platform/core/win_resource.h"
 #include "platform/core/system_profile.h"
+#include "platform/core/time_value.h"
+#include "platform/core/mul_div.h"

@@ -13,18 +13,6 @@ constexpr long long kTicksPerSecond = 10000000LL;
 std::atomic<bool> g_testClockSet{false};
 std::atomic<long long> g_testClockSeconds{0};
 
-void FillSystemTime(const std::tm& t, int milliseconds, SYSTEMTIME* st)
-{
-    st->wYear = static_cast<WORD>(t.tm_year + 1900);
-    st->wMonth = static_cast<WORD>(t.tm_mon + 1);
-    st->wDayOfWeek = static_cast<WORD>(t.tm_wday);
-    st->wDay = static_cast<WORD>(t.tm_mday);
-    st->wHour = static_cast<WORD>(t.tm_hour);
-    st->wMinute = static_cast<WORD>(t.tm_min);
-    st->wSecond = static_cast<WORD>(t.tm_sec);
-    st->wMilliseconds = static_cast<WORD>(milliseconds);
-}
-
 long long FileTimeTicks(const FILETIME& ft)
 {
     return static_cast<long long>((static_cast<ULONGLONG>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
@@ -57,6 +45,18 @@ long LocalOffsetAt(std::time_t utc)
 }
 
 } // namespace
+
+void AfxTmToSystemTime(const std::tm& t, int milliseconds, SYSTEMTIME* st)
+{
+    st->wYear = static_cast<WORD>(t.tm_year + 1900);
+    st->wMonth = static_cast<WORD>(t.tm_mon + 1);
+    st->wDayOfWeek = static_cast<WORD>(t.tm_wday);
+    st->wDay = static_cast<WORD>(t.tm_mday);
+    st->wHour = static_cast<WORD>(t.tm_hour);
+    st->wMinute = static_cast<WORD>(t.tm_min);
+    st->wSecond = static_cast<WORD>(t.tm_sec);
+    st->wMilliseconds = static_cast<WORD>(milliseconds);
+}
 
 std::time_t AfxGetCurrentTime(int* milliseconds)
 {
@@ -112,7 +112,7 @@ void GetSystemTime(SYSTEMTIME* st)
     const std::time_t now = AfxGetCurrentTime(&ms);
     std::tm t{};
     ::gmtime_r(&now, &t);
-    FillSystemTime(t, ms, st);
+    AfxTmToSystemTime(t, ms, st);
 }
 
 void GetLocalTime(SYSTEMTIME* st)
@@ -121,7 +121,7 @@ void GetLocalTime(SYSTEMTIME* st)
     const std::time_t now = AfxGetCurrentTime(&ms);
     std::tm t{};
     ::localtime_r(&now, &t);
-    FillSystemTime(t, ms, st);
+    AfxTmToSystemTime(t, ms, st);
 }
 
 void GetSystemTimeAsFileTime(FILETIME* ft)
@@ -185,7 +185,7 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st)
     std::tm t{};
     if (::gmtime_r(&seconds, &t) == nullptr)
         return FALSE;
-    FillSystemTime(t, static_cast<int>((ticks % kTicksPerSecond) / 10000), st);
+    AfxTmToSystemTime(t, static_cast<int>((ticks % kTicksPerSecond) / 10000), st);
     return TRUE;
 }
 

@@ -60,3 +60,4 @@ BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft);
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 FILETIME AfxFileTimeFromUnix(std::time_t seconds, long nanoseconds = 0);
 std::time_t AfxUnixFromFileTime(const FILETIME& ft);
+void AfxTmToSystemTime(const std::tm& tm, int milliseconds, SYSTEMTIME* st);
