@@ -97,3 +97,14 @@ void CByteArray::Serialize(CArchive& ar)
         ar.EnsureRead(GetData(), static_cast<UINT>(GetSize()));
     }
 }
+
+template <>
+void SerializeElements<CObject*>(CArchive& ar, CObject** elements, INT_PTR count)
+{
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (ar.IsStoring())
+            ar << elements[i];
+        else
+            ar >> elements[i];
+    }
+}

@@ -49,6 +49,10 @@ void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
     }
 }
 
+// Objects are stored as objects (CArchive::WriteObject / ReadObject).
+template <>
+void SerializeElements<CObject*>(CArchive& ar, CObject** elements, INT_PTR count);
+
 template <class TYPE, class ARG_TYPE>
 BOOL CompareElements(const TYPE* element1, const ARG_TYPE* element2)
 {

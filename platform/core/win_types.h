@@ -132,6 +132,11 @@ struct _TREEITEM;
 typedef struct _TREEITEM* HTREEITEM;
 #define INVALID_HANDLE_VALUE ((HANDLE)(LONG_PTR)-1)
 
+// Iteration position of the collection classes (and of document lists).
+struct AfxPosition__;
+typedef AfxPosition__* POSITION;
+#define BEFORE_START_POSITION ((POSITION)(LONG_PTR)-1)
+
 // ---------------------------------------------------------------- geometry
 struct POINT {
     LONG x;
