@@ -1,0 +1,313 @@
+#include "ui/message_box.h"
+
+#include "foundation/string_utils.h"
+#include "ui/msg_type.h"
+#include "ui/destroy_on_dlg_or_msg_box_mixin.h"
+
+#include "platform/gui/wnd.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+// ------------------------------------------------------------------ answers
+
+namespace {
+
+// The captions in the fixed id order of AnswerOrder.
+const char kButtonNames[] =
+    "Cancel,OK,OK to all,&Yes,&Yes to all,&No,&No to all,&Retry,&Retry all,&Abort,&Abort all,"
+    "&Ignore,&Ignore all,Print Info";
+const UINT kAnswerOrder[] = {IDCANCEL,  IDOK,       IDOKTOALL, IDYES,     IDYESTOALL,
+                             IDNO,      IDNOTOALL,  IDRETRY,   IDRETRYALL, IDABORT,
+                             IDABORTALL, IDIGNORE, IDIGNOREALL, IDPRINTINFO};
+
+CStringArray& ButtonNames()
+{
+    static CStringArray names;
+    return names;
+}
+
+int g_answers[9];
+
+CAppMessageBoxHandler* g_pAppMessageBoxHandler = NULL;
+
+} // namespace
+
+CString GetMessageBoxAppName()
+{
+    return CString("Stirpex");
+}
+
+void LoadMessageBoxButtonNames()
+{
+    CStringArray& names = ButtonNames();
+    if (names.GetSize() > 0)
+        return;
+    CString all(kButtonNames);
+    int start = 0;
+    for (;;) {
+        int comma = all.Find(',', start);
+        if (comma < 0) {
+            names.Add(all.Mid(start));
+            break;
+        }
+        names.Add(all.Mid(start, comma - start));
+        start = comma + 1;
+    }
+}
+
+CString GetMessageBoxButtonName(UINT id)
+{
+    LoadMessageBoxButtonNames();
+    const CStringArray& names = ButtonNames();
+    for (int i = 0; i < (int)_countof(kAnswerOrder); ++i) {
+        if (kAnswerOrder[i] == id)
+            return i < names.GetSize() ? names[i] : CString("???");
+    }
+    return CString("???");
+}
+
+const int* GetMessageBoxAnswers(UINT type, int extCode)
+{
+    static const int kSets[][8] = {
+        // standard sets 0-5: escape answer, buttons
+        {IDOK, IDOK},
+        {IDCANCEL, IDOK, IDCANCEL},
+        {0, IDABORT, IDRETRY, IDIGNORE},
+        {IDCANCEL, IDYES, IDNO, IDCANCEL},
+        {0, IDYES, IDNO},
+        {IDCANCEL, IDRETRY, IDCANCEL},
+        // extended sets 1-6
+        {IDCANCEL, IDOK, IDOKTOALL, IDCANCEL},
+        {0, IDABORT, IDABORTALL, IDRETRY, IDRETRYALL, IDIGNORE, IDIGNOREALL},
+        {IDCANCEL, IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL},
+        {0, IDYES, IDYESTOALL, IDNO, IDNOTOALL},
+        {IDCANCEL, IDRETRY, IDRETRYALL, IDCANCEL},
+        {0, IDYES, IDYESTOALL, IDNO},
+    };
+    int set = 0;
+    UINT standard = type & MB_TYPEMASK;
+    int extended = extCode & 0xF;
+    if (standard >= 1 && standard <= 5)
+        set = (int)standard;
+    else if (extended >= 1 && extended <= 6)
+        set = 5 + extended;
+    for (int& a : g_answers)
+        a = 0;
+    for (int i = 0; i < 8; ++i)
+        g_answers[i] = kSets[set][i];
+    if (extCode & MBX_PRINTINFO) {
+        for (int i = 1; i < 8; ++i) {
+            if (g_answers[i] == 0) {
+                g_answers[i] = IDPRINTINFO;
+                break;
+            }
+        }
+    }
+    return g_answers;
+}
+
+int GetMessageBoxDefaultIndex(UINT type, int extCode)
+{
+    if (extCode != 0) {
+        int index = (extCode >> 8) & 0xF;
+        return index <= 5 ? index : 0;
+    }
+    switch (type & MB_DEFMASK) {
+    case 0x100: return 1;
+    case 0x200: return 2;
+    case 0x300: return 3;
+    default: return 0;
+    }
+}
+
+UINT GetMessageBoxDefaultAnswer(UINT type, int extCode)
+{
+    const int* answers = GetMessageBoxAnswers(type, extCode);
+    int count = 0;
+    while (answers[1 + count] != 0)
+        ++count;
+    int index = GetMessageBoxDefaultIndex(type, extCode);
+    if (index >= count)
+        index = 0;
+    return (UINT)answers[1 + index];
+}
+
+// ------------------------------------------------------------------ front ends
+
+void NormaliseMessageText(CString& text)
+{
+    TrimString(text);
+    if (text.IsEmpty())
+        return;
+    char first = text[0];
+    if (first >= 'a' && first <= 'z')
+        text.SetAt(0, (char)(first - 'a' + 'A'));
+    char last = text[text.GetLength() - 1];
+    if (last != '.' && last != '?' && last != '!')
+        text += ". ";
+}
+
+int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const char* format,
+                            va_list args, UINT type, int extCode, UINT helpId)
+{
+    CString text;
+    if (format != NULL)
+        text.FormatV(format, args);
+    NormaliseMessageText(text);
+    if (text.IsEmpty())
+        return IDCANCEL;
+    return CallAppMessageBox(text, caption, type, helpId, extCode, promptKey);
+}
+
+int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_list args,
+                 UINT type, int extCode, UINT helpId)
+{
+    CString caption;
+    if (captionId != 0 && !caption.LoadString(captionId))
+        caption.Empty();
+    return ShowMessageWithCaptionV(promptKey, caption, format, args, type, extCode, helpId);
+}
+
+// The wrappers differ only in type and extended code.
+#define MSG_WRAPPER_ID(name, type, ext)                                                   \
+    int name(const char* promptKey, UINT captionId, const char* format, ...)             \
+    {                                                                                     \
+        va_list args;                                                                     \
+        va_start(args, format);                                                           \
+        int answer = ShowMessageV(promptKey, captionId, format, args, type, ext, 0);      \
+        va_end(args);                                                                     \
+        return answer;                                                                    \
+    }
+#define MSG_WRAPPER_TEXT(name, type, ext)                                                 \
+    int name(const char* promptKey, const char* caption, const char* format, ...)        \
+    {                                                                                     \
+        va_list args;                                                                     \
+        va_start(args, format);                                                           \
+        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, ext, \
+                                             0);                                          \
+        va_end(args);                                                                     \
+        return answer;                                                                    \
+    }
+#define ASK_WRAPPER_ID(name, type, yes)                                                   \
+    BOOL name(const char* promptKey, UINT captionId, const char* format, ...)            \
+    {                                                                                     \
+        va_list args;                                                                     \
+        va_start(args, format);                                                           \
+        int answer = ShowMessageV(promptKey, captionId, format, args, type, 0, 0);        \
+        va_end(args);                                                                     \
+        return answer == yes;                                                             \
+    }
+#define ASK_WRAPPER_TEXT(name, type, yes)                                                 \
+    BOOL name(const char* promptKey, const char* caption, const char* format, ...)       \
+    {                                                                                     \
+        va_list args;                                                                     \
+        va_start(args, format);                                                           \
+        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, 0,   \
+                                             0);                                          \
+        va_end(args);                                                                     \
+        return answer == yes;                                                             \
+    }
+
+MSG_WRAPPER_ID(ShowInfo, 0x40, 0)
+MSG_WRAPPER_TEXT(ShowInfoWithCaption, 0x40, 0)
+MSG_WRAPPER_ID(ShowInfoSystemModal, 0x40, MBX_PRINTINFO)
+MSG_WRAPPER_TEXT(ShowInfoSystemModalWithCaption, 0x40, MBX_PRINTINFO)
+MSG_WRAPPER_ID(ShowWarning, 0x30, 0)
+MSG_WRAPPER_TEXT(ShowWarningWithCaption, 0x30, 0)
+ASK_WRAPPER_ID(AskOkCancel, 0x21, IDOK)
+ASK_WRAPPER_ID(AskYesNo, 0x24, IDYES)
+ASK_WRAPPER_TEXT(AskYesNoWithCaption, 0x24, IDYES)
+ASK_WRAPPER_ID(AskYesNoDefaultNo, 0x124, IDYES)
+ASK_WRAPPER_TEXT(AskYesNoDefaultNoWithCaption, 0x124, IDYES)
+ASK_WRAPPER_ID(AskWarningYesNo, 0x34, IDYES)
+ASK_WRAPPER_TEXT(AskWarningYesNoDefaultNoWithCaption, 0x134, IDYES)
+MSG_WRAPPER_ID(AskYesNoCancel, 0x23, 0)
+MSG_WRAPPER_ID(AskYesNoCancelDefaultNo, 0x123, 0)
+MSG_WRAPPER_TEXT(AskYesNoCancelDefaultCancelWithCaption, 0x223, 0)
+MSG_WRAPPER_TEXT(AskWarningYesNoCancelDefaultCancelWithCaption, 0x233, 0)
+MSG_WRAPPER_ID(AskQuestionEx, 0x20, 0x206)
+MSG_WRAPPER_TEXT(AskQuestionWithCaptionEx, 0x20, 0x403)
+
+void ShowError(const char* promptKey, UINT captionId, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    ShowMessageV(promptKey, captionId, format, args, MB_ICONSTOP, 0, 0);
+    va_end(args);
+    // An empty text shows no box, but the error is no less fatal.
+    _exit(1);
+}
+
+// ------------------------------------------------------------------ the chain
+
+CAppMessageBoxHandler* SetAppMessageBoxHandler(CAppMessageBoxHandler* handler)
+{
+    CAppMessageBoxHandler* previous = g_pAppMessageBoxHandler;
+    g_pAppMessageBoxHandler = handler;
+    return previous;
+}
+
+int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
+                      int extCode, const char* promptKey)
+{
+    if (text == NULL || *text == '\0')
+        return -1;
+    int answer;
+    if (g_pAppMessageBoxHandler != NULL) {
+        answer = g_pAppMessageBoxHandler->AppMessageBox(text, caption, type, helpId, extCode, 0,
+                                                         promptKey);
+    } else {
+        CDefaultAppMessageBox standard;
+        answer = standard.AppMessageBox(text, caption, type, helpId, extCode, 0, promptKey);
+    }
+    // Only unrecoverable errors use the plain stop box: nothing may run on.
+    if (type == MB_ICONSTOP) {
+        fflush(NULL);
+        _exit(1);
+    }
+    return answer;
+}
+
+int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, UINT type,
+                                         UINT helpId, int extCode, int reserved,
+                                         const char* promptKey)
+{
+    UNUSED(helpId);
+    UNUSED(reserved);
+    if (promptKey == NULL || *promptKey == '\0' || IsMessageTypeEnabled(promptKey, NULL))
+        DestroyMsgBoxToolWindows();
+    UINT set = type & MB_TYPEMASK;
+    if ((type & MB_ICONMASK) == 0 && (set == 0 || set == 1 || set == 3 || set == 4))
+        type |= MB_ICONEXCLAMATION;
+    CString title(caption != NULL ? caption : "");
+    if (title.IsEmpty())
+        title = GetMessageBoxAppName();
+    return ShowMyMessageBox(NULL, text, title, type, extCode, promptKey);
+}
+
+int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type,
+                     int extCode, const char* promptKey)
+{
+    int showAgain = -1;
+    UINT defaultAnswer = 0;
+    if (promptKey == NULL || *promptKey == '\0')
+        return RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
+                                   &defaultAnswer);
+    CMyMsgType msgType(promptKey, NULL, type, extCode);
+    BOOL shown = TRUE;
+    UINT assumed = 0;
+    GetMessageTypeAnswer(GetMessageTypeStates(), msgType, &shown, &assumed);
+    if (!shown)
+        return (int)assumed;
+    if (parent != NULL && !::IsWindow(parent->GetSafeHwnd()))
+        parent = NULL;
+    showAgain = 1;
+    int answer = RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
+                                     &defaultAnswer);
+    // The answer recorded is the box's default, which the user can change
+    // in the prompt manager.
+    if (answer != IDCANCEL && showAgain == 0)
+        SetMessageTypeState(GetMessageTypeStates(), msgType, FALSE, defaultAnswer);
+    return answer;
+}

@@ -1,0 +1,60 @@
+#include "ui/multi_cmd_ui_manager.h"
+
+CMultiCmdUIManager* g_apMultiCmdUIManagers[MAX_CMD_UI_MANAGERS] = {NULL, NULL, NULL, NULL};
+
+CMultiCmdUIManager::CMultiCmdUIManager() : m_ids(10)
+{
+    // A fifth manager is quietly left out of every decision.
+    for (CMultiCmdUIManager*& entry : g_apMultiCmdUIManagers) {
+        if (entry == NULL) {
+            entry = this;
+            break;
+        }
+    }
+}
+
+CMultiCmdUIManager::~CMultiCmdUIManager()
+{
+    for (CMultiCmdUIManager*& entry : g_apMultiCmdUIManagers) {
+        if (entry == this) {
+            entry = NULL;
+            break;
+        }
+    }
+}
+
+BOOL CMultiCmdUIManager::IsEnabled(UINT)
+{
+    return TRUE;
+}
+
+BOOL CMultiCmdUIManager::GetCheck(UINT)
+{
+    return FALSE;
+}
+
+BOOL CMultiCmdUIManager::GetRadio(UINT)
+{
+    return FALSE;
+}
+
+BOOL CMultiCmdUIManager::Manages(UINT id) const
+{
+    int value = 0;
+    return m_ids.Lookup(id, value);
+}
+
+void CMultiCmdUIManager::AddIds(const UINT* ids)
+{
+    for (; ids != NULL && *ids != 0; ++ids)
+        m_ids.SetAt(*ids, 1);
+}
+
+CMultiCmdUIManager* FindCmdUIManager(UINT id)
+{
+    for (CMultiCmdUIManager* manager : g_apMultiCmdUIManagers) {
+        if (manager != NULL && manager->Manages(id))
+            return manager;
+    }
+    return NULL;
+}
