@@ -22,3 +22,5 @@
 #include "platform/core/system_profile.h"
 #include "platform/core/time_value.h"
 #include "platform/core/mul_div.h"
+#include "platform/core/file_system.h"
+#include "platform/core/global_memory.h"

@@ -2,7 +2,9 @@
 
 #include <climits>
 
-int MulDiv(int number, int numerator, int denominator)
+// Weak so that a second definition elsewhere in the platform (the drawing
+// layer had one of its own) does not break the link; they must agree.
+__attribute__((weak)) int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)
         return -1;
