@@ -9,6 +9,8 @@
 #include "platform/core/file.h"
 #include "platform/core/mem_file.h"
 #include "platform/core/stdio_file.h"
+#include "platform/core/file_status.h"
+#include "platform/core/file_find.h"
 #include "platform/core/archive.h"
 #include "platform/core/coll_array.h"
 #include "platform/core/coll_list.h"

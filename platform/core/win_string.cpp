@@ -72,12 +72,6 @@ int TertiaryKey(unsigned char c)
 
 } // namespace
 
-// Until the string table is linked in, no string resource exists.
-__attribute__((weak)) BOOL AfxLoadStringResource(UINT, CString&)
-{
-    return FALSE;
-}
-
 CString::CString(LPCTSTR text)
 {
     if (text != nullptr && IS_INTRESOURCE(text))
