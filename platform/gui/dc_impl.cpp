@@ -1,0 +1,1132 @@
+// Device contexts: creation, state, selection, mapping modes and clipping.
+#include "platform/gui/dc_impl_qt.h"
+#include "platform/gui/dc_qt.h"
+#include "platform/gui/gdi_api.h"
+#include "platform/gui/print_job_qt.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+int MulDiv(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    long long p = static_cast<long long>(number) * numerator;
+    long long d = denominator;
+    // round half away from zero, as the Windows routine does
+    bool negative = (p < 0) != (d < 0);
+    long long ap = p < 0 ? -p : p;
+    long long ad = d < 0 ? -d : d;
+    long long q = (ap + ad / 2) / ad;
+    long long r = negative ? -q : q;
+    if (r > INT32_MAX || r < INT32_MIN)
+        return -1;
+    return static_cast<int>(r);
+}
+
+namespace gdi {
+
+namespace {
+std::unordered_set<DcImpl*>& LiveDcs()
+{
+    static std::unordered_set<DcImpl*> live;
+    return live;
+}
+}  // namespace
+
+HDC RegisterDc(DcImpl* dc)
+{
+    LiveDcs().insert(dc);
+    return reinterpret_cast<HDC>(dc);
+}
+
+DcImpl* DcOf(HDC hdc)
+{
+    if (!hdc)
+        return nullptr;
+    auto* dc = reinterpret_cast<DcImpl*>(hdc);
+    return LiveDcs().count(dc) ? dc : nullptr;
+}
+
+void UnregisterDc(DcImpl* dc)
+{
+    LiveDcs().erase(dc);
+}
+
+DcImpl::~DcImpl()
+{
+    DetachBitmapSurface();
+    if (Bitmap* b = BitmapOf(defaultBitmap)) {
+        b->selectedInto = nullptr;
+        Destroy(defaultBitmap);
+    }
+    if (ownsPainter && painter) {
+        if (painter->isActive())
+            painter->end();
+        delete painter;
+    }
+    painter = nullptr;
+}
+
+// ---------------------------------------------------------------- coordinates
+
+QTransform DcImpl::LogicalToDevice() const
+{
+    double sx = st.winExt.width() ? static_cast<double>(st.vpExt.width()) / st.winExt.width() : 1.0;
+    double sy = st.winExt.height() ? static_cast<double>(st.vpExt.height()) / st.winExt.height() : 1.0;
+    QTransform map(sx, 0, 0, sy, st.vpOrg.x() - st.winOrg.x() * sx, st.vpOrg.y() - st.winOrg.y() * sy);
+    QTransform t = map;
+    if (st.graphicsMode == GM_ADVANCED && !st.world.isIdentity())
+        t = st.world * map;
+    if (!st.outer.isIdentity())
+        t = t * st.outer;
+    return t;
+}
+
+QPointF DcImpl::LpToDpF(double x, double y) const
+{
+    return LogicalToDevice().map(QPointF(x, y));
+}
+
+QPoint DcImpl::LpToDp(int x, int y) const
+{
+    QPointF p = LpToDpF(x, y);
+    return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+}
+
+QRect DcImpl::LpToDpRect(int l, int t, int r, int b) const
+{
+    QPoint a = LpToDp(l, t);
+    QPoint c = LpToDp(r, b);
+    int left = std::min(a.x(), c.x()), right = std::max(a.x(), c.x());
+    int top = std::min(a.y(), c.y()), bottom = std::max(a.y(), c.y());
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QPointF DcImpl::DpToLpF(double x, double y) const
+{
+    bool ok = false;
+    QTransform inv = LogicalToDevice().inverted(&ok);
+    if (!ok)
+        return QPointF(x, y);
+    return inv.map(QPointF(x, y));
+}
+
+double DcImpl::ScaleX() const
+{
+    QTransform t = LogicalToDevice();
+    return std::hypot(t.m11(), t.m12());
+}
+
+double DcImpl::ScaleY() const
+{
+    QTransform t = LogicalToDevice();
+    return std::hypot(t.m21(), t.m22());
+}
+
+void DcImpl::FixIsotropic()
+{
+    if (st.mapMode != MM_ISOTROPIC || !st.winExt.width() || !st.winExt.height())
+        return;
+    double sx = std::fabs(static_cast<double>(st.vpExt.width()) / st.winExt.width());
+    double sy = std::fabs(static_cast<double>(st.vpExt.height()) / st.winExt.height());
+    if (sx == sy)
+        return;
+    // shrink the larger scale so that a logical unit is as wide as high
+    double s = std::min(sx, sy);
+    auto sign = [](int v) { return v < 0 ? -1 : 1; };
+    if (sx > s)
+        st.vpExt.setWidth(static_cast<int>(std::lround(sign(st.vpExt.width()) * s * std::abs(st.winExt.width()) * sign(st.winExt.width()))));
+    else
+        st.vpExt.setHeight(static_cast<int>(std::lround(sign(st.vpExt.height()) * s * std::abs(st.winExt.height()) * sign(st.winExt.height()))));
+}
+
+// ---------------------------------------------------------------- painting
+
+QPainter* DcImpl::Begin()
+{
+    if (!canPaint())
+        return nullptr;
+    painter->setTransform(baseTransform);
+    if (st.hasClip) {
+        painter->setClipRegion(st.clip);
+        if (baseHasClip)
+            painter->setClipRegion(baseClip, Qt::IntersectClip);
+    } else if (baseHasClip) {
+        painter->setClipRegion(baseClip);
+    } else {
+        painter->setClipping(false);
+    }
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->setCompositionMode(CompositionForRop2());
+    painter->setOpacity(1.0);
+    return painter;
+}
+
+QPainter::CompositionMode DcImpl::CompositionForRop2() const
+{
+    if (painter && painter->paintEngine() && painter->paintEngine()->type() != QPaintEngine::Raster)
+        return QPainter::CompositionMode_SourceOver;
+    switch (st.rop2) {
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+bool DcImpl::PenIsNull() const
+{
+    Pen* p = PenOf(st.pen);
+    return !p || (p->style & PS_STYLE_MASK) == PS_NULL || st.rop2 == R2_NOP;
+}
+
+QPen DcImpl::MakePen(bool) const
+{
+    Pen* p = PenOf(st.pen);
+    if (!p)
+        return QPen(Qt::NoPen);
+    COLORREF c = p->color;
+    if (st.rop2 == R2_BLACK)
+        c = 0;
+    else if (st.rop2 == R2_WHITE)
+        c = RGB(255, 255, 255);
+    double w = p->width <= 1 ? 0.0 : std::max(1.0, std::round(p->width * ScaleX()));
+    QPen pen(ToQColor(c));
+    pen.setWidthF(w);
+    pen.setCosmetic(w == 0.0);
+    switch (p->style & PS_STYLE_MASK) {
+    case PS_NULL: return QPen(Qt::NoPen);
+    case PS_DASH: pen.setStyle(Qt::DashLine); break;
+    case PS_DOT:
+    case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+    }
+    switch (p->style & PS_ENDCAP_MASK) {
+    case PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
+    case PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
+    default: pen.setCapStyle(w == 0.0 ? Qt::FlatCap : Qt::RoundCap); break;
+    }
+    switch (p->style & PS_JOIN_MASK) {
+    case PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
+    case PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
+    default: pen.setJoinStyle(w == 0.0 ? Qt::MiterJoin : Qt::RoundJoin); break;
+    }
+    return pen;
+}
+
+bool DcImpl::BrushIsNull(HGDIOBJ brush) const
+{
+    Brush* b = BrushOf(brush);
+    return !b || b->style == BS_NULL;
+}
+
+namespace {
+QImage HatchImage(int hatch, QColor fg, QColor bg, bool opaque)
+{
+    QImage img(8, 8, QImage::Format_ARGB32_Premultiplied);
+    img.fill(opaque ? bg : QColor(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool on = false;
+            switch (hatch) {
+            case HS_HORIZONTAL: on = y == 7; break;
+            case HS_VERTICAL: on = x == 7; break;
+            case HS_FDIAGONAL: on = x == y; break;
+            case HS_BDIAGONAL: on = x + y == 7; break;
+            case HS_CROSS: on = x == 7 || y == 7; break;
+            case HS_DIAGCROSS: on = x == y || x + y == 7; break;
+            default: break;
+            }
+            if (on)
+                img.setPixelColor(x, y, fg);
+        }
+    return img;
+}
+}  // namespace
+
+QBrush DcImpl::MakeBrush(HGDIOBJ brush) const
+{
+    Brush* b = BrushOf(brush);
+    if (!b || b->style == BS_NULL)
+        return QBrush(Qt::NoBrush);
+    switch (b->style) {
+    case BS_HATCHED:
+        return QBrush(HatchImage(b->hatch, ToQColor(b->color), ToQColor(st.bkColor), st.bkMode == OPAQUE));
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT: {
+        if (b->pattern.isNull())
+            return QBrush(Qt::NoBrush);
+        if (!b->patternMono)
+            return QBrush(b->pattern);
+        QImage img = b->pattern.convertToFormat(QImage::Format_RGB32);
+        QRgb fg = ToQRgb(st.textColor), bg = ToQRgb(st.bkColor);
+        for (int y = 0; y < img.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                row[x] = qGray(row[x]) >= 128 ? bg : fg;
+        }
+        return QBrush(img);
+    }
+    default:
+        return QBrush(ToQColor(b->color));
+    }
+}
+
+// ---------------------------------------------------------------- bitmaps of memory DCs
+
+bool DcImpl::AttachBitmapSurface(Bitmap* bmp)
+{
+    if (!bmp)
+        return false;
+    if (bmp->dib)
+        bmp->image = bmp->ToImage();
+    bmp->selectedInto = this;
+    bmp->surfaceDirty = bmp->dib;
+    if (!painter) {
+        painter = new QPainter;
+        ownsPainter = true;
+    }
+    if (painter->isActive())
+        painter->end();
+    if (!bmp->image.isNull())
+        painter->begin(&bmp->image);
+    width = bmp->width;
+    height = bmp->height;
+    bitsPixel = bmp->bpp == 1 ? 1 : 32;
+    return true;
+}
+
+void DcImpl::DetachBitmapSurface()
+{
+    Bitmap* bmp = BitmapOf(st.bitmap);
+    if (painter && ownsPainter && painter->isActive() && kind == DcKind::Memory)
+        painter->end();
+    if (bmp && bmp->selectedInto == this) {
+        if (bmp->dib) {
+            bmp->FromImage(bmp->image);
+            bmp->image = QImage();
+            bmp->surfaceDirty = false;
+        }
+        bmp->selectedInto = nullptr;
+    }
+}
+
+QImage SourceImage(DcImpl* dc)
+{
+    if (!dc)
+        return QImage();
+    if (dc->kind == DcKind::Memory) {
+        Bitmap* b = BitmapOf(dc->st.bitmap);
+        if (!b)
+            return QImage();
+        if (b->bpp == 1)
+            return b->ToImage();
+        return b->image;
+    }
+    if (dc->kind == DcKind::Painter && dc->painter && dc->painter->device()) {
+        if (auto* img = dynamic_cast<QImage*>(dc->painter->device()))
+            return *img;
+    }
+    return QImage();
+}
+
+// ---------------------------------------------------------------- selection
+
+HGDIOBJ SelectInto(DcImpl* dc, HGDIOBJ obj)
+{
+    Object* o = Lookup(obj);
+    if (!dc || !o)
+        return nullptr;
+    HGDIOBJ old = nullptr;
+    switch (o->kind) {
+    case Kind::Pen: old = dc->st.pen; dc->st.pen = obj; break;
+    case Kind::Brush: old = dc->st.brush; dc->st.brush = obj; break;
+    case Kind::Font: old = dc->st.font; dc->st.font = obj; break;
+    case Kind::Palette: old = dc->st.palette; dc->st.palette = obj; break;
+    case Kind::Bitmap: {
+        if (dc->kind != DcKind::Memory)
+            return nullptr;
+        auto* b = static_cast<Bitmap*>(o);
+        if (b->selectedInto && b->selectedInto != dc)
+            return nullptr;  // a bitmap lives in one memory DC at a time
+        old = dc->st.bitmap;
+        if (old == obj)
+            return old;
+        dc->DetachBitmapSurface();
+        dc->st.bitmap = obj;
+        dc->AttachBitmapSurface(b);
+        break;
+    }
+    case Kind::Region: {
+        auto* r = static_cast<Region*>(o);
+        dc->st.hasClip = true;
+        dc->st.clip = r->rgn;
+        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r->rgn.isEmpty() ? NULLREGION : (r->rgn.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION)));
+    }
+    }
+    return old;
+}
+
+void InitState(DcImpl* dc)
+{
+    dc->st = DcState{};
+    dc->st.pen = Stock(BLACK_PEN);
+    dc->st.brush = Stock(WHITE_BRUSH);
+    dc->st.font = Stock(SYSTEM_FONT);
+    dc->st.palette = Stock(DEFAULT_PALETTE);
+}
+
+const RealFont& DcImpl::CurrentFont()
+{
+    double sx = ScaleX(), sy = ScaleY();
+    if (!realFont || realFontHandle != st.font || sx != realFontScaleX || sy != realFontScaleY) {
+        Font* f = FontOf(st.font);
+        LOGFONT lf = f ? f->lf : LOGFONT{};
+        if (!f) {
+            lf.lfHeight = 16;
+            lf.lfWeight = FW_BOLD;
+        }
+        // Windows measures the stock system font in device pixels
+        if (st.font == Stock(SYSTEM_FONT) || st.font == Stock(DEFAULT_GUI_FONT)) {
+            sx = 1;
+            sy = 1;
+            if (st.font == Stock(DEFAULT_GUI_FONT))
+                lf.lfHeight = -MulDiv(8, dpiY, 72);
+            else
+                lf.lfHeight = MulDiv(16, dpiY, 96);
+        }
+        realFont = RealizeFont(lf, sx, sy, dpiY);
+        realFontHandle = st.font;
+        realFontScaleX = ScaleX();
+        realFontScaleY = ScaleY();
+    }
+    return *realFont;
+}
+
+}  // namespace gdi
+
+using namespace gdi;
+
+// ---------------------------------------------------------------- creation
+
+namespace {
+
+DcImpl* NewScreenLike(DcKind kind, int dpiX, int dpiY)
+{
+    auto* dc = new DcImpl;
+    dc->kind = kind;
+    dc->dpiX = dpiX;
+    dc->dpiY = dpiY;
+    if (kind == DcKind::Metrics && dpiX == 96 && dpiY == 96) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        QSize sz = screen ? screen->size() : QSize(1024, 768);
+        dc->width = sz.width();
+        dc->height = sz.height();
+    } else {
+        // a notional A4 page at that resolution
+        dc->width = static_cast<int>(std::lround(8.27 * dpiX));
+        dc->height = static_cast<int>(std::lround(11.69 * dpiY));
+    }
+    dc->physWidth = dc->width;
+    dc->physHeight = dc->height;
+    InitState(dc);
+    return dc;
+}
+
+}  // namespace
+
+HDC CreateMetricsDC(int dpiX, int dpiY)
+{
+    if (dpiX <= 0 || dpiY <= 0 || dpiX > 100000 || dpiY > 100000)
+        return nullptr;
+    return RegisterDc(NewScreenLike(DcKind::Metrics, dpiX, dpiY));
+}
+
+HDC CreateCompatibleDC(HDC hdc)
+{
+    DcImpl* ref = DcOf(hdc);
+    auto* dc = new DcImpl;
+    dc->kind = DcKind::Memory;
+    dc->dpiX = ref ? ref->dpiX : 96;
+    dc->dpiY = ref ? ref->dpiY : 96;
+    InitState(dc);
+    dc->defaultBitmap = CreateBitmap(1, 1, 1, 1, nullptr);
+    dc->st.bitmap = dc->defaultBitmap;
+    dc->AttachBitmapSurface(BitmapOf(dc->defaultBitmap));
+    return RegisterDc(dc);
+}
+
+HDC GetDC(HWND hWnd)
+{
+    extern HDC QtCreateWindowDc(HWND, bool);
+    return QtCreateWindowDc(hWnd, false);
+}
+
+HDC GetWindowDC(HWND hWnd)
+{
+    extern HDC QtCreateWindowDc(HWND, bool);
+    return QtCreateWindowDc(hWnd, true);
+}
+
+int ReleaseDC(HWND, HDC hdc)
+{
+    return DeleteDC(hdc);
+}
+
+HWND WindowFromDC(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    return dc ? dc->hwnd : nullptr;
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (dc->job && dc->job->docOpen)
+        AbortDoc(hdc);
+    UnregisterDc(dc);
+    if (dc->kind == DcKind::Painter && dc->painter && dc->painter->isActive()) {
+        dc->painter->restore();
+        dc->painter = nullptr;
+    }
+    delete dc;
+    return TRUE;
+}
+
+HDC QtCreateHdcForPainter(QPainter* painter, QWidget* widget)
+{
+    auto* dc = new DcImpl;
+    dc->kind = DcKind::Painter;
+    dc->painter = painter;
+    dc->ownsPainter = false;
+    dc->widget = widget;
+    InitState(dc);
+    if (painter && painter->isActive()) {
+        painter->save();
+        dc->baseTransform = painter->transform();
+        dc->baseHasClip = painter->hasClipping();
+        if (dc->baseHasClip)
+            dc->baseClip = painter->clipRegion();
+        QPaintDevice* dev = painter->device();
+        if (dev) {
+            dc->width = dev->width();
+            dc->height = dev->height();
+        }
+    }
+    if (widget) {
+        dc->width = widget->width();
+        dc->height = widget->height();
+    }
+    dc->physWidth = dc->width;
+    dc->physHeight = dc->height;
+    return RegisterDc(dc);
+}
+
+void QtReleaseHdc(HDC hdc)
+{
+    DeleteDC(hdc);
+}
+
+// Screen and window DCs outside a paint event measure at the screen's
+// resolution; they draw only while the window is being painted.
+HDC QtCreateWindowDc(HWND hWnd, bool)
+{
+    DcImpl* dc = NewScreenLike(DcKind::Metrics, 96, 96);
+    dc->hwnd = hWnd;
+    return RegisterDc(dc);
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return 0;
+    bool printer = dc->isPrinter;
+    switch (index) {
+    case DRIVERVERSION: return 0x4000;
+    case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE: return static_cast<int>(std::lround(dc->width * 25.4 / dc->dpiX));
+    case VERTSIZE: return static_cast<int>(std::lround(dc->height * 25.4 / dc->dpiY));
+    case HORZRES: return dc->width;
+    case VERTRES: return dc->height;
+    case DESKTOPHORZRES: return dc->width;
+    case DESKTOPVERTRES: return dc->height;
+    case LOGPIXELSX: return dc->dpiX;
+    case LOGPIXELSY: return dc->dpiY;
+    case BITSPIXEL: return dc->bitsPixel;
+    case PLANES: return 1;
+    case NUMBRUSHES:
+    case NUMPENS:
+    case NUMCOLORS: return -1;
+    case NUMFONTS: return 0;
+    case SIZEPALETTE: return 0;
+    case NUMRESERVED: return 20;
+    case COLORRES: return 24;
+    case ASPECTX:
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
+               RC_STRETCHDIB | (printer ? 0 : RC_FLOODFILL);
+    case TEXTCAPS: return TC_TT_ABLE | TC_SO_ABLE | TC_UA_ABLE;
+    case CURVECAPS:
+    case LINECAPS:
+    case POLYGONALCAPS: return 0xFF;
+    case CLIPCAPS: return 1;
+    case PHYSICALWIDTH: return printer ? dc->physWidth : 0;
+    case PHYSICALHEIGHT: return printer ? dc->physHeight : 0;
+    case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
+    case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
+    case SCALINGFACTORX:
+    case SCALINGFACTORY: return 0;
+    case VREFRESH: return printer ? 0 : 60;
+    case BLTALIGNMENT: return 0;
+    case SHADEBLENDCAPS: return printer ? (SB_CONST_ALPHA) : (SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA);
+    default: return 0;
+    }
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
+{
+    return SelectInto(DcOf(hdc), obj);
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return nullptr;
+    switch (type) {
+    case OBJ_PEN: return dc->st.pen;
+    case OBJ_BRUSH: return dc->st.brush;
+    case OBJ_FONT: return dc->st.font;
+    case OBJ_PAL: return dc->st.palette;
+    case OBJ_BITMAP: return dc->st.bitmap;
+    default: return nullptr;
+    }
+}
+
+int SaveDC(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return 0;
+    dc->saved.push_back(dc->st);
+    return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC hdc, int saved)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || dc->saved.empty())
+        return FALSE;
+    int n = static_cast<int>(dc->saved.size());
+    int index = saved < 0 ? n + saved : saved - 1;
+    if (index < 0 || index >= n)
+        return FALSE;
+    DcState s = dc->saved[index];
+    dc->saved.resize(index);
+    if (s.bitmap != dc->st.bitmap && dc->kind == DcKind::Memory && BitmapOf(s.bitmap)) {
+        dc->DetachBitmapSurface();
+        dc->st.bitmap = s.bitmap;
+        dc->AttachBitmapSurface(BitmapOf(s.bitmap));
+    }
+    // objects deleted meanwhile fall back to the stock ones
+    if (!PenOf(s.pen))
+        s.pen = Stock(BLACK_PEN);
+    if (!BrushOf(s.brush))
+        s.brush = Stock(WHITE_BRUSH);
+    if (!FontOf(s.font))
+        s.font = Stock(SYSTEM_FONT);
+    dc->st = s;
+    return TRUE;
+}
+
+#define DC_SETTER(Name, field, Type)                   \
+    Type Set##Name(HDC hdc, Type v)                    \
+    {                                                  \
+        DcImpl* dc = DcOf(hdc);                        \
+        if (!dc)                                       \
+            return 0;                                  \
+        Type old = dc->st.field;                       \
+        dc->st.field = v;                              \
+        return old;                                    \
+    }                                                  \
+    Type Get##Name(HDC hdc)                            \
+    {                                                  \
+        DcImpl* dc = DcOf(hdc);                        \
+        return dc ? dc->st.field : 0;                  \
+    }
+
+COLORREF SetTextColor(HDC hdc, COLORREF c)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF old = dc->st.textColor;
+    dc->st.textColor = c & 0x00FFFFFF;
+    return old;
+}
+COLORREF GetTextColor(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    return dc ? dc->st.textColor : CLR_INVALID;
+}
+COLORREF SetBkColor(HDC hdc, COLORREF c)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    COLORREF old = dc->st.bkColor;
+    dc->st.bkColor = c & 0x00FFFFFF;
+    return old;
+}
+COLORREF GetBkColor(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    return dc ? dc->st.bkColor : CLR_INVALID;
+}
+DC_SETTER(BkMode, bkMode, int)
+DC_SETTER(ROP2, rop2, int)
+DC_SETTER(StretchBltMode, stretchMode, int)
+DC_SETTER(TextAlign, textAlign, UINT)
+DC_SETTER(PolyFillMode, polyFillMode, int)
+DC_SETTER(TextCharacterExtra, charExtra, int)
+
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
+    dc->st.brushOrg = QPoint(x, y);
+    return TRUE;
+}
+
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT org)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !org)
+        return FALSE;
+    *org = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
+    return TRUE;
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF c)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    if (dc->bitsPixel == 1)
+        return (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100 >= 128 ? RGB(255, 255, 255) : 0;
+    return c & 0x00FFFFFF;
+}
+
+// ---------------------------------------------------------------- mapping
+
+int SetMapMode(HDC hdc, int mode)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
+        return 0;
+    int old = dc->st.mapMode;
+    dc->st.mapMode = mode;
+    auto metric = [&](int perInch) {
+        dc->st.winExt = QSize(perInch, perInch);
+        dc->st.vpExt = QSize(dc->dpiX, -dc->dpiY);
+    };
+    switch (mode) {
+    case MM_TEXT:
+        dc->st.winExt = QSize(1, 1);
+        dc->st.vpExt = QSize(1, 1);
+        break;
+    case MM_LOMETRIC: metric(254); break;
+    case MM_HIMETRIC: metric(2540); break;
+    case MM_LOENGLISH: metric(100); break;
+    case MM_HIENGLISH: metric(1000); break;
+    case MM_TWIPS: metric(1440); break;
+    case MM_ISOTROPIC:
+        dc->FixIsotropic();
+        break;
+    default:
+        break;
+    }
+    return old;
+}
+
+int GetMapMode(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    return dc ? dc->st.mapMode : 0;
+}
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
+    dc->st.winOrg = QPoint(x, y);
+    return TRUE;
+}
+
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !org)
+        return FALSE;
+    *org = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
+    return TRUE;
+}
+
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
+    dc->st.winOrg += QPoint(dx, dy);
+    return TRUE;
+}
+
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = SIZE{dc->st.winExt.width(), dc->st.winExt.height()};
+    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC)
+        return TRUE;
+    if (cx == 0 || cy == 0)
+        return FALSE;
+    dc->st.winExt = QSize(cx, cy);
+    dc->FixIsotropic();
+    return TRUE;
+}
+
+BOOL GetWindowExtEx(HDC hdc, LPSIZE ext)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !ext)
+        return FALSE;
+    *ext = SIZE{dc->st.winExt.width(), dc->st.winExt.height()};
+    return TRUE;
+}
+
+BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !xDenom || !yDenom)
+        return FALSE;
+    SIZE cur{dc->st.winExt.width(), dc->st.winExt.height()};
+    if (old)
+        *old = cur;
+    return SetWindowExtEx(hdc, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
+}
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
+    dc->st.vpOrg = QPoint(x, y);
+    return TRUE;
+}
+
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !org)
+        return FALSE;
+    *org = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
+    return TRUE;
+}
+
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
+    dc->st.vpOrg += QPoint(dx, dy);
+    return TRUE;
+}
+
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    if (old)
+        *old = SIZE{dc->st.vpExt.width(), dc->st.vpExt.height()};
+    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC)
+        return TRUE;
+    if (cx == 0 || cy == 0)
+        return FALSE;
+    dc->st.vpExt = QSize(cx, cy);
+    dc->FixIsotropic();
+    return TRUE;
+}
+
+BOOL GetViewportExtEx(HDC hdc, LPSIZE ext)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !ext)
+        return FALSE;
+    *ext = SIZE{dc->st.vpExt.width(), dc->st.vpExt.height()};
+    return TRUE;
+}
+
+BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !xDenom || !yDenom)
+        return FALSE;
+    SIZE cur{dc->st.vpExt.width(), dc->st.vpExt.height()};
+    if (old)
+        *old = cur;
+    return SetViewportExtEx(hdc, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
+}
+
+BOOL LPtoDP(HDC hdc, LPPOINT pts, int count)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !pts)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        QPoint p = dc->LpToDp(pts[i].x, pts[i].y);
+        pts[i] = POINT{p.x(), p.y()};
+    }
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, LPPOINT pts, int count)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !pts)
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        QPointF p = dc->DpToLpF(pts[i].x, pts[i].y);
+        pts[i] = POINT{static_cast<LONG>(std::lround(p.x())), static_cast<LONG>(std::lround(p.y()))};
+    }
+    return TRUE;
+}
+
+int SetGraphicsMode(HDC hdc, int mode)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || (mode != GM_COMPATIBLE && mode != GM_ADVANCED))
+        return 0;
+    int old = dc->st.graphicsMode;
+    dc->st.graphicsMode = mode;
+    if (mode == GM_COMPATIBLE)
+        dc->st.world.reset();
+    return old;
+}
+
+int GetGraphicsMode(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    return dc ? dc->st.graphicsMode : 0;
+}
+
+BOOL SetWorldTransform(HDC hdc, const XFORM* xf)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !xf || dc->st.graphicsMode != GM_ADVANCED)
+        return FALSE;
+    dc->st.world = QTransform(xf->eM11, xf->eM12, xf->eM21, xf->eM22, xf->eDx, xf->eDy);
+    return TRUE;
+}
+
+BOOL GetWorldTransform(HDC hdc, LPXFORM xf)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !xf)
+        return FALSE;
+    const QTransform& t = dc->st.world;
+    *xf = XFORM{static_cast<FLOAT>(t.m11()), static_cast<FLOAT>(t.m12()), static_cast<FLOAT>(t.m21()),
+                static_cast<FLOAT>(t.m22()), static_cast<FLOAT>(t.dx()), static_cast<FLOAT>(t.dy())};
+    return TRUE;
+}
+
+BOOL ModifyWorldTransform(HDC hdc, const XFORM* xf, DWORD mode)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || dc->st.graphicsMode != GM_ADVANCED)
+        return FALSE;
+    if (mode == MWT_IDENTITY) {
+        dc->st.world.reset();
+        return TRUE;
+    }
+    if (!xf)
+        return FALSE;
+    QTransform t(xf->eM11, xf->eM12, xf->eM21, xf->eM22, xf->eDx, xf->eDy);
+    if (mode == MWT_LEFTMULTIPLY)
+        dc->st.world = t * dc->st.world;
+    else if (mode == MWT_RIGHTMULTIPLY)
+        dc->st.world = dc->st.world * t;
+    else
+        return FALSE;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- clipping
+
+namespace {
+int ClipKind(const DcImpl* dc)
+{
+    if (!dc->st.hasClip)
+        return SIMPLEREGION;
+    if (dc->st.clip.isEmpty())
+        return NULLREGION;
+    return dc->st.clip.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+QRegion SurfaceRegion(const DcImpl* dc)
+{
+    return QRegion(0, 0, std::max(dc->width, 1), std::max(dc->height, 1));
+}
+}  // namespace
+
+int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return ERROR;
+    Region* r = RegionOf(rgn);
+    if (!r) {
+        if (mode != RGN_COPY)
+            return ERROR;
+        dc->st.hasClip = false;
+        dc->st.clip = QRegion();
+        return SIMPLEREGION;
+    }
+    QRegion cur = dc->st.hasClip ? dc->st.clip : SurfaceRegion(dc);
+    switch (mode) {
+    case RGN_COPY: cur = r->rgn; break;
+    case RGN_AND: cur = cur.intersected(r->rgn); break;
+    case RGN_OR: cur = cur.united(r->rgn); break;
+    case RGN_XOR: cur = cur.xored(r->rgn); break;
+    case RGN_DIFF: cur = cur.subtracted(r->rgn); break;
+    default: return ERROR;
+    }
+    dc->st.hasClip = true;
+    dc->st.clip = cur;
+    return ClipKind(dc);
+}
+
+int SelectClipRgn(HDC hdc, HRGN rgn)
+{
+    return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
+}
+
+int GetClipRgn(HDC hdc, HRGN rgn)
+{
+    DcImpl* dc = DcOf(hdc);
+    Region* r = RegionOf(rgn);
+    if (!dc || !r)
+        return -1;
+    if (!dc->st.hasClip)
+        return 0;
+    r->rgn = dc->st.clip;
+    return 1;
+}
+
+int GetClipBox(HDC hdc, LPRECT rc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !rc)
+        return ERROR;
+    QRegion visible = dc->st.hasClip ? dc->st.clip.intersected(SurfaceRegion(dc)) : SurfaceRegion(dc);
+    if (dc->st.hasClip && dc->st.clip.isEmpty())
+        visible = QRegion();
+    if (visible.isEmpty()) {
+        *rc = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    QRect b = visible.boundingRect();
+    QPointF a = dc->DpToLpF(b.left(), b.top());
+    QPointF c = dc->DpToLpF(b.right() + 1, b.bottom() + 1);
+    rc->left = static_cast<LONG>(std::lround(std::min(a.x(), c.x())));
+    rc->right = static_cast<LONG>(std::lround(std::max(a.x(), c.x())));
+    rc->top = static_cast<LONG>(std::lround(std::min(a.y(), c.y())));
+    rc->bottom = static_cast<LONG>(std::lround(std::max(a.y(), c.y())));
+    return visible.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return ERROR;
+    QRect r = dc->LpToDpRect(left, top, right, bottom);
+    QRegion cur = dc->st.hasClip ? dc->st.clip : SurfaceRegion(dc);
+    dc->st.clip = r.isEmpty() ? QRegion() : cur.intersected(r);
+    dc->st.hasClip = true;
+    return ClipKind(dc);
+}
+
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return ERROR;
+    QRect r = dc->LpToDpRect(left, top, right, bottom);
+    QRegion cur = dc->st.hasClip ? dc->st.clip : SurfaceRegion(dc);
+    dc->st.clip = r.isEmpty() ? cur : cur.subtracted(r);
+    dc->st.hasClip = true;
+    return ClipKind(dc);
+}
+
+int OffsetClipRgn(HDC hdc, int dx, int dy)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return ERROR;
+    if (dc->st.hasClip) {
+        QPoint d = dc->LpToDp(dx, dy) - dc->LpToDp(0, 0);
+        dc->st.clip.translate(d);
+    }
+    return ClipKind(dc);
+}
+
+BOOL PtVisible(HDC hdc, int x, int y)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    QPoint p = dc->LpToDp(x, y);
+    return (!dc->st.hasClip || dc->st.clip.contains(p)) ? TRUE : FALSE;
+}
+
+BOOL RectVisible(HDC hdc, const RECT* r)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !r)
+        return FALSE;
+    QRect d = dc->LpToDpRect(r->left, r->top, r->right, r->bottom);
+    if (d.isEmpty())
+        return FALSE;
+    return (!dc->st.hasClip || dc->st.clip.intersects(d)) ? TRUE : FALSE;
+}

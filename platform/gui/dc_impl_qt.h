@@ -1,0 +1,159 @@
+// Private: the device object behind an HDC and its drawing state.
+// Included only by platform/gui .cpp files.
+#pragma once
+
+#include "platform/gui/gdi_objects_qt.h"
+#include "platform/gui/font_engine_qt.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QTransform>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef BOOL (*ABORTPROC)(HDC, int);
+
+namespace gdi {
+
+enum class DcKind {
+    Painter,  // a painter handed over by the window layer (paint events, owner draw)
+    Memory,   // draws into the bitmap selected into it
+    Printer,  // a printer, through Qt print support
+    Pdf,      // the "PDF file" printer
+    Metrics,  // no surface: measures only, at a chosen resolution
+};
+
+// Everything SaveDC keeps.
+struct DcState {
+    HGDIOBJ pen = nullptr;
+    HGDIOBJ brush = nullptr;
+    HGDIOBJ font = nullptr;
+    HGDIOBJ palette = nullptr;
+    HGDIOBJ bitmap = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int polyFillMode = ALTERNATE;
+    int charExtra = 0;
+    int mapMode = MM_TEXT;
+    QPoint winOrg{0, 0};
+    QSize winExt{1, 1};
+    QPoint vpOrg{0, 0};
+    QSize vpExt{1, 1};
+    QPoint brushOrg{0, 0};
+    QPoint curPos{0, 0};
+    bool hasClip = false;
+    QRegion clip;            // device coordinates
+    int graphicsMode = GM_COMPATIBLE;
+    QTransform world;        // GM_ADVANCED world transform
+    QTransform outer;        // device-space transform of metafile playback
+};
+
+struct PrintJob;
+
+struct DcImpl {
+    DcKind kind = DcKind::Metrics;
+    DcState st;
+    std::vector<DcState> saved;
+
+    QPainter* painter = nullptr;
+    bool ownsPainter = false;
+    QPointer<QWidget> widget;
+    HWND hwnd = nullptr;
+    // a borrowed painter's own transform and clip, kept under ours
+    QTransform baseTransform;
+    bool baseHasClip = false;
+    QRegion baseClip;
+
+    // device description
+    int dpiX = 96;
+    int dpiY = 96;
+    int width = 0;       // printable area in pixels (HORZRES/VERTRES)
+    int height = 0;
+    int physWidth = 0;   // whole sheet (printers)
+    int physHeight = 0;
+    int offsetX = 0;     // printable area offset on the sheet
+    int offsetY = 0;
+    int bitsPixel = 32;
+    bool isPrinter = false;
+
+    // printing
+    std::unique_ptr<PrintJob> job;
+    ABORTPROC abortProc = nullptr;
+
+    // the default 1x1 monochrome bitmap of a memory DC
+    HGDIOBJ defaultBitmap = nullptr;
+
+    // realised font for the selected font and the current mapping
+    std::shared_ptr<const RealFont> realFont;
+    HGDIOBJ realFontHandle = nullptr;
+    double realFontScaleX = 0, realFontScaleY = 0;
+
+    ~DcImpl();
+
+    // ---- coordinates
+    QTransform LogicalToDevice() const;   // mapping mode, world and playback transforms
+    QPointF LpToDpF(double x, double y) const;
+    QPoint LpToDp(int x, int y) const;
+    QRect LpToDpRect(int l, int t, int r, int b) const;  // normalised, half-open
+    QPointF DpToLpF(double x, double y) const;
+    double ScaleX() const;   // device pixels per logical unit
+    double ScaleY() const;
+    void FixIsotropic();
+
+    // ---- painting
+    // The painter ready for one drawing operation (clip applied), or null
+    // when this DC has no surface.
+    QPainter* Begin();
+    bool canPaint() const { return painter != nullptr && painter->isActive(); }
+
+    // ---- fonts
+    const RealFont& CurrentFont();
+
+    // ---- helpers for the selected objects
+    QPen MakePen(bool forOutline = true) const;
+    bool PenIsNull() const;
+    QBrush MakeBrush(HGDIOBJ brush) const;
+    bool BrushIsNull(HGDIOBJ brush) const;
+    QPainter::CompositionMode CompositionForRop2() const;
+
+    // memory DC: bitmap selection
+    bool AttachBitmapSurface(Bitmap* bmp);
+    void DetachBitmapSurface();
+};
+
+// Registration of live device contexts.
+HDC RegisterDc(DcImpl* dc);
+DcImpl* DcOf(HDC hdc);
+void UnregisterDc(DcImpl* dc);
+
+// Selects an object into a DC; answers the previous one of that kind.
+HGDIOBJ SelectInto(DcImpl* dc, HGDIOBJ obj);
+// Stock object of the given index.
+HGDIOBJ Stock(int index);
+// Resets a DC's state to its defaults (stock pen, brush, font).
+void InitState(DcImpl* dc);
+
+// FillRect and FrameRect take a system colour index plus one as a brush.
+HGDIOBJ SysColorBrushFromHandle(HBRUSH brush);
+
+// Draws DIB pixels of a known size (header, masks and colours in `info`,
+// rows in `bits`); answers the rows drawn.
+int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const BITMAPINFO* info,
+                size_t infoSize, const void* bits, size_t bitsSize, DWORD rop);
+// Bytes of a DIB header with its masks and colour table.
+size_t DibInfoSize(const BITMAPINFOHEADER& h);
+
+// The image that is drawn when this DC is the source of a blit (the selected
+// bitmap of a memory DC); null image when there is none.
+QImage SourceImage(DcImpl* dc);
+
+}  // namespace gdi

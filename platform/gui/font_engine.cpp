@@ -1,0 +1,245 @@
+// Fonts realised for a device: face substitution, metrics and drawing.
+#include "platform/gui/font_engine_qt.h"
+
+#include "platform/core/win_string.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace gdi {
+
+namespace {
+
+// Windows faces the program names, and the installed metric-compatible
+// families that stand in for them (scripts/install-deps.sh installs these).
+struct FaceSubstitute {
+    const char* face;
+    const char* family;
+};
+const FaceSubstitute kSubstitutes[] = {
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans"},
+    {"microsoft sans serif", "Liberation Sans"},
+    {"ms shell dlg", "Liberation Sans"},
+    {"ms shell dlg 2", "Liberation Sans"},
+    {"tahoma", "Liberation Sans"},
+    {"verdana", "DejaVu Sans"},
+    {"segoe ui", "Liberation Sans"},
+    {"system", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"ms serif", "Liberation Serif"},
+    {"georgia", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"lucida console", "Liberation Mono"},
+    {"fixedsys", "Liberation Mono"},
+    {"terminal", "Liberation Mono"},
+};
+
+QString FamilyForPitch(BYTE pitchAndFamily)
+{
+    BYTE fam = pitchAndFamily & 0xF0;
+    if (fam == FF_ROMAN || fam == FF_SCRIPT || fam == FF_DECORATIVE)
+        return QStringLiteral("Liberation Serif");
+    if (fam == FF_MODERN || (pitchAndFamily & 0x03) == FIXED_PITCH)
+        return QStringLiteral("Liberation Mono");
+    return QStringLiteral("Liberation Sans");
+}
+
+std::mutex g_cacheMutex;
+std::map<std::string, std::shared_ptr<const RealFont>> g_fonts;
+
+}  // namespace
+
+QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily)
+{
+    char buf[LF_FACESIZE + 1] = {};
+    if (faceName)
+        std::strncpy(buf, faceName, LF_FACESIZE);
+    QString face = QString::fromStdString(Cp1252ToUtf8(buf)).trimmed();
+    QString lower = face.toLower();
+    for (const auto& s : kSubstitutes)
+        if (lower == QLatin1String(s.face))
+            return QString::fromLatin1(s.family);
+    if (!face.isEmpty() && QFontDatabase::hasFamily(face))
+        return face;
+    return FamilyForPitch(pitchAndFamily);
+}
+
+std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, double scaleY, int dpiY)
+{
+    LOGFONT lf = lfIn;
+    lf.lfFaceName[LF_FACESIZE - 1] = 0;
+    QString family = ResolveFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
+    int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
+
+    // Height in device pixels: negative is the character height, positive
+    // the cell height, zero the default of 10 points.
+    double devHeight;
+    bool cell = false;
+    if (lf.lfHeight < 0)
+        devHeight = std::round(-static_cast<double>(lf.lfHeight) * std::fabs(scaleY));
+    else if (lf.lfHeight > 0) {
+        devHeight = std::round(static_cast<double>(lf.lfHeight) * std::fabs(scaleY));
+        cell = true;
+    } else
+        devHeight = MulDiv(10, dpiY, 72);
+    devHeight = std::clamp(devHeight, 1.0, 20000.0);
+    double devWidth = lf.lfWidth == 0 ? 0 : std::clamp(std::round(std::fabs(lf.lfWidth * scaleX)), 1.0, 20000.0);
+
+    char key[256];
+    std::snprintf(key, sizeof key, "%s|%d|%d|%d|%d|%d|%.3f|%.3f|%d", family.toUtf8().constData(), weight,
+                  lf.lfItalic ? 1 : 0, lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0, cell ? 1 : 0,
+                  devHeight, devWidth, static_cast<int>(lf.lfEscapement));
+    {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        auto it = g_fonts.find(key);
+        if (it != g_fonts.end())
+            return it->second;
+    }
+
+    auto f = std::make_shared<RealFont>();
+    QFont qf(family);
+    qf.setWeight(static_cast<QFont::Weight>(weight));
+    qf.setItalic(lf.lfItalic != 0);
+    qf.setHintingPreference(QFont::PreferNoHinting);
+    qf.setStyleStrategy(QFont::NoFontMerging);
+    qf.setPixelSize(100);
+    QRawFont raw = QRawFont::fromFont(qf);
+    if (!raw.isValid()) {
+        QFont fallback(QStringLiteral("Liberation Sans"));
+        fallback.setPixelSize(100);
+        raw = QRawFont::fromFont(fallback);
+    }
+    // Design-unit proportions taken at 100 px, then the real size.
+    double asc100 = raw.isValid() ? raw.ascent() : 90.0;
+    double desc100 = raw.isValid() ? raw.descent() : 21.0;
+    double em = devHeight;
+    if (cell && asc100 + desc100 > 0)
+        em = devHeight * 100.0 / (asc100 + desc100);
+    if (raw.isValid())
+        raw.setPixelSize(em);
+
+    f->raw = raw;
+    f->family = raw.isValid() ? raw.familyName() : family;
+    f->em = em;
+    f->weight = weight;
+    f->italic = lf.lfItalic != 0;
+    f->underline = lf.lfUnderline != 0;
+    f->strikeOut = lf.lfStrikeOut != 0;
+    f->escapement = lf.lfEscapement;
+    f->ascent = static_cast<int>(std::lround(asc100 * em / 100.0));
+    f->descent = static_cast<int>(std::lround(desc100 * em / 100.0));
+    f->height = f->ascent + f->descent;
+    f->internalLeading = std::max(0, f->height - static_cast<int>(std::lround(em)));
+    f->externalLeading = raw.isValid() ? static_cast<int>(std::lround(raw.leading())) : 0;
+    if (f->externalLeading < 0)
+        f->externalLeading = 0;
+    double ave = raw.isValid() ? raw.averageCharWidth() : em / 2;
+    if (devWidth > 0 && ave > 0)
+        f->xScale = devWidth / ave;
+    f->aveWidth = static_cast<int>(std::lround(ave * f->xScale));
+    f->maxWidth = static_cast<int>(std::lround((raw.isValid() ? raw.maxCharWidth() : em) * f->xScale));
+    f->ulPos = raw.isValid() ? raw.underlinePosition() : em / 10;
+    f->lineWidth = std::max(1.0, raw.isValid() ? raw.lineThickness() : em / 20);
+    f->fixedPitch = f->family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
+    QString famLower = f->family.toLower();
+    f->family_bits = f->fixedPitch ? FF_MODERN : (famLower.contains(QLatin1String("serif")) && !famLower.contains(QLatin1String("sans")) ? FF_ROMAN : FF_SWISS);
+
+    if (raw.isValid()) {
+        QString chars;
+        for (int c = 0; c < 256; ++c)
+            chars.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
+        QList<quint32> glyphs = raw.glyphIndexesForString(chars);
+        if (glyphs.size() == 256) {
+            QList<QPointF> adv = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+            for (int c = 0; c < 256; ++c) {
+                f->glyph[c] = glyphs[c];
+                double a = c < adv.size() ? adv[c].x() : 0.0;
+                f->advance[c] = static_cast<int>(std::lround(a * f->xScale));
+            }
+        }
+    }
+    for (int c = 0; c < 32; ++c)
+        f->advance[c] = f->advance[32];
+
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    auto [it, inserted] = g_fonts.emplace(key, f);
+    return it->second;
+}
+
+ABC RealFont::Abc(unsigned char ch) const
+{
+    ABC abc{0, static_cast<UINT>(advance[ch]), 0};
+    if (!raw.isValid())
+        return abc;
+    QRectF box = raw.boundingRect(glyph[ch]);
+    if (box.width() <= 0) {
+        abc.abcA = 0;
+        abc.abcB = 0;
+        abc.abcC = advance[ch];
+        return abc;
+    }
+    int left = static_cast<int>(std::floor(box.left() * xScale));
+    int right = static_cast<int>(std::ceil(box.right() * xScale));
+    abc.abcA = left;
+    abc.abcB = static_cast<UINT>(std::max(1, right - left));
+    abc.abcC = advance[ch] - abc.abcA - static_cast<int>(abc.abcB);
+    return abc;
+}
+
+int RealFont::Extent(const char* text, int count, int charExtra) const
+{
+    int w = 0;
+    for (int i = 0; i < count; ++i)
+        w += advance[static_cast<unsigned char>(text[i])] + charExtra;
+    return w;
+}
+
+void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx)
+{
+    if (!painter || count <= 0 || !font.raw.isValid())
+        return;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(count);
+    positions.reserve(count);
+    double x = 0;
+    for (int i = 0; i < count; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        glyphs.append(font.glyph[c]);
+        positions.append(QPointF(x / font.xScale, 0));
+        x += dx ? dx[i] : font.advance[c];
+    }
+    QGlyphRun run;
+    run.setRawFont(font.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+
+    painter->save();
+    painter->translate(origin);
+    painter->scale(font.xScale, 1.0);
+    painter->drawGlyphRun(QPointF(0, 0), run);
+    if (font.underline || font.strikeOut) {
+        QColor c = painter->pen().color();
+        double w = x / font.xScale;
+        double t = std::max(1.0, std::round(font.lineWidth));
+        if (font.underline)
+            painter->fillRect(QRectF(0, std::round(font.ulPos), w, t), c);
+        if (font.strikeOut)
+            painter->fillRect(QRectF(0, -std::round(font.ascent / 3.0), w, t), c);
+    }
+    painter->restore();
+}
+
+}  // namespace gdi

@@ -1,0 +1,65 @@
+// Private: fonts realised for a device. A LOGFONT becomes a Qt raw font at
+// the device's pixel size, with integer metrics and per-character advances
+// computed from the font's design metrics (no hinting), so that measuring
+// and drawing agree and give the same numbers on every machine.
+// Included only by platform/gui .cpp files.
+#pragma once
+
+#include "platform/gui/gdi_types.h"
+
+#include <QRawFont>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+
+namespace gdi {
+
+struct RealFont {
+    QRawFont raw;            // at pixel size `em`
+    QString family;          // the installed family that stands in
+    double em = 0;           // character height in device pixels
+    double xScale = 1.0;     // horizontal stretch asked for by lfWidth
+    int ascent = 0;
+    int descent = 0;
+    int height = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveWidth = 0;
+    int maxWidth = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool fixedPitch = false;
+    int escapement = 0;      // tenths of a degree, counter-clockwise
+    BYTE family_bits = FF_DONTCARE;
+    quint32 glyph[256] = {};
+    int advance[256] = {};   // device pixels, stretch included
+    double ulPos = 0;        // underline offset below the baseline
+    double lineWidth = 1;
+
+    // A, B and C spacing of one character (device pixels).
+    ABC Abc(unsigned char ch) const;
+    // Width of a run of Windows-1252 characters in device pixels.
+    int Extent(const char* text, int count, int charExtra = 0) const;
+};
+
+// The installed family that stands in for a face name: a fixed table for the
+// Windows core fonts, then the installed family of that name, then a
+// metric-compatible family chosen by the pitch and family bits.
+QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily);
+
+// The realised font for a logical font whose heights and widths are scaled
+// to device pixels by scaleY and scaleX; dpiY decides the default size.
+std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, double scaleY, int dpiY);
+
+// Draws characters with their baseline starting at `origin` (in the
+// painter's current coordinates), each advanced by dx[i] pixels; the caller
+// turns the painter for rotated text. The painter's pen colour is the text
+// colour.
+void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count,
+               const double* dx);
+
+}  // namespace gdi
