@@ -1,0 +1,13 @@
+#include "foundation/cloneable_object.h"
+
+IMPLEMENT_DYNAMIC(CCloneableObject, CCmdTarget)
+
+CCloneableObject* CCloneableObject::Clone() const
+{
+    return NULL;
+}
+
+BOOL CCloneableObject::IsEqual(const CCloneableObject*) const
+{
+    return FALSE;
+}

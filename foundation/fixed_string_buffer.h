@@ -1,0 +1,263 @@
+// CFixedStringBuffer<N>: a text buffer that keeps up to N characters in the
+// object itself (on the stack when it is a local) and moves to a heap block
+// only for longer texts. Growth doubles, so appending character by character
+// stays linear. Used for term expansion, mark-up building and codecs.
+#pragma once
+
+#include "platform/core/core.h"
+
+#include <cstring>
+#include <cstdlib>
+
+template <int N>
+class CFixedStringBuffer
+{
+public:
+    CFixedStringBuffer() { m_szInline[0] = '\0'; }
+
+    CFixedStringBuffer(const char* psz)
+    {
+        m_szInline[0] = '\0';
+        Assign(psz, psz != NULL ? (int)strlen(psz) : 0);
+    }
+
+    CFixedStringBuffer(const char* psz, int n)
+    {
+        m_szInline[0] = '\0';
+        if (psz != NULL && n > 0)
+            Assign(psz, n);
+    }
+
+    // Copies the text; a long text gets a heap block of twice its length.
+    CFixedStringBuffer(const CFixedStringBuffer& other)
+    {
+        m_szInline[0] = '\0';
+        int n = other.m_nLength;
+        if (n > N)
+            memcpy(AllocLength(n), other.GetText(), (size_t)n);
+        else
+            Assign(other.GetText(), n);
+    }
+
+    ~CFixedStringBuffer() { FreeHeap(); }
+
+    void Empty()
+    {
+        FreeHeap();
+        m_nLength = 0;
+        m_nCapacity = N;
+        m_szInline[0] = '\0';
+    }
+
+    int GetLength() const { return m_nLength; }
+    int GetCapacity() const { return m_nCapacity; }
+    BOOL IsOnHeap() const { return m_pHeap != NULL; }
+    const char* GetText() const { return m_pHeap != NULL ? m_pHeap : m_szInline; }
+    operator const char*() const { return GetText(); }
+
+    // Sets the length to n keeping the first min(old length, n) characters.
+    char* SetLength(int n)
+    {
+        if (n < 0)
+            n = 0;
+        if (n <= N)
+        {
+            if (m_pHeap != NULL)
+            {
+                int keep = n < m_nLength ? n : m_nLength;
+                memcpy(m_szInline, m_pHeap, (size_t)keep);
+                free(m_pHeap);
+                m_pHeap = NULL;
+            }
+            m_nCapacity = N;
+            m_nLength = n;
+            m_szInline[n] = '\0';
+            return m_szInline;
+        }
+        if (m_pHeap == NULL)
+        {
+            char* p = AllocBlock(2 * n);
+            memcpy(p, m_szInline, (size_t)m_nLength);
+            m_pHeap = p;
+            m_nCapacity = 2 * n;
+        }
+        else if (m_nCapacity < n)
+        {
+            int cap = 2 * n;
+            if (N != 100 && cap < 10000)
+                cap = 10000;
+            char* p = (char*)realloc(m_pHeap, (size_t)cap + 1);
+            if (p == NULL)
+                AfxThrowMemoryException();
+            m_pHeap = p;
+            m_nCapacity = cap;
+        }
+        m_nLength = n;
+        m_pHeap[n] = '\0';
+        return m_pHeap;
+    }
+
+    // Sets the length without keeping the old text (only after the heap
+    // block has been freed).
+    char* AllocLength(int n)
+    {
+        if (n < 0)
+            n = 0;
+        FreeHeap();
+        if (n <= N)
+        {
+            m_nCapacity = N;
+            m_nLength = n;
+            m_szInline[n] = '\0';
+            return m_szInline;
+        }
+        m_pHeap = AllocBlock(2 * n);
+        m_nCapacity = 2 * n;
+        m_nLength = n;
+        m_pHeap[n] = '\0';
+        return m_pHeap;
+    }
+
+    char* GetBuffer(int n)
+    {
+        if (m_nLength < n)
+            SetLength(n);
+        return m_pHeap != NULL ? m_pHeap : m_szInline;
+    }
+
+    CFixedStringBuffer& operator=(const char* psz)
+    {
+        if (psz == GetText())
+            return *this;
+        FreeHeap();
+        m_nLength = 0;
+        m_nCapacity = N;
+        m_szInline[0] = '\0';
+        Assign(psz, psz != NULL ? (int)strlen(psz) : 0);
+        return *this;
+    }
+
+    CFixedStringBuffer& operator=(const CString& str)
+    {
+        FreeHeap();
+        m_nLength = 0;
+        m_nCapacity = N;
+        m_szInline[0] = '\0';
+        Assign((const char*)str, str.GetLength());
+        return *this;
+    }
+
+    CFixedStringBuffer& operator=(char ch)
+    {
+        FreeHeap();
+        m_nCapacity = N;
+        m_nLength = ch != '\0' ? 1 : 0;
+        m_szInline[0] = ch;
+        m_szInline[1] = '\0';
+        return *this;
+    }
+
+    template <int M>
+    CFixedStringBuffer& operator=(const CFixedStringBuffer<M>& other)
+    {
+        if ((const void*)&other == (const void*)this)
+            return *this;
+        FreeHeap();
+        m_nLength = 0;
+        m_nCapacity = N;
+        m_szInline[0] = '\0';
+        Assign(other.GetText(), other.GetLength());
+        return *this;
+    }
+
+    CFixedStringBuffer& operator=(const CFixedStringBuffer& other)
+    {
+        return operator=<N>(other);
+    }
+
+    void Append(const char* psz)
+    {
+        if (psz != NULL && *psz != '\0')
+            Append(psz, (int)strlen(psz));
+    }
+    void Append(const CString& str) { Append((const char*)str, str.GetLength()); }
+    template <int M>
+    void Append(const CFixedStringBuffer<M>& other) { Append(other.GetText(), other.GetLength()); }
+
+    void Append(const char* p, int n)
+    {
+        if (p == NULL || n <= 0)
+            return;
+        int old = m_nLength;
+        // The source may lie inside this buffer; copy it out of harm's way
+        // before the buffer moves.
+        if (p >= GetText() && p < GetText() + m_nCapacity + 1)
+        {
+            CFixedStringBuffer copy(p, n);
+            memcpy(SetLength(old + n) + old, copy.GetText(), (size_t)n);
+            return;
+        }
+        memcpy(SetLength(old + n) + old, p, (size_t)n);
+    }
+
+    void AppendChar(char ch)
+    {
+        int old = m_nLength;
+        SetLength(old + 1)[old] = ch;
+    }
+
+    CString Left(int n) const
+    {
+        if (n < 0)
+            n = 0;
+        if (n > m_nLength)
+            n = m_nLength;
+        return CString(GetText(), n);
+    }
+
+    CString Mid(int i) const
+    {
+        if (i < 0)
+            i = 0;
+        if (i > m_nLength)
+            i = m_nLength;
+        return CString(GetText() + i, m_nLength - i);
+    }
+
+private:
+    void Assign(const char* p, int n)
+    {
+        if (p == NULL || n <= 0)
+            return;
+        memcpy(SetLength(n), p, (size_t)n);
+    }
+
+    static char* AllocBlock(int capacity)
+    {
+        char* p = (char*)malloc((size_t)capacity + 1);
+        if (p == NULL)
+            AfxThrowMemoryException();
+        return p;
+    }
+
+    void FreeHeap()
+    {
+        if (m_pHeap != NULL)
+        {
+            free(m_pHeap);
+            m_pHeap = NULL;
+        }
+    }
+
+    int m_nLength = 0;
+    int m_nCapacity = N;
+    char m_szInline[N + 1];
+    char* m_pHeap = NULL;
+};
+
+// Pairs a string list with a text buffer (mark-up generation of form boxes).
+struct CStringArrayWithBuffer
+{
+    CStringArray m_astr;
+    CFixedStringBuffer<2000> m_buffer;
+};

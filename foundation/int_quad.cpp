@@ -1,0 +1,35 @@
+#include "foundation/int_quad.h"
+
+#include "foundation/colour_codes.h"
+#include "foundation/number_text.h"
+#include "foundation/text_utilities.h"
+
+#include <cstring>
+
+CString CIntQuad::ToText() const
+{
+    return FormatUInt(m_a) + "_" + FormatUInt(m_b) + "_" + TriStateToLetter(m_flag) + "_" +
+           FormatSignedInt(m_d);
+}
+
+BOOL CIntQuad::FromText(const char* text)
+{
+    if (text == NULL || *text == '\0')
+        return FALSE;
+    const char* u1 = strchr(text, '_');
+    const char* u2 = u1 != NULL ? strchr(u1 + 1, '_') : NULL;
+    const char* u3 = u2 != NULL ? strchr(u2 + 1, '_') : NULL;
+    if (u3 == NULL)
+        return FALSE;
+    UINT a, b;
+    int flag, d;
+    if (!TryParseUInt(CString(text, (int)(u1 - text)), &a) ||
+        !TryParseUInt(CString(u1 + 1, (int)(u2 - u1 - 1)), &b) ||
+        !ParseTriState(CString(u2 + 1, (int)(u3 - u2 - 1)), &flag) || !ParseInt(u3 + 1, &d))
+        return FALSE;
+    m_a = a;
+    m_b = b;
+    m_flag = flag;
+    m_d = d;
+    return TRUE;
+}

@@ -1,0 +1,35 @@
+#include "foundation/named_string_map.h"
+
+void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
+                        TEXTCONVERTER storeConverter, TEXTCONVERTER loadConverter)
+{
+    if (ar.IsStoring())
+    {
+        ar.WriteCount((DWORD_PTR)map.GetCount());
+        POSITION pos = map.GetStartPosition();
+        while (pos != NULL)
+        {
+            CString key, value;
+            map.GetNextAssoc(pos, key, value);
+            ar << key;
+            if (storeConverter != NULL)
+                ar << storeConverter(value);
+            else
+                ar << value;
+        }
+    }
+    else
+    {
+        map.RemoveAll();
+        DWORD_PTR count = ar.ReadCount();
+        while (count-- > 0)
+        {
+            CString key, value;
+            ar >> key;
+            ar >> value;
+            if (loadConverter != NULL)
+                value = loadConverter(value);
+            map.SetAt(key, value);
+        }
+    }
+}

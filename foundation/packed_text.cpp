@@ -1,0 +1,108 @@
+#include "foundation/packed_text.h"
+
+#include "foundation/number_text.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int kShortText = 99;
+// A stored text may not claim to unpack to more than this; the program's
+// texts are far smaller, and a damaged number must not allocate without bound.
+const UINT kMaxUnpacked = 256u * 1024u * 1024u;
+
+CString Uncompressed(const char* text)
+{
+    return CString("u") + text;
+}
+
+} // namespace
+
+CString EncodePackedText(const char* text)
+{
+    if (text == NULL || *text == '\0')
+        return CString();
+    size_t n = strlen(text);
+    if (n <= (size_t)kShortText)
+        return Uncompressed(text);
+
+    uLongf capacity = (uLongf)((n + 1) * 101 / 100 + 14);
+    std::vector<Bytef> packed(capacity);
+    if (compress(packed.data(), &capacity, (const Bytef*)text, (uLong)(n + 1)) != Z_OK)
+        return Uncompressed(text);
+    size_t m = capacity;
+    size_t encodedSize = 4 * ((m + 2) / 3);
+    if (n < encodedSize + 24)
+        return Uncompressed(text);
+
+    packed.resize(m + 2, 0);
+    CString out("c");
+    out += FormatUInt((UINT)m);
+    out += ",";
+    out += FormatUInt((UINT)(n + 1));
+    out += ",";
+    int prefix = out.GetLength();
+    char* dst = out.GetBuffer(prefix + (int)encodedSize) + prefix;
+    for (size_t i = 0; i < m; i += 3)
+    {
+        UINT bits = ((UINT)packed[i] << 16) | ((UINT)packed[i + 1] << 8) | (UINT)packed[i + 2];
+        *dst++ = (char)(33 + ((bits >> 18) & 63));
+        *dst++ = (char)(33 + ((bits >> 12) & 63));
+        *dst++ = (char)(33 + ((bits >> 6) & 63));
+        *dst++ = (char)(33 + (bits & 63));
+    }
+    out.ReleaseBuffer(prefix + (int)encodedSize);
+    return out;
+}
+
+CString DecodePackedText(const char* stored)
+{
+    if (stored == NULL || *stored == '\0')
+        return CString();
+    if (stored[0] == 'u')
+        return CString(stored + 1);
+    if (stored[0] != 'c')
+        return CString();
+
+    const char* comma1 = strchr(stored + 1, ',');
+    if (comma1 == NULL)
+        return CString();
+    const char* comma2 = strchr(comma1 + 1, ',');
+    if (comma2 == NULL)
+        return CString();
+    UINT m, unpackedSize;
+    if (!TryParseUInt(CString(stored + 1, (int)(comma1 - stored - 1)), &m) || m == 0 ||
+        !TryParseUInt(CString(comma1 + 1, (int)(comma2 - comma1 - 1)), &unpackedSize) ||
+        unpackedSize == 0 || unpackedSize > kMaxUnpacked)
+        return CString();
+
+    const char* encoded = comma2 + 1;
+    size_t groups = ((size_t)m + 2) / 3;
+    if (strlen(encoded) != 4 * groups)
+        return CString();
+    std::vector<Bytef> packed(3 * groups);
+    for (size_t g = 0; g < groups; ++g)
+    {
+        UINT bits = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            int v = (BYTE)encoded[4 * g + k] - 33;
+            if (v < 0 || v > 63)
+                return CString();
+            bits = (bits << 6) | (UINT)v;
+        }
+        packed[3 * g] = (Bytef)(bits >> 16);
+        packed[3 * g + 1] = (Bytef)(bits >> 8);
+        packed[3 * g + 2] = (Bytef)bits;
+    }
+    std::vector<Bytef> text(unpackedSize);
+    uLongf length = unpackedSize;
+    if (uncompress(text.data(), &length, packed.data(), (uLong)m) != Z_OK || length == 0)
+        return CString();
+    // The text ends at the stored NUL; a damaged stream may not put it last.
+    size_t n = strnlen((const char*)text.data(), length - 1);
+    return CString((const char*)text.data(), (int)n);
+}

@@ -1,0 +1,359 @@
+#include "foundation/string_lists.h"
+
+#include "foundation/program_globals.h"
+#include "foundation/sort_search.h"
+#include "foundation/string_utils.h"
+#include "foundation/text_utilities.h"
+
+#include <cctype>
+#include <cstring>
+
+void AppendWithSeparator(CString& text, const char* item, const char* separator)
+{
+    if (item == NULL || *item == '\0')
+        return;
+    if (separator != NULL && !text.IsEmpty())
+        text += separator;
+    text += item;
+}
+
+void AppendWithCommaSeparator(CString& text, const char* item)
+{
+    AppendWithSeparator(text, item, ", ");
+}
+
+void AppendWithSpaceSeparator(CString& text, const char* item)
+{
+    AppendWithSeparator(text, item, " ");
+}
+
+CString JoinStringRange(const CStringArray& array, const char* separator, int start, int end)
+{
+    if (end < 0)
+        end = (int)array.GetSize() - 1;
+    if (start < 0)
+        start = 0;
+    if (end >= array.GetSize())
+        end = (int)array.GetSize() - 1;
+    CString out;
+    for (int i = start; i <= end; ++i)
+    {
+        if (i > start && separator != NULL)
+            out += separator;
+        out += array[i];
+    }
+    return out;
+}
+
+CString JoinLines(const CStringArray& array)
+{
+    return JoinStringRange(array, "\n", 0, -1);
+}
+
+void SplitAtCRLFPairs(const char* text, CStringArray& array)
+{
+    array.RemoveAll();
+    if (text == NULL)
+        text = "";
+    const char* separator = strstr(text, "\r\n") != NULL ? "\r\n" : "\n";
+    size_t sepLength = strlen(separator);
+    const char* p = text;
+    for (;;)
+    {
+        const char* next = strstr(p, separator);
+        if (next == NULL)
+        {
+            array.Add(CString(p));
+            break;
+        }
+        array.Add(CString(p, (int)(next - p)));
+        p = next + sepLength;
+    }
+    while (array.GetSize() > 0 && array[array.GetSize() - 1].IsEmpty())
+        array.RemoveAt(array.GetSize() - 1);
+}
+
+void SplitLinesCRLF(CStringArray& array, const char* text)
+{
+    array.RemoveAll();
+    if (text == NULL || *text == '\0')
+        return;
+    const char* p = text;
+    for (;;)
+    {
+        const char* next = strstr(p, "\r\n");
+        if (next == NULL)
+        {
+            // The last line: added when not empty; a text that ends with
+            // CR LF gives a final empty line.
+            if (*p != '\0' || p != text)
+                array.Add(CString(p));
+            break;
+        }
+        array.Add(CString(p, (int)(next - p)));
+        p = next + 2;
+    }
+}
+
+void NormaliseLineEnds(CString& target, const char* source)
+{
+    CString out;
+    if (source != NULL)
+        for (const char* p = source; *p != '\0'; ++p)
+            if (!(*p == '\r' && p[1] == '\n'))
+                out += *p;
+    target = out;
+}
+
+void SetTextBufferLF(CFixedStringBuffer<2000>& buffer, const char* text)
+{
+    CString normalised;
+    NormaliseLineEnds(normalised, text);
+    buffer = normalised;
+}
+
+void RemoveEmptyStrings(CStringArray* array)
+{
+    if (array == NULL)
+        return;
+    for (INT_PTR i = array->GetSize(); i-- > 0;)
+        if (array->GetAt(i).IsEmpty())
+            array->RemoveAt(i);
+}
+
+namespace {
+
+template <class EQUAL>
+void RemoveAdjacent(CStringArray& array, EQUAL equal)
+{
+    for (INT_PTR i = array.GetSize() - 1; i > 0; --i)
+        if (equal(array[i], array[i - 1]))
+            array.RemoveAt(i);
+}
+
+} // namespace
+
+void RemoveAdjacentDuplicateStrings(CStringArray& array, BOOL exact)
+{
+    RemoveAdjacent(array, [exact](const CString& a, const CString& b) {
+        return exact ? a == b : CompareNoCase1252(a, b) == 0;
+    });
+}
+
+void RemoveAdjacentDuplicateStringsFolded(CStringArray& array, BOOL caseKept)
+{
+    RemoveAdjacent(array, [caseKept](const CString& a, const CString& b) {
+        return (caseKept ? CompareIgnoringAccents(a, b) : CompareIgnoringAccentsAndCase(a, b)) ==
+               0;
+    });
+}
+
+int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)
+{
+    if (text == NULL)
+        return -1;
+    for (INT_PTR i = 0; i < array.GetSize(); ++i)
+        if (exact ? strcmp(array[i], text) == 0 : CompareNoCase1252(array[i], text) == 0)
+            return (int)i;
+    return -1;
+}
+
+int SearchSortedStringArray(const CStringArray& array, const char* text, BOOL caseKept)
+{
+    return BinarySearch(text != NULL ? text : "", const_cast<CStringArray*>(&array),
+                        (int)array.GetSize(), &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
+}
+
+int MaxStringLength(const CStringArray& array)
+{
+    int max = 0;
+    for (INT_PTR i = 0; i < array.GetSize(); ++i)
+        if (array[i].GetLength() > max)
+            max = array[i].GetLength();
+    return max;
+}
+
+namespace {
+
+void SplitCommaList(const char* list, CStringArray& items)
+{
+    items.RemoveAll();
+    if (list == NULL)
+        return;
+    const char* p = list;
+    for (;;)
+    {
+        const char* comma = strchr(p, ',');
+        if (comma == NULL)
+        {
+            items.Add(CString(p));
+            return;
+        }
+        items.Add(CString(p, (int)(comma - p)));
+        p = comma + 1;
+    }
+}
+
+} // namespace
+
+CString GetCommaListItem(const char* list, int n)
+{
+    CStringArray items;
+    SplitCommaList(list, items);
+    if (n < 0 || n >= items.GetSize())
+        return CString();
+    return items[n];
+}
+
+int FindInCommaList(const char* list, const char* word, BOOL prefixesAllowed)
+{
+    if (word == NULL)
+        return -1;
+    CStringArray items;
+    SplitCommaList(list, items);
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        if (CompareNoCase1252(items[i], word) == 0)
+            return (int)i;
+    if (prefixesAllowed)
+    {
+        int n = (int)strlen(word);
+        for (INT_PTR i = 0; i < items.GetSize(); ++i)
+            if (items[i].GetLength() >= n && CompareNoCase1252(items[i].Left(n), word) == 0)
+                return (int)i;
+    }
+    return -1;
+}
+
+int FindFirstCharNotIn(const char* text, const char* set)
+{
+    if (text == NULL || *text == '\0')
+        return -1;
+    if (set == NULL || *set == '\0')
+        return 0;
+    size_t n = strspn(text, set);
+    return text[n] == '\0' ? -1 : (int)n;
+}
+
+int FindIntInBuffer(const int* values, int count, int value)
+{
+    for (int i = 0; i < count; ++i)
+        if (values[i] == value)
+            return i;
+    return -1;
+}
+
+namespace {
+
+// The list's spelling of a title.
+bool FindTitle(const CString& text, CString& title)
+{
+    CString word = text;
+    if (!LookupTitleWord(word))
+        return false;
+    title = word;
+    return true;
+}
+
+bool IsLetter1252(char ch)
+{
+    BYTE b = (BYTE)ch;
+    return (b < 128 && isalpha(b)) || CharToLower1252(b) != b || CharToUpper1252(b) != b ||
+           b == 223;
+}
+
+} // namespace
+
+BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
+                      CString* forenames)
+{
+    if (surname != NULL)
+        surname->Empty();
+    if (title != NULL)
+        title->Empty();
+    if (forenames != NULL)
+        forenames->Empty();
+    if (fullName == NULL || *fullName == '\0')
+        return FALSE;
+
+    CString name;
+    for (const char* p = fullName; *p != '\0'; ++p)
+        if (!(*p == ' ' && p[1] == ' '))
+            name += *p;
+    TrimString(name);
+
+    int cut = -1;
+    for (int i = name.GetLength() - 2; i > 0; --i)
+        if (name[i] == ' ' && IsLetter1252(name[i + 1]))
+        {
+            cut = i;
+            break;
+        }
+    CString last = cut > 0 ? name.Mid(cut + 1) : name;
+    CString first = cut > 0 ? name.Left(cut) : CString();
+    TrimString(last);
+    if (last.IsEmpty())
+        return FALSE;
+    TrimString(first);
+
+    CString foundTitle, foundForenames;
+    if (FindTitle(first, foundTitle))
+        ;
+    else
+    {
+        foundForenames = first;
+        for (int i = first.GetLength() - 1; i > 0; --i)
+        {
+            if (first[i] != ' ')
+                continue;
+            CString candidate;
+            if (FindTitle(first.Left(i), candidate))
+            {
+                foundTitle = candidate;
+                foundForenames = first.Mid(i + 1);
+                TrimString(foundForenames);
+                break;
+            }
+        }
+    }
+    if (surname != NULL)
+        *surname = last;
+    if (title != NULL)
+        *title = foundTitle;
+    if (forenames != NULL)
+        *forenames = foundForenames;
+    return TRUE;
+}
+
+void ToggleTrailingChar(CString& text, char character)
+{
+    int n = text.GetLength();
+    if (n > 0 && text[n - 1] == character)
+        text.Truncate(n - 1);
+    else
+        text += character;
+}
+
+int FillIntArray(CArray<int, int>& array, int start, int step)
+{
+    for (INT_PTR i = 0; i < array.GetSize(); ++i)
+        array[i] = start + (int)i * step;
+    return (int)array.GetSize();
+}
+
+BOOL ReadTextLine(FILE* file, char* buffer, int size, UINT flags)
+{
+    if (file == NULL || buffer == NULL || size < 3)
+        return FALSE;
+    if (fgets(buffer, size - 1, file) == NULL)
+        return FALSE;
+    int length = (int)strlen(buffer);
+    if (flags & 0x01)
+        length = StripTrailingNewline(buffer, length);
+    if ((flags & 0x06) == 0x06)
+        TrimBuffer(buffer, length);
+    else if (flags & 0x02)
+        TrimBufferLeft(buffer, length);
+    else if (flags & 0x04)
+        TrimBufferRight(buffer, length);
+    return TRUE;
+}
