@@ -1,0 +1,21 @@
+#include "foundation/value_archive.h"
+
+#include "ui/prompt_exception.h"
+
+void StoreValueHeader(CArchive& ar, BOOL present)
+{
+    ar << (BYTE)0;
+    ar << (BYTE)(present ? 1 : 0);
+}
+
+BOOL LoadValueHeader(CArchive& ar, UINT messageId)
+{
+    BYTE version, present;
+    ar >> version;
+    if (version != 0)
+        ThrowPromptException(messageId, 0);
+    ar >> present;
+    if (present > 1)
+        ThrowPromptException(messageId, 1);
+    return present == 1;
+}
