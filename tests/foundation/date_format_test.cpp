@@ -1,6 +1,7 @@
 #include "foundation/date_format.h"
 
 #include "foundation/date_names.h"
+#include "foundation/term_expansion.h"
 
 #include "platform/core/system_profile.h"
 
@@ -262,6 +263,38 @@ TEST(DatePatterns, LocaleDefault)
     EXPECT_STREQ("mm/dd/yyyy", g_strDataEntryDateFormat);
     EXPECT_STREQ("mm/dd/yyyy", g_strOutputDateFormat);
     AfxResetSystemProfile();
+}
+
+} // namespace
+
+namespace {
+
+TEST(DateNames, ListsComeFromTheTerms)
+{
+    SetTerm("Months", "Janvier,Fevrier,Mars,Avril,Mai,Juin,Juillet,Aout,Septembre,Octobre,Novembre,Decembre", FALSE);
+    SetTerm("WeekdaysAbbrev", "Di,Lu,Ma,Me,Je,Ve,Sa", FALSE);
+    SetTerm("MonthsAbbrev", "Jan,Feb,Mar", FALSE); // too few: the English names stay
+    SetTerm("Weekdays", "", FALSE);
+    LoadDateNameLists();
+    EXPECT_STREQ("Ve 7 Mars 2003", FormatDate(CDate(2003, 3, 7), "ddd d mmmm yyyy"));
+    EXPECT_STREQ("Friday 07 Mar", FormatDate(CDate(2003, 3, 7), "dddd dd mmm"));
+    EXPECT_EQ(12, g_aMonths.GetSize());
+    EXPECT_STREQ("Decembre", g_aMonths[11]);
+    EXPECT_EQ(12, g_aMonthsAbbrev.GetSize());
+    EXPECT_EQ(7, g_aWeekdays.GetSize());
+    CDate date;
+    EXPECT_TRUE(ParseDate(date, "7 aout 2003", "d mmmm yyyy", FALSE));
+    EXPECT_EQ(CDate(2003, 8, 7), date);
+    CString error;
+    EXPECT_FALSE(ValidateDate(2003, 2, 30, FALSE, &error));
+    EXPECT_STREQ("Invalid day of the month 30 for Feb 2003", error);
+
+    SetTerm("Months", g_szEnglishMonths, FALSE);
+    SetTerm("WeekdaysAbbrev", g_szEnglishWeekdaysAbbrev, FALSE);
+    SetTerm("MonthsAbbrev", g_szEnglishMonthsAbbrev, FALSE);
+    SetTerm("Weekdays", g_szEnglishWeekdays, FALSE);
+    LoadDateNameLists();
+    EXPECT_STREQ("Fri 7 March 2003", FormatDate(CDate(2003, 3, 7), "ddd d mmmm yyyy"));
 }
 
 } // namespace
