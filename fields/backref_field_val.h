@@ -1,0 +1,34 @@
+// The value of a back-reference field: how many records link to this one through
+// given link slots. Computed for display only: never stored, searched, sorted on,
+// replaced or imported.
+#pragma once
+
+#include "fields/field_val.h"
+
+class CBackrefFieldVal : public CFieldVal
+{
+    DECLARE_DYNCREATE(CBackrefFieldVal)
+public:
+    explicit CBackrefFieldVal(EField nField = field_none, int nCount = 0);
+
+    CCloneableObject* Clone() const override;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    void CopyFrom(const CFieldVal* pOther) override;
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const override;
+    CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
+    void AppendEqualsCondition(CEntMatchData& condition) const override;
+    BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
+    CFieldReplaceData* CreateReplaceData(EField nField) const override;
+    CString GetText() const override;
+    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
+    int DecodeImportText(CStringArray& texts, LPCTSTR pszOptions, CReg* pContext) override;
+    CString GetCanonicalText() const override;
+
+    // Sets the count and marks the value set.
+    void SetCount(int nCount);
+
+    int m_nCount;
+
+    // Draws a text into a list cell; set by the drawing side.
+    static void (*s_pfnDrawCellText)(CDC* pDC, const RECT& rcCell, LPCTSTR pszText);
+};

@@ -1,0 +1,141 @@
+#include "fields/field_compare_data.h"
+
+#include "fields/field_family_codes.h"
+#include "storage/archive_checksum.h"
+#include "storage/storage_errors.h"
+
+IMPLEMENT_DYNAMIC(CFieldCompareData, CCloneableObject)
+
+BOOL (*CFieldCompareData::s_pfnEditDirection)(CFieldCompareData*, CWnd*) = nullptr;
+
+namespace {
+
+constexpr BYTE kCompareMagic = 0x83;
+constexpr BYTE kCompareVersion = 0;
+const CFamilyPtrForm kPointerForm = {0x90, 0, IDS_FIELD_COMPARE_PREFIX_EXPECTED,
+                                     IDS_UNSUPPORTED_FIELD_COMPARE_PREFIX,
+                                     IDS_FIELD_COMPARE_PREFIX_ARRAY, GetFieldCompareDataClassName,
+                                     FindFieldCompareDataCode};
+const CFamilyArrayForm kArrayForm = {0x87, 0, IDS_FIELD_COMPARE_ARRAY_EXPECTED,
+                                     IDS_UNSUPPORTED_FIELD_COMPARE_ARRAY};
+
+}  // namespace
+
+CFieldCompareData::CFieldCompareData() : m_nField(field_none), m_bAscending(TRUE)
+{
+}
+
+CFieldCompareData::CFieldCompareData(EField nField, BOOL bAscending)
+    : m_nField(nField), m_bAscending(bAscending)
+{
+}
+
+CFieldCompareData::~CFieldCompareData() = default;
+
+CCloneableObject* CFieldCompareData::Clone() const
+{
+    return nullptr;
+}
+
+BOOL CFieldCompareData::IsEqual(const CCloneableObject*) const
+{
+    return FALSE;
+}
+
+void CFieldCompareData::SetAscending(BOOL bAscending)
+{
+    m_bAscending = bAscending;
+}
+
+BOOL CFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
+{
+    return pOther != nullptr && (!m_bAscending) == (!pOther->m_bAscending);
+}
+
+CString CFieldCompareData::GetDescription() const
+{
+    return CString(m_bAscending ? "ascending" : "descending");
+}
+
+BOOL CFieldCompareData::Edit(CWnd* pParent)
+{
+    return s_pfnEditDirection != nullptr && s_pfnEditDirection(this, pParent);
+}
+
+BOOL CFieldCompareData::OnInitCompareDialog(CWnd*)
+{
+    return TRUE;
+}
+
+void CFieldCompareData::ExchangeCompareDialog(CDataExchange*)
+{
+}
+
+void* CFieldCompareData::GetCompareHelper() const
+{
+    return nullptr;
+}
+
+void CFieldCompareData::AllocSortKeys(int)
+{
+}
+
+void CFieldCompareData::SetSortKey(int, const CEnt*, int)
+{
+}
+
+void CFieldCompareData::FinishSortKeys()
+{
+}
+
+int CFieldCompareData::CompareSortKeys(int, int) const
+{
+    return 0;
+}
+
+void CFieldCompareData::FreeSortKeys()
+{
+}
+
+void CFieldCompareData::Serialize(CArchive& ar)
+{
+    SerializeBase(ar);
+}
+
+void CFieldCompareData::SerializeBase(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteByte(ar, kCompareMagic);
+        ArWriteByte(ar, kCompareVersion);
+        ArWriteWord(ar, WORD(m_nField));
+        ArWriteByte(ar, m_bAscending ? 1 : 0);
+        return;
+    }
+    m_nField = field_none;
+    m_bAscending = TRUE;
+    if (ArReadByte(ar) != kCompareMagic)
+        ThrowPromptException(IDS_FIELD_COMPARE_DATA_EXPECTED, 1);
+    if (ArReadByte(ar) != kCompareVersion)
+        ThrowPromptException(IDS_UNSUPPORTED_FIELD_COMPARE_DATA, 2);
+    const WORD nField = ArReadWord(ar);
+    // A field outside the table would index every per-field table out of range.
+    if (nField > dummy_end_marker)
+        ThrowPromptException(IDS_FIELD_COMPARE_DATA_EXPECTED, 3);
+    const BYTE nAscending = ArReadByte(ar);
+    m_nField = static_cast<EField>(nField);
+    m_bAscending = nAscending != 0;
+}
+
+void SerializeFieldCompareDataPtr(CArchive& ar, CFieldCompareData*& pKey, BOOL bAllowNull)
+{
+    if (ar.IsLoading())
+        pKey = nullptr;
+    CObject* pObject = SerializeFamilyPtr(ar, pKey, bAllowNull, kPointerForm, RUNTIME_CLASS(CFieldCompareData));
+    pKey = static_cast<CFieldCompareData*>(pObject);
+}
+
+void CFieldCompareDataArray::Serialize(CArchive& ar)
+{
+    SerializeFamilyArray(ar, *this, kArrayForm, kPointerForm, RUNTIME_CLASS(CFieldCompareData));
+}

@@ -1,0 +1,66 @@
+// The sort-key base of the field-value family: the order of records by one field.
+//
+// Stored base part: BYTE 0x83, BYTE version 0, WORD field id, BYTE ascending.
+// Polymorphic pointer: BYTE 0x90, BYTE version 0, BYTE class code, then the object.
+// Array: BYTE 0x87, BYTE version 0, WORD count, count polymorphic pointers (no null).
+#pragma once
+
+#include "fields/field_ids.h"
+#include "foundation/cloneable_object.h"
+#include "foundation/owning_ob_array.h"
+
+class CArchive;
+class CEnt;
+class CWnd;
+class CDataExchange;
+
+class CFieldCompareData : public CCloneableObject
+{
+    DECLARE_DYNAMIC(CFieldCompareData)
+public:
+    CFieldCompareData();
+    CFieldCompareData(EField nField, BOOL bAscending);
+    ~CFieldCompareData() override;
+
+    CCloneableObject* Clone() const override;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    virtual void SetAscending(BOOL bAscending);
+    virtual BOOL IsSameOrder(const CFieldCompareData* pOther) const;
+    virtual CString GetDescription() const;
+    virtual BOOL Edit(CWnd* pParent);
+    virtual BOOL OnInitCompareDialog(CWnd* pDialog);
+    virtual void ExchangeCompareDialog(CDataExchange* pDX);
+    virtual void* GetCompareHelper() const;
+    virtual void AllocSortKeys(int nRecords);
+    virtual void SetSortKey(int nKey, const CEnt* pEnt, int nWhich);
+    virtual void FinishSortKeys();
+    virtual int CompareSortKeys(int i, int j) const;
+    virtual void FreeSortKeys();
+
+    // The stored form: base part, then the family's own part.
+    virtual void Serialize(CArchive& ar) override;
+
+    // The editor of the direction (the comparison dialog); set by the dialog side.
+    static BOOL (*s_pfnEditDirection)(CFieldCompareData* pKey, CWnd* pParent);
+
+    EField m_nField;
+    BOOL m_bAscending;
+
+protected:
+    void SerializeBase(CArchive& ar);
+};
+
+class CFieldCompareDataArray : public COwningObArray
+{
+public:
+    CFieldCompareData* GetAt(INT_PTR n) const
+    {
+        return static_cast<CFieldCompareData*>(CObArray::GetAt(n));
+    }
+    CFieldCompareData* operator[](INT_PTR n) const { return GetAt(n); }
+    INT_PTR Add(CFieldCompareData* p) { return CObArray::Add(p); }
+    void Serialize(CArchive& ar);
+};
+
+// The polymorphic stored form of a sort key pointer; null allowed only when asked.
+void SerializeFieldCompareDataPtr(CArchive& ar, CFieldCompareData*& pKey, BOOL bAllowNull = TRUE);

@@ -1,0 +1,181 @@
+#include "fields/field_val.h"
+
+#include "fields/field_array.h"
+#include "fields/field_compare_data.h"
+#include "fields/field_match_data.h"
+
+IMPLEMENT_DYNAMIC(CFieldVal, CCloneableObject)
+
+CDialog* (*CFieldVal::s_pfnCreatePlainImportItemDlg)(const CFieldVal*, CWnd*, CReg*) = nullptr;
+
+CFieldVal::CFieldVal(EField nField) : m_nField(nField), m_bNotSet(TRUE)
+{
+}
+
+CFieldVal::~CFieldVal() = default;
+
+BOOL CFieldVal::IsEqual(const CCloneableObject*) const
+{
+    return FALSE;
+}
+
+int CFieldVal::Compare(const CFieldVal*, const CFieldCompareData*) const
+{
+    return 0;
+}
+
+int CFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg*) const
+{
+    return Compare(pOther, pKey);
+}
+
+BOOL CFieldVal::Matches(const CFieldMatchData*) const
+{
+    return FALSE;
+}
+
+CFieldCompareData* CFieldVal::CreateCompareData(EField) const
+{
+    return nullptr;
+}
+
+CString CFieldVal::GetText() const
+{
+    return CString();
+}
+
+CString CFieldVal::GetTextInContext(CReg*) const
+{
+    return GetText();
+}
+
+void CFieldVal::DrawInCell(CDC*, const RECT&, CReg*) const
+{
+}
+
+CString CFieldVal::GetDefaultText() const
+{
+    return CString();
+}
+
+CDialog* CFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
+{
+    return s_pfnCreatePlainImportItemDlg != nullptr
+               ? s_pfnCreatePlainImportItemDlg(this, pParent, pContext)
+               : nullptr;
+}
+
+CString CFieldVal::GetImportOptionsText(LPCTSTR) const
+{
+    return CString();
+}
+
+CString CFieldVal::GetEditText() const
+{
+    return CString();
+}
+
+void CFieldVal::GetSourceFields(CFieldArray& fields) const
+{
+    fields.RemoveAll();
+    fields.Add(m_nField);
+}
+
+int CFieldVal::DecodeImportText(CStringArray&, LPCTSTR, CReg*)
+{
+    return 0;
+}
+
+BOOL CFieldVal::EditValue(CWnd*, CReg*)
+{
+    return FALSE;
+}
+
+CString CFieldVal::FormatWithParams(const CStringArray&, CReg*) const
+{
+    return CString();
+}
+
+CString CFieldVal::GetXmlTypeName() const
+{
+    return CString();
+}
+
+CString CFieldVal::GetXmlValue() const
+{
+    return CString();
+}
+
+int CFieldVal::CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther,
+                                      const CFieldCompareData* pKey, int nSetCompare)
+{
+    const BOOL bThisMissing = pThis == nullptr || pThis->m_bNotSet;
+    const BOOL bOtherMissing = pOther == nullptr || pOther->m_bNotSet;
+    if (bThisMissing)
+        return bOtherMissing ? 0 : 1;
+    if (bOtherMissing)
+        return -1;
+    if (pKey != nullptr && !pKey->m_bAscending)
+        return -nSetCompare;
+    return nSetCompare;
+}
+
+BOOL CFieldVal::MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition,
+                              BOOL bFamilyTest)
+{
+    if (pCondition == nullptr)
+        return FALSE;
+    if (pThis == nullptr || pThis->m_bNotSet)
+        return pCondition->m_nMode == MATCH_MODE_NOT_SET;
+    if (pCondition->m_nMode == MATCH_MODE_ANY)
+        return TRUE;
+    if (pCondition->m_nMode == MATCH_MODE_VALUE)
+        return bFamilyTest;
+    return FALSE;
+}
+
+void CFieldValArray::SetAtOwned(INT_PTR nIndex, CFieldVal* pValue)
+{
+    CFieldVal* pOld = GetAt(nIndex);
+    if (pOld == pValue)
+        return;
+    CObArray::SetAt(nIndex, pValue);
+    delete pOld;
+}
+
+CFieldVal* CFieldValArray::Detach(INT_PTR nIndex)
+{
+    CFieldVal* pValue = GetAt(nIndex);
+    CObArray::SetAt(nIndex, nullptr);
+    return pValue;
+}
+
+void CFieldValArray::CopyClonesFrom(const CFieldValArray& other)
+{
+    if (this == &other)
+        return;
+    DeleteAll();
+    SetSize(other.GetSize());
+    for (INT_PTR i = 0; i < other.GetSize(); ++i)
+    {
+        const CFieldVal* pValue = other.GetAt(i);
+        CObArray::SetAt(i, pValue != nullptr ? pValue->Clone() : nullptr);
+    }
+}
+
+CFieldVal* CFieldValArray::FindByField(EField nField, const INT_PTR* pnStart, INT_PTR* pnFound) const
+{
+    for (INT_PTR i = pnStart != nullptr ? *pnStart : 0; i < GetSize(); ++i)
+    {
+        CFieldVal* pValue = GetAt(i);
+        if (pValue != nullptr && pValue->m_nField == nField)
+        {
+            if (pnFound != nullptr)
+                *pnFound = i;
+            return pValue;
+        }
+    }
+    if (pnFound != nullptr)
+        *pnFound = -1;
+    return nullptr;
+}

@@ -1,0 +1,100 @@
+// The value base of the field-value family: one value of one field of a record.
+//
+// A value is either not set or set; a value that is not set sorts after every set
+// value in both directions and satisfies only the "not set" condition.
+#pragma once
+
+#include "fields/field_ids.h"
+#include "foundation/cloneable_object.h"
+#include "foundation/owning_ob_array.h"
+
+class CArchive;
+class CDC;
+class CEntMatchData;
+class CFieldArray;
+class CFieldCompareData;
+class CFieldMatchData;
+class CFieldReplaceData;
+class CReg;
+class CWnd;
+class CDialog;
+
+class CFieldVal : public CCloneableObject
+{
+    DECLARE_DYNAMIC(CFieldVal)
+public:
+    explicit CFieldVal(EField nField = field_none);
+    ~CFieldVal() override;
+
+    CCloneableObject* Clone() const override = 0;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    virtual void CopyFrom(const CFieldVal* pOther) = 0;
+    // Orders against a value of the same field; not set sorts last in both directions.
+    virtual int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const;
+    virtual int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey,
+                                 CReg* pContext) const;
+    virtual BOOL Matches(const CFieldMatchData* pCondition) const;
+    virtual CFieldCompareData* CreateCompareData(EField nField) const;
+    virtual CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const = 0;
+    virtual void AppendEqualsCondition(CEntMatchData& condition) const = 0;
+    virtual BOOL ApplyReplace(const CFieldReplaceData* pReplace) = 0;
+    virtual CFieldReplaceData* CreateReplaceData(EField nField) const = 0;
+    virtual CString GetText() const;
+    virtual CString GetTextInContext(CReg* pContext) const;
+    virtual void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const;
+    virtual CString GetDefaultText() const;
+    // The dialog that sets up an import column for this field; the plain import
+    // column dialog belongs to the import side, which supplies it through the hook below.
+    virtual CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const;
+    virtual CString GetImportOptionsText(LPCTSTR pszOptions) const;
+    virtual CString GetEditText() const;
+    virtual void GetSourceFields(CFieldArray& fields) const;
+    // Sets the value from import texts; answers how many texts were taken.
+    virtual int DecodeImportText(CStringArray& texts, LPCTSTR pszOptions, CReg* pContext);
+    virtual BOOL EditValue(CWnd* pParent, CReg* pContext);
+    virtual CString FormatWithParams(const CStringArray& params, CReg* pContext) const;
+    virtual CString GetCanonicalText() const = 0;
+    virtual CString GetXmlTypeName() const;
+    virtual CString GetXmlValue() const;
+
+    EField GetField() const { return m_nField; }
+    BOOL IsNotSet() const { return m_bNotSet; }
+    BOOL IsSet() const { return !m_bNotSet; }
+
+    EField m_nField;
+    BOOL m_bNotSet;
+
+    // The creator of the plain import column dialog (set by the import side).
+    static CDialog* (*s_pfnCreatePlainImportItemDlg)(const CFieldVal* pValue, CWnd* pParent,
+                                                      CReg* pContext);
+
+protected:
+    // The common ordering rule around a family's own comparison of two set values.
+    static int CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther,
+                                      const CFieldCompareData* pKey, int nSetCompare);
+    // The common matching rule: mode 1 and 2 decided here, mode 0 by the family's test.
+    static BOOL MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition,
+                              BOOL bFamilyTest);
+};
+
+// Values owned by a record or a list; deleted with the array or when replaced.
+class CFieldValArray : public COwningObArray
+{
+public:
+    CFieldValArray() = default;
+
+    CFieldVal* GetAt(INT_PTR nIndex) const { return static_cast<CFieldVal*>(CObArray::GetAt(nIndex)); }
+    CFieldVal* operator[](INT_PTR nIndex) const { return GetAt(nIndex); }
+    INT_PTR Add(CFieldVal* pValue) { return CObArray::Add(pValue); }
+    // Puts the value into the slot, deleting the value it held.
+    void SetAtOwned(INT_PTR nIndex, CFieldVal* pValue);
+    // Takes the value out of the slot without deleting it.
+    CFieldVal* Detach(INT_PTR nIndex);
+    // Makes this array hold clones of the other's values (empty slots stay empty).
+    void CopyClonesFrom(const CFieldValArray& other);
+
+    // The value of that field, searching from *pnStart (0 when null); null and -1 when
+    // none. The position found is written to *pnFound.
+    CFieldVal* FindByField(EField nField, const INT_PTR* pnStart = nullptr,
+                           INT_PTR* pnFound = nullptr) const;
+};

@@ -1,0 +1,740 @@
+#include "storage/ent.h"
+
+#include "fields/bool_field_val.h"
+#include "fields/currency_field_val.h"
+#include "fields/date_field_val.h"
+#include "fields/ent_config.h"
+#include "fields/field_compare_data.h"
+#include "fields/field_match_data.h"
+#include "fields/int_field_val.h"
+#include "fields/ref_field_val.h"
+#include "fields/text_field_val.h"
+#include "fields/time_of_day_field_val.h"
+#include "foundation/number_text.h"
+#include "foundation/string_splitting.h"
+
+#include <cstring>
+#include <strings.h>
+
+IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
+
+CEnt::CEnt()
+    : m_pOwnerCluster(nullptr),
+      m_pOwnerReg(nullptr),
+      m_nBackrefCount(0),
+      m_nRecordNumber(-1),
+      m_pConfig(nullptr),
+      m_pValues(new CFieldValArray),
+      m_bTrackChanges(FALSE),
+      m_pBeforeEdit(new CFieldValArray),
+      m_pAlternate(new CFieldValArray)
+{
+    m_pBeforeEdit->SetSize(0, 16);
+}
+
+CEnt::~CEnt()
+{
+    ClearEditCopies();
+    m_pValues->DeleteAll();
+}
+
+void CEnt::ClearEditCopies()
+{
+    m_pBeforeEdit->DeleteAll();
+    m_pAlternate->DeleteAll();
+}
+
+// ---- overridable operations: base behaviour
+
+void CEnt::LoadFromAdapter(const CFieldValArray& values)
+{
+    for (INT_PTR i = 0; i < values.GetSize(); ++i)
+    {
+        const CFieldVal* pValue = values.GetAt(i);
+        if (pValue == nullptr || pValue->m_bNotSet)
+            continue;
+        const EField nField = pValue->m_nField;
+        if (auto p = dynamic_cast<const CTextFieldVal*>(pValue))
+            SetTextField(nField, p->m_value);
+        else if (auto pb = dynamic_cast<const CBOOLFieldVal*>(pValue))
+            SetBOOLField(nField, pb->m_value);
+        else if (auto pd = dynamic_cast<const CDateFieldVal*>(pValue))
+            SetDateField(nField, pd->m_value);
+        else if (auto pt = dynamic_cast<const CTimeOfDayFieldVal*>(pValue))
+            SetTimeField(nField, pt->m_value);
+        else if (auto pc = dynamic_cast<const CCurrencyFieldVal*>(pValue))
+            SetCurrencyField(nField, pc->m_value);
+        else if (auto pr = dynamic_cast<const CRefFieldVal*>(pValue))
+            SetRefField(nField, pr->m_value);
+        else if (auto pi = dynamic_cast<const CIntFieldVal*>(pValue))
+            SetIntField(nField, pi->m_value);
+    }
+}
+
+void CEnt::AddSampleRecords()
+{
+}
+
+void CEnt::GetDisplayFields(CFieldArray& fields) const
+{
+    fields.RemoveAll();
+    if (m_pConfig != nullptr)
+        fields = m_pConfig->m_allFields;
+}
+
+void CEnt::CopyFrom(const CEnt& other)
+{
+    if (&other == this)
+        return;
+    m_nRecordNumber = other.m_nRecordNumber;
+    m_backrefs.CopyFrom(other.m_backrefs);
+    m_nBackrefCount = other.m_nBackrefCount;
+    m_pValues->CopyClonesFrom(*other.m_pValues);
+    m_pBeforeEdit->CopyClonesFrom(*other.m_pBeforeEdit);
+    m_pAlternate->CopyClonesFrom(*other.m_pAlternate);
+    m_bTrackChanges = other.m_bTrackChanges;
+    m_pOwnerReg = other.m_pOwnerReg;
+    if (m_pConfig == nullptr)
+        m_pConfig = other.m_pConfig;
+}
+
+CString CEnt::GetFieldTextByName(LPCTSTR pszKey) const
+{
+    if (pszKey == nullptr || *pszKey == '\0')
+        return CString();
+    if (strcasecmp(pszKey, "UserAttributes") == 0)
+        return GetFlagFieldLabels(CFieldArray(g_flag_u1, g_flag_u2, g_flag_u3, g_flag_u4, g_flag_u5, 0));
+    CString strText;
+    strText.Format("!%s", pszKey);
+    return strText;
+}
+
+int CEnt::GetRelatedSearch(int, CString& strText) const
+{
+    strText.Empty();
+    return 0;
+}
+
+CFieldArray& CEnt::GetIndexColumns(CFieldArray& columns) const
+{
+    columns.RemoveAll();
+    return columns;
+}
+
+void CEnt::GetBackrefSources(EField, CDWordArray& slots) const
+{
+    slots.RemoveAll();
+}
+
+void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1,
+                             CDWordArray& list2, CDWordArray& list3, BOOL bWithUserFields) const
+{
+    numbers.RemoveAll();
+    fields.RemoveAll();
+    list1.RemoveAll();
+    list2.RemoveAll();
+    list3.RemoveAll();
+    auto add = [&](DWORD nNumber, int nField) {
+        numbers.Add(nNumber);
+        fields.Add(static_cast<EField>(nField));
+        list1.Add(0);
+        list2.Add(0);
+        list3.Add(0);
+    };
+    if (bWithUserFields)
+    {
+        for (int i = 0; i < 5; ++i)
+            add(1 + i, g_str_u1 + i);
+        for (int i = 0; i < 5; ++i)
+            add(11 + i, g_date_u1 + i);
+        for (int i = 0; i < 5; ++i)
+            add(21 + i, g_flag_u1 + i);
+        for (int i = 0; i < 5; ++i)
+            add(31 + i, g_currency_u1 + i);
+        for (int i = 0; i < 5; ++i)
+            add(41 + i, g_int_u1 + i);
+    }
+    add(101, g_str_source);
+    add(102, g_date_created);
+    add(104, g_date_updated);
+}
+
+CString CEnt::GetFieldTypeName(EField nField) const
+{
+    const CFieldVal* pValue = const_cast<CEnt*>(this)->GetFieldVal(nField);
+    return pValue != nullptr ? pValue->GetXmlTypeName() : CString();
+}
+
+CString CEnt::GetFieldXmlValue(EField nField) const
+{
+    const CFieldVal* pValue = const_cast<CEnt*>(this)->GetFieldVal(nField);
+    return pValue != nullptr ? pValue->GetXmlValue() : CString();
+}
+
+void CEnt::OnBeforeInsert(int)
+{
+}
+
+void CEnt::OnBeforeCommit(int)
+{
+}
+
+void CEnt::GetOldLayoutFields(int, int, CFieldArray& fields) const
+{
+    fields.RemoveAll();
+}
+
+BOOL CEnt::ResolveFieldPath(DWORD, CString&, DWORD&, CEntOwner*&) const
+{
+    return FALSE;
+}
+
+void CEnt::OnRegisterLoaded(CEntOwner*)
+{
+}
+
+// ---- field values
+
+CFieldValArray* CEnt::SelectSet(int nWhich) const
+{
+    if (nWhich == VALUES_ALTERNATE && m_pAlternate->GetSize() != 0)
+        return m_pAlternate.get();
+    return m_pValues.get();
+}
+
+CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet, int& nSlot) const
+{
+    if (m_pConfig == nullptr)
+        AfxThrowInvalidArgException();
+    if (nWhich == VALUES_BEFORE_EDIT)
+    {
+        if (CFieldVal* pCopy = m_pBeforeEdit->FindByField(nField))
+            return pCopy;
+    }
+    nSlot = m_pConfig->GetFieldSlot(nField);
+    if (nSlot < 0)
+        AfxThrowInvalidArgException();
+    pSet = SelectSet(nWhich);
+    return nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
+}
+
+CFieldVal* CEnt::FindFieldVal(EField nField, int nWhich) const
+{
+    CFieldValArray* pSet = nullptr;
+    int nSlot = -1;
+    return LocateFieldVal(nField, nWhich, pSet, nSlot);
+}
+
+CFieldVal* CEnt::GetFieldVal(EField nField, int nWhich)
+{
+    CFieldValArray* pSet = nullptr;
+    int nSlot = -1;
+    CFieldVal* pValue = LocateFieldVal(nField, nWhich, pSet, nSlot);
+    if (pValue != nullptr || pSet == nullptr)
+        return pValue;
+    if (nSlot >= pSet->GetSize())
+        pSet->SetSize(m_pConfig->GetFieldCount());
+    pValue = m_pConfig->NewFieldVal(nField);
+    pSet->SetAtOwned(nSlot, pValue);
+    return pValue;
+}
+
+BOOL CEnt::IsFieldMissing(EField nField, int nWhich) const
+{
+    const CFieldVal* pValue = FindFieldVal(nField, nWhich);
+    return pValue == nullptr || pValue->m_bNotSet;
+}
+
+namespace {
+
+template <class T>
+const T* AsSet(const CFieldVal* pValue)
+{
+    const T* p = dynamic_cast<const T*>(pValue);
+    return p != nullptr && !p->m_bNotSet ? p : nullptr;
+}
+
+}  // namespace
+
+BOOL CEnt::GetBOOLField(EField nField, int nWhich) const
+{
+    const CBOOLFieldVal* p = AsSet<CBOOLFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr && p->m_value;
+}
+
+CDate CEnt::GetDateField(EField nField, int nWhich) const
+{
+    const CDateFieldVal* p = AsSet<CDateFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : CDate();
+}
+
+DWORD CEnt::GetRefField(EField nField, int nWhich) const
+{
+    const CFieldVal* pValue = FindFieldVal(nField, nWhich);
+    if (const CRefFieldVal* p = AsSet<CRefFieldVal>(pValue))
+        return p->m_value;
+    if (const CIntFieldVal* p = AsSet<CIntFieldVal>(pValue))
+        return DWORD(p->m_value);
+    return NO_RECORD;
+}
+
+CString CEnt::GetTextField(EField nField, int nWhich) const
+{
+    const CTextFieldVal* p = AsSet<CTextFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : CString();
+}
+
+int CEnt::GetRawFieldValue(EField nField, int nWhich) const
+{
+    const CTimeOfDayFieldVal* p = AsSet<CTimeOfDayFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value.m_nMinutes : -1;
+}
+
+BOOL CEnt::GetBoolFieldOr(EField nField, BOOL bDefault, int nWhich) const
+{
+    const CBOOLFieldVal* p = AsSet<CBOOLFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : bDefault;
+}
+
+int CEnt::GetIntFieldOr(EField nField, int nDefault, int nWhich) const
+{
+    const CIntFieldVal* p = AsSet<CIntFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : nDefault;
+}
+
+CDate CEnt::GetDateFieldOr(EField nField, const CDate& dDefault, int nWhich) const
+{
+    const CDateFieldVal* p = AsSet<CDateFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : dDefault;
+}
+
+CString CEnt::GetFieldText(EField nField, LPCTSTR pszDefault, int nWhich) const
+{
+    const CTextFieldVal* p = AsSet<CTextFieldVal>(FindFieldVal(nField, nWhich));
+    if (p != nullptr)
+        return p->m_value;
+    return CString(pszDefault != nullptr ? pszDefault : "");
+}
+
+CTimeOfDay CEnt::GetTimeFieldOr(EField nField, const CTimeOfDay& tDefault, int nWhich) const
+{
+    const CTimeOfDayFieldVal* p = AsSet<CTimeOfDayFieldVal>(FindFieldVal(nField, nWhich));
+    return p != nullptr ? p->m_value : tDefault;
+}
+
+CFieldVal* CEnt::PrepareForSet(EField nField)
+{
+    CFieldVal* pValue = GetFieldVal(nField, VALUES_CURRENT);
+    if (pValue == nullptr)
+        AfxThrowInvalidArgException();
+    if (m_bTrackChanges && m_pBeforeEdit->FindByField(nField) == nullptr)
+        m_pBeforeEdit->Add(static_cast<CFieldVal*>(pValue->Clone()));
+    return pValue;
+}
+
+namespace {
+
+template <class T>
+T* Expect(CFieldVal* pValue)
+{
+    T* p = dynamic_cast<T*>(pValue);
+    if (p == nullptr)
+        AfxThrowInvalidArgException();
+    return p;
+}
+
+}  // namespace
+
+void CEnt::SetBOOLField(EField nField, BOOL bValue)
+{
+    Expect<CBOOLFieldVal>(PrepareForSet(nField))->SetValue(bValue);
+}
+
+void CEnt::SetTextField(EField nField, LPCTSTR pszText)
+{
+    if (pszText == nullptr || *pszText == '\0')
+    {
+        SetFieldMissing(nField);
+        return;
+    }
+    CTextFieldVal* p = Expect<CTextFieldVal>(PrepareForSet(nField));
+    p->SetText(pszText);
+}
+
+void CEnt::SetDateField(EField nField, const CDate& date)
+{
+    Expect<CDateFieldVal>(PrepareForSet(nField))->SetValue(date);
+}
+
+void CEnt::SetTimeField(EField nField, const CTimeOfDay& time)
+{
+    Expect<CTimeOfDayFieldVal>(PrepareForSet(nField))->SetValue(time);
+}
+
+void CEnt::SetCurrencyField(EField nField, const CCurrencyAmount& amount)
+{
+    Expect<CCurrencyFieldVal>(PrepareForSet(nField))->SetValue(amount);
+}
+
+void CEnt::SetRefField(EField nField, DWORD nRecord)
+{
+    Expect<CRefFieldVal>(PrepareForSet(nField))->SetValue(nRecord);
+}
+
+void CEnt::SetIntField(EField nField, int nValue)
+{
+    Expect<CIntFieldVal>(PrepareForSet(nField))->SetValue(nValue);
+}
+
+void CEnt::SetFieldMissing(EField nField)
+{
+    CFieldVal* pValue = FindFieldVal(nField, VALUES_CURRENT);
+    if (pValue == nullptr || pValue->m_bNotSet)
+        return;
+    PrepareForSet(nField);
+    pValue->m_bNotSet = TRUE;
+}
+
+void CEnt::ResetValues()
+{
+    m_pValues->DeleteAll();
+    m_pValues->SetSize(m_pConfig != nullptr ? m_pConfig->GetFieldCount() : 0);
+}
+
+namespace {
+
+// Sets a date field and a time field to now, when the record type has the stamps.
+void StampNow(CEnt& ent, const CEntConfig* pConfig, EField nDate, EField nTime)
+{
+    if (pConfig == nullptr || pConfig->GetFieldSlot(g_date_created) < 0)
+        return;
+    CDate today;
+    today.SetToday();
+    CTimeOfDay now;
+    now.SetToNow();
+    ent.SetDateField(nDate, today);
+    ent.SetTimeField(nTime, now);
+}
+
+}  // namespace
+
+void CEnt::StampCreated()
+{
+    StampNow(*this, m_pConfig, g_date_created, g_tod_created);
+}
+
+void CEnt::StampUpdated()
+{
+    StampNow(*this, m_pConfig, g_date_updated, g_tod_updated);
+}
+
+void CEnt::MarkModified()
+{
+    if (m_pOwnerReg != nullptr)
+        m_pOwnerReg->MarkRecordModified(this);
+}
+
+// ---- back references
+
+DWORD CEnt::GetBackrefEntry(int i) const
+{
+    DWORD nEntry = 0;
+    std::memcpy(&nEntry, m_backrefs.GetData() + size_t(i) * sizeof(DWORD), sizeof nEntry);
+    return nEntry;
+}
+
+void CEnt::SetBackrefs(const DWORD* pEntries, int nEntries)
+{
+    m_backrefs.ClearGrowBuffer();
+    m_nBackrefCount = 0;
+    if (nEntries <= 0)
+        return;
+    m_backrefs.Append(pEntries, nEntries * int(sizeof(DWORD)));
+    for (int i = 0; i < nEntries; ++i)
+    {
+        if (pEntries[i] != 0)
+            ++m_nBackrefCount;
+    }
+}
+
+void CEnt::AddBackrefEntry(DWORD nEntry)
+{
+    const int nEntries = GetBackrefEntryCount();
+    if (m_nBackrefCount < nEntries)
+    {
+        for (int i = 0; i < nEntries; ++i)
+        {
+            if (GetBackrefEntry(i) == 0)
+            {
+                std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nEntry, sizeof nEntry);
+                ++m_nBackrefCount;
+                return;
+            }
+        }
+    }
+    m_backrefs.Append(&nEntry, int(sizeof nEntry));
+    ++m_nBackrefCount;
+}
+
+BOOL CEnt::RemoveBackrefEntry(DWORD nEntry)
+{
+    for (int i = 0; i < GetBackrefEntryCount(); ++i)
+    {
+        if (GetBackrefEntry(i) == nEntry)
+        {
+            const DWORD nFree = 0;
+            std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nFree, sizeof nFree);
+            --m_nBackrefCount;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+int CEnt::ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp)
+{
+    if (m_pOwnerReg == nullptr)
+        return 0;
+    CEnt* pLinked = m_pOwnerReg->LoadRecord(nLinkedRegister, nLinkedRecord);
+    if (pLinked == nullptr)
+        return 0;
+    const DWORD nEntry =
+        MakeBackrefEntry(DWORD(m_nRecordNumber), m_pOwnerReg->GetRegisterPosition(), nSlot);
+    if (nOp == 1)
+        pLinked->AddBackrefEntry(nEntry);
+    else if (nOp == 2)
+        pLinked->RemoveBackrefEntry(nEntry);
+    else
+        return pLinked->GetBackrefEntryCount();
+    pLinked->MarkModified();
+    return pLinked->m_nBackrefCount;
+}
+
+void CEnt::GetBackrefsByField(int nSlot, CDWordArray& records) const
+{
+    GetBackrefsByField(nSlot, nSlot, records);
+}
+
+void CEnt::GetBackrefsByField(int nSlot1, int nSlot2, CDWordArray& records) const
+{
+    records.RemoveAll();
+    for (int i = 0; i < GetBackrefEntryCount(); ++i)
+    {
+        const DWORD nEntry = GetBackrefEntry(i);
+        if (nEntry != 0 && (BackrefSlot(nEntry) == nSlot1 || BackrefSlot(nEntry) == nSlot2))
+            records.Add(BackrefRecord(nEntry));
+    }
+}
+
+int CEnt::CountBackrefsFromFields(const CDWordArray& slots) const
+{
+    int nCount = 0;
+    for (int i = 0; i < GetBackrefEntryCount(); ++i)
+    {
+        const DWORD nEntry = GetBackrefEntry(i);
+        if (nEntry == 0)
+            continue;
+        for (INT_PTR s = 0; s < slots.GetSize(); ++s)
+        {
+            if (DWORD(BackrefSlot(nEntry)) == slots.GetAt(s))
+            {
+                ++nCount;
+                break;
+            }
+        }
+    }
+    return nCount;
+}
+
+CString CEnt::GetBackrefCountText(EField nBackrefField) const
+{
+    CDWordArray slots;
+    GetBackrefSources(nBackrefField, slots);
+    const int nCount = CountBackrefsFromFields(slots);
+    if (nCount == 0)
+        return CString();
+    CString strText;
+    strText.Format("%d", nCount);
+    return strText;
+}
+
+void CEnt::CountBackrefsBySource(std::map<DWORD, int>& counts) const
+{
+    counts.clear();
+    for (int i = 0; i < GetBackrefEntryCount(); ++i)
+    {
+        const DWORD nEntry = GetBackrefEntry(i);
+        if (nEntry != 0)
+            ++counts[DWORD(BackrefRegister(nEntry)) * 64 + DWORD(BackrefSlot(nEntry))];
+    }
+}
+
+void CEnt::UpdateLinkedBackrefs(int nOp)
+{
+    if (m_pConfig == nullptr || m_pOwnerReg == nullptr)
+        return;
+    const CDWordArray& slots = m_pConfig->GetLinkSlots();
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i)
+    {
+        const int nSlot = int(slots.GetAt(i));
+        const EField nLink = m_pConfig->GetLinkFieldOfSlot(nSlot);
+        const DWORD nLinked = GetRefField(nLink);
+        if (nLinked >= NO_RECORD)
+            continue;
+        int nTarget = m_pConfig->GetLinkTargetReg(nSlot);
+        if (nTarget < 0)
+            nTarget = m_pOwnerReg->GetRegisterPosition();
+        ChangeBackrefCount(nTarget, nLinked, nSlot, nOp);
+    }
+}
+
+void CEnt::MarkLinkingRecordsChanged()
+{
+    if (m_pOwnerReg == nullptr)
+        return;
+    for (int i = 0; i < GetBackrefEntryCount(); ++i)
+    {
+        const DWORD nEntry = GetBackrefEntry(i);
+        if (nEntry == 0)
+            continue;
+        if (m_pOwnerReg->LoadRecord(BackrefRegister(nEntry), BackrefRecord(nEntry)) != nullptr)
+            m_pOwnerReg->NoteRecordChanged(BackrefRegister(nEntry), BackrefRecord(nEntry));
+    }
+}
+
+void CEnt::ReplaceLinksTo(DWORD nReplacement)
+{
+    if (m_pOwnerReg != nullptr)
+    {
+        const int nOwnRegister = m_pOwnerReg->GetRegisterPosition();
+        for (int i = GetBackrefEntryCount(); i-- > 0;)
+        {
+            // Deleting a linking record may change this list; re-read each entry.
+            if (i >= GetBackrefEntryCount())
+                continue;
+            const DWORD nEntry = GetBackrefEntry(i);
+            if (nEntry == 0)
+                continue;
+            const int nRegister = BackrefRegister(nEntry);
+            const DWORD nRecord = BackrefRecord(nEntry);
+            CEnt* pLinking = m_pOwnerReg->LoadRecord(nRegister, nRecord);
+            if (pLinking == nullptr || pLinking->GetConfig() == nullptr)
+                continue;
+            pLinking->MarkModified();
+            const CEntConfig* pConfig = pLinking->GetConfig();
+            const EField nLink = pConfig->GetLinkFieldOfSlot(BackrefSlot(nEntry));
+            if (nLink == field_none)
+                continue;
+            if (nReplacement == NO_RECORD && (pConfig->GetFieldFlags(nLink) & FIELDFLAG_REQUIRED))
+            {
+                m_pOwnerReg->DeleteRecord(nRegister, nRecord);
+                continue;
+            }
+            if (pLinking->GetRefField(nLink) != DWORD(m_nRecordNumber))
+                continue;
+            const bool bSelf = nReplacement == nRecord && nRegister == nOwnRegister;
+            if (nReplacement == NO_RECORD || bSelf)
+                pLinking->SetFieldMissing(nLink);
+            else
+            {
+                pLinking->SetRefField(nLink, nReplacement);
+                pLinking->ChangeBackrefCount(nOwnRegister, nReplacement, BackrefSlot(nEntry), 1);
+            }
+        }
+    }
+    m_backrefs.ClearGrowBuffer();
+    m_nBackrefCount = 0;
+}
+
+// ---- comparing and matching
+
+int CEnt::Compare(const CEnt& other, const CFieldCompareDataArray& keys, int nKeys, int nWhich) const
+{
+    const INT_PTR nCount = nKeys < 0 ? keys.GetSize() : std::min<INT_PTR>(nKeys, keys.GetSize());
+    for (INT_PTR k = 0; k < nCount; ++k)
+    {
+        const CFieldCompareData* pKey = keys.GetAt(k);
+        if (pKey == nullptr)
+            continue;
+        const CFieldVal* pThis = FindFieldVal(pKey->m_nField, nWhich);
+        const CFieldVal* pOther = other.FindFieldVal(pKey->m_nField, nWhich);
+        const bool bThisMissing = pThis == nullptr || pThis->m_bNotSet;
+        const bool bOtherMissing = pOther == nullptr || pOther->m_bNotSet;
+        int r;
+        if (bThisMissing)
+            r = bOtherMissing ? 0 : 1;
+        else if (bOtherMissing)
+            r = -1;
+        else
+            r = pThis->Compare(pOther, pKey);
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+
+BOOL CEnt::Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhich) const
+{
+    if (conditions.GetSize() == 0)
+        return !bAllOf;
+    for (INT_PTR i = 0; i < conditions.GetSize(); ++i)
+    {
+        const CFieldMatchData* pCondition = conditions.GetAt(i);
+        if (pCondition == nullptr)
+            continue;
+        const CFieldVal* pValue = FindFieldVal(pCondition->m_nField, nWhich);
+        const BOOL bHit = pValue != nullptr ? pValue->Matches(pCondition)
+                                            : pCondition->m_nMode == MATCH_MODE_NOT_SET;
+        if (!bAllOf && bHit)
+            return TRUE;
+        if (bAllOf && !bHit)
+            return FALSE;
+    }
+    return bAllOf;
+}
+
+CString CEnt::GetFlagFieldLabels(const CFieldArray& fields) const
+{
+    CString strResult;
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i)
+    {
+        const EField nField = fields.GetAt(i);
+        if (IsFieldMissing(nField) || !GetBOOLField(nField))
+            continue;
+        CString strLabel = m_pOwnerReg != nullptr ? m_pOwnerReg->GetFieldSpecLine(nField, 0)
+                                                  : m_pConfig->GetSpecLine(nField, 0);
+        if (!strLabel.IsEmpty() && strLabel[strLabel.GetLength() - 1] == '?')
+            strLabel = strLabel.Left(strLabel.GetLength() - 1);
+        if (!strResult.IsEmpty())
+            strResult += ", ";
+        strResult += strLabel;
+    }
+    return strResult;
+}
+
+void MergeMissingFieldVals(CFieldValArray& list, const CFieldValArray& other)
+{
+    for (INT_PTR i = 0; i < other.GetSize(); ++i)
+    {
+        const CFieldVal* pValue = other.GetAt(i);
+        if (pValue != nullptr && list.FindByField(pValue->m_nField) == nullptr)
+            list.Add(static_cast<CFieldVal*>(pValue->Clone()));
+    }
+}
+
+void SplitFullName(LPCTSTR pszText, CString& strTitle, CString& strForename, CString& strSurname)
+{
+    strTitle.Empty();
+    strForename.Empty();
+    strSurname.Empty();
+    if (pszText == nullptr || *pszText == '\0')
+        return;
+    CStringArray parts;
+    SplitString(pszText, &parts, "^", SPLIT_KEEPEMPTY);
+    if (parts.GetSize() > 0)
+        strTitle = parts.GetAt(0);
+    if (parts.GetSize() > 1)
+        strForename = parts.GetAt(1);
+    if (parts.GetSize() > 2)
+        strSurname = parts.GetAt(2);
+}

@@ -1,0 +1,183 @@
+// One record in memory: one value object per field of its record type, the back
+// references of the records that link to it, and its place in its register.
+//
+// A back-reference entry (32 bits): bits 0-19 the linking record's number, bits 20-23
+// the position of its register in the document, bits 24-29 the link slot through
+// which it links here. An entry of 0 is a free slot.
+//
+// Field access takes a value-set selector: 0 current value; 1 the before-edit copy
+// when one exists, else the current value; 2 the alternate value when the alternate
+// set is not empty, else the current value.
+#pragma once
+
+#include "foundation/byte_buffer.h"
+#include "foundation/currency_amount.h"
+#include "foundation/date.h"
+#include "foundation/time_of_day.h"
+#include "platform/gui/cmd_target.h"
+#include "storage/ent_owner.h"
+
+#include <map>
+#include <memory>
+
+class CEntConfig;
+class CFieldArray;
+class CFieldCompareDataArray;
+class CFieldMatchDataArray;
+class CFieldVal;
+class CFieldValArray;
+enum EField : int;
+
+// Which value set a field access reads.
+enum : int
+{
+    VALUES_CURRENT = 0,
+    VALUES_BEFORE_EDIT = 1,
+    VALUES_ALTERNATE = 2,
+};
+
+constexpr DWORD MakeBackrefEntry(DWORD nRecord, int nRegisterPosition, int nSlot)
+{
+    return (nRecord & 0xFFFFF) | (DWORD(nRegisterPosition & 0xF) << 20) | (DWORD(nSlot & 0x3F) << 24);
+}
+constexpr DWORD BackrefRecord(DWORD nEntry) { return nEntry & 0xFFFFF; }
+constexpr int BackrefRegister(DWORD nEntry) { return int((nEntry >> 20) & 0xF); }
+constexpr int BackrefSlot(DWORD nEntry) { return int((nEntry >> 24) & 0x3F); }
+
+class CEnt : public CCmdTarget
+{
+    DECLARE_DYNAMIC(CEnt)
+public:
+    CEnt();
+    ~CEnt() override;
+    CEnt(const CEnt&) = delete;
+    CEnt& operator=(const CEnt&) = delete;
+
+    // ---- overridable operations (the record classes fill them in)
+    virtual CEnt* Clone() const = 0;
+    virtual void LoadFromAdapter(const CFieldValArray& values);
+    virtual void AddSampleRecords();
+    virtual void GetDisplayFields(CFieldArray& fields) const;
+    virtual void CopyFrom(const CEnt& other);
+    virtual CString GetFieldTextByName(LPCTSTR pszKey) const;
+    virtual int GetRelatedSearch(int nIndex, CString& strText) const;
+    virtual CFieldArray& GetIndexColumns(CFieldArray& columns) const;
+    virtual void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const;
+    virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1,
+                                   CDWordArray& list2, CDWordArray& list3, BOOL bWithUserFields) const;
+    virtual CString GetFieldTypeName(EField nField) const;
+    virtual CString GetFieldXmlValue(EField nField) const;
+    virtual void OnBeforeInsert(int nChangeKind);
+    virtual void OnBeforeCommit(int nChangeKind);
+    // Field ids of a packed-record group (0 flags .. 6 counts) in an older layout.
+    virtual void GetOldLayoutFields(int nGroup, int nLayoutVersion, CFieldArray& fields) const;
+    virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord,
+                                  CEntOwner*& pOutRegister) const;
+    virtual void OnRegisterLoaded(CEntOwner* pRegister);
+    virtual const CEntConfig* GetConfig() const { return m_pConfig; }
+
+    // ---- binding
+    void SetConfig(const CEntConfig* pConfig) { m_pConfig = pConfig; }
+    void SetOwner(CEntOwner* pRegister, void* pCluster)
+    {
+        m_pOwnerReg = pRegister;
+        m_pOwnerCluster = pCluster;
+    }
+    CEntOwner* GetOwnerRegister() const { return m_pOwnerReg; }
+    void* GetOwnerCluster() const { return m_pOwnerCluster; }
+    int GetRecordNumber() const { return m_nRecordNumber; }
+    void SetRecordNumber(int nRecord) { m_nRecordNumber = nRecord; }
+    void SetTrackChanges(BOOL bTrack) { m_bTrackChanges = bTrack; }
+    BOOL IsTrackingChanges() const { return m_bTrackChanges; }
+
+    // ---- field values
+    CFieldVal* GetFieldVal(EField nField, int nWhich = VALUES_CURRENT);
+    CFieldVal* FindFieldVal(EField nField, int nWhich = VALUES_CURRENT) const;
+    BOOL IsFieldMissing(EField nField, int nWhich = VALUES_CURRENT) const;
+    BOOL GetBOOLField(EField nField, int nWhich = VALUES_CURRENT) const;
+    CDate GetDateField(EField nField, int nWhich = VALUES_CURRENT) const;
+    DWORD GetRefField(EField nField, int nWhich = VALUES_CURRENT) const;
+    CString GetTextField(EField nField, int nWhich = VALUES_CURRENT) const;
+    int GetRawFieldValue(EField nField, int nWhich = VALUES_CURRENT) const;
+    BOOL GetBoolFieldOr(EField nField, BOOL bDefault, int nWhich = VALUES_CURRENT) const;
+    int GetIntFieldOr(EField nField, int nDefault, int nWhich = VALUES_CURRENT) const;
+    CDate GetDateFieldOr(EField nField, const CDate& dDefault, int nWhich = VALUES_CURRENT) const;
+    CString GetFieldText(EField nField, LPCTSTR pszDefault = nullptr, int nWhich = VALUES_CURRENT) const;
+    CTimeOfDay GetTimeFieldOr(EField nField, const CTimeOfDay& tDefault, int nWhich = VALUES_CURRENT) const;
+
+    void SetBOOLField(EField nField, BOOL bValue);
+    void SetTextField(EField nField, LPCTSTR pszText);
+    void SetDateField(EField nField, const CDate& date);
+    void SetTimeField(EField nField, const CTimeOfDay& time);
+    void SetCurrencyField(EField nField, const CCurrencyAmount& amount);
+    void SetRefField(EField nField, DWORD nRecord);
+    void SetIntField(EField nField, int nValue);
+    void SetFieldMissing(EField nField);
+
+    void ResetValues();
+    // Drops the before-edit copies and the alternate values.
+    void ClearEditCopies();
+    CFieldValArray& GetValues() { return *m_pValues; }
+    CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
+    CFieldValArray& GetAlternateValues() { return *m_pAlternate; }
+
+    void StampCreated();
+    void StampUpdated();
+    void MarkModified();
+
+    // ---- back references
+    int GetBackrefEntryCount() const { return m_backrefs.GetLength() / int(sizeof(DWORD)); }
+    DWORD GetBackrefEntry(int i) const;
+    int GetBackrefCount() const { return m_nBackrefCount; }
+    // Replaces the list (as read from the record's packed head).
+    void SetBackrefs(const DWORD* pEntries, int nEntries);
+    // On the linking record: adds (op 1) or frees (op 2) this record's entry in the
+    // linked record; any other op answers the linked record's number of entries.
+    int ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp);
+    // On the linked record itself.
+    void AddBackrefEntry(DWORD nEntry);
+    BOOL RemoveBackrefEntry(DWORD nEntry);
+    void GetBackrefsByField(int nSlot, CDWordArray& records) const;
+    void GetBackrefsByField(int nSlot1, int nSlot2, CDWordArray& records) const;
+    int CountBackrefsFromFields(const CDWordArray& slots) const;
+    CString GetBackrefCountText(EField nBackrefField) const;
+    void CountBackrefsBySource(std::map<DWORD, int>& counts) const;
+    void UpdateLinkedBackrefs(int nOp);
+    void MarkLinkingRecordsChanged();
+    void ReplaceLinksTo(DWORD nReplacement);
+
+    // ---- comparing and matching
+    // Field by field under the sort keys (all, or the first nKeys when not negative);
+    // a missing value sorts after a present one in both directions.
+    int Compare(const CEnt& other, const CFieldCompareDataArray& keys, int nKeys = -1,
+                int nWhich = VALUES_CURRENT) const;
+    // All-of (restrictive) or any-of (relaxed) list of conditions.
+    BOOL Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhich = VALUES_CURRENT) const;
+
+    CString GetFlagFieldLabels(const CFieldArray& fields) const;
+
+protected:
+    CFieldVal* PrepareForSet(EField nField);
+    CFieldValArray* SelectSet(int nWhich) const;
+    // The value in its set (null when the slot is empty), with the set and slot; a
+    // before-edit copy comes back without them.
+    CFieldVal* LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet, int& nSlot) const;
+
+    void* m_pOwnerCluster;
+    CEntOwner* m_pOwnerReg;
+    CByteBuffer m_backrefs;
+    int m_nBackrefCount;
+    int m_nRecordNumber;
+    const CEntConfig* m_pConfig;
+    std::unique_ptr<CFieldValArray> m_pValues;
+    BOOL m_bTrackChanges;
+    std::unique_ptr<CFieldValArray> m_pBeforeEdit;
+    std::unique_ptr<CFieldValArray> m_pAlternate;
+};
+
+// Appends to the list a clone of each value of the other list whose field the list
+// does not hold yet.
+void MergeMissingFieldVals(CFieldValArray& list, const CFieldValArray& other);
+
+// Title, forename and surname of a "title^forename^surname" text.
+void SplitFullName(LPCTSTR pszText, CString& strTitle, CString& strForename, CString& strSurname);

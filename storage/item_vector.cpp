@@ -1,0 +1,621 @@
+#include "storage/item_vector.h"
+
+#include "platform/core/afx.h"
+#include "storage/archive_checksum.h"
+#include "storage/ent.h"
+#include "storage/storage_errors.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_set>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CItemVector, CObject)
+IMPLEMENT_DYNAMIC(CSignedItemVector, CItemVector)
+IMPLEMENT_DYNAMIC(CSignedByteVector, CSignedItemVector)
+IMPLEMENT_DYNAMIC(CSignedWordVector, CSignedItemVector)
+IMPLEMENT_DYNAMIC(CSignedDWordVector, CSignedItemVector)
+IMPLEMENT_DYNAMIC(CSignedDoubleVector, CSignedItemVector)
+
+namespace {
+
+constexpr WORD kItemVectorMagic = 0xFD01;
+constexpr WORD kItemVectorVersion = 0;
+
+// A page read from a file may not be larger than this; real vectors use 4096 bytes.
+// Without the limit a damaged block could ask for gigabytes before a byte is read.
+constexpr DWORD kMaxStoredPageSize = 1u << 20;
+
+BYTE* AllocZeroed(size_t nBytes)
+{
+    void* p = std::calloc(nBytes == 0 ? 1 : nBytes, 1);
+    if (p == nullptr)
+        AfxThrowMemoryException();
+    return static_cast<BYTE*>(p);
+}
+
+BYTE** ReallocTable(BYTE** ppOld, DWORD nEntries)
+{
+    void* p = std::realloc(ppOld, (nEntries == 0 ? 1 : nEntries) * sizeof(BYTE*));
+    if (p == nullptr)
+        AfxThrowMemoryException();
+    return static_cast<BYTE**>(p);
+}
+
+}  // namespace
+
+CItemVector::CItemVector()
+{
+    Init();
+}
+
+CItemVector::CItemVector(const CItemVector& other) : CObject()
+{
+    Init();
+    CopyFrom(other);
+}
+
+CItemVector& CItemVector::operator=(const CItemVector& other)
+{
+    if (this != &other)
+    {
+        FreePages();
+        Init();
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+CItemVector::~CItemVector()
+{
+    FreePages();
+}
+
+void CItemVector::Init()
+{
+    m_nItemsPerPage = 0;
+    m_nItemSize = 0;
+    m_nCount = 0;
+    m_nPageSize = DEFAULT_PAGE_SIZE;
+    m_nFullPages = 0;
+    m_nItemsInLastPage = 0;
+    m_nPageCount = 0;
+    m_ppPages = nullptr;
+}
+
+void CItemVector::FreePages()
+{
+    if (m_ppPages != nullptr)
+    {
+        for (DWORD p = 0; p < m_nPageCount; ++p)
+        {
+            if (m_ppPages[p] != nullptr)
+            {
+                ReleasePage(m_ppPages[p], ItemsInPage(p), m_nItemSize);
+                std::free(m_ppPages[p]);
+            }
+        }
+        std::free(m_ppPages);
+    }
+    m_ppPages = nullptr;
+    m_nPageCount = 0;
+    m_nFullPages = 0;
+    m_nItemsInLastPage = 0;
+    m_nCount = 0;
+}
+
+void CItemVector::ReleasePage(BYTE*, DWORD, DWORD)
+{
+}
+
+void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
+{
+    if (s == m_nItemSize && b == m_nPageSize && c == m_nCount)
+        return;
+    if (s == 0)
+    {
+        FreePages();
+        Init();
+        m_nPageSize = b;
+        m_nCount = c;
+        return;
+    }
+    const DWORD P = std::max(s, b);
+    const DWORD d = P / s;
+    const DWORD e = c / d;
+    const DWORD f = c % d;
+    const DWORD n = e + (f != 0 ? 1 : 0);
+
+    if (P == m_nPageSize && s == m_nItemSize)
+    {
+        if (c < m_nCount)
+        {
+            if (c == 0)
+            {
+                FreePages();
+                Init();
+                m_nItemsPerPage = d;
+                m_nItemSize = s;
+                m_nPageSize = P;
+                return;
+            }
+            if (n < m_nPageCount)
+            {
+                for (DWORD p = n; p < m_nPageCount; ++p)
+                    std::free(m_ppPages[p]);
+                m_ppPages = ReallocTable(m_ppPages, n);
+                m_nPageCount = n;
+            }
+        }
+        else if (n > m_nPageCount)
+        {
+            if (z && m_nItemsInLastPage != 0 && m_nFullPages < m_nPageCount)
+            {
+                BYTE* pLast = m_ppPages[m_nFullPages];
+                std::memset(pLast + size_t(m_nItemsInLastPage) * s, 0,
+                            size_t(d - m_nItemsInLastPage) * s);
+            }
+            m_ppPages = ReallocTable(m_ppPages, n);
+            for (DWORD p = m_nPageCount; p < n; ++p)
+                m_ppPages[p] = nullptr;
+            // Pages are always handed out zeroed, so stale bytes never become items.
+            for (DWORD p = m_nPageCount; p < n; ++p)
+            {
+                m_ppPages[p] = AllocZeroed(size_t(d) * s);
+                m_nPageCount = p + 1;
+            }
+        }
+        else if (z && m_nFullPages < m_nPageCount)
+        {
+            // Items dropped by an earlier shrink may still sit in the kept last page.
+            const DWORD nNewFill = (f == 0) ? d : f;
+            if (nNewFill > m_nItemsInLastPage)
+            {
+                std::memset(m_ppPages[m_nFullPages] + size_t(m_nItemsInLastPage) * s, 0,
+                            size_t(nNewFill - m_nItemsInLastPage) * s);
+            }
+        }
+        m_nItemsPerPage = d;
+        m_nFullPages = e;
+        m_nCount = c;
+        m_nItemsInLastPage = f;
+        m_nPageCount = n;
+        return;
+    }
+
+    // New geometry: copy every kept item into freshly laid-out pages.
+    BYTE** ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(n) * sizeof(BYTE*)));
+    const DWORD nOldSize = m_nItemSize;
+    const DWORD nOldCount = m_nCount;
+    const DWORD nOldPerPage = m_nItemsPerPage;
+    const DWORD nCopy = std::min(s, nOldSize);
+    try
+    {
+        const DWORD nMax = std::max(nOldCount, c);
+        for (DWORD j = 0; j < nMax; ++j)
+        {
+            if (j < c && ppNew[j / d] == nullptr)
+                ppNew[j / d] = AllocZeroed(size_t(d) * s);
+            if (nOldSize != 0 && j < nOldCount)
+            {
+                const DWORD op = j / nOldPerPage;
+                const DWORD oi = j % nOldPerPage;
+                if (j < c)
+                    std::memcpy(ppNew[j / d] + size_t(j % d) * s,
+                                m_ppPages[op] + size_t(oi) * nOldSize, nCopy);
+                if (oi + 1 == nOldPerPage || j + 1 == nOldCount)
+                {
+                    std::free(m_ppPages[op]);
+                    m_ppPages[op] = nullptr;
+                }
+            }
+        }
+    }
+    catch (...)
+    {
+        for (DWORD p = 0; p < n; ++p)
+            std::free(ppNew[p]);
+        std::free(ppNew);
+        throw;
+    }
+    if (m_ppPages != nullptr)
+    {
+        for (DWORD p = 0; p < m_nPageCount; ++p)
+            std::free(m_ppPages[p]);  // pages that held no item
+        std::free(m_ppPages);
+    }
+    m_ppPages = ppNew;
+    m_nItemsPerPage = d;
+    m_nItemSize = s;
+    m_nCount = c;
+    m_nPageSize = P;
+    m_nFullPages = e;
+    m_nItemsInLastPage = f;
+    m_nPageCount = n;
+}
+
+BYTE* CItemVector::GetAt(DWORD nIndex) const
+{
+    if (m_nItemSize == 0 || m_ppPages == nullptr)
+        return nullptr;
+    return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
+}
+
+DWORD CItemVector::GetDWordAt(DWORD nIndex) const
+{
+    DWORD v = 0;
+    std::memcpy(&v, GetAt(nIndex), std::min<DWORD>(4, m_nItemSize));
+    return v;
+}
+
+void CItemVector::SetDWordAt(DWORD nIndex, DWORD nValue)
+{
+    std::memcpy(GetAt(nIndex), &nValue, std::min<DWORD>(4, m_nItemSize));
+}
+
+WORD CItemVector::GetWordAt(DWORD nIndex) const
+{
+    WORD v = 0;
+    std::memcpy(&v, GetAt(nIndex), std::min<DWORD>(2, m_nItemSize));
+    return v;
+}
+
+void CItemVector::SetWordAt(DWORD nIndex, WORD nValue)
+{
+    std::memcpy(GetAt(nIndex), &nValue, std::min<DWORD>(2, m_nItemSize));
+}
+
+void CItemVector::GrowByOne(BOOL bZeroFill)
+{
+    Resize(m_nItemSize, m_nCount + 1, m_nPageSize, bZeroFill);
+}
+
+DWORD CItemVector::AddDWord(DWORD nValue)
+{
+    GrowByOne(FALSE);
+    const DWORD nIndex = m_nCount - 1;
+    SetDWordAt(nIndex, nValue);
+    return nIndex;
+}
+
+void CItemVector::InsertAt(DWORD nIndex, const void* pSource)
+{
+    const DWORD nOldCount = m_nCount;
+    GrowByOne(FALSE);
+    if (nIndex != nOldCount)
+        OpenGap(nIndex);
+    if (pSource != nullptr)
+        std::memcpy(GetAt(nIndex), pSource, m_nItemSize);
+    else
+        std::memset(GetAt(nIndex), 0, m_nItemSize);
+}
+
+void CItemVector::OpenGap(DWORD nIndex)
+{
+    if (m_nCount < 2 || nIndex + 1 >= m_nCount)
+        return;
+    const DWORD s = m_nItemSize;
+    const DWORD d = m_nItemsPerPage;
+    const DWORD nLast = m_nCount - 1;
+    const DWORD pFirst = nIndex / d;
+    for (DWORD p = nLast / d + 1; p-- > pFirst;)
+    {
+        BYTE* pPage = m_ppPages[p];
+        const DWORD nStart = (p == pFirst) ? nIndex % d : 0;
+        const DWORD nEnd = (p == nLast / d) ? nLast % d : d - 1;
+        if (nEnd > nStart)
+            std::memmove(pPage + size_t(nStart + 1) * s, pPage + size_t(nStart) * s,
+                         size_t(nEnd - nStart) * s);
+        if (p > pFirst)
+            std::memcpy(pPage, m_ppPages[p - 1] + size_t(d - 1) * s, s);
+    }
+}
+
+void CItemVector::CloseGap(DWORD nIndex)
+{
+    if (m_nCount < 2 || nIndex + 1 >= m_nCount)
+        return;
+    const DWORD s = m_nItemSize;
+    const DWORD d = m_nItemsPerPage;
+    const DWORD nLast = m_nCount - 1;
+    const DWORD pLast = nLast / d;
+    for (DWORD p = nIndex / d; p <= pLast; ++p)
+    {
+        BYTE* pPage = m_ppPages[p];
+        const DWORD nStart = (p == nIndex / d) ? nIndex % d : 0;
+        const DWORD nEnd = (p == pLast) ? nLast % d : d - 1;
+        if (nEnd > nStart)
+            std::memmove(pPage + size_t(nStart) * s, pPage + size_t(nStart + 1) * s,
+                         size_t(nEnd - nStart) * s);
+        if (p < pLast)
+            std::memcpy(pPage + size_t(d - 1) * s, m_ppPages[p + 1], s);
+    }
+}
+
+void CItemVector::RemoveAt(DWORD nIndex)
+{
+    if (nIndex >= m_nCount)
+        return;
+    CloseGap(nIndex);
+    Resize(m_nItemSize, m_nCount - 1, m_nPageSize, TRUE);
+}
+
+BYTE* CItemVector::AppendRaw(DWORD nItems, const void* pSource)
+{
+    if (nItems == 0 || m_nItemSize == 0 || nItems > m_nItemsPerPage)
+        return nullptr;
+    DWORD nSkip = 0;
+    if (m_nCount != 0 && m_nItemsInLastPage != 0 && m_nItemsPerPage - m_nItemsInLastPage < nItems)
+        nSkip = m_nItemsPerPage - m_nItemsInLastPage;
+    const DWORD nStart = m_nCount + nSkip;
+    if (UINT64(nStart) + nItems > MAX_APPEND_COUNT)
+        return nullptr;
+    Resize(m_nItemSize, nStart + nItems, m_nPageSize, TRUE);
+    BYTE* pRun = GetAt(nStart);
+    if (pSource != nullptr)
+        std::memcpy(pRun, pSource, size_t(nItems) * m_nItemSize);
+    return pRun;
+}
+
+void CItemVector::CopyFrom(const CItemVector& other)
+{
+    if (this == &other)
+        return;
+    FreePages();
+    BYTE** ppNew = nullptr;
+    if (other.m_nPageCount != 0)
+    {
+        const size_t nPageBytes = size_t(other.m_nItemsPerPage) * other.m_nItemSize;
+        ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(other.m_nPageCount) * sizeof(BYTE*)));
+        try
+        {
+            for (DWORD p = 0; p < other.m_nPageCount; ++p)
+            {
+                ppNew[p] = AllocZeroed(nPageBytes);
+                std::memcpy(ppNew[p], other.m_ppPages[p], nPageBytes);
+            }
+        }
+        catch (...)
+        {
+            for (DWORD p = 0; p < other.m_nPageCount; ++p)
+                std::free(ppNew[p]);
+            std::free(ppNew);
+            Init();
+            throw;
+        }
+    }
+    m_nItemsPerPage = other.m_nItemsPerPage;
+    m_nItemSize = other.m_nItemSize;
+    m_nCount = other.m_nCount;
+    m_nPageSize = other.m_nPageSize;
+    m_nFullPages = other.m_nFullPages;
+    m_nItemsInLastPage = other.m_nItemsInLastPage;
+    m_nPageCount = other.m_nPageCount;
+    m_ppPages = ppNew;
+}
+
+int CItemVector::Find(DWORD nValue) const
+{
+    for (DWORD i = 0; i < m_nCount; ++i)
+    {
+        if (GetDWordAt(i) == nValue)
+            return int(i);
+    }
+    return -1;
+}
+
+bool CItemVector::AllDistinct(int* pnDuplicatePos) const
+{
+    if (pnDuplicatePos != nullptr)
+        *pnDuplicatePos = -1;
+    DWORD nLargest = 0;
+    for (DWORD i = 0; i < m_nCount; ++i)
+        nLargest = std::max(nLargest, GetDWordAt(i));
+    // Record numbers stay below 2^20; a bit set beyond 2 MB would be waste, so larger
+    // values are checked through a hash set with the same answer.
+    if (nLargest < (1u << 24))
+    {
+        std::vector<BYTE> bits((size_t(nLargest) + 8) / 8, 0);
+        for (DWORD i = 0; i < m_nCount; ++i)
+        {
+            const DWORD v = GetDWordAt(i);
+            BYTE& b = bits[v / 8];
+            const BYTE mask = BYTE(1u << (v % 8));
+            if (b & mask)
+            {
+                if (pnDuplicatePos != nullptr)
+                    *pnDuplicatePos = int(i);
+                return false;
+            }
+            b |= mask;
+        }
+        return true;
+    }
+    std::unordered_set<DWORD> seen;
+    for (DWORD i = 0; i < m_nCount; ++i)
+    {
+        if (!seen.insert(GetDWordAt(i)).second)
+        {
+            if (pnDuplicatePos != nullptr)
+                *pnDuplicatePos = int(i);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CItemVector::DeleteOwnedObjects()
+{
+    if (m_nItemSize == sizeof(CObject*))
+    {
+        for (DWORD i = 0; i < m_nCount; ++i)
+        {
+            CObject* pObject = nullptr;
+            std::memcpy(&pObject, GetAt(i), sizeof pObject);
+            delete pObject;
+        }
+    }
+    Resize(m_nItemSize, 0, m_nPageSize, TRUE);
+}
+
+CEnt* CItemVector::TakeRecordObject(DWORD nRecordNumber)
+{
+    if (m_nItemSize != sizeof(CEnt*))
+        return nullptr;
+    for (DWORD i = 0; i < m_nCount; ++i)
+    {
+        CEnt* pEnt = nullptr;
+        std::memcpy(&pEnt, GetAt(i), sizeof pEnt);
+        if (pEnt != nullptr && DWORD(pEnt->GetRecordNumber()) == nRecordNumber)
+        {
+            RemoveAt(i);
+            return pEnt;
+        }
+    }
+    return nullptr;
+}
+
+void CItemVector::ReportSize(CArchive& ar)
+{
+    ArchiveAddProgress(ar, UINT64(m_nCount) * m_nItemSize);
+}
+
+void CItemVector::SerializePage(CArchive& ar, BYTE* pPage, DWORD nItems, DWORD nItemSize)
+{
+    const UINT nBytes = UINT(nItems * nItemSize);
+    if (ar.IsStoring())
+    {
+        ArWriteBytes(ar, pPage, nBytes);
+        return;
+    }
+    if (ArReadBytes(ar, pPage, nBytes) != nBytes)
+        ThrowPromptException(IDS_CORRUPT_ITEM_VECTOR_DATA, 6);
+}
+
+void CItemVector::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteWord(ar, kItemVectorMagic);
+        ArWriteWord(ar, kItemVectorVersion);
+        ArchiveOpenChecksumScope(ar);
+        ArWriteWord(ar, 0);
+        ArWriteDWord(ar, m_nItemsPerPage);
+        ArWriteDWord(ar, m_nItemSize);
+        ArWriteDWord(ar, m_nCount);
+        ArWriteDWord(ar, m_nPageSize);
+        ArWriteDWord(ar, m_nFullPages);
+        ArWriteDWord(ar, m_nItemsInLastPage);
+        ArWriteDWord(ar, m_nPageCount);
+        for (DWORD p = 0; p < m_nPageCount; ++p)
+            SerializePage(ar, m_ppPages[p], ItemsInPage(p), m_nItemSize);
+        ArchiveCloseChecksumScope(ar);
+        return;
+    }
+
+    Resize(m_nItemSize, 0, m_nPageSize, TRUE);
+    if (ArReadWord(ar) != kItemVectorMagic)
+        ThrowPromptException(IDS_ITEM_VECTOR_EXPECTED, 1);
+    if (ArReadWord(ar) != kItemVectorVersion)
+        ThrowPromptException(IDS_UNSUPPORTED_ITEM_VECTOR, 2);
+
+    CChecksumScopeGuard scope(ar);
+    ArReadWord(ar);  // short last page: pages are always allocated whole (see below)
+    const DWORD d = ArReadDWord(ar);
+    const DWORD s = ArReadDWord(ar);
+    const DWORD c = ArReadDWord(ar);
+    const DWORD b = ArReadDWord(ar);
+    const DWORD e = ArReadDWord(ar);
+    const DWORD f = ArReadDWord(ar);
+    const DWORD n = ArReadDWord(ar);
+
+    // Every member must agree with the others exactly: a page table that is shorter
+    // than the count needs would let item access run off its end.
+    bool bValid;
+    if (c == 0)
+    {
+        bValid = e == 0 && f == 0 && n == 0;
+        if (bValid && s != 0)
+            bValid = b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s;
+    }
+    else
+    {
+        bValid = s != 0 && b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s &&
+                 e == c / d && f == c % d && n == e + (f != 0 ? 1 : 0);
+    }
+    if (!bValid)
+        ThrowPromptException(IDS_CORRUPT_ITEM_VECTOR_DATA, 3);
+
+    // The page table grows as pages arrive, so a count that the file cannot back is
+    // never allocated ahead. Pages are whole even for a short last page, so that later
+    // growth can use them like any other.
+    std::vector<BYTE*> pages;
+    try
+    {
+        for (DWORD p = 0; p < n; ++p)
+        {
+            pages.push_back(AllocZeroed(size_t(d) * s));
+            SerializePage(ar, pages.back(), p == e ? f : d, s);
+        }
+        scope.CloseAndVerify(IDS_CORRUPT_ITEM_VECTOR_DATA, 5);
+    }
+    catch (...)
+    {
+        for (DWORD p = 0; p < pages.size(); ++p)
+        {
+            ReleasePage(pages[p], p == e ? f : d, s);
+            std::free(pages[p]);
+        }
+        throw;
+    }
+
+    FreePages();
+    Init();
+    m_nItemsPerPage = d;
+    m_nItemSize = s;
+    m_nCount = c;
+    m_nPageSize = b;
+    m_nFullPages = e;
+    m_nItemsInLastPage = f;
+    m_nPageCount = n;
+    if (n != 0)
+    {
+        m_ppPages = ReallocTable(nullptr, n);
+        std::copy(pages.begin(), pages.end(), m_ppPages);
+    }
+}
+
+void CSignedItemVector::Serialize(CArchive& ar)
+{
+    CItemVector::Serialize(ar);
+}
+
+namespace {
+
+template <class TVector>
+void SerializeSized(TVector& v, CArchive& ar, DWORD nItemSize, UINT nMessageId)
+{
+    v.CSignedItemVector::Serialize(ar);
+    if (ar.IsLoading() && v.GetItemSize() != nItemSize)
+    {
+        // Leave a usable, empty vector of the right kind behind.
+        v.Resize(0, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+        v.Resize(nItemSize, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+        ThrowPromptException(nMessageId, 1);
+    }
+}
+
+}  // namespace
+
+#define STIRPEX_SIGNED_VECTOR(Class, Size, MessageId)                               \
+    Class::Class() { Resize(Size, 0, DEFAULT_PAGE_SIZE, TRUE); }                    \
+    Class::Class(const Class& other) : CSignedItemVector() { CopyFrom(other); }     \
+    void Class::Serialize(CArchive& ar) { SerializeSized(*this, ar, Size, MessageId); }
+
+STIRPEX_SIGNED_VECTOR(CSignedByteVector, 1, IDS_INVALID_SIGNED_BYTE_VECTOR)
+STIRPEX_SIGNED_VECTOR(CSignedWordVector, 2, IDS_INVALID_SIGNED_WORD_VECTOR)
+STIRPEX_SIGNED_VECTOR(CSignedDWordVector, 4, IDS_INVALID_SIGNED_DWORD_VECTOR)
+STIRPEX_SIGNED_VECTOR(CSignedDoubleVector, 8, IDS_SIGNED_DOUBLE_VECTOR_EXPECTED)
+
+#undef STIRPEX_SIGNED_VECTOR

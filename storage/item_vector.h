@@ -1,0 +1,144 @@
+// Paged vector of fixed-size items.
+//
+// Items live in separately allocated pages, so growing never moves stored items and
+// never needs one large block. Item i is in page i / itemsPerPage at byte offset
+// (i % itemsPerPage) * itemSize.
+//
+// Stored block (little-endian):
+//   WORD  magic 0xFD01, WORD version 0,
+//   checksum scope {
+//     WORD  short last page (written 0; when not 0 the last partial page is read short)
+//     DWORD items per page, item size, count, page size, full pages,
+//           items in last page, page count
+//     raw pages: items-in-last-page items for page index == full pages, else a full page
+//   } WORD checksum
+#pragma once
+
+#include "platform/core/win_types.h"
+#include "platform/core/afx.h"
+
+class CArchive;
+
+class CItemVector : public CObject
+{
+    DECLARE_DYNAMIC(CItemVector)
+public:
+    // Largest count that AppendRaw will produce.
+    static constexpr DWORD MAX_APPEND_COUNT = 64999;
+    static constexpr DWORD DEFAULT_PAGE_SIZE = 4096;
+
+    CItemVector();
+    CItemVector(const CItemVector& other);
+    CItemVector& operator=(const CItemVector& other);
+    ~CItemVector() override;
+
+    void Serialize(CArchive& ar) override;
+    virtual void ReportSize(CArchive& ar);
+    virtual void SerializePage(CArchive& ar, BYTE* pPage, DWORD nItems, DWORD nItemSize);
+    virtual void ReleasePage(BYTE* pPage, DWORD nItems, DWORD nItemSize);
+
+    void Init();
+    void Resize(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZeroFill);
+    void FreePages();
+
+    DWORD GetCount() const { return m_nCount; }
+    DWORD GetItemSize() const { return m_nItemSize; }
+    DWORD GetPageSize() const { return m_nPageSize; }
+    DWORD GetItemsPerPage() const { return m_nItemsPerPage; }
+    DWORD GetPageCount() const { return m_nPageCount; }
+    DWORD GetFullPages() const { return m_nFullPages; }
+    DWORD GetItemsInLastPage() const { return m_nItemsInLastPage; }
+
+    // Address of item i (no check of i); null when the vector has no storage.
+    BYTE* GetAt(DWORD nIndex) const;
+    BYTE* operator[](DWORD nIndex) const { return GetAt(nIndex); }
+    DWORD GetDWordAt(DWORD nIndex) const;
+    void SetDWordAt(DWORD nIndex, DWORD nValue);
+    WORD GetWordAt(DWORD nIndex) const;
+    void SetWordAt(DWORD nIndex, WORD nValue);
+
+    void GrowByOne(BOOL bZeroFill);
+    DWORD AddDWord(DWORD nValue);
+    void InsertAt(DWORD nIndex, const void* pSource);
+    void OpenGap(DWORD nIndex);
+    void CloseGap(DWORD nIndex);
+    // Removes item nIndex (CloseGap, then Resize to count - 1 with zero fill).
+    void RemoveAt(DWORD nIndex);
+    // Reserves n consecutive items inside one page; null when n is 0 or the count would
+    // pass MAX_APPEND_COUNT.
+    BYTE* AppendRaw(DWORD nItems, const void* pSource);
+    void CopyFrom(const CItemVector& other);
+
+    int Find(DWORD nValue) const;
+    bool AllDistinct(int* pnDuplicatePos) const;
+
+    // For vectors whose items are object pointers.
+    void DeleteOwnedObjects();
+    // For vectors of record objects: removes and answers the first with that number.
+    class CEnt* TakeRecordObject(DWORD nRecordNumber);
+
+protected:
+    DWORD ItemsInPage(DWORD nPage) const
+    {
+        return nPage == m_nFullPages ? m_nItemsInLastPage : m_nItemsPerPage;
+    }
+
+    // In this order, as the class keeps them.
+    DWORD m_nItemsPerPage;
+    DWORD m_nItemSize;
+    DWORD m_nCount;
+    DWORD m_nPageSize;
+    DWORD m_nFullPages;
+    DWORD m_nItemsInLastPage;
+    DWORD m_nPageCount;
+    BYTE** m_ppPages;
+};
+
+// Vectors of signed items; each fixed-size kind checks its item size on loading.
+class CSignedItemVector : public CItemVector
+{
+    DECLARE_DYNAMIC(CSignedItemVector)
+public:
+    CSignedItemVector() = default;
+    void Serialize(CArchive& ar) override;
+};
+
+class CSignedByteVector : public CSignedItemVector
+{
+    DECLARE_DYNAMIC(CSignedByteVector)
+public:
+    CSignedByteVector();
+    CSignedByteVector(const CSignedByteVector& other);
+    CSignedByteVector& operator=(const CSignedByteVector& other) = default;
+    void Serialize(CArchive& ar) override;
+};
+
+class CSignedWordVector : public CSignedItemVector
+{
+    DECLARE_DYNAMIC(CSignedWordVector)
+public:
+    CSignedWordVector();
+    CSignedWordVector(const CSignedWordVector& other);
+    CSignedWordVector& operator=(const CSignedWordVector& other) = default;
+    void Serialize(CArchive& ar) override;
+};
+
+class CSignedDWordVector : public CSignedItemVector
+{
+    DECLARE_DYNAMIC(CSignedDWordVector)
+public:
+    CSignedDWordVector();
+    CSignedDWordVector(const CSignedDWordVector& other);
+    CSignedDWordVector& operator=(const CSignedDWordVector& other) = default;
+    void Serialize(CArchive& ar) override;
+};
+
+class CSignedDoubleVector : public CSignedItemVector
+{
+    DECLARE_DYNAMIC(CSignedDoubleVector)
+public:
+    CSignedDoubleVector();
+    CSignedDoubleVector(const CSignedDoubleVector& other);
+    CSignedDoubleVector& operator=(const CSignedDoubleVector& other) = default;
+    void Serialize(CArchive& ar) override;
+};

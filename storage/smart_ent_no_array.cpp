@@ -1,0 +1,120 @@
+#include "storage/smart_ent_no_array.h"
+
+#include <algorithm>
+#include <vector>
+
+CSmartEntNoArray::CSmartEntNoArray() : m_nTotal(0), m_bSorted(FALSE)
+{
+}
+
+CSmartEntNoArray::CSmartEntNoArray(const CSmartEntNoArray& other) : CSmartEntNoArray()
+{
+    *this = other;
+}
+
+CSmartEntNoArray& CSmartEntNoArray::operator=(const CSmartEntNoArray& other)
+{
+    if (this != &other)
+    {
+        m_main = other.m_main;
+        m_tail = other.m_tail;
+        m_nTotal = other.m_nTotal;
+        m_bSorted = other.m_bSorted;
+    }
+    return *this;
+}
+
+int CSmartEntNoArray::Add(DWORD nRecord)
+{
+    const int nPosition = m_nTotal;
+    if (m_bSorted || m_tail.GetCount() != 0)
+        m_tail.AddDWord(nRecord);
+    else
+        m_main.AddDWord(nRecord);
+    ++m_nTotal;
+    return nPosition;
+}
+
+DWORD CSmartEntNoArray::GetAt(int nPosition) const
+{
+    const DWORD nMain = m_main.GetCount();
+    if (DWORD(nPosition) < nMain)
+        return m_main.GetDWordAt(DWORD(nPosition));
+    return m_tail.GetDWordAt(DWORD(nPosition) - nMain);
+}
+
+int CSmartEntNoArray::Find(DWORD nRecord) const
+{
+    const DWORD nMain = m_main.GetCount();
+    if (m_bSorted && nMain > 16)
+    {
+        int lo = 0;
+        int hi = int(nMain) - 1;
+        while (lo <= hi)
+        {
+            const int mid = (lo + hi) / 2;
+            const DWORD v = m_main.GetDWordAt(DWORD(mid));
+            if (v == nRecord)
+            {
+                int first = mid;
+                while (first > 0 && m_main.GetDWordAt(DWORD(first - 1)) == nRecord)
+                    --first;
+                return first;
+            }
+            if (v < nRecord)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+    }
+    else
+    {
+        const int nFound = m_main.Find(nRecord);
+        if (nFound >= 0)
+            return nFound;
+    }
+    const int nInTail = m_tail.Find(nRecord);
+    return nInTail >= 0 ? int(nMain) + nInTail : -1;
+}
+
+void CSmartEntNoArray::RemoveAt(int nPosition)
+{
+    if (nPosition < 0 || nPosition >= m_nTotal)
+        return;
+    const DWORD nMain = m_main.GetCount();
+    if (DWORD(nPosition) < nMain)
+        m_main.RemoveAt(DWORD(nPosition));
+    else
+        m_tail.RemoveAt(DWORD(nPosition) - nMain);
+    --m_nTotal;
+}
+
+BOOL CSmartEntNoArray::RemoveValue(DWORD nRecord)
+{
+    const int nPosition = Find(nRecord);
+    if (nPosition < 0)
+        return FALSE;
+    RemoveAt(nPosition);
+    return TRUE;
+}
+
+void CSmartEntNoArray::RemoveAll()
+{
+    m_main.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    m_nTotal = 0;
+}
+
+void CSmartEntNoArray::MergeAndSort()
+{
+    std::vector<DWORD> all;
+    all.reserve(size_t(m_nTotal));
+    for (int i = 0; i < m_nTotal; ++i)
+        all.push_back(GetAt(i));
+    std::sort(all.begin(), all.end());
+    RemoveAll();
+    for (DWORD n : all)
+        m_main.AddDWord(n);
+    m_nTotal = int(all.size());
+    m_bSorted = TRUE;
+}

@@ -1,0 +1,36 @@
+// A list of record numbers made of a main part (ascending once sorted) and a tail of
+// later additions. Position p is main[p] below the main count, else tail[p - main count].
+#pragma once
+
+#include "storage/item_vector.h"
+
+class CSmartEntNoArray
+{
+public:
+    CSmartEntNoArray();
+    CSmartEntNoArray(const CSmartEntNoArray& other);
+    CSmartEntNoArray& operator=(const CSmartEntNoArray& other);
+
+    int GetCount() const { return m_nTotal; }
+    BOOL IsSorted() const { return m_bSorted; }
+    void SetSorted(BOOL bSorted) { m_bSorted = bSorted; }
+
+    // Appends; answers the new number's position (the count before the addition).
+    int Add(DWORD nRecord);
+    DWORD GetAt(int nPosition) const;
+    int Find(DWORD nRecord) const;
+    void RemoveAt(int nPosition);
+    BOOL RemoveValue(DWORD nRecord);
+    void RemoveAll();
+    // Moves the tail into the main part, sorts it and sets the sorted flag.
+    void MergeAndSort();
+
+    const CSignedDWordVector& GetMain() const { return m_main; }
+    const CSignedDWordVector& GetTail() const { return m_tail; }
+
+private:
+    CSignedDWordVector m_main;
+    CSignedDWordVector m_tail;
+    int m_nTotal;
+    BOOL m_bSorted;
+};

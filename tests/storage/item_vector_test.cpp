@@ -1,0 +1,345 @@
+#include "storage/item_vector.h"
+#include "storage/smart_ent_no_array.h"
+#include "storage/storage_errors.h"
+#include "tests/storage/archive_test_util.h"
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+// Offsets of the stored block's fields.
+constexpr size_t kOffShort = 4, kOffPerPage = 6, kOffItemSize = 10, kOffCount = 14,
+                 kOffPageSize = 18, kOffFull = 22, kOffInLast = 26, kOffPages = 30, kOffData = 34;
+
+CSignedDWordVector MakeSequence(DWORD nCount, DWORD nFirst = 1)
+{
+    CSignedDWordVector v;
+    for (DWORD i = 0; i < nCount; ++i)
+        v.AddDWord(nFirst + i);
+    return v;
+}
+
+std::vector<DWORD> Contents(const CItemVector& v)
+{
+    std::vector<DWORD> out;
+    for (DWORD i = 0; i < v.GetCount(); ++i)
+        out.push_back(v.GetDWordAt(i));
+    return out;
+}
+
+Bytes StoreVector(CItemVector& v)
+{
+    return StoreToBytes([&](CArchive& ar) { v.Serialize(ar); });
+}
+
+}  // namespace
+
+TEST(ItemVector, ItemsNeverMoveWhenTheVectorGrows)
+{
+    CSignedDWordVector v;
+    v.AddDWord(42);
+    const BYTE* pFirst = v.GetAt(0);
+    for (DWORD i = 0; i < 5000; ++i)
+        v.AddDWord(i);
+    EXPECT_EQ(v.GetAt(0), pFirst);
+    EXPECT_EQ(v.GetDWordAt(0), 42u);
+    EXPECT_EQ(v.GetPageCount(), (5001u + 1023u) / 1024u);
+    EXPECT_EQ(v.GetItemsPerPage(), 1024u);
+}
+
+TEST(ItemVector, ResizeGeometry)
+{
+    CSignedDWordVector v = MakeSequence(3000);
+    v.Resize(4, 0, 4096, TRUE);
+    EXPECT_EQ(v.GetCount(), 0u);
+    EXPECT_EQ(v.GetPageCount(), 0u);
+    EXPECT_EQ(v.GetItemSize(), 4u);
+    EXPECT_EQ(v.GetPageSize(), 4096u);
+
+    CItemVector none;
+    none.Resize(0, 17, 4096, TRUE);
+    EXPECT_EQ(none.GetCount(), 17u);
+    EXPECT_EQ(none.GetItemSize(), 0u);
+    EXPECT_EQ(none.GetAt(0), nullptr);
+
+    // New geometry keeps the items (narrowed to the new size).
+    CSignedDWordVector w = MakeSequence(10, 0x1000);
+    w.Resize(2, 10, 16, TRUE);
+    EXPECT_EQ(w.GetItemsPerPage(), 8u);
+    EXPECT_EQ(w.GetPageCount(), 2u);
+    EXPECT_EQ(w.GetWordAt(9), 0x1009);
+}
+
+TEST(ItemVector, GrowingAfterShrinkZeroesTheReusedItems)
+{
+    CSignedDWordVector v = MakeSequence(10);
+    v.Resize(4, 3, 4096, TRUE);
+    v.Resize(4, 8, 4096, TRUE);
+    for (DWORD i = 3; i < 8; ++i)
+        EXPECT_EQ(v.GetDWordAt(i), 0u) << i;
+    EXPECT_EQ(v.GetDWordAt(2), 3u);
+}
+
+TEST(ItemVector, AppendRawKeepsRunsInsideOnePage)
+{
+    CSignedDWordVector v;
+    v.Resize(4, 1022, 4096, TRUE);
+    const DWORD run[3] = {7, 8, 9};
+    BYTE* p = v.AppendRaw(3, run);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p, v.GetAt(1024));
+    EXPECT_EQ(v.GetCount(), 1027u);
+    EXPECT_EQ(v.GetDWordAt(1022), 0u);  // skipped filler
+    EXPECT_EQ(v.GetDWordAt(1026), 9u);
+    EXPECT_EQ(v.AppendRaw(0, nullptr), nullptr);
+}
+
+TEST(ItemVector, AppendRawStopsAt64999Items)
+{
+    CSignedDWordVector v;
+    v.Resize(4, 64998, 4096, TRUE);
+    EXPECT_NE(v.AppendRaw(1, nullptr), nullptr);
+    EXPECT_EQ(v.GetCount(), 64999u);
+    EXPECT_EQ(v.AppendRaw(1, nullptr), nullptr);
+    EXPECT_EQ(v.GetCount(), 64999u);
+}
+
+TEST(ItemVector, InsertAndRemoveAcrossPagesMatchAPlainList)
+{
+    // Four items per page, so almost every operation crosses page boundaries.
+    CItemVector v;
+    v.Resize(4, 0, 16, TRUE);
+    std::vector<DWORD> model;
+    std::mt19937 rng(7);
+    for (int step = 0; step < 3000; ++step)
+    {
+        const int op = int(rng() % 3);
+        if (op < 2 || model.empty())
+        {
+            const DWORD at = model.empty() ? 0 : DWORD(rng() % (model.size() + 1));
+            const DWORD value = rng();
+            v.InsertAt(at, &value);
+            model.insert(model.begin() + at, value);
+        }
+        else
+        {
+            const DWORD at = DWORD(rng() % model.size());
+            v.RemoveAt(at);
+            model.erase(model.begin() + at);
+        }
+        ASSERT_EQ(Contents(v), model) << "step " << step;
+    }
+}
+
+TEST(ItemVector, FindAndAllDistinct)
+{
+    CSignedDWordVector v;
+    for (DWORD x : {5u, 3u, 5u})
+        v.AddDWord(x);
+    int nPos = 0;
+    EXPECT_FALSE(v.AllDistinct(&nPos));
+    EXPECT_EQ(nPos, 2);
+    EXPECT_EQ(v.Find(3), 1);
+    EXPECT_EQ(v.Find(4), -1);
+    CSignedDWordVector w = MakeSequence(100, 0x7FFFFF00);  // large values take the other path
+    EXPECT_TRUE(w.AllDistinct(&nPos));
+    EXPECT_EQ(nPos, -1);
+}
+
+TEST(ItemVector, CopiesAreDeep)
+{
+    CSignedDWordVector a = MakeSequence(2000);
+    CSignedDWordVector b(a);
+    b.SetDWordAt(5, 99);
+    EXPECT_EQ(a.GetDWordAt(5), 6u);
+    a = a;
+    EXPECT_EQ(a.GetCount(), 2000u);
+    CSignedDWordVector c;
+    c = b;
+    EXPECT_EQ(Contents(c), Contents(b));
+}
+
+TEST(ItemVector, StoredBlockRoundTrips)
+{
+    for (DWORD nCount : {0u, 1u, 1024u, 1025u, 5000u})
+    {
+        CSignedDWordVector v = MakeSequence(nCount);
+        const Bytes bytes = StoreVector(v);
+        EXPECT_EQ(bytes.size(), kOffData + nCount * 4 + 2) << nCount;
+        CSignedDWordVector loaded = MakeSequence(7);
+        LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        EXPECT_EQ(Contents(loaded), Contents(v)) << nCount;
+        // Growing a loaded vector works like any other.
+        loaded.AddDWord(123);
+        EXPECT_EQ(loaded.GetDWordAt(nCount), 123u);
+    }
+}
+
+TEST(ItemVector, DamagedBlocksRaiseTheirErrors)
+{
+    CSignedDWordVector source = MakeSequence(1500);
+    const Bytes good = StoreVector(source);
+    struct Case
+    {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        long long id;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"magic", [](Bytes& b) { b[0] = 0x02; }, IDS_ITEM_VECTOR_EXPECTED, 1,
+         "Corrupt file (item vector expected)"},
+        {"version", [](Bytes& b) { b[2] = 1; }, IDS_UNSUPPORTED_ITEM_VECTOR, 2,
+         "Corrupt file (unsupported item vector format)"},
+        {"items per page", [](Bytes& b) { PutDWord(b, kOffPerPage, 1000); },
+         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, "Corrupt file (invalid item vector data)"},
+        {"items in last page", [](Bytes& b) { PutDWord(b, kOffInLast, 0); },
+         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"full pages", [](Bytes& b) { PutDWord(b, kOffFull, 0); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"huge page", [](Bytes& b) { PutDWord(b, kOffPageSize, 0x40000000); PutDWord(b, kOffPerPage, 0x10000000); },
+         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"item size above page", [](Bytes& b) { PutDWord(b, kOffItemSize, 8192); },
+         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"checksum", [](Bytes& b) { b[kOffData + 100] ^= 0x04; }, IDS_CORRUPT_ITEM_VECTOR_DATA, 5, nullptr},
+        {"short page", [](Bytes& b) { b.resize(kOffData + 5000); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 6, nullptr},
+        {"count beyond file", [](Bytes& b) { PutDWord(b, kOffCount, 50000); PutDWord(b, kOffFull, 48);
+                                              PutDWord(b, kOffInLast, 848); PutDWord(b, kOffPages, 49); },
+         IDS_CORRUPT_ITEM_VECTOR_DATA, 6, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        Bytes bytes = good;
+        c.damage(bytes);
+        CSignedDWordVector v = MakeSequence(3);
+        const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v.Serialize(ar); });
+        EXPECT_EQ(r.id, c.id) << c.name;
+        EXPECT_EQ(r.code, c.code) << c.name;
+        if (c.text != nullptr)
+        {
+            EXPECT_EQ(r.text, c.text) << c.name;
+        }
+        EXPECT_EQ(v.GetCount(), 0u) << c.name;
+        EXPECT_EQ(v.GetItemSize(), 4u) << c.name;
+    }
+}
+
+TEST(ItemVector, EmptyVectorWithAPageIsRejected)
+{
+    CSignedDWordVector empty;
+    Bytes bytes = StoreVector(empty);
+    PutDWord(bytes, kOffPages, 1);
+    CSignedDWordVector v;
+    const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v.Serialize(ar); });
+    EXPECT_EQ(r.id, IDS_CORRUPT_ITEM_VECTOR_DATA);
+    EXPECT_EQ(r.code, 3);
+    (void)kOffShort;
+}
+
+TEST(ItemVector, SignedVectorsCheckTheirItemSize)
+{
+    CSignedDWordVector dwords = MakeSequence(10);
+    const Bytes bytes = StoreVector(dwords);
+    struct Case
+    {
+        std::function<CItemVector*()> make;
+        long long id;
+        const char* text;
+    } cases[] = {
+        {[] { return new CSignedWordVector; }, IDS_INVALID_SIGNED_WORD_VECTOR,
+         "Corrupt file (invalid signed word vector)"},
+        {[] { return new CSignedByteVector; }, IDS_INVALID_SIGNED_BYTE_VECTOR,
+         "Corrupt file (invalid signed byte vector)"},
+        {[] { return new CSignedDoubleVector; }, IDS_SIGNED_DOUBLE_VECTOR_EXPECTED,
+         "Corrupt file (signed double vector expected)"},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<CItemVector> v(c.make());
+        const DWORD nSize = v->GetItemSize();
+        const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v->Serialize(ar); });
+        EXPECT_EQ(r.id, c.id);
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(v->GetItemSize(), nSize);
+        EXPECT_EQ(v->GetCount(), 0u);
+    }
+    CSignedDWordVector same;
+    EXPECT_EQ(TryLoad(bytes, [&](CArchive& ar) { same.Serialize(ar); }).id, 0);
+    EXPECT_EQ(TryLoad(bytes, [&](CArchive& ar) {
+                  CSignedDWordVector v;
+                  v.Serialize(ar);
+              }).id, 0);
+}
+
+TEST(ItemVector, EveryTruncationAndBitFlipFailsCleanly)
+{
+    CSignedWordVector source;
+    for (WORD i = 0; i < 5000; ++i)
+    {
+        source.GrowByOne(FALSE);
+        source.SetWordAt(i, WORD(i * 7));
+    }
+    CItemVector& base = source;
+    const Bytes good = StoreVector(base);
+    auto check = [](const Bytes& bytes) {
+        CSignedWordVector v;
+        const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v.Serialize(ar); });
+        // A damaged block is either refused with an error or, when the damage could
+        // not be seen, read as a consistent vector.
+        EXPECT_TRUE(r.id != -2 && r.id != -3);
+        if (r.id != 0)
+        {
+            EXPECT_EQ(v.GetCount(), 0u);
+        }
+        else
+        {
+            EXPECT_LE(v.GetCount(), v.GetPageCount() * v.GetItemsPerPage());
+        }
+    };
+    for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 97))
+        check(Bytes(good.begin(), good.begin() + n));
+    for (size_t at = 0; at < good.size(); at += (at < 64 ? 1 : 131))
+    {
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            Bytes bytes = good;
+            bytes[at] ^= BYTE(1 << bit);
+            check(bytes);
+        }
+    }
+}
+
+TEST(SmartEntNoArray, TailFindAndRemove)
+{
+    CSmartEntNoArray list;
+    for (DWORD n : {10u, 20u, 30u})
+        list.Add(n);
+    list.SetSorted(TRUE);
+    EXPECT_EQ(list.Add(5), 3);  // goes to the tail once sorted
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.Find(5), 3);
+    EXPECT_EQ(list.GetAt(3), 5u);
+    EXPECT_TRUE(list.RemoveValue(5));
+    EXPECT_EQ(list.Find(5), -1);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_FALSE(list.RemoveValue(77));
+}
+
+TEST(SmartEntNoArray, BinarySearchFindsTheFirstOfEqualNumbers)
+{
+    CSmartEntNoArray list;
+    for (DWORD n = 0; n < 40; ++n)
+    {
+        list.Add(n * 2);
+        if (n == 20)
+            list.Add(n * 2);
+    }
+    list.SetSorted(TRUE);
+    EXPECT_EQ(list.Find(40), 20);
+    EXPECT_EQ(list.Find(41), -1);
+    CSmartEntNoArray copy;
+    copy = list;
+    EXPECT_EQ(copy.GetCount(), list.GetCount());
+    EXPECT_EQ(copy.Find(78), 40);
+}
