@@ -42,18 +42,10 @@ void StrokeLine(QPainter* p, const QPen& pen, QPointF a, QPointF b)
     p->setPen(pen);
     p->setBrush(Qt::NoBrush);
     if (pen.widthF() <= 1.0) {
-        // the end point itself is not drawn
-        double dx = b.x() - a.x(), dy = b.y() - a.y();
-        double len = std::max(std::fabs(dx), std::fabs(dy));
-        if (len < 1.0)
+        // Qt's aliased lines leave out their last point, as Windows does
+        if (a == b)
             return;
-        QPointF end(a.x() + dx * (len - 1) / len, a.y() + dy * (len - 1) / len);
-        QPointF ea(std::round(end.x()), std::round(end.y()));
-        if (ea == a) {
-            p->drawPoint(a.toPoint());
-            return;
-        }
-        p->drawLine(a.toPoint(), ea.toPoint());
+        p->drawLine(a, b);
     } else {
         p->drawLine(Centre(a), Centre(b));
     }

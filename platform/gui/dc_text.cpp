@@ -555,8 +555,11 @@ int DrawTextEx(HDC hdc, LPSTR text, int count, LPRECT rc, UINT format, LPDRAWTEX
             if (l.text != before)
                 l.prefixPos = -1;
         }
-        if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 && static_cast<int>(lines[0].text.size()) <= count)
+        // the caller's buffer has room for the text and four more characters
+        if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 && static_cast<int>(lines[0].text.size()) <= count + 3) {
             std::memcpy(text, lines[0].text.data(), lines[0].text.size());
+            text[lines[0].text.size()] = 0;
+        }
     }
     int total = lineHeight * static_cast<int>(lines.size());
     int maxWidth = 0;

@@ -1,5 +1,6 @@
 // Fonts realised for a device: face substitution, metrics and drawing.
 #include "platform/gui/font_engine_qt.h"
+#include "platform/gui/font_face.h"
 
 #include "platform/core/win_string.h"
 
@@ -243,3 +244,8 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
 }
 
 }  // namespace gdi
+
+CString GetSubstituteFontFamily(LPCTSTR faceName, BYTE pitchAndFamily)
+{
+    return CStringFromUtf8(gdi::ResolveFaceName(faceName, pitchAndFamily).toStdString());
+}

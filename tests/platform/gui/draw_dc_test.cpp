@@ -1,0 +1,373 @@
+// Drawing on memory device contexts, read back pixel by pixel.
+#include "platform/gui/dc.h"
+#include "platform/gui/font_face.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A memory DC with a white 32-bit DIB section of the given size.
+struct Canvas {
+    CDC screen;
+    CDC dc;
+    HBITMAP bitmap = nullptr;
+    BYTE* bits = nullptr;
+    HGDIOBJ old = nullptr;
+    int width, height;
+
+    Canvas(int w, int h) : width(w), height(h)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = w;
+        bi.bmiHeader.biHeight = -h;  // top-down
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        void* p = nullptr;
+        bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+        bits = static_cast<BYTE*>(p);
+        old = dc.SelectObject(static_cast<HGDIOBJ>(bitmap));
+        CRect all(0, 0, w, h);
+        dc.FillSolidRect(&all, RGB(255, 255, 255));
+    }
+    ~Canvas()
+    {
+        dc.SelectObject(old);
+        DeleteObject(bitmap);
+    }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    // The smallest rectangle holding every pixel of the colour.
+    CRect BoundsOf(COLORREF c)
+    {
+        CRect r(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (At(x, y) == c) {
+                    r.left = std::min<LONG>(r.left, x);
+                    r.top = std::min<LONG>(r.top, y);
+                    r.right = std::max<LONG>(r.right, x + 1);
+                    r.bottom = std::max<LONG>(r.bottom, y + 1);
+                }
+        return r;
+    }
+    int Count(COLORREF c)
+    {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                n += At(x, y) == c;
+        return n;
+    }
+};
+
+HFONT MakeFont(const char* face, int pointSize, int dpi, int weight = FW_NORMAL)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(pointSize, dpi, 72);
+    lf.lfWeight = weight;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+}  // namespace
+
+TEST(DrawText, TimesNewRomanMetricsFollowTheResolution)
+{
+    struct Case {
+        int dpi;
+    } cases[] = {{96}, {300}, {600}};
+    int width96 = 0;
+    for (const Case& c : cases) {
+        CMetricsDC dc(c.dpi, c.dpi);
+        ASSERT_EQ(dc.GetDeviceCaps(LOGPIXELSY), c.dpi);
+        HFONT font = MakeFont("Times New Roman", 10, c.dpi);
+        HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(font));
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(dc.GetTextMetrics(&tm));
+        // the character height is exactly the requested height
+        EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, MulDiv(10, c.dpi, 72)) << c.dpi;
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight);
+        EXPECT_GT(tm.tmAveCharWidth, 0);
+        EXPECT_TRUE(tm.tmPitchAndFamily & TMPF_TRUETYPE);
+        CSize ext = dc.GetTextExtent("The quick brown fox", 19);
+        EXPECT_EQ(ext.cy, tm.tmHeight);
+        if (c.dpi == 96)
+            width96 = ext.cx;
+        else
+            EXPECT_NEAR(ext.cx, width96 * c.dpi / 96.0, width96 * c.dpi / 96.0 * 0.03) << c.dpi;
+        // the same numbers every time
+        CSize again = dc.GetTextExtent("The quick brown fox", 19);
+        EXPECT_EQ(again, ext);
+        // widths of single characters add up to the extent
+        int widths[256];
+        ASSERT_TRUE(dc.GetCharWidth(0, 255, widths));
+        int sum = 0;
+        for (const char* p = "The quick brown fox"; *p; ++p)
+            sum += widths[static_cast<unsigned char>(*p)];
+        EXPECT_EQ(sum, ext.cx);
+        ABC abc[256];
+        ASSERT_TRUE(dc.GetCharABCWidths(0, 255, abc));
+        EXPECT_EQ(abc['W'].abcA + static_cast<int>(abc['W'].abcB) + abc['W'].abcC, widths['W']);
+        dc.SelectObject(old);
+        DeleteObject(font);
+    }
+}
+
+TEST(DrawText, CoreFontsResolveToMetricCompatibleFamilies)
+{
+    EXPECT_EQ(GetSubstituteFontFamily("Arial"), CString("Liberation Sans"));
+    EXPECT_EQ(GetSubstituteFontFamily("arial"), CString("Liberation Sans"));
+    EXPECT_EQ(GetSubstituteFontFamily("Times New Roman"), CString("Liberation Serif"));
+    EXPECT_EQ(GetSubstituteFontFamily("Courier New"), CString("Liberation Mono"));
+    EXPECT_EQ(GetSubstituteFontFamily("MS Sans Serif"), CString("Liberation Sans"));
+    EXPECT_EQ(GetSubstituteFontFamily("MS Shell Dlg"), CString("Liberation Sans"));
+    EXPECT_EQ(GetSubstituteFontFamily("No Such Face", FF_ROMAN), CString("Liberation Serif"));
+    // Arial and its stand-in measure the same: Liberation Sans is installed
+    CMetricsDC dc(96, 96);
+    HFONT arial = MakeFont("Arial", 10, 96);
+    HFONT liberation = MakeFont("Liberation Sans", 10, 96);
+    dc.SelectObject(static_cast<HGDIOBJ>(arial));
+    CSize a = dc.GetTextExtent("Pedigree of Champion", 20);
+    dc.SelectObject(static_cast<HGDIOBJ>(liberation));
+    CSize b = dc.GetTextExtent("Pedigree of Champion", 20);
+    EXPECT_EQ(a, b);
+    dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(arial);
+    DeleteObject(liberation);
+}
+
+TEST(DrawShapes, FillRectCoversExactlyItsPixels)
+{
+    Canvas c(60, 40);
+    CBrush red(RGB(255, 0, 0));
+    CRect r(10, 5, 30, 25);
+    c.dc.FillRect(&r, &red);
+    EXPECT_EQ(c.BoundsOf(RGB(255, 0, 0)), r);
+    EXPECT_EQ(c.Count(RGB(255, 0, 0)), 20 * 20);
+}
+
+TEST(DrawShapes, FillRectUnderAnisotropicMapping)
+{
+    Canvas c(100, 100);
+    c.dc.SetMapMode(MM_ANISOTROPIC);
+    c.dc.SetWindowOrg(1000, 1000);
+    c.dc.SetWindowExt(1000, 1000);
+    c.dc.SetViewportOrg(10, 20);
+    c.dc.SetViewportExt(50, 25);  // 1000 logical units = 50 x 25 pixels
+    CBrush blue(RGB(0, 0, 255));
+    CRect r(1000, 1000, 1400, 1800);
+    c.dc.FillRect(&r, &blue);
+    CPoint p(1400, 1800);
+    c.dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(30, 40));
+    c.dc.DPtoLP(&p);
+    EXPECT_EQ(p, CPoint(1400, 1800));
+    c.dc.SetMapMode(MM_TEXT);
+    c.dc.SetWindowOrg(0, 0);
+    c.dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(c.BoundsOf(RGB(0, 0, 255)), CRect(10, 20, 30, 40));
+    EXPECT_EQ(c.Count(RGB(0, 0, 255)), 20 * 20);
+}
+
+TEST(DrawShapes, HimetricMapsHundredthsOfAMillimetre)
+{
+    CMetricsDC dc(254, 254);
+    dc.SetMapMode(MM_HIMETRIC);
+    CPoint p(2540, -2540);  // one inch right and down (y grows upwards)
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(254, 254));
+}
+
+TEST(DrawShapes, RectangleOutlineAndInterior)
+{
+    Canvas c(40, 40);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush green(RGB(0, 255, 0));
+    c.dc.SelectObject(&pen);
+    c.dc.SelectObject(&green);
+    c.dc.Rectangle(5, 5, 15, 12);
+    EXPECT_EQ(c.BoundsOf(RGB(0, 0, 0)), CRect(5, 5, 15, 12));
+    EXPECT_EQ(c.BoundsOf(RGB(0, 255, 0)), CRect(6, 6, 14, 11));
+    c.dc.SelectStockObject(BLACK_PEN);
+    c.dc.SelectStockObject(WHITE_BRUSH);
+}
+
+TEST(DrawShapes, LineToLeavesOutItsEndPoint)
+{
+    Canvas c(20, 20);
+    CPen pen(PS_SOLID, 0, RGB(255, 0, 0));
+    c.dc.SelectObject(&pen);
+    c.dc.MoveTo(2, 5);
+    c.dc.LineTo(12, 5);
+    EXPECT_EQ(c.BoundsOf(RGB(255, 0, 0)), CRect(2, 5, 12, 6));
+    EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(12, 5));
+    c.dc.SelectStockObject(BLACK_PEN);
+}
+
+TEST(DrawShapes, ClipRegionClips)
+{
+    Canvas c(50, 50);
+    CRgn rgn;
+    rgn.CreateRectRgn(10, 10, 20, 20);
+    c.dc.SelectClipRgn(&rgn);
+    CRect box;
+    EXPECT_EQ(c.dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(10, 10, 20, 20));
+    CBrush red(RGB(255, 0, 0));
+    CRect all(0, 0, 50, 50);
+    c.dc.FillRect(&all, &red);
+    EXPECT_EQ(c.BoundsOf(RGB(255, 0, 0)), CRect(10, 10, 20, 20));
+    // removing the clip region lets drawing reach everywhere again
+    c.dc.SelectClipRgn(nullptr);
+    c.dc.FillRect(&all, &red);
+    EXPECT_EQ(c.Count(RGB(255, 0, 0)), 50 * 50);
+}
+
+TEST(DrawShapes, SaveAndRestoreKeepTheClipAndObjects)
+{
+    Canvas c(30, 30);
+    int saved = c.dc.SaveDC();
+    c.dc.IntersectClipRect(0, 0, 5, 5);
+    c.dc.SetTextColor(RGB(1, 2, 3));
+    c.dc.RestoreDC(saved);
+    EXPECT_EQ(c.dc.GetTextColor(), RGB(0, 0, 0));
+    CRect box;
+    c.dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 30, 30));
+}
+
+TEST(DrawText, TextOutPaintsInsideItsExtent)
+{
+    Canvas c(200, 40);
+    HFONT font = MakeFont("Arial", 12, 96);
+    c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.TextOut(10, 5, "Champion", 8);
+    CSize ext = c.dc.GetTextExtent("Champion", 8);
+    int dark = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            COLORREF p = c.At(x, y);
+            bool ink = GetRValue(p) < 128;
+            if (ink) {
+                ++dark;
+                EXPECT_GE(x, 9);
+                EXPECT_LT(x, 10 + ext.cx + 1);
+                EXPECT_GE(y, 5);
+                EXPECT_LT(y, 5 + ext.cy);
+            }
+        }
+    EXPECT_GT(dark, 50);
+    c.dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
+
+TEST(DrawText, CalcRectWithWordBreakAnswersTheWrappedHeight)
+{
+    CMetricsDC dc(96, 96);
+    HFONT font = MakeFont("Arial", 10, 96);
+    dc.SelectObject(static_cast<HGDIOBJ>(font));
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    CString word = "wordy";
+    int wordWidth = dc.GetTextExtent(word).cx;
+    // three words per line at most
+    int width = dc.GetTextExtent("wordy wordy wordy").cx + 2;
+    CString text = "wordy wordy wordy wordy wordy wordy wordy";
+    CRect r(0, 0, width, 0);
+    int h = dc.DrawText(text, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    EXPECT_EQ(h, 3 * tm.tmHeight);
+    EXPECT_EQ(r.Height(), 3 * tm.tmHeight);
+    EXPECT_LE(r.Width(), width);
+    EXPECT_GE(r.Width(), wordWidth);
+    // a single line measures its own width
+    CRect one(0, 0, 1000, 0);
+    EXPECT_EQ(dc.DrawText(CString("wordy"), &one, DT_CALCRECT | DT_SINGLELINE), tm.tmHeight);
+    EXPECT_EQ(one.Width(), wordWidth);
+    // line breaks in the text start new lines
+    CRect two(0, 0, 1000, 0);
+    EXPECT_EQ(dc.DrawText(CString("a\r\nb"), &two, DT_CALCRECT), 2 * tm.tmHeight);
+    dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
+
+TEST(DrawText, EndEllipsisAddsThreeDots)
+{
+    CMetricsDC dc(96, 96);
+    HFONT font = MakeFont("Arial", 10, 96);
+    dc.SelectObject(static_cast<HGDIOBJ>(font));
+    char buf[64] = "A very long name that cannot fit";
+    int width = dc.GetTextExtent("A very long", 11).cx;
+    CRect r(0, 0, width, 20);
+    dc.DrawTextEx(buf, -1, &r, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING | DT_NOPREFIX, nullptr);
+    CString shown(buf);
+    ASSERT_GE(shown.GetLength(), 3);
+    EXPECT_EQ(shown.Right(3), CString("..."));
+    EXPECT_LE(dc.GetTextExtent(shown).cx, width);
+    // a text that fits is left alone
+    char fits[16] = "Short";
+    CRect wide(0, 0, 500, 20);
+    dc.DrawTextEx(fits, -1, &wide, DT_SINGLELINE | DT_END_ELLIPSIS | DT_MODIFYSTRING, nullptr);
+    EXPECT_STREQ(fits, "Short");
+    dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
+
+TEST(DrawBlits, BitBltCopiesAndStretchBltScales)
+{
+    Canvas src(10, 10);
+    CBrush red(RGB(255, 0, 0));
+    CRect r(0, 0, 5, 5);
+    src.dc.FillRect(&r, &red);
+    Canvas dst(40, 40);
+    dst.dc.BitBlt(20, 20, 10, 10, &src.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.BoundsOf(RGB(255, 0, 0)), CRect(20, 20, 25, 25));
+    Canvas big(40, 40);
+    big.dc.SetStretchBltMode(COLORONCOLOR);
+    big.dc.StretchBlt(0, 0, 20, 20, &src.dc, 0, 0, 10, 10, SRCCOPY);
+    EXPECT_EQ(big.BoundsOf(RGB(255, 0, 0)), CRect(0, 0, 10, 10));
+}
+
+TEST(DrawBlits, DibSectionPixelsAreWrittenBackWhenDeselected)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = 4;
+    bi.bmiHeader.biHeight = 2;  // bottom-up
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bmp, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bmp));
+    dc.SetPixel(0, 0, RGB(10, 20, 30));  // top row = last row in memory
+    dc.SelectObject(old);
+    const BYTE* row1 = static_cast<const BYTE*>(bits) + DibRowBytes(4, 24);
+    EXPECT_EQ(row1[0], 30);
+    EXPECT_EQ(row1[1], 20);
+    EXPECT_EQ(row1[2], 10);
+    DeleteObject(bmp);
+}
+
+TEST(DrawObjects, StockObjectsAndBadHandles)
+{
+    EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);
+    EXPECT_EQ(GetStockObject(WHITE_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_FALSE(DeleteObject(GetStockObject(BLACK_PEN)));
+    int junk = 0;
+    EXPECT_FALSE(DeleteObject(&junk));
+    EXPECT_EQ(GetObjectType(&junk), 0u);
+    HPEN pen = CreatePen(PS_DASH, 3, RGB(1, 2, 3));
+    LOGPEN lp{};
+    ASSERT_EQ(GetObject(pen, sizeof lp, &lp), static_cast<int>(sizeof lp));
+    EXPECT_EQ(lp.lopnWidth.x, 3);
+    EXPECT_EQ(lp.lopnColor, RGB(1, 2, 3));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_FALSE(DeleteObject(pen));
+}
