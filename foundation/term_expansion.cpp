@@ -7,15 +7,11 @@
 
 CNamedStringMap& GetTerminologyMap()
 {
+    // Sized once, before any term can be entered.
     static CNamedStringMap s_map;
+    static const bool s_sized = (s_map.InitHashTable(1009), true);
+    (void)s_sized;
     return s_map;
-}
-
-void InitTerminologyMapHashTable(UINT buckets)
-{
-    CNamedStringMap& map = GetTerminologyMap();
-    if (map.GetCount() == 0)
-        map.InitHashTable(buckets);
 }
 
 namespace {

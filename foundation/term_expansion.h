@@ -14,12 +14,9 @@
 
 #include <initializer_list>
 
-// The terminology map: exists before any other start-up code runs.
+// The terminology map: exists before any other start-up code runs, its
+// hash table sized to 1009 buckets before the first term is entered.
 CNamedStringMap& GetTerminologyMap();
-
-// Sizes the terminology map's hash table (the class library's start-up
-// calls this with 1009 before any term is entered).
-void InitTerminologyMapHashTable(UINT buckets = 1009);
 
 // The worker behind ExpandTerms: `args` holds `argCount` texts, one per "@".
 const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* map,

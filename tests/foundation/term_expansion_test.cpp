@@ -60,6 +60,11 @@ TEST_F(TermExpansionTest, GrammarTable)
     }
 }
 
+TEST(TerminologyMapTest, SizedTo1009Buckets)
+{
+    EXPECT_EQ(1009u, GetTerminologyMap().GetHashTableSize());
+}
+
 TEST_F(TermExpansionTest, NullTextGivesEmptyOutAndNull)
 {
     CString out("previous");
