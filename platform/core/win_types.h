@@ -214,12 +214,16 @@ constexpr std::size_t _countof_helper(T (&)[N]) { return N; }
 template <typename A, typename B>
 constexpr std::common_type_t<A, B> min(A a, B b)
 {
-    return (b < a) ? static_cast<std::common_type_t<A, B>>(b) : static_cast<std::common_type_t<A, B>>(a);
+    const std::common_type_t<A, B> ca = static_cast<std::common_type_t<A, B>>(a);
+    const std::common_type_t<A, B> cb = static_cast<std::common_type_t<A, B>>(b);
+    return cb < ca ? cb : ca;
 }
 template <typename A, typename B>
 constexpr std::common_type_t<A, B> max(A a, B b)
 {
-    return (a < b) ? static_cast<std::common_type_t<A, B>>(b) : static_cast<std::common_type_t<A, B>>(a);
+    const std::common_type_t<A, B> ca = static_cast<std::common_type_t<A, B>>(a);
+    const std::common_type_t<A, B> cb = static_cast<std::common_type_t<A, B>>(b);
+    return ca < cb ? cb : ca;
 }
 
 // ---------------------------------------------------------------- message boxes
