@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -215,6 +216,18 @@ void AfxThrowMemoryException()
     static CMemoryException s_memoryException(FALSE);
     throw &s_memoryException;
 }
+
+namespace {
+
+void AfxNewHandler()
+{
+    AfxThrowMemoryException();
+}
+
+// Every program links this file, so every program gets the handler.
+const bool g_newHandlerInstalled = (std::set_new_handler(AfxNewHandler), true);
+
+} // namespace
 
 void AfxThrowNotSupportedException()
 {

@@ -10,9 +10,13 @@
 // Delete leaves alone). To pass it on, `throw;` (or THROW_LAST()).
 // The AfxThrowXxx functions build and throw one.
 //
+// Running out of memory in any `new` raises CMemoryException* (a new-handler
+// installed at start-up), as the class library's allocator does.
+//
 // The TRY / CATCH / AND_CATCH / END_CATCH macros do the same with the
 // automatic clean-up of the class library: the caught exception is deleted at
-// the end of its CATCH block unless THROW_LAST() passed it on.
+// the end of its CATCH block unless THROW_LAST() passed it on (so a CATCH
+// block never calls e->Delete() itself).
 #pragma once
 
 #include "platform/core/object.h"

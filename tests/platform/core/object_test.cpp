@@ -122,3 +122,20 @@ TEST(Exceptions, TryCatchMacrosAndReportHook)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Exceptions, OutOfMemoryRaisesTheMemoryException)
+{
+    volatile std::size_t huge = std::size_t(1) << 60;
+    try {
+        char* p = new char[huge];
+        delete[] p;
+        FAIL() << "allocation of 2^60 bytes succeeded";
+    } catch (CException* e) {
+        EXPECT_TRUE(e->IsKindOf(RUNTIME_CLASS(CMemoryException)));
+        e->Delete();
+    }
+}
+
+} // namespace
