@@ -129,6 +129,12 @@ public:
     {
         if (psz == GetText())
             return *this;
+        if (Holds(psz))
+        {
+            // A part of this buffer's own text: copy it out first.
+            CFixedStringBuffer copy(psz);
+            return operator=(copy.GetText());
+        }
         FreeHeap();
         m_nLength = 0;
         m_nCapacity = N;
@@ -191,7 +197,7 @@ public:
         int old = m_nLength;
         // The source may lie inside this buffer; copy it out of harm's way
         // before the buffer moves.
-        if (p >= GetText() && p < GetText() + m_nCapacity + 1)
+        if (Holds(p))
         {
             CFixedStringBuffer copy(p, n);
             memcpy(SetLength(old + n) + old, copy.GetText(), (size_t)n);
@@ -225,10 +231,17 @@ public:
     }
 
 private:
+    bool Holds(const char* p) const
+    {
+        const char* text = GetText();
+        return p != NULL && p >= text && p <= text + m_nCapacity;
+    }
+
     void Assign(const char* p, int n)
     {
         if (p == NULL || n <= 0)
             return;
+        n = (int)strnlen(p, (size_t)n);
         memcpy(SetLength(n), p, (size_t)n);
     }
 

@@ -75,6 +75,17 @@ TEST(FixedStringBufferTest, AssignAppendAndCopy)
     EXPECT_STREQ("llo", (const char*)CFixedStringBuffer<100>("hello").Mid(2));
     EXPECT_STREQ("", (const char*)CFixedStringBuffer<100>("hello").Mid(9));
 
+    // Assigning a part of the buffer's own text, inline and on the heap.
+    CFixedStringBuffer<100> self("abcdef");
+    self = self.GetText() + 2;
+    EXPECT_STREQ("cdef", self.GetText());
+    CFixedStringBuffer<100> selfHeap(std::string(300, 'h').c_str());
+    selfHeap = selfHeap.GetText() + 290;
+    EXPECT_STREQ("hhhhhhhhhh", selfHeap.GetText());
+    EXPECT_FALSE(selfHeap.IsOnHeap());
+    CFixedStringBuffer<100> shortText("ab", 10);
+    EXPECT_STREQ("ab", shortText.GetText());
+
     CFixedStringBuffer<100> fromLarge;
     fromLarge = buf;
     EXPECT_EQ(3000, fromLarge.GetLength());
