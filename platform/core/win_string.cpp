@@ -3,6 +3,7 @@
 #include "platform/core/exception.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -483,12 +484,55 @@ int CString::FindOneOf(LPCTSTR charSet) const
 
 namespace {
 
+// Rewrites the Windows size prefixes of a printf format for the C library:
+// "I64" becomes "ll", "I32" goes, and "I" alone (pointer-sized) becomes "z".
+// With windowsLong, a single "l" before an integer conversion goes too, since
+// a Windows long is 32 bits (formats loaded from string resources use it so).
+std::string AdaptFormat(LPCTSTR format, bool windowsLong)
+{
+    std::string out;
+    for (const char* p = format; *p; ++p) {
+        out += *p;
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            out += *++p;
+            continue;
+        }
+        ++p;
+        while (*p && std::strchr("-+ #0", *p))
+            out += *p++;
+        while (*p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '*'))
+            out += *p++;
+        if (p[0] == 'I' && p[1] == '6' && p[2] == '4') {
+            out += "ll";
+            p += 3;
+        } else if (p[0] == 'I' && p[1] == '3' && p[2] == '2') {
+            p += 3;
+        } else if (p[0] == 'I' && *p && std::strchr("diouxX", p[1])) {
+            out += 'z';
+            ++p;
+        } else if (windowsLong && p[0] == 'l' && p[1] != 'l' && p[1] && std::strchr("diouxX", p[1])) {
+            ++p;
+        }
+        if (*p == '\0')
+            break;
+        out += *p;
+    }
+    return out;
+}
+
 // printf into a new string (the arguments may point into the target).
-std::string FormatToString(LPCTSTR format, va_list args)
+std::string FormatToString(LPCTSTR format, va_list args, bool windowsLong = false)
 {
     std::string out;
     if (format == nullptr)
         return out;
+    std::string adapted;
+    if (std::strchr(format, 'I') != nullptr || (windowsLong && std::strchr(format, 'l') != nullptr)) {
+        adapted = AdaptFormat(format, windowsLong);
+        format = adapted.c_str();
+    }
     char small[256];
     va_list copy;
     va_copy(copy, args);
@@ -532,7 +576,7 @@ void CString::Format(UINT formatId, ...)
     format.LoadString(formatId);
     va_list args;
     va_start(args, formatId);
-    FormatV(format.GetString(), args);
+    m_str = FormatToString(format.GetString(), args, true);
     va_end(args);
 }
 
@@ -550,7 +594,7 @@ void CString::AppendFormat(UINT formatId, ...)
     format.LoadString(formatId);
     va_list args;
     va_start(args, formatId);
-    AppendFormatV(format.GetString(), args);
+    m_str += FormatToString(format.GetString(), args, true);
     va_end(args);
 }
 

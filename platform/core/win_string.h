@@ -116,6 +116,9 @@ public:
     int FindOneOf(LPCTSTR charSet) const;
 
     // ---- formatting (printf semantics)
+    // The Windows size prefixes "I64", "I32" and "I" are understood. A format
+    // given by string resource id is a Windows one throughout: there "%lu",
+    // "%ld" and "%lx" take 32-bit values (DWORD, LONG), as a Windows long is.
     void Format(LPCTSTR format, ...) __attribute__((format(printf, 2, 3)));
     void Format(UINT formatId, ...);
     void FormatV(LPCTSTR format, va_list args);

@@ -1,6 +1,7 @@
 #include "platform/core/win_string.h"
 
 #include "platform/core/exception.h"
+#include "platform/core/win_resource.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,18 @@ TEST(CString1252, Format)
     s = "ab";
     s.Format("%s%s", s.GetString(), s.GetString());
     EXPECT_EQ(s, "abab");
+}
+
+TEST(CString1252, FormatUnderstandsWindowsSizePrefixes)
+{
+    const char* format = "%I64X|%I64d|%Iu";
+    CString s;
+    s.Format(format, 0x1234567890ULL, -5LL, size_t(7));
+    EXPECT_EQ(s, "1234567890|-5|7");
+    // A format from a string resource is a Windows one: "%lu" takes a DWORD.
+    static AfxStringRegistrar text(64901, "%lu bytes, %ld, %lx, %lf, %llu%%");
+    s.Format(64901u, DWORD(4000000000u), LONG(-3), DWORD(255), 1.5, 9ULL);
+    EXPECT_EQ(s, "4000000000 bytes, -3, ff, 1.500000, 9%");
 }
 
 TEST(CString1252, Extraction)
