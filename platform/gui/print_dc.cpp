@@ -1,15 +1,334 @@
 // Printer device contexts and the document and page calls.
+//
+// The "PDF file" printer writes through QPdfWriter into a QSaveFile: the
+// document goes to a temporary file beside the target and is renamed over it
+// only when the document ends, so an aborted or failed job leaves nothing
+// behind. The other printers print through QPrinter (CUPS), which spools a
+// job only when it ends.
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/print_job_qt.h"
+#include "platform/gui/printers.h"
+
+#include "platform/core/win_error.h"
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
 
 using namespace gdi;
 
-HDC CreateDC(LPCSTR, LPCSTR, LPCSTR, const DEVMODE*) { return nullptr; }
-HDC CreateIC(LPCSTR, LPCSTR, LPCSTR, const DEVMODE*) { return nullptr; }
-int StartDoc(HDC, const DOCINFO*) { return SP_ERROR; }
-int StartPage(HDC) { return SP_ERROR; }
-int EndPage(HDC) { return SP_ERROR; }
-int EndDoc(HDC) { return SP_ERROR; }
-int AbortDoc(HDC) { return SP_ERROR; }
-int SetAbortProc(HDC, ABORTPROC) { return SP_ERROR; }
+namespace {
+
+QString ToQString(const std::string& cp1252)
+{
+    return QString::fromStdString(Cp1252ToUtf8(cp1252.c_str()));
+}
+
+struct PdfJob : PrintJob {
+    QPageLayout layout;
+    int dpi = 600;
+    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<QPdfWriter> writer;
+
+    bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
+    {
+        std::string path = output;
+        if (path.empty())
+            path = CStringToUtf8(AfxAskPdfOutputPath(docName.c_str()));
+        else
+            path = Cp1252ToUtf8(path.c_str());
+        if (path.empty())
+            return false;
+        file = std::make_unique<QSaveFile>(QString::fromStdString(path));
+        if (!file->open(QIODevice::WriteOnly)) {
+            file.reset();
+            return false;
+        }
+        writer = std::make_unique<QPdfWriter>(file.get());
+        writer->setResolution(dpi);
+        writer->setPageLayout(layout);
+        writer->setCreator(QStringLiteral("Stirpex"));
+        writer->setTitle(ToQString(docName));
+        if (!dc->painter) {
+            dc->painter = new QPainter;
+            dc->ownsPainter = true;
+        }
+        if (!dc->painter->begin(writer.get())) {
+            writer.reset();
+            file->cancelWriting();
+            file.reset();
+            return false;
+        }
+        return true;
+    }
+    bool StartPage(DcImpl*) override
+    {
+        if (pagesDone > 0 && !writer->newPage())
+            return false;
+        return true;
+    }
+    bool EndPage(DcImpl*) override { return true; }
+    bool EndDoc(DcImpl* dc) override
+    {
+        if (dc->painter && dc->painter->isActive())
+            dc->painter->end();
+        writer.reset();
+        bool ok = file && file->commit();
+        file.reset();
+        return ok;
+    }
+    void AbortDoc(DcImpl* dc) override
+    {
+        if (dc->painter && dc->painter->isActive())
+            dc->painter->end();
+        writer.reset();
+        if (file)
+            file->cancelWriting();
+        file.reset();  // the temporary file goes with it
+    }
+};
+
+struct PrinterJob : PrintJob {
+    std::unique_ptr<QPrinter> printer;
+
+    bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
+    {
+        printer->setDocName(ToQString(docName));
+        if (!output.empty()) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(ToQString(output));
+        }
+        if (!dc->painter) {
+            dc->painter = new QPainter;
+            dc->ownsPainter = true;
+        }
+        return dc->painter->begin(printer.get());
+    }
+    bool StartPage(DcImpl*) override { return pagesDone == 0 || printer->newPage(); }
+    bool EndPage(DcImpl*) override { return true; }
+    bool EndDoc(DcImpl* dc) override
+    {
+        if (dc->painter && dc->painter->isActive())
+            return dc->painter->end();
+        return false;
+    }
+    void AbortDoc(DcImpl* dc) override
+    {
+        printer->abort();
+        if (dc->painter && dc->painter->isActive())
+            dc->painter->end();
+    }
+};
+
+// The settings to use: a valid record given by the caller, else the
+// printer's defaults with the public fields of a plain record merged in.
+std::vector<BYTE> SettingsFor(const PrinterDescription& p, const DEVMODE* init)
+{
+    std::vector<BYTE> block(kDevModeFullSize);
+    auto* dm = reinterpret_cast<DEVMODE*>(block.data());
+    std::string name = p.name.Str();
+    if (DocumentProperties(nullptr, nullptr, name.data(), dm, nullptr, DM_OUT_BUFFER) != IDOK)
+        InitDevMode(dm, name.c_str(), DMPAPER_A4);
+    if (init && init->dmSize == sizeof(DEVMODE)) {
+        if (init->dmDriverExtra == sizeof(DevModeExtra) && IsValidDevMode(init, kDevModeFullSize)) {
+            MergeDevMode(dm, init);
+        } else if (init->dmDriverExtra == 0) {
+            // a record without our block: take its public fields when they are sound
+            std::vector<BYTE> tmp(block);
+            auto* t = reinterpret_cast<DEVMODE*>(tmp.data());
+            std::memcpy(t, init, sizeof(DEVMODE));
+            t->dmDriverExtra = sizeof(DevModeExtra);
+            SealDevMode(t);
+            if (IsValidDevMode(t, kDevModeFullSize))
+                MergeDevMode(dm, t);
+        }
+    }
+    return block;
+}
+
+DcImpl* NewPrinterDc(const PrinterDescription& p, const DEVMODE* dm)
+{
+    int paperW = 0, paperH = 0;
+    GetDevModePaperSize(dm, &paperW, &paperH);
+    bool landscape = dm->dmOrientation == DMORIENT_LANDSCAPE;
+    int dpiY = dm->dmYResolution > 0 ? dm->dmYResolution : (dm->dmPrintQuality > 0 ? dm->dmPrintQuality : 600);
+    int dpiX = dm->dmPrintQuality > 0 ? dm->dmPrintQuality : dpiY;
+    QPageSize pageSize(QSizeF(paperW / 10.0, paperH / 10.0), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    QPageLayout::Orientation orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+
+    auto* dc = new DcImpl;
+    dc->kind = p.isPdf ? DcKind::Pdf : DcKind::Printer;
+    dc->isPrinter = true;
+    dc->bitsPixel = dm->dmColor == DMCOLOR_MONOCHROME ? 1 : 24;
+    InitState(dc);
+    if (p.isPdf) {
+        auto job = std::make_unique<PdfJob>();
+        job->layout = QPageLayout(pageSize, orientation, QMarginsF(0, 0, 0, 0));
+        job->dpi = dpiY;
+        dc->dpiX = dpiY;
+        dc->dpiY = dpiY;
+        // the sheet in pixels, from its size in tenths of a millimetre
+        int w = static_cast<int>(std::lround((landscape ? paperH : paperW) * dpiY / 254.0));
+        int h = static_cast<int>(std::lround((landscape ? paperW : paperH) * dpiY / 254.0));
+        dc->physWidth = w;
+        dc->physHeight = h;
+        dc->width = w;
+        dc->height = h;
+        dc->offsetX = 0;
+        dc->offsetY = 0;
+        dc->job = std::move(job);
+    } else {
+        auto job = std::make_unique<PrinterJob>();
+        QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(CStringToUtf8(p.name)));
+        job->printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        job->printer->setResolution(dpiY);
+        job->printer->setFullPage(false);
+        job->printer->setPageSize(pageSize);
+        job->printer->setPageOrientation(orientation);
+        job->printer->setCopyCount(std::max<int>(1, dm->dmCopies));
+        job->printer->setColorMode(dm->dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
+        int res = job->printer->resolution();
+        QPageLayout layout = job->printer->pageLayout();
+        QRect full = layout.fullRectPixels(res);
+        QRect paint = layout.paintRectPixels(res);
+        dc->dpiX = res;
+        dc->dpiY = res;
+        dc->physWidth = full.width();
+        dc->physHeight = full.height();
+        dc->width = paint.width();
+        dc->height = paint.height();
+        dc->offsetX = paint.left();
+        dc->offsetY = paint.top();
+        (void)dpiX;
+        dc->job = std::move(job);
+    }
+    return dc;
+}
+
+HDC CreatePrinterOrScreenDc(LPCSTR driver, LPCSTR device, const DEVMODE* init)
+{
+    auto isDisplay = [](LPCSTR s) { return s && std::strcmp(s, "DISPLAY") == 0; };
+    if (isDisplay(driver) || isDisplay(device) || (!device && !driver))
+        return GetDC(nullptr);
+    PrinterDescription found;
+    bool ok = false;
+    for (auto& p : GetPrinterList())
+        if (device && p.name == device) {
+            found = p;
+            ok = true;
+        }
+    if (!ok) {
+        SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    std::vector<BYTE> settings = SettingsFor(found, init);
+    return RegisterDc(NewPrinterDc(found, reinterpret_cast<const DEVMODE*>(settings.data())));
+}
+
+bool RunAbortProc(HDC hdc, DcImpl* dc)
+{
+    if (!dc->abortProc)
+        return true;
+    return dc->abortProc(hdc, 0) != FALSE;
+}
+
+}  // namespace
+
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* init)
+{
+    return CreatePrinterOrScreenDc(driver, device, init);
+}
+
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* init)
+{
+    return CreatePrinterOrScreenDc(driver, device, init);
+}
+
+int SetAbortProc(HDC hdc, ABORTPROC proc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->isPrinter)
+        return SP_ERROR;
+    dc->abortProc = proc;
+    return 1;
+}
+
+int StartDoc(HDC hdc, const DOCINFO* di)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->job || dc->job->docOpen)
+        return SP_ERROR;
+    std::string name = di && di->lpszDocName ? di->lpszDocName : "";
+    std::string output = di && di->lpszOutput ? di->lpszOutput : "";
+    if (!dc->job->StartDoc(dc, name, output))
+        return SP_ERROR;
+    dc->job->docOpen = true;
+    dc->job->pageOpen = false;
+    dc->job->pagesDone = 0;
+    static int jobId = 0;
+    return ++jobId;
+}
+
+int StartPage(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->job || !dc->job->docOpen)
+        return SP_ERROR;
+    if (dc->job->pageOpen)
+        return 1;
+    if (!dc->job->StartPage(dc))
+        return SP_ERROR;
+    dc->job->pageOpen = true;
+    return 1;
+}
+
+int EndPage(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->job || !dc->job->docOpen || !dc->job->pageOpen)
+        return SP_ERROR;
+    bool ok = dc->job->EndPage(dc);
+    dc->job->pageOpen = false;
+    ++dc->job->pagesDone;
+    // the spooler asks the abort procedure while it takes the page
+    if (!RunAbortProc(hdc, dc)) {
+        AbortDoc(hdc);
+        return SP_APPABORT;
+    }
+    return ok ? 1 : SP_ERROR;
+}
+
+int EndDoc(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->job || !dc->job->docOpen)
+        return SP_ERROR;
+    if (dc->job->pageOpen) {
+        int r = EndPage(hdc);
+        if (r <= 0)
+            return r;
+    }
+    bool ok = dc->job->EndDoc(dc);
+    dc->job->docOpen = false;
+    return ok ? 1 : SP_ERROR;
+}
+
+int AbortDoc(HDC hdc)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !dc->job || !dc->job->docOpen)
+        return SP_ERROR;
+    dc->job->AbortDoc(dc);
+    dc->job->docOpen = false;
+    dc->job->pageOpen = false;
+    return 1;
+}

@@ -1,0 +1,477 @@
+// The printers of this machine, their settings records and capabilities.
+#include "platform/gui/printers.h"
+
+#include "platform/core/system_profile.h"
+#include "platform/core/win_error.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QCheckBox>
+#include <QApplication>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+PrinterPropertiesHook g_propertiesHook = nullptr;
+PdfOutputPathProvider g_pdfPathProvider = nullptr;
+
+struct PrinterHandle {
+    PrinterDescription printer;
+};
+std::set<PrinterHandle*>& Handles()
+{
+    static std::set<PrinterHandle*> handles;
+    return handles;
+}
+
+bool HaveGuiApp()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+CString ToCString(const QString& s)
+{
+    return CStringFromUtf8(s.toStdString());
+}
+
+QString ToQString(LPCTSTR s)
+{
+    return QString::fromStdString(Cp1252ToUtf8(s ? s : ""));
+}
+
+bool FindPrinter(LPCSTR name, PrinterDescription& out)
+{
+    if (!name)
+        return false;
+    for (auto& p : GetPrinterList())
+        if (p.name == name) {
+            out = p;
+            return true;
+        }
+    return false;
+}
+
+// The paper codes a printer offers: all known sizes for the PDF printer,
+// the known sizes CUPS reports for the others (A4 and Letter at least).
+std::vector<const PaperSizeInfo*> PapersOf(const PrinterDescription& p)
+{
+    int n = 0;
+    const PaperSizeInfo* all = GetKnownPaperSizes(&n);
+    std::vector<const PaperSizeInfo*> out;
+    if (p.isPdf || !HaveGuiApp()) {
+        for (int i = 0; i < n; ++i)
+            out.push_back(&all[i]);
+        return out;
+    }
+    QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(p.name));
+    QList<QPageSize> sizes = info.supportedPageSizes();
+    for (int i = 0; i < n; ++i) {
+        QSizeF mm(all[i].width / 10.0, all[i].height / 10.0);
+        for (const QPageSize& s : sizes) {
+            QSizeF ps = s.size(QPageSize::Millimeter);
+            if (std::abs(ps.width() - mm.width()) < 1.5 && std::abs(ps.height() - mm.height()) < 1.5) {
+                out.push_back(&all[i]);
+                break;
+            }
+        }
+    }
+    if (out.empty()) {
+        out.push_back(FindPaperSize(DMPAPER_A4));
+        out.push_back(FindPaperSize(DMPAPER_LETTER));
+    }
+    return out;
+}
+
+short DefaultPaperOf(const PrinterDescription& p)
+{
+    if (!p.isPdf && HaveGuiApp()) {
+        QPageSize def = QPrinterInfo::printerInfo(ToQString(p.name)).defaultPageSize();
+        QSizeF mm = def.size(QPageSize::Millimeter);
+        int n = 0;
+        const PaperSizeInfo* all = GetKnownPaperSizes(&n);
+        for (int i = 0; i < n; ++i)
+            if (std::abs(mm.width() - all[i].width / 10.0) < 1.5 && std::abs(mm.height() - all[i].height / 10.0) < 1.5)
+                return all[i].code;
+    }
+    return DMPAPER_A4;
+}
+
+void DefaultDevMode(const PrinterDescription& p, DEVMODE* dm)
+{
+    InitDevMode(dm, p.name, DefaultPaperOf(p));
+    if (!p.isPdf && HaveGuiApp()) {
+        QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(p.name));
+        if (!info.supportsCustomPageSizes() && info.supportedResolutions().size() > 0) {
+            int best = info.supportedResolutions().constLast();
+            if (best > 0 && best <= 4800) {
+                dm->dmPrintQuality = static_cast<short>(best);
+                dm->dmYResolution = static_cast<short>(best);
+            }
+        }
+        if (info.defaultColorMode() == QPrinter::GrayScale)
+            dm->dmColor = DMCOLOR_MONOCHROME;
+        SealDevMode(dm);
+    }
+}
+
+// The settings dialog: paper, orientation, copies and colour.
+LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
+{
+    if (g_propertiesHook)
+        return g_propertiesHook(dm);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return IDCANCEL;
+    QDialog dlg;
+    dlg.setWindowTitle(ToQString(p.name) + QStringLiteral(" Document Properties"));
+    auto* form = new QFormLayout;
+    auto* paper = new QComboBox;
+    std::vector<const PaperSizeInfo*> papers = PapersOf(p);
+    for (const auto* ps : papers) {
+        paper->addItem(QString::fromLatin1(ps->name), ps->code);
+        if (ps->code == dm->dmPaperSize)
+            paper->setCurrentIndex(paper->count() - 1);
+    }
+    auto* portrait = new QRadioButton(QStringLiteral("Portrait"));
+    auto* landscape = new QRadioButton(QStringLiteral("Landscape"));
+    (dm->dmOrientation == DMORIENT_LANDSCAPE ? landscape : portrait)->setChecked(true);
+    auto* orientation = new QVBoxLayout;
+    orientation->addWidget(portrait);
+    orientation->addWidget(landscape);
+    auto* copies = new QSpinBox;
+    copies->setRange(1, 999);
+    copies->setValue(dm->dmCopies);
+    auto* colour = new QCheckBox(QStringLiteral("Colour"));
+    colour->setChecked(dm->dmColor != DMCOLOR_MONOCHROME);
+    form->addRow(QStringLiteral("Paper size:"), paper);
+    form->addRow(QStringLiteral("Orientation:"), orientation);
+    form->addRow(QStringLiteral("Copies:"), copies);
+    form->addRow(QString(), colour);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dlg);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    if (dlg.exec() != QDialog::Accepted)
+        return IDCANCEL;
+    DEVMODE* edited = dm;
+    short code = static_cast<short>(paper->currentData().toInt());
+    if (const PaperSizeInfo* ps = FindPaperSize(code)) {
+        DEVMODE fresh[2];
+        InitDevMode(fresh, p.name, code);
+        fresh->dmFields = DM_PAPERSIZE;
+        MergeDevMode(edited, fresh);
+        (void)ps;
+    }
+    edited->dmOrientation = landscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    edited->dmCopies = static_cast<short>(copies->value());
+    edited->dmColor = colour->isChecked() ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
+    SealDevMode(edited);
+    return IDOK;
+}
+
+// Packs strings after the records of an EnumPrinters buffer.
+struct Packer {
+    LPBYTE buffer;
+    DWORD size;
+    DWORD stringsAt;   // strings grow down from the end
+    DWORD needed = 0;
+    bool fits = true;
+    LPSTR Put(const CString& s)
+    {
+        DWORD n = static_cast<DWORD>(s.GetLength() + 1);
+        needed += n;
+        if (!fits || !buffer || stringsAt < n) {
+            fits = false;
+            return nullptr;
+        }
+        stringsAt -= n;
+        LPSTR p = reinterpret_cast<LPSTR>(buffer + stringsAt);
+        std::memcpy(p, s.GetString(), n);
+        return p;
+    }
+};
+
+CString DefaultPrinterSpec()
+{
+    for (auto& p : GetPrinterList())
+        if (p.isDefault)
+            return p.name + "," + p.driver + "," + p.port;
+    return CString();
+}
+
+struct RegisterProvider {
+    RegisterProvider() { AfxSetDefaultPrinterProvider(&DefaultPrinterSpec); }
+} g_registerProvider;
+
+}  // namespace
+
+std::vector<PrinterDescription> GetPrinterList()
+{
+    std::vector<PrinterDescription> list;
+    QString defaultName;
+    if (HaveGuiApp()) {
+        defaultName = QPrinterInfo::defaultPrinterName();
+        for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+            PrinterDescription d;
+            d.name = ToCString(info.printerName());
+            if (d.name.IsEmpty() || d.name == PDF_PRINTER_NAME || d.name.GetLength() >= CCHDEVICENAME)
+                continue;
+            d.driver = ToCString(info.makeAndModel());
+            if (d.driver.IsEmpty())
+                d.driver = "CUPS";
+            d.port = "CUPS:";
+            d.isDefault = info.printerName() == defaultName;
+            list.push_back(d);
+        }
+    }
+    PrinterDescription pdf;
+    pdf.name = PDF_PRINTER_NAME;
+    pdf.driver = "winspool";
+    pdf.port = "FILE:";
+    pdf.isPdf = true;
+    bool anyDefault = false;
+    for (auto& p : list)
+        anyDefault = anyDefault || p.isDefault;
+    pdf.isDefault = !anyDefault;
+    list.push_back(pdf);
+    return list;
+}
+
+BOOL EnumPrinters(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned)
+{
+    if (level != 1 && level != 2 && level != 4) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<PrinterDescription> list = GetPrinterList();
+    DWORD recordSize = level == 1 ? sizeof(PRINTER_INFO_1) : level == 2 ? sizeof(PRINTER_INFO_2) : sizeof(PRINTER_INFO_4);
+    DWORD records = recordSize * static_cast<DWORD>(list.size());
+    Packer pk{buffer, size, size};
+    bool fits = buffer && size >= records;
+    if (!fits)
+        pk.buffer = nullptr;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const PrinterDescription& p = list[i];
+        if (level == 1) {
+            PRINTER_INFO_1 r{};
+            r.Flags = 0x00800000;  // PRINTER_ENUM_ICON8
+            r.pDescription = pk.Put(p.name + "," + p.driver + ",");
+            r.pName = pk.Put(p.name);
+            r.pComment = pk.Put(CString());
+            if (fits)
+                std::memcpy(buffer + i * recordSize, &r, sizeof r);
+        } else if (level == 2) {
+            PRINTER_INFO_2 r{};
+            r.pServerName = nullptr;
+            r.pPrinterName = pk.Put(p.name);
+            r.pShareName = pk.Put(CString());
+            r.pPortName = pk.Put(p.port);
+            r.pDriverName = pk.Put(p.driver);
+            r.pComment = pk.Put(CString());
+            r.pLocation = pk.Put(CString());
+            r.pDatatype = pk.Put(CString("RAW"));
+            r.Attributes = PRINTER_ATTRIBUTE_LOCAL | (p.isDefault ? PRINTER_ATTRIBUTE_DEFAULT : 0);
+            r.Priority = 1;
+            if (fits)
+                std::memcpy(buffer + i * recordSize, &r, sizeof r);
+        } else {
+            PRINTER_INFO_4 r{};
+            r.pPrinterName = pk.Put(p.name);
+            r.Attributes = PRINTER_ATTRIBUTE_LOCAL | (p.isDefault ? PRINTER_ATTRIBUTE_DEFAULT : 0);
+            if (fits)
+                std::memcpy(buffer + i * recordSize, &r, sizeof r);
+        }
+    }
+    DWORD total = records + pk.needed;
+    if (needed)
+        *needed = total;
+    if (!buffer || size < total) {
+        if (returned)
+            *returned = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    if (returned)
+        *returned = static_cast<DWORD>(list.size());
+    return TRUE;
+}
+
+BOOL OpenPrinter(LPSTR printerName, HANDLE* printer, PRINTER_DEFAULTS*)
+{
+    if (!printer)
+        return FALSE;
+    *printer = nullptr;
+    PrinterDescription p;
+    if (!FindPrinter(printerName, p)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return FALSE;
+    }
+    auto* h = new PrinterHandle{p};
+    Handles().insert(h);
+    *printer = h;
+    return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE printer)
+{
+    auto* h = static_cast<PrinterHandle*>(printer);
+    if (!Handles().count(h))
+        return FALSE;
+    Handles().erase(h);
+    delete h;
+    return TRUE;
+}
+
+LONG DocumentProperties(HWND hWnd, HANDLE printer, LPSTR deviceName, DEVMODE* out, DEVMODE* in, DWORD mode)
+{
+    PrinterDescription p;
+    auto* h = static_cast<PrinterHandle*>(printer);
+    if (h && Handles().count(h))
+        p = h->printer;
+    else if (!FindPrinter(deviceName, p))
+        return -1;
+    if (mode == 0)
+        return kDevModeFullSize;
+    std::vector<BYTE> work(kDevModeFullSize);
+    auto* dm = reinterpret_cast<DEVMODE*>(work.data());
+    DefaultDevMode(p, dm);
+    if ((mode & DM_IN_BUFFER) && in) {
+        if (!IsValidDevMode(in, kDevModeFullSize))
+            return -1;
+        MergeDevMode(dm, in);
+    }
+    LONG answer = IDOK;
+    if (mode & DM_IN_PROMPT)
+        answer = RunPropertiesDialog(hWnd, p, dm);
+    if ((mode & DM_OUT_BUFFER) && out && answer == IDOK)
+        std::memcpy(out, dm, kDevModeFullSize);
+    return answer;
+}
+
+LONG AdvancedDocumentProperties(HWND hWnd, HANDLE printer, LPSTR deviceName, DEVMODE* out, DEVMODE* in)
+{
+    return DocumentProperties(hWnd, printer, deviceName, out, in, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK ? 1 : 0;
+}
+
+int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, LPSTR output, const DEVMODE*)
+{
+    PrinterDescription p;
+    if (!FindPrinter(device, p))
+        return -1;
+    std::vector<const PaperSizeInfo*> papers = PapersOf(p);
+    int n = static_cast<int>(papers.size());
+    switch (capability) {
+    case DC_FIELDS:
+        return static_cast<int>(DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR |
+                                DM_YRESOLUTION | DM_COLLATE | DM_FORMNAME);
+    case DC_PAPERS:
+        if (output)
+            for (int i = 0; i < n; ++i) {
+                WORD code = static_cast<WORD>(papers[i]->code);
+                std::memcpy(output + 2 * i, &code, 2);
+            }
+        return n;
+    case DC_PAPERNAMES:
+        if (output)
+            for (int i = 0; i < n; ++i) {
+                std::memset(output + 64 * i, 0, 64);
+                std::strncpy(output + 64 * i, papers[i]->name, 63);
+            }
+        return n;
+    case DC_PAPERSIZE:
+        if (output)
+            for (int i = 0; i < n; ++i) {
+                POINT pt{papers[i]->width, papers[i]->height};
+                std::memcpy(output + sizeof(POINT) * i, &pt, sizeof pt);
+            }
+        return n;
+    case DC_BINS:
+        if (output) {
+            WORD bin = DMBIN_AUTO;
+            std::memcpy(output, &bin, 2);
+        }
+        return 1;
+    case DC_BINNAMES:
+        if (output) {
+            std::memset(output, 0, 24);
+            std::strncpy(output, "Automatically Select", 23);
+        }
+        return 1;
+    case DC_ENUMRESOLUTIONS:
+        if (output) {
+            LONG res[2] = {600, 600};
+            std::memcpy(output, res, sizeof res);
+        }
+        return 1;
+    case DC_ORIENTATION: return 90;
+    case DC_COPIES: return 999;
+    case DC_COLORDEVICE: return 1;
+    case DC_DUPLEX: return 0;
+    case DC_SIZE: return sizeof(DEVMODE);
+    case DC_EXTRA: return sizeof(DevModeExtra);
+    case DC_VERSION: return DM_SPECVERSION;
+    case DC_DRIVER: return 1;
+    case DC_TRUETYPE: return 0;
+    case DC_MINEXTENT:
+    case DC_MAXEXTENT: return MAKELONG(capability == DC_MINEXTENT ? 100 : 20000, capability == DC_MINEXTENT ? 100 : 20000);
+    default: return -1;
+    }
+}
+
+BOOL GetDefaultPrinter(LPSTR buffer, LPDWORD size)
+{
+    if (!size)
+        return FALSE;
+    CString name;
+    for (auto& p : GetPrinterList())
+        if (p.isDefault)
+            name = p.name;
+    DWORD need = static_cast<DWORD>(name.GetLength() + 1);
+    if (!buffer || *size < need) {
+        *size = need;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(buffer, name.GetString(), need);
+    *size = need;
+    return TRUE;
+}
+
+void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook)
+{
+    g_propertiesHook = hook;
+}
+
+void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider)
+{
+    g_pdfPathProvider = provider;
+}
+
+CString AfxAskPdfOutputPath(LPCTSTR docName)
+{
+    if (g_pdfPathProvider)
+        return g_pdfPathProvider(docName);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return CString();
+    QString suggested = ToQString(docName).trimmed();
+    suggested.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (suggested.isEmpty())
+        suggested = QStringLiteral("document");
+    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save PDF File As"), suggested + QStringLiteral(".pdf"),
+                                                QStringLiteral("PDF files (*.pdf)"));
+    return ToCString(path);
+}

@@ -1,0 +1,254 @@
+// Printing to the "PDF file" printer, printer settings records and the
+// printer list. The PDF output is read back with poppler's tools.
+#include "platform/gui/dc.h"
+#include "platform/gui/printers.h"
+
+#include "platform/core/system_profile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::vector<BYTE> DefaultSettings()
+{
+    std::vector<BYTE> block(kDevModeFullSize);
+    char name[] = PDF_PRINTER_NAME;
+    EXPECT_EQ(DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(block.data()), nullptr, DM_OUT_BUFFER), IDOK);
+    return block;
+}
+
+// Prints `pages` pages, each with one line of text, to a PDF file.
+int PrintPages(const QString& path, int pages, const DEVMODE* settings, ABORTPROC abort = nullptr)
+{
+    CDC dc;
+    if (!dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, settings))
+        return -100;
+    if (abort)
+        dc.SetAbortProc(abort);
+    std::string out = path.toStdString();
+    DOCINFO di{sizeof(DOCINFO), "Pedigree test", out.c_str(), nullptr, 0};
+    if (dc.StartDoc(&di) <= 0)
+        return -101;
+    LOGFONT lf{};
+    lf.lfHeight = -MulDiv(12, dc.GetDeviceCaps(LOGPIXELSY), 72);
+    std::strcpy(lf.lfFaceName, "Times New Roman");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    for (int i = 1; i <= pages; ++i) {
+        if (dc.StartPage() <= 0)
+            return -102;
+        CFont* old = dc.SelectObject(&font);
+        CString line;
+        line.Format("Pedigree of Champion page %d", i);
+        dc.TextOut(300, 300, line);
+        dc.SelectObject(old);
+        int r = dc.EndPage();
+        if (r <= 0)
+            return r;
+    }
+    return dc.EndDoc();
+}
+
+}  // namespace
+
+TEST(PrintPdf, ThePdfPrinterIsAlwaysListed)
+{
+    DWORD needed = 0, count = 0;
+    EXPECT_FALSE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count));
+    ASSERT_GT(needed, 0u);
+    std::vector<BYTE> buf(needed);
+    ASSERT_TRUE(EnumPrinters(PRINTER_ENUM_LOCAL, nullptr, 2, buf.data(), needed, &needed, &count));
+    ASSERT_GE(count, 1u);
+    auto* info = reinterpret_cast<PRINTER_INFO_2*>(buf.data());
+    bool found = false;
+    for (DWORD i = 0; i < count; ++i)
+        if (std::strcmp(info[i].pPrinterName, PDF_PRINTER_NAME) == 0) {
+            found = true;
+            EXPECT_STREQ(info[i].pPortName, "FILE:");
+        }
+    EXPECT_TRUE(found);
+    // the default printer reaches the system profile
+    char device[256] = {};
+    GetProfileString("windows", "device", "", device, sizeof device);
+    EXPECT_GT(std::strlen(device), 0u);
+    EXPECT_NE(std::strchr(device, ','), nullptr);
+}
+
+TEST(PrintPdf, PageGeometryFollowsTheSettings)
+{
+    std::vector<BYTE> block = DefaultSettings();
+    auto* dm = reinterpret_cast<DEVMODE*>(block.data());
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_A4);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, dm));
+    EXPECT_TRUE(dc.IsPrinting());
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4961);   // 210 mm at 600 dpi
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 7016);  // 297 mm
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961);
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    // the program switches orientation in the record itself
+    dm->dmOrientation = DMORIENT_LANDSCAPE;
+    dm->dmFields |= DM_ORIENTATION;
+    CDC land;
+    ASSERT_TRUE(land.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, dm));
+    EXPECT_EQ(land.GetDeviceCaps(PHYSICALWIDTH), 7016);
+    EXPECT_EQ(land.GetDeviceCaps(PHYSICALHEIGHT), 4961);
+}
+
+TEST(PrintPdf, APrintedPageHoldsItsTextOnTheChosenPaper)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("one.pdf");
+    std::vector<BYTE> block = DefaultSettings();
+    auto* dm = reinterpret_cast<DEVMODE*>(block.data());
+    // Letter paper through the settings dialog's hook
+    AfxSetPrinterPropertiesHook([](DEVMODE* d) -> LONG {
+        std::vector<BYTE> letter(kDevModeFullSize);
+        InitDevMode(reinterpret_cast<DEVMODE*>(letter.data()), PDF_PRINTER_NAME, DMPAPER_LETTER);
+        reinterpret_cast<DEVMODE*>(letter.data())->dmFields = DM_PAPERSIZE;
+        MergeDevMode(d, reinterpret_cast<DEVMODE*>(letter.data()));
+        return IDOK;
+    });
+    char name[] = PDF_PRINTER_NAME;
+    ASSERT_EQ(DocumentProperties(nullptr, nullptr, name, dm, dm, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER), IDOK);
+    AfxSetPrinterPropertiesHook(nullptr);
+    EXPECT_EQ(dm->dmPaperSize, DMPAPER_LETTER);
+    ASSERT_GT(PrintPages(path, 1, dm), 0);
+    ASSERT_TRUE(QFile::exists(path));
+    QString text = RunTool("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains("Pedigree of Champion page 1")) << text.toStdString();
+    QString info = RunTool("pdfinfo", {path});
+    EXPECT_TRUE(info.contains("612 x 792 pts")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+}
+
+TEST(PrintPdf, TwoPagesMakeTwoPages)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("two.pdf");
+    std::vector<BYTE> block = DefaultSettings();
+    ASSERT_GT(PrintPages(path, 2, reinterpret_cast<DEVMODE*>(block.data())), 0);
+    QString info = RunTool("pdfinfo", {path});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
+    QString text = RunTool("pdftotext", {path, "-"});
+    EXPECT_TRUE(text.contains("page 2"));
+}
+
+namespace {
+int g_abortCalls = 0;
+BOOL CancelOnSecondPage(HDC, int)
+{
+    return ++g_abortCalls < 2;
+}
+}  // namespace
+
+TEST(PrintPdf, CancellingInTheAbortProcedureLeavesNoFile)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("cancelled.pdf");
+    std::vector<BYTE> block = DefaultSettings();
+    g_abortCalls = 0;
+    EXPECT_LE(PrintPages(path, 3, reinterpret_cast<DEVMODE*>(block.data()), &CancelOnSecondPage), 0);
+    EXPECT_EQ(g_abortCalls, 2);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(PrintPdf, AnExistingFileSurvivesAnAbortedJob)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("keep.pdf");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
+    std::string out = path.toStdString();
+    DOCINFO di{sizeof(DOCINFO), "x", out.c_str(), nullptr, 0};
+    ASSERT_GT(dc.StartDoc(&di), 0);
+    dc.StartPage();
+    dc.TextOut(10, 10, CString("new"));
+    dc.EndPage();
+    dc.AbortDoc();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+TEST(PrintPdf, SettingsRecordsAreValidatedWhenReadBack)
+{
+    std::vector<BYTE> block = DefaultSettings();
+    auto* dm = reinterpret_cast<DEVMODE*>(block.data());
+    char name[] = PDF_PRINTER_NAME;
+    EXPECT_EQ(DocumentProperties(nullptr, nullptr, name, nullptr, nullptr, 0), kDevModeFullSize);
+    EXPECT_TRUE(IsValidDevMode(dm, block.size()));
+    struct Case {
+        const char* what;
+        void (*damage)(DEVMODE*);
+    } cases[] = {
+        {"short record", [](DEVMODE* d) { d->dmDriverExtra = 4; }},
+        {"wrong size", [](DEVMODE* d) { d->dmSize = 100; }},
+        {"our block changed", [](DEVMODE* d) { reinterpret_cast<BYTE*>(d)[sizeof(DEVMODE) + 10] ^= 0x55; }},
+        {"bad orientation", [](DEVMODE* d) { d->dmOrientation = 7; }},
+        {"unknown paper", [](DEVMODE* d) { d->dmPaperSize = 999; }},
+        {"no copies", [](DEVMODE* d) { d->dmCopies = 0; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bad = block;
+        auto* b = reinterpret_cast<DEVMODE*>(bad.data());
+        c.damage(b);
+        EXPECT_FALSE(IsValidDevMode(b, bad.size())) << c.what;
+        std::vector<BYTE> out(kDevModeFullSize);
+        EXPECT_LT(DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(out.data()), b, DM_IN_BUFFER | DM_OUT_BUFFER), 0)
+            << c.what;
+        // a printer DC made with a damaged record uses the printer's defaults
+        CDC dc;
+        EXPECT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, b)) << c.what;
+        EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4961) << c.what;
+    }
+    EXPECT_FALSE(IsValidDevMode(dm, 20));
+}
+
+TEST(PrintPdf, CapabilitiesNameThePapers)
+{
+    int n = DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERS, nullptr, nullptr);
+    ASSERT_GT(n, 1);
+    std::vector<WORD> codes(n);
+    std::vector<char> names(64 * n);
+    ASSERT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERS, reinterpret_cast<LPSTR>(codes.data()), nullptr), n);
+    ASSERT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERNAMES, names.data(), nullptr), n);
+    bool a4 = false;
+    for (int i = 0; i < n; ++i)
+        if (codes[i] == DMPAPER_A4)
+            a4 = std::strcmp(&names[64 * i], "A4") == 0;
+    EXPECT_TRUE(a4);
+    EXPECT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_BINS, nullptr, nullptr), 1);
+    EXPECT_EQ(DeviceCapabilities("No such printer", "x", DC_PAPERS, nullptr, nullptr), -1);
+    HANDLE h = nullptr;
+    char none[] = "No such printer";
+    EXPECT_FALSE(OpenPrinter(none, &h, nullptr));
+    char pdf[] = PDF_PRINTER_NAME;
+    ASSERT_TRUE(OpenPrinter(pdf, &h, nullptr));
+    EXPECT_TRUE(ClosePrinter(h));
+}
