@@ -233,11 +233,15 @@ CString CFile::GetFileName() const
     return AfxFileNameOfPath(GetFilePath());
 }
 
-CString CFile::GetFileTitle() const
+CString AfxFileTitleOfName(const CString& name)
 {
-    CString name = GetFileName();
     const int dot = name.ReverseFind('.');
     return dot > 0 ? name.Left(dot) : name;
+}
+
+CString CFile::GetFileTitle() const
+{
+    return AfxFileTitleOfName(GetFileName());
 }
 
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)

@@ -105,3 +105,5 @@ protected:
 
 // The last component of a path (after the last '/' or '\').
 CString AfxFileNameOfPath(const CString& path);
+// A file name without its extension (a leading '.' is not an extension).
+CString AfxFileTitleOfName(const CString& name);

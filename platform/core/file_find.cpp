@@ -132,9 +132,7 @@ CString CFileFind::GetFilePath() const
 
 CString CFileFind::GetFileTitle() const
 {
-    CString name = GetFileName();
-    const int dot = name.ReverseFind('.');
-    return dot > 0 ? name.Left(dot) : name;
+    return AfxFileTitleOfName(GetFileName());
 }
 
 ULONGLONG CFileFind::GetLength() const
