@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -318,6 +319,44 @@ TEST_F(RegistryTest, ChangesOfAnotherProgramAreKept)
     EXPECT_EQ(GetString(again, "MineToo"), "3");
     RegCloseKey(again);
     RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing)
+{
+    HKEY key = Create("Software\\Busy");
+    RegCloseKey(key);
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+        children[c] = ::fork();
+        ASSERT_GE(children[c], 0);
+        if (children[c] == 0) {
+            AfxRegistryUseFile(m_file.c_str());
+            HKEY k = nullptr;
+            if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Busy", 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS)
+                ::_exit(1);
+            for (int i = 0; i < 15; ++i) {
+                const std::string name = "P" + std::to_string(c) + "_" + std::to_string(i);
+                if (SetString(k, name.c_str(), name) != ERROR_SUCCESS)
+                    ::_exit(2);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    Reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Busy", 0, KEY_READ, &key), ERROR_SUCCESS);
+    for (int c = 0; c < 2; ++c) {
+        for (int i = 0; i < 15; ++i) {
+            const std::string name = "P" + std::to_string(c) + "_" + std::to_string(i);
+            EXPECT_EQ(GetString(key, name.c_str()), name);
+        }
+    }
+    RegCloseKey(key);
+    EXPECT_FALSE(AfxRegistryWasSetAside());
 }
 
 TEST_F(RegistryTest, DamagedFilesAreSetAsideAndReported)
