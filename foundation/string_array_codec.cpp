@@ -8,9 +8,11 @@
 
 namespace {
 
-// A guard against damaged texts that claim millions of (empty) strings; no
-// list the program keeps comes near it.
+// Guards against damaged texts that claim millions of (empty) strings, or
+// runs that would repeat a string into gigabytes; no list the program keeps
+// comes near either.
 const int kMaxStrings = 1 << 22;
+const long long kMaxRunCharacters = 1LL << 26;
 
 void AppendNumber(CFixedStringBuffer<2000>& out, int n)
 {
@@ -147,6 +149,7 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
     std::vector<int> counts, lengths;
     long long total = 0;
     long long collected = 0;
+    long long expanded = 0;
     while (form == 'a' ? collected < N : (int)counts.size() < itemsWanted)
     {
         int k, L;
@@ -159,6 +162,9 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
         lengths.push_back(L);
         collected += k;
         total += form == 'a' ? (long long)k * L : (long long)L;
+        expanded += (long long)k * L;
+        if (expanded > kMaxRunCharacters && form == 'r')
+            return FALSE;
     }
 
     const char* rest = text + pos;
