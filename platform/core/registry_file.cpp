@@ -145,12 +145,9 @@ const std::string& RegistryFile::Path()
     return m_path;
 }
 
-RegistryFile::Identity RegistryFile::StatFile() const
+RegistryFile::Identity RegistryFile::Identity::Of(const struct stat& st)
 {
     Identity id;
-    struct stat st;
-    if (::stat(m_path.c_str(), &st) != 0)
-        return id;
     id.exists = true;
     id.dev = st.st_dev;
     id.ino = st.st_ino;
@@ -158,6 +155,14 @@ RegistryFile::Identity RegistryFile::StatFile() const
     id.mtimeSec = st.st_mtim.tv_sec;
     id.mtimeNsec = st.st_mtim.tv_nsec;
     return id;
+}
+
+RegistryFile::Identity RegistryFile::StatFile() const
+{
+    struct stat st;
+    if (::stat(m_path.c_str(), &st) != 0)
+        return Identity{};
+    return Identity::Of(st);
 }
 
 const RegistryKeyNode& RegistryFile::Tree()
@@ -214,12 +219,7 @@ bool RegistryFile::LoadFromDisk(bool locked)
         return true;
     }
     ::close(fd);
-    m_identity.exists = true;
-    m_identity.dev = st.st_dev;
-    m_identity.ino = st.st_ino;
-    m_identity.size = static_cast<unsigned long long>(st.st_size);
-    m_identity.mtimeSec = st.st_mtim.tv_sec;
-    m_identity.mtimeNsec = st.st_mtim.tv_nsec;
+    m_identity = Identity::Of(st);
 
     std::string error;
     if (ParseRegistryText(text, m_tree, error))

@@ -20,6 +20,7 @@
 #include "platform/core/registry_tree.h"
 
 #include <functional>
+#include <sys/stat.h>
 #include <string>
 
 class RegistryFile {
@@ -61,6 +62,7 @@ private:
         unsigned long long dev = 0, ino = 0, size = 0;
         long long mtimeSec = 0, mtimeNsec = 0;
         bool operator==(const Identity&) const = default;
+        static Identity Of(const struct stat& st);
     };
 
     void ResolvePath();

@@ -78,7 +78,7 @@ void AfxSetTestClock(std::time_t utcSeconds)
     g_testClockSet.store(true);
 }
 
-void AfxSetTestClockLocal(int year, int month, int day, int hour, int minute, int second)
+std::time_t AfxMakeLocalTime(int year, int month, int day, int hour, int minute, int second, int dst)
 {
     std::tm t{};
     t.tm_year = year - 1900;
@@ -87,8 +87,13 @@ void AfxSetTestClockLocal(int year, int month, int day, int hour, int minute, in
     t.tm_hour = hour;
     t.tm_min = minute;
     t.tm_sec = second;
-    t.tm_isdst = -1;
-    AfxSetTestClock(std::mktime(&t));
+    t.tm_isdst = dst;
+    return std::mktime(&t);
+}
+
+void AfxSetTestClockLocal(int year, int month, int day, int hour, int minute, int second)
+{
+    AfxSetTestClock(AfxMakeLocalTime(year, month, day, hour, minute, second, -1));
 }
 
 void AfxAdvanceTestClock(std::time_t seconds)

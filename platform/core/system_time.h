@@ -61,3 +61,5 @@ LONG CompareFileTime(const FILETIME* a, const FILETIME* b);
 FILETIME AfxFileTimeFromUnix(std::time_t seconds, long nanoseconds = 0);
 std::time_t AfxUnixFromFileTime(const FILETIME& ft);
 void AfxTmToSystemTime(const std::tm& tm, int milliseconds, SYSTEMTIME* st);
+// mktime of a local date and time (month 1..12; dst -1: the time zone decides); -1 when impossible.
+std::time_t AfxMakeLocalTime(int year, int month, int day, int hour, int minute, int second, int dst = -1);

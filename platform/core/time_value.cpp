@@ -82,15 +82,7 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
     if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
         minute > 59 || second < 0 || second > 59)
         AfxThrowInvalidArgException();
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = dst;
-    m_time = std::mktime(&tm);
+    m_time = AfxMakeLocalTime(year, month, day, hour, minute, second, dst);
     if (m_time == static_cast<std::time_t>(-1))
         AfxThrowInvalidArgException();
 }
