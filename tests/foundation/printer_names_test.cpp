@@ -39,6 +39,26 @@ TEST(PrinterNamesTest, Describe)
     EXPECT_STREQ((const char*)expected, (const char*)DescribePrinter(NULL, "LPT1:"));
 }
 
+TEST(PrinterNamesTest, DefaultFromTheSystemProfile)
+{
+    AfxSetSystemProfileValue("windows", "device", "HP LaserJet,winspool,Ne01:");
+    CString driver, device, port;
+    EXPECT_TRUE(GetDefaultPrinterSpec(&driver, &device, &port));
+    EXPECT_STREQ("HP LaserJet", (const char*)device);
+    EXPECT_STREQ("winspool", (const char*)driver);
+    EXPECT_STREQ("Ne01:", (const char*)port);
+    EXPECT_STREQ("HP LaserJet on Ne01: (default)", (const char*)DescribePrinter("Office", ""));
+
+    AfxSetSystemProfileValue("windows", "device", "HP LaserJet,winspool");
+    EXPECT_FALSE(GetDefaultPrinterSpec(&driver, &device, &port));
+    EXPECT_TRUE(device.IsEmpty());
+
+    AfxSetSystemProfileValue("windows", "device", NULL);
+    EXPECT_FALSE(GetDefaultPrinterSpec(&driver, &device, &port));
+    EXPECT_STREQ("'printer not set'", (const char*)DescribePrinter(NULL, NULL));
+    AfxResetSystemProfile();
+}
+
 TEST(PrinterNamesTest, ColourModes)
 {
     g_bAmericanEnglish = FALSE;
