@@ -40,11 +40,17 @@ int DaysInMonth(int year, int month)
     return s_anMonthLengths[month - 1];
 }
 
-void GetYearBounds(int year, long* firstDay, long* nextYearFirstDay, int* monthLengths)
+namespace {
+
+// Long arithmetic throughout, so that an absurd year read from a key text
+// can neither overflow nor send DayNumberToDate round in circles.
+BOOL IsLeapYearLong(long year)
 {
-    // Long arithmetic so that an absurd year read from a key text cannot
-    // overflow; real years are far inside the range.
-    long y = year;
+    return (year % 400 == 0) || (year % 4 == 0 && year % 100 != 0);
+}
+
+void YearBounds(long y, long* firstDay, long* nextYearFirstDay, int* monthLengths)
+{
     long base;
     if (y >= 0)
         base = 365 * y + y / 4 - y / 100 + y / 400;
@@ -53,7 +59,7 @@ void GetYearBounds(int year, long* firstDay, long* nextYearFirstDay, int* monthL
     int lengths[12];
     for (int i = 0; i < 12; i++)
         lengths[i] = s_anMonthLengths[i];
-    if (IsLeapYear(year)) {
+    if (IsLeapYearLong(y)) {
         lengths[1] = 29;
         base -= 1;
     }
@@ -70,6 +76,13 @@ void GetYearBounds(int year, long* firstDay, long* nextYearFirstDay, int* monthL
             monthLengths[i] = lengths[i];
 }
 
+} // namespace
+
+void GetYearBounds(int year, long* firstDay, long* nextYearFirstDay, int* monthLengths)
+{
+    YearBounds(year, firstDay, nextYearFirstDay, monthLengths);
+}
+
 long DateToDayNumber(int day, int month, int year)
 {
     long first;
@@ -83,11 +96,12 @@ long DateToDayNumber(int day, int month, int year)
 
 void DayNumberToDate(long number, int* day, int* month, int* year)
 {
-    long y = (number - 1721060) / 365;
+    // Estimated with the mean year length, then corrected a year at a time.
+    long y = (number - 1721060) * 400 / 146097;
     long first, next;
     int lengths[12];
     for (;;) {
-        GetYearBounds((int)y, &first, &next, lengths);
+        YearBounds(y, &first, &next, lengths);
         if (number < first)
             y--;
         else if (number >= next)

@@ -234,4 +234,18 @@ TEST(DateKeyText, BothWays)
     EXPECT_FALSE(date.FromKeyText(NULL));
 }
 
+TEST(DateKeyText, AbsurdStoredPartsDoNotHang)
+{
+    // Key texts are stored without validation; arithmetic on them must end.
+    CDate date;
+    ASSERT_TRUE(date.FromKeyText("2147483647_12_31"));
+    date.AddDays(1);
+    ASSERT_TRUE(date.FromKeyText("-2147483647_1_1"));
+    date.AddDays(-1);
+    ASSERT_TRUE(date.FromKeyText("2003_99_99"));
+    date.AddDays(1);
+    EXPECT_GE(date.m_nMonth, 1);
+    EXPECT_LE(date.m_nMonth, 12);
+}
+
 } // namespace
