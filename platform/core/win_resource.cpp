@@ -51,7 +51,7 @@ ResourceName MakeName(LPCTSTR p)
 struct Resource {
     const void* bytes = nullptr;
     DWORD size = 0;
-    std::string ownBytes; // string blocks are built here
+    std::string ownBytes; // the bytes themselves
 };
 
 struct ResourceTable {
@@ -160,10 +160,16 @@ void AfxRegisterResource(LPCTSTR type, LPCTSTR name, const void* bytes, DWORD si
         SplitStringBlock(t, resName.id, bytes, size);
         return;
     }
+    // Keep a copy: a registrar's buffer need not outlive the call. (Replacing
+    // a resource invalidates what was locked from it before.)
     auto& slot = t.resources[{typeName, resName}];
     if (!slot)
         slot = std::make_unique<Resource>();
-    slot->bytes = bytes;
+    if (size > 0)
+        slot->ownBytes.assign(static_cast<const char*>(bytes), size);
+    else
+        slot->ownBytes.clear();
+    slot->bytes = slot->ownBytes.data();
     slot->size = size;
 }
 

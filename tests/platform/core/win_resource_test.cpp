@@ -57,6 +57,16 @@ TEST_F(ResourceTest, FindsResourcesByIdAndName)
     EXPECT_EQ(SizeofResource(nullptr, named), 2u);
     EXPECT_NE(FindResource(nullptr, MAKEINTRESOURCE(7), "custom"), nullptr);
 
+    // The table keeps its own copy of what a registrar passes.
+    {
+        std::vector<BYTE> temporary = {5, 6, 7};
+        AfxRegisterResource(RT_RCDATA, 4712, temporary.data(), 3);
+    }
+    HRSRC copied = FindResource(nullptr, MAKEINTRESOURCE(4712), RT_RCDATA);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(static_cast<const BYTE*>(LockResource(LoadResource(nullptr, copied)))[2], 7);
+    AfxUnregisterResource(RT_RCDATA, MAKEINTRESOURCE(4712));
+
     AfxUnregisterResource(RT_DIALOG, MAKEINTRESOURCE(4711));
     EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(4711), RT_DIALOG), nullptr);
 }
