@@ -26,3 +26,4 @@
 #include "platform/core/mul_div.h"
 #include "platform/core/file_system.h"
 #include "platform/core/global_memory.h"
+#include "platform/core/system_info.h"
