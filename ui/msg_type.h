@@ -37,6 +37,7 @@ void SuppressMessageType(const char* key, UINT type, int extCode, UINT answer);
 // The settings function of the prompt states ("MessageBoxes", "Settings").
 BOOL PersistMessageTypeSettings(void* unused, BOOL load);
 
-// The 30 prompts of the program, in registration order ("PromptSaveSettings"
-// first). The application registers them at start-up.
-void RegisterStandardMessageTypes();
+// The program's prompts: "PromptSaveSettings" (registered with the
+// program-wide defaults) and the 29 others (registered right after).
+void RegisterSaveSettingsPrompt();
+void RegisterProgramPrompts();

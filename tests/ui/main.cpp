@@ -1,0 +1,23 @@
+// The toolkit's tests need windows and fonts: they run inside one Qt
+// application on the offscreen platform, with settings in a scratch file.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (getenv("STIRPEX_REGISTRY") == nullptr) {
+        const char* tmp = getenv("TMPDIR");
+        std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-ui-tests-" +
+                           std::to_string(getpid()) + ".reg";
+        setenv("STIRPEX_REGISTRY", path.c_str(), 1);
+    }
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,184 @@
+// The message functions: text tidying, box types of the wrappers, the answer
+// lists and captions, prompts switched off, and the fatal-error rule.
+#include "ui/message_box.h"
+#include "ui/msg_type.h"
+#include "ui/settings.h"
+
+#include "platform/core/win_resource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+struct Call {
+    CString text, caption;
+    UINT type;
+    int ext;
+    CString key;
+};
+
+// Stands in for the application's operation: records the box, answers as told.
+class RecordingHandler : public CAppMessageBoxHandler {
+public:
+    int AppMessageBox(const char* text, const char* caption, UINT type, UINT, int ext, int,
+                      const char* key) override
+    {
+        calls.push_back({text, caption != NULL ? caption : "", type, ext, key != NULL ? key : ""});
+        return answer;
+    }
+    std::vector<Call> calls;
+    int answer = IDOK;
+};
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override { previous = SetAppMessageBoxHandler(&handler); }
+    void TearDown() override
+    {
+        SetAppMessageBoxHandler(previous);
+        GetMessageTypeStates().RemoveAll();
+    }
+    RecordingHandler handler;
+    CAppMessageBoxHandler* previous = nullptr;
+};
+
+} // namespace
+
+TEST(NormaliseMessageText, TidiesEnds)
+{
+    struct { const char* in; const char* out; } cases[] = {
+        {"file not found", "File not found. "},
+        {"  Done!  ", "Done!"},
+        {"Really?", "Really?"},
+        {"ends.", "Ends."},
+        {"   ", ""},
+        {"", ""},
+        {"\xe9t\xe9", "\xe9t\xe9. "},  // only ASCII letters are upper-cased
+    };
+    for (const auto& c : cases) {
+        CString text(c.in);
+        NormaliseMessageText(text);
+        EXPECT_STREQ(c.out, (const char*)text) << c.in;
+    }
+}
+
+TEST_F(MessageBoxTest, WrappersPassTheirTypes)
+{
+    handler.answer = IDYES;
+    ShowInfo(NULL, 0, "a %d", 1);
+    ShowWarningWithCaption("Key", "Cap", "b");
+    EXPECT_TRUE(AskYesNo(NULL, 0, "c"));
+    EXPECT_TRUE(AskYesNoDefaultNo(NULL, 0, "d"));
+    AskQuestionEx(NULL, 0, "e");
+    AskQuestionWithCaptionEx(NULL, "X", "f");
+    ShowInfoSystemModal(NULL, 0, "g");
+    ASSERT_EQ(7u, handler.calls.size());
+    EXPECT_STREQ("A 1. ", handler.calls[0].text);
+    EXPECT_EQ(0x40u, handler.calls[0].type);
+    EXPECT_EQ(0x30u, handler.calls[1].type);
+    EXPECT_STREQ("Cap", handler.calls[1].caption);
+    EXPECT_STREQ("Key", handler.calls[1].key);
+    EXPECT_EQ(0x24u, handler.calls[2].type);
+    EXPECT_EQ(0x124u, handler.calls[3].type);
+    EXPECT_EQ(0x20u, handler.calls[4].type);
+    EXPECT_EQ(0x206, handler.calls[4].ext);
+    EXPECT_EQ(0x403, handler.calls[5].ext);
+    EXPECT_EQ(0x1000, handler.calls[6].ext);
+    handler.answer = IDNO;
+    EXPECT_FALSE(AskYesNo(NULL, 0, "h"));
+    handler.answer = IDCANCEL;
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "i"));
+}
+
+TEST_F(MessageBoxTest, BlankTextShowsNothing)
+{
+    EXPECT_EQ(IDCANCEL, ShowInfo(NULL, 0, "   "));
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "%s", ""));
+    EXPECT_TRUE(handler.calls.empty());
+    EXPECT_EQ(-1, CallAppMessageBox("", "c", 0x40, 0, 0, NULL));
+    EXPECT_EQ(-1, CallAppMessageBox(NULL, "c", 0x40, 0, 0, NULL));
+}
+
+TEST_F(MessageBoxTest, CaptionFromStringResource)
+{
+    AfxRegisterString(64001, "~Nothing~ caption");
+    ShowInfo(NULL, 64001, "x");
+    ShowInfo(NULL, 64002, "y");  // no such string: empty caption
+    ASSERT_EQ(2u, handler.calls.size());
+    EXPECT_STREQ("", handler.calls[1].caption);
+    EXPECT_FALSE(handler.calls[0].caption.IsEmpty());
+    AfxUnregisterString(64001);
+}
+
+TEST(MessageBoxAnswers, ListsPerType)
+{
+    struct { UINT type; int ext; std::vector<int> expected; UINT def; } cases[] = {
+        {0x40, 0, {IDOK, IDOK}, IDOK},
+        {0x24, 0, {0, IDYES, IDNO}, IDYES},
+        {0x124, 0, {0, IDYES, IDNO}, IDNO},
+        {0x21, 1, {IDCANCEL, IDOK, IDCANCEL}, IDOK},  // the standard set wins
+        {0x23, 0, {IDCANCEL, IDYES, IDNO, IDCANCEL}, IDYES},
+        {0x223, 0, {IDCANCEL, IDYES, IDNO, IDCANCEL}, IDCANCEL},
+        {0x22, 0, {0, IDABORT, IDRETRY, IDIGNORE}, IDABORT},
+        {0x25, 0, {IDCANCEL, IDRETRY, IDCANCEL}, IDRETRY},
+        {0x20, 0x206, {0, IDYES, IDYESTOALL, IDNO}, IDNO},
+        {0x20, 0x403, {IDCANCEL, IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL}, IDCANCEL},
+        {0x40, 0x1000, {IDOK, IDOK, IDPRINTINFO}, IDOK},
+        {0x10, 2, {0, IDABORT, IDABORTALL, IDRETRY, IDRETRYALL, IDIGNORE, IDIGNOREALL}, IDABORT},
+        {0x10, 5, {IDCANCEL, IDRETRY, IDRETRYALL, IDCANCEL}, IDRETRY},
+        {0x10, 4, {0, IDYES, IDYESTOALL, IDNO, IDNOTOALL}, IDYES},
+        {0x10, 1, {IDCANCEL, IDOK, IDOKTOALL, IDCANCEL}, IDOK},
+        {0x07, 0, {IDOK, IDOK}, IDOK},  // unknown standard set: OK alone
+    };
+    for (const auto& c : cases) {
+        const int* answers = GetMessageBoxAnswers(c.type, c.ext);
+        std::vector<int> got;
+        for (int i = 0; i == 0 || answers[i] != 0; ++i)
+            got.push_back(answers[i]);
+        EXPECT_EQ(c.expected, got) << std::hex << c.type << " " << c.ext;
+        EXPECT_EQ(c.def, GetMessageBoxDefaultAnswer(c.type, c.ext)) << std::hex << c.type;
+    }
+}
+
+TEST(MessageBoxAnswers, ButtonCaptions)
+{
+    EXPECT_STREQ("Cancel", (const char*)GetMessageBoxButtonName(IDCANCEL));
+    EXPECT_STREQ("&Yes to all", (const char*)GetMessageBoxButtonName(IDYESTOALL));
+    EXPECT_STREQ("&Ignore all", (const char*)GetMessageBoxButtonName(IDIGNOREALL));
+    EXPECT_STREQ("Print Info", (const char*)GetMessageBoxButtonName(IDPRINTINFO));
+    EXPECT_STREQ("???", (const char*)GetMessageBoxButtonName(12345));
+}
+
+TEST_F(MessageBoxTest, SwitchedOffPromptReturnsStoredAnswerWithoutBox)
+{
+    SetAppMessageBoxHandler(nullptr);  // the toolkit's own chain
+    SuppressMessageType("SomeQuestion", 0x24, 0, IDNO);
+    EXPECT_EQ(IDNO, ShowMyMessageBox(NULL, "text", "cap", 0x24, 0, "SomeQuestion"));
+    EXPECT_FALSE(AskYesNo("SomeQuestion", 0, "Go on?"));
+    SuppressMessageType("SomeQuestion", 0x24, 0, IDYES);
+    EXPECT_TRUE(AskYesNo("SomeQuestion", 0, "Go on?"));
+}
+
+TEST(MessageBoxFatal, PlainStopBoxEndsTheProgram)
+{
+    RecordingHandler handler;
+    EXPECT_EXIT(
+        {
+            SetAppMessageBoxHandler(&handler);
+            ShowError(NULL, 0, "index entry is invalid");
+        },
+        ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(
+        {
+            SetAppMessageBoxHandler(&handler);
+            CallAppMessageBox("x", "y", 0x10, 0, 0, NULL);
+        },
+        ::testing::ExitedWithCode(1), "");
+    // Other types, including 0x10 with further bits, return normally.
+    SetAppMessageBoxHandler(&handler);
+    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x30, 0, 0, NULL));
+    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x11, 0, 0, NULL));
+    SetAppMessageBoxHandler(nullptr);
+}

@@ -1,0 +1,81 @@
+#include "ui/msg_type.h"
+
+#include "ui/message_box.h"
+#include "ui/settings.h"
+
+#include "platform/core/profile.h"
+
+#include <gtest/gtest.h>
+
+class MsgTypeTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        GetMessageTypeStates().RemoveAll();
+        g_bSettingsChanged = FALSE;
+    }
+};
+
+TEST_F(MsgTypeTest, UnknownKeyIsShownWithDefaultAnswer)
+{
+    CMyMsgType type("NeverSeen", NULL, 0x124, 0);
+    BOOL shown = FALSE;
+    UINT answer = 0;
+    GetMessageTypeAnswer(GetMessageTypeStates(), type, &shown, &answer);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ((UINT)IDNO, answer);
+    EXPECT_TRUE(IsMessageTypeEnabled("NeverSeen", &answer));
+    EXPECT_EQ(0u, answer);
+}
+
+TEST_F(MsgTypeTest, StoredValuesAndChangedFlag)
+{
+    CMyMsgType type("BackupReminder", NULL, 0x40, 0);
+    // Same as the state without entry: no change.
+    SetMessageTypeState(GetMessageTypeStates(), type, TRUE, IDOK);
+    EXPECT_FALSE(g_bSettingsChanged);
+    SetMessageTypeState(GetMessageTypeStates(), type, FALSE, IDOK);
+    EXPECT_TRUE(g_bSettingsChanged);
+    int value = 0;
+    ASSERT_TRUE(GetMessageTypeStates().Lookup("BackupReminder", value));
+    EXPECT_EQ(-2, value);
+    UINT answer = 0;
+    EXPECT_FALSE(IsMessageTypeEnabled("BackupReminder", &answer));
+    EXPECT_EQ((UINT)IDOK, answer);
+    g_bSettingsChanged = FALSE;
+    SetMessageTypeState(GetMessageTypeStates(), type, TRUE, IDOK);
+    EXPECT_TRUE(g_bSettingsChanged);
+    GetMessageTypeStates().Lookup("BackupReminder", value);
+    EXPECT_EQ(2, value);
+    // A private copy never marks the settings changed.
+    g_bSettingsChanged = FALSE;
+    CNamedIntMap copy;
+    SetMessageTypeState(copy, type, FALSE, IDOK);
+    EXPECT_FALSE(g_bSettingsChanged);
+}
+
+TEST_F(MsgTypeTest, PersistRoundTripAndUnreadableValue)
+{
+    SuppressMessageType("RunTutorialPrompt", 0x124, 0, IDNO);
+    PersistMessageTypeSettings(NULL, FALSE);
+    GetMessageTypeStates().RemoveAll();
+    PersistMessageTypeSettings(NULL, TRUE);
+    EXPECT_FALSE(IsMessageTypeEnabled("RunTutorialPrompt", NULL));
+    AfxProfileWriteString("MessageBoxes", "Settings", "garbage{");
+    PersistMessageTypeSettings(NULL, TRUE);
+    EXPECT_TRUE(IsMessageTypeEnabled("RunTutorialPrompt", NULL));
+}
+
+TEST_F(MsgTypeTest, RegisteredDescriptionsAreExpandedAndTitled)
+{
+    int before = (int)GetMessageTypeRegistry().GetSize();
+    RegisterMessageType("TestPrompt", "A sentence\nShort Title", 0x24, 0);
+    ASSERT_EQ(before + 1, (int)GetMessageTypeRegistry().GetSize());
+    auto* type = static_cast<CMyMsgType*>(GetMessageTypeRegistry()[before]);
+    EXPECT_STREQ("Short Title", (const char*)type->GetTitle());
+    EXPECT_STREQ("A sentence", (const char*)type->GetSentence());
+    CMyMsgType noTitle("k", "Only a sentence", 0x40, 0);
+    EXPECT_STREQ("Only a sentence", (const char*)noTitle.GetTitle());
+    delete GetMessageTypeRegistry()[before];
+    GetMessageTypeRegistry().RemoveAt(before);
+}

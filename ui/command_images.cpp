@@ -1,0 +1,237 @@
+// The shared command images (bitmap resource 1351): 16 x 15 cells in one
+// strip, the normal images in the top row and the disabled ones below,
+// magenta transparent. The pixel art is drawn here at start-up: a few
+// pictograms for well-known commands and, for the other cells, simple
+// coloured shapes that differ from one another.
+#include "ui/command_images.h"
+
+#include "platform/core/win_resource.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const int kWidth = 16;
+const int kHeight = 15;
+
+struct Rgb {
+    BYTE r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+const Rgb kMagenta = {255, 0, 255};
+
+Rgb PaletteColour(char ch)
+{
+    switch (ch) {
+    case 'k': return {0, 0, 0};
+    case 'g': return {128, 128, 128};
+    case 'l': return {192, 192, 192};
+    case 'w': return {255, 255, 255};
+    case 'y': return {255, 204, 51};
+    case 'o': return {204, 136, 0};
+    case 'b': return {0, 64, 192};
+    case 'c': return {64, 160, 224};
+    case 'n': return {0, 128, 64};
+    case 'm': return {96, 64, 32};
+    default: return kMagenta;
+    }
+}
+
+// Pictograms by image index.
+struct Pictogram {
+    int index;
+    const char* rows[kHeight];
+};
+
+const Pictogram kPictograms[] = {
+    {0, {"..kkkkkkkk......", "..kwwwwwwkk.....", "..kwwwwwwkwk....", "..kwwwwwwkkkk...",
+         "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...",
+         "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...",
+         "..kwwwwwwwwwk...", "..kkkkkkkkkkk...", "................"}},
+    {1, {"................", "................", "..kkkk..........", ".kyyyyk.........",
+         ".kyyyykkkkkkk...", ".kyyyyyyyyyyk...", ".kyykkkkkkkkkkk.", ".kyykooooooooook",
+         ".kykooooooooook.", ".kykoooooooook..", ".kkooooooooook..", ".kkoooooooook...",
+         ".kkkkkkkkkkkk...", "................", "................"}},
+    {2, {".kkkkkkkkkkkkk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..",
+         ".kbbwwwwwwwwbk..", ".kbbbbbbbbbbbk..", ".kbbbbbbbbbbbk..", ".kbbkkkkkkkbbk..",
+         ".kbbklllkllbbk..", ".kbbklllkllbbk..", ".kbbklllkllbbk..", "..kkkkkkkkkkkk..",
+         "................", "................", "................"}},
+    {3, {"................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwwwwwwk....",
+         "..kkkkkkkkkkkk..", ".klllllllllllllk", ".kllllllllllnllk", ".klllllllllllllk",
+         ".kggggggggggggk.", ".kgkwwwwwwwwkgk.", "..kkwwwwwwwwkk..", "....kwwwwwwk....",
+         "....kkkkkkkk....", "................", "................"}},
+    {8, {"................", ".....kkkkk......", "...kkcnccnkk....", "..kcnnnccccck...",
+         "..kcnnncccnnk...", ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..",
+         ".kccnnnnccnccck.", "..kcnnnnccccck..", "..kccnnccccck...", "...kkcccccck....",
+         ".....kkkkkk.....", "................", "................"}},
+    {88, {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....",
+          "..kwwwwwwwk.....", "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......",
+          "....kkkkkmm.....", ".........mmm....", "..........mmm...", "...........mmm..",
+          "............mm..", "................", "................"}},
+};
+
+typedef Rgb Cell[kHeight][kWidth];
+
+const Pictogram* FindPictogram(int index)
+{
+    if (index == 46)
+        index = 8;  // the web site image appears twice
+    for (const Pictogram& p : kPictograms) {
+        if (p.index == index)
+            return &p;
+    }
+    return nullptr;
+}
+
+void DrawShape(int n, Cell& cell)
+{
+    static const Rgb kFills[] = {{192, 32, 32}, {0, 128, 64},  {0, 64, 192}, {204, 136, 0},
+                                 {128, 64, 160}, {0, 128, 128}, {160, 96, 32}, {64, 64, 64}};
+    const int fills = (int)(sizeof(kFills) / sizeof(kFills[0]));
+    Rgb fill = kFills[n % fills];
+    int kind = (n / fills) % 7;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            double cx = x - 7.5, cy = y - 7.0;
+            double d = cx * cx + cy * cy;
+            double ax = cx < 0 ? -cx : cx, ay = cy < 0 ? -cy : cy;
+            bool inside = false, edge = false;
+            switch (kind) {
+            case 0:
+                inside = x >= 2 && x <= 13 && y >= 1 && y <= 12;
+                edge = inside && (x == 2 || x == 13 || y == 1 || y == 12);
+                break;
+            case 1:
+                inside = d <= 36;
+                edge = inside && d > 25;
+                break;
+            case 2:
+                inside = y >= 1 && y <= 13 && ax <= (y - 1) * 0.55;
+                edge = inside && (y == 13 || ax > (y - 1) * 0.55 - 1.2);
+                break;
+            case 3:
+                inside = ax + ay <= 7;
+                edge = inside && ax + ay > 5.6;
+                break;
+            case 4:
+                inside = (ax <= 2 && ay <= 6.5) || (ay <= 2 && ax <= 6.5);
+                edge = inside && !((ax <= 1 && ay <= 5.5) || (ay <= 1 && ax <= 5.5));
+                break;
+            case 5:
+                inside = y >= 13 - ((x / 3) * 2 + 3) && x >= 1 && x <= 14 && x % 3 != 0 && y <= 13;
+                edge = inside && y == 13;
+                break;
+            default:
+                inside = (d >= 16 && d <= 42) || d <= 3;
+                edge = inside && d > 36;
+                break;
+            }
+            if (inside)
+                cell[y][x] = edge ? Rgb{0, 0, 0} : fill;
+        }
+    }
+    // A small index mark so that neighbouring images are told apart.
+    for (int bit = 0; bit < 4; ++bit) {
+        if ((n >> bit) & 1)
+            cell[14][11 + bit] = Rgb{0, 0, 0};
+    }
+}
+
+void DrawImage(int n, Cell& cell)
+{
+    for (auto& row : cell)
+        for (Rgb& p : row)
+            p = kMagenta;
+    if (const Pictogram* p = FindPictogram(n)) {
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth && p->rows[y][x] != '\0'; ++x)
+                cell[y][x] = PaletteColour(p->rows[y][x]);
+        return;
+    }
+    DrawShape(n, cell);
+}
+
+// The disabled look: the shape in greys with a white shadow below right.
+void MakeDisabled(const Cell& in, Cell& out)
+{
+    auto dark = [](const Rgb& c) { return c.r * 30 + c.g * 59 + c.b * 11 < 100 * 128; };
+    for (auto& row : out)
+        for (Rgb& p : row)
+            p = kMagenta;
+    for (int y = 0; y + 1 < kHeight; ++y)
+        for (int x = 0; x + 1 < kWidth; ++x)
+            if (in[y][x] != kMagenta && dark(in[y][x]))
+                out[y + 1][x + 1] = Rgb{255, 255, 255};
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            if (in[y][x] != kMagenta)
+                out[y][x] = dark(in[y][x]) ? Rgb{128, 128, 128} : Rgb{192, 192, 192};
+}
+
+void Put32(std::vector<BYTE>& v, size_t at, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        v[at + (size_t)i] = (BYTE)(value >> (8 * i));
+}
+
+void Put16(std::vector<BYTE>& v, size_t at, WORD value)
+{
+    v[at] = (BYTE)value;
+    v[at + 1] = (BYTE)(value >> 8);
+}
+
+} // namespace
+
+const std::vector<BYTE>& GetCommandImagesBitmap()
+{
+    static std::vector<BYTE> dib;
+    if (!dib.empty())
+        return dib;
+    const int width = kWidth * COMMAND_IMAGE_COUNT;
+    const int height = kHeight * 2;
+    const int rowBytes = (width * 3 + 3) & ~3;
+    dib.assign(40 + (size_t)rowBytes * (size_t)height, 0);
+    Put32(dib, 0, 40);
+    Put32(dib, 4, (DWORD)width);
+    Put32(dib, 8, (DWORD)height);
+    Put16(dib, 12, 1);
+    Put16(dib, 14, 24);
+    Put32(dib, 20, (DWORD)(rowBytes * height));
+    Put32(dib, 24, 2835);
+    Put32(dib, 28, 2835);
+    Cell normal, disabled;
+    for (int n = 0; n < COMMAND_IMAGE_COUNT; ++n) {
+        DrawImage(n, normal);
+        MakeDisabled(normal, disabled);
+        for (int row = 0; row < height; ++row) {
+            const Cell& cell = row < kHeight ? normal : disabled;
+            int y = row % kHeight;
+            // Rows are stored bottom-up.
+            size_t line = 40 + (size_t)(height - 1 - row) * (size_t)rowBytes;
+            for (int x = 0; x < kWidth; ++x) {
+                size_t at = line + (size_t)((n * kWidth + x) * 3);
+                dib[at] = cell[y][x].b;
+                dib[at + 1] = cell[y][x].g;
+                dib[at + 2] = cell[y][x].r;
+            }
+        }
+    }
+    return dib;
+}
+
+namespace {
+
+struct Registrar {
+    Registrar()
+    {
+        const std::vector<BYTE>& dib = GetCommandImagesBitmap();
+        AfxRegisterResource(RT_BITMAP, IDB_COMMAND_IMAGES, dib.data(), (DWORD)dib.size());
+    }
+};
+
+const Registrar g_registrar;
+
+} // namespace
