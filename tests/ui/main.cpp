@@ -2,6 +2,8 @@
 // application on the offscreen platform, with settings in a scratch file.
 #include <QApplication>
 
+#include "foundation/registry_key.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,8 @@ int main(int argc, char** argv)
                            std::to_string(getpid()) + ".reg";
         setenv("STIRPEX_REGISTRY", path.c_str(), 1);
     }
+    // The program's registry location, as the start-up sets it.
+    SetAppRegistryPath("Software\\Dralec Technologies Ltd\\Stirpex Tests\\", HKEY_CURRENT_USER);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,151 @@
+#include "ui/recently_used_items.h"
+
+#include "foundation/registry_key.h"
+#include "foundation/string_array_codec.h"
+#include "foundation/string_utils.h"
+
+IMPLEMENT_SERIAL(CRecentlyUsedItems, CRegPersistObject, 1)
+
+CRecentlyUsedItems::CRecentlyUsedItems() : m_nMode(0), m_nMax(9) {}
+
+CString NormaliseListPath(const char* path)
+{
+    CString text(path != NULL ? path : "");
+    TrimString(text);
+    bool windows = text.GetLength() >= 2 && text[1] == ':' ;
+    if (windows || (text.Find('\\') >= 0 && text.Find('/') < 0)) {
+        text.Replace('/', '\\');
+        bool driveRoot = text.GetLength() == 3 && text[1] == ':' && text[2] == '\\';
+        while (!driveRoot && text.GetLength() > 1 && text[text.GetLength() - 1] == '\\') {
+            text.Truncate(text.GetLength() - 1);
+            driveRoot = text.GetLength() == 3 && text[1] == ':' && text[2] == '\\';
+        }
+    } else {
+        while (text.GetLength() > 1 && text[text.GetLength() - 1] == '/')
+            text.Truncate(text.GetLength() - 1);
+    }
+    return text;
+}
+
+void CRecentlyUsedItems::Add(const char* text)
+{
+    if (text == NULL || *text == '\0')
+        return;
+    CString item = m_nMode != 0 ? NormaliseListPath(text) : CString(text);
+    if (item.IsEmpty())
+        return;
+    int found = -1;
+    for (int i = 0; i < GetCount(); ++i) {
+        if (m_aItems[i] == item) {
+            found = i;
+            break;
+        }
+    }
+    if (found >= 0)
+        m_aItems.RemoveAt(found);
+    else if (GetCount() >= (int)m_nMax && GetCount() > 0)
+        m_aItems.RemoveAt(GetCount() - 1);
+    m_aItems.InsertAt(0, item);
+}
+
+void CRecentlyUsedItems::RemoveAt(int index)
+{
+    if (index >= 0 && index < GetCount())
+        m_aItems.RemoveAt(index);
+}
+
+CString CRecentlyUsedItems::SaveToText() const
+{
+    CStringArray outer;
+    outer.Add("a");
+    outer.Add(m_nMode != 0 ? "t" : "f");
+    CString max;
+    max.Format("%u", (unsigned)m_nMax);
+    outer.Add(max);
+    outer.Add(EncodeStringArray(m_aItems));
+    return EncodeStringArray(outer);
+}
+
+BOOL CRecentlyUsedItems::LoadFromText(const char* text)
+{
+    m_aItems.RemoveAll();
+    m_nMax = 9;
+    CStringArray outer;
+    if (text == NULL || !DecodeStringArray(text, outer) || outer.GetSize() != 4)
+        return FALSE;
+    if (outer[0] != "a")
+        return FALSE;
+    if (outer[1] == "t")
+        m_nMode = 1;
+    else if (outer[1] == "f")
+        m_nMode = 0;
+    else
+        return FALSE;
+    char* end = NULL;
+    long max = strtol(outer[2], &end, 10);
+    if (end == (const char*)outer[2] || *end != '\0' || max <= 0)
+        return FALSE;
+    m_nMax = (DWORD)max;
+    CStringArray items;
+    if (!DecodeStringArray(outer[3], items) || items.GetSize() > (INT_PTR)m_nMax)
+        return FALSE;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        m_aItems.Add(items[i]);
+    return TRUE;
+}
+
+BOOL CRecentlyUsedItems::ExchangeWithRegistry(BOOL save, CRegistryKey* key, void* unused)
+{
+    UNUSED(unused);
+    if (key == NULL)
+        return FALSE;
+    BOOL ok = TRUE;
+    int mode = (int)m_nMode;
+    int max = (int)m_nMax;
+    int count = GetCount();
+    ExchangeRegInt(&ok, save, key, "Mode", &mode, 0);
+    ExchangeRegIntInRange(&ok, save, key, "Max", &max, 1, 9, 9);
+    ExchangeRegIntInRange(&ok, save, key, "Count", &count, 0, max, 0);
+    if (!save) {
+        m_nMode = (DWORD)mode;
+        m_nMax = (DWORD)max;
+        m_aItems.RemoveAll();
+        for (int i = 0; i < count; ++i) {
+            CString name, item;
+            name.Format("Item%d", i);
+            ExchangeRegString(&ok, FALSE, key, name, &item, "");
+            m_aItems.Add(item);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            CString name;
+            name.Format("Item%d", i);
+            CString item = m_aItems[i];
+            ExchangeRegString(&ok, TRUE, key, name, &item, "");
+        }
+    }
+    return ok;
+}
+
+void CRecentlyUsedItems::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << (BYTE)1;
+        ar << (DWORD)m_nMode;
+        ar << (DWORD)m_nMax;
+        m_aItems.Serialize(ar);
+    } else {
+        BYTE version = 0;
+        ar >> version;
+        if (version != 1)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        DWORD mode = 0, max = 0;
+        ar >> mode >> max;
+        m_nMode = mode;
+        // A damaged maximum must not make the list unbounded.
+        m_nMax = (max >= 1 && max <= 9) ? max : 9;
+        m_aItems.Serialize(ar);
+        while (GetCount() > (int)m_nMax)
+            m_aItems.RemoveAt(GetCount() - 1);
+    }
+}

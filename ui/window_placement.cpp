@@ -1,0 +1,165 @@
+#include "ui/window_placement.h"
+
+#include "foundation/registry_key.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/wnd.h"
+
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(CWindowPlacement, CObject)
+IMPLEMENT_DYNAMIC(CRegPersistObject, CObject)
+
+CWindowPlacement::CWindowPlacement()
+    : m_rectDefault{10, 10, 500, 400},
+      m_nDefaultShowCmd(SW_SHOWNORMAL),
+      m_rect{0, 0, 0, 0},
+      m_bMinimised(FALSE),
+      m_bMaximised(FALSE)
+{
+}
+
+BOOL CWindowPlacement::CaptureFromWindow(CWnd* window, int kind)
+{
+    if (window == NULL || window->GetSafeHwnd() == NULL)
+        return FALSE;
+    if (kind == PLACEMENT_FULL || kind == PLACEMENT_FULL_CENTRED) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
+        if (!window->GetWindowPlacement(&placement))
+            return FALSE;
+        m_rect = placement.rcNormalPosition;
+        switch (placement.showCmd) {
+        case SW_SHOWNORMAL:
+            m_bMinimised = FALSE;
+            m_bMaximised = FALSE;
+            break;
+        case SW_SHOWMAXIMIZED:
+            m_bMaximised = TRUE;
+            m_bMinimised = FALSE;
+            break;
+        case SW_SHOWMINIMIZED:
+            m_bMinimised = TRUE;
+            if (placement.flags != 0)
+                m_bMaximised = TRUE;
+            break;
+        default:
+            break;
+        }
+    } else {
+        window->GetWindowRect(&m_rect);
+    }
+    return TRUE;
+}
+
+BOOL CWindowPlacement::Exchange(BOOL save, CRegistryKey* key, int kind)
+{
+    BOOL full = kind == PLACEMENT_FULL || kind == PLACEMENT_FULL_CENTRED;
+    if (save) {
+        CString text;
+        if (full) {
+            text.Format("%d %d %d %d", (int)m_rect.left, (int)m_rect.top, (int)m_rect.right,
+                        (int)m_rect.bottom);
+            key->WriteString("Rect", text);
+            key->WriteDWord("Iconized", m_bMinimised ? 1 : 0);
+            key->WriteDWord("Maximized", m_bMaximised ? 1 : 0);
+        } else {
+            text.Format("%d %d", (int)m_rect.left, (int)m_rect.top);
+            key->WriteString("TopLeft", text);
+        }
+        return TRUE;
+    }
+    CString text;
+    if (full) {
+        int l, t, r, b;
+        char extra;
+        if (!key->ReadString("Rect", text) ||
+            sscanf(text, "%d %d %d %d %c", &l, &t, &r, &b, &extra) != 4) {
+            m_rect = m_rectDefault;
+        } else {
+            m_rect = RECT{l, t, r, b};
+        }
+        DWORD value = 0;
+        if (key->ReadDWord("Iconized", &value))
+            m_bMinimised = value != 0;
+        if (key->ReadDWord("Maximized", &value))
+            m_bMaximised = value != 0;
+    } else {
+        int l, t;
+        char extra;
+        if (!key->ReadString("TopLeft", text) || sscanf(text, "%d %d %c", &l, &t, &extra) != 2)
+            m_rect = RECT{-1, -1, 0, 0};
+        else
+            m_rect = RECT{l, t, 0, 0};
+    }
+    return TRUE;
+}
+
+int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
+{
+    if (window == NULL || window->GetSafeHwnd() == NULL)
+        return -1;
+    BOOL unknown = m_rect.left == -1 && m_rect.top == -1;
+    if (kind == PLACEMENT_POSITION || (kind == PLACEMENT_FULL_CENTRED && unknown)) {
+        if (unknown)
+            window->CenterWindow();
+        else
+            window->SetWindowPos(NULL, m_rect.left, m_rect.top, 0, 0,
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+                                     SWP_NOCOPYBITS);
+        return -1;
+    }
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    if (m_bMinimised) {
+        placement.showCmd = SW_SHOWMINNOACTIVE;
+        if (m_bMaximised)
+            placement.flags = WPF_RESTORETOMAXIMIZED;
+    } else if (m_bMaximised) {
+        placement.showCmd = SW_SHOWMAXIMIZED;
+        placement.flags = WPF_RESTORETOMAXIMIZED;
+    } else {
+        placement.showCmd = (UINT)m_nDefaultShowCmd;
+    }
+    placement.ptMinPosition = POINT{0, 0};
+    placement.ptMaxPosition = POINT{-::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER)};
+    placement.rcNormalPosition = m_rect;
+    window->SetWindowPlacement(&placement);
+    return (int)placement.showCmd;
+}
+
+BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value,
+                    int defaultValue)
+{
+    if (save) {
+        if (!key->WriteDWord(name, (DWORD)*value) && ok != NULL)
+            *ok = FALSE;
+        return TRUE;
+    }
+    *value = defaultValue;
+    DWORD stored = 0;
+    if (key->ReadDWord(name, &stored))
+        *value = (int)stored;
+    return TRUE;
+}
+
+BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
+                           int* value, int minValue, int maxValue, int defaultValue)
+{
+    BOOL result = ExchangeRegInt(ok, save, key, name, value, defaultValue);
+    if (!save && (*value < minValue || *value > maxValue))
+        *value = defaultValue;
+    return result;
+}
+
+BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
+                       CString* value, const char* defaultValue)
+{
+    if (save) {
+        if (!key->WriteString(name, *value) && ok != NULL)
+            *ok = FALSE;
+        return TRUE;
+    }
+    if (!key->ReadString(name, *value))
+        *value = defaultValue != NULL ? defaultValue : "";
+    return TRUE;
+}
