@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 #include <functional>
 #include <vector>
 
@@ -368,6 +369,49 @@ TEST(ArchiveObjects, BigIndexForm)
         for (CObject* o : loaded)
             delete o;
     });
+}
+
+} // namespace
+
+namespace {
+
+TEST(Archive, ThroughADiskFileAcrossBufferBoundaries)
+{
+    char tmpl[] = "/tmp/stirpex-archive-XXXXXX";
+    const int fd = ::mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const CString path(tmpl);
+    const CString text(CString('t', 300));
+    {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store, 512);
+        for (DWORD i = 0; i < 5000; ++i)
+            ar << i << text;
+        std::vector<BYTE> block(3000, 0x5A);
+        ar.Write(block.data(), static_cast<UINT>(block.size())); // larger than the buffer
+        ar.Close();
+        EXPECT_EQ(file.GetLength(), 5000u * (4 + 3 + 300) + 3000);
+    }
+    {
+        CFile file(path, CFile::modeRead);
+        CArchive ar(&file, CArchive::load, 512);
+        EXPECT_EQ(ar.GetBytesRemaining(), 5000u * 307 + 3000);
+        for (DWORD i = 0; i < 5000; ++i) {
+            DWORD n;
+            CString s;
+            ar >> n >> s;
+            ASSERT_EQ(n, i);
+            ASSERT_EQ(s, text);
+        }
+        std::vector<BYTE> block(3000);
+        ar.EnsureRead(block.data(), 2000);
+        EXPECT_EQ(ar.GetBytesRemaining(), 1000u);
+        // Closing gives back the read-ahead: the file is where the reader stopped.
+        ar.Close();
+        EXPECT_EQ(file.GetPosition(), 5000u * 307 + 2000);
+    }
+    CFile::Remove(path);
 }
 
 } // namespace
