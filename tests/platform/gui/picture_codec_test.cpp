@@ -1,0 +1,399 @@
+// Pictures: BMP, JPEG and PNG written and read back, metafiles played onto
+// memory DCs, and damaged files refused.
+#include "platform/gui/dc.h"
+#include "platform/gui/metafile.h"
+#include "platform/gui/picture_bmp.h"
+#include "platform/gui/picture_file.h"
+#include "platform/gui/picture_jpeg.h"
+#include "platform/gui/picture_png.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A 24-bit DIB section with a pattern: quarters of red, green, blue and white.
+HBITMAP MakePattern(int w, int h)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bmp));
+    dc.FillSolidRect(0, 0, w / 2, h / 2, RGB(255, 0, 0));
+    dc.FillSolidRect(w / 2, 0, w - w / 2, h / 2, RGB(0, 255, 0));
+    dc.FillSolidRect(0, h / 2, w / 2, h - h / 2, RGB(0, 0, 255));
+    dc.FillSolidRect(w / 2, h / 2, w - w / 2, h - h / 2, RGB(255, 255, 255));
+    dc.SelectObject(old);
+    return bmp;
+}
+
+COLORREF PixelOf(HBITMAP bmp, int x, int y)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bmp));
+    COLORREF c = dc.GetPixel(x, y);
+    dc.SelectObject(old);
+    return c;
+}
+
+CSize SizeOf(HBITMAP bmp)
+{
+    BITMAP bm{};
+    GetObject(bmp, sizeof bm, &bm);
+    return CSize(bm.bmWidth, bm.bmHeight);
+}
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// ---- metafile builders
+struct Words {
+    std::vector<BYTE> b;
+    void W(int v)
+    {
+        b.push_back(static_cast<BYTE>(v));
+        b.push_back(static_cast<BYTE>(v >> 8));
+    }
+    void D(DWORD v)
+    {
+        W(static_cast<int>(v & 0xFFFF));
+        W(static_cast<int>(v >> 16));
+    }
+    void Record(int fn, std::vector<int> params)
+    {
+        D(static_cast<DWORD>(3 + params.size()));
+        W(fn);
+        for (int p : params)
+            W(p);
+    }
+};
+
+// A metafile that fills (10,10)-(90,60) of a 100 x 100 window with red.
+std::vector<BYTE> MakeWmf()
+{
+    Words r;
+    r.Record(0x020B, {0, 0});          // SetWindowOrg
+    r.Record(0x020C, {100, 100});      // SetWindowExt
+    r.Record(0x02FC, {BS_SOLID, 0x00FF, 0x0000, 0});  // CreateBrushIndirect red
+    r.Record(0x012D, {0});             // SelectObject
+    r.Record(0x02FA, {PS_NULL, 0, 0, 0, 0});          // CreatePenIndirect null
+    r.Record(0x012D, {1});
+    r.Record(0x041B, {61, 91, 10, 10});  // Rectangle b, r, t, l (null pen: one smaller)
+    r.Record(0x0000, {});
+    Words h;
+    h.W(1);
+    h.W(9);
+    h.W(0x0300);
+    h.D(static_cast<DWORD>((18 + r.b.size()) / 2));
+    h.W(2);
+    h.D(8);
+    h.W(0);
+    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
+    return h.b;
+}
+
+struct Bytes {
+    std::vector<BYTE> b;
+    void D(DWORD v)
+    {
+        for (int i = 0; i < 4; ++i)
+            b.push_back(static_cast<BYTE>(v >> (8 * i)));
+    }
+    void Record(DWORD type, std::vector<DWORD> params)
+    {
+        D(type);
+        D(static_cast<DWORD>(8 + 4 * params.size()));
+        for (DWORD p : params)
+            D(p);
+    }
+};
+
+// An enhanced metafile of a 100 x 100 pixel frame with a green rectangle at
+// (0,0)-(50,100): the left half.
+std::vector<BYTE> MakeEmf()
+{
+    Bytes r;
+    r.Record(39, {1, BS_SOLID, 0x00FF00, 0});  // CreateBrushIndirect
+    r.Record(37, {1});                          // SelectObject
+    r.Record(37, {0x80000000u | NULL_PEN});     // stock null pen
+    r.Record(43, {0, 0, 51, 101});              // Rectangle
+    r.Record(14, {0, 16, 20});                  // EOF
+    Bytes h;
+    // header: bounds, frame (0.01 mm; 100 px at 100 px per 25.4 mm), signature, version,
+    // bytes, records, handles, reserved, description, palette, device px, device mm
+    std::vector<DWORD> header = {0, 0, 99, 99, 0, 0, 2540, 2540, 0x464D4520u, 0x10000, 0, 6, 2, 0, 0, 0,
+                                 1000, 1000, 254, 254, 0, 0, 0, 0, 0};
+    h.Record(1, header);
+    DWORD total = static_cast<DWORD>(h.b.size() + r.b.size());
+    std::memcpy(h.b.data() + 48, &total, 4);
+    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
+    return h.b;
+}
+
+}  // namespace
+
+TEST(PictureCodecs, BmpJpegAndPngRoundTrip)
+{
+    HBITMAP original = MakePattern(40, 30);
+    struct Case {
+        const char* name;
+        bool (*encode)(HBITMAP, std::vector<BYTE>&);
+        HBITMAP (*decode)(const BYTE*, size_t);
+        int tolerance;
+    } cases[] = {
+        {"bmp", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeBmp(b, o); }, [](const BYTE* d, size_t n) { return DecodeBmp(d, n); }, 0},
+        {"png", [](HBITMAP b, std::vector<BYTE>& o) { return EncodePng(b, o); }, [](const BYTE* d, size_t n) { return DecodePng(d, n); }, 0},
+        {"jpeg", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeJpeg(b, 95, o); }, [](const BYTE* d, size_t n) { return DecodeJpeg(d, n); }, 24},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> bytes;
+        ASSERT_TRUE(c.encode(original, bytes)) << c.name;
+        HBITMAP back = c.decode(bytes.data(), bytes.size());
+        ASSERT_NE(back, nullptr) << c.name;
+        EXPECT_EQ(SizeOf(back), CSize(40, 30)) << c.name;
+        for (auto [x, y] : {std::pair{5, 5}, {35, 5}, {5, 25}, {35, 25}})
+            EXPECT_TRUE(Near(PixelOf(back, x, y), PixelOf(original, x, y), c.tolerance))
+                << c.name << " at " << x << "," << y << ": " << std::hex << PixelOf(back, x, y);
+        DeleteObject(back);
+    }
+    DeleteObject(original);
+}
+
+TEST(PictureCodecs, IndexedBmpKeepsItsColourTable)
+{
+    BYTE buf[sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD)] = {};
+    auto* bi = reinterpret_cast<BITMAPINFO*>(buf);
+    bi->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi->bmiHeader.biWidth = 9;
+    bi->bmiHeader.biHeight = 3;
+    bi->bmiHeader.biPlanes = 1;
+    bi->bmiHeader.biBitCount = 1;
+    bi->bmiHeader.biClrUsed = 2;
+    bi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
+    bi->bmiColors[1] = RGBQUAD{0, 128, 255, 0};  // orange
+    void* bits = nullptr;
+    HBITMAP mono = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(mono, nullptr);
+    static_cast<BYTE*>(bits)[0] = 0x80;  // bottom row, first pixel
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(EncodeBmp(mono, bytes));
+    HBITMAP back = DecodeBmp(bytes.data(), bytes.size());
+    ASSERT_NE(back, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(back, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBmih.biBitCount, 1);
+    EXPECT_EQ(PixelOf(back, 0, 2), RGB(255, 128, 0));
+    EXPECT_EQ(PixelOf(back, 1, 2), RGB(0, 0, 0));
+    DeleteObject(mono);
+    DeleteObject(back);
+}
+
+TEST(PictureCodecs, FormatComesFromTheBytesNotTheName)
+{
+    QTemporaryDir dir;
+    HBITMAP original = MakePattern(16, 16);
+    QString path = dir.filePath("photo.bmp");
+    std::string p = path.toStdString();
+    ASSERT_TRUE(SavePictureFile(original, p.c_str(), PictureFormat::Jpeg));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    EXPECT_EQ(DetectPictureFormat(reinterpret_cast<const BYTE*>(bytes.constData()), bytes.size()), PictureFormat::Jpeg);
+    HBITMAP back = LoadPictureFile(p.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(SizeOf(back), CSize(16, 16));
+    DeleteObject(back);
+    DeleteObject(original);
+    // nothing but the picture is left in the folder
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(PictureCodecs, DamagedPicturesAreRefused)
+{
+    HBITMAP original = MakePattern(20, 20);
+    std::vector<BYTE> bmp, jpeg, png;
+    ASSERT_TRUE(EncodeBmp(original, bmp));
+    ASSERT_TRUE(EncodeJpeg(original, 80, jpeg));
+    ASSERT_TRUE(EncodePng(original, png));
+    DeleteObject(original);
+    auto patch32 = [](std::vector<BYTE> v, size_t at, DWORD value) {
+        std::memcpy(v.data() + at, &value, 4);
+        return v;
+    };
+    std::vector<BYTE> garbage(300);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<BYTE>(i * 37 + 11);
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } bmpCases[] = {
+        {"empty", {}},
+        {"header only", std::vector<BYTE>(bmp.begin(), bmp.begin() + 14)},
+        {"garbage", garbage},
+        {"pixel offset past the end", patch32(bmp, 10, 100000)},
+        {"small info header", patch32(bmp, 14, 12)},
+        {"huge width", patch32(bmp, 18, 0x7FFFFFFF)},
+        {"width far beyond the data", patch32(bmp, 18, 30000)},
+        {"zero height", patch32(bmp, 22, 0)},
+        {"bad depth", patch32(bmp, 28, 7 | (1u << 16))},
+        {"run-length compression", patch32(bmp, 30, BI_RLE8)},
+    };
+    for (const Case& c : bmpCases) {
+        HBITMAP h = DecodeBmp(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(h, nullptr) << c.what;
+        DeleteObject(h);
+    }
+    CString error;
+    EXPECT_EQ(DecodeJpeg(garbage.data(), garbage.size(), &error), nullptr);
+    EXPECT_EQ(error.Left(17), CString("jpeg load failed:"));
+    for (size_t cut : {size_t(2), size_t(20), jpeg.size() / 3}) {
+        HBITMAP h = DecodeJpeg(jpeg.data(), cut, &error);
+        // a cut picture either fails or decodes partly; it never crashes
+        DeleteObject(h);
+    }
+    for (size_t cut : {size_t(8), size_t(33), png.size() / 2, png.size() - 1})
+        EXPECT_EQ(DecodePng(png.data(), cut), nullptr) << cut;
+    EXPECT_EQ(DecodePng(garbage.data(), garbage.size()), nullptr);
+    EXPECT_EQ(LoadPictureFromMemory(garbage.data(), garbage.size()), nullptr);
+}
+
+TEST(PictureMetafiles, AMetafileIsPlayedOntoItsMapping)
+{
+    std::vector<BYTE> wmf = MakeWmf();
+    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data());
+    ASSERT_NE(mf, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    CDC screen;
+    screen.Attach(GetDC(nullptr));
+    bmp.CreateCompatibleBitmap(&screen, 200, 200);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+    int saved = dc.SaveDC();
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetViewportOrg(0, 0);
+    dc.SetViewportExt(200, 200);  // the metafile's window of 100 fills 200 pixels
+    ASSERT_TRUE(dc.PlayMetaFile(mf));
+    dc.RestoreDC(saved);
+    EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(175, 115), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(185, 125), RGB(255, 255, 255));
+    dc.SelectObject(old);
+    DeleteMetaFile(mf);
+}
+
+TEST(PictureMetafiles, AnEnhancedMetafileFillsItsRectangle)
+{
+    std::vector<BYTE> emf = MakeEmf();
+    HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(emf.size()), emf.data());
+    ASSERT_NE(h, nullptr);
+    ENHMETAHEADER header{};
+    ASSERT_GT(GetEnhMetaFileHeader(h, sizeof header, &header), 0u);
+    EXPECT_EQ(header.rclFrame.right, 2540);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    CDC screen;
+    screen.Attach(GetDC(nullptr));
+    bmp.CreateCompatibleBitmap(&screen, 300, 100);
+    CBitmap* old = dc.SelectObject(&bmp);
+    dc.FillSolidRect(0, 0, 300, 100, RGB(255, 255, 255));
+    CRect target(100, 0, 300, 100);  // 200 x 100: the left half is 100 wide
+    ASSERT_TRUE(dc.PlayMetaFile(h, &target));
+    EXPECT_EQ(dc.GetPixel(110, 50), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(190, 50), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(90, 50), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(220, 50), RGB(255, 255, 255));
+    // playing leaves the DC's own state alone
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    dc.SelectObject(old);
+    DeleteEnhMetaFile(h);
+}
+
+TEST(PictureMetafiles, DamagedMetafilesAreRefused)
+{
+    std::vector<BYTE> wmf = MakeWmf();
+    std::vector<BYTE> emf = MakeEmf();
+    auto patch32 = [](std::vector<BYTE> v, size_t at, DWORD value) {
+        std::memcpy(v.data() + at, &value, 4);
+        return v;
+    };
+    struct Case {
+        const char* what;
+        std::vector<BYTE> bytes;
+    } wmfCases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<BYTE>(wmf.begin(), wmf.begin() + wmf.size() - 8)},
+        {"size beyond the data", patch32(wmf, 6, 100000)},
+        {"record of size zero", patch32(wmf, 18, 0)},
+        {"record past the end", patch32(wmf, 18, 5000)},
+        {"bad type", patch32(wmf, 0, 0x00090007)},
+    };
+    for (const Case& c : wmfCases) {
+        HMETAFILE h = SetMetaFileBitsEx(static_cast<UINT>(c.bytes.size()), c.bytes.data());
+        EXPECT_EQ(h, nullptr) << c.what;
+        DeleteMetaFile(h);
+    }
+    Case emfCases[] = {
+        {"empty", {}},
+        {"truncated", std::vector<BYTE>(emf.begin(), emf.begin() + emf.size() - 4)},
+        {"no signature", patch32(emf, 40, 0)},
+        {"total beyond the data", patch32(emf, 48, 100000)},
+        {"record of size zero", patch32(emf, 108, 39) /* keeps type */},
+        {"record size not a multiple of four", patch32(emf, 112, 10)},
+        {"record past the end", patch32(emf, 112, 4000)},
+        {"missing end record", std::vector<BYTE>(emf.begin(), emf.end() - 20)},
+    };
+    emfCases[4].bytes = patch32(emf, 112, 0);
+    for (const Case& c : emfCases) {
+        HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data());
+        EXPECT_EQ(h, nullptr) << c.what;
+        DeleteEnhMetaFile(h);
+    }
+}
+
+// Writes the fuzzers' seed files when STIRPEX_WRITE_FUZZ_SEEDS names the
+// tests/fuzz folder (run by hand when the formats change).
+TEST(PictureCodecs, WriteFuzzSeedsWhenAsked)
+{
+    const char* dir = std::getenv("STIRPEX_WRITE_FUZZ_SEEDS");
+    if (!dir)
+        GTEST_SKIP() << "seeds are written only on request";
+    HBITMAP pattern = MakePattern(8, 6);
+    std::vector<BYTE> bmp, jpeg, png;
+    EncodeBmp(pattern, bmp);
+    EncodeJpeg(pattern, 50, jpeg);
+    EncodePng(pattern, png);
+    DeleteObject(pattern);
+    auto write = [&](const char* sub, const char* name, const std::vector<BYTE>& bytes) {
+        QDir().mkpath(QString("%1/%2").arg(dir, sub));
+        QFile f(QString("%1/%2/%3").arg(dir, sub, name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    };
+    write("picture_bmp", "pattern.bmp", bmp);
+    write("picture_jpeg", "pattern.jpg", jpeg);
+    write("picture_png", "pattern.png", png);
+    write("picture_wmf", "rectangle.wmf", MakeWmf());
+    write("picture_emf", "rectangle.emf", MakeEmf());
+}
