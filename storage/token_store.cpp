@@ -230,17 +230,15 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
     }
     else
     {
+        // With separators each token but the last is followed by its gap's length.
         for (int i = 0; i < nTokens; ++i)
         {
             run[nOut++] = BYTE(tokens[i] & 0xFF);
             if (nForm == TOKEN_FORM_16 || nForm == TOKEN_FORM_16_SEP)
                 run[nOut++] = BYTE(tokens[i] >> 8);
+            if (!bSingleSpaces && i + 1 < nTokens)
+                run[nOut++] = BYTE(gaps[i]);
         }
-    }
-    if (!bSingleSpaces)
-    {
-        for (int i = 0; i + 1 < nTokens; ++i)
-            run[nOut++] = BYTE(gaps[i]);
     }
     out.SetRun(BYTE(nForm | nTokens), run, nOut);
 }

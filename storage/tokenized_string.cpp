@@ -124,13 +124,15 @@ BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
     BOOL bSeparators;
     DecodeTokenRunHeader(m_nHeader, &nCount, &nWidth, &bSeparators);
     const BYTE* pData = GetData();
-    const int nTokenBytes = (nCount * nWidth + 7) / 8;
+    // Separators follow each token but the last, so a token with its separator takes
+    // one byte more than the token alone (12-bit runs never have separators).
+    const int nStride = nWidth / 8 + (bSeparators ? 1 : 0);
 
     auto tokenAt = [&](int i) -> int {
         switch (nWidth)
         {
-        case 8: return pData[i];
-        case 16: return pData[2 * i] | (pData[2 * i + 1] << 8);
+        case 8: return pData[i * nStride];
+        case 16: return pData[i * nStride] | (pData[i * nStride + 1] << 8);
         default:
         {
             const BYTE* p = pData + (i / 2) * 3;
@@ -140,7 +142,7 @@ BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
         }
         }
     };
-    auto gapAfter = [&](int i) -> int { return bSeparators ? pData[nTokenBytes + i] : 1; };
+    auto gapAfter = [&](int i) -> int { return bSeparators ? pData[i * nStride + nWidth / 8] : 1; };
 
     // First pass measures, second writes.
     int nTotal = 0;
