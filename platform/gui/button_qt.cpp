@@ -1,0 +1,267 @@
+#include "platform/gui/button.h"
+#include "platform/gui/controls_qt.h"
+
+#include "platform/gui/dc_qt.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+
+namespace {
+
+// An owner-drawn button: the parent paints it through WM_DRAWITEM.
+class OwnerDrawButton : public QPushButton {
+public:
+    explicit OwnerDrawButton(HWND h) : m_hWnd(h) {}
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        if (rec == nullptr)
+            return;
+        QPainter painter(this);
+        HDC hdc = QtCreateHdcForPainter(&painter, this);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_BUTTON;
+        dis.CtlID = rec->id;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.itemState = (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) | (!isEnabled() ? ODS_DISABLED : 0);
+        dis.hwndItem = m_hWnd;
+        dis.hDC = hdc;
+        dis.rcItem = RECT{0, 0, width(), height()};
+        ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
+        QtReleaseHdc(hdc);
+    }
+private:
+    HWND m_hWnd;
+};
+
+class ButtonImpl : public ControlImpl {
+public:
+    explicit ButtonImpl(WindowRecord& rec) : m_hWnd(rec.hwnd)
+    {
+        m_type = rec.style & BS_TYPEMASK;
+        QString text = AfxMnemonicText(rec.text, false);
+        switch (m_type) {
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_3STATE:
+        case BS_AUTO3STATE: {
+            auto* cb = new QCheckBox(text);
+            cb->setTristate(m_type == BS_3STATE || m_type == BS_AUTO3STATE);
+            m_button = cb;
+            break;
+        }
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON: {
+            auto* rb = new QRadioButton(text);
+            rb->setAutoExclusive(false);
+            m_button = rb;
+            break;
+        }
+        case BS_GROUPBOX:
+            m_group = new QGroupBox(text);
+            m_widget = m_group;
+            break;
+        case BS_OWNERDRAW:
+            m_button = new OwnerDrawButton(rec.hwnd);
+            break;
+        default: {
+            auto* pb = new QPushButton(text);
+            pb->setAutoDefault(false);
+            pb->setDefault(m_type == BS_DEFPUSHBUTTON);
+            m_button = pb;
+            break;
+        }
+        }
+        if (m_button != nullptr) {
+            m_widget = m_button;
+            m_button->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+            HWND h = rec.hwnd;
+            QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this, h]() { OnClicked(h); });
+        } else {
+            m_widget->setFocusPolicy(Qt::NoFocus);
+        }
+    }
+
+    QWidget* Widget() override { return m_widget; }
+
+    void OnClicked(HWND h)
+    {
+        WindowRecord* rec = AfxFindWindowRecord(h);
+        if (rec == nullptr)
+            return;
+        // Buttons that do not check themselves keep their state.
+        if (m_type == BS_CHECKBOX || m_type == BS_3STATE || m_type == BS_RADIOBUTTON)
+            SetCheckState(m_check);
+        else if (m_type == BS_AUTOCHECKBOX || m_type == BS_AUTO3STATE)
+            m_check = CheckFromQt();
+        else if (m_type == BS_AUTORADIOBUTTON)
+            CheckRadioInGroup(*rec);
+        AfxNotifyParent(*rec, BN_CLICKED);
+    }
+
+    int CheckFromQt() const
+    {
+        auto* cb = qobject_cast<QCheckBox*>(m_button);
+        if (cb != nullptr)
+            return cb->checkState() == Qt::Checked ? BST_CHECKED : cb->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+        return m_button != nullptr && m_button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    }
+
+    void SetCheckState(int check)
+    {
+        m_check = check;
+        if (auto* cb = qobject_cast<QCheckBox*>(m_button)) {
+            cb->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+        } else if (auto* rb = qobject_cast<QRadioButton*>(m_button)) {
+            rb->setChecked(check == BST_CHECKED);
+        }
+    }
+
+    // An automatic radio button checks itself and clears the other radio
+    // buttons of its group (from the WS_GROUP item to the next one).
+    void CheckRadioInGroup(WindowRecord& rec)
+    {
+        SetCheckState(BST_CHECKED);
+        WindowRecord* parent = AfxFindWindowRecord(rec.parent);
+        if (parent == nullptr)
+            return;
+        auto& kids = parent->children;
+        auto it = std::find(kids.begin(), kids.end(), rec.hwnd);
+        if (it == kids.end())
+            return;
+        size_t i = static_cast<size_t>(it - kids.begin());
+        size_t start = i;
+        while (start > 0 && !(::GetWindowLong(kids[start], GWL_STYLE) & WS_GROUP))
+            --start;
+        size_t end = i + 1;
+        while (end < kids.size() && !(::GetWindowLong(kids[end], GWL_STYLE) & WS_GROUP))
+            ++end;
+        for (size_t j = start; j < end; ++j) {
+            if (j == i)
+                continue;
+            if (::SendMessage(kids[j], WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+                ::SendMessage(kids[j], BM_SETCHECK, BST_UNCHECKED, 0);
+        }
+    }
+
+    bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        switch (msg) {
+        case BM_GETCHECK:
+            result = (m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON || m_type == BS_GROUPBOX) ? 0 : m_check;
+            return true;
+        case BM_SETCHECK:
+            if (m_button != nullptr && m_type != BS_PUSHBUTTON && m_type != BS_DEFPUSHBUTTON && m_type != BS_OWNERDRAW) {
+                int check = static_cast<int>(wParam);
+                if (check == BST_INDETERMINATE && m_type != BS_3STATE && m_type != BS_AUTO3STATE)
+                    check = BST_CHECKED;
+                SetCheckState(check);
+            }
+            result = 0;
+            return true;
+        case BM_GETSTATE:
+            result = m_check | (m_button != nullptr && m_button->isDown() ? BST_PUSHED : 0) |
+                     (m_widget->hasFocus() ? BST_FOCUS : 0);
+            return true;
+        case BM_SETSTATE:
+            if (m_button != nullptr)
+                m_button->setDown(wParam != 0);
+            result = 0;
+            return true;
+        case BM_SETSTYLE: {
+            DWORD type = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+            if ((m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON) &&
+                (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
+                m_type = type;
+                rec.style = (rec.style & ~static_cast<DWORD>(BS_TYPEMASK)) | type;
+                if (auto* pb = qobject_cast<QPushButton*>(m_button))
+                    pb->setDefault(type == BS_DEFPUSHBUTTON);
+            }
+            result = 0;
+            return true;
+        }
+        case BM_CLICK:
+            if (m_button != nullptr && m_button->isEnabled())
+                m_button->click();
+            result = 0;
+            return true;
+        case BM_SETIMAGE: {
+            HANDLE old = m_image;
+            m_image = reinterpret_cast<HANDLE>(lParam);
+            result = reinterpret_cast<LRESULT>(old);
+            return true;
+        }
+        case BM_GETIMAGE:
+            result = reinterpret_cast<LRESULT>(m_image);
+            return true;
+        case WM_GETDLGCODE:
+            switch (m_type) {
+            case BS_DEFPUSHBUTTON: result = DLGC_BUTTON | DLGC_DEFPUSHBUTTON; break;
+            case BS_PUSHBUTTON:
+            case BS_OWNERDRAW: result = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; break;
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: result = DLGC_BUTTON | DLGC_RADIOBUTTON; break;
+            case BS_GROUPBOX: result = DLGC_STATIC; break;
+            default: result = DLGC_BUTTON; break;
+            }
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void TextChanged(WindowRecord& rec) override
+    {
+        QString t = AfxMnemonicText(rec.text, false);
+        if (m_button != nullptr)
+            m_button->setText(t);
+        else if (m_group != nullptr)
+            m_group->setTitle(t);
+    }
+
+    void StyleChanged(WindowRecord& rec) override
+    {
+        if (m_button != nullptr)
+            m_button->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    void FocusChanged(WindowRecord& rec, bool in) override
+    {
+        if (rec.style & BS_NOTIFY)
+            AfxNotifyParent(rec, in ? BN_SETFOCUS : BN_KILLFOCUS);
+    }
+
+private:
+    HWND m_hWnd;
+    DWORD m_type = BS_PUSHBUTTON;
+    QAbstractButton* m_button = nullptr;
+    QGroupBox* m_group = nullptr;
+    QWidget* m_widget = nullptr;
+    int m_check = BST_UNCHECKED;
+    HANDLE m_image = nullptr;
+};
+
+}  // namespace
+
+ControlImpl* AfxCreateButtonImpl(WindowRecord& rec) { return new ButtonImpl(rec); }
+
+BOOL CButton::Create(LPCTSTR lpszCaption, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("BUTTON", lpszCaption, dwStyle, rect, pParentWnd, nID);
+}
+
+void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}

@@ -1,0 +1,336 @@
+#include "platform/gui/combo_box.h"
+#include "platform/gui/controls_qt.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+namespace {
+
+class ComboBoxImpl : public ControlImpl {
+public:
+    explicit ComboBoxImpl(WindowRecord& rec) : m_hWnd(rec.hwnd), m_style(rec.style)
+    {
+        m_combo = new QComboBox;
+        DWORD kind = rec.style & 3;
+        m_combo->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
+        m_combo->setInsertPolicy(QComboBox::NoInsert);
+        m_combo->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+        if (rec.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+            m_delegate = new OwnerDrawDelegate(rec.hwnd, ODT_COMBOBOX, &m_items, m_combo);
+            m_delegate->m_variable = (rec.style & CBS_OWNERDRAWVARIABLE) != 0;
+            m_combo->setItemDelegate(m_delegate);
+        }
+        HWND h = rec.hwnd;
+        QObject::connect(m_combo, qOverload<int>(&QComboBox::activated), m_combo, [this, h](int) {
+            WindowRecord* r = AfxFindWindowRecord(h);
+            if (r == nullptr)
+                return;
+            AfxNotifyParent(*r, CBN_SELENDOK);
+            if (::IsWindow(h))
+                AfxNotifyParent(*r, CBN_SELCHANGE);
+        });
+        if (m_combo->lineEdit() != nullptr) {
+            QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, m_combo, [h](const QString&) {
+                WindowRecord* r = AfxFindWindowRecord(h);
+                if (r == nullptr)
+                    return;
+                AfxNotifyParent(*r, CBN_EDITUPDATE);
+                if (::IsWindow(h))
+                    AfxNotifyParent(*r, CBN_EDITCHANGE);
+            });
+        }
+    }
+
+    QWidget* Widget() override { return m_combo; }
+    bool OwnerDraw() const { return (m_style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
+    bool HasStrings() const { return !OwnerDraw() || (m_style & CBS_HASSTRINGS); }
+    int Count() const { return static_cast<int>(m_items.size()); }
+
+    int InsertAt(int index, const ListItem& it)
+    {
+        if (index < 0 || index > Count())
+            index = Count();
+        m_items.insert(m_items.begin() + index, it);
+        ++m_programmatic;
+        m_combo->insertItem(index, OwnerDraw() && !HasStrings() ? QString() : AfxToQString(it.text));
+        if (!m_combo->isEditable() && m_combo->currentIndex() >= 0 && m_selected < 0)
+            m_combo->setCurrentIndex(-1);
+        --m_programmatic;
+        return index;
+    }
+
+    int Find(int startAfter, const CString& text, bool exact) const
+    {
+        int n = Count();
+        if (n == 0)
+            return CB_ERR;
+        int start = (startAfter < -1 || startAfter >= n) ? -1 : startAfter;
+        for (int k = 1; k <= n; ++k) {
+            int i = (start + k) % n;
+            const CString& t = m_items[static_cast<size_t>(i)].text;
+            if (exact ? t.CompareNoCase(text) == 0
+                      : t.GetLength() >= text.GetLength() && t.Left(text.GetLength()).CompareNoCase(text) == 0)
+                return i;
+        }
+        return CB_ERR;
+    }
+
+    int CurSel() const
+    {
+        int i = m_combo->currentIndex();
+        if (m_combo->isEditable() && i >= 0 && m_combo->currentText() != m_combo->itemText(i))
+            return CB_ERR;
+        return i;
+    }
+
+    void Select(int i)
+    {
+        ++m_programmatic;
+        m_combo->setCurrentIndex(i);
+        if (i < 0 && m_combo->lineEdit() != nullptr)
+            m_combo->lineEdit()->clear();
+        m_selected = i;
+        --m_programmatic;
+    }
+
+    bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        int idx = static_cast<int>(static_cast<INT_PTR>(wParam));
+        switch (msg) {
+        case CB_ADDSTRING:
+        case CB_INSERTSTRING: {
+            ListItem it;
+            if (HasStrings())
+                it.text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            else
+                it.data = static_cast<ULONG_PTR>(lParam);
+            int at = Count();
+            if (msg == CB_INSERTSTRING) {
+                if (idx > Count()) {
+                    result = CB_ERR;
+                    return true;
+                }
+                at = idx;
+            } else if (rec.style & CBS_SORT) {
+                at = 0;
+                while (at < Count() && m_items[static_cast<size_t>(at)].text.CompareNoCase(it.text) <= 0)
+                    ++at;
+            }
+            int cur = CurSel();
+            result = InsertAt(at, it);
+            if (cur >= at)
+                Select(cur + 1);
+            else if (cur < 0 && !m_combo->isEditable())
+                Select(-1);
+            return true;
+        }
+        case CB_DELETESTRING:
+            if (idx < 0 || idx >= Count()) {
+                result = CB_ERR;
+                return true;
+            }
+            m_items.erase(m_items.begin() + idx);
+            ++m_programmatic;
+            m_combo->removeItem(idx);
+            --m_programmatic;
+            result = Count();
+            return true;
+        case CB_RESETCONTENT:
+            m_items.clear();
+            ++m_programmatic;
+            m_combo->clear();
+            if (m_combo->lineEdit() != nullptr)
+                m_combo->lineEdit()->clear();
+            --m_programmatic;
+            m_selected = -1;
+            result = 0;
+            return true;
+        case CB_GETCOUNT:
+            result = Count();
+            return true;
+        case CB_GETCURSEL:
+            result = CurSel();
+            return true;
+        case CB_SETCURSEL:
+            if (idx < 0 || idx >= Count()) {
+                Select(-1);
+                result = CB_ERR;
+            } else {
+                Select(idx);
+                result = idx;
+            }
+            return true;
+        case CB_GETLBTEXT:
+            if (idx < 0 || idx >= Count()) {
+                result = CB_ERR;
+                return true;
+            }
+            if (!HasStrings()) {
+                *reinterpret_cast<ULONG_PTR*>(lParam) = m_items[static_cast<size_t>(idx)].data;
+                result = sizeof(ULONG_PTR);
+                return true;
+            }
+            std::strcpy(reinterpret_cast<LPTSTR>(lParam), m_items[static_cast<size_t>(idx)].text);
+            result = m_items[static_cast<size_t>(idx)].text.GetLength();
+            return true;
+        case CB_GETLBTEXTLEN:
+            result = (idx < 0 || idx >= Count()) ? CB_ERR : m_items[static_cast<size_t>(idx)].text.GetLength();
+            return true;
+        case CB_GETITEMDATA:
+            result = (idx < 0 || idx >= Count()) ? CB_ERR : static_cast<LRESULT>(m_items[static_cast<size_t>(idx)].data);
+            return true;
+        case CB_SETITEMDATA:
+            if (idx < 0 || idx >= Count()) {
+                result = CB_ERR;
+                return true;
+            }
+            m_items[static_cast<size_t>(idx)].data = static_cast<ULONG_PTR>(lParam);
+            result = 0;
+            return true;
+        case CB_FINDSTRING:
+        case CB_FINDSTRINGEXACT:
+            result = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), msg == CB_FINDSTRINGEXACT);
+            return true;
+        case CB_SELECTSTRING: {
+            int i = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), false);
+            if (i != CB_ERR)
+                Select(i);
+            result = i;
+            return true;
+        }
+        case CB_LIMITTEXT:
+            if (m_combo->lineEdit() != nullptr)
+                m_combo->lineEdit()->setMaxLength(wParam > 0 ? static_cast<int>(wParam) : 32767);
+            result = TRUE;
+            return true;
+        case CB_SETEDITSEL:
+            if (m_combo->lineEdit() != nullptr) {
+                int s = static_cast<short>(LOWORD(lParam)), e = static_cast<short>(HIWORD(lParam));
+                int len = static_cast<int>(m_combo->lineEdit()->text().size());
+                if (e < 0 || e > len)
+                    e = len;
+                if (s < 0)
+                    s = e;
+                m_combo->lineEdit()->setSelection(s, e - s);
+            }
+            result = TRUE;
+            return true;
+        case CB_GETEDITSEL: {
+            int s = 0, e = 0;
+            if (QLineEdit* le = m_combo->lineEdit()) {
+                s = le->hasSelectedText() ? static_cast<int>(le->selectionStart()) : static_cast<int>(le->cursorPosition());
+                e = s + static_cast<int>(le->selectedText().size());
+            }
+            result = MAKELRESULT(s, e);
+            return true;
+        }
+        case CB_SHOWDROPDOWN:
+            if (wParam)
+                m_combo->showPopup();
+            else
+                m_combo->hidePopup();
+            result = TRUE;
+            return true;
+        case CB_GETDROPPEDSTATE:
+            result = m_combo->view()->isVisible() ? TRUE : FALSE;
+            return true;
+        case CB_SETITEMHEIGHT:
+            if (m_delegate != nullptr && idx >= 0)
+                m_delegate->m_fixedHeight = LOWORD(lParam);
+            result = 0;
+            return true;
+        case CB_GETITEMHEIGHT:
+            result = m_delegate != nullptr ? m_delegate->FixedHeight() : m_combo->fontMetrics().height();
+            return true;
+        case CB_SETDROPPEDWIDTH:
+            m_combo->view()->setMinimumWidth(static_cast<int>(wParam));
+            result = static_cast<LRESULT>(wParam);
+            return true;
+        case WM_SETTEXT: {
+            CString t = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            if (m_combo->lineEdit() != nullptr) {
+                ++m_programmatic;
+                m_combo->lineEdit()->setText(AfxToQString(t));
+                --m_programmatic;
+                result = TRUE;
+            } else {
+                int i = Find(-1, t, true);
+                if (i != CB_ERR)
+                    Select(i);
+                result = i != CB_ERR ? TRUE : CB_ERR;
+            }
+            return true;
+        }
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH: {
+            CString t;
+            if (m_combo->lineEdit() != nullptr)
+                t = AfxFromQString(m_combo->lineEdit()->text());
+            else if (CurSel() >= 0)
+                t = m_items[static_cast<size_t>(CurSel())].text;
+            result = msg == WM_GETTEXT ? AfxCopyText(t, wParam, lParam) : t.GetLength();
+            return true;
+        }
+        case WM_GETDLGCODE:
+            result = DLGC_WANTCHARS | DLGC_WANTARROWS | (m_combo->isEditable() ? DLGC_HASSETSEL : 0);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void FocusChanged(WindowRecord& rec, bool in) override { AfxNotifyParent(rec, in ? CBN_SETFOCUS : CBN_KILLFOCUS); }
+
+    void AdjustHeight(int& cy) const override
+    {
+        if ((m_style & 3) != CBS_SIMPLE)
+            cy = std::min(cy, m_combo->sizeHint().height());
+    }
+
+private:
+    HWND m_hWnd;
+    DWORD m_style;
+    QComboBox* m_combo;
+    OwnerDrawDelegate* m_delegate = nullptr;
+    std::vector<ListItem> m_items;
+    int m_programmatic = 0;
+    int m_selected = -1;
+};
+
+}  // namespace
+
+ControlImpl* AfxCreateComboBoxImpl(WindowRecord& rec) { return new ComboBoxImpl(rec); }
+
+BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("COMBOBOX", nullptr, dwStyle, rect, pParentWnd, nID);
+}
+
+void CComboBox::GetLBText(int nIndex, CString& rString) const
+{
+    int n = GetLBTextLen(nIndex);
+    if (n == CB_ERR) {
+        rString.Empty();
+        return;
+    }
+    std::vector<char> buf(static_cast<size_t>(n) + 1 + sizeof(ULONG_PTR), '\0');
+    SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(buf.data()));
+    rString = buf.data();
+}
+
+void CComboBox::DrawItem(LPDRAWITEMSTRUCT) {}
+void CComboBox::MeasureItem(LPMEASUREITEMSTRUCT) {}
+int CComboBox::CompareItem(LPCOMPAREITEMSTRUCT) { return 0; }
+void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
+
+BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (AfxReflectOwnerDraw(*this, message, lParam, pResult))
+        return TRUE;
+    return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+}

@@ -1,0 +1,561 @@
+#include "platform/gui/dialog.h"
+
+#include <algorithm>
+
+#include "platform/gui/data_exchange.h"
+#include "platform/gui/font_engine_qt.h"
+#include "platform/gui/gdi_api.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/window_table_qt.h"
+
+#include <QLabel>
+#include <QMenuBar>
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_MESSAGE(WM_INITDIALOG, &CDialog::HandleInitDialog)
+    ON_MESSAGE(DM_GETDEFID, &CDialog::OnGetDefID)
+    ON_MESSAGE(DM_SETDEFID, &CDialog::OnSetDefID)
+    ON_MESSAGE(WM_NEXTDLGCTL, &CDialog::OnNextDlgCtl)
+    ON_COMMAND(IDOK, &CDialog::OnCmdOK)
+    ON_COMMAND(IDCANCEL, &CDialog::OnCmdCancel)
+    ON_MESSAGE_VOID(WM_CLOSE, &CDialog::OnDlgClose)
+END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------- base units
+void AfxGetFontBaseUnits(HFONT hFont, int* pcx, int* pcy)
+{
+    LOGFONT lf{};
+    int cx = 8, cy = 16;
+    if (hFont != nullptr && ::GetObject(hFont, sizeof lf, &lf) != 0) {
+        if (auto real = gdi::RealizeFont(lf, 1.0, 1.0, 96)) {
+            static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+            int width = real->Extent(kLetters, 52);
+            cx = (width + 26) / 52;
+            cy = real->height;
+        }
+    }
+    *pcx = cx < 1 ? 1 : cx;
+    *pcy = cy < 1 ? 1 : cy;
+}
+
+void AfxGetDialogBaseUnits(HWND hDlg, int* pcx, int* pcy)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hDlg);
+    if (rec != nullptr && rec->dlgBaseX > 0) {
+        *pcx = rec->dlgBaseX;
+        *pcy = rec->dlgBaseY;
+        return;
+    }
+    LONG units = ::GetDialogBaseUnits();
+    *pcx = LOWORD(units);
+    *pcy = HIWORD(units);
+}
+
+LONG GetDialogBaseUnits()
+{
+    // The system font's units, as Windows answers them.
+    return MAKELONG(8, 16);
+}
+
+BOOL MapDialogRect(HWND hDlg, LPRECT lpRect)
+{
+    if (lpRect == nullptr)
+        return FALSE;
+    int bx, by;
+    AfxGetDialogBaseUnits(hDlg, &bx, &by);
+    lpRect->left = ::MulDiv(lpRect->left, bx, 4);
+    lpRect->right = ::MulDiv(lpRect->right, bx, 4);
+    lpRect->top = ::MulDiv(lpRect->top, by, 8);
+    lpRect->bottom = ::MulDiv(lpRect->bottom, by, 8);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- creation from a template
+static HFONT CreateDialogFont(const DialogTemplateInfo& info)
+{
+    LOGFONT lf{};
+    const char* face = "MS Shell Dlg";
+    int points = 8;
+    if (info.hasFont) {
+        points = info.pointSize;
+        if (!info.faceName.IsEmpty())
+            face = info.faceName;
+        lf.lfWeight = info.weight;
+        lf.lfItalic = info.italic ? 1 : 0;
+        lf.lfCharSet = info.charSet;
+    } else {
+        lf.lfWeight = FW_NORMAL;
+    }
+    lf.lfHeight = -::MulDiv(points, 96, 72);
+    strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return ::CreateFontIndirect(&lf);
+}
+
+HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, HWND hWndParent)
+{
+    HFONT hFont = CreateDialogFont(info);
+    int bx, by;
+    AfxGetFontBaseUnits(hFont, &bx, &by);
+    RECT rc{info.x, info.y, info.x + info.cx, info.y + info.cy};
+    rc.left = ::MulDiv(rc.left, bx, 4);
+    rc.right = ::MulDiv(rc.right, bx, 4);
+    rc.top = ::MulDiv(rc.top, by, 8);
+    rc.bottom = ::MulDiv(rc.bottom, by, 8);
+    DWORD style = info.style;
+    bool visible = (style & WS_VISIBLE) != 0;
+    style &= ~static_cast<DWORD>(WS_VISIBLE);
+    // Pop-up dialogs are placed relative to their owner's client area.
+    if (!(style & WS_CHILD) && hWndParent != nullptr) {
+        POINT o{0, 0};
+        ::ClientToScreen(hWndParent, &o);
+        ::OffsetRect(&rc, o.x, o.y);
+    }
+    HMENU hMenu = nullptr;
+    if (!(style & WS_CHILD)) {
+        if (info.menuOrdinal != 0)
+            hMenu = ::LoadMenu(nullptr, MAKEINTRESOURCE(info.menuOrdinal));
+        else if (!info.menuName.IsEmpty())
+            hMenu = ::LoadMenu(nullptr, info.menuName);
+    }
+    CREATESTRUCT cs{};
+    cs.dwExStyle = info.exStyle;
+    cs.lpszClass = "#32770";
+    cs.lpszName = info.caption;
+    cs.style = static_cast<LONG>(style);
+    cs.x = rc.left;
+    cs.y = rc.top;
+    cs.cx = rc.right - rc.left;
+    cs.cy = rc.bottom - rc.top;
+    cs.hwndParent = hWndParent;
+    cs.hMenu = (style & WS_CHILD) ? nullptr : hMenu;
+    HWND hDlg = AfxCreateWindow(pDialog, cs);
+    if (hDlg == nullptr) {
+        ::DeleteObject(hFont);
+        return nullptr;
+    }
+    WindowRecord* rec = AfxFindWindowRecord(hDlg);
+    rec->dlgBaseX = bx;
+    rec->dlgBaseY = by;
+    rec->dlgFont = hFont;
+    if (rec->menuBar != nullptr) {
+        // The template's size is the client area: the menu bar comes on top.
+        rec->outer->resize(rec->outer->width(), rec->outer->height() + rec->menuBar->sizeHint().height());
+    }
+    ::SendMessage(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    for (const DialogItemInfo& item : info.items) {
+        RECT r{item.x, item.y, item.x + item.cx, item.y + item.cy};
+        ::MapDialogRect(hDlg, &r);
+        CString text = item.text;
+        if (item.textOrdinal != 0)
+            text.Format("#%u", item.textOrdinal);
+        DWORD cstyle = (item.style | WS_CHILD) & ~static_cast<DWORD>(WS_POPUP);
+        HWND hCtl = ::CreateWindowEx(item.exStyle, item.className, text, cstyle, r.left, r.top, r.right - r.left,
+                                     r.bottom - r.top, hDlg, reinterpret_cast<HMENU>(static_cast<uintptr_t>(item.id)),
+                                     nullptr, nullptr);
+        if (hCtl == nullptr) {
+            if (info.style & DS_NOFAILCREATE)
+                continue;
+            ::DestroyWindow(hDlg);
+            return nullptr;
+        }
+        if (item.textOrdinal != 0) {
+            HICON hIcon = ::LoadIcon(nullptr, MAKEINTRESOURCE(item.textOrdinal));
+            ::SendMessage(hCtl, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0);
+        }
+        ::SendMessage(hCtl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        if (item.style & BS_DEFPUSHBUTTON && (item.className == "BUTTON") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+            rec->defId = item.id;
+    }
+    // A static text's mnemonic gives the focus to the control after it.
+    for (size_t i = 0; i + 1 < rec->children.size(); ++i) {
+        WindowRecord* cr = AfxFindWindowRecord(rec->children[i]);
+        WindowRecord* next = AfxFindWindowRecord(rec->children[i + 1]);
+        if (cr == nullptr || next == nullptr || cr->className != "STATIC")
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(cr->outer.data()))
+            label->setBuddy(next->outer);
+    }
+    (void)visible;
+    return hDlg;
+}
+
+// ---------------------------------------------------------------- CDialog
+CDialog::CDialog()
+    : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_lpDialogTemplate(nullptr), m_hDialogTemplate(nullptr),
+      m_lpDialogInit(nullptr), m_pParentWnd(nullptr), m_hWndTop(nullptr)
+{
+}
+
+CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog()
+{
+    m_lpszTemplateName = lpszTemplateName;
+    m_pParentWnd = pParentWnd;
+    if (IS_INTRESOURCE(lpszTemplateName))
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszTemplateName));
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd) : CDialog()
+{
+    m_lpszTemplateName = MAKEINTRESOURCE(nIDTemplate);
+    m_nIDHelp = nIDTemplate;
+    m_pParentWnd = pParentWnd;
+}
+
+CDialog::~CDialog()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+}
+
+static const void* FindDialogTemplate(LPCTSTR name, DWORD* pSize)
+{
+    HRSRC r = ::FindResource(nullptr, name, RT_DIALOG);
+    if (r == nullptr)
+        return nullptr;
+    *pSize = ::SizeofResource(nullptr, r);
+    return ::LockResource(::LoadResource(nullptr, r));
+}
+
+BOOL CDialog::CreateDlgIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, HINSTANCE)
+{
+    DWORD size = 0;
+    const void* bytes = lpDialogTemplate;
+    if (bytes == nullptr && m_lpszTemplateName != nullptr)
+        bytes = FindDialogTemplate(m_lpszTemplateName, &size);
+    DialogTemplateInfo info;
+    if (bytes == nullptr || !AfxParseDialogTemplate(bytes, size, info))
+        return FALSE;
+    HWND hParent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
+    HWND h = AfxCreateDialogFromTemplate(this, info, hParent);
+    if (h == nullptr)
+        return FALSE;
+    // Focus goes to the first control that takes it, unless the dialog's
+    // initialisation set it (answered FALSE).
+    HWND first = ::GetNextDlgTabItem(h, nullptr, FALSE);
+    if (::SendMessage(h, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && ::IsWindow(h)) {
+        first = ::GetNextDlgTabItem(h, nullptr, FALSE);
+        if (first != nullptr)
+            ::SetFocus(first);
+    }
+    if (!::IsWindow(h))
+        return FALSE;
+    if (info.style & WS_VISIBLE)
+        ShowWindow(SW_SHOWNORMAL);
+    return TRUE;
+}
+
+BOOL CDialog::Create(LPCTSTR lpszTemplateName, CWnd* pParentWnd)
+{
+    m_lpszTemplateName = lpszTemplateName;
+    if (IS_INTRESOURCE(lpszTemplateName) && m_nIDHelp == 0)
+        m_nIDHelp = static_cast<UINT>(reinterpret_cast<uintptr_t>(lpszTemplateName));
+    if (pParentWnd == nullptr)
+        pParentWnd = AfxGetMainWnd();
+    return CreateDlgIndirect(nullptr, pParentWnd, nullptr);
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINTRESOURCE(nIDTemplate), pParentWnd); }
+
+BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogInit = lpDialogInit;
+    if (pParentWnd == nullptr)
+        pParentWnd = AfxGetMainWnd();
+    return CreateDlgIndirect(lpDialogTemplate, pParentWnd, nullptr);
+}
+
+BOOL CDialog::CreateIndirect(HGLOBAL hDialogTemplate, CWnd* pParentWnd)
+{
+    return CreateIndirect(static_cast<LPCDLGTEMPLATE>(hDialogTemplate), pParentWnd, nullptr);
+}
+
+BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd, void* lpDialogInit)
+{
+    m_lpDialogTemplate = lpDialogTemplate;
+    m_pParentWnd = pParentWnd;
+    m_lpDialogInit = lpDialogInit;
+    return TRUE;
+}
+
+HWND CDialog::PreModal()
+{
+    CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
+    HWND h = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
+    if (h != nullptr)
+        h = ::GetAncestor(h, GA_ROOT);
+    m_hWndTop = h;
+    return h;
+}
+
+void CDialog::PostModal() { m_hWndTop = nullptr; }
+
+INT_PTR CDialog::DoModal()
+{
+    HWND hWndParent = PreModal();
+    BOOL bEnableParent = FALSE;
+    if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent)) {
+        ::EnableWindow(hWndParent, FALSE);
+        bEnableParent = TRUE;
+    }
+    m_nModalResult = -1;
+    m_nFlags |= WF_CONTINUEMODAL;
+    CWnd* pParent = CWnd::FromHandle(hWndParent);
+    if (CreateDlgIndirect(m_lpDialogTemplate, pParent, nullptr)) {
+        if (m_nFlags & WF_CONTINUEMODAL) {
+            if (!(GetStyle() & WS_VISIBLE))
+                ShowWindow(SW_SHOWNORMAL);
+            RunModalLoop(0);
+        }
+        if (m_hWnd != nullptr)
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    m_nFlags &= ~WF_CONTINUEMODAL;
+    if (bEnableParent)
+        ::EnableWindow(hWndParent, TRUE);
+    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
+        ::SetActiveWindow(hWndParent);
+    if (m_hWnd != nullptr)
+        DestroyWindow();
+    PostModal();
+    return m_nModalResult;
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult)
+{
+    CWnd* pWnd = CWnd::FromHandle(hDlg);
+    if (pWnd == nullptr)
+        return FALSE;
+    if (pWnd->m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL)) {
+        pWnd->EndModalLoop(static_cast<int>(nResult));
+        ::ShowWindow(hDlg, SW_HIDE);
+    } else {
+        pWnd->m_nModalResult = static_cast<int>(nResult);
+    }
+    return TRUE;
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+        EndModalLoop(nResult);
+    ::EndDialog(m_hWnd, nResult);
+}
+
+void CDialog::MapDialogRect(LPRECT lpRect) const { ::MapDialogRect(m_hWnd, lpRect); }
+
+void CDialog::NextDlgCtrl() const { const_cast<CDialog*>(this)->SendMessage(WM_NEXTDLGCTL, 0, 0); }
+void CDialog::PrevDlgCtrl() const { const_cast<CDialog*>(this)->SendMessage(WM_NEXTDLGCTL, 1, 0); }
+void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
+{
+    SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->GetSafeHwnd()), 1);
+}
+
+void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID, 0); }
+DWORD CDialog::GetDefID() const { return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0)); }
+
+LRESULT CDialog::OnGetDefID(WPARAM, LPARAM)
+{
+    WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+    if (rec == nullptr || rec->defId == 0)
+        return 0;
+    return MAKELRESULT(rec->defId, DC_HASDEFID);
+}
+
+LRESULT CDialog::OnSetDefID(WPARAM wParam, LPARAM)
+{
+    WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    UINT old = rec->defId;
+    rec->defId = static_cast<UINT>(wParam);
+    // The default button's look follows.
+    if (HWND hOld = ::GetDlgItem(m_hWnd, static_cast<int>(old)))
+        if ((::SendMessage(hOld, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+            ::SendMessage(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (HWND hNew = ::GetDlgItem(m_hWnd, static_cast<int>(wParam)))
+        if ((::SendMessage(hNew, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON))
+            ::SendMessage(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    return TRUE;
+}
+
+LRESULT CDialog::OnNextDlgCtl(WPARAM wParam, LPARAM lParam)
+{
+    HWND hTarget = nullptr;
+    if (lParam != 0)
+        hTarget = reinterpret_cast<HWND>(wParam);
+    else
+        hTarget = ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), wParam != 0);
+    if (hTarget != nullptr) {
+        ::SetFocus(hTarget);
+        if (::SendMessage(hTarget, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            ::SendMessage(hTarget, EM_SETSEL, 0, -1);
+    }
+    return 0;
+}
+
+void CDialog::OnDlgClose()
+{
+    // The close box means Cancel, as long as a Cancel button is enabled.
+    HWND hCancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+    if (hCancel == nullptr || ::IsWindowEnabled(hCancel))
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(hCancel));
+}
+
+BOOL CDialog::HelpEnabled()
+{
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return FALSE;
+    AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    return app->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, &info);
+}
+
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    PreInitDialog();
+    return OnInitDialog();
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    // Texts written with terminology tokens are expanded before the
+    // dialog's own initialisation sees them: direct children in window
+    // order, then the caption.
+    std::vector<HWND> targets;
+    for (HWND c = ::GetWindow(m_hWnd, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT))
+        targets.push_back(c);
+    targets.push_back(m_hWnd);
+    for (HWND h : targets) {
+        CString text;
+        CWnd::FromHandle(h)->GetWindowText(text);
+        if (text.Find('~') >= 0)
+            ::SetWindowText(h, AfxApplyResourceTextHook(text));
+    }
+    if (!UpdateData(FALSE)) {
+        EndDialog(-1);
+        return FALSE;
+    }
+    if (CWnd* pHelp = GetDlgItem(ID_HELP))
+        pHelp->ShowWindow(HelpEnabled() ? SW_SHOW : SW_HIDE);
+    return TRUE;
+}
+
+void CDialog::OnSetFont(CFont*) {}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+BOOL CDialog::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST)
+        return ::IsDialogMessage(m_hWnd, pMsg);
+    return FALSE;
+}
+
+BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if ((nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) || nID == 0 || nID >= 0xF000)
+        return FALSE;
+    // Commands a dialog does not handle go to its owner and the application.
+    CWnd* pOwner = GetParent();
+    if (pOwner != nullptr && pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---------------------------------------------------------------- dialog keyboard
+HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hDlg);
+    if (rec == nullptr || rec->children.empty())
+        return nullptr;
+    std::vector<HWND> stops;
+    for (HWND c : rec->children) {
+        DWORD st = static_cast<DWORD>(::GetWindowLong(c, GWL_STYLE));
+        if ((st & WS_TABSTOP) && (st & WS_VISIBLE) && !(st & WS_DISABLED))
+            stops.push_back(c);
+    }
+    if (stops.empty())
+        return nullptr;
+    auto it = std::find(stops.begin(), stops.end(), hCtl);
+    if (it == stops.end())
+        return bPrevious ? stops.back() : stops.front();
+    if (bPrevious)
+        return it == stops.begin() ? stops.back() : *(it - 1);
+    return (it + 1) == stops.end() ? stops.front() : *(it + 1);
+}
+
+HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hDlg);
+    if (rec == nullptr || rec->children.empty())
+        return nullptr;
+    auto& kids = rec->children;
+    auto it = std::find(kids.begin(), kids.end(), hCtl);
+    if (it == kids.end())
+        return kids.front();
+    // The group runs from the item with WS_GROUP to the item before the next one.
+    size_t i = static_cast<size_t>(it - kids.begin());
+    size_t start = i;
+    while (start > 0 && !(::GetWindowLong(kids[start], GWL_STYLE) & WS_GROUP))
+        --start;
+    size_t end = i + 1;
+    while (end < kids.size() && !(::GetWindowLong(kids[end], GWL_STYLE) & WS_GROUP))
+        ++end;
+    size_t n = end - start;
+    for (size_t step = 1; step < n; ++step) {
+        size_t j = bPrevious ? start + (i - start + n - step) % n : start + (i - start + step) % n;
+        DWORD st = static_cast<DWORD>(::GetWindowLong(kids[j], GWL_STYLE));
+        if ((st & WS_VISIBLE) && !(st & WS_DISABLED))
+            return kids[j];
+    }
+    return hCtl;
+}
+
+BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
+{
+    if (lpMsg == nullptr || lpMsg->message != WM_KEYDOWN)
+        return FALSE;
+    if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd))
+        return FALSE;
+    UINT code = static_cast<UINT>(::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
+    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+        return FALSE;
+    switch (lpMsg->wParam) {
+    case VK_ESCAPE: {
+        HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
+        if (hCancel != nullptr && !::IsWindowEnabled(hCancel))
+            return TRUE;
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(hCancel));
+        return TRUE;
+    }
+    case VK_RETURN: {
+        HWND hFocus = ::GetFocus();
+        if (hFocus != nullptr && (::SendMessage(hFocus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+            ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hFocus), BN_CLICKED), reinterpret_cast<LPARAM>(hFocus));
+            return TRUE;
+        }
+        LRESULT def = ::SendMessage(hDlg, DM_GETDEFID, 0, 0);
+        UINT id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+        HWND hDef = ::GetDlgItem(hDlg, static_cast<int>(id));
+        if (hDef != nullptr && !::IsWindowEnabled(hDef))
+            return TRUE;
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hDef));
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,278 @@
+#include "platform/gui/dialog_template.h"
+
+#include "platform/gui/window_styles.h"
+
+#include <cstring>
+
+namespace {
+
+class Reader {
+public:
+    Reader(const BYTE* p, DWORD size) : m_p(p), m_end(p + size), m_begin(p) {}
+    bool ok() const { return m_ok; }
+    WORD Word()
+    {
+        if (m_p + 2 > m_end) {
+            m_ok = false;
+            return 0;
+        }
+        WORD w = static_cast<WORD>(m_p[0] | (m_p[1] << 8));
+        m_p += 2;
+        return w;
+    }
+    DWORD Dword()
+    {
+        DWORD lo = Word();
+        DWORD hi = Word();
+        return lo | (hi << 16);
+    }
+    short Short() { return static_cast<short>(Word()); }
+    BYTE Byte()
+    {
+        if (m_p + 1 > m_end) {
+            m_ok = false;
+            return 0;
+        }
+        return *m_p++;
+    }
+    // sz_Or_Ord: 0 = none, 0xFFFF + ordinal, or a zero-terminated string.
+    void SzOrOrd(CString& text, WORD& ordinal)
+    {
+        WORD first = Word();
+        ordinal = 0;
+        text.Empty();
+        if (first == 0)
+            return;
+        if (first == 0xFFFF) {
+            ordinal = Word();
+            return;
+        }
+        AppendUnit(text, first);
+        String(text, true);
+    }
+    void String(CString& text, bool append = false)
+    {
+        if (!append)
+            text.Empty();
+        for (;;) {
+            WORD ch = Word();
+            if (!m_ok || ch == 0)
+                return;
+            AppendUnit(text, ch);
+        }
+    }
+    void AlignDword()
+    {
+        size_t off = static_cast<size_t>(m_p - m_begin);
+        if (off % 4 != 0)
+            m_p += 4 - off % 4;
+        if (m_p > m_end)
+            m_p = m_end;
+    }
+    void Skip(size_t n)
+    {
+        if (m_p + n > m_end) {
+            m_ok = false;
+            m_p = m_end;
+            return;
+        }
+        m_p += n;
+    }
+    const BYTE* Pos() const { return m_p; }
+
+private:
+    static void AppendUnit(CString& text, WORD ch)
+    {
+        // Code units carry Windows-1252 bytes; others cannot be shown.
+        text += static_cast<char>(ch <= 0xFF ? ch : '?');
+    }
+    const BYTE* m_p;
+    const BYTE* m_end;
+    const BYTE* m_begin;
+    bool m_ok = true;
+};
+
+const char* PredefinedClass(WORD atom)
+{
+    switch (atom) {
+    case 0x80: return "BUTTON";
+    case 0x81: return "EDIT";
+    case 0x82: return "STATIC";
+    case 0x83: return "LISTBOX";
+    case 0x84: return "SCROLLBAR";
+    case 0x85: return "COMBOBOX";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInfo& info)
+{
+    if (pTemplate == nullptr)
+        return FALSE;
+    if (size == 0)
+        size = 0x100000;  // the caller vouches for the template
+    Reader r(static_cast<const BYTE*>(pTemplate), size);
+    info = DialogTemplateInfo{};
+    WORD w0 = r.Word();
+    WORD w1 = r.Word();
+    info.extended = (w0 == 1 && w1 == 0xFFFF);
+    int count = 0;
+    if (info.extended) {
+        info.helpId = r.Dword();
+        info.exStyle = r.Dword();
+        info.style = r.Dword();
+    } else {
+        info.style = static_cast<DWORD>(w0) | (static_cast<DWORD>(w1) << 16);
+        info.exStyle = r.Dword();
+    }
+    count = r.Word();
+    info.x = r.Short();
+    info.y = r.Short();
+    info.cx = r.Short();
+    info.cy = r.Short();
+    r.SzOrOrd(info.menuName, info.menuOrdinal);
+    WORD classOrd = 0;
+    r.SzOrOrd(info.className, classOrd);
+    r.String(info.caption);
+    if (info.style & (DS_SETFONT | DS_FIXEDSYS)) {
+        info.hasFont = (info.style & DS_SETFONT) != 0;
+        info.pointSize = r.Word();
+        if (info.extended) {
+            info.weight = r.Word();
+            info.italic = r.Byte() != 0;
+            info.charSet = r.Byte();
+        }
+        r.String(info.faceName);
+    }
+    if (!r.ok())
+        return FALSE;
+    for (int i = 0; i < count; ++i) {
+        r.AlignDword();
+        DialogItemInfo item;
+        if (info.extended) {
+            item.helpId = r.Dword();
+            item.exStyle = r.Dword();
+            item.style = r.Dword();
+        } else {
+            item.style = r.Dword();
+            item.exStyle = r.Dword();
+        }
+        item.x = r.Short();
+        item.y = r.Short();
+        item.cx = r.Short();
+        item.cy = r.Short();
+        item.id = info.extended ? r.Dword() : r.Word();
+        if (!info.extended)
+            item.id = static_cast<WORD>(item.id);
+        WORD atom = 0;
+        r.SzOrOrd(item.className, atom);
+        if (atom != 0) {
+            const char* name = PredefinedClass(atom);
+            item.className = name != nullptr ? name : "STATIC";
+        } else {
+            item.className.MakeUpper();
+        }
+        r.SzOrOrd(item.text, item.textOrdinal);
+        WORD extra = r.Word();
+        if (extra > 0) {
+            const BYTE* p = r.Pos();
+            r.Skip(extra);
+            if (r.ok())
+                item.creationData.assign(p, p + extra);
+        }
+        if (!r.ok())
+            return FALSE;
+        info.items.push_back(item);
+    }
+    return TRUE;
+}
+
+namespace {
+
+void PutWord(std::vector<BYTE>& out, WORD w)
+{
+    out.push_back(static_cast<BYTE>(w & 0xFF));
+    out.push_back(static_cast<BYTE>(w >> 8));
+}
+void PutDword(std::vector<BYTE>& out, DWORD d)
+{
+    PutWord(out, static_cast<WORD>(d & 0xFFFF));
+    PutWord(out, static_cast<WORD>(d >> 16));
+}
+void PutString(std::vector<BYTE>& out, const CString& s)
+{
+    for (int i = 0; i < s.GetLength(); ++i)
+        PutWord(out, static_cast<unsigned char>(s[i]));
+    PutWord(out, 0);
+}
+void Align(std::vector<BYTE>& out)
+{
+    while (out.size() % 4 != 0)
+        out.push_back(0);
+}
+
+}  // namespace
+
+std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info)
+{
+    std::vector<BYTE> out;
+    DWORD style = info.style | (info.hasFont ? DS_SETFONT : 0);
+    PutWord(out, 1);
+    PutWord(out, 0xFFFF);
+    PutDword(out, info.helpId);
+    PutDword(out, info.exStyle);
+    PutDword(out, style);
+    PutWord(out, static_cast<WORD>(info.items.size()));
+    PutWord(out, static_cast<WORD>(info.x));
+    PutWord(out, static_cast<WORD>(info.y));
+    PutWord(out, static_cast<WORD>(info.cx));
+    PutWord(out, static_cast<WORD>(info.cy));
+    if (info.menuOrdinal != 0) {
+        PutWord(out, 0xFFFF);
+        PutWord(out, info.menuOrdinal);
+    } else {
+        PutString(out, info.menuName);
+    }
+    PutString(out, info.className);
+    PutString(out, info.caption);
+    if (style & DS_SETFONT) {
+        PutWord(out, static_cast<WORD>(info.pointSize));
+        PutWord(out, static_cast<WORD>(info.weight));
+        out.push_back(info.italic ? 1 : 0);
+        out.push_back(info.charSet);
+        PutString(out, info.faceName);
+    }
+    for (const DialogItemInfo& item : info.items) {
+        Align(out);
+        PutDword(out, item.helpId);
+        PutDword(out, item.exStyle);
+        PutDword(out, item.style);
+        PutWord(out, static_cast<WORD>(item.x));
+        PutWord(out, static_cast<WORD>(item.y));
+        PutWord(out, static_cast<WORD>(item.cx));
+        PutWord(out, static_cast<WORD>(item.cy));
+        PutDword(out, item.id);
+        static const char* kAtoms[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+        int atom = -1;
+        for (int i = 0; i < 6; ++i)
+            if (item.className.CompareNoCase(kAtoms[i]) == 0)
+                atom = i;
+        if (atom >= 0) {
+            PutWord(out, 0xFFFF);
+            PutWord(out, static_cast<WORD>(0x80 + atom));
+        } else {
+            PutString(out, item.className);
+        }
+        if (item.textOrdinal != 0) {
+            PutWord(out, 0xFFFF);
+            PutWord(out, item.textOrdinal);
+        } else {
+            PutString(out, item.text);
+        }
+        PutWord(out, static_cast<WORD>(item.creationData.size()));
+        out.insert(out.end(), item.creationData.begin(), item.creationData.end());
+    }
+    return out;
+}

@@ -1,0 +1,281 @@
+#include "platform/gui/file_dialog.h"
+
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/window_table_qt.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstring>
+#include <deque>
+
+namespace {
+struct CommonAnswer {
+    BOOL ok = FALSE;
+    CString text;
+    COLORREF color = 0;
+    LOGFONT lf{};
+    int size = 0;
+};
+std::deque<CommonAnswer>& FileAnswers()
+{
+    static std::deque<CommonAnswer> q;
+    return q;
+}
+std::deque<CommonAnswer>& FolderAnswers()
+{
+    static std::deque<CommonAnswer> q;
+    return q;
+}
+std::deque<CommonAnswer>& ColorAnswers()
+{
+    static std::deque<CommonAnswer> q;
+    return q;
+}
+std::deque<CommonAnswer>& FontAnswers()
+{
+    static std::deque<CommonAnswer> q;
+    return q;
+}
+
+QWidget* ParentWidget(CWnd* pParent)
+{
+    CWnd* p = pParent != nullptr ? pParent : AfxGetMainWnd();
+    return p != nullptr ? QtWidgetFromHwnd(p->GetSafeHwnd()) : nullptr;
+}
+
+// "Name|*.a;*.b|Other|*.c||" -> "Name (*.a *.b);;Other (*.c)"
+QString QtFilter(const CString& filter)
+{
+    QStringList parts = AfxToQString(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString pattern = parts[i + 1];
+        pattern.replace(';', ' ');
+        out << parts[i] + " (" + pattern + ")";
+    }
+    return out.join(";;");
+}
+
+// The answer of an unscripted dialog in a headless run.
+bool Unanswered()
+{
+    return QGuiApplication::platformName() == "offscreen";
+}
+}  // namespace
+
+void AfxPushFileDialogAnswer(LPCTSTR lpszPath)
+{
+    CommonAnswer a;
+    a.text = lpszPath != nullptr ? lpszPath : "";
+    a.ok = !a.text.IsEmpty();
+    FileAnswers().push_back(a);
+}
+
+void AfxPushFolderAnswer(LPCTSTR lpszFolder)
+{
+    CommonAnswer a;
+    a.text = lpszFolder != nullptr ? lpszFolder : "";
+    a.ok = !a.text.IsEmpty();
+    FolderAnswers().push_back(a);
+}
+
+void AfxPushColorAnswer(BOOL bOK, COLORREF color)
+{
+    CommonAnswer a;
+    a.ok = bOK;
+    a.color = color;
+    ColorAnswers().push_back(a);
+}
+
+void AfxPushFontAnswer(BOOL bOK, const LOGFONT* plf, int nPointSizeTenths)
+{
+    CommonAnswer a;
+    a.ok = bOK;
+    if (plf != nullptr)
+        a.lf = *plf;
+    a.size = nPointSizeTenths;
+    FontAnswers().push_back(a);
+}
+
+// ---------------------------------------------------------------- files
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
+                         LPCTSTR lpszFilter, CWnd* pParentWnd)
+    : m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_pParentWnd(pParentWnd)
+{
+    m_szFileName[0] = '\0';
+    if (lpszFileName != nullptr)
+        strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+    m_szFileName[sizeof m_szFileName - 1] = '\0';
+    m_strFilter = lpszFilter != nullptr ? lpszFilter : "";
+    m_strDefExt = lpszDefExt != nullptr ? lpszDefExt : "";
+    m_ofn.lStructSize = sizeof m_ofn;
+    m_ofn.Flags = dwFlags;
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof m_szFileName;
+    m_ofn.nFilterIndex = 1;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    m_paths.RemoveAll();
+    CString chosen;
+    if (!FileAnswers().empty()) {
+        CommonAnswer a = FileAnswers().front();
+        FileAnswers().pop_front();
+        if (!a.ok)
+            return IDCANCEL;
+        chosen = a.text;
+    } else if (Unanswered()) {
+        return IDCANCEL;
+    } else {
+        QString title = AfxToQString(m_ofn.lpstrTitle != nullptr ? CString(m_ofn.lpstrTitle) : m_strTitle);
+        QString dir = AfxToQString(m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : m_strInitialDir);
+        QString start = dir.isEmpty() ? AfxToQString(m_szFileName) : dir + "/" + AfxToQString(m_szFileName);
+        QString filter = QtFilter(m_ofn.lpstrFilter != nullptr ? CString(m_ofn.lpstrFilter) : m_strFilter);
+        QFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        if (m_bOpenFileDialog)
+            dlg.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                            : (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+            dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        if (!m_strDefExt.IsEmpty())
+            dlg.setDefaultSuffix(AfxToQString(m_strDefExt));
+        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+            return IDCANCEL;
+        for (const QString& f : dlg.selectedFiles())
+            m_paths.Add(AfxFromQString(f));
+        chosen = m_paths[0];
+    }
+    if (m_paths.GetSize() == 0) {
+        // The default extension goes onto a name without one.
+        if (!m_strDefExt.IsEmpty() && QFileInfo(AfxToQString(chosen)).suffix().isEmpty())
+            chosen += "." + m_strDefExt;
+        m_paths.Add(chosen);
+    }
+    strncpy(m_szFileName, m_paths[0], sizeof m_szFileName - 1);
+    m_szFileName[sizeof m_szFileName - 1] = '\0';
+    return IDOK;
+}
+
+CString CFileDialog::GetPathName() const { return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName); }
+
+CString CFileDialog::GetFileName() const
+{
+    CString p = GetPathName();
+    int slash = p.ReverseFind('/');
+    return slash >= 0 ? p.Mid(slash + 1) : p;
+}
+
+CString CFileDialog::GetFileExt() const
+{
+    CString n = GetFileName();
+    int dot = n.ReverseFind('.');
+    return dot >= 0 ? n.Mid(dot + 1) : CString();
+}
+
+CString CFileDialog::GetFileTitle() const
+{
+    CString n = GetFileName();
+    int dot = n.ReverseFind('.');
+    return dot >= 0 ? n.Left(dot) : n;
+}
+
+CString CFileDialog::GetFolderPath() const
+{
+    CString p = GetPathName();
+    int slash = p.ReverseFind('/');
+    return slash >= 0 ? p.Left(slash) : CString();
+}
+
+POSITION CFileDialog::GetStartPosition() const
+{
+    return m_paths.GetSize() > 0 ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(1)) : nullptr;
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const
+{
+    auto i = static_cast<INT_PTR>(reinterpret_cast<uintptr_t>(pos)) - 1;
+    CString p = i < m_paths.GetSize() ? m_paths[i] : CString();
+    pos = i + 1 < m_paths.GetSize() ? reinterpret_cast<POSITION>(static_cast<uintptr_t>(i + 2)) : nullptr;
+    return p;
+}
+
+CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder)
+{
+    if (!FolderAnswers().empty()) {
+        CommonAnswer a = FolderAnswers().front();
+        FolderAnswers().pop_front();
+        return a.ok ? a.text : CString();
+    }
+    if (Unanswered())
+        return CString();
+    QString dir = QFileDialog::getExistingDirectory(ParentWidget(pParent), AfxToQString(lpszTitle),
+                                                    AfxToQString(lpszInitialFolder), QFileDialog::DontUseNativeDialog);
+    return AfxFromQString(dir);
+}
+
+// ---------------------------------------------------------------- colours and fonts
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd* pParentWnd) : m_color(clrInit), m_pParentWnd(pParentWnd) {}
+
+INT_PTR CColorDialog::DoModal()
+{
+    if (!ColorAnswers().empty()) {
+        CommonAnswer a = ColorAnswers().front();
+        ColorAnswers().pop_front();
+        if (a.ok)
+            m_color = a.color;
+        return a.ok ? IDOK : IDCANCEL;
+    }
+    if (Unanswered())
+        return IDCANCEL;
+    QColor c = QColorDialog::getColor(QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)),
+                                      ParentWidget(m_pParentWnd), QString(), QColorDialog::DontUseNativeDialog);
+    if (!c.isValid())
+        return IDCANCEL;
+    m_color = RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+    return IDOK;
+}
+
+CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD, void*, CWnd* pParentWnd)
+    : m_lf{}, m_nPointSize(100), m_color(0), m_pParentWnd(pParentWnd)
+{
+    if (lplfInitial != nullptr)
+        m_lf = *lplfInitial;
+}
+
+INT_PTR CFontDialog::DoModal()
+{
+    if (!FontAnswers().empty()) {
+        CommonAnswer a = FontAnswers().front();
+        FontAnswers().pop_front();
+        if (a.ok) {
+            m_lf = a.lf;
+            m_nPointSize = a.size;
+        }
+        return a.ok ? IDOK : IDCANCEL;
+    }
+    if (Unanswered())
+        return IDCANCEL;
+    bool ok = false;
+    QFont initial(AfxToQString(m_lf.lfFaceName));
+    QFont f = QFontDialog::getFont(&ok, initial, ParentWidget(m_pParentWnd), QString(), QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return IDCANCEL;
+    CString face = AfxFromQString(f.family());
+    strncpy(m_lf.lfFaceName, face, LF_FACESIZE - 1);
+    m_lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    m_nPointSize = static_cast<int>(f.pointSizeF() * 10);
+    m_lf.lfHeight = -::MulDiv(m_nPointSize, 96, 720);
+    m_lf.lfWeight = f.bold() ? FW_BOLD : FW_NORMAL;
+    m_lf.lfItalic = f.italic() ? 1 : 0;
+    return IDOK;
+}

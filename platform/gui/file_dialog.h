@@ -1,0 +1,102 @@
+// Common dialogs: file open/save (CFileDialog), folder chooser, colour and
+// font choosers, over Qt's dialogs; tests answer them through the
+// scripted-answer hook (AfxPushFileDialogAnswer and friends).
+#pragma once
+
+#include "platform/core/core.h"
+#include "platform/gui/gdi_types.h"
+
+class CWnd;
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_SHOWHELP 0x00000010
+#define OFN_NOVALIDATE 0x00000100
+#define OFN_ALLOWMULTISELECT 0x00000200
+#define OFN_EXTENSIONDIFFERENT 0x00000400
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_CREATEPROMPT 0x00002000
+#define OFN_NOREADONLYRETURN 0x00008000
+#define OFN_EXPLORER 0x00080000
+#define OFN_ENABLESIZING 0x00800000
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    LPCTSTR lpstrFilter;
+    DWORD nFilterIndex;
+    LPTSTR lpstrFile;
+    DWORD nMaxFile;
+    LPCTSTR lpstrInitialDir;
+    LPCTSTR lpstrTitle;
+    DWORD Flags;
+    LPCTSTR lpstrDefExt;
+};
+
+class CFileDialog {
+public:
+    // The filter is "Name|*.ext;*.ext2|Name2|*.x||" as the class library takes it.
+    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
+                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
+                CWnd* pParentWnd = nullptr);
+    virtual ~CFileDialog() = default;
+
+    virtual INT_PTR DoModal();
+    CString GetPathName() const;
+    CString GetFileName() const;
+    CString GetFileExt() const;
+    CString GetFileTitle() const;
+    CString GetFolderPath() const;
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& pos) const;
+    BOOL GetReadOnlyPref() const { return FALSE; }
+
+    OPENFILENAME m_ofn;
+    BOOL m_bOpenFileDialog;
+    CString m_strFilter;
+    CString m_strDefExt;
+    CString m_strInitialDir;
+    CString m_strTitle;
+    CStringArray m_paths;  // the chosen files
+    CWnd* m_pParentWnd;
+    char m_szFileName[4096];
+};
+
+// Folder chooser: answers the chosen folder, or an empty string.
+CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder);
+
+// Colour and font choosers.
+class CColorDialog {
+public:
+    explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
+    virtual ~CColorDialog() = default;
+    virtual INT_PTR DoModal();
+    COLORREF GetColor() const { return m_color; }
+    COLORREF m_color;
+    CWnd* m_pParentWnd;
+};
+
+class CFontDialog {
+public:
+    explicit CFontDialog(LPLOGFONT lplfInitial = nullptr, DWORD dwFlags = 0, void* pdcPrinter = nullptr,
+                         CWnd* pParentWnd = nullptr);
+    virtual ~CFontDialog() = default;
+    virtual INT_PTR DoModal();
+    void GetCurrentFont(LPLOGFONT lplf) const { *lplf = m_lf; }
+    CString GetFaceName() const { return m_lf.lfFaceName; }
+    int GetSize() const { return m_nPointSize; }  // tenths of a point
+    LOGFONT m_lf;
+    int m_nPointSize;
+    COLORREF m_color;
+    CWnd* m_pParentWnd;
+};
+
+// Scripted answers of the common dialogs (tests): the next file dialog
+// answers IDOK with these paths; an empty path answers IDCANCEL.
+void AfxPushFileDialogAnswer(LPCTSTR lpszPath);
+void AfxPushFolderAnswer(LPCTSTR lpszFolder);
+void AfxPushColorAnswer(BOOL bOK, COLORREF color);
+void AfxPushFontAnswer(BOOL bOK, const LOGFONT* plf, int nPointSizeTenths);

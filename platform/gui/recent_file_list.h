@@ -1,0 +1,30 @@
+// CRecentFileList: the most-recently-used file list of the File menu, kept
+// in the profile ("Recent File List", "File1" ...).
+#pragma once
+
+#include "platform/core/core.h"
+
+class CCmdUI;
+
+class CRecentFileList {
+public:
+    CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen = 40);
+    virtual ~CRecentFileList() = default;
+
+    int GetSize() const { return m_nSize; }
+    CString& operator[](int nIndex) { return m_arrNames[static_cast<size_t>(nIndex)]; }
+    virtual void Add(LPCTSTR lpszPathName);
+    virtual void Remove(int nIndex);
+    virtual void ReadList();
+    virtual void WriteList();
+    virtual void UpdateMenu(CCmdUI* pCmdUI);
+    virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir, BOOL bAtLeastName = TRUE) const;
+
+    int m_nSize;
+    UINT m_nStart;
+    CString m_strSectionName;
+    CString m_strEntryFormat;
+    int m_nMaxDisplayLength;
+    std::vector<CString> m_arrNames;
+    CString m_strOriginal;  // the menu text of the first item when the list is empty
+};

@@ -1,0 +1,171 @@
+#include "platform/gui/controls_qt.h"
+#include "platform/gui/static_ctrl.h"
+
+#include "platform/gui/dc_qt.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+
+IMPLEMENT_DYNAMIC(CStatic, CWnd)
+
+namespace {
+
+class StaticLabel : public QLabel {
+public:
+    explicit StaticLabel(HWND h) : m_hWnd(h) {}
+    bool m_ownerDraw = false;
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (!m_ownerDraw) {
+            QLabel::paintEvent(e);
+            return;
+        }
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        if (rec == nullptr)
+            return;
+        QPainter painter(this);
+        HDC hdc = QtCreateHdcForPainter(&painter, this);
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_STATIC;
+        dis.CtlID = rec->id;
+        dis.itemAction = ODA_DRAWENTIRE;
+        dis.hwndItem = m_hWnd;
+        dis.hDC = hdc;
+        dis.rcItem = RECT{0, 0, width(), height()};
+        ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
+        QtReleaseHdc(hdc);
+    }
+private:
+    HWND m_hWnd;
+};
+
+class StaticImpl : public ControlImpl {
+public:
+    explicit StaticImpl(WindowRecord& rec)
+    {
+        m_label = new StaticLabel(rec.hwnd);
+        m_label->setFocusPolicy(Qt::NoFocus);
+        Apply(rec);
+    }
+    QWidget* Widget() override { return m_label; }
+
+    void Apply(WindowRecord& rec)
+    {
+        DWORD type = rec.style & SS_TYPEMASK;
+        m_label->m_ownerDraw = type == SS_OWNERDRAW;
+        m_label->setFrameStyle(QFrame::NoFrame);
+        switch (type) {
+        case SS_BLACKFRAME:
+        case SS_GRAYFRAME:
+        case SS_WHITEFRAME:
+        case SS_ETCHEDFRAME:
+            m_label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            m_label->setText(QString());
+            return;
+        case SS_ETCHEDHORZ:
+            m_label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+            return;
+        case SS_ETCHEDVERT:
+            m_label->setFrameStyle(QFrame::VLine | QFrame::Sunken);
+            return;
+        case SS_ICON:
+        case SS_BITMAP:
+        case SS_OWNERDRAW:
+            m_label->setText(QString());
+            return;
+        default:
+            break;
+        }
+        if (rec.style & SS_SUNKEN)
+            m_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        Qt::Alignment a = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
+        m_label->setAlignment(a | ((rec.style & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop));
+        m_label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+        m_label->setTextFormat(Qt::PlainText);
+        bool noPrefix = (rec.style & SS_NOPREFIX) != 0;
+        // QLabel shows "&" mnemonics only with a buddy; the plain text keeps
+        // the Windows look by dropping the single "&".
+        QString t = AfxToQString(rec.text);
+        if (!noPrefix) {
+            QString shown;
+            for (int i = 0; i < t.size(); ++i) {
+                if (t[i] == '&' && i + 1 < t.size()) {
+                    ++i;
+                    if (t[i] == '&') {
+                        shown += '&';
+                        continue;
+                    }
+                }
+                shown += t[i];
+            }
+            m_label->setText(shown);
+            // Alt + the mnemonic moves the focus to the next control.
+            int amp = t.indexOf(QRegularExpression("&[^&]"));
+            if (amp >= 0 && m_label->buddy() != nullptr)
+                m_label->setText(AfxMnemonicText(rec.text, false)), m_label->setTextFormat(Qt::AutoText);
+        } else {
+            m_label->setText(t);
+        }
+    }
+
+    bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    {
+        switch (msg) {
+        case STM_SETICON: {
+            HICON old = m_icon;
+            m_icon = reinterpret_cast<HICON>(wParam);
+            result = reinterpret_cast<LRESULT>(old);
+            return true;
+        }
+        case STM_GETICON:
+            result = reinterpret_cast<LRESULT>(m_icon);
+            return true;
+        case STM_SETIMAGE: {
+            HANDLE old = m_image;
+            m_image = reinterpret_cast<HANDLE>(lParam);
+            result = reinterpret_cast<LRESULT>(old);
+            m_label->update();
+            return true;
+        }
+        case STM_GETIMAGE:
+            result = reinterpret_cast<LRESULT>(m_image);
+            return true;
+        case WM_GETDLGCODE:
+            result = DLGC_STATIC;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    void TextChanged(WindowRecord& rec) override { Apply(rec); }
+    void StyleChanged(WindowRecord& rec) override { Apply(rec); }
+
+private:
+    StaticLabel* m_label;
+    HICON m_icon = nullptr;
+    HANDLE m_image = nullptr;
+};
+
+}  // namespace
+
+ControlImpl* AfxCreateStaticImpl(WindowRecord& rec) { return new StaticImpl(rec); }
+
+BOOL CStatic::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CWnd::Create("STATIC", lpszText, dwStyle, rect, pParentWnd, nID);
+}
+
+void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
+
+BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, pResult);
+    DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    return TRUE;
+}

@@ -1,0 +1,998 @@
+// The Win32 window functions over the table of live windows.
+#include "platform/gui/window_table_qt.h"
+
+#include "platform/gui/gdi_api.h"
+#include "platform/gui/sys_colors.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstring>
+
+extern Qt::KeyboardModifiers g_afxKeyModifiers;
+extern Qt::MouseButtons g_afxMouseButtons;
+extern QPoint g_afxLastCursorPos;
+
+namespace {
+HWND g_hWndCapture = nullptr;
+HWND g_hWndFocus = nullptr;
+HWND g_hWndActive = nullptr;
+int g_nBeeps = 0;
+
+const std::vector<HWND>* SiblingList(WindowRecord* rec, std::vector<HWND>& tops)
+{
+    if (WindowRecord* p = AfxFindWindowRecord(rec->parent))
+        return &p->children;
+    tops = AfxTopLevelWindows();
+    return &tops;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- messages
+LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || rec->wndProc == nullptr)
+        return 0;
+    return rec->wndProc(hWnd, Msg, wParam, lParam);
+}
+
+LRESULT CallWindowProc(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    if (lpPrevWndFunc == nullptr)
+        return ::DefWindowProc(hWnd, Msg, wParam, lParam);
+    return lpPrevWndFunc(hWnd, Msg, wParam, lParam);
+}
+
+static void ApplyText(WindowRecord& rec)
+{
+    if (rec.control != nullptr)
+        rec.control->TextChanged(rec);
+    else if (rec.parent == nullptr && rec.outer != nullptr)
+        rec.outer->setWindowTitle(AfxToQString(rec.text));
+    else if (rec.client != nullptr)
+        rec.client->update();
+}
+
+LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return 0;
+    bool fromQt = AfxMarkQtDefault(hWnd, Msg);
+    if (rec->control != nullptr) {
+        LRESULT result = 0;
+        if (rec->control->DefProc(*rec, Msg, wParam, lParam, result))
+            return result;
+    }
+    switch (Msg) {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_SETTEXT:
+        rec->text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+        ApplyText(*rec);
+        return TRUE;
+    case WM_GETTEXT: {
+        if (wParam == 0 || lParam == 0)
+            return 0;
+        auto* buf = reinterpret_cast<LPTSTR>(lParam);
+        int n = std::min<int>(rec->text.GetLength(), static_cast<int>(wParam) - 1);
+        std::memcpy(buf, static_cast<LPCTSTR>(rec->text), static_cast<size_t>(n));
+        buf[n] = '\0';
+        return n;
+    }
+    case WM_GETTEXTLENGTH:
+        return rec->text.GetLength();
+    case WM_SETFONT:
+        rec->font = reinterpret_cast<HFONT>(wParam);
+        if (rec->outer != nullptr)
+            rec->outer->setFont(AfxQFontFromHfont(rec->font));
+        if (rec->control != nullptr)
+            rec->control->FontChanged(*rec);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(rec->font);
+    case WM_CLOSE:
+        ::DestroyWindow(hWnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE)
+            ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_ERASEBKGND: {
+        if (wParam == 0)
+            return 0;
+        RECT rc;
+        ::GetClientRect(hWnd, &rc);
+        bool dialog = rec->className == "#32770";
+        HBRUSH br = ::GetSysColorBrush(dialog ? COLOR_BTNFACE : COLOR_WINDOW);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, br);
+        return 1;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        HDC hdc = reinterpret_cast<HDC>(wParam);
+        bool window = Msg == WM_CTLCOLOREDIT || Msg == WM_CTLCOLORLISTBOX;
+        if (hdc != nullptr) {
+            ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(hdc, ::GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+        }
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+    }
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+    case WM_HELP:
+        if (rec->parent != nullptr && (rec->control == nullptr || !fromQt || Msg == WM_HELP))
+            return ::SendMessage(rec->parent, Msg, wParam, lParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (rec->parent != nullptr && ::SendMessage(rec->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        if (!fromQt || rec->control == nullptr)
+            ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+        return FALSE;
+    case WM_SETREDRAW:
+        rec->redraw = wParam != 0;
+        if (rec->outer != nullptr)
+            rec->outer->setUpdatesEnabled(wParam != 0);
+        return 0;
+    case WM_SETICON: {
+        HICON old = wParam == ICON_BIG ? rec->iconBig : rec->iconSmall;
+        (wParam == ICON_BIG ? rec->iconBig : rec->iconSmall) = reinterpret_cast<HICON>(lParam);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case WM_GETICON:
+        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? rec->iconBig : rec->iconSmall);
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_MOUSEACTIVATE:
+        return 1;  // MA_ACTIVATE
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_NCACTIVATE:
+        return TRUE;
+    default:
+        return 0;
+    }
+}
+
+UINT RegisterWindowMessage(LPCTSTR lpString)
+{
+    static std::vector<std::string> names;
+    std::string s = lpString != nullptr ? lpString : "";
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == s)
+            return static_cast<UINT>(0xC000 + i);
+    names.push_back(s);
+    return static_cast<UINT>(0xC000 + names.size() - 1);
+}
+
+// ---------------------------------------------------------------- windows
+BOOL IsWindow(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr ? TRUE : FALSE;
+}
+
+BOOL DestroyWindow(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || rec->destroying)
+        return FALSE;
+    AfxDestroyWindowImpl(hWnd);
+    return TRUE;
+}
+
+HWND GetParent(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return nullptr;
+    if (rec->style & WS_CHILD)
+        return rec->parent;
+    return (rec->style & WS_POPUP) ? rec->owner : nullptr;
+}
+
+HWND SetParent(HWND hWndChild, HWND hWndNewParent)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWndChild);
+    WindowRecord* np = AfxFindWindowRecord(hWndNewParent);
+    if (rec == nullptr || !(rec->style & WS_CHILD) || np == nullptr)
+        return nullptr;
+    HWND old = rec->parent;
+    if (WindowRecord* op = AfxFindWindowRecord(old))
+        op->children.erase(std::remove(op->children.begin(), op->children.end(), hWndChild), op->children.end());
+    rec->parent = hWndNewParent;
+    np->children.push_back(hWndChild);
+    bool visible = rec->outer->isVisibleTo(rec->outer->parentWidget());
+    QRect g = rec->outer->geometry();
+    rec->outer->setParent(np->client);
+    rec->outer->setGeometry(g);
+    rec->outer->setVisible(visible);
+    return old;
+}
+
+HWND GetWindow(HWND hWnd, UINT uCmd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return nullptr;
+    if (uCmd == GW_CHILD)
+        return rec->children.empty() ? nullptr : rec->children.front();
+    if (uCmd == GW_OWNER)
+        return (rec->style & WS_CHILD) ? nullptr : rec->owner;
+    if (uCmd == GW_ENABLEDPOPUP)
+        return nullptr;
+    std::vector<HWND> tops;
+    const std::vector<HWND>* sib = SiblingList(rec, tops);
+    auto it = std::find(sib->begin(), sib->end(), hWnd);
+    if (it == sib->end())
+        return nullptr;
+    switch (uCmd) {
+    case GW_HWNDFIRST: return sib->front();
+    case GW_HWNDLAST: return sib->back();
+    case GW_HWNDNEXT: return (it + 1) == sib->end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV: return it == sib->begin() ? nullptr : *(it - 1);
+    default: return nullptr;
+    }
+}
+
+HWND GetTopWindow(HWND hWnd) { return hWnd == nullptr ? nullptr : ::GetWindow(hWnd, GW_CHILD); }
+HWND GetDesktopWindow() { return nullptr; }
+
+HWND GetAncestor(HWND hWnd, UINT gaFlags)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return nullptr;
+    if (gaFlags == GA_PARENT)
+        return rec->parent;
+    HWND h = hWnd;
+    while (WindowRecord* r = AfxFindWindowRecord(h)) {
+        if (r->parent == nullptr)
+            break;
+        h = r->parent;
+    }
+    if (gaFlags == GA_ROOTOWNER) {
+        while (WindowRecord* r = AfxFindWindowRecord(h)) {
+            if (r->owner == nullptr)
+                break;
+            h = r->owner;
+        }
+    }
+    return h;
+}
+
+BOOL IsChild(HWND hWndParent, HWND hWnd)
+{
+    for (WindowRecord* r = AfxFindWindowRecord(hWnd); r != nullptr && r->parent != nullptr;
+         r = AfxFindWindowRecord(r->parent)) {
+        if (r->parent == hWndParent)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+HWND GetDlgItem(HWND hDlg, int nIDDlgItem)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hDlg);
+    if (rec == nullptr)
+        return nullptr;
+    for (HWND c : rec->children) {
+        WindowRecord* cr = AfxFindWindowRecord(c);
+        if (cr != nullptr && static_cast<int>(cr->id) == nIDDlgItem)
+            return c;
+    }
+    return nullptr;
+}
+
+int GetDlgCtrlID(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr && (rec->style & WS_CHILD) ? static_cast<int>(rec->id) : 0;
+}
+
+LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return 0;
+    switch (nIndex) {
+    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(rec->wndProc);
+    case GWLP_ID: return static_cast<LONG_PTR>(rec->id);
+    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->style));
+    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->exStyle));
+    case GWLP_USERDATA: return rec->userData;
+    default: return 0;
+    }
+}
+
+void AfxApplyStyle(WindowRecord& rec, DWORD oldStyle);
+
+LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return 0;
+    LONG_PTR old = ::GetWindowLongPtr(hWnd, nIndex);
+    switch (nIndex) {
+    case GWLP_WNDPROC:
+        rec->wndProc = reinterpret_cast<WNDPROC>(dwNewLong);
+        break;
+    case GWLP_ID:
+        rec->id = static_cast<UINT>(dwNewLong);
+        break;
+    case GWL_STYLE: {
+        DWORD oldStyle = rec->style;
+        rec->style = static_cast<DWORD>(dwNewLong);
+        AfxApplyStyle(*rec, oldStyle);
+        break;
+    }
+    case GWL_EXSTYLE:
+        rec->exStyle = static_cast<DWORD>(dwNewLong);
+        break;
+    case GWLP_USERDATA:
+        rec->userData = dwNewLong;
+        break;
+    default:
+        break;
+    }
+    return old;
+}
+
+LONG GetWindowLong(HWND hWnd, int nIndex) { return static_cast<LONG>(::GetWindowLongPtr(hWnd, nIndex)); }
+LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
+{
+    LONG_PTR v = (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(dwNewLong))
+                                                               : static_cast<LONG_PTR>(dwNewLong);
+    return static_cast<LONG>(::SetWindowLongPtr(hWnd, nIndex, v));
+}
+
+void AfxApplyStyle(WindowRecord& rec, DWORD oldStyle)
+{
+    DWORD changed = oldStyle ^ rec.style;
+    if (changed & WS_DISABLED)
+        rec.outer->setEnabled(!(rec.style & WS_DISABLED));
+    if (changed & WS_VISIBLE)
+        rec.outer->setVisible((rec.style & WS_VISIBLE) != 0);
+    if (rec.control == nullptr && (changed & (WS_HSCROLL | WS_VSCROLL))) {
+        rec.scroll[SB_HORZ].visible = (rec.style & WS_HSCROLL) != 0;
+        rec.scroll[SB_VERT].visible = (rec.style & WS_VSCROLL) != 0;
+        AfxLayoutFrameParts(rec);
+    }
+    if (changed & WS_TABSTOP && rec.control == nullptr && (rec.style & WS_CHILD))
+        rec.client->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+    if (rec.control != nullptr)
+        rec.control->StyleChanged(rec);
+}
+
+int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpClassName == nullptr || nMaxCount <= 0)
+        return 0;
+    static const struct { const char* upper; const char* name; } kNames[] = {
+        {"BUTTON", "Button"}, {"EDIT", "Edit"}, {"STATIC", "Static"}, {"LISTBOX", "ListBox"},
+        {"COMBOBOX", "ComboBox"}, {"SCROLLBAR", "ScrollBar"}, {"MSCTLS_UPDOWN32", "msctls_updown32"},
+        {"MSCTLS_PROGRESS32", "msctls_progress32"}, {"SYSTABCONTROL32", "SysTabControl32"},
+        {"SYSTREEVIEW32", "SysTreeView32"}, {"TOOLTIPS_CLASS32", "tooltips_class32"},
+        {"TOOLBARWINDOW32", "ToolbarWindow32"}, {"MSCTLS_STATUSBAR32", "msctls_statusbar32"},
+    };
+    std::string name = rec->className;
+    for (const auto& n : kNames)
+        if (name == n.upper)
+            name = n.name;
+    int len = std::min<int>(static_cast<int>(name.size()), nMaxCount - 1);
+    std::memcpy(lpClassName, name.data(), static_cast<size_t>(len));
+    lpClassName[len] = '\0';
+    return len;
+}
+
+BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWndParent);
+    if (rec == nullptr)
+        return FALSE;
+    std::vector<HWND> kids = rec->children;
+    for (HWND c : kids) {
+        if (!::IsWindow(c))
+            continue;
+        if (!lpEnumFunc(c, lParam))
+            return FALSE;
+        if (!::EnumChildWindows(c, lpEnumFunc, lParam) && ::IsWindow(c) && !AfxFindWindowRecord(c)->children.empty())
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL EnumWindows(WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    for (HWND h : AfxTopLevelWindows())
+        if (::IsWindow(h) && !lpEnumFunc(h, lParam))
+            return FALSE;
+    return TRUE;
+}
+
+HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName)
+{
+    for (HWND h : AfxTopLevelWindows()) {
+        WindowRecord* rec = AfxFindWindowRecord(h);
+        if (rec == nullptr)
+            continue;
+        if (lpWindowName != nullptr && rec->text != lpWindowName)
+            continue;
+        if (lpClassName != nullptr) {
+            char buf[64];
+            ::GetClassName(h, buf, sizeof buf);
+            if (strcasecmp(buf, lpClassName) != 0 && strcasecmp(rec->className.c_str(), lpClassName) != 0)
+                continue;
+        }
+        return h;
+    }
+    return nullptr;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    BOOL wasVisible = (rec->style & WS_VISIBLE) ? TRUE : FALSE;
+    bool show = nCmdShow != SW_HIDE;
+    if (show != static_cast<bool>(wasVisible))
+        ::SendMessage(hWnd, WM_SHOWWINDOW, show, 0);
+    if (!::IsWindow(hWnd))
+        return wasVisible;
+    if (show)
+        rec->style |= WS_VISIBLE;
+    else
+        rec->style &= ~WS_VISIBLE;
+    switch (nCmdShow) {
+    case SW_HIDE: rec->outer->hide(); break;
+    case SW_SHOWMAXIMIZED: rec->outer->showMaximized(); break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE: rec->outer->showMinimized(); break;
+    case SW_RESTORE: rec->outer->showNormal(); break;
+    default: rec->outer->show(); break;
+    }
+    if (show && rec->parent == nullptr && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
+        nCmdShow != SW_SHOWMINNOACTIVE)
+        g_hWndActive = hWnd;
+    return wasVisible;
+}
+
+BOOL IsWindowVisible(HWND hWnd)
+{
+    for (WindowRecord* r = AfxFindWindowRecord(hWnd); r != nullptr; r = AfxFindWindowRecord(r->parent)) {
+        if (!(r->style & WS_VISIBLE))
+            return FALSE;
+        if (r->parent == nullptr)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    BOOL wasDisabled = (rec->style & WS_DISABLED) ? TRUE : FALSE;
+    if (static_cast<bool>(bEnable) == !wasDisabled)
+        return wasDisabled;
+    if (bEnable)
+        rec->style &= ~WS_DISABLED;
+    else
+        rec->style |= WS_DISABLED;
+    rec->outer->setEnabled(bEnable != 0);
+    if (!bEnable && ::GetFocus() == hWnd)
+        g_hWndFocus = nullptr;
+    ::SendMessage(hWnd, WM_ENABLE, bEnable, 0);
+    return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr && !(rec->style & WS_DISABLED) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr && rec->outer->isMinimized() ? TRUE : FALSE;
+}
+
+BOOL IsZoomed(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr && rec->outer->isMaximized() ? TRUE : FALSE;
+}
+
+HWND SetFocus(HWND hWnd)
+{
+    HWND old = ::GetFocus();
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return old;
+    g_hWndFocus = hWnd;
+    HWND top = ::GetAncestor(hWnd, GA_ROOT);
+    if (top != nullptr)
+        g_hWndActive = top;
+    if (rec->client != nullptr) {
+        if (rec->client->window() != nullptr && rec->client->window()->isVisible())
+            rec->client->window()->activateWindow();
+        rec->client->setFocus(Qt::OtherFocusReason);
+    }
+    return old;
+}
+
+HWND GetFocus()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (w != nullptr) {
+        HWND h = QtHwndFromWidget(w);
+        if (h != nullptr)
+            return h;
+    }
+    return ::IsWindow(g_hWndFocus) ? g_hWndFocus : nullptr;
+}
+
+void AfxNoteFocus(HWND hWnd) { g_hWndFocus = hWnd; }
+
+HWND SetCapture(HWND hWnd)
+{
+    HWND old = g_hWndCapture;
+    if (WindowRecord* rec = AfxFindWindowRecord(hWnd)) {
+        g_hWndCapture = hWnd;
+        if (rec->client != nullptr && rec->client->isVisible())
+            rec->client->grabMouse();
+    }
+    return old;
+}
+
+HWND GetCapture() { return ::IsWindow(g_hWndCapture) ? g_hWndCapture : nullptr; }
+
+BOOL ReleaseCapture()
+{
+    HWND old = g_hWndCapture;
+    g_hWndCapture = nullptr;
+    if (WindowRecord* rec = AfxFindWindowRecord(old)) {
+        if (rec->client != nullptr)
+            rec->client->releaseMouse();
+        ::SendMessage(old, WM_CAPTURECHANGED, 0, 0);
+    }
+    return TRUE;
+}
+
+HWND GetActiveWindow()
+{
+    QWidget* w = QApplication::activeWindow();
+    if (w != nullptr) {
+        HWND h = QtHwndFromWidget(w);
+        if (h != nullptr)
+            return h;
+    }
+    return ::IsWindow(g_hWndActive) ? g_hWndActive : nullptr;
+}
+
+HWND SetActiveWindow(HWND hWnd)
+{
+    HWND old = ::GetActiveWindow();
+    if (WindowRecord* rec = AfxFindWindowRecord(::GetAncestor(hWnd, GA_ROOT))) {
+        g_hWndActive = rec->hwnd;
+        rec->outer->activateWindow();
+    }
+    return old;
+}
+
+HWND GetForegroundWindow() { return ::GetActiveWindow(); }
+BOOL SetForegroundWindow(HWND hWnd) { ::SetActiveWindow(hWnd); return ::IsWindow(hWnd); }
+
+BOOL BringWindowToTop(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    return ::SetWindowPos(hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+BOOL FlashWindow(HWND hWnd, BOOL) { return ::IsWindow(hWnd); }
+
+BOOL SetWindowText(HWND hWnd, LPCTSTR lpString)
+{
+    return static_cast<BOOL>(::SendMessage(hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(lpString)));
+}
+
+int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount)
+{
+    if (lpString == nullptr || nMaxCount <= 0)
+        return 0;
+    lpString[0] = '\0';
+    return static_cast<int>(::SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
+}
+
+int GetWindowTextLength(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
+
+// ---------------------------------------------------------------- geometry
+BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    return ::SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+}
+
+BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    QRect g = rec->outer->geometry();
+    if (rec->parent == nullptr && rec->outer->isWindow())
+        g = QRect(rec->outer->pos(), rec->outer->size());
+    WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
+    if (uFlags & SWP_NOMOVE) {
+        wp.x = g.x();
+        wp.y = g.y();
+    }
+    if (uFlags & SWP_NOSIZE) {
+        wp.cx = g.width();
+        wp.cy = g.height();
+    }
+    ::SendMessage(hWnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!::IsWindow(hWnd))
+        return FALSE;
+    if (!(uFlags & SWP_NOMOVE) || !(uFlags & SWP_NOSIZE)) {
+        if (wp.x != g.x() || wp.y != g.y())
+            rec->outer->move(wp.x, wp.y);
+        if (rec->control != nullptr)
+            rec->control->AdjustHeight(wp.cy);
+        if (wp.cx != g.width() || wp.cy != g.height())
+            rec->outer->resize(std::max(0, wp.cx), std::max(0, wp.cy));
+    }
+    if (!(uFlags & SWP_NOZORDER)) {
+        std::vector<HWND> tops;
+        WindowRecord* p = AfxFindWindowRecord(rec->parent);
+        if (p != nullptr) {
+            auto& list = p->children;
+            list.erase(std::remove(list.begin(), list.end(), hWnd), list.end());
+            if (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) {
+                list.insert(list.begin(), hWnd);
+                rec->outer->raise();
+            } else if (hWndInsertAfter == HWND_BOTTOM || hWndInsertAfter == HWND_NOTOPMOST) {
+                list.push_back(hWnd);
+                rec->outer->lower();
+            } else {
+                auto it = std::find(list.begin(), list.end(), hWndInsertAfter);
+                list.insert(it == list.end() ? list.end() : it + 1, hWnd);
+                if (WindowRecord* a = AfxFindWindowRecord(hWndInsertAfter))
+                    rec->outer->stackUnder(a->outer);
+            }
+        } else if (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) {
+            rec->outer->raise();
+        }
+    }
+    if (uFlags & SWP_SHOWWINDOW)
+        ::ShowWindow(hWnd, SW_SHOWNA);
+    if (uFlags & SWP_HIDEWINDOW)
+        ::ShowWindow(hWnd, SW_HIDE);
+    if ((uFlags & SWP_FRAMECHANGED) && rec->control == nullptr)
+        AfxLayoutFrameParts(*rec);
+    ::SendMessage(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
+    return TRUE;
+}
+
+static QPoint ScreenOrigin(QWidget* w) { return w->mapToGlobal(QPoint(0, 0)); }
+
+BOOL GetWindowRect(HWND hWnd, LPRECT lpRect)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpRect == nullptr)
+        return FALSE;
+    QPoint o = ScreenOrigin(rec->outer);
+    QSize s = rec->outer->size();
+    *lpRect = RECT{o.x(), o.y(), o.x() + s.width(), o.y() + s.height()};
+    return TRUE;
+}
+
+BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpRect == nullptr)
+        return FALSE;
+    QSize s = rec->client->size();
+    *lpRect = RECT{0, 0, s.width(), s.height()};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpPoint == nullptr)
+        return FALSE;
+    QPoint o = ScreenOrigin(rec->client);
+    lpPoint->x += o.x();
+    lpPoint->y += o.y();
+    return TRUE;
+}
+
+BOOL ScreenToClient(HWND hWnd, LPPOINT lpPoint)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpPoint == nullptr)
+        return FALSE;
+    QPoint o = ScreenOrigin(rec->client);
+    lpPoint->x -= o.x();
+    lpPoint->y -= o.y();
+    return TRUE;
+}
+
+int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints)
+{
+    QPoint from(0, 0), to(0, 0);
+    if (WindowRecord* r = AfxFindWindowRecord(hWndFrom))
+        from = ScreenOrigin(r->client);
+    if (WindowRecord* r = AfxFindWindowRecord(hWndTo))
+        to = ScreenOrigin(r->client);
+    int dx = from.x() - to.x(), dy = from.y() - to.y();
+    for (UINT i = 0; i < cPoints; ++i) {
+        lpPoints[i].x += dx;
+        lpPoints[i].y += dy;
+    }
+    return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
+}
+
+HWND ChildWindowFromPointEx(HWND hwnd, POINT pt, UINT flags)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hwnd);
+    if (rec == nullptr)
+        return nullptr;
+    QSize s = rec->client->size();
+    if (pt.x < 0 || pt.y < 0 || pt.x >= s.width() || pt.y >= s.height())
+        return nullptr;
+    for (HWND c : rec->children) {
+        WindowRecord* cr = AfxFindWindowRecord(c);
+        if (cr == nullptr)
+            continue;
+        if ((flags & CWP_SKIPINVISIBLE) && !(cr->style & WS_VISIBLE))
+            continue;
+        if ((flags & CWP_SKIPDISABLED) && (cr->style & WS_DISABLED))
+            continue;
+        if (cr->outer->geometry().contains(QPoint(pt.x, pt.y)))
+            return c;
+    }
+    return hwnd;
+}
+
+HWND WindowFromPoint(POINT Point)
+{
+    QWidget* w = QApplication::widgetAt(QPoint(Point.x, Point.y));
+    return w != nullptr ? QtHwndFromWidget(w) : nullptr;
+}
+
+BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpwndpl == nullptr)
+        return FALSE;
+    lpwndpl->flags = 0;
+    lpwndpl->showCmd = rec->outer->isMaximized() ? SW_SHOWMAXIMIZED
+                     : rec->outer->isMinimized() ? SW_SHOWMINIMIZED
+                     : ((rec->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE);
+    lpwndpl->ptMinPosition = POINT{-1, -1};
+    lpwndpl->ptMaxPosition = POINT{-1, -1};
+    QRect g = rec->outer->isWindow() ? rec->outer->normalGeometry() : rec->outer->geometry();
+    if (!g.isValid())
+        g = rec->outer->geometry();
+    lpwndpl->rcNormalPosition = RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    return TRUE;
+}
+
+BOOL SetWindowPlacement(HWND hWnd, const WINDOWPLACEMENT* lpwndpl)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr || lpwndpl == nullptr)
+        return FALSE;
+    const RECT& r = lpwndpl->rcNormalPosition;
+    ::MoveWindow(hWnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+    if (lpwndpl->showCmd != SW_HIDE || (rec->style & WS_VISIBLE))
+        ::ShowWindow(hWnd, static_cast<int>(lpwndpl->showCmd));
+    return TRUE;
+}
+
+BOOL AdjustWindowRectEx(LPRECT, DWORD, BOOL, DWORD)
+{
+    // Windows have no frame of their own here: the window rectangle is the
+    // client rectangle plus the menu bar, which the caller cannot know.
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- painting
+BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    if (lpRect == nullptr)
+        rec->client->update();
+    else
+        rec->client->update(QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top));
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT*) { return ::IsWindow(hWnd); }
+
+BOOL UpdateWindow(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    if (rec->client->isVisible())
+        rec->client->repaint();
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, void*, UINT flags)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    if (flags & (RDW_INVALIDATE | RDW_ERASE | RDW_FRAME))
+        ::InvalidateRect(hWnd, lprcUpdate, TRUE);
+    if (flags & RDW_UPDATENOW)
+        ::UpdateWindow(hWnd);
+    return TRUE;
+}
+
+BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT*, const RECT*)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    // Child windows move with the contents; the area is painted again.
+    for (HWND c : rec->children)
+        if (WindowRecord* cr = AfxFindWindowRecord(c))
+            cr->outer->move(cr->outer->pos() + QPoint(XAmount, YAmount));
+    rec->client->update();
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- timers
+UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerFunc)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return 0;
+    QTimer*& t = rec->timers[nIDEvent];
+    if (t == nullptr) {
+        t = new QTimer;
+        QObject::connect(t, &QTimer::timeout, t, [hWnd, nIDEvent]() {
+            WindowRecord* r = AfxFindWindowRecord(hWnd);
+            if (r == nullptr)
+                return;
+            auto it = r->timerProcs.find(nIDEvent);
+            if (it != r->timerProcs.end() && it->second != nullptr)
+                it->second(hWnd, WM_TIMER, nIDEvent, ::GetMessageTime());
+            else
+                ::SendMessage(hWnd, WM_TIMER, nIDEvent, 0);
+        });
+    }
+    rec->timerProcs[nIDEvent] = lpTimerFunc;
+    t->start(static_cast<int>(std::max<UINT>(uElapse, 10)));
+    return nIDEvent == 0 ? 1 : nIDEvent;
+}
+
+BOOL KillTimer(HWND hWnd, UINT_PTR uIDEvent)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return FALSE;
+    auto it = rec->timers.find(uIDEvent);
+    if (it == rec->timers.end())
+        return FALSE;
+    it->second->stop();
+    it->second->deleteLater();
+    rec->timers.erase(it);
+    rec->timerProcs.erase(uIDEvent);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------- keyboard, mouse, cursor
+SHORT GetKeyState(int nVirtKey)
+{
+    Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | g_afxKeyModifiers;
+    bool down = false;
+    switch (nVirtKey) {
+    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: down = mods & Qt::ShiftModifier; break;
+    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: down = mods & Qt::ControlModifier; break;
+    case VK_MENU: case VK_LMENU: case VK_RMENU: down = mods & Qt::AltModifier; break;
+    case VK_LBUTTON: down = g_afxMouseButtons & Qt::LeftButton; break;
+    case VK_RBUTTON: down = g_afxMouseButtons & Qt::RightButton; break;
+    default: break;
+    }
+    return down ? static_cast<SHORT>(0x8000) : 0;
+}
+
+SHORT GetAsyncKeyState(int vKey) { return ::GetKeyState(vKey); }
+
+BOOL GetCursorPos(LPPOINT lpPoint)
+{
+    if (lpPoint == nullptr)
+        return FALSE;
+    QPoint p = QCursor::pos();
+    if (p.isNull())
+        p = g_afxLastCursorPos;
+    *lpPoint = POINT{p.x(), p.y()};
+    return TRUE;
+}
+
+BOOL SetCursorPos(int X, int Y)
+{
+    QCursor::setPos(X, Y);
+    g_afxLastCursorPos = QPoint(X, Y);
+    return TRUE;
+}
+
+namespace {
+HCURSOR g_hCursor = nullptr;
+}
+
+HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
+{
+    // Standard cursors are named by their id; the handle carries it.
+    if (IS_INTRESOURCE(lpCursorName))
+        return reinterpret_cast<HCURSOR>(const_cast<LPTSTR>(lpCursorName));
+    return reinterpret_cast<HCURSOR>(static_cast<uintptr_t>(32512));
+}
+
+static Qt::CursorShape ShapeOfCursor(HCURSOR h)
+{
+    switch (reinterpret_cast<uintptr_t>(h)) {
+    case 32513: return Qt::IBeamCursor;
+    case 32514: return Qt::WaitCursor;
+    case 32515: return Qt::CrossCursor;
+    case 32516: return Qt::UpArrowCursor;
+    case 32646: return Qt::SizeAllCursor;
+    case 32642: return Qt::SizeFDiagCursor;
+    case 32643: return Qt::SizeBDiagCursor;
+    case 32644: return Qt::SizeHorCursor;
+    case 32645: return Qt::SizeVerCursor;
+    case 32648: return Qt::ForbiddenCursor;
+    case 32649: return Qt::PointingHandCursor;
+    case 32650: return Qt::BusyCursor;
+    case 32651: return Qt::WhatsThisCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    HCURSOR old = g_hCursor;
+    g_hCursor = hCursor;
+    QWidget* w = QApplication::widgetAt(QCursor::pos());
+    if (w != nullptr && hCursor != nullptr)
+        w->setCursor(QCursor(ShapeOfCursor(hCursor)));
+    return old;
+}
+
+HCURSOR GetCursor() { return g_hCursor; }
+int ShowCursor(BOOL bShow) { return bShow ? 0 : -1; }
+UINT GetDoubleClickTime() { return static_cast<UINT>(QApplication::doubleClickInterval()); }
+
+// ---------------------------------------------------------------- message box sounds
+BOOL MessageBeep(UINT)
+{
+    ++g_nBeeps;
+    QApplication::beep();
+    return TRUE;
+}
+
+int AfxGetMessageBeepCount() { return g_nBeeps; }

@@ -1,0 +1,688 @@
+// The table of live windows: handles, creation and destruction of the Qt
+// side of each window, and the translation of Qt events into messages.
+#include "platform/gui/window_table_qt.h"
+
+#include "platform/gui/dc_qt.h"
+#include "platform/gui/font_engine_qt.h"
+#include "platform/gui/gdi_api.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace {
+
+std::unordered_map<uintptr_t, WindowRecord*>& Table()
+{
+    static std::unordered_map<uintptr_t, WindowRecord*> table;
+    return table;
+}
+std::vector<HWND>& TopLevels()
+{
+    static std::vector<HWND> list;
+    return list;
+}
+uintptr_t g_nextHandle = 0x10000;
+
+const char* kHwndProperty = "stirpexHwnd";
+
+// Frames of messages that came from Qt events: DefWindowProc marks the frame
+// so that the event goes on to Qt's own handling.
+struct QtDispatchFrame {
+    HWND hWnd;
+    UINT message;
+    bool defaulted;
+};
+std::vector<QtDispatchFrame>& QtFrames()
+{
+    static std::vector<QtDispatchFrame> frames;
+    return frames;
+}
+
+// Sends a message that stands for a Qt event; true when the window left it
+// to the default processing.
+bool SendFromQt(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult = nullptr)
+{
+    QtFrames().push_back({hWnd, message, false});
+    LRESULT r = ::SendMessage(hWnd, message, wParam, lParam);
+    bool defaulted = QtFrames().back().defaulted;
+    QtFrames().pop_back();
+    if (pResult != nullptr)
+        *pResult = r;
+    return defaulted;
+}
+
+// Container of a generic window: lays out menu bar, scroll bars and client.
+class QtFrameContainer : public QWidget {
+public:
+    QtFrameContainer(HWND hWnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hWnd(hWnd) {}
+    HWND m_hWnd;
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd))
+            AfxLayoutFrameParts(*rec);
+    }
+};
+
+UINT KeyFlagsFromQt(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton)
+        f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier)
+        f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier)
+        f |= MK_CONTROL;
+    return f;
+}
+
+}  // namespace
+
+// Key state as the last Qt input event left it.
+Qt::KeyboardModifiers g_afxKeyModifiers;
+Qt::MouseButtons g_afxMouseButtons;
+QPoint g_afxLastCursorPos;
+
+UINT AfxVirtualKeyFromQt(int key);
+
+// ---------------------------------------------------------------- text conversion
+QString AfxToQString(const CString& s) { return QString::fromStdString(CStringToUtf8(s)); }
+QString AfxToQString(LPCTSTR s) { return s == nullptr ? QString() : QString::fromStdString(Cp1252ToUtf8(s)); }
+CString AfxFromQString(const QString& s) { return CStringFromUtf8(s.toStdString()); }
+
+// ---------------------------------------------------------------- table
+WindowRecord* AfxFindWindowRecord(HWND hWnd)
+{
+    if (hWnd == nullptr)
+        return nullptr;
+    auto it = Table().find(reinterpret_cast<uintptr_t>(hWnd));
+    return it == Table().end() ? nullptr : it->second;
+}
+
+std::vector<HWND> AfxTopLevelWindows() { return TopLevels(); }
+
+HWND AfxAllocWindowHandle(WindowRecord* rec)
+{
+    HWND h = reinterpret_cast<HWND>(g_nextHandle);
+    g_nextHandle += 4;  // never reused: a stale handle never names a new window
+    Table()[reinterpret_cast<uintptr_t>(h)] = rec;
+    rec->hwnd = h;
+    return h;
+}
+
+void AfxFreeWindowHandle(HWND hWnd) { Table().erase(reinterpret_cast<uintptr_t>(hWnd)); }
+
+QWidget* QtWidgetFromHwnd(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr ? rec->client.data() : nullptr;
+}
+
+QPainter* QtPaintPainterFromHwnd(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    return rec != nullptr ? rec->paintPainter : nullptr;
+}
+
+HWND QtHwndFromWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        QVariant v = w->property(kHwndProperty);
+        if (v.isValid()) {
+            HWND h = reinterpret_cast<HWND>(static_cast<uintptr_t>(v.toULongLong()));
+            if (AfxFindWindowRecord(h) != nullptr)
+                return h;
+        }
+    }
+    return nullptr;
+}
+
+QFont AfxQFontFromHfont(HFONT hFont)
+{
+    LOGFONT lf{};
+    if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0) {
+        hFont = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        if (hFont == nullptr || ::GetObject(hFont, sizeof(lf), &lf) == 0)
+            return QApplication::font();
+    }
+    auto real = gdi::RealizeFont(lf, 1.0, 1.0, 96);
+    QFont f(real ? real->family : gdi::ResolveFaceName(lf.lfFaceName, lf.lfPitchAndFamily));
+    int px = real ? qRound(real->em) : (lf.lfHeight < 0 ? -lf.lfHeight : (lf.lfHeight == 0 ? 13 : lf.lfHeight));
+    f.setPixelSize(std::max(1, px));
+    f.setWeight(lf.lfWeight >= FW_BOLD ? QFont::Bold : (lf.lfWeight >= FW_SEMIBOLD ? QFont::DemiBold : QFont::Normal));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    return f;
+}
+
+// ---------------------------------------------------------------- creation
+static std::string UpperClassName(LPCTSTR name)
+{
+    std::string s = (name == nullptr || IS_INTRESOURCE(name)) ? std::string("AFXWND") : std::string(name);
+    for (char& c : s)
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+static void InstallHwndProperty(QWidget* w, HWND h)
+{
+    w->setProperty(kHwndProperty, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(h)));
+}
+
+HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
+{
+    CREATESTRUCT cs = csIn;
+    auto* rec = new WindowRecord;
+    rec->className = UpperClassName(cs.lpszClass);
+    rec->style = static_cast<DWORD>(cs.style);
+    rec->exStyle = cs.dwExStyle;
+    rec->text = cs.lpszName != nullptr ? CString(cs.lpszName) : CString();
+    bool child = (rec->style & WS_CHILD) != 0;
+    WindowRecord* parentRec = AfxFindWindowRecord(cs.hwndParent);
+    if (child) {
+        if (parentRec == nullptr) {
+            delete rec;
+            return nullptr;
+        }
+        rec->parent = cs.hwndParent;
+        rec->id = static_cast<UINT>(reinterpret_cast<uintptr_t>(cs.hMenu));
+    } else {
+        // A pop-up's owner is the top-level window of the window given.
+        HWND owner = cs.hwndParent;
+        while (WindowRecord* o = AfxFindWindowRecord(owner)) {
+            if (o->parent == nullptr)
+                break;
+            owner = o->parent;
+        }
+        rec->owner = AfxFindWindowRecord(owner) != nullptr ? owner : nullptr;
+        rec->menu = cs.hMenu;
+    }
+    HWND h = AfxAllocWindowHandle(rec);
+    rec->wndProc = &AfxWndProc;
+    if (pWnd == nullptr) {
+        pWnd = new CWnd;
+        pWnd->m_bTemporary = TRUE;
+    }
+    rec->pWnd = pWnd;
+    pWnd->m_hWnd = h;
+
+    // Qt side
+    QWidget* qtParent = nullptr;
+    Qt::WindowFlags flags;
+    if (child) {
+        qtParent = parentRec->client;
+    } else {
+        WindowRecord* ownerRec = AfxFindWindowRecord(rec->owner);
+        qtParent = ownerRec != nullptr ? ownerRec->outer.data() : nullptr;
+        flags = (rec->style & WS_POPUP) ? Qt::Dialog : Qt::Window;
+        if (rec->style & WS_CAPTION)
+            flags |= Qt::WindowTitleHint;
+        if (rec->style & WS_SYSMENU)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((rec->style & WS_POPUP) && !(rec->style & WS_CAPTION))
+            flags = Qt::Tool | Qt::FramelessWindowHint;
+    }
+    rec->control = AfxCreateControlImpl(rec->className, *rec);
+    if (rec->control != nullptr) {
+        QWidget* w = rec->control->Widget();
+        if (!child) {
+            w->setParent(qtParent, flags);
+        } else {
+            w->setParent(qtParent);
+        }
+        rec->outer = w;
+        rec->client = w;
+        InstallHwndProperty(w, h);
+        auto* filter = new QtWindowEventFilter(h, w);
+        w->installEventFilter(filter);
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            inner->installEventFilter(filter);
+    } else {
+        auto* outer = new QtFrameContainer(h, qtParent, child ? Qt::WindowFlags() : flags);
+        auto* client = new QtWindowWidget(h, outer, Qt::WindowFlags());
+        rec->outer = outer;
+        rec->client = client;
+        InstallHwndProperty(outer, h);
+        InstallHwndProperty(client, h);
+        outer->installEventFilter(new QtWindowEventFilter(h, outer));
+        client->setMouseTracking(true);
+        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus) : Qt::StrongFocus);
+        outer->setFocusProxy(client);
+        if (rec->style & WS_HSCROLL)
+            rec->scroll[SB_HORZ].visible = true;
+        if (rec->style & WS_VSCROLL)
+            rec->scroll[SB_VERT].visible = true;
+    }
+    if (!child)
+        rec->outer->setWindowTitle(AfxToQString(rec->text));
+    rec->outer->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (rec->style & WS_DISABLED)
+        rec->outer->setEnabled(false);
+    int x = cs.x == CW_USEDEFAULT ? 0 : cs.x;
+    int y = cs.y == CW_USEDEFAULT ? 0 : cs.y;
+    int cx = cs.cx == CW_USEDEFAULT ? 640 : cs.cx;
+    int cy = cs.cy == CW_USEDEFAULT ? 480 : cs.cy;
+    if (rec->control != nullptr)
+        rec->control->AdjustHeight(cy);
+    rec->outer->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
+    if (child) {
+        parentRec->children.push_back(h);
+        rec->outer->raise();
+    } else {
+        TopLevels().push_back(h);
+    }
+    rec->outer->setFont(AfxQFontFromHfont(nullptr));
+    if (rec->menu != nullptr)
+        AfxAttachMenuBar(*rec);
+    AfxLayoutFrameParts(*rec);
+
+    // Messages of creation
+    if (!::SendMessage(h, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs))) {
+        ::DestroyWindow(h);
+        return nullptr;
+    }
+    if (::SendMessage(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+        ::DestroyWindow(h);
+        return nullptr;
+    }
+    if (!::IsWindow(h))
+        return nullptr;
+    rec->created = true;
+    RECT rc;
+    ::GetClientRect(h, &rc);
+    ::SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right, rc.bottom));
+    if (rec->style & WS_VISIBLE) {
+        rec->style &= ~WS_VISIBLE;
+        ::ShowWindow(h, SW_SHOW);
+    }
+    if (child && !(rec->exStyle & WS_EX_NOPARENTNOTIFY))
+        ::SendMessage(rec->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, rec->id), reinterpret_cast<LPARAM>(h));
+    return h;
+}
+
+void AfxLayoutFrameParts(WindowRecord& rec)
+{
+    if (rec.outer == nullptr || rec.client == nullptr || rec.outer == rec.client)
+        return;
+    QRect r = rec.outer->rect();
+    if (rec.menuBar != nullptr) {
+        int mh = rec.menuBar->sizeHint().height();
+        rec.menuBar->setGeometry(0, 0, r.width(), mh);
+        r.setTop(mh);
+    }
+    const int sbw = 16;
+    bool hs = rec.scroll[SB_HORZ].visible;
+    bool vs = rec.scroll[SB_VERT].visible;
+    if (vs) {
+        if (rec.vScroll == nullptr)
+            AfxSyncScrollBar(rec, SB_VERT);
+        rec.vScroll->setGeometry(r.right() + 1 - sbw, r.top(), sbw, r.height() - (hs ? sbw : 0));
+        rec.vScroll->show();
+    } else if (rec.vScroll != nullptr) {
+        rec.vScroll->hide();
+    }
+    if (hs) {
+        if (rec.hScroll == nullptr)
+            AfxSyncScrollBar(rec, SB_HORZ);
+        rec.hScroll->setGeometry(r.left(), r.bottom() + 1 - sbw, r.width() - (vs ? sbw : 0), sbw);
+        rec.hScroll->show();
+    } else if (rec.hScroll != nullptr) {
+        rec.hScroll->hide();
+    }
+    if (vs)
+        r.setRight(r.right() - sbw);
+    if (hs)
+        r.setBottom(r.bottom() - sbw);
+    rec.client->setGeometry(r.left(), r.top(), std::max(0, r.width()), std::max(0, r.height()));
+}
+
+UINT AfxScrollCodeFromQt(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return SB_ENDSCROLL;
+    }
+}
+
+void AfxSyncScrollBar(WindowRecord& rec, int nBar)
+{
+    if (rec.outer == nullptr || rec.outer == rec.client)
+        return;
+    QPointer<QScrollBar>& sb = nBar == SB_HORZ ? rec.hScroll : rec.vScroll;
+    if (sb == nullptr) {
+        sb = new QScrollBar(nBar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, rec.outer);
+        HWND h = rec.hwnd;
+        UINT msg = nBar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+        QScrollBar* bar = sb;
+        QObject::connect(bar, &QScrollBar::actionTriggered, bar, [h, msg, bar, nBar](int action) {
+            WindowRecord* r = AfxFindWindowRecord(h);
+            if (r == nullptr)
+                return;
+            UINT code = AfxScrollCodeFromQt(action);
+            if (code == SB_ENDSCROLL)
+                return;
+            int pos = bar->sliderPosition();
+            r->scroll[nBar].nTrackPos = pos;
+            // The window moves the thumb itself (SetScrollPos), as on Windows.
+            bar->blockSignals(true);
+            bar->setSliderPosition(r->scroll[nBar].nPos);
+            bar->blockSignals(false);
+            ::SendMessage(h, msg, MAKEWPARAM(code, pos), 0);
+            if (code == SB_THUMBTRACK)
+                ::SendMessage(h, msg, MAKEWPARAM(SB_THUMBPOSITION, pos), 0);
+            ::SendMessage(h, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+        });
+    }
+    const WindowScrollInfo& si = rec.scroll[nBar];
+    sb->blockSignals(true);
+    int maxPos = si.nPage > 0 ? si.nMax - static_cast<int>(si.nPage) + 1 : si.nMax;
+    sb->setRange(si.nMin, std::max(si.nMin, maxPos));
+    sb->setPageStep(si.nPage > 0 ? static_cast<int>(si.nPage) : 10);
+    sb->setValue(si.nPos);
+    sb->blockSignals(false);
+}
+
+// ---------------------------------------------------------------- destruction
+static void DestroyRecursive(HWND h)
+{
+    WindowRecord* rec = AfxFindWindowRecord(h);
+    if (rec == nullptr || rec->destroying)
+        return;
+    rec->destroying = true;
+    if (::GetCapture() == h)
+        ::ReleaseCapture();
+    // Owned pop-ups go first.
+    for (HWND top : AfxTopLevelWindows()) {
+        WindowRecord* t = AfxFindWindowRecord(top);
+        if (t != nullptr && t->owner == h)
+            ::DestroyWindow(top);
+    }
+    if (rec->outer != nullptr && !rec->outer->isHidden())
+        rec->outer->hide();
+    ::SendMessage(h, WM_DESTROY, 0, 0);
+    std::vector<HWND> kids = rec->children;
+    for (HWND c : kids)
+        DestroyRecursive(c);
+    for (auto& t : rec->timers)
+        delete t.second;
+    rec->timers.clear();
+    ::SendMessage(h, WM_NCDESTROY, 0, 0);
+
+    // Unlink and free
+    if (WindowRecord* p = AfxFindWindowRecord(rec->parent))
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), h), p->children.end());
+    auto& tops = TopLevels();
+    tops.erase(std::remove(tops.begin(), tops.end(), h), tops.end());
+    AfxFreeWindowHandle(h);
+    if (rec->pWnd != nullptr) {
+        if (rec->pWnd->m_hWnd == h)
+            rec->pWnd->m_hWnd = nullptr;
+        if (rec->pWnd->m_bTemporary)
+            delete rec->pWnd;
+    }
+    if (rec->outer != nullptr) {
+        rec->outer->setProperty(kHwndProperty, QVariant());
+        rec->outer->deleteLater();
+    }
+    delete rec->control;
+    delete rec;
+}
+
+void AfxDestroyWindowImpl(HWND hWnd)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    HWND parent = rec != nullptr ? rec->parent : nullptr;
+    UINT id = rec != nullptr ? rec->id : 0;
+    bool notify = rec != nullptr && parent != nullptr && !(rec->exStyle & WS_EX_NOPARENTNOTIFY);
+    if (notify)
+        ::SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, id), reinterpret_cast<LPARAM>(hWnd));
+    DestroyRecursive(hWnd);
+}
+
+// ---------------------------------------------------------------- Qt events
+QtWindowWidget::QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_hWnd(hWnd)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool QtWindowWidget::event(QEvent* e)
+{
+    if (e->type() != QEvent::Paint && AfxHandleQtEvent(m_hWnd, this, e))
+        return true;
+    return QWidget::event(e);
+}
+
+void QtWindowWidget::paintEvent(QPaintEvent* e)
+{
+    WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+    if (rec == nullptr || rec->destroying)
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(e->region());
+    QPainter* saved = rec->paintPainter;
+    rec->paintPainter = &painter;
+    rec->paintRect = e->rect();
+    HDC hdc = QtCreateHdcForPainter(&painter, this);
+    ::SendMessage(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    QtReleaseHdc(hdc);
+    if (AfxFindWindowRecord(m_hWnd) == rec) {
+        ::SendMessage(m_hWnd, WM_PAINT, 0, 0);
+        if (AfxFindWindowRecord(m_hWnd) == rec)
+            rec->paintPainter = saved;
+    }
+}
+
+bool QtWindowEventFilter::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w == nullptr)
+        return false;
+    return AfxHandleQtEvent(m_hWnd, w, e);
+}
+
+static LPARAM PointParam(const QPoint& p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
+
+bool AfxPreTranslateInput(MSG* pMsg);
+
+bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
+{
+    WindowRecord* rec = AfxFindWindowRecord(h);
+    if (rec == nullptr || rec->destroying || !rec->created)
+        return false;
+    bool isControl = rec->control != nullptr;
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (widget == rec->outer && rec->outer != rec->client)
+            return false;  // menu bar and scroll bars handle their own
+        QPoint pos = widget->mapTo(rec->client, me->position().toPoint());
+        if (widget == rec->client)
+            pos = me->position().toPoint();
+        g_afxKeyModifiers = me->modifiers();
+        g_afxMouseButtons = me->buttons();
+        g_afxLastCursorPos = me->globalPosition().toPoint();
+        UINT flags = KeyFlagsFromQt(me->buttons(), me->modifiers());
+        UINT msg = WM_MOUSEMOVE;
+        int base = me->button() == Qt::LeftButton ? WM_LBUTTONDOWN
+                 : me->button() == Qt::RightButton ? WM_RBUTTONDOWN
+                 : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
+        if (e->type() != QEvent::MouseMove) {
+            if (base == 0)
+                return false;
+            msg = e->type() == QEvent::MouseButtonPress ? base
+                : e->type() == QEvent::MouseButtonRelease ? base + 1 : base + 2;
+        } else {
+            LRESULT handled = 0;
+            SendFromQt(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), &handled);
+        }
+        if (e->type() == QEvent::MouseButtonPress && !isControl && rec->client->focusPolicy() != Qt::NoFocus &&
+            ::GetFocus() != h && (rec->style & WS_CHILD))
+            ::SetFocus(h);
+        MSG m{h, msg, flags, PointParam(pos), 0, {0, 0}};
+        if (AfxPreTranslateInput(&m))
+            return true;
+        if (!::IsWindow(h))
+            return true;
+        bool defaulted = SendFromQt(h, msg, flags, PointParam(pos));
+        if (msg == WM_RBUTTONUP && defaulted && !isControl) {
+            QPoint g = me->globalPosition().toPoint();
+            SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), PointParam(g));
+        }
+        return isControl ? !defaulted : false;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        UINT flags = KeyFlagsFromQt(we->buttons(), we->modifiers());
+        QPoint g = we->globalPosition().toPoint();
+        bool defaulted = SendFromQt(h, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(static_cast<short>(we->angleDelta().y()))),
+                                    PointParam(g));
+        return !defaulted;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        g_afxKeyModifiers = ke->modifiers();
+        UINT vk = AfxVirtualKeyFromQt(ke->key());
+        bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
+        bool down = e->type() == QEvent::KeyPress;
+        UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+        LPARAM lp = 1 | (ke->isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (1u << 31)) | (alt ? (1 << 29) : 0);
+        HWND target = h;
+        if (vk != 0) {
+            MSG m{target, msg, vk, lp, 0, {0, 0}};
+            if (AfxPreTranslateInput(&m))
+                return true;
+            if (!::IsWindow(h))
+                return true;
+            bool defaulted = SendFromQt(target, msg, vk, lp);
+            if (!defaulted)
+                return true;
+        }
+        if (down && !ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier && vk >= 'A' && vk <= 'Z')) {
+            CString t = AfxFromQString(ke->text());
+            bool allDefault = true;
+            for (int i = 0; i < t.GetLength(); ++i) {
+                UINT ch = static_cast<unsigned char>(t[i]);
+                MSG m{target, alt ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, ch, lp, 0, {0, 0}};
+                if (AfxPreTranslateInput(&m))
+                    return true;
+                if (!SendFromQt(target, m.message, ch, lp))
+                    allDefault = false;
+            }
+            if (!allDefault)
+                return true;
+        }
+        return false;
+    }
+    case QEvent::FocusIn:
+        if (widget == rec->client || isControl) {
+            SendFromQt(h, WM_SETFOCUS, 0, 0);
+            if (isControl)
+                rec->control->FocusChanged(*rec, true);
+        }
+        return false;
+    case QEvent::FocusOut:
+        if (widget == rec->client || isControl) {
+            SendFromQt(h, WM_KILLFOCUS, 0, 0);
+            if (isControl && ::IsWindow(h))
+                rec->control->FocusChanged(*rec, false);
+        }
+        return false;
+    case QEvent::Resize:
+        if (widget == rec->client && rec->redraw) {
+            QSize s = rec->client->size();
+            SendFromQt(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
+        }
+        return false;
+    case QEvent::Move:
+        if (widget == rec->outer)
+            SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->pos()));
+        return false;
+    case QEvent::Close:
+        if (widget == rec->outer) {
+            static_cast<QCloseEvent*>(e)->ignore();
+            ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        }
+        return false;
+    case QEvent::ContextMenu: {
+        if (widget == rec->outer && rec->outer != rec->client)
+            return false;
+        auto* ce = static_cast<QContextMenuEvent*>(e);
+        if (ce->reason() == QContextMenuEvent::Mouse && !isControl)
+            return true;  // sent on WM_RBUTTONUP
+        QPoint g = ce->reason() == QContextMenuEvent::Mouse ? ce->globalPos() : QPoint(-1, -1);
+        LPARAM lp = ce->reason() == QContextMenuEvent::Mouse ? PointParam(g) : static_cast<LPARAM>(-1);
+        return !SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), lp);
+    }
+    default:
+        return false;
+    }
+}
+
+// Marks the Qt frame of a message as left to the default processing.
+bool AfxMarkQtDefault(HWND hWnd, UINT message)
+{
+    auto& frames = QtFrames();
+    if (!frames.empty() && frames.back().hWnd == hWnd && frames.back().message == message) {
+        frames.back().defaulted = true;
+        return true;
+    }
+    return false;
+}
+
+HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y,
+                    int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam)
+{
+    CREATESTRUCT cs{};
+    cs.dwExStyle = dwExStyle;
+    cs.lpszClass = lpClassName;
+    cs.lpszName = lpWindowName;
+    cs.style = static_cast<LONG>(dwStyle);
+    cs.x = X;
+    cs.y = Y;
+    cs.cx = nWidth;
+    cs.cy = nHeight;
+    cs.hwndParent = hWndParent;
+    cs.hMenu = hMenu;
+    cs.lpCreateParams = lpParam;
+    return AfxCreateWindow(nullptr, cs);
+}
+
+HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName)
+{
+    if (IS_INTRESOURCE(lpIconName)) {
+        UINT id = static_cast<UINT>(reinterpret_cast<uintptr_t>(lpIconName));
+        if (id >= 32512 && id <= 32517)
+            return reinterpret_cast<HICON>(static_cast<uintptr_t>(id));
+        if (::FindResource(nullptr, lpIconName, RT_GROUP_ICON) != nullptr || ::FindResource(nullptr, lpIconName, RT_ICON) != nullptr)
+            return reinterpret_cast<HICON>(static_cast<uintptr_t>(id));
+    }
+    return nullptr;
+}

@@ -1,0 +1,155 @@
+// Private: the table of live windows and the Qt side of each window.
+// Included only by platform/gui .cpp files.
+#pragma once
+
+#include "platform/gui/wnd.h"
+#include "platform/gui/window_qt.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class QTimer;
+class QMenuBar;
+class QScrollBar;
+class QPainter;
+struct WindowRecord;
+
+// The default procedure of one standard control class, acting on its widget.
+class ControlImpl {
+public:
+    virtual ~ControlImpl() = default;
+    // The widget of the control; becomes the window's widget.
+    virtual QWidget* Widget() = 0;
+    // Default handling of a message; false leaves it to the generic default.
+    virtual bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+    // The window's style changed (ModifyStyle, SetWindowLong).
+    virtual void StyleChanged(WindowRecord&) {}
+    // The window's text changed through the generic default.
+    virtual void TextChanged(WindowRecord&) {}
+    // The font of the window changed.
+    virtual void FontChanged(WindowRecord&) {}
+    // The control gained or lost the focus (notifications like EN_SETFOCUS).
+    virtual void FocusChanged(WindowRecord&, bool) {}
+    // The height a control really takes (closed combo boxes).
+    virtual void AdjustHeight(int&) const {}
+};
+
+// Scroll state of a window's own scroll bar (WS_HSCROLL / WS_VSCROLL).
+struct WindowScrollInfo {
+    int nMin = 0;
+    int nMax = 100;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+    bool visible = false;
+};
+
+struct WindowRecord {
+    HWND hwnd = nullptr;
+    CWnd* pWnd = nullptr;          // the object, permanent or temporary
+    WNDPROC wndProc = nullptr;     // current window procedure
+    std::string className;         // upper case ("BUTTON", "EDIT", "#32770", "AFXWND" ...)
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT id = 0;
+    HWND parent = nullptr;         // child windows
+    HWND owner = nullptr;          // pop-up and overlapped windows
+    std::vector<HWND> children;    // Z order, top first
+    CString text;
+    HFONT font = nullptr;
+    HMENU menu = nullptr;
+    HICON iconSmall = nullptr;
+    HICON iconBig = nullptr;
+    LONG_PTR userData = 0;
+    bool destroying = false;
+    bool created = false;
+    bool redraw = true;
+    bool acceptFiles = false;
+    QPointer<QWidget> outer;       // the whole window (menu bar and scroll bars included)
+    QPointer<QWidget> client;      // the client area; children live here
+    QPointer<QMenuBar> menuBar;
+    QPointer<QScrollBar> hScroll;
+    QPointer<QScrollBar> vScroll;
+    WindowScrollInfo scroll[2];
+    ControlImpl* control = nullptr;
+    QPainter* paintPainter = nullptr;
+    QRect paintRect;
+    // Dialogs: base units of the dialog font, the font made from the
+    // template (deleted with the window) and the default button id.
+    int dlgBaseX = 0;
+    int dlgBaseY = 0;
+    HFONT dlgFont = nullptr;
+    UINT defId = IDOK;
+    std::map<UINT_PTR, QTimer*> timers;
+    std::map<UINT_PTR, TIMERPROC> timerProcs;
+};
+
+// ---------------------------------------------------------------- table
+WindowRecord* AfxFindWindowRecord(HWND hWnd);
+std::vector<HWND> AfxTopLevelWindows();
+HWND AfxAllocWindowHandle(WindowRecord* rec);
+void AfxFreeWindowHandle(HWND hWnd);
+
+// ---------------------------------------------------------------- creation
+// Creates the window of a CREATESTRUCT for an object (nullptr: a temporary
+// object is made). Answers the handle, or nullptr when WM_CREATE failed.
+HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& cs);
+// Creates the control implementation of a standard class name (upper case),
+// or nullptr for a generic window.
+ControlImpl* AfxCreateControlImpl(const std::string& className, WindowRecord& rec);
+
+// ---------------------------------------------------------------- Qt events
+// Turns a Qt event of a window's widget into its message; true when the
+// window handled it and Qt must not.
+bool AfxHandleQtEvent(HWND hWnd, QWidget* widget, QEvent* event);
+// Sends a notification WM_COMMAND from a control to its parent.
+void AfxNotifyParent(WindowRecord& rec, UINT code);
+// Sends WM_NOTIFY with the given header to the parent.
+LRESULT AfxNotifyParentNM(WindowRecord& rec, NMHDR* hdr);
+// The Qt font for a font handle (nullptr: the default GUI font).
+QFont AfxQFontFromHfont(HFONT hFont);
+// Creates or refreshes the Qt menu bar of a window's menu.
+void AfxAttachMenuBar(WindowRecord& rec);
+// Destroys a window and its children (the work of DestroyWindow).
+void AfxDestroyWindowImpl(HWND hWnd);
+// Marks the Qt event being sent as left to the default processing.
+bool AfxMarkQtDefault(HWND hWnd, UINT message);
+// Re-lays out the outer widget's menu bar, scroll bars and client.
+void AfxLayoutFrameParts(WindowRecord& rec);
+// The scroll request of a Qt slider action (SB_ENDSCROLL for none).
+UINT AfxScrollCodeFromQt(int action);
+// Applies a window's scroll state to its Qt scroll bar.
+void AfxSyncScrollBar(WindowRecord& rec, int nBar);
+
+// Widget of generic windows: every Qt event becomes a message.
+class QtWindowWidget : public QWidget {
+public:
+    QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags);
+    HWND m_hWnd;
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Event filter of control widgets (and the parts of a frame).
+class QtWindowEventFilter : public QObject {
+public:
+    QtWindowEventFilter(HWND hWnd, QObject* parent) : QObject(parent), m_hWnd(hWnd) {}
+    HWND m_hWnd;
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A drop handle for WM_DROPFILES (tests and Qt drops).
+HDROP AfxCreateDropHandle(const std::vector<CString>& files, POINT pt);
+
+// Windows-1252 <-> QString
+QString AfxToQString(const CString& s);
+QString AfxToQString(LPCTSTR s);
+CString AfxFromQString(const QString& s);
+// Dialog-style text: "&" marks a mnemonic in both; "&&" stays literal.
