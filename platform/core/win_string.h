@@ -126,6 +126,13 @@ public:
     void AppendFormat(UINT formatId, ...);
     void AppendFormatV(LPCTSTR format, va_list args);
 
+    // Message formatting: "%1" to "%99" take the arguments in their order of
+    // position, as texts (char*) unless a printf conversion follows between
+    // '!' marks ("%2!d!", "%1!5.2f!"); "%%" is one '%'.
+    void FormatMessage(LPCTSTR format, ...);
+    void FormatMessage(UINT formatId, ...);
+    void FormatMessageV(LPCTSTR format, va_list* args);
+
     // Loads string resource id; FALSE (and the string unchanged) when there is none.
     BOOL LoadString(UINT id);
 
@@ -188,6 +195,14 @@ TCHAR BaseLetter1252(TCHAR ch);
 unsigned int Cp1252ToUnicode(unsigned char ch);
 // Windows-1252 byte of a code point, or -1 when the code page has none.
 int UnicodeToCp1252(unsigned int codePoint);
+
+// The class library's resource formatting: string resource id (or a format)
+// with "%1".."%9" replaced by the texts (a missing text counts as empty);
+// any other '%' is kept.
+void AfxFormatStrings(CString& result, LPCTSTR format, LPCTSTR const* texts, int count);
+void AfxFormatStrings(CString& result, UINT formatId, LPCTSTR const* texts, int count);
+void AfxFormatString1(CString& result, UINT formatId, LPCTSTR text1);
+void AfxFormatString2(CString& result, UINT formatId, LPCTSTR text1, LPCTSTR text2);
 
 // Provided by the string table: fills `out` with string resource id, FALSE when there is none.
 BOOL AfxLoadStringResource(UINT id, CString& out);

@@ -219,3 +219,22 @@ TEST(CString1252, Utf8RoundTrip)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CString1252, MessageFormatting)
+{
+    CString s;
+    s.FormatMessage("%2 then %1, %3!d! and %4!.2f! at 100%%", "first", "second", 42, 2.5);
+    EXPECT_EQ(s, "second then first, 42 and 2.50 at 100%");
+
+    static AfxStringRegistrar text(64902, "Save changes to %1?\n%2 (%3)");
+    AfxFormatString1(s, 64902, "Dogs.gzk");
+    EXPECT_EQ(s, "Save changes to Dogs.gzk?\n ()");
+    AfxFormatString2(s, 64902, "a", "b");
+    EXPECT_EQ(s, "Save changes to a?\nb ()");
+    AfxFormatStrings(s, "50% of %1", nullptr, 0);
+    EXPECT_EQ(s, "50% of ");
+}
+
+} // namespace
