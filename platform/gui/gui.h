@@ -30,6 +30,7 @@
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/resource_loader.h"
 
 // The drawing half
 #include "platform/gui/gdi_types.h"

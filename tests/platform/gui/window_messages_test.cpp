@@ -1,0 +1,144 @@
+// Window handles, synchronous and posted messages, message maps and the idle pass.
+#include "window_test_support.h"
+
+namespace {
+
+const UINT WM_TEST_VALUE = WM_USER + 14;
+const UINT WM_TEST_POST = WM_APP + 3;
+
+class CCountingWnd : public CWnd {
+public:
+    int m_nValues = 0;
+    int m_nValuesSeenByPoster = -1;
+    WPARAM m_lastValue = 0;
+    int m_nSized = 0;
+    int m_nCreated = 0;
+    std::vector<UINT> m_order;
+
+protected:
+    LRESULT OnValue(WPARAM wParam, LPARAM)
+    {
+        ++m_nValues;
+        m_lastValue = wParam;
+        m_order.push_back(static_cast<UINT>(wParam));
+        return 0;
+    }
+    LRESULT OnPost(WPARAM, LPARAM)
+    {
+        PostMessage(WM_TEST_VALUE, 42, 0);
+        PostMessage(WM_TEST_VALUE, 43, 0);
+        m_nValuesSeenByPoster = m_nValues;
+        return 7;
+    }
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        ++m_nCreated;
+        return CWnd::OnCreate(lpcs);
+    }
+    afx_msg void OnSize(UINT nType, int cx, int cy)
+    {
+        ++m_nSized;
+        CWnd::OnSize(nType, cx, cy);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
+    ON_MESSAGE(WM_TEST_VALUE, &CCountingWnd::OnValue)
+    ON_MESSAGE(WM_TEST_POST, &CCountingWnd::OnPost)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+using WindowMessagesTest = WindowTest;
+
+TEST_F(WindowMessagesTest, PostedPrivateMessageArrivesOnceAfterTheHandlerReturns)
+{
+    CCountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "counting", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr));
+    EXPECT_EQ(wnd.m_nCreated, 1);
+    EXPECT_GE(wnd.m_nSized, 1);
+
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_POST), 7);  // synchronous: the handler's answer
+    EXPECT_EQ(wnd.m_nValuesSeenByPoster, 0);
+    EXPECT_EQ(wnd.m_nValues, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(wnd.m_nValues, 2);
+    EXPECT_EQ(wnd.m_order, (std::vector<UINT>{42, 43}));  // in the order posted
+    AfxPumpUntilIdle();
+    EXPECT_EQ(wnd.m_nValues, 2);  // exactly once each
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowMessagesTest, HandlesNameLiveWindowsOnly)
+{
+    CCountingWnd* pWnd = new CCountingWnd;
+    ASSERT_TRUE(pWnd->CreateEx(0, nullptr, "one", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    HWND h = pWnd->m_hWnd;
+    EXPECT_TRUE(::IsWindow(h));
+    EXPECT_EQ(CWnd::FromHandlePermanent(h), pWnd);
+    CWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(1, 2, 31, 22), pWnd, 1234));
+    EXPECT_EQ(pWnd->GetDlgItem(1234), &child);
+    EXPECT_EQ(::GetParent(child.m_hWnd), h);
+    CRect rc;
+    child.GetClientRect(&rc);
+    EXPECT_EQ(rc.Width(), 30);
+    EXPECT_EQ(rc.Height(), 20);
+
+    pWnd->DestroyWindow();
+    EXPECT_FALSE(::IsWindow(h));
+    EXPECT_EQ(child.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+    // A message to a dead window is dropped and never delivered later.
+    EXPECT_FALSE(::PostMessage(h, WM_TEST_VALUE, 1, 0));
+    EXPECT_EQ(::SendMessage(h, WM_TEST_VALUE, 1, 0), 0);
+    delete pWnd;
+}
+
+TEST_F(WindowMessagesTest, SubclassedWindowProcedureSeesMessagesFirst)
+{
+    CCountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "hooked", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    static WNDPROC s_old = nullptr;
+    static int s_seen = 0;
+    s_seen = 0;
+    s_old = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+        wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+            if (m == WM_TEST_VALUE)
+                ++s_seen;
+            return ::CallWindowProc(s_old, h, m, w, l);
+        })));
+    wnd.SendMessage(WM_TEST_VALUE, 5, 0);
+    EXPECT_EQ(s_seen, 1);
+    EXPECT_EQ(wnd.m_nValues, 1);
+    ::SetWindowLongPtr(wnd.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_old));
+    wnd.DestroyWindow();
+}
+
+TEST_F(WindowMessagesTest, TimerMessagesArriveThroughTheLoop)
+{
+    class CTimerWnd : public CWnd {
+    public:
+        int m_ticks = 0;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_TIMER && wParam == 9) {
+                ++m_ticks;
+                KillTimer(9);
+                return 0;
+            }
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    } wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "timer", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    wnd.SetTimer(9, 10, nullptr);
+    for (int i = 0; i < 200 && wnd.m_ticks == 0; ++i) {
+        ::WaitMessage();
+        AfxPumpUntilIdle();
+    }
+    EXPECT_EQ(wnd.m_ticks, 1);
+    wnd.DestroyWindow();
+}
+
+}  // namespace

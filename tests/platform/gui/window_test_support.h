@@ -1,0 +1,52 @@
+// Shared set-up of the window tests: one application object, settings in a
+// temporary file, modal windows that never wait for a user, and resource
+// scripts compiled from text.
+#pragma once
+
+#include "platform/gui/gui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+class CWindowTestApp : public CWinApp {
+public:
+    CWindowTestApp() : CWinApp("Window Tests") {}
+};
+
+inline void EnsureWindowTestApp()
+{
+    static CWindowTestApp* app = nullptr;
+    if (app == nullptr) {
+        std::string dir = ::testing::TempDir() + "/gui-windows-registry";
+        setenv("STIRPEX_REGISTRY", (dir + ".txt").c_str(), 1);
+        app = new CWindowTestApp;
+    }
+    // An unanswered modal window ends at once with Cancel and is counted.
+    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+}
+
+inline void RegisterScript(const char* script)
+{
+    CString error;
+    ASSERT_TRUE(AfxRegisterResourceScript(script, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureWindowTestApp();
+        AfxClearModalAnswers();
+        m_unansweredBefore = AfxGetUnansweredModalCount();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "a scripted answer was not used";
+        EXPECT_EQ(AfxGetUnansweredModalCount(), m_unansweredBefore) << "a modal window had no scripted answer";
+        AfxClearModalAnswers();
+        AfxGetApp()->m_pMainWnd = nullptr;
+    }
+    int m_unansweredBefore = 0;
+};
