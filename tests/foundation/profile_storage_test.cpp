@@ -3,6 +3,7 @@
 #include "foundation/registry_key.h"
 #include "temp_registry.h"
 
+#include <random>
 #include <string>
 
 namespace {
@@ -254,6 +255,40 @@ TEST_F(ProfileStorageTest, StringArrays)
     EXPECT_STREQ("d", (const char*)back[0]);
     GetProfileStringArray("Arr", "Missing", NULL, back);
     EXPECT_EQ(0, back.GetSize());
+}
+
+// Whatever text is stored, every reader answers (with the default when the
+// text is not its form) and never throws.
+TEST_F(ProfileStorageTest, RandomStoredTextsNeverBreakTheReaders)
+{
+    std::mt19937 rng(99);
+    const std::string alphabet = "0123456789,=:ab-a,b ";
+    CNamedIntMap intDefaults;
+    intDefaults.SetAt("d", 1);
+    CNamedStringMap stringDefaults;
+    stringDefaults.SetAt("d", "1");
+    CStringArray arrayDefaults;
+    arrayDefaults.Add("d");
+    for (int i = 0; i < 300; ++i)
+    {
+        std::string text;
+        int len = (int)(rng() % 24);
+        for (int k = 0; k < len; ++k)
+            text += alphabet[rng() % alphabet.size()];
+        Store("R", "E", text.c_str());
+        CNamedIntMap im;
+        CNamedStringMap sm;
+        CStringArray sa;
+        CUIntArray list;
+        EXPECT_NO_THROW({
+            GetProfileLongString("R", "E", "d");
+            GetProfileIntText("R", "E", 0);
+            GetProfileIntMap("R", "E", &intDefaults, im);
+            GetProfileStringMap("R", "E", &stringDefaults, sm);
+            GetProfileStringArray("R", "E", &arrayDefaults, sa);
+            ParseUIntList(text.c_str(), list);
+        }) << text;
+    }
 }
 
 TEST(ProfileNumbersTest, ParseProfileInt)
