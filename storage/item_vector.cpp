@@ -75,6 +75,7 @@ CItemVector::~CItemVector()
 void CItemVector::Init()
 {
     m_nItemsPerPage = 0;
+    UpdatePageShift();
     m_nItemSize = 0;
     m_nCount = 0;
     m_nPageSize = DEFAULT_PAGE_SIZE;
@@ -136,6 +137,7 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
                 FreePages();
                 Init();
                 m_nItemsPerPage = d;
+                UpdatePageShift();
                 m_nItemSize = s;
                 m_nPageSize = P;
                 return;
@@ -177,6 +179,7 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
             }
         }
         m_nItemsPerPage = d;
+        UpdatePageShift();
         m_nFullPages = e;
         m_nCount = c;
         m_nItemsInLastPage = f;
@@ -227,6 +230,7 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
     }
     m_ppPages = ppNew;
     m_nItemsPerPage = d;
+    UpdatePageShift();
     m_nItemSize = s;
     m_nCount = c;
     m_nPageSize = P;
@@ -235,35 +239,14 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
     m_nPageCount = n;
 }
 
-BYTE* CItemVector::GetAt(DWORD nIndex) const
+void CItemVector::UpdatePageShift()
 {
-    if (m_nItemSize == 0 || m_ppPages == nullptr)
-        return nullptr;
-    return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
-}
-
-DWORD CItemVector::GetDWordAt(DWORD nIndex) const
-{
-    DWORD v = 0;
-    std::memcpy(&v, GetAt(nIndex), std::min<DWORD>(4, m_nItemSize));
-    return v;
-}
-
-void CItemVector::SetDWordAt(DWORD nIndex, DWORD nValue)
-{
-    std::memcpy(GetAt(nIndex), &nValue, std::min<DWORD>(4, m_nItemSize));
-}
-
-WORD CItemVector::GetWordAt(DWORD nIndex) const
-{
-    WORD v = 0;
-    std::memcpy(&v, GetAt(nIndex), std::min<DWORD>(2, m_nItemSize));
-    return v;
-}
-
-void CItemVector::SetWordAt(DWORD nIndex, WORD nValue)
-{
-    std::memcpy(GetAt(nIndex), &nValue, std::min<DWORD>(2, m_nItemSize));
+    m_nPageShift = -1;
+    for (int nShift = 0; nShift < 32; ++nShift)
+    {
+        if (m_nItemsPerPage == (1u << nShift))
+            m_nPageShift = nShift;
+    }
 }
 
 void CItemVector::GrowByOne(BOOL bZeroFill)
@@ -386,6 +369,7 @@ void CItemVector::CopyFrom(const CItemVector& other)
         }
     }
     m_nItemsPerPage = other.m_nItemsPerPage;
+    UpdatePageShift();
     m_nItemSize = other.m_nItemSize;
     m_nCount = other.m_nCount;
     m_nPageSize = other.m_nPageSize;
@@ -573,6 +557,7 @@ void CItemVector::Serialize(CArchive& ar)
     FreePages();
     Init();
     m_nItemsPerPage = d;
+    UpdatePageShift();
     m_nItemSize = s;
     m_nCount = c;
     m_nPageSize = b;

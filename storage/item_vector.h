@@ -17,6 +17,8 @@
 #include "platform/core/win_types.h"
 #include "platform/core/afx.h"
 
+#include <cstring>
+
 class CArchive;
 
 class CItemVector : public CObject
@@ -50,12 +52,23 @@ public:
     DWORD GetItemsInLastPage() const { return m_nItemsInLastPage; }
 
     // Address of item i (no check of i); null when the vector has no storage.
-    BYTE* GetAt(DWORD nIndex) const;
+    BYTE* GetAt(DWORD nIndex) const
+    {
+        if (m_nItemSize == 0 || m_ppPages == nullptr)
+            return nullptr;
+        // Lookups run in the inner loops of the token store and the indexes: the usual
+        // power-of-two page takes a shift and a mask instead of a division.
+        if (m_nPageShift >= 0)
+            return m_ppPages[nIndex >> m_nPageShift] +
+                   size_t(nIndex & (m_nItemsPerPage - 1)) * m_nItemSize;
+        return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
+    }
     BYTE* operator[](DWORD nIndex) const { return GetAt(nIndex); }
-    DWORD GetDWordAt(DWORD nIndex) const;
-    void SetDWordAt(DWORD nIndex, DWORD nValue);
-    WORD GetWordAt(DWORD nIndex) const;
-    void SetWordAt(DWORD nIndex, WORD nValue);
+    // Items read and written as 16-bit or 32-bit values (narrower items: their bytes).
+    DWORD GetDWordAt(DWORD nIndex) const { return DWORD(ReadItem<DWORD>(nIndex)); }
+    void SetDWordAt(DWORD nIndex, DWORD nValue) { WriteItem(nIndex, nValue); }
+    WORD GetWordAt(DWORD nIndex) const { return ReadItem<WORD>(nIndex); }
+    void SetWordAt(DWORD nIndex, WORD nValue) { WriteItem(nIndex, nValue); }
 
     void GrowByOne(BOOL bZeroFill);
     DWORD AddDWord(DWORD nValue);
@@ -78,6 +91,26 @@ public:
     class CEnt* TakeRecordObject(DWORD nRecordNumber);
 
 protected:
+    template <class T>
+    T ReadItem(DWORD nIndex) const
+    {
+        T v = 0;
+        if (m_nItemSize >= sizeof(T))
+            std::memcpy(&v, GetAt(nIndex), sizeof(T));  // the common case, a fixed-size copy
+        else
+            std::memcpy(&v, GetAt(nIndex), m_nItemSize);
+        return v;
+    }
+    template <class T>
+    void WriteItem(DWORD nIndex, T v)
+    {
+        if (m_nItemSize >= sizeof(T))
+            std::memcpy(GetAt(nIndex), &v, sizeof(T));
+        else
+            std::memcpy(GetAt(nIndex), &v, m_nItemSize);
+    }
+    void UpdatePageShift();
+
     DWORD ItemsInPage(DWORD nPage) const
     {
         return nPage == m_nFullPages ? m_nItemsInLastPage : m_nItemsPerPage;
@@ -92,6 +125,8 @@ protected:
     DWORD m_nItemsInLastPage;
     DWORD m_nPageCount;
     BYTE** m_ppPages;
+    // log2 of items per page when that is a power of two, else -1.
+    int m_nPageShift = -1;
 };
 
 // Vectors of signed items; each fixed-size kind checks its item size on loading.

@@ -22,6 +22,14 @@ CString RoundTrip(CTokenStore& store, const char* text)
     return out;
 }
 
+// A word made of a prefix and a number.
+std::string Numbered(const char* prefix, int n)
+{
+    std::string word(prefix);
+    word += std::to_string(n);
+    return word;
+}
+
 std::string Words(int n, const char* word = "w")
 {
     std::string text;
@@ -112,7 +120,7 @@ TEST(TokenStore, TwelveAndSixteenBitForms)
 {
     CTokenStore store;
     for (int i = 0; i < 300; ++i)
-        store.FindOrAddToken(("t" + std::to_string(i)).c_str());
+        store.FindOrAddToken(Numbered("t", i).c_str());
     CTokenizedString s;
     store.Tokenize("t5 t299", s);
     EXPECT_EQ(s.GetHeader(), 0x82);
@@ -122,7 +130,7 @@ TEST(TokenStore, TwelveAndSixteenBitForms)
     EXPECT_EQ(s.GetHeader(), 0x62);  // 16-bit tokens with separators
 
     for (int i = 300; i < 5000; ++i)
-        store.FindOrAddToken(("t" + std::to_string(i)).c_str());
+        store.FindOrAddToken(Numbered("t", i).c_str());
     store.Tokenize("t1 t4999", s);
     EXPECT_EQ(s.GetHeader(), 0x42);
     EXPECT_EQ(RoundTrip(store, "t1 t4999 t4000 t2"), "t1 t4999 t4000 t2");
@@ -220,7 +228,7 @@ TEST(TokenStore, StoredDictionaryRoundTrips)
 {
     CTokenStore store;
     for (int i = 0; i < 3000; ++i)
-        store.FindOrAddToken(("Champion Name" + std::to_string(i * 7919 % 3001)).c_str(), -1);
+        store.FindOrAddToken(Numbered("Champion Name", i * 7919 % 3001).c_str(), -1);
     const Bytes bytes = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
     CTokenStore loaded;
     LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
@@ -247,7 +255,7 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
     // Ten tokens in the offsets, eleven in the sorted list.
     CTokenStore uneven;
     for (int i = 0; i < 10; ++i)
-        uneven.FindOrAddToken(("x" + std::to_string(i)).c_str());
+        uneven.FindOrAddToken(Numbered("x", i).c_str());
     Bytes unevenBytes = StoreToBytes([&](CArchive& ar) {
         ArWriteWord(ar, 0xFD02);
         ArWriteWord(ar, 1);
