@@ -3,6 +3,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/print_job_qt.h"
+#include "platform/gui/window_qt.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -541,12 +542,26 @@ void QtReleaseHdc(HDC hdc)
     DeleteDC(hdc);
 }
 
-// Screen and window DCs outside a paint event measure at the screen's
-// resolution; they draw only while the window is being painted.
+// Window DCs draw with the window's painter while the window is being
+// painted; at other times (and for the screen) they measure at the screen's
+// resolution and their drawing is not shown, since Qt paints widgets only
+// from their paint events.
 HDC QtCreateWindowDc(HWND hWnd, bool)
 {
+    if (hWnd) {
+        if (QPainter* painter = QtPaintPainterFromHwnd(hWnd)) {
+            HDC hdc = QtCreateHdcForPainter(painter, QtWidgetFromHwnd(hWnd));
+            if (DcImpl* dc = DcOf(hdc))
+                dc->hwnd = hWnd;
+            return hdc;
+        }
+    }
     DcImpl* dc = NewScreenLike(DcKind::Metrics, 96, 96);
     dc->hwnd = hWnd;
+    if (QWidget* w = hWnd ? QtWidgetFromHwnd(hWnd) : nullptr) {
+        dc->width = w->width();
+        dc->height = w->height();
+    }
     return RegisterDc(dc);
 }
 

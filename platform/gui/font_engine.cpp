@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -175,6 +176,10 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
         f->advance[c] = f->advance[32];
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
+    // Fonts in use stay alive through their holders; the cache itself is
+    // bounded so that damaged metafiles asking for endless sizes cannot grow it.
+    if (g_fonts.size() >= 512)
+        g_fonts.clear();
     auto [it, inserted] = g_fonts.emplace(key, f);
     return it->second;
 }
@@ -207,10 +212,72 @@ int RealFont::Extent(const char* text, int count, int charExtra) const
     return w;
 }
 
+namespace {
+
+// A glyph rendered alone into a small image in the colour.
+const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QRgb colour)
+{
+    quint64 key = (static_cast<quint64>(glyph) << 32) | colour;
+    auto it = font.glyphImages.find(key);
+    if (it != font.glyphImages.end())
+        return it->second;
+    if (font.glyphImages.size() > 4096)
+        font.glyphImages.clear();
+    QRectF box = font.raw.boundingRect(glyph);
+    RealFont::GlyphImage g;
+    int left = static_cast<int>(std::floor(box.left())) - 1;
+    int top = static_cast<int>(std::floor(box.top())) - 1;
+    int w = static_cast<int>(std::ceil(box.right())) - left + 2;
+    int h = static_cast<int>(std::ceil(box.bottom())) - top + 2;
+    g.offset = QPoint(left, top);
+    if (w > 0 && h > 0 && w < 20000 && h < 20000) {
+        g.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
+        g.image.fill(Qt::transparent);
+        QGlyphRun run;
+        run.setRawFont(font.raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(0, 0)});
+        QPainter p(&g.image);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QColor::fromRgb(colour));
+        p.drawGlyphRun(QPointF(-left, -top), run);
+    }
+    return font.glyphImages.emplace(key, std::move(g)).first->second;
+}
+
+}  // namespace
+
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx)
 {
     if (!painter || count <= 0 || !font.raw.isValid())
         return;
+    bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
+    bool plain = painter->worldTransform().type() <= QTransform::TxTranslate && font.xScale == 1.0;
+    if (raster && plain && font.em > 60) {
+        QRgb colour = painter->pen().color().rgba();
+        double x = 0;
+        QPointF at = painter->worldTransform().map(origin);
+        painter->save();
+        painter->resetTransform();
+        for (int i = 0; i < count; ++i) {
+            unsigned char c = static_cast<unsigned char>(text[i]);
+            const RealFont::GlyphImage& g = GlyphImageOf(font, font.glyph[c], colour);
+            if (!g.image.isNull())
+                painter->drawImage(QPoint(static_cast<int>(std::lround(at.x() + x)) + g.offset.x(),
+                                          static_cast<int>(std::lround(at.y())) + g.offset.y()),
+                                   g.image);
+            x += dx ? dx[i] : font.advance[c];
+        }
+        if (font.underline || font.strikeOut) {
+            double t = std::max(1.0, std::round(font.lineWidth));
+            if (font.underline)
+                painter->fillRect(QRectF(at.x(), at.y() + std::round(font.ulPos), x, t), QColor::fromRgb(colour));
+            if (font.strikeOut)
+                painter->fillRect(QRectF(at.x(), at.y() - std::round(font.ascent / 3.0), x, t), QColor::fromRgb(colour));
+        }
+        painter->restore();
+        return;
+    }
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(count);

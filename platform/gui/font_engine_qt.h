@@ -7,10 +7,12 @@
 
 #include "platform/gui/gdi_types.h"
 
+#include <QImage>
 #include <QRawFont>
 #include <QString>
 
 #include <memory>
+#include <unordered_map>
 
 class QPainter;
 
@@ -39,6 +41,14 @@ struct RealFont {
     int advance[256] = {};   // device pixels, stretch included
     double ulPos = 0;        // underline offset below the baseline
     double lineWidth = 1;
+
+    // Large glyphs drawn on bitmaps, already coloured: Qt draws glyphs above
+    // 64 pixels as outlines on every call, so they are rendered once here.
+    struct GlyphImage {
+        QImage image;
+        QPoint offset;  // from the pen position to the image's top-left corner
+    };
+    mutable std::unordered_map<quint64, GlyphImage> glyphImages;
 
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;

@@ -242,28 +242,35 @@ TEST(DrawShapes, SaveAndRestoreKeepTheClipAndObjects)
 
 TEST(DrawText, TextOutPaintsInsideItsExtent)
 {
-    Canvas c(200, 40);
-    HFONT font = MakeFont("Arial", 12, 96);
+    for (int dpi : {96, 600}) {
+    int scale = dpi / 96;
+    Canvas c(200 * scale, 40 * scale);
+    HFONT font = MakeFont("Arial", 12, dpi);
     c.dc.SelectObject(static_cast<HGDIOBJ>(font));
     c.dc.SetBkMode(TRANSPARENT);
     c.dc.TextOut(10, 5, "Champion", 8);
     CSize ext = c.dc.GetTextExtent("Champion", 8);
+    CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
     int dark = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 200; ++x) {
-            COLORREF p = c.At(x, y);
-            bool ink = GetRValue(p) < 128;
-            if (ink) {
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (GetRValue(c.At(x, y)) < 128) {
                 ++dark;
-                EXPECT_GE(x, 9);
-                EXPECT_LT(x, 10 + ext.cx + 1);
-                EXPECT_GE(y, 5);
-                EXPECT_LT(y, 5 + ext.cy);
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
             }
-        }
-    EXPECT_GT(dark, 50);
+    EXPECT_GT(dark, 50 * scale * scale) << dpi;
+    EXPECT_GE(ink.left, 9) << dpi;
+    EXPECT_LE(ink.right, 10 + ext.cx + 1) << dpi;
+    EXPECT_GE(ink.top, 5) << dpi;
+    EXPECT_LE(ink.bottom, 5 + ext.cy) << dpi;
+    // the ink fills most of the measured width
+    EXPECT_GT(ink.Width(), ext.cx * 9 / 10) << dpi;
     c.dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
+    }
 }
 
 TEST(DrawText, CalcRectWithWordBreakAnswersTheWrappedHeight)
