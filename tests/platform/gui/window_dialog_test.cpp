@@ -1,0 +1,326 @@
+// Dialogs from templates: layout in dialog units, data exchange and
+// validation, owner-drawn list boxes and nested modal dialogs answered by
+// the scripted-answer hook.
+#include "window_test_support.h"
+
+#include <QImage>
+
+namespace {
+
+const char kScript[] = R"(
+#define IDD_PERSON 7100
+#define IDC_NAME 7101
+#define IDC_KIND 7102
+#define IDC_MALE 7103
+#define IDC_FEMALE 7104
+#define IDC_ALIVE 7105
+#define IDC_AGE 7106
+#define IDD_DRAWN 7110
+#define IDC_DRAWN 7111
+#define IDD_OUTER 7120
+#define IDD_INNER 7121
+
+IDD_PERSON DIALOGEX 0, 0, 200, 120
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Person ~Details~"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT "&Name:", IDC_STATIC, 7, 9, 30, 8
+    EDITTEXT IDC_NAME, 40, 7, 100, 12, ES_AUTOHSCROLL
+    LISTBOX IDC_KIND, 7, 24, 80, 40, LBS_SORT | WS_VSCROLL | WS_TABSTOP
+    CONTROL "Male", IDC_MALE, "Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 100, 26, 40, 10
+    CONTROL "Female", IDC_FEMALE, "Button", BS_AUTORADIOBUTTON, 100, 38, 40, 10
+    AUTOCHECKBOX "Alive", IDC_ALIVE, 100, 52, 40, 10, WS_GROUP
+    EDITTEXT IDC_AGE, 40, 70, 30, 12
+    DEFPUSHBUTTON "OK", IDOK, 86, 100, 50, 14, WS_GROUP
+    PUSHBUTTON "Cancel", IDCANCEL, 143, 100, 50, 14
+END
+
+IDD_DRAWN DIALOGEX 0, 0, 120, 80
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Drawn"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LISTBOX IDC_DRAWN, 5, 5, 110, 70, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL
+END
+
+IDD_OUTER DIALOG 0, 0, 100, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Outer box"
+FONT 8, "MS Sans Serif"
+BEGIN
+    DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
+END
+
+IDD_INNER DIALOG 0, 0, 100, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Inner box"
+FONT 8, "MS Sans Serif"
+BEGIN
+    DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
+END
+)";
+
+class CPersonDlg : public CDialog {
+public:
+    CPersonDlg() : CDialog(7100) {}
+    CString m_name = "Rex";
+    CString m_kind = "Dog";
+    int m_sex = 1;
+    int m_alive = 1;
+    int m_age = 3;
+    int m_nInitKinds = 0;
+
+    BOOL OnInitDialog() override
+    {
+        CListBox* pList = static_cast<CListBox*>(GetDlgItem(7102));
+        for (const char* k : {"Horse", "Dog", "Cat"})
+            pList->AddString(k);
+        m_nInitKinds = pList->GetCount();
+        return CDialog::OnInitDialog();
+    }
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, 7101, m_name);
+        DDX_LBString(pDX, 7102, m_kind);
+        DDX_Radio(pDX, 7103, m_sex);
+        DDX_Check(pDX, 7105, m_alive);
+        DDX_Text(pDX, 7106, m_age);
+        DDV_MinMaxInt(pDX, m_age, 0, 40);
+    }
+};
+
+class DialogTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            RegisterScript(kScript);
+            registered = true;
+        }
+        AfxSetResourceTextHook([](const CString& text) {
+            CString t = text;
+            t.Replace("~Details~", "Details");
+            return t;
+        });
+    }
+    void TearDown() override
+    {
+        AfxSetResourceTextHook(nullptr);
+        WindowTest::TearDown();
+    }
+};
+
+RECT ChildRect(CWnd* pDlg, int id)
+{
+    CRect rc;
+    pDlg->GetDlgItem(id)->GetWindowRect(&rc);
+    pDlg->ScreenToClient(&rc);
+    return rc;
+}
+
+TEST_F(DialogTest, ControlsSitWhereTheirDialogUnitsAndTheFontPutThem)
+{
+    CPersonDlg dlg;
+    ASSERT_TRUE(dlg.Create(7100, nullptr));
+    int bx = 0, by = 0;
+    AfxGetDialogBaseUnits(dlg.m_hWnd, &bx, &by);
+    // The dialog font's own units: the average width of the letters and the height.
+    int fx = 0, fy = 0;
+    LOGFONT lf{};
+    lf.lfHeight = -::MulDiv(8, 96, 72);
+    strcpy(lf.lfFaceName, "MS Sans Serif");
+    HFONT hf = ::CreateFontIndirect(&lf);
+    AfxGetFontBaseUnits(hf, &fx, &fy);
+    ::DeleteObject(hf);
+    EXPECT_EQ(bx, fx);
+    EXPECT_EQ(by, fy);
+    EXPECT_GE(bx, 5);
+    EXPECT_LE(bx, 8);
+    EXPECT_GE(by, 12);
+    EXPECT_LE(by, 17);
+
+    struct Case {
+        int id, x, y, cx, cy;
+    } cases[] = {{7101, 40, 7, 100, 12}, {7102, 7, 24, 80, 40}, {7103, 100, 26, 40, 10},
+                 {7104, 100, 38, 40, 10}, {7105, 100, 52, 40, 10}, {IDOK, 86, 100, 50, 14}};
+    for (const Case& c : cases) {
+        RECT r = ChildRect(&dlg, c.id);
+        EXPECT_EQ(r.left, ::MulDiv(c.x, bx, 4)) << c.id;
+        EXPECT_EQ(r.top, ::MulDiv(c.y, by, 8)) << c.id;
+        EXPECT_EQ(r.right, ::MulDiv(c.x + c.cx, bx, 4)) << c.id;
+        EXPECT_EQ(r.bottom, ::MulDiv(c.y + c.cy, by, 8)) << c.id;
+    }
+    CRect client;
+    dlg.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), ::MulDiv(200, bx, 4));
+    EXPECT_EQ(client.Height(), ::MulDiv(120, by, 8));
+    RECT mapped{10, 10, 20, 20};
+    dlg.MapDialogRect(&mapped);
+    EXPECT_EQ(mapped.right, ::MulDiv(20, bx, 4));
+
+    // Tokens in the caption were expanded by the initialisation.
+    CString caption;
+    dlg.GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Person Details"));
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, DataExchangeLoadsAndSavesValues)
+{
+    CPersonDlg dlg;
+    ASSERT_TRUE(dlg.Create(7100, nullptr));
+    CString text;
+    dlg.GetDlgItemText(7101, text);
+    EXPECT_EQ(text, CString("Rex"));
+    CListBox* pList = static_cast<CListBox*>(dlg.GetDlgItem(7102));
+    ASSERT_EQ(pList->GetCount(), 3);
+    pList->GetText(0, text);
+    EXPECT_EQ(text, CString("Cat"));  // sorted
+    EXPECT_EQ(pList->GetCurSel(), 1);  // "Dog"
+    EXPECT_EQ(dlg.IsDlgButtonChecked(7103), 0u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(7104), 1u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(7105), 1u);
+
+    dlg.SetDlgItemText(7101, "Bella");
+    pList->SetCurSel(2);
+    // Clicking the other radio button of the group clears the first.
+    dlg.GetDlgItem(7103)->SendMessage(BM_CLICK);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(7104), 0u);
+    dlg.CheckDlgButton(7105, BST_UNCHECKED);
+    dlg.SetDlgItemText(7106, "12");
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_name, CString("Bella"));
+    EXPECT_EQ(dlg.m_kind, CString("Horse"));
+    EXPECT_EQ(dlg.m_sex, 0);
+    EXPECT_EQ(dlg.m_alive, 0);
+    EXPECT_EQ(dlg.m_age, 12);
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, FailedValidationKeepsTheDialogOpenWithFocusOnTheControl)
+{
+    CPersonDlg dlg;
+    bool stayedOpen = false;
+    bool focusOnAge = false;
+    AfxPushModalAnswer("Person Details", [&](CWnd* pWnd) {
+        pWnd->SetDlgItemText(7106, "99");
+        AfxPushModalAnswer("between 0 and 40", IDOK);  // the validation message
+        pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        stayedOpen = ::IsWindow(pWnd->m_hWnd) && pWnd->IsWindowVisible();
+        focusOnAge = ::GetFocus() == ::GetDlgItem(pWnd->m_hWnd, 7106);
+        pWnd->SetDlgItemText(7106, "39");
+        pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(focusOnAge);
+    EXPECT_EQ(dlg.m_age, 39);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(DialogTest, EscapeAndEnterEndTheDialog)
+{
+    for (UINT key : {VK_ESCAPE, VK_RETURN}) {
+        CPersonDlg dlg;
+        AfxPushModalAnswer("Person", [key](CWnd* pWnd) {
+            MSG msg{::GetDlgItem(pWnd->m_hWnd, 7101), WM_KEYDOWN, key, 0, 0, {0, 0}};
+            EXPECT_TRUE(pWnd->PreTranslateMessage(&msg));
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        EXPECT_EQ(dlg.DoModal(), key == VK_ESCAPE ? IDCANCEL : IDOK);
+    }
+}
+
+class CDrawnDlg : public CDialog {
+public:
+    CDrawnDlg() : CDialog(7110) {}
+    int m_nMeasured = 0;
+    int m_nDrawn = 0;
+    bool m_bValidDC = false;
+
+protected:
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpmis)
+    {
+        if (nIDCtl == 7111) {
+            ++m_nMeasured;
+            lpmis->itemHeight = 20;
+        }
+    }
+    afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpdis)
+    {
+        if (nIDCtl != 7111)
+            return;
+        ++m_nDrawn;
+        CDC* pDC = CDC::FromHandle(lpdis->hDC);
+        m_bValidDC = pDC != nullptr && lpdis->hwndItem == GetDlgItem(7111)->m_hWnd;
+        CBrush red(RGB(255, 0, 0));
+        pDC->FillRect(&lpdis->rcItem, &red);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDrawnDlg, CDialog)
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, OwnerDrawnListBoxAsksItsOwnerToMeasureAndDraw)
+{
+    CDrawnDlg dlg;
+    ASSERT_TRUE(dlg.Create(7110, nullptr));
+    CListBox* pList = static_cast<CListBox*>(dlg.GetDlgItem(7111));
+    pList->AddString("first");
+    pList->AddString("second");
+    dlg.ShowWindow(SW_SHOW);
+    std::string png = ::testing::TempDir() + "/owner_drawn_list.png";
+    ASSERT_TRUE(pList->SaveImageToFile(png.c_str()));
+    QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_GT(dlg.m_nMeasured, 0);
+    EXPECT_GE(dlg.m_nDrawn, 2);
+    EXPECT_TRUE(dlg.m_bValidDC);
+    EXPECT_EQ(pList->GetItemHeight(0), 20);
+    CRect item;
+    pList->GetItemRect(0, &item);
+    EXPECT_EQ(item.Height(), 20);
+    QColor c = img.pixelColor(item.CenterPoint().x, item.CenterPoint().y);
+    EXPECT_EQ(c, QColor(255, 0, 0));
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, NestedModalDialogsReturnTheirOwnResults)
+{
+    INT_PTR innerResult = 0;
+    bool innerWhileOuterOpen = false;
+    AfxPushModalAnswer("Outer box", [&](CWnd* pOuter) {
+        HWND hOuter = pOuter->m_hWnd;
+        AfxPushModalAnswer("Inner box", [&innerWhileOuterOpen, hOuter](CWnd*) {
+            // The outer dialog is open and disabled while the inner one runs.
+            innerWhileOuterOpen = ::IsWindow(hOuter) && !::IsWindowEnabled(hOuter);
+            return IDNO;
+        });
+        CDialog inner(7121, pOuter);
+        innerResult = inner.DoModal();
+        EXPECT_TRUE(::IsWindowEnabled(hOuter));
+        return IDYES;
+    });
+    CDialog outer(7120);
+    EXPECT_EQ(outer.DoModal(), IDYES);
+    EXPECT_EQ(innerResult, IDNO);
+    EXPECT_TRUE(innerWhileOuterOpen);
+    ASSERT_GE(AfxGetAnsweredModalTexts().GetSize(), 2);
+}
+
+TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
+{
+    AfxPushModalAnswer("Delete 3 records?", IDNO);
+    EXPECT_EQ(AfxMessageBox("Delete 3 records?", MB_YESNO | MB_ICONQUESTION), IDNO);
+    AfxPushModalAnswer("Done", IDOK);
+    EXPECT_EQ(::MessageBox(nullptr, "Done.", "Caption", MB_OK), IDOK);
+}
+
+}  // namespace
