@@ -1,6 +1,7 @@
 // Pictures: BMP, JPEG and PNG written and read back, metafiles played onto
 // memory DCs, and damaged files refused.
 #include "platform/gui/dc.h"
+#include "platform/gui/draw_dib.h"
 #include "platform/gui/metafile.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_file.h"
@@ -396,4 +397,30 @@ TEST(PictureCodecs, WriteFuzzSeedsWhenAsked)
     write("picture_png", "pattern.png", png);
     write("picture_wmf", "rectangle.wmf", MakeWmf());
     write("picture_emf", "rectangle.emf", MakeEmf());
+}
+
+TEST(PictureCodecs, DrawDibStretchesAPictureIntoARectangle)
+{
+    HBITMAP pattern = MakePattern(10, 10);  // bottom-up 24-bit
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(pattern, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CDC screen;
+    screen.Attach(GetDC(nullptr));
+    CBitmap target;
+    target.CreateCompatibleBitmap(&screen, 40, 40);
+    CBitmap* old = dc.SelectObject(&target);
+    HDRAWDIB dd = DrawDibOpen();
+    ASSERT_TRUE(DrawDibDraw(dd, dc, 0, 0, 40, 40, &ds.dsBmih, ds.dsBm.bmBits, 0, 0, 10, 10, 0));
+    // the red top-left quarter fills the top-left 20 x 20 pixels
+    EXPECT_EQ(dc.GetPixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(35, 5), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(5, 35), RGB(0, 0, 255));
+    // only the bottom-right quarter of the picture, stretched over everything
+    ASSERT_TRUE(DrawDibDraw(dd, dc, 0, 0, 40, 40, &ds.dsBmih, ds.dsBm.bmBits, 5, 5, 5, 5, 0));
+    EXPECT_EQ(dc.GetPixel(20, 20), RGB(255, 255, 255));
+    DrawDibClose(dd);
+    dc.SelectObject(old);
+    DeleteObject(pattern);
 }
