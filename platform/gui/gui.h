@@ -47,3 +47,4 @@
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
 #include "platform/gui/picture_file.h"
+#include "platform/gui/draw_dib.h"
