@@ -543,3 +543,33 @@ void CArchive::SetProgress(ULONGLONG, ULONGLONG)
 void CArchive::EndProgress()
 {
 }
+
+CArchive& operator<<(CArchive& ar, POINT pt)
+{
+    return ar << pt.x << pt.y;
+}
+
+CArchive& operator<<(CArchive& ar, SIZE size)
+{
+    return ar << size.cx << size.cy;
+}
+
+CArchive& operator<<(CArchive& ar, const RECT& rect)
+{
+    return ar << rect.left << rect.top << rect.right << rect.bottom;
+}
+
+CArchive& operator>>(CArchive& ar, POINT& pt)
+{
+    return ar >> pt.x >> pt.y;
+}
+
+CArchive& operator>>(CArchive& ar, SIZE& size)
+{
+    return ar >> size.cx >> size.cy;
+}
+
+CArchive& operator>>(CArchive& ar, RECT& rect)
+{
+    return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
+}

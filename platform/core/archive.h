@@ -11,6 +11,10 @@
 //   LONGLONG, ULONGLONG                      8 bytes
 //   (long is 64 bits here and the same type as LONGLONG: use LONG for 4 bytes)
 //
+// Geometry (the Win32 structures, and CPoint / CSize / CRect through them)
+//   POINT, SIZE                              two LONGs (x, y / cx, cy)
+//   RECT                                     four LONGs (left, top, right, bottom)
+//
 // Counts (WriteCount / ReadCount)
 //   count < 0xFFFF                           WORD count
 //   count < 0xFFFFFFFF                       WORD 0xFFFF, DWORD count
@@ -239,3 +243,10 @@ protected:
     std::vector<LoadEntry> m_loadArray;
     DWORD m_nMapCount = 1;
 };
+
+CArchive& operator<<(CArchive& ar, POINT pt);
+CArchive& operator<<(CArchive& ar, SIZE size);
+CArchive& operator<<(CArchive& ar, const RECT& rect);
+CArchive& operator>>(CArchive& ar, POINT& pt);
+CArchive& operator>>(CArchive& ar, SIZE& size);
+CArchive& operator>>(CArchive& ar, RECT& rect);

@@ -1,4 +1,5 @@
 #include "platform/core/archive.h"
+#include "platform/core/geometry.h"
 #include "platform/core/mem_file.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,23 @@ TEST(Archive, ValuesAreLittleEndian)
         EXPECT_EQ(y, 2.0);
         EXPECT_EQ(ll, -1);
         EXPECT_EQ(ull, 0x0102030405060708ull);
+    });
+}
+
+TEST(Archive, GeometryIsStoredAsLongs)
+{
+    const Bytes bytes = Store([](CArchive& ar) { ar << CPoint(1, -1) << CSize(2, 3) << CRect(4, 5, 6, 7); });
+    const Bytes expected = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0,
+                            4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0};
+    EXPECT_EQ(bytes, expected);
+    Load(bytes, [](CArchive& ar) {
+        CPoint pt;
+        CSize size;
+        CRect rect;
+        ar >> pt >> size >> rect;
+        EXPECT_EQ(pt, CPoint(1, -1));
+        EXPECT_EQ(size, CSize(2, 3));
+        EXPECT_EQ(rect, CRect(4, 5, 6, 7));
     });
 }
 
