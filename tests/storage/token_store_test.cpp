@@ -252,27 +252,33 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
         store.FindOrAddToken(w);
     const Bytes good = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
 
-    // Ten tokens in the offsets, eleven in the sorted list.
-    CTokenStore uneven;
-    for (int i = 0; i < 10; ++i)
-        uneven.FindOrAddToken(Numbered("x", i).c_str());
-    Bytes unevenBytes = StoreToBytes([&](CArchive& ar) {
-        ArWriteWord(ar, 0xFD02);
-        ArWriteWord(ar, 1);
-        ArWriteWord(ar, 10);
-        CSignedWordVector offsets, sorted;
-        for (WORD i = 0; i < 10; ++i)
-        {
-            offsets.AddDWord(0);
-            sorted.AddDWord(i);
-        }
-        sorted.AddDWord(0);
-        offsets.Serialize(ar);
-        sorted.Serialize(ar);
-        CSignedItemVector heap;
-        heap.Resize(4, 1, 4096, TRUE);
-        heap.Serialize(ar);
-    });
+    // A store block made of vectors of the given sizes.
+    auto block = [](DWORD nOffsets, DWORD nSorted, DWORD nHeapItemSize, WORD nFirstOffset = 0,
+                    WORD nFirstSorted = 0) {
+        return StoreToBytes([&](CArchive& ar) {
+            ArWriteWord(ar, 0xFD02);
+            ArWriteWord(ar, 1);
+            ArWriteWord(ar, 10);
+            CSignedWordVector offsets, sorted;
+            offsets.Resize(2, nOffsets, 4096, TRUE);
+            sorted.Resize(2, nSorted, 4096, TRUE);
+            for (DWORD i = 0; i < nSorted; ++i)
+                sorted.SetWordAt(i, WORD(i));
+            if (nOffsets > 0)
+                offsets.SetWordAt(0, nFirstOffset);
+            if (nSorted > 0 && nFirstSorted != 0)
+                sorted.SetWordAt(0, nFirstSorted);
+            offsets.Serialize(ar);
+            sorted.Serialize(ar);
+            // One unit holding the one-letter token "A".
+            CSignedItemVector heap;
+            heap.Resize(nHeapItemSize, 1, 4096, TRUE);
+            heap.GetAt(0)[0] = 1;
+            heap.GetAt(0)[1] = 'A';
+            heap.Serialize(ar);
+        });
+    };
+    const Bytes unevenBytes = block(10, 11, 4);
 
     struct Case
     {
@@ -289,6 +295,10 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
         {"count", [&] { Bytes b = good; PutWord(b, 4, 65001); return b; }(), IDS_TOKEN_STORE_SIZE, 3,
          "File requires Windows 95/NT version of application (token store size)"},
         {"uneven vectors", unevenBytes, IDS_INVALID_TOKEN_STORE, 6, "Corrupt file (invalid token store)"},
+        {"heap of 2-byte items", block(1, 1, 2), IDS_INVALID_TOKEN_STORE, 4, nullptr},
+        {"65,001 offsets", block(65001, 65001, 4), IDS_INVALID_TOKEN_STORE, 5, nullptr},
+        {"offset outside the heap", block(1, 1, 4, 5), IDS_INVALID_TOKEN_STORE, 7, nullptr},
+        {"token outside the list", block(2, 2, 4, 0, 7), IDS_INVALID_TOKEN_STORE, 8, nullptr},
         {"vector checksum", [&] { Bytes b = good; b[6 + 34] ^= 1; return b; }(),
          IDS_CORRUPT_ITEM_VECTOR_DATA, 5, nullptr},
     };
