@@ -252,3 +252,12 @@ TEST(BackrefFieldVal, DisplayOnly)
     EXPECT_EQ(texts.GetSize(), 0);
     EXPECT_EQ(three.m_nCount, 3);
 }
+
+TEST(FieldMatchData, EveryTruncationAndBitFlipFailsCleanly)
+{
+    CFieldMatchDataArray conditions;
+    SweepDamage(Bytes{0x8C, 0, 2, 0, 0x8F, 0, 1, 0x88, 1, 34, 0, 1, 0x8F, 0, 5, 0x88, 1, 47, 0, 2},
+                [&](CArchive& ar) { conditions.Serialize(ar); });
+    CFieldCompareData key;
+    SweepDamage(Bytes{0x83, 0, 47, 0, 0}, [&](CArchive& ar) { key.Serialize(ar); });
+}

@@ -108,3 +108,13 @@ TEST(FieldSet, CountsOnlyNewIds)
     EXPECT_EQ(set.Add(field_none, more), 0);
     EXPECT_EQ(sizeof(CFieldSet), 16u);
 }
+
+TEST(FieldArray, EveryTruncationAndBitFlipFailsCleanly)
+{
+    CFieldArray list(a_str_name, a_flag_male, a_date_birth, g_int_u5, 0);
+    list.BuildLookup();
+    CFieldArray loaded;
+    SweepDamage(StoreToBytes([&](CArchive& ar) { list.Serialize(ar); }),
+                [&](CArchive& ar) { loaded.Serialize(ar); },
+                [&](const ReadOutcome&) { loaded.BuildLookup(); });
+}

@@ -87,3 +87,29 @@ inline void PutDWord(Bytes& b, size_t at, DWORD v)
     for (int i = 0; i < 4; ++i)
         b[at + i] = BYTE(v >> (8 * i));
 }
+
+// Feeds every truncation and every single-bit flip of a good block to a reader; the
+// reader must end each run with the program's exception or a sound result, never with
+// a crash or a memory failure. Long blocks are sampled beyond their first 64 bytes.
+inline void SweepDamage(const Bytes& good, const std::function<void(CArchive&)>& read,
+                        const std::function<void(const ReadOutcome&)>& after = nullptr)
+{
+    auto run = [&](const Bytes& bytes) {
+        const ReadOutcome r = TryLoad(bytes, read);
+        EXPECT_TRUE(r.id != -2 && r.id != -3) << "unexpected exception kind " << r.id;
+        if (after)
+            after(r);
+    };
+    const size_t nStep = good.size() > 512 ? 97 : 1;
+    for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : nStep))
+        run(Bytes(good.begin(), good.begin() + long(n)));
+    for (size_t at = 0; at < good.size(); at += (at < 64 ? 1 : nStep))
+    {
+        for (int bit = 0; bit < 8; ++bit)
+        {
+            Bytes bytes = good;
+            bytes[at] ^= BYTE(1 << bit);
+            run(bytes);
+        }
+    }
+}

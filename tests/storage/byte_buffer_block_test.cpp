@@ -56,3 +56,16 @@ TEST(ByteBufferBlock, DamageRaisesItsErrorAndLeavesTheBufferEmpty)
         EXPECT_EQ(loaded.GetLength(), 0) << c.name;
     }
 }
+
+TEST(ByteBufferBlock, EveryTruncationAndBitFlipFailsCleanly)
+{
+    CByteBuffer loaded;
+    SweepDamage(StoreBuffer("packed records of a cluster"),
+                [&](CArchive& ar) { SerializeByteBuffer(ar, loaded); },
+                [&](const ReadOutcome& r) {
+                    if (r.id != 0)
+                    {
+                        EXPECT_EQ(loaded.GetLength(), 0);
+                    }
+                });
+}

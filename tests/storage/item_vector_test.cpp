@@ -282,32 +282,20 @@ TEST(ItemVector, EveryTruncationAndBitFlipFailsCleanly)
     }
     CItemVector& base = source;
     const Bytes good = StoreVector(base);
-    auto check = [](const Bytes& bytes) {
-        CSignedWordVector v;
-        const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v.Serialize(ar); });
-        // A damaged block is either refused with an error or, when the damage could
-        // not be seen, read as a consistent vector.
-        EXPECT_TRUE(r.id != -2 && r.id != -3);
-        if (r.id != 0)
-        {
-            EXPECT_EQ(v.GetCount(), 0u);
-        }
-        else
-        {
-            EXPECT_LE(v.GetCount(), v.GetPageCount() * v.GetItemsPerPage());
-        }
-    };
-    for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : 97))
-        check(Bytes(good.begin(), good.begin() + n));
-    for (size_t at = 0; at < good.size(); at += (at < 64 ? 1 : 131))
-    {
-        for (int bit = 0; bit < 8; ++bit)
-        {
-            Bytes bytes = good;
-            bytes[at] ^= BYTE(1 << bit);
-            check(bytes);
-        }
-    }
+    CSignedWordVector v;
+    SweepDamage(
+        good, [&](CArchive& ar) { v.Serialize(ar); },
+        [&](const ReadOutcome& r) {
+            // A refused block leaves the vector empty; an accepted one is consistent.
+            if (r.id != 0)
+            {
+                EXPECT_EQ(v.GetCount(), 0u);
+            }
+            else
+            {
+                EXPECT_LE(v.GetCount(), v.GetPageCount() * v.GetItemsPerPage());
+            }
+        });
 }
 
 TEST(SmartEntNoArray, TailFindAndRemove)

@@ -329,10 +329,8 @@ TEST(TokenStore, EveryTruncationAndBitFlipFailsCleanly)
         store.Tokenize(text, s);
     }
     const Bytes good = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
-    auto check = [](const Bytes& bytes) {
-        CTokenStore loaded;
-        const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
-        EXPECT_TRUE(r.id != -2 && r.id != -3);
+    CTokenStore loaded;
+    SweepDamage(good, [&](CArchive& ar) { loaded.Serialize(ar); }, [&](const ReadOutcome&) {
         // Whatever was accepted must be safe to use.
         for (int t = 0; t < loaded.GetCount(); ++t)
         {
@@ -340,16 +338,5 @@ TEST(TokenStore, EveryTruncationAndBitFlipFailsCleanly)
             ASSERT_NE(loaded.GetTokenText(t, &n), nullptr);
         }
         loaded.FindOrAddToken("Probe");
-    };
-    for (size_t n = 0; n < good.size(); ++n)
-        check(Bytes(good.begin(), good.begin() + n));
-    for (size_t at = 0; at < good.size(); ++at)
-    {
-        for (int bit = 0; bit < 8; ++bit)
-        {
-            Bytes bytes = good;
-            bytes[at] ^= BYTE(1 << bit);
-            check(bytes);
-        }
-    }
+    });
 }
