@@ -676,8 +676,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
                 if (WindowRecord* a = AfxFindWindowRecord(hWndInsertAfter))
                     rec->outer->stackUnder(a->outer);
             }
-        } else if (hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) {
-            rec->outer->raise();
+        } else if ((hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) && rec->outer->isVisible()) {
+            rec->outer->activateWindow();
         }
     }
     if (uFlags & SWP_SHOWWINDOW)

@@ -660,19 +660,27 @@ bool AfxMarkQtDefault(HWND hWnd, UINT message)
 HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y,
                     int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam)
 {
+    CREATESTRUCT cs = AfxMakeCreateStruct(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight,
+                                          hWndParent, hMenu, lpParam);
+    return AfxCreateWindow(nullptr, cs);
+}
+
+CREATESTRUCT AfxMakeCreateStruct(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int x,
+                                 int y, int cx, int cy, HWND hWndParent, HMENU hMenu, LPVOID lpParam)
+{
     CREATESTRUCT cs{};
     cs.dwExStyle = dwExStyle;
     cs.lpszClass = lpClassName;
     cs.lpszName = lpWindowName;
     cs.style = static_cast<LONG>(dwStyle);
-    cs.x = X;
-    cs.y = Y;
-    cs.cx = nWidth;
-    cs.cy = nHeight;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = cx;
+    cs.cy = cy;
     cs.hwndParent = hWndParent;
     cs.hMenu = hMenu;
     cs.lpCreateParams = lpParam;
-    return AfxCreateWindow(nullptr, cs);
+    return cs;
 }
 
 HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName)

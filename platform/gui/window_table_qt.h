@@ -99,6 +99,8 @@ void AfxFreeWindowHandle(HWND hWnd);
 // Creates the window of a CREATESTRUCT for an object (nullptr: a temporary
 // object is made). Answers the handle, or nullptr when WM_CREATE failed.
 HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& cs);
+CREATESTRUCT AfxMakeCreateStruct(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int x,
+                                 int y, int cx, int cy, HWND hWndParent, HMENU hMenu, LPVOID lpParam);
 // Creates the control implementation of a standard class name (upper case),
 // or nullptr for a generic window.
 ControlImpl* AfxCreateControlImpl(const std::string& className, WindowRecord& rec);

@@ -1,0 +1,281 @@
+// A small example program: a frame with a menu, a toolbar, a status bar and
+// a static splitter of two views over one document, and a modal dialog.
+// It shows command routing, the idle update of commands and the window
+// grabbed to a picture.
+#include "window_test_support.h"
+
+#include <QImage>
+
+namespace {
+
+const char kExampleScript[] = R"(
+#define IDR_EXAMPLE 7200
+#define ID_EXAMPLE_VIEWCMD 7201
+#define ID_EXAMPLE_DOCCMD 7202
+#define ID_EXAMPLE_FRAMECMD 7203
+#define ID_EXAMPLE_DISABLED 7204
+#define ID_EXAMPLE_ABOUT 7205
+#define IDD_EXAMPLE_ABOUT 7210
+
+IDR_EXAMPLE MENU
+BEGIN
+    POPUP "&File"
+    BEGIN
+        MENUITEM "&New\tCtrl+N", ID_FILE_NEW
+        MENUITEM SEPARATOR
+        MENUITEM "E&xit", ID_APP_EXIT
+    END
+    POPUP "&Example"
+    BEGIN
+        MENUITEM "&View command", ID_EXAMPLE_VIEWCMD
+        MENUITEM "&Document command", ID_EXAMPLE_DOCCMD
+        MENUITEM "&Frame command", ID_EXAMPLE_FRAMECMD
+        MENUITEM "D&isabled command", ID_EXAMPLE_DISABLED
+        MENUITEM "&About...", ID_EXAMPLE_ABOUT
+    END
+END
+
+IDR_EXAMPLE TOOLBAR 16, 15
+BEGIN
+    BUTTON ID_FILE_NEW
+    SEPARATOR
+    BUTTON ID_EXAMPLE_VIEWCMD
+    BUTTON ID_EXAMPLE_DISABLED
+END
+
+IDR_EXAMPLE ACCELERATORS
+BEGIN
+    "D", ID_EXAMPLE_DOCCMD, VIRTKEY, CONTROL
+END
+
+STRINGTABLE
+BEGIN
+    IDR_EXAMPLE "Example\n\nExample"
+    ID_INDICATOR_CAPS "CAP"
+END
+
+IDD_EXAMPLE_ABOUT DIALOGEX 0, 0, 120, 50
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "About the example"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT "Example program", IDC_STATIC, 7, 7, 100, 8
+    DEFPUSHBUTTON "OK", IDOK, 35, 30, 50, 14
+END
+)";
+
+const UINT ID_VIEWCMD = 7201, ID_DOCCMD = 7202, ID_FRAMECMD = 7203, ID_DISABLED = 7204, ID_ABOUT = 7205;
+
+struct Hits {
+    int view = 0, doc = 0, frame = 0;
+    INT_PTR about = 0;
+} g_hits;
+
+class CExampleDoc : public CDocument {
+    DECLARE_DYNCREATE(CExampleDoc)
+protected:
+    void OnViewCmd() { ++g_hits.doc; }  // never reached: the view comes first
+    void OnDocCmd() { ++g_hits.doc; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CExampleDoc, CDocument)
+BEGIN_MESSAGE_MAP(CExampleDoc, CDocument)
+    ON_COMMAND(ID_VIEWCMD, &CExampleDoc::OnViewCmd)
+    ON_COMMAND(ID_DOCCMD, &CExampleDoc::OnDocCmd)
+END_MESSAGE_MAP()
+
+class CExampleView : public CView {
+    DECLARE_DYNCREATE(CExampleView)
+public:
+    COLORREF m_color = RGB(0, 0, 255);
+    void OnDraw(CDC* pDC) override
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        CBrush brush(m_color);
+        pDC->FillRect(&rc, &brush);
+    }
+protected:
+    void OnViewCmd() { ++g_hits.view; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CExampleView, CView)
+BEGIN_MESSAGE_MAP(CExampleView, CView)
+    ON_COMMAND(ID_VIEWCMD, &CExampleView::OnViewCmd)
+END_MESSAGE_MAP()
+
+class CExampleView2 : public CExampleView {
+    DECLARE_DYNCREATE(CExampleView2)
+public:
+    CExampleView2() { m_color = RGB(0, 160, 0); }
+};
+IMPLEMENT_DYNCREATE(CExampleView2, CExampleView)
+
+class CExampleFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CExampleFrame)
+public:
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
+    CSplitterWnd m_splitter;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpcs)
+    {
+        if (CFrameWnd::OnCreate(lpcs) == -1)
+            return -1;
+        if (!m_toolBar.CreateEx(this) || !m_toolBar.LoadToolBar(7200))
+            return -1;
+        static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS};
+        if (!m_statusBar.Create(this) || !m_statusBar.SetIndicators(indicators, 2))
+            return -1;
+        RecalcLayout();
+        return 0;
+    }
+    BOOL OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) override
+    {
+        return m_splitter.CreateStatic(this, 2, 1) &&
+               m_splitter.CreateView(0, 0, RUNTIME_CLASS(CExampleView), CSize(400, 100), pContext) &&
+               m_splitter.CreateView(1, 0, RUNTIME_CLASS(CExampleView2), CSize(400, 100), pContext);
+    }
+    void OnFrameCmd() { ++g_hits.frame; }
+    void OnDocCmdFrame() { ++g_hits.frame; }
+    void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    void OnAbout()
+    {
+        CDialog dlg(7210, this);
+        g_hits.about = dlg.DoModal();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CExampleFrame, CFrameWnd)
+BEGIN_MESSAGE_MAP(CExampleFrame, CFrameWnd)
+    ON_WM_CREATE()
+    ON_COMMAND(ID_FRAMECMD, &CExampleFrame::OnFrameCmd)
+    ON_COMMAND(ID_DOCCMD, &CExampleFrame::OnDocCmdFrame)
+    ON_COMMAND(ID_DISABLED, &CExampleFrame::OnFrameCmd)
+    ON_UPDATE_COMMAND_UI(ID_DISABLED, &CExampleFrame::OnUpdateDisabled)
+    ON_COMMAND(ID_ABOUT, &CExampleFrame::OnAbout)
+END_MESSAGE_MAP()
+
+class ExampleAppTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            RegisterScript(kExampleScript);
+            registered = true;
+        }
+        g_hits = Hits{};
+        m_template = new CSingleDocTemplate(7200, RUNTIME_CLASS(CExampleDoc), RUNTIME_CLASS(CExampleFrame),
+                                            RUNTIME_CLASS(CExampleView));
+        m_template->LoadTemplate();
+        m_doc = m_template->OpenDocumentFile(nullptr);
+        ASSERT_NE(m_doc, nullptr);
+        m_frame = static_cast<CExampleFrame*>(AfxGetApp()->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+        m_frame->MoveWindow(0, 0, 640, 480);
+        AfxPumpUntilIdle();
+    }
+    void TearDown() override
+    {
+        AfxGetApp()->m_pMainWnd = nullptr;
+        if (::IsWindow(m_frame->GetSafeHwnd()))
+            m_frame->DestroyWindow();
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        delete m_template;
+        WindowTest::TearDown();
+    }
+    CSingleDocTemplate* m_template = nullptr;
+    CDocument* m_doc = nullptr;
+    CExampleFrame* m_frame = nullptr;
+};
+
+TEST_F(ExampleAppTest, CommandsGoToTheViewBeforeTheDocumentAndTheFrame)
+{
+    ASSERT_NE(m_frame->GetActiveView(), nullptr);
+    EXPECT_EQ(m_frame->GetActiveView()->GetDocument(), m_doc);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEWCMD);
+    EXPECT_EQ(g_hits.view, 1);
+    EXPECT_EQ(g_hits.doc, 0);
+    m_frame->SendMessage(WM_COMMAND, ID_DOCCMD);
+    EXPECT_EQ(g_hits.doc, 1);
+    EXPECT_EQ(g_hits.frame, 0);
+    m_frame->SendMessage(WM_COMMAND, ID_FRAMECMD);
+    EXPECT_EQ(g_hits.frame, 1);
+    // A toolbar button's command takes the same road.
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEWCMD, BN_CLICKED), reinterpret_cast<LPARAM>(m_frame->m_toolBar.m_hWnd));
+    EXPECT_EQ(g_hits.view, 2);
+    // A disabled command does nothing even when sent.
+    AfxGetApp()->OnIdle(0);
+    m_frame->SendMessage(WM_COMMAND, ID_DISABLED);
+    EXPECT_EQ(g_hits.frame, 1);
+}
+
+TEST_F(ExampleAppTest, UpdateHandlerDisablesMenuItemAndToolbarButtonInOneIdlePass)
+{
+    CMenu* pMenu = m_frame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    // Start from both enabled (the idle pass of the set-up disabled them).
+    pMenu->EnableMenuItem(ID_DISABLED, MF_BYCOMMAND | MF_ENABLED);
+    m_frame->m_toolBar.GetToolBarCtrl().EnableButton(ID_DISABLED, TRUE);
+    EXPECT_EQ(pMenu->GetMenuState(ID_DISABLED, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_TRUE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_DISABLED));
+    AfxGetApp()->OnIdle(0);
+    EXPECT_NE(pMenu->GetMenuState(ID_DISABLED, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_FALSE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_DISABLED));
+    // Commands with handlers stay enabled; one without a handler is disabled.
+    EXPECT_EQ(pMenu->GetMenuState(ID_VIEWCMD, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_TRUE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_VIEWCMD));
+}
+
+TEST_F(ExampleAppTest, ModalDialogFromAMenuCommand)
+{
+    AfxPushModalAnswer("About the example", IDOK);
+    m_frame->SendMessage(WM_COMMAND, ID_ABOUT);
+    EXPECT_EQ(g_hits.about, IDOK);
+    EXPECT_TRUE(m_frame->IsWindowEnabled());
+}
+
+TEST_F(ExampleAppTest, WindowGrabShowsThePanesWhereTheSplitterPutsThem)
+{
+    std::string png = ::testing::TempDir() + "/example_frame.png";
+    ASSERT_TRUE(m_frame->SaveImageToFile(png.c_str()));
+    QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    CRect window;
+    m_frame->GetWindowRect(&window);
+    EXPECT_EQ(img.width(), window.Width());
+    EXPECT_EQ(img.height(), window.Height());
+
+    CWnd* pTop = m_frame->m_splitter.GetPane(0, 0);
+    CWnd* pBottom = m_frame->m_splitter.GetPane(1, 0);
+    ASSERT_NE(pTop, nullptr);
+    ASSERT_NE(pBottom, nullptr);
+    CRect top, bottom, splitter;
+    pTop->GetWindowRect(&top);
+    pBottom->GetWindowRect(&bottom);
+    m_frame->m_splitter.GetWindowRect(&splitter);
+    EXPECT_EQ(top.Height(), 100);
+    EXPECT_EQ(top.top, splitter.top);
+    EXPECT_EQ(bottom.top, top.bottom + m_frame->m_splitter.m_cySplitter);
+    EXPECT_EQ(bottom.bottom, splitter.bottom);
+    // The toolbar is above the splitter and the status bar below it.
+    CRect bar, status;
+    m_frame->m_toolBar.GetWindowRect(&bar);
+    m_frame->m_statusBar.GetWindowRect(&status);
+    EXPECT_LE(bar.bottom, splitter.top);
+    EXPECT_GE(status.top, splitter.bottom);
+    EXPECT_EQ(status.bottom, window.bottom);
+
+    auto at = [&](const CRect& r) {
+        return img.pixelColor(r.CenterPoint().x - window.left, r.CenterPoint().y - window.top);
+    };
+    EXPECT_EQ(at(top), QColor(0, 0, 255));
+    EXPECT_EQ(at(bottom), QColor(0, 160, 0));
+}
+
+}  // namespace
