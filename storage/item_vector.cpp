@@ -483,7 +483,7 @@ void CItemVector::Serialize(CArchive& ar)
     {
         ArWriteWord(ar, kItemVectorMagic);
         ArWriteWord(ar, kItemVectorVersion);
-        ArchiveOpenChecksumScope(ar);
+        CChecksumScopeGuard scope(ar);
         ArWriteWord(ar, 0);
         ArWriteDWord(ar, m_nItemsPerPage);
         ArWriteDWord(ar, m_nItemSize);
@@ -494,7 +494,7 @@ void CItemVector::Serialize(CArchive& ar)
         ArWriteDWord(ar, m_nPageCount);
         for (DWORD p = 0; p < m_nPageCount; ++p)
             SerializePage(ar, m_ppPages[p], ItemsInPage(p), m_nItemSize);
-        ArchiveCloseChecksumScope(ar);
+        scope.Close();
         return;
     }
 
