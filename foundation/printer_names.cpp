@@ -4,6 +4,9 @@
 #include "foundation/string_lists.h"
 #include "foundation/string_utils.h"
 
+#include "platform/core/global_memory.h"
+#include "platform/gui/printers.h"
+
 #include <cstring>
 
 namespace {
@@ -56,6 +59,36 @@ CString DescribePrinter(const char* device, const char* port)
     if (dev.IsEmpty() || prt.IsEmpty())
         return CString("'printer not set'");
     return dev + " on " + prt + suffix;
+}
+
+HGLOBAL GetPrinterDefaultDevMode(const char* device)
+{
+    if (device == NULL)
+        return NULL;
+    CString name(device);
+    HANDLE printer = NULL;
+    if (!OpenPrinter(name.GetBuffer(), &printer, NULL))
+        return NULL;
+    HGLOBAL block = NULL;
+    LONG size = DocumentProperties(NULL, printer, name.GetBuffer(), NULL, NULL, 0);
+    if (size > 0)
+        block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)size);
+    if (block != NULL)
+    {
+        DEVMODE* devMode = (DEVMODE*)GlobalLock(block);
+        LONG rc = devMode != NULL ? DocumentProperties(NULL, printer, name.GetBuffer(), devMode,
+                                                       NULL, DM_OUT_BUFFER)
+                                  : -1;
+        if (devMode != NULL)
+            GlobalUnlock(block);
+        if (rc != IDOK)
+        {
+            GlobalFree(block);
+            block = NULL;
+        }
+    }
+    ClosePrinter(printer);
+    return block;
 }
 
 CString ColourModeName(int index)

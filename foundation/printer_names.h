@@ -11,6 +11,9 @@ BOOL SplitPrinterDeviceSpec(const char* text, CString* driver, CString* device, 
 // "<device> on <port>", the default printer with " (default)", or
 // "'printer not set'".
 CString DescribePrinter(const char* device, const char* port);
+// A movable block (the caller frees it) holding the printer's default
+// settings record; NULL when the printer cannot be asked.
+HGLOBAL GetPrinterDefaultDevMode(const char* device);
 
 // Colour modes 0..5: black and white, 16 colours, 256 colours, full
 // colour, device, automatic.

@@ -2,6 +2,8 @@
 
 #include "foundation/program_globals.h"
 
+#include "platform/core/global_memory.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +59,16 @@ TEST(PrinterNamesTest, DefaultFromTheSystemProfile)
     EXPECT_FALSE(GetDefaultPrinterSpec(&driver, &device, &port));
     EXPECT_STREQ("'printer not set'", (const char*)DescribePrinter(NULL, NULL));
     AfxResetSystemProfile();
+}
+
+TEST(PrinterNamesTest, DefaultSettingsRecord)
+{
+    HGLOBAL block = GetPrinterDefaultDevMode("PDF file");
+    ASSERT_NE(nullptr, block);
+    EXPECT_GT(GlobalSize(block), 0u);
+    GlobalFree(block);
+    EXPECT_EQ(nullptr, GetPrinterDefaultDevMode("No Such Printer 7"));
+    EXPECT_EQ(nullptr, GetPrinterDefaultDevMode(NULL));
 }
 
 TEST(PrinterNamesTest, ColourModes)
