@@ -3,6 +3,9 @@
 #include <QApplication>
 
 #include "foundation/registry_key.h"
+#include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
+#include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,8 @@ int main(int argc, char** argv)
     // The program's registry location, as the start-up sets it.
     SetAppRegistryPath("Software\\Dralec Technologies Ltd\\Stirpex Tests\\", HKEY_CURRENT_USER);
     QApplication app(argc, argv);
+    CWinApp program("Stirpex");
+    InitUiGlobals();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

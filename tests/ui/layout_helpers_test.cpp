@@ -1,0 +1,123 @@
+// Rectangle alignment, tooltip display texts and settings functions: the
+// pure helpers of the toolkit.
+#include "ui/button_image_layout.h"
+#include "ui/my_tool_tip_ctrl.h"
+#include "ui/settings.h"
+
+#include <gtest/gtest.h>
+
+TEST(AlignRectInRect, AnchorsAndMargins)
+{
+    const RECT box = {10, 20, 110, 70};  // 100 x 50
+    struct { int anchor; RECT expected; } cases[] = {
+        // The margin is taken once from the room; centring splits the rest.
+        {0, {46, 41, 76, 51}},  // centre
+        {1, {46, 22, 76, 32}},  // top
+        {2, {46, 58, 76, 68}},  // bottom
+        {3, {78, 41, 108, 51}}, // right
+        {4, {12, 41, 42, 51}},  // left
+        {5, {78, 22, 108, 32}}, {6, {12, 22, 42, 32}}, {7, {78, 58, 108, 68}},
+        {8, {12, 58, 42, 68}},  {42, {46, 41, 76, 51}},
+    };
+    for (const auto& c : cases) {
+        CRect r = AlignRectInRect(30, 10, box, 2, 2, c.anchor);
+        EXPECT_EQ(c.expected.left, r.left) << c.anchor;
+        EXPECT_EQ(c.expected.top, r.top) << c.anchor;
+        EXPECT_EQ(c.expected.right, r.right) << c.anchor;
+        EXPECT_EQ(c.expected.bottom, r.bottom) << c.anchor;
+    }
+    // Larger than the room: cut to the room.
+    CRect big = AlignRectInRect(500, 500, box, 0, 0, 0);
+    EXPECT_EQ(CRect(10, 20, 110, 70), big);
+}
+
+TEST(TipDisplayText, FirstLineAndTips)
+{
+    CString two = MakeTipDisplayText("First line\r\nSecond line");
+    EXPECT_EQ(0, two.Find("First line\r\n\r\nTIPS:"));
+    EXPECT_LT(two.Find("Second"), 0);
+    CString lf = MakeTipDisplayText("Only\nthis");
+    EXPECT_EQ(0, lf.Find("Only\r\n\r\nTIPS:"));
+    CString one = MakeTipDisplayText("Just one line");
+    EXPECT_STREQ((CString("Just one line") + g_szTipLine).GetString(), one.GetString());
+    EXPECT_EQ(316, (int)strlen(g_szTipsParagraph));
+    EXPECT_EQ(149, (int)strlen(g_szTipLine));
+}
+
+namespace {
+
+int g_loads = 0, g_saves = 0;
+int g_value = 0;
+
+BOOL CountingSettings(CWnd*, BOOL load)
+{
+    if (load)
+        ++g_loads;
+    else
+        ++g_saves;
+    return FALSE;
+}
+
+} // namespace
+
+TEST(Settings, LoadRunsNewEntriesOnceSaveRunsAll)
+{
+    int before = GetSettingsCallbackCount();
+    AddSettingsCallback(&CountingSettings);
+    RunSettingsCallbacks(TRUE);
+    RunSettingsCallbacks(TRUE);
+    EXPECT_EQ(1, g_loads);
+    RunSettingsCallbacks(FALSE);
+    RunSettingsCallbacks(FALSE);
+    EXPECT_EQ(2, g_saves);
+    EXPECT_EQ(before + 1, g_nSettingsCallbacksLoaded);
+}
+
+TEST(Settings, AssignHelpersMarkOnlyRealNamedChanges)
+{
+    g_bSettingsChanged = FALSE;
+    int value = 3;
+    EXPECT_FALSE(AssignSettingInt(&value, 3, TRUE));
+    EXPECT_FALSE(g_bSettingsChanged);
+    EXPECT_TRUE(AssignSettingInt(&value, 4, FALSE));
+    EXPECT_FALSE(g_bSettingsChanged);
+    EXPECT_TRUE(AssignSettingInt(&value, 5, TRUE));
+    EXPECT_TRUE(g_bSettingsChanged);
+    g_bSettingsChanged = FALSE;
+    CString text;
+    EXPECT_FALSE(AssignSettingString(&text, NULL, TRUE));
+    CNamedIntMap a, b;
+    a.SetAt("x", 1);
+    b.SetAt("x", 1);
+    EXPECT_FALSE(AssignSettingIntMap(&a, b, TRUE));
+    b.SetAt("x", 2);
+    EXPECT_TRUE(AssignSettingIntMap(&a, b, TRUE));
+    EXPECT_TRUE(g_bSettingsChanged);
+    g_bSettingsChanged = FALSE;
+}
+
+TEST(Settings, ExchangeWithDialogCopyAndRegistry)
+{
+    g_bSettingsChanged = FALSE;
+    g_value = 7;
+    int copy = 0;
+    BOOL changed = FALSE;
+    ExchangeIntSetting(&changed, TRUE, "Preferences", "TestValue", 1, &g_value, &copy);
+    EXPECT_EQ(7, copy);
+    copy = 8;
+    ExchangeIntSetting(&changed, FALSE, "Preferences", "TestValue", 1, &g_value, &copy);
+    EXPECT_EQ(8, g_value);
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(g_bSettingsChanged);
+    // Without a copy: the registry.
+    ExchangeIntSetting(NULL, FALSE, "Preferences", "TestValue", 1, &g_value, NULL);
+    g_value = 0;
+    ExchangeIntSetting(NULL, TRUE, "Preferences", "TestValue", 1, &g_value, NULL);
+    EXPECT_EQ(8, g_value);
+    ExchangeIntSetting(NULL, TRUE, "Preferences", "MissingValue", 11, &g_value, NULL);
+    EXPECT_EQ(11, g_value);
+    CString text;
+    ExchangeStringSetting(NULL, TRUE, "Preferences", "MissingText", "dflt", &text, NULL);
+    EXPECT_STREQ("dflt", (const char*)text);
+    g_bSettingsChanged = FALSE;
+}

@@ -1,0 +1,281 @@
+// The program's message box as the user sees it: buttons of every set,
+// defaults, Escape, the "don't show this again" check box, text fitting,
+// tool windows closed first, and a screenshot of a long message.
+#include "ui/message_box.h"
+#include "ui/message_box_dlg.h"
+#include "ui/msg_type.h"
+#include "ui/my_dialog.h"
+#include "ui/my_wnd.h"
+
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/sys_colors.h"
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const UINT kAnswerIds[] = {IDCANCEL,   IDOK,       IDOKTOALL, IDYES,  IDYESTOALL,
+                           IDNO,       IDNOTOALL,  IDRETRY,   IDRETRYALL, IDABORT,
+                           IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
+
+struct BoxView {
+    std::vector<UINT> ids;        // left to right
+    std::vector<CString> captions;
+    UINT defaultId = 0;
+    CString caption;
+    CString text;
+    CRect textRect;
+    CRect client;
+    CRect window;
+    CRect lastButton;
+    bool hasCheck = false;
+    CString checkText;
+};
+
+BoxView Inspect(CWnd* box)
+{
+    BoxView view;
+    std::vector<ChildInfo> children = ListChildren(box);
+    std::vector<ChildInfo> buttons;
+    for (const ChildInfo& child : children) {
+        if (std::find(std::begin(kAnswerIds), std::end(kAnswerIds), child.id) != std::end(kAnswerIds))
+            buttons.push_back(child);
+    }
+    std::sort(buttons.begin(), buttons.end(),
+              [](const ChildInfo& a, const ChildInfo& b) { return a.rect.left < b.rect.left; });
+    for (const ChildInfo& b : buttons) {
+        view.ids.push_back(b.id);
+        view.captions.push_back(b.text);
+    }
+    if (!buttons.empty())
+        view.lastButton = buttons.back().rect;
+    LRESULT def = box->SendMessage(DM_GETDEFID);
+    view.defaultId = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : 0;
+    box->GetWindowText(view.caption);
+    if (const ChildInfo* text = FindChild(children, IDC_MSGBOX_TEXT)) {
+        view.text = text->text;
+        view.textRect = text->rect;
+    }
+    if (const ChildInfo* check = FindChild(children, IDC_MSGBOX_CHECK)) {
+        view.hasCheck = true;
+        view.checkText = check->text;
+    }
+    box->GetClientRect(&view.client);
+    box->GetWindowRect(&view.window);
+    return view;
+}
+
+class MessageBoxDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAppMessageBoxHandler(nullptr);
+        AfxClearModalAnswers();
+    }
+    void TearDown() override
+    {
+        AfxClearModalAnswers();
+        GetMessageTypeStates().RemoveAll();
+    }
+};
+
+} // namespace
+
+TEST_F(MessageBoxDialogTest, YesNoDefaultYesEscapeDoesNothing)
+{
+    BoxView seen;
+    BOOL stillOpen = FALSE;
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        seen = Inspect(box);
+        box->SendMessage(WM_COMMAND, IDCANCEL);  // Escape
+        stillOpen = ::IsWindow(box->GetSafeHwnd()) && box->IsWindowVisible();
+        ClickButton(box, IDNO);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_FALSE(AskYesNo(NULL, 0, "delete the selected records"));
+    EXPECT_EQ((std::vector<UINT>{IDYES, IDNO}), seen.ids);
+    EXPECT_STREQ("&Yes", (const char*)seen.captions[0]);
+    EXPECT_EQ((UINT)IDYES, seen.defaultId);
+    EXPECT_STREQ("Delete the selected records. ", (const char*)seen.text);
+    EXPECT_STREQ("Stirpex", (const char*)seen.caption);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(seen.hasCheck);
+}
+
+TEST_F(MessageBoxDialogTest, EveryButtonSet)
+{
+    struct Case {
+        UINT type;
+        int ext;
+        std::vector<UINT> ids;
+        UINT def;
+        int escape;  // 0: Escape does nothing
+    } cases[] = {
+        {0x40, 0, {IDOK}, IDOK, IDOK},
+        {0x21, 0, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
+        {0x22, 0, {IDABORT, IDRETRY, IDIGNORE}, IDABORT, 0},
+        {0x23, 0, {IDYES, IDNO, IDCANCEL}, IDYES, IDCANCEL},
+        {0x124, 0, {IDYES, IDNO}, IDNO, 0},
+        {0x25, 0, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
+        {0x20, 0x206, {IDYES, IDYESTOALL, IDNO}, IDNO, 0},
+        {0x20, 0x403, {IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL}, IDCANCEL, IDCANCEL},
+        {0x30, 0x001, {IDOK, IDOKTOALL, IDCANCEL}, IDOK, IDCANCEL},
+        {0x30, 0x002, {IDABORT, IDABORTALL, IDRETRY, IDRETRYALL, IDIGNORE, IDIGNOREALL}, IDABORT, 0},
+        {0x30, 0x004, {IDYES, IDYESTOALL, IDNO, IDNOTOALL}, IDYES, 0},
+        {0x30, 0x005, {IDRETRY, IDRETRYALL, IDCANCEL}, IDRETRY, IDCANCEL},
+        {0x40, 0x1000, {IDOK, IDPRINTINFO}, IDOK, IDOK},
+    };
+    for (const Case& c : cases) {
+        BoxView seen;
+        int escapeAnswer = -1;
+        AfxPushModalAnswer("", [&](CWnd* box) {
+            seen = Inspect(box);
+            box->SendMessage(WM_COMMAND, IDCANCEL);
+            if (::IsWindowVisible(box->GetSafeHwnd())) {
+                escapeAnswer = 0;
+                ClickButton(box, c.ids.back());
+            }
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        int answer = CallAppMessageBox("Some text", "Caption", c.type, 0, c.ext, NULL);
+        EXPECT_EQ(c.ids, seen.ids) << std::hex << c.type << " " << c.ext;
+        EXPECT_EQ(c.def, seen.defaultId) << std::hex << c.type << " " << c.ext;
+        if (c.escape == 0) {
+            EXPECT_EQ(0, escapeAnswer) << std::hex << c.type;
+            EXPECT_EQ((int)c.ids.back(), answer);
+        } else {
+            EXPECT_EQ(c.escape, answer) << std::hex << c.type << " " << c.ext;
+        }
+        // Right-aligned row inside the box.
+        EXPECT_LE(seen.lastButton.right, seen.client.right);
+        EXPECT_LT(seen.client.right - seen.lastButton.right, 20);
+    }
+}
+
+TEST_F(MessageBoxDialogTest, ExtendedButtonAnswersItsOwnId)
+{
+    AfxPushModalAnswer("", [](CWnd* box) {
+        ClickButton(box, IDYESTOALL);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDYESTOALL, AskQuestionEx(NULL, 0, "Replace this file?"));
+}
+
+TEST_F(MessageBoxDialogTest, DontShowAgainRecordsTheDefaultAnswer)
+{
+    BoxView seen;
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        seen = Inspect(box);
+        box->CheckDlgButton(IDC_MSGBOX_CHECK, BST_CHECKED);
+        ClickButton(box, IDYES);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(AskYesNoDefaultNo("TestPromptKey", 0, "Show the tutorial?"));
+    EXPECT_TRUE(seen.hasCheck);
+    EXPECT_STREQ("Please don't ask me this question in future", (const char*)seen.checkText);
+    UINT answer = 0;
+    EXPECT_FALSE(IsMessageTypeEnabled("TestPromptKey", &answer));
+    EXPECT_EQ((UINT)IDNO, answer);
+    // Switched off: no box, the stored answer.
+    int before = AfxGetAnsweredModalTexts().GetSize();
+    EXPECT_FALSE(AskYesNoDefaultNo("TestPromptKey", 0, "Show the tutorial?"));
+    EXPECT_EQ(before, (int)AfxGetAnsweredModalTexts().GetSize());
+}
+
+TEST_F(MessageBoxDialogTest, CheckBoxTextsAndCancelRecordsNothing)
+{
+    struct { UINT type; const char* text; } cases[] = {
+        {0x30, "Please don't show me this warning/error message in future"},
+        {0x10 | 0x100, "Please don't show me this warning/error message in future"},
+        {0x40, "Please don't show me this message in future"},
+        {0x21, "Please don't ask me this question in future"},
+    };
+    for (const auto& c : cases) {
+        BoxView seen;
+        AfxPushModalAnswer("", [&](CWnd* box) {
+            seen = Inspect(box);
+            box->CheckDlgButton(IDC_MSGBOX_CHECK, BST_CHECKED);
+            box->SendMessage(WM_COMMAND, IDCANCEL);
+            if (::IsWindowVisible(box->GetSafeHwnd()))
+                ClickButton(box, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        CallAppMessageBox("Message", "Caption", c.type, 0, 0, "KindsKey");
+        EXPECT_STREQ(c.text, (const char*)seen.checkText) << std::hex << c.type;
+    }
+    // The OK/Cancel box closed with Cancel leaves the prompt shown.
+    GetMessageTypeStates().RemoveAll();
+    AfxPushModalAnswer("", [](CWnd* box) {
+        box->CheckDlgButton(IDC_MSGBOX_CHECK, BST_CHECKED);
+        box->SendMessage(WM_COMMAND, IDCANCEL);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_FALSE(AskOkCancel("CancelKey", 0, "Go on?"));
+    EXPECT_TRUE(IsMessageTypeEnabled("CancelKey", NULL));
+}
+
+TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
+{
+    BoxView shortBox, longBox;
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        shortBox = Inspect(box);
+        return IDOK;
+    });
+    ShowInfo(NULL, 0, "Saved.");
+    CString text =
+        "The database could not be opened because another program is using it at the moment. "
+        "Close the other program, or wait until it has finished its work, and then try to open "
+        "the database again. If the problem persists, restart the computer and make sure that "
+        "the database is not stored on a network drive that has become unavailable meanwhile; "
+        "your previous versions and backups have not been touched.";
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        longBox = Inspect(box);
+        EXPECT_TRUE(box->SaveImageToFile(ArtefactPath("message_box_long.png").c_str()));
+        return IDOK;
+    });
+    ShowWarningWithCaption(NULL, "Open Database", "%s", (const char*)text);
+    EXPECT_GT(longBox.window.Width(), shortBox.window.Width());
+    EXPECT_GT(longBox.textRect.Width(), shortBox.textRect.Width());
+    EXPECT_LE(longBox.window.Width(), GetSystemMetrics(SM_CXSCREEN) * 9 / 10 + 50);
+    // The row of buttons stays right-aligned below the text.
+    EXPECT_GE(longBox.lastButton.top, longBox.textRect.bottom);
+    EXPECT_LT(longBox.client.right - longBox.lastButton.right, 20);
+    EXPECT_STREQ("Open Database", (const char*)longBox.caption);
+}
+
+TEST_F(MessageBoxDialogTest, SuppressedDialogsAnswerCancel)
+{
+    g_bSuppressDialogs = TRUE;
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "Save the changes?"));
+    g_bSuppressDialogs = FALSE;
+}
+
+TEST_F(MessageBoxDialogTest, ToolWindowsCloseBeforeTheBox)
+{
+    CMyWnd* tool = new CMyWnd;
+    tool->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(tool->CreateEx(0, NULL, "Progress", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 40), NULL, 0));
+    tool->Register();
+    HWND hTool = tool->GetSafeHwnd();
+    BOOL aliveDuringBox = TRUE;
+    AfxPushModalAnswer("", [&](CWnd*) {
+        aliveDuringBox = ::IsWindow(hTool);
+        return IDOK;
+    });
+    ShowInfo(NULL, 0, "Done");
+    EXPECT_FALSE(aliveDuringBox);
+    EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_MSGBOX).empty());
+}
+
+TEST_F(MessageBoxDialogTest, FatalErrorEndsTheProgramAfterTheBox)
+{
+    EXPECT_EXIT(
+        {
+            AfxPushModalAnswer("", IDOK);
+            ShowError(NULL, 0, "paging error while unpacking a record");
+        },
+        ::testing::ExitedWithCode(1), "");
+}

@@ -1,0 +1,205 @@
+// The dialog base: tool windows closed before a modal run, the suppressed
+// state, stored placement, the minimum size of resizable dialogs, the
+// one-time caption, F1 and the note fonts.
+#include "ui/message_box_dlg.h"
+#include "ui/my_dialog.h"
+#include "ui/resizable_controls_mixin.h"
+
+#include "foundation/registry_key.h"
+#include "platform/gui/modal_answers.h"
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A dialog on the plain message box template (four controls).
+class CPlainDialog : public CMyDialog {
+public:
+    explicit CPlainDialog(CWnd* parent = NULL) : CMyDialog(IDD_MESSAGEBOX, parent) {}
+};
+
+} // namespace
+
+TEST(MyDialog, ToolWindowsCloseAndDoNotOwnTheDialog)
+{
+    CMyWnd* tool = new CMyWnd;
+    tool->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(tool->CreateEx(0, NULL, "Tool", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 20), NULL, 0));
+    tool->Register();
+    HWND hTool = tool->GetSafeHwnd();
+    CPlainDialog dlg(tool);
+    EXPECT_EQ(nullptr, dlg.m_pParentWnd);
+    BOOL alive = TRUE;
+    AfxPushModalAnswer("", [&](CWnd*) {
+        alive = ::IsWindow(hTool);
+        return IDOK;
+    });
+    dlg.DoModal();
+    EXPECT_FALSE(alive);
+    EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_DIALOG).empty());
+}
+
+TEST(MyDialog, SuppressedDialogsShowNothing)
+{
+    AfxClearModalAnswers();
+    g_bSuppressDialogs = TRUE;
+    CPlainDialog dlg;
+    int countBefore = (int)AfxGetAnsweredModalTexts().GetSize();
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_EQ(countBefore, (int)AfxGetAnsweredModalTexts().GetSize());
+    EXPECT_EQ(nullptr, dlg.GetSafeHwnd());
+    g_bSuppressDialogs = FALSE;
+}
+
+TEST(MyDialog, PlacementStoredAndRestored)
+{
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open("TestPlacement"));
+    key.DeleteValue("TopLeft");
+    key.Close();
+    CRect first, second;
+    {
+        CPlainDialog dlg;
+        dlg.m_strPlacementName = "TestPlacement";
+        dlg.m_bSavePlacementOnDestroy = TRUE;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            wnd->GetWindowRect(&first);
+            wnd->SetWindowPos(NULL, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return IDOK;
+        });
+        dlg.DoModal();
+    }
+    ASSERT_TRUE(key.Open("TestPlacement"));
+    CString stored;
+    EXPECT_TRUE(key.ReadString("TopLeft", stored));
+    int x = 0, y = 0;
+    ASSERT_EQ(2, sscanf(stored, "%d %d", &x, &y));
+    // The window frame may add a few pixels to the position asked for.
+    EXPECT_NEAR(37, x, 3);
+    EXPECT_NEAR(41, y, 3);
+    key.WriteString("TopLeft", "120 90");
+    key.Close();
+    {
+        CPlainDialog dlg;
+        dlg.m_strPlacementName = "TestPlacement";
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            wnd->GetWindowRect(&second);
+            return IDOK;
+        });
+        dlg.DoModal();
+    }
+    EXPECT_NEAR(120, second.left, 3);
+    EXPECT_NEAR(90, second.top, 3);
+    EXPECT_EQ(first.Width(), second.Width());
+}
+
+TEST(MyDialog, CaptionAppliedOnceAndCancelEnds)
+{
+    CPlainDialog dlg;
+    dlg.m_strCaption = "My ~Caption~";
+    CString shown, later;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetWindowText(shown);
+        dlg.m_strCaption = "Changed";
+        dlg.UpdateData(FALSE);
+        wnd->GetWindowText(later);
+        wnd->SendMessage(WM_COMMAND, IDCANCEL);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_STREQ("My ~Caption~", (const char*)shown);
+    EXPECT_STREQ("My ~Caption~", (const char*)later);
+    EXPECT_TRUE(dlg.m_bCancelled);
+}
+
+namespace {
+
+class CResizingDialog : public CMyDialog {
+public:
+    CResizingDialog() : CMyDialog(IDD_MESSAGEBOX) {}
+    BOOL OnInitDialog() override
+    {
+        CMyDialog::OnInitDialog();
+        AddControl(IDC_MSGBOX_PLACEHOLDER_RIGHT, RCF_MOVE_BOTH);
+        AddControl(IDC_MSGBOX_TEXT, RCF_STRETCH_BOTH);
+        AddControl(IDC_MSGBOX_PLACEHOLDER_LEFT, RCF_LEFT_PARTNER | RCF_RIGHT_KEEPWIDTH | RCF_MOVE_DOWN, IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        AddControl(IDC_MSGBOX_ICON, RCF_LEFT_SCALE | RCF_RIGHT_SCALE);
+        m_minMaxInfo.ptMinTrackSize = CPoint(m_sizeInitial.cx, m_sizeInitial.cy);
+        m_bUseMinMaxInfo = TRUE;
+        return TRUE;
+    }
+};
+
+CRect ChildRect(CWnd* dlg, UINT id)
+{
+    CRect r;
+    dlg->GetDlgItem((int)id)->GetWindowRect(&r);
+    dlg->ScreenToClient(&r);
+    return r;
+}
+
+} // namespace
+
+TEST(ResizableLayout, EdgesFollowTheirRules)
+{
+    CResizingDialog dlg;
+    CRect okBefore, okAfter, textBefore, textAfter, cancelBefore, cancelAfter, okBack;
+    MINMAXINFO info = {};
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        okBefore = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        textBefore = ChildRect(wnd, IDC_MSGBOX_TEXT);
+        cancelBefore = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_LEFT);
+        CRect window;
+        wnd->GetWindowRect(&window);
+        wnd->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 10, SWP_NOMOVE | SWP_NOZORDER);
+        dlg.LayoutControls();
+        okAfter = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        textAfter = ChildRect(wnd, IDC_MSGBOX_TEXT);
+        cancelAfter = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_LEFT);
+        wnd->SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        dlg.LayoutControls();
+        okBack = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        wnd->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
+        return IDOK;
+    });
+    dlg.DoModal();
+    EXPECT_EQ(okBefore.left + 40, okAfter.left);
+    EXPECT_EQ(okBefore.top + 10, okAfter.top);
+    EXPECT_EQ(okBefore.Width(), okAfter.Width());
+    EXPECT_EQ(textBefore.left, textAfter.left);
+    EXPECT_EQ(textBefore.right + 40, textAfter.right);
+    EXPECT_EQ(textBefore.bottom + 10, textAfter.bottom);
+    // Left edge follows the partner's left edge (placed in a second pass), width kept.
+    EXPECT_EQ(cancelBefore.left + 40, cancelAfter.left);
+    EXPECT_EQ(cancelBefore.Width(), cancelAfter.Width());
+    EXPECT_EQ(cancelBefore.top + 10, cancelAfter.top);
+    EXPECT_EQ(okBefore, okBack);
+    EXPECT_EQ(dlg.m_sizeInitial.cx, info.ptMinTrackSize.x);
+    EXPECT_EQ(dlg.m_sizeInitial.cy, info.ptMinTrackSize.y);
+}
+
+TEST(ResizableLayout, MissingControlIsNotRegistered)
+{
+    CResizingDialog dlg;
+    BOOL added = TRUE;
+    AfxPushModalAnswer("", [&](CWnd*) {
+        added = dlg.AddControl(12345, RCF_MOVE_BOTH);
+        return IDOK;
+    });
+    dlg.DoModal();
+    EXPECT_FALSE(added);
+    EXPECT_EQ(4, dlg.GetControlCount());
+}
+
+TEST(MyDialog, PlainF1SendsHelpOnce)
+{
+    CPlainDialog dlg;
+    MSG f1 = {};
+    f1.message = WM_KEYDOWN;
+    f1.wParam = VK_F1;
+    f1.lParam = 1;
+    EXPECT_TRUE(dlg.TranslateAccelerators(&dlg, &f1));
+    f1.lParam = 1 | (1 << 30);  // auto-repeat
+    EXPECT_FALSE(dlg.TranslateAccelerators(&dlg, &f1));
+}

@@ -1,0 +1,146 @@
+#include "ui/button_image_layout.h"
+
+#include "platform/gui/dc.h"
+#include "ui/image_strip.h"
+#include "ui/ui_globals.h"
+
+CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY,
+                      int anchor)
+{
+    int availableWidth = rect.right - rect.left - marginX;
+    int availableHeight = rect.bottom - rect.top - marginY;
+    width = min(width, availableWidth);
+    height = min(height, availableHeight);
+    int spareWidth = max(0, availableWidth - width);
+    int spareHeight = max(0, availableHeight - height);
+    int x, y;
+    switch (anchor) {
+    case 4: case 6: case 8: x = rect.left + marginX; break;
+    case 3: case 5: case 7: x = rect.right - marginX - width; break;
+    default: x = rect.left + marginX + spareWidth / 2; break;
+    }
+    switch (anchor) {
+    case 1: case 5: case 6: y = rect.top + marginY; break;
+    case 2: case 7: case 8: y = rect.bottom - marginY - height; break;
+    default: y = rect.top + marginY + spareHeight / 2; break;
+    }
+    return CRect(x, y, x + width, y + height);
+}
+
+void DrawAlignedText(CDC* pDC, const RECT& rect, const char* text, int anchor, UINT flags)
+{
+    CString copy(text != NULL ? text : "");
+    CRect measure(rect);
+    int height = pDC->DrawText(copy, &measure, flags | DT_CALCRECT);
+    CRect placed = AlignRectInRect(measure.Width(), height, rect, 0, 0, anchor);
+    pDC->DrawText(copy, &placed, flags);
+}
+
+void CButtonImageLayout::SetImage(UINT bitmapId, int width, int height, int imageNumber,
+                                  int disabledNumber)
+{
+    m_nBitmapId = bitmapId;
+    m_nImageWidth = width;
+    m_nImageHeight = height;
+    m_nImageNumber = imageNumber;
+    m_nDisabledImageNumber = disabledNumber;
+}
+
+void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int offsetY,
+                              UINT flags, const char* text, COLORREF textColour,
+                              COLORREF backColour, COLORREF imageBackColour)
+{
+    COLORREF oldBack = pDC->SetBkColor(backColour);
+    COLORREF oldText = pDC->SetTextColor(textColour);
+    CRect rect(rectIn);
+    rect.OffsetRect(offsetX, offsetY);
+    pDC->FillSolidRect(&rect, backColour);
+    CString label(text != NULL ? text : "");
+
+    const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
+    int iw = 0, ih = 0, tw = 0, th = 0;
+    if (m_nBitmapId != 0) {
+        iw = m_nImageWidth + m_nImageMarginX;
+        ih = m_nImageHeight + m_nImageMarginY;
+    }
+    if (!label.IsEmpty()) {
+        CSize extent = pDC->GetTextExtent(label);
+        tw = m_nTextMarginX + extent.cx;
+        th = m_nTextMarginY + extent.cy;
+    }
+    int p = m_nPlacement;
+    bool imageLeft = p == 0 || p == 4 || p == 6 || p == 8;
+    bool imageRight = p == 3 || p == 5 || p == 7;
+    bool imageAbove = p == 1 || p == 5 || p == 6;
+    bool imageBelow = p == 2 || p == 7 || p == 8;
+
+    int imgL = L, imgR = R, txtL = L, txtR = R;
+    if (tw > 0 && iw > 0 && (imageLeft || imageRight)) {
+        if (imageLeft) {
+            imgL = L; imgR = L + iw; txtL = L + iw; txtR = R;
+        } else {
+            txtL = L; txtR = R - iw; imgL = R - iw; imgR = R;
+        }
+        tw = max(0, min(tw, R - L - iw));
+    }
+    auto centringAlign = [](int a, int x, int y, int z) { return a == x || a == y || a == z; };
+    if (tw > 0 && iw > 0 && (imageLeft || imageRight) &&
+        centringAlign(m_nImageAlign, 0, 1, 2) && centringAlign(m_nTextAlign, 0, 1, 2) &&
+        tw < txtR - txtL) {
+        int s = (txtR - txtL - tw) / 2;
+        txtL += s;
+        txtR -= s;
+        if (imageLeft) { imgL += s; imgR += s; } else { imgL -= s; imgR -= s; }
+    }
+    int imgT = T, imgB = B, txtT = T, txtB = B;
+    if (th > 0 && ih > 0 && (imageAbove || imageBelow)) {
+        if (imageAbove) {
+            imgT = T; imgB = T + ih; txtT = T + ih; txtB = B;
+        } else {
+            txtT = T; txtB = B - ih; imgT = B - ih; imgB = B;
+        }
+        th = max(0, min(th, B - T - ih));
+    }
+    if (th > 0 && ih > 0 && (imageAbove || imageBelow) &&
+        centringAlign(m_nImageAlign, 0, 3, 4) && centringAlign(m_nTextAlign, 0, 3, 4) &&
+        th < txtB - txtT) {
+        int s = (txtB - txtT - th) / 2;
+        txtT += s;
+        txtB -= s;
+        if (imageAbove) { imgT += s; imgB += s; } else { imgT -= s; imgB -= s; }
+    }
+
+    if (m_nBitmapId != 0) {
+        if (imageBackColour != NO_COLOUR && imageBackColour != backColour) {
+            CRect fill(rect);
+            if (imgR <= txtL)
+                fill.right = txtL + m_nTextMarginX / 2;
+            else if (imgL >= txtR)
+                fill.left = txtR + m_nTextMarginX / 2;
+            else if (imgB <= txtT)
+                fill.bottom = txtT + m_nTextMarginY / 2;
+            else if (imgT >= txtB)
+                fill.top = txtB + m_nTextMarginY / 2;
+            pDC->FillSolidRect(&fill, imageBackColour);
+        }
+        CRect cell(imgL, imgT, imgR, imgB);
+        CRect placed = AlignRectInRect(iw - m_nImageMarginX, ih - m_nImageMarginY, cell,
+                                       m_nImageMarginX, m_nImageMarginY, m_nImageAlign);
+        BOOL disabled = (flags & BIL_DISABLED) != 0;
+        int number = disabled ? m_nDisabledImageNumber : m_nImageNumber;
+        CImageStrip* list = GetCommandImageList(disabled);
+        if (number >= 0 && list != NULL)
+            list->Draw(pDC, (number / 256) % 256, placed.TopLeft());
+    }
+    if (!label.IsEmpty()) {
+        CRect cell(txtL, txtT, txtR, txtB);
+        CRect placed = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY, cell,
+                                       m_nTextMarginX, m_nTextMarginY, m_nTextAlign);
+        UINT state = (flags & BIL_NOPREFIX) ? DST_TEXT : DST_PREFIXTEXT;
+        if (flags & BIL_DISABLED)
+            state |= DSS_DISABLED;
+        pDC->DrawState(placed.TopLeft(), placed.Size(), label, state, TRUE, label.GetLength());
+    }
+    pDC->SetBkColor(oldBack);
+    pDC->SetTextColor(oldText);
+}

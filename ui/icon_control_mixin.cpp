@@ -1,0 +1,40 @@
+#include "ui/icon_control_mixin.h"
+
+#include "platform/gui/dc.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
+
+// ------------------------------------------------------------------ icon mixin
+
+CIconControlMixin::CIconControlMixin(CWnd* owner)
+    : m_nIconControlId(0), m_hIcon(NULL), m_hIconModule(NULL), m_nIconId(0), m_pIconOwner(owner)
+{
+}
+
+CIconControlMixin::~CIconControlMixin()
+{
+    // Icon handles name their resource: there is nothing to free.
+    m_hIcon = NULL;
+}
+
+void CIconControlMixin::SetIcon(UINT controlId, WORD iconId)
+{
+    m_nIconControlId = controlId;
+    m_nIconId = iconId;
+    m_hIconModule = AfxGetResourceHandle();
+}
+
+void CIconControlMixin::ApplyIcon()
+{
+    if (m_nIconControlId == 0 || m_pIconOwner == NULL)
+        return;
+    CWnd* control = m_pIconOwner->GetDlgItem((int)m_nIconControlId);
+    if (control == NULL)
+        return;
+    HICON icon = ::LoadIcon(m_hIconModule, MAKEINTRESOURCE(m_nIconId));
+    if (icon == NULL)
+        return;
+    m_hIcon = icon;
+    control->SendMessage(STM_SETICON, (WPARAM)icon);
+}

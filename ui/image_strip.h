@@ -1,0 +1,29 @@
+// A row of equal image cells in one bitmap, drawn with a transparent colour:
+// the toolkit's image lists (the shared command images, toolbar images in menus).
+#pragma once
+
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
+
+class CImageStrip {
+public:
+    CImageStrip() = default;
+    CImageStrip(const CImageStrip&) = delete;
+    CImageStrip& operator=(const CImageStrip&) = delete;
+
+    // One row (`row` counted from the top, cells cellHeight high) of a packed DIB.
+    BOOL CreateFromDib(const BYTE* dib, int row, int cellWidth, int cellHeight, COLORREF transparent);
+    // A bitmap resource; its height is the cell height.
+    BOOL LoadBitmapResource(UINT id, int cellWidth, COLORREF transparent);
+
+    int GetCount() const { return m_nCount; }
+    CSize GetCellSize() const { return CSize(m_cx, m_cy); }
+    BOOL Draw(CDC* pDC, int index, POINT at) const;
+
+private:
+    CBitmap m_bitmap;
+    int m_cx = 0;
+    int m_cy = 0;
+    int m_nCount = 0;
+    COLORREF m_crTransparent = 0;
+};

@@ -1,0 +1,597 @@
+#include "ui/list_or_combo_ref.h"
+
+#include "foundation/named_string_map.h"
+#include "ui/my_combo_box.h"
+#include "ui/my_list_box.h"
+#include "ui/ui_globals.h"
+
+CListBoxOrComboBoxMixin::~CListBoxOrComboBoxMixin()
+{
+    DeleteOwnItems();
+}
+
+void CListBoxOrComboBoxMixin::DeleteOwnItems()
+{
+    for (CItem* item : m_ownItems)
+        delete item;
+    m_ownItems.clear();
+}
+
+int MeasureOwnItemHeight(CWnd* box)
+{
+    int height = 15;
+    CDC* dc = box->GetDC();
+    CFont* font = g_pDialogFont != NULL ? g_pDialogFont : box->GetFont();
+    CFont* old = font != NULL ? dc->SelectObject(font) : NULL;
+    TEXTMETRIC tm;
+    if (dc->GetTextMetrics(&tm))
+        height = max(height, (int)tm.tmHeight);
+    if (old != NULL)
+        dc->SelectObject(old);
+    box->ReleaseDC(dc);
+    return height;
+}
+
+void ApplyControlFont(CWnd* box)
+{
+    if (g_pDialogFont != NULL)
+        box->SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), TRUE);
+}
+
+CWnd* CListOrComboRef::GetWnd() const
+{
+    return m_pList != NULL ? static_cast<CWnd*>(m_pList) : static_cast<CWnd*>(m_pCombo);
+}
+
+CListBoxOrComboBoxMixin* CListOrComboRef::GetMixin() const
+{
+    return m_pList != NULL ? static_cast<CListBoxOrComboBoxMixin*>(m_pList)
+                           : static_cast<CListBoxOrComboBoxMixin*>(m_pCombo);
+}
+
+BOOL CListOrComboRef::IsOwnItems() const
+{
+    return GetMixin()->m_bOwnItems;
+}
+
+BOOL CListOrComboRef::IsMultiSelect() const
+{
+    return m_pList != NULL && (m_pList->GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+
+LRESULT CListOrComboRef::Send(UINT listMessage, UINT comboMessage, WPARAM wParam,
+                              LPARAM lParam) const
+{
+    return GetWnd()->SendMessage(m_pList != NULL ? listMessage : comboMessage, wParam, lParam);
+}
+
+CListBoxOrComboBoxMixin::CItem* CListOrComboRef::GetOwnItem(int index) const
+{
+    CListBoxOrComboBoxMixin* mixin = GetMixin();
+    if (!mixin->m_bOwnItems || index < 0 || index >= GetCount())
+        return NULL;
+    LRESULT data = Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
+    if (data < 0 || data >= (LRESULT)mixin->m_ownItems.size())
+        return NULL;
+    return mixin->m_ownItems[(size_t)data];
+}
+
+int CListOrComboRef::InsertString(int index, const char* text, int image)
+{
+    CListBoxOrComboBoxMixin* mixin = GetMixin();
+    if (!mixin->m_bOwnItems) {
+        if (index < 0)
+            return (int)Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)text);
+        return (int)Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)text);
+    }
+    auto* item = new CListBoxOrComboBoxMixin::CItem;
+    item->m_nImage = image;
+    item->m_strText = text != NULL ? text : "";
+    mixin->m_ownItems.push_back(item);
+    LRESULT position = index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)item)
+                                 : Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)item);
+    if (position < 0 ||
+        Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)position,
+             (LPARAM)(mixin->m_ownItems.size() - 1)) < 0) {
+        if (position >= 0)
+            Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)position);
+        delete item;
+        mixin->m_ownItems.pop_back();
+        return -1;
+    }
+    return (int)position;
+}
+
+int CListOrComboRef::AddString(const char* text, int image)
+{
+    return InsertString(-1, text, image);
+}
+
+int CListOrComboRef::InsertItem(int index, const char* text, int image, DWORD_PTR data)
+{
+    int position = InsertString(index, text, image);
+    if (position < 0)
+        return -1;
+    if (SetItemData(position, data) < 0) {
+        DeleteString(position);
+        return -1;
+    }
+    return position;
+}
+
+int CListOrComboRef::AddItem(const char* text, int image, DWORD_PTR data)
+{
+    return InsertItem(-1, text, image, data);
+}
+
+int CListOrComboRef::DeleteString(int index)
+{
+    return (int)Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index);
+}
+
+void CListOrComboRef::ResetContent()
+{
+    Send(LB_RESETCONTENT, CB_RESETCONTENT);
+    GetMixin()->DeleteOwnItems();
+}
+
+int CListOrComboRef::GetCount() const
+{
+    return (int)Send(LB_GETCOUNT, CB_GETCOUNT);
+}
+
+int CListOrComboRef::GetCurSel() const
+{
+    return (int)Send(LB_GETCURSEL, CB_GETCURSEL);
+}
+
+int CListOrComboRef::SetCurSel(int index)
+{
+    return (int)Send(LB_SETCURSEL, CB_SETCURSEL, (WPARAM)index);
+}
+
+DWORD_PTR CListOrComboRef::GetItemData(int index) const
+{
+    if (IsOwnItems()) {
+        CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
+        return item != NULL ? item->m_nData : (DWORD_PTR)-1;
+    }
+    return (DWORD_PTR)Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
+}
+
+int CListOrComboRef::SetItemData(int index, DWORD_PTR data)
+{
+    if (IsOwnItems()) {
+        CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
+        if (item == NULL)
+            return -1;
+        item->m_nData = data;
+        return index;
+    }
+    return Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)index, (LPARAM)data) < 0 ? -1 : index;
+}
+
+CString CListOrComboRef::GetItemText(int index) const
+{
+    if (IsOwnItems()) {
+        CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
+        return item != NULL ? item->m_strText : CString();
+    }
+    int length = (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
+    if (length < 0)
+        return CString();
+    CString text;
+    Send(LB_GETTEXT, CB_GETLBTEXT, (WPARAM)index, (LPARAM)text.GetBuffer(length + 1));
+    text.ReleaseBuffer();
+    return text;
+}
+
+int CListOrComboRef::GetItemTextLength(int index) const
+{
+    if (IsOwnItems()) {
+        CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
+        return item != NULL ? item->m_strText.GetLength() : -1;
+    }
+    return (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
+}
+
+int CListOrComboRef::GetItemImage(int index) const
+{
+    CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
+    return item != NULL ? item->m_nImage : -1;
+}
+
+int CListOrComboRef::FindText(int start, const char* text, BOOL exact) const
+{
+    if (text == NULL || *text == '\0')
+        return -1;
+    int count = GetCount();
+    CString wanted(text);
+    auto matches = [&](int index, bool& invalid) {
+        if (IsOwnItems() && GetOwnItem(index) == NULL) {
+            invalid = true;
+            return false;
+        }
+        CString itemText = GetItemText(index);
+        if (exact)
+            return itemText.CompareNoCase(wanted) == 0;
+        return itemText.GetLength() >= wanted.GetLength() &&
+               itemText.Left(wanted.GetLength()).CompareNoCase(wanted) == 0;
+    };
+    bool invalid = false;
+    for (int i = start + 1; i < count; ++i) {
+        if (matches(i, invalid))
+            return i;
+        if (invalid)
+            return -1;
+    }
+    if (start >= 0) {
+        for (int i = 0; i <= start && i < count; ++i) {
+            if (matches(i, invalid))
+                return i;
+            if (invalid)
+                return -1;
+        }
+    }
+    return -1;
+}
+
+int CListOrComboRef::FindString(int start, const char* text) const
+{
+    return FindText(start, text, FALSE);
+}
+
+int CListOrComboRef::FindStringExact(int start, const char* text) const
+{
+    return FindText(start, text, TRUE);
+}
+
+int CListOrComboRef::SelectString(int start, const char* text)
+{
+    int index = FindString(start, text);
+    if (index >= 0)
+        SetCurSel(index);
+    return index;
+}
+
+int CListOrComboRef::FindItemData(int start, DWORD_PTR value) const
+{
+    int count = GetCount();
+    for (int i = start + 1; i < count; ++i) {
+        if (GetItemData(i) == value)
+            return i;
+    }
+    for (int i = 0; i <= start && i < count; ++i) {
+        if (GetItemData(i) == value)
+            return i;
+    }
+    return -1;
+}
+
+int CListOrComboRef::SelectByData(int start, DWORD_PTR value)
+{
+    int index = FindItemData(start, value);
+    if (index >= 0)
+        SetCurSel(index);
+    return index;
+}
+
+DWORD_PTR CListOrComboRef::GetSelectedData(DWORD_PTR defaultValue) const
+{
+    int selection = GetCurSel();
+    return selection >= 0 ? GetItemData(selection) : defaultValue;
+}
+
+CString CListOrComboRef::GetSelectedText() const
+{
+    int selection = GetCurSel();
+    return selection >= 0 ? GetItemText(selection) : CString();
+}
+
+int CListOrComboRef::GetSelCount() const
+{
+    if (IsMultiSelect())
+        return (int)m_pList->SendMessage(LB_GETSELCOUNT);
+    return GetCurSel() >= 0 ? 1 : 0;
+}
+
+std::vector<int> CListOrComboRef::GetSelItems() const
+{
+    std::vector<int> items;
+    if (IsMultiSelect()) {
+        int count = (int)m_pList->SendMessage(LB_GETSELCOUNT);
+        if (count > 0) {
+            items.resize((size_t)count);
+            int got = (int)m_pList->SendMessage(LB_GETSELITEMS, (WPARAM)count, (LPARAM)items.data());
+            items.resize((size_t)max(0, got));
+        }
+    } else if (GetCurSel() >= 0) {
+        items.push_back(GetCurSel());
+    }
+    return items;
+}
+
+void CListOrComboRef::Select(int index)
+{
+    if (IsMultiSelect())
+        m_pList->SendMessage(LB_SETSEL, TRUE, (LPARAM)index);
+    else if (index >= 0)
+        SetCurSel(index);
+}
+
+void CListOrComboRef::Deselect(int index)
+{
+    if (IsMultiSelect())
+        m_pList->SendMessage(LB_SETSEL, FALSE, (LPARAM)index);
+    else if (index < 0 || index == GetCurSel())
+        SetCurSel(-1);
+}
+
+BOOL CListOrComboRef::GetEndsSelected(BOOL* firstSelected, BOOL* lastSelected) const
+{
+    std::vector<int> selected = GetSelItems();
+    *firstSelected = FALSE;
+    *lastSelected = FALSE;
+    if (selected.empty())
+        return FALSE;
+    *firstSelected = selected.front() == 0;
+    *lastSelected = selected.back() == GetCount() - 1;
+    return TRUE;
+}
+
+BOOL CListOrComboRef::HasStrings() const
+{
+    if (IsOwnItems())
+        return TRUE;
+    DWORD style = GetWnd()->GetStyle();
+    if (m_pList != NULL)
+        return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
+    return !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS);
+}
+
+void CListOrComboRef::SetHorizontalExtent(int width)
+{
+    if (IsOwnItems())
+        width += 20;
+    // A combo box's dropped list has no horizontal extent of its own here.
+    if (m_pList != NULL)
+        m_pList->SendMessage(LB_SETHORIZONTALEXTENT, (WPARAM)width);
+}
+
+int CListOrComboRef::MoveItem(int index, int offset, BOOL select)
+{
+    int count = GetCount();
+    int target = index + offset;
+    if (index < 0 || index >= count || target < 0 || target >= count)
+        return -1;
+    CString text = HasStrings() ? GetItemText(index) : CString();
+    int image = IsOwnItems() ? GetItemImage(index) : -1;
+    DWORD_PTR data = GetItemData(index);
+    DeleteString(index);
+    int position = InsertItem(target, text, image, data);
+    if (position >= 0 && select)
+        Select(position);
+    return position;
+}
+
+BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images,
+                           const CNamedStringMap* map, const CNamedIntMap* imageLookup,
+                           const CUIntArray* indexes, const CDWordArray* data, CFont* font)
+{
+    CWnd* box = GetWnd();
+    int selection = GetCurSel();
+    ResetContent();
+    box->SetRedraw(FALSE);
+    CDC* dc = box->GetDC();
+    CFont* oldFont = font != NULL ? dc->SelectObject(font) : NULL;
+    int widest = 0;
+    auto finish = [&](BOOL ok) {
+        if (oldFont != NULL)
+            dc->SelectObject(oldFont);
+        box->ReleaseDC(dc);
+        if (!ok) {
+            ResetContent();
+            box->SetRedraw(TRUE);
+            return FALSE;
+        }
+        SetHorizontalExtent(widest + 4);
+        box->Invalidate();
+        int count = GetCount();
+        if (selection >= count)
+            selection = count - 1;
+        if (selection >= 0)
+            SetCurSel(selection);
+        box->SetRedraw(TRUE);
+        return TRUE;
+    };
+    if (texts != NULL) {
+        for (INT_PTR i = 0; i < texts->GetSize(); ++i) {
+            int image = images != NULL && i < images->GetSize() ? (int)(*images)[i] : -1;
+            widest = max(widest, (int)dc->GetTextExtent((*texts)[i]).cx);
+            int position = AddString((*texts)[i], image);
+            if (position < 0)
+                return finish(FALSE);
+            DWORD_PTR value = data != NULL && i < data->GetSize()          ? (DWORD_PTR)(*data)[i]
+                              : indexes != NULL && i < indexes->GetSize() ? (DWORD_PTR)(*indexes)[i]
+                                                                          : (DWORD_PTR)i;
+            SetItemData(position, value);
+        }
+    } else if (map != NULL) {
+        POSITION pos = map->GetStartPosition();
+        while (pos != NULL) {
+            CString key, value;
+            map->GetNextAssoc(pos, key, value);
+            int image = -1;
+            if (imageLookup == NULL || !imageLookup->Lookup(key, image))
+                image = -1;
+            widest = max(widest, (int)dc->GetTextExtent(key).cx);
+            if (AddString(key, image) < 0)
+                return finish(FALSE);
+        }
+    }
+    return finish(TRUE);
+}
+
+void CListOrComboRef::FitTabStops()
+{
+    CWnd* box = GetWnd();
+    CFont* font = box->GetFont();
+    CDC* dc = box->GetDC();
+    CFont* oldFont = font != NULL ? dc->SelectObject(font) : NULL;
+    int unit;
+    if (font != NULL) {
+        const char* sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        unit = max(1, (int)dc->GetTextExtent(sample, 52).cx / 52);
+    } else {
+        unit = max(1, (int)LOWORD(::GetDialogBaseUnits()));
+    }
+    std::vector<int> widths;
+    int count = GetCount();
+    for (int i = 0; i < count; ++i) {
+        CString text = GetItemText(i);
+        // Columns are split at tabs outside parentheses; empty parts are dropped.
+        std::vector<CString> parts;
+        CString part;
+        int depth = 0;
+        for (int c = 0; c <= text.GetLength(); ++c) {
+            char ch = c < text.GetLength() ? text[c] : '\t';
+            if (ch == '(')
+                ++depth;
+            else if (ch == ')' && depth > 0)
+                --depth;
+            if (ch == '\t' && (depth == 0 || c == text.GetLength())) {
+                part.Trim();
+                if (!part.IsEmpty())
+                    parts.push_back(part);
+                part.Empty();
+            } else {
+                part += ch;
+            }
+        }
+        for (size_t column = 0; column < parts.size(); ++column) {
+            int width = (int)dc->GetTextExtent(parts[column]).cx;
+            if (column >= widths.size())
+                widths.push_back(width);
+            else
+                widths[column] = max(widths[column], width);
+        }
+    }
+    if (oldFont != NULL)
+        dc->SelectObject(oldFont);
+    box->ReleaseDC(dc);
+    std::vector<int> stops;
+    int previous = 0;
+    for (int width : widths) {
+        previous = width * 4 / unit + 4 + previous;
+        stops.push_back(previous);
+    }
+    if (m_pList != NULL && !IsOwnItems() && !stops.empty())
+        m_pList->SendMessage(LB_SETTABSTOPS, (WPARAM)stops.size(), (LPARAM)stops.data());
+    SetHorizontalExtent(stops.empty() ? 2 : stops.back() * unit / 4 + 2);
+}
+
+int CListOrComboRef::GetItemHeight(int index) const
+{
+    return (int)Send(LB_GETITEMHEIGHT, CB_GETITEMHEIGHT, (WPARAM)index);
+}
+
+int CListOrComboRef::GetTopIndex() const
+{
+    return m_pList != NULL ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0;
+}
+
+int CListOrComboRef::SetTopIndex(int index)
+{
+    return m_pList != NULL ? (int)m_pList->SendMessage(LB_SETTOPINDEX, (WPARAM)index) : -1;
+}
+
+// ------------------------------------------------------------------ dependent controls
+
+void CListBoxOrComboBoxDepCtrls::Add(HWND hWnd, DWORD flags, int minCount)
+{
+    m_entries.push_back(CDatum{minCount, flags, hWnd});
+}
+
+void CListBoxOrComboBoxDepCtrls::AddAndUpdate(HWND hWnd, DWORD flags, int minCount)
+{
+    if (!::IsWindow(hWnd))
+        return;
+    Add(hWnd, flags, minCount);
+    Update();
+}
+
+void CListBoxOrComboBoxDepCtrls::Update()
+{
+    if (m_pListBox == NULL && m_pComboBox == NULL)
+        return;
+    CListOrComboRef box = m_pListBox != NULL ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
+    if (box.GetWnd()->GetSafeHwnd() == NULL)
+        return;
+    int count = box.GetCount();
+    int selected = box.GetSelCount();
+    BOOL first = FALSE, last = FALSE;
+    box.GetEndsSelected(&first, &last);
+    for (const CDatum& entry : m_entries) {
+        if (!::IsWindow(entry.hWnd))
+            continue;
+        DWORD f = entry.flags;
+        BOOL bySelection = f == LBD_ALWAYS || ((f & LBD_ONE_SELECTED) && selected == 1) ||
+                           ((f & LBD_MANY_SELECTED) && selected > 1);
+        BOOL enable = count >= entry.minCount && bySelection && !((f & LBD_NOT_FIRST) && first) &&
+                      !((f & LBD_NOT_LAST) && last);
+        ::EnableWindow(entry.hWnd, enable);
+    }
+}
+
+void CListBoxOrComboBoxDepCtrls::RunHandler(CListBoxOrComboBoxHandler* handler)
+{
+    if (handler == NULL || (m_pListBox == NULL && m_pComboBox == NULL))
+        return;
+    CListOrComboRef box = m_pListBox != NULL ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
+    std::vector<int> selected = box.GetSelItems();
+    if (selected.empty())
+        return;
+    std::vector<int> actions;
+    for (int index : selected) {
+        CString text = box.HasStrings() ? box.GetItemText(index) : CString();
+        actions.push_back(handler->HandleItem(index, text, box.IsOwnItems() ? box.GetItemImage(index) : -1,
+                                              box.GetItemData(index)));
+    }
+    for (int i = (int)selected.size() - 1; i >= 0; --i) {
+        int index = selected[(size_t)i];
+        int action = actions[(size_t)i];
+        if (action == LBH_DELETE) {
+            box.DeleteString(index);
+        } else if (action == LBH_DELETE_SELECT_NEXT) {
+            box.DeleteString(index);
+            int count = box.GetCount();
+            if (count > 0)
+                box.Select(min(index, count - 1));
+        } else if (action == LBH_DESELECT) {
+            box.Deselect(index);
+        } else if (action & LBH_MOVE_DOWN) {
+            box.MoveItem(index, 1, !(action & LBH_DESELECT));
+        }
+    }
+    for (size_t i = 0; i < selected.size(); ++i) {
+        if ((actions[i] & LBH_MOVE_UP) && !(actions[i] & LBH_MOVE_DOWN))
+            box.MoveItem(selected[i], -1, !(actions[i] & LBH_DESELECT));
+    }
+    box.FitTabStops();
+    Update();
+}
+
+BOOL CListBoxOrComboBoxDepCtrls::RunDoubleClickHandler()
+{
+    if (m_pDoubleClickHandler == NULL)
+        return FALSE;
+    RunHandler(m_pDoubleClickHandler);
+    return TRUE;
+}
+
+BOOL UpdateDependentCtrlsHandler(CListBoxOrComboBoxDepCtrls* depCtrls)
+{
+    if (depCtrls != NULL)
+        depCtrls->Update();
+    return FALSE;
+}

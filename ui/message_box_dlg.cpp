@@ -1,0 +1,298 @@
+#include "ui/message_box_dlg.h"
+
+#include "ui/message_box.h"
+#include "ui/ui_globals.h"
+
+#include <climits>
+
+PrintMessageTextFunc g_pfnPrintMessageText = NULL;
+
+namespace {
+
+const UINT kAnswerIds[] = {IDCANCEL,   IDOK,        IDOKTOALL, IDYES,  IDYESTOALL,
+                           IDNO,       IDNOTOALL,   IDRETRY,   IDRETRYALL, IDABORT,
+                           IDABORTALL, IDIGNORE,    IDIGNOREALL, IDPRINTINFO};
+
+bool IsAnswerId(UINT id)
+{
+    for (UINT answer : kAnswerIds) {
+        if (answer == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMyMessageBoxDlg, CMyDialog)
+    ON_BN_CLICKED(IDPRINTINFO, &CMyMessageBoxDlg::OnPrintInfo)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* caption,
+                                   UINT type, int extCode, int showAgain)
+    : CMyDialog(showAgain == 1 ? IDD_MESSAGEBOX_CHECK : IDD_MESSAGEBOX, parent),
+      m_nShowAgain(showAgain == 1 ? 1 : -1),
+      m_nDefaultAnswer(0),
+      m_nType(type),
+      m_nExtCode(extCode),
+      m_nEscapeAnswer(0),
+      m_strText(text != NULL ? text : "")
+{
+    m_strCaption = caption != NULL ? caption : "";
+    if (m_strCaption.IsEmpty() && AfxGetApp() != NULL)
+        m_strCaption = AfxGetApp()->m_pszAppName;
+    UINT icon = type & MB_ICONMASK;
+    LPCTSTR iconName = icon == MB_ICONSTOP          ? IDI_HAND
+                       : icon == MB_ICONQUESTION    ? IDI_QUESTION
+                       : icon == MB_ICONEXCLAMATION ? IDI_EXCLAMATION
+                                                    : IDI_ASTERISK;
+    m_nIconControlId = IDC_MSGBOX_ICON;
+    m_nIconId = (WORD)(ULONG_PTR)iconName;
+    m_hIconModule = NULL;
+}
+
+BOOL CMyMessageBoxDlg::OnInitDialog()
+{
+    CMyDialog::OnInitDialog();
+    SetWindowText(m_strCaption);
+
+    const int* answers = GetMessageBoxAnswers(m_nType, m_nExtCode);
+    int buttons[8] = {};
+    int count = 0;
+    while (count < 8 && answers[1 + count] != 0) {
+        buttons[count] = answers[1 + count];
+        ++count;
+    }
+    m_nEscapeAnswer = (UINT)answers[0];
+    m_nDefaultAnswer = GetMessageBoxDefaultAnswer(m_nType, m_nExtCode);
+    LoadMessageBoxButtonNames();
+
+    // The system icon of the box's kind (the class library's standard icons).
+    CWnd* iconCtrl = GetDlgItem(IDC_MSGBOX_ICON);
+    if (iconCtrl != NULL) {
+        HICON icon = ::LoadIcon(NULL, MAKEINTRESOURCE(m_nIconId));
+        if (icon != NULL)
+            iconCtrl->SendMessage(STM_SETICON, (WPARAM)icon);
+    }
+
+    CRect left(0, 0, 75, 23), right(0, 0, 75, 23);
+    CWnd* placeholderLeft = GetDlgItem(IDC_MSGBOX_PLACEHOLDER_LEFT);
+    CWnd* placeholderRight = GetDlgItem(IDC_MSGBOX_PLACEHOLDER_RIGHT);
+    if (placeholderLeft != NULL) {
+        placeholderLeft->GetWindowRect(&left);
+        ScreenToClient(&left);
+    }
+    if (placeholderRight != NULL) {
+        placeholderRight->GetWindowRect(&right);
+        ScreenToClient(&right);
+    }
+    int width = left.Width();
+    int height = left.Height();
+    int gap = right.right - width - left.right;
+    int rowWidth = count * width + (count - 1) * gap;
+    int x = right.right - rowWidth;
+    if (placeholderLeft != NULL)
+        placeholderLeft->DestroyWindow();
+    if (placeholderRight != NULL)
+        placeholderRight->DestroyWindow();
+
+    CFont* font = g_pDialogFont != NULL ? g_pDialogFont : GetFont();
+    m_buttons.clear();
+    CWnd* previous = GetDlgItem(IDC_MSGBOX_TEXT);
+    for (int i = 0; i < count; ++i) {
+        UINT id = (UINT)buttons[i];
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_CENTER | BS_VCENTER |
+                      (id == m_nDefaultAnswer ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        auto button = std::make_unique<CButton>();
+        CRect rect(x, left.top, x + width, left.top + height);
+        if (button->Create(GetMessageBoxButtonName(id), style, rect, this, id)) {
+            if (previous != NULL)
+                button->SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            button->SetFont(font);
+            previous = button.get();
+            m_buttons.push_back(std::move(button));
+        }
+        x += width + gap;
+    }
+    SendMessage(DM_SETDEFID, m_nDefaultAnswer);
+    CWnd* defaultButton = GetDlgItem((int)m_nDefaultAnswer);
+    if (defaultButton != NULL)
+        defaultButton->SetFocus();
+
+    CWnd* textCtrl = GetDlgItem(IDC_MSGBOX_TEXT);
+    if (textCtrl != NULL) {
+        textCtrl->SetFont(font);
+        textCtrl->SetWindowText(m_strText);
+    }
+
+    CWnd* check = GetDlgItem(IDC_MSGBOX_CHECK);
+    if (check != NULL) {
+        UINT set = m_nType & MB_TYPEMASK;
+        UINT icon = m_nType & MB_ICONMASK;
+        UINT stringId;
+        if ((set >= 1 && set <= 5) || (m_nExtCode & 0xF) != 0)
+            stringId = IDS_DONT_ASK_QUESTION;
+        else if (icon == MB_ICONSTOP || icon == MB_ICONEXCLAMATION)
+            stringId = IDS_DONT_SHOW_WARNING;
+        else
+            stringId = IDS_DONT_SHOW_MESSAGE;
+        CString label;
+        label.LoadString(stringId);
+        check->SetWindowText(label);
+        check->SetFont(font);
+    }
+
+    FitText();
+    CenterWindow();
+    BringWindowToTop();
+    // The focus is on the default button.
+    return FALSE;
+}
+
+void CMyMessageBoxDlg::FitText()
+{
+    CWnd* textCtrl = GetDlgItem(IDC_MSGBOX_TEXT);
+    if (textCtrl == NULL)
+        return;
+    CRect client;
+    textCtrl->GetClientRect(&client);
+    int w0 = client.Width();
+    int h0 = client.Height();
+    int screen = GetDesktopWorkArea().Width();
+
+    // The row of buttons decides the least width too.
+    int rowWidth = 0;
+    int lowest = INT_MAX, highest = INT_MIN;
+    for (UINT id : kAnswerIds) {
+        CWnd* button = GetDlgItem((int)id);
+        if (button == NULL)
+            continue;
+        CRect rect;
+        button->GetWindowRect(&rect);
+        lowest = min(lowest, (int)rect.left);
+        highest = max(highest, (int)rect.right);
+    }
+    if (highest > lowest)
+        rowWidth = highest - lowest;
+
+    CDC* dc = textCtrl->GetDC();
+    CFont* oldFont = dc->SelectObject(textCtrl->GetFont());
+    auto measure = [&](int width) {
+        CRect rect(0, 0, width, 0);
+        return dc->DrawText(m_strText, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    };
+    double limit = screen * 0.9;
+    int w = max(w0, rowWidth);
+    while (w < limit) {
+        int height = measure(w);
+        if (height == 0 || (double)w / height > 3.0)
+            break;
+        w += (int)(screen * 0.09);
+    }
+    w = max(min(w, (int)limit), w0);
+    int h = measure(w);
+    // The text control lays its lines out with the toolkit's own font
+    // metrics, which can need a line or two more than the measure says:
+    // the extra room keeps the last lines from being cut.
+    if (h > h0)
+        h += h / 3;
+    dc->SelectObject(oldFont);
+    textCtrl->ReleaseDC(dc);
+    if (h <= 0 || (h <= h0 && w <= w0))
+        return;
+    int dx = max(0, w - w0);
+    int dy = max(0, h - h0);
+    auto move = [this](int id, int moveX, int moveY, int growX, int growY) {
+        CWnd* control = GetDlgItem(id);
+        if (control == NULL)
+            return;
+        CRect rect;
+        control->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        control->MoveWindow(rect.left + moveX, rect.top + moveY, rect.Width() + growX,
+                            rect.Height() + growY, TRUE);
+    };
+    move(IDC_MSGBOX_TEXT, 0, 0, dx, dy);
+    for (UINT id : kAnswerIds)
+        move((int)id, dx, dy, 0, 0);
+    move(IDC_MSGBOX_LINE, 0, dy, dx, 0);
+    move(IDC_MSGBOX_CHECK, 0, dy, 0, 0);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(NULL, 0, 0, window.Width() + dx, window.Height() + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CMyMessageBoxDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CMyDialog::DoDataExchange(pDX);
+    if (m_textCtrl.GetSafeHwnd() == NULL && GetDlgItem(IDC_MSGBOX_TEXT) != NULL)
+        DDX_Control(pDX, IDC_MSGBOX_TEXT, m_textCtrl);
+    if (m_nShowAgain != -1 && GetDlgItem(IDC_MSGBOX_CHECK) != NULL) {
+        int ticked = m_nShowAgain ? 0 : 1;
+        DDX_Check(pDX, IDC_MSGBOX_CHECK, ticked);
+        if (pDX->m_bSaveAndValidate)
+            m_nShowAgain = ticked ? 0 : 1;
+    }
+}
+
+BOOL CMyMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = LOWORD(wParam);
+    UINT code = HIWORD(wParam);
+    if ((code == BN_CLICKED || lParam == 0) && IsAnswerId(id) && id != IDOK && id != IDCANCEL &&
+        id != IDPRINTINFO) {
+        if (UpdateData(TRUE))
+            EndDialog((int)id);
+        return TRUE;
+    }
+    return CMyDialog::OnCommand(wParam, lParam);
+}
+
+void CMyMessageBoxDlg::OnOK()
+{
+    // Enter with another default button answers that button.
+    if (GetDlgItem(IDOK) == NULL) {
+        if (m_nDefaultAnswer != 0 && UpdateData(TRUE))
+            EndDialog((int)m_nDefaultAnswer);
+        return;
+    }
+    CDialog::OnOK();
+}
+
+void CMyMessageBoxDlg::OnCancel()
+{
+    if (m_nEscapeAnswer == 0)
+        return;
+    m_bCancelled = TRUE;
+    EndDialog((int)m_nEscapeAnswer);
+}
+
+void CMyMessageBoxDlg::OnClose()
+{
+    OnCancel();
+}
+
+void CMyMessageBoxDlg::OnPrintInfo()
+{
+    if (g_pfnPrintMessageText == NULL)
+        return;
+    CString caption;
+    GetWindowText(caption);
+    CString text = m_strText;
+    text.Replace("\r\n", "\n");
+    text.Replace("\n", "\r\n");
+    g_pfnPrintMessageText(this, caption, text);
+}
+
+int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type,
+                        int extCode, int* showAgain, UINT* defaultAnswer)
+{
+    CMyMessageBoxDlg dlg(parent, text, caption, type, extCode, *showAgain);
+    dlg.m_nDefaultAnswer = GetMessageBoxDefaultAnswer(type, extCode);
+    int answer = (int)dlg.DoModal();
+    *showAgain = dlg.m_nShowAgain;
+    *defaultAnswer = dlg.m_nDefaultAnswer;
+    return answer;
+}

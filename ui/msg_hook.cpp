@@ -1,0 +1,214 @@
+#include "ui/msg_hook.h"
+
+#include "platform/gui/dc.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/view.h"
+#include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
+
+namespace {
+
+MSG g_currentMessage = {};
+
+LRESULT HookWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG saved = g_currentMessage;
+    g_currentMessage.hwnd = hWnd;
+    g_currentMessage.message = message;
+    g_currentMessage.wParam = wParam;
+    g_currentMessage.lParam = lParam;
+    LRESULT result = 0;
+    CMsgHook* first = GetMsgHookMap().Lookup(hWnd);
+    if (first == NULL) {
+        result = ::DefWindowProc(hWnd, message, wParam, lParam);
+    } else if (message == WM_NCDESTROY) {
+        WNDPROC previous = first->m_pfnOldWndProc;
+        GetMsgHookMap().RemoveAll(hWnd);
+        result = ::CallWindowProc(previous, hWnd, message, wParam, lParam);
+    } else {
+        result = first->WindowProc(message, wParam, lParam);
+    }
+    g_currentMessage = saved;
+    return result;
+}
+
+} // namespace
+
+CMsgHookMap& GetMsgHookMap()
+{
+    static CMsgHookMap map;
+    return map;
+}
+
+void CMsgHookMap::Add(HWND hWnd, CMsgHook* hook)
+{
+    hook->m_hWndHooked = hWnd;
+    CMsgHook* first = Lookup(hWnd);
+    hook->m_pNext = first;
+    m_map[hWnd] = hook;
+    if (first != NULL) {
+        hook->m_pfnOldWndProc = first->m_pfnOldWndProc;
+    } else {
+        hook->m_pfnOldWndProc =
+            (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)&HookWndProc);
+    }
+}
+
+void CMsgHookMap::Remove(CMsgHook* hook)
+{
+    HWND hWnd = hook->m_hWndHooked;
+    CMsgHook* first = Lookup(hWnd);
+    if (first == hook) {
+        if (hook->m_pNext != NULL) {
+            m_map[hWnd] = hook->m_pNext;
+        } else {
+            m_map.erase(hWnd);
+            if (::IsWindow(hWnd))
+                ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)hook->m_pfnOldWndProc);
+        }
+    } else {
+        for (CMsgHook* h = first; h != NULL; h = h->m_pNext) {
+            if (h->m_pNext == hook) {
+                h->m_pNext = hook->m_pNext;
+                break;
+            }
+        }
+    }
+    hook->m_hWndHooked = NULL;
+    hook->m_pNext = NULL;
+}
+
+void CMsgHookMap::RemoveAll(HWND hWnd)
+{
+    while (CMsgHook* first = Lookup(hWnd))
+        first->HookHwnd(NULL);
+}
+
+CMsgHook* CMsgHookMap::Lookup(HWND hWnd) const
+{
+    auto found = m_map.find(hWnd);
+    return found != m_map.end() ? found->second : NULL;
+}
+
+CMsgHook::CMsgHook() : m_hWndHooked(NULL), m_pfnOldWndProc(NULL), m_pNext(NULL) {}
+
+CMsgHook::~CMsgHook()
+{
+    HookHwnd(NULL);
+}
+
+BOOL CMsgHook::HookHwnd(HWND hWnd)
+{
+    if (m_hWndHooked != NULL)
+        GetMsgHookMap().Remove(this);
+    if (hWnd != NULL && ::IsWindow(hWnd))
+        GetMsgHookMap().Add(hWnd, this);
+    return TRUE;
+}
+
+LRESULT CMsgHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (m_pNext != NULL)
+        return m_pNext->WindowProc(message, wParam, lParam);
+    return ::CallWindowProc(m_pfnOldWndProc, m_hWndHooked, message, wParam, lParam);
+}
+
+LRESULT CMsgHook::Default()
+{
+    // The rest of the chain: the next hook, or the window's own procedure.
+    return CMsgHook::WindowProc(g_currentMessage.message, g_currentMessage.wParam,
+                                g_currentMessage.lParam);
+}
+
+// ------------------------------------------------------------------ palette
+
+LRESULT CPalMsgHandler::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETFOCUS:
+        OnSetFocus((HWND)wParam);
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return OnQueryNewPalette();
+    case WM_PALETTECHANGED:
+        OnPaletteChanged((HWND)wParam);
+        return 0;
+    default:
+        return CMsgHook::WindowProc(message, wParam, lParam);
+    }
+}
+
+int CPalMsgHandler::DoRealizePalette(BOOL foreground)
+{
+    if (m_hPalette == NULL || m_hWndHooked == NULL)
+        return -1;
+    HDC hdc = ::GetDC(m_hWndHooked);
+    HPALETTE old = ::SelectPalette(hdc, m_hPalette, !foreground);
+    int changed = (int)::RealizePalette(hdc);
+    ::SelectPalette(hdc, old, TRUE);
+    ::ReleaseDC(m_hWndHooked, hdc);
+    if (changed > 0)
+        ::InvalidateRect(m_hWndHooked, NULL, FALSE);
+    return changed;
+}
+
+void CPalMsgHandler::OnSetFocus(HWND)
+{
+    ::SetForegroundWindow(m_hWndHooked);
+    DoRealizePalette(TRUE);
+    Default();
+}
+
+BOOL CPalMsgHandler::OnQueryNewPalette()
+{
+    if (DoRealizePalette(TRUE) != -1)
+        return TRUE;
+    CWnd* window = CWnd::FromHandle(m_hWndHooked);
+    HWND view = NULL;
+    if (window != NULL && window->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+        CView* active = static_cast<CFrameWnd*>(window)->GetActiveView();
+        if (active != NULL) {
+            view = active->GetSafeHwnd();
+            if (::SendMessage(view, WM_QUERYNEWPALETTE, 0, 0))
+                return TRUE;
+        }
+    }
+    if (m_hwndPreferred != NULL && ::IsWindow(m_hwndPreferred) &&
+        ::SendMessage(m_hwndPreferred, WM_QUERYNEWPALETTE, 0, 0))
+        return TRUE;
+    for (HWND child = ::GetWindow(m_hWndHooked, GW_CHILD); child != NULL;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == view || child == m_hwndPreferred)
+            continue;
+        if (::SendMessage(child, WM_QUERYNEWPALETTE, 0, 0))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+void CPalMsgHandler::OnPaletteChanged(HWND changer)
+{
+    if (changer == m_hWndHooked || DoRealizePalette(FALSE) != -1 ||
+        ::GetParent(m_hWndHooked) != NULL)
+        return;
+    CWnd* window = CWnd::FromHandle(m_hWndHooked);
+    if (window != NULL)
+        window->SendMessageToDescendants(WM_PALETTECHANGED, g_currentMessage.wParam,
+                                         g_currentMessage.lParam, TRUE);
+}
+
+int GetMouseWheelScrollLines()
+{
+    static int lines = 0;
+    if (lines != 0)
+        return lines;
+    lines = 3;
+    UINT message = ::RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
+    if (message != 0) {
+        HWND wheel = ::FindWindow("MouseZ", "Magellan MSWHEEL");
+        if (wheel != NULL)
+            lines = (int)::SendMessage(wheel, message, 0, 0);
+    }
+    return lines;
+}

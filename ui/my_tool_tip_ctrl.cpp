@@ -1,0 +1,200 @@
+#include "ui/my_tool_tip_ctrl.h"
+
+#include "foundation/term_expansion.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
+#include "ui/ui_globals.h"
+
+const char* const g_szTipsParagraph =
+    "\r\n\r\nTIPS:\r\n(1) for further information, use the ? button in the upper right corner "
+    "of the window: click the ? button and then click over the item for which you want "
+    "help;\r\n(2) to turn off hints like this, select 'Preferences' from the Configure menu, "
+    "move to the 'User Interface' tab and uncheck 'Enable popup help'.";
+const char* const g_szTipLine =
+    "\r\n\r\nTIP: to turn off hints like this, select 'Preferences' from the Configure menu, "
+    "move to the 'User Interface' tab and uncheck 'Enable popup help'.";
+
+CString MakeTipDisplayText(const char* text)
+{
+    CString display(text != NULL ? text : "");
+    int cr = display.Find('\r');
+    int lf = display.Find('\n');
+    if (cr >= 0) {
+        display = display.Left(cr);
+        display += g_szTipsParagraph;
+    } else if (lf >= 0) {
+        display = display.Left(lf);
+        display += g_szTipsParagraph;
+    } else {
+        display += g_szTipLine;
+    }
+    return display;
+}
+
+CMyToolTipCtrl::CMyToolTipCtrl()
+    : m_pOwnerWnd(NULL), m_hWndOwner(NULL), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
+{
+}
+
+CMyToolTipCtrl::~CMyToolTipCtrl() = default;
+
+BOOL CMyToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
+{
+    UNUSED(dwStyle);
+    if (pParentWnd == NULL || !::IsWindow(pParentWnd->GetSafeHwnd()))
+        return FALSE;
+    m_hWndOwner = pParentWnd->GetSafeHwnd();
+    return TRUE;
+}
+
+void CMyToolTipCtrl::DestroyWindow()
+{
+    m_hWndOwner = NULL;
+    m_mapTipTexts.clear();
+    m_mapDisplayTexts.clear();
+}
+
+CString CMyToolTipCtrl::GetDisplayText(HWND hWnd) const
+{
+    auto found = m_mapDisplayTexts.find(hWnd);
+    return found != m_mapDisplayTexts.end() ? found->second : CString();
+}
+
+BOOL CMyToolTipCtrl::EnsureCreated()
+{
+    if (GetSafeHwnd() == NULL) {
+        if (m_pOwnerWnd == NULL || !Create(m_pOwnerWnd, TTS_NOPREFIX))
+            return FALSE;
+        m_nMaxTipWidth = GetDesktopWorkArea().Width() / 3;
+        m_nAutoPopDelay = 30000;
+    }
+    return GetSafeHwnd() != NULL;
+}
+
+void CMyToolTipCtrl::SetToolText(CWnd* window, const char* text)
+{
+    if (window == NULL || text == NULL || (text != LPSTR_TEXTCALLBACK && *text == '\0'))
+        return;
+    if (!EnsureCreated())
+        return;
+    if (text == LPSTR_TEXTCALLBACK) {
+        m_mapDisplayTexts[window->GetSafeHwnd()] = CString();
+        return;
+    }
+    CString expanded = ExpandTermsText(text);
+    m_mapTipTexts[window->GetSafeHwnd()] = expanded;
+    m_mapDisplayTexts[window->GetSafeHwnd()] = MakeTipDisplayText(expanded);
+}
+
+void CMyToolTipCtrl::SetToolTextForHwnd(HWND hWnd, const char* text)
+{
+    if (!::IsWindow(hWnd))
+        return;
+    CWnd temporary;
+    temporary.Attach(hWnd);
+    SetToolText(&temporary, text);
+    temporary.Detach();
+}
+
+void CMyToolTipCtrl::SetDlgItemToolText(CWnd* dialog, UINT id, const char* text)
+{
+    HWND hWnd = dialog != NULL ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : NULL;
+    if (hWnd != NULL)
+        SetToolTextForHwnd(hWnd, text);
+}
+
+void CMyToolTipCtrl::AppendDlgItemToolText(CWnd* dialog, UINT id, const char* text)
+{
+    HWND hWnd = dialog != NULL ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : NULL;
+    if (hWnd == NULL)
+        return;
+    AppendToolText(CWnd::FromHandle(hWnd), text);
+}
+
+void CMyToolTipCtrl::AppendToolText(CWnd* window, const char* text)
+{
+    if (window == NULL || text == NULL || *text == '\0' || !EnsureCreated())
+        return;
+    auto found = m_mapTipTexts.find(window->GetSafeHwnd());
+    if (found != m_mapTipTexts.end()) {
+        CString combined = found->second;
+        if (!combined.IsEmpty())
+            combined += "\r\n\r\n";
+        combined += text;
+        UpdateToolText(combined, window);
+    } else {
+        SetToolTextForHwnd(window->GetSafeHwnd(), text);
+    }
+}
+
+void CMyToolTipCtrl::UpdateToolText(const char* text, CWnd* window)
+{
+    if (window == NULL || !EnsureCreated())
+        return;
+    CString expanded = ExpandTermsText(text != NULL ? text : "");
+    m_mapTipTexts[window->GetSafeHwnd()] = expanded;
+    m_mapDisplayTexts[window->GetSafeHwnd()] = MakeTipDisplayText(expanded);
+}
+
+CString CMyToolTipCtrl::GetToolText(HWND hWnd) const
+{
+    if (!::IsWindow(hWnd))
+        return CString();
+    auto found = m_mapTipTexts.find(hWnd);
+    return found != m_mapTipTexts.end() ? found->second : CString();
+}
+
+CString CMyToolTipCtrl::GetToolTextForWnd(CWnd* window) const
+{
+    return window != NULL ? GetToolText(window->GetSafeHwnd()) : CString();
+}
+
+CString CMyToolTipCtrl::GetDlgItemToolText(CWnd* dialog, UINT id) const
+{
+    if (dialog == NULL)
+        return CString();
+    return GetToolText(::GetDlgItem(dialog->GetSafeHwnd(), (int)id));
+}
+
+void CMyToolTipCtrl::AddDlgItemTool(CWnd* dialog, UINT id)
+{
+    if (dialog == NULL)
+        return;
+    HWND first = ::GetDlgItem(dialog->GetSafeHwnd(), (int)id);
+    CString text = GetToolText(first);
+    if (text.IsEmpty())
+        return;
+    for (HWND hWnd = first; hWnd != NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+        if (hWnd != first && (::GetWindowLong(hWnd, GWL_STYLE) & WS_GROUP))
+            break;
+        if (::SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
+            SetToolTextForHwnd(hWnd, text);
+    }
+}
+
+void CMyToolTipCtrl::RemoveTool(CWnd* window)
+{
+    if (window == NULL)
+        return;
+    m_mapTipTexts.erase(window->GetSafeHwnd());
+    m_mapDisplayTexts.erase(window->GetSafeHwnd());
+}
+
+void CMyToolTipCtrl::Deactivate()
+{
+    if (GetSafeHwnd() != NULL)
+        m_bActive = FALSE;
+}
+
+void CMyToolTipCtrl::RelayMouseMessage(const MSG* message)
+{
+    if (GetSafeHwnd() == NULL || message == NULL)
+        return;
+    UINT m = message->message;
+    if (m < WM_MOUSEMOVE || m > WM_MBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK)
+        return;
+    // The platform's widgets show their hints themselves; nothing to relay.
+}

@@ -1,0 +1,69 @@
+#include "ui/ui_globals.h"
+
+#include "platform/gui/gdi_api.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/wnd.h"
+#include "ui/image_strip.h"
+#include "ui/command_images.h"
+#include "ui/system_colours.h"
+
+int g_nWindowsVersionCode = 9;
+int g_nScreenBitsPerPixel = 24;
+CFont* g_pDialogFont = NULL;
+CFont* g_pSmallFont = NULL;
+CFont* g_pMenuFont = NULL;
+
+namespace {
+
+CImageStrip* g_pCommandImages = NULL;
+CImageStrip* g_pDisabledCommandImages = NULL;
+
+CImageStrip* MakeImageList(int row)
+{
+    CImageStrip* list = new CImageStrip;
+    list->CreateFromDib(GetCommandImagesBitmap().data(), row, COMMAND_IMAGE_WIDTH,
+                        COMMAND_IMAGE_HEIGHT, RGB(255, 0, 255));
+    return list;
+}
+
+} // namespace
+
+CImageStrip* GetCommandImageList(BOOL disabled)
+{
+    return disabled ? g_pDisabledCommandImages : g_pCommandImages;
+}
+
+void InitUiGlobals()
+{
+    if (g_pDialogFont == NULL) {
+        g_pDialogFont = new CFont;
+        LOGFONT lf = {};
+        ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+        g_pDialogFont->CreateFontIndirect(&lf);
+        g_pSmallFont = new CFont;
+        lf.lfHeight = lf.lfHeight * 9 / 10;
+        g_pSmallFont->CreateFontIndirect(&lf);
+    }
+    if (g_pMenuFont == NULL) {
+        // The menu font of the system's metrics; here the standard interface font.
+        g_pMenuFont = new CFont;
+        LOGFONT lf = {};
+        ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+        g_pMenuFont->CreateFontIndirect(&lf);
+    }
+    if (g_pCommandImages == NULL) {
+        g_pCommandImages = MakeImageList(0);
+        g_pDisabledCommandImages = MakeImageList(1);
+    }
+    RefreshSystemColours();
+}
+
+CRect GetDesktopWorkArea()
+{
+    CRect area(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    CWnd* desktop = CWnd::GetDesktopWindow();
+    if (desktop != NULL && desktop->GetSafeHwnd() != NULL)
+        desktop->GetWindowRect(&area);
+    return area;
+}
