@@ -38,6 +38,8 @@ struct ArchiveState
     int depth = 0;
     std::vector<WORD> saved;
     UINT64 progress = 0;
+    UINT64 total = 0;
+    UINT64 windowEnd = 0;
 };
 
 std::unordered_map<const CArchive*, ArchiveState>& States()
@@ -55,7 +57,8 @@ ArchiveState* FindState(const CArchive& ar)
 void Forget(const CArchive& ar)
 {
     auto it = States().find(&ar);
-    if (it != States().end() && it->second.depth == 0 && it->second.progress == 0)
+    if (it != States().end() && it->second.depth == 0 && it->second.progress == 0 &&
+        it->second.total == 0)
         States().erase(it);
 }
 
@@ -156,7 +159,22 @@ void ArchiveAddProgress(CArchive& ar, UINT64 nBytes)
 {
     if (ar.IsLoading())
         return;
-    States()[&ar].progress += nBytes;
+    ArchiveState& st = States()[&ar];
+    st.progress += nBytes;
+    if (st.total == 0 || st.progress < st.windowEnd)
+        return;
+    const UINT64 nWindow = st.total / 100 != 0 ? st.total / 100 : 1;
+    st.windowEnd = (st.progress / nWindow + 1) * nWindow;
+    ar.SetProgress(st.progress < st.total ? st.progress : st.total, st.total);
+}
+
+void ArchiveSetProgressTotal(CArchive& ar, UINT64 nTotal)
+{
+    ArchiveState& st = States()[&ar];
+    st.total = nTotal;
+    st.progress = 0;
+    st.windowEnd = 0;
+    Forget(ar);
 }
 
 UINT64 ArchiveGetProgress(const CArchive& ar)

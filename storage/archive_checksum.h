@@ -53,9 +53,14 @@ DWORD ArReadDWord(CArchive& ar);
 // Reads up to nBytes and answers how many arrived (fewer at the end of the file).
 UINT ArReadBytes(CArchive& ar, void* pData, UINT nBytes);
 
-// Progress counter of a storing archive: adds a byte count (nothing while loading).
+// Progress counter of a storing archive. Adding a byte count does nothing while
+// loading; while storing it only accumulates the count until a total is set, and
+// afterwards advances the position and reports it through the archive's SetProgress
+// each time the position leaves the current reporting window (a hundredth of the total).
 void ArchiveAddProgress(CArchive& ar, UINT64 nBytes);
 UINT64 ArchiveGetProgress(const CArchive& ar);
+// Sets the total (0: none) and restarts the position at 0.
+void ArchiveSetProgressTotal(CArchive& ar, UINT64 nTotal);
 
 // Keeps scopes balanced when an exception leaves a block half read or written: the
 // destructor drops a scope that was not closed.

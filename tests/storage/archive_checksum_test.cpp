@@ -109,3 +109,40 @@ TEST(ArchiveChecksum, LoadingVerifiesAndRejectsMismatch)
     EXPECT_EQ(r.code, 19);
     EXPECT_EQ(r.text, "Corrupt file (data buffer)");
 }
+
+namespace {
+
+class CProgressArchive : public CArchive
+{
+public:
+    using CArchive::CArchive;
+    void SetProgress(ULONGLONG nPosition, ULONGLONG nMaximum) override
+    {
+        reports.push_back(nPosition);
+        EXPECT_EQ(nMaximum, 1000u);
+    }
+    std::vector<ULONGLONG> reports;
+};
+
+}  // namespace
+
+TEST(ArchiveProgress, AccumulatesUntilATotalIsSetThenReportsByWindow)
+{
+    CMemFile file;
+    CProgressArchive ar(&file, CArchive::store);
+    ArchiveAddProgress(ar, 40);
+    EXPECT_EQ(ArchiveGetProgress(ar), 40u);
+    EXPECT_TRUE(ar.reports.empty());
+    ArchiveSetProgressTotal(ar, 1000);
+    for (int i = 0; i < 6; ++i)
+        ArchiveAddProgress(ar, 4);  // 4, 8 .. 24: windows of 10 bytes
+    EXPECT_EQ(ar.reports, (std::vector<ULONGLONG>{4, 12, 20}));
+    ArchiveSetProgressTotal(ar, 0);
+    ar.Close();
+
+    BYTE bytes[4] = {};
+    CMemFile in(bytes, 4);
+    CProgressArchive loading(&in, CArchive::load);
+    ArchiveAddProgress(loading, 100);
+    EXPECT_EQ(ArchiveGetProgress(loading), 0u);
+}
