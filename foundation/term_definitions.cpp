@@ -2,11 +2,11 @@
 
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/file_system.h"
 #include "ui/message_box.h"
 
 #include <cctype>
 #include <cstring>
-#include <unistd.h>
 
 CStringArray g_aTermTokens;
 CStringArray g_aTermValues;
@@ -329,14 +329,10 @@ void DefineCurrentTerm(const char* token, const char* description, const char* h
 CString ProgramFolder()
 {
     char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0)
-        return CString();
-    path[n] = '\0';
-    char* slash = strrchr(path, '/');
-    if (slash != NULL)
-        *slash = '\0';
-    return CString(path);
+    DWORD n = GetModuleFileName(NULL, path, sizeof path);
+    CString folder(path, n < sizeof path ? (int)n : 0);
+    int slash = folder.ReverseFind('/');
+    return slash >= 0 ? folder.Left(slash) : folder;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "foundation/term_definitions.h"
 
 #include "foundation/term_expansion.h"
+#include "platform/core/file_system.h"
 #include "platform/core/registry.h"
 #include "ui/message_box.h"
 
@@ -142,6 +143,13 @@ TEST_F(TerminologyTest, BuiltInVocabulary)
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, ExpandTermsText(c.text)) << c.text;
+
+    // The folder of the program file, without the file.
+    char program[4096];
+    DWORD n = GetModuleFileName(NULL, program, sizeof program);
+    CString folder = ExpandTermsText("~InstDir~");
+    EXPECT_FALSE(folder.IsEmpty());
+    EXPECT_EQ(0, CString(program, (int)n).Find(folder + "/"));
 
     CString gen3 = ExpandTermsText("~Gen3Names~");
     EXPECT_EQ(0, gen3.Find("GGG-Parent,Great Great Grandparent,GGG-Parents,Great Great Grandparents,GGG-Sire,"));
