@@ -59,3 +59,72 @@ TEST(MachinePower, LevelsByMemoryAndSpeed)
 }
 
 } // namespace
+
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/wnd.h"
+
+namespace {
+
+TEST(WindowMetrics, ScrollBarsCountedIn)
+{
+    CWnd plain, scrolled;
+    ASSERT_TRUE(plain.CreateEx(0, NULL, "Plain", WS_POPUP, 0, 0, 200, 150, NULL, NULL));
+    ASSERT_TRUE(scrolled.CreateEx(0, NULL, "Scrolled", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 150,
+                                  NULL, NULL));
+    CSize allowance = GetScrollBarAllowance(&scrolled);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL) - 1, allowance.cx);
+    EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL) - 1, allowance.cy);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL), GetScrollBarAllowance(&plain).cx);
+
+    CRect client, window;
+    scrolled.GetClientRect(&client);
+    scrolled.GetWindowRect(&window);
+    CSize full = GetClientSizeWithScrollBars(&scrolled);
+    EXPECT_EQ(client.Width() + allowance.cx, full.cx);
+    EXPECT_EQ(client.Height() + allowance.cy, full.cy);
+    CSize frame = GetNonClientExtent(&scrolled);
+    EXPECT_EQ(window.Width() - full.cx, frame.cx);
+    EXPECT_EQ(window.Height() - full.cy, frame.cy);
+
+    plain.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), GetClientSizeWithScrollBars(&plain));
+    scrolled.DestroyWindow();
+    plain.DestroyWindow();
+}
+
+TEST(Drawing, FillOnlyTheOverlapAndLeaveTheCallersRectangle)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(20, 20, 1, 32, NULL));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CRect all(0, 0, 20, 20);
+    dc.FillSolidRect(&all, RGB(255, 255, 255));
+    CBrush black;
+    black.CreateSolidBrush(RGB(0, 0, 0));
+    FillRectPart(&dc, CRect(0, 0, 10, 10), CRect(5, 5, 15, 15), &black);
+    EXPECT_EQ(RGB(0, 0, 0), dc.GetPixel(7, 7));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(2, 2));
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(12, 12));
+    FillRectPart(&dc, CRect(0, 0, 2, 2), CRect(18, 18, 20, 20), &black);
+    EXPECT_EQ(RGB(255, 255, 255), dc.GetPixel(0, 0));
+
+    const char* text = "Some text";
+    CRect rect(0, 0, 20, 20);
+    DrawTextInRect(&dc, rect, text, -1, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(CRect(0, 0, 20, 20), rect);
+    EXPECT_STREQ("Some text", text);
+    DrawTextInRect(&dc, rect, "", -1, DT_SINGLELINE);
+    DrawTextInRect(&dc, rect, NULL, -1, DT_SINGLELINE);
+    dc.SelectObject(old);
+}
+
+TEST(Keyboard, NoModifiersHeldInTests)
+{
+    EXPECT_EQ(0u, GetModifierKeyFlags());
+}
+
+} // namespace
