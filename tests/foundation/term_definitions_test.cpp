@@ -207,6 +207,23 @@ TEST_F(TerminologyTest, DefinitionList)
     EXPECT_STREQ("Mare", s_motherAfterStart);
 }
 
+TEST_F(TerminologyTest, OnlyTextValuesAreLoaded)
+{
+    HKEY key;
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kTerminologyKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
+                                            &key, NULL));
+    DWORD number = 7;
+    RegSetValueEx(key, "Father", 0, REG_DWORD, (const BYTE*)&number, sizeof number);
+    RegCloseKey(key);
+    WriteRegistryTerm("Child", "Foal");
+    LoadUserTerminology();
+    EXPECT_STREQ("Sire", g_aTermValues[FindDefinedTerm("Father")]);
+    EXPECT_STREQ("Foal", g_aTermValues[FindDefinedTerm("Child")]);
+    EXPECT_STREQ("Pup", ExpandTermsText("~Child~")); // the map follows only when the terms are applied
+    ReapplyDefinedTerms();
+    EXPECT_STREQ("Foal foal", ExpandTermsText("~Child~ ~child~"));
+}
+
 TEST_F(TerminologyTest, AmericanWording)
 {
     SetWordingTerms(TRUE);
