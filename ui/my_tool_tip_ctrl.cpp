@@ -93,10 +93,7 @@ void CMyToolTipCtrl::SetToolTextForHwnd(HWND hWnd, const char* text)
 {
     if (!::IsWindow(hWnd))
         return;
-    CWnd temporary;
-    temporary.Attach(hWnd);
-    SetToolText(&temporary, text);
-    temporary.Detach();
+    SetToolText(CWnd::FromHandle(hWnd), text);
 }
 
 void CMyToolTipCtrl::SetDlgItemToolText(CWnd* dialog, UINT id, const char* text)

@@ -1,0 +1,298 @@
+// The toolkit's own controls in a real window: list boxes with own items,
+// searches, handlers and dependent buttons; buttons with popups and fields;
+// edits with colours, change notification and text drag and drop.
+#include "ui/my_button.h"
+#include "ui/my_edit.h"
+#include "ui/my_list_box.h"
+#include "ui/my_tool_tip_ctrl.h"
+#include "ui/system_colours.h"
+
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/static_ctrl.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/win_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A parent window that counts the EN_CHANGE notifications its handlers see.
+class CHostWnd : public CFrameWnd {
+public:
+    int changes = 0;
+    void OnEditChange() { ++changes; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHostWnd, CFrameWnd)
+    ON_EN_CHANGE(120, &CHostWnd::OnEditChange)
+END_MESSAGE_MAP()
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = new CHostWnd;
+        ASSERT_TRUE(host->Create(NULL, "Controls"));
+        host->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override { host->DestroyWindow(); }
+    CHostWnd* host = nullptr;
+};
+
+std::vector<CString> Texts(CMyListBox& box)
+{
+    std::vector<CString> texts;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString text;
+        box.GetItemText(i, text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(ControlsTest, OwnItemsSearchInWrapOrder)
+{
+    CMyListBox box;
+    box.m_bOwnItems = TRUE;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 200, 100), host, 100));
+    const char* names[] = {"Alpha", "beta", "Gamma", "b", "Delta", "Beta"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(i, box.AddString(names[i], i));
+    CListOrComboRef ref(&box);
+    EXPECT_EQ(2, ref.GetItemImage(2));
+    EXPECT_EQ(5, box.FindString(3, "BE"));     // looks at 4, 5, 0, 1, 2, 3
+    EXPECT_EQ(1, box.FindString(-1, "be"));
+    EXPECT_EQ(-1, box.FindString(-1, ""));
+    EXPECT_EQ(3, box.FindStringExact(-1, "B"));
+    EXPECT_EQ(-1, box.FindString(-1, "Betamax"));
+    EXPECT_EQ(2, box.SelectString(-1, "gam"));
+    EXPECT_STREQ("Gamma", (const char*)box.GetSelectedText());
+    EXPECT_EQ(2, box.SetItemData(2, 77));
+    EXPECT_EQ(77u, box.GetItemData(2));
+    EXPECT_EQ((DWORD_PTR)-1, box.GetItemData(17));
+    EXPECT_EQ(2, ref.FindItemData(-1, 77));
+    box.ResetContent();
+    EXPECT_EQ(0, box.GetCount());
+    EXPECT_TRUE(box.m_ownItems.empty());
+}
+
+TEST_F(ControlsTest, HandlersAndDependentButtons)
+{
+    CMyListBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_EXTENDEDSEL, CRect(0, 0, 200, 100), host, 101));
+    for (const char* name : {"a", "b", "c", "d"})
+        box.AddString(name);
+    CMyButton up;
+    ASSERT_TRUE(up.Create("Up", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 110, 50, 130), host, 102));
+    CSimpleListBoxOrComboBoxHandler<LBH_MOVE_UP> moveUp;
+    MakeControlDependOnList(&up, &box, &moveUp, LBD_ONE_SELECTED | LBD_MANY_SELECTED | LBD_NOT_FIRST, 1);
+    EXPECT_FALSE(up.IsWindowEnabled());  // nothing selected
+    box.SetSel(0);
+    box.SetSel(2);
+    box.m_depCtrls.Update();
+    EXPECT_FALSE(up.IsWindowEnabled());  // the first item is selected
+    box.m_depCtrls.RunHandler(&moveUp);
+    EXPECT_EQ((std::vector<CString>{"a", "c", "b", "d"}), Texts(box));
+    box.SetSel(-1, FALSE);
+    box.SetSel(3);
+    box.m_depCtrls.Update();
+    EXPECT_TRUE(up.IsWindowEnabled());
+    // The button's click runs its handler over the selection.
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(102, BN_CLICKED), (LPARAM)up.GetSafeHwnd());
+    EXPECT_EQ((std::vector<CString>{"a", "c", "d", "b"}), Texts(box));
+}
+
+TEST_F(ControlsTest, DeleteSelectsTheNextItem)
+{
+    CMyListBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 200, 100), host, 103));
+    box.AddString("one");
+    box.AddString("two");
+    CSimpleListBoxOrComboBoxHandler<LBH_DELETE_SELECT_NEXT> remove;
+    box.SetCurSel(1);
+    box.m_depCtrls.RunHandler(&remove);
+    EXPECT_EQ(1, box.GetCount());
+    EXPECT_EQ(0, box.GetCurSel());
+    box.m_depCtrls.RunHandler(&remove);
+    EXPECT_EQ(0, box.GetCount());
+    EXPECT_EQ(-1, box.GetCurSel());
+}
+
+TEST_F(ControlsTest, FillKeepsOrClampsTheSelection)
+{
+    CMyListBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), host, 104));
+    CListOrComboRef ref(&box);
+    CStringArray texts;
+    for (const char* t : {"w", "x", "y", "z"})
+        texts.Add(t);
+    ASSERT_TRUE(ref.Fill(&texts, NULL, NULL, NULL, NULL, NULL, NULL));
+    box.SetCurSel(3);
+    texts.RemoveAt(3);
+    texts.RemoveAt(2);
+    ASSERT_TRUE(ref.Fill(&texts, NULL, NULL, NULL, NULL, NULL, NULL));
+    EXPECT_EQ(1, box.GetCurSel());
+    EXPECT_EQ(1u, box.GetItemData(1));
+}
+
+TEST_F(ControlsTest, ButtonPopupPositionsAndFields)
+{
+    CStatic label;
+    label.Create("Date:", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), host, 110);
+    CMyEdit edit;
+    edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(40, 0, 120, 20), host, 111);
+    CMyButton button;
+    button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(120, 0, 140, 20), host, 112);
+    CRect rect;
+    button.GetWindowRect(&rect);
+    button.m_nGlyph = GLYPH_DOTS;
+    EXPECT_EQ(CPoint(rect.left, rect.bottom), button.GetPopupAltPos());
+    EXPECT_EQ(CPoint(rect.left, rect.top), button.GetPopupPos());
+    button.m_nGlyph = GLYPH_RIGHT;
+    EXPECT_EQ(CPoint(rect.right, rect.top), button.GetPopupAltPos());
+    button.m_nGlyph = 6;
+    EXPECT_EQ(CPoint(0, 0), button.GetPopupPos());
+    button.EnableWithField(FALSE);
+    EXPECT_FALSE(button.IsWindowEnabled());
+    EXPECT_FALSE(edit.IsWindowEnabled());
+    EXPECT_FALSE(label.IsWindowEnabled());
+    button.EnableWithField(TRUE);
+    EXPECT_TRUE(label.IsWindowEnabled());
+}
+
+TEST_F(ControlsTest, PressedButtonDrawsShifted)
+{
+    CMyButton button;
+    button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 30), host, 113);
+    button.m_nGlyph = GLYPH_DOTS;
+    auto drawDots = [&](UINT state) {
+        HDC hScreen = ::GetDC(NULL);
+        CDC dc;
+        dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(CDC::FromHandle(hScreen), 30, 30);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        DRAWITEMSTRUCT dis = {};
+        dis.CtlType = ODT_BUTTON;
+        dis.itemState = state;
+        dis.hDC = dc.GetSafeHdc();
+        dis.rcItem = RECT{0, 0, 30, 30};
+        button.DrawItem(&dis);
+        // The leftmost dark pixel of the dots' row.
+        int found = -1;
+        for (int y = 29; y >= 0 && found < 0; --y)
+            for (int x = 0; x < 30; ++x)
+                if (dc.GetPixel(x, y) == GetSystemColour(COLOR_BTNTEXT) && found < 0)
+                    found = x * 100 + y;
+        dc.SelectObject(old);
+        ::ReleaseDC(NULL, hScreen);
+        return found;
+    };
+    int normal = drawDots(0);
+    int pressed = drawDots(ODS_SELECTED);
+    ASSERT_GE(normal, 0);
+    EXPECT_EQ(normal + 101, pressed);  // one right, one down
+}
+
+TEST_F(ControlsTest, EditColoursNotifyAndDrop)
+{
+    CMyEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 20), host, 120));
+    EXPECT_TRUE(edit.m_bRegistered);
+    edit.SetWindowText("quiet");
+    EXPECT_EQ(0, host->changes);
+    edit.m_bNotifyOnSetText = TRUE;
+    int before = host->changes;
+    edit.SetWindowText("loud");
+    EXPECT_EQ(before + 1, host->changes);
+
+    COLORREF previous = edit.SetBkColour(RGB(255, 255, 0));
+    EXPECT_EQ(GetSystemColour(COLOR_WINDOW), previous);
+    EXPECT_TRUE(edit.m_bCustomColours);
+    EXPECT_NE(nullptr, edit.m_pBrush);
+
+    // A drop replaces the selection; without one it goes in at the caret.
+    edit.m_bNotifyOnSetText = FALSE;
+    edit.SetWindowText("Hello world");
+    edit.SetSel(6, 11);
+    CDragData data;
+    data.SetText("there");
+    EXPECT_TRUE(edit.CanAcceptData(&data));
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_MOVE, edit.OnDragEnter(&edit, &data, 0, CPoint(5, 5)));
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_COPY, edit.OnDragOver(&edit, &data, MK_CONTROL, CPoint(6, 5)));
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, edit.OnDragOver(&edit, &data, MK_CONTROL | MK_SHIFT, CPoint(7, 5)));
+    edit.OnDropEx(&edit, &data, DROPEFFECT_MOVE, DROPEFFECT_MOVE, CPoint(6, 5));
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ("Hello there", (const char*)text);
+
+    // The end of a move drag without a selection empties the edit.
+    edit.SetSel(-1, 0);
+    edit.OnDragDone(DROPEFFECT_MOVE);
+    edit.GetWindowText(text);
+    EXPECT_STREQ("", (const char*)text);
+}
+
+TEST_F(ControlsTest, DragStartsPastTheThresholdAndNotFromPasswords)
+{
+    CMyEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), host, 121));
+    edit.SetWindowText("drag me");
+    static int drags = 0;
+    drags = 0;
+    GetDragDropPlatform().doDragDrop = [](CWnd*, CDragData& data, DROPEFFECT effects) -> DROPEFFECT {
+        ++drags;
+        EXPECT_STREQ("drag me", (const char*)data.GetText());
+        EXPECT_EQ((DROPEFFECT)(DROPEFFECT_COPY | DROPEFFECT_MOVE), effects);
+        return DROPEFFECT_COPY;
+    };
+    edit.m_bDragArmed = TRUE;
+    edit.m_ptDragStart = CPoint(10, 10);
+    EXPECT_EQ(0, edit.CDragDropHelper::OnMouseMove(&edit, 0, CPoint(15, 15)));
+    EXPECT_EQ(1, edit.CDragDropHelper::OnMouseMove(&edit, 0, CPoint(16, 15)));
+    EXPECT_EQ(1, drags);
+    EXPECT_FALSE(edit.m_bDragArmed);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ("drag me", (const char*)text);  // a copy keeps the text
+
+    CMyEdit password;
+    ASSERT_TRUE(password.Create(WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(0, 30, 200, 50), host, 122));
+    password.SetWindowText("secret");
+    password.m_bDragArmed = TRUE;
+    EXPECT_EQ(0, password.CDragDropHelper::OnMouseMove(&password, 0, CPoint(50, 50)));
+    EXPECT_EQ(1, drags);
+    GetDragDropPlatform().doDragDrop = NULL;
+}
+
+TEST_F(ControlsTest, TooltipTextsAndRadioGroups)
+{
+    CMyToolTipCtrl tips;
+    tips.SetOwnerWnd(host);
+    CButton first, second, third;
+    first.Create("A", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, CRect(0, 0, 50, 20), host, 130);
+    second.Create("B", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 20, 50, 40), host, 131);
+    third.Create("C", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, CRect(0, 40, 50, 60), host, 132);
+    tips.SetDlgItemToolText(host, 130, "Choose ~Animal~ kind\r\nMore detail");
+    EXPECT_EQ(-1, tips.GetDlgItemToolText(host, 130).Find('~'));
+    CString display = tips.GetDisplayText(first.GetSafeHwnd());
+    EXPECT_EQ(-1, display.Find("More detail"));
+    EXPECT_NE(-1, display.Find("TIPS:"));
+    tips.AddDlgItemTool(host, 130);
+    EXPECT_EQ(tips.GetToolTextForWnd(&first), tips.GetToolTextForWnd(&second));
+    EXPECT_TRUE(tips.GetToolTextForWnd(&third).IsEmpty());
+    // Appending: the first text has no empty line before it.
+    tips.AppendToolText(&third, "One");
+    tips.AppendToolText(&third, "Two");
+    EXPECT_STREQ("One\r\n\r\nTwo", (const char*)tips.GetToolTextForWnd(&third));
+    tips.SetToolText(&third, "");
+    EXPECT_STREQ("One\r\n\r\nTwo", (const char*)tips.GetToolTextForWnd(&third));
+    tips.RemoveTool(&third);
+    EXPECT_TRUE(tips.GetToolTextForWnd(&third).IsEmpty());
+    EXPECT_EQ(30000, tips.GetAutoPopDelay());
+}

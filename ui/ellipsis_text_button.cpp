@@ -1,0 +1,129 @@
+#include "ui/ellipsis_text_button.h"
+
+#include "ui/system_colours.h"
+
+IMPLEMENT_DYNAMIC(CEllipsisTextButton, CMyButton)
+
+CEllipsisTextButton::DrawStyledTextFunc CEllipsisTextButton::s_pfnDrawStyledText = NULL;
+
+BEGIN_MESSAGE_MAP(CEllipsisTextButton, CMyButton)
+    ON_CONTROL_REFLECT_EX(BN_CLICKED, &CEllipsisTextButton::OnClicked)
+END_MESSAGE_MAP()
+
+CEllipsisTextButton::CEllipsisTextButton()
+    : m_bPlainDrawing(TRUE),
+      m_nDrawTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS),
+      m_bSunkenFrame(TRUE), m_bShowFocus(TRUE), m_crText(NO_COLOUR), m_crDisabledText(NO_COLOUR),
+      m_bPostClick(FALSE), m_hClickTarget(NULL), m_nClickMessage(0), m_wClickParam(0), m_lClickParam(0)
+{
+}
+
+void CEllipsisTextButton::SetShowFocus(BOOL flag)
+{
+    m_bShowFocus = flag;
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
+}
+
+void CEllipsisTextButton::SetDrawTextFormat(UINT format)
+{
+    m_nDrawTextFormat = format;
+    m_bPlainDrawing = TRUE;
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
+}
+
+void CEllipsisTextButton::SetTextStyle(const char* style)
+{
+    m_strTextStyle = style != NULL ? style : "";
+    m_bPlainDrawing = FALSE;
+}
+
+void CEllipsisTextButton::SetSunkenFrame(BOOL flag)
+{
+    m_bSunkenFrame = flag;
+    if (GetSafeHwnd() != NULL)
+        Invalidate();
+}
+
+void CEllipsisTextButton::SetTextColour(COLORREF colour, BOOL repaint)
+{
+    if (colour == m_crText)
+        return;
+    m_crText = colour;
+    if (repaint && ::IsWindow(GetSafeHwnd()))
+        Invalidate(TRUE);
+}
+
+void CEllipsisTextButton::SetDisabledTextColour(COLORREF colour, BOOL repaint)
+{
+    if (colour == m_crDisabledText)
+        return;
+    m_crDisabledText = colour;
+    if (repaint && ::IsWindow(GetSafeHwnd()))
+        Invalidate(TRUE);
+}
+
+void CEllipsisTextButton::SetTextColours(COLORREF colour, BOOL repaint)
+{
+    SetTextColour(colour, FALSE);
+    SetDisabledTextColour(colour, repaint);
+}
+
+void CEllipsisTextButton::SetClickMessage(HWND target, UINT message, WPARAM wParam,
+                                          LPARAM lParam, BOOL post)
+{
+    m_hClickTarget = target;
+    m_nClickMessage = message;
+    m_wClickParam = wParam;
+    m_lClickParam = lParam;
+    m_bPostClick = post;
+}
+
+void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
+{
+    CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+    CWnd* parent = GetParent();
+    CFont* parentFont = parent != NULL ? parent->GetFont() : NULL;
+    CFont* oldFont = parentFont != NULL ? pDC->SelectObject(parentFont) : NULL;
+    CRect rect(lpDIS->rcItem);
+    if (m_bSunkenFrame) {
+        pDC->Draw3dRect(&rect, GetSystemColour(COLOR_BTNSHADOW), GetSystemColour(COLOR_BTNHIGHLIGHT));
+        rect.DeflateRect(2, 2);
+    }
+    BOOL enabled = IsWindowEnabled();
+    COLORREF text = enabled ? (m_crText != NO_COLOUR ? m_crText : GetSystemColour(COLOR_BTNTEXT))
+                            : (m_crDisabledText != NO_COLOUR ? m_crDisabledText
+                                                             : GetSystemColour(COLOR_BTNSHADOW));
+    pDC->SetTextColor(text);
+    pDC->SetBkColor(GetSystemColour(COLOR_BTNFACE));
+    pDC->FillSolidRect(&rect, GetSystemColour(COLOR_BTNFACE));
+    CString label;
+    GetWindowText(label);
+    if (m_bPlainDrawing || s_pfnDrawStyledText == NULL) {
+        pDC->DrawText(label, &rect, m_nDrawTextFormat);
+    } else {
+        CString markup;
+        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text),
+                      (const char*)label);
+        s_pfnDrawStyledText(pDC, rect, m_strTextStyle, markup);
+    }
+    if (m_bShowFocus && (lpDIS->itemState & ODS_FOCUS)) {
+        CRect focus(rect);
+        focus.DeflateRect(1, 1);
+        pDC->DrawFocusRect(&focus);
+    }
+    if (oldFont != NULL)
+        pDC->SelectObject(oldFont);
+}
+
+BOOL CEllipsisTextButton::OnClicked()
+{
+    if (m_hClickTarget == NULL)
+        return FALSE;
+    if (m_bPostClick)
+        ::PostMessage(m_hClickTarget, m_nClickMessage, m_wClickParam, m_lClickParam);
+    else
+        ::SendMessage(m_hClickTarget, m_nClickMessage, m_wClickParam, m_lClickParam);
+    return TRUE;
+}

@@ -1,0 +1,46 @@
+// A button that shows its text cut with an ellipsis, or typeset in a text
+// style, and sends a configured message when clicked.
+#pragma once
+
+#include "ui/my_button.h"
+
+class CEllipsisTextButton : public CMyButton {
+    DECLARE_DYNAMIC(CEllipsisTextButton)
+public:
+    CEllipsisTextButton();
+
+    void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+
+    void SetShowFocus(BOOL flag);
+    void SetDrawTextFormat(UINT format);
+    void SetTextStyle(const char* style);
+    void SetSunkenFrame(BOOL flag);
+    void SetTextColour(COLORREF colour, BOOL repaint);
+    void SetDisabledTextColour(COLORREF colour, BOOL repaint);
+    void SetTextColours(COLORREF colour, BOOL repaint);
+    // The message sent (or posted) to `target` on a click.
+    void SetClickMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam, BOOL post);
+
+    BOOL m_bPlainDrawing;
+    UINT m_nDrawTextFormat;
+    CString m_strTextStyle;
+    BOOL m_bSunkenFrame;
+    BOOL m_bShowFocus;
+    COLORREF m_crText;
+    COLORREF m_crDisabledText;
+    BOOL m_bPostClick;
+    HWND m_hClickTarget;
+    UINT m_nClickMessage;
+    WPARAM m_wClickParam;
+    LPARAM m_lClickParam;
+
+    // Draws mark-up typeset in a saved text style, centred in the rectangle
+    // (set by the typesetting module; unset: the plain text is drawn).
+    typedef void (*DrawStyledTextFunc)(CDC* pDC, const RECT& rect, const char* style,
+                                       const char* markup);
+    static DrawStyledTextFunc s_pfnDrawStyledText;
+
+protected:
+    afx_msg BOOL OnClicked();
+    DECLARE_MESSAGE_MAP()
+};

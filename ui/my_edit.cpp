@@ -1,0 +1,313 @@
+#include "ui/my_edit.h"
+
+#include "ui/my_menu.h"
+
+#include "platform/gui/dc.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/dialog.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/sys_colors.h"
+#include "ui/system_colours.h"
+
+IMPLEMENT_DYNAMIC(CMyEdit, CEdit)
+
+COLORREF g_crDefaultPrintTextColour = 0xFF000000;
+CMyEdit::MultilineEditorFunc CMyEdit::s_pfnMultilineEditor = NULL;
+
+COLORREF GetTextColourForDC(CDC* pDC)
+{
+    if (g_crDefaultPrintTextColour != 0xFF000000)
+        return g_crDefaultPrintTextColour;
+    if (pDC != NULL && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY)
+        return GetSystemColour(COLOR_WINDOWTEXT);
+    return RGB(0, 0, 0);
+}
+
+BEGIN_MESSAGE_MAP(CMyEdit, CEdit)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_CREATE()
+    ON_WM_SETFOCUS()
+    ON_MESSAGE(WM_SETTEXT, &CMyEdit::OnSetText)
+    ON_CONTROL_REFLECT_EX(EN_CHANGE, &CMyEdit::OnChange)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_CANCELMODE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_MESSAGE(EM_SETREADONLY, &CMyEdit::OnSetReadOnly)
+    ON_MESSAGE(WM_STYLECHANGED, &CMyEdit::OnStyleChanged)
+END_MESSAGE_MAP()
+
+CMyEdit::CMyEdit()
+    : m_bNotifyOnSetText(FALSE), m_bCustomColours(FALSE), m_bOwnsBrush(FALSE), m_pBrush(NULL),
+      m_crBackground(GetSystemColour(COLOR_WINDOW)), m_crText(GetSystemColour(COLOR_WINDOWTEXT)),
+      m_bDeselectOnFocus(FALSE), m_nMultilineEditorId(0), m_bAutoDelete(FALSE),
+      m_bSettingText(FALSE)
+{
+}
+
+CMyEdit::~CMyEdit()
+{
+    if (m_bOwnsBrush)
+        delete m_pBrush;
+}
+
+void CMyEdit::PreSubclassWindow()
+{
+    CEdit::PreSubclassWindow();
+    Register(this);
+    UpdateDropAllowed();
+}
+
+void CMyEdit::PostNcDestroy()
+{
+    CEdit::PostNcDestroy();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+COLORREF CMyEdit::SetBkColour(COLORREF colour)
+{
+    COLORREF previous = m_crBackground;
+    m_crBackground = colour;
+    if (m_bOwnsBrush && m_pBrush != NULL) {
+        m_pBrush->DeleteObject();
+    } else {
+        m_pBrush = new CBrush;
+        m_bOwnsBrush = TRUE;
+    }
+    m_pBrush->CreateSolidBrush(colour);
+    m_bCustomColours = TRUE;
+    if (GetSafeHwnd() != NULL)
+        Invalidate(TRUE);
+    return previous;
+}
+
+COLORREF CMyEdit::SetTextColour(COLORREF colour)
+{
+    COLORREF previous = m_crText;
+    m_crText = colour;
+    if (m_pBrush == NULL) {
+        SetBkColour(m_crBackground);
+    } else if (GetSafeHwnd() != NULL) {
+        m_bCustomColours = TRUE;
+        Invalidate(TRUE);
+    }
+    return previous;
+}
+
+HBRUSH CMyEdit::CtlColor(CDC* pDC, UINT)
+{
+    if (!m_bCustomColours)
+        return NULL;
+    pDC->SetTextColor(m_crText);
+    pDC->SetBkColor(m_crBackground);
+    return m_pBrush != NULL ? (HBRUSH)m_pBrush->GetSafeHandle() : NULL;
+}
+
+int CMyEdit::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CEdit::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!Register(this))
+        return -1;
+    UpdateDropAllowed();
+    return 0;
+}
+
+void CMyEdit::OnSetFocus(CWnd* pOldWnd)
+{
+    CEdit::OnSetFocus(pOldWnd);
+    if (m_bDeselectOnFocus) {
+        SendMessage(EM_SETSEL, (WPARAM)-1, (LPARAM)-1);
+        SendMessage(EM_SCROLLCARET);
+    }
+}
+
+LRESULT CMyEdit::OnSetText(WPARAM, LPARAM)
+{
+    // Text set by the program notifies the parent only when asked to.
+    m_bSettingText = TRUE;
+    LRESULT result = Default();
+    m_bSettingText = FALSE;
+    CWnd* parent = GetParent();
+    if (m_bNotifyOnSetText && parent != NULL)
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), (LPARAM)GetSafeHwnd());
+    return result;
+}
+
+BOOL CMyEdit::OnChange()
+{
+    // Typed changes reach the parent as well.
+    return m_bSettingText;
+}
+
+void CMyEdit::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (nFlags & MK_SHIFT) {
+        if (GetFocus() != this)
+            SetFocus();
+        m_ptDragStart = point;
+        m_bDragArmed = TRUE;
+        return;
+    }
+    CEdit::OnLButtonDown(nFlags, point);
+}
+
+void CMyEdit::OnMouseMove(UINT nFlags, CPoint point)
+{
+    CDragDropHelper::OnMouseMove(this, nFlags, point);
+    CEdit::OnMouseMove(nFlags, point);
+}
+
+void CMyEdit::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (nFlags & MK_SHIFT)
+        m_bDragArmed = FALSE;
+    CEdit::OnLButtonUp(nFlags, point);
+}
+
+void CMyEdit::OnCancelMode()
+{
+    m_bDragArmed = FALSE;
+    CEdit::OnCancelMode();
+}
+
+void CMyEdit::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_nMultilineEditorId == 0 || s_pfnMultilineEditor == NULL) {
+        CEdit::OnLButtonDblClk(nFlags, point);
+        return;
+    }
+    CString text;
+    GetWindowText(text);
+    CWnd* owner = GetParent();
+    while (owner != NULL && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) &&
+           !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        owner = owner->GetParent();
+    if (s_pfnMultilineEditor(owner, m_nMultilineEditorId, GetFont(), text))
+        SetWindowText(text);
+}
+
+CMyMenu* CMyEdit::BuildContextMenu(CMyMenu*, UINT)
+{
+    return NULL;
+}
+
+void CMyEdit::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CMyPopupMenu menu;
+    CMyMenu* popup = BuildContextMenu(&menu, nFlags);
+    if (popup == NULL) {
+        CEdit::OnRButtonDown(nFlags, point);
+        return;
+    }
+    CWnd* target = GetParentWnd();
+    UpdatePopupMenuCommands(popup, target);
+    ClientToScreen(&point);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, point.x, point.y, target);
+}
+
+LRESULT CMyEdit::OnSetReadOnly(WPARAM, LPARAM)
+{
+    LRESULT result = Default();
+    UpdateDropAllowed();
+    return result;
+}
+
+LRESULT CMyEdit::OnStyleChanged(WPARAM wParam, LPARAM)
+{
+    LRESULT result = Default();
+    if ((int)wParam == GWL_STYLE)
+        UpdateDropAllowed();
+    return result;
+}
+
+void CMyEdit::UpdateDropAllowed()
+{
+    m_bEnabled = GetSafeHwnd() != NULL && IsWindowEnabled() && !(GetStyle() & ES_READONLY);
+}
+
+CString CMyEdit::GetEditText() const
+{
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+BOOL CMyEdit::GetSelectionParts(CString* selected, int* start, int* end, CString* before,
+                                CString* after) const
+{
+    if (selected != NULL)
+        selected->Empty();
+    if (before != NULL)
+        before->Empty();
+    if (after != NULL)
+        after->Empty();
+    if (GetSafeHwnd() == NULL)
+        return FALSE;
+    int first = 0, last = 0;
+    GetSel(first, last);
+    if (last < first)
+        return FALSE;
+    CString text = GetEditText();
+    if (selected != NULL)
+        *selected = text.Mid(first, last - first);
+    if (before != NULL)
+        *before = text.Left(first);
+    if (after != NULL)
+        *after = text.Mid(last);
+    if (start != NULL)
+        *start = first;
+    if (end != NULL)
+        *end = last;
+    return first < last;
+}
+
+BOOL CMyEdit::HasSelection()
+{
+    return GetSelectionParts(NULL, NULL, NULL, NULL, NULL);
+}
+
+DROPEFFECT CMyEdit::GetDragEffects()
+{
+    if (GetStyle() & ES_PASSWORD)
+        return DROPEFFECT_NONE;
+    return m_bEnabled ? DROPEFFECT_COPY | DROPEFFECT_MOVE : DROPEFFECT_COPY;
+}
+
+BOOL CMyEdit::FillDataSource(CDragData* source)
+{
+    CString text;
+    if (!GetSelectionParts(&text, NULL, NULL, NULL, NULL))
+        text = GetEditText();
+    if (text.IsEmpty())
+        return FALSE;
+    source->SetText(text);
+    return TRUE;
+}
+
+BOOL CMyEdit::CanAcceptData(CDragData* data)
+{
+    return data != NULL && data->IsDataAvailable(CF_TEXT);
+}
+
+BOOL CMyEdit::InsertData(CDragData* data)
+{
+    BOOL hasSelection = HasSelection();
+    if (data == NULL) {
+        // The end of a move drag: the dragged text goes.
+        if (hasSelection)
+            ReplaceSel("", TRUE);
+        else
+            SetWindowText("");
+        return TRUE;
+    }
+    if (!data->IsDataAvailable(CF_TEXT))
+        return FALSE;
+    CString text = data->GetText();
+    OnBeforeDropText(hasSelection);
+    ReplaceSel(text, TRUE);
+    return TRUE;
+}

@@ -1,0 +1,53 @@
+// The program's toolbar: a table of all buttons, drop-down buttons, hidden
+// commands, customisation by the user and the arrangement kept in the registry.
+#pragma once
+
+#include "platform/gui/control_bar.h"
+#include "platform/gui/frame_wnd.h"
+
+#include <vector>
+
+// One entry of a button table: command (0: separator), style, value.
+struct MYTBBUTTON {
+    UINT idCommand;
+    BYTE fsStyle;
+    DWORD dwValue;
+};
+
+class CMyToolBar : public CToolBar {
+    DECLARE_DYNAMIC(CMyToolBar)
+public:
+    CMyToolBar();
+    ~CMyToolBar() override;
+
+    void SetButtons(const MYTBBUTTON* entries, int count);
+    void SetHiddenCommands(const UINT* ids, int count);
+    void SetStateKey(HKEY root, const char* keyPath, const char* valueName);
+    // The arrangement (the command ids in button order, 0 for a separator)
+    // under the state key, as a binary value.
+    BOOL RestoreButtonState();
+    BOOL SaveButtonState();
+    void RemoveHiddenButtons();
+    void RemoveRedundantSeparators();
+
+    std::vector<TBBUTTON> m_buttonTable;
+    HKEY m_hStateRoot;
+    CString m_strStateKey;
+    CString m_strStateValue;
+    std::vector<UINT> m_hiddenCommands;
+
+protected:
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnQueryInsertOrDelete(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnReset(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnEndAdjust(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnToolBarChange(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg BOOL OnNoAction(NMHDR* pNMHDR, LRESULT* pResult);
+    // The buttons of the table whose commands are in `ids`, in that order.
+    void SetButtonsFromIds(const std::vector<UINT>& ids);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Relayout();
+};
