@@ -29,6 +29,9 @@ public:
     BOOL SaveButtonState();
     void RemoveHiddenButtons();
     void RemoveRedundantSeparators();
+    // The buttons of the table whose commands are in `ids`, in that order
+    // (0: a separator); ids not in the table are left out.
+    void SetButtonsFromIds(const std::vector<UINT>& ids);
 
     std::vector<TBBUTTON> m_buttonTable;
     HKEY m_hStateRoot;
@@ -44,8 +47,6 @@ protected:
     afx_msg BOOL OnEndAdjust(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnToolBarChange(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnNoAction(NMHDR* pNMHDR, LRESULT* pResult);
-    // The buttons of the table whose commands are in `ids`, in that order.
-    void SetButtonsFromIds(const std::vector<UINT>& ids);
     DECLARE_MESSAGE_MAP()
 
 private:
