@@ -4,6 +4,8 @@ ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowReco
 {
     if (className == "TOOLBARWINDOW32")
         return AfxCreateToolBarImpl(rec);
+    if (className == "SYSTABCONTROL32")
+        return AfxCreateTabImpl(rec);
     // Plain windows, and classes the program registers itself.
     return nullptr;
 }

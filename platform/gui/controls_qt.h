@@ -16,6 +16,7 @@ ControlImpl* AfxCreateScrollBarImpl(WindowRecord& rec);
 // Common controls (progress, up-down, tab, tree, tooltip, toolbar, status
 // bar); nullptr for a class name that is none of them (a plain window).
 ControlImpl* AfxCreateToolBarImpl(WindowRecord& rec);
+ControlImpl* AfxCreateTabImpl(WindowRecord& rec);
 ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowRecord& rec);
 
 // Text with "&" mnemonics as Windows shows it, for Qt (which uses "&" too).

@@ -31,6 +31,8 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/resource_loader.h"
+#include "platform/gui/tab_ctrl.h"
+#include "platform/gui/property_sheet.h"
 
 // The drawing half
 #include "platform/gui/gdi_types.h"
