@@ -33,6 +33,8 @@
 #include "platform/gui/resource_loader.h"
 #include "platform/gui/tab_ctrl.h"
 #include "platform/gui/property_sheet.h"
+#include "platform/gui/clipboard.h"
+#include "platform/gui/shell.h"
 
 // The drawing half
 #include "platform/gui/gdi_types.h"

@@ -1,0 +1,104 @@
+#include "platform/gui/shell.h"
+
+#include "platform/gui/window_table_qt.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <cstring>
+
+namespace {
+
+BOOL DefaultLauncher(const CString& program, const CString& argument)
+{
+    return QProcess::startDetached(AfxToQString(program), QStringList{AfxToQString(argument)}) ? TRUE : FALSE;
+}
+
+AfxShellLauncher g_launcher = &DefaultLauncher;
+
+bool HasScheme(const QString& s)
+{
+    int colon = s.indexOf(':');
+    if (colon <= 1)
+        return false;  // no scheme, or a drive letter of a Windows path
+    for (int i = 0; i < colon; ++i)
+        if (!s[i].isLetterOrNumber() && s[i] != '+' && s[i] != '-' && s[i] != '.')
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void AfxSetShellLauncher(AfxShellLauncher launcher) { g_launcher = launcher != nullptr ? launcher : &DefaultLauncher; }
+
+BOOL AfxShellOpenCommand(LPCTSTR lpFile, CString& program, CString& argument)
+{
+    QString target = AfxToQString(lpFile).trimmed();
+    if (target.isEmpty())
+        return FALSE;
+    if (target.startsWith("www.", Qt::CaseInsensitive))
+        target = "http://" + target;
+    if (HasScheme(target)) {
+        // Only the schemes of documents and links are opened; anything else
+        // could run a program of an outsider's choosing.
+        QString scheme = target.left(target.indexOf(':')).toLower();
+        static const QStringList allowed{"http", "https", "mailto", "ftp", "file"};
+        if (!allowed.contains(scheme))
+            return FALSE;
+        argument = AfxFromQString(QUrl(target).toString(QUrl::FullyEncoded));
+        if (scheme == "mailto")
+            argument = AfxFromQString(target);
+    } else {
+        argument = AfxFromQString(target);
+    }
+    program = "xdg-open";
+    return TRUE;
+}
+
+HINSTANCE ShellExecute(HWND, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR, LPCTSTR, int)
+{
+    auto code = [](uintptr_t v) { return reinterpret_cast<HINSTANCE>(v); };
+    if (lpOperation != nullptr && strcasecmp(lpOperation, "open") != 0 && strcasecmp(lpOperation, "edit") != 0 &&
+        strcasecmp(lpOperation, "print") != 0 && strcasecmp(lpOperation, "explore") != 0)
+        return code(SE_ERR_NOASSOC);
+    CString program, argument;
+    if (!AfxShellOpenCommand(lpFile, program, argument))
+        return code(SE_ERR_ACCESSDENIED);
+    QString target = AfxToQString(argument);
+    if (!HasScheme(target) && !QFileInfo::exists(target))
+        return code(SE_ERR_FNF);
+    return g_launcher(program, argument) ? code(42) : code(SE_ERR_NOASSOC);
+}
+
+BOOL SHGetSpecialFolderPath(HWND, LPTSTR lpszPath, int csidl, BOOL fCreate)
+{
+    if (lpszPath == nullptr)
+        return FALSE;
+    bool create = fCreate || (csidl & CSIDL_FLAG_CREATE);
+    QString path;
+    switch (csidl & 0xFF) {
+    case CSIDL_DESKTOP: path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
+    case CSIDL_PERSONAL:
+    case CSIDL_COMMON_DOCUMENTS: path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
+    case CSIDL_MYPICTURES: path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
+    case CSIDL_APPDATA:
+    case CSIDL_COMMON_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
+    case CSIDL_LOCAL_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); break;
+    case CSIDL_PROFILE: path = QDir::homePath(); break;
+    case CSIDL_PROGRAM_FILES: path = QCoreApplication::applicationDirPath(); break;
+    default: return FALSE;
+    }
+    if (path.isEmpty())
+        return FALSE;
+    if (create && !QDir().mkpath(path))
+        return FALSE;
+    CString p = AfxFromQString(path);
+    if (p.GetLength() >= MAX_PATH)
+        return FALSE;
+    std::strcpy(lpszPath, p);
+    return TRUE;
+}

@@ -1,0 +1,92 @@
+// Clipboard text through the desktop clipboard, and the shell's opening of
+// files and links.
+#include "window_test_support.h"
+
+#include <cstring>
+
+namespace {
+
+using ClipboardShellTest = WindowTest;
+
+TEST_F(ClipboardShellTest, TextRoundTripsInWindows1252)
+{
+    const char text[] = "Caf\xE9 \x80 5";
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    EXPECT_FALSE(::OpenClipboard(nullptr));  // already open
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof text);
+    std::memcpy(::GlobalLock(h), text, sizeof text);
+    ::GlobalUnlock(h);
+    EXPECT_EQ(::SetClipboardData(CF_TEXT, h), h);
+    ASSERT_TRUE(::CloseClipboard());
+
+    EXPECT_TRUE(::IsClipboardFormatAvailable(CF_TEXT));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE got = ::GetClipboardData(CF_TEXT);
+    ASSERT_NE(got, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(::GlobalLock(got)), text);
+    ::GlobalUnlock(got);
+    EXPECT_EQ(::GetClipboardData(999), nullptr);
+    ::CloseClipboard();
+}
+
+TEST_F(ClipboardShellTest, OwnFormatsStayInTheProgram)
+{
+    UINT fmt = ::RegisterClipboardFormat("Stirpex records");
+    EXPECT_EQ(::RegisterClipboardFormat("stirpex RECORDS"), fmt);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    ::EmptyClipboard();
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, 3);
+    std::memcpy(::GlobalLock(h), "\x01\x02\x03", 3);
+    ::GlobalUnlock(h);
+    ::SetClipboardData(fmt, h);
+    ::CloseClipboard();
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE got = ::GetClipboardData(fmt);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(::GlobalSize(got), 3u);
+    EXPECT_EQ(std::memcmp(::GlobalLock(got), "\x01\x02\x03", 3), 0);
+    ::GlobalUnlock(got);
+    ::CloseClipboard();
+}
+
+TEST_F(ClipboardShellTest, ShellOpensFilesAndSafeLinksWithOneArgument)
+{
+    struct Case {
+        const char* target;
+        bool allowed;
+        const char* argument;
+    } cases[] = {
+        {"https://example.org/a b", true, "https://example.org/a%20b"},
+        {"www.example.org", true, "http://www.example.org"},
+        {"mailto:someone@example.org", true, "mailto:someone@example.org"},
+        {"/tmp/some file.pdf", true, "/tmp/some file.pdf"},
+        {"javascript:alert(1)", false, ""},
+        {"vbscript:run", false, ""},
+        {"", false, ""},
+    };
+    for (const Case& c : cases) {
+        CString program, argument;
+        EXPECT_EQ(AfxShellOpenCommand(c.target, program, argument) != FALSE, c.allowed) << c.target;
+        if (c.allowed) {
+            EXPECT_EQ(program, CString("xdg-open"));
+            EXPECT_EQ(argument, CString(c.argument)) << c.target;
+        }
+    }
+    static int s_runs = 0;
+    static CString s_arg;
+    s_runs = 0;
+    AfxSetShellLauncher([](const CString&, const CString& argument) {
+        ++s_runs;
+        s_arg = argument;
+        return TRUE;
+    });
+    EXPECT_GT(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "https://example.org", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_EQ(s_runs, 1);
+    EXPECT_LE(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "/no/such/file.pdf", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_LE(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "javascript:x", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_EQ(s_runs, 1);
+    AfxSetShellLauncher(nullptr);
+}
+
+}  // namespace
