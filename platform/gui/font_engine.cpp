@@ -148,8 +148,10 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     if (f->externalLeading < 0)
         f->externalLeading = 0;
     double ave = raw.isValid() ? raw.averageCharWidth() : em / 2;
+    // Stretching is limited to what a layout can mean; far beyond it the
+    // glyph rasteriser itself fails.
     if (devWidth > 0 && ave > 0)
-        f->xScale = devWidth / ave;
+        f->xScale = std::clamp(devWidth / ave, 1.0 / 16, 16.0);
     f->aveWidth = static_cast<int>(std::lround(ave * f->xScale));
     f->maxWidth = static_cast<int>(std::lround((raw.isValid() ? raw.maxCharWidth() : em) * f->xScale));
     f->ulPos = raw.isValid() ? raw.underlinePosition() : em / 10;
@@ -221,8 +223,18 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     auto it = font.glyphImages.find(key);
     if (it != font.glyphImages.end())
         return it->second;
-    if (font.glyphImages.size() > 4096)
+    // the images of all fonts together take at most 64 MB
+    static size_t totalBytes = 0;
+    if (totalBytes > (64u << 20)) {
+        std::lock_guard<std::mutex> lock(g_cacheMutex);
+        for (auto& [k, f] : g_fonts) {
+            f->glyphImages.clear();
+            f->glyphBytes = 0;
+        }
         font.glyphImages.clear();
+        font.glyphBytes = 0;
+        totalBytes = 0;
+    }
     QRectF box = font.raw.boundingRect(glyph);
     RealFont::GlyphImage g;
     int left = static_cast<int>(std::floor(box.left())) - 1;
@@ -230,7 +242,7 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     int w = static_cast<int>(std::ceil(box.right())) - left + 2;
     int h = static_cast<int>(std::ceil(box.bottom())) - top + 2;
     g.offset = QPoint(left, top);
-    if (w > 0 && h > 0 && w < 20000 && h < 20000) {
+    if (w > 0 && h > 0 && w <= 1200 && h <= 1200) {
         g.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
         g.image.fill(Qt::transparent);
         QGlyphRun run;
@@ -241,6 +253,8 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QColor::fromRgb(colour));
         p.drawGlyphRun(QPointF(-left, -top), run);
+        font.glyphBytes += static_cast<size_t>(g.image.sizeInBytes());
+        totalBytes += static_cast<size_t>(g.image.sizeInBytes());
     }
     return font.glyphImages.emplace(key, std::move(g)).first->second;
 }
@@ -253,7 +267,7 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         return;
     bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
     bool plain = painter->worldTransform().type() <= QTransform::TxTranslate && font.xScale == 1.0;
-    if (raster && plain && font.em > 60) {
+    if (raster && plain && font.em > 60 && font.em <= 512) {
         QRgb colour = painter->pen().color().rgba();
         double x = 0;
         QPointF at = painter->worldTransform().map(origin);

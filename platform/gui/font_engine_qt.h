@@ -49,6 +49,7 @@ struct RealFont {
         QPoint offset;  // from the pen position to the image's top-left corner
     };
     mutable std::unordered_map<quint64, GlyphImage> glyphImages;
+    mutable size_t glyphBytes = 0;
 
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;

@@ -378,3 +378,22 @@ TEST(DrawObjects, StockObjectsAndBadHandles)
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(pen));
 }
+
+TEST(DrawText, ExtremeFontsDrawWithoutHarm)
+{
+    // sizes and stretches a damaged metafile may ask for
+    Canvas c(64, 64);
+    struct Case {
+        int height, width, escapement;
+    } cases[] = {{-1, 0, 0}, {-20000, 0, 0}, {30000, 0, 0}, {-100, 32767, 0}, {-100, 1, 0}, {-70, 0, 900}, {-300, 0, 0}};
+    for (const Case& k : cases) {
+        HFONT font = CreateFont(k.height, k.width, k.escapement, 0, FW_BOLD, 0, 1, 1, 0, 0, 0, 0, 0, "Arial");
+        HGDIOBJ old = c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+        c.dc.TextOut(0, 0, CString("Wq"));
+        TEXTMETRIC tm{};
+        EXPECT_TRUE(c.dc.GetTextMetrics(&tm));
+        EXPECT_GT(tm.tmHeight, 0);
+        c.dc.SelectObject(old);
+        DeleteObject(font);
+    }
+}
