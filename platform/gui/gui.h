@@ -26,6 +26,7 @@
 #include "platform/gui/view.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/splitter_wnd.h"
+#include "platform/gui/scroll_view.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/file_dialog.h"
@@ -33,8 +34,11 @@
 #include "platform/gui/resource_loader.h"
 #include "platform/gui/tab_ctrl.h"
 #include "platform/gui/property_sheet.h"
+#include "platform/gui/common_controls.h"
 #include "platform/gui/clipboard.h"
 #include "platform/gui/shell.h"
+#include "platform/gui/window_class.h"
+#include "platform/gui/session.h"
 
 // The drawing half
 #include "platform/gui/gdi_types.h"

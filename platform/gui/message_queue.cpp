@@ -2,6 +2,9 @@
 // when Qt runs a loop of its own (a popup menu), by a Qt event per message.
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/window_table_qt.h"
+#include "platform/gui/window_class.h"
+
+#include <cstdio>
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -115,6 +118,14 @@ void AfxClearQuit() { g_quitPending = false; }
 
 BOOL PostMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
+    if (AfxIsOtherInstanceWindow(hWnd)) {
+        // Only commands without a pointer can go to another copy.
+        if (Msg != WM_COMMAND || lParam != 0)
+            return FALSE;
+        char request[64];
+        snprintf(request, sizeof request, "post %u %llu 0", Msg, static_cast<unsigned long long>(wParam));
+        return AfxSendToOtherInstance(hWnd, request);
+    }
     if (hWnd != nullptr && !::IsWindow(hWnd))
         return FALSE;
     QPoint c = QCursor::pos();

@@ -8,6 +8,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/recent_file_list.h"
+#include "platform/gui/session.h"
 #include "platform/gui/wnd.h"
 
 #include <QAbstractEventDispatcher>
@@ -405,6 +406,7 @@ int AfxWinMain(int argc, char** argv)
     pApp->__argv = argv;
     if (pApp->m_pszExeName == nullptr)
         pApp->m_pszExeName = pApp->m_pszAppName;
+    AfxInstallSessionHandlers();
     if (!pApp->InitApplication() || !pApp->InitInstance()) {
         if (pApp->m_pMainWnd != nullptr)
             pApp->m_pMainWnd->DestroyWindow();

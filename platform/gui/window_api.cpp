@@ -1,5 +1,6 @@
 // The Win32 window functions over the table of live windows.
 #include "platform/gui/window_table_qt.h"
+#include "platform/gui/window_class.h"
 
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/sys_colors.h"
@@ -438,14 +439,15 @@ HWND FindWindow(LPCTSTR lpClassName, LPCTSTR lpWindowName)
         }
         return h;
     }
-    return nullptr;
+    // A window of another copy of the program (single instance).
+    return lpClassName != nullptr && lpWindowName == nullptr ? AfxFindWindowOfOtherInstance(lpClassName) : nullptr;
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
-        return FALSE;
+        return AfxIsOtherInstanceWindow(hWnd) && nCmdShow != SW_HIDE ? AfxSendToOtherInstance(hWnd, "restore") : FALSE;
     BOOL wasVisible = (rec->style & WS_VISIBLE) ? TRUE : FALSE;
     bool show = nCmdShow != SW_HIDE;
     if (show != static_cast<bool>(wasVisible))
@@ -597,7 +599,13 @@ HWND SetActiveWindow(HWND hWnd)
 }
 
 HWND GetForegroundWindow() { return ::GetActiveWindow(); }
-BOOL SetForegroundWindow(HWND hWnd) { ::SetActiveWindow(hWnd); return ::IsWindow(hWnd); }
+BOOL SetForegroundWindow(HWND hWnd)
+{
+    if (AfxIsOtherInstanceWindow(hWnd))
+        return AfxSendToOtherInstance(hWnd, "foreground");
+    ::SetActiveWindow(hWnd);
+    return ::IsWindow(hWnd);
+}
 
 BOOL BringWindowToTop(HWND hWnd)
 {

@@ -10,6 +10,9 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
+#include "platform/gui/window_class.h"
+
+#include <map>
 
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
@@ -87,8 +90,19 @@ CWnd::operator HWND() const { return GetSafeHwnd(); }
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
-    if (rec == nullptr)
-        return nullptr;
+    if (rec == nullptr) {
+        if (!AfxIsOtherInstanceWindow(hWnd))
+            return nullptr;
+        // A window of another copy: an object that only passes requests on.
+        static std::map<HWND, CWnd*> remotes;
+        CWnd*& p = remotes[hWnd];
+        if (p == nullptr) {
+            p = new CWnd;
+            p->m_bTemporary = TRUE;
+            p->m_hWnd = hWnd;
+        }
+        return p;
+    }
     if (rec->pWnd == nullptr) {
         rec->pWnd = new CWnd;
         rec->pWnd->m_bTemporary = TRUE;

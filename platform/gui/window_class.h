@@ -1,0 +1,37 @@
+// Window classes registered by the program. A class registered here is also
+// announced to other copies of the program for this user (a local socket
+// named after the class): FindWindow in another copy then finds a stand-in
+// for the running copy's window, through which ShowWindow, the foreground
+// and posted messages reach it. This is how a second copy activates the
+// first instead of starting.
+#pragma once
+
+#include "platform/gui/window_api.h"
+
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCTSTR lpszMenuName;
+    LPCTSTR lpszClassName;
+};
+typedef WNDCLASS* LPWNDCLASS;
+
+ATOM RegisterClass(const WNDCLASS* lpWndClass);
+BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
+BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, LPWNDCLASS lpWndClass);
+BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
+// A class name for windows with these properties (the class library's form).
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+
+// The stand-in of a window of another copy (FindWindow); nullptr when no
+// copy of the program announces the class. Used by FindWindow.
+HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName);
+// Whether a handle is such a stand-in, and the requests sent through it.
+BOOL AfxIsOtherInstanceWindow(HWND hWnd);
+BOOL AfxSendToOtherInstance(HWND hWnd, const char* request);

@@ -1,0 +1,136 @@
+// Progress bar, up-down control, tooltips and tree view.
+#include "window_test_support.h"
+
+namespace {
+
+class CHost : public CWnd {
+public:
+    std::vector<UINT> m_notes;
+    int m_lastScrollPos = -1;
+    BOOL m_refuseSelChange = FALSE;
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        m_notes.push_back(hdr->code);
+        if (hdr->code == TVN_SELCHANGING) {
+            *pResult = m_refuseSelChange;
+            return TRUE;
+        }
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    }
+    afx_msg void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
+    {
+        if (nSBCode == SB_THUMBPOSITION)
+            m_lastScrollPos = static_cast<int>(nPos);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CHost, CWnd)
+    ON_WM_VSCROLL()
+END_MESSAGE_MAP()
+
+class CommonControlsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        m_host.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    CHost m_host;
+};
+
+TEST_F(CommonControlsTest, ProgressBarKeepsItsPositionInTheRange)
+{
+    CProgressCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 10), &m_host, 1));
+    bar.SetRange32(0, 50);
+    EXPECT_EQ(bar.SetPos(60), 0);
+    EXPECT_EQ(bar.GetPos(), 50);
+    bar.SetPos(-5);
+    EXPECT_EQ(bar.GetPos(), 0);
+    bar.SetStep(20);
+    bar.StepIt();
+    EXPECT_EQ(bar.GetPos(), 20);
+    int lo, hi;
+    bar.GetRange(lo, hi);
+    EXPECT_EQ(lo, 0);
+    EXPECT_EQ(hi, 50);
+}
+
+TEST_F(CommonControlsTest, UpDownSetsItsBuddyAndTellsItsParent)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &m_host, 2));
+    CSpinButtonCtrl spin;
+    ASSERT_TRUE(spin.Create(WS_CHILD | WS_VISIBLE | UDS_SETBUDDYINT | UDS_AUTOBUDDY, CRect(50, 0, 66, 20), &m_host, 3));
+    EXPECT_EQ(spin.GetBuddy(), &edit);
+    spin.SetRange32(1, 3);
+    spin.SetPos(2);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_EQ(text, CString("2"));
+    edit.SetWindowText("3");
+    EXPECT_EQ(spin.GetPos(), 3);  // read back from the buddy
+    spin.SetPos(9);
+    EXPECT_EQ(spin.GetPos(), 3);  // clamped
+}
+
+TEST_F(CommonControlsTest, TooltipKeepsItsToolsAndTexts)
+{
+    CButton button;
+    ASSERT_TRUE(button.Create("Go", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), &m_host, 4));
+    CToolTipCtrl tips;
+    ASSERT_TRUE(tips.Create(&m_host));
+    ASSERT_TRUE(tips.AddTool(&button, "Starts the search"));
+    EXPECT_EQ(tips.GetToolCount(), 1);
+    CString text;
+    tips.GetText(text, &button);
+    EXPECT_EQ(text, CString("Starts the search"));
+    tips.UpdateTipText("Stops it", &button);
+    tips.GetText(text, &button);
+    EXPECT_EQ(text, CString("Stops it"));
+    tips.DelTool(&button);
+    EXPECT_EQ(tips.GetToolCount(), 0);
+    tips.DestroyWindow();
+}
+
+TEST_F(CommonControlsTest, TreeKeepsItemsAndAsksBeforeTheSelectionChanges)
+{
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 150), &m_host, 5));
+    HTREEITEM sire = tree.InsertItem("Sire");
+    HTREEITEM dam = tree.InsertItem("Dam");
+    HTREEITEM grand = tree.InsertItem("Grandsire", sire);
+    tree.SetItemData(grand, 77);
+    EXPECT_EQ(tree.GetCount(), 3u);
+    EXPECT_EQ(tree.GetRootItem(), sire);
+    EXPECT_EQ(tree.GetNextSiblingItem(sire), dam);
+    EXPECT_EQ(tree.GetChildItem(sire), grand);
+    EXPECT_EQ(tree.GetParentItem(grand), sire);
+    EXPECT_EQ(tree.GetItemText(grand), CString("Grandsire"));
+    EXPECT_EQ(tree.GetItemData(grand), 77u);
+
+    m_host.m_notes.clear();
+    EXPECT_TRUE(tree.SelectItem(dam));
+    EXPECT_EQ(tree.GetSelectedItem(), dam);
+    EXPECT_EQ(m_host.m_notes, (std::vector<UINT>{TVN_SELCHANGING, TVN_SELCHANGED}));
+    m_host.m_refuseSelChange = TRUE;
+    EXPECT_FALSE(tree.SelectItem(sire));
+    EXPECT_EQ(tree.GetSelectedItem(), dam);
+    m_host.m_refuseSelChange = FALSE;
+
+    m_host.m_notes.clear();
+    EXPECT_TRUE(tree.DeleteItem(sire));
+    EXPECT_EQ(tree.GetCount(), 1u);
+    EXPECT_EQ(std::count(m_host.m_notes.begin(), m_host.m_notes.end(), TVN_DELETEITEM), 2);
+    EXPECT_EQ(tree.GetItemText(grand), CString());  // a deleted item's handle names nothing
+}
+
+}  // namespace

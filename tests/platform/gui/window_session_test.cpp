@@ -1,0 +1,81 @@
+// The end of the session and the announcement of a running copy.
+#include "window_test_support.h"
+
+#include <QLocalSocket>
+
+#include <unistd.h>
+
+namespace {
+
+class CSessionWnd : public CWnd {
+public:
+    BOOL m_agree = TRUE;
+    int m_ended = -1;
+    int m_commands = 0;
+protected:
+    afx_msg BOOL OnQueryEndSession() { return m_agree; }
+    afx_msg void OnEndSession(BOOL bEnding) { m_ended = bEnding; }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == 34485) {
+            ++m_commands;
+            return TRUE;
+        }
+        return CWnd::OnCommand(wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CSessionWnd, CWnd)
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
+END_MESSAGE_MAP()
+
+using SessionTest = WindowTest;
+
+TEST_F(SessionTest, OneRefusingWindowKeepsTheSession)
+{
+    CSessionWnd a, b;
+    ASSERT_TRUE(a.CreateEx(0, nullptr, "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(b.CreateEx(0, nullptr, "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    b.m_agree = FALSE;
+    EXPECT_FALSE(AfxEndSession());
+    EXPECT_EQ(a.m_ended, FALSE);
+    EXPECT_EQ(b.m_ended, FALSE);
+    b.m_agree = TRUE;
+    EXPECT_TRUE(AfxEndSession());
+    EXPECT_EQ(a.m_ended, TRUE);
+    EXPECT_EQ(b.m_ended, TRUE);
+    MSG msg;
+    EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    a.DestroyWindow();
+    b.DestroyWindow();
+}
+
+TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
+{
+    WNDCLASS wc{};
+    wc.lpszClassName = "StirpexTestInstance";
+    ASSERT_TRUE(AfxRegisterClass(&wc));
+    CSessionWnd main;
+    ASSERT_TRUE(main.CreateEx(0, "StirpexTestInstance", "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(::FindWindow("StirpexTestInstance", nullptr), main.m_hWnd);
+
+    // What a second copy sends: only commands are taken.
+    QLocalSocket socket;
+    socket.connectToServer(QString("stirpex-%1-STIRPEXTESTINSTANCE").arg(static_cast<qulonglong>(getuid())));
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write("post 273 34485 0\npost 16 0 0\n");
+    socket.waitForBytesWritten(1000);
+    for (int i = 0; i < 100 && main.m_commands == 0; ++i) {
+        ::WaitMessage();
+        AfxPumpUntilIdle();
+    }
+    EXPECT_EQ(main.m_commands, 1);
+    EXPECT_TRUE(::IsWindow(main.m_hWnd));  // the WM_CLOSE (16) was refused
+    socket.disconnectFromServer();
+    main.DestroyWindow();
+    UnregisterClass("StirpexTestInstance", nullptr);
+}
+
+}  // namespace
