@@ -1,6 +1,8 @@
 // The printers of this machine, their settings records and capabilities.
 #include "platform/gui/printers.h"
 
+#include "platform/gui/file_dialog.h"
+
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
 
@@ -8,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -465,13 +466,15 @@ CString AfxAskPdfOutputPath(LPCTSTR docName)
 {
     if (g_pdfPathProvider)
         return g_pdfPathProvider(docName);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // the common save dialog, which scripted runs answer like any other
+    CString suggested = docName ? docName : "";
+    suggested.Trim();
+    for (const char* bad = "\\/:*?\"<>|"; *bad; ++bad)
+        suggested.Replace(*bad, '_');
+    if (suggested.IsEmpty())
+        suggested = "document";
+    CFileDialog dlg(FALSE, "pdf", suggested + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+    if (dlg.DoModal() != IDOK)
         return CString();
-    QString suggested = ToQString(docName).trimmed();
-    suggested.replace(QLatin1Char('/'), QLatin1Char('_'));
-    if (suggested.isEmpty())
-        suggested = QStringLiteral("document");
-    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Save PDF File As"), suggested + QStringLiteral(".pdf"),
-                                                QStringLiteral("PDF files (*.pdf)"));
-    return ToCString(path);
+    return dlg.GetPathName();
 }

@@ -2,6 +2,7 @@
 // printer list. The PDF output is read back with poppler's tools.
 #include "platform/gui/dc.h"
 #include "platform/gui/printers.h"
+#include "platform/gui/sys_colors.h"
 
 #include "platform/core/system_profile.h"
 
@@ -251,4 +252,66 @@ TEST(PrintPdf, CapabilitiesNameThePapers)
     char pdf[] = PDF_PRINTER_NAME;
     ASSERT_TRUE(OpenPrinter(pdf, &h, nullptr));
     EXPECT_TRUE(ClosePrinter(h));
+}
+
+namespace {
+QString g_chosenPath;
+CString ChosenPath(LPCTSTR)
+{
+    return CString(g_chosenPath.toStdString().c_str());
+}
+}  // namespace
+
+TEST(PrintPdf, ADocumentWithoutAnOutputFileAsksForOne)
+{
+    QTemporaryDir dir;
+    g_chosenPath = dir.filePath("chosen.pdf");
+    AfxSetPdfOutputPathProvider(&ChosenPath);
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
+        ASSERT_GT(dc.StartDoc("Chosen"), 0);
+        dc.StartPage();
+        dc.TextOut(100, 100, CString("asked"));
+        dc.EndPage();
+        EXPECT_GT(dc.EndDoc(), 0);
+    }
+    EXPECT_TRUE(QFile::exists(g_chosenPath));
+    // declining the question ends the document before it starts
+    g_chosenPath.clear();
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
+        EXPECT_LE(dc.StartDoc("Declined"), 0);
+        EXPECT_LE(dc.StartPage(), 0);
+    }
+    AfxSetPdfOutputPathProvider(nullptr);
+}
+
+TEST(DrawSystem, ColoursAndMetrics)
+{
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW));
+    EXPECT_NE(GetSysColorBrush(COLOR_BTNFACE), nullptr);
+    EXPECT_EQ(GetSysColorBrush(COLOR_BTNFACE), GetSysColorBrush(COLOR_BTNFACE));
+    EXPECT_FALSE(DeleteObject(GetSysColorBrush(COLOR_BTNFACE)));
+    LOGBRUSH lb{};
+    GetObject(GetSysColorBrush(COLOR_HIGHLIGHT), sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetSysColorBrush(99), nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXEDGE), 2);
+    EXPECT_EQ(GetSystemMetrics(SM_CYEDGE), 2);
+    EXPECT_GT(GetSystemMetrics(SM_CXSCREEN), 0);
+    EXPECT_EQ(GetSystemMetrics(SM_SLOWMACHINE), 0);
+    // FillRect takes a system colour index plus one as its brush
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    CDC screen;
+    screen.Attach(GetDC(nullptr));
+    bmp.CreateCompatibleBitmap(&screen, 4, 4);
+    CBitmap* old = dc.SelectObject(&bmp);
+    RECT r{0, 0, 4, 4};
+    FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_HIGHLIGHT + 1)));
+    EXPECT_EQ(dc.GetPixel(1, 1), GetSysColor(COLOR_HIGHLIGHT));
+    dc.SelectObject(old);
 }
