@@ -73,8 +73,8 @@ std::string Utf16To1252(const BYTE* p, size_t count)
 }
 
 struct Player {
-    HDC hdc;
-    gdi::DcImpl* dc;
+    HDC hdc = nullptr;
+    gdi::DcImpl* dc = nullptr;
     std::vector<HGDIOBJ> handles;
     int saveDepth = 0;
     bool inPath = false;
@@ -649,7 +649,10 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)
     SelectObject(hdc, GetStockObject(WHITE_BRUSH));
     SelectObject(hdc, GetStockObject(DEVICE_DEFAULT_FONT));
     {
-        Player player{hdc, dc, std::vector<HGDIOBJ>(std::max<size_t>(h.nHandles, 1), nullptr)};
+        Player player;
+        player.hdc = hdc;
+        player.dc = dc;
+        player.handles.assign(std::max<size_t>(h.nHandles, 1), nullptr);
         const BYTE* data = m->bytes.data();
         size_t total = m->bytes.size();
         size_t pos = 0;

@@ -133,7 +133,9 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
 {
     if (g_propertiesHook)
         return g_propertiesHook(dm);
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    // nobody can answer a dialog in a headless run: it is cancelled
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        QGuiApplication::platformName() == QLatin1String("offscreen"))
         return IDCANCEL;
     QDialog dlg;
     dlg.setWindowTitle(ToQString(p.name) + QStringLiteral(" Document Properties"));
