@@ -557,13 +557,15 @@ private:
             Toolbar(res);
         } else if (type == "BITMAP") {
             res.typeId = 2;
-            std::string data = FileBytes(Text());
+            int fileLine = m_tok.line;
+            std::string data = FileBytes(Text(), fileLine);
             if (data.size() < 14 || data[0] != 'B' || data[1] != 'M')
                 throw Error(line, "not a BMP file");
             res.bytes.assign(data.begin() + 14, data.end());
         } else if (type == "ICON" || type == "CURSOR") {
             res.typeId = type == "ICON" ? 14 : 12;
-            std::string data = FileBytes(Text());
+            int fileLine = m_tok.line;
+            std::string data = FileBytes(Text(), fileLine);
             res.bytes.assign(data.begin(), data.end());
         } else {
             if (type == "RCDATA") {
@@ -573,7 +575,8 @@ private:
                 res.typeName = type;
             }
             if (m_tok.kind == Tok::String) {
-                std::string data = FileBytes(Text());
+                int fileLine = m_tok.line;
+                std::string data = FileBytes(Text(), fileLine);
                 res.bytes.assign(data.begin(), data.end());
             } else {
                 RawData(res);
@@ -612,12 +615,12 @@ private:
         // Other directives (#pragma, #if ...) are ignored.
     }
 
-    std::string FileBytes(const std::string& name)
+    std::string FileBytes(const std::string& name, int line)
     {
         std::string path = name.size() > 0 && name[0] == '/' ? name : m_dir + "/" + name;
         std::string data;
         if (!ReadFile(path, data))
-            throw Error(m_tok.line, "cannot read " + name);
+            throw Error(line, "cannot read " + name);
         m_out.dependencies.push_back(path);
         return data;
     }

@@ -1153,11 +1153,7 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar)
 
 void CWnd::OnInitMenu(CMenu*) { Default(); }
 
-void CWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
-{
-    if (!bSysMenu && pPopupMenu != nullptr)
-        AfxUpdateMenuCmdUI(pPopupMenu, this, TRUE);
-}
+void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
 LRESULT CWnd::OnMenuChar(UINT, UINT, CMenu*) { return Default(); }
