@@ -61,6 +61,20 @@ CDC* CDC::FromHandle(HDC hdc)
     return raw;
 }
 
+// A device context is going away: a temporary wrapper of its handle goes
+// too, so that a later context at the same address never inherits it (nor
+// its typesetter font cache).
+void AfxDcHandleDestroyed(HDC hdc)
+{
+    auto& temp = TempDcs();
+    auto t = temp.find(hdc);
+    if (t == temp.end())
+        return;
+    t->second->m_hDC = nullptr;
+    t->second->m_hAttribDC = nullptr;
+    temp.erase(t);
+}
+
 void CDC::DeleteTempMap()
 {
     for (auto& [h, dc] : TempDcs()) {

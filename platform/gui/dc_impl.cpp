@@ -471,13 +471,11 @@ HDC CreateCompatibleDC(HDC hdc)
 
 HDC GetDC(HWND hWnd)
 {
-    extern HDC QtCreateWindowDc(HWND, bool);
     return QtCreateWindowDc(hWnd, false);
 }
 
 HDC GetWindowDC(HWND hWnd)
 {
-    extern HDC QtCreateWindowDc(HWND, bool);
     return QtCreateWindowDc(hWnd, true);
 }
 
@@ -499,6 +497,7 @@ BOOL DeleteDC(HDC hdc)
         return FALSE;
     if (dc->job && dc->job->docOpen)
         AbortDoc(hdc);
+    AfxDcHandleDestroyed(hdc);
     UnregisterDc(dc);
     if (dc->kind == DcKind::Painter && dc->painter && dc->painter->isActive()) {
         dc->painter->restore();

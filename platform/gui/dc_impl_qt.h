@@ -18,6 +18,13 @@
 
 typedef BOOL (*ABORTPROC)(HDC, int);
 
+// The wrappers' handle maps are told when a handle goes away (dc.cpp,
+// gdi_object.cpp), so that no temporary wrapper outlives its handle.
+void AfxDcHandleDestroyed(HDC hdc);
+void AfxGdiHandleDestroyed(HGDIOBJ obj);
+// A window's device context (dc_impl.cpp).
+HDC QtCreateWindowDc(HWND hWnd, bool wholeWindow);
+
 namespace gdi {
 
 enum class DcKind {

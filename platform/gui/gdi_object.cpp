@@ -3,6 +3,7 @@
 
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/sys_colors.h"
 
@@ -61,6 +62,17 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
     CGdiObject* raw = obj.get();
     temp.emplace(h, std::move(obj));
     return raw;
+}
+
+// An object handle is going away: forget a temporary wrapper of it.
+void AfxGdiHandleDestroyed(HGDIOBJ h)
+{
+    auto& temp = TempObjects();
+    auto t = temp.find(h);
+    if (t == temp.end())
+        return;
+    t->second->m_hObject = nullptr;
+    temp.erase(t);
 }
 
 void CGdiObject::DeleteTempMap()

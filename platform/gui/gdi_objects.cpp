@@ -430,7 +430,10 @@ HGDIOBJ GetStockObject(int index)
 
 BOOL DeleteObject(HGDIOBJ obj)
 {
-    return Destroy(obj) ? TRUE : FALSE;
+    if (!Destroy(obj))
+        return FALSE;
+    AfxGdiHandleDestroyed(obj);
+    return TRUE;
 }
 
 BOOL GdiFlush()

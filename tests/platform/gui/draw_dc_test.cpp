@@ -397,3 +397,37 @@ TEST(DrawText, ExtremeFontsDrawWithoutHarm)
         DeleteObject(font);
     }
 }
+
+namespace {
+int g_cachesDeleted = 0;
+class CountingCache : public CObject {
+public:
+    ~CountingCache() override { ++g_cachesDeleted; }
+};
+}  // namespace
+
+TEST(DrawObjects, TemporaryWrappersGoWithTheirHandles)
+{
+    g_cachesDeleted = 0;
+    HDC hdc = CreateMetricsDC(300, 300);
+    CDC* temp = CDC::FromHandle(hdc);
+    ASSERT_NE(temp, nullptr);
+    EXPECT_EQ(CDC::FromHandle(hdc), temp);
+    EXPECT_EQ(temp->GetDeviceCaps(LOGPIXELSX), 300);
+    temp->m_pTypesetterCache = new CountingCache;
+    DeleteDC(hdc);
+    EXPECT_EQ(g_cachesDeleted, 1);
+    // a wrapper made on purpose deletes its cache with itself
+    {
+        CMetricsDC dc;
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 75);
+        dc.m_pTypesetterCache = new CountingCache;
+    }
+    EXPECT_EQ(g_cachesDeleted, 2);
+    HPEN pen = CreatePen(PS_SOLID, 1, 0);
+    CGdiObject* wrapper = CGdiObject::FromHandle(pen);
+    EXPECT_TRUE(wrapper->IsKindOf(RUNTIME_CLASS(CPen)));
+    DeleteObject(pen);
+    CGdiObject::DeleteTempMap();
+    CDC::DeleteTempMap();
+}
