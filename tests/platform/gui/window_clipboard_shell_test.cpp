@@ -90,3 +90,57 @@ TEST_F(ClipboardShellTest, ShellOpensFilesAndSafeLinksWithOneArgument)
 }
 
 }  // namespace
+
+namespace {
+
+class CTextTarget : public COleDropTarget {
+public:
+    CString m_dropped;
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* pData, DWORD dwKeyState, CPoint) override
+    {
+        if (!pData->IsDataAvailable(CF_TEXT))
+            return DROPEFFECT_NONE;
+        return (dwKeyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+    }
+    DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pData, DWORD dwKeyState, CPoint pt) override
+    {
+        return OnDragEnter(pWnd, pData, dwKeyState, pt);
+    }
+    BOOL OnDrop(CWnd*, COleDataObject* pData, DROPEFFECT, CPoint) override
+    {
+        HGLOBAL h = pData->GetGlobalData(CF_TEXT);
+        if (h == nullptr)
+            return FALSE;
+        m_dropped = static_cast<const char*>(::GlobalLock(h));
+        ::GlobalUnlock(h);
+        ::GlobalFree(h);
+        return TRUE;
+    }
+};
+
+TEST_F(ClipboardShellTest, DropTargetsTakeTextAndRefuseOtherData)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CTextTarget target;
+    ASSERT_TRUE(target.Register(&wnd));
+    COleDataSource text;
+    text.CacheText("Sire: Rex");
+    EXPECT_EQ(AfxSimulateDrop(&wnd, text, CPoint(5, 5), MK_CONTROL), static_cast<DROPEFFECT>(DROPEFFECT_COPY));
+    EXPECT_EQ(target.m_dropped, CString("Sire: Rex"));
+    COleDataSource files;
+    files.CacheFiles({CString("/tmp/a.txt")});
+    EXPECT_EQ(AfxSimulateDrop(&wnd, files, CPoint(5, 5), 0), static_cast<DROPEFFECT>(DROPEFFECT_NONE));
+
+    // A drag started by the program ends as the hook says (no user here).
+    AfxSetDragDropHook([](COleDataSource& source, DROPEFFECT) {
+        return source.m_formats.count(CF_TEXT) != 0 ? static_cast<DROPEFFECT>(DROPEFFECT_MOVE) : DROPEFFECT_NONE;
+    });
+    EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
+    EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY), static_cast<DROPEFFECT>(DROPEFFECT_NONE));  // move not allowed
+    AfxSetDragDropHook(nullptr);
+    target.Revoke();
+    wnd.DestroyWindow();
+}
+
+}  // namespace
