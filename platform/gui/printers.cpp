@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -115,7 +116,7 @@ void DefaultDevMode(const PrinterDescription& p, DEVMODE* dm)
     InitDevMode(dm, p.name, DefaultPaperOf(p));
     if (!p.isPdf && HaveGuiApp()) {
         QPrinterInfo info = QPrinterInfo::printerInfo(ToQString(p.name));
-        if (!info.supportsCustomPageSizes() && info.supportedResolutions().size() > 0) {
+        if (!info.supportedResolutions().isEmpty()) {
             int best = info.supportedResolutions().constLast();
             if (best > 0 && best <= 4800) {
                 dm->dmPrintQuality = static_cast<short>(best);
@@ -224,6 +225,12 @@ struct RegisterProvider {
 
 std::vector<PrinterDescription> GetPrinterList()
 {
+    // Asking CUPS takes a while: the answer is kept for a few seconds, long
+    // enough for one dialog or print job and short enough to see a new printer.
+    static std::vector<PrinterDescription> cached;
+    static QElapsedTimer age;
+    if (age.isValid() && age.elapsed() < 5000 && !cached.empty())
+        return cached;
     std::vector<PrinterDescription> list;
     QString defaultName;
     if (HaveGuiApp()) {
@@ -251,6 +258,8 @@ std::vector<PrinterDescription> GetPrinterList()
         anyDefault = anyDefault || p.isDefault;
     pdf.isDefault = !anyDefault;
     list.push_back(pdf);
+    cached = list;
+    age.start();
     return list;
 }
 
