@@ -431,3 +431,56 @@ TEST(DrawObjects, TemporaryWrappersGoWithTheirHandles)
     CGdiObject::DeleteTempMap();
     CDC::DeleteTempMap();
 }
+
+TEST(DrawShapes, IsotropicMappingKeepsUnitsSquare)
+{
+    CMetricsDC dc(96, 96);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(100, 100);
+    dc.SetViewportExt(400, 200);  // the smaller scale wins: 2 pixels a unit
+    CSize vp = dc.GetViewportExt();
+    EXPECT_EQ(vp.cx, 200);
+    EXPECT_EQ(vp.cy, 200);
+    CPoint p(50, 50);
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(100, 100));
+    // extents are ignored outside the two scalable modes
+    CMetricsDC text(96, 96);
+    text.SetWindowExt(10, 10);
+    EXPECT_EQ(text.GetWindowExt(), CSize(1, 1));
+}
+
+TEST(DrawText, SingleLinePlacement)
+{
+    Canvas c(200, 60);
+    HFONT font = MakeFont("Arial", 10, 96);
+    c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+    TEXTMETRIC tm{};
+    c.dc.GetTextMetrics(&tm);
+    c.dc.SetBkColor(RGB(0, 0, 255));  // the opaque background shows the text cell
+    struct Case {
+        UINT format;
+        int top;  // expected top of the cell
+        bool right;
+    } cases[] = {
+        {DT_SINGLELINE | DT_TOP, 0, false},
+        {DT_SINGLELINE | DT_VCENTER, (60 - tm.tmHeight) / 2, false},
+        {DT_SINGLELINE | DT_BOTTOM, 60 - tm.tmHeight, false},
+        {DT_SINGLELINE | DT_RIGHT, 0, true},
+    };
+    for (const Case& k : cases) {
+        CRect all(0, 0, 200, 60);
+        c.dc.FillSolidRect(&all, RGB(255, 255, 255));
+        CRect r(0, 0, 200, 60);
+        c.dc.DrawText(CString("Sire"), &r, k.format);
+        CRect cell = c.BoundsOf(RGB(0, 0, 255));
+        EXPECT_EQ(cell.top, k.top) << k.format;
+        EXPECT_EQ(cell.Height(), tm.tmHeight) << k.format;
+        if (k.right)
+            EXPECT_EQ(cell.right, 200) << k.format;
+        else
+            EXPECT_EQ(cell.left, 0) << k.format;
+    }
+    c.dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
