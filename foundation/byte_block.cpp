@@ -1,0 +1,215 @@
+#include "foundation/byte_block.h"
+
+#include "foundation/byte_buffer.h"
+
+#include <cstring>
+#include <zlib.h>
+
+namespace {
+
+// The most a zlib stream can expand (its best ratio is about 1032 to 1), so
+// a damaged size field never makes us allocate without bound.
+const ULONGLONG MAX_UNPACK_RATIO = 1040;
+const DWORD MAX_UNPACKED = 256u * 1024u * 1024u;
+
+DWORD ReadLE32(const BYTE* p)
+{
+    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
+}
+
+struct CrcTable
+{
+    DWORD values[256];
+    CrcTable()
+    {
+        for (DWORD n = 0; n < 256; ++n) {
+            DWORD c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            values[n] = c;
+        }
+    }
+};
+
+const CrcTable& Table()
+{
+    static const CrcTable s_table;
+    return s_table;
+}
+
+// The program's fixed key words, mixed with the caller's value.
+void MakeKey(DWORD key, DWORD k[4])
+{
+    k[0] = 0x53746972u ^ key;
+    k[1] = 0x70657821u + (key << 7 | key >> 25);
+    k[2] = 0x1F2E3D4Cu ^ (key * 0x9E3779B9u);
+    k[3] = 0x9A8B7C6Du - key;
+}
+
+const DWORD DELTA = 0x9E3779B9u;
+const int ROUNDS = 32;
+
+} // namespace
+
+void FreeByteBlock(BYTE_BLOCK& block)
+{
+    free(block.pData);
+    InitByteBlock(block);
+}
+
+BOOL ReserveByteBlock(BYTE_BLOCK& block, DWORD size)
+{
+    if (block.nCapacity < size) {
+        BYTE* data = (BYTE*)MallocOrThrow(size);
+        if (block.pData != NULL && block.nSize > 0)
+            memcpy(data, block.pData, block.nSize < size ? block.nSize : size);
+        free(block.pData);
+        block.pData = data;
+        block.nCapacity = size;
+    }
+    block.nSize = size;
+    return TRUE;
+}
+
+BOOL LoadFileIntoByteBlock(BYTE_BLOCK& block, const char* path)
+{
+    CFile file;
+    if (path == NULL || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+        FreeByteBlock(block);
+        return FALSE;
+    }
+    try {
+        ULONGLONG length = file.GetLength();
+        if (length > 0xFFFFFFFFull)
+            AfxThrowFileException(CFileException::genericException, -1, path);
+        ReserveByteBlock(block, (DWORD)length);
+        UINT read = length > 0 ? file.Read(block.pData, (UINT)length) : 0;
+        file.Close();
+        if (read != length) {
+            FreeByteBlock(block);
+            return FALSE;
+        }
+        return TRUE;
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        FreeByteBlock(block);
+        return FALSE;
+    }
+}
+
+void SerializeByteBlock(BYTE_BLOCK& block, CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << (BYTE)1 << (DWORD)block.nSize;
+        if (block.nSize > 0)
+            ar.Write(block.pData, block.nSize);
+        return;
+    }
+    BYTE version = 0;
+    ar >> version;
+    if (version != 1)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    DWORD size = 0;
+    ar >> size;
+    ar.CheckBytesRemaining(size);
+    // read in pieces, so that a damaged size in a stream of unknown length
+    // never allocates more than the bytes that really arrive
+    ReserveByteBlock(block, 0);
+    DWORD done = 0;
+    while (done < size) {
+        DWORD piece = size - done < (1u << 20) ? size - done : (1u << 20);
+        ReserveByteBlock(block, done + piece);
+        if (ar.Read(block.pData + done, piece) != piece)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        done += piece;
+    }
+}
+
+DWORD CrcOfBlock(const BYTE* bytes, DWORD count)
+{
+    const CrcTable& table = Table();
+    DWORD crc = 0;
+    for (DWORD i = 0; i < count; ++i)
+        crc = table.values[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
+    return crc;
+}
+
+void ScrambleBytes(BYTE* bytes, DWORD count, DWORD key)
+{
+    DWORD k[4];
+    MakeKey(key, k);
+    for (DWORD offset = 0; offset + 8 <= count; offset += 8) {
+        DWORD v0 = ReadLE32(bytes + offset), v1 = ReadLE32(bytes + offset + 4), sum = 0;
+        for (int i = 0; i < ROUNDS; ++i) {
+            v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
+            sum += DELTA;
+            v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
+        }
+        for (int b = 0; b < 4; ++b) {
+            bytes[offset + b] = (BYTE)(v0 >> (8 * b));
+            bytes[offset + 4 + b] = (BYTE)(v1 >> (8 * b));
+        }
+    }
+}
+
+void UnscrambleBytes(BYTE* bytes, DWORD count, DWORD key)
+{
+    DWORD k[4];
+    MakeKey(key, k);
+    for (DWORD offset = 0; offset + 8 <= count; offset += 8) {
+        DWORD v0 = ReadLE32(bytes + offset), v1 = ReadLE32(bytes + offset + 4);
+        DWORD sum = DELTA * (DWORD)ROUNDS;
+        for (int i = 0; i < ROUNDS; ++i) {
+            v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
+            sum -= DELTA;
+            v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
+        }
+        for (int b = 0; b < 4; ++b) {
+            bytes[offset + b] = (BYTE)(v0 >> (8 * b));
+            bytes[offset + 4 + b] = (BYTE)(v1 >> (8 * b));
+        }
+    }
+}
+
+BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key)
+{
+    FreeByteBlock(block);
+    if (bytes == NULL || count < 12 || (count - 4) % 8 != 0)
+        return FALSE;
+    DWORD payload = ReadLE32(bytes);
+    DWORD unpacked = ReadLE32(bytes + 4);
+    DWORD stored = ReadLE32(bytes + 8);
+    if (payload > count - 12)
+        return FALSE;
+    if (unpacked > MAX_UNPACKED || (ULONGLONG)unpacked > (ULONGLONG)payload * MAX_UNPACK_RATIO + 64)
+        return FALSE;
+    BYTE* copy = (BYTE*)MallocOrThrow(count);
+    memcpy(copy, bytes, count);
+    memset(copy + 8, 0, 4);
+    BOOL ok = CrcOfBlock(copy, count) == stored;
+    if (ok) {
+        UnscrambleBytes(copy + 12, count - 12, key);
+        ReserveByteBlock(block, unpacked);
+        uLongf length = unpacked;
+        // a zero-length result still needs a buffer for zlib to write into
+        BYTE empty = 0;
+        int result = uncompress(unpacked > 0 ? block.pData : &empty, &length, copy + 12, payload);
+        ok = result == Z_OK && length == unpacked;
+    }
+    free(copy);
+    if (!ok)
+        FreeByteBlock(block);
+    return ok;
+}
+
+BOOL LoadScrambledFileIntoByteBlock(BYTE_BLOCK& block, const char* path, DWORD key)
+{
+    BYTE_BLOCK file;
+    InitByteBlock(file);
+    BOOL ok = LoadFileIntoByteBlock(file, path) && UnpackScrambledBytes(block, file.pData, file.nSize, key);
+    if (!ok)
+        FreeByteBlock(block);
+    FreeByteBlock(file);
+    return ok;
+}

@@ -1,0 +1,63 @@
+#include "foundation/file_locations.h"
+
+#include "foundation/path_utils.h"
+#include "foundation/string_utils.h"
+#include "platform/gui/shell.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CString g_strDefaultPictureFolder;
+
+CString GetEnvironmentString(const char* name, const char* defaultValue)
+{
+    const char* value = name != NULL ? getenv(name) : NULL;
+    if (value == NULL || *value == '\0')
+        return CString(defaultValue != NULL ? defaultValue : "");
+    return CStringFromUtf8(value);
+}
+
+CString GetInstallFolder()
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileName(NULL, path, MAX_PATH);
+    CString folder;
+    SplitPath(path, &folder, NULL);
+    return folder;
+}
+
+CString GetMyPicturesFolder()
+{
+    if (!g_strDefaultPictureFolder.IsEmpty())
+        return g_strDefaultPictureFolder;
+    return GetSpecialFolderPath(CSIDL_MYPICTURES | CSIDL_FLAG_CREATE);
+}
+
+FILE* OpenFileInInstallDir(const char* path, const char* mode)
+{
+    CString name = NormaliseFolderPath(path);
+    if (name.IsEmpty() || mode == NULL)
+        return NULL;
+    if (IsRelativePath(name))
+        name = CombinePath(GetInstallFolder(), name);
+    return fopen(CStringToUtf8(name).c_str(), mode);
+}
+
+void CloseFile(FILE* file)
+{
+    if (file != NULL)
+        fclose(file);
+}
+
+CString ToOwnPictureFileName(const char* path)
+{
+    static const char* const s_endings[] = {".jpg", ".jpe", ".jpeg", ".bmp", ".wmf", ".emf"};
+    CString text(path != NULL ? path : "");
+    int length = text.GetLength();
+    for (const char* ending : s_endings) {
+        int n = (int)strlen(ending);
+        if (n < length && CompareNoCase1252(text.Right(n), ending) == 0)
+            return text.Left(length - n) + ".qgf";
+    }
+    return text;
+}

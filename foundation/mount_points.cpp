@@ -1,0 +1,99 @@
+#include "foundation/mount_points.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// /proc/self/mounts writes blanks and the like in names as octal escapes.
+std::string Unescape(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '\\' && p[1] >= '0' && p[1] <= '7' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7') {
+            out += (char)(((p[1] - '0') << 6) | ((p[2] - '0') << 3) | (p[3] - '0'));
+            p += 3;
+        } else {
+            out += *p;
+        }
+    }
+    return out;
+}
+
+bool IsUnder(const std::string& path, const std::string& mount)
+{
+    if (mount == "/")
+        return true;
+    return path.compare(0, mount.size(), mount) == 0 && (path.size() == mount.size() || path[mount.size()] == '/');
+}
+
+bool TypeIn(const char* type, const char* const* list)
+{
+    for (; *list != NULL; ++list)
+        if (strcmp(type, *list) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType)
+{
+    if (path == NULL || path[0] != '/')
+        return FALSE;
+    const std::string target = CStringToUtf8(CString(path));
+    FILE* mounts = fopen("/proc/self/mounts", "r");
+    if (mounts == NULL)
+        return FALSE;
+    std::string best, bestType;
+    char line[4096];
+    while (fgets(line, sizeof(line), mounts) != NULL) {
+        char device[1024], dir[2048], type[256];
+        if (sscanf(line, "%1023s %2047s %255s", device, dir, type) != 3)
+            continue;
+        std::string mount = Unescape(dir);
+        // later mounts over the same point hide the earlier ones
+        if (IsUnder(target, mount) && mount.size() >= best.size()) {
+            best = mount;
+            bestType = type;
+        }
+    }
+    fclose(mounts);
+    if (best.empty())
+        return FALSE;
+    if (mountPoint != NULL)
+        *mountPoint = CStringFromUtf8(best);
+    if (fsType != NULL)
+        *fsType = bestType.c_str();
+    return TRUE;
+}
+
+UINT DriveTypeOfMount(const char* mountPoint, const char* fsType)
+{
+    static const char* const s_network[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
+                                            "9p", "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone", NULL};
+    static const char* const s_optical[] = {"iso9660", "udf", NULL};
+    static const char* const s_memory[] = {"tmpfs", "ramfs", NULL};
+    const char* type = fsType != NULL ? fsType : "";
+    const char* mount = mountPoint != NULL ? mountPoint : "";
+    if (TypeIn(type, s_network))
+        return DRIVE_REMOTE;
+    if (TypeIn(type, s_optical))
+        return DRIVE_CDROM;
+    if (strncmp(mount, "/media/", 7) == 0 || strncmp(mount, "/run/media/", 11) == 0)
+        return DRIVE_REMOVABLE;
+    if (TypeIn(type, s_memory))
+        return DRIVE_RAMDISK;
+    return DRIVE_FIXED;
+}
+
+UINT GetDriveTypeOfPath(const char* path)
+{
+    if (path == NULL || path[0] != '/')
+        return DRIVE_NO_ROOT_DIR;
+    CString mount, type;
+    if (!FindMountOfPath(path, &mount, &type))
+        return DRIVE_UNKNOWN;
+    return DriveTypeOfMount(mount, type);
+}

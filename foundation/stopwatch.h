@@ -1,0 +1,22 @@
+// CStopwatch: a high-resolution timer whose start reading also measures the
+// cost of one reading (the overhead).
+#pragma once
+
+#include "platform/core/core.h"
+
+class CStopwatch
+{
+public:
+    // Reads the counter frequency and two counter values.
+    void Start();
+    // Counter ticks since Start, less the overhead.
+    LONGLONG GetElapsedTicks() const;
+    LONGLONG GetFrequency() const { return m_nFrequency; }
+    LONGLONG GetOverhead() const { return m_nOverhead; }
+
+private:
+    LONGLONG m_nStart = 0;
+    LONGLONG m_nSecond = 0;
+    LONGLONG m_nFrequency = 0;
+    LONGLONG m_nOverhead = 0;
+};

@@ -1,0 +1,38 @@
+#include "foundation/system_messages.h"
+
+#include "foundation/string_utils.h"
+#include "platform/gui/window_api.h"
+#include "platform/gui/wnd.h"
+
+CString FormatSystemMessage(DWORD code)
+{
+    char* text = NULL;
+    DWORD n = FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                            NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPTSTR)&text, 0, NULL);
+    CString result;
+    if (n > 0 && text != NULL)
+        result = CString(text, (int)n);
+    if (text != NULL)
+        LocalFree(text);
+    return result;
+}
+
+CString FormatLastErrorMessage()
+{
+    CString text = FormatSystemMessage(GetLastError());
+    TrimString(text);
+    return "'" + text + "'";
+}
+
+CString GetClassNameOfHwnd(HWND window)
+{
+    char name[256] = {};
+    if (window == NULL || GetClassName(window, name, 256) <= 0)
+        return CString();
+    return CString(name);
+}
+
+CString GetWindowClassName(CWnd* window)
+{
+    return window != NULL ? GetClassNameOfHwnd(window->GetSafeHwnd()) : CString();
+}

@@ -1,0 +1,165 @@
+#include "foundation/links.h"
+#include "foundation/named_colours.h"
+#include "foundation/string_array_codec.h"
+#include "foundation/shell_open.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/shell.h"
+#include "tests/foundation/message_recorder.h"
+#include "tests/foundation/scratch_folder.h"
+
+namespace {
+
+std::vector<std::pair<std::string, std::string>> g_launched;
+bool g_launchWorks = true;
+
+BOOL RecordLaunch(const CString& program, const CString& argument)
+{
+    g_launched.emplace_back((const char*)program, (const char*)argument);
+    return g_launchWorks ? TRUE : FALSE;
+}
+
+class ShellTest : public ScratchFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchFolderTest::SetUp();
+        g_launched.clear();
+        g_launchWorks = true;
+        AfxSetShellLauncher(&RecordLaunch);
+    }
+    void TearDown() override
+    {
+        AfxSetShellLauncher(nullptr);
+        ScratchFolderTest::TearDown();
+    }
+    MessageRecorder boxes;
+};
+
+} // namespace
+
+TEST(Links, WebAddressAndUrlEncoding)
+{
+    EXPECT_STREQ("", (const char*)MakeWebAddress(""));
+    EXPECT_STREQ("http://www.example.org", (const char*)MakeWebAddress("www.example.org"));
+    EXPECT_STREQ("ftp://x", (const char*)MakeWebAddress("ftp://x"));
+    EXPECT_STREQ("Litter%205%2f2003", (const char*)UrlEncode("Litter 5/2003"));
+    EXPECT_STREQ("a%26b%3d%e9%0a", (const char*)UrlEncode("a&b=\xe9\n"));
+    EXPECT_STREQ("mailto:ann@example.org?subject=Litter%205%2f2003",
+                 (const char*)MakeMailToLink("ann@example.org", "Litter 5/2003"));
+    EXPECT_STREQ("mailto:ann@example.org", (const char*)MakeMailToLink("ann@example.org", ""));
+}
+
+TEST_F(ShellTest, LinksOpenWithOneArgumentAndCheckedScheme)
+{
+    EXPECT_TRUE(OpenWebSite("www.example.org"));
+    EXPECT_TRUE(OpenMailTo("ann@example.org", "Litter 5/2003 & more"));
+    ASSERT_EQ(2u, g_launched.size());
+    EXPECT_EQ("xdg-open", g_launched[0].first);
+    EXPECT_EQ("http://www.example.org", g_launched[0].second);
+    EXPECT_EQ("mailto:ann@example.org?subject=Litter%205%2f2003%20%26%20more", g_launched[1].second);
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // a link of any other scheme is refused with the shell's error, and
+    // nothing is started
+    const char* refused[] = {"javascript:alert(1)", "file:///etc/passwd", "ftp://x/y", "smb://host/share"};
+    for (const char* link : refused) {
+        boxes.texts.clear();
+        EXPECT_FALSE(ShellOpen(link)) << link;
+        ASSERT_EQ(1u, boxes.texts.size()) << link;
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("denied access")) << link;
+    }
+    EXPECT_EQ(2u, g_launched.size());
+    EXPECT_FALSE(OpenWebSite(""));
+}
+
+TEST_F(ShellTest, DocumentsOpenByAbsolutePath)
+{
+    std::string doc = Write("-odd name.pdf", "x");
+    EXPECT_TRUE(OpenDocumentWithProgram(doc.c_str()));
+    ASSERT_EQ(1u, g_launched.size());
+    EXPECT_EQ(doc, g_launched[0].second);
+
+    // a relative name goes as an absolute path, never as something that
+    // could read as an option
+    char cwd[4096];
+    ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
+    ASSERT_EQ(0, chdir(m_dir.c_str()));
+    EXPECT_TRUE(ShellOpen("-odd name.pdf"));
+    ASSERT_EQ(0, chdir(cwd));
+    ASSERT_EQ(2u, g_launched.size());
+    EXPECT_EQ(doc, g_launched[1].second);
+}
+
+TEST_F(ShellTest, FailuresAreShownInTheProgramsWords)
+{
+    CString missing = Path("gone.doc");
+    EXPECT_FALSE(OpenDocumentWithProgram(missing));
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("Cannot access file " + std::string(missing) + ".\n\nUnable to open the document.", boxes.texts[0]);
+    EXPECT_TRUE(g_launched.empty());
+
+    g_launchWorks = false;
+    boxes.texts.clear();
+    std::string help = Write("manual.chm", "x");
+    EXPECT_FALSE(OpenDocumentWithProgram(help.c_str()));
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("Unable to open Help File " + help + ".", boxes.texts[0]);
+
+    boxes.texts.clear();
+    std::string text = Write("notes.txt", "x");
+    EXPECT_FALSE(OpenDocumentWithProgram(text.c_str()));
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("There is no application associated"));
+}
+
+TEST(ShellOpen, ErrorTextsAndSchemes)
+{
+    EXPECT_STREQ("The specified file was not found.", ShellExecuteErrorText(2));
+    EXPECT_STREQ("A unknown error occurred.", ShellExecuteErrorText(4));
+    EXPECT_TRUE(HasLinkScheme("https://x"));
+    EXPECT_TRUE(HasLinkScheme("mailto:a@b"));
+    EXPECT_FALSE(HasLinkScheme("C:\\x.doc"));
+    EXPECT_FALSE(HasLinkScheme("/tmp/a:b"));
+    EXPECT_FALSE(HasLinkScheme("notes"));
+}
+
+TEST(NamedColours, NamesAndCustomColours)
+{
+    SetTerm("grey", "grey", TRUE);
+    EXPECT_STREQ("Dark magenta", (const char*)NamedColourName(RGB(128, 0, 128)));
+    EXPECT_STREQ("#010203", (const char*)NamedColourName(RGB(1, 2, 3)));
+    EXPECT_STREQ("Light grey", (const char*)NamedColourName(RGB(192, 192, 192)));
+    SetTerm("grey", "gray", TRUE);
+    EXPECT_STREQ("Light gray", (const char*)NamedColourName(RGB(192, 192, 192)));
+    EXPECT_STREQ("Gray - 50", (const char*)NamedColourName(RGB(127, 127, 127)));
+    SetTerm("grey", "grey", TRUE);
+    EXPECT_STREQ("Pale green ", g_aNamedColours[44].name);
+
+    COLORREF colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = RGB(i, 2 * i, 3 * i);
+    CString text = SaveCustomColours(colours);
+    COLORREF loaded[16];
+    EXPECT_TRUE(LoadCustomColours(loaded, text));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(colours[i], loaded[i]);
+
+    CStringArray parts;
+    ASSERT_TRUE(DecodeStringArray(text, parts));
+    parts[5] = "nonsense";
+    EXPECT_FALSE(LoadCustomColours(loaded, EncodeStringArray(parts)));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(colours[i], loaded[i]);
+    for (int i = 4; i < 16; ++i)
+        EXPECT_EQ(RGB(255, 255, 255), loaded[i]);
+
+    parts.RemoveAt(16);
+    EXPECT_FALSE(LoadCustomColours(loaded, EncodeStringArray(parts)));
+    EXPECT_EQ(RGB(255, 255, 255), loaded[0]);
+    ASSERT_TRUE(DecodeStringArray(text, parts));
+    parts[0] = "b";
+    EXPECT_FALSE(LoadCustomColours(loaded, EncodeStringArray(parts)));
+    EXPECT_EQ(RGB(255, 255, 255), loaded[0]);
+    EXPECT_FALSE(LoadCustomColours(loaded, "\x01garbage"));
+}
