@@ -199,3 +199,19 @@ TEST(ByteBlock, ArchiveForm)
     free(raw);
     FreeByteBlock(block);
 }
+
+TEST(ByteBlock, FuzzSeedsAreGoodContainers)
+{
+    BYTE_BLOCK block;
+    InitByteBlock(block);
+    std::string seeds = std::string(STIRPEX_SOURCE_DIR) + "/tests/fuzz/picture_container/";
+    ASSERT_TRUE(LoadScrambledFileIntoByteBlock(block, (seeds + "small").c_str(), 7));
+    EXPECT_EQ(202u, block.nSize);
+    EXPECT_EQ('B', block.pData[0]);
+    ASSERT_TRUE(LoadScrambledFileIntoByteBlock(block, (seeds + "repeats").c_str(), 7));
+    EXPECT_EQ(6000u, block.nSize);
+    ASSERT_TRUE(LoadScrambledFileIntoByteBlock(block, (seeds + "empty").c_str(), 7));
+    EXPECT_EQ(0u, block.nSize);
+    EXPECT_FALSE(LoadScrambledFileIntoByteBlock(block, (seeds + "header_only").c_str(), 7));
+    FreeByteBlock(block);
+}
