@@ -69,9 +69,9 @@ void CBackrefFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg*) const
         s_pfnDrawCellText(pDC, rcCell, GetText());
 }
 
-int CBackrefFieldVal::DecodeImportText(CStringArray& texts, LPCTSTR, CReg*)
+int CBackrefFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)
 {
-    texts.RemoveAll();
+    values.DeleteAll();
     return 0;
 }
 

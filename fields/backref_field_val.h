@@ -21,7 +21,8 @@ public:
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
     void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
-    int DecodeImportText(CStringArray& texts, LPCTSTR pszOptions, CReg* pContext) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                         CFieldValArray& values) override;
     CString GetCanonicalText() const override;
 
     // Sets the count and marks the value set.

@@ -1,8 +1,11 @@
-// The value of a currency field: an amount.
+// The value of a currency field: an amount. Storing an amount also sets the not-set
+// flag from it: not set exactly when the amount has no value.
 #pragma once
 
 #include "fields/typed_field_val.h"
 #include "foundation/currency_amount.h"
+
+class CEnt;
 
 class CCurrencyFieldVal : public CTypedFieldVal<CCurrencyFieldVal, CCurrencyAmount>
 {
@@ -11,6 +14,31 @@ public:
     explicit CCurrencyFieldVal(EField nField = field_none);
 
     static int CompareValues(const CCurrencyAmount& a, const CCurrencyAmount& b) { return a.Compare(b); }
+
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    BOOL Matches(const CFieldMatchData* pCondition) const override;
+    CFieldCompareData* CreateCompareData(EField nField) const override;
+    CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
+    void AppendEqualsCondition(CEntMatchData& condition) const override;
+    BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
+    CFieldReplaceData* CreateReplaceData(EField nField) const override;
+    CString GetText() const override;
+    CString GetEditText() const override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                         CFieldValArray& values) override;
+    CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;
+    CString GetXmlValue() const override;
+    // The attribute text of the interchange type and value.
+    static CString GetXmlAttributes();
+
+    void SetAmount(const CCurrencyAmount& amount);
+    // The amount of a currency field of a record (no value when it has none).
+    static CCurrencyAmount GetAmount(const CEnt* pEnt, EField nField, int nWhich);
+    // The colour name after "#" of the list pattern that applies, or empty.
+    CString GetListColourName() const;
 };
+
+// Whether two amounts are the same: has-value flags agreeing and equal amounts.
+BOOL IsSameAmount(const CCurrencyAmount& a, const CCurrencyAmount& b);

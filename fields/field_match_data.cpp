@@ -51,8 +51,10 @@ BOOL CFieldMatchData::IsConditionOnField(const CFieldCompareData* pKey) const
     return pKey != nullptr && pKey->m_nField == m_nField && m_nMode == MATCH_MODE_VALUE;
 }
 
-BOOL CFieldMatchData::MakeIndexKey(CFieldCompareData**, CString&, CString&) const
+BOOL CFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
+    *ppKey = nullptr;
+    *ppLow = *ppHigh = nullptr;
     return FALSE;
 }
 

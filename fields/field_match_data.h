@@ -42,7 +42,9 @@ public:
     // equality with the value (the field id stays).
     virtual void CopyFrom(const CFieldVal* pValue) = 0;
     virtual BOOL IsConditionOnField(const CFieldCompareData* pKey) const;
-    virtual BOOL MakeIndexKey(CFieldCompareData** ppKey, CString& strLow, CString& strHigh) const;
+    // The sort key and the bounds (values of the field, either may be null) of the index
+    // range that holds every record the condition can match; all belong to the caller.
+    virtual BOOL MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const;
     virtual BOOL MatchesVaryingValues() const;
     virtual CFieldCompareData* CreateCompareData() const;
     virtual CString SaveToString() const;

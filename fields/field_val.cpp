@@ -81,8 +81,9 @@ void CFieldVal::GetSourceFields(CFieldArray& fields) const
     fields.Add(m_nField);
 }
 
-int CFieldVal::DecodeImportText(CStringArray&, LPCTSTR, CReg*)
+int CFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)
 {
+    values.DeleteAll();
     return 0;
 }
 
@@ -91,7 +92,7 @@ BOOL CFieldVal::EditValue(CWnd*, CReg*)
     return FALSE;
 }
 
-CString CFieldVal::FormatWithParams(const CStringArray&, CReg*) const
+CString CFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const
 {
     return CString();
 }

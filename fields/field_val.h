@@ -12,6 +12,7 @@ class CArchive;
 class CDC;
 class CEntMatchData;
 class CFieldArray;
+class CFieldValArray;
 class CFieldCompareData;
 class CFieldMatchData;
 class CFieldReplaceData;
@@ -49,10 +50,14 @@ public:
     virtual CString GetImportOptionsText(LPCTSTR pszOptions) const;
     virtual CString GetEditText() const;
     virtual void GetSourceFields(CFieldArray& fields) const;
-    // Sets the value from import texts; answers how many texts were taken.
-    virtual int DecodeImportText(CStringArray& texts, LPCTSTR pszOptions, CReg* pContext);
+    // Decodes one imported text under the column's options into new values of this
+    // field appended to `values` (emptied first); answers their count, 0 when the text
+    // cannot be read.
+    virtual int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                                 CFieldValArray& values);
     virtual BOOL EditValue(CWnd* pParent, CReg* pContext);
-    virtual CString FormatWithParams(const CStringArray& params, CReg* pContext) const;
+    // Purpose: 0 output, 1 export, 2 the fixed form.
+    virtual CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const;
     virtual CString GetCanonicalText() const = 0;
     virtual CString GetXmlTypeName() const;
     virtual CString GetXmlValue() const;

@@ -1,7 +1,7 @@
 // The value of a text field, and of a computed text field.
 //
-// The tokenised form of the text comes with the text family's own build-out; until
-// then the text is held plainly.
+// An empty text makes the value not set (every setter but SetText keeps this); lines of
+// a multi-line text are separated by a carriage return and a line feed.
 #pragma once
 
 #include "fields/typed_field_val.h"
@@ -12,14 +12,36 @@ class CTextFieldVal : public CTypedFieldVal<CTextFieldVal, CString>
 public:
     explicit CTextFieldVal(EField nField = field_none);
 
+    // Byte for byte (equality); sorting folds accents and case.
     static int CompareValues(const CString& a, const CString& b);
+
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const override;
+    BOOL Matches(const CFieldMatchData* pCondition) const override;
+    CFieldCompareData* CreateCompareData(EField nField) const override;
+    CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
+    void AppendEqualsCondition(CEntMatchData& condition) const override;
+    BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
+    CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
+    CString GetDefaultText() const override;
+    CString GetImportOptionsText(LPCTSTR pszOptions) const override;
+    CString GetEditText() const override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                         CFieldValArray& values) override;
+    CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;
     CString GetXmlValue() const override;
 
-    // Stores the text and marks the value set, even for an empty text.
+    // Stores the text and marks the value set, even for an empty text (the stored
+    // direct forms of a record do so).
     void SetText(LPCTSTR pszText);
+    // Stores the text; an empty text makes the value not set.
+    void SetTextValue(LPCTSTR pszText);
+
+    // Finds a single-line import text in a lookup table: TRUE with the value when the
+    // table holds the text as a key (set by the import side; without it no table is read).
+    static BOOL (*s_pfnLookupImportText)(LPCTSTR pszTable, LPCTSTR pszKey, CString& strValue);
 };
 
 // The value of a computed text field (full contact name, sex and status).

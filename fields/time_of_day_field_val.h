@@ -1,4 +1,6 @@
-// The value of a time-of-day field: minutes after midnight.
+// The value of a time-of-day field: minutes after midnight, 0 to 1,439.
+//
+// Every setter makes the value not set when the minutes lie outside that range.
 #pragma once
 
 #include "fields/typed_field_val.h"
@@ -11,5 +13,20 @@ public:
     explicit CTimeOfDayFieldVal(EField nField = field_none);
 
     static int CompareValues(const CTimeOfDay& a, const CTimeOfDay& b) { return CompareOrdered(a.m_nMinutes, b.m_nMinutes); }
+
+    BOOL Matches(const CFieldMatchData* pCondition) const override;
+    CFieldCompareData* CreateCompareData(EField nField) const override;
+    CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
+    void AppendEqualsCondition(CEntMatchData& condition) const override;
+    BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
+    CFieldReplaceData* CreateReplaceData(EField nField) const override;
+    CString GetText() const override;
+    CString GetEditText() const override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                         CFieldValArray& values) override;
+    CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
+
+    // Stores the time; not set when it is no time of day.
+    void SetTime(const CTimeOfDay& time);
 };

@@ -246,10 +246,10 @@ TEST(BackrefFieldVal, DisplayOnly)
     EXPECT_EQ(three.CreateCompareData(a_brc_offspring), nullptr);
     EXPECT_EQ(three.CreateMatchData(a_brc_offspring, nullptr), nullptr);
     EXPECT_EQ(three.CreateReplaceData(a_brc_offspring), nullptr);
-    CStringArray texts;
-    texts.Add("7");
-    EXPECT_EQ(three.DecodeImportText(texts, nullptr, nullptr), 0);
-    EXPECT_EQ(texts.GetSize(), 0);
+    CFieldValArray values;
+    values.Add(new CBackrefFieldVal(a_brc_offspring));
+    EXPECT_EQ(three.DecodeImportText(nullptr, "7", nullptr, values), 0);
+    EXPECT_EQ(values.GetSize(), 0);
     EXPECT_EQ(three.m_nCount, 3);
 }
 

@@ -1,0 +1,43 @@
+#include "fields/int_field_replace_data.h"
+
+#include "fields/field_match_data.h"
+#include "fields/int_field_val.h"
+
+IMPLEMENT_DYNCREATE(CIntFieldReplaceData, CFieldReplaceData)
+
+CIntFieldReplaceData::CIntFieldReplaceData(EField nField)
+    : CFieldReplaceData(nField), m_nMode(MATCH_MODE_NOT_SET), m_bClear(FALSE), m_nKind(0),
+      m_nMatchNumber(0), m_nNewNumber(0)
+{
+}
+
+CCloneableObject* CIntFieldReplaceData::Clone() const
+{
+    return new CIntFieldReplaceData(*this);
+}
+
+BOOL CIntFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
+{
+    const CIntFieldReplaceData* o = dynamic_cast<const CIntFieldReplaceData*>(pOther);
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
+           !o->m_bClear == !m_bClear && o->m_nKind == m_nKind &&
+           o->m_nMatchNumber == m_nMatchNumber && o->m_nNewNumber == m_nNewNumber;
+}
+
+void CIntFieldReplaceData::InitFromValue(const CFieldVal* pValue)
+{
+    const CIntFieldVal* v = dynamic_cast<const CIntFieldVal*>(pValue);
+    if (v == nullptr || v->IsNotSet())
+    {
+        m_nMode = MATCH_MODE_NOT_SET;
+        return;
+    }
+    m_nMode = MATCH_MODE_VALUE;
+    m_nKind = 0;
+    m_nMatchNumber = v->m_value;
+}
+
+CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg*, int) const
+{
+    return nullptr;  // the editors come with the dialog side
+}

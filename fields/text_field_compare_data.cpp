@@ -1,0 +1,250 @@
+#include "fields/text_field_compare_data.h"
+
+#include "fields/field_family_errors.h"
+#include "fields/field_family_support.h"
+#include "foundation/byte_buffer.h"
+#include "foundation/string_utils.h"
+#include "storage/archive_checksum.h"
+#include "storage/ent.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CTextFieldCompareData, CFieldCompareData)
+
+namespace {
+
+constexpr BYTE kMagic = 0x84;
+constexpr BYTE kVersion = 0;
+constexpr size_t kFirstBuffer = 1024;
+constexpr size_t kSmallStep = 16384;
+constexpr size_t kLargestStep = 1048576;
+constexpr size_t kNarrowLimit = 65535;
+
+}  // namespace
+
+CTextSortKeys::CTextSortKeys(int nCount) : m_nCount(nCount > 0 ? nCount : 0)
+{
+}
+
+CTextSortKeys::~CTextSortKeys()
+{
+    std::free(m_pOffsets16);
+    std::free(m_pOffsets32);
+    std::free(m_pBuffer);
+}
+
+DWORD CTextSortKeys::GetOffset(int nPosition) const
+{
+    if (m_pOffsets32 != nullptr)
+        return m_pOffsets32[nPosition];
+    return m_pOffsets16 != nullptr ? m_pOffsets16[nPosition] : 0;
+}
+
+void CTextSortKeys::SetOffset(int nPosition, DWORD nOffset)
+{
+    if (m_pOffsets32 != nullptr)
+        m_pOffsets32[nPosition] = nOffset;
+    else
+        m_pOffsets16[nPosition] = WORD(nOffset);
+}
+
+void CTextSortKeys::Reserve(size_t nNeeded)
+{
+    if (nNeeded <= m_nCapacity)
+        return;
+    const size_t nStep = m_nCapacity <= kSmallStep ? kSmallStep : std::min(m_nCapacity, kLargestStep);
+    const size_t nNew = m_nCapacity + std::max(nNeeded - m_nCapacity, nStep);
+    m_pBuffer = static_cast<BYTE*>(ReallocOrThrow(m_pBuffer, nNew));
+    m_nCapacity = nNew;
+}
+
+void CTextSortKeys::WidenPrefixes()
+{
+    // The stored keys in buffer order; each moves up by 3 bytes per key below it.
+    std::vector<std::pair<DWORD, int>> keys;
+    for (int i = 0; i < m_nCount; ++i)
+    {
+        if (const DWORD nOffset = GetOffset(i))
+            keys.emplace_back(nOffset, i);
+    }
+    std::sort(keys.begin(), keys.end());
+    const size_t nGrowth = 3 * keys.size();
+    Reserve(m_nUsed + nGrowth);
+    for (size_t j = keys.size(); j-- > 0;)
+    {
+        const DWORD nOld = keys[j].first;
+        const DWORD nNew = DWORD(nOld + 3 * j);
+        const DWORD nLength = m_pBuffer[nOld];
+        std::memmove(m_pBuffer + nNew + 4, m_pBuffer + nOld + 1, nLength + 1);
+        std::memcpy(m_pBuffer + nNew, &nLength, 4);
+        SetOffset(keys[j].second, nNew);
+    }
+    m_nUsed += nGrowth;
+    m_bWidePrefix = TRUE;
+}
+
+void CTextSortKeys::SetKey(int nPosition, const char* pszText, int nLength)
+{
+    if (nPosition < 0 || nPosition >= m_nCount)
+        return;
+    if (m_pBuffer == nullptr)
+    {
+        m_pBuffer = static_cast<BYTE*>(MallocOrThrow(kFirstBuffer));
+        m_nCapacity = kFirstBuffer;
+        m_nUsed = 1;
+        m_pOffsets16 = static_cast<WORD*>(CallocOrThrow(sizeof(WORD) * size_t(std::max(m_nCount, 1))));
+    }
+    const size_t L = size_t(nLength);
+    const BOOL bWide = m_bWidePrefix || L >= 256;
+    const size_t nSize = bWide ? L + 5 : L + 2;
+    const size_t nGrowth = (bWide && !m_bWidePrefix) ? 3 * size_t(m_nKeys) : 0;
+    if (m_pOffsets16 != nullptr && m_nUsed + nGrowth + nSize > kNarrowLimit)
+    {
+        m_pOffsets32 = static_cast<DWORD*>(MallocOrThrow(sizeof(DWORD) * size_t(std::max(m_nCount, 1))));
+        for (int i = 0; i < m_nCount; ++i)
+            m_pOffsets32[i] = m_pOffsets16[i];
+        std::free(m_pOffsets16);
+        m_pOffsets16 = nullptr;
+    }
+    if (bWide && !m_bWidePrefix)
+        WidenPrefixes();
+    Reserve(m_nUsed + nSize);
+    BYTE* p = m_pBuffer + m_nUsed;
+    if (m_bWidePrefix)
+    {
+        const DWORD n = DWORD(L);
+        std::memcpy(p, &n, 4);
+        p += 4;
+    }
+    else
+    {
+        *p++ = BYTE(L);
+    }
+    std::memcpy(p, pszText, L);
+    p[L] = 0;
+    if (GetOffset(nPosition) == 0)
+        ++m_nKeys;
+    SetOffset(nPosition, DWORD(m_nUsed));
+    m_nUsed += nSize;
+    m_nLast = nPosition;
+}
+
+void CTextSortKeys::Finish()
+{
+    if (m_pBuffer == nullptr || m_nUsed == m_nCapacity)
+        return;
+    m_pBuffer = static_cast<BYTE*>(ReallocOrThrow(m_pBuffer, m_nUsed));
+    m_nCapacity = m_nUsed;
+}
+
+const char* CTextSortKeys::GetKey(int nPosition, int& nLength) const
+{
+    nLength = 0;
+    if (nPosition < 0 || nPosition >= m_nCount)
+        return nullptr;
+    const DWORD nOffset = GetOffset(nPosition);
+    if (nOffset == 0)
+        return nullptr;
+    const BYTE* p = m_pBuffer + nOffset;
+    if (m_bWidePrefix)
+    {
+        DWORD n = 0;
+        std::memcpy(&n, p, 4);
+        nLength = int(n);
+        return reinterpret_cast<const char*>(p + 4);
+    }
+    nLength = p[0];
+    return reinterpret_cast<const char*>(p + 1);
+}
+
+CTextFieldCompareData::CTextFieldCompareData() : m_nFlags(TEXT_COMPARE_WHOLE)
+{
+}
+
+CTextFieldCompareData::CTextFieldCompareData(EField nField, BOOL bAscending, int nFlags)
+    : CFieldCompareData(nField, bAscending), m_nFlags(nFlags)
+{
+}
+
+CTextFieldCompareData::~CTextFieldCompareData()
+{
+    delete m_pKeys;
+}
+
+CCloneableObject* CTextFieldCompareData::Clone() const
+{
+    return new CTextFieldCompareData(m_nField, m_bAscending, m_nFlags);
+}
+
+BOOL CTextFieldCompareData::IsEqual(const CCloneableObject* pOther) const
+{
+    const CTextFieldCompareData* o = dynamic_cast<const CTextFieldCompareData*>(pOther);
+    return o != nullptr && o->m_nField == m_nField && !o->m_bAscending == !m_bAscending &&
+           o->m_nFlags == m_nFlags;
+}
+
+BOOL CTextFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
+{
+    const CTextFieldCompareData* o = dynamic_cast<const CTextFieldCompareData*>(pOther);
+    return o != nullptr && CFieldCompareData::IsSameOrder(o) &&
+           (o->m_nFlags & TEXT_COMPARE_FROM_END) == (m_nFlags & TEXT_COMPARE_FROM_END);
+}
+
+void CTextFieldCompareData::AllocSortKeys(int nRecords)
+{
+    delete m_pKeys;
+    m_pKeys = new CTextSortKeys(nRecords);
+}
+
+void CTextFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
+{
+    SetSortKeyText(nKey, pEnt != nullptr ? pEnt->GetTextField(m_nField, nWhich) : CString());
+}
+
+void CTextFieldCompareData::SetSortKeyText(int nKey, const CString& strText)
+{
+    if (m_pKeys != nullptr)
+        m_pKeys->SetKey(nKey, strText, strText.GetLength());
+}
+
+void CTextFieldCompareData::FinishSortKeys()
+{
+    if (m_pKeys != nullptr)
+        m_pKeys->Finish();
+}
+
+int CTextFieldCompareData::CompareSortKeys(int i, int j) const
+{
+    if (m_pKeys == nullptr)
+        return 0;
+    int nA = 0, nB = 0;
+    const char* a = m_pKeys->GetKey(i, nA);
+    const char* b = m_pKeys->GetKey(j, nB);
+    const int r = CompareText(a != nullptr ? a : "", b != nullptr ? b : "",
+                              UINT(m_nFlags) | CT_IGNORECASE | CT_EMPTYLAST, nA, nB);
+    return m_bAscending ? r : -r;
+}
+
+void CTextFieldCompareData::FreeSortKeys()
+{
+    delete m_pKeys;
+    m_pKeys = nullptr;
+}
+
+void CTextFieldCompareData::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        m_nFlags = 0;
+    SerializeBase(ar);
+    if (ar.IsStoring())
+    {
+        StoreFamilyHeader(ar, kMagic, kVersion);
+        ArWriteDWord(ar, DWORD(m_nFlags));
+        return;
+    }
+    LoadFamilyHeader(ar, kMagic, kVersion, IDS_TEXT_FIELD_COMPARE_EXPECTED, IDS_UNSUPPORTED_TEXT_FIELD_COMPARE);
+    m_nFlags = int(ArReadDWord(ar));
+}
