@@ -46,17 +46,11 @@ void CButtonImageLayout::SetImage(UINT bitmapId, int width, int height, int imag
     m_nDisabledImageNumber = disabledNumber;
 }
 
-void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int offsetY,
-                              UINT flags, const char* text, COLORREF textColour,
-                              COLORREF backColour, COLORREF imageBackColour)
+void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, CRect* image,
+                                CRect* textRect, CRect* imageCell, CRect* textCell) const
 {
-    COLORREF oldBack = pDC->SetBkColor(backColour);
-    COLORREF oldText = pDC->SetTextColor(textColour);
     CRect rect(rectIn);
-    rect.OffsetRect(offsetX, offsetY);
-    pDC->FillSolidRect(&rect, backColour);
     CString label(text != NULL ? text : "");
-
     const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
     int iw = 0, ih = 0, tw = 0, th = 0;
     if (m_nBitmapId != 0) {
@@ -110,36 +104,63 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
         if (imageAbove) { imgT += s; imgB += s; } else { imgT -= s; imgB -= s; }
     }
 
+    CRect imageRect, placedText;
+    if (m_nBitmapId != 0)
+        imageRect = AlignRectInRect(iw - m_nImageMarginX, ih - m_nImageMarginY,
+                                    CRect(imgL, imgT, imgR, imgB), m_nImageMarginX, m_nImageMarginY,
+                                    m_nImageAlign);
+    if (!label.IsEmpty())
+        placedText = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY,
+                                     CRect(txtL, txtT, txtR, txtB), m_nTextMarginX, m_nTextMarginY,
+                                     m_nTextAlign);
+    if (image != NULL)
+        *image = imageRect;
+    if (textRect != NULL)
+        *textRect = placedText;
+    if (imageCell != NULL)
+        *imageCell = CRect(imgL, imgT, imgR, imgB);
+    if (textCell != NULL)
+        *textCell = CRect(txtL, txtT, txtR, txtB);
+}
+
+void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int offsetY,
+                              UINT flags, const char* text, COLORREF textColour,
+                              COLORREF backColour, COLORREF imageBackColour)
+{
+    COLORREF oldBack = pDC->SetBkColor(backColour);
+    COLORREF oldText = pDC->SetTextColor(textColour);
+    CRect rect(rectIn);
+    rect.OffsetRect(offsetX, offsetY);
+    pDC->FillSolidRect(&rect, backColour);
+    CString label(text != NULL ? text : "");
+    CRect image, placedText, imageCell, textCell;
+    Layout(pDC, rect, label, &image, &placedText, &imageCell, &textCell);
     if (m_nBitmapId != 0) {
         if (imageBackColour != NO_COLOUR && imageBackColour != backColour) {
+            // The image's background stops half a text margin into the text's side.
             CRect fill(rect);
-            if (imgR <= txtL)
-                fill.right = txtL + m_nTextMarginX / 2;
-            else if (imgL >= txtR)
-                fill.left = txtR + m_nTextMarginX / 2;
-            else if (imgB <= txtT)
-                fill.bottom = txtT + m_nTextMarginY / 2;
-            else if (imgT >= txtB)
-                fill.top = txtB + m_nTextMarginY / 2;
+            if (imageCell.right <= textCell.left)
+                fill.right = textCell.left + m_nTextMarginX / 2;
+            else if (imageCell.left >= textCell.right)
+                fill.left = textCell.right + m_nTextMarginX / 2;
+            else if (imageCell.bottom <= textCell.top)
+                fill.bottom = textCell.top + m_nTextMarginY / 2;
+            else if (imageCell.top >= textCell.bottom)
+                fill.top = textCell.bottom + m_nTextMarginY / 2;
             pDC->FillSolidRect(&fill, imageBackColour);
         }
-        CRect cell(imgL, imgT, imgR, imgB);
-        CRect placed = AlignRectInRect(iw - m_nImageMarginX, ih - m_nImageMarginY, cell,
-                                       m_nImageMarginX, m_nImageMarginY, m_nImageAlign);
         BOOL disabled = (flags & BIL_DISABLED) != 0;
         int number = disabled ? m_nDisabledImageNumber : m_nImageNumber;
         CImageStrip* list = GetCommandImageList(disabled);
         if (number >= 0 && list != NULL)
-            list->Draw(pDC, (number / 256) % 256, placed.TopLeft());
+            list->Draw(pDC, (number / 256) % 256, image.TopLeft());
     }
     if (!label.IsEmpty()) {
-        CRect cell(txtL, txtT, txtR, txtB);
-        CRect placed = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY, cell,
-                                       m_nTextMarginX, m_nTextMarginY, m_nTextAlign);
         UINT state = (flags & BIL_NOPREFIX) ? DST_TEXT : DST_PREFIXTEXT;
         if (flags & BIL_DISABLED)
             state |= DSS_DISABLED;
-        pDC->DrawState(placed.TopLeft(), placed.Size(), label, state, TRUE, label.GetLength());
+        pDC->DrawState(placedText.TopLeft(), placedText.Size(), label, state, TRUE,
+                       label.GetLength());
     }
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);

@@ -33,6 +33,10 @@ public:
     void SetImage(UINT bitmapId, int width, int height, int imageNumber, int disabledNumber);
     void Draw(CDC* pDC, const RECT& rect, int offsetX, int offsetY, UINT flags, const char* text,
               COLORREF textColour, COLORREF backColour, COLORREF imageBackColour);
+    // Where Draw puts the image and the text in a rectangle (empty rectangles
+    // for what is not drawn); the cells are the ranges the two were placed in.
+    void Layout(CDC* pDC, const RECT& rect, const char* text, CRect* image, CRect* textRect,
+                CRect* imageCell = NULL, CRect* textCell = NULL) const;
 
     int m_nImageAlign = 0;
     int m_nTextAlign = 0;

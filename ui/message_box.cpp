@@ -5,6 +5,7 @@
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 
 #include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -35,7 +36,8 @@ CAppMessageBoxHandler* g_pAppMessageBoxHandler = NULL;
 
 CString GetMessageBoxAppName()
 {
-    return CString("Stirpex");
+    LPCTSTR name = AfxGetApp() != NULL ? AfxGetAppName() : NULL;
+    return CString(name != NULL && *name != '\0' ? name : "Stirpex");
 }
 
 void LoadMessageBoxButtonNames()
@@ -283,7 +285,17 @@ int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, 
     CString title(caption != NULL ? caption : "");
     if (title.IsEmpty())
         title = GetMessageBoxAppName();
-    return ShowMyMessageBox(NULL, text, title, type, extCode, promptKey);
+    // The main window owns the box and takes no input while it is shown.
+    CWnd* owner = AfxGetMainWnd();
+    if (owner != NULL && !::IsWindow(owner->GetSafeHwnd()))
+        owner = NULL;
+    BOOL ownerEnabled = owner != NULL && owner->IsWindowEnabled();
+    if (ownerEnabled)
+        owner->EnableWindow(FALSE);
+    int answer = ShowMyMessageBox(owner, text, title, type, extCode, promptKey);
+    if (ownerEnabled && ::IsWindow(owner->GetSafeHwnd()))
+        owner->EnableWindow(TRUE);
+    return answer;
 }
 
 int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type,

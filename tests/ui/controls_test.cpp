@@ -2,6 +2,8 @@
 // searches, handlers and dependent buttons; buttons with popups and fields;
 // edits with colours, change notification and text drag and drop.
 #include "ui/my_button.h"
+#include "ui/my_cmd_ui.h"
+#include "ui/my_combo_box.h"
 #include "ui/my_edit.h"
 #include "ui/my_list_box.h"
 #include "ui/my_tool_tip_ctrl.h"
@@ -295,4 +297,41 @@ TEST_F(ControlsTest, TooltipTextsAndRadioGroups)
     tips.RemoveTool(&third);
     EXPECT_TRUE(tips.GetToolTextForWnd(&third).IsEmpty());
     EXPECT_EQ(30000, tips.GetAutoPopDelay());
+}
+
+TEST_F(ControlsTest, ReadOnlyForEditsInsteadOfDisabled)
+{
+    CMyEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), host, 140));
+    CButton button;
+    ASSERT_TRUE(button.Create("B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 30, 50, 50), host, 141));
+    CMyCmdUI ui;
+    ui.m_bReadOnlyForEdits = TRUE;
+    ui.m_nID = 140;
+    ui.m_pOther = &edit;
+    ui.Enable(FALSE);
+    EXPECT_TRUE(edit.IsWindowEnabled());
+    EXPECT_TRUE(edit.GetStyle() & ES_READONLY);
+    EXPECT_TRUE(ui.m_bEnableChanged);
+    ui.Enable(TRUE);
+    EXPECT_FALSE(edit.GetStyle() & ES_READONLY);
+    ui.m_pOther = &button;
+    ui.m_nID = 141;
+    ui.Enable(FALSE);
+    EXPECT_FALSE(button.IsWindowEnabled());
+}
+
+TEST_F(ControlsTest, ComboOffersItsDefaultTextWhenEmpty)
+{
+    CMyComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 120, 100), host, 150));
+    combo.AddString("Alpha");
+    combo.AddString("Bravo");
+    combo.m_strDefaultText = "Bra";
+    combo.SetCurSel(-1);
+    combo.SetWindowText("");
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(150, CBN_DROPDOWN), (LPARAM)combo.GetSafeHwnd());
+    AfxPumpUntilIdle();
+    EXPECT_EQ(1, combo.GetCurSel());
+    EXPECT_EQ(0, combo.SelectStringOrFirst("zulu"));
 }

@@ -1,6 +1,9 @@
 // Rectangle alignment, tooltip display texts and settings functions: the
 // pure helpers of the toolkit.
 #include "ui/button_image_layout.h"
+
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_api.h"
 #include "ui/my_tool_tip_ctrl.h"
 #include "ui/settings.h"
 
@@ -120,4 +123,58 @@ TEST(Settings, ExchangeWithDialogCopyAndRegistry)
     ExchangeStringSetting(NULL, TRUE, "Preferences", "MissingText", "dflt", &text, NULL);
     EXPECT_STREQ("dflt", (const char*)text);
     g_bSettingsChanged = FALSE;
+}
+
+namespace {
+
+struct MeasureDC {
+    HDC screen = ::GetDC(NULL);
+    CDC dc;
+    MeasureDC() { dc.CreateCompatibleDC(CDC::FromHandle(screen)); }
+    ~MeasureDC() { ::ReleaseDC(NULL, screen); }
+};
+
+} // namespace
+
+TEST(ButtonImageLayout, ImageAloneIsCentred)
+{
+    MeasureDC m;
+    CButtonImageLayout layout;
+    layout.SetImage(1351, 16, 15, 3 << 8, 3 << 8);
+    CRect image, text;
+    layout.Layout(&m.dc, CRect(0, 0, 40, 31), "", &image, &text);
+    EXPECT_EQ(CRect(12, 8, 28, 23), image);
+    EXPECT_TRUE(text.IsRectEmpty());
+}
+
+TEST(ButtonImageLayout, ImageBesideTextPairCentred)
+{
+    MeasureDC m;
+    CButtonImageLayout layout;
+    layout.SetImage(1351, 16, 15, 0, 0);
+    CRect image, text;
+    layout.Layout(&m.dc, CRect(0, 0, 200, 30), "Go", &image, &text);
+    int textWidth = m.dc.GetTextExtent("Go", 2).cx;
+    // Side by side: the text cell starts where the image ends, margin 8 before the text.
+    EXPECT_EQ(image.right + 8, text.left);
+    EXPECT_EQ(textWidth, text.Width());
+    // The pair sits in the middle of the button.
+    int leftSpace = image.left;
+    int rightSpace = 200 - text.right;
+    EXPECT_LE(abs(leftSpace - rightSpace), 9);
+}
+
+TEST(ButtonImageLayout, ImageRightWithRightAlignmentsIsNotCentred)
+{
+    MeasureDC m;
+    CButtonImageLayout layout;
+    layout.SetImage(1351, 16, 15, 0, 0);
+    layout.m_nPlacement = IMAGEPOS_RIGHT;
+    layout.m_nImageAlign = 3;
+    layout.m_nTextAlign = 3;
+    CRect image, text, imageCell, textCell;
+    layout.Layout(&m.dc, CRect(0, 0, 200, 30), "Go", &image, &text, &imageCell, &textCell);
+    EXPECT_EQ(200, image.right);
+    EXPECT_EQ(184, textCell.right);
+    EXPECT_EQ(textCell.right - 8, text.right);  // the text margin stays on the right
 }

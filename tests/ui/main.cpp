@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "foundation/registry_key.h"
+#include "platform/gui/gdi_object.h"
 #include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
 #include "ui/ui_globals.h"
@@ -28,5 +29,8 @@ int main(int argc, char** argv)
     CWinApp program("Stirpex");
     InitUiGlobals();
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    // Temporary drawing objects only wrap handles that others own.
+    CGdiObject::DeleteTempMap();
+    return result;
 }

@@ -2,11 +2,13 @@
 // state, stored placement, the minimum size of resizable dialogs, the
 // one-time caption, F1 and the note fonts.
 #include "ui/message_box_dlg.h"
+#include "ui/msg_type.h"
 #include "ui/my_dialog.h"
 #include "ui/resizable_controls_mixin.h"
 
 #include "foundation/registry_key.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +204,47 @@ TEST(MyDialog, PlainF1SendsHelpOnce)
     EXPECT_TRUE(dlg.TranslateAccelerators(&dlg, &f1));
     f1.lParam = 1 | (1 << 30);  // auto-repeat
     EXPECT_FALSE(dlg.TranslateAccelerators(&dlg, &f1));
+}
+
+TEST(MyDialog, EndOfSessionCancelsAndSuppresses)
+{
+    CPlainDialog dlg;
+    LRESULT answer = 0;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        answer = wnd->SendMessage(WM_QUERYENDSESSION);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(g_bSuppressDialogs);
+    CPlainDialog later;
+    EXPECT_EQ(IDCANCEL, later.DoModal());
+    g_bSuppressDialogs = FALSE;
+}
+
+TEST(MyDialog, FirstShowNoticeIsAPrompt)
+{
+    AfxClearModalAnswers();
+    GetMessageTypeStates().RemoveAll();
+    CPlainDialog dlg;
+    dlg.m_strNotice = "Double-click a ~animal~ to edit it";
+    dlg.m_strNoticeKey = "TestNotice";
+    CString noticeText;
+    // The notice comes once the dialog is up (a posted command), before the
+    // OK posted after it.
+    AfxPushModalAnswer("Double-click", [&](CWnd* box) {
+        box->GetDlgItemText(IDC_MSGBOX_TEXT, noticeText);
+        box->CheckDlgButton(IDC_MSGBOX_CHECK, BST_CHECKED);
+        ClickButton(box, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->PostMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    dlg.DoModal();
+    EXPECT_EQ(0, noticeText.Find("Double-click a "));
+    EXPECT_EQ(-1, noticeText.Find('~'));
+    EXPECT_FALSE(IsMessageTypeEnabled("TestNotice", NULL));
+    GetMessageTypeStates().RemoveAll();
 }
