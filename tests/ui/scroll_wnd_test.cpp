@@ -1,0 +1,153 @@
+// The scroll window: sizes and bars, keys, the wheel and dragging the content.
+#include "ui/scroll_wnd.h"
+
+#include "platform/gui/dc.h"
+#include "platform/gui/frame_wnd.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CTestScroll : public CScrollWnd {
+public:
+    int begins = 0;
+    int ends = 0;
+    int cancels = 0;
+    void OnDraw(CDC* pDC) override
+    {
+        CRect rc;
+        GetClientRect(&rc);
+        pDC->FillSolidRect(&rc, RGB(255, 255, 255));
+    }
+    void OnBeginDrag(UINT, int, int) override { ++begins; }
+    void OnEndDrag(UINT, int, int) override { ++ends; }
+    void OnCancelDrag() override { ++cancels; }
+};
+
+class ScrollWndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = new CFrameWnd;
+        ASSERT_TRUE(host->Create(NULL, "Scrolling"));
+        host->MoveWindow(0, 0, 400, 400);
+        host->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(wnd.Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), host, 600));
+    }
+    void TearDown() override
+    {
+        wnd.DestroyWindow();
+        host->DestroyWindow();
+    }
+    void Key(UINT vk) { wnd.SendMessage(WM_KEYDOWN, vk, 0); }
+    void Mouse(UINT msg, int x, int y) { wnd.SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); }
+    void Large() { wnd.SetScrollSizes(1000, 800, CSize(100, 100), CSize(10, 10)); }
+
+    CFrameWnd* host = nullptr;
+    CTestScroll wnd;
+};
+
+}  // namespace
+
+TEST_F(ScrollWndTest, ContentThatFitsShowsNoBarsAndCannotBeDragged)
+{
+    wnd.SetScrollSizes(100, 100, CSize(0, 0), CSize(0, 0));
+    EXPECT_EQ(wnd.m_sizePage, CSize(10, 10));
+    EXPECT_EQ(wnd.m_sizeLine, CSize(1, 1));
+    EXPECT_EQ(wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 0));
+    EXPECT_EQ(wnd.HitTestToCode(10, 10, 0), 0u);
+    Mouse(WM_LBUTTONDOWN, 10, 10);
+    EXPECT_FALSE(wnd.IsDragging());
+    EXPECT_EQ(wnd.begins, 0);
+    Key(VK_DOWN);
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 0));
+}
+
+TEST_F(ScrollWndTest, KeysScrollByLinesPagesAndToTheEnds)
+{
+    Large();
+    ASSERT_EQ(wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL), static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL));
+    int yLimit = wnd.GetScrollLimit(SB_VERT);
+    CRect rc;
+    wnd.GetClientRect(&rc);
+    EXPECT_NEAR(yLimit, 800 - rc.Height(), 2);
+    struct Step {
+        UINT key;
+        CPoint pos;
+    } steps[] = {
+        {VK_DOWN, CPoint(0, 10)}, {VK_NEXT, CPoint(0, 110)}, {VK_UP, CPoint(0, 100)},
+        {VK_RIGHT, CPoint(10, 100)}, {VK_LEFT, CPoint(0, 100)}, {VK_LEFT, CPoint(0, 100)},
+        {VK_END, CPoint(0, yLimit)}, {VK_PRIOR, CPoint(0, yLimit - 100)}, {VK_HOME, CPoint(0, 0)},
+    };
+    for (const Step& s : steps) {
+        Key(s.key);
+        EXPECT_EQ(wnd.GetWindowScrollPos(), s.pos) << "key " << s.key;
+    }
+}
+
+TEST_F(ScrollWndTest, TheWheelScrollsThreeLinesOrAPage)
+{
+    Large();
+    wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
+    EXPECT_EQ(wnd.GetWindowScrollPos().y, 30);
+    wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-40))), 0);
+    EXPECT_EQ(wnd.GetWindowScrollPos().y, 40);
+    // One line upwards stands for a page.
+    wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 40), 0);
+    EXPECT_EQ(wnd.GetWindowScrollPos().y, 0);
+    // Ctrl leaves the wheel to others.
+    wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, static_cast<WORD>(static_cast<short>(-120))), 0);
+    EXPECT_EQ(wnd.GetWindowScrollPos().y, 0);
+}
+
+TEST_F(ScrollWndTest, DraggingMovesTheContentWithTheMouse)
+{
+    Large();
+    EXPECT_EQ(wnd.HitTestToCode(50, 50, 0), static_cast<UINT>(IDC_DRAG_OPEN_HAND));
+    wnd.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    ASSERT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 100));
+    Mouse(WM_LBUTTONDOWN, 100, 100);
+    ASSERT_TRUE(wnd.IsDragging());
+    EXPECT_EQ(wnd.begins, 1);
+    EXPECT_EQ(::GetCursor(), CScrollWnd::LoadScrollCursor(IDC_DRAG_CLOSED_HAND));
+    Mouse(WM_MOUSEMOVE, 80, 70);
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(20, 130));
+    // Dragging towards the origin stops at 0.
+    Mouse(WM_MOUSEMOVE, 150, 300);
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 0));
+    Mouse(WM_LBUTTONUP, 150, 300);
+    EXPECT_FALSE(wnd.IsDragging());
+    EXPECT_EQ(wnd.ends, 1);
+    EXPECT_EQ(::GetCursor(), CScrollWnd::LoadScrollCursor(IDC_DRAG_OPEN_HAND));
+
+    Mouse(WM_LBUTTONDOWN, 100, 100);
+    wnd.SendMessage(WM_CANCELMODE);
+    EXPECT_FALSE(wnd.IsDragging());
+    EXPECT_EQ(wnd.cancels, 1);
+    EXPECT_EQ(wnd.ends, 1);
+}
+
+TEST_F(ScrollWndTest, ShrinkingTheContentPullsThePositionBack)
+{
+    Large();
+    Key(VK_END);
+    ASSERT_GT(wnd.GetWindowScrollPos().y, 300);
+    wnd.SetScrollSizes(1000, 300, CSize(100, 100), CSize(10, 10));
+    EXPECT_LE(wnd.GetWindowScrollPos().y, 300 - 100);
+    wnd.SetScrollSizes(50, 50, CSize(0, 0), CSize(0, 0));
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 0));
+    EXPECT_EQ(wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+}
+
+TEST(ScrollWndCreate, ABorderBecomesAClientEdge)
+{
+    CFrameWnd* host = new CFrameWnd;
+    ASSERT_TRUE(host->Create(NULL, "Edge"));
+    CTestScroll wnd;
+    ASSERT_TRUE(wnd.Create(NULL, "", WS_CHILD | WS_BORDER, CRect(0, 0, 50, 50), host, 601));
+    EXPECT_EQ(wnd.GetStyle() & WS_BORDER, 0u);
+    EXPECT_NE(wnd.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+    wnd.DestroyWindow();
+    host->DestroyWindow();
+}
