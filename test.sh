@@ -23,7 +23,8 @@ mkdir -m 700 -p "$XDG_RUNTIME_DIR"
 
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
 
-# The fuzz targets are built with clang and each run briefly on its seeds.
-if [ "${STIRPEX_SKIP_FUZZ:-0}" != 1 ] && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
+# The fuzz targets ran above on their seeds and mutations. STIRPEX_CLANG_FUZZ=1
+# also builds them with clang's libFuzzer and runs each coverage-guided.
+if [ "${STIRPEX_CLANG_FUZZ:-0}" = 1 ]; then
   bash scripts/run-fuzz.sh
 fi
