@@ -1,0 +1,115 @@
+#include "fields/ent_compare_data.h"
+
+#include "fields/field_val.h"
+#include "fields/ref_field_link.h"
+#include "storage/archive_checksum.h"
+#include "storage/ent.h"
+#include "storage/reg_errors.h"
+#include "ui/prompt_exception.h"
+
+IMPLEMENT_DYNAMIC(CEntCompareData, CObject)
+
+namespace {
+
+constexpr WORD kCompareMagic = 0xFD11;
+
+void CloneKeys(CFieldCompareDataArray& target, const CFieldCompareDataArray& source)
+{
+    target.DeleteAll();
+    for (INT_PTR i = 0; i < source.GetSize(); ++i)
+        target.Add(static_cast<CFieldCompareData*>(source[i]->Clone()));
+}
+
+BOOL IsEmptyValue(const CFieldVal* p)
+{
+    return p == nullptr || p->m_bNotSet;
+}
+
+}  // namespace
+
+CEntCompareData::CEntCompareData() = default;
+
+CEntCompareData::CEntCompareData(const CEntCompareData& other) : CObject()
+{
+    CloneKeys(m_keys, other.m_keys);
+}
+
+CEntCompareData& CEntCompareData::operator=(const CEntCompareData& other)
+{
+    if (&other != this)
+        CloneKeys(m_keys, other.m_keys);
+    return *this;
+}
+
+CEntCompareData::~CEntCompareData() = default;
+
+BOOL CEntCompareData::operator!=(const CEntCompareData& other) const
+{
+    return !ObjectArraysEqual(m_keys, other.m_keys);
+}
+
+void CEntCompareData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteWord(ar, kCompareMagic);
+        ArWriteWord(ar, 0);
+        m_keys.Serialize(ar);
+        return;
+    }
+    if (ArReadWord(ar) != kCompareMagic)
+        ThrowPromptException(IDS_ENTRY_COMPARE_DATA_EXPECTED, 1);
+    if (ArReadWord(ar) != 0)
+        ThrowPromptException(IDS_UNSUPPORTED_ENTRY_COMPARE_DATA, 2);
+    try
+    {
+        m_keys.Serialize(ar);
+    }
+    catch (...)
+    {
+        m_keys.DeleteAll();
+        throw;
+    }
+}
+
+int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey,
+                       CReg* pRegister, int nWhich)
+{
+    if (IsEmptyValue(pA))
+        return IsEmptyValue(pB) ? 0 : 1;
+    if (IsEmptyValue(pB))
+        return -1;
+    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pA))
+        return CompareLinkValues(*pLink, pB, pKey, pRegister, nWhich);
+    return pA->Compare(pB, pKey);
+}
+
+int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
+                               const CFieldCompareData* pKey, CReg* pRegister, int nWhich)
+{
+    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pValue))
+        return CompareLinkValueInContext(*pLink, pBound, pKey, pRegister, nWhich);
+    const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
+    int r;
+    if (IsEmptyValue(pValue))
+        r = IsEmptyValue(pBound) ? 0 : 1;
+    else if (IsEmptyValue(pBound))
+        r = -1;
+    else
+        return pValue->Compare(pBound, pKey);
+    return bDescending ? -r : r;
+}
+
+int CEntCompareData::Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int nKeys, int nWhich) const
+{
+    const INT_PTR nCount = nKeys < 0 || nKeys > m_keys.GetSize() ? m_keys.GetSize() : nKeys;
+    for (INT_PTR k = 0; k < nCount; ++k)
+    {
+        const CFieldCompareData* pKey = m_keys[k];
+        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhich),
+                                         b.FindFieldVal(pKey->m_nField, nWhich), pKey, pRegister, nWhich);
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}

@@ -1,0 +1,131 @@
+#include "fields/ent_match_data.h"
+
+#include "fields/field_val.h"
+#include "fields/ref_field_link.h"
+#include "storage/archive_checksum.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_errors.h"
+#include "ui/prompt_exception.h"
+
+IMPLEMENT_DYNAMIC(CEntMatchData, CObject)
+
+namespace {
+
+constexpr WORD kMatchMagic = 0xFD12;
+
+void CloneConditions(CFieldMatchDataArray& target, const CFieldMatchDataArray& source)
+{
+    target.DeleteAll();
+    for (INT_PTR i = 0; i < source.GetSize(); ++i)
+        target.Add(static_cast<CFieldMatchData*>(source[i]->Clone()));
+}
+
+}  // namespace
+
+CEntMatchData::CEntMatchData() : m_bRelaxed(FALSE)
+{
+}
+
+CEntMatchData::CEntMatchData(const CEntMatchData& other) : CObject(), m_bRelaxed(other.m_bRelaxed)
+{
+    CloneConditions(m_conditions, other.m_conditions);
+}
+
+CEntMatchData& CEntMatchData::operator=(const CEntMatchData& other)
+{
+    if (&other != this)
+    {
+        CloneConditions(m_conditions, other.m_conditions);
+        m_bRelaxed = other.m_bRelaxed;
+    }
+    return *this;
+}
+
+CEntMatchData::~CEntMatchData() = default;
+
+BOOL CEntMatchData::operator!=(const CEntMatchData& other) const
+{
+    return !ObjectArraysEqual(m_conditions, other.m_conditions) || (!m_bRelaxed) != (!other.m_bRelaxed);
+}
+
+void CEntMatchData::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteWord(ar, kMatchMagic);
+        ArWriteWord(ar, 0);
+        m_conditions.Serialize(ar);
+        ArWriteDWord(ar, m_bRelaxed ? 1 : 0);
+        return;
+    }
+    if (ArReadWord(ar) != kMatchMagic)
+        ThrowPromptException(IDS_ENTRY_MATCH_DATA_EXPECTED, 1);
+    if (ArReadWord(ar) != 0)
+        ThrowPromptException(IDS_UNSUPPORTED_ENTRY_MATCH_DATA, 2);
+    try
+    {
+        m_conditions.Serialize(ar);
+        const DWORD nRelaxed = ArReadDWord(ar);
+        m_bRelaxed = nRelaxed != 0;
+    }
+    catch (...)
+    {
+        m_conditions.DeleteAll();
+        throw;
+    }
+}
+
+BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister,
+                       int nWhich)
+{
+    if (pCondition == nullptr)
+        return FALSE;
+    if (pValue == nullptr)
+        return pCondition->m_nMode == MATCH_MODE_NOT_SET;
+    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pValue))
+        return LinkValueMatches(*pLink, pRegister, pCondition, nWhich);
+    return pValue->Matches(pCondition);
+}
+
+BOOL CEntMatchData::Matches(const CEnt& ent, CReg* pRegister, int nWhich) const
+{
+    if (m_conditions.GetSize() == 0)
+        return m_bRelaxed;
+    for (INT_PTR i = 0; i < m_conditions.GetSize(); ++i)
+    {
+        const CFieldMatchData* pCondition = m_conditions[i];
+        const BOOL bHit = FieldValueMatches(ent.FindFieldVal(pCondition->m_nField, nWhich), pCondition,
+                                            pRegister, nWhich);
+        if (m_bRelaxed && bHit)
+            return TRUE;
+        if (!m_bRelaxed && !bHit)
+            return FALSE;
+    }
+    return !m_bRelaxed;
+}
+
+CString CEntMatchData::GetDescription(CReg* pRegister) const
+{
+    return GetDescription(pRegister, "No search data set", FALSE);
+}
+
+CString CEntMatchData::GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOOL bRecogniseSimpleSearch) const
+{
+    if (m_conditions.GetSize() == 0)
+        return pszEmptyText != nullptr ? CString(pszEmptyText) : CString();
+    (void)bRecogniseSimpleSearch;  // the simple search's own shape is recognised with it
+    const CFieldMatchData* pFirst = m_conditions[0];
+    CString strText;
+    if (pRegister != nullptr)
+        strText = pRegister->GetFieldShortLabel(pFirst->m_nField);
+    strText += " ";
+    strText += DescribeCondition(pFirst, pRegister);
+    if (m_conditions.GetSize() > 1)
+    {
+        CString strMore;
+        strMore.Format(" +%d more", int(m_conditions.GetSize() - 1));
+        strText += strMore;
+    }
+    return strText;
+}

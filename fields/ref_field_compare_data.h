@@ -1,0 +1,53 @@
+// Sort keys of link fields. A reference sort key holds a complete sort key on a field
+// of the linked register (by the father's name, say) and orders records through their
+// linked records; its sub-key always carries the same direction. A dynamic reference
+// key orders by the raw linked record number.
+//
+// Stored parts after the base part:
+//   reference  BYTE 0x85, BYTE 0, the sub-key as a polymorphic pointer (no null)
+//   dynamic    BYTE 0x9A, BYTE 0
+#pragma once
+
+#include "fields/field_compare_data.h"
+
+#include <vector>
+
+class CRefFieldCompareData : public CFieldCompareData
+{
+    DECLARE_DYNCREATE(CRefFieldCompareData)
+public:
+    CRefFieldCompareData();
+    CRefFieldCompareData(EField nField, BOOL bAscending, const CFieldCompareData* pSubKey);
+    ~CRefFieldCompareData() override;
+
+    CCloneableObject* Clone() const override;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    void SetAscending(BOOL bAscending) override;
+    BOOL IsSameOrder(const CFieldCompareData* pOther) const override;
+    CString GetDescription() const override;
+    void Serialize(CArchive& ar) override;
+
+    const CFieldCompareData* GetSubKey() const { return m_pSubKey; }
+
+private:
+    CFieldCompareData* m_pSubKey;
+};
+
+class CDynRefFieldCompareData : public CFieldCompareData
+{
+    DECLARE_DYNCREATE(CDynRefFieldCompareData)
+public:
+    CDynRefFieldCompareData();
+    CDynRefFieldCompareData(EField nField, BOOL bAscending);
+
+    CCloneableObject* Clone() const override;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    void AllocSortKeys(int nRecords) override;
+    void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;
+    int CompareSortKeys(int i, int j) const override;
+    void FreeSortKeys() override;
+    void Serialize(CArchive& ar) override;
+
+private:
+    std::vector<int> m_keys;
+};

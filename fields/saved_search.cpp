@@ -1,0 +1,88 @@
+#include "fields/saved_search.h"
+
+#include "fields/field_array.h"
+#include "storage/archive_checksum.h"
+#include "storage/archive_string.h"
+#include "storage/reg_errors.h"
+#include "ui/prompt_exception.h"
+
+IMPLEMENT_DYNAMIC(CSavedSearch, CCloneableObject)
+
+CSavedSearch::CSavedSearch() = default;
+
+CSavedSearch::CSavedSearch(const CSavedSearch& other)
+    : CCloneableObject(), m_strName(other.m_strName), m_condition(other.m_condition),
+      m_sortOrder(other.m_sortOrder), m_columns(other.m_columns)
+{
+}
+
+CSavedSearch& CSavedSearch::operator=(const CSavedSearch& other)
+{
+    if (&other != this)
+    {
+        m_strName = other.m_strName;
+        m_condition = other.m_condition;
+        m_sortOrder = other.m_sortOrder;
+        m_columns = other.m_columns;
+    }
+    return *this;
+}
+
+CSavedSearch::~CSavedSearch() = default;
+
+CCloneableObject* CSavedSearch::Clone() const
+{
+    return new CSavedSearch(*this);
+}
+
+BOOL CSavedSearch::IsEqual(const CCloneableObject* pOther) const
+{
+    const CSavedSearch* o = dynamic_cast<const CSavedSearch*>(pOther);
+    return o != nullptr && o->m_strName == m_strName && o->m_condition == m_condition &&
+           o->m_sortOrder == m_sortOrder && o->m_columns == m_columns;
+}
+
+void CSavedSearch::Reset()
+{
+    m_strName.Empty();
+    m_condition.RemoveAll();
+    m_condition.m_bRelaxed = FALSE;
+    m_sortOrder.RemoveAll();
+    m_columns.RemoveAll();
+}
+
+void CSavedSearch::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteWord(ar, 1);
+        ArWriteString(ar, m_strName);
+        m_condition.Serialize(ar);
+        m_sortOrder.Serialize(ar);
+        m_columns.Serialize(ar);
+        return;
+    }
+    Reset();
+    try
+    {
+        const WORD nVersion = ArReadWord(ar);
+        if (nVersion > 1)
+            ThrowPromptException(IDS_UNSUPPORTED_SAVED_SEARCH, 1);
+        m_strName = ArReadString(ar);
+        m_condition.Serialize(ar);
+        m_sortOrder.Serialize(ar);
+        if (nVersion >= 1)
+            m_columns.Serialize(ar);
+        else
+        {
+            CFieldArray fields;
+            fields.Serialize(ar);
+            m_columns.SetFields(fields);
+        }
+    }
+    catch (...)
+    {
+        Reset();
+        throw;
+    }
+}

@@ -1,0 +1,117 @@
+#include "storage/bit_stream.h"
+
+#include "foundation/byte_buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CBitWriter::CBitWriter()
+    : m_pHeap(nullptr), m_nHeapCapacity(0), m_nStored(0), m_nCurrent(0), m_nUsed(0), m_nTotalBits(0)
+{
+}
+
+CBitWriter::~CBitWriter()
+{
+    free(m_pHeap);
+}
+
+void CBitWriter::StoreByte(BYTE nByte)
+{
+    if (m_pHeap == nullptr && m_nStored < int(sizeof m_inline))
+    {
+        m_inline[m_nStored++] = nByte;
+        return;
+    }
+    if (m_nStored >= m_nHeapCapacity)
+    {
+        // Past the inline area the bytes move to the heap, which grows by 1,024 bytes.
+        const int nNew = (m_nHeapCapacity == 0 ? int(sizeof m_inline) : m_nHeapCapacity) + 1024;
+        BYTE* p = static_cast<BYTE*>(MallocOrThrow(size_t(nNew)));
+        std::memcpy(p, m_pHeap != nullptr ? m_pHeap : m_inline, size_t(m_nStored));
+        free(m_pHeap);
+        m_pHeap = p;
+        m_nHeapCapacity = nNew;
+    }
+    m_pHeap[m_nStored++] = nByte;
+}
+
+void CBitWriter::WriteBit(DWORD nBit)
+{
+    if (m_nUsed == 8)
+    {
+        StoreByte(m_nCurrent);
+        m_nCurrent = 0;
+        m_nUsed = 0;
+    }
+    if (nBit & 1)
+        m_nCurrent |= BYTE(0x80 >> m_nUsed);
+    ++m_nUsed;
+    ++m_nTotalBits;
+}
+
+void CBitWriter::WriteBits8(BYTE nValue, int nBits)
+{
+    for (int i = nBits - 1; i >= 0; --i)
+        WriteBit(DWORD(nValue >> i));
+}
+
+void CBitWriter::WriteBits(DWORD nValue, int nBits)
+{
+    if (nBits <= 0)
+        return;
+    if (nBits <= 8)
+    {
+        WriteBits8(BYTE(nValue), nBits);
+        return;
+    }
+    const int nLead = ((nBits - 1) % 8) + 1;
+    int nShift = nBits - nLead;
+    WriteBits8(BYTE(nValue >> nShift), nLead);
+    while (nShift > 0)
+    {
+        nShift -= 8;
+        WriteBits8(BYTE(nValue >> nShift), 8);
+    }
+}
+
+const BYTE* CBitWriter::Flush(int* pnBytes, int* pnBits)
+{
+    if (m_nUsed > 0)
+    {
+        StoreByte(m_nCurrent);
+        m_nCurrent = 0;
+        m_nUsed = 0;
+    }
+    if (pnBytes != nullptr)
+        *pnBytes = m_nStored;
+    if (pnBits != nullptr)
+        *pnBits = m_nTotalBits;
+    return m_pHeap != nullptr ? m_pHeap : m_inline;
+}
+
+BOOL CBitReader::ReadBit(DWORD& nBit)
+{
+    if (m_nLeft == 0)
+    {
+        if (m_nPos >= m_nLength)
+            return FALSE;
+        m_nCurrent = m_pData[m_nPos++];
+        m_nLeft = 8;
+    }
+    --m_nLeft;
+    nBit = (m_nCurrent >> m_nLeft) & 1;
+    return TRUE;
+}
+
+BOOL CBitReader::ReadBits(DWORD& nValue, int nBits)
+{
+    nValue = 0;
+    for (int i = 0; i < nBits; ++i)
+    {
+        DWORD b = 0;
+        if (!ReadBit(b))
+            return FALSE;
+        nValue = (nValue << 1) | b;
+    }
+    return TRUE;
+}

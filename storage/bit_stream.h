@@ -1,0 +1,53 @@
+// Bit strings of the packed record format: bits fill each byte from the most
+// significant bit down, values are written most significant bit first, and the last
+// byte is padded with zero bits.
+#pragma once
+
+#include "platform/core/win_types.h"
+
+class CBitWriter
+{
+public:
+    CBitWriter();
+    ~CBitWriter();
+    CBitWriter(const CBitWriter&) = delete;
+    CBitWriter& operator=(const CBitWriter&) = delete;
+
+    // Only the lowest bit of the argument counts.
+    void WriteBit(DWORD nBit);
+    // The low nBits (1 to 8) of the value.
+    void WriteBits8(BYTE nValue, int nBits);
+    // The low nBits (up to 32) of the value; 0 or less writes nothing.
+    void WriteBits(DWORD nValue, int nBits);
+    // Stores a current byte that holds at least one bit; answers the bytes.
+    const BYTE* Flush(int* pnBytes, int* pnBits = nullptr);
+
+private:
+    void StoreByte(BYTE nByte);
+
+    BYTE m_inline[64];
+    BYTE* m_pHeap;
+    int m_nHeapCapacity;
+    int m_nStored;
+    BYTE m_nCurrent;
+    int m_nUsed;
+    int m_nTotalBits;
+};
+
+class CBitReader
+{
+public:
+    CBitReader(const BYTE* pData, int nLength) : m_pData(pData), m_nLength(nLength) {}
+
+    BOOL ReadBit(DWORD& nBit);
+    BOOL ReadBits(DWORD& nValue, int nBits);
+    // Bytes touched so far (a partly read byte counts whole).
+    int GetBytesUsed() const { return m_nPos; }
+
+private:
+    const BYTE* m_pData;
+    int m_nLength;
+    int m_nPos = 0;
+    BYTE m_nCurrent = 0;
+    int m_nLeft = 0;
+};

@@ -1,0 +1,30 @@
+// The findings of the database inconsistency check: at most 5,000 lines, each a
+// one-letter kind ("E" error, "W" warning) followed by the message; lines beyond that
+// are dropped and counted by kind.
+#pragma once
+
+#include "platform/core/afx.h"
+
+#include <cstdarg>
+
+class CInconsistencyReport
+{
+public:
+    static constexpr int MAX_LINES = 5000;
+
+    CInconsistencyReport();
+
+    void AddError(LPCTSTR pszFormat, ...);
+    void AddLine(const CString& strLine);
+    BOOL HasDroppedLines() const { return m_nDroppedErrors + m_nDroppedWarnings > 0; }
+
+    // The lines to show: the kept ones, after the "too many" line when some were dropped.
+    void GetDisplayLines(CStringArray& lines) const;
+
+    CStringArray m_lines;
+    int m_nDroppedErrors;
+    int m_nDroppedWarnings;
+};
+
+// The letter followed by the formatted message.
+void FormatReportLine(CString& strOut, LPCTSTR pszLetter, LPCTSTR pszFormat, va_list args);

@@ -1,0 +1,605 @@
+#include "storage/packed_record.h"
+
+#include "fields/bool_field_val.h"
+#include "fields/currency_field_val.h"
+#include "fields/date_field_val.h"
+#include "fields/ent_config.h"
+#include "fields/int_field_val.h"
+#include "fields/ref_field_val.h"
+#include "fields/text_field_val.h"
+#include "fields/time_of_day_field_val.h"
+#include "storage/bit_stream.h"
+#include "storage/ent.h"
+#include "storage/token_store.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char kSixBitAlphabet[] =
+    " abcdefghijklmnopqrstuvwyABCDEFGHIJKLMNOPRSTUVWY0123456789,.+;\n\r";
+
+struct CSixBitTable
+{
+    signed char codes[256];
+    CSixBitTable()
+    {
+        std::memset(codes, -1, sizeof codes);
+        for (int i = 0; i < 64; ++i)
+            codes[BYTE(kSixBitAlphabet[i])] = static_cast<signed char>(i);
+    }
+};
+
+const CSixBitTable& SixBit()
+{
+    static const CSixBitTable table;
+    return table;
+}
+
+constexpr int kNoInteger = 1000000000;
+
+const CFieldArray& CurrentList(const CEntConfig& config, int nGroup)
+{
+    switch (nGroup)
+    {
+    case PACKED_GROUP_FLAGS: return config.GetBoolFields();
+    case PACKED_GROUP_TEXTS: return config.GetTextFields();
+    case PACKED_GROUP_DATES: return config.GetDateFields();
+    case PACKED_GROUP_TIMES: return config.GetTimeFields();
+    case PACKED_GROUP_CURRENCY: return config.GetCurrencyFields();
+    case PACKED_GROUP_LINKS: return config.GetRefFields();
+    default: return config.GetIntFields();
+    }
+}
+
+BOOL IsSet(const CFieldVal* p)
+{
+    return p != nullptr && !p->m_bNotSet;
+}
+
+void AppendByte(CPackedData& out, BYTE b)
+{
+    out.Append(&b, 1);
+}
+
+void AppendWord(CPackedData& out, WORD w)
+{
+    const BYTE b[2] = {BYTE(w), BYTE(w >> 8)};
+    out.Append(b, 2);
+}
+
+void AppendDWord(CPackedData& out, DWORD d)
+{
+    const BYTE b[4] = {BYTE(d), BYTE(d >> 8), BYTE(d >> 16), BYTE(d >> 24)};
+    out.Append(b, 4);
+}
+
+DWORD GetDWord(const BYTE* p)
+{
+    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
+}
+
+void WriteInteger(CPackedData& out, int nValue)
+{
+    const BYTE nSign = nValue < 0 ? 0x80 : 0;
+    const DWORD nMag = nValue < 0 ? DWORD(0) - DWORD(nValue) : DWORD(nValue);
+    if (nMag <= 31)
+        AppendByte(out, BYTE(nSign | nMag));
+    else if (nMag <= 8191)
+    {
+        AppendByte(out, BYTE(nSign | 0x40 | (nMag & 31)));
+        AppendByte(out, BYTE(nMag >> 5));
+    }
+    else
+    {
+        AppendByte(out, BYTE(nSign | 0x60 | (nMag & 31)));
+        AppendDWord(out, nMag);
+    }
+}
+
+void WritePlainText(CPackedData& out, const CString& strText)
+{
+    const int n = strText.GetLength();
+    const BYTE* p = reinterpret_cast<const BYTE*>(LPCTSTR(strText));
+    BOOL bSixBit = n >= 5 && n <= 126;
+    for (int i = 0; bSixBit && i < n; ++i)
+        bSixBit = SixBit().codes[p[i]] >= 0;
+    if (bSixBit)
+    {
+        AppendByte(out, BYTE(n + 1));
+        CBitWriter bits;
+        for (int i = 0; i < n; ++i)
+            bits.WriteBits8(BYTE(SixBit().codes[p[i]]), 6);
+        int nBytes = 0;
+        const BYTE* pBytes = bits.Flush(&nBytes);
+        out.Append(pBytes, nBytes);
+    }
+    else if (n <= 126)
+    {
+        AppendByte(out, BYTE(128 + n));
+        out.Append(p, n);
+    }
+    else
+    {
+        AppendByte(out, 255);
+        AppendDWord(out, DWORD(n));
+        out.Append(p, n);
+    }
+}
+
+void WriteValue(int nGroup, const CFieldVal* pValue, const CPackContext* pContext, CPackedData& out)
+{
+    switch (nGroup)
+    {
+    case PACKED_GROUP_TEXTS:
+    {
+        const CString strText = static_cast<const CTextFieldVal*>(pValue)->m_value;
+        CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(pValue->m_nField) : nullptr;
+        if (pStore != nullptr)
+        {
+            CTokenizedString tokens;
+            pStore->Tokenize(strText, tokens);
+            const int n = tokens.GetPackedLength();
+            if (out.GetLength() + n > out.GetCapacity())
+                out.Grow(n);
+            tokens.WritePacked(out.GetData() + out.GetLength());
+            out.SetLength(out.GetLength() + n);
+        }
+        else
+            WritePlainText(out, strText);
+        break;
+    }
+    case PACKED_GROUP_DATES:
+    {
+        const CDate& d = static_cast<const CDateFieldVal*>(pValue)->m_value;
+        AppendWord(out, WORD(d.m_nYear));
+        AppendByte(out, BYTE(d.m_nDay));
+        AppendByte(out, BYTE(d.m_nMonth));
+        break;
+    }
+    case PACKED_GROUP_TIMES:
+    {
+        const int nMinutes = static_cast<const CTimeOfDayFieldVal*>(pValue)->m_value.m_nMinutes;
+        AppendWord(out, nMinutes >= 0 && nMinutes < 1440 ? WORD(nMinutes + 1) : WORD(0));
+        break;
+    }
+    case PACKED_GROUP_CURRENCY:
+        AppendByte(out, 1);
+        AppendDWord(out, static_cast<const CCurrencyFieldVal*>(pValue)->m_value.m_dwPacked);
+        break;
+    case PACKED_GROUP_INTEGERS:
+        WriteInteger(out, static_cast<const CIntFieldVal*>(pValue)->m_value);
+        break;
+    default:
+        break;
+    }
+}
+
+// A link value worth storing: set and naming a record.
+BOOL IsStoredLink(const CFieldVal* p)
+{
+    return IsSet(p) && static_cast<const CRefFieldVal*>(p)->m_value <= 0xFFFFF;
+}
+
+// Decodes one value of a group at p (at most nAvail bytes); answers the bytes taken,
+// 0 when they run out or are invalid. With pOut the value is stored there (or marked
+// not set for a not-set form); without it the value is only skipped.
+int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPackContext* pContext,
+                CFieldVal* pOut)
+{
+    if (nAvail < 1)
+        return 0;
+    switch (nGroup)
+    {
+    case PACKED_GROUP_TEXTS:
+    {
+        CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(nField) : nullptr;
+        CString strText;
+        int nTaken = 0;
+        BOOL bSet = TRUE;
+        if (pStore != nullptr)
+        {
+            if (pOut == nullptr)
+                return CTokenizedString::GetPackedSize(p, nAvail);
+            CTokenizedString tokens;
+            nTaken = tokens.Load(p, nAvail);
+            if (nTaken == 0 || !tokens.Decode(strText, *pStore))
+                return 0;
+        }
+        else
+        {
+            const BYTE t = p[0];
+            if (t == 0)
+            {
+                nTaken = 1;
+                bSet = FALSE;
+            }
+            else if (t == 255)
+            {
+                if (nAvail < 5)
+                    return 0;
+                const DWORD n = GetDWord(p + 1);
+                if (n > DWORD(nAvail - 5))
+                    return 0;
+                nTaken = 5 + int(n);
+                if (pOut != nullptr)
+                    strText = CString(reinterpret_cast<const char*>(p + 5), int(n));
+            }
+            else if (t >= 128)
+            {
+                const int n = t - 128;
+                if (n > nAvail - 1)
+                    return 0;
+                nTaken = 1 + n;
+                if (pOut != nullptr)
+                    strText = CString(reinterpret_cast<const char*>(p + 1), n);
+            }
+            else
+            {
+                const int n = t - 1;
+                const int nBytes = (6 * n + 7) / 8;
+                if (nBytes > nAvail - 1)
+                    return 0;
+                nTaken = 1 + nBytes;
+                if (pOut != nullptr)
+                {
+                    CBitReader bits(p + 1, nBytes);
+                    char* pOutText = strText.GetBuffer(n);
+                    for (int i = 0; i < n; ++i)
+                    {
+                        DWORD nCode = 0;
+                        bits.ReadBits(nCode, 6);
+                        pOutText[i] = kSixBitAlphabet[nCode & 63];
+                    }
+                    strText.ReleaseBuffer(n);
+                }
+            }
+        }
+        if (pOut != nullptr)
+        {
+            if (bSet)
+                static_cast<CTextFieldVal*>(pOut)->SetText(strText);
+            else
+                pOut->m_bNotSet = TRUE;
+        }
+        return nTaken;
+    }
+    case PACKED_GROUP_DATES:
+    {
+        if (nAvail < 2)
+            return 0;
+        const WORD nYear = WORD(p[0] | (p[1] << 8));
+        if (nYear == 0)
+        {
+            if (pOut != nullptr)
+                pOut->m_bNotSet = TRUE;
+            return 2;
+        }
+        if (nAvail < 4)
+            return 0;
+        if (pOut != nullptr)
+            static_cast<CDateFieldVal*>(pOut)->SetValue(CDate(nYear, p[3], p[2]));
+        return 4;
+    }
+    case PACKED_GROUP_TIMES:
+    {
+        if (nAvail < 2)
+            return 0;
+        const WORD n = WORD(p[0] | (p[1] << 8));
+        if (n > 1440)
+            return 0;
+        if (pOut != nullptr)
+        {
+            if (n == 0)
+                pOut->m_bNotSet = TRUE;
+            else
+                static_cast<CTimeOfDayFieldVal*>(pOut)->SetValue(CTimeOfDay(n - 1));
+        }
+        return 2;
+    }
+    case PACKED_GROUP_CURRENCY:
+        if (p[0] == 0)
+        {
+            if (pOut != nullptr)
+                pOut->m_bNotSet = TRUE;
+            return 1;
+        }
+        if (nAvail < 5)
+            return 0;
+        if (pOut != nullptr)
+        {
+            CCurrencyAmount amount;
+            amount = GetDWord(p + 1);
+            static_cast<CCurrencyFieldVal*>(pOut)->SetValue(amount);
+        }
+        return 5;
+    case PACKED_GROUP_INTEGERS:
+    {
+        const BYTE b = p[0];
+        DWORD nMag = b & 31;
+        int nTaken = 1;
+        switch (b & 0x60)
+        {
+        case 0x20:
+            if (pOut != nullptr)
+                pOut->m_bNotSet = TRUE;
+            return 1;
+        case 0x40:
+            if (nAvail < 2)
+                return 0;
+            nMag += 32 * DWORD(p[1]);
+            nTaken = 2;
+            break;
+        case 0x60:
+            if (nAvail < 5)
+                return 0;
+            nMag = GetDWord(p + 1);
+            nTaken = 5;
+            break;
+        default:
+            break;
+        }
+        const int nValue = (b & 0x80) ? int(DWORD(0) - nMag) : int(nMag);
+        if (pOut != nullptr)
+        {
+            if (nValue == kNoInteger)
+                pOut->m_bNotSet = TRUE;
+            else
+                static_cast<CIntFieldVal*>(pOut)->SetValue(nValue);
+        }
+        return nTaken;
+    }
+    default:
+        return 0;
+    }
+}
+
+// Reads the presence bits (flag bits, link numbers) of a group. pfnSink gets each
+// field's position and its decoded state: for flags 0 not set, 1 false, 2 true,
+// 3 leave alone; for links NO_RECORD (not set) or the number; for the others 0 or 1.
+// Answers the bit string's length in bytes, 0 when it does not fit.
+template <class TSink>
+int ReadPresence(int nGroup, int nFields, const BYTE* p, int nAvail, TSink sink)
+{
+    CBitReader bits(p, nAvail);
+    for (int i = 0; i < nFields; ++i)
+    {
+        DWORD v = 0;
+        if (nGroup == PACKED_GROUP_FLAGS)
+        {
+            if (!bits.ReadBits(v, 2))
+                return 0;
+        }
+        else if (nGroup == PACKED_GROUP_LINKS)
+        {
+            if (!bits.ReadBit(v))
+                return 0;
+            if (v != 0)
+            {
+                if (!bits.ReadBits(v, 20))
+                    return 0;
+            }
+            else
+                v = NO_RECORD;
+        }
+        else if (!bits.ReadBit(v))
+            return 0;
+        sink(i, v);
+    }
+    return bits.GetBytesUsed();
+}
+
+// Applies one field's presence state to a value object; answers whether the
+// field's value follows in the value run.
+BOOL ApplyPresence(int nGroup, CFieldVal* pValue, DWORD v)
+{
+    if (nGroup == PACKED_GROUP_FLAGS)
+    {
+        if (v == 0)
+            pValue->m_bNotSet = TRUE;
+        else if (v == 1 || v == 2)
+            static_cast<CBOOLFieldVal*>(pValue)->SetValue(v == 2);
+        return FALSE;
+    }
+    if (nGroup == PACKED_GROUP_LINKS)
+    {
+        if (v == NO_RECORD)
+            pValue->m_bNotSet = TRUE;
+        else
+            static_cast<CRefFieldVal*>(pValue)->SetValue(v);
+        return FALSE;
+    }
+    if (v == 0)
+        pValue->m_bNotSet = TRUE;
+    return v != 0;
+}
+
+BOOL HasValueRun(int nGroup)
+{
+    return nGroup != PACKED_GROUP_FLAGS && nGroup != PACKED_GROUP_LINKS;
+}
+
+// Reads the header; answers its length (0 when invalid), the version and the marker.
+int ReadHeader(const CEntConfig& config, const BYTE* p, int nLength, int& nVersion, int& nMarker)
+{
+    if (nLength < 1 || p[0] != config.m_entityType || nLength < 2)
+        return 0;
+    nVersion = p[1];
+    if (nVersion > PACKED_LAYOUT_VERSION)
+        return 0;
+    if (nVersion > PACKED_MARKER_THRESHOLD)
+    {
+        if (nLength < 3 || p[2] > 1)
+            return 0;
+        nMarker = p[2];
+        return 3;
+    }
+    nMarker = 0;
+    return 2;
+}
+
+void GetLists(const CEnt& prototype, const CEntConfig& config, int nVersion, CFieldArray* lists)
+{
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
+    {
+        if (nVersion == PACKED_LAYOUT_VERSION)
+            lists[g] = CurrentList(config, g);
+        else
+            prototype.GetOldLayoutFields(g, nVersion, lists[g]);
+    }
+}
+
+}  // namespace
+
+int GetSixBitCode(BYTE ch)
+{
+    return SixBit().codes[ch];
+}
+
+void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
+{
+    const CEntConfig& config = *ent.GetConfig();
+    AppendByte(out, config.m_entityType);
+    AppendByte(out, PACKED_LAYOUT_VERSION);
+    if (PACKED_LAYOUT_VERSION > PACKED_MARKER_THRESHOLD)
+        AppendByte(out, 1);
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
+    {
+        const CFieldArray& list = CurrentList(config, g);
+        if (list.GetSize() == 0)
+            continue;
+        CBitWriter bits;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        {
+            const CFieldVal* p = ent.FindFieldVal(list[i]);
+            if (g == PACKED_GROUP_FLAGS)
+                bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
+            else if (g == PACKED_GROUP_LINKS)
+            {
+                const BOOL bSet = IsStoredLink(p);
+                bits.WriteBit(bSet);
+                if (bSet)
+                    bits.WriteBits(static_cast<const CRefFieldVal*>(p)->m_value, 20);
+            }
+            else
+                bits.WriteBit(IsSet(p));
+        }
+        int nBytes = 0;
+        const BYTE* pBits = bits.Flush(&nBytes);
+        out.Append(pBits, nBytes);
+        if (!HasValueRun(g))
+            continue;
+        for (INT_PTR i = 0; i < list.GetSize(); ++i)
+        {
+            const CFieldVal* p = ent.FindFieldVal(list[i]);
+            if (IsSet(p))
+                WriteValue(g, p, pContext, out);
+        }
+    }
+}
+
+BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int nLength)
+{
+    const CEntConfig* pConfig = ent.GetConfig();
+    if (pConfig == nullptr)
+        return FALSE;
+    int nVersion = 0;
+    int nMarker = 0;
+    int nPos = ReadHeader(*pConfig, pData, nLength, nVersion, nMarker);
+    if (nPos == 0)
+        return FALSE;
+    CFieldArray lists[PACKED_GROUP_COUNT];
+    GetLists(ent, *pConfig, nVersion, lists);
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
+    {
+        const CFieldArray& list = lists[g];
+        if (list.GetSize() == 0)
+            continue;
+        if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
+            return FALSE;
+        const int nFields = int(list.GetSize());
+        BOOL present[256];
+        BOOL* pPresent = nFields <= 256 ? present : new BOOL[size_t(nFields)];
+        const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
+            pPresent[i] = ApplyPresence(g, ent.GetFieldVal(list[i]), v);
+        });
+        BOOL bOk = nBits > 0;
+        if (bOk)
+        {
+            nPos += nBits;
+            for (int i = 0; bOk && HasValueRun(g) && i < nFields; ++i)
+            {
+                if (!pPresent[i])
+                    continue;
+                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext,
+                                          ent.GetFieldVal(list[i]));
+                bOk = n > 0;
+                nPos += n;
+            }
+        }
+        if (pPresent != present)
+            delete[] pPresent;
+        if (!bOk)
+            return FALSE;
+    }
+    return nPos == nLength;
+}
+
+CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData,
+                           int nLength, EField nField)
+{
+    const CEntConfig* pConfig = prototype.GetConfig();
+    if (pConfig == nullptr)
+        return nullptr;
+    int nVersion = 0;
+    int nMarker = 0;
+    int nPos = ReadHeader(*pConfig, pData, nLength, nVersion, nMarker);
+    if (nPos == 0)
+        return nullptr;
+    CFieldArray lists[PACKED_GROUP_COUNT];
+    GetLists(prototype, *pConfig, nVersion, lists);
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
+    {
+        const CFieldArray& list = lists[g];
+        const int k = list.GetSize() > 0 ? list.Find(nField) : -1;
+        if (k < 0 && nVersion != PACKED_LAYOUT_VERSION && CurrentList(*pConfig, g).Find(nField) >= 0)
+            return pConfig->NewFieldVal(nField);
+        if (list.GetSize() == 0)
+            continue;
+        if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
+            return nullptr;
+        const int nFields = int(list.GetSize());
+        DWORD nWanted = 0;
+        std::vector<EField> before;  // fields whose values precede the wanted one
+        const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
+            if (i == k)
+                nWanted = v;
+            if (HasValueRun(g) && v != 0 && (k < 0 || i < k))
+                before.push_back(list[i]);
+        });
+        if (nBits == 0)
+            return nullptr;
+        nPos += nBits;
+        for (EField nBefore : before)
+        {
+            const int n = DecodeValue(g, nBefore, pData + nPos, nLength - nPos, pContext, nullptr);
+            if (n == 0)
+                return nullptr;
+            nPos += n;
+        }
+        if (k < 0)
+            continue;
+        CFieldVal* pValue = pConfig->NewFieldVal(nField);
+        if (pValue == nullptr)
+            return nullptr;
+        if (ApplyPresence(g, pValue, nWanted) &&
+            DecodeValue(g, nField, pData + nPos, nLength - nPos, pContext, pValue) == 0)
+        {
+            delete pValue;
+            return nullptr;
+        }
+        return pValue;
+    }
+    return nullptr;
+}

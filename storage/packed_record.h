@@ -1,0 +1,78 @@
+// The packed form of a record's fields, as kept in its cluster (and in the paging
+// file of pre-change versions).
+//
+// Field part:
+//   BYTE record type (the dictionary's type byte), BYTE layout version,
+//   BYTE integer-group marker (1; 0 read as "no integer group") when the version is
+//   above the marker threshold, then up to seven groups, each present only when the
+//   record type's list of that kind is not empty, in this order:
+//     flags     2 bits per field: 00 not set, 01 false, 10 true (11 leaves it alone)
+//     texts     1 presence bit per field, then the set values
+//     dates     likewise           times, currency, (links), integers likewise
+//     links     per field a presence bit, followed at once by 20 bits of record number
+// Bit strings fill bytes from bit 0x80 down and end on a byte boundary.
+// Values (little-endian):
+//   currency  BYTE 1, DWORD packed amount                         (BYTE 0: not set)
+//   date      WORD year, BYTE day, BYTE month                     (WORD 0: not set)
+//   time      WORD minutes since midnight + 1 (1..1440)           (WORD 0: not set)
+//   integer   BYTE b: bit 7 sign, bits 5-6 form, bits 0-4 low bits of the magnitude;
+//             form 0: magnitude b & 31; form 2: + 32 * next byte; form 3: next DWORD;
+//             form 1 (0x20): not set. 1,000,000,000 reads as not set.
+//   text      with a token store: the tokenised string's packed form; otherwise
+//             t = 128..254: t - 128 raw bytes; 255: DWORD length and the bytes;
+//             1..127: t - 1 characters as 6-bit codes; 0: not set.
+#pragma once
+
+#include "fields/field_ids.h"
+#include "foundation/byte_buffer.h"
+
+class CEnt;
+class CEntConfig;
+class CFieldVal;
+class CTokenStore;
+
+// A record's packed bytes; the cluster keeps its buffer in the same type.
+typedef CByteBuffer CPackedData;
+
+// The layout that packing writes for every record type, and the version above which
+// the integer-group marker byte is present.
+constexpr BYTE PACKED_LAYOUT_VERSION = 1;
+constexpr BYTE PACKED_MARKER_THRESHOLD = 0;
+
+// Group numbers, in packing order.
+enum : int
+{
+    PACKED_GROUP_FLAGS = 0,
+    PACKED_GROUP_TEXTS,
+    PACKED_GROUP_DATES,
+    PACKED_GROUP_TIMES,
+    PACKED_GROUP_CURRENCY,
+    PACKED_GROUP_LINKS,
+    PACKED_GROUP_INTEGERS,
+    PACKED_GROUP_COUNT
+};
+
+// What packing needs of the register: the token store of a tokenised text field.
+class CPackContext
+{
+public:
+    virtual ~CPackContext() = default;
+    // Null when the field's texts are kept plainly.
+    virtual CTokenStore* GetFieldTokenStore(EField nField) const = 0;
+};
+
+// Appends the record's field part. Never fails.
+void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out);
+
+// Fills a record (whose values are all not set) from a field part; FALSE when the
+// bytes are not a valid field part of the record's type.
+BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int nLength);
+
+// One field read straight from a field part: a new value object (the caller owns it),
+// or null when the bytes are not valid or the field is in no group. The prototype
+// record answers the record type's questions (its old layouts).
+CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext,
+                           const BYTE* pData, int nLength, EField nField);
+
+// The 6-bit text alphabet: the code of a character, or -1.
+int GetSixBitCode(BYTE ch);

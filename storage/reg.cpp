@@ -1,0 +1,626 @@
+#include "storage/reg.h"
+
+#include "fields/ent_config.h"
+#include "fields/field_family_support.h"
+#include "fields/field_match_data.h"
+#include "fields/field_val.h"
+#include "fields/saved_search.h"
+#include "storage/archive_checksum.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/reg_errors.h"
+#include "storage/reg_index.h"
+#include "storage/reg_transient_state.h"
+#include "storage/token_store.h"
+#include "ui/prompt_exception.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CReg, CObject)
+
+namespace {
+
+constexpr WORD kRegisterMagic = 0xFD05;
+
+const char kTypicalColumnsSetting[] = "typicallydisplayedcolumns";
+const char kPopupColumnsSetting[] = "popupcolumns";
+const char kSimpleSearchFieldsSetting[] = "simplesearchfields";
+const char kSimpleSearchQuerySetting[] = "simplesearchquery";
+
+// The field dictionary of a value's register, for the field families.
+const CEntConfig* ConfigOfRegister(CReg* pRegister, EField)
+{
+    return pRegister != nullptr ? pRegister->GetConfig() : nullptr;
+}
+
+const bool s_bHooked = (g_pfnFieldConfigOf = ConfigOfRegister, true);
+
+}  // namespace
+
+CReg::CReg()
+    : m_bOmitCollections(FALSE), m_pLastQuickFind(nullptr), m_pConfig(nullptr), m_pTransientState(nullptr),
+      m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr),
+      m_pRegisters(nullptr), m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr),
+      m_pCacheTail(nullptr), m_nCacheLimit(20000), m_nTrimTarget(10000)
+{
+    (void)s_bHooked;
+}
+
+CReg::~CReg()
+{
+    Clear();
+    delete m_pPrototype;
+    for (CTokenStore* p : m_tokenStores)
+        delete p;
+    delete m_pTransientState;
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        delete m_collections[i];
+}
+
+void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CEnt* pPrototype, int nPosition)
+{
+    m_pConfig = pConfig;
+    m_pRecordClass = pRecordClass;
+    delete m_pPrototype;
+    m_pPrototype = pPrototype;
+    if (m_pPrototype != nullptr)
+    {
+        m_pPrototype->SetConfig(pConfig);
+        m_pPrototype->SetOwner(this, nullptr);
+        m_pPrototype->ResetValues();
+    }
+    m_nPosition = nPosition;
+    for (CTokenStore* p : m_tokenStores)
+        delete p;
+    m_tokenStores.clear();
+    m_tokenisedFields.RemoveAll();
+    if (pConfig != nullptr)
+    {
+        m_tokenisedFields = pConfig->m_tokenisedFields;
+        if (pConfig->m_nMaxCachedEnts > 0)
+            SetCacheLimits(pConfig->m_nMaxCachedEnts, pConfig->m_nTrimCachedEntsTo);
+    }
+    for (INT_PTR i = 0; i < m_tokenisedFields.GetSize(); ++i)
+        m_tokenStores.push_back(new CTokenStore);
+    ResetTransientState();
+}
+
+void CReg::AddCollection(CRegCollection* pCollection)
+{
+    m_collections.Add(pCollection);
+}
+
+CReg* CReg::GetRegisterAt(int nPosition) const
+{
+    if (nPosition == m_nPosition && (m_pRegisters == nullptr || nPosition >= int(m_pRegisters->size())))
+        return const_cast<CReg*>(this);
+    if (m_pRegisters == nullptr || nPosition < 0 || nPosition >= int(m_pRegisters->size()))
+        return nullptr;
+    return (*m_pRegisters)[size_t(nPosition)];
+}
+
+void CReg::ResetTransientState()
+{
+    delete m_pTransientState;
+    m_pTransientState = nullptr;
+    m_pTransientState = m_fnCreateTransientState ? m_fnCreateTransientState(this) : new CRegTransientState(this);
+}
+
+CEnt* CReg::CreateRecordObject() const
+{
+    CEnt* pEnt = nullptr;
+    if (m_pRecordClass != nullptr)
+        pEnt = static_cast<CEnt*>(m_pRecordClass->CreateObject());
+    if (pEnt == nullptr && m_pPrototype != nullptr)
+    {
+        pEnt = m_pPrototype->Clone();
+        pEnt->ClearEditCopies();
+    }
+    pEnt->SetConfig(m_pConfig);
+    pEnt->ResetValues();
+    return pEnt;
+}
+
+void CReg::DeleteClusters()
+{
+    for (CCluster*& p : m_clusters)
+    {
+        delete p;
+        p = nullptr;
+    }
+    m_clusters.clear();
+    m_clusters.shrink_to_fit();
+    m_nHighestCluster = -1;
+    m_nUnpacked = 0;
+    m_pCacheHead = nullptr;
+    m_pCacheTail = nullptr;
+}
+
+void CReg::Clear()
+{
+    RemoveAllIndexes();
+    m_typicalColumns.RemoveAll();
+    m_popupColumns.RemoveAll();
+    m_strSimpleSearchFields.Empty();
+    m_strSimpleSearchQuery.Empty();
+    m_map.Reset(TRUE);
+    DeleteClusters();
+    m_specOverrides.RemoveAll();
+    m_settings.RemoveAll();
+    m_lastFindCondition.RemoveAll();
+    m_lastFindCondition.m_bRelaxed = FALSE;
+    SetLastQuickFind(nullptr);
+    m_savedSearches.DeleteAll();
+    for (CTokenStore* p : m_tokenStores)
+        p->RemoveAll();
+    if (m_pConfig != nullptr)
+        ResetTransientState();
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        GetCollection(int(i))->RemoveAll();
+    m_bModified = FALSE;
+}
+
+void CReg::SetLastQuickFind(CFieldMatchData* pCondition)
+{
+    if (pCondition == m_pLastQuickFind)
+        return;
+    delete m_pLastQuickFind;
+    m_pLastQuickFind = pCondition;
+}
+
+// ---- records
+
+void CReg::EnsureClusterSlot(int k)
+{
+    if (k <= m_nHighestCluster)
+        return;
+    int nNew = m_nHighestCluster + std::max(512, k - m_nHighestCluster);
+    nNew = std::min(nNew, MAX_CLUSTER_INDEX);
+    m_clusters.resize(size_t(nNew + 1), nullptr);
+    m_nHighestCluster = nNew;
+}
+
+CEnt* CReg::PeekEnt(DWORD nRecord) const
+{
+    if (!m_map.Contains(nRecord))
+        return nullptr;
+    const CCluster* pCluster = GetCluster(int(nRecord >> 5));
+    return pCluster != nullptr ? pCluster->GetSlot(int(nRecord & 31)) : nullptr;
+}
+
+CEnt* CReg::GetEnt(DWORD nRecord)
+{
+    if (!m_map.Contains(nRecord))
+        return nullptr;
+    CCluster* pCluster = GetCluster(int(nRecord >> 5));
+    if (pCluster == nullptr)
+        return nullptr;
+    const int i = int(nRecord & 31);
+    if (!pCluster->IsUnpacked(i))
+        pCluster->UnpackEntry(i, TRUE);
+    else
+        pCluster->LinkAtHead(m_pCacheHead, m_pCacheTail);
+    return pCluster->GetSlot(i);
+}
+
+DWORD CReg::AddRecord(CEnt* pEnt)
+{
+    const int n = m_map.AllocateNumber();
+    if (n < 0)
+    {
+        delete pEnt;
+        return NO_RECORD;
+    }
+    const int k = n >> 5;
+    EnsureClusterSlot(k);
+    CCluster*& pCluster = m_clusters[size_t(k)];
+    if (pCluster == nullptr)
+    {
+        pCluster = new CCluster(this, DWORD(k) * 32);
+        DWORD offsets[65] = {};
+        pCluster->SetPackedForm(offsets, nullptr, 0);
+    }
+    pEnt->SetConfig(m_pConfig);
+    pCluster->InsertEntry(n & 31, pEnt);
+    m_bModified = TRUE;
+    if (m_pTransientState != nullptr)
+        m_pTransientState->OnRecordAdded(DWORD(n));
+    return DWORD(n);
+}
+
+void CReg::TrimRecordCache()
+{
+    if (m_nUnpacked <= m_nCacheLimit)
+        return;
+    for (CCluster* p = m_pCacheTail; p != nullptr && m_nUnpacked > m_nTrimTarget;)
+    {
+        CCluster* pPrev = p->m_pPrev;
+        p->ReleaseUnchanged();
+        p = pPrev;
+    }
+}
+
+CFieldVal* CReg::ReadPackedFieldVal(DWORD nRecord, EField nField) const
+{
+    if (!m_map.Contains(nRecord) || m_pPrototype == nullptr)
+        return nullptr;
+    const CCluster* pCluster = GetCluster(int(nRecord >> 5));
+    const BYTE* pData = nullptr;
+    int nLength = 0;
+    if (pCluster == nullptr || !pCluster->GetFieldPart(int(nRecord & 31), pData, nLength))
+        return nullptr;
+    return ReadPackedField(*m_pPrototype, this, pData, nLength, nField);
+}
+
+int CReg::CountPackedBackrefs(DWORD nRecord, const CDWordArray& slots) const
+{
+    const CCluster* pCluster = GetCluster(int(nRecord >> 5));
+    return pCluster != nullptr && m_map.Contains(nRecord) ? pCluster->CountBackrefsBySlots(int(nRecord & 31), slots)
+                                                          : 0;
+}
+
+CTokenStore* CReg::GetFieldTokenStore(EField nField) const
+{
+    const int i = m_tokenisedFields.Find(nField);
+    return i >= 0 && size_t(i) < m_tokenStores.size() ? m_tokenStores[size_t(i)] : nullptr;
+}
+
+CEnt* CReg::LoadRecord(int nRegisterPosition, DWORD nRecord)
+{
+    CReg* pReg = GetRegisterAt(nRegisterPosition);
+    return pReg != nullptr ? pReg->GetEnt(nRecord) : nullptr;
+}
+
+void CReg::DeleteRecord(int, DWORD)
+{
+    // Deleting records belongs to the record commands; nothing is stored here.
+}
+
+void CReg::NoteRecordChanged(int nRegisterPosition, DWORD nRecord)
+{
+    CReg* pReg = GetRegisterAt(nRegisterPosition);
+    if (pReg != nullptr)
+        pReg->MarkRecordModified(pReg->PeekEnt(nRecord));
+}
+
+void CReg::MarkRecordModified(CEnt* pEnt)
+{
+    if (pEnt == nullptr)
+        return;
+    CCluster* pCluster = static_cast<CCluster*>(pEnt->GetOwnerCluster());
+    if (pCluster != nullptr)
+        pCluster->MarkChanged(pEnt->GetRecordNumber() & 31);
+    m_bModified = TRUE;
+}
+
+CString CReg::GetFieldSpecLine(EField nField, int nLine) const
+{
+    CString strSpec;
+    if (m_specOverrides.Lookup(GetFieldKeyName(nField), strSpec))
+    {
+        for (int i = 0; i < nLine; ++i)
+        {
+            const int n = strSpec.Find('\n');
+            if (n < 0)
+                return CString();
+            strSpec = strSpec.Mid(n + 1);
+        }
+        const int n = strSpec.Find('\n');
+        return n < 0 ? strSpec : strSpec.Left(n);
+    }
+    return m_pConfig != nullptr ? m_pConfig->GetSpecLine(nField, nLine) : CString();
+}
+
+// ---- indexes
+
+CRegIndex* CReg::GetIndex(int i) const
+{
+    return static_cast<CRegIndex*>(m_indexes[i]);
+}
+
+int CReg::AddIndex(CRegIndex* pIndex)
+{
+    m_bModified = TRUE;
+    return int(m_indexes.Add(pIndex));
+}
+
+void CReg::RemoveAllIndexes()
+{
+    if (m_indexes.GetSize() > 0)
+        m_bModified = TRUE;
+    m_indexes.DeleteAll();
+}
+
+CRegIndex* CReg::FindIndexByName(LPCTSTR pszName) const
+{
+    if (pszName == nullptr)
+        AfxThrowInvalidArgException();
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
+    {
+        if (GetIndex(int(i))->GetName().CompareNoCase(pszName) == 0)
+            return GetIndex(int(i));
+    }
+    return nullptr;
+}
+
+CRegIndex* CReg::FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
+                               const CEntMatchData* pSecondCondition) const
+{
+    CRegIndex* pBest = nullptr;
+    nRangeSize = 0;
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
+    {
+        CRegIndex* pIndex = GetIndex(int(i));
+        if (pIndex->HasSubsetCondition() || pIndex->GetSortOrder().GetCount() == 0 ||
+            pIndex->GetSortOrder().m_keys[0]->m_nField != nSortField)
+            continue;
+        int lo = 0, hi = pIndex->GetCount() - 1;
+        pIndex->FindRange(condition, lo, hi);
+        if (pSecondCondition != nullptr)
+            pIndex->FindRange(*pSecondCondition, lo, hi);
+        const int nSize = hi >= lo ? hi - lo + 1 : 0;
+        if (pBest == nullptr || nSize < nRangeSize)
+        {
+            pBest = pIndex;
+            nRangeSize = nSize;
+        }
+    }
+    return pBest;
+}
+
+// ---- settings
+
+CString CReg::GetSetting(LPCTSTR pszName, LPCTSTR pszDefault) const
+{
+    CString strValue;
+    if (m_settings.Lookup(pszName, strValue))
+        return strValue;
+    return pszDefault != nullptr ? CString(pszDefault) : CString();
+}
+
+void CReg::SetSetting(LPCTSTR pszName, LPCTSTR pszText)
+{
+    m_settings.SetAt(pszName, pszText != nullptr ? pszText : "");
+}
+
+int CReg::GetIntSetting(LPCTSTR pszName, int nDefault) const
+{
+    const CString strValue = GetSetting(pszName);
+    if (strValue.IsEmpty())
+        return nDefault;
+    char* pEnd = nullptr;
+    const long n = std::strtol(strValue, &pEnd, 10);
+    return pEnd != nullptr && *pEnd == '\0' ? int(n) : nDefault;
+}
+
+void CReg::SetIntSetting(LPCTSTR pszName, int nValue)
+{
+    CString strValue;
+    strValue.Format("%d", nValue);
+    SetSetting(pszName, strValue);
+}
+
+CSavedSearch* CReg::GetSavedSearch(int i) const
+{
+    return static_cast<CSavedSearch*>(m_savedSearches[i]);
+}
+
+void CReg::StoreNamedSettings()
+{
+    SetSetting(kTypicalColumnsSetting, m_typicalColumns.GetSize() > 0 ? m_typicalColumns.ToString() : CString());
+    SetSetting(kPopupColumnsSetting, m_popupColumns.GetSize() > 0 ? m_popupColumns.ToString() : CString());
+    SetSetting(kSimpleSearchFieldsSetting, m_strSimpleSearchFields);
+    SetSetting(kSimpleSearchQuerySetting, m_strSimpleSearchQuery);
+}
+
+void CReg::ApplyNamedSettings()
+{
+    m_typicalColumns.FromString(GetSetting(kTypicalColumnsSetting));
+    m_popupColumns.FromString(GetSetting(kPopupColumnsSetting));
+    m_strSimpleSearchFields = GetSetting(kSimpleSearchFieldsSetting);
+    m_strSimpleSearchQuery = GetSetting(kSimpleSearchQuerySetting);
+}
+
+void CReg::FilterFieldPaths(CDWordArray& paths) const
+{
+    CDWordArray kept;
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
+    {
+        const DWORD nPath = paths[i];
+        const EField nField = static_cast<EField>(nPath >> 16);
+        const EField nLinked = static_cast<EField>(nPath & 0xFFFF);
+        BOOL bKeep = FALSE;
+        if (m_pConfig != nullptr && m_pConfig->GetFieldSlot(nField) >= 0)
+        {
+            if (nLinked == field_none)
+                bKeep = TRUE;
+            else if (m_pConfig->GetRefFields().Find(nField) >= 0)
+            {
+                const int nSlot = m_pConfig->GetLinkSlotOfField(nField);
+                const CReg* pTarget = nSlot >= 0 ? GetRegisterAt(m_pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+                bKeep = pTarget != nullptr && pTarget->m_pConfig != nullptr &&
+                        pTarget->m_pConfig->GetFieldSlot(nLinked) >= 0;
+            }
+        }
+        BOOL bSeen = FALSE;
+        for (INT_PTR k = 0; k < kept.GetSize() && !bSeen; ++k)
+            bSeen = kept[k] == nPath;
+        if (bKeep && !bSeen)
+            kept.Add(nPath);
+    }
+    paths.Copy(kept);
+}
+
+// ---- the file block
+
+void CReg::Serialize(CArchive& ar)
+{
+    if (!ar.IsStoring())
+    {
+        ReadBlock(ar, FALSE);
+        return;
+    }
+    ArWriteWord(ar, kRegisterMagic);
+    ArWriteWord(ar, FILE_VERSION);
+    ArWriteDWord(ar, 0);
+    m_map.Serialize(ar);
+    for (int k = 0; k <= m_map.GetHighestWord(); ++k)
+    {
+        const DWORD w = m_map.GetWord(k);
+        if (w == 0)
+            continue;
+        ArWriteDWord(ar, DWORD(k));
+        CCluster* pCluster = GetCluster(k);
+        if (pCluster == nullptr)
+        {
+            // A word without its cluster cannot come from a sound register; an empty
+            // cluster keeps the file readable.
+            CCluster empty(this, DWORD(k) * 32);
+            empty.Serialize(ar);
+            continue;
+        }
+        if (pCluster->GetChangedMask() != 0)
+            pCluster->Repack(w);
+        pCluster->Serialize(ar);
+    }
+    ArWriteWord(ar, WORD(m_indexes.GetSize()));
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
+        GetIndex(int(i))->Serialize(ar);
+    SerializeStringMap(m_specOverrides, ar);
+    m_lastFindCondition.Serialize(ar);
+    SerializeFieldMatchDataPtr(ar, m_pLastQuickFind, TRUE);
+    ArWriteDWord(ar, DWORD(m_savedSearches.GetSize()));
+    for (INT_PTR i = 0; i < m_savedSearches.GetSize(); ++i)
+        GetSavedSearch(int(i))->Serialize(ar);
+    m_tokenisedFields.Serialize(ar);
+    for (CTokenStore* p : m_tokenStores)
+        p->Serialize(ar);
+    if (m_bOmitCollections)
+        ArWriteByte(ar, 0);
+    else
+    {
+        ArWriteByte(ar, 1);
+        ArWriteWord(ar, WORD(m_collections.GetSize()));
+        for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+            m_collections[i]->Serialize(ar);
+    }
+    StoreNamedSettings();
+    SerializeStringMap(m_settings, ar);
+    m_pTransientState->Serialize(ar);
+}
+
+void CReg::Load(CArchive& ar)
+{
+    ReadBlock(ar, TRUE);
+}
+
+void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
+{
+    Clear();
+    try
+    {
+        if (ArReadWord(ar) != kRegisterMagic)
+            ThrowPromptException(IDS_REGISTER_EXPECTED, 1);
+        const WORD nVersion = ArReadWord(ar);
+        if (nVersion > FILE_VERSION)
+            ThrowPromptException(IDS_UNSUPPORTED_REGISTER, 2);
+        ArReadDWord(ar);
+        m_map.Serialize(ar);
+        if (m_map.GetHighestWord() >= 0)
+        {
+            m_clusters.assign(size_t(m_map.GetHighestWord() + 1), nullptr);
+            m_nHighestCluster = m_map.GetHighestWord();
+        }
+        for (int k = 0; k <= m_map.GetHighestWord(); ++k)
+        {
+            if (m_map.GetWord(k) == 0)
+                continue;
+            if (ArReadDWord(ar) != DWORD(k))
+                ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 3);
+            m_clusters[size_t(k)] = new CCluster(this, DWORD(k) * 32);
+            m_clusters[size_t(k)]->Serialize(ar);
+        }
+        const WORD nIndexes = ArReadWord(ar);
+        for (WORD i = 0; i < nIndexes; ++i)
+        {
+            CRegIndex* pIndex = new CRegIndex(this);
+            try
+            {
+                pIndex->Serialize(ar);
+            }
+            catch (...)
+            {
+                delete pIndex;
+                throw;
+            }
+            m_indexes.Add(pIndex);
+        }
+        SerializeStringMap(m_specOverrides, ar);
+        m_lastFindCondition.Serialize(ar);
+        CFieldMatchData* pQuickFind = nullptr;
+        SerializeFieldMatchDataPtr(ar, pQuickFind, TRUE);
+        SetLastQuickFind(pQuickFind);
+        if (nVersion >= 3)
+        {
+            const DWORD nSearches = ArReadDWord(ar);
+            for (DWORD i = 0; i < nSearches; ++i)
+            {
+                CSavedSearch loaded;
+                loaded.Serialize(ar);
+                m_savedSearches.Add(new CSavedSearch(loaded));
+            }
+        }
+        CFieldArray listed;
+        listed.Serialize(ar);
+        for (INT_PTR i = 0; i < listed.GetSize(); ++i)
+        {
+            if (m_tokenisedFields.Find(listed[i]) < 0)
+                ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 4);
+        }
+        for (INT_PTR i = 0; i < listed.GetSize(); ++i)
+            GetFieldTokenStore(listed[i])->Serialize(ar);
+        BOOL bCollections = TRUE;
+        if (nVersion >= 5)
+            bCollections = ArReadByte(ar) != 0;
+        if (bCollections)
+        {
+            const int nCount = nVersion >= 1 ? int(ArReadWord(ar)) : DEFAULT_COLLECTION_COUNT;
+            for (int i = 0; i < nCount; ++i)
+            {
+                if (i < m_collections.GetSize())
+                {
+                    m_collections[i]->Serialize(ar);
+                    continue;
+                }
+                // Collections this register does not keep are read and dropped.
+                if (m_collections.GetSize() == 0)
+                    ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 5);
+                CRegCollection* pTemporary = GetCollection(0)->CreateEmpty();
+                try
+                {
+                    pTemporary->Serialize(ar);
+                }
+                catch (...)
+                {
+                    delete pTemporary;
+                    throw;
+                }
+                delete pTemporary;
+            }
+        }
+        if (nVersion >= 2)
+            SerializeStringMap(m_settings, ar);
+        if (!bSecondary)
+            ApplyNamedSettings();
+        if (nVersion >= 4)
+            m_pTransientState->Serialize(ar);
+        else if (!bSecondary)
+            m_pTransientState->BuildLinkageTable();
+    }
+    catch (...)
+    {
+        Clear();
+        throw;
+    }
+}

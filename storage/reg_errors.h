@@ -1,0 +1,54 @@
+// Message ids of the errors raised while reading a register and its parts (their
+// texts are string resources), thrown as prompt exceptions with a detail code.
+#pragma once
+
+#include "platform/core/win_types.h"
+
+enum : UINT
+{
+    IDS_ENTRY_NO_ARRAY_RANGE = 8000,
+    IDS_REG_MAP_TOO_LARGE = 8001,
+    IDS_INVALID_CLUSTER = 8007,
+    IDS_INVALID_REGISTER_PARAMS = 8015,
+    IDS_INVALID_REG_MAP_PARAMS = 8018,
+    IDS_CLUSTER_EXPECTED = 8032,
+    IDS_ENTRY_COMPARE_DATA_EXPECTED = 8039,
+    IDS_ENTRY_MATCH_DATA_EXPECTED = 8040,
+    IDS_ENTRY_NO_ARRAY_EXPECTED = 8041,
+    IDS_REGISTER_EXPECTED = 8055,
+    IDS_REG_INDEX_EXPECTED = 8058,
+    IDS_REG_MAP_EXPECTED = 8060,
+    IDS_TRANSIENT_STATE_EXPECTED = 8061,
+    IDS_UNSUPPORTED_CLUSTER = 8073,
+    IDS_UNSUPPORTED_ENTRY_COMPARE_DATA = 8082,
+    IDS_UNSUPPORTED_ENTRY_MATCH_DATA = 8083,
+    IDS_UNSUPPORTED_ENTRY_NO_ARRAY = 8084,
+    IDS_UNSUPPORTED_REGISTER = 8098,
+    IDS_UNSUPPORTED_REG_INDEX = 8101,
+    IDS_UNSUPPORTED_REG_MAP = 8103,
+    IDS_UNSUPPORTED_TRANSIENT_STATE = 8104,
+    IDS_UNSUPPORTED_SAVED_SEARCH = 8105,
+    // Ids of the texts that have no fixed number of their own.
+    IDS_REF_FIELD_MATCH_EXPECTED = 8112,
+    IDS_UNSUPPORTED_REF_FIELD_MATCH = 8113,
+    IDS_REF_FIELD_COMPARE_EXPECTED = 8114,
+    IDS_UNSUPPORTED_REF_FIELD_COMPARE = 8115,
+    IDS_DYNREF_FIELD_MATCH_EXPECTED = 8116,
+    IDS_UNSUPPORTED_DYNREF_FIELD_MATCH = 8117,
+    IDS_DYNREF_FIELD_COMPARE_EXPECTED = 8118,
+    IDS_UNSUPPORTED_DYNREF_FIELD_COMPARE = 8119,
+    IDS_INDEX_COLUMN_EXPECTED = 8120,
+    IDS_UNSUPPORTED_INDEX_COLUMN = 8121,
+    IDS_INDEX_COLUMN_CORRUPTED = 8122,
+};
+
+// Texts shown in the stop box when packed data in memory turns out damaged.
+extern const char* const DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT;
+extern const char* const DATA_CORRUPTION_UNPACKING_ENTRY;
+extern const char* const DATA_CORRUPTION_UNPACKING_FIELD;
+extern const char* const DATA_CORRUPTION_BACKREF_COUNT;
+
+// Shows a data-corruption text in the stop box (which ends the program once it is
+// closed). Tests put their own handler in its place.
+void ReportDataCorruption(const char* pszText);
+extern void (*g_pfnReportDataCorruption)(const char* pszText);

@@ -1,0 +1,466 @@
+#include "storage/reg_index.h"
+
+#include "fields/field_val.h"
+#include "foundation/number_text.h"
+#include "foundation/sort_search.h"
+#include "foundation/term_expansion.h"
+#include "storage/archive_checksum.h"
+#include "storage/archive_string.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_errors.h"
+#include "ui/message_box.h"
+#include "ui/prompt_exception.h"
+
+#include <utility>
+
+IMPLEMENT_DYNAMIC(CRegIndex, CObject)
+
+namespace {
+
+constexpr BYTE kIndexMagic = 0x8D;
+constexpr BYTE kIndexVersion = 3;
+constexpr WORD kEntryNoMagic = 0xFD09;
+
+const char kLengthySearchQuestion[] =
+    "This operation will involve searching through %s records, and may therefore take a long time. "
+    "Exactly how long depends on the speed of your computer.\n\nMost likely this is because the index "
+    "you are searching is not sorted using the same fields(s) as you are searching by.\n\nClick Yes if "
+    "you wish to proceed.";
+
+BOOL AskLengthySearch(int nRecords)
+{
+    return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s",
+                             LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
+}
+
+struct CSortContext
+{
+    CRegIndex* pIndex;
+    int nWhich;
+    int nComparisons;
+};
+
+int CompareEntries(void* pContainer, int i, int j, LPARAM lParam)
+{
+    CSortContext* pSort = reinterpret_cast<CSortContext*>(lParam);
+    CRegIndex* pIndex = static_cast<CRegIndex*>(pContainer);
+    CReg* pReg = pIndex->GetRegister();
+    if (++pSort->nComparisons % 200 == 0)
+        pReg->TrimRecordCache();
+    const CEnt* pA = pReg->GetEnt(pIndex->GetEntNo(i));
+    const CEnt* pB = pReg->GetEnt(pIndex->GetEntNo(j));
+    if (pA == nullptr || pB == nullptr)
+        return pA == nullptr ? (pB == nullptr ? 0 : 1) : -1;
+    return pIndex->GetSortOrder().Compare(*pA, *pB, pReg, -1, pSort->nWhich);
+}
+
+void SwapEntries(void* pContainer, int i, int j)
+{
+    CRegIndex* pIndex = static_cast<CRegIndex*>(pContainer);
+    const DWORD a = pIndex->m_entries.GetDWordAt(DWORD(i));
+    pIndex->m_entries.SetDWordAt(DWORD(i), pIndex->m_entries.GetDWordAt(DWORD(j)));
+    pIndex->m_entries.SetDWordAt(DWORD(j), a);
+}
+
+}  // namespace
+
+LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
+
+CString CRegIndex::FormatLengthySearchQuestion(int nRecords)
+{
+    CString strText;
+    strText.Format(kLengthySearchQuestion, LPCTSTR(FormatCountAndTotal(0, nRecords, -1)));
+    return strText;
+}
+
+CRegIndex::CRegIndex(CReg* pRegister)
+    : m_nLastVisited(0), m_nKindCode(KIND_BUILT_IN), m_pRegister(pRegister), m_nInternal(0), m_bListed(FALSE),
+      m_nDisplaySetting1(-1), m_nDisplaySetting2(-1), m_nAnnotationKind(-1), m_nAnnotationItemSize(0),
+      m_nAnnotationPosition(0), m_dwStandardFlags(0), m_nVerifiedPosition(-1)
+{
+    m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+}
+
+CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister, const CEntCompareData& order,
+                     const CEntMatchData& subset, WORD nInternal, const CRegIndexColItemArray* pColumns,
+                     DWORD dwStandardFlags, int nKindCode)
+    : CRegIndex(pRegister)
+{
+    m_strName = pszName != nullptr ? pszName : "";
+    m_sortOrder = order;
+    m_subset = subset;
+    m_nInternal = nInternal;
+    m_dwStandardFlags = dwStandardFlags;
+    m_nKindCode = nKindCode;
+    if (pColumns != nullptr && pColumns->GetSize() > 0)
+        m_columns = *pColumns;
+    else
+    {
+        for (INT_PTR i = 0; i < m_sortOrder.m_keys.GetSize(); ++i)
+            m_columns.Add(CRegIndexColItem(m_sortOrder.m_keys[i]->m_nField));
+    }
+    m_defaultColumns = m_columns;
+    if (pszTitleTemplate != nullptr && *pszTitleTemplate != '\0')
+        SetTitle(ExpandTermsText(pszTitleTemplate));
+    SetListedFlag();
+}
+
+CRegIndex::~CRegIndex() = default;
+
+void CRegIndex::SetListedFlag()
+{
+    m_bListed = !m_strName.IsEmpty() && !m_strTitle.IsEmpty() && m_strName.CompareNoCase("subset") != 0;
+}
+
+void CRegIndex::SetTitle(LPCTSTR pszTitle)
+{
+    m_strTitle = pszTitle != nullptr ? pszTitle : "";
+}
+
+void CRegIndex::Clear()
+{
+    m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+}
+
+void CRegIndex::Reset()
+{
+    Clear();
+    m_columns = m_defaultColumns;
+    m_nDisplaySetting1 = -1;
+    m_nDisplaySetting2 = -1;
+}
+
+int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) const
+{
+    const CEnt* pOther = m_pRegister->GetEnt(GetEntNo(nPosition));
+    return pOther == nullptr ? -1 : m_sortOrder.Compare(ent, *pOther, m_pRegister, -1, nWhich);
+}
+
+int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
+{
+    const int nCount = GetCount();
+    if (nCount == 0 || nRecord > 0xFFFFF || !m_pRegister->IsAllocated(nRecord))
+        return -1;
+    const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
+    if (pEnt == nullptr)
+        return -1;
+    auto compareAt = [&](int nPos) { return CompareWithEntry(*pEnt, nPos, nWhich); };
+    int lo = 0, hi = nCount - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const int c = compareAt(mid);
+        if (c < 0)
+            hi = mid - 1;
+        else if (c > 0)
+            lo = mid + 1;
+        else
+        {
+            if (GetEntNo(mid) == nRecord)
+                return mid;
+            for (int p = mid - 1; p >= 0 && compareAt(p) == 0; --p)
+            {
+                if (GetEntNo(p) == nRecord)
+                    return p;
+            }
+            for (int p = mid + 1; p < nCount && compareAt(p) == 0; ++p)
+            {
+                if (GetEntNo(p) == nRecord)
+                    return p;
+            }
+            return -1;
+        }
+    }
+    return -1;
+}
+
+int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
+{
+    const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
+    if (pEnt == nullptr || !m_subset.Matches(*pEnt, m_pRegister, nWhich))
+        return -1;
+    auto compareAt = [&](int nPos) { return CompareWithEntry(*pEnt, nPos, nWhich); };
+    const int nCount = GetCount();
+    int lo = 0, hi = nCount - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const int c = compareAt(mid);
+        if (c < 0)
+            hi = mid - 1;
+        else if (c > 0)
+            lo = mid + 1;
+        else
+        {
+            // After the records with the same keys.
+            int p = mid + 1;
+            while (p < nCount && compareAt(p) == 0)
+                ++p;
+            lo = p;
+            break;
+        }
+    }
+    const DWORD n = nRecord;
+    m_entries.InsertAt(DWORD(lo), &n);
+    if (m_nAnnotationPosition > lo)
+        m_nAnnotationPosition = lo;
+    return lo;
+}
+
+BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
+{
+    const int nPos = FindPosition(nRecord, nWhich);
+    if (nPos < 0)
+        return FALSE;
+    m_entries.RemoveAt(DWORD(nPos));
+    if (m_nAnnotationPosition > nPos)
+        m_nAnnotationPosition = nPos;
+    return TRUE;
+}
+
+const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const
+{
+    const DWORD nRecord = GetEntNo(nPosition);
+    if (const CEnt* pEnt = m_pRegister->PeekEnt(nRecord))
+    {
+        *pbOwned = FALSE;
+        return pEnt->FindFieldVal(nField);
+    }
+    *pbOwned = TRUE;
+    return m_pRegister->ReadPackedFieldVal(nRecord, nField);
+}
+
+void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex*) const
+{
+    if ((condition.m_bRelaxed && condition.GetCount() != 1) || m_sortOrder.GetCount() == 0)
+        return;
+    const CFieldCompareData* pFirst = m_sortOrder.m_keys[0];
+    for (INT_PTR c = 0; c < condition.m_conditions.GetSize() && nLo <= nHi; ++c)
+    {
+        const CFieldMatchData* pCondition = condition.m_conditions[c];
+        if (!pCondition->IsConditionOnField(pFirst))
+            continue;
+        CFieldCompareData* pKey = nullptr;
+        CFieldVal* pLow = nullptr;
+        CFieldVal* pHigh = nullptr;
+        if (!pCondition->MakeIndexKey(&pKey, &pLow, &pHigh) || pKey == nullptr)
+        {
+            delete pKey;
+            delete pLow;
+            delete pHigh;
+            continue;
+        }
+        if (!pFirst->m_bAscending)
+        {
+            std::swap(pLow, pHigh);
+            pKey->SetAscending(FALSE);
+        }
+        if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey))
+        {
+            auto compareAt = [&](int nPos, const CFieldVal* pBound) {
+                BOOL bOwned = FALSE;
+                const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
+                const int r = CompareFieldValueWithBound(pValue, pBound, pFirst, m_pRegister, 0);
+                if (bOwned)
+                    delete pValue;
+                return r;
+            };
+            if (pLow != nullptr)
+            {
+                int lo = nLo, hi = nHi;
+                while (lo <= hi)
+                {
+                    const int mid = (lo + hi) / 2;
+                    if (compareAt(mid, pLow) < 0)
+                        lo = mid + 1;
+                    else
+                        hi = mid - 1;
+                }
+                nLo = lo;
+            }
+            if (pHigh != nullptr && nLo <= nHi)
+            {
+                int lo = nLo, hi = nHi;
+                while (lo <= hi)
+                {
+                    const int mid = (lo + hi) / 2;
+                    if (compareAt(mid, pHigh) > 0)
+                        hi = mid - 1;
+                    else
+                        lo = mid + 1;
+                }
+                nHi = hi;
+            }
+        }
+        delete pKey;
+        delete pLow;
+        delete pHigh;
+    }
+}
+
+int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD nSkip, int nFlags,
+                              const CRegIndex* pSource) const
+{
+    m_nLastVisited = 0;
+    if (nStart < 0 || nStart >= GetCount())
+        return -1;
+    if (condition.GetCount() == 0)
+        return condition.m_bRelaxed ? nStart : -1;
+    int lo = nStart, hi = GetCount() - 1;
+    FindRange(condition, lo, hi, pSource);
+    if (lo > hi)
+        return -1;
+    if ((nFlags & FINDMATCH_WARN_LENGTHY) != 0 && hi - lo >= LENGTHY_SEARCH_RECORDS &&
+        s_pfnAskLengthySearch != nullptr && !s_pfnAskLengthySearch(hi - lo + 1))
+        return -1;
+    int nMisses = 0;
+    for (int nPos = lo; nPos <= hi; ++nPos)
+    {
+        ++m_nLastVisited;
+        const DWORD nRecord = GetEntNo(nPos);
+        const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
+        if (pEnt != nullptr && nRecord != nSkip && condition.Matches(*pEnt, m_pRegister, 0))
+        {
+            m_pRegister->TrimRecordCache();
+            return nPos;
+        }
+        if (++nMisses % 100 == 0)
+            m_pRegister->TrimRecordCache();
+    }
+    m_pRegister->TrimRecordCache();
+    return -1;
+}
+
+void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
+{
+    Clear();
+    std::vector<DWORD> kept;
+    int nSeen = 0;
+    auto consider = [&](DWORD nRecord) {
+        const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
+        if (pEnt != nullptr && m_subset.Matches(*pEnt, m_pRegister, nWhich))
+            kept.push_back(nRecord);
+        if (++nSeen % 100 == 0)
+            m_pRegister->TrimRecordCache();
+    };
+    if (pSource == nullptr)
+    {
+        const CRegMap& map = m_pRegister->GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
+            consider(n);
+    }
+    else
+    {
+        int lo = 0, hi = pSource->GetCount() - 1;
+        pSource->FindRange(m_subset, lo, hi);
+        for (int p = lo; p <= hi; ++p)
+            consider(pSource->GetEntNo(p));
+    }
+    m_entries.Resize(4, DWORD(kept.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
+    for (size_t i = 0; i < kept.size(); ++i)
+        m_entries.SetDWordAt(DWORD(i), kept[i]);
+    CSortContext sort{this, nWhich, 0};
+    if (m_sortOrder.GetCount() > 0)
+        QuickSort(this, GetCount(), CompareEntries, SwapEntries, reinterpret_cast<LPARAM>(&sort));
+    m_pRegister->TrimRecordCache();
+}
+
+void CRegIndex::SerializeEntries(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteWord(ar, kEntryNoMagic);
+        ArWriteWord(ar, 0);
+        m_entries.Serialize(ar);
+        return;
+    }
+    if (ArReadWord(ar) != kEntryNoMagic)
+        ThrowPromptException(IDS_ENTRY_NO_ARRAY_EXPECTED, 1);
+    if (ArReadWord(ar) != 0)
+        ThrowPromptException(IDS_UNSUPPORTED_ENTRY_NO_ARRAY, 2);
+    m_entries.Serialize(ar);
+    for (int i = 0; i < GetCount(); ++i)
+    {
+        if (GetEntNo(i) > 0xFFFFF)
+            ThrowPromptException(IDS_ENTRY_NO_ARRAY_RANGE, 3);
+    }
+}
+
+void CRegIndex::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+    {
+        ArWriteByte(ar, kIndexMagic);
+        ArWriteByte(ar, kIndexVersion);
+        SerializeEntries(ar);
+        CChecksumScopeGuard scope(ar);
+        ArWriteWord(ar, m_nInternal);
+        m_sortOrder.Serialize(ar);
+        m_subset.Serialize(ar);
+        ArWriteString(ar, m_strName);
+        ArWriteString(ar, m_strTitle);
+        ArWriteString(ar, m_strDescription);
+        m_columns.Serialize(ar);
+        ArWriteDWord(ar, DWORD(m_nDisplaySetting1));
+        ArWriteDWord(ar, DWORD(m_nDisplaySetting2));
+        ArWriteWord(ar, WORD(m_nAnnotationKind));
+        ArWriteWord(ar, WORD(m_nAnnotationItemSize));
+        if (m_nAnnotationItemSize != 0)
+            m_annotation.Serialize(ar);
+        ArWriteDWord(ar, DWORD(m_nAnnotationPosition));
+        ArWriteWord(ar, m_bListed ? 1 : 0);
+        ArWriteDWord(ar, DWORD(m_nKindCode));
+        scope.Close();
+        return;
+    }
+    try
+    {
+        if (ArReadByte(ar) != kIndexMagic)
+            ThrowPromptException(IDS_REG_INDEX_EXPECTED, 1);
+        const BYTE nVersion = ArReadByte(ar);
+        if (nVersion > kIndexVersion)
+            ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
+        SerializeEntries(ar);
+        CChecksumScopeGuard scope(ar);
+        m_nInternal = ArReadWord(ar);
+        m_sortOrder.Serialize(ar);
+        m_subset.Serialize(ar);
+        m_strName = ArReadString(ar);
+        m_strTitle = ArReadString(ar);
+        m_strDescription = nVersion >= 1 ? ArReadString(ar) : CString();
+        if (nVersion >= 3)
+            m_columns.Serialize(ar);
+        else
+        {
+            CFieldArray fields;
+            fields.Serialize(ar);
+            m_columns.SetFields(fields);
+        }
+        m_nDisplaySetting1 = int(ArReadDWord(ar));
+        m_nDisplaySetting2 = int(ArReadDWord(ar));
+        const short nKind = short(ArReadWord(ar));
+        const WORD nItemSize = ArReadWord(ar);
+        if (nItemSize != 0)
+            m_annotation.Serialize(ar);
+        m_nAnnotationPosition = int(ArReadDWord(ar));
+        m_bListed = ArReadWord(ar) != 0;
+        m_nKindCode = nVersion >= 2 ? int(ArReadDWord(ar)) : -1;
+        const WORD nSum = scope.Close();
+        if (ArReadWord(ar) != nSum)
+            AfxThrowArchiveException(CArchiveException::genericException);
+        // Every record type asks for no annotation: one of another size is dropped.
+        (void)nKind;
+        if (nItemSize != 0)
+        {
+            m_annotation.Resize(m_annotation.GetItemSize(), 0, m_annotation.GetPageSize(), FALSE);
+            m_nAnnotationPosition = 0;
+        }
+        m_defaultColumns = m_columns;
+    }
+    catch (...)
+    {
+        Reset();
+        throw;
+    }
+}

@@ -1,0 +1,106 @@
+// A named, ordered view of a register: the records that satisfy a subset condition,
+// kept as a vector of record numbers sorted by a sort order. Positions are found by
+// binary search; runs of equal keys are scanned.
+//
+// Stored block: BYTE 0x8D, BYTE version 3 (0 to 3 read), the entry-number block
+// (WORD 0xFD09, WORD 0, the item vector block of the numbers), then a checksum scope {
+// WORD internal flag, the sort order, the subset condition, the name, title and (from
+// version 1) description strings, the display columns (version 3: DWORD count and the
+// column blocks; before: a field-id array), DWORD display setting 1 and 2, WORD
+// annotation kind, WORD annotation item size (when not 0 an item vector block follows),
+// DWORD annotation position, WORD listed flag, DWORD kind code (from version 2) },
+// WORD checksum.
+#pragma once
+
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
+#include "storage/item_vector.h"
+#include "storage/reg_index_col_item.h"
+
+class CEnt;
+class CReg;
+
+// What the index does to answer "may this search take long?" (a Yes/No question
+// with No as default under the prompt key "WarnOnLengthySearch"): TRUE goes on.
+typedef BOOL (*LENGTHYSEARCHPROC)(int nRecords);
+
+// Flags of FindFirstMatch.
+enum : int
+{
+    FINDMATCH_WARN_LENGTHY = 2,
+};
+
+class CRegIndex : public CObject
+{
+    DECLARE_DYNAMIC(CRegIndex)
+public:
+    static constexpr int KIND_BUILT_IN = 35;
+    static constexpr int KIND_SEARCH_RESULTS = 37;
+    static constexpr int LENGTHY_SEARCH_RECORDS = 2000;
+
+    explicit CRegIndex(CReg* pRegister);
+    CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister, const CEntCompareData& order,
+              const CEntMatchData& subset, WORD nInternal = 0, const CRegIndexColItemArray* pColumns = nullptr,
+              DWORD dwStandardFlags = 0, int nKindCode = KIND_BUILT_IN);
+    ~CRegIndex() override;
+
+    int GetCount() const { return int(m_entries.GetCount()); }
+    DWORD GetEntNo(int nPosition) const { return m_entries.GetDWordAt(DWORD(nPosition)); }
+    int FindPosition(DWORD nRecord, int nWhich = 0) const;
+    int FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD nSkip, int nFlags,
+                       const CRegIndex* pSource = nullptr) const;
+    // Narrows lo..hi (inclusive) by the conditions on the index's first sort field.
+    void FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex* pSource = nullptr) const;
+    int InsertRecord(DWORD nRecord, int nWhich = 0);
+    BOOL RemoveRecord(DWORD nRecord, int nWhich = 0);
+    // Fills and sorts the index: from a source index's range, or from every record.
+    void BuildFrom(const CRegIndex* pSource, int nWhich = 0);
+    void Clear();
+    void Reset();
+    void SetTitle(LPCTSTR pszTitle);
+    void Serialize(CArchive& ar) override;
+
+    CReg* GetRegister() const { return m_pRegister; }
+    const CString& GetName() const { return m_strName; }
+    const CString& GetTitle() const { return m_strTitle; }
+    const CEntCompareData& GetSortOrder() const { return m_sortOrder; }
+    const CEntMatchData& GetSubset() const { return m_subset; }
+    BOOL HasSubsetCondition() const { return m_subset.GetCount() > 0; }
+
+    // The question before a lengthy search (tests put their own answer in its place).
+    static LENGTHYSEARCHPROC s_pfnAskLengthySearch;
+    // The question text for a number of records.
+    static CString FormatLengthySearchQuestion(int nRecords);
+    // Positions visited by the last FindFirstMatch (for checking range narrowing).
+    mutable int m_nLastVisited;
+
+    int m_nKindCode;
+    CString m_strName;
+    CReg* m_pRegister;
+    CEntCompareData m_sortOrder;
+    CEntMatchData m_subset;
+    WORD m_nInternal;
+    CSignedDWordVector m_entries;
+    CString m_strTitle;
+    CString m_strDescription;
+    CRegIndexColItemArray m_columns;
+    CRegIndexColItemArray m_defaultColumns;
+    BOOL m_bListed;
+    int m_nDisplaySetting1;
+    int m_nDisplaySetting2;
+    int m_nAnnotationKind;
+    int m_nAnnotationItemSize;
+    CSignedItemVector m_annotation;
+    int m_nAnnotationPosition;
+    DWORD m_dwStandardFlags;
+    int m_nVerifiedPosition;
+
+private:
+    // The record against the record at a position, by the sort order.
+    int CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) const;
+    // A record's value of the key's field, read without unpacking when packed (owned
+    // when *pbOwned).
+    const CFieldVal* FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const;
+    void SerializeEntries(CArchive& ar);
+    void SetListedFlag();
+};

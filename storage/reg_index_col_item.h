@@ -1,0 +1,54 @@
+// One display column of an index: a field, or a template text producing the cell
+// text, with a heading that overrides the field's own.
+//
+// Stored form: WORD 0xFD17, WORD version 0, DWORD field id, the label and the output
+// text as archive strings. Text form: the string-array codec over "a", the field id,
+// the label and the output text.
+#pragma once
+
+#include "fields/field_ids.h"
+#include "foundation/array_ex.h"
+
+class CFieldArray;
+
+class CRegIndexColItem
+{
+public:
+    CRegIndexColItem() = default;
+    explicit CRegIndexColItem(EField nField) : m_nField(nField) {}
+    CRegIndexColItem(LPCTSTR pszLabel, LPCTSTR pszText) : m_strLabel(pszLabel), m_strText(pszText) {}
+
+    void Clear();
+    BOOL IsValid() const;
+    BOOL IsEqual(const CRegIndexColItem& other) const;
+    BOOL operator==(const CRegIndexColItem& other) const { return IsEqual(other); }
+    CString ToString() const;
+    BOOL FromString(LPCTSTR pszText);
+    void Serialize(CArchive& ar);
+
+    EField m_nField = field_none;
+    CString m_strLabel;
+    CString m_strText;
+};
+
+// Each column in its own stored form.
+template <>
+inline void SerializeElements<CRegIndexColItem>(CArchive& ar, CRegIndexColItem* pItems, INT_PTR nCount)
+{
+    for (INT_PTR i = 0; i < nCount; ++i)
+        pItems[i].Serialize(ar);
+}
+
+class CRegIndexColItemArray : public CArrayEx<CRegIndexColItem, const CRegIndexColItem&>
+{
+public:
+    BOOL operator==(const CRegIndexColItemArray& other) const;
+    BOOL operator!=(const CRegIndexColItemArray& other) const { return !(*this == other); }
+    int FindByField(EField nField) const;
+    CString ToString() const;
+    BOOL FromString(LPCTSTR pszText);
+    // DWORD count, then each column's stored form.
+    void Serialize(CArchive& ar) override;
+    // One column per field id.
+    void SetFields(const CFieldArray& fields);
+};

@@ -1,0 +1,55 @@
+// The per-register object in which a record type keeps what it derives from all its
+// records; the register writes it after its other sections and tells it about every
+// change of its records. The record types derive their own.
+//
+// Stored form of the base: BYTE 0xA4, BYTE version 0, WORD 0 (the checksum of an empty
+// checksum scope).
+#pragma once
+
+#include "platform/core/afx.h"
+
+class CReg;
+class CSmartEntNoArray;
+class CItemVector;
+class CInconsistencyReport;
+class CProgressWnd;
+
+class CRegTransientState : public CObject
+{
+    DECLARE_DYNAMIC(CRegTransientState)
+public:
+    explicit CRegTransientState(CReg* pRegister);
+    ~CRegTransientState() override;
+
+    void Serialize(CArchive& ar) override;
+    virtual void OnChangeBegin(int nChangeKind);
+    virtual void OnChangeReverted(const CSmartEntNoArray& added, const CSmartEntNoArray& updated);
+    virtual void OnChangeCommitted(int nChangeKind, const CSmartEntNoArray& added,
+                                   const CSmartEntNoArray& updated);
+    virtual void OnRecordsChanged(int nChangeKind, const CSmartEntNoArray& added,
+                                  const CSmartEntNoArray& updated);
+    virtual void ClearModified();
+    virtual void OnRecordAdded(DWORD nRecord);
+    virtual void OnRecordUpdated(DWORD nRecord);
+    virtual void OnBeforeDelete(DWORD nRecord);
+    virtual void OnAfterDelete(DWORD nRecord);
+    virtual void OnIdle();
+    virtual void ResetVectors(CItemVector& first, CItemVector& second, int& nCount);
+    virtual void RebuildDerivedData();
+    // The check-selection dialog's list (opaque here; the record types add to it).
+    virtual void AddConsistencyChecks(CObject* pCheckDialog);
+    virtual int CountCheckSteps(DWORD dwCheckFlags);
+    // FALSE ends the run (the user cancelled the progress window).
+    virtual BOOL ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report);
+    virtual void BuildLinkageTable();
+
+    CReg* GetRegister() const { return m_pRegister; }
+    BOOL IsModified() const { return m_bModified; }
+
+    // Set by tests and the progress side: whether the user cancelled the progress window.
+    static BOOL (*s_pfnIsProgressCancelled)(CProgressWnd* pProgress);
+
+protected:
+    CReg* m_pRegister;
+    BOOL m_bModified;
+};

@@ -1,0 +1,60 @@
+// A record type of the register tests: a field of every stored kind, a tokenised name,
+// two links into its own register, and a register holding it.
+#pragma once
+
+#include "fields/ent_config.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_errors.h"
+#include "tests/storage/archive_test_util.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTestRecord : public CEnt
+{
+    DECLARE_DYNCREATE(CTestRecord)
+public:
+    CEnt* Clone() const override
+    {
+        CTestRecord* pCopy = new CTestRecord;
+        pCopy->SetConfig(GetConfig());
+        pCopy->ResetValues();
+        pCopy->CopyFrom(*this);
+        return pCopy;
+    }
+};
+
+// Builds the dictionary: type byte 0x81; name (tokenised) and user text 1; flags 1-5;
+// birth date; time created; currency 1; father and mother linking into register 0;
+// count 1.
+void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName = TRUE);
+
+// One register at position 0 over the test record type.
+class CTestRegister
+{
+public:
+    explicit CTestRegister(BOOL bTokeniseName = TRUE);
+    ~CTestRegister();
+
+    // A new record with a name (and optional count), stored; answers its number.
+    DWORD Add(const char* pszName, int nCount = 1000000000);
+    CTestRecord* NewRecord() const;
+
+    CEntConfig config;
+    CReg reg;
+    std::vector<CReg*> list;
+};
+
+// Replaces the stop box for the life of the object and records the texts shown.
+class CCorruptionRecorder
+{
+public:
+    CCorruptionRecorder();
+    ~CCorruptionRecorder();
+    static std::vector<std::string>& Texts();
+
+private:
+    void (*m_pfnOld)(const char*);
+};
