@@ -115,6 +115,7 @@ BEGIN_MESSAGE_MAP(CMyDialog, CDialog)
     ON_COMMAND(ID_SHOW_NOTICE, &CMyDialog::OnShowNotice)
     ON_WM_HELPINFO()
     ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
     ON_WM_MENUCHAR()
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOMMAND()
@@ -449,13 +450,29 @@ BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 void CMyDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
     if (lpMeasureItemStruct->CtlType == ODT_MENU) {
+        // A submenu entry is measured by its submenu, any other item by its menu.
         CMyMenu* menu = CMyMenu::FromSubmenuHandle((HMENU)(ULONG_PTR)lpMeasureItemStruct->itemID);
+        CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
+        if (menu == NULL && item != NULL)
+            menu = item->m_pOwner;
         if (menu != NULL) {
             menu->MeasureItem(lpMeasureItemStruct);
             return;
         }
     }
     CDialog::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+void CMyDialog::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct->CtlType == ODT_MENU) {
+        CMyMenuItem* item = CMyMenu::ItemFromData(lpDrawItemStruct->itemData);
+        if (item != NULL) {
+            item->m_pOwner->DrawItem(lpDrawItemStruct);
+            return;
+        }
+    }
+    CDialog::OnDrawItem(nIDCtl, lpDrawItemStruct);
 }
 
 LRESULT CMyDialog::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu)

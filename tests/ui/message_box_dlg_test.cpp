@@ -1,6 +1,7 @@
 // The program's message box as the user sees it: buttons of every set,
 // defaults, Escape, the "don't show this again" check box, text fitting,
 // tool windows closed first, and a screenshot of a long message.
+#include "ui/help_failure.h"
 #include "ui/message_box.h"
 #include "ui/message_box_dlg.h"
 #include "ui/msg_type.h"
@@ -278,4 +279,25 @@ TEST_F(MessageBoxDialogTest, FatalErrorEndsTheProgramAfterTheBox)
             ShowError(NULL, 0, "paging error while unpacking a record");
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(MessageBoxDialogTest, HelpEngineFailureMessages)
+{
+    AfxClearModalAnswers();
+    int before = (int)AfxGetAnsweredModalTexts().GetSize();
+    ReportHelpEngineFailure(HELP_CONTEXT_MAIN_WINDOW);
+    EXPECT_EQ(before, (int)AfxGetAnsweredModalTexts().GetSize());
+    BoxView topic, none;
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        topic = Inspect(box);
+        return IDOK;
+    });
+    ReportHelpEngineFailure(0x20000 + 604);
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        none = Inspect(box);
+        return IDOK;
+    });
+    ReportHelpEngineFailure(0);
+    EXPECT_EQ(0, topic.text.Find("Please refer to the Tutorial(s) and/or User Guide"));
+    EXPECT_EQ(0, none.text.Find("Failed to launch help."));
 }

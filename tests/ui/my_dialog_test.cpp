@@ -5,6 +5,7 @@
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
 #include "ui/resizable_controls_mixin.h"
+#include "ui/app_hooks.h"
 
 #include "foundation/registry_key.h"
 #include "platform/gui/modal_answers.h"
@@ -247,4 +248,41 @@ TEST(MyDialog, FirstShowNoticeIsAPrompt)
     EXPECT_EQ(-1, noticeText.Find('~'));
     EXPECT_FALSE(IsMessageTypeEnabled("TestNotice", NULL));
     GetMessageTypeStates().RemoveAll();
+}
+
+namespace {
+
+CString g_popupText;
+
+void RecordHelpPopup(CWnd*, const char* text, POINT)
+{
+    g_popupText = text;
+}
+
+} // namespace
+
+TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
+{
+    g_pfnShowHelpPopup = &RecordHelpPopup;
+    CPlainDialog dlg;
+    LRESULT outside = 1, inside = 0;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        HWND text = ::GetDlgItem(wnd->GetSafeHwnd(), IDC_MSGBOX_TEXT);
+        dlg.m_toolTip.SetToolTextForHwnd(text, "Where the ~Animal~ text goes\r\nAnd more");
+        HELPINFO info = {};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_WINDOW;
+        info.hItemHandle = text;
+        outside = wnd->SendMessage(WM_HELP, 0, (LPARAM)&info);
+        g_nContextHelpMode = 1;
+        inside = wnd->SendMessage(WM_HELP, 0, (LPARAM)&info);
+        g_nContextHelpMode = 0;
+        return IDOK;
+    });
+    dlg.DoModal();
+    g_pfnShowHelpPopup = NULL;
+    EXPECT_EQ(0, outside);
+    EXPECT_EQ(1, inside);
+    EXPECT_NE(-1, g_popupText.Find("And more"));
+    EXPECT_EQ(-1, g_popupText.Find('~'));
 }

@@ -1,0 +1,21 @@
+#include "ui/help_failure.h"
+
+#include "platform/gui/command_ids.h"
+#include "platform/gui/wnd.h"
+#include "platform/gui/win_app.h"
+#include "ui/message_box.h"
+
+void ReportHelpEngineFailure(DWORD_PTR data)
+{
+    if (data == HELP_CONTEXT_MAIN_WINDOW)
+        return;
+    if (data != 0) {
+        CallAppMessageBox("Please refer to the Tutorial(s) and/or User Guide for help - use the Help menu.",
+                          NULL, MB_ICONINFORMATION, 0, 0, NULL);
+        return;
+    }
+    CString text;
+    if (!text.LoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP))
+        text = "Failed to launch help.";
+    CallAppMessageBox(text, NULL, MB_ICONEXCLAMATION, 0, 0, NULL);
+}
