@@ -103,7 +103,7 @@ void SuppressMessageType(const char* key, UINT type, int extCode, UINT answer)
     SetMessageTypeState(GetMessageTypeStates(), msgType, FALSE, answer);
 }
 
-BOOL PersistMessageTypeSettings(void* unused, BOOL load)
+BOOL PersistMessageTypeSettings(CWnd* unused, BOOL load)
 {
     UNUSED(unused);
     if (load) {

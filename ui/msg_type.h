@@ -5,6 +5,8 @@
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 
+class CWnd;
+
 class CMyMsgType : public CObject {
 public:
     CMyMsgType(const char* key, const char* description, UINT type, int extCode);
@@ -35,7 +37,7 @@ void SetMessageTypeState(CNamedIntMap& states, const CMyMsgType& type, BOOL show
 BOOL IsMessageTypeEnabled(const char* key, UINT* answer);
 void SuppressMessageType(const char* key, UINT type, int extCode, UINT answer);
 // The settings function of the prompt states ("MessageBoxes", "Settings").
-BOOL PersistMessageTypeSettings(void* unused, BOOL load);
+BOOL PersistMessageTypeSettings(CWnd* unused, BOOL load);
 
 // The program's prompts: "PromptSaveSettings" (registered with the
 // program-wide defaults) and the 29 others (registered right after).

@@ -56,8 +56,10 @@ TEST_F(MsgTypeTest, StoredValuesAndChangedFlag)
 
 TEST_F(MsgTypeTest, PersistRoundTripAndUnreadableValue)
 {
+    // It is one of the settings functions.
+    SettingsCallback callback = &PersistMessageTypeSettings;
     SuppressMessageType("RunTutorialPrompt", 0x124, 0, IDNO);
-    PersistMessageTypeSettings(NULL, FALSE);
+    callback(NULL, FALSE);
     GetMessageTypeStates().RemoveAll();
     PersistMessageTypeSettings(NULL, TRUE);
     EXPECT_FALSE(IsMessageTypeEnabled("RunTutorialPrompt", NULL));

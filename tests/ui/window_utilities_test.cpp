@@ -4,6 +4,7 @@
 #include "ui/msg_hook.h"
 #include "ui/my_menu.h"
 #include "ui/my_tool_bar.h"
+#include "ui/my_wnd.h"
 #include "ui/system_colours.h"
 #include "ui/ui_globals.h"
 #include "ui/window_placement.h"
@@ -214,4 +215,20 @@ TEST_F(FrameTest, PopupMenuUpdatedAndTracked)
     EXPECT_EQ(0u, menu.TrackReturnCmd(0));
     CMyPopupMenu empty;
     EXPECT_EQ(0u, empty.Track(0));
+}
+
+TEST(ToolWindows, RegisteredOnceAndClosedByTheNextPlainWindow)
+{
+    CMyWnd* first = new CMyWnd;
+    first->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(first->CreateEx(0, NULL, "First", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 20), NULL, 0));
+    first->Register();
+    first->Register();
+    EXPECT_EQ(1u, GetToolWindowRegistry(TOOLWND_PLAIN).size());
+    EXPECT_EQ(nullptr, ParentIfNotToolWindow(first));
+    HWND hFirst = first->GetSafeHwnd();
+    CMyWnd second;  // a new plain window closes the registered one
+    EXPECT_FALSE(::IsWindow(hFirst));
+    EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_PLAIN).empty());
+    second.Unregister();  // not registered: nothing happens
 }
