@@ -335,3 +335,22 @@ TEST_F(ControlsTest, ComboOffersItsDefaultTextWhenEmpty)
     EXPECT_EQ(1, combo.GetCurSel());
     EXPECT_EQ(0, combo.SelectStringOrFirst("zulu"));
 }
+
+TEST_F(ControlsTest, FlatButtonHoverFrame)
+{
+    CMyButton button;
+    button.m_bFlat = TRUE;
+    ASSERT_TRUE(button.Create("Flat", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 60, 30), host, 160));
+    CRect rect;
+    button.GetWindowRect(&rect);
+    ::SetCursorPos(rect.CenterPoint().x, rect.CenterPoint().y);
+    POINT at = {};
+    ::GetCursorPos(&at);
+    if (!rect.PtInRect(at))
+        GTEST_SKIP() << "the pointer cannot be moved on this display";
+    button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(button.m_bHot);
+    ::SetCursorPos(rect.right + 50, rect.bottom + 50);
+    button.SendMessage(WM_TIMER, 1);
+    EXPECT_FALSE(button.m_bHot);
+}
