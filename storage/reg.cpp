@@ -297,7 +297,8 @@ void CReg::MarkRecordModified(CEnt* pEnt)
 CString CReg::GetFieldSpecLine(EField nField, int nLine) const
 {
     CString strSpec;
-    if (m_specOverrides.Lookup(GetFieldKeyName(nField), strSpec))
+    const CString strKey = m_pConfig != nullptr ? m_pConfig->GetSpecLine(nField, 3) : CString();
+    if (!strKey.IsEmpty() && m_specOverrides.Lookup(strKey, strSpec))
     {
         for (int i = 0; i < nLine; ++i)
         {
