@@ -301,3 +301,32 @@ TEST_F(MessageBoxDialogTest, HelpEngineFailureMessages)
     EXPECT_EQ(0, topic.text.Find("Please refer to the Tutorial(s) and/or User Guide"));
     EXPECT_EQ(0, none.text.Find("Failed to launch help."));
 }
+
+namespace {
+
+CString g_printedCaption, g_printedText;
+
+void RecordPrint(CWnd*, const char* caption, const char* text)
+{
+    g_printedCaption = caption;
+    g_printedText = text;
+}
+
+} // namespace
+
+TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
+{
+    g_pfnPrintMessageText = &RecordPrint;
+    BOOL openAfterPrint = FALSE;
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        ClickButton(box, IDPRINTINFO);
+        openAfterPrint = ::IsWindowVisible(box->GetSafeHwnd());
+        ClickButton(box, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDOK, ShowInfoSystemModalWithCaption(NULL, "Program Information", "line one\nline two"));
+    g_pfnPrintMessageText = NULL;
+    EXPECT_TRUE(openAfterPrint);
+    EXPECT_STREQ("Program Information", (const char*)g_printedCaption);
+    EXPECT_STREQ("Line one\r\nline two. ", (const char*)g_printedText);
+}

@@ -2,11 +2,13 @@
 // submenus, menus built from resources with images from toolbars, recent
 // items, mnemonics, context-menu updates and the drawing of an item.
 #include "ui/my_menu.h"
+#include "ui/my_tool_bar.h"
 #include "ui/recently_used_items.h"
 #include "ui/system_colours.h"
 
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
@@ -223,4 +225,35 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     EXPECT_NE(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(1, 2));
     dc.SelectObject(old);
     ::ReleaseDC(NULL, hScreen);
+}
+
+TEST(MyToolBar, CustomisationListShowsMenuTexts)
+{
+    std::vector<BYTE> resource = MenuTemplate({
+        {MF_POPUP | MF_END, 0, "&Record"},
+        {MF_END, 61401, "&Print Record\tCtrl+P"},
+    });
+    AfxRegisterResource(RT_MENU, 64510, resource.data(), (DWORD)resource.size());
+    RegisterMenuCommandTexts(64510);
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(NULL, "Toolbar"));
+    CMyToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(frame));
+    const MYTBBUTTON table[] = {{61401, 0, 0}, {0, 0, 0}};
+    bar.SetButtons(table, 2);
+    char buffer[64] = "";
+    NMTOOLBAR info = {};
+    info.hdr.hwndFrom = bar.GetSafeHwnd();
+    info.hdr.idFrom = (UINT_PTR)bar.GetDlgCtrlID();
+    info.hdr.code = TBN_GETBUTTONINFO;
+    info.iItem = 0;
+    info.pszText = buffer;
+    info.cchText = sizeof(buffer);
+    EXPECT_TRUE(frame->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info));
+    EXPECT_EQ(61401, info.tbButton.idCommand);
+    EXPECT_STREQ("Print Record", buffer);
+    info.iItem = 5;
+    EXPECT_FALSE(frame->SendMessage(WM_NOTIFY, info.hdr.idFrom, (LPARAM)&info));
+    frame->DestroyWindow();
+    AfxUnregisterResource(RT_MENU, MAKEINTRESOURCE(64510));
 }
