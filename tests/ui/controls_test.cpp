@@ -1,6 +1,7 @@
 // The toolkit's own controls in a real window: list boxes with own items,
 // searches, handlers and dependent buttons; buttons with popups and fields;
 // edits with colours, change notification and text drag and drop.
+#include "ui/ellipsis_text_button.h"
 #include "ui/my_button.h"
 #include "ui/my_cmd_ui.h"
 #include "ui/my_combo_box.h"
@@ -353,4 +354,50 @@ TEST_F(ControlsTest, FlatButtonHoverFrame)
     ::SetCursorPos(rect.right + 50, rect.bottom + 50);
     button.SendMessage(WM_TIMER, 1);
     EXPECT_FALSE(button.m_bHot);
+}
+
+namespace {
+
+class CClickTarget : public CFrameWnd {
+public:
+    int clicks = 0;
+    LRESULT OnClickMessage(WPARAM wParam, LPARAM)
+    {
+        clicks += (int)wParam;
+        return 0;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClickTarget, CFrameWnd)
+    ON_MESSAGE(WM_USER + 300, &CClickTarget::OnClickMessage)
+END_MESSAGE_MAP()
+
+} // namespace
+
+TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
+{
+    CEllipsisTextButton button;
+    ASSERT_TRUE(button.Create("A rather long text that will not fit", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                              CRect(0, 0, 60, 20), host, 170));
+    EXPECT_EQ(NO_COLOUR, button.m_crText);
+    button.SetTextColours(RGB(200, 0, 0), TRUE);
+    EXPECT_EQ(RGB(200, 0, 0), button.m_crText);
+    EXPECT_EQ(RGB(200, 0, 0), button.m_crDisabledText);
+    button.SetTextColours(NO_COLOUR, TRUE);
+    EXPECT_EQ(NO_COLOUR, button.m_crDisabledText);
+    button.SetTextStyle(NULL);
+    EXPECT_FALSE(button.m_bPlainDrawing);
+    EXPECT_TRUE(button.m_strTextStyle.IsEmpty());
+    button.SetDrawTextFormat(DT_LEFT | DT_SINGLELINE);
+    EXPECT_TRUE(button.m_bPlainDrawing);
+
+    CClickTarget* target = new CClickTarget;
+    ASSERT_TRUE(target->Create(NULL, "Target"));
+    button.SetClickMessage(target->GetSafeHwnd(), WM_USER + 300, 3, 0, FALSE);
+    host->SendMessage(WM_COMMAND, MAKEWPARAM(170, BN_CLICKED), (LPARAM)button.GetSafeHwnd());
+    EXPECT_EQ(3, target->clicks);
+    target->DestroyWindow();
 }
