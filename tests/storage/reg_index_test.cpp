@@ -1,0 +1,274 @@
+#include "fields/int_field_compare_data.h"
+#include "fields/int_field_match_data.h"
+#include "fields/text_field_compare_data.h"
+#include "fields/text_field_match_data.h"
+#include "storage/archive_checksum.h"
+#include "storage/archive_string.h"
+#include "storage/reg_index.h"
+#include "tests/storage/reg_test_types.h"
+
+namespace {
+
+CEntMatchData Everything()
+{
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    return all;
+}
+
+CEntCompareData ByCount(BOOL bAscending = TRUE)
+{
+    CEntCompareData order;
+    order.m_keys.Add(new CIntFieldCompareData(g_int_u1, bAscending));
+    return order;
+}
+
+// Records with counts 0..n-1 (each count nSame times), indexed by count.
+class CIndexFixture : public ::testing::Test
+{
+protected:
+    CTestRegister t;
+    CRegIndex* pIndex = nullptr;
+
+    void Fill(int nCount, int nSame = 1, BOOL bAscending = TRUE)
+    {
+        for (int i = 0; i < nCount; ++i)
+        {
+            CString strName;
+            strName.Format("Rec%d", i);
+            t.Add(strName, i / nSame);
+        }
+        pIndex = new CRegIndex("by-count", "By count", &t.reg, ByCount(bAscending), Everything());
+        t.reg.AddIndex(pIndex);
+        pIndex->BuildFrom(nullptr);
+    }
+
+    static int s_nAsked;
+    static BOOL s_bAnswer;
+    static BOOL Ask(int nRecords)
+    {
+        s_nAsked = nRecords;
+        return s_bAnswer;
+    }
+};
+int CIndexFixture::s_nAsked = 0;
+BOOL CIndexFixture::s_bAnswer = FALSE;
+
+CEntMatchData CountBetween(int nLow, int nHigh)
+{
+    CEntMatchData c;
+    c.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 5, nLow));
+    c.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 3, nHigh));
+    return c;
+}
+
+}  // namespace
+
+TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
+{
+    Fill(36, 6);
+    ASSERT_EQ(pIndex->GetCount(), 36);
+    for (int p = 1; p < 36; ++p)
+        ASSERT_LE(t.reg.GetEnt(pIndex->GetEntNo(p - 1))->GetIntFieldOr(g_int_u1, 0),
+                  t.reg.GetEnt(pIndex->GetEntNo(p))->GetIntFieldOr(g_int_u1, 0));
+    for (DWORD n = 0; n < 36; ++n)
+    {
+        const int nPos = pIndex->FindPosition(n);
+        ASSERT_GE(nPos, 0) << n;
+        EXPECT_EQ(pIndex->GetEntNo(nPos), n);
+    }
+    EXPECT_EQ(pIndex->FindPosition(0x100000), -1);
+    EXPECT_EQ(pIndex->FindPosition(500), -1);
+}
+
+TEST_F(CIndexFixture, InsertGoesAfterEqualKeysAndRemoveCloses)
+{
+    Fill(12, 3);
+    const DWORD n = t.Add("Late", 2);  // equal to records 6, 7 and 8
+    const int nPos = pIndex->InsertRecord(n);
+    EXPECT_EQ(nPos, 9);
+    EXPECT_EQ(pIndex->GetCount(), 13);
+    EXPECT_TRUE(pIndex->RemoveRecord(7));
+    EXPECT_EQ(pIndex->GetCount(), 12);
+    EXPECT_EQ(pIndex->FindPosition(7), -1);
+    EXPECT_FALSE(pIndex->RemoveRecord(7));
+
+    // A subset index admits only matching records.
+    CEntMatchData positive;
+    positive.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 4, 2));
+    CRegIndex* pSubset = new CRegIndex("subset", "Search Results", &t.reg, ByCount(), positive);
+    t.reg.AddIndex(pSubset);
+    EXPECT_EQ(pSubset->InsertRecord(0), -1);
+    EXPECT_EQ(pSubset->InsertRecord(11), 0);
+    EXPECT_FALSE(pSubset->m_bListed);
+    EXPECT_TRUE(pIndex->m_bListed);
+}
+
+TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
+{
+    Fill(3000);
+    CRegIndex::s_pfnAskLengthySearch = Ask;
+    s_nAsked = 0;
+    int lo = 0, hi = 2999;
+    pIndex->FindRange(CountBetween(100, 199), lo, hi);
+    EXPECT_EQ(lo, 100);
+    EXPECT_EQ(hi, 199);
+    const int nFound = pIndex->FindFirstMatch(CountBetween(100, 199), 0, NO_RECORD, FINDMATCH_WARN_LENGTHY);
+    EXPECT_EQ(nFound, 100);
+    EXPECT_EQ(pIndex->m_nLastVisited, 1);
+    EXPECT_EQ(s_nAsked, 0);
+
+    // A condition the index cannot narrow: 2,001 positions ask, 2,000 do not.
+    CEntMatchData byName;
+    byName.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Nobody"));
+    EXPECT_EQ(pIndex->FindFirstMatch(byName, 999, NO_RECORD, FINDMATCH_WARN_LENGTHY), -1);
+    EXPECT_EQ(s_nAsked, 2001);
+    EXPECT_EQ(pIndex->m_nLastVisited, 0);
+    s_nAsked = 0;
+    EXPECT_EQ(pIndex->FindFirstMatch(byName, 1000, NO_RECORD, FINDMATCH_WARN_LENGTHY), -1);
+    EXPECT_EQ(s_nAsked, 0);
+    EXPECT_EQ(pIndex->m_nLastVisited, 2000);
+    s_bAnswer = TRUE;
+    EXPECT_EQ(pIndex->FindFirstMatch(byName, 0, NO_RECORD, FINDMATCH_WARN_LENGTHY), -1);
+    EXPECT_EQ(pIndex->m_nLastVisited, 3000);
+    s_bAnswer = FALSE;
+
+    // Skipping a record, and empty conditions.
+    CEntMatchData exact;
+    exact.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 0, 5));
+    EXPECT_EQ(pIndex->FindFirstMatch(exact, 0, 5, 0), -1);
+    EXPECT_EQ(pIndex->FindFirstMatch(Everything(), 17, NO_RECORD, 0), 17);
+    EXPECT_EQ(pIndex->FindFirstMatch(CEntMatchData(), 17, NO_RECORD, 0), -1);
+    EXPECT_EQ(CRegIndex::FormatLengthySearchQuestion(2001).Left(45),
+              "This operation will involve searching through");
+    CRegIndex::s_pfnAskLengthySearch = nullptr;
+}
+
+TEST_F(CIndexFixture, DescendingFirstKeyGivesTheSameRange)
+{
+    Fill(500, 1, FALSE);
+    int lo = 0, hi = 499;
+    pIndex->FindRange(CountBetween(100, 199), lo, hi);
+    EXPECT_EQ(hi - lo, 99);
+    EXPECT_EQ(t.reg.GetEnt(pIndex->GetEntNo(lo))->GetIntFieldOr(g_int_u1, 0), 199);
+    EXPECT_EQ(t.reg.GetEnt(pIndex->GetEntNo(hi))->GetIntFieldOr(g_int_u1, 0), 100);
+    // A relaxed set of two conditions never narrows; of one it does.
+    CEntMatchData relaxed = CountBetween(100, 199);
+    relaxed.m_bRelaxed = TRUE;
+    lo = 0, hi = 499;
+    pIndex->FindRange(relaxed, lo, hi);
+    EXPECT_EQ(hi - lo, 499);
+    relaxed.m_conditions.DeleteAll();
+    relaxed.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 5, 450));
+    pIndex->FindRange(relaxed, lo, hi);
+    EXPECT_EQ(hi - lo, 49);
+}
+
+TEST_F(CIndexFixture, BuildFromASourceReadsOnlyItsRange)
+{
+    Fill(400);
+    CRegIndex* pSubset = new CRegIndex("subset", "Search Results", &t.reg, ByCount(FALSE), CountBetween(10, 19));
+    t.reg.AddIndex(pSubset);
+    pSubset->BuildFrom(pIndex);
+    ASSERT_EQ(pSubset->GetCount(), 10);
+    EXPECT_EQ(t.reg.GetEnt(pSubset->GetEntNo(0))->GetIntFieldOr(g_int_u1, 0), 19);
+    int nSize = -1;
+    EXPECT_EQ(t.reg.FindBestIndex(g_int_u1, CountBetween(10, 29), nSize), pIndex);
+    EXPECT_EQ(nSize, 20);
+}
+
+namespace {
+
+// An index block of an older version, written by hand.
+Bytes OldIndexBlock(BYTE nVersion)
+{
+    CRegIndex source(nullptr);
+    return StoreToBytes([&](CArchive& ar) {
+        ArWriteByte(ar, 0x8D);
+        ArWriteByte(ar, nVersion);
+        ArWriteWord(ar, 0xFD09);
+        ArWriteWord(ar, 0);
+        CSignedDWordVector entries;
+        entries.AddDWord(3);
+        entries.AddDWord(1);
+        entries.Serialize(ar);
+        CChecksumScopeGuard scope(ar);
+        ArWriteWord(ar, 0);
+        ByCount().Serialize(ar);
+        Everything().Serialize(ar);
+        ArWriteString(ar, "old");
+        ArWriteString(ar, "Old index");
+        if (nVersion >= 1)
+            ArWriteString(ar, "described");
+        CFieldArray fields;
+        fields.Add(g_int_u1);
+        fields.Add(a_str_name);
+        fields.Serialize(ar);
+        ArWriteDWord(ar, DWORD(-1));
+        ArWriteDWord(ar, DWORD(-1));
+        ArWriteWord(ar, 0xFFFF);
+        ArWriteWord(ar, 0);
+        ArWriteDWord(ar, 0);
+        ArWriteWord(ar, 1);
+        if (nVersion >= 2)
+            ArWriteDWord(ar, 35);
+        scope.Close();
+    });
+}
+
+}  // namespace
+
+TEST(RegIndexFile, OlderBlocksAndDamage)
+{
+    CTestRegister t;
+    CRegIndex index(&t.reg);
+    ASSERT_EQ(TryLoad(OldIndexBlock(2), [&](CArchive& ar) { index.Serialize(ar); }).id, 0);
+    EXPECT_EQ(index.m_nKindCode, 35);
+    EXPECT_EQ(index.m_strDescription, "described");
+    ASSERT_EQ(index.m_columns.GetSize(), 2);
+    EXPECT_EQ(index.m_columns[1].m_nField, a_str_name);
+    EXPECT_EQ(index.GetCount(), 2);
+    ASSERT_EQ(TryLoad(OldIndexBlock(0), [&](CArchive& ar) { index.Serialize(ar); }).id, 0);
+    EXPECT_EQ(index.m_nKindCode, -1);
+    EXPECT_EQ(index.m_strDescription, "");
+
+    CRegIndex current("by-count", "By count", &t.reg, ByCount(), Everything());
+    current.m_entries.AddDWord(5);
+    const Bytes good = StoreToBytes([&](CArchive& ar) { current.Serialize(ar); });
+    CRegIndex back(&t.reg);
+    auto load = [&](const Bytes& b) { return TryLoad(b, [&](CArchive& ar) { back.Serialize(ar); }); };
+    Bytes b = good;
+    b[0] = 0x8C;
+    EXPECT_EQ(load(b).id, IDS_REG_INDEX_EXPECTED);
+    b = good;
+    b[1] = 4;
+    EXPECT_EQ(load(b).id, IDS_UNSUPPORTED_REG_INDEX);
+    b = good;
+    PutWord(b, 2, 0xFD0A);
+    EXPECT_EQ(load(b).id, IDS_ENTRY_NO_ARRAY_EXPECTED);
+    b = good;
+    PutWord(b, 4, 1);
+    EXPECT_EQ(load(b).id, IDS_UNSUPPORTED_ENTRY_NO_ARRAY);
+    b = good;
+    b[b.size() - 6] ^= 0x40;
+    EXPECT_EQ(load(b).id, -1);  // the archive's own exception for the checksum
+    EXPECT_EQ(back.GetCount(), 0);
+    EXPECT_EQ(back.m_columns.GetSize(), back.m_defaultColumns.GetSize());
+    ASSERT_EQ(load(good).id, 0);
+    EXPECT_EQ(back.GetName(), "by-count");
+    EXPECT_EQ(back.GetEntNo(0), 5u);
+    EXPECT_TRUE(back.GetSortOrder() == current.GetSortOrder());
+    SweepDamage(good, [&](CArchive& ar) { back.Serialize(ar); });
+}
+
+TEST(RegIndexFile, RecordNumbersBeyondTheRangeAreRefused)
+{
+    CTestRegister t;
+    CRegIndex current("x", "X", &t.reg, ByCount(), Everything());
+    current.m_entries.AddDWord(0x100000);
+    const Bytes b = StoreToBytes([&](CArchive& ar) { current.Serialize(ar); });
+    CRegIndex back(&t.reg);
+    const ReadOutcome r = TryLoad(b, [&](CArchive& ar) { back.Serialize(ar); });
+    EXPECT_EQ(r.id, IDS_ENTRY_NO_ARRAY_RANGE);
+    EXPECT_EQ(r.code, 3);
+}
