@@ -15,6 +15,8 @@ public:
 
     // TRUE when the index and every chunk it names are usable.
     BOOL Open(HINSTANCE module, UINT indexId);
+    // Not a file of the file system: opening a path always fails.
+    BOOL Open(LPCTSTR, UINT, CFileException* = nullptr) override { return FALSE; }
     UINT Read(void* buffer, UINT count) override;
     // From the start or the current position; a position outside
     // [0, length) is refused with -1 and the position stays.

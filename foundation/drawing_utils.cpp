@@ -1,0 +1,197 @@
+#include "foundation/drawing_utils.h"
+
+#include "foundation/colour_codes.h"
+#include "foundation/path_utils.h"
+#include "platform/gui/gui.h"
+#include "ui/ui_globals.h"
+
+#include <cstring>
+
+namespace {
+
+// Cohen-Sutherland clipping of a segment to [0, maxX] x [0, maxY].
+enum { INSIDE = 0, LEFT = 1, RIGHT = 2, BOTTOM = 4, TOP = 8 };
+
+int OutCode(double x, double y, double maxX, double maxY)
+{
+    int code = INSIDE;
+    if (x < 0)
+        code |= LEFT;
+    else if (x > maxX)
+        code |= RIGHT;
+    if (y < 0)
+        code |= TOP;
+    else if (y > maxY)
+        code |= BOTTOM;
+    return code;
+}
+
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double maxX, double maxY)
+{
+    int code0 = OutCode(x0, y0, maxX, maxY), code1 = OutCode(x1, y1, maxX, maxY);
+    for (;;) {
+        if ((code0 | code1) == 0)
+            return true;
+        if ((code0 & code1) != 0)
+            return false;
+        int out = code0 != 0 ? code0 : code1;
+        double x = 0, y = 0;
+        if (out & BOTTOM) {
+            x = x0 + (x1 - x0) * (maxY - y0) / (y1 - y0);
+            y = maxY;
+        } else if (out & TOP) {
+            x = x0 + (x1 - x0) * (0 - y0) / (y1 - y0);
+            y = 0;
+        } else if (out & RIGHT) {
+            y = y0 + (y1 - y0) * (maxX - x0) / (x1 - x0);
+            x = maxX;
+        } else {
+            y = y0 + (y1 - y0) * (0 - x0) / (x1 - x0);
+            x = 0;
+        }
+        if (out == code0) {
+            x0 = x;
+            y0 = y;
+            code0 = OutCode(x0, y0, maxX, maxY);
+        } else {
+            x1 = x;
+            y1 = y;
+            code1 = OutCode(x1, y1, maxX, maxY);
+        }
+    }
+}
+
+} // namespace
+
+void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, int gap, BOOL mirror)
+{
+    if (dc == NULL)
+        return;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, width, lineColour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    int w = rect.right - rect.left, h = rect.bottom - rect.top;
+    double maxX = w - width, maxY = h - width;
+    // a step of at least one pixel, so that no width and gap can loop forever
+    int step = width + gap > 0 ? width + gap : 1;
+    for (int d = gap; d < w + h; d += step) {
+        double x0 = 0, y0 = d, x1 = d, y1 = 0;
+        if (maxX < 0 || maxY < 0 || !ClipSegment(x0, y0, x1, y1, maxX, maxY))
+            continue;
+        if (mirror) {
+            y0 = maxY - y0;
+            y1 = maxY - y1;
+        }
+        dc->MoveTo(rect.left + (int)(x0 + 0.5), rect.top + (int)(y0 + 0.5));
+        dc->LineTo(rect.left + (int)(x1 + 0.5), rect.top + (int)(y1 + 0.5));
+    }
+    dc->SelectObject(oldPen);
+}
+
+void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse,
+                            COLORREF hatchColour, COLORREF backColour, COLORREF captionColour)
+{
+    if (dc == NULL)
+        return;
+    int oldMode = dc->SetBkMode(OPAQUE);
+    COLORREF oldText = dc->SetTextColor(hatchColour);
+    COLORREF oldBack = dc->SetBkColor(backColour);
+    CBrush brush;
+    brush.CreateHatchBrush(HS_BDIAGONAL, hatchColour);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, hatchColour);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CPen* oldPen = dc->SelectObject(&pen);
+    if (ellipse)
+        dc->Ellipse(&rect);
+    else
+        dc->Rectangle(&rect);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+
+    if (caption != NULL && *caption != '\0') {
+        const UINT format = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
+        int width = rect.right - rect.left, height = rect.bottom - rect.top;
+        auto measure = [&](CFont& font, int points, CRect& measured) {
+            LOGFONT lf {};
+            lf.lfHeight = -MulDiv(points, dc->GetDeviceCaps(LOGPIXELSY), 72);
+            lf.lfWeight = FW_BOLD;
+            strcpy(lf.lfFaceName, "Arial");
+            font.CreateFontIndirect(&lf);
+            CFont* previous = dc->SelectObject(&font);
+            measured.SetRect(0, 0, width, 0);
+            dc->DrawText(caption, -1, &measured, format | DT_CALCRECT);
+            return previous;
+        };
+        CFont font;
+        CRect measured;
+        CFont* oldFont = measure(font, pointSize, measured);
+        CFont smaller;
+        if (!(measured.Width() < width && measured.Height() < height)) {
+            dc->SelectObject(oldFont);
+            oldFont = measure(smaller, pointSize * 8 / 10, measured);
+        }
+        CRect place(measured);
+        place.OffsetRect(rect.left + (width - measured.Width()) / 2, rect.top + (height - measured.Height()) / 2);
+        dc->SetBkMode(TRANSPARENT);
+        // a halo in the background colour keeps the caption readable on the hatching
+        dc->SetTextColor(backColour);
+        static const int s_offsets[5][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}, {0, 0}};
+        for (const auto& offset : s_offsets) {
+            CRect r(place);
+            r.OffsetRect(offset[0], offset[1]);
+            dc->DrawText(caption, -1, &r, format);
+        }
+        dc->SetTextColor(captionColour == DEFAULT_COLOUR ? hatchColour : captionColour);
+        CRect r(place);
+        r.OffsetRect(-1, 0);
+        dc->DrawText(caption, -1, &r, format);
+        dc->SelectObject(oldFont);
+    }
+    dc->SetBkColor(oldBack);
+    dc->SetTextColor(oldText);
+    dc->SetBkMode(oldMode);
+}
+
+void EnableControlAndLabel(CWnd* control, BOOL enable)
+{
+    if (control == NULL || control->GetSafeHwnd() == NULL)
+        return;
+    control->EnableWindow(enable);
+    CWnd* label = control->GetWindow(GW_HWNDPREV);
+    if (label != NULL)
+        label->EnableWindow(enable);
+}
+
+void EnableDlgItemAndLabel(CWnd* dialog, UINT id, BOOL enable)
+{
+    if (dialog == NULL || dialog->GetSafeHwnd() == NULL)
+        return;
+    EnableControlAndLabel(dialog->GetDlgItem((int)id), enable);
+}
+
+COLORREF ColourFromHashName(const char* pattern)
+{
+    const char* hash = pattern != NULL ? strchr(pattern, '#') : NULL;
+    if (hash == NULL)
+        return DEFAULT_COLOUR;
+    if (strcmp(hash + 1, "green") == 0)
+        return 0x009300;
+    if (strcmp(hash + 1, "blue") == 0)
+        return 0xFF0000;
+    if (strcmp(hash + 1, "red") == 0)
+        return 0x0000FF;
+    return DEFAULT_COLOUR;
+}
+
+int GetMaxEditTextLength()
+{
+    return g_nWindowsVersionCode < 5 ? 65535 : 0x400000;
+}
+
+CString MakePathAbsolute(const char* path, const char* base)
+{
+    if (!IsRelativePath(path))
+        return CString(path != NULL ? path : "");
+    return CombinePath(base, path);
+}
