@@ -324,3 +324,67 @@ TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
 }
 
 }  // namespace
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QWidget>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+TEST_F(DialogTest, KeysFromTheWindowingSystemReachTheDialogManager)
+{
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        CPersonDlg dlg;
+        bool hadFocus = false;
+        AfxPushModalAnswer("Person", [&](CWnd* pWnd) {
+            ::SetFocus(::GetDlgItem(pWnd->m_hWnd, 7101));
+            // The dialog's edit line, found from its window title.
+            QWidget* focus = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top->windowTitle() == "Person Details")
+                    if (auto* line = top->findChild<QLineEdit*>())
+                        focus = line;
+            hadFocus = focus != nullptr;
+            if (focus != nullptr) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+                QCoreApplication::sendEvent(focus, &press);
+            }
+            return hadFocus ? AFX_MODAL_KEEP_OPEN : IDABORT;
+        });
+        INT_PTR r = dlg.DoModal();
+        ASSERT_TRUE(hadFocus);
+        EXPECT_EQ(r, key == Qt::Key_Escape ? IDCANCEL : IDOK);
+    }
+}
+
+class CIdleDlg : public CDialog {
+public:
+    CIdleDlg() : CDialog(7120) {}
+    int m_kicks = 0;
+    LRESULT OnKickIdle(WPARAM, LPARAM lCount)
+    {
+        ++m_kicks;
+        if (m_kicks == 3)
+            EndDialog(IDOK);
+        return lCount < 1;  // one more idle step, then wait
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CIdleDlg, CDialog)
+    ON_MESSAGE(WM_KICKIDLE, &CIdleDlg::OnKickIdle)
+END_MESSAGE_MAP()
+
+TEST_F(DialogTest, ModalLoopSendsKickIdleWhileWaiting)
+{
+    CIdleDlg dlg;
+    // Something wakes the loop after its first idle steps.
+    QTimer::singleShot(30, [] { ::PostMessage(nullptr, WM_NULL, 0, 0); });
+    AfxPushModalAnswer("Outer box", [](CWnd*) { return AFX_MODAL_KEEP_OPEN; });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_kicks, 3);
+}
+
+}  // namespace
