@@ -2,6 +2,7 @@
 // searches, handlers and dependent buttons; buttons with popups and fields;
 // edits with colours, change notification and text drag and drop.
 #include "ui/ellipsis_text_button.h"
+#include "ui/font_sel_combo_box.h"
 #include "ui/my_button.h"
 #include "ui/my_cmd_ui.h"
 #include "ui/my_combo_box.h"
@@ -400,4 +401,41 @@ TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
     host->SendMessage(WM_COMMAND, MAKEWPARAM(170, BN_CLICKED), (LPARAM)button.GetSafeHwnd());
     EXPECT_EQ(3, target->clicks);
     target->DestroyWindow();
+}
+
+namespace {
+
+void ThreeFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
+{
+    auto add = [&](const char* face, DWORD type, BYTE pitch, BYTE charSet) {
+        ENUMERATEDFONT font = {};
+        strncpy(font.lf.lfFaceName, face, sizeof(font.lf.lfFaceName) - 1);
+        font.lf.lfCharSet = charSet;
+        font.fontType = type;
+        font.pitchAndFamily = pitch;
+        fonts.push_back(font);
+    };
+    add("Proportional", TRUETYPE_FONTTYPE, TMPF_FIXED_PITCH, 0);
+    add("Typewriter", TRUETYPE_FONTTYPE, 0, 0);
+    add("Bitmap Font", 0, 0, 0);
+    add("Symbols", TRUETYPE_FONTTYPE, 0, 2);
+}
+
+} // namespace
+
+TEST_F(ControlsTest, FontComboListsTrueTypeAnsiFonts)
+{
+    g_pfnEnumerateFonts = &ThreeFonts;
+    CFontSelComboBox all;
+    ASSERT_TRUE(all.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(0, 0, 150, 120), host, 180));
+    EXPECT_EQ(2, all.GetCount());
+    CFontSelComboBox fixed;
+    fixed.m_bFixedPitchOnly = TRUE;
+    ASSERT_TRUE(fixed.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(0, 0, 150, 120), host, 181));
+    ASSERT_EQ(1, fixed.GetCount());
+    fixed.SetCurSel(0);
+    EXPECT_STREQ("Typewriter", (const char*)fixed.GetSelectedFaceName());
+    g_pfnEnumerateFonts = NULL;
 }
