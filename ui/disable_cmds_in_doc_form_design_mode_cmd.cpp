@@ -15,8 +15,8 @@ CDisableCmdsInDocFormDesignModeCmd& GetDesignModeCmdUIManager()
 
 namespace {
 
-// The file, record, search and output commands; the design-mode switch
-// itself (33154) is not among them.
+// The commands that must wait while a form is designed; the design-mode
+// switch itself (33154) is not among them.
 const UINT kDesignModeDisabledIds[] = {
     90, 33003, 33004, 33005, 33006, 33007, 33008, 33009, 33010, 33011,
     33012, 33013, 33014, 33015, 33016, 33017, 33018, 33019, 33020, 33021,
