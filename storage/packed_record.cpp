@@ -522,7 +522,11 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
         BOOL present[256];
         BOOL* pPresent = nFields <= 256 ? present : new BOOL[size_t(nFields)];
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
-            pPresent[i] = ApplyPresence(g, ent.GetFieldVal(list[i]), v);
+            // A field that is not set gets no value object; an existing one is marked.
+            const BOOL bSets = g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2)
+                                                       : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
+            CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
+            pPresent[i] = pValue != nullptr && ApplyPresence(g, pValue, v);
         });
         BOOL bOk = nBits > 0;
         if (bOk)
