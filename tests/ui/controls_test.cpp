@@ -439,3 +439,29 @@ TEST_F(ControlsTest, FontComboListsTrueTypeAnsiFonts)
     EXPECT_STREQ("Typewriter", (const char*)fixed.GetSelectedFaceName());
     g_pfnEnumerateFonts = NULL;
 }
+
+TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
+{
+    HDC hScreen = ::GetDC(NULL);
+    CDC dc;
+    dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(CDC::FromHandle(hScreen), 120, 18);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CListBoxOrComboBoxMixin::CItem item;
+    item.m_nImage = 1;  // the open folder of the command images
+    item.m_strText = "Folder";
+    DrawOwnListItem(&dc, CRect(0, 0, 120, 18), &item, NULL, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
+    int folderPixels = 0, magenta = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 0; x < 24; ++x) {
+            COLORREF c = dc.GetPixel(x, y);
+            folderPixels += c == RGB(255, 204, 51);
+            magenta += c == RGB(255, 0, 255);
+        }
+    }
+    dc.SelectObject(old);
+    ::ReleaseDC(NULL, hScreen);
+    EXPECT_GT(folderPixels, 10);
+    EXPECT_EQ(0, magenta);  // transparent
+}
