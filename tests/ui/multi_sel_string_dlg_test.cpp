@@ -1,0 +1,102 @@
+// The multi-select string dialog: strings selected in advance by their
+// beginnings, Select All, and the chosen strings with their input positions.
+#include "ui/multi_sel_string_dlg.h"
+
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/resource_loader.h"
+
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kScript[] = R"(
+9501 DIALOG 0, 0, 200, 150
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "No label"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LISTBOX 39905, 7, 7, 150, 110, LBS_EXTENDEDSEL | LBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP
+    DEFPUSHBUTTON "OK", IDOK, 80, 125, 50, 14
+END
+)";
+
+class MultiSelStringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dlg.m_astrItems.Add("Breeds");
+        dlg.m_astrItems.Add("Colours");
+        dlg.m_astrItems.Add("Kennels");
+        dlg.m_astrItems.Add("Colours");
+        for (UINT i = 0; i < 4; ++i)
+            dlg.m_anImages.Add(i);
+    }
+    void TearDown() override { AfxClearModalAnswers(); }
+    // Runs the dialog; `act` drives it, then OK is clicked.
+    void Run(std::function<void(CWnd*, CListBox*)> act)
+    {
+        AfxPushModalAnswer("", [act](CWnd* pDlg) {
+            act(pDlg, static_cast<CListBox*>(pDlg->GetDlgItem(IDC_MULTISEL_LIST)));
+            ClickButton(pDlg, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        ASSERT_EQ(dlg.DoModal(), IDOK);
+    }
+    CMultiSelStringDlg dlg{IDD_MULTI_SEL_STRING};
+};
+
+}  // namespace
+
+TEST_F(MultiSelStringTest, PreselectionByBeginningsAndTheChoiceWithPositions)
+{
+    dlg.m_astrSelected.Add("Ken");
+    dlg.m_astrSelected.Add("Nothing like it");
+    dlg.m_strPrompt = "Pick the lists:";
+    CString prompt;
+    std::vector<int> selected;
+    Run([&](CWnd* pDlg, CListBox* list) {
+        pDlg->GetDlgItemText(IDC_MULTISEL_PROMPT, prompt);
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetSel(i) > 0)
+                selected.push_back(i);
+        list->SetSel(3, TRUE);
+    });
+    EXPECT_EQ(prompt, "Pick the lists:");
+    EXPECT_EQ(selected, std::vector<int>{2});
+    ASSERT_EQ(dlg.m_astrSelected.GetSize(), 2);
+    EXPECT_EQ(dlg.m_astrSelected[0], "Kennels");
+    EXPECT_EQ(dlg.m_astrSelected[1], "Colours");
+    // Equal strings map to the first one's position.
+    EXPECT_EQ(dlg.m_anSelected[0], 2u);
+    EXPECT_EQ(dlg.m_anSelected[1], 1u);
+}
+
+TEST_F(MultiSelStringTest, SelectAllAndNoSelection)
+{
+    Run([&](CWnd* pDlg, CListBox*) { ClickButton(pDlg, IDC_MULTISEL_SELECT_ALL); });
+    EXPECT_EQ(dlg.m_astrSelected.GetSize(), 4);
+    Run([&](CWnd*, CListBox* list) { list->SetSel(-1, FALSE); });
+    EXPECT_EQ(dlg.m_astrSelected.GetSize(), 0);
+    EXPECT_EQ(dlg.m_anSelected.GetSize(), 0);
+}
+
+TEST(MultiSelStringOwnTemplate, ATemplateWithoutTheLabelShowsNoPrompt)
+{
+    CString error;
+    ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+    CMultiSelStringDlg dlg(9501);
+    dlg.m_bNoImages = TRUE;
+    dlg.m_astrItems.Add("Only");
+    dlg.m_strPrompt = "Never shown";
+    int count = 0;
+    AfxPushModalAnswer("", [&](CWnd* pDlg) {
+        EXPECT_EQ(pDlg->GetDlgItem(IDC_MULTISEL_PROMPT), nullptr);
+        count = static_cast<CListBox*>(pDlg->GetDlgItem(IDC_MULTISEL_LIST))->GetCount();
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(count, 1);
+    AfxClearModalAnswers();
+}
