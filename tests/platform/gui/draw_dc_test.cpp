@@ -484,3 +484,42 @@ TEST(DrawText, SingleLinePlacement)
     c.dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
 }
+
+TEST(DrawBlits, ParallelogramBlitTurnsAndMasks)
+{
+    // source: 20 x 10, red; mask: only the left half set
+    Canvas src(20, 10);
+    src.dc.FillSolidRect(0, 0, 20, 10, RGB(255, 0, 0));
+    CDC maskDc;
+    maskDc.CreateCompatibleDC(nullptr);
+    CBitmap mask;
+    mask.CreateBitmap(20, 10, 1, 1, nullptr);
+    CBitmap* oldMask = maskDc.SelectObject(&mask);
+    maskDc.PatBlt(0, 0, 20, 10, BLACKNESS);
+    maskDc.PatBlt(0, 0, 10, 10, WHITENESS);
+    maskDc.SelectObject(oldMask);
+    // turned to read from bottom to top into (30,10)-(40,30)
+    Canvas dst(60, 60);
+    POINT pts[3] = {{30, 30}, {30, 10}, {40, 30}};
+    ASSERT_TRUE(dst.dc.PlgBlt(pts, &src.dc, 0, 0, 20, 10, mask, 0, 0));
+    CRect red = dst.BoundsOf(RGB(255, 0, 0));
+    // the left half of the source is the lower half of the turned picture
+    EXPECT_EQ(red, CRect(30, 20, 40, 30));
+}
+
+TEST(DrawShapes, HatchedBrushesHonourTheBackgroundMode)
+{
+    Canvas c(16, 16);
+    CBrush hatch(HS_BDIAGONAL, RGB(0, 0, 255));
+    c.dc.SetBkColor(RGB(255, 255, 0));
+    CRect r(0, 0, 16, 16);
+    c.dc.SetBkMode(OPAQUE);
+    c.dc.FillRect(&r, &hatch);
+    EXPECT_GT(c.Count(RGB(0, 0, 255)), 16);
+    EXPECT_GT(c.Count(RGB(255, 255, 0)), 100);
+    c.dc.FillSolidRect(&r, RGB(255, 255, 255));
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.FillRect(&r, &hatch);
+    EXPECT_GT(c.Count(RGB(0, 0, 255)), 16);
+    EXPECT_EQ(c.Count(RGB(255, 255, 0)), 0);
+}
