@@ -1,0 +1,188 @@
+#include "fields/int_field_match_data.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/ref_field_link.h"
+#include "fields/ref_field_match_data.h"
+#include "fields/text_field_compare_data.h"
+#include "fields/text_field_match_data.h"
+#include "storage/cluster.h"
+#include "storage/reg_index.h"
+#include "tests/storage/reg_test_types.h"
+
+#include <memory>
+
+namespace {
+
+// Fathers Zeus (0), Apollo (1), Hermes (2); children 3.. linking to them, and one
+// child without a father.
+class CLinkFixture : public ::testing::Test
+{
+protected:
+    CTestRegister t;
+    DWORD nNoFather = 0;
+
+    void SetUp() override
+    {
+        t.Add("Zeus");
+        t.Add("Apollo");
+        t.Add("Hermes");
+        const DWORD fathers[] = {0, 1, 2, 1, 0};
+        for (DWORD f : fathers)
+        {
+            CTestRecord* p = t.NewRecord();
+            p->SetTextField(a_str_name, "Child");
+            p->SetRefField(a_refanimal_father, f);
+            t.reg.AddRecord(p);
+        }
+        nNoFather = t.Add("Orphan");
+        // Fathers stay packed: linked fields are read from the packed bytes.
+        t.reg.GetCluster(0)->Repack(t.reg.GetAllocationMap().GetWord(0));
+    }
+
+    CEntCompareData ByFathersName(BOOL bAscending)
+    {
+        CTextFieldCompareData name(a_str_name, TRUE, 0);
+        CEntCompareData order;
+        order.m_keys.Add(new CRefFieldCompareData(a_refanimal_father, bAscending, &name));
+        return order;
+    }
+
+    CString FatherNamesInIndexOrder(BOOL bAscending)
+    {
+        CEntMatchData children;
+        children.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Child"));
+        children.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Orphan"));
+        children.m_bRelaxed = TRUE;
+        CRegIndex index("by-father", "By father", &t.reg, ByFathersName(bAscending), children);
+        index.BuildFrom(nullptr);
+        CString strNames;
+        for (int p = 0; p < index.GetCount(); ++p)
+        {
+            const DWORD nFather = t.reg.GetEnt(index.GetEntNo(p))->GetRefField(a_refanimal_father);
+            strNames += nFather == NO_RECORD || !t.reg.IsAllocated(nFather)
+                            ? CString("-")
+                            : t.reg.GetEnt(nFather)->GetTextField(a_str_name).Left(1);
+        }
+        return strNames;
+    }
+};
+
+}  // namespace
+
+TEST_F(CLinkFixture, SortsThroughTheLinkedRecordsWithUnsetLinksLast)
+{
+    EXPECT_EQ(FatherNamesInIndexOrder(TRUE), "AAHZZ-");
+    EXPECT_EQ(FatherNamesInIndexOrder(FALSE), "ZZHAA-");
+    CRefFieldCompareData key(a_refanimal_father, TRUE, std::make_unique<CTextFieldCompareData>(a_str_name, TRUE, 0).get());
+    key.SetAscending(FALSE);
+    EXPECT_FALSE(key.GetSubKey()->m_bAscending);
+    // Two records linked to the same record compare equal without reading it.
+    const CEnt* pA = t.reg.GetEnt(4);
+    const CEnt* pB = t.reg.GetEnt(6);
+    EXPECT_EQ(ByFathersName(TRUE).Compare(*pA, *pB, &t.reg), 0);
+}
+
+TEST_F(CLinkFixture, MatchesThroughTheLinkedRecord)
+{
+    CTextFieldMatchData zeus(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, "ze");
+    CEntMatchData byFather;
+    byFather.m_conditions.Add(new CRefFieldMatchData(a_refanimal_father, MATCH_MODE_VALUE, &zeus));
+    int nMatches = 0;
+    for (DWORD n = 0; n <= nNoFather; ++n)
+        nMatches += byFather.Matches(*t.reg.GetEnt(n), &t.reg) ? 1 : 0;
+    EXPECT_EQ(nMatches, 2);
+
+    CEntMatchData notSet;
+    notSet.m_conditions.Add(new CRefFieldMatchData(a_refanimal_father, MATCH_MODE_NOT_SET));
+    EXPECT_TRUE(notSet.Matches(*t.reg.GetEnt(nNoFather), &t.reg));
+    EXPECT_FALSE(notSet.Matches(*t.reg.GetEnt(3), &t.reg));
+
+    CEntMatchData dynamic;
+    dynamic.m_conditions.Add(new CDynRefFieldMatchData(a_refanimal_father, MATCH_MODE_VALUE, 1));
+    EXPECT_TRUE(dynamic.Matches(*t.reg.GetEnt(4), &t.reg));
+    EXPECT_FALSE(dynamic.Matches(*t.reg.GetEnt(3), &t.reg));
+
+    EXPECT_EQ(DescribeCondition(byFather.m_conditions[0], &t.reg), CString("Name ") + zeus.GetDescription());
+    CRefFieldMatchData any(a_refanimal_father, MATCH_MODE_ANY);
+    EXPECT_EQ(DescribeCondition(&any, &t.reg), "matches any animal");
+    CTextFieldCompareData name(a_str_name, TRUE, 0);
+    CRefFieldCompareData key(a_refanimal_father, TRUE, &name);
+    EXPECT_EQ(DescribeSortKey(&key, &t.reg), "Name, ascending");
+}
+
+TEST_F(CLinkFixture, LinkConditionsGiveIndexKeys)
+{
+    CTextFieldMatchData zeus(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE, "Zeus");
+    CRefFieldMatchData byFather(a_refanimal_father, MATCH_MODE_VALUE, &zeus);
+    CTextFieldCompareData name(a_str_name, TRUE, 0);
+    CRefFieldCompareData key(a_refanimal_father, TRUE, &name);
+    EXPECT_TRUE(byFather.IsConditionOnField(&key));
+    EXPECT_EQ(byFather.GetSubCondition()->m_nMode, MATCH_MODE_VALUE);
+    CFieldCompareData* pKey = nullptr;
+    CFieldVal* pLow = nullptr;
+    CFieldVal* pHigh = nullptr;
+    if (byFather.MakeIndexKey(&pKey, &pLow, &pHigh))
+    {
+        ASSERT_NE(dynamic_cast<CRefFieldCompareData*>(pKey), nullptr);
+        EXPECT_TRUE(key.IsSameOrder(pKey));
+    }
+    delete pKey;
+    delete pLow;
+    delete pHigh;
+
+    CDynRefFieldMatchData dyn(a_refanimal_father, MATCH_MODE_VALUE, 2);
+    ASSERT_TRUE(dyn.MakeIndexKey(&pKey, &pLow, &pHigh));
+    EXPECT_NE(dynamic_cast<CDynRefFieldCompareData*>(pKey), nullptr);
+    EXPECT_EQ(static_cast<CRefFieldVal*>(pLow)->m_value, 2u);
+    delete pKey;
+    delete pLow;
+    delete pHigh;
+    EXPECT_FALSE(CDynRefFieldMatchData(a_refanimal_father, MATCH_MODE_NOT_SET, 2).MakeIndexKey(&pKey, &pLow, &pHigh));
+}
+
+TEST(RefFieldData, StoredAndTextForms)
+{
+    CTextFieldMatchData sub(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_CONTAINS, "star");
+    CRefFieldMatchData condition(a_refanimal_mother, MATCH_MODE_VALUE, &sub);
+    CFieldMatchData* pCondition = &condition;
+    const Bytes b = StoreToBytes([&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pCondition, FALSE); });
+    CFieldMatchData* pBack = nullptr;
+    ASSERT_EQ(TryLoad(b, [&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pBack, FALSE); }).id, 0);
+    ASSERT_NE(pBack, nullptr);
+    EXPECT_TRUE(pBack->IsEqual(&condition));
+    delete pBack;
+    pBack = nullptr;
+    SweepDamage(b, [&](CArchive& ar) {
+        CFieldMatchData* p = nullptr;
+        SerializeFieldMatchDataPtr(ar, p, FALSE);
+        delete p;
+    });
+
+    std::unique_ptr<CFieldMatchData> pText(LoadTaggedCondition(SaveTaggedCondition(&condition)));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_TRUE(pText->IsEqual(&condition));
+
+    CDynRefFieldMatchData dyn(a_refanimal_father, MATCH_MODE_VALUE, 12);
+    CDynRefFieldMatchData dynBack;
+    EXPECT_FALSE(dynBack.LoadFromString(dyn.SaveToString()));
+    CFieldMatchData* pDyn = &dyn;
+    const Bytes d = StoreToBytes([&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pDyn, FALSE); });
+    ASSERT_EQ(TryLoad(d, [&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pBack, FALSE); }).id, 0);
+    EXPECT_TRUE(pBack->IsEqual(&dyn));
+    delete pBack;
+
+    CTextFieldCompareData name(a_str_name, FALSE, 0);
+    CRefFieldCompareData key(a_refanimal_father, FALSE, &name);
+    CFieldCompareData* pKey = &key;
+    const Bytes k = StoreToBytes([&](CArchive& ar) { SerializeFieldCompareDataPtr(ar, pKey, FALSE); });
+    CFieldCompareData* pKeyBack = nullptr;
+    ASSERT_EQ(TryLoad(k, [&](CArchive& ar) { SerializeFieldCompareDataPtr(ar, pKeyBack, FALSE); }).id, 0);
+    EXPECT_TRUE(pKeyBack->IsEqual(&key));
+    delete pKeyBack;
+    // The reference key's own marker byte follows the base part (5 bytes after the pointer head).
+    Bytes bad = k;
+    bad[3 + 5] = 0x86;
+    pKeyBack = nullptr;
+    const ReadOutcome r = TryLoad(bad, [&](CArchive& ar) { SerializeFieldCompareDataPtr(ar, pKeyBack, FALSE); });
+    EXPECT_EQ(r.text, "Corrupt file (reference field comparison data expected)");
+    delete pKeyBack;
+}
