@@ -187,6 +187,7 @@ INT_PTR CMyDialog::DoModal()
 
 BOOL CMyDialog::OnInitDialog()
 {
+    m_pToolTip = &m_toolTip;
     BOOL result = CDialog::OnInitDialog();
     ApplyInitialState(this);
     RecordInitialSize();

@@ -35,7 +35,7 @@ CString MakeTipDisplayText(const char* text)
 }
 
 CMyToolTipCtrl::CMyToolTipCtrl()
-    : m_pOwnerWnd(NULL), m_hWndOwner(NULL), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
+    : m_pOwnerWnd(NULL), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
 {
 }
 
@@ -43,18 +43,11 @@ CMyToolTipCtrl::~CMyToolTipCtrl() = default;
 
 BOOL CMyToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
 {
-    UNUSED(dwStyle);
-    if (pParentWnd == NULL || !::IsWindow(pParentWnd->GetSafeHwnd()))
+    if (!CToolTipCtrl::Create(pParentWnd, dwStyle))
         return FALSE;
-    m_hWndOwner = pParentWnd->GetSafeHwnd();
+    if (g_pDialogFont != NULL)
+        SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), FALSE);
     return TRUE;
-}
-
-void CMyToolTipCtrl::DestroyWindow()
-{
-    m_hWndOwner = NULL;
-    m_mapTipTexts.clear();
-    m_mapDisplayTexts.clear();
 }
 
 CString CMyToolTipCtrl::GetDisplayText(HWND hWnd) const
@@ -70,6 +63,8 @@ BOOL CMyToolTipCtrl::EnsureCreated()
             return FALSE;
         m_nMaxTipWidth = GetDesktopWorkArea().Width() / 3;
         m_nAutoPopDelay = 30000;
+        SetMaxTipWidth(m_nMaxTipWidth);
+        SetDelayTime(TTDT_AUTOPOP, m_nAutoPopDelay);
     }
     return GetSafeHwnd() != NULL;
 }
@@ -82,11 +77,15 @@ void CMyToolTipCtrl::SetToolText(CWnd* window, const char* text)
         return;
     if (text == LPSTR_TEXTCALLBACK) {
         m_mapDisplayTexts[window->GetSafeHwnd()] = CString();
+        AddTool(window, LPSTR_TEXTCALLBACK);
         return;
     }
     CString expanded = ExpandTermsText(text);
     m_mapTipTexts[window->GetSafeHwnd()] = expanded;
-    m_mapDisplayTexts[window->GetSafeHwnd()] = MakeTipDisplayText(expanded);
+    CString display = MakeTipDisplayText(expanded);
+    m_mapDisplayTexts[window->GetSafeHwnd()] = display;
+    DelTool(window);
+    AddTool(window, display);
 }
 
 void CMyToolTipCtrl::SetToolTextForHwnd(HWND hWnd, const char* text)
@@ -133,7 +132,9 @@ void CMyToolTipCtrl::UpdateToolText(const char* text, CWnd* window)
         return;
     CString expanded = ExpandTermsText(text != NULL ? text : "");
     m_mapTipTexts[window->GetSafeHwnd()] = expanded;
-    m_mapDisplayTexts[window->GetSafeHwnd()] = MakeTipDisplayText(expanded);
+    CString display = MakeTipDisplayText(expanded);
+    m_mapDisplayTexts[window->GetSafeHwnd()] = display;
+    UpdateTipText(display, window);
 }
 
 CString CMyToolTipCtrl::GetToolText(HWND hWnd) const
@@ -178,12 +179,16 @@ void CMyToolTipCtrl::RemoveTool(CWnd* window)
         return;
     m_mapTipTexts.erase(window->GetSafeHwnd());
     m_mapDisplayTexts.erase(window->GetSafeHwnd());
+    if (GetSafeHwnd() != NULL)
+        DelTool(window);
 }
 
 void CMyToolTipCtrl::Deactivate()
 {
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != NULL) {
         m_bActive = FALSE;
+        Activate(FALSE);
+    }
 }
 
 void CMyToolTipCtrl::RelayMouseMessage(const MSG* message)
@@ -193,5 +198,6 @@ void CMyToolTipCtrl::RelayMouseMessage(const MSG* message)
     UINT m = message->message;
     if (m < WM_MOUSEMOVE || m > WM_MBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK)
         return;
-    // The platform's widgets show their hints themselves; nothing to relay.
+    MSG copy = *message;
+    RelayEvent(&copy);
 }

@@ -2,30 +2,22 @@
 // and the registry of each control's help text that context help shows.
 #pragma once
 
-#include "platform/gui/wnd.h"
+#include "platform/gui/common_controls.h"
 
 #include <map>
 
-// The text of a tool asked for by notification.
-#ifndef LPSTR_TEXTCALLBACK
-#define LPSTR_TEXTCALLBACK ((LPSTR)(LONG_PTR)-1)
-#endif
 
-// The hover display itself belongs to the platform's tooltip control; until
-// there is one, the control keeps the display texts it would show.
-class CMyToolTipCtrl {
+class CMyToolTipCtrl : public CToolTipCtrl {
 public:
     CMyToolTipCtrl();
-    virtual ~CMyToolTipCtrl();
+    ~CMyToolTipCtrl() override;
 
     // The window whose tools the control holds; set before the first text.
     void SetOwnerWnd(CWnd* owner) { m_pOwnerWnd = owner; }
     CWnd* GetOwnerWnd() const { return m_pOwnerWnd; }
 
     BOOL EnsureCreated();
-    virtual BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
-    HWND GetSafeHwnd() const { return m_hWndOwner; }
-    void DestroyWindow();
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0);
     BOOL IsActive() const { return m_bActive; }
     // The hover hint shown for a window (empty when it is no tool).
     CString GetDisplayText(HWND hWnd) const;
@@ -48,7 +40,6 @@ public:
 
 protected:
     CWnd* m_pOwnerWnd;
-    HWND m_hWndOwner;
     BOOL m_bActive;
     int m_nMaxTipWidth;
     int m_nAutoPopDelay;

@@ -286,3 +286,38 @@ TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
     EXPECT_NE(-1, g_popupText.Find("And more"));
     EXPECT_EQ(-1, g_popupText.Find('~'));
 }
+
+namespace {
+
+class CAcceleratedDialog : public CPlainDialog {
+public:
+    int commands = 0;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == 61500)
+            ++commands;
+        return CPlainDialog::OnCommand(wParam, lParam);
+    }
+};
+
+} // namespace
+
+TEST(MyDialog, OwnAcceleratorsTranslateKeys)
+{
+    CAcceleratedDialog dlg;
+    ACCEL table[] = {{FVIRTKEY, VK_F5, 61500}};
+    dlg.m_haccel = ::CreateAcceleratorTable(table, 1);
+    ASSERT_NE(nullptr, dlg.m_haccel);
+    BOOL translated = FALSE;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        MSG key = {};
+        key.hwnd = wnd->GetSafeHwnd();
+        key.message = WM_KEYDOWN;
+        key.wParam = VK_F5;
+        translated = dlg.PreTranslateMessage(&key);
+        return IDOK;
+    });
+    dlg.DoModal();
+    EXPECT_TRUE(translated);
+    EXPECT_EQ(1, dlg.commands);
+}
