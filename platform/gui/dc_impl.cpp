@@ -789,138 +789,91 @@ int GetMapMode(HDC hdc)
     return dc ? dc->st.mapMode : 0;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
+// The window and the viewport each have an origin and an extent; these
+// helpers serve both through a pointer to the state member.
+namespace {
+
+using OriginField = QPoint DcState::*;
+using ExtentField = QSize DcState::*;
+
+BOOL SetOrigin(HDC hdc, OriginField field, int x, int y, bool offset, LPPOINT old)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc)
         return FALSE;
+    QPoint& org = dc->st.*field;
     if (old)
-        *old = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
-    dc->st.winOrg = QPoint(x, y);
+        *old = POINT{org.x(), org.y()};
+    org = offset ? org + QPoint(x, y) : QPoint(x, y);
     return TRUE;
 }
 
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org)
+BOOL GetOrigin(HDC hdc, OriginField field, LPPOINT org)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc || !org)
         return FALSE;
-    *org = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
+    *org = POINT{(dc->st.*field).x(), (dc->st.*field).y()};
     return TRUE;
 }
 
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+// Extents change only in the two scalable mapping modes, and never to zero.
+BOOL SetExtent(HDC hdc, ExtentField field, int cx, int cy, LPSIZE old)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc)
         return FALSE;
+    QSize& ext = dc->st.*field;
     if (old)
-        *old = POINT{dc->st.winOrg.x(), dc->st.winOrg.y()};
-    dc->st.winOrg += QPoint(dx, dy);
-    return TRUE;
-}
-
-BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = SIZE{dc->st.winExt.width(), dc->st.winExt.height()};
+        *old = SIZE{ext.width(), ext.height()};
     if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC)
         return TRUE;
     if (cx == 0 || cy == 0)
         return FALSE;
-    dc->st.winExt = QSize(cx, cy);
+    ext = QSize(cx, cy);
     dc->FixIsotropic();
     return TRUE;
 }
 
-BOOL GetWindowExtEx(HDC hdc, LPSIZE ext)
+BOOL GetExtent(HDC hdc, ExtentField field, LPSIZE ext)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc || !ext)
         return FALSE;
-    *ext = SIZE{dc->st.winExt.width(), dc->st.winExt.height()};
+    *ext = SIZE{(dc->st.*field).width(), (dc->st.*field).height()};
     return TRUE;
 }
 
+BOOL ScaleExtent(HDC hdc, ExtentField field, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !xDenom || !yDenom)
+        return FALSE;
+    SIZE cur{(dc->st.*field).width(), (dc->st.*field).height()};
+    if (old)
+        *old = cur;
+    return SetExtent(hdc, field, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
+}
+
+}  // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrigin(hdc, &DcState::winOrg, x, y, false, old); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetOrigin(hdc, &DcState::winOrg, org); }
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetOrigin(hdc, &DcState::winOrg, dx, dy, true, old); }
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::winExt, cx, cy, old); }
+BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::winExt, ext); }
 BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !xDenom || !yDenom)
-        return FALSE;
-    SIZE cur{dc->st.winExt.width(), dc->st.winExt.height()};
-    if (old)
-        *old = cur;
-    return SetWindowExtEx(hdc, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
+    return ScaleExtent(hdc, &DcState::winExt, xNum, xDenom, yNum, yDenom, old);
 }
-
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
-    dc->st.vpOrg = QPoint(x, y);
-    return TRUE;
-}
-
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !org)
-        return FALSE;
-    *org = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
-    return TRUE;
-}
-
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = POINT{dc->st.vpOrg.x(), dc->st.vpOrg.y()};
-    dc->st.vpOrg += QPoint(dx, dy);
-    return TRUE;
-}
-
-BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = SIZE{dc->st.vpExt.width(), dc->st.vpExt.height()};
-    if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC)
-        return TRUE;
-    if (cx == 0 || cy == 0)
-        return FALSE;
-    dc->st.vpExt = QSize(cx, cy);
-    dc->FixIsotropic();
-    return TRUE;
-}
-
-BOOL GetViewportExtEx(HDC hdc, LPSIZE ext)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !ext)
-        return FALSE;
-    *ext = SIZE{dc->st.vpExt.width(), dc->st.vpExt.height()};
-    return TRUE;
-}
-
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrigin(hdc, &DcState::vpOrg, x, y, false, old); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetOrigin(hdc, &DcState::vpOrg, org); }
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetOrigin(hdc, &DcState::vpOrg, dx, dy, true, old); }
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::vpExt, cx, cy, old); }
+BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::vpExt, ext); }
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !xDenom || !yDenom)
-        return FALSE;
-    SIZE cur{dc->st.vpExt.width(), dc->st.vpExt.height()};
-    if (old)
-        *old = cur;
-    return SetViewportExtEx(hdc, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
+    return ScaleExtent(hdc, &DcState::vpExt, xNum, xDenom, yNum, yDenom, old);
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT pts, int count)

@@ -98,6 +98,24 @@ Bitmap::~Bitmap()
     std::free(bits);
 }
 
+void Bitmap::EffectiveMasks(DWORD& rm, DWORD& gm, DWORD& bm) const
+{
+    // without bit fields: 5-5-5 for 16 bits, 8-8-8 for 32 bits
+    if (bih.biCompression == BI_BITFIELDS) {
+        rm = masks[0];
+        gm = masks[1];
+        bm = masks[2];
+    } else if (bih.biBitCount == 16) {
+        rm = 0x7C00;
+        gm = 0x03E0;
+        bm = 0x001F;
+    } else {
+        rm = 0x00FF0000;
+        gm = 0x0000FF00;
+        bm = 0x000000FF;
+    }
+}
+
 QImage Bitmap::ToImage() const
 {
     if (!dib) {
@@ -118,18 +136,8 @@ QImage Bitmap::ToImage() const
     if (img.isNull())
         return img;
     int bitCount = bih.biBitCount;
-    DWORD rm = masks[0], gm = masks[1], bm = masks[2];
-    if (bih.biCompression != BI_BITFIELDS) {
-        if (bitCount == 16) {
-            rm = 0x7C00;
-            gm = 0x03E0;
-            bm = 0x001F;
-        } else {
-            rm = 0x00FF0000;
-            gm = 0x0000FF00;
-            bm = 0x000000FF;
-        }
-    }
+    DWORD rm, gm, bm;
+    EffectiveMasks(rm, gm, bm);
     auto colourAt = [&](unsigned idx) -> QRgb {
         if (idx >= colours.size())
             return qRgb(0, 0, 0);
@@ -186,18 +194,8 @@ void Bitmap::FromImage(const QImage& srcImg)
         return;
     }
     int bitCount = bih.biBitCount;
-    DWORD rm = masks[0], gm = masks[1], bm = masks[2];
-    if (bih.biCompression != BI_BITFIELDS) {
-        if (bitCount == 16) {
-            rm = 0x7C00;
-            gm = 0x03E0;
-            bm = 0x001F;
-        } else {
-            rm = 0x00FF0000;
-            gm = 0x0000FF00;
-            bm = 0x000000FF;
-        }
-    }
+    DWORD rm, gm, bm;
+    EffectiveMasks(rm, gm, bm);
     QRgb lastRgb = 0;
     int lastIdx = -1;
     auto nearest = [&](QRgb c) -> int {

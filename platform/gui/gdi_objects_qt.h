@@ -90,6 +90,8 @@ struct Bitmap : Object {
     void FromImage(const QImage& img);
     // DIB sections: copy the drawing surface back into the DIB bytes.
     void Flush();
+    // The red, green and blue masks of 16- and 32-bit pixels.
+    void EffectiveMasks(DWORD& rm, DWORD& gm, DWORD& bm) const;
 };
 
 // Registration of live objects.
