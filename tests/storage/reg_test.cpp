@@ -10,6 +10,10 @@
 #include "storage/token_store.h"
 #include "tests/storage/reg_test_types.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // A register-scope collection of the tests: a list of texts (DWORD count, strings).
@@ -380,4 +384,28 @@ TEST(Register, FieldPathsTheRegisterCanShow)
     ASSERT_EQ(paths.GetSize(), 2);
     EXPECT_EQ(paths[0], DWORD(a_str_name) << 16);
     EXPECT_EQ(paths[1], (DWORD(a_refanimal_father) << 16) | a_str_name);
+}
+
+// Writes the seed files of the register fuzz target into the folder named by
+// STIRPEX_FUZZ_SEED_DIR (run with --gtest_also_run_disabled_tests).
+TEST(Register, DISABLED_WriteFuzzSeeds)
+{
+    const char* pszDir = std::getenv("STIRPEX_FUZZ_SEED_DIR");
+    ASSERT_NE(pszDir, nullptr);
+    auto write = [&](const char* pszName, const Bytes& b) {
+        FILE* f = std::fopen((std::string(pszDir) + "/" + pszName).c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(b.data(), 1, b.size(), f);
+        std::fclose(f);
+    };
+    CTestRegister empty;
+    write("empty", StoreRegister(empty.reg));
+    CRegisterFixture small;
+    small.Generate(40);
+    small.AddParts();
+    small.t.reg.m_bOmitCollections = TRUE;
+    write("records", StoreRegister(small.t.reg));
+    CRegisterFixture old;
+    old.Generate(5);
+    write("version2", StoreOldRegister(old.t.reg, 2, 0));
 }
