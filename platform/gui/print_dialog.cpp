@@ -89,6 +89,15 @@ DialogItemInfo Item(const char* cls, DWORD style, int x, int y, int cx, int cy, 
     return i;
 }
 
+// The printer list of both dialogs, with the current printer chosen.
+void FillPrinters(CWnd* pDlg, const std::vector<PrinterDescription>& printers, int current)
+{
+    CComboBox* pCombo = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_PD_PRINTER));
+    for (const PrinterDescription& p : printers)
+        pCombo->AddString(p.name);
+    pCombo->SetCurSel(current);
+}
+
 class CPrintDlgWnd : public CDialog {
 public:
     std::vector<PrinterDescription> m_printers;
@@ -97,10 +106,7 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PD_PRINTER));
-        for (const PrinterDescription& p : m_printers)
-            pCombo->AddString(p.name);
-        pCombo->SetCurSel(m_printer);
+        FillPrinters(this, m_printers, m_printer);
         if (!(m_pd->Flags & PD_PRINTSETUP)) {
             CheckRadioButton(IDC_PD_ALL, IDC_PD_PAGES,
                              (m_pd->Flags & PD_PAGENUMS) ? IDC_PD_PAGES : (m_pd->Flags & PD_SELECTION) ? IDC_PD_SELECTION : IDC_PD_ALL);
@@ -158,10 +164,7 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        CComboBox* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PD_PRINTER));
-        for (const PrinterDescription& p : m_printers)
-            pCombo->AddString(p.name);
-        pCombo->SetCurSel(m_printer);
+        FillPrinters(this, m_printers, m_printer);
         CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE, m_orientation == DMORIENT_LANDSCAPE ? IDC_PSD_LANDSCAPE : IDC_PSD_PORTRAIT);
         SetDlgItemInt(IDC_PSD_LEFT, static_cast<UINT>(m_psd->rtMargin.left));
         SetDlgItemInt(IDC_PSD_TOP, static_cast<UINT>(m_psd->rtMargin.top));
