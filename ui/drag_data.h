@@ -33,9 +33,8 @@ private:
     std::map<UINT, std::string> m_formats;
 };
 
-// The platform's part: runs a drag of `data` with the allowed effects and
-// answers the effect of the drop, and the clipboard. Unset: a drag ends
-// without a drop, and the clipboard is kept here.
+// Replacements of the drag loop and the clipboard (tests, special hosts).
+// Unset: the platform's drag and drop and clipboard are used.
 struct CDragDropPlatform {
     DROPEFFECT (*doDragDrop)(CWnd* source, CDragData& data, DROPEFFECT effects) = NULL;
     BOOL (*setClipboard)(const CDragData& data) = NULL;

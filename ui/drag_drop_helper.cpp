@@ -1,7 +1,7 @@
 #include "ui/drag_drop_helper.h"
 
 CDragDropHelper::CDragDropHelper()
-    : m_bRegistered(FALSE), m_bEnabled(TRUE), m_bDragArmed(FALSE),
+    : m_bRegistered(FALSE), m_target(this), m_bEnabled(TRUE), m_bDragArmed(FALSE),
       m_ptDragStart(0, 0), m_nFeedbackShown(DROPEFFECT_NONE), m_bCanDrop(FALSE),
       m_ptLastDragOver(0, 0)
 {
@@ -13,7 +13,7 @@ BOOL CDragDropHelper::Register(CWnd* window)
 {
     if (m_bRegistered)
         return TRUE;
-    if (window == NULL || window->GetSafeHwnd() == NULL)
+    if (window == NULL || !m_target.Register(window))
         return FALSE;
     UpdateEnabled(window);
     m_bRegistered = TRUE;
@@ -27,18 +27,27 @@ void CDragDropHelper::UpdateEnabled(CWnd* window)
 
 namespace {
 
-// The clipboard while the platform offers none.
-CDragData& LocalClipboard()
+// The text of a data object of the platform's drag loop or clipboard.
+void ReadDataObject(COleDataObject* object, CDragData& data)
 {
-    static CDragData data;
-    return data;
+    data.Empty();
+    HGLOBAL memory = object != NULL ? object->GetGlobalData(CF_TEXT) : NULL;
+    if (memory == NULL)
+        return;
+    const char* bytes = (const char*)::GlobalLock(memory);
+    data.SetText(bytes != NULL ? bytes : "");
+    ::GlobalUnlock(memory);
+    ::GlobalFree(memory);
 }
 
 BOOL ReadClipboard(CDragData& data)
 {
     if (GetDragDropPlatform().getClipboard != NULL)
         return GetDragDropPlatform().getClipboard(data);
-    data = LocalClipboard();
+    COleDataObject object;
+    if (!object.AttachClipboard())
+        return FALSE;
+    ReadDataObject(&object, data);
     return TRUE;
 }
 
@@ -51,7 +60,9 @@ BOOL CDragDropHelper::CopyToClipboard()
         return FALSE;
     if (GetDragDropPlatform().setClipboard != NULL)
         return GetDragDropPlatform().setClipboard(data);
-    LocalClipboard() = data;
+    COleDataSource* source = new COleDataSource;  // the clipboard owns it
+    source->CacheText(data.GetText());
+    source->SetClipboard();
     return TRUE;
 }
 
@@ -121,8 +132,16 @@ int CDragDropHelper::DoDragDrop(CWnd* window)
     CDragData source;
     if (FillDataSource(&source)) {
         DROPEFFECT effect = DROPEFFECT_NONE;
-        if (GetDragDropPlatform().doDragDrop != NULL)
+        if (GetDragDropPlatform().doDragDrop != NULL) {
             effect = GetDragDropPlatform().doDragDrop(window, source, effects);
+        } else {
+            COleDataSource data;
+            data.CacheText(source.GetText());
+            CRect start;
+            window->GetClientRect(&start);
+            window->ClientToScreen(&start);
+            effect = data.DoDragDrop(effects, &start);
+        }
         m_bEnabled = enabled;
         OnDragDone(effect);
     }
@@ -185,4 +204,38 @@ DROPEFFECT CDragDropHelper::OnDropEx(CWnd* window, CDragData* data, DROPEFFECT d
         m_nFeedbackShown = DROPEFFECT_NONE;
     }
     return OnDropData(data, dropDefault, dropList, point);
+}
+
+// ------------------------------------------------------------------ the drop target
+
+DROPEFFECT CDragDropHelper::CTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject,
+                                                 DWORD dwKeyState, CPoint point)
+{
+    ReadDataObject(pDataObject, m_data);
+    return m_pHelper->OnDragEnter(pWnd, &m_data, dwKeyState, point);
+}
+
+DROPEFFECT CDragDropHelper::CTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject,
+                                                DWORD dwKeyState, CPoint point)
+{
+    ReadDataObject(pDataObject, m_data);
+    return m_pHelper->OnDragOver(pWnd, &m_data, dwKeyState, point);
+}
+
+DROPEFFECT CDragDropHelper::CTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject,
+                                              DROPEFFECT dropDefault, DROPEFFECT dropList,
+                                              CPoint point)
+{
+    ReadDataObject(pDataObject, m_data);
+    return m_pHelper->OnDropEx(pWnd, &m_data, dropDefault, dropList, point);
+}
+
+void CDragDropHelper::CTarget::OnDragLeave(CWnd* pWnd)
+{
+    m_pHelper->OnDragLeave(pWnd);
+}
+
+DROPEFFECT CDragDropHelper::CTarget::OnDragScroll(CWnd*, DWORD, CPoint)
+{
+    return m_pHelper->OnDragScroll();
 }

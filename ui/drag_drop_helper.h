@@ -1,15 +1,31 @@
 // The drag-and-drop and clipboard side of controls that exchange data (the
 // toolkit's edit control): drop-target registration, the drag start, the
 // drop feedback, and virtual operations that leave the data to the control.
-// The drop target's calls (enter, over, leave, drop) come from the
-// platform's drag loop.
 #pragma once
 
+#include "platform/gui/ole_drag_drop.h"
 #include "platform/gui/wnd.h"
 #include "ui/drag_data.h"
 
 class CDragDropHelper {
 public:
+    // The drop target of the platform's drag loop; it hands each call to the
+    // helper with the dragged data.
+    class CTarget : public COleDropTarget {
+    public:
+        explicit CTarget(CDragDropHelper* helper) : m_pHelper(helper) {}
+        DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
+                               CPoint point) override;
+        DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
+                              CPoint point) override;
+        DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                            DROPEFFECT dropList, CPoint point) override;
+        void OnDragLeave(CWnd* pWnd) override;
+        DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point) override;
+        CDragDropHelper* m_pHelper;
+        CDragData m_data;
+    };
+
     CDragDropHelper();
     virtual ~CDragDropHelper();
     CDragDropHelper(const CDragDropHelper&) = delete;
@@ -55,6 +71,7 @@ public:
                                 DROPEFFECT dropList, CPoint point);
 
     BOOL m_bRegistered;
+    CTarget m_target;
     BOOL m_bEnabled;
     BOOL m_bDragArmed;
     CPoint m_ptDragStart;

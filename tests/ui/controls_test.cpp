@@ -465,3 +465,38 @@ TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
     EXPECT_GT(folderPixels, 10);
     EXPECT_EQ(0, magenta);  // transparent
 }
+
+TEST_F(ControlsTest, TextDroppedThroughThePlatformsDragLoop)
+{
+    CMyEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 20), host, 190));
+    edit.SetWindowText("ab");
+    edit.SetSel(1, 1);
+    COleDataSource data;
+    data.CacheText("XY");
+    DROPEFFECT effect = AfxSimulateDrop(&edit, data, CPoint(5, 5), 0);
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_MOVE, effect);
+    CString text;
+    edit.GetWindowText(text);
+    EXPECT_STREQ("aXYb", (const char*)text);
+    // A read-only edit takes no drops.
+    edit.SetReadOnly(TRUE);
+    EXPECT_EQ((DROPEFFECT)DROPEFFECT_NONE, AfxSimulateDrop(&edit, data, CPoint(5, 5), 0));
+
+    // A drag from the edit runs the platform's loop; a move takes the text away.
+    CMyEdit source;
+    ASSERT_TRUE(source.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 200, 50), host, 191));
+    source.SetWindowText("moved");
+    AfxSetDragDropHook([](COleDataSource& dragged, DROPEFFECT allowed) -> DROPEFFECT {
+        COleDataObject object;
+        dragged.CopyTo(object);
+        EXPECT_TRUE(object.IsDataAvailable(CF_TEXT));
+        return allowed & DROPEFFECT_MOVE;
+    });
+    source.m_bDragArmed = TRUE;
+    source.m_ptDragStart = CPoint(0, 0);
+    EXPECT_EQ(1, source.CDragDropHelper::OnMouseMove(&source, 0, CPoint(20, 0)));
+    AfxSetDragDropHook(nullptr);
+    source.GetWindowText(text);
+    EXPECT_STREQ("", (const char*)text);
+}
