@@ -1,0 +1,142 @@
+// The multi-line editor of one-line fields and printing a text without a
+// dialog.
+#include "ui/multiline_text_edit_dlg.h"
+#include "ui/text_print_no_ui_dlg.h"
+
+#include "platform/gui/gui.h"
+#include "platform/gui/modal_answers.h"
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CRect ItemRect(CWnd* dialog, UINT id)
+{
+    CRect r;
+    dialog->GetDlgItem((int)id)->GetWindowRect(&r);
+    dialog->ScreenToClient(&r);
+    return r;
+}
+
+} // namespace
+
+TEST(MultilineTextEditDlg, EditedTextComesBackWithLineFeeds)
+{
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    // a lone CR stays
+    dlg.SetText("x\ry\r\n");
+    EXPECT_STREQ("x\ry\n", (const char*)dlg.GetResult());
+    dlg.SetText("one\r\ntwo");
+    CString shown;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetDlgItemText(IDC_MULTILINE_TEXT_EDIT, shown);
+        wnd->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "a\r\nb\r\nc");
+        ClickButton(wnd, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_STREQ("one\r\ntwo", (const char*)shown);
+    EXPECT_STREQ("a\nb\nc", (const char*)dlg.GetResult());
+}
+
+TEST(MultilineTextEditDlg, CancelAndReadOnlyLeaveTheText)
+{
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    dlg.SetText("keep");
+    dlg.m_bReadOnly = TRUE;
+    BOOL readOnly = FALSE;
+    LRESULT limit = 0;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        CWnd* edit = wnd->GetDlgItem(IDC_MULTILINE_TEXT_EDIT);
+        readOnly = (edit->GetStyle() & ES_READONLY) != 0;
+        limit = edit->SendMessage(EM_GETLIMITTEXT, 0, 0);
+        wnd->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "changed");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(4194304, limit);
+    EXPECT_STREQ("keep", (const char*)dlg.GetResult());
+}
+
+TEST(MultilineTextEditDlg, ButtonsKeepToTheCornerWhileTheEditGrows)
+{
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    CRect editBefore, editAfter, okBefore, okAfter, noteBefore, noteAfter, clientBefore, clientAfter;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetClientRect(&clientBefore);
+        editBefore = ItemRect(wnd, IDC_MULTILINE_TEXT_EDIT);
+        okBefore = ItemRect(wnd, IDOK);
+        noteBefore = ItemRect(wnd, IDC_MULTILINE_TEXT_NOTE);
+        CRect window;
+        wnd->GetWindowRect(&window);
+        wnd->SetWindowPos(NULL, 0, 0, window.Width() + 100, window.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+        wnd->GetClientRect(&clientAfter);
+        editAfter = ItemRect(wnd, IDC_MULTILINE_TEXT_EDIT);
+        okAfter = ItemRect(wnd, IDOK);
+        noteAfter = ItemRect(wnd, IDC_MULTILINE_TEXT_NOTE);
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    int dx = clientAfter.Width() - clientBefore.Width(), dy = clientAfter.Height() - clientBefore.Height();
+    ASSERT_GT(dx, 0);
+    EXPECT_EQ(editBefore.TopLeft(), editAfter.TopLeft());
+    EXPECT_EQ(editBefore.Width() + dx, editAfter.Width());
+    EXPECT_EQ(editBefore.Height() + dy, editAfter.Height());
+    EXPECT_EQ(okBefore.right + dx, okAfter.right);
+    EXPECT_EQ(okBefore.bottom + dy, okAfter.bottom);
+    EXPECT_EQ(okBefore.Size(), okAfter.Size());
+    EXPECT_EQ(noteBefore.left, noteAfter.left);
+    EXPECT_EQ(noteBefore.top + dy, noteAfter.top);
+}
+
+namespace {
+
+CString g_printedTitle, g_printedText, g_shownWhilePrinting;
+int g_nPrints = 0;
+CWnd* g_pPrintingDlg = nullptr;
+
+BOOL RecordPrint(CDocument*, const char* title, const char* text)
+{
+    ++g_nPrints;
+    g_shownWhilePrinting.Empty();
+    if (g_pPrintingDlg != nullptr && g_pPrintingDlg->GetSafeHwnd() != NULL)
+        for (const ChildInfo& child : ListChildren(g_pPrintingDlg))
+            g_shownWhilePrinting += child.text;
+    g_printedTitle = title;
+    g_printedText = text;
+    return TRUE;
+}
+
+} // namespace
+
+TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
+{
+    g_pfnPlainTextPrintJob = &RecordPrint;
+    g_nPrints = 0;
+    {
+        CTextPrintNoUIDlg dlg(NULL, NULL);
+        EXPECT_STREQ("line 1\r\nline 2", (const char*)dlg.SetText("line 1\r\nline 2"));
+        dlg.m_strCaption = "Print Info";
+        // no answer is given: the window's own posted command prints and ends it
+        g_pPrintingDlg = &dlg;
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(1, g_nPrints);
+        EXPECT_STREQ("line 1\r\nline 2", (const char*)g_printedText);
+        EXPECT_STREQ("Printing...", (const char*)g_shownWhilePrinting);
+        EXPECT_STREQ("Print Info", (const char*)g_printedTitle);
+    }
+    {
+        CTextPrintNoUIDlg dlg(NULL, NULL);
+        dlg.m_bExplicitTitle = TRUE;
+        dlg.m_strTitle = "Job title";
+        dlg.SetText(NULL);
+        g_pPrintingDlg = &dlg;
+        EXPECT_EQ(IDOK, dlg.DoModal());
+        EXPECT_STREQ("Job title", (const char*)g_printedTitle);
+        EXPECT_STREQ("", (const char*)g_printedText);
+    }
+    g_pfnPlainTextPrintJob = NULL;
+    g_pPrintingDlg = nullptr;
+}
