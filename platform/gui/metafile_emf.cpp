@@ -10,8 +10,8 @@
 #include "platform/core/win_string.h"
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/metafile_store_qt.h"
 
-#include <QFile>
 #include <QPainterPath>
 
 #include <cmath>
@@ -28,16 +28,15 @@ struct EnhMetaFile {
     std::vector<PALETTEENTRY> palette;
 };
 
-std::set<EnhMetaFile*>& Live()
+MetafileStore<EnhMetaFile>& Store()
 {
-    static std::set<EnhMetaFile*> live;
-    return live;
+    static MetafileStore<EnhMetaFile> store;
+    return store;
 }
 
 EnhMetaFile* Of(HENHMETAFILE h)
 {
-    auto* m = reinterpret_cast<EnhMetaFile*>(h);
-    return Live().count(m) ? m : nullptr;
+    return Store().Of(h);
 }
 
 DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
@@ -545,31 +544,22 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
             m->palette.push_back(PALETTEENTRY{e[0], e[1], e[2], e[3]});
         }
     }
-    Live().insert(m);
+    Store().Add(m);
     return reinterpret_cast<HENHMETAFILE>(m);
 }
 
 HENHMETAFILE GetEnhMetaFile(LPCSTR path)
 {
-    if (!path)
+    QByteArray b;
+    if (!ReadMetafileBytes(path, b))
         return nullptr;
-    QFile f(QString::fromStdString(Cp1252ToUtf8(path)));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (256 << 20))
-        return nullptr;
-    QByteArray b = f.readAll();
     return SetEnhMetaFileBits(static_cast<UINT>(b.size()), reinterpret_cast<const BYTE*>(b.constData()));
 }
 
 UINT GetEnhMetaFileBits(HENHMETAFILE emf, UINT size, LPBYTE data)
 {
     EnhMetaFile* m = Of(emf);
-    if (!m)
-        return 0;
-    if (!data)
-        return static_cast<UINT>(m->bytes.size());
-    UINT n = std::min<UINT>(size, static_cast<UINT>(m->bytes.size()));
-    std::memcpy(data, m->bytes.data(), n);
-    return n;
+    return m ? CopyMetafileBytes(m->bytes, size, data) : 0;
 }
 
 UINT GetEnhMetaFileHeader(HENHMETAFILE emf, UINT size, ENHMETAHEADER* header)
@@ -598,12 +588,7 @@ UINT GetEnhMetaFilePaletteEntries(HENHMETAFILE emf, UINT count, PALETTEENTRY* en
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE emf)
 {
-    EnhMetaFile* m = Of(emf);
-    if (!m)
-        return FALSE;
-    Live().erase(m);
-    delete m;
-    return TRUE;
+    return Store().Delete(emf) ? TRUE : FALSE;
 }
 
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)

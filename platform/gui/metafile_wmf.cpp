@@ -8,8 +8,8 @@
 #include "platform/core/win_string.h"
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/metafile_store_qt.h"
 
-#include <QFile>
 
 #include <cstring>
 #include <set>
@@ -23,16 +23,15 @@ struct MetaFile {
     WORD objects = 0;
 };
 
-std::set<MetaFile*>& Live()
+MetafileStore<MetaFile>& Store()
 {
-    static std::set<MetaFile*> live;
-    return live;
+    static MetafileStore<MetaFile> store;
+    return store;
 }
 
 MetaFile* Of(HMETAFILE h)
 {
-    auto* m = reinterpret_cast<MetaFile*>(h);
-    return Live().count(m) ? m : nullptr;
+    return Store().Of(h);
 }
 
 WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
@@ -416,41 +415,27 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data)
     auto* m = new MetaFile;
     m->bytes.assign(data, data + pos);
     m->objects = U16(data + 10);
-    Live().insert(m);
+    Store().Add(m);
     return reinterpret_cast<HMETAFILE>(m);
 }
 
 HMETAFILE GetMetaFile(LPCSTR path)
 {
-    if (!path)
+    QByteArray b;
+    if (!ReadMetafileBytes(path, b))
         return nullptr;
-    QFile f(QString::fromStdString(Cp1252ToUtf8(path)));
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (256 << 20))
-        return nullptr;
-    QByteArray b = f.readAll();
     return SetMetaFileBitsEx(static_cast<UINT>(b.size()), reinterpret_cast<const BYTE*>(b.constData()));
 }
 
 UINT GetMetaFileBitsEx(HMETAFILE mf, UINT size, LPVOID data)
 {
     MetaFile* m = Of(mf);
-    if (!m)
-        return 0;
-    if (!data)
-        return static_cast<UINT>(m->bytes.size());
-    UINT n = std::min<UINT>(size, static_cast<UINT>(m->bytes.size()));
-    std::memcpy(data, m->bytes.data(), n);
-    return n;
+    return m ? CopyMetafileBytes(m->bytes, size, data) : 0;
 }
 
 BOOL DeleteMetaFile(HMETAFILE mf)
 {
-    MetaFile* m = Of(mf);
-    if (!m)
-        return FALSE;
-    Live().erase(m);
-    delete m;
-    return TRUE;
+    return Store().Delete(mf) ? TRUE : FALSE;
 }
 
 BOOL PlayMetaFile(HDC hdc, HMETAFILE mf)

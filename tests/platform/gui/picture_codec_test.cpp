@@ -329,6 +329,19 @@ TEST(PictureMetafiles, AnEnhancedMetafileFillsItsRectangle)
     EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
     dc.SelectObject(old);
     DeleteEnhMetaFile(h);
+    // the same from a file, and its bytes back
+    QTemporaryDir dir;
+    QString path = dir.filePath("x.emf");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(emf.data()), static_cast<qint64>(emf.size()));
+    f.close();
+    HENHMETAFILE fromFile = GetEnhMetaFile(path.toStdString().c_str());
+    ASSERT_NE(fromFile, nullptr);
+    EXPECT_EQ(GetEnhMetaFileBits(fromFile, 0, nullptr), emf.size());
+    EXPECT_TRUE(DeleteEnhMetaFile(fromFile));
+    EXPECT_FALSE(DeleteEnhMetaFile(fromFile));
+    EXPECT_EQ(GetEnhMetaFile(dir.filePath("missing.emf").toStdString().c_str()), nullptr);
 }
 
 TEST(PictureMetafiles, DamagedMetafilesAreRefused)
