@@ -13,10 +13,9 @@ namespace {
 
 CRect ItemRect(CWnd* dialog, UINT id)
 {
-    CRect r;
-    dialog->GetDlgItem((int)id)->GetWindowRect(&r);
-    dialog->ScreenToClient(&r);
-    return r;
+    std::vector<ChildInfo> children = ListChildren(dialog);
+    const ChildInfo* child = FindChild(children, id);
+    return child != nullptr ? child->rect : CRect();
 }
 
 } // namespace
