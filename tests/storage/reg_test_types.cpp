@@ -1,5 +1,7 @@
 #include "tests/storage/reg_test_types.h"
 
+#include "storage/cluster.h"
+
 IMPLEMENT_DYNCREATE(CTestRecord, CEnt)
 
 void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName)
@@ -52,6 +54,40 @@ DWORD CTestRegister::Add(const char* pszName, int nCount)
     if (nCount != 1000000000)
         p->SetIntField(g_int_u1, nCount);
     return reg.AddRecord(p);
+}
+
+namespace {
+
+const char* const kWords[] = {"Blue", "Star", "Champion", "Red", "River", "Golden", "Dawn", "Silver",
+                              "Moon", "King", "Lady", "Storm"};
+
+}  // namespace
+
+void GenerateRecords(CTestRegister& t, int nRecords)
+{
+    t.reg.SetCacheLimits(nRecords + 1000, nRecords);
+    for (int i = 0; i < nRecords; ++i)
+    {
+        CTestRecord* p = t.NewRecord();
+        CString strName;
+        strName.Format("%s %s %d", kWords[i % 12], kWords[(i / 12) % 12], i % 97);
+        p->SetTextField(a_str_name, strName);
+        if (i % 3 == 0)
+            p->SetTextField(g_str_u1, i % 2 ? "breeding notes" : "Imported, checked!");
+        p->SetBOOLField(static_cast<EField>(g_flag_u1 + i % 5), i % 2);
+        if (i % 4 != 1)
+            p->SetDateField(a_date_birth, CDate(1990 + i % 30, 1 + i % 12, i % 29));
+        p->SetTimeField(g_tod_created, CTimeOfDay(i % 1440));
+        CCurrencyAmount amount;
+        amount = DWORD(i * 37 % 100000);
+        p->SetCurrencyField(g_currency_u1, amount);
+        if (i > 0)
+            p->SetRefField(a_refanimal_father, DWORD(i / 2));
+        p->SetIntField(g_int_u1, (i * 7919) % 5000 - 1000);
+        const DWORD n = t.reg.AddRecord(p);
+        if ((n & 31) == 31)
+            t.reg.GetCluster(int(n >> 5))->Repack(t.reg.GetAllocationMap().GetWord(int(n >> 5)));
+    }
 }
 
 namespace {

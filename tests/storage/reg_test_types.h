@@ -47,6 +47,10 @@ public:
     std::vector<CReg*> list;
 };
 
+// Generated records with every kind of field (names from a dozen words, notes, flags,
+// dates, times, amounts, fathers, counts); clusters are packed as they fill.
+void GenerateRecords(CTestRegister& t, int nRecords);
+
 // Replaces the stop box for the life of the object and records the texts shown.
 class CCorruptionRecorder
 {
