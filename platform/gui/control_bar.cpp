@@ -59,6 +59,18 @@ BOOL CToolBarCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
     return CWnd::Create("ToolbarWindow32", nullptr, dwStyle, rect, pParentWnd, nID);
 }
 
+void CToolBarCtrl::SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName)
+{
+    TBSAVEPARAMS tbs{hKeyRoot, lpszSubKey, lpszValueName};
+    SendMessage(TB_SAVERESTORE, TRUE, reinterpret_cast<LPARAM>(&tbs));
+}
+
+void CToolBarCtrl::RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName)
+{
+    TBSAVEPARAMS tbs{hKeyRoot, lpszSubKey, lpszValueName};
+    SendMessage(TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&tbs));
+}
+
 CToolBar::CToolBar() : m_hbmImageWell(nullptr), m_sizeButton(23, 22), m_sizeImage(16, 15) {}
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)

@@ -28,6 +28,10 @@ class CFrameWnd;
 #define TB_SETBUTTONSIZE (WM_USER + 31)
 #define TB_SETBITMAPSIZE (WM_USER + 32)
 #define TB_AUTOSIZE (WM_USER + 33)
+#define TB_SAVERESTORE (WM_USER + 26)
+#define TB_CUSTOMIZE (WM_USER + 27)
+#define TB_GETBUTTONINFO (WM_USER + 65)
+#define TB_SETBUTTONINFO (WM_USER + 66)
 #define TB_SETEXTENDEDSTYLE (WM_USER + 84)
 #define TB_GETEXTENDEDSTYLE (WM_USER + 85)
 
@@ -48,6 +52,36 @@ struct TBBUTTON {
     INT_PTR iString;
 };
 typedef TBBUTTON* LPTBBUTTON;
+
+#define TBIF_IMAGE 0x00000001
+#define TBIF_TEXT 0x00000002
+#define TBIF_STATE 0x00000004
+#define TBIF_STYLE 0x00000008
+#define TBIF_LPARAM 0x00000010
+#define TBIF_COMMAND 0x00000020
+#define TBIF_SIZE 0x00000040
+#define TBIF_BYINDEX 0x80000000
+
+struct TBBUTTONINFO {
+    UINT cbSize;
+    DWORD dwMask;
+    int idCommand;
+    int iImage;
+    BYTE fsState;
+    BYTE fsStyle;
+    WORD cx;
+    DWORD_PTR lParam;
+    LPTSTR pszText;
+    int cchText;
+};
+typedef TBBUTTONINFO* LPTBBUTTONINFO;
+
+// Where TB_SAVERESTORE keeps a toolbar's arrangement.
+struct TBSAVEPARAMS {
+    HKEY hkr;
+    LPCTSTR pszSubKey;
+    LPCTSTR pszValueName;
+};
 
 struct NMTOOLBAR {
     NMHDR hdr;
@@ -123,6 +157,18 @@ public:
     DWORD SetExtendedStyle(DWORD dwExStyle) { return static_cast<DWORD>(SendMessage(TB_SETEXTENDEDSTYLE, 0, static_cast<LPARAM>(dwExStyle))); }
     DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TB_GETEXTENDEDSTYLE)); }
     void AutoSize() { SendMessage(TB_AUTOSIZE); }
+    BOOL GetButtonInfo(int nID, TBBUTTONINFO* ptbbi) const
+    {
+        return SendMessage(TB_GETBUTTONINFO, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(ptbbi)) != -1;
+    }
+    BOOL SetButtonInfo(int nID, TBBUTTONINFO* ptbbi)
+    {
+        return static_cast<BOOL>(SendMessage(TB_SETBUTTONINFO, static_cast<WPARAM>(nID), reinterpret_cast<LPARAM>(ptbbi)));
+    }
+    // The arrangement of the buttons in the registry (TB_SAVERESTORE).
+    void SaveState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
+    void RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszValueName);
+    void Customize() { SendMessage(TB_CUSTOMIZE); }
 };
 
 class CToolBar : public CControlBar {

@@ -36,6 +36,8 @@ public:
     }
     void Layout();
     void Click(int index);
+    BOOL SaveRestore(bool save, const TBSAVEPARAMS* p);
+    const TBBUTTON* AskOwnerFor(int id);
 
     HWND hWnd;
     std::vector<ToolButton> buttons;
@@ -171,6 +173,89 @@ void ToolBarImpl::Layout()
     widget->update();
 }
 
+// The arrangement is saved as the sequence of (command id, style) pairs; a
+// restore keeps the buttons it knows, in the saved order, and asks the owner
+// (TBN_GETBUTTONINFO) for buttons that are no longer on the bar.
+BOOL ToolBarImpl::SaveRestore(bool save, const TBSAVEPARAMS* p)
+{
+    if (p == nullptr)
+        return FALSE;
+    HKEY key = nullptr;
+    if (::RegCreateKeyEx(p->hkr, p->pszSubKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return FALSE;
+    BOOL ok = FALSE;
+    if (save) {
+        std::vector<BYTE> data;
+        for (const ToolButton& tb : buttons) {
+            DWORD id = static_cast<DWORD>(tb.b.idCommand);
+            for (int k = 0; k < 4; ++k)
+                data.push_back(static_cast<BYTE>(id >> (8 * k)));
+            data.push_back(tb.b.fsStyle);
+        }
+        ok = ::RegSetValueEx(key, p->pszValueName, 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+    } else {
+        DWORD type = 0, size = 0;
+        if (::RegQueryValueEx(key, p->pszValueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_BINARY &&
+            size % 5 == 0 && size <= 5 * 1024) {
+            std::vector<BYTE> data(size);
+            if (::RegQueryValueEx(key, p->pszValueName, nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
+                std::vector<ToolButton> old = buttons;
+                std::vector<ToolButton> rebuilt;
+                for (DWORD off = 0; off + 5 <= size; off += 5) {
+                    int id = static_cast<int>(data[off] | (data[off + 1] << 8) | (data[off + 2] << 16) | (static_cast<DWORD>(data[off + 3]) << 24));
+                    BYTE style = data[off + 4];
+                    if (style & TBSTYLE_SEP) {
+                        TBBUTTON sep{};
+                        sep.fsStyle = TBSTYLE_SEP;
+                        sep.iBitmap = 8;
+                        rebuilt.push_back(ToolButton{sep, QRect()});
+                        continue;
+                    }
+                    bool found = false;
+                    for (const ToolButton& tb : old)
+                        if (tb.b.idCommand == id && !(tb.b.fsStyle & TBSTYLE_SEP)) {
+                            rebuilt.push_back(tb);
+                            found = true;
+                            break;
+                        }
+                    if (!found)
+                        if (const TBBUTTON* b = AskOwnerFor(id))
+                            rebuilt.push_back(ToolButton{*b, QRect()});
+                }
+                buttons = rebuilt;
+                Layout();
+                ok = TRUE;
+            }
+        }
+    }
+    ::RegCloseKey(key);
+    return ok;
+}
+
+const TBBUTTON* ToolBarImpl::AskOwnerFor(int id)
+{
+    static TBBUTTON found;
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    if (rec == nullptr)
+        return nullptr;
+    for (int i = 0; i < 256; ++i) {
+        NMTOOLBAR nm{};
+        char text[128] = {};
+        nm.hdr.code = TBN_GETBUTTONINFO;
+        nm.iItem = i;
+        nm.cchText = sizeof text;
+        nm.pszText = text;
+        if (!AfxNotifyParentNM(*rec, &nm.hdr))
+            return nullptr;
+        if (nm.tbButton.idCommand == id) {
+            found = nm.tbButton;
+            found.fsState |= TBSTATE_ENABLED;
+            return &found;
+        }
+    }
+    return nullptr;
+}
+
 void ToolBarImpl::Click(int index)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
@@ -298,6 +383,44 @@ bool ToolBarImpl::DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam,
     }
     case TB_GETEXTENDEDSTYLE:
         result = exStyle;
+        return true;
+    case TB_GETBUTTONINFO:
+    case TB_SETBUTTONINFO: {
+        auto* bi = reinterpret_cast<TBBUTTONINFO*>(lParam);
+        int i = (bi->dwMask & TBIF_BYINDEX) ? (wParam < buttons.size() ? static_cast<int>(wParam) : -1) : IndexOf(id);
+        if (i < 0) {
+            result = msg == TB_GETBUTTONINFO ? -1 : FALSE;
+            return true;
+        }
+        TBBUTTON& b = buttons[static_cast<size_t>(i)].b;
+        if (msg == TB_GETBUTTONINFO) {
+            if (bi->dwMask & TBIF_COMMAND) bi->idCommand = b.idCommand;
+            if (bi->dwMask & TBIF_IMAGE) bi->iImage = b.iBitmap;
+            if (bi->dwMask & TBIF_STATE) bi->fsState = b.fsState;
+            if (bi->dwMask & TBIF_STYLE) bi->fsStyle = b.fsStyle;
+            if (bi->dwMask & TBIF_LPARAM) bi->lParam = b.dwData;
+            if (bi->dwMask & TBIF_SIZE) bi->cx = static_cast<WORD>(buttons[static_cast<size_t>(i)].rect.width());
+            if ((bi->dwMask & TBIF_TEXT) && bi->pszText != nullptr && bi->cchText > 0)
+                bi->pszText[0] = '\0';
+            result = i;
+        } else {
+            if (bi->dwMask & TBIF_COMMAND) b.idCommand = bi->idCommand;
+            if (bi->dwMask & TBIF_IMAGE) b.iBitmap = bi->iImage;
+            if (bi->dwMask & TBIF_STATE) b.fsState = bi->fsState;
+            if (bi->dwMask & TBIF_STYLE) b.fsStyle = bi->fsStyle;
+            if (bi->dwMask & TBIF_LPARAM) b.dwData = bi->lParam;
+            Layout();
+            result = TRUE;
+        }
+        return true;
+    }
+    case TB_SAVERESTORE:
+        result = SaveRestore(wParam != 0, reinterpret_cast<const TBSAVEPARAMS*>(lParam));
+        return true;
+    case TB_CUSTOMIZE:
+        // The arrangement is changed by the program's own commands here;
+        // there is no customisation dialog.
+        result = 0;
         return true;
     default:
         return false;

@@ -134,3 +134,46 @@ TEST_F(CommonControlsTest, TreeKeepsItemsAndAsksBeforeTheSelectionChanges)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, ToolbarArrangementIsSavedAndRestored)
+{
+    CToolBarCtrl bar;
+    ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), &m_host, 6));
+    TBBUTTON buttons[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        buttons[i].idCommand = 100 + i;
+        buttons[i].iBitmap = i;
+        buttons[i].fsState = TBSTATE_ENABLED;
+        buttons[i].fsStyle = i == 1 ? TBSTYLE_SEP : TBSTYLE_BUTTON;
+    }
+    ASSERT_TRUE(bar.AddButtons(3, buttons));
+    TBBUTTONINFO info{};
+    info.cbSize = sizeof info;
+    info.dwMask = TBIF_STYLE | TBIF_LPARAM;
+    info.fsStyle = TBSTYLE_DROPDOWN;
+    info.lParam = 42;
+    ASSERT_TRUE(bar.SetButtonInfo(102, &info));
+    info.dwMask = TBIF_STYLE | TBIF_LPARAM;
+    ASSERT_TRUE(bar.GetButtonInfo(102, &info));
+    EXPECT_EQ(info.fsStyle, TBSTYLE_DROPDOWN);
+    EXPECT_EQ(info.lParam, 42u);
+
+    bar.SaveState(HKEY_CURRENT_USER, "Software\\Stirpex Window Tests", "Toolbar");
+    // The user moves the first button to the end.
+    TBBUTTON first{};
+    bar.GetButton(0, &first);
+    bar.DeleteButton(0);
+    bar.InsertButton(bar.GetButtonCount(), &first);
+    EXPECT_EQ(bar.CommandToIndex(100), 2u);
+    bar.RestoreState(HKEY_CURRENT_USER, "Software\\Stirpex Window Tests", "Toolbar");
+    ASSERT_EQ(bar.GetButtonCount(), 3);
+    EXPECT_EQ(bar.CommandToIndex(100), 0u);
+    EXPECT_EQ(bar.CommandToIndex(102), 2u);
+    TBBUTTON sep{};
+    bar.GetButton(1, &sep);
+    EXPECT_NE(sep.fsStyle & TBSTYLE_SEP, 0);
+}
+
+}  // namespace
