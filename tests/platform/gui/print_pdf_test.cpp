@@ -315,3 +315,30 @@ TEST(DrawSystem, ColoursAndMetrics)
     EXPECT_EQ(dc.GetPixel(1, 1), GetSysColor(COLOR_HIGHLIGHT));
     dc.SelectObject(old);
 }
+
+TEST(PrintPdf, ADocumentLeftOpenIsAbandonedWithItsDeviceContext)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("abandoned.pdf");
+    {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
+        std::string out = path.toStdString();
+        DOCINFO di{sizeof(DOCINFO), "x", out.c_str(), nullptr, 0};
+        ASSERT_GT(dc.StartDoc(&di), 0);
+        dc.StartPage();
+        dc.TextOut(10, 10, CString("never finished"));
+        // no EndPage, no EndDoc: the wrapper goes out of scope
+    }
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    // document calls in the wrong order fail
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
+    EXPECT_LE(dc.StartPage(), 0);
+    EXPECT_LE(dc.EndPage(), 0);
+    EXPECT_LE(dc.EndDoc(), 0);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    EXPECT_LE(mem.StartDoc("not a printer"), 0);
+}
