@@ -1,6 +1,7 @@
 #include "fields/field_family_support.h"
 
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
 #include "fields/field_compare_data.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 
 const CEntConfig* (*g_pfnFieldConfigOf)(CReg*, EField) = nullptr;
-void (*g_pfnAppendFieldCondition)(CEntMatchData&, CFieldMatchData*) = nullptr;
 
 const CEntConfig* FindFieldConfig(CReg* pContext, EField nField)
 {
@@ -33,10 +33,7 @@ BOOL IsRequiredField(CReg* pContext, EField nField)
 
 void AppendFieldCondition(CEntMatchData& condition, CFieldMatchData* pFieldCondition)
 {
-    if (g_pfnAppendFieldCondition != nullptr)
-        g_pfnAppendFieldCondition(condition, pFieldCondition);
-    else
-        delete pFieldCondition;
+    condition.m_conditions.Add(pFieldCondition);
 }
 
 BOOL ComparisonKindHolds(int nKind, int nSign)

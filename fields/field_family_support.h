@@ -24,9 +24,7 @@ const CEntConfig* FindFieldConfig(CReg* pContext, EField nField);
 BOOL IsMultiLineTextField(CReg* pContext, EField nField);
 BOOL IsRequiredField(CReg* pContext, EField nField);
 
-// Appends a field condition to a record condition, which takes it (set by the record
-// condition side; without it the condition is deleted).
-extern void (*g_pfnAppendFieldCondition)(CEntMatchData& condition, CFieldMatchData* pFieldCondition);
+// Appends a field condition to a record condition, which takes it.
 void AppendFieldCondition(CEntMatchData& condition, CFieldMatchData* pFieldCondition);
 
 // ---- comparison kinds: 0 equal, 1 not equal, 2 less, 3 no greater, 4 greater, 5 no less

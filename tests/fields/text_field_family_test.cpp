@@ -4,9 +4,11 @@
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_replace_data.h"
+#include "fields/text_field_settings.h"
 #include "fields/text_field_val.h"
 #include "fields/text_import_options.h"
 #include "foundation/string_array_codec.h"
+#include "storage/reg.h"
 #include "tests/fields/family_test_util.h"
 
 namespace {
@@ -309,4 +311,28 @@ TEST(TextFieldFamily, ImportDecoding)
     EXPECT_EQ(CTextFieldVal(a_str_name).GetImportOptionsText("0,|,x,t"), "lookup via x, external key");
     g_pfnFieldConfigOf = nullptr;
     CTextFieldVal::s_pfnLookupImportText = nullptr;
+}
+
+TEST(TextFieldSettings, StoredAmongTheRegisterSettings)
+{
+    CReg reg;
+    CTextFieldSettings empty;
+    empty.Load(reg, a_str_name);
+    EXPECT_TRUE(empty.IsEqual(CTextFieldSettings()));
+    EXPECT_FALSE(CTextFieldSettings().Store(reg, a_str_name));
+    EXPECT_EQ(CTextFieldSettings::GetSettingName(a_str_name, "value"), "txtfldsetting_34_value");
+
+    CTextFieldSettings settings;
+    settings.m_strText = "Unknown";
+    settings.m_bSetOnInsert = 7;
+    EXPECT_TRUE(settings.Store(reg, a_str_name));
+    EXPECT_EQ(reg.GetSetting("txtfldsetting_34_value"), "Unknown");
+    EXPECT_EQ(reg.GetSetting("txtfldsetting_34_setvalueoninsert"), "t");
+    EXPECT_EQ(reg.GetSetting("txtfldsetting_34_setvalueonupdate"), "f");
+    EXPECT_FALSE(settings.Store(reg, a_str_name));
+    CTextFieldSettings back;
+    back.Load(reg, a_str_name);
+    EXPECT_TRUE(back.IsEqual(settings));
+    back.m_strText = "unknown";
+    EXPECT_FALSE(back.IsEqual(settings));
 }
