@@ -38,23 +38,8 @@ CCluster::~CCluster()
 
 void CCluster::Clear()
 {
-    int nReleased = 0;
-    for (int i = 0; i < ENTRIES; ++i)
-    {
-        if (m_slots[i] != nullptr)
-            ++nReleased;
-        delete m_slots[i];
-        m_slots[i] = nullptr;
-    }
-    if (m_pRegister != nullptr && m_nUnpackedCount > 0)
-    {
-        m_pRegister->AddUnpackedCount(-m_nUnpackedCount);
-        Unlink(m_pRegister->CacheHead(), m_pRegister->CacheTail());
-    }
-    (void)nReleased;
-    m_nUnpackedMask = 0;
+    ReleaseAll();
     m_nChangedMask = 0;
-    m_nUnpackedCount = 0;
     std::memset(m_offsets, 0, sizeof m_offsets);
     m_buffer.ClearGrowBuffer();
 }
@@ -278,6 +263,11 @@ void CCluster::Repack(DWORD nAllocationWord)
         std::memcpy(m_offsets, offsets, sizeof m_offsets);
         m_nChangedMask = 0;
     }
+    ReleaseAll();
+}
+
+void CCluster::ReleaseAll()
+{
     int nReleased = 0;
     for (int i = 0; i < ENTRIES; ++i)
     {
@@ -288,7 +278,7 @@ void CCluster::Repack(DWORD nAllocationWord)
     }
     m_nUnpackedMask = 0;
     m_nUnpackedCount = 0;
-    if (nReleased > 0)
+    if (m_pRegister != nullptr && nReleased > 0)
     {
         m_pRegister->AddUnpackedCount(-nReleased);
         Unlink(m_pRegister->CacheHead(), m_pRegister->CacheTail());

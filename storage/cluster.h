@@ -66,6 +66,8 @@ public:
 
 private:
     BOOL IsHeadSound(int i) const;
+    // Deletes every record object and unlinks the cluster from the register's list.
+    void ReleaseAll();
     void NoteUnpacked(int i, CEnt* pEnt);
 
     CReg* m_pRegister;

@@ -137,6 +137,24 @@ int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) cons
     return pOther == nullptr ? -1 : m_sortOrder.Compare(ent, *pOther, m_pRegister, -1, nWhich);
 }
 
+int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
+{
+    int lo = 0, hi = GetCount() - 1;
+    while (lo <= hi)
+    {
+        const int mid = (lo + hi) / 2;
+        const int c = CompareWithEntry(ent, mid, nWhich);
+        if (c < 0)
+            hi = mid - 1;
+        else if (c > 0)
+            lo = mid + 1;
+        else
+            return mid;
+    }
+    nInsertAt = lo;
+    return -1;
+}
+
 int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
 {
     const int nCount = GetCount();
@@ -145,32 +163,22 @@ int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
     const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
     if (pEnt == nullptr)
         return -1;
-    auto compareAt = [&](int nPos) { return CompareWithEntry(*pEnt, nPos, nWhich); };
-    int lo = 0, hi = nCount - 1;
-    while (lo <= hi)
+    int nInsertAt = 0;
+    const int mid = SearchKey(*pEnt, nWhich, nInsertAt);
+    if (mid < 0)
+        return -1;
+    if (GetEntNo(mid) == nRecord)
+        return mid;
+    // Records with equal keys stand in no defined order: scan the run both ways.
+    for (int p = mid - 1; p >= 0 && CompareWithEntry(*pEnt, p, nWhich) == 0; --p)
     {
-        const int mid = (lo + hi) / 2;
-        const int c = compareAt(mid);
-        if (c < 0)
-            hi = mid - 1;
-        else if (c > 0)
-            lo = mid + 1;
-        else
-        {
-            if (GetEntNo(mid) == nRecord)
-                return mid;
-            for (int p = mid - 1; p >= 0 && compareAt(p) == 0; --p)
-            {
-                if (GetEntNo(p) == nRecord)
-                    return p;
-            }
-            for (int p = mid + 1; p < nCount && compareAt(p) == 0; ++p)
-            {
-                if (GetEntNo(p) == nRecord)
-                    return p;
-            }
-            return -1;
-        }
+        if (GetEntNo(p) == nRecord)
+            return p;
+    }
+    for (int p = mid + 1; p < nCount && CompareWithEntry(*pEnt, p, nWhich) == 0; ++p)
+    {
+        if (GetEntNo(p) == nRecord)
+            return p;
     }
     return -1;
 }
@@ -180,26 +188,14 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
     const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
     if (pEnt == nullptr || !m_subset.Matches(*pEnt, m_pRegister, nWhich))
         return -1;
-    auto compareAt = [&](int nPos) { return CompareWithEntry(*pEnt, nPos, nWhich); };
-    const int nCount = GetCount();
-    int lo = 0, hi = nCount - 1;
-    while (lo <= hi)
+    int lo = 0;
+    const int mid = SearchKey(*pEnt, nWhich, lo);
+    if (mid >= 0)
     {
-        const int mid = (lo + hi) / 2;
-        const int c = compareAt(mid);
-        if (c < 0)
-            hi = mid - 1;
-        else if (c > 0)
-            lo = mid + 1;
-        else
-        {
-            // After the records with the same keys.
-            int p = mid + 1;
-            while (p < nCount && compareAt(p) == 0)
-                ++p;
-            lo = p;
-            break;
-        }
+        // After the records with the same keys.
+        lo = mid + 1;
+        while (lo < GetCount() && CompareWithEntry(*pEnt, lo, nWhich) == 0)
+            ++lo;
     }
     const DWORD n = nRecord;
     m_entries.InsertAt(DWORD(lo), &n);

@@ -98,6 +98,9 @@ public:
 private:
     // The record against the record at a position, by the sort order.
     int CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) const;
+    // Binary search by the sort order: a position with an equal key, or -1 with the
+    // insertion position.
+    int SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const;
     // A record's value of the key's field, read without unpacking when packed (owned
     // when *pbOwned).
     const CFieldVal* FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const;
