@@ -4,6 +4,8 @@
 #include "foundation/file_messages.h"
 #include "foundation/mount_points.h"
 #include "foundation/path_utils.h"
+#include "foundation/stopwatch.h"
+#include "foundation/system_messages.h"
 #include "foundation/temp_file.h"
 #include "foundation/text_file_lines.h"
 #include "tests/foundation/message_recorder.h"
@@ -275,20 +277,21 @@ TEST_F(FilesTest, TempFilesAreUniqueAndRemoved)
     GetTempFolder();
 }
 
-TEST_F(FilesTest, TempFileLeavesHiddenFile)
+TEST_F(FilesTest, TempFileNamedLinkRemovesOnlyTheLink)
 {
     ::setenv("TMPDIR", m_dir.c_str(), 1);
     GetTempFolder();
+    Write("precious/keep.txt", "x");
+    std::string link;
     {
         CTempFile holder;
-        holder.MakeTempFileName();
-        // a name that names a hidden file is left alone
-        CString hidden = CombinePath(m_dir.c_str(), ".secret");
-        ASSERT_TRUE(fs::copy_file(Write("src", "x"), std::string(hidden)));
-        CTempFile* raw = &holder;
-        (void)raw;
+        holder.MakeTempFileName("dir");
+        link = (const char*)holder.GetName();
+        // someone put a link to another folder where the temporary name goes
+        fs::create_directory_symlink(m_dir / "precious", link);
     }
-    EXPECT_TRUE(fs::exists(m_dir / ".secret"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_TRUE(fs::exists(m_dir / "precious" / "keep.txt"));
     ::unsetenv("TMPDIR");
     GetTempFolder();
 }
@@ -331,4 +334,20 @@ TEST(MountPoints, DriveTypes)
     CString mount;
     EXPECT_TRUE(FindMountOfPath("/", &mount, NULL));
     EXPECT_STREQ("/", (const char*)mount);
+}
+
+TEST(SystemMessages, ErrorTextsInApostrophes)
+{
+    EXPECT_STREQ("Access is denied.\r\n", (const char*)FormatSystemMessage(ERROR_ACCESS_DENIED));
+    SetLastError(ERROR_ACCESS_DENIED);
+    EXPECT_STREQ("'Access is denied.'", (const char*)FormatLastErrorMessage());
+    EXPECT_STREQ("", (const char*)FormatSystemMessage(0x7FFFFFF0));
+    EXPECT_STREQ("", (const char*)GetClassNameOfHwnd(NULL));
+    EXPECT_STREQ("", (const char*)GetWindowClassName(NULL));
+
+    CStopwatch watch;
+    watch.Start();
+    EXPECT_EQ(1000000000, watch.GetFrequency());
+    EXPECT_GE(watch.GetOverhead(), 0);
+    EXPECT_GE(watch.GetElapsedTicks(), 0);
 }
