@@ -7,6 +7,10 @@
 #include "tests/foundation/message_recorder.h"
 #include "tests/foundation/scratch_folder.h"
 
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
 namespace {
 
 std::vector<std::pair<std::string, std::string>> g_launched;
@@ -162,4 +166,32 @@ TEST(NamedColours, NamesAndCustomColours)
     EXPECT_FALSE(LoadCustomColours(loaded, EncodeStringArray(parts)));
     EXPECT_EQ(RGB(255, 255, 255), loaded[0]);
     EXPECT_FALSE(LoadCustomColours(loaded, "\x01garbage"));
+}
+
+class RealOpenerTest : public ScratchFolderTest {};
+
+TEST_F(RealOpenerTest, OpenerGetsExactlyOneArgumentAndNoShell)
+{
+    // a stand-in opener on the PATH that records its arguments
+    std::string record = Path("args.txt").GetString();
+    std::string script = Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" + record + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const char* oldPath = getenv("PATH");
+    std::string savedPath = oldPath != nullptr ? oldPath : "";
+    setenv("PATH", ((m_dir / "bin").string() + ":" + savedPath).c_str(), 1);
+
+    std::string doc = Write("x $(touch pwned); y.pdf", "x");
+    MessageRecorder boxes;
+    EXPECT_TRUE(ShellOpen(doc.c_str()));
+    std::string recorded;
+    for (int i = 0; i < 100 && recorded.find(".pdf") == std::string::npos; ++i) {
+        usleep(50000);
+        std::ifstream in(record);
+        recorded.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ("1\n" + doc + "\n", recorded);
+    EXPECT_FALSE(fs::exists(m_dir / "pwned"));
+    EXPECT_FALSE(fs::exists("pwned"));
+    EXPECT_TRUE(boxes.texts.empty());
 }
