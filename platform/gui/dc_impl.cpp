@@ -970,9 +970,12 @@ int ClipKind(const DcImpl* dc)
         return NULLREGION;
     return dc->st.clip.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
+// The pixels a DC can reach: its surface, within the part of a window
+// being painted.
 QRegion SurfaceRegion(const DcImpl* dc)
 {
-    return QRegion(0, 0, std::max(dc->width, 1), std::max(dc->height, 1));
+    QRegion all(0, 0, std::max(dc->width, 1), std::max(dc->height, 1));
+    return dc->baseHasClip ? all.intersected(dc->baseClip) : all;
 }
 }  // namespace
 
@@ -1095,5 +1098,6 @@ BOOL RectVisible(HDC hdc, const RECT* r)
     QRect d = dc->LpToDpRect(r->left, r->top, r->right, r->bottom);
     if (d.isEmpty())
         return FALSE;
-    return (!dc->st.hasClip || dc->st.clip.intersects(d)) ? TRUE : FALSE;
+    QRegion visible = dc->st.hasClip ? dc->st.clip : SurfaceRegion(dc);
+    return visible.intersects(d) ? TRUE : FALSE;
 }

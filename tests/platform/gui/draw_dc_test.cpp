@@ -1,6 +1,10 @@
 // Drawing on memory device contexts, read back pixel by pixel.
 #include "platform/gui/dc.h"
+#include "platform/gui/dc_qt.h"
 #include "platform/gui/font_face.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -522,4 +526,31 @@ TEST(DrawShapes, HatchedBrushesHonourTheBackgroundMode)
     c.dc.FillRect(&r, &hatch);
     EXPECT_GT(c.Count(RGB(0, 0, 255)), 16);
     EXPECT_EQ(c.Count(RGB(255, 255, 0)), 0);
+}
+
+TEST(DrawPainterDc, APaintersClipAndOffsetStayUnderTheDc)
+{
+    QImage image(50, 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.translate(10, 5);                 // a child drawn at (10,5) of its parent
+    painter.setClipRect(QRect(0, 0, 20, 20));  // the part being painted
+    HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+    ASSERT_NE(hdc, nullptr);
+    CDC* dc = CDC::FromHandle(hdc);
+    dc->SetTextColor(RGB(1, 2, 3));
+    CRect box;
+    dc->GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 20, 20));
+    CBrush red(RGB(255, 0, 0));
+    CRect all(-100, -100, 100, 100);
+    dc->FillRect(&all, &red);
+    QtReleaseHdc(hdc);
+    // the painter is as it was
+    EXPECT_EQ(painter.transform().dx(), 10);
+    painter.end();
+    EXPECT_EQ(image.pixel(10, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(29, 24), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(30, 24), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(9, 5), qRgb(255, 255, 255));
 }
