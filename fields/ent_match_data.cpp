@@ -2,6 +2,8 @@
 
 #include "fields/field_val.h"
 #include "fields/ref_field_link.h"
+#include "fields/ref_field_match_data.h"
+#include "fields/text_field_match_data.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -76,6 +78,56 @@ void CEntMatchData::Serialize(CArchive& ar)
     }
 }
 
+BOOL CEntMatchData::DescribeSimpleSearch(const CDWordArray& pairs, CString& strText) const
+{
+    const int nPairs = int(pairs.GetSize());
+    const int nConditions = int(m_conditions.GetSize());
+    if (nPairs == 0 || nConditions == 0 || nConditions % nPairs != 0)
+        return FALSE;
+    CStringArray terms;
+    for (int t = 0; t < nConditions / nPairs; ++t)
+    {
+        const CTextFieldMatchData* pFirst = nullptr;
+        for (int j = 0; j < nPairs; ++j)
+        {
+            const CFieldMatchData* pCondition = m_conditions[t * nPairs + j];
+            const EField nFirst = static_cast<EField>(pairs[j] >> 16);
+            const EField nSecond = static_cast<EField>(pairs[j] & 0xFFFF);
+            if (pCondition->m_nField != nFirst)
+                return FALSE;
+            if (nSecond != field_none)
+            {
+                const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(pCondition);
+                pCondition = pRef != nullptr ? pRef->GetSubCondition() : nullptr;
+                if (pCondition == nullptr || pCondition->m_nField != nSecond)
+                    return FALSE;
+            }
+            const CTextFieldMatchData* pText = dynamic_cast<const CTextFieldMatchData*>(pCondition);
+            if (pText == nullptr || pText->m_strPattern.IsEmpty() ||
+                (pText->m_nFlags & TEXT_MATCH_KIND_MASK) == TEXT_MATCH_EXACT)
+                return FALSE;
+            if (pFirst == nullptr)
+                pFirst = pText;
+            else if (pText->m_strPattern != pFirst->m_strPattern || pText->m_nFlags != pFirst->m_nFlags ||
+                     pText->m_nMode != pFirst->m_nMode)
+                return FALSE;
+        }
+        const int nKind = pFirst->m_nFlags & TEXT_MATCH_KIND_MASK;
+        terms.Add(nKind == TEXT_MATCH_LEFT    ? pFirst->m_strPattern + "*"
+                  : nKind == TEXT_MATCH_RIGHT ? "*" + pFirst->m_strPattern
+                                              : pFirst->m_strPattern);
+    }
+    strText = "'";
+    for (INT_PTR i = 0; i < terms.GetSize(); ++i)
+    {
+        if (i > 0)
+            strText += " ";
+        strText += terms[i];
+    }
+    strText += "'";
+    return TRUE;
+}
+
 BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister,
                        int nWhich)
 {
@@ -114,7 +166,12 @@ CString CEntMatchData::GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOO
 {
     if (m_conditions.GetSize() == 0)
         return pszEmptyText != nullptr ? CString(pszEmptyText) : CString();
-    (void)bRecogniseSimpleSearch;  // the simple search's own shape is recognised with it
+    if (bRecogniseSimpleSearch && pRegister != nullptr)
+    {
+        CString strSimple;
+        if (DescribeSimpleSearch(pRegister->m_simpleSearchPairs, strSimple))
+            return strSimple;
+    }
     const CFieldMatchData* pFirst = m_conditions[0];
     CString strText;
     if (pRegister != nullptr)

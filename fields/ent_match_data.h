@@ -31,6 +31,9 @@ public:
     // One line for titles and menus.
     CString GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOOL bRecogniseSimpleSearch) const;
     CString GetDescription(CReg* pRegister) const;
+    // The quoted terms of a condition set of the simple search's shape over the field
+    // pairs (first field id in the high 16 bits, linked field id in the low ones).
+    BOOL DescribeSimpleSearch(const CDWordArray& pairs, CString& strText) const;
 
     void RemoveAll() { m_conditions.DeleteAll(); }
     int GetCount() const { return int(m_conditions.GetSize()); }

@@ -146,6 +146,9 @@ public:
     CRegIndexColItemArray m_typicalColumns;
     CRegIndexColItemArray m_popupColumns;
     CString m_strSimpleSearchFields;
+    // The effective simple-search field pairs (first field id in the high 16 bits, the
+    // linked register's field id in the low ones), set by the simple search.
+    CDWordArray m_simpleSearchPairs;
     CString m_strSimpleSearchQuery;
 
     // Keeps in the list only the field paths the register can show: field id in the high

@@ -2,6 +2,8 @@
 #include "fields/ent_match_data.h"
 #include "fields/int_field_compare_data.h"
 #include "fields/int_field_match_data.h"
+#include "fields/ref_field_match_data.h"
+#include "fields/text_field_match_data.h"
 #include "tests/storage/reg_test_types.h"
 
 TEST(EntMatchData, EmptyAndModeOnlyConditions)
@@ -94,4 +96,32 @@ TEST(EntCompareData, EmptyFieldsSortLastInBothDirections)
         EXPECT_LT(order.Compare(*t.reg.GetEnt(c), *t.reg.GetEnt(b), &t.reg), 0);
         EXPECT_EQ(order.Compare(*t.reg.GetEnt(a), *t.reg.GetEnt(c), &t.reg) < 0, bAscending == TRUE);
     }
+}
+
+TEST(EntMatchData, SimpleSearchShapeIsDescribedByItsTerms)
+{
+    CTestRegister t;
+    t.reg.m_simpleSearchPairs.Add(DWORD(a_str_name) << 16);
+    t.reg.m_simpleSearchPairs.Add(DWORD(g_str_u1) << 16);
+    t.reg.m_simpleSearchPairs.Add((DWORD(a_refanimal_father) << 16) | a_str_name);
+    CEntMatchData search;
+    search.m_bRelaxed = TRUE;
+    const struct
+    {
+        const char* pszText;
+        int nKind;
+    } terms[] = {{"Fred", TEXT_MATCH_LEFT}, {"Smith", TEXT_MATCH_CONTAINS}};
+    for (const auto& term : terms)
+    {
+        const int nFlags = term.nKind | TEXT_MATCH_IGNORE_CASE;
+        search.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, nFlags, term.pszText));
+        search.m_conditions.Add(new CTextFieldMatchData(g_str_u1, MATCH_MODE_VALUE, nFlags, term.pszText));
+        CTextFieldMatchData sub(a_str_name, MATCH_MODE_VALUE, nFlags, term.pszText);
+        search.m_conditions.Add(new CRefFieldMatchData(a_refanimal_father, MATCH_MODE_VALUE, &sub));
+    }
+    EXPECT_EQ(search.GetDescription(&t.reg, "No search data set", TRUE), "'Fred* Smith'");
+    static_cast<CTextFieldMatchData*>(search.m_conditions[4])->m_strPattern = "Smyth";
+    const CString strOther = search.GetDescription(&t.reg, "No search data set", TRUE);
+    EXPECT_EQ(strOther.Left(5), "Name ");
+    EXPECT_EQ(strOther.Right(8), " +5 more");
 }
