@@ -38,6 +38,7 @@
 #include "platform/gui/clipboard.h"
 #include "platform/gui/ole_drag_drop.h"
 #include "platform/gui/print_dialog.h"
+#include "platform/gui/image_list.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/session.h"

@@ -177,3 +177,43 @@ TEST_F(CommonControlsTest, ToolbarArrangementIsSavedAndRestored)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageList, CellsFromABitmapWithItsMaskColour)
+{
+    // A strip of two 16 x 15 cells: red, and the mask grey.
+    HDC screen = ::CreateCompatibleDC(nullptr);
+    HBITMAP strip = ::CreateBitmap(32, 15, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(screen, strip);
+    RECT left{0, 0, 16, 15}, right{16, 0, 32, 15};
+    HBRUSH red = ::CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH grey = ::CreateSolidBrush(RGB(192, 192, 192));
+    ::FillRect(screen, &left, red);
+    ::FillRect(screen, &right, grey);
+    ::SelectObject(screen, old);
+
+    CImageList list;
+    ASSERT_TRUE(list.Create(16, 15, ILC_COLORDDB | ILC_MASK, 1, 1));
+    EXPECT_EQ(list.Add(CBitmap::FromHandle(strip), RGB(192, 192, 192)), 0);
+    EXPECT_EQ(list.GetImageCount(), 2);
+
+    HBITMAP target = ::CreateBitmap(40, 20, 1, 32, nullptr);
+    old = ::SelectObject(screen, target);
+    RECT all{0, 0, 40, 20};
+    HBRUSH white = ::CreateSolidBrush(RGB(255, 255, 255));
+    ::FillRect(screen, &all, white);
+    CDC* pDC = CDC::FromHandle(screen);
+    EXPECT_TRUE(list.Draw(pDC, 0, CPoint(0, 0), ILD_TRANSPARENT));
+    EXPECT_TRUE(list.Draw(pDC, 1, CPoint(20, 0), ILD_TRANSPARENT));
+    EXPECT_EQ(::GetPixel(screen, 5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(::GetPixel(screen, 25, 5), RGB(255, 255, 255));  // the mask colour lets the background show
+    EXPECT_FALSE(list.Draw(pDC, 2, CPoint(0, 0), ILD_NORMAL));
+    ::SelectObject(screen, old);
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(strip), static_cast<HGDIOBJ>(target), static_cast<HGDIOBJ>(red),
+                      static_cast<HGDIOBJ>(grey), static_cast<HGDIOBJ>(white)})
+        ::DeleteObject(o);
+    ::DeleteDC(screen);
+}
+
+}  // namespace
