@@ -40,3 +40,21 @@ CFieldReplaceDataEditor* CBOOLFieldReplaceData::CreateEditor(CReg*, int) const
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CBOOLFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_flag.m_nMode = m_nMode;
+    settings.m_flag.m_bClear = m_bClear;
+    settings.m_flag.m_bFindSetting = m_bFindSetting;
+    settings.m_flag.m_bNewSetting = m_bNewSetting;
+}
+
+void CBOOLFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_flag.m_nMode;
+    m_bClear = settings.m_flag.m_bClear;
+    m_bFindSetting = settings.m_flag.m_bFindSetting;
+    m_bNewSetting = settings.m_flag.m_bNewSetting;
+}

@@ -12,6 +12,8 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
+    void GetSettings(CFieldReplaceSettings& settings) const override;
+    void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
     // 0 the flag is set to the find setting (a flag that is not set counts as FALSE

@@ -42,3 +42,23 @@ CFieldReplaceDataEditor* CCurrencyFieldReplaceData::CreateEditor(CReg*, int) con
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CCurrencyFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_currency.m_nMode = m_nMode;
+    settings.m_currency.m_bClear = m_bClear;
+    settings.m_currency.m_nOperator = m_nOperator;
+    settings.m_currency.m_findAmount = m_findAmount;
+    settings.m_currency.m_newAmount = m_newAmount;
+}
+
+void CCurrencyFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_currency.m_nMode;
+    m_bClear = settings.m_currency.m_bClear;
+    m_nOperator = settings.m_currency.m_nOperator;
+    m_findAmount = settings.m_currency.m_findAmount;
+    m_newAmount = settings.m_currency.m_newAmount;
+}

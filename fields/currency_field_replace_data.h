@@ -14,6 +14,8 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
+    void GetSettings(CFieldReplaceSettings& settings) const override;
+    void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
     int m_nMode;    // 0 the operator holds, 1 any amount, 2 not set

@@ -68,3 +68,23 @@ CFieldReplaceDataEditor* CDateFieldReplaceData::CreateEditor(CReg*, int) const
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CDateFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_date.m_nMode = m_nMode;
+    settings.m_date.m_bClear = m_bClear;
+    settings.m_date.m_nKind = m_nKind;
+    settings.m_date.m_findDate = m_findDate;
+    settings.m_date.m_newDate = m_newDate;
+}
+
+void CDateFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_date.m_nMode;
+    m_bClear = settings.m_date.m_bClear;
+    m_nKind = settings.m_date.m_nKind;
+    m_findDate = settings.m_date.m_findDate;
+    m_newDate = settings.m_date.m_newDate;
+}

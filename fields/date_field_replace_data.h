@@ -14,6 +14,8 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
+    void GetSettings(CFieldReplaceSettings& settings) const override;
+    void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
     // Applies the setting to a date: TRUE when the replacement date was put in. The new

@@ -41,3 +41,23 @@ CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg*, int) const
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CIntFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_count.m_nMode = m_nMode;
+    settings.m_count.m_bClear = m_bClear;
+    settings.m_count.m_nKind = m_nKind;
+    settings.m_count.m_nMatchNumber = m_nMatchNumber;
+    settings.m_count.m_nNewNumber = m_nNewNumber;
+}
+
+void CIntFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_count.m_nMode;
+    m_bClear = settings.m_count.m_bClear;
+    m_nKind = settings.m_count.m_nKind;
+    m_nMatchNumber = settings.m_count.m_nMatchNumber;
+    m_nNewNumber = settings.m_count.m_nNewNumber;
+}

@@ -12,6 +12,8 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
+    void GetSettings(CFieldReplaceSettings& settings) const override;
+    void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
     int m_nMode;     // 0 the comparison holds, 1 any set value, 2 not set

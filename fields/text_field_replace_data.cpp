@@ -45,3 +45,29 @@ CFieldReplaceDataEditor* CTextFieldReplaceData::CreateEditor(CReg*, int) const
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CTextFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_text.m_nMode = m_nMode;
+    settings.m_text.m_bClear = m_bClear;
+    settings.m_text.m_nMatchFlags = m_nMatchFlags;
+    settings.m_text.m_strMatch = m_strMatch;
+    settings.m_text.m_bReplaceMatching = m_bReplaceMatching;
+    settings.m_text.m_strReplacement = m_strReplacement;
+    settings.m_text.m_bAllOccurrences = m_bAllOccurrences;
+    settings.m_text.m_strOverwrite = m_strOverwrite;
+}
+
+void CTextFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_text.m_nMode;
+    m_bClear = settings.m_text.m_bClear;
+    m_nMatchFlags = settings.m_text.m_nMatchFlags;
+    m_strMatch = settings.m_text.m_strMatch;
+    m_bReplaceMatching = settings.m_text.m_bReplaceMatching;
+    m_strReplacement = settings.m_text.m_strReplacement;
+    m_bAllOccurrences = settings.m_text.m_bAllOccurrences;
+    m_strOverwrite = settings.m_text.m_strOverwrite;
+}

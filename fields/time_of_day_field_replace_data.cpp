@@ -42,3 +42,23 @@ CFieldReplaceDataEditor* CTimeOfDayFieldReplaceData::CreateEditor(CReg*, int) co
 {
     return nullptr;  // the editors come with the dialog side
 }
+
+void CTimeOfDayFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const
+{
+    CFieldReplaceData::GetSettings(settings);
+    settings.m_time.m_nMode = m_nMode;
+    settings.m_time.m_bClear = m_bClear;
+    settings.m_time.m_nKind = m_nKind;
+    settings.m_time.m_matchTime = m_matchTime;
+    settings.m_time.m_newTime = m_newTime;
+}
+
+void CTimeOfDayFieldReplaceData::SetSettings(const CFieldReplaceSettings& settings)
+{
+    CFieldReplaceData::SetSettings(settings);
+    m_nMode = settings.m_time.m_nMode;
+    m_bClear = settings.m_time.m_bClear;
+    m_nKind = settings.m_time.m_nKind;
+    m_matchTime = settings.m_time.m_matchTime;
+    m_newTime = settings.m_time.m_newTime;
+}
