@@ -12,23 +12,6 @@
 #include <cmath>
 #include <unordered_set>
 
-int MulDiv(int number, int numerator, int denominator)
-{
-    if (denominator == 0)
-        return -1;
-    long long p = static_cast<long long>(number) * numerator;
-    long long d = denominator;
-    // round half away from zero, as the Windows routine does
-    bool negative = (p < 0) != (d < 0);
-    long long ap = p < 0 ? -p : p;
-    long long ad = d < 0 ? -d : d;
-    long long q = (ap + ad / 2) / ad;
-    long long r = negative ? -q : q;
-    if (r > INT32_MAX || r < INT32_MIN)
-        return -1;
-    return static_cast<int>(r);
-}
-
 namespace gdi {
 
 namespace {

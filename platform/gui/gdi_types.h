@@ -3,6 +3,7 @@
 // text and blit options. Values are those the program stores or passes on.
 #pragma once
 
+#include "platform/core/mul_div.h"
 #include "platform/core/win_types.h"
 
 // ---------------------------------------------------------------- colours
@@ -609,8 +610,3 @@ typedef XFORM* LPXFORM;
 #define MWT_IDENTITY 1
 #define MWT_LEFTMULTIPLY 2
 #define MWT_RIGHTMULTIPLY 3
-
-// ---------------------------------------------------------------- rounding helper
-// a * b / c with the 64-bit intermediate and rounding of the Windows routine;
-// -1 when c is 0.
-int MulDiv(int number, int numerator, int denominator);
