@@ -4,6 +4,7 @@
 #include "tests/foundation/scratch_folder.h"
 
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -234,4 +235,14 @@ TEST_F(LookupTableTest, BinaryGarbageLoadsWithoutHarm)
         int index = -1;
         EXPECT_NE(nullptr, table.Lookup(key, &index));
     }
+}
+
+TEST(PersistentDir, FuzzSeedReadsBack)
+{
+    std::ifstream in(std::string(STIRPEX_SOURCE_DIR) + "/tests/fuzz/persistent_dir/tree", std::ios::binary);
+    std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CPersistentDir dir;
+    ASSERT_EQ(-1, Load(dir, bytes));
+    EXPECT_STREQ("root", (const char*)dir.m_strName);
+    EXPECT_EQ(2, dir.m_children.GetSize());
 }
