@@ -4,6 +4,7 @@
 #include "fields/field_family_support.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
+#include "fields/ref_field_link.h"
 #include "fields/saved_search.h"
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
@@ -421,6 +422,16 @@ void CReg::ApplyNamedSettings()
     m_popupColumns.FromString(GetSetting(kPopupColumnsSetting));
     m_strSimpleSearchFields = GetSetting(kSimpleSearchFieldsSetting);
     m_strSimpleSearchQuery = GetSetting(kSimpleSearchQuerySetting);
+}
+
+CFieldCompareData* CReg::CreateFieldCompareData(EField nField, BOOL bDynamic)
+{
+    if (m_pConfig != nullptr && m_pConfig->GetRefFields().Find(nField) >= 0)
+        return CreateLinkCompareData(this, nField, bDynamic);
+    CFieldVal* pValue = m_pConfig != nullptr ? m_pConfig->NewFieldVal(nField) : nullptr;
+    CFieldCompareData* pKey = pValue != nullptr ? pValue->CreateCompareData(nField) : nullptr;
+    delete pValue;
+    return pKey;
 }
 
 void CReg::FilterFieldPaths(CDWordArray& paths) const

@@ -20,6 +20,7 @@
 class CCluster;
 class CEnt;
 class CEntConfig;
+class CFieldCompareData;
 class CFieldMatchData;
 class CFieldVal;
 class CRegIndex;
@@ -150,6 +151,10 @@ public:
     // linked register's field id in the low ones), set by the simple search.
     CDWordArray m_simpleSearchPairs;
     CString m_strSimpleSearchQuery;
+
+    // The sort key the record type gives a field of this register (dynamic: links by
+    // record number).
+    CFieldCompareData* CreateFieldCompareData(EField nField, BOOL bDynamic);
 
     // Keeps in the list only the field paths the register can show: field id in the high
     // 16 bits, and for a field reached through a link the linked register's field in

@@ -2,6 +2,7 @@
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_match_data.h"
+#include "fields/ref_field_replace_data.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
 #include "storage/cluster.h"
@@ -185,4 +186,44 @@ TEST(RefFieldData, StoredAndTextForms)
     const ReadOutcome r = TryLoad(bad, [&](CArchive& ar) { SerializeFieldCompareDataPtr(ar, pKeyBack, FALSE); });
     EXPECT_EQ(r.text, "Corrupt file (reference field comparison data expected)");
     delete pKeyBack;
+}
+
+TEST_F(CLinkFixture, ReplaceAndDefaultKeys)
+{
+    CRefFieldVal link(a_refanimal_father);
+    link.SetValue(4);
+    CRefFieldVal unset(a_refanimal_father);
+    CRefFieldReplaceData clearAny(a_refanimal_father);
+    clearAny.m_nFindMode = 1;
+    clearAny.m_bClear = TRUE;
+    EXPECT_TRUE(clearAny.Apply(link));
+    EXPECT_TRUE(link.IsNotSet());
+    EXPECT_FALSE(clearAny.Apply(unset));
+
+    CRefFieldReplaceData moveFrom4(a_refanimal_father);
+    moveFrom4.InitFromValue(&link);
+    EXPECT_EQ(moveFrom4.m_nFindMode, 2);
+    link.SetValue(4);
+    moveFrom4.InitFromValue(&link);
+    EXPECT_EQ(moveFrom4.m_nFindMode, 0);
+    moveFrom4.m_nReplacementRecord = 9;
+    CRefFieldVal other(a_refanimal_father);
+    other.SetValue(5);
+    EXPECT_FALSE(moveFrom4.Apply(other));
+    EXPECT_TRUE(moveFrom4.Apply(link));
+    EXPECT_EQ(link.m_value, 9u);
+    std::unique_ptr<CCloneableObject> pCopy(moveFrom4.Clone());
+    EXPECT_TRUE(pCopy->IsEqual(&moveFrom4));
+
+    std::unique_ptr<CFieldCompareData> pKey(t.reg.CreateFieldCompareData(a_refanimal_father, FALSE));
+    auto* pRefKey = dynamic_cast<CRefFieldCompareData*>(pKey.get());
+    ASSERT_NE(pRefKey, nullptr);
+    ASSERT_NE(pRefKey->GetSubKey(), nullptr);
+    EXPECT_EQ(pRefKey->GetSubKey()->m_nField, a_str_name);
+    std::unique_ptr<CFieldCompareData> pDyn(t.reg.CreateFieldCompareData(a_refanimal_father, TRUE));
+    EXPECT_NE(dynamic_cast<CDynRefFieldCompareData*>(pDyn.get()), nullptr);
+    std::unique_ptr<CFieldMatchData> pMatch(CreateLinkMatchData(&t.reg, a_refanimal_father, FALSE));
+    auto* pRefMatch = dynamic_cast<CRefFieldMatchData*>(pMatch.get());
+    ASSERT_NE(pRefMatch, nullptr);
+    EXPECT_EQ(pRefMatch->m_nMode, MATCH_MODE_VALUE);
 }
