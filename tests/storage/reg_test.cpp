@@ -380,3 +380,39 @@ TEST(Register, DISABLED_WriteFuzzSeeds)
     old.Generate(5);
     write("version2", StoreOldRegister(old.t.reg, 2, 0));
 }
+
+TEST(Register, SecondaryLoaderLeavesSettingsAndDoesNotRebuild)
+{
+    CRegisterFixture a;
+    a.Generate(10);
+    a.AddParts();
+    const Bytes current = StoreRegister(a.t.reg);
+    CRegisterFixture c;
+    c.t.reg.m_strSimpleSearchQuery = "before";
+    ASSERT_EQ(TryLoad(current, [&](CArchive& ar) { c.t.reg.Load(ar); }).id, 0);
+    EXPECT_EQ(c.t.reg.GetSetting("simplesearchquery"), "Blue");
+    EXPECT_EQ(c.t.reg.m_strSimpleSearchQuery, "");  // emptied by the clear, not applied
+    EXPECT_EQ(c.t.reg.m_typicalColumns.GetSize(), 0);
+    CCountingState::s_nBuilt = 0;
+    const Bytes old = StoreOldRegister(a.t.reg, 3, 4);
+    ASSERT_EQ(TryLoad(old, [&](CArchive& ar) { c.t.reg.Load(ar); }).id, 0);
+    EXPECT_EQ(CCountingState::s_nBuilt, 0);
+}
+
+TEST(Register, RecordCacheIsTrimmedToItsTarget)
+{
+    CTestRegister t;
+    GenerateRecords(t, 320);
+    t.reg.SetCacheLimits(100, 40);
+    for (int k = 0; k < 10; ++k)
+        t.reg.GetCluster(k)->Repack(t.reg.GetAllocationMap().GetWord(k));
+    EXPECT_EQ(t.reg.GetUnpackedCount(), 0);
+    for (DWORD n = 0; n < 320; ++n)
+        t.reg.GetEnt(n);
+    EXPECT_EQ(t.reg.GetUnpackedCount(), 320);
+    t.reg.TrimRecordCache();
+    EXPECT_LE(t.reg.GetUnpackedCount(), 40);
+    // The most recently used records stay.
+    EXPECT_NE(t.reg.PeekEnt(319), nullptr);
+    EXPECT_EQ(t.reg.PeekEnt(0), nullptr);
+}
