@@ -12,6 +12,7 @@
 #include "platform/gui/window_table_qt.h"
 #include "platform/gui/window_class.h"
 
+#include <deque>
 #include <map>
 
 #include "platform/gui/dc.h"
@@ -27,9 +28,11 @@
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 namespace {
-std::vector<MSG>& CurrentMessages()
+// A deque, so that the current message of an outer handler stays where it
+// is while inner handlers run.
+std::deque<MSG>& CurrentMessages()
 {
-    static std::vector<MSG> stack;
+    static std::deque<MSG> stack;
     return stack;
 }
 MSG g_emptyMsg{};

@@ -142,3 +142,53 @@ TEST_F(WindowMessagesTest, TimerMessagesArriveThroughTheLoop)
 }
 
 }  // namespace
+
+namespace {
+
+class CLoopWnd : public CWnd {
+public:
+    int m_starts = 0;
+    int m_idleUpdates = 0;
+protected:
+    LRESULT OnStart(WPARAM, LPARAM)
+    {
+        ++m_starts;
+        SetTimer(3, 20, nullptr);
+        return 0;
+    }
+    LRESULT OnIdleUpdate(WPARAM, LPARAM)
+    {
+        ++m_idleUpdates;
+        return 0;
+    }
+    afx_msg void OnTimer(UINT_PTR)
+    {
+        KillTimer(3);
+        ::PostQuitMessage(5);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLoopWnd, CWnd)
+    ON_MESSAGE(WM_USER + 1, &CLoopWnd::OnStart)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CLoopWnd::OnIdleUpdate)
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+TEST_F(WindowMessagesTest, MessageLoopRunsIdlePassesUntilTheQuitMessage)
+{
+    CLoopWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr));
+    CWinApp* app = AfxGetApp();
+    app->m_pMainWnd = &wnd;
+    wnd.PostMessage(WM_USER + 1);
+    EXPECT_EQ(app->Run(), 5);
+    EXPECT_EQ(wnd.m_starts, 1);
+    EXPECT_GE(wnd.m_idleUpdates, 1);
+    app->m_pMainWnd = nullptr;
+    MSG msg;
+    EXPECT_FALSE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // the loop took it
+    wnd.DestroyWindow();
+}
+
+}  // namespace
