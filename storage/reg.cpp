@@ -522,6 +522,12 @@ void CReg::Serialize(CArchive& ar)
     m_pTransientState->Serialize(ar);
 }
 
+void CReg::FinishLoading()
+{
+    if (m_pPrototype != nullptr)
+        m_pPrototype->OnRegisterLoaded(this);
+}
+
 void CReg::Load(CArchive& ar)
 {
     ReadBlock(ar, TRUE);

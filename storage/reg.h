@@ -69,6 +69,9 @@ public:
 
     void Clear();
     void Serialize(CArchive& ar) override;
+    // After the document was opened or created: the record type finishes the register's
+    // set-up.
+    void FinishLoading();
     // The secondary loader's read: the four named settings stay in the map, and the
     // transient state is read only from version 4 on, never rebuilt.
     void Load(CArchive& ar);
