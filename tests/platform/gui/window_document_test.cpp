@@ -1,0 +1,68 @@
+// The question before a modified document is closed, with the program's
+// extensive-changes confirmation.
+#include "window_test_support.h"
+
+namespace {
+
+class CTestDoc : public CDocument {
+public:
+    BOOL m_saveWithoutAsking = FALSE;
+    int m_saves = 0;
+    BOOL ShouldSaveWithoutAsking() override { return m_saveWithoutAsking; }
+    BOOL DoFileSave() override
+    {
+        ++m_saves;
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+};
+
+using DocumentTest = WindowTest;
+
+TEST_F(DocumentTest, SaveQuestionFollowsTheAnswers)
+{
+    struct Case {
+        BOOL extensive;
+        int first;
+        int second;  // 0: no second question expected
+        BOOL result;
+        int saves;
+    } cases[] = {
+        {FALSE, IDYES, 0, TRUE, 1},
+        {FALSE, IDNO, 0, TRUE, 0},
+        {FALSE, IDCANCEL, 0, FALSE, 0},
+        {TRUE, IDNO, IDNO, TRUE, 0},
+        {TRUE, IDNO, IDYES, TRUE, 1},
+        {TRUE, IDNO, IDCANCEL, FALSE, 0},
+        {TRUE, IDYES, 0, TRUE, 1},
+    };
+    for (const Case& c : cases) {
+        CTestDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.SetTitle("Kennel.stx");
+        doc.SetModifiedFlag(TRUE);
+        doc.SetExtensiveChanges(c.extensive);
+        AfxPushModalAnswer("Save changes to Kennel.stx?", c.first);
+        if (c.second != 0)
+            AfxPushModalAnswer("You appear to have made extensive changes", c.second);
+        EXPECT_EQ(doc.SaveModified(), c.result) << c.extensive << " " << c.first << " " << c.second;
+        EXPECT_EQ(doc.m_saves, c.saves);
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    }
+}
+
+TEST_F(DocumentTest, SavingWithoutAskingAndTheClearedFlags)
+{
+    CTestDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    EXPECT_TRUE(doc.SaveModified());  // not modified: no question
+    doc.SetModifiedFlag(TRUE);
+    doc.m_saveWithoutAsking = TRUE;
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_EQ(doc.m_saves, 1);
+    doc.SetExtensiveChanges(TRUE);
+    doc.SetModifiedFlag(FALSE);
+    EXPECT_FALSE(doc.HasExtensiveChanges());  // cleared with the modified state
+}
+
+}  // namespace
