@@ -51,7 +51,14 @@ DWORD GetDialogBaseUnitsForWindow(CWnd* window)
                       : nullptr;
     if (hFont == nullptr)
         return static_cast<DWORD>(::GetDialogBaseUnits());
-    HDC hdc = ::GetDC(window->m_hWnd);
+    return GetDialogBaseUnitsForFont(hFont);
+}
+
+DWORD GetDialogBaseUnitsForFont(HFONT hFont)
+{
+    if (hFont == nullptr)
+        return static_cast<DWORD>(::GetDialogBaseUnits());
+    HDC hdc = ::GetDC(nullptr);
     HGDIOBJ old = ::SelectObject(hdc, hFont);
     static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
     SIZE size{0, 0};
@@ -59,7 +66,7 @@ DWORD GetDialogBaseUnitsForWindow(CWnd* window)
     TEXTMETRIC tm{};
     ::GetTextMetrics(hdc, &tm);
     ::SelectObject(hdc, old);
-    ::ReleaseDC(window->m_hWnd, hdc);
+    ::ReleaseDC(nullptr, hdc);
     int cx = std::max(1, ::MulDiv(1, size.cx, 52));
     int cy = std::max(1, static_cast<int>(tm.tmHeight));
     return static_cast<DWORD>(MAKELONG(cx, cy));

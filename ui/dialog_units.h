@@ -23,4 +23,6 @@ int EnableDlgItemsList(CWnd* dialog, const int* ids, int action);
 // Horizontal base unit in the low word, vertical in the high word, from the
 // window's font (the system's dialog base units without one).
 DWORD GetDialogBaseUnitsForWindow(CWnd* window);
+// The same units of a font (measured on the screen).
+DWORD GetDialogBaseUnitsForFont(HFONT hFont);
 CSize DialogUnitsToPixels(int x, int y, CWnd* window);
