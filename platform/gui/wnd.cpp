@@ -963,7 +963,19 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
-void CWnd::WinHelp(DWORD_PTR, UINT) {}
+void CWnd::WinHelp(DWORD_PTR dwData, UINT)
+{
+    // The Windows help engine does not exist here, so a request always fails
+    // and the failure is reported as the program's build of the class
+    // library does: nothing for the main window's own context, a pointer to
+    // the guides for other contexts, the class library's message otherwise.
+    if (dwData == 0x20067)
+        return;
+    if (dwData != 0)
+        AfxMessageBox("Please refer to the Tutorial(s) and/or User Guide for help - use the Help menu.", MB_ICONINFORMATION);
+    else
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
+}
 BOOL CWnd::ExecuteDlgInit(LPCTSTR) { return TRUE; }
 void CWnd::EnableToolTips(BOOL) {}
 BOOL CWnd::IsTopParentActive() const { return ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT); }

@@ -66,3 +66,51 @@ TEST_F(DocumentTest, SavingWithoutAskingAndTheClearedFlags)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, HelpFailuresAreReportedByContext)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "help", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    wnd.WinHelp(0x20067);  // the main window's own context: nothing is shown
+    AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
+    wnd.WinHelp(0x20070);
+    AfxPushModalAnswer("Failed to launch help.", IDOK);
+    wnd.WinHelp(0);
+    wnd.DestroyWindow();
+}
+
+class CExpandTarget : public CCmdTarget {
+protected:
+    void OnUpdateItem(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CExpandTarget, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(7501, &CExpandTarget::OnUpdateItem)
+END_MESSAGE_MAP()
+
+TEST_F(DocumentTest, MenuItemTextsAreExpandedWhenUpdated)
+{
+    AfxSetResourceTextHook([](const CString& text) {
+        CString t = text;
+        t.Replace("~Animals~", "Dogs");
+        return t;
+    });
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 7501, "~Animals~ List");
+    menu.AppendMenu(MF_STRING | MF_CHECKED, 7502, "Plain");
+    CExpandTarget target;
+    AfxUpdateMenuCmdUI(&menu, &target, TRUE);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString("Dogs List"));
+    EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
+    EXPECT_NE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u);  // no handler: disabled
+    EXPECT_NE(menu.GetMenuState(1, MF_BYPOSITION) & MF_CHECKED, 0u);
+    AfxSetResourceTextHook(nullptr);
+}
+
+}  // namespace
