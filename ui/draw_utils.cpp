@@ -1,0 +1,149 @@
+#include "ui/draw_utils.h"
+
+#include "platform/core/system_info.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/property_sheet.h"
+#include "platform/gui/sys_colors.h"
+#include "platform/gui/window_styles.h"
+#include "platform/gui/wnd.h"
+#include "ui/control_metrics.h"
+#include "ui/system_colours.h"
+
+#include <algorithm>
+
+void DrawDoubleFrame(CDC* dc, const RECT& rect)
+{
+    CRect r(rect);
+    dc->Draw3dRect(&r, GetSystemColour(COLOR_3DLIGHT), GetSystemColour(COLOR_3DDKSHADOW));
+    r.DeflateRect(1, 1);
+    dc->Draw3dRect(&r, GetSystemColour(COLOR_3DHIGHLIGHT), GetSystemColour(COLOR_3DSHADOW));
+}
+
+void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin,
+                          CBrush* brush)
+{
+    CRect part;
+    if (!part.IntersectRect(&rect, &clip))
+        return;
+    part.OffsetRect(-origin.x, -origin.y);
+    dc->FillRect(&part, brush);
+}
+
+void KeepRectInside(RECT& rect, const RECT& bounds)
+{
+    int dx = std::max(0L, static_cast<long>(rect.right - bounds.right));
+    int dy = std::max(0L, static_cast<long>(rect.bottom - bounds.bottom));
+    OffsetRect(&rect, -dx, -dy);
+    dx = std::max(0L, static_cast<long>(bounds.left - rect.left));
+    dy = std::max(0L, static_cast<long>(bounds.top - rect.top));
+    OffsetRect(&rect, dx, dy);
+}
+
+void FillRectWithColour(CDC* dc, int x, int y, int width, int height, COLORREF colour)
+{
+    CBrush brush(colour);
+    CBrush* old = dc->SelectObject(&brush);
+    dc->PatBlt(x, y, width, height, PATCOPY);
+    dc->SelectObject(old);
+}
+
+void FillRectWithColourCorners(CDC* dc, int left, int top, int right, int bottom,
+                               COLORREF colour)
+{
+    FillRectWithColour(dc, left, top, right - left, bottom - top, colour);
+}
+
+CPoint RectCentre(const RECT& rect)
+{
+    return CPoint((rect.right - rect.left) / 2 + rect.left, (rect.bottom - rect.top) / 2 + rect.top);
+}
+
+CRect DeflateRectByControlMetrics(const RECT& rect)
+{
+    CRect r(rect);
+    r.left += GetGroupBoxMarginLeft();
+    r.top += GetGroupBoxMarginTop();
+    r.right -= GetGroupBoxMarginRight();
+    r.bottom -= GetGroupBoxMarginBottom();
+    return r;
+}
+
+CSize MeasureTextInRect(CDC* dc, const RECT& rect, const char* text, int length, UINT format)
+{
+    if (text == NULL || text[0] == '\0' || length == 0)
+        return CSize(0, 0);
+    CDC screen;
+    if (dc == NULL) {
+        screen.CreateCompatibleDC(NULL);
+        dc = &screen;
+    }
+    CRect r(rect);
+    dc->DrawText(text, length, &r, format | DT_CALCRECT);
+    return CSize(r.Width(), r.Height());
+}
+
+int PointsToDeviceUnits(int points, CDC* dc)
+{
+    if (dc == NULL)
+        return points;
+    return points * dc->GetDeviceCaps(LOGPIXELSY) / 72;
+}
+
+CRect GetWindowRectInParent(CWnd* window)
+{
+    CRect r;
+    window->GetWindowRect(&r);
+    if (CWnd* parent = window->GetParent())
+        parent->ScreenToClient(&r);
+    return r;
+}
+
+CWnd* GetOwningFrameOrDialog(CWnd* window)
+{
+    while (window != NULL) {
+        if (window->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return window;
+        BOOL child = (window->GetStyle() & WS_CHILD) != 0;
+        if (!child && (window->IsKindOf(RUNTIME_CLASS(CDialog)) ||
+                       window->IsKindOf(RUNTIME_CLASS(CPropertySheet))))
+            return window;
+        CWnd* parent = window->GetParent();
+        if (parent == NULL)
+            return window;
+        window = parent;
+    }
+    return NULL;
+}
+
+CString GetTrimmedWindowText(CWnd* window)
+{
+    CString text;
+    window->GetWindowText(text);
+    text.Trim();
+    return text;
+}
+
+BOOL IsSlowMachine()
+{
+    return GetSystemMetrics(SM_SLOWMACHINE) != 0;
+}
+
+UINT PhysicalMemoryMBFor(ULONGLONG bytes)
+{
+    if (bytes == 0xFFFFFFFFull)
+        return 4096;
+    return static_cast<UINT>((bytes + (1024 * 1024 - 1)) / (1024 * 1024));
+}
+
+UINT GetPhysicalMemoryMB()
+{
+    static UINT megabytes = [] {
+        MEMORYSTATUS status = {};
+        status.dwLength = sizeof(status);
+        GlobalMemoryStatus(&status);
+        return PhysicalMemoryMBFor(status.dwTotalPhys);
+    }();
+    return megabytes;
+}
