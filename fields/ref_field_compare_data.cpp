@@ -3,7 +3,9 @@
 #include "fields/field_family_support.h"
 #include "fields/ref_field_val.h"
 #include "storage/archive_checksum.h"
+#include "fields/ref_field_link.h"
 #include "storage/ent.h"
+#include "storage/reg.h"
 #include "storage/reg_errors.h"
 
 IMPLEMENT_DYNCREATE(CRefFieldCompareData, CFieldCompareData)
@@ -71,6 +73,50 @@ BOOL CRefFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
 CString CRefFieldCompareData::GetDescription() const
 {
     return m_pSubKey != nullptr ? m_pSubKey->GetDescription() : CString();
+}
+
+void CRefFieldCompareData::AllocSortKeys(int nRecords)
+{
+    m_missing.assign(size_t(nRecords > 0 ? nRecords : 0), true);
+    if (m_pSubKey != nullptr)
+        m_pSubKey->AllocSortKeys(nRecords);
+}
+
+void CRefFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
+{
+    if (nKey < 0 || size_t(nKey) >= m_missing.size())
+        return;
+    m_missing[size_t(nKey)] = true;
+    const CRefFieldVal* pLink =
+        pEnt != nullptr ? dynamic_cast<const CRefFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
+    CReg* pRegister = pEnt != nullptr ? dynamic_cast<CReg*>(pEnt->GetOwnerRegister()) : nullptr;
+    if (pLink == nullptr || pLink->IsNotSet() || pRegister == nullptr || m_pSubKey == nullptr)
+        return;
+    const CEnt* pLinked = GetRefFieldTargetReg(pRegister, m_nField)->GetEnt(pLink->m_value);
+    const CFieldVal* pValue = pLinked != nullptr ? pLinked->FindFieldVal(m_pSubKey->m_nField, nWhich) : nullptr;
+    if (pValue == nullptr || pValue->IsNotSet())
+        return;
+    m_missing[size_t(nKey)] = false;
+    m_pSubKey->SetSortKey(nKey, pLinked, nWhich);
+}
+
+int CRefFieldCompareData::CompareSortKeys(int i, int j) const
+{
+    const bool bMissingI = m_missing[size_t(i)];
+    const bool bMissingJ = m_missing[size_t(j)];
+    if (bMissingI)
+        return bMissingJ ? 0 : 1;
+    if (bMissingJ)
+        return -1;
+    return m_pSubKey->CompareSortKeys(i, j);
+}
+
+void CRefFieldCompareData::FreeSortKeys()
+{
+    m_missing.clear();
+    m_missing.shrink_to_fit();
+    if (m_pSubKey != nullptr)
+        m_pSubKey->FreeSortKeys();
 }
 
 void CRefFieldCompareData::Serialize(CArchive& ar)

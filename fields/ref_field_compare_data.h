@@ -25,12 +25,19 @@ public:
     void SetAscending(BOOL bAscending) override;
     BOOL IsSameOrder(const CFieldCompareData* pOther) const override;
     CString GetDescription() const override;
+    // Keys of the linked records, held by the sub-key; a record whose link is not set
+    // or whose linked record has no value is "missing" and sorts last both ways.
+    void AllocSortKeys(int nRecords) override;
+    void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;
+    int CompareSortKeys(int i, int j) const override;
+    void FreeSortKeys() override;
     void Serialize(CArchive& ar) override;
 
     const CFieldCompareData* GetSubKey() const { return m_pSubKey; }
 
 private:
     CFieldCompareData* m_pSubKey;
+    std::vector<bool> m_missing;
 };
 
 class CDynRefFieldCompareData : public CFieldCompareData

@@ -1,4 +1,5 @@
 #include "fields/int_field_match_data.h"
+#include "fields/int_field_compare_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_match_data.h"
@@ -226,4 +227,29 @@ TEST_F(CLinkFixture, ReplaceAndDefaultKeys)
     auto* pRefMatch = dynamic_cast<CRefFieldMatchData*>(pMatch.get());
     ASSERT_NE(pRefMatch, nullptr);
     EXPECT_EQ(pRefMatch->m_nMode, MATCH_MODE_VALUE);
+}
+
+TEST_F(CLinkFixture, SortKeysThroughTheLinkedRecords)
+{
+    // Fathers' counts: Zeus 30, Apollo 10, Hermes 20.
+    t.reg.GetEnt(0)->SetIntField(g_int_u1, 30);
+    t.reg.GetEnt(1)->SetIntField(g_int_u1, 10);
+    t.reg.GetEnt(2)->SetIntField(g_int_u1, 20);
+    CIntFieldCompareData byCount(g_int_u1, TRUE);
+    for (BOOL bAscending : {TRUE, FALSE})
+    {
+        CRefFieldCompareData key(a_refanimal_father, bAscending, &byCount);
+        const int nRecords = int(nNoFather) + 1;
+        key.AllocSortKeys(nRecords);
+        for (int i = 0; i < nRecords; ++i)
+            key.SetSortKey(i, t.reg.GetEnt(DWORD(i)), 0);
+        // Records 3.. link to 0, 1, 2, 1, 0; the fathers themselves and the orphan have none.
+        EXPECT_EQ(key.CompareSortKeys(4, 3) < 0, bAscending == TRUE);
+        EXPECT_EQ(key.CompareSortKeys(4, 6), 0);
+        EXPECT_EQ(key.CompareSortKeys(int(nNoFather), 3), 1);
+        EXPECT_EQ(key.CompareSortKeys(3, 0), -1);
+        EXPECT_EQ(key.CompareSortKeys(0, 1), 0);
+        EXPECT_EQ(key.CompareSortKeys(5, 3) < 0, bAscending == TRUE);
+        key.FreeSortKeys();
+    }
 }
