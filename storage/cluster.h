@@ -40,7 +40,7 @@ public:
     void LinkAtHead(CCluster*& pHead, CCluster*& pTail);
     void Unlink(CCluster*& pHead, CCluster*& pTail);
     BOOL IsValid() const;
-    void Serialize(CArchive& ar);  // not virtual: the register calls it directly
+    void Serialize(CArchive& ar) override;
     // Back references in entry i's packed head whose link slot belongs to one of the
     // given slots; -1 when the head is damaged (the damage is reported).
     int CountBackrefsBySlots(int i, const CDWordArray& slots) const;
