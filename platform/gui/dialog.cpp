@@ -175,8 +175,10 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
         WindowRecord* next = AfxFindWindowRecord(rec->children[i + 1]);
         if (cr == nullptr || next == nullptr || cr->className != "STATIC")
             continue;
-        if (auto* label = qobject_cast<QLabel*>(cr->outer.data()))
+        if (auto* label = qobject_cast<QLabel*>(cr->outer.data())) {
             label->setBuddy(next->outer);
+            cr->control->TextChanged(*cr);  // shows the mnemonic now that it leads somewhere
+        }
     }
     (void)visible;
     return hDlg;

@@ -106,7 +106,7 @@ public:
             // Alt + the mnemonic moves the focus to the next control.
             int amp = t.indexOf(QRegularExpression("&[^&]"));
             if (amp >= 0 && m_label->buddy() != nullptr)
-                m_label->setText(AfxMnemonicText(rec.text, false)), m_label->setTextFormat(Qt::AutoText);
+                m_label->setText(AfxMnemonicText(rec.text, false));
         } else {
             m_label->setText(t);
         }
