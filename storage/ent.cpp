@@ -3,7 +3,9 @@
 #include "fields/bool_field_val.h"
 #include "fields/currency_field_val.h"
 #include "fields/date_field_val.h"
+#include "fields/ent_compare_data.h"
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
 #include "fields/field_compare_data.h"
 #include "fields/field_match_data.h"
 #include "fields/int_field_val.h"
@@ -12,6 +14,7 @@
 #include "fields/time_of_day_field_val.h"
 #include "foundation/number_text.h"
 #include "foundation/string_splitting.h"
+#include "storage/reg.h"
 
 #include <cstring>
 #include <strings.h>
@@ -656,17 +659,10 @@ int CEnt::Compare(const CEnt& other, const CFieldCompareDataArray& keys, int nKe
         const CFieldCompareData* pKey = keys.GetAt(k);
         if (pKey == nullptr)
             continue;
-        const CFieldVal* pThis = FindFieldVal(pKey->m_nField, nWhich);
-        const CFieldVal* pOther = other.FindFieldVal(pKey->m_nField, nWhich);
-        const bool bThisMissing = pThis == nullptr || pThis->m_bNotSet;
-        const bool bOtherMissing = pOther == nullptr || pOther->m_bNotSet;
-        int r;
-        if (bThisMissing)
-            r = bOtherMissing ? 0 : 1;
-        else if (bOtherMissing)
-            r = -1;
-        else
-            r = pThis->Compare(pOther, pKey);
+        // Link values look through the register at the linked records.
+        const int r = CompareFieldValues(FindFieldVal(pKey->m_nField, nWhich),
+                                         other.FindFieldVal(pKey->m_nField, nWhich), pKey,
+                                         dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
         if (r != 0)
             return r;
     }
@@ -682,9 +678,8 @@ BOOL CEnt::Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhi
         const CFieldMatchData* pCondition = conditions.GetAt(i);
         if (pCondition == nullptr)
             continue;
-        const CFieldVal* pValue = FindFieldVal(pCondition->m_nField, nWhich);
-        const BOOL bHit = pValue != nullptr ? pValue->Matches(pCondition)
-                                            : pCondition->m_nMode == MATCH_MODE_NOT_SET;
+        const BOOL bHit = FieldValueMatches(FindFieldVal(pCondition->m_nField, nWhich), pCondition,
+                                            dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
         if (!bAllOf && bHit)
             return TRUE;
         if (bAllOf && !bHit)
