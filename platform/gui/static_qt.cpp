@@ -18,6 +18,23 @@ public:
     explicit StaticLabel(HWND h) : m_hWnd(h) {}
     bool m_ownerDraw = false;
 protected:
+    // Statics with SS_NOTIFY tell their parent of clicks.
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Notify(STN_CLICKED);
+        QLabel::mouseReleaseEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        Notify(STN_DBLCLK);
+        QLabel::mouseDoubleClickEvent(e);
+    }
+    void Notify(UINT code)
+    {
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        if (rec != nullptr && (rec->style & SS_NOTIFY) && !(rec->style & WS_DISABLED))
+            AfxNotifyParent(*rec, code);
+    }
     void paintEvent(QPaintEvent* e) override
     {
         if (!m_ownerDraw) {

@@ -217,3 +217,43 @@ TEST(ImageList, CellsFromABitmapWithItsMaskColour)
 }
 
 }  // namespace
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+class CClickHost : public CWnd {
+public:
+    std::vector<int> m_codes;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) == 9)
+            m_codes.push_back(HIWORD(wParam));
+        return CWnd::OnCommand(wParam, lParam);
+    }
+};
+
+TEST_F(CommonControlsTest, StaticsWithNotifyReportClicks)
+{
+    CClickHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "click host", WS_POPUP | WS_VISIBLE, 0, 0, 100, 50, nullptr, nullptr));
+    CStatic link, plain;
+    ASSERT_TRUE(link.Create("www.example.org", WS_CHILD | WS_VISIBLE | SS_NOTIFY, CRect(0, 0, 90, 16), &host, 9));
+    ASSERT_TRUE(plain.Create("plain", WS_CHILD | WS_VISIBLE, CRect(0, 20, 90, 36), &host, 10));
+    QList<QLabel*> labels;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == "click host")
+            labels = top->findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    for (QLabel* label : labels) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), label->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(label, &release);
+    }
+    EXPECT_EQ(host.m_codes, (std::vector<int>{STN_CLICKED}));
+    host.DestroyWindow();
+}
+
+}  // namespace
