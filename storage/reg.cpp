@@ -6,6 +6,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_link.h"
 #include "fields/saved_search.h"
+#include "fields/text_field_settings.h"
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
@@ -149,6 +150,7 @@ void CReg::Clear()
     DeleteClusters();
     m_specOverrides.RemoveAll();
     m_settings.RemoveAll();
+    m_textFieldSettings.clear();
     m_lastFindCondition.RemoveAll();
     m_lastFindCondition.m_bRelaxed = FALSE;
     SetLastQuickFind(nullptr);
@@ -403,6 +405,32 @@ void CReg::SetIntSetting(LPCTSTR pszName, int nValue)
     SetSetting(pszName, strValue);
 }
 
+const CTextFieldSettings& CReg::GetTextFieldSettings(EField nField) const
+{
+    if (!IsValidFieldId(nField))
+        AfxThrowInvalidArgException();
+    if (m_textFieldSettings.empty())
+        m_textFieldSettings.resize(FIELD_ID_TABLE_SIZE);
+    std::unique_ptr<CTextFieldSettings>& p = m_textFieldSettings[size_t(nField)];
+    if (!p)
+    {
+        p = std::make_unique<CTextFieldSettings>();
+        p->Load(*this, nField);
+    }
+    return *p;
+}
+
+void CReg::SetTextFieldSettings(EField nField, const CTextFieldSettings& settings)
+{
+    if (!IsValidFieldId(nField))
+        AfxThrowInvalidArgException();
+    if (settings.Store(*this, nField))
+        m_bModified = TRUE;
+    if (m_textFieldSettings.empty())
+        m_textFieldSettings.resize(FIELD_ID_TABLE_SIZE);
+    m_textFieldSettings[size_t(nField)] = std::make_unique<CTextFieldSettings>(settings);
+}
+
 CSavedSearch* CReg::GetSavedSearch(int i) const
 {
     return static_cast<CSavedSearch*>(m_savedSearches[i]);
@@ -418,6 +446,7 @@ void CReg::StoreNamedSettings()
 
 void CReg::ApplyNamedSettings()
 {
+    m_textFieldSettings.clear();
     m_typicalColumns.FromString(GetSetting(kTypicalColumnsSetting));
     m_popupColumns.FromString(GetSetting(kPopupColumnsSetting));
     m_strSimpleSearchFields = GetSetting(kSimpleSearchFieldsSetting);

@@ -15,6 +15,7 @@
 #include "storage/reg_map.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CCluster;
@@ -26,6 +27,7 @@ class CFieldVal;
 class CRegIndex;
 class CRegTransientState;
 class CSavedSearch;
+class CTextFieldSettings;
 class CTokenStore;
 
 // A register-scope collection of configuration objects, stored with the register.
@@ -136,6 +138,10 @@ public:
     int GetIntSetting(LPCTSTR pszName, int nDefault) const;
     void SetIntSetting(LPCTSTR pszName, int nValue);
     CNamedStringMap& GetSettings() { return m_settings; }
+    // A text field's initial-value settings, read from the named settings on first use.
+    const CTextFieldSettings& GetTextFieldSettings(EField nField) const;
+    // Stores them among the named settings (when they differ) and in the cache.
+    void SetTextFieldSettings(EField nField, const CTextFieldSettings& settings);
     CNamedStringMap& GetFieldSpecOverrides() { return m_specOverrides; }
 
     // ---- the rest of the register's stored parts
@@ -195,4 +201,6 @@ private:
     std::vector<CTokenStore*> m_tokenStores;
     CObArray m_collections;
     CNamedStringMap m_settings;
+    // Per field id, once loaded.
+    mutable std::vector<std::unique_ptr<CTextFieldSettings>> m_textFieldSettings;
 };

@@ -1,6 +1,7 @@
 #include "fields/int_field_compare_data.h"
 #include "fields/int_field_match_data.h"
 #include "fields/saved_search.h"
+#include "fields/text_field_settings.h"
 #include "fields/text_field_compare_data.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
@@ -415,4 +416,22 @@ TEST(Register, RecordCacheIsTrimmedToItsTarget)
     // The most recently used records stay.
     EXPECT_NE(t.reg.PeekEnt(319), nullptr);
     EXPECT_EQ(t.reg.PeekEnt(0), nullptr);
+}
+
+TEST(Register, TextFieldSettingsAreCachedAndStored)
+{
+    CRegisterFixture a;
+    CTextFieldSettings settings;
+    settings.m_strText = "Unnamed";
+    settings.m_bSetOnInsert = TRUE;
+    a.t.reg.SetTextFieldSettings(a_str_name, settings);
+    EXPECT_TRUE(a.t.reg.GetTextFieldSettings(a_str_name).IsEqual(settings));
+    EXPECT_EQ(a.t.reg.GetSetting("txtfldsetting_34_value"), "Unnamed");
+    const Bytes b = StoreRegister(a.t.reg);
+    CRegisterFixture c;
+    EXPECT_EQ(c.t.reg.GetTextFieldSettings(a_str_name).m_strText, "");
+    ASSERT_EQ(TryLoad(b, [&](CArchive& ar) { c.t.reg.Serialize(ar); }).id, 0);
+    EXPECT_TRUE(c.t.reg.GetTextFieldSettings(a_str_name).IsEqual(settings));
+    c.t.reg.Clear();
+    EXPECT_EQ(c.t.reg.GetTextFieldSettings(a_str_name).m_strText, "");
 }
