@@ -9,13 +9,48 @@
 #include "storage/archive_checksum.h"
 #include "ui/prompt_exception.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 const CEntConfig* (*g_pfnFieldConfigOf)(CReg*, EField) = nullptr;
 
+namespace {
+
+std::vector<const CEntConfig*>& RegisteredConfigs()
+{
+    static std::vector<const CEntConfig*> configs;
+    return configs;
+}
+
+}  // namespace
+
+void RegisterFieldConfig(const CEntConfig* pConfig)
+{
+    auto& configs = RegisteredConfigs();
+    if (pConfig != nullptr && std::find(configs.begin(), configs.end(), pConfig) == configs.end())
+        configs.push_back(pConfig);
+}
+
+void UnregisterFieldConfig(const CEntConfig* pConfig)
+{
+    auto& configs = RegisteredConfigs();
+    configs.erase(std::remove(configs.begin(), configs.end(), pConfig), configs.end());
+}
+
 const CEntConfig* FindFieldConfig(CReg* pContext, EField nField)
 {
-    return g_pfnFieldConfigOf != nullptr ? g_pfnFieldConfigOf(pContext, nField) : nullptr;
+    if (g_pfnFieldConfigOf != nullptr)
+    {
+        if (const CEntConfig* pConfig = g_pfnFieldConfigOf(pContext, nField))
+            return pConfig;
+    }
+    for (const CEntConfig* pConfig : RegisteredConfigs())
+    {
+        if (pConfig->m_allFields.Contains(nField) || pConfig->m_computedFields.Contains(nField))
+            return pConfig;
+    }
+    return nullptr;
 }
 
 BOOL IsMultiLineTextField(CReg* pContext, EField nField)

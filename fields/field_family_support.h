@@ -19,7 +19,14 @@ class CReg;
 // The field dictionary of the register a value belongs to (set by the register side;
 // without it, or for a null register, nothing is known about the field).
 extern const CEntConfig* (*g_pfnFieldConfigOf)(CReg* pContext, EField nField);
+// Without a register (or when it gives none), the registered dictionary that holds the
+// field: every field id keeps one meaning, and shared fields the same words, in all
+// record types.
 const CEntConfig* FindFieldConfig(CReg* pContext, EField nField);
+// The record types' dictionaries, registered when they are built and removed before
+// they are destroyed.
+void RegisterFieldConfig(const CEntConfig* pConfig);
+void UnregisterFieldConfig(const CEntConfig* pConfig);
 // Multi-line: the dictionary's flag 0x10000 on a field that is not computed.
 BOOL IsMultiLineTextField(CReg* pContext, EField nField);
 BOOL IsRequiredField(CReg* pContext, EField nField);

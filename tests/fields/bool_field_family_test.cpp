@@ -211,3 +211,15 @@ TEST_F(FlagFamily, Replace)
     EXPECT_EQ(pMade->m_nMode, 0);
     EXPECT_TRUE(pMade->m_bFindSetting);
 }
+
+// Texts asked for without a register come from the registered dictionary of the field.
+TEST_F(FlagFamily, RegisteredDictionaryAnswersWithoutARegister)
+{
+    g_pfnFieldConfigOf = nullptr;
+    EXPECT_EQ(Flag(a_flag_male, 1)->GetText(), "Yes");
+    RegisterFieldConfig(&m_config);
+    EXPECT_EQ(Flag(a_flag_male, 1)->GetText(), "Male");
+    EXPECT_EQ(CBOOLFieldMatchData(a_flag_male, 0, 0).GetDescription(), "female");
+    UnregisterFieldConfig(&m_config);
+    EXPECT_EQ(Flag(a_flag_male, 1)->GetText(), "Yes");
+}
