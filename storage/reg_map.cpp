@@ -129,7 +129,9 @@ int CRegMap::AllocateNumber()
         CountSetBits();
     if (DWORD(m_nCount) >= REG_MAP_NUMBERS)
         return -1;
-    for (;;)
+    // A count that has drifted from the bits (a number removed twice) must not turn a
+    // full map into an endless search: one lap over all numbers at most.
+    for (DWORD nTried = 0; nTried < REG_MAP_NUMBERS; ++nTried)
     {
         const int r = m_nNextNumber;
         m_nNextNumber = r == 0xFFFFF ? 0 : r + 1;
@@ -139,6 +141,8 @@ int CRegMap::AllocateNumber()
         Add(DWORD(r));
         return r;
     }
+    CountSetBits();
+    return -1;
 }
 
 DWORD CRegMap::FindNextSet(DWORD nFrom) const

@@ -39,6 +39,18 @@ TEST(RegMap, WrapsAroundAndFills)
     EXPECT_EQ(map.GetCapacity(), CRegMap::MAX_WORD_INDEX);
 }
 
+TEST(RegMap, DriftedCountNeverLoopsForever)
+{
+    CRegMap map;
+    for (DWORD n = 0; n < REG_MAP_NUMBERS; ++n)
+        map.Add(n);
+    map.Remove(7);
+    map.Remove(7);  // removed twice: the cached count is one too low
+    map.Add(7);
+    EXPECT_EQ(map.AllocateNumber(), -1);
+    EXPECT_EQ(map.GetCount(), int(REG_MAP_NUMBERS));
+}
+
 TEST(RegMap, FindNextSetWalksWords)
 {
     CRegMap map;
