@@ -184,16 +184,21 @@ static void CountDigits(const char* text, int* before, int* after)
     *after = point != nullptr ? len - *before - 1 : 0;
 }
 
-void CCalcEngine::FormatDisplay()
+// Prints with the decimals and cuts the final run of zeros after the point.
+static void PrintTrimmed(char* buf, size_t size, double value, int decimals)
 {
-    char buf[400];
-    int decimals = std::clamp(m_nMaxDecimals, 0, 40);
-    PrintFixed(buf, sizeof(buf), m_dAcc, decimals);
+    PrintFixed(buf, size, value, decimals);
     if (std::strchr(buf, '.') != nullptr) {
         size_t n = std::strlen(buf);
         while (n > 0 && buf[n - 1] == '0')
             buf[--n] = '\0';
     }
+}
+
+void CCalcEngine::FormatDisplay()
+{
+    char buf[400];
+    PrintTrimmed(buf, sizeof(buf), m_dAcc, std::clamp(m_nMaxDecimals, 0, 40));
     int room = std::min(m_nMaxDigits, (-1 < m_dAcc && m_dAcc < 1) ? 16 : 15);
     int before = 0, after = 0;
     CountDigits(buf, &before, &after);
@@ -201,8 +206,9 @@ void CCalcEngine::FormatDisplay()
         m_bError = TRUE;
         return;
     }
+    // Too many digits: printed again with fewer decimals.
     if (before + after > room)
-        PrintFixed(buf, sizeof(buf), m_dAcc, std::max(0, room - before));
+        PrintTrimmed(buf, sizeof(buf), m_dAcc, std::max(0, room - before));
     m_strDisplay = buf;
 }
 

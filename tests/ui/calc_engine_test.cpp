@@ -79,6 +79,9 @@ TEST(CalcEngine, OpeningValuesAreShownWithTheirPoint)
     calc.SetValue(12);
     Type(calc, "*2=");
     EXPECT_EQ(calc.GetDisplayText(), "24.");
+    // A value that binary fractions cannot hold exactly shows its own digits.
+    calc.SetValue(1234 + 56 / 100.0);
+    EXPECT_EQ(calc.GetDisplayText(), "1234.56");
     calc.SetValue(-0.25);
     EXPECT_EQ(calc.GetDisplayText(), "-0.25");
 }
