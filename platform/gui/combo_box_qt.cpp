@@ -11,11 +11,36 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 namespace {
 
+// Tells the parent when the list opens and closes.
+class NotifyingCombo : public QComboBox {
+public:
+    explicit NotifyingCombo(HWND h) : m_hWnd(h) {}
+    void showPopup() override
+    {
+        Notify(CBN_DROPDOWN);
+        if (AfxFindWindowRecord(m_hWnd) != nullptr)
+            QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        Notify(CBN_CLOSEUP);
+    }
+private:
+    void Notify(UINT code)
+    {
+        if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd))
+            if (rec->created)
+                AfxNotifyParent(*rec, code);
+    }
+    HWND m_hWnd;
+};
+
 class ComboBoxImpl : public ControlImpl {
 public:
     explicit ComboBoxImpl(WindowRecord& rec) : m_hWnd(rec.hwnd), m_style(rec.style)
     {
-        m_combo = new QComboBox;
+        m_combo = new NotifyingCombo(rec.hwnd);
         DWORD kind = rec.style & 3;
         m_combo->setEditable(kind == CBS_SIMPLE || kind == CBS_DROPDOWN);
         m_combo->setInsertPolicy(QComboBox::NoInsert);

@@ -257,3 +257,44 @@ TEST_F(CommonControlsTest, StaticsWithNotifyReportClicks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CommonControlsTest, ComboBoxKeepsItsItemsAndTellsWhenItsListOpens)
+{
+    CClickHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "combo host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 150, 200), &host, 9));
+    CRect rc;
+    combo.GetWindowRect(&rc);
+    EXPECT_LT(rc.Height(), 200);  // a closed drop-down list is one line high
+    combo.AddString("Whippet");
+    combo.AddString("Beagle");
+    int i = combo.AddString("Collie");
+    EXPECT_EQ(i, 1);
+    combo.SetItemData(i, 77);
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+    EXPECT_EQ(combo.SelectString(-1, "wh"), 2);
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString("Whippet"));
+    EXPECT_EQ(combo.FindStringExact(-1, "collie"), 1);
+    EXPECT_EQ(combo.GetItemData(1), 77u);
+    EXPECT_EQ(combo.GetItemData(5), static_cast<DWORD_PTR>(CB_ERR));
+    host.m_codes.clear();
+    combo.ShowDropDown(TRUE);
+    combo.ShowDropDown(FALSE);
+    auto drop = std::find(host.m_codes.begin(), host.m_codes.end(), CBN_DROPDOWN);
+    auto close = std::find(host.m_codes.begin(), host.m_codes.end(), CBN_CLOSEUP);
+    EXPECT_NE(drop, host.m_codes.end());
+    EXPECT_NE(close, host.m_codes.end());
+    EXPECT_LT(drop, close);
+    // Selecting by the program sends no change notification.
+    host.m_codes.clear();
+    combo.SetCurSel(0);
+    EXPECT_TRUE(host.m_codes.empty());
+    host.DestroyWindow();
+}
+
+}  // namespace
