@@ -202,6 +202,8 @@ TEST(TextFieldFamily, Replace)
         {0, 0, "smith", FALSE, "", FALSE, "X", "Smith", false, "Smith"},
         {0, 0, "smith", FALSE, "", FALSE, "X", kSmithAccented, true, "X"},
         {1, 4, "", FALSE, "", FALSE, "  padded  ", "old", true, "padded"},
+        // An empty text to replace in every occurrence ends at once and changes nothing.
+        {1, 7, "", TRUE, "x", TRUE, "", "abc", false, "abc"},
     };
     for (const Case& c : cases)
     {
