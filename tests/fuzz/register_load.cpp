@@ -13,21 +13,8 @@ void IgnoreCorruption(const char*)
 {
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void UseRegister(CReg& reg)
 {
-    // Damage found in packed bytes would show the stop box, which ends the program.
-    g_pfnReportDataCorruption = IgnoreCorruption;
-    CTestRegister t;
-    CReg& reg = t.reg;
-    BOOL bLoaded = FALSE;
-    FuzzLoad(data, size, [&](CArchive& ar) {
-        reg.Serialize(ar);
-        bLoaded = TRUE;
-    });
-    if (!bLoaded)
-        return 0;
     int nVisited = 0;
     const CRegMap& map = reg.GetAllocationMap();
     for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS && nVisited < 64; n = map.FindNextSet(n + 1), ++nVisited)
@@ -44,6 +31,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int p = 0; p < pIndex->GetCount() && p < 16; ++p)
             pIndex->FindPosition(pIndex->GetEntNo(p));
         pIndex->FindFirstMatch(pIndex->GetSubset(), 0, NO_RECORD, 0);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Damage found in packed bytes would show the stop box, which ends the program.
+    g_pfnReportDataCorruption = IgnoreCorruption;
+    CTestRegister t;
+    CReg& reg = t.reg;
+    BOOL bLoaded = FALSE;
+    FuzzLoad(data, size, [&](CArchive& ar) {
+        reg.Serialize(ar);
+        bLoaded = TRUE;
+    });
+    if (!bLoaded)
+        return 0;
+    // Using what was read may still meet a link key on a field that links nowhere: the
+    // program's invalid-argument exception, which the command loop reports.
+    try
+    {
+        UseRegister(reg);
+    }
+    catch (CException* e)
+    {
+        e->Delete();
     }
     CMemFile file;
     try
