@@ -5,11 +5,10 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
+#include "ui/control_metrics.h"
 #include "ui/system_colours.h"
 
 #include <algorithm>
-
-GetGroupBoxMarginsFunc g_pfnGetGroupBoxMargins = NULL;
 
 // A window's rectangle in its parent's client area.
 static CRect RectInParent(HWND h)
@@ -163,9 +162,10 @@ BOOL CDynDataDlgOrPageMixin::CreateItemControls()
 
 CRect CDynDataDlgOrPageMixin::GroupBoxMargins() const
 {
-    RECT rc{m_nUnitX, 3 * m_nUnitY, m_nUnitX, m_nUnitY};
-    if (g_pfnGetGroupBoxMargins != NULL)
-        g_pfnGetGroupBoxMargins(&rc);
+    CRect rc(GetGroupBoxMarginLeft(), GetGroupBoxMarginTop(), GetGroupBoxMarginRight(), GetGroupBoxMarginBottom());
+    // Margins that could not be measured follow the dialog units.
+    if (rc.left <= 0 && rc.top <= 0)
+        rc = CRect(m_nUnitX, 3 * m_nUnitY, m_nUnitX, m_nUnitY);
     return rc;
 }
 

@@ -35,11 +35,6 @@ class CMyToolTipCtrl;
 // Posted to the dialog after an item changed.
 #define WM_DYN_ITEM_CHANGED (WM_USER + 27)
 
-// Group-box margins (left, top, right, bottom) for the layout; unset, the
-// margins follow the dialog units.
-typedef void (*GetGroupBoxMarginsFunc)(RECT* margins);
-extern GetGroupBoxMarginsFunc g_pfnGetGroupBoxMargins;
-
 class CDynDataDlgOrPageMixin {
 public:
     class CDynDataDlgOrPageMixinItem : public CObject {

@@ -1,5 +1,6 @@
 // Dialogs generated from item lists: placement down and across, framed
 // groups with aligned labels, the buttons, failures and change reports.
+#include "ui/control_metrics.h"
 #include "ui/dyn_data_dlg.h"
 
 #include "platform/gui/modal_answers.h"
@@ -77,6 +78,8 @@ int UnitX()
 
 class DynDataDlgTest : public ::testing::Test {
 protected:
+    // The group-box margins are measured once, before any scripted answer waits.
+    static void SetUpTestSuite() { DiscoverControlMetricsOnce(); }
     void TearDown() override { AfxClearModalAnswers(); }
     // Runs the dialog, looking at it once it is laid out.
     INT_PTR Run(std::function<void(CWnd*)> look)
@@ -172,6 +175,8 @@ TEST_F(DynDataDlgTest, AGroupGetsOneCaptionedBoxAroundItsItems)
     EXPECT_EQ(ra.Width(), 90);
     EXPECT_EQ(rc.Width(), 90);
     EXPECT_EQ(rd.top, box->rect.bottom + UnitX() / 2);
+    // The items stand inside the box by the measured margins.
+    EXPECT_EQ(ra.left - box->rect.left, GetGroupBoxMarginLeft() > 0 ? GetGroupBoxMarginLeft() : UnitX());
 }
 
 TEST_F(DynDataDlgTest, NoItemsOrAFailingItemEndTheDialogAtOnce)
