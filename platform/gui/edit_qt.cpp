@@ -70,11 +70,17 @@ public:
         WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
         if (rec == nullptr || !rec->created)
             return;
-        if (m_line != nullptr && m_limit > 0 && m_line->text().size() > m_limit) {
-            m_line->setText(m_line->text().left(m_limit));
+        // The limit holds for typing only; the program may set longer texts.
+        if (m_inSet == 0 && m_limit > 0 && AfxFromQString(Text()).GetLength() > m_limit) {
+            m_silent = true;
+            ++m_inSet;
+            RestoreText();
+            --m_inSet;
+            m_silent = false;
             AfxNotifyParent(*rec, EN_MAXTEXT);
             return;
         }
+        m_lastText = Text();
         AfxNotifyParent(*rec, EN_UPDATE);
         if (::IsWindow(m_hWnd))
             AfxNotifyParent(*rec, EN_CHANGE);
@@ -89,8 +95,6 @@ public:
             Qt::Alignment a = (rec.style & ES_RIGHT) ? Qt::AlignRight : (rec.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
             m_line->setAlignment(a | Qt::AlignVCenter);
             m_line->setFrame((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE));
-            if (m_limit > 0)
-                m_line->setMaxLength(m_limit);
         } else {
             m_text->setReadOnly(ro);
         }
@@ -107,14 +111,26 @@ public:
     {
         ++m_inSet;
         if (m_line != nullptr) {
-            QString t = AfxToQString(text);
-            if (m_limit > 0)
-                t = t.left(m_limit);
-            m_line->setText(t);
+            m_line->setText(AfxToQString(text));
         } else {
             m_text->setPlainText(ToQtText(text));
         }
         --m_inSet;
+        m_lastText = Text();
+    }
+
+    QString Text() const { return m_line != nullptr ? m_line->text() : m_text->toPlainText(); }
+
+    // Puts back the text before the last typing, keeping the caret.
+    void RestoreText()
+    {
+        if (m_line != nullptr) {
+            int pos = static_cast<int>(m_line->cursorPosition());
+            m_line->setText(m_lastText);
+            m_line->setCursorPosition(std::min(pos, static_cast<int>(m_lastText.size())));
+        } else {
+            m_text->setPlainText(m_lastText);
+        }
     }
 
     void TextChanged(WindowRecord& rec) override
@@ -231,8 +247,6 @@ public:
         }
         case EM_LIMITTEXT:
             m_limit = static_cast<int>(wParam);
-            if (m_line != nullptr)
-                m_line->setMaxLength(m_limit > 0 ? m_limit : 32767);
             result = 0;
             return true;
         case EM_GETLIMITTEXT:
@@ -404,6 +418,7 @@ private:
     QWidget* m_widget = nullptr;
     int m_limit = 0;
     int m_inSet = 0;
+    QString m_lastText;
     bool m_silent = false;
     bool m_modified = false;
     TCHAR m_passwordChar = 0;

@@ -298,3 +298,59 @@ TEST_F(CommonControlsTest, ComboBoxKeepsItsItemsAndTellsWhenItsListOpens)
 }
 
 }  // namespace
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(CommonControlsTest, EditControlsKeepWindowsLineBreaksAndTheirLimit)
+{
+    CClickHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "edit host", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr));
+    CEdit multi;
+    ASSERT_TRUE(multi.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_WANTRETURN, CRect(0, 0, 150, 50), &host, 11));
+    multi.SetWindowText("first\r\nsecond\r\nthird");
+    CString text;
+    multi.GetWindowText(text);
+    EXPECT_EQ(text, CString("first\r\nsecond\r\nthird"));
+    EXPECT_EQ(multi.GetLineCount(), 3);
+    EXPECT_EQ(multi.LineIndex(1), 7);
+    EXPECT_EQ(multi.LineLength(7), 6);
+    EXPECT_EQ(multi.LineFromChar(8), 1);
+    multi.SetSel(7, 13);
+    int s = 0, e = 0;
+    multi.GetSel(s, e);
+    EXPECT_EQ(s, 7);
+    EXPECT_EQ(e, 13);
+    multi.ReplaceSel("2nd");
+    multi.GetWindowText(text);
+    EXPECT_EQ(text, CString("first\r\n2nd\r\nthird"));
+    EXPECT_NE(multi.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0);
+
+    CEdit single;
+    ASSERT_TRUE(single.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 60, 150, 80), &host, 9));
+    single.LimitText(3);
+    single.SetWindowText("abcdef");  // the program may set a longer text
+    single.GetWindowText(text);
+    EXPECT_EQ(text, CString("abcdef"));
+    single.SetWindowText("ab");
+    host.m_codes.clear();
+    QLineEdit* line = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowTitle() == "edit host")
+            line = top->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->setCursorPosition(2);
+    for (const char* ch : {"c", "d"}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(line, &key);
+    }
+    single.GetWindowText(text);
+    EXPECT_EQ(text, CString("abc"));  // typing stops at the limit
+    EXPECT_NE(std::find(host.m_codes.begin(), host.m_codes.end(), EN_MAXTEXT), host.m_codes.end());
+    EXPECT_TRUE(single.GetModify());
+    host.DestroyWindow();
+}
+
+}  // namespace
