@@ -67,13 +67,16 @@ public:
     CString vetoMessage;
     std::vector<int> drawn;
     int edits = 0;
+    BOOL paintByIndex = FALSE;
 
+    // A row's own colour, so that a grab tells which row stands where.
+    static COLORREF RowColour(int nRow) { return RGB(nRow % 256, (nRow / 256) % 256, 77); }
     void DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent) override
     {
         drawn.push_back(nRow);
         COLORREF text = 0, back = 0;
         GetColours(&text, &back, bCurrent, nRow);
-        pDC->FillSolidRect(&rcRow, back);
+        pDC->FillSolidRect(&rcRow, paintByIndex ? RowColour(nRow) : back);
     }
     BOOL IsItemSelectable(int nRow) override { return unselectable.count(nRow) == 0; }
     BOOL CanChangeSelection(CString& message) override
@@ -320,6 +323,35 @@ TEST_F(ListWndTest, TheCurrentRowIsDrawnInTheSelectionColours)
     EXPECT_EQ(colourAt(RowPoint(2)), GetSystemColour(COLOR_WINDOW));
     // Below the last row the background is drawn.
     EXPECT_EQ(colourAt(RowPoint(7)), GetSystemColour(COLOR_WINDOW));
+}
+
+TEST_F(ListWndTest, AfterSmallAndLargeScrollsEveryRowIsDrawnWhereItStands)
+{
+    list.paintByIndex = TRUE;
+    CreateList(2000);
+    auto check = [&](const char* name) {
+        std::string png = ArtefactPath(name);
+        ASSERT_TRUE(list.SaveImageToFile(png.c_str()));
+        QImage img(QString::fromStdString(png));
+        ASSERT_FALSE(img.isNull());
+        for (int i = 0; i < kVisibleRows; ++i) {
+            CPoint p = RowPoint(list.GetTopIndex() + i);
+            QColor c = img.pixelColor(p.x, p.y);
+            EXPECT_EQ(RGB(c.red(), c.green(), c.blue()), CTestList::RowColour(list.GetTopIndex() + i))
+                << name << " row " << i;
+        }
+    };
+    check("list_scroll_0.png");
+    Wheel(-120 * 3);
+    for (int i = 0; i < 12; ++i)
+        Key(VK_DOWN);
+    EXPECT_EQ(list.GetTopIndex(), 15 - kVisibleRows + 1);
+    check("list_scroll_1.png");
+    list.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    list.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    check("list_scroll_2.png");
+    Key(VK_END);
+    check("list_scroll_3.png");
 }
 
 TEST_F(ListWndTest, ButtonFaceColoursShadeEvenRowsAndFollowThePreferences)
