@@ -554,3 +554,59 @@ TEST(DrawPainterDc, APaintersClipAndOffsetStayUnderTheDc)
     EXPECT_EQ(image.pixel(30, 24), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(9, 5), qRgb(255, 255, 255));
 }
+
+TEST(DrawText, CharacterPlacementAndExplicitAdvances)
+{
+    CMetricsDC dc(300, 300);
+    HFONT font = MakeFont("Times New Roman", 12, 300);
+    dc.SelectObject(static_cast<HGDIOBJ>(font));
+    const char* text = "Ch. Dralec";
+    int n = static_cast<int>(std::strlen(text));
+    std::vector<int> dx(n);
+    GCP_RESULTS r{};
+    r.lStructSize = sizeof r;
+    r.lpDx = dx.data();
+    r.nGlyphs = static_cast<UINT>(n);
+    DWORD wh = dc.GetCharacterPlacement(text, n, 0, &r, 0);
+    int sum = 0;
+    for (int v : dx)
+        sum += v;
+    CSize ext = dc.GetTextExtent(text, n);
+    EXPECT_EQ(sum, ext.cx);
+    EXPECT_EQ(static_cast<int>(LOWORD(wh)), ext.cx);
+    // Windows-1252 letters beyond ASCII have their own glyphs
+    int widths[256];
+    dc.GetCharWidth(0, 255, widths);
+    EXPECT_GT(widths[0xE9], 0);                       // e acute
+    EXPECT_EQ(widths[0xE9], widths['e']);             // as wide as e in this face
+    EXPECT_GT(widths[0x80], 0);                       // euro sign
+    dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
+
+TEST(DrawText, ExplicitAdvancesPlaceEachCharacter)
+{
+    Canvas c(200, 40);
+    HFONT font = MakeFont("Courier New", 12, 96);
+    c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+    c.dc.SetBkMode(TRANSPARENT);
+    int dx[2] = {100, 10};
+    c.dc.ExtTextOut(0, 0, 0, nullptr, "II", 2, dx);
+    // ink near x 0-20 and near x 100-120, none between
+    int left = 0, middle = 0, right = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (GetRValue(c.At(x, y)) < 128) {
+                if (x < 25)
+                    ++left;
+                else if (x < 95)
+                    ++middle;
+                else
+                    ++right;
+            }
+    EXPECT_GT(left, 5);
+    EXPECT_EQ(middle, 0);
+    EXPECT_GT(right, 5);
+    c.dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
