@@ -224,6 +224,16 @@ void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
         m_pszProfileName = m_pszAppName;
 }
 
+void CWinApp::SetRegistryKeyAndProfile(LPCTSTR lpszRegistryKey, LPCTSTR lpszProfileName)
+{
+    static CString key, profile;
+    key = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
+    profile = lpszProfileName != nullptr && *lpszProfileName != '\0' ? CString(lpszProfileName) : CString(AfxGetAppName());
+    AfxProfileSetRegistryKey(key, profile);
+    m_pszRegistryKey = key;
+    m_pszProfileName = profile;
+}
+
 void CWinApp::SetRegistryKey(UINT nIDRegistryKey)
 {
     static CString key;

@@ -66,6 +66,13 @@ public:
     // Settings under HKEY_CURRENT_USER\Software\<key>\<profile name>.
     void SetRegistryKey(LPCTSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
+    // The registry key name and the profile name (the application name when
+    // the profile is empty): settings live under
+    // HKEY_CURRENT_USER\Software\<key>\<profile>.
+    void SetRegistryKeyAndProfile(LPCTSTR lpszRegistryKey, LPCTSTR lpszProfileName);
+    // The application user-model id (kept; the desktop has no use for it).
+    void SetAppID(LPCTSTR lpszAppID) { m_strAppID = lpszAppID != nullptr ? lpszAppID : ""; }
+    CString m_strAppID;
     UINT GetProfileInt(LPCTSTR lpszSection, LPCTSTR lpszEntry, int nDefault);
     CString GetProfileString(LPCTSTR lpszSection, LPCTSTR lpszEntry, LPCTSTR lpszDefault = nullptr);
     BOOL GetProfileBinary(LPCTSTR lpszSection, LPCTSTR lpszEntry, BYTE** ppData, UINT* pBytes);
