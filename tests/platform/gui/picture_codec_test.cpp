@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -436,4 +438,29 @@ TEST(PictureCodecs, DrawDibStretchesAPictureIntoARectangle)
     DrawDibClose(dd);
     dc.SelectObject(old);
     DeleteObject(pattern);
+}
+
+TEST(PictureCodecs, PngTransparencyIsKeptAsAlpha)
+{
+    // a PNG written by another program: half transparent, grey
+    QImage source(4, 2, QImage::Format_ARGB32);
+    source.fill(qRgba(100, 100, 100, 255));
+    source.setPixel(0, 0, qRgba(0, 0, 0, 0));
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(source.save(&buffer, "PNG"));
+    }
+    HBITMAP bmp = DecodePng(reinterpret_cast<const BYTE*>(png.constData()), static_cast<size_t>(png.size()));
+    ASSERT_NE(bmp, nullptr);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBmih.biBitCount, 32);
+    EXPECT_LT(ds.dsBmih.biHeight, 0);  // rows from the top
+    const BYTE* first = static_cast<const BYTE*>(ds.dsBm.bmBits);
+    EXPECT_EQ(first[3], 0);          // transparent
+    EXPECT_EQ(first[4 + 3], 255);    // opaque
+    EXPECT_EQ(first[4 + 0], 100);
+    DeleteObject(bmp);
 }
