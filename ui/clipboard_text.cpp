@@ -1,86 +1,17 @@
 #include "ui/clipboard_text.h"
 
+#include "platform/gui/ole_drag_drop.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/wnd.h"
-#include "ui/drag_drop_helper.h"
 #include "ui/message_box.h"
 
 #include <cstring>
 
 namespace {
 
-// The program's clipboard is reached through the drag-and-drop helper, so
-// that the edit controls and these functions see the same clipboard.
-class CClipboardBridge : public CDragDropHelper {
-public:
-    CDragData m_data;
-    BOOL FillDataSource(CDragData* source) override
-    {
-        *source = m_data;
-        return TRUE;
-    }
-    BOOL CanAcceptClipboardData(CDragData*) override { return TRUE; }
-    BOOL InsertClipboardData(CDragData* data) override
-    {
-        m_data = *data;
-        return TRUE;
-    }
-};
-
-// What lies between opening and closing the clipboard.
-struct PendingClipboard {
-    BOOL open = FALSE;
-    BOOL changed = FALSE;
-    CDragData data;
-};
-PendingClipboard& Pending()
+BOOL PlatformSetData(UINT format, HGLOBAL block)
 {
-    static PendingClipboard pending;
-    return pending;
-}
-
-BOOL DefaultOpen(CWnd*)
-{
-    if (Pending().open)
-        return FALSE;
-    Pending().open = TRUE;
-    Pending().changed = FALSE;
-    Pending().data.Empty();
-    return TRUE;
-}
-
-BOOL DefaultEmpty()
-{
-    Pending().data.Empty();
-    Pending().changed = TRUE;
-    return TRUE;
-}
-
-BOOL DefaultSetData(UINT format, HGLOBAL block)
-{
-    if (format != CF_TEXT)
-        return FALSE;
-    const char* bytes = static_cast<const char*>(GlobalLock(block));
-    if (bytes == NULL)
-        return FALSE;
-    SIZE_T size = GlobalSize(block);
-    Pending().data.SetText(CString(bytes, static_cast<int>(strnlen(bytes, size))));
-    GlobalUnlock(block);
-    // The clipboard owns the block: its bytes are kept as text.
-    GlobalFree(block);
-    Pending().changed = TRUE;
-    return TRUE;
-}
-
-void DefaultClose()
-{
-    if (Pending().open && Pending().changed) {
-        CClipboardBridge bridge;
-        bridge.m_data = Pending().data;
-        bridge.CopyToClipboard();
-    }
-    Pending().open = FALSE;
-    Pending().data.Empty();
+    return ::SetClipboardData(format, block) != NULL;
 }
 
 } // namespace
@@ -88,10 +19,10 @@ void DefaultClose()
 CClipboardSteps DefaultClipboardSteps()
 {
     CClipboardSteps steps;
-    steps.open = DefaultOpen;
-    steps.empty = DefaultEmpty;
-    steps.setData = DefaultSetData;
-    steps.close = DefaultClose;
+    steps.open = ::OpenClipboard;
+    steps.empty = ::EmptyClipboard;
+    steps.setData = PlatformSetData;
+    steps.close = ::CloseClipboard;
     return steps;
 }
 
@@ -125,7 +56,7 @@ void SetClipboardBlock(CWnd* owner, HGLOBAL block, UINT format)
         return;
     CClipboardSteps& steps = GetClipboardSteps();
     const char* failure = NULL;
-    BOOL opened = steps.open(owner);
+    BOOL opened = steps.open(owner != NULL ? owner->GetSafeHwnd() : NULL);
     if (!opened)
         failure = "Unable to open Clipboard";
     else if (!steps.empty())
@@ -142,7 +73,7 @@ void SetClipboardBlock(CWnd* owner, HGLOBAL block, UINT format)
     ShowWarning(NULL, 0, "%s", failure);
 }
 
-BOOL CacheTextInDataSource(CDragData* source, const char* text, UINT format)
+BOOL CacheTextInDataSource(COleDataSource* source, const char* text, UINT format)
 {
     if (text == NULL || text[0] == '\0' || source == NULL)
         return FALSE;
@@ -160,22 +91,24 @@ BOOL CacheTextInDataSource(CDragData* source, const char* text, UINT format)
     }
     memcpy(bytes, text, length + 1);
     GlobalUnlock(block);
-    // The data source keeps the text of its one text format.
-    BOOL taken = format == CF_TEXT;
-    if (taken)
-        source->SetText(bytes);
-    GlobalFree(block);
-    return taken;
+    source->CacheGlobalData(static_cast<CLIPFORMAT>(format), block);
+    return TRUE;
 }
 
 BOOL GetClipboardText(CString& text)
 {
-    CClipboardBridge bridge;
-    bridge.m_bEnabled = TRUE;
-    if (!bridge.Paste() || !bridge.m_data.IsDataAvailable(CF_TEXT))
+    COleDataObject object;
+    if (!object.AttachClipboard() || !object.IsDataAvailable(CF_TEXT))
         return FALSE;
     text.Empty();
-    text = bridge.m_data.GetText();
+    HGLOBAL block = object.GetGlobalData(CF_TEXT);
+    if (block == NULL)
+        return TRUE;
+    if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+        text = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
     return TRUE;
 }
 

@@ -4,27 +4,26 @@
 #pragma once
 
 #include "platform/core/global_memory.h"
-#include "ui/drag_data.h"
+#include "platform/gui/clipboard.h"
 
 class CWnd;
+class COleDataSource;
 
-// The clipboard's steps as the copy runs them. Tests replace a step to see
-// a failure reported; the defaults keep the data in the program's clipboard
-// (the platform's when it offers one).
+// The clipboard's steps as a copy runs them: the platform's clipboard, or
+// what a test puts in their place to see a failure reported.
 struct CClipboardSteps {
-    BOOL (*open)(CWnd* owner) = NULL;
+    BOOL (*open)(HWND owner) = NULL;
     BOOL (*empty)() = NULL;
     // On success the clipboard owns the block.
     BOOL (*setData)(UINT format, HGLOBAL block) = NULL;
-    void (*close)() = NULL;
+    BOOL (*close)() = NULL;
 };
 CClipboardSteps& GetClipboardSteps();
-// The steps the program starts with.
 CClipboardSteps DefaultClipboardSteps();
 
 void CopyTextToClipboard(CWnd* owner, const char* text);
 void SetClipboardBlock(CWnd* owner, HGLOBAL block, UINT format);
-BOOL CacheTextInDataSource(CDragData* source, const char* text, UINT format);
+BOOL CacheTextInDataSource(COleDataSource* source, const char* text, UINT format);
 BOOL GetClipboardText(CString& text);
 BOOL GlobalMemoryEqual(HGLOBAL a, HGLOBAL b);
 void BeepDefault();

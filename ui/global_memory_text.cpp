@@ -3,6 +3,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utilities.h"
 #include "platform/core/archive.h"
+#include "platform/gui/ole_drag_drop.h"
 
 #include <cstring>
 
@@ -113,12 +114,20 @@ HGLOBAL HexTextToGlobalMemory(const char* text, UINT flags, char separator)
     return block;
 }
 
-BOOL GetDataObjectText(CDragData* data, CString& text, UINT format)
+BOOL GetDataObjectText(COleDataObject* data, CString& text, UINT format)
 {
     text.Empty();
-    if (data == NULL || !data->IsDataAvailable(format) || format != CF_TEXT)
+    HGLOBAL block = data != NULL ? data->GetGlobalData(static_cast<CLIPFORMAT>(format)) : NULL;
+    if (block == NULL)
         return FALSE;
-    text = data->GetText();
+    const char* bytes = static_cast<const char*>(GlobalLock(block));
+    if (bytes == NULL) {
+        GlobalFree(block);
+        return FALSE;
+    }
+    text = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
+    GlobalUnlock(block);
+    GlobalFree(block);
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/mem_file.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/ole_drag_drop.h"
 #include "platform/gui/window_api.h"
 
 #include <gtest/gtest.h>
@@ -51,16 +52,27 @@ TEST_F(ClipboardTest, TextGoesThereAndBack)
     EXPECT_STREQ("kept", text);
 }
 
-TEST_F(ClipboardTest, EachFailingStepNamesItselfAndKeepsTheClipboard)
+TEST_F(ClipboardTest, HeldByAnotherWindowShowsTheMessageAndKeepsTheText)
 {
     CopyTextToClipboard(NULL, "before");
+    // Someone else holds the clipboard open.
+    ASSERT_TRUE(::OpenClipboard(NULL));
+    AfxPushModalAnswer("Unable to open Clipboard", IDOK);
+    CopyTextToClipboard(NULL, "after");
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    ::CloseClipboard();
+    CString text;
+    ASSERT_TRUE(GetClipboardText(text));
+    EXPECT_STREQ("before", text);
+}
+
+TEST_F(ClipboardTest, LaterFailingStepsNameThemselvesAndCloseTheClipboard)
+{
     struct Case {
         const char* message;
         void (*breakStep)(CClipboardSteps&);
     };
-    static int closes = 0;
     const Case cases[] = {
-        {"Unable to open Clipboard", [](CClipboardSteps& s) { s.open = [](CWnd*) { return FALSE; }; }},
         {"Unable to empty Clipboard", [](CClipboardSteps& s) { s.empty = [] { return FALSE; }; }},
         {"Unable to copy to clipboard",
          [](CClipboardSteps& s) { s.setData = [](UINT, HGLOBAL) { return FALSE; }; }},
@@ -68,49 +80,30 @@ TEST_F(ClipboardTest, EachFailingStepNamesItselfAndKeepsTheClipboard)
     for (const Case& c : cases) {
         GetClipboardSteps() = DefaultClipboardSteps();
         c.breakStep(GetClipboardSteps());
-        closes = 0;
-        void (*defaultClose)() = GetClipboardSteps().close;
-        static void (*chained)() = NULL;
-        chained = defaultClose;
-        GetClipboardSteps().close = [] { ++closes; chained(); };
         AfxGetAnsweredModalTexts().RemoveAll();
         AfxPushModalAnswer("", IDOK);
         CopyTextToClipboard(NULL, "after");
         ASSERT_EQ(1, AfxGetAnsweredModalTexts().GetSize()) << c.message;
         EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find(c.message), 0) << AfxGetAnsweredModalTexts()[0];
-        // Closed only when it was opened.
-        EXPECT_EQ(strcmp(c.message, "Unable to open Clipboard") == 0 ? 0 : 1, closes) << c.message;
+        // Closed again: the next copy can open it.
+        ASSERT_TRUE(::OpenClipboard(NULL)) << c.message;
+        ::CloseClipboard();
     }
-    // The clipboard was emptied before the last step failed, as Windows does.
-    GetClipboardSteps() = DefaultClipboardSteps();
-    CString text;
-    EXPECT_FALSE(GetClipboardText(text));
-}
-
-TEST_F(ClipboardTest, FailureToOpenLeavesTheTextThere)
-{
-    CopyTextToClipboard(NULL, "before");
-    GetClipboardSteps().open = [](CWnd*) { return FALSE; };
-    AfxPushModalAnswer("Unable to open Clipboard", IDOK);
-    CopyTextToClipboard(NULL, "after");
-    EXPECT_EQ(0, AfxGetModalAnswerCount());
-    GetClipboardSteps() = DefaultClipboardSteps();
-    CString text;
-    ASSERT_TRUE(GetClipboardText(text));
-    EXPECT_STREQ("before", text);
 }
 
 TEST(DataSourceText, EmptyTextRefusedOtherwiseCached)
 {
-    CDragData source;
+    COleDataSource source;
     EXPECT_FALSE(CacheTextInDataSource(&source, "", CF_TEXT));
     EXPECT_FALSE(CacheTextInDataSource(&source, NULL, CF_TEXT));
-    EXPECT_FALSE(source.IsDataAvailable(CF_TEXT));
+    EXPECT_TRUE(source.m_formats.empty());
     EXPECT_TRUE(CacheTextInDataSource(&source, "Dam", CF_TEXT));
+    COleDataObject object;
+    source.CopyTo(object);
     CString text;
-    EXPECT_TRUE(GetDataObjectText(&source, text, CF_TEXT));
+    EXPECT_TRUE(GetDataObjectText(&object, text, CF_TEXT));
     EXPECT_STREQ("Dam", text);
-    CDragData empty;
+    COleDataObject empty;
     text = "x";
     EXPECT_FALSE(GetDataObjectText(&empty, text, CF_TEXT));
     EXPECT_TRUE(text.IsEmpty());

@@ -1,0 +1,190 @@
+// The progress window as a job drives it (positions clamped, Cancel by
+// button and Esc, the owner disabled and re-enabled as it was, a quit request
+// passed on) and the help popup's layout and closing.
+#include "ui/help_popup_wnd.h"
+#include "ui/progress_wnd.h"
+
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/window_api.h"
+#include "platform/gui/window_styles.h"
+#include "tests/ui/ui_test_support.h"
+#include "ui/ui_globals.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner = new CFrameWnd;
+        ASSERT_TRUE(owner->Create(NULL, "Job owner"));
+        owner->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        owner->DestroyWindow();
+        AfxPumpUntilIdle();
+    }
+    CFrameWnd* owner = nullptr;
+};
+
+TEST_F(ProgressTest, PositionsClampedToTheRange)
+{
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Saving the database", PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS));
+    EXPECT_EQ(0, progress.SetPos(-5));
+    EXPECT_EQ(100, progress.SetPos(150));
+    EXPECT_EQ(100, progress.m_progress.GetPos());
+    EXPECT_EQ(40, progress.SetRange(40, 50));
+    EXPECT_EQ(50, progress.SetPos(51));
+    EXPECT_EQ(7, progress.SetPos(7));
+    EXPECT_EQ(7, progress.m_progress.GetPos());
+    progress.SetStatusTextF("Record %d of %d", 7, 50);
+    EXPECT_STREQ("Record 7 of 50", progress.m_strStatus);
+}
+
+TEST_F(ProgressTest, OwnerDisabledAndReenabledAsItWas)
+{
+    {
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, "Backup", "Copying", PWF_PROGRESS));
+        EXPECT_EQ(owner, progress.m_pOwner);
+        EXPECT_FALSE(owner->IsWindowEnabled());
+        // A title gives a caption bar.
+        EXPECT_EQ(static_cast<DWORD>(WS_CAPTION), progress.GetStyle() & WS_CAPTION);
+        progress.DestroyWindow();
+        EXPECT_TRUE(owner->IsWindowEnabled());
+    }
+    owner->EnableWindow(FALSE);
+    {
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Copying", PWF_PROGRESS));
+        EXPECT_NE(static_cast<DWORD>(WS_CAPTION), progress.GetStyle() & WS_CAPTION);
+        EXPECT_TRUE(progress.GetStyle() & WS_BORDER);
+    }
+    EXPECT_FALSE(owner->IsWindowEnabled());
+    owner->EnableWindow(TRUE);
+}
+
+TEST_F(ProgressTest, EscapeCancelsOnlyWithAButton)
+{
+    {
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Importing", PWF_PROGRESS | PWF_BUTTON));
+        HWND hwnd = progress.GetSafeHwnd();
+        ::PostMessage(hwnd, WM_CHAR, VK_ESCAPE, 0);
+        progress.PumpMessages();
+        EXPECT_TRUE(progress.m_bCancelled);
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_TRUE(owner->IsWindowEnabled());
+    }
+    {
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Importing", PWF_PROGRESS));
+        ::PostMessage(progress.GetSafeHwnd(), WM_CHAR, VK_ESCAPE, 0);
+        progress.PumpMessages();
+        EXPECT_FALSE(progress.m_bCancelled);
+        EXPECT_TRUE(::IsWindow(progress.GetSafeHwnd()));
+    }
+}
+
+TEST_F(ProgressTest, CancelButtonSetsTheFlagTheJobPolls)
+{
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0xFFFF, NULL, "Rebuilding indexes",
+                              PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS | PWF_BUTTON));
+    EXPECT_EQ(103u, progress.m_nIconId);
+    EXPECT_TRUE(progress.m_nFlags & PWF_ICON);
+    CString caption;
+    progress.m_button.GetWindowText(caption);
+    EXPECT_STREQ(" Cancel ", caption);
+    // Laid out: the button right of the bar, the status line below both.
+    EXPECT_LE(progress.m_rectProgress.right, progress.m_rectButton.left);
+    EXPECT_GE(progress.m_rectStatus.top, progress.m_rectButton.bottom);
+    int steps = 0;
+    for (; steps < 100 && !progress.m_bCancelled; ++steps) {
+        if (steps == 3)
+            ClickButton(&progress, IDC_PROGRESS_BUTTON);
+        progress.SetPos(steps);
+    }
+    EXPECT_EQ(4, steps);
+    EXPECT_TRUE(owner->IsWindowEnabled());
+}
+
+TEST_F(ProgressTest, QuitRequestMetWhilePumpingIsPassedOn)
+{
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Exporting", PWF_PROGRESS | PWF_BUTTON));
+    ::PostQuitMessage(0);
+    progress.SetPos(10);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD));
+    EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
+}
+
+TEST_F(ProgressTest, CursorAndOkMode)
+{
+    {
+        CProgressWnd progress;
+        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Loading", PWF_PROGRESS));
+        progress.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(progress.GetSafeHwnd()), HTCLIENT);
+        EXPECT_EQ(::LoadCursor(NULL, IDC_APPSTARTING), ::GetCursor());
+    }
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Done", PWF_BUTTON | PWF_OKBUTTON | PWF_ICON));
+    CString caption;
+    progress.m_button.GetWindowText(caption);
+    EXPECT_STREQ(" OK ", caption);
+    EXPECT_TRUE(progress.m_button.GetStyle() & BS_DEFPUSHBUTTON);
+    progress.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(progress.GetSafeHwnd()), HTCLIENT);
+    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
+}
+
+TEST(HelpPopup, WrapWidthFollowsTheScreen)
+{
+    EXPECT_EQ(390, CHelpPopupWnd::TextWidthFor(1024));
+    EXPECT_EQ(480, CHelpPopupWnd::TextWidthFor(1600));
+    CRect area(0, 0, 1024, 768);
+    CRect button(2, 50, 40, 70);
+    for (CPoint point : {CPoint(0, 0), CPoint(1023, 767), CPoint(500, 300), CPoint(-50, 900)}) {
+        CRect r = CHelpPopupWnd::PlaceWindow(point.x, point.y, button, CSize(400, 80), area);
+        EXPECT_GE(r.left, area.left);
+        EXPECT_GE(r.top, area.top);
+        EXPECT_LE(r.right, area.right);
+        EXPECT_LE(r.bottom, area.bottom);
+    }
+}
+
+TEST(HelpPopup, ShowsTheTextAndClosesOnOkOrEscape)
+{
+    CString text = "The registered name of the animal, as it appears on its pedigree and in every "
+                   "list of the database. Long names are wrapped in this popup.";
+    CRect area = GetDesktopWorkArea();
+    CPoint centre = area.CenterPoint();
+    CHelpPopupWnd* popup = new CHelpPopupWnd(centre.x, centre.y, NULL, text);
+    HWND hwnd = popup->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hwnd));
+    EXPECT_LE(popup->m_rectText.Width(), std::max(390, ::GetSystemMetrics(SM_CXSCREEN) * 30 / 100));
+    EXPECT_EQ(popup->m_rectText.right, popup->m_rectButton.right);
+    CRect button;
+    popup->m_buttonOK.GetWindowRect(&button);
+    EXPECT_NEAR(centre.x, button.CenterPoint().x, 2);
+    EXPECT_NEAR(centre.y, button.CenterPoint().y, 2);
+    popup->SendMessage(WM_COMMAND, IDOK);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(::IsWindow(hwnd));
+
+    popup = new CHelpPopupWnd(area.right - 1, area.bottom - 1, NULL, "Short help.");
+    hwnd = popup->GetSafeHwnd();
+    CRect window;
+    popup->GetWindowRect(&window);
+    EXPECT_LE(window.right, area.right);
+    EXPECT_LE(window.bottom, area.bottom);
+    popup->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+// The progress window of long jobs: icon, message, progress bar, Cancel (or
+// OK) button and status line in a small tool window. While it shows, its
+// owner is disabled; the job pumps waiting messages through it and polls
+// m_bCancelled between its steps.
+#pragma once
+
+#include "platform/gui/button.h"
+#include "platform/gui/common_controls.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/static_ctrl.h"
+#include "ui/icon_control_mixin.h"
+#include "ui/my_dialog.h"
+#include "ui/my_wnd.h"
+
+enum EProgressWndFlags {
+    PWF_TITLE = 0x01,
+    PWF_BUTTON = 0x02,
+    PWF_PROGRESS = 0x04,
+    PWF_ICON = 0x08,
+    PWF_SMOOTH = 0x10,
+    PWF_STATUS = 0x40,
+    PWF_OKBUTTON = 0x80,
+    PWF_TOPMOST = 0x100,
+};
+
+#define IDC_PROGRESS_BUTTON 10
+#define IDC_PROGRESS_BAR 12
+#define IDC_PROGRESS_ICON 13
+
+class CProgressWnd : public CMyWnd, public CIconControlMixin, public CBackgroundImageMixin {
+public:
+    CProgressWnd();
+    ~CProgressWnd() override;
+
+    BOOL Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
+    BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
+    BOOL DestroyWindow() override;
+
+    int SetRange(int position, int maximum);
+    int SetPos(int position);
+    void PumpMessages();
+    void SetStatusTextF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void SetStatusTextRes(UINT stringId, ...);
+    void SetMessageTextF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    int m_nWidth;
+    BOOL m_bCancelled;
+    BOOL m_bShown;
+    int m_nPos;
+    int m_nMax;
+    BOOL m_bOwnerWasEnabled;
+    CWnd* m_pOwner;
+    CString m_strTitle;
+    CString m_strMessage;
+    CString m_strStatus;
+    UINT m_nIconId;
+    UINT m_nFlags;
+    CStatic m_icon;
+    CProgressCtrl m_progress;
+    CButton m_button;
+    CString m_strButton;
+    CFont* m_pButtonFont;
+    BOOL m_bWaitCursor;
+    CRect m_rectMessage;
+    CRect m_rectStatus;
+    CRect m_rectIcon;
+    CRect m_rectProgress;
+    CRect m_rectButton;
+    UINT m_nStatusFlags;
+
+protected:
+    void Layout();
+    void ReleaseOwner();
+    void EndWaitCursor();
+
+    afx_msg void OnCancel();
+    afx_msg void OnPaint();
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+};
