@@ -2,6 +2,8 @@
 
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/cursor_wait.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
 #include "platform/gui/frame_wnd.h"
@@ -102,6 +104,12 @@ BOOL CWinThread::OnIdle(LONG lCount)
             if (pMainWnd->m_hWnd != nullptr)
                 pMainWnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
         }
+    }
+    if (lCount >= 1) {
+        // Wrappers made for handles during the last messages go now, as the
+        // class library's idle pass does.
+        CDC::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
     }
     return lCount < 0;
 }
@@ -205,6 +213,8 @@ int CWinApp::Run()
 
 BOOL CWinApp::OnIdle(LONG lCount)
 {
+    if (lCount == 1)
+        CWinThread::OnIdle(lCount);
     if (lCount <= 0) {
         CWinThread::OnIdle(lCount);
         POSITION pos = m_templateList.GetHeadPosition();
