@@ -4,6 +4,9 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
 
+#include <QApplication>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +141,29 @@ TEST_F(ScrollWndTest, ShrinkingTheContentPullsThePositionBack)
     wnd.SetScrollSizes(50, 50, CSize(0, 0), CSize(0, 0));
     EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 0));
     EXPECT_EQ(wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+}
+
+TEST_F(ScrollWndTest, TheThumbScrollsToItsTrackingPositionBeyondSixteenBits)
+{
+    wnd.SetScrollSizes(500, 200000, CSize(0, 0), CSize(0, 0));
+    QScrollBar* bar = nullptr;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* sb = qobject_cast<QScrollBar*>(w);
+        if (sb != nullptr && sb->orientation() == Qt::Vertical && sb->isVisible() && sb->maximum() > 100000)
+            bar = sb;
+    }
+    ASSERT_NE(bar, nullptr);
+    bar->setSliderPosition(123456);
+    EXPECT_EQ(wnd.GetWindowScrollPos().y, 123456);
+    EXPECT_EQ(wnd.GetWindowScrollPos().x, 0);
+}
+
+TEST_F(ScrollWndTest, WithOnlyAHorizontalBarTheWheelScrollsSideways)
+{
+    wnd.SetScrollSizes(1000, 50, CSize(100, 0), CSize(10, 0));
+    ASSERT_EQ(wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL), static_cast<DWORD>(WS_HSCROLL));
+    wnd.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(-120))), 0);
+    EXPECT_EQ(wnd.GetWindowScrollPos(), CPoint(30, 0));
 }
 
 TEST(ScrollWndCreate, ABorderBecomesAClientEdge)
