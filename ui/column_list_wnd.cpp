@@ -3,7 +3,6 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/win_app.h"
 #include "ui/list_preferences.h"
 #include "ui/settings.h"
 #include "ui/system_colours.h"
@@ -21,9 +20,6 @@ BOOL ListWindowsSettings(CWnd*, BOOL load)
     ExchangeMapSetting(NULL, load, "ListWindows", "Strings", &g_mapListStrings, NULL);
     return TRUE;
 }
-
-// The cursor over a column divider.
-#define IDC_COLUMN_DIVIDER 1203
 
 CColumnListWndElt::CColumnListWndElt()
     : m_nWidthSpec(0), m_cx(0), m_xText(0), m_cxLeftMargin(1), m_cxRightMargin(1), m_dwData(0), m_cyRowMin(0),
@@ -519,10 +515,10 @@ int CColumnListWnd::HitTestDivider(CPoint point) const
     return -1;
 }
 
+// The double bar with arrows, shown with the platform's sizing cursor.
 static HCURSOR DividerCursor()
 {
-    HCURSOR h = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_COLUMN_DIVIDER));
-    return h != nullptr ? h : ::LoadCursor(nullptr, IDC_SIZEWE);
+    return ::LoadCursor(nullptr, IDC_SIZEWE);
 }
 
 BOOL CColumnListWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)

@@ -49,13 +49,14 @@ BOOL CScrollWnd::PreCreateWindow(CREATESTRUCT& cs)
 
 HCURSOR CScrollWnd::LoadScrollCursor(UINT nId)
 {
+    // The hands are shown with the platform's own hand and move cursors.
+    if (nId == IDC_DRAG_OPEN_HAND)
+        return ::LoadCursor(nullptr, IDC_HAND);
+    if (nId == IDC_DRAG_CLOSED_HAND)
+        return ::LoadCursor(nullptr, IDC_SIZEALL);
     if (nId == 0)
         return ::LoadCursor(nullptr, IDC_ARROW);
-    HCURSOR h = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
-    if (h != nullptr)
-        return h;
-    // Without the hand pictures: the platform's hand and the move cursor.
-    return ::LoadCursor(nullptr, nId == IDC_DRAG_CLOSED_HAND ? IDC_SIZEALL : IDC_HAND);
+    return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
 }
 
 UINT CScrollWnd::KeyFlags()

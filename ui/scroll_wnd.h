@@ -17,8 +17,7 @@ public:
     void SetScrollSizes(int cxTotal, int cyTotal, const SIZE& sizePage, const SIZE& sizeLine);
     CPoint GetWindowScrollPos() const;
     BOOL IsDragging() const { return m_bDragging; }
-    // The cursor of a cursor resource id (0: the arrow); a stand-in cursor
-    // when the resource is missing.
+    // The cursor of a cursor id (0: the arrow).
     static HCURSOR LoadScrollCursor(UINT nId);
 
     virtual void OnPrepareDC(CDC* pDC);

@@ -108,6 +108,11 @@ TEST_F(ScrollWndTest, DraggingMovesTheContentWithTheMouse)
 {
     Large();
     EXPECT_EQ(wnd.HitTestToCode(50, 50, 0), static_cast<UINT>(IDC_DRAG_OPEN_HAND));
+    // Three different cursors: arrow, open hand, closed hand.
+    HCURSOR arrow = CScrollWnd::LoadScrollCursor(0);
+    EXPECT_NE(CScrollWnd::LoadScrollCursor(IDC_DRAG_OPEN_HAND), arrow);
+    EXPECT_NE(CScrollWnd::LoadScrollCursor(IDC_DRAG_CLOSED_HAND), arrow);
+    EXPECT_NE(CScrollWnd::LoadScrollCursor(IDC_DRAG_CLOSED_HAND), CScrollWnd::LoadScrollCursor(IDC_DRAG_OPEN_HAND));
     wnd.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
     ASSERT_EQ(wnd.GetWindowScrollPos(), CPoint(0, 100));
     Mouse(WM_LBUTTONDOWN, 100, 100);
