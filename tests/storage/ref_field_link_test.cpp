@@ -6,6 +6,7 @@
 #include "fields/ref_field_replace_data.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
+#include "fields/text_field_val.h"
 #include "storage/cluster.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
@@ -251,5 +252,22 @@ TEST_F(CLinkFixture, SortKeysThroughTheLinkedRecords)
         EXPECT_EQ(key.CompareSortKeys(0, 1), 0);
         EXPECT_EQ(key.CompareSortKeys(5, 3) < 0, bAscending == TRUE);
         key.FreeSortKeys();
+    }
+}
+
+TEST_F(CLinkFixture, AgainstABoundUnsetLinksFollowTheDirection)
+{
+    CTextFieldCompareData name(a_str_name, TRUE, 0);
+    CRefFieldVal unset(a_refanimal_father);
+    CRefFieldVal toApollo(a_refanimal_father);
+    toApollo.SetValue(1);
+    CTextFieldVal bound(a_str_name);
+    bound.SetText("Hermes");
+    for (BOOL bAscending : {TRUE, FALSE})
+    {
+        CRefFieldCompareData key(a_refanimal_father, bAscending, &name);
+        EXPECT_EQ(CompareLinkValueInContext(unset, &bound, &key, &t.reg, 0), bAscending ? 1 : -1);
+        // Apollo against Hermes: below ascending, above descending.
+        EXPECT_EQ(CompareLinkValueInContext(toApollo, &bound, &key, &t.reg, 0) < 0, bAscending == TRUE);
     }
 }
