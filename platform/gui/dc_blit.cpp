@@ -20,10 +20,11 @@ bool IsRaster(QPainter* p)
 // into the destination's text (0) and background (1) colours.
 QImage SourcePixels(DcImpl* src, const QRect& srcDev, DcImpl* dst)
 {
-    QImage img = SourceImage(src);
-    if (img.isNull())
+    QImage scratch;
+    const QImage* img = SourceImage(src, scratch);
+    if (!img || img->isNull())
         return QImage();
-    QImage part = img.copy(srcDev).convertToFormat(QImage::Format_RGB32);
+    QImage part = img->copy(srcDev).convertToFormat(QImage::Format_RGB32);
     Bitmap* sb = src->kind == DcKind::Memory ? BitmapOf(src->st.bitmap) : nullptr;
     bool srcMono = sb && sb->bpp == 1;
     bool dstMono = dst->bitsPixel == 1;

@@ -448,13 +448,14 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     DcImpl* dc = DcOf(hdc);
     if (!dc)
         return CLR_INVALID;
-    QImage img = SourceImage(dc);
+    QImage scratch;
+    const QImage* img = SourceImage(dc, scratch);
     QPoint d = dc->LpToDp(x, y);
-    if (img.isNull() || !img.rect().contains(d))
+    if (!img || img->isNull() || !img->rect().contains(d))
         return CLR_INVALID;
     if (dc->st.hasClip && !dc->st.clip.contains(d))
         return CLR_INVALID;
-    return FromQRgb(img.pixel(d));
+    return FromQRgb(img->pixel(d));
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
@@ -480,7 +481,11 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type)
     DcImpl* dc = DcOf(hdc);
     if (!dc || dc->BrushIsNull(dc->st.brush))
         return FALSE;
-    QImage img = SourceImage(dc).convertToFormat(QImage::Format_RGB32);
+    QImage scratch;
+    const QImage* live = SourceImage(dc, scratch);
+    if (!live)
+        return FALSE;
+    QImage img = live->convertToFormat(QImage::Format_RGB32);
     QPoint start = dc->LpToDp(x, y);
     if (img.isNull() || !img.rect().contains(start))
         return FALSE;

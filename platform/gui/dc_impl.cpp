@@ -307,23 +307,27 @@ void DcImpl::DetachBitmapSurface()
     }
 }
 
-QImage SourceImage(DcImpl* dc)
+const QImage* SourceImage(DcImpl* dc, QImage& scratch)
 {
+    // Never copied as a whole: a QImage copied while a painter draws on it is
+    // copied pixel by pixel, which a pixel read must not pay for.
     if (!dc)
-        return QImage();
+        return nullptr;
     if (dc->kind == DcKind::Memory) {
         Bitmap* b = BitmapOf(dc->st.bitmap);
         if (!b)
-            return QImage();
-        if (b->bpp == 1)
-            return b->ToImage();
-        return b->image;
+            return nullptr;
+        if (b->bpp == 1) {
+            scratch = b->ToImage();
+            return &scratch;
+        }
+        return &b->image;
     }
     if (dc->kind == DcKind::Painter && dc->painter && dc->painter->device()) {
         if (auto* img = dynamic_cast<QImage*>(dc->painter->device()))
-            return *img;
+            return img;
     }
-    return QImage();
+    return nullptr;
 }
 
 // ---------------------------------------------------------------- selection

@@ -161,6 +161,6 @@ size_t DibInfoSize(const BITMAPINFOHEADER& h);
 
 // The image that is drawn when this DC is the source of a blit (the selected
 // bitmap of a memory DC); null image when there is none.
-QImage SourceImage(DcImpl* dc);
+const QImage* SourceImage(DcImpl* dc, QImage& scratch);
 
 }  // namespace gdi

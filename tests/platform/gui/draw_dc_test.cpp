@@ -610,3 +610,30 @@ TEST(DrawText, ExplicitAdvancesPlaceEachCharacter)
     c.dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
 }
+
+TEST(DrawText, EscapementTurnsTheText)
+{
+    Canvas c(120, 120);
+    HFONT font = CreateFont(-16, 0, 900, 900, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.SetTextAlign(TA_BASELINE | TA_LEFT);
+    c.dc.TextOut(60, 110, CString("Lineage"));
+    CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (GetRValue(c.At(x, y)) < 128) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    // reading upwards from (60,110): taller than wide, left of the reference
+    // point but for the descenders
+    EXPECT_GT(ink.Height(), 2 * ink.Width());
+    EXPECT_LE(ink.right, 65);
+    EXPECT_LT(ink.left, 50);
+    EXPECT_LE(ink.bottom, 111);
+    c.dc.SelectStockObject(SYSTEM_FONT);
+    DeleteObject(font);
+}
