@@ -160,7 +160,8 @@ int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, 
 size_t DibInfoSize(const BITMAPINFOHEADER& h);
 
 // The image that is drawn when this DC is the source of a blit (the selected
-// bitmap of a memory DC); null image when there is none.
+// bitmap of a memory DC), or null when there is none; `scratch` holds a
+// converted copy when one is needed.
 const QImage* SourceImage(DcImpl* dc, QImage& scratch);
 
 }  // namespace gdi
