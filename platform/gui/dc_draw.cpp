@@ -112,25 +112,8 @@ double ArcAngle(QRectF box, double x, double y)
 
 }  // namespace
 
-BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = POINT{dc->st.curPos.x(), dc->st.curPos.y()};
-    dc->st.curPos = QPoint(x, y);
-    return TRUE;
-}
-
-BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !pt)
-        return FALSE;
-    *pt = POINT{dc->st.curPos.x(), dc->st.curPos.y()};
-    return TRUE;
-}
+BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::curPos, x, y, false, old); }
+BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt) { return GetPointState(hdc, &DcState::curPos, pt); }
 
 BOOL LineTo(HDC hdc, int x, int y)
 {

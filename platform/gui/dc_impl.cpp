@@ -403,6 +403,27 @@ const RealFont& DcImpl::CurrentFont()
     return *realFont;
 }
 
+BOOL SetPointState(HDC hdc, QPoint DcState::*field, int x, int y, bool offset, LPPOINT old)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc)
+        return FALSE;
+    QPoint& p = dc->st.*field;
+    if (old)
+        *old = POINT{p.x(), p.y()};
+    p = offset ? p + QPoint(x, y) : QPoint(x, y);
+    return TRUE;
+}
+
+BOOL GetPointState(HDC hdc, QPoint DcState::*field, LPPOINT out)
+{
+    DcImpl* dc = DcOf(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = POINT{(dc->st.*field).x(), (dc->st.*field).y()};
+    return TRUE;
+}
+
 }  // namespace gdi
 
 using namespace gdi;
@@ -673,34 +694,27 @@ BOOL RestoreDC(HDC hdc, int saved)
         return dc ? dc->st.field : 0;                  \
     }
 
-COLORREF SetTextColor(HDC hdc, COLORREF c)
+namespace {
+COLORREF SetColourState(HDC hdc, COLORREF DcState::*field, COLORREF c)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc)
         return CLR_INVALID;
-    COLORREF old = dc->st.textColor;
-    dc->st.textColor = c & 0x00FFFFFF;
+    COLORREF old = dc->st.*field;
+    dc->st.*field = c & 0x00FFFFFF;
     return old;
 }
-COLORREF GetTextColor(HDC hdc)
+COLORREF GetColourState(HDC hdc, COLORREF DcState::*field)
 {
     DcImpl* dc = DcOf(hdc);
-    return dc ? dc->st.textColor : CLR_INVALID;
+    return dc ? dc->st.*field : CLR_INVALID;
 }
-COLORREF SetBkColor(HDC hdc, COLORREF c)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    COLORREF old = dc->st.bkColor;
-    dc->st.bkColor = c & 0x00FFFFFF;
-    return old;
-}
-COLORREF GetBkColor(HDC hdc)
-{
-    DcImpl* dc = DcOf(hdc);
-    return dc ? dc->st.bkColor : CLR_INVALID;
-}
+}  // namespace
+
+COLORREF SetTextColor(HDC hdc, COLORREF c) { return SetColourState(hdc, &DcState::textColor, c); }
+COLORREF GetTextColor(HDC hdc) { return GetColourState(hdc, &DcState::textColor); }
+COLORREF SetBkColor(HDC hdc, COLORREF c) { return SetColourState(hdc, &DcState::bkColor, c); }
+COLORREF GetBkColor(HDC hdc) { return GetColourState(hdc, &DcState::bkColor); }
 DC_SETTER(BkMode, bkMode, int)
 DC_SETTER(ROP2, rop2, int)
 DC_SETTER(StretchBltMode, stretchMode, int)
@@ -708,25 +722,8 @@ DC_SETTER(TextAlign, textAlign, UINT)
 DC_SETTER(PolyFillMode, polyFillMode, int)
 DC_SETTER(TextCharacterExtra, charExtra, int)
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
-    dc->st.brushOrg = QPoint(x, y);
-    return TRUE;
-}
-
-BOOL GetBrushOrgEx(HDC hdc, LPPOINT org)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !org)
-        return FALSE;
-    *org = POINT{dc->st.brushOrg.x(), dc->st.brushOrg.y()};
-    return TRUE;
-}
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::brushOrg, x, y, false, old); }
+BOOL GetBrushOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::brushOrg, org); }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF c)
 {
@@ -780,29 +777,7 @@ int GetMapMode(HDC hdc)
 // helpers serve both through a pointer to the state member.
 namespace {
 
-using OriginField = QPoint DcState::*;
 using ExtentField = QSize DcState::*;
-
-BOOL SetOrigin(HDC hdc, OriginField field, int x, int y, bool offset, LPPOINT old)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc)
-        return FALSE;
-    QPoint& org = dc->st.*field;
-    if (old)
-        *old = POINT{org.x(), org.y()};
-    org = offset ? org + QPoint(x, y) : QPoint(x, y);
-    return TRUE;
-}
-
-BOOL GetOrigin(HDC hdc, OriginField field, LPPOINT org)
-{
-    DcImpl* dc = DcOf(hdc);
-    if (!dc || !org)
-        return FALSE;
-    *org = POINT{(dc->st.*field).x(), (dc->st.*field).y()};
-    return TRUE;
-}
 
 // Extents change only in the two scalable mapping modes, and never to zero.
 BOOL SetExtent(HDC hdc, ExtentField field, int cx, int cy, LPSIZE old)
@@ -844,18 +819,18 @@ BOOL ScaleExtent(HDC hdc, ExtentField field, int xNum, int xDenom, int yNum, int
 
 }  // namespace
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrigin(hdc, &DcState::winOrg, x, y, false, old); }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetOrigin(hdc, &DcState::winOrg, org); }
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetOrigin(hdc, &DcState::winOrg, dx, dy, true, old); }
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::winOrg, x, y, false, old); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::winOrg, org); }
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetPointState(hdc, &DcState::winOrg, dx, dy, true, old); }
 BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::winExt, cx, cy, old); }
 BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::winExt, ext); }
 BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
     return ScaleExtent(hdc, &DcState::winExt, xNum, xDenom, yNum, yDenom, old);
 }
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetOrigin(hdc, &DcState::vpOrg, x, y, false, old); }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetOrigin(hdc, &DcState::vpOrg, org); }
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetOrigin(hdc, &DcState::vpOrg, dx, dy, true, old); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::vpOrg, x, y, false, old); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::vpOrg, org); }
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetPointState(hdc, &DcState::vpOrg, dx, dy, true, old); }
 BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::vpExt, cx, cy, old); }
 BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::vpExt, ext); }
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)

@@ -142,6 +142,11 @@ HDC RegisterDc(DcImpl* dc);
 DcImpl* DcOf(HDC hdc);
 void UnregisterDc(DcImpl* dc);
 
+// Sets (or moves, with offset) and reads a point of a DC's state: origins,
+// brush origin, current position.
+BOOL SetPointState(HDC hdc, QPoint DcState::*field, int x, int y, bool offset, LPPOINT old);
+BOOL GetPointState(HDC hdc, QPoint DcState::*field, LPPOINT out);
+
 // Selects an object into a DC; answers the previous one of that kind.
 HGDIOBJ SelectInto(DcImpl* dc, HGDIOBJ obj);
 // Stock object of the given index.
