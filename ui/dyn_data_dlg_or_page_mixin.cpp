@@ -386,7 +386,6 @@ void CDynDataDlgOrPageMixin::Clear()
 {
     for (int i = GetItemCount() - 1; i >= 0; --i)
         GetItem(i)->DestroyControls(m_pOwner);
-    m_aItems.DeleteAll();
     m_aGroupBoxes.DestroyAll();
     if (m_btnOK.m_hWnd != NULL)
         m_btnOK.DestroyWindow();

@@ -99,8 +99,8 @@ public:
     // Clears the changed items and returns their indexes.
     std::vector<int> TakeChangedItems();
     void PaintSeparators(CDC* pDC);
-    // Destroys the controls, the buttons' windows, the lists and lines, and
-    // re-arms the first exchange.
+    // Destroys the items' controls, the group boxes and the buttons' windows,
+    // empties the lines and re-arms the first exchange; the items stay.
     void Clear();
 
     COwningObArray m_aItems;
