@@ -23,6 +23,8 @@ public:
 
 // The tooltip control of a toolkit dialog or page, NULL for other windows.
 CMyToolTipCtrl* GetWindowToolTips(CWnd* window);
+// How the property page finds its tooltips (set by the page's code).
+extern CMyToolTipCtrl* (*g_pfnPageToolTips)(CWnd* window);
 
 // Attaches the button to the control after the edit in Z order on the first
 // exchange; afterwards nothing.

@@ -1,0 +1,304 @@
+// The program's property sheets and wizards driven headless: the wizard's
+// Back/Next/Finish rule, Finish as OK, a minimum page extent, Ctrl+Tab
+// wrapping, Esc inside a multi-line edit, owned pages and the shutdown rule.
+#include "ui/my_property_sheet.h"
+#include "ui/draw_utils.h"
+
+#include "platform/core/win_resource.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/window_api.h"
+#include "platform/gui/window_styles.h"
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const UINT kPageSmall = 7901, kPageLarge = 7902;
+const UINT kNotes = 7910;
+
+void RegisterPage(UINT id, int cx, int cy)
+{
+    DialogTemplateInfo info;
+    info.style = DS_SETFONT | WS_CHILD | WS_CAPTION;
+    info.cx = cx;
+    info.cy = cy;
+    info.caption = id == kPageSmall ? "&General" : "&Breeding";
+    info.hasFont = true;
+    info.faceName = "MS Sans Serif";
+    DialogItemInfo notes;
+    notes.className = "EDIT";
+    notes.style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | WS_TABSTOP;
+    notes.x = 5;
+    notes.y = 5;
+    notes.cx = 80;
+    notes.cy = 30;
+    notes.id = kNotes;
+    info.items.push_back(notes);
+    static std::vector<std::vector<BYTE>> kept;
+    kept.push_back(AfxBuildDialogTemplate(info));
+    AfxRegisterResource(RT_DIALOG, id, kept.back().data(), static_cast<DWORD>(kept.back().size()));
+}
+
+class PropertySheetTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPage(kPageSmall, 120, 60);
+        RegisterPage(kPageLarge, 160, 80);
+    }
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        g_bSuppressDialogs = FALSE;
+    }
+};
+
+struct WizardState {
+    BOOL back, next, finish;
+};
+
+WizardState ReadWizard(CWnd* sheet)
+{
+    AfxPumpUntilIdle();
+    auto enabled = [sheet](UINT id) {
+        HWND button = ::GetDlgItem(sheet->GetSafeHwnd(), id);
+        return button != NULL && ::IsWindowEnabled(button);
+    };
+    return {enabled(ID_WIZBACK), enabled(ID_WIZNEXT), enabled(ID_WIZFINISH)};
+}
+
+TEST_F(PropertySheetTest, WizardButtonsFollowThePagesAndFinishIsOK)
+{
+    CMyPropertySheet sheet("New ~Animal~");
+    sheet.m_bOwnPages = TRUE;
+    CMyPropertyPage* first = new CMyPropertyPage(kPageSmall);
+    CMyPropertyPage* middle = new CMyPropertyPage(kPageLarge);
+    CMyPropertyPage* last = new CMyPropertyPage(kPageSmall);
+    first->m_bHasPrevious = FALSE;
+    last->m_bHasNext = FALSE;
+    sheet.AddPage(first);
+    sheet.AddPage(middle);
+    sheet.AddPage(last);
+    sheet.SetWizardMode();
+    EXPECT_EQ(&sheet, middle->GetSheet());
+    std::vector<WizardState> states;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        states.push_back(ReadWizard(wnd));
+        ClickButton(wnd, ID_WIZNEXT);
+        states.push_back(ReadWizard(wnd));
+        ClickButton(wnd, ID_WIZNEXT);
+        states.push_back(ReadWizard(wnd));
+        EXPECT_EQ(last, sheet.m_pCurrentPage);
+        ClickButton(wnd, ID_WIZFINISH);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDOK, sheet.DoModal());
+    ASSERT_EQ(3u, states.size());
+    EXPECT_FALSE(states[0].back);
+    EXPECT_TRUE(states[0].next);
+    EXPECT_FALSE(states[0].finish);
+    EXPECT_TRUE(states[1].back);
+    EXPECT_TRUE(states[1].next);
+    EXPECT_TRUE(states[2].back);
+    EXPECT_FALSE(states[2].next);
+    EXPECT_TRUE(states[2].finish);
+}
+
+TEST_F(PropertySheetTest, SinglePageWizardShowsFinishAlone)
+{
+    CMyPropertySheet sheet("Import");
+    CMyPropertyPage page(kPageSmall);
+    page.m_bHasPrevious = page.m_bHasNext = FALSE;
+    sheet.AddPage(&page);
+    sheet.SetWizardMode();
+    sheet.m_bFinishMeansOK = FALSE;
+    WizardState state = {};
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        state = ReadWizard(wnd);
+        sheet.PressWizardFinish();
+        AfxPumpUntilIdle();
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(ID_WIZFINISH, sheet.DoModal());
+    EXPECT_FALSE(state.back);
+    EXPECT_FALSE(state.next);
+    EXPECT_TRUE(state.finish);
+}
+
+TEST_F(PropertySheetTest, MinimumPageExtentEnlargesSheetAndEveryPage)
+{
+    CRect plainOk, plainSheet;
+    {
+        CMyPropertySheet sheet("Preferences");
+        CMyPropertyPage a(kPageSmall), b(kPageLarge);
+        sheet.AddPage(&a);
+        sheet.AddPage(&b);
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            wnd->GetWindowRect(&plainSheet);
+            plainOk = GetWindowRectInParent(wnd->GetDlgItem(IDOK));
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+    }
+    CMyPropertySheet sheet("Preferences");
+    CMyPropertyPage a(kPageSmall), b(kPageLarge);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    sheet.m_bUseMinPageExtent = TRUE;
+    sheet.m_nMinPageWidth = 600;
+    sheet.m_nMinPageHeight = 400;
+    CRect enlargedSheet, enlargedOk, pageA, pageB;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetWindowRect(&enlargedSheet);
+        enlargedOk = GetWindowRectInParent(wnd->GetDlgItem(IDOK));
+        AfxPumpUntilIdle();
+        a.GetWindowRect(&pageA);
+        sheet.SetActivePage(1);
+        sheet.ResizeActivePage();
+        AfxPumpUntilIdle();
+        b.GetWindowRect(&pageB);
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_EQ(600, pageA.Width());
+    EXPECT_EQ(400, pageA.Height());
+    EXPECT_EQ(600, pageB.Width());
+    EXPECT_EQ(400, pageB.Height());
+    int extraW = enlargedSheet.Width() - plainSheet.Width();
+    int extraH = enlargedSheet.Height() - plainSheet.Height();
+    EXPECT_GT(extraW, 0);
+    EXPECT_GT(extraH, 0);
+    EXPECT_EQ(plainOk.left + extraW, enlargedOk.left);
+    EXPECT_EQ(plainOk.top + extraH, enlargedOk.top);
+}
+
+TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
+{
+    CMyPropertySheet sheet("Preferences");
+    CMyPropertyPage a(kPageSmall), b(kPageLarge), c(kPageSmall);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    sheet.AddPage(&c);
+    std::vector<int> seen;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        EXPECT_TRUE(sheet.SwitchTab(TRUE));
+        seen.push_back(sheet.GetActiveIndex());
+        EXPECT_TRUE(sheet.SwitchTab(FALSE));
+        seen.push_back(sheet.GetActiveIndex());
+        EXPECT_TRUE(sheet.SwitchTab(FALSE));
+        seen.push_back(sheet.GetActiveIndex());
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_EQ((std::vector<int>{2, 0, 1}), seen);
+}
+
+TEST_F(PropertySheetTest, EscapeInMultiLineEditCancelsUnlessCancelIsDisabled)
+{
+    for (BOOL cancelDisabled : {FALSE, TRUE}) {
+        CMyPropertySheet sheet("Notes");
+        CMyPropertyPage page(kPageSmall);
+        sheet.AddPage(&page);
+        BOOL stillOpen = FALSE;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            if (cancelDisabled)
+                wnd->GetDlgItem(IDCANCEL)->EnableWindow(FALSE);
+            HWND notes = ::GetDlgItem(page.GetSafeHwnd(), kNotes);
+            MSG esc = {notes, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+            page.PreTranslateMessage(&esc);
+            AfxPumpUntilIdle();
+            stillOpen = ::IsWindow(wnd->GetSafeHwnd()) && (sheet.m_nFlags & WF_CONTINUEMODAL);
+            if (stillOpen)
+                return IDOK;
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        INT_PTR result = sheet.DoModal();
+        if (cancelDisabled) {
+            EXPECT_TRUE(stillOpen);
+            EXPECT_EQ(IDOK, result);
+        } else {
+            EXPECT_FALSE(stillOpen);
+            EXPECT_EQ(IDCANCEL, result);
+        }
+    }
+}
+
+class CCountedPage : public CMyPropertyPage {
+public:
+    explicit CCountedPage(int* deaths) : CMyPropertyPage(kPageSmall), m_pDeaths(deaths) {}
+    ~CCountedPage() override { ++*m_pDeaths; }
+    int* m_pDeaths;
+};
+
+TEST_F(PropertySheetTest, OwnedPagesDieWithTheSheetOthersDoNot)
+{
+    int deaths = 0;
+    {
+        CMyPropertySheet sheet("Owner");
+        sheet.m_bOwnPages = TRUE;
+        sheet.AddPage(new CCountedPage(&deaths));
+        sheet.AddPage(new CCountedPage(&deaths));
+    }
+    EXPECT_EQ(2, deaths);
+    CCountedPage kept(&deaths);
+    {
+        CMyPropertySheet sheet("Not owner");
+        sheet.AddPage(&kept);
+    }
+    EXPECT_EQ(2, deaths);
+}
+
+TEST_F(PropertySheetTest, SuppressedWhileTheSessionEnds)
+{
+    CMyPropertySheet sheet("Anything");
+    CMyPropertyPage page(kPageSmall);
+    sheet.AddPage(&page);
+    g_bSuppressDialogs = TRUE;
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    g_bSuppressDialogs = FALSE;
+
+    BOOL answer = FALSE;
+    AfxPushModalAnswer("", [&](CWnd*) {
+        sheet.OnQueryEndSession(&answer);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDCANCEL, sheet.DoModal());
+    EXPECT_TRUE(answer);
+    EXPECT_TRUE(g_bSuppressDialogs);
+    g_bSuppressDialogs = FALSE;
+}
+
+TEST_F(PropertySheetTest, CaptionsStoredBeforeAndAfterTheWindow)
+{
+    CMyPropertySheet sheet("Old");
+    CMyPropertyPage page(kPageSmall), other(kPageLarge);
+    page.SetSheetCaptionF("%s", "Sire");
+    EXPECT_TRUE(page.m_psp.dwFlags & PSP_USETITLE);
+    sheet.AddPage(&page);
+    sheet.AddPage(&other);
+    sheet.SetStoredCaptionF("Pedigree of %s", "Bella");
+    CString caption, tab;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetWindowText(caption);
+        page.SetSheetCaptionF("Dam %d", 2);
+        char text[80] = "";
+        TCITEM item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = 79;
+        sheet.GetTabControl()->GetItem(0, &item);
+        tab = text;
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_STREQ("Pedigree of Bella", caption);
+    EXPECT_STREQ("Dam 2", tab);
+    EXPECT_EQ(kPageSmall, GetPropertyPageResourceId(&page));
+}
+
+} // namespace
