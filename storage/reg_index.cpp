@@ -66,6 +66,17 @@ void SwapEntries(void* pContainer, int i, int j)
 }  // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
+BOOL (*CRegIndex::s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord) = nullptr;
+
+DWORD CRegIndex::GetRememberedRecord() const
+{
+    CString strKey;
+    strKey.Format("%d_%s", m_pRegister != nullptr ? m_pRegister->GetRegisterPosition() : -1, LPCTSTR(m_strName));
+    DWORD nRecord = 0x100000;
+    if (s_pfnLookupRememberedRecord == nullptr || !s_pfnLookupRememberedRecord(strKey, nRecord))
+        return 0x100000;
+    return nRecord;
+}
 
 CString CRegIndex::FormatLengthySearchQuestion(int nRecords)
 {

@@ -58,6 +58,11 @@ public:
     void Clear();
     void Reset();
     void SetTitle(LPCTSTR pszTitle);
+    // The record the document settings remember for this index (key "%d_%s": the
+    // register's position and the index name), or 0x100000.
+    DWORD GetRememberedRecord() const;
+    // The document settings' map of remembered index positions (set by the document).
+    static BOOL (*s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord);
     void Serialize(CArchive& ar) override;
 
     CReg* GetRegister() const { return m_pRegister; }

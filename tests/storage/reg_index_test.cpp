@@ -272,3 +272,20 @@ TEST(RegIndexFile, RecordNumbersBeyondTheRangeAreRefused)
     EXPECT_EQ(r.id, IDS_ENTRY_NO_ARRAY_RANGE);
     EXPECT_EQ(r.code, 3);
 }
+
+TEST(RegIndexFile, RememberedRecordComesFromTheDocumentSettings)
+{
+    CTestRegister t;
+    CRegIndex index("s-a-all-byname", "By name", &t.reg, ByCount(), Everything());
+    EXPECT_EQ(index.GetRememberedRecord(), 0x100000u);
+    CRegIndex::s_pfnLookupRememberedRecord = [](LPCTSTR pszKey, DWORD& nRecord) {
+        if (CString(pszKey) != "0_s-a-all-byname")
+            return FALSE;
+        nRecord = 42;
+        return TRUE;
+    };
+    EXPECT_EQ(index.GetRememberedRecord(), 42u);
+    CRegIndex other("subset", "", &t.reg, ByCount(), Everything());
+    EXPECT_EQ(other.GetRememberedRecord(), 0x100000u);
+    CRegIndex::s_pfnLookupRememberedRecord = nullptr;
+}
