@@ -157,6 +157,27 @@ HBITMAP DecodeJpeg(const BYTE* data, size_t size, CString* error)
     return bitmap;
 }
 
+HBITMAP DecodeJpegFile(LPCTSTR path, CString* error)
+{
+    std::FILE* f = path ? std::fopen(Cp1252ToUtf8(path).c_str(), "rb") : nullptr;
+    std::vector<BYTE> bytes;
+    bool ok = f != nullptr;
+    if (f) {
+        BYTE buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0 && bytes.size() <= (256u << 20))
+            bytes.insert(bytes.end(), buf, buf + n);
+        ok = !std::ferror(f) && bytes.size() <= (256u << 20);
+        std::fclose(f);
+    }
+    if (!ok) {
+        if (error)
+            error->Format("unable to open file %s", path ? path : "");
+        return nullptr;
+    }
+    return DecodeJpeg(bytes.data(), bytes.size(), error);
+}
+
 bool EncodeJpeg(HBITMAP bitmap, int quality, std::vector<BYTE>& out)
 {
     out.clear();

@@ -224,6 +224,12 @@ TEST(PictureCodecs, FormatComesFromTheBytesNotTheName)
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(SizeOf(back), CSize(16, 16));
     DeleteObject(back);
+    CString error;
+    back = DecodeJpegFile(p.c_str(), &error);
+    ASSERT_NE(back, nullptr);
+    DeleteObject(back);
+    EXPECT_EQ(DecodeJpegFile(dir.filePath("missing.jpg").toStdString().c_str(), &error), nullptr);
+    EXPECT_EQ(error.Left(19), CString("unable to open file"));
     DeleteObject(original);
     // nothing but the picture is left in the folder
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
