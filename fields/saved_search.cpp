@@ -1,6 +1,5 @@
 #include "fields/saved_search.h"
 
-#include "fields/field_array.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/reg_errors.h"
@@ -71,14 +70,7 @@ void CSavedSearch::Serialize(CArchive& ar)
         m_strName = ArReadString(ar);
         m_condition.Serialize(ar);
         m_sortOrder.Serialize(ar);
-        if (nVersion >= 1)
-            m_columns.Serialize(ar);
-        else
-        {
-            CFieldArray fields;
-            fields.Serialize(ar);
-            m_columns.SetFields(fields);
-        }
+        m_columns.Load(ar, nVersion >= 1);
     }
     catch (...)
     {

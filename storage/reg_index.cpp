@@ -436,14 +436,7 @@ void CRegIndex::Serialize(CArchive& ar)
         m_strName = ArReadString(ar);
         m_strTitle = ArReadString(ar);
         m_strDescription = nVersion >= 1 ? ArReadString(ar) : CString();
-        if (nVersion >= 3)
-            m_columns.Serialize(ar);
-        else
-        {
-            CFieldArray fields;
-            fields.Serialize(ar);
-            m_columns.SetFields(fields);
-        }
+        m_columns.Load(ar, nVersion >= 3);
         m_nDisplaySetting1 = int(ArReadDWord(ar));
         m_nDisplaySetting2 = int(ArReadDWord(ar));
         const short nKind = short(ArReadWord(ar));

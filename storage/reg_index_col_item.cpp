@@ -191,3 +191,15 @@ void CRegIndexColItemArray::SetFields(const CFieldArray& fields)
     for (INT_PTR i = 0; i < fields.GetSize(); ++i)
         Add(CRegIndexColItem(fields[i]));
 }
+
+void CRegIndexColItemArray::Load(CArchive& ar, BOOL bColumnBlocks)
+{
+    if (bColumnBlocks)
+    {
+        Serialize(ar);
+        return;
+    }
+    CFieldArray fields;
+    fields.Serialize(ar);
+    SetFields(fields);
+}

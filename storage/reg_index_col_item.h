@@ -51,4 +51,6 @@ public:
     void Serialize(CArchive& ar) override;
     // One column per field id.
     void SetFields(const CFieldArray& fields);
+    // Reads the column blocks, or in the older form a field-id list.
+    void Load(CArchive& ar, BOOL bColumnBlocks);
 };
