@@ -99,6 +99,26 @@ int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther
     return pOtherLink != nullptr ? CompareNumbers(value.m_value, pOtherLink->m_value, pKey) : -1;
 }
 
+CString GetLinkTextInContext(const CRefFieldVal& value, CReg* pRegister, const CFieldCompareData* pContextKey)
+{
+    const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pContextKey);
+    if (value.IsNotSet() || pRefKey == nullptr || pRefKey->GetSubKey() == nullptr)
+        return CString();
+    CReg* pTarget = GetRefFieldTargetReg(pRegister, value.m_nField);
+    if (!pTarget->IsAllocated(value.m_value))
+        return CString();
+    CRegFieldValGetter getter;
+    const CFieldVal* pLinked = getter.Fetch(pTarget, value.m_value, pRefKey->GetSubKey()->m_nField);
+    return pLinked != nullptr ? pLinked->GetTextInContext(nullptr) : CString();
+}
+
+void AppendLinkEqualsCondition(const CRefFieldVal& value, CEntMatchData& condition)
+{
+    condition.m_conditions.Add(new CDynRefFieldMatchData(value.m_nField,
+                                                         value.IsNotSet() ? MATCH_MODE_NOT_SET : MATCH_MODE_VALUE,
+                                                         value.IsNotSet() ? NO_RECORD : value.m_value));
+}
+
 CString DescribeCondition(const CFieldMatchData* pCondition, CReg* pRegister)
 {
     const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(pCondition);

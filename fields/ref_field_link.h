@@ -5,6 +5,7 @@
 
 #include "fields/ref_field_val.h"
 
+class CEntMatchData;
 class CFieldCompareData;
 class CFieldMatchData;
 class CReg;
@@ -29,6 +30,13 @@ int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther
 CString DescribeCondition(const CFieldMatchData* pCondition, CReg* pRegister);
 // A sort key's description made with the register.
 CString DescribeSortKey(const CFieldCompareData* pKey, CReg* pRegister);
+// The text of the linked record's sub-key field when the context key is a reference
+// key and the link is set; otherwise the empty text.
+CString GetLinkTextInContext(const CRefFieldVal& value, CReg* pRegister, const CFieldCompareData* pContextKey);
+// Appends to the record condition a dynamic condition asking for the same linked
+// record (or for no link).
+void AppendLinkEqualsCondition(const CRefFieldVal& value, CEntMatchData& condition);
+
 // The default reference condition and sort key of a link field: on the linked record
 // type's name field (dynamic forms when asked).
 CFieldMatchData* CreateLinkMatchData(CReg* pRegister, EField nLinkField, BOOL bDynamic);

@@ -271,3 +271,28 @@ TEST_F(CLinkFixture, AgainstABoundUnsetLinksFollowTheDirection)
         EXPECT_EQ(CompareLinkValueInContext(toApollo, &bound, &key, &t.reg, 0) < 0, bAscending == TRUE);
     }
 }
+
+TEST_F(CLinkFixture, ContextTextAndEqualsConditions)
+{
+    CTextFieldCompareData name(a_str_name, TRUE, 0);
+    CRefFieldCompareData key(a_refanimal_father, TRUE, &name);
+    CRefFieldVal toHermes(a_refanimal_father);
+    toHermes.SetValue(2);
+    EXPECT_EQ(GetLinkTextInContext(toHermes, &t.reg, &key), "Hermes");
+    EXPECT_EQ(GetLinkTextInContext(toHermes, &t.reg, &name), "");
+    CRefFieldVal unset(a_refanimal_father);
+    EXPECT_EQ(GetLinkTextInContext(unset, &t.reg, &key), "");
+
+    CEntMatchData same;
+    AppendLinkEqualsCondition(toHermes, same);
+    AppendLinkEqualsCondition(unset, same);
+    ASSERT_EQ(same.GetCount(), 2);
+    EXPECT_EQ(static_cast<CDynRefFieldMatchData*>(same.m_conditions[0])->m_nRecord, 2u);
+    EXPECT_EQ(same.m_conditions[1]->m_nMode, MATCH_MODE_NOT_SET);
+    EXPECT_TRUE(same.m_conditions[0]->IsEqual(same.m_conditions[0]));
+    CFieldMatchData* pUnset = same.m_conditions[1];
+    same.m_conditions.RemoveAt(1);
+    delete pUnset;
+    EXPECT_TRUE(same.Matches(*t.reg.GetEnt(5), &t.reg));
+    EXPECT_FALSE(same.Matches(*t.reg.GetEnt(3), &t.reg));
+}
