@@ -643,9 +643,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return FALSE;
+    // Rectangles are the widget's geometry for every window: for top-level
+    // windows that leaves out the frame the window system adds around it
+    // (which Qt's move() and pos() include), so that a rectangle set is the
+    // rectangle read back and saved positions never drift.
     QRect g = rec->outer->geometry();
-    if (rec->parent == nullptr && rec->outer->isWindow())
-        g = QRect(rec->outer->pos(), rec->outer->size());
     WINDOWPOS wp{hWnd, hWndInsertAfter, X, Y, cx, cy, uFlags};
     if (uFlags & SWP_NOMOVE) {
         wp.x = g.x();
@@ -659,12 +661,11 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
     if (!::IsWindow(hWnd))
         return FALSE;
     if (!(uFlags & SWP_NOMOVE) || !(uFlags & SWP_NOSIZE)) {
-        if (wp.x != g.x() || wp.y != g.y())
-            rec->outer->move(wp.x, wp.y);
         if (rec->control != nullptr)
             rec->control->AdjustHeight(wp.cy);
-        if (wp.cx != g.width() || wp.cy != g.height())
-            rec->outer->resize(std::max(0, wp.cx), std::max(0, wp.cy));
+        QRect want(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
+        if (want != g)
+            rec->outer->setGeometry(want);
     }
     if (!(uFlags & SWP_NOZORDER)) {
         std::vector<HWND> tops;

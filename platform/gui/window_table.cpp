@@ -622,7 +622,7 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         return false;
     case QEvent::Move:
         if (widget == rec->outer)
-            SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->pos()));
+            SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->geometry().topLeft()));
         return false;
     case QEvent::Close:
         if (widget == rec->outer) {

@@ -1,0 +1,106 @@
+// Window rectangles read back exactly as they were set, so that positions
+// saved by the program and restored later never drift.
+#include "window_test_support.h"
+
+#include <string>
+
+namespace {
+
+std::string Str(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+class WindowPositionTest : public WindowTest {};
+
+struct PlacedStyle {
+    const char* name;
+    DWORD style;
+    bool visible;
+};
+
+TEST_F(WindowPositionTest, TopLevelRectangleIsTheOneSet)
+{
+    const PlacedStyle cases[] = {
+        {"plain pop-up", WS_POPUP, false},
+        {"shown pop-up", WS_POPUP | WS_VISIBLE, true},
+        {"captioned", WS_POPUP | WS_CAPTION | WS_SYSMENU, false},
+        {"shown captioned", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, true},
+        {"overlapped", WS_OVERLAPPEDWINDOW, false},
+        {"shown overlapped", WS_OVERLAPPEDWINDOW | WS_VISIBLE, true},
+    };
+    for (const PlacedStyle& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, c.name, c.style, 10, 20, 300, 200, nullptr, nullptr));
+        CRect rc;
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(Str(rc), Str(CRect(10, 20, 310, 220))) << "as created";
+        wnd.SetWindowPos(nullptr, 137, 91, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(Str(rc), Str(CRect(137, 91, 437, 291)));
+        // Saving and restoring the rectangle a few times keeps it still.
+        for (int i = 0; i < 3; ++i) {
+            CRect saved;
+            wnd.GetWindowRect(&saved);
+            wnd.MoveWindow(&saved);
+        }
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(Str(rc), Str(CRect(137, 91, 437, 291)));
+        WINDOWPLACEMENT wp{};
+        wp.length = sizeof wp;
+        ASSERT_TRUE(wnd.GetWindowPlacement(&wp));
+        EXPECT_EQ(Str(CRect(wp.rcNormalPosition)), Str(CRect(137, 91, 437, 291)));
+        wp.rcNormalPosition = CRect(40, 50, 240, 150);
+        ASSERT_TRUE(wnd.SetWindowPlacement(&wp));
+        wnd.GetWindowRect(&rc);
+        EXPECT_EQ(Str(rc), Str(CRect(40, 50, 240, 150)));
+        ASSERT_TRUE(wnd.GetWindowPlacement(&wp));
+        EXPECT_EQ(Str(CRect(wp.rcNormalPosition)), Str(CRect(40, 50, 240, 150)));
+        wnd.DestroyWindow();
+    }
+}
+
+TEST_F(WindowPositionTest, ChildRectangleIsTheOneSetInItsParent)
+{
+    const PlacedStyle parents[] = {
+        {"plain parent", WS_POPUP | WS_VISIBLE, true},
+        {"captioned parent", WS_POPUP | WS_CAPTION | WS_VISIBLE, true},
+        {"hidden captioned parent", WS_POPUP | WS_CAPTION, false},
+    };
+    const DWORD childStyles[] = {WS_CHILD | WS_VISIBLE, WS_CHILD | WS_VISIBLE | WS_BORDER, WS_CHILD};
+    for (const PlacedStyle& p : parents) {
+        SCOPED_TRACE(p.name);
+        CWnd parent;
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, p.name, p.style, 200, 150, 400, 300, nullptr, nullptr));
+        for (DWORD style : childStyles) {
+            SCOPED_TRACE(style);
+            CWnd child;
+            ASSERT_TRUE(child.Create(nullptr, "child", style, CRect(5, 6, 105, 56), &parent, 1));
+            child.SetWindowPos(nullptr, 23, 17, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            CRect rc;
+            child.GetWindowRect(&rc);
+            parent.ScreenToClient(&rc);
+            EXPECT_EQ(Str(rc), Str(CRect(23, 17, 123, 67)));
+            CPoint origin(0, 0);
+            parent.ClientToScreen(&origin);
+            child.GetWindowRect(&rc);
+            EXPECT_EQ(Str(CRect(rc.TopLeft(), CSize(1, 1))), Str(CRect(origin + CPoint(23, 17), CSize(1, 1))));
+            // The usual save-and-restore of a child's place.
+            for (int i = 0; i < 3; ++i) {
+                CRect saved;
+                child.GetWindowRect(&saved);
+                parent.ScreenToClient(&saved);
+                child.MoveWindow(&saved);
+            }
+            child.GetWindowRect(&rc);
+            parent.ScreenToClient(&rc);
+            EXPECT_EQ(Str(rc), Str(CRect(23, 17, 123, 67)));
+            child.DestroyWindow();
+        }
+        parent.DestroyWindow();
+    }
+}
+
+}  // namespace
