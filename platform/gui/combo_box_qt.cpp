@@ -80,11 +80,19 @@ public:
     {
         if (index < 0 || index > Count())
             index = Count();
+        // Qt selects the first item put into an empty combo box (and shows
+        // it in the edit part); the combo box keeps having no selection, and
+        // the edit part its text, until the program or the user chooses.
+        bool hadSelection = CurSel() >= 0;
+        QString typed = m_combo->lineEdit() != nullptr ? m_combo->lineEdit()->text() : QString();
         m_items.insert(m_items.begin() + index, it);
         ++m_programmatic;
         m_combo->insertItem(index, OwnerDraw() && !HasStrings() ? QString() : AfxToQString(it.text));
-        if (!m_combo->isEditable() && m_combo->currentIndex() >= 0 && m_selected < 0)
+        if (!hadSelection && m_combo->currentIndex() >= 0) {
             m_combo->setCurrentIndex(-1);
+            if (m_combo->lineEdit() != nullptr)
+                m_combo->lineEdit()->setText(typed);
+        }
         --m_programmatic;
         return index;
     }
@@ -119,7 +127,6 @@ public:
         m_combo->setCurrentIndex(i);
         if (i < 0 && m_combo->lineEdit() != nullptr)
             m_combo->lineEdit()->clear();
-        m_selected = i;
         --m_programmatic;
     }
 
@@ -172,7 +179,6 @@ public:
             if (m_combo->lineEdit() != nullptr)
                 m_combo->lineEdit()->clear();
             --m_programmatic;
-            m_selected = -1;
             result = 0;
             return true;
         case CB_GETCOUNT:
@@ -324,7 +330,6 @@ private:
     OwnerDrawDelegate* m_delegate = nullptr;
     std::vector<ListItem> m_items;
     int m_programmatic = 0;
-    int m_selected = -1;
 };
 
 }  // namespace

@@ -1,13 +1,17 @@
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/static_ctrl.h"
+#include "platform/gui/button.h"
 
 #include "platform/gui/dc_qt.h"
+#include "platform/gui/icon_qt.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
@@ -17,6 +21,8 @@ class StaticLabel : public QLabel {
 public:
     explicit StaticLabel(HWND h) : m_hWnd(h) {}
     bool m_ownerDraw = false;
+    bool m_iconStatic = false;
+    HICON m_icon = nullptr;
 protected:
     // Statics with SS_NOTIFY tell their parent of clicks.
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -37,6 +43,10 @@ protected:
     }
     void paintEvent(QPaintEvent* e) override
     {
+        if (m_iconStatic) {
+            PaintIcon();
+            return;
+        }
         if (!m_ownerDraw) {
             QLabel::paintEvent(e);
             return;
@@ -57,6 +67,24 @@ protected:
         QtReleaseHdc(hdc);
     }
 private:
+    // An icon static shows its icon at the system's icon size (32 pixels),
+    // in its top-left corner or centred with SS_CENTERIMAGE; smaller when
+    // the control is smaller.
+    void PaintIcon()
+    {
+        if (m_icon == nullptr)
+            return;
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        int size = std::min({32, width(), height()});
+        QPixmap pm = AfxIconPixmap(m_icon, size);
+        if (pm.isNull())
+            return;
+        QPoint at(0, 0);
+        if (rec != nullptr && (rec->style & SS_CENTERIMAGE))
+            at = QPoint((width() - size) / 2, (height() - size) / 2);
+        QPainter painter(this);
+        painter.drawPixmap(QRect(at, QSize(size, size)), pm);
+    }
     HWND m_hWnd;
 };
 
@@ -74,6 +102,7 @@ public:
     {
         DWORD type = rec.style & SS_TYPEMASK;
         m_label->m_ownerDraw = type == SS_OWNERDRAW;
+        m_label->m_iconStatic = type == SS_ICON;
         m_label->setFrameStyle(QFrame::NoFrame);
         switch (type) {
         case SS_BLACKFRAME:
@@ -133,23 +162,30 @@ public:
     {
         switch (msg) {
         case STM_SETICON: {
-            HICON old = m_icon;
-            m_icon = reinterpret_cast<HICON>(wParam);
-            result = reinterpret_cast<LRESULT>(old);
-            return true;
-        }
-        case STM_GETICON:
-            result = reinterpret_cast<LRESULT>(m_icon);
-            return true;
-        case STM_SETIMAGE: {
-            HANDLE old = m_image;
-            m_image = reinterpret_cast<HANDLE>(lParam);
+            HICON old = m_label->m_icon;
+            m_label->m_icon = reinterpret_cast<HICON>(wParam);
             result = reinterpret_cast<LRESULT>(old);
             m_label->update();
             return true;
         }
+        case STM_GETICON:
+            result = reinterpret_cast<LRESULT>(m_label->m_icon);
+            return true;
+        case STM_SETIMAGE: {
+            if (wParam == IMAGE_ICON) {
+                HICON old = m_label->m_icon;
+                m_label->m_icon = reinterpret_cast<HICON>(lParam);
+                result = reinterpret_cast<LRESULT>(old);
+            } else {
+                HANDLE old = m_image;
+                m_image = reinterpret_cast<HANDLE>(lParam);
+                result = reinterpret_cast<LRESULT>(old);
+            }
+            m_label->update();
+            return true;
+        }
         case STM_GETIMAGE:
-            result = reinterpret_cast<LRESULT>(m_image);
+            result = wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(m_label->m_icon) : reinterpret_cast<LRESULT>(m_image);
             return true;
         case WM_GETDLGCODE:
             result = DLGC_STATIC;
@@ -164,7 +200,6 @@ public:
 
 private:
     StaticLabel* m_label;
-    HICON m_icon = nullptr;
     HANDLE m_image = nullptr;
 };
 

@@ -1,0 +1,167 @@
+// Icon statics show their icons; list and combo boxes start without a
+// selection, whatever strings are added to them.
+#include "window_test_support.h"
+
+#include <QImage>
+
+#include <set>
+
+namespace {
+
+class ControlsTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "controls host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        m_host.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    // The window as the user sees it.
+    QImage Picture(CWnd& wnd, const char* name)
+    {
+        std::string png = ::testing::TempDir() + "/" + name + ".png";
+        EXPECT_TRUE(wnd.SaveImageToFile(png.c_str()));
+        return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    }
+    static int Colours(const QImage& img, QRect area)
+    {
+        std::set<QRgb> seen;
+        for (int y = area.top(); y <= area.bottom() && y < img.height(); ++y)
+            for (int x = area.left(); x <= area.right() && x < img.width(); ++x)
+                seen.insert(img.pixel(x, y));
+        return static_cast<int>(seen.size());
+    }
+    CWnd m_host;
+};
+
+TEST_F(ControlsTest, IconStaticsPaintTheirIcon)
+{
+    CStatic icon;
+    ASSERT_TRUE(icon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON, CRect(4, 4, 44, 44), &m_host, 5));
+    QImage empty = Picture(icon, "icon_static_empty");
+    ASSERT_FALSE(empty.isNull());
+    EXPECT_EQ(Colours(empty, empty.rect()), 1) << "no icon yet: only the background";
+
+    // The message box's icons, each painted and each its own.
+    LPCTSTR kinds[] = {IDI_HAND, IDI_QUESTION, IDI_EXCLAMATION, IDI_ASTERISK};
+    std::vector<QImage> shown;
+    for (LPCTSTR kind : kinds) {
+        HICON h = ::LoadIcon(nullptr, kind);
+        ASSERT_NE(h, nullptr);
+        icon.SetIcon(h);
+        EXPECT_EQ(icon.GetIcon(), h);
+        QImage img = Picture(icon, "icon_static");
+        EXPECT_GT(Colours(img, QRect(0, 0, 32, 32)), 2);
+        EXPECT_EQ(Colours(img, QRect(33, 0, 7, 40)), 1) << "drawn at the icon size, in the top-left corner";
+        for (const QImage& before : shown)
+            EXPECT_NE(img, before);
+        shown.push_back(img);
+    }
+    icon.SetIcon(nullptr);
+    EXPECT_EQ(Colours(Picture(icon, "icon_static_cleared"), QRect(0, 0, 40, 40)), 1);
+}
+
+TEST_F(ControlsTest, IconStaticsPaintTheProgramsIconResource)
+{
+    // A plain red icon file, made here.
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    std::string ico = ::testing::TempDir() + "/red_icon_for_statics.ico";
+    ASSERT_TRUE(red.save(QString::fromStdString(ico), "ICO"));
+    std::string script = "7301 ICON \"" + ico + "\"\n";
+    RegisterScript(script.c_str());
+
+    CStatic icon;
+    ASSERT_TRUE(icon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON | SS_CENTERIMAGE, CRect(0, 0, 48, 48), &m_host, 5));
+    HICON h = ::LoadIcon(nullptr, MAKEINTRESOURCE(7301));
+    ASSERT_NE(h, nullptr);
+    icon.SetIcon(h);
+    QImage img = Picture(icon, "icon_static_resource");
+    EXPECT_EQ(QColor(img.pixel(24, 24)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(img.pixel(9, 9)), QColor(255, 0, 0)) << "centred: from 8 to 40";
+    EXPECT_NE(QColor(img.pixel(2, 2)), QColor(255, 0, 0));
+    EXPECT_NE(QColor(img.pixel(45, 45)), QColor(255, 0, 0));
+}
+
+struct ComboKind {
+    const char* name;
+    DWORD style;
+};
+
+TEST_F(ControlsTest, ComboBoxesHaveNoSelectionUntilOneIsMade)
+{
+    const ComboKind kinds[] = {
+        {"drop-down list", CBS_DROPDOWNLIST},
+        {"drop-down", CBS_DROPDOWN},
+        {"simple", CBS_SIMPLE},
+        {"sorted drop-down", CBS_DROPDOWN | CBS_SORT},
+    };
+    for (const ComboKind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | k.style, CRect(0, 0, 150, 120), &m_host, 9));
+        combo.AddString("Whippet");
+        combo.AddString("Beagle");
+        combo.InsertString(0, "Collie");
+        EXPECT_EQ(combo.GetCount(), 3);
+        EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+        CString text;
+        combo.GetWindowText(text);
+        EXPECT_EQ(text, CString("")) << "the edit part stays empty";
+        EXPECT_EQ(combo.SetCurSel(1), 1);
+        CString item;
+        combo.GetLBText(1, item);
+        combo.GetWindowText(text);
+        EXPECT_EQ(text, item);
+        // Adding more keeps the chosen item chosen.
+        combo.AddString("Akita");
+        int cur = combo.GetCurSel();
+        ASSERT_NE(cur, CB_ERR);
+        CString now;
+        combo.GetLBText(cur, now);
+        EXPECT_EQ(now, item);
+        combo.ResetContent();
+        combo.AddString("Basenji");
+        EXPECT_EQ(combo.GetCurSel(), CB_ERR) << "after emptying";
+        combo.DestroyWindow();
+    }
+}
+
+TEST_F(ControlsTest, EditOfADropDownKeepsTypedTextWhenStringsAreAdded)
+{
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 0, 150, 120), &m_host, 9));
+    combo.SetWindowText("Borzoi");
+    combo.AddString("Whippet");
+    CString text;
+    combo.GetWindowText(text);
+    EXPECT_EQ(text, CString("Borzoi"));
+    EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+}
+
+TEST_F(ControlsTest, ListBoxesHaveNoSelectionUntilOneIsMade)
+{
+    const DWORD styles[] = {LBS_NOTIFY, LBS_NOTIFY | LBS_SORT, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS};
+    for (DWORD style : styles) {
+        SCOPED_TRACE(style);
+        CListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | style, CRect(0, 0, 150, 120), &m_host, 10));
+        list.AddString("Whippet");
+        list.AddString("Beagle");
+        list.InsertString(0, "Collie");
+        EXPECT_EQ(list.GetCurSel(), LB_ERR);
+        EXPECT_EQ(list.GetSelCount(), LB_ERR) << "a single-selection list has no selection count";
+        EXPECT_EQ(list.SetCurSel(2), 2);
+        EXPECT_EQ(list.GetCurSel(), 2);
+        list.ResetContent();
+        list.AddString("Basenji");
+        EXPECT_EQ(list.GetCurSel(), LB_ERR);
+        list.DestroyWindow();
+    }
+}
+
+}  // namespace
