@@ -128,6 +128,7 @@ public:
     void CheckRadioInGroup(WindowRecord& rec)
     {
         SetCheckState(BST_CHECKED);
+        KeepRadioTabStop(rec);
         WindowRecord* parent = AfxFindWindowRecord(rec.parent);
         if (parent == nullptr)
             return;
@@ -150,6 +151,19 @@ public:
         }
     }
 
+    // The checked radio button of a group is its tab stop and the others
+    // are not, so that Tab enters the group at the chosen button.
+    void KeepRadioTabStop(WindowRecord& rec)
+    {
+        if (m_type != BS_RADIOBUTTON && m_type != BS_AUTORADIOBUTTON)
+            return;
+        DWORD style = m_check == BST_CHECKED ? (rec.style | WS_TABSTOP) : (rec.style & ~static_cast<DWORD>(WS_TABSTOP));
+        if (style == rec.style)
+            return;
+        rec.style = style;
+        StyleChanged(rec);
+    }
+
     bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
@@ -162,6 +176,7 @@ public:
                 if (check == BST_INDETERMINATE && m_type != BS_3STATE && m_type != BS_AUTO3STATE)
                     check = BST_CHECKED;
                 SetCheckState(check);
+                KeepRadioTabStop(rec);
             }
             result = 0;
             return true;

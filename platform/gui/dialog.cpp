@@ -526,6 +526,32 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     return hCtl;
 }
 
+// Arrow keys move the focus to the next control of the group (statics
+// passed over); an automatic radio button that gets the focus this way is
+// chosen, as if clicked.
+static BOOL MoveInGroup(HWND hCtl, BOOL bPrevious)
+{
+    HWND hParent = ::GetParent(hCtl);
+    if (hParent == nullptr)
+        return FALSE;
+    HWND hNext = hCtl, hFirstStatic = nullptr;
+    for (;;) {
+        hNext = ::GetNextDlgGroupItem(hParent, hNext, bPrevious);
+        if (hNext == nullptr || hNext == hCtl || hNext == hFirstStatic)
+            return TRUE;
+        if (!(::SendMessage(hNext, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+            break;
+        if (hFirstStatic == nullptr)
+            hFirstStatic = hNext;
+    }
+    ::SetFocus(hNext);
+    UINT code = static_cast<UINT>(::SendMessage(hNext, WM_GETDLGCODE, 0, 0));
+    if ((code & DLGC_RADIOBUTTON) && (::GetWindowLong(hNext, GWL_STYLE) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+        ::SendMessage(hNext, BM_GETCHECK, 0, 0) != BST_CHECKED)
+        ::SendMessage(hNext, BM_CLICK, 0, 0);
+    return TRUE;
+}
+
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
 {
     if (lpMsg == nullptr || lpMsg->message != WM_KEYDOWN)
@@ -557,6 +583,13 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
         ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hDef));
         return TRUE;
     }
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+        if (code & DLGC_WANTARROWS)
+            return FALSE;
+        return MoveInGroup(lpMsg->hwnd, lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP);
     default:
         return FALSE;
     }

@@ -1,0 +1,143 @@
+// The dialog keyboard: arrow keys move within a group and choose radio
+// buttons as they go; Tab enters a group of radio buttons at its chosen one.
+#include "window_test_support.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+const char kKeysScript[] = R"(
+#define IDD_KEYS 7400
+#define IDC_KEYS_NAME 7401
+#define IDC_KEYS_SMALL 7402
+#define IDC_KEYS_MEDIUM 7403
+#define IDC_KEYS_LARGE 7404
+#define IDC_KEYS_ALIVE 7405
+#define IDC_KEYS_AGE 7406
+
+IDD_KEYS DIALOGEX 0, 0, 200, 120
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Keys"
+FONT 8, "MS Sans Serif"
+BEGIN
+    LTEXT "&Name:", IDC_STATIC, 7, 9, 30, 8
+    EDITTEXT IDC_KEYS_NAME, 40, 7, 100, 12, ES_AUTOHSCROLL
+    CONTROL "Small", IDC_KEYS_SMALL, "Button", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 100, 26, 40, 10
+    CONTROL "Medium", IDC_KEYS_MEDIUM, "Button", BS_AUTORADIOBUTTON, 100, 38, 40, 10
+    CONTROL "Large", IDC_KEYS_LARGE, "Button", BS_AUTORADIOBUTTON | WS_DISABLED, 100, 50, 40, 10
+    AUTOCHECKBOX "Alive", IDC_KEYS_ALIVE, 100, 64, 40, 10, WS_GROUP
+    EDITTEXT IDC_KEYS_AGE, 40, 80, 30, 12
+    DEFPUSHBUTTON "OK", IDOK, 86, 100, 50, 14, WS_GROUP
+    PUSHBUTTON "Cancel", IDCANCEL, 143, 100, 50, 14
+END
+)";
+
+class CKeysDlg : public CDialog {
+public:
+    CKeysDlg() : CDialog(7400) {}
+    int m_size = 1;
+    std::vector<int> m_clicked;
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 7402, m_size); }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (HIWORD(wParam) == BN_CLICKED)
+            m_clicked.push_back(LOWORD(wParam));
+        return CDialog::OnCommand(wParam, lParam);
+    }
+};
+
+class DialogKeysTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            RegisterScript(kKeysScript);
+            registered = true;
+        }
+        ASSERT_TRUE(m_dlg.Create(7400, nullptr));
+        m_dlg.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        m_dlg.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    // A key pressed where the focus is, as the window system delivers it.
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, key, mods);
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods);
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    void Focus(int id)
+    {
+        ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, id));
+        QCoreApplication::processEvents();
+    }
+    int Focused() const { return ::GetDlgCtrlID(::GetFocus()); }
+    BOOL Tabbed(int id) const { return (::GetWindowLong(::GetDlgItem(m_dlg.m_hWnd, id), GWL_STYLE) & WS_TABSTOP) != 0; }
+    CKeysDlg m_dlg;
+};
+
+TEST_F(DialogKeysTest, CheckedRadioButtonIsTheTabStopOfItsGroup)
+{
+    EXPECT_EQ(m_dlg.GetCheckedRadioButton(7402, 7404), 7403);
+    EXPECT_FALSE(Tabbed(7402));
+    EXPECT_TRUE(Tabbed(7403));
+    m_dlg.CheckRadioButton(7402, 7404, 7402);
+    EXPECT_TRUE(Tabbed(7402));
+    EXPECT_FALSE(Tabbed(7403));
+    EXPECT_TRUE(Tabbed(7405)) << "check boxes keep theirs";
+}
+
+TEST_F(DialogKeysTest, ArrowKeysMoveWithinTheGroupAndChooseAsTheyGo)
+{
+    Focus(7403);
+    ASSERT_EQ(Focused(), 7403);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Focused(), 7402);
+    EXPECT_EQ(m_dlg.GetCheckedRadioButton(7402, 7404), 7402);
+    EXPECT_EQ(m_dlg.m_clicked, std::vector<int>{7402});
+    EXPECT_TRUE(Tabbed(7402));
+    // The disabled button is passed over; the group wraps round.
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Focused(), 7403);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Focused(), 7402);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Focused(), 7403);
+    EXPECT_EQ(m_dlg.GetCheckedRadioButton(7402, 7404), 7403);
+    ASSERT_TRUE(m_dlg.UpdateData(TRUE));
+    EXPECT_EQ(m_dlg.m_size, 1);
+    // An edit line keeps its arrow keys.
+    Focus(7401);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Focused(), 7401);
+    // Push buttons of one group share the arrow keys too.
+    Focus(IDOK);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Focused(), IDCANCEL);
+}
+
+TEST_F(DialogKeysTest, TabEntersARadioGroupAtItsChosenButton)
+{
+    Focus(7401);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), 7403) << "the checked button, not the group's first";
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), 7405);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), 7403);
+    EXPECT_EQ(m_dlg.GetCheckedRadioButton(7402, 7404), 7403) << "Tab chooses nothing";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), 7401);
+}
+
+}  // namespace
