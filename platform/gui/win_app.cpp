@@ -356,7 +356,16 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     return ::MessageBox(pMain != nullptr ? pMain->m_hWnd : nullptr, lpszPrompt, m_pszAppName, nType);
 }
 
-void CWinApp::WinHelp(DWORD_PTR, UINT) {}
+void ReportHelpEngineFailure(DWORD_PTR data);
+
+// Help is asked of the main window, as the class library does.
+void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
+{
+    if (CWnd* pMainWnd = AfxGetMainWnd())
+        pMainWnd->WinHelp(dwData, nCmd);
+    else
+        ReportHelpEngineFailure(dwData);
+}
 void CWinApp::HideApplication()
 {
     if (m_pMainWnd != nullptr)

@@ -963,18 +963,14 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
+// What the user is told when a help request fails is the program's own
+// (its message box and texts); it lives with the program's window classes.
+void ReportHelpEngineFailure(DWORD_PTR data);
+
 void CWnd::WinHelp(DWORD_PTR dwData, UINT)
 {
-    // The Windows help engine does not exist here, so a request always fails
-    // and the failure is reported as the program's build of the class
-    // library does: nothing for the main window's own context, a pointer to
-    // the guides for other contexts, the class library's message otherwise.
-    if (dwData == 0x20067)
-        return;
-    if (dwData != 0)
-        AfxMessageBox("Please refer to the Tutorial(s) and/or User Guide for help - use the Help menu.", MB_ICONINFORMATION);
-    else
-        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
+    // The Windows help engine does not exist here, so a request always fails.
+    ReportHelpEngineFailure(dwData);
 }
 BOOL CWnd::ExecuteDlgInit(LPCTSTR) { return TRUE; }
 void CWnd::EnableToolTips(BOOL) {}

@@ -81,6 +81,20 @@ TEST_F(DocumentTest, HelpFailuresAreReportedByContext)
     wnd.DestroyWindow();
 }
 
+TEST_F(DocumentTest, ApplicationHelpRequestsGoThroughTheMainWindow)
+{
+    AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
+    AfxGetApp()->WinHelp(0x20070, 0x0001);  // a help context; no main window yet
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    AfxGetApp()->m_pMainWnd = &main;
+    AfxGetApp()->WinHelp(0x20067, 0x0001);  // nothing is shown
+    AfxPushModalAnswer("Failed to launch help.", IDOK);
+    AfxGetApp()->WinHelp(0);
+    AfxGetApp()->m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 class CExpandTarget : public CCmdTarget {
 protected:
     void OnUpdateItem(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
