@@ -373,6 +373,31 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
     m_pRegister->TrimRecordCache();
 }
 
+const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMatchData& condition)
+{
+    m_sortOrder = order;
+    m_subset = condition;
+    const CRegIndex* pSource = nullptr;
+    int nBestSize = 0;
+    for (int i = 0; i < m_pRegister->GetIndexCount(); ++i)
+    {
+        const CRegIndex* pIndex = m_pRegister->GetIndex(i);
+        if (pIndex == this || pIndex->HasSubsetCondition() || pIndex->m_nKindCode != m_nKindCode ||
+            pIndex->GetCount() == 0)
+            continue;
+        int lo = 0, hi = pIndex->GetCount() - 1;
+        pIndex->FindRange(condition, lo, hi);
+        const int nSize = hi >= lo ? hi - lo + 1 : 0;
+        if (pSource == nullptr || nSize < nBestSize)
+        {
+            pSource = pIndex;
+            nBestSize = nSize;
+        }
+    }
+    BuildFrom(pSource);
+    return pSource;
+}
+
 void CRegIndex::SerializeEntries(CArchive& ar)
 {
     if (ar.IsStoring())

@@ -55,6 +55,10 @@ public:
     BOOL RemoveRecord(DWORD nRecord, int nWhich = 0);
     // Fills and sorts the index: from a source index's range, or from every record.
     void BuildFrom(const CRegIndex* pSource, int nWhich = 0);
+    // Takes a new sort order and condition and fills the index with the matching
+    // records: read from the full index of the same kind whose narrowed range is
+    // smallest (the first on a tie), else from every record. Answers the source used.
+    const CRegIndex* Redefine(const CEntCompareData& order, const CEntMatchData& condition);
     void Clear();
     void Reset();
     void SetTitle(LPCTSTR pszTitle);

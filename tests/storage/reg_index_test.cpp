@@ -289,3 +289,24 @@ TEST(RegIndexFile, RememberedRecordComesFromTheDocumentSettings)
     EXPECT_EQ(other.GetRememberedRecord(), 0x100000u);
     CRegIndex::s_pfnLookupRememberedRecord = nullptr;
 }
+
+TEST_F(CIndexFixture, SearchReadsTheNarrowestFullIndex)
+{
+    Fill(600);
+    CEntCompareData byName;
+    byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    CRegIndex* pByName = new CRegIndex("by-name", "By name", &t.reg, byName, Everything());
+    t.reg.AddIndex(pByName);
+    pByName->BuildFrom(nullptr);
+    CRegIndex* pResults = new CRegIndex("subset", "Search Results", &t.reg, byName, Everything());
+    t.reg.AddIndex(pResults);
+    EXPECT_EQ(pResults->Redefine(byName, CountBetween(40, 49)), pIndex);
+    ASSERT_EQ(pResults->GetCount(), 10);
+    EXPECT_EQ(t.reg.GetEnt(pResults->GetEntNo(0))->GetTextField(a_str_name), "Rec40");
+    // A condition no index narrows: the first full index serves, every record tested.
+    CEntMatchData byText;
+    byText.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Rec7"));
+    EXPECT_EQ(pResults->Redefine(ByCount(), byText), pIndex);
+    ASSERT_EQ(pResults->GetCount(), 1);
+    EXPECT_EQ(pResults->GetEntNo(0), 7u);
+}
