@@ -1,6 +1,7 @@
 #include "ui/multi_sel_string_dlg.h"
 
 #include "foundation/string_lists.h"
+#include "ui/my_data_exchange.h"
 
 BEGIN_MESSAGE_MAP(CMultiSelStringDlg, CMyDialog)
     ON_BN_CLICKED(IDC_MULTISEL_SELECT_ALL, &CMultiSelStringDlg::OnSelectAll)
@@ -41,7 +42,7 @@ BOOL CMultiSelStringDlg::OnInitDialog()
 void CMultiSelStringDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_MULTISEL_LIST, m_list);
+    DDX_MyListBox(pDX, IDC_MULTISEL_LIST, m_list);
     if (!pDX->m_bSaveAndValidate)
         return;
     m_astrSelected.RemoveAll();
