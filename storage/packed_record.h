@@ -23,8 +23,9 @@
 //             1..127: t - 1 characters as 6-bit codes; 0: not set.
 #pragma once
 
-#include "fields/field_ids.h"
 #include "foundation/byte_buffer.h"
+
+enum EField : int;
 
 class CEnt;
 class CEntConfig;

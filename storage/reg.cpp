@@ -1,6 +1,8 @@
 #include "storage/reg.h"
 
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
+#include "fields/field_array.h"
 #include "fields/field_family_support.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
@@ -44,7 +46,8 @@ CReg::CReg()
     : m_bOmitCollections(FALSE), m_pLastQuickFind(nullptr), m_pConfig(nullptr), m_pTransientState(nullptr),
       m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr),
       m_pRegisters(nullptr), m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr),
-      m_pCacheTail(nullptr), m_nCacheLimit(20000), m_nTrimTarget(10000)
+      m_pCacheTail(nullptr), m_nCacheLimit(20000), m_nTrimTarget(10000),
+      m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>())
 {
     (void)s_bHooked;
 }
@@ -76,14 +79,14 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
     for (CTokenStore* p : m_tokenStores)
         delete p;
     m_tokenStores.clear();
-    m_tokenisedFields.RemoveAll();
+    m_pTokenisedFields->RemoveAll();
     if (pConfig != nullptr)
     {
-        m_tokenisedFields = pConfig->m_tokenisedFields;
+        *m_pTokenisedFields = pConfig->m_tokenisedFields;
         if (pConfig->m_nMaxCachedEnts > 0)
             SetCacheLimits(pConfig->m_nMaxCachedEnts, pConfig->m_nTrimCachedEntsTo);
     }
-    for (INT_PTR i = 0; i < m_tokenisedFields.GetSize(); ++i)
+    for (INT_PTR i = 0; i < m_pTokenisedFields->GetSize(); ++i)
         m_tokenStores.push_back(new CTokenStore);
     ResetTransientState();
 }
@@ -151,8 +154,8 @@ void CReg::Clear()
     m_specOverrides.RemoveAll();
     m_settings.RemoveAll();
     m_textFieldSettings.clear();
-    m_lastFindCondition.RemoveAll();
-    m_lastFindCondition.m_bRelaxed = FALSE;
+    m_pLastFindCondition->RemoveAll();
+    m_pLastFindCondition->m_bRelaxed = FALSE;
     SetLastQuickFind(nullptr);
     m_savedSearches.DeleteAll();
     for (CTokenStore* p : m_tokenStores)
@@ -265,7 +268,7 @@ int CReg::CountPackedBackrefs(DWORD nRecord, const CDWordArray& slots) const
 
 CTokenStore* CReg::GetFieldTokenStore(EField nField) const
 {
-    const int i = m_tokenisedFields.Find(nField);
+    const int i = m_pTokenisedFields->Find(nField);
     return i >= 0 && size_t(i) < m_tokenStores.size() ? m_tokenStores[size_t(i)] : nullptr;
 }
 
@@ -529,12 +532,12 @@ void CReg::Serialize(CArchive& ar)
     for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
         GetIndex(int(i))->Serialize(ar);
     SerializeStringMap(m_specOverrides, ar);
-    m_lastFindCondition.Serialize(ar);
+    m_pLastFindCondition->Serialize(ar);
     SerializeFieldMatchDataPtr(ar, m_pLastQuickFind, TRUE);
     ArWriteDWord(ar, DWORD(m_savedSearches.GetSize()));
     for (INT_PTR i = 0; i < m_savedSearches.GetSize(); ++i)
         GetSavedSearch(int(i))->Serialize(ar);
-    m_tokenisedFields.Serialize(ar);
+    m_pTokenisedFields->Serialize(ar);
     for (CTokenStore* p : m_tokenStores)
         p->Serialize(ar);
     if (m_bOmitCollections)
@@ -604,7 +607,7 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
             m_indexes.Add(pIndex);
         }
         SerializeStringMap(m_specOverrides, ar);
-        m_lastFindCondition.Serialize(ar);
+        m_pLastFindCondition->Serialize(ar);
         CFieldMatchData* pQuickFind = nullptr;
         SerializeFieldMatchDataPtr(ar, pQuickFind, TRUE);
         SetLastQuickFind(pQuickFind);
@@ -622,7 +625,7 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
         listed.Serialize(ar);
         for (INT_PTR i = 0; i < listed.GetSize(); ++i)
         {
-            if (m_tokenisedFields.Find(listed[i]) < 0)
+            if (m_pTokenisedFields->Find(listed[i]) < 0)
                 ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 4);
         }
         for (INT_PTR i = 0; i < listed.GetSize(); ++i)

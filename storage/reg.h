@@ -5,8 +5,6 @@
 // Its file block is laid out in storage/file_format.h.
 #pragma once
 
-#include "fields/ent_match_data.h"
-#include "fields/field_array.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "storage/ent_owner.h"
@@ -20,7 +18,10 @@
 
 class CCluster;
 class CEnt;
+enum EField : int;
 class CEntConfig;
+class CEntMatchData;
+class CFieldArray;
 class CFieldCompareData;
 class CFieldMatchData;
 class CFieldVal;
@@ -147,10 +148,10 @@ public:
     // ---- the rest of the register's stored parts
     COwningObArray& GetSavedSearches() { return m_savedSearches; }
     CSavedSearch* GetSavedSearch(int i) const;
-    CEntMatchData m_lastFindCondition;
+    CEntMatchData& GetLastFindCondition() { return *m_pLastFindCondition; }
     CFieldMatchData* m_pLastQuickFind;
     void SetLastQuickFind(CFieldMatchData* pCondition);
-    const CFieldArray& GetTokenisedFields() const { return m_tokenisedFields; }
+    const CFieldArray& GetTokenisedFields() const { return *m_pTokenisedFields; }
     CTokenStore* GetTokenStore(int i) const { return m_tokenStores[size_t(i)]; }
     CRegTransientState* GetTransientState() const { return m_pTransientState; }
     CRegIndexColItemArray m_typicalColumns;
@@ -197,7 +198,8 @@ private:
     COwningObArray m_indexes;
     CNamedStringMap m_specOverrides;
     COwningObArray m_savedSearches;
-    CFieldArray m_tokenisedFields;
+    std::unique_ptr<CEntMatchData> m_pLastFindCondition;
+    std::unique_ptr<CFieldArray> m_pTokenisedFields;
     std::vector<CTokenStore*> m_tokenStores;
     CObArray m_collections;
     CNamedStringMap m_settings;

@@ -3,8 +3,9 @@
 // back references.
 #pragma once
 
-#include "fields/field_ids.h"
 #include "platform/core/afx.h"
+
+enum EField : int;
 
 class CFieldVal;
 class CReg;

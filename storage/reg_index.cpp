@@ -1,5 +1,7 @@
 #include "storage/reg_index.h"
 
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
 #include "fields/field_val.h"
 #include "foundation/number_text.h"
 #include "foundation/sort_search.h"
@@ -86,7 +88,9 @@ CString CRegIndex::FormatLengthySearchQuestion(int nRecords)
 }
 
 CRegIndex::CRegIndex(CReg* pRegister)
-    : m_nLastVisited(0), m_nKindCode(KIND_BUILT_IN), m_pRegister(pRegister), m_nInternal(0), m_bListed(FALSE),
+    : m_nLastVisited(0), m_nKindCode(KIND_BUILT_IN), m_pRegister(pRegister),
+      m_pSortOrder(std::make_unique<CEntCompareData>()), m_pSubset(std::make_unique<CEntMatchData>()), m_nInternal(0),
+      m_bListed(FALSE),
       m_nDisplaySetting1(-1), m_nDisplaySetting2(-1), m_nAnnotationKind(-1), m_nAnnotationItemSize(0),
       m_nAnnotationPosition(0), m_dwStandardFlags(0), m_nVerifiedPosition(-1)
 {
@@ -99,8 +103,8 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
     : CRegIndex(pRegister)
 {
     m_strName = pszName != nullptr ? pszName : "";
-    m_sortOrder = order;
-    m_subset = subset;
+    *m_pSortOrder = order;
+    *m_pSubset = subset;
     m_nInternal = nInternal;
     m_dwStandardFlags = dwStandardFlags;
     m_nKindCode = nKindCode;
@@ -108,8 +112,8 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
         m_columns = *pColumns;
     else
     {
-        for (INT_PTR i = 0; i < m_sortOrder.m_keys.GetSize(); ++i)
-            m_columns.Add(CRegIndexColItem(m_sortOrder.m_keys[i]->m_nField));
+        for (INT_PTR i = 0; i < m_pSortOrder->m_keys.GetSize(); ++i)
+            m_columns.Add(CRegIndexColItem(m_pSortOrder->m_keys[i]->m_nField));
     }
     m_defaultColumns = m_columns;
     if (pszTitleTemplate != nullptr && *pszTitleTemplate != '\0')
@@ -118,6 +122,11 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
 }
 
 CRegIndex::~CRegIndex() = default;
+
+BOOL CRegIndex::HasSubsetCondition() const
+{
+    return m_pSubset->GetCount() > 0;
+}
 
 void CRegIndex::SetListedFlag()
 {
@@ -145,7 +154,7 @@ void CRegIndex::Reset()
 int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) const
 {
     const CEnt* pOther = m_pRegister->GetEnt(GetEntNo(nPosition));
-    return pOther == nullptr ? -1 : m_sortOrder.Compare(ent, *pOther, m_pRegister, -1, nWhich);
+    return pOther == nullptr ? -1 : m_pSortOrder->Compare(ent, *pOther, m_pRegister, -1, nWhich);
 }
 
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
@@ -197,7 +206,7 @@ int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
 int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
 {
     const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
-    if (pEnt == nullptr || !m_subset.Matches(*pEnt, m_pRegister, nWhich))
+    if (pEnt == nullptr || !m_pSubset->Matches(*pEnt, m_pRegister, nWhich))
         return -1;
     int lo = 0;
     const int mid = SearchKey(*pEnt, nWhich, lo);
@@ -240,9 +249,9 @@ const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbO
 
 void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex*) const
 {
-    if ((condition.m_bRelaxed && condition.GetCount() != 1) || m_sortOrder.GetCount() == 0)
+    if ((condition.m_bRelaxed && condition.GetCount() != 1) || m_pSortOrder->GetCount() == 0)
         return;
-    const CFieldCompareData* pFirst = m_sortOrder.m_keys[0];
+    const CFieldCompareData* pFirst = m_pSortOrder->m_keys[0];
     for (INT_PTR c = 0; c < condition.m_conditions.GetSize() && nLo <= nHi; ++c)
     {
         const CFieldMatchData* pCondition = condition.m_conditions[c];
@@ -346,7 +355,7 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
     int nSeen = 0;
     auto consider = [&](DWORD nRecord) {
         const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
-        if (pEnt != nullptr && m_subset.Matches(*pEnt, m_pRegister, nWhich))
+        if (pEnt != nullptr && m_pSubset->Matches(*pEnt, m_pRegister, nWhich))
             kept.push_back(nRecord);
         if (++nSeen % 100 == 0)
             m_pRegister->TrimRecordCache();
@@ -360,7 +369,7 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
     else
     {
         int lo = 0, hi = pSource->GetCount() - 1;
-        pSource->FindRange(m_subset, lo, hi);
+        pSource->FindRange(*m_pSubset, lo, hi);
         for (int p = lo; p <= hi; ++p)
             consider(pSource->GetEntNo(p));
     }
@@ -368,15 +377,15 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
     for (size_t i = 0; i < kept.size(); ++i)
         m_entries.SetDWordAt(DWORD(i), kept[i]);
     CSortContext sort{this, nWhich, 0};
-    if (m_sortOrder.GetCount() > 0)
+    if (m_pSortOrder->GetCount() > 0)
         QuickSort(this, GetCount(), CompareEntries, SwapEntries, reinterpret_cast<LPARAM>(&sort));
     m_pRegister->TrimRecordCache();
 }
 
 const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMatchData& condition)
 {
-    m_sortOrder = order;
-    m_subset = condition;
+    *m_pSortOrder = order;
+    *m_pSubset = condition;
     const CRegIndex* pSource = nullptr;
     int nBestSize = 0;
     for (int i = 0; i < m_pRegister->GetIndexCount(); ++i)
@@ -428,8 +437,8 @@ void CRegIndex::Serialize(CArchive& ar)
         SerializeEntries(ar);
         CChecksumScopeGuard scope(ar);
         ArWriteWord(ar, m_nInternal);
-        m_sortOrder.Serialize(ar);
-        m_subset.Serialize(ar);
+        m_pSortOrder->Serialize(ar);
+        m_pSubset->Serialize(ar);
         ArWriteString(ar, m_strName);
         ArWriteString(ar, m_strTitle);
         ArWriteString(ar, m_strDescription);
@@ -456,8 +465,8 @@ void CRegIndex::Serialize(CArchive& ar)
         SerializeEntries(ar);
         CChecksumScopeGuard scope(ar);
         m_nInternal = ArReadWord(ar);
-        m_sortOrder.Serialize(ar);
-        m_subset.Serialize(ar);
+        m_pSortOrder->Serialize(ar);
+        m_pSubset->Serialize(ar);
         m_strName = ArReadString(ar);
         m_strTitle = ArReadString(ar);
         m_strDescription = nVersion >= 1 ? ArReadString(ar) : CString();

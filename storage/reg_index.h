@@ -12,13 +12,17 @@
 // WORD checksum.
 #pragma once
 
-#include "fields/ent_compare_data.h"
-#include "fields/ent_match_data.h"
 #include "storage/item_vector.h"
 #include "storage/reg_index_col_item.h"
 
+#include <memory>
+
 class CEnt;
+class CEntCompareData;
+class CEntMatchData;
+class CFieldVal;
 class CReg;
+enum EField : int;
 
 // What the index does to answer "may this search take long?" (a Yes/No question
 // with No as default under the prompt key "WarnOnLengthySearch"): TRUE goes on.
@@ -72,9 +76,9 @@ public:
     CReg* GetRegister() const { return m_pRegister; }
     const CString& GetName() const { return m_strName; }
     const CString& GetTitle() const { return m_strTitle; }
-    const CEntCompareData& GetSortOrder() const { return m_sortOrder; }
-    const CEntMatchData& GetSubset() const { return m_subset; }
-    BOOL HasSubsetCondition() const { return m_subset.GetCount() > 0; }
+    const CEntCompareData& GetSortOrder() const { return *m_pSortOrder; }
+    const CEntMatchData& GetSubset() const { return *m_pSubset; }
+    BOOL HasSubsetCondition() const;
 
     // The question before a lengthy search (tests put their own answer in its place).
     static LENGTHYSEARCHPROC s_pfnAskLengthySearch;
@@ -86,8 +90,8 @@ public:
     int m_nKindCode;
     CString m_strName;
     CReg* m_pRegister;
-    CEntCompareData m_sortOrder;
-    CEntMatchData m_subset;
+    std::unique_ptr<CEntCompareData> m_pSortOrder;
+    std::unique_ptr<CEntMatchData> m_pSubset;
     WORD m_nInternal;
     CSignedDWordVector m_entries;
     CString m_strTitle;

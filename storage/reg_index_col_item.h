@@ -6,8 +6,9 @@
 // the label and the output text.
 #pragma once
 
-#include "fields/field_ids.h"
 #include "foundation/array_ex.h"
+
+enum EField : int;
 
 class CFieldArray;
 
@@ -26,7 +27,7 @@ public:
     BOOL FromString(LPCTSTR pszText);
     void Serialize(CArchive& ar);
 
-    EField m_nField = field_none;
+    EField m_nField = static_cast<EField>(0);  // no field: a template column
     CString m_strLabel;
     CString m_strText;
 };

@@ -102,7 +102,7 @@ public:
         pSecond->m_condition.m_bRelaxed = TRUE;
         t.reg.GetSavedSearches().Add(pSecond);
 
-        t.reg.m_lastFindCondition = positive;
+        t.reg.GetLastFindCondition() = positive;
         t.reg.SetLastQuickFind(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 0, 42));
         t.reg.SetSetting("txtfldsetting_34_value", "Unnamed");
         t.reg.SetIntSetting("sortcolumn", 3);
@@ -157,7 +157,7 @@ TEST(Register, HundredThousandRecordsRoundTripByteForByte)
     ASSERT_EQ(reg.GetSavedSearches().GetSize(), 2);
     EXPECT_TRUE(reg.GetSavedSearch(0)->IsEqual(a.t.reg.GetSavedSearch(0)));
     EXPECT_TRUE(reg.GetSavedSearch(1)->m_condition.m_bRelaxed);
-    EXPECT_TRUE(reg.m_lastFindCondition == a.t.reg.m_lastFindCondition);
+    EXPECT_TRUE(reg.GetLastFindCondition() == a.t.reg.GetLastFindCondition());
     ASSERT_NE(reg.m_pLastQuickFind, nullptr);
     EXPECT_TRUE(reg.m_pLastQuickFind->IsEqual(a.t.reg.m_pLastQuickFind));
     EXPECT_EQ(reg.GetSetting("txtfldsetting_34_value"), "Unnamed");
@@ -210,7 +210,7 @@ Bytes StoreOldRegister(CReg& reg, WORD nVersion, int nCollections)
         for (int i = 0; i < reg.GetIndexCount(); ++i)
             reg.GetIndex(i)->Serialize(ar);
         SerializeStringMap(reg.GetFieldSpecOverrides(), ar);
-        reg.m_lastFindCondition.Serialize(ar);
+        reg.GetLastFindCondition().Serialize(ar);
         SerializeFieldMatchDataPtr(ar, reg.m_pLastQuickFind, TRUE);
         if (nVersion >= 3)
         {

@@ -2,7 +2,9 @@
 // two links into its own register, and a register holding it.
 #pragma once
 
+#include "fields/ent_compare_data.h"
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
