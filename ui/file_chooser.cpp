@@ -451,29 +451,35 @@ BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int ki
     return TRUE;
 }
 
+namespace {
+
+CString FormatLabel(const char* format, va_list args)
+{
+    CString label;
+    if (format != NULL)
+        label.FormatV(format, args);
+    return label;
+}
+
+} // namespace
+
 void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder,
                       int specialFolder, UINT checks, const char* labelFormat, ...)
 {
-    CString label;
-    if (labelFormat != NULL) {
-        va_list args;
-        va_start(args, labelFormat);
-        label.FormatV(labelFormat, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, labelFormat);
+    CString label = FormatLabel(labelFormat, args);
+    va_end(args);
     ValidateFileOrFolderName(pDX, id, value, kind, baseFolder, specialFolder, checks | NAMECHECK_FILE, label);
 }
 
 void DDX_FolderNameEdit(CDataExchange* pDX, int id, CString& value, const char* baseFolder,
                         int specialFolder, UINT checks, const char* labelFormat, ...)
 {
-    CString label;
-    if (labelFormat != NULL) {
-        va_list args;
-        va_start(args, labelFormat);
-        label.FormatV(labelFormat, args);
-        va_end(args);
-    }
+    va_list args;
+    va_start(args, labelFormat);
+    CString label = FormatLabel(labelFormat, args);
+    va_end(args);
     ValidateFileOrFolderName(pDX, id, value, FILEKIND_ALL, baseFolder, specialFolder,
                              checks | NAMECHECK_FOLDER, label);
 }
