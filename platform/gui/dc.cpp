@@ -10,15 +10,17 @@
 IMPLEMENT_DYNAMIC(CDC, CObject)
 
 namespace {
+// Never destroyed: at exit a temporary wrapper must not delete the device
+// context it only wraps, and a static CDC destroyed late still finds its map.
 std::map<HDC, std::unique_ptr<CDC>>& TempDcs()
 {
-    static std::map<HDC, std::unique_ptr<CDC>> map;
-    return map;
+    static auto* map = new std::map<HDC, std::unique_ptr<CDC>>;
+    return *map;
 }
 std::map<HDC, CDC*>& PermanentDcs()
 {
-    static std::map<HDC, CDC*> map;
-    return map;
+    static auto* map = new std::map<HDC, CDC*>;
+    return *map;
 }
 }  // namespace
 

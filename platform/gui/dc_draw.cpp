@@ -431,12 +431,20 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     DcImpl* dc = DcOf(hdc);
     if (!dc)
         return CLR_INVALID;
+    QPoint d = dc->LpToDp(x, y);
+    if (dc->st.hasClip && !dc->st.clip.contains(d))
+        return CLR_INVALID;
+    // A monochrome device bitmap is read one pixel at a time: converting the
+    // whole bitmap on every read made pixel loops quadratic.
+    Bitmap* b = dc->kind == DcKind::Memory ? BitmapOf(dc->st.bitmap) : nullptr;
+    if (b && b->bpp == 1 && !b->dib && b->image.format() == QImage::Format_RGB32) {
+        if (!b->image.rect().contains(d))
+            return CLR_INVALID;
+        return qGray(b->image.pixel(d)) >= 128 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    }
     QImage scratch;
     const QImage* img = SourceImage(dc, scratch);
-    QPoint d = dc->LpToDp(x, y);
     if (!img || img->isNull() || !img->rect().contains(d))
-        return CLR_INVALID;
-    if (dc->st.hasClip && !dc->st.clip.contains(d))
         return CLR_INVALID;
     return FromQRgb(img->pixel(d));
 }

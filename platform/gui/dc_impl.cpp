@@ -15,10 +15,11 @@
 namespace gdi {
 
 namespace {
+// Never destroyed: a static CDC deleted at exit still looks its context up.
 std::unordered_set<DcImpl*>& LiveDcs()
 {
-    static std::unordered_set<DcImpl*> live;
-    return live;
+    static auto* live = new std::unordered_set<DcImpl*>;
+    return *live;
 }
 }  // namespace
 
@@ -317,7 +318,8 @@ const QImage* SourceImage(DcImpl* dc, QImage& scratch)
         Bitmap* b = BitmapOf(dc->st.bitmap);
         if (!b)
             return nullptr;
-        if (b->bpp == 1) {
+        // (a selected DIB section is drawn on as it is, whatever its depth)
+        if (b->bpp == 1 && !b->dib) {
             scratch = b->ToImage();
             return &scratch;
         }
@@ -379,8 +381,9 @@ void InitState(DcImpl* dc)
 const RealFont& DcImpl::CurrentFont()
 {
     double sx = ScaleX(), sy = ScaleY();
-    if (!realFont || realFontHandle != st.font || sx != realFontScaleX || sy != realFontScaleY) {
-        Font* f = FontOf(st.font);
+    Font* f = FontOf(st.font);
+    quint64 serial = f ? f->serial : 0;
+    if (!realFont || realFontSerial != serial || sx != realFontScaleX || sy != realFontScaleY) {
         LOGFONT lf = f ? f->lf : LOGFONT{};
         if (!f) {
             lf.lfHeight = 16;
@@ -396,7 +399,7 @@ const RealFont& DcImpl::CurrentFont()
                 lf.lfHeight = MulDiv(16, dpiY, 96);
         }
         realFont = RealizeFont(lf, sx, sy, dpiY);
-        realFontHandle = st.font;
+        realFontSerial = serial;
         realFontScaleX = ScaleX();
         realFontScaleY = ScaleY();
     }

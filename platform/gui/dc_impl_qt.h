@@ -99,9 +99,10 @@ struct DcImpl {
     // the default 1x1 monochrome bitmap of a memory DC
     HGDIOBJ defaultBitmap = nullptr;
 
-    // realised font for the selected font and the current mapping
+    // realised font for the selected font and the current mapping, known by
+    // the font object's serial number (a deleted font's handle may come back)
     std::shared_ptr<const RealFont> realFont;
-    HGDIOBJ realFontHandle = nullptr;
+    quint64 realFontSerial = 0;
     double realFontScaleX = 0, realFontScaleY = 0;
 
     ~DcImpl();

@@ -20,15 +20,19 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNAMIC(CRgn, CGdiObject)
 
 namespace {
+// Both maps are never destroyed. At exit the temporary wrappers are left as
+// they are, so they never delete the handles they only wrap, and objects
+// destroyed after the maps' destructors would have run (a static font) can
+// still remove themselves.
 std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>& TempObjects()
 {
-    static std::map<HGDIOBJ, std::unique_ptr<CGdiObject>> map;
-    return map;
+    static auto* map = new std::map<HGDIOBJ, std::unique_ptr<CGdiObject>>;
+    return *map;
 }
 std::map<HGDIOBJ, CGdiObject*>& PermanentObjects()
 {
-    static std::map<HGDIOBJ, CGdiObject*> map;
-    return map;
+    static auto* map = new std::map<HGDIOBJ, CGdiObject*>;
+    return *map;
 }
 }  // namespace
 

@@ -17,10 +17,12 @@ namespace gdi {
 
 namespace {
 
+// Never destroyed: objects that outlive it at exit (a static pen or font)
+// still look themselves up when they are deleted.
 std::unordered_set<Object*>& Live()
 {
-    static std::unordered_set<Object*> live;
-    return live;
+    static auto* live = new std::unordered_set<Object*>;
+    return *live;
 }
 
 // The largest bitmap made: 32767 pixels a side and 1 GiB of pixels.
@@ -66,6 +68,8 @@ QColor ToQColor(COLORREF c)
 
 HGDIOBJ Register(Object* obj)
 {
+    static quint64 lastSerial = 0;
+    obj->serial = ++lastSerial;
     Live().insert(obj);
     return static_cast<HGDIOBJ>(obj);
 }

@@ -21,6 +21,9 @@ struct Object {
     virtual ~Object() = default;
     Kind kind;
     bool stock = false;  // stock objects ignore DeleteObject
+    // Unique for the life of the program: a handle is an address that a
+    // later object may reuse, so caches are keyed by this number instead.
+    quint64 serial = 0;
 };
 
 struct Pen : Object {
@@ -94,7 +97,7 @@ struct Bitmap : Object {
     void EffectiveMasks(DWORD& rm, DWORD& gm, DWORD& bm) const;
 };
 
-// Registration of live objects.
+// Registration of live objects (gives the object its serial number).
 HGDIOBJ Register(Object* obj);
 Object* Lookup(HGDIOBJ h);
 template <typename T>
