@@ -1,6 +1,7 @@
 // The image window over a placeholder: a picture fitted to its area, shown
 // only when laid out in a non-empty area, unreadable files refused.
 #include "ui/image_wnd.h"
+#include "ui/edit_with_image_preview.h"
 
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
@@ -78,6 +79,30 @@ TEST_F(ImageWndTest, MaximumSizeAndEmptyAreas)
     ASSERT_TRUE(hidden.SetImage(path.c_str(), TRUE));
     EXPECT_FALSE(hidden.IsWindowVisible());
     EXPECT_FALSE(CImageWnd().CreateOverControl(frame, 999, "none", -1, -1));
+}
+
+TEST_F(ImageWndTest, EditReloadsThePreviewOnlyWhenSomethingChanged)
+{
+    CImageWnd image;
+    ASSERT_TRUE(image.CreateOverControl(frame, 500, "Photo", -1, -1));
+    CMyEditWithImagePreview edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 130, 200, 150), frame, 502));
+    edit.m_pPreview = &image;
+    edit.m_dScale = 1.0;
+    // The edit updates the preview itself when its text changes.
+    edit.SetWindowText(path.c_str());
+    EXPECT_TRUE(image.IsWindowVisible());
+    EXPECT_STREQ(path.c_str(), edit.m_strLastName);
+    EXPECT_FALSE(edit.UpdatePreview(FALSE));
+    edit.m_dScale = 1.004;
+    EXPECT_FALSE(edit.UpdatePreview(FALSE));
+    edit.m_dScale = 1.006;
+    EXPECT_TRUE(edit.UpdatePreview(FALSE));
+    edit.m_bOption = TRUE;
+    EXPECT_TRUE(edit.UpdatePreview(FALSE));
+    EXPECT_TRUE(edit.UpdatePreview(TRUE));
+    edit.m_crColour = RGB(1, 1, 1);
+    EXPECT_TRUE(edit.UpdatePreview(FALSE));
 }
 
 } // namespace
