@@ -276,3 +276,18 @@ std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info)
     }
     return out;
 }
+
+DialogItemInfo AfxMakeDialogItem(LPCTSTR lpszClass, DWORD dwStyle, int x, int y, int cx, int cy, UINT nID,
+                                 LPCTSTR lpszText)
+{
+    DialogItemInfo item;
+    item.className = lpszClass;
+    item.style = WS_CHILD | WS_VISIBLE | dwStyle;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.id = nID;
+    item.text = lpszText != nullptr ? lpszText : "";
+    return item;
+}

@@ -69,3 +69,7 @@ BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInf
 // Writes a template in the DLGTEMPLATEEX form (used by the message box and
 // by code that builds dialogs in memory through the description).
 std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info);
+
+// One visible child item of a dialog built in memory, in dialog units.
+DialogItemInfo AfxMakeDialogItem(LPCTSTR lpszClass, DWORD dwStyle, int x, int y, int cx, int cy, UINT nID,
+                                 LPCTSTR lpszText = "");

@@ -5,6 +5,7 @@
 #include "platform/gui/controls_qt.h"
 
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/tool_bar_customize.h"
 
 #include <QImage>
 #include <QMouseEvent>
@@ -418,8 +419,7 @@ bool ToolBarImpl::DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam,
         result = SaveRestore(wParam != 0, reinterpret_cast<const TBSAVEPARAMS*>(lParam));
         return true;
     case TB_CUSTOMIZE:
-        // The arrangement is changed by the program's own commands here;
-        // there is no customisation dialog.
+        AfxCustomizeToolBar(hWnd);
         result = 0;
         return true;
     default:
