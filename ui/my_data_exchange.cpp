@@ -10,6 +10,7 @@
 #include "platform/gui/window_styles.h"
 #include "ui/colour_button.h"
 #include "ui/date_button.h"
+#include "ui/font_sel_combo_box.h"
 #include "ui/list_or_combo_ref.h"
 #include "ui/message_box.h"
 #include "ui/my_combo_box.h"
@@ -77,6 +78,21 @@ void DDX_MyComboBox(CDataExchange* pDX, int id, CMyComboBox& box)
     DDX_MyControl(pDX, id, box);
     if (attaching && box.GetSafeHwnd() != NULL)
         SetControlFont(box);
+}
+
+void DDX_FontSelCombo(CDataExchange* pDX, int id, CFontSelComboBox& box, CString& faceName,
+                      BOOL fixedPitchOnly)
+{
+    DDX_MyComboBox(pDX, id, box);
+    if (pDX->m_bSaveAndValidate) {
+        faceName = box.GetSelectedFaceName();
+        return;
+    }
+    if (box.GetCount() == 0) {
+        box.m_bFixedPitchOnly = fixedPitchOnly;
+        box.FillFonts();
+    }
+    box.SelectStringOrFirst(faceName);
 }
 
 void DDX_ListSelText(CDataExchange* pDX, int id, CString& text, int fallback)

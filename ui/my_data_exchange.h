@@ -11,10 +11,15 @@ class CMyListBox;
 class CMyComboBox;
 class CMyTreeCtrl;
 class CColourButton;
+class CFontSelComboBox;
 
 void DDX_MyControl(CDataExchange* pDX, int id, CWnd& control);
 void DDX_MyListBox(CDataExchange* pDX, int id, CMyListBox& box);
 void DDX_MyComboBox(CDataExchange* pDX, int id, CMyComboBox& box);
+// Attaches the combo and exchanges the selected face name (filled with the
+// fonts, fixed-pitch only when asked, on the first load).
+void DDX_FontSelCombo(CDataExchange* pDX, int id, CFontSelComboBox& box, CString& faceName,
+                      BOOL fixedPitchOnly);
 // fallback: the item selected when the text is absent (0), or -1 to leave
 // the selection.
 void DDX_ListSelText(CDataExchange* pDX, int id, CString& text, int fallback);

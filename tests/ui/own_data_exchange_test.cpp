@@ -9,6 +9,7 @@
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "ui/colour_button.h"
+#include "ui/font_sel_combo_box.h"
 #include "ui/hierarchy_node.h"
 #include "ui/my_combo_box.h"
 #include "ui/my_dialog.h"
@@ -16,13 +17,14 @@
 #include "ui/my_list_box.h"
 #include "ui/my_tree_ctrl.h"
 
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
 const UINT kTemplate = 7930;
-enum { kList = 100, kDropList, kEditCombo, kChoice, kValue, kRadio1, kRadio2, kRadio3, kTree, kColour, kColourButton };
+enum { kList = 100, kDropList, kEditCombo, kChoice, kValue, kRadio1, kRadio2, kRadio3, kTree, kColour, kColourButton, kFont };
 
 void Add(DialogTemplateInfo& info, const char* cls, DWORD style, int id, int y, const char* text = "")
 {
@@ -58,6 +60,7 @@ void RegisterTemplate()
     Add(info, "SysTreeView32", WS_GROUP, kTree, 170);
     Add(info, "EDIT", ES_READONLY, kColour, 220);
     Add(info, "BUTTON", BS_OWNERDRAW, kColourButton, 235);
+    Add(info, "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, kFont, 250);
     static std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
     AfxRegisterResource(RT_DIALOG, kTemplate, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
@@ -70,6 +73,8 @@ public:
     CMyTreeCtrl m_tree;
     CMyEdit m_colourField;
     CColourButton m_colourButton;
+    CFontSelComboBox m_font;
+    CString m_strFace = "No Such Face";
     CHierarchy m_hierarchy;
     CString m_listText, m_dropText, m_editText, m_treeText;
     int m_nFallback = 0;
@@ -109,6 +114,7 @@ protected:
         DDX_RadioRange(pDX, 1, 3, kRadio1, m_nRadio);
         DDX_TreeSelText(pDX, kTree, m_tree, m_treeText, "a form", m_bTreeRequired);
         DDX_ColourValue(pDX, kColour, m_crColour);
+        DDX_FontSelCombo(pDX, kFont, m_font, m_strFace, FALSE);
     }
 };
 
@@ -208,16 +214,35 @@ TEST_F(OwnDataExchangeTest, RequiredTreeChoiceFailsWithTheMessage)
     EXPECT_STREQ("Five", dialog.m_treeText);
 }
 
+void TwoFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
+{
+    for (const char* face : {"Liberation Serif", "Liberation Sans"}) {
+        ENUMERATEDFONT font = {};
+        strcpy(font.lf.lfFaceName, face);
+        font.fontType = TRUETYPE_FONTTYPE;
+        fonts.push_back(font);
+    }
+}
+
 TEST_F(OwnDataExchangeTest, ColourComesBackFromTheButton)
 {
+    EnumerateFontsFunc oldEnumerator = g_pfnEnumerateFonts;
+    g_pfnEnumerateFonts = TwoFonts;
     dialog.m_crColour = COLOUR_DEFAULT;
     CString shown;
+    int fonts = 0;
     Run([&](CWnd* wnd) {
+        fonts = dialog.m_font.GetCount();
         wnd->GetDlgItemText(kColour, shown);
         dialog.m_colourButton.SetColour(RGB(1, 2, 3));
     });
     EXPECT_STREQ("Automatic", shown);
     EXPECT_EQ(RGB(1, 2, 3), dialog.m_crColour);
+    // An unknown face falls back to the first font listed.
+    EXPECT_GT(fonts, 0);
+    EXPECT_FALSE(dialog.m_strFace.IsEmpty());
+    EXPECT_STRNE("No Such Face", dialog.m_strFace);
+    g_pfnEnumerateFonts = oldEnumerator;
 }
 
 } // namespace
