@@ -100,6 +100,9 @@ public:
             result = TRUE;
             return true;
         }
+        case WM_GETDLGCODE:
+            result = DLGC_WANTARROWS;  // a focused scroll bar scrolls with the arrow keys
+            return true;
         default:
             return false;
         }

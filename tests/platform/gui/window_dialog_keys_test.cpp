@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 const char kKeysScript[] = R"(
@@ -16,6 +18,7 @@ const char kKeysScript[] = R"(
 #define IDC_KEYS_LARGE 7404
 #define IDC_KEYS_ALIVE 7405
 #define IDC_KEYS_AGE 7406
+#define IDC_KEYS_BAR 7407
 
 IDD_KEYS DIALOGEX 0, 0, 200, 120
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -29,6 +32,7 @@ BEGIN
     CONTROL "Large", IDC_KEYS_LARGE, "Button", BS_AUTORADIOBUTTON | WS_DISABLED, 100, 50, 40, 10
     AUTOCHECKBOX "Alive", IDC_KEYS_ALIVE, 100, 64, 40, 10, WS_GROUP
     EDITTEXT IDC_KEYS_AGE, 40, 80, 30, 12
+    SCROLLBAR IDC_KEYS_BAR, 150, 7, 10, 60, SBS_VERT | WS_TABSTOP
     DEFPUSHBUTTON "OK", IDOK, 86, 100, 50, 14, WS_GROUP
     PUSHBUTTON "Cancel", IDCANCEL, 143, 100, 50, 14
 END
@@ -39,6 +43,7 @@ public:
     CKeysDlg() : CDialog(7400) {}
     int m_size = 1;
     std::vector<int> m_clicked;
+    std::vector<UINT> m_scrolls;
     void DoDataExchange(CDataExchange* pDX) override { DDX_Radio(pDX, 7402, m_size); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
@@ -46,7 +51,13 @@ public:
             m_clicked.push_back(LOWORD(wParam));
         return CDialog::OnCommand(wParam, lParam);
     }
+    afx_msg void OnVScroll(UINT nSBCode, UINT, CScrollBar*) { m_scrolls.push_back(nSBCode); }
+    DECLARE_MESSAGE_MAP()
 };
+
+BEGIN_MESSAGE_MAP(CKeysDlg, CDialog)
+    ON_WM_VSCROLL()
+END_MESSAGE_MAP()
 
 class DialogKeysTest : public WindowTest {
 protected:
@@ -120,6 +131,12 @@ TEST_F(DialogKeysTest, ArrowKeysMoveWithinTheGroupAndChooseAsTheyGo)
     Focus(7401);
     Press(Qt::Key_Down);
     EXPECT_EQ(Focused(), 7401);
+    // So does a scroll bar.
+    Focus(7407);
+    ASSERT_EQ(Focused(), 7407);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Focused(), 7407);
+    EXPECT_NE(std::find(m_dlg.m_scrolls.begin(), m_dlg.m_scrolls.end(), static_cast<UINT>(SB_LINEDOWN)), m_dlg.m_scrolls.end());
     // Push buttons of one group share the arrow keys too.
     Focus(IDOK);
     Press(Qt::Key_Right);
