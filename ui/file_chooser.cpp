@@ -1,5 +1,6 @@
 #include "ui/file_chooser.h"
 
+#include "foundation/dir_list_array.h"
 #include "foundation/path_utils.h"
 #include "foundation/string_splitting.h"
 #include "platform/gui/data_exchange.h"
@@ -68,6 +69,21 @@ void CollectFileKindExtensions(int kind, CStringArray& extensions)
     extensions.Append(SplitExtensions(kind, FALSE));
     for (int member : GetFileKindMembers(kind))
         CollectFileKindExtensions(member, extensions);
+}
+
+void ListPictureFiles(const char* folder, CStringArray& names)
+{
+    names.RemoveAll();
+    for (int kind : GetFileKindMembers(FILEKIND_PICTURE)) {
+        for (const CString& extension : SplitExtensions(kind, FALSE)) {
+            CDirListArray entries;
+            entries.AddMatches(CombinePath(folder, "*." + extension));
+            for (int i = 0; i < entries.GetCount(); ++i) {
+                if (!entries.IsFolderAt(i))
+                    names.Add(entries.GetAt(i)->cFileName);
+            }
+        }
+    }
 }
 
 CString PathForBaseFolder(const char* path, const char* baseFolder, BOOL relative)

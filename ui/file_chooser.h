@@ -18,6 +18,9 @@ std::vector<int> GetFileKindMembers(int kind);
 BOOL IsPictureFileKind(int kind);
 // Every extension of a kind and, depth first, of its members; "*" for 0.
 void CollectFileKindExtensions(int kind, CStringArray& extensions);
+// The names (without folder) of the picture files in a folder, kind by kind
+// and extension by extension of the picture kinds.
+void ListPictureFiles(const char* folder, CStringArray& names);
 // The path stored for a chosen one: relative to the base folder when asked
 // and it lies inside it, else whole.
 CString PathForBaseFolder(const char* path, const char* baseFolder, BOOL relative);

@@ -121,6 +121,24 @@ protected:
     std::string base;
 };
 
+TEST_F(BrowseTest, PictureFilesOfAFolderKindByKind)
+{
+    for (const char* name : {"a.bmp", "b.jpg", "c.txt", "d.wmf"}) {
+        FILE* file = fopen((base + "/sub/" + name).c_str(), "w");
+        fclose(file);
+    }
+    CStringArray names;
+    names.Add("stale");
+    ListPictureFiles((base + "/sub").c_str(), names);
+    // JPEG files first (in folder order), then bitmaps, then metafiles.
+    ASSERT_EQ(4, names.GetSize());
+    EXPECT_TRUE((names[0] == "b.jpg" && names[1] == "dog.jpg") || (names[0] == "dog.jpg" && names[1] == "b.jpg"));
+    EXPECT_STREQ("a.bmp", names[2]);
+    EXPECT_STREQ("d.wmf", names[3]);
+    for (const char* name : {"a.bmp", "b.jpg", "c.txt", "d.wmf"})
+        remove((base + "/sub/" + name).c_str());
+}
+
 TEST_F(BrowseTest, FileDialogAndFolderBrowserAnswered)
 {
     CBrowseFileDlg dialog(TRUE, "", "", base.c_str(), FILEKIND_JPEG, "", 0, 0x1804, NULL);
