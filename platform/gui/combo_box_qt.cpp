@@ -166,12 +166,23 @@ public:
                 result = CB_ERR;
                 return true;
             }
+        {
+            bool wasChosen = CurSel() == idx;
+            QString typed = m_combo->lineEdit() != nullptr ? m_combo->lineEdit()->text() : QString();
             m_items.erase(m_items.begin() + idx);
             ++m_programmatic;
             m_combo->removeItem(idx);
+            // Qt chooses a neighbour of a removed chosen item; the combo box
+            // is left without a selection, its edit part as it was.
+            if (wasChosen) {
+                m_combo->setCurrentIndex(-1);
+                if (m_combo->lineEdit() != nullptr)
+                    m_combo->lineEdit()->setText(typed);
+            }
             --m_programmatic;
             result = Count();
             return true;
+        }
         case CB_RESETCONTENT:
             m_items.clear();
             ++m_programmatic;

@@ -157,13 +157,20 @@ public:
                 result = LB_ERR;
                 return true;
             }
+        {
             DeleteNotify(idx);
+            bool wasChosen = Single() && m_list->item(idx)->isSelected();
             m_items.erase(m_items.begin() + idx);
             ++m_programmatic;
             delete m_list->takeItem(idx);
+            // Qt passes the selection on to the next item; the list box is
+            // left without one.
+            if (wasChosen)
+                m_list->clearSelection();
             --m_programmatic;
             result = Count();
             return true;
+        }
         case LB_RESETCONTENT:
             for (int i = 0; i < Count(); ++i)
                 DeleteNotify(i);

@@ -131,6 +131,33 @@ TEST_F(ControlsTest, ComboBoxesHaveNoSelectionUntilOneIsMade)
     }
 }
 
+TEST_F(ControlsTest, DeletingTheChosenStringLeavesNoSelection)
+{
+    for (DWORD style : {static_cast<DWORD>(CBS_DROPDOWNLIST), static_cast<DWORD>(CBS_DROPDOWN)}) {
+        SCOPED_TRACE(style);
+        CComboBox combo;
+        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, 150, 120), &m_host, 9));
+        for (const char* s : {"Akita", "Beagle", "Collie"})
+            combo.AddString(s);
+        combo.SetCurSel(2);
+        combo.DeleteString(0);
+        EXPECT_EQ(combo.GetCurSel(), 1) << "the chosen string moved up";
+        combo.DeleteString(1);
+        EXPECT_EQ(combo.GetCurSel(), CB_ERR);
+        EXPECT_EQ(combo.GetCount(), 1);
+        combo.DestroyWindow();
+    }
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY, CRect(0, 0, 150, 120), &m_host, 10));
+    for (const char* s : {"Akita", "Beagle", "Collie"})
+        list.AddString(s);
+    list.SetCurSel(2);
+    list.DeleteString(0);
+    EXPECT_EQ(list.GetCurSel(), 1);
+    list.DeleteString(1);
+    EXPECT_EQ(list.GetCurSel(), LB_ERR);
+}
+
 TEST_F(ControlsTest, EditOfADropDownKeepsTypedTextWhenStringsAreAdded)
 {
     CComboBox combo;
