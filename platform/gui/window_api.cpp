@@ -638,6 +638,21 @@ BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
     return ::SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
+// The Tab key follows the Z order of a window's children, as in dialogs
+// (the program places controls made at run time in the tab order this way).
+static void FollowZOrderWithTabs(const WindowRecord& parent)
+{
+    QWidget* prev = nullptr;
+    for (HWND c : parent.children) {
+        WindowRecord* cr = AfxFindWindowRecord(c);
+        if (cr == nullptr || cr->outer == nullptr || cr->outer->isWindow())
+            continue;
+        if (prev != nullptr)
+            QWidget::setTabOrder(prev, cr->outer);
+        prev = cr->outer;
+    }
+}
+
 BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy, UINT uFlags)
 {
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
@@ -685,6 +700,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
                 if (WindowRecord* a = AfxFindWindowRecord(hWndInsertAfter))
                     rec->outer->stackUnder(a->outer);
             }
+            FollowZOrderWithTabs(*p);
         } else if ((hWndInsertAfter == HWND_TOP || hWndInsertAfter == HWND_TOPMOST) && rec->outer->isVisible()) {
             rec->outer->activateWindow();
         }

@@ -157,4 +157,24 @@ TEST_F(DialogKeysTest, TabEntersARadioGroupAtItsChosenButton)
     EXPECT_EQ(Focused(), 7401);
 }
 
+TEST_F(DialogKeysTest, TabFollowsTheOrderTheProgramGivesItsControls)
+{
+    // A button made at run time and put after the name in the Z order.
+    CButton extra;
+    ASSERT_TRUE(extra.Create("Extra", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 40, 20), &m_dlg, 7408));
+    Focus(7401);
+    Press(Qt::Key_Tab);
+    EXPECT_NE(Focused(), 7408) << "made last, so last in the tab order";
+    extra.SetWindowPos(m_dlg.GetDlgItem(7401), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(::GetNextDlgTabItem(m_dlg.m_hWnd, ::GetDlgItem(m_dlg.m_hWnd, 7401), FALSE), extra.m_hWnd);
+    Focus(7401);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), 7408);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), 7403);
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), 7408);
+    extra.DestroyWindow();
+}
+
 }  // namespace
