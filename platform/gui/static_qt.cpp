@@ -17,6 +17,8 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
 namespace {
 
+const int kIconSize = 32;  // the system's icon size
+
 class StaticLabel : public QLabel {
 public:
     explicit StaticLabel(HWND h) : m_hWnd(h) {}
@@ -67,15 +69,15 @@ protected:
         QtReleaseHdc(hdc);
     }
 private:
-    // An icon static shows its icon at the system's icon size (32 pixels),
-    // in its top-left corner or centred with SS_CENTERIMAGE; smaller when
-    // the control is smaller.
+    // An icon static shows its icon at the system's icon size, in its
+    // top-left corner or centred with SS_CENTERIMAGE; smaller in a smaller
+    // control.
     void PaintIcon()
     {
         if (m_icon == nullptr)
             return;
         WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
-        int size = std::min({32, width(), height()});
+        int size = std::min({kIconSize, width(), height()});
         QPixmap pm = AfxIconPixmap(m_icon, size);
         if (pm.isNull())
             return;
@@ -158,13 +160,24 @@ public:
         }
     }
 
-    bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
+    // An icon static takes the size of its icon (the size in the template
+    // is only a place), unless it centres the icon in itself.
+    void FitIcon(WindowRecord& rec)
+    {
+        if ((rec.style & SS_TYPEMASK) != SS_ICON || m_label->m_icon == nullptr ||
+            (rec.style & SS_CENTERIMAGE))
+            return;
+        ::SetWindowPos(rec.hwnd, nullptr, 0, 0, kIconSize, kIconSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
         case STM_SETICON: {
             HICON old = m_label->m_icon;
             m_label->m_icon = reinterpret_cast<HICON>(wParam);
             result = reinterpret_cast<LRESULT>(old);
+            FitIcon(rec);
             m_label->update();
             return true;
         }
@@ -176,6 +189,7 @@ public:
                 HICON old = m_label->m_icon;
                 m_label->m_icon = reinterpret_cast<HICON>(lParam);
                 result = reinterpret_cast<LRESULT>(old);
+                FitIcon(rec);
             } else {
                 HANDLE old = m_image;
                 m_image = reinterpret_cast<HANDLE>(lParam);

@@ -54,15 +54,19 @@ TEST_F(ControlsTest, IconStaticsPaintTheirIcon)
         ASSERT_NE(h, nullptr);
         icon.SetIcon(h);
         EXPECT_EQ(icon.GetIcon(), h);
+        CRect rc;
+        icon.GetWindowRect(&rc);
+        m_host.ScreenToClient(&rc);
+        EXPECT_EQ(rc.TopLeft(), CPoint(4, 4));
+        EXPECT_EQ(rc.Size(), CSize(32, 32)) << "the control takes the icon's size";
         QImage img = Picture(icon, "icon_static");
         EXPECT_GT(Colours(img, QRect(0, 0, 32, 32)), 2);
-        EXPECT_EQ(Colours(img, QRect(33, 0, 7, 40)), 1) << "drawn at the icon size, in the top-left corner";
         for (const QImage& before : shown)
             EXPECT_NE(img, before);
         shown.push_back(img);
     }
     icon.SetIcon(nullptr);
-    EXPECT_EQ(Colours(Picture(icon, "icon_static_cleared"), QRect(0, 0, 40, 40)), 1);
+    EXPECT_EQ(Colours(Picture(icon, "icon_static_cleared"), QRect(0, 0, 32, 32)), 1);
 }
 
 TEST_F(ControlsTest, IconStaticsPaintTheProgramsIconResource)
