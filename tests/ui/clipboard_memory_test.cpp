@@ -118,8 +118,9 @@ TEST(GlobalMemory, EqualityRules)
     EXPECT_FALSE(GlobalMemoryEqual(a, c));
     EXPECT_FALSE(GlobalMemoryEqual(a, d));
     EXPECT_FALSE(GlobalMemoryEqual(a, NULL));
-    if (zero != NULL)
+    if (zero != NULL) {
         EXPECT_FALSE(GlobalMemoryEqual(NULL, zero));
+    }
     HGLOBAL dup = DuplicateGlobalMemory(a);
     EXPECT_TRUE(GlobalMemoryEqual(a, dup));
     EXPECT_EQ(NULL, DuplicateGlobalMemory(NULL));

@@ -185,7 +185,7 @@ TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
     sheet.AddPage(&b);
     sheet.AddPage(&c);
     std::vector<int> seen;
-    AfxPushModalAnswer("", [&](CWnd* wnd) {
+    AfxPushModalAnswer("", [&](CWnd*) {
         EXPECT_TRUE(sheet.SwitchTab(TRUE));
         seen.push_back(sheet.GetActiveIndex());
         EXPECT_TRUE(sheet.SwitchTab(FALSE));
