@@ -2,6 +2,7 @@
 
 #include "platform/gui/combo_box.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/printers.h"
 
@@ -73,20 +74,6 @@ int FindPrinter(const std::vector<PrinterDescription>& list, const CString& name
         if (list[i].isDefault)
             return static_cast<int>(i);
     return list.empty() ? -1 : 0;
-}
-
-DialogItemInfo Item(const char* cls, DWORD style, int x, int y, int cx, int cy, UINT id, const char* text = "")
-{
-    DialogItemInfo i;
-    i.className = cls;
-    i.style = WS_CHILD | WS_VISIBLE | style;
-    i.x = x;
-    i.y = y;
-    i.cx = cx;
-    i.cy = cy;
-    i.id = id;
-    i.text = text;
-    return i;
 }
 
 // The printer list of both dialogs, with the current printer chosen.
@@ -245,21 +232,21 @@ BOOL PrintDlg(LPPRINTDLG lppd)
         info.caption = setup ? "Print Setup" : "Print";
         info.cx = 220;
         info.cy = setup ? 62 : 120;
-        info.items.push_back(Item("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
-        info.items.push_back(Item("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
+        info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
+        info.items.push_back(AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
         if (!setup) {
-            info.items.push_back(Item("BUTTON", BS_GROUPBOX, 7, 26, 120, 62, 0xFFFF, "Print range"));
-            info.items.push_back(Item("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PD_ALL, "&All"));
-            info.items.push_back(Item("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 40, 10, IDC_PD_PAGES, "Pa&ges"));
-            info.items.push_back(Item("BUTTON", BS_AUTORADIOBUTTON, 14, 66, 60, 10, IDC_PD_SELECTION, "&Selection"));
-            info.items.push_back(Item("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 56, 51, 28, 12, IDC_PD_FROM));
-            info.items.push_back(Item("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 92, 51, 28, 12, IDC_PD_TO));
-            info.items.push_back(Item("STATIC", SS_LEFT, 134, 38, 40, 8, 0xFFFF, "&Copies:"));
-            info.items.push_back(Item("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 176, 36, 37, 12, IDC_PD_COPIES));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 120, 62, 0xFFFF, "Print range"));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PD_ALL, "&All"));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 40, 10, IDC_PD_PAGES, "Pa&ges"));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 66, 60, 10, IDC_PD_SELECTION, "&Selection"));
+            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 56, 51, 28, 12, IDC_PD_FROM));
+            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 92, 51, 28, 12, IDC_PD_TO));
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 134, 38, 40, 8, 0xFFFF, "&Copies:"));
+            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 176, 36, 37, 12, IDC_PD_COPIES));
         }
         int y = info.cy - 21;
-        info.items.push_back(Item("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, y, 50, 14, IDOK, "OK"));
-        info.items.push_back(Item("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, y, 50, 14, IDCANCEL, "Cancel"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, y, 50, 14, IDOK, "OK"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, y, 50, 14, IDCANCEL, "Cancel"));
         std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
         CPrintDlgWnd dlg;
         dlg.m_printers = printers;
@@ -311,21 +298,21 @@ BOOL PageSetupDlg(LPPAGESETUPDLG lppsd)
         info.caption = "Page Setup";
         info.cx = 220;
         info.cy = 112;
-        info.items.push_back(Item("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
-        info.items.push_back(Item("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
-        info.items.push_back(Item("BUTTON", BS_GROUPBOX, 7, 26, 80, 50, 0xFFFF, "Orientation"));
-        info.items.push_back(Item("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PSD_PORTRAIT, "P&ortrait"));
-        info.items.push_back(Item("BUTTON", BS_AUTORADIOBUTTON, 14, 54, 60, 10, IDC_PSD_LANDSCAPE, "L&andscape"));
-        info.items.push_back(Item("BUTTON", BS_GROUPBOX, 94, 26, 119, 50, 0xFFFF, "Margins"));
+        info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
+        info.items.push_back(AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 80, 50, 0xFFFF, "Orientation"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PSD_PORTRAIT, "P&ortrait"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 54, 60, 10, IDC_PSD_LANDSCAPE, "L&andscape"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 94, 26, 119, 50, 0xFFFF, "Margins"));
         const char* labels[4] = {"&Left:", "&Top:", "&Right:", "&Bottom:"};
         UINT ids[4] = {IDC_PSD_LEFT, IDC_PSD_TOP, IDC_PSD_RIGHT, IDC_PSD_BOTTOM};
         for (int i = 0; i < 4; ++i) {
             int x = 100 + (i % 2) * 56, y = 38 + (i / 2) * 18;
-            info.items.push_back(Item("STATIC", SS_LEFT, x, y + 2, 22, 8, 0xFFFF, labels[i]));
-            info.items.push_back(Item("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, x + 23, y, 28, 12, ids[i]));
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, x, y + 2, 22, 8, 0xFFFF, labels[i]));
+            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, x + 23, y, 28, 12, ids[i]));
         }
-        info.items.push_back(Item("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 91, 50, 14, IDOK, "OK"));
-        info.items.push_back(Item("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, 91, 50, 14, IDCANCEL, "Cancel"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 91, 50, 14, IDOK, "OK"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, 91, 50, 14, IDCANCEL, "Cancel"));
         std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
         CPageSetupWnd dlg;
         dlg.m_printers = printers;
