@@ -137,12 +137,8 @@ public:
         if (it == kids.end())
             return;
         size_t i = static_cast<size_t>(it - kids.begin());
-        size_t start = i;
-        while (start > 0 && !(::GetWindowLong(kids[start], GWL_STYLE) & WS_GROUP))
-            --start;
-        size_t end = i + 1;
-        while (end < kids.size() && !(::GetWindowLong(kids[end], GWL_STYLE) & WS_GROUP))
-            ++end;
+        size_t start = 0, end = 0;
+        AfxDlgGroupRange(kids, i, start, end);
         for (size_t j = start; j < end; ++j) {
             if (j == i)
                 continue;

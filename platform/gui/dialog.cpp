@@ -499,6 +499,16 @@ HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     return (it + 1) == stops.end() ? stops.front() : *(it + 1);
 }
 
+void AfxDlgGroupRange(const std::vector<HWND>& kids, size_t i, size_t& start, size_t& end)
+{
+    start = i;
+    while (start > 0 && !(::GetWindowLong(kids[start], GWL_STYLE) & WS_GROUP))
+        --start;
+    end = i + 1;
+    while (end < kids.size() && !(::GetWindowLong(kids[end], GWL_STYLE) & WS_GROUP))
+        ++end;
+}
+
 HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
     WindowRecord* rec = AfxFindWindowRecord(hDlg);
@@ -508,14 +518,9 @@ HWND GetNextDlgGroupItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
     auto it = std::find(kids.begin(), kids.end(), hCtl);
     if (it == kids.end())
         return kids.front();
-    // The group runs from the item with WS_GROUP to the item before the next one.
     size_t i = static_cast<size_t>(it - kids.begin());
-    size_t start = i;
-    while (start > 0 && !(::GetWindowLong(kids[start], GWL_STYLE) & WS_GROUP))
-        --start;
-    size_t end = i + 1;
-    while (end < kids.size() && !(::GetWindowLong(kids[end], GWL_STYLE) & WS_GROUP))
-        ++end;
+    size_t start = 0, end = 0;
+    AfxDlgGroupRange(kids, i, start, end);
     size_t n = end - start;
     for (size_t step = 1; step < n; ++step) {
         size_t j = bPrevious ? start + (i - start + n - step) % n : start + (i - start + step) % n;

@@ -127,6 +127,9 @@ void AfxLayoutFrameParts(WindowRecord& rec);
 UINT AfxScrollCodeFromQt(int action);
 // Applies a window's scroll state to its Qt scroll bar.
 void AfxSyncScrollBar(WindowRecord& rec, int nBar);
+// The dialog group of kids[i]: [start, end) runs from the nearest item at or
+// before it with WS_GROUP to the item before the next one (dialog.cpp).
+void AfxDlgGroupRange(const std::vector<HWND>& kids, size_t i, size_t& start, size_t& end);
 
 // Widget of generic windows: every Qt event becomes a message.
 class QtWindowWidget : public QWidget {
