@@ -106,7 +106,8 @@ BOOL CListWnd::BindControl(HWND hWnd)
 
 int CListWnd::BindPendingControls(CWnd* pParent)
 {
-    if (pParent == nullptr || !pParent->IsWindow())
+    // Every dialog asks: without a pending list there is nothing to look for.
+    if (pParent == nullptr || !pParent->IsWindow() || GetPendingCount() == 0)
         return 0;
     int nBound = 0;
     for (HWND h = ::GetWindow(pParent->m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {

@@ -3,6 +3,7 @@
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
 #include "ui/app_hooks.h"
+#include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
 #include "ui/my_menu.h"
@@ -188,6 +189,9 @@ INT_PTR CMyDialog::DoModal()
 BOOL CMyDialog::OnInitDialog()
 {
     m_pToolTip = &m_toolTip;
+    // Before the data exchange, so that it and the derived dialog find the
+    // template's list windows as their objects.
+    CListWnd::BindPendingControls(this);
     BOOL result = CDialog::OnInitDialog();
     ApplyInitialState(this);
     RecordInitialSize();

@@ -7,6 +7,7 @@
 #include "platform/gui/window_styles.h"
 #include "foundation/term_expansion.h"
 #include "ui/app_hooks.h"
+#include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/control_metrics.h"
 #include "ui/date_button.h"
@@ -407,6 +408,7 @@ BOOL CMyPropertyPage::QueryControlText(UINT, CString& text)
 
 BOOL CMyPropertyPage::OnInitDialog()
 {
+    CListWnd::BindPendingControls(this);
     BOOL result = CPropertyPage::OnInitDialog();
     RecordInitialSize();
     ApplyIcon();

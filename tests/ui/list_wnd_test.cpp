@@ -3,9 +3,13 @@
 // selection changes, colours and the binding of "LISTWND" controls.
 #include "ui/list_preferences.h"
 #include "ui/list_wnd.h"
+#include "ui/my_dialog.h"
+#include "ui/my_property_sheet.h"
 #include "ui/system_colours.h"
 
+#include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/dialog_template.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
@@ -431,6 +435,98 @@ TEST(ListWndBinding, APendingListBecomesTheObjectOfItsControl)
                                   reinterpret_cast<HMENU>(static_cast<uintptr_t>(322)), nullptr, nullptr);
     EXPECT_FALSE(CListWnd::BindControl(other));
     host->DestroyWindow();
+}
+
+namespace {
+
+// A dialog or property page whose template holds a "LISTWND" control finds
+// its list object bound by the time its own initialisation runs.
+class CListDialog : public CMyDialog {
+public:
+    CListDialog(UINT id, CTestList* list) : CMyDialog(id), m_pList(list) {}
+    BOOL OnInitDialog() override
+    {
+        BOOL result = CMyDialog::OnInitDialog();
+        m_bBound = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, kListCtrl)) == m_pList;
+        return result;
+    }
+    static const UINT kListCtrl = 401;
+    CTestList* m_pList;
+    BOOL m_bBound = FALSE;
+};
+
+class CListPage : public CMyPropertyPage {
+public:
+    CListPage(UINT id, CTestList* list) : CMyPropertyPage(id), m_pList(list) {}
+    BOOL OnInitDialog() override
+    {
+        BOOL result = CMyPropertyPage::OnInitDialog();
+        m_bBound = CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, CListDialog::kListCtrl)) == m_pList;
+        return result;
+    }
+    CTestList* m_pList;
+    BOOL m_bBound = FALSE;
+};
+
+void RegisterListTemplate(UINT id, DWORD style)
+{
+    DialogTemplateInfo info;
+    info.style = DS_SETFONT | style;
+    info.cx = 160;
+    info.cy = 100;
+    info.caption = "Lists";
+    info.hasFont = true;
+    info.faceName = "MS Sans Serif";
+    info.items.push_back(AfxMakeDialogItem("LISTWND", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 60,
+                                           CListDialog::kListCtrl));
+    info.items.push_back(AfxMakeDialogItem("BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 110, 5, 40, 14, IDOK,
+                                           "OK"));
+    static std::vector<std::vector<BYTE>> kept;
+    kept.push_back(AfxBuildDialogTemplate(info));
+    AfxRegisterResource(RT_DIALOG, id, kept.back().data(), static_cast<DWORD>(kept.back().size()));
+}
+
+}  // namespace
+
+TEST(ListWndBinding, DialogsAndPagesBindTheirTemplateLists)
+{
+    const UINT kDialog = 7961, kPage = 7962;
+    RegisterListTemplate(kDialog, WS_POPUP | WS_CAPTION);
+    RegisterListTemplate(kPage, WS_CHILD | WS_CAPTION);
+    AfxClearModalAnswers();
+    int before = CListWnd::GetPendingCount();
+    {
+        CTestList list;
+        ASSERT_TRUE(list.RegisterWindowClass(CListDialog::kListCtrl));
+        CListDialog dlg(kDialog, &list);
+        int rows = -1;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            list.SetItemCount(7);
+            rows = list.GetItemCount();
+            return IDOK;
+        });
+        dlg.DoModal();
+        EXPECT_TRUE(dlg.m_bBound);
+        EXPECT_EQ(7, rows);
+        EXPECT_GT(list.m_cxClient, 0);
+        EXPECT_EQ(before, CListWnd::GetPendingCount());
+    }
+    {
+        CTestList list;
+        ASSERT_TRUE(list.RegisterWindowClass(CListDialog::kListCtrl));
+        CMyPropertySheet sheet("Lists");
+        CListPage page(kPage, &list);
+        sheet.AddPage(&page);
+        AfxPushModalAnswer("", [&](CWnd*) { return IDOK; });
+        sheet.DoModal();
+        EXPECT_TRUE(page.m_bBound);
+        EXPECT_EQ(before, CListWnd::GetPendingCount());
+    }
+    // Nothing pending: a dialog with a "LISTWND" control leaves it alone.
+    CListDialog plain(kDialog, nullptr);
+    AfxPushModalAnswer("", [&](CWnd*) { return IDOK; });
+    plain.DoModal();
+    EXPECT_TRUE(plain.m_bBound);  // no object, as asked
 }
 
 TEST(ListWndBinding, TwentyRegistrationsMayWaitAtOnce)
