@@ -168,10 +168,21 @@ void DDV_MinTextLength(CDataExchange* pDX, const CString& text, int minimum)
     pDX->Fail();
 }
 
+OwnerDrawnMenuTextFunc g_pfnOwnerDrawnMenuText = NULL;
+
 namespace {
 
 CString GetMenuItemText(CMenu* menu, int position)
 {
+    if (g_pfnOwnerDrawnMenuText != NULL) {
+        MENUITEMINFO info = {};
+        info.cbSize = sizeof(info);
+        info.fMask = MIIM_FTYPE | MIIM_DATA;
+        CString text;
+        if (menu->GetMenuItemInfo((UINT)position, &info, TRUE) && (info.fType & MFT_OWNERDRAW) &&
+            g_pfnOwnerDrawnMenuText(info.dwItemData, &text))
+            return text;
+    }
     char buffer[1025];
     int n = menu->GetMenuString((UINT)position, buffer, 1024, MF_BYPOSITION);
     return CString(buffer, n > 0 ? n : 0);

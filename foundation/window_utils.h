@@ -43,6 +43,11 @@ void DDV_MinTextLength(CDataExchange* pDX, const CString& text, int minimum);
 #define MENUFIND_EXACT 0x01
 
 int FindMenuItemByText(CMenu* menu, const char* text, UINT flags);
+// Reads the text of an owner-drawn item from its item data; FALSE when the
+// data is not an item the reader knows. Set by the code of the owner-drawn
+// menus, which keep the texts there rather than in the menu.
+typedef BOOL (*OwnerDrawnMenuTextFunc)(ULONG_PTR itemData, CString* text);
+extern OwnerDrawnMenuTextFunc g_pfnOwnerDrawnMenuText;
 CMenu* FindSubMenuByPath(CMenu* menu, const char* path, UINT flags, int* position);
 
 void FillRectPart(CDC* dc, const RECT& a, const RECT& b, CBrush* brush);

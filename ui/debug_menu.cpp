@@ -13,28 +13,6 @@ CMyMenu* AsMyMenu(CMenu* menu)
     return CMyMenu::FromSubmenuHandle(menu->GetSafeHmenu());
 }
 
-// The toolkit's menus are owner-drawn: their texts live in the items.
-CMyMenu* FindOwnSubMenu(CMyMenu* menu, const char* text)
-{
-    for (int i = 0; i < menu->GetItemCount(); ++i) {
-        CString itemText = menu->GetItem(i)->m_strText;
-        itemText.Remove('&');
-        if (itemText == text)
-            if (CMyMenu* sub = menu->GetSubMenu(i))
-                return sub;
-    }
-    return NULL;
-}
-
-BOOL HasOwnItem(CMyMenu* menu, const char* text)
-{
-    for (int i = 0; i < menu->GetItemCount(); ++i) {
-        if (menu->GetItem(i)->m_strText == text)
-            return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace
 
 BOOL IsDebugMenuEnabled()
@@ -55,15 +33,9 @@ void AddDebugMenu(CMenu* menu)
     CMyMenu loaded;
     if (!loaded.LoadWithImages(93) || loaded.GetSubMenu(0) == NULL)
         return;
-    CMyMenu* database = NULL;
-    if (CMyMenu* own = AsMyMenu(menu))
-        database = FindOwnSubMenu(own, "Database");
-    if (database == NULL) {
-        CMenu* plain = FindSubMenuByPath(menu, "Database", MENUFIND_EXACT, NULL);
-        database = plain != NULL ? AsMyMenu(plain) : NULL;
-    }
-    if (database == NULL || HasOwnItem(database, "&Debug") ||
-        FindMenuItemByText(database, "&Debug", MENUFIND_EXACT) >= 0)
+    CMenu* found = FindSubMenuByPath(menu, "Database", MENUFIND_EXACT, NULL);
+    CMyMenu* database = found != NULL ? AsMyMenu(found) : NULL;
+    if (database == NULL || FindMenuItemByText(database, "&Debug", MENUFIND_EXACT) >= 0)
         return;
     CMyMenu* debug = loaded.GetSubMenu(0);
     loaded.RemoveItemKeepData(0, MF_BYPOSITION);

@@ -1,6 +1,7 @@
 #include "ui/my_menu.h"
 
 #include "foundation/term_expansion.h"
+#include "foundation/window_utils.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
@@ -231,6 +232,22 @@ CMyMenuItem* CMyMenu::ItemFromData(ULONG_PTR data)
     const CMyMenuItem* item = reinterpret_cast<const CMyMenuItem*>(data);
     return LiveItems().count(item) ? const_cast<CMyMenuItem*>(item) : NULL;
 }
+
+namespace {
+
+// The menu finders of the window utilities read our items' texts here.
+BOOL ReadOwnerDrawnText(ULONG_PTR data, CString* text)
+{
+    CMyMenuItem* item = CMyMenu::ItemFromData(data);
+    if (item == NULL)
+        return FALSE;
+    *text = item->m_strText;
+    return TRUE;
+}
+
+const bool g_bOwnerDrawnTextReaderSet = (g_pfnOwnerDrawnMenuText = ReadOwnerDrawnText, true);
+
+} // namespace
 
 CMyMenuItem* CMyMenu::GetItem(int position) const
 {

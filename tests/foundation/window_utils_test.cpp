@@ -40,6 +40,44 @@ TEST(MenuSearch, ItemsByTextAndSubmenusByPath)
     bar.DestroyMenu();
 }
 
+// Owner-drawn items keep their text in their item data: the finders read it
+// through the reader the menu code sets.
+const char* const kOwnTexts[] = {"&Database", "&Debug"};
+
+BOOL ReadTestText(ULONG_PTR data, CString* text)
+{
+    for (const char* const& own : kOwnTexts) {
+        if (data == reinterpret_cast<ULONG_PTR>(&own)) {
+            *text = own;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+TEST(MenuSearch, OwnerDrawnTextsComeFromTheReader)
+{
+    CMenu bar, database;
+    ASSERT_TRUE(bar.CreateMenu());
+    ASSERT_TRUE(database.CreatePopupMenu());
+    database.AppendMenu(MF_OWNERDRAW, 21, reinterpret_cast<LPCTSTR>(&kOwnTexts[1]));
+    database.AppendMenu(MF_OWNERDRAW, 22, NULL);  // data the reader does not know
+    bar.AppendMenu(MF_POPUP | MF_OWNERDRAW, (UINT_PTR)database.Detach(), reinterpret_cast<LPCTSTR>(&kOwnTexts[0]));
+
+    OwnerDrawnMenuTextFunc saved = g_pfnOwnerDrawnMenuText;
+    g_pfnOwnerDrawnMenuText = NULL;
+    EXPECT_EQ(nullptr, FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, NULL));
+    g_pfnOwnerDrawnMenuText = ReadTestText;
+    int position = -1;
+    CMenu* found = FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, &position);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(0, position);
+    EXPECT_EQ(0, FindMenuItemByText(found, "&Debug", MENUFIND_EXACT));
+    EXPECT_EQ(-1, FindMenuItemByText(found, "Nothing", 0));
+    g_pfnOwnerDrawnMenuText = saved;
+    bar.DestroyMenu();
+}
+
 TEST(MachinePower, LevelsByMemoryAndSpeed)
 {
     EXPECT_EQ(2, MachinePowerLevelFor(96, FALSE));

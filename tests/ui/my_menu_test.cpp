@@ -6,6 +6,7 @@
 #include "ui/recently_used_items.h"
 #include "ui/system_colours.h"
 
+#include "foundation/window_utils.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
@@ -111,6 +112,23 @@ TEST(MyMenu, InsertByCommandAndPosition)
     EXPECT_FALSE(menu.SetItemValue(17, MF_BYPOSITION, 5));
     EXPECT_EQ(3, ::GetMenuItemCount(menu.m_hMenu));
     EXPECT_EQ(menu.GetItem(1), CMyMenu::ItemFromData(AfxGetMenuItemData(menu.m_hMenu, 1, TRUE)));
+}
+
+TEST(MyMenu, WindowFindersReadOwnerDrawnTexts)
+{
+    CMyMenu bar;
+    bar.CreateMenu();
+    CMyMenu* database = new CMyMenu;
+    database->CreatePopupMenu();
+    database->AppendItem(MF_STRING, 100, "&Open");
+    database->AppendItem(MF_STRING, 101, "&Debug");
+    ASSERT_TRUE(bar.AppendPopup(0, database, "&Database"));
+    int position = -1;
+    CMenu* found = FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, &position);
+    ASSERT_NE(nullptr, found);
+    EXPECT_EQ(0, position);
+    EXPECT_EQ(database->GetSafeHmenu(), found->GetSafeHmenu());
+    EXPECT_EQ(1, FindMenuItemByText(found, "&Debug", MENUFIND_EXACT));
 }
 
 TEST(MyMenu, EmptySubmenuIsGreyed)
