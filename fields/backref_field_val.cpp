@@ -32,7 +32,7 @@ void CBackrefFieldVal::CopyFrom(const CFieldVal* pOther)
     m_nCount = o->m_nCount;
 }
 
-int CBackrefFieldVal::Compare(const CFieldVal*, const CFieldCompareData*) const
+int CBackrefFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const
 {
     return 0;
 }

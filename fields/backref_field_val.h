@@ -14,7 +14,8 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void CopyFrom(const CFieldVal* pOther) override;
-    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const override;
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister = nullptr,
+                int nWhich = 0) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;

@@ -75,13 +75,13 @@ void CBOOLFieldVal::SplitImportOptions(LPCTSTR pszOptions, CString parts[3])
     parts[2] = strOptions.Mid(nSecond + 1);
 }
 
-BOOL CBOOLFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CBOOLFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CBOOLFieldMatchData* c = dynamic_cast<const CBOOLFieldMatchData*>(pCondition);
     return MatchesByMode(this, pCondition, c != nullptr && IsSet() && c->AcceptsSetting(m_value));
 }
 
-CFieldCompareData* CBOOLFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CBOOLFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CBOOLFieldCompareData(nField, TRUE);
 }
@@ -137,7 +137,7 @@ CString CBOOLFieldVal::GetText() const
     return GetTextInContext(nullptr);
 }
 
-CString CBOOLFieldVal::GetTextInContext(CReg* pContext) const
+CString CBOOLFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData*) const
 {
     if (IsNotSet() || (!m_value && IsFalseShownEmpty(pContext, m_nField)))
         return CString();

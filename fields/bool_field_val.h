@@ -15,14 +15,14 @@ public:
 
     static int CompareValues(const BOOL& a, const BOOL& b) { return CompareOrdered(a != 0, b != 0); }
 
-    BOOL Matches(const CFieldMatchData* pCondition) const override;
-    CFieldCompareData* CreateCompareData(EField nField) const override;
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
-    CString GetTextInContext(CReg* pContext) const override;
+    CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
     CString GetDefaultText() const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;

@@ -40,7 +40,7 @@ CCurrencyAmount CCurrencyFieldVal::GetAmount(const CEnt* pEnt, EField nField, in
     return v != nullptr ? v->m_value : CCurrencyAmount();
 }
 
-BOOL CCurrencyFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CCurrencyFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CCurrencyFieldMatchData* c = dynamic_cast<const CCurrencyFieldMatchData*>(pCondition);
     const BOOL bTest = c != nullptr && IsSet() &&
@@ -48,7 +48,7 @@ BOOL CCurrencyFieldVal::Matches(const CFieldMatchData* pCondition) const
     return MatchesByMode(this, pCondition, bTest);
 }
 
-CFieldCompareData* CCurrencyFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CCurrencyFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CCurrencyFieldCompareData(nField, TRUE);
 }

@@ -16,8 +16,8 @@ public:
     static int CompareValues(const CCurrencyAmount& a, const CCurrencyAmount& b) { return a.Compare(b); }
 
     BOOL IsEqual(const CCloneableObject* pOther) const override;
-    BOOL Matches(const CFieldMatchData* pCondition) const override;
-    CFieldCompareData* CreateCompareData(EField nField) const override;
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;

@@ -45,7 +45,7 @@ void CDateFieldVal::SetDate(const CDate& date)
     m_bNotSet = date.m_nYear == 0;
 }
 
-BOOL CDateFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CDateFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CDateFieldMatchData* c = dynamic_cast<const CDateFieldMatchData*>(pCondition);
     const BOOL bTest = c != nullptr && IsSet() &&
@@ -53,7 +53,7 @@ BOOL CDateFieldVal::Matches(const CFieldMatchData* pCondition) const
     return MatchesByMode(this, pCondition, bTest);
 }
 
-CFieldCompareData* CDateFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CDateFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CDateFieldCompareData(nField, TRUE);
 }

@@ -1,7 +1,6 @@
 #include "fields/ent_compare_data.h"
 
 #include "fields/field_val.h"
-#include "fields/ref_field_link.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg_errors.h"
@@ -79,16 +78,12 @@ int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCom
         return IsEmptyValue(pB) ? 0 : 1;
     if (IsEmptyValue(pB))
         return -1;
-    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pA))
-        return CompareLinkValues(*pLink, pB, pKey, pRegister, nWhich);
-    return pA->Compare(pB, pKey);
+    return pA->Compare(pB, pKey, pRegister, nWhich);
 }
 
 int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
                                const CFieldCompareData* pKey, CReg* pRegister, int nWhich)
 {
-    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pValue))
-        return CompareLinkValueInContext(*pLink, pBound, pKey, pRegister, nWhich);
     const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
     int r;
     if (IsEmptyValue(pValue))
@@ -96,7 +91,7 @@ int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
     else if (IsEmptyValue(pBound))
         r = -1;
     else
-        return pValue->Compare(pBound, pKey);
+        return pValue->CompareInContext(pBound, pKey, pRegister, nWhich);
     return bDescending ? -r : r;
 }
 

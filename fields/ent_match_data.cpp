@@ -135,9 +135,7 @@ BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pConditio
         return FALSE;
     if (pValue == nullptr)
         return pCondition->m_nMode == MATCH_MODE_NOT_SET;
-    if (const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pValue))
-        return LinkValueMatches(*pLink, pRegister, pCondition, nWhich);
-    return pValue->Matches(pCondition);
+    return pValue->Matches(pCondition, pRegister, nWhich);
 }
 
 BOOL CEntMatchData::Matches(const CEnt& ent, CReg* pRegister, int nWhich) const

@@ -19,22 +19,23 @@ BOOL CFieldVal::IsEqual(const CCloneableObject*) const
     return FALSE;
 }
 
-int CFieldVal::Compare(const CFieldVal*, const CFieldCompareData*) const
+int CFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const
 {
     return 0;
 }
 
-int CFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg*) const
+int CFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
+                                int nWhich) const
 {
-    return Compare(pOther, pKey);
+    return Compare(pOther, pKey, pContext, nWhich);
 }
 
-BOOL CFieldVal::Matches(const CFieldMatchData*) const
+BOOL CFieldVal::Matches(const CFieldMatchData*, CReg*, int) const
 {
     return FALSE;
 }
 
-CFieldCompareData* CFieldVal::CreateCompareData(EField) const
+CFieldCompareData* CFieldVal::CreateCompareData(EField, CReg*, BOOL) const
 {
     return nullptr;
 }
@@ -44,7 +45,7 @@ CString CFieldVal::GetText() const
     return CString();
 }
 
-CString CFieldVal::GetTextInContext(CReg*) const
+CString CFieldVal::GetTextInContext(CReg*, const CFieldCompareData*) const
 {
     return GetText();
 }

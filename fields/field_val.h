@@ -31,17 +31,25 @@ public:
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     virtual void CopyFrom(const CFieldVal* pOther) = 0;
     // Orders against a value of the same field; not set sorts last in both directions.
-    virtual int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const;
+    // pRegister is the register holding the value and nWhich the value set read
+    // (current or before the edit): link values need them to reach the linked records.
+    virtual int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister = nullptr,
+                        int nWhich = 0) const;
+    // Against a bound of the index range search (for a link: a value of the linked field).
     virtual int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey,
-                                 CReg* pContext) const;
-    virtual BOOL Matches(const CFieldMatchData* pCondition) const;
-    virtual CFieldCompareData* CreateCompareData(EField nField) const;
+                                 CReg* pContext, int nWhich = 0) const;
+    virtual BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const;
+    // A new ascending sort key on the field; the dynamic form (links only) orders by
+    // the raw value without looking through the register.
+    virtual CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr,
+                                                 BOOL bDynamic = FALSE) const;
     virtual CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const = 0;
     virtual void AppendEqualsCondition(CEntMatchData& condition) const = 0;
     virtual BOOL ApplyReplace(const CFieldReplaceData* pReplace) = 0;
     virtual CFieldReplaceData* CreateReplaceData(EField nField) const = 0;
     virtual CString GetText() const;
-    virtual CString GetTextInContext(CReg* pContext) const;
+    // The text under a sort key of the register (a link shows the linked record's field).
+    virtual CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const;
     virtual void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const;
     virtual CString GetDefaultText() const;
     // The dialog that sets up an import column for this field; the plain import

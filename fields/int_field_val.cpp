@@ -19,7 +19,7 @@ void CIntFieldVal::SetNumber(int nValue)
     m_bNotSet = !IsInRange(nValue);
 }
 
-BOOL CIntFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CIntFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CIntFieldMatchData* c = dynamic_cast<const CIntFieldMatchData*>(pCondition);
     const BOOL bTest = c != nullptr && IsSet() &&
@@ -27,7 +27,7 @@ BOOL CIntFieldVal::Matches(const CFieldMatchData* pCondition) const
     return MatchesByMode(this, pCondition, bTest);
 }
 
-CFieldCompareData* CIntFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CIntFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CIntFieldCompareData(nField, TRUE);
 }

@@ -18,8 +18,8 @@ public:
     static int CompareValues(const int& a, const int& b) { return CompareOrdered(a, b); }
     static BOOL IsInRange(int nValue) { return nValue >= -MAX_COUNT_VALUE && nValue <= MAX_COUNT_VALUE; }
 
-    BOOL Matches(const CFieldMatchData* pCondition) const override;
-    CFieldCompareData* CreateCompareData(EField nField) const override;
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;

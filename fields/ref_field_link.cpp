@@ -48,7 +48,8 @@ BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMa
     }
     if (const CDynRefFieldMatchData* pDyn = dynamic_cast<const CDynRefFieldMatchData*>(pCondition))
         return pDyn->m_nMode == MATCH_MODE_VALUE && pDyn->m_nRecord == value.m_value;
-    return value.Matches(pCondition);
+    // A condition of another family never holds for a set link.
+    return FALSE;
 }
 
 int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const CFieldCompareData* pKey,

@@ -1,6 +1,7 @@
 // Link values seen through their linked records: matching, ordering and describing
 // link conditions and sort keys need the register that holds the value, to find the
-// register the link points to and read the linked record's field there.
+// register the link points to and read the linked record's field there. CRefFieldVal's
+// own ordering, matching and text operations are made of these.
 #pragma once
 
 #include "fields/ref_field_val.h"

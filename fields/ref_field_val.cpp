@@ -1,11 +1,49 @@
 #include "fields/ref_field_val.h"
 
 #include "fields/canonical_text.h"
+#include "fields/ref_field_link.h"
 
 IMPLEMENT_DYNCREATE(CRefFieldVal, CFieldVal)
 
 CRefFieldVal::CRefFieldVal(EField nField) : CTypedFieldVal(nField, 0x100000)
 {
+}
+
+int CRefFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister,
+                          int nWhich) const
+{
+    return CompareLinkValues(*this, pOther, pKey, pRegister, nWhich);
+}
+
+int CRefFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
+                                   int nWhich) const
+{
+    return CompareLinkValueInContext(*this, pOther, pKey, pContext, nWhich);
+}
+
+BOOL CRefFieldVal::Matches(const CFieldMatchData* pCondition, CReg* pRegister, int nWhich) const
+{
+    return pCondition != nullptr && LinkValueMatches(*this, pRegister, pCondition, nWhich);
+}
+
+CFieldCompareData* CRefFieldVal::CreateCompareData(EField nField, CReg* pContext, BOOL bDynamic) const
+{
+    return CreateLinkCompareData(pContext, nField, bDynamic);
+}
+
+CFieldMatchData* CRefFieldVal::CreateMatchData(EField nField, CReg* pContext) const
+{
+    return CreateLinkMatchData(pContext, nField, FALSE);
+}
+
+void CRefFieldVal::AppendEqualsCondition(CEntMatchData& condition) const
+{
+    AppendLinkEqualsCondition(*this, condition);
+}
+
+CString CRefFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey) const
+{
+    return GetLinkTextInContext(*this, pContext, pContextKey);
 }
 
 CString CRefFieldVal::GetCanonicalText() const

@@ -1,4 +1,8 @@
 // The value of a link field: the record number of the linked record.
+//
+// Ordering, matching and the context text look through the register that holds the
+// value at the linked record (fields/ref_field_link.h), so every caller going through
+// the value interface sees links by their linked records.
 #pragma once
 
 #include "fields/typed_field_val.h"
@@ -10,5 +14,15 @@ public:
     explicit CRefFieldVal(EField nField = field_none);
 
     static int CompareValues(const DWORD& a, const DWORD& b) { return CompareOrdered(a, b); }
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister = nullptr,
+                int nWhich = 0) const override;
+    int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
+                         int nWhich = 0) const override;
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr,
+                                         BOOL bDynamic = FALSE) const override;
+    CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
+    void AppendEqualsCondition(CEntMatchData& condition) const override;
+    CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
     CString GetCanonicalText() const override;
 };

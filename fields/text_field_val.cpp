@@ -27,7 +27,7 @@ int CTextFieldVal::CompareValues(const CString& a, const CString& b)
     return r == 0 ? 0 : (r < 0 ? -1 : 1);
 }
 
-int CTextFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const
+int CTextFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg*, int) const
 {
     const CTextFieldVal* o = dynamic_cast<const CTextFieldVal*>(pOther);
     int nSet = 0;
@@ -40,14 +40,14 @@ int CTextFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKe
     return CompareWithMissingLast(this, pOther, pKey, nSet);
 }
 
-BOOL CTextFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CTextFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CTextFieldMatchData* c = dynamic_cast<const CTextFieldMatchData*>(pCondition);
     const BOOL bTest = c != nullptr && IsSet() && TextHasAffix(m_value, c->m_strPattern, UINT(c->m_nFlags) & 7u);
     return MatchesByMode(this, pCondition, bTest);
 }
 
-CFieldCompareData* CTextFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CTextFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CTextFieldCompareData(nField, TRUE, 0);
 }

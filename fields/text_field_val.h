@@ -15,9 +15,10 @@ public:
     // Byte for byte (equality); sorting folds accents and case.
     static int CompareValues(const CString& a, const CString& b);
 
-    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const override;
-    BOOL Matches(const CFieldMatchData* pCondition) const override;
-    CFieldCompareData* CreateCompareData(EField nField) const override;
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister = nullptr,
+                int nWhich = 0) const override;
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;

@@ -17,7 +17,7 @@ void CTimeOfDayFieldVal::SetTime(const CTimeOfDay& time)
     m_bNotSet = !time.HasTime();
 }
 
-BOOL CTimeOfDayFieldVal::Matches(const CFieldMatchData* pCondition) const
+BOOL CTimeOfDayFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CTimeOfDayFieldMatchData* c = dynamic_cast<const CTimeOfDayFieldMatchData*>(pCondition);
     const BOOL bTest = c != nullptr && IsSet() &&
@@ -25,7 +25,7 @@ BOOL CTimeOfDayFieldVal::Matches(const CFieldMatchData* pCondition) const
     return MatchesByMode(this, pCondition, bTest);
 }
 
-CFieldCompareData* CTimeOfDayFieldVal::CreateCompareData(EField nField) const
+CFieldCompareData* CTimeOfDayFieldVal::CreateCompareData(EField nField, CReg*, BOOL) const
 {
     return new CTimeOfDayFieldCompareData(nField, TRUE);
 }

@@ -42,7 +42,7 @@ public:
         m_value = o->m_value;
     }
 
-    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey) const override
+    int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* = nullptr, int = 0) const override
     {
         const TDerived* o = dynamic_cast<const TDerived*>(pOther);
         int nSet = 0;
@@ -51,7 +51,7 @@ public:
         return CompareWithMissingLast(this, pOther, pKey, nSet);
     }
 
-    BOOL Matches(const CFieldMatchData* pCondition) const override
+    BOOL Matches(const CFieldMatchData* pCondition, CReg* = nullptr, int = 0) const override
     {
         return MatchesByMode(this, pCondition, FALSE);
     }

@@ -6,7 +6,6 @@
 #include "fields/field_family_support.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
-#include "fields/ref_field_link.h"
 #include "fields/saved_search.h"
 #include "fields/text_field_settings.h"
 #include "storage/archive_checksum.h"
@@ -458,10 +457,8 @@ void CReg::ApplyNamedSettings()
 
 CFieldCompareData* CReg::CreateFieldCompareData(EField nField, BOOL bDynamic)
 {
-    if (m_pConfig != nullptr && m_pConfig->GetRefFields().Find(nField) >= 0)
-        return CreateLinkCompareData(this, nField, bDynamic);
     CFieldVal* pValue = m_pConfig != nullptr ? m_pConfig->NewFieldVal(nField) : nullptr;
-    CFieldCompareData* pKey = pValue != nullptr ? pValue->CreateCompareData(nField) : nullptr;
+    CFieldCompareData* pKey = pValue != nullptr ? pValue->CreateCompareData(nField, this, bDynamic) : nullptr;
     delete pValue;
     return pKey;
 }

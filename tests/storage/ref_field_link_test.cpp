@@ -296,3 +296,59 @@ TEST_F(CLinkFixture, ContextTextAndEqualsConditions)
     EXPECT_TRUE(same.Matches(*t.reg.GetEnt(5), &t.reg));
     EXPECT_FALSE(same.Matches(*t.reg.GetEnt(3), &t.reg));
 }
+
+// Callers that only know the value interface (record compare, indexes, searches) see
+// links by their linked records.
+TEST_F(CLinkFixture, ValueInterfaceLooksThroughTheLinkedRecords)
+{
+    // Records 3, 4, 5 link to Zeus (0), Apollo (1), Hermes (2): by record number 3 comes
+    // first, by the fathers' names 4 (Apollo) does.
+    const CFieldVal* pToZeus = t.reg.GetEnt(3)->FindFieldVal(a_refanimal_father);
+    const CFieldVal* pToApollo = t.reg.GetEnt(4)->FindFieldVal(a_refanimal_father);
+    const CFieldVal* pToHermes = t.reg.GetEnt(5)->FindFieldVal(a_refanimal_father);
+    ASSERT_TRUE(pToZeus != nullptr && pToApollo != nullptr && pToHermes != nullptr);
+    const CRefFieldVal unset(a_refanimal_father);
+    CTextFieldCompareData name(a_str_name, TRUE, 0);
+    for (BOOL bAscending : {TRUE, FALSE})
+    {
+        CRefFieldCompareData key(a_refanimal_father, bAscending, &name);
+        const int nUp = bAscending ? 1 : -1;
+        EXPECT_EQ(pToZeus->Compare(pToApollo, &key, &t.reg), nUp);
+        EXPECT_EQ(pToApollo->Compare(pToHermes, &key, &t.reg), -nUp);
+        EXPECT_EQ(pToZeus->Compare(pToZeus, &key, &t.reg), 0);
+        // Not set stays last both ways.
+        EXPECT_EQ(unset.Compare(pToZeus, &key, &t.reg), 1);
+        EXPECT_EQ(pToZeus->Compare(&unset, &key, &t.reg), -1);
+    }
+    // The dynamic key orders by record number.
+    const CDynRefFieldCompareData byNumber(a_refanimal_father, TRUE);
+    EXPECT_EQ(pToZeus->Compare(pToApollo, &byNumber, &t.reg), -1);
+
+    CTextFieldMatchData hermes(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Hermes");
+    const CRefFieldMatchData byHermes(a_refanimal_father, MATCH_MODE_VALUE, &hermes);
+    EXPECT_TRUE(pToHermes->Matches(&byHermes, &t.reg));
+    EXPECT_FALSE(pToZeus->Matches(&byHermes, &t.reg));
+    EXPECT_FALSE(unset.Matches(&byHermes, &t.reg));
+    const CDynRefFieldMatchData toRecord1(a_refanimal_father, MATCH_MODE_VALUE, 1);
+    EXPECT_TRUE(pToApollo->Matches(&toRecord1, &t.reg));
+    EXPECT_FALSE(pToZeus->Matches(&toRecord1, &t.reg));
+
+    // Against a bound of the linked field, and the text under the reference key.
+    const CRefFieldCompareData key(a_refanimal_father, TRUE, &name);
+    CTextFieldVal bound(a_str_name);
+    bound.SetText("Hermes");
+    EXPECT_LT(pToApollo->CompareInContext(&bound, &key, &t.reg), 0);
+    EXPECT_GT(pToZeus->CompareInContext(&bound, &key, &t.reg), 0);
+    EXPECT_EQ(pToHermes->GetTextInContext(&t.reg, &key), "Hermes");
+    EXPECT_EQ(pToHermes->GetTextInContext(&t.reg), "");
+
+    // The family's own condition, sort key and equality condition.
+    std::unique_ptr<CFieldMatchData> pCondition(pToZeus->CreateMatchData(a_refanimal_father, &t.reg));
+    EXPECT_NE(dynamic_cast<CRefFieldMatchData*>(pCondition.get()), nullptr);
+    std::unique_ptr<CFieldCompareData> pKey(pToZeus->CreateCompareData(a_refanimal_father, &t.reg));
+    EXPECT_NE(dynamic_cast<CRefFieldCompareData*>(pKey.get()), nullptr);
+    CEntMatchData same;
+    pToApollo->AppendEqualsCondition(same);
+    EXPECT_TRUE(same.Matches(*t.reg.GetEnt(6), &t.reg));
+    EXPECT_FALSE(same.Matches(*t.reg.GetEnt(5), &t.reg));
+}
