@@ -1,7 +1,7 @@
 #include "ui/button_image_layout.h"
 
 #include "platform/gui/dc.h"
-#include "ui/image_strip.h"
+#include "platform/gui/image_list.h"
 #include "ui/ui_globals.h"
 
 CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY,
@@ -151,9 +151,9 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
         }
         BOOL disabled = (flags & BIL_DISABLED) != 0;
         int number = disabled ? m_nDisabledImageNumber : m_nImageNumber;
-        CImageStrip* list = GetCommandImageList(disabled);
+        CImageList* list = GetCommandImageList(disabled);
         if (number >= 0 && list != NULL)
-            list->Draw(pDC, (number / 256) % 256, image.TopLeft());
+            list->Draw(pDC, (number / 256) % 256, image.TopLeft(), ILD_NORMAL);
     }
     if (!label.IsEmpty()) {
         UINT state = (flags & BIL_NOPREFIX) ? DST_TEXT : DST_PREFIXTEXT;

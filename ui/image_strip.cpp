@@ -3,22 +3,30 @@
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/wnd.h"
 
+BOOL CImageStrip::FillList(CBitmap& bitmap, COLORREF transparent)
+{
+    m_list.DeleteImageList();
+    if (!m_list.Create(m_cx, m_cy, ILC_COLORDDB | ILC_MASK, 1, 1))
+        return FALSE;
+    return m_list.Add(&bitmap, transparent) >= 0;
+}
+
 BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cellHeight,
                                 COLORREF transparent)
 {
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(dib);
     int width = info->bmiHeader.biWidth;
     int height = info->bmiHeader.biHeight < 0 ? -info->bmiHeader.biHeight : info->bmiHeader.biHeight;
-    if (width <= 0 || cellWidth <= 0 || (row + 1) * cellHeight > height)
+    if (width <= 0 || cellWidth <= 0 || cellHeight <= 0 || row < 0 || (row + 1) * cellHeight > height)
         return FALSE;
     const BYTE* bits = dib + info->bmiHeader.biSize;
     HDC hScreen = ::GetDC(NULL);
     CDC* screen = CDC::FromHandle(hScreen);
     CDC memory;
     memory.CreateCompatibleDC(screen);
-    m_bitmap.DeleteObject();
-    m_bitmap.CreateCompatibleBitmap(screen, width, cellHeight);
-    CBitmap* old = memory.SelectObject(&m_bitmap);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(screen, width, cellHeight);
+    CBitmap* old = memory.SelectObject(&bitmap);
     // Bottom-up rows: row 0 (the top) starts cellHeight rows above the end.
     int sourceY = info->bmiHeader.biHeight > 0 ? height - (row + 1) * cellHeight : row * cellHeight;
     ::StretchDIBits(memory.GetSafeHdc(), 0, 0, width, cellHeight, 0, sourceY, width, cellHeight,
@@ -27,34 +35,26 @@ BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cel
     ::ReleaseDC(NULL, hScreen);
     m_cx = cellWidth;
     m_cy = cellHeight;
-    m_nCount = width / cellWidth;
-    m_crTransparent = transparent;
-    return TRUE;
+    return FillList(bitmap, transparent);
 }
 
 BOOL CImageStrip::LoadBitmapResource(UINT id, int cellWidth, COLORREF transparent)
 {
-    m_bitmap.DeleteObject();
-    if (!m_bitmap.LoadBitmap(id))
+    CBitmap bitmap;
+    if (cellWidth <= 0 || !bitmap.LoadBitmap(id))
         return FALSE;
     BITMAP bm = {};
-    m_bitmap.GetBitmap(&bm);
+    bitmap.GetBitmap(&bm);
+    if (bm.bmWidth < cellWidth || bm.bmHeight <= 0)
+        return FALSE;
     m_cx = cellWidth;
     m_cy = bm.bmHeight;
-    m_nCount = cellWidth > 0 ? bm.bmWidth / cellWidth : 0;
-    m_crTransparent = transparent;
-    return m_nCount > 0;
+    return FillList(bitmap, transparent) && GetCount() > 0;
 }
 
 BOOL CImageStrip::Draw(CDC* pDC, int index, POINT at) const
 {
-    if (index < 0 || index >= m_nCount || pDC == NULL)
+    if (pDC == NULL)
         return FALSE;
-    CDC memory;
-    memory.CreateCompatibleDC(pDC);
-    CBitmap* old = memory.SelectObject(const_cast<CBitmap*>(&m_bitmap));
-    BOOL result = pDC->TransparentBlt(at.x, at.y, m_cx, m_cy, &memory, index * m_cx, 0, m_cx,
-                                      m_cy, m_crTransparent);
-    memory.SelectObject(old);
-    return result;
+    return m_list.Draw(pDC, index, at, ILD_TRANSPARENT);
 }

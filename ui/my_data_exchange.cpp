@@ -5,6 +5,7 @@
 #include "platform/gui/combo_box.h"
 #include "platform/gui/common_controls.h"
 #include "platform/gui/data_exchange.h"
+#include "platform/gui/image_list.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
@@ -275,8 +276,11 @@ void DDX_RadioRange(CDataExchange* pDX, int minimum, int maximum, int id, int& v
 
 void DDX_TreeCtrlWithImageList(CDataExchange* pDX, int id, CMyTreeCtrl& tree)
 {
-    // The tree keeps image numbers of the shared command images in its items.
+    BOOL attaching = tree.GetSafeHwnd() == NULL;
     DDX_MyControl(pDX, id, tree);
+    CImageList* images = GetCommandImageList(FALSE);
+    if (attaching && tree.GetSafeHwnd() != NULL && tree.m_bUseImages && images != NULL)
+        tree.SetImageList(images->GetSafeHandle(), TVSIL_NORMAL);
 }
 
 LRESULT SetBuddySpinRange(CWnd* dialog, int id, int minimum, int maximum)

@@ -1,7 +1,9 @@
 #include "ui/my_tree_ctrl.h"
 
+#include "platform/gui/image_list.h"
 #include "platform/gui/message_map.h"
 #include "ui/hierarchy_node.h"
+#include "ui/ui_globals.h"
 
 BEGIN_MESSAGE_MAP(CMyTreeCtrl, CTreeCtrl)
     ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDED, &CMyTreeCtrl::OnItemExpanded)
@@ -18,9 +20,12 @@ CMyTreeCtrlItem* ItemObject(const CTreeCtrl* tree, HTREEITEM item)
 
 BOOL CMyTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {
-    // The shared command images are drawn by index; the tree keeps the
-    // indexes in its items.
-    return CTreeCtrl::Create(style, rect, parent, id);
+    if (!CTreeCtrl::Create(style, rect, parent, id))
+        return FALSE;
+    CImageList* images = GetCommandImageList(FALSE);
+    if (m_bUseImages && images != NULL)
+        SetImageList(images->GetSafeHandle(), TVSIL_NORMAL);
+    return TRUE;
 }
 
 CString CMyTreeCtrl::GetSelectedItemText() const

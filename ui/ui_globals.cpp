@@ -29,9 +29,10 @@ CImageStrip* MakeImageList(int row)
 
 } // namespace
 
-CImageStrip* GetCommandImageList(BOOL disabled)
+CImageList* GetCommandImageList(BOOL disabled)
 {
-    return disabled ? g_pDisabledCommandImages : g_pCommandImages;
+    CImageStrip* strip = disabled ? g_pDisabledCommandImages : g_pCommandImages;
+    return strip != NULL ? strip->GetImageList() : NULL;
 }
 
 void InitUiGlobals()

@@ -6,7 +6,7 @@
 #include "platform/core/afx.h"
 
 class CFont;
-class CImageStrip;
+class CImageList;
 
 // 1 to 9; 9 on a modern system unless "winver=" says otherwise.
 extern int g_nWindowsVersionCode;
@@ -21,8 +21,9 @@ extern CFont* g_pSmallFont;
 extern CFont* g_pMenuFont;
 
 // The shared command image lists (normal and disabled, 16 x 15 cells) of
-// bitmap resource 1351.
-CImageStrip* GetCommandImageList(BOOL disabled);
+// bitmap resource 1351; NULL before start-up. An image number names the
+// image at its index times 256.
+CImageList* GetCommandImageList(BOOL disabled);
 
 // The desktop's work area in screen coordinates.
 CRect GetDesktopWorkArea();

@@ -4,6 +4,8 @@
 
 #include "platform/gui/wnd.h"
 
+class CImageList;
+
 // ---------------------------------------------------------------- progress bar ("msctls_progress32")
 #define PBM_SETRANGE (WM_USER + 1)
 #define PBM_SETPOS (WM_USER + 2)
@@ -160,6 +162,7 @@ public:
 #define TVM_GETCOUNT (TV_FIRST + 5)
 #define TVM_GETINDENT (TV_FIRST + 6)
 #define TVM_SETINDENT (TV_FIRST + 7)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
 #define TVM_SETIMAGELIST (TV_FIRST + 9)
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
@@ -280,6 +283,8 @@ public:
     {
         return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(hImageList)));
     }
+    // The list the tree shows (a temporary wrapper when no object owns it); NULL without one.
+    CImageList* GetImageList(int nImageListType) const;
 };
 #define TVSIL_NORMAL 0
 #define TVSIL_STATE 2

@@ -1,4 +1,4 @@
-#include "platform/gui/image_list.h"
+#include "platform/gui/image_list_qt.h"
 
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_api.h"
@@ -155,6 +155,14 @@ BOOL ImageList_Remove(HIMAGELIST himl, int i)
         return FALSE;
     rec->images.erase(rec->images.begin() + i);
     return TRUE;
+}
+
+QImage AfxImageListCell(HIMAGELIST himl, int i)
+{
+    ImageListRec* rec = Find(himl);
+    if (rec == nullptr || i < 0 || i >= static_cast<int>(rec->images.size()))
+        return QImage();
+    return rec->images[static_cast<size_t>(i)];
 }
 
 BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy)

@@ -2,8 +2,11 @@
 // names an entry of the control's own table, never reused.
 #include "platform/gui/common_controls.h"
 #include "platform/gui/controls_qt.h"
+#include "platform/gui/image_list_qt.h"
 
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include <cstring>
@@ -64,6 +67,21 @@ public:
     {
         auto it = m_items.find(reinterpret_cast<uintptr_t>(h));
         return it == m_items.end() ? nullptr : &it->second;
+    }
+
+    // The item's cells of the tree's image list: the image, and the selected
+    // image while the item is selected; no icon without a list.
+    void ShowImages(const Item& item)
+    {
+        QImage normal = AfxImageListCell(m_images, item.image);
+        if (normal.isNull()) {
+            item.q->setIcon(0, QIcon());
+            return;
+        }
+        QIcon icon(QPixmap::fromImage(normal));
+        QImage selected = AfxImageListCell(m_images, item.selImage);
+        icon.addPixmap(QPixmap::fromImage(selected.isNull() ? normal : selected), QIcon::Selected);
+        item.q->setIcon(0, icon);
     }
 
     void Fill(TVITEM& tv, QTreeWidgetItem* q)
@@ -149,6 +167,7 @@ public:
             Item item{q, (is->item.mask & TVIF_PARAM) ? is->item.lParam : 0, (is->item.mask & TVIF_IMAGE) ? is->item.iImage : 0,
                       (is->item.mask & TVIF_SELECTEDIMAGE) ? is->item.iSelectedImage : 0};
             m_items[handle] = item;
+            ShowImages(item);
             int count = parent != nullptr ? parent->childCount() : m_tree->topLevelItemCount();
             int at = count;
             if (is->hInsertAfter == TVI_FIRST) {
@@ -288,6 +307,8 @@ public:
                 item->image = tv->iImage;
             if (tv->mask & TVIF_SELECTEDIMAGE)
                 item->selImage = tv->iSelectedImage;
+            if (tv->mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE))
+                ShowImages(*item);
             if ((tv->mask & TVIF_STATE) && (tv->stateMask & TVIS_BOLD)) {
                 QFont f = item->q->font(0);
                 f.setBold((tv->state & TVIS_BOLD) != 0);
@@ -349,10 +370,23 @@ public:
             return true;
         case TVM_SETIMAGELIST: {
             HIMAGELIST old = m_images;
+            // Only the normal list is shown; state images are not used.
+            if (wParam != TVSIL_NORMAL) {
+                result = 0;
+                return true;
+            }
             m_images = reinterpret_cast<HIMAGELIST>(lParam);
+            int cx = 0, cy = 0;
+            if (m_images != nullptr && ImageList_GetIconSize(m_images, &cx, &cy))
+                m_tree->setIconSize(QSize(cx, cy));
+            for (const auto& entry : m_items)
+                ShowImages(entry.second);
             result = reinterpret_cast<LRESULT>(old);
             return true;
         }
+        case TVM_GETIMAGELIST:
+            result = wParam == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(m_images) : 0;
+            return true;
         case TVM_EDITLABEL:
             result = 0;
             return true;
@@ -394,6 +428,13 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
     is.item.mask = TVIF_TEXT;
     is.item.pszText = const_cast<LPTSTR>(lpszItem);
     return InsertItem(&is);
+}
+
+CImageList* CTreeCtrl::GetImageList(int nImageListType) const
+{
+    auto h = reinterpret_cast<HIMAGELIST>(
+        SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(nImageListType), 0));
+    return CImageList::FromHandle(h);
 }
 
 HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent, HTREEITEM hInsertAfter)
