@@ -9,7 +9,7 @@
 
 IMPLEMENT_DYNAMIC(CFontSelComboBox, CMyComboBox)
 
-EnumerateFontsFunc g_pfnEnumerateFonts = NULL;
+EnumerateFontsFunc g_pfnEnumerateFonts = &EnumerateFonts;
 
 BEGIN_MESSAGE_MAP(CFontSelComboBox, CMyComboBox)
     ON_WM_CREATE()

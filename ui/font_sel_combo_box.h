@@ -1,24 +1,14 @@
 // A combo box listing the installed TrueType fonts, each drawn in its own face.
 #pragma once
 
+#include "platform/gui/font_enum.h"
 #include "platform/gui/gdi_types.h"
 #include "ui/my_combo_box.h"
 
 #include <vector>
 
-#ifndef TRUETYPE_FONTTYPE
-#define TRUETYPE_FONTTYPE 0x0004
-#endif
-
-// One font as the font enumeration reports it.
-struct ENUMERATEDFONT {
-    LOGFONT lf;
-    DWORD fontType;       // TRUETYPE_FONTTYPE for TrueType fonts
-    BYTE pitchAndFamily;  // TMPF_FIXED_PITCH set for variable-pitch fonts
-};
-
-// The fonts of the system (installed by the platform's font module; unset:
-// no fonts are listed).
+// The fonts of the system: the platform's font enumeration unless replaced
+// (tests put fixed lists here; NULL lists no fonts).
 typedef void (*EnumerateFontsFunc)(CDC* pDC, std::vector<ENUMERATEDFONT>& fonts);
 extern EnumerateFontsFunc g_pfnEnumerateFonts;
 

@@ -425,6 +425,7 @@ void ThreeFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
 
 TEST_F(ControlsTest, FontComboListsTrueTypeAnsiFonts)
 {
+    EnumerateFontsFunc systemFonts = g_pfnEnumerateFonts;
     g_pfnEnumerateFonts = &ThreeFonts;
     CFontSelComboBox all;
     ASSERT_TRUE(all.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
@@ -437,7 +438,21 @@ TEST_F(ControlsTest, FontComboListsTrueTypeAnsiFonts)
     ASSERT_EQ(1, fixed.GetCount());
     fixed.SetCurSel(0);
     EXPECT_STREQ("Typewriter", (const char*)fixed.GetSelectedFaceName());
-    g_pfnEnumerateFonts = NULL;
+    g_pfnEnumerateFonts = systemFonts;
+}
+
+TEST_F(ControlsTest, FontComboListsTheInstalledFontsByDefault)
+{
+    CFontSelComboBox all;
+    ASSERT_TRUE(all.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                           CRect(0, 0, 150, 120), host, 182));
+    EXPECT_GE(all.FindStringExact(-1, "Liberation Sans"), 0);
+    CFontSelComboBox fixed;
+    fixed.m_bFixedPitchOnly = TRUE;
+    ASSERT_TRUE(fixed.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                             CRect(0, 0, 150, 120), host, 183));
+    EXPECT_GE(fixed.FindStringExact(-1, "Liberation Mono"), 0);
+    EXPECT_LT(fixed.FindStringExact(-1, "Liberation Sans"), 0);
 }
 
 TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
