@@ -7,6 +7,7 @@
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/image_list.h"
 #include "platform/gui/list_box.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "ui/colour_button.h"
@@ -73,12 +74,42 @@ void DDX_MyListBox(CDataExchange* pDX, int id, CMyListBox& box)
         SetControlFont(box);
 }
 
+namespace {
+
+// A combo of the dialog template with own items is created again as a
+// variable owner-drawn combo, tall enough for its dropped list to show
+// its items; it keeps its place in the tab order.
+void RecreateOwnItemsCombo(CMyComboBox& box, int id)
+{
+    DWORD style = box.GetStyle();
+    CWnd* before = box.GetWindow(GW_HWNDPREV);
+    HWND hBefore = before != NULL ? before->GetSafeHwnd() : NULL;
+    CWnd* parent = box.GetParent();
+    CRect rect;
+    box.GetWindowRect(&rect);
+    parent->ScreenToClient(&rect);
+    int itemHeight = MeasureOwnItemHeight(&box);
+    int visible = box.m_nMaxVisibleItems > 0 ? box.m_nMaxVisibleItems : 25;
+    box.DestroyWindow();
+    rect.bottom = rect.top + min(itemHeight * visible, ::GetSystemMetrics(SM_CYMAXIMIZED));
+    style = (style & ~(DWORD)CBS_OWNERDRAWFIXED) | CBS_OWNERDRAWVARIABLE | WS_VSCROLL;
+    if (!box.Create(style, rect, parent, (UINT)id))
+        return;
+    ::SetWindowPos(box.GetSafeHwnd(), hBefore != NULL ? hBefore : HWND_TOP, rect.left, rect.top, rect.Width(),
+                   rect.Height(), SWP_SHOWWINDOW);
+}
+
+} // namespace
+
 void DDX_MyComboBox(CDataExchange* pDX, int id, CMyComboBox& box)
 {
     BOOL attaching = box.GetSafeHwnd() == NULL;
     DDX_MyControl(pDX, id, box);
-    if (attaching && box.GetSafeHwnd() != NULL)
-        SetControlFont(box);
+    if (!attaching || box.GetSafeHwnd() == NULL)
+        return;
+    SetControlFont(box);
+    if (box.m_bOwnItems)
+        RecreateOwnItemsCombo(box, id);
 }
 
 void DDX_FontSelCombo(CDataExchange* pDX, int id, CFontSelComboBox& box, CString& faceName,

@@ -214,6 +214,33 @@ TEST_F(OwnDataExchangeTest, RequiredTreeChoiceFailsWithTheMessage)
     EXPECT_STREQ("Five", dialog.m_treeText);
 }
 
+TEST_F(OwnDataExchangeTest, OwnItemsComboIsCreatedAgainInItsTabPlace)
+{
+    dialog.m_dropList.m_bOwnItems = TRUE;
+    dialog.m_dropText = "Duke";
+    HWND before = NULL, after = NULL, shown = NULL;
+    DWORD style = 0;
+    int id = 0, dropSel = -2;
+    CString text;
+    Run([&](CWnd* wnd) {
+        shown = dialog.m_dropList.GetSafeHwnd();
+        style = dialog.m_dropList.GetStyle();
+        id = dialog.m_dropList.GetDlgCtrlID();
+        before = ::GetWindow(shown, GW_HWNDPREV);
+        after = ::GetWindow(shown, GW_HWNDNEXT);
+        EXPECT_EQ(shown, wnd->GetDlgItem(kDropList)->GetSafeHwnd());
+        EXPECT_EQ(before, wnd->GetDlgItem(kList)->GetSafeHwnd());
+        EXPECT_EQ(after, wnd->GetDlgItem(kEditCombo)->GetSafeHwnd());
+        EXPECT_TRUE(dialog.m_dropList.IsWindowVisible());
+        dropSel = dialog.m_dropList.GetCurSel();
+    });
+    EXPECT_EQ(kDropList, id);
+    EXPECT_EQ(DWORD(CBS_OWNERDRAWVARIABLE | WS_VSCROLL), style & (CBS_OWNERDRAWVARIABLE | CBS_OWNERDRAWFIXED | WS_VSCROLL));
+    EXPECT_EQ(DWORD(CBS_DROPDOWNLIST), style & 3);
+    EXPECT_EQ(1, dropSel);
+    EXPECT_STREQ("Duke", dialog.m_dropText);
+}
+
 void TwoFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
 {
     for (const char* face : {"Liberation Serif", "Liberation Sans"}) {
