@@ -149,14 +149,18 @@ BOOL CMyPropertySheet::OnInitDialog()
 
 void CMyPropertySheet::EnlargePages()
 {
+    // A tabbed sheet's page area is its tab control less the tab borders; a
+    // wizard has no tab control, and its page area is as large as its
+    // largest page.
     CTabCtrl* tab = GetTabControl();
-    if (tab == NULL || tab->GetSafeHwnd() == NULL)
+    BOOL hasTab = tab != NULL && tab->GetSafeHwnd() != NULL;
+    if (!hasTab && !(m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)))
         return;
-    CRect sheet, tabRect;
+    CRect sheet;
     GetWindowRect(&sheet);
-    tab->GetWindowRect(&tabRect);
-    CSize border = GetDiscoveredSize();
-    int pageWidth = tabRect.Width() - border.cx, pageHeight = tabRect.Height() - border.cy;
+    CRect area = hasTab ? GetWindowRectInParent(tab) : m_rectPage;
+    CSize border = hasTab ? GetDiscoveredSize() : CSize(0, 0);
+    int pageWidth = area.Width() - border.cx, pageHeight = area.Height() - border.cy;
     m_nMinPageWidth = std::max(m_nMinPageWidth, pageWidth);
     m_nMinPageHeight = std::max(m_nMinPageHeight, pageHeight);
     if (m_bFillParent && m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL) {
@@ -169,7 +173,6 @@ void CMyPropertySheet::EnlargePages()
     int extraH = std::max(0, std::max(m_nMinPageHeight, m_nParentPageHeight) - pageHeight);
     if (extraW <= 0 && extraH <= 0)
         return;
-    CRect tabInSheet = GetWindowRectInParent(tab);
     for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != NULL;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = "";
@@ -179,16 +182,24 @@ void CMyPropertySheet::EnlargePages()
         if (name.Find("BUTTON") < 0)
             continue;
         CRect r = GetWindowRectInParent(CWnd::FromHandle(child));
-        int dy = r.top >= tabInSheet.bottom ? extraH : 0;
+        int dy = r.top >= area.bottom ? extraH : 0;
         ::SetWindowPos(child, NULL, r.left + extraW, r.top + dy, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    tab->SetWindowPos(NULL, 0, 0, tabInSheet.Width() + extraW, tabInSheet.Height() + extraH,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (hasTab) {
+        tab->SetWindowPos(NULL, 0, 0, area.Width() + extraW, area.Height() + extraH,
+                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_nPageOriginX = area.left + GetDiscoveredMetricA();
+        m_nPageOriginY = area.top + GetDiscoveredMetricB();
+    } else {
+        // Pages created later start in the enlarged area too.
+        m_rectPage.right += extraW;
+        m_rectPage.bottom += extraH;
+        m_nPageOriginX = area.left;
+        m_nPageOriginY = area.top;
+    }
     SetWindowPos(NULL, 0, 0, sheet.Width() + extraW, sheet.Height() + extraH,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    m_nPageOriginX = tabInSheet.left + GetDiscoveredMetricA();
-    m_nPageOriginY = tabInSheet.top + GetDiscoveredMetricB();
     if (m_bCentreOnParent)
         CenterWindow();
     Invalidate();

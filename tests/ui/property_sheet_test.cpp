@@ -177,6 +177,51 @@ TEST_F(PropertySheetTest, MinimumPageExtentEnlargesSheetAndEveryPage)
     EXPECT_EQ(plainOk.top + extraH, enlargedOk.top);
 }
 
+TEST_F(PropertySheetTest, MinimumPageExtentEnlargesWizardAndEveryPage)
+{
+    struct Shown {
+        CRect sheet, next, cancel, pageA, pageB;
+    };
+    auto run = [](BOOL enlarge) {
+        Shown shown;
+        CMyPropertySheet sheet("New ~Animal~");
+        CMyPropertyPage a(kPageSmall), b(kPageLarge);
+        sheet.AddPage(&a);
+        sheet.AddPage(&b);
+        sheet.SetWizardMode();
+        sheet.m_bUseMinPageExtent = enlarge;
+        sheet.m_nMinPageWidth = 600;
+        sheet.m_nMinPageHeight = 400;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            AfxPumpUntilIdle();
+            wnd->GetWindowRect(&shown.sheet);
+            shown.next = GetWindowRectInParent(wnd->GetDlgItem(ID_WIZNEXT));
+            shown.cancel = GetWindowRectInParent(wnd->GetDlgItem(IDCANCEL));
+            shown.pageA = GetWindowRectInParent(&a);
+            ClickButton(wnd, ID_WIZNEXT);
+            AfxPumpUntilIdle();
+            shown.pageB = GetWindowRectInParent(&b);
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        return shown;
+    };
+    Shown plain = run(FALSE), enlarged = run(TRUE);
+    // Without a minimum, the page area is the largest page's.
+    EXPECT_EQ(plain.pageA.Size(), plain.pageB.Size());
+    EXPECT_LT(plain.pageB.Width(), 600);
+    for (const CRect& page : {enlarged.pageA, enlarged.pageB}) {
+        EXPECT_EQ(plain.pageA.TopLeft(), page.TopLeft());
+        EXPECT_EQ(600, page.Width());
+        EXPECT_EQ(400, page.Height());
+    }
+    int extraW = 600 - plain.pageB.Width(), extraH = 400 - plain.pageB.Height();
+    EXPECT_EQ(plain.sheet.Width() + extraW, enlarged.sheet.Width());
+    EXPECT_EQ(plain.sheet.Height() + extraH, enlarged.sheet.Height());
+    EXPECT_EQ(plain.next.TopLeft() + CPoint(extraW, extraH), enlarged.next.TopLeft());
+    EXPECT_EQ(plain.cancel.TopLeft() + CPoint(extraW, extraH), enlarged.cancel.TopLeft());
+}
+
 TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
 {
     CMyPropertySheet sheet("Preferences");
