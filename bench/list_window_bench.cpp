@@ -34,11 +34,11 @@ public:
 static void BM_ScrollAPageAndRepaint(benchmark::State& state)
 {
     auto* host = new CFrameWnd;
-    host->Create(NULL, "Index");
+    host->Create(nullptr, "Index");
     host->MoveWindow(0, 0, 700, 600);
     host->ShowWindow(SW_SHOW);
     CIndexList list;
-    list.Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 540), host, 100);
+    list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 640, 540), host, 100);
     list.RemoveAllColumns();
     list.AddColumn("Name", 30, 0, "", 0);
     list.AddColumn("Registration", 12, 0, "", 1);

@@ -26,7 +26,7 @@ void BM_ExpandPlainText(benchmark::State& state)
     EnterTerms();
     CString out;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExpandTerms("Please select a record first.", out, NULL, NULL, '~', '~'));
+        benchmark::DoNotOptimize(ExpandTerms("Please select a record first.", out, nullptr, nullptr, '~', '~'));
 }
 BENCHMARK(BM_ExpandPlainText);
 
@@ -36,7 +36,7 @@ void BM_ExpandTokens(benchmark::State& state)
     CString out;
     for (auto _ : state)
         benchmark::DoNotOptimize(ExpandTerms("The ~animal~'s ~Father~ is not a ~Term42~ of ~Term7,0~.",
-                                             out, NULL, NULL, '~', '~'));
+                                             out, nullptr, nullptr, '~', '~'));
 }
 BENCHMARK(BM_ExpandTokens);
 

@@ -91,7 +91,7 @@ void CBOOLArray::SetSize(int n)
     if (n == 0)
     {
         free(m_pBits);
-        m_pBits = NULL;
+        m_pBits = nullptr;
     }
     else if (newBytes != oldBytes)
     {

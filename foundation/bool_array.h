@@ -26,7 +26,7 @@ public:
     void Serialize(CArchive& ar);
 
 private:
-    BYTE* m_pBits = NULL;
+    BYTE* m_pBits = nullptr;
     int m_nSize = 0;
     int m_nTrueCount = 0;
 };

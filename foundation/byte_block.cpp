@@ -61,7 +61,7 @@ BOOL ReserveByteBlock(BYTE_BLOCK& block, DWORD size)
 {
     if (block.nCapacity < size) {
         BYTE* data = (BYTE*)MallocOrThrow(size);
-        if (block.pData != NULL && block.nSize > 0)
+        if (block.pData != nullptr && block.nSize > 0)
             memcpy(data, block.pData, block.nSize < size ? block.nSize : size);
         free(block.pData);
         block.pData = data;
@@ -74,7 +74,7 @@ BOOL ReserveByteBlock(BYTE_BLOCK& block, DWORD size)
 BOOL LoadFileIntoByteBlock(BYTE_BLOCK& block, const char* path)
 {
     CFile file;
-    if (path == NULL || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
+    if (path == nullptr || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         FreeByteBlock(block);
         return FALSE;
     }
@@ -175,7 +175,7 @@ void UnscrambleBytes(BYTE* bytes, DWORD count, DWORD key)
 BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key)
 {
     FreeByteBlock(block);
-    if (bytes == NULL || count < 12 || (count - 4) % 8 != 0)
+    if (bytes == nullptr || count < 12 || (count - 4) % 8 != 0)
         return FALSE;
     DWORD payload = ReadLE32(bytes);
     DWORD unpacked = ReadLE32(bytes + 4);

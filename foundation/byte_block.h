@@ -24,7 +24,7 @@ struct BYTE_BLOCK
 
 inline void InitByteBlock(BYTE_BLOCK& block)
 {
-    block.pData = NULL;
+    block.pData = nullptr;
     block.nSize = 0;
     block.nCapacity = 0;
 }

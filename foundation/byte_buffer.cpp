@@ -6,9 +6,9 @@
 void* MallocOrThrow(size_t size)
 {
     if (size == 0)
-        return NULL;
+        return nullptr;
     void* p = malloc(size);
-    if (p == NULL)
+    if (p == nullptr)
         AfxThrowMemoryException();
     return p;
 }
@@ -18,10 +18,10 @@ void* ReallocOrThrow(void* block, size_t size)
     if (size == 0)
     {
         free(block);
-        return NULL;
+        return nullptr;
     }
     void* p = realloc(block, size);
-    if (p == NULL)
+    if (p == nullptr)
         AfxThrowMemoryException();
     return p;
 }
@@ -29,7 +29,7 @@ void* ReallocOrThrow(void* block, size_t size)
 void* CallocOrThrow(size_t size)
 {
     void* p = MallocOrThrow(size);
-    if (p != NULL)
+    if (p != nullptr)
         memset(p, 0, size);
     return p;
 }
@@ -40,7 +40,7 @@ void* DuplicateBlock(const void* block, size_t size, long long copyLength)
     size_t n = copyLength < 0 ? size : (size_t)copyLength;
     if (n > size)
         n = size;
-    if (p != NULL && block != NULL && n > 0)
+    if (p != nullptr && block != nullptr && n > 0)
         memcpy(p, block, n);
     return p;
 }
@@ -77,9 +77,9 @@ void CByteBuffer::CopyFrom(const CByteBuffer& other)
     if (&other == this)
         return;
     free(m_pData);
-    m_pData = NULL;
+    m_pData = nullptr;
     m_nLength = m_nCapacity = 0;
-    if (other.m_pData != NULL)
+    if (other.m_pData != nullptr)
         m_pData = (BYTE*)DuplicateBlock(other.m_pData, (size_t)other.m_nLength);
     m_nLength = m_nCapacity = other.m_nLength;
 }
@@ -106,7 +106,7 @@ void CByteBuffer::AssignBytes(CByteBuffer& target, int offset, int count) const
 void CByteBuffer::ClearGrowBuffer()
 {
     free(m_pData);
-    m_pData = NULL;
+    m_pData = nullptr;
     m_nLength = 0;
     m_nCapacity = 0;
 }
@@ -119,7 +119,7 @@ void CByteBuffer::TakeBuffer(CByteBuffer& other)
     m_pData = other.m_pData;
     m_nLength = other.m_nLength;
     m_nCapacity = other.m_nCapacity;
-    other.m_pData = NULL;
+    other.m_pData = nullptr;
     other.m_nLength = 0;
     other.m_nCapacity = 0;
 }

@@ -39,7 +39,7 @@ public:
     void Append(const void* p, int count);
 
 private:
-    BYTE* m_pData = NULL;
+    BYTE* m_pData = nullptr;
     int m_nLength = 0;
     int m_nCapacity = 0;
 };

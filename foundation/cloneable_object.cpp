@@ -4,7 +4,7 @@ IMPLEMENT_DYNAMIC(CCloneableObject, CCmdTarget)
 
 CCloneableObject* CCloneableObject::Clone() const
 {
-    return NULL;
+    return nullptr;
 }
 
 BOOL CCloneableObject::IsEqual(const CCloneableObject*) const

@@ -36,7 +36,7 @@ CString FormatColourText(COLORREF colour)
 
 BOOL ParseColourText(const char* text, COLORREF* colour)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     if (CompareNoCase1252(text, "Default") == 0)
     {
@@ -68,7 +68,7 @@ CString AnchorCodeToText(int anchor)
 
 BOOL ParseAnchorCode(const char* text, int* anchor)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     for (int i = 0; i < 9; ++i)
         if (CompareNoCase1252(text, kAnchorCodes[i]) == 0)
@@ -86,13 +86,13 @@ CString TriStateToLetter(int value)
 
 BOOL ParseTriState(const char* text, int* value)
 {
-    if (text == NULL || text[0] == '\0' || text[1] != '\0')
+    if (text == nullptr || text[0] == '\0' || text[1] != '\0')
         return FALSE;
-    if (strchr("0FNfn", text[0]) != NULL)
+    if (strchr("0FNfn", text[0]) != nullptr)
         *value = 0;
-    else if (strchr("1TYty", text[0]) != NULL)
+    else if (strchr("1TYty", text[0]) != nullptr)
         *value = 1;
-    else if (strchr("2IUiu", text[0]) != NULL)
+    else if (strchr("2IUiu", text[0]) != nullptr)
         *value = 2;
     else
         return FALSE;

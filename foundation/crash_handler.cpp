@@ -19,10 +19,10 @@ namespace {
 const int s_aSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 const int SIGNAL_COUNT = (int)(sizeof(s_aSignals) / sizeof(s_aSignals[0]));
 
-CrashReportCallback s_pfnCallback = NULL;
+CrashReportCallback s_pfnCallback = nullptr;
 bool s_bSaved = false;
 struct sigaction s_aPrevious[SIGNAL_COUNT];
-char* s_pAltStack = NULL;
+char* s_pAltStack = nullptr;
 
 // The one text buffer of the report texts.
 char s_szText[1024];
@@ -36,10 +36,10 @@ const char* ProgramName()
 {
     if (s_szProgramName[0] == '\0') {
         char path[MAX_PATH] = {};
-        GetModuleFileName(NULL, path, MAX_PATH);
+        GetModuleFileName(nullptr, path, MAX_PATH);
         snprintf(s_szProgramPath, sizeof(s_szProgramPath), "%s", path);
         const char* slash = strrchr(path, '/');
-        snprintf(s_szProgramName, sizeof(s_szProgramName), "%s", slash != NULL ? slash + 1 : path);
+        snprintf(s_szProgramName, sizeof(s_szProgramName), "%s", slash != nullptr ? slash + 1 : path);
     }
     return s_szProgramName;
 }
@@ -47,7 +47,7 @@ const char* ProgramName()
 ULONG_PTR ProgramCounter(const CRASH_INFO* info)
 {
     const ucontext_t* uc = (const ucontext_t*)info->pContext;
-    if (uc == NULL)
+    if (uc == nullptr)
         return 0;
 #if defined(__x86_64__)
     return (ULONG_PTR)uc->uc_mcontext.gregs[REG_RIP];
@@ -62,7 +62,7 @@ unsigned CodeSegment(const CRASH_INFO* info)
 {
 #if defined(__x86_64__)
     const ucontext_t* uc = (const ucontext_t*)info->pContext;
-    return uc != NULL ? (unsigned)(uc->uc_mcontext.gregs[REG_CSGSFS] & 0xFFFF) : 0;
+    return uc != nullptr ? (unsigned)(uc->uc_mcontext.gregs[REG_CSGSFS] & 0xFFFF) : 0;
 #else
     (void)info;
     return 0;
@@ -72,7 +72,7 @@ unsigned CodeSegment(const CRASH_INFO* info)
 ULONG_PTR StackPointer(const CRASH_INFO* info)
 {
     const ucontext_t* uc = (const ucontext_t*)info->pContext;
-    if (uc == NULL)
+    if (uc == nullptr)
         return 0;
 #if defined(__x86_64__)
     return (ULONG_PTR)uc->uc_mcontext.gregs[REG_RSP];
@@ -111,7 +111,7 @@ const char* ExceptionName(const CRASH_INFO* info)
         default: return "EXCEPTION_FLT_INVALID_OPERATION";
         }
     default:
-        return NULL;
+        return nullptr;
     }
 }
 
@@ -141,7 +141,7 @@ const char* StackLine(UINT flags, CRASH_INFO* info, ULONG_PTR address)
     }
     if (flags & CRASHSTACK_SYMBOL) {
         Dl_info symbol {};
-        if (dladdr((const void*)address, &symbol) != 0 && symbol.dli_sname != NULL) {
+        if (dladdr((const void*)address, &symbol) != 0 && symbol.dli_sname != nullptr) {
             long displacement = (long)(address - (ULONG_PTR)symbol.dli_saddr);
             if (displacement != 0)
                 AppendText(used, ", %.488s()+%ld byte(s)", symbol.dli_sname, displacement);
@@ -160,8 +160,8 @@ void CrashSignalHandler(int signal, siginfo_t* si, void* context)
         static CRASH_INFO info;
         memset(&info, 0, sizeof(info));
         info.nSignal = signal;
-        info.nCode = si != NULL ? si->si_code : 0;
-        info.pFaultAddress = si != NULL ? si->si_addr : NULL;
+        info.nCode = si != nullptr ? si->si_code : 0;
+        info.pFaultAddress = si != nullptr ? si->si_addr : nullptr;
         info.pContext = context;
         info.nFrames = backtrace(info.aFrames, 64);
         // the stack walk starts at the faulting instruction, past this
@@ -184,7 +184,7 @@ void CrashSignalHandler(int signal, siginfo_t* si, void* context)
         if (s_aSignals[i] == signal) {
             struct sigaction fallback {};
             fallback.sa_handler = SIG_DFL;
-            sigaction(signal, s_bSaved ? &s_aPrevious[i] : &fallback, NULL);
+            sigaction(signal, s_bSaved ? &s_aPrevious[i] : &fallback, nullptr);
         }
     }
     raise(signal);
@@ -194,7 +194,7 @@ void CrashSignalHandler(int signal, siginfo_t* si, void* context)
 
 BOOL InstallCrashHandler(CrashReportCallback callback)
 {
-    if (callback != NULL) {
+    if (callback != nullptr) {
         s_pfnCallback = callback;
         ProgramName();
         if (!s_bSaved) {
@@ -204,12 +204,12 @@ BOOL InstallCrashHandler(CrashReportCallback callback)
             backtrace(warmUp, 2);
             // a stack of its own, so that a stack overflow can be reported
             const size_t stackSize = 64 * 1024;
-            if (s_pAltStack == NULL)
+            if (s_pAltStack == nullptr)
                 s_pAltStack = new char[stackSize];
             stack_t stack {};
             stack.ss_sp = s_pAltStack;
             stack.ss_size = stackSize;
-            sigaltstack(&stack, NULL);
+            sigaltstack(&stack, nullptr);
             struct sigaction action {};
             action.sa_sigaction = &CrashSignalHandler;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -220,36 +220,36 @@ BOOL InstallCrashHandler(CrashReportCallback callback)
         }
     } else if (s_bSaved) {
         for (int i = 0; i < SIGNAL_COUNT; ++i)
-            sigaction(s_aSignals[i], &s_aPrevious[i], NULL);
+            sigaction(s_aSignals[i], &s_aPrevious[i], nullptr);
         s_bSaved = false;
-        s_pfnCallback = NULL;
+        s_pfnCallback = nullptr;
     }
     return TRUE;
 }
 
 int CrashFilter(CRASH_INFO* info)
 {
-    if (s_pfnCallback == NULL || info == NULL)
+    if (s_pfnCallback == nullptr || info == nullptr)
         return CRASH_CONTINUE_SEARCH;
     return s_pfnCallback(info);
 }
 
 const char* DescribeCrashLocation(const CRASH_INFO* info)
 {
-    if (info == NULL)
-        return NULL;
+    if (info == nullptr)
+        return nullptr;
     const char* name = ExceptionName(info);
-    if (name == NULL)
+    if (name == nullptr)
         name = strsignal(info->nSignal);
-    snprintf(s_szText, sizeof(s_szText), "%s caused a %s at %04X:%08lX", ProgramName(), name != NULL ? name : "",
+    snprintf(s_szText, sizeof(s_szText), "%s caused a %s at %04X:%08lX", ProgramName(), name != nullptr ? name : "",
              CodeSegment(info), (unsigned long)ProgramCounter(info));
     return s_szText;
 }
 
 const char* CrashRegisterDump(const CRASH_INFO* info)
 {
-    if (info == NULL || info->pContext == NULL)
-        return NULL;
+    if (info == nullptr || info->pContext == nullptr)
+        return nullptr;
 #if defined(__x86_64__)
     const greg_t* r = ((const ucontext_t*)info->pContext)->uc_mcontext.gregs;
     unsigned long long csgsfs = (unsigned long long)r[REG_CSGSFS];
@@ -271,28 +271,28 @@ const char* CrashRegisterDump(const CRASH_INFO* info)
 
 const char* FirstCrashStackLine(UINT flags, CRASH_INFO* info)
 {
-    if (info == NULL)
-        return NULL;
+    if (info == nullptr)
+        return nullptr;
     ULONG_PTR pc = ProgramCounter(info);
     info->nNextFrame = info->nFirstFrame + 1;
     if (pc == 0)
-        return NULL;
+        return nullptr;
     return StackLine(flags, info, pc);
 }
 
 const char* NextCrashStackLine(UINT flags, CRASH_INFO* info)
 {
-    if (info == NULL || info->nNextFrame < 0 || info->nNextFrame >= info->nFrames)
-        return NULL;
+    if (info == nullptr || info->nNextFrame < 0 || info->nNextFrame >= info->nFrames)
+        return nullptr;
     ULONG_PTR address = (ULONG_PTR)info->aFrames[info->nNextFrame++];
     if (address == 0)
-        return NULL;
+        return nullptr;
     return StackLine(flags, info, address);
 }
 
 int GetModuleBaseNameCompat(const void* address, char* buffer, int size)
 {
-    if (buffer == NULL || size <= 0)
+    if (buffer == nullptr || size <= 0)
         return 0;
     buffer[0] = '\0';
     int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
@@ -319,7 +319,7 @@ int GetModuleBaseNameCompat(const void* address, char* buffer, int size)
                 continue;
             const char* path = line + consumed;
             const char* slash = strrchr(path, '/');
-            snprintf(buffer, (size_t)size, "%s", slash != NULL ? slash + 1 : path);
+            snprintf(buffer, (size_t)size, "%s", slash != nullptr ? slash + 1 : path);
             found = (int)strlen(buffer);
         }
     }
@@ -330,19 +330,19 @@ int GetModuleBaseNameCompat(const void* address, char* buffer, int size)
 void SetCrashReportLog(const char* path, const char* versionText)
 {
     ProgramName();
-    CString log = path != NULL && *path != '\0' ? CString(path) : GetDefaultErrorLogPath();
+    CString log = path != nullptr && *path != '\0' ? CString(path) : GetDefaultErrorLogPath();
     CString folder;
-    SplitPath(log, &folder, NULL);
+    SplitPath(log, &folder, nullptr);
     // the data folder and any missing folder above it
     for (int i = 1; i <= folder.GetLength(); ++i) {
         if (i == folder.GetLength() || folder[i] == '/') {
             CString part = folder.Left(i);
             if (!IsFolder(part))
-                CreateDirectory(part, NULL);
+                CreateDirectory(part, nullptr);
         }
     }
     snprintf(s_szLogPath, sizeof(s_szLogPath), "%s", CStringToUtf8(log).c_str());
-    snprintf(s_szVersion, sizeof(s_szVersion), "%s", versionText != NULL ? versionText : "");
+    snprintf(s_szVersion, sizeof(s_szVersion), "%s", versionText != nullptr ? versionText : "");
 }
 
 CString GetDefaultErrorLogPath()
@@ -376,7 +376,7 @@ int ReportCrashToErrorLog(CRASH_INFO* info)
     static char s_report[32767];
     size_t used = 0;
     auto add = [&](const char* text, bool newLine) {
-        if (text == NULL)
+        if (text == nullptr)
             return;
         size_t n = strlen(text) + (newLine ? 1 : 0);
         // a text that would not fit is left out
@@ -390,11 +390,11 @@ int ReportCrashToErrorLog(CRASH_INFO* info)
     };
     add(DescribeCrashLocation(info), true);
     add(CrashRegisterDump(info), true);
-    for (const char* line = FirstCrashStackLine(15, info); line != NULL; line = NextCrashStackLine(15, info))
+    for (const char* line = FirstCrashStackLine(15, info); line != nullptr; line = NextCrashStackLine(15, info))
         add(line, true);
 
     char header[1400];
-    time_t now = time(NULL);
+    time_t now = time(nullptr);
     struct tm local {};
     localtime_r(&now, &local);
     char when[64];
@@ -410,5 +410,5 @@ int ReportCrashToErrorLog(CRASH_INFO* info)
     }
     WriteAll(2, "Fatal Application Error\n", 24);
     WriteAll(2, s_report, used);
-    _exit(128 + (info != NULL ? info->nSignal : 0));
+    _exit(128 + (info != nullptr ? info->nSignal : 0));
 }

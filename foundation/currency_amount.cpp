@@ -82,7 +82,7 @@ const LOCALE_CURRENCY& GetLocaleCurrency()
 // Blanks play no part in reading an amount.
 CString WithoutBlanks(const char* text)
 {
-    CString result(text != NULL ? text : "");
+    CString result(text != nullptr ? text : "");
     result.Remove(' ');
     return result;
 }
@@ -102,7 +102,7 @@ BOOL IsDigitAt(const CString& text, int position)
 BOOL MatchCurrencyPattern(const char* rawText, const char* rawPattern, BOOL* hasAmount,
                           ULONGLONG* units, UINT* hundredths)
 {
-    CString text(rawText != NULL ? rawText : "");
+    CString text(rawText != nullptr ? rawText : "");
     text.Trim();
     text.Remove(' ');
     CString pattern = WithoutBlanks(rawPattern);
@@ -220,7 +220,7 @@ void ResetLocaleCurrencyReadings()
 CString DescribeCurrencyPattern(const char* pattern)
 {
     CString result;
-    for (const char* p = pattern != NULL ? pattern : ""; *p != '\0'; p++) {
+    for (const char* p = pattern != nullptr ? pattern : ""; *p != '\0'; p++) {
         if (*p == 'S')
             result += g_strCurrencySymbol;
         else if (*p == '.')
@@ -297,7 +297,7 @@ CString CCurrencyAmount::Format(const char* positivePattern, const char* negativ
     if (!m_bHasValue)
         return text;
     const char* pattern = IsNegative() ? negativePattern : positivePattern;
-    if (pattern == NULL)
+    if (pattern == nullptr)
         return text;
     BOOL decimalLast = FALSE;
     int beforeDecimal = 0;
@@ -329,9 +329,9 @@ CString CCurrencyAmount::Format(const char* positivePattern, const char* negativ
 
 BOOL CCurrencyAmount::Parse(const char* text, const char* positivePattern, const char* negativePattern)
 {
-    CString positive = positivePattern != NULL && *positivePattern != '\0' ? CString(positivePattern)
+    CString positive = positivePattern != nullptr && *positivePattern != '\0' ? CString(positivePattern)
                                                                            : GetLocaleCurrencyPattern();
-    CString negative = negativePattern != NULL && *negativePattern != '\0' ? CString(negativePattern)
+    CString negative = negativePattern != nullptr && *negativePattern != '\0' ? CString(negativePattern)
                                                                            : GetLocaleNegativeCurrencyPattern();
     BOOL hasAmount;
     ULONGLONG units;

@@ -67,11 +67,11 @@ void YearBounds(long y, long* firstDay, long* nextYearFirstDay, int* monthLength
     long total = 0;
     for (int i = 0; i < 12; i++)
         total += lengths[i];
-    if (firstDay != NULL)
+    if (firstDay != nullptr)
         *firstDay = first;
-    if (nextYearFirstDay != NULL)
+    if (nextYearFirstDay != nullptr)
         *nextYearFirstDay = first + total;
-    if (monthLengths != NULL)
+    if (monthLengths != nullptr)
         for (int i = 0; i < 12; i++)
             monthLengths[i] = lengths[i];
 }
@@ -87,7 +87,7 @@ long DateToDayNumber(int day, int month, int year)
 {
     long first;
     int lengths[12];
-    GetYearBounds(year, &first, NULL, lengths);
+    GetYearBounds(year, &first, nullptr, lengths);
     long n = first;
     for (int m = 1; m < month && m <= 12; m++)
         n += lengths[m - 1];
@@ -149,7 +149,7 @@ BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* erro
                        (const char*)GetMonthAbbrevName(month), year);
     if (message.IsEmpty())
         return TRUE;
-    if (error != NULL)
+    if (error != nullptr)
         *error = message;
     return FALSE;
 }
@@ -284,7 +284,7 @@ CString CDate::ToKeyText() const
 
 BOOL CDate::FromKeyText(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     CString all(text);
     int first = all.Find('_');

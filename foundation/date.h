@@ -34,7 +34,7 @@ void DayNumberToDate(long number, int* day, int* month, int* year);
 int DayOfWeek(int year, int month, int day);
 
 // Checks the parts of a date; on failure `error` (optional) gets the message.
-BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* error = NULL);
+BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* error = nullptr);
 
 class CDate
 {
@@ -52,9 +52,9 @@ public:
     void SetEmpty() { m_nYear = m_nMonth = m_nDay = 0; }
 
     // Stores the parts only when ValidateDate accepts them.
-    BOOL SetValidated(int year, int month, int day, BOOL allowPartial, CString* error = NULL);
+    BOOL SetValidated(int year, int month, int day, BOOL allowPartial, CString* error = nullptr);
     // Full dates only (used when unpacking stored records).
-    BOOL SetYMD(int year, int month, int day, CString* error = NULL);
+    BOOL SetYMD(int year, int month, int day, CString* error = nullptr);
     // Today's local date; each part 0 when the clock cannot be read.
     void SetToday();
 

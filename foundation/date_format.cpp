@@ -34,7 +34,7 @@ const DATE_PATTERN_ELEMENT s_aElements[] = {
 
 BOOL IsDateSeparator(char c)
 {
-    return c != '\0' && strchr(g_szDateSeparators, c) != NULL;
+    return c != '\0' && strchr(g_szDateSeparators, c) != nullptr;
 }
 
 // Ages between a date and the reference date, whichever comes first.
@@ -77,15 +77,15 @@ BOOL ComputeAges(const CDate& date, int refYear, int refMonth, int refDay, AGES*
 
 const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& position, CString* literal)
 {
-    if (pattern == NULL)
-        return NULL;
+    if (pattern == nullptr)
+        return nullptr;
     while (IsDateSeparator(pattern[position])) {
-        if (literal != NULL && pattern[position] != '\'')
+        if (literal != nullptr && pattern[position] != '\'')
             *literal += pattern[position];
         position++;
     }
     const char* p = pattern + position;
-    const DATE_PATTERN_ELEMENT* best = NULL;
+    const DATE_PATTERN_ELEMENT* best = nullptr;
     size_t bestLength = 0;
     for (const DATE_PATTERN_ELEMENT& element : s_aElements) {
         size_t n = strlen(element.pszCode);
@@ -94,7 +94,7 @@ const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& positi
             bestLength = n;
         }
     }
-    if (best != NULL)
+    if (best != nullptr)
         position += (int)bestLength;
     return best;
 }
@@ -102,14 +102,14 @@ const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& positi
 CString FormatDate(const CDate& date, const char* pattern, int refYear, int refMonth, int refDay)
 {
     CString result;
-    if (date.IsEmpty() || pattern == NULL)
+    if (date.IsEmpty() || pattern == nullptr)
         return result;
     int position = 0;
     AGES ages = {};
     for (;;) {
         CString literal;
         const DATE_PATTERN_ELEMENT* element = TokeniseDatePattern(pattern, position, &literal);
-        if (element == NULL)
+        if (element == nullptr)
             break;
         BOOL optional = FALSE;
         if (!literal.IsEmpty() && literal[0] == '(') {
@@ -174,11 +174,11 @@ CString FormatDate(const CDate& date, const char* pattern, int refYear, int refM
 
 BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error)
 {
-    if (text == NULL || *text == '\0') {
+    if (text == nullptr || *text == '\0') {
         date.SetEmpty();
         return TRUE;
     }
-    if (pattern == NULL)
+    if (pattern == nullptr)
         pattern = "";
     CStringArray tokens;
     SplitString(text, &tokens, g_szDateSeparators, 0, 0, 0, 0);
@@ -187,7 +187,7 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
     CString message;
     int position = 0;
     const DATE_PATTERN_ELEMENT* element;
-    while (message.IsEmpty() && (element = TokeniseDatePattern(pattern, position, NULL)) != NULL) {
+    while (message.IsEmpty() && (element = TokeniseDatePattern(pattern, position, nullptr)) != nullptr) {
         int slot;
         if (element->element == DATE_ELEMENT_YEAR)
             slot = 0;
@@ -231,7 +231,7 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
         parts[slot] = value;
     }
     if (!message.IsEmpty()) {
-        if (error != NULL) {
+        if (error != nullptr) {
             CString line;
             line.Format("\n\nExpected date format is %s.", pattern);
             *error = message + line;

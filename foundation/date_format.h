@@ -56,7 +56,7 @@ const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& positi
 CString FormatDate(const CDate& date, const char* pattern, int refYear = 0, int refMonth = 0, int refDay = 0);
 // Reads a typed date against the pattern. On failure the date is unchanged
 // and `error` (optional) gets the message.
-BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error = NULL);
+BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPartial, CString* error = nullptr);
 
 // The locale's date order: "dd/mm/yyyy" (or "(dd(/mm/yyyy"), "yyyy/mm/dd" or
 // "mm/dd/yyyy".

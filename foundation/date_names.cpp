@@ -26,7 +26,7 @@ namespace {
 void LoadNameList(const char* term, const char* english, int count, CString& list, CStringArray& array)
 {
     CString expanded;
-    ExpandTerms(term, expanded, NULL, NULL, '~', '~');
+    ExpandTerms(term, expanded, nullptr, nullptr, '~', '~');
     array.RemoveAll();
     if (SplitString(expanded, &array, ",", 0x01, 0, 0, 0) != count) {
         expanded = english;

@@ -44,12 +44,12 @@ const MEASUREMENT_UNIT s_aUnits[4] = {
 // empty prefix reads as 0. `rest` receives what follows the prefix.
 BOOL ReadNumberPrefix(const char* text, double* value, CString* rest)
 {
-    if (text == NULL)
+    if (text == nullptr)
         text = "";
     size_t n = strspn(text, "-.0123456789");
     CString prefix(text, (int)n);
     prefix.Trim();
-    if (rest != NULL)
+    if (rest != nullptr)
         *rest = text + n;
     if (prefix.IsEmpty()) {
         *value = 0;
@@ -182,7 +182,7 @@ CString CDecimal::FormatMeasurement() const
 BOOL CDecimal::Parse(const char* text)
 {
     double x;
-    if (!ReadNumberPrefix(text, &x, NULL))
+    if (!ReadNumberPrefix(text, &x, nullptr))
         return FALSE;
     SetFromDouble(x);
     return TRUE;
@@ -223,7 +223,7 @@ CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecima
     CString message;
     CDecimal one = CDecimal::FromInt(1), hundred = CDecimal::FromInt(100);
     CDecimal total;
-    int shares = count + (extra != NULL ? 1 : 0);
+    int shares = count + (extra != nullptr ? 1 : 0);
     for (int i = 0; i < shares; i++) {
         const CDecimal& share = i < count ? values[i] : *extra;
         if (share.Compare(one) < 0 || share.Compare(hundred) > 0) {

@@ -24,7 +24,7 @@ void CDirListArray::RemoveAll()
     for (int i = 0; i < m_nCount; ++i)
         delete m_ppEntries[i];
     free(m_ppEntries);
-    m_ppEntries = NULL;
+    m_ppEntries = nullptr;
     m_nCount = 0;
     m_nCapacity = 0;
 }
@@ -32,7 +32,7 @@ void CDirListArray::RemoveAll()
 BOOL CDirListArray::AddMatches(const char* pattern)
 {
     CFileFind finder;
-    if (pattern == NULL || !finder.FindFile(pattern))
+    if (pattern == nullptr || !finder.FindFile(pattern))
         return FALSE;
     BOOL more = TRUE;
     while (more) {

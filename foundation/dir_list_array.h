@@ -38,7 +38,7 @@ public:
     void RemoveAll();
 
 private:
-    DIR_LIST_ENTRY** m_ppEntries = NULL;
+    DIR_LIST_ENTRY** m_ppEntries = nullptr;
     int m_nCount = 0;
     int m_nCapacity = 0;
 };

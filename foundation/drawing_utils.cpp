@@ -65,7 +65,7 @@ bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double maxX, do
 
 void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, int gap, BOOL mirror)
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         return;
     CPen pen;
     pen.CreatePen(PS_SOLID, width, lineColour);
@@ -91,7 +91,7 @@ void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, i
 void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse,
                             COLORREF hatchColour, COLORREF backColour, COLORREF captionColour)
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         return;
     int oldMode = dc->SetBkMode(OPAQUE);
     COLORREF oldText = dc->SetTextColor(hatchColour);
@@ -109,7 +109,7 @@ void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSi
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
 
-    if (caption != NULL && *caption != '\0') {
+    if (caption != nullptr && *caption != '\0') {
         const UINT format = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
         int width = rect.right - rect.left, height = rect.bottom - rect.top;
         auto measure = [&](CFont& font, int points, CRect& measured) {
@@ -155,25 +155,25 @@ void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSi
 
 void EnableControlAndLabel(CWnd* control, BOOL enable)
 {
-    if (control == NULL || control->GetSafeHwnd() == NULL)
+    if (control == nullptr || control->GetSafeHwnd() == nullptr)
         return;
     control->EnableWindow(enable);
     CWnd* label = control->GetWindow(GW_HWNDPREV);
-    if (label != NULL)
+    if (label != nullptr)
         label->EnableWindow(enable);
 }
 
 void EnableDlgItemAndLabel(CWnd* dialog, UINT id, BOOL enable)
 {
-    if (dialog == NULL || dialog->GetSafeHwnd() == NULL)
+    if (dialog == nullptr || dialog->GetSafeHwnd() == nullptr)
         return;
     EnableControlAndLabel(dialog->GetDlgItem((int)id), enable);
 }
 
 COLORREF ColourFromHashName(const char* pattern)
 {
-    const char* hash = pattern != NULL ? strchr(pattern, '#') : NULL;
-    if (hash == NULL)
+    const char* hash = pattern != nullptr ? strchr(pattern, '#') : nullptr;
+    if (hash == nullptr)
         return DEFAULT_COLOUR;
     if (strcmp(hash + 1, "green") == 0)
         return 0x009300;
@@ -192,6 +192,6 @@ int GetMaxEditTextLength()
 CString MakePathAbsolute(const char* path, const char* base)
 {
     if (!IsRelativePath(path))
-        return CString(path != NULL ? path : "");
+        return CString(path != nullptr ? path : "");
     return CombinePath(base, path);
 }

@@ -7,8 +7,8 @@
 class CElt : public CObject
 {
 public:
-    CElt(const char* key = NULL, const char* value = NULL)
-        : m_strKey(key != NULL ? key : ""), m_strValue(value != NULL ? value : "")
+    CElt(const char* key = nullptr, const char* value = nullptr)
+        : m_strKey(key != nullptr ? key : ""), m_strValue(value != nullptr ? value : "")
     {
     }
 

@@ -46,7 +46,7 @@ const FileKindRow s_kinds[] = {
     {"CSV", "csv"},
     {"Web Database", "dbw"},
     {"XML", "xml"},
-    {NULL, NULL}, // the database: from the document description string
+    {nullptr, nullptr}, // the database: from the document description string
     {"gene configuration", ""},
     {"picture", ""},
     {"bitmap", ""},
@@ -116,10 +116,10 @@ CString GetFileKindExtensions(int kind, BOOL firstOnly)
 
 int FileKindFromExtension(const char* fileName)
 {
-    if (fileName == NULL)
+    if (fileName == nullptr)
         return 0;
     const char* dot = strrchr(fileName, '.');
-    if (dot == NULL)
+    if (dot == nullptr)
         return 0;
     const char* extension = dot + 1;
     for (int kind = 1; kind <= s_nKinds; ++kind) {

@@ -11,18 +11,18 @@ CString g_strDefaultPictureFolder;
 
 CString GetEnvironmentString(const char* name, const char* defaultValue)
 {
-    const char* value = name != NULL ? getenv(name) : NULL;
-    if (value == NULL || *value == '\0')
-        return CString(defaultValue != NULL ? defaultValue : "");
+    const char* value = name != nullptr ? getenv(name) : nullptr;
+    if (value == nullptr || *value == '\0')
+        return CString(defaultValue != nullptr ? defaultValue : "");
     return CStringFromUtf8(value);
 }
 
 CString GetInstallFolder()
 {
     char path[MAX_PATH] = {};
-    GetModuleFileName(NULL, path, MAX_PATH);
+    GetModuleFileName(nullptr, path, MAX_PATH);
     CString folder;
-    SplitPath(path, &folder, NULL);
+    SplitPath(path, &folder, nullptr);
     return folder;
 }
 
@@ -36,8 +36,8 @@ CString GetMyPicturesFolder()
 FILE* OpenFileInInstallDir(const char* path, const char* mode)
 {
     CString name = NormaliseFolderPath(path);
-    if (name.IsEmpty() || mode == NULL)
-        return NULL;
+    if (name.IsEmpty() || mode == nullptr)
+        return nullptr;
     if (IsRelativePath(name))
         name = CombinePath(GetInstallFolder(), name);
     return fopen(CStringToUtf8(name).c_str(), mode);
@@ -45,14 +45,14 @@ FILE* OpenFileInInstallDir(const char* path, const char* mode)
 
 void CloseFile(FILE* file)
 {
-    if (file != NULL)
+    if (file != nullptr)
         fclose(file);
 }
 
 CString ToOwnPictureFileName(const char* path)
 {
     static const char* const s_endings[] = {".jpg", ".jpe", ".jpeg", ".bmp", ".wmf", ".emf"};
-    CString text(path != NULL ? path : "");
+    CString text(path != nullptr ? path : "");
     int length = text.GetLength();
     for (const char* ending : s_endings) {
         int n = (int)strlen(ending);

@@ -45,7 +45,7 @@ CString ReportFileError(int errorKind, const char* name, int fileKind)
         if (fileKind != 0)
             kindName = GetFileKindName(fileKind) + " ";
         CString namePart;
-        if (name != NULL && *name != '\0')
+        if (name != nullptr && *name != '\0')
             namePart = CString(name) + " ";
         text.Format(s_fileErrorFormats[errorKind - 1], (const char*)kindName, (const char*)namePart);
     }
@@ -60,7 +60,7 @@ CString ReportFileError(int errorKind, const char* name, int fileKind)
 
 BOOL GetFileLastWriteTime(const char* name, FILETIME* time)
 {
-    if (name == NULL || time == NULL)
+    if (name == nullptr || time == nullptr)
         return FALSE;
     CFile file;
     if (!file.Open(name, CFile::modeRead | CFile::shareExclusive))
@@ -77,24 +77,24 @@ BOOL GetFileLastWriteTime(const char* name, FILETIME* time)
 BOOL GetFileSizeOf(const char* name, DWORD* size)
 {
     CFileStatus status;
-    if (name == NULL || *name == '\0' || !CFile::GetStatus(name, status))
+    if (name == nullptr || *name == '\0' || !CFile::GetStatus(name, status))
         return FALSE;
     if (status.m_attribute & (CFile::directory | CFile::volume))
         return FALSE;
-    if (size != NULL)
+    if (size != nullptr)
         *size = (DWORD)status.m_size;
     return TRUE;
 }
 
 CString GetFolderOfPath(const char* path)
 {
-    if (path == NULL)
+    if (path == nullptr)
         return CString();
-    const char* cut = NULL;
+    const char* cut = nullptr;
     for (const char* p = path; *p != '\0'; ++p)
         if (*p == '\\' || *p == '/' || *p == ':')
             cut = p;
-    if (cut == NULL)
+    if (cut == nullptr)
         return CString();
     return CString(path, (int)(cut - path) + (*cut == ':' ? 1 : 0));
 }

@@ -18,13 +18,13 @@ public:
     CFixedStringBuffer(const char* psz)
     {
         m_szInline[0] = '\0';
-        Assign(psz, psz != NULL ? (int)strlen(psz) : 0);
+        Assign(psz, psz != nullptr ? (int)strlen(psz) : 0);
     }
 
     CFixedStringBuffer(const char* psz, int n)
     {
         m_szInline[0] = '\0';
-        if (psz != NULL && n > 0)
+        if (psz != nullptr && n > 0)
             Assign(psz, n);
     }
 
@@ -51,8 +51,8 @@ public:
 
     int GetLength() const { return m_nLength; }
     int GetCapacity() const { return m_nCapacity; }
-    BOOL IsOnHeap() const { return m_pHeap != NULL; }
-    const char* GetText() const { return m_pHeap != NULL ? m_pHeap : m_szInline; }
+    BOOL IsOnHeap() const { return m_pHeap != nullptr; }
+    const char* GetText() const { return m_pHeap != nullptr ? m_pHeap : m_szInline; }
     operator const char*() const { return GetText(); }
 
     // Sets the length to n keeping the first min(old length, n) characters.
@@ -62,19 +62,19 @@ public:
             n = 0;
         if (n <= N)
         {
-            if (m_pHeap != NULL)
+            if (m_pHeap != nullptr)
             {
                 int keep = n < m_nLength ? n : m_nLength;
                 memcpy(m_szInline, m_pHeap, (size_t)keep);
                 free(m_pHeap);
-                m_pHeap = NULL;
+                m_pHeap = nullptr;
             }
             m_nCapacity = N;
             m_nLength = n;
             m_szInline[n] = '\0';
             return m_szInline;
         }
-        if (m_pHeap == NULL)
+        if (m_pHeap == nullptr)
         {
             char* p = AllocBlock(2 * n);
             memcpy(p, m_szInline, (size_t)m_nLength);
@@ -87,7 +87,7 @@ public:
             if (N != 100 && cap < 10000)
                 cap = 10000;
             char* p = (char*)realloc(m_pHeap, (size_t)cap + 1);
-            if (p == NULL)
+            if (p == nullptr)
                 AfxThrowMemoryException();
             m_pHeap = p;
             m_nCapacity = cap;
@@ -122,7 +122,7 @@ public:
     {
         if (m_nLength < n)
             SetLength(n);
-        return m_pHeap != NULL ? m_pHeap : m_szInline;
+        return m_pHeap != nullptr ? m_pHeap : m_szInline;
     }
 
     CFixedStringBuffer& operator=(const char* psz)
@@ -139,7 +139,7 @@ public:
         m_nLength = 0;
         m_nCapacity = N;
         m_szInline[0] = '\0';
-        Assign(psz, psz != NULL ? (int)strlen(psz) : 0);
+        Assign(psz, psz != nullptr ? (int)strlen(psz) : 0);
         return *this;
     }
 
@@ -183,7 +183,7 @@ public:
 
     void Append(const char* psz)
     {
-        if (psz != NULL && *psz != '\0')
+        if (psz != nullptr && *psz != '\0')
             Append(psz, (int)strlen(psz));
     }
     void Append(const CString& str) { Append((const char*)str, str.GetLength()); }
@@ -192,7 +192,7 @@ public:
 
     void Append(const char* p, int n)
     {
-        if (p == NULL || n <= 0)
+        if (p == nullptr || n <= 0)
             return;
         int old = m_nLength;
         // The source may lie inside this buffer; copy it out of harm's way
@@ -234,12 +234,12 @@ private:
     bool Holds(const char* p) const
     {
         const char* text = GetText();
-        return p != NULL && p >= text && p <= text + m_nCapacity;
+        return p != nullptr && p >= text && p <= text + m_nCapacity;
     }
 
     void Assign(const char* p, int n)
     {
-        if (p == NULL || n <= 0)
+        if (p == nullptr || n <= 0)
             return;
         n = (int)strnlen(p, (size_t)n);
         memcpy(SetLength(n), p, (size_t)n);
@@ -248,24 +248,24 @@ private:
     static char* AllocBlock(int capacity)
     {
         char* p = (char*)malloc((size_t)capacity + 1);
-        if (p == NULL)
+        if (p == nullptr)
             AfxThrowMemoryException();
         return p;
     }
 
     void FreeHeap()
     {
-        if (m_pHeap != NULL)
+        if (m_pHeap != nullptr)
         {
             free(m_pHeap);
-            m_pHeap = NULL;
+            m_pHeap = nullptr;
         }
     }
 
     int m_nLength = 0;
     int m_nCapacity = N;
     char m_szInline[N + 1];
-    char* m_pHeap = NULL;
+    char* m_pHeap = nullptr;
 };
 
 // Pairs a string list with a text buffer (mark-up generation of form boxes).

@@ -51,7 +51,7 @@ void EnsureGenerationWords(int generation)
         return;
     CString term, text;
     term.Format("~Gen%dNames~", generation);
-    ExpandTerms(term, text, NULL, NULL, '~', '~');
+    ExpandTerms(term, text, nullptr, nullptr, '~', '~');
     CStringArray list;
     if (SplitGenerationWords(text, list) != 24) {
         text.Empty();
@@ -75,7 +75,7 @@ void GetGenerationWordList(int generation, CStringArray* list)
     for (int i = (int)g_aGenerationWords.GetSize(); i <= generation; i++)
         EnsureGenerationWords(i);
     CStringArray temporary;
-    CStringArray& words = list != NULL ? *list : temporary;
+    CStringArray& words = list != nullptr ? *list : temporary;
     if (SplitGenerationWords(g_aGenerationWords[generation], words) != 24) {
         EnsureGenerationWords(generation);
         SplitGenerationWords(g_aGenerationWords[generation], words);

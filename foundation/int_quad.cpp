@@ -14,12 +14,12 @@ CString CIntQuad::ToText() const
 
 BOOL CIntQuad::FromText(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     const char* u1 = strchr(text, '_');
-    const char* u2 = u1 != NULL ? strchr(u1 + 1, '_') : NULL;
-    const char* u3 = u2 != NULL ? strchr(u2 + 1, '_') : NULL;
-    if (u3 == NULL)
+    const char* u2 = u1 != nullptr ? strchr(u1 + 1, '_') : nullptr;
+    const char* u3 = u2 != nullptr ? strchr(u2 + 1, '_') : nullptr;
+    if (u3 == nullptr)
         return FALSE;
     UINT a, b;
     int flag, d;

@@ -7,7 +7,7 @@
 
 CString MakeWebAddress(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return CString();
     if (strstr(text, "://") != NULL)
         return CString(text);
@@ -16,7 +16,7 @@ CString MakeWebAddress(const char* text)
 
 BOOL OpenWebSite(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     return ShellOpen(MakeWebAddress(text));
 }
@@ -24,7 +24,7 @@ BOOL OpenWebSite(const char* text)
 CString UrlEncode(const char* text)
 {
     CString out;
-    if (text == NULL)
+    if (text == nullptr)
         return out;
     for (const unsigned char* p = (const unsigned char*)text; *p != '\0'; ++p) {
         if (*p < 0x80 && isalnum(*p))
@@ -37,8 +37,8 @@ CString UrlEncode(const char* text)
 
 CString MakeMailToLink(const char* address, const char* subject)
 {
-    CString link = "mailto:" + CString(address != NULL ? address : "");
-    if (subject != NULL && *subject != '\0')
+    CString link = "mailto:" + CString(address != nullptr ? address : "");
+    if (subject != nullptr && *subject != '\0')
         link += "?subject=" + UrlEncode(subject);
     return link;
 }

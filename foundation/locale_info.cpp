@@ -100,7 +100,7 @@ CString GetLocaleCountryName()
         }
     CString text, name;
     text.Format("~%s~", token);
-    ExpandTerms(text, name, NULL, NULL, '~', '~');
+    ExpandTerms(text, name, nullptr, nullptr, '~', '~');
     return name;
 }
 

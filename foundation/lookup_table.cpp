@@ -56,13 +56,13 @@ BOOL CLookupTable::Load(const char* path, char separator)
 
 const char* CLookupTable::Lookup(const char* key, int* index) const
 {
-    int found = key != NULL ? BinarySearch(key, (void*)&m_elements, GetCount(), &CompareKeyWithElt) : -1;
+    int found = key != nullptr ? BinarySearch(key, (void*)&m_elements, GetCount(), &CompareKeyWithElt) : -1;
     if (found < 0) {
-        if (index != NULL)
+        if (index != nullptr)
             *index = -1;
-        return NULL;
+        return nullptr;
     }
-    if (index != NULL)
+    if (index != nullptr)
         *index = found;
     return m_elements.GetElt(found)->m_strValue;
 }

@@ -19,7 +19,7 @@ public:
             return *this;
         this->RemoveAll();
         POSITION pos = other.GetStartPosition();
-        while (pos != NULL)
+        while (pos != nullptr)
         {
             KEY key;
             VALUE value;

@@ -30,7 +30,7 @@ bool IsUnder(const std::string& path, const std::string& mount)
 
 bool TypeIn(const char* type, const char* const* list)
 {
-    for (; *list != NULL; ++list)
+    for (; *list != nullptr; ++list)
         if (strcmp(type, *list) == 0)
             return true;
     return false;
@@ -40,15 +40,15 @@ bool TypeIn(const char* type, const char* const* list)
 
 BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType)
 {
-    if (path == NULL || path[0] != '/')
+    if (path == nullptr || path[0] != '/')
         return FALSE;
     const std::string target = CStringToUtf8(CString(path));
     FILE* mounts = fopen("/proc/self/mounts", "r");
-    if (mounts == NULL)
+    if (mounts == nullptr)
         return FALSE;
     std::string best, bestType;
     char line[4096];
-    while (fgets(line, sizeof(line), mounts) != NULL) {
+    while (fgets(line, sizeof(line), mounts) != nullptr) {
         char device[1024], dir[2048], type[256];
         if (sscanf(line, "%1023s %2047s %255s", device, dir, type) != 3)
             continue;
@@ -62,9 +62,9 @@ BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType)
     fclose(mounts);
     if (best.empty())
         return FALSE;
-    if (mountPoint != NULL)
+    if (mountPoint != nullptr)
         *mountPoint = CStringFromUtf8(best);
-    if (fsType != NULL)
+    if (fsType != nullptr)
         *fsType = bestType.c_str();
     return TRUE;
 }
@@ -72,11 +72,11 @@ BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType)
 UINT DriveTypeOfMount(const char* mountPoint, const char* fsType)
 {
     static const char* const s_network[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                            "9p", "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone", NULL};
-    static const char* const s_optical[] = {"iso9660", "udf", NULL};
-    static const char* const s_memory[] = {"tmpfs", "ramfs", NULL};
-    const char* type = fsType != NULL ? fsType : "";
-    const char* mount = mountPoint != NULL ? mountPoint : "";
+                                            "9p", "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone", nullptr};
+    static const char* const s_optical[] = {"iso9660", "udf", nullptr};
+    static const char* const s_memory[] = {"tmpfs", "ramfs", nullptr};
+    const char* type = fsType != nullptr ? fsType : "";
+    const char* mount = mountPoint != nullptr ? mountPoint : "";
     if (TypeIn(type, s_network))
         return DRIVE_REMOTE;
     if (TypeIn(type, s_optical))
@@ -90,7 +90,7 @@ UINT DriveTypeOfMount(const char* mountPoint, const char* fsType)
 
 UINT GetDriveTypeOfPath(const char* path)
 {
-    if (path == NULL || path[0] != '/')
+    if (path == nullptr || path[0] != '/')
         return DRIVE_NO_ROOT_DIR;
     CString mount, type;
     if (!FindMountOfPath(path, &mount, &type))

@@ -85,7 +85,7 @@ BOOL LoadCustomColours(COLORREF* colours, const char* text)
 {
     InitCustomColours(colours);
     CStringArray texts;
-    if (text == NULL || !DecodeStringArray(text, texts) || texts.GetSize() != 17 || texts[0] != "a")
+    if (text == nullptr || !DecodeStringArray(text, texts) || texts.GetSize() != 17 || texts[0] != "a")
         return FALSE;
     for (int i = 0; i < 16; ++i) {
         COLORREF colour = 0;

@@ -7,12 +7,12 @@ void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
     {
         ar.WriteCount((DWORD_PTR)map.GetCount());
         POSITION pos = map.GetStartPosition();
-        while (pos != NULL)
+        while (pos != nullptr)
         {
             CString key, value;
             map.GetNextAssoc(pos, key, value);
             ar << key;
-            if (storeConverter != NULL)
+            if (storeConverter != nullptr)
                 ar << storeConverter(value);
             else
                 ar << value;
@@ -27,7 +27,7 @@ void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
             CString key, value;
             ar >> key;
             ar >> value;
-            if (loadConverter != NULL)
+            if (loadConverter != nullptr)
                 value = loadConverter(value);
             map.SetAt(key, value);
         }

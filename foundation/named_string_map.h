@@ -29,5 +29,5 @@ public:
 // `storeConverter`; when loading, through `loadConverter`; NULL leaves
 // values unchanged.
 void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
-                        TEXTCONVERTER storeConverter = NULL,
-                        TEXTCONVERTER loadConverter = NULL);
+                        TEXTCONVERTER storeConverter = nullptr,
+                        TEXTCONVERTER loadConverter = nullptr);

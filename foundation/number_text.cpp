@@ -18,7 +18,7 @@ bool IsCSpace(char ch)
 // before the first digit, anything else fails. Accumulates in 32 bits.
 bool ReadInt(const char* text, bool allowMinus, UINT* out)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return false;
     if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0')
     {
@@ -112,7 +112,7 @@ BOOL ParseInt(const char* text, int* value)
     UINT v;
     if (!ReadInt(text, true, &v))
         return FALSE;
-    if (value != NULL)
+    if (value != nullptr)
         *value = (int)v;
     return TRUE;
 }
@@ -122,19 +122,19 @@ BOOL TryParseUInt(const char* text, UINT* value)
     UINT v;
     if (!ReadInt(text, false, &v))
         return FALSE;
-    if (value != NULL)
+    if (value != nullptr)
         *value = v;
     return TRUE;
 }
 
 BOOL ParseDouble(const char* text, double* value)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     double v;
     if (sscanf(text, "%lf", &v) != 1)
         return FALSE;
-    if (value != NULL)
+    if (value != nullptr)
         *value = v;
     return TRUE;
 }
@@ -166,7 +166,7 @@ CString FormatDecimalPlaces(double value, int places)
     snprintf(buf, sizeof buf, format, value);
     int len = (int)strlen(buf);
     const char* dot = strchr(buf + (len > 0 ? 1 : 0), '.');
-    if (dot != NULL)
+    if (dot != nullptr)
     {
         if (places >= 0)
             while (len > 0 && buf[len - 1] == '0')
@@ -208,7 +208,7 @@ CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural
     if (!(flags & CNT_NOEXPAND) && format.Find('~') >= 0)
     {
         CString expanded;
-        ExpandTerms(format, expanded, NULL, NULL, '~', '~');
+        ExpandTerms(format, expanded, nullptr, nullptr, '~', '~');
         format = expanded;
     }
     if (format.Find("%s") < 0)
@@ -245,7 +245,7 @@ CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural
 
 int CountChar(const char* text, char character)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return 0;
     int n = 0;
     for (; *text != '\0'; ++text)
@@ -257,7 +257,7 @@ int CountChar(const char* text, char character)
 CString KeepLetters(const char* text)
 {
     CString out;
-    if (text == NULL)
+    if (text == nullptr)
         return out;
     for (; *text != '\0'; ++text)
     {

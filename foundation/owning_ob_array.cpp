@@ -14,7 +14,7 @@ void COwningObArray::DeleteAll()
     for (INT_PTR i = 0; i < GetSize(); ++i)
     {
         CObject* element = GetAt(i);
-        SetAt(i, NULL);
+        SetAt(i, nullptr);
         delete element;
     }
     SetSize(0);
@@ -29,7 +29,7 @@ void COwningObArray::CopyClones(const CObArray& source)
     for (INT_PTR i = 0; i < source.GetSize(); ++i)
     {
         const CCloneableObject* element = dynamic_cast<const CCloneableObject*>(source.GetAt(i));
-        SetAt(i, element != NULL ? element->Clone() : NULL);
+        SetAt(i, element != nullptr ? element->Clone() : nullptr);
     }
 }
 
@@ -62,7 +62,7 @@ BOOL ObjectArraysEqual(const CObArray& a, const CObArray& b)
     {
         const CCloneableObject* x = dynamic_cast<const CCloneableObject*>(a.GetAt(i));
         const CCloneableObject* y = dynamic_cast<const CCloneableObject*>(b.GetAt(i));
-        if (x == NULL || y == NULL)
+        if (x == nullptr || y == nullptr)
         {
             if (x != y)
                 return FALSE;
@@ -79,7 +79,7 @@ namespace {
 template <class ARRAY>
 INT_PTR RemoveDuplicates(ARRAY* array)
 {
-    if (array == NULL)
+    if (array == nullptr)
         return 0;
     std::unordered_set<const void*> seen;
     INT_PTR out = 0;

@@ -23,7 +23,7 @@ CString Uncompressed(const char* text)
 
 CString EncodePackedText(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return CString();
     size_t n = strlen(text);
     if (n <= (size_t)kShortText)
@@ -60,7 +60,7 @@ CString EncodePackedText(const char* text)
 
 CString DecodePackedText(const char* stored)
 {
-    if (stored == NULL || *stored == '\0')
+    if (stored == nullptr || *stored == '\0')
         return CString();
     if (stored[0] == 'u')
         return CString(stored + 1);
@@ -68,10 +68,10 @@ CString DecodePackedText(const char* stored)
         return CString();
 
     const char* comma1 = strchr(stored + 1, ',');
-    if (comma1 == NULL)
+    if (comma1 == nullptr)
         return CString();
     const char* comma2 = strchr(comma1 + 1, ',');
-    if (comma2 == NULL)
+    if (comma2 == nullptr)
         return CString();
     UINT m, unpackedSize;
     if (!TryParseUInt(CString(stored + 1, (int)(comma1 - stored - 1)), &m) || m == 0 ||

@@ -20,14 +20,14 @@ bool IsLetter(char c)
 
 bool StartsWithDrive(const char* text)
 {
-    return text != NULL && IsLetter(text[0]) && text[1] == ':';
+    return text != nullptr && IsLetter(text[0]) && text[1] == ':';
 }
 
 } // namespace
 
 CString NormaliseFolderPath(const char* path)
 {
-    if (path == NULL)
+    if (path == nullptr)
         return CString();
     CString text(path);
     text.Replace('\\', '/');
@@ -49,40 +49,40 @@ CString CombinePath(const char* folder, const char* name)
 
 BOOL SplitPath(const char* path, CString* folder, CString* name)
 {
-    if (folder != NULL)
+    if (folder != nullptr)
         folder->Empty();
-    if (name != NULL)
+    if (name != nullptr)
         name->Empty();
-    if (path == NULL || *path == '\0')
+    if (path == nullptr || *path == '\0')
         return FALSE;
     const char* cut = strrchr(path, '/');
-    if (cut == NULL)
+    if (cut == nullptr)
         cut = strrchr(path, '\\');
     bool keep = false;
-    if (cut == NULL) {
+    if (cut == nullptr) {
         cut = strrchr(path, ':');
         keep = true;
     }
-    if (cut == NULL) {
-        if (name != NULL)
+    if (cut == nullptr) {
+        if (name != nullptr)
             *name = path;
         return TRUE;
     }
-    if (folder != NULL)
+    if (folder != nullptr)
         *folder = CString(path, (int)(cut - path) + (keep ? 1 : 0));
-    if (name != NULL)
+    if (name != nullptr)
         *name = cut + 1;
     return TRUE;
 }
 
 BOOL SplitExtension(const char* name, CString* base, CString* extension)
 {
-    const char* dot = name != NULL ? strrchr(name, '.') : NULL;
-    if (dot == NULL)
+    const char* dot = name != nullptr ? strrchr(name, '.') : nullptr;
+    if (dot == nullptr)
         return FALSE;
-    if (base != NULL)
+    if (base != nullptr)
         *base = CString(name, (int)(dot - name));
-    if (extension != NULL)
+    if (extension != nullptr)
         *extension = dot + 1;
     return TRUE;
 }
@@ -96,31 +96,31 @@ CString MakeDriveRoot(char letter)
 
 BOOL IsDriveRoot(const char* text, char* letter)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return FALSE;
     if (strcmp(text, "/") == 0) {
-        if (letter != NULL)
+        if (letter != nullptr)
             *letter = 0;
         return TRUE;
     }
     if (strlen(text) != 3 || !StartsWithDrive(text) || (text[2] != '/' && text[2] != '\\'))
         return FALSE;
-    if (letter != NULL)
+    if (letter != nullptr)
         *letter = (char)toupper((unsigned char)text[0]);
     return TRUE;
 }
 
 BOOL IsRelativePath(const char* path)
 {
-    if (path == NULL || *path == '\0' || *path == '/' || *path == '\\' || path[1] == ':')
+    if (path == nullptr || *path == '\0' || *path == '/' || *path == '\\' || path[1] == ':')
         return FALSE;
     return TRUE;
 }
 
 BOOL IsPathInFolder(const char* path, const char* folder)
 {
-    const char* p = path != NULL ? path : "";
-    const char* f = folder != NULL ? folder : "";
+    const char* p = path != nullptr ? path : "";
+    const char* f = folder != nullptr ? folder : "";
     if (*p == '\0')
         return *f == '\0';
     if (*f == '\0')
@@ -133,9 +133,9 @@ BOOL IsPathInFolder(const char* path, const char* folder)
 
 CString MakePathRelative(const char* path, const char* folder)
 {
-    if (path == NULL || *path == '\0')
+    if (path == nullptr || *path == '\0')
         return CString();
-    size_t n = folder != NULL ? strlen(folder) : 0;
+    size_t n = folder != nullptr ? strlen(folder) : 0;
     if (n > strlen(path))
         return CString(path);
     if (n > 0 && !IsDriveRoot(folder) && (path[n] == '/' || path[n] == '\\'))
@@ -145,22 +145,22 @@ CString MakePathRelative(const char* path, const char* folder)
 
 CString MakeAbsolutePath(const char* path, const char* folder)
 {
-    if (IsRelativePath(path) && folder != NULL && *folder != '\0')
+    if (IsRelativePath(path) && folder != nullptr && *folder != '\0')
         return CombinePath(folder, path);
-    return CString(path != NULL ? path : "");
+    return CString(path != nullptr ? path : "");
 }
 
 BOOL FileExists(const char* path)
 {
     CFileStatus status;
-    if (path == NULL || *path == '\0' || !CFile::GetStatus(path, status))
+    if (path == nullptr || *path == '\0' || !CFile::GetStatus(path, status))
         return FALSE;
     return (status.m_attribute & (CFile::directory | CFile::volume | CFile::hidden | CFile::system)) == 0;
 }
 
 BOOL IsFolder(const char* path)
 {
-    if (path == NULL || *path == '\0')
+    if (path == nullptr || *path == '\0')
         return FALSE;
     DWORD attributes = GetFileAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -193,16 +193,16 @@ BOOL HasFileKind(const char* path, int kind)
 CString GetSpecialFolderPath(int folderId)
 {
     char buffer[MAX_PATH] = {};
-    if (SHGetSpecialFolderPath(NULL, buffer, folderId & ~CSIDL_FLAG_CREATE, FALSE))
+    if (SHGetSpecialFolderPath(nullptr, buffer, folderId & ~CSIDL_FLAG_CREATE, FALSE))
         return NormaliseFolderPath(buffer);
-    if ((folderId & CSIDL_FLAG_CREATE) != 0 && SHGetSpecialFolderPath(NULL, buffer, folderId, TRUE))
+    if ((folderId & CSIDL_FLAG_CREATE) != 0 && SHGetSpecialFolderPath(nullptr, buffer, folderId, TRUE))
         return NormaliseFolderPath(buffer);
     return CString();
 }
 
 CString GetFolderOrSpecialFolder(const char* folder, int folderId)
 {
-    if (folder != NULL && *folder != '\0')
+    if (folder != nullptr && *folder != '\0')
         return CString(folder);
     if (folderId != 0)
         return GetSpecialFolderPath(folderId);
@@ -212,7 +212,7 @@ CString GetFolderOrSpecialFolder(const char* folder, int folderId)
 BOOL IsSymbolicLink(const char* path)
 {
     struct stat st {};
-    return path != NULL && ::lstat(CStringToUtf8(CString(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    return path != nullptr && ::lstat(CStringToUtf8(CString(path)).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 void DeleteFolderContents(const char* folder)

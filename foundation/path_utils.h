@@ -22,7 +22,7 @@ BOOL SplitExtension(const char* name, CString* base, CString* extension);
 CString MakeDriveRoot(char letter);
 // TRUE for "/" and for a drive root ("C:/" or "C:\"); the upper-case letter
 // (0 for "/") is stored when asked.
-BOOL IsDriveRoot(const char* text, char* letter = NULL);
+BOOL IsDriveRoot(const char* text, char* letter = nullptr);
 // FALSE for an empty path, one starting with "/" or "\", or with a drive letter.
 BOOL IsRelativePath(const char* path);
 BOOL IsPathInFolder(const char* path, const char* folder);

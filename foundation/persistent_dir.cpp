@@ -79,8 +79,8 @@ void CPersistentDir::SerializeAtDepth(CArchive& ar, int depth)
         for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
             CObject* child = m_children[i];
             CPersistentDir* folder = dynamic_cast<CPersistentDir*>(child);
-            ar << (WORD)(folder != NULL ? 1 : 0);
-            if (folder != NULL)
+            ar << (WORD)(folder != nullptr ? 1 : 0);
+            if (folder != nullptr)
                 folder->SerializeAtDepth(ar, depth + 1);
             else
                 child->Serialize(ar);

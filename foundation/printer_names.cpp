@@ -17,23 +17,23 @@ const char* const kColourModeCodes[6] = {"1", "4", "8", "f", "d", "a"};
 
 BOOL SplitPrinterDeviceSpec(const char* text, CString* driver, CString* device, CString* port)
 {
-    if (driver != NULL)
+    if (driver != nullptr)
         driver->Empty();
-    if (device != NULL)
+    if (device != nullptr)
         device->Empty();
-    if (port != NULL)
+    if (port != nullptr)
         port->Empty();
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     const char* comma1 = strchr(text, ',');
-    const char* comma2 = comma1 != NULL ? strchr(comma1 + 1, ',') : NULL;
-    if (comma2 == NULL)
+    const char* comma2 = comma1 != nullptr ? strchr(comma1 + 1, ',') : nullptr;
+    if (comma2 == nullptr)
         return FALSE;
-    if (device != NULL)
+    if (device != nullptr)
         *device = CString(text, (int)(comma1 - text));
-    if (driver != NULL)
+    if (driver != nullptr)
         *driver = CString(comma1 + 1, (int)(comma2 - comma1 - 1));
-    if (port != NULL)
+    if (port != nullptr)
         *port = CString(comma2 + 1);
     return TRUE;
 }
@@ -48,12 +48,12 @@ BOOL GetDefaultPrinterSpec(CString* driver, CString* device, CString* port)
 
 CString DescribePrinter(const char* device, const char* port)
 {
-    CString dev = device != NULL ? device : "";
-    CString prt = port != NULL ? port : "";
+    CString dev = device != nullptr ? device : "";
+    CString prt = port != nullptr ? port : "";
     CString suffix;
     if (dev.IsEmpty() || prt.IsEmpty())
     {
-        GetDefaultPrinterSpec(NULL, &dev, &prt);
+        GetDefaultPrinterSpec(nullptr, &dev, &prt);
         suffix = " (default)";
     }
     if (dev.IsEmpty() || prt.IsEmpty())
@@ -63,28 +63,28 @@ CString DescribePrinter(const char* device, const char* port)
 
 HGLOBAL GetPrinterDefaultDevMode(const char* device)
 {
-    if (device == NULL)
-        return NULL;
+    if (device == nullptr)
+        return nullptr;
     CString name(device);
-    HANDLE printer = NULL;
-    if (!OpenPrinter(name.GetBuffer(), &printer, NULL))
-        return NULL;
-    HGLOBAL block = NULL;
-    LONG size = DocumentProperties(NULL, printer, name.GetBuffer(), NULL, NULL, 0);
+    HANDLE printer = nullptr;
+    if (!OpenPrinter(name.GetBuffer(), &printer, nullptr))
+        return nullptr;
+    HGLOBAL block = nullptr;
+    LONG size = DocumentProperties(nullptr, printer, name.GetBuffer(), nullptr, nullptr, 0);
     if (size > 0)
         block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)size);
-    if (block != NULL)
+    if (block != nullptr)
     {
         DEVMODE* devMode = (DEVMODE*)GlobalLock(block);
-        LONG rc = devMode != NULL ? DocumentProperties(NULL, printer, name.GetBuffer(), devMode,
-                                                       NULL, DM_OUT_BUFFER)
+        LONG rc = devMode != nullptr ? DocumentProperties(nullptr, printer, name.GetBuffer(), devMode,
+                                                       nullptr, DM_OUT_BUFFER)
                                   : -1;
-        if (devMode != NULL)
+        if (devMode != nullptr)
             GlobalUnlock(block);
         if (rc != IDOK)
         {
             GlobalFree(block);
-            block = NULL;
+            block = nullptr;
         }
     }
     ClosePrinter(printer);
@@ -110,7 +110,7 @@ CString ColourModeCode(int mode)
 
 BOOL ParseColourModeCode(const char* code, int* mode)
 {
-    if (code == NULL || *code == '\0')
+    if (code == nullptr || *code == '\0')
         return FALSE;
     for (int i = 0; i < 6; ++i)
         if (CompareNoCase1252(code, kColourModeCodes[i]) == 0)

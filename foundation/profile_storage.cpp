@@ -64,13 +64,13 @@ bool ReadLength(const CString& s, int& pos, int* value)
 
 void SetRegistryKeyAndProfile(const char* registryKey, const char* profileName)
 {
-    AfxProfileSetRegistryKey(registryKey != NULL ? registryKey : "", profileName);
+    AfxProfileSetRegistryKey(registryKey != nullptr ? registryKey : "", profileName);
 }
 
 CString GetProfileRegistryPath(const char* section)
 {
     CString path = AfxProfileGetAppRegistryPath();
-    if (section != NULL && *section != '\0')
+    if (section != nullptr && *section != '\0')
     {
         path += "\\";
         path += section;
@@ -110,8 +110,8 @@ CString FormatProfileInt(int value, int width)
 BOOL WriteProfileLongString(const char* section, const char* entry, const char* text,
                             TEXTCONVERTER converter)
 {
-    CString s = text != NULL ? text : "";
-    if (converter != NULL)
+    CString s = text != nullptr ? text : "";
+    if (converter != nullptr)
         s = converter(s);
     int n = s.GetLength();
     if (n == 0)
@@ -131,7 +131,7 @@ BOOL WriteProfileLongString(const char* section, const char* entry, const char* 
 CString GetProfileLongString(const char* section, const char* entry, const char* defaultValue,
                              TEXTCONVERTER converter)
 {
-    CString fallback = defaultValue != NULL ? defaultValue : "";
+    CString fallback = defaultValue != nullptr ? defaultValue : "";
     CString s;
     ReadRaw(section, entry, s);
     int c = s.Find(',');
@@ -171,7 +171,7 @@ CString GetProfileLongString(const char* section, const char* entry, const char*
     }
     else
         return fallback;
-    return converter != NULL ? converter(text) : text;
+    return converter != nullptr ? converter(text) : text;
 }
 
 // ---- integers as text
@@ -196,7 +196,7 @@ CString FormatIntMapText(const CNamedIntMap& map)
 {
     CString text = FormatProfileInt((int)map.GetCount());
     POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
+    while (pos != nullptr)
     {
         CString key;
         int value;
@@ -212,7 +212,7 @@ CString FormatIntMapText(const CNamedIntMap& map)
 BOOL ParseIntMapText(const char* text, CNamedIntMap& map)
 {
     map.RemoveAll();
-    std::vector<CString> pieces = SplitTokens(text != NULL ? text : "");
+    std::vector<CString> pieces = SplitTokens(text != nullptr ? text : "");
     int count;
     if (pieces.empty() || !ParseProfileInt(pieces[0], &count))
         return FALSE;
@@ -242,7 +242,7 @@ void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap
     CString text = GetProfileLongString(section, entry, "", converter);
     if (ParseIntMapText(text, map))
         return;
-    if (defaultMap != NULL)
+    if (defaultMap != nullptr)
         map = *defaultMap;
     else
         map.RemoveAll();
@@ -254,7 +254,7 @@ CString FormatStringMapText(const CNamedStringMap& map)
 {
     CString text = FormatProfileInt((int)map.GetCount()) + ",";
     POSITION pos = map.GetStartPosition();
-    while (pos != NULL)
+    while (pos != nullptr)
     {
         CString key, value;
         map.GetNextAssoc(pos, key, value);
@@ -267,7 +267,7 @@ CString FormatStringMapText(const CNamedStringMap& map)
 BOOL ParseStringMapText(const char* text, CNamedStringMap& map)
 {
     map.RemoveAll();
-    CString s = text != NULL ? text : "";
+    CString s = text != nullptr ? text : "";
     int pos = 0;
     int count;
     if (!ReadLength(s, pos, &count))
@@ -309,7 +309,7 @@ void GetProfileStringMap(const char* section, const char* entry,
     CString text = GetProfileLongString(section, entry, "", converter);
     if (ParseStringMapText(text, map))
         return;
-    if (defaultMap != NULL)
+    if (defaultMap != nullptr)
         map = *defaultMap;
     else
         map.RemoveAll();
@@ -333,7 +333,7 @@ void GetProfileStringArray(const char* section, const char* entry,
     CString text = GetProfileLongString(section, entry, "", converter);
     if (DecodeStringArray(text, array))
         return;
-    if (defaultArray != NULL)
+    if (defaultArray != nullptr)
         CopyStringArray(array, *defaultArray);
     else
         array.RemoveAll();
@@ -362,7 +362,7 @@ template <class ARRAY>
 BOOL ParseList(const char* text, ARRAY& array)
 {
     array.RemoveAll();
-    if (text == NULL)
+    if (text == nullptr)
         return FALSE;
     std::vector<CString> pieces = SplitTokens(text);
     int count;

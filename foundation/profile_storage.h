@@ -22,29 +22,29 @@ void SetRegistryKeyAndProfile(const char* registryKey, const char* profileName);
 CString GetProfileRegistryPath(const char* section);
 
 CString GetProfileLongString(const char* section, const char* entry,
-                             const char* defaultValue = NULL, TEXTCONVERTER converter = NULL);
+                             const char* defaultValue = nullptr, TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileLongString(const char* section, const char* entry, const char* text,
-                            TEXTCONVERTER converter = NULL);
+                            TEXTCONVERTER converter = nullptr);
 
 int GetProfileIntText(const char* section, const char* entry, int defaultValue);
 BOOL WriteProfileIntText(const char* section, const char* entry, int value);
 
 void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap* defaultMap,
-                      CNamedIntMap& map, TEXTCONVERTER converter = NULL);
+                      CNamedIntMap& map, TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileIntMap(const char* section, const char* entry, const CNamedIntMap& map,
-                        TEXTCONVERTER converter = NULL);
+                        TEXTCONVERTER converter = nullptr);
 
 void GetProfileStringMap(const char* section, const char* entry,
                          const CNamedStringMap* defaultMap, CNamedStringMap& map,
-                         TEXTCONVERTER converter = NULL);
+                         TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileStringMap(const char* section, const char* entry, const CNamedStringMap& map,
-                           TEXTCONVERTER converter = NULL);
+                           TEXTCONVERTER converter = nullptr);
 
 void GetProfileStringArray(const char* section, const char* entry,
                            const CStringArray* defaultArray, CStringArray& array,
-                           TEXTCONVERTER converter = NULL);
+                           TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileStringArray(const char* section, const char* entry, const CStringArray& array,
-                             TEXTCONVERTER converter = NULL);
+                             TEXTCONVERTER converter = nullptr);
 
 // Text forms shared by the readers above.
 BOOL ParseProfileInt(const char* text, int* out);

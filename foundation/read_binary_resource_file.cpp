@@ -8,19 +8,19 @@ namespace {
 HGLOBAL CopyResource(HINSTANCE module, UINT id, DWORD* size)
 {
     HRSRC found = FindResource(module, MAKEINTRESOURCE(id), RT_RCDATA);
-    if (found == NULL)
-        return NULL;
+    if (found == nullptr)
+        return nullptr;
     HGLOBAL loaded = LoadResource(module, found);
-    const void* bytes = loaded != NULL ? LockResource(loaded) : NULL;
+    const void* bytes = loaded != nullptr ? LockResource(loaded) : nullptr;
     DWORD n = SizeofResource(module, found);
-    if (bytes == NULL)
-        return NULL;
+    if (bytes == nullptr)
+        return nullptr;
     HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, n > 0 ? n : 1);
-    void* target = copy != NULL ? GlobalLock(copy) : NULL;
-    if (target == NULL) {
-        if (copy != NULL)
+    void* target = copy != nullptr ? GlobalLock(copy) : nullptr;
+    if (target == nullptr) {
+        if (copy != nullptr)
             GlobalFree(copy);
-        return NULL;
+        return nullptr;
     }
     memcpy(target, bytes, n);
     *size = n;
@@ -41,12 +41,12 @@ CReadBinaryResourceFile::~CReadBinaryResourceFile()
 
 void CReadBinaryResourceFile::FreeChunk()
 {
-    if (m_hLoaded != NULL) {
+    if (m_hLoaded != nullptr) {
         GlobalUnlock(m_hLoaded);
         GlobalFree(m_hLoaded);
     }
-    m_hLoaded = NULL;
-    m_pLoaded = NULL;
+    m_hLoaded = nullptr;
+    m_pLoaded = nullptr;
     m_nLoadedId = -1;
     m_nLoadedLength = 0;
 }
@@ -66,7 +66,7 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
     m_hModule = module;
     DWORD size = 0;
     HGLOBAL index = CopyResource(module, indexId, &size);
-    if (index == NULL)
+    if (index == nullptr)
         return FALSE;
     const BYTE* bytes = (const BYTE*)GlobalLock(index);
     BOOL ok = size >= 6 && size % 2 == 0;
@@ -81,7 +81,7 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
     DWORD total = 0;
     for (INT_PTR i = 0; ok && i < m_aIds.GetSize(); ++i) {
         HRSRC chunk = FindResource(module, MAKEINTRESOURCE(m_aIds[i]), RT_RCDATA);
-        DWORD chunkSize = chunk != NULL ? SizeofResource(module, chunk) : 0;
+        DWORD chunkSize = chunk != nullptr ? SizeofResource(module, chunk) : 0;
         ok = chunkSize > 0 && chunkSize >= m_aLengths[i];
         total += m_aLengths[i];
     }
@@ -96,12 +96,12 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
 
 BOOL CReadBinaryResourceFile::LoadChunk(int index)
 {
-    if (m_nLoadedId == (int)m_aIds[index] && m_pLoaded != NULL)
+    if (m_nLoadedId == (int)m_aIds[index] && m_pLoaded != nullptr)
         return TRUE;
     FreeChunk();
     DWORD size = 0;
     HGLOBAL block = CopyResource(m_hModule, m_aIds[index], &size);
-    if (block == NULL)
+    if (block == nullptr)
         return FALSE;
     m_hLoaded = block;
     m_pLoaded = (const BYTE*)GlobalLock(block);

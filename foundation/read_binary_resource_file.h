@@ -33,9 +33,9 @@ private:
     DWORD m_nPosition = 0;
     int m_nLoadedId = -1;
     DWORD m_nLoadedLength = 0;
-    const BYTE* m_pLoaded = NULL;
-    HGLOBAL m_hLoaded = NULL;
+    const BYTE* m_pLoaded = nullptr;
+    HGLOBAL m_hLoaded = nullptr;
     CWordArray m_aIds;
-    HINSTANCE m_hModule = NULL;
+    HINSTANCE m_hModule = nullptr;
     CWordArray m_aLengths;
 };

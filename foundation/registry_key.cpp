@@ -31,7 +31,7 @@ HKEY GetAppRegistryRootKey()
 
 void SetAppRegistryPath(const char* path, HKEY root)
 {
-    AppPath().path = path != NULL ? path : "";
+    AppPath().path = path != nullptr ? path : "";
     AppPath().root = root;
 }
 
@@ -43,20 +43,20 @@ CRegistryKey::~CRegistryKey()
 BOOL CRegistryKey::Open(const char* subKey, BOOL openOnly, REGSAM access, REGSAM extraAccess,
                         const char* basePath, HKEY root)
 {
-    CString name = basePath != NULL ? CString(basePath) : GetAppRegistryPath();
-    if (subKey != NULL)
+    CString name = basePath != nullptr ? CString(basePath) : GetAppRegistryPath();
+    if (subKey != nullptr)
         name += subKey;
-    if (root == NULL)
+    if (root == nullptr)
         root = GetAppRegistryRootKey();
 
     auto attempt = [&](REGSAM sam, HKEY* result) -> LONG {
         if (openOnly)
             return RegOpenKeyEx(root, name, 0, sam, result);
         DWORD disposition = 0;
-        return RegCreateKeyEx(root, name, 0, NULL, REG_OPTION_NON_VOLATILE, sam, NULL, result,
+        return RegCreateKeyEx(root, name, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, result,
                               &disposition);
     };
-    HKEY key = NULL;
+    HKEY key = nullptr;
     LONG rc = attempt(access | extraAccess, &key);
     if (rc == ERROR_ACCESS_DENIED && extraAccess != 0)
         rc = attempt(access, &key);
@@ -80,11 +80,11 @@ void CRegistryKey::Attach(HKEY key)
 
 LONG CRegistryKey::Close()
 {
-    if (m_hKey == NULL)
+    if (m_hKey == nullptr)
         return 0;
     LONG rc = RegCloseKey(m_hKey);
     if (rc == ERROR_SUCCESS)
-        m_hKey = NULL;
+        m_hKey = nullptr;
     return rc;
 }
 
@@ -93,7 +93,7 @@ BOOL CRegistryKey::ReadDWord(const char* name, DWORD* value) const
     DWORD type = 0;
     DWORD size = sizeof(DWORD);
     BYTE data[sizeof(DWORD)];
-    if (RegQueryValueEx(m_hKey, name, NULL, &type, data, &size) != ERROR_SUCCESS ||
+    if (RegQueryValueEx(m_hKey, name, nullptr, &type, data, &size) != ERROR_SUCCESS ||
         size != sizeof(DWORD))
         return FALSE;
     *value = (DWORD)data[0] | ((DWORD)data[1] << 8) | ((DWORD)data[2] << 16) |
@@ -110,11 +110,11 @@ BOOL CRegistryKey::WriteDWord(const char* name, DWORD value)
 BOOL CRegistryKey::ReadString(const char* name, CString& text) const
 {
     DWORD type = 0, size = 0;
-    if (RegQueryValueEx(m_hKey, name, NULL, &type, NULL, &size) != ERROR_SUCCESS ||
+    if (RegQueryValueEx(m_hKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         type != REG_SZ || size == 0)
         return FALSE;
     std::vector<BYTE> data(size + 1, 0);
-    if (RegQueryValueEx(m_hKey, name, NULL, &type, data.data(), &size) != ERROR_SUCCESS)
+    if (RegQueryValueEx(m_hKey, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
         return FALSE;
     text = CString((const char*)data.data(), (int)strnlen((const char*)data.data(), size));
     return TRUE;
@@ -122,7 +122,7 @@ BOOL CRegistryKey::ReadString(const char* name, CString& text) const
 
 BOOL CRegistryKey::WriteString(const char* name, const char* text)
 {
-    if (text == NULL)
+    if (text == nullptr)
         text = "";
     return RegSetValueEx(m_hKey, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text)) ==
            ERROR_SUCCESS;
@@ -138,8 +138,8 @@ namespace {
 BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
 {
     DWORD subKeys = 0, maxSubKey = 0, values = 0, maxValueName = 0, maxData = 0;
-    if (RegQueryInfoKey(source, NULL, NULL, NULL, &subKeys, &maxSubKey, NULL, &values,
-                        &maxValueName, &maxData, NULL, NULL) != ERROR_SUCCESS)
+    if (RegQueryInfoKey(source, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values,
+                        &maxValueName, &maxData, nullptr, nullptr) != ERROR_SUCCESS)
         return FALSE;
     std::vector<char> keyName(2 * (size_t)maxSubKey + 1);
     std::vector<char> valueName(2 * (size_t)maxValueName + 1);
@@ -150,7 +150,7 @@ BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
         DWORD nameLength = (DWORD)valueName.size();
         DWORD dataSize = (DWORD)data.size();
         DWORD type = 0;
-        if (RegEnumValue(source, i, valueName.data(), &nameLength, NULL, &type, data.data(),
+        if (RegEnumValue(source, i, valueName.data(), &nameLength, nullptr, &type, data.data(),
                          &dataSize) != ERROR_SUCCESS)
             return FALSE;
         if (RegSetValueEx(target, valueName.data(), 0, type, data.data(), dataSize) !=
@@ -162,15 +162,15 @@ BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
     for (DWORD i = 0; i < subKeys; ++i)
     {
         DWORD nameLength = (DWORD)keyName.size();
-        if (RegEnumKeyEx(source, i, keyName.data(), &nameLength, NULL, NULL, NULL, NULL) !=
+        if (RegEnumKeyEx(source, i, keyName.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
             ERROR_SUCCESS)
             return FALSE;
-        HKEY from = NULL, to = NULL;
+        HKEY from = nullptr, to = nullptr;
         if (RegOpenKeyEx(source, keyName.data(), 0, 0x20019, &from) != ERROR_SUCCESS)
             return FALSE;
         DWORD disposition = 0;
-        if (RegCreateKeyEx(target, keyName.data(), 0, NULL, REG_OPTION_NON_VOLATILE, 0x2001F,
-                           NULL, &to, &disposition) != ERROR_SUCCESS)
+        if (RegCreateKeyEx(target, keyName.data(), 0, nullptr, REG_OPTION_NON_VOLATILE, 0x2001F,
+                           nullptr, &to, &disposition) != ERROR_SUCCESS)
         {
             RegCloseKey(from);
             return FALSE;
@@ -188,7 +188,7 @@ BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
 
 BOOL CRegistryKey::CopyTree(HKEY target, BOOL recursive) const
 {
-    if (m_hKey == NULL || target == NULL)
+    if (m_hKey == nullptr || target == nullptr)
         return FALSE;
     return CopyKey(m_hKey, target, recursive);
 }

@@ -25,7 +25,7 @@ public:
     // Opens (or, unless `openOnly`, creates) basePath + subKey, or the
     // application path + subKey when no base path is given.
     BOOL Open(const char* subKey, BOOL openOnly = FALSE, REGSAM access = KEY_READ | KEY_WRITE,
-              REGSAM extraAccess = 0, const char* basePath = NULL, HKEY root = NULL);
+              REGSAM extraAccess = 0, const char* basePath = nullptr, HKEY root = nullptr);
     BOOL OpenSubKey(const char* subKey, CRegistryKey& holder, BOOL openOnly = FALSE,
                     REGSAM access = KEY_READ | KEY_WRITE, REGSAM extraAccess = 0) const;
     void Attach(HKEY key);
@@ -40,5 +40,5 @@ public:
     BOOL CopyTree(HKEY target, BOOL recursive) const;
 
 private:
-    HKEY m_hKey = NULL;
+    HKEY m_hKey = nullptr;
 };

@@ -8,7 +8,7 @@ namespace {
 
 int TextLength(const char* text, int textLength)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return 0;
     return textLength < 0 ? (int)strlen(text) : textLength;
 }
@@ -19,12 +19,12 @@ CString& ReplaceCharWithString(CString& out, const char* text, char character,
                                const char* replacement, int textLength)
 {
     int L = TextLength(text, textLength);
-    if (replacement == NULL)
+    if (replacement == nullptr)
         replacement = "";
     int R = (int)strlen(replacement);
     if (R == 1)
     {
-        CString result(text != NULL ? text : "", L);
+        CString result(text != nullptr ? text : "", L);
         char* p = result.GetBuffer(L);
         for (int i = 0; i < L; ++i)
             if (p[i] == character)
@@ -48,9 +48,9 @@ CString& ReplaceCharWithString(CString& out, const char* text, char character,
 CString& ReplaceAll(CString& out, const char* text, const char* pattern,
                     const char* replacement, int textLength)
 {
-    if (pattern == NULL)
+    if (pattern == nullptr)
         pattern = "";
-    if (replacement == NULL)
+    if (replacement == nullptr)
         replacement = "";
     int P = (int)strlen(pattern);
     if (P < 2)

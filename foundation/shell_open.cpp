@@ -26,7 +26,7 @@ CString CannotAccess(const char* fileName)
 CString SchemeOf(const char* target)
 {
     const char* colon = strchr(target, ':');
-    return colon != NULL ? CString(target, (int)(colon - target)) : CString();
+    return colon != nullptr ? CString(target, (int)(colon - target)) : CString();
 }
 
 bool IsAllowedScheme(const CString& scheme)
@@ -39,7 +39,7 @@ bool IsAllowedScheme(const CString& scheme)
 
 BOOL HasLinkScheme(const char* target)
 {
-    if (target == NULL || !isalpha((unsigned char)target[0]))
+    if (target == nullptr || !isalpha((unsigned char)target[0]))
         return FALSE;
     int i = 1;
     while (isalnum((unsigned char)target[i]) || target[i] == '+' || target[i] == '-' || target[i] == '.')
@@ -69,7 +69,7 @@ const char* ShellExecuteErrorText(int result)
 
 void ShowShellExecuteError(int result, const char* fileName)
 {
-    ShowWarning(NULL, 0, "%s\n\n%s", (const char*)CannotAccess(fileName), ShellExecuteErrorText(result));
+    ShowWarning(nullptr, 0, "%s\n\n%s", (const char*)CannotAccess(fileName), ShellExecuteErrorText(result));
 }
 
 // The shell's answer: above 32 when the opener started, else an error code.
@@ -88,12 +88,12 @@ static int OpenWithShell(const CString& target)
         GetCurrentDirectory(MAX_PATH, folder);
         argument = MakeAbsolutePath(NormaliseFolderPath(target), folder);
     }
-    return (int)(intptr_t)ShellExecute(NULL, "open", argument, NULL, NULL, SW_SHOWNORMAL);
+    return (int)(intptr_t)ShellExecute(nullptr, "open", argument, nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 BOOL ShellOpen(const char* target)
 {
-    CString text(target != NULL ? target : "");
+    CString text(target != nullptr ? target : "");
     TrimString(text);
     int result = text.IsEmpty() ? SE_ERR_FNF : OpenWithShell(text);
     if (result > 32)
@@ -105,14 +105,14 @@ BOOL ShellOpen(const char* target)
 BOOL OpenDocumentWithProgram(const char* fileName)
 {
     if (!FileExists(fileName)) {
-        ShowWarning(NULL, 0, "%s\n\nUnable to open the document.", (const char*)CannotAccess(fileName));
+        ShowWarning(nullptr, 0, "%s\n\nUnable to open the document.", (const char*)CannotAccess(fileName));
         return FALSE;
     }
     int result = OpenWithShell(fileName);
     if (result > 32)
         return TRUE;
     if (result == SE_ERR_NOASSOC && HasFileKind(fileName, FILEKIND_HELP))
-        ShowWarning(NULL, 0, ExpandTermsText("Unable to open Help File %s."), fileName);
+        ShowWarning(nullptr, 0, ExpandTermsText("Unable to open Help File %s."), fileName);
     else
         ShowShellExecuteError(result, fileName);
     return FALSE;

@@ -35,7 +35,7 @@ void AppendItem(CFixedStringBuffer<2000>& out, int count, int length)
 int ReadNumberTo(const char* text, int pos, char stop, int* value)
 {
     const char* end = strchr(text + pos, stop);
-    if (end == NULL)
+    if (end == nullptr)
         return -1;
     CString number(text + pos, (int)(end - (text + pos)));
     int v;
@@ -51,12 +51,12 @@ int ReadItem(const char* text, int pos, int* count, int* length)
     if (text[pos] < '0' || text[pos] > '9')
         return -1;
     const char* comma = strchr(text + pos, ',');
-    if (comma == NULL)
+    if (comma == nullptr)
         return -1;
     const char* colon = (const char*)memchr(text + pos, ':', (size_t)(comma - (text + pos)));
     int k = 1;
     const char* lengthStart = text + pos;
-    if (colon != NULL)
+    if (colon != nullptr)
     {
         if (!ParseInt(CString(text + pos, (int)(colon - (text + pos))), &k) || k < 2)
             return -1;
@@ -122,7 +122,7 @@ CString EncodeStringArray(const CStringArray& array)
 BOOL DecodeStringArray(const char* text, CStringArray& array)
 {
     array.RemoveAll();
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     const char form = text[0];
     if (form != 'a' && form != 'r')

@@ -10,9 +10,9 @@
 
 void AppendWithSeparator(CString& text, const char* item, const char* separator)
 {
-    if (item == NULL || *item == '\0')
+    if (item == nullptr || *item == '\0')
         return;
-    if (separator != NULL && !text.IsEmpty())
+    if (separator != nullptr && !text.IsEmpty())
         text += separator;
     text += item;
 }
@@ -38,7 +38,7 @@ CString JoinStringRange(const CStringArray& array, const char* separator, int st
     CString out;
     for (int i = start; i <= end; ++i)
     {
-        if (i > start && separator != NULL)
+        if (i > start && separator != nullptr)
             out += separator;
         out += array[i];
     }
@@ -53,15 +53,15 @@ CString JoinLines(const CStringArray& array)
 void SplitAtCRLFPairs(const char* text, CStringArray& array)
 {
     array.RemoveAll();
-    if (text == NULL)
+    if (text == nullptr)
         text = "";
-    const char* separator = strstr(text, "\r\n") != NULL ? "\r\n" : "\n";
+    const char* separator = strstr(text, "\r\n") != nullptr ? "\r\n" : "\n";
     size_t sepLength = strlen(separator);
     const char* p = text;
     for (;;)
     {
         const char* next = strstr(p, separator);
-        if (next == NULL)
+        if (next == nullptr)
         {
             array.Add(CString(p));
             break;
@@ -76,13 +76,13 @@ void SplitAtCRLFPairs(const char* text, CStringArray& array)
 void SplitLinesCRLF(CStringArray& array, const char* text)
 {
     array.RemoveAll();
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return;
     const char* p = text;
     for (;;)
     {
         const char* next = strstr(p, "\r\n");
-        if (next == NULL)
+        if (next == nullptr)
         {
             // The last line: added when not empty; a text that ends with
             // CR LF gives a final empty line.
@@ -98,7 +98,7 @@ void SplitLinesCRLF(CStringArray& array, const char* text)
 void NormaliseLineEnds(CString& target, const char* source)
 {
     CString out;
-    if (source != NULL)
+    if (source != nullptr)
         for (const char* p = source; *p != '\0'; ++p)
             if (!(*p == '\r' && p[1] == '\n'))
                 out += *p;
@@ -114,7 +114,7 @@ void SetTextBufferLF(CFixedStringBuffer<2000>& buffer, const char* text)
 
 void RemoveEmptyStrings(CStringArray* array)
 {
-    if (array == NULL)
+    if (array == nullptr)
         return;
     for (INT_PTR i = array->GetSize(); i-- > 0;)
         if (array->GetAt(i).IsEmpty())
@@ -150,7 +150,7 @@ void RemoveAdjacentDuplicateStringsFolded(CStringArray& array, BOOL caseKept)
 
 int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return -1;
     for (INT_PTR i = 0; i < array.GetSize(); ++i)
         if (exact ? strcmp(array[i], text) == 0 : CompareNoCase1252(array[i], text) == 0)
@@ -160,7 +160,7 @@ int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)
 
 int SearchSortedStringArray(const CStringArray& array, const char* text, BOOL caseKept)
 {
-    return BinarySearch(text != NULL ? text : "", const_cast<CStringArray*>(&array),
+    return BinarySearch(text != nullptr ? text : "", const_cast<CStringArray*>(&array),
                         (int)array.GetSize(), &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
 }
 
@@ -178,13 +178,13 @@ namespace {
 void SplitCommaList(const char* list, CStringArray& items)
 {
     items.RemoveAll();
-    if (list == NULL)
+    if (list == nullptr)
         return;
     const char* p = list;
     for (;;)
     {
         const char* comma = strchr(p, ',');
-        if (comma == NULL)
+        if (comma == nullptr)
         {
             items.Add(CString(p));
             return;
@@ -207,7 +207,7 @@ CString GetCommaListItem(const char* list, int n)
 
 int FindInCommaList(const char* list, const char* word, BOOL prefixesAllowed)
 {
-    if (word == NULL)
+    if (word == nullptr)
         return -1;
     CStringArray items;
     SplitCommaList(list, items);
@@ -226,9 +226,9 @@ int FindInCommaList(const char* list, const char* word, BOOL prefixesAllowed)
 
 int FindFirstCharNotIn(const char* text, const char* set)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return -1;
-    if (set == NULL || *set == '\0')
+    if (set == nullptr || *set == '\0')
         return 0;
     size_t n = strspn(text, set);
     return text[n] == '\0' ? -1 : (int)n;
@@ -266,13 +266,13 @@ bool IsLetter1252(char ch)
 BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
                       CString* forenames)
 {
-    if (surname != NULL)
+    if (surname != nullptr)
         surname->Empty();
-    if (title != NULL)
+    if (title != nullptr)
         title->Empty();
-    if (forenames != NULL)
+    if (forenames != nullptr)
         forenames->Empty();
-    if (fullName == NULL || *fullName == '\0')
+    if (fullName == nullptr || *fullName == '\0')
         return FALSE;
 
     CString name;
@@ -315,11 +315,11 @@ BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
             }
         }
     }
-    if (surname != NULL)
+    if (surname != nullptr)
         *surname = last;
-    if (title != NULL)
+    if (title != nullptr)
         *title = foundTitle;
-    if (forenames != NULL)
+    if (forenames != nullptr)
         *forenames = foundForenames;
     return TRUE;
 }
@@ -342,9 +342,9 @@ int FillIntArray(CArray<int, int>& array, int start, int step)
 
 BOOL ReadTextLine(FILE* file, char* buffer, int size, UINT flags)
 {
-    if (file == NULL || buffer == NULL || size < 3)
+    if (file == nullptr || buffer == nullptr || size < 3)
         return FALSE;
-    if (fgets(buffer, size - 1, file) == NULL)
+    if (fgets(buffer, size - 1, file) == nullptr)
         return FALSE;
     int length = (int)strlen(buffer);
     if (flags & 0x01)

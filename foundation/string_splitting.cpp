@@ -10,11 +10,11 @@
 int SplitString(const char* text, CStringArray* array, const char* separators, UINT flags,
                 int maxParts, char openBracket, char closeBracket)
 {
-    if (text == NULL || *text == '\0' || array == NULL)
+    if (text == nullptr || *text == '\0' || array == nullptr)
         return 0;
     bool isSeparator[256] = {};
     bool blankIsSeparator = false;
-    if (separators != NULL)
+    if (separators != nullptr)
         for (const char* p = separators; *p != '\0'; ++p)
         {
             isSeparator[(BYTE)*p] = true;
@@ -86,7 +86,7 @@ int SplitStringPacked(const char* text, CStringArray* array, char separator, UIN
 int SplitLines(CStringArray& array, const char* text)
 {
     array.RemoveAll();
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return 0;
     const char* start = text;
     const char* p = text;
@@ -143,7 +143,7 @@ void SortStringArrayByLength(CStringArray& array)
 
 CString NormaliseSeparatedList(const char* text, const char* separator)
 {
-    if (separator == NULL)
+    if (separator == nullptr)
         separator = ", ";
     CStringArray lines;
     SplitAtCRLFPairs(text, lines);

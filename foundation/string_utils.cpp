@@ -20,7 +20,7 @@ struct CharTables
         for (int i = 0; i < 256; ++i)
         {
             accentFold[i] = (BYTE)i;
-            twoLetter[i] = NULL;
+            twoLetter[i] = nullptr;
             upperCase[i] = (BYTE)i;
             toLatin9[i] = (BYTE)i;
             fromLatin9[i] = (BYTE)i;
@@ -109,7 +109,7 @@ const CharTables& Tables()
 // A length of -1 means the text's own length; a NULL text is empty.
 int TextLength(const char* text, int length)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return 0;
     return length < 0 ? (int)strlen(text) : length;
 }
@@ -121,9 +121,9 @@ int Sign(int v)
 
 int FoldCompare(const BYTE* table, const char* a, const char* b, long long n)
 {
-    if (a == NULL)
+    if (a == nullptr)
         a = "";
-    if (b == NULL)
+    if (b == nullptr)
         b = "";
     const BYTE* pa = (const BYTE*)a;
     const BYTE* pb = (const BYTE*)b;
@@ -169,15 +169,15 @@ int FoldCompareLastN(const BYTE* table, const char* a, const char* b, int n, int
     lb = TextLength(b, lb);
     int na = la < n ? la : n;
     int nb = lb < n ? lb : n;
-    return FoldCompareEnds(table, a != NULL ? a + la - na : NULL, b != NULL ? b + lb - nb : NULL,
+    return FoldCompareEnds(table, a != nullptr ? a + la - na : nullptr, b != nullptr ? b + lb - nb : nullptr,
                            na, nb);
 }
 
 const char* FoldFind(const BYTE* table, const char* haystack, const char* needle)
 {
-    if (haystack == NULL)
-        return NULL;
-    if (needle == NULL || *needle == '\0')
+    if (haystack == nullptr)
+        return nullptr;
+    if (needle == nullptr || *needle == '\0')
         return haystack;
     for (const char* start = haystack; *start != '\0'; ++start)
     {
@@ -191,9 +191,9 @@ const char* FoldFind(const BYTE* table, const char* haystack, const char* needle
         if (*n == 0)
             return start;
         if (*h == 0)
-            return NULL;
+            return nullptr;
     }
-    return NULL;
+    return nullptr;
 }
 
 bool IsCSpace(BYTE ch)
@@ -237,9 +237,9 @@ BYTE CharToUpper1252(BYTE ch)
 
 int CompareNoCase1252(const char* a, const char* b)
 {
-    if (a == NULL)
+    if (a == nullptr)
         a = "";
-    if (b == NULL)
+    if (b == nullptr)
         b = "";
     const BYTE* pa = (const BYTE*)a;
     const BYTE* pb = (const BYTE*)b;
@@ -309,8 +309,8 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA, int lengt
 {
     lengthA = TextLength(a, lengthA);
     lengthB = TextLength(b, lengthB);
-    a = a != NULL ? a : "";
-    b = b != NULL ? b : "";
+    a = a != nullptr ? a : "";
+    b = b != nullptr ? b : "";
     const BYTE* table = (flags & CT_IGNORECASE) ? Tables().accentCaseFold : Tables().accentFold;
     bool emptyLast = (flags & CT_EMPTYLAST) != 0;
 
@@ -398,7 +398,7 @@ UINT Latin9ToCodePoint(BYTE ch)
 
 void Latin9ToWindows1252(char* text)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return;
     const BYTE* table = Tables().fromLatin9;
     for (; *text != '\0'; ++text)
@@ -407,7 +407,7 @@ void Latin9ToWindows1252(char* text)
 
 void Windows1252ToLatin9(char* text)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return;
     const BYTE* table = Tables().toLatin9;
     for (; *text != '\0'; ++text)
@@ -421,7 +421,7 @@ BYTE FoldAccent(BYTE ch)
 
 void FoldAccentsInPlace(char* buffer, BOOL expand)
 {
-    if (buffer == NULL)
+    if (buffer == nullptr)
         return;
     const CharTables& t = Tables();
     if (!expand)
@@ -434,7 +434,7 @@ void FoldAccentsInPlace(char* buffer, BOOL expand)
     size_t len = strlen(buffer);
     size_t extra = 0;
     for (size_t i = 0; i < len; ++i)
-        if (t.twoLetter[(BYTE)buffer[i]] != NULL)
+        if (t.twoLetter[(BYTE)buffer[i]] != nullptr)
             ++extra;
     size_t dst = len + extra;
     buffer[dst] = '\0';
@@ -442,7 +442,7 @@ void FoldAccentsInPlace(char* buffer, BOOL expand)
     {
         BYTE ch = (BYTE)buffer[i];
         const char* two = t.twoLetter[ch];
-        if (two != NULL)
+        if (two != nullptr)
         {
             buffer[--dst] = two[1];
             buffer[--dst] = two[0];
@@ -459,7 +459,7 @@ int ExpandedLength(const char* text)
     const CharTables& t = Tables();
     int n = 0;
     for (const char* p = text; *p != '\0'; ++p)
-        n += t.twoLetter[(BYTE)*p] != NULL ? 2 : 1;
+        n += t.twoLetter[(BYTE)*p] != nullptr ? 2 : 1;
     return n;
 }
 
@@ -520,7 +520,7 @@ void ToggleCase(CString& text)
 
 int TrimBufferRight(char* buffer, int length)
 {
-    if (buffer == NULL)
+    if (buffer == nullptr)
         return 0;
     if (length < 0)
         length = (int)strlen(buffer);
@@ -532,7 +532,7 @@ int TrimBufferRight(char* buffer, int length)
 
 int TrimBufferLeft(char* buffer, int length)
 {
-    if (buffer == NULL)
+    if (buffer == nullptr)
         return 0;
     if (length < 0)
         length = (int)strlen(buffer);
@@ -548,7 +548,7 @@ int TrimBufferLeft(char* buffer, int length)
 
 int TrimBuffer(char* buffer, int length)
 {
-    if (buffer == NULL)
+    if (buffer == nullptr)
         return 0;
     length = TrimBufferRight(buffer, length);
     return TrimBufferLeft(buffer, length);
@@ -585,7 +585,7 @@ int TrimStringRight(CString& text)
 
 int StripTrailingNewline(char* buffer, int length)
 {
-    if (buffer == NULL)
+    if (buffer == nullptr)
         return 0;
     if (length < 0)
         length = (int)strlen(buffer);
@@ -601,9 +601,9 @@ int StripTrailingNewline(char* buffer, int length)
 
 int CompareNumberPrefixed(const char* a, const char* b)
 {
-    if (a == NULL)
+    if (a == nullptr)
         a = "";
-    if (b == NULL)
+    if (b == nullptr)
         b = "";
     bool digitsA = *a >= '0' && *a <= '9';
     bool digitsB = *b >= '0' && *b <= '9';
@@ -625,8 +625,8 @@ int CompareNumberPrefixed(const char* a, const char* b)
 
 int CompareLengthPrefixed(const BYTE* record, const char* text, int length)
 {
-    int recordLength = record != NULL ? record[0] : 0;
-    if (text == NULL)
+    int recordLength = record != nullptr ? record[0] : 0;
+    if (text == nullptr)
         length = 0;
     else if (length < 0)
         length = (int)strlen(text);

@@ -6,13 +6,13 @@
 
 CString FormatSystemMessage(DWORD code)
 {
-    char* text = NULL;
+    char* text = nullptr;
     DWORD n = FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                            NULL, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPTSTR)&text, 0, NULL);
+                            nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPTSTR)&text, 0, nullptr);
     CString result;
-    if (n > 0 && text != NULL)
+    if (n > 0 && text != nullptr)
         result = CString(text, (int)n);
-    if (text != NULL)
+    if (text != nullptr)
         LocalFree(text);
     return result;
 }
@@ -27,12 +27,12 @@ CString FormatLastErrorMessage()
 CString GetClassNameOfHwnd(HWND window)
 {
     char name[256] = {};
-    if (window == NULL || GetClassName(window, name, 256) <= 0)
+    if (window == nullptr || GetClassName(window, name, 256) <= 0)
         return CString();
     return CString(name);
 }
 
 CString GetWindowClassName(CWnd* window)
 {
-    return window != NULL ? GetClassNameOfHwnd(window->GetSafeHwnd()) : CString();
+    return window != nullptr ? GetClassNameOfHwnd(window->GetSafeHwnd()) : CString();
 }

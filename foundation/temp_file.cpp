@@ -8,16 +8,16 @@
 namespace {
 
 DWORD s_nProcessId = 0;
-CString* s_pTempFolder = NULL;
+CString* s_pTempFolder = nullptr;
 
 // The live holders; a free slot holds NULL. Grows by 8 slots.
-CTempFile** s_ppHolders = NULL;
+CTempFile** s_ppHolders = nullptr;
 int s_nSlots = 0;
 
 CString& TempFolderText()
 {
     // never destroyed: holders in static objects may still ask at exit
-    if (s_pTempFolder == NULL)
+    if (s_pTempFolder == nullptr)
         s_pTempFolder = new CString;
     return *s_pTempFolder;
 }
@@ -25,7 +25,7 @@ CString& TempFolderText()
 int TakeSlot(CTempFile* holder)
 {
     for (int i = 0; i < s_nSlots; ++i) {
-        if (s_ppHolders[i] == NULL) {
+        if (s_ppHolders[i] == nullptr) {
             s_ppHolders[i] = holder;
             return i;
         }
@@ -33,7 +33,7 @@ int TakeSlot(CTempFile* holder)
     int slot = s_nSlots;
     s_ppHolders = (CTempFile**)ReallocOrThrow(s_ppHolders, sizeof(CTempFile*) * (size_t)(s_nSlots + 8));
     for (int i = 0; i < 8; ++i)
-        s_ppHolders[s_nSlots + i] = NULL;
+        s_ppHolders[s_nSlots + i] = nullptr;
     s_nSlots += 8;
     s_ppHolders[slot] = holder;
     return slot;
@@ -64,7 +64,7 @@ BOOL GetTempFolder()
     char buffer[MAX_PATH] = {};
     CString folder = GetTempPath(MAX_PATH, buffer) > 0 ? NormaliseFolderPath(buffer) : CString();
     if (!CanUseTempFolder(folder)) {
-        ShowWarning(NULL, 0, "%s", "Unable to determine temporary files folder.\n\nAssuming /tmp");
+        ShowWarning(nullptr, 0, "%s", "Unable to determine temporary files folder.\n\nAssuming /tmp");
         folder = NormaliseFolderPath("/tmp");
     }
     TempFolderText() = folder;
@@ -91,7 +91,7 @@ void CTempFile::MakeTempFileName(const char* extension)
         return;
     const CString& folder = GetTempFilesFolder();
     m_strName.Format("%s/_sx%d_%d.%s", (const char*)folder, (int)s_nProcessId, m_nSlot,
-                     extension != NULL && *extension != '\0' ? extension : "tmp");
+                     extension != nullptr && *extension != '\0' ? extension : "tmp");
     if (folder == "/")
         m_strName.Delete(0);
 }
@@ -104,13 +104,13 @@ CTempFile::~CTempFile()
         else if (IsFolder(m_strName))
             DeleteFolderContents(m_strName);
     }
-    if (s_ppHolders != NULL && m_nSlot >= 0 && m_nSlot < s_nSlots && s_ppHolders[m_nSlot] == this)
-        s_ppHolders[m_nSlot] = NULL;
+    if (s_ppHolders != nullptr && m_nSlot >= 0 && m_nSlot < s_nSlots && s_ppHolders[m_nSlot] == this)
+        s_ppHolders[m_nSlot] = nullptr;
 }
 
 void FreeTempFileList()
 {
     free(s_ppHolders);
-    s_ppHolders = NULL;
+    s_ppHolders = nullptr;
     s_nSlots = 0;
 }

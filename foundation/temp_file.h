@@ -29,7 +29,7 @@ public:
     ~CTempFile();
 
     // Sets the name when it is still empty ("tmp" when no extension is given).
-    void MakeTempFileName(const char* extension = NULL);
+    void MakeTempFileName(const char* extension = nullptr);
     const CString& GetName() const { return m_strName; }
     operator const char*() const { return m_strName; }
     int GetSlot() const { return m_nSlot; }

@@ -18,7 +18,7 @@ const char* const g_szMakerName = "Dralec Technologies Ltd";
 
 namespace {
 
-CNamedStringMap* s_pDefaultTerminologyMap = NULL;
+CNamedStringMap* s_pDefaultTerminologyMap = nullptr;
 
 // Terms whose value is the token itself with a blank before each inner word
 // ("AscendingOrder" is "Ascending Order", "DNAProfile" is "DNA Profile").
@@ -105,134 +105,134 @@ struct TERM_DEFINITION
 };
 
 const TERM_DEFINITION s_aTermDefinitions[] = {
-    { "Animal", 1, NULL, NULL }, { "Animals", 1, NULL, NULL }, { "Aanimal", 1, NULL, NULL },
-    { "Child", 1, NULL, NULL }, { "Children", 1, NULL, NULL }, { "Achild", 1, NULL, NULL },
-    { "Father", 1, NULL, NULL }, { "Fathers", 1, NULL, NULL }, { "OfTheFather", 1, NULL, NULL },
-    { "Mother", 1, NULL, NULL }, { "Mothers", 1, NULL, NULL }, { "OfTheMother", 1, NULL, NULL },
-    { "MaleAnimal", 1, "Male ~animal~", NULL },
-    { "MaleAnimalLetter", 1, "Male ~animal~ (single letter)", NULL },
-    { "MaleAnimals", 1, "Male ~animals~", NULL },
-    { "MaleAnimalsLetter", 1, "~MaleAnimals~ (single letter)", NULL },
-    { "FemaleAnimal", 1, "Female ~animal~", NULL },
-    { "FemaleAnimalLetter", 1, "Female ~animal~ (single letter)", NULL },
-    { "FemaleAnimals", 1, "Female ~animals~", NULL },
-    { "FemaleAnimalsLetter", 1, "~FemaleAnimals~ (single letter)", NULL },
-    { "Neuter", 1, NULL, NULL }, { "NeuterLetter", 1, "~Neuter~ (single letter)", NULL },
-    { "Entire", 1, NULL, NULL }, { "EntireLetter", 1, "~Entire~ (single letter)", NULL },
-    { "Litter", 1, NULL, NULL }, { "Birth", 1, NULL, NULL },
-    { "DateOfBirth", 1, "~DateOfBirth~ (long form)", NULL },
-    { "DOB", 1, "~DateOfBirth~ (concise form)", NULL },
-    { "Born", 1, NULL, NULL }, { "Breed", 1, NULL, NULL }, { "Breeds", 1, NULL, NULL },
-    { "Tattoo", 1, NULL, NULL }, { "Height", 1, NULL, NULL }, { "Weight", 1, NULL, NULL },
-    { "Length", 1, NULL, NULL }, { "Points", 1, NULL, NULL }, { "Cattery", 1, NULL, NULL },
-    { "Catteries", 1, NULL, NULL },
+    { "Animal", 1, nullptr, nullptr }, { "Animals", 1, nullptr, nullptr }, { "Aanimal", 1, nullptr, nullptr },
+    { "Child", 1, nullptr, nullptr }, { "Children", 1, nullptr, nullptr }, { "Achild", 1, nullptr, nullptr },
+    { "Father", 1, nullptr, nullptr }, { "Fathers", 1, nullptr, nullptr }, { "OfTheFather", 1, nullptr, nullptr },
+    { "Mother", 1, nullptr, nullptr }, { "Mothers", 1, nullptr, nullptr }, { "OfTheMother", 1, nullptr, nullptr },
+    { "MaleAnimal", 1, "Male ~animal~", nullptr },
+    { "MaleAnimalLetter", 1, "Male ~animal~ (single letter)", nullptr },
+    { "MaleAnimals", 1, "Male ~animals~", nullptr },
+    { "MaleAnimalsLetter", 1, "~MaleAnimals~ (single letter)", nullptr },
+    { "FemaleAnimal", 1, "Female ~animal~", nullptr },
+    { "FemaleAnimalLetter", 1, "Female ~animal~ (single letter)", nullptr },
+    { "FemaleAnimals", 1, "Female ~animals~", nullptr },
+    { "FemaleAnimalsLetter", 1, "~FemaleAnimals~ (single letter)", nullptr },
+    { "Neuter", 1, nullptr, nullptr }, { "NeuterLetter", 1, "~Neuter~ (single letter)", nullptr },
+    { "Entire", 1, nullptr, nullptr }, { "EntireLetter", 1, "~Entire~ (single letter)", nullptr },
+    { "Litter", 1, nullptr, nullptr }, { "Birth", 1, nullptr, nullptr },
+    { "DateOfBirth", 1, "~DateOfBirth~ (long form)", nullptr },
+    { "DOB", 1, "~DateOfBirth~ (concise form)", nullptr },
+    { "Born", 1, nullptr, nullptr }, { "Breed", 1, nullptr, nullptr }, { "Breeds", 1, nullptr, nullptr },
+    { "Tattoo", 1, nullptr, nullptr }, { "Height", 1, nullptr, nullptr }, { "Weight", 1, nullptr, nullptr },
+    { "Length", 1, nullptr, nullptr }, { "Points", 1, nullptr, nullptr }, { "Cattery", 1, nullptr, nullptr },
+    { "Catteries", 1, nullptr, nullptr },
     // The country entries get their help text from the country's name.
-    { "Country_Mexico", 0, NULL, NULL }, { "Country_NewZealand", 0, NULL, NULL },
-    { "Country_Canada", 0, NULL, NULL }, { "Country_Australia", 0, NULL, NULL },
-    { "Country_Austria", 0, NULL, NULL }, { "Country_Belgium", 0, NULL, NULL },
-    { "Country_CzechRepublic", 0, NULL, NULL }, { "Country_Denmark", 0, NULL, NULL },
-    { "Country_Finland", 0, NULL, NULL }, { "Country_France", 0, NULL, NULL },
-    { "Country_Germany", 0, NULL, NULL }, { "Country_Greece", 0, NULL, NULL },
-    { "Country_Hungary", 0, NULL, NULL }, { "Country_Ireland", 0, NULL, NULL },
-    { "Country_Italy", 0, NULL, NULL }, { "Country_Luxembourg", 0, NULL, NULL },
-    { "Country_Malta", 0, NULL, NULL }, { "Country_Netherlands", 0, NULL, NULL },
-    { "Country_Norway", 0, NULL, NULL }, { "Country_Poland", 0, NULL, NULL },
-    { "Country_Portugal", 0, NULL, NULL }, { "Country_Romania", 0, NULL, NULL },
-    { "Country_Spain", 0, NULL, NULL }, { "Country_Sweden", 0, NULL, NULL },
-    { "Country_Switzerland", 0, NULL, NULL }, { "Country_Turkey", 0, NULL, NULL },
-    { "Country_UnitedKingdom", 0, NULL, NULL }, { "Country_Russia", 0, NULL, NULL },
-    { "Country_SouthAfrica", 0, NULL, NULL }, { "Country_UnitedStates", 0, NULL, NULL },
+    { "Country_Mexico", 0, nullptr, nullptr }, { "Country_NewZealand", 0, nullptr, nullptr },
+    { "Country_Canada", 0, nullptr, nullptr }, { "Country_Australia", 0, nullptr, nullptr },
+    { "Country_Austria", 0, nullptr, nullptr }, { "Country_Belgium", 0, nullptr, nullptr },
+    { "Country_CzechRepublic", 0, nullptr, nullptr }, { "Country_Denmark", 0, nullptr, nullptr },
+    { "Country_Finland", 0, nullptr, nullptr }, { "Country_France", 0, nullptr, nullptr },
+    { "Country_Germany", 0, nullptr, nullptr }, { "Country_Greece", 0, nullptr, nullptr },
+    { "Country_Hungary", 0, nullptr, nullptr }, { "Country_Ireland", 0, nullptr, nullptr },
+    { "Country_Italy", 0, nullptr, nullptr }, { "Country_Luxembourg", 0, nullptr, nullptr },
+    { "Country_Malta", 0, nullptr, nullptr }, { "Country_Netherlands", 0, nullptr, nullptr },
+    { "Country_Norway", 0, nullptr, nullptr }, { "Country_Poland", 0, nullptr, nullptr },
+    { "Country_Portugal", 0, nullptr, nullptr }, { "Country_Romania", 0, nullptr, nullptr },
+    { "Country_Spain", 0, nullptr, nullptr }, { "Country_Sweden", 0, nullptr, nullptr },
+    { "Country_Switzerland", 0, nullptr, nullptr }, { "Country_Turkey", 0, nullptr, nullptr },
+    { "Country_UnitedKingdom", 0, nullptr, nullptr }, { "Country_Russia", 0, nullptr, nullptr },
+    { "Country_SouthAfrica", 0, nullptr, nullptr }, { "Country_UnitedStates", 0, nullptr, nullptr },
     { "AdditionalCountries", 0, "Additional Countries", "Additional country names" },
-    { "Active", 1, NULL, NULL }, { "Actual", 1, NULL, NULL }, { "Address", 1, NULL, NULL },
-    { "All", 1, NULL, NULL }, { "AllAncestors", 1, NULL, NULL }, { "Alternative", 1, NULL, NULL },
-    { "ShortAlternative", 1, NULL, NULL }, { "Amount", 1, NULL, NULL }, { "Ancestor", 1, NULL, NULL },
-    { "Ancestors", 1, NULL, NULL }, { "AncestorsAnalysis", 1, NULL, NULL },
-    { "ancestorsfound", 0, NULL, "As in '4 ancestors found'" },
-    { "AscendingOrder", 1, NULL, NULL }, { "DescendingOrder", 1, NULL, NULL },
-    { "Assumed", 1, NULL, NULL }, { "Attributes", 1, NULL, NULL }, { "Autodelete", 1, NULL, NULL },
-    { "Average", 1, NULL, NULL }, { "Away", 1, NULL, "As in '5 generations away'" },
-    { "Background", 1, NULL, NULL }, { "BasedOn", 1, NULL, NULL },
-    { "BloodPercent", 1, NULL, "As in Blood%" }, { "BloodType", 1, NULL, NULL },
-    { "Both", 1, NULL, NULL }, { "Bred", 1, NULL, NULL }, { "BredBy", 1, NULL, NULL },
-    { "Breeder", 1, NULL, NULL }, { "Breeders", 1, NULL, NULL }, { "BreederOrBreeders", 1, NULL, NULL },
-    { "Category", 1, NULL, NULL }, { "Certificate", 1, NULL, "As in pedigree" },
-    { "closestas", 0, NULL, "As in closest generation" }, { "ClosestAncestor", 1, NULL, NULL },
-    { "ClosestDescendant", 1, NULL, NULL }, { "ClosestGeneration", 1, NULL, NULL },
-    { "Colour", 1, NULL, NULL }, { "Colours", 1, NULL, NULL }, { "Code", 1, NULL, NULL },
-    { "Common", 1, NULL, NULL }, { "CommonAncestors", 1, NULL, NULL }, { "Compact", 1, NULL, NULL },
-    { "Computed", 1, NULL, NULL }, { "Contact", 1, NULL, NULL }, { "Count", 1, NULL, NULL },
-    { "Country", 1, NULL, NULL }, { "Created", 1, NULL, NULL }, { "CreatedAt", 1, NULL, NULL },
-    { "CreatedOn", 1, NULL, NULL }, { "Date", 1, NULL, NULL }, { "Deduplicated", 1, NULL, NULL },
-    { "Done", 1, NULL, NULL }, { "Default", 1, NULL, NULL }, { "Descendant", 1, NULL, NULL },
-    { "Descendants", 1, NULL, NULL }, { "DescendantsAnalysis", 1, NULL, NULL },
-    { "DescendantsListing", 1, NULL, NULL }, { "Description", 1, NULL, NULL },
-    { "DNAProfile", 1, NULL, NULL }, { "Either", 1, NULL, NULL }, { "Email", 1, NULL, NULL },
-    { "Estimate", 1, NULL, NULL }, { "Estimated", 1, NULL, NULL }, { "Expected", 1, NULL, NULL },
-    { "Fax", 1, NULL, NULL },
-    { "Female", 1, "Female sex", NULL }, { "Females", 1, "Female sex (plural)", NULL },
-    { "FemaleLetter", 1, "Female sex (single letter)", NULL },
-    { "FemalesLetter", 1, "Female sex (single letter) (plural)", NULL },
-    { "Filename", 1, NULL, NULL }, { "First", 1, NULL, NULL }, { "For", 1, NULL, NULL },
-    { "ForBreeding", 1, NULL, NULL }, { "Forename", 1, NULL, NULL }, { "Forenames", 1, NULL, NULL },
-    { "Found", 1, NULL, NULL }, { "Frequency", 1, NULL, NULL }, { "Frequencies", 1, NULL, NULL },
-    { "Full", 1, NULL, NULL }, { "FullName", 1, NULL, NULL }, { "AnimalTitle", 1, NULL, NULL },
-    { "AnimalTitles", 1, NULL, NULL }, { "TitledName", 1, NULL, NULL }, { "TitledNames", 1, NULL, NULL },
-    { "GenderAsAnAncestor", 1, NULL, NULL }, { "Generation", 1, NULL, NULL },
-    { "ShortGeneration", 1, NULL, NULL }, { "VeryShortGeneration", 1, NULL, NULL },
-    { "Generations", 1, NULL, NULL }, { "ShortGenerations", 1, NULL, NULL },
-    { "VeryShortGenerations", 1, NULL, NULL },
-    { "generationswerefull", 0, NULL, "As in '10 generations were full'" },
-    { "Half", 1, NULL, "As in 'half sibling'" }, { "History", 1, NULL, NULL },
-    { "Homozygous", 1, NULL, NULL }, { "HomPercent", 1, NULL, "As in Hom%" },
-    { "Homozygosity", 1, NULL, NULL }, { "InRespectOf", 1, NULL, NULL }, { "Inbreeding", 1, NULL, NULL },
-    { "InbreedingCoefficient", 1, NULL, NULL }, { "ShortInbreedingCoefficient", 1, NULL, NULL },
-    { "InbreedPercent", 1, NULL, "As in Inbreed%" },
-    { "Initials", 1, NULL, "As in ~Forenames~/Initials" }, { "Intermediate", 1, NULL, NULL },
-    { "Interval", 1, NULL, NULL }, { "LastUpdated", 1, NULL, NULL }, { "LastUpdatedOn", 1, NULL, NULL },
-    { "LastUpdatedAt", 1, NULL, NULL },
-    { "Male", 1, "Male sex", NULL }, { "Males", 1, "Male sex (plural)", NULL },
-    { "MaleLetter", 1, "Male sex (single letter)", NULL },
-    { "MalesLetter", 1, "Male sex (single letter) (plural)", NULL },
-    { "Miscellaneous", 1, NULL, NULL }, { "ShortMiscellaneous", 1, NULL, NULL },
-    { "Mobile", 1, NULL, "As in mobile/cell phone" },
+    { "Active", 1, nullptr, nullptr }, { "Actual", 1, nullptr, nullptr }, { "Address", 1, nullptr, nullptr },
+    { "All", 1, nullptr, nullptr }, { "AllAncestors", 1, nullptr, nullptr }, { "Alternative", 1, nullptr, nullptr },
+    { "ShortAlternative", 1, nullptr, nullptr }, { "Amount", 1, nullptr, nullptr }, { "Ancestor", 1, nullptr, nullptr },
+    { "Ancestors", 1, nullptr, nullptr }, { "AncestorsAnalysis", 1, nullptr, nullptr },
+    { "ancestorsfound", 0, nullptr, "As in '4 ancestors found'" },
+    { "AscendingOrder", 1, nullptr, nullptr }, { "DescendingOrder", 1, nullptr, nullptr },
+    { "Assumed", 1, nullptr, nullptr }, { "Attributes", 1, nullptr, nullptr }, { "Autodelete", 1, nullptr, nullptr },
+    { "Average", 1, nullptr, nullptr }, { "Away", 1, nullptr, "As in '5 generations away'" },
+    { "Background", 1, nullptr, nullptr }, { "BasedOn", 1, nullptr, nullptr },
+    { "BloodPercent", 1, nullptr, "As in Blood%" }, { "BloodType", 1, nullptr, nullptr },
+    { "Both", 1, nullptr, nullptr }, { "Bred", 1, nullptr, nullptr }, { "BredBy", 1, nullptr, nullptr },
+    { "Breeder", 1, nullptr, nullptr }, { "Breeders", 1, nullptr, nullptr }, { "BreederOrBreeders", 1, nullptr, nullptr },
+    { "Category", 1, nullptr, nullptr }, { "Certificate", 1, nullptr, "As in pedigree" },
+    { "closestas", 0, nullptr, "As in closest generation" }, { "ClosestAncestor", 1, nullptr, nullptr },
+    { "ClosestDescendant", 1, nullptr, nullptr }, { "ClosestGeneration", 1, nullptr, nullptr },
+    { "Colour", 1, nullptr, nullptr }, { "Colours", 1, nullptr, nullptr }, { "Code", 1, nullptr, nullptr },
+    { "Common", 1, nullptr, nullptr }, { "CommonAncestors", 1, nullptr, nullptr }, { "Compact", 1, nullptr, nullptr },
+    { "Computed", 1, nullptr, nullptr }, { "Contact", 1, nullptr, nullptr }, { "Count", 1, nullptr, nullptr },
+    { "Country", 1, nullptr, nullptr }, { "Created", 1, nullptr, nullptr }, { "CreatedAt", 1, nullptr, nullptr },
+    { "CreatedOn", 1, nullptr, nullptr }, { "Date", 1, nullptr, nullptr }, { "Deduplicated", 1, nullptr, nullptr },
+    { "Done", 1, nullptr, nullptr }, { "Default", 1, nullptr, nullptr }, { "Descendant", 1, nullptr, nullptr },
+    { "Descendants", 1, nullptr, nullptr }, { "DescendantsAnalysis", 1, nullptr, nullptr },
+    { "DescendantsListing", 1, nullptr, nullptr }, { "Description", 1, nullptr, nullptr },
+    { "DNAProfile", 1, nullptr, nullptr }, { "Either", 1, nullptr, nullptr }, { "Email", 1, nullptr, nullptr },
+    { "Estimate", 1, nullptr, nullptr }, { "Estimated", 1, nullptr, nullptr }, { "Expected", 1, nullptr, nullptr },
+    { "Fax", 1, nullptr, nullptr },
+    { "Female", 1, "Female sex", nullptr }, { "Females", 1, "Female sex (plural)", nullptr },
+    { "FemaleLetter", 1, "Female sex (single letter)", nullptr },
+    { "FemalesLetter", 1, "Female sex (single letter) (plural)", nullptr },
+    { "Filename", 1, nullptr, nullptr }, { "First", 1, nullptr, nullptr }, { "For", 1, nullptr, nullptr },
+    { "ForBreeding", 1, nullptr, nullptr }, { "Forename", 1, nullptr, nullptr }, { "Forenames", 1, nullptr, nullptr },
+    { "Found", 1, nullptr, nullptr }, { "Frequency", 1, nullptr, nullptr }, { "Frequencies", 1, nullptr, nullptr },
+    { "Full", 1, nullptr, nullptr }, { "FullName", 1, nullptr, nullptr }, { "AnimalTitle", 1, nullptr, nullptr },
+    { "AnimalTitles", 1, nullptr, nullptr }, { "TitledName", 1, nullptr, nullptr }, { "TitledNames", 1, nullptr, nullptr },
+    { "GenderAsAnAncestor", 1, nullptr, nullptr }, { "Generation", 1, nullptr, nullptr },
+    { "ShortGeneration", 1, nullptr, nullptr }, { "VeryShortGeneration", 1, nullptr, nullptr },
+    { "Generations", 1, nullptr, nullptr }, { "ShortGenerations", 1, nullptr, nullptr },
+    { "VeryShortGenerations", 1, nullptr, nullptr },
+    { "generationswerefull", 0, nullptr, "As in '10 generations were full'" },
+    { "Half", 1, nullptr, "As in 'half sibling'" }, { "History", 1, nullptr, nullptr },
+    { "Homozygous", 1, nullptr, nullptr }, { "HomPercent", 1, nullptr, "As in Hom%" },
+    { "Homozygosity", 1, nullptr, nullptr }, { "InRespectOf", 1, nullptr, nullptr }, { "Inbreeding", 1, nullptr, nullptr },
+    { "InbreedingCoefficient", 1, nullptr, nullptr }, { "ShortInbreedingCoefficient", 1, nullptr, nullptr },
+    { "InbreedPercent", 1, nullptr, "As in Inbreed%" },
+    { "Initials", 1, nullptr, "As in ~Forenames~/Initials" }, { "Intermediate", 1, nullptr, nullptr },
+    { "Interval", 1, nullptr, nullptr }, { "LastUpdated", 1, nullptr, nullptr }, { "LastUpdatedOn", 1, nullptr, nullptr },
+    { "LastUpdatedAt", 1, nullptr, nullptr },
+    { "Male", 1, "Male sex", nullptr }, { "Males", 1, "Male sex (plural)", nullptr },
+    { "MaleLetter", 1, "Male sex (single letter)", nullptr },
+    { "MalesLetter", 1, "Male sex (single letter) (plural)", nullptr },
+    { "Miscellaneous", 1, nullptr, nullptr }, { "ShortMiscellaneous", 1, nullptr, nullptr },
+    { "Mobile", 1, nullptr, "As in mobile/cell phone" },
     { "Months", 1, "Month names", "The full names of the 12 months, separated by commas" },
     { "MonthsAbbrev", 1, "Month names (concise form)", "Abbreviated names of the 12 months, separated by commas" },
-    { "mostdistantancestorfoundat", 0, NULL, "As in 'most distant ancestor found at 6 generations'" },
-    { "Name", 1, NULL, NULL }, { "ShortNumber", 1, NULL, NULL }, { "None", 1, NULL, NULL },
-    { "Notes", 1, NULL, NULL }, { "notgiven", 0, NULL, "As in 'Picture 1 not given'" },
-    { "Number", 1, NULL, NULL }, { "Occurrence", 1, NULL, NULL }, { "Occurrences", 1, NULL, NULL },
-    { "Of", 1, NULL, NULL }, { "Offspring", 1, NULL, NULL }, { "Organisation", 1, NULL, NULL },
-    { "Organisations", 1, NULL, NULL }, { "Other", 1, NULL, NULL }, { "Owned", 1, NULL, NULL },
-    { "OwnedBy", 1, NULL, NULL }, { "Owner", 1, NULL, NULL }, { "Owners", 1, NULL, NULL },
-    { "OwnerOrOwners", 1, NULL, NULL }, { "Pedigree", 1, NULL, NULL },
+    { "mostdistantancestorfoundat", 0, nullptr, "As in 'most distant ancestor found at 6 generations'" },
+    { "Name", 1, nullptr, nullptr }, { "ShortNumber", 1, nullptr, nullptr }, { "None", 1, nullptr, nullptr },
+    { "Notes", 1, nullptr, nullptr }, { "notgiven", 0, nullptr, "As in 'Picture 1 not given'" },
+    { "Number", 1, nullptr, nullptr }, { "Occurrence", 1, nullptr, nullptr }, { "Occurrences", 1, nullptr, nullptr },
+    { "Of", 1, nullptr, nullptr }, { "Offspring", 1, nullptr, nullptr }, { "Organisation", 1, nullptr, nullptr },
+    { "Organisations", 1, nullptr, nullptr }, { "Other", 1, nullptr, nullptr }, { "Owned", 1, nullptr, nullptr },
+    { "OwnedBy", 1, nullptr, nullptr }, { "Owner", 1, nullptr, nullptr }, { "Owners", 1, nullptr, nullptr },
+    { "OwnerOrOwners", 1, nullptr, nullptr }, { "Pedigree", 1, nullptr, nullptr },
     { "PedigreeCertification", 0, "Pedigree certification",
       "This is the text that is displayed beneath a pedigree to where the breeder signs to certify the pedigree is true." },
-    { "Phone", 1, NULL, NULL }, { "Picture", 1, NULL, NULL }, { "Present", 1, NULL, NULL },
-    { "Probability", 1, NULL, NULL }, { "Range", 1, NULL, NULL }, { "Record", 1, NULL, NULL },
-    { "Repeat", 1, NULL, NULL }, { "RepeatPeriod", 1, NULL, NULL }, { "Registration", 1, NULL, NULL },
-    { "ShortRegistration", 1, NULL, NULL }, { "RegistrationNo", 1, NULL, NULL },
-    { "ShortRegistrationNo", 1, NULL, NULL }, { "Result", 1, NULL, NULL },
-    { "ReversePedigree", 1, NULL, NULL }, { "Sex", 1, NULL, NULL },
-    { "SexLinkPercent", 1, NULL, "As in Sex Link%" }, { "Sibling", 1, NULL, NULL },
-    { "Siblings", 1, NULL, NULL }, { "Side", 1, NULL, "As in Sire Side" },
-    { "ShowMissingAncestorsAs", 1, NULL, NULL }, { "Signed", 1, NULL, NULL },
-    { "SortedBy", 1, NULL, NULL }, { "Source", 1, NULL, NULL }, { "Standard", 1, NULL, NULL },
-    { "Status", 1, NULL, "As in ~Neuter~, ~Entire~" },
-    { "StudBook", 1, NULL, "As in Stud Book Number" }, { "StudOwner", 1, NULL, NULL },
-    { "Suffix", 1, NULL, NULL }, { "Summary", 1, NULL, NULL }, { "Surname", 1, NULL, NULL },
-    { "Surnames", 1, NULL, NULL }, { "TheoreticalMaximum", 1, NULL, NULL }, { "Time", 1, NULL, NULL },
-    { "TimeEntered", 1, NULL, NULL },
-    { "ContactTitle", 1, NULL, "As in contact title e.g. Mr" },
-    { "ContactTitles", 1, NULL, "Plural form of contact title" },
-    { "TitledName", 1, NULL, NULL }, { "To", 1, NULL, NULL }, { "TrialMating", 1, NULL, NULL },
-    { "TrialMatings", 1, NULL, NULL }, { "Unique", 1, NULL, NULL }, { "Unknown", 1, NULL, NULL },
-    { "Updated", 1, NULL, NULL }, { "User", 1, NULL, "As in User Defined" },
-    { "UserDefined", 1, NULL, NULL }, { "Variety", 1, NULL, NULL }, { "Vet", 1, NULL, NULL },
-    { "Web", 1, NULL, NULL }, { "WebSite", 1, NULL, NULL },
+    { "Phone", 1, nullptr, nullptr }, { "Picture", 1, nullptr, nullptr }, { "Present", 1, nullptr, nullptr },
+    { "Probability", 1, nullptr, nullptr }, { "Range", 1, nullptr, nullptr }, { "Record", 1, nullptr, nullptr },
+    { "Repeat", 1, nullptr, nullptr }, { "RepeatPeriod", 1, nullptr, nullptr }, { "Registration", 1, nullptr, nullptr },
+    { "ShortRegistration", 1, nullptr, nullptr }, { "RegistrationNo", 1, nullptr, nullptr },
+    { "ShortRegistrationNo", 1, nullptr, nullptr }, { "Result", 1, nullptr, nullptr },
+    { "ReversePedigree", 1, nullptr, nullptr }, { "Sex", 1, nullptr, nullptr },
+    { "SexLinkPercent", 1, nullptr, "As in Sex Link%" }, { "Sibling", 1, nullptr, nullptr },
+    { "Siblings", 1, nullptr, nullptr }, { "Side", 1, nullptr, "As in Sire Side" },
+    { "ShowMissingAncestorsAs", 1, nullptr, nullptr }, { "Signed", 1, nullptr, nullptr },
+    { "SortedBy", 1, nullptr, nullptr }, { "Source", 1, nullptr, nullptr }, { "Standard", 1, nullptr, nullptr },
+    { "Status", 1, nullptr, "As in ~Neuter~, ~Entire~" },
+    { "StudBook", 1, nullptr, "As in Stud Book Number" }, { "StudOwner", 1, nullptr, nullptr },
+    { "Suffix", 1, nullptr, nullptr }, { "Summary", 1, nullptr, nullptr }, { "Surname", 1, nullptr, nullptr },
+    { "Surnames", 1, nullptr, nullptr }, { "TheoreticalMaximum", 1, nullptr, nullptr }, { "Time", 1, nullptr, nullptr },
+    { "TimeEntered", 1, nullptr, nullptr },
+    { "ContactTitle", 1, nullptr, "As in contact title e.g. Mr" },
+    { "ContactTitles", 1, nullptr, "Plural form of contact title" },
+    { "TitledName", 1, nullptr, nullptr }, { "To", 1, nullptr, nullptr }, { "TrialMating", 1, nullptr, nullptr },
+    { "TrialMatings", 1, nullptr, nullptr }, { "Unique", 1, nullptr, nullptr }, { "Unknown", 1, nullptr, nullptr },
+    { "Updated", 1, nullptr, nullptr }, { "User", 1, nullptr, "As in User Defined" },
+    { "UserDefined", 1, nullptr, nullptr }, { "Variety", 1, nullptr, nullptr }, { "Vet", 1, nullptr, nullptr },
+    { "Web", 1, nullptr, nullptr }, { "WebSite", 1, nullptr, nullptr },
     { "Weekdays", 1, "Days of the week", "The seven days of the week starting with Sunday, separated by commas." },
     { "WeekdaysAbbrev", 1, "Days of the week (concise form)",
       "Abbreviated form of the seven days of the week starting with Sunday, separated by commas." },
-    { "Where", 1, NULL, NULL }, { "Wins", 1, NULL, NULL },
+    { "Where", 1, nullptr, nullptr }, { "Wins", 1, nullptr, nullptr },
     // Gen0Names to Gen7Names follow, built in InitTerminology.
 };
 
@@ -307,7 +307,7 @@ CString BuildGenerationNames(int generation)
 void EnterBuiltInTerm(const char* token, const char* value)
 {
     CString expanded;
-    ExpandTerms(value, expanded, NULL, NULL, '~', '~');
+    ExpandTerms(value, expanded, nullptr, nullptr, '~', '~');
     SetTerm(token, expanded, TRUE);
 }
 
@@ -317,10 +317,10 @@ void DefineCurrentTerm(const char* token, const char* description, const char* h
 {
     CString current = ExpandTermsText(CString("~") + token + "~");
     CString expandedDescription, expandedHelp;
-    if (description != NULL)
-        ExpandTerms(description, expandedDescription, NULL, NULL, '~', '~');
-    if (help != NULL)
-        ExpandTerms(help, expandedHelp, NULL, NULL, '~', '~');
+    if (description != nullptr)
+        ExpandTerms(description, expandedDescription, nullptr, nullptr, '~', '~');
+    if (help != nullptr)
+        ExpandTerms(help, expandedHelp, nullptr, nullptr, '~', '~');
     SetTerm(token, current, flags & 1);
     DefineTerm(token, expandedDescription, expandedHelp, flags & 1);
 }
@@ -329,7 +329,7 @@ void DefineCurrentTerm(const char* token, const char* description, const char* h
 CString ProgramFolder()
 {
     char path[4096];
-    DWORD n = GetModuleFileName(NULL, path, sizeof path);
+    DWORD n = GetModuleFileName(nullptr, path, sizeof path);
     CString folder(path, n < sizeof path ? (int)n : 0);
     int slash = folder.ReverseFind('/');
     return slash >= 0 ? folder.Left(slash) : folder;
@@ -365,8 +365,8 @@ void DefineTerm(const char* token, const char* description, const char* helpText
     CString value = ExpandTermsText(CString("~") + token + "~");
     g_aTermTokens.Add(token);
     g_aTermValues.Add(value);
-    g_aTermDescriptions.Add(description != NULL && *description != '\0' ? CString(description) : value);
-    g_aTermHelpTexts.Add(helpText != NULL ? helpText : "");
+    g_aTermDescriptions.Add(description != nullptr && *description != '\0' ? CString(description) : value);
+    g_aTermHelpTexts.Add(helpText != nullptr ? helpText : "");
     g_aTermVariantFlags.Add(variantFlag);
 }
 
@@ -388,13 +388,13 @@ void InitTerminology()
 
     for (const TERM_DEFINITION& definition : s_aTermDefinitions) {
         CString help;
-        if (definition.pszHelp != NULL)
+        if (definition.pszHelp != nullptr)
             help = definition.pszHelp;
         else if (strncmp(definition.pszToken, "Country_", 8) == 0)
             help.Format("The name of the country that is called '%s' in English",
                         (const char*)SpellOutToken(definition.pszToken + 8));
         DefineCurrentTerm(definition.pszToken, definition.pszDescription,
-                          help.IsEmpty() ? NULL : (const char*)help, definition.nFlags);
+                          help.IsEmpty() ? nullptr : (const char*)help, definition.nFlags);
     }
     for (int generation = 0; generation <= 7; generation++) {
         CString token, description, help;
@@ -422,7 +422,7 @@ void ReapplyDefinedTerms()
 void LoadOrSaveUserTerminology(BOOL load)
 {
     CString path;
-    ExpandTerms(CString("Software\\") + g_szMakerName + "\\~AppDir~\\", path, NULL, NULL, '~', '~');
+    ExpandTerms(CString("Software\\") + g_szMakerName + "\\~AppDir~\\", path, nullptr, nullptr, '~', '~');
     path += "Terminology";
     CRegistryKey key;
     if (!key.Open(path, FALSE, KEY_READ | KEY_WRITE, 0, "", HKEY_CURRENT_USER))
@@ -436,7 +436,7 @@ void LoadOrSaveUserTerminology(BOOL load)
             continue;
         }
         CString defaultValue;
-        if (s_pDefaultTerminologyMap != NULL && s_pDefaultTerminologyMap->Lookup(token, defaultValue)
+        if (s_pDefaultTerminologyMap != nullptr && s_pDefaultTerminologyMap->Lookup(token, defaultValue)
             && defaultValue == g_aTermValues[i])
             key.DeleteValue(token);
         else
@@ -450,7 +450,7 @@ void CollectChangedTerms(CNamedStringMap& map)
     map.RemoveAll();
     for (int i = 0; i < g_aTermTokens.GetSize(); i++) {
         CString defaultValue;
-        if (s_pDefaultTerminologyMap == NULL || !s_pDefaultTerminologyMap->Lookup(g_aTermTokens[i], defaultValue)
+        if (s_pDefaultTerminologyMap == nullptr || !s_pDefaultTerminologyMap->Lookup(g_aTermTokens[i], defaultValue)
             || defaultValue != g_aTermValues[i])
             map.SetAt(g_aTermTokens[i], g_aTermValues[i]);
     }
@@ -470,11 +470,11 @@ void ApplyDatabaseTerminology(const CNamedStringMap& map)
         return;
     BOOL asked = FALSE, changed = FALSE;
     POSITION pos = map.GetStartPosition();
-    while (pos != NULL) {
+    while (pos != nullptr) {
         CString token, value;
         map.GetNextAssoc(pos, token, value);
         CString defaultValue;
-        BOOL hasDefault = s_pDefaultTerminologyMap != NULL && s_pDefaultTerminologyMap->Lookup(token, defaultValue);
+        BOOL hasDefault = s_pDefaultTerminologyMap != nullptr && s_pDefaultTerminologyMap->Lookup(token, defaultValue);
         if (hasDefault && defaultValue == value)
             continue;
         int index = FindDefinedTerm(token);
@@ -482,7 +482,7 @@ void ApplyDatabaseTerminology(const CNamedStringMap& map)
             continue;
         if (!asked) {
             asked = TRUE;
-            if (!AskYesNo(NULL, 0,
+            if (!AskYesNo(nullptr, 0,
                           "This database contains updated terminology - e.g. the term '%s' is redefined as '%s'.\n\n"
                           "Do you want to accept these terminology changes ?",
                           hasDefault ? (const char*)defaultValue : "", (const char*)value))
@@ -497,5 +497,5 @@ void ApplyDatabaseTerminology(const CNamedStringMap& map)
     SaveUserTerminology();
     CString note = ExpandTermsText(
         "Please note that some terminology changes will not take full effect until the next time you restart ~AppName~.");
-    ShowInfo(NULL, 0, "%s", (const char*)note);
+    ShowInfo(nullptr, 0, "%s", (const char*)note);
 }

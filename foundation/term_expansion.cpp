@@ -48,12 +48,12 @@ bool AppendLine(CFixedStringBuffer<2000>& result, const CString& value, int n)
     for (int line = 0; line < n; ++line)
     {
         const char* lf = (const char*)memchr(p, '\n', (size_t)(end - p));
-        if (lf == NULL)
+        if (lf == nullptr)
             return false;
         p = lf + 1;
     }
     const char* lf = (const char*)memchr(p, '\n', (size_t)(end - p));
-    result.Append(p, (int)((lf != NULL ? lf : end) - p));
+    result.Append(p, (int)((lf != nullptr ? lf : end) - p));
     return true;
 }
 
@@ -63,7 +63,7 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
             const CNamedStringMap* secondMap, char startDelimiter, char endDelimiter,
             const char* const* args, int argCount)
 {
-    const CNamedStringMap& lookup = map != NULL ? *map : GetTerminologyMap();
+    const CNamedStringMap& lookup = map != nullptr ? *map : GetTerminologyMap();
     CFixedStringBuffer<100> token;
     bool inside = false;
     int lastComma = -1;
@@ -105,7 +105,7 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
         if (strcmp(token.GetText(), "@") == 0)
         {
             // One argument per "@"; a missing one counts as empty.
-            key = nextArg < argCount && args[nextArg] != NULL ? args[nextArg] : "";
+            key = nextArg < argCount && args[nextArg] != nullptr ? args[nextArg] : "";
             ++nextArg;
         }
         else
@@ -113,7 +113,7 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
 
         CString value;
         bool found = lookup.Lookup(key, value) != FALSE;
-        if (!found && secondMap != NULL)
+        if (!found && secondMap != nullptr)
             found = secondMap->Lookup(key, value) != FALSE;
         if (!found)
             result.Append(key);
@@ -127,7 +127,7 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
 
 bool NeedsExpansion(const char* text, int startDelimiter)
 {
-    return strchr(text, (char)startDelimiter) != NULL && (char)startDelimiter != '\0';
+    return strchr(text, (char)startDelimiter) != nullptr && (char)startDelimiter != '\0';
 }
 
 } // namespace
@@ -136,10 +136,10 @@ const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* 
                          const CNamedStringMap* secondMap, int startDelimiter,
                          int endDelimiter, const char* const* args, int argCount)
 {
-    if (text == NULL)
+    if (text == nullptr)
     {
         out.Empty();
-        return NULL;
+        return nullptr;
     }
     if (!NeedsExpansion(text, startDelimiter))
     {
@@ -158,10 +158,10 @@ const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outB
                                  const CNamedStringMap* secondMap, int startDelimiter,
                                  int endDelimiter, const char* const* args, int argCount)
 {
-    if (text == NULL)
+    if (text == nullptr)
     {
         outBuffer.Empty();
-        return NULL;
+        return nullptr;
     }
     if (!NeedsExpansion(text, startDelimiter))
     {
@@ -178,7 +178,7 @@ const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outB
 CString ExpandTermsText(const char* text)
 {
     CString out;
-    ExpandTerms(text, out, NULL, NULL, '~', '~');
+    ExpandTerms(text, out, nullptr, nullptr, '~', '~');
     return out;
 }
 
@@ -211,7 +211,7 @@ CString TitleCaseWords(const char* text)
 {
     static const CString s_separators(" ;.:\n\r\t-");
     CString result;
-    if (text == NULL)
+    if (text == nullptr)
         return result;
     int n = (int)strlen(text);
     char* dst = result.GetBuffer(n);
@@ -232,7 +232,7 @@ CString TitleCaseWords(const char* text)
 
 void SetTerm(const char* token, const char* value, BOOL withVariants)
 {
-    if (token == NULL || *token == '\0' || value == NULL)
+    if (token == nullptr || *token == '\0' || value == nullptr)
         return;
     CNamedStringMap& map = GetTerminologyMap();
     map.SetAt(token, value);
@@ -267,7 +267,7 @@ namespace {
 CString ExpandResourceText(const CString& text)
 {
     CString out;
-    ExpandTerms(text, out, NULL, NULL, '~', '~');
+    ExpandTerms(text, out, nullptr, nullptr, '~', '~');
     return out;
 }
 

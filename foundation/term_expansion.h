@@ -35,7 +35,7 @@ const char* ExpandTerms(const char* text, CString& out, const CNamedStringMap* m
                         const CNamedStringMap* secondMap, int startDelimiter,
                         int endDelimiter, const Args&... arguments)
 {
-    const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., NULL};
+    const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
     return ExpandTermsV(text, out, map, secondMap, startDelimiter, endDelimiter, args,
                         (int)sizeof...(Args));
 }
@@ -45,7 +45,7 @@ const char* ExpandTermsToBuffer(const char* text, CFixedStringBuffer<100>& outBu
                                 const CNamedStringMap* map, const CNamedStringMap* secondMap,
                                 int startDelimiter, int endDelimiter, const Args&... arguments)
 {
-    const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., NULL};
+    const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
     return ExpandTermsToBufferV(text, outBuffer, map, secondMap, startDelimiter, endDelimiter,
                                 args, (int)sizeof...(Args));
 }

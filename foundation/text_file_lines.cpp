@@ -11,10 +11,10 @@ namespace {
 
 void ReportOrStore(const CString& message, CString* error)
 {
-    if (error != NULL)
+    if (error != nullptr)
         *error = message;
     else
-        ShowWarning(NULL, 0, "%s", (const char*)message);
+        ShowWarning(nullptr, 0, "%s", (const char*)message);
 }
 
 } // namespace
@@ -23,10 +23,10 @@ BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int 
                        CString* error)
 {
     lines.RemoveAll();
-    if (error != NULL)
+    if (error != nullptr)
         error->Empty();
     FILE* file = OpenFileInInstallDir(path, "rt");
-    if (file == NULL) {
+    if (file == nullptr) {
         ReportOrStore(ReportFileError(FILEERR_OPEN_READ, path, fileKind), error);
         return FALSE;
     }
@@ -47,10 +47,10 @@ BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int 
 
 BOOL WriteTextFileLines(const CStringArray& lines, const char* fileName, int fileKind, CString* error)
 {
-    if (error != NULL)
+    if (error != nullptr)
         error->Empty();
     FILE* file = OpenFileInInstallDir(fileName, "wt");
-    if (file == NULL) {
+    if (file == nullptr) {
         ReportOrStore(ReportFileError(FILEERR_OPEN_WRITE, fileName, fileKind), error);
         return FALSE;
     }

@@ -15,7 +15,7 @@ CFixedStringBuffer<2000> WrapText(char leading, const char* text, char trailing)
     CFixedStringBuffer<2000> buffer;
     if (leading != '\0')
         buffer.Append(&leading, 1);
-    if (text != NULL && *text != '\0')
+    if (text != nullptr && *text != '\0')
         buffer.Append(text, (int)strlen(text));
     if (trailing != '\0')
         buffer.Append(&trailing, 1);
@@ -31,7 +31,7 @@ CString JoinWithSpaces(const char* a, const char* b, const char* c)
 {
     CString out;
     for (const char* part : {a, b, c}) {
-        if (part == NULL || *part == '\0')
+        if (part == nullptr || *part == '\0')
             continue;
         if (!out.IsEmpty())
             out += ' ';
@@ -52,7 +52,7 @@ void CollapseSpaces(CString& text)
 void ConvertLfToCrLf(CString& out, const char* text)
 {
     out.Empty();
-    if (text == NULL)
+    if (text == nullptr)
         return;
     for (const char* p = text; *p != '\0'; ++p) {
         if (*p == '\n')
@@ -76,9 +76,9 @@ BYTE HexDigitsToByte(char high, char low)
 
 BOOL HexToBytes(const char* text, CByteArray* out)
 {
-    if (out != NULL)
+    if (out != nullptr)
         out->RemoveAll();
-    if (text == NULL || out == NULL)
+    if (text == nullptr || out == nullptr)
         return TRUE;
     size_t n = strlen(text);
     for (size_t i = 0; i + 1 < n; i += 2)
@@ -105,10 +105,10 @@ CString FormatAmountPart(const FLAG_AND_AMOUNT& value)
 
 BOOL ParseFlagAndAmount(FLAG_AND_AMOUNT& value, const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     const char* cut = strchr(text, '_');
-    if (cut == NULL || cut == text || cut[1] == '\0')
+    if (cut == nullptr || cut == text || cut[1] == '\0')
         return FALSE;
     CString flag(text, (int)(cut - text));
     int parsedFlag = 0;
@@ -122,7 +122,7 @@ BOOL ParseFlagAndAmount(FLAG_AND_AMOUNT& value, const char* text)
 
 BOOL ParseIntValue(int& value, const char* text)
 {
-    return text != NULL && *text != '\0' && ParseInt(text, &value);
+    return text != nullptr && *text != '\0' && ParseInt(text, &value);
 }
 
 namespace {
@@ -208,7 +208,7 @@ void WrapLines(CStringArray& lines, const char* text, int width)
 BOOL SetFileTimes(const char* fileName, const FILETIME& time)
 {
     CFile file;
-    if (fileName == NULL || !file.Open(fileName, CFile::modeReadWrite | CFile::shareExclusive))
+    if (fileName == nullptr || !file.Open(fileName, CFile::modeReadWrite | CFile::shareExclusive))
         return FALSE;
     file.Close();
     CFileStatus status;
@@ -227,9 +227,9 @@ BOOL SetFileTimes(const char* fileName, const FILETIME& time)
 
 CString MakeRelativeToFolder(const char* path, const char* folder)
 {
-    if (path == NULL || *path == '\0')
+    if (path == nullptr || *path == '\0')
         return CString();
-    if (IsRelativePath(path) || folder == NULL || *folder == '\0' || !IsPathInFolder(path, folder))
+    if (IsRelativePath(path) || folder == nullptr || *folder == '\0' || !IsPathInFolder(path, folder))
         return CString(path);
     return MakePathRelative(path, folder);
 }
@@ -242,7 +242,7 @@ BOOL IsOnKnownDrive(const char* path)
 
 BOOL SetClipboardDataSource(COleDataSource* dataSource)
 {
-    if (dataSource == NULL)
+    if (dataSource == nullptr)
         return FALSE;
     try {
         dataSource->SetClipboard();

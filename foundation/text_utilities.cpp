@@ -59,7 +59,7 @@ BOOL ParseUInt(const char* text, UINT* value)
 
 BOOL ParseHex64(const char* text, ULONGLONG* value)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return FALSE;
     unsigned long long v;
     if (sscanf(text, "%llX", &v) != 1)
@@ -91,7 +91,7 @@ CString FormatMillisecondsAsSeconds(UINT milliseconds)
 
 BOOL ParseModeLetterNWT(const char* text, UINT* mode)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return FALSE;
     static const char* const letters[3] = {"n", "w", "t"};
     for (UINT i = 0; i < 3; ++i)
@@ -136,7 +136,7 @@ CString FormatCurrentTimeParts(UINT flags)
 
 void RemoveChars(CString& text, const char* set)
 {
-    if (set == NULL)
+    if (set == nullptr)
         return;
     int n = text.GetLength();
     char* p = text.GetBuffer(n);
@@ -153,11 +153,11 @@ void RemoveChar(CString& text, char character)
 
 void RemoveCharsInPlace(char* text, const char* set)
 {
-    if (text == NULL || set == NULL)
+    if (text == nullptr || set == nullptr)
         return;
     char* dst = text;
     for (const char* p = text; *p != '\0'; ++p)
-        if (strchr(set, *p) == NULL)
+        if (strchr(set, *p) == nullptr)
             *dst++ = *p;
     *dst = '\0';
 }
@@ -183,14 +183,14 @@ void TrimLineFeeds(CString& text)
 
 int ReplaceSubstring(CString& text, const char* find, const char* replacement)
 {
-    if (find == NULL || *find == '\0')
+    if (find == nullptr || *find == '\0')
         return 0;
-    if (replacement == NULL)
+    if (replacement == nullptr)
         replacement = "";
     if (strcmp(find, replacement) == 0)
         return 0;
     // A replacement holding the text searched for would never end.
-    if (strstr(replacement, find) != NULL)
+    if (strstr(replacement, find) != nullptr)
         return 0;
     int count = 0;
     int findLength = (int)strlen(find);
@@ -206,7 +206,7 @@ int ReplaceSubstring(CString& text, const char* find, const char* replacement)
 
 void CollapseWhiteSpace(char* text)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return;
     char* dst = text;
     for (const char* p = text; *p != '\0';)
@@ -257,7 +257,7 @@ void MakeTitleCase(CString& text)
 
 CString ApplyTextCase(const char* text, int mode)
 {
-    CString s(text != NULL ? text : "");
+    CString s(text != nullptr ? text : "");
     switch (mode)
     {
     case 0:

@@ -9,14 +9,14 @@ BOOL g_bUse24HourClock = FALSE;
 
 BOOL ValidateTime(int hour, int minute, CString* error)
 {
-    const char* message = NULL;
+    const char* message = nullptr;
     if (hour < 0 || hour > 23)
         message = "Invalid hour";
     else if (minute < 0 || minute > 59)
         message = "Invalid minute";
-    if (message == NULL)
+    if (message == nullptr)
         return TRUE;
-    if (error != NULL)
+    if (error != nullptr)
         *error = message;
     return FALSE;
 }
@@ -51,9 +51,9 @@ int LeadingDigits(const CString& text)
 
 BOOL CTimeOfDay::Parse(const char* text, CString* error)
 {
-    if (error != NULL)
+    if (error != nullptr)
         error->Empty();
-    CString input(text != NULL ? text : "");
+    CString input(text != nullptr ? text : "");
     input.Trim();
     if (input.IsEmpty()) {
         SetEmpty();
@@ -114,7 +114,7 @@ BOOL CTimeOfDay::Parse(const char* text, CString* error)
             return TRUE;
         }
     }
-    if (error != NULL) {
+    if (error != nullptr) {
         *error = message;
         *error += "\n\nExpected format is 'HH:MM";
         if (!g_bUse24HourClock)

@@ -12,7 +12,7 @@ class CDataExchange;
 // Preference "Use24HourClock".
 extern BOOL g_bUse24HourClock;
 
-BOOL ValidateTime(int hour, int minute, CString* error = NULL);
+BOOL ValidateTime(int hour, int minute, CString* error = nullptr);
 
 class CTimeOfDay
 {
@@ -30,8 +30,8 @@ public:
     CString Format(BOOL force24Hours = FALSE) const;
     // An empty or blank text gives no time. On failure the value is unchanged
     // and `error` gets the message with the expected-format line.
-    BOOL Parse(const char* text, CString* error = NULL);
-    BOOL SetValidated(int hour, int minute, CString* error = NULL);
+    BOOL Parse(const char* text, CString* error = nullptr);
+    BOOL SetValidated(int hour, int minute, CString* error = nullptr);
     // The local time, seconds dropped.
     void SetToNow();
 

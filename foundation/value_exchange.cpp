@@ -26,14 +26,14 @@ CString GetControlText(CDataExchange* pDX, int controlId)
 void SetControlText(CDataExchange* pDX, int controlId, const char* text)
 {
     CWnd* control = pDX->m_pDlgWnd->GetDlgItem(controlId);
-    if (control != NULL)
+    if (control != nullptr)
         control->SetWindowText(text);
 }
 
 // Shows the message (taken as it is, "%" included) and fails the exchange.
 void FailWith(CDataExchange* pDX, const CString& message)
 {
-    ShowWarning(NULL, 0, "%s", (const char*)message);
+    ShowWarning(nullptr, 0, "%s", (const char*)message);
     pDX->Fail();
 }
 

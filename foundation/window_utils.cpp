@@ -17,9 +17,9 @@ CSize GetScrollBarAllowance(CWnd* window)
     DWORD style = window->GetStyle();
     int border = (style & WS_BORDER) ? 1 : 0;
     CSize allowance(GetSystemMetrics(SM_CXVSCROLL) - border, GetSystemMetrics(SM_CYHSCROLL) - border);
-    if (window->GetScrollBarCtrl(SB_VERT) != NULL)
+    if (window->GetScrollBarCtrl(SB_VERT) != nullptr)
         allowance.cx = 0;
-    if (window->GetScrollBarCtrl(SB_HORZ) != NULL)
+    if (window->GetScrollBarCtrl(SB_HORZ) != nullptr)
         allowance.cy = 0;
     return allowance;
 }
@@ -48,7 +48,7 @@ CSize GetNonClientExtent(CWnd* window)
 
 void CenterOnParent(CWnd* window, CWnd* other)
 {
-    window->CenterWindow(other != NULL ? other : window->GetParent());
+    window->CenterWindow(other != nullptr ? other : window->GetParent());
 }
 
 void EnableDlgItems(CWnd* dialog, BOOL enable, int firstId, ...)
@@ -57,7 +57,7 @@ void EnableDlgItems(CWnd* dialog, BOOL enable, int firstId, ...)
     va_start(args, firstId);
     for (int id = firstId; id != 0; id = va_arg(args, int)) {
         CWnd* control = dialog->GetDlgItem(id);
-        if (control != NULL)
+        if (control != nullptr)
             control->EnableWindow(enable);
     }
     va_end(args);
@@ -67,12 +67,12 @@ CWnd* EnableRadioGroup(CWnd* dialog, int firstId, BOOL enable)
 {
     CWnd* control = dialog->GetDlgItem(firstId);
     CWnd* last = control;
-    while (control != NULL) {
+    while (control != nullptr) {
         if (control->SendMessage(WM_GETDLGCODE) & DLGC_RADIOBUTTON)
             control->EnableWindow(enable);
         last = control;
         CWnd* next = control->GetWindow(GW_HWNDNEXT);
-        if (next == NULL || (next->GetStyle() & WS_GROUP))
+        if (next == nullptr || (next->GetStyle() & WS_GROUP))
             break;
         control = next;
     }
@@ -142,7 +142,7 @@ void ExchangeTrimmedText(CDataExchange* pDX, int id, CString& text, int minimum,
     else
         text.TrimRight();
     if (pDX->m_bSaveAndValidate && (text.GetLength() < minimum || text.GetLength() > maximum)) {
-        ShowWarning(NULL, 0, "Please enter between %d and %d characters.", minimum, maximum);
+        ShowWarning(nullptr, 0, "Please enter between %d and %d characters.", minimum, maximum);
         pDX->Fail();
     }
 }
@@ -163,18 +163,18 @@ void DDV_MinTextLength(CDataExchange* pDX, const CString& text, int minimum)
 {
     if (!pDX->m_bSaveAndValidate || text.GetLength() >= minimum)
         return;
-    ShowWarning(NULL, 0, minimum < 2 ? "Please enter at least %d character." : "Please enter at least %d characters.",
+    ShowWarning(nullptr, 0, minimum < 2 ? "Please enter at least %d character." : "Please enter at least %d characters.",
                 minimum);
     pDX->Fail();
 }
 
-OwnerDrawnMenuTextFunc g_pfnOwnerDrawnMenuText = NULL;
+OwnerDrawnMenuTextFunc g_pfnOwnerDrawnMenuText = nullptr;
 
 namespace {
 
 CString GetMenuItemText(CMenu* menu, int position)
 {
-    if (g_pfnOwnerDrawnMenuText != NULL) {
+    if (g_pfnOwnerDrawnMenuText != nullptr) {
         MENUITEMINFO info = {};
         info.cbSize = sizeof(info);
         info.fMask = MIIM_FTYPE | MIIM_DATA;
@@ -199,7 +199,7 @@ BOOL TextMatches(const CString& itemText, const char* text, UINT flags)
 
 int FindMenuItemByText(CMenu* menu, const char* text, UINT flags)
 {
-    if (menu == NULL || menu->GetSafeHmenu() == NULL || text == NULL)
+    if (menu == nullptr || menu->GetSafeHmenu() == nullptr || text == nullptr)
         return -1;
     int count = menu->GetMenuItemCount();
     for (int i = 0; i < count; i++)
@@ -210,10 +210,10 @@ int FindMenuItemByText(CMenu* menu, const char* text, UINT flags)
 
 CMenu* FindSubMenuByPath(CMenu* menu, const char* path, UINT flags, int* position)
 {
-    if (position != NULL)
+    if (position != nullptr)
         *position = -1;
-    if (menu == NULL || path == NULL)
-        return NULL;
+    if (menu == nullptr || path == nullptr)
+        return nullptr;
     CStringArray parts;
     SplitString(path, &parts, "|", 0x02, 0, '(', ')');
     CMenu* current = menu;
@@ -224,16 +224,16 @@ CMenu* FindSubMenuByPath(CMenu* menu, const char* path, UINT flags, int* positio
         for (int i = 0; i < count && found < 0; i++) {
             CString itemText = GetMenuItemText(current, i);
             itemText.Remove('&');
-            if (TextMatches(itemText, parts[p], flags) && current->GetSubMenu(i) != NULL)
+            if (TextMatches(itemText, parts[p], flags) && current->GetSubMenu(i) != nullptr)
                 found = i;
         }
         if (found < 0)
-            return NULL;
+            return nullptr;
         current = current->GetSubMenu(found);
     }
     if (found < 0)
-        return NULL;
-    if (position != NULL)
+        return nullptr;
+    if (position != nullptr)
         *position = found;
     return current;
 }
@@ -247,12 +247,12 @@ void FillRectPart(CDC* dc, const RECT& a, const RECT& b, CBrush* brush)
 
 void DrawTextInRect(CDC* dc, const RECT& rect, const char* text, int length, UINT format)
 {
-    if (text == NULL || *text == '\0' || length == 0)
+    if (text == nullptr || *text == '\0' || length == 0)
         return;
     // Copies, because some formats write back into the text and rectangle.
     CString copy = length < 0 ? CString(text) : CString(text, length);
     CRect area(rect);
-    dc->DrawTextEx(copy.GetBuffer(copy.GetLength() + 4), copy.GetLength(), &area, format, NULL);
+    dc->DrawTextEx(copy.GetBuffer(copy.GetLength() + 4), copy.GetLength(), &area, format, nullptr);
     copy.ReleaseBuffer();
 }
 

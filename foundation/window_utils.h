@@ -20,7 +20,7 @@ CSize GetClientSizeWithScrollBars(CWnd* window);
 // What the frame adds to the client area, the window's scroll bars not counted.
 CSize GetNonClientExtent(CWnd* window);
 // Centres the window on `other`, or on its parent when `other` is NULL.
-void CenterOnParent(CWnd* window, CWnd* other = NULL);
+void CenterOnParent(CWnd* window, CWnd* other = nullptr);
 
 // Enables or disables the controls of a zero-terminated id list.
 void EnableDlgItems(CWnd* dialog, BOOL enable, int firstId, ...);

@@ -1,5 +1,5 @@
 #include "ui/app_hooks.h"
 
-MainFrameEndSessionAnswerFunc g_pfnMainFrameEndSessionAnswer = NULL;
-MapHelpContextFunc g_pfnMapHelpContext = NULL;
-ShowHelpPopupFunc g_pfnShowHelpPopup = NULL;
+MainFrameEndSessionAnswerFunc g_pfnMainFrameEndSessionAnswer = nullptr;
+MapHelpContextFunc g_pfnMapHelpContext = nullptr;
+ShowHelpPopupFunc g_pfnShowHelpPopup = nullptr;

@@ -29,7 +29,7 @@ CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int 
 
 void DrawAlignedText(CDC* pDC, const RECT& rect, const char* text, int anchor, UINT flags)
 {
-    CString copy(text != NULL ? text : "");
+    CString copy(text != nullptr ? text : "");
     CRect measure(rect);
     int height = pDC->DrawText(copy, &measure, flags | DT_CALCRECT);
     CRect placed = AlignRectInRect(measure.Width(), height, rect, 0, 0, anchor);
@@ -50,7 +50,7 @@ void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, 
                                 CRect* textRect, CRect* imageCell, CRect* textCell) const
 {
     CRect rect(rectIn);
-    CString label(text != NULL ? text : "");
+    CString label(text != nullptr ? text : "");
     const int L = rect.left, T = rect.top, R = rect.right, B = rect.bottom;
     int iw = 0, ih = 0, tw = 0, th = 0;
     if (m_nBitmapId != 0) {
@@ -113,13 +113,13 @@ void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, 
         placedText = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY,
                                      CRect(txtL, txtT, txtR, txtB), m_nTextMarginX, m_nTextMarginY,
                                      m_nTextAlign);
-    if (image != NULL)
+    if (image != nullptr)
         *image = imageRect;
-    if (textRect != NULL)
+    if (textRect != nullptr)
         *textRect = placedText;
-    if (imageCell != NULL)
+    if (imageCell != nullptr)
         *imageCell = CRect(imgL, imgT, imgR, imgB);
-    if (textCell != NULL)
+    if (textCell != nullptr)
         *textCell = CRect(txtL, txtT, txtR, txtB);
 }
 
@@ -132,7 +132,7 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
     CRect rect(rectIn);
     rect.OffsetRect(offsetX, offsetY);
     pDC->FillSolidRect(&rect, backColour);
-    CString label(text != NULL ? text : "");
+    CString label(text != nullptr ? text : "");
     CRect image, placedText, imageCell, textCell;
     Layout(pDC, rect, label, &image, &placedText, &imageCell, &textCell);
     if (m_nBitmapId != 0) {
@@ -152,7 +152,7 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
         BOOL disabled = (flags & BIL_DISABLED) != 0;
         int number = disabled ? m_nDisabledImageNumber : m_nImageNumber;
         CImageList* list = GetCommandImageList(disabled);
-        if (number >= 0 && list != NULL)
+        if (number >= 0 && list != nullptr)
             list->Draw(pDC, (number / 256) % 256, image.TopLeft(), ILD_NORMAL);
     }
     if (!label.IsEmpty()) {

@@ -36,7 +36,7 @@ public:
     // Where Draw puts the image and the text in a rectangle (empty rectangles
     // for what is not drawn); the cells are the ranges the two were placed in.
     void Layout(CDC* pDC, const RECT& rect, const char* text, CRect* image, CRect* textRect,
-                CRect* imageCell = NULL, CRect* textCell = NULL) const;
+                CRect* imageCell = nullptr, CRect* textCell = nullptr) const;
 
     int m_nImageAlign = 0;
     int m_nTextAlign = 0;

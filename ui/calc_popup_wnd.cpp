@@ -52,8 +52,8 @@ COLORREF StyleColour(KeyStyle style)
 // A copy of the owner's font, or of the system font when it has none.
 void CopyOwnerFont(CWnd* pOwner, CFont& font)
 {
-    HFONT h = pOwner != NULL && pOwner->IsWindow() ? reinterpret_cast<HFONT>(pOwner->SendMessage(WM_GETFONT)) : NULL;
-    if (h == NULL)
+    HFONT h = pOwner != nullptr && pOwner->IsWindow() ? reinterpret_cast<HFONT>(pOwner->SendMessage(WM_GETFONT)) : nullptr;
+    if (h == nullptr)
         h = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     LOGFONT lf{};
     ::GetObject(h, sizeof(lf), &lf);
@@ -185,7 +185,7 @@ BOOL CCalcPopupWnd::Create(int left, int top, int anchorTop)
     m_calc.Clear(!m_bValueSetEarly);
     if (GetKeyCount() == 0)
         CreateKeys(m_pOwner);
-    if (m_fontDisplay.GetSafeHandle() == NULL)
+    if (m_fontDisplay.GetSafeHandle() == nullptr)
         CreateDisplayFont(m_pOwner);
     CSize client = LayOut();
     // How many digits the display holds.
@@ -203,8 +203,8 @@ BOOL CCalcPopupWnd::Create(int left, int top, int anchorTop)
     CRect rc(0, 0, client.cx, client.cy);
     ::AdjustWindowRectEx(&rc, style, FALSE, 0);
     CRect r = FitRectToWorkArea(left, top, anchorTop, rc.Width(), rc.Height());
-    HWND owner = m_pOwner != NULL ? m_pOwner->GetSafeHwnd() : NULL;
-    if (!CreateEx(0, m_strClassName, "", style, r.left, r.top, r.Width(), r.Height(), owner, NULL))
+    HWND owner = m_pOwner != nullptr ? m_pOwner->GetSafeHwnd() : nullptr;
+    if (!CreateEx(0, m_strClassName, "", style, r.left, r.top, r.Width(), r.Height(), owner, nullptr))
         return FALSE;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     m_bValueSetEarly = FALSE;

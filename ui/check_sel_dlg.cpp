@@ -24,7 +24,7 @@ void CCheckSelDlg::AddOption(DWORD mask, const char* text)
     if (m_aOptionMasks.GetSize() >= CHECKSEL_MAX_OPTIONS)
         return;
     m_aOptionMasks.Add(mask);
-    m_aOptionTexts.Add(text != NULL ? text : "");
+    m_aOptionTexts.Add(text != nullptr ? text : "");
 }
 
 void CCheckSelDlg::AddExclusionGroup(DWORD mask)
@@ -48,7 +48,7 @@ BOOL CCheckSelDlg::OnInitDialog()
     SetDlgItemText(IDC_CHECKSEL_PROMPT, m_strPrompt);
     CWnd* first = GetDlgItem(IDC_CHECKSEL_FIRST);
     CWnd* second = GetDlgItem(IDC_CHECKSEL_SECOND);
-    if (first == NULL || second == NULL) {
+    if (first == nullptr || second == nullptr) {
         EndDialog(IDABORT);
         return FALSE;
     }
@@ -87,7 +87,7 @@ BOOL CCheckSelDlg::OnInitDialog()
             return FALSE;
         }
         box.SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        if (font != NULL)
+        if (font != nullptr)
             box.SetFont(font, FALSE);
         previous = &box;
         column[col].OffsetRect(0, rowDistance);
@@ -110,13 +110,13 @@ BOOL CCheckSelDlg::OnInitDialog()
     }
     CRect rcWnd;
     GetWindowRect(&rcWnd);
-    SetWindowPos(NULL, 0, 0, rcWnd.Width(), rcWnd.Height() + extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, rcWnd.Width(), rcWnd.Height() + extra, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     CMyDialog::OnInitDialog();
 
     for (int i = n - 1; i >= 0; --i) {
         CWnd* box = GetDlgItem(IDC_CHECKSEL_FIRST + i);
-        if (box != NULL && box->IsWindowEnabled()) {
+        if (box != nullptr && box->IsWindowEnabled()) {
             box->SetFocus();
             return FALSE;
         }

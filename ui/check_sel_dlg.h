@@ -14,7 +14,7 @@
 
 class CCheckSelDlg : public CMyDialog {
 public:
-    CCheckSelDlg(UINT nTemplateId, CWnd* pParent = NULL);
+    CCheckSelDlg(UINT nTemplateId, CWnd* pParent = nullptr);
     ~CCheckSelDlg() override;
 
     void SetPrompt(const char* text) { m_strPrompt = text; }

@@ -11,7 +11,7 @@ namespace {
 
 BOOL PlatformSetData(UINT format, HGLOBAL block)
 {
-    return ::SetClipboardData(format, block) != NULL;
+    return ::SetClipboardData(format, block) != nullptr;
 }
 
 } // namespace
@@ -34,14 +34,14 @@ CClipboardSteps& GetClipboardSteps()
 
 void CopyTextToClipboard(CWnd* owner, const char* text)
 {
-    if (text == NULL)
+    if (text == nullptr)
         return;
     size_t length = strlen(text) + 1;
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, length);
-    if (block == NULL)
+    if (block == nullptr)
         return;
     void* bytes = GlobalLock(block);
-    if (bytes == NULL) {
+    if (bytes == nullptr) {
         GlobalFree(block);
         return;
     }
@@ -52,39 +52,39 @@ void CopyTextToClipboard(CWnd* owner, const char* text)
 
 void SetClipboardBlock(CWnd* owner, HGLOBAL block, UINT format)
 {
-    if (block == NULL)
+    if (block == nullptr)
         return;
     CClipboardSteps& steps = GetClipboardSteps();
-    const char* failure = NULL;
-    BOOL opened = steps.open(owner != NULL ? owner->GetSafeHwnd() : NULL);
+    const char* failure = nullptr;
+    BOOL opened = steps.open(owner != nullptr ? owner->GetSafeHwnd() : nullptr);
     if (!opened)
         failure = "Unable to open Clipboard";
     else if (!steps.empty())
         failure = "Unable to empty Clipboard";
     else if (!steps.setData(format, block))
         failure = "Unable to copy to clipboard";
-    if (failure == NULL) {
+    if (failure == nullptr) {
         steps.close();
         return;
     }
     if (opened)
         steps.close();
     GlobalFree(block);
-    ShowWarning(NULL, 0, "%s", failure);
+    ShowWarning(nullptr, 0, "%s", failure);
 }
 
 BOOL CacheTextInDataSource(COleDataSource* source, const char* text, UINT format)
 {
-    if (text == NULL || text[0] == '\0' || source == NULL)
+    if (text == nullptr || text[0] == '\0' || source == nullptr)
         return FALSE;
     size_t length = strlen(text);
     HGLOBAL block = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, length + 1);
-    if (block == NULL) {
+    if (block == nullptr) {
         BeepDefault();
         return FALSE;
     }
     char* bytes = static_cast<char*>(GlobalLock(block));
-    if (bytes == NULL) {
+    if (bytes == nullptr) {
         BeepDefault();
         GlobalFree(block);
         return FALSE;
@@ -102,7 +102,7 @@ BOOL GetClipboardText(CString& text)
         return FALSE;
     text.Empty();
     HGLOBAL block = object.GetGlobalData(CF_TEXT);
-    if (block == NULL)
+    if (block == nullptr)
         return TRUE;
     if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
         text = CString(bytes, static_cast<int>(strnlen(bytes, GlobalSize(block))));
@@ -114,19 +114,19 @@ BOOL GetClipboardText(CString& text)
 
 BOOL GlobalMemoryEqual(HGLOBAL a, HGLOBAL b)
 {
-    if (a == NULL && b == NULL)
+    if (a == nullptr && b == nullptr)
         return TRUE;
-    if (a == NULL || b == NULL)
+    if (a == nullptr || b == nullptr)
         return FALSE;
     SIZE_T size = GlobalSize(a);
     if (size != GlobalSize(b))
         return FALSE;
     const void* pa = GlobalLock(a);
     const void* pb = GlobalLock(b);
-    BOOL equal = pa != NULL && pb != NULL && memcmp(pa, pb, size) == 0;
-    if (pa != NULL)
+    BOOL equal = pa != nullptr && pb != nullptr && memcmp(pa, pb, size) == 0;
+    if (pa != nullptr)
         GlobalUnlock(a);
-    if (pb != NULL)
+    if (pb != nullptr)
         GlobalUnlock(b);
     return equal;
 }

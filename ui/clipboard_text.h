@@ -12,11 +12,11 @@ class COleDataSource;
 // The clipboard's steps as a copy runs them: the platform's clipboard, or
 // what a test puts in their place to see a failure reported.
 struct CClipboardSteps {
-    BOOL (*open)(HWND owner) = NULL;
-    BOOL (*empty)() = NULL;
+    BOOL (*open)(HWND owner) = nullptr;
+    BOOL (*empty)() = nullptr;
     // On success the clipboard owns the block.
-    BOOL (*setData)(UINT format, HGLOBAL block) = NULL;
-    BOOL (*close)() = NULL;
+    BOOL (*setData)(UINT format, HGLOBAL block) = nullptr;
+    BOOL (*close)() = nullptr;
 };
 CClipboardSteps& GetClipboardSteps();
 CClipboardSteps DefaultClipboardSteps();

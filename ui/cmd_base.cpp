@@ -5,19 +5,19 @@
 BOOL CCmdBase::IsEnabled()
 {
     CMultiCmdUIManager* manager = FindCmdUIManager(m_nID);
-    return manager != NULL ? manager->IsEnabled(m_nID) : TRUE;
+    return manager != nullptr ? manager->IsEnabled(m_nID) : TRUE;
 }
 
 BOOL CCmdBase::GetCheck()
 {
     CMultiCmdUIManager* manager = FindCmdUIManager(m_nID);
-    return manager != NULL ? manager->GetCheck(m_nID) : TRUE;
+    return manager != nullptr ? manager->GetCheck(m_nID) : TRUE;
 }
 
 BOOL CCmdBase::GetRadio()
 {
     CMultiCmdUIManager* manager = FindCmdUIManager(m_nID);
-    return manager != NULL ? manager->GetRadio(m_nID) : TRUE;
+    return manager != nullptr ? manager->GetRadio(m_nID) : TRUE;
 }
 
 void CCmdBase::UpdateCmdUI(CCmdUI* pCmdUI)

@@ -26,7 +26,7 @@ const DWORD kPopupStyle = WS_POPUP | WS_VISIBLE | WS_BORDER;
 
 CFont* DialogFont()
 {
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         return g_pDialogFont;
     return CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
 }
@@ -101,7 +101,7 @@ int NextColourItem(int hot, UINT key, BOOL hasDefault, BOOL hasOther)
 
 // -------------------------------------------------------------- CColourButton
 
-CColourButton::CColourButton() : m_crColour(0), m_pCustomColours(NULL)
+CColourButton::CColourButton() : m_crColour(0), m_pCustomColours(nullptr)
 {
     m_pClickHandler = this;
 }
@@ -112,12 +112,12 @@ BOOL CColourButton::Attach(CMyToolTipCtrl* toolTip, const char* helpText, HWND b
     if (!SubclassWindow(button))
         return FALSE;
     HWND field = ::GetWindow(button, GW_HWNDPREV);
-    if (field != NULL && m_field.SubclassWindow(field))
+    if (field != nullptr && m_field.SubclassWindow(field))
         m_field.m_bDeselectOnFocus = TRUE;
-    m_strDefaultText = defaultText != NULL ? defaultText : "";
+    m_strDefaultText = defaultText != nullptr ? defaultText : "";
     SetImage(1351, RGB(255, 0, 255), 16, 15, 6656, 6656);
     m_pCustomColours = customColours;
-    CString help(helpText != NULL ? helpText : "");
+    CString help(helpText != nullptr ? helpText : "");
     if (!help.IsEmpty())
         help += "\r\n\r\n";
     help += "Click the button on the right to change the ~colour~.";
@@ -134,7 +134,7 @@ void CColourButton::SetColour(COLORREF colour)
 
 void CColourButton::UpdateField()
 {
-    if (m_field.GetSafeHwnd() == NULL)
+    if (m_field.GetSafeHwnd() == nullptr)
         return;
     CString text;
     if (m_crColour == COLOUR_DEFAULT) {
@@ -184,10 +184,10 @@ CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, CO
     : m_pOwner(owner), m_nColumns(kColumns), m_nRows(kRows),
       m_nEdgeWidth(::GetSystemMetrics(SM_CXEDGE)), m_nEdgeHeight(::GetSystemMetrics(SM_CYEDGE)),
       m_nHotItem(COLOUR_ITEM_NONE), m_nInitialItem(COLOUR_ITEM_NONE),
-      m_strDefaultText(defaultText != NULL ? defaultText : ""), m_crInitial(colour),
+      m_strDefaultText(defaultText != nullptr ? defaultText : ""), m_crInitial(colour),
       m_crCurrent(colour), m_nCellShift(0), m_pCustomColours(customColours)
 {
-    if (customColours != NULL)
+    if (customColours != nullptr)
         m_strOtherText = g_bAmericanEnglish ? "Other Colors..." : "Other Colours...";
     m_nCellWidth = std::max(18, 2 * m_nEdgeWidth + 7);
     m_nCellHeight = std::max(18, 2 * m_nEdgeHeight + 7);
@@ -195,7 +195,7 @@ CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, CO
     CSize text(0, 0);
     if (!m_strDefaultText.IsEmpty() || !m_strOtherText.IsEmpty()) {
         CDC dc;
-        dc.CreateCompatibleDC(NULL);
+        dc.CreateCompatibleDC(nullptr);
         CFont* old = dc.SelectObject(DialogFont());
         CSize a = dc.GetTextExtent(m_strDefaultText), b = dc.GetTextExtent(m_strOtherText);
         dc.SelectObject(old);
@@ -228,9 +228,9 @@ CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, CO
         if (m_nInitialItem == COLOUR_ITEM_NONE && !m_strOtherText.IsEmpty())
             m_nInitialItem = COLOUR_ITEM_OTHER;
     }
-    HWND ownerWnd = owner != NULL ? owner->GetSafeHwnd() : NULL;
+    HWND ownerWnd = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
     if (!CreateEx(0, m_strClassName, "", kPopupStyle, window.left, window.top, window.Width(),
-                  window.Height(), ownerWnd, NULL))
+                  window.Height(), ownerWnd, nullptr))
         return;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     UpdateWindow();
@@ -270,7 +270,7 @@ void CColourPopupWnd::SetHotItem(int item)
 {
     int old = m_nHotItem;
     m_nHotItem = item;
-    if (GetSafeHwnd() != NULL) {
+    if (GetSafeHwnd() != nullptr) {
         CRect a = GetItemRect(old), b = GetItemRect(item);
         InvalidateRect(&a, FALSE);
         InvalidateRect(&b, FALSE);
@@ -357,11 +357,11 @@ void CColourPopupWnd::CloseAccepted()
     if (m_nHotItem == COLOUR_ITEM_OTHER) {
         m_bCloseOnFocusLoss = FALSE;
         COLORREF before[16] = {};
-        if (m_pCustomColours != NULL)
+        if (m_pCustomColours != nullptr)
             memcpy(before, m_pCustomColours, sizeof(before));
         CColorDialog dialog(m_crInitial, 258, GetParent());
         INT_PTR result = dialog.DoModal();
-        if (m_pCustomColours != NULL && memcmp(before, m_pCustomColours, sizeof(before)) != 0)
+        if (m_pCustomColours != nullptr && memcmp(before, m_pCustomColours, sizeof(before)) != 0)
             g_bSettingsChanged = TRUE;
         m_bCloseOnFocusLoss = TRUE;
         if (result != IDOK) {

@@ -16,8 +16,8 @@ CNamedStringMap g_mapListStrings;
 
 BOOL ListWindowsSettings(CWnd*, BOOL load)
 {
-    ExchangeObjectSetting(NULL, load, "ListWindows", "Extents", &g_mapListExtents, NULL);
-    ExchangeMapSetting(NULL, load, "ListWindows", "Strings", &g_mapListStrings, NULL);
+    ExchangeObjectSetting(nullptr, load, "ListWindows", "Extents", &g_mapListExtents, nullptr);
+    ExchangeMapSetting(nullptr, load, "ListWindows", "Strings", &g_mapListStrings, nullptr);
     return TRUE;
 }
 

@@ -54,13 +54,13 @@ BOOL CDiscoverControlMetricsDlg::OnInitDialog()
         CString text;
         ok->GetWindowText(text);
         CDC dc;
-        dc.CreateCompatibleDC(NULL);
+        dc.CreateCompatibleDC(nullptr);
         HFONT font = reinterpret_cast<HFONT>(ok->SendMessage(WM_GETFONT));
-        CFont* old = NULL;
-        if (font != NULL)
+        CFont* old = nullptr;
+        if (font != nullptr)
             old = dc.SelectObject(CFont::FromHandle(font));
         g_metrics.okTextSize = dc.GetTextExtent(text);
-        if (old != NULL)
+        if (old != nullptr)
             dc.SelectObject(old);
     }
     g_metrics.measured = TRUE;

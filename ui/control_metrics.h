@@ -9,7 +9,7 @@
 
 class CDiscoverControlMetricsDlg : public CMyDialog {
 public:
-    CDiscoverControlMetricsDlg() : CMyDialog(IDD_DISCOVER_CONTROL_METRICS, NULL) {}
+    CDiscoverControlMetricsDlg() : CMyDialog(IDD_DISCOVER_CONTROL_METRICS, nullptr) {}
     BOOL OnInitDialog() override;
 };
 

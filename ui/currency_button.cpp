@@ -12,7 +12,7 @@ static const char kAmountFieldHelp[] =
     "display a calculator.\r\n\r\nIf you type in the amount directly, the format for currency entry is %s - e.g. "
     "%s. You can change this by selecting 'Preferences' from the Configure menu and moving to the 'Currency' tab.";
 
-CCurrencyButton::CCurrencyButton() : m_hwndEdit(NULL)
+CCurrencyButton::CCurrencyButton() : m_hwndEdit(nullptr)
 {
     m_pClickHandler = this;
 }
@@ -22,10 +22,10 @@ BOOL CCurrencyButton::Attach(CWnd* pParent, LPCSTR pszHelp, HWND hwndButton)
     if (!SubclassWindow(hwndButton))
         return FALSE;
     m_hwndEdit = ::GetWindow(hwndButton, GW_HWNDPREV);
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         SetFont(g_pDialogFont, TRUE);
     SetImage(1351, RGB(255, 0, 255), 16, 15, 25 * 256, 25 * 256);
-    CString help(pszHelp != NULL ? pszHelp : "");
+    CString help(pszHelp != nullptr ? pszHelp : "");
     if (!help.IsEmpty())
         help += "\r\n\r\n";
     CCurrencyAmount example;
@@ -43,19 +43,19 @@ BOOL CCurrencyButton::Attach(CWnd* pParent, LPCSTR pszHelp, HWND hwndButton)
 
 void CCurrencyButton::AttachToField(CDataExchange* pDX, int nEditId, CCurrencyButton& button, LPCSTR pszHelp)
 {
-    if (button.GetSafeHwnd() != NULL)
+    if (button.GetSafeHwnd() != nullptr)
         return;
     CWnd* dialog = pDX->m_pDlgWnd;
     HWND edit = ::GetDlgItem(dialog->GetSafeHwnd(), nEditId);
-    HWND next = edit != NULL ? ::GetWindow(edit, GW_HWNDNEXT) : NULL;
-    if (next != NULL)
+    HWND next = edit != nullptr ? ::GetWindow(edit, GW_HWNDNEXT) : nullptr;
+    if (next != nullptr)
         button.Attach(dialog, pszHelp, next);
 }
 
 BOOL CCurrencyButton::HandleClick(CMyButton*)
 {
     CString text;
-    if (m_hwndEdit != NULL)
+    if (m_hwndEdit != nullptr)
         CWnd::FromHandle(m_hwndEdit)->GetWindowText(text);
     text.Trim();
     CCurrencyAmount amount;
@@ -74,7 +74,7 @@ void CCurrencyButton::OnPopupValue(WPARAM wParam, LPARAM lParam)
     CCurrencyAmount amount;
     amount.SetFromDouble(JoinDouble(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam)));
     amount.m_bHasValue = TRUE;
-    if (m_hwndEdit != NULL)
+    if (m_hwndEdit != nullptr)
         CWnd::FromHandle(m_hwndEdit)->SetWindowText(
             amount.Format(g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat));
     EnableWithField(TRUE);

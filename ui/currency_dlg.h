@@ -10,7 +10,7 @@
 
 class CCurrencyDlg : public CMyDialog {
 public:
-    explicit CCurrencyDlg(CWnd* pParent = NULL);
+    explicit CCurrencyDlg(CWnd* pParent = nullptr);
 
     CCurrencyAmount m_amount;
     CCurrencyButton m_button;

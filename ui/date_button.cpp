@@ -19,16 +19,16 @@ const char* const kDateFieldHelp =
 } // namespace
 
 // Pages register their own lookup here (they live in a file above this one).
-CMyToolTipCtrl* (*g_pfnPageToolTips)(CWnd* window) = NULL;
+CMyToolTipCtrl* (*g_pfnPageToolTips)(CWnd* window) = nullptr;
 
 CMyToolTipCtrl* GetWindowToolTips(CWnd* window)
 {
     if (CMyDialog* dialog = dynamic_cast<CMyDialog*>(window))
         return &dialog->m_toolTip;
-    return g_pfnPageToolTips != NULL ? g_pfnPageToolTips(window) : NULL;
+    return g_pfnPageToolTips != nullptr ? g_pfnPageToolTips(window) : nullptr;
 }
 
-CDateButton::CDateButton() : m_hwndEdit(NULL)
+CDateButton::CDateButton() : m_hwndEdit(nullptr)
 {
     m_pClickHandler = this;
 }
@@ -42,7 +42,7 @@ BOOL CDateButton::Attach(CWnd* dialog, const char* helpText, HWND button)
     SetImage(1351, RGB(192, 192, 192), 16, 15, 1792, 1792);
     CDate today;
     today.SetToday();
-    CString help(helpText != NULL ? helpText : "");
+    CString help(helpText != nullptr ? helpText : "");
     if (!help.IsEmpty())
         help += "\r\n\r\n";
     CString tail;
@@ -57,7 +57,7 @@ BOOL CDateButton::Attach(CWnd* dialog, const char* helpText, HWND button)
 BOOL CDateButton::HandleClick(CMyButton*)
 {
     CString text;
-    if (m_hwndEdit != NULL)
+    if (m_hwndEdit != nullptr)
         CWnd::FromHandle(m_hwndEdit)->GetWindowText(text);
     text.Trim();
     CDate date;
@@ -68,7 +68,7 @@ BOOL CDateButton::HandleClick(CMyButton*)
         question.Format("The date '%s' is not in the ~recognised~ date format.\n\nDo you want "
                         "to change the date anyway?",
                         static_cast<const char*>(text));
-        if (!AskYesNoDefaultNo(NULL, 0, "%s", static_cast<const char*>(ExpandTermsText(question))))
+        if (!AskYesNoDefaultNo(nullptr, 0, "%s", static_cast<const char*>(ExpandTermsText(question))))
             return TRUE;
         date.SetToday();
     }
@@ -82,7 +82,7 @@ BOOL CDateButton::HandleClick(CMyButton*)
 void CDateButton::OnPopupValue(WPARAM wParam, LPARAM lParam)
 {
     CDate date(static_cast<int>(wParam), static_cast<int>(lParam / 100), static_cast<int>(lParam % 100));
-    if (m_hwndEdit != NULL)
+    if (m_hwndEdit != nullptr)
         CWnd::FromHandle(m_hwndEdit)->SetWindowText(FormatDate(date, m_strFormat));
     EnableWithField(TRUE);
 }
@@ -94,12 +94,12 @@ void CDateButton::OnPopupClosed(WPARAM, LPARAM)
 
 void DDX_DateButton(CDataExchange* pDX, int editId, CDateButton& button, const char* helpText)
 {
-    if (button.GetSafeHwnd() != NULL)
+    if (button.GetSafeHwnd() != nullptr)
         return;
     CWnd* dialog = pDX->m_pDlgWnd;
     HWND edit = ::GetDlgItem(dialog->GetSafeHwnd(), editId);
-    HWND next = edit != NULL ? ::GetWindow(edit, GW_HWNDNEXT) : NULL;
-    if (next != NULL)
+    HWND next = edit != nullptr ? ::GetWindow(edit, GW_HWNDNEXT) : nullptr;
+    if (next != nullptr)
         button.Attach(dialog, helpText, next);
 }
 
@@ -113,7 +113,7 @@ CDateDlg::CDateDlg(CWnd* parent, BOOL allowPartial)
 void CDateDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
-    DDX_DateButton(pDX, IDC_DATE_DLG_EDIT, m_button, NULL);
+    DDX_DateButton(pDX, IDC_DATE_DLG_EDIT, m_button, nullptr);
     UINT flags = (pDX->m_bSaveAndValidate && m_bAllowPartial) ? DDX_DATE_ALLOW_PARTIAL : 0;
     DDX_Date(pDX, IDC_DATE_DLG_EDIT, m_date, flags);
 }

@@ -119,9 +119,9 @@ CDatePopupWnd::CDatePopupWnd(int left, int top, int, int anchorTop, CWnd* owner,
 BOOL CDatePopupWnd::Create(int left, int top, int anchorTop)
 {
     CRect r = FitRectToWorkArea(left, top, anchorTop, 250, 250);
-    HWND owner = m_pOwner != NULL ? m_pOwner->GetSafeHwnd() : NULL;
+    HWND owner = m_pOwner != nullptr ? m_pOwner->GetSafeHwnd() : nullptr;
     if (!CreateEx(0, m_strClassName, "", WS_POPUP | WS_VISIBLE | WS_BORDER, r.left, r.top,
-                  r.Width(), r.Height(), owner, NULL))
+                  r.Width(), r.Height(), owner, nullptr))
         return FALSE;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     static const struct {
@@ -186,7 +186,7 @@ void CDatePopupWnd::OnPaint()
     CPaintDC dc(this);
     Layout();
     for (int i = 0; i < 4; ++i) {
-        if (m_buttons[i].GetSafeHwnd() != NULL)
+        if (m_buttons[i].GetSafeHwnd() != nullptr)
             m_buttons[i].MoveWindow(&m_rectButtons[i]);
     }
     CRect client;
@@ -208,7 +208,7 @@ void CDatePopupWnd::OnPaint()
     CRect titleRect = m_rectTitle;
     dc.DrawText(title, &titleRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
-    if (normal != NULL)
+    if (normal != nullptr)
         dc.SelectObject(normal);
     int x0 = (client.Width() - m_nCellWidth * m_nColumns) / 2;
     int y0 = (client.Height() - m_nCellHeight * m_nRows) / 2;
@@ -240,7 +240,7 @@ void CDatePopupWnd::OnPaint()
         dc.SetTextColor(GetSystemColour(selected ? COLOR_HIGHLIGHTTEXT : COLOR_INFOTEXT));
         BOOL isToday = today.m_nYear == m_date.year && today.m_nMonth == m_date.month &&
                        today.m_nDay == day;
-        dc.SelectObject(isToday ? bold : (normal != NULL ? normal : bold));
+        dc.SelectObject(isToday ? bold : (normal != nullptr ? normal : bold));
         CString label;
         label.Format("%d", day);
         dc.DrawText(label, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -28,14 +28,14 @@ BOOL IsDebugMenuEnabled()
 
 void AddDebugMenu(CMenu* menu)
 {
-    if (menu == NULL)
+    if (menu == nullptr)
         return;
     CMyMenu loaded;
-    if (!loaded.LoadWithImages(93) || loaded.GetSubMenu(0) == NULL)
+    if (!loaded.LoadWithImages(93) || loaded.GetSubMenu(0) == nullptr)
         return;
-    CMenu* found = FindSubMenuByPath(menu, "Database", MENUFIND_EXACT, NULL);
-    CMyMenu* database = found != NULL ? AsMyMenu(found) : NULL;
-    if (database == NULL || FindMenuItemByText(database, "&Debug", MENUFIND_EXACT) >= 0)
+    CMenu* found = FindSubMenuByPath(menu, "Database", MENUFIND_EXACT, nullptr);
+    CMyMenu* database = found != nullptr ? AsMyMenu(found) : nullptr;
+    if (database == nullptr || FindMenuItemByText(database, "&Debug", MENUFIND_EXACT) >= 0)
         return;
     CMyMenu* debug = loaded.GetSubMenu(0);
     loaded.RemoveItemKeepData(0, MF_BYPOSITION);

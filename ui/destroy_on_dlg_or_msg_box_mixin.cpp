@@ -34,7 +34,7 @@ void DestroyToolWindows(int registry)
         const std::vector<CWnd*>& live = Registry(registry);
         if (std::find(live.begin(), live.end(), window) == live.end())
             continue;
-        if (window != NULL && ::IsWindow(window->GetSafeHwnd()))
+        if (window != nullptr && ::IsWindow(window->GetSafeHwnd()))
             window->DestroyWindow();
     }
 }
@@ -42,8 +42,8 @@ void DestroyToolWindows(int registry)
 CWnd* ParentIfNotInToolRegistry(int registry, CWnd* window)
 {
     const std::vector<CWnd*>& windows = Registry(registry);
-    if (window != NULL && std::find(windows.begin(), windows.end(), window) != windows.end())
-        return NULL;
+    if (window != nullptr && std::find(windows.begin(), windows.end(), window) != windows.end())
+        return nullptr;
     return window;
 }
 

@@ -17,7 +17,7 @@ enum EToolWindowRegistry {
 
 class CDestroyOnDlgOrMsgBoxMixin {
 public:
-    explicit CDestroyOnDlgOrMsgBoxMixin(CWnd* owner = NULL) : m_pOwner(owner), m_bRegistered(FALSE) {}
+    explicit CDestroyOnDlgOrMsgBoxMixin(CWnd* owner = nullptr) : m_pOwner(owner), m_bRegistered(FALSE) {}
     virtual ~CDestroyOnDlgOrMsgBoxMixin() { Unregister(); }
     CDestroyOnDlgOrMsgBoxMixin(const CDestroyOnDlgOrMsgBoxMixin&) = delete;
     CDestroyOnDlgOrMsgBoxMixin& operator=(const CDestroyOnDlgOrMsgBoxMixin&) = delete;

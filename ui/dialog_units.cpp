@@ -21,7 +21,7 @@ void DDX_TextWithLength(CDataExchange* pDX, int nIDC, CString& text, int minimum
         return;
     if (text.GetLength() >= minimum && text.GetLength() <= maximum)
         return;
-    ShowWarning(NULL, 0, "Please enter between %d and %d characters.", minimum, maximum);
+    ShowWarning(nullptr, 0, "Please enter between %d and %d characters.", minimum, maximum);
     pDX->Fail();
 }
 

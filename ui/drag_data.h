@@ -23,7 +23,7 @@ typedef DWORD DROPEFFECT;
 
 class CDragData {
 public:
-    void SetText(const char* text) { m_formats[CF_TEXT] = text != NULL ? text : ""; }
+    void SetText(const char* text) { m_formats[CF_TEXT] = text != nullptr ? text : ""; }
     BOOL IsDataAvailable(UINT format) const { return m_formats.count(format) != 0; }
     // The text of CF_TEXT (empty when there is none).
     CString GetText() const;
@@ -36,8 +36,8 @@ private:
 // Replacements of the drag loop and the clipboard (tests, special hosts).
 // Unset: the platform's drag and drop and clipboard are used.
 struct CDragDropPlatform {
-    DROPEFFECT (*doDragDrop)(CWnd* source, CDragData& data, DROPEFFECT effects) = NULL;
-    BOOL (*setClipboard)(const CDragData& data) = NULL;
-    BOOL (*getClipboard)(CDragData& data) = NULL;
+    DROPEFFECT (*doDragDrop)(CWnd* source, CDragData& data, DROPEFFECT effects) = nullptr;
+    BOOL (*setClipboard)(const CDragData& data) = nullptr;
+    BOOL (*getClipboard)(CDragData& data) = nullptr;
 };
 CDragDropPlatform& GetDragDropPlatform();

@@ -13,7 +13,7 @@ BOOL CDragDropHelper::Register(CWnd* window)
 {
     if (m_bRegistered)
         return TRUE;
-    if (window == NULL || !m_target.Register(window))
+    if (window == nullptr || !m_target.Register(window))
         return FALSE;
     UpdateEnabled(window);
     m_bRegistered = TRUE;
@@ -22,7 +22,7 @@ BOOL CDragDropHelper::Register(CWnd* window)
 
 void CDragDropHelper::UpdateEnabled(CWnd* window)
 {
-    m_bEnabled = window != NULL && window->IsWindowEnabled();
+    m_bEnabled = window != nullptr && window->IsWindowEnabled();
 }
 
 namespace {
@@ -31,18 +31,18 @@ namespace {
 void ReadDataObject(COleDataObject* object, CDragData& data)
 {
     data.Empty();
-    HGLOBAL memory = object != NULL ? object->GetGlobalData(CF_TEXT) : NULL;
-    if (memory == NULL)
+    HGLOBAL memory = object != nullptr ? object->GetGlobalData(CF_TEXT) : nullptr;
+    if (memory == nullptr)
         return;
     const char* bytes = (const char*)::GlobalLock(memory);
-    data.SetText(bytes != NULL ? bytes : "");
+    data.SetText(bytes != nullptr ? bytes : "");
     ::GlobalUnlock(memory);
     ::GlobalFree(memory);
 }
 
 BOOL ReadClipboard(CDragData& data)
 {
-    if (GetDragDropPlatform().getClipboard != NULL)
+    if (GetDragDropPlatform().getClipboard != nullptr)
         return GetDragDropPlatform().getClipboard(data);
     COleDataObject object;
     if (!object.AttachClipboard())
@@ -58,7 +58,7 @@ BOOL CDragDropHelper::CopyToClipboard()
     CDragData data;
     if (!FillDataSource(&data))
         return FALSE;
-    if (GetDragDropPlatform().setClipboard != NULL)
+    if (GetDragDropPlatform().setClipboard != nullptr)
         return GetDragDropPlatform().setClipboard(data);
     COleDataSource* source = new COleDataSource;  // the clipboard owns it
     source->CacheText(data.GetText());
@@ -132,7 +132,7 @@ int CDragDropHelper::DoDragDrop(CWnd* window)
     CDragData source;
     if (FillDataSource(&source)) {
         DROPEFFECT effect = DROPEFFECT_NONE;
-        if (GetDragDropPlatform().doDragDrop != NULL) {
+        if (GetDragDropPlatform().doDragDrop != nullptr) {
             effect = GetDragDropPlatform().doDragDrop(window, source, effects);
         } else {
             COleDataSource data;

@@ -42,7 +42,7 @@ public:
     virtual BOOL CanCut() { return m_bEnabled && HasSelection(); }
     virtual BOOL Cut();
     virtual BOOL CanDelete() { return CanCut(); }
-    virtual BOOL DeleteSelection() { return InsertData(NULL); }
+    virtual BOOL DeleteSelection() { return InsertData(nullptr); }
     virtual BOOL CanPaste();
     virtual BOOL Paste();
     virtual BOOL HasSelection() { return FALSE; }

@@ -72,11 +72,11 @@ CRect DeflateRectByControlMetrics(const RECT& rect)
 
 CSize MeasureTextInRect(CDC* dc, const RECT& rect, const char* text, int length, UINT format)
 {
-    if (text == NULL || text[0] == '\0' || length == 0)
+    if (text == nullptr || text[0] == '\0' || length == 0)
         return CSize(0, 0);
     CDC screen;
-    if (dc == NULL) {
-        screen.CreateCompatibleDC(NULL);
+    if (dc == nullptr) {
+        screen.CreateCompatibleDC(nullptr);
         dc = &screen;
     }
     CRect r(rect);
@@ -86,7 +86,7 @@ CSize MeasureTextInRect(CDC* dc, const RECT& rect, const char* text, int length,
 
 int PointsToDeviceUnits(int points, CDC* dc)
 {
-    if (dc == NULL)
+    if (dc == nullptr)
         return points;
     return points * dc->GetDeviceCaps(LOGPIXELSY) / 72;
 }
@@ -102,7 +102,7 @@ CRect GetWindowRectInParent(CWnd* window)
 
 CWnd* GetOwningFrameOrDialog(CWnd* window)
 {
-    while (window != NULL) {
+    while (window != nullptr) {
         if (window->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
             return window;
         BOOL child = (window->GetStyle() & WS_CHILD) != 0;
@@ -110,11 +110,11 @@ CWnd* GetOwningFrameOrDialog(CWnd* window)
                        window->IsKindOf(RUNTIME_CLASS(CPropertySheet))))
             return window;
         CWnd* parent = window->GetParent();
-        if (parent == NULL)
+        if (parent == nullptr)
             return window;
         window = parent;
     }
-    return NULL;
+    return nullptr;
 }
 
 CString GetTrimmedWindowText(CWnd* window)

@@ -40,7 +40,7 @@ BOOL CDynDataDlg::OnInitDialog()
     CRect rcWindow, rcClient;
     GetWindowRect(&rcWindow);
     GetClientRect(&rcClient);
-    SetWindowPos(NULL, 0, 0, rcWindow.Width() - rcClient.Width() + m_sizeLayout.cx,
+    SetWindowPos(nullptr, 0, 0, rcWindow.Width() - rcClient.Width() + m_sizeLayout.cx,
                  rcWindow.Height() - rcClient.Height() + m_sizeLayout.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
     CWnd::Invalidate(TRUE);

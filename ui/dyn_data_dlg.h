@@ -11,7 +11,7 @@
 
 class CDynDataDlg : public CMyDialog, public CDynDataDlgOrPageMixin {
 public:
-    explicit CDynDataDlg(CWnd* pParent = NULL);
+    explicit CDynDataDlg(CWnd* pParent = nullptr);
     ~CDynDataDlg() override;
 
     BOOL OnInitDialog() override;

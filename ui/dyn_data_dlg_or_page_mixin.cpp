@@ -15,7 +15,7 @@ static CRect RectInParent(HWND h)
 {
     CRect rc;
     ::GetWindowRect(h, &rc);
-    ::MapWindowPoints(NULL, ::GetParent(h), reinterpret_cast<LPPOINT>(&rc), 2);
+    ::MapWindowPoints(nullptr, ::GetParent(h), reinterpret_cast<LPPOINT>(&rc), 2);
     return rc;
 }
 
@@ -100,9 +100,9 @@ void CDynItem::OnChanged(UINT, WPARAM, LPARAM) {}
 
 // ---------------------------------------------------------------- mixin
 CDynDataDlgOrPageMixin::CDynDataDlgOrPageMixin(CWnd* pOwner, BOOL bPage)
-    : m_pOwner(pOwner), m_pToolTip(NULL), m_bPage(bPage), m_nUnitX(0), m_nUnitY(0), m_sizeButton(0, 0),
+    : m_pOwner(pOwner), m_pToolTip(nullptr), m_bPage(bPage), m_nUnitX(0), m_nUnitY(0), m_sizeButton(0, 0),
       m_sizeLayout(0, 0), m_bFirstExchange(TRUE), m_bSuppressNotifications(FALSE),
-      m_nNextControlId(IDC_DYN_FIRST_GENERATED), m_pFont(NULL), m_bLaidOut(FALSE)
+      m_nNextControlId(IDC_DYN_FIRST_GENERATED), m_pFont(nullptr), m_bLaidOut(FALSE)
 {
 }
 
@@ -120,8 +120,8 @@ HWND CDynDataDlgOrPageMixin::CreatePrototype(UINT nPrototypeId, CWnd* pAfter, DW
 {
     int index = m_prototypes.FindControl(nPrototypeId);
     if (index < 0)
-        return NULL;
-    return m_prototypes.CreateControlWindow(index, m_pOwner, m_pFont, pAfter, NULL, TakeNextControlId(),
+        return nullptr;
+    return m_prototypes.CreateControlWindow(index, m_pOwner, m_pFont, pAfter, nullptr, TakeNextControlId(),
                                             dwExtraStyle);
 }
 
@@ -132,12 +132,12 @@ HWND CDynDataDlgOrPageMixin::LastWindowBefore(int nItem) const
         if (controls.GetSize() > 0)
             return controls[controls.GetSize() - 1];
     }
-    return NULL;
+    return nullptr;
 }
 
 BOOL CDynDataDlgOrPageMixin::CreateItemControls()
 {
-    if (GetItemCount() == 0 || m_pOwner == NULL)
+    if (GetItemCount() == 0 || m_pOwner == nullptr)
         return FALSE;
     m_prototypes.Load(m_pOwner, MAKEINTRESOURCE(IDD_DYN_DATA_PROTOTYPES));
     for (int i = 0; i < m_prototypes.GetControlCount(); ++i) {
@@ -151,7 +151,7 @@ BOOL CDynDataDlgOrPageMixin::CreateItemControls()
     m_pFont = m_pOwner->GetFont();
     for (int i = 0; i < GetItemCount(); ++i) {
         HWND previous = LastWindowBefore(i);
-        if (!GetItem(i)->CreateControls(m_pOwner, this, previous != NULL ? CWnd::FromHandle(previous) : NULL)) {
+        if (!GetItem(i)->CreateControls(m_pOwner, this, previous != nullptr ? CWnd::FromHandle(previous) : nullptr)) {
             for (int j = i; j >= 0; --j)
                 GetItem(j)->DestroyControls(m_pOwner);
             return FALSE;
@@ -241,8 +241,8 @@ void CDynDataDlgOrPageMixin::LayOut()
             GetItem(k)->MoveTo(group.x + positions[static_cast<size_t>(k - i)].x,
                                group.y + positions[static_cast<size_t>(k - i)].y);
         HWND after = LastWindowBefore(end + 1);
-        HWND box = CreatePrototype(IDC_DYN_PROTO_GROUP_BOX, after != NULL ? CWnd::FromHandle(after) : NULL);
-        if (box != NULL) {
+        HWND box = CreatePrototype(IDC_DYN_PROTO_GROUP_BOX, after != nullptr ? CWnd::FromHandle(after) : nullptr);
+        if (box != nullptr) {
             ::SetWindowText(box, item->m_strLabel);
             ::MoveWindow(box, group.x, group.y, groupSize.cx, groupSize.cy, TRUE);
             m_aGroupBoxes.Add(box);
@@ -283,22 +283,22 @@ void CDynDataDlgOrPageMixin::LayOut()
     CWnd* ok = m_pOwner->GetDlgItem(IDOK);
     CWnd* cancel = m_pOwner->GetDlgItem(IDCANCEL);
     if (m_bPage) {
-        if (ok != NULL)
+        if (ok != nullptr)
             ok->DestroyWindow();
-        if (cancel != NULL)
+        if (cancel != nullptr)
             cancel->DestroyWindow();
         m_sizeLayout = size;
     } else {
-        if (ok != NULL) {
+        if (ok != nullptr) {
             CRect rc;
             ok->GetWindowRect(&rc);
             m_sizeButton = rc.Size();
         }
         int bw = m_sizeButton.cx, bh = m_sizeButton.cy;
         size.cx = std::max(static_cast<int>(size.cx), 2 * (bw + m_nUnitX));
-        if (cancel != NULL)
+        if (cancel != nullptr)
             cancel->MoveWindow(size.cx - bw, size.cy + m_nUnitY, bw, bh);
-        if (ok != NULL)
+        if (ok != nullptr)
             ok->MoveWindow(size.cx - bw - m_nUnitX - bw, size.cy + m_nUnitY, bw, bh);
         m_sizeLayout = CSize(size.cx, size.cy + m_nUnitY + bh);
     }
@@ -322,9 +322,9 @@ void CDynDataDlgOrPageMixin::ExchangeItems(CDataExchange* pDX)
 {
     if (m_bFirstExchange) {
         m_bFirstExchange = FALSE;
-        if (m_btnOK.m_hWnd == NULL && m_pOwner->GetDlgItem(IDOK) != NULL)
+        if (m_btnOK.m_hWnd == nullptr && m_pOwner->GetDlgItem(IDOK) != nullptr)
             m_btnOK.SubclassDlgItem(IDOK, m_pOwner);
-        if (m_btnCancel.m_hWnd == NULL && m_pOwner->GetDlgItem(IDCANCEL) != NULL)
+        if (m_btnCancel.m_hWnd == nullptr && m_pOwner->GetDlgItem(IDCANCEL) != nullptr)
             m_btnCancel.SubclassDlgItem(IDCANCEL, m_pOwner);
     }
     for (int i = 0; i < GetItemCount(); ++i)
@@ -387,9 +387,9 @@ void CDynDataDlgOrPageMixin::Clear()
     for (int i = GetItemCount() - 1; i >= 0; --i)
         GetItem(i)->DestroyControls(m_pOwner);
     m_aGroupBoxes.DestroyAll();
-    if (m_btnOK.m_hWnd != NULL)
+    if (m_btnOK.m_hWnd != nullptr)
         m_btnOK.DestroyWindow();
-    if (m_btnCancel.m_hWnd != NULL)
+    if (m_btnCancel.m_hWnd != nullptr)
         m_btnCancel.DestroyWindow();
     m_aVertLines.clear();
     m_aHorzLines.clear();

@@ -54,7 +54,7 @@ CDynDataPage* CDynDataSheet::CreatePage(UINT nTemplateId)
 CDynDataPage* CDynDataSheet::AddNextPage()
 {
     if (m_nNextPage >= DYN_DATA_MAX_PAGES)
-        return NULL;
+        return nullptr;
     CDynDataPage* page = CreatePage(IDD_DYN_DATA_PAGE_FIRST + m_nNextPage++);
     m_aDynPages.push_back(page);
     AddPage(page);
@@ -64,7 +64,7 @@ CDynDataPage* CDynDataSheet::AddNextPage()
 INT_PTR CDynDataSheet::DoModal()
 {
     CWnd* parent = m_pParentWnd;
-    BOOL disabled = parent != NULL && parent->IsWindowEnabled();
+    BOOL disabled = parent != nullptr && parent->IsWindowEnabled();
     if (disabled)
         parent->EnableWindow(FALSE);
     CDynDataMeasuringDlg measuring(this);
@@ -88,7 +88,7 @@ BOOL CDynDataSheet::OnInitDialog()
 {
     BOOL result = CMyPropertySheet::OnInitDialog();
     if (CTabCtrl* tabs = GetTabControl()) {
-        if (g_pDialogFont != NULL)
+        if (g_pDialogFont != nullptr)
             tabs->SetFont(g_pDialogFont);
         for (size_t i = 0; i < m_aDynPages.size(); ++i) {
             CString caption = m_aDynPages[i]->m_strTabCaption;

@@ -8,7 +8,7 @@
 
 class CDynDataSheet : public CMyPropertySheet {
 public:
-    CDynDataSheet(const char* caption, CWnd* parent = NULL, UINT firstPage = 0);
+    CDynDataSheet(const char* caption, CWnd* parent = nullptr, UINT firstPage = 0);
     ~CDynDataSheet() override;
 
     // The next page, added to the sheet; NULL after the tenth.

@@ -18,7 +18,7 @@ BOOL CMyEditWithImagePreview::UpdatePreview(BOOL force)
     CString name;
     GetWindowText(name);
     name.Trim();
-    if (m_pPreview == NULL)
+    if (m_pPreview == nullptr)
         return FALSE;
     BOOL live = ::IsWindow(m_pPreview->GetSafeHwnd());
     BOOL changed = live && (force || name != m_strLastName || m_crColour != m_crLastColour ||

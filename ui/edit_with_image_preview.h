@@ -14,7 +14,7 @@ public:
     // Answers whether the picture was asked for again.
     BOOL UpdatePreview(BOOL force);
 
-    CImageWnd* m_pPreview = NULL;
+    CImageWnd* m_pPreview = nullptr;
     double m_dScale = 0.0;
     COLORREF m_crColour = 0xFF000000;
     BOOL m_bOption = FALSE;

@@ -4,7 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CEllipsisTextButton, CMyButton)
 
-CEllipsisTextButton::DrawStyledTextFunc CEllipsisTextButton::s_pfnDrawStyledText = NULL;
+CEllipsisTextButton::DrawStyledTextFunc CEllipsisTextButton::s_pfnDrawStyledText = nullptr;
 
 BEGIN_MESSAGE_MAP(CEllipsisTextButton, CMyButton)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CEllipsisTextButton::OnClicked)
@@ -14,14 +14,14 @@ CEllipsisTextButton::CEllipsisTextButton()
     : m_bPlainDrawing(TRUE),
       m_nDrawTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS),
       m_bSunkenFrame(TRUE), m_bShowFocus(TRUE), m_crText(NO_COLOUR), m_crDisabledText(NO_COLOUR),
-      m_bPostClick(FALSE), m_hClickTarget(NULL), m_nClickMessage(0), m_wClickParam(0), m_lClickParam(0)
+      m_bPostClick(FALSE), m_hClickTarget(nullptr), m_nClickMessage(0), m_wClickParam(0), m_lClickParam(0)
 {
 }
 
 void CEllipsisTextButton::SetShowFocus(BOOL flag)
 {
     m_bShowFocus = flag;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
@@ -29,20 +29,20 @@ void CEllipsisTextButton::SetDrawTextFormat(UINT format)
 {
     m_nDrawTextFormat = format;
     m_bPlainDrawing = TRUE;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
 void CEllipsisTextButton::SetTextStyle(const char* style)
 {
-    m_strTextStyle = style != NULL ? style : "";
+    m_strTextStyle = style != nullptr ? style : "";
     m_bPlainDrawing = FALSE;
 }
 
 void CEllipsisTextButton::SetSunkenFrame(BOOL flag)
 {
     m_bSunkenFrame = flag;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
@@ -84,8 +84,8 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     CWnd* parent = GetParent();
-    CFont* parentFont = parent != NULL ? parent->GetFont() : NULL;
-    CFont* oldFont = parentFont != NULL ? pDC->SelectObject(parentFont) : NULL;
+    CFont* parentFont = parent != nullptr ? parent->GetFont() : nullptr;
+    CFont* oldFont = parentFont != nullptr ? pDC->SelectObject(parentFont) : nullptr;
     CRect rect(lpDIS->rcItem);
     if (m_bSunkenFrame) {
         pDC->Draw3dRect(&rect, GetSystemColour(COLOR_BTNSHADOW), GetSystemColour(COLOR_BTNHIGHLIGHT));
@@ -100,7 +100,7 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     pDC->FillSolidRect(&rect, GetSystemColour(COLOR_BTNFACE));
     CString label;
     GetWindowText(label);
-    if (m_bPlainDrawing || s_pfnDrawStyledText == NULL) {
+    if (m_bPlainDrawing || s_pfnDrawStyledText == nullptr) {
         pDC->DrawText(label, &rect, m_nDrawTextFormat);
     } else {
         CString markup;
@@ -113,13 +113,13 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         focus.DeflateRect(1, 1);
         pDC->DrawFocusRect(&focus);
     }
-    if (oldFont != NULL)
+    if (oldFont != nullptr)
         pDC->SelectObject(oldFont);
 }
 
 BOOL CEllipsisTextButton::OnClicked()
 {
-    if (m_hClickTarget == NULL)
+    if (m_hClickTarget == nullptr)
         return FALSE;
     if (m_bPostClick)
         ::PostMessage(m_hClickTarget, m_nClickMessage, m_wClickParam, m_lClickParam);

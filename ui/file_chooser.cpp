@@ -30,7 +30,7 @@ CStringArray SplitExtensions(int kind, BOOL firstOnly)
 CString TrimmedWindowText(HWND window)
 {
     CString text;
-    if (window != NULL)
+    if (window != nullptr)
         CWnd::FromHandle(window)->GetWindowText(text);
     text.Trim();
     return text;
@@ -38,7 +38,7 @@ CString TrimmedWindowText(HWND window)
 
 void SetWindowTextOf(HWND window, const char* text)
 {
-    if (window != NULL)
+    if (window != nullptr)
         ::SetWindowText(window, text);
 }
 
@@ -88,14 +88,14 @@ void ListPictureFiles(const char* folder, CStringArray& names)
 
 CString PathForBaseFolder(const char* path, const char* baseFolder, BOOL relative)
 {
-    if (relative && baseFolder != NULL && *baseFolder != '\0' && IsPathInFolder(path, baseFolder))
+    if (relative && baseFolder != nullptr && *baseFolder != '\0' && IsPathInFolder(path, baseFolder))
         return MakePathRelative(path, baseFolder);
     return path;
 }
 
 CString FolderStatusText(const char* path)
 {
-    CString text(path != NULL ? path : "");
+    CString text(path != nullptr ? path : "");
     if (text.GetLength() > 35)
         text = text.Left(35) + "...";
     return text;
@@ -106,9 +106,9 @@ CString FolderStatusText(const char* path)
 CMyFileDialog::CMyFileDialog(BOOL open, const char* defaultExtension, const char* fileName,
                              DWORD flags, const char* filter, CWnd* parent)
     : CFileDialog(open, defaultExtension, fileName, flags, filter,
-                  parent != NULL ? parent : AfxGetMainWnd()),
-      m_strMyTitle("Select File"), m_strFileName(fileName != NULL ? fileName : ""),
-      m_strOKText("Select"), m_strDefaultExtension(defaultExtension != NULL ? defaultExtension : ""),
+                  parent != nullptr ? parent : AfxGetMainWnd()),
+      m_strMyTitle("Select File"), m_strFileName(fileName != nullptr ? fileName : ""),
+      m_strOKText("Select"), m_strDefaultExtension(defaultExtension != nullptr ? defaultExtension : ""),
       m_nHelpId(0), m_bPreviewAvailable(FALSE), m_bPreviewShown(FALSE)
 {
 }
@@ -116,26 +116,26 @@ CMyFileDialog::CMyFileDialog(BOOL open, const char* defaultExtension, const char
 void CMyFileDialog::Init(const char* title, const char* fileName, const char* initialFolder,
                          const char* okText, UINT helpId)
 {
-    m_strMyTitle = title != NULL && *title != '\0' ? title : "Select File";
-    if (fileName != NULL && *fileName != '\0')
+    m_strMyTitle = title != nullptr && *title != '\0' ? title : "Select File";
+    if (fileName != nullptr && *fileName != '\0')
         SetFileName(fileName);
-    else if (initialFolder != NULL && *initialFolder != '\0')
+    else if (initialFolder != nullptr && *initialFolder != '\0')
         SetInitialFolder(initialFolder);
-    m_strOKText = okText != NULL && *okText != '\0' ? okText : "Select";
+    m_strOKText = okText != nullptr && *okText != '\0' ? okText : "Select";
     m_bPreviewAvailable = m_bPreviewShown = FALSE;
     if (helpId != 0)
         m_nHelpId = helpId;
 }
 
-void CMyFileDialog::SetTitle(const char* text) { m_strMyTitle = text != NULL ? text : ""; }
-void CMyFileDialog::SetFileName(const char* text) { m_strFileName = text != NULL ? text : ""; }
-void CMyFileDialog::SetInitialFolder(const char* text) { m_strMyInitialFolder = text != NULL ? text : ""; }
-void CMyFileDialog::SetOKButtonText(const char* text) { m_strOKText = text != NULL ? text : ""; }
-void CMyFileDialog::SetDefaultExtension(const char* text) { m_strDefaultExtension = text != NULL ? text : ""; }
+void CMyFileDialog::SetTitle(const char* text) { m_strMyTitle = text != nullptr ? text : ""; }
+void CMyFileDialog::SetFileName(const char* text) { m_strFileName = text != nullptr ? text : ""; }
+void CMyFileDialog::SetInitialFolder(const char* text) { m_strMyInitialFolder = text != nullptr ? text : ""; }
+void CMyFileDialog::SetOKButtonText(const char* text) { m_strOKText = text != nullptr ? text : ""; }
+void CMyFileDialog::SetDefaultExtension(const char* text) { m_strDefaultExtension = text != nullptr ? text : ""; }
 
 void CMyFileDialog::AddFilterEntry(const char* text)
 {
-    CString entry(text != NULL ? text : "");
+    CString entry(text != nullptr ? text : "");
     int open = entry.ReverseFind('(');
     int close = open >= 0 ? entry.Find(')', open) : -1;
     CString patterns = open >= 0 && close > open ? entry.Mid(open + 1, close - open - 1) : CString();
@@ -218,7 +218,7 @@ INT_PTR CMyFileDialog::DoModal()
 CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName,
                                const char* initialFolder, const std::vector<int>& kinds,
                                const char* okText, UINT helpId, DWORD flags, CWnd* parent)
-    : CMyFileDialog(open, NULL, NULL, flags, NULL, parent)
+    : CMyFileDialog(open, nullptr, nullptr, flags, nullptr, parent)
 {
     Init(title, fileName, initialFolder, okText, helpId);
     AddFileKinds(kinds);
@@ -227,7 +227,7 @@ CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileNam
 CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName,
                                const char* initialFolder, int kind, const char* okText,
                                UINT helpId, DWORD flags, CWnd* parent)
-    : CMyFileDialog(open, NULL, NULL, flags, NULL, parent)
+    : CMyFileDialog(open, nullptr, nullptr, flags, nullptr, parent)
 {
     Init(title, fileName, initialFolder, okText, helpId);
     if (kind != FILEKIND_ALL)
@@ -239,7 +239,7 @@ CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileNam
 // ----------------------------------------------------------- CBrowseForFolder
 
 CBrowseForFolder::CBrowseForFolder(const char* initialFolder, CWnd* owner, UINT browseFlags)
-    : m_strInitialFolder(initialFolder != NULL ? initialFolder : ""),
+    : m_strInitialFolder(initialFolder != nullptr ? initialFolder : ""),
       m_strTitle("Please select a folder"), m_pOwner(owner), m_nFlags(browseFlags | 0x54)
 {
 }
@@ -265,7 +265,7 @@ INT_PTR CBrowseForFolder::DoModal()
 // ---------------------------------------------------------- browse buttons
 
 CBrowseFileButton::CBrowseFileButton()
-    : m_hwndEdit(NULL), m_nSpecialFolder(0x8005), m_nHelpId(0), m_nDialogFlags(0x1804),
+    : m_hwndEdit(nullptr), m_nSpecialFolder(0x8005), m_nHelpId(0), m_nDialogFlags(0x1804),
       m_bOpen(TRUE), m_nFlags(0)
 {
     m_pClickHandler = this;
@@ -297,7 +297,7 @@ BOOL CBrowseFileButton::HandleClick(CMyButton*)
     return TRUE;
 }
 
-CBrowseFolderButton::CBrowseFolderButton() : m_hwndEdit(NULL), m_nSpecialFolder(0), m_nFlags(0)
+CBrowseFolderButton::CBrowseFolderButton() : m_hwndEdit(nullptr), m_nSpecialFolder(0), m_nFlags(0)
 {
     m_pClickHandler = this;
 }
@@ -320,14 +320,14 @@ namespace {
 BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edit, UINT imageSelector,
                         const char* helpText, const char* buttonText)
 {
-    if (button.GetSafeHwnd() != NULL)
+    if (button.GetSafeHwnd() != nullptr)
         return FALSE;
     HWND field = ::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), id);
-    HWND next = field != NULL ? ::GetWindow(field, GW_HWNDNEXT) : NULL;
-    if (next == NULL || !button.SubclassWindow(next))
+    HWND next = field != nullptr ? ::GetWindow(field, GW_HWNDNEXT) : nullptr;
+    if (next == nullptr || !button.SubclassWindow(next))
         return FALSE;
     *edit = field;
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         button.SetFont(g_pDialogFont);
     button.SetImage(1351, RGB(255, 0, 255), 16, 15, static_cast<int>(imageSelector),
                     static_cast<int>(imageSelector));
@@ -337,7 +337,7 @@ BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edi
 
 CString FileHelpText(const char* helpText)
 {
-    CString text = helpText != NULL && *helpText != '\0' ? helpText : "This is the name of a file on your hard drive.";
+    CString text = helpText != nullptr && *helpText != '\0' ? helpText : "This is the name of a file on your hard drive.";
     return text + " To change it, either type in the required file name or click the button on the right to browse for a file.";
 }
 
@@ -354,12 +354,12 @@ void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton&
                             "Click here to browse for a file."))
         return;
     button.m_bOpen = open;
-    button.m_strTitle = title != NULL ? title : "";
-    button.m_strDefaultFileName = defaultFileName != NULL ? defaultFileName : "";
-    button.m_strBaseFolder = baseFolder != NULL ? baseFolder : "";
+    button.m_strTitle = title != nullptr ? title : "";
+    button.m_strDefaultFileName = defaultFileName != nullptr ? defaultFileName : "";
+    button.m_strBaseFolder = baseFolder != nullptr ? baseFolder : "";
     button.m_nSpecialFolder = specialFolder;
     button.m_kinds = kinds;
-    button.m_strOKText = okText != NULL ? okText : "";
+    button.m_strOKText = okText != nullptr ? okText : "";
     button.m_nHelpId = helpId;
     button.m_nDialogFlags = dialogFlags;
     button.m_nFlags = flags;
@@ -379,13 +379,13 @@ void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& but
                             const char* baseFolder, int specialFolder, const char* helpText,
                             UINT flags)
 {
-    CString help = helpText != NULL && *helpText != '\0' ? helpText
+    CString help = helpText != nullptr && *helpText != '\0' ? helpText
                                                          : "This is the name of a folder (directory) on your hard disk.";
     help += "\r\n\r\nTo change it, either type in the required folder name or click the button on the right to browse for the folder.";
     if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, 0x0D00, help,
                             "Click here to browse for a folder."))
         return;
-    button.m_strBaseFolder = baseFolder != NULL ? baseFolder : "";
+    button.m_strBaseFolder = baseFolder != nullptr ? baseFolder : "";
     button.m_nSpecialFolder = specialFolder;
     button.m_nFlags = flags;
 }
@@ -420,7 +420,7 @@ BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int ki
                 value += "." + extensions[0];
         }
     }
-    CString what = label != NULL && *label != '\0' ? CString(label)
+    CString what = label != nullptr && *label != '\0' ? CString(label)
                    : (checks & NAMECHECK_FOLDER) ? CString("folder")
                                                   : CString("file");
     auto fail = [&]() {
@@ -428,7 +428,7 @@ BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int ki
         pDX->Fail();
     };
     if ((checks & NAMECHECK_REQUIRED) && value.IsEmpty()) {
-        ShowWarning(NULL, 0, "%s must be given", static_cast<const char*>(what));
+        ShowWarning(nullptr, 0, "%s must be given", static_cast<const char*>(what));
         fail();
     }
     if (value.IsEmpty())
@@ -439,29 +439,29 @@ BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int ki
     struct stat info = {};
     BOOL exists = !path.IsEmpty() && stat(path, &info) == 0;
     if ((checks & NAMECHECK_CONFIRM_OVERWRITE) && exists &&
-        !AskYesNoDefaultNo(NULL, 0, "%s already exists.\n\nAre you sure you want to overwrite it?",
+        !AskYesNoDefaultNo(nullptr, 0, "%s already exists.\n\nAre you sure you want to overwrite it?",
                            static_cast<const char*>(argument)))
         fail();
     if ((checks & NAMECHECK_ASK_IF_MISSING) && !exists &&
-        !AskYesNoDefaultNo(NULL, 0, "%s does not exist.\n\nDo you wish to continue?",
+        !AskYesNoDefaultNo(nullptr, 0, "%s does not exist.\n\nDo you wish to continue?",
                            static_cast<const char*>(argument)))
         fail();
     if ((checks & NAMECHECK_MUST_EXIST) && !exists) {
-        ShowWarning(NULL, 0, "%s does not exist", static_cast<const char*>(argument));
+        ShowWarning(nullptr, 0, "%s does not exist", static_cast<const char*>(argument));
         fail();
     }
     if ((checks & NAMECHECK_MUST_NOT_EXIST) && exists) {
-        ShowWarning(NULL, 0, "%s already exists", static_cast<const char*>(argument));
+        ShowWarning(nullptr, 0, "%s already exists", static_cast<const char*>(argument));
         fail();
     }
     // Checked where the name points (against the base folder), so that the
     // relative names the browse button stores pass.
     if ((checks & NAMECHECK_FOLDER) && !(exists && S_ISDIR(info.st_mode))) {
-        ShowWarning(NULL, 0, "%s is not a folder", static_cast<const char*>(argument));
+        ShowWarning(nullptr, 0, "%s is not a folder", static_cast<const char*>(argument));
         fail();
     }
     if ((checks & NAMECHECK_FILE) && exists && !S_ISREG(info.st_mode)) {
-        ShowWarning(NULL, 0, "%s is not a file.", static_cast<const char*>(argument));
+        ShowWarning(nullptr, 0, "%s is not a file.", static_cast<const char*>(argument));
         fail();
     }
     return TRUE;
@@ -472,7 +472,7 @@ namespace {
 CString FormatLabel(const char* format, va_list args)
 {
     CString label;
-    if (format != NULL)
+    if (format != nullptr)
         label.FormatV(format, args);
     return label;
 }

@@ -29,9 +29,9 @@ CString FolderStatusText(const char* path);
 
 class CMyFileDialog : public CFileDialog {
 public:
-    CMyFileDialog(BOOL open, const char* defaultExtension = NULL, const char* fileName = NULL,
-                  DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = NULL,
-                  CWnd* parent = NULL);
+    CMyFileDialog(BOOL open, const char* defaultExtension = nullptr, const char* fileName = nullptr,
+                  DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
+                  CWnd* parent = nullptr);
 
     void Init(const char* title, const char* fileName, const char* initialFolder, const char* okText,
               UINT helpId);

@@ -29,7 +29,7 @@ void CFontSelComboBox::FillFonts()
 {
     ResetContent();
     m_fonts.clear();
-    if (g_pfnEnumerateFonts == NULL || GetSafeHwnd() == NULL)
+    if (g_pfnEnumerateFonts == nullptr || GetSafeHwnd() == nullptr)
         return;
     std::vector<ENUMERATEDFONT> fonts;
     CDC* dc = GetDC();
@@ -51,15 +51,15 @@ const LOGFONT* CFontSelComboBox::GetSelectedFont() const
 {
     int selection = GetCurSel();
     if (selection < 0)
-        return NULL;
+        return nullptr;
     DWORD_PTR index = GetItemData(selection);
-    return index < m_fonts.size() ? &m_fonts[index] : NULL;
+    return index < m_fonts.size() ? &m_fonts[index] : nullptr;
 }
 
 CString CFontSelComboBox::GetSelectedFaceName() const
 {
     const LOGFONT* font = GetSelectedFont();
-    return font != NULL ? CString(font->lfFaceName) : CString();
+    return font != nullptr ? CString(font->lfFaceName) : CString();
 }
 
 void CFontSelComboBox::MeasureItem(LPMEASUREITEMSTRUCT)

@@ -20,12 +20,12 @@ CGetTextDlg::CGetTextDlg(UINT templateId, CWnd* parent)
 
 void CGetTextDlg::SetAllowedChars(const char* text)
 {
-    m_strAllowedChars = text != NULL ? text : "";
+    m_strAllowedChars = text != nullptr ? text : "";
 }
 
 CString CGetTextDlg::ValidateText(const char* text)
 {
-    CString value(text != NULL ? text : "");
+    CString value(text != nullptr ? text : "");
     if (value.IsEmpty()) {
         CString error;
         if (!m_bAllowEmpty)
@@ -50,13 +50,13 @@ CString CGetTextDlg::ValidateText(const char* text)
 void CGetTextDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
-    if (m_edit.GetSafeHwnd() == NULL)
+    if (m_edit.GetSafeHwnd() == nullptr)
         DDX_Control(pDX, IDC_GET_TEXT_EDIT, m_edit);
     DDX_TrimmedText(pDX, IDC_GET_TEXT_EDIT, m_strText, 0, 32767);
     if (pDX->m_bSaveAndValidate) {
         CString error = ValidateText(m_strText);
         if (!error.IsEmpty()) {
-            ShowWarning(NULL, 0, "%s", static_cast<const char*>(error));
+            ShowWarning(nullptr, 0, "%s", static_cast<const char*>(error));
             pDX->Fail();
         }
     }
@@ -70,7 +70,7 @@ BOOL CGetTextDlg::OnInitDialog()
         SetDlgItemText(IDOK, m_strOKText);
     if (!m_strCancelText.IsEmpty())
         SetDlgItemText(IDCANCEL, m_strCancelText);
-    if (!m_strPrompt.IsEmpty() && GetDlgItem(IDC_GET_TEXT_PROMPT) != NULL)
+    if (!m_strPrompt.IsEmpty() && GetDlgItem(IDC_GET_TEXT_PROMPT) != nullptr)
         SetDlgItemText(IDC_GET_TEXT_PROMPT, m_strPrompt);
     OnEditChange();
     m_edit.SetSel(0, -1);
@@ -81,7 +81,7 @@ BOOL CGetTextDlg::OnInitDialog()
 
 void CGetTextDlg::OnEditChange()
 {
-    if (m_edit.GetSafeHwnd() == NULL)
+    if (m_edit.GetSafeHwnd() == nullptr)
         return;
     CString text;
     m_edit.GetWindowText(text);

@@ -13,7 +13,7 @@
 
 class CGetTextDlg : public CMyDialog {
 public:
-    explicit CGetTextDlg(UINT templateId = IDD_GET_TEXT, CWnd* parent = NULL);
+    explicit CGetTextDlg(UINT templateId = IDD_GET_TEXT, CWnd* parent = nullptr);
 
     void SetAllowedChars(const char* text);
     // An error text, empty when the text is acceptable.

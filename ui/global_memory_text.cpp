@@ -25,14 +25,14 @@ int HexValue(char c)
 HGLOBAL CopyToGlobalMemory(const void* bytes, SIZE_T count)
 {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, count);
-    if (block == NULL)
-        return NULL;
+    if (block == nullptr)
+        return nullptr;
     void* target = GlobalLock(block);
-    if (target == NULL) {
+    if (target == nullptr) {
         GlobalFree(block);
-        return NULL;
+        return nullptr;
     }
-    if (count > 0 && bytes != NULL)
+    if (count > 0 && bytes != nullptr)
         memcpy(target, bytes, count);
     GlobalUnlock(block);
     return block;
@@ -40,11 +40,11 @@ HGLOBAL CopyToGlobalMemory(const void* bytes, SIZE_T count)
 
 HGLOBAL DuplicateGlobalMemory(HGLOBAL block)
 {
-    if (block == NULL)
-        return NULL;
+    if (block == nullptr)
+        return nullptr;
     const void* bytes = GlobalLock(block);
-    if (bytes == NULL)
-        return NULL;
+    if (bytes == nullptr)
+        return nullptr;
     HGLOBAL copy = CopyToGlobalMemory(bytes, GlobalSize(block));
     GlobalUnlock(block);
     return copy;
@@ -52,20 +52,20 @@ HGLOBAL DuplicateGlobalMemory(HGLOBAL block)
 
 void FreeGlobalHandle(HGLOBAL& handle)
 {
-    if (handle != NULL)
+    if (handle != nullptr)
         GlobalFree(handle);
-    handle = NULL;
+    handle = nullptr;
 }
 
 CString GlobalMemoryToHexText(HGLOBAL block, char separator)
 {
-    if (block == NULL)
+    if (block == nullptr)
         return CString();
     SIZE_T size = GlobalSize(block);
     if (size == 0)
         return CString();
     const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(block));
-    if (bytes == NULL)
+    if (bytes == nullptr)
         return CString();
     CString text = FormatUInt(static_cast<UINT>(size));
     text += separator;
@@ -81,32 +81,32 @@ CString GlobalMemoryToHexText(HGLOBAL block, char separator)
 
 HGLOBAL HexTextToGlobalMemory(const char* text, UINT flags, char separator)
 {
-    if (text == NULL)
-        return NULL;
+    if (text == nullptr)
+        return nullptr;
     const char* split = strchr(text, separator);
-    if (split == NULL)
-        return NULL;
+    if (split == nullptr)
+        return nullptr;
     CString countText(text, static_cast<int>(split - text));
     UINT count = 0;
     if (!TryParseUInt(countText, &count))
-        return NULL;
+        return nullptr;
     const char* digits = split + 1;
     if (strlen(digits) != static_cast<size_t>(count) * 2)
-        return NULL;
+        return nullptr;
     HGLOBAL block = GlobalAlloc(flags, count);
-    if (block == NULL)
-        return NULL;
+    if (block == nullptr)
+        return nullptr;
     BYTE* bytes = static_cast<BYTE*>(GlobalLock(block));
-    if (bytes == NULL) {
+    if (bytes == nullptr) {
         GlobalFree(block);
-        return NULL;
+        return nullptr;
     }
     for (UINT i = 0; i < count; ++i) {
         int high = HexValue(digits[2 * i]), low = HexValue(digits[2 * i + 1]);
         if (high < 0 || low < 0) {
             GlobalUnlock(block);
             GlobalFree(block);
-            return NULL;
+            return nullptr;
         }
         bytes[i] = static_cast<BYTE>(high * 16 + low);
     }
@@ -117,11 +117,11 @@ HGLOBAL HexTextToGlobalMemory(const char* text, UINT flags, char separator)
 BOOL GetDataObjectText(COleDataObject* data, CString& text, UINT format)
 {
     text.Empty();
-    HGLOBAL block = data != NULL ? data->GetGlobalData(static_cast<CLIPFORMAT>(format)) : NULL;
-    if (block == NULL)
+    HGLOBAL block = data != nullptr ? data->GetGlobalData(static_cast<CLIPFORMAT>(format)) : nullptr;
+    if (block == nullptr)
         return FALSE;
     const char* bytes = static_cast<const char*>(GlobalLock(block));
-    if (bytes == NULL) {
+    if (bytes == nullptr) {
         GlobalFree(block);
         return FALSE;
     }

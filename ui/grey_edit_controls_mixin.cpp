@@ -13,12 +13,12 @@
 HBRUSH CGreyEditControlsMixin::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     if (nCtlColor != CTLCOLOR_MSGBOX && nCtlColor != CTLCOLOR_EDIT)
-        return NULL;
-    if (pWnd == NULL || pDC == NULL)
-        return NULL;
+        return nullptr;
+    if (pWnd == nullptr || pDC == nullptr)
+        return nullptr;
     UINT id = (UINT)pWnd->GetDlgCtrlID();
     if (std::find(m_aGreyEditIds.begin(), m_aGreyEditIds.end(), id) == m_aGreyEditIds.end())
-        return NULL;
+        return nullptr;
     pDC->SetTextColor(GetSystemColour(COLOR_WINDOWTEXT));
     pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
     return GetColourBrush(COLOR_BTNFACE);

@@ -11,11 +11,11 @@ void ReportHelpEngineFailure(DWORD_PTR data)
         return;
     if (data != 0) {
         CallAppMessageBox("Please refer to the Tutorial(s) and/or User Guide for help - use the Help menu.",
-                          NULL, MB_ICONINFORMATION, 0, 0, NULL);
+                          nullptr, MB_ICONINFORMATION, 0, 0, nullptr);
         return;
     }
     CString text;
     if (!text.LoadString(AFX_IDP_FAILED_TO_LAUNCH_HELP))
         text = "Failed to launch help.";
-    CallAppMessageBox(text, NULL, MB_ICONEXCLAMATION, 0, 0, NULL);
+    CallAppMessageBox(text, nullptr, MB_ICONEXCLAMATION, 0, 0, nullptr);
 }

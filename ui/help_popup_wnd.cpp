@@ -32,7 +32,7 @@ struct HelpPopupHookInstaller {
 
 CFont* DialogFont()
 {
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         return g_pDialogFont;
     return CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
 }
@@ -67,11 +67,11 @@ CRect CHelpPopupWnd::PlaceWindow(int x, int y, const CRect& button, CSize client
 }
 
 CHelpPopupWnd::CHelpPopupWnd(int x, int y, CMyToolTipCtrl* toolTip, const char* text)
-    : m_strText(text != NULL ? text : ""), m_nEdgeWidth(::GetSystemMetrics(SM_CXEDGE)),
+    : m_strText(text != nullptr ? text : ""), m_nEdgeWidth(::GetSystemMetrics(SM_CXEDGE)),
       m_nEdgeHeight(::GetSystemMetrics(SM_CYEDGE)), m_pToolTip(toolTip)
 {
     CDC dc;
-    dc.CreateCompatibleDC(NULL);
+    dc.CreateCompatibleDC(nullptr);
     CFont* old = dc.SelectObject(DialogFont());
     CRect measure(0, 0, TextWidthFor(::GetSystemMetrics(SM_CXSCREEN)), 0);
     dc.DrawText(m_strText, &measure, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
@@ -88,9 +88,9 @@ CHelpPopupWnd::CHelpPopupWnd(int x, int y, CMyToolTipCtrl* toolTip, const char* 
     CSize client(m_rectButton.right + m_nEdgeWidth, m_rectButton.bottom + m_nEdgeHeight);
     CRect window = PlaceWindow(x, y, m_rectButton, client, GetDesktopWorkArea());
 
-    HWND owner = toolTip != NULL ? toolTip->GetSafeHwnd() : NULL;
+    HWND owner = toolTip != nullptr ? toolTip->GetSafeHwnd() : nullptr;
     if (!CreateEx(kHelpPopupExStyle, m_strClassName, "", kHelpPopupStyle, window.left, window.top,
-                  window.Width(), window.Height(), owner, NULL))
+                  window.Width(), window.Height(), owner, nullptr))
         return;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     if (m_buttonOK.Create("OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_rectButton, this, IDOK)) {
@@ -119,14 +119,14 @@ void CHelpPopupWnd::OnOK()
 
 void CHelpPopupWnd::CloseAccepted()
 {
-    HWND owner = m_pToolTip != NULL ? m_pToolTip->GetSafeHwnd() : NULL;
-    NotifyValue(owner != NULL ? CWnd::FromHandle(owner) : NULL, 0, 0);
+    HWND owner = m_pToolTip != nullptr ? m_pToolTip->GetSafeHwnd() : nullptr;
+    NotifyValue(owner != nullptr ? CWnd::FromHandle(owner) : nullptr, 0, 0);
     CPopupWnd::CloseAccepted();
 }
 
 void CHelpPopupWnd::CloseCancelled()
 {
-    HWND owner = m_pToolTip != NULL ? m_pToolTip->GetSafeHwnd() : NULL;
-    NotifyValue(owner != NULL ? CWnd::FromHandle(owner) : NULL, 0, 0);
+    HWND owner = m_pToolTip != nullptr ? m_pToolTip->GetSafeHwnd() : nullptr;
+    NotifyValue(owner != nullptr ? CWnd::FromHandle(owner) : nullptr, 0, 0);
     CPopupWnd::CloseCancelled();
 }

@@ -36,11 +36,11 @@ void SwapChildren(void* container, int i, int j)
 
 int CompareNamesNaturally(const char* a, const char* b)
 {
-    a = a != NULL ? a : "";
-    b = b != NULL ? b : "";
+    a = a != nullptr ? a : "";
+    b = b != nullptr ? b : "";
     if (isdigit(static_cast<unsigned char>(*a)) && isdigit(static_cast<unsigned char>(*b))) {
-        char* restA = NULL;
-        char* restB = NULL;
+        char* restA = nullptr;
+        char* restB = nullptr;
         unsigned long long na = strtoull(a, &restA, 10), nb = strtoull(b, &restB, 10);
         if (na != nb)
             return na < nb ? -1 : 1;
@@ -53,17 +53,17 @@ int CompareNamesNaturally(const char* a, const char* b)
 
 CMyTreeCtrlItem* CMyTreeCtrlItem::GetFirstLeaf()
 {
-    return IsLeaf() ? this : NULL;
+    return IsLeaf() ? this : nullptr;
 }
 
 CMyTreeCtrlItem* CMyTreeCtrlItem::FindByText(const char* text)
 {
-    return GetText() == (text != NULL ? text : "") ? this : NULL;
+    return GetText() == (text != nullptr ? text : "") ? this : nullptr;
 }
 
 CMyTreeCtrlItem* CMyTreeCtrlItem::FindByValue(int value)
 {
-    return GetValue() == value ? this : NULL;
+    return GetValue() == value ? this : nullptr;
 }
 
 // ------------------------------------------------------------- CHierarchyNode
@@ -82,7 +82,7 @@ CHierarchyNode::~CHierarchyNode()
 
 void CHierarchyNode::SetText(const char* text)
 {
-    m_strText = text != NULL ? text : "";
+    m_strText = text != nullptr ? text : "";
     int split = m_strText.Find(g_szHierarchySeparator);
     m_bHasSeparator = split >= 0;
     if (m_bHasSeparator) {
@@ -148,7 +148,7 @@ CMyTreeCtrlItem* CHierarchyNode::GetFirstLeaf()
 {
     if (m_bLeaf)
         return this;
-    return m_children.empty() ? NULL : m_children.front()->GetFirstLeaf();
+    return m_children.empty() ? nullptr : m_children.front()->GetFirstLeaf();
 }
 
 CMyTreeCtrlItem* CHierarchyNode::FindByText(const char* text)
@@ -159,7 +159,7 @@ CMyTreeCtrlItem* CHierarchyNode::FindByText(const char* text)
         if (CMyTreeCtrlItem* found = child->FindByText(text))
             return found;
     }
-    return NULL;
+    return nullptr;
 }
 
 CMyTreeCtrlItem* CHierarchyNode::FindByValue(int value)
@@ -170,7 +170,7 @@ CMyTreeCtrlItem* CHierarchyNode::FindByValue(int value)
         if (CMyTreeCtrlItem* found = child->FindByValue(value))
             return found;
     }
-    return NULL;
+    return nullptr;
 }
 
 int CHierarchyNode::AppendToMenu(CMyMenu* menu, int position, UINT flags)
@@ -243,7 +243,7 @@ CHierarchy::~CHierarchy()
 void ResetHierarchy(CHierarchy& hierarchy)
 {
     delete hierarchy.m_pRoot;
-    hierarchy.m_pRoot = NULL;
+    hierarchy.m_pRoot = nullptr;
     hierarchy.m_nodes.clear();
     hierarchy.m_bGrouped = FALSE;
 }
@@ -252,15 +252,15 @@ CHierarchyNode* GetHierarchyNode(const CHierarchy& hierarchy, int number)
 {
     int index = number - hierarchy.m_nFirstNumber;
     if (index < 0 || index >= static_cast<int>(hierarchy.m_nodes.size()))
-        return NULL;
+        return nullptr;
     return hierarchy.m_nodes[static_cast<size_t>(index)];
 }
 
 void AddHierarchyNode(CHierarchy& hierarchy, CHierarchyNode* node, CHierarchyNode* parent)
 {
-    if (parent == NULL) {
-        if (hierarchy.m_pRoot == NULL)
-            hierarchy.m_pRoot = new CHierarchyNode(NULL, -1);
+    if (parent == nullptr) {
+        if (hierarchy.m_pRoot == nullptr)
+            hierarchy.m_pRoot = new CHierarchyNode(nullptr, -1);
         parent = hierarchy.m_pRoot;
     }
     parent->m_children.push_back(node);
@@ -269,7 +269,7 @@ void AddHierarchyNode(CHierarchy& hierarchy, CHierarchyNode* node, CHierarchyNod
 
 void GroupHierarchyOnce(CHierarchy& hierarchy)
 {
-    if (hierarchy.m_pRoot == NULL || hierarchy.m_bGrouped)
+    if (hierarchy.m_pRoot == nullptr || hierarchy.m_bGrouped)
         return;
     hierarchy.m_pRoot->GroupChildren();
     hierarchy.m_bGrouped = TRUE;
@@ -278,7 +278,7 @@ void GroupHierarchyOnce(CHierarchy& hierarchy)
 void RefillTreeFromHierarchy(CHierarchy& hierarchy, CTreeCtrl* tree)
 {
     tree->SendMessage(TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    if (hierarchy.m_pRoot == NULL)
+    if (hierarchy.m_pRoot == nullptr)
         return;
     for (CHierarchyNode* child : hierarchy.m_pRoot->m_children)
         child->InsertIntoTree(tree, TVI_ROOT);
@@ -286,7 +286,7 @@ void RefillTreeFromHierarchy(CHierarchy& hierarchy, CTreeCtrl* tree)
 
 int ShowPopupMenuAt(CHierarchy& hierarchy, CMyMenu* menu, UINT flags)
 {
-    if (hierarchy.m_pRoot == NULL)
+    if (hierarchy.m_pRoot == nullptr)
         return 0;
     return hierarchy.m_pRoot->AppendToMenu(menu, -1, flags | MF_BYPOSITION);
 }

@@ -27,7 +27,7 @@ public:
     virtual CMyTreeCtrlItem* FindByText(const char* text);
     virtual CMyTreeCtrlItem* FindByValue(int value);
 
-    HTREEITEM m_hItem = NULL;
+    HTREEITEM m_hItem = nullptr;
     int m_nExpandedImage = 13;
     int m_nCollapsedImage = 12;
 };
@@ -82,7 +82,7 @@ struct CHierarchy {
     CHierarchy& operator=(const CHierarchy&) = delete;
 
     int m_nFirstNumber;
-    CHierarchyNode* m_pRoot = NULL;
+    CHierarchyNode* m_pRoot = nullptr;
     std::vector<CHierarchyNode*> m_nodes;
     BOOL m_bGrouped = FALSE;
 };

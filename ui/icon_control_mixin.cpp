@@ -8,14 +8,14 @@
 // ------------------------------------------------------------------ icon mixin
 
 CIconControlMixin::CIconControlMixin(CWnd* owner)
-    : m_nIconControlId(0), m_hIcon(NULL), m_hIconModule(NULL), m_nIconId(0), m_pIconOwner(owner)
+    : m_nIconControlId(0), m_hIcon(nullptr), m_hIconModule(nullptr), m_nIconId(0), m_pIconOwner(owner)
 {
 }
 
 CIconControlMixin::~CIconControlMixin()
 {
     // Icon handles name their resource: there is nothing to free.
-    m_hIcon = NULL;
+    m_hIcon = nullptr;
 }
 
 void CIconControlMixin::SetIcon(UINT controlId, WORD iconId)
@@ -27,13 +27,13 @@ void CIconControlMixin::SetIcon(UINT controlId, WORD iconId)
 
 void CIconControlMixin::ApplyIcon()
 {
-    if (m_nIconControlId == 0 || m_pIconOwner == NULL)
+    if (m_nIconControlId == 0 || m_pIconOwner == nullptr)
         return;
     CWnd* control = m_pIconOwner->GetDlgItem((int)m_nIconControlId);
-    if (control == NULL)
+    if (control == nullptr)
         return;
     HICON icon = ::LoadIcon(m_hIconModule, MAKEINTRESOURCE(m_nIconId));
-    if (icon == NULL)
+    if (icon == nullptr)
         return;
     m_hIcon = icon;
     control->SendMessage(STM_SETICON, (WPARAM)icon);

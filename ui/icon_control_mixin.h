@@ -6,7 +6,7 @@
 // An icon in a static control of a dialog.
 class CIconControlMixin {
 public:
-    explicit CIconControlMixin(CWnd* owner = NULL);
+    explicit CIconControlMixin(CWnd* owner = nullptr);
     virtual ~CIconControlMixin();
     CIconControlMixin(const CIconControlMixin&) = delete;
     CIconControlMixin& operator=(const CIconControlMixin&) = delete;

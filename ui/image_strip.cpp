@@ -20,7 +20,7 @@ BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cel
     if (width <= 0 || cellWidth <= 0 || cellHeight <= 0 || row < 0 || (row + 1) * cellHeight > height)
         return FALSE;
     const BYTE* bits = dib + info->bmiHeader.biSize;
-    HDC hScreen = ::GetDC(NULL);
+    HDC hScreen = ::GetDC(nullptr);
     CDC* screen = CDC::FromHandle(hScreen);
     CDC memory;
     memory.CreateCompatibleDC(screen);
@@ -32,7 +32,7 @@ BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cel
     ::StretchDIBits(memory.GetSafeHdc(), 0, 0, width, cellHeight, 0, sourceY, width, cellHeight,
                     bits, info, DIB_RGB_COLORS, SRCCOPY);
     memory.SelectObject(old);
-    ::ReleaseDC(NULL, hScreen);
+    ::ReleaseDC(nullptr, hScreen);
     m_cx = cellWidth;
     m_cy = cellHeight;
     return FillList(bitmap, transparent);
@@ -54,7 +54,7 @@ BOOL CImageStrip::LoadBitmapResource(UINT id, int cellWidth, COLORREF transparen
 
 BOOL CImageStrip::Draw(CDC* pDC, int index, POINT at) const
 {
-    if (pDC == NULL)
+    if (pDC == nullptr)
         return FALSE;
     return m_list.Draw(pDC, index, at, ILD_TRANSPARENT);
 }

@@ -16,7 +16,7 @@ BEGIN_MESSAGE_MAP(CImageWnd, CMyWnd)
 END_MESSAGE_MAP()
 
 CImageWnd::CImageWnd()
-    : m_hPicture(NULL), m_pPlaceholder(NULL), m_bVisibleWanted(TRUE), m_nShowCmd(0),
+    : m_hPicture(nullptr), m_pPlaceholder(nullptr), m_bVisibleWanted(TRUE), m_nShowCmd(0),
       m_crText(0xFF000000), m_crBackground(0xFF000000)
 {
 }
@@ -29,8 +29,8 @@ CImageWnd::~CImageWnd()
 BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name, int maxWidth,
                                   int maxHeight)
 {
-    CWnd* control = dialog != NULL ? dialog->GetDlgItem(static_cast<int>(controlId)) : NULL;
-    if (control == NULL)
+    CWnd* control = dialog != nullptr ? dialog->GetDlgItem(static_cast<int>(controlId)) : nullptr;
+    if (control == nullptr)
         return FALSE;
     m_pPlaceholder = control;
     CRect r;
@@ -45,30 +45,30 @@ BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name
 
 void CImageWnd::ClearImage()
 {
-    if (m_hPicture != NULL)
+    if (m_hPicture != nullptr)
         ::DeleteObject(m_hPicture);
-    m_hPicture = NULL;
+    m_hPicture = nullptr;
     m_sizePicture = CSize(0, 0);
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
 BOOL CImageWnd::SetImage(const char* path, BOOL repaint)
 {
-    if (repaint && GetSafeHwnd() != NULL)
+    if (repaint && GetSafeHwnd() != nullptr)
         Invalidate();
-    CString full(path != NULL ? path : "");
+    CString full(path != nullptr ? path : "");
     if (!full.IsEmpty() && IsRelativePath(full))
         full = CombinePath(GetMyPicturesFolder(), full);
-    HBITMAP picture = full.IsEmpty() ? NULL : LoadPictureFile(full);
-    if (picture == NULL)
+    HBITMAP picture = full.IsEmpty() ? nullptr : LoadPictureFile(full);
+    if (picture == nullptr)
         return FALSE;
     ClearImage();
     m_hPicture = picture;
     BITMAP info = {};
     ::GetObject(picture, sizeof(info), &info);
     m_sizePicture = CSize(info.bmWidth, std::abs(info.bmHeight));
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
     UpdateLayout();
     return TRUE;
@@ -76,7 +76,7 @@ BOOL CImageWnd::SetImage(const char* path, BOOL repaint)
 
 void CImageWnd::UpdateLayout()
 {
-    if (GetSafeHwnd() == NULL)
+    if (GetSafeHwnd() == nullptr)
         return;
     CRect client;
     GetClientRect(&client);
@@ -97,7 +97,7 @@ void CImageWnd::UpdateLayout()
 void CImageWnd::SetVisible(BOOL show)
 {
     m_bVisibleWanted = show;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         ShowWindow(show ? m_nShowCmd : SW_HIDE);
 }
 
@@ -113,7 +113,7 @@ void CImageWnd::OnPaint()
         dc.FillSolidRect(&client, m_crBackground);
         dc.SetBkColor(m_crBackground);
     }
-    if (m_hPicture == NULL)
+    if (m_hPicture == nullptr)
         return;
     CSize box = m_sizeFitted;
     if (m_sizeMax.cx >= 1 && m_sizeMax.cx < box.cx)

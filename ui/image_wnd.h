@@ -19,7 +19,7 @@ public:
     void ClearImage();
     void SetVisible(BOOL show);
     void UpdateLayout();
-    BOOL HasPicture() const { return m_hPicture != NULL; }
+    BOOL HasPicture() const { return m_hPicture != nullptr; }
 
     HBITMAP m_hPicture;
     CSize m_sizePicture;

@@ -9,7 +9,7 @@ namespace {
 CFont* MakeBold(int heightPercent)
 {
     LOGFONT lf = {};
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         g_pDialogFont->GetLogFont(&lf);
     else
         ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);

@@ -64,9 +64,9 @@ public:
     BOOL RunDoubleClickHandler();
 
     std::vector<CDatum> m_entries;
-    CListBoxOrComboBoxHandler* m_pDoubleClickHandler = NULL;
-    CMyListBox* m_pListBox = NULL;
-    CMyComboBox* m_pComboBox = NULL;
+    CListBoxOrComboBoxHandler* m_pDoubleClickHandler = nullptr;
+    CMyListBox* m_pListBox = nullptr;
+    CMyComboBox* m_pComboBox = nullptr;
 };
 
 // Own items are as high as an image or a line of the control font.

@@ -21,12 +21,12 @@ int MeasureOwnItemHeight(CWnd* box)
 {
     int height = 15;
     CDC* dc = box->GetDC();
-    CFont* font = g_pDialogFont != NULL ? g_pDialogFont : box->GetFont();
-    CFont* old = font != NULL ? dc->SelectObject(font) : NULL;
+    CFont* font = g_pDialogFont != nullptr ? g_pDialogFont : box->GetFont();
+    CFont* old = font != nullptr ? dc->SelectObject(font) : nullptr;
     TEXTMETRIC tm;
     if (dc->GetTextMetrics(&tm))
         height = max(height, (int)tm.tmHeight);
-    if (old != NULL)
+    if (old != nullptr)
         dc->SelectObject(old);
     box->ReleaseDC(dc);
     return height;
@@ -34,18 +34,18 @@ int MeasureOwnItemHeight(CWnd* box)
 
 void ApplyControlFont(CWnd* box)
 {
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         box->SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), TRUE);
 }
 
 CWnd* CListOrComboRef::GetWnd() const
 {
-    return m_pList != NULL ? static_cast<CWnd*>(m_pList) : static_cast<CWnd*>(m_pCombo);
+    return m_pList != nullptr ? static_cast<CWnd*>(m_pList) : static_cast<CWnd*>(m_pCombo);
 }
 
 CListBoxOrComboBoxMixin* CListOrComboRef::GetMixin() const
 {
-    return m_pList != NULL ? static_cast<CListBoxOrComboBoxMixin*>(m_pList)
+    return m_pList != nullptr ? static_cast<CListBoxOrComboBoxMixin*>(m_pList)
                            : static_cast<CListBoxOrComboBoxMixin*>(m_pCombo);
 }
 
@@ -56,23 +56,23 @@ BOOL CListOrComboRef::IsOwnItems() const
 
 BOOL CListOrComboRef::IsMultiSelect() const
 {
-    return m_pList != NULL && (m_pList->GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+    return m_pList != nullptr && (m_pList->GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
 }
 
 LRESULT CListOrComboRef::Send(UINT listMessage, UINT comboMessage, WPARAM wParam,
                               LPARAM lParam) const
 {
-    return GetWnd()->SendMessage(m_pList != NULL ? listMessage : comboMessage, wParam, lParam);
+    return GetWnd()->SendMessage(m_pList != nullptr ? listMessage : comboMessage, wParam, lParam);
 }
 
 CListBoxOrComboBoxMixin::CItem* CListOrComboRef::GetOwnItem(int index) const
 {
     CListBoxOrComboBoxMixin* mixin = GetMixin();
     if (!mixin->m_bOwnItems || index < 0 || index >= GetCount())
-        return NULL;
+        return nullptr;
     LRESULT data = Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
     if (data < 0 || data >= (LRESULT)mixin->m_ownItems.size())
-        return NULL;
+        return nullptr;
     return mixin->m_ownItems[(size_t)data];
 }
 
@@ -86,7 +86,7 @@ int CListOrComboRef::InsertString(int index, const char* text, int image)
     }
     auto* item = new CListBoxOrComboBoxMixin::CItem;
     item->m_nImage = image;
-    item->m_strText = text != NULL ? text : "";
+    item->m_strText = text != nullptr ? text : "";
     mixin->m_ownItems.push_back(item);
     LRESULT position = index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)item)
                                  : Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)item);
@@ -154,7 +154,7 @@ DWORD_PTR CListOrComboRef::GetItemData(int index) const
 {
     if (IsOwnItems()) {
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-        return item != NULL ? item->m_nData : (DWORD_PTR)-1;
+        return item != nullptr ? item->m_nData : (DWORD_PTR)-1;
     }
     return (DWORD_PTR)Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
 }
@@ -163,7 +163,7 @@ int CListOrComboRef::SetItemData(int index, DWORD_PTR data)
 {
     if (IsOwnItems()) {
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-        if (item == NULL)
+        if (item == nullptr)
             return -1;
         item->m_nData = data;
         return index;
@@ -175,7 +175,7 @@ CString CListOrComboRef::GetItemText(int index) const
 {
     if (IsOwnItems()) {
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-        return item != NULL ? item->m_strText : CString();
+        return item != nullptr ? item->m_strText : CString();
     }
     int length = (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
     if (length < 0)
@@ -190,7 +190,7 @@ int CListOrComboRef::GetItemTextLength(int index) const
 {
     if (IsOwnItems()) {
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-        return item != NULL ? item->m_strText.GetLength() : -1;
+        return item != nullptr ? item->m_strText.GetLength() : -1;
     }
     return (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
 }
@@ -198,17 +198,17 @@ int CListOrComboRef::GetItemTextLength(int index) const
 int CListOrComboRef::GetItemImage(int index) const
 {
     CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-    return item != NULL ? item->m_nImage : -1;
+    return item != nullptr ? item->m_nImage : -1;
 }
 
 int CListOrComboRef::FindText(int start, const char* text, BOOL exact) const
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return -1;
     int count = GetCount();
     CString wanted(text);
     auto matches = [&](int index, bool& invalid) {
-        if (IsOwnItems() && GetOwnItem(index) == NULL) {
+        if (IsOwnItems() && GetOwnItem(index) == nullptr) {
             invalid = true;
             return false;
         }
@@ -344,7 +344,7 @@ BOOL CListOrComboRef::HasStrings() const
     if (IsOwnItems())
         return TRUE;
     DWORD style = GetWnd()->GetStyle();
-    if (m_pList != NULL)
+    if (m_pList != nullptr)
         return !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) || (style & LBS_HASSTRINGS);
     return !(style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) || (style & CBS_HASSTRINGS);
 }
@@ -354,7 +354,7 @@ void CListOrComboRef::SetHorizontalExtent(int width)
     if (IsOwnItems())
         width += 20;
     // A combo box's dropped list has no horizontal extent of its own here.
-    if (m_pList != NULL)
+    if (m_pList != nullptr)
         m_pList->SendMessage(LB_SETHORIZONTALEXTENT, (WPARAM)width);
 }
 
@@ -383,10 +383,10 @@ BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images,
     ResetContent();
     box->SetRedraw(FALSE);
     CDC* dc = box->GetDC();
-    CFont* oldFont = font != NULL ? dc->SelectObject(font) : NULL;
+    CFont* oldFont = font != nullptr ? dc->SelectObject(font) : nullptr;
     int widest = 0;
     auto finish = [&](BOOL ok) {
-        if (oldFont != NULL)
+        if (oldFont != nullptr)
             dc->SelectObject(oldFont);
         box->ReleaseDC(dc);
         if (!ok) {
@@ -404,25 +404,25 @@ BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images,
         box->SetRedraw(TRUE);
         return TRUE;
     };
-    if (texts != NULL) {
+    if (texts != nullptr) {
         for (INT_PTR i = 0; i < texts->GetSize(); ++i) {
-            int image = images != NULL && i < images->GetSize() ? (int)(*images)[i] : -1;
+            int image = images != nullptr && i < images->GetSize() ? (int)(*images)[i] : -1;
             widest = max(widest, (int)dc->GetTextExtent((*texts)[i]).cx);
             int position = AddString((*texts)[i], image);
             if (position < 0)
                 return finish(FALSE);
-            DWORD_PTR value = data != NULL && i < data->GetSize()          ? (DWORD_PTR)(*data)[i]
-                              : indexes != NULL && i < indexes->GetSize() ? (DWORD_PTR)(*indexes)[i]
+            DWORD_PTR value = data != nullptr && i < data->GetSize()          ? (DWORD_PTR)(*data)[i]
+                              : indexes != nullptr && i < indexes->GetSize() ? (DWORD_PTR)(*indexes)[i]
                                                                           : (DWORD_PTR)i;
             SetItemData(position, value);
         }
-    } else if (map != NULL) {
+    } else if (map != nullptr) {
         POSITION pos = map->GetStartPosition();
-        while (pos != NULL) {
+        while (pos != nullptr) {
             CString key, value;
             map->GetNextAssoc(pos, key, value);
             int image = -1;
-            if (imageLookup == NULL || !imageLookup->Lookup(key, image))
+            if (imageLookup == nullptr || !imageLookup->Lookup(key, image))
                 image = -1;
             widest = max(widest, (int)dc->GetTextExtent(key).cx);
             if (AddString(key, image) < 0)
@@ -437,9 +437,9 @@ void CListOrComboRef::FitTabStops()
     CWnd* box = GetWnd();
     CFont* font = box->GetFont();
     CDC* dc = box->GetDC();
-    CFont* oldFont = font != NULL ? dc->SelectObject(font) : NULL;
+    CFont* oldFont = font != nullptr ? dc->SelectObject(font) : nullptr;
     int unit;
-    if (font != NULL) {
+    if (font != nullptr) {
         const char* sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
         unit = max(1, (int)dc->GetTextExtent(sample, 52).cx / 52);
     } else {
@@ -476,7 +476,7 @@ void CListOrComboRef::FitTabStops()
                 widths[column] = max(widths[column], width);
         }
     }
-    if (oldFont != NULL)
+    if (oldFont != nullptr)
         dc->SelectObject(oldFont);
     box->ReleaseDC(dc);
     std::vector<int> stops;
@@ -485,7 +485,7 @@ void CListOrComboRef::FitTabStops()
         previous = width * 4 / unit + 4 + previous;
         stops.push_back(previous);
     }
-    if (m_pList != NULL && !IsOwnItems() && !stops.empty())
+    if (m_pList != nullptr && !IsOwnItems() && !stops.empty())
         m_pList->SendMessage(LB_SETTABSTOPS, (WPARAM)stops.size(), (LPARAM)stops.data());
     SetHorizontalExtent(stops.empty() ? 2 : stops.back() * unit / 4 + 2);
 }
@@ -497,12 +497,12 @@ int CListOrComboRef::GetItemHeight(int index) const
 
 int CListOrComboRef::GetTopIndex() const
 {
-    return m_pList != NULL ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0;
+    return m_pList != nullptr ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0;
 }
 
 int CListOrComboRef::SetTopIndex(int index)
 {
-    return m_pList != NULL ? (int)m_pList->SendMessage(LB_SETTOPINDEX, (WPARAM)index) : -1;
+    return m_pList != nullptr ? (int)m_pList->SendMessage(LB_SETTOPINDEX, (WPARAM)index) : -1;
 }
 
 // ------------------------------------------------------------------ dependent controls
@@ -522,10 +522,10 @@ void CListBoxOrComboBoxDepCtrls::AddAndUpdate(HWND hWnd, DWORD flags, int minCou
 
 void CListBoxOrComboBoxDepCtrls::Update()
 {
-    if (m_pListBox == NULL && m_pComboBox == NULL)
+    if (m_pListBox == nullptr && m_pComboBox == nullptr)
         return;
-    CListOrComboRef box = m_pListBox != NULL ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
-    if (box.GetWnd()->GetSafeHwnd() == NULL)
+    CListOrComboRef box = m_pListBox != nullptr ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
+    if (box.GetWnd()->GetSafeHwnd() == nullptr)
         return;
     int count = box.GetCount();
     int selected = box.GetSelCount();
@@ -545,9 +545,9 @@ void CListBoxOrComboBoxDepCtrls::Update()
 
 void CListBoxOrComboBoxDepCtrls::RunHandler(CListBoxOrComboBoxHandler* handler)
 {
-    if (handler == NULL || (m_pListBox == NULL && m_pComboBox == NULL))
+    if (handler == nullptr || (m_pListBox == nullptr && m_pComboBox == nullptr))
         return;
-    CListOrComboRef box = m_pListBox != NULL ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
+    CListOrComboRef box = m_pListBox != nullptr ? CListOrComboRef(m_pListBox) : CListOrComboRef(m_pComboBox);
     std::vector<int> selected = box.GetSelItems();
     if (selected.empty())
         return;
@@ -583,7 +583,7 @@ void CListBoxOrComboBoxDepCtrls::RunHandler(CListBoxOrComboBoxHandler* handler)
 
 BOOL CListBoxOrComboBoxDepCtrls::RunDoubleClickHandler()
 {
-    if (m_pDoubleClickHandler == NULL)
+    if (m_pDoubleClickHandler == nullptr)
         return FALSE;
     RunHandler(m_pDoubleClickHandler);
     return TRUE;
@@ -591,7 +591,7 @@ BOOL CListBoxOrComboBoxDepCtrls::RunDoubleClickHandler()
 
 BOOL UpdateDependentCtrlsHandler(CListBoxOrComboBoxDepCtrls* depCtrls)
 {
-    if (depCtrls != NULL)
+    if (depCtrls != nullptr)
         depCtrls->Update();
     return FALSE;
 }

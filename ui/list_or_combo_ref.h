@@ -7,8 +7,8 @@
 
 class CListOrComboRef {
 public:
-    explicit CListOrComboRef(CMyListBox* list) : m_pList(list), m_pCombo(NULL) {}
-    explicit CListOrComboRef(CMyComboBox* combo) : m_pList(NULL), m_pCombo(combo) {}
+    explicit CListOrComboRef(CMyListBox* list) : m_pList(list), m_pCombo(nullptr) {}
+    explicit CListOrComboRef(CMyComboBox* combo) : m_pList(nullptr), m_pCombo(combo) {}
 
     CWnd* GetWnd() const;
     CListBoxOrComboBoxMixin* GetMixin() const;

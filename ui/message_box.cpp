@@ -30,14 +30,14 @@ CStringArray& ButtonNames()
 
 int g_answers[9];
 
-CAppMessageBoxHandler* g_pAppMessageBoxHandler = NULL;
+CAppMessageBoxHandler* g_pAppMessageBoxHandler = nullptr;
 
 } // namespace
 
 CString GetMessageBoxAppName()
 {
-    LPCTSTR name = AfxGetApp() != NULL ? AfxGetAppName() : NULL;
-    return CString(name != NULL && *name != '\0' ? name : "Stirpex");
+    LPCTSTR name = AfxGetApp() != nullptr ? AfxGetAppName() : nullptr;
+    return CString(name != nullptr && *name != '\0' ? name : "Stirpex");
 }
 
 void LoadMessageBoxButtonNames()
@@ -154,7 +154,7 @@ int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const ch
                             va_list args, UINT type, int extCode, UINT helpId)
 {
     CString text;
-    if (format != NULL)
+    if (format != nullptr)
         text.FormatV(format, args);
     NormaliseMessageText(text);
     if (text.IsEmpty())
@@ -253,10 +253,10 @@ CAppMessageBoxHandler* SetAppMessageBoxHandler(CAppMessageBoxHandler* handler)
 int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
                       int extCode, const char* promptKey)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return -1;
     int answer;
-    if (g_pAppMessageBoxHandler != NULL) {
+    if (g_pAppMessageBoxHandler != nullptr) {
         answer = g_pAppMessageBoxHandler->AppMessageBox(text, caption, type, helpId, extCode, 0,
                                                          promptKey);
     } else {
@@ -265,7 +265,7 @@ int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT hel
     }
     // Only unrecoverable errors use the plain stop box: nothing may run on.
     if (type == MB_ICONSTOP) {
-        fflush(NULL);
+        fflush(nullptr);
         _exit(1);
     }
     return answer;
@@ -277,19 +277,19 @@ int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, 
 {
     UNUSED(helpId);
     UNUSED(reserved);
-    if (promptKey == NULL || *promptKey == '\0' || IsMessageTypeEnabled(promptKey, NULL))
+    if (promptKey == nullptr || *promptKey == '\0' || IsMessageTypeEnabled(promptKey, nullptr))
         DestroyMsgBoxToolWindows();
     UINT set = type & MB_TYPEMASK;
     if ((type & MB_ICONMASK) == 0 && (set == 0 || set == 1 || set == 3 || set == 4))
         type |= MB_ICONEXCLAMATION;
-    CString title(caption != NULL ? caption : "");
+    CString title(caption != nullptr ? caption : "");
     if (title.IsEmpty())
         title = GetMessageBoxAppName();
     // The main window owns the box and takes no input while it is shown.
     CWnd* owner = AfxGetMainWnd();
-    if (owner != NULL && !::IsWindow(owner->GetSafeHwnd()))
-        owner = NULL;
-    BOOL ownerEnabled = owner != NULL && owner->IsWindowEnabled();
+    if (owner != nullptr && !::IsWindow(owner->GetSafeHwnd()))
+        owner = nullptr;
+    BOOL ownerEnabled = owner != nullptr && owner->IsWindowEnabled();
     if (ownerEnabled)
         owner->EnableWindow(FALSE);
     int answer = ShowMyMessageBox(owner, text, title, type, extCode, promptKey);
@@ -303,17 +303,17 @@ int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT t
 {
     int showAgain = -1;
     UINT defaultAnswer = 0;
-    if (promptKey == NULL || *promptKey == '\0')
+    if (promptKey == nullptr || *promptKey == '\0')
         return RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
                                    &defaultAnswer);
-    CMyMsgType msgType(promptKey, NULL, type, extCode);
+    CMyMsgType msgType(promptKey, nullptr, type, extCode);
     BOOL shown = TRUE;
     UINT assumed = 0;
     GetMessageTypeAnswer(GetMessageTypeStates(), msgType, &shown, &assumed);
     if (!shown)
         return (int)assumed;
-    if (parent != NULL && !::IsWindow(parent->GetSafeHwnd()))
-        parent = NULL;
+    if (parent != nullptr && !::IsWindow(parent->GetSafeHwnd()))
+        parent = nullptr;
     showAgain = 1;
     int answer = RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
                                      &defaultAnswer);

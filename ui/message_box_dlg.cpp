@@ -5,7 +5,7 @@
 
 #include <climits>
 
-PrintMessageTextFunc g_pfnPrintMessageText = NULL;
+PrintMessageTextFunc g_pfnPrintMessageText = nullptr;
 
 namespace {
 
@@ -37,10 +37,10 @@ CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* c
       m_nType(type),
       m_nExtCode(extCode),
       m_nEscapeAnswer(0),
-      m_strText(text != NULL ? text : "")
+      m_strText(text != nullptr ? text : "")
 {
-    m_strCaption = caption != NULL ? caption : "";
-    if (m_strCaption.IsEmpty() && AfxGetApp() != NULL)
+    m_strCaption = caption != nullptr ? caption : "";
+    if (m_strCaption.IsEmpty() && AfxGetApp() != nullptr)
         m_strCaption = AfxGetApp()->m_pszAppName;
     UINT icon = type & MB_ICONMASK;
     LPCTSTR iconName = icon == MB_ICONSTOP          ? IDI_HAND
@@ -49,7 +49,7 @@ CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* c
                                                     : IDI_ASTERISK;
     m_nIconControlId = IDC_MSGBOX_ICON;
     m_nIconId = (WORD)(ULONG_PTR)iconName;
-    m_hIconModule = NULL;
+    m_hIconModule = nullptr;
 }
 
 BOOL CMyMessageBoxDlg::OnInitDialog()
@@ -70,20 +70,20 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
 
     // The system icon of the box's kind (the class library's standard icons).
     CWnd* iconCtrl = GetDlgItem(IDC_MSGBOX_ICON);
-    if (iconCtrl != NULL) {
-        HICON icon = ::LoadIcon(NULL, MAKEINTRESOURCE(m_nIconId));
-        if (icon != NULL)
+    if (iconCtrl != nullptr) {
+        HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(m_nIconId));
+        if (icon != nullptr)
             iconCtrl->SendMessage(STM_SETICON, (WPARAM)icon);
     }
 
     CRect left(0, 0, 75, 23), right(0, 0, 75, 23);
     CWnd* placeholderLeft = GetDlgItem(IDC_MSGBOX_PLACEHOLDER_LEFT);
     CWnd* placeholderRight = GetDlgItem(IDC_MSGBOX_PLACEHOLDER_RIGHT);
-    if (placeholderLeft != NULL) {
+    if (placeholderLeft != nullptr) {
         placeholderLeft->GetWindowRect(&left);
         ScreenToClient(&left);
     }
-    if (placeholderRight != NULL) {
+    if (placeholderRight != nullptr) {
         placeholderRight->GetWindowRect(&right);
         ScreenToClient(&right);
     }
@@ -92,12 +92,12 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     int gap = right.right - width - left.right;
     int rowWidth = count * width + (count - 1) * gap;
     int x = right.right - rowWidth;
-    if (placeholderLeft != NULL)
+    if (placeholderLeft != nullptr)
         placeholderLeft->DestroyWindow();
-    if (placeholderRight != NULL)
+    if (placeholderRight != nullptr)
         placeholderRight->DestroyWindow();
 
-    CFont* font = g_pDialogFont != NULL ? g_pDialogFont : GetFont();
+    CFont* font = g_pDialogFont != nullptr ? g_pDialogFont : GetFont();
     m_buttons.clear();
     CWnd* previous = GetDlgItem(IDC_MSGBOX_TEXT);
     for (int i = 0; i < count; ++i) {
@@ -107,7 +107,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
         auto button = std::make_unique<CButton>();
         CRect rect(x, left.top, x + width, left.top + height);
         if (button->Create(GetMessageBoxButtonName(id), style, rect, this, id)) {
-            if (previous != NULL)
+            if (previous != nullptr)
                 button->SetWindowPos(previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             button->SetFont(font);
             previous = button.get();
@@ -117,17 +117,17 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     }
     SendMessage(DM_SETDEFID, m_nDefaultAnswer);
     CWnd* defaultButton = GetDlgItem((int)m_nDefaultAnswer);
-    if (defaultButton != NULL)
+    if (defaultButton != nullptr)
         defaultButton->SetFocus();
 
     CWnd* textCtrl = GetDlgItem(IDC_MSGBOX_TEXT);
-    if (textCtrl != NULL) {
+    if (textCtrl != nullptr) {
         textCtrl->SetFont(font);
         textCtrl->SetWindowText(m_strText);
     }
 
     CWnd* check = GetDlgItem(IDC_MSGBOX_CHECK);
-    if (check != NULL) {
+    if (check != nullptr) {
         UINT set = m_nType & MB_TYPEMASK;
         UINT icon = m_nType & MB_ICONMASK;
         UINT stringId;
@@ -153,7 +153,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
 void CMyMessageBoxDlg::FitText()
 {
     CWnd* textCtrl = GetDlgItem(IDC_MSGBOX_TEXT);
-    if (textCtrl == NULL)
+    if (textCtrl == nullptr)
         return;
     CRect client;
     textCtrl->GetClientRect(&client);
@@ -166,7 +166,7 @@ void CMyMessageBoxDlg::FitText()
     int lowest = INT_MAX, highest = INT_MIN;
     for (UINT id : kAnswerIds) {
         CWnd* button = GetDlgItem((int)id);
-        if (button == NULL)
+        if (button == nullptr)
             continue;
         CRect rect;
         button->GetWindowRect(&rect);
@@ -205,7 +205,7 @@ void CMyMessageBoxDlg::FitText()
     int dy = max(0, h - h0);
     auto move = [this](int id, int moveX, int moveY, int growX, int growY) {
         CWnd* control = GetDlgItem(id);
-        if (control == NULL)
+        if (control == nullptr)
             return;
         CRect rect;
         control->GetWindowRect(&rect);
@@ -220,16 +220,16 @@ void CMyMessageBoxDlg::FitText()
     move(IDC_MSGBOX_CHECK, 0, dy, 0, 0);
     CRect window;
     GetWindowRect(&window);
-    SetWindowPos(NULL, 0, 0, window.Width() + dx, window.Height() + dy,
+    SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMyMessageBoxDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
-    if (m_textCtrl.GetSafeHwnd() == NULL && GetDlgItem(IDC_MSGBOX_TEXT) != NULL)
+    if (m_textCtrl.GetSafeHwnd() == nullptr && GetDlgItem(IDC_MSGBOX_TEXT) != nullptr)
         DDX_Control(pDX, IDC_MSGBOX_TEXT, m_textCtrl);
-    if (m_nShowAgain != -1 && GetDlgItem(IDC_MSGBOX_CHECK) != NULL) {
+    if (m_nShowAgain != -1 && GetDlgItem(IDC_MSGBOX_CHECK) != nullptr) {
         int ticked = m_nShowAgain ? 0 : 1;
         DDX_Check(pDX, IDC_MSGBOX_CHECK, ticked);
         if (pDX->m_bSaveAndValidate)
@@ -253,7 +253,7 @@ BOOL CMyMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CMyMessageBoxDlg::OnOK()
 {
     // Enter with another default button answers that button.
-    if (GetDlgItem(IDOK) == NULL) {
+    if (GetDlgItem(IDOK) == nullptr) {
         if (m_nDefaultAnswer != 0 && UpdateData(TRUE))
             EndDialog((int)m_nDefaultAnswer);
         return;
@@ -276,7 +276,7 @@ void CMyMessageBoxDlg::OnClose()
 
 void CMyMessageBoxDlg::OnPrintInfo()
 {
-    if (g_pfnPrintMessageText == NULL)
+    if (g_pfnPrintMessageText == nullptr)
         return;
     CString caption;
     GetWindowText(caption);

@@ -13,7 +13,7 @@ BEGIN_MESSAGE_MAP(CMyMessageBoxManagerDlg, CMyDialog)
 END_MESSAGE_MAP()
 
 CMyMessageBoxManagerDlg::CMyMessageBoxManagerDlg(CWnd* parent)
-    : CMyDialog(IDD_MESSAGEBOX_MANAGER, parent), m_pCurrent(NULL), m_nRememberedPos(-1)
+    : CMyDialog(IDD_MESSAGEBOX_MANAGER, parent), m_pCurrent(nullptr), m_nRememberedPos(-1)
 {
 }
 
@@ -46,7 +46,7 @@ BOOL CMyMessageBoxManagerDlg::OnInitDialog()
 
 void CMyMessageBoxManagerDlg::FillMessages()
 {
-    m_pCurrent = NULL;
+    m_pCurrent = nullptr;
     LoadMessageBoxButtonNames();
     CListOrComboRef list(&m_messages);
     m_messages.ResetContent();
@@ -65,12 +65,12 @@ void CMyMessageBoxManagerDlg::ShowSelected()
 {
     int selection = m_messages.GetCurSel();
     const CMyMsgType* type =
-        selection >= 0 ? reinterpret_cast<const CMyMsgType*>(m_messages.GetItemData(selection)) : NULL;
-    if (type != NULL && type == m_pCurrent)
+        selection >= 0 ? reinterpret_cast<const CMyMsgType*>(m_messages.GetItemData(selection)) : nullptr;
+    if (type != nullptr && type == m_pCurrent)
         return;
     m_pCurrent = type;
-    m_group.EnableWindow(type != NULL);
-    if (type == NULL) {
+    m_group.EnableWindow(type != nullptr);
+    if (type == nullptr) {
         m_show.EnableWindow(FALSE);
         m_hide.EnableWindow(FALSE);
         m_answers.EnableWindow(FALSE);
@@ -145,7 +145,7 @@ void CMyMessageBoxManagerDlg::OnSelectAnswer()
 
 void CMyMessageBoxManagerDlg::ApplyChoice()
 {
-    if (m_pCurrent == NULL)
+    if (m_pCurrent == nullptr)
         return;
     BOOL shown = m_show.GetCheck() == BST_CHECKED;
     int position = shown ? m_nRememberedPos : m_answers.GetCurSel();

@@ -17,7 +17,7 @@
 
 class CMyMessageBoxManagerDlg : public CMyDialog {
 public:
-    explicit CMyMessageBoxManagerDlg(CWnd* parent = NULL);
+    explicit CMyMessageBoxManagerDlg(CWnd* parent = nullptr);
 
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;

@@ -20,7 +20,7 @@ LRESULT HookWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     g_currentMessage.lParam = lParam;
     LRESULT result = 0;
     CMsgHook* first = GetMsgHookMap().Lookup(hWnd);
-    if (first == NULL) {
+    if (first == nullptr) {
         result = ::DefWindowProc(hWnd, message, wParam, lParam);
     } else if (message == WM_NCDESTROY) {
         WNDPROC previous = first->m_pfnOldWndProc;
@@ -47,7 +47,7 @@ void CMsgHookMap::Add(HWND hWnd, CMsgHook* hook)
     CMsgHook* first = Lookup(hWnd);
     hook->m_pNext = first;
     m_map[hWnd] = hook;
-    if (first != NULL) {
+    if (first != nullptr) {
         hook->m_pfnOldWndProc = first->m_pfnOldWndProc;
     } else {
         hook->m_pfnOldWndProc =
@@ -60,7 +60,7 @@ void CMsgHookMap::Remove(CMsgHook* hook)
     HWND hWnd = hook->m_hWndHooked;
     CMsgHook* first = Lookup(hWnd);
     if (first == hook) {
-        if (hook->m_pNext != NULL) {
+        if (hook->m_pNext != nullptr) {
             m_map[hWnd] = hook->m_pNext;
         } else {
             m_map.erase(hWnd);
@@ -68,48 +68,48 @@ void CMsgHookMap::Remove(CMsgHook* hook)
                 ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)hook->m_pfnOldWndProc);
         }
     } else {
-        for (CMsgHook* h = first; h != NULL; h = h->m_pNext) {
+        for (CMsgHook* h = first; h != nullptr; h = h->m_pNext) {
             if (h->m_pNext == hook) {
                 h->m_pNext = hook->m_pNext;
                 break;
             }
         }
     }
-    hook->m_hWndHooked = NULL;
-    hook->m_pNext = NULL;
+    hook->m_hWndHooked = nullptr;
+    hook->m_pNext = nullptr;
 }
 
 void CMsgHookMap::RemoveAll(HWND hWnd)
 {
     while (CMsgHook* first = Lookup(hWnd))
-        first->HookHwnd(NULL);
+        first->HookHwnd(nullptr);
 }
 
 CMsgHook* CMsgHookMap::Lookup(HWND hWnd) const
 {
     auto found = m_map.find(hWnd);
-    return found != m_map.end() ? found->second : NULL;
+    return found != m_map.end() ? found->second : nullptr;
 }
 
-CMsgHook::CMsgHook() : m_hWndHooked(NULL), m_pfnOldWndProc(NULL), m_pNext(NULL) {}
+CMsgHook::CMsgHook() : m_hWndHooked(nullptr), m_pfnOldWndProc(nullptr), m_pNext(nullptr) {}
 
 CMsgHook::~CMsgHook()
 {
-    HookHwnd(NULL);
+    HookHwnd(nullptr);
 }
 
 BOOL CMsgHook::HookHwnd(HWND hWnd)
 {
-    if (m_hWndHooked != NULL)
+    if (m_hWndHooked != nullptr)
         GetMsgHookMap().Remove(this);
-    if (hWnd != NULL && ::IsWindow(hWnd))
+    if (hWnd != nullptr && ::IsWindow(hWnd))
         GetMsgHookMap().Add(hWnd, this);
     return TRUE;
 }
 
 LRESULT CMsgHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pNext != NULL)
+    if (m_pNext != nullptr)
         return m_pNext->WindowProc(message, wParam, lParam);
     return ::CallWindowProc(m_pfnOldWndProc, m_hWndHooked, message, wParam, lParam);
 }
@@ -141,7 +141,7 @@ LRESULT CPalMsgHandler::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 int CPalMsgHandler::DoRealizePalette(BOOL foreground)
 {
-    if (m_hPalette == NULL || m_hWndHooked == NULL)
+    if (m_hPalette == nullptr || m_hWndHooked == nullptr)
         return -1;
     HDC hdc = ::GetDC(m_hWndHooked);
     HPALETTE old = ::SelectPalette(hdc, m_hPalette, !foreground);
@@ -149,7 +149,7 @@ int CPalMsgHandler::DoRealizePalette(BOOL foreground)
     ::SelectPalette(hdc, old, TRUE);
     ::ReleaseDC(m_hWndHooked, hdc);
     if (changed > 0)
-        ::InvalidateRect(m_hWndHooked, NULL, FALSE);
+        ::InvalidateRect(m_hWndHooked, nullptr, FALSE);
     return changed;
 }
 
@@ -165,19 +165,19 @@ BOOL CPalMsgHandler::OnQueryNewPalette()
     if (DoRealizePalette(TRUE) != -1)
         return TRUE;
     CWnd* window = CWnd::FromHandle(m_hWndHooked);
-    HWND view = NULL;
-    if (window != NULL && window->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+    HWND view = nullptr;
+    if (window != nullptr && window->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
         CView* active = static_cast<CFrameWnd*>(window)->GetActiveView();
-        if (active != NULL) {
+        if (active != nullptr) {
             view = active->GetSafeHwnd();
             if (::SendMessage(view, WM_QUERYNEWPALETTE, 0, 0))
                 return TRUE;
         }
     }
-    if (m_hwndPreferred != NULL && ::IsWindow(m_hwndPreferred) &&
+    if (m_hwndPreferred != nullptr && ::IsWindow(m_hwndPreferred) &&
         ::SendMessage(m_hwndPreferred, WM_QUERYNEWPALETTE, 0, 0))
         return TRUE;
-    for (HWND child = ::GetWindow(m_hWndHooked, GW_CHILD); child != NULL;
+    for (HWND child = ::GetWindow(m_hWndHooked, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (child == view || child == m_hwndPreferred)
             continue;
@@ -190,10 +190,10 @@ BOOL CPalMsgHandler::OnQueryNewPalette()
 void CPalMsgHandler::OnPaletteChanged(HWND changer)
 {
     if (changer == m_hWndHooked || DoRealizePalette(FALSE) != -1 ||
-        ::GetParent(m_hWndHooked) != NULL)
+        ::GetParent(m_hWndHooked) != nullptr)
         return;
     CWnd* window = CWnd::FromHandle(m_hWndHooked);
-    if (window != NULL)
+    if (window != nullptr)
         window->SendMessageToDescendants(WM_PALETTECHANGED, g_currentMessage.wParam,
                                          g_currentMessage.lParam, TRUE);
 }
@@ -207,7 +207,7 @@ int GetMouseWheelScrollLines()
     UINT message = ::RegisterWindowMessage("MSH_SCROLL_LINES_MSG");
     if (message != 0) {
         HWND wheel = ::FindWindow("MouseZ", "Magellan MSWHEEL");
-        if (wheel != NULL)
+        if (wheel != nullptr)
             lines = (int)::SendMessage(wheel, message, 0, 0);
     }
     return lines;

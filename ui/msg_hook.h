@@ -15,8 +15,8 @@ public:
 
     // Attach to a window, or with NULL detach; TRUE.
     BOOL HookHwnd(HWND hWnd);
-    BOOL HookWnd(CWnd* window) { return HookHwnd(window != NULL ? window->GetSafeHwnd() : NULL); }
-    BOOL IsHooked() const { return m_hWndHooked != NULL; }
+    BOOL HookWnd(CWnd* window) { return HookHwnd(window != nullptr ? window->GetSafeHwnd() : nullptr); }
+    BOOL IsHooked() const { return m_hWndHooked != nullptr; }
 
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Passes the message being handled now on down the chain.
@@ -44,7 +44,7 @@ CMsgHookMap& GetMsgHookMap();
 // Realises a palette for its window and passes palette messages to children.
 class CPalMsgHandler : public CMsgHook {
 public:
-    CPalMsgHandler() : m_hPalette(NULL), m_hwndPreferred(NULL) {}
+    CPalMsgHandler() : m_hPalette(nullptr), m_hwndPreferred(nullptr) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual int DoRealizePalette(BOOL foreground);
     virtual void OnPaletteChanged(HWND changer);

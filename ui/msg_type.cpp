@@ -6,8 +6,8 @@
 #include "ui/settings.h"
 
 CMyMsgType::CMyMsgType(const char* key, const char* description, UINT type, int extCode)
-    : m_strKey(key != NULL ? key : ""),
-      m_strDescription(description != NULL ? description : ""),
+    : m_strKey(key != nullptr ? key : ""),
+      m_strDescription(description != nullptr ? description : ""),
       m_nType(type),
       m_nExtCode(extCode)
 {
@@ -64,9 +64,9 @@ void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BO
         isShown = TRUE;
         assumed = GetMessageBoxDefaultAnswer(type.m_nType, type.m_nExtCode);
     }
-    if (shown != NULL)
+    if (shown != nullptr)
         *shown = isShown;
-    if (answer != NULL)
+    if (answer != nullptr)
         *answer = assumed;
 }
 
@@ -88,18 +88,18 @@ BOOL IsMessageTypeEnabled(const char* key, UINT* answer)
     int value = 0;
     BOOL shown = TRUE;
     UINT assumed = 0;
-    if (key != NULL && GetMessageTypeStates().Lookup(key, value) && value < 0) {
+    if (key != nullptr && GetMessageTypeStates().Lookup(key, value) && value < 0) {
         shown = FALSE;
         assumed = (UINT)(-value - 1);
     }
-    if (answer != NULL)
+    if (answer != nullptr)
         *answer = assumed;
     return shown;
 }
 
 void SuppressMessageType(const char* key, UINT type, int extCode, UINT answer)
 {
-    CMyMsgType msgType(key, NULL, type, extCode);
+    CMyMsgType msgType(key, nullptr, type, extCode);
     SetMessageTypeState(GetMessageTypeStates(), msgType, FALSE, answer);
 }
 
@@ -109,7 +109,7 @@ BOOL PersistMessageTypeSettings(CWnd* unused, BOOL load)
     if (load) {
         CNamedIntMap& states = GetMessageTypeStates();
         states.RemoveAll();
-        GetProfileIntMap("MessageBoxes", "Settings", NULL, states);
+        GetProfileIntMap("MessageBoxes", "Settings", nullptr, states);
     } else {
         WriteProfileIntMap("MessageBoxes", "Settings", GetMessageTypeStates());
     }

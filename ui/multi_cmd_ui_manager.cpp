@@ -1,12 +1,12 @@
 #include "ui/multi_cmd_ui_manager.h"
 
-CMultiCmdUIManager* g_apMultiCmdUIManagers[MAX_CMD_UI_MANAGERS] = {NULL, NULL, NULL, NULL};
+CMultiCmdUIManager* g_apMultiCmdUIManagers[MAX_CMD_UI_MANAGERS] = {nullptr, nullptr, nullptr, nullptr};
 
 CMultiCmdUIManager::CMultiCmdUIManager() : m_ids(10)
 {
     // A fifth manager is quietly left out of every decision.
     for (CMultiCmdUIManager*& entry : g_apMultiCmdUIManagers) {
-        if (entry == NULL) {
+        if (entry == nullptr) {
             entry = this;
             break;
         }
@@ -17,7 +17,7 @@ CMultiCmdUIManager::~CMultiCmdUIManager()
 {
     for (CMultiCmdUIManager*& entry : g_apMultiCmdUIManagers) {
         if (entry == this) {
-            entry = NULL;
+            entry = nullptr;
             break;
         }
     }
@@ -46,15 +46,15 @@ BOOL CMultiCmdUIManager::Manages(UINT id) const
 
 void CMultiCmdUIManager::AddIds(const UINT* ids)
 {
-    for (; ids != NULL && *ids != 0; ++ids)
+    for (; ids != nullptr && *ids != 0; ++ids)
         m_ids.SetAt(*ids, 1);
 }
 
 CMultiCmdUIManager* FindCmdUIManager(UINT id)
 {
     for (CMultiCmdUIManager* manager : g_apMultiCmdUIManagers) {
-        if (manager != NULL && manager->Manages(id))
+        if (manager != nullptr && manager->Manages(id))
             return manager;
     }
-    return NULL;
+    return nullptr;
 }

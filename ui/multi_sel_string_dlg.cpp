@@ -20,7 +20,7 @@ BOOL CMultiSelStringDlg::OnInitDialog()
         m_list.m_bOwnItems = TRUE;
     CMyDialog::OnInitDialog();
     CListOrComboRef ref(&m_list);
-    ref.Fill(&m_astrItems, m_bNoImages ? NULL : &m_anImages, NULL, NULL, NULL, NULL, NULL);
+    ref.Fill(&m_astrItems, m_bNoImages ? nullptr : &m_anImages, nullptr, nullptr, nullptr, nullptr, nullptr);
     int firstFound = -1;
     for (INT_PTR i = 0; i < m_astrSelected.GetSize(); ++i) {
         int index = m_list.FindString(-1, m_astrSelected[i]);
@@ -34,7 +34,7 @@ BOOL CMultiSelStringDlg::OnInitDialog()
         m_list.SendMessage(LB_SETCURSEL, static_cast<WPARAM>(firstFound), 0);
     ref.FitTabStops();
     m_list.SetFocus();
-    if (GetDlgItem(IDC_MULTISEL_PROMPT) != NULL)
+    if (GetDlgItem(IDC_MULTISEL_PROMPT) != nullptr)
         SetDlgItemText(IDC_MULTISEL_PROMPT, m_strPrompt);
     return FALSE;
 }

@@ -13,7 +13,7 @@
 
 class CMultiSelStringDlg : public CMyDialog {
 public:
-    CMultiSelStringDlg(UINT nTemplateId, CWnd* pParent = NULL);
+    CMultiSelStringDlg(UINT nTemplateId, CWnd* pParent = nullptr);
     ~CMultiSelStringDlg() override;
 
     BOOL OnInitDialog() override;

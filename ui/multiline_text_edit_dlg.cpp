@@ -5,13 +5,13 @@
 #include "platform/gui/gui.h"
 
 CMultilineTextEditDlg::CMultilineTextEditDlg(UINT templateId, CWnd* parent)
-    : CMyDialog(templateId, parent), m_pFont(NULL), m_bReadOnly(FALSE)
+    : CMyDialog(templateId, parent), m_pFont(nullptr), m_bReadOnly(FALSE)
 {
 }
 
 void CMultilineTextEditDlg::SetText(const char* text)
 {
-    m_strText = text != NULL ? text : "";
+    m_strText = text != nullptr ? text : "";
     NormaliseLineEnds(m_strResult, m_strText);
 }
 
@@ -31,7 +31,7 @@ BOOL CMultilineTextEditDlg::OnInitDialog()
     AddControl(IDOK, RCF_MOVE_BOTH);
     AddControl(IDCANCEL, RCF_MOVE_BOTH);
     AddControl(IDC_MULTILINE_TEXT_NOTE, RCF_MOVE_DOWN);
-    if (m_pFont != NULL)
+    if (m_pFont != nullptr)
         m_edit.SetFont(m_pFont);
     if (m_bReadOnly)
         m_edit.SetReadOnly(TRUE);

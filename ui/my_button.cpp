@@ -18,9 +18,9 @@ BEGIN_MESSAGE_MAP(CMyButton, CButton)
 END_MESSAGE_MAP()
 
 CMyButton::CMyButton()
-    : m_pListHandler(NULL), m_pHandlerListBox(NULL), m_pHandlerComboBox(NULL), m_nGlyph(GLYPH_NONE),
+    : m_pListHandler(nullptr), m_pHandlerListBox(nullptr), m_pHandlerComboBox(nullptr), m_nGlyph(GLYPH_NONE),
       m_bCornerMark(FALSE), m_crCornerMark(0), m_bBlackFrame(FALSE), m_nLastItemAction(0),
-      m_nLastItemState(0), m_pClickHandler(NULL), m_bMouseDown(FALSE), m_bFlat(FALSE),
+      m_nLastItemState(0), m_pClickHandler(nullptr), m_bMouseDown(FALSE), m_bFlat(FALSE),
       m_bHot(FALSE), m_bAutoDelete(FALSE), m_bDefault(FALSE)
 {
 }
@@ -42,28 +42,28 @@ void CMyButton::SetImage(UINT bitmapId, COLORREF transparent, int width, int hei
 {
     UNUSED(transparent);
     m_layout.SetImage(bitmapId, width, height, imageNumber, disabledNumber);
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
 void CMyButton::SetImagePosition(int placement)
 {
     m_layout.m_nPlacement = placement;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
 void CMyButton::SetAlignmentA(int imageAlign)
 {
     m_layout.m_nImageAlign = imageAlign;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
 void CMyButton::SetAlignmentB(int textAlign)
 {
     m_layout.m_nTextAlign = textAlign;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
@@ -71,7 +71,7 @@ void CMyButton::SetImageMargins(int x, int y)
 {
     m_layout.m_nImageMarginX = x;
     m_layout.m_nImageMarginY = y;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
 }
 
@@ -79,7 +79,7 @@ BOOL CMyButton::SetBlackFrame(BOOL flag)
 {
     BOOL previous = m_bBlackFrame;
     m_bBlackFrame = flag;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate();
     return previous;
 }
@@ -112,12 +112,12 @@ void CMyButton::EnableWithField(BOOL enable)
     EnableWindow(enable);
     HWND previous = ::GetWindow(GetSafeHwnd(), GW_HWNDPREV);
     char className[32] = "";
-    if (previous == NULL || ::GetClassName(previous, className, sizeof(className)) <= 0 ||
+    if (previous == nullptr || ::GetClassName(previous, className, sizeof(className)) <= 0 ||
         CString(className).CompareNoCase("EDIT") != 0)
         return;
     ::EnableWindow(previous, enable);
     HWND label = ::GetWindow(previous, GW_HWNDPREV);
-    if (label != NULL && ::GetClassName(label, className, sizeof(className)) > 0 &&
+    if (label != nullptr && ::GetClassName(label, className, sizeof(className)) > 0 &&
         CString(className).CompareNoCase("STATIC") == 0)
         ::EnableWindow(label, enable);
 }
@@ -125,10 +125,10 @@ void CMyButton::EnableWithField(BOOL enable)
 void CMyButton::SetHelpTexts(CMyToolTipCtrl* toolTip, BOOL set, const char* fieldText,
                              const char* buttonText)
 {
-    if (toolTip == NULL || !::IsWindow(GetSafeHwnd()))
+    if (toolTip == nullptr || !::IsWindow(GetSafeHwnd()))
         return;
     HWND field = ::GetWindow(GetSafeHwnd(), GW_HWNDPREV);
-    if (field == NULL)
+    if (field == nullptr)
         return;
     if (set) {
         toolTip->SetToolTextForHwnd(field, fieldText);
@@ -266,7 +266,7 @@ void CMyButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 void CMyButton::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (m_bFlat) {
-        SetTimer(1, 10, NULL);
+        SetTimer(1, 10, nullptr);
         OnTimer(1);
     }
     CButton::OnMouseMove(nFlags, point);
@@ -311,13 +311,13 @@ void CMyButton::OnLButtonUp(UINT nFlags, CPoint point)
 
 BOOL CMyButton::OnClicked()
 {
-    if (m_pClickHandler != NULL && m_pClickHandler->HandleClick(this))
+    if (m_pClickHandler != nullptr && m_pClickHandler->HandleClick(this))
         return TRUE;
-    if (m_pListHandler != NULL && m_pHandlerListBox != NULL) {
+    if (m_pListHandler != nullptr && m_pHandlerListBox != nullptr) {
         m_pHandlerListBox->m_depCtrls.RunHandler(m_pListHandler);
         return TRUE;
     }
-    if (m_pListHandler != NULL && m_pHandlerComboBox != NULL) {
+    if (m_pListHandler != nullptr && m_pHandlerComboBox != nullptr) {
         m_pHandlerComboBox->m_depCtrls.RunHandler(m_pListHandler);
         return TRUE;
     }
@@ -344,7 +344,7 @@ void MakeControlDependOnList(CMyButton* button, CMyListBox* listBox,
                              CListBoxOrComboBoxHandler* handler, DWORD flags, int minCount)
 {
     button->m_pHandlerListBox = listBox;
-    button->m_pHandlerComboBox = NULL;
+    button->m_pHandlerComboBox = nullptr;
     button->m_pListHandler = handler;
     listBox->m_depCtrls.AddAndUpdate(button->GetSafeHwnd(), flags, minCount);
 }

@@ -4,7 +4,7 @@
 
 void CMyCmdUI::Enable(BOOL bOn)
 {
-    if (!m_bReadOnlyForEdits || m_pMenu != NULL || m_pOther == NULL ||
+    if (!m_bReadOnlyForEdits || m_pMenu != nullptr || m_pOther == nullptr ||
         (m_pOther->SendMessage(WM_GETDLGCODE) & DLGC_HASSETSEL) == 0) {
         CCmdUI::Enable(bOn);
         return;

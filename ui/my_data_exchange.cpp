@@ -29,12 +29,12 @@ namespace {
 CWnd* DialogItem(CDataExchange* pDX, int id)
 {
     HWND item = ::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), id);
-    return item != NULL ? CWnd::FromHandlePermanent(item) : NULL;
+    return item != nullptr ? CWnd::FromHandlePermanent(item) : nullptr;
 }
 
 void SetControlFont(CWnd& control)
 {
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         control.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_pDialogFont->GetSafeHandle()), TRUE);
 }
 
@@ -50,7 +50,7 @@ void SelectLoadedText(CDataExchange* pDX, HWND box, CListOrComboRef ref, const C
     }
     if (combo && (::GetWindowLong(box, GWL_STYLE) & 0x3) != CBS_DROPDOWNLIST) {
         HWND edit = ::GetDlgItem(box, 1001);
-        ::SetWindowText(edit != NULL ? edit : box, text);
+        ::SetWindowText(edit != nullptr ? edit : box, text);
         return;
     }
     if (fallback >= 0 && fallback < ref.GetCount())
@@ -62,15 +62,15 @@ void SelectLoadedText(CDataExchange* pDX, HWND box, CListOrComboRef ref, const C
 
 void DDX_MyControl(CDataExchange* pDX, int id, CWnd& control)
 {
-    if (control.GetSafeHwnd() == NULL)
+    if (control.GetSafeHwnd() == nullptr)
         DDX_Control(pDX, id, control);
 }
 
 void DDX_MyListBox(CDataExchange* pDX, int id, CMyListBox& box)
 {
-    BOOL attaching = box.GetSafeHwnd() == NULL;
+    BOOL attaching = box.GetSafeHwnd() == nullptr;
     DDX_MyControl(pDX, id, box);
-    if (attaching && box.GetSafeHwnd() != NULL)
+    if (attaching && box.GetSafeHwnd() != nullptr)
         SetControlFont(box);
 }
 
@@ -83,7 +83,7 @@ void RecreateOwnItemsCombo(CMyComboBox& box, int id)
 {
     DWORD style = box.GetStyle();
     CWnd* before = box.GetWindow(GW_HWNDPREV);
-    HWND hBefore = before != NULL ? before->GetSafeHwnd() : NULL;
+    HWND hBefore = before != nullptr ? before->GetSafeHwnd() : nullptr;
     CWnd* parent = box.GetParent();
     CRect rect;
     box.GetWindowRect(&rect);
@@ -95,7 +95,7 @@ void RecreateOwnItemsCombo(CMyComboBox& box, int id)
     style = (style & ~(DWORD)CBS_OWNERDRAWFIXED) | CBS_OWNERDRAWVARIABLE | WS_VSCROLL;
     if (!box.Create(style, rect, parent, (UINT)id))
         return;
-    ::SetWindowPos(box.GetSafeHwnd(), hBefore != NULL ? hBefore : HWND_TOP, rect.left, rect.top, rect.Width(),
+    ::SetWindowPos(box.GetSafeHwnd(), hBefore != nullptr ? hBefore : HWND_TOP, rect.left, rect.top, rect.Width(),
                    rect.Height(), SWP_SHOWWINDOW);
 }
 
@@ -103,9 +103,9 @@ void RecreateOwnItemsCombo(CMyComboBox& box, int id)
 
 void DDX_MyComboBox(CDataExchange* pDX, int id, CMyComboBox& box)
 {
-    BOOL attaching = box.GetSafeHwnd() == NULL;
+    BOOL attaching = box.GetSafeHwnd() == nullptr;
     DDX_MyControl(pDX, id, box);
-    if (!attaching || box.GetSafeHwnd() == NULL)
+    if (!attaching || box.GetSafeHwnd() == nullptr)
         return;
     SetControlFont(box);
     if (box.m_bOwnItems)
@@ -131,18 +131,18 @@ void DDX_ListSelText(CDataExchange* pDX, int id, CString& text, int fallback)
 {
     HWND box = pDX->PrepareCtrl(id);
     CMyListBox* own = dynamic_cast<CMyListBox*>(DialogItem(pDX, id));
-    if (own != NULL && pDX->m_bSaveAndValidate) {
+    if (own != nullptr && pDX->m_bSaveAndValidate) {
         int selected = own->GetCurSel();
         text.Empty();
         if (selected >= 0)
             own->GetItemText(selected, text);
-    } else if (own == NULL) {
+    } else if (own == nullptr) {
         DDX_LBString(pDX, id, text);
     }
     text.Trim();
     if (pDX->m_bSaveAndValidate)
         return;
-    if (own != NULL)
+    if (own != nullptr)
         SelectLoadedText(pDX, box, CListOrComboRef(own), text, fallback, FALSE);
     else {
         CListBox* plain = static_cast<CListBox*>(CWnd::FromHandle(box));
@@ -158,7 +158,7 @@ void DDX_ComboSelText(CDataExchange* pDX, int id, CString& text, int fallback)
 {
     HWND box = pDX->PrepareCtrl(id);
     CMyComboBox* own = dynamic_cast<CMyComboBox*>(DialogItem(pDX, id));
-    BOOL ownItems = own != NULL && own->m_bOwnItems;
+    BOOL ownItems = own != nullptr && own->m_bOwnItems;
     if (ownItems && pDX->m_bSaveAndValidate) {
         int selected = own->GetCurSel();
         text.Empty();
@@ -170,7 +170,7 @@ void DDX_ComboSelText(CDataExchange* pDX, int id, CString& text, int fallback)
     text.Trim();
     if (pDX->m_bSaveAndValidate)
         return;
-    if (own != NULL) {
+    if (own != nullptr) {
         SelectLoadedText(pDX, box, CListOrComboRef(own), text, fallback, TRUE);
         return;
     }
@@ -195,10 +195,10 @@ void DDX_TreeSelText(CDataExchange* pDX, int id, CMyTreeCtrl& tree, CString& tex
     HTREEITEM selected = tree.GetSelectedItem();
     if (required) {
         text.Empty();
-        if (selected != NULL && tree.GetChildItem(selected) == NULL)
+        if (selected != nullptr && tree.GetChildItem(selected) == nullptr)
             text = tree.GetSelectedItemText();
         if (text.IsEmpty()) {
-            ShowWarning(NULL, 0, "Please select %s.", label != NULL ? label : "");
+            ShowWarning(nullptr, 0, "Please select %s.", label != nullptr ? label : "");
             pDX->Fail();
         }
         return;
@@ -211,7 +211,7 @@ void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id,
 {
     HWND box = pDX->PrepareCtrl(id);
     CMyComboBox* own = dynamic_cast<CMyComboBox*>(DialogItem(pDX, id));
-    if (own == NULL)
+    if (own == nullptr)
         return;
     CListOrComboRef ref(own);
     BOOL valid = maximum >= minimum;
@@ -228,7 +228,7 @@ void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id,
         CDWordArray data;
         for (int i = 0; i <= maximum - minimum; ++i)
             data.Add(static_cast<DWORD>(i));
-        ref.Fill(&texts, images, NULL, NULL, NULL, &data, NULL);
+        ref.Fill(&texts, images, nullptr, nullptr, nullptr, &data, nullptr);
     }
     if (valid)
         ref.SelectByData(-1, static_cast<DWORD_PTR>(std::clamp(value, minimum, maximum) - minimum));
@@ -241,13 +241,13 @@ void DDX_ComboChoice(CDataExchange* pDX, int minimum, int maximum, int id, int& 
     CStringArray parts;
     SplitString(texts, &parts, ",", SPLIT_TRIM, 0, '(', ')');
     CUIntArray numbers;
-    if (images != NULL) {
+    if (images != nullptr) {
         CStringArray imageParts;
         SplitString(images, &imageParts, ",", SPLIT_TRIM, 0, '(', ')');
         for (int i = 0; i < imageParts.GetSize(); ++i)
             numbers.Add(static_cast<UINT>(atoi(imageParts[i])));
     }
-    DDX_ComboIndexInRange(pDX, minimum, maximum, id, value, parts, images != NULL ? &numbers : NULL);
+    DDX_ComboIndexInRange(pDX, minimum, maximum, id, value, parts, images != nullptr ? &numbers : nullptr);
 }
 
 void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& values,
@@ -255,7 +255,7 @@ void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& v
 {
     pDX->PrepareCtrl(id);
     CMyComboBox* own = dynamic_cast<CMyComboBox*>(DialogItem(pDX, id));
-    if (own == NULL)
+    if (own == nullptr)
         return;
     CListOrComboRef ref(own);
     if (pDX->m_bSaveAndValidate) {
@@ -267,29 +267,29 @@ void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& v
         return;
     }
     if (ref.GetCount() == 0)
-        ref.Fill(&texts, images, NULL, NULL, NULL, &values, NULL);
+        ref.Fill(&texts, images, nullptr, nullptr, nullptr, &values, nullptr);
     ref.SelectByData(-1, static_cast<DWORD_PTR>(static_cast<DWORD>(value)));
 }
 
 void DDX_ColourButton(CDataExchange* pDX, int editId, CColourButton& button, const char* helpText,
                       const char* defaultText)
 {
-    if (button.GetSafeHwnd() != NULL)
+    if (button.GetSafeHwnd() != nullptr)
         return;
     HWND edit = ::GetDlgItem(pDX->m_pDlgWnd->GetSafeHwnd(), editId);
-    HWND next = edit != NULL ? ::GetWindow(edit, GW_HWNDNEXT) : NULL;
-    if (next != NULL)
+    HWND next = edit != nullptr ? ::GetWindow(edit, GW_HWNDNEXT) : nullptr;
+    if (next != nullptr)
         button.Attach(GetWindowToolTips(pDX->m_pDlgWnd), helpText, next, g_aCustomColours, defaultText);
 }
 
 void DDX_ColourValue(CDataExchange* pDX, int editId, COLORREF& colour)
 {
     CWnd* edit = DialogItem(pDX, editId);
-    if (dynamic_cast<CMyEdit*>(edit) == NULL)
+    if (dynamic_cast<CMyEdit*>(edit) == nullptr)
         return;
     HWND next = ::GetWindow(edit->GetSafeHwnd(), GW_HWNDNEXT);
-    CColourButton* button = next != NULL ? dynamic_cast<CColourButton*>(CWnd::FromHandlePermanent(next)) : NULL;
-    if (button == NULL)
+    CColourButton* button = next != nullptr ? dynamic_cast<CColourButton*>(CWnd::FromHandlePermanent(next)) : nullptr;
+    if (button == nullptr)
         return;
     if (pDX->m_bSaveAndValidate)
         colour = button->GetColour();
@@ -307,28 +307,28 @@ void DDX_RadioRange(CDataExchange* pDX, int minimum, int maximum, int id, int& v
 
 void DDX_TreeCtrlWithImageList(CDataExchange* pDX, int id, CMyTreeCtrl& tree)
 {
-    BOOL attaching = tree.GetSafeHwnd() == NULL;
+    BOOL attaching = tree.GetSafeHwnd() == nullptr;
     DDX_MyControl(pDX, id, tree);
     CImageList* images = GetCommandImageList(FALSE);
-    if (attaching && tree.GetSafeHwnd() != NULL && tree.m_bUseImages && images != NULL)
+    if (attaching && tree.GetSafeHwnd() != nullptr && tree.m_bUseImages && images != nullptr)
         tree.SetImageList(images->GetSafeHandle(), TVSIL_NORMAL);
 }
 
 LRESULT SetBuddySpinRange(CWnd* dialog, int id, int minimum, int maximum)
 {
     HWND control = ::GetDlgItem(dialog->GetSafeHwnd(), id);
-    HWND spin = control != NULL ? ::GetWindow(control, GW_HWNDNEXT) : NULL;
-    if (spin == NULL)
+    HWND spin = control != nullptr ? ::GetWindow(control, GW_HWNDNEXT) : nullptr;
+    if (spin == nullptr)
         return 0;
     return ::SendMessage(spin, UDM_SETRANGE32, static_cast<WPARAM>(minimum), static_cast<LPARAM>(maximum));
 }
 
 int GetCheckedRadioIndex(CWnd* firstRadio)
 {
-    if (firstRadio == NULL)
+    if (firstRadio == nullptr)
         return -1;
     int position = 0;
-    for (HWND window = firstRadio->GetSafeHwnd(); window != NULL; window = ::GetWindow(window, GW_HWNDNEXT)) {
+    for (HWND window = firstRadio->GetSafeHwnd(); window != nullptr; window = ::GetWindow(window, GW_HWNDNEXT)) {
         if (window != firstRadio->GetSafeHwnd() && (::GetWindowLong(window, GWL_STYLE) & WS_GROUP))
             break;
         if (!(::SendMessage(window, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))

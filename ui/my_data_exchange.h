@@ -29,7 +29,7 @@ void DDX_TreeSelText(CDataExchange* pDX, int id, CMyTreeCtrl& tree, CString& tex
 void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id, int& value,
                            const CStringArray& texts, const CUIntArray* images);
 void DDX_ComboChoice(CDataExchange* pDX, int minimum, int maximum, int id, int& value,
-                     const char* texts, const char* images = NULL);
+                     const char* texts, const char* images = nullptr);
 void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& values,
                     const CStringArray& texts, const CUIntArray* images);
 void DDX_ColourButton(CDataExchange* pDX, int editId, CColourButton& button, const char* helpText,

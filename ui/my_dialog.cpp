@@ -14,36 +14,36 @@
 BOOL g_bSuppressDialogs = FALSE;
 UINT g_nDefaultDialogIconId = 0;
 int g_nContextHelpMode = 0;
-DrawBackgroundPictureFunc g_pfnDrawBackgroundPicture = NULL;
+DrawBackgroundPictureFunc g_pfnDrawBackgroundPicture = nullptr;
 
 // ------------------------------------------------------------------ shared mixin
 
 CMyDlgOrSheetMixin::~CMyDlgOrSheetMixin()
 {
-    if (m_haccel != NULL)
+    if (m_haccel != nullptr)
         ::DestroyAcceleratorTable(m_haccel);
 }
 
 BOOL CMyDlgOrSheetMixin::LoadAccelerators(UINT id)
 {
-    if (m_haccel != NULL) {
+    if (m_haccel != nullptr) {
         ::DestroyAcceleratorTable(m_haccel);
-        m_haccel = NULL;
+        m_haccel = nullptr;
     }
     m_haccel = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
-    return m_haccel != NULL;
+    return m_haccel != nullptr;
 }
 
 BOOL CMyDlgOrSheetMixin::TranslateAccelerators(CWnd* window, MSG* message)
 {
-    if (message->message >= WM_KEYFIRST && message->message <= 0x109 && m_haccel != NULL &&
+    if (message->message >= WM_KEYFIRST && message->message <= 0x109 && m_haccel != nullptr &&
         ::TranslateAccelerator(window->GetSafeHwnd(), m_haccel, message))
         return TRUE;
     if (message->message == WM_KEYDOWN && message->wParam == VK_F1 &&
         (message->lParam & (1 << 30)) == 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
         ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
         CWnd* main = AfxGetMainWnd();
-        if (main != NULL)
+        if (main != nullptr)
             main->SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
     }
@@ -75,8 +75,8 @@ void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int option1, int
     picture.marginX = marginX;
     picture.marginY = marginY;
     picture.fraction = fraction;
-    if (m_pBackgroundOwner != NULL && m_pBackgroundOwner->GetSafeHwnd() != NULL) {
-        m_pBackgroundOwner->InvalidateRect(NULL, TRUE);
+    if (m_pBackgroundOwner != nullptr && m_pBackgroundOwner->GetSafeHwnd() != nullptr) {
+        m_pBackgroundOwner->InvalidateRect(nullptr, TRUE);
         m_pBackgroundOwner->UpdateWindow();
     }
 }
@@ -94,7 +94,7 @@ BOOL CBackgroundImageMixin::PaintBackground(CDC* pDC)
         int height = (int)(client.Height() * picture.fraction + 0.5);
         CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY,
                                     picture.anchor);
-        if (g_pfnDrawBackgroundPicture != NULL && picture.image != NULL)
+        if (g_pfnDrawBackgroundPicture != nullptr && picture.image != nullptr)
             g_pfnDrawBackgroundPicture(picture.image, pDC, box, picture.option1, picture.option2);
     }
     return TRUE;
@@ -151,7 +151,7 @@ void CMyDialog::InitFields(BOOL hasTemplate)
     m_bCancelled = FALSE;
     m_bModeless = FALSE;
     m_bCaptionApplied = FALSE;
-    m_pOwnFont = NULL;
+    m_pOwnFont = nullptr;
     m_nPlacementFlags = PLACEMENT_POSITION;
     m_bSavePlacementOnDestroy = FALSE;
     m_sizeInitial = CSize(0, 0);
@@ -171,9 +171,9 @@ void CMyDialog::InitFields(BOOL hasTemplate)
 
 CMyDialog::~CMyDialog()
 {
-    if (m_toolTip.GetSafeHwnd() != NULL)
+    if (m_toolTip.GetSafeHwnd() != nullptr)
         m_toolTip.DestroyWindow();
-    m_palHandler.HookHwnd(NULL);
+    m_palHandler.HookHwnd(nullptr);
     delete m_pOwnFont;
     Unregister();
 }
@@ -205,7 +205,7 @@ BOOL CMyDialog::OnInitDialog()
     ApplyIcon();
     for (int id = IDC_NOTE_TEXT_1; id <= IDC_NOTE_TEXT_3; ++id) {
         CWnd* note = GetDlgItem(id);
-        if (note != NULL && g_pSmallFont != NULL)
+        if (note != nullptr && g_pSmallFont != nullptr)
             note->SendMessage(WM_SETFONT, (WPARAM)g_pSmallFont->GetSafeHandle(), TRUE);
     }
     return result;
@@ -266,7 +266,7 @@ LRESULT CMyDialog::SetDialogIcon(UINT iconId)
     if (iconId == 0)
         return 0;
     HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
-    if (icon == NULL)
+    if (icon == nullptr)
         return 0;
     m_nIconId = (int)iconId;
     return SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
@@ -278,7 +278,7 @@ void CMyDialog::SetDialogCaptionF(const char* format, ...)
     va_start(args, format);
     m_strCaption.FormatV(format, args);
     va_end(args);
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         SetWindowText(m_strCaption);
 }
 
@@ -289,12 +289,12 @@ void CMyDialog::GetCaptionText()
 
 int CMyDialog::PumpDialogMessages()
 {
-    if (GetSafeHwnd() == NULL)
+    if (GetSafeHwnd() == nullptr)
         return 0;
     int result = 1;
     while (!m_bQuit) {
         MSG message;
-        if (!::PeekMessage(&message, NULL, 0, 0, PM_NOREMOVE))
+        if (!::PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE))
             break;
         result = AfxGetThread()->PumpMessage();
         if (!result) {
@@ -317,7 +317,7 @@ BOOL CMyDialog::OnQueryEndSession(BOOL* answer)
 {
     EndDialog(IDCANCEL);
     g_bSuppressDialogs = TRUE;
-    *answer = g_pfnMainFrameEndSessionAnswer != NULL ? g_pfnMainFrameEndSessionAnswer() : TRUE;
+    *answer = g_pfnMainFrameEndSessionAnswer != nullptr ? g_pfnMainFrameEndSessionAnswer() : TRUE;
     return TRUE;
 }
 
@@ -373,10 +373,10 @@ LRESULT CMyDialog::OnSetDefId(WPARAM wParam, LPARAM lParam)
         if (HIWORD(answer) != DC_HASDEFID)
             return;
         CWnd* control = GetDlgItem(LOWORD(answer));
-        if (control == NULL)
+        if (control == nullptr)
             return;
         CWnd* permanent = CWnd::FromHandlePermanent(control->GetSafeHwnd());
-        if (permanent != NULL && permanent->IsKindOf(RUNTIME_CLASS(CMyButton)))
+        if (permanent != nullptr && permanent->IsKindOf(RUNTIME_CLASS(CMyButton)))
             static_cast<CMyButton*>(permanent)->SetDefault(isDefault);
         control->Invalidate();
     };
@@ -389,7 +389,7 @@ HBRUSH CMyDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     HBRUSH standard = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
     HBRUSH grey = CGreyEditControlsMixin::OnCtlColor(pDC, pWnd, nCtlColor);
-    return grey != NULL ? grey : standard;
+    return grey != nullptr ? grey : standard;
 }
 
 LRESULT CMyDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
@@ -398,21 +398,21 @@ LRESULT CMyDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
         return TRUE;
     if (m_nHelpId == 0) {
         DWORD context = (DWORD)lParam;
-        if (context == 0 && m_lpszTemplateName != NULL && IS_INTRESOURCE(m_lpszTemplateName)) {
+        if (context == 0 && m_lpszTemplateName != nullptr && IS_INTRESOURCE(m_lpszTemplateName)) {
             context = 0x20000 + (DWORD)(ULONG_PTR)m_lpszTemplateName;
-            if (g_pfnMapHelpContext != NULL)
+            if (g_pfnMapHelpContext != nullptr)
                 context = g_pfnMapHelpContext(context);
         }
         if (context == 0)
             return FALSE;
         UNUSED(wParam);
         CWinApp* app = AfxGetApp();
-        if (app != NULL)
+        if (app != nullptr)
             app->WinHelp(context, HELP_CONTEXT);
         return TRUE;
     }
     CWinApp* app = AfxGetApp();
-    if (app != NULL)
+    if (app != nullptr)
         app->WinHelp(m_nHelpId, HELP_CONTEXT);
     return TRUE;
 }
@@ -440,12 +440,12 @@ BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 {
     if (g_nContextHelpMode == 0)
         return FALSE;
-    if (m_toolTip.GetSafeHwnd() == NULL)
+    if (m_toolTip.GetSafeHwnd() == nullptr)
         return FALSE;
     if (pHelpInfo->iContextType != HELPINFO_WINDOW)
         return TRUE;
     CString text = m_toolTip.GetToolText((HWND)pHelpInfo->hItemHandle);
-    if (!text.IsEmpty() && g_pfnShowHelpPopup != NULL)
+    if (!text.IsEmpty() && g_pfnShowHelpPopup != nullptr)
         g_pfnShowHelpPopup(this, text, pHelpInfo->MousePos);
     else if (text.IsEmpty())
         ::MessageBeep(0);
@@ -458,9 +458,9 @@ void CMyDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruc
         // A submenu entry is measured by its submenu, any other item by its menu.
         CMyMenu* menu = CMyMenu::FromSubmenuHandle((HMENU)(ULONG_PTR)lpMeasureItemStruct->itemID);
         CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
-        if (menu == NULL && item != NULL)
+        if (menu == nullptr && item != nullptr)
             menu = item->m_pOwner;
-        if (menu != NULL) {
+        if (menu != nullptr) {
             menu->MeasureItem(lpMeasureItemStruct);
             return;
         }
@@ -472,7 +472,7 @@ void CMyDialog::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct)
 {
     if (lpDrawItemStruct->CtlType == ODT_MENU) {
         CMyMenuItem* item = CMyMenu::ItemFromData(lpDrawItemStruct->itemData);
-        if (item != NULL) {
+        if (item != nullptr) {
             item->m_pOwner->DrawItem(lpDrawItemStruct);
             return;
         }

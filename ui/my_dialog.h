@@ -64,7 +64,7 @@ public:
     BOOL TranslateAccelerators(CWnd* window, MSG* message);
     void ApplyInitialState(CWnd* window);
 
-    HACCEL m_haccel = NULL;
+    HACCEL m_haccel = nullptr;
     CString m_strNoticeKey;
     CString m_strNotice;
     CString m_strNoticeCaption;
@@ -78,7 +78,7 @@ public:
     virtual ~CBackgroundImageMixin() = default;
 
     struct Picture {
-        CImage* image = NULL;
+        CImage* image = nullptr;
         int anchor = 0;
         int option1 = 0, option2 = 0;
         int marginX = 0, marginY = 0;
@@ -107,7 +107,7 @@ class CMyDialog : public CDialog,
                   public CBackgroundImageMixin,
                   public CDestroyOnDlgOrMsgBoxMixin {
 public:
-    CMyDialog(UINT templateId, CWnd* parent = NULL);
+    CMyDialog(UINT templateId, CWnd* parent = nullptr);
     // For dialogs created later (modeless).
     CMyDialog();
     ~CMyDialog() override;

@@ -12,13 +12,13 @@
 IMPLEMENT_DYNAMIC(CMyEdit, CEdit)
 
 COLORREF g_crDefaultPrintTextColour = 0xFF000000;
-CMyEdit::MultilineEditorFunc CMyEdit::s_pfnMultilineEditor = NULL;
+CMyEdit::MultilineEditorFunc CMyEdit::s_pfnMultilineEditor = nullptr;
 
 COLORREF GetTextColourForDC(CDC* pDC)
 {
     if (g_crDefaultPrintTextColour != 0xFF000000)
         return g_crDefaultPrintTextColour;
-    if (pDC != NULL && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY)
+    if (pDC != nullptr && pDC->GetDeviceCaps(TECHNOLOGY) == DT_RASDISPLAY)
         return GetSystemColour(COLOR_WINDOWTEXT);
     return RGB(0, 0, 0);
 }
@@ -40,7 +40,7 @@ BEGIN_MESSAGE_MAP(CMyEdit, CEdit)
 END_MESSAGE_MAP()
 
 CMyEdit::CMyEdit()
-    : m_bNotifyOnSetText(FALSE), m_bCustomColours(FALSE), m_bOwnsBrush(FALSE), m_pBrush(NULL),
+    : m_bNotifyOnSetText(FALSE), m_bCustomColours(FALSE), m_bOwnsBrush(FALSE), m_pBrush(nullptr),
       m_crBackground(GetSystemColour(COLOR_WINDOW)), m_crText(GetSystemColour(COLOR_WINDOWTEXT)),
       m_bDeselectOnFocus(FALSE), m_nMultilineEditorId(0), m_bAutoDelete(FALSE),
       m_bSettingText(FALSE)
@@ -71,7 +71,7 @@ COLORREF CMyEdit::SetBkColour(COLORREF colour)
 {
     COLORREF previous = m_crBackground;
     m_crBackground = colour;
-    if (m_bOwnsBrush && m_pBrush != NULL) {
+    if (m_bOwnsBrush && m_pBrush != nullptr) {
         m_pBrush->DeleteObject();
     } else {
         m_pBrush = new CBrush;
@@ -79,7 +79,7 @@ COLORREF CMyEdit::SetBkColour(COLORREF colour)
     }
     m_pBrush->CreateSolidBrush(colour);
     m_bCustomColours = TRUE;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         Invalidate(TRUE);
     return previous;
 }
@@ -88,9 +88,9 @@ COLORREF CMyEdit::SetTextColour(COLORREF colour)
 {
     COLORREF previous = m_crText;
     m_crText = colour;
-    if (m_pBrush == NULL) {
+    if (m_pBrush == nullptr) {
         SetBkColour(m_crBackground);
-    } else if (GetSafeHwnd() != NULL) {
+    } else if (GetSafeHwnd() != nullptr) {
         m_bCustomColours = TRUE;
         Invalidate(TRUE);
     }
@@ -100,10 +100,10 @@ COLORREF CMyEdit::SetTextColour(COLORREF colour)
 HBRUSH CMyEdit::CtlColor(CDC* pDC, UINT)
 {
     if (!m_bCustomColours)
-        return NULL;
+        return nullptr;
     pDC->SetTextColor(m_crText);
     pDC->SetBkColor(m_crBackground);
-    return m_pBrush != NULL ? (HBRUSH)m_pBrush->GetSafeHandle() : NULL;
+    return m_pBrush != nullptr ? (HBRUSH)m_pBrush->GetSafeHandle() : nullptr;
 }
 
 int CMyEdit::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -132,7 +132,7 @@ LRESULT CMyEdit::OnSetText(WPARAM, LPARAM)
     LRESULT result = Default();
     m_bSettingText = FALSE;
     CWnd* parent = GetParent();
-    if (m_bNotifyOnSetText && parent != NULL)
+    if (m_bNotifyOnSetText && parent != nullptr)
         parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), (LPARAM)GetSafeHwnd());
     return result;
 }
@@ -176,14 +176,14 @@ void CMyEdit::OnCancelMode()
 
 void CMyEdit::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (m_nMultilineEditorId == 0 || s_pfnMultilineEditor == NULL) {
+    if (m_nMultilineEditorId == 0 || s_pfnMultilineEditor == nullptr) {
         CEdit::OnLButtonDblClk(nFlags, point);
         return;
     }
     CString text;
     GetWindowText(text);
     CWnd* owner = GetParent();
-    while (owner != NULL && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) &&
+    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) &&
            !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         owner = owner->GetParent();
     if (s_pfnMultilineEditor(owner, m_nMultilineEditorId, GetFont(), text))
@@ -192,14 +192,14 @@ void CMyEdit::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 CMyMenu* CMyEdit::BuildContextMenu(CMyMenu*, UINT)
 {
-    return NULL;
+    return nullptr;
 }
 
 void CMyEdit::OnRButtonDown(UINT nFlags, CPoint point)
 {
     CMyPopupMenu menu;
     CMyMenu* popup = BuildContextMenu(&menu, nFlags);
-    if (popup == NULL) {
+    if (popup == nullptr) {
         CEdit::OnRButtonDown(nFlags, point);
         return;
     }
@@ -226,7 +226,7 @@ LRESULT CMyEdit::OnStyleChanged(WPARAM wParam, LPARAM)
 
 void CMyEdit::UpdateDropAllowed()
 {
-    m_bEnabled = GetSafeHwnd() != NULL && IsWindowEnabled() && !(GetStyle() & ES_READONLY);
+    m_bEnabled = GetSafeHwnd() != nullptr && IsWindowEnabled() && !(GetStyle() & ES_READONLY);
 }
 
 CString CMyEdit::GetEditText() const
@@ -239,35 +239,35 @@ CString CMyEdit::GetEditText() const
 BOOL CMyEdit::GetSelectionParts(CString* selected, int* start, int* end, CString* before,
                                 CString* after) const
 {
-    if (selected != NULL)
+    if (selected != nullptr)
         selected->Empty();
-    if (before != NULL)
+    if (before != nullptr)
         before->Empty();
-    if (after != NULL)
+    if (after != nullptr)
         after->Empty();
-    if (GetSafeHwnd() == NULL)
+    if (GetSafeHwnd() == nullptr)
         return FALSE;
     int first = 0, last = 0;
     GetSel(first, last);
     if (last < first)
         return FALSE;
     CString text = GetEditText();
-    if (selected != NULL)
+    if (selected != nullptr)
         *selected = text.Mid(first, last - first);
-    if (before != NULL)
+    if (before != nullptr)
         *before = text.Left(first);
-    if (after != NULL)
+    if (after != nullptr)
         *after = text.Mid(last);
-    if (start != NULL)
+    if (start != nullptr)
         *start = first;
-    if (end != NULL)
+    if (end != nullptr)
         *end = last;
     return first < last;
 }
 
 BOOL CMyEdit::HasSelection()
 {
-    return GetSelectionParts(NULL, NULL, NULL, NULL, NULL);
+    return GetSelectionParts(nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 DROPEFFECT CMyEdit::GetDragEffects()
@@ -280,7 +280,7 @@ DROPEFFECT CMyEdit::GetDragEffects()
 BOOL CMyEdit::FillDataSource(CDragData* source)
 {
     CString text;
-    if (!GetSelectionParts(&text, NULL, NULL, NULL, NULL))
+    if (!GetSelectionParts(&text, nullptr, nullptr, nullptr, nullptr))
         text = GetEditText();
     if (text.IsEmpty())
         return FALSE;
@@ -290,13 +290,13 @@ BOOL CMyEdit::FillDataSource(CDragData* source)
 
 BOOL CMyEdit::CanAcceptData(CDragData* data)
 {
-    return data != NULL && data->IsDataAvailable(CF_TEXT);
+    return data != nullptr && data->IsDataAvailable(CF_TEXT);
 }
 
 BOOL CMyEdit::InsertData(CDragData* data)
 {
     BOOL hasSelection = HasSelection();
-    if (data == NULL) {
+    if (data == nullptr) {
         // The end of a move drag: the dragged text goes.
         if (hasSelection)
             ReplaceSel("", TRUE);

@@ -30,7 +30,7 @@ public:
 
     BOOL HasSelection() override;
     BOOL FillDataSource(CDragData* source) override;
-    BOOL DeleteSelection() override { return InsertData(NULL); }
+    BOOL DeleteSelection() override { return InsertData(nullptr); }
     BOOL CanAcceptData(CDragData* data) override;
     BOOL InsertData(CDragData* data) override;
     DROPEFFECT GetDragEffects() override;

@@ -10,7 +10,7 @@ void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::
                      const char* suffix, COLORREF text, COLORREF background, BOOL disabledImage)
 {
     pDC->FillSolidRect(&rect, background);
-    if (item == NULL)
+    if (item == nullptr)
         return;
     CButtonImageLayout layout;
     layout.m_nPlacement = IMAGEPOS_LEFT;
@@ -23,7 +23,7 @@ void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::
     int number = item->m_nImage >= 0 ? item->m_nImage << 8 : -1;
     layout.SetImage(item->m_nImage >= 0 ? 1351 : 0, 16, 15, number, number);
     CString label = item->m_strText;
-    if (suffix != NULL)
+    if (suffix != nullptr)
         label += suffix;
     layout.Draw(pDC, rect, 0, 0, BIL_NOPREFIX | (disabledImage ? BIL_DISABLED : 0), label, text,
                 background, NO_COLOUR);
@@ -64,7 +64,7 @@ void CMyListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
     COLORREF background = GetSystemColour(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     COLORREF text = GetSystemColour(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), NULL,
+    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), nullptr,
                     text, background, FALSE);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&lpDIS->rcItem);
@@ -97,7 +97,7 @@ int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box,
 {
     const auto* a = ComparedItem(mixin, box, lpCIS->itemID1, lpCIS->itemData1);
     const auto* b = ComparedItem(mixin, box, lpCIS->itemID2, lpCIS->itemData2);
-    if (a == NULL || b == NULL)
+    if (a == nullptr || b == nullptr)
         return 0;
     int result = a->m_strText.CompareNoCase(b->m_strText);
     return result < 0 ? -1 : result > 0 ? 1 : 0;
@@ -123,7 +123,7 @@ int CMyListBox::CharToItem(UINT nKey, UINT nIndex)
     int count = box.GetCount();
     for (int i = GetCaretIndex() + 1; i < count; ++i) {
         const CListBoxOrComboBoxMixin::CItem* item = box.GetOwnItem(i);
-        if (item == NULL || item->m_strText.IsEmpty())
+        if (item == nullptr || item->m_strText.IsEmpty())
             continue;
         if (CharLower1252(item->m_strText[0]) == wanted)
             return i;
@@ -138,7 +138,7 @@ BOOL CMyListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
         CDC* pDC = CDC::FromHandle((HDC)wParam);
         pDC->SetTextColor(GetSystemColour(COLOR_GRAYTEXT));
         pDC->SetBkColor(GetSystemColour(COLOR_BTNFACE));
-        if (pResult != NULL)
+        if (pResult != nullptr)
             *pResult = (LRESULT)GetColourBrush(COLOR_BTNFACE);
         return TRUE;
     }
@@ -147,7 +147,7 @@ BOOL CMyListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
             return CListBox::OnChildNotify(message, wParam, lParam, pResult);
         int answer = message == WM_CHARTOITEM ? CharToItem(LOWORD(wParam), HIWORD(wParam))
                                               : VKeyToItem(LOWORD(wParam), HIWORD(wParam));
-        if (pResult != NULL)
+        if (pResult != nullptr)
             *pResult = answer;
         return TRUE;
     }
@@ -226,7 +226,7 @@ void CMyListBox::EnsureVisible(int index)
 
 void EnsureListBoxItemVisible(CWnd* listBox, int index)
 {
-    if (listBox == NULL || index < 0)
+    if (listBox == nullptr || index < 0)
         return;
     int height = max(1, (int)listBox->SendMessage(LB_GETITEMHEIGHT, (WPARAM)index));
     CRect client;

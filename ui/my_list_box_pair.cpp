@@ -11,7 +11,7 @@ const DWORD kSelected = LBD_ONE_SELECTED | LBD_MANY_SELECTED;
 BOOL AddToTarget(CMyListBoxPairTransferHandler* handler, const char* text, int image, DWORD_PTR data)
 {
     CMyListBox* target = handler->m_pTarget;
-    if (target == NULL || target->GetSafeHwnd() == NULL)
+    if (target == nullptr || target->GetSafeHwnd() == nullptr)
         return FALSE;
     int added = target->AddString(text, image);
     if (added < 0)

@@ -13,7 +13,7 @@ class CMyListBoxPairTransferHandler : public CListBoxOrComboBoxHandler {
 public:
     CMyListBoxPairTransferHandler() = default;
     int HandleItem(int index, const char* text, int image, DWORD_PTR data) override;
-    CMyListBox* m_pTarget = NULL;
+    CMyListBox* m_pTarget = nullptr;
 };
 
 // Adds the item to the handler's target and selects it there; the source

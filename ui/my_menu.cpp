@@ -83,7 +83,7 @@ ToolbarImageCache& ImageCache()
 
 void TrackHandle(CMyMenu* menu)
 {
-    if (menu->m_hMenu != NULL)
+    if (menu->m_hMenu != nullptr)
         MenusByHandle()[menu->m_hMenu] = menu;
 }
 
@@ -159,11 +159,11 @@ BOOL LoadToolbarCommandIds(CUIntArray& list, UINT toolbarResourceId, BOOL skipSe
     list.RemoveAll();
     HRSRC resource = ::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(toolbarResourceId),
                                     RT_TOOLBAR);
-    if (resource == NULL)
+    if (resource == nullptr)
         return FALSE;
     DWORD size = ::SizeofResource(AfxGetResourceHandle(), resource);
     const BYTE* bytes = (const BYTE*)::LockResource(::LoadResource(AfxGetResourceHandle(), resource));
-    if (bytes == NULL || size < 8)
+    if (bytes == nullptr || size < 8)
         return FALSE;
     auto word = [bytes](DWORD offset) { return (WORD)(bytes[offset] | (bytes[offset + 1] << 8)); };
     if (word(0) != 1)
@@ -206,12 +206,12 @@ void RegisterMenuCommandTexts(UINT menuResourceId)
 
 BOOL IsMyMenu(const CMenu* menu)
 {
-    return menu != NULL && menu->IsKindOf(RUNTIME_CLASS(CMyMenu));
+    return menu != nullptr && menu->IsKindOf(RUNTIME_CLASS(CMyMenu));
 }
 
 // ------------------------------------------------------------------ CMyMenu
 
-CMyMenu::CMyMenu() : m_pParent(NULL), m_bMenuBar(FALSE) {}
+CMyMenu::CMyMenu() : m_pParent(nullptr), m_bMenuBar(FALSE) {}
 
 CMyMenu::~CMyMenu()
 {
@@ -224,13 +224,13 @@ CMyMenu* CMyMenu::FromSubmenuHandle(HMENU hMenu)
     if (found != MenusByHandle().end())
         return found->second;
     CMenu* menu = CMenu::FromHandlePermanent(hMenu);
-    return IsMyMenu(menu) ? static_cast<CMyMenu*>(menu) : NULL;
+    return IsMyMenu(menu) ? static_cast<CMyMenu*>(menu) : nullptr;
 }
 
 CMyMenuItem* CMyMenu::ItemFromData(ULONG_PTR data)
 {
     const CMyMenuItem* item = reinterpret_cast<const CMyMenuItem*>(data);
-    return LiveItems().count(item) ? const_cast<CMyMenuItem*>(item) : NULL;
+    return LiveItems().count(item) ? const_cast<CMyMenuItem*>(item) : nullptr;
 }
 
 namespace {
@@ -239,7 +239,7 @@ namespace {
 BOOL ReadOwnerDrawnText(ULONG_PTR data, CString* text)
 {
     CMyMenuItem* item = CMyMenu::ItemFromData(data);
-    if (item == NULL)
+    if (item == nullptr)
         return FALSE;
     *text = item->m_strText;
     return TRUE;
@@ -251,13 +251,13 @@ const bool g_bOwnerDrawnTextReaderSet = (g_pfnOwnerDrawnMenuText = ReadOwnerDraw
 
 CMyMenuItem* CMyMenu::GetItem(int position) const
 {
-    return position >= 0 && position < (int)m_items.size() ? m_items[(size_t)position] : NULL;
+    return position >= 0 && position < (int)m_items.size() ? m_items[(size_t)position] : nullptr;
 }
 
 CMyMenu* CMyMenu::GetTopLevelMenu()
 {
     CMyMenu* menu = this;
-    while (menu->m_pParent != NULL)
+    while (menu->m_pParent != nullptr)
         menu = menu->m_pParent;
     return menu;
 }
@@ -274,8 +274,8 @@ int CMyMenu::FindItemById(UINT_PTR id) const
 CMyMenu* CMyMenu::GetSubMenu(int position) const
 {
     CMyMenuItem* item = GetItem(position);
-    if (item == NULL || !(item->m_nFlags & MF_POPUP))
-        return NULL;
+    if (item == nullptr || !(item->m_nFlags & MF_POPUP))
+        return nullptr;
     return FromSubmenuHandle((HMENU)item->m_nID);
 }
 
@@ -304,14 +304,14 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
             return FALSE;
         return InsertItem((UINT)index, flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
     }
-    if (m_hMenu == NULL)
+    if (m_hMenu == nullptr)
         CreatePopupMenu();
     TrackHandle(this);
     if (id == 0)
         flags = MF_SEPARATOR | (flags & MF_BYPOSITION);
     if (flags & MF_POPUP) {
         CMyMenu* submenu = FromSubmenuHandle((HMENU)id);
-        if (submenu != NULL) {
+        if (submenu != nullptr) {
             if (std::find(m_submenus.begin(), m_submenus.end(), submenu) == m_submenus.end())
                 m_submenus.push_back(submenu);
             submenu->m_pParent = this;
@@ -320,7 +320,7 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     CMyMenuItem* item = new CMyMenuItem;
     item->m_nFlags = (flags & ~(UINT)MF_BYPOSITION) | MF_OWNERDRAW;
     item->m_nID = id;
-    item->m_strText = ExpandTermsText(text != NULL ? text : "");
+    item->m_strText = ExpandTermsText(text != nullptr ? text : "");
     item->m_nToolbarId = toolbarId;
     item->m_nImageCommand = imageCommand;
     item->m_pOwner = this;
@@ -341,12 +341,12 @@ BOOL CMyMenu::AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarI
 
 BOOL CMyMenu::AppendSeparator()
 {
-    return AppendItem(MF_SEPARATOR, 0, NULL);
+    return AppendItem(MF_SEPARATOR, 0, nullptr);
 }
 
 BOOL CMyMenu::InsertSeparator(UINT position, UINT flags)
 {
-    return InsertItem(position, flags | MF_SEPARATOR, 0, NULL);
+    return InsertItem(position, flags | MF_SEPARATOR, 0, nullptr);
 }
 
 BOOL CMyMenu::AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
@@ -358,9 +358,9 @@ BOOL CMyMenu::AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int to
 BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text,
                           int toolbarId, int imageCommand)
 {
-    if (submenu == NULL)
+    if (submenu == nullptr)
         return FALSE;
-    if (submenu->m_hMenu == NULL)
+    if (submenu->m_hMenu == nullptr)
         submenu->CreatePopupMenu();
     TrackHandle(submenu);
     flags |= MF_POPUP;
@@ -378,7 +378,7 @@ BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, 
         int id = va_arg(args, int);
         if (id == -1)
             break;
-        submenu->AddItem(flags, (UINT)id, 0, NULL, -1, -1);
+        submenu->AddItem(flags, (UINT)id, 0, nullptr, -1, -1);
     }
     va_end(args);
     return AppendPopup(flags, submenu, text, toolbarId, imageCommand);
@@ -387,7 +387,7 @@ BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, 
 void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int toolbarId,
                       int imageCommand)
 {
-    CString label(text != NULL ? text : "");
+    CString label(text != nullptr ? text : "");
     if (label.IsEmpty())
         GetCommandText(alternate != 0 ? alternate : id, label);
     if (imageCommand == -1)
@@ -398,7 +398,7 @@ void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int
 BOOL CMyMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate,
                                 const char* text, int toolbarId, int imageCommand)
 {
-    CString label(text != NULL ? text : "");
+    CString label(text != nullptr ? text : "");
     if (label.IsEmpty())
         GetCommandText(alternate != 0 ? alternate : id, label);
     if (imageCommand == -1)
@@ -416,24 +416,24 @@ BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     CMyMenuItem* item = m_items[(size_t)index];
     if (item->m_nFlags & MF_POPUP) {
         CMyMenu* old = FromSubmenuHandle((HMENU)item->m_nID);
-        if (old != NULL) {
+        if (old != nullptr) {
             m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), old),
                              m_submenus.end());
-            old->m_pParent = NULL;
+            old->m_pParent = nullptr;
         }
     }
     if (id == 0)
         flags = MF_SEPARATOR | MF_BYPOSITION;
     if (flags & MF_POPUP) {
         CMyMenu* submenu = FromSubmenuHandle((HMENU)id);
-        if (submenu != NULL) {
+        if (submenu != nullptr) {
             m_submenus.push_back(submenu);
             submenu->m_pParent = this;
         }
     }
     item->m_nFlags = (flags & ~(UINT)MF_BYPOSITION) | MF_OWNERDRAW;
     item->m_nID = id;
-    item->m_strText = ExpandTermsText(text != NULL ? text : "");
+    item->m_strText = ExpandTermsText(text != nullptr ? text : "");
     item->m_nToolbarId = toolbarId;
     item->m_nImageCommand = imageCommand;
     item->m_bResolved = FALSE;
@@ -447,15 +447,15 @@ BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
     if (index < 0)
         return FALSE;
     CMyMenuItem* item = m_items[(size_t)index];
-    CMyMenu* submenu = (item->m_nFlags & MF_POPUP) ? FromSubmenuHandle((HMENU)item->m_nID) : NULL;
+    CMyMenu* submenu = (item->m_nFlags & MF_POPUP) ? FromSubmenuHandle((HMENU)item->m_nID) : nullptr;
     ::RemoveMenu(m_hMenu, (UINT)index, MF_BYPOSITION);
     m_items.erase(m_items.begin() + index);
     LiveItems().erase(item);
     delete item;
-    if (submenu != NULL) {
+    if (submenu != nullptr) {
         m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), submenu),
                          m_submenus.end());
-        submenu->m_pParent = NULL;
+        submenu->m_pParent = nullptr;
         if (deleteSubmenu)
             delete submenu;
     }
@@ -485,14 +485,14 @@ BOOL CMyMenu::SetItemValue(UINT position, UINT flags, int imageCommand)
 void CMyMenu::DestroyItems()
 {
     // Detach the submenus first: each owns and destroys its own handle.
-    if (m_hMenu != NULL) {
+    if (m_hMenu != nullptr) {
         for (int i = (int)m_items.size() - 1; i >= 0; --i)
             ::RemoveMenu(m_hMenu, (UINT)i, MF_BYPOSITION);
     }
     std::vector<CMyMenu*> submenus;
     submenus.swap(m_submenus);
     for (CMyMenu* submenu : submenus) {
-        submenu->m_pParent = NULL;
+        submenu->m_pParent = nullptr;
         delete submenu;
     }
     for (CMyMenuItem* item : m_items) {
@@ -507,7 +507,7 @@ void CMyMenu::DestroyItems()
         delete list;
     m_aImageLists.clear();
     m_aToolbarIds.RemoveAll();
-    if (m_hMenu != NULL) {
+    if (m_hMenu != nullptr) {
         MenusByHandle().erase(m_hMenu);
         DestroyMenu();
     }
@@ -517,11 +517,11 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
 {
     HINSTANCE module = AfxGetResourceHandle();
     HRSRC resource = ::FindResource(module, MAKEINTRESOURCE(menuResourceId), RT_MENU);
-    if (resource == NULL)
+    if (resource == nullptr)
         return FALSE;
     DWORD size = ::SizeofResource(module, resource);
     const BYTE* bytes = (const BYTE*)::LockResource(::LoadResource(module, resource));
-    if (bytes == NULL || size < 4)
+    if (bytes == nullptr || size < 4)
         return FALSE;
     DestroyItems();
     if (!CreateMenu())
@@ -580,7 +580,7 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
 
 int CMyMenu::LoadToolbarImages(int toolbarId, BOOL programWide, const CUIntArray** commandIds)
 {
-    *commandIds = NULL;
+    *commandIds = nullptr;
     for (INT_PTR i = 0; i < m_aToolbarIds.GetSize(); ++i) {
         if (m_aToolbarIds[i] == (UINT)toolbarId) {
             *commandIds = m_aButtonIdLists[(size_t)i];
@@ -626,7 +626,7 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
         return;
     int toolbar = item->m_nToolbarId;
     auto indexIn = [](const CUIntArray* ids, UINT id) {
-        if (ids == NULL)
+        if (ids == nullptr)
             return -1;
         for (INT_PTR i = 0; i < ids->GetSize(); ++i) {
             if ((*ids)[i] == id)
@@ -639,7 +639,7 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
         for (;;) {
             const CUIntArray& toolbars = ImageToolbars();
             for (INT_PTR i = 0; i < toolbars.GetSize() && toolbar == -1; ++i) {
-                const CUIntArray* ids = NULL;
+                const CUIntArray* ids = nullptr;
                 if (LoadToolbarImages((int)toolbars[i], TRUE, &ids) != 0 && indexIn(ids, command) >= 0)
                     toolbar = (int)toolbars[i];
             }
@@ -654,7 +654,7 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
         if (toolbar == -1)
             return;
     }
-    const CUIntArray* ids = NULL;
+    const CUIntArray* ids = nullptr;
     int source = GetTopLevelMenu()->LoadToolbarImages(toolbar, FALSE, &ids);
     int index = indexIn(ids, command);
     if (source != 0 && index >= 0) {
@@ -668,7 +668,7 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
 void CMyMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
 {
     CMyMenuItem* item = ItemFromData(lpMIS->itemData);
-    if (item == NULL)
+    if (item == nullptr)
         return;
     if (item->m_nFlags & MF_SEPARATOR) {
         lpMIS->itemWidth = 0;
@@ -677,12 +677,12 @@ void CMyMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
     }
     // Measured on the main window, or the screen while there is none.
     CWnd* window = AfxGetMainWnd();
-    HWND hWnd = window != NULL ? window->GetSafeHwnd() : NULL;
+    HWND hWnd = window != nullptr ? window->GetSafeHwnd() : nullptr;
     HDC hdc = ::GetDC(hWnd);
     CDC* dc = CDC::FromHandle(hdc);
-    CFont* old = g_pMenuFont != NULL ? dc->SelectObject(g_pMenuFont) : NULL;
+    CFont* old = g_pMenuFont != nullptr ? dc->SelectObject(g_pMenuFont) : nullptr;
     CSize extent = dc->GetTextExtent(StripAmpersands(item->m_strText));
-    if (old != NULL)
+    if (old != nullptr)
         dc->SelectObject(old);
     ::ReleaseDC(hWnd, hdc);
     lpMIS->itemHeight = (UINT)max(::GetSystemMetrics(SM_CYMENU), MENU_IMAGE_HEIGHT + 4);
@@ -751,12 +751,12 @@ void CMyMenu::DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cellIn, int
                             COLORREF background)
 {
     CMyMenu* top = GetTopLevelMenu();
-    CImageStrip* list = NULL;
+    CImageStrip* list = nullptr;
     if (item->m_nImageSource > 0 && item->m_nImageSource <= (int)top->m_aImageLists.size())
         list = top->m_aImageLists[(size_t)item->m_nImageSource - 1];
     else if (item->m_nImageSource < 0 && ~item->m_nImageSource < (int)ImageCache().imageLists.size())
         list = ImageCache().imageLists[(size_t)~item->m_nImageSource];
-    if (list == NULL)
+    if (list == nullptr)
         return;
     CRect cell(cellIn);
     CPoint at(cell.left + 1, cell.top + 1);
@@ -780,7 +780,7 @@ void CMyMenu::DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cellIn, int
 void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
     CMyMenuItem* item = ItemFromData(lpDIS->itemData);
-    if (item == NULL)
+    if (item == nullptr)
         return;
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     CRect rect(lpDIS->rcItem);
@@ -842,7 +842,7 @@ void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         info.fMask = MIIM_CHECKMARKS | MIIM_FTYPE;
         BOOL radio = FALSE;
         if (::GetMenuItemInfo(holder->m_hMenu, lpDIS->itemID, FALSE, &info))
-            radio = info.hbmpChecked != NULL || (info.fType & MFT_RADIOCHECK) != 0;
+            radio = info.hbmpChecked != nullptr || (info.fType & MFT_RADIOCHECK) != 0;
         DrawMenuCheckMark(pDC, rect.left, rect.top + v, radio, selected);
     }
     if (item->m_strText.IsEmpty())
@@ -856,7 +856,7 @@ void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         label = label.Left(tab);
     }
     int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CFont* oldFont = g_pMenuFont != NULL ? pDC->SelectObject(g_pMenuFont) : NULL;
+    CFont* oldFont = g_pMenuFont != nullptr ? pDC->SelectObject(g_pMenuFont) : nullptr;
     UINT format = (inBar ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE;
     CRect acceleratorRect(textRect);
     acceleratorRect.right -= MENU_IMAGE_WIDTH;
@@ -877,14 +877,14 @@ void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     } else {
         drawTexts(CRect(0, 0, 0, 0), textColour);
     }
-    if (oldFont != NULL)
+    if (oldFont != nullptr)
         pDC->SelectObject(oldFont);
     pDC->SetBkMode(oldMode);
 }
 
 // ------------------------------------------------------------------ popup menus
 
-CMyPopupMenu::CMyPopupMenu() : m_pOwnerWnd(NULL), m_bRelativePos(TRUE), m_x(0), m_y(0), m_idMap(10), m_pRoot(this)
+CMyPopupMenu::CMyPopupMenu() : m_pOwnerWnd(nullptr), m_bRelativePos(TRUE), m_x(0), m_y(0), m_idMap(10), m_pRoot(this)
 {
     CreatePopupMenu();
     TrackHandle(this);
@@ -918,9 +918,9 @@ BOOL CMyPopupMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT al
 
 void CMyPopupMenu::SetOwnerAndPos(CWnd* owner, int x, int y)
 {
-    if (m_pOwnerWnd == NULL)
+    if (m_pOwnerWnd == nullptr)
         m_pOwnerWnd = owner;
-    if (m_bRelativePos && m_pOwnerWnd != NULL) {
+    if (m_bRelativePos && m_pOwnerWnd != nullptr) {
         CRect window;
         m_pOwnerWnd->GetWindowRect(&window);
         x += window.left;
@@ -932,7 +932,7 @@ void CMyPopupMenu::SetOwnerAndPos(CWnd* owner, int x, int y)
 
 UINT CMyPopupMenu::Track(UINT flags)
 {
-    return TrackReturnCmd(flags, NULL);
+    return TrackReturnCmd(flags, nullptr);
 }
 
 UINT CMyPopupMenu::TrackReturnCmd(UINT flags, void* params)
@@ -950,7 +950,7 @@ CPopupMenuCmdUI::CPopupMenuCmdUI(UINT id, CCmdTarget* target)
 {
     m_nID = id;
     m_nIndex = 0;
-    if (target != NULL)
+    if (target != nullptr)
         DoUpdate(target, FALSE);
 }
 
@@ -973,12 +973,12 @@ void CPopupMenuCmdUI::SetRadio(BOOL bOn)
 
 void CPopupMenuCmdUI::SetText(LPCTSTR lpszText)
 {
-    m_strText = lpszText != NULL ? lpszText : "";
+    m_strText = lpszText != nullptr ? lpszText : "";
 }
 
 void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target)
 {
-    if (menu == NULL)
+    if (menu == nullptr)
         return;
     for (int i = 0; i < menu->GetItemCount(); ++i) {
         CMyMenuItem* item = menu->GetItem(i);
@@ -1021,7 +1021,7 @@ LRESULT HandleMenuChar(UINT ch, UINT flags, CMenu* menu)
 void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT anchorId,
                              UINT firstId, const char* prefix, BOOL stripPrefix)
 {
-    if (list.GetCount() == 0 || menu == NULL)
+    if (list.GetCount() == 0 || menu == nullptr)
         return;
     CString folder = NormaliseListPath(prefix);
     int position = 0;

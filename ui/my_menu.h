@@ -31,7 +31,7 @@ public:
     CString m_strText;
     int m_nToolbarId = -1;
     int m_nImageCommand = -1;
-    CMyMenu* m_pOwner = NULL;
+    CMyMenu* m_pOwner = nullptr;
     BOOL m_bResolved = FALSE;
     // 0 none; n > 0 image list n-1 of the top-level menu; n < 0 program-wide list ~n.
     int m_nImageSource = 0;
@@ -47,10 +47,10 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     virtual CMyMenu* Clone();
-    virtual void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = NULL,
+    virtual void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
                          int toolbarId = -1, int imageCommand = -1);
     virtual BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0,
-                                   const char* text = NULL, int toolbarId = -1,
+                                   const char* text = nullptr, int toolbarId = -1,
                                    int imageCommand = -1);
     virtual void DestroyItems();
 
@@ -112,15 +112,15 @@ public:
     ~CMyPopupMenu() override;
 
     CMyMenu* Clone() override;
-    void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = NULL,
+    void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
                  int toolbarId = -1, int imageCommand = -1) override;
     BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0,
-                           const char* text = NULL, int toolbarId = -1,
+                           const char* text = nullptr, int toolbarId = -1,
                            int imageCommand = -1) override;
 
     void SetOwnerAndPos(CWnd* owner, int x, int y);
     UINT Track(UINT flags);
-    UINT TrackReturnCmd(UINT flags, void* params = NULL);
+    UINT TrackReturnCmd(UINT flags, void* params = nullptr);
 
     CWnd* m_pOwnerWnd;
     BOOL m_bRelativePos;

@@ -27,7 +27,7 @@ CMyToolTipCtrl* PageToolTips(CWnd* window)
 {
     if (CMyPropertyPage* page = dynamic_cast<CMyPropertyPage*>(window))
         return &page->m_toolTip;
-    return NULL;
+    return nullptr;
 }
 
 // Date buttons and help popups on pages find the page's tooltips.
@@ -48,12 +48,12 @@ void RedrawDefaultButtons(CWnd* window, LRESULT before, LRESULT after)
         if (HIWORD(answer) != DC_HASDEFID)
             return;
         HWND control = ::GetDlgItem(window->GetSafeHwnd(), LOWORD(answer));
-        if (control == NULL)
+        if (control == nullptr)
             return;
         CWnd* permanent = CWnd::FromHandlePermanent(control);
-        if (permanent != NULL && permanent->IsKindOf(RUNTIME_CLASS(CMyButton)))
+        if (permanent != nullptr && permanent->IsKindOf(RUNTIME_CLASS(CMyButton)))
             static_cast<CMyButton*>(permanent)->SetDefault(isDefault);
-        ::InvalidateRect(control, NULL, TRUE);
+        ::InvalidateRect(control, nullptr, TRUE);
     };
     tell(before, FALSE);
     tell(after, TRUE);
@@ -61,10 +61,10 @@ void RedrawDefaultButtons(CWnd* window, LRESULT before, LRESULT after)
 
 void SetSingleLineTabs(CPropertySheet* sheet)
 {
-    if (sheet == NULL || sheet->GetSafeHwnd() == NULL)
+    if (sheet == nullptr || sheet->GetSafeHwnd() == nullptr)
         return;
     HWND tab = reinterpret_cast<HWND>(sheet->SendMessage(PSM_GETTABCONTROL));
-    if (tab != NULL)
+    if (tab != nullptr)
         CWnd::ModifyStyle(tab, TCS_MULTILINE, 0, 0);
 }
 
@@ -93,7 +93,7 @@ void CMyPropertySheet::Init()
 {
     m_bCentreOnParent = TRUE;
     m_nSmallIconId = 0;
-    m_pCurrentPage = NULL;
+    m_pCurrentPage = nullptr;
     m_ownedPages.SetSize(0, 32);
     m_bOwnPages = FALSE;
     m_bFillParent = FALSE;
@@ -107,7 +107,7 @@ void CMyPropertySheet::Init()
 
 CMyPropertySheet::~CMyPropertySheet()
 {
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         DestroyWindow();
     // The owning array deletes the pages it holds.
 }
@@ -153,7 +153,7 @@ void CMyPropertySheet::EnlargePages()
     // wizard has no tab control, and its page area is as large as its
     // largest page.
     CTabCtrl* tab = GetTabControl();
-    BOOL hasTab = tab != NULL && tab->GetSafeHwnd() != NULL;
+    BOOL hasTab = tab != nullptr && tab->GetSafeHwnd() != nullptr;
     if (!hasTab && !(m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)))
         return;
     CRect sheet;
@@ -163,7 +163,7 @@ void CMyPropertySheet::EnlargePages()
     int pageWidth = area.Width() - border.cx, pageHeight = area.Height() - border.cy;
     m_nMinPageWidth = std::max(m_nMinPageWidth, pageWidth);
     m_nMinPageHeight = std::max(m_nMinPageHeight, pageHeight);
-    if (m_bFillParent && m_pParentWnd != NULL && m_pParentWnd->GetSafeHwnd() != NULL) {
+    if (m_bFillParent && m_pParentWnd != nullptr && m_pParentWnd->GetSafeHwnd() != nullptr) {
         CRect parent;
         m_pParentWnd->GetWindowRect(&parent);
         m_nParentPageWidth = parent.Width() - sheet.Width() + pageWidth;
@@ -173,7 +173,7 @@ void CMyPropertySheet::EnlargePages()
     int extraH = std::max(0, std::max(m_nMinPageHeight, m_nParentPageHeight) - pageHeight);
     if (extraW <= 0 && extraH <= 0)
         return;
-    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != NULL;
+    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = "";
         ::GetClassName(child, className, sizeof(className));
@@ -183,11 +183,11 @@ void CMyPropertySheet::EnlargePages()
             continue;
         CRect r = GetWindowRectInParent(CWnd::FromHandle(child));
         int dy = r.top >= area.bottom ? extraH : 0;
-        ::SetWindowPos(child, NULL, r.left + extraW, r.top + dy, 0, 0,
+        ::SetWindowPos(child, nullptr, r.left + extraW, r.top + dy, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (hasTab) {
-        tab->SetWindowPos(NULL, 0, 0, area.Width() + extraW, area.Height() + extraH,
+        tab->SetWindowPos(nullptr, 0, 0, area.Width() + extraW, area.Height() + extraH,
                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         m_nPageOriginX = area.left + GetDiscoveredMetricA();
         m_nPageOriginY = area.top + GetDiscoveredMetricB();
@@ -198,7 +198,7 @@ void CMyPropertySheet::EnlargePages()
         m_nPageOriginX = area.left;
         m_nPageOriginY = area.top;
     }
-    SetWindowPos(NULL, 0, 0, sheet.Width() + extraW, sheet.Height() + extraH,
+    SetWindowPos(nullptr, 0, 0, sheet.Width() + extraW, sheet.Height() + extraH,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_bCentreOnParent)
         CenterWindow();
@@ -211,9 +211,9 @@ void CMyPropertySheet::ResizeActivePage()
     if (!(m_bFillParent || m_bUseMinPageExtent))
         return;
     CPropertyPage* page = GetActivePage();
-    if (page == NULL || page->GetSafeHwnd() == NULL)
+    if (page == nullptr || page->GetSafeHwnd() == nullptr)
         return;
-    page->SetWindowPos(NULL, m_nPageOriginX, m_nPageOriginY,
+    page->SetWindowPos(nullptr, m_nPageOriginX, m_nPageOriginY,
                        std::max(m_nMinPageWidth, m_nParentPageWidth),
                        std::max(m_nMinPageHeight, m_nParentPageHeight), SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -241,7 +241,7 @@ BOOL CMyPropertySheet::OnQueryEndSession(BOOL* answer)
 {
     EndDialog(IDCANCEL);
     g_bSuppressDialogs = TRUE;
-    *answer = g_pfnMainFrameEndSessionAnswer != NULL ? g_pfnMainFrameEndSessionAnswer() : TRUE;
+    *answer = g_pfnMainFrameEndSessionAnswer != nullptr ? g_pfnMainFrameEndSessionAnswer() : TRUE;
     return TRUE;
 }
 
@@ -251,7 +251,7 @@ void CMyPropertySheet::SetStoredCaptionF(const char* format, ...)
     va_start(args, format);
     m_strStoredCaption.FormatV(format, args);
     va_end(args);
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         SetWindowText(m_strStoredCaption);
 }
 
@@ -260,23 +260,23 @@ void CMyPropertySheet::SetWindowSmallIcon(UINT iconId)
     if (iconId == 0)
         return;
     HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
-    if (icon == NULL)
+    if (icon == nullptr)
         return;
     m_nSmallIconId = iconId;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void CMyPropertySheet::PressWizardFinish()
 {
     HWND finish = ::GetDlgItem(GetSafeHwnd(), ID_WIZFINISH);
-    if (finish != NULL)
+    if (finish != nullptr)
         PostMessage(WM_COMMAND, MAKEWPARAM(ID_WIZFINISH, BN_CLICKED), reinterpret_cast<LPARAM>(finish));
 }
 
 CString CMyPropertySheet::GetCaptionText()
 {
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         GetWindowText(m_strStoredCaption);
     return m_strStoredCaption;
 }
@@ -284,7 +284,7 @@ CString CMyPropertySheet::GetCaptionText()
 BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
 {
     CTabCtrl* tab = GetTabControl();
-    if (tab == NULL || tab->GetSafeHwnd() == NULL)
+    if (tab == nullptr || tab->GetSafeHwnd() == nullptr)
         return FALSE;
     char wanted[3] = {'&', static_cast<char>(key), '\0'};
     for (int i = 0; i < tab->GetItemCount(); ++i) {
@@ -294,7 +294,7 @@ BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
         item.pszText = text;
         item.cchTextMax = 79;
         tab->GetItem(i, &item);
-        if (strstr(text, wanted) != NULL) {
+        if (strstr(text, wanted) != nullptr) {
             SetActivePage(i);
             return TRUE;
         }
@@ -305,7 +305,7 @@ BOOL CMyPropertySheet::ActivateTabByKey(UINT key)
 BOOL CMyPropertySheet::SwitchTab(BOOL backwards)
 {
     CTabCtrl* tab = GetTabControl();
-    int count = tab != NULL && tab->GetSafeHwnd() != NULL ? tab->GetItemCount() : 0;
+    int count = tab != nullptr && tab->GetSafeHwnd() != nullptr ? tab->GetItemCount() : 0;
     if (count <= 0)
         return FALSE;
     tab->SetFocus();
@@ -331,7 +331,7 @@ BOOL CMyPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
     CTabCtrl* tab = GetTabControl();
-    if (header != NULL && tab != NULL && header->hwndFrom == tab->GetSafeHwnd() &&
+    if (header != nullptr && tab != nullptr && header->hwndFrom == tab->GetSafeHwnd() &&
         header->code == TCN_SELCHANGE && (m_bFillParent || m_bUseMinPageExtent))
         PostMessage(WM_RESIZE_PAGE);
     return CPropertySheet::OnNotify(wParam, lParam, pResult);
@@ -393,7 +393,7 @@ END_MESSAGE_MAP()
 
 CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId), CIconControlMixin(this), CResizableControlsMixin(this),
-      CBackgroundImageMixin(this), m_pSheet(NULL), m_bHasPrevious(TRUE), m_bHasNext(TRUE),
+      CBackgroundImageMixin(this), m_pSheet(nullptr), m_bHasPrevious(TRUE), m_bHasNext(TRUE),
       m_nHelpId(0), m_bNoHelp(TRUE)
 {
     if (captionId != 0) {
@@ -425,7 +425,7 @@ BOOL CMyPropertyPage::OnInitDialog()
     ApplyIcon();
     for (int id = IDC_NOTE_TEXT_1; id <= IDC_NOTE_TEXT_3; ++id) {
         CWnd* note = GetDlgItem(id);
-        if (note != NULL && g_pSmallFont != NULL)
+        if (note != nullptr && g_pSmallFont != nullptr)
             note->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_pSmallFont->GetSafeHandle()), TRUE);
     }
     return result;
@@ -442,9 +442,9 @@ BOOL CMyPropertyPage::PreTranslateMessage(MSG* pMsg)
             // The page's own Cancel button, else the sheet's.
             CWnd* owner = GetOwningFrameOrDialog(this);
             CWnd* cancel = GetDlgItem(IDCANCEL);
-            if (cancel == NULL && owner != NULL)
+            if (cancel == nullptr && owner != nullptr)
                 cancel = owner->GetDlgItem(IDCANCEL);
-            if (owner != NULL && (cancel == NULL || cancel->IsWindowEnabled()))
+            if (owner != nullptr && (cancel == nullptr || cancel->IsWindowEnabled()))
                 owner->SendMessage(WM_COMMAND, IDCANCEL);
             return TRUE;
         }
@@ -460,14 +460,14 @@ BOOL CMyPropertyPage::PreTranslateMessage(MSG* pMsg)
 
 BOOL CMyPropertyPage::OnSetActive()
 {
-    if (m_pSheet != NULL)
+    if (m_pSheet != nullptr)
         m_pSheet->m_pCurrentPage = this;
     BOOL result = CPropertyPage::OnSetActive();
     // However the page was reached, it gets the enlarged page area.
-    if (m_pSheet != NULL && (m_pSheet->m_bFillParent || m_pSheet->m_bUseMinPageExtent) &&
-        m_pSheet->GetSafeHwnd() != NULL)
+    if (m_pSheet != nullptr && (m_pSheet->m_bFillParent || m_pSheet->m_bUseMinPageExtent) &&
+        m_pSheet->GetSafeHwnd() != nullptr)
         m_pSheet->PostMessage(WM_RESIZE_PAGE);
-    if (m_pSheet != NULL && (m_pSheet->m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)))
+    if (m_pSheet != nullptr && (m_pSheet->m_psh.dwFlags & (PSH_WIZARD | PSH_WIZARD97)))
         m_pSheet->UpdateWizardButtons(this);
     return result;
 }
@@ -482,17 +482,17 @@ BOOL CMyPropertyPage::OnApply()
     if (!CPropertyPage::OnApply())
         return FALSE;
     CWnd* parent = GetParent();
-    return parent != NULL ? parent->UpdateData(TRUE) : TRUE;
+    return parent != nullptr ? parent->UpdateData(TRUE) : TRUE;
 }
 
 LRESULT CMyPropertyPage::OnWizardBack()
 {
-    return m_pSheet != NULL ? m_pSheet->GetPreviousWizardPage(this) : 0;
+    return m_pSheet != nullptr ? m_pSheet->GetPreviousWizardPage(this) : 0;
 }
 
 LRESULT CMyPropertyPage::OnWizardNext()
 {
-    return m_pSheet != NULL ? m_pSheet->GetNextWizardPage(this) : 0;
+    return m_pSheet != nullptr ? m_pSheet->GetNextWizardPage(this) : 0;
 }
 
 BOOL CMyPropertyPage::OnWizardFinish()
@@ -514,13 +514,13 @@ void CMyPropertyPage::SetSheetCaptionF(const char* format, ...)
     va_start(args, format);
     caption.FormatV(format, args);
     va_end(args);
-    if (GetSafeHwnd() == NULL) {
+    if (GetSafeHwnd() == nullptr) {
         m_strCaption = caption;
         m_psp.pszTitle = m_strCaption;
         m_psp.dwFlags |= PSP_USETITLE;
         return;
     }
-    if (m_pSheet == NULL)
+    if (m_pSheet == nullptr)
         return;
     if (m_pSheet->m_psh.dwFlags & PSH_WIZARD) {
         m_pSheet->SetStoredCaptionF("%s", static_cast<const char*>(caption));
@@ -528,7 +528,7 @@ void CMyPropertyPage::SetSheetCaptionF(const char* format, ...)
     }
     int index = m_pSheet->GetPageIndex(this);
     CTabCtrl* tab = m_pSheet->GetTabControl();
-    if (index < 0 || tab == NULL || tab->GetSafeHwnd() == NULL)
+    if (index < 0 || tab == nullptr || tab->GetSafeHwnd() == nullptr)
         return;
     TCITEM item = {};
     item.mask = TCIF_TEXT;
@@ -554,7 +554,7 @@ HBRUSH CMyPropertyPage::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
     HBRUSH standard = CPropertyPage::OnCtlColor(pDC, pWnd, nCtlColor);
     HBRUSH grey = CGreyEditControlsMixin::OnCtlColor(pDC, pWnd, nCtlColor);
-    return grey != NULL ? grey : standard;
+    return grey != nullptr ? grey : standard;
 }
 
 LRESULT CMyPropertyPage::OnCommandHelp(WPARAM, LPARAM)
@@ -591,12 +591,12 @@ BOOL CMyPropertyPage::OnEraseBkgnd(CDC* pDC)
 
 BOOL CMyPropertyPage::OnHelpInfo(HELPINFO* pHelpInfo)
 {
-    if (g_nContextHelpMode == 0 || m_toolTip.GetSafeHwnd() == NULL)
+    if (g_nContextHelpMode == 0 || m_toolTip.GetSafeHwnd() == nullptr)
         return FALSE;
     if (pHelpInfo->iContextType != HELPINFO_WINDOW)
         return TRUE;
     CString text = m_toolTip.GetToolText(static_cast<HWND>(pHelpInfo->hItemHandle));
-    if (!text.IsEmpty() && g_pfnShowHelpPopup != NULL)
+    if (!text.IsEmpty() && g_pfnShowHelpPopup != nullptr)
         g_pfnShowHelpPopup(this, text, pHelpInfo->MousePos);
     else if (text.IsEmpty())
         ::MessageBeep(0);

@@ -22,8 +22,8 @@ class CMyPropertySheet : public CPropertySheet,
                          public CMyDlgOrSheetMixin,
                          public CDestroyOnDlgOrMsgBoxMixin {
 public:
-    CMyPropertySheet(UINT captionId, CWnd* parent = NULL, UINT firstPage = 0);
-    CMyPropertySheet(const char* caption, CWnd* parent = NULL, UINT firstPage = 0);
+    CMyPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT firstPage = 0);
+    CMyPropertySheet(const char* caption, CWnd* parent = nullptr, UINT firstPage = 0);
     ~CMyPropertySheet() override;
 
     void AddPage(CPropertyPage* page);

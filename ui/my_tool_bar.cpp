@@ -20,7 +20,7 @@ BEGIN_MESSAGE_MAP(CMyToolBar, CToolBar)
     ON_NOTIFY_REFLECT_EX(TBN_BEGINADJUST, &CMyToolBar::OnNoAction)
 END_MESSAGE_MAP()
 
-CMyToolBar::CMyToolBar() : m_hStateRoot(NULL) {}
+CMyToolBar::CMyToolBar() : m_hStateRoot(nullptr) {}
 
 CMyToolBar::~CMyToolBar() = default;
 
@@ -40,7 +40,7 @@ void CMyToolBar::SetButtons(const MYTBBUTTON* entries, int count)
             button.fsStyle |= TBSTYLE_SEP;
         if (entries[i].fsStyle & TBSTYLE_DROPDOWN) {
             button.dwData = entries[i].dwValue;
-            if (GetSafeHwnd() != NULL) {
+            if (GetSafeHwnd() != nullptr) {
                 int index = CommandToIndex(entries[i].idCommand);
                 if (index >= 0)
                     SetButtonStyle(index, GetButtonStyle(index) | TBSTYLE_DROPDOWN);
@@ -53,7 +53,7 @@ void CMyToolBar::SetButtons(const MYTBBUTTON* entries, int count)
 void CMyToolBar::SetHiddenCommands(const UINT* ids, int count)
 {
     m_hiddenCommands.clear();
-    if (ids == NULL)
+    if (ids == nullptr)
         return;
     m_hiddenCommands.assign(ids, ids + count);
 }
@@ -61,13 +61,13 @@ void CMyToolBar::SetHiddenCommands(const UINT* ids, int count)
 void CMyToolBar::SetStateKey(HKEY root, const char* keyPath, const char* valueName)
 {
     m_hStateRoot = root;
-    m_strStateKey = keyPath != NULL ? keyPath : "";
-    m_strStateValue = valueName != NULL ? valueName : "";
+    m_strStateKey = keyPath != nullptr ? keyPath : "";
+    m_strStateValue = valueName != nullptr ? valueName : "";
 }
 
 BOOL CMyToolBar::SaveButtonState()
 {
-    if (m_strStateKey.IsEmpty() || GetSafeHwnd() == NULL)
+    if (m_strStateKey.IsEmpty() || GetSafeHwnd() == nullptr)
         return FALSE;
     std::vector<DWORD> ids;
     CToolBarCtrl& bar = GetToolBarCtrl();
@@ -76,8 +76,8 @@ BOOL CMyToolBar::SaveButtonState()
         bar.GetButton(i, &button);
         ids.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : (DWORD)button.idCommand);
     }
-    HKEY key = NULL;
-    if (::RegCreateKeyEx(m_hStateRoot, m_strStateKey, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL) !=
+    HKEY key = nullptr;
+    if (::RegCreateKeyEx(m_hStateRoot, m_strStateKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return FALSE;
     LONG result = ::RegSetValueEx(key, m_strStateValue, 0, REG_BINARY, (const BYTE*)ids.data(),
@@ -88,18 +88,18 @@ BOOL CMyToolBar::SaveButtonState()
 
 BOOL CMyToolBar::RestoreButtonState()
 {
-    if (m_strStateKey.IsEmpty() || GetSafeHwnd() == NULL)
+    if (m_strStateKey.IsEmpty() || GetSafeHwnd() == nullptr)
         return FALSE;
-    HKEY key = NULL;
+    HKEY key = nullptr;
     if (::RegOpenKeyEx(m_hStateRoot, m_strStateKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return FALSE;
     DWORD type = 0, size = 0;
-    LONG result = ::RegQueryValueEx(key, m_strStateValue, NULL, &type, NULL, &size);
+    LONG result = ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, nullptr, &size);
     std::vector<DWORD> stored;
     if (result == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(DWORD) == 0 && size > 0 &&
         size <= 4096) {
         stored.resize(size / sizeof(DWORD));
-        result = ::RegQueryValueEx(key, m_strStateValue, NULL, &type, (LPBYTE)stored.data(), &size);
+        result = ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, (LPBYTE)stored.data(), &size);
     }
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || stored.empty())
@@ -164,7 +164,7 @@ void CMyToolBar::RemoveHiddenButtons()
 void CMyToolBar::Relayout()
 {
     CFrameWnd* frame = GetParentFrame();
-    if (frame != NULL)
+    if (frame != nullptr)
         frame->RecalcLayout();
     SendMessage(TB_AUTOSIZE);
     Invalidate();
@@ -191,7 +191,7 @@ BOOL CMyToolBar::OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult)
     if (tab >= 0)
         text = text.Left(tab);
     text.Remove('&');
-    if (info->pszText != NULL && info->cchText > 0) {
+    if (info->pszText != nullptr && info->cchText > 0) {
         int length = min(text.GetLength(), info->cchText - 1);
         memcpy(info->pszText, (const char*)text, (size_t)length);
         info->pszText[length] = '\0';

@@ -19,7 +19,7 @@ const char* const g_szTipLine =
 
 CString MakeTipDisplayText(const char* text)
 {
-    CString display(text != NULL ? text : "");
+    CString display(text != nullptr ? text : "");
     int cr = display.Find('\r');
     int lf = display.Find('\n');
     if (cr >= 0) {
@@ -35,7 +35,7 @@ CString MakeTipDisplayText(const char* text)
 }
 
 CMyToolTipCtrl::CMyToolTipCtrl()
-    : m_pOwnerWnd(NULL), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
+    : m_pOwnerWnd(nullptr), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
 {
 }
 
@@ -45,7 +45,7 @@ BOOL CMyToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
 {
     if (!CToolTipCtrl::Create(pParentWnd, dwStyle))
         return FALSE;
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), FALSE);
     return TRUE;
 }
@@ -58,20 +58,20 @@ CString CMyToolTipCtrl::GetDisplayText(HWND hWnd) const
 
 BOOL CMyToolTipCtrl::EnsureCreated()
 {
-    if (GetSafeHwnd() == NULL) {
-        if (m_pOwnerWnd == NULL || !Create(m_pOwnerWnd, TTS_NOPREFIX))
+    if (GetSafeHwnd() == nullptr) {
+        if (m_pOwnerWnd == nullptr || !Create(m_pOwnerWnd, TTS_NOPREFIX))
             return FALSE;
         m_nMaxTipWidth = GetDesktopWorkArea().Width() / 3;
         m_nAutoPopDelay = 30000;
         SetMaxTipWidth(m_nMaxTipWidth);
         SetDelayTime(TTDT_AUTOPOP, m_nAutoPopDelay);
     }
-    return GetSafeHwnd() != NULL;
+    return GetSafeHwnd() != nullptr;
 }
 
 void CMyToolTipCtrl::SetToolText(CWnd* window, const char* text)
 {
-    if (window == NULL || text == NULL || (text != LPSTR_TEXTCALLBACK && *text == '\0'))
+    if (window == nullptr || text == nullptr || (text != LPSTR_TEXTCALLBACK && *text == '\0'))
         return;
     if (!EnsureCreated())
         return;
@@ -97,22 +97,22 @@ void CMyToolTipCtrl::SetToolTextForHwnd(HWND hWnd, const char* text)
 
 void CMyToolTipCtrl::SetDlgItemToolText(CWnd* dialog, UINT id, const char* text)
 {
-    HWND hWnd = dialog != NULL ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : NULL;
-    if (hWnd != NULL)
+    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : nullptr;
+    if (hWnd != nullptr)
         SetToolTextForHwnd(hWnd, text);
 }
 
 void CMyToolTipCtrl::AppendDlgItemToolText(CWnd* dialog, UINT id, const char* text)
 {
-    HWND hWnd = dialog != NULL ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : NULL;
-    if (hWnd == NULL)
+    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : nullptr;
+    if (hWnd == nullptr)
         return;
     AppendToolText(CWnd::FromHandle(hWnd), text);
 }
 
 void CMyToolTipCtrl::AppendToolText(CWnd* window, const char* text)
 {
-    if (window == NULL || text == NULL || *text == '\0' || !EnsureCreated())
+    if (window == nullptr || text == nullptr || *text == '\0' || !EnsureCreated())
         return;
     auto found = m_mapTipTexts.find(window->GetSafeHwnd());
     if (found != m_mapTipTexts.end()) {
@@ -128,9 +128,9 @@ void CMyToolTipCtrl::AppendToolText(CWnd* window, const char* text)
 
 void CMyToolTipCtrl::UpdateToolText(const char* text, CWnd* window)
 {
-    if (window == NULL || !EnsureCreated())
+    if (window == nullptr || !EnsureCreated())
         return;
-    CString expanded = ExpandTermsText(text != NULL ? text : "");
+    CString expanded = ExpandTermsText(text != nullptr ? text : "");
     m_mapTipTexts[window->GetSafeHwnd()] = expanded;
     CString display = MakeTipDisplayText(expanded);
     m_mapDisplayTexts[window->GetSafeHwnd()] = display;
@@ -147,25 +147,25 @@ CString CMyToolTipCtrl::GetToolText(HWND hWnd) const
 
 CString CMyToolTipCtrl::GetToolTextForWnd(CWnd* window) const
 {
-    return window != NULL ? GetToolText(window->GetSafeHwnd()) : CString();
+    return window != nullptr ? GetToolText(window->GetSafeHwnd()) : CString();
 }
 
 CString CMyToolTipCtrl::GetDlgItemToolText(CWnd* dialog, UINT id) const
 {
-    if (dialog == NULL)
+    if (dialog == nullptr)
         return CString();
     return GetToolText(::GetDlgItem(dialog->GetSafeHwnd(), (int)id));
 }
 
 void CMyToolTipCtrl::AddDlgItemTool(CWnd* dialog, UINT id)
 {
-    if (dialog == NULL)
+    if (dialog == nullptr)
         return;
     HWND first = ::GetDlgItem(dialog->GetSafeHwnd(), (int)id);
     CString text = GetToolText(first);
     if (text.IsEmpty())
         return;
-    for (HWND hWnd = first; hWnd != NULL; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
+    for (HWND hWnd = first; hWnd != nullptr; hWnd = ::GetWindow(hWnd, GW_HWNDNEXT)) {
         if (hWnd != first && (::GetWindowLong(hWnd, GWL_STYLE) & WS_GROUP))
             break;
         if (::SendMessage(hWnd, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON)
@@ -175,17 +175,17 @@ void CMyToolTipCtrl::AddDlgItemTool(CWnd* dialog, UINT id)
 
 void CMyToolTipCtrl::RemoveTool(CWnd* window)
 {
-    if (window == NULL)
+    if (window == nullptr)
         return;
     m_mapTipTexts.erase(window->GetSafeHwnd());
     m_mapDisplayTexts.erase(window->GetSafeHwnd());
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         DelTool(window);
 }
 
 void CMyToolTipCtrl::Deactivate()
 {
-    if (GetSafeHwnd() != NULL) {
+    if (GetSafeHwnd() != nullptr) {
         m_bActive = FALSE;
         Activate(FALSE);
     }
@@ -193,7 +193,7 @@ void CMyToolTipCtrl::Deactivate()
 
 void CMyToolTipCtrl::RelayMouseMessage(const MSG* message)
 {
-    if (GetSafeHwnd() == NULL || message == NULL)
+    if (GetSafeHwnd() == nullptr || message == nullptr)
         return;
     UINT m = message->message;
     if (m < WM_MOUSEMOVE || m > WM_MBUTTONUP || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK)

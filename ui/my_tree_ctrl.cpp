@@ -13,7 +13,7 @@ namespace {
 
 CMyTreeCtrlItem* ItemObject(const CTreeCtrl* tree, HTREEITEM item)
 {
-    return item != NULL ? reinterpret_cast<CMyTreeCtrlItem*>(tree->GetItemData(item)) : NULL;
+    return item != nullptr ? reinterpret_cast<CMyTreeCtrlItem*>(tree->GetItemData(item)) : nullptr;
 }
 
 } // namespace
@@ -23,7 +23,7 @@ BOOL CMyTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
     if (!CTreeCtrl::Create(style, rect, parent, id))
         return FALSE;
     CImageList* images = GetCommandImageList(FALSE);
-    if (m_bUseImages && images != NULL)
+    if (m_bUseImages && images != nullptr)
         SetImageList(images->GetSafeHandle(), TVSIL_NORMAL);
     return TRUE;
 }
@@ -31,20 +31,20 @@ BOOL CMyTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 CString CMyTreeCtrl::GetSelectedItemText() const
 {
     CMyTreeCtrlItem* object = ItemObject(this, GetSelectedItem());
-    CMyTreeCtrlItem* leaf = object != NULL ? object->GetFirstLeaf() : NULL;
-    return leaf != NULL ? leaf->GetText() : CString();
+    CMyTreeCtrlItem* leaf = object != nullptr ? object->GetFirstLeaf() : nullptr;
+    return leaf != nullptr ? leaf->GetText() : CString();
 }
 
 void CMyTreeCtrl::SelectItemByText(const char* text, UINT flags)
 {
     HTREEITEM root = GetRootItem();
-    if (root == NULL)
+    if (root == nullptr)
         return;
     if (!(flags & 1))
         CollapseTopLevel();
     CMyTreeCtrlItem* top = ItemObject(this, root);
-    CMyTreeCtrlItem* found = top != NULL ? top->FindByText(text) : NULL;
-    if (found != NULL)
+    CMyTreeCtrlItem* found = top != nullptr ? top->FindByText(text) : nullptr;
+    if (found != nullptr)
         SelectTreeItem(found->m_hItem, flags & ~1u);
 }
 
@@ -52,7 +52,7 @@ BOOL CMyTreeCtrl::SelectTreeItem(HTREEITEM item, UINT flags)
 {
     if (!(flags & 1))
         CollapseTopLevel();
-    if (item == NULL)
+    if (item == nullptr)
         return FALSE;
     if (flags & 2)
         return TRUE;
@@ -65,9 +65,9 @@ BOOL CMyTreeCtrl::SelectTreeItem(HTREEITEM item, UINT flags)
 void CMyTreeCtrl::CollapseTopLevel()
 {
     HTREEITEM root = GetRootItem();
-    if (root == NULL)
+    if (root == nullptr)
         return;
-    for (HTREEITEM child = GetChildItem(root); child != NULL; child = GetNextSiblingItem(child))
+    for (HTREEITEM child = GetChildItem(root); child != nullptr; child = GetNextSiblingItem(child))
         Expand(child, TVE_COLLAPSE);
 }
 
@@ -75,7 +75,7 @@ void CMyTreeCtrl::ExpandParents(HTREEITEM item)
 {
     HTREEITEM root = GetRootItem();
     HTREEITEM parent = GetParentItem(item);
-    if (parent == NULL || parent == root)
+    if (parent == nullptr || parent == root)
         return;
     ExpandParents(parent);
     Expand(parent, TVE_EXPAND);
@@ -88,7 +88,7 @@ BOOL CMyTreeCtrl::OnItemExpanded(NMHDR* header, LRESULT* result)
         return FALSE;
     const NMTREEVIEW* view = reinterpret_cast<const NMTREEVIEW*>(header);
     CMyTreeCtrlItem* object = ItemObject(this, view->itemNew.hItem);
-    if (object == NULL)
+    if (object == nullptr)
         return FALSE;
     int image = (view->itemNew.state & TVIS_EXPANDED) ? object->m_nExpandedImage : object->m_nCollapsedImage;
     SetItemImage(view->itemNew.hItem, image, image);

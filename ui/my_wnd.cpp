@@ -52,7 +52,7 @@ LRESULT CMyWnd::OnCommandHelp(WPARAM wParam, LPARAM lParam)
         return TRUE;
     if (m_nHelpContextId != 0) {
         CWinApp* app = AfxGetApp();
-        if (app != NULL)
+        if (app != nullptr)
             app->WinHelp(m_nHelpContextId, 0x0001);  // a help context
         return TRUE;
     }

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 CPopupMixin::CPopupMixin(COLORREF background)
-    : m_hWnd(NULL), m_strClassName("StirpexPopup"), m_crBackground(background),
+    : m_hWnd(nullptr), m_strClassName("StirpexPopup"), m_crBackground(background),
       m_bCloseOnFocusLoss(TRUE), m_bAcceptOnFocusLoss(FALSE), m_bCancelled(FALSE),
       m_bAccepted(FALSE), m_bOwnerNotified(FALSE)
 {
@@ -47,7 +47,7 @@ void CPopupMixin::PostToOwnerOnce(CWnd* owner, UINT message, WPARAM wParam, LPAR
     if (m_bOwnerNotified)
         return;
     m_bOwnerNotified = TRUE;
-    if (owner != NULL && ::IsWindow(owner->GetSafeHwnd()))
+    if (owner != nullptr && ::IsWindow(owner->GetSafeHwnd()))
         owner->PostMessage(message, wParam, lParam);
 }
 
@@ -55,7 +55,7 @@ void CPopupMixin::OnFocusLost(HWND newFocus)
 {
     if (!m_bCloseOnFocusLoss)
         return;
-    if (newFocus != NULL &&
+    if (newFocus != nullptr &&
         (newFocus == m_hWnd ||
          std::find(m_ownedWnds.begin(), m_ownedWnds.end(), newFocus) != m_ownedWnds.end()))
         return;
@@ -117,7 +117,7 @@ CPopupWnd::~CPopupWnd() = default;
 
 void CPopupWnd::OnKillFocus(CWnd* pNewWnd)
 {
-    OnFocusLost(pNewWnd != NULL ? pNewWnd->GetSafeHwnd() : NULL);
+    OnFocusLost(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
 }
 
 void CPopupWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -129,7 +129,7 @@ void CPopupWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CPopupWnd::OnNcDestroy()
 {
     DestroyOwnedWindows();
-    CPopupMixin::m_hWnd = NULL;
+    CPopupMixin::m_hWnd = nullptr;
     CWnd::OnNcDestroy();
 }
 
@@ -183,7 +183,7 @@ void CPopupWndButton::OnKillFocus(CWnd* pNewWnd)
     CMyButton::OnKillFocus(pNewWnd);
     // The popup decides whether the focus left it.
     if (CWnd* parent = GetParent())
-        parent->PostMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNewWnd != NULL ? pNewWnd->GetSafeHwnd() : NULL));
+        parent->PostMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr));
 }
 
 void CPopupWndButton::OnLButtonUp(UINT nFlags, CPoint point)

@@ -17,17 +17,17 @@ class CPrinterHandle {
 public:
     explicit CPrinterHandle(const char* name)
     {
-        if (name != NULL && !OpenPrinter(const_cast<LPSTR>(name), &m_handle, NULL))
-            m_handle = NULL;
+        if (name != nullptr && !OpenPrinter(const_cast<LPSTR>(name), &m_handle, nullptr))
+            m_handle = nullptr;
     }
     ~CPrinterHandle()
     {
-        if (m_handle != NULL)
+        if (m_handle != nullptr)
             ClosePrinter(m_handle);
     }
     CPrinterHandle(const CPrinterHandle&) = delete;
     CPrinterHandle& operator=(const CPrinterHandle&) = delete;
-    HANDLE m_handle = NULL;
+    HANDLE m_handle = nullptr;
 };
 
 } // namespace
@@ -35,30 +35,30 @@ public:
 int GetPrinterDevModeSize(const char* printerName)
 {
     CPrinterHandle printer(printerName);
-    if (printer.m_handle == NULL)
+    if (printer.m_handle == nullptr)
         return 0;
-    LONG size = DocumentProperties(NULL, printer.m_handle, const_cast<LPSTR>(printerName), NULL,
-                                   NULL, 0);
+    LONG size = DocumentProperties(nullptr, printer.m_handle, const_cast<LPSTR>(printerName), nullptr,
+                                   nullptr, 0);
     return size < 1 ? 0 : static_cast<int>(size);
 }
 
 int EditPrinterProperties(CWnd* parent, const char* printerName, void*, HGLOBAL devMode)
 {
-    if (devMode == NULL)
+    if (devMode == nullptr)
         return 0;
     CPrinterHandle printer(printerName);
-    if (printer.m_handle == NULL)
+    if (printer.m_handle == nullptr)
         return 0;
     SIZE_T size = GlobalSize(devMode);
     const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(devMode));
-    if (bytes == NULL)
+    if (bytes == nullptr)
         return 0;
     // The driver may answer with a larger record than the one given.
     size_t copySize = std::max<size_t>(size, static_cast<size_t>(kDevModeFullSize));
     std::vector<BYTE> in(copySize, 0), out(copySize, 0);
     memcpy(in.data(), bytes, size);
     GlobalUnlock(devMode);
-    LONG answer = DocumentProperties(parent != NULL ? parent->GetSafeHwnd() : NULL,
+    LONG answer = DocumentProperties(parent != nullptr ? parent->GetSafeHwnd() : nullptr,
                                      printer.m_handle, const_cast<LPSTR>(printerName),
                                      reinterpret_cast<DEVMODE*>(out.data()),
                                      reinterpret_cast<DEVMODE*>(in.data()),
@@ -66,7 +66,7 @@ int EditPrinterProperties(CWnd* parent, const char* printerName, void*, HGLOBAL 
     if (answer != IDOK)
         return 0;
     BYTE* target = static_cast<BYTE*>(GlobalLock(devMode));
-    if (target == NULL)
+    if (target == nullptr)
         return 0;
     memcpy(target, out.data(), size);
     GlobalUnlock(devMode);
@@ -116,8 +116,8 @@ void ResolveColourDepth(BOOL output, int dpi, int colourMode, BOOL colour, int d
         bits = 24;
     if (deviceDepth <= 15)
         bits = std::min(bits, deviceDepth);
-    if (depth != NULL)
+    if (depth != nullptr)
         *depth = bits;
-    if (palette != NULL)
+    if (palette != nullptr)
         *palette = bits >= 8 ? colour : FALSE;
 }

@@ -36,7 +36,7 @@ END_MESSAGE_MAP()
 CProgressWnd::CProgressWnd()
     : CIconControlMixin(this), CBackgroundImageMixin(this), m_nWidth(kDefaultWidth),
       m_bCancelled(FALSE), m_bShown(FALSE), m_nPos(0), m_nMax(100), m_bOwnerWasEnabled(FALSE),
-      m_pOwner(NULL), m_nIconId(0), m_nFlags(0), m_strButton(" Cancel "), m_pButtonFont(NULL),
+      m_pOwner(nullptr), m_nIconId(0), m_nFlags(0), m_strButton(" Cancel "), m_pButtonFont(nullptr),
       m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX)
 {
 }
@@ -63,8 +63,8 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
     EndWaitCursor();
     DestroyWindow();
     delete m_pButtonFont;
-    m_pButtonFont = NULL;
-    m_pOwner = NULL;
+    m_pButtonFont = nullptr;
+    m_pOwner = nullptr;
     m_bOwnerWasEnabled = FALSE;
     m_bCancelled = FALSE;
     m_bShown = FALSE;
@@ -72,10 +72,10 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
     m_nMax = 100;
     m_strButton = " Cancel ";
 
-    m_strTitle = title != NULL ? title : "";
+    m_strTitle = title != nullptr ? title : "";
     if (!m_strTitle.IsEmpty())
         flags |= PWF_TITLE;
-    m_strMessage = message != NULL ? message : "";
+    m_strMessage = message != nullptr ? message : "";
     if (iconId == 0xFFFF)
         iconId = 103;
     if (iconId != 0)
@@ -89,7 +89,7 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
 
     // The system's message font.
     LOGFONT lf = {};
-    if (g_pDialogFont != NULL)
+    if (g_pDialogFont != nullptr)
         g_pDialogFont->GetLogFont(&lf);
     else
         ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
@@ -97,16 +97,16 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
     m_pButtonFont->CreateFontIndirect(&lf);
 
     CWnd* start = ParentIfNotToolWindow(owner);
-    if (start == NULL)
+    if (start == nullptr)
         start = AfxGetMainWnd();
-    m_pOwner = start != NULL ? GetOwningFrameOrDialog(start) : NULL;
+    m_pOwner = start != nullptr ? GetOwningFrameOrDialog(start) : nullptr;
 
     DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_TOOLWINDOW;
     if (flags & PWF_TOPMOST)
         exStyle |= WS_EX_TOPMOST;
     DWORD style = WS_POPUP | (m_strTitle.IsEmpty() ? WS_BORDER : WS_CAPTION);
     if (!CreateEx(exStyle, "StirpexProgress", m_strTitle, style, 0, 0, kDefaultWidth, 130,
-                  m_pOwner != NULL ? m_pOwner->GetSafeHwnd() : NULL, NULL))
+                  m_pOwner != nullptr ? m_pOwner->GetSafeHwnd() : nullptr, nullptr))
         return FALSE;
 
     CRect placeholder(0, 0, 10, 10);
@@ -133,12 +133,12 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
         SetRange(m_nPos, m_nMax);
 
     Layout();
-    if (m_pOwner != NULL)
+    if (m_pOwner != nullptr)
         CenterWindow(m_pOwner);
     if (!IsWindowVisible()) {
         ModifyStyle(0, WS_VISIBLE);
         ShowWindow(SW_SHOWNA);
-        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
         UpdateWindow();
         BringWindowToTop();
     }
@@ -147,15 +147,15 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
 
 void CProgressWnd::Layout()
 {
-    CWindowDC screen(NULL);
-    CDC* dc = screen.GetSafeHdc() != NULL ? &screen : NULL;
-    int e = dc != NULL ? dc->GetDeviceCaps(LOGPIXELSY) / 7 : 10;
+    CWindowDC screen(nullptr);
+    CDC* dc = screen.GetSafeHdc() != nullptr ? &screen : nullptr;
+    int e = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) / 7 : 10;
     int iconWidth = ::GetSystemMetrics(SM_CXICON), iconHeight = ::GetSystemMetrics(SM_CYICON);
     int edgeX = ::GetSystemMetrics(SM_CXEDGE), edgeY = ::GetSystemMetrics(SM_CYEDGE);
     int width = m_nWidth < 1 ? kDefaultWidth : m_nWidth;
 
     int column = width - 20, textHeight = 120, lineHeight = 16;
-    if (dc != NULL) {
+    if (dc != nullptr) {
         CFont* old = dc->SelectObject(GetLargeBoldInterfaceFont());
         TEXTMETRIC tm = {};
         dc->GetTextMetrics(&tm);
@@ -167,7 +167,7 @@ void CProgressWnd::Layout()
         dc->SelectObject(old);
     }
     CSize button(100, 20);
-    if ((m_nFlags & PWF_BUTTON) && dc != NULL) {
+    if ((m_nFlags & PWF_BUTTON) && dc != nullptr) {
         CFont* old = dc->SelectObject(m_pButtonFont);
         CSize text = dc->GetTextExtent(m_strButton + "  ");
         button = CSize(text.cx + 4 * edgeX, text.cy + 3 * edgeY);
@@ -198,22 +198,22 @@ void CProgressWnd::Layout()
     ::AdjustWindowRectEx(&client, GetStyle(), FALSE, GetExStyle());
     CRect window;
     GetWindowRect(&window);
-    SetWindowPos(NULL, window.left, window.top, client.Width(), client.Height(),
+    SetWindowPos(nullptr, window.left, window.top, client.Width(), client.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    if (m_icon.GetSafeHwnd() != NULL)
+    if (m_icon.GetSafeHwnd() != nullptr)
         m_icon.MoveWindow(&m_rectIcon);
-    if (m_progress.GetSafeHwnd() != NULL)
+    if (m_progress.GetSafeHwnd() != nullptr)
         m_progress.MoveWindow(&m_rectProgress);
-    if (m_button.GetSafeHwnd() != NULL)
+    if (m_button.GetSafeHwnd() != nullptr)
         m_button.MoveWindow(&m_rectButton);
 }
 
 BOOL CProgressWnd::Show(CWnd* owner, UINT iconId, const char* title, const char* message,
                         UINT flags)
 {
-    if (GetSafeHwnd() == NULL && !Create(owner, iconId, title, message, flags))
+    if (GetSafeHwnd() == nullptr && !Create(owner, iconId, title, message, flags))
         return FALSE;
-    if (m_pOwner != NULL) {
+    if (m_pOwner != nullptr) {
         m_bOwnerWasEnabled = m_pOwner->IsWindowEnabled();
         m_pOwner->EnableWindow(FALSE);
     }
@@ -233,14 +233,14 @@ void CProgressWnd::ReleaseOwner()
     if (!m_bShown)
         return;
     m_bShown = FALSE;
-    if (m_pOwner != NULL && ::IsWindow(m_pOwner->GetSafeHwnd()) && m_bOwnerWasEnabled)
+    if (m_pOwner != nullptr && ::IsWindow(m_pOwner->GetSafeHwnd()) && m_bOwnerWasEnabled)
         m_pOwner->EnableWindow(TRUE);
 }
 
 BOOL CProgressWnd::DestroyWindow()
 {
     ReleaseOwner();
-    if (GetSafeHwnd() == NULL)
+    if (GetSafeHwnd() == nullptr)
         return FALSE;
     return CMyWnd::DestroyWindow();
 }
@@ -255,7 +255,7 @@ void CProgressWnd::OnDestroy()
 
 int CProgressWnd::SetRange(int position, int maximum)
 {
-    if (m_nFlags & PWF_PROGRESS && m_progress.GetSafeHwnd() != NULL)
+    if (m_nFlags & PWF_PROGRESS && m_progress.GetSafeHwnd() != nullptr)
         m_progress.SendMessage(PBM_SETRANGE32, 0, maximum);
     m_nMax = maximum;
     return SetPos(position);
@@ -264,7 +264,7 @@ int CProgressWnd::SetRange(int position, int maximum)
 int CProgressWnd::SetPos(int position)
 {
     m_nPos = ClampPosition(position, m_nMax);
-    if (m_nFlags & PWF_PROGRESS && m_progress.GetSafeHwnd() != NULL)
+    if (m_nFlags & PWF_PROGRESS && m_progress.GetSafeHwnd() != nullptr)
         m_progress.SendMessage(PBM_SETPOS, static_cast<WPARAM>(m_nPos));
     PumpMessages();
     return m_nPos;
@@ -272,16 +272,16 @@ int CProgressWnd::SetPos(int position)
 
 void CProgressWnd::PumpMessages()
 {
-    if (m_bShown && GetSafeHwnd() != NULL && ::GetFocus() != GetSafeHwnd())
+    if (m_bShown && GetSafeHwnd() != nullptr && ::GetFocus() != GetSafeHwnd())
         SetFocus();
     if (m_bCancelled)
         return;
     MSG msg;
-    while (::PeekMessage(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (m_nFlags & PWF_BUTTON) {
             if (msg.message == WM_CHAR && msg.wParam == VK_ESCAPE) {
                 OnCancel();
-            } else if (m_bShown && msg.message == WM_LBUTTONUP && m_button.GetSafeHwnd() != NULL) {
+            } else if (m_bShown && msg.message == WM_LBUTTONUP && m_button.GetSafeHwnd() != nullptr) {
                 CRect button;
                 m_button.GetWindowRect(&button);
                 if (button.PtInRect(msg.pt))
@@ -303,11 +303,11 @@ void CProgressWnd::OnCancel()
     if (!(m_nFlags & PWF_BUTTON) || m_bCancelled)
         return;
     m_bCancelled = TRUE;
-    if (GetSafeHwnd() != NULL && IsWindowVisible())
+    if (GetSafeHwnd() != nullptr && IsWindowVisible())
         ShowWindow(SW_HIDE);
-    if (m_bShown && GetSafeHwnd() != NULL)
+    if (m_bShown && GetSafeHwnd() != nullptr)
         SendMessage(WM_CLOSE);
-    if (m_pOwner != NULL && ::IsWindow(m_pOwner->GetSafeHwnd()))
+    if (m_pOwner != nullptr && ::IsWindow(m_pOwner->GetSafeHwnd()))
         m_pOwner->SetForegroundWindow();
 }
 
@@ -326,7 +326,7 @@ void CProgressWnd::SetStatusTextF(const char* format, ...)
     va_start(args, format);
     m_strStatus.FormatV(format, args);
     va_end(args);
-    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != NULL) {
+    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != nullptr) {
         InvalidateRect(&m_rectStatus);
         UpdateWindow();
     }
@@ -340,7 +340,7 @@ void CProgressWnd::SetStatusTextRes(UINT stringId, ...)
     va_start(args, stringId);
     m_strStatus.FormatV(format, args);
     va_end(args);
-    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != NULL) {
+    if ((m_nFlags & PWF_STATUS) && GetSafeHwnd() != nullptr) {
         InvalidateRect(&m_rectStatus);
         UpdateWindow();
     }
@@ -352,7 +352,7 @@ void CProgressWnd::SetMessageTextF(const char* format, ...)
     va_start(args, format);
     m_strMessage.FormatV(format, args);
     va_end(args);
-    if (GetSafeHwnd() != NULL) {
+    if (GetSafeHwnd() != nullptr) {
         InvalidateRect(&m_rectMessage);
         UpdateWindow();
     }
@@ -388,6 +388,6 @@ BOOL CProgressWnd::OnEraseBkgnd(CDC* pDC)
 BOOL CProgressWnd::OnSetCursor(CWnd*, UINT, UINT)
 {
     BOOL arrow = (m_nFlags & PWF_OKBUTTON) != 0;
-    ::SetCursor(::LoadCursor(NULL, arrow ? IDC_ARROW : IDC_APPSTARTING));
+    ::SetCursor(::LoadCursor(nullptr, arrow ? IDC_ARROW : IDC_APPSTARTING));
     return TRUE;
 }

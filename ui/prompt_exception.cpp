@@ -17,7 +17,7 @@ void CPromptException::GetMessageText(CString& text, const char* argument) const
     text.Empty();
     if (resource.LoadString(m_nMessageId)) {
         // Single-argument resource formatting: every "%1" takes the argument.
-        resource.Replace("%1", argument != NULL ? argument : "");
+        resource.Replace("%1", argument != nullptr ? argument : "");
         text = resource;
     }
     if (m_nCode >= 0)

@@ -38,7 +38,7 @@ BOOL CRadioQuestionDlg::OnInitDialog()
     int firstEnabled = -1;
     int count = 0;
     // The answers and the windows after them, at most one per position.
-    for (CWnd* w = first; w != NULL && count < RADIOQ_MAX_POSITIONS; w = w->GetNextWindow(GW_HWNDNEXT), ++count) {
+    for (CWnd* w = first; w != nullptr && count < RADIOQ_MAX_POSITIONS; w = w->GetNextWindow(GW_HWNDNEXT), ++count) {
         int j = count;
         if (m_dwDisabled & (1u << j)) {
             w->EnableWindow(FALSE);
@@ -60,9 +60,9 @@ BOOL CRadioQuestionDlg::OnInitDialog()
     if (!m_strQuestion.IsEmpty())
         SetDlgItemText(IDC_RADIOQ_QUESTION, m_strQuestion);
     CWnd* w = first;
-    for (int j = 0; w != NULL && j < m_nAnswer; ++j)
+    for (int j = 0; w != nullptr && j < m_nAnswer; ++j)
         w = w->GetNextWindow(GW_HWNDNEXT);
-    if (w != NULL && m_nAnswer >= 0)
+    if (w != nullptr && m_nAnswer >= 0)
         w->SetFocus();
     return FALSE;
 }

@@ -11,7 +11,7 @@
 
 class CRadioQuestionDlg : public CMyDialog {
 public:
-    CRadioQuestionDlg(UINT nTemplateId, CWnd* pParent = NULL);
+    CRadioQuestionDlg(UINT nTemplateId, CWnd* pParent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -10,7 +10,7 @@ CRecentlyUsedItems::CRecentlyUsedItems() : m_nMode(0), m_nMax(9) {}
 
 CString NormaliseListPath(const char* path)
 {
-    CString text(path != NULL ? path : "");
+    CString text(path != nullptr ? path : "");
     TrimString(text);
     bool windows = text.GetLength() >= 2 && text[1] == ':' ;
     if (windows || (text.Find('\\') >= 0 && text.Find('/') < 0)) {
@@ -29,7 +29,7 @@ CString NormaliseListPath(const char* path)
 
 void CRecentlyUsedItems::Add(const char* text)
 {
-    if (text == NULL || *text == '\0')
+    if (text == nullptr || *text == '\0')
         return;
     CString item = m_nMode != 0 ? NormaliseListPath(text) : CString(text);
     if (item.IsEmpty())
@@ -71,7 +71,7 @@ BOOL CRecentlyUsedItems::LoadFromText(const char* text)
     m_aItems.RemoveAll();
     m_nMax = 9;
     CStringArray outer;
-    if (text == NULL || !DecodeStringArray(text, outer) || outer.GetSize() != 4)
+    if (text == nullptr || !DecodeStringArray(text, outer) || outer.GetSize() != 4)
         return FALSE;
     if (outer[0] != "a")
         return FALSE;
@@ -81,7 +81,7 @@ BOOL CRecentlyUsedItems::LoadFromText(const char* text)
         m_nMode = 0;
     else
         return FALSE;
-    char* end = NULL;
+    char* end = nullptr;
     long max = strtol(outer[2], &end, 10);
     if (end == (const char*)outer[2] || *end != '\0' || max <= 0)
         return FALSE;
@@ -97,7 +97,7 @@ BOOL CRecentlyUsedItems::LoadFromText(const char* text)
 BOOL CRecentlyUsedItems::ExchangeWithRegistry(BOOL save, CRegistryKey* key, void* unused)
 {
     UNUSED(unused);
-    if (key == NULL)
+    if (key == nullptr)
         return FALSE;
     BOOL ok = TRUE;
     int mode = (int)m_nMode;

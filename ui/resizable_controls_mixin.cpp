@@ -19,13 +19,13 @@ CResizableControlsMixin::CResizableCtrl* CResizableControlsMixin::FindControl(UI
         if (control->m_nId == id)
             return control;
     }
-    return NULL;
+    return nullptr;
 }
 
 BOOL CResizableControlsMixin::GetChildRect(UINT id, RECT& rect) const
 {
-    CWnd* child = m_pDialog != NULL ? m_pDialog->GetDlgItem((int)id) : NULL;
-    if (child == NULL || child->GetSafeHwnd() == NULL)
+    CWnd* child = m_pDialog != nullptr ? m_pDialog->GetDlgItem((int)id) : nullptr;
+    if (child == nullptr || child->GetSafeHwnd() == nullptr)
         return FALSE;
     child->GetWindowRect(&rect);
     m_pDialog->ScreenToClient(&rect);
@@ -77,7 +77,7 @@ BOOL CResizableControlsMixin::AddControl(UINT id, DWORD flags, UINT leftPartner,
 
 void CResizableControlsMixin::RecordInitialSize()
 {
-    if (m_pDialog == NULL || m_pDialog->GetSafeHwnd() == NULL)
+    if (m_pDialog == nullptr || m_pDialog->GetSafeHwnd() == nullptr)
         return;
     RECT rect;
     m_pDialog->GetWindowRect(&rect);
@@ -104,7 +104,7 @@ const AxisRules kVertical = {RCF_TOP_MOVE,  RCF_TOP_SCALE,  RCF_TOP_PARTNER,
 
 void CResizableControlsMixin::LayoutControls()
 {
-    if (m_pDialog == NULL || m_pDialog->GetSafeHwnd() == NULL || !m_bActive || m_nBusy > 0)
+    if (m_pDialog == nullptr || m_pDialog->GetSafeHwnd() == nullptr || !m_bActive || m_nBusy > 0)
         return;
     ++m_nBusy;
     RECT window;
@@ -158,7 +158,7 @@ void CResizableControlsMixin::LayoutControls()
                 offset = low ? c->m_nTopOffset : c->m_nBottomOffset;
             }
             CResizableCtrl* partner = FindControl(partnerId);
-            if (partner != NULL) {
+            if (partner != nullptr) {
                 BOOL partnerDone = horizontal ? (low ? partner->m_bLeftDone : partner->m_bRightDone)
                                               : (low ? partner->m_bTopDone : partner->m_bBottomDone);
                 if (!partnerDone)
@@ -218,7 +218,7 @@ void CResizableControlsMixin::LayoutControls()
                 progress = true;
             if (c->m_bLeftDone && c->m_bTopDone && c->m_bRightDone && c->m_bBottomDone) {
                 CWnd* child = m_pDialog->GetDlgItem((int)c->m_nId);
-                if (child != NULL) {
+                if (child != nullptr) {
                     child->MoveWindow(&c->m_rectNew, TRUE);
                     child->Invalidate(TRUE);
                 }

@@ -32,7 +32,7 @@ BOOL MapsEqual(const MAP& a, const MAP& b)
     if (a.GetCount() != b.GetCount())
         return FALSE;
     POSITION pos = a.GetStartPosition();
-    while (pos != NULL) {
+    while (pos != nullptr) {
         CString key;
         VALUE value{}, other{};
         a.GetNextAssoc(pos, key, value);
@@ -71,18 +71,18 @@ void RunSettingsCallbacks(BOOL load)
     if (load) {
         // Entries appended since the last load run only.
         for (int i = g_nSettingsCallbacksLoaded; i < (int)callbacks.GetSize(); ++i)
-            callbacks[i](NULL, TRUE);
+            callbacks[i](nullptr, TRUE);
         g_nSettingsCallbacksLoaded = (int)callbacks.GetSize();
     } else {
         for (int i = 0; i < (int)callbacks.GetSize(); ++i)
-            callbacks[i](NULL, FALSE);
+            callbacks[i](nullptr, FALSE);
         g_bSettingsChanged = FALSE;
     }
 }
 
 BOOL CSettingsCtrls::Exchange(CWnd* window, BOOL load)
 {
-    return m_pCallback != NULL ? m_pCallback(window, load) : 0;
+    return m_pCallback != nullptr ? m_pCallback(window, load) : 0;
 }
 
 // ------------------------------------------------------------------ assign helpers
@@ -99,7 +99,7 @@ BOOL AssignSettingValue(DWORD* variable, DWORD value, BOOL mark)
 
 BOOL AssignSettingString(CString* variable, const char* value, BOOL mark)
 {
-    CString text(value != NULL ? value : "");
+    CString text(value != nullptr ? value : "");
     return AssignIfDifferent(variable, text, mark, *variable == text);
 }
 
@@ -134,11 +134,11 @@ template <class T, class Assign>
 BOOL ExchangeWithCopy(BOOL* changed, BOOL load, const char* entry, T* variable, T* copy,
                       Assign assign)
 {
-    if (copy == NULL)
+    if (copy == nullptr)
         return FALSE;
     if (load) {
         *copy = *variable;
-    } else if (assign(variable, *copy, entry != NULL) && changed != NULL) {
+    } else if (assign(variable, *copy, entry != nullptr) && changed != nullptr) {
         *changed = TRUE;
     }
     return TRUE;
@@ -188,7 +188,7 @@ void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const 
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingIntMap))
         return;
     if (load)
-        GetProfileIntMap(section, entry, NULL, *variable);
+        GetProfileIntMap(section, entry, nullptr, *variable);
     else
         WriteProfileIntMap(section, entry, *variable);
 }
@@ -199,7 +199,7 @@ void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const cha
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingStringMap))
         return;
     if (load)
-        GetProfileStringMap(section, entry, NULL, *variable);
+        GetProfileStringMap(section, entry, nullptr, *variable);
     else
         WriteProfileStringMap(section, entry, *variable);
 }
@@ -207,15 +207,15 @@ void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const cha
 void ExchangeStringArraySetting(BOOL* changed, BOOL load, const char* section,
                                 const char* entry, CStringArray* variable, CStringArray* copy)
 {
-    if (copy != NULL) {
+    if (copy != nullptr) {
         if (load)
             CopyStringArray(*copy, *variable);
-        else if (AssignSettingStringArray(variable, *copy, entry != NULL) && changed != NULL)
+        else if (AssignSettingStringArray(variable, *copy, entry != nullptr) && changed != nullptr)
             *changed = TRUE;
         return;
     }
     if (load)
-        GetProfileStringArray(section, entry, NULL, *variable);
+        GetProfileStringArray(section, entry, nullptr, *variable);
     else
         WriteProfileStringArray(section, entry, *variable);
 }

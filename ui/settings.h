@@ -22,7 +22,7 @@ void RunSettingsCallbacks(BOOL load);
 
 class CSettingsCtrls {
 public:
-    explicit CSettingsCtrls(SettingsCallback callback = NULL) : m_pCallback(callback) {}
+    explicit CSettingsCtrls(SettingsCallback callback = nullptr) : m_pCallback(callback) {}
     virtual ~CSettingsCtrls() = default;
     virtual BOOL Exchange(CWnd* window, BOOL load);
     SettingsCallback m_pCallback;

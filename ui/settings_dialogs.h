@@ -8,7 +8,7 @@
 
 class CSettingsDlg : public CMyDialog, public CSettingsCtrls {
 public:
-    CSettingsDlg(UINT templateId, SettingsCallback callback, CWnd* parent = NULL)
+    CSettingsDlg(UINT templateId, SettingsCallback callback, CWnd* parent = nullptr)
         : CMyDialog(templateId, parent), CSettingsCtrls(callback) {}
     INT_PTR DoModal() override;
 };

@@ -32,12 +32,12 @@ void ReleaseColourObjects()
 {
     ColourTable& table = Table();
     for (int i = 0; i < SYSTEM_COLOUR_COUNT; ++i) {
-        if (table.brushes[i] != NULL)
+        if (table.brushes[i] != nullptr)
             ::DeleteObject(table.brushes[i]);
-        if (table.pens[i] != NULL)
+        if (table.pens[i] != nullptr)
             ::DeleteObject(table.pens[i]);
-        table.brushes[i] = NULL;
-        table.pens[i] = NULL;
+        table.brushes[i] = nullptr;
+        table.pens[i] = nullptr;
     }
 }
 
@@ -73,9 +73,9 @@ HBRUSH GetColourBrush(int index)
     if (Table().last < 0)
         RefreshSystemColours();
     if (!Valid(index))
-        return NULL;
+        return nullptr;
     HBRUSH& brush = Table().brushes[index];
-    if (brush == NULL)
+    if (brush == nullptr)
         brush = ::CreateSolidBrush(Table().colours[index]);
     return brush;
 }
@@ -85,9 +85,9 @@ HPEN GetColourPen(int index)
     if (Table().last < 0)
         RefreshSystemColours();
     if (!Valid(index))
-        return NULL;
+        return nullptr;
     HPEN& pen = Table().pens[index];
-    if (pen == NULL)
+    if (pen == nullptr)
         pen = ::CreatePen(PS_SOLID, 1, Table().colours[index]);
     return pen;
 }

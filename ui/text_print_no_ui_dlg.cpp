@@ -3,7 +3,7 @@
 #include "foundation/string_lists.h"
 #include "platform/gui/gui.h"
 
-PlainTextPrintJobFunc g_pfnPlainTextPrintJob = NULL;
+PlainTextPrintJobFunc g_pfnPlainTextPrintJob = nullptr;
 
 BEGIN_MESSAGE_MAP(CTextPrintNoUIDlg, CMyDialog)
     ON_CMD(ID_TEXT_PRINT_NO_UI_PRINT, CTextPrintNoUIDlgPrintCmd, CMDKIND_PLAIN)
@@ -16,9 +16,9 @@ BOOL PrintPlainTextOnDefaultPrinter(CDocument*, const char* title, const char* t
     if (!GetDefaultPrinter(printer, &size))
         return FALSE;
     CDC dc;
-    if (!dc.CreateDC(NULL, printer, NULL, NULL))
+    if (!dc.CreateDC(nullptr, printer, nullptr, nullptr))
         return FALSE;
-    if (dc.StartDoc(title != NULL ? title : "") <= 0)
+    if (dc.StartDoc(title != nullptr ? title : "") <= 0)
         return FALSE;
     CStringArray lines;
     CString plain;
@@ -51,7 +51,7 @@ CTextPrintNoUIDlg::CTextPrintNoUIDlg(CDocument* document, CWnd* parent)
 
 const CString& CTextPrintNoUIDlg::SetText(const char* text)
 {
-    m_strText = text != NULL ? text : "";
+    m_strText = text != nullptr ? text : "";
     return m_strText;
 }
 
@@ -60,7 +60,7 @@ CString CTextPrintNoUIDlg::GetJobTitle()
     if (m_bExplicitTitle)
         return m_strTitle;
     CString caption;
-    if (GetSafeHwnd() != NULL)
+    if (GetSafeHwnd() != nullptr)
         GetWindowText(caption);
     return caption;
 }
@@ -74,7 +74,7 @@ BOOL CTextPrintNoUIDlg::OnInitDialog()
 
 void CTextPrintNoUIDlg::PrintAndClose()
 {
-    PlainTextPrintJobFunc job = g_pfnPlainTextPrintJob != NULL ? g_pfnPlainTextPrintJob : &PrintPlainTextOnDefaultPrinter;
+    PlainTextPrintJobFunc job = g_pfnPlainTextPrintJob != nullptr ? g_pfnPlainTextPrintJob : &PrintPlainTextOnDefaultPrinter;
     job(m_pDocument, GetJobTitle(), GetJobText());
     EndDialog(IDOK);
 }

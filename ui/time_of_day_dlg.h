@@ -10,7 +10,7 @@
 
 class CTimeOfDayDlg : public CMyDialog {
 public:
-    explicit CTimeOfDayDlg(CWnd* pParent = NULL);
+    explicit CTimeOfDayDlg(CWnd* pParent = nullptr);
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

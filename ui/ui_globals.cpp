@@ -10,14 +10,14 @@
 
 int g_nWindowsVersionCode = 9;
 int g_nScreenBitsPerPixel = 24;
-CFont* g_pDialogFont = NULL;
-CFont* g_pSmallFont = NULL;
-CFont* g_pMenuFont = NULL;
+CFont* g_pDialogFont = nullptr;
+CFont* g_pSmallFont = nullptr;
+CFont* g_pMenuFont = nullptr;
 
 namespace {
 
-CImageStrip* g_pCommandImages = NULL;
-CImageStrip* g_pDisabledCommandImages = NULL;
+CImageStrip* g_pCommandImages = nullptr;
+CImageStrip* g_pDisabledCommandImages = nullptr;
 
 CImageStrip* MakeImageList(int row)
 {
@@ -32,12 +32,12 @@ CImageStrip* MakeImageList(int row)
 CImageList* GetCommandImageList(BOOL disabled)
 {
     CImageStrip* strip = disabled ? g_pDisabledCommandImages : g_pCommandImages;
-    return strip != NULL ? strip->GetImageList() : NULL;
+    return strip != nullptr ? strip->GetImageList() : nullptr;
 }
 
 void InitUiGlobals()
 {
-    if (g_pDialogFont == NULL) {
+    if (g_pDialogFont == nullptr) {
         g_pDialogFont = new CFont;
         LOGFONT lf = {};
         ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
@@ -46,14 +46,14 @@ void InitUiGlobals()
         lf.lfHeight = lf.lfHeight * 9 / 10;
         g_pSmallFont->CreateFontIndirect(&lf);
     }
-    if (g_pMenuFont == NULL) {
+    if (g_pMenuFont == nullptr) {
         // The menu font of the system's metrics; here the standard interface font.
         g_pMenuFont = new CFont;
         LOGFONT lf = {};
         ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
         g_pMenuFont->CreateFontIndirect(&lf);
     }
-    if (g_pCommandImages == NULL) {
+    if (g_pCommandImages == nullptr) {
         g_pCommandImages = MakeImageList(0);
         g_pDisabledCommandImages = MakeImageList(1);
     }
@@ -64,7 +64,7 @@ CRect GetDesktopWorkArea()
 {
     CRect area(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
     CWnd* desktop = CWnd::GetDesktopWindow();
-    if (desktop != NULL && desktop->GetSafeHwnd() != NULL)
+    if (desktop != nullptr && desktop->GetSafeHwnd() != nullptr)
         desktop->GetWindowRect(&area);
     return area;
 }

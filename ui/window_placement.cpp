@@ -20,7 +20,7 @@ CWindowPlacement::CWindowPlacement()
 
 BOOL CWindowPlacement::CaptureFromWindow(CWnd* window, int kind)
 {
-    if (window == NULL || window->GetSafeHwnd() == NULL)
+    if (window == nullptr || window->GetSafeHwnd() == nullptr)
         return FALSE;
     if (kind == PLACEMENT_FULL || kind == PLACEMENT_FULL_CENTRED) {
         WINDOWPLACEMENT placement = {};
@@ -96,14 +96,14 @@ BOOL CWindowPlacement::Exchange(BOOL save, CRegistryKey* key, int kind)
 
 int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
 {
-    if (window == NULL || window->GetSafeHwnd() == NULL)
+    if (window == nullptr || window->GetSafeHwnd() == nullptr)
         return -1;
     BOOL unknown = m_rect.left == -1 && m_rect.top == -1;
     if (kind == PLACEMENT_POSITION || (kind == PLACEMENT_FULL_CENTRED && unknown)) {
         if (unknown)
             window->CenterWindow();
         else
-            window->SetWindowPos(NULL, m_rect.left, m_rect.top, 0, 0,
+            window->SetWindowPos(nullptr, m_rect.left, m_rect.top, 0, 0,
                                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
                                      SWP_NOCOPYBITS);
         return -1;
@@ -131,7 +131,7 @@ BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, in
                     int defaultValue)
 {
     if (save) {
-        if (!key->WriteDWord(name, (DWORD)*value) && ok != NULL)
+        if (!key->WriteDWord(name, (DWORD)*value) && ok != nullptr)
             *ok = FALSE;
         return TRUE;
     }
@@ -155,11 +155,11 @@ BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
                        CString* value, const char* defaultValue)
 {
     if (save) {
-        if (!key->WriteString(name, *value) && ok != NULL)
+        if (!key->WriteString(name, *value) && ok != nullptr)
             *ok = FALSE;
         return TRUE;
     }
     if (!key->ReadString(name, *value))
-        *value = defaultValue != NULL ? defaultValue : "";
+        *value = defaultValue != nullptr ? defaultValue : "";
     return TRUE;
 }

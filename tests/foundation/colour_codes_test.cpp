@@ -22,7 +22,7 @@ TEST(ColourCodesTest, Colours)
         EXPECT_FALSE(ParseColourText(bad, &c)) << bad;
         EXPECT_EQ(5u, c);
     }
-    EXPECT_FALSE(ParseColourText(NULL, &c));
+    EXPECT_FALSE(ParseColourText(nullptr, &c));
     // Round trip of every channel value.
     for (COLORREF v : {0x00000000u, 0x00FFFFFFu, 0x00123456u, 0x00ABCDEFu})
     {

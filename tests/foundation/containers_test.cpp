@@ -48,7 +48,7 @@ TEST(ContainersTest, OwningArrayDeletesAndClones)
     {
         COwningObArray a;
         a.Add(new CTestValue(1));
-        a.Add(NULL);
+        a.Add(nullptr);
         a.Add(new CTestValue(3));
         EXPECT_EQ(2, g_liveValues);
 
@@ -98,7 +98,7 @@ TEST(ContainersTest, RemoveDuplicateEntries)
     EXPECT_EQ(2, RemoveDuplicateEntries(&a));
     EXPECT_EQ(&x, a.GetAt(0));
     EXPECT_EQ(&y, a.GetAt(1));
-    EXPECT_EQ(0, RemoveDuplicateEntries((CObArray*)NULL));
+    EXPECT_EQ(0, RemoveDuplicateEntries((CObArray*)nullptr));
     EXPECT_EQ(1, FindInPtrArray(a, &y));
 }
 
@@ -211,7 +211,7 @@ TEST(ContainersTest, EltArraySortsByKeyIgnoringCase)
     CEltArray a;
     a.Add(new CElt("pear", "3"));
     a.Add(new CElt("Apple", "1"));
-    a.Add(new CElt("banana", NULL));
+    a.Add(new CElt("banana", nullptr));
     a.Sort();
     EXPECT_STREQ("Apple", (const char*)a.GetElt(0)->m_strKey);
     EXPECT_STREQ("banana", (const char*)a.GetElt(1)->m_strKey);
@@ -245,14 +245,14 @@ TEST(ContainersTest, SerializeStringMapWithConverters)
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        SerializeStringMap(m, ar, [](const char* t) { return CString(t) + "!"; }, NULL);
+        SerializeStringMap(m, ar, [](const char* t) { return CString(t) + "!"; }, nullptr);
     }
     file.SeekToBegin();
     CNamedStringMap back;
     back.SetAt("stale", "x");
     {
         CArchive ar(&file, CArchive::load);
-        SerializeStringMap(back, ar, NULL, [](const char* t) { return CString("<") + t + ">"; });
+        SerializeStringMap(back, ar, nullptr, [](const char* t) { return CString("<") + t + ">"; });
     }
     EXPECT_EQ(2, back.GetCount());
     CString v;

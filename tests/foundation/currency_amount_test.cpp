@@ -181,8 +181,8 @@ TEST_F(CurrencyTest, EveryPatternReadsBackWhatItWrites)
             const char* negative = g_aszNegativeCurrencyFormats[n];
             for (double x : { 1234567.89, 12.0, -12.5, -1234.05 }) {
                 // Patterns without hundredths drop them.
-                BOOL whole = strchr(x < 0 ? negative : positive, 'Y') == NULL
-                          && strchr(x < 0 ? negative : positive, 'y') == NULL;
+                BOOL whole = strchr(x < 0 ? negative : positive, 'Y') == nullptr
+                          && strchr(x < 0 ? negative : positive, 'y') == nullptr;
                 CCurrencyAmount a = Amount(x), back;
                 CString text = a.Format(positive, negative);
                 ASSERT_TRUE(back.Parse(text, positive, negative)) << text << " " << positive << " " << negative;
@@ -200,7 +200,7 @@ TEST_F(CurrencyTest, LocaleDefaults)
         { "3", "3", "X.Y", "SX.Y-" }, { "4", "4", "SX.Y", "(X.YS)" }, { "0", "5", "SX.Y", "-X.YS" },
         { "0", "6", "SX.Y", "X.Y-S" }, { "0", "7", "SX.Y", "X.YS-" }, { "0", "8", "SX.Y", "-X.Y S" },
         { "0", "9", "SX.Y", "-S X.Y" }, { "0", "10", "SX.Y", "S X.Y-" }, { "0", "11", "SX.Y", "(SX.Y)" },
-        { NULL, NULL, "SX.Y", "(SX.Y)" },
+        { nullptr, nullptr, "SX.Y", "(SX.Y)" },
     };
     for (const Case& c : cases) {
         AfxSetSystemProfileValue("intl", "iCurrency", c.iCurrency);
@@ -226,11 +226,11 @@ TEST_F(CurrencyTest, LocaleDefaults)
     // Parsing with empty patterns uses the locale's; here "X.Y" and "(SX.Y)".
     EXPECT_TRUE(a.Parse("($3)", "", ""));
     EXPECT_DOUBLE_EQ(-3, a.ToDouble());
-    AfxSetSystemProfileValue("intl", "sCurrency", NULL);
-    AfxSetSystemProfileValue("intl", "sThousand", NULL);
-    AfxSetSystemProfileValue("intl", "sDecimal", NULL);
-    AfxSetSystemProfileValue("intl", "iCurrency", NULL);
-    AfxSetSystemProfileValue("intl", "iNegCurr", NULL);
+    AfxSetSystemProfileValue("intl", "sCurrency", nullptr);
+    AfxSetSystemProfileValue("intl", "sThousand", nullptr);
+    AfxSetSystemProfileValue("intl", "sDecimal", nullptr);
+    AfxSetSystemProfileValue("intl", "iCurrency", nullptr);
+    AfxSetSystemProfileValue("intl", "iNegCurr", nullptr);
     ResetLocaleCurrencyReadings();
     EXPECT_STREQ("\xA3", GetLocaleCurrencySymbol());
     AfxResetSystemProfile();

@@ -162,36 +162,36 @@ struct ParseCase
 TEST(DateParsing, TableOfCases)
 {
     const ParseCase cases[] = {
-        { "7/3/3", "dd/mm/yy", TRUE, CDate(2003, 3, 7), NULL },
-        { "7/3/75", "dd/mm/yy", TRUE, CDate(1975, 3, 7), NULL },
-        { "7/3/49", "dd/mm/yy", TRUE, CDate(2049, 3, 7), NULL },
-        { "7/3/50", "dd/mm/yy", TRUE, CDate(1950, 3, 7), NULL },
-        { "7 3 03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), NULL },
-        { "07-03-03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), NULL },
-        { "7/3/1875", "dd/mm/yyyy", TRUE, CDate(1875, 3, 7), NULL },
-        { "7/3/0", "dd/mm/yyyy", TRUE, CDate(2000, 3, 7), NULL },
-        { "01022003", "ddmmyyyy", TRUE, CDate(2003, 2, 1), NULL },
+        { "7/3/3", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "7/3/75", "dd/mm/yy", TRUE, CDate(1975, 3, 7), nullptr },
+        { "7/3/49", "dd/mm/yy", TRUE, CDate(2049, 3, 7), nullptr },
+        { "7/3/50", "dd/mm/yy", TRUE, CDate(1950, 3, 7), nullptr },
+        { "7 3 03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "07-03-03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "7/3/1875", "dd/mm/yyyy", TRUE, CDate(1875, 3, 7), nullptr },
+        { "7/3/0", "dd/mm/yyyy", TRUE, CDate(2000, 3, 7), nullptr },
+        { "01022003", "ddmmyyyy", TRUE, CDate(2003, 2, 1), nullptr },
         { "7/3", "dd/mm/yy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yy." },
         { "7/x/03", "dd/mm/yy", TRUE, CDate(),
           "Date error, 'x' seen but a number was expected\n\nExpected date format is dd/mm/yy." },
-        { "7/mar/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), NULL },
-        { "7/MAR/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), NULL },
-        { "7/Ju/03", "dd/mmm/yy", TRUE, CDate(2003, 6, 7), NULL },
+        { "7/mar/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "7/MAR/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "7/Ju/03", "dd/mmm/yy", TRUE, CDate(2003, 6, 7), nullptr },
         { "7/March/03", "dd/mmm/yy", TRUE, CDate(), "Invalid month\n\nExpected date format is dd/mmm/yy." },
-        { "7 March 2003", "d mmmm yyyy", TRUE, CDate(2003, 3, 7), NULL },
+        { "7 March 2003", "d mmmm yyyy", TRUE, CDate(2003, 3, 7), nullptr },
         { "7/0/03", "dd/mmm/yy", TRUE, CDate(),
           "The day in the month must not be given unless the month is also given" },
-        { "2003/?/?", "yyyy/mm/dd", TRUE, CDate(2003, 0, 0), NULL },
+        { "2003/?/?", "yyyy/mm/dd", TRUE, CDate(2003, 0, 0), nullptr },
         { "2003/0/5", "yyyy/mm/dd", TRUE, CDate(),
           "The day in the month must not be given unless the month is also given" },
         { "2003/5/?", "yyyy/mm/dd", FALSE, CDate(), "The day in the month must be given" },
-        { "2003", "yy", TRUE, CDate(2020, 0, 0), NULL },
+        { "2003", "yy", TRUE, CDate(2020, 0, 0), nullptr },
         { "30/2/2003", "dd/mm/yyyy", TRUE, CDate(), "Invalid day of the month 30 for Feb 2003" },
-        { "7/3/2003 and more", "dd/mm/yyyy", TRUE, CDate(2003, 3, 7), NULL },
+        { "7/3/2003 and more", "dd/mm/yyyy", TRUE, CDate(2003, 3, 7), nullptr },
         { "Fri 7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(), "Date error, 'Fr' seen but a number was expected\n\nExpected date format is (ddd( dd( mmm yyyy." },
-        { "7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(2003, 3, 7), NULL },
-        { "May 2003", "mmm yyyy", TRUE, CDate(2003, 5, 0), NULL },
-        { "3/7/2003", "MM/DD/YYYY", TRUE, CDate(2003, 3, 7), NULL },
+        { "7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(2003, 3, 7), nullptr },
+        { "May 2003", "mmm yyyy", TRUE, CDate(2003, 5, 0), nullptr },
+        { "3/7/2003", "MM/DD/YYYY", TRUE, CDate(2003, 3, 7), nullptr },
         { "-", "dd/mm/yyyy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yyyy." },
         { "7/3/1599", "dd/mm/yyyy", TRUE, CDate(), "Year must be given" },
     };
@@ -200,7 +200,7 @@ TEST(DateParsing, TableOfCases)
         CDate date(1999, 9, 9);
         CString error;
         BOOL ok = ParseDate(date, c.text, c.pattern, c.partial, &error);
-        if (c.error == NULL) {
+        if (c.error == nullptr) {
             EXPECT_TRUE(ok) << error;
             EXPECT_EQ(c.expected, date);
         } else {
@@ -217,7 +217,7 @@ TEST(DateParsing, EmptyTextIsTheEmptyDate)
     EXPECT_TRUE(ParseDate(date, "", "dd/mm/yyyy", FALSE));
     EXPECT_TRUE(date.IsEmpty());
     date = CDate(2003, 1, 1);
-    EXPECT_TRUE(ParseDate(date, NULL, "dd/mm/yyyy", FALSE));
+    EXPECT_TRUE(ParseDate(date, nullptr, "dd/mm/yyyy", FALSE));
     EXPECT_TRUE(date.IsEmpty());
 }
 
@@ -235,17 +235,17 @@ TEST(DatePatterns, Tokeniser)
     EXPECT_STREQ("mmm", e->pszCode);
     EXPECT_STREQ("(/", literal);
     EXPECT_EQ(8, position);
-    EXPECT_EQ(nullptr, TokeniseDatePattern("(dd(/mmm", position, NULL));
+    EXPECT_EQ(nullptr, TokeniseDatePattern("(dd(/mmm", position, nullptr));
 
     position = 0;
-    e = TokeniseDatePattern("daysx", position, NULL);
+    e = TokeniseDatePattern("daysx", position, nullptr);
     ASSERT_NE(nullptr, e);
     EXPECT_STREQ("days", e->pszCode);
-    EXPECT_EQ(nullptr, TokeniseDatePattern("daysx", position, NULL));
+    EXPECT_EQ(nullptr, TokeniseDatePattern("daysx", position, nullptr));
     EXPECT_EQ(4, position);
 
     position = 0;
-    e = TokeniseDatePattern("MONTHS", position, NULL);
+    e = TokeniseDatePattern("MONTHS", position, nullptr);
     ASSERT_NE(nullptr, e);
     EXPECT_STREQ("months", e->pszCode);
 }

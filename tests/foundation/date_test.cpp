@@ -19,8 +19,8 @@ struct ValidationCase
 TEST(DateValidation, TableOfCases)
 {
     const ValidationCase cases[] = {
-        { 2000, 2, 29, FALSE, NULL },
-        { 2004, 2, 29, FALSE, NULL },
+        { 2000, 2, 29, FALSE, nullptr },
+        { 2004, 2, 29, FALSE, nullptr },
         { 1900, 2, 29, FALSE, "Invalid day of the month 29 for Feb 1900" },
         { 2003, 2, 29, FALSE, "Invalid day of the month 29 for Feb 2003" },
         { 2003, 2, 30, FALSE, "Invalid day of the month 30 for Feb 2003" },
@@ -28,11 +28,11 @@ TEST(DateValidation, TableOfCases)
         { 2003, 12, 32, FALSE, "Invalid day of the month 32 for Dec 2003" },
         { 1599, 1, 1, FALSE, "Year must be given" },
         { 0, 0, 0, TRUE, "Year must be given" },
-        { 1600, 1, 1, FALSE, NULL },
+        { 1600, 1, 1, FALSE, nullptr },
         { 2003, 13, 1, FALSE, "Invalid month" },
         { 2003, -1, 1, TRUE, "Invalid month" },
-        { 2003, 0, 0, TRUE, NULL },
-        { 2003, 5, 0, TRUE, NULL },
+        { 2003, 0, 0, TRUE, nullptr },
+        { 2003, 5, 0, TRUE, nullptr },
         { 2003, 0, 5, TRUE, "The day in the month must not be given unless the month is also given" },
         { 2003, 5, 0, FALSE, "The day in the month must be given" },
         { 2003, 0, 0, FALSE, "The month must be given" },
@@ -42,7 +42,7 @@ TEST(DateValidation, TableOfCases)
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
         CString error;
         BOOL ok = ValidateDate(c.year, c.month, c.day, c.partial, &error);
-        if (c.error == NULL) {
+        if (c.error == nullptr) {
             EXPECT_TRUE(ok);
         } else {
             EXPECT_FALSE(ok);
@@ -231,7 +231,7 @@ TEST(DateKeyText, BothWays)
         EXPECT_FALSE(kept.FromKeyText(text)) << text;
         EXPECT_EQ(CDate(1, 2, 3), kept) << text;
     }
-    EXPECT_FALSE(date.FromKeyText(NULL));
+    EXPECT_FALSE(date.FromKeyText(nullptr));
 }
 
 TEST(DateKeyText, AbsurdStoredPartsDoNotHang)

@@ -87,7 +87,7 @@ TEST_F(DecimalTest, ParseTable)
         EXPECT_DOUBLE_EQ(c.ok ? c.value : 99, d.ToDouble()) << c.text;
     }
     CDecimal null = Dec(4);
-    EXPECT_TRUE(null.Parse(NULL));
+    EXPECT_TRUE(null.Parse(nullptr));
     EXPECT_DOUBLE_EQ(0, null.ToDouble());
 }
 
@@ -131,13 +131,13 @@ TEST_F(DecimalTest, SmallDecimalsTable)
 TEST_F(DecimalTest, SharesMustAddUpTo100)
 {
     CDecimal fifty[2] = { Dec(50), Dec(50) };
-    EXPECT_STREQ("", DDV_PercentagesTotal100(2, fifty, NULL, "share", "shares"));
+    EXPECT_STREQ("", DDV_PercentagesTotal100(2, fifty, nullptr, "share", "shares"));
     CDecimal short49[2] = { Dec(50), Dec(49) };
     EXPECT_STREQ("The shares given here must add up to 100.\n(each share is expressed as a percentage of the total share available)",
-                 DDV_PercentagesTotal100(2, short49, NULL, "share", "shares"));
+                 DDV_PercentagesTotal100(2, short49, nullptr, "share", "shares"));
     CDecimal zero[2] = { Dec(0), Dec(100) };
     EXPECT_STREQ("All shares should be positive amounts between 1 and 100",
-                 DDV_PercentagesTotal100(2, zero, NULL, "share", "shares"));
+                 DDV_PercentagesTotal100(2, zero, nullptr, "share", "shares"));
     CDecimal one[1] = { Dec(60) };
     CDecimal extra = Dec(40);
     EXPECT_STREQ("", DDV_PercentagesTotal100(1, one, &extra, "column", "columns"));
@@ -145,7 +145,7 @@ TEST_F(DecimalTest, SharesMustAddUpTo100)
     EXPECT_STREQ("All columns should be positive amounts between 1 and 100",
                  DDV_PercentagesTotal100(1, one, &big, "column", "columns"));
     CDecimal thirds[3] = { Dec(33.33333), Dec(33.33333), Dec(33.33334) };
-    EXPECT_STREQ("", DDV_PercentagesTotal100(3, thirds, NULL, "share", "shares"));
+    EXPECT_STREQ("", DDV_PercentagesTotal100(3, thirds, nullptr, "share", "shares"));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ public:
     Canvas(int w, int h) : m_w(w), m_h(h)
     {
         m_dc.CreateCompatibleDC(nullptr);
-        m_bitmap.CreateBitmap(w, h, 1, 32, NULL);
+        m_bitmap.CreateBitmap(w, h, 1, 32, nullptr);
         m_old = m_dc.SelectObject(&m_bitmap);
         CBrush white(RGB(255, 255, 255));
         CRect all(0, 0, w, h);

@@ -53,7 +53,7 @@ TEST(FixedStringBufferTest, AssignAppendAndCopy)
     buf.Append(CString("def"));
     CFixedStringBuffer<100> small("ghi");
     buf.Append(small);
-    buf.Append((const char*)NULL);
+    buf.Append((const char*)nullptr);
     buf.Append("");
     EXPECT_STREQ("abcdefghi", buf.GetText());
 
@@ -89,7 +89,7 @@ TEST(FixedStringBufferTest, AssignAppendAndCopy)
     CFixedStringBuffer<100> fromLarge;
     fromLarge = buf;
     EXPECT_EQ(3000, fromLarge.GetLength());
-    buf = (const char*)NULL;
+    buf = (const char*)nullptr;
     EXPECT_EQ(0, buf.GetLength());
     EXPECT_FALSE(buf.IsOnHeap());
 }

@@ -31,7 +31,7 @@ TEST(IntQuadTest, RejectedTextsChangeNothing)
         EXPECT_FALSE(q.FromText(bad)) << bad;
         EXPECT_STREQ("6_7_t_5", (const char*)q.ToText()) << bad;
     }
-    EXPECT_FALSE(q.FromText(NULL));
+    EXPECT_FALSE(q.FromText(nullptr));
 }
 
 } // namespace

@@ -46,7 +46,7 @@ TEST(LocaleInfo, LanguageAndCountry)
 
 TEST(LocaleInfo, MissingCountryFollowsTheLanguage)
 {
-    AfxSetSystemProfileValue("intl", "iCountry", NULL);
+    AfxSetSystemProfileValue("intl", "iCountry", nullptr);
     AfxSetSystemProfileValue("intl", "sLanguage", "ENU");
     ResetLocaleReadings();
     EXPECT_EQ(1, GetLocaleCountryCode());

@@ -24,7 +24,7 @@ TEST(NumberTextTest, ParseInt)
         EXPECT_EQ(c.ok, ParseInt(c.text, &value)) << c.text;
         EXPECT_EQ(c.ok ? c.value : 99, value) << c.text;
     }
-    EXPECT_FALSE(ParseInt(NULL, NULL));
+    EXPECT_FALSE(ParseInt(nullptr, nullptr));
 
     UINT u = 5;
     EXPECT_FALSE(TryParseUInt("-1", &u));
@@ -103,7 +103,7 @@ TEST(NumberTextTest, CountWithNoun)
 TEST(NumberTextTest, CharactersAndSizes)
 {
     EXPECT_EQ(2, CountChar("a,b,c", ','));
-    EXPECT_EQ(0, CountChar(NULL, ','));
+    EXPECT_EQ(0, CountChar(nullptr, ','));
     EXPECT_STREQ("abC\xe9", (const char*)KeepLetters("a1 b-C.\xe9!"));
 
     EXPECT_STREQ("1023 bytes", (const char*)FormatFileSize(1023));

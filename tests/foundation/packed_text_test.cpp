@@ -18,9 +18,9 @@ std::string LongRepetitiveText()
 TEST(PackedTextTest, ShortAndEmptyTexts)
 {
     EXPECT_STREQ("", (const char*)EncodePackedText(""));
-    EXPECT_STREQ("", (const char*)EncodePackedText(NULL));
+    EXPECT_STREQ("", (const char*)EncodePackedText(nullptr));
     EXPECT_STREQ("", (const char*)DecodePackedText(""));
-    EXPECT_STREQ("", (const char*)DecodePackedText(NULL));
+    EXPECT_STREQ("", (const char*)DecodePackedText(nullptr));
     std::string ninetyNine(99, 'a');
     EXPECT_EQ("u" + ninetyNine, std::string(EncodePackedText(ninetyNine.c_str())));
     EXPECT_STREQ("c,u,x", (const char*)DecodePackedText("uc,u,x"));

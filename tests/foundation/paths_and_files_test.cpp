@@ -23,7 +23,7 @@ TEST(PathUtils, NormaliseAndCombine)
     };
     for (auto& c : cases)
         EXPECT_STREQ(c.out, (const char*)NormaliseFolderPath(c.in)) << c.in;
-    EXPECT_STREQ("", (const char*)NormaliseFolderPath(NULL));
+    EXPECT_STREQ("", (const char*)NormaliseFolderPath(nullptr));
     EXPECT_STREQ("C:/x.txt", (const char*)CombinePath("C:\\", "x.txt"));
     EXPECT_STREQ("/x.txt", (const char*)CombinePath("/", "x.txt"));
     EXPECT_STREQ("x.txt", (const char*)CombinePath("", "x.txt"));
@@ -61,7 +61,7 @@ TEST(PathUtils, RootsRelativeAndInFolder)
     EXPECT_FALSE(IsDriveRoot("C:"));
     EXPECT_STREQ("D:/", (const char*)MakeDriveRoot('d'));
 
-    EXPECT_FALSE(IsRelativePath(NULL));
+    EXPECT_FALSE(IsRelativePath(nullptr));
     EXPECT_FALSE(IsRelativePath(""));
     EXPECT_FALSE(IsRelativePath("/etc"));
     EXPECT_FALSE(IsRelativePath("C:x"));
@@ -118,7 +118,7 @@ TEST(FileMessages, Wording)
     EXPECT_STREQ("Cannot access file. ", (const char*)ReportFileError(20, "", 0));
     EXPECT_EQ(0, ReportFileError(9, "p.qgf", 21).Find("Picture file p.qgf is too large"));
     EXPECT_STREQ("Undefined error. ", (const char*)ReportFileError(0, "x", 0));
-    EXPECT_STREQ("Undefined error. ", (const char*)ReportFileError(21, NULL, 0));
+    EXPECT_STREQ("Undefined error. ", (const char*)ReportFileError(21, nullptr, 0));
     EXPECT_STREQ("Failed to read folder /x. ", (const char*)ReportFileError(15, "/x", 0));
 }
 
@@ -234,7 +234,7 @@ TEST_F(FilesTest, ReadAndWriteTextFileLines)
     EXPECT_FALSE(fs::exists(m_dir / "no"));
 
     MessageRecorder boxes;
-    EXPECT_FALSE(WriteTextFileLines(out, Path("no/out.txt"), 0, NULL));
+    EXPECT_FALSE(WriteTextFileLines(out, Path("no/out.txt"), 0, nullptr));
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("for write access"));
 }
@@ -314,8 +314,8 @@ TEST(FileLocations, OwnPictureNamesAndInstallFolder)
     EXPECT_STREQ("a.qgf", (const char*)ToOwnPictureFileName("a.jpeg"));
     EXPECT_STREQ(".bmp", (const char*)ToOwnPictureFileName(".bmp"));
     EXPECT_STREQ("a.png", (const char*)ToOwnPictureFileName("a.png"));
-    EXPECT_EQ(NULL, OpenFileInInstallDir("", "r"));
-    EXPECT_EQ(NULL, OpenFileInInstallDir("surely-missing-file.txt", "r"));
+    EXPECT_EQ(nullptr, OpenFileInInstallDir("", "r"));
+    EXPECT_EQ(nullptr, OpenFileInInstallDir("surely-missing-file.txt", "r"));
     EXPECT_FALSE(GetInstallFolder().IsEmpty());
     EXPECT_STREQ("dflt", (const char*)GetEnvironmentString("STIRPEX_SURELY_UNSET", "dflt"));
     g_strDefaultPictureFolder = "/my/pics";
@@ -332,7 +332,7 @@ TEST(MountPoints, DriveTypes)
     EXPECT_EQ((UINT)DRIVE_CDROM, DriveTypeOfMount("/media/cdrom", "iso9660"));
     EXPECT_EQ((UINT)DRIVE_FIXED, DriveTypeOfMount("/", "ext4"));
     CString mount;
-    EXPECT_TRUE(FindMountOfPath("/", &mount, NULL));
+    EXPECT_TRUE(FindMountOfPath("/", &mount, nullptr));
     EXPECT_STREQ("/", (const char*)mount);
 }
 
@@ -342,8 +342,8 @@ TEST(SystemMessages, ErrorTextsInApostrophes)
     SetLastError(ERROR_ACCESS_DENIED);
     EXPECT_STREQ("'Access is denied.'", (const char*)FormatLastErrorMessage());
     EXPECT_STREQ("", (const char*)FormatSystemMessage(0x7FFFFFF0));
-    EXPECT_STREQ("", (const char*)GetClassNameOfHwnd(NULL));
-    EXPECT_STREQ("", (const char*)GetWindowClassName(NULL));
+    EXPECT_STREQ("", (const char*)GetClassNameOfHwnd(nullptr));
+    EXPECT_STREQ("", (const char*)GetWindowClassName(nullptr));
 
     CStopwatch watch;
     watch.Start();

@@ -20,13 +20,13 @@ TEST(PrinterNamesTest, SplitDeviceSpec)
     EXPECT_STREQ("c,d", (const char*)port);
     EXPECT_FALSE(SplitPrinterDeviceSpec("HP,winspool", &driver, &device, &port));
     EXPECT_TRUE(driver.IsEmpty() && device.IsEmpty() && port.IsEmpty());
-    EXPECT_FALSE(SplitPrinterDeviceSpec("", NULL, &device, NULL));
+    EXPECT_FALSE(SplitPrinterDeviceSpec("", nullptr, &device, nullptr));
 }
 
 TEST(PrinterNamesTest, DefaultPrinterAlwaysExists)
 {
     CString device, port;
-    EXPECT_TRUE(GetDefaultPrinterSpec(NULL, &device, &port));
+    EXPECT_TRUE(GetDefaultPrinterSpec(nullptr, &device, &port));
     EXPECT_FALSE(device.IsEmpty());
     EXPECT_FALSE(port.IsEmpty());
 }
@@ -35,10 +35,10 @@ TEST(PrinterNamesTest, Describe)
 {
     EXPECT_STREQ("Office on LPT1:", (const char*)DescribePrinter("Office", "LPT1:"));
     CString device, port;
-    ASSERT_TRUE(GetDefaultPrinterSpec(NULL, &device, &port));
+    ASSERT_TRUE(GetDefaultPrinterSpec(nullptr, &device, &port));
     CString expected = device + " on " + port + " (default)";
     EXPECT_STREQ((const char*)expected, (const char*)DescribePrinter("Office", ""));
-    EXPECT_STREQ((const char*)expected, (const char*)DescribePrinter(NULL, "LPT1:"));
+    EXPECT_STREQ((const char*)expected, (const char*)DescribePrinter(nullptr, "LPT1:"));
 }
 
 TEST(PrinterNamesTest, DefaultFromTheSystemProfile)
@@ -55,9 +55,9 @@ TEST(PrinterNamesTest, DefaultFromTheSystemProfile)
     EXPECT_FALSE(GetDefaultPrinterSpec(&driver, &device, &port));
     EXPECT_TRUE(device.IsEmpty());
 
-    AfxSetSystemProfileValue("windows", "device", NULL);
+    AfxSetSystemProfileValue("windows", "device", nullptr);
     EXPECT_FALSE(GetDefaultPrinterSpec(&driver, &device, &port));
-    EXPECT_STREQ("'printer not set'", (const char*)DescribePrinter(NULL, NULL));
+    EXPECT_STREQ("'printer not set'", (const char*)DescribePrinter(nullptr, nullptr));
     AfxResetSystemProfile();
 }
 
@@ -68,7 +68,7 @@ TEST(PrinterNamesTest, DefaultSettingsRecord)
     EXPECT_GT(GlobalSize(block), 0u);
     GlobalFree(block);
     EXPECT_EQ(nullptr, GetPrinterDefaultDevMode("No Such Printer 7"));
-    EXPECT_EQ(nullptr, GetPrinterDefaultDevMode(NULL));
+    EXPECT_EQ(nullptr, GetPrinterDefaultDevMode(nullptr));
 }
 
 TEST(PrinterNamesTest, ColourModes)

@@ -69,7 +69,7 @@ TEST_F(ProfileStorageTest, LongStringForms)
     EXPECT_EQ(big, std::string(GetProfileLongString("S", "Big", "d")));
 
     // A chunk section that has gone missing makes the value unreadable.
-    ASSERT_TRUE(AfxProfileWriteString("S_Big_1", "value", NULL));
+    ASSERT_TRUE(AfxProfileWriteString("S_Big_1", "value", nullptr));
     EXPECT_STREQ("d", (const char*)GetProfileLongString("S", "Big", "d"));
 }
 
@@ -143,7 +143,7 @@ TEST_F(ProfileStorageTest, IntegerMaps)
     map.SetAt("Height", -80);
     ASSERT_TRUE(WriteProfileIntMap("Maps", "Sizes", map));
     CNamedIntMap back;
-    GetProfileIntMap("Maps", "Sizes", NULL, back);
+    GetProfileIntMap("Maps", "Sizes", nullptr, back);
     EXPECT_EQ(2, back.GetCount());
     int v = 0;
     EXPECT_TRUE(back.Lookup("Height", v));
@@ -175,11 +175,11 @@ TEST_F(ProfileStorageTest, IntegerMaps)
             EXPECT_EQ(c.count, m.GetCount()) << c.stored;
     }
     WriteProfileLongString("Maps", "E", "2,a=1,b=2");
-    GetProfileIntMap("Maps", "E", NULL, back);
+    GetProfileIntMap("Maps", "E", nullptr, back);
     EXPECT_TRUE(back.Lookup("b", v));
     EXPECT_EQ(2, v);
     WriteProfileLongString("Maps", "E", "bad");
-    GetProfileIntMap("Maps", "E", NULL, back);
+    GetProfileIntMap("Maps", "E", nullptr, back);
     EXPECT_EQ(0, back.GetCount());
 }
 
@@ -191,7 +191,7 @@ TEST_F(ProfileStorageTest, StringMaps)
     map.SetAt("empty", "");
     ASSERT_TRUE(WriteProfileStringMap("Maps", "Texts", map));
     CNamedStringMap back;
-    GetProfileStringMap("Maps", "Texts", NULL, back);
+    GetProfileStringMap("Maps", "Texts", nullptr, back);
     ASSERT_EQ(3, back.GetCount());
     CString v;
     EXPECT_TRUE(back.Lookup("b,c", v));
@@ -229,7 +229,7 @@ TEST_F(ProfileStorageTest, StringMaps)
     }
     WriteProfileLongString("Maps", "E", "1,1,k,0,,");
     CNamedStringMap k;
-    GetProfileStringMap("Maps", "E", NULL, k);
+    GetProfileStringMap("Maps", "E", nullptr, k);
     EXPECT_TRUE(k.Lookup("k", v));
     EXPECT_STREQ("", (const char*)v);
 }
@@ -242,7 +242,7 @@ TEST_F(ProfileStorageTest, StringArrays)
     a.Add(std::string(3000, 'x').c_str());
     ASSERT_TRUE(WriteProfileStringArray("Arr", "List", a));
     CStringArray back;
-    GetProfileStringArray("Arr", "List", NULL, back);
+    GetProfileStringArray("Arr", "List", nullptr, back);
     ASSERT_EQ(3, back.GetSize());
     EXPECT_STREQ("two, three", (const char*)back[1]);
     EXPECT_EQ(3000, back[2].GetLength());
@@ -253,7 +253,7 @@ TEST_F(ProfileStorageTest, StringArrays)
     GetProfileStringArray("Arr", "Bad", &defaults, back);
     ASSERT_EQ(1, back.GetSize());
     EXPECT_STREQ("d", (const char*)back[0]);
-    GetProfileStringArray("Arr", "Missing", NULL, back);
+    GetProfileStringArray("Arr", "Missing", nullptr, back);
     EXPECT_EQ(0, back.GetSize());
 }
 
@@ -316,7 +316,7 @@ TEST(ProfileNumbersTest, ParseProfileInt)
     EXPECT_TRUE(ParseProfileUInt("4294967295", &u));
     EXPECT_EQ(4294967295u, u);
     EXPECT_FALSE(ParseProfileUInt("-1", &u));
-    EXPECT_FALSE(ParseProfileInt(NULL, NULL));
+    EXPECT_FALSE(ParseProfileInt(nullptr, nullptr));
 }
 
 TEST(ProfileNumbersTest, Formatting)
@@ -350,7 +350,7 @@ TEST(ProfileNumbersTest, IntegerLists)
         EXPECT_FALSE(ParseUIntList(bad, back)) << bad;
         EXPECT_EQ(0, back.GetSize()) << bad;
     }
-    EXPECT_FALSE(ParseUIntList(NULL, back));
+    EXPECT_FALSE(ParseUIntList(nullptr, back));
 
     CDWordArray d;
     d.Add(7);

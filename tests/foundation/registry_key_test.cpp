@@ -27,12 +27,12 @@ TEST_F(RegistryKeyTest, CreateWriteReadDelete)
     ASSERT_TRUE(key.Open("Terminology"));
     EXPECT_TRUE(key.WriteString("Father", "Stallion"));
     EXPECT_TRUE(key.WriteDWord("Count", 42));
-    EXPECT_TRUE(key.WriteString("Empty", NULL));
+    EXPECT_TRUE(key.WriteString("Empty", nullptr));
     EXPECT_EQ(0, key.Close());
     EXPECT_EQ(nullptr, key.GetHandle());
 
     // The values sit below the application path.
-    HKEY raw = NULL;
+    HKEY raw = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Title\\Terminology",
                                           0, KEY_READ, &raw));
     RegCloseKey(raw);
@@ -115,7 +115,7 @@ TEST_F(RegistryKeyTest, CopyTreeOfANestedTree)
     EXPECT_STREQ("1,2,3,4", (const char*)text);
     BYTE blob[8] = {};
     DWORD size = sizeof blob, type = 0;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(copy, "Blob", NULL, &type, blob, &size));
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryValueEx(copy, "Blob", nullptr, &type, blob, &size));
     EXPECT_EQ((DWORD)REG_BINARY, type);
     EXPECT_EQ(3u, size);
     EXPECT_EQ(255, blob[2]);
@@ -146,8 +146,8 @@ TEST_F(RegistryKeyTest, CopyTreeOfAnEmptyKeyCopiesNothing)
     ASSERT_TRUE(target.Open("Target"));
     EXPECT_TRUE(empty.CopyTree(target, TRUE));
     DWORD subKeys = 1, values = 1;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(target, NULL, NULL, NULL, &subKeys, NULL, NULL,
-                                             &values, NULL, NULL, NULL, NULL));
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(target, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
+                                             &values, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(0u, subKeys);
     EXPECT_EQ(0u, values);
 }

@@ -88,7 +88,7 @@ TEST(StringArrayCodecTest, RejectsMalformedTexts)
         EXPECT_EQ(0, a.GetSize()) << text;
     }
     CStringArray a;
-    EXPECT_FALSE(DecodeStringArray(NULL, a));
+    EXPECT_FALSE(DecodeStringArray(nullptr, a));
     // A run that would repeat a long string into gigabytes is refused.
     std::string huge = "r4000000,1,4000000:1000," + std::string(1000, 'x');
     EXPECT_FALSE(DecodeStringArray(huge.c_str(), a));

@@ -31,10 +31,10 @@ TEST(StringListsTest, Building)
     CString s;
     AppendWithCommaSeparator(s, "a");
     AppendWithCommaSeparator(s, "");
-    AppendWithCommaSeparator(s, NULL);
+    AppendWithCommaSeparator(s, nullptr);
     AppendWithCommaSeparator(s, "b");
     AppendWithSpaceSeparator(s, "c");
-    AppendWithSeparator(s, "d", NULL);
+    AppendWithSeparator(s, "d", nullptr);
     EXPECT_STREQ("a, b cd", (const char*)s);
 
     CStringArray a = Make({"x", "y", "z"});
@@ -54,7 +54,7 @@ TEST(StringListsTest, Splitting)
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), ToVector(a));
     SplitAtCRLFPairs("a\r\nb\nc", a);
     EXPECT_EQ((std::vector<std::string>{"a", "b\nc"}), ToVector(a));
-    SplitAtCRLFPairs(NULL, a);
+    SplitAtCRLFPairs(nullptr, a);
     EXPECT_EQ(0, a.GetSize());
 
     SplitLinesCRLF(a, "a\r\n");
@@ -71,7 +71,7 @@ TEST(StringListsTest, Splitting)
     CString t;
     NormaliseLineEnds(t, "a\rb\r\r\nc\r\n");
     EXPECT_STREQ("a\rb\r\nc\n", (const char*)t);
-    NormaliseLineEnds(t, NULL);
+    NormaliseLineEnds(t, nullptr);
     EXPECT_STREQ("", (const char*)t);
     CFixedStringBuffer<2000> buf("old");
     SetTextBufferLF(buf, "x\r\ny");
@@ -83,7 +83,7 @@ TEST(StringListsTest, Cleaning)
     CStringArray a = Make({"", "a", "", "b", ""});
     RemoveEmptyStrings(&a);
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), ToVector(a));
-    RemoveEmptyStrings(NULL);
+    RemoveEmptyStrings(nullptr);
 
     CStringArray d = Make({"a", "A", "a", "b", "b"});
     RemoveAdjacentDuplicateStrings(d, TRUE);
@@ -103,13 +103,13 @@ TEST(StringListsTest, Searching)
     CStringArray a = Make({"Apple", "banana", "Cherry"});
     EXPECT_EQ(1, FindStringInArray(a, "BANANA", FALSE));
     EXPECT_EQ(-1, FindStringInArray(a, "BANANA", TRUE));
-    EXPECT_EQ(-1, FindStringInArray(a, NULL, FALSE));
+    EXPECT_EQ(-1, FindStringInArray(a, nullptr, FALSE));
 
     CStringArray sorted = Make({"a", "b", "b", "b", "c"});
     EXPECT_EQ(1, SearchSortedStringArray(sorted, "b", TRUE));
     EXPECT_EQ(-5, SearchSortedStringArray(sorted, "bb", TRUE));
     EXPECT_EQ(0, SearchSortedStringArray(sorted, "A", FALSE));
-    EXPECT_EQ(-1, SearchSortedStringArray(sorted, NULL, FALSE));
+    EXPECT_EQ(-1, SearchSortedStringArray(sorted, nullptr, FALSE));
     EXPECT_EQ(-1, SearchSortedStringArray(CStringArray(), "x", FALSE));
 
     EXPECT_EQ(6, MaxStringLength(a));
@@ -165,7 +165,7 @@ TEST(StringListsTest, ContactNames)
         EXPECT_STREQ(c.forenames, (const char*)forenames) << c.name;
         EXPECT_STREQ(c.surname, (const char*)surname) << c.name;
     }
-    EXPECT_TRUE(SplitContactName("Mr Smith", NULL, NULL, NULL));
+    EXPECT_TRUE(SplitContactName("Mr Smith", nullptr, nullptr, nullptr));
 }
 
 TEST(StringListsTest, Other)

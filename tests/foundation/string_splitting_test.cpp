@@ -55,7 +55,7 @@ TEST(StringSplittingTest, SplitStringTable)
     }
     CStringArray p;
     EXPECT_EQ(2, SplitStringPacked("x|y", &p, '|'));
-    EXPECT_EQ(0, SplitString(NULL, &p, ","));
+    EXPECT_EQ(0, SplitString(nullptr, &p, ","));
 }
 
 TEST(StringSplittingTest, SplitLines)

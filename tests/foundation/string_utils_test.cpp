@@ -18,7 +18,7 @@ TEST(StringUtilsTest, FoldingCompares)
     EXPECT_EQ(0, CompareIgnoringAccentsAndCase("\x8a" "a\x9f", "say"));
     EXPECT_EQ(0, CompareNIgnoringAccents("r\xe9sum\xe9", "resumption", 5));
     EXPECT_NE(0, CompareNIgnoringAccents("r\xe9sum\xe9", "resumption", 6));
-    EXPECT_EQ(0, CompareIgnoringAccents(NULL, ""));
+    EXPECT_EQ(0, CompareIgnoringAccents(nullptr, ""));
     // Bytes above 127 that do not fold compare as unsigned at the front.
     EXPECT_EQ(1, CompareIgnoringAccents("\xa9", "a"));
 }
@@ -29,8 +29,8 @@ TEST(StringUtilsTest, EndCompares)
     EXPECT_EQ(-1, CompareEndsIgnoringAccents("xcaf\xe9", "ycafe", 4, 4));
     EXPECT_EQ(-1, CompareEndsIgnoringAccents("fe", "cafe"));
     EXPECT_EQ(1, CompareEndsIgnoringAccents("cafe", "fe"));
-    EXPECT_EQ(-1, CompareEndsIgnoringAccents(NULL, "x"));
-    EXPECT_EQ(0, CompareEndsIgnoringAccents("", NULL));
+    EXPECT_EQ(-1, CompareEndsIgnoringAccents(nullptr, "x"));
+    EXPECT_EQ(0, CompareEndsIgnoringAccents("", nullptr));
     EXPECT_EQ(1, CompareEndsIgnoringAccents("x", ""));
     // Folded bytes compare signed here: a byte above 127 sorts first.
     EXPECT_EQ(-1, CompareEndsIgnoringAccents("\xa9", "a"));
@@ -66,7 +66,7 @@ TEST(StringUtilsTest, CompareTextFlags)
         {"", "x", 0x00, -1, -1, -1},
         {"x", "", 0x02, -1, -1, -1},
         {"x", "", 0x00, -1, -1, 1},
-        {NULL, "", 0x00, -1, -1, 0},
+        {nullptr, "", 0x00, -1, -1, 0},
         {"abc", "abd", 0x04, 2, -1, 0},
         {"abc", "abd", 0x00, -1, -1, -1},
         {"ABC", "abc", 0x00, -1, -1, -1},
@@ -99,7 +99,7 @@ TEST(StringUtilsTest, TextHasAffix)
     EXPECT_TRUE(TextHasAffix("", "", 3));
     EXPECT_FALSE(TextHasAffix("x", "", 3));
     EXPECT_FALSE(TextHasAffix("ab", "abc", 3));
-    EXPECT_TRUE(TextHasAffix(NULL, NULL, 0));
+    EXPECT_TRUE(TextHasAffix(nullptr, nullptr, 0));
 }
 
 TEST(StringUtilsTest, CodePages)
@@ -163,7 +163,7 @@ TEST(StringUtilsTest, Trimming)
     char right[32] = "  x ";
     EXPECT_EQ(3, TrimBufferRight(right));
     EXPECT_STREQ("  x", right);
-    EXPECT_EQ(0, TrimBuffer(NULL));
+    EXPECT_EQ(0, TrimBuffer(nullptr));
     char blanks[8] = "   ";
     EXPECT_EQ(0, TrimBuffer(blanks));
     CString s("\v a \f");
@@ -189,7 +189,7 @@ TEST(StringUtilsTest, NumberPrefixedAndLengthPrefixed)
     EXPECT_LT(CompareNumberPrefixed("007x", "7y"), 0);
     EXPECT_EQ(0, CompareNumberPrefixed("7ABC", "007abc"));
     EXPECT_GT(CompareNumberPrefixed("b", "A"), 0);
-    EXPECT_LT(CompareNumberPrefixed(NULL, "1"), 0);
+    EXPECT_LT(CompareNumberPrefixed(nullptr, "1"), 0);
 
     const BYTE record[] = {3, 'a', 'b', 'c'};
     EXPECT_EQ(0, CompareLengthPrefixed(record, "abc"));

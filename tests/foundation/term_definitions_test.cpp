@@ -24,7 +24,7 @@ std::vector<std::pair<CString, CString>> ReadRegistryTerms()
         char name[256];
         BYTE data[1024];
         DWORD nameLength = sizeof name, dataSize = sizeof data, type = 0;
-        if (RegEnumValue(key, i, name, &nameLength, NULL, &type, data, &dataSize) != ERROR_SUCCESS)
+        if (RegEnumValue(key, i, name, &nameLength, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
             break;
         terms.emplace_back(CString(name), CString((const char*)data));
     }
@@ -35,8 +35,8 @@ std::vector<std::pair<CString, CString>> ReadRegistryTerms()
 void WriteRegistryTerm(const char* token, const char* value)
 {
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kTerminologyKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
-                                            &key, NULL));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kTerminologyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                            &key, nullptr));
     RegSetValueEx(key, token, 0, REG_SZ, (const BYTE*)value, (DWORD)strlen(value) + 1);
     RegCloseKey(key);
 }
@@ -112,7 +112,7 @@ protected:
 
     static CString s_motherAfterStart;
     ScriptedBoxes boxes;
-    CAppMessageBoxHandler* previous = NULL;
+    CAppMessageBoxHandler* previous = nullptr;
 };
 
 CString TerminologyTest::s_motherAfterStart;
@@ -146,7 +146,7 @@ TEST_F(TerminologyTest, BuiltInVocabulary)
 
     // The folder of the program file, without the file.
     char program[4096];
-    DWORD n = GetModuleFileName(NULL, program, sizeof program);
+    DWORD n = GetModuleFileName(nullptr, program, sizeof program);
     CString folder = ExpandTermsText("~InstDir~");
     EXPECT_FALSE(folder.IsEmpty());
     EXPECT_EQ(0, CString(program, (int)n).Find(folder + "/"));
@@ -182,15 +182,15 @@ TEST_F(TerminologyTest, DefinitionList)
         { "Months", "Month names", "The full names of the 12 months, separated by commas", 1 },
         { "Initials", "Initials", "As in Forenames/Initials", 1 },
         { "notgiven", "not given", "As in 'Picture 1 not given'", 0 },
-        { "Gen2Names", "Generation 2 ancestor/descendant names", NULL, 0 },
-        { "PedigreeCertification", "Pedigree certification", NULL, 0 },
+        { "Gen2Names", "Generation 2 ancestor/descendant names", nullptr, 0 },
+        { "PedigreeCertification", "Pedigree certification", nullptr, 0 },
         { "Mother", "Dam", "", 1 },
     };
     for (const Case& c : cases) {
         int i = FindDefinedTerm(c.token);
         ASSERT_GE(i, 0) << c.token;
         EXPECT_STREQ(c.description, g_aTermDescriptions[i]) << c.token;
-        if (c.help != NULL) {
+        if (c.help != nullptr) {
             EXPECT_STREQ(c.help, g_aTermHelpTexts[i]) << c.token;
         }
         EXPECT_EQ(c.flag, g_aTermVariantFlags[i]) << c.token;
@@ -210,8 +210,8 @@ TEST_F(TerminologyTest, DefinitionList)
 TEST_F(TerminologyTest, OnlyTextValuesAreLoaded)
 {
     HKEY key;
-    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kTerminologyKey, 0, NULL, 0, KEY_ALL_ACCESS, NULL,
-                                            &key, NULL));
+    ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyEx(HKEY_CURRENT_USER, kTerminologyKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                            &key, nullptr));
     DWORD number = 7;
     RegSetValueEx(key, "Father", 0, REG_DWORD, (const BYTE*)&number, sizeof number);
     RegCloseKey(key);

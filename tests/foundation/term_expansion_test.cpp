@@ -54,7 +54,7 @@ TEST_F(TermExpansionTest, GrammarTable)
     for (const ExpandCase& c : cases)
     {
         CString out("previous");
-        const char* result = ExpandTerms(c.text, out, NULL, NULL, '~', '~');
+        const char* result = ExpandTerms(c.text, out, nullptr, nullptr, '~', '~');
         EXPECT_STREQ(c.expected, (const char*)out) << "text: " << c.text;
         EXPECT_STREQ(c.expected, result) << "text: " << c.text;
     }
@@ -68,25 +68,25 @@ TEST(TerminologyMapTest, SizedTo1009Buckets)
 TEST_F(TermExpansionTest, NullTextGivesEmptyOutAndNull)
 {
     CString out("previous");
-    EXPECT_EQ(nullptr, ExpandTerms(NULL, out, NULL, NULL, '~', '~'));
+    EXPECT_EQ(nullptr, ExpandTerms(nullptr, out, nullptr, nullptr, '~', '~'));
     EXPECT_TRUE(out.IsEmpty());
 }
 
 TEST_F(TermExpansionTest, ArgumentsTakeTheKeyOfAtTokens)
 {
     CString out;
-    ExpandTerms("~@~ / ~@,1~ / ~@~", out, NULL, NULL, '~', '~', "Sex", "Sex", "Father");
+    ExpandTerms("~@~ / ~@,1~ / ~@~", out, nullptr, nullptr, '~', '~', "Sex", "Sex", "Father");
     EXPECT_STREQ("Male\nFemale / Female / Sire", (const char*)out);
     // A CString argument works as well as a C string.
     CString arg("Father");
-    ExpandTerms("~@~", out, NULL, NULL, '~', '~', arg);
+    ExpandTerms("~@~", out, nullptr, nullptr, '~', '~', arg);
     EXPECT_STREQ("Sire", (const char*)out);
 }
 
 TEST_F(TermExpansionTest, MissingArgumentExpandsToNothing)
 {
     CString out;
-    ExpandTerms("[~@~]", out, NULL, NULL, '~', '~');
+    ExpandTerms("[~@~]", out, nullptr, nullptr, '~', '~');
     EXPECT_STREQ("[]", (const char*)out);
 }
 
@@ -96,14 +96,14 @@ TEST_F(TermExpansionTest, OwnMapHidesTheTerminologyMapUnlessSecond)
     own.SetAt("b", "B!");
     own.SetAt("field", "zero\none\ntwo\nthree");
     CString out;
-    ExpandTerms("a (b) c", out, &own, NULL, '(', ')');
+    ExpandTerms("a (b) c", out, &own, nullptr, '(', ')');
     EXPECT_STREQ("a B! c", (const char*)out);
-    ExpandTerms("a (b (c) d", out, &own, NULL, '(', ')');
+    ExpandTerms("a (b (c) d", out, &own, nullptr, '(', ')');
     EXPECT_STREQ("a b (c d", (const char*)out);
-    ExpandTerms("(@,3)", out, &own, NULL, '(', ')', "field");
+    ExpandTerms("(@,3)", out, &own, nullptr, '(', ')', "field");
     EXPECT_STREQ("three", (const char*)out);
     // Father is only in the terminology map.
-    ExpandTerms("~Father~", out, &own, NULL, '~', '~');
+    ExpandTerms("~Father~", out, &own, nullptr, '~', '~');
     EXPECT_STREQ("Father", (const char*)out);
     ExpandTerms("~Father~ ~b~", out, &own, &GetTerminologyMap(), '~', '~');
     EXPECT_STREQ("Sire B!", (const char*)out);
@@ -112,7 +112,7 @@ TEST_F(TermExpansionTest, OwnMapHidesTheTerminologyMapUnlessSecond)
 TEST_F(TermExpansionTest, SameDelimiterBothEnds)
 {
     CString out;
-    ExpandTerms("!Father! x", out, NULL, NULL, '!', '!');
+    ExpandTerms("!Father! x", out, nullptr, nullptr, '!', '!');
     EXPECT_STREQ("Sire x", (const char*)out);
 }
 
@@ -124,11 +124,11 @@ TEST_F(TermExpansionTest, LongResultsAndTokens)
     SetTerm("LongValue", value.c_str(), 0);
     std::string text = "<~" + longKey + "~>" + std::string(1990, 'x') + "~LongValue~";
     CString out;
-    ExpandTerms(text.c_str(), out, NULL, NULL, '~', '~');
+    ExpandTerms(text.c_str(), out, nullptr, nullptr, '~', '~');
     EXPECT_EQ("<long key value>" + std::string(1990, 'x') + value, std::string(out));
 
     CFixedStringBuffer<100> buf;
-    ExpandTermsToBuffer(text.c_str(), buf, NULL, NULL, '~', '~');
+    ExpandTermsToBuffer(text.c_str(), buf, nullptr, nullptr, '~', '~');
     EXPECT_EQ(std::string(out), std::string(buf.GetText()));
     EXPECT_TRUE(buf.IsOnHeap());
 }
@@ -136,8 +136,8 @@ TEST_F(TermExpansionTest, LongResultsAndTokens)
 TEST_F(TermExpansionTest, ToBufferFollowsTheSameRules)
 {
     CFixedStringBuffer<100> buf("old");
-    EXPECT_STREQ("Sire 50", ExpandTermsToBuffer("~Father~ 50~%", buf, NULL, NULL, '~', '~'));
-    EXPECT_EQ(nullptr, ExpandTermsToBuffer(NULL, buf, NULL, NULL, '~', '~'));
+    EXPECT_STREQ("Sire 50", ExpandTermsToBuffer("~Father~ 50~%", buf, nullptr, nullptr, '~', '~'));
+    EXPECT_EQ(nullptr, ExpandTermsToBuffer(nullptr, buf, nullptr, nullptr, '~', '~'));
     EXPECT_EQ(0, buf.GetLength());
 }
 
@@ -161,10 +161,10 @@ TEST(SetTermTest, VariantsTable)
         {"DateOfBirth", "Date Of Birth", 1, "Dateofbirth", "Date of birth"},
         {"ancestorsfound", "ancestors found", 1, "Ancestorsfound", "Ancestors Found"},
         {"ext", "gzk", 1, "Ext", "Gzk"},
-        {"Config7", "SxRudavid", 0, "config7", NULL},
-        {"\xc9tat", "x", 1, "\xe9tat", NULL},
-        {"9lives", "x", 1, "9Lives", NULL},
-        {"_under", "x", 1, "_Under", NULL},
+        {"Config7", "SxRudavid", 0, "config7", nullptr},
+        {"\xc9tat", "x", 1, "\xe9tat", nullptr},
+        {"9lives", "x", 1, "9Lives", nullptr},
+        {"_under", "x", 1, "_Under", nullptr},
         {"Colour7", "\xc9" "CRU", 1, "colour7", "\xe9" "cru"},
         {"pelt7", "\xe9t\xe9 coat", 1, "Pelt7", "\xe9t\xe9 Coat"},
         {"Empty7", "", 1, "empty7", ""},
@@ -175,7 +175,7 @@ TEST(SetTermTest, VariantsTable)
         SetTerm(c.token, c.value, c.flag);
         CString value;
         BOOL found = GetTerminologyMap().Lookup(c.key, value);
-        if (c.expected == NULL)
+        if (c.expected == nullptr)
             EXPECT_FALSE(found) << c.token << " -> " << c.key;
         else
         {
@@ -188,10 +188,10 @@ TEST(SetTermTest, VariantsTable)
 TEST(SetTermTest, NullValueOrEmptyTokenChangesNothing)
 {
     SetTerm("Keep7", "kept", 0);
-    SetTerm("Keep7", NULL, 1);
+    SetTerm("Keep7", nullptr, 1);
     INT_PTR before = GetTerminologyMap().GetCount();
     SetTerm("", "x", 1);
-    SetTerm(NULL, "x", 1);
+    SetTerm(nullptr, "x", 1);
     EXPECT_EQ(before, GetTerminologyMap().GetCount());
     CString value;
     ASSERT_TRUE(GetTerminologyMap().Lookup("Keep7", value));
@@ -203,7 +203,7 @@ TEST(SetTermTest, LaterCallWithoutVariantsLeavesOldVariants)
     SetTerm("Pet7", "Dog", 1);
     SetTerm("Pet7", "Cat", 0);
     CString out;
-    ExpandTerms("~Pet7~ ~pet7~", out, NULL, NULL, '~', '~');
+    ExpandTerms("~Pet7~ ~pet7~", out, nullptr, nullptr, '~', '~');
     EXPECT_STREQ("Cat dog", (const char*)out);
 }
 
@@ -214,7 +214,7 @@ TEST(TitleCaseWordsTest, Examples)
     EXPECT_STREQ("All Caps", (const char*)TitleCaseWords("ALL CAPS"));
     EXPECT_STREQ("A.B;C:D\nE\tF", (const char*)TitleCaseWords("a.b;c:d\ne\tf"));
     EXPECT_STREQ("\xe9t\xc9 Coat", (const char*)TitleCaseWords("\xe9t\xc9 coat"));
-    EXPECT_STREQ("", (const char*)TitleCaseWords(NULL));
+    EXPECT_STREQ("", (const char*)TitleCaseWords(nullptr));
 }
 
 TEST(ResourceHookTest, LoadedStringsAreExpanded)

@@ -20,17 +20,17 @@ std::vector<std::string> Wrapped(const char* text, int width)
 TEST(TextOperations, Building)
 {
     EXPECT_STREQ("<Name>", MakeFieldCode("Name").GetText());
-    EXPECT_STREQ("<>", MakeFieldCode(NULL).GetText());
+    EXPECT_STREQ("<>", MakeFieldCode(nullptr).GetText());
     EXPECT_STREQ("x", WrapText('\0', "x", '\0').GetText());
     EXPECT_STREQ("Mr Smith", (const char*)JoinWithSpaces("Mr", "", "Smith"));
-    EXPECT_STREQ("", (const char*)JoinWithSpaces(NULL, "", NULL));
+    EXPECT_STREQ("", (const char*)JoinWithSpaces(nullptr, "", nullptr));
     CString spaced = "a  b\t\t c   ";
     CollapseSpaces(spaced);
     EXPECT_STREQ("a b\t\t c ", (const char*)spaced);
     CString out;
     ConvertLfToCrLf(out, "a\nb\r\nc");
     EXPECT_STREQ("a\r\nb\r\r\nc", (const char*)out);
-    ConvertLfToCrLf(out, NULL);
+    ConvertLfToCrLf(out, nullptr);
     EXPECT_STREQ("", (const char*)out);
     EXPECT_STREQ("w", (const char*)ModeLetterCode(1));
     EXPECT_STREQ("t", (const char*)ModeLetterCode(2));
@@ -68,12 +68,12 @@ TEST(TextOperations, Numbers)
     EXPECT_EQ(1, value.nFlag);
     for (const char* bad : {"", "t250", "_5", "t_", "q_5", "t_x"})
         EXPECT_FALSE(ParseFlagAndAmount(value, bad)) << bad;
-    EXPECT_FALSE(ParseFlagAndAmount(value, NULL));
+    EXPECT_FALSE(ParseFlagAndAmount(value, nullptr));
     int n = 0;
     EXPECT_TRUE(ParseIntValue(n, "-42"));
     EXPECT_EQ(-42, n);
     EXPECT_FALSE(ParseIntValue(n, ""));
-    EXPECT_FALSE(ParseIntValue(n, NULL));
+    EXPECT_FALSE(ParseIntValue(n, nullptr));
 }
 
 TEST(TextOperations, WrapLines)

@@ -71,7 +71,7 @@ TEST(TextUtilitiesTest, RemovingAndTrimming)
     CString s("a-b_c-d");
     RemoveChars(s, "-_");
     EXPECT_STREQ("abcd", (const char*)s);
-    RemoveChars(s, NULL);
+    RemoveChars(s, nullptr);
     EXPECT_STREQ("abcd", (const char*)s);
     RemoveChar(s, 'c');
     EXPECT_STREQ("abd", (const char*)s);

@@ -42,19 +42,19 @@ struct ParseCase
 TEST_F(TimeOfDayTest, ParseTable)
 {
     const ParseCase cases[] = {
-        { "7:30", FALSE, 19 * 60 + 30, NULL },
-        { "8:15", FALSE, 8 * 60 + 15, NULL },
-        { "12", FALSE, 12 * 60, NULL },
-        { "1", FALSE, 13 * 60, NULL },
+        { "7:30", FALSE, 19 * 60 + 30, nullptr },
+        { "8:15", FALSE, 8 * 60 + 15, nullptr },
+        { "12", FALSE, 12 * 60, nullptr },
+        { "1", FALSE, 13 * 60, nullptr },
         { "0:30", FALSE, 0, "Invalid hour" },
-        { "7:30", TRUE, 7 * 60 + 30, NULL },
-        { "0:30", TRUE, 30, NULL },
+        { "7:30", TRUE, 7 * 60 + 30, nullptr },
+        { "0:30", TRUE, 30, nullptr },
         { "24:00", TRUE, 0, "Invalid hour" },
-        { "7pm", FALSE, 19 * 60, NULL },
-        { "12am", FALSE, 0, NULL },
-        { "12pm", FALSE, 12 * 60, NULL },
-        { "7 PM", FALSE, 19 * 60, NULL },
-        { "7:05 am", TRUE, 7 * 60 + 5, NULL },
+        { "7pm", FALSE, 19 * 60, nullptr },
+        { "12am", FALSE, 0, nullptr },
+        { "12pm", FALSE, 12 * 60, nullptr },
+        { "7 PM", FALSE, 19 * 60, nullptr },
+        { "7:05 am", TRUE, 7 * 60 + 5, nullptr },
         { "13:00pm", FALSE, 0, "Invalid hour" },
         { "0am", FALSE, 0, "Invalid hour" },
         { "7:30xx", FALSE, 0, "Invalid time" },
@@ -62,11 +62,11 @@ TEST_F(TimeOfDayTest, ParseTable)
         { ":30", FALSE, 0, "Hour is missing" },
         { "x", FALSE, 0, "Hour is missing" },
         { "ab:30", FALSE, 0, "Invalid hour" },
-        { "19:30", FALSE, 19 * 60 + 30, NULL },
-        { "19:30", TRUE, 19 * 60 + 30, NULL },
-        { "  9: ", FALSE, 9 * 60, NULL },
-        { "", FALSE, -1, NULL },
-        { "   ", TRUE, -1, NULL },
+        { "19:30", FALSE, 19 * 60 + 30, nullptr },
+        { "19:30", TRUE, 19 * 60 + 30, nullptr },
+        { "  9: ", FALSE, 9 * 60, nullptr },
+        { "", FALSE, -1, nullptr },
+        { "   ", TRUE, -1, nullptr },
         { "99999999999:00", TRUE, 0, "Invalid hour" },
     };
     for (const ParseCase& c : cases) {
@@ -75,7 +75,7 @@ TEST_F(TimeOfDayTest, ParseTable)
         CTimeOfDay time(555);
         CString error = "left over";
         BOOL ok = time.Parse(c.text, &error);
-        if (c.error == NULL) {
+        if (c.error == nullptr) {
             EXPECT_TRUE(ok) << error;
             EXPECT_EQ(c.minutes, time.m_nMinutes);
             EXPECT_TRUE(error.IsEmpty());

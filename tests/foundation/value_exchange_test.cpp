@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         previous = SetAppMessageBoxHandler(&warnings);
-        ASSERT_TRUE(window.CreateEx(0, NULL, "Exchange", WS_POPUP, 0, 0, 300, 200, NULL, NULL));
+        ASSERT_TRUE(window.CreateEx(0, nullptr, "Exchange", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &window, IDC_FIELD));
         ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 40, 200, 200), &window, IDC_COMBO));
         g_strDataEntryDateFormat = "dd/mm/yy";
@@ -82,7 +82,7 @@ protected:
     }
 
     WarningRecorder warnings;
-    CAppMessageBoxHandler* previous = NULL;
+    CAppMessageBoxHandler* previous = nullptr;
     CWnd window;
     CEdit field;
     CComboBox combo;

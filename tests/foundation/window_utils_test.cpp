@@ -24,7 +24,7 @@ TEST(MenuSearch, ItemsByTextAndSubmenusByPath)
     EXPECT_EQ(0, FindMenuItemByText(&bar, "&File", MENUFIND_EXACT));
     EXPECT_EQ(-1, FindMenuItemByText(&bar, "File", MENUFIND_EXACT)); // the "&" is part of the text
     EXPECT_EQ(1, FindMenuItemByText(&bar, "Ed", 0));
-    EXPECT_EQ(-1, FindMenuItemByText(NULL, "File", 0));
+    EXPECT_EQ(-1, FindMenuItemByText(nullptr, "File", 0));
 
     int position = 7;
     CMenu* found = FindSubMenuByPath(&bar, "File|Recent", 0, &position);
@@ -61,12 +61,12 @@ TEST(MenuSearch, OwnerDrawnTextsComeFromTheReader)
     ASSERT_TRUE(bar.CreateMenu());
     ASSERT_TRUE(database.CreatePopupMenu());
     database.AppendMenu(MF_OWNERDRAW, 21, reinterpret_cast<LPCTSTR>(&kOwnTexts[1]));
-    database.AppendMenu(MF_OWNERDRAW, 22, NULL);  // data the reader does not know
+    database.AppendMenu(MF_OWNERDRAW, 22, nullptr);  // data the reader does not know
     bar.AppendMenu(MF_POPUP | MF_OWNERDRAW, (UINT_PTR)database.Detach(), reinterpret_cast<LPCTSTR>(&kOwnTexts[0]));
 
     OwnerDrawnMenuTextFunc saved = g_pfnOwnerDrawnMenuText;
-    g_pfnOwnerDrawnMenuText = NULL;
-    EXPECT_EQ(nullptr, FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, NULL));
+    g_pfnOwnerDrawnMenuText = nullptr;
+    EXPECT_EQ(nullptr, FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, nullptr));
     g_pfnOwnerDrawnMenuText = ReadTestText;
     int position = -1;
     CMenu* found = FindSubMenuByPath(&bar, "Database", MENUFIND_EXACT, &position);
@@ -108,9 +108,9 @@ namespace {
 TEST(WindowMetrics, ScrollBarsCountedIn)
 {
     CWnd plain, scrolled;
-    ASSERT_TRUE(plain.CreateEx(0, NULL, "Plain", WS_POPUP, 0, 0, 200, 150, NULL, NULL));
-    ASSERT_TRUE(scrolled.CreateEx(0, NULL, "Scrolled", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 150,
-                                  NULL, NULL));
+    ASSERT_TRUE(plain.CreateEx(0, nullptr, "Plain", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr));
+    ASSERT_TRUE(scrolled.CreateEx(0, nullptr, "Scrolled", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 150,
+                                  nullptr, nullptr));
     CSize allowance = GetScrollBarAllowance(&scrolled);
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL) - 1, allowance.cx);
     EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL) - 1, allowance.cy);
@@ -137,7 +137,7 @@ TEST(Drawing, FillOnlyTheOverlapAndLeaveTheCallersRectangle)
     CDC dc;
     ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateBitmap(20, 20, 1, 32, NULL));
+    ASSERT_TRUE(bitmap.CreateBitmap(20, 20, 1, 32, nullptr));
     CBitmap* old = dc.SelectObject(&bitmap);
     CRect all(0, 0, 20, 20);
     dc.FillSolidRect(&all, RGB(255, 255, 255));
@@ -156,7 +156,7 @@ TEST(Drawing, FillOnlyTheOverlapAndLeaveTheCallersRectangle)
     EXPECT_EQ(CRect(0, 0, 20, 20), rect);
     EXPECT_STREQ("Some text", text);
     DrawTextInRect(&dc, rect, "", -1, DT_SINGLELINE);
-    DrawTextInRect(&dc, rect, NULL, -1, DT_SINGLELINE);
+    DrawTextInRect(&dc, rect, nullptr, -1, DT_SINGLELINE);
     dc.SelectObject(old);
 }
 

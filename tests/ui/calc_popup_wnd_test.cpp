@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         owner = new COwnerWnd;
-        ASSERT_TRUE(owner->Create(NULL, "Amount"));
+        ASSERT_TRUE(owner->Create(nullptr, "Amount"));
         owner->ShowWindow(SW_SHOW);
     }
     void TearDown() override

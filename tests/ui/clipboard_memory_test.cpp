@@ -37,28 +37,28 @@ protected:
 
 TEST_F(ClipboardTest, TextGoesThereAndBack)
 {
-    CopyTextToClipboard(NULL, "Sire: Ch. Black Prince");
+    CopyTextToClipboard(nullptr, "Sire: Ch. Black Prince");
     CString text = "old";
     ASSERT_TRUE(GetClipboardText(text));
     EXPECT_STREQ("Sire: Ch. Black Prince", text);
 
     // An empty text is an empty entry, a missing one changes nothing.
-    CopyTextToClipboard(NULL, "");
+    CopyTextToClipboard(nullptr, "");
     ASSERT_TRUE(GetClipboardText(text));
     EXPECT_STREQ("", text);
-    CopyTextToClipboard(NULL, "kept");
-    CopyTextToClipboard(NULL, NULL);
+    CopyTextToClipboard(nullptr, "kept");
+    CopyTextToClipboard(nullptr, nullptr);
     ASSERT_TRUE(GetClipboardText(text));
     EXPECT_STREQ("kept", text);
 }
 
 TEST_F(ClipboardTest, HeldByAnotherWindowShowsTheMessageAndKeepsTheText)
 {
-    CopyTextToClipboard(NULL, "before");
+    CopyTextToClipboard(nullptr, "before");
     // Someone else holds the clipboard open.
-    ASSERT_TRUE(::OpenClipboard(NULL));
+    ASSERT_TRUE(::OpenClipboard(nullptr));
     AfxPushModalAnswer("Unable to open Clipboard", IDOK);
-    CopyTextToClipboard(NULL, "after");
+    CopyTextToClipboard(nullptr, "after");
     EXPECT_EQ(0, AfxGetModalAnswerCount());
     ::CloseClipboard();
     CString text;
@@ -82,11 +82,11 @@ TEST_F(ClipboardTest, LaterFailingStepsNameThemselvesAndCloseTheClipboard)
         c.breakStep(GetClipboardSteps());
         AfxGetAnsweredModalTexts().RemoveAll();
         AfxPushModalAnswer("", IDOK);
-        CopyTextToClipboard(NULL, "after");
+        CopyTextToClipboard(nullptr, "after");
         ASSERT_EQ(1, AfxGetAnsweredModalTexts().GetSize()) << c.message;
         EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find(c.message), 0) << AfxGetAnsweredModalTexts()[0];
         // Closed again: the next copy can open it.
-        ASSERT_TRUE(::OpenClipboard(NULL)) << c.message;
+        ASSERT_TRUE(::OpenClipboard(nullptr)) << c.message;
         ::CloseClipboard();
     }
 }
@@ -95,7 +95,7 @@ TEST(DataSourceText, EmptyTextRefusedOtherwiseCached)
 {
     COleDataSource source;
     EXPECT_FALSE(CacheTextInDataSource(&source, "", CF_TEXT));
-    EXPECT_FALSE(CacheTextInDataSource(&source, NULL, CF_TEXT));
+    EXPECT_FALSE(CacheTextInDataSource(&source, nullptr, CF_TEXT));
     EXPECT_TRUE(source.m_formats.empty());
     EXPECT_TRUE(CacheTextInDataSource(&source, "Dam", CF_TEXT));
     COleDataObject object;
@@ -113,20 +113,20 @@ TEST(GlobalMemory, EqualityRules)
 {
     HGLOBAL a = Block("abc", 3), b = Block("abc", 3), c = Block("abd", 3), d = Block("ab", 2);
     HGLOBAL zero = GlobalAlloc(GMEM_MOVEABLE, 0);
-    EXPECT_TRUE(GlobalMemoryEqual(NULL, NULL));
+    EXPECT_TRUE(GlobalMemoryEqual(nullptr, nullptr));
     EXPECT_TRUE(GlobalMemoryEqual(a, b));
     EXPECT_FALSE(GlobalMemoryEqual(a, c));
     EXPECT_FALSE(GlobalMemoryEqual(a, d));
-    EXPECT_FALSE(GlobalMemoryEqual(a, NULL));
-    if (zero != NULL) {
-        EXPECT_FALSE(GlobalMemoryEqual(NULL, zero));
+    EXPECT_FALSE(GlobalMemoryEqual(a, nullptr));
+    if (zero != nullptr) {
+        EXPECT_FALSE(GlobalMemoryEqual(nullptr, zero));
     }
     HGLOBAL dup = DuplicateGlobalMemory(a);
     EXPECT_TRUE(GlobalMemoryEqual(a, dup));
-    EXPECT_EQ(NULL, DuplicateGlobalMemory(NULL));
+    EXPECT_EQ(nullptr, DuplicateGlobalMemory(nullptr));
     for (HGLOBAL* h : {&a, &b, &c, &d, &zero, &dup}) {
         FreeGlobalHandle(*h);
-        EXPECT_EQ(NULL, *h);
+        EXPECT_EQ(nullptr, *h);
     }
 }
 
@@ -138,10 +138,10 @@ TEST(GlobalMemory, HexTextRoundTripAndDamagedTexts)
     HGLOBAL back = HexTextToGlobalMemory("3,01abff", GMEM_MOVEABLE, ',');
     ASSERT_NE(nullptr, back);
     EXPECT_TRUE(GlobalMemoryEqual(block, back));
-    EXPECT_STREQ("", GlobalMemoryToHexText(NULL, ','));
+    EXPECT_STREQ("", GlobalMemoryToHexText(nullptr, ','));
     for (const char* bad : {"3,01ab", "3,01abff00", "x,01", "01abff", "2,zz00", "-1,", ""})
         EXPECT_EQ(nullptr, HexTextToGlobalMemory(bad, GMEM_MOVEABLE, ',')) << bad;
-    EXPECT_EQ(nullptr, HexTextToGlobalMemory(NULL, GMEM_MOVEABLE, ','));
+    EXPECT_EQ(nullptr, HexTextToGlobalMemory(nullptr, GMEM_MOVEABLE, ','));
     GlobalFree(block);
     GlobalFree(back);
 }

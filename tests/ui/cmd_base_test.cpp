@@ -145,7 +145,7 @@ TEST(MultiCmdUIManager, TableOrderAndCapacity)
     // Count the live entries (the design-mode manager holds one).
     int used = 0;
     for (CMultiCmdUIManager* m : g_apMultiCmdUIManagers)
-        used += m != NULL;
+        used += m != nullptr;
     std::vector<std::unique_ptr<FixedManager>> managers;
     for (int i = used; i < MAX_CMD_UI_MANAGERS; ++i)
         managers.push_back(std::make_unique<FixedManager>(i % 2 == 0));

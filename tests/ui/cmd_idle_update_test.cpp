@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         frame = new CTestFrame;
-        ASSERT_TRUE(frame->Create(NULL, "Commands"));
+        ASSERT_TRUE(frame->Create(nullptr, "Commands"));
         CMyMenu* popup = new CMyMenu;
         popup->CreatePopupMenu();
         popup->AppendItem(MF_STRING, ID_TEST_PLAIN, "&Plain");
@@ -110,7 +110,7 @@ protected:
     void TearDown() override
     {
         AfxGetApp()->m_pMainWnd = previousMain;
-        frame->SetMenu(NULL);
+        frame->SetMenu(nullptr);
         frame->DestroyWindow();
         g_bDocFormDesignMode = FALSE;
     }

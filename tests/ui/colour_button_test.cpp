@@ -62,14 +62,14 @@ protected:
     void SetUp() override
     {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, "Text style"));
+        ASSERT_TRUE(frame->Create(nullptr, "Text style"));
         frame->ShowWindow(SW_SHOW);
         ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_READONLY, CRect(10, 10, 150, 30), frame, 200));
         field = edit.Detach();
         ASSERT_TRUE(plain.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(152, 10, 172, 30), frame, 201));
         for (int i = 0; i < 16; ++i)
             custom[i] = RGB(255, 255, 255);
-        ASSERT_TRUE(button.Attach(NULL, "The colour of the text.", plain.Detach(), custom, "Automatic"));
+        ASSERT_TRUE(button.Attach(nullptr, "The colour of the text.", plain.Detach(), custom, "Automatic"));
     }
     void TearDown() override
     {
@@ -80,7 +80,7 @@ protected:
     {
         ::SendMessage(frame->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(201, BN_CLICKED),
                       reinterpret_cast<LPARAM>(button.GetSafeHwnd()));
-        CColourPopupWnd* popup = NULL;
+        CColourPopupWnd* popup = nullptr;
         ::EnumWindows(
             [](HWND hwnd, LPARAM found) -> BOOL {
                 if (auto* p = dynamic_cast<CColourPopupWnd*>(CWnd::FromHandlePermanent(hwnd)))
@@ -98,7 +98,7 @@ protected:
     }
     CFrameWnd* frame = nullptr;
     CEdit edit;
-    HWND field = NULL;
+    HWND field = nullptr;
     CButton plain;
     CColourButton button;
     COLORREF custom[16];
@@ -181,7 +181,7 @@ TEST_F(ColourButtonTest, OtherColoursRunsTheColourDialog)
 
 TEST(ColourPopup, DefaultColourWithoutDefaultEntryMarksNothing)
 {
-    CColourPopupWnd* popup = new CColourPopupWnd(10, 10, 10, 0, NULL, COLOUR_DEFAULT, NULL, "");
+    CColourPopupWnd* popup = new CColourPopupWnd(10, 10, 10, 0, nullptr, COLOUR_DEFAULT, nullptr, "");
     EXPECT_EQ(COLOUR_ITEM_NONE, popup->m_nInitialItem);
     EXPECT_EQ(COLOUR_ITEM_NONE, popup->HitTest(CPoint(-5, -5)));
     CRect cell = popup->GetItemRect(0);

@@ -60,10 +60,10 @@ protected:
         g_mapListExtents.RemoveAll();
         host = new CCellHost;
         host->list = &list;
-        ASSERT_TRUE(host->Create(NULL, "Columns"));
+        ASSERT_TRUE(host->Create(nullptr, "Columns"));
         host->MoveWindow(0, 0, 500, 400);
         host->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(list.Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), host, 700));
+        ASSERT_TRUE(list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 200), host, 700));
         list.GetClientRect(&client);
     }
     void TearDown() override

@@ -116,7 +116,7 @@ protected:
     void SetUp() override
     {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, "Forms"));
+        ASSERT_TRUE(frame->Create(nullptr, "Forms"));
         frame->ShowWindow(SW_SHOW);
     }
     void TearDown() override { frame->DestroyWindow(); }

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         host = new CHostWnd;
-        ASSERT_TRUE(host->Create(NULL, "Controls"));
+        ASSERT_TRUE(host->Create(nullptr, "Controls"));
         host->ShowWindow(SW_SHOW);
     }
     void TearDown() override { host->DestroyWindow(); }
@@ -135,11 +135,11 @@ TEST_F(ControlsTest, FillKeepsOrClampsTheSelection)
     CStringArray texts;
     for (const char* t : {"w", "x", "y", "z"})
         texts.Add(t);
-    ASSERT_TRUE(ref.Fill(&texts, NULL, NULL, NULL, NULL, NULL, NULL));
+    ASSERT_TRUE(ref.Fill(&texts, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     box.SetCurSel(3);
     texts.RemoveAt(3);
     texts.RemoveAt(2);
-    ASSERT_TRUE(ref.Fill(&texts, NULL, NULL, NULL, NULL, NULL, NULL));
+    ASSERT_TRUE(ref.Fill(&texts, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(1, box.GetCurSel());
     EXPECT_EQ(1u, box.GetItemData(1));
 }
@@ -175,7 +175,7 @@ TEST_F(ControlsTest, PressedButtonDrawsShifted)
     button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 30), host, 113);
     button.m_nGlyph = GLYPH_DOTS;
     auto drawDots = [&](UINT state) {
-        HDC hScreen = ::GetDC(NULL);
+        HDC hScreen = ::GetDC(nullptr);
         CDC dc;
         dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
         CBitmap bitmap;
@@ -194,7 +194,7 @@ TEST_F(ControlsTest, PressedButtonDrawsShifted)
                 if (dc.GetPixel(x, y) == GetSystemColour(COLOR_BTNTEXT) && found < 0)
                     found = x * 100 + y;
         dc.SelectObject(old);
-        ::ReleaseDC(NULL, hScreen);
+        ::ReleaseDC(nullptr, hScreen);
         return found;
     };
     int normal = drawDots(0);
@@ -271,7 +271,7 @@ TEST_F(ControlsTest, DragStartsPastTheThresholdAndNotFromPasswords)
     password.m_bDragArmed = TRUE;
     EXPECT_EQ(0, password.CDragDropHelper::OnMouseMove(&password, 0, CPoint(50, 50)));
     EXPECT_EQ(1, drags);
-    GetDragDropPlatform().doDragDrop = NULL;
+    GetDragDropPlatform().doDragDrop = nullptr;
 }
 
 TEST_F(ControlsTest, TooltipTextsAndRadioGroups)
@@ -389,14 +389,14 @@ TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
     EXPECT_EQ(RGB(200, 0, 0), button.m_crDisabledText);
     button.SetTextColours(NO_COLOUR, TRUE);
     EXPECT_EQ(NO_COLOUR, button.m_crDisabledText);
-    button.SetTextStyle(NULL);
+    button.SetTextStyle(nullptr);
     EXPECT_FALSE(button.m_bPlainDrawing);
     EXPECT_TRUE(button.m_strTextStyle.IsEmpty());
     button.SetDrawTextFormat(DT_LEFT | DT_SINGLELINE);
     EXPECT_TRUE(button.m_bPlainDrawing);
 
     CClickTarget* target = new CClickTarget;
-    ASSERT_TRUE(target->Create(NULL, "Target"));
+    ASSERT_TRUE(target->Create(nullptr, "Target"));
     button.SetClickMessage(target->GetSafeHwnd(), WM_USER + 300, 3, 0, FALSE);
     host->SendMessage(WM_COMMAND, MAKEWPARAM(170, BN_CLICKED), (LPARAM)button.GetSafeHwnd());
     EXPECT_EQ(3, target->clicks);
@@ -457,7 +457,7 @@ TEST_F(ControlsTest, FontComboListsTheInstalledFontsByDefault)
 
 TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
 {
-    HDC hScreen = ::GetDC(NULL);
+    HDC hScreen = ::GetDC(nullptr);
     CDC dc;
     dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
     CBitmap bitmap;
@@ -466,7 +466,7 @@ TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
     CListBoxOrComboBoxMixin::CItem item;
     item.m_nImage = 1;  // the open folder of the command images
     item.m_strText = "Folder";
-    DrawOwnListItem(&dc, CRect(0, 0, 120, 18), &item, NULL, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
+    DrawOwnListItem(&dc, CRect(0, 0, 120, 18), &item, nullptr, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
     int folderPixels = 0, magenta = 0;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 24; ++x) {
@@ -476,7 +476,7 @@ TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
         }
     }
     dc.SelectObject(old);
-    ::ReleaseDC(NULL, hScreen);
+    ::ReleaseDC(nullptr, hScreen);
     EXPECT_GT(folderPixels, 10);
     EXPECT_EQ(0, magenta);  // transparent
 }

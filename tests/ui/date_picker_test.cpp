@@ -47,7 +47,7 @@ BOOL FindPopupProc(HWND hwnd, LPARAM lParam)
 
 CDatePopupWnd* FindDatePopup()
 {
-    CDatePopupWnd* popup = NULL;
+    CDatePopupWnd* popup = nullptr;
     ::EnumWindows(FindPopupProc, reinterpret_cast<LPARAM>(&popup));
     return popup;
 }
@@ -57,7 +57,7 @@ protected:
     void SetUp() override
     {
         owner = new CRecorderWnd;
-        ASSERT_TRUE(owner->Create(NULL, "Owner"));
+        ASSERT_TRUE(owner->Create(nullptr, "Owner"));
         owner->ShowWindow(SW_SHOW);
     }
     void TearDown() override { owner->DestroyWindow(); }
@@ -210,7 +210,7 @@ TEST_F(PopupTest, ReportsAtMostOnceAndNeverToAGoneOwner)
     EXPECT_EQ(WM_USER + 14u, owner->reports[0].message);
 
     CWnd gone;
-    ASSERT_TRUE(gone.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+    ASSERT_TRUE(gone.CreateEx(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     gone.DestroyWindow();
     CPopupMixin other(0);
     other.NotifyClosed(&gone);
@@ -221,7 +221,7 @@ TEST_F(PopupTest, ReportsAtMostOnceAndNeverToAGoneOwner)
 TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
 {
     g_strDataEntryDateFormat = "dd/mm/yyyy";
-    CDateDlg dialog(NULL, TRUE);
+    CDateDlg dialog(nullptr, TRUE);
     dialog.m_date = CDate(2024, 1, 31);
     dialog.m_strLabel = "Born:";
     CString label, field;
@@ -237,7 +237,7 @@ TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
         // The calendar is the newest popup owned by the button.
         CDatePopupWnd* popup = FindDatePopup();
         EXPECT_NE(nullptr, popup);
-        if (popup != NULL) {
+        if (popup != nullptr) {
             popup->SendMessage(WM_KEYDOWN, VK_RIGHT);
             popup->SendMessage(WM_KEYDOWN, VK_SPACE);
         }
@@ -257,7 +257,7 @@ TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
 TEST_F(PopupTest, UnreadableFieldAsksBeforeReplacing)
 {
     g_strDataEntryDateFormat = "dd/mm/yyyy";
-    CDateDlg dialog(NULL, FALSE);
+    CDateDlg dialog(nullptr, FALSE);
     BOOL stillEnabled = FALSE;
     AfxPushModalAnswer("", [&](CWnd* wnd) {
         wnd->SetDlgItemText(IDC_DATE_DLG_EDIT, "not a date");

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         host = new CFrameWnd;
-        ASSERT_TRUE(host->Create(NULL, "Units"));
+        ASSERT_TRUE(host->Create(nullptr, "Units"));
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(edits[i].Create(WS_CHILD | WS_VISIBLE, CRect(0, 30 * i, 100, 30 * i + 20), host, 900 + i));
     }

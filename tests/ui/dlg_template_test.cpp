@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         host = new CFrameWnd;
-        ASSERT_TRUE(host->Create(NULL, "Templates"));
+        ASSERT_TRUE(host->Create(nullptr, "Templates"));
         host->MoveWindow(0, 0, 500, 300);
         font.CreatePointFont(80, "MS Sans Serif");
         host->SetFont(&font, FALSE);
@@ -213,7 +213,7 @@ TEST_F(DlgTemplateTest, MissingAndDamagedTemplatesFail)
 TEST(HWndArray, DestroyOnDeleteDestroysOnlyLiveWindows)
 {
     CFrameWnd* host = new CFrameWnd;
-    ASSERT_TRUE(host->Create(NULL, "Handles"));
+    ASSERT_TRUE(host->Create(nullptr, "Handles"));
     HWND a = ::CreateWindowEx(0, "Static", "a", WS_CHILD, 0, 0, 10, 10, host->m_hWnd, nullptr, nullptr, nullptr);
     HWND b = ::CreateWindowEx(0, "Static", "b", WS_CHILD, 0, 0, 10, 10, host->m_hWnd, nullptr, nullptr, nullptr);
     {

@@ -27,7 +27,7 @@ public:
             return FALSE;
         HWND label = pMixin->CreatePrototype(39353, pPrevious);
         HWND edit = pMixin->CreatePrototype(39354, CWnd::FromHandle(label));
-        if (label == NULL || edit == NULL)
+        if (label == nullptr || edit == nullptr)
             return FALSE;
         ::SetWindowText(label, m_strLabel);
         m_aControls.Add(label);

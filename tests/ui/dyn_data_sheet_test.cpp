@@ -16,7 +16,7 @@ public:
     BOOL CreateControls(CWnd*, CDynDataDlgOrPageMixin* pMixin, CWnd* pPrevious) override
     {
         HWND edit = pMixin->CreatePrototype(39354, pPrevious);
-        if (edit == NULL)
+        if (edit == nullptr)
             return FALSE;
         m_aControls.Add(edit);
         return TRUE;

@@ -141,7 +141,7 @@ TEST_F(BrowseTest, PictureFilesOfAFolderKindByKind)
 
 TEST_F(BrowseTest, FileDialogAndFolderBrowserAnswered)
 {
-    CBrowseFileDlg dialog(TRUE, "", "", base.c_str(), FILEKIND_JPEG, "", 0, 0x1804, NULL);
+    CBrowseFileDlg dialog(TRUE, "", "", base.c_str(), FILEKIND_JPEG, "", 0, 0x1804, nullptr);
     EXPECT_TRUE(dialog.m_bPreviewAvailable);
     EXPECT_STREQ("Select File", dialog.m_strMyTitle);
     EXPECT_STREQ("Select", dialog.m_strOKText);
@@ -151,7 +151,7 @@ TEST_F(BrowseTest, FileDialogAndFolderBrowserAnswered)
     AfxPushFileDialogAnswer("");
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
 
-    CBrowseForFolder browser(base.c_str(), NULL, 1);
+    CBrowseForFolder browser(base.c_str(), nullptr, 1);
     AfxPushFolderAnswer((base + "/sub").c_str());
     ASSERT_EQ(IDOK, browser.DoModal());
     EXPECT_STREQ((base + "/sub").c_str(), browser.GetFolder());
@@ -192,7 +192,7 @@ void RegisterTemplate()
 
 class CExportDlg : public CMyDialog {
 public:
-    explicit CExportDlg(const std::string& base) : CMyDialog(kTemplate, NULL), m_strBase(base.c_str()) {}
+    explicit CExportDlg(const std::string& base) : CMyDialog(kTemplate, nullptr), m_strBase(base.c_str()) {}
     CBrowseFileButton m_fileButton;
     CBrowseFolderButton m_folderButton;
     CString m_strBase, m_strFile, m_strFolder;
@@ -202,11 +202,11 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CMyDialog::DoDataExchange(pDX);
-        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, NULL, TRUE, "Picture", "", m_strBase, 0,
+        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, nullptr, TRUE, "Picture", "", m_strBase, 0,
                              FILEKIND_JPEG, "", 0, 0x1804, BROWSE_RELATIVE);
-        DDX_BrowseFolderButton(pDX, kFolderEdit, m_folderButton, m_strBase, 0, NULL, 0);
-        DDX_FileNameEdit(pDX, kFileEdit, m_strFile, FILEKIND_TEXT, m_strBase, 0, m_nFileChecks, NULL);
-        DDX_FolderNameEdit(pDX, kFolderEdit, m_strFolder, m_strBase, 0, m_nFolderChecks, NULL);
+        DDX_BrowseFolderButton(pDX, kFolderEdit, m_folderButton, m_strBase, 0, nullptr, 0);
+        DDX_FileNameEdit(pDX, kFileEdit, m_strFile, FILEKIND_TEXT, m_strBase, 0, m_nFileChecks, nullptr);
+        DDX_FolderNameEdit(pDX, kFolderEdit, m_strFolder, m_strBase, 0, m_nFolderChecks, nullptr);
     }
 };
 

@@ -16,7 +16,7 @@ TEST(GetTextRules, AllowedForbiddenAndEmpty)
     EXPECT_STREQ("", dialog.ValidateText("1234"));
     // An empty text passes the character rules when empty texts are allowed.
     EXPECT_STREQ("", dialog.ValidateText(""));
-    dialog.SetAllowedChars(NULL);
+    dialog.SetAllowedChars(nullptr);
     dialog.m_strForbiddenChars = "\\/:*?\"<>|";
     EXPECT_STREQ("You may not use the : character here", dialog.ValidateText("Litter: spring"));
     dialog.m_bAllowEmpty = FALSE;

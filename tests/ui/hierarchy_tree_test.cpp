@@ -32,7 +32,7 @@ void AddLeaves(CHierarchy& hierarchy, std::initializer_list<const char*> names, 
 {
     UINT command = 40000;
     for (const char* name : names)
-        AddHierarchyNode(hierarchy, new CHierarchyLeafNode(name, kind, command++), NULL);
+        AddHierarchyNode(hierarchy, new CHierarchyLeafNode(name, kind, command++), nullptr);
 }
 
 TEST(Hierarchy, GroupsAtTheSeparatorLevelByLevel)
@@ -57,12 +57,12 @@ TEST(Hierarchy, NaturalOrderAndGroupKinds)
     EXPECT_EQ(0, CompareNamesNaturally("Sires", "sires"));
 
     CHierarchy hierarchy(1);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Mixed - one", 3, 1), NULL);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Mixed - two", 4, 2), NULL);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Same - one", 4, 3), NULL);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Same - two", 4, 4), NULL);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("10 Forms", 4, 5), NULL);
-    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("2 Forms", 4, 6), NULL);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Mixed - one", 3, 1), nullptr);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Mixed - two", 4, 2), nullptr);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Same - one", 4, 3), nullptr);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("Same - two", 4, 4), nullptr);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("10 Forms", 4, 5), nullptr);
+    AddHierarchyNode(hierarchy, new CHierarchyLeafNode("2 Forms", 4, 6), nullptr);
     GroupHierarchyOnce(hierarchy);
     const auto& top = hierarchy.m_pRoot->m_children;
     ASSERT_EQ(4u, top.size());
@@ -120,7 +120,7 @@ protected:
     void SetUp() override
     {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, "Forms"));
+        ASSERT_TRUE(frame->Create(nullptr, "Forms"));
         ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 300), frame, 100));
     }
     void TearDown() override { frame->DestroyWindow(); }

@@ -23,15 +23,15 @@ protected:
     void SetUp() override
     {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, "Photo"));
+        ASSERT_TRUE(frame->Create(nullptr, "Photo"));
         frame->ShowWindow(SW_SHOW);
         ASSERT_TRUE(wide.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 110), frame, 500));
         ASSERT_TRUE(empty.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 120, 10, 120), frame, 501));
         // A 40 x 20 picture file.
         CDC dc;
-        dc.CreateCompatibleDC(NULL);
+        dc.CreateCompatibleDC(nullptr);
         CBitmap bitmap;
-        ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 32, NULL));
+        ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 32, nullptr));
         CBitmap* old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, 40, 20, RGB(200, 30, 30));
         dc.SelectObject(old);

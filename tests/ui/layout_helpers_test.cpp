@@ -88,7 +88,7 @@ TEST(Settings, AssignHelpersMarkOnlyRealNamedChanges)
     EXPECT_TRUE(g_bSettingsChanged);
     g_bSettingsChanged = FALSE;
     CString text;
-    EXPECT_FALSE(AssignSettingString(&text, NULL, TRUE));
+    EXPECT_FALSE(AssignSettingString(&text, nullptr, TRUE));
     CNamedIntMap a, b;
     a.SetAt("x", 1);
     b.SetAt("x", 1);
@@ -113,14 +113,14 @@ TEST(Settings, ExchangeWithDialogCopyAndRegistry)
     EXPECT_TRUE(changed);
     EXPECT_TRUE(g_bSettingsChanged);
     // Without a copy: the registry.
-    ExchangeIntSetting(NULL, FALSE, "Preferences", "TestValue", 1, &g_value, NULL);
+    ExchangeIntSetting(nullptr, FALSE, "Preferences", "TestValue", 1, &g_value, nullptr);
     g_value = 0;
-    ExchangeIntSetting(NULL, TRUE, "Preferences", "TestValue", 1, &g_value, NULL);
+    ExchangeIntSetting(nullptr, TRUE, "Preferences", "TestValue", 1, &g_value, nullptr);
     EXPECT_EQ(8, g_value);
-    ExchangeIntSetting(NULL, TRUE, "Preferences", "MissingValue", 11, &g_value, NULL);
+    ExchangeIntSetting(nullptr, TRUE, "Preferences", "MissingValue", 11, &g_value, nullptr);
     EXPECT_EQ(11, g_value);
     CString text;
-    ExchangeStringSetting(NULL, TRUE, "Preferences", "MissingText", "dflt", &text, NULL);
+    ExchangeStringSetting(nullptr, TRUE, "Preferences", "MissingText", "dflt", &text, nullptr);
     EXPECT_STREQ("dflt", (const char*)text);
     g_bSettingsChanged = FALSE;
 }
@@ -128,10 +128,10 @@ TEST(Settings, ExchangeWithDialogCopyAndRegistry)
 namespace {
 
 struct MeasureDC {
-    HDC screen = ::GetDC(NULL);
+    HDC screen = ::GetDC(nullptr);
     CDC dc;
     MeasureDC() { dc.CreateCompatibleDC(CDC::FromHandle(screen)); }
-    ~MeasureDC() { ::ReleaseDC(NULL, screen); }
+    ~MeasureDC() { ::ReleaseDC(nullptr, screen); }
 };
 
 } // namespace

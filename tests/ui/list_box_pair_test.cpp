@@ -66,7 +66,7 @@ CListBoxPairIds Ids()
 
 class CColumnsDlg : public CMyDialog {
 public:
-    CColumnsDlg() : CMyDialog(kTemplate, NULL) {}
+    CColumnsDlg() : CMyDialog(kTemplate, nullptr) {}
     CMyListBoxPair m_pair;
     BOOL OnInitDialog() override
     {

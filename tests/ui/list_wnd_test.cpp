@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         host = new CNotifyHost;
-        ASSERT_TRUE(host->Create(NULL, "Lists"));
+        ASSERT_TRUE(host->Create(nullptr, "Lists"));
         host->MoveWindow(0, 0, 400, 500);
         host->ShowWindow(SW_SHOW);
     }
@@ -113,7 +113,7 @@ protected:
     {
         int cyHeader = GetListFontMetrics(TRUE).tmHeight + 6;
         int cy = cyHeader + kVisibleRows * kRowHeight + kRowHeight / 2;
-        ASSERT_TRUE(list.Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, cy), host, 500));
+        ASSERT_TRUE(list.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, cy), host, 500));
         list.SetPageSize(cxContent, kRowHeight);
         list.SetItemCount(rows);
     }
@@ -418,7 +418,7 @@ TEST_F(ListWndTest, CentringPutsTheCurrentRowMidPage)
 TEST(ListWndBinding, APendingListBecomesTheObjectOfItsControl)
 {
     CFrameWnd* host = new CFrameWnd;
-    ASSERT_TRUE(host->Create(NULL, "Binding"));
+    ASSERT_TRUE(host->Create(nullptr, "Binding"));
     CTestList list;
     int before = CListWnd::GetPendingCount();
     ASSERT_TRUE(list.RegisterWindowClass(321));

@@ -96,7 +96,7 @@ TEST_F(MessageBoxDialogTest, YesNoDefaultYesEscapeDoesNothing)
         ClickButton(box, IDNO);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_FALSE(AskYesNo(NULL, 0, "delete the selected records"));
+    EXPECT_FALSE(AskYesNo(nullptr, 0, "delete the selected records"));
     EXPECT_EQ((std::vector<UINT>{IDYES, IDNO}), seen.ids);
     EXPECT_STREQ("&Yes", (const char*)seen.captions[0]);
     EXPECT_EQ((UINT)IDYES, seen.defaultId);
@@ -141,7 +141,7 @@ TEST_F(MessageBoxDialogTest, EveryButtonSet)
             }
             return AFX_MODAL_KEEP_OPEN;
         });
-        int answer = CallAppMessageBox("Some text", "Caption", c.type, 0, c.ext, NULL);
+        int answer = CallAppMessageBox("Some text", "Caption", c.type, 0, c.ext, nullptr);
         EXPECT_EQ(c.ids, seen.ids) << std::hex << c.type << " " << c.ext;
         EXPECT_EQ(c.def, seen.defaultId) << std::hex << c.type << " " << c.ext;
         if (c.escape == 0) {
@@ -162,7 +162,7 @@ TEST_F(MessageBoxDialogTest, ExtendedButtonAnswersItsOwnId)
         ClickButton(box, IDYESTOALL);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_EQ(IDYESTOALL, AskQuestionEx(NULL, 0, "Replace this file?"));
+    EXPECT_EQ(IDYESTOALL, AskQuestionEx(nullptr, 0, "Replace this file?"));
 }
 
 TEST_F(MessageBoxDialogTest, DontShowAgainRecordsTheDefaultAnswer)
@@ -215,7 +215,7 @@ TEST_F(MessageBoxDialogTest, CheckBoxTextsAndCancelRecordsNothing)
         return AFX_MODAL_KEEP_OPEN;
     });
     EXPECT_FALSE(AskOkCancel("CancelKey", 0, "Go on?"));
-    EXPECT_TRUE(IsMessageTypeEnabled("CancelKey", NULL));
+    EXPECT_TRUE(IsMessageTypeEnabled("CancelKey", nullptr));
 }
 
 TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
@@ -225,7 +225,7 @@ TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
         shortBox = Inspect(box);
         return IDOK;
     });
-    ShowInfo(NULL, 0, "Saved.");
+    ShowInfo(nullptr, 0, "Saved.");
     CString text =
         "The database could not be opened because another program is using it at the moment. "
         "Close the other program, or wait until it has finished its work, and then try to open "
@@ -237,7 +237,7 @@ TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
         EXPECT_TRUE(box->SaveImageToFile(ArtefactPath("message_box_long.png").c_str()));
         return IDOK;
     });
-    ShowWarningWithCaption(NULL, "Open Database", "%s", (const char*)text);
+    ShowWarningWithCaption(nullptr, "Open Database", "%s", (const char*)text);
     EXPECT_GT(longBox.window.Width(), shortBox.window.Width());
     EXPECT_GT(longBox.textRect.Width(), shortBox.textRect.Width());
     EXPECT_LE(longBox.window.Width(), GetSystemMetrics(SM_CXSCREEN) * 9 / 10 + 50);
@@ -250,7 +250,7 @@ TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
 TEST_F(MessageBoxDialogTest, SuppressedDialogsAnswerCancel)
 {
     g_bSuppressDialogs = TRUE;
-    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "Save the changes?"));
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(nullptr, 0, "Save the changes?"));
     g_bSuppressDialogs = FALSE;
 }
 
@@ -258,7 +258,7 @@ TEST_F(MessageBoxDialogTest, ToolWindowsCloseBeforeTheBox)
 {
     CMyWnd* tool = new CMyWnd;
     tool->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(tool->CreateEx(0, NULL, "Progress", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 40), NULL, 0));
+    ASSERT_TRUE(tool->CreateEx(0, nullptr, "Progress", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 40), nullptr, 0));
     tool->Register();
     HWND hTool = tool->GetSafeHwnd();
     BOOL aliveDuringBox = TRUE;
@@ -266,7 +266,7 @@ TEST_F(MessageBoxDialogTest, ToolWindowsCloseBeforeTheBox)
         aliveDuringBox = ::IsWindow(hTool);
         return IDOK;
     });
-    ShowInfo(NULL, 0, "Done");
+    ShowInfo(nullptr, 0, "Done");
     EXPECT_FALSE(aliveDuringBox);
     EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_MSGBOX).empty());
 }
@@ -276,7 +276,7 @@ TEST_F(MessageBoxDialogTest, FatalErrorEndsTheProgramAfterTheBox)
     EXPECT_EXIT(
         {
             AfxPushModalAnswer("", IDOK);
-            ShowError(NULL, 0, "paging error while unpacking a record");
+            ShowError(nullptr, 0, "paging error while unpacking a record");
         },
         ::testing::ExitedWithCode(1), "");
 }
@@ -324,8 +324,8 @@ TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
         ClickButton(box, IDOK);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_EQ(IDOK, ShowInfoSystemModalWithCaption(NULL, "Program Information", "line one\nline two"));
-    g_pfnPrintMessageText = NULL;
+    EXPECT_EQ(IDOK, ShowInfoSystemModalWithCaption(nullptr, "Program Information", "line one\nline two"));
+    g_pfnPrintMessageText = nullptr;
     EXPECT_TRUE(openAfterPrint);
     EXPECT_STREQ("Program Information", (const char*)g_printedCaption);
     EXPECT_STREQ("Line one\r\nline two. ", (const char*)g_printedText);

@@ -90,7 +90,7 @@ TEST_F(PromptManagerTest, SwitchesAPromptOffWithTheChosenAnswer)
         ClickButton(dlg, IDOK);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_EQ(IDOK, ShowMessageBoxManager(NULL));
+    EXPECT_EQ(IDOK, ShowMessageBoxManager(nullptr));
     ASSERT_EQ(30, (int)messages.GetSize());
     for (INT_PTR i = 1; i < messages.GetSize(); ++i)
         EXPECT_LE(messages[i - 1].CompareNoCase(messages[i]), 0) << (const char*)messages[i];
@@ -119,8 +119,8 @@ TEST_F(PromptManagerTest, CancelKeepsStatesEvenAfterRestoringDefaults)
         dlg->SendMessage(WM_COMMAND, IDCANCEL);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_EQ(IDCANCEL, ShowMessageBoxManager(NULL));
-    EXPECT_FALSE(IsMessageTypeEnabled("BackupReminder", NULL));
+    EXPECT_EQ(IDCANCEL, ShowMessageBoxManager(nullptr));
+    EXPECT_FALSE(IsMessageTypeEnabled("BackupReminder", nullptr));
     EXPECT_FALSE(g_bSettingsChanged);
 }
 
@@ -137,10 +137,10 @@ TEST_F(PromptManagerTest, AHiddenPromptShowsItsAnswer)
         ClickButton(dlg, IDOK);
         return AFX_MODAL_KEEP_OPEN;
     });
-    ShowMessageBoxManager(NULL);
+    ShowMessageBoxManager(nullptr);
     EXPECT_TRUE(hideChecked);
     EXPECT_EQ(0, selection);
-    EXPECT_TRUE(IsMessageTypeEnabled("BackupReminder", NULL));
+    EXPECT_TRUE(IsMessageTypeEnabled("BackupReminder", nullptr));
     int value = 0;
     GetMessageTypeStates().Lookup("BackupReminder", value);
     EXPECT_EQ(2, value);  // shown, with IDOK remembered

@@ -25,7 +25,7 @@ public:
     int AppMessageBox(const char* text, const char* caption, UINT type, UINT, int ext, int,
                       const char* key) override
     {
-        calls.push_back({text, caption != NULL ? caption : "", type, ext, key != NULL ? key : ""});
+        calls.push_back({text, caption != nullptr ? caption : "", type, ext, key != nullptr ? key : ""});
         return answer;
     }
     std::vector<Call> calls;
@@ -67,13 +67,13 @@ TEST(NormaliseMessageText, TidiesEnds)
 TEST_F(MessageBoxTest, WrappersPassTheirTypes)
 {
     handler.answer = IDYES;
-    ShowInfo(NULL, 0, "a %d", 1);
+    ShowInfo(nullptr, 0, "a %d", 1);
     ShowWarningWithCaption("Key", "Cap", "b");
-    EXPECT_TRUE(AskYesNo(NULL, 0, "c"));
-    EXPECT_TRUE(AskYesNoDefaultNo(NULL, 0, "d"));
-    AskQuestionEx(NULL, 0, "e");
-    AskQuestionWithCaptionEx(NULL, "X", "f");
-    ShowInfoSystemModal(NULL, 0, "g");
+    EXPECT_TRUE(AskYesNo(nullptr, 0, "c"));
+    EXPECT_TRUE(AskYesNoDefaultNo(nullptr, 0, "d"));
+    AskQuestionEx(nullptr, 0, "e");
+    AskQuestionWithCaptionEx(nullptr, "X", "f");
+    ShowInfoSystemModal(nullptr, 0, "g");
     ASSERT_EQ(7u, handler.calls.size());
     EXPECT_STREQ("A 1. ", handler.calls[0].text);
     EXPECT_EQ(0x40u, handler.calls[0].type);
@@ -87,25 +87,25 @@ TEST_F(MessageBoxTest, WrappersPassTheirTypes)
     EXPECT_EQ(0x403, handler.calls[5].ext);
     EXPECT_EQ(0x1000, handler.calls[6].ext);
     handler.answer = IDNO;
-    EXPECT_FALSE(AskYesNo(NULL, 0, "h"));
+    EXPECT_FALSE(AskYesNo(nullptr, 0, "h"));
     handler.answer = IDCANCEL;
-    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "i"));
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(nullptr, 0, "i"));
 }
 
 TEST_F(MessageBoxTest, BlankTextShowsNothing)
 {
-    EXPECT_EQ(IDCANCEL, ShowInfo(NULL, 0, "   "));
-    EXPECT_EQ(IDCANCEL, AskYesNoCancel(NULL, 0, "%s", ""));
+    EXPECT_EQ(IDCANCEL, ShowInfo(nullptr, 0, "   "));
+    EXPECT_EQ(IDCANCEL, AskYesNoCancel(nullptr, 0, "%s", ""));
     EXPECT_TRUE(handler.calls.empty());
-    EXPECT_EQ(-1, CallAppMessageBox("", "c", 0x40, 0, 0, NULL));
-    EXPECT_EQ(-1, CallAppMessageBox(NULL, "c", 0x40, 0, 0, NULL));
+    EXPECT_EQ(-1, CallAppMessageBox("", "c", 0x40, 0, 0, nullptr));
+    EXPECT_EQ(-1, CallAppMessageBox(nullptr, "c", 0x40, 0, 0, nullptr));
 }
 
 TEST_F(MessageBoxTest, CaptionFromStringResource)
 {
     AfxRegisterString(64001, "~Nothing~ caption");
-    ShowInfo(NULL, 64001, "x");
-    ShowInfo(NULL, 64002, "y");  // no such string: empty caption
+    ShowInfo(nullptr, 64001, "x");
+    ShowInfo(nullptr, 64002, "y");  // no such string: empty caption
     ASSERT_EQ(2u, handler.calls.size());
     EXPECT_STREQ("", handler.calls[1].caption);
     EXPECT_FALSE(handler.calls[0].caption.IsEmpty());
@@ -155,7 +155,7 @@ TEST_F(MessageBoxTest, SwitchedOffPromptReturnsStoredAnswerWithoutBox)
 {
     SetAppMessageBoxHandler(nullptr);  // the toolkit's own chain
     SuppressMessageType("SomeQuestion", 0x24, 0, IDNO);
-    EXPECT_EQ(IDNO, ShowMyMessageBox(NULL, "text", "cap", 0x24, 0, "SomeQuestion"));
+    EXPECT_EQ(IDNO, ShowMyMessageBox(nullptr, "text", "cap", 0x24, 0, "SomeQuestion"));
     EXPECT_FALSE(AskYesNo("SomeQuestion", 0, "Go on?"));
     SuppressMessageType("SomeQuestion", 0x24, 0, IDYES);
     EXPECT_TRUE(AskYesNo("SomeQuestion", 0, "Go on?"));
@@ -167,18 +167,18 @@ TEST(MessageBoxFatal, PlainStopBoxEndsTheProgram)
     EXPECT_EXIT(
         {
             SetAppMessageBoxHandler(&handler);
-            ShowError(NULL, 0, "index entry is invalid");
+            ShowError(nullptr, 0, "index entry is invalid");
         },
         ::testing::ExitedWithCode(1), "");
     EXPECT_EXIT(
         {
             SetAppMessageBoxHandler(&handler);
-            CallAppMessageBox("x", "y", 0x10, 0, 0, NULL);
+            CallAppMessageBox("x", "y", 0x10, 0, 0, nullptr);
         },
         ::testing::ExitedWithCode(1), "");
     // Other types, including 0x10 with further bits, return normally.
     SetAppMessageBoxHandler(&handler);
-    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x30, 0, 0, NULL));
-    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x11, 0, 0, NULL));
+    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x30, 0, 0, nullptr));
+    EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x11, 0, 0, nullptr));
     SetAppMessageBoxHandler(nullptr);
 }

@@ -18,7 +18,7 @@ protected:
 
 TEST_F(MsgTypeTest, UnknownKeyIsShownWithDefaultAnswer)
 {
-    CMyMsgType type("NeverSeen", NULL, 0x124, 0);
+    CMyMsgType type("NeverSeen", nullptr, 0x124, 0);
     BOOL shown = FALSE;
     UINT answer = 0;
     GetMessageTypeAnswer(GetMessageTypeStates(), type, &shown, &answer);
@@ -30,7 +30,7 @@ TEST_F(MsgTypeTest, UnknownKeyIsShownWithDefaultAnswer)
 
 TEST_F(MsgTypeTest, StoredValuesAndChangedFlag)
 {
-    CMyMsgType type("BackupReminder", NULL, 0x40, 0);
+    CMyMsgType type("BackupReminder", nullptr, 0x40, 0);
     // Same as the state without entry: no change.
     SetMessageTypeState(GetMessageTypeStates(), type, TRUE, IDOK);
     EXPECT_FALSE(g_bSettingsChanged);
@@ -59,13 +59,13 @@ TEST_F(MsgTypeTest, PersistRoundTripAndUnreadableValue)
     // It is one of the settings functions.
     SettingsCallback callback = &PersistMessageTypeSettings;
     SuppressMessageType("RunTutorialPrompt", 0x124, 0, IDNO);
-    callback(NULL, FALSE);
+    callback(nullptr, FALSE);
     GetMessageTypeStates().RemoveAll();
-    PersistMessageTypeSettings(NULL, TRUE);
-    EXPECT_FALSE(IsMessageTypeEnabled("RunTutorialPrompt", NULL));
+    PersistMessageTypeSettings(nullptr, TRUE);
+    EXPECT_FALSE(IsMessageTypeEnabled("RunTutorialPrompt", nullptr));
     AfxProfileWriteString("MessageBoxes", "Settings", "garbage{");
-    PersistMessageTypeSettings(NULL, TRUE);
-    EXPECT_TRUE(IsMessageTypeEnabled("RunTutorialPrompt", NULL));
+    PersistMessageTypeSettings(nullptr, TRUE);
+    EXPECT_TRUE(IsMessageTypeEnabled("RunTutorialPrompt", nullptr));
 }
 
 TEST_F(MsgTypeTest, RegisteredDescriptionsAreExpandedAndTitled)

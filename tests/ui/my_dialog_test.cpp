@@ -19,7 +19,7 @@ namespace {
 // A dialog on the plain message box template (four controls).
 class CPlainDialog : public CMyDialog {
 public:
-    explicit CPlainDialog(CWnd* parent = NULL) : CMyDialog(IDD_MESSAGEBOX, parent) {}
+    explicit CPlainDialog(CWnd* parent = nullptr) : CMyDialog(IDD_MESSAGEBOX, parent) {}
 };
 
 } // namespace
@@ -28,7 +28,7 @@ TEST(MyDialog, ToolWindowsCloseAndDoNotOwnTheDialog)
 {
     CMyWnd* tool = new CMyWnd;
     tool->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(tool->CreateEx(0, NULL, "Tool", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 20), NULL, 0));
+    ASSERT_TRUE(tool->CreateEx(0, nullptr, "Tool", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 20), nullptr, 0));
     tool->Register();
     HWND hTool = tool->GetSafeHwnd();
     CPlainDialog dlg(tool);
@@ -68,7 +68,7 @@ TEST(MyDialog, PlacementStoredAndRestored)
         dlg.m_bSavePlacementOnDestroy = TRUE;
         AfxPushModalAnswer("", [&](CWnd* wnd) {
             wnd->GetWindowRect(&first);
-            wnd->SetWindowPos(NULL, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            wnd->SetWindowPos(nullptr, 37, 41, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
             return IDOK;
         });
         dlg.DoModal();
@@ -155,12 +155,12 @@ TEST(ResizableLayout, EdgesFollowTheirRules)
         cancelBefore = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_LEFT);
         CRect window;
         wnd->GetWindowRect(&window);
-        wnd->SetWindowPos(NULL, 0, 0, window.Width() + 40, window.Height() + 10, SWP_NOMOVE | SWP_NOZORDER);
+        wnd->SetWindowPos(nullptr, 0, 0, window.Width() + 40, window.Height() + 10, SWP_NOMOVE | SWP_NOZORDER);
         dlg.LayoutControls();
         okAfter = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_RIGHT);
         textAfter = ChildRect(wnd, IDC_MSGBOX_TEXT);
         cancelAfter = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_LEFT);
-        wnd->SetWindowPos(NULL, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
+        wnd->SetWindowPos(nullptr, 0, 0, window.Width(), window.Height(), SWP_NOMOVE | SWP_NOZORDER);
         dlg.LayoutControls();
         okBack = ChildRect(wnd, IDC_MSGBOX_PLACEHOLDER_RIGHT);
         wnd->SendMessage(WM_GETMINMAXINFO, 0, (LPARAM)&info);
@@ -246,7 +246,7 @@ TEST(MyDialog, FirstShowNoticeIsAPrompt)
     dlg.DoModal();
     EXPECT_EQ(0, noticeText.Find("Double-click a "));
     EXPECT_EQ(-1, noticeText.Find('~'));
-    EXPECT_FALSE(IsMessageTypeEnabled("TestNotice", NULL));
+    EXPECT_FALSE(IsMessageTypeEnabled("TestNotice", nullptr));
     GetMessageTypeStates().RemoveAll();
 }
 
@@ -280,7 +280,7 @@ TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
         return IDOK;
     });
     dlg.DoModal();
-    g_pfnShowHelpPopup = NULL;
+    g_pfnShowHelpPopup = nullptr;
     EXPECT_EQ(0, outside);
     EXPECT_EQ(1, inside);
     EXPECT_NE(-1, g_popupText.Find("And more"));

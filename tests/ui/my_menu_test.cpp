@@ -192,7 +192,7 @@ TEST(MyMenu, RecentItemsWithAmpersandsAfterTheAnchor)
     CRecentlyUsedItems recent;
     recent.Add("Smith & Sons");
     recent.Add("Jones");
-    BuildRecentItemsSubmenu(recent, &menu, 10, 56000, NULL);
+    BuildRecentItemsSubmenu(recent, &menu, 10, 56000, nullptr);
     ASSERT_EQ(5, menu.GetItemCount());
     EXPECT_TRUE(menu.GetItem(1)->m_nFlags & MF_SEPARATOR);
     EXPECT_EQ(56000u, menu.GetItem(2)->m_nID);
@@ -200,7 +200,7 @@ TEST(MyMenu, RecentItemsWithAmpersandsAfterTheAnchor)
     EXPECT_STREQ("Smith && Sons", (const char*)menu.GetItem(3)->m_strText);
     EXPECT_EQ(11u, menu.GetItem(4)->m_nID);
     CRecentlyUsedItems none;
-    BuildRecentItemsSubmenu(none, &menu, 10, 56000, NULL);
+    BuildRecentItemsSubmenu(none, &menu, 10, 56000, nullptr);
     EXPECT_EQ(5, menu.GetItemCount());
 }
 
@@ -222,7 +222,7 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     EXPECT_GT(item.itemWidth, entry.itemWidth + 2 * 16);  // bar entries have no image column
 
     // Draw it selected into a bitmap: the highlight starts right of the image column.
-    HDC hScreen = ::GetDC(NULL);
+    HDC hScreen = ::GetDC(nullptr);
     CDC* screen = CDC::FromHandle(hScreen);
     CDC dc;
     dc.CreateCompatibleDC(screen);
@@ -242,7 +242,7 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     EXPECT_EQ(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(150, 2));
     EXPECT_NE(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(1, 2));
     dc.SelectObject(old);
-    ::ReleaseDC(NULL, hScreen);
+    ::ReleaseDC(nullptr, hScreen);
 }
 
 TEST(MyToolBar, CustomisationListShowsMenuTexts)
@@ -254,7 +254,7 @@ TEST(MyToolBar, CustomisationListShowsMenuTexts)
     AfxRegisterResource(RT_MENU, 64510, resource.data(), (DWORD)resource.size());
     RegisterMenuCommandTexts(64510);
     CFrameWnd* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->Create(NULL, "Toolbar"));
+    ASSERT_TRUE(frame->Create(nullptr, "Toolbar"));
     CMyToolBar bar;
     ASSERT_TRUE(bar.CreateEx(frame));
     const MYTBBUTTON table[] = {{61401, 0, 0}, {0, 0, 0}};

@@ -67,7 +67,7 @@ void RegisterTemplate()
 
 class CExchangeDlg : public CMyDialog {
 public:
-    CExchangeDlg() : CMyDialog(kTemplate, NULL) {}
+    CExchangeDlg() : CMyDialog(kTemplate, nullptr) {}
     CMyListBox m_list;
     CMyComboBox m_dropList, m_editCombo, m_choice, m_valueCombo;
     CMyTreeCtrl m_tree;
@@ -87,7 +87,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CMyDialog::DoDataExchange(pDX);
-        BOOL first = m_list.GetSafeHwnd() == NULL;
+        BOOL first = m_list.GetSafeHwnd() == nullptr;
         DDX_MyListBox(pDX, kList, m_list);
         DDX_MyComboBox(pDX, kDropList, m_dropList);
         DDX_MyComboBox(pDX, kEditCombo, m_editCombo);
@@ -110,7 +110,7 @@ protected:
         texts.Add("Ten");
         texts.Add("Twenty");
         texts.Add("Thirty");
-        DDX_ComboValue(pDX, kValue, m_nValue, values, texts, NULL);
+        DDX_ComboValue(pDX, kValue, m_nValue, values, texts, nullptr);
         DDX_RadioRange(pDX, 1, 3, kRadio1, m_nRadio);
         DDX_TreeSelText(pDX, kTree, m_tree, m_treeText, "a form", m_bTreeRequired);
         DDX_ColourValue(pDX, kColour, m_crColour);
@@ -130,8 +130,8 @@ protected:
                 dialog.m_dropList.AddString(name);
                 dialog.m_editCombo.AddString(name);
             }
-            AddHierarchyNode(dialog.m_hierarchy, new CHierarchyLeafNode("Pedigrees - Five", 5, 1), NULL);
-            AddHierarchyNode(dialog.m_hierarchy, new CHierarchyLeafNode("Pedigrees - Three", 5, 2), NULL);
+            AddHierarchyNode(dialog.m_hierarchy, new CHierarchyLeafNode("Pedigrees - Five", 5, 1), nullptr);
+            AddHierarchyNode(dialog.m_hierarchy, new CHierarchyLeafNode("Pedigrees - Three", 5, 2), nullptr);
             GroupHierarchyOnce(dialog.m_hierarchy);
             RefillTreeFromHierarchy(dialog.m_hierarchy, &dialog.m_tree);
         };
@@ -218,7 +218,7 @@ TEST_F(OwnDataExchangeTest, OwnItemsComboIsCreatedAgainInItsTabPlace)
 {
     dialog.m_dropList.m_bOwnItems = TRUE;
     dialog.m_dropText = "Duke";
-    HWND before = NULL, after = NULL, shown = NULL;
+    HWND before = nullptr, after = nullptr, shown = nullptr;
     DWORD style = 0;
     int id = 0, dropSel = -2;
     CString text;

@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         owner = new CFrameWnd;
-        ASSERT_TRUE(owner->Create(NULL, "Job owner"));
+        ASSERT_TRUE(owner->Create(nullptr, "Job owner"));
         owner->ShowWindow(SW_SHOW);
     }
     void TearDown() override
@@ -34,7 +34,7 @@ protected:
 TEST_F(ProgressTest, PositionsClampedToTheRange)
 {
     CProgressWnd progress;
-    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Saving the database", PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS));
+    ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Saving the database", PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS));
     EXPECT_EQ(0, progress.SetPos(-5));
     EXPECT_EQ(100, progress.SetPos(150));
     EXPECT_EQ(100, progress.m_progress.GetPos());
@@ -61,7 +61,7 @@ TEST_F(ProgressTest, OwnerDisabledAndReenabledAsItWas)
     owner->EnableWindow(FALSE);
     {
         CProgressWnd progress;
-        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Copying", PWF_PROGRESS));
+        ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Copying", PWF_PROGRESS));
         EXPECT_NE(static_cast<DWORD>(WS_CAPTION), progress.GetStyle() & WS_CAPTION);
         EXPECT_TRUE(progress.GetStyle() & WS_BORDER);
     }
@@ -73,7 +73,7 @@ TEST_F(ProgressTest, EscapeCancelsOnlyWithAButton)
 {
     {
         CProgressWnd progress;
-        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Importing", PWF_PROGRESS | PWF_BUTTON));
+        ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Importing", PWF_PROGRESS | PWF_BUTTON));
         HWND hwnd = progress.GetSafeHwnd();
         ::PostMessage(hwnd, WM_CHAR, VK_ESCAPE, 0);
         progress.PumpMessages();
@@ -83,7 +83,7 @@ TEST_F(ProgressTest, EscapeCancelsOnlyWithAButton)
     }
     {
         CProgressWnd progress;
-        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Importing", PWF_PROGRESS));
+        ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Importing", PWF_PROGRESS));
         ::PostMessage(progress.GetSafeHwnd(), WM_CHAR, VK_ESCAPE, 0);
         progress.PumpMessages();
         EXPECT_FALSE(progress.m_bCancelled);
@@ -94,7 +94,7 @@ TEST_F(ProgressTest, EscapeCancelsOnlyWithAButton)
 TEST_F(ProgressTest, CancelButtonSetsTheFlagTheJobPolls)
 {
     CProgressWnd progress;
-    ASSERT_TRUE(progress.Show(owner, 0xFFFF, NULL, "Rebuilding indexes",
+    ASSERT_TRUE(progress.Show(owner, 0xFFFF, nullptr, "Rebuilding indexes",
                               PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS | PWF_BUTTON));
     EXPECT_EQ(103u, progress.m_nIconId);
     EXPECT_TRUE(progress.m_nFlags & PWF_ICON);
@@ -117,11 +117,11 @@ TEST_F(ProgressTest, CancelButtonSetsTheFlagTheJobPolls)
 TEST_F(ProgressTest, QuitRequestMetWhilePumpingIsPassedOn)
 {
     CProgressWnd progress;
-    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Exporting", PWF_PROGRESS | PWF_BUTTON));
+    ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Exporting", PWF_PROGRESS | PWF_BUTTON));
     ::PostQuitMessage(0);
     progress.SetPos(10);
     MSG msg;
-    ASSERT_TRUE(::PeekMessage(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD));
+    ASSERT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD));
     EXPECT_EQ(static_cast<UINT>(WM_QUIT), msg.message);
 }
 
@@ -129,18 +129,18 @@ TEST_F(ProgressTest, CursorAndOkMode)
 {
     {
         CProgressWnd progress;
-        ASSERT_TRUE(progress.Show(owner, 0, NULL, "Loading", PWF_PROGRESS));
+        ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Loading", PWF_PROGRESS));
         progress.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(progress.GetSafeHwnd()), HTCLIENT);
-        EXPECT_EQ(::LoadCursor(NULL, IDC_APPSTARTING), ::GetCursor());
+        EXPECT_EQ(::LoadCursor(nullptr, IDC_APPSTARTING), ::GetCursor());
     }
     CProgressWnd progress;
-    ASSERT_TRUE(progress.Show(owner, 0, NULL, "Done", PWF_BUTTON | PWF_OKBUTTON | PWF_ICON));
+    ASSERT_TRUE(progress.Show(owner, 0, nullptr, "Done", PWF_BUTTON | PWF_OKBUTTON | PWF_ICON));
     CString caption;
     progress.m_button.GetWindowText(caption);
     EXPECT_STREQ(" OK ", caption);
     EXPECT_TRUE(progress.m_button.GetStyle() & BS_DEFPUSHBUTTON);
     progress.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(progress.GetSafeHwnd()), HTCLIENT);
-    EXPECT_EQ(::LoadCursor(NULL, IDC_ARROW), ::GetCursor());
+    EXPECT_EQ(::LoadCursor(nullptr, IDC_ARROW), ::GetCursor());
 }
 
 TEST(HelpPopup, WrapWidthFollowsTheScreen)
@@ -164,7 +164,7 @@ TEST(HelpPopup, ShowsTheTextAndClosesOnOkOrEscape)
                    "list of the database. Long names are wrapped in this popup.";
     CRect area = GetDesktopWorkArea();
     CPoint centre = area.CenterPoint();
-    CHelpPopupWnd* popup = new CHelpPopupWnd(centre.x, centre.y, NULL, text);
+    CHelpPopupWnd* popup = new CHelpPopupWnd(centre.x, centre.y, nullptr, text);
     HWND hwnd = popup->GetSafeHwnd();
     ASSERT_TRUE(::IsWindow(hwnd));
     EXPECT_LE(popup->m_rectText.Width(), std::max(390, ::GetSystemMetrics(SM_CXSCREEN) * 30 / 100));
@@ -177,7 +177,7 @@ TEST(HelpPopup, ShowsTheTextAndClosesOnOkOrEscape)
     AfxPumpUntilIdle();
     EXPECT_FALSE(::IsWindow(hwnd));
 
-    popup = new CHelpPopupWnd(area.right - 1, area.bottom - 1, NULL, "Short help.");
+    popup = new CHelpPopupWnd(area.right - 1, area.bottom - 1, nullptr, "Short help.");
     hwnd = popup->GetSafeHwnd();
     CRect window;
     popup->GetWindowRect(&window);

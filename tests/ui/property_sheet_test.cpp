@@ -67,7 +67,7 @@ WizardState ReadWizard(CWnd* sheet)
     AfxPumpUntilIdle();
     auto enabled = [sheet](UINT id) {
         HWND button = ::GetDlgItem(sheet->GetSafeHwnd(), id);
-        return button != NULL && ::IsWindowEnabled(button);
+        return button != nullptr && ::IsWindowEnabled(button);
     };
     return {enabled(ID_WIZBACK), enabled(ID_WIZNEXT), enabled(ID_WIZFINISH)};
 }

@@ -84,16 +84,16 @@ TEST(RecentlyUsedItems, RegistryFormAndBadValues)
     CRecentlyUsedItems list;
     list.Add("first");
     list.Add("second");
-    ASSERT_TRUE(list.ExchangeWithRegistry(TRUE, &key, NULL));
+    ASSERT_TRUE(list.ExchangeWithRegistry(TRUE, &key, nullptr));
     CRecentlyUsedItems back;
-    ASSERT_TRUE(back.ExchangeWithRegistry(FALSE, &key, NULL));
+    ASSERT_TRUE(back.ExchangeWithRegistry(FALSE, &key, nullptr));
     EXPECT_STREQ("second,first", (const char*)Joined(back));
     key.WriteDWord("Max", 12);
-    back.ExchangeWithRegistry(FALSE, &key, NULL);
+    back.ExchangeWithRegistry(FALSE, &key, nullptr);
     EXPECT_EQ(9u, back.m_nMax);
     key.WriteDWord("Max", 3);
     key.WriteDWord("Count", 5);
-    back.ExchangeWithRegistry(FALSE, &key, NULL);
+    back.ExchangeWithRegistry(FALSE, &key, nullptr);
     EXPECT_EQ(0, back.GetCount());
     key.Close();
 }

@@ -32,10 +32,10 @@ protected:
     void SetUp() override
     {
         host = new CFrameWnd;
-        ASSERT_TRUE(host->Create(NULL, "Scrolling"));
+        ASSERT_TRUE(host->Create(nullptr, "Scrolling"));
         host->MoveWindow(0, 0, 400, 400);
         host->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(wnd.Create(NULL, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), host, 600));
+        ASSERT_TRUE(wnd.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), host, 600));
     }
     void TearDown() override
     {
@@ -174,9 +174,9 @@ TEST_F(ScrollWndTest, WithOnlyAHorizontalBarTheWheelScrollsSideways)
 TEST(ScrollWndCreate, ABorderBecomesAClientEdge)
 {
     CFrameWnd* host = new CFrameWnd;
-    ASSERT_TRUE(host->Create(NULL, "Edge"));
+    ASSERT_TRUE(host->Create(nullptr, "Edge"));
     CTestScroll wnd;
-    ASSERT_TRUE(wnd.Create(NULL, "", WS_CHILD | WS_BORDER, CRect(0, 0, 50, 50), host, 601));
+    ASSERT_TRUE(wnd.Create(nullptr, "", WS_CHILD | WS_BORDER, CRect(0, 0, 50, 50), host, 601));
     EXPECT_EQ(wnd.GetStyle() & WS_BORDER, 0u);
     EXPECT_NE(wnd.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
     wnd.DestroyWindow();

@@ -30,13 +30,13 @@ LitterValues* ValuesOf(CWnd* window);
 
 BOOL LitterSettings(CWnd* window, BOOL load)
 {
-    if (window == NULL) {
+    if (window == nullptr) {
         if (!load)
             ++g_nRegistrySaves;
         return FALSE;
     }
     LitterValues* values = ValuesOf(window);
-    if (values == NULL)
+    if (values == nullptr)
         return FALSE;
     if (load) {
         values->litterSize = g_nLitterSize;
@@ -109,9 +109,9 @@ protected:
 int RunWithField(CWnd** seen, const char* text, int button)
 {
     AfxPushModalAnswer("", [=](CWnd* wnd) {
-        if (seen != NULL)
+        if (seen != nullptr)
             *seen = wnd;
-        if (text != NULL)
+        if (text != nullptr)
             wnd->SetDlgItemText(kLitterEdit, text);
         wnd->SendMessage(WM_COMMAND, static_cast<WPARAM>(button));
         return AFX_MODAL_KEEP_OPEN;
@@ -139,14 +139,14 @@ TEST_F(SettingsDialogsTest, CancelChangesNothingAndUnchangedOkMarksNothing)
 {
     {
         CLitterDlg dialog;
-        RunWithField(NULL, "12", IDCANCEL);
+        RunWithField(nullptr, "12", IDCANCEL);
         EXPECT_EQ(IDCANCEL, dialog.DoModal());
         EXPECT_EQ(6, g_nLitterSize);
         EXPECT_FALSE(g_bSettingsChanged);
     }
     {
         CLitterDlg dialog;
-        RunWithField(NULL, NULL, IDOK);
+        RunWithField(nullptr, nullptr, IDOK);
         EXPECT_EQ(IDOK, dialog.DoModal());
         EXPECT_EQ(6, g_nLitterSize);
         EXPECT_FALSE(g_bSettingsChanged);

@@ -22,7 +22,7 @@ CRect ItemRect(CWnd* dialog, UINT id)
 
 TEST(MultilineTextEditDlg, EditedTextComesBackWithLineFeeds)
 {
-    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, nullptr);
     // a lone CR stays
     dlg.SetText("x\ry\r\n");
     EXPECT_STREQ("x\ry\n", (const char*)dlg.GetResult());
@@ -41,7 +41,7 @@ TEST(MultilineTextEditDlg, EditedTextComesBackWithLineFeeds)
 
 TEST(MultilineTextEditDlg, CancelAndReadOnlyLeaveTheText)
 {
-    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, nullptr);
     dlg.SetText("keep");
     dlg.m_bReadOnly = TRUE;
     BOOL readOnly = FALSE;
@@ -61,7 +61,7 @@ TEST(MultilineTextEditDlg, CancelAndReadOnlyLeaveTheText)
 
 TEST(MultilineTextEditDlg, ButtonsKeepToTheCornerWhileTheEditGrows)
 {
-    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, NULL);
+    CMultilineTextEditDlg dlg(IDD_MULTILINE_TEXT_EDIT, nullptr);
     CRect editBefore, editAfter, okBefore, okAfter, noteBefore, noteAfter, clientBefore, clientAfter;
     AfxPushModalAnswer("", [&](CWnd* wnd) {
         wnd->GetClientRect(&clientBefore);
@@ -70,7 +70,7 @@ TEST(MultilineTextEditDlg, ButtonsKeepToTheCornerWhileTheEditGrows)
         noteBefore = ItemRect(wnd, IDC_MULTILINE_TEXT_NOTE);
         CRect window;
         wnd->GetWindowRect(&window);
-        wnd->SetWindowPos(NULL, 0, 0, window.Width() + 100, window.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
+        wnd->SetWindowPos(nullptr, 0, 0, window.Width() + 100, window.Height() + 60, SWP_NOMOVE | SWP_NOZORDER);
         wnd->GetClientRect(&clientAfter);
         editAfter = ItemRect(wnd, IDC_MULTILINE_TEXT_EDIT);
         okAfter = ItemRect(wnd, IDOK);
@@ -100,7 +100,7 @@ BOOL RecordPrint(CDocument*, const char* title, const char* text)
 {
     ++g_nPrints;
     g_shownWhilePrinting.Empty();
-    if (g_pPrintingDlg != nullptr && g_pPrintingDlg->GetSafeHwnd() != NULL)
+    if (g_pPrintingDlg != nullptr && g_pPrintingDlg->GetSafeHwnd() != nullptr)
         for (const ChildInfo& child : ListChildren(g_pPrintingDlg))
             g_shownWhilePrinting += child.text;
     g_printedTitle = title;
@@ -115,7 +115,7 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
     g_pfnPlainTextPrintJob = &RecordPrint;
     g_nPrints = 0;
     {
-        CTextPrintNoUIDlg dlg(NULL, NULL);
+        CTextPrintNoUIDlg dlg(nullptr, nullptr);
         EXPECT_STREQ("line 1\r\nline 2", (const char*)dlg.SetText("line 1\r\nline 2"));
         dlg.m_strCaption = "Print Info";
         // no answer is given: the window's own posted command prints and ends it
@@ -127,15 +127,15 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
         EXPECT_STREQ("Print Info", (const char*)g_printedTitle);
     }
     {
-        CTextPrintNoUIDlg dlg(NULL, NULL);
+        CTextPrintNoUIDlg dlg(nullptr, nullptr);
         dlg.m_bExplicitTitle = TRUE;
         dlg.m_strTitle = "Job title";
-        dlg.SetText(NULL);
+        dlg.SetText(nullptr);
         g_pPrintingDlg = &dlg;
         EXPECT_EQ(IDOK, dlg.DoModal());
         EXPECT_STREQ("Job title", (const char*)g_printedTitle);
         EXPECT_STREQ("", (const char*)g_printedText);
     }
-    g_pfnPlainTextPrintJob = NULL;
+    g_pfnPlainTextPrintJob = nullptr;
     g_pPrintingDlg = nullptr;
 }

@@ -39,9 +39,9 @@ TEST(RectHelpers, KeepInsideAndCentre)
 TEST(DrawHelpers, DoubleFrameAndFills)
 {
     CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(NULL));
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.CreateBitmap(40, 40, 1, 32, NULL));
+    ASSERT_TRUE(bitmap.CreateBitmap(40, 40, 1, 32, nullptr));
     CBitmap* old = dc.SelectObject(&bitmap);
     FillRectWithColourCorners(&dc, 0, 0, 40, 40, RGB(1, 2, 3));
     DrawDoubleFrame(&dc, CRect(0, 0, 40, 40));
@@ -62,17 +62,17 @@ TEST(DrawHelpers, DoubleFrameAndFills)
 
 TEST(DrawHelpers, TextMeasureAndPoints)
 {
-    EXPECT_EQ(CSize(0, 0), MeasureTextInRect(NULL, CRect(0, 0, 100, 100), "", -1, DT_WORDBREAK));
-    EXPECT_EQ(CSize(0, 0), MeasureTextInRect(NULL, CRect(0, 0, 100, 100), NULL, -1, 0));
-    CSize one = MeasureTextInRect(NULL, CRect(0, 0, 100, 100), "Pedigree", -1, 0);
+    EXPECT_EQ(CSize(0, 0), MeasureTextInRect(nullptr, CRect(0, 0, 100, 100), "", -1, DT_WORDBREAK));
+    EXPECT_EQ(CSize(0, 0), MeasureTextInRect(nullptr, CRect(0, 0, 100, 100), nullptr, -1, 0));
+    CSize one = MeasureTextInRect(nullptr, CRect(0, 0, 100, 100), "Pedigree", -1, 0);
     EXPECT_GT(one.cx, 0);
-    CSize wrapped = MeasureTextInRect(NULL, CRect(0, 0, 60, 100),
+    CSize wrapped = MeasureTextInRect(nullptr, CRect(0, 0, 60, 100),
                                       "Pedigree of the champion line", -1, DT_WORDBREAK);
     EXPECT_GT(wrapped.cy, one.cy);
 
-    EXPECT_EQ(12, PointsToDeviceUnits(12, NULL));
+    EXPECT_EQ(12, PointsToDeviceUnits(12, nullptr));
     CDC printer;
-    ASSERT_TRUE(printer.CreateDC(NULL, PDF_PRINTER_NAME, NULL, NULL));
+    ASSERT_TRUE(printer.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
     int dpi = printer.GetDeviceCaps(LOGPIXELSY);
     EXPECT_EQ(12 * dpi / 72, PointsToDeviceUnits(12, &printer));
 }
@@ -128,7 +128,7 @@ TEST(Printers, UnknownPrinterAnswersNothing)
     EXPECT_EQ(0, GetPrinterDevModeSize("No Such Printer"));
     EXPECT_GT(GetPrinterDevModeSize(PDF_PRINTER_NAME), 0);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 8);
-    EXPECT_EQ(0, EditPrinterProperties(NULL, "No Such Printer", NULL, block));
+    EXPECT_EQ(0, EditPrinterProperties(nullptr, "No Such Printer", nullptr, block));
     GlobalFree(block);
 }
 

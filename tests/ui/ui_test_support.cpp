@@ -14,7 +14,7 @@ std::string ArtefactPath(const char* fileName)
 std::vector<ChildInfo> ListChildren(CWnd* parent)
 {
     std::vector<ChildInfo> children;
-    for (HWND child = ::GetWindow(parent->GetSafeHwnd(), GW_CHILD); child != NULL;
+    for (HWND child = ::GetWindow(parent->GetSafeHwnd(), GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         ChildInfo info;
         info.id = (UINT)::GetDlgCtrlID(child);

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         frame = new CFrameWnd;
-        ASSERT_TRUE(frame->Create(NULL, "Utilities"));
+        ASSERT_TRUE(frame->Create(nullptr, "Utilities"));
         frame->ShowWindow(SW_SHOW);
     }
     void TearDown() override { frame->DestroyWindow(); }
@@ -103,11 +103,11 @@ TEST_F(FrameTest, HooksChainNewestFirst)
     second.HookWnd(frame);
     frame->SendMessage(WM_USER + 77);
     EXPECT_EQ((std::vector<int>{2, 1}), order);
-    first.HookWnd(NULL);
+    first.HookWnd(nullptr);
     order.clear();
     frame->SendMessage(WM_USER + 77);
     EXPECT_EQ((std::vector<int>{2}), order);
-    second.HookWnd(NULL);
+    second.HookWnd(nullptr);
     order.clear();
     frame->SendMessage(WM_USER + 77);
     EXPECT_TRUE(order.empty());
@@ -221,7 +221,7 @@ TEST(ToolWindows, RegisteredOnceAndClosedByTheNextPlainWindow)
 {
     CMyWnd* first = new CMyWnd;
     first->m_bAutoDelete = TRUE;
-    ASSERT_TRUE(first->CreateEx(0, NULL, "First", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 20), NULL, 0));
+    ASSERT_TRUE(first->CreateEx(0, nullptr, "First", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 20), nullptr, 0));
     first->Register();
     first->Register();
     EXPECT_EQ(1u, GetToolWindowRegistry(TOOLWND_PLAIN).size());
