@@ -1,6 +1,3 @@
 #include "app/version.h"
 
-const char* StirpexVersionText()
-{
-    return "Stirpex 0.1.0";
-}
+const char* StirpexVersionText() { return "Stirpex 0.1.0"; }

@@ -15,7 +15,7 @@ static void BM_DrawTenThousandLines(benchmark::State& state)
     CDC dc;
     dc.CreateCompatibleDC(&screen);
     CBitmap page;
-    const int width = 4961, height = 7016;  // A4 at 600 dpi
+    const int width = 4961, height = 7016; // A4 at 600 dpi
     page.CreateCompatibleBitmap(&screen, width, height);
     CBitmap* oldBitmap = dc.SelectObject(&page);
     LOGFONT lf{};
@@ -38,7 +38,8 @@ static void BM_DrawTenThousandLines(benchmark::State& state)
         }
         benchmark::DoNotOptimize(dc.GetPixel(310, 310));
     }
-    state.counters["seconds_per_line"] = benchmark::Counter(state.iterations() * 10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_line"] = benchmark::Counter(
+        state.iterations() * 10000.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     dc.SelectObject(oldFont);
     dc.SelectObject(oldBitmap);
 }
@@ -62,7 +63,8 @@ BENCHMARK(BM_MeasureLine);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -18,8 +18,7 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-struct Record
-{
+struct Record {
     CString strName;
     CDate birth;
     int nCount;
@@ -29,12 +28,11 @@ struct Record
 
 std::vector<Record> MakeRecords()
 {
-    static const char* const kSyllables[] = {"ra", "bel", "mont", "ka", "lis", "dor", "fen", "ty",
-                                             "sha", "wick", "an", "mor", "ell", "quin", "zo"};
+    static const char* const kSyllables[] = {"ra",  "bel",  "mont", "ka",  "lis", "dor",  "fen", "ty",
+                                             "sha", "wick", "an",   "mor", "ell", "quin", "zo"};
     std::mt19937 random(20261212);
     std::vector<Record> records(kRecords);
-    for (Record& r : records)
-    {
+    for (Record& r : records) {
         const int nParts = 2 + int(random() % 3);
         for (int i = 0; i < nParts; ++i)
             r.strName += kSyllables[random() % 15];
@@ -56,8 +54,7 @@ std::vector<Record> MakeRecords()
 void BM_BuildSortKeysAndSort(benchmark::State& state)
 {
     const std::vector<Record> records = MakeRecords();
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CDateFieldCompareData date(a_date_birth, TRUE);
         CTextFieldCompareData name(a_str_name, TRUE, 0);
         CIntFieldCompareData count(g_int_u1, FALSE);
@@ -66,8 +63,7 @@ void BM_BuildSortKeysAndSort(benchmark::State& state)
         CFieldCompareData* keys[] = {&flag, &date, &name, &count, &amount};
         for (CFieldCompareData* k : keys)
             k->AllocSortKeys(kRecords);
-        for (int i = 0; i < kRecords; ++i)
-        {
+        for (int i = 0; i < kRecords; ++i) {
             const Record& r = records[size_t(i)];
             date.SetSortKeyDate(i, r.birth);
             name.SetSortKeyText(i, r.strName);
@@ -80,8 +76,7 @@ void BM_BuildSortKeysAndSort(benchmark::State& state)
         std::vector<int> order(kRecords);
         std::iota(order.begin(), order.end(), 0);
         std::sort(order.begin(), order.end(), [&](int a, int b) {
-            for (CFieldCompareData* k : keys)
-            {
+            for (CFieldCompareData* k : keys) {
                 if (const int r = k->CompareSortKeys(a, b))
                     return r < 0;
             }
@@ -94,6 +89,6 @@ void BM_BuildSortKeysAndSort(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_BuildSortKeysAndSort)->Unit(benchmark::kMillisecond);

@@ -18,8 +18,8 @@ namespace {
 class CIndexList : public CColumnListWnd {
 public:
     long long m_nCells = 0;
-    void DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLORREF crText, COLORREF crBack, int nRow,
-                  int nColumn, DWORD) override
+    void DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLORREF crText, COLORREF crBack, int nRow, int nColumn,
+                  DWORD) override
     {
         ++m_nCells;
         char text[64];
@@ -29,7 +29,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 static void BM_ScrollAPageAndRepaint(benchmark::State& state)
 {
@@ -65,7 +65,8 @@ BENCHMARK(BM_ScrollAPageAndRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();

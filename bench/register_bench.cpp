@@ -49,8 +49,7 @@ void BM_WriteRegister(benchmark::State& state)
 {
     CTestRegister& t = Filled();
     size_t nBytes = 0;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         const Bytes b = Store(t.reg);
         nBytes = b.size();
         benchmark::DoNotOptimize(b.data());
@@ -63,8 +62,7 @@ BENCHMARK(BM_WriteRegister)->Unit(benchmark::kMillisecond);
 void BM_ReadRegister(benchmark::State& state)
 {
     Bytes b = Store(Filled().reg);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CTestRegister back;
         CMemFile file(b.data(), UINT(b.size()));
         CArchive ar(&file, CArchive::load);
@@ -80,8 +78,7 @@ void BM_FindByIndexKey(benchmark::State& state)
     CTestRegister& t = Filled();
     const CRegIndex* pIndex = t.reg.FindIndexByName("by-count");
     int nValue = -1000;
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CEntMatchData condition;
         condition.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 0, nValue));
         benchmark::DoNotOptimize(pIndex->FindFirstMatch(condition, 0, NO_RECORD, 0));
@@ -90,4 +87,4 @@ void BM_FindByIndexKey(benchmark::State& state)
 }
 BENCHMARK(BM_FindByIndexKey)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

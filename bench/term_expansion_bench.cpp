@@ -35,8 +35,8 @@ void BM_ExpandTokens(benchmark::State& state)
     EnterTerms();
     CString out;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExpandTerms("The ~animal~'s ~Father~ is not a ~Term42~ of ~Term7,0~.",
-                                             out, nullptr, nullptr, '~', '~'));
+        benchmark::DoNotOptimize(
+            ExpandTerms("The ~animal~'s ~Father~ is not a ~Term42~ of ~Term7,0~.", out, nullptr, nullptr, '~', '~'));
 }
 BENCHMARK(BM_ExpandTokens);
 
@@ -45,8 +45,7 @@ void BM_StringArrayCodec(benchmark::State& state)
     CStringArray a;
     for (int i = 0; i < 200; ++i)
         a.Add(("item, " + std::to_string(i % 17)).c_str());
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CStringArray back;
         benchmark::DoNotOptimize(DecodeStringArray(EncodeStringArray(a), back));
     }

@@ -11,25 +11,24 @@ namespace {
 
 // Kennel affixes are made of two syllables, the rest are common call names and the
 // words that pedigree names are built from.
-const char* const kFirstSyllables[] = {
-    "Ash", "Bel", "Black", "Bramble", "Cairn", "Castle", "Clover", "Crag", "Dale", "Elm",
-    "Fair", "Fern", "Glen", "Gold", "Green", "Hazel", "Heath", "High", "Holly", "Iron",
-    "Kil", "Lark", "Long", "Maple", "Mill", "Moss", "North", "Oak", "Raven", "Red",
-    "Rose", "Silver", "Stone", "Storm", "Thorn", "Wester", "White", "Willow", "Wind", "Wolf"};
+const char* const kFirstSyllables[] = {"Ash",   "Bel",   "Black", "Bramble", "Cairn", "Castle", "Clover", "Crag",
+                                       "Dale",  "Elm",   "Fair",  "Fern",    "Glen",  "Gold",   "Green",  "Hazel",
+                                       "Heath", "High",  "Holly", "Iron",    "Kil",   "Lark",   "Long",   "Maple",
+                                       "Mill",  "Moss",  "North", "Oak",     "Raven", "Red",    "Rose",   "Silver",
+                                       "Stone", "Storm", "Thorn", "Wester",  "White", "Willow", "Wind",   "Wolf"};
 const char* const kSecondSyllables[] = {
-    "bank", "bourne", "brae", "bridge", "brook", "burn", "by", "combe", "croft", "dale",
-    "den", "field", "ford", "gate", "haven", "hill", "holm", "hurst", "land", "lea",
-    "mead", "mere", "moor", "mount", "ridge", "royd", "shaw", "side", "stead", "ton",
-    "vale", "view", "wick", "wood", "worth"};
-const char* const kCallNames[] = {
-    "Bella", "Max", "Duke", "Rosie", "Bramble", "Skye", "Bonnie", "Jasper", "Poppy", "Rex",
-    "Luna", "Oscar", "Daisy", "Barney", "Willow", "Finn", "Maisie", "Rocco", "Tilly", "Murphy",
-    "Ruby", "Archie", "Molly", "Bruno", "Holly", "Teddy", "Nell", "Bertie", "Honey", "Monty",
-    "Pepper", "Ziggy", "Flora", "Hamish", "Isla", "Lottie", "Rufus", "Sasha", "Toby", "Winnie"};
-const char* const kWords[] = {
-    "Ch", "Int", "Lady", "Sir", "Golden", "Midnight", "Silver", "Royal", "Princess", "Prince",
-    "of", "the", "Dancer", "Dream", "Star", "Magic", "Spirit", "Legend", "Whisper", "Storm",
-    "Shadow", "Blue", "Velvet", "Amber", "Autumn", "Winter", "Summer", "Spring", "Lord", "Miss"};
+    "bank",  "bourne", "brae",  "bridge", "brook", "burn",  "by",   "combe", "croft", "dale", "den",  "field",
+    "ford",  "gate",   "haven", "hill",   "holm",  "hurst", "land", "lea",   "mead",  "mere", "moor", "mount",
+    "ridge", "royd",   "shaw",  "side",   "stead", "ton",   "vale", "view",  "wick",  "wood", "worth"};
+const char* const kCallNames[] = {"Bella",  "Max",    "Duke",  "Rosie",  "Bramble", "Skye",   "Bonnie", "Jasper",
+                                  "Poppy",  "Rex",    "Luna",  "Oscar",  "Daisy",   "Barney", "Willow", "Finn",
+                                  "Maisie", "Rocco",  "Tilly", "Murphy", "Ruby",    "Archie", "Molly",  "Bruno",
+                                  "Holly",  "Teddy",  "Nell",  "Bertie", "Honey",   "Monty",  "Pepper", "Ziggy",
+                                  "Flora",  "Hamish", "Isla",  "Lottie", "Rufus",   "Sasha",  "Toby",   "Winnie"};
+const char* const kWords[] = {"Ch",       "Int",    "Lady",    "Sir",    "Golden", "Midnight", "Silver", "Royal",
+                              "Princess", "Prince", "of",      "the",    "Dancer", "Dream",    "Star",   "Magic",
+                              "Spirit",   "Legend", "Whisper", "Storm",  "Shadow", "Blue",     "Velvet", "Amber",
+                              "Autumn",   "Winter", "Summer",  "Spring", "Lord",   "Miss"};
 
 template <size_t N>
 const char* Pick(std::mt19937& rng, const char* const (&list)[N])
@@ -44,8 +43,7 @@ const std::vector<std::string>& AnimalNames(size_t* pnWords)
     static const std::vector<std::string> names = [] {
         std::vector<std::string> out;
         std::mt19937 rng(20261212);
-        while (nWords < 1000000)
-        {
+        while (nWords < 1000000) {
             std::string name;
             int n = 0;
             auto add = [&](const std::string& word) {
@@ -60,8 +58,7 @@ const std::vector<std::string>& AnimalNames(size_t* pnWords)
             if (rng() % 2 == 0)
                 add(Pick(rng, kWords));
             add(Pick(rng, kCallNames));
-            if (rng() % 4 == 0)
-            {
+            if (rng() % 4 == 0) {
                 add("of");
                 add(std::string(Pick(rng, kFirstSyllables)) + Pick(rng, kSecondSyllables));
             }
@@ -79,16 +76,15 @@ void BM_InternAnimalNames(benchmark::State& state)
     size_t nWords = 0;
     const std::vector<std::string>& names = AnimalNames(&nWords);
     std::vector<CTokenizedString> texts(names.size());
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         CTokenStore store;
         for (size_t i = 0; i < names.size(); ++i)
             store.Tokenize(names[i].c_str(), texts[i]);
         benchmark::DoNotOptimize(store.GetCount());
     }
     // Seconds per word, shown with its SI prefix ("n" for nanoseconds).
-    state.counters["time_per_word"] = benchmark::Counter(
-        double(nWords), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_word"] =
+        benchmark::Counter(double(nWords), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ReadBackAnimalNames(benchmark::State& state)
@@ -100,21 +96,19 @@ void BM_ReadBackAnimalNames(benchmark::State& state)
     for (size_t i = 0; i < names.size(); ++i)
         store.Tokenize(names[i].c_str(), texts[i]);
     CString text;
-    for (auto _ : state)
-    {
-        for (const CTokenizedString& s : texts)
-        {
+    for (auto _ : state) {
+        for (const CTokenizedString& s : texts) {
             s.Decode(text, store);
             benchmark::DoNotOptimize(text.GetLength());
         }
     }
     // Seconds per word, shown with its SI prefix ("n" for nanoseconds).
-    state.counters["time_per_word"] = benchmark::Counter(
-        double(nWords), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_word"] =
+        benchmark::Counter(double(nWords), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["tokens"] = double(store.GetCount());
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_InternAnimalNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBackAnimalNames)->Unit(benchmark::kMillisecond);

@@ -6,9 +6,7 @@ IMPLEMENT_DYNCREATE(CBackrefFieldVal, CFieldVal)
 
 void (*CBackrefFieldVal::s_pfnDrawCellText)(CDC*, const RECT&, LPCTSTR) = nullptr;
 
-CBackrefFieldVal::CBackrefFieldVal(EField nField, int nCount) : CFieldVal(nField), m_nCount(nCount)
-{
-}
+CBackrefFieldVal::CBackrefFieldVal(EField nField, int nCount) : CFieldVal(nField), m_nCount(nCount) {}
 
 CCloneableObject* CBackrefFieldVal::Clone() const
 {
@@ -17,10 +15,7 @@ CCloneableObject* CBackrefFieldVal::Clone() const
     return pCopy;
 }
 
-BOOL CBackrefFieldVal::IsEqual(const CCloneableObject*) const
-{
-    return FALSE;
-}
+BOOL CBackrefFieldVal::IsEqual(const CCloneableObject*) const { return FALSE; }
 
 void CBackrefFieldVal::CopyFrom(const CFieldVal* pOther)
 {
@@ -32,29 +27,15 @@ void CBackrefFieldVal::CopyFrom(const CFieldVal* pOther)
     m_nCount = o->m_nCount;
 }
 
-int CBackrefFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const
-{
-    return 0;
-}
+int CBackrefFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const { return 0; }
 
-CFieldMatchData* CBackrefFieldVal::CreateMatchData(EField, CReg*) const
-{
-    return nullptr;
-}
+CFieldMatchData* CBackrefFieldVal::CreateMatchData(EField, CReg*) const { return nullptr; }
 
-void CBackrefFieldVal::AppendEqualsCondition(CEntMatchData&) const
-{
-}
+void CBackrefFieldVal::AppendEqualsCondition(CEntMatchData&) const {}
 
-BOOL CBackrefFieldVal::ApplyReplace(const CFieldReplaceData*)
-{
-    return FALSE;
-}
+BOOL CBackrefFieldVal::ApplyReplace(const CFieldReplaceData*) { return FALSE; }
 
-CFieldReplaceData* CBackrefFieldVal::CreateReplaceData(EField) const
-{
-    return nullptr;
-}
+CFieldReplaceData* CBackrefFieldVal::CreateReplaceData(EField) const { return nullptr; }
 
 CString CBackrefFieldVal::GetText() const
 {
@@ -75,10 +56,7 @@ int CBackrefFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& 
     return 0;
 }
 
-CString CBackrefFieldVal::GetCanonicalText() const
-{
-    return CString();
-}
+CString CBackrefFieldVal::GetCanonicalText() const { return CString(); }
 
 void CBackrefFieldVal::SetCount(int nCount)
 {

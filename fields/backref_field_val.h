@@ -5,8 +5,7 @@
 
 #include "fields/field_val.h"
 
-class CBackrefFieldVal : public CFieldVal
-{
+class CBackrefFieldVal : public CFieldVal {
     DECLARE_DYNCREATE(CBackrefFieldVal)
 public:
     explicit CBackrefFieldVal(EField nField = field_none, int nCount = 0);
@@ -22,8 +21,7 @@ public:
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
     void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString GetCanonicalText() const override;
 
     // Sets the count and marks the value set.

@@ -11,21 +11,15 @@ IMPLEMENT_DYNCREATE(CBOOLFieldCompareData, CFieldCompareData)
 namespace {
 constexpr BYTE kMagic = 0x86;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
 CBOOLFieldCompareData::CBOOLFieldCompareData() = default;
 
-CBOOLFieldCompareData::CBOOLFieldCompareData(EField nField, BOOL bAscending)
-    : CFieldCompareData(nField, bAscending)
-{
-}
+CBOOLFieldCompareData::CBOOLFieldCompareData(EField nField, BOOL bAscending) : CFieldCompareData(nField, bAscending) {}
 
 CBOOLFieldCompareData::~CBOOLFieldCompareData() = default;
 
-CCloneableObject* CBOOLFieldCompareData::Clone() const
-{
-    return new CBOOLFieldCompareData(m_nField, m_bAscending);
-}
+CCloneableObject* CBOOLFieldCompareData::Clone() const { return new CBOOLFieldCompareData(m_nField, m_bAscending); }
 
 BOOL CBOOLFieldCompareData::IsEqual(const CCloneableObject* pOther) const
 {
@@ -48,8 +42,7 @@ void CBOOLFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 
 void CBOOLFieldCompareData::SetSortKeySetting(int nKey, BOOL bSetting)
 {
-    if (!m_pBits)
-    {
+    if (!m_pBits) {
         m_pBits.reset(new CBOOLArray);
         m_pBits->SetSize(m_nCount);
     }
@@ -78,6 +71,5 @@ void CBOOLFieldCompareData::Serialize(CArchive& ar)
     if (ar.IsStoring())
         StoreFamilyHeader(ar, kMagic, kVersion);
     else
-        LoadFamilyHeader(ar, kMagic, kVersion, IDS_BOOL_FIELD_COMPARE_EXPECTED,
-                         IDS_UNSUPPORTED_BOOL_FIELD_COMPARE);
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_BOOL_FIELD_COMPARE_EXPECTED, IDS_UNSUPPORTED_BOOL_FIELD_COMPARE);
 }

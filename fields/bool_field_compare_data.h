@@ -8,8 +8,7 @@
 
 class CBOOLArray;
 
-class CBOOLFieldCompareData : public CFieldCompareData
-{
+class CBOOLFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CBOOLFieldCompareData)
 public:
     CBOOLFieldCompareData();
@@ -28,5 +27,5 @@ public:
 
 private:
     int m_nCount = 0;
-    std::unique_ptr<CBOOLArray> m_pBits;  // made on the first key
+    std::unique_ptr<CBOOLArray> m_pBits; // made on the first key
 };

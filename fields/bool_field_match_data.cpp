@@ -13,27 +13,20 @@ namespace {
 constexpr BYTE kMagic = 0x8B;
 constexpr BYTE kVersion = 0;
 constexpr int kEitherSetting = 2;
-}  // namespace
+} // namespace
 
-CBOOLFieldMatchData::CBOOLFieldMatchData() : m_nSetting(0)
-{
-}
+CBOOLFieldMatchData::CBOOLFieldMatchData() : m_nSetting(0) {}
 
 CBOOLFieldMatchData::CBOOLFieldMatchData(EField nField, int nMode, int nSetting)
     : CFieldMatchData(nField, nMode), m_nSetting(nSetting)
-{
-}
+{}
 
-CCloneableObject* CBOOLFieldMatchData::Clone() const
-{
-    return new CBOOLFieldMatchData(m_nField, m_nMode, m_nSetting);
-}
+CCloneableObject* CBOOLFieldMatchData::Clone() const { return new CBOOLFieldMatchData(m_nField, m_nMode, m_nSetting); }
 
 BOOL CBOOLFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CBOOLFieldMatchData* o = dynamic_cast<const CBOOLFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nSetting == m_nSetting;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nSetting == m_nSetting;
 }
 
 BOOL CBOOLFieldMatchData::AcceptsSetting(BOOL bSetting) const
@@ -46,8 +39,7 @@ BOOL CBOOLFieldMatchData::AcceptsSetting(BOOL bSetting) const
 void CBOOLFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CBOOLFieldVal* v = dynamic_cast<const CBOOLFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -55,8 +47,7 @@ void CBOOLFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_nSetting = v->m_value ? 1 : 0;
 }
 
-BOOL CBOOLFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                       CFieldVal** ppHigh) const
+BOOL CBOOLFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     if (m_nMode != MATCH_MODE_VALUE)
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
@@ -71,10 +62,7 @@ BOOL CBOOLFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** pp
     return TRUE;
 }
 
-CFieldCompareData* CBOOLFieldMatchData::CreateCompareData() const
-{
-    return new CBOOLFieldCompareData(m_nField, TRUE);
-}
+CFieldCompareData* CBOOLFieldMatchData::CreateCompareData() const { return new CBOOLFieldCompareData(m_nField, TRUE); }
 
 CString CBOOLFieldMatchData::SaveToString() const
 {
@@ -102,15 +90,15 @@ CString CBOOLFieldMatchData::GetDescription() const
         return GetMatchModeText(m_nMode);
     if (m_nSetting == kEitherSetting)
         return CString("matches either setting");
-    CString strWord = CBOOLFieldVal::GetPlainWord(CBOOLFieldVal::GetSettingWords(nullptr, m_nField),
-                                                  m_nSetting != 0 ? 1 : 0);
+    CString strWord =
+        CBOOLFieldVal::GetPlainWord(CBOOLFieldVal::GetSettingWords(nullptr, m_nField), m_nSetting != 0 ? 1 : 0);
     strWord.MakeLower();
     return strWord;
 }
 
 CFieldMatchDataEditor* CBOOLFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CBOOLFieldMatchData::Serialize(CArchive& ar)
@@ -118,8 +106,7 @@ void CBOOLFieldMatchData::Serialize(CArchive& ar)
     if (ar.IsLoading())
         m_nSetting = 0;
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteByte(ar, BYTE(m_nSetting));
         return;

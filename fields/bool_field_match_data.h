@@ -6,8 +6,7 @@
 
 #include "fields/field_match_data.h"
 
-class CBOOLFieldMatchData : public CFieldMatchData
-{
+class CBOOLFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CBOOLFieldMatchData)
 public:
     CBOOLFieldMatchData();

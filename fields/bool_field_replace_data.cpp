@@ -8,27 +8,21 @@ IMPLEMENT_DYNCREATE(CBOOLFieldReplaceData, CFieldReplaceData)
 CBOOLFieldReplaceData::CBOOLFieldReplaceData(EField nField)
     : CFieldReplaceData(nField), m_nMode(MATCH_MODE_NOT_SET), m_bClear(FALSE), m_bFindSetting(FALSE),
       m_bNewSetting(FALSE)
-{
-}
+{}
 
-CCloneableObject* CBOOLFieldReplaceData::Clone() const
-{
-    return new CBOOLFieldReplaceData(*this);
-}
+CCloneableObject* CBOOLFieldReplaceData::Clone() const { return new CBOOLFieldReplaceData(*this); }
 
 BOOL CBOOLFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CBOOLFieldReplaceData* o = dynamic_cast<const CBOOLFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           !o->m_bClear == !m_bClear && o->m_bFindSetting == m_bFindSetting &&
-           o->m_bNewSetting == m_bNewSetting;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && !o->m_bClear == !m_bClear &&
+           o->m_bFindSetting == m_bFindSetting && o->m_bNewSetting == m_bNewSetting;
 }
 
 void CBOOLFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CBOOLFieldVal* v = dynamic_cast<const CBOOLFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -38,7 +32,7 @@ void CBOOLFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CBOOLFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CBOOLFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -3,8 +3,7 @@
 
 #include "fields/field_replace_data.h"
 
-class CBOOLFieldReplaceData : public CFieldReplaceData
-{
+class CBOOLFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CBOOLFieldReplaceData)
 public:
     explicit CBOOLFieldReplaceData(EField nField = field_none);

@@ -12,14 +12,11 @@
 
 IMPLEMENT_DYNCREATE(CBOOLFieldVal, CFieldVal)
 
-CBOOLFieldVal::CBOOLFieldVal(EField nField) : CTypedFieldVal(nField, FALSE)
-{
-}
+CBOOLFieldVal::CBOOLFieldVal(EField nField) : CTypedFieldVal(nField, FALSE) {}
 
 const CStringArray& CBOOLFieldVal::GetSettingWords(CReg* pContext, EField nField)
 {
-    if (const CEntConfig* pConfig = FindFieldConfig(pContext, nField))
-    {
+    if (const CEntConfig* pConfig = FindFieldConfig(pContext, nField)) {
         const void* pWords = nullptr;
         pConfig->GetFieldParams(nField, &pWords, nullptr);
         if (pWords != nullptr)
@@ -30,8 +27,7 @@ const CStringArray& CBOOLFieldVal::GetSettingWords(CReg* pContext, EField nField
 
 const CStringArray& CBOOLFieldVal::GetAltWords(CReg* pContext, EField nField)
 {
-    if (const CEntConfig* pConfig = FindFieldConfig(pContext, nField))
-    {
+    if (const CEntConfig* pConfig = FindFieldConfig(pContext, nField)) {
         const void* pWords = nullptr;
         pConfig->GetFieldParams(nField, nullptr, &pWords);
         if (pWords != nullptr)
@@ -66,8 +62,7 @@ void CBOOLFieldVal::SplitImportOptions(LPCTSTR pszOptions, CString parts[3])
         return;
     parts[0] = strOptions.Left(nFirst);
     const int nSecond = strOptions.Find(':', nFirst + 1);
-    if (nSecond < 0)
-    {
+    if (nSecond < 0) {
         parts[1] = strOptions.Mid(nFirst + 1);
         return;
     }
@@ -112,8 +107,7 @@ BOOL CBOOLFieldVal::ApplyReplace(const CFieldReplaceData* pReplace)
         bQualifies = IsSet() ? (!m_value == !r->m_bFindSetting) : !r->m_bFindSetting;
     if (!bQualifies)
         return FALSE;
-    if (r->m_bClear)
-    {
+    if (r->m_bClear) {
         const BOOL bWasSet = IsSet();
         m_bNotSet = TRUE;
         return bWasSet;
@@ -132,10 +126,7 @@ CFieldReplaceData* CBOOLFieldVal::CreateReplaceData(EField nField) const
     return p;
 }
 
-CString CBOOLFieldVal::GetText() const
-{
-    return GetTextInContext(nullptr);
-}
+CString CBOOLFieldVal::GetText() const { return GetTextInContext(nullptr); }
 
 CString CBOOLFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData*) const
 {
@@ -147,8 +138,8 @@ CString CBOOLFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData*
 CString CBOOLFieldVal::GetDefaultText() const
 {
     const CStringArray& alt = GetAltWords(nullptr, m_nField);
-    CString strText = (alt.GetSize() > 0 ? alt.GetAt(0) : CString()) + ":" +
-                      (alt.GetSize() > 1 ? alt.GetAt(1) : CString());
+    CString strText =
+        (alt.GetSize() > 0 ? alt.GetAt(0) : CString()) + ":" + (alt.GetSize() > 1 ? alt.GetAt(1) : CString());
     if (alt.GetSize() > 2 && !alt.GetAt(2).IsEmpty())
         strText += ":" + alt.GetAt(2);
     return strText;
@@ -160,25 +151,20 @@ CString CBOOLFieldVal::GetImportOptionsText(LPCTSTR pszOptions) const
     const CStringArray& alt = GetAltWords(nullptr, m_nField);
     CString parts[3];
     SplitImportOptions(pszOptions, parts);
-    if (parts[0].IsEmpty() || parts[1].IsEmpty())
-    {
+    if (parts[0].IsEmpty() || parts[1].IsEmpty()) {
         parts[0] = alt.GetSize() > 0 ? alt.GetAt(0) : CString();
         parts[1] = alt.GetSize() > 1 ? alt.GetAt(1) : CString();
     }
     if (parts[2].IsEmpty() && alt.GetSize() > 2)
         parts[2] = alt.GetAt(2);
-    CString strText = GetPlainWord(words, 0) + "='" + parts[0] + "', " + GetPlainWord(words, 1) +
-                      "='" + parts[1] + "'";
+    CString strText = GetPlainWord(words, 0) + "='" + parts[0] + "', " + GetPlainWord(words, 1) + "='" + parts[1] + "'";
     if (words.GetSize() > 2)
         strText += ", " + GetPlainWord(words, 2) + "='" + parts[2] + "'";
     RemoveChar(strText, '&');
     return strText;
 }
 
-CString CBOOLFieldVal::GetEditText() const
-{
-    return GetPlainWord(GetSettingWords(nullptr, m_nField), m_value ? 1 : 0);
-}
+CString CBOOLFieldVal::GetEditText() const { return GetPlainWord(GetSettingWords(nullptr, m_nField), m_value ? 1 : 0); }
 
 int CBOOLFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values)
 {
@@ -186,22 +172,18 @@ int CBOOLFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     const CString strText(pszText != nullptr ? pszText : "");
     CString parts[3];
     SplitImportOptions(pszOptions, parts);
-    int nDecided = -1;  // 0 FALSE, 1 TRUE, 2 not set
-    for (int nPart = 0; nPart < 3 && nDecided < 0; ++nPart)
-    {
+    int nDecided = -1; // 0 FALSE, 1 TRUE, 2 not set
+    for (int nPart = 0; nPart < 3 && nDecided < 0; ++nPart) {
         CStringArray patterns;
         SplitString(parts[nPart], &patterns, ", ", 0, 0, '(', ')');
-        for (INT_PTR i = 0; i < patterns.GetSize(); ++i)
-        {
-            if (CompareNoCase1252(patterns.GetAt(i), strText) == 0)
-            {
+        for (INT_PTR i = 0; i < patterns.GetSize(); ++i) {
+            if (CompareNoCase1252(patterns.GetAt(i), strText) == 0) {
                 nDecided = nPart;
                 break;
             }
         }
     }
-    if (nDecided < 0)
-    {
+    if (nDecided < 0) {
         if (!strText.IsEmpty())
             return 0;
         nDecided = 2;
@@ -222,17 +204,8 @@ CString CBOOLFieldVal::FormatWithParams(const CStringArray& params, CReg*, int) 
     return GetEditText();
 }
 
-CString CBOOLFieldVal::GetCanonicalText() const
-{
-    return m_bNotSet ? CString() : TriStateToLetter(m_value ? 1 : 0);
-}
+CString CBOOLFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : TriStateToLetter(m_value ? 1 : 0); }
 
-CString CBOOLFieldVal::GetXmlTypeName() const
-{
-    return CString("bool");
-}
+CString CBOOLFieldVal::GetXmlTypeName() const { return CString("bool"); }
 
-CString CBOOLFieldVal::GetXmlValue() const
-{
-    return CString(m_value ? "1" : "0");
-}
+CString CBOOLFieldVal::GetXmlValue() const { return CString(m_value ? "1" : "0"); }

@@ -7,8 +7,7 @@
 
 #include "fields/typed_field_val.h"
 
-class CBOOLFieldVal : public CTypedFieldVal<CBOOLFieldVal, BOOL>
-{
+class CBOOLFieldVal : public CTypedFieldVal<CBOOLFieldVal, BOOL> {
     DECLARE_DYNCREATE(CBOOLFieldVal)
 public:
     explicit CBOOLFieldVal(EField nField = field_none);
@@ -26,8 +25,7 @@ public:
     CString GetDefaultText() const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;

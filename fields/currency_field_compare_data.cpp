@@ -9,14 +9,13 @@ IMPLEMENT_DYNCREATE(CCurrencyFieldCompareData, CFieldCompareData)
 namespace {
 constexpr BYTE kMagic = 0x93;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
 CCurrencyFieldCompareData::CCurrencyFieldCompareData() = default;
 
 CCurrencyFieldCompareData::CCurrencyFieldCompareData(EField nField, BOOL bAscending)
     : CFieldCompareData(nField, bAscending)
-{
-}
+{}
 
 CCloneableObject* CCurrencyFieldCompareData::Clone() const
 {
@@ -51,10 +50,7 @@ int CCurrencyFieldCompareData::CompareSortKeys(int i, int j) const
     return m_bAscending ? r : -r;
 }
 
-void CCurrencyFieldCompareData::FreeSortKeys()
-{
-    std::vector<CCurrencyAmount>().swap(m_keys);
-}
+void CCurrencyFieldCompareData::FreeSortKeys() { std::vector<CCurrencyAmount>().swap(m_keys); }
 
 void CCurrencyFieldCompareData::Serialize(CArchive& ar)
 {

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-class CCurrencyFieldCompareData : public CFieldCompareData
-{
+class CCurrencyFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CCurrencyFieldCompareData)
 public:
     CCurrencyFieldCompareData();

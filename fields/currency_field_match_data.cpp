@@ -17,13 +17,13 @@ IMPLEMENT_DYNCREATE(CCurrencyFieldMatchData, CFieldMatchData)
 namespace {
 constexpr BYTE kMagic = 0x94;
 constexpr BYTE kVersion = 1;
-}  // namespace
+} // namespace
 
 CString FormatCurrencyKeyText(const CCurrencyAmount& amount)
 {
     CString strText;
-    strText.Format("%s_%s%u.%02u", (LPCTSTR)TriStateToLetter(amount.HasValue() ? 1 : 0),
-                   amount.IsNegative() ? "-" : "", amount.GetUnits(), amount.GetHundredths());
+    strText.Format("%s_%s%u.%02u", (LPCTSTR)TriStateToLetter(amount.HasValue() ? 1 : 0), amount.IsNegative() ? "-" : "",
+                   amount.GetUnits(), amount.GetHundredths());
     return strText;
 }
 
@@ -41,14 +41,13 @@ BOOL ParseCurrencyKeyText(LPCTSTR pszText, CCurrencyAmount& amount)
         ++p;
     unsigned long nUnits = 0;
     int nDigits = 0;
-    for (; std::isdigit((unsigned char)*p); ++p, ++nDigits)
-    {
+    for (; std::isdigit((unsigned char)*p); ++p, ++nDigits) {
         nUnits = nUnits * 10 + unsigned(*p - '0');
         if (nUnits > CURRENCY_MAX_UNITS)
             return FALSE;
     }
-    if (nDigits == 0 || *p != '.' || !std::isdigit((unsigned char)p[1]) ||
-        !std::isdigit((unsigned char)p[2]) || p[3] != '\0')
+    if (nDigits == 0 || *p != '.' || !std::isdigit((unsigned char)p[1]) || !std::isdigit((unsigned char)p[2]) ||
+        p[3] != '\0')
         return FALSE;
     const unsigned nHundredths = unsigned(p[1] - '0') * 10 + unsigned(p[2] - '0');
     amount.m_dwPacked = DWORD(nUnits) | (DWORD(nHundredths) << 24) | (bNegative ? 0x80000000u : 0u);
@@ -56,15 +55,11 @@ BOOL ParseCurrencyKeyText(LPCTSTR pszText, CCurrencyAmount& amount)
     return TRUE;
 }
 
-CCurrencyFieldMatchData::CCurrencyFieldMatchData() : m_nOperator(0)
-{
-}
+CCurrencyFieldMatchData::CCurrencyFieldMatchData() : m_nOperator(0) {}
 
-CCurrencyFieldMatchData::CCurrencyFieldMatchData(EField nField, int nMode, int nOperator,
-                                                 const CCurrencyAmount& amount)
+CCurrencyFieldMatchData::CCurrencyFieldMatchData(EField nField, int nMode, int nOperator, const CCurrencyAmount& amount)
     : CFieldMatchData(nField, nMode), m_nOperator(nOperator), m_amount(amount)
-{
-}
+{}
 
 CCloneableObject* CCurrencyFieldMatchData::Clone() const
 {
@@ -74,15 +69,14 @@ CCloneableObject* CCurrencyFieldMatchData::Clone() const
 BOOL CCurrencyFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CCurrencyFieldMatchData* o = dynamic_cast<const CCurrencyFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nOperator == m_nOperator && IsSameAmount(o->m_amount, m_amount);
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nOperator == m_nOperator &&
+           IsSameAmount(o->m_amount, m_amount);
 }
 
 void CCurrencyFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CCurrencyFieldVal* v = dynamic_cast<const CCurrencyFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -91,8 +85,7 @@ void CCurrencyFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_amount = v->m_value;
 }
 
-BOOL CCurrencyFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                           CFieldVal** ppHigh) const
+BOOL CCurrencyFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     if (m_nMode != MATCH_MODE_VALUE)
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
@@ -149,19 +142,17 @@ CString CCurrencyFieldMatchData::GetDescription() const
 
 CFieldMatchDataEditor* CCurrencyFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CCurrencyFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         m_nOperator = 0;
         m_amount.m_bHasValue = FALSE;
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteByte(ar, BYTE(m_nOperator));
         ArWriteByte(ar, 0);
@@ -170,23 +161,19 @@ void CCurrencyFieldMatchData::Serialize(CArchive& ar)
             ArWriteDWord(ar, m_amount.m_dwPacked);
         return;
     }
-    const BYTE nVersion = LoadFamilyHeader(ar, kMagic, kVersion, IDS_CURRENCY_FIELD_MATCH_EXPECTED,
-                                           IDS_UNSUPPORTED_CURRENCY_FIELD_MATCH);
+    const BYTE nVersion =
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_CURRENCY_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_CURRENCY_FIELD_MATCH);
     const BYTE nOperator = ArReadByte(ar);
     CCurrencyAmount amount;
-    if (nVersion == 0)
-    {
+    if (nVersion == 0) {
         amount.m_dwPacked = ArReadDWord(ar);
-    }
-    else
-    {
+    } else {
         if (ArReadByte(ar) != 0)
             ThrowPromptException(IDS_CORRUPT_FILE_CURRENCY_EXPECTED, 0);
         const BYTE nPresent = ArReadByte(ar);
         if (nPresent > 1)
             ThrowPromptException(IDS_CORRUPT_FILE_CURRENCY_EXPECTED, 1);
-        if (nPresent == 1)
-        {
+        if (nPresent == 1) {
             amount.m_dwPacked = ArReadDWord(ar);
             amount.m_bHasValue = TRUE;
         }

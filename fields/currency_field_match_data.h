@@ -9,8 +9,7 @@
 #include "fields/field_match_data.h"
 #include "foundation/currency_amount.h"
 
-class CCurrencyFieldMatchData : public CFieldMatchData
-{
+class CCurrencyFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CCurrencyFieldMatchData)
 public:
     CCurrencyFieldMatchData();

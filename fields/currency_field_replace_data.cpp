@@ -12,24 +12,20 @@ CCurrencyFieldReplaceData::CCurrencyFieldReplaceData(EField nField)
     m_newAmount.m_bHasValue = TRUE;
 }
 
-CCloneableObject* CCurrencyFieldReplaceData::Clone() const
-{
-    return new CCurrencyFieldReplaceData(*this);
-}
+CCloneableObject* CCurrencyFieldReplaceData::Clone() const { return new CCurrencyFieldReplaceData(*this); }
 
 BOOL CCurrencyFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CCurrencyFieldReplaceData* o = dynamic_cast<const CCurrencyFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nOperator == m_nOperator && !o->m_bClear == !m_bClear &&
-           IsSameAmount(o->m_findAmount, m_findAmount) && IsSameAmount(o->m_newAmount, m_newAmount);
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nOperator == m_nOperator &&
+           !o->m_bClear == !m_bClear && IsSameAmount(o->m_findAmount, m_findAmount) &&
+           IsSameAmount(o->m_newAmount, m_newAmount);
 }
 
 void CCurrencyFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CCurrencyFieldVal* v = dynamic_cast<const CCurrencyFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -40,7 +36,7 @@ void CCurrencyFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CCurrencyFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CCurrencyFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

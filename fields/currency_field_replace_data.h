@@ -4,8 +4,7 @@
 #include "fields/field_replace_data.h"
 #include "foundation/currency_amount.h"
 
-class CCurrencyFieldReplaceData : public CFieldReplaceData
-{
+class CCurrencyFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CCurrencyFieldReplaceData)
 public:
     // Both amounts zero with a value.
@@ -18,8 +17,8 @@ public:
     void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
-    int m_nMode;    // 0 the operator holds, 1 any amount, 2 not set
-    BOOL m_bClear;  // the replacement empties the field
+    int m_nMode;   // 0 the operator holds, 1 any amount, 2 not set
+    BOOL m_bClear; // the replacement empties the field
     int m_nOperator;
     CCurrencyAmount m_findAmount;
     CCurrencyAmount m_newAmount;

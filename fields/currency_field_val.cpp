@@ -13,9 +13,7 @@ BOOL IsSameAmount(const CCurrencyAmount& a, const CCurrencyAmount& b)
     return !a.HasValue() == !b.HasValue() && a.Compare(b) == 0;
 }
 
-CCurrencyFieldVal::CCurrencyFieldVal(EField nField) : CTypedFieldVal(nField, CCurrencyAmount())
-{
-}
+CCurrencyFieldVal::CCurrencyFieldVal(EField nField) : CTypedFieldVal(nField, CCurrencyAmount()) {}
 
 BOOL CCurrencyFieldVal::IsEqual(const CCloneableObject* pOther) const
 {
@@ -43,8 +41,7 @@ CCurrencyAmount CCurrencyFieldVal::GetAmount(const CEnt* pEnt, EField nField, in
 BOOL CCurrencyFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CCurrencyFieldMatchData* c = dynamic_cast<const CCurrencyFieldMatchData*>(pCondition);
-    const BOOL bTest = c != nullptr && IsSet() &&
-                       ComparisonKindHolds(c->m_nOperator, m_value.Compare(c->m_amount));
+    const BOOL bTest = c != nullptr && IsSet() && ComparisonKindHolds(c->m_nOperator, m_value.Compare(c->m_amount));
     return MatchesByMode(this, pCondition, bTest);
 }
 
@@ -116,12 +113,9 @@ int CCurrencyFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR, CFieldV
 {
     values.DeleteAll();
     CCurrencyFieldVal* pValue = new CCurrencyFieldVal(m_nField);
-    if (pszText != nullptr && *pszText != '\0')
-    {
+    if (pszText != nullptr && *pszText != '\0') {
         CCurrencyAmount amount;
-        if (!amount.Parse(pszText, g_strPositiveImportTextCurrencyFormat,
-                          g_strNegativeImportTextCurrencyFormat))
-        {
+        if (!amount.Parse(pszText, g_strPositiveImportTextCurrencyFormat, g_strNegativeImportTextCurrencyFormat)) {
             delete pValue;
             return 0;
         }
@@ -139,8 +133,7 @@ CString CCurrencyFieldVal::FormatWithParams(const CStringArray& params, CReg*, i
         return m_value.Format(g_strPositiveExportCurrencyFormat, g_strNegativeExportCurrencyFormat);
     CString strPositive = g_strPositiveOutputCurrencyFormat;
     CString strNegative = g_strNegativeOutputCurrencyFormat;
-    for (INT_PTR i = 0; i < params.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < params.GetSize(); ++i) {
         CString strValue;
         if (GetNamedParam(params.GetAt(i), "posfmt=", strValue))
             strPositive = strValue;
@@ -150,22 +143,10 @@ CString CCurrencyFieldVal::FormatWithParams(const CStringArray& params, CReg*, i
     return m_value.Format(strPositive, strNegative);
 }
 
-CString CCurrencyFieldVal::GetCanonicalText() const
-{
-    return m_bNotSet ? CString() : m_value.Format("X.Y", "-X.Y");
-}
+CString CCurrencyFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : m_value.Format("X.Y", "-X.Y"); }
 
-CString CCurrencyFieldVal::GetXmlTypeName() const
-{
-    return CString("currency");
-}
+CString CCurrencyFieldVal::GetXmlTypeName() const { return CString("currency"); }
 
-CString CCurrencyFieldVal::GetXmlValue() const
-{
-    return GetCanonicalText();
-}
+CString CCurrencyFieldVal::GetXmlValue() const { return GetCanonicalText(); }
 
-CString CCurrencyFieldVal::GetXmlAttributes()
-{
-    return CString("format='%a.%b'");
-}
+CString CCurrencyFieldVal::GetXmlAttributes() { return CString("format='%a.%b'"); }

@@ -7,8 +7,7 @@
 
 class CEnt;
 
-class CCurrencyFieldVal : public CTypedFieldVal<CCurrencyFieldVal, CCurrencyAmount>
-{
+class CCurrencyFieldVal : public CTypedFieldVal<CCurrencyFieldVal, CCurrencyAmount> {
     DECLARE_DYNCREATE(CCurrencyFieldVal)
 public:
     explicit CCurrencyFieldVal(EField nField = field_none);
@@ -24,8 +23,7 @@ public:
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
     CString GetEditText() const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;

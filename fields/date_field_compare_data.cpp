@@ -35,12 +35,9 @@ int CompareDates(const CDate& a, const CDate& b)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-CDateSortKeys::CDateSortKeys(int nCount, int nBaseYear)
-    : m_nCount(nCount > 0 ? nCount : 0), m_nBaseYear(nBaseYear)
-{
-}
+CDateSortKeys::CDateSortKeys(int nCount, int nBaseYear) : m_nCount(nCount > 0 ? nCount : 0), m_nBaseYear(nBaseYear) {}
 
 CDate CDateSortKeys::DecodeCompact(WORD nKey, int nBaseYear)
 {
@@ -59,24 +56,21 @@ void CDateSortKeys::SetKey(int nPosition, const CDate& date)
     if (nPosition < 0 || nPosition >= m_nCount)
         return;
     const size_t p = size_t(nPosition);
-    if (!m_wide.empty())
-    {
+    if (!m_wide.empty()) {
         m_wide[p] = WideKey(date);
         return;
     }
     // A stored year that is not a calendar year (a damaged record) is kept out of
     // the compact form as well.
-    if (date.m_nYear >= m_nBaseYear && date.m_nYear <= m_nBaseYear + kWindowYears &&
-        date.m_nMonth >= 0 && date.m_nMonth <= 12 && date.m_nDay >= 0 && date.m_nDay <= 31)
-    {
+    if (date.m_nYear >= m_nBaseYear && date.m_nYear <= m_nBaseYear + kWindowYears && date.m_nMonth >= 0 &&
+        date.m_nMonth <= 12 && date.m_nDay >= 0 && date.m_nDay <= 31) {
         if (m_compact.empty())
             m_compact.assign(size_t(m_nCount), 0);
         m_compact[p] = CompactKey(date, m_nBaseYear);
         return;
     }
     m_wide.assign(size_t(m_nCount), 0);
-    for (size_t i = 0; i < m_compact.size(); ++i)
-    {
+    for (size_t i = 0; i < m_compact.size(); ++i) {
         if (m_compact[i] != 0)
             m_wide[i] = WideKey(DecodeCompact(m_compact[i], m_nBaseYear));
     }
@@ -103,20 +97,11 @@ int CDateSortKeys::Compare(int a, int b) const
 
 CDateFieldCompareData::CDateFieldCompareData() = default;
 
-CDateFieldCompareData::CDateFieldCompareData(EField nField, BOOL bAscending)
-    : CFieldCompareData(nField, bAscending)
-{
-}
+CDateFieldCompareData::CDateFieldCompareData(EField nField, BOOL bAscending) : CFieldCompareData(nField, bAscending) {}
 
-CDateFieldCompareData::~CDateFieldCompareData()
-{
-    delete m_pKeys;
-}
+CDateFieldCompareData::~CDateFieldCompareData() { delete m_pKeys; }
 
-CCloneableObject* CDateFieldCompareData::Clone() const
-{
-    return new CDateFieldCompareData(m_nField, m_bAscending);
-}
+CCloneableObject* CDateFieldCompareData::Clone() const { return new CDateFieldCompareData(m_nField, m_bAscending); }
 
 BOOL CDateFieldCompareData::IsEqual(const CCloneableObject* pOther) const
 {
@@ -128,8 +113,7 @@ void CDateFieldCompareData::AllocSortKeys(int nRecords)
 {
     delete m_pKeys;
     int nBaseYear = s_nBaseYearOverride;
-    if (nBaseYear == 0)
-    {
+    if (nBaseYear == 0) {
         CDate today;
         today.SetToday();
         nBaseYear = today.m_nYear - 100;
@@ -168,6 +152,5 @@ void CDateFieldCompareData::Serialize(CArchive& ar)
     if (ar.IsStoring())
         StoreFamilyHeader(ar, kMagic, kVersion);
     else
-        LoadFamilyHeader(ar, kMagic, kVersion, IDS_DATE_FIELD_COMPARE_EXPECTED,
-                         IDS_UNSUPPORTED_DATE_FIELD_COMPARE);
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_DATE_FIELD_COMPARE_EXPECTED, IDS_UNSUPPORTED_DATE_FIELD_COMPARE);
 }

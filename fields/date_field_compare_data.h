@@ -14,8 +14,7 @@
 
 #include <vector>
 
-class CDateSortKeys
-{
+class CDateSortKeys {
 public:
     CDateSortKeys(int nCount, int nBaseYear);
 
@@ -38,8 +37,7 @@ private:
     int m_nBaseYear;
 };
 
-class CDateFieldCompareData : public CFieldCompareData
-{
+class CDateFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CDateFieldCompareData)
 public:
     CDateFieldCompareData();

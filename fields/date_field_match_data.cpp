@@ -18,10 +18,7 @@ constexpr BYTE kMagic = 0x92;
 constexpr BYTE kVersion = 1;
 
 // The first and the last full-order date that compare partially equal to `date`.
-CDate LowestPartialMatch(const CDate& date)
-{
-    return CDate(date.m_nYear, 0, 0);
-}
+CDate LowestPartialMatch(const CDate& date) { return CDate(date.m_nYear, 0, 0); }
 
 CDate HighestPartialMatch(const CDate& date)
 {
@@ -29,16 +26,13 @@ CDate HighestPartialMatch(const CDate& date)
                  date.m_nMonth != 0 && date.m_nDay != 0 ? date.m_nDay : 31);
 }
 
-}  // namespace
+} // namespace
 
-CDateFieldMatchData::CDateFieldMatchData() : m_nKind(0)
-{
-}
+CDateFieldMatchData::CDateFieldMatchData() : m_nKind(0) {}
 
 CDateFieldMatchData::CDateFieldMatchData(EField nField, int nMode, int nKind, const CDate& date)
     : CFieldMatchData(nField, nMode), m_nKind(nKind), m_date(date)
-{
-}
+{}
 
 CCloneableObject* CDateFieldMatchData::Clone() const
 {
@@ -48,15 +42,14 @@ CCloneableObject* CDateFieldMatchData::Clone() const
 BOOL CDateFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CDateFieldMatchData* o = dynamic_cast<const CDateFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nKind == m_nKind && o->m_date == m_date;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nKind == m_nKind &&
+           o->m_date == m_date;
 }
 
 void CDateFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CDateFieldVal* v = dynamic_cast<const CDateFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -65,8 +58,7 @@ void CDateFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_date = v->m_value;
 }
 
-BOOL CDateFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                       CFieldVal** ppHigh) const
+BOOL CDateFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     if (m_nMode != MATCH_MODE_VALUE)
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
@@ -95,10 +87,7 @@ BOOL CDateFieldMatchData::MatchesVaryingValues() const
     return CFieldMatchData::MatchesVaryingValues();
 }
 
-CFieldCompareData* CDateFieldMatchData::CreateCompareData() const
-{
-    return new CDateFieldCompareData(m_nField, TRUE);
-}
+CFieldCompareData* CDateFieldMatchData::CreateCompareData() const { return new CDateFieldCompareData(m_nField, TRUE); }
 
 CString CDateFieldMatchData::SaveToString() const
 {
@@ -139,37 +128,33 @@ CString CDateFieldMatchData::GetDescription() const
 
 CFieldMatchDataEditor* CDateFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CDateFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         m_nKind = 0;
         m_date.SetEmpty();
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteByte(ar, BYTE(m_nKind));
         ArWriteByte(ar, 0);
         ArWriteByte(ar, m_date.m_nYear != 0 ? 1 : 0);
-        if (m_date.m_nYear != 0)
-        {
+        if (m_date.m_nYear != 0) {
             ArWriteWord(ar, WORD(m_date.m_nYear));
             ArWriteByte(ar, BYTE(m_date.m_nMonth));
             ArWriteByte(ar, BYTE(m_date.m_nDay));
         }
         return;
     }
-    const BYTE nVersion = LoadFamilyHeader(ar, kMagic, kVersion, IDS_DATE_FIELD_MATCH_EXPECTED,
-                                           IDS_UNSUPPORTED_DATE_FIELD_MATCH);
+    const BYTE nVersion =
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_DATE_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_DATE_FIELD_MATCH);
     const BYTE nKind = ArReadByte(ar);
     BOOL bPresent = TRUE;
-    if (nVersion >= 1)
-    {
+    if (nVersion >= 1) {
         if (ArReadByte(ar) != 0)
             ThrowPromptException(IDS_CORRUPT_FILE_DATE_EXPECTED, 0);
         const BYTE nPresent = ArReadByte(ar);
@@ -178,8 +163,7 @@ void CDateFieldMatchData::Serialize(CArchive& ar)
         bPresent = nPresent == 1;
     }
     CDate date;
-    if (bPresent)
-    {
+    if (bPresent) {
         date.m_nYear = ArReadWord(ar);
         date.m_nMonth = ArReadByte(ar);
         date.m_nDay = ArReadByte(ar);

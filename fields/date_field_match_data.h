@@ -10,8 +10,7 @@
 #include "fields/field_match_data.h"
 #include "foundation/date.h"
 
-class CDateFieldMatchData : public CFieldMatchData
-{
+class CDateFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CDateFieldMatchData)
 public:
     CDateFieldMatchData();

@@ -13,24 +13,19 @@ CDateFieldReplaceData::CDateFieldReplaceData(EField nField)
     m_newDate = m_findDate;
 }
 
-CCloneableObject* CDateFieldReplaceData::Clone() const
-{
-    return new CDateFieldReplaceData(*this);
-}
+CCloneableObject* CDateFieldReplaceData::Clone() const { return new CDateFieldReplaceData(*this); }
 
 BOOL CDateFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CDateFieldReplaceData* o = dynamic_cast<const CDateFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nKind == m_nKind && !o->m_bClear == !m_bClear && o->m_findDate == m_findDate &&
-           o->m_newDate == m_newDate;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nKind == m_nKind &&
+           !o->m_bClear == !m_bClear && o->m_findDate == m_findDate && o->m_newDate == m_newDate;
 }
 
 void CDateFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CDateFieldVal* v = dynamic_cast<const CDateFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -50,13 +45,11 @@ BOOL CDateFieldReplaceData::Apply(BOOL bNotSet, CDate& date, int& nNewNotSet) co
         bQualifies = !bNotSet && ComparisonKindHolds(m_nKind, ComparePartialDates(date, m_findDate));
     if (!bQualifies)
         return FALSE;
-    if (m_bClear)
-    {
+    if (m_bClear) {
         nNewNotSet = 1;
         return FALSE;
     }
-    if (bNotSet || date != m_newDate)
-    {
+    if (bNotSet || date != m_newDate) {
         date = m_newDate;
         nNewNotSet = m_newDate.m_nYear == 0 ? 1 : 0;
         return TRUE;
@@ -66,7 +59,7 @@ BOOL CDateFieldReplaceData::Apply(BOOL bNotSet, CDate& date, int& nNewNotSet) co
 
 CFieldReplaceDataEditor* CDateFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CDateFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -4,8 +4,7 @@
 #include "fields/field_replace_data.h"
 #include "foundation/date.h"
 
-class CDateFieldReplaceData : public CFieldReplaceData
-{
+class CDateFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CDateFieldReplaceData)
 public:
     // Find mode 2, both dates today.
@@ -23,8 +22,8 @@ public:
     // cleared or given the replacement date.
     BOOL Apply(BOOL bNotSet, CDate& date, int& nNewNotSet) const;
 
-    int m_nMode;    // 0 the comparison holds, 1 any set value, 2 not set
-    BOOL m_bClear;  // the value is replaced with no date
+    int m_nMode;   // 0 the comparison holds, 1 any set value, 2 not set
+    BOOL m_bClear; // the value is replaced with no date
     int m_nKind;
     CDate m_findDate;
     CDate m_newDate;

@@ -30,14 +30,9 @@ CString GetDateImportPattern(LPCTSTR pszOptions)
     return g_strImportTextDateFormat;
 }
 
-CString MakeDateImportOptions(LPCTSTR pszPattern)
-{
-    return CString("A:") + (pszPattern != nullptr ? pszPattern : "");
-}
+CString MakeDateImportOptions(LPCTSTR pszPattern) { return CString("A:") + (pszPattern != nullptr ? pszPattern : ""); }
 
-CDateFieldVal::CDateFieldVal(EField nField) : CTypedFieldVal(nField, CDate())
-{
-}
+CDateFieldVal::CDateFieldVal(EField nField) : CTypedFieldVal(nField, CDate()) {}
 
 void CDateFieldVal::SetDate(const CDate& date)
 {
@@ -48,8 +43,8 @@ void CDateFieldVal::SetDate(const CDate& date)
 BOOL CDateFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CDateFieldMatchData* c = dynamic_cast<const CDateFieldMatchData*>(pCondition);
-    const BOOL bTest = c != nullptr && IsSet() &&
-                       ComparisonKindHolds(c->m_nKind, ComparePartialDates(m_value, c->m_date));
+    const BOOL bTest =
+        c != nullptr && IsSet() && ComparisonKindHolds(c->m_nKind, ComparePartialDates(m_value, c->m_date));
     return MatchesByMode(this, pCondition, bTest);
 }
 
@@ -79,13 +74,11 @@ BOOL CDateFieldVal::ApplyReplace(const CFieldReplaceData* pReplace)
         return FALSE;
     int nNotSet = -1;
     const BOOL bResult = r->Apply(IsNotSet(), m_value, nNotSet);
-    if (nNotSet == 1 && IsSet())
-    {
+    if (nNotSet == 1 && IsSet()) {
         m_bNotSet = TRUE;
         return TRUE;
     }
-    if (nNotSet == 0 && IsNotSet())
-    {
+    if (nNotSet == 0 && IsNotSet()) {
         m_bNotSet = FALSE;
         return TRUE;
     }
@@ -100,15 +93,9 @@ CFieldReplaceData* CDateFieldVal::CreateReplaceData(EField nField) const
     return p;
 }
 
-CString CDateFieldVal::GetText() const
-{
-    return IsSet() ? FormatDate(m_value, g_strOutputDateFormat) : CString();
-}
+CString CDateFieldVal::GetText() const { return IsSet() ? FormatDate(m_value, g_strOutputDateFormat) : CString(); }
 
-CString CDateFieldVal::GetDefaultText() const
-{
-    return MakeDateImportOptions(g_strImportTextDateFormat);
-}
+CString CDateFieldVal::GetDefaultText() const { return MakeDateImportOptions(g_strImportTextDateFormat); }
 
 CString CDateFieldVal::GetImportOptionsText(LPCTSTR pszOptions) const
 {
@@ -128,11 +115,9 @@ int CDateFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
 {
     values.DeleteAll();
     CDateFieldVal* pValue = new CDateFieldVal(m_nField);
-    if (pszText != nullptr && *pszText != '\0')
-    {
+    if (pszText != nullptr && *pszText != '\0') {
         CDate date;
-        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE))
-        {
+        if (!ParseDate(date, pszText, GetDateImportPattern(pszOptions), FALSE)) {
             delete pValue;
             return 0;
         }
@@ -152,8 +137,7 @@ CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int n
         return FormatDate(m_value, "yyyy/mm/dd");
     CString strPattern = g_strOutputDateFormat;
     CString strRefText, strRefPattern;
-    for (INT_PTR i = 0; i < params.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < params.GetSize(); ++i) {
         const CString& strParam = params.GetAt(i);
         CString strValue;
         if (GetNamedParam(strParam, "fmt=", strValue))
@@ -164,27 +148,18 @@ CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int n
             strRefPattern = strValue;
     }
     CDate ref;
-    if (!strRefText.IsEmpty() && !strRefPattern.IsEmpty())
-    {
+    if (!strRefText.IsEmpty() && !strRefPattern.IsEmpty()) {
         if (!ParseDate(ref, strRefText, strRefPattern, FALSE))
             ref.SetEmpty();
-    }
-    else
-    {
+    } else {
         ref.SetToday();
     }
     return FormatDate(m_value, strPattern, ref.m_nYear, ref.m_nMonth, ref.m_nDay);
 }
 
-CString CDateFieldVal::GetCanonicalText() const
-{
-    return m_bNotSet ? CString() : FormatDate(m_value, "yyyy/mm/dd");
-}
+CString CDateFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : FormatDate(m_value, "yyyy/mm/dd"); }
 
-CString CDateFieldVal::GetXmlTypeName() const
-{
-    return CString("date");
-}
+CString CDateFieldVal::GetXmlTypeName() const { return CString("date"); }
 
 CString CDateFieldVal::GetXmlValue() const
 {

@@ -19,19 +19,13 @@ void CloneKeys(CFieldCompareDataArray& target, const CFieldCompareDataArray& sou
         target.Add(static_cast<CFieldCompareData*>(source[i]->Clone()));
 }
 
-BOOL IsEmptyValue(const CFieldVal* p)
-{
-    return p == nullptr || p->m_bNotSet;
-}
+BOOL IsEmptyValue(const CFieldVal* p) { return p == nullptr || p->m_bNotSet; }
 
-}  // namespace
+} // namespace
 
 CEntCompareData::CEntCompareData() = default;
 
-CEntCompareData::CEntCompareData(const CEntCompareData& other) : CObject()
-{
-    CloneKeys(m_keys, other.m_keys);
-}
+CEntCompareData::CEntCompareData(const CEntCompareData& other) : CObject() { CloneKeys(m_keys, other.m_keys); }
 
 CEntCompareData& CEntCompareData::operator=(const CEntCompareData& other)
 {
@@ -49,8 +43,7 @@ BOOL CEntCompareData::operator!=(const CEntCompareData& other) const
 
 void CEntCompareData::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kCompareMagic);
         ArWriteWord(ar, 0);
         m_keys.Serialize(ar);
@@ -60,19 +53,16 @@ void CEntCompareData::Serialize(CArchive& ar)
         ThrowPromptException(IDS_ENTRY_COMPARE_DATA_EXPECTED, 1);
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_COMPARE_DATA, 2);
-    try
-    {
+    try {
         m_keys.Serialize(ar);
-    }
-    catch (...)
-    {
+    } catch (...) {
         m_keys.DeleteAll();
         throw;
     }
 }
 
-int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey,
-                       CReg* pRegister, int nWhich)
+int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,
+                       int nWhich)
 {
     if (IsEmptyValue(pA))
         return IsEmptyValue(pB) ? 0 : 1;
@@ -81,8 +71,8 @@ int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCom
     return pA->Compare(pB, pKey, pRegister, nWhich);
 }
 
-int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
-                               const CFieldCompareData* pKey, CReg* pRegister, int nWhich)
+int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound, const CFieldCompareData* pKey,
+                               CReg* pRegister, int nWhich)
 {
     const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
     int r;
@@ -98,11 +88,10 @@ int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
 int CEntCompareData::Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int nKeys, int nWhich) const
 {
     const INT_PTR nCount = nKeys < 0 || nKeys > m_keys.GetSize() ? m_keys.GetSize() : nKeys;
-    for (INT_PTR k = 0; k < nCount; ++k)
-    {
+    for (INT_PTR k = 0; k < nCount; ++k) {
         const CFieldCompareData* pKey = m_keys[k];
-        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhich),
-                                         b.FindFieldVal(pKey->m_nField, nWhich), pKey, pRegister, nWhich);
+        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhich), b.FindFieldVal(pKey->m_nField, nWhich),
+                                         pKey, pRegister, nWhich);
         if (r != 0)
             return r;
     }

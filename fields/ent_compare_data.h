@@ -11,8 +11,7 @@ class CEnt;
 class CFieldVal;
 class CReg;
 
-class CEntCompareData : public CObject
-{
+class CEntCompareData : public CObject {
     DECLARE_DYNAMIC(CEntCompareData)
 public:
     CEntCompareData();
@@ -36,9 +35,9 @@ public:
 };
 
 // Two values of one field under a key (either may be null); empty sorts last.
-int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey,
-                       CReg* pRegister, int nWhich);
+int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,
+                       int nWhich);
 // A record's value against a bound value of the key's field (the index range search);
 // the direction applies to empty values too.
-int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound,
-                               const CFieldCompareData* pKey, CReg* pRegister, int nWhich);
+int CompareFieldValueWithBound(const CFieldVal* pValue, const CFieldVal* pBound, const CFieldCompareData* pKey,
+                               CReg* pRegister, int nWhich);

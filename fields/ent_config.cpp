@@ -1,8 +1,8 @@
 #include "fields/ent_config.h"
 
 #include "fields/field_val.h"
-#include "foundation/term_expansion.h"
 #include "foundation/string_splitting.h"
+#include "foundation/term_expansion.h"
 #include "storage/ent.h"
 
 #include <algorithm>
@@ -28,24 +28,19 @@ CStringArray MakeWords(std::initializer_list<const char*> words)
 }
 
 // The value class of each kind list, in the order NewFieldVal tests them.
-struct ValueKind
-{
+struct ValueKind {
     const CFieldArray CEntConfig::*pList;
     const char* pszClass;
 };
 
 const ValueKind kValueKinds[] = {
-    {&CEntConfig::m_textFields, "CTextFieldVal"},
-    {&CEntConfig::m_boolFields, "CBOOLFieldVal"},
-    {&CEntConfig::m_dateFields, "CDateFieldVal"},
-    {&CEntConfig::m_linkFields, "CRefFieldVal"},
-    {&CEntConfig::m_currencyFields, "CCurrencyFieldVal"},
-    {&CEntConfig::m_timeFields, "CTimeOfDayFieldVal"},
-    {&CEntConfig::m_intFields, "CIntFieldVal"},
-    {&CEntConfig::m_computedFields, "CImportAmalgamFieldVal"},
+    {&CEntConfig::m_textFields, "CTextFieldVal"},         {&CEntConfig::m_boolFields, "CBOOLFieldVal"},
+    {&CEntConfig::m_dateFields, "CDateFieldVal"},         {&CEntConfig::m_linkFields, "CRefFieldVal"},
+    {&CEntConfig::m_currencyFields, "CCurrencyFieldVal"}, {&CEntConfig::m_timeFields, "CTimeOfDayFieldVal"},
+    {&CEntConfig::m_intFields, "CIntFieldVal"},           {&CEntConfig::m_computedFields, "CImportAmalgamFieldVal"},
 };
 
-}  // namespace
+} // namespace
 
 const CStringArray& GetUserFlagWords()
 {
@@ -60,24 +55,12 @@ const CStringArray& GetUserFlagAltWords()
 }
 
 CEntConfig::CEntConfig()
-    : m_pEntClass(nullptr),
-      m_pRefCtrlsClass(nullptr),
-      m_nMaxCachedEnts(0),
-      m_nTrimCachedEntsTo(0),
-      m_nDefaultSplitterPercent(50),
-      m_nTypeSetting(0),
-      m_nameField(field_none),
-      m_iconId(0),
-      m_switchCommand(0),
-      m_entityType(0),
-      m_bFinished(FALSE),
-      m_nCachedTemplateKind(-1),
-      m_pCachedTemplate(nullptr)
+    : m_pEntClass(nullptr), m_pRefCtrlsClass(nullptr), m_nMaxCachedEnts(0), m_nTrimCachedEntsTo(0),
+      m_nDefaultSplitterPercent(50), m_nTypeSetting(0), m_nameField(field_none), m_iconId(0), m_switchCommand(0),
+      m_entityType(0), m_bFinished(FALSE), m_nCachedTemplateKind(-1), m_pCachedTemplate(nullptr)
 {
-    ComputeCacheLimits(s_nMaxCacheSizePreference, s_nMachinePowerLevel, m_nMaxCachedEnts,
-                       m_nTrimCachedEntsTo);
-    for (int i = 0; i < FIELD_ID_TABLE_SIZE; ++i)
-    {
+    ComputeCacheLimits(s_nMaxCacheSizePreference, s_nMachinePowerLevel, m_nMaxCachedEnts, m_nTrimCachedEntsTo);
+    for (int i = 0; i < FIELD_ID_TABLE_SIZE; ++i) {
         m_linkSlotOfField[i] = -1;
         m_linkCommand[i] = 0;
         m_fieldFlags[i] = 0;
@@ -86,8 +69,7 @@ CEntConfig::CEntConfig()
         m_flagImages[0][i] = m_flagImages[1][i] = m_flagImages[2][i] = -1;
         m_valueSlotOfField[i] = -1;
     }
-    for (int s = 0; s < MAX_LINK_SLOTS; ++s)
-    {
+    for (int s = 0; s < MAX_LINK_SLOTS; ++s) {
         m_linkField[s] = field_none;
         m_linkTargetReg[s] = -1;
         m_linkParam[s] = 0;
@@ -104,18 +86,16 @@ CEntConfig::~CEntConfig()
 
 void CEntConfig::ComputeCacheLimits(int nPref, int nLevel, int& nMax, int& nTrimTo)
 {
-    if (nPref > 0)
-    {
+    if (nPref > 0) {
         nMax = nPref * 1000;
         nTrimTo = nMax / 2;
         return;
     }
-    switch (nLevel)
-    {
-    case 2: nMax = 5000; break;
-    case 3: nMax = 10000; break;
-    case 4: nMax = 20000; break;
-    default: nMax = 1000; break;
+    switch (nLevel) {
+        case 2: nMax = 5000; break;
+        case 3: nMax = 10000; break;
+        case 4: nMax = 20000; break;
+        default: nMax = 1000; break;
     }
     nTrimTo = nMax / 2;
 }
@@ -128,28 +108,23 @@ void CEntConfig::AddValueField(EField nField)
     m_valueFields.Add(nField);
 }
 
-void CEntConfig::AddField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, const void* pParamA,
-                          const void* pParamB)
+void CEntConfig::AddField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, const void* pParamA, const void* pParamB)
 {
     if (nField <= field_none || nField >= FIELD_ID_TABLE_SIZE)
         AfxThrowInvalidArgException();
     const BOOL bLink = m_linkFields.Contains(nField);
     if (dwFlags & FIELDFLAG_BACKREF)
         m_backrefFields.Add(nField);
-    else
-    {
+    else {
         if (dwFlags & FIELDFLAG_COMPUTED)
             m_computedFields.Add(nField);
-        else
-        {
+        else {
             m_allFields.Add(nField);
-            if (!(dwFlags & FIELDFLAG_HIDDEN) && !bLink)
-            {
+            if (!(dwFlags & FIELDFLAG_HIDDEN) && !bLink) {
                 CStringArray lines;
                 SplitString(pszSpec != nullptr ? pszSpec : "", &lines, "\n", SPLIT_KEEPEMPTY);
                 if (lines.GetSize() >= 4)
-                    RegisterFieldNames(lines.GetAt(0), lines.GetAt(3),
-                                       (dwFlags & FIELDFLAG_LINKABLE) != 0,
+                    RegisterFieldNames(lines.GetAt(0), lines.GetAt(3), (dwFlags & FIELDFLAG_LINKABLE) != 0,
                                        m_typicalFields.Contains(nField));
             }
         }
@@ -163,14 +138,12 @@ void CEntConfig::AddField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, const v
     const BOOL bHidden = (dwFlags & FIELDFLAG_HIDDEN) != 0;
     if (dwFlags & FIELDFLAG_USER)
         m_userFields.Add(nField);
-    if (dwFlags & FIELDFLAG_SORTABLE)
-    {
+    if (dwFlags & FIELDFLAG_SORTABLE) {
         m_sortableFields.Add(nField);
         if (!bHidden)
             m_sortableVisibleFields.Add(nField);
     }
-    if (dwFlags & FIELDFLAG_SEARCHABLE)
-    {
+    if (dwFlags & FIELDFLAG_SEARCHABLE) {
         m_searchableFields.Add(nField);
         if (!bHidden)
             m_searchableVisibleFields.Add(nField);
@@ -202,8 +175,7 @@ void CEntConfig::AddTextField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, LPC
     const BOOL bDefault = pszDefault != nullptr && *pszDefault != '\0';
     m_defaultTexts[nField] = bDefault ? CString(pszDefault) : CString();
     m_textFields.Add(nField);
-    AddField(nField, dwFlags, pszSpec,
-             bDefault ? static_cast<LPCTSTR>(m_defaultTexts[nField]) : nullptr, nullptr);
+    AddField(nField, dwFlags, pszSpec, bDefault ? static_cast<LPCTSTR>(m_defaultTexts[nField]) : nullptr, nullptr);
 }
 
 void CEntConfig::AddLongTextField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, LPCTSTR pszLongName)
@@ -214,8 +186,7 @@ void CEntConfig::AddLongTextField(EField nField, DWORD dwFlags, LPCTSTR pszSpec,
 }
 
 void CEntConfig::AddBoolField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, const CStringArray* pWords,
-                              const CStringArray* pAltWords, int nImageNo, int nImageYes,
-                              int nImageNotSet)
+                              const CStringArray* pAltWords, int nImageNo, int nImageYes, int nImageNotSet)
 {
     m_boolFields.Add(nField);
     AddField(nField, dwFlags, pszSpec, pWords, pAltWords);
@@ -250,8 +221,8 @@ void CEntConfig::AddIntField(EField nField, DWORD dwFlags, LPCTSTR pszSpec)
     AddPlainField(nField, dwFlags, pszSpec);
 }
 
-void CEntConfig::AddLinkField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, int nTargetReg,
-                              int nSlot, LPCTSTR pszWord, int nParam, int nParentRole, UINT nCommand)
+void CEntConfig::AddLinkField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, int nTargetReg, int nSlot, LPCTSTR pszWord,
+                              int nParam, int nParentRole, UINT nCommand)
 {
     if (nSlot < 0 || nSlot >= MAX_LINK_SLOTS)
         AfxThrowInvalidArgException();
@@ -308,7 +279,7 @@ CString NumberedSpec(const char* pszPattern, int n)
     return strSpec;
 }
 
-}  // namespace
+} // namespace
 
 void CEntConfig::AddUserTextFields1To3()
 {
@@ -335,16 +306,15 @@ void CEntConfig::AddUserFlagFields()
 {
     for (int n = 1; n <= 5; ++n)
         AddBoolField(static_cast<EField>(g_flag_u1 + n - 1), 0x2018E,
-                     NumberedSpec("User Flag %d\nUser Flag %d\nUser Flag %d\nUserFlag%d\n4", n),
-                     &GetUserFlagWords(), &GetUserFlagAltWords(), -1, -1, -1);
+                     NumberedSpec("User Flag %d\nUser Flag %d\nUser Flag %d\nUserFlag%d\n4", n), &GetUserFlagWords(),
+                     &GetUserFlagAltWords(), -1, -1, -1);
 }
 
 void CEntConfig::AddUserCurrencyFields()
 {
     for (int n = 1; n <= 5; ++n)
-        AddCurrencyField(
-            static_cast<EField>(g_currency_u1 + n - 1), 0x18E,
-            NumberedSpec("User Currency %d\nUser Currency %d\nUser Currency %d\nUserCurrency%d\n8", n));
+        AddCurrencyField(static_cast<EField>(g_currency_u1 + n - 1), 0x18E,
+                         NumberedSpec("User Currency %d\nUser Currency %d\nUser Currency %d\nUserCurrency%d\n8", n));
 }
 
 void CEntConfig::AddUserCountFields()
@@ -362,7 +332,7 @@ void AppendVaList(CFieldArray& list, int nFirst, va_list args)
         list.Add(static_cast<EField>(nField));
 }
 
-}  // namespace
+} // namespace
 
 void CEntConfig::BuildFieldList(CFieldArray& list, int nFirst, ...)
 {
@@ -375,8 +345,7 @@ void CEntConfig::BuildFieldList(CFieldArray& list, int nFirst, ...)
 
 void CEntConfig::BuildFieldListWithUserText(CFieldArray& list, BOOL bWithUser, int nFirst, ...)
 {
-    if (bWithUser)
-    {
+    if (bWithUser) {
         for (int f = g_str_u1; f <= g_str_u5; ++f)
             list.Add(static_cast<EField>(f));
     }
@@ -398,10 +367,7 @@ void CEntConfig::BuildFieldListWithFirstUserText(CFieldArray& list, BOOL bWithUs
     list.BuildLookup();
 }
 
-void CEntConfig::AddColumnCode(EField nField, WORD nOption)
-{
-    m_columnCodes.Add(DWORD(nField) * 65536u + nOption);
-}
+void CEntConfig::AddColumnCode(EField nField, WORD nOption) { m_columnCodes.Add(DWORD(nField) * 65536u + nOption); }
 
 void CEntConfig::AddExtraColumn(DWORD dwCategory, LPCTSTR pszText)
 {
@@ -409,27 +375,24 @@ void CEntConfig::AddExtraColumn(DWORD dwCategory, LPCTSTR pszText)
     m_extraColumnCategories.Add(dwCategory);
 }
 
-void CEntConfig::AddLinkedFieldNames(CEntConfig& source, LPCTSTR pszLabelPrefix,
-                                     LPCTSTR pszKeyPrefix, BOOL bWithTypical) const
+void CEntConfig::AddLinkedFieldNames(CEntConfig& source, LPCTSTR pszLabelPrefix, LPCTSTR pszKeyPrefix,
+                                     BOOL bWithTypical) const
 {
-    for (INT_PTR i = 0; i < m_linkableKeys.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_linkableKeys.GetSize(); ++i) {
         const CString& strKey = m_linkableKeys.GetAt(i);
         CString strLabel;
         m_fieldLabels.Lookup(strKey, strLabel);
-        source.RegisterFieldNames(CString(pszLabelPrefix) + ", " + strLabel,
-                                  CString(pszKeyPrefix) + strKey, FALSE, FALSE);
+        source.RegisterFieldNames(CString(pszLabelPrefix) + ", " + strLabel, CString(pszKeyPrefix) + strKey, FALSE,
+                                  FALSE);
     }
     if (!bWithTypical)
         return;
-    for (INT_PTR i = 0; i < m_typicalLinkableKeys.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_typicalLinkableKeys.GetSize(); ++i) {
         const CString& strKey = m_typicalLinkableKeys.GetAt(i);
         CString strLabel;
         m_typicalFieldLabels.Lookup(strKey, strLabel);
         const CString strFullKey = ExpandTermsText(CString(pszKeyPrefix) + strKey);
-        source.m_typicalFieldLabels.SetAt(
-            strFullKey, ExpandTermsText(CString(pszLabelPrefix) + ", " + strLabel));
+        source.m_typicalFieldLabels.SetAt(strFullKey, ExpandTermsText(CString(pszLabelPrefix) + ", " + strLabel));
     }
 }
 
@@ -440,23 +403,16 @@ void CEntConfig::RegisterFieldNames(LPCTSTR pszLabel, LPCTSTR pszKey, BOOL bLink
     m_fieldLabels.SetAt(strKey, strLabel);
     if (bLinkable)
         m_linkableKeys.Add(strKey);
-    if (bTypical)
-    {
+    if (bTypical) {
         m_typicalFieldLabels.SetAt(strKey, strLabel);
         if (bLinkable)
             m_typicalLinkableKeys.Add(strKey);
     }
 }
 
-void CEntConfig::SetNameTemplate(LPCTSTR pszTemplate)
-{
-    m_strNameTemplate = ExpandTermsText(pszTemplate);
-}
+void CEntConfig::SetNameTemplate(LPCTSTR pszTemplate) { m_strNameTemplate = ExpandTermsText(pszTemplate); }
 
-void CEntConfig::SetLongNameTemplate(LPCTSTR pszTemplate)
-{
-    m_strLongNameTemplate = ExpandTermsText(pszTemplate);
-}
+void CEntConfig::SetLongNameTemplate(LPCTSTR pszTemplate) { m_strLongNameTemplate = ExpandTermsText(pszTemplate); }
 
 const CString& CEntConfig::GetLongNameTemplate() const
 {
@@ -466,12 +422,31 @@ const CString& CEntConfig::GetLongNameTemplate() const
 void CEntConfig::FinishFieldLists()
 {
     CFieldArray* lists[] = {
-        &m_tokenisedFields, &m_allFields, &m_userFields, &m_sortableFields,
-        &m_sortableVisibleFields, &m_searchableFields, &m_searchableVisibleFields,
-        &m_searchablePlainFields, &m_indexableFields, &m_requiredFields, &m_uniqueFields,
-        &m_hiddenFields, &m_computedFields, &m_linkMatchFields, &m_linkFields, &m_flag200Fields,
-        &m_triStateFlagFields, &m_backrefFields, &m_boolFields, &m_currencyFields,
-        &m_dateFields, &m_timeFields, &m_textFields, &m_intFields, &m_longTextFields,
+        &m_tokenisedFields,
+        &m_allFields,
+        &m_userFields,
+        &m_sortableFields,
+        &m_sortableVisibleFields,
+        &m_searchableFields,
+        &m_searchableVisibleFields,
+        &m_searchablePlainFields,
+        &m_indexableFields,
+        &m_requiredFields,
+        &m_uniqueFields,
+        &m_hiddenFields,
+        &m_computedFields,
+        &m_linkMatchFields,
+        &m_linkFields,
+        &m_flag200Fields,
+        &m_triStateFlagFields,
+        &m_backrefFields,
+        &m_boolFields,
+        &m_currencyFields,
+        &m_dateFields,
+        &m_timeFields,
+        &m_textFields,
+        &m_intFields,
+        &m_longTextFields,
         &m_valueFields,
     };
     for (CFieldArray* pList : lists)
@@ -485,8 +460,7 @@ void CEntConfig::FinishFieldLists()
     });
     CStringArray prefixes;
     CFieldArray fields;
-    for (int i : order)
-    {
+    for (int i : order) {
         prefixes.Add(m_linkPrefixes.GetAt(i));
         fields.Add(m_linkPrefixFields.GetAt(i));
     }
@@ -498,14 +472,12 @@ void CEntConfig::FinishFieldLists()
 
 CFieldVal* CEntConfig::NewFieldVal(EField nField) const
 {
-    for (const ValueKind& kind : kValueKinds)
-    {
+    for (const ValueKind& kind : kValueKinds) {
         if (!(this->*kind.pList).Contains(nField))
             continue;
         CObject* pObject = CRuntimeClass::CreateObject(kind.pszClass);
         CFieldVal* pValue = dynamic_cast<CFieldVal*>(pObject);
-        if (pValue == nullptr)
-        {
+        if (pValue == nullptr) {
             delete pObject;
             return nullptr;
         }
@@ -561,10 +533,7 @@ int CEntConfig::GetLinkParentRole(int nSlot) const
     return nSlot >= 0 && nSlot < MAX_LINK_SLOTS ? m_linkParentRole[nSlot] : 0;
 }
 
-int CEntConfig::GetLinkParam(int nSlot) const
-{
-    return nSlot >= 0 && nSlot < MAX_LINK_SLOTS ? m_linkParam[nSlot] : 0;
-}
+int CEntConfig::GetLinkParam(int nSlot) const { return nSlot >= 0 && nSlot < MAX_LINK_SLOTS ? m_linkParam[nSlot] : 0; }
 
 UINT CEntConfig::GetLinkCommand(EField nField) const
 {
@@ -578,16 +547,12 @@ CString CEntConfig::GetLinkWordBySlot(int nSlot) const
     return ExpandTermsText(m_linkWord[nSlot]);
 }
 
-CString CEntConfig::GetLinkWord(EField nField) const
-{
-    return GetLinkWordBySlot(GetLinkSlotOfField(nField));
-}
+CString CEntConfig::GetLinkWord(EField nField) const { return GetLinkWordBySlot(GetLinkSlotOfField(nField)); }
 
 void CEntConfig::GetExtraColumns(DWORD dwMask, DWORD dwValue, CStringArray& texts) const
 {
     texts.RemoveAll();
-    for (INT_PTR i = 0; i < m_extraColumnTexts.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_extraColumnTexts.GetSize(); ++i) {
         if ((m_extraColumnCategories.GetAt(i) & dwMask) == dwValue)
             texts.Add(m_extraColumnTexts.GetAt(i));
     }
@@ -596,8 +561,7 @@ void CEntConfig::GetExtraColumns(DWORD dwMask, DWORD dwValue, CStringArray& text
 void CEntConfig::GetFieldsWithDefaults(CFieldArray& fields) const
 {
     fields.RemoveAll();
-    for (INT_PTR i = 0; i < m_allFields.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_allFields.GetSize(); ++i) {
         const EField nField = m_allFields.GetAt(i);
         const DWORD dwFlags = m_fieldFlags[nField];
         if ((m_textFields.Contains(nField) && !m_defaultTexts[nField].IsEmpty()) ||
@@ -614,24 +578,18 @@ CString CEntConfig::GetDefaultText(EField nField) const
 BOOL CEntConfig::ApplyDefaults(CEnt* pEnt) const
 {
     BOOL bAny = FALSE;
-    for (INT_PTR i = 0; i < m_allFields.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_allFields.GetSize(); ++i) {
         const EField nField = m_allFields.GetAt(i);
         if (!pEnt->IsFieldMissing(nField, 0))
             continue;
         const DWORD dwFlags = m_fieldFlags[nField];
-        if (m_textFields.Contains(nField) && !m_defaultTexts[nField].IsEmpty())
-        {
+        if (m_textFields.Contains(nField) && !m_defaultTexts[nField].IsEmpty()) {
             pEnt->SetTextField(nField, m_defaultTexts[nField]);
             bAny = TRUE;
-        }
-        else if (m_boolFields.Contains(nField) && (dwFlags & FIELDFLAG_NEW_NO))
-        {
+        } else if (m_boolFields.Contains(nField) && (dwFlags & FIELDFLAG_NEW_NO)) {
             pEnt->SetBOOLField(nField, FALSE);
             bAny = TRUE;
-        }
-        else if (m_boolFields.Contains(nField) && (dwFlags & FIELDFLAG_NEW_YES))
-        {
+        } else if (m_boolFields.Contains(nField) && (dwFlags & FIELDFLAG_NEW_YES)) {
             pEnt->SetBOOLField(nField, TRUE);
             bAny = TRUE;
         }
@@ -663,8 +621,7 @@ namespace {
 // The position of the longest link prefix that begins the path, or -1.
 int FindLinkPrefix(const CStringArray& prefixes, const CString& strPath)
 {
-    for (INT_PTR i = prefixes.GetSize(); i-- > 0;)
-    {
+    for (INT_PTR i = prefixes.GetSize(); i-- > 0;) {
         const CString& strPrefix = prefixes.GetAt(i);
         if (!strPrefix.IsEmpty() && strPath.GetLength() >= strPrefix.GetLength() &&
             strncasecmp(strPath, strPrefix, size_t(strPrefix.GetLength())) == 0)
@@ -673,34 +630,29 @@ int FindLinkPrefix(const CStringArray& prefixes, const CString& strPath)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-CString CEntConfig::GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRecord,
-                                       LPCTSTR pszPath, int nOption) const
+CString CEntConfig::GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRecord, LPCTSTR pszPath, int nOption) const
 {
     CString strPath(pszPath);
     const CFieldPathContext* pContext = pReg;
     // Each step either consumes a prefix or ends; a bound keeps damaged paths finite.
-    for (int nStep = 0; nStep < 64 && pContext != nullptr; ++nStep)
-    {
+    for (int nStep = 0; nStep < 64 && pContext != nullptr; ++nStep) {
         if (strPath.IsEmpty())
             return CString();
         const CEntConfig* pConfig = pContext->GetPathConfig();
         if (pConfig == nullptr)
             return CString();
         const int nPrefix = FindLinkPrefix(pConfig->m_linkPrefixes, strPath);
-        if (nPrefix >= 0)
-        {
+        if (nPrefix >= 0) {
             const CString strRest = strPath.Mid(pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength());
-            if (strRest.Left(2) == "..")
-            {
+            if (strRest.Left(2) == "..") {
                 strPath = strRest.Mid(2);
                 continue;
             }
             const EField nLink = pConfig->m_linkPrefixFields.GetAt(nPrefix);
             DWORD nLinked = NO_RECORD;
-            if (nRecord != NO_RECORD)
-            {
+            if (nRecord != NO_RECORD) {
                 if (!pContext->IsRecordInUse(nRecord))
                     return CString();
                 nLinked = pContext->ReadLinkField(nRecord, nLink);
@@ -733,8 +685,7 @@ BOOL CEntConfig::ResolveLinkPrefix(const CFieldPathContext* pReg, DWORD nRecord,
     if (nPrefix < 0 || pReg == nullptr)
         return FALSE;
     const CString strRest = strPath.Mid(m_linkPrefixes.GetAt(nPrefix).GetLength());
-    if (strRest.Left(2) == "..")
-    {
+    if (strRest.Left(2) == "..") {
         pOutReg = const_cast<CFieldPathContext*>(pReg);
         nOutRecord = nRecord;
         strPath = strRest.Mid(2);

@@ -13,8 +13,7 @@ class CFormTemplateBase;
 class CFieldPathContext;
 
 // Bits of a field's flag word.
-enum : DWORD
-{
+enum : DWORD {
     FIELDFLAG_HIDDEN = 0x1,
     FIELDFLAG_SORTABLE = 0x2,
     FIELDFLAG_SEARCHABLE = 0x4,
@@ -41,8 +40,7 @@ constexpr DWORD NO_RECORD = 0x100000;
 
 // A form-template object as the dictionary sees it; the forms side derives its
 // templates from this.
-class CFormTemplateBase : public CObject
-{
+class CFormTemplateBase : public CObject {
 public:
     virtual CString GetTemplateName() const = 0;
     virtual CString GetDefaultEntryName() const = 0;
@@ -54,8 +52,7 @@ public:
 };
 
 // The built-in template library's columns (the forms side sets them).
-struct CFormLibraryColumns
-{
+struct CFormLibraryColumns {
     int nCount = 0;
     const char* const* pNames = nullptr;
     const char* const* pTexts = nullptr;
@@ -66,8 +63,7 @@ struct CFormLibraryColumns
 };
 
 // What the path resolution needs of a register (the register implements it).
-class CFieldPathContext
-{
+class CFieldPathContext {
 public:
     virtual ~CFieldPathContext() = default;
     virtual const class CEntConfig* GetPathConfig() const = 0;
@@ -85,8 +81,7 @@ public:
     virtual CString FormatFieldByName(DWORD nRecord, const CString& strPath, int nOption) const = 0;
 };
 
-class CEntConfig : public CObject
-{
+class CEntConfig : public CObject {
     DECLARE_DYNAMIC(CEntConfig)
 public:
     static constexpr int MAX_LINK_SLOTS = 7;
@@ -105,8 +100,8 @@ public:
     void AddTimeField(EField nField, DWORD dwFlags, LPCTSTR pszSpec);
     void AddCurrencyField(EField nField, DWORD dwFlags, LPCTSTR pszSpec);
     void AddIntField(EField nField, DWORD dwFlags, LPCTSTR pszSpec);
-    void AddLinkField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, int nTargetReg, int nSlot,
-                      LPCTSTR pszWord, int nParam, int nParentRole, UINT nCommand);
+    void AddLinkField(EField nField, DWORD dwFlags, LPCTSTR pszSpec, int nTargetReg, int nSlot, LPCTSTR pszWord,
+                      int nParam, int nParentRole, UINT nCommand);
     void AddAdminFields();
     void AddUserTextFields1To3();
     void AddUserTextFields4To5();
@@ -119,8 +114,7 @@ public:
     static void BuildFieldListWithFirstUserText(CFieldArray& list, BOOL bWithUser, int nFirst, ...);
     void AddColumnCode(EField nField, WORD nOption);
     void AddExtraColumn(DWORD dwCategory, LPCTSTR pszText);
-    void AddLinkedFieldNames(CEntConfig& source, LPCTSTR pszLabelPrefix, LPCTSTR pszKeyPrefix,
-                             BOOL bWithTypical) const;
+    void AddLinkedFieldNames(CEntConfig& source, LPCTSTR pszLabelPrefix, LPCTSTR pszKeyPrefix, BOOL bWithTypical) const;
     void RegisterFieldNames(LPCTSTR pszLabel, LPCTSTR pszKey, BOOL bLinkable, BOOL bTypical);
     void SetNameTemplate(LPCTSTR pszTemplate);
     void SetLongNameTemplate(LPCTSTR pszTemplate);
@@ -164,10 +158,9 @@ public:
     const CFieldArray& GetIntFields() const { return m_intFields; }
     const CFieldArray& GetRefFields() const { return m_linkFields; }
 
-    CString GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRecord, LPCTSTR pszPath,
-                               int nOption) const;
-    BOOL ResolveLinkPrefix(const CFieldPathContext* pReg, DWORD nRecord, CString& strPath,
-                           CFieldPathContext*& pOutReg, DWORD& nOutRecord) const;
+    CString GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRecord, LPCTSTR pszPath, int nOption) const;
+    BOOL ResolveLinkPrefix(const CFieldPathContext* pReg, DWORD nRecord, CString& strPath, CFieldPathContext*& pOutReg,
+                           DWORD& nOutRecord) const;
 
     // The cache limits for a "MaxCacheSize" preference (thousands; 0 or less: by the
     // machine power level 0 to 4).
@@ -178,36 +171,32 @@ public:
 
     // ---- form templates and layouts
     void AddTemplate(CFormTemplateBase* pTemplate);
-    void AddFormTemplate(CFormTemplateBase* pTemplate, DWORD nVariant, LPCTSTR pszGroupName,
-                         LPCTSTR pszParameters);
-    void AddFormTemplateEntry(int nKind, LPCTSTR pszTitle, LPCTSTR pszTemplateName,
-                              LPCTSTR pszEntryName, DWORD nVariant, LPCTSTR pszText3, DWORD dwFlags,
-                              LPCTSTR pszText5, LPCTSTR pszFormName);
-    BOOL SetEntryFormName(const CFormTemplateBase* pTemplate, LPCTSTR pszTitle, LPCTSTR pszSuffix,
-                          BOOL bMakeDefault);
-    void GetFormTemplateInfo(int nKind, int nPosition, CString* pTitle, CString* pTemplateName,
-                             CString* pEntryName, DWORD* pVariant, CString* pText3, DWORD* pFlags,
-                             CString* pText5, CString* pFormName) const;
-    BOOL FindFormTemplateEntry(int nKind, LPCTSTR pszTitle, CString* pTemplateName,
-                               CString* pEntryName, DWORD* pVariant, CString* pText3,
-                               DWORD* pFlags, CString* pText5, CString* pFormName) const;
+    void AddFormTemplate(CFormTemplateBase* pTemplate, DWORD nVariant, LPCTSTR pszGroupName, LPCTSTR pszParameters);
+    void AddFormTemplateEntry(int nKind, LPCTSTR pszTitle, LPCTSTR pszTemplateName, LPCTSTR pszEntryName,
+                              DWORD nVariant, LPCTSTR pszText3, DWORD dwFlags, LPCTSTR pszText5, LPCTSTR pszFormName);
+    BOOL SetEntryFormName(const CFormTemplateBase* pTemplate, LPCTSTR pszTitle, LPCTSTR pszSuffix, BOOL bMakeDefault);
+    void GetFormTemplateInfo(int nKind, int nPosition, CString* pTitle, CString* pTemplateName, CString* pEntryName,
+                             DWORD* pVariant, CString* pText3, DWORD* pFlags, CString* pText5,
+                             CString* pFormName) const;
+    BOOL FindFormTemplateEntry(int nKind, LPCTSTR pszTitle, CString* pTemplateName, CString* pEntryName,
+                               DWORD* pVariant, CString* pText3, DWORD* pFlags, CString* pText5,
+                               CString* pFormName) const;
     int GetFormTemplateEntryCount(int nKind) const;
-    void GetTemplateEntries(const CFormTemplateBase* pTemplate, CDWordArray& variants,
-                            CStringArray& names) const;
+    void GetTemplateEntries(const CFormTemplateBase* pTemplate, CDWordArray& variants, CStringArray& names) const;
     static BOOL IsFormTemplateAvailable(DWORD dwFlags);
     CFormTemplateBase* FindTemplateByName(int nKind, LPCTSTR pszName) const;
     CString GetDefaultFormName(int nKind) const;
     void SetDefaultFormName(int nKind, LPCTSTR pszName);
     void SetLibraryColumns(const CFormLibraryColumns& columns) { m_library = columns; }
     int CountLibraryForms(int nKind) const;
-    BOOL GetLibraryForm(int nKind, int n, CString* pName, CString* pText, int* pValue,
-                        CString* pAltName, DWORD* pFlags) const;
+    BOOL GetLibraryForm(int nKind, int n, CString* pName, CString* pText, int* pValue, CString* pAltName,
+                        DWORD* pFlags) const;
     int FindLibraryFormByName(int nKind, LPCTSTR pszName) const;
     int FindLibraryFormByAltName(int nKind, LPCTSTR pszName) const;
     void AddLayout(LPCTSTR pszName, LPCTSTR pszText, BOOL bNotInFirst, BOOL bNotInSecond);
     BOOL GetLayout(LPCTSTR pszName, CString& strText) const;
-    static CString MakeFieldSpec(LPCTSTR pszName, LPCTSTR pszText1, LPCTSTR pszText2, int nNumber,
-                                 LPCTSTR pszText3, LPCTSTR pszText4);
+    static CString MakeFieldSpec(LPCTSTR pszName, LPCTSTR pszText1, LPCTSTR pszText2, int nNumber, LPCTSTR pszText3,
+                                 LPCTSTR pszText4);
     static CString JoinStrings(const CStringArray& list);
 
     // The Windows version level 1 to 9 (set by the application at start-up).

@@ -28,7 +28,7 @@ void SetIf(DWORD* pOut, DWORD nValue)
         *pOut = nValue;
 }
 
-}  // namespace
+} // namespace
 
 void CEntConfig::AddTemplate(CFormTemplateBase* pTemplate)
 {
@@ -52,8 +52,7 @@ void CEntConfig::AddFormTemplate(CFormTemplateBase* pTemplate, DWORD nVariant, L
         entries.Add("");
     else
         SplitStringPacked(strParameters, &entries, ';', SPLIT_KEEPEMPTY, 0, '(', ')');
-    for (INT_PTR i = 0; i < entries.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < entries.GetSize(); ++i) {
         CStringArray parts;
         SplitStringPacked(entries.GetAt(i), &parts, ':', SPLIT_KEEPEMPTY, 6, '(', ')');
         auto part = [&parts](int n) { return n < parts.GetSize() ? parts.GetAt(n) : CString(); };
@@ -63,14 +62,14 @@ void CEntConfig::AddFormTemplate(CFormTemplateBase* pTemplate, DWORD nVariant, L
         const CString strDisplay = parts.GetSize() >= 2 ? part(1) : strName;
         const DWORD dwFlags = DWORD(atoi(part(3)));
         const CString strTitle = pTemplate->GetTemplateName() + " - " + strGroup + strDisplay;
-        AddFormTemplateEntry(pTemplate->GetEntryKind(part(4)), strTitle, pTemplate->GetTemplateName(),
-                             strName, nVariant, part(2), dwFlags, part(4), part(5));
+        AddFormTemplateEntry(pTemplate->GetEntryKind(part(4)), strTitle, pTemplate->GetTemplateName(), strName,
+                             nVariant, part(2), dwFlags, part(4), part(5));
     }
 }
 
-void CEntConfig::AddFormTemplateEntry(int, LPCTSTR pszTitle, LPCTSTR pszTemplateName,
-                                      LPCTSTR pszEntryName, DWORD nVariant, LPCTSTR pszText3,
-                                      DWORD dwFlags, LPCTSTR pszText5, LPCTSTR pszFormName)
+void CEntConfig::AddFormTemplateEntry(int, LPCTSTR pszTitle, LPCTSTR pszTemplateName, LPCTSTR pszEntryName,
+                                      DWORD nVariant, LPCTSTR pszText3, DWORD dwFlags, LPCTSTR pszText5,
+                                      LPCTSTR pszFormName)
 {
     const CString strTitle = ExpandTermsText(pszTitle);
     m_entryTitle.Add(strTitle);
@@ -84,12 +83,11 @@ void CEntConfig::AddFormTemplateEntry(int, LPCTSTR pszTitle, LPCTSTR pszTemplate
     m_entryTitles.Add(strTitle);
 }
 
-BOOL CEntConfig::SetEntryFormName(const CFormTemplateBase* pTemplate, LPCTSTR pszTitle,
-                                  LPCTSTR pszSuffix, BOOL bMakeDefault)
+BOOL CEntConfig::SetEntryFormName(const CFormTemplateBase* pTemplate, LPCTSTR pszTitle, LPCTSTR pszSuffix,
+                                  BOOL bMakeDefault)
 {
     const CString strTitle = ExpandTermsText(pszTitle);
-    for (INT_PTR i = 0; i < m_entryTitle.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_entryTitle.GetSize(); ++i) {
         if (m_entryTitle.GetAt(i) != strTitle)
             continue;
         CString strName = pTemplate != nullptr ? pTemplate->GetFormNamePrefix() : CString();
@@ -105,14 +103,11 @@ BOOL CEntConfig::SetEntryFormName(const CFormTemplateBase* pTemplate, LPCTSTR ps
     return FALSE;
 }
 
-int CEntConfig::GetFormTemplateEntryCount(int) const
-{
-    return int(m_entryTitle.GetSize());
-}
+int CEntConfig::GetFormTemplateEntryCount(int) const { return int(m_entryTitle.GetSize()); }
 
-void CEntConfig::GetFormTemplateInfo(int, int nPosition, CString* pTitle, CString* pTemplateName,
-                                     CString* pEntryName, DWORD* pVariant, CString* pText3,
-                                     DWORD* pFlags, CString* pText5, CString* pFormName) const
+void CEntConfig::GetFormTemplateInfo(int, int nPosition, CString* pTitle, CString* pTemplateName, CString* pEntryName,
+                                     DWORD* pVariant, CString* pText3, DWORD* pFlags, CString* pText5,
+                                     CString* pFormName) const
 {
     CheckPosition(nPosition, m_entryTitle.GetSize());
     SetIf(pTitle, m_entryTitle.GetAt(nPosition));
@@ -125,16 +120,14 @@ void CEntConfig::GetFormTemplateInfo(int, int nPosition, CString* pTitle, CStrin
     SetIf(pFormName, m_entryFormName.GetAt(nPosition));
 }
 
-BOOL CEntConfig::FindFormTemplateEntry(int nKind, LPCTSTR pszTitle, CString* pTemplateName,
-                                       CString* pEntryName, DWORD* pVariant, CString* pText3,
-                                       DWORD* pFlags, CString* pText5, CString* pFormName) const
+BOOL CEntConfig::FindFormTemplateEntry(int nKind, LPCTSTR pszTitle, CString* pTemplateName, CString* pEntryName,
+                                       DWORD* pVariant, CString* pText3, DWORD* pFlags, CString* pText5,
+                                       CString* pFormName) const
 {
-    for (INT_PTR i = 0; i < m_entryTitle.GetSize(); ++i)
-    {
-        if (m_entryTitle.GetAt(i) == pszTitle)
-        {
-            GetFormTemplateInfo(nKind, int(i), nullptr, pTemplateName, pEntryName, pVariant, pText3,
-                                pFlags, pText5, pFormName);
+    for (INT_PTR i = 0; i < m_entryTitle.GetSize(); ++i) {
+        if (m_entryTitle.GetAt(i) == pszTitle) {
+            GetFormTemplateInfo(nKind, int(i), nullptr, pTemplateName, pEntryName, pVariant, pText3, pFlags, pText5,
+                                pFormName);
             return TRUE;
         }
     }
@@ -148,10 +141,8 @@ void CEntConfig::GetTemplateEntries(const CFormTemplateBase* pTemplate, CDWordAr
     names.RemoveAll();
     if (pTemplate == nullptr)
         return;
-    for (INT_PTR i = 0; i < m_templateClasses.GetSize(); ++i)
-    {
-        if (m_templateClasses.GetAt(i) == pTemplate->GetRuntimeClass())
-        {
+    for (INT_PTR i = 0; i < m_templateClasses.GetSize(); ++i) {
+        if (m_templateClasses.GetAt(i) == pTemplate->GetRuntimeClass()) {
             variants.Add(m_templateVariants.GetAt(i));
             names.Add(m_templateVariantNames.GetAt(i));
         }
@@ -177,11 +168,9 @@ CFormTemplateBase* CEntConfig::FindTemplateByName(int nKind, LPCTSTR pszName) co
 {
     if (m_pCachedTemplate != nullptr && m_nCachedTemplateKind == nKind && m_strCachedTemplateName == pszName)
         return m_pCachedTemplate;
-    for (INT_PTR i = 0; i < m_templates.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_templates.GetSize(); ++i) {
         CFormTemplateBase* pTemplate = static_cast<CFormTemplateBase*>(m_templates.GetAt(i));
-        if (pTemplate->GetKind() == nKind && pTemplate->GetTemplateName() == pszName)
-        {
+        if (pTemplate->GetKind() == nKind && pTemplate->GetTemplateName() == pszName) {
             m_nCachedTemplateKind = nKind;
             m_strCachedTemplateName = pszName;
             m_pCachedTemplate = pTemplate;
@@ -191,23 +180,16 @@ CFormTemplateBase* CEntConfig::FindTemplateByName(int nKind, LPCTSTR pszName) co
     return nullptr;
 }
 
-CString CEntConfig::GetDefaultFormName(int) const
-{
-    return m_strDefaultFormName;
-}
+CString CEntConfig::GetDefaultFormName(int) const { return m_strDefaultFormName; }
 
-void CEntConfig::SetDefaultFormName(int, LPCTSTR pszName)
-{
-    m_strDefaultFormName = pszName != nullptr ? pszName : "";
-}
+void CEntConfig::SetDefaultFormName(int, LPCTSTR pszName) { m_strDefaultFormName = pszName != nullptr ? pszName : ""; }
 
 namespace {
 
 // Position in the library of the n-th form of a kind, or -1.
 int LibraryPosition(const CFormLibraryColumns& library, int nKind, int n)
 {
-    for (int i = 0; i < library.nCount; ++i)
-    {
+    for (int i = 0; i < library.nCount; ++i) {
         if (library.pKinds != nullptr && library.pKinds[i] != nKind)
             continue;
         if (n-- == 0)
@@ -217,14 +199,12 @@ int LibraryPosition(const CFormLibraryColumns& library, int nKind, int n)
 }
 
 // The kind-relative position of the first library form whose column equals the name.
-int FindInLibrary(const CFormLibraryColumns& library, int nKind, const char* const* pColumn,
-                  LPCTSTR pszName)
+int FindInLibrary(const CFormLibraryColumns& library, int nKind, const char* const* pColumn, LPCTSTR pszName)
 {
     if (pColumn == nullptr || pszName == nullptr)
         return -1;
     int n = 0;
-    for (int i = 0; i < library.nCount; ++i)
-    {
+    for (int i = 0; i < library.nCount; ++i) {
         if (library.pKinds != nullptr && library.pKinds[i] != nKind)
             continue;
         if (pColumn[i] != nullptr && std::strcmp(pColumn[i], pszName) == 0)
@@ -234,21 +214,20 @@ int FindInLibrary(const CFormLibraryColumns& library, int nKind, const char* con
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 int CEntConfig::CountLibraryForms(int nKind) const
 {
     int nCount = 0;
-    for (int i = 0; i < m_library.nCount; ++i)
-    {
+    for (int i = 0; i < m_library.nCount; ++i) {
         if (m_library.pKinds == nullptr || m_library.pKinds[i] == nKind)
             ++nCount;
     }
     return nCount;
 }
 
-BOOL CEntConfig::GetLibraryForm(int nKind, int n, CString* pName, CString* pText, int* pValue,
-                                CString* pAltName, DWORD* pFlags) const
+BOOL CEntConfig::GetLibraryForm(int nKind, int n, CString* pName, CString* pText, int* pValue, CString* pAltName,
+                                DWORD* pFlags) const
 {
     const int i = LibraryPosition(m_library, nKind, n);
     if (i < 0)
@@ -285,26 +264,22 @@ void CEntConfig::AddLayout(LPCTSTR pszName, LPCTSTR pszText, BOOL bNotInFirst, B
         m_layoutNames2.Add(strName);
 }
 
-BOOL CEntConfig::GetLayout(LPCTSTR pszName, CString& strText) const
-{
-    return m_layouts.Lookup(pszName, strText);
-}
+BOOL CEntConfig::GetLayout(LPCTSTR pszName, CString& strText) const { return m_layouts.Lookup(pszName, strText); }
 
-CString CEntConfig::MakeFieldSpec(LPCTSTR pszName, LPCTSTR pszText1, LPCTSTR pszText2, int nNumber,
-                                  LPCTSTR pszText3, LPCTSTR pszText4)
+CString CEntConfig::MakeFieldSpec(LPCTSTR pszName, LPCTSTR pszText1, LPCTSTR pszText2, int nNumber, LPCTSTR pszText3,
+                                  LPCTSTR pszText4)
 {
     auto text = [](LPCTSTR p) { return CString(p != nullptr ? p : ""); };
     CString strNumber;
     strNumber.Format("%d", nNumber);
-    return text(pszName) + ":" + text(pszText1) + ":" + text(pszText2) + ":" + strNumber + ":" +
-           text(pszText3) + ":" + text(pszText4);
+    return text(pszName) + ":" + text(pszText1) + ":" + text(pszText2) + ":" + strNumber + ":" + text(pszText3) + ":" +
+           text(pszText4);
 }
 
 CString CEntConfig::JoinStrings(const CStringArray& list)
 {
     CString strJoined;
-    for (INT_PTR i = 0; i < list.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         if (i > 0)
             strJoined += ";";
         strJoined += list.GetAt(i);

@@ -23,11 +23,9 @@ void CloneConditions(CFieldMatchDataArray& target, const CFieldMatchDataArray& s
         target.Add(static_cast<CFieldMatchData*>(source[i]->Clone()));
 }
 
-}  // namespace
+} // namespace
 
-CEntMatchData::CEntMatchData() : m_bRelaxed(FALSE)
-{
-}
+CEntMatchData::CEntMatchData() : m_bRelaxed(FALSE) {}
 
 CEntMatchData::CEntMatchData(const CEntMatchData& other) : CObject(), m_bRelaxed(other.m_bRelaxed)
 {
@@ -36,8 +34,7 @@ CEntMatchData::CEntMatchData(const CEntMatchData& other) : CObject(), m_bRelaxed
 
 CEntMatchData& CEntMatchData::operator=(const CEntMatchData& other)
 {
-    if (&other != this)
-    {
+    if (&other != this) {
         CloneConditions(m_conditions, other.m_conditions);
         m_bRelaxed = other.m_bRelaxed;
     }
@@ -53,8 +50,7 @@ BOOL CEntMatchData::operator!=(const CEntMatchData& other) const
 
 void CEntMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kMatchMagic);
         ArWriteWord(ar, 0);
         m_conditions.Serialize(ar);
@@ -65,14 +61,11 @@ void CEntMatchData::Serialize(CArchive& ar)
         ThrowPromptException(IDS_ENTRY_MATCH_DATA_EXPECTED, 1);
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_MATCH_DATA, 2);
-    try
-    {
+    try {
         m_conditions.Serialize(ar);
         const DWORD nRelaxed = ArReadDWord(ar);
         m_bRelaxed = nRelaxed != 0;
-    }
-    catch (...)
-    {
+    } catch (...) {
         m_conditions.DeleteAll();
         throw;
     }
@@ -85,18 +78,15 @@ BOOL CEntMatchData::DescribeSimpleSearch(const CDWordArray& pairs, CString& strT
     if (nPairs == 0 || nConditions == 0 || nConditions % nPairs != 0)
         return FALSE;
     CStringArray terms;
-    for (int t = 0; t < nConditions / nPairs; ++t)
-    {
+    for (int t = 0; t < nConditions / nPairs; ++t) {
         const CTextFieldMatchData* pFirst = nullptr;
-        for (int j = 0; j < nPairs; ++j)
-        {
+        for (int j = 0; j < nPairs; ++j) {
             const CFieldMatchData* pCondition = m_conditions[t * nPairs + j];
             const EField nFirst = static_cast<EField>(pairs[j] >> 16);
             const EField nSecond = static_cast<EField>(pairs[j] & 0xFFFF);
             if (pCondition->m_nField != nFirst)
                 return FALSE;
-            if (nSecond != field_none)
-            {
+            if (nSecond != field_none) {
                 const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(pCondition);
                 pCondition = pRef != nullptr ? pRef->GetSubCondition() : nullptr;
                 if (pCondition == nullptr || pCondition->m_nField != nSecond)
@@ -118,8 +108,7 @@ BOOL CEntMatchData::DescribeSimpleSearch(const CDWordArray& pairs, CString& strT
                                               : pFirst->m_strPattern);
     }
     strText = "'";
-    for (INT_PTR i = 0; i < terms.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < terms.GetSize(); ++i) {
         if (i > 0)
             strText += " ";
         strText += terms[i];
@@ -128,8 +117,7 @@ BOOL CEntMatchData::DescribeSimpleSearch(const CDWordArray& pairs, CString& strT
     return TRUE;
 }
 
-BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister,
-                       int nWhich)
+BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister, int nWhich)
 {
     if (pCondition == nullptr)
         return FALSE;
@@ -142,11 +130,10 @@ BOOL CEntMatchData::Matches(const CEnt& ent, CReg* pRegister, int nWhich) const
 {
     if (m_conditions.GetSize() == 0)
         return m_bRelaxed;
-    for (INT_PTR i = 0; i < m_conditions.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_conditions.GetSize(); ++i) {
         const CFieldMatchData* pCondition = m_conditions[i];
-        const BOOL bHit = FieldValueMatches(ent.FindFieldVal(pCondition->m_nField, nWhich), pCondition,
-                                            pRegister, nWhich);
+        const BOOL bHit =
+            FieldValueMatches(ent.FindFieldVal(pCondition->m_nField, nWhich), pCondition, pRegister, nWhich);
         if (m_bRelaxed && bHit)
             return TRUE;
         if (!m_bRelaxed && !bHit)
@@ -164,8 +151,7 @@ CString CEntMatchData::GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOO
 {
     if (m_conditions.GetSize() == 0)
         return pszEmptyText != nullptr ? CString(pszEmptyText) : CString();
-    if (bRecogniseSimpleSearch && pRegister != nullptr)
-    {
+    if (bRecogniseSimpleSearch && pRegister != nullptr) {
         CString strSimple;
         if (DescribeSimpleSearch(pRegister->m_simpleSearchPairs, strSimple))
             return strSimple;
@@ -176,8 +162,7 @@ CString CEntMatchData::GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOO
         strText = pRegister->GetFieldShortLabel(pFirst->m_nField);
     strText += " ";
     strText += DescribeCondition(pFirst, pRegister);
-    if (m_conditions.GetSize() > 1)
-    {
+    if (m_conditions.GetSize() > 1) {
         CString strMore;
         strMore.Format(" +%d more", int(m_conditions.GetSize() - 1));
         strText += strMore;

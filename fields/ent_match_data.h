@@ -10,8 +10,7 @@
 class CEnt;
 class CReg;
 
-class CEntMatchData : public CObject
-{
+class CEntMatchData : public CObject {
     DECLARE_DYNAMIC(CEntMatchData)
 public:
     CEntMatchData();
@@ -43,5 +42,4 @@ public:
 };
 
 // One condition against one record's value (null when the record holds none).
-BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister,
-                       int nWhich);
+BOOL FieldValueMatches(const CFieldVal* pValue, const CFieldMatchData* pCondition, CReg* pRegister, int nWhich);

@@ -5,10 +5,7 @@
 #include <cstdarg>
 #include <cstdlib>
 
-CFieldArray::CFieldArray() : m_bLookupBuilt(FALSE), m_pLookup(nullptr)
-{
-    Base::SetSize(0, 32);
-}
+CFieldArray::CFieldArray() : m_bLookupBuilt(FALSE), m_pLookup(nullptr) { Base::SetSize(0, 32); }
 
 CFieldArray::CFieldArray(int nFirst, ...) : CFieldArray()
 {
@@ -18,10 +15,7 @@ CFieldArray::CFieldArray(int nFirst, ...) : CFieldArray()
     va_end(args);
 }
 
-CFieldArray::CFieldArray(const CFieldArray& other) : CFieldArray()
-{
-    CopyFrom(other);
-}
+CFieldArray::CFieldArray(const CFieldArray& other) : CFieldArray() { CopyFrom(other); }
 
 CFieldArray& CFieldArray::operator=(const CFieldArray& other)
 {
@@ -29,10 +23,7 @@ CFieldArray& CFieldArray::operator=(const CFieldArray& other)
     return *this;
 }
 
-CFieldArray::~CFieldArray()
-{
-    DiscardLookup();
-}
+CFieldArray::~CFieldArray() { DiscardLookup(); }
 
 void CFieldArray::CopyFrom(const CFieldArray& other)
 {
@@ -109,8 +100,7 @@ void CFieldArray::AddList(const EField* pList)
 
 void CFieldArray::AddMissing(const CFieldArray& other)
 {
-    for (INT_PTR i = 0; i < other.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < other.GetSize(); ++i) {
         if (!Contains(other.GetAt(i)))
             Add(other.GetAt(i));
     }
@@ -118,8 +108,7 @@ void CFieldArray::AddMissing(const CFieldArray& other)
 
 int CFieldArray::Find(EField nField) const
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (GetAt(i) == nField)
             return int(i);
     }
@@ -149,8 +138,7 @@ BOOL CFieldArray::Remove(EField nField)
 int CFieldArray::RemoveAll(const CFieldArray& other)
 {
     int nRemoved = 0;
-    for (INT_PTR i = 0; i < other.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < other.GetSize(); ++i) {
         if (Remove(other.GetAt(i)))
             ++nRemoved;
     }
@@ -159,16 +147,14 @@ int CFieldArray::RemoveAll(const CFieldArray& other)
 
 void CFieldArray::BuildLookup()
 {
-    if (m_pLookup == nullptr)
-    {
+    if (m_pLookup == nullptr) {
         m_pLookup = static_cast<int*>(std::malloc(sizeof(int) * FIELD_ID_TABLE_SIZE));
         if (m_pLookup == nullptr)
             AfxThrowMemoryException();
     }
     for (int i = 0; i < FIELD_ID_TABLE_SIZE; ++i)
         m_pLookup[i] = -1;
-    for (INT_PTR p = 0; p < GetSize(); ++p)
-    {
+    for (INT_PTR p = 0; p < GetSize(); ++p) {
         const int nField = GetAt(p);
         if (nField >= 0 && nField < FIELD_ID_TABLE_SIZE)
             m_pLookup[nField] = int(p);
@@ -178,8 +164,7 @@ void CFieldArray::BuildLookup()
 
 void CFieldArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, 1);
         ArWriteWord(ar, WORD(GetSize()));
         for (INT_PTR i = 0; i < GetSize(); ++i)
@@ -188,13 +173,11 @@ void CFieldArray::Serialize(CArchive& ar)
         return;
     }
     RemoveAll();
-    try
-    {
+    try {
         if (ArReadByte(ar) != 1)
             AfxThrowArchiveException(CArchiveException::genericException);
         const WORD nCount = ArReadWord(ar);
-        for (WORD i = 0; i < nCount; ++i)
-        {
+        for (WORD i = 0; i < nCount; ++i) {
             // Ids index the lookup and the dictionary's tables: one outside the table
             // is damage, not a field.
             const WORD nField = ArReadWord(ar);
@@ -204,9 +187,7 @@ void CFieldArray::Serialize(CArchive& ar)
         }
         if (ArReadWord(ar) != 0)
             BuildLookup();
-    }
-    catch (...)
-    {
+    } catch (...) {
         RemoveAll();
         throw;
     }

@@ -11,8 +11,7 @@
 
 class CArchive;
 
-class CFieldArray : public CArrayEx<EField, EField>
-{
+class CFieldArray : public CArrayEx<EField, EField> {
     typedef CArrayEx<EField, EField> Base;
 
 public:
@@ -56,8 +55,7 @@ private:
 };
 
 // A plain 16-byte set of field ids: a count and 96 bits (id n is bit n - 1).
-struct CFieldSet
-{
+struct CFieldSet {
     DWORD m_nCount = 0;
     DWORD m_bits[3] = {0, 0, 0};
 

@@ -12,100 +12,62 @@ namespace {
 
 constexpr BYTE kCompareMagic = 0x83;
 constexpr BYTE kCompareVersion = 0;
-const CFamilyPtrForm kPointerForm = {0x90, 0, IDS_FIELD_COMPARE_PREFIX_EXPECTED,
+const CFamilyPtrForm kPointerForm = {0x90,
+                                     0,
+                                     IDS_FIELD_COMPARE_PREFIX_EXPECTED,
                                      IDS_UNSUPPORTED_FIELD_COMPARE_PREFIX,
-                                     IDS_FIELD_COMPARE_PREFIX_ARRAY, GetFieldCompareDataClassName,
+                                     IDS_FIELD_COMPARE_PREFIX_ARRAY,
+                                     GetFieldCompareDataClassName,
                                      FindFieldCompareDataCode};
-const CFamilyArrayForm kArrayForm = {0x87, 0, IDS_FIELD_COMPARE_ARRAY_EXPECTED,
-                                     IDS_UNSUPPORTED_FIELD_COMPARE_ARRAY};
+const CFamilyArrayForm kArrayForm = {0x87, 0, IDS_FIELD_COMPARE_ARRAY_EXPECTED, IDS_UNSUPPORTED_FIELD_COMPARE_ARRAY};
 
-}  // namespace
+} // namespace
 
-CFieldCompareData::CFieldCompareData() : m_nField(field_none), m_bAscending(TRUE)
-{
-}
+CFieldCompareData::CFieldCompareData() : m_nField(field_none), m_bAscending(TRUE) {}
 
-CFieldCompareData::CFieldCompareData(EField nField, BOOL bAscending)
-    : m_nField(nField), m_bAscending(bAscending)
-{
-}
+CFieldCompareData::CFieldCompareData(EField nField, BOOL bAscending) : m_nField(nField), m_bAscending(bAscending) {}
 
 CFieldCompareData::~CFieldCompareData() = default;
 
-CCloneableObject* CFieldCompareData::Clone() const
-{
-    return nullptr;
-}
+CCloneableObject* CFieldCompareData::Clone() const { return nullptr; }
 
-BOOL CFieldCompareData::IsEqual(const CCloneableObject*) const
-{
-    return FALSE;
-}
+BOOL CFieldCompareData::IsEqual(const CCloneableObject*) const { return FALSE; }
 
-void CFieldCompareData::SetAscending(BOOL bAscending)
-{
-    m_bAscending = bAscending;
-}
+void CFieldCompareData::SetAscending(BOOL bAscending) { m_bAscending = bAscending; }
 
 BOOL CFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
 {
     return pOther != nullptr && (!m_bAscending) == (!pOther->m_bAscending);
 }
 
-CString CFieldCompareData::GetDescription() const
-{
-    return CString(m_bAscending ? "ascending" : "descending");
-}
+CString CFieldCompareData::GetDescription() const { return CString(m_bAscending ? "ascending" : "descending"); }
 
 BOOL CFieldCompareData::Edit(CWnd* pParent)
 {
     return s_pfnEditDirection != nullptr && s_pfnEditDirection(this, pParent);
 }
 
-BOOL CFieldCompareData::OnInitCompareDialog(CWnd*)
-{
-    return TRUE;
-}
+BOOL CFieldCompareData::OnInitCompareDialog(CWnd*) { return TRUE; }
 
-void CFieldCompareData::ExchangeCompareDialog(CDataExchange*)
-{
-}
+void CFieldCompareData::ExchangeCompareDialog(CDataExchange*) {}
 
-void* CFieldCompareData::GetCompareHelper() const
-{
-    return nullptr;
-}
+void* CFieldCompareData::GetCompareHelper() const { return nullptr; }
 
-void CFieldCompareData::AllocSortKeys(int)
-{
-}
+void CFieldCompareData::AllocSortKeys(int) {}
 
-void CFieldCompareData::SetSortKey(int, const CEnt*, int)
-{
-}
+void CFieldCompareData::SetSortKey(int, const CEnt*, int) {}
 
-void CFieldCompareData::FinishSortKeys()
-{
-}
+void CFieldCompareData::FinishSortKeys() {}
 
-int CFieldCompareData::CompareSortKeys(int, int) const
-{
-    return 0;
-}
+int CFieldCompareData::CompareSortKeys(int, int) const { return 0; }
 
-void CFieldCompareData::FreeSortKeys()
-{
-}
+void CFieldCompareData::FreeSortKeys() {}
 
-void CFieldCompareData::Serialize(CArchive& ar)
-{
-    SerializeBase(ar);
-}
+void CFieldCompareData::Serialize(CArchive& ar) { SerializeBase(ar); }
 
 void CFieldCompareData::SerializeBase(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, kCompareMagic);
         ArWriteByte(ar, kCompareVersion);
         ArWriteWord(ar, WORD(m_nField));

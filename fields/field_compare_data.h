@@ -14,8 +14,7 @@ class CEnt;
 class CWnd;
 class CDataExchange;
 
-class CFieldCompareData : public CCloneableObject
-{
+class CFieldCompareData : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldCompareData)
 public:
     CFieldCompareData();
@@ -50,13 +49,9 @@ protected:
     void SerializeBase(CArchive& ar);
 };
 
-class CFieldCompareDataArray : public COwningObArray
-{
+class CFieldCompareDataArray : public COwningObArray {
 public:
-    CFieldCompareData* GetAt(INT_PTR n) const
-    {
-        return static_cast<CFieldCompareData*>(CObArray::GetAt(n));
-    }
+    CFieldCompareData* GetAt(INT_PTR n) const { return static_cast<CFieldCompareData*>(CObArray::GetAt(n)); }
     CFieldCompareData* operator[](INT_PTR n) const { return GetAt(n); }
     INT_PTR Add(CFieldCompareData* p) { return CObArray::Add(p); }
     void Serialize(CArchive& ar);

@@ -11,8 +11,7 @@ class CFieldReplaceData;
 class CReg;
 class CWnd;
 
-class CFieldMatchDataEditor : public CObject
-{
+class CFieldMatchDataEditor : public CObject {
     DECLARE_DYNAMIC(CFieldMatchDataEditor)
 public:
     CFieldMatchDataEditor(CReg* pContext, CFieldMatchData* pWorkingCopy);
@@ -30,11 +29,10 @@ public:
     virtual BOOL OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     CReg* m_pContext;
-    CFieldMatchData* m_pCondition;  // owned working copy
+    CFieldMatchData* m_pCondition; // owned working copy
 };
 
-class CFieldReplaceDataEditor : public CObject
-{
+class CFieldReplaceDataEditor : public CObject {
     DECLARE_DYNAMIC(CFieldReplaceDataEditor)
 public:
     CFieldReplaceDataEditor(CReg* pContext, int nOption);
@@ -51,6 +49,6 @@ public:
     virtual BOOL OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     CReg* m_pContext;
-    CFieldReplaceData* m_pReplace;  // owned working copy; null until loaded
+    CFieldReplaceData* m_pReplace; // owned working copy; null until loaded
     int m_nOption;
 };

@@ -8,15 +8,13 @@
 namespace {
 
 const char* const kMatchClasses[FIELD_FAMILY_CODE_COUNT] = {
-    "CTextFieldMatchData",     "CBOOLFieldMatchData", "CRefFieldMatchData",
-    "CCurrencyFieldMatchData", "CDateFieldMatchData", "CTimeOfDayFieldMatchData",
-    "CDynRefFieldMatchData",   "CIntFieldMatchData",
+    "CTextFieldMatchData", "CBOOLFieldMatchData",      "CRefFieldMatchData",    "CCurrencyFieldMatchData",
+    "CDateFieldMatchData", "CTimeOfDayFieldMatchData", "CDynRefFieldMatchData", "CIntFieldMatchData",
 };
 
 const char* const kCompareClasses[FIELD_FAMILY_CODE_COUNT] = {
-    "CTextFieldCompareData",     "CBOOLFieldCompareData", "CRefFieldCompareData",
-    "CCurrencyFieldCompareData", "CDateFieldCompareData", "CTimeOfDayFieldCompareData",
-    "CDynRefFieldCompareData",   "CIntFieldCompareData",
+    "CTextFieldCompareData", "CBOOLFieldCompareData",      "CRefFieldCompareData",    "CCurrencyFieldCompareData",
+    "CDateFieldCompareData", "CTimeOfDayFieldCompareData", "CDynRefFieldCompareData", "CIntFieldCompareData",
 };
 
 int FindCode(const CObject* pObject, const char* const* ppNames)
@@ -24,15 +22,14 @@ int FindCode(const CObject* pObject, const char* const* ppNames)
     if (pObject == nullptr)
         return 0;
     const char* pszName = pObject->GetRuntimeClass()->m_lpszClassName;
-    for (int i = 0; i < FIELD_FAMILY_CODE_COUNT; ++i)
-    {
+    for (int i = 0; i < FIELD_FAMILY_CODE_COUNT; ++i) {
         if (std::strcmp(pszName, ppNames[i]) == 0)
             return i + 1;
     }
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 LPCSTR GetFieldMatchDataClassName(int nCode)
 {
@@ -44,21 +41,14 @@ LPCSTR GetFieldCompareDataClassName(int nCode)
     return nCode >= 1 && nCode <= FIELD_FAMILY_CODE_COUNT ? kCompareClasses[nCode - 1] : nullptr;
 }
 
-int FindFieldMatchDataCode(const CObject* pCondition)
-{
-    return FindCode(pCondition, kMatchClasses);
-}
+int FindFieldMatchDataCode(const CObject* pCondition) { return FindCode(pCondition, kMatchClasses); }
 
-int FindFieldCompareDataCode(const CObject* pKey)
-{
-    return FindCode(pKey, kCompareClasses);
-}
+int FindFieldCompareDataCode(const CObject* pKey) { return FindCode(pKey, kCompareClasses); }
 
-CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull,
-                            const CFamilyPtrForm& form, const CRuntimeClass* pKind)
+CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull, const CFamilyPtrForm& form,
+                            const CRuntimeClass* pKind)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, form.nMagic);
         ArWriteByte(ar, form.nVersion);
         const int nCode = form.pfnFindCode(pObject);
@@ -72,8 +62,7 @@ CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull,
     if (ArReadByte(ar) != form.nVersion)
         ThrowPromptException(form.nUnsupportedId, 2);
     const BYTE nCode = ArReadByte(ar);
-    if (nCode == 0)
-    {
+    if (nCode == 0) {
         if (!bAllowNull)
             ThrowPromptException(form.nInvalidId, 3);
         return nullptr;
@@ -81,17 +70,13 @@ CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull,
     if (nCode > FIELD_FAMILY_CODE_COUNT)
         ThrowPromptException(form.nInvalidId, 3);
     CObject* pNew = CRuntimeClass::CreateObject(form.pfnClassName(nCode));
-    if (pNew == nullptr || !pNew->IsKindOf(pKind))
-    {
+    if (pNew == nullptr || !pNew->IsKindOf(pKind)) {
         delete pNew;
         ThrowPromptException(form.nInvalidId, 4);
     }
-    try
-    {
+    try {
         pNew->Serialize(ar);
-    }
-    catch (...)
-    {
+    } catch (...) {
         delete pNew;
         throw;
     }
@@ -106,8 +91,7 @@ void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm&
             delete array.GetAt(i);
         array.RemoveAll();
     };
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, arrayForm.nMagic);
         ArWriteByte(ar, arrayForm.nVersion);
         ArWriteWord(ar, WORD(array.GetSize()));
@@ -116,8 +100,7 @@ void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm&
         return;
     }
     deleteAll();
-    try
-    {
+    try {
         if (ArReadByte(ar) != arrayForm.nMagic)
             ThrowPromptException(arrayForm.nExpectedId, 1);
         if (ArReadByte(ar) != arrayForm.nVersion)
@@ -125,9 +108,7 @@ void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm&
         const WORD nCount = ArReadWord(ar);
         for (WORD i = 0; i < nCount; ++i)
             array.Add(SerializeFamilyPtr(ar, nullptr, FALSE, ptrForm, pKind));
-    }
-    catch (...)
-    {
+    } catch (...) {
         deleteAll();
         throw;
     }

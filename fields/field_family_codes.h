@@ -17,19 +17,17 @@ int FindFieldCompareDataCode(const CObject* pKey);
 
 // The polymorphic stored form of a condition or sort key pointer, and of an array of
 // them: one reader and writer for both kinds, told apart by these descriptions.
-struct CFamilyPtrForm
-{
+struct CFamilyPtrForm {
     BYTE nMagic;
     BYTE nVersion;
-    UINT nExpectedId;     // wrong magic
-    UINT nUnsupportedId;  // other version
-    UINT nInvalidId;      // unknown class code, or null where none is allowed
+    UINT nExpectedId;    // wrong magic
+    UINT nUnsupportedId; // other version
+    UINT nInvalidId;     // unknown class code, or null where none is allowed
     LPCSTR (*pfnClassName)(int nCode);
     int (*pfnFindCode)(const CObject* pObject);
 };
 
-struct CFamilyArrayForm
-{
+struct CFamilyArrayForm {
     BYTE nMagic;
     BYTE nVersion;
     UINT nExpectedId;
@@ -38,8 +36,8 @@ struct CFamilyArrayForm
 
 // Writes or reads one pointer; the object read is created by its family's class name
 // and left null when loading fails.
-CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull,
-                            const CFamilyPtrForm& form, const CRuntimeClass* pKind);
+CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull, const CFamilyPtrForm& form,
+                            const CRuntimeClass* pKind);
 
 // Writes or reads an owning array of pointers (no null elements).
 void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm& arrayForm,

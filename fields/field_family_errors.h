@@ -4,8 +4,7 @@
 
 #include "platform/core/win_types.h"
 
-enum : UINT
-{
+enum : UINT {
     IDS_BOOL_FIELD_COMPARE_EXPECTED = 8130,
     IDS_BOOL_FIELD_MATCH_EXPECTED = 8131,
     IDS_CURRENCY_FIELD_COMPARE_EXPECTED = 8132,

@@ -23,7 +23,7 @@ std::vector<const CEntConfig*>& RegisteredConfigs()
     return configs;
 }
 
-}  // namespace
+} // namespace
 
 void RegisterFieldConfig(const CEntConfig* pConfig)
 {
@@ -40,13 +40,11 @@ void UnregisterFieldConfig(const CEntConfig* pConfig)
 
 const CEntConfig* FindFieldConfig(CReg* pContext, EField nField)
 {
-    if (g_pfnFieldConfigOf != nullptr)
-    {
+    if (g_pfnFieldConfigOf != nullptr) {
         if (const CEntConfig* pConfig = g_pfnFieldConfigOf(pContext, nField))
             return pConfig;
     }
-    for (const CEntConfig* pConfig : RegisteredConfigs())
-    {
+    for (const CEntConfig* pConfig : RegisteredConfigs()) {
         if (pConfig->m_allFields.Contains(nField) || pConfig->m_computedFields.Contains(nField))
             return pConfig;
     }
@@ -73,32 +71,28 @@ void AppendFieldCondition(CEntMatchData& condition, CFieldMatchData* pFieldCondi
 
 BOOL ComparisonKindHolds(int nKind, int nSign)
 {
-    switch (nKind)
-    {
-    case KIND_EQUAL: return nSign == 0;
-    case KIND_NOT_EQUAL: return nSign != 0;
-    case KIND_LESS: return nSign < 0;
-    case KIND_NOT_GREATER: return nSign <= 0;
-    case KIND_GREATER: return nSign > 0;
-    case KIND_NOT_LESS: return nSign >= 0;
-    default: return FALSE;
+    switch (nKind) {
+        case KIND_EQUAL: return nSign == 0;
+        case KIND_NOT_EQUAL: return nSign != 0;
+        case KIND_LESS: return nSign < 0;
+        case KIND_NOT_GREATER: return nSign <= 0;
+        case KIND_GREATER: return nSign > 0;
+        case KIND_NOT_LESS: return nSign >= 0;
+        default: return FALSE;
     }
 }
 
 CString GetComparisonKindText(int nKind, EKindWords words)
 {
-    static const char* const kNumber[] = {"equal to",     "not equal to",   "less than",
+    static const char* const kNumber[] = {"equal to",        "not equal to", "less than",
                                           "no greater than", "greater than", "no less than"};
-    static const char* const kTime[] = {"equal to",   "not equal to", "earlier than",
-                                        "no later than", "later than", "no earlier than"};
-    static const char* const kCurrency[] = {"equal to",     "not equal to",          "less than",
-                                            "less than or equal to", "greater than",
-                                            "greater than or equal to"};
+    static const char* const kTime[] = {"equal to",      "not equal to", "earlier than",
+                                        "no later than", "later than",   "no earlier than"};
+    static const char* const kCurrency[] = {
+        "equal to", "not equal to", "less than", "less than or equal to", "greater than", "greater than or equal to"};
     if (nKind < 0 || nKind > 5)
         return CString();
-    const char* const* table = words == KIND_WORDS_TIME       ? kTime
-                               : words == KIND_WORDS_CURRENCY ? kCurrency
-                                                              : kNumber;
+    const char* const* table = words == KIND_WORDS_TIME ? kTime : words == KIND_WORDS_CURRENCY ? kCurrency : kNumber;
     return CString(table[nKind]);
 }
 
@@ -108,33 +102,26 @@ BOOL TrimBoundsByKind(int nKind, CFieldVal*& pLow, CFieldVal*& pHigh)
         delete p;
         p = nullptr;
     };
-    switch (nKind)
-    {
-    case KIND_NOT_EQUAL:
-        drop(pLow);
-        drop(pHigh);
-        break;
-    case KIND_LESS:
-    case KIND_NOT_GREATER:
-        drop(pLow);
-        break;
-    case KIND_GREATER:
-    case KIND_NOT_LESS:
-        drop(pHigh);
-        break;
-    default:
-        break;
+    switch (nKind) {
+        case KIND_NOT_EQUAL:
+            drop(pLow);
+            drop(pHigh);
+            break;
+        case KIND_LESS:
+        case KIND_NOT_GREATER: drop(pLow); break;
+        case KIND_GREATER:
+        case KIND_NOT_LESS: drop(pHigh); break;
+        default: break;
     }
     return pLow != nullptr || pHigh != nullptr;
 }
 
-BOOL HandOutKindIndexKey(int nKind, CFieldVal* pBound, CFieldCompareData* pKey,
-                         CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh)
+BOOL HandOutKindIndexKey(int nKind, CFieldVal* pBound, CFieldCompareData* pKey, CFieldCompareData** ppKey,
+                         CFieldVal** ppLow, CFieldVal** ppHigh)
 {
     CFieldVal* pLow = pBound;
     CFieldVal* pHigh = static_cast<CFieldVal*>(pBound->Clone());
-    if (!TrimBoundsByKind(nKind, pLow, pHigh))
-    {
+    if (!TrimBoundsByKind(nKind, pLow, pHigh)) {
         delete pKey;
         *ppKey = nullptr;
         *ppLow = *ppHigh = nullptr;
@@ -174,13 +161,12 @@ CString SaveFamilyCondition(const CFieldMatchData& condition, const CStringArray
     return EncodeStringArray(items);
 }
 
-BOOL LoadFamilyCondition(CFieldMatchData& condition, LPCTSTR pszText, int nFamilyItems,
-                         CStringArray& familyItems)
+BOOL LoadFamilyCondition(CFieldMatchData& condition, LPCTSTR pszText, int nFamilyItems, CStringArray& familyItems)
 {
     familyItems.RemoveAll();
     CStringArray items;
-    if (pszText == nullptr || !DecodeStringArray(pszText, items) || items.GetSize() < 1 ||
-        items.GetAt(0) != "a" || items.GetSize() != 2 + nFamilyItems)
+    if (pszText == nullptr || !DecodeStringArray(pszText, items) || items.GetSize() < 1 || items.GetAt(0) != "a" ||
+        items.GetSize() != 2 + nFamilyItems)
         return FALSE;
     if (!condition.CFieldMatchData::LoadFromString(items.GetAt(1)))
         return FALSE;
@@ -195,8 +181,7 @@ void StoreFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nVersion)
     ArWriteByte(ar, nVersion);
 }
 
-BYTE LoadFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nHighestVersion, UINT nExpectedId,
-                      UINT nUnsupportedId)
+BYTE LoadFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nHighestVersion, UINT nExpectedId, UINT nUnsupportedId)
 {
     if (ArReadByte(ar) != nMagic)
         ThrowPromptException(nExpectedId, 1);
@@ -218,8 +203,7 @@ BOOL GetNamedParam(const CString& strParam, LPCTSTR pszName, CString& strValue)
 CString ConvertLfToCrLf(LPCTSTR pszText)
 {
     CString strOut;
-    for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p)
-    {
+    for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p) {
         if (*p == '\n')
             strOut += '\r';
         strOut += *p;
@@ -230,19 +214,13 @@ CString ConvertLfToCrLf(LPCTSTR pszText)
 void StoreFamilyString(CArchive& ar, const CString& strText)
 {
     const DWORD nLength = DWORD(strText.GetLength());
-    if (nLength < 255)
-    {
+    if (nLength < 255) {
         ArWriteByte(ar, BYTE(nLength));
-    }
-    else
-    {
+    } else {
         ArWriteByte(ar, 0xFF);
-        if (nLength < 0xFFFE)
-        {
+        if (nLength < 0xFFFE) {
             ArWriteWord(ar, WORD(nLength));
-        }
-        else
-        {
+        } else {
             ArWriteWord(ar, 0xFFFF);
             ArWriteDWord(ar, nLength);
         }
@@ -253,8 +231,7 @@ void StoreFamilyString(CArchive& ar, const CString& strText)
 CString LoadFamilyString(CArchive& ar)
 {
     DWORD nLength = ArReadByte(ar);
-    if (nLength == 0xFF)
-    {
+    if (nLength == 0xFF) {
         nLength = ArReadWord(ar);
         if (nLength == 0xFFFE)
             AfxThrowArchiveException(CArchiveException::badIndex);
@@ -264,8 +241,7 @@ CString LoadFamilyString(CArchive& ar)
     // Read in slices, so that a damaged length never reserves more than arrives.
     CString strText;
     char chunk[4096];
-    while (nLength > 0)
-    {
+    while (nLength > 0) {
         const UINT nWant = nLength < sizeof(chunk) ? UINT(nLength) : UINT(sizeof(chunk));
         if (ArReadBytes(ar, chunk, nWant) != nWant)
             AfxThrowArchiveException(CArchiveException::endOfFile);
@@ -278,15 +254,13 @@ CString LoadFamilyString(CArchive& ar)
 CString EscapeXmlText(LPCTSTR pszText)
 {
     CString strOut;
-    for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p)
-    {
-        switch (*p)
-        {
-        case '&': strOut += "&amp;"; break;
-        case '<': strOut += "&lt;"; break;
-        case '>': strOut += "&gt;"; break;
-        case '\n': strOut += "&#013;"; break;
-        default: strOut += *p; break;
+    for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p) {
+        switch (*p) {
+            case '&': strOut += "&amp;"; break;
+            case '<': strOut += "&lt;"; break;
+            case '>': strOut += "&gt;"; break;
+            case '\n': strOut += "&#013;"; break;
+            default: strOut += *p; break;
         }
     }
     return strOut;

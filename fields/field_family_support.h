@@ -36,8 +36,7 @@ void AppendFieldCondition(CEntMatchData& condition, CFieldMatchData* pFieldCondi
 
 // ---- comparison kinds: 0 equal, 1 not equal, 2 less, 3 no greater, 4 greater, 5 no less
 
-enum : int
-{
+enum : int {
     KIND_EQUAL = 0,
     KIND_NOT_EQUAL = 1,
     KIND_LESS = 2,
@@ -49,11 +48,10 @@ enum : int
 // Whether the kind holds for the sign of (value - operand); any other kind never holds.
 BOOL ComparisonKindHolds(int nKind, int nSign);
 
-enum EKindWords
-{
-    KIND_WORDS_NUMBER,    // "less than", "no greater than" ...
-    KIND_WORDS_TIME,      // "earlier than", "no later than" ...
-    KIND_WORDS_CURRENCY,  // "less than or equal to" ...
+enum EKindWords {
+    KIND_WORDS_NUMBER,   // "less than", "no greater than" ...
+    KIND_WORDS_TIME,     // "earlier than", "no later than" ...
+    KIND_WORDS_CURRENCY, // "less than or equal to" ...
 };
 // The description words of a kind; empty for a kind outside 0 to 5.
 CString GetComparisonKindText(int nKind, EKindWords words);
@@ -66,8 +64,8 @@ BOOL TrimBoundsByKind(int nKind, CFieldVal*& pLow, CFieldVal*& pHigh);
 // the high bound, trimmed by the kind; `pKey` (taken) is handed out with them. FALSE, with
 // everything deleted, when no bound is left.
 class CFieldCompareData;
-BOOL HandOutKindIndexKey(int nKind, CFieldVal* pBound, CFieldCompareData* pKey,
-                         CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh);
+BOOL HandOutKindIndexKey(int nKind, CFieldVal* pBound, CFieldCompareData* pKey, CFieldCompareData** ppKey,
+                         CFieldVal** ppLow, CFieldVal** ppHigh);
 
 // The shared frame of a replacement: the value is selected by the mode (0: set and the
 // family's test holds, 1: set, 2: not set), then emptied when the clear flag is on.
@@ -88,8 +86,7 @@ int SignOfCompare(const T& a, const T& b)
 CString SaveFamilyCondition(const CFieldMatchData& condition, const CStringArray& familyItems);
 // Decodes the text, checks the item count, the "a" and the base form (which sets the
 // field and mode); the family's items are left in `familyItems`.
-BOOL LoadFamilyCondition(CFieldMatchData& condition, LPCTSTR pszText, int nFamilyItems,
-                         CStringArray& familyItems);
+BOOL LoadFamilyCondition(CFieldMatchData& condition, LPCTSTR pszText, int nFamilyItems, CStringArray& familyItems);
 
 // ---- header of a family's own stored part: magic byte and version byte
 
@@ -97,8 +94,7 @@ void StoreFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nVersion);
 // Reads and checks the header; answers the version. A wrong magic raises the
 // "expected" error with code 1, a version above the highest the "unsupported" one
 // with code 2.
-BYTE LoadFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nHighestVersion, UINT nExpectedId,
-                      UINT nUnsupportedId);
+BYTE LoadFamilyHeader(CArchive& ar, BYTE nMagic, BYTE nHighestVersion, UINT nExpectedId, UINT nUnsupportedId);
 
 // ---- small text helpers of the families
 

@@ -12,10 +12,9 @@ const char kUserFieldHelp[] =
     "additional field.\r\n\r\nTo rename the field, select 'Advanced' from the Configure menu, "
     "then choose 'User Defined Field Names'.";
 
-struct FieldKeyRow
-{
+struct FieldKeyRow {
     const char* key;
-    const char* help;  // null: no help text
+    const char* help; // null: no help text
 };
 
 // One row per id, in id order; row 0 stands for "no field".
@@ -51,30 +50,24 @@ const FieldKeyRow kFieldKeys[FIELD_ID_TABLE_SIZE] = {
     {"g_tod_created", "This is the time at which the record was first created."},
     {"g_date_updated", "This is the date when the record was last updated."},
     {"g_tod_updated", "This is the time at which the record was last updated."},
-    {"g_str_source",
-     "This is a description for the source of the record - e.g. a stud book reference or "
-     "external database name."},
-    {"g_strmulti_notes",
-     "This is a general purpose notes field. Use it to store any text you like."},
-    {"g_strmulti_history",
-     "This read-only field is a history of changes to the record. It is automatically "
-     "maintained by ~AppName~, though you can disable this by turning off the 'Maintain "
-     "history field' option in the 'Misc' tab of the Preferences window (select "
-     "'Preferences' from the Configure menu)."},
+    {"g_str_source", "This is a description for the source of the record - e.g. a stud book reference or "
+                     "external database name."},
+    {"g_strmulti_notes", "This is a general purpose notes field. Use it to store any text you like."},
+    {"g_strmulti_history", "This read-only field is a history of changes to the record. It is automatically "
+                           "maintained by ~AppName~, though you can disable this by turning off the 'Maintain "
+                           "history field' option in the 'Misc' tab of the Preferences window (select "
+                           "'Preferences' from the Configure menu)."},
     {"a_str_name", "Enter the ~animal~'s name here."},
     {"a_str_title", "Enter any titles the ~animal~ has earned here."},
     {"a_str_breed", "Enter the ~animal~'s ~breed~ here."},
     {"a_str_variety", "Enter the ~animal~'s variety here."},
     {"__a_str_breedno", nullptr},
     {"a_flag_male", "Select the ~animal~'s sex here."},
-    {"a_flag_entire",
-     "Select the ~animal~'s status here - whether it is entire or neutered(spayed)."},
-    {"a_str_missingancestor",
-     "When printing a pedigree for this ~animal~, if any ancestors are not known, the text "
-     "from the Missing Ancestor field is printed instead. E.g. you might want to set this to "
-     "'Not traced', or 'Unknown ~breed~'."},
-    {"a_strpath_picture",
-     "Enter the name of a picture file of the ~animal~ here, or browse for it."},
+    {"a_flag_entire", "Select the ~animal~'s status here - whether it is entire or neutered(spayed)."},
+    {"a_str_missingancestor", "When printing a pedigree for this ~animal~, if any ancestors are not known, the text "
+                              "from the Missing Ancestor field is printed instead. E.g. you might want to set this to "
+                              "'Not traced', or 'Unknown ~breed~'."},
+    {"a_strpath_picture", "Enter the name of a picture file of the ~animal~ here, or browse for it."},
     {"a_refcontact_owner", "Specify the owner(s) for this ~animal~."},
     {"a_refcontact_breeder", "Specify the breeder of this ~animal~."},
     {"a_refanimal_father", nullptr},
@@ -97,9 +90,8 @@ const FieldKeyRow kFieldKeys[FIELD_ID_TABLE_SIZE] = {
     {"a_str_cage", "Enter the cage or pen in which the ~animal~ is kept here."},
     {"c_str_title", "Enter the person's title here - e.g. Mr, Mrs or Dr."},
     {"c_str_forename", "Enter the person's forenames here."},
-    {"c_str_surname",
-     "Enter the person's ~surname~, or, if the contact record refers to an ~organisation~, "
-     "the ~organisation~ name."},
+    {"c_str_surname", "Enter the person's ~surname~, or, if the contact record refers to an ~organisation~, "
+                      "the ~organisation~ name."},
     {"__c_str_prefixes", nullptr},
     {"_c_str_prefixnumber", nullptr},
     {"c_strtel_phone", "Enter the contact's telephone number here."},
@@ -125,19 +117,15 @@ const FieldKeyRow kFieldKeys[FIELD_ID_TABLE_SIZE] = {
     {"dummy_end_marker", nullptr},
 };
 
-}  // namespace
+} // namespace
 
-LPCTSTR GetFieldKeyName(EField nField)
-{
-    return kFieldKeys[nField].key;
-}
+LPCTSTR GetFieldKeyName(EField nField) { return kFieldKeys[nField].key; }
 
 EField FindFieldKeyName(LPCTSTR pszKey)
 {
     if (pszKey == nullptr || *pszKey == '\0')
         return field_none;
-    for (int n = 1; n <= dummy_end_marker; ++n)
-    {
+    for (int n = 1; n <= dummy_end_marker; ++n) {
         // Keys are plain ASCII, so a byte-wise case-insensitive compare is exact here.
         if (strcasecmp(kFieldKeys[n].key, pszKey) == 0)
             return static_cast<EField>(n);

@@ -1,19 +1,38 @@
 // Program-wide field ids and their fixed key names and help texts.
 #pragma once
 
-#include "platform/core/win_types.h"
 #include "platform/core/win_string.h"
+#include "platform/core/win_types.h"
 
 // A field id: 1 to 88; 0 ends every zero-terminated list. Always a 16-bit word in files.
-enum EField : int
-{
+enum EField : int {
     field_none = 0,
     ignore = 1,
-    g_str_u1 = 2, g_str_u2, g_str_u3, g_str_u4, g_str_u5,
-    g_date_u1 = 7, g_date_u2, g_date_u3, g_date_u4, g_date_u5,
-    g_flag_u1 = 12, g_flag_u2, g_flag_u3, g_flag_u4, g_flag_u5,
-    g_currency_u1 = 17, g_currency_u2, g_currency_u3, g_currency_u4, g_currency_u5,
-    g_int_u1 = 22, g_int_u2, g_int_u3, g_int_u4, g_int_u5,
+    g_str_u1 = 2,
+    g_str_u2,
+    g_str_u3,
+    g_str_u4,
+    g_str_u5,
+    g_date_u1 = 7,
+    g_date_u2,
+    g_date_u3,
+    g_date_u4,
+    g_date_u5,
+    g_flag_u1 = 12,
+    g_flag_u2,
+    g_flag_u3,
+    g_flag_u4,
+    g_flag_u5,
+    g_currency_u1 = 17,
+    g_currency_u2,
+    g_currency_u3,
+    g_currency_u4,
+    g_currency_u5,
+    g_int_u1 = 22,
+    g_int_u2,
+    g_int_u3,
+    g_int_u4,
+    g_int_u5,
     g_date_created = 27,
     g_tod_created = 28,
     g_date_updated = 29,

@@ -18,33 +18,26 @@ namespace {
 
 constexpr BYTE kMatchMagic = 0x88;
 constexpr BYTE kMatchVersion = 1;
-const CFamilyPtrForm kPointerForm = {0x8F, 0, IDS_FIELD_MATCH_PREFIX_EXPECTED,
-                                     IDS_UNSUPPORTED_FIELD_MATCH_PREFIX, IDS_FIELD_MATCH_PREFIX_ARRAY,
-                                     GetFieldMatchDataClassName, FindFieldMatchDataCode};
-const CFamilyArrayForm kArrayForm = {0x8C, 0, IDS_FIELD_MATCH_ARRAY_EXPECTED,
-                                     IDS_UNSUPPORTED_FIELD_MATCH_ARRAY};
+const CFamilyPtrForm kPointerForm = {0x8F,
+                                     0,
+                                     IDS_FIELD_MATCH_PREFIX_EXPECTED,
+                                     IDS_UNSUPPORTED_FIELD_MATCH_PREFIX,
+                                     IDS_FIELD_MATCH_PREFIX_ARRAY,
+                                     GetFieldMatchDataClassName,
+                                     FindFieldMatchDataCode};
+const CFamilyArrayForm kArrayForm = {0x8C, 0, IDS_FIELD_MATCH_ARRAY_EXPECTED, IDS_UNSUPPORTED_FIELD_MATCH_ARRAY};
 
-}  // namespace
+} // namespace
 
-CFieldMatchData::CFieldMatchData() : m_nField(field_none), m_nMode(MATCH_MODE_NOT_SET)
-{
-}
+CFieldMatchData::CFieldMatchData() : m_nField(field_none), m_nMode(MATCH_MODE_NOT_SET) {}
 
-CFieldMatchData::CFieldMatchData(EField nField, int nMode) : m_nField(nField), m_nMode(nMode)
-{
-}
+CFieldMatchData::CFieldMatchData(EField nField, int nMode) : m_nField(nField), m_nMode(nMode) {}
 
 CFieldMatchData::~CFieldMatchData() = default;
 
-CCloneableObject* CFieldMatchData::Clone() const
-{
-    return nullptr;
-}
+CCloneableObject* CFieldMatchData::Clone() const { return nullptr; }
 
-BOOL CFieldMatchData::IsEqual(const CCloneableObject*) const
-{
-    return FALSE;
-}
+BOOL CFieldMatchData::IsEqual(const CCloneableObject*) const { return FALSE; }
 
 BOOL CFieldMatchData::IsConditionOnField(const CFieldCompareData* pKey) const
 {
@@ -58,15 +51,9 @@ BOOL CFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
     return FALSE;
 }
 
-BOOL CFieldMatchData::MatchesVaryingValues() const
-{
-    return m_nMode == MATCH_MODE_ANY;
-}
+BOOL CFieldMatchData::MatchesVaryingValues() const { return m_nMode == MATCH_MODE_ANY; }
 
-CFieldCompareData* CFieldMatchData::CreateCompareData() const
-{
-    return nullptr;
-}
+CFieldCompareData* CFieldMatchData::CreateCompareData() const { return nullptr; }
 
 void CFieldMatchData::AppendBaseItems(CStringArray& items) const
 {
@@ -112,15 +99,11 @@ BOOL CFieldMatchData::LoadFromString(LPCTSTR pszText)
     return LoadBaseItems(items);
 }
 
-void CFieldMatchData::Serialize(CArchive& ar)
-{
-    SerializeBase(ar);
-}
+void CFieldMatchData::Serialize(CArchive& ar) { SerializeBase(ar); }
 
 void CFieldMatchData::SerializeBase(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, kMatchMagic);
         ArWriteByte(ar, kMatchVersion);
         ArWriteWord(ar, WORD(m_nField));
@@ -141,7 +124,7 @@ void CFieldMatchData::SerializeBase(CArchive& ar)
     const BYTE nModeByte = ArReadByte(ar);
     int nMode;
     if (nVersion == 0)
-        nMode = nModeByte != 0 ? MATCH_MODE_NOT_SET : MATCH_MODE_VALUE;  // a "not set" flag
+        nMode = nModeByte != 0 ? MATCH_MODE_NOT_SET : MATCH_MODE_VALUE; // a "not set" flag
     else
         nMode = nModeByte > MATCH_MODE_NOT_SET ? int(MATCH_MODE_VALUE) : int(nModeByte);
     m_nField = static_cast<EField>(nField);
@@ -164,8 +147,7 @@ BOOL CFieldMatchData::Edit(CReg* pContext, CWnd* pParent)
 
 int CFieldMatchDataArray::FindByField(EField nField) const
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (GetAt(i) != nullptr && GetAt(i)->m_nField == nField)
             return int(i);
     }
@@ -214,13 +196,11 @@ CFieldMatchData* LoadTaggedCondition(LPCTSTR pszText)
         return nullptr;
     CObject* pObject = CRuntimeClass::CreateObject(GetFieldMatchDataClassName(chLetter - 'B' + 1));
     CFieldMatchData* pCondition = dynamic_cast<CFieldMatchData*>(pObject);
-    if (pCondition == nullptr)
-    {
+    if (pCondition == nullptr) {
         delete pObject;
         return nullptr;
     }
-    if (!pCondition->LoadFromString(pszText + 1))
-    {
+    if (!pCondition->LoadFromString(pszText + 1)) {
         delete pCondition;
         return nullptr;
     }

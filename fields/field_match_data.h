@@ -21,15 +21,13 @@ class CFieldVal;
 class CReg;
 class CWnd;
 
-enum : int
-{
+enum : int {
     MATCH_MODE_VALUE = 0,
     MATCH_MODE_ANY = 1,
     MATCH_MODE_NOT_SET = 2,
 };
 
-class CFieldMatchData : public CCloneableObject
-{
+class CFieldMatchData : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldMatchData)
 public:
     CFieldMatchData();
@@ -57,8 +55,7 @@ public:
     // Creates the editor, runs the condition dialog, stores back on OK.
     BOOL Edit(CReg* pContext, CWnd* pParent);
     // The condition dialog; set by the dialog side.
-    static BOOL (*s_pfnRunConditionDialog)(CFieldMatchDataEditor* pEditor, CReg* pContext,
-                                           CWnd* pParent);
+    static BOOL (*s_pfnRunConditionDialog)(CFieldMatchDataEditor* pEditor, CReg* pContext, CWnd* pParent);
 
     EField m_nField;
     int m_nMode;
@@ -70,13 +67,9 @@ protected:
     BOOL LoadBaseItems(const CStringArray& items);
 };
 
-class CFieldMatchDataArray : public COwningObArray
-{
+class CFieldMatchDataArray : public COwningObArray {
 public:
-    CFieldMatchData* GetAt(INT_PTR n) const
-    {
-        return static_cast<CFieldMatchData*>(CObArray::GetAt(n));
-    }
+    CFieldMatchData* GetAt(INT_PTR n) const { return static_cast<CFieldMatchData*>(CObArray::GetAt(n)); }
     CFieldMatchData* operator[](INT_PTR n) const { return GetAt(n); }
     INT_PTR Add(CFieldMatchData* p) { return CObArray::Add(p); }
     int FindByField(EField nField) const;

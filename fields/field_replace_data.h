@@ -13,46 +13,38 @@ class CReg;
 
 // The settings record that a replace editor fills: the field, then one section per
 // family, so that each family's entries survive switching between fields.
-struct CFieldReplaceSettings
-{
+struct CFieldReplaceSettings {
     EField m_nField = field_none;
 
-    struct CFindPart
-    {
-        int m_nMode = 2;  // 0 the condition holds, 1 any value, 2 not set
+    struct CFindPart {
+        int m_nMode = 2; // 0 the condition holds, 1 any value, 2 not set
         BOOL m_bClear = FALSE;
     };
-    struct CCountSection : CFindPart
-    {
+    struct CCountSection : CFindPart {
         int m_nKind = 0;
         int m_nMatchNumber = 0;
         int m_nNewNumber = 0;
     } m_count;
-    struct CTimeSection : CFindPart
-    {
+    struct CTimeSection : CFindPart {
         int m_nKind = 0;
         CTimeOfDay m_matchTime;
         CTimeOfDay m_newTime;
     } m_time;
-    struct CDateSection : CFindPart
-    {
+    struct CDateSection : CFindPart {
         int m_nKind = 0;
         CDate m_findDate;
         CDate m_newDate;
     } m_date;
-    struct CCurrencySection : CFindPart
-    {
+    struct CCurrencySection : CFindPart {
         int m_nOperator = 0;
         CCurrencyAmount m_findAmount;
         CCurrencyAmount m_newAmount;
     } m_currency;
-    struct CFlagSection : CFindPart
-    {
+    struct CFlagSection : CFindPart {
         BOOL m_bFindSetting = FALSE;
         BOOL m_bNewSetting = FALSE;
     } m_flag;
-    struct CTextSection : CFindPart
-    {
+    struct CTextSection : CFindPart {
         int m_nMatchFlags = 4;
         CString m_strMatch;
         BOOL m_bReplaceMatching = FALSE;
@@ -62,8 +54,7 @@ struct CFieldReplaceSettings
     } m_text;
 };
 
-class CFieldReplaceData : public CCloneableObject
-{
+class CFieldReplaceData : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldReplaceData)
 public:
     CFieldReplaceData();

@@ -8,21 +8,13 @@ IMPLEMENT_DYNAMIC(CFieldVal, CCloneableObject)
 
 CDialog* (*CFieldVal::s_pfnCreatePlainImportItemDlg)(const CFieldVal*, CWnd*, CReg*) = nullptr;
 
-CFieldVal::CFieldVal(EField nField) : m_nField(nField), m_bNotSet(TRUE)
-{
-}
+CFieldVal::CFieldVal(EField nField) : m_nField(nField), m_bNotSet(TRUE) {}
 
 CFieldVal::~CFieldVal() = default;
 
-BOOL CFieldVal::IsEqual(const CCloneableObject*) const
-{
-    return FALSE;
-}
+BOOL CFieldVal::IsEqual(const CCloneableObject*) const { return FALSE; }
 
-int CFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const
-{
-    return 0;
-}
+int CFieldVal::Compare(const CFieldVal*, const CFieldCompareData*, CReg*, int) const { return 0; }
 
 int CFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
                                 int nWhich) const
@@ -30,51 +22,26 @@ int CFieldVal::CompareInContext(const CFieldVal* pOther, const CFieldCompareData
     return Compare(pOther, pKey, pContext, nWhich);
 }
 
-BOOL CFieldVal::Matches(const CFieldMatchData*, CReg*, int) const
-{
-    return FALSE;
-}
+BOOL CFieldVal::Matches(const CFieldMatchData*, CReg*, int) const { return FALSE; }
 
-CFieldCompareData* CFieldVal::CreateCompareData(EField, CReg*, BOOL) const
-{
-    return nullptr;
-}
+CFieldCompareData* CFieldVal::CreateCompareData(EField, CReg*, BOOL) const { return nullptr; }
 
-CString CFieldVal::GetText() const
-{
-    return CString();
-}
+CString CFieldVal::GetText() const { return CString(); }
 
-CString CFieldVal::GetTextInContext(CReg*, const CFieldCompareData*) const
-{
-    return GetText();
-}
+CString CFieldVal::GetTextInContext(CReg*, const CFieldCompareData*) const { return GetText(); }
 
-void CFieldVal::DrawInCell(CDC*, const RECT&, CReg*) const
-{
-}
+void CFieldVal::DrawInCell(CDC*, const RECT&, CReg*) const {}
 
-CString CFieldVal::GetDefaultText() const
-{
-    return CString();
-}
+CString CFieldVal::GetDefaultText() const { return CString(); }
 
 CDialog* CFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
 {
-    return s_pfnCreatePlainImportItemDlg != nullptr
-               ? s_pfnCreatePlainImportItemDlg(this, pParent, pContext)
-               : nullptr;
+    return s_pfnCreatePlainImportItemDlg != nullptr ? s_pfnCreatePlainImportItemDlg(this, pParent, pContext) : nullptr;
 }
 
-CString CFieldVal::GetImportOptionsText(LPCTSTR) const
-{
-    return CString();
-}
+CString CFieldVal::GetImportOptionsText(LPCTSTR) const { return CString(); }
 
-CString CFieldVal::GetEditText() const
-{
-    return CString();
-}
+CString CFieldVal::GetEditText() const { return CString(); }
 
 void CFieldVal::GetSourceFields(CFieldArray& fields) const
 {
@@ -88,28 +55,16 @@ int CFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)
     return 0;
 }
 
-BOOL CFieldVal::EditValue(CWnd*, CReg*)
-{
-    return FALSE;
-}
+BOOL CFieldVal::EditValue(CWnd*, CReg*) { return FALSE; }
 
-CString CFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const
-{
-    return CString();
-}
+CString CFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const { return CString(); }
 
-CString CFieldVal::GetXmlTypeName() const
-{
-    return CString();
-}
+CString CFieldVal::GetXmlTypeName() const { return CString(); }
 
-CString CFieldVal::GetXmlValue() const
-{
-    return CString();
-}
+CString CFieldVal::GetXmlValue() const { return CString(); }
 
-int CFieldVal::CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther,
-                                      const CFieldCompareData* pKey, int nSetCompare)
+int CFieldVal::CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther, const CFieldCompareData* pKey,
+                                      int nSetCompare)
 {
     const BOOL bThisMissing = pThis == nullptr || pThis->m_bNotSet;
     const BOOL bOtherMissing = pOther == nullptr || pOther->m_bNotSet;
@@ -122,8 +77,7 @@ int CFieldVal::CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* p
     return nSetCompare;
 }
 
-BOOL CFieldVal::MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition,
-                              BOOL bFamilyTest)
+BOOL CFieldVal::MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition, BOOL bFamilyTest)
 {
     if (pCondition == nullptr)
         return FALSE;
@@ -158,8 +112,7 @@ void CFieldValArray::CopyClonesFrom(const CFieldValArray& other)
         return;
     DeleteAll();
     SetSize(other.GetSize());
-    for (INT_PTR i = 0; i < other.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < other.GetSize(); ++i) {
         const CFieldVal* pValue = other.GetAt(i);
         CObArray::SetAt(i, pValue != nullptr ? pValue->Clone() : nullptr);
     }
@@ -167,11 +120,9 @@ void CFieldValArray::CopyClonesFrom(const CFieldValArray& other)
 
 CFieldVal* CFieldValArray::FindByField(EField nField, const INT_PTR* pnStart, INT_PTR* pnFound) const
 {
-    for (INT_PTR i = pnStart != nullptr ? *pnStart : 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = pnStart != nullptr ? *pnStart : 0; i < GetSize(); ++i) {
         CFieldVal* pValue = GetAt(i);
-        if (pValue != nullptr && pValue->m_nField == nField)
-        {
+        if (pValue != nullptr && pValue->m_nField == nField) {
             if (pnFound != nullptr)
                 *pnFound = i;
             return pValue;

@@ -20,8 +20,7 @@ class CReg;
 class CWnd;
 class CDialog;
 
-class CFieldVal : public CCloneableObject
-{
+class CFieldVal : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldVal)
 public:
     explicit CFieldVal(EField nField = field_none);
@@ -36,13 +35,12 @@ public:
     virtual int Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister = nullptr,
                         int nWhich = 0) const;
     // Against a bound of the index range search (for a link: a value of the linked field).
-    virtual int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey,
-                                 CReg* pContext, int nWhich = 0) const;
+    virtual int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
+                                 int nWhich = 0) const;
     virtual BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const;
     // A new ascending sort key on the field; the dynamic form (links only) orders by
     // the raw value without looking through the register.
-    virtual CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr,
-                                                 BOOL bDynamic = FALSE) const;
+    virtual CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const;
     virtual CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const = 0;
     virtual void AppendEqualsCondition(CEntMatchData& condition) const = 0;
     virtual BOOL ApplyReplace(const CFieldReplaceData* pReplace) = 0;
@@ -61,8 +59,7 @@ public:
     // Decodes one imported text under the column's options into new values of this
     // field appended to `values` (emptied first); answers their count, 0 when the text
     // cannot be read.
-    virtual int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                                 CFieldValArray& values);
+    virtual int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values);
     virtual BOOL EditValue(CWnd* pParent, CReg* pContext);
     // Purpose: 0 output, 1 export, 2 the fixed form.
     virtual CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const;
@@ -78,21 +75,18 @@ public:
     BOOL m_bNotSet;
 
     // The creator of the plain import column dialog (set by the import side).
-    static CDialog* (*s_pfnCreatePlainImportItemDlg)(const CFieldVal* pValue, CWnd* pParent,
-                                                      CReg* pContext);
+    static CDialog* (*s_pfnCreatePlainImportItemDlg)(const CFieldVal* pValue, CWnd* pParent, CReg* pContext);
 
 protected:
     // The common ordering rule around a family's own comparison of two set values.
-    static int CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther,
-                                      const CFieldCompareData* pKey, int nSetCompare);
+    static int CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther, const CFieldCompareData* pKey,
+                                      int nSetCompare);
     // The common matching rule: mode 1 and 2 decided here, mode 0 by the family's test.
-    static BOOL MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition,
-                              BOOL bFamilyTest);
+    static BOOL MatchesByMode(const CFieldVal* pThis, const CFieldMatchData* pCondition, BOOL bFamilyTest);
 };
 
 // Values owned by a record or a list; deleted with the array or when replaced.
-class CFieldValArray : public COwningObArray
-{
+class CFieldValArray : public COwningObArray {
 public:
     CFieldValArray() = default;
 
@@ -108,6 +102,5 @@ public:
 
     // The value of that field, searching from *pnStart (0 when null); null and -1 when
     // none. The position found is written to *pnFound.
-    CFieldVal* FindByField(EField nField, const INT_PTR* pnStart = nullptr,
-                           INT_PTR* pnFound = nullptr) const;
+    CFieldVal* FindByField(EField nField, const INT_PTR* pnStart = nullptr, INT_PTR* pnFound = nullptr) const;
 };

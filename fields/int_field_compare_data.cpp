@@ -10,19 +10,13 @@ IMPLEMENT_DYNCREATE(CIntFieldCompareData, CFieldCompareData)
 namespace {
 constexpr BYTE kMagic = 0xA2;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
 CIntFieldCompareData::CIntFieldCompareData() = default;
 
-CIntFieldCompareData::CIntFieldCompareData(EField nField, BOOL bAscending)
-    : CFieldCompareData(nField, bAscending)
-{
-}
+CIntFieldCompareData::CIntFieldCompareData(EField nField, BOOL bAscending) : CFieldCompareData(nField, bAscending) {}
 
-CCloneableObject* CIntFieldCompareData::Clone() const
-{
-    return new CIntFieldCompareData(m_nField, m_bAscending);
-}
+CCloneableObject* CIntFieldCompareData::Clone() const { return new CIntFieldCompareData(m_nField, m_bAscending); }
 
 BOOL CIntFieldCompareData::IsEqual(const CCloneableObject* pOther) const
 {
@@ -30,10 +24,7 @@ BOOL CIntFieldCompareData::IsEqual(const CCloneableObject* pOther) const
     return o != nullptr && o->m_nField == m_nField && IsSameOrder(o);
 }
 
-void CIntFieldCompareData::AllocSortKeys(int nRecords)
-{
-    m_keys.assign(size_t(nRecords > 0 ? nRecords : 0), 0);
-}
+void CIntFieldCompareData::AllocSortKeys(int nRecords) { m_keys.assign(size_t(nRecords > 0 ? nRecords : 0), 0); }
 
 void CIntFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 {
@@ -54,10 +45,7 @@ int CIntFieldCompareData::CompareSortKeys(int i, int j) const
     return m_bAscending ? r : -r;
 }
 
-void CIntFieldCompareData::FreeSortKeys()
-{
-    std::vector<int>().swap(m_keys);
-}
+void CIntFieldCompareData::FreeSortKeys() { std::vector<int>().swap(m_keys); }
 
 void CIntFieldCompareData::Serialize(CArchive& ar)
 {
@@ -65,6 +53,5 @@ void CIntFieldCompareData::Serialize(CArchive& ar)
     if (ar.IsStoring())
         StoreFamilyHeader(ar, kMagic, kVersion);
     else
-        LoadFamilyHeader(ar, kMagic, kVersion, IDS_INT_FIELD_COMPARE_EXPECTED,
-                         IDS_UNSUPPORTED_INT_FIELD_COMPARE);
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_INT_FIELD_COMPARE_EXPECTED, IDS_UNSUPPORTED_INT_FIELD_COMPARE);
 }

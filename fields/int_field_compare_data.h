@@ -6,8 +6,7 @@
 
 #include <vector>
 
-class CIntFieldCompareData : public CFieldCompareData
-{
+class CIntFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CIntFieldCompareData)
 public:
     CIntFieldCompareData();

@@ -13,16 +13,13 @@ IMPLEMENT_DYNCREATE(CIntFieldMatchData, CFieldMatchData)
 namespace {
 constexpr BYTE kMagic = 0xA3;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
-CIntFieldMatchData::CIntFieldMatchData() : m_nKind(0), m_nNumber(0)
-{
-}
+CIntFieldMatchData::CIntFieldMatchData() : m_nKind(0), m_nNumber(0) {}
 
 CIntFieldMatchData::CIntFieldMatchData(EField nField, int nMode, int nKind, int nNumber)
     : CFieldMatchData(nField, nMode), m_nKind(nKind), m_nNumber(nNumber)
-{
-}
+{}
 
 CCloneableObject* CIntFieldMatchData::Clone() const
 {
@@ -32,15 +29,14 @@ CCloneableObject* CIntFieldMatchData::Clone() const
 BOOL CIntFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CIntFieldMatchData* o = dynamic_cast<const CIntFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nKind == m_nKind && o->m_nNumber == m_nNumber;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nKind == m_nKind &&
+           o->m_nNumber == m_nNumber;
 }
 
 void CIntFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CIntFieldVal* v = dynamic_cast<const CIntFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -49,8 +45,7 @@ void CIntFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_nNumber = v->m_value;
 }
 
-BOOL CIntFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                      CFieldVal** ppHigh) const
+BOOL CIntFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     if (m_nMode != MATCH_MODE_VALUE)
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
@@ -66,10 +61,7 @@ BOOL CIntFieldMatchData::MatchesVaryingValues() const
     return CFieldMatchData::MatchesVaryingValues();
 }
 
-CFieldCompareData* CIntFieldMatchData::CreateCompareData() const
-{
-    return new CIntFieldCompareData(m_nField, TRUE);
-}
+CFieldCompareData* CIntFieldMatchData::CreateCompareData() const { return new CIntFieldCompareData(m_nField, TRUE); }
 
 CString CIntFieldMatchData::SaveToString() const
 {
@@ -102,25 +94,22 @@ CString CIntFieldMatchData::GetDescription() const
         return GetMatchModeText(m_nMode);
     if (!CIntFieldVal::IsInRange(m_nNumber))
         return CString();
-    return GetComparisonKindText(m_nKind, KIND_WORDS_NUMBER) + " " +
-           FormatCountAndTotal(0, m_nNumber, -1);
+    return GetComparisonKindText(m_nKind, KIND_WORDS_NUMBER) + " " + FormatCountAndTotal(0, m_nNumber, -1);
 }
 
 CFieldMatchDataEditor* CIntFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CIntFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         m_nKind = 0;
         m_nNumber = 0;
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteByte(ar, BYTE(m_nKind));
         ArWriteDWord(ar, DWORD(m_nNumber));

@@ -6,13 +6,11 @@
 
 #include "fields/field_match_data.h"
 
-class CIntFieldMatchData : public CFieldMatchData
-{
+class CIntFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CIntFieldMatchData)
 public:
     CIntFieldMatchData();
-    explicit CIntFieldMatchData(EField nField, int nMode = MATCH_MODE_NOT_SET, int nKind = 0,
-                                int nNumber = 0);
+    explicit CIntFieldMatchData(EField nField, int nMode = MATCH_MODE_NOT_SET, int nKind = 0, int nNumber = 0);
 
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;

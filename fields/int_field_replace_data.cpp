@@ -6,29 +6,23 @@
 IMPLEMENT_DYNCREATE(CIntFieldReplaceData, CFieldReplaceData)
 
 CIntFieldReplaceData::CIntFieldReplaceData(EField nField)
-    : CFieldReplaceData(nField), m_nMode(MATCH_MODE_NOT_SET), m_bClear(FALSE), m_nKind(0),
-      m_nMatchNumber(0), m_nNewNumber(0)
-{
-}
+    : CFieldReplaceData(nField), m_nMode(MATCH_MODE_NOT_SET), m_bClear(FALSE), m_nKind(0), m_nMatchNumber(0),
+      m_nNewNumber(0)
+{}
 
-CCloneableObject* CIntFieldReplaceData::Clone() const
-{
-    return new CIntFieldReplaceData(*this);
-}
+CCloneableObject* CIntFieldReplaceData::Clone() const { return new CIntFieldReplaceData(*this); }
 
 BOOL CIntFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CIntFieldReplaceData* o = dynamic_cast<const CIntFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           !o->m_bClear == !m_bClear && o->m_nKind == m_nKind &&
-           o->m_nMatchNumber == m_nMatchNumber && o->m_nNewNumber == m_nNewNumber;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && !o->m_bClear == !m_bClear &&
+           o->m_nKind == m_nKind && o->m_nMatchNumber == m_nMatchNumber && o->m_nNewNumber == m_nNewNumber;
 }
 
 void CIntFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CIntFieldVal* v = dynamic_cast<const CIntFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -39,7 +33,7 @@ void CIntFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CIntFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -3,8 +3,7 @@
 
 #include "fields/field_replace_data.h"
 
-class CIntFieldReplaceData : public CFieldReplaceData
-{
+class CIntFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CIntFieldReplaceData)
 public:
     explicit CIntFieldReplaceData(EField nField = field_none);
@@ -16,8 +15,8 @@ public:
     void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
-    int m_nMode;     // 0 the comparison holds, 1 any set value, 2 not set
-    BOOL m_bClear;   // the value is replaced by no value
+    int m_nMode;   // 0 the comparison holds, 1 any set value, 2 not set
+    BOOL m_bClear; // the value is replaced by no value
     int m_nKind;
     int m_nMatchNumber;
     int m_nNewNumber;

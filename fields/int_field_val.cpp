@@ -9,9 +9,7 @@
 
 IMPLEMENT_DYNCREATE(CIntFieldVal, CFieldVal)
 
-CIntFieldVal::CIntFieldVal(EField nField) : CTypedFieldVal(nField, 0)
-{
-}
+CIntFieldVal::CIntFieldVal(EField nField) : CTypedFieldVal(nField, 0) {}
 
 void CIntFieldVal::SetNumber(int nValue)
 {
@@ -22,8 +20,7 @@ void CIntFieldVal::SetNumber(int nValue)
 BOOL CIntFieldVal::Matches(const CFieldMatchData* pCondition, CReg*, int) const
 {
     const CIntFieldMatchData* c = dynamic_cast<const CIntFieldMatchData*>(pCondition);
-    const BOOL bTest = c != nullptr && IsSet() &&
-                       ComparisonKindHolds(c->m_nKind, SignOfCompare(m_value, c->m_nNumber));
+    const BOOL bTest = c != nullptr && IsSet() && ComparisonKindHolds(c->m_nKind, SignOfCompare(m_value, c->m_nNumber));
     return MatchesByMode(this, pCondition, bTest);
 }
 
@@ -67,25 +64,17 @@ CFieldReplaceData* CIntFieldVal::CreateReplaceData(EField nField) const
     return p;
 }
 
-CString CIntFieldVal::GetText() const
-{
-    return IsSet() ? FormatCountAndTotal(0, m_value, -1) : CString();
-}
+CString CIntFieldVal::GetText() const { return IsSet() ? FormatCountAndTotal(0, m_value, -1) : CString(); }
 
-CString CIntFieldVal::GetEditText() const
-{
-    return IsSet() ? FormatIntText(m_value) : CString();
-}
+CString CIntFieldVal::GetEditText() const { return IsSet() ? FormatIntText(m_value) : CString(); }
 
 int CIntFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR, CFieldValArray& values)
 {
     values.DeleteAll();
     CIntFieldVal* pValue = new CIntFieldVal(m_nField);
-    if (pszText != nullptr && *pszText != '\0')
-    {
+    if (pszText != nullptr && *pszText != '\0') {
         int nValue = 0;
-        if (!ParseInt(pszText, &nValue))
-        {
+        if (!ParseInt(pszText, &nValue)) {
             delete pValue;
             return 0;
         }
@@ -95,22 +84,10 @@ int CIntFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR, CFieldValArr
     return int(values.GetSize());
 }
 
-CString CIntFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const
-{
-    return GetText();
-}
+CString CIntFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const { return GetText(); }
 
-CString CIntFieldVal::GetCanonicalText() const
-{
-    return m_bNotSet ? CString() : FormatIntText(m_value);
-}
+CString CIntFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : FormatIntText(m_value); }
 
-CString CIntFieldVal::GetXmlTypeName() const
-{
-    return CString("int");
-}
+CString CIntFieldVal::GetXmlTypeName() const { return CString("int"); }
 
-CString CIntFieldVal::GetXmlValue() const
-{
-    return GetCanonicalText();
-}
+CString CIntFieldVal::GetXmlValue() const { return GetCanonicalText(); }

@@ -9,8 +9,7 @@
 constexpr int NO_NUMBER = 1000000000;
 constexpr int MAX_COUNT_VALUE = 999999999;
 
-class CIntFieldVal : public CTypedFieldVal<CIntFieldVal, int>
-{
+class CIntFieldVal : public CTypedFieldVal<CIntFieldVal, int> {
     DECLARE_DYNCREATE(CIntFieldVal)
 public:
     explicit CIntFieldVal(EField nField = field_none);
@@ -26,8 +25,7 @@ public:
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
     CString GetEditText() const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;

@@ -1,9 +1,9 @@
 #include "fields/ref_field_compare_data.h"
 
 #include "fields/field_family_support.h"
+#include "fields/ref_field_link.h"
 #include "fields/ref_field_val.h"
 #include "storage/archive_checksum.h"
-#include "fields/ref_field_link.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
@@ -16,13 +16,11 @@ namespace {
 constexpr BYTE kRefMagic = 0x85;
 constexpr BYTE kDynRefMagic = 0x9A;
 
-}  // namespace
+} // namespace
 
 // ---- CRefFieldCompareData
 
-CRefFieldCompareData::CRefFieldCompareData() : m_pSubKey(nullptr)
-{
-}
+CRefFieldCompareData::CRefFieldCompareData() : m_pSubKey(nullptr) {}
 
 CRefFieldCompareData::CRefFieldCompareData(EField nField, BOOL bAscending, const CFieldCompareData* pSubKey)
     : CFieldCompareData(nField, bAscending),
@@ -32,10 +30,7 @@ CRefFieldCompareData::CRefFieldCompareData(EField nField, BOOL bAscending, const
         m_pSubKey->SetAscending(bAscending);
 }
 
-CRefFieldCompareData::~CRefFieldCompareData()
-{
-    delete m_pSubKey;
-}
+CRefFieldCompareData::~CRefFieldCompareData() { delete m_pSubKey; }
 
 CCloneableObject* CRefFieldCompareData::Clone() const
 {
@@ -121,14 +116,12 @@ void CRefFieldCompareData::FreeSortKeys()
 
 void CRefFieldCompareData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         delete m_pSubKey;
         m_pSubKey = nullptr;
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kRefMagic, 0);
         SerializeFieldCompareDataPtr(ar, m_pSubKey, FALSE);
         return;
@@ -143,15 +136,10 @@ void CRefFieldCompareData::Serialize(CArchive& ar)
 
 CDynRefFieldCompareData::CDynRefFieldCompareData() = default;
 
-CDynRefFieldCompareData::CDynRefFieldCompareData(EField nField, BOOL bAscending)
-    : CFieldCompareData(nField, bAscending)
-{
-}
+CDynRefFieldCompareData::CDynRefFieldCompareData(EField nField, BOOL bAscending) : CFieldCompareData(nField, bAscending)
+{}
 
-CCloneableObject* CDynRefFieldCompareData::Clone() const
-{
-    return new CDynRefFieldCompareData(m_nField, m_bAscending);
-}
+CCloneableObject* CDynRefFieldCompareData::Clone() const { return new CDynRefFieldCompareData(m_nField, m_bAscending); }
 
 BOOL CDynRefFieldCompareData::IsEqual(const CCloneableObject* pOther) const
 {
@@ -159,17 +147,15 @@ BOOL CDynRefFieldCompareData::IsEqual(const CCloneableObject* pOther) const
     return o != nullptr && o->m_nField == m_nField && (!o->m_bAscending) == (!m_bAscending);
 }
 
-void CDynRefFieldCompareData::AllocSortKeys(int nRecords)
-{
-    m_keys.assign(size_t(nRecords > 0 ? nRecords : 0), 0);
-}
+void CDynRefFieldCompareData::AllocSortKeys(int nRecords) { m_keys.assign(size_t(nRecords > 0 ? nRecords : 0), 0); }
 
 void CDynRefFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 {
     if (nKey < 0 || size_t(nKey) >= m_keys.size())
         return;
     // A link that is not set keeps the "no record" number, which sorts after every record.
-    const CRefFieldVal* p = pEnt != nullptr ? dynamic_cast<const CRefFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
+    const CRefFieldVal* p =
+        pEnt != nullptr ? dynamic_cast<const CRefFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
     m_keys[size_t(nKey)] = p != nullptr && p->IsSet() ? int(p->m_value) : 0x100000;
 }
 
@@ -190,8 +176,7 @@ void CDynRefFieldCompareData::FreeSortKeys()
 void CDynRefFieldCompareData::Serialize(CArchive& ar)
 {
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kDynRefMagic, 0);
         return;
     }

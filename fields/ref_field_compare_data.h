@@ -12,8 +12,7 @@
 
 #include <vector>
 
-class CRefFieldCompareData : public CFieldCompareData
-{
+class CRefFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CRefFieldCompareData)
 public:
     CRefFieldCompareData();
@@ -40,8 +39,7 @@ private:
     std::vector<bool> m_missing;
 };
 
-class CDynRefFieldCompareData : public CFieldCompareData
-{
+class CDynRefFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CDynRefFieldCompareData)
 public:
     CDynRefFieldCompareData();

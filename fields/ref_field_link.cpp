@@ -17,7 +17,7 @@ int CompareNumbers(DWORD a, DWORD b, const CFieldCompareData* pKey)
     return pKey != nullptr && !pKey->m_bAscending ? -r : r;
 }
 
-}  // namespace
+} // namespace
 
 CReg* GetRefFieldTargetReg(CReg* pRegister, EField nLinkField)
 {
@@ -35,8 +35,7 @@ BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMa
         return pCondition->m_nMode == MATCH_MODE_NOT_SET;
     if (pCondition->m_nMode == MATCH_MODE_ANY)
         return TRUE;
-    if (const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(pCondition))
-    {
+    if (const CRefFieldMatchData* pRef = dynamic_cast<const CRefFieldMatchData*>(pCondition)) {
         if (pRef->m_nMode != MATCH_MODE_VALUE || pRef->GetSubCondition() == nullptr)
             return FALSE;
         CReg* pTarget = GetRefFieldTargetReg(pRegister, value.m_nField);
@@ -63,14 +62,15 @@ int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const 
     if (value.m_value == pOtherLink->m_value)
         return 0;
     const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pKey);
-    if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr)
-    {
+    if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr) {
         CReg* pTarget = GetRefFieldTargetReg(pRegister, pKey->m_nField);
         const EField nSubField = pRefKey->GetSubKey()->m_nField;
         CRegFieldValGetter a, b;
-        const CFieldVal* pA = pTarget->IsAllocated(value.m_value) ? a.Fetch(pTarget, value.m_value, nSubField, nWhich) : nullptr;
-        const CFieldVal* pB =
-            pTarget->IsAllocated(pOtherLink->m_value) ? b.Fetch(pTarget, pOtherLink->m_value, nSubField, nWhich) : nullptr;
+        const CFieldVal* pA =
+            pTarget->IsAllocated(value.m_value) ? a.Fetch(pTarget, value.m_value, nSubField, nWhich) : nullptr;
+        const CFieldVal* pB = pTarget->IsAllocated(pOtherLink->m_value)
+                                  ? b.Fetch(pTarget, pOtherLink->m_value, nSubField, nWhich)
+                                  : nullptr;
         return CompareFieldValues(pA, pB, pRefKey->GetSubKey(), pTarget, nWhich);
     }
     return CompareNumbers(value.m_value, pOtherLink->m_value, pKey);
@@ -81,14 +81,12 @@ int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther
 {
     const BOOL bDescending = pKey != nullptr && !pKey->m_bAscending;
     const BOOL bOtherMissing = pOther == nullptr || pOther->IsNotSet();
-    if (value.IsNotSet() || bOtherMissing)
-    {
+    if (value.IsNotSet() || bOtherMissing) {
         const int r = value.IsNotSet() ? (bOtherMissing ? 0 : 1) : -1;
         return bDescending ? -r : r;
     }
     const CRefFieldCompareData* pRefKey = dynamic_cast<const CRefFieldCompareData*>(pKey);
-    if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr)
-    {
+    if (pRefKey != nullptr && pRefKey->GetSubKey() != nullptr) {
         CReg* pTarget = GetRefFieldTargetReg(pRegister, pKey->m_nField);
         CRegFieldValGetter getter;
         const CFieldVal* pLinked = pTarget->IsAllocated(value.m_value)
@@ -129,7 +127,8 @@ CString DescribeCondition(const CFieldMatchData* pCondition, CReg* pRegister)
         return "not set";
     CReg* pTarget = GetRefFieldTargetReg(pRegister, pRef->m_nField);
     if (pRef->m_nMode == MATCH_MODE_ANY)
-        return CString("matches any ") + (pTarget->GetConfig() != nullptr ? pTarget->GetConfig()->m_strSingular : CString());
+        return CString("matches any ") +
+               (pTarget->GetConfig() != nullptr ? pTarget->GetConfig()->m_strSingular : CString());
     if (pRef->m_nMode != MATCH_MODE_VALUE || pRef->GetSubCondition() == nullptr)
         return CString();
     return pTarget->GetFieldShortLabel(pRef->GetSubCondition()->m_nField) + " " +
@@ -155,8 +154,7 @@ CFieldMatchData* CreateLinkMatchData(CReg* pRegister, EField nLinkField, BOOL bD
     CReg* pTarget = GetRefFieldTargetReg(pRegister, nLinkField);
     const CEntConfig* pTargetConfig = pTarget->GetConfig();
     CFieldMatchData* pSub = nullptr;
-    if (pTargetConfig != nullptr && pTarget->GetPrototype() != nullptr)
-    {
+    if (pTargetConfig != nullptr && pTarget->GetPrototype() != nullptr) {
         CFieldVal* pName = pTargetConfig->NewFieldVal(pTargetConfig->m_nameField);
         if (pName != nullptr)
             pSub = pName->CreateMatchData(pTargetConfig->m_nameField, pTarget);
@@ -174,8 +172,7 @@ CFieldCompareData* CreateLinkCompareData(CReg* pRegister, EField nLinkField, BOO
     CReg* pTarget = GetRefFieldTargetReg(pRegister, nLinkField);
     const CEntConfig* pTargetConfig = pTarget->GetConfig();
     CFieldCompareData* pSub = nullptr;
-    if (pTargetConfig != nullptr)
-    {
+    if (pTargetConfig != nullptr) {
         CFieldVal* pName = pTargetConfig->NewFieldVal(pTargetConfig->m_nameField);
         if (pName != nullptr)
             pSub = pName->CreateCompareData(pTargetConfig->m_nameField);

@@ -16,16 +16,15 @@ class CReg;
 CReg* GetRefFieldTargetReg(CReg* pRegister, EField nLinkField);
 
 // A link value against a condition (reference, dynamic or mode-only).
-BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMatchData* pCondition,
-                      int nWhich);
+BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMatchData* pCondition, int nWhich);
 // Two link values (both set) under a sort key: through the linked records' sub-key
 // field for a reference key, by record number otherwise.
 int CompareLinkValues(const CRefFieldVal& value, const CFieldVal* pOther, const CFieldCompareData* pKey,
                       CReg* pRegister, int nWhich);
 // A link value against a bound: for a reference key the bound is a value of the
 // sub-key's field.
-int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther,
-                              const CFieldCompareData* pKey, CReg* pRegister, int nWhich);
+int CompareLinkValueInContext(const CRefFieldVal& value, const CFieldVal* pOther, const CFieldCompareData* pKey,
+                              CReg* pRegister, int nWhich);
 // A condition's description made with the register (reference conditions name the
 // linked field and the linked record type).
 CString DescribeCondition(const CFieldMatchData* pCondition, CReg* pRegister);

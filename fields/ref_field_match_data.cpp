@@ -22,13 +22,11 @@ CFieldMatchData* CloneCondition(const CFieldMatchData* p)
     return p != nullptr ? static_cast<CFieldMatchData*>(p->Clone()) : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- CRefFieldMatchData
 
-CRefFieldMatchData::CRefFieldMatchData() : CFieldMatchData(field_none, MATCH_MODE_NOT_SET), m_pSubCondition(nullptr)
-{
-}
+CRefFieldMatchData::CRefFieldMatchData() : CFieldMatchData(field_none, MATCH_MODE_NOT_SET), m_pSubCondition(nullptr) {}
 
 CRefFieldMatchData::CRefFieldMatchData(EField nField, int nMode, const CFieldMatchData* pSubCondition)
     : CFieldMatchData(nField, nMode), m_pSubCondition(nullptr)
@@ -37,10 +35,7 @@ CRefFieldMatchData::CRefFieldMatchData(EField nField, int nMode, const CFieldMat
         SetSubCondition(pSubCondition);
 }
 
-CRefFieldMatchData::~CRefFieldMatchData()
-{
-    delete m_pSubCondition;
-}
+CRefFieldMatchData::~CRefFieldMatchData() { delete m_pSubCondition; }
 
 void CRefFieldMatchData::SetSubCondition(const CFieldMatchData* pCondition)
 {
@@ -65,13 +60,10 @@ BOOL CRefFieldMatchData::IsEqual(const CCloneableObject* pOther) const
         return FALSE;
     if (m_pSubCondition == nullptr || o->m_pSubCondition == nullptr)
         return m_pSubCondition == nullptr && o->m_pSubCondition == nullptr;
-    return m_pSubCondition->m_nField == o->m_pSubCondition->m_nField &&
-           m_pSubCondition->IsEqual(o->m_pSubCondition);
+    return m_pSubCondition->m_nField == o->m_pSubCondition->m_nField && m_pSubCondition->IsEqual(o->m_pSubCondition);
 }
 
-void CRefFieldMatchData::CopyFrom(const CFieldVal*)
-{
-}
+void CRefFieldMatchData::CopyFrom(const CFieldVal*) {}
 
 BOOL CRefFieldMatchData::IsConditionOnField(const CFieldCompareData* pKey) const
 {
@@ -149,19 +141,17 @@ CString CRefFieldMatchData::GetDescription() const
 
 CFieldMatchDataEditor* CRefFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the link condition editor belongs to the dialog side
+    return nullptr; // the link condition editor belongs to the dialog side
 }
 
 void CRefFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         delete m_pSubCondition;
         m_pSubCondition = nullptr;
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kRefMagic, 0);
         SerializeFieldMatchDataPtr(ar, m_pSubCondition, FALSE);
         return;
@@ -174,15 +164,12 @@ void CRefFieldMatchData::Serialize(CArchive& ar)
 
 // ---- CDynRefFieldMatchData
 
-CDynRefFieldMatchData::CDynRefFieldMatchData()
-    : CFieldMatchData(field_none, MATCH_MODE_NOT_SET), m_nRecord(NO_RECORD)
-{
-}
+CDynRefFieldMatchData::CDynRefFieldMatchData() : CFieldMatchData(field_none, MATCH_MODE_NOT_SET), m_nRecord(NO_RECORD)
+{}
 
 CDynRefFieldMatchData::CDynRefFieldMatchData(EField nField, int nMode, DWORD nRecord)
     : CFieldMatchData(nField, nMode), m_nRecord(nRecord)
-{
-}
+{}
 
 CCloneableObject* CDynRefFieldMatchData::Clone() const
 {
@@ -198,8 +185,7 @@ BOOL CDynRefFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 void CDynRefFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CRefFieldVal* v = dynamic_cast<const CRefFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -219,10 +205,7 @@ BOOL CDynRefFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** 
     return TRUE;
 }
 
-CFieldCompareData* CDynRefFieldMatchData::CreateCompareData() const
-{
-    return nullptr;
-}
+CFieldCompareData* CDynRefFieldMatchData::CreateCompareData() const { return nullptr; }
 
 CString CDynRefFieldMatchData::SaveToString() const
 {
@@ -233,36 +216,25 @@ CString CDynRefFieldMatchData::SaveToString() const
 
 BOOL CDynRefFieldMatchData::LoadFromString(LPCTSTR)
 {
-    return FALSE;  // a condition on a record number never survives the text form
+    return FALSE; // a condition on a record number never survives the text form
 }
 
-CString CDynRefFieldMatchData::GetDescription() const
-{
-    return GetMatchModeText(m_nMode);
-}
+CString CDynRefFieldMatchData::GetDescription() const { return GetMatchModeText(m_nMode); }
 
-CFieldMatchDataEditor* CDynRefFieldMatchData::CreateEditor(CReg*) const
-{
-    return nullptr;
-}
+CFieldMatchDataEditor* CDynRefFieldMatchData::CreateEditor(CReg*) const { return nullptr; }
 
 void CDynRefFieldMatchData::Serialize(CArchive& ar)
 {
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kDynRefMagic, 0);
         ArWriteDWord(ar, m_nRecord);
         return;
     }
-    try
-    {
-        LoadFamilyHeader(ar, kDynRefMagic, 0, IDS_DYNREF_FIELD_MATCH_EXPECTED,
-                         IDS_UNSUPPORTED_DYNREF_FIELD_MATCH);
+    try {
+        LoadFamilyHeader(ar, kDynRefMagic, 0, IDS_DYNREF_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_DYNREF_FIELD_MATCH);
         m_nRecord = ArReadDWord(ar);
-    }
-    catch (...)
-    {
+    } catch (...) {
         m_nRecord = NO_RECORD;
         throw;
     }

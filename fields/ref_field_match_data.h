@@ -10,8 +10,7 @@
 
 #include "fields/field_match_data.h"
 
-class CRefFieldMatchData : public CFieldMatchData
-{
+class CRefFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CRefFieldMatchData)
 public:
     CRefFieldMatchData();
@@ -40,8 +39,7 @@ private:
     CFieldMatchData* m_pSubCondition;
 };
 
-class CDynRefFieldMatchData : public CFieldMatchData
-{
+class CDynRefFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CDynRefFieldMatchData)
 public:
     CDynRefFieldMatchData();

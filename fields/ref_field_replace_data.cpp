@@ -7,37 +7,28 @@
 
 IMPLEMENT_DYNAMIC(CRefFieldReplaceData, CFieldReplaceData)
 
-CFieldReplaceDataEditor* (*CRefFieldReplaceData::s_pfnCreateEditor)(const CRefFieldReplaceData*, CReg*,
-                                                                     BOOL) = nullptr;
+CFieldReplaceDataEditor* (*CRefFieldReplaceData::s_pfnCreateEditor)(const CRefFieldReplaceData*, CReg*, BOOL) = nullptr;
 
-CRefFieldReplaceData::CRefFieldReplaceData() : CRefFieldReplaceData(field_none)
-{
-}
+CRefFieldReplaceData::CRefFieldReplaceData() : CRefFieldReplaceData(field_none) {}
 
 CRefFieldReplaceData::CRefFieldReplaceData(EField nField)
     : CFieldReplaceData(nField), m_nFindMode(2), m_bClear(FALSE), m_nFindRecord(NO_RECORD),
       m_nReplacementRecord(NO_RECORD)
-{
-}
+{}
 
-CCloneableObject* CRefFieldReplaceData::Clone() const
-{
-    return new CRefFieldReplaceData(*this);
-}
+CCloneableObject* CRefFieldReplaceData::Clone() const { return new CRefFieldReplaceData(*this); }
 
 BOOL CRefFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CRefFieldReplaceData* o = dynamic_cast<const CRefFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nFindMode == m_nFindMode &&
-           (!o->m_bClear) == (!m_bClear) && o->m_nFindRecord == m_nFindRecord &&
-           o->m_nReplacementRecord == m_nReplacementRecord;
+    return o != nullptr && o->m_nField == m_nField && o->m_nFindMode == m_nFindMode && (!o->m_bClear) == (!m_bClear) &&
+           o->m_nFindRecord == m_nFindRecord && o->m_nReplacementRecord == m_nReplacementRecord;
 }
 
 void CRefFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CRefFieldVal* v = dynamic_cast<const CRefFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nFindMode = 2;
         return;
     }
@@ -47,7 +38,7 @@ void CRefFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CRefFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    GetRefFieldTargetReg(pContext, m_nField);  // the invalid-argument exception without one
+    GetRefFieldTargetReg(pContext, m_nField); // the invalid-argument exception without one
     const CEntConfig* pConfig = pContext->GetConfig();
     const BOOL bClearAllowed = pConfig == nullptr || pConfig->m_requiredFields.Find(m_nField) < 0;
     return s_pfnCreateEditor != nullptr ? s_pfnCreateEditor(this, pContext, bClearAllowed) : nullptr;
@@ -55,13 +46,12 @@ CFieldReplaceDataEditor* CRefFieldReplaceData::CreateEditor(CReg* pContext, int)
 
 BOOL CRefFieldReplaceData::Apply(CRefFieldVal& value) const
 {
-    const BOOL bQualifies = m_nFindMode == 2 ? value.IsNotSet()
-                            : m_nFindMode == 1                     ? value.IsSet()
+    const BOOL bQualifies = m_nFindMode == 2   ? value.IsNotSet()
+                            : m_nFindMode == 1 ? value.IsSet()
                                                : value.IsSet() && value.m_value == m_nFindRecord;
     if (!bQualifies)
         return FALSE;
-    if (m_bClear)
-    {
+    if (m_bClear) {
         const BOOL bWasSet = value.IsSet();
         value.m_bNotSet = TRUE;
         return bWasSet;

@@ -7,8 +7,7 @@
 
 class CRefFieldVal;
 
-class CRefFieldReplaceData : public CFieldReplaceData
-{
+class CRefFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNAMIC(CRefFieldReplaceData)
 public:
     CRefFieldReplaceData();
@@ -23,7 +22,7 @@ public:
     // Applies the setting to a link value; TRUE when the value changed.
     BOOL Apply(CRefFieldVal& value) const;
 
-    int m_nFindMode;     // 0 a given record, 1 any record, 2 not set
+    int m_nFindMode; // 0 a given record, 1 any record, 2 not set
     BOOL m_bClear;
     DWORD m_nFindRecord;
     DWORD m_nReplacementRecord;

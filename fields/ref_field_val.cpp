@@ -5,12 +5,9 @@
 
 IMPLEMENT_DYNCREATE(CRefFieldVal, CFieldVal)
 
-CRefFieldVal::CRefFieldVal(EField nField) : CTypedFieldVal(nField, 0x100000)
-{
-}
+CRefFieldVal::CRefFieldVal(EField nField) : CTypedFieldVal(nField, 0x100000) {}
 
-int CRefFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister,
-                          int nWhich) const
+int CRefFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pRegister, int nWhich) const
 {
     return CompareLinkValues(*this, pOther, pKey, pRegister, nWhich);
 }
@@ -46,7 +43,4 @@ CString CRefFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData* 
     return GetLinkTextInContext(*this, pContext, pContextKey);
 }
 
-CString CRefFieldVal::GetCanonicalText() const
-{
-    return m_bNotSet ? CString() : FormatIntText(int(m_value));
-}
+CString CRefFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : FormatIntText(int(m_value)); }

@@ -7,8 +7,7 @@
 
 #include "fields/typed_field_val.h"
 
-class CRefFieldVal : public CTypedFieldVal<CRefFieldVal, DWORD>
-{
+class CRefFieldVal : public CTypedFieldVal<CRefFieldVal, DWORD> {
     DECLARE_DYNCREATE(CRefFieldVal)
 public:
     explicit CRefFieldVal(EField nField = field_none);
@@ -19,8 +18,7 @@ public:
     int CompareInContext(const CFieldVal* pOther, const CFieldCompareData* pKey, CReg* pContext,
                          int nWhich = 0) const override;
     BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
-    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr,
-                                         BOOL bDynamic = FALSE) const override;
+    CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;

@@ -10,15 +10,13 @@ IMPLEMENT_DYNAMIC(CSavedSearch, CCloneableObject)
 CSavedSearch::CSavedSearch() = default;
 
 CSavedSearch::CSavedSearch(const CSavedSearch& other)
-    : CCloneableObject(), m_strName(other.m_strName), m_condition(other.m_condition),
-      m_sortOrder(other.m_sortOrder), m_columns(other.m_columns)
-{
-}
+    : CCloneableObject(), m_strName(other.m_strName), m_condition(other.m_condition), m_sortOrder(other.m_sortOrder),
+      m_columns(other.m_columns)
+{}
 
 CSavedSearch& CSavedSearch::operator=(const CSavedSearch& other)
 {
-    if (&other != this)
-    {
+    if (&other != this) {
         m_strName = other.m_strName;
         m_condition = other.m_condition;
         m_sortOrder = other.m_sortOrder;
@@ -29,10 +27,7 @@ CSavedSearch& CSavedSearch::operator=(const CSavedSearch& other)
 
 CSavedSearch::~CSavedSearch() = default;
 
-CCloneableObject* CSavedSearch::Clone() const
-{
-    return new CSavedSearch(*this);
-}
+CCloneableObject* CSavedSearch::Clone() const { return new CSavedSearch(*this); }
 
 BOOL CSavedSearch::IsEqual(const CCloneableObject* pOther) const
 {
@@ -52,8 +47,7 @@ void CSavedSearch::Reset()
 
 void CSavedSearch::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, 1);
         ArWriteString(ar, m_strName);
         m_condition.Serialize(ar);
@@ -62,8 +56,7 @@ void CSavedSearch::Serialize(CArchive& ar)
         return;
     }
     Reset();
-    try
-    {
+    try {
         const WORD nVersion = ArReadWord(ar);
         if (nVersion > 1)
             ThrowPromptException(IDS_UNSUPPORTED_SAVED_SEARCH, 1);
@@ -71,9 +64,7 @@ void CSavedSearch::Serialize(CArchive& ar)
         m_condition.Serialize(ar);
         m_sortOrder.Serialize(ar);
         m_columns.Load(ar, nVersion >= 1);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Reset();
         throw;
     }

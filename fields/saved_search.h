@@ -11,8 +11,7 @@
 #include "foundation/cloneable_object.h"
 #include "storage/reg_index_col_item.h"
 
-class CSavedSearch : public CCloneableObject
-{
+class CSavedSearch : public CCloneableObject {
     DECLARE_DYNAMIC(CSavedSearch)
 public:
     static constexpr int MAX_SAVED_SEARCHES = 30;

@@ -23,11 +23,9 @@ constexpr size_t kSmallStep = 16384;
 constexpr size_t kLargestStep = 1048576;
 constexpr size_t kNarrowLimit = 65535;
 
-}  // namespace
+} // namespace
 
-CTextSortKeys::CTextSortKeys(int nCount) : m_nCount(nCount > 0 ? nCount : 0)
-{
-}
+CTextSortKeys::CTextSortKeys(int nCount) : m_nCount(nCount > 0 ? nCount : 0) {}
 
 CTextSortKeys::~CTextSortKeys()
 {
@@ -65,16 +63,14 @@ void CTextSortKeys::WidenPrefixes()
 {
     // The stored keys in buffer order; each moves up by 3 bytes per key below it.
     std::vector<std::pair<DWORD, int>> keys;
-    for (int i = 0; i < m_nCount; ++i)
-    {
+    for (int i = 0; i < m_nCount; ++i) {
         if (const DWORD nOffset = GetOffset(i))
             keys.emplace_back(nOffset, i);
     }
     std::sort(keys.begin(), keys.end());
     const size_t nGrowth = 3 * keys.size();
     Reserve(m_nUsed + nGrowth);
-    for (size_t j = keys.size(); j-- > 0;)
-    {
+    for (size_t j = keys.size(); j-- > 0;) {
         const DWORD nOld = keys[j].first;
         const DWORD nNew = DWORD(nOld + 3 * j);
         const DWORD nLength = m_pBuffer[nOld];
@@ -90,8 +86,7 @@ void CTextSortKeys::SetKey(int nPosition, const char* pszText, int nLength)
 {
     if (nPosition < 0 || nPosition >= m_nCount)
         return;
-    if (m_pBuffer == nullptr)
-    {
+    if (m_pBuffer == nullptr) {
         m_pBuffer = static_cast<BYTE*>(MallocOrThrow(kFirstBuffer));
         m_nCapacity = kFirstBuffer;
         m_nUsed = 1;
@@ -101,8 +96,7 @@ void CTextSortKeys::SetKey(int nPosition, const char* pszText, int nLength)
     const BOOL bWide = m_bWidePrefix || L >= 256;
     const size_t nSize = bWide ? L + 5 : L + 2;
     const size_t nGrowth = (bWide && !m_bWidePrefix) ? 3 * size_t(m_nKeys) : 0;
-    if (m_pOffsets16 != nullptr && m_nUsed + nGrowth + nSize > kNarrowLimit)
-    {
+    if (m_pOffsets16 != nullptr && m_nUsed + nGrowth + nSize > kNarrowLimit) {
         m_pOffsets32 = static_cast<DWORD*>(MallocOrThrow(sizeof(DWORD) * size_t(std::max(m_nCount, 1))));
         for (int i = 0; i < m_nCount; ++i)
             m_pOffsets32[i] = m_pOffsets16[i];
@@ -113,14 +107,11 @@ void CTextSortKeys::SetKey(int nPosition, const char* pszText, int nLength)
         WidenPrefixes();
     Reserve(m_nUsed + nSize);
     BYTE* p = m_pBuffer + m_nUsed;
-    if (m_bWidePrefix)
-    {
+    if (m_bWidePrefix) {
         const DWORD n = DWORD(L);
         std::memcpy(p, &n, 4);
         p += 4;
-    }
-    else
-    {
+    } else {
         *p++ = BYTE(L);
     }
     std::memcpy(p, pszText, L);
@@ -149,8 +140,7 @@ const char* CTextSortKeys::GetKey(int nPosition, int& nLength) const
     if (nOffset == 0)
         return nullptr;
     const BYTE* p = m_pBuffer + nOffset;
-    if (m_bWidePrefix)
-    {
+    if (m_bWidePrefix) {
         DWORD n = 0;
         std::memcpy(&n, p, 4);
         nLength = int(n);
@@ -160,19 +150,13 @@ const char* CTextSortKeys::GetKey(int nPosition, int& nLength) const
     return reinterpret_cast<const char*>(p + 1);
 }
 
-CTextFieldCompareData::CTextFieldCompareData() : m_nFlags(TEXT_COMPARE_WHOLE)
-{
-}
+CTextFieldCompareData::CTextFieldCompareData() : m_nFlags(TEXT_COMPARE_WHOLE) {}
 
 CTextFieldCompareData::CTextFieldCompareData(EField nField, BOOL bAscending, int nFlags)
     : CFieldCompareData(nField, bAscending), m_nFlags(nFlags)
-{
-}
+{}
 
-CTextFieldCompareData::~CTextFieldCompareData()
-{
-    delete m_pKeys;
-}
+CTextFieldCompareData::~CTextFieldCompareData() { delete m_pKeys; }
 
 CCloneableObject* CTextFieldCompareData::Clone() const
 {
@@ -182,8 +166,7 @@ CCloneableObject* CTextFieldCompareData::Clone() const
 BOOL CTextFieldCompareData::IsEqual(const CCloneableObject* pOther) const
 {
     const CTextFieldCompareData* o = dynamic_cast<const CTextFieldCompareData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && !o->m_bAscending == !m_bAscending &&
-           o->m_nFlags == m_nFlags;
+    return o != nullptr && o->m_nField == m_nField && !o->m_bAscending == !m_bAscending && o->m_nFlags == m_nFlags;
 }
 
 BOOL CTextFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
@@ -239,8 +222,7 @@ void CTextFieldCompareData::Serialize(CArchive& ar)
     if (ar.IsLoading())
         m_nFlags = 0;
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteDWord(ar, DWORD(m_nFlags));
         return;

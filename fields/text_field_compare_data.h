@@ -13,16 +13,14 @@
 #include "fields/field_compare_data.h"
 
 // Comparison flags (those of CompareText).
-enum : int
-{
+enum : int {
     TEXT_COMPARE_WHOLE = 0,
-    TEXT_COMPARE_PREFIX = 8,   // a text that begins with the key compares equal to it
-    TEXT_COMPARE_SUFFIX = 24,  // a text that ends with the key compares equal to it
+    TEXT_COMPARE_PREFIX = 8,  // a text that begins with the key compares equal to it
+    TEXT_COMPARE_SUFFIX = 24, // a text that ends with the key compares equal to it
     TEXT_COMPARE_FROM_END = 16,
 };
 
-class CTextSortKeys
-{
+class CTextSortKeys {
 public:
     explicit CTextSortKeys(int nCount);
     ~CTextSortKeys();
@@ -59,8 +57,7 @@ private:
     int m_nLast = -1;
 };
 
-class CTextFieldCompareData : public CFieldCompareData
-{
+class CTextFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CTextFieldCompareData)
 public:
     CTextFieldCompareData();

@@ -17,24 +17,20 @@ constexpr BYTE kVersion = 1;
 // The comparison flags of a sort key that orders texts the way the kind matches them.
 int CompareFlagsOfKind(int nKind)
 {
-    switch (nKind)
-    {
-    case TEXT_MATCH_EXACT: return TEXT_COMPARE_WHOLE;
-    case TEXT_MATCH_RIGHT: return TEXT_COMPARE_SUFFIX;
-    default: return TEXT_COMPARE_PREFIX;
+    switch (nKind) {
+        case TEXT_MATCH_EXACT: return TEXT_COMPARE_WHOLE;
+        case TEXT_MATCH_RIGHT: return TEXT_COMPARE_SUFFIX;
+        default: return TEXT_COMPARE_PREFIX;
     }
 }
 
-}  // namespace
+} // namespace
 
-CTextFieldMatchData::CTextFieldMatchData() : m_nFlags(TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE)
-{
-}
+CTextFieldMatchData::CTextFieldMatchData() : m_nFlags(TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE) {}
 
 CTextFieldMatchData::CTextFieldMatchData(EField nField, int nMode, int nFlags, LPCTSTR pszPattern)
     : CFieldMatchData(nField, nMode), m_strPattern(pszPattern != nullptr ? pszPattern : ""), m_nFlags(nFlags)
-{
-}
+{}
 
 CCloneableObject* CTextFieldMatchData::Clone() const
 {
@@ -44,15 +40,14 @@ CCloneableObject* CTextFieldMatchData::Clone() const
 BOOL CTextFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CTextFieldMatchData* o = dynamic_cast<const CTextFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nFlags == m_nFlags && o->m_strPattern == m_strPattern;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nFlags == m_nFlags &&
+           o->m_strPattern == m_strPattern;
 }
 
 void CTextFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CTextFieldVal* v = dynamic_cast<const CTextFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -61,8 +56,7 @@ void CTextFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_strPattern = v->m_value;
 }
 
-BOOL CTextFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                       CFieldVal** ppHigh) const
+BOOL CTextFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     const int nKind = m_nFlags & TEXT_MATCH_KIND_MASK;
     // Sort keys always fold case, and no run of an index holds the texts that merely
@@ -128,26 +122,24 @@ CString CTextFieldMatchData::GetDescription() const
 
 CFieldMatchDataEditor* CTextFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CTextFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         m_nFlags = 0;
         m_strPattern.Empty();
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteDWord(ar, DWORD(m_nFlags));
         StoreFamilyString(ar, m_strPattern);
         return;
     }
-    const BYTE nVersion = LoadFamilyHeader(ar, kMagic, kVersion, IDS_TEXT_FIELD_MATCH_EXPECTED,
-                                           IDS_UNSUPPORTED_TEXT_FIELD_MATCH);
+    const BYTE nVersion =
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_TEXT_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_TEXT_FIELD_MATCH);
     int nFlags = int(ArReadDWord(ar));
     const CString strPattern = LoadFamilyString(ar);
     if (nVersion == 0)

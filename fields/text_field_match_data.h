@@ -9,8 +9,7 @@
 #include "fields/field_match_data.h"
 
 // Match flags: bits 0 and 1 the kind, bit 2 ignore case.
-enum : int
-{
+enum : int {
     TEXT_MATCH_EXACT = 0,
     TEXT_MATCH_LEFT = 1,
     TEXT_MATCH_RIGHT = 2,
@@ -19,15 +18,13 @@ enum : int
     TEXT_MATCH_IGNORE_CASE = 4,
 };
 
-class CTextFieldMatchData : public CFieldMatchData
-{
+class CTextFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CTextFieldMatchData)
 public:
     // Mode 2, left match ignoring case, empty pattern.
     CTextFieldMatchData();
     explicit CTextFieldMatchData(EField nField, int nMode = MATCH_MODE_NOT_SET,
-                                 int nFlags = TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE,
-                                 LPCTSTR pszPattern = "");
+                                 int nFlags = TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, LPCTSTR pszPattern = "");
 
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;

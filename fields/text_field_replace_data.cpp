@@ -8,31 +8,24 @@ IMPLEMENT_DYNCREATE(CTextFieldReplaceData, CFieldReplaceData)
 
 CTextFieldReplaceData::CTextFieldReplaceData(EField nField)
     : CFieldReplaceData(nField), m_nMode(MATCH_MODE_NOT_SET), m_bClear(FALSE),
-      m_nMatchFlags(TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE), m_bReplaceMatching(FALSE),
-      m_bAllOccurrences(FALSE)
-{
-}
+      m_nMatchFlags(TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE), m_bReplaceMatching(FALSE), m_bAllOccurrences(FALSE)
+{}
 
-CCloneableObject* CTextFieldReplaceData::Clone() const
-{
-    return new CTextFieldReplaceData(*this);
-}
+CCloneableObject* CTextFieldReplaceData::Clone() const { return new CTextFieldReplaceData(*this); }
 
 BOOL CTextFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CTextFieldReplaceData* o = dynamic_cast<const CTextFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           !o->m_bClear == !m_bClear && o->m_nMatchFlags == m_nMatchFlags &&
-           o->m_strMatch == m_strMatch && o->m_strReplacement == m_strReplacement &&
-           !o->m_bReplaceMatching == !m_bReplaceMatching && o->m_strOverwrite == m_strOverwrite &&
-           o->m_bAllOccurrences == m_bAllOccurrences;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && !o->m_bClear == !m_bClear &&
+           o->m_nMatchFlags == m_nMatchFlags && o->m_strMatch == m_strMatch &&
+           o->m_strReplacement == m_strReplacement && !o->m_bReplaceMatching == !m_bReplaceMatching &&
+           o->m_strOverwrite == m_strOverwrite && o->m_bAllOccurrences == m_bAllOccurrences;
 }
 
 void CTextFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CTextFieldVal* v = dynamic_cast<const CTextFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -43,7 +36,7 @@ void CTextFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CTextFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CTextFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -5,8 +5,7 @@
 
 #include "fields/field_replace_data.h"
 
-class CTextFieldReplaceData : public CFieldReplaceData
-{
+class CTextFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CTextFieldReplaceData)
 public:
     // Mode 2, exact match ignoring case, overwrite mode, empty texts.
@@ -19,12 +18,12 @@ public:
     void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
-    int m_nMode;              // 0 the text matches, 1 any set text, 2 empty
-    BOOL m_bClear;            // the value is emptied
-    int m_nMatchFlags;        // the text condition's match flags
+    int m_nMode;       // 0 the text matches, 1 any set text, 2 empty
+    BOOL m_bClear;     // the value is emptied
+    int m_nMatchFlags; // the text condition's match flags
     CString m_strMatch;
-    BOOL m_bReplaceMatching;  // FALSE: the overwrite text replaces the whole value
+    BOOL m_bReplaceMatching; // FALSE: the overwrite text replaces the whole value
     CString m_strReplacement;
-    BOOL m_bAllOccurrences;   // with "contains": every occurrence
+    BOOL m_bAllOccurrences; // with "contains": every occurrence
     CString m_strOverwrite;
 };

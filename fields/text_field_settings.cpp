@@ -12,7 +12,7 @@ BOOL ReadSwitch(const CReg& reg, EField nField, LPCTSTR pszSuffix)
            nValue == 1;
 }
 
-}  // namespace
+} // namespace
 
 CString CTextFieldSettings::GetSettingName(EField nField, LPCTSTR pszSuffix)
 {

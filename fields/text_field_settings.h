@@ -10,8 +10,7 @@
 
 class CReg;
 
-class CTextFieldSettings
-{
+class CTextFieldSettings {
 public:
     // Byte-for-byte texts; each switch on in both or off in both.
     BOOL IsEqual(const CTextFieldSettings& other) const;

@@ -17,9 +17,7 @@ IMPLEMENT_DYNCREATE(CImportAmalgamFieldVal, CTextFieldVal)
 
 BOOL (*CTextFieldVal::s_pfnLookupImportText)(LPCTSTR, LPCTSTR, CString&) = nullptr;
 
-CTextFieldVal::CTextFieldVal(EField nField) : CTypedFieldVal(nField)
-{
-}
+CTextFieldVal::CTextFieldVal(EField nField) : CTypedFieldVal(nField) {}
 
 int CTextFieldVal::CompareValues(const CString& a, const CString& b)
 {
@@ -31,8 +29,7 @@ int CTextFieldVal::Compare(const CFieldVal* pOther, const CFieldCompareData* pKe
 {
     const CTextFieldVal* o = dynamic_cast<const CTextFieldVal*>(pOther);
     int nSet = 0;
-    if (o != nullptr && IsSet() && o->IsSet())
-    {
+    if (o != nullptr && IsSet() && o->IsSet()) {
         const CTextFieldCompareData* k = dynamic_cast<const CTextFieldCompareData*>(pKey);
         const UINT nFlags = (k != nullptr ? UINT(k->m_nFlags) : 0u) | CT_IGNORECASE | CT_EMPTYLAST;
         nSet = CompareText(m_value, o->m_value, nFlags);
@@ -71,52 +68,43 @@ BOOL CTextFieldVal::ApplyReplace(const CFieldReplaceData* pReplace)
         return FALSE;
     const BOOL bMatches = IsSet() && TextHasAffix(m_value, r->m_strMatch, UINT(r->m_nMatchFlags) & 7u);
     const int nFrame = ApplyReplaceFrame(*this, r->m_nMode, bMatches, r->m_bClear);
-    if (nFrame >= 0)
-    {
+    if (nFrame >= 0) {
         if (IsNotSet())
-            m_value.Empty();  // a value that is not set holds no text
+            m_value.Empty(); // a value that is not set holds no text
         return nFrame;
     }
     const CString strOld = IsSet() ? m_value : CString();
     const int m = r->m_strMatch.GetLength();
     CString strNew;
-    if (!r->m_bReplaceMatching)
-    {
+    if (!r->m_bReplaceMatching) {
         strNew = r->m_strOverwrite;
-    }
-    else
-    {
-        switch (r->m_nMatchFlags & TEXT_MATCH_KIND_MASK)
-        {
-        case TEXT_MATCH_EXACT:
-            strNew = r->m_strReplacement;
-            break;
-        case TEXT_MATCH_LEFT:
-            strNew = r->m_strReplacement + strOld.Mid(m < strOld.GetLength() ? m : strOld.GetLength());
-            break;
-        case TEXT_MATCH_RIGHT:
-            strNew = strOld.Left(strOld.GetLength() > m ? strOld.GetLength() - m : 0) + r->m_strReplacement;
-            break;
-        default:
-        {
-            const BOOL bIgnoreCase = (r->m_nMatchFlags & TEXT_MATCH_IGNORE_CASE) != 0;
-            const char* pStart = strOld;
-            const char* p = pStart;
-            while (*p != '\0' && m > 0)
-            {
-                const char* pFound = bIgnoreCase ? FindIgnoringAccentsAndCase(p, r->m_strMatch)
-                                                 : FindIgnoringAccents(p, r->m_strMatch);
-                if (pFound == nullptr)
-                    break;
-                strNew += CString(p, int(pFound - p));
-                strNew += r->m_strReplacement;
-                p = pFound + m;
-                if (!r->m_bAllOccurrences)
-                    break;
+    } else {
+        switch (r->m_nMatchFlags & TEXT_MATCH_KIND_MASK) {
+            case TEXT_MATCH_EXACT: strNew = r->m_strReplacement; break;
+            case TEXT_MATCH_LEFT:
+                strNew = r->m_strReplacement + strOld.Mid(m < strOld.GetLength() ? m : strOld.GetLength());
+                break;
+            case TEXT_MATCH_RIGHT:
+                strNew = strOld.Left(strOld.GetLength() > m ? strOld.GetLength() - m : 0) + r->m_strReplacement;
+                break;
+            default: {
+                const BOOL bIgnoreCase = (r->m_nMatchFlags & TEXT_MATCH_IGNORE_CASE) != 0;
+                const char* pStart = strOld;
+                const char* p = pStart;
+                while (*p != '\0' && m > 0) {
+                    const char* pFound = bIgnoreCase ? FindIgnoringAccentsAndCase(p, r->m_strMatch)
+                                                     : FindIgnoringAccents(p, r->m_strMatch);
+                    if (pFound == nullptr)
+                        break;
+                    strNew += CString(p, int(pFound - p));
+                    strNew += r->m_strReplacement;
+                    p = pFound + m;
+                    if (!r->m_bAllOccurrences)
+                        break;
+                }
+                strNew += p;
+                break;
             }
-            strNew += p;
-            break;
-        }
         }
     }
     TrimString(strNew);
@@ -143,18 +131,14 @@ CString CTextFieldVal::GetText() const
     CStringArray lines;
     SplitLines(lines, m_value);
     CString strText;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         if (!lines.GetAt(i).IsEmpty())
             AppendWithSeparator(strText, lines.GetAt(i), ", ");
     }
     return strText;
 }
 
-CString CTextFieldVal::GetDefaultText() const
-{
-    return FormatTextImportOptions(CTextImportOptions());
-}
+CString CTextFieldVal::GetDefaultText() const { return FormatTextImportOptions(CTextImportOptions()); }
 
 CString CTextFieldVal::GetImportOptionsText(LPCTSTR pszOptions) const
 {
@@ -171,17 +155,14 @@ CString CTextFieldVal::GetEditText() const
     return nBreak >= 0 ? m_value.Left(nBreak) + "..." : m_value;
 }
 
-int CTextFieldVal::DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                                    CFieldValArray& values)
+int CTextFieldVal::DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values)
 {
     values.DeleteAll();
     CTextImportOptions options;
     ParseTextImportOptions(pszOptions, options);
     CString strText = ApplyTextCase(pszText != nullptr ? pszText : "", options.m_nCase);
-    if (IsMultiLineTextField(pContext, m_nField))
-    {
-        if (!options.m_strSplit.IsEmpty())
-        {
+    if (IsMultiLineTextField(pContext, m_nField)) {
+        if (!options.m_strSplit.IsEmpty()) {
             strText.Replace(options.m_strSplit, "\n");
             CStringArray lines;
             SplitString(strText, &lines, "\n", 0, 0, '(', ')');
@@ -190,9 +171,7 @@ int CTextFieldVal::DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR psz
             strText = JoinStringRange(lines, "\n");
         }
         strText = ConvertLfToCrLf(strText);
-    }
-    else if (!options.m_strLookupTable.IsEmpty() && s_pfnLookupImportText != nullptr)
-    {
+    } else if (!options.m_strLookupTable.IsEmpty() && s_pfnLookupImportText != nullptr) {
         CString strValue;
         if (s_pfnLookupImportText(options.m_strLookupTable, strText, strValue))
             strText = strValue;
@@ -214,15 +193,9 @@ CString CTextFieldVal::FormatWithParams(const CStringArray& params, CReg*, int) 
     return nSlash >= 0 ? strText.Mid(nSlash + 1) : strText;
 }
 
-CString CTextFieldVal::GetCanonicalText() const
-{
-    return IsSet() ? m_value : CString();
-}
+CString CTextFieldVal::GetCanonicalText() const { return IsSet() ? m_value : CString(); }
 
-CString CTextFieldVal::GetXmlTypeName() const
-{
-    return CString("string");
-}
+CString CTextFieldVal::GetXmlTypeName() const { return CString("string"); }
 
 CString CTextFieldVal::GetXmlValue() const
 {
@@ -233,10 +206,7 @@ CString CTextFieldVal::GetXmlValue() const
     return EscapeXmlText(JoinStringRange(lines, "\n"));
 }
 
-void CTextFieldVal::SetText(LPCTSTR pszText)
-{
-    SetValue(CString(pszText != nullptr ? pszText : ""));
-}
+void CTextFieldVal::SetText(LPCTSTR pszText) { SetValue(CString(pszText != nullptr ? pszText : "")); }
 
 void CTextFieldVal::SetTextValue(LPCTSTR pszText)
 {
@@ -244,9 +214,7 @@ void CTextFieldVal::SetTextValue(LPCTSTR pszText)
     m_bNotSet = m_value.IsEmpty();
 }
 
-CImportAmalgamFieldVal::CImportAmalgamFieldVal(EField nField) : CTextFieldVal(nField)
-{
-}
+CImportAmalgamFieldVal::CImportAmalgamFieldVal(EField nField) : CTextFieldVal(nField) {}
 
 CCloneableObject* CImportAmalgamFieldVal::Clone() const
 {

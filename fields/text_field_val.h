@@ -6,8 +6,7 @@
 
 #include "fields/typed_field_val.h"
 
-class CTextFieldVal : public CTypedFieldVal<CTextFieldVal, CString>
-{
+class CTextFieldVal : public CTypedFieldVal<CTextFieldVal, CString> {
     DECLARE_DYNCREATE(CTextFieldVal)
 public:
     explicit CTextFieldVal(EField nField = field_none);
@@ -27,8 +26,7 @@ public:
     CString GetDefaultText() const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
     CString GetXmlTypeName() const override;
@@ -46,8 +44,7 @@ public:
 };
 
 // The value of a computed text field (full contact name, sex and status).
-class CImportAmalgamFieldVal : public CTextFieldVal
-{
+class CImportAmalgamFieldVal : public CTextFieldVal {
     DECLARE_DYNCREATE(CImportAmalgamFieldVal)
 public:
     explicit CImportAmalgamFieldVal(EField nField = field_none);

@@ -8,11 +8,9 @@ void ParseTextImportOptions(LPCTSTR pszOptions, CTextImportOptions& options)
     options = CTextImportOptions();
     CString strRest(pszOptions != nullptr ? pszOptions : "");
     CString fields[4];
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
         const int nComma = strRest.Find(',');
-        if (nComma < 0)
-        {
+        if (nComma < 0) {
             fields[i] = strRest;
             strRest.Empty();
             break;
@@ -33,21 +31,20 @@ void ParseTextImportOptions(LPCTSTR pszOptions, CTextImportOptions& options)
 CString FormatTextImportOptions(const CTextImportOptions& options)
 {
     CString strText;
-    strText.Format("%d,%s,%s,%s", options.m_nCase, (LPCTSTR)options.m_strSplit,
-                   (LPCTSTR)options.m_strLookupTable, options.m_bExternalKey ? "t" : "f");
+    strText.Format("%d,%s,%s,%s", options.m_nCase, (LPCTSTR)options.m_strSplit, (LPCTSTR)options.m_strLookupTable,
+                   options.m_bExternalKey ? "t" : "f");
     return strText;
 }
 
 CString DescribeTextCase(int nCase)
 {
-    switch (nCase)
-    {
-    case 1: return CString("make UPPER CASE");
-    case 2: return CString("make lower case");
-    case 3: return CString("make Sentence case.");
-    case 4: return CString("make Title Case");
-    case 5: return CString("tOGGLE cASE");
-    default: return CString();
+    switch (nCase) {
+        case 1: return CString("make UPPER CASE");
+        case 2: return CString("make lower case");
+        case 3: return CString("make Sentence case.");
+        case 4: return CString("make Title Case");
+        case 5: return CString("tOGGLE cASE");
+        default: return CString();
     }
 }
 
@@ -62,13 +59,10 @@ CString DescribeTextImportOptions(const CTextImportOptions& options, BOOL bMulti
         strText += strPart;
     };
     append(DescribeTextCase(options.m_nCase));
-    if (bMultiLine)
-    {
+    if (bMultiLine) {
         if (!options.m_strSplit.IsEmpty())
             append("multiline split at " + options.m_strSplit);
-    }
-    else
-    {
+    } else {
         if (!options.m_strLookupTable.IsEmpty())
             append("lookup via " + options.m_strLookupTable);
         if (options.m_bExternalKey)

@@ -6,8 +6,7 @@
 
 #include "platform/core/afx.h"
 
-struct CTextImportOptions
-{
+struct CTextImportOptions {
     int m_nCase = 0;
     CString m_strSplit;
     CString m_strLookupTable;

@@ -10,14 +10,13 @@ IMPLEMENT_DYNCREATE(CTimeOfDayFieldCompareData, CFieldCompareData)
 namespace {
 constexpr BYTE kMagic = 0x9D;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
 CTimeOfDayFieldCompareData::CTimeOfDayFieldCompareData() = default;
 
 CTimeOfDayFieldCompareData::CTimeOfDayFieldCompareData(EField nField, BOOL bAscending)
     : CFieldCompareData(nField, bAscending)
-{
-}
+{}
 
 CCloneableObject* CTimeOfDayFieldCompareData::Clone() const
 {
@@ -39,8 +38,7 @@ void CTimeOfDayFieldCompareData::AllocSortKeys(int nRecords)
 void CTimeOfDayFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 {
     const CTimeOfDayFieldVal* v =
-        pEnt != nullptr ? dynamic_cast<const CTimeOfDayFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich))
-                        : nullptr;
+        pEnt != nullptr ? dynamic_cast<const CTimeOfDayFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
     SetSortKeyTime(nKey, v != nullptr && v->IsSet() ? v->m_value : CTimeOfDay());
 }
 
@@ -70,6 +68,5 @@ void CTimeOfDayFieldCompareData::Serialize(CArchive& ar)
     if (ar.IsStoring())
         StoreFamilyHeader(ar, kMagic, kVersion);
     else
-        LoadFamilyHeader(ar, kMagic, kVersion, IDS_TIME_FIELD_COMPARE_EXPECTED,
-                         IDS_UNSUPPORTED_TIME_FIELD_COMPARE);
+        LoadFamilyHeader(ar, kMagic, kVersion, IDS_TIME_FIELD_COMPARE_EXPECTED, IDS_UNSUPPORTED_TIME_FIELD_COMPARE);
 }

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-class CTimeOfDayFieldCompareData : public CFieldCompareData
-{
+class CTimeOfDayFieldCompareData : public CFieldCompareData {
     DECLARE_DYNCREATE(CTimeOfDayFieldCompareData)
 public:
     CTimeOfDayFieldCompareData();
@@ -26,5 +25,5 @@ public:
 
 private:
     int m_nCount = 0;
-    std::vector<WORD> m_keys;  // made on the first key
+    std::vector<WORD> m_keys; // made on the first key
 };

@@ -14,16 +14,13 @@ IMPLEMENT_DYNCREATE(CTimeOfDayFieldMatchData, CFieldMatchData)
 namespace {
 constexpr BYTE kMagic = 0x9E;
 constexpr BYTE kVersion = 0;
-}  // namespace
+} // namespace
 
-CTimeOfDayFieldMatchData::CTimeOfDayFieldMatchData() : m_nKind(0)
-{
-}
+CTimeOfDayFieldMatchData::CTimeOfDayFieldMatchData() : m_nKind(0) {}
 
 CTimeOfDayFieldMatchData::CTimeOfDayFieldMatchData(EField nField, int nMode, int nKind, CTimeOfDay time)
     : CFieldMatchData(nField, nMode), m_nKind(nKind), m_time(time)
-{
-}
+{}
 
 CCloneableObject* CTimeOfDayFieldMatchData::Clone() const
 {
@@ -33,15 +30,14 @@ CCloneableObject* CTimeOfDayFieldMatchData::Clone() const
 BOOL CTimeOfDayFieldMatchData::IsEqual(const CCloneableObject* pOther) const
 {
     const CTimeOfDayFieldMatchData* o = dynamic_cast<const CTimeOfDayFieldMatchData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           o->m_nKind == m_nKind && o->m_time.m_nMinutes == m_time.m_nMinutes;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && o->m_nKind == m_nKind &&
+           o->m_time.m_nMinutes == m_time.m_nMinutes;
 }
 
 void CTimeOfDayFieldMatchData::CopyFrom(const CFieldVal* pValue)
 {
     const CTimeOfDayFieldVal* v = dynamic_cast<const CTimeOfDayFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -50,8 +46,7 @@ void CTimeOfDayFieldMatchData::CopyFrom(const CFieldVal* pValue)
     m_time = v->m_value;
 }
 
-BOOL CTimeOfDayFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow,
-                                            CFieldVal** ppHigh) const
+BOOL CTimeOfDayFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
     if (m_nMode != MATCH_MODE_VALUE)
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
@@ -108,19 +103,17 @@ CString CTimeOfDayFieldMatchData::GetDescription() const
 
 CFieldMatchDataEditor* CTimeOfDayFieldMatchData::CreateEditor(CReg*) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CTimeOfDayFieldMatchData::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
-    {
+    if (ar.IsLoading()) {
         m_nKind = 0;
         m_time.SetEmpty();
     }
     SerializeBase(ar);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         StoreFamilyHeader(ar, kMagic, kVersion);
         ArWriteByte(ar, BYTE(m_nKind));
         ArWriteWord(ar, m_time.HasTime() ? WORD(m_time.m_nMinutes + 1) : WORD(0));

@@ -7,8 +7,7 @@
 #include "fields/field_match_data.h"
 #include "foundation/time_of_day.h"
 
-class CTimeOfDayFieldMatchData : public CFieldMatchData
-{
+class CTimeOfDayFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CTimeOfDayFieldMatchData)
 public:
     CTimeOfDayFieldMatchData();

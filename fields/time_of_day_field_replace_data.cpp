@@ -12,24 +12,19 @@ CTimeOfDayFieldReplaceData::CTimeOfDayFieldReplaceData(EField nField)
     m_newTime = m_matchTime;
 }
 
-CCloneableObject* CTimeOfDayFieldReplaceData::Clone() const
-{
-    return new CTimeOfDayFieldReplaceData(*this);
-}
+CCloneableObject* CTimeOfDayFieldReplaceData::Clone() const { return new CTimeOfDayFieldReplaceData(*this); }
 
 BOOL CTimeOfDayFieldReplaceData::IsEqual(const CCloneableObject* pOther) const
 {
     const CTimeOfDayFieldReplaceData* o = dynamic_cast<const CTimeOfDayFieldReplaceData*>(pOther);
-    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode &&
-           !o->m_bClear == !m_bClear && o->m_nKind == m_nKind &&
-           o->m_matchTime == m_matchTime && o->m_newTime == m_newTime;
+    return o != nullptr && o->m_nField == m_nField && o->m_nMode == m_nMode && !o->m_bClear == !m_bClear &&
+           o->m_nKind == m_nKind && o->m_matchTime == m_matchTime && o->m_newTime == m_newTime;
 }
 
 void CTimeOfDayFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 {
     const CTimeOfDayFieldVal* v = dynamic_cast<const CTimeOfDayFieldVal*>(pValue);
-    if (v == nullptr || v->IsNotSet())
-    {
+    if (v == nullptr || v->IsNotSet()) {
         m_nMode = MATCH_MODE_NOT_SET;
         return;
     }
@@ -40,7 +35,7 @@ void CTimeOfDayFieldReplaceData::InitFromValue(const CFieldVal* pValue)
 
 CFieldReplaceDataEditor* CTimeOfDayFieldReplaceData::CreateEditor(CReg*, int) const
 {
-    return nullptr;  // the editors come with the dialog side
+    return nullptr; // the editors come with the dialog side
 }
 
 void CTimeOfDayFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -4,8 +4,7 @@
 #include "fields/field_replace_data.h"
 #include "foundation/time_of_day.h"
 
-class CTimeOfDayFieldReplaceData : public CFieldReplaceData
-{
+class CTimeOfDayFieldReplaceData : public CFieldReplaceData {
     DECLARE_DYNCREATE(CTimeOfDayFieldReplaceData)
 public:
     // Proposes the current time as both the match time and the new time.
@@ -18,8 +17,8 @@ public:
     void SetSettings(const CFieldReplaceSettings& settings) override;
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
-    int m_nMode;    // 0 the comparison holds, 1 any set value, 2 not set
-    BOOL m_bClear;  // the value is replaced by no value
+    int m_nMode;   // 0 the comparison holds, 1 any set value, 2 not set
+    BOOL m_bClear; // the value is replaced by no value
     int m_nKind;
     CTimeOfDay m_matchTime;
     CTimeOfDay m_newTime;

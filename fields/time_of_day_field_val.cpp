@@ -7,9 +7,7 @@
 
 IMPLEMENT_DYNCREATE(CTimeOfDayFieldVal, CFieldVal)
 
-CTimeOfDayFieldVal::CTimeOfDayFieldVal(EField nField) : CTypedFieldVal(nField, CTimeOfDay())
-{
-}
+CTimeOfDayFieldVal::CTimeOfDayFieldVal(EField nField) : CTypedFieldVal(nField, CTimeOfDay()) {}
 
 void CTimeOfDayFieldVal::SetTime(const CTimeOfDay& time)
 {
@@ -67,25 +65,17 @@ CFieldReplaceData* CTimeOfDayFieldVal::CreateReplaceData(EField nField) const
     return p;
 }
 
-CString CTimeOfDayFieldVal::GetText() const
-{
-    return IsSet() ? m_value.Format(FALSE) : CString();
-}
+CString CTimeOfDayFieldVal::GetText() const { return IsSet() ? m_value.Format(FALSE) : CString(); }
 
-CString CTimeOfDayFieldVal::GetEditText() const
-{
-    return m_value.Format(FALSE);
-}
+CString CTimeOfDayFieldVal::GetEditText() const { return m_value.Format(FALSE); }
 
 int CTimeOfDayFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR, CFieldValArray& values)
 {
     values.DeleteAll();
     CTimeOfDayFieldVal* pValue = new CTimeOfDayFieldVal(m_nField);
-    if (pszText != nullptr && *pszText != '\0')
-    {
+    if (pszText != nullptr && *pszText != '\0') {
         CTimeOfDay time;
-        if (!time.Parse(pszText))
-        {
+        if (!time.Parse(pszText)) {
             delete pValue;
             return 0;
         }
@@ -95,12 +85,6 @@ int CTimeOfDayFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR, CField
     return int(values.GetSize());
 }
 
-CString CTimeOfDayFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const
-{
-    return m_value.Format(FALSE);
-}
+CString CTimeOfDayFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const { return m_value.Format(FALSE); }
 
-CString CTimeOfDayFieldVal::GetCanonicalText() const
-{
-    return m_value.Format(FALSE);
-}
+CString CTimeOfDayFieldVal::GetCanonicalText() const { return m_value.Format(FALSE); }

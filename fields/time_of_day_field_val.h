@@ -6,13 +6,15 @@
 #include "fields/typed_field_val.h"
 #include "foundation/time_of_day.h"
 
-class CTimeOfDayFieldVal : public CTypedFieldVal<CTimeOfDayFieldVal, CTimeOfDay>
-{
+class CTimeOfDayFieldVal : public CTypedFieldVal<CTimeOfDayFieldVal, CTimeOfDay> {
     DECLARE_DYNCREATE(CTimeOfDayFieldVal)
 public:
     explicit CTimeOfDayFieldVal(EField nField = field_none);
 
-    static int CompareValues(const CTimeOfDay& a, const CTimeOfDay& b) { return CompareOrdered(a.m_nMinutes, b.m_nMinutes); }
+    static int CompareValues(const CTimeOfDay& a, const CTimeOfDay& b)
+    {
+        return CompareOrdered(a.m_nMinutes, b.m_nMinutes);
+    }
 
     BOOL Matches(const CFieldMatchData* pCondition, CReg* pRegister = nullptr, int nWhich = 0) const override;
     CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
@@ -22,8 +24,7 @@ public:
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
     CString GetEditText() const override;
-    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
-                         CFieldValArray& values) override;
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
 

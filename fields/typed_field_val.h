@@ -7,13 +7,9 @@
 #include "fields/field_val.h"
 
 template <class TDerived, class TValue>
-class CTypedFieldVal : public CFieldVal
-{
+class CTypedFieldVal : public CFieldVal {
 public:
-    explicit CTypedFieldVal(EField nField, const TValue& initial = TValue())
-        : CFieldVal(nField), m_value(initial)
-    {
-    }
+    explicit CTypedFieldVal(EField nField, const TValue& initial = TValue()) : CFieldVal(nField), m_value(initial) {}
 
     CCloneableObject* Clone() const override
     {

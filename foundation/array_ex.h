@@ -5,8 +5,7 @@
 #include "platform/core/core.h"
 
 template <class TYPE, class ARG_TYPE = const TYPE&>
-class CArrayEx : public CArray<TYPE, ARG_TYPE>
-{
+class CArrayEx : public CArray<TYPE, ARG_TYPE> {
     typedef CArray<TYPE, ARG_TYPE> Base;
 
 public:

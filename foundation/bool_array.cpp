@@ -7,13 +7,11 @@
 
 namespace {
 
-struct BitCountTable
-{
+struct BitCountTable {
     BYTE bits[256];
     BitCountTable()
     {
-        for (int i = 0; i < 256; ++i)
-        {
+        for (int i = 0; i < 256; ++i) {
             int n = 0;
             for (int b = i; b != 0; b >>= 1)
                 n += b & 1;
@@ -28,17 +26,11 @@ const BYTE* BitCounts()
     return s_table.bits;
 }
 
-int ByteCount(int size)
-{
-    return (size + 7) / 8;
-}
+int ByteCount(int size) { return (size + 7) / 8; }
 
 } // namespace
 
-CBOOLArray::~CBOOLArray()
-{
-    free(m_pBits);
-}
+CBOOLArray::~CBOOLArray() { free(m_pBits); }
 
 BOOL CBOOLArray::GetAt(int index) const
 {
@@ -54,13 +46,10 @@ void CBOOLArray::SetAt(int index, BOOL value)
     BYTE mask = (BYTE)(1u << (index % 8));
     BYTE& b = m_pBits[index / 8];
     bool was = (b & mask) != 0;
-    if (value && !was)
-    {
+    if (value && !was) {
         b |= mask;
         ++m_nTrueCount;
-    }
-    else if (!value && was)
-    {
+    } else if (!value && was) {
         b &= (BYTE)~mask;
         --m_nTrueCount;
     }
@@ -71,8 +60,7 @@ int CBOOLArray::CountSetBits() const
     const BYTE* counts = BitCounts();
     int bytes = ByteCount(m_nSize);
     int n = 0;
-    for (int i = 0; i < bytes; ++i)
-    {
+    for (int i = 0; i < bytes; ++i) {
         BYTE b = m_pBits[i];
         if (i == bytes - 1 && m_nSize % 8 != 0)
             b &= (BYTE)((1u << (m_nSize % 8)) - 1);
@@ -88,13 +76,10 @@ void CBOOLArray::SetSize(int n)
     int oldSize = m_nSize;
     int oldBytes = ByteCount(oldSize);
     int newBytes = ByteCount(n);
-    if (n == 0)
-    {
+    if (n == 0) {
         free(m_pBits);
         m_pBits = nullptr;
-    }
-    else if (newBytes != oldBytes)
-    {
+    } else if (newBytes != oldBytes) {
         BYTE* bits = (BYTE*)MallocOrThrow((size_t)newBytes);
         int keep = oldBytes < newBytes ? oldBytes : newBytes;
         if (keep > 0)
@@ -102,12 +87,10 @@ void CBOOLArray::SetSize(int n)
         free(m_pBits);
         m_pBits = bits;
     }
-    if (n > oldSize)
-    {
+    if (n > oldSize) {
         if (oldSize == 0)
             memset(m_pBits, 0, (size_t)newBytes);
-        else
-        {
+        else {
             if (oldSize % 8 != 0)
                 m_pBits[oldBytes - 1] &= (BYTE)((1u << (oldSize % 8)) - 1);
             if (newBytes > oldBytes)
@@ -129,8 +112,7 @@ void CBOOLArray::SetRange(int start, int length, BOOL value)
     int end = start + length;
     while (i < end && i % 8 != 0)
         SetAt(i++, value);
-    while (end - i >= 8)
-    {
+    while (end - i >= 8) {
         BYTE& b = m_pBits[i / 8];
         m_nTrueCount -= counts[b];
         b = value ? 0xFF : 0;
@@ -143,8 +125,7 @@ void CBOOLArray::SetRange(int start, int length, BOOL value)
 
 void CBOOLArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ar << (BYTE)1;
         ar << (DWORD)m_nSize;
         if (m_nSize > 0)
@@ -171,8 +152,7 @@ void CBOOLArray::Serialize(CArchive& ar)
     UINT bytes = (UINT)ByteCount((int)size);
     CByteBuffer data;
     BYTE slice[65536];
-    for (UINT done = 0; done < bytes;)
-    {
+    for (UINT done = 0; done < bytes;) {
         UINT n = bytes - done < sizeof slice ? bytes - done : (UINT)sizeof slice;
         readExactly(slice, n);
         data.Append(slice, (int)n);

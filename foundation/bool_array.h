@@ -7,8 +7,7 @@
 
 #include "platform/core/core.h"
 
-class CBOOLArray
-{
+class CBOOLArray {
 public:
     CBOOLArray() = default;
     CBOOLArray(const CBOOLArray&) = delete;

@@ -12,13 +12,9 @@ namespace {
 const ULONGLONG MAX_UNPACK_RATIO = 1040;
 const DWORD MAX_UNPACKED = 256u * 1024u * 1024u;
 
-DWORD ReadLE32(const BYTE* p)
-{
-    return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24);
-}
+DWORD ReadLE32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
 
-struct CrcTable
-{
+struct CrcTable {
     DWORD values[256];
     CrcTable()
     {

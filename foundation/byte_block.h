@@ -15,8 +15,7 @@
 
 // A heap buffer with a size and a capacity in bytes, all 0 when empty; the
 // owner frees it (FreeByteBlock).
-struct BYTE_BLOCK
-{
+struct BYTE_BLOCK {
     BYTE* pData;
     DWORD nSize;
     DWORD nCapacity;

@@ -15,8 +15,7 @@ void* MallocOrThrow(size_t size)
 
 void* ReallocOrThrow(void* block, size_t size)
 {
-    if (size == 0)
-    {
+    if (size == 0) {
         free(block);
         return nullptr;
     }
@@ -45,10 +44,7 @@ void* DuplicateBlock(const void* block, size_t size, long long copyLength)
     return p;
 }
 
-CByteBuffer::~CByteBuffer()
-{
-    free(m_pData);
-}
+CByteBuffer::~CByteBuffer() { free(m_pData); }
 
 BYTE* CByteBuffer::Grow(int needed)
 {
@@ -65,8 +61,7 @@ BYTE* CByteBuffer::Grow(int needed)
 
 void CByteBuffer::FreeExtra(BOOL doIt)
 {
-    if (doIt && m_nLength < m_nCapacity)
-    {
+    if (doIt && m_nLength < m_nCapacity) {
         m_pData = (BYTE*)ReallocOrThrow(m_pData, (size_t)m_nLength);
         m_nCapacity = m_nLength;
     }
@@ -86,8 +81,7 @@ void CByteBuffer::CopyFrom(const CByteBuffer& other)
 
 void CByteBuffer::AssignBytes(CByteBuffer& target, int offset, int count) const
 {
-    if (&target == this)
-    {
+    if (&target == this) {
         // Keep the source bytes alive while the target is rebuilt.
         CByteBuffer copy;
         AssignBytes(copy, offset, count);
@@ -95,8 +89,7 @@ void CByteBuffer::AssignBytes(CByteBuffer& target, int offset, int count) const
         return;
     }
     target.ClearGrowBuffer();
-    if (count > 0)
-    {
+    if (count > 0) {
         target.Grow(count);
         memcpy(target.m_pData, m_pData + offset, (size_t)count);
     }

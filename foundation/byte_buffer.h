@@ -13,8 +13,7 @@ void* CallocOrThrow(size_t size);
 // `block` (-1: all `size` bytes).
 void* DuplicateBlock(const void* block, size_t size, long long copyLength = -1);
 
-class CByteBuffer
-{
+class CByteBuffer {
 public:
     CByteBuffer() = default;
     CByteBuffer(const CByteBuffer&) = delete;

@@ -2,12 +2,6 @@
 
 IMPLEMENT_DYNAMIC(CCloneableObject, CCmdTarget)
 
-CCloneableObject* CCloneableObject::Clone() const
-{
-    return nullptr;
-}
+CCloneableObject* CCloneableObject::Clone() const { return nullptr; }
 
-BOOL CCloneableObject::IsEqual(const CCloneableObject*) const
-{
-    return FALSE;
-}
+BOOL CCloneableObject::IsEqual(const CCloneableObject*) const { return FALSE; }

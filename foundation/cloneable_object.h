@@ -6,8 +6,7 @@
 #include "platform/core/core.h"
 #include "platform/gui/cmd_target.h"
 
-class CCloneableObject : public CCmdTarget
-{
+class CCloneableObject : public CCmdTarget {
     DECLARE_DYNAMIC(CCloneableObject)
 
 public:

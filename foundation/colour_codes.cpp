@@ -8,8 +8,7 @@
 namespace {
 
 const char* const kAnchorCodes[9] = {"c", "n", "s", "e", "w", "ne", "nw", "se", "sw"};
-const char* const kAnchorSuffixes[9] = {"_centred", "_n", "_s", "_e", "_w",
-                                        "_ne",      "_nw", "_se", "_sw"};
+const char* const kAnchorSuffixes[9] = {"_centred", "_n", "_s", "_e", "_w", "_ne", "_nw", "_se", "_sw"};
 
 // A hexadecimal digit as the program reads it: letters from "a" or "A",
 // anything below "A" as a digit.
@@ -29,8 +28,8 @@ CString FormatColourText(COLORREF colour)
     if (colour == DEFAULT_COLOUR)
         return CString("Default");
     char buf[16];
-    snprintf(buf, sizeof buf, "#%02x%02x%02x", (unsigned)(colour & 0xFF),
-             (unsigned)((colour >> 8) & 0xFF), (unsigned)((colour >> 16) & 0xFF));
+    snprintf(buf, sizeof buf, "#%02x%02x%02x", (unsigned)(colour & 0xFF), (unsigned)((colour >> 8) & 0xFF),
+             (unsigned)((colour >> 16) & 0xFF));
     return CString(buf);
 }
 
@@ -38,8 +37,7 @@ BOOL ParseColourText(const char* text, COLORREF* colour)
 {
     if (text == nullptr || *text == '\0')
         return FALSE;
-    if (CompareNoCase1252(text, "Default") == 0)
-    {
+    if (CompareNoCase1252(text, "Default") == 0) {
         *colour = DEFAULT_COLOUR;
         return TRUE;
     }
@@ -71,18 +69,14 @@ BOOL ParseAnchorCode(const char* text, int* anchor)
     if (text == nullptr || *text == '\0')
         return FALSE;
     for (int i = 0; i < 9; ++i)
-        if (CompareNoCase1252(text, kAnchorCodes[i]) == 0)
-        {
+        if (CompareNoCase1252(text, kAnchorCodes[i]) == 0) {
             *anchor = i;
             return TRUE;
         }
     return FALSE;
 }
 
-CString TriStateToLetter(int value)
-{
-    return CString(value == 0 ? "f" : value == 1 ? "t" : "i");
-}
+CString TriStateToLetter(int value) { return CString(value == 0 ? "f" : value == 1 ? "t" : "i"); }
 
 BOOL ParseTriState(const char* text, int* value)
 {

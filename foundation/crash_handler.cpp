@@ -87,31 +87,29 @@ ULONG_PTR StackPointer(const CRASH_INFO* info)
 const char* ExceptionName(const CRASH_INFO* info)
 {
     switch (info->nSignal) {
-    case SIGSEGV: {
-        // a fault just below the stack pointer is the stack running out
-        ULONG_PTR sp = StackPointer(info), address = (ULONG_PTR)info->pFaultAddress;
-        if (sp != 0 && address + 65536 >= sp && address <= sp + 65536)
-            return "EXCEPTION_STACK_OVERFLOW";
-        return "EXCEPTION_ACCESS_VIOLATION";
-    }
-    case SIGBUS:
-        return info->nCode == BUS_ADRALN ? "EXCEPTION_DATATYPE_MISALIGNMENT" : "EXCEPTION_IN_PAGE_ERROR";
-    case SIGILL:
-        return info->nCode == ILL_PRVOPC || info->nCode == ILL_PRVREG ? "EXCEPTION_PRIV_INSTRUCTION"
-                                                                      : "EXCEPTION_ILLEGAL_INSTRUCTION";
-    case SIGFPE:
-        switch (info->nCode) {
-        case FPE_INTDIV: return "EXCEPTION_INT_DIVIDE_BY_ZERO";
-        case FPE_INTOVF: return "EXCEPTION_INT_OVERFLOW";
-        case FPE_FLTDIV: return "EXCEPTION_FLT_DIVIDE_BY_ZERO";
-        case FPE_FLTOVF: return "EXCEPTION_FLT_OVERFLOW";
-        case FPE_FLTUND: return "EXCEPTION_FLT_UNDERFLOW";
-        case FPE_FLTRES: return "EXCEPTION_FLT_INEXACT_RESULT";
-        case FPE_FLTSUB: return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
-        default: return "EXCEPTION_FLT_INVALID_OPERATION";
+        case SIGSEGV: {
+            // a fault just below the stack pointer is the stack running out
+            ULONG_PTR sp = StackPointer(info), address = (ULONG_PTR)info->pFaultAddress;
+            if (sp != 0 && address + 65536 >= sp && address <= sp + 65536)
+                return "EXCEPTION_STACK_OVERFLOW";
+            return "EXCEPTION_ACCESS_VIOLATION";
         }
-    default:
-        return nullptr;
+        case SIGBUS: return info->nCode == BUS_ADRALN ? "EXCEPTION_DATATYPE_MISALIGNMENT" : "EXCEPTION_IN_PAGE_ERROR";
+        case SIGILL:
+            return info->nCode == ILL_PRVOPC || info->nCode == ILL_PRVREG ? "EXCEPTION_PRIV_INSTRUCTION"
+                                                                          : "EXCEPTION_ILLEGAL_INSTRUCTION";
+        case SIGFPE:
+            switch (info->nCode) {
+                case FPE_INTDIV: return "EXCEPTION_INT_DIVIDE_BY_ZERO";
+                case FPE_INTOVF: return "EXCEPTION_INT_OVERFLOW";
+                case FPE_FLTDIV: return "EXCEPTION_FLT_DIVIDE_BY_ZERO";
+                case FPE_FLTOVF: return "EXCEPTION_FLT_OVERFLOW";
+                case FPE_FLTUND: return "EXCEPTION_FLT_UNDERFLOW";
+                case FPE_FLTRES: return "EXCEPTION_FLT_INEXACT_RESULT";
+                case FPE_FLTSUB: return "EXCEPTION_ARRAY_BOUNDS_EXCEEDED";
+                default: return "EXCEPTION_FLT_INVALID_OPERATION";
+            }
+        default: return nullptr;
     }
 }
 
@@ -137,10 +135,11 @@ const char* StackLine(UINT flags, CRASH_INFO* info, ULONG_PTR address)
     // the parameters of a frame travel in registers here, so flag 1 adds nothing
     if (flags & CRASHSTACK_MODULE) {
         char module[256];
-        AppendText(used, " %s", GetModuleBaseNameCompat((const void*)address, module, sizeof(module)) > 0 ? module : "<UNKNOWN>");
+        AppendText(used, " %s",
+                   GetModuleBaseNameCompat((const void*)address, module, sizeof(module)) > 0 ? module : "<UNKNOWN>");
     }
     if (flags & CRASHSTACK_SYMBOL) {
-        Dl_info symbol {};
+        Dl_info symbol{};
         if (dladdr((const void*)address, &symbol) != 0 && symbol.dli_sname != nullptr) {
             long displacement = (long)(address - (ULONG_PTR)symbol.dli_saddr);
             if (displacement != 0)
@@ -206,7 +205,7 @@ BOOL InstallCrashHandler(CrashReportCallback callback)
             const size_t stackSize = 64 * 1024;
             if (s_pAltStack == nullptr)
                 s_pAltStack = new char[stackSize];
-            stack_t stack {};
+            stack_t stack{};
             stack.ss_sp = s_pAltStack;
             stack.ss_size = stackSize;
             sigaltstack(&stack, nullptr);

@@ -17,11 +17,10 @@
 // What is known of a fault: the signal and its code, the faulting
 // instruction and data addresses, the processor context and the call stack
 // captured when the fault arrived.
-struct CRASH_INFO
-{
+struct CRASH_INFO {
     int nSignal;
     int nCode;
-    void* pFaultAddress; // the data address the fault is about (0 when none)
+    void* pFaultAddress;  // the data address the fault is about (0 when none)
     const void* pContext; // the ucontext_t of the fault
     void* aFrames[64];
     int nFrames;

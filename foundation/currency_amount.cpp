@@ -12,24 +12,24 @@
 #include <cstring>
 
 const char* const g_aszPositiveCurrencyFormats[] = {
-    "SX.Y", "SX.y", "S X.Y", "S X.y", "X.Y", "X.y", "X.YS", "X.yS", "XS", "S X", "X", "SX",
-    "X.YS#blue", "X.yS#blue", "S X.Y#blue", "S X.y#blue", "X.Y#blue", "X.y#blue", "SX.Y#blue",
-    "SX.y#blue", "XS#blue", "S X#blue", "X#blue", "SX#blue",
+    "SX.Y",     "SX.y",     "S X.Y",     "S X.y",     "X.Y",       "X.y",       "X.YS",       "X.yS",
+    "XS",       "S X",      "X",         "SX",        "X.YS#blue", "X.yS#blue", "S X.Y#blue", "S X.y#blue",
+    "X.Y#blue", "X.y#blue", "SX.Y#blue", "SX.y#blue", "XS#blue",   "S X#blue",  "X#blue",     "SX#blue",
 };
 const int g_nPositiveCurrencyFormats = 24;
 
 const char* const g_aszNegativeCurrencyFormats[] = {
-    "-SX.Y", "-SX.y", "S-X.Y", "S-X.y", "SX.Y-", "SX.y-", "(X.YS)", "(X.yS)", "-X.YS", "-X.yS", "X.Y-S", "X.y-S",
-    "X.YS-", "X.yS-", "-X.Y S", "-X.y S", "-S X.Y", "-S X.y", "S X.Y-", "S X.y-", "(SX.Y)", "(SX.y)", "-SX", "S-X",
-    "SX-", "(XS)", "-XS", "X-S", "XS-", "-X S", "-S X", "S X-", "(SX)", "-SX.Y#red", "-SX.y#red", "S-X.Y#red",
-    "S-X.y#red", "SX.Y-#red", "SX.y-#red", "(X.YS)#red", "(X.yS)#red", "-X.YS#red", "-X.yS#red", "X.Y-S#red",
-    "X.y-S#red", "X.YS-#red", "X.yS-#red", "-X.Y S#red",
+    "-SX.Y",      "-SX.y",      "S-X.Y",      "S-X.y",      "SX.Y-",      "SX.y-",      "(X.YS)",     "(X.yS)",
+    "-X.YS",      "-X.yS",      "X.Y-S",      "X.y-S",      "X.YS-",      "X.yS-",      "-X.Y S",     "-X.y S",
+    "-S X.Y",     "-S X.y",     "S X.Y-",     "S X.y-",     "(SX.Y)",     "(SX.y)",     "-SX",        "S-X",
+    "SX-",        "(XS)",       "-XS",        "X-S",        "XS-",        "-X S",       "-S X",       "S X-",
+    "(SX)",       "-SX.Y#red",  "-SX.y#red",  "S-X.Y#red",  "S-X.y#red",  "SX.Y-#red",  "SX.y-#red",  "(X.YS)#red",
+    "(X.yS)#red", "-X.YS#red",  "-X.yS#red",  "X.Y-S#red",  "X.y-S#red",  "X.YS-#red",  "X.yS-#red",  "-X.Y S#red",
     "-X.y S#red", "-S X.Y#red", "-S X.y#red", "S X.Y-#red", "S X.y-#red", "(SX.Y)#red", "(SX.y)#red", "-SX#red",
-    "S-X#red", "SX-#red", "(XS)#red", "-XS#red",
-    "X-S#red", "XS-#red", "-X S#red", "-S X#red", "S X-#red", "(SX)#red", "-X.Y", "-X.y", "X.Y-", "X.y-",
-    "(X.Y)", "(X.y)",
-    "-X", "X-", "(X)", "-X.Y#red", "-X.y#red", "X.Y-#red", "X.y-#red", "(X.Y)#red", "(X.y)#red", "-X#red",
-    "X-#red", "(X)#red",
+    "S-X#red",    "SX-#red",    "(XS)#red",   "-XS#red",    "X-S#red",    "XS-#red",    "-X S#red",   "-S X#red",
+    "S X-#red",   "(SX)#red",   "-X.Y",       "-X.y",       "X.Y-",       "X.y-",       "(X.Y)",      "(X.y)",
+    "-X",         "X-",         "(X)",        "-X.Y#red",   "-X.y#red",   "X.Y-#red",   "X.y-#red",   "(X.Y)#red",
+    "(X.y)#red",  "-X#red",     "X-#red",     "(X)#red",
 };
 const int g_nNegativeCurrencyFormats = 84;
 
@@ -49,11 +49,10 @@ CString g_strPositiveImportTextCurrencyFormat, g_strNegativeImportTextCurrencyFo
 namespace {
 
 AfxStringRegistrar s_strings[] = {
-    { IDS_CORRUPT_FILE_CURRENCY_EXPECTED, "Corrupt file (currency expected)" },
+    {IDS_CORRUPT_FILE_CURRENCY_EXPECTED, "Corrupt file (currency expected)"},
 };
 
-struct LOCALE_CURRENCY
-{
+struct LOCALE_CURRENCY {
     BOOL bRead = FALSE;
     CString strSymbol, strThousand, strDecimal, strPositive, strNegative;
 };
@@ -66,7 +65,7 @@ const LOCALE_CURRENCY& GetLocaleCurrency()
         s_locale.strSymbol = GetIntlString("sCurrency", "\xA3");
         s_locale.strThousand = GetIntlString("sThousand", ",");
         s_locale.strDecimal = GetIntlString("sDecimal", ".");
-        static const char* const positive[] = { "SX.Y", "X.YS", "S X.Y", "X.Y" };
+        static const char* const positive[] = {"SX.Y", "X.YS", "S X.Y", "X.Y"};
         int n = GetIntlInt("iCurrency", 0);
         s_locale.strPositive = positive[n >= 1 && n <= 3 ? n : 0];
         static const char* const negative[] = {
@@ -89,8 +88,8 @@ CString WithoutBlanks(const char* text)
 
 BOOL StartsWith(const CString& text, int position, const CString& prefix)
 {
-    return !prefix.IsEmpty() && text.GetLength() - position >= prefix.GetLength()
-        && strncmp((const char*)text + position, prefix, (size_t)prefix.GetLength()) == 0;
+    return !prefix.IsEmpty() && text.GetLength() - position >= prefix.GetLength() &&
+           strncmp((const char*)text + position, prefix, (size_t)prefix.GetLength()) == 0;
 }
 
 BOOL IsDigitAt(const CString& text, int position)
@@ -99,8 +98,8 @@ BOOL IsDigitAt(const CString& text, int position)
 }
 
 // Reads the text against one pattern. An empty text is no amount.
-BOOL MatchCurrencyPattern(const char* rawText, const char* rawPattern, BOOL* hasAmount,
-                          ULONGLONG* units, UINT* hundredths)
+BOOL MatchCurrencyPattern(const char* rawText, const char* rawPattern, BOOL* hasAmount, ULONGLONG* units,
+                          UINT* hundredths)
 {
     CString text(rawText != nullptr ? rawText : "");
     text.Trim();
@@ -212,10 +211,7 @@ CString GetLocaleCurrencySymbol() { return GetLocaleCurrency().strSymbol; }
 CString GetLocaleThousandSeparator() { return GetLocaleCurrency().strThousand; }
 CString GetLocaleDecimalSeparator() { return GetLocaleCurrency().strDecimal; }
 
-void ResetLocaleCurrencyReadings()
-{
-    s_locale = LOCALE_CURRENCY();
-}
+void ResetLocaleCurrencyReadings() { s_locale = LOCALE_CURRENCY(); }
 
 CString DescribeCurrencyPattern(const char* pattern)
 {
@@ -270,10 +266,7 @@ void CCurrencyAmount::SetFromDouble(double x)
     m_dwPacked = (DWORD)whole | ((DWORD)hundredths << 24) | (negative ? 0x80000000u : 0u);
 }
 
-void CCurrencyAmount::Add(const CCurrencyAmount& other)
-{
-    SetFromDouble(ToDouble() + other.ToDouble());
-}
+void CCurrencyAmount::Add(const CCurrencyAmount& other) { SetFromDouble(ToDouble() + other.ToDouble()); }
 
 int CCurrencyAmount::Compare(const CCurrencyAmount& other) const
 {
@@ -329,10 +322,10 @@ CString CCurrencyAmount::Format(const char* positivePattern, const char* negativ
 
 BOOL CCurrencyAmount::Parse(const char* text, const char* positivePattern, const char* negativePattern)
 {
-    CString positive = positivePattern != nullptr && *positivePattern != '\0' ? CString(positivePattern)
-                                                                           : GetLocaleCurrencyPattern();
+    CString positive =
+        positivePattern != nullptr && *positivePattern != '\0' ? CString(positivePattern) : GetLocaleCurrencyPattern();
     CString negative = negativePattern != nullptr && *negativePattern != '\0' ? CString(negativePattern)
-                                                                           : GetLocaleNegativeCurrencyPattern();
+                                                                              : GetLocaleNegativeCurrencyPattern();
     BOOL hasAmount;
     ULONGLONG units;
     UINT hundredths;

@@ -24,10 +24,10 @@ class CDataExchange;
 #define CURRENCY_MAX_UNITS 9999999u
 
 // The user's currency settings (preferences).
-extern CString g_strCurrencySymbol;            // "CurrencySymbol"
-extern CString g_strCurrencyGroupSymbol;       // "CurrencyGroupSymbol"
-extern CString g_strCurrencyFractionalSymbol;  // "CurrencyFractionalSymbol"
-extern int g_nCurrencyGroupDigitsCount;        // "CurrencyGroupDigitsCount"
+extern CString g_strCurrencySymbol;           // "CurrencySymbol"
+extern CString g_strCurrencyGroupSymbol;      // "CurrencyGroupSymbol"
+extern CString g_strCurrencyFractionalSymbol; // "CurrencyFractionalSymbol"
+extern int g_nCurrencyGroupDigitsCount;       // "CurrencyGroupDigitsCount"
 extern CString g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat;
 extern CString g_strPositiveListCurrencyFormat, g_strNegativeListCurrencyFormat;
 extern CString g_strPositiveOutputCurrencyFormat, g_strNegativeOutputCurrencyFormat;
@@ -56,8 +56,7 @@ void ResetLocaleCurrencyReadings();
 // The pattern with "S" and "." replaced by the currency and decimal symbols.
 CString DescribeCurrencyPattern(const char* pattern);
 
-class CCurrencyAmount
-{
+class CCurrencyAmount {
 public:
     DWORD m_dwPacked = 0;
     BOOL m_bHasValue = FALSE;
@@ -94,10 +93,10 @@ public:
 };
 
 // DDX_Currency flags.
-#define DDX_CURRENCY_REQUIRED       0x01
-#define DDX_CURRENCY_NO_CHECKS      0x02
-#define DDX_CURRENCY_NO_POSITIVE    0x04
-#define DDX_CURRENCY_NO_NEGATIVE    0x08
+#define DDX_CURRENCY_REQUIRED 0x01
+#define DDX_CURRENCY_NO_CHECKS 0x02
+#define DDX_CURRENCY_NO_POSITIVE 0x04
+#define DDX_CURRENCY_NO_NEGATIVE 0x08
 
 void DDX_Currency(CDataExchange* pDX, int controlId, CCurrencyAmount& amount, UINT flags);
 void DDX_CurrencyFormatCombo(CDataExchange* pDX, int controlId, CString& pattern, const CStringArray& list);

@@ -9,10 +9,10 @@
 namespace {
 
 AfxStringRegistrar s_strings[] = {
-    { IDS_CORRUPT_FILE_DATE_EXPECTED, "Corrupt file (date expected)" },
+    {IDS_CORRUPT_FILE_DATE_EXPECTED, "Corrupt file (date expected)"},
 };
 
-const int s_anMonthLengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+const int s_anMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Today as (year, month, day) from the program's clock.
 void GetTodayParts(int* year, int* month, int* day)
@@ -26,10 +26,7 @@ void GetTodayParts(int* year, int* month, int* day)
 
 } // namespace
 
-BOOL IsLeapYear(int year)
-{
-    return (year % 400 == 0) || (year % 4 == 0 && year % 100 != 0);
-}
+BOOL IsLeapYear(int year) { return (year % 400 == 0) || (year % 4 == 0 && year % 100 != 0); }
 
 int DaysInMonth(int year, int month)
 {
@@ -44,10 +41,7 @@ namespace {
 
 // Long arithmetic throughout, so that an absurd year read from a key text
 // can neither overflow nor send DayNumberToDate round in circles.
-BOOL IsLeapYearLong(long year)
-{
-    return (year % 400 == 0) || (year % 4 == 0 && year % 100 != 0);
-}
+BOOL IsLeapYearLong(long year) { return (year % 400 == 0) || (year % 4 == 0 && year % 100 != 0); }
 
 void YearBounds(long y, long* firstDay, long* nextYearFirstDay, int* monthLengths)
 {
@@ -145,8 +139,7 @@ BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* erro
     } else if (month == 0)
         message = "The day in the month must not be given unless the month is also given";
     else if (day < 1 || day > DaysInMonth(year, month))
-        message.Format("Invalid day of the month %d for %s %d", day,
-                       (const char*)GetMonthAbbrevName(month), year);
+        message.Format("Invalid day of the month %d for %s %d", day, (const char*)GetMonthAbbrevName(month), year);
     if (message.IsEmpty())
         return TRUE;
     if (error != nullptr)
@@ -169,10 +162,7 @@ BOOL CDate::SetYMD(int year, int month, int day, CString* error)
     return SetValidated(year, month, day, FALSE, error);
 }
 
-void CDate::SetToday()
-{
-    GetTodayParts(&m_nYear, &m_nMonth, &m_nDay);
-}
+void CDate::SetToday() { GetTodayParts(&m_nYear, &m_nMonth, &m_nDay); }
 
 CDate& CDate::AddDays(long n)
 {
@@ -184,10 +174,7 @@ CDate& CDate::AddDays(long n)
     return *this;
 }
 
-CDate& CDate::SubtractDays(long n)
-{
-    return AddDays(-n);
-}
+CDate& CDate::SubtractDays(long n) { return AddDays(-n); }
 
 CDate& CDate::AddMonths(int n)
 {
@@ -212,8 +199,7 @@ CDate& CDate::AddYears(int n)
 
 long CDate::DaysTo(const CDate& other) const
 {
-    return DateToDayNumber(other.m_nDay, other.m_nMonth, other.m_nYear)
-         - DateToDayNumber(m_nDay, m_nMonth, m_nYear);
+    return DateToDayNumber(other.m_nDay, other.m_nMonth, other.m_nYear) - DateToDayNumber(m_nDay, m_nMonth, m_nYear);
 }
 
 bool CDate::operator<(const CDate& other) const
@@ -225,10 +211,7 @@ bool CDate::operator<(const CDate& other) const
     return m_nDay < other.m_nDay;
 }
 
-bool CDate::operator>(const CDate& other) const
-{
-    return other < *this;
-}
+bool CDate::operator>(const CDate& other) const { return other < *this; }
 
 BOOL CDate::CompareToToday() const
 {
@@ -294,9 +277,8 @@ BOOL CDate::FromKeyText(const char* text)
     if (second < 0)
         return FALSE;
     int year, month, day;
-    if (!ParseInt(all.Left(first), &year)
-        || !ParseInt(all.Mid(first + 1, second - first - 1), &month)
-        || !ParseInt(all.Mid(second + 1), &day))
+    if (!ParseInt(all.Left(first), &year) || !ParseInt(all.Mid(first + 1, second - first - 1), &month) ||
+        !ParseInt(all.Mid(second + 1), &day))
         return FALSE;
     m_nYear = year;
     m_nMonth = month;

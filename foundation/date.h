@@ -36,8 +36,7 @@ int DayOfWeek(int year, int month, int day);
 // Checks the parts of a date; on failure `error` (optional) gets the message.
 BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* error = nullptr);
 
-class CDate
-{
+class CDate {
 public:
     int m_nYear = 0;
     int m_nMonth = 0;

@@ -3,9 +3,9 @@
 #include "foundation/date_names.h"
 #include "foundation/locale_info.h"
 #include "foundation/number_text.h"
-#include "foundation/text_utilities.h"
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
+#include "foundation/text_utilities.h"
 
 #include <cstring>
 #include <utility>
@@ -16,30 +16,26 @@ namespace {
 
 // Longest codes first where one code begins another.
 const DATE_PATTERN_ELEMENT s_aElements[] = {
-    { "andmonths", DATE_ELEMENT_AGE_AND_MONTHS, TRUE, FALSE },
-    { "months", DATE_ELEMENT_AGE_MONTHS, TRUE, FALSE },
-    { "years", DATE_ELEMENT_AGE_YEARS, TRUE, FALSE },
-    { "days", DATE_ELEMENT_AGE_DAYS, TRUE, FALSE },
-    { "dddd", DATE_ELEMENT_WEEKDAY, FALSE, TRUE },
-    { "ddd", DATE_ELEMENT_WEEKDAY, FALSE, FALSE },
-    { "dd", DATE_ELEMENT_DAY, TRUE, TRUE },
-    { "d", DATE_ELEMENT_DAY, TRUE, FALSE },
-    { "mmmm", DATE_ELEMENT_MONTH, FALSE, TRUE },
-    { "mmm", DATE_ELEMENT_MONTH, FALSE, FALSE },
-    { "mm", DATE_ELEMENT_MONTH, TRUE, TRUE },
-    { "m", DATE_ELEMENT_MONTH, TRUE, FALSE },
-    { "yyyy", DATE_ELEMENT_YEAR, TRUE, FALSE },
-    { "yy", DATE_ELEMENT_YEAR, TRUE, TRUE },
+    {"andmonths", DATE_ELEMENT_AGE_AND_MONTHS, TRUE, FALSE},
+    {"months", DATE_ELEMENT_AGE_MONTHS, TRUE, FALSE},
+    {"years", DATE_ELEMENT_AGE_YEARS, TRUE, FALSE},
+    {"days", DATE_ELEMENT_AGE_DAYS, TRUE, FALSE},
+    {"dddd", DATE_ELEMENT_WEEKDAY, FALSE, TRUE},
+    {"ddd", DATE_ELEMENT_WEEKDAY, FALSE, FALSE},
+    {"dd", DATE_ELEMENT_DAY, TRUE, TRUE},
+    {"d", DATE_ELEMENT_DAY, TRUE, FALSE},
+    {"mmmm", DATE_ELEMENT_MONTH, FALSE, TRUE},
+    {"mmm", DATE_ELEMENT_MONTH, FALSE, FALSE},
+    {"mm", DATE_ELEMENT_MONTH, TRUE, TRUE},
+    {"m", DATE_ELEMENT_MONTH, TRUE, FALSE},
+    {"yyyy", DATE_ELEMENT_YEAR, TRUE, FALSE},
+    {"yy", DATE_ELEMENT_YEAR, TRUE, TRUE},
 };
 
-BOOL IsDateSeparator(char c)
-{
-    return c != '\0' && strchr(g_szDateSeparators, c) != nullptr;
-}
+BOOL IsDateSeparator(char c) { return c != '\0' && strchr(g_szDateSeparators, c) != nullptr; }
 
 // Ages between a date and the reference date, whichever comes first.
-struct AGES
-{
+struct AGES {
     long days;
     long months;
     long years;
@@ -118,40 +114,33 @@ CString FormatDate(const CDate& date, const char* pattern, int refYear, int refM
         }
         long value = 0;
         switch (element->element) {
-        case DATE_ELEMENT_WEEKDAY:
-            value = DayOfWeek(date.m_nYear, date.m_nMonth ? date.m_nMonth : 1, date.m_nDay ? date.m_nDay : 1);
-            break;
-        case DATE_ELEMENT_DAY:
-            value = date.m_nDay;
-            break;
-        case DATE_ELEMENT_MONTH:
-            value = date.m_nMonth;
-            break;
-        case DATE_ELEMENT_YEAR:
-            value = date.m_nYear;
-            break;
-        default:
-            // Without a (valid) reference date no age can be given.
-            if (refYear == 0 || !ComputeAges(date, refYear, refMonth, refDay, &ages))
-                return CString("?");
-            if (element->element == DATE_ELEMENT_AGE_DAYS)
-                value = ages.days;
-            else if (element->element == DATE_ELEMENT_AGE_MONTHS)
-                value = ages.months;
-            else if (element->element == DATE_ELEMENT_AGE_YEARS)
-                value = ages.years;
-            else
-                value = ages.months % 12;
-            break;
+            case DATE_ELEMENT_WEEKDAY:
+                value = DayOfWeek(date.m_nYear, date.m_nMonth ? date.m_nMonth : 1, date.m_nDay ? date.m_nDay : 1);
+                break;
+            case DATE_ELEMENT_DAY: value = date.m_nDay; break;
+            case DATE_ELEMENT_MONTH: value = date.m_nMonth; break;
+            case DATE_ELEMENT_YEAR: value = date.m_nYear; break;
+            default:
+                // Without a (valid) reference date no age can be given.
+                if (refYear == 0 || !ComputeAges(date, refYear, refMonth, refDay, &ages))
+                    return CString("?");
+                if (element->element == DATE_ELEMENT_AGE_DAYS)
+                    value = ages.days;
+                else if (element->element == DATE_ELEMENT_AGE_MONTHS)
+                    value = ages.months;
+                else if (element->element == DATE_ELEMENT_AGE_YEARS)
+                    value = ages.years;
+                else
+                    value = ages.months % 12;
+                break;
         }
         if (value == 0 && optional)
             continue;
         if (!result.IsEmpty())
             result += literal;
         if (value == 0) {
-            BOOL zeroAge = element->element == DATE_ELEMENT_AGE_MONTHS
-                        || element->element == DATE_ELEMENT_AGE_YEARS
-                        || element->element == DATE_ELEMENT_AGE_AND_MONTHS;
+            BOOL zeroAge = element->element == DATE_ELEMENT_AGE_MONTHS || element->element == DATE_ELEMENT_AGE_YEARS ||
+                           element->element == DATE_ELEMENT_AGE_AND_MONTHS;
             result += zeroAge ? "0" : "?";
             continue;
         }
@@ -183,7 +172,7 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
     CStringArray tokens;
     SplitString(text, &tokens, g_szDateSeparators, 0, 0, 0, 0);
     int next = 0;
-    int parts[3] = { 0, 0, 0 }; // year, month, day
+    int parts[3] = {0, 0, 0}; // year, month, day
     CString message;
     int position = 0;
     const DATE_PATTERN_ELEMENT* element;
@@ -252,59 +241,204 @@ CString GetLocaleDateFormat(BOOL withOptionalParts)
 }
 
 const char* const g_aszInputDateFormats[] = {
-    "dd/mm/yyyy", "dd-mm-yyyy", "dd.mm.yyyy", "dd mm yyyy",
-    "ddmmyyyy", "dd/mmm/yy;dd/mon/yy", "dd-mmm-yy;dd-mon-yy", "dd.mmm.yy;dd.mon.yy",
-    "dd mmm yy;dd mon yy", "dd/mm/yy", "dd-mm-yy", "dd.mm.yy",
-    "dd mm yy", "ddmmyy", "dd/mmm/yyyy;dd/mon/yyyy", "dd-mmm-yyyy;dd-mon-yyyy",
-    "dd.mmm.yyyy;dd.mon.yyyy", "dd mmm yyyy;dd mon yyyy", "mm/dd/yy", "mm-dd-yy",
-    "mm.dd.yy", "mm dd yy", "mmddyy", "mmm/dd/yy;mon/dd/yy",
-    "mmm-dd-yy;mon-dd-yy", "mmm.dd.yy;mon.dd.yy", "mmm dd yy;mon dd yy", "mm/dd/yyyy",
-    "mm-dd-yyyy", "mm.dd.yyyy", "mm dd yyyy", "mmddyyyy",
-    "mmm/dd/yyyy;mon/dd/yyyy", "mmm-dd-yyyy;mon-dd-yyyy", "mmm.dd.yyyy;mon.dd.yyyy", "mmm dd yyyy;mon dd yyyy",
-    "yyyy/dd/mm", "yyyy-dd-mm", "yyyy.dd.mm", "yyyy dd mm",
-    "yyyyddmm", "yy/dd/mmm;yy/dd/mon", "yy-dd-mmm;yy-dd-mon", "yy.dd.mmm;yy.dd.mon",
-    "yy dd mmm;yy dd mon", "yy/dd/mm", "yy-dd-mm", "yy.dd.mm",
-    "yy dd mm", "yyddmm", "yyyy/dd/mmm;yyyy/dd/mon", "yyyy-dd-mmm;yyyy-dd-mon",
-    "yyyy.dd.mmm;yyyy.dd.mon", "yyyy dd mmm;yyyy dd mon", "yy/mm/dd", "yy-mm-dd",
-    "yy.mm.dd", "yy mm dd", "yymmdd", "yy/mmm/dd;yy/mon/dd",
-    "yy-mmm-dd;yy-mon-dd", "yy.mmm.dd;yy.mon.dd", "yy mmm dd;yy mon dd", "yyyy/mm/dd",
-    "yyyy-mm-dd", "yyyy.mm.dd", "yyyy mm dd", "yyyymmdd",
-    "yyyy/mmm/dd;yyyy/mon/dd", "yyyy-mmm-dd;yyyy-mon-dd", "yyyy.mmm.dd;yyyy.mon.dd", "yyyy mmm dd;yyyy mon dd",
-    "mm/yyyy", "mm-yyyy", "mm.yyyy", "mm yyyy",
-    "mmyyyy", "mmm/yy;mon/yy", "mmm-yy;mon-yy", "mmm.yy;mon.yy",
-    "mmm yy;mon yy", "mm/yy", "mm-yy", "mm.yy",
-    "mm yy", "mmyy", "mmm/yyyy;mon/yyyy", "mmm-yyyy;mon-yyyy",
-    "mmm.yyyy;mon.yyyy", "mmm yyyy;mon yyyy", "yyyy/mm", "yyyy-mm",
-    "yyyy.mm", "yyyy mm", "yyyymm", "yy/mmm;yy/mon",
-    "yy-mmm;yy-mon", "yy.mmm;yy.mon", "yy mmm;yy mon", "yy/mm",
-    "yy-mm", "yy.mm", "yy mm", "yymm",
-    "yyyy/mmm;yyyy/mon", "yyyy-mmm;yyyy-mon", "yyyy.mmm;yyyy.mon", "yyyy mmm;yyyy mon",
-    "yyyy", "yy",
+    "dd/mm/yyyy",
+    "dd-mm-yyyy",
+    "dd.mm.yyyy",
+    "dd mm yyyy",
+    "ddmmyyyy",
+    "dd/mmm/yy;dd/mon/yy",
+    "dd-mmm-yy;dd-mon-yy",
+    "dd.mmm.yy;dd.mon.yy",
+    "dd mmm yy;dd mon yy",
+    "dd/mm/yy",
+    "dd-mm-yy",
+    "dd.mm.yy",
+    "dd mm yy",
+    "ddmmyy",
+    "dd/mmm/yyyy;dd/mon/yyyy",
+    "dd-mmm-yyyy;dd-mon-yyyy",
+    "dd.mmm.yyyy;dd.mon.yyyy",
+    "dd mmm yyyy;dd mon yyyy",
+    "mm/dd/yy",
+    "mm-dd-yy",
+    "mm.dd.yy",
+    "mm dd yy",
+    "mmddyy",
+    "mmm/dd/yy;mon/dd/yy",
+    "mmm-dd-yy;mon-dd-yy",
+    "mmm.dd.yy;mon.dd.yy",
+    "mmm dd yy;mon dd yy",
+    "mm/dd/yyyy",
+    "mm-dd-yyyy",
+    "mm.dd.yyyy",
+    "mm dd yyyy",
+    "mmddyyyy",
+    "mmm/dd/yyyy;mon/dd/yyyy",
+    "mmm-dd-yyyy;mon-dd-yyyy",
+    "mmm.dd.yyyy;mon.dd.yyyy",
+    "mmm dd yyyy;mon dd yyyy",
+    "yyyy/dd/mm",
+    "yyyy-dd-mm",
+    "yyyy.dd.mm",
+    "yyyy dd mm",
+    "yyyyddmm",
+    "yy/dd/mmm;yy/dd/mon",
+    "yy-dd-mmm;yy-dd-mon",
+    "yy.dd.mmm;yy.dd.mon",
+    "yy dd mmm;yy dd mon",
+    "yy/dd/mm",
+    "yy-dd-mm",
+    "yy.dd.mm",
+    "yy dd mm",
+    "yyddmm",
+    "yyyy/dd/mmm;yyyy/dd/mon",
+    "yyyy-dd-mmm;yyyy-dd-mon",
+    "yyyy.dd.mmm;yyyy.dd.mon",
+    "yyyy dd mmm;yyyy dd mon",
+    "yy/mm/dd",
+    "yy-mm-dd",
+    "yy.mm.dd",
+    "yy mm dd",
+    "yymmdd",
+    "yy/mmm/dd;yy/mon/dd",
+    "yy-mmm-dd;yy-mon-dd",
+    "yy.mmm.dd;yy.mon.dd",
+    "yy mmm dd;yy mon dd",
+    "yyyy/mm/dd",
+    "yyyy-mm-dd",
+    "yyyy.mm.dd",
+    "yyyy mm dd",
+    "yyyymmdd",
+    "yyyy/mmm/dd;yyyy/mon/dd",
+    "yyyy-mmm-dd;yyyy-mon-dd",
+    "yyyy.mmm.dd;yyyy.mon.dd",
+    "yyyy mmm dd;yyyy mon dd",
+    "mm/yyyy",
+    "mm-yyyy",
+    "mm.yyyy",
+    "mm yyyy",
+    "mmyyyy",
+    "mmm/yy;mon/yy",
+    "mmm-yy;mon-yy",
+    "mmm.yy;mon.yy",
+    "mmm yy;mon yy",
+    "mm/yy",
+    "mm-yy",
+    "mm.yy",
+    "mm yy",
+    "mmyy",
+    "mmm/yyyy;mon/yyyy",
+    "mmm-yyyy;mon-yyyy",
+    "mmm.yyyy;mon.yyyy",
+    "mmm yyyy;mon yyyy",
+    "yyyy/mm",
+    "yyyy-mm",
+    "yyyy.mm",
+    "yyyy mm",
+    "yyyymm",
+    "yy/mmm;yy/mon",
+    "yy-mmm;yy-mon",
+    "yy.mmm;yy.mon",
+    "yy mmm;yy mon",
+    "yy/mm",
+    "yy-mm",
+    "yy.mm",
+    "yy mm",
+    "yymm",
+    "yyyy/mmm;yyyy/mon",
+    "yyyy-mmm;yyyy-mon",
+    "yyyy.mmm;yyyy.mon",
+    "yyyy mmm;yyyy mon",
+    "yyyy",
+    "yy",
 };
 const int g_nInputDateFormats = 110;
 
 const char* const g_aszOutputDateFormats[] = {
-    "(dd(/mm/yy;dd/mm/yy", "(dd( mm yy;dd mm yy", "(dd(-mm-yy;dd-mm-yy", "(dd(.mm.yy;dd.mm.yy",
-    "(dd(/mmm/yy;dd/mon/yy", "(dd( mmm yy;dd mon yy", "(dd(-mmm-yy;dd-mon-yy", "(dd(.mmm.yy;dd.mon.yy",
-    "(dd(/mm/yyyy;dd/mm/yyyy", "(dd( mm yyyy;dd mm yyyy", "(dd(-mm-yyyy;dd-mm-yyyy", "(dd(.mm.yyyy;dd.mm.yyyy",
-    "(dd(/mmm/yyyy;dd/mon/yyyy", "(dd( mmm yyyy;dd mon yyyy", "(dd(-mmm-yyyy;dd-mon-yyyy", "(dd(.mmm.yyyy;dd.mon.yyyy",
-    "ddmmyy", "ddmmyyyy", "mm/dd/yy", "mm dd yy",
-    "mmddyy", "mm-dd-yy", "mm.dd.yy", "mmm/dd/yy;mon/dd/yy",
-    "mmm dd yy;mon dd yy", "mmm-dd-yy;mon-dd-yy", "mmm.dd.yy;mon.dd.yy", "mm/dd/yyyy",
-    "mm dd yyyy", "mmddyyyy", "mm-dd-yyyy", "mm.dd.yyyy",
-    "mmm/dd/yyyy;mon/dd/yyyy", "mmm dd yyyy;mon dd yyyy", "mmm-dd-yyyy;mon-dd-yyyy", "mmm.dd.yyyy;mon.dd.yyyy",
-    "yy/dd/mm", "yy-dd-mm", "yy.dd.mm", "yy dd mm",
-    "yyddmm", "yy/dd/mmm;yy/dd/mon", "yy-dd-mmm;yy-dd-mon", "yy.dd.mmm;yy.dd.mon",
-    "yy dd mmm;yy dd mon", "yyyy/dd/mm", "yyyy-dd-mm", "yyyy.dd.mm",
-    "yyyy dd mm", "yyyyddmm", "yyyy/dd/mmm;yyyy/dd/mon", "yyyy-dd-mmm;yyyy-dd-mon",
-    "yyyy.dd.mmm;yyyy.dd.mon", "yyyy dd mmm;yyyy dd mon", "yy/mm/dd", "yy-mm-dd",
-    "yy.mm.dd", "yy mm dd", "yymmdd", "yy/mmm/dd;yy/mon/dd",
-    "yy-mmm-dd;yy-mon-dd", "yy.mmm.dd;yy.mon.dd", "yy mmm dd;yy mon dd", "yyyy/mm/dd",
-    "yyyy-mm-dd", "yyyy.mm.dd", "yyyy mm dd", "yyyymmdd",
-    "yyyy/mmm/dd;yyyy/mon/dd", "yyyy-mmm-dd;yyyy-mon-dd", "yyyy.mmm.dd;yyyy.mon.dd", "yyyy mmm dd;yyyy mon dd",
-    "(dddd( d( mmmm yyyy;weekday day month yyyy", "(ddd( dd( mmm yyyy;wday dd mon yyyy", "days;age in days", "months;age in months",
-    "years;age in years", "andmonths;age in months not including years", "dd", "ddd;wday",
-    "dddd;weekday", "mm", "mmm;mon", "yy",
+    "(dd(/mm/yy;dd/mm/yy",
+    "(dd( mm yy;dd mm yy",
+    "(dd(-mm-yy;dd-mm-yy",
+    "(dd(.mm.yy;dd.mm.yy",
+    "(dd(/mmm/yy;dd/mon/yy",
+    "(dd( mmm yy;dd mon yy",
+    "(dd(-mmm-yy;dd-mon-yy",
+    "(dd(.mmm.yy;dd.mon.yy",
+    "(dd(/mm/yyyy;dd/mm/yyyy",
+    "(dd( mm yyyy;dd mm yyyy",
+    "(dd(-mm-yyyy;dd-mm-yyyy",
+    "(dd(.mm.yyyy;dd.mm.yyyy",
+    "(dd(/mmm/yyyy;dd/mon/yyyy",
+    "(dd( mmm yyyy;dd mon yyyy",
+    "(dd(-mmm-yyyy;dd-mon-yyyy",
+    "(dd(.mmm.yyyy;dd.mon.yyyy",
+    "ddmmyy",
+    "ddmmyyyy",
+    "mm/dd/yy",
+    "mm dd yy",
+    "mmddyy",
+    "mm-dd-yy",
+    "mm.dd.yy",
+    "mmm/dd/yy;mon/dd/yy",
+    "mmm dd yy;mon dd yy",
+    "mmm-dd-yy;mon-dd-yy",
+    "mmm.dd.yy;mon.dd.yy",
+    "mm/dd/yyyy",
+    "mm dd yyyy",
+    "mmddyyyy",
+    "mm-dd-yyyy",
+    "mm.dd.yyyy",
+    "mmm/dd/yyyy;mon/dd/yyyy",
+    "mmm dd yyyy;mon dd yyyy",
+    "mmm-dd-yyyy;mon-dd-yyyy",
+    "mmm.dd.yyyy;mon.dd.yyyy",
+    "yy/dd/mm",
+    "yy-dd-mm",
+    "yy.dd.mm",
+    "yy dd mm",
+    "yyddmm",
+    "yy/dd/mmm;yy/dd/mon",
+    "yy-dd-mmm;yy-dd-mon",
+    "yy.dd.mmm;yy.dd.mon",
+    "yy dd mmm;yy dd mon",
+    "yyyy/dd/mm",
+    "yyyy-dd-mm",
+    "yyyy.dd.mm",
+    "yyyy dd mm",
+    "yyyyddmm",
+    "yyyy/dd/mmm;yyyy/dd/mon",
+    "yyyy-dd-mmm;yyyy-dd-mon",
+    "yyyy.dd.mmm;yyyy.dd.mon",
+    "yyyy dd mmm;yyyy dd mon",
+    "yy/mm/dd",
+    "yy-mm-dd",
+    "yy.mm.dd",
+    "yy mm dd",
+    "yymmdd",
+    "yy/mmm/dd;yy/mon/dd",
+    "yy-mmm-dd;yy-mon-dd",
+    "yy.mmm.dd;yy.mon.dd",
+    "yy mmm dd;yy mon dd",
+    "yyyy/mm/dd",
+    "yyyy-mm-dd",
+    "yyyy.mm.dd",
+    "yyyy mm dd",
+    "yyyymmdd",
+    "yyyy/mmm/dd;yyyy/mon/dd",
+    "yyyy-mmm-dd;yyyy-mon-dd",
+    "yyyy.mmm.dd;yyyy.mon.dd",
+    "yyyy mmm dd;yyyy mon dd",
+    "(dddd( d( mmmm yyyy;weekday day month yyyy",
+    "(ddd( dd( mmm yyyy;wday dd mon yyyy",
+    "days;age in days",
+    "months;age in months",
+    "years;age in years",
+    "andmonths;age in months not including years",
+    "dd",
+    "ddd;wday",
+    "dddd;weekday",
+    "mm",
+    "mmm;mon",
+    "yy",
     "yyyy",
 };
 const int g_nOutputDateFormats = 85;
@@ -340,12 +474,13 @@ void LoadDateFormatLists()
 {
     SplitFormatList(g_aszInputDateFormats, g_nInputDateFormats, g_aDataEntryDatePatterns, g_aDataEntryDateDescriptions);
     SplitFormatList(g_aszInputDateFormats, g_nInputDateFormats, g_aExportDatePatterns, g_aExportDateDescriptions);
-    SplitFormatList(g_aszInputDateFormats, g_nInputDateFormats, g_aImportTextDatePatterns, g_aImportTextDateDescriptions);
+    SplitFormatList(g_aszInputDateFormats, g_nInputDateFormats, g_aImportTextDatePatterns,
+                    g_aImportTextDateDescriptions);
     SplitFormatList(g_aszOutputDateFormats, g_nOutputDateFormats, g_aOutputDatePatterns, g_aOutputDateDescriptions);
 }
 
-CString DescribeDateFormat(const char* pattern, const CStringArray& patterns,
-                           const CStringArray& descriptions, const CDate& date)
+CString DescribeDateFormat(const char* pattern, const CStringArray& patterns, const CStringArray& descriptions,
+                           const CDate& date)
 {
     for (int i = 0; i < patterns.GetSize() && i < descriptions.GetSize(); i++)
         if (patterns[i] == pattern)

@@ -15,13 +15,12 @@
 // (left out when its value is missing). Any other character ends the pattern.
 #pragma once
 
-#include "platform/core/core.h"
 #include "foundation/date.h"
+#include "platform/core/core.h"
 
 class CDataExchange;
 
-enum EDateElement
-{
+enum EDateElement {
     DATE_ELEMENT_WEEKDAY,
     DATE_ELEMENT_DAY,
     DATE_ELEMENT_MONTH,
@@ -32,8 +31,7 @@ enum EDateElement
     DATE_ELEMENT_AGE_AND_MONTHS,
 };
 
-struct DATE_PATTERN_ELEMENT
-{
+struct DATE_PATTERN_ELEMENT {
     const char* pszCode;
     EDateElement element;
     BOOL bNumeric;
@@ -78,8 +76,8 @@ void LoadDateFormatLists();
 void SplitFormatList(const char* const* table, int count, CStringArray& patterns, CStringArray& descriptions);
 // "description, e.g. <date in that pattern>", or the pattern itself when the
 // lists do not hold it.
-CString DescribeDateFormat(const char* pattern, const CStringArray& patterns,
-                           const CStringArray& descriptions, const CDate& date);
+CString DescribeDateFormat(const char* pattern, const CStringArray& patterns, const CStringArray& descriptions,
+                           const CDate& date);
 
 // The user's four date patterns (preferences "DataEntryDateFormat",
 // "ExportDateFormat", "ImportTextDateFormat", "OutputDateFormat").
@@ -92,9 +90,9 @@ void SetDefaultDateFormats();
 
 // Flags of DDX_Date.
 #define DDX_DATE_ALLOW_PARTIAL 0x01
-#define DDX_DATE_REQUIRED      0x02
-#define DDX_DATE_NO_MESSAGES   0x04
+#define DDX_DATE_REQUIRED 0x02
+#define DDX_DATE_NO_MESSAGES 0x04
 
 void DDX_Date(CDataExchange* pDX, int controlId, CDate& date, UINT flags);
-void DDX_DateFormatCombo(CDataExchange* pDX, int controlId, CString& pattern,
-                         const CStringArray& patterns, const CStringArray& descriptions);
+void DDX_DateFormatCombo(CDataExchange* pDX, int controlId, CString& pattern, const CStringArray& patterns,
+                         const CStringArray& descriptions);

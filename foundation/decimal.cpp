@@ -24,19 +24,18 @@ UINT PowerOfTen(int places)
     return n;
 }
 
-int ClampPlaces(int places)
-{
-    return places < 0 ? 0 : places > MAX_PLACES ? MAX_PLACES : places;
-}
+int ClampPlaces(int places) { return places < 0 ? 0 : places > MAX_PLACES ? MAX_PLACES : places; }
 
-struct MEASUREMENT_UNIT
-{
+struct MEASUREMENT_UNIT {
     double dFactor;
     const char* pszSuffix;
 };
 
 const MEASUREMENT_UNIT s_aUnits[4] = {
-    { 1.0, " in" }, { 25.4, " mm" }, { 2.54, " cm" }, { 72.0, " pt" },
+    {1.0, " in"},
+    {25.4, " mm"},
+    {2.54, " cm"},
+    {72.0, " pt"},
 };
 
 // The number at the start of a text: its longest prefix of "-", "." and
@@ -142,10 +141,7 @@ int CDecimal::Compare(const CDecimal& other) const
     return a.m_bNegative ? -magnitude : magnitude;
 }
 
-void CDecimal::Add(const CDecimal& other)
-{
-    SetFromDouble(ToDouble() + other.ToDouble());
-}
+void CDecimal::Add(const CDecimal& other) { SetFromDouble(ToDouble() + other.ToDouble()); }
 
 CDecimal CDecimal::Subtract(const CDecimal& a, const CDecimal& b)
 {
@@ -206,10 +202,7 @@ BOOL CDecimal::ParseMeasurement(const char* text)
     return TRUE;
 }
 
-CString FormatPercent(const CDecimal& value)
-{
-    return value.Format() + "%";
-}
+CString FormatPercent(const CDecimal& value) { return value.Format() + "%"; }
 
 void InitSmallDecimals()
 {
@@ -217,8 +210,8 @@ void InitSmallDecimals()
         g_aSmallDecimals[i] = CDecimal::FromInt(i);
 }
 
-CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecimal* extra,
-                                const char* singularNoun, const char* pluralNoun)
+CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecimal* extra, const char* singularNoun,
+                                const char* pluralNoun)
 {
     CString message;
     CDecimal one = CDecimal::FromInt(1), hundred = CDecimal::FromInt(100);
@@ -233,7 +226,8 @@ CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecima
         total.Add(share);
     }
     if (total.Compare(hundred) != 0)
-        message.Format("The %s given here must add up to 100.\n(each %s is expressed as a percentage of the total %s available)",
-                       pluralNoun, singularNoun, singularNoun);
+        message.Format(
+            "The %s given here must add up to 100.\n(each %s is expressed as a percentage of the total %s available)",
+            pluralNoun, singularNoun, singularNoun);
     return message;
 }

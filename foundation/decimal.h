@@ -13,11 +13,10 @@ class CDataExchange;
 extern int g_nMeasurementUnits;
 extern const char* const g_szMeasurementUnitNames;
 
-class CDecimal
-{
+class CDecimal {
 public:
     UINT m_nWhole = 0;
-    UINT m_nFraction = 0;   // below 10^places
+    UINT m_nFraction = 0; // below 10^places
     BOOL m_bNegative = FALSE;
     int m_nPlaces = 5;
 
@@ -59,11 +58,11 @@ void InitSmallDecimals();
 
 // DDX_Number flags.
 #define DDX_NUMBER_NO_CHECKS 0x01
-#define DDX_NUMBER_REQUIRED  0x02
+#define DDX_NUMBER_REQUIRED 0x02
 // DDX_Measurement flags (DDX_Percentage takes the first).
 #define DDX_MEASURE_REPORT_INVALID 0x01
-#define DDX_MEASURE_POSITIVE       0x04
-#define DDX_MEASURE_NON_NEGATIVE   0x08
+#define DDX_MEASURE_POSITIVE 0x04
+#define DDX_MEASURE_NON_NEGATIVE 0x08
 
 void DDX_Number(CDataExchange* pDX, int controlId, int& value, int minimum, int maximum, UINT flags);
 void DDX_Measurement(CDataExchange* pDX, int controlId, CDecimal& value, UINT flags);
@@ -72,5 +71,5 @@ void DDV_MeasurementRange(CDataExchange* pDX, const CDecimal& value, const CDeci
 void DDV_PercentageRange(CDataExchange* pDX, const CDecimal& value, const CDecimal& minimum, const CDecimal& maximum);
 // Checks shares that must each be 1..100 and add up to 100; the error text,
 // empty when they are acceptable.
-CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecimal* extra,
-                                const char* singularNoun, const char* pluralNoun);
+CString DDV_PercentagesTotal100(int count, const CDecimal* values, const CDecimal* extra, const char* singularNoun,
+                                const char* pluralNoun);

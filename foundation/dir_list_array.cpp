@@ -4,10 +4,7 @@
 
 #include <cstring>
 
-CDirListArray::~CDirListArray()
-{
-    RemoveAll();
-}
+CDirListArray::~CDirListArray() { RemoveAll(); }
 
 void CDirListArray::Add(DIR_LIST_ENTRY* entry)
 {

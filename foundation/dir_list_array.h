@@ -5,8 +5,7 @@
 #include "platform/core/core.h"
 
 // One folder entry as a file search reports it.
-struct DIR_LIST_ENTRY
-{
+struct DIR_LIST_ENTRY {
     DWORD dwFileAttributes;
     FILETIME ftCreationTime;
     FILETIME ftLastAccessTime;
@@ -17,8 +16,7 @@ struct DIR_LIST_ENTRY
     CHAR cAlternateFileName[14];
 };
 
-class CDirListArray
-{
+class CDirListArray {
 public:
     CDirListArray() = default;
     CDirListArray(const CDirListArray&) = delete;

@@ -10,7 +10,13 @@
 namespace {
 
 // Cohen-Sutherland clipping of a segment to [0, maxX] x [0, maxY].
-enum { INSIDE = 0, LEFT = 1, RIGHT = 2, BOTTOM = 4, TOP = 8 };
+enum {
+    INSIDE = 0,
+    LEFT = 1,
+    RIGHT = 2,
+    BOTTOM = 4,
+    TOP = 8
+};
 
 int OutCode(double x, double y, double maxX, double maxY)
 {
@@ -88,8 +94,8 @@ void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, i
     dc->SelectObject(oldPen);
 }
 
-void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse,
-                            COLORREF hatchColour, COLORREF backColour, COLORREF captionColour)
+void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse, COLORREF hatchColour,
+                            COLORREF backColour, COLORREF captionColour)
 {
     if (dc == nullptr)
         return;
@@ -113,7 +119,7 @@ void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSi
         const UINT format = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
         int width = rect.right - rect.left, height = rect.bottom - rect.top;
         auto measure = [&](CFont& font, int points, CRect& measured) {
-            LOGFONT lf {};
+            LOGFONT lf{};
             lf.lfHeight = -MulDiv(points, dc->GetDeviceCaps(LOGPIXELSY), 72);
             lf.lfWeight = FW_BOLD;
             strcpy(lf.lfFaceName, "Arial");
@@ -184,10 +190,7 @@ COLORREF ColourFromHashName(const char* pattern)
     return DEFAULT_COLOUR;
 }
 
-int GetMaxEditTextLength()
-{
-    return g_nWindowsVersionCode < 5 ? 65535 : 0x400000;
-}
+int GetMaxEditTextLength() { return g_nWindowsVersionCode < 5 ? 65535 : 0x400000; }
 
 CString MakePathAbsolute(const char* path, const char* base)
 {

@@ -14,8 +14,8 @@ void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, i
 // A hatched rectangle or ellipse with an optional caption in bold Arial of
 // `pointSize` points (80% when it does not fit); crCaption 0xFF000000 takes
 // the hatch colour.
-void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse,
-                            COLORREF hatchColour, COLORREF backColour, COLORREF captionColour);
+void DrawHatchedPlaceholder(CDC* dc, RECT rect, const char* caption, int pointSize, BOOL ellipse, COLORREF hatchColour,
+                            COLORREF backColour, COLORREF captionColour);
 // Enables or disables the dialog's control and the window before it (its label).
 void EnableDlgItemAndLabel(CWnd* dialog, UINT id, BOOL enable);
 void EnableControlAndLabel(CWnd* control, BOOL enable);

@@ -21,8 +21,7 @@ BOOL NthField(CString& field, const CString& text, int n, char separator)
     return TRUE;
 }
 
-struct FileKindRow
-{
+struct FileKindRow {
     const char* name;
     const char* extensions;
 };

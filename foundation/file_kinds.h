@@ -5,8 +5,7 @@
 
 #include "platform/core/core.h"
 
-enum EFileExtension
-{
+enum EFileExtension {
     FILEKIND_ALL = 0,
     FILEKIND_WORD = 1,
     FILEKIND_GEDCOM = 2,

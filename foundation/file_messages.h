@@ -5,8 +5,7 @@
 #include "platform/core/core.h"
 
 // Error kinds of ReportFileError.
-enum
-{
+enum {
     FILEERR_OPEN_READ = 1,
     FILEERR_OPEN_WRITE = 2,
     FILEERR_CREATE = 3,

@@ -6,12 +6,11 @@
 
 #include "platform/core/core.h"
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 template <int N>
-class CFixedStringBuffer
-{
+class CFixedStringBuffer {
 public:
     CFixedStringBuffer() { m_szInline[0] = '\0'; }
 
@@ -60,10 +59,8 @@ public:
     {
         if (n < 0)
             n = 0;
-        if (n <= N)
-        {
-            if (m_pHeap != nullptr)
-            {
+        if (n <= N) {
+            if (m_pHeap != nullptr) {
                 int keep = n < m_nLength ? n : m_nLength;
                 memcpy(m_szInline, m_pHeap, (size_t)keep);
                 free(m_pHeap);
@@ -74,15 +71,12 @@ public:
             m_szInline[n] = '\0';
             return m_szInline;
         }
-        if (m_pHeap == nullptr)
-        {
+        if (m_pHeap == nullptr) {
             char* p = AllocBlock(2 * n);
             memcpy(p, m_szInline, (size_t)m_nLength);
             m_pHeap = p;
             m_nCapacity = 2 * n;
-        }
-        else if (m_nCapacity < n)
-        {
+        } else if (m_nCapacity < n) {
             int cap = 2 * n;
             if (N != 100 && cap < 10000)
                 cap = 10000;
@@ -104,8 +98,7 @@ public:
         if (n < 0)
             n = 0;
         FreeHeap();
-        if (n <= N)
-        {
+        if (n <= N) {
             m_nCapacity = N;
             m_nLength = n;
             m_szInline[n] = '\0';
@@ -129,8 +122,7 @@ public:
     {
         if (psz == GetText())
             return *this;
-        if (Holds(psz))
-        {
+        if (Holds(psz)) {
             // A part of this buffer's own text: copy it out first.
             CFixedStringBuffer copy(psz);
             return operator=(copy.GetText());
@@ -176,10 +168,7 @@ public:
         return *this;
     }
 
-    CFixedStringBuffer& operator=(const CFixedStringBuffer& other)
-    {
-        return operator=<N>(other);
-    }
+    CFixedStringBuffer& operator=(const CFixedStringBuffer& other) { return operator=<N>(other); }
 
     void Append(const char* psz)
     {
@@ -188,7 +177,10 @@ public:
     }
     void Append(const CString& str) { Append((const char*)str, str.GetLength()); }
     template <int M>
-    void Append(const CFixedStringBuffer<M>& other) { Append(other.GetText(), other.GetLength()); }
+    void Append(const CFixedStringBuffer<M>& other)
+    {
+        Append(other.GetText(), other.GetLength());
+    }
 
     void Append(const char* p, int n)
     {
@@ -197,8 +189,7 @@ public:
         int old = m_nLength;
         // The source may lie inside this buffer; copy it out of harm's way
         // before the buffer moves.
-        if (Holds(p))
-        {
+        if (Holds(p)) {
             CFixedStringBuffer copy(p, n);
             memcpy(SetLength(old + n) + old, copy.GetText(), (size_t)n);
             return;
@@ -255,8 +246,7 @@ private:
 
     void FreeHeap()
     {
-        if (m_pHeap != nullptr)
-        {
+        if (m_pHeap != nullptr) {
             free(m_pHeap);
             m_pHeap = nullptr;
         }
@@ -269,8 +259,7 @@ private:
 };
 
 // Pairs a string list with a text buffer (mark-up generation of form boxes).
-struct CStringArrayWithBuffer
-{
+struct CStringArrayWithBuffer {
     CStringArray m_astr;
     CFixedStringBuffer<2000> m_buffer;
 };

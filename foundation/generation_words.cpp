@@ -9,8 +9,7 @@
 namespace {
 
 const char* const s_aszBaseWords[12] = {
-    "parent", "parents", "sire", "sires", "dam", "dams",
-    "child", "children", "son", "sons", "daughter", "daughters",
+    "parent", "parents", "sire", "sires", "dam", "dams", "child", "children", "son", "sons", "daughter", "daughters",
 };
 
 CString CapitaliseFirst(const char* word)

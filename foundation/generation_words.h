@@ -10,16 +10,16 @@
 #include "platform/core/afx.h"
 
 // GetRelativeWord flags (bits 0-3 hold the kind).
-#define RELWORD_PARENT   0x00
-#define RELWORD_SIRE     0x01
-#define RELWORD_DAM      0x02
-#define RELWORD_CHILD    0x03
-#define RELWORD_SON      0x04
+#define RELWORD_PARENT 0x00
+#define RELWORD_SIRE 0x01
+#define RELWORD_DAM 0x02
+#define RELWORD_CHILD 0x03
+#define RELWORD_SON 0x04
 #define RELWORD_DAUGHTER 0x05
-#define RELWORD_PLURAL   0x10
-#define RELWORD_LONG     0x20
-#define RELWORD_UPPER    0x40
-#define RELWORD_LOWER    0x80
+#define RELWORD_PLURAL 0x10
+#define RELWORD_LONG 0x20
+#define RELWORD_UPPER 0x40
+#define RELWORD_LOWER 0x80
 
 // The word for a relative n generations away ("Grandparent", "G-Parent").
 CString GenerationName(int generation, const char* word, BOOL longForm);

@@ -13,10 +13,7 @@ BOOL operator==(const CStringArray& a, const CStringArray& b)
     return TRUE;
 }
 
-BOOL operator!=(const CStringArray& a, const CStringArray& b)
-{
-    return !(a == b);
-}
+BOOL operator!=(const CStringArray& a, const CStringArray& b) { return !(a == b); }
 
 BOOL operator==(const CDWordArray& a, const CDWordArray& b)
 {
@@ -28,10 +25,7 @@ BOOL operator==(const CDWordArray& a, const CDWordArray& b)
     return TRUE;
 }
 
-BOOL operator!=(const CDWordArray& a, const CDWordArray& b)
-{
-    return !(a == b);
-}
+BOOL operator!=(const CDWordArray& a, const CDWordArray& b) { return !(a == b); }
 
 void AddIdsToSet(CMap<int, int, int, int>& set, int id, ...)
 {
@@ -46,12 +40,10 @@ BOOL ReplaceIntValue(CByteBuffer& buffer, int key, int value)
 {
     int count = buffer.GetLength() / 4;
     BYTE* data = buffer.GetData();
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         int v;
         memcpy(&v, data + 4 * i, 4);
-        if (v == key)
-        {
+        if (v == key) {
             memcpy(data + 4 * i, &value, 4);
             return TRUE;
         }

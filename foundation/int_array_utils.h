@@ -30,14 +30,12 @@ BOOL ReplaceIntValue(CByteBuffer& buffer, int key, int value);
 int GetSingleSelection(const CArray<int, int>& selection);
 
 // An array of int pairs.
-struct INTPAIR
-{
+struct INTPAIR {
     int a;
     int b;
 };
 
-class CIntPairArray : public CArrayEx<INTPAIR, const INTPAIR&>
-{
+class CIntPairArray : public CArrayEx<INTPAIR, const INTPAIR&> {
 public:
     void SetAtGrow(INT_PTR index, int a, int b);
 };

@@ -8,8 +8,7 @@
 
 CString CIntQuad::ToText() const
 {
-    return FormatUInt(m_a) + "_" + FormatUInt(m_b) + "_" + TriStateToLetter(m_flag) + "_" +
-           FormatSignedInt(m_d);
+    return FormatUInt(m_a) + "_" + FormatUInt(m_b) + "_" + TriStateToLetter(m_flag) + "_" + FormatSignedInt(m_d);
 }
 
 BOOL CIntQuad::FromText(const char* text)
@@ -23,8 +22,7 @@ BOOL CIntQuad::FromText(const char* text)
         return FALSE;
     UINT a, b;
     int flag, d;
-    if (!TryParseUInt(CString(text, (int)(u1 - text)), &a) ||
-        !TryParseUInt(CString(u1 + 1, (int)(u2 - u1 - 1)), &b) ||
+    if (!TryParseUInt(CString(text, (int)(u1 - text)), &a) || !TryParseUInt(CString(u1 + 1, (int)(u2 - u1 - 1)), &b) ||
         !ParseTriState(CString(u2 + 1, (int)(u3 - u2 - 1)), &flag) || !ParseInt(u3 + 1, &d))
         return FALSE;
     m_a = a;

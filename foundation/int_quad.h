@@ -4,13 +4,17 @@
 
 #include "platform/core/core.h"
 
-class CIntQuad
-{
+class CIntQuad {
 public:
     CIntQuad() = default;
     CIntQuad(int d, int flag, UINT a, UINT b) : m_a(a), m_b(b), m_flag(flag), m_d(d) {}
 
-    void Clear() { m_a = m_b = 0; m_flag = 0; m_d = 0; }
+    void Clear()
+    {
+        m_a = m_b = 0;
+        m_flag = 0;
+        m_d = 0;
+    }
     CString ToText() const;
     // FALSE (and nothing changed) unless all four pieces read.
     BOOL FromText(const char* text);

@@ -43,7 +43,4 @@ CString MakeMailToLink(const char* address, const char* subject)
     return link;
 }
 
-BOOL OpenMailTo(const char* address, const char* subject)
-{
-    return ShellOpen(MakeMailToLink(address, subject));
-}
+BOOL OpenMailTo(const char* address, const char* subject) { return ShellOpen(MakeMailToLink(address, subject)); }

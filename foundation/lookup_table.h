@@ -8,8 +8,7 @@
 
 #include "foundation/elt_array.h"
 
-class CLookupTable
-{
+class CLookupTable {
 public:
     typedef ::CElt CElt;
     typedef ::CEltArray CEltArray;

@@ -5,8 +5,7 @@
 #include "platform/core/core.h"
 
 template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMapEx : public CMap<KEY, ARG_KEY, VALUE, ARG_VALUE>
-{
+class CMapEx : public CMap<KEY, ARG_KEY, VALUE, ARG_VALUE> {
     typedef CMap<KEY, ARG_KEY, VALUE, ARG_VALUE> Base;
 
 public:
@@ -19,8 +18,7 @@ public:
             return *this;
         this->RemoveAll();
         POSITION pos = other.GetStartPosition();
-        while (pos != nullptr)
-        {
+        while (pos != nullptr) {
             KEY key;
             VALUE value;
             other.GetNextAssoc(pos, key, value);

@@ -71,8 +71,9 @@ BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType)
 
 UINT DriveTypeOfMount(const char* mountPoint, const char* fsType)
 {
-    static const char* const s_network[] = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "sshfs", "fuse.sshfs",
-                                            "9p", "afs", "ceph", "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone", nullptr};
+    static const char* const s_network[] = {"nfs",       "nfs4",           "cifs",  "smb3",        "smbfs",
+                                            "sshfs",     "fuse.sshfs",     "9p",    "afs",         "ceph",
+                                            "glusterfs", "fuse.glusterfs", "davfs", "fuse.rclone", nullptr};
     static const char* const s_optical[] = {"iso9660", "udf", nullptr};
     static const char* const s_memory[] = {"tmpfs", "ramfs", nullptr};
     const char* type = fsType != nullptr ? fsType : "";

@@ -4,8 +4,7 @@
 
 #include "platform/core/core.h"
 
-struct NAMED_COLOUR
-{
+struct NAMED_COLOUR {
     COLORREF colour;
     const char* name; // with ~Token~ terms
 };

@@ -1,14 +1,11 @@
 #include "foundation/named_string_map.h"
 
-void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
-                        TEXTCONVERTER storeConverter, TEXTCONVERTER loadConverter)
+void SerializeStringMap(CNamedStringMap& map, CArchive& ar, TEXTCONVERTER storeConverter, TEXTCONVERTER loadConverter)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ar.WriteCount((DWORD_PTR)map.GetCount());
         POSITION pos = map.GetStartPosition();
-        while (pos != nullptr)
-        {
+        while (pos != nullptr) {
             CString key, value;
             map.GetNextAssoc(pos, key, value);
             ar << key;
@@ -17,13 +14,10 @@ void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
             else
                 ar << value;
         }
-    }
-    else
-    {
+    } else {
         map.RemoveAll();
         DWORD_PTR count = ar.ReadCount();
-        while (count-- > 0)
-        {
+        while (count-- > 0) {
             CString key, value;
             ar >> key;
             ar >> value;

@@ -8,16 +8,14 @@
 // A text conversion applied to stored values (packing, code pages).
 typedef CString (*TEXTCONVERTER)(const char* text);
 
-class CNamedStringMap : public CMapEx<CString, LPCSTR, CString, LPCSTR>
-{
+class CNamedStringMap : public CMapEx<CString, LPCSTR, CString, LPCSTR> {
 public:
     CNamedStringMap() = default;
     CNamedStringMap(const CNamedStringMap&) = default;
     CNamedStringMap& operator=(const CNamedStringMap&) = default;
 };
 
-class CNamedIntMap : public CMapEx<CString, LPCSTR, int, int>
-{
+class CNamedIntMap : public CMapEx<CString, LPCSTR, int, int> {
 public:
     CNamedIntMap() = default;
     CNamedIntMap(const CNamedIntMap&) = default;
@@ -28,6 +26,5 @@ public:
 // value of each pair as strings). When storing, each value passes through
 // `storeConverter`; when loading, through `loadConverter`; NULL leaves
 // values unchanged.
-void SerializeStringMap(CNamedStringMap& map, CArchive& ar,
-                        TEXTCONVERTER storeConverter = nullptr,
+void SerializeStringMap(CNamedStringMap& map, CArchive& ar, TEXTCONVERTER storeConverter = nullptr,
                         TEXTCONVERTER loadConverter = nullptr);

@@ -8,10 +8,7 @@
 
 namespace {
 
-bool IsCSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+bool IsCSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 // The lenient integer reading shared by every integer parser: blanks before
 // the digits are skipped, blanks after them end the number, one "-" may come
@@ -20,30 +17,24 @@ bool ReadInt(const char* text, bool allowMinus, UINT* out)
 {
     if (text == nullptr || *text == '\0')
         return false;
-    if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0')
-    {
+    if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0') {
         *out = (UINT)(text[0] - '0');
         return true;
     }
     UINT value = 0;
     bool minus = false;
     bool digits = false;
-    for (const char* p = text; *p != '\0'; ++p)
-    {
+    for (const char* p = text; *p != '\0'; ++p) {
         char ch = *p;
-        if (ch >= '0' && ch <= '9')
-        {
+        if (ch >= '0' && ch <= '9') {
             value = value * 10u + (UINT)(ch - '0');
             digits = true;
-        }
-        else if (IsCSpace(ch))
-        {
+        } else if (IsCSpace(ch)) {
             if (digits)
                 break;
             if (minus)
                 return false;
-        }
-        else if (ch == '-' && allowMinus && !minus && !digits)
+        } else if (ch == '-' && allowMinus && !minus && !digits)
             minus = true;
         else
             return false;
@@ -70,8 +61,7 @@ CString WithCommas(ULONGLONG value)
     snprintf(buf, sizeof buf, "%llu", (unsigned long long)value);
     int n = (int)strlen(buf);
     CString out;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
             out += ',';
         out += buf[i];
@@ -139,20 +129,11 @@ BOOL ParseDouble(const char* text, double* value)
     return TRUE;
 }
 
-CString FormatUInt(UINT value, int width)
-{
-    return DigitsWithWidth(value, width);
-}
+CString FormatUInt(UINT value, int width) { return DigitsWithWidth(value, width); }
 
-CString FormatUInt64(ULONGLONG value, int width)
-{
-    return DigitsWithWidth(value, width);
-}
+CString FormatUInt64(ULONGLONG value, int width) { return DigitsWithWidth(value, width); }
 
-CString FormatWithThousandsCommas(UINT value)
-{
-    return WithCommas(value);
-}
+CString FormatWithThousandsCommas(UINT value) { return WithCommas(value); }
 
 CString FormatDecimalPlaces(double value, int places)
 {
@@ -166,8 +147,7 @@ CString FormatDecimalPlaces(double value, int places)
     snprintf(buf, sizeof buf, format, value);
     int len = (int)strlen(buf);
     const char* dot = strchr(buf + (len > 0 ? 1 : 0), '.');
-    if (dot != nullptr)
-    {
+    if (dot != nullptr) {
         if (places >= 0)
             while (len > 0 && buf[len - 1] == '0')
                 buf[--len] = '\0';
@@ -179,34 +159,23 @@ CString FormatDecimalPlaces(double value, int places)
     return CString(buf);
 }
 
-CString FormatCountNumber(UINT flags, int count)
-{
-    return CountText(flags, count);
-}
+CString FormatCountNumber(UINT flags, int count) { return CountText(flags, count); }
 
-CString FormatCountNumber64(UINT flags, LONGLONG count)
-{
-    return CountText(flags, count);
-}
+CString FormatCountNumber64(UINT flags, LONGLONG count) { return CountText(flags, count); }
 
-CString FormatCountAndTotal(UINT flags, int count, int total)
-{
-    return CountAndTotalText(flags, count, total);
-}
+CString FormatCountAndTotal(UINT flags, int count, int total) { return CountAndTotalText(flags, count, total); }
 
 CString FormatCountAndTotal64(UINT flags, LONGLONG count, LONGLONG total)
 {
     return CountAndTotalText(flags, count, total);
 }
 
-CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural, int count,
-                            int total)
+CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural, int count, int total)
 {
     if ((flags & CNT_EMPTYIFZERO) && count == 0)
         return CString();
     CString format = count == 1 ? singular : plural;
-    if (!(flags & CNT_NOEXPAND) && format.Find('~') >= 0)
-    {
+    if (!(flags & CNT_NOEXPAND) && format.Find('~') >= 0) {
         CString expanded;
         ExpandTerms(format, expanded, nullptr, nullptr, '~', '~');
         format = expanded;
@@ -218,20 +187,16 @@ CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural
     // reading the format's other directives as arguments.
     CString out;
     bool used = false;
-    for (int i = 0; i < format.GetLength(); ++i)
-    {
+    for (int i = 0; i < format.GetLength(); ++i) {
         char ch = format[i];
-        if (ch == '%' && i + 1 < format.GetLength())
-        {
+        if (ch == '%' && i + 1 < format.GetLength()) {
             char next = format[i + 1];
-            if (next == '%')
-            {
+            if (next == '%') {
                 out += '%';
                 ++i;
                 continue;
             }
-            if (next == 's' && !used)
-            {
+            if (next == 's' && !used) {
                 out += number;
                 used = true;
                 ++i;
@@ -259,13 +224,11 @@ CString KeepLetters(const char* text)
     CString out;
     if (text == nullptr)
         return out;
-    for (; *text != '\0'; ++text)
-    {
+    for (; *text != '\0'; ++text) {
         BYTE ch = (BYTE)*text;
-        bool letter = (ch < 128 && isalpha(ch)) || (ch >= 192 && ch != 215 && ch != 247) ||
-                      ch == 131 || ch == 138 || ch == 140 || ch == 142 || ch == 154 ||
-                      ch == 156 || ch == 158 || ch == 159 || ch == 170 || ch == 181 ||
-                      ch == 186;
+        bool letter = (ch < 128 && isalpha(ch)) || (ch >= 192 && ch != 215 && ch != 247) || ch == 131 || ch == 138 ||
+                      ch == 140 || ch == 142 || ch == 154 || ch == 156 || ch == 158 || ch == 159 || ch == 170 ||
+                      ch == 181 || ch == 186;
         if (letter)
             out += (char)ch;
     }
@@ -277,21 +240,15 @@ CString FormatByteCount(ULONGLONG size, UINT flags)
     char buf[64];
     if (size <= 1023 && !(flags & 1))
         snprintf(buf, sizeof buf, "%llu bytes", (unsigned long long)size);
-    else if (size >= 1048576ULL || (flags & 2))
-    {
+    else if (size >= 1048576ULL || (flags & 2)) {
         ULONGLONG whole = size / 1048576ULL;
         ULONGLONG tenth = ((size % 1048576ULL) + 104856ULL) / 104857ULL;
         if (tenth > 9)
             tenth = 9;
-        snprintf(buf, sizeof buf, "%llu.%lluMb", (unsigned long long)whole,
-                 (unsigned long long)tenth);
-    }
-    else
+        snprintf(buf, sizeof buf, "%llu.%lluMb", (unsigned long long)whole, (unsigned long long)tenth);
+    } else
         snprintf(buf, sizeof buf, "%lluKb", (unsigned long long)((size + 1023) / 1024));
     return CString(buf);
 }
 
-CString FormatFileSize(DWORD size, UINT flags)
-{
-    return FormatByteCount(size, flags);
-}
+CString FormatFileSize(DWORD size, UINT flags) { return FormatByteCount(size, flags); }

@@ -15,19 +15,17 @@ CString FormatWithThousandsCommas(UINT value);
 CString FormatDecimalPlaces(double value, int places);
 
 // Count flags.
-enum
-{
-    CNT_NOEXPAND = 0x01,   // FormatCountWithNoun: formats are not term-expanded
-    CNT_PLAIN = 0x02,      // plain decimal, no separators
+enum {
+    CNT_NOEXPAND = 0x01, // FormatCountWithNoun: formats are not term-expanded
+    CNT_PLAIN = 0x02,    // plain decimal, no separators
     CNT_EMPTYIFZERO = 0x04,
-    CNT_FILESIZE = 0x08,   // a size in bytes (never written in bytes)
+    CNT_FILESIZE = 0x08, // a size in bytes (never written in bytes)
 };
 CString FormatCountNumber(UINT flags, int count);
 CString FormatCountNumber64(UINT flags, LONGLONG count);
 CString FormatCountAndTotal(UINT flags, int count, int total);
 CString FormatCountAndTotal64(UINT flags, LONGLONG count, LONGLONG total);
-CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural, int count,
-                            int total = -1);
+CString FormatCountWithNoun(UINT flags, const char* singular, const char* plural, int count, int total = -1);
 
 int CountChar(const char* text, char character);
 CString KeepLetters(const char* text);

@@ -4,15 +4,11 @@
 
 #include <unordered_set>
 
-COwningObArray::~COwningObArray()
-{
-    DeleteAll();
-}
+COwningObArray::~COwningObArray() { DeleteAll(); }
 
 void COwningObArray::DeleteAll()
 {
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
         CObject* element = GetAt(i);
         SetAt(i, nullptr);
         delete element;
@@ -26,17 +22,13 @@ void COwningObArray::CopyClones(const CObArray& source)
         return;
     DeleteAll();
     SetSize(source.GetSize());
-    for (INT_PTR i = 0; i < source.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < source.GetSize(); ++i) {
         const CCloneableObject* element = dynamic_cast<const CCloneableObject*>(source.GetAt(i));
         SetAt(i, element != nullptr ? element->Clone() : nullptr);
     }
 }
 
-INT_PTR COwningObArray::Find(const CObject* element) const
-{
-    return FindInPtrArray(*this, element);
-}
+INT_PTR COwningObArray::Find(const CObject* element) const { return FindInPtrArray(*this, element); }
 
 INT_PTR FindInPtrArray(const CObArray& array, const CObject* element)
 {
@@ -58,12 +50,10 @@ BOOL ObjectArraysEqual(const CObArray& a, const CObArray& b)
 {
     if (a.GetSize() != b.GetSize())
         return FALSE;
-    for (INT_PTR i = 0; i < a.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) {
         const CCloneableObject* x = dynamic_cast<const CCloneableObject*>(a.GetAt(i));
         const CCloneableObject* y = dynamic_cast<const CCloneableObject*>(b.GetAt(i));
-        if (x == nullptr || y == nullptr)
-        {
+        if (x == nullptr || y == nullptr) {
             if (x != y)
                 return FALSE;
             continue;
@@ -83,8 +73,7 @@ INT_PTR RemoveDuplicates(ARRAY* array)
         return 0;
     std::unordered_set<const void*> seen;
     INT_PTR out = 0;
-    for (INT_PTR i = 0; i < array->GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < array->GetSize(); ++i) {
         auto element = array->GetAt(i);
         if (seen.insert(element).second)
             array->SetAt(out++, element);
@@ -95,12 +84,6 @@ INT_PTR RemoveDuplicates(ARRAY* array)
 
 } // namespace
 
-INT_PTR RemoveDuplicateEntries(CObArray* array)
-{
-    return RemoveDuplicates(array);
-}
+INT_PTR RemoveDuplicateEntries(CObArray* array) { return RemoveDuplicates(array); }
 
-INT_PTR RemoveDuplicateEntries(CPtrArray* array)
-{
-    return RemoveDuplicates(array);
-}
+INT_PTR RemoveDuplicateEntries(CPtrArray* array) { return RemoveDuplicates(array); }

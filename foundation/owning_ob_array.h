@@ -7,8 +7,7 @@
 
 class CCloneableObject;
 
-class COwningObArray : public CObArray
-{
+class COwningObArray : public CObArray {
 public:
     COwningObArray() = default;
     COwningObArray(const COwningObArray&) = delete;

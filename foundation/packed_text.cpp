@@ -14,10 +14,7 @@ const int kShortText = 99;
 // texts are far smaller, and a damaged number must not allocate without bound.
 const UINT kMaxUnpacked = 256u * 1024u * 1024u;
 
-CString Uncompressed(const char* text)
-{
-    return CString("u") + text;
-}
+CString Uncompressed(const char* text) { return CString("u") + text; }
 
 } // namespace
 
@@ -46,8 +43,7 @@ CString EncodePackedText(const char* text)
     out += ",";
     int prefix = out.GetLength();
     char* dst = out.GetBuffer(prefix + (int)encodedSize) + prefix;
-    for (size_t i = 0; i < m; i += 3)
-    {
+    for (size_t i = 0; i < m; i += 3) {
         UINT bits = ((UINT)packed[i] << 16) | ((UINT)packed[i + 1] << 8) | (UINT)packed[i + 2];
         *dst++ = (char)(33 + ((bits >> 18) & 63));
         *dst++ = (char)(33 + ((bits >> 12) & 63));
@@ -75,8 +71,8 @@ CString DecodePackedText(const char* stored)
         return CString();
     UINT m, unpackedSize;
     if (!TryParseUInt(CString(stored + 1, (int)(comma1 - stored - 1)), &m) || m == 0 ||
-        !TryParseUInt(CString(comma1 + 1, (int)(comma2 - comma1 - 1)), &unpackedSize) ||
-        unpackedSize == 0 || unpackedSize > kMaxUnpacked)
+        !TryParseUInt(CString(comma1 + 1, (int)(comma2 - comma1 - 1)), &unpackedSize) || unpackedSize == 0 ||
+        unpackedSize > kMaxUnpacked)
         return CString();
 
     const char* encoded = comma2 + 1;
@@ -84,11 +80,9 @@ CString DecodePackedText(const char* stored)
     if (strlen(encoded) != 4 * groups)
         return CString();
     std::vector<Bytef> packed(3 * groups);
-    for (size_t g = 0; g < groups; ++g)
-    {
+    for (size_t g = 0; g < groups; ++g) {
         UINT bits = 0;
-        for (int k = 0; k < 4; ++k)
-        {
+        for (int k = 0; k < 4; ++k) {
             int v = (BYTE)encoded[4 * g + k] - 33;
             if (v < 0 || v > 63)
                 return CString();

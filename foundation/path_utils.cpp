@@ -13,15 +13,9 @@
 
 namespace {
 
-bool IsLetter(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool StartsWithDrive(const char* text)
-{
-    return text != nullptr && IsLetter(text[0]) && text[1] == ':';
-}
+bool StartsWithDrive(const char* text) { return text != nullptr && IsLetter(text[0]) && text[1] == ':'; }
 
 } // namespace
 
@@ -185,10 +179,7 @@ BOOL IsOnRemovableDrive(const char* path)
     return type == DRIVE_REMOVABLE || type == DRIVE_CDROM;
 }
 
-BOOL HasFileKind(const char* path, int kind)
-{
-    return FileKindFromExtension(path) == kind;
-}
+BOOL HasFileKind(const char* path, int kind) { return FileKindFromExtension(path) == kind; }
 
 CString GetSpecialFolderPath(int folderId)
 {

@@ -22,15 +22,9 @@ void CheckVersion(CArchive& ar)
 
 } // namespace
 
-CPersistentFile::CPersistentFile() : m_nValue1(0), m_nValue2(0), m_nTransient(0)
-{
-    InitByteBlock(m_data);
-}
+CPersistentFile::CPersistentFile() : m_nValue1(0), m_nValue2(0), m_nTransient(0) { InitByteBlock(m_data); }
 
-CPersistentFile::~CPersistentFile()
-{
-    FreeByteBlock(m_data);
-}
+CPersistentFile::~CPersistentFile() { FreeByteBlock(m_data); }
 
 void CPersistentFile::Clear()
 {
@@ -54,10 +48,7 @@ void CPersistentFile::Serialize(CArchive& ar)
     SerializeByteBlock(m_data, ar);
 }
 
-CPersistentDir::CPersistentDir()
-{
-    m_children.SetSize(0, 32);
-}
+CPersistentDir::CPersistentDir() { m_children.SetSize(0, 32); }
 
 CPersistentDir::~CPersistentDir() = default;
 
@@ -67,10 +58,7 @@ void CPersistentDir::Clear()
     m_strName.Empty();
 }
 
-void CPersistentDir::Serialize(CArchive& ar)
-{
-    SerializeAtDepth(ar, 0);
-}
+void CPersistentDir::Serialize(CArchive& ar) { SerializeAtDepth(ar, 0); }
 
 void CPersistentDir::SerializeAtDepth(CArchive& ar, int depth)
 {

@@ -11,8 +11,7 @@
 #include "foundation/byte_block.h"
 #include "foundation/owning_ob_array.h"
 
-class CPersistentFile : public CObject
-{
+class CPersistentFile : public CObject {
     DECLARE_SERIAL(CPersistentFile)
 public:
     CPersistentFile();
@@ -31,8 +30,7 @@ public:
     int m_nTransient; // not archived
 };
 
-class CPersistentDir : public CObject
-{
+class CPersistentDir : public CObject {
     DECLARE_SERIAL(CPersistentDir)
 public:
     CPersistentDir();

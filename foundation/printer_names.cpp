@@ -51,8 +51,7 @@ CString DescribePrinter(const char* device, const char* port)
     CString dev = device != nullptr ? device : "";
     CString prt = port != nullptr ? port : "";
     CString suffix;
-    if (dev.IsEmpty() || prt.IsEmpty())
-    {
+    if (dev.IsEmpty() || prt.IsEmpty()) {
         GetDefaultPrinterSpec(nullptr, &dev, &prt);
         suffix = " (default)";
     }
@@ -73,16 +72,14 @@ HGLOBAL GetPrinterDefaultDevMode(const char* device)
     LONG size = DocumentProperties(nullptr, printer, name.GetBuffer(), nullptr, nullptr, 0);
     if (size > 0)
         block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)size);
-    if (block != nullptr)
-    {
+    if (block != nullptr) {
         DEVMODE* devMode = (DEVMODE*)GlobalLock(block);
-        LONG rc = devMode != nullptr ? DocumentProperties(nullptr, printer, name.GetBuffer(), devMode,
-                                                       nullptr, DM_OUT_BUFFER)
-                                  : -1;
+        LONG rc = devMode != nullptr
+                      ? DocumentProperties(nullptr, printer, name.GetBuffer(), devMode, nullptr, DM_OUT_BUFFER)
+                      : -1;
         if (devMode != nullptr)
             GlobalUnlock(block);
-        if (rc != IDOK)
-        {
+        if (rc != IDOK) {
             GlobalFree(block);
             block = nullptr;
         }
@@ -95,9 +92,8 @@ CString ColourModeName(int index)
 {
     if (index < 0 || index > 5)
         return CString();
-    return GetCommaListItem(g_bAmericanEnglish
-                                ? "Black + White,16 Colors,256 Colors,Full Color,Device,Auto"
-                                : "Black + White,16 Colours,256 Colours,Full Colour,Device,Auto",
+    return GetCommaListItem(g_bAmericanEnglish ? "Black + White,16 Colors,256 Colors,Full Color,Device,Auto"
+                                               : "Black + White,16 Colours,256 Colours,Full Colour,Device,Auto",
                             index);
 }
 
@@ -113,8 +109,7 @@ BOOL ParseColourModeCode(const char* code, int* mode)
     if (code == nullptr || *code == '\0')
         return FALSE;
     for (int i = 0; i < 6; ++i)
-        if (CompareNoCase1252(code, kColourModeCodes[i]) == 0)
-        {
+        if (CompareNoCase1252(code, kColourModeCodes[i]) == 0) {
             *mode = i;
             return TRUE;
         }

@@ -34,8 +34,7 @@ std::vector<CString> SplitTokens(const char* text)
 {
     std::vector<CString> pieces;
     const char* p = text;
-    while (*p != '\0')
-    {
+    while (*p != '\0') {
         while (*p == ',')
             ++p;
         if (*p == '\0')
@@ -70,8 +69,7 @@ void SetRegistryKeyAndProfile(const char* registryKey, const char* profileName)
 CString GetProfileRegistryPath(const char* section)
 {
     CString path = AfxProfileGetAppRegistryPath();
-    if (section != nullptr && *section != '\0')
-    {
+    if (section != nullptr && *section != '\0') {
         path += "\\";
         path += section;
     }
@@ -80,20 +78,11 @@ CString GetProfileRegistryPath(const char* section)
 
 // ---- numbers
 
-BOOL ParseProfileInt(const char* text, int* out)
-{
-    return ParseInt(text, out);
-}
+BOOL ParseProfileInt(const char* text, int* out) { return ParseInt(text, out); }
 
-BOOL ParseProfileUInt(const char* text, UINT* out)
-{
-    return TryParseUInt(text, out);
-}
+BOOL ParseProfileUInt(const char* text, UINT* out) { return TryParseUInt(text, out); }
 
-CString FormatProfileUInt(UINT value, int width)
-{
-    return FormatUInt(value, width > 0 ? width : -1);
-}
+CString FormatProfileUInt(UINT value, int width) { return FormatUInt(value, width > 0 ? width : -1); }
 
 CString FormatProfileInt(int value, int width)
 {
@@ -107,8 +96,7 @@ CString FormatProfileInt(int value, int width)
 
 // ---- long strings
 
-BOOL WriteProfileLongString(const char* section, const char* entry, const char* text,
-                            TEXTCONVERTER converter)
+BOOL WriteProfileLongString(const char* section, const char* entry, const char* text, TEXTCONVERTER converter)
 {
     CString s = text != nullptr ? text : "";
     if (converter != nullptr)
@@ -119,8 +107,7 @@ BOOL WriteProfileLongString(const char* section, const char* entry, const char* 
     if (n <= kInlineLimit)
         return WriteRaw(section, entry, FormatProfileInt(n) + ",b," + s);
     int chunks = (n + kChunkSize - 1) / kChunkSize;
-    for (int i = 0; i < chunks; ++i)
-    {
+    for (int i = 0; i < chunks; ++i) {
         CString chunk = s.Mid(i * kChunkSize, kChunkSize);
         if (!WriteRaw(ChunkSection(section, entry, i), "value", chunk))
             return FALSE;
@@ -128,15 +115,13 @@ BOOL WriteProfileLongString(const char* section, const char* entry, const char* 
     return WriteRaw(section, entry, FormatProfileInt(n) + ",a," + FormatProfileInt(kChunkSize));
 }
 
-CString GetProfileLongString(const char* section, const char* entry, const char* defaultValue,
-                             TEXTCONVERTER converter)
+CString GetProfileLongString(const char* section, const char* entry, const char* defaultValue, TEXTCONVERTER converter)
 {
     CString fallback = defaultValue != nullptr ? defaultValue : "";
     CString s;
     ReadRaw(section, entry, s);
     int c = s.Find(',');
-    if (c < 0)
-    {
+    if (c < 0) {
         int zero;
         if (ParseProfileInt(s, &zero) && zero == 0)
             return CString();
@@ -149,14 +134,12 @@ CString GetProfileLongString(const char* section, const char* entry, const char*
     char kind = s[c + 1];
     if (kind == 'b')
         text = s.Mid(c + 3);
-    else if (kind == 'a')
-    {
+    else if (kind == 'a') {
         int z;
         if (!ParseProfileInt(s.Mid(c + 3), &z) || z < 1)
             return fallback;
         int chunks = (int)(((long long)n + z - 1) / z);
-        for (int i = 0; i < chunks; ++i)
-        {
+        for (int i = 0; i < chunks; ++i) {
             CString chunk;
             ReadRaw(ChunkSection(section, entry, i), "value", chunk);
             bool last = i == chunks - 1;
@@ -168,8 +151,7 @@ CString GetProfileLongString(const char* section, const char* entry, const char*
         }
         if (text.GetLength() != n)
             return fallback;
-    }
-    else
+    } else
         return fallback;
     return converter != nullptr ? converter(text) : text;
 }
@@ -196,8 +178,7 @@ CString FormatIntMapText(const CNamedIntMap& map)
 {
     CString text = FormatProfileInt((int)map.GetCount());
     POSITION pos = map.GetStartPosition();
-    while (pos != nullptr)
-    {
+    while (pos != nullptr) {
         CString key;
         int value;
         map.GetNextAssoc(pos, key, value);
@@ -216,8 +197,7 @@ BOOL ParseIntMapText(const char* text, CNamedIntMap& map)
     int count;
     if (pieces.empty() || !ParseProfileInt(pieces[0], &count))
         return FALSE;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         if ((size_t)i + 1 >= pieces.size())
             return FALSE;
         const CString& piece = pieces[(size_t)i + 1];
@@ -230,14 +210,13 @@ BOOL ParseIntMapText(const char* text, CNamedIntMap& map)
     return TRUE;
 }
 
-BOOL WriteProfileIntMap(const char* section, const char* entry, const CNamedIntMap& map,
-                        TEXTCONVERTER converter)
+BOOL WriteProfileIntMap(const char* section, const char* entry, const CNamedIntMap& map, TEXTCONVERTER converter)
 {
     return WriteProfileLongString(section, entry, FormatIntMapText(map), converter);
 }
 
-void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap* defaultMap,
-                      CNamedIntMap& map, TEXTCONVERTER converter)
+void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap* defaultMap, CNamedIntMap& map,
+                      TEXTCONVERTER converter)
 {
     CString text = GetProfileLongString(section, entry, "", converter);
     if (ParseIntMapText(text, map))
@@ -254,8 +233,7 @@ CString FormatStringMapText(const CNamedStringMap& map)
 {
     CString text = FormatProfileInt((int)map.GetCount()) + ",";
     POSITION pos = map.GetStartPosition();
-    while (pos != nullptr)
-    {
+    while (pos != nullptr) {
         CString key, value;
         map.GetNextAssoc(pos, key, value);
         text += FormatProfileInt(key.GetLength()) + "," + key + ",";
@@ -272,19 +250,16 @@ BOOL ParseStringMapText(const char* text, CNamedStringMap& map)
     int count;
     if (!ReadLength(s, pos, &count))
         return FALSE;
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         int keyLength, valueLength;
-        if (!ReadLength(s, pos, &keyLength) || keyLength <= 0 ||
-            keyLength >= s.GetLength() - pos)
+        if (!ReadLength(s, pos, &keyLength) || keyLength <= 0 || keyLength >= s.GetLength() - pos)
             return FALSE;
         CString key = s.Mid(pos, keyLength);
         pos += keyLength;
         if (s[pos] != ',')
             return FALSE;
         ++pos;
-        if (!ReadLength(s, pos, &valueLength) || valueLength < 0 ||
-            valueLength >= s.GetLength() - pos)
+        if (!ReadLength(s, pos, &valueLength) || valueLength < 0 || valueLength >= s.GetLength() - pos)
             return FALSE;
         CString value = s.Mid(pos, valueLength);
         pos += valueLength;
@@ -296,15 +271,13 @@ BOOL ParseStringMapText(const char* text, CNamedStringMap& map)
     return pos == s.GetLength();
 }
 
-BOOL WriteProfileStringMap(const char* section, const char* entry, const CNamedStringMap& map,
-                           TEXTCONVERTER converter)
+BOOL WriteProfileStringMap(const char* section, const char* entry, const CNamedStringMap& map, TEXTCONVERTER converter)
 {
     return WriteProfileLongString(section, entry, FormatStringMapText(map), converter);
 }
 
-void GetProfileStringMap(const char* section, const char* entry,
-                         const CNamedStringMap* defaultMap, CNamedStringMap& map,
-                         TEXTCONVERTER converter)
+void GetProfileStringMap(const char* section, const char* entry, const CNamedStringMap* defaultMap,
+                         CNamedStringMap& map, TEXTCONVERTER converter)
 {
     CString text = GetProfileLongString(section, entry, "", converter);
     if (ParseStringMapText(text, map))
@@ -326,9 +299,8 @@ void CopyStringArray(CStringArray& target, const CStringArray& source)
         target[i] = source[i];
 }
 
-void GetProfileStringArray(const char* section, const char* entry,
-                           const CStringArray* defaultArray, CStringArray& array,
-                           TEXTCONVERTER converter)
+void GetProfileStringArray(const char* section, const char* entry, const CStringArray* defaultArray,
+                           CStringArray& array, TEXTCONVERTER converter)
 {
     CString text = GetProfileLongString(section, entry, "", converter);
     if (DecodeStringArray(text, array))
@@ -339,8 +311,7 @@ void GetProfileStringArray(const char* section, const char* entry,
         array.RemoveAll();
 }
 
-BOOL WriteProfileStringArray(const char* section, const char* entry, const CStringArray& array,
-                             TEXTCONVERTER converter)
+BOOL WriteProfileStringArray(const char* section, const char* entry, const CStringArray& array, TEXTCONVERTER converter)
 {
     return WriteProfileLongString(section, entry, EncodeStringArray(array), converter);
 }
@@ -377,11 +348,9 @@ BOOL ParseList(const char* text, ARRAY& array)
     if ((size_t)count >= pieces.size())
         return FALSE;
     array.SetSize(count);
-    for (int i = 0; i < count; ++i)
-    {
+    for (int i = 0; i < count; ++i) {
         UINT value;
-        if (!ParseProfileUInt(pieces[(size_t)i + 1], &value))
-        {
+        if (!ParseProfileUInt(pieces[(size_t)i + 1], &value)) {
             array.RemoveAll();
             return FALSE;
         }
@@ -392,22 +361,10 @@ BOOL ParseList(const char* text, ARRAY& array)
 
 } // namespace
 
-CString FormatUIntList(const CUIntArray& array)
-{
-    return FormatList(array);
-}
+CString FormatUIntList(const CUIntArray& array) { return FormatList(array); }
 
-CString FormatDWordList(const CDWordArray& array)
-{
-    return FormatList(array);
-}
+CString FormatDWordList(const CDWordArray& array) { return FormatList(array); }
 
-BOOL ParseUIntList(const char* text, CUIntArray& array)
-{
-    return ParseList(text, array);
-}
+BOOL ParseUIntList(const char* text, CUIntArray& array) { return ParseList(text, array); }
 
-BOOL ParseDWordList(const char* text, CDWordArray& array)
-{
-    return ParseList(text, array);
-}
+BOOL ParseDWordList(const char* text, CDWordArray& array) { return ParseList(text, array); }

@@ -21,28 +21,26 @@
 void SetRegistryKeyAndProfile(const char* registryKey, const char* profileName);
 CString GetProfileRegistryPath(const char* section);
 
-CString GetProfileLongString(const char* section, const char* entry,
-                             const char* defaultValue = nullptr, TEXTCONVERTER converter = nullptr);
+CString GetProfileLongString(const char* section, const char* entry, const char* defaultValue = nullptr,
+                             TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileLongString(const char* section, const char* entry, const char* text,
                             TEXTCONVERTER converter = nullptr);
 
 int GetProfileIntText(const char* section, const char* entry, int defaultValue);
 BOOL WriteProfileIntText(const char* section, const char* entry, int value);
 
-void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap* defaultMap,
-                      CNamedIntMap& map, TEXTCONVERTER converter = nullptr);
+void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap* defaultMap, CNamedIntMap& map,
+                      TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileIntMap(const char* section, const char* entry, const CNamedIntMap& map,
                         TEXTCONVERTER converter = nullptr);
 
-void GetProfileStringMap(const char* section, const char* entry,
-                         const CNamedStringMap* defaultMap, CNamedStringMap& map,
-                         TEXTCONVERTER converter = nullptr);
+void GetProfileStringMap(const char* section, const char* entry, const CNamedStringMap* defaultMap,
+                         CNamedStringMap& map, TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileStringMap(const char* section, const char* entry, const CNamedStringMap& map,
                            TEXTCONVERTER converter = nullptr);
 
-void GetProfileStringArray(const char* section, const char* entry,
-                           const CStringArray* defaultArray, CStringArray& array,
-                           TEXTCONVERTER converter = nullptr);
+void GetProfileStringArray(const char* section, const char* entry, const CStringArray* defaultArray,
+                           CStringArray& array, TEXTCONVERTER converter = nullptr);
 BOOL WriteProfileStringArray(const char* section, const char* entry, const CStringArray& array,
                              TEXTCONVERTER converter = nullptr);
 

@@ -27,17 +27,11 @@ HGLOBAL CopyResource(HINSTANCE module, UINT id, DWORD* size)
     return copy;
 }
 
-WORD ReadWord(const BYTE* p)
-{
-    return (WORD)(p[0] | (p[1] << 8));
-}
+WORD ReadWord(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 
 } // namespace
 
-CReadBinaryResourceFile::~CReadBinaryResourceFile()
-{
-    Close();
-}
+CReadBinaryResourceFile::~CReadBinaryResourceFile() { Close(); }
 
 void CReadBinaryResourceFile::FreeChunk()
 {

@@ -7,8 +7,7 @@
 
 #include "platform/core/core.h"
 
-class CReadBinaryResourceFile : public CFile
-{
+class CReadBinaryResourceFile : public CFile {
 public:
     CReadBinaryResourceFile() = default;
     ~CReadBinaryResourceFile() override;

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct AppRegistryPath
-{
+struct AppRegistryPath {
     CString path{"Software\\companyname\\appname\\"};
     HKEY root = HKEY_LOCAL_MACHINE;
 };
@@ -19,15 +18,9 @@ AppRegistryPath& AppPath()
 
 } // namespace
 
-CString GetAppRegistryPath()
-{
-    return AppPath().path;
-}
+CString GetAppRegistryPath() { return AppPath().path; }
 
-HKEY GetAppRegistryRootKey()
-{
-    return AppPath().root;
-}
+HKEY GetAppRegistryRootKey() { return AppPath().root; }
 
 void SetAppRegistryPath(const char* path, HKEY root)
 {
@@ -35,13 +28,10 @@ void SetAppRegistryPath(const char* path, HKEY root)
     AppPath().root = root;
 }
 
-CRegistryKey::~CRegistryKey()
-{
-    Close();
-}
+CRegistryKey::~CRegistryKey() { Close(); }
 
-BOOL CRegistryKey::Open(const char* subKey, BOOL openOnly, REGSAM access, REGSAM extraAccess,
-                        const char* basePath, HKEY root)
+BOOL CRegistryKey::Open(const char* subKey, BOOL openOnly, REGSAM access, REGSAM extraAccess, const char* basePath,
+                        HKEY root)
 {
     CString name = basePath != nullptr ? CString(basePath) : GetAppRegistryPath();
     if (subKey != nullptr)
@@ -53,8 +43,7 @@ BOOL CRegistryKey::Open(const char* subKey, BOOL openOnly, REGSAM access, REGSAM
         if (openOnly)
             return RegOpenKeyEx(root, name, 0, sam, result);
         DWORD disposition = 0;
-        return RegCreateKeyEx(root, name, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, result,
-                              &disposition);
+        return RegCreateKeyEx(root, name, 0, nullptr, REG_OPTION_NON_VOLATILE, sam, nullptr, result, &disposition);
     };
     HKEY key = nullptr;
     LONG rc = attempt(access | extraAccess, &key);
@@ -66,8 +55,8 @@ BOOL CRegistryKey::Open(const char* subKey, BOOL openOnly, REGSAM access, REGSAM
     return TRUE;
 }
 
-BOOL CRegistryKey::OpenSubKey(const char* subKey, CRegistryKey& holder, BOOL openOnly,
-                              REGSAM access, REGSAM extraAccess) const
+BOOL CRegistryKey::OpenSubKey(const char* subKey, CRegistryKey& holder, BOOL openOnly, REGSAM access,
+                              REGSAM extraAccess) const
 {
     return holder.Open(subKey, openOnly, access, extraAccess, "", m_hKey);
 }
@@ -93,11 +82,9 @@ BOOL CRegistryKey::ReadDWord(const char* name, DWORD* value) const
     DWORD type = 0;
     DWORD size = sizeof(DWORD);
     BYTE data[sizeof(DWORD)];
-    if (RegQueryValueEx(m_hKey, name, nullptr, &type, data, &size) != ERROR_SUCCESS ||
-        size != sizeof(DWORD))
+    if (RegQueryValueEx(m_hKey, name, nullptr, &type, data, &size) != ERROR_SUCCESS || size != sizeof(DWORD))
         return FALSE;
-    *value = (DWORD)data[0] | ((DWORD)data[1] << 8) | ((DWORD)data[2] << 16) |
-             ((DWORD)data[3] << 24);
+    *value = (DWORD)data[0] | ((DWORD)data[1] << 8) | ((DWORD)data[2] << 16) | ((DWORD)data[3] << 24);
     return TRUE;
 }
 
@@ -110,8 +97,7 @@ BOOL CRegistryKey::WriteDWord(const char* name, DWORD value)
 BOOL CRegistryKey::ReadString(const char* name, CString& text) const
 {
     DWORD type = 0, size = 0;
-    if (RegQueryValueEx(m_hKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ || size == 0)
+    if (RegQueryValueEx(m_hKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size == 0)
         return FALSE;
     std::vector<BYTE> data(size + 1, 0);
     if (RegQueryValueEx(m_hKey, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
@@ -124,54 +110,45 @@ BOOL CRegistryKey::WriteString(const char* name, const char* text)
 {
     if (text == nullptr)
         text = "";
-    return RegSetValueEx(m_hKey, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text)) ==
-           ERROR_SUCCESS;
+    return RegSetValueEx(m_hKey, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text)) == ERROR_SUCCESS;
 }
 
-BOOL CRegistryKey::DeleteValue(const char* name)
-{
-    return RegDeleteValue(m_hKey, name) == ERROR_SUCCESS;
-}
+BOOL CRegistryKey::DeleteValue(const char* name) { return RegDeleteValue(m_hKey, name) == ERROR_SUCCESS; }
 
 namespace {
 
 BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
 {
     DWORD subKeys = 0, maxSubKey = 0, values = 0, maxValueName = 0, maxData = 0;
-    if (RegQueryInfoKey(source, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values,
-                        &maxValueName, &maxData, nullptr, nullptr) != ERROR_SUCCESS)
+    if (RegQueryInfoKey(source, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values, &maxValueName,
+                        &maxData, nullptr, nullptr) != ERROR_SUCCESS)
         return FALSE;
     std::vector<char> keyName(2 * (size_t)maxSubKey + 1);
     std::vector<char> valueName(2 * (size_t)maxValueName + 1);
     std::vector<BYTE> data((size_t)maxData + 1);
 
-    for (DWORD i = 0; i < values; ++i)
-    {
+    for (DWORD i = 0; i < values; ++i) {
         DWORD nameLength = (DWORD)valueName.size();
         DWORD dataSize = (DWORD)data.size();
         DWORD type = 0;
-        if (RegEnumValue(source, i, valueName.data(), &nameLength, nullptr, &type, data.data(),
-                         &dataSize) != ERROR_SUCCESS)
-            return FALSE;
-        if (RegSetValueEx(target, valueName.data(), 0, type, data.data(), dataSize) !=
+        if (RegEnumValue(source, i, valueName.data(), &nameLength, nullptr, &type, data.data(), &dataSize) !=
             ERROR_SUCCESS)
+            return FALSE;
+        if (RegSetValueEx(target, valueName.data(), 0, type, data.data(), dataSize) != ERROR_SUCCESS)
             return FALSE;
     }
     if (!recursive)
         return TRUE;
-    for (DWORD i = 0; i < subKeys; ++i)
-    {
+    for (DWORD i = 0; i < subKeys; ++i) {
         DWORD nameLength = (DWORD)keyName.size();
-        if (RegEnumKeyEx(source, i, keyName.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
+        if (RegEnumKeyEx(source, i, keyName.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             return FALSE;
         HKEY from = nullptr, to = nullptr;
         if (RegOpenKeyEx(source, keyName.data(), 0, 0x20019, &from) != ERROR_SUCCESS)
             return FALSE;
         DWORD disposition = 0;
-        if (RegCreateKeyEx(target, keyName.data(), 0, nullptr, REG_OPTION_NON_VOLATILE, 0x2001F,
-                           nullptr, &to, &disposition) != ERROR_SUCCESS)
-        {
+        if (RegCreateKeyEx(target, keyName.data(), 0, nullptr, REG_OPTION_NON_VOLATILE, 0x2001F, nullptr, &to,
+                           &disposition) != ERROR_SUCCESS) {
             RegCloseKey(from);
             return FALSE;
         }

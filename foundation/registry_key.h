@@ -10,8 +10,7 @@ CString GetAppRegistryPath();
 HKEY GetAppRegistryRootKey();
 void SetAppRegistryPath(const char* path, HKEY root);
 
-class CRegistryKey
-{
+class CRegistryKey {
 public:
     CRegistryKey() = default;
     CRegistryKey(const CRegistryKey&) = delete;
@@ -24,8 +23,8 @@ public:
 
     // Opens (or, unless `openOnly`, creates) basePath + subKey, or the
     // application path + subKey when no base path is given.
-    BOOL Open(const char* subKey, BOOL openOnly = FALSE, REGSAM access = KEY_READ | KEY_WRITE,
-              REGSAM extraAccess = 0, const char* basePath = nullptr, HKEY root = nullptr);
+    BOOL Open(const char* subKey, BOOL openOnly = FALSE, REGSAM access = KEY_READ | KEY_WRITE, REGSAM extraAccess = 0,
+              const char* basePath = nullptr, HKEY root = nullptr);
     BOOL OpenSubKey(const char* subKey, CRegistryKey& holder, BOOL openOnly = FALSE,
                     REGSAM access = KEY_READ | KEY_WRITE, REGSAM extraAccess = 0) const;
     void Attach(HKEY key);

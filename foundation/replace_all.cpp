@@ -15,15 +15,13 @@ int TextLength(const char* text, int textLength)
 
 } // namespace
 
-CString& ReplaceCharWithString(CString& out, const char* text, char character,
-                               const char* replacement, int textLength)
+CString& ReplaceCharWithString(CString& out, const char* text, char character, const char* replacement, int textLength)
 {
     int L = TextLength(text, textLength);
     if (replacement == nullptr)
         replacement = "";
     int R = (int)strlen(replacement);
-    if (R == 1)
-    {
+    if (R == 1) {
         CString result(text != nullptr ? text : "", L);
         char* p = result.GetBuffer(L);
         for (int i = 0; i < L; ++i)
@@ -34,8 +32,7 @@ CString& ReplaceCharWithString(CString& out, const char* text, char character,
         return out;
     }
     CFixedStringBuffer<2000> buf;
-    for (int i = 0; i < L; ++i)
-    {
+    for (int i = 0; i < L; ++i) {
         if (text[i] == character)
             buf.Append(replacement, R);
         else
@@ -45,8 +42,7 @@ CString& ReplaceCharWithString(CString& out, const char* text, char character,
     return out;
 }
 
-CString& ReplaceAll(CString& out, const char* text, const char* pattern,
-                    const char* replacement, int textLength)
+CString& ReplaceAll(CString& out, const char* text, const char* pattern, const char* replacement, int textLength)
 {
     if (pattern == nullptr)
         pattern = "";
@@ -61,15 +57,11 @@ CString& ReplaceAll(CString& out, const char* text, const char* pattern,
     // First pass: the result's length, so that it is allocated only once.
     int resultLength = 0;
     int i = 0;
-    while (i <= L - P)
-    {
-        if (memcmp(text + i, pattern, (size_t)P) == 0)
-        {
+    while (i <= L - P) {
+        if (memcmp(text + i, pattern, (size_t)P) == 0) {
             resultLength += R;
             i += P;
-        }
-        else
-        {
+        } else {
             ++resultLength;
             ++i;
         }
@@ -79,15 +71,12 @@ CString& ReplaceAll(CString& out, const char* text, const char* pattern,
     CString result;
     char* dst = result.GetBuffer(resultLength);
     i = 0;
-    while (i <= L - P)
-    {
-        if (memcmp(text + i, pattern, (size_t)P) == 0)
-        {
+    while (i <= L - P) {
+        if (memcmp(text + i, pattern, (size_t)P) == 0) {
             memcpy(dst, replacement, (size_t)R);
             dst += R;
             i += P;
-        }
-        else
+        } else
             *dst++ = text[i++];
     }
     if (L > i)
@@ -97,8 +86,7 @@ CString& ReplaceAll(CString& out, const char* text, const char* pattern,
     return out;
 }
 
-CString& ReplaceAllString(CString& out, const char* text, const char* pattern,
-                          char character, int textLength)
+CString& ReplaceAllString(CString& out, const char* text, const char* pattern, char character, int textLength)
 {
     char replacement[2] = {character, '\0'};
     return ReplaceAll(out, text, pattern, replacement, textLength);

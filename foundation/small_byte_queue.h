@@ -4,8 +4,7 @@
 
 #include "platform/core/core.h"
 
-class CSmallByteQueue
-{
+class CSmallByteQueue {
 public:
     CSmallByteQueue() { Reset(); }
     CSmallByteQueue(const CSmallByteQueue&) = delete;

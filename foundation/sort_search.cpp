@@ -8,11 +8,9 @@
 namespace {
 
 // Moves the largest element of lo..hi to hi, repeatedly (ranges of up to 8).
-void ShortSort(void* container, int lo, int hi, SORTCOMPAREPROC compare, SORTSWAPPROC swap,
-               LPARAM userData)
+void ShortSort(void* container, int lo, int hi, SORTCOMPAREPROC compare, SORTSWAPPROC swap, LPARAM userData)
 {
-    while (hi > lo)
-    {
+    while (hi > lo) {
         int max = lo;
         for (int p = lo + 1; p <= hi; ++p)
             if (compare(container, p, max, userData) > 0)
@@ -25,8 +23,7 @@ void ShortSort(void* container, int lo, int hi, SORTCOMPAREPROC compare, SORTSWA
 
 } // namespace
 
-void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC swap,
-               LPARAM userData)
+void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC swap, LPARAM userData)
 {
     if (count < 2)
         return;
@@ -35,19 +32,16 @@ void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC
     int loStack[32], hiStack[32];
     int depth = 0;
     int lo = 0, hi = count - 1;
-    for (;;)
-    {
+    for (;;) {
         int size = hi - lo + 1;
         if (size <= 8)
             ShortSort(container, lo, hi, compare, swap, userData);
-        else
-        {
+        else {
             int mid = lo + size / 2;
             swap(container, mid, lo);
             int j = lo;
             int c = hi + 1;
-            for (;;)
-            {
+            for (;;) {
                 do
                     ++j;
                 while (j <= hi && compare(container, j, lo, userData) <= 0);
@@ -62,30 +56,23 @@ void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC
                 swap(container, lo, c);
 
             // Parts lo..c-1 and j..hi.
-            if (c - 1 - lo >= hi - j)
-            {
-                if (lo < c - 1)
-                {
+            if (c - 1 - lo >= hi - j) {
+                if (lo < c - 1) {
                     loStack[depth] = lo;
                     hiStack[depth] = c - 1;
                     ++depth;
                 }
-                if (j < hi)
-                {
+                if (j < hi) {
                     lo = j;
                     continue;
                 }
-            }
-            else
-            {
-                if (j < hi)
-                {
+            } else {
+                if (j < hi) {
                     loStack[depth] = j;
                     hiStack[depth] = hi;
                     ++depth;
                 }
-                if (lo < c - 1)
-                {
+                if (lo < c - 1) {
                     hi = c - 1;
                     continue;
                 }
@@ -99,16 +86,13 @@ void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC
     }
 }
 
-int BinarySearch(const void* key, void* container, int count, SEARCHCOMPAREPROC compare,
-                 LPARAM userData)
+int BinarySearch(const void* key, void* container, int count, SEARCHCOMPAREPROC compare, LPARAM userData)
 {
     int lo = 0, hi = count - 1;
-    while (lo <= hi)
-    {
+    while (lo <= hi) {
         int mid = (lo + hi) / 2;
         int d = compare(container, key, mid, userData);
-        if (d == 0)
-        {
+        if (d == 0) {
             while (mid > 0 && compare(container, key, mid - 1, userData) == 0)
                 --mid;
             return mid;
@@ -126,20 +110,13 @@ int CompareStringArrayItems(void* array, int i, int j, LPARAM mode)
     const CStringArray& a = *static_cast<const CStringArray*>(array);
     const CString& x = a.GetAt(i);
     const CString& y = a.GetAt(j);
-    switch (mode)
-    {
-    case 1:
-        return CompareNoCase1252(x, y);
-    case 2:
-        return x.GetLength() - y.GetLength();
-    case 3:
-        return y.GetLength() - x.GetLength();
-    case 4:
-        return CompareIgnoringAccents(x, y);
-    case 5:
-        return CompareIgnoringAccentsAndCase(x, y);
-    default:
-        return strcmp(x, y);
+    switch (mode) {
+        case 1: return CompareNoCase1252(x, y);
+        case 2: return x.GetLength() - y.GetLength();
+        case 3: return y.GetLength() - x.GetLength();
+        case 4: return CompareIgnoringAccents(x, y);
+        case 5: return CompareIgnoringAccentsAndCase(x, y);
+        default: return strcmp(x, y);
     }
 }
 
@@ -147,8 +124,7 @@ int CompareKeyWithStringArrayItem(void* array, const void* key, int index, LPARA
 {
     const CStringArray& a = *static_cast<const CStringArray*>(array);
     const char* k = static_cast<const char*>(key);
-    return accentsOnly ? CompareIgnoringAccents(k, a.GetAt(index))
-                       : CompareIgnoringAccentsAndCase(k, a.GetAt(index));
+    return accentsOnly ? CompareIgnoringAccents(k, a.GetAt(index)) : CompareIgnoringAccentsAndCase(k, a.GetAt(index));
 }
 
 void SwapArrayStrings(void* array, int i, int j)

@@ -11,11 +11,9 @@ typedef void (*SORTSWAPPROC)(void* container, int i, int j);
 typedef int (*SEARCHCOMPAREPROC)(void* container, const void* key, int index, LPARAM userData);
 
 // Not stable.
-void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC swap,
-               LPARAM userData = 0);
+void QuickSort(void* container, int count, SORTCOMPAREPROC compare, SORTSWAPPROC swap, LPARAM userData = 0);
 // Index of the FIRST element equal to the key, or -(insertion position) - 1.
-int BinarySearch(const void* key, void* container, int count, SEARCHCOMPAREPROC compare,
-                 LPARAM userData = 0);
+int BinarySearch(const void* key, void* container, int count, SEARCHCOMPAREPROC compare, LPARAM userData = 0);
 
 // Callbacks over a CStringArray. Modes: 1 ignoring case, 2 shorter first,
 // 3 longer first, 4 ignoring accents, 5 ignoring accents and case, other

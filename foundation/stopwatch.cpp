@@ -8,7 +8,7 @@ namespace {
 // The monotonic clock in nanoseconds: always present here.
 LONGLONG ReadCounter()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return (LONGLONG)now.tv_sec * 1000000000LL + now.tv_nsec;
 }

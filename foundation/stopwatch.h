@@ -4,8 +4,7 @@
 
 #include "platform/core/core.h"
 
-class CStopwatch
-{
+class CStopwatch {
 public:
     // Reads the counter frequency and two counter values.
     void Start();

@@ -14,15 +14,11 @@ namespace {
 const int kMaxStrings = 1 << 22;
 const long long kMaxRunCharacters = 1LL << 26;
 
-void AppendNumber(CFixedStringBuffer<2000>& out, int n)
-{
-    out.Append(FormatUInt((UINT)n));
-}
+void AppendNumber(CFixedStringBuffer<2000>& out, int n) { out.Append(FormatUInt((UINT)n)); }
 
 void AppendItem(CFixedStringBuffer<2000>& out, int count, int length)
 {
-    if (count >= 2)
-    {
+    if (count >= 2) {
         AppendNumber(out, count);
         out.AppendChar(':');
     }
@@ -56,8 +52,7 @@ int ReadItem(const char* text, int pos, int* count, int* length)
     const char* colon = (const char*)memchr(text + pos, ':', (size_t)(comma - (text + pos)));
     int k = 1;
     const char* lengthStart = text + pos;
-    if (colon != nullptr)
-    {
+    if (colon != nullptr) {
         if (!ParseInt(CString(text + pos, (int)(colon - (text + pos))), &k) || k < 2)
             return -1;
         lengthStart = colon + 1;
@@ -81,15 +76,13 @@ CString EncodeStringArray(const CStringArray& array)
             ++runs;
 
     CFixedStringBuffer<2000> out;
-    if (runs < N / 2)
-    {
+    if (runs < N / 2) {
         out.AppendChar('r');
         AppendNumber(out, N);
         out.AppendChar(',');
         AppendNumber(out, runs);
         out.AppendChar(',');
-        for (int i = 0; i < N;)
-        {
+        for (int i = 0; i < N;) {
             int j = i + 1;
             while (j < N && array[j] == array[i])
                 ++j;
@@ -99,14 +92,11 @@ CString EncodeStringArray(const CStringArray& array)
         for (int i = 0; i < N; ++i)
             if (i == 0 || array[i] != array[i - 1])
                 out.Append(array[i]);
-    }
-    else
-    {
+    } else {
         out.AppendChar('a');
         AppendNumber(out, N);
         out.AppendChar(',');
-        for (int i = 0; i < N;)
-        {
+        for (int i = 0; i < N;) {
             int j = i + 1;
             while (j < N && array[j].GetLength() == array[i].GetLength())
                 ++j;
@@ -139,8 +129,7 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
     // more items than N (form "a") or R (form "r"); nothing is allocated
     // beyond what the text itself can justify.
     int itemsWanted = N;
-    if (form == 'r')
-    {
+    if (form == 'r') {
         pos = ReadNumberTo(text, pos, ',', &itemsWanted);
         if (pos < 0 || itemsWanted < 1)
             return FALSE;
@@ -150,8 +139,7 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
     long long total = 0;
     long long collected = 0;
     long long expanded = 0;
-    while (form == 'a' ? collected < N : (int)counts.size() < itemsWanted)
-    {
+    while (form == 'a' ? collected < N : (int)counts.size() < itemsWanted) {
         int k, L;
         pos = ReadItem(text, pos, &k, &L);
         if (pos < 0)
@@ -173,16 +161,12 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
     if (form == 'r' && collected != N)
         return FALSE;
 
-    for (size_t item = 0; item < counts.size(); ++item)
-    {
+    for (size_t item = 0; item < counts.size(); ++item) {
         int L = lengths[item];
-        if (form == 'a')
-        {
+        if (form == 'a') {
             for (int k = 0; k < counts[item]; ++k, rest += L)
                 array.Add(CString(rest, L));
-        }
-        else
-        {
+        } else {
             CString s(rest, L);
             rest += L;
             for (int k = 0; k < counts[item]; ++k)

@@ -17,15 +17,9 @@ void AppendWithSeparator(CString& text, const char* item, const char* separator)
     text += item;
 }
 
-void AppendWithCommaSeparator(CString& text, const char* item)
-{
-    AppendWithSeparator(text, item, ", ");
-}
+void AppendWithCommaSeparator(CString& text, const char* item) { AppendWithSeparator(text, item, ", "); }
 
-void AppendWithSpaceSeparator(CString& text, const char* item)
-{
-    AppendWithSeparator(text, item, " ");
-}
+void AppendWithSpaceSeparator(CString& text, const char* item) { AppendWithSeparator(text, item, " "); }
 
 CString JoinStringRange(const CStringArray& array, const char* separator, int start, int end)
 {
@@ -36,8 +30,7 @@ CString JoinStringRange(const CStringArray& array, const char* separator, int st
     if (end >= array.GetSize())
         end = (int)array.GetSize() - 1;
     CString out;
-    for (int i = start; i <= end; ++i)
-    {
+    for (int i = start; i <= end; ++i) {
         if (i > start && separator != nullptr)
             out += separator;
         out += array[i];
@@ -45,10 +38,7 @@ CString JoinStringRange(const CStringArray& array, const char* separator, int st
     return out;
 }
 
-CString JoinLines(const CStringArray& array)
-{
-    return JoinStringRange(array, "\n", 0, -1);
-}
+CString JoinLines(const CStringArray& array) { return JoinStringRange(array, "\n", 0, -1); }
 
 void SplitAtCRLFPairs(const char* text, CStringArray& array)
 {
@@ -58,11 +48,9 @@ void SplitAtCRLFPairs(const char* text, CStringArray& array)
     const char* separator = strstr(text, "\r\n") != nullptr ? "\r\n" : "\n";
     size_t sepLength = strlen(separator);
     const char* p = text;
-    for (;;)
-    {
+    for (;;) {
         const char* next = strstr(p, separator);
-        if (next == nullptr)
-        {
+        if (next == nullptr) {
             array.Add(CString(p));
             break;
         }
@@ -79,11 +67,9 @@ void SplitLinesCRLF(CStringArray& array, const char* text)
     if (text == nullptr || *text == '\0')
         return;
     const char* p = text;
-    for (;;)
-    {
+    for (;;) {
         const char* next = strstr(p, "\r\n");
-        if (next == nullptr)
-        {
+        if (next == nullptr) {
             // The last line: added when not empty; a text that ends with
             // CR LF gives a final empty line.
             if (*p != '\0' || p != text)
@@ -135,16 +121,14 @@ void RemoveAdjacent(CStringArray& array, EQUAL equal)
 
 void RemoveAdjacentDuplicateStrings(CStringArray& array, BOOL exact)
 {
-    RemoveAdjacent(array, [exact](const CString& a, const CString& b) {
-        return exact ? a == b : CompareNoCase1252(a, b) == 0;
-    });
+    RemoveAdjacent(
+        array, [exact](const CString& a, const CString& b) { return exact ? a == b : CompareNoCase1252(a, b) == 0; });
 }
 
 void RemoveAdjacentDuplicateStringsFolded(CStringArray& array, BOOL caseKept)
 {
     RemoveAdjacent(array, [caseKept](const CString& a, const CString& b) {
-        return (caseKept ? CompareIgnoringAccents(a, b) : CompareIgnoringAccentsAndCase(a, b)) ==
-               0;
+        return (caseKept ? CompareIgnoringAccents(a, b) : CompareIgnoringAccentsAndCase(a, b)) == 0;
     });
 }
 
@@ -160,8 +144,8 @@ int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)
 
 int SearchSortedStringArray(const CStringArray& array, const char* text, BOOL caseKept)
 {
-    return BinarySearch(text != nullptr ? text : "", const_cast<CStringArray*>(&array),
-                        (int)array.GetSize(), &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
+    return BinarySearch(text != nullptr ? text : "", const_cast<CStringArray*>(&array), (int)array.GetSize(),
+                        &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
 }
 
 int MaxStringLength(const CStringArray& array)
@@ -181,11 +165,9 @@ void SplitCommaList(const char* list, CStringArray& items)
     if (list == nullptr)
         return;
     const char* p = list;
-    for (;;)
-    {
+    for (;;) {
         const char* comma = strchr(p, ',');
-        if (comma == nullptr)
-        {
+        if (comma == nullptr) {
             items.Add(CString(p));
             return;
         }
@@ -214,8 +196,7 @@ int FindInCommaList(const char* list, const char* word, BOOL prefixesAllowed)
     for (INT_PTR i = 0; i < items.GetSize(); ++i)
         if (CompareNoCase1252(items[i], word) == 0)
             return (int)i;
-    if (prefixesAllowed)
-    {
+    if (prefixesAllowed) {
         int n = (int)strlen(word);
         for (INT_PTR i = 0; i < items.GetSize(); ++i)
             if (items[i].GetLength() >= n && CompareNoCase1252(items[i].Left(n), word) == 0)
@@ -257,14 +238,12 @@ bool FindTitle(const CString& text, CString& title)
 bool IsLetter1252(char ch)
 {
     BYTE b = (BYTE)ch;
-    return (b < 128 && isalpha(b)) || CharToLower1252(b) != b || CharToUpper1252(b) != b ||
-           b == 223;
+    return (b < 128 && isalpha(b)) || CharToLower1252(b) != b || CharToUpper1252(b) != b || b == 223;
 }
 
 } // namespace
 
-BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
-                      CString* forenames)
+BOOL SplitContactName(const char* fullName, CString* surname, CString* title, CString* forenames)
 {
     if (surname != nullptr)
         surname->Empty();
@@ -283,8 +262,7 @@ BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
 
     int cut = -1;
     for (int i = name.GetLength() - 2; i > 0; --i)
-        if (name[i] == ' ' && IsLetter1252(name[i + 1]))
-        {
+        if (name[i] == ' ' && IsLetter1252(name[i + 1])) {
             cut = i;
             break;
         }
@@ -298,16 +276,13 @@ BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
     CString foundTitle, foundForenames;
     if (FindTitle(first, foundTitle))
         ;
-    else
-    {
+    else {
         foundForenames = first;
-        for (int i = first.GetLength() - 1; i > 0; --i)
-        {
+        for (int i = first.GetLength() - 1; i > 0; --i) {
             if (first[i] != ' ')
                 continue;
             CString candidate;
-            if (FindTitle(first.Left(i), candidate))
-            {
+            if (FindTitle(first.Left(i), candidate)) {
                 foundTitle = candidate;
                 foundForenames = first.Mid(i + 1);
                 TrimString(foundForenames);

@@ -10,8 +10,7 @@ void AppendWithSeparator(CString& text, const char* item, const char* separator)
 void AppendWithCommaSeparator(CString& text, const char* item);
 void AppendWithSpaceSeparator(CString& text, const char* item);
 // end < 0 means the last element.
-CString JoinStringRange(const CStringArray& array, const char* separator, int start = 0,
-                        int end = -1);
+CString JoinStringRange(const CStringArray& array, const char* separator, int start = 0, int end = -1);
 CString JoinLines(const CStringArray& array);
 
 // Cut at every CR LF when the text has one, else at every LF; empty lines
@@ -36,8 +35,7 @@ int FindIntInBuffer(const int* values, int count, int value);
 
 // Splits "Mr & Mrs Ann Baker" into title, forenames and surname; outputs
 // may be NULL. FALSE for an empty name or surname.
-BOOL SplitContactName(const char* fullName, CString* surname, CString* title,
-                      CString* forenames);
+BOOL SplitContactName(const char* fullName, CString* surname, CString* title, CString* forenames);
 // Removes the last character when it is `character`, else appends it.
 void ToggleTrailingChar(CString& text, char character);
 

@@ -7,16 +7,15 @@
 
 #include <cstring>
 
-int SplitString(const char* text, CStringArray* array, const char* separators, UINT flags,
-                int maxParts, char openBracket, char closeBracket)
+int SplitString(const char* text, CStringArray* array, const char* separators, UINT flags, int maxParts,
+                char openBracket, char closeBracket)
 {
     if (text == nullptr || *text == '\0' || array == nullptr)
         return 0;
     bool isSeparator[256] = {};
     bool blankIsSeparator = false;
     if (separators != nullptr)
-        for (const char* p = separators; *p != '\0'; ++p)
-        {
+        for (const char* p = separators; *p != '\0'; ++p) {
             isSeparator[(BYTE)*p] = true;
             blankIsSeparator = blankIsSeparator || *p == ' ';
         }
@@ -31,41 +30,33 @@ int SplitString(const char* text, CStringArray* array, const char* separators, U
     int depth = 0;
     CFixedStringBuffer<2000> part;
     auto endPart = [&]() {
-        if (trim)
-        {
+        if (trim) {
             int n = TrimBuffer(part.GetBuffer(part.GetLength()), part.GetLength());
             part.SetLength(n);
         }
-        if (part.GetLength() > 0 || (flags & SPLIT_KEEPEMPTY))
-        {
+        if (part.GetLength() > 0 || (flags & SPLIT_KEEPEMPTY)) {
             array->Add(CString(part.GetText(), part.GetLength()));
             ++appended;
         }
         part.Empty();
     };
 
-    for (int i = 0; i < whole.GetLength(); ++i)
-    {
+    for (int i = 0; i < whole.GetLength(); ++i) {
         char ch = whole[i];
-        if (depth < 1 && isSeparator[(BYTE)ch])
-        {
+        if (depth < 1 && isSeparator[(BYTE)ch]) {
             ++separatorsSeen;
-            if (maxParts <= 0 || separatorsSeen < maxParts)
-            {
+            if (maxParts <= 0 || separatorsSeen < maxParts) {
                 endPart();
                 continue;
             }
         }
         part.AppendChar(ch);
-        if (depth >= 1)
-        {
+        if (depth >= 1) {
             if (closeBracket != 0 && ch == closeBracket)
                 --depth;
             else if (openBracket != 0 && ch == openBracket)
                 ++depth;
-        }
-        else
-        {
+        } else {
             if (openBracket != 0 && ch == openBracket)
                 ++depth;
             else if (closeBracket != 0 && ch == closeBracket)
@@ -76,8 +67,8 @@ int SplitString(const char* text, CStringArray* array, const char* separators, U
     return appended;
 }
 
-int SplitStringPacked(const char* text, CStringArray* array, char separator, UINT flags,
-                      int maxParts, char openBracket, char closeBracket)
+int SplitStringPacked(const char* text, CStringArray* array, char separator, UINT flags, int maxParts, char openBracket,
+                      char closeBracket)
 {
     char separators[2] = {separator, '\0'};
     return SplitString(text, array, separators, flags, maxParts, openBracket, closeBracket);
@@ -90,10 +81,8 @@ int SplitLines(CStringArray& array, const char* text)
         return 0;
     const char* start = text;
     const char* p = text;
-    while (*p != '\0')
-    {
-        if (*p == '\r' || *p == '\n')
-        {
+    while (*p != '\0') {
+        if (*p == '\r' || *p == '\n') {
             array.Add(CString(start, (int)(p - start)));
             if (*p == '\r' && p[1] == '\n')
                 ++p;
@@ -126,20 +115,14 @@ void SortWithMode(CStringArray& array, LPARAM mode)
 
 } // namespace
 
-void SortStringArray(CStringArray& array, BOOL exact)
-{
-    SortWithMode(array, exact ? 0 : 1);
-}
+void SortStringArray(CStringArray& array, BOOL exact) { SortWithMode(array, exact ? 0 : 1); }
 
 void SortStringArrayFolded(CStringArray& array, BOOL ignoreAccentsOnly)
 {
     SortWithMode(array, ignoreAccentsOnly ? 4 : 5);
 }
 
-void SortStringArrayByLength(CStringArray& array)
-{
-    SortWithMode(array, 2);
-}
+void SortStringArrayByLength(CStringArray& array) { SortWithMode(array, 2); }
 
 CString NormaliseSeparatedList(const char* text, const char* separator)
 {
@@ -150,11 +133,9 @@ CString NormaliseSeparatedList(const char* text, const char* separator)
     TrimStringArray(lines);
     bool changed = false;
     if (*separator != '\0')
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        {
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
             int n = lines[i].GetLength();
-            if (n > 0 && lines[i][n - 1] == separator[0])
-            {
+            if (n > 0 && lines[i][n - 1] == separator[0]) {
                 lines[i].Truncate(n - 1);
                 changed = true;
             }

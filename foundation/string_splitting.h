@@ -4,8 +4,7 @@
 
 #include "platform/core/core.h"
 
-enum
-{
+enum {
     SPLIT_KEEPEMPTY = 0x01,
     SPLIT_TRIM = 0x02, // only when the separator set holds no blank
 };
@@ -13,10 +12,10 @@ enum
 // Appends the parts to `array` (not emptied first); returns how many were
 // appended. Inside brackets (when given) separators do not split; with
 // maxParts > 0 the last part takes the rest of the text.
-int SplitString(const char* text, CStringArray* array, const char* separators, UINT flags = 0,
-                int maxParts = 0, char openBracket = 0, char closeBracket = 0);
-int SplitStringPacked(const char* text, CStringArray* array, char separator, UINT flags = 0,
-                      int maxParts = 0, char openBracket = 0, char closeBracket = 0);
+int SplitString(const char* text, CStringArray* array, const char* separators, UINT flags = 0, int maxParts = 0,
+                char openBracket = 0, char closeBracket = 0);
+int SplitStringPacked(const char* text, CStringArray* array, char separator, UINT flags = 0, int maxParts = 0,
+                      char openBracket = 0, char closeBracket = 0);
 // A line ends at CR LF, a lone CR or a lone LF; the text after the last
 // line end is always added.
 int SplitLines(CStringArray& array, const char* text);

@@ -5,8 +5,7 @@
 
 namespace {
 
-struct CharTables
-{
+struct CharTables {
     BYTE accentFold[256];
     BYTE accentCaseFold[256];
     const char* twoLetter[256];
@@ -17,8 +16,7 @@ struct CharTables
 
     CharTables()
     {
-        for (int i = 0; i < 256; ++i)
-        {
+        for (int i = 0; i < 256; ++i) {
             accentFold[i] = (BYTE)i;
             twoLetter[i] = nullptr;
             upperCase[i] = (BYTE)i;
@@ -27,8 +25,7 @@ struct CharTables
             latin9ToUnicode[i] = (UINT)i;
         }
         // Accent groups, in the program's order (Windows-1252 byte values).
-        static const struct
-        {
+        static const struct {
             char base;
             BYTE chars[9];
         } groups[] = {
@@ -59,8 +56,7 @@ struct CharTables
         for (const auto& g : groups)
             for (const BYTE* p = g.chars; *p != 0; ++p)
                 accentFold[*p] = (BYTE)g.base;
-        for (int i = 0; i < 256; ++i)
-        {
+        for (int i = 0; i < 256; ++i) {
             BYTE f = accentFold[i];
             accentCaseFold[i] = (f >= 'a' && f <= 'z') ? (BYTE)(f - 'a' + 'A') : f;
         }
@@ -82,8 +78,7 @@ struct CharTables
 
         static const BYTE pairs[8][2] = {{0x80, 0xA4}, {0x8A, 0xA6}, {0x8C, 0xBC}, {0x8E, 0xB4},
                                          {0x9A, 0xA8}, {0x9C, 0xBD}, {0x9E, 0xB8}, {0x9F, 0xBE}};
-        for (const auto& pr : pairs)
-        {
+        for (const auto& pr : pairs) {
             toLatin9[pr[0]] = pr[1];
             fromLatin9[pr[1]] = pr[0];
         }
@@ -114,10 +109,7 @@ int TextLength(const char* text, int length)
     return length < 0 ? (int)strlen(text) : length;
 }
 
-int Sign(int v)
-{
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
+int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
 int FoldCompare(const BYTE* table, const char* a, const char* b, long long n)
 {
@@ -127,8 +119,7 @@ int FoldCompare(const BYTE* table, const char* a, const char* b, long long n)
         b = "";
     const BYTE* pa = (const BYTE*)a;
     const BYTE* pb = (const BYTE*)b;
-    for (long long i = 0; i < n; ++i, ++pa, ++pb)
-    {
+    for (long long i = 0; i < n; ++i, ++pa, ++pb) {
         if (*pa == 0)
             return *pb == 0 ? 0 : -1;
         if (*pb == 0)
@@ -151,8 +142,7 @@ int FoldCompareEnds(const BYTE* table, const char* a, const char* b, int la, int
     if (lb == 0)
         return 1;
     int n = la < lb ? la : lb;
-    for (int i = 1; i <= n; ++i)
-    {
+    for (int i = 1; i <= n; ++i) {
         int ca = (signed char)table[(BYTE)a[la - i]];
         int cb = (signed char)table[(BYTE)b[lb - i]];
         if (ca != cb)
@@ -169,8 +159,7 @@ int FoldCompareLastN(const BYTE* table, const char* a, const char* b, int n, int
     lb = TextLength(b, lb);
     int na = la < n ? la : n;
     int nb = lb < n ? lb : n;
-    return FoldCompareEnds(table, a != nullptr ? a + la - na : nullptr, b != nullptr ? b + lb - nb : nullptr,
-                           na, nb);
+    return FoldCompareEnds(table, a != nullptr ? a + la - na : nullptr, b != nullptr ? b + lb - nb : nullptr, na, nb);
 }
 
 const char* FoldFind(const BYTE* table, const char* haystack, const char* needle)
@@ -179,12 +168,10 @@ const char* FoldFind(const BYTE* table, const char* haystack, const char* needle
         return nullptr;
     if (needle == nullptr || *needle == '\0')
         return haystack;
-    for (const char* start = haystack; *start != '\0'; ++start)
-    {
+    for (const char* start = haystack; *start != '\0'; ++start) {
         const BYTE* h = (const BYTE*)start;
         const BYTE* n = (const BYTE*)needle;
-        while (*n != 0 && *h != 0 && table[*h] == table[*n])
-        {
+        while (*n != 0 && *h != 0 && table[*h] == table[*n]) {
             ++h;
             ++n;
         }
@@ -196,10 +183,7 @@ const char* FoldFind(const BYTE* table, const char* haystack, const char* needle
     return nullptr;
 }
 
-bool IsCSpace(BYTE ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+bool IsCSpace(BYTE ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 } // namespace
 
@@ -209,13 +193,12 @@ BYTE CharToLower1252(BYTE ch)
         return (BYTE)(ch + 32);
     if (ch >= 192 && ch <= 222 && ch != 215)
         return (BYTE)(ch + 32);
-    switch (ch)
-    {
-    case 138: return 154;
-    case 140: return 156;
-    case 142: return 158;
-    case 159: return 255;
-    default: return ch;
+    switch (ch) {
+        case 138: return 154;
+        case 140: return 156;
+        case 142: return 158;
+        case 159: return 255;
+        default: return ch;
     }
 }
 
@@ -225,13 +208,12 @@ BYTE CharToUpper1252(BYTE ch)
         return (BYTE)(ch - 32);
     if (ch >= 224 && ch <= 254 && ch != 247)
         return (BYTE)(ch - 32);
-    switch (ch)
-    {
-    case 154: return 138;
-    case 156: return 140;
-    case 158: return 142;
-    case 255: return 159;
-    default: return ch;
+    switch (ch) {
+        case 154: return 138;
+        case 156: return 140;
+        case 158: return 142;
+        case 255: return 159;
+        default: return ch;
     }
 }
 
@@ -243,8 +225,7 @@ int CompareNoCase1252(const char* a, const char* b)
         b = "";
     const BYTE* pa = (const BYTE*)a;
     const BYTE* pb = (const BYTE*)b;
-    for (;; ++pa, ++pb)
-    {
+    for (;; ++pa, ++pb) {
         int ca = CharToLower1252(*pa);
         int cb = CharToLower1252(*pb);
         if (ca != cb)
@@ -254,10 +235,7 @@ int CompareNoCase1252(const char* a, const char* b)
     }
 }
 
-int CompareIgnoringAccents(const char* a, const char* b)
-{
-    return FoldCompare(Tables().accentFold, a, b, -1ULL >> 1);
-}
+int CompareIgnoringAccents(const char* a, const char* b) { return FoldCompare(Tables().accentFold, a, b, -1ULL >> 1); }
 
 int CompareIgnoringAccentsAndCase(const char* a, const char* b)
 {
@@ -289,8 +267,7 @@ int CompareLastNIgnoringAccents(const char* a, const char* b, int n, int lengthA
     return FoldCompareLastN(Tables().accentFold, a, b, n, lengthA, lengthB);
 }
 
-int CompareLastNIgnoringAccentsAndCase(const char* a, const char* b, int n, int lengthA,
-                                       int lengthB)
+int CompareLastNIgnoringAccentsAndCase(const char* a, const char* b, int n, int lengthA, int lengthB)
 {
     return FoldCompareLastN(Tables().accentCaseFold, a, b, n, lengthA, lengthB);
 }
@@ -321,8 +298,7 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA, int lengt
         limit = lengthB;
 
     int la = lengthA, lb = lengthB;
-    if (limit >= 0)
-    {
+    if (limit >= 0) {
         la = la < limit ? la : limit;
         lb = lb < limit ? lb : limit;
     }
@@ -330,8 +306,7 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA, int lengt
         return lb == 0 ? 0 : (emptyLast ? 1 : -1);
     if (lb == 0)
         return emptyLast ? -1 : 1;
-    if (limit < 0)
-    {
+    if (limit < 0) {
         if (flags & CT_FROMEND)
             return FoldCompareEnds(table, a, b, lengthA, lengthB);
         return FoldCompare(table, a, b, -1ULL >> 1);
@@ -341,8 +316,7 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA, int lengt
     return FoldCompare(table, a, b, limit);
 }
 
-BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength,
-                  int affixLength)
+BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength, int affixLength)
 {
     textLength = TextLength(text, textLength);
     affixLength = TextLength(affix, affixLength);
@@ -357,19 +331,15 @@ BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength
                 return false;
         return true;
     };
-    switch (mode & 3)
-    {
-    case 0:
-        return textLength == affixLength && matchesAt(0);
-    case 1:
-        return matchesAt(0);
-    case 2:
-        return matchesAt(textLength - affixLength);
-    default:
-        for (int pos = 0; pos <= textLength - affixLength; ++pos)
-            if (matchesAt(pos))
-                return TRUE;
-        return FALSE;
+    switch (mode & 3) {
+        case 0: return textLength == affixLength && matchesAt(0);
+        case 1: return matchesAt(0);
+        case 2: return matchesAt(textLength - affixLength);
+        default:
+            for (int pos = 0; pos <= textLength - affixLength; ++pos)
+                if (matchesAt(pos))
+                    return TRUE;
+            return FALSE;
     }
 }
 
@@ -377,24 +347,20 @@ BYTE CodePointToWindows1252(UINT codePoint)
 {
     if (codePoint <= 255)
         return (BYTE)codePoint;
-    switch (codePoint)
-    {
-    case 0x0152: return 140;
-    case 0x0153: return 156;
-    case 0x0160: return 138;
-    case 0x0161: return 154;
-    case 0x0178: return 159;
-    case 0x017D: return 142;
-    case 0x017E: return 158;
-    case 0x20AC: return 128;
-    default: return 161;
+    switch (codePoint) {
+        case 0x0152: return 140;
+        case 0x0153: return 156;
+        case 0x0160: return 138;
+        case 0x0161: return 154;
+        case 0x0178: return 159;
+        case 0x017D: return 142;
+        case 0x017E: return 158;
+        case 0x20AC: return 128;
+        default: return 161;
     }
 }
 
-UINT Latin9ToCodePoint(BYTE ch)
-{
-    return Tables().latin9ToUnicode[ch];
-}
+UINT Latin9ToCodePoint(BYTE ch) { return Tables().latin9ToUnicode[ch]; }
 
 void Latin9ToWindows1252(char* text)
 {
@@ -414,18 +380,14 @@ void Windows1252ToLatin9(char* text)
         *text = (char)table[(BYTE)*text];
 }
 
-BYTE FoldAccent(BYTE ch)
-{
-    return Tables().accentFold[ch];
-}
+BYTE FoldAccent(BYTE ch) { return Tables().accentFold[ch]; }
 
 void FoldAccentsInPlace(char* buffer, BOOL expand)
 {
     if (buffer == nullptr)
         return;
     const CharTables& t = Tables();
-    if (!expand)
-    {
+    if (!expand) {
         for (char* p = buffer; *p != '\0'; ++p)
             *p = (char)t.accentFold[(BYTE)*p];
         return;
@@ -438,16 +400,13 @@ void FoldAccentsInPlace(char* buffer, BOOL expand)
             ++extra;
     size_t dst = len + extra;
     buffer[dst] = '\0';
-    for (size_t i = len; i-- > 0;)
-    {
+    for (size_t i = len; i-- > 0;) {
         BYTE ch = (BYTE)buffer[i];
         const char* two = t.twoLetter[ch];
-        if (two != nullptr)
-        {
+        if (two != nullptr) {
             buffer[--dst] = two[1];
             buffer[--dst] = two[0];
-        }
-        else
+        } else
             buffer[--dst] = (char)t.accentFold[ch];
     }
 }
@@ -486,8 +445,7 @@ void TransliterateBuffer(CFixedStringBuffer<2000>& buffer)
 
 void ConvertStringCharset(CString& text, BOOL expand)
 {
-    if (expand)
-    {
+    if (expand) {
         TransliterateString(text);
         return;
     }
@@ -509,8 +467,7 @@ void ToggleCase(CString& text)
 {
     int n = text.GetLength();
     char* p = text.GetBuffer(n);
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         BYTE ch = (BYTE)p[i];
         BYTE lower = CharToLower1252(ch);
         p[i] = (char)(lower != ch ? lower : CharToUpper1252(ch));
@@ -568,20 +525,11 @@ int TrimStringWith(CString& text, int (*trim)(char*, int))
 
 } // namespace
 
-int TrimString(CString& text)
-{
-    return TrimStringWith(text, &TrimBuffer);
-}
+int TrimString(CString& text) { return TrimStringWith(text, &TrimBuffer); }
 
-int TrimStringLeft(CString& text)
-{
-    return TrimStringWith(text, &TrimBufferLeft);
-}
+int TrimStringLeft(CString& text) { return TrimStringWith(text, &TrimBufferLeft); }
 
-int TrimStringRight(CString& text)
-{
-    return TrimStringWith(text, &TrimBufferRight);
-}
+int TrimStringRight(CString& text) { return TrimStringWith(text, &TrimBufferRight); }
 
 int StripTrailingNewline(char* buffer, int length)
 {
@@ -589,8 +537,7 @@ int StripTrailingNewline(char* buffer, int length)
         return 0;
     if (length < 0)
         length = (int)strlen(buffer);
-    if (length > 0 && buffer[length - 1] == '\n')
-    {
+    if (length > 0 && buffer[length - 1] == '\n') {
         --length;
         if (length > 0 && buffer[length - 1] == '\r')
             --length;
@@ -631,8 +578,7 @@ int CompareLengthPrefixed(const BYTE* record, const char* text, int length)
     else if (length < 0)
         length = (int)strlen(text);
     int n = recordLength < length ? recordLength : length;
-    if (n > 0)
-    {
+    if (n > 0) {
         int d = memcmp(record + 1, text, (size_t)n);
         if (d != 0)
             return d < 0 ? -1 : 1;

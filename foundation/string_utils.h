@@ -17,18 +17,14 @@ int CompareIgnoringAccentsAndCase(const char* a, const char* b);
 int CompareNIgnoringAccents(const char* a, const char* b, int n);
 int CompareNIgnoringAccentsAndCase(const char* a, const char* b, int n);
 int CompareEndsIgnoringAccents(const char* a, const char* b, int lengthA = -1, int lengthB = -1);
-int CompareEndsIgnoringAccentsAndCase(const char* a, const char* b, int lengthA = -1,
-                                      int lengthB = -1);
-int CompareLastNIgnoringAccents(const char* a, const char* b, int n, int lengthA = -1,
-                                int lengthB = -1);
-int CompareLastNIgnoringAccentsAndCase(const char* a, const char* b, int n, int lengthA = -1,
-                                       int lengthB = -1);
+int CompareEndsIgnoringAccentsAndCase(const char* a, const char* b, int lengthA = -1, int lengthB = -1);
+int CompareLastNIgnoringAccents(const char* a, const char* b, int n, int lengthA = -1, int lengthB = -1);
+int CompareLastNIgnoringAccentsAndCase(const char* a, const char* b, int n, int lengthA = -1, int lengthB = -1);
 const char* FindIgnoringAccents(const char* haystack, const char* needle);
 const char* FindIgnoringAccentsAndCase(const char* haystack, const char* needle);
 
 // CompareText flags.
-enum
-{
+enum {
     CT_IGNORECASE = 0x01,
     CT_EMPTYLAST = 0x02,
     CT_LIMITA = 0x04,
@@ -39,8 +35,7 @@ int CompareText(const char* a, const char* b, UINT flags, int lengthA = -1, int 
 
 // Affix modes: 0 equal, 1 starts with, 2 ends with, 3 contains; 0x04
 // ignores case as well as accents.
-BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength = -1,
-                  int affixLength = -1);
+BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength = -1, int affixLength = -1);
 
 // Code pages.
 BYTE CodePointToWindows1252(UINT codePoint);

@@ -80,10 +80,7 @@ const CString& GetTempFilesFolder()
 
 CTempFile::CTempFile() : m_nSlot(TakeSlot(this)) {}
 
-CTempFile::CTempFile(const char* extension) : m_nSlot(TakeSlot(this))
-{
-    MakeTempFileName(extension);
-}
+CTempFile::CTempFile(const char* extension) : m_nSlot(TakeSlot(this)) { MakeTempFileName(extension); }
 
 void CTempFile::MakeTempFileName(const char* extension)
 {

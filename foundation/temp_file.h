@@ -16,8 +16,7 @@ BOOL GetTempFolder();
 // not run yet).
 const CString& GetTempFilesFolder();
 
-class CTempFile
-{
+class CTempFile {
 public:
     CTempFile();
     // As the constructor, then MakeTempFileName(extension).

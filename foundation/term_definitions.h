@@ -9,8 +9,8 @@
 // saved.
 #pragma once
 
-#include "platform/core/core.h"
 #include "foundation/named_string_map.h"
+#include "platform/core/core.h"
 
 extern CStringArray g_aTermTokens;
 extern CStringArray g_aTermValues;

@@ -25,8 +25,7 @@ int ReadLineNumber(const char* p)
     if (*p == '-' || *p == '+')
         negative = *p++ == '-';
     long long value = 0;
-    while (*p >= '0' && *p <= '9')
-    {
+    while (*p >= '0' && *p <= '9') {
         if (value < (long long)INT_MAX + 1)
             value = value * 10 + (*p - '0');
         ++p;
@@ -45,8 +44,7 @@ bool AppendLine(CFixedStringBuffer<2000>& result, const CString& value, int n)
 {
     const char* p = value;
     const char* end = p + value.GetLength();
-    for (int line = 0; line < n; ++line)
-    {
+    for (int line = 0; line < n; ++line) {
         const char* lf = (const char*)memchr(p, '\n', (size_t)(end - p));
         if (lf == nullptr)
             return false;
@@ -60,31 +58,26 @@ bool AppendLine(CFixedStringBuffer<2000>& result, const CString& value, int n)
 // Expands `text` into `result`; `text` is known to be non-empty and to hold
 // the start delimiter.
 void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStringMap* map,
-            const CNamedStringMap* secondMap, char startDelimiter, char endDelimiter,
-            const char* const* args, int argCount)
+            const CNamedStringMap* secondMap, char startDelimiter, char endDelimiter, const char* const* args,
+            int argCount)
 {
     const CNamedStringMap& lookup = map != nullptr ? *map : GetTerminologyMap();
     CFixedStringBuffer<100> token;
     bool inside = false;
     int lastComma = -1;
     int nextArg = 0;
-    for (const char* p = text; *p != '\0'; ++p)
-    {
+    for (const char* p = text; *p != '\0'; ++p) {
         char ch = *p;
-        if (!inside)
-        {
-            if (ch == startDelimiter)
-            {
+        if (!inside) {
+            if (ch == startDelimiter) {
                 inside = true;
                 token.Empty();
                 lastComma = -1;
-            }
-            else
+            } else
                 result.AppendChar(ch);
             continue;
         }
-        if (ch != endDelimiter)
-        {
+        if (ch != endDelimiter) {
             if (ch == ',')
                 lastComma = token.GetLength();
             token.AppendChar(ch);
@@ -95,20 +88,17 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
         inside = false;
         bool hasLine = false;
         int line = 0;
-        if (lastComma >= 0)
-        {
+        if (lastComma >= 0) {
             line = ReadLineNumber(token.GetText() + lastComma + 1);
             hasLine = line != -1;
             token.SetLength(lastComma);
         }
         CString key;
-        if (strcmp(token.GetText(), "@") == 0)
-        {
+        if (strcmp(token.GetText(), "@") == 0) {
             // One argument per "@"; a missing one counts as empty.
             key = nextArg < argCount && args[nextArg] != nullptr ? args[nextArg] : "";
             ++nextArg;
-        }
-        else
+        } else
             key = CString(token.GetText(), token.GetLength());
 
         CString value;
@@ -132,45 +122,37 @@ bool NeedsExpansion(const char* text, int startDelimiter)
 
 } // namespace
 
-const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* map,
-                         const CNamedStringMap* secondMap, int startDelimiter,
-                         int endDelimiter, const char* const* args, int argCount)
+const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* map, const CNamedStringMap* secondMap,
+                         int startDelimiter, int endDelimiter, const char* const* args, int argCount)
 {
-    if (text == nullptr)
-    {
+    if (text == nullptr) {
         out.Empty();
         return nullptr;
     }
-    if (!NeedsExpansion(text, startDelimiter))
-    {
+    if (!NeedsExpansion(text, startDelimiter)) {
         out = text;
         return out;
     }
     CFixedStringBuffer<2000> result;
-    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args,
-           argCount);
+    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args, argCount);
     out = CString(result.GetText(), result.GetLength());
     return out;
 }
 
-const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outBuffer,
-                                 const CNamedStringMap* map,
-                                 const CNamedStringMap* secondMap, int startDelimiter,
-                                 int endDelimiter, const char* const* args, int argCount)
+const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outBuffer, const CNamedStringMap* map,
+                                 const CNamedStringMap* secondMap, int startDelimiter, int endDelimiter,
+                                 const char* const* args, int argCount)
 {
-    if (text == nullptr)
-    {
+    if (text == nullptr) {
         outBuffer.Empty();
         return nullptr;
     }
-    if (!NeedsExpansion(text, startDelimiter))
-    {
+    if (!NeedsExpansion(text, startDelimiter)) {
         outBuffer = text;
         return outBuffer.GetText();
     }
     CFixedStringBuffer<2000> result;
-    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args,
-           argCount);
+    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args, argCount);
     outBuffer = result;
     return outBuffer.GetText();
 }
@@ -184,15 +166,9 @@ CString ExpandTermsText(const char* text)
 
 namespace {
 
-bool IsAsciiLetter(char ch)
-{
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
+bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
-bool IsAsciiUpper(char ch)
-{
-    return ch >= 'A' && ch <= 'Z';
-}
+bool IsAsciiUpper(char ch) { return ch >= 'A' && ch <= 'Z'; }
 
 CString LowerText(const char* text)
 {
@@ -216,8 +192,7 @@ CString TitleCaseWords(const char* text)
     int n = (int)strlen(text);
     char* dst = result.GetBuffer(n);
     bool wordStart = true;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         char ch = text[i];
         if (wordStart && ch >= 'a' && ch <= 'z')
             ch = (char)(ch - 'a' + 'A');
@@ -239,8 +214,7 @@ void SetTerm(const char* token, const char* value, BOOL withVariants)
     if (!withVariants || !IsAsciiLetter(token[0]))
         return;
 
-    if (!IsAsciiUpper(token[0]))
-    {
+    if (!IsAsciiUpper(token[0])) {
         CString variant(token);
         variant.SetAt(0, (char)(token[0] - 'a' + 'A'));
         map.SetAt(variant, TitleCaseWords(value));
@@ -253,8 +227,7 @@ void SetTerm(const char* token, const char* value, BOOL withVariants)
     for (const char* p = token + 1; *p != '\0'; ++p)
         if (IsAsciiUpper(*p))
             innerCapital = true;
-    if (innerCapital)
-    {
+    if (innerCapital) {
         CString key = CString(token[0]) + LowerText(token + 1);
         CString text = *value != '\0' ? CString(value[0]) + LowerText(value + 1) : CString();
         map.SetAt(key, text);

@@ -19,35 +19,31 @@
 CNamedStringMap& GetTerminologyMap();
 
 // The worker behind ExpandTerms: `args` holds `argCount` texts, one per "@".
-const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* map,
-                         const CNamedStringMap* secondMap, int startDelimiter,
-                         int endDelimiter, const char* const* args, int argCount);
-const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outBuffer,
-                                 const CNamedStringMap* map,
-                                 const CNamedStringMap* secondMap, int startDelimiter,
-                                 int endDelimiter, const char* const* args, int argCount);
+const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* map, const CNamedStringMap* secondMap,
+                         int startDelimiter, int endDelimiter, const char* const* args, int argCount);
+const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outBuffer, const CNamedStringMap* map,
+                                 const CNamedStringMap* secondMap, int startDelimiter, int endDelimiter,
+                                 const char* const* args, int argCount);
 
 // Replaces every token of `text` into `out`; `map` NULL means the
 // terminology map; `secondMap` is consulted when `map` has no entry.
 // Returns out's text, NULL when `text` is NULL.
 template <class... Args>
-const char* ExpandTerms(const char* text, CString& out, const CNamedStringMap* map,
-                        const CNamedStringMap* secondMap, int startDelimiter,
-                        int endDelimiter, const Args&... arguments)
+const char* ExpandTerms(const char* text, CString& out, const CNamedStringMap* map, const CNamedStringMap* secondMap,
+                        int startDelimiter, int endDelimiter, const Args&... arguments)
 {
     const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
-    return ExpandTermsV(text, out, map, secondMap, startDelimiter, endDelimiter, args,
-                        (int)sizeof...(Args));
+    return ExpandTermsV(text, out, map, secondMap, startDelimiter, endDelimiter, args, (int)sizeof...(Args));
 }
 
 template <class... Args>
-const char* ExpandTermsToBuffer(const char* text, CFixedStringBuffer<100>& outBuffer,
-                                const CNamedStringMap* map, const CNamedStringMap* secondMap,
-                                int startDelimiter, int endDelimiter, const Args&... arguments)
+const char* ExpandTermsToBuffer(const char* text, CFixedStringBuffer<100>& outBuffer, const CNamedStringMap* map,
+                                const CNamedStringMap* secondMap, int startDelimiter, int endDelimiter,
+                                const Args&... arguments)
 {
     const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
-    return ExpandTermsToBufferV(text, outBuffer, map, secondMap, startDelimiter, endDelimiter,
-                                args, (int)sizeof...(Args));
+    return ExpandTermsToBufferV(text, outBuffer, map, secondMap, startDelimiter, endDelimiter, args,
+                                (int)sizeof...(Args));
 }
 
 // The common case: the terminology map with "~" "~", returned as a CString.

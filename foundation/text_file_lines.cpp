@@ -19,8 +19,7 @@ void ReportOrStore(const CString& message, CString* error)
 
 } // namespace
 
-BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int lineLength, BOOL trim,
-                       CString* error)
+BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int lineLength, BOOL trim, CString* error)
 {
     lines.RemoveAll();
     if (error != nullptr)
@@ -56,8 +55,8 @@ BOOL WriteTextFileLines(const CStringArray& lines, const char* fileName, int fil
     }
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         const CString& line = lines[i];
-        if (fwrite((const char*)line, 1, (size_t)line.GetLength(), file) != (size_t)line.GetLength()
-            || fputc('\n', file) == EOF) {
+        if (fwrite((const char*)line, 1, (size_t)line.GetLength(), file) != (size_t)line.GetLength() ||
+            fputc('\n', file) == EOF) {
             fclose(file);
             ReportOrStore(ReportFileError(FILEERR_WRITE, fileName, fileKind), error);
             return FALSE;

@@ -9,8 +9,7 @@
 // characters (a longer line gives several entries), each trimmed with `trim`,
 // else without its line break. On failure the message goes to `error` when
 // given, else to a warning box; FALSE (and no lines).
-BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int lineLength, BOOL trim,
-                       CString* error);
+BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int lineLength, BOOL trim, CString* error);
 // Writes each string and "\n" (a relative name from the installation
 // folder). The message goes to `error` when given, else to a warning box.
 BOOL WriteTextFileLines(const CStringArray& lines, const char* fileName, int fileKind, CString* error);

@@ -22,10 +22,7 @@ CFixedStringBuffer<2000> WrapText(char leading, const char* text, char trailing)
     return buffer;
 }
 
-CFixedStringBuffer<2000> MakeFieldCode(const char* name)
-{
-    return WrapText('<', name, '>');
-}
+CFixedStringBuffer<2000> MakeFieldCode(const char* name) { return WrapText('<', name, '>'); }
 
 CString JoinWithSpaces(const char* a, const char* b, const char* c)
 {
@@ -86,10 +83,7 @@ BOOL HexToBytes(const char* text, CByteArray* out)
     return TRUE;
 }
 
-CString ModeLetterCode(int mode)
-{
-    return mode == 1 ? "w" : mode == 2 ? "t" : "n";
-}
+CString ModeLetterCode(int mode) { return mode == 1 ? "w" : mode == 2 ? "t" : "n"; }
 
 CString FormatWithThousandsSeparators(ULONGLONG value)
 {
@@ -98,10 +92,7 @@ CString FormatWithThousandsSeparators(ULONGLONG value)
     return FormatWithThousandsSeparators(value / 1000) + "," + FormatUInt64(value % 1000, 3);
 }
 
-CString FormatAmountPart(const FLAG_AND_AMOUNT& value)
-{
-    return FormatUInt(value.nAmount);
-}
+CString FormatAmountPart(const FLAG_AND_AMOUNT& value) { return FormatUInt(value.nAmount); }
 
 BOOL ParseFlagAndAmount(FLAG_AND_AMOUNT& value, const char* text)
 {
@@ -120,17 +111,11 @@ BOOL ParseFlagAndAmount(FLAG_AND_AMOUNT& value, const char* text)
     return TRUE;
 }
 
-BOOL ParseIntValue(int& value, const char* text)
-{
-    return text != nullptr && *text != '\0' && ParseInt(text, &value);
-}
+BOOL ParseIntValue(int& value, const char* text) { return text != nullptr && *text != '\0' && ParseInt(text, &value); }
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return isspace((unsigned char)c) != 0;
-}
+bool IsSpace(char c) { return isspace((unsigned char)c) != 0; }
 
 void TrimRightSpaces(CFixedStringBuffer<100>& line)
 {

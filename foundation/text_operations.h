@@ -29,22 +29,15 @@ BYTE HexDigitsToByte(char high, char low);
 CString ModeLetterCode(int mode);
 
 // ---- numbers (`width` > 0 fills with zeros; above 39 gives "")
-inline CString FormatUnsigned(UINT value, int width = 0)
-{
-    return FormatUInt(value, width);
-}
-inline CString FormatUnsigned64(ULONGLONG value, int width = 0)
-{
-    return FormatUInt64(value, width);
-}
+inline CString FormatUnsigned(UINT value, int width = 0) { return FormatUInt(value, width); }
+inline CString FormatUnsigned64(ULONGLONG value, int width = 0) { return FormatUInt64(value, width); }
 // 1234567 -> "1,234,567", always with ",".
 CString FormatWithThousandsSeparators(ULONGLONG value);
 
 // ---- pieces of condition value texts
 // The value of a currency or time-of-day condition: an amount and a
 // three-valued flag.
-struct FLAG_AND_AMOUNT
-{
+struct FLAG_AND_AMOUNT {
     UINT nAmount;
     int nFlag;
 };

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool IsCSpace(char ch)
-{
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
+bool IsCSpace(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 CString SignedWithWidth(bool negative, ULONGLONG magnitude, int width)
 {
@@ -30,10 +27,7 @@ CString SignedWithWidth(bool negative, ULONGLONG magnitude, int width)
 
 } // namespace
 
-CString FormatInt(int value, int width)
-{
-    return FormatInt64(value, width);
-}
+CString FormatInt(int value, int width) { return FormatInt64(value, width); }
 
 CString FormatInt64(LONGLONG value, int width)
 {
@@ -42,20 +36,11 @@ CString FormatInt64(LONGLONG value, int width)
     return SignedWithWidth(negative, magnitude, width);
 }
 
-CString FormatSignedInt(int value)
-{
-    return FormatInt64(value, -1);
-}
+CString FormatSignedInt(int value) { return FormatInt64(value, -1); }
 
-CString FormatSignedInt64(LONGLONG value)
-{
-    return FormatInt64(value, -1);
-}
+CString FormatSignedInt64(LONGLONG value) { return FormatInt64(value, -1); }
 
-BOOL ParseUInt(const char* text, UINT* value)
-{
-    return TryParseUInt(text, value);
-}
+BOOL ParseUInt(const char* text, UINT* value) { return TryParseUInt(text, value); }
 
 BOOL ParseHex64(const char* text, ULONGLONG* value)
 {
@@ -95,8 +80,7 @@ BOOL ParseModeLetterNWT(const char* text, UINT* mode)
         return FALSE;
     static const char* const letters[3] = {"n", "w", "t"};
     for (UINT i = 0; i < 3; ++i)
-        if (CompareNoCase1252(text, letters[i]) == 0)
-        {
+        if (CompareNoCase1252(text, letters[i]) == 0) {
             *mode = i;
             return TRUE;
         }
@@ -125,8 +109,7 @@ CString FormatCurrentTimeParts(UINT flags)
         add(text + 8, 2);
     if (flags & 0x10)
         add(text + 20, 4);
-    if (flags & 0x08)
-    {
+    if (flags & 0x08) {
         if (!out.IsEmpty())
             out += ", ";
         out += CString(text + 11, 5);
@@ -171,8 +154,7 @@ void TrimLineFeeds(CString& text)
         --end;
     CString out;
     int run = 0;
-    for (int i = start; i < end; ++i)
-    {
+    for (int i = start; i < end; ++i) {
         char ch = text[i];
         run = ch == '\n' ? run + 1 : 0;
         if (run <= 2)
@@ -194,8 +176,7 @@ int ReplaceSubstring(CString& text, const char* find, const char* replacement)
         return 0;
     int count = 0;
     int findLength = (int)strlen(find);
-    for (;;)
-    {
+    for (;;) {
         int pos = text.Find(find);
         if (pos < 0)
             return count;
@@ -209,15 +190,12 @@ void CollapseWhiteSpace(char* text)
     if (text == nullptr)
         return;
     char* dst = text;
-    for (const char* p = text; *p != '\0';)
-    {
-        if (IsCSpace(*p))
-        {
+    for (const char* p = text; *p != '\0';) {
+        if (IsCSpace(*p)) {
             *dst++ = ' ';
             while (IsCSpace(*p))
                 ++p;
-        }
-        else
+        } else
             *dst++ = *p++;
     }
     *dst = '\0';
@@ -236,17 +214,14 @@ void MakeTitleCase(CString& text)
 {
     int n = text.GetLength();
     char* p = text.GetBuffer(n);
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         bool wordStart = i == 0;
-        if (i > 0)
-        {
+        if (i > 0) {
             char before = p[i - 1];
             bool separator = g_strWordSeparators.Find(before) >= 0;
             wordStart = separator;
             // An apostrophe inside a word does not start a new one.
-            if (separator && (before == '\'' || before == '`') &&
-                i >= 2 && g_strWordSeparators.Find(p[i - 2]) < 0)
+            if (separator && (before == '\'' || before == '`') && i >= 2 && g_strWordSeparators.Find(p[i - 2]) < 0)
                 wordStart = false;
         }
         BYTE ch = (BYTE)p[i];
@@ -258,29 +233,18 @@ void MakeTitleCase(CString& text)
 CString ApplyTextCase(const char* text, int mode)
 {
     CString s(text != nullptr ? text : "");
-    switch (mode)
-    {
-    case 0:
-        return s;
-    case 1:
-        s.MakeUpper();
-        return s;
-    case 2:
-        s.MakeLower();
-        return s;
-    case 3:
-        s.MakeLower();
-        if (!s.IsEmpty() && isalpha((BYTE)s[0]))
-            s.SetAt(0, (char)toupper((BYTE)s[0]));
-        return s;
-    case 4:
-        MakeTitleCase(s);
-        return s;
-    case 5:
-        ToggleCase(s);
-        return s;
-    default:
-        return CString();
+    switch (mode) {
+        case 0: return s;
+        case 1: s.MakeUpper(); return s;
+        case 2: s.MakeLower(); return s;
+        case 3:
+            s.MakeLower();
+            if (!s.IsEmpty() && isalpha((BYTE)s[0]))
+                s.SetAt(0, (char)toupper((BYTE)s[0]));
+            return s;
+        case 4: MakeTitleCase(s); return s;
+        case 5: ToggleCase(s); return s;
+        default: return CString();
     }
 }
 
@@ -289,8 +253,7 @@ BOOL LookupTitleWord(CString& word)
     if (word.IsEmpty())
         return FALSE;
     int i = FindStringInArray(g_aContactTitles, word, FALSE);
-    if (i < 0)
-    {
+    if (i < 0) {
         CString toggled = word;
         ToggleTrailingChar(toggled, '.');
         i = FindStringInArray(g_aContactTitles, toggled, FALSE);

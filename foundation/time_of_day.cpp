@@ -104,8 +104,7 @@ BOOL CTimeOfDay::Parse(const char* text, CString* error)
         message = "Invalid hour";
     else if (hour <= 7)
         hour += 12; // nobody records 1 to 7 in the small hours
-    if (message.IsEmpty() && !minuteText.IsEmpty()
-        && (!ParseInt(minuteText, &minute) || minute < 0 || minute > 59))
+    if (message.IsEmpty() && !minuteText.IsEmpty() && (!ParseInt(minuteText, &minute) || minute < 0 || minute > 59))
         message = "Invalid Minute";
     if (message.IsEmpty()) {
         CTimeOfDay time;
@@ -142,10 +141,7 @@ void CTimeOfDay::SetToNow()
     m_nMinutes = now.wHour * 60 + now.wMinute;
 }
 
-void CTimeOfDay::Store(CArchive& ar) const
-{
-    ar << (WORD)(HasTime() ? m_nMinutes + 1 : 0);
-}
+void CTimeOfDay::Store(CArchive& ar) const { ar << (WORD)(HasTime() ? m_nMinutes + 1 : 0); }
 
 void CTimeOfDay::Load(CArchive& ar)
 {

@@ -14,8 +14,7 @@ extern BOOL g_bUse24HourClock;
 
 BOOL ValidateTime(int hour, int minute, CString* error = nullptr);
 
-class CTimeOfDay
-{
+class CTimeOfDay {
 public:
     int m_nMinutes = -1;
 
@@ -42,7 +41,7 @@ public:
 };
 
 // Flags of DDX_TimeOfDay.
-#define DDX_TIME_REQUIRED    0x01
+#define DDX_TIME_REQUIRED 0x01
 #define DDX_TIME_NO_MESSAGES 0x02
 
 void DDX_TimeOfDay(CDataExchange* pDX, int controlId, CTimeOfDay& time, UINT flags);

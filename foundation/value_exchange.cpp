@@ -97,8 +97,8 @@ void DDX_DateFormatCombo(CDataExchange* pDX, int controlId, CString& pattern, co
     CDate today;
     today.SetToday();
     for (int i = 0; i < patterns.GetSize(); i++)
-        rows.Add((i < descriptions.GetSize() ? descriptions[i] : patterns[i]) + ", e.g. "
-                 + FormatDate(today, patterns[i]));
+        rows.Add((i < descriptions.GetSize() ? descriptions[i] : patterns[i]) + ", e.g. " +
+                 FormatDate(today, patterns[i]));
     ExchangePatternCombo(pDX, controlId, pattern, patterns, rows);
 }
 

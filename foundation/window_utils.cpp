@@ -46,10 +46,7 @@ CSize GetNonClientExtent(CWnd* window)
     return CSize(rect.Width() - client.cx, rect.Height() - client.cy);
 }
 
-void CenterOnParent(CWnd* window, CWnd* other)
-{
-    window->CenterWindow(other != nullptr ? other : window->GetParent());
-}
+void CenterOnParent(CWnd* window, CWnd* other) { window->CenterWindow(other != nullptr ? other : window->GetParent()); }
 
 void EnableDlgItems(CWnd* dialog, BOOL enable, int firstId, ...)
 {
@@ -163,8 +160,8 @@ void DDV_MinTextLength(CDataExchange* pDX, const CString& text, int minimum)
 {
     if (!pDX->m_bSaveAndValidate || text.GetLength() >= minimum)
         return;
-    ShowWarning(nullptr, 0, minimum < 2 ? "Please enter at least %d character." : "Please enter at least %d characters.",
-                minimum);
+    ShowWarning(nullptr, 0,
+                minimum < 2 ? "Please enter at least %d character." : "Please enter at least %d characters.", minimum);
     pDX->Fail();
 }
 

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   zlib1g-dev libjpeg-dev libpng-dev libexpat1-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
-  xdg-utils poppler-utils
+  xdg-utils poppler-utils clang-format
   clang libclang-rt-14-dev
 )
 

@@ -15,11 +15,9 @@ constexpr WORD kBasis[8] = {0x1189, 0x2312, 0x4624, 0x8C48, 0x1891, 0x3122, 0x62
 constexpr std::array<WORD, 256> BuildTable()
 {
     std::array<WORD, 256> t{};
-    for (int x = 0; x < 256; ++x)
-    {
+    for (int x = 0; x < 256; ++x) {
         WORD v = 0;
-        for (int bit = 0; bit < 8; ++bit)
-        {
+        for (int bit = 0; bit < 8; ++bit) {
             if (x & (1 << bit))
                 v ^= kBasis[bit];
         }
@@ -32,8 +30,7 @@ constexpr std::array<WORD, 256> kTable = BuildTable();
 
 // The archive's own extension state. The program runs on one thread, and an
 // archive's state lives only while a scope is open or progress is counted.
-struct ArchiveState
-{
+struct ArchiveState {
     WORD running = 0;
     int depth = 0;
     std::vector<WORD> saved;
@@ -57,8 +54,7 @@ ArchiveState* FindState(const CArchive& ar)
 void Forget(const CArchive& ar)
 {
     auto it = States().find(&ar);
-    if (it != States().end() && it->second.depth == 0 && it->second.progress == 0 &&
-        it->second.total == 0)
+    if (it != States().end() && it->second.depth == 0 && it->second.progress == 0 && it->second.total == 0)
         States().erase(it);
 }
 
@@ -70,17 +66,11 @@ void FeedIfOpen(const CArchive& ar, Feed feed)
         st->running = feed(st->running);
 }
 
-}  // namespace
+} // namespace
 
-WORD ArchiveChecksumTableEntry(BYTE nIndex)
-{
-    return kTable[nIndex];
-}
+WORD ArchiveChecksumTableEntry(BYTE nIndex) { return kTable[nIndex]; }
 
-WORD ChecksumFeedByte(WORD c, BYTE b)
-{
-    return WORD(kTable[(c ^ b) & 0xFF] ^ (c >> 8));
-}
+WORD ChecksumFeedByte(WORD c, BYTE b) { return WORD(kTable[(c ^ b) & 0xFF] ^ (c >> 8)); }
 
 WORD ChecksumFeedBytes(WORD c, const void* pData, size_t nBytes)
 {
@@ -150,10 +140,7 @@ WORD ArchiveRunningChecksum(const CArchive& ar)
     return st == nullptr ? 0 : st->running;
 }
 
-void ArchiveResetChecksum(const CArchive& ar)
-{
-    States().erase(&ar);
-}
+void ArchiveResetChecksum(const CArchive& ar) { States().erase(&ar); }
 
 void ArchiveAddProgress(CArchive& ar, UINT64 nBytes)
 {
@@ -238,10 +225,7 @@ UINT ArReadBytes(CArchive& ar, void* pData, UINT nBytes)
     return nRead;
 }
 
-CChecksumScopeGuard::CChecksumScopeGuard(CArchive& ar) : m_ar(ar), m_bOpen(true)
-{
-    ArchiveOpenChecksumScope(ar);
-}
+CChecksumScopeGuard::CChecksumScopeGuard(CArchive& ar) : m_ar(ar), m_bOpen(true) { ArchiveOpenChecksumScope(ar); }
 
 CChecksumScopeGuard::~CChecksumScopeGuard()
 {

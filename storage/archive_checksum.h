@@ -21,8 +21,8 @@ WORD ArchiveChecksumTableEntry(BYTE nIndex);
 // Pure checksum arithmetic, usable without an archive.
 WORD ChecksumFeedByte(WORD nChecksum, BYTE nByte);
 WORD ChecksumFeedBytes(WORD nChecksum, const void* pData, size_t nBytes);
-WORD ChecksumFeedWord(WORD nChecksum, WORD nValue);    // most significant byte first
-WORD ChecksumFeedDWord(WORD nChecksum, DWORD nValue);  // most significant byte first
+WORD ChecksumFeedWord(WORD nChecksum, WORD nValue);   // most significant byte first
+WORD ChecksumFeedDWord(WORD nChecksum, DWORD nValue); // most significant byte first
 
 // Opens a scope on the archive: pushes the running checksum, restarts it at 0.
 void ArchiveOpenChecksumScope(CArchive& ar);
@@ -64,16 +64,15 @@ void ArchiveSetProgressTotal(CArchive& ar, UINT64 nTotal);
 
 // Keeps scopes balanced when an exception leaves a block half read or written: the
 // destructor drops a scope that was not closed.
-class CChecksumScopeGuard
-{
+class CChecksumScopeGuard {
 public:
     explicit CChecksumScopeGuard(CArchive& ar);
     ~CChecksumScopeGuard();
     CChecksumScopeGuard(const CChecksumScopeGuard&) = delete;
     CChecksumScopeGuard& operator=(const CChecksumScopeGuard&) = delete;
 
-    WORD Close();  // storing: writes the checksum
-    void CloseAndVerify(UINT nMessageId, int nCode);  // loading
+    WORD Close();                                    // storing: writes the checksum
+    void CloseAndVerify(UINT nMessageId, int nCode); // loading
 
 private:
     CArchive& m_ar;

@@ -7,13 +7,10 @@ void ArWriteString(CArchive& ar, const CString& strText)
     const DWORD n = DWORD(strText.GetLength());
     if (n < 255)
         ArWriteByte(ar, BYTE(n));
-    else if (n < 0xFFFE)
-    {
+    else if (n < 0xFFFE) {
         ArWriteByte(ar, 0xFF);
         ArWriteWord(ar, WORD(n));
-    }
-    else
-    {
+    } else {
         ArWriteByte(ar, 0xFF);
         ArWriteWord(ar, 0xFFFF);
         ArWriteDWord(ar, n);
@@ -24,18 +21,16 @@ void ArWriteString(CArchive& ar, const CString& strText)
 CString ArReadString(CArchive& ar)
 {
     DWORD n = ArReadByte(ar);
-    if (n == 0xFF)
-    {
+    if (n == 0xFF) {
         n = ArReadWord(ar);
         if (n == 0xFFFE)
-            AfxThrowArchiveException(CArchiveException::genericException);  // 16-bit characters
+            AfxThrowArchiveException(CArchiveException::genericException); // 16-bit characters
         if (n == 0xFFFF)
             n = ArReadDWord(ar);
     }
     CString strText;
     char slice[4096];
-    while (n > 0)
-    {
+    while (n > 0) {
         const UINT nWant = n < sizeof slice ? UINT(n) : UINT(sizeof slice);
         if (ArReadBytes(ar, slice, nWant) != nWant)
             AfxThrowArchiveException(CArchiveException::endOfFile);

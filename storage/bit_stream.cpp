@@ -7,23 +7,17 @@
 
 CBitWriter::CBitWriter()
     : m_pHeap(nullptr), m_nHeapCapacity(0), m_nStored(0), m_nCurrent(0), m_nUsed(0), m_nTotalBits(0)
-{
-}
+{}
 
-CBitWriter::~CBitWriter()
-{
-    free(m_pHeap);
-}
+CBitWriter::~CBitWriter() { free(m_pHeap); }
 
 void CBitWriter::StoreByte(BYTE nByte)
 {
-    if (m_pHeap == nullptr && m_nStored < int(sizeof m_inline))
-    {
+    if (m_pHeap == nullptr && m_nStored < int(sizeof m_inline)) {
         m_inline[m_nStored++] = nByte;
         return;
     }
-    if (m_nStored >= m_nHeapCapacity)
-    {
+    if (m_nStored >= m_nHeapCapacity) {
         // Past the inline area the bytes move to the heap, which grows by 1,024 bytes.
         const int nNew = (m_nHeapCapacity == 0 ? int(sizeof m_inline) : m_nHeapCapacity) + 1024;
         BYTE* p = static_cast<BYTE*>(MallocOrThrow(size_t(nNew)));
@@ -37,8 +31,7 @@ void CBitWriter::StoreByte(BYTE nByte)
 
 void CBitWriter::WriteBit(DWORD nBit)
 {
-    if (m_nUsed == 8)
-    {
+    if (m_nUsed == 8) {
         StoreByte(m_nCurrent);
         m_nCurrent = 0;
         m_nUsed = 0;
@@ -59,16 +52,14 @@ void CBitWriter::WriteBits(DWORD nValue, int nBits)
 {
     if (nBits <= 0)
         return;
-    if (nBits <= 8)
-    {
+    if (nBits <= 8) {
         WriteBits8(BYTE(nValue), nBits);
         return;
     }
     const int nLead = ((nBits - 1) % 8) + 1;
     int nShift = nBits - nLead;
     WriteBits8(BYTE(nValue >> nShift), nLead);
-    while (nShift > 0)
-    {
+    while (nShift > 0) {
         nShift -= 8;
         WriteBits8(BYTE(nValue >> nShift), 8);
     }
@@ -76,8 +67,7 @@ void CBitWriter::WriteBits(DWORD nValue, int nBits)
 
 const BYTE* CBitWriter::Flush(int* pnBytes, int* pnBits)
 {
-    if (m_nUsed > 0)
-    {
+    if (m_nUsed > 0) {
         StoreByte(m_nCurrent);
         m_nCurrent = 0;
         m_nUsed = 0;
@@ -91,8 +81,7 @@ const BYTE* CBitWriter::Flush(int* pnBytes, int* pnBits)
 
 BOOL CBitReader::ReadBit(DWORD& nBit)
 {
-    if (m_nLeft == 0)
-    {
+    if (m_nLeft == 0) {
         if (m_nPos >= m_nLength)
             return FALSE;
         m_nCurrent = m_pData[m_nPos++];
@@ -106,8 +95,7 @@ BOOL CBitReader::ReadBit(DWORD& nBit)
 BOOL CBitReader::ReadBits(DWORD& nValue, int nBits)
 {
     nValue = 0;
-    for (int i = 0; i < nBits; ++i)
-    {
+    for (int i = 0; i < nBits; ++i) {
         DWORD b = 0;
         if (!ReadBit(b))
             return FALSE;

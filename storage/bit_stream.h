@@ -5,8 +5,7 @@
 
 #include "platform/core/win_types.h"
 
-class CBitWriter
-{
+class CBitWriter {
 public:
     CBitWriter();
     ~CBitWriter();
@@ -34,8 +33,7 @@ private:
     int m_nTotalBits;
 };
 
-class CBitReader
-{
+class CBitReader {
 public:
     CBitReader(const BYTE* pData, int nLength) : m_pData(pData), m_nLength(nLength) {}
 

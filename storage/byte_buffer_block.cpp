@@ -9,12 +9,11 @@ namespace {
 constexpr WORD kByteBufferMagic = 0xFD04;
 constexpr WORD kByteBufferVersion = 0;
 
-}  // namespace
+} // namespace
 
 void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kByteBufferMagic);
         ArWriteWord(ar, kByteBufferVersion);
         CChecksumScopeGuard scope(ar);
@@ -25,8 +24,7 @@ void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
     }
 
     buffer.ClearGrowBuffer();
-    try
-    {
+    try {
         if (ArReadWord(ar) != kByteBufferMagic)
             ThrowPromptException(IDS_FLEX_BUFFER_EXPECTED, 15);
         if (ArReadWord(ar) != kByteBufferVersion)
@@ -39,8 +37,7 @@ void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
         // file really holds.
         BYTE slice[4096];
         DWORD nLeft = nCount;
-        while (nLeft > 0)
-        {
+        while (nLeft > 0) {
             const UINT nWant = nLeft < sizeof slice ? UINT(nLeft) : UINT(sizeof slice);
             if (ArReadBytes(ar, slice, nWant) != nWant)
                 ThrowPromptException(IDS_CORRUPT_DATA_BUFFER, 18);
@@ -48,9 +45,7 @@ void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
             nLeft -= nWant;
         }
         scope.CloseAndVerify(IDS_CORRUPT_DATA_BUFFER, 19);
-    }
-    catch (...)
-    {
+    } catch (...) {
         buffer.ClearGrowBuffer();
         throw;
     }

@@ -16,25 +16,19 @@ namespace {
 constexpr WORD kClusterMagic = 0xFD07;
 constexpr WORD kClusterVersion = 1;
 
-DWORD ReadLE32(const BYTE* p)
-{
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
+DWORD ReadLE32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
-}  // namespace
+} // namespace
 
 CCluster::CCluster(CReg* pRegister, DWORD nFirstNumber)
-    : m_pPrev(nullptr), m_pNext(nullptr), m_pRegister(pRegister), m_nUnpackedMask(0),
-      m_nChangedMask(0), m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber)
+    : m_pPrev(nullptr), m_pNext(nullptr), m_pRegister(pRegister), m_nUnpackedMask(0), m_nChangedMask(0),
+      m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber)
 {
     std::memset(m_slots, 0, sizeof m_slots);
     std::memset(m_offsets, 0, sizeof m_offsets);
 }
 
-CCluster::~CCluster()
-{
-    Clear();
-}
+CCluster::~CCluster() { Clear(); }
 
 void CCluster::Clear()
 {
@@ -79,8 +73,7 @@ BOOL CCluster::IsValid() const
 {
     if (m_offsets[0] != 0 || m_offsets[2 * ENTRIES] != DWORD(m_buffer.GetLength()))
         return FALSE;
-    for (int k = 1; k <= 2 * ENTRIES; ++k)
-    {
+    for (int k = 1; k <= 2 * ENTRIES; ++k) {
         if (m_offsets[k] < m_offsets[k - 1])
             return FALSE;
     }
@@ -119,20 +112,17 @@ BOOL CCluster::UnpackEntry(int i, BOOL bReportErrors)
     pEnt->SetOwner(m_pRegister, this);
     pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(i)));
     BOOL bSound = IsHeadSound(i);
-    if (!bSound)
-    {
+    if (!bSound) {
         if (bReportErrors)
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT);
-    }
-    else
-    {
+    } else {
         const BYTE* pHead = m_buffer.GetData() + m_offsets[2 * i];
         const int nWords = int(m_offsets[2 * i + 1] - m_offsets[2 * i]) / 4;
         CDWordArray words;
         for (int w = 1; w < nWords; ++w)
             words.Add(ReadLE32(pHead + 4 * w));
         pEnt->SetBackrefs(words.GetData(), int(words.GetSize()));
-        (void)ReadLE32(pHead);  // the count follows from the list
+        (void)ReadLE32(pHead); // the count follows from the list
         const BYTE* pFields = nullptr;
         int nLength = 0;
         GetFieldPart(i, pFields, nLength);
@@ -158,19 +148,15 @@ CEnt* CCluster::ReplaceEntry(int i, CEnt* pEnt)
         UnpackEntry(i, TRUE);
     m_nChangedMask |= DWORD(1) << i;
     CEnt* pOld = m_slots[i];
-    if (pOld == nullptr && pEnt != nullptr)
-    {
+    if (pOld == nullptr && pEnt != nullptr) {
         ++m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(1);
-    }
-    else if (pOld != nullptr && pEnt == nullptr)
-    {
+    } else if (pOld != nullptr && pEnt == nullptr) {
         --m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(-1);
     }
     m_slots[i] = pEnt;
-    if (pEnt != nullptr)
-    {
+    if (pEnt != nullptr) {
         pEnt->SetOwner(m_pRegister, this);
         pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(i)));
     }
@@ -185,8 +171,7 @@ CEnt* CCluster::DetachEntry(int i)
     CEnt* pEnt = m_slots[i];
     m_slots[i] = nullptr;
     m_nChangedMask |= DWORD(1) << i;
-    if (pEnt != nullptr)
-    {
+    if (pEnt != nullptr) {
         --m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(-1);
         if (m_nUnpackedCount == 0)
@@ -199,8 +184,7 @@ void CCluster::ReleaseUnchanged()
 {
     if (m_nChangedMask == 0xFFFFFFFFu)
         return;
-    for (int i = 0; i < ENTRIES && m_nUnpackedCount > 0; ++i)
-    {
+    for (int i = 0; i < ENTRIES && m_nUnpackedCount > 0; ++i) {
         const DWORD b = DWORD(1) << i;
         if ((m_nChangedMask & b) != 0 || m_slots[i] == nullptr)
             continue;
@@ -216,24 +200,19 @@ void CCluster::ReleaseUnchanged()
 
 void CCluster::Repack(DWORD nAllocationWord)
 {
-    if (m_nChangedMask != 0)
-    {
+    if (m_nChangedMask != 0) {
         CPackedData out;
         DWORD offsets[2 * ENTRIES + 1];
-        for (int i = 0; i < ENTRIES; ++i)
-        {
+        for (int i = 0; i < ENTRIES; ++i) {
             const DWORD b = DWORD(1) << i;
             offsets[2 * i] = DWORD(out.GetLength());
-            if ((nAllocationWord & b) == 0)
-            {
+            if ((nAllocationWord & b) == 0) {
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 continue;
             }
-            if ((m_nChangedMask & b) != 0)
-            {
+            if ((m_nChangedMask & b) != 0) {
                 const CEnt* pEnt = m_slots[i];
-                if (pEnt == nullptr)
-                {
+                if (pEnt == nullptr) {
                     // A record taken out and not put back is not stored.
                     offsets[2 * i + 1] = DWORD(out.GetLength());
                     continue;
@@ -241,17 +220,14 @@ void CCluster::Repack(DWORD nAllocationWord)
                 const DWORD nCount = DWORD(pEnt->GetBackrefCount());
                 const BYTE c[4] = {BYTE(nCount), BYTE(nCount >> 8), BYTE(nCount >> 16), BYTE(nCount >> 24)};
                 out.Append(c, 4);
-                for (int w = 0; w < pEnt->GetBackrefEntryCount(); ++w)
-                {
+                for (int w = 0; w < pEnt->GetBackrefEntryCount(); ++w) {
                     const DWORD e = pEnt->GetBackrefEntry(w);
                     const BYTE eb[4] = {BYTE(e), BYTE(e >> 8), BYTE(e >> 16), BYTE(e >> 24)};
                     out.Append(eb, 4);
                 }
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 PackEnt(*pEnt, m_pRegister, out);
-            }
-            else
-            {
+            } else {
                 const DWORD h = m_offsets[2 * i], f = m_offsets[2 * i + 1], e = m_offsets[2 * i + 2];
                 out.Append(m_buffer.GetData() + h, int(f - h));
                 offsets[2 * i + 1] = DWORD(out.GetLength());
@@ -269,8 +245,7 @@ void CCluster::Repack(DWORD nAllocationWord)
 void CCluster::ReleaseAll()
 {
     int nReleased = 0;
-    for (int i = 0; i < ENTRIES; ++i)
-    {
+    for (int i = 0; i < ENTRIES; ++i) {
         if (m_slots[i] != nullptr)
             ++nReleased;
         delete m_slots[i];
@@ -278,8 +253,7 @@ void CCluster::ReleaseAll()
     }
     m_nUnpackedMask = 0;
     m_nUnpackedCount = 0;
-    if (m_pRegister != nullptr && nReleased > 0)
-    {
+    if (m_pRegister != nullptr && nReleased > 0) {
         m_pRegister->AddUnpackedCount(-nReleased);
         Unlink(m_pRegister->CacheHead(), m_pRegister->CacheTail());
     }
@@ -289,21 +263,17 @@ int CCluster::CountBackrefsBySlots(int i, const CDWordArray& slots) const
 {
     const DWORD h = m_offsets[2 * i];
     const DWORD f = m_offsets[2 * i + 1];
-    if (f < h || f > DWORD(m_buffer.GetLength()) || f - h < 4 || (f - h) % 4 != 0)
-    {
+    if (f < h || f > DWORD(m_buffer.GetLength()) || f - h < 4 || (f - h) % 4 != 0) {
         ReportDataCorruption(DATA_CORRUPTION_BACKREF_COUNT);
         return -1;
     }
     int n = 0;
-    for (DWORD at = h + 4; at < f; at += 4)
-    {
+    for (DWORD at = h + 4; at < f; at += 4) {
         const DWORD e = ReadLE32(m_buffer.GetData() + at);
         if (e == 0)
             continue;
-        for (INT_PTR s = 0; s < slots.GetSize(); ++s)
-        {
-            if (DWORD(BackrefSlot(e)) == slots[s])
-            {
+        for (INT_PTR s = 0; s < slots.GetSize(); ++s) {
+            if (DWORD(BackrefSlot(e)) == slots[s]) {
                 ++n;
                 break;
             }
@@ -321,16 +291,14 @@ void CCluster::SetPackedForm(const DWORD* pOffsets, const BYTE* pData, int nLeng
 
 void CCluster::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kClusterMagic);
         ArWriteWord(ar, kClusterVersion);
         const DWORD nSize = m_offsets[2 * ENTRIES];
         const BYTE nWidth = nSize <= 255 ? 0 : (nSize <= 0xFFFF ? 1 : 2);
         CChecksumScopeGuard scope(ar);
         ArWriteByte(ar, nWidth);
-        for (int k = 0; k <= 2 * ENTRIES; ++k)
-        {
+        for (int k = 0; k <= 2 * ENTRIES; ++k) {
             if (nWidth == 0)
                 ArWriteByte(ar, BYTE(m_offsets[k]));
             else if (nWidth == 1)
@@ -343,8 +311,7 @@ void CCluster::Serialize(CArchive& ar)
         return;
     }
     Clear();
-    try
-    {
+    try {
         if (ArReadWord(ar) != kClusterMagic)
             ThrowPromptException(IDS_CLUSTER_EXPECTED, 1);
         if (ArReadWord(ar) > kClusterVersion)
@@ -353,13 +320,10 @@ void CCluster::Serialize(CArchive& ar)
         const BYTE nWidth = ArReadByte(ar);
         if (nWidth > 2)
             ThrowPromptException(IDS_INVALID_CLUSTER, 6);
-        try
-        {
+        try {
             for (int k = 0; k <= 2 * ENTRIES; ++k)
                 m_offsets[k] = nWidth == 0 ? ArReadByte(ar) : (nWidth == 1 ? ArReadWord(ar) : ArReadDWord(ar));
-        }
-        catch (CArchiveException* e)
-        {
+        } catch (CArchiveException* e) {
             // The file ended inside the offsets.
             e->Delete();
             ThrowPromptException(IDS_INVALID_CLUSTER, 3 + nWidth);
@@ -368,9 +332,7 @@ void CCluster::Serialize(CArchive& ar)
         SerializeByteBuffer(ar, m_buffer);
         if (!IsValid())
             ThrowPromptException(IDS_INVALID_CLUSTER, 8);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Clear();
         throw;
     }

@@ -19,8 +19,7 @@ class CEnt;
 class CReg;
 class CFieldArray;
 
-class CCluster : public CObject
-{
+class CCluster : public CObject {
     DECLARE_DYNAMIC(CCluster)
 public:
     static constexpr int ENTRIES = 32;

@@ -22,14 +22,8 @@
 IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
 
 CEnt::CEnt()
-    : m_pOwnerCluster(nullptr),
-      m_pOwnerReg(nullptr),
-      m_nBackrefCount(0),
-      m_nRecordNumber(-1),
-      m_pConfig(nullptr),
-      m_pValues(new CFieldValArray),
-      m_bTrackChanges(FALSE),
-      m_pBeforeEdit(new CFieldValArray),
+    : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nRecordNumber(-1), m_pConfig(nullptr),
+      m_pValues(new CFieldValArray), m_bTrackChanges(FALSE), m_pBeforeEdit(new CFieldValArray),
       m_pAlternate(new CFieldValArray)
 {
     m_pBeforeEdit->SetSize(0, 16);
@@ -51,8 +45,7 @@ void CEnt::ClearEditCopies()
 
 void CEnt::LoadFromAdapter(const CFieldValArray& values)
 {
-    for (INT_PTR i = 0; i < values.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
         const CFieldVal* pValue = values.GetAt(i);
         if (pValue == nullptr || pValue->m_bNotSet)
             continue;
@@ -74,9 +67,7 @@ void CEnt::LoadFromAdapter(const CFieldValArray& values)
     }
 }
 
-void CEnt::AddSampleRecords()
-{
-}
+void CEnt::AddSampleRecords() {}
 
 void CEnt::GetDisplayFields(CFieldArray& fields) const
 {
@@ -124,13 +115,10 @@ CFieldArray& CEnt::GetIndexColumns(CFieldArray& columns) const
     return columns;
 }
 
-void CEnt::GetBackrefSources(EField, CDWordArray& slots) const
-{
-    slots.RemoveAll();
-}
+void CEnt::GetBackrefSources(EField, CDWordArray& slots) const { slots.RemoveAll(); }
 
-void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1,
-                             CDWordArray& list2, CDWordArray& list3, BOOL bWithUserFields) const
+void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,
+                             CDWordArray& list3, BOOL bWithUserFields) const
 {
     numbers.RemoveAll();
     fields.RemoveAll();
@@ -144,8 +132,7 @@ void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordAr
         list2.Add(0);
         list3.Add(0);
     };
-    if (bWithUserFields)
-    {
+    if (bWithUserFields) {
         for (int i = 0; i < 5; ++i)
             add(1 + i, g_str_u1 + i);
         for (int i = 0; i < 5; ++i)
@@ -174,27 +161,15 @@ CString CEnt::GetFieldXmlValue(EField nField) const
     return pValue != nullptr ? pValue->GetXmlValue() : CString();
 }
 
-void CEnt::OnBeforeInsert(int)
-{
-}
+void CEnt::OnBeforeInsert(int) {}
 
-void CEnt::OnBeforeCommit(int)
-{
-}
+void CEnt::OnBeforeCommit(int) {}
 
-void CEnt::GetOldLayoutFields(int, int, CFieldArray& fields) const
-{
-    fields.RemoveAll();
-}
+void CEnt::GetOldLayoutFields(int, int, CFieldArray& fields) const { fields.RemoveAll(); }
 
-BOOL CEnt::ResolveFieldPath(DWORD, CString&, DWORD&, CEntOwner*&) const
-{
-    return FALSE;
-}
+BOOL CEnt::ResolveFieldPath(DWORD, CString&, DWORD&, CEntOwner*&) const { return FALSE; }
 
-void CEnt::OnRegisterLoaded(CEntOwner*)
-{
-}
+void CEnt::OnRegisterLoaded(CEntOwner*) {}
 
 // ---- field values
 
@@ -209,8 +184,7 @@ CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet
 {
     if (m_pConfig == nullptr)
         AfxThrowInvalidArgException();
-    if (nWhich == VALUES_BEFORE_EDIT)
-    {
+    if (nWhich == VALUES_BEFORE_EDIT) {
         if (CFieldVal* pCopy = m_pBeforeEdit->FindByField(nField))
             return pCopy;
     }
@@ -257,7 +231,7 @@ const T* AsSet(const CFieldVal* pValue)
     return p != nullptr && !p->m_bNotSet ? p : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 BOOL CEnt::GetBOOLField(EField nField, int nWhich) const
 {
@@ -346,17 +320,13 @@ T* Expect(CFieldVal* pValue)
     return p;
 }
 
-}  // namespace
+} // namespace
 
-void CEnt::SetBOOLField(EField nField, BOOL bValue)
-{
-    Expect<CBOOLFieldVal>(PrepareForSet(nField))->SetValue(bValue);
-}
+void CEnt::SetBOOLField(EField nField, BOOL bValue) { Expect<CBOOLFieldVal>(PrepareForSet(nField))->SetValue(bValue); }
 
 void CEnt::SetTextField(EField nField, LPCTSTR pszText)
 {
-    if (pszText == nullptr || *pszText == '\0')
-    {
+    if (pszText == nullptr || *pszText == '\0') {
         SetFieldMissing(nField);
         return;
     }
@@ -379,15 +349,9 @@ void CEnt::SetCurrencyField(EField nField, const CCurrencyAmount& amount)
     Expect<CCurrencyFieldVal>(PrepareForSet(nField))->SetValue(amount);
 }
 
-void CEnt::SetRefField(EField nField, DWORD nRecord)
-{
-    Expect<CRefFieldVal>(PrepareForSet(nField))->SetValue(nRecord);
-}
+void CEnt::SetRefField(EField nField, DWORD nRecord) { Expect<CRefFieldVal>(PrepareForSet(nField))->SetValue(nRecord); }
 
-void CEnt::SetIntField(EField nField, int nValue)
-{
-    Expect<CIntFieldVal>(PrepareForSet(nField))->SetValue(nValue);
-}
+void CEnt::SetIntField(EField nField, int nValue) { Expect<CIntFieldVal>(PrepareForSet(nField))->SetValue(nValue); }
 
 void CEnt::SetFieldMissing(EField nField)
 {
@@ -419,17 +383,11 @@ void StampNow(CEnt& ent, const CEntConfig* pConfig, EField nDate, EField nTime)
     ent.SetTimeField(nTime, now);
 }
 
-}  // namespace
+} // namespace
 
-void CEnt::StampCreated()
-{
-    StampNow(*this, m_pConfig, g_date_created, g_tod_created);
-}
+void CEnt::StampCreated() { StampNow(*this, m_pConfig, g_date_created, g_tod_created); }
 
-void CEnt::StampUpdated()
-{
-    StampNow(*this, m_pConfig, g_date_updated, g_tod_updated);
-}
+void CEnt::StampUpdated() { StampNow(*this, m_pConfig, g_date_updated, g_tod_updated); }
 
 void CEnt::MarkModified()
 {
@@ -453,8 +411,7 @@ void CEnt::SetBackrefs(const DWORD* pEntries, int nEntries)
     if (nEntries <= 0)
         return;
     m_backrefs.Append(pEntries, nEntries * int(sizeof(DWORD)));
-    for (int i = 0; i < nEntries; ++i)
-    {
+    for (int i = 0; i < nEntries; ++i) {
         if (pEntries[i] != 0)
             ++m_nBackrefCount;
     }
@@ -463,12 +420,9 @@ void CEnt::SetBackrefs(const DWORD* pEntries, int nEntries)
 void CEnt::AddBackrefEntry(DWORD nEntry)
 {
     const int nEntries = GetBackrefEntryCount();
-    if (m_nBackrefCount < nEntries)
-    {
-        for (int i = 0; i < nEntries; ++i)
-        {
-            if (GetBackrefEntry(i) == 0)
-            {
+    if (m_nBackrefCount < nEntries) {
+        for (int i = 0; i < nEntries; ++i) {
+            if (GetBackrefEntry(i) == 0) {
                 std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nEntry, sizeof nEntry);
                 ++m_nBackrefCount;
                 return;
@@ -481,10 +435,8 @@ void CEnt::AddBackrefEntry(DWORD nEntry)
 
 BOOL CEnt::RemoveBackrefEntry(DWORD nEntry)
 {
-    for (int i = 0; i < GetBackrefEntryCount(); ++i)
-    {
-        if (GetBackrefEntry(i) == nEntry)
-        {
+    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
+        if (GetBackrefEntry(i) == nEntry) {
             const DWORD nFree = 0;
             std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nFree, sizeof nFree);
             --m_nBackrefCount;
@@ -501,8 +453,7 @@ int CEnt::ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot
     CEnt* pLinked = m_pOwnerReg->LoadRecord(nLinkedRegister, nLinkedRecord);
     if (pLinked == nullptr)
         return 0;
-    const DWORD nEntry =
-        MakeBackrefEntry(DWORD(m_nRecordNumber), m_pOwnerReg->GetRegisterPosition(), nSlot);
+    const DWORD nEntry = MakeBackrefEntry(DWORD(m_nRecordNumber), m_pOwnerReg->GetRegisterPosition(), nSlot);
     if (nOp == 1)
         pLinked->AddBackrefEntry(nEntry);
     else if (nOp == 2)
@@ -513,16 +464,12 @@ int CEnt::ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot
     return pLinked->m_nBackrefCount;
 }
 
-void CEnt::GetBackrefsByField(int nSlot, CDWordArray& records) const
-{
-    GetBackrefsByField(nSlot, nSlot, records);
-}
+void CEnt::GetBackrefsByField(int nSlot, CDWordArray& records) const { GetBackrefsByField(nSlot, nSlot, records); }
 
 void CEnt::GetBackrefsByField(int nSlot1, int nSlot2, CDWordArray& records) const
 {
     records.RemoveAll();
-    for (int i = 0; i < GetBackrefEntryCount(); ++i)
-    {
+    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
         const DWORD nEntry = GetBackrefEntry(i);
         if (nEntry != 0 && (BackrefSlot(nEntry) == nSlot1 || BackrefSlot(nEntry) == nSlot2))
             records.Add(BackrefRecord(nEntry));
@@ -532,15 +479,12 @@ void CEnt::GetBackrefsByField(int nSlot1, int nSlot2, CDWordArray& records) cons
 int CEnt::CountBackrefsFromFields(const CDWordArray& slots) const
 {
     int nCount = 0;
-    for (int i = 0; i < GetBackrefEntryCount(); ++i)
-    {
+    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
         const DWORD nEntry = GetBackrefEntry(i);
         if (nEntry == 0)
             continue;
-        for (INT_PTR s = 0; s < slots.GetSize(); ++s)
-        {
-            if (DWORD(BackrefSlot(nEntry)) == slots.GetAt(s))
-            {
+        for (INT_PTR s = 0; s < slots.GetSize(); ++s) {
+            if (DWORD(BackrefSlot(nEntry)) == slots.GetAt(s)) {
                 ++nCount;
                 break;
             }
@@ -564,8 +508,7 @@ CString CEnt::GetBackrefCountText(EField nBackrefField) const
 void CEnt::CountBackrefsBySource(std::map<DWORD, int>& counts) const
 {
     counts.clear();
-    for (int i = 0; i < GetBackrefEntryCount(); ++i)
-    {
+    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
         const DWORD nEntry = GetBackrefEntry(i);
         if (nEntry != 0)
             ++counts[DWORD(BackrefRegister(nEntry)) * 64 + DWORD(BackrefSlot(nEntry))];
@@ -577,8 +520,7 @@ void CEnt::UpdateLinkedBackrefs(int nOp)
     if (m_pConfig == nullptr || m_pOwnerReg == nullptr)
         return;
     const CDWordArray& slots = m_pConfig->GetLinkSlots();
-    for (INT_PTR i = 0; i < slots.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
         const int nSlot = int(slots.GetAt(i));
         const EField nLink = m_pConfig->GetLinkFieldOfSlot(nSlot);
         const DWORD nLinked = GetRefField(nLink);
@@ -595,8 +537,7 @@ void CEnt::MarkLinkingRecordsChanged()
 {
     if (m_pOwnerReg == nullptr)
         return;
-    for (int i = 0; i < GetBackrefEntryCount(); ++i)
-    {
+    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
         const DWORD nEntry = GetBackrefEntry(i);
         if (nEntry == 0)
             continue;
@@ -607,11 +548,9 @@ void CEnt::MarkLinkingRecordsChanged()
 
 void CEnt::ReplaceLinksTo(DWORD nReplacement)
 {
-    if (m_pOwnerReg != nullptr)
-    {
+    if (m_pOwnerReg != nullptr) {
         const int nOwnRegister = m_pOwnerReg->GetRegisterPosition();
-        for (int i = GetBackrefEntryCount(); i-- > 0;)
-        {
+        for (int i = GetBackrefEntryCount(); i-- > 0;) {
             // Deleting a linking record may change this list; re-read each entry.
             if (i >= GetBackrefEntryCount())
                 continue;
@@ -628,8 +567,7 @@ void CEnt::ReplaceLinksTo(DWORD nReplacement)
             const EField nLink = pConfig->GetLinkFieldOfSlot(BackrefSlot(nEntry));
             if (nLink == field_none)
                 continue;
-            if (nReplacement == NO_RECORD && (pConfig->GetFieldFlags(nLink) & FIELDFLAG_REQUIRED))
-            {
+            if (nReplacement == NO_RECORD && (pConfig->GetFieldFlags(nLink) & FIELDFLAG_REQUIRED)) {
                 m_pOwnerReg->DeleteRecord(nRegister, nRecord);
                 continue;
             }
@@ -638,8 +576,7 @@ void CEnt::ReplaceLinksTo(DWORD nReplacement)
             const bool bSelf = nReplacement == nRecord && nRegister == nOwnRegister;
             if (nReplacement == NO_RECORD || bSelf)
                 pLinking->SetFieldMissing(nLink);
-            else
-            {
+            else {
                 pLinking->SetRefField(nLink, nReplacement);
                 pLinking->ChangeBackrefCount(nOwnRegister, nReplacement, BackrefSlot(nEntry), 1);
             }
@@ -654,15 +591,14 @@ void CEnt::ReplaceLinksTo(DWORD nReplacement)
 int CEnt::Compare(const CEnt& other, const CFieldCompareDataArray& keys, int nKeys, int nWhich) const
 {
     const INT_PTR nCount = nKeys < 0 ? keys.GetSize() : std::min<INT_PTR>(nKeys, keys.GetSize());
-    for (INT_PTR k = 0; k < nCount; ++k)
-    {
+    for (INT_PTR k = 0; k < nCount; ++k) {
         const CFieldCompareData* pKey = keys.GetAt(k);
         if (pKey == nullptr)
             continue;
         // Link values look through the register at the linked records.
-        const int r = CompareFieldValues(FindFieldVal(pKey->m_nField, nWhich),
-                                         other.FindFieldVal(pKey->m_nField, nWhich), pKey,
-                                         dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
+        const int r =
+            CompareFieldValues(FindFieldVal(pKey->m_nField, nWhich), other.FindFieldVal(pKey->m_nField, nWhich), pKey,
+                               dynamic_cast<CReg*>(m_pOwnerReg), nWhich);
         if (r != 0)
             return r;
     }
@@ -673,8 +609,7 @@ BOOL CEnt::Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhi
 {
     if (conditions.GetSize() == 0)
         return !bAllOf;
-    for (INT_PTR i = 0; i < conditions.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < conditions.GetSize(); ++i) {
         const CFieldMatchData* pCondition = conditions.GetAt(i);
         if (pCondition == nullptr)
             continue;
@@ -691,13 +626,12 @@ BOOL CEnt::Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhi
 CString CEnt::GetFlagFieldLabels(const CFieldArray& fields) const
 {
     CString strResult;
-    for (INT_PTR i = 0; i < fields.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
         const EField nField = fields.GetAt(i);
         if (IsFieldMissing(nField) || !GetBOOLField(nField))
             continue;
-        CString strLabel = m_pOwnerReg != nullptr ? m_pOwnerReg->GetFieldSpecLine(nField, 0)
-                                                  : m_pConfig->GetSpecLine(nField, 0);
+        CString strLabel =
+            m_pOwnerReg != nullptr ? m_pOwnerReg->GetFieldSpecLine(nField, 0) : m_pConfig->GetSpecLine(nField, 0);
         if (!strLabel.IsEmpty() && strLabel[strLabel.GetLength() - 1] == '?')
             strLabel = strLabel.Left(strLabel.GetLength() - 1);
         if (!strResult.IsEmpty())
@@ -709,8 +643,7 @@ CString CEnt::GetFlagFieldLabels(const CFieldArray& fields) const
 
 void MergeMissingFieldVals(CFieldValArray& list, const CFieldValArray& other)
 {
-    for (INT_PTR i = 0; i < other.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < other.GetSize(); ++i) {
         const CFieldVal* pValue = other.GetAt(i);
         if (pValue != nullptr && list.FindByField(pValue->m_nField) == nullptr)
             list.Add(static_cast<CFieldVal*>(pValue->Clone()));

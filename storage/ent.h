@@ -29,8 +29,7 @@ class CFieldValArray;
 enum EField : int;
 
 // Which value set a field access reads.
-enum : int
-{
+enum : int {
     VALUES_CURRENT = 0,
     VALUES_BEFORE_EDIT = 1,
     VALUES_ALTERNATE = 2,
@@ -44,8 +43,7 @@ constexpr DWORD BackrefRecord(DWORD nEntry) { return nEntry & 0xFFFFF; }
 constexpr int BackrefRegister(DWORD nEntry) { return int((nEntry >> 20) & 0xF); }
 constexpr int BackrefSlot(DWORD nEntry) { return int((nEntry >> 24) & 0x3F); }
 
-class CEnt : public CCmdTarget
-{
+class CEnt : public CCmdTarget {
     DECLARE_DYNAMIC(CEnt)
 public:
     CEnt();
@@ -63,16 +61,15 @@ public:
     virtual int GetRelatedSearch(int nIndex, CString& strText) const;
     virtual CFieldArray& GetIndexColumns(CFieldArray& columns) const;
     virtual void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const;
-    virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1,
-                                   CDWordArray& list2, CDWordArray& list3, BOOL bWithUserFields) const;
+    virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,
+                                   CDWordArray& list3, BOOL bWithUserFields) const;
     virtual CString GetFieldTypeName(EField nField) const;
     virtual CString GetFieldXmlValue(EField nField) const;
     virtual void OnBeforeInsert(int nChangeKind);
     virtual void OnBeforeCommit(int nChangeKind);
     // Field ids of a packed-record group (0 flags .. 6 counts) in an older layout.
     virtual void GetOldLayoutFields(int nGroup, int nLayoutVersion, CFieldArray& fields) const;
-    virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord,
-                                  CEntOwner*& pOutRegister) const;
+    virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord, CEntOwner*& pOutRegister) const;
     virtual void OnRegisterLoaded(CEntOwner* pRegister);
     virtual const CEntConfig* GetConfig() const { return m_pConfig; }
 

@@ -9,8 +9,7 @@
 class CEnt;
 enum EField : int;
 
-class CEntOwner
-{
+class CEntOwner {
 public:
     virtual ~CEntOwner() = default;
 

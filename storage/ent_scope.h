@@ -9,11 +9,9 @@ class CReg;
 class CRegIndex;
 class CRegMap;
 
-class CEntScope
-{
+class CEntScope {
 public:
-    enum EKind
-    {
+    enum EKind {
         KIND_ONE_RECORD = 2,
         KIND_INDEX = 3,
         KIND_ALL_RECORDS = 4,

@@ -2,9 +2,7 @@
 
 #include "foundation/number_text.h"
 
-CInconsistencyReport::CInconsistencyReport() : m_nDroppedErrors(0), m_nDroppedWarnings(0)
-{
-}
+CInconsistencyReport::CInconsistencyReport() : m_nDroppedErrors(0), m_nDroppedWarnings(0) {}
 
 void FormatReportLine(CString& strOut, LPCTSTR pszLetter, LPCTSTR pszFormat, va_list args)
 {
@@ -25,8 +23,7 @@ void CInconsistencyReport::AddError(LPCTSTR pszFormat, ...)
 
 void CInconsistencyReport::AddLine(const CString& strLine)
 {
-    if (m_lines.GetSize() < MAX_LINES)
-    {
+    if (m_lines.GetSize() < MAX_LINES) {
         m_lines.Add(strLine);
         return;
     }
@@ -41,8 +38,7 @@ void CInconsistencyReport::AddLine(const CString& strLine)
 void CInconsistencyReport::GetDisplayLines(CStringArray& lines) const
 {
     lines.RemoveAll();
-    if (HasDroppedLines())
-    {
+    if (HasDroppedLines()) {
         CString strLine;
         strLine.Format("*Too many errors/warnings: only the first %s are listed",
                        LPCTSTR(FormatCountAndTotal(0, int(m_lines.GetSize()), -1)));

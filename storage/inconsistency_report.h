@@ -7,8 +7,7 @@
 
 #include <cstdarg>
 
-class CInconsistencyReport
-{
+class CInconsistencyReport {
 public:
     static constexpr int MAX_LINES = 5000;
 

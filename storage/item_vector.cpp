@@ -43,12 +43,9 @@ BYTE** ReallocTable(BYTE** ppOld, DWORD nEntries)
     return static_cast<BYTE**>(p);
 }
 
-}  // namespace
+} // namespace
 
-CItemVector::CItemVector()
-{
-    Init();
-}
+CItemVector::CItemVector() { Init(); }
 
 CItemVector::CItemVector(const CItemVector& other) : CObject()
 {
@@ -58,8 +55,7 @@ CItemVector::CItemVector(const CItemVector& other) : CObject()
 
 CItemVector& CItemVector::operator=(const CItemVector& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         FreePages();
         Init();
         CopyFrom(other);
@@ -67,10 +63,7 @@ CItemVector& CItemVector::operator=(const CItemVector& other)
     return *this;
 }
 
-CItemVector::~CItemVector()
-{
-    FreePages();
-}
+CItemVector::~CItemVector() { FreePages(); }
 
 void CItemVector::Init()
 {
@@ -87,12 +80,9 @@ void CItemVector::Init()
 
 void CItemVector::FreePages()
 {
-    if (m_ppPages != nullptr)
-    {
-        for (DWORD p = 0; p < m_nPageCount; ++p)
-        {
-            if (m_ppPages[p] != nullptr)
-            {
+    if (m_ppPages != nullptr) {
+        for (DWORD p = 0; p < m_nPageCount; ++p) {
+            if (m_ppPages[p] != nullptr) {
                 ReleasePage(m_ppPages[p], ItemsInPage(p), m_nItemSize);
                 std::free(m_ppPages[p]);
             }
@@ -106,16 +96,13 @@ void CItemVector::FreePages()
     m_nCount = 0;
 }
 
-void CItemVector::ReleasePage(BYTE*, DWORD, DWORD)
-{
-}
+void CItemVector::ReleasePage(BYTE*, DWORD, DWORD) {}
 
 void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
 {
     if (s == m_nItemSize && b == m_nPageSize && c == m_nCount)
         return;
-    if (s == 0)
-    {
+    if (s == 0) {
         FreePages();
         Init();
         m_nPageSize = b;
@@ -128,12 +115,9 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
     const DWORD f = c % d;
     const DWORD n = e + (f != 0 ? 1 : 0);
 
-    if (P == m_nPageSize && s == m_nItemSize)
-    {
-        if (c < m_nCount)
-        {
-            if (c == 0)
-            {
+    if (P == m_nPageSize && s == m_nItemSize) {
+        if (c < m_nCount) {
+            if (c == 0) {
                 FreePages();
                 Init();
                 m_nItemsPerPage = d;
@@ -142,38 +126,29 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
                 m_nPageSize = P;
                 return;
             }
-            if (n < m_nPageCount)
-            {
+            if (n < m_nPageCount) {
                 for (DWORD p = n; p < m_nPageCount; ++p)
                     std::free(m_ppPages[p]);
                 m_ppPages = ReallocTable(m_ppPages, n);
                 m_nPageCount = n;
             }
-        }
-        else if (n > m_nPageCount)
-        {
-            if (z && m_nItemsInLastPage != 0 && m_nFullPages < m_nPageCount)
-            {
+        } else if (n > m_nPageCount) {
+            if (z && m_nItemsInLastPage != 0 && m_nFullPages < m_nPageCount) {
                 BYTE* pLast = m_ppPages[m_nFullPages];
-                std::memset(pLast + size_t(m_nItemsInLastPage) * s, 0,
-                            size_t(d - m_nItemsInLastPage) * s);
+                std::memset(pLast + size_t(m_nItemsInLastPage) * s, 0, size_t(d - m_nItemsInLastPage) * s);
             }
             m_ppPages = ReallocTable(m_ppPages, n);
             for (DWORD p = m_nPageCount; p < n; ++p)
                 m_ppPages[p] = nullptr;
             // Pages are always handed out zeroed, so stale bytes never become items.
-            for (DWORD p = m_nPageCount; p < n; ++p)
-            {
+            for (DWORD p = m_nPageCount; p < n; ++p) {
                 m_ppPages[p] = AllocZeroed(size_t(d) * s);
                 m_nPageCount = p + 1;
             }
-        }
-        else if (z && m_nFullPages < m_nPageCount)
-        {
+        } else if (z && m_nFullPages < m_nPageCount) {
             // Items dropped by an earlier shrink may still sit in the kept last page.
             const DWORD nNewFill = (f == 0) ? d : f;
-            if (nNewFill > m_nItemsInLastPage)
-            {
+            if (nNewFill > m_nItemsInLastPage) {
                 std::memset(m_ppPages[m_nFullPages] + size_t(m_nItemsInLastPage) * s, 0,
                             size_t(nNewFill - m_nItemsInLastPage) * s);
             }
@@ -193,39 +168,31 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
     const DWORD nOldCount = m_nCount;
     const DWORD nOldPerPage = m_nItemsPerPage;
     const DWORD nCopy = std::min(s, nOldSize);
-    try
-    {
+    try {
         const DWORD nMax = std::max(nOldCount, c);
-        for (DWORD j = 0; j < nMax; ++j)
-        {
+        for (DWORD j = 0; j < nMax; ++j) {
             if (j < c && ppNew[j / d] == nullptr)
                 ppNew[j / d] = AllocZeroed(size_t(d) * s);
-            if (nOldSize != 0 && j < nOldCount)
-            {
+            if (nOldSize != 0 && j < nOldCount) {
                 const DWORD op = j / nOldPerPage;
                 const DWORD oi = j % nOldPerPage;
                 if (j < c)
-                    std::memcpy(ppNew[j / d] + size_t(j % d) * s,
-                                m_ppPages[op] + size_t(oi) * nOldSize, nCopy);
-                if (oi + 1 == nOldPerPage || j + 1 == nOldCount)
-                {
+                    std::memcpy(ppNew[j / d] + size_t(j % d) * s, m_ppPages[op] + size_t(oi) * nOldSize, nCopy);
+                if (oi + 1 == nOldPerPage || j + 1 == nOldCount) {
                     std::free(m_ppPages[op]);
                     m_ppPages[op] = nullptr;
                 }
             }
         }
-    }
-    catch (...)
-    {
+    } catch (...) {
         for (DWORD p = 0; p < n; ++p)
             std::free(ppNew[p]);
         std::free(ppNew);
         throw;
     }
-    if (m_ppPages != nullptr)
-    {
+    if (m_ppPages != nullptr) {
         for (DWORD p = 0; p < m_nPageCount; ++p)
-            std::free(m_ppPages[p]);  // pages that held no item
+            std::free(m_ppPages[p]); // pages that held no item
         std::free(m_ppPages);
     }
     m_ppPages = ppNew;
@@ -242,17 +209,13 @@ void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
 void CItemVector::UpdatePageShift()
 {
     m_nPageShift = -1;
-    for (int nShift = 0; nShift < 32; ++nShift)
-    {
+    for (int nShift = 0; nShift < 32; ++nShift) {
         if (m_nItemsPerPage == (1u << nShift))
             m_nPageShift = nShift;
     }
 }
 
-void CItemVector::GrowByOne(BOOL bZeroFill)
-{
-    Resize(m_nItemSize, m_nCount + 1, m_nPageSize, bZeroFill);
-}
+void CItemVector::GrowByOne(BOOL bZeroFill) { Resize(m_nItemSize, m_nCount + 1, m_nPageSize, bZeroFill); }
 
 DWORD CItemVector::AddDWord(DWORD nValue)
 {
@@ -282,14 +245,12 @@ void CItemVector::OpenGap(DWORD nIndex)
     const DWORD d = m_nItemsPerPage;
     const DWORD nLast = m_nCount - 1;
     const DWORD pFirst = nIndex / d;
-    for (DWORD p = nLast / d + 1; p-- > pFirst;)
-    {
+    for (DWORD p = nLast / d + 1; p-- > pFirst;) {
         BYTE* pPage = m_ppPages[p];
         const DWORD nStart = (p == pFirst) ? nIndex % d : 0;
         const DWORD nEnd = (p == nLast / d) ? nLast % d : d - 1;
         if (nEnd > nStart)
-            std::memmove(pPage + size_t(nStart + 1) * s, pPage + size_t(nStart) * s,
-                         size_t(nEnd - nStart) * s);
+            std::memmove(pPage + size_t(nStart + 1) * s, pPage + size_t(nStart) * s, size_t(nEnd - nStart) * s);
         if (p > pFirst)
             std::memcpy(pPage, m_ppPages[p - 1] + size_t(d - 1) * s, s);
     }
@@ -303,14 +264,12 @@ void CItemVector::CloseGap(DWORD nIndex)
     const DWORD d = m_nItemsPerPage;
     const DWORD nLast = m_nCount - 1;
     const DWORD pLast = nLast / d;
-    for (DWORD p = nIndex / d; p <= pLast; ++p)
-    {
+    for (DWORD p = nIndex / d; p <= pLast; ++p) {
         BYTE* pPage = m_ppPages[p];
         const DWORD nStart = (p == nIndex / d) ? nIndex % d : 0;
         const DWORD nEnd = (p == pLast) ? nLast % d : d - 1;
         if (nEnd > nStart)
-            std::memmove(pPage + size_t(nStart) * s, pPage + size_t(nStart + 1) * s,
-                         size_t(nEnd - nStart) * s);
+            std::memmove(pPage + size_t(nStart) * s, pPage + size_t(nStart + 1) * s, size_t(nEnd - nStart) * s);
         if (p < pLast)
             std::memcpy(pPage + size_t(d - 1) * s, m_ppPages[p + 1], s);
     }
@@ -347,20 +306,15 @@ void CItemVector::CopyFrom(const CItemVector& other)
         return;
     FreePages();
     BYTE** ppNew = nullptr;
-    if (other.m_nPageCount != 0)
-    {
+    if (other.m_nPageCount != 0) {
         const size_t nPageBytes = size_t(other.m_nItemsPerPage) * other.m_nItemSize;
         ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(other.m_nPageCount) * sizeof(BYTE*)));
-        try
-        {
-            for (DWORD p = 0; p < other.m_nPageCount; ++p)
-            {
+        try {
+            for (DWORD p = 0; p < other.m_nPageCount; ++p) {
                 ppNew[p] = AllocZeroed(nPageBytes);
                 std::memcpy(ppNew[p], other.m_ppPages[p], nPageBytes);
             }
-        }
-        catch (...)
-        {
+        } catch (...) {
             for (DWORD p = 0; p < other.m_nPageCount; ++p)
                 std::free(ppNew[p]);
             std::free(ppNew);
@@ -381,8 +335,7 @@ void CItemVector::CopyFrom(const CItemVector& other)
 
 int CItemVector::Find(DWORD nValue) const
 {
-    for (DWORD i = 0; i < m_nCount; ++i)
-    {
+    for (DWORD i = 0; i < m_nCount; ++i) {
         if (GetDWordAt(i) == nValue)
             return int(i);
     }
@@ -398,16 +351,13 @@ bool CItemVector::AllDistinct(int* pnDuplicatePos) const
         nLargest = std::max(nLargest, GetDWordAt(i));
     // Record numbers stay below 2^20; a bit set beyond 2 MB would be waste, so larger
     // values are checked through a hash set with the same answer.
-    if (nLargest < (1u << 24))
-    {
+    if (nLargest < (1u << 24)) {
         std::vector<BYTE> bits((size_t(nLargest) + 8) / 8, 0);
-        for (DWORD i = 0; i < m_nCount; ++i)
-        {
+        for (DWORD i = 0; i < m_nCount; ++i) {
             const DWORD v = GetDWordAt(i);
             BYTE& b = bits[v / 8];
             const BYTE mask = BYTE(1u << (v % 8));
-            if (b & mask)
-            {
+            if (b & mask) {
                 if (pnDuplicatePos != nullptr)
                     *pnDuplicatePos = int(i);
                 return false;
@@ -417,10 +367,8 @@ bool CItemVector::AllDistinct(int* pnDuplicatePos) const
         return true;
     }
     std::unordered_set<DWORD> seen;
-    for (DWORD i = 0; i < m_nCount; ++i)
-    {
-        if (!seen.insert(GetDWordAt(i)).second)
-        {
+    for (DWORD i = 0; i < m_nCount; ++i) {
+        if (!seen.insert(GetDWordAt(i)).second) {
             if (pnDuplicatePos != nullptr)
                 *pnDuplicatePos = int(i);
             return false;
@@ -431,10 +379,8 @@ bool CItemVector::AllDistinct(int* pnDuplicatePos) const
 
 void CItemVector::DeleteOwnedObjects()
 {
-    if (m_nItemSize == sizeof(CObject*))
-    {
-        for (DWORD i = 0; i < m_nCount; ++i)
-        {
+    if (m_nItemSize == sizeof(CObject*)) {
+        for (DWORD i = 0; i < m_nCount; ++i) {
             CObject* pObject = nullptr;
             std::memcpy(&pObject, GetAt(i), sizeof pObject);
             delete pObject;
@@ -447,12 +393,10 @@ CEnt* CItemVector::TakeRecordObject(DWORD nRecordNumber)
 {
     if (m_nItemSize != sizeof(CEnt*))
         return nullptr;
-    for (DWORD i = 0; i < m_nCount; ++i)
-    {
+    for (DWORD i = 0; i < m_nCount; ++i) {
         CEnt* pEnt = nullptr;
         std::memcpy(&pEnt, GetAt(i), sizeof pEnt);
-        if (pEnt != nullptr && DWORD(pEnt->GetRecordNumber()) == nRecordNumber)
-        {
+        if (pEnt != nullptr && DWORD(pEnt->GetRecordNumber()) == nRecordNumber) {
             RemoveAt(i);
             return pEnt;
         }
@@ -460,16 +404,12 @@ CEnt* CItemVector::TakeRecordObject(DWORD nRecordNumber)
     return nullptr;
 }
 
-void CItemVector::ReportSize(CArchive& ar)
-{
-    ArchiveAddProgress(ar, UINT64(m_nCount) * m_nItemSize);
-}
+void CItemVector::ReportSize(CArchive& ar) { ArchiveAddProgress(ar, UINT64(m_nCount) * m_nItemSize); }
 
 void CItemVector::SerializePage(CArchive& ar, BYTE* pPage, DWORD nItems, DWORD nItemSize)
 {
     const UINT nBytes = UINT(nItems * nItemSize);
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteBytes(ar, pPage, nBytes);
         return;
     }
@@ -479,8 +419,7 @@ void CItemVector::SerializePage(CArchive& ar, BYTE* pPage, DWORD nItems, DWORD n
 
 void CItemVector::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kItemVectorMagic);
         ArWriteWord(ar, kItemVectorVersion);
         CChecksumScopeGuard scope(ar);
@@ -505,7 +444,7 @@ void CItemVector::Serialize(CArchive& ar)
         ThrowPromptException(IDS_UNSUPPORTED_ITEM_VECTOR, 2);
 
     CChecksumScopeGuard scope(ar);
-    ArReadWord(ar);  // short last page: pages are always allocated whole (see below)
+    ArReadWord(ar); // short last page: pages are always allocated whole (see below)
     const DWORD d = ArReadDWord(ar);
     const DWORD s = ArReadDWord(ar);
     const DWORD c = ArReadDWord(ar);
@@ -517,16 +456,13 @@ void CItemVector::Serialize(CArchive& ar)
     // Every member must agree with the others exactly: a page table that is shorter
     // than the count needs would let item access run off its end.
     bool bValid;
-    if (c == 0)
-    {
+    if (c == 0) {
         bValid = e == 0 && f == 0 && n == 0;
         if (bValid && s != 0)
             bValid = b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s;
-    }
-    else
-    {
-        bValid = s != 0 && b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s &&
-                 e == c / d && f == c % d && n == e + (f != 0 ? 1 : 0);
+    } else {
+        bValid = s != 0 && b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s && e == c / d && f == c % d &&
+                 n == e + (f != 0 ? 1 : 0);
     }
     if (!bValid)
         ThrowPromptException(IDS_CORRUPT_ITEM_VECTOR_DATA, 3);
@@ -535,19 +471,14 @@ void CItemVector::Serialize(CArchive& ar)
     // never allocated ahead. Pages are whole even for a short last page, so that later
     // growth can use them like any other.
     std::vector<BYTE*> pages;
-    try
-    {
-        for (DWORD p = 0; p < n; ++p)
-        {
+    try {
+        for (DWORD p = 0; p < n; ++p) {
             pages.push_back(AllocZeroed(size_t(d) * s));
             SerializePage(ar, pages.back(), p == e ? f : d, s);
         }
         scope.CloseAndVerify(IDS_CORRUPT_ITEM_VECTOR_DATA, 5);
-    }
-    catch (...)
-    {
-        for (DWORD p = 0; p < pages.size(); ++p)
-        {
+    } catch (...) {
+        for (DWORD p = 0; p < pages.size(); ++p) {
             ReleasePage(pages[p], p == e ? f : d, s);
             std::free(pages[p]);
         }
@@ -564,17 +495,13 @@ void CItemVector::Serialize(CArchive& ar)
     m_nFullPages = e;
     m_nItemsInLastPage = f;
     m_nPageCount = n;
-    if (n != 0)
-    {
+    if (n != 0) {
         m_ppPages = ReallocTable(nullptr, n);
         std::copy(pages.begin(), pages.end(), m_ppPages);
     }
 }
 
-void CSignedItemVector::Serialize(CArchive& ar)
-{
-    CItemVector::Serialize(ar);
-}
+void CSignedItemVector::Serialize(CArchive& ar) { CItemVector::Serialize(ar); }
 
 namespace {
 
@@ -582,8 +509,7 @@ template <class TVector>
 void SerializeSized(TVector& v, CArchive& ar, DWORD nItemSize, UINT nMessageId)
 {
     v.CSignedItemVector::Serialize(ar);
-    if (ar.IsLoading() && v.GetItemSize() != nItemSize)
-    {
+    if (ar.IsLoading() && v.GetItemSize() != nItemSize) {
         // Leave a usable, empty vector of the right kind behind.
         v.Resize(0, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
         v.Resize(nItemSize, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
@@ -591,11 +517,11 @@ void SerializeSized(TVector& v, CArchive& ar, DWORD nItemSize, UINT nMessageId)
     }
 }
 
-}  // namespace
+} // namespace
 
-#define STIRPEX_SIGNED_VECTOR(Class, Size, MessageId)                               \
-    Class::Class() { Resize(Size, 0, DEFAULT_PAGE_SIZE, TRUE); }                    \
-    Class::Class(const Class& other) : CSignedItemVector() { CopyFrom(other); }     \
+#define STIRPEX_SIGNED_VECTOR(Class, Size, MessageId)                                                                  \
+    Class::Class() { Resize(Size, 0, DEFAULT_PAGE_SIZE, TRUE); }                                                       \
+    Class::Class(const Class& other) : CSignedItemVector() { CopyFrom(other); }                                        \
     void Class::Serialize(CArchive& ar) { SerializeSized(*this, ar, Size, MessageId); }
 
 STIRPEX_SIGNED_VECTOR(CSignedByteVector, 1, IDS_INVALID_SIGNED_BYTE_VECTOR)

@@ -14,15 +14,14 @@
 //   } WORD checksum
 #pragma once
 
-#include "platform/core/win_types.h"
 #include "platform/core/afx.h"
+#include "platform/core/win_types.h"
 
 #include <cstring>
 
 class CArchive;
 
-class CItemVector : public CObject
-{
+class CItemVector : public CObject {
     DECLARE_DYNAMIC(CItemVector)
 public:
     // Largest count that AppendRaw will produce.
@@ -59,8 +58,7 @@ public:
         // Lookups run in the inner loops of the token store and the indexes: the usual
         // power-of-two page takes a shift and a mask instead of a division.
         if (m_nPageShift >= 0)
-            return m_ppPages[nIndex >> m_nPageShift] +
-                   size_t(nIndex & (m_nItemsPerPage - 1)) * m_nItemSize;
+            return m_ppPages[nIndex >> m_nPageShift] + size_t(nIndex & (m_nItemsPerPage - 1)) * m_nItemSize;
         return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
     }
     BYTE* operator[](DWORD nIndex) const { return GetAt(nIndex); }
@@ -96,7 +94,7 @@ protected:
     {
         T v = 0;
         if (m_nItemSize >= sizeof(T))
-            std::memcpy(&v, GetAt(nIndex), sizeof(T));  // the common case, a fixed-size copy
+            std::memcpy(&v, GetAt(nIndex), sizeof(T)); // the common case, a fixed-size copy
         else
             std::memcpy(&v, GetAt(nIndex), m_nItemSize);
         return v;
@@ -111,10 +109,7 @@ protected:
     }
     void UpdatePageShift();
 
-    DWORD ItemsInPage(DWORD nPage) const
-    {
-        return nPage == m_nFullPages ? m_nItemsInLastPage : m_nItemsPerPage;
-    }
+    DWORD ItemsInPage(DWORD nPage) const { return nPage == m_nFullPages ? m_nItemsInLastPage : m_nItemsPerPage; }
 
     // In this order, as the class keeps them.
     DWORD m_nItemsPerPage;
@@ -130,16 +125,14 @@ protected:
 };
 
 // Vectors of signed items; each fixed-size kind checks its item size on loading.
-class CSignedItemVector : public CItemVector
-{
+class CSignedItemVector : public CItemVector {
     DECLARE_DYNAMIC(CSignedItemVector)
 public:
     CSignedItemVector() = default;
     void Serialize(CArchive& ar) override;
 };
 
-class CSignedByteVector : public CSignedItemVector
-{
+class CSignedByteVector : public CSignedItemVector {
     DECLARE_DYNAMIC(CSignedByteVector)
 public:
     CSignedByteVector();
@@ -148,8 +141,7 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-class CSignedWordVector : public CSignedItemVector
-{
+class CSignedWordVector : public CSignedItemVector {
     DECLARE_DYNAMIC(CSignedWordVector)
 public:
     CSignedWordVector();
@@ -158,8 +150,7 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-class CSignedDWordVector : public CSignedItemVector
-{
+class CSignedDWordVector : public CSignedItemVector {
     DECLARE_DYNAMIC(CSignedDWordVector)
 public:
     CSignedDWordVector();
@@ -168,8 +159,7 @@ public:
     void Serialize(CArchive& ar) override;
 };
 
-class CSignedDoubleVector : public CSignedItemVector
-{
+class CSignedDoubleVector : public CSignedItemVector {
     DECLARE_DYNAMIC(CSignedDoubleVector)
 public:
     CSignedDoubleVector();

@@ -17,11 +17,9 @@
 
 namespace {
 
-const char kSixBitAlphabet[] =
-    " abcdefghijklmnopqrstuvwyABCDEFGHIJKLMNOPRSTUVWY0123456789,.+;\n\r";
+const char kSixBitAlphabet[] = " abcdefghijklmnopqrstuvwyABCDEFGHIJKLMNOPRSTUVWY0123456789,.+;\n\r";
 
-struct CSixBitTable
-{
+struct CSixBitTable {
     signed char codes[256];
     CSixBitTable()
     {
@@ -41,27 +39,20 @@ constexpr int kNoInteger = 1000000000;
 
 const CFieldArray& CurrentList(const CEntConfig& config, int nGroup)
 {
-    switch (nGroup)
-    {
-    case PACKED_GROUP_FLAGS: return config.GetBoolFields();
-    case PACKED_GROUP_TEXTS: return config.GetTextFields();
-    case PACKED_GROUP_DATES: return config.GetDateFields();
-    case PACKED_GROUP_TIMES: return config.GetTimeFields();
-    case PACKED_GROUP_CURRENCY: return config.GetCurrencyFields();
-    case PACKED_GROUP_LINKS: return config.GetRefFields();
-    default: return config.GetIntFields();
+    switch (nGroup) {
+        case PACKED_GROUP_FLAGS: return config.GetBoolFields();
+        case PACKED_GROUP_TEXTS: return config.GetTextFields();
+        case PACKED_GROUP_DATES: return config.GetDateFields();
+        case PACKED_GROUP_TIMES: return config.GetTimeFields();
+        case PACKED_GROUP_CURRENCY: return config.GetCurrencyFields();
+        case PACKED_GROUP_LINKS: return config.GetRefFields();
+        default: return config.GetIntFields();
     }
 }
 
-BOOL IsSet(const CFieldVal* p)
-{
-    return p != nullptr && !p->m_bNotSet;
-}
+BOOL IsSet(const CFieldVal* p) { return p != nullptr && !p->m_bNotSet; }
 
-void AppendByte(CPackedData& out, BYTE b)
-{
-    out.Append(&b, 1);
-}
+void AppendByte(CPackedData& out, BYTE b) { out.Append(&b, 1); }
 
 void AppendWord(CPackedData& out, WORD w)
 {
@@ -75,10 +66,7 @@ void AppendDWord(CPackedData& out, DWORD d)
     out.Append(b, 4);
 }
 
-DWORD GetDWord(const BYTE* p)
-{
-    return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24);
-}
+DWORD GetDWord(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
 void WriteInteger(CPackedData& out, int nValue)
 {
@@ -86,13 +74,10 @@ void WriteInteger(CPackedData& out, int nValue)
     const DWORD nMag = nValue < 0 ? DWORD(0) - DWORD(nValue) : DWORD(nValue);
     if (nMag <= 31)
         AppendByte(out, BYTE(nSign | nMag));
-    else if (nMag <= 8191)
-    {
+    else if (nMag <= 8191) {
         AppendByte(out, BYTE(nSign | 0x40 | (nMag & 31)));
         AppendByte(out, BYTE(nMag >> 5));
-    }
-    else
-    {
+    } else {
         AppendByte(out, BYTE(nSign | 0x60 | (nMag & 31)));
         AppendDWord(out, nMag);
     }
@@ -105,8 +90,7 @@ void WritePlainText(CPackedData& out, const CString& strText)
     BOOL bSixBit = n >= 5 && n <= 126;
     for (int i = 0; bSixBit && i < n; ++i)
         bSixBit = SixBit().codes[p[i]] >= 0;
-    if (bSixBit)
-    {
+    if (bSixBit) {
         AppendByte(out, BYTE(n + 1));
         CBitWriter bits;
         for (int i = 0; i < n; ++i)
@@ -114,14 +98,10 @@ void WritePlainText(CPackedData& out, const CString& strText)
         int nBytes = 0;
         const BYTE* pBytes = bits.Flush(&nBytes);
         out.Append(pBytes, nBytes);
-    }
-    else if (n <= 126)
-    {
+    } else if (n <= 126) {
         AppendByte(out, BYTE(128 + n));
         out.Append(p, n);
-    }
-    else
-    {
+    } else {
         AppendByte(out, 255);
         AppendDWord(out, DWORD(n));
         out.Append(p, n);
@@ -130,228 +110,189 @@ void WritePlainText(CPackedData& out, const CString& strText)
 
 void WriteValue(int nGroup, const CFieldVal* pValue, const CPackContext* pContext, CPackedData& out)
 {
-    switch (nGroup)
-    {
-    case PACKED_GROUP_TEXTS:
-    {
-        const CString strText = static_cast<const CTextFieldVal*>(pValue)->m_value;
-        CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(pValue->m_nField) : nullptr;
-        if (pStore != nullptr)
-        {
-            CTokenizedString tokens;
-            pStore->Tokenize(strText, tokens);
-            const int n = tokens.GetPackedLength();
-            if (out.GetLength() + n > out.GetCapacity())
-                out.Grow(n);
-            tokens.WritePacked(out.GetData() + out.GetLength());
-            out.SetLength(out.GetLength() + n);
+    switch (nGroup) {
+        case PACKED_GROUP_TEXTS: {
+            const CString strText = static_cast<const CTextFieldVal*>(pValue)->m_value;
+            CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(pValue->m_nField) : nullptr;
+            if (pStore != nullptr) {
+                CTokenizedString tokens;
+                pStore->Tokenize(strText, tokens);
+                const int n = tokens.GetPackedLength();
+                if (out.GetLength() + n > out.GetCapacity())
+                    out.Grow(n);
+                tokens.WritePacked(out.GetData() + out.GetLength());
+                out.SetLength(out.GetLength() + n);
+            } else
+                WritePlainText(out, strText);
+            break;
         }
-        else
-            WritePlainText(out, strText);
-        break;
-    }
-    case PACKED_GROUP_DATES:
-    {
-        const CDate& d = static_cast<const CDateFieldVal*>(pValue)->m_value;
-        AppendWord(out, WORD(d.m_nYear));
-        AppendByte(out, BYTE(d.m_nDay));
-        AppendByte(out, BYTE(d.m_nMonth));
-        break;
-    }
-    case PACKED_GROUP_TIMES:
-    {
-        const int nMinutes = static_cast<const CTimeOfDayFieldVal*>(pValue)->m_value.m_nMinutes;
-        AppendWord(out, nMinutes >= 0 && nMinutes < 1440 ? WORD(nMinutes + 1) : WORD(0));
-        break;
-    }
-    case PACKED_GROUP_CURRENCY:
-        AppendByte(out, 1);
-        AppendDWord(out, static_cast<const CCurrencyFieldVal*>(pValue)->m_value.m_dwPacked);
-        break;
-    case PACKED_GROUP_INTEGERS:
-        WriteInteger(out, static_cast<const CIntFieldVal*>(pValue)->m_value);
-        break;
-    default:
-        break;
+        case PACKED_GROUP_DATES: {
+            const CDate& d = static_cast<const CDateFieldVal*>(pValue)->m_value;
+            AppendWord(out, WORD(d.m_nYear));
+            AppendByte(out, BYTE(d.m_nDay));
+            AppendByte(out, BYTE(d.m_nMonth));
+            break;
+        }
+        case PACKED_GROUP_TIMES: {
+            const int nMinutes = static_cast<const CTimeOfDayFieldVal*>(pValue)->m_value.m_nMinutes;
+            AppendWord(out, nMinutes >= 0 && nMinutes < 1440 ? WORD(nMinutes + 1) : WORD(0));
+            break;
+        }
+        case PACKED_GROUP_CURRENCY:
+            AppendByte(out, 1);
+            AppendDWord(out, static_cast<const CCurrencyFieldVal*>(pValue)->m_value.m_dwPacked);
+            break;
+        case PACKED_GROUP_INTEGERS: WriteInteger(out, static_cast<const CIntFieldVal*>(pValue)->m_value); break;
+        default: break;
     }
 }
 
 // A link value worth storing: set and naming a record.
-BOOL IsStoredLink(const CFieldVal* p)
-{
-    return IsSet(p) && static_cast<const CRefFieldVal*>(p)->m_value <= 0xFFFFF;
-}
+BOOL IsStoredLink(const CFieldVal* p) { return IsSet(p) && static_cast<const CRefFieldVal*>(p)->m_value <= 0xFFFFF; }
 
 // Decodes one value of a group at p (at most nAvail bytes); answers the bytes taken,
 // 0 when they run out or are invalid. With pOut the value is stored there (or marked
 // not set for a not-set form); without it the value is only skipped.
-int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPackContext* pContext,
-                CFieldVal* pOut)
+int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPackContext* pContext, CFieldVal* pOut)
 {
     if (nAvail < 1)
         return 0;
-    switch (nGroup)
-    {
-    case PACKED_GROUP_TEXTS:
-    {
-        CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(nField) : nullptr;
-        CString strText;
-        int nTaken = 0;
-        BOOL bSet = TRUE;
-        if (pStore != nullptr)
-        {
-            if (pOut == nullptr)
-                return CTokenizedString::GetPackedSize(p, nAvail);
-            CTokenizedString tokens;
-            nTaken = tokens.Load(p, nAvail);
-            if (nTaken == 0 || !tokens.Decode(strText, *pStore))
-                return 0;
-        }
-        else
-        {
-            const BYTE t = p[0];
-            if (t == 0)
-            {
-                nTaken = 1;
-                bSet = FALSE;
-            }
-            else if (t == 255)
-            {
-                if (nAvail < 5)
+    switch (nGroup) {
+        case PACKED_GROUP_TEXTS: {
+            CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(nField) : nullptr;
+            CString strText;
+            int nTaken = 0;
+            BOOL bSet = TRUE;
+            if (pStore != nullptr) {
+                if (pOut == nullptr)
+                    return CTokenizedString::GetPackedSize(p, nAvail);
+                CTokenizedString tokens;
+                nTaken = tokens.Load(p, nAvail);
+                if (nTaken == 0 || !tokens.Decode(strText, *pStore))
                     return 0;
-                const DWORD n = GetDWord(p + 1);
-                if (n > DWORD(nAvail - 5))
-                    return 0;
-                nTaken = 5 + int(n);
-                if (pOut != nullptr)
-                    strText = CString(reinterpret_cast<const char*>(p + 5), int(n));
-            }
-            else if (t >= 128)
-            {
-                const int n = t - 128;
-                if (n > nAvail - 1)
-                    return 0;
-                nTaken = 1 + n;
-                if (pOut != nullptr)
-                    strText = CString(reinterpret_cast<const char*>(p + 1), n);
-            }
-            else
-            {
-                const int n = t - 1;
-                const int nBytes = (6 * n + 7) / 8;
-                if (nBytes > nAvail - 1)
-                    return 0;
-                nTaken = 1 + nBytes;
-                if (pOut != nullptr)
-                {
-                    CBitReader bits(p + 1, nBytes);
-                    char* pOutText = strText.GetBuffer(n);
-                    for (int i = 0; i < n; ++i)
-                    {
-                        DWORD nCode = 0;
-                        bits.ReadBits(nCode, 6);
-                        pOutText[i] = kSixBitAlphabet[nCode & 63];
+            } else {
+                const BYTE t = p[0];
+                if (t == 0) {
+                    nTaken = 1;
+                    bSet = FALSE;
+                } else if (t == 255) {
+                    if (nAvail < 5)
+                        return 0;
+                    const DWORD n = GetDWord(p + 1);
+                    if (n > DWORD(nAvail - 5))
+                        return 0;
+                    nTaken = 5 + int(n);
+                    if (pOut != nullptr)
+                        strText = CString(reinterpret_cast<const char*>(p + 5), int(n));
+                } else if (t >= 128) {
+                    const int n = t - 128;
+                    if (n > nAvail - 1)
+                        return 0;
+                    nTaken = 1 + n;
+                    if (pOut != nullptr)
+                        strText = CString(reinterpret_cast<const char*>(p + 1), n);
+                } else {
+                    const int n = t - 1;
+                    const int nBytes = (6 * n + 7) / 8;
+                    if (nBytes > nAvail - 1)
+                        return 0;
+                    nTaken = 1 + nBytes;
+                    if (pOut != nullptr) {
+                        CBitReader bits(p + 1, nBytes);
+                        char* pOutText = strText.GetBuffer(n);
+                        for (int i = 0; i < n; ++i) {
+                            DWORD nCode = 0;
+                            bits.ReadBits(nCode, 6);
+                            pOutText[i] = kSixBitAlphabet[nCode & 63];
+                        }
+                        strText.ReleaseBuffer(n);
                     }
-                    strText.ReleaseBuffer(n);
                 }
             }
+            if (pOut != nullptr) {
+                if (bSet)
+                    static_cast<CTextFieldVal*>(pOut)->SetText(strText);
+                else
+                    pOut->m_bNotSet = TRUE;
+            }
+            return nTaken;
         }
-        if (pOut != nullptr)
-        {
-            if (bSet)
-                static_cast<CTextFieldVal*>(pOut)->SetText(strText);
-            else
-                pOut->m_bNotSet = TRUE;
-        }
-        return nTaken;
-    }
-    case PACKED_GROUP_DATES:
-    {
-        if (nAvail < 2)
-            return 0;
-        const WORD nYear = WORD(p[0] | (p[1] << 8));
-        if (nYear == 0)
-        {
-            if (pOut != nullptr)
-                pOut->m_bNotSet = TRUE;
-            return 2;
-        }
-        if (nAvail < 4)
-            return 0;
-        if (pOut != nullptr)
-            static_cast<CDateFieldVal*>(pOut)->SetValue(CDate(nYear, p[3], p[2]));
-        return 4;
-    }
-    case PACKED_GROUP_TIMES:
-    {
-        if (nAvail < 2)
-            return 0;
-        const WORD n = WORD(p[0] | (p[1] << 8));
-        if (n > 1440)
-            return 0;
-        if (pOut != nullptr)
-        {
-            if (n == 0)
-                pOut->m_bNotSet = TRUE;
-            else
-                static_cast<CTimeOfDayFieldVal*>(pOut)->SetValue(CTimeOfDay(n - 1));
-        }
-        return 2;
-    }
-    case PACKED_GROUP_CURRENCY:
-        if (p[0] == 0)
-        {
-            if (pOut != nullptr)
-                pOut->m_bNotSet = TRUE;
-            return 1;
-        }
-        if (nAvail < 5)
-            return 0;
-        if (pOut != nullptr)
-        {
-            CCurrencyAmount amount;
-            amount = GetDWord(p + 1);
-            static_cast<CCurrencyFieldVal*>(pOut)->SetValue(amount);
-        }
-        return 5;
-    case PACKED_GROUP_INTEGERS:
-    {
-        const BYTE b = p[0];
-        DWORD nMag = b & 31;
-        int nTaken = 1;
-        switch (b & 0x60)
-        {
-        case 0x20:
-            if (pOut != nullptr)
-                pOut->m_bNotSet = TRUE;
-            return 1;
-        case 0x40:
+        case PACKED_GROUP_DATES: {
             if (nAvail < 2)
                 return 0;
-            nMag += 32 * DWORD(p[1]);
-            nTaken = 2;
-            break;
-        case 0x60:
+            const WORD nYear = WORD(p[0] | (p[1] << 8));
+            if (nYear == 0) {
+                if (pOut != nullptr)
+                    pOut->m_bNotSet = TRUE;
+                return 2;
+            }
+            if (nAvail < 4)
+                return 0;
+            if (pOut != nullptr)
+                static_cast<CDateFieldVal*>(pOut)->SetValue(CDate(nYear, p[3], p[2]));
+            return 4;
+        }
+        case PACKED_GROUP_TIMES: {
+            if (nAvail < 2)
+                return 0;
+            const WORD n = WORD(p[0] | (p[1] << 8));
+            if (n > 1440)
+                return 0;
+            if (pOut != nullptr) {
+                if (n == 0)
+                    pOut->m_bNotSet = TRUE;
+                else
+                    static_cast<CTimeOfDayFieldVal*>(pOut)->SetValue(CTimeOfDay(n - 1));
+            }
+            return 2;
+        }
+        case PACKED_GROUP_CURRENCY:
+            if (p[0] == 0) {
+                if (pOut != nullptr)
+                    pOut->m_bNotSet = TRUE;
+                return 1;
+            }
             if (nAvail < 5)
                 return 0;
-            nMag = GetDWord(p + 1);
-            nTaken = 5;
-            break;
-        default:
-            break;
+            if (pOut != nullptr) {
+                CCurrencyAmount amount;
+                amount = GetDWord(p + 1);
+                static_cast<CCurrencyFieldVal*>(pOut)->SetValue(amount);
+            }
+            return 5;
+        case PACKED_GROUP_INTEGERS: {
+            const BYTE b = p[0];
+            DWORD nMag = b & 31;
+            int nTaken = 1;
+            switch (b & 0x60) {
+                case 0x20:
+                    if (pOut != nullptr)
+                        pOut->m_bNotSet = TRUE;
+                    return 1;
+                case 0x40:
+                    if (nAvail < 2)
+                        return 0;
+                    nMag += 32 * DWORD(p[1]);
+                    nTaken = 2;
+                    break;
+                case 0x60:
+                    if (nAvail < 5)
+                        return 0;
+                    nMag = GetDWord(p + 1);
+                    nTaken = 5;
+                    break;
+                default: break;
+            }
+            const int nValue = (b & 0x80) ? int(DWORD(0) - nMag) : int(nMag);
+            if (pOut != nullptr) {
+                if (nValue == kNoInteger)
+                    pOut->m_bNotSet = TRUE;
+                else
+                    static_cast<CIntFieldVal*>(pOut)->SetValue(nValue);
+            }
+            return nTaken;
         }
-        const int nValue = (b & 0x80) ? int(DWORD(0) - nMag) : int(nMag);
-        if (pOut != nullptr)
-        {
-            if (nValue == kNoInteger)
-                pOut->m_bNotSet = TRUE;
-            else
-                static_cast<CIntFieldVal*>(pOut)->SetValue(nValue);
-        }
-        return nTaken;
-    }
-    default:
-        return 0;
+        default: return 0;
     }
 }
 
@@ -363,27 +304,20 @@ template <class TSink>
 int ReadPresence(int nGroup, int nFields, const BYTE* p, int nAvail, TSink sink)
 {
     CBitReader bits(p, nAvail);
-    for (int i = 0; i < nFields; ++i)
-    {
+    for (int i = 0; i < nFields; ++i) {
         DWORD v = 0;
-        if (nGroup == PACKED_GROUP_FLAGS)
-        {
+        if (nGroup == PACKED_GROUP_FLAGS) {
             if (!bits.ReadBits(v, 2))
                 return 0;
-        }
-        else if (nGroup == PACKED_GROUP_LINKS)
-        {
+        } else if (nGroup == PACKED_GROUP_LINKS) {
             if (!bits.ReadBit(v))
                 return 0;
-            if (v != 0)
-            {
+            if (v != 0) {
                 if (!bits.ReadBits(v, 20))
                     return 0;
-            }
-            else
+            } else
                 v = NO_RECORD;
-        }
-        else if (!bits.ReadBit(v))
+        } else if (!bits.ReadBit(v))
             return 0;
         sink(i, v);
     }
@@ -394,16 +328,14 @@ int ReadPresence(int nGroup, int nFields, const BYTE* p, int nAvail, TSink sink)
 // field's value follows in the value run.
 BOOL ApplyPresence(int nGroup, CFieldVal* pValue, DWORD v)
 {
-    if (nGroup == PACKED_GROUP_FLAGS)
-    {
+    if (nGroup == PACKED_GROUP_FLAGS) {
         if (v == 0)
             pValue->m_bNotSet = TRUE;
         else if (v == 1 || v == 2)
             static_cast<CBOOLFieldVal*>(pValue)->SetValue(v == 2);
         return FALSE;
     }
-    if (nGroup == PACKED_GROUP_LINKS)
-    {
+    if (nGroup == PACKED_GROUP_LINKS) {
         if (v == NO_RECORD)
             pValue->m_bNotSet = TRUE;
         else
@@ -415,10 +347,7 @@ BOOL ApplyPresence(int nGroup, CFieldVal* pValue, DWORD v)
     return v != 0;
 }
 
-BOOL HasValueRun(int nGroup)
-{
-    return nGroup != PACKED_GROUP_FLAGS && nGroup != PACKED_GROUP_LINKS;
-}
+BOOL HasValueRun(int nGroup) { return nGroup != PACKED_GROUP_FLAGS && nGroup != PACKED_GROUP_LINKS; }
 
 // Reads the header; answers its length (0 when invalid), the version and the marker.
 int ReadHeader(const CEntConfig& config, const BYTE* p, int nLength, int& nVersion, int& nMarker)
@@ -428,8 +357,7 @@ int ReadHeader(const CEntConfig& config, const BYTE* p, int nLength, int& nVersi
     nVersion = p[1];
     if (nVersion > PACKED_LAYOUT_VERSION)
         return 0;
-    if (nVersion > PACKED_MARKER_THRESHOLD)
-    {
+    if (nVersion > PACKED_MARKER_THRESHOLD) {
         if (nLength < 3 || p[2] > 1)
             return 0;
         nMarker = p[2];
@@ -441,8 +369,7 @@ int ReadHeader(const CEntConfig& config, const BYTE* p, int nLength, int& nVersi
 
 void GetLists(const CEnt& prototype, const CEntConfig& config, int nVersion, CFieldArray* lists)
 {
-    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
-    {
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         if (nVersion == PACKED_LAYOUT_VERSION)
             lists[g] = CurrentList(config, g);
         else
@@ -450,12 +377,9 @@ void GetLists(const CEnt& prototype, const CEntConfig& config, int nVersion, CFi
     }
 }
 
-}  // namespace
+} // namespace
 
-int GetSixBitCode(BYTE ch)
-{
-    return SixBit().codes[ch];
-}
+int GetSixBitCode(BYTE ch) { return SixBit().codes[ch]; }
 
 void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
 {
@@ -464,25 +388,21 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
     AppendByte(out, PACKED_LAYOUT_VERSION);
     if (PACKED_LAYOUT_VERSION > PACKED_MARKER_THRESHOLD)
         AppendByte(out, 1);
-    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
-    {
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = CurrentList(config, g);
         if (list.GetSize() == 0)
             continue;
         CBitWriter bits;
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
             const CFieldVal* p = ent.FindFieldVal(list[i]);
             if (g == PACKED_GROUP_FLAGS)
                 bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
-            else if (g == PACKED_GROUP_LINKS)
-            {
+            else if (g == PACKED_GROUP_LINKS) {
                 const BOOL bSet = IsStoredLink(p);
                 bits.WriteBit(bSet);
                 if (bSet)
                     bits.WriteBits(static_cast<const CRefFieldVal*>(p)->m_value, 20);
-            }
-            else
+            } else
                 bits.WriteBit(IsSet(p));
         }
         int nBytes = 0;
@@ -490,8 +410,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         out.Append(pBits, nBytes);
         if (!HasValueRun(g))
             continue;
-        for (INT_PTR i = 0; i < list.GetSize(); ++i)
-        {
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
             const CFieldVal* p = ent.FindFieldVal(list[i]);
             if (IsSet(p))
                 WriteValue(g, p, pContext, out);
@@ -511,8 +430,7 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
         return FALSE;
     CFieldArray lists[PACKED_GROUP_COUNT];
     GetLists(ent, *pConfig, nVersion, lists);
-    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
-    {
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = lists[g];
         if (list.GetSize() == 0)
             continue;
@@ -523,21 +441,18 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
         BOOL* pPresent = nFields <= 256 ? present : new BOOL[size_t(nFields)];
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
             // A field that is not set gets no value object; an existing one is marked.
-            const BOOL bSets = g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2)
-                                                       : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
+            const BOOL bSets =
+                g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
             CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
             pPresent[i] = pValue != nullptr && ApplyPresence(g, pValue, v);
         });
         BOOL bOk = nBits > 0;
-        if (bOk)
-        {
+        if (bOk) {
             nPos += nBits;
-            for (int i = 0; bOk && HasValueRun(g) && i < nFields; ++i)
-            {
+            for (int i = 0; bOk && HasValueRun(g) && i < nFields; ++i) {
                 if (!pPresent[i])
                     continue;
-                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext,
-                                          ent.GetFieldVal(list[i]));
+                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext, ent.GetFieldVal(list[i]));
                 bOk = n > 0;
                 nPos += n;
             }
@@ -550,8 +465,8 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
     return nPos == nLength;
 }
 
-CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData,
-                           int nLength, EField nField)
+CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData, int nLength,
+                           EField nField)
 {
     const CEntConfig* pConfig = prototype.GetConfig();
     if (pConfig == nullptr)
@@ -563,8 +478,7 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
         return nullptr;
     CFieldArray lists[PACKED_GROUP_COUNT];
     GetLists(prototype, *pConfig, nVersion, lists);
-    for (int g = 0; g < PACKED_GROUP_COUNT; ++g)
-    {
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = lists[g];
         const int k = list.GetSize() > 0 ? list.Find(nField) : -1;
         if (k < 0 && nVersion != PACKED_LAYOUT_VERSION && CurrentList(*pConfig, g).Find(nField) >= 0)
@@ -575,7 +489,7 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
             return nullptr;
         const int nFields = int(list.GetSize());
         DWORD nWanted = 0;
-        std::vector<EField> before;  // fields whose values precede the wanted one
+        std::vector<EField> before; // fields whose values precede the wanted one
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
             if (i == k)
                 nWanted = v;
@@ -585,8 +499,7 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
         if (nBits == 0)
             return nullptr;
         nPos += nBits;
-        for (EField nBefore : before)
-        {
+        for (EField nBefore : before) {
             const int n = DecodeValue(g, nBefore, pData + nPos, nLength - nPos, pContext, nullptr);
             if (n == 0)
                 return nullptr;
@@ -598,8 +511,7 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
         if (pValue == nullptr)
             return nullptr;
         if (ApplyPresence(g, pValue, nWanted) &&
-            DecodeValue(g, nField, pData + nPos, nLength - nPos, pContext, pValue) == 0)
-        {
+            DecodeValue(g, nField, pData + nPos, nLength - nPos, pContext, pValue) == 0) {
             delete pValue;
             return nullptr;
         }

@@ -41,8 +41,7 @@ constexpr BYTE PACKED_LAYOUT_VERSION = 1;
 constexpr BYTE PACKED_MARKER_THRESHOLD = 0;
 
 // Group numbers, in packing order.
-enum : int
-{
+enum : int {
     PACKED_GROUP_FLAGS = 0,
     PACKED_GROUP_TEXTS,
     PACKED_GROUP_DATES,
@@ -54,8 +53,7 @@ enum : int
 };
 
 // What packing needs of the register: the token store of a tokenised text field.
-class CPackContext
-{
+class CPackContext {
 public:
     virtual ~CPackContext() = default;
     // Null when the field's texts are kept plainly.
@@ -72,8 +70,8 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
 // One field read straight from a field part: a new value object (the caller owns it),
 // or null when the bytes are not valid or the field is in no group. The prototype
 // record answers the record type's questions (its old layouts).
-CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext,
-                           const BYTE* pData, int nLength, EField nField);
+CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData, int nLength,
+                           EField nField);
 
 // The 6-bit text alphabet: the code of a character, or -1.
 int GetSixBitCode(BYTE ch);

@@ -39,14 +39,14 @@ const CEntConfig* ConfigOfRegister(CReg* pRegister, EField)
 
 const bool s_bHooked = (g_pfnFieldConfigOf = ConfigOfRegister, true);
 
-}  // namespace
+} // namespace
 
 CReg::CReg()
     : m_bOmitCollections(FALSE), m_pLastQuickFind(nullptr), m_pConfig(nullptr), m_pTransientState(nullptr),
-      m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr),
-      m_pRegisters(nullptr), m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr),
-      m_pCacheTail(nullptr), m_nCacheLimit(20000), m_nTrimTarget(10000),
-      m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>())
+      m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr), m_pRegisters(nullptr),
+      m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr), m_pCacheTail(nullptr), m_nCacheLimit(20000),
+      m_nTrimTarget(10000), m_pLastFindCondition(std::make_unique<CEntMatchData>()),
+      m_pTokenisedFields(std::make_unique<CFieldArray>())
 {
     (void)s_bHooked;
 }
@@ -68,8 +68,7 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
     m_pRecordClass = pRecordClass;
     delete m_pPrototype;
     m_pPrototype = pPrototype;
-    if (m_pPrototype != nullptr)
-    {
+    if (m_pPrototype != nullptr) {
         m_pPrototype->SetConfig(pConfig);
         m_pPrototype->SetOwner(this, nullptr);
         m_pPrototype->ResetValues();
@@ -79,8 +78,7 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
         delete p;
     m_tokenStores.clear();
     m_pTokenisedFields->RemoveAll();
-    if (pConfig != nullptr)
-    {
+    if (pConfig != nullptr) {
         *m_pTokenisedFields = pConfig->m_tokenisedFields;
         if (pConfig->m_nMaxCachedEnts > 0)
             SetCacheLimits(pConfig->m_nMaxCachedEnts, pConfig->m_nTrimCachedEntsTo);
@@ -90,10 +88,7 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
     ResetTransientState();
 }
 
-void CReg::AddCollection(CRegCollection* pCollection)
-{
-    m_collections.Add(pCollection);
-}
+void CReg::AddCollection(CRegCollection* pCollection) { m_collections.Add(pCollection); }
 
 CReg* CReg::GetRegisterAt(int nPosition) const
 {
@@ -116,8 +111,7 @@ CEnt* CReg::CreateRecordObject() const
     CEnt* pEnt = nullptr;
     if (m_pRecordClass != nullptr)
         pEnt = static_cast<CEnt*>(m_pRecordClass->CreateObject());
-    if (pEnt == nullptr && m_pPrototype != nullptr)
-    {
+    if (pEnt == nullptr && m_pPrototype != nullptr) {
         pEnt = m_pPrototype->Clone();
         pEnt->ClearEditCopies();
     }
@@ -128,8 +122,7 @@ CEnt* CReg::CreateRecordObject() const
 
 void CReg::DeleteClusters()
 {
-    for (CCluster*& p : m_clusters)
-    {
+    for (CCluster*& p : m_clusters) {
         delete p;
         p = nullptr;
     }
@@ -212,16 +205,14 @@ CEnt* CReg::GetEnt(DWORD nRecord)
 DWORD CReg::AddRecord(CEnt* pEnt)
 {
     const int n = m_map.AllocateNumber();
-    if (n < 0)
-    {
+    if (n < 0) {
         delete pEnt;
         return NO_RECORD;
     }
     const int k = n >> 5;
     EnsureClusterSlot(k);
     CCluster*& pCluster = m_clusters[size_t(k)];
-    if (pCluster == nullptr)
-    {
+    if (pCluster == nullptr) {
         pCluster = new CCluster(this, DWORD(k) * 32);
         DWORD offsets[65] = {};
         pCluster->SetPackedForm(offsets, nullptr, 0);
@@ -238,8 +229,7 @@ void CReg::TrimRecordCache()
 {
     if (m_nUnpacked <= m_nCacheLimit)
         return;
-    for (CCluster* p = m_pCacheTail; p != nullptr && m_nUnpacked > m_nTrimTarget;)
-    {
+    for (CCluster* p = m_pCacheTail; p != nullptr && m_nUnpacked > m_nTrimTarget;) {
         CCluster* pPrev = p->m_pPrev;
         p->ReleaseUnchanged();
         p = pPrev;
@@ -303,10 +293,8 @@ CString CReg::GetFieldSpecLine(EField nField, int nLine) const
 {
     CString strSpec;
     const CString strKey = m_pConfig != nullptr ? m_pConfig->GetSpecLine(nField, 3) : CString();
-    if (!strKey.IsEmpty() && m_specOverrides.Lookup(strKey, strSpec))
-    {
-        for (int i = 0; i < nLine; ++i)
-        {
+    if (!strKey.IsEmpty() && m_specOverrides.Lookup(strKey, strSpec)) {
+        for (int i = 0; i < nLine; ++i) {
             const int n = strSpec.Find('\n');
             if (n < 0)
                 return CString();
@@ -320,10 +308,7 @@ CString CReg::GetFieldSpecLine(EField nField, int nLine) const
 
 // ---- indexes
 
-CRegIndex* CReg::GetIndex(int i) const
-{
-    return static_cast<CRegIndex*>(m_indexes[i]);
-}
+CRegIndex* CReg::GetIndex(int i) const { return static_cast<CRegIndex*>(m_indexes[i]); }
 
 int CReg::AddIndex(CRegIndex* pIndex)
 {
@@ -342,8 +327,7 @@ CRegIndex* CReg::FindIndexByName(LPCTSTR pszName) const
 {
     if (pszName == nullptr)
         AfxThrowInvalidArgException();
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
         if (GetIndex(int(i))->GetName().CompareNoCase(pszName) == 0)
             return GetIndex(int(i));
     }
@@ -355,8 +339,7 @@ CRegIndex* CReg::FindBestIndex(EField nSortField, const CEntMatchData& condition
 {
     CRegIndex* pBest = nullptr;
     nRangeSize = 0;
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
         CRegIndex* pIndex = GetIndex(int(i));
         if (pIndex->HasSubsetCondition() || pIndex->GetSortOrder().GetCount() == 0 ||
             pIndex->GetSortOrder().m_keys[0]->m_nField != nSortField)
@@ -366,8 +349,7 @@ CRegIndex* CReg::FindBestIndex(EField nSortField, const CEntMatchData& condition
         if (pSecondCondition != nullptr)
             pIndex->FindRange(*pSecondCondition, lo, hi);
         const int nSize = hi >= lo ? hi - lo + 1 : 0;
-        if (pBest == nullptr || nSize < nRangeSize)
-        {
+        if (pBest == nullptr || nSize < nRangeSize) {
             pBest = pIndex;
             nRangeSize = nSize;
         }
@@ -414,8 +396,7 @@ const CTextFieldSettings& CReg::GetTextFieldSettings(EField nField) const
     if (m_textFieldSettings.empty())
         m_textFieldSettings.resize(FIELD_ID_TABLE_SIZE);
     std::unique_ptr<CTextFieldSettings>& p = m_textFieldSettings[size_t(nField)];
-    if (!p)
-    {
+    if (!p) {
         p = std::make_unique<CTextFieldSettings>();
         p->Load(*this, nField);
     }
@@ -433,10 +414,7 @@ void CReg::SetTextFieldSettings(EField nField, const CTextFieldSettings& setting
     m_textFieldSettings[size_t(nField)] = std::make_unique<CTextFieldSettings>(settings);
 }
 
-CSavedSearch* CReg::GetSavedSearch(int i) const
-{
-    return static_cast<CSavedSearch*>(m_savedSearches[i]);
-}
+CSavedSearch* CReg::GetSavedSearch(int i) const { return static_cast<CSavedSearch*>(m_savedSearches[i]); }
 
 void CReg::StoreNamedSettings()
 {
@@ -466,18 +444,15 @@ CFieldCompareData* CReg::CreateFieldCompareData(EField nField, BOOL bDynamic)
 void CReg::FilterFieldPaths(CDWordArray& paths) const
 {
     CDWordArray kept;
-    for (INT_PTR i = 0; i < paths.GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < paths.GetSize(); ++i) {
         const DWORD nPath = paths[i];
         const EField nField = static_cast<EField>(nPath >> 16);
         const EField nLinked = static_cast<EField>(nPath & 0xFFFF);
         BOOL bKeep = FALSE;
-        if (m_pConfig != nullptr && m_pConfig->GetFieldSlot(nField) >= 0)
-        {
+        if (m_pConfig != nullptr && m_pConfig->GetFieldSlot(nField) >= 0) {
             if (nLinked == field_none)
                 bKeep = TRUE;
-            else if (m_pConfig->GetRefFields().Find(nField) >= 0)
-            {
+            else if (m_pConfig->GetRefFields().Find(nField) >= 0) {
                 const int nSlot = m_pConfig->GetLinkSlotOfField(nField);
                 const CReg* pTarget = nSlot >= 0 ? GetRegisterAt(m_pConfig->GetLinkTargetReg(nSlot)) : nullptr;
                 bKeep = pTarget != nullptr && pTarget->m_pConfig != nullptr &&
@@ -497,8 +472,7 @@ void CReg::FilterFieldPaths(CDWordArray& paths) const
 
 void CReg::Serialize(CArchive& ar)
 {
-    if (!ar.IsStoring())
-    {
+    if (!ar.IsStoring()) {
         ReadBlock(ar, FALSE);
         return;
     }
@@ -506,15 +480,13 @@ void CReg::Serialize(CArchive& ar)
     ArWriteWord(ar, FILE_VERSION);
     ArWriteDWord(ar, 0);
     m_map.Serialize(ar);
-    for (int k = 0; k <= m_map.GetHighestWord(); ++k)
-    {
+    for (int k = 0; k <= m_map.GetHighestWord(); ++k) {
         const DWORD w = m_map.GetWord(k);
         if (w == 0)
             continue;
         ArWriteDWord(ar, DWORD(k));
         CCluster* pCluster = GetCluster(k);
-        if (pCluster == nullptr)
-        {
+        if (pCluster == nullptr) {
             // A word without its cluster cannot come from a sound register; an empty
             // cluster keeps the file readable.
             CCluster empty(this, DWORD(k) * 32);
@@ -539,8 +511,7 @@ void CReg::Serialize(CArchive& ar)
         p->Serialize(ar);
     if (m_bOmitCollections)
         ArWriteByte(ar, 0);
-    else
-    {
+    else {
         ArWriteByte(ar, 1);
         ArWriteWord(ar, WORD(m_collections.GetSize()));
         for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
@@ -557,16 +528,12 @@ void CReg::FinishLoading()
         m_pPrototype->OnRegisterLoaded(this);
 }
 
-void CReg::Load(CArchive& ar)
-{
-    ReadBlock(ar, TRUE);
-}
+void CReg::Load(CArchive& ar) { ReadBlock(ar, TRUE); }
 
 void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
 {
     Clear();
-    try
-    {
+    try {
         if (ArReadWord(ar) != kRegisterMagic)
             ThrowPromptException(IDS_REGISTER_EXPECTED, 1);
         const WORD nVersion = ArReadWord(ar);
@@ -574,13 +541,11 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
             ThrowPromptException(IDS_UNSUPPORTED_REGISTER, 2);
         ArReadDWord(ar);
         m_map.Serialize(ar);
-        if (m_map.GetHighestWord() >= 0)
-        {
+        if (m_map.GetHighestWord() >= 0) {
             m_clusters.assign(size_t(m_map.GetHighestWord() + 1), nullptr);
             m_nHighestCluster = m_map.GetHighestWord();
         }
-        for (int k = 0; k <= m_map.GetHighestWord(); ++k)
-        {
+        for (int k = 0; k <= m_map.GetHighestWord(); ++k) {
             if (m_map.GetWord(k) == 0)
                 continue;
             if (ArReadDWord(ar) != DWORD(k))
@@ -589,15 +554,11 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
             m_clusters[size_t(k)]->Serialize(ar);
         }
         const WORD nIndexes = ArReadWord(ar);
-        for (WORD i = 0; i < nIndexes; ++i)
-        {
+        for (WORD i = 0; i < nIndexes; ++i) {
             CRegIndex* pIndex = new CRegIndex(this);
-            try
-            {
+            try {
                 pIndex->Serialize(ar);
-            }
-            catch (...)
-            {
+            } catch (...) {
                 delete pIndex;
                 throw;
             }
@@ -608,11 +569,9 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
         CFieldMatchData* pQuickFind = nullptr;
         SerializeFieldMatchDataPtr(ar, pQuickFind, TRUE);
         SetLastQuickFind(pQuickFind);
-        if (nVersion >= 3)
-        {
+        if (nVersion >= 3) {
             const DWORD nSearches = ArReadDWord(ar);
-            for (DWORD i = 0; i < nSearches; ++i)
-            {
+            for (DWORD i = 0; i < nSearches; ++i) {
                 CSavedSearch loaded;
                 loaded.Serialize(ar);
                 m_savedSearches.Add(new CSavedSearch(loaded));
@@ -620,8 +579,7 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
         }
         CFieldArray listed;
         listed.Serialize(ar);
-        for (INT_PTR i = 0; i < listed.GetSize(); ++i)
-        {
+        for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
             if (m_pTokenisedFields->Find(listed[i]) < 0)
                 ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 4);
         }
@@ -630,13 +588,10 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
         BOOL bCollections = TRUE;
         if (nVersion >= 5)
             bCollections = ArReadByte(ar) != 0;
-        if (bCollections)
-        {
+        if (bCollections) {
             const int nCount = nVersion >= 1 ? int(ArReadWord(ar)) : DEFAULT_COLLECTION_COUNT;
-            for (int i = 0; i < nCount; ++i)
-            {
-                if (i < m_collections.GetSize())
-                {
+            for (int i = 0; i < nCount; ++i) {
+                if (i < m_collections.GetSize()) {
                     m_collections[i]->Serialize(ar);
                     continue;
                 }
@@ -644,12 +599,9 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
                 if (m_collections.GetSize() == 0)
                     ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 5);
                 CRegCollection* pTemporary = GetCollection(0)->CreateEmpty();
-                try
-                {
+                try {
                     pTemporary->Serialize(ar);
-                }
-                catch (...)
-                {
+                } catch (...) {
                     delete pTemporary;
                     throw;
                 }
@@ -664,9 +616,7 @@ void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
             m_pTransientState->Serialize(ar);
         else if (!bSecondary)
             m_pTransientState->BuildLinkageTable();
-    }
-    catch (...)
-    {
+    } catch (...) {
         Clear();
         throw;
     }

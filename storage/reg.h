@@ -32,8 +32,7 @@ class CTextFieldSettings;
 class CTokenStore;
 
 // A register-scope collection of configuration objects, stored with the register.
-class CRegCollection : public CObject
-{
+class CRegCollection : public CObject {
 public:
     virtual void RemoveAll() = 0;
     // An empty collection of the same kind (for reading collections that the register
@@ -41,8 +40,7 @@ public:
     virtual CRegCollection* CreateEmpty() const = 0;
 };
 
-class CReg : public CObject, public CEntOwner, public CPackContext
-{
+class CReg : public CObject, public CEntOwner, public CPackContext {
     DECLARE_DYNAMIC(CReg)
 public:
     static constexpr WORD FILE_VERSION = 5;
@@ -56,8 +54,7 @@ public:
 
     // Set-up: the record type's dictionary, record class and prototype record (owned),
     // and the register's position among the document's registers.
-    void Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CEnt* pPrototype,
-              int nPosition);
+    void Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CEnt* pPrototype, int nPosition);
     // The document's registers, by position (not owned); used to follow links.
     void SetRegisterList(const std::vector<CReg*>* pRegisters) { m_pRegisters = pRegisters; }
     CReg* GetRegisterAt(int nPosition) const;
@@ -98,7 +95,11 @@ public:
     void AddUnpackedCount(int nDelta) { m_nUnpacked += nDelta; }
     CCluster*& CacheHead() { return m_pCacheHead; }
     CCluster*& CacheTail() { return m_pCacheTail; }
-    void SetCacheLimits(int nMax, int nTrimTo) { m_nCacheLimit = nMax; m_nTrimTarget = nTrimTo; }
+    void SetCacheLimits(int nMax, int nTrimTo)
+    {
+        m_nCacheLimit = nMax;
+        m_nTrimTarget = nTrimTo;
+    }
     // Releases unchanged unpacked records, least recently used clusters first, while
     // more than the cache limit are unpacked.
     void TrimRecordCache();

@@ -11,8 +11,7 @@ const char* const DATA_CORRUPTION_BACKREF_COUNT = "Data corruption error (determ
 
 static AfxStringRegistrar s_messages[] = {
     {IDS_ENTRY_NO_ARRAY_RANGE, "File requires Windows 95/NT version of application (entry no. array)"},
-    {IDS_REG_MAP_TOO_LARGE,
-     "File requires Windows 95/NT version of application (register allocation map)"},
+    {IDS_REG_MAP_TOO_LARGE, "File requires Windows 95/NT version of application (register allocation map)"},
     {IDS_INVALID_CLUSTER, "Corrupt file (invalid cluster)"},
     {IDS_INVALID_REGISTER_PARAMS, "Corrupt file (invalid register parameters)"},
     {IDS_INVALID_REG_MAP_PARAMS, "Corrupt file (invalid register allocation map parameters)"},
@@ -36,15 +35,11 @@ static AfxStringRegistrar s_messages[] = {
     {IDS_REF_FIELD_MATCH_EXPECTED, "Corrupt file (reference field match data expected)"},
     {IDS_UNSUPPORTED_REF_FIELD_MATCH, "Corrupt file (unsupported reference field match data format)"},
     {IDS_REF_FIELD_COMPARE_EXPECTED, "Corrupt file (reference field comparison data expected)"},
-    {IDS_UNSUPPORTED_REF_FIELD_COMPARE,
-     "Corrupt file (unsupported reference field comparison data format)"},
+    {IDS_UNSUPPORTED_REF_FIELD_COMPARE, "Corrupt file (unsupported reference field comparison data format)"},
     {IDS_DYNREF_FIELD_MATCH_EXPECTED, "Corrupt file (dynamic reference field match data expected)"},
-    {IDS_UNSUPPORTED_DYNREF_FIELD_MATCH,
-     "Corrupt file (unsupported dynamic reference field match data format)"},
-    {IDS_DYNREF_FIELD_COMPARE_EXPECTED,
-     "Corrupt file (dynamic reference field comparison data expected)"},
-    {IDS_UNSUPPORTED_DYNREF_FIELD_COMPARE,
-     "Corrupt file (unsupported dynamic reference field comparison data format)"},
+    {IDS_UNSUPPORTED_DYNREF_FIELD_MATCH, "Corrupt file (unsupported dynamic reference field match data format)"},
+    {IDS_DYNREF_FIELD_COMPARE_EXPECTED, "Corrupt file (dynamic reference field comparison data expected)"},
+    {IDS_UNSUPPORTED_DYNREF_FIELD_COMPARE, "Corrupt file (unsupported dynamic reference field comparison data format)"},
     {IDS_INDEX_COLUMN_EXPECTED, "Corrupt file (index column definition expected)"},
     {IDS_UNSUPPORTED_INDEX_COLUMN, "Corrupt file (unsupported index column definition)"},
     {IDS_INDEX_COLUMN_CORRUPTED, "Corrupt file (index column definition corrupted)"},
@@ -52,12 +47,9 @@ static AfxStringRegistrar s_messages[] = {
 
 namespace {
 
-void ShowDataCorruption(const char* pszText)
-{
-    CallAppMessageBox(pszText, nullptr, MB_ICONSTOP, 0, 0, nullptr);
-}
+void ShowDataCorruption(const char* pszText) { CallAppMessageBox(pszText, nullptr, MB_ICONSTOP, 0, 0, nullptr); }
 
-}  // namespace
+} // namespace
 
 void (*g_pfnReportDataCorruption)(const char* pszText) = ShowDataCorruption;
 

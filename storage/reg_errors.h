@@ -4,8 +4,7 @@
 
 #include "platform/core/win_types.h"
 
-enum : UINT
-{
+enum : UINT {
     IDS_ENTRY_NO_ARRAY_RANGE = 8000,
     IDS_REG_MAP_TOO_LARGE = 8001,
     IDS_INVALID_CLUSTER = 8007,

@@ -13,10 +13,7 @@
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 
-CRegFieldValGetter::~CRegFieldValGetter()
-{
-    Release();
-}
+CRegFieldValGetter::~CRegFieldValGetter() { Release(); }
 
 void CRegFieldValGetter::Release()
 {
@@ -34,27 +31,23 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
     CDWordArray slots;
     if (bBackref && pRegister->GetPrototype() != nullptr)
         pRegister->GetPrototype()->GetBackrefSources(nField, slots);
-    if (nWhich == 0 && pRegister->PeekEnt(nRecord) == nullptr && pRegister->IsAllocated(nRecord))
-    {
+    if (nWhich == 0 && pRegister->PeekEnt(nRecord) == nullptr && pRegister->IsAllocated(nRecord)) {
         m_bOwned = TRUE;
-        if (bBackref)
-        {
+        if (bBackref) {
             const int n = pRegister->CountPackedBackrefs(nRecord, slots);
             m_pValue = new CBackrefFieldVal(nField, n < 0 ? 0 : n);
             const_cast<CFieldVal*>(m_pValue)->m_bNotSet = FALSE;
             return m_pValue;
         }
         m_pValue = pRegister->ReadPackedFieldVal(nRecord, nField);
-        if (m_pValue == nullptr)
-        {
+        if (m_pValue == nullptr) {
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
             m_pValue = pConfig != nullptr ? pConfig->NewFieldVal(nField) : nullptr;
         }
         return m_pValue;
     }
     CEnt* pEnt = pRegister->GetEnt(nRecord);
-    if (bBackref)
-    {
+    if (bBackref) {
         m_bOwned = TRUE;
         CBackrefFieldVal* p = new CBackrefFieldVal(nField, pEnt != nullptr ? pEnt->CountBackrefsFromFields(slots) : 0);
         p->m_bNotSet = FALSE;
@@ -62,8 +55,7 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
         return m_pValue;
     }
     const CFieldVal* pValue = pEnt != nullptr ? pEnt->FindFieldVal(nField, nWhich) : nullptr;
-    if (pValue != nullptr)
-    {
+    if (pValue != nullptr) {
         m_pValue = pValue;
         m_bOwned = FALSE;
         return m_pValue;
@@ -96,8 +88,7 @@ int CRegFieldValGetter::GetValueOr(int nDefault) const
 
 CString CRegFieldValGetter::GetTextOr(LPCTSTR pszDefault) const
 {
-    if (m_pValue != nullptr && m_pValue->IsSet())
-    {
+    if (m_pValue != nullptr && m_pValue->IsSet()) {
         if (auto p = dynamic_cast<const CTextFieldVal*>(m_pValue))
             return p->m_value;
         return m_pValue->GetText();

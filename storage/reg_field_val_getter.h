@@ -10,8 +10,7 @@ enum EField : int;
 class CFieldVal;
 class CReg;
 
-class CRegFieldValGetter
-{
+class CRegFieldValGetter {
 public:
     CRegFieldValGetter() = default;
     ~CRegFieldValGetter();

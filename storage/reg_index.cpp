@@ -32,12 +32,10 @@ const char kLengthySearchQuestion[] =
 
 BOOL AskLengthySearch(int nRecords)
 {
-    return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s",
-                             LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
+    return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s", LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
 }
 
-struct CSortContext
-{
+struct CSortContext {
     CRegIndex* pIndex;
     int nWhich;
     int nComparisons;
@@ -65,7 +63,7 @@ void SwapEntries(void* pContainer, int i, int j)
     pIndex->m_entries.SetDWordAt(DWORD(j), a);
 }
 
-}  // namespace
+} // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
 BOOL (*CRegIndex::s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord) = nullptr;
@@ -90,8 +88,7 @@ CString CRegIndex::FormatLengthySearchQuestion(int nRecords)
 CRegIndex::CRegIndex(CReg* pRegister)
     : m_nLastVisited(0), m_nKindCode(KIND_BUILT_IN), m_pRegister(pRegister),
       m_pSortOrder(std::make_unique<CEntCompareData>()), m_pSubset(std::make_unique<CEntMatchData>()), m_nInternal(0),
-      m_bListed(FALSE),
-      m_nDisplaySetting1(-1), m_nDisplaySetting2(-1), m_nAnnotationKind(-1), m_nAnnotationItemSize(0),
+      m_bListed(FALSE), m_nDisplaySetting1(-1), m_nDisplaySetting2(-1), m_nAnnotationKind(-1), m_nAnnotationItemSize(0),
       m_nAnnotationPosition(0), m_dwStandardFlags(0), m_nVerifiedPosition(-1)
 {
     m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
@@ -110,8 +107,7 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
     m_nKindCode = nKindCode;
     if (pColumns != nullptr && pColumns->GetSize() > 0)
         m_columns = *pColumns;
-    else
-    {
+    else {
         for (INT_PTR i = 0; i < m_pSortOrder->m_keys.GetSize(); ++i)
             m_columns.Add(CRegIndexColItem(m_pSortOrder->m_keys[i]->m_nField));
     }
@@ -123,25 +119,16 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
 
 CRegIndex::~CRegIndex() = default;
 
-BOOL CRegIndex::HasSubsetCondition() const
-{
-    return m_pSubset->GetCount() > 0;
-}
+BOOL CRegIndex::HasSubsetCondition() const { return m_pSubset->GetCount() > 0; }
 
 void CRegIndex::SetListedFlag()
 {
     m_bListed = !m_strName.IsEmpty() && !m_strTitle.IsEmpty() && m_strName.CompareNoCase("subset") != 0;
 }
 
-void CRegIndex::SetTitle(LPCTSTR pszTitle)
-{
-    m_strTitle = pszTitle != nullptr ? pszTitle : "";
-}
+void CRegIndex::SetTitle(LPCTSTR pszTitle) { m_strTitle = pszTitle != nullptr ? pszTitle : ""; }
 
-void CRegIndex::Clear()
-{
-    m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
-}
+void CRegIndex::Clear() { m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE); }
 
 void CRegIndex::Reset()
 {
@@ -160,8 +147,7 @@ int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) cons
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
     int lo = 0, hi = GetCount() - 1;
-    while (lo <= hi)
-    {
+    while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const int c = CompareWithEntry(ent, mid, nWhich);
         if (c < 0)
@@ -190,13 +176,11 @@ int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
     if (GetEntNo(mid) == nRecord)
         return mid;
     // Records with equal keys stand in no defined order: scan the run both ways.
-    for (int p = mid - 1; p >= 0 && CompareWithEntry(*pEnt, p, nWhich) == 0; --p)
-    {
+    for (int p = mid - 1; p >= 0 && CompareWithEntry(*pEnt, p, nWhich) == 0; --p) {
         if (GetEntNo(p) == nRecord)
             return p;
     }
-    for (int p = mid + 1; p < nCount && CompareWithEntry(*pEnt, p, nWhich) == 0; ++p)
-    {
+    for (int p = mid + 1; p < nCount && CompareWithEntry(*pEnt, p, nWhich) == 0; ++p) {
         if (GetEntNo(p) == nRecord)
             return p;
     }
@@ -210,8 +194,7 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
         return -1;
     int lo = 0;
     const int mid = SearchKey(*pEnt, nWhich, lo);
-    if (mid >= 0)
-    {
+    if (mid >= 0) {
         // After the records with the same keys.
         lo = mid + 1;
         while (lo < GetCount() && CompareWithEntry(*pEnt, lo, nWhich) == 0)
@@ -238,8 +221,7 @@ BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
 const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const
 {
     const DWORD nRecord = GetEntNo(nPosition);
-    if (const CEnt* pEnt = m_pRegister->PeekEnt(nRecord))
-    {
+    if (const CEnt* pEnt = m_pRegister->PeekEnt(nRecord)) {
         *pbOwned = FALSE;
         return pEnt->FindFieldVal(nField);
     }
@@ -252,28 +234,24 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
     if ((condition.m_bRelaxed && condition.GetCount() != 1) || m_pSortOrder->GetCount() == 0)
         return;
     const CFieldCompareData* pFirst = m_pSortOrder->m_keys[0];
-    for (INT_PTR c = 0; c < condition.m_conditions.GetSize() && nLo <= nHi; ++c)
-    {
+    for (INT_PTR c = 0; c < condition.m_conditions.GetSize() && nLo <= nHi; ++c) {
         const CFieldMatchData* pCondition = condition.m_conditions[c];
         if (!pCondition->IsConditionOnField(pFirst))
             continue;
         CFieldCompareData* pKey = nullptr;
         CFieldVal* pLow = nullptr;
         CFieldVal* pHigh = nullptr;
-        if (!pCondition->MakeIndexKey(&pKey, &pLow, &pHigh) || pKey == nullptr)
-        {
+        if (!pCondition->MakeIndexKey(&pKey, &pLow, &pHigh) || pKey == nullptr) {
             delete pKey;
             delete pLow;
             delete pHigh;
             continue;
         }
-        if (!pFirst->m_bAscending)
-        {
+        if (!pFirst->m_bAscending) {
             std::swap(pLow, pHigh);
             pKey->SetAscending(FALSE);
         }
-        if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey))
-        {
+        if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey)) {
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
@@ -282,11 +260,9 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                     delete pValue;
                 return r;
             };
-            if (pLow != nullptr)
-            {
+            if (pLow != nullptr) {
                 int lo = nLo, hi = nHi;
-                while (lo <= hi)
-                {
+                while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
                     if (compareAt(mid, pLow) < 0)
                         lo = mid + 1;
@@ -295,11 +271,9 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 }
                 nLo = lo;
             }
-            if (pHigh != nullptr && nLo <= nHi)
-            {
+            if (pHigh != nullptr && nLo <= nHi) {
                 int lo = nLo, hi = nHi;
-                while (lo <= hi)
-                {
+                while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
                     if (compareAt(mid, pHigh) > 0)
                         hi = mid - 1;
@@ -331,13 +305,11 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
         s_pfnAskLengthySearch != nullptr && !s_pfnAskLengthySearch(hi - lo + 1))
         return -1;
     int nMisses = 0;
-    for (int nPos = lo; nPos <= hi; ++nPos)
-    {
+    for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;
         const DWORD nRecord = GetEntNo(nPos);
         const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
-        if (pEnt != nullptr && nRecord != nSkip && condition.Matches(*pEnt, m_pRegister, 0))
-        {
+        if (pEnt != nullptr && nRecord != nSkip && condition.Matches(*pEnt, m_pRegister, 0)) {
             m_pRegister->TrimRecordCache();
             return nPos;
         }
@@ -360,14 +332,11 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
         if (++nSeen % 100 == 0)
             m_pRegister->TrimRecordCache();
     };
-    if (pSource == nullptr)
-    {
+    if (pSource == nullptr) {
         const CRegMap& map = m_pRegister->GetAllocationMap();
         for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
             consider(n);
-    }
-    else
-    {
+    } else {
         int lo = 0, hi = pSource->GetCount() - 1;
         pSource->FindRange(*m_pSubset, lo, hi);
         for (int p = lo; p <= hi; ++p)
@@ -388,8 +357,7 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
     *m_pSubset = condition;
     const CRegIndex* pSource = nullptr;
     int nBestSize = 0;
-    for (int i = 0; i < m_pRegister->GetIndexCount(); ++i)
-    {
+    for (int i = 0; i < m_pRegister->GetIndexCount(); ++i) {
         const CRegIndex* pIndex = m_pRegister->GetIndex(i);
         if (pIndex == this || pIndex->HasSubsetCondition() || pIndex->m_nKindCode != m_nKindCode ||
             pIndex->GetCount() == 0)
@@ -397,8 +365,7 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
         int lo = 0, hi = pIndex->GetCount() - 1;
         pIndex->FindRange(condition, lo, hi);
         const int nSize = hi >= lo ? hi - lo + 1 : 0;
-        if (pSource == nullptr || nSize < nBestSize)
-        {
+        if (pSource == nullptr || nSize < nBestSize) {
             pSource = pIndex;
             nBestSize = nSize;
         }
@@ -409,8 +376,7 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
 
 void CRegIndex::SerializeEntries(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kEntryNoMagic);
         ArWriteWord(ar, 0);
         m_entries.Serialize(ar);
@@ -421,8 +387,7 @@ void CRegIndex::SerializeEntries(CArchive& ar)
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_NO_ARRAY, 2);
     m_entries.Serialize(ar);
-    for (int i = 0; i < GetCount(); ++i)
-    {
+    for (int i = 0; i < GetCount(); ++i) {
         if (GetEntNo(i) > 0xFFFFF)
             ThrowPromptException(IDS_ENTRY_NO_ARRAY_RANGE, 3);
     }
@@ -430,8 +395,7 @@ void CRegIndex::SerializeEntries(CArchive& ar)
 
 void CRegIndex::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, kIndexMagic);
         ArWriteByte(ar, kIndexVersion);
         SerializeEntries(ar);
@@ -455,8 +419,7 @@ void CRegIndex::Serialize(CArchive& ar)
         scope.Close();
         return;
     }
-    try
-    {
+    try {
         if (ArReadByte(ar) != kIndexMagic)
             ThrowPromptException(IDS_REG_INDEX_EXPECTED, 1);
         const BYTE nVersion = ArReadByte(ar);
@@ -485,15 +448,12 @@ void CRegIndex::Serialize(CArchive& ar)
             AfxThrowArchiveException(CArchiveException::genericException);
         // Every record type asks for no annotation: one of another size is dropped.
         (void)nKind;
-        if (nItemSize != 0)
-        {
+        if (nItemSize != 0) {
             m_annotation.Resize(m_annotation.GetItemSize(), 0, m_annotation.GetPageSize(), FALSE);
             m_nAnnotationPosition = 0;
         }
         m_defaultColumns = m_columns;
-    }
-    catch (...)
-    {
+    } catch (...) {
         Reset();
         throw;
     }

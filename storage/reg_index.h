@@ -29,13 +29,11 @@ enum EField : int;
 typedef BOOL (*LENGTHYSEARCHPROC)(int nRecords);
 
 // Flags of FindFirstMatch.
-enum : int
-{
+enum : int {
     FINDMATCH_WARN_LENGTHY = 2,
 };
 
-class CRegIndex : public CObject
-{
+class CRegIndex : public CObject {
     DECLARE_DYNAMIC(CRegIndex)
 public:
     static constexpr int KIND_BUILT_IN = 35;

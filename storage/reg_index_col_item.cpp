@@ -27,7 +27,7 @@ BOOL ParseInteger(const CString& strText, int& nValue)
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 void CRegIndexColItem::Clear()
 {
@@ -65,16 +65,14 @@ BOOL CRegIndexColItem::FromString(LPCTSTR pszText)
     CStringArray items;
     int nField = 0;
     if (pszText == nullptr || !DecodeStringArray(pszText, items) || items.GetSize() != 4 || items[0] != "a" ||
-        !ParseInteger(items[1], nField) || nField < 0 || nField > 88)
-    {
+        !ParseInteger(items[1], nField) || nField < 0 || nField > 88) {
         Clear();
         return FALSE;
     }
     m_nField = static_cast<EField>(nField);
     m_strLabel = items[2];
     m_strText = items[3];
-    if (!IsValid())
-    {
+    if (!IsValid()) {
         Clear();
         return FALSE;
     }
@@ -83,8 +81,7 @@ BOOL CRegIndexColItem::FromString(LPCTSTR pszText)
 
 void CRegIndexColItem::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kColumnMagic);
         ArWriteWord(ar, 0);
         ArWriteDWord(ar, DWORD(m_nField));
@@ -111,8 +108,7 @@ BOOL CRegIndexColItemArray::operator==(const CRegIndexColItemArray& other) const
 {
     if (GetSize() != other.GetSize())
         return FALSE;
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (!GetAt(i).IsEqual(other.GetAt(i)))
             return FALSE;
     }
@@ -123,8 +119,7 @@ int CRegIndexColItemArray::FindByField(EField nField) const
 {
     if (nField == field_none)
         return -1;
-    for (INT_PTR i = 0; i < GetSize(); ++i)
-    {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (GetAt(i).m_nField == nField)
             return int(i);
     }
@@ -151,11 +146,9 @@ BOOL CRegIndexColItemArray::FromString(LPCTSTR pszText)
     if (pszText == nullptr || !DecodeStringArray(pszText, items) || items.GetSize() < 2 || items[0] != "a" ||
         !ParseInteger(items[1], nCount) || nCount < 0 || nCount > items.GetSize() - 2)
         return FALSE;
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         CRegIndexColItem item;
-        if (!item.FromString(items[2 + i]))
-        {
+        if (!item.FromString(items[2 + i])) {
             RemoveAll();
             return FALSE;
         }
@@ -166,8 +159,7 @@ BOOL CRegIndexColItemArray::FromString(LPCTSTR pszText)
 
 void CRegIndexColItemArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteDWord(ar, DWORD(GetSize()));
         for (INT_PTR i = 0; i < GetSize(); ++i)
             ElementAt(i).Serialize(ar);
@@ -177,8 +169,7 @@ void CRegIndexColItemArray::Serialize(CArchive& ar)
     const DWORD nCount = ArReadDWord(ar);
     if (nCount > kMaxColumns)
         ThrowPromptException(IDS_INDEX_COLUMN_CORRUPTED, 4);
-    for (DWORD i = 0; i < nCount; ++i)
-    {
+    for (DWORD i = 0; i < nCount; ++i) {
         CRegIndexColItem item;
         item.Serialize(ar);
         Add(item);
@@ -194,8 +185,7 @@ void CRegIndexColItemArray::SetFields(const CFieldArray& fields)
 
 void CRegIndexColItemArray::Load(CArchive& ar, BOOL bColumnBlocks)
 {
-    if (bColumnBlocks)
-    {
+    if (bColumnBlocks) {
         Serialize(ar);
         return;
     }

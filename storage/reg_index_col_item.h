@@ -12,8 +12,7 @@ enum EField : int;
 
 class CFieldArray;
 
-class CRegIndexColItem
-{
+class CRegIndexColItem {
 public:
     CRegIndexColItem() = default;
     explicit CRegIndexColItem(EField nField) : m_nField(nField) {}
@@ -27,7 +26,7 @@ public:
     BOOL FromString(LPCTSTR pszText);
     void Serialize(CArchive& ar);
 
-    EField m_nField = static_cast<EField>(0);  // no field: a template column
+    EField m_nField = static_cast<EField>(0); // no field: a template column
     CString m_strLabel;
     CString m_strText;
 };
@@ -40,8 +39,7 @@ inline void SerializeElements<CRegIndexColItem>(CArchive& ar, CRegIndexColItem* 
         pItems[i].Serialize(ar);
 }
 
-class CRegIndexColItemArray : public CArrayEx<CRegIndexColItem, const CRegIndexColItem&>
-{
+class CRegIndexColItemArray : public CArrayEx<CRegIndexColItem, const CRegIndexColItem&> {
 public:
     BOOL operator==(const CRegIndexColItemArray& other) const;
     BOOL operator!=(const CRegIndexColItemArray& other) const { return !(*this == other); }

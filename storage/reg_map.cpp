@@ -13,30 +13,20 @@ IMPLEMENT_DYNAMIC(CRegMap, CObject)
 
 
 CRegMap::CRegMap()
-    : m_pWords(nullptr), m_nNextNumber(0), m_nCount(0), m_nHighestWord(-1), m_nHighestNumber(-1),
-      m_nCapacity(-1)
-{
-}
+    : m_pWords(nullptr), m_nNextNumber(0), m_nCount(0), m_nHighestWord(-1), m_nHighestNumber(-1), m_nCapacity(-1)
+{}
 
-CRegMap::~CRegMap()
-{
-    free(m_pWords);
-}
+CRegMap::~CRegMap() { free(m_pWords); }
 
-int CRegMap::CountWordBits(DWORD w)
-{
-    return std::popcount(w);
-}
+int CRegMap::CountWordBits(DWORD w) { return std::popcount(w); }
 
 void CRegMap::Reset(BOOL bFreeWords)
 {
-    if (bFreeWords)
-    {
+    if (bFreeWords) {
         free(m_pWords);
         m_pWords = nullptr;
         m_nCapacity = -1;
-    }
-    else if (m_pWords != nullptr)
+    } else if (m_pWords != nullptr)
         std::memset(m_pWords, 0, sizeof(DWORD) * size_t(m_nCapacity + 1));
     m_nNextNumber = 0;
     m_nCount = 0;
@@ -83,10 +73,7 @@ int CRegMap::CountSetBits()
     return n;
 }
 
-int CRegMap::GetCount()
-{
-    return m_nCount < 0 ? CountSetBits() : m_nCount;
-}
+int CRegMap::GetCount() { return m_nCount < 0 ? CountSetBits() : m_nCount; }
 
 BOOL CRegMap::Contains(DWORD nNumber) const
 {
@@ -131,8 +118,7 @@ int CRegMap::AllocateNumber()
         return -1;
     // A count that has drifted from the bits (a number removed twice) must not turn a
     // full map into an endless search: one lap over all numbers at most.
-    for (DWORD nTried = 0; nTried < REG_MAP_NUMBERS; ++nTried)
-    {
+    for (DWORD nTried = 0; nTried < REG_MAP_NUMBERS; ++nTried) {
         const int r = m_nNextNumber;
         m_nNextNumber = r == 0xFFFFF ? 0 : r + 1;
         GrowTo(r >> 5);
@@ -149,16 +135,14 @@ DWORD CRegMap::FindNextSet(DWORD nFrom) const
 {
     if (nFrom > 0xFFFFF || int(nFrom) > m_nHighestNumber)
         return REG_MAP_NUMBERS;
-    for (int k = int(nFrom >> 5); k <= m_nHighestWord && k <= m_nCapacity; ++k)
-    {
+    for (int k = int(nFrom >> 5); k <= m_nHighestWord && k <= m_nCapacity; ++k) {
         DWORD w = m_pWords[k];
         if (k == int(nFrom >> 5))
             w &= ~DWORD(0) << (nFrom & 31);
         if (w == 0)
             continue;
         int b = 0;
-        while ((w & 1) == 0)
-        {
+        while ((w & 1) == 0) {
             w >>= 1;
             ++b;
         }
@@ -173,8 +157,7 @@ BOOL CRegMap::IsValid() const
         m_nHighestWord < -1 || m_nHighestWord >= 0x8000 || m_nHighestNumber < -1 ||
         m_nHighestNumber >= int(REG_MAP_NUMBERS) || m_nHighestWord > m_nCapacity)
         return FALSE;
-    if (m_nCount >= 0)
-    {
+    if (m_nCount >= 0) {
         int n = 0;
         for (int k = 0; k <= m_nHighestWord; ++k)
             n += CountWordBits(m_pWords[k]);
@@ -186,8 +169,7 @@ BOOL CRegMap::IsValid() const
 
 void CRegMap::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         CountSetBits();
         ArWriteByte(ar, 0x8E);
         ArWriteByte(ar, 0);
@@ -202,8 +184,7 @@ void CRegMap::Serialize(CArchive& ar)
         return;
     }
     Reset(TRUE);
-    try
-    {
+    try {
         if (ArReadByte(ar) != 0x8E)
             ThrowPromptException(IDS_REG_MAP_EXPECTED, 1);
         if (ArReadByte(ar) != 0)
@@ -225,8 +206,7 @@ void CRegMap::Serialize(CArchive& ar)
             ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 7);
         if (nHighestNumber > 0xFFFFF)
             ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 8);
-        if (nHighestWord >= 0)
-        {
+        if (nHighestWord >= 0) {
             m_pWords = static_cast<DWORD*>(CallocOrThrow(sizeof(DWORD) * size_t(nHighestWord + 1)));
             m_nCapacity = nHighestWord;
             for (int k = 0; k <= nHighestWord; ++k)
@@ -239,9 +219,7 @@ void CRegMap::Serialize(CArchive& ar)
         scope.CloseAndVerify(IDS_INVALID_REG_MAP_PARAMS, 9);
         if (!IsValid())
             ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 10);
-    }
-    catch (...)
-    {
+    } catch (...) {
         Reset(TRUE);
         throw;
     }

@@ -12,8 +12,7 @@
 
 constexpr DWORD REG_MAP_NUMBERS = 0x100000;
 
-class CRegMap : public CObject
-{
+class CRegMap : public CObject {
     DECLARE_DYNAMIC(CRegMap)
 public:
     static constexpr int MAX_WORD_INDEX = 0x7FFF;

@@ -10,16 +10,13 @@ IMPLEMENT_DYNAMIC(CRegTransientState, CObject)
 
 BOOL (*CRegTransientState::s_pfnIsProgressCancelled)(CProgressWnd* pProgress) = nullptr;
 
-CRegTransientState::CRegTransientState(CReg* pRegister) : m_pRegister(pRegister), m_bModified(FALSE)
-{
-}
+CRegTransientState::CRegTransientState(CReg* pRegister) : m_pRegister(pRegister), m_bModified(FALSE) {}
 
 CRegTransientState::~CRegTransientState() = default;
 
 void CRegTransientState::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteByte(ar, 0xA4);
         ArWriteByte(ar, 0);
         CChecksumScopeGuard scope(ar);
@@ -34,48 +31,25 @@ void CRegTransientState::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::genericException);
 }
 
-void CRegTransientState::OnChangeBegin(int)
-{
-    m_bModified = TRUE;
-}
+void CRegTransientState::OnChangeBegin(int) { m_bModified = TRUE; }
 
-void CRegTransientState::OnChangeReverted(const CSmartEntNoArray&, const CSmartEntNoArray&)
-{
-    m_bModified = FALSE;
-}
+void CRegTransientState::OnChangeReverted(const CSmartEntNoArray&, const CSmartEntNoArray&) { m_bModified = FALSE; }
 
-void CRegTransientState::OnChangeCommitted(int, const CSmartEntNoArray&, const CSmartEntNoArray&)
-{
-}
+void CRegTransientState::OnChangeCommitted(int, const CSmartEntNoArray&, const CSmartEntNoArray&) {}
 
-void CRegTransientState::OnRecordsChanged(int, const CSmartEntNoArray&, const CSmartEntNoArray&)
-{
-}
+void CRegTransientState::OnRecordsChanged(int, const CSmartEntNoArray&, const CSmartEntNoArray&) {}
 
-void CRegTransientState::ClearModified()
-{
-    m_bModified = FALSE;
-}
+void CRegTransientState::ClearModified() { m_bModified = FALSE; }
 
-void CRegTransientState::OnRecordAdded(DWORD)
-{
-}
+void CRegTransientState::OnRecordAdded(DWORD) {}
 
-void CRegTransientState::OnRecordUpdated(DWORD)
-{
-}
+void CRegTransientState::OnRecordUpdated(DWORD) {}
 
-void CRegTransientState::OnBeforeDelete(DWORD)
-{
-}
+void CRegTransientState::OnBeforeDelete(DWORD) {}
 
-void CRegTransientState::OnAfterDelete(DWORD)
-{
-}
+void CRegTransientState::OnAfterDelete(DWORD) {}
 
-void CRegTransientState::OnIdle()
-{
-}
+void CRegTransientState::OnIdle() {}
 
 void CRegTransientState::ResetVectors(CItemVector& first, CItemVector& second, int& nCount)
 {
@@ -84,13 +58,9 @@ void CRegTransientState::ResetVectors(CItemVector& first, CItemVector& second, i
     nCount = 0;
 }
 
-void CRegTransientState::RebuildDerivedData()
-{
-}
+void CRegTransientState::RebuildDerivedData() {}
 
-void CRegTransientState::AddConsistencyChecks(CObject*)
-{
-}
+void CRegTransientState::AddConsistencyChecks(CObject*) {}
 
 int CRegTransientState::CountCheckSteps(DWORD)
 {
@@ -104,6 +74,4 @@ BOOL CRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD, CInconsis
     return !(s_pfnIsProgressCancelled != nullptr && s_pfnIsProgressCancelled(pProgress));
 }
 
-void CRegTransientState::BuildLinkageTable()
-{
-}
+void CRegTransientState::BuildLinkageTable() {}

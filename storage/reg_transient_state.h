@@ -14,8 +14,7 @@ class CItemVector;
 class CInconsistencyReport;
 class CProgressWnd;
 
-class CRegTransientState : public CObject
-{
+class CRegTransientState : public CObject {
     DECLARE_DYNAMIC(CRegTransientState)
 public:
     explicit CRegTransientState(CReg* pRegister);
@@ -24,10 +23,8 @@ public:
     void Serialize(CArchive& ar) override;
     virtual void OnChangeBegin(int nChangeKind);
     virtual void OnChangeReverted(const CSmartEntNoArray& added, const CSmartEntNoArray& updated);
-    virtual void OnChangeCommitted(int nChangeKind, const CSmartEntNoArray& added,
-                                   const CSmartEntNoArray& updated);
-    virtual void OnRecordsChanged(int nChangeKind, const CSmartEntNoArray& added,
-                                  const CSmartEntNoArray& updated);
+    virtual void OnChangeCommitted(int nChangeKind, const CSmartEntNoArray& added, const CSmartEntNoArray& updated);
+    virtual void OnRecordsChanged(int nChangeKind, const CSmartEntNoArray& added, const CSmartEntNoArray& updated);
     virtual void ClearModified();
     virtual void OnRecordAdded(DWORD nRecord);
     virtual void OnRecordUpdated(DWORD nRecord);

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-CSmartEntNoArray::CSmartEntNoArray() : m_nTotal(0), m_bSorted(FALSE)
-{
-}
+CSmartEntNoArray::CSmartEntNoArray() : m_nTotal(0), m_bSorted(FALSE) {}
 
-CSmartEntNoArray::CSmartEntNoArray(const CSmartEntNoArray& other) : CSmartEntNoArray()
-{
-    *this = other;
-}
+CSmartEntNoArray::CSmartEntNoArray(const CSmartEntNoArray& other) : CSmartEntNoArray() { *this = other; }
 
 CSmartEntNoArray& CSmartEntNoArray::operator=(const CSmartEntNoArray& other)
 {
-    if (this != &other)
-    {
+    if (this != &other) {
         m_main = other.m_main;
         m_tail = other.m_tail;
         m_nTotal = other.m_nTotal;
@@ -46,16 +40,13 @@ DWORD CSmartEntNoArray::GetAt(int nPosition) const
 int CSmartEntNoArray::Find(DWORD nRecord) const
 {
     const DWORD nMain = m_main.GetCount();
-    if (m_bSorted && nMain > 16)
-    {
+    if (m_bSorted && nMain > 16) {
         int lo = 0;
         int hi = int(nMain) - 1;
-        while (lo <= hi)
-        {
+        while (lo <= hi) {
             const int mid = (lo + hi) / 2;
             const DWORD v = m_main.GetDWordAt(DWORD(mid));
-            if (v == nRecord)
-            {
+            if (v == nRecord) {
                 int first = mid;
                 while (first > 0 && m_main.GetDWordAt(DWORD(first - 1)) == nRecord)
                     --first;
@@ -66,9 +57,7 @@ int CSmartEntNoArray::Find(DWORD nRecord) const
             else
                 hi = mid - 1;
         }
-    }
-    else
-    {
+    } else {
         const int nFound = m_main.Find(nRecord);
         if (nFound >= 0)
             return nFound;

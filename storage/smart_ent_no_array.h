@@ -4,8 +4,7 @@
 
 #include "storage/item_vector.h"
 
-class CSmartEntNoArray
-{
+class CSmartEntNoArray {
 public:
     CSmartEntNoArray();
     CSmartEntNoArray(const CSmartEntNoArray& other);

@@ -6,8 +6,7 @@
 #include "platform/core/win_types.h"
 #include "ui/prompt_exception.h"
 
-enum : UINT
-{
+enum : UINT {
     IDS_TOKEN_STORE_SIZE = 8003,
     IDS_FIELD_COMPARE_PREFIX_ARRAY = 8010,
     IDS_FIELD_MATCH_PREFIX_ARRAY = 8012,

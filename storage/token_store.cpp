@@ -14,10 +14,7 @@ constexpr WORD kTokenStoreMagic = 0xFD02;
 constexpr WORD kTokenStoreVersion = 1;
 
 // Tokenising stops at the first of these conditions and the text is kept plain.
-bool IsTokenChar(unsigned char ch)
-{
-    return ch >= 0x20 && ch <= 0x7E;
-}
+bool IsTokenChar(unsigned char ch) { return ch >= 0x20 && ch <= 0x7E; }
 
 bool IsTrimSpace(unsigned char ch)
 {
@@ -34,12 +31,9 @@ int CompareTokenTexts(const char* a, int nA, const char* b, int nB)
     return nA == nB ? 0 : (nA < nB ? -1 : 1);
 }
 
-}  // namespace
+} // namespace
 
-CTokenStore::CTokenStore()
-{
-    m_textHeap.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
-}
+CTokenStore::CTokenStore() { m_textHeap.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE); }
 
 CTokenStore::~CTokenStore() = default;
 
@@ -71,8 +65,7 @@ int CTokenStore::BinarySearch(const char* pszText, int nLength, int* pnInsertAt)
 {
     int lo = 0;
     int hi = int(m_sortedTokens.GetCount()) - 1;
-    while (lo <= hi)
-    {
+    while (lo <= hi) {
         const int mid = (lo + hi) / 2;
         const int nToken = m_sortedTokens.GetWordAt(DWORD(mid));
         const int r = CompareWithToken(nToken, pszText, nLength);
@@ -100,7 +93,7 @@ int TokenArgLength(LPCTSTR pszText, int nLength)
     return nLength <= CTokenStore::MAX_TOKEN_LENGTH ? nLength : 0;
 }
 
-}  // namespace
+} // namespace
 
 int CTokenStore::FindToken(LPCTSTR pszText, int nLength) const
 {
@@ -139,15 +132,13 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
     out.Free();
     const char* p = pszText == nullptr ? "" : pszText;
     int nLength = int(std::strlen(p));
-    while (nLength > 0 && IsTrimSpace(static_cast<unsigned char>(*p)))
-    {
+    while (nLength > 0 && IsTrimSpace(static_cast<unsigned char>(*p))) {
         ++p;
         --nLength;
     }
     while (nLength > 0 && IsTrimSpace(static_cast<unsigned char>(p[nLength - 1])))
         --nLength;
-    if (nLength > MAX_TOKEN_LENGTH)
-    {
+    if (nLength > MAX_TOKEN_LENGTH) {
         out.SetPlain(p, nLength);
         return;
     }
@@ -158,24 +149,18 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
     bool bSingleSpaces = true;
     int nWordStart = -1;
     int nGap = 0;
-    for (int i = 0; i <= nLength; ++i)
-    {
+    for (int i = 0; i <= nLength; ++i) {
         const bool bEnd = i == nLength;
         const unsigned char ch = bEnd ? ' ' : static_cast<unsigned char>(p[i]);
-        if (!bEnd && !IsTokenChar(ch))
-        {
+        if (!bEnd && !IsTokenChar(ch)) {
             out.SetPlain(p, nLength);
             return;
         }
-        if (ch != ' ')
-        {
-            if (nWordStart < 0)
-            {
+        if (ch != ' ') {
+            if (nWordStart < 0) {
                 nWordStart = i;
-                if (nTokens > 0)
-                {
-                    if (nGap > 255)
-                    {
+                if (nTokens > 0) {
+                    if (nGap > 255) {
                         out.SetPlain(p, nLength);
                         return;
                     }
@@ -187,13 +172,11 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
             }
             continue;
         }
-        if (nWordStart >= 0)
-        {
+        if (nWordStart >= 0) {
             int nToken = -1;
             if (nTokens < MAX_WORDS)
                 nToken = FindOrAddToken(p + nWordStart, i - nWordStart);
-            if (nToken < 0)
-            {
+            if (nToken < 0) {
                 out.SetPlain(p, nLength);
                 return;
             }
@@ -216,10 +199,8 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
 
     BYTE run[2 * MAX_WORDS + MAX_WORDS];
     int nOut = 0;
-    if (nForm == TOKEN_FORM_12)
-    {
-        for (int i = 0; i < nTokens; i += 2)
-        {
+    if (nForm == TOKEN_FORM_12) {
+        for (int i = 0; i < nTokens; i += 2) {
             const int e = tokens[i];
             const int o = i + 1 < nTokens ? tokens[i + 1] : 0;
             run[nOut++] = BYTE(((e & 0x0F) << 4) | (o >> 8));
@@ -227,12 +208,9 @@ void CTokenStore::Tokenize(LPCTSTR pszText, CTokenizedString& out)
             if (i + 1 < nTokens)
                 run[nOut++] = BYTE(o & 0xFF);
         }
-    }
-    else
-    {
+    } else {
         // With separators each token but the last is followed by its gap's length.
-        for (int i = 0; i < nTokens; ++i)
-        {
+        for (int i = 0; i < nTokens; ++i) {
             run[nOut++] = BYTE(tokens[i] & 0xFF);
             if (nForm == TOKEN_FORM_16 || nForm == TOKEN_FORM_16_SEP)
                 run[nOut++] = BYTE(tokens[i] >> 8);
@@ -251,25 +229,21 @@ void CTokenStore::CheckLoadedContents() const
     const DWORD nCount = m_tokenOffsets.GetCount();
     const DWORD nUnits = m_textHeap.GetCount();
     const DWORD nPerPage = m_textHeap.GetItemsPerPage();
-    for (DWORD t = 0; t < nCount; ++t)
-    {
+    for (DWORD t = 0; t < nCount; ++t) {
         const DWORD nFirst = m_tokenOffsets.GetWordAt(t);
         if (nFirst >= nUnits)
             ThrowPromptException(IDS_INVALID_TOKEN_STORE, 7);
         const BYTE* pUnit = m_textHeap.GetAt(nFirst);
         const DWORD nLength = pUnit[0];
         const DWORD nTokenUnits = (nLength + 5) / 4;
-        if (nLength == 0 || nFirst + nTokenUnits > nUnits ||
-            nFirst / nPerPage != (nFirst + nTokenUnits - 1) / nPerPage)
+        if (nLength == 0 || nFirst + nTokenUnits > nUnits || nFirst / nPerPage != (nFirst + nTokenUnits - 1) / nPerPage)
             ThrowPromptException(IDS_INVALID_TOKEN_STORE, 7);
     }
-    for (DWORD i = 0; i < nCount; ++i)
-    {
+    for (DWORD i = 0; i < nCount; ++i) {
         const DWORD nToken = m_sortedTokens.GetWordAt(i);
         if (nToken >= nCount)
             ThrowPromptException(IDS_INVALID_TOKEN_STORE, 8);
-        if (i > 0)
-        {
+        if (i > 0) {
             int nLength = 0;
             LPCTSTR pszText = GetTokenText(int(nToken), &nLength);
             if (CompareWithToken(m_sortedTokens.GetWordAt(i - 1), pszText, nLength) >= 0)
@@ -280,8 +254,7 @@ void CTokenStore::CheckLoadedContents() const
 
 void CTokenStore::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring())
-    {
+    if (ar.IsStoring()) {
         ArWriteWord(ar, kTokenStoreMagic);
         ArWriteWord(ar, kTokenStoreVersion);
         ArWriteWord(ar, WORD(m_tokenOffsets.GetCount()));
@@ -296,8 +269,7 @@ void CTokenStore::Serialize(CArchive& ar)
         ThrowPromptException(IDS_UNSUPPORTED_TOKEN_STORE, 2);
     if (ArReadWord(ar) > MAX_TOKENS)
         ThrowPromptException(IDS_TOKEN_STORE_SIZE, 3);
-    try
-    {
+    try {
         m_tokenOffsets.Serialize(ar);
         m_sortedTokens.Serialize(ar);
         m_textHeap.Serialize(ar);
@@ -308,9 +280,7 @@ void CTokenStore::Serialize(CArchive& ar)
         if (m_tokenOffsets.GetCount() != m_sortedTokens.GetCount())
             ThrowPromptException(IDS_INVALID_TOKEN_STORE, 6);
         CheckLoadedContents();
-    }
-    catch (...)
-    {
+    } catch (...) {
         RemoveAll();
         throw;
     }

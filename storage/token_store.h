@@ -13,8 +13,7 @@
 #include "storage/item_vector.h"
 #include "storage/tokenized_string.h"
 
-class CTokenStore : public CObject
-{
+class CTokenStore : public CObject {
     DECLARE_DYNAMIC(CTokenStore)
 public:
     static constexpr DWORD MAX_TOKENS = 65000;

@@ -10,14 +10,16 @@ void DecodeTokenRunHeader(BYTE nHeader, int* pnCount, int* pnWidth, BOOL* pbSepa
 {
     int nWidth = 8;
     BOOL bSeparators = FALSE;
-    switch (nHeader & TOKEN_FORM_MASK)
-    {
-    case TOKEN_FORM_8: break;
-    case TOKEN_FORM_8_SEP: bSeparators = TRUE; break;
-    case TOKEN_FORM_16: nWidth = 16; break;
-    case TOKEN_FORM_16_SEP: nWidth = 16; bSeparators = TRUE; break;
-    case TOKEN_FORM_12: nWidth = 12; break;
-    default: bSeparators = TRUE; break;  // 0xC0 and 0xE0: 8-bit with separators
+    switch (nHeader & TOKEN_FORM_MASK) {
+        case TOKEN_FORM_8: break;
+        case TOKEN_FORM_8_SEP: bSeparators = TRUE; break;
+        case TOKEN_FORM_16: nWidth = 16; break;
+        case TOKEN_FORM_16_SEP:
+            nWidth = 16;
+            bSeparators = TRUE;
+            break;
+        case TOKEN_FORM_12: nWidth = 12; break;
+        default: bSeparators = TRUE; break; // 0xC0 and 0xE0: 8-bit with separators
     }
     if (pnCount != nullptr)
         *pnCount = nHeader & 0x1F;
@@ -27,14 +29,9 @@ void DecodeTokenRunHeader(BYTE nHeader, int* pnCount, int* pnWidth, BOOL* pbSepa
         *pbSeparators = bSeparators;
 }
 
-CTokenizedString::CTokenizedString() : m_nHeader(0), m_inline{}, m_nPlainLength(0), m_pHeap(nullptr)
-{
-}
+CTokenizedString::CTokenizedString() : m_nHeader(0), m_inline{}, m_nPlainLength(0), m_pHeap(nullptr) {}
 
-CTokenizedString::CTokenizedString(const CTokenizedString& other) : CTokenizedString()
-{
-    *this = other;
-}
+CTokenizedString::CTokenizedString(const CTokenizedString& other) : CTokenizedString() { *this = other; }
 
 CTokenizedString& CTokenizedString::operator=(const CTokenizedString& other)
 {
@@ -48,10 +45,7 @@ CTokenizedString& CTokenizedString::operator=(const CTokenizedString& other)
     return *this;
 }
 
-CTokenizedString::~CTokenizedString()
-{
-    Free();
-}
+CTokenizedString::~CTokenizedString() { Free(); }
 
 void CTokenizedString::Free()
 {
@@ -80,17 +74,13 @@ const BYTE* CTokenizedString::GetData() const
     return RunDataLength(m_nHeader) <= int(sizeof m_inline) ? m_inline : m_pHeap;
 }
 
-int CTokenizedString::GetDataLength() const
-{
-    return IsPlain() ? m_nPlainLength : RunDataLength(m_nHeader);
-}
+int CTokenizedString::GetDataLength() const { return IsPlain() ? m_nPlainLength : RunDataLength(m_nHeader); }
 
 void CTokenizedString::SetRun(BYTE nHeader, const BYTE* pRun, int nLength)
 {
     Free();
     m_nHeader = nHeader;
-    if (nLength <= int(sizeof m_inline))
-    {
+    if (nLength <= int(sizeof m_inline)) {
         if (nLength > 0)
             std::memcpy(m_inline, pRun, size_t(nLength));
         return;
@@ -115,8 +105,7 @@ void CTokenizedString::SetPlain(const char* pszText, int nLength)
 BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
 {
     strText.Empty();
-    if (IsPlain())
-    {
+    if (IsPlain()) {
         strText.SetString(reinterpret_cast<const char*>(m_pHeap), m_nPlainLength);
         return TRUE;
     }
@@ -129,39 +118,34 @@ BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
     const int nStride = nWidth / 8 + (bSeparators ? 1 : 0);
 
     auto tokenAt = [&](int i) -> int {
-        switch (nWidth)
-        {
-        case 8: return pData[i * nStride];
-        case 16: return pData[i * nStride] | (pData[i * nStride + 1] << 8);
-        default:
-        {
-            const BYTE* p = pData + (i / 2) * 3;
-            if (i % 2 == 0)
-                return ((p[0] >> 4) & 0x0F) | (p[1] << 4);
-            return ((p[0] & 0x0F) << 8) | p[2];
-        }
+        switch (nWidth) {
+            case 8: return pData[i * nStride];
+            case 16: return pData[i * nStride] | (pData[i * nStride + 1] << 8);
+            default: {
+                const BYTE* p = pData + (i / 2) * 3;
+                if (i % 2 == 0)
+                    return ((p[0] >> 4) & 0x0F) | (p[1] << 4);
+                return ((p[0] & 0x0F) << 8) | p[2];
+            }
         }
     };
     auto gapAfter = [&](int i) -> int { return bSeparators ? pData[i * nStride + nWidth / 8] : 1; };
 
     // First pass measures, second writes.
     int nTotal = 0;
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         int nLength = 0;
         if (store.GetTokenText(tokenAt(i), &nLength) == nullptr)
             return FALSE;
         nTotal += nLength + (i + 1 < nCount ? gapAfter(i) : 0);
     }
     char* pOut = strText.GetBuffer(nTotal);
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         int nLength = 0;
         LPCTSTR pszToken = store.GetTokenText(tokenAt(i), &nLength);
         std::memcpy(pOut, pszToken, size_t(nLength));
         pOut += nLength;
-        if (i + 1 < nCount)
-        {
+        if (i + 1 < nCount) {
             const int nGap = gapAfter(i);
             std::memset(pOut, ' ', size_t(nGap));
             pOut += nGap;
@@ -176,8 +160,7 @@ int CTokenizedString::GetPackedSize(const BYTE* pCursor, int nAvailable)
     if (pCursor == nullptr || nAvailable < 1)
         return 0;
     const BYTE nHeader = pCursor[0];
-    if ((nHeader & TOKEN_FORM_MASK) == TOKEN_FORM_PLAIN)
-    {
+    if ((nHeader & TOKEN_FORM_MASK) == TOKEN_FORM_PLAIN) {
         if (nAvailable < 3)
             return 0;
         const int nLength = pCursor[1] | (pCursor[2] << 8);
@@ -202,16 +185,12 @@ int CTokenizedString::Load(const BYTE* pCursor, int nAvailable)
     return nTaken;
 }
 
-int CTokenizedString::GetPackedLength() const
-{
-    return IsPlain() ? 3 + m_nPlainLength : 1 + RunDataLength(m_nHeader);
-}
+int CTokenizedString::GetPackedLength() const { return IsPlain() ? 3 + m_nPlainLength : 1 + RunDataLength(m_nHeader); }
 
 void CTokenizedString::WritePacked(BYTE* pOut) const
 {
     pOut[0] = m_nHeader;
-    if (IsPlain())
-    {
+    if (IsPlain()) {
         pOut[1] = BYTE(m_nPlainLength & 0xFF);
         pOut[2] = BYTE(m_nPlainLength >> 8);
         if (m_nPlainLength > 0)

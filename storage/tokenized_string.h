@@ -33,8 +33,7 @@ constexpr int TOKENIZED_MAX_PLAIN = 32766;
 // Token count, width (8, 12 or 16) and separators of a token-run header.
 void DecodeTokenRunHeader(BYTE nHeader, int* pnCount, int* pnWidth, BOOL* pbSeparators);
 
-class CTokenizedString
-{
+class CTokenizedString {
 public:
     CTokenizedString();
     CTokenizedString(const CTokenizedString& other);
@@ -70,5 +69,5 @@ private:
     BYTE m_nHeader;
     BYTE m_inline[7];
     WORD m_nPlainLength;
-    BYTE* m_pHeap;  // run data over 7 bytes, or the plain text with a NUL after it
+    BYTE* m_pHeap; // run data over 7 bytes, or the plain text with a NUL after it
 };

@@ -4,8 +4,7 @@
 #include "platform/gui/image_list.h"
 #include "ui/ui_globals.h"
 
-CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY,
-                      int anchor)
+CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY, int anchor)
 {
     int availableWidth = rect.right - rect.left - marginX;
     int availableHeight = rect.bottom - rect.top - marginY;
@@ -15,14 +14,22 @@ CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int 
     int spareHeight = max(0, availableHeight - height);
     int x, y;
     switch (anchor) {
-    case 4: case 6: case 8: x = rect.left + marginX; break;
-    case 3: case 5: case 7: x = rect.right - marginX - width; break;
-    default: x = rect.left + marginX + spareWidth / 2; break;
+        case 4:
+        case 6:
+        case 8: x = rect.left + marginX; break;
+        case 3:
+        case 5:
+        case 7: x = rect.right - marginX - width; break;
+        default: x = rect.left + marginX + spareWidth / 2; break;
     }
     switch (anchor) {
-    case 1: case 5: case 6: y = rect.top + marginY; break;
-    case 2: case 7: case 8: y = rect.bottom - marginY - height; break;
-    default: y = rect.top + marginY + spareHeight / 2; break;
+        case 1:
+        case 5:
+        case 6: y = rect.top + marginY; break;
+        case 2:
+        case 7:
+        case 8: y = rect.bottom - marginY - height; break;
+        default: y = rect.top + marginY + spareHeight / 2; break;
     }
     return CRect(x, y, x + width, y + height);
 }
@@ -36,8 +43,7 @@ void DrawAlignedText(CDC* pDC, const RECT& rect, const char* text, int anchor, U
     pDC->DrawText(copy, &placed, flags);
 }
 
-void CButtonImageLayout::SetImage(UINT bitmapId, int width, int height, int imageNumber,
-                                  int disabledNumber)
+void CButtonImageLayout::SetImage(UINT bitmapId, int width, int height, int imageNumber, int disabledNumber)
 {
     m_nBitmapId = bitmapId;
     m_nImageWidth = width;
@@ -46,8 +52,8 @@ void CButtonImageLayout::SetImage(UINT bitmapId, int width, int height, int imag
     m_nDisabledImageNumber = disabledNumber;
 }
 
-void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, CRect* image,
-                                CRect* textRect, CRect* imageCell, CRect* textCell) const
+void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, CRect* image, CRect* textRect,
+                                CRect* imageCell, CRect* textCell) const
 {
     CRect rect(rectIn);
     CString label(text != nullptr ? text : "");
@@ -71,48 +77,68 @@ void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, 
     int imgL = L, imgR = R, txtL = L, txtR = R;
     if (tw > 0 && iw > 0 && (imageLeft || imageRight)) {
         if (imageLeft) {
-            imgL = L; imgR = L + iw; txtL = L + iw; txtR = R;
+            imgL = L;
+            imgR = L + iw;
+            txtL = L + iw;
+            txtR = R;
         } else {
-            txtL = L; txtR = R - iw; imgL = R - iw; imgR = R;
+            txtL = L;
+            txtR = R - iw;
+            imgL = R - iw;
+            imgR = R;
         }
         tw = max(0, min(tw, R - L - iw));
     }
     auto centringAlign = [](int a, int x, int y, int z) { return a == x || a == y || a == z; };
-    if (tw > 0 && iw > 0 && (imageLeft || imageRight) &&
-        centringAlign(m_nImageAlign, 0, 1, 2) && centringAlign(m_nTextAlign, 0, 1, 2) &&
-        tw < txtR - txtL) {
+    if (tw > 0 && iw > 0 && (imageLeft || imageRight) && centringAlign(m_nImageAlign, 0, 1, 2) &&
+        centringAlign(m_nTextAlign, 0, 1, 2) && tw < txtR - txtL) {
         int s = (txtR - txtL - tw) / 2;
         txtL += s;
         txtR -= s;
-        if (imageLeft) { imgL += s; imgR += s; } else { imgL -= s; imgR -= s; }
+        if (imageLeft) {
+            imgL += s;
+            imgR += s;
+        } else {
+            imgL -= s;
+            imgR -= s;
+        }
     }
     int imgT = T, imgB = B, txtT = T, txtB = B;
     if (th > 0 && ih > 0 && (imageAbove || imageBelow)) {
         if (imageAbove) {
-            imgT = T; imgB = T + ih; txtT = T + ih; txtB = B;
+            imgT = T;
+            imgB = T + ih;
+            txtT = T + ih;
+            txtB = B;
         } else {
-            txtT = T; txtB = B - ih; imgT = B - ih; imgB = B;
+            txtT = T;
+            txtB = B - ih;
+            imgT = B - ih;
+            imgB = B;
         }
         th = max(0, min(th, B - T - ih));
     }
-    if (th > 0 && ih > 0 && (imageAbove || imageBelow) &&
-        centringAlign(m_nImageAlign, 0, 3, 4) && centringAlign(m_nTextAlign, 0, 3, 4) &&
-        th < txtB - txtT) {
+    if (th > 0 && ih > 0 && (imageAbove || imageBelow) && centringAlign(m_nImageAlign, 0, 3, 4) &&
+        centringAlign(m_nTextAlign, 0, 3, 4) && th < txtB - txtT) {
         int s = (txtB - txtT - th) / 2;
         txtT += s;
         txtB -= s;
-        if (imageAbove) { imgT += s; imgB += s; } else { imgT -= s; imgB -= s; }
+        if (imageAbove) {
+            imgT += s;
+            imgB += s;
+        } else {
+            imgT -= s;
+            imgB -= s;
+        }
     }
 
     CRect imageRect, placedText;
     if (m_nBitmapId != 0)
-        imageRect = AlignRectInRect(iw - m_nImageMarginX, ih - m_nImageMarginY,
-                                    CRect(imgL, imgT, imgR, imgB), m_nImageMarginX, m_nImageMarginY,
-                                    m_nImageAlign);
+        imageRect = AlignRectInRect(iw - m_nImageMarginX, ih - m_nImageMarginY, CRect(imgL, imgT, imgR, imgB),
+                                    m_nImageMarginX, m_nImageMarginY, m_nImageAlign);
     if (!label.IsEmpty())
-        placedText = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY,
-                                     CRect(txtL, txtT, txtR, txtB), m_nTextMarginX, m_nTextMarginY,
-                                     m_nTextAlign);
+        placedText = AlignRectInRect(tw - m_nTextMarginX, th - m_nTextMarginY, CRect(txtL, txtT, txtR, txtB),
+                                     m_nTextMarginX, m_nTextMarginY, m_nTextAlign);
     if (image != nullptr)
         *image = imageRect;
     if (textRect != nullptr)
@@ -123,9 +149,8 @@ void CButtonImageLayout::Layout(CDC* pDC, const RECT& rectIn, const char* text, 
         *textCell = CRect(txtL, txtT, txtR, txtB);
 }
 
-void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int offsetY,
-                              UINT flags, const char* text, COLORREF textColour,
-                              COLORREF backColour, COLORREF imageBackColour)
+void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int offsetY, UINT flags, const char* text,
+                              COLORREF textColour, COLORREF backColour, COLORREF imageBackColour)
 {
     COLORREF oldBack = pDC->SetBkColor(backColour);
     COLORREF oldText = pDC->SetTextColor(textColour);
@@ -159,8 +184,7 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
         UINT state = (flags & BIL_NOPREFIX) ? DST_TEXT : DST_PREFIXTEXT;
         if (flags & BIL_DISABLED)
             state |= DSS_DISABLED;
-        pDC->DrawState(placedText.TopLeft(), placedText.Size(), label, state, TRUE,
-                       label.GetLength());
+        pDC->DrawState(placedText.TopLeft(), placedText.Size(), label, state, TRUE, label.GetLength());
     }
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);

@@ -8,8 +8,7 @@ class CDC;
 
 // Anchors: 0 centre, 1 top, 2 bottom, 3 right, 4 left, 5 top right,
 // 6 top left, 7 bottom right, 8 bottom left; anything else centres.
-CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY,
-                      int anchor);
+CRect AlignRectInRect(int width, int height, const RECT& rect, int marginX, int marginY, int anchor);
 void DrawAlignedText(CDC* pDC, const RECT& rect, const char* text, int anchor, UINT flags);
 inline void DrawCentredText(CDC* pDC, const RECT& rect, const char* text, UINT flags)
 {
@@ -31,12 +30,12 @@ inline void DrawCentredText(CDC* pDC, const RECT& rect, const char* text, UINT f
 class CButtonImageLayout {
 public:
     void SetImage(UINT bitmapId, int width, int height, int imageNumber, int disabledNumber);
-    void Draw(CDC* pDC, const RECT& rect, int offsetX, int offsetY, UINT flags, const char* text,
-              COLORREF textColour, COLORREF backColour, COLORREF imageBackColour);
+    void Draw(CDC* pDC, const RECT& rect, int offsetX, int offsetY, UINT flags, const char* text, COLORREF textColour,
+              COLORREF backColour, COLORREF imageBackColour);
     // Where Draw puts the image and the text in a rectangle (empty rectangles
     // for what is not drawn); the cells are the ranges the two were placed in.
-    void Layout(CDC* pDC, const RECT& rect, const char* text, CRect* image, CRect* textRect,
-                CRect* imageCell = nullptr, CRect* textCell = nullptr) const;
+    void Layout(CDC* pDC, const RECT& rect, const char* text, CRect* image, CRect* textRect, CRect* imageCell = nullptr,
+                CRect* textCell = nullptr) const;
 
     int m_nImageAlign = 0;
     int m_nTextAlign = 0;

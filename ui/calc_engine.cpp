@@ -6,15 +6,11 @@
 #include <charconv>
 #include <cstring>
 
-static void Beep()
-{
-    ::MessageBeep(static_cast<UINT>(-1));
-}
+static void Beep() { ::MessageBeep(static_cast<UINT>(-1)); }
 
 CCalcEngine::CCalcEngine()
     : m_dAcc(0), m_nPendingOp(0), m_bNewEntry(TRUE), m_nMaxDecimals(15), m_nMaxDigits(0), m_bError(FALSE)
-{
-}
+{}
 
 BOOL CCalcEngine::Execute(int nCommand)
 {
@@ -146,16 +142,16 @@ void CCalcEngine::Operation(int op)
         x = (m_nPendingOp == CALC_MULTIPLY || m_nPendingOp == CALC_DIVIDE) ? x * m_dAcc / 100 : 0;
     } else {
         switch (m_nPendingOp) {
-        case CALC_MULTIPLY: x = x * m_dAcc; break;
-        case CALC_ADD: x = x + m_dAcc; break;
-        case CALC_SUBTRACT: x = m_dAcc - x; break;
-        case CALC_DIVIDE:
-            if (x == 0)
-                m_bError = TRUE;
-            else
-                x = m_dAcc / x;
-            break;
-        default: break;
+            case CALC_MULTIPLY: x = x * m_dAcc; break;
+            case CALC_ADD: x = x + m_dAcc; break;
+            case CALC_SUBTRACT: x = m_dAcc - x; break;
+            case CALC_DIVIDE:
+                if (x == 0)
+                    m_bError = TRUE;
+                else
+                    x = m_dAcc / x;
+                break;
+            default: break;
         }
     }
     if (m_bError)

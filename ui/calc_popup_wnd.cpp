@@ -12,7 +12,12 @@
 
 namespace {
 
-enum KeyStyle { kDigit, kOperator, kSpecial, kPlain };
+enum KeyStyle {
+    kDigit,
+    kOperator,
+    kSpecial,
+    kPlain
+};
 
 struct KeyDef {
     int id;
@@ -25,16 +30,25 @@ struct KeyDef {
 };
 
 const KeyDef kKeys[] = {
-    {16, "7", "7", 0, 1, kDigit, TRUE},      {17, "8", "8", 0, 1, kDigit, FALSE},
-    {18, "9", "9", 0, 1, kDigit, FALSE},     {1, "*", "*", 0, 1, kOperator, FALSE},
-    {2, "+", "+", 0, 1, kOperator, FALSE},   {13, "4", "4", 0, 1, kDigit, TRUE},
-    {14, "5", "5", 0, 1, kDigit, FALSE},     {15, "6", "6", 0, 1, kDigit, FALSE},
-    {4, "/", "/", 0, 1, kOperator, FALSE},   {3, "-", "-", 0, 1, kOperator, FALSE},
-    {10, "1", "1", 0, 1, kDigit, TRUE},      {11, "2", "2", 0, 1, kDigit, FALSE},
-    {12, "3", "3", 0, 1, kDigit, FALSE},     {5, "%", "%", 0, 1, kOperator, FALSE},
+    {16, "7", "7", 0, 1, kDigit, TRUE},
+    {17, "8", "8", 0, 1, kDigit, FALSE},
+    {18, "9", "9", 0, 1, kDigit, FALSE},
+    {1, "*", "*", 0, 1, kOperator, FALSE},
+    {2, "+", "+", 0, 1, kOperator, FALSE},
+    {13, "4", "4", 0, 1, kDigit, TRUE},
+    {14, "5", "5", 0, 1, kDigit, FALSE},
+    {15, "6", "6", 0, 1, kDigit, FALSE},
+    {4, "/", "/", 0, 1, kOperator, FALSE},
+    {3, "-", "-", 0, 1, kOperator, FALSE},
+    {10, "1", "1", 0, 1, kDigit, TRUE},
+    {11, "2", "2", 0, 1, kDigit, FALSE},
+    {12, "3", "3", 0, 1, kDigit, FALSE},
+    {5, "%", "%", 0, 1, kOperator, FALSE},
     {20, "Del", "\b", VK_DELETE, 1, kSpecial, FALSE},
-    {9, "0", "0", 0, 2, kDigit, TRUE},       {19, ".", ".", 0, 1, kDigit, FALSE},
-    {7, "C", "c", 0, 1, kSpecial, FALSE},    {8, "CE", "e", 0, 1, kSpecial, FALSE},
+    {9, "0", "0", 0, 2, kDigit, TRUE},
+    {19, ".", ".", 0, 1, kDigit, FALSE},
+    {7, "C", "c", 0, 1, kSpecial, FALSE},
+    {8, "CE", "e", 0, 1, kSpecial, FALSE},
     {6, "=", "=", VK_RETURN, 4, kOperator, TRUE},
     {100, "OK", "ok", 0, 1, kPlain, FALSE},
 };
@@ -42,17 +56,18 @@ const KeyDef kKeys[] = {
 COLORREF StyleColour(KeyStyle style)
 {
     switch (style) {
-    case kDigit: return 0x8B0000;
-    case kOperator: return 139;
-    case kSpecial: return 0x800080;
-    default: return GetSystemColour(COLOR_BTNTEXT);
+        case kDigit: return 0x8B0000;
+        case kOperator: return 139;
+        case kSpecial: return 0x800080;
+        default: return GetSystemColour(COLOR_BTNTEXT);
     }
 }
 
 // A copy of the owner's font, or of the system font when it has none.
 void CopyOwnerFont(CWnd* pOwner, CFont& font)
 {
-    HFONT h = pOwner != nullptr && pOwner->IsWindow() ? reinterpret_cast<HFONT>(pOwner->SendMessage(WM_GETFONT)) : nullptr;
+    HFONT h =
+        pOwner != nullptr && pOwner->IsWindow() ? reinterpret_cast<HFONT>(pOwner->SendMessage(WM_GETFONT)) : nullptr;
     if (h == nullptr)
         h = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
     LOGFONT lf{};
@@ -67,7 +82,7 @@ void Edge(CDC* pDC, CRect& rc, int topLeft, int bottomRight)
     rc.DeflateRect(1, 1);
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- keys
 void CCalcBtn::Draw(CDC* pDC)
@@ -113,10 +128,7 @@ CCalcPopupWnd::CCalcPopupWnd(int left, int top, int, int anchorTop, CWnd* pOwner
     SetValue(value);
 }
 
-CCalcPopupWnd::~CCalcPopupWnd()
-{
-    m_aKeys.DeleteAll();
-}
+CCalcPopupWnd::~CCalcPopupWnd() { m_aKeys.DeleteAll(); }
 
 void CCalcPopupWnd::CreateKeys(CWnd* pOwner)
 {
@@ -371,10 +383,7 @@ void CCalcPopupWnd::OnCancelMode()
 }
 
 // ---------------------------------------------------------------- keyboard
-UINT CCalcPopupWnd::OnGetDlgCode()
-{
-    return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
-}
+UINT CCalcPopupWnd::OnGetDlgCode() { return DLGC_WANTALLKEYS | DLGC_WANTCHARS; }
 
 BOOL CCalcPopupWnd::PreTranslateMessage(MSG* pMsg)
 {

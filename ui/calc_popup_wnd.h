@@ -24,7 +24,7 @@ public:
     UINT m_nVirtKey = 0;
     int m_nSpan = 1;
     CRect m_rect;
-    UINT m_nFlags = 0;  // bit 0: drawn pressed; bit 1: starts a new row
+    UINT m_nFlags = 0; // bit 0: drawn pressed; bit 1: starts a new row
     int m_nId = 0;
 };
 

@@ -14,8 +14,7 @@ END_MESSAGE_MAP()
 CCheckSelDlg::CCheckSelDlg(UINT nTemplateId, CWnd* pParent)
     : CMyDialog(nTemplateId, pParent), m_dwSelection(0), m_dwDisabled(0),
       m_strPrompt("Select the option(s) you require:"), m_nTwoColumnThreshold(0)
-{
-}
+{}
 
 CCheckSelDlg::~CCheckSelDlg() = default;
 

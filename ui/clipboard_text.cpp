@@ -9,10 +9,7 @@
 
 namespace {
 
-BOOL PlatformSetData(UINT format, HGLOBAL block)
-{
-    return ::SetClipboardData(format, block) != nullptr;
-}
+BOOL PlatformSetData(UINT format, HGLOBAL block) { return ::SetClipboardData(format, block) != nullptr; }
 
 } // namespace
 
@@ -131,7 +128,4 @@ BOOL GlobalMemoryEqual(HGLOBAL a, HGLOBAL b)
     return equal;
 }
 
-void BeepDefault()
-{
-    MessageBeep(0xFFFFFFFF);
-}
+void BeepDefault() { MessageBeep(0xFFFFFFFF); }

@@ -51,23 +51,23 @@ public:
 
 // Message-map entries for a command class: the command and its update
 // handler, both building `CmdClass(this, id, kind)` on the stack.
-#define ON_CMD(id, CmdClass, kind)                                                          \
-    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, {                                             \
-        CmdClass _cmd(p, a.nID, kind);                                                      \
-        _cmd.DoIfEnabled();                                                                 \
-    } return TRUE;)                                                                         \
-    AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, {                                   \
-        CmdClass _cmd(p, a.nID, kind);                                                      \
-        _cmd.CmdClass::UpdateCmdUI(static_cast<CCmdUI*>(a.pExtra));                         \
+#define ON_CMD(id, CmdClass, kind)                                                                                     \
+    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, {                                                                        \
+        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        _cmd.DoIfEnabled();                                                                                            \
+    } return TRUE;)                                                                                                    \
+    AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, {                                                              \
+        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        _cmd.CmdClass::UpdateCmdUI(static_cast<CCmdUI*>(a.pExtra));                                                    \
     } return TRUE;)
 
 // The same for a range of ids served by one class.
-#define ON_CMD_RANGE(id, idLast, CmdClass, kind)                                            \
-    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, {                                         \
-        CmdClass _cmd(p, a.nID, kind);                                                      \
-        _cmd.DoIfEnabled();                                                                 \
-    } return TRUE;)                                                                         \
-    AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast, {                               \
-        CmdClass _cmd(p, a.nID, kind);                                                      \
-        _cmd.CmdClass::UpdateCmdUI(static_cast<CCmdUI*>(a.pExtra));                         \
+#define ON_CMD_RANGE(id, idLast, CmdClass, kind)                                                                       \
+    AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, {                                                                    \
+        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        _cmd.DoIfEnabled();                                                                                            \
+    } return TRUE;)                                                                                                    \
+    AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast, {                                                          \
+        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        _cmd.CmdClass::UpdateCmdUI(static_cast<CCmdUI*>(a.pExtra));                                                    \
     } return TRUE;)

@@ -55,59 +55,55 @@ int NextColourItem(int hot, UINT key, BOOL hasDefault, BOOL hasOther)
     const int last = NAMED_COLOUR_COUNT - 1;
     int row = hot >= 0 ? hot / kColumns : hot;
     int column = hot >= 0 ? hot % kColumns : hot;
-    auto before = [&]() {  // what lies before the first cell
+    auto before = [&]() { // what lies before the first cell
         return hasDefault ? COLOUR_ITEM_DEFAULT : hasOther ? COLOUR_ITEM_OTHER : last;
     };
-    auto after = [&]() {  // what lies after the last cell
+    auto after = [&]() { // what lies after the last cell
         return hasOther ? COLOUR_ITEM_OTHER : hasDefault ? COLOUR_ITEM_DEFAULT : 0;
     };
     switch (key) {
-    case VK_LEFT:
-        if (hot == COLOUR_ITEM_DEFAULT)
-            return hasOther ? COLOUR_ITEM_OTHER : last;
-        if (hot == COLOUR_ITEM_OTHER)
-            return last;
-        if (hot < 0 || (row == 0 && column == 0))
-            return before();
-        return column > 0 ? hot - 1 : (row - 1) * kColumns + kColumns - 1;
-    case VK_UP:
-        if (hot == COLOUR_ITEM_DEFAULT)
-            return hasOther ? COLOUR_ITEM_OTHER : last;
-        if (hot == COLOUR_ITEM_OTHER)
-            return last;
-        if (hot < 0 || row == 0)
-            return before();
-        return hot - kColumns;
-    case VK_RIGHT:
-        if (hot == COLOUR_ITEM_DEFAULT)
-            return 0;
-        if (hot == COLOUR_ITEM_OTHER)
-            return hasDefault ? COLOUR_ITEM_DEFAULT : 0;
-        if (hot < 0 || hot + 1 > last)
-            return after();
-        return hot + 1;
-    case VK_DOWN:
-        if (hot == COLOUR_ITEM_DEFAULT)
-            return 0;
-        if (hot == COLOUR_ITEM_OTHER)
-            return hasDefault ? COLOUR_ITEM_DEFAULT : 0;
-        if (hot < 0 || hot + kColumns > last)
-            return after();
-        return hot + kColumns;
-    default:
-        return hot;
+        case VK_LEFT:
+            if (hot == COLOUR_ITEM_DEFAULT)
+                return hasOther ? COLOUR_ITEM_OTHER : last;
+            if (hot == COLOUR_ITEM_OTHER)
+                return last;
+            if (hot < 0 || (row == 0 && column == 0))
+                return before();
+            return column > 0 ? hot - 1 : (row - 1) * kColumns + kColumns - 1;
+        case VK_UP:
+            if (hot == COLOUR_ITEM_DEFAULT)
+                return hasOther ? COLOUR_ITEM_OTHER : last;
+            if (hot == COLOUR_ITEM_OTHER)
+                return last;
+            if (hot < 0 || row == 0)
+                return before();
+            return hot - kColumns;
+        case VK_RIGHT:
+            if (hot == COLOUR_ITEM_DEFAULT)
+                return 0;
+            if (hot == COLOUR_ITEM_OTHER)
+                return hasDefault ? COLOUR_ITEM_DEFAULT : 0;
+            if (hot < 0 || hot + 1 > last)
+                return after();
+            return hot + 1;
+        case VK_DOWN:
+            if (hot == COLOUR_ITEM_DEFAULT)
+                return 0;
+            if (hot == COLOUR_ITEM_OTHER)
+                return hasDefault ? COLOUR_ITEM_DEFAULT : 0;
+            if (hot < 0 || hot + kColumns > last)
+                return after();
+            return hot + kColumns;
+        default: return hot;
     }
 }
 
 // -------------------------------------------------------------- CColourButton
 
-CColourButton::CColourButton() : m_crColour(0), m_pCustomColours(nullptr)
-{
-    m_pClickHandler = this;
-}
+CColourButton::CColourButton() : m_crColour(0), m_pCustomColours(nullptr) { m_pClickHandler = this; }
 
-BOOL CColourButton::Attach(CMyToolTipCtrl* toolTip, const char* helpText, HWND button,
-                           COLORREF* customColours, const char* defaultText)
+BOOL CColourButton::Attach(CMyToolTipCtrl* toolTip, const char* helpText, HWND button, COLORREF* customColours,
+                           const char* defaultText)
 {
     if (!SubclassWindow(button))
         return FALSE;
@@ -154,8 +150,7 @@ BOOL CColourButton::HandleClick(CMyButton*)
     EnableWithField(FALSE);
     CRect r;
     GetWindowRect(&r);
-    new CColourPopupWnd(r.left, r.bottom, r.left, r.top, this, m_crColour, m_pCustomColours,
-                        m_strDefaultText);
+    new CColourPopupWnd(r.left, r.bottom, r.left, r.top, this, m_crColour, m_pCustomColours, m_strDefaultText);
     return TRUE;
 }
 
@@ -165,10 +160,7 @@ void CColourButton::OnPopupValue(WPARAM, LPARAM lParam)
     EnableWithField(TRUE);
 }
 
-void CColourButton::OnPopupClosed(WPARAM, LPARAM)
-{
-    EnableWithField(TRUE);
-}
+void CColourButton::OnPopupClosed(WPARAM, LPARAM) { EnableWithField(TRUE); }
 
 // ------------------------------------------------------------ CColourPopupWnd
 
@@ -179,13 +171,12 @@ BEGIN_MESSAGE_MAP(CColourPopupWnd, CPopupWnd)
     ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
-CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, COLORREF colour,
-                                 COLORREF* customColours, const char* defaultText)
-    : m_pOwner(owner), m_nColumns(kColumns), m_nRows(kRows),
-      m_nEdgeWidth(::GetSystemMetrics(SM_CXEDGE)), m_nEdgeHeight(::GetSystemMetrics(SM_CYEDGE)),
-      m_nHotItem(COLOUR_ITEM_NONE), m_nInitialItem(COLOUR_ITEM_NONE),
-      m_strDefaultText(defaultText != nullptr ? defaultText : ""), m_crInitial(colour),
-      m_crCurrent(colour), m_nCellShift(0), m_pCustomColours(customColours)
+CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, COLORREF colour, COLORREF* customColours,
+                                 const char* defaultText)
+    : m_pOwner(owner), m_nColumns(kColumns), m_nRows(kRows), m_nEdgeWidth(::GetSystemMetrics(SM_CXEDGE)),
+      m_nEdgeHeight(::GetSystemMetrics(SM_CYEDGE)), m_nHotItem(COLOUR_ITEM_NONE), m_nInitialItem(COLOUR_ITEM_NONE),
+      m_strDefaultText(defaultText != nullptr ? defaultText : ""), m_crInitial(colour), m_crCurrent(colour),
+      m_nCellShift(0), m_pCustomColours(customColours)
 {
     if (customColours != nullptr)
         m_strOtherText = g_bAmericanEnglish ? "Other Colors..." : "Other Colours...";
@@ -229,8 +220,8 @@ CColourPopupWnd::CColourPopupWnd(int x, int y, int, int anchorY, CWnd* owner, CO
             m_nInitialItem = COLOUR_ITEM_OTHER;
     }
     HWND ownerWnd = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
-    if (!CreateEx(0, m_strClassName, "", kPopupStyle, window.left, window.top, window.Width(),
-                  window.Height(), ownerWnd, nullptr))
+    if (!CreateEx(0, m_strClassName, "", kPopupStyle, window.left, window.top, window.Width(), window.Height(),
+                  ownerWnd, nullptr))
         return;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     UpdateWindow();

@@ -43,8 +43,8 @@ public:
 
 class CColourPopupWnd : public CPopupWnd {
 public:
-    CColourPopupWnd(int x, int y, int anchorX, int anchorY, CWnd* owner, COLORREF colour,
-                    COLORREF* customColours, const char* defaultText);
+    CColourPopupWnd(int x, int y, int anchorX, int anchorY, CWnd* owner, COLORREF colour, COLORREF* customColours,
+                    const char* defaultText);
 
     int HitTest(CPoint point) const;
     void SetHotItem(int item);

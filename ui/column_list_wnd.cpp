@@ -24,8 +24,7 @@ BOOL ListWindowsSettings(CWnd*, BOOL load)
 CColumnListWndElt::CColumnListWndElt()
     : m_nWidthSpec(0), m_cx(0), m_xText(0), m_cxLeftMargin(1), m_cxRightMargin(1), m_dwData(0), m_cyRowMin(0),
       m_cyTitle(0)
-{
-}
+{}
 
 BEGIN_MESSAGE_MAP(CColumnListWnd, CListWnd)
     ON_WM_SETCURSOR()
@@ -35,9 +34,9 @@ BEGIN_MESSAGE_MAP(CColumnListWnd, CListWnd)
 END_MESSAGE_MAP()
 
 CColumnListWnd::CColumnListWnd()
-    : m_cxEllipsis(0), m_pOldFont(nullptr), m_nResizeColumn(-1), m_xResizeStart(0), m_xResizeLine(0),
-      m_xResizeMin(0), m_xResizeMax(0), m_cyRowNeeded(0), m_bCellMode(FALSE), m_nCurColumn(-1),
-      m_bWrapTitles(FALSE), m_bResizeLineShown(FALSE)
+    : m_cxEllipsis(0), m_pOldFont(nullptr), m_nResizeColumn(-1), m_xResizeStart(0), m_xResizeLine(0), m_xResizeMin(0),
+      m_xResizeMax(0), m_cyRowNeeded(0), m_bCellMode(FALSE), m_nCurColumn(-1), m_bWrapTitles(FALSE),
+      m_bResizeLineShown(FALSE)
 {
     m_bWindowColours = FALSE;
 }
@@ -178,10 +177,7 @@ void CColumnListWnd::MeasureColumns()
     }
 }
 
-BOOL CColumnListWnd::WrapsTitles() const
-{
-    return g_bMultilineColumnHeadings && m_bWrapTitles && m_hWnd != nullptr;
-}
+BOOL CColumnListWnd::WrapsTitles() const { return g_bMultilineColumnHeadings && m_bWrapTitles && m_hWnd != nullptr; }
 
 int CColumnListWnd::GetHeaderHeight()
 {
@@ -328,8 +324,7 @@ void CColumnListWnd::DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent)
         BOOL bSel = bCurrent && (!m_bCellMode || j == m_nCurColumn);
         if (bSel && m_bCellMode)
             pDC->FillSolidRect(&rc, crSelBack);
-        DrawCell(pDC, rc, bSel, bSel ? crSelText : crText, bSel ? crSelBack : crBack, nRow, j,
-                 m_aColumns[j].m_dwData);
+        DrawCell(pDC, rc, bSel, bSel ? crSelText : crText, bSel ? crSelBack : crBack, nRow, j, m_aColumns[j].m_dwData);
     }
 }
 
@@ -355,8 +350,8 @@ void CColumnListWnd::DrawBackground(CDC* pDC, RECT rc)
     VLine(pDC, m_cxClient - 1, rc.top, rc.bottom, COLOR_BTNSHADOW);
 }
 
-void CColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLORREF crText, COLORREF crBack,
-                              int nRow, int nColumn, DWORD dwData)
+void CColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLORREF crText, COLORREF crBack, int nRow,
+                              int nColumn, DWORD dwData)
 {
     NMLISTWNDDRAWCELL nm{};
     nm.hDC = pDC->GetSafeHdc();
@@ -370,8 +365,7 @@ void CColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelected, COLO
     SendNotify(&nm.hdr, LWN_DRAWCELL);
 }
 
-void CColumnListWnd::DrawTextWithEllipsis(CDC* pDC, RECT rc, BOOL, COLORREF crText, COLORREF crBack,
-                                          LPCSTR pszText)
+void CColumnListWnd::DrawTextWithEllipsis(CDC* pDC, RECT rc, BOOL, COLORREF crText, COLORREF crBack, LPCSTR pszText)
 {
     int avail = (rc.right - rc.left) - 2;
     if (avail <= 0)
@@ -516,10 +510,7 @@ int CColumnListWnd::HitTestDivider(CPoint point) const
 }
 
 // The double bar with arrows, shown with the platform's sizing cursor.
-static HCURSOR DividerCursor()
-{
-    return ::LoadCursor(nullptr, IDC_SIZEWE);
-}
+static HCURSOR DividerCursor() { return ::LoadCursor(nullptr, IDC_SIZEWE); }
 
 BOOL CColumnListWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {

@@ -70,8 +70,7 @@ public:
     int AddColumn(LPCSTR pszTitle, int nWidthSpec, int cyRowMin, LPCSTR pszKey, DWORD dwData);
     void RemoveAllColumns();
     void MeasureColumns();
-    void DrawTextWithEllipsis(CDC* pDC, RECT rc, BOOL bSelected, COLORREF crText, COLORREF crBack,
-                              LPCSTR pszText);
+    void DrawTextWithEllipsis(CDC* pDC, RECT rc, BOOL bSelected, COLORREF crText, COLORREF crBack, LPCSTR pszText);
     static int GetListExtent(LPCSTR pszKey);
     static void SetListExtent(LPCSTR pszKey, int n);
 

@@ -26,17 +26,17 @@ const Rgb kMagenta = {255, 0, 255};
 Rgb PaletteColour(char ch)
 {
     switch (ch) {
-    case 'k': return {0, 0, 0};
-    case 'g': return {128, 128, 128};
-    case 'l': return {192, 192, 192};
-    case 'w': return {255, 255, 255};
-    case 'y': return {255, 204, 51};
-    case 'o': return {204, 136, 0};
-    case 'b': return {0, 64, 192};
-    case 'c': return {64, 160, 224};
-    case 'n': return {0, 128, 64};
-    case 'm': return {96, 64, 32};
-    default: return kMagenta;
+        case 'k': return {0, 0, 0};
+        case 'g': return {128, 128, 128};
+        case 'l': return {192, 192, 192};
+        case 'w': return {255, 255, 255};
+        case 'y': return {255, 204, 51};
+        case 'o': return {204, 136, 0};
+        case 'b': return {0, 64, 192};
+        case 'c': return {64, 160, 224};
+        case 'n': return {0, 128, 64};
+        case 'm': return {96, 64, 32};
+        default: return kMagenta;
     }
 }
 
@@ -47,30 +47,30 @@ struct Pictogram {
 };
 
 const Pictogram kPictograms[] = {
-    {0, {"..kkkkkkkk......", "..kwwwwwwkk.....", "..kwwwwwwkwk....", "..kwwwwwwkkkk...",
-         "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...",
-         "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...",
-         "..kwwwwwwwwwk...", "..kkkkkkkkkkk...", "................"}},
-    {1, {"................", "................", "..kkkk..........", ".kyyyyk.........",
-         ".kyyyykkkkkkk...", ".kyyyyyyyyyyk...", ".kyykkkkkkkkkkk.", ".kyykooooooooook",
-         ".kykooooooooook.", ".kykoooooooook..", ".kkooooooooook..", ".kkoooooooook...",
-         ".kkkkkkkkkkkk...", "................", "................"}},
-    {2, {".kkkkkkkkkkkkk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..",
-         ".kbbwwwwwwwwbk..", ".kbbbbbbbbbbbk..", ".kbbbbbbbbbbbk..", ".kbbkkkkkkkbbk..",
-         ".kbbklllkllbbk..", ".kbbklllkllbbk..", ".kbbklllkllbbk..", "..kkkkkkkkkkkk..",
-         "................", "................", "................"}},
-    {3, {"................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwwwwwwk....",
-         "..kkkkkkkkkkkk..", ".klllllllllllllk", ".kllllllllllnllk", ".klllllllllllllk",
-         ".kggggggggggggk.", ".kgkwwwwwwwwkgk.", "..kkwwwwwwwwkk..", "....kwwwwwwk....",
-         "....kkkkkkkk....", "................", "................"}},
-    {8, {"................", ".....kkkkk......", "...kkcnccnkk....", "..kcnnnccccck...",
-         "..kcnnncccnnk...", ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..",
-         ".kccnnnnccnccck.", "..kcnnnnccccck..", "..kccnnccccck...", "...kkcccccck....",
-         ".....kkkkkk.....", "................", "................"}},
-    {88, {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....",
-          "..kwwwwwwwk.....", "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......",
-          "....kkkkkmm.....", ".........mmm....", "..........mmm...", "...........mmm..",
-          "............mm..", "................", "................"}},
+    {0,
+     {"..kkkkkkkk......", "..kwwwwwwkk.....", "..kwwwwwwkwk....", "..kwwwwwwkkkk...", "..kwwwwwwwwwk...",
+      "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...",
+      "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kwwwwwwwwwk...", "..kkkkkkkkkkk...", "................"}},
+    {1,
+     {"................", "................", "..kkkk..........", ".kyyyyk.........", ".kyyyykkkkkkk...",
+      ".kyyyyyyyyyyk...", ".kyykkkkkkkkkkk.", ".kyykooooooooook", ".kykooooooooook.", ".kykoooooooook..",
+      ".kkooooooooook..", ".kkoooooooook...", ".kkkkkkkkkkkk...", "................", "................"}},
+    {2,
+     {".kkkkkkkkkkkkk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..", ".kbbwwwwwwwwbk..",
+      ".kbbbbbbbbbbbk..", ".kbbbbbbbbbbbk..", ".kbbkkkkkkkbbk..", ".kbbklllkllbbk..", ".kbbklllkllbbk..",
+      ".kbbklllkllbbk..", "..kkkkkkkkkkkk..", "................", "................", "................"}},
+    {3,
+     {"................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwwwwwwk....", "..kkkkkkkkkkkk..",
+      ".klllllllllllllk", ".kllllllllllnllk", ".klllllllllllllk", ".kggggggggggggk.", ".kgkwwwwwwwwkgk.",
+      "..kkwwwwwwwwkk..", "....kwwwwwwk....", "....kkkkkkkk....", "................", "................"}},
+    {8,
+     {"................", ".....kkkkk......", "...kkcnccnkk....", "..kcnnnccccck...", "..kcnnncccnnk...",
+      ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..", ".kccnnnnccnccck.", "..kcnnnnccccck..",
+      "..kccnnccccck...", "...kkcccccck....", ".....kkkkkk.....", "................", "................"}},
+    {88,
+     {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....", "..kwwwwwwwk.....",
+      "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......", "....kkkkkmm.....", ".........mmm....",
+      "..........mmm...", "...........mmm..", "............mm..", "................", "................"}},
 };
 
 typedef Rgb Cell[kHeight][kWidth];
@@ -78,7 +78,7 @@ typedef Rgb Cell[kHeight][kWidth];
 const Pictogram* FindPictogram(int index)
 {
     if (index == 46)
-        index = 8;  // the web site image appears twice
+        index = 8; // the web site image appears twice
     for (const Pictogram& p : kPictograms) {
         if (p.index == index)
             return &p;
@@ -88,7 +88,7 @@ const Pictogram* FindPictogram(int index)
 
 void DrawShape(int n, Cell& cell)
 {
-    static const Rgb kFills[] = {{192, 32, 32}, {0, 128, 64},  {0, 64, 192}, {204, 136, 0},
+    static const Rgb kFills[] = {{192, 32, 32},  {0, 128, 64},  {0, 64, 192},  {204, 136, 0},
                                  {128, 64, 160}, {0, 128, 128}, {160, 96, 32}, {64, 64, 64}};
     const int fills = (int)(sizeof(kFills) / sizeof(kFills[0]));
     Rgb fill = kFills[n % fills];
@@ -100,34 +100,34 @@ void DrawShape(int n, Cell& cell)
             double ax = cx < 0 ? -cx : cx, ay = cy < 0 ? -cy : cy;
             bool inside = false, edge = false;
             switch (kind) {
-            case 0:
-                inside = x >= 2 && x <= 13 && y >= 1 && y <= 12;
-                edge = inside && (x == 2 || x == 13 || y == 1 || y == 12);
-                break;
-            case 1:
-                inside = d <= 36;
-                edge = inside && d > 25;
-                break;
-            case 2:
-                inside = y >= 1 && y <= 13 && ax <= (y - 1) * 0.55;
-                edge = inside && (y == 13 || ax > (y - 1) * 0.55 - 1.2);
-                break;
-            case 3:
-                inside = ax + ay <= 7;
-                edge = inside && ax + ay > 5.6;
-                break;
-            case 4:
-                inside = (ax <= 2 && ay <= 6.5) || (ay <= 2 && ax <= 6.5);
-                edge = inside && !((ax <= 1 && ay <= 5.5) || (ay <= 1 && ax <= 5.5));
-                break;
-            case 5:
-                inside = y >= 13 - ((x / 3) * 2 + 3) && x >= 1 && x <= 14 && x % 3 != 0 && y <= 13;
-                edge = inside && y == 13;
-                break;
-            default:
-                inside = (d >= 16 && d <= 42) || d <= 3;
-                edge = inside && d > 36;
-                break;
+                case 0:
+                    inside = x >= 2 && x <= 13 && y >= 1 && y <= 12;
+                    edge = inside && (x == 2 || x == 13 || y == 1 || y == 12);
+                    break;
+                case 1:
+                    inside = d <= 36;
+                    edge = inside && d > 25;
+                    break;
+                case 2:
+                    inside = y >= 1 && y <= 13 && ax <= (y - 1) * 0.55;
+                    edge = inside && (y == 13 || ax > (y - 1) * 0.55 - 1.2);
+                    break;
+                case 3:
+                    inside = ax + ay <= 7;
+                    edge = inside && ax + ay > 5.6;
+                    break;
+                case 4:
+                    inside = (ax <= 2 && ay <= 6.5) || (ay <= 2 && ax <= 6.5);
+                    edge = inside && !((ax <= 1 && ay <= 5.5) || (ay <= 1 && ax <= 5.5));
+                    break;
+                case 5:
+                    inside = y >= 13 - ((x / 3) * 2 + 3) && x >= 1 && x <= 14 && x % 3 != 0 && y <= 13;
+                    edge = inside && y == 13;
+                    break;
+                default:
+                    inside = (d >= 16 && d <= 42) || d <= 3;
+                    edge = inside && d > 36;
+                    break;
             }
             if (inside)
                 cell[y][x] = edge ? Rgb{0, 0, 0} : fill;

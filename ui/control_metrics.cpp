@@ -74,10 +74,7 @@ const CControlMetrics& GetControlMetrics()
     return g_metrics;
 }
 
-int GetControlMetricsDialogRuns()
-{
-    return g_nRuns;
-}
+int GetControlMetricsDialogRuns() { return g_nRuns; }
 
 void DiscoverControlMetricsOnce()
 {

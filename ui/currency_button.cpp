@@ -12,10 +12,7 @@ static const char kAmountFieldHelp[] =
     "display a calculator.\r\n\r\nIf you type in the amount directly, the format for currency entry is %s - e.g. "
     "%s. You can change this by selecting 'Preferences' from the Configure menu and moving to the 'Currency' tab.";
 
-CCurrencyButton::CCurrencyButton() : m_hwndEdit(nullptr)
-{
-    m_pClickHandler = this;
-}
+CCurrencyButton::CCurrencyButton() : m_hwndEdit(nullptr) { m_pClickHandler = this; }
 
 BOOL CCurrencyButton::Attach(CWnd* pParent, LPCSTR pszHelp, HWND hwndButton)
 {
@@ -75,12 +72,9 @@ void CCurrencyButton::OnPopupValue(WPARAM wParam, LPARAM lParam)
     amount.SetFromDouble(JoinDouble(static_cast<DWORD>(wParam), static_cast<DWORD>(lParam)));
     amount.m_bHasValue = TRUE;
     if (m_hwndEdit != nullptr)
-        CWnd::FromHandle(m_hwndEdit)->SetWindowText(
-            amount.Format(g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat));
+        CWnd::FromHandle(m_hwndEdit)
+            ->SetWindowText(amount.Format(g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat));
     EnableWithField(TRUE);
 }
 
-void CCurrencyButton::OnPopupClosed(WPARAM, LPARAM)
-{
-    EnableWithField(TRUE);
-}
+void CCurrencyButton::OnPopupClosed(WPARAM, LPARAM) { EnableWithField(TRUE); }

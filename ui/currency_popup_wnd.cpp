@@ -14,8 +14,7 @@ static double AmountAsDouble(DWORD dwPacked, BOOL bHasValue)
 CCurrencyPopupWnd::CCurrencyPopupWnd(int left, int top, int anchorLeft, int anchorTop, CWnd* pOwner, DWORD dwPacked,
                                      BOOL bHasValue)
     : CCalcPopupWnd(left, top, anchorLeft, anchorTop, pOwner, AmountAsDouble(dwPacked, bHasValue))
-{
-}
+{}
 
 void CCurrencyPopupWnd::PostNcDestroy()
 {

@@ -6,8 +6,7 @@
 
 class CCurrencyPopupWnd : public CCalcPopupWnd {
 public:
-    CCurrencyPopupWnd(int left, int top, int anchorLeft, int anchorTop, CWnd* pOwner, DWORD dwPacked,
-                      BOOL bHasValue);
+    CCurrencyPopupWnd(int left, int top, int anchorLeft, int anchorTop, CWnd* pOwner, DWORD dwPacked, BOOL bHasValue);
 
 protected:
     // A popup that closes without a value still tells its owner.

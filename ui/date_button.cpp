@@ -28,10 +28,7 @@ CMyToolTipCtrl* GetWindowToolTips(CWnd* window)
     return g_pfnPageToolTips != nullptr ? g_pfnPageToolTips(window) : nullptr;
 }
 
-CDateButton::CDateButton() : m_hwndEdit(nullptr)
-{
-    m_pClickHandler = this;
-}
+CDateButton::CDateButton() : m_hwndEdit(nullptr) { m_pClickHandler = this; }
 
 BOOL CDateButton::Attach(CWnd* dialog, const char* helpText, HWND button)
 {
@@ -49,8 +46,7 @@ BOOL CDateButton::Attach(CWnd* dialog, const char* helpText, HWND button)
     tail.Format(kDateFieldHelp, static_cast<const char*>(m_strFormat),
                 static_cast<const char*>(FormatDate(today, m_strFormat)));
     help += tail;
-    SetHelpTexts(GetWindowToolTips(dialog), TRUE, help,
-                 "Click here to select a date from an on-screen calendar.");
+    SetHelpTexts(GetWindowToolTips(dialog), TRUE, help, "Click here to select a date from an on-screen calendar.");
     return TRUE;
 }
 
@@ -87,10 +83,7 @@ void CDateButton::OnPopupValue(WPARAM wParam, LPARAM lParam)
     EnableWithField(TRUE);
 }
 
-void CDateButton::OnPopupClosed(WPARAM, LPARAM)
-{
-    EnableWithField(TRUE);
-}
+void CDateButton::OnPopupClosed(WPARAM, LPARAM) { EnableWithField(TRUE); }
 
 void DDX_DateButton(CDataExchange* pDX, int editId, CDateButton& button, const char* helpText)
 {
@@ -105,10 +98,7 @@ void DDX_DateButton(CDataExchange* pDX, int editId, CDateButton& button, const c
 
 // ------------------------------------------------------------------ CDateDlg
 
-CDateDlg::CDateDlg(CWnd* parent, BOOL allowPartial)
-    : CMyDialog(IDD_DATE_DLG, parent), m_bAllowPartial(allowPartial)
-{
-}
+CDateDlg::CDateDlg(CWnd* parent, BOOL allowPartial) : CMyDialog(IDD_DATE_DLG, parent), m_bAllowPartial(allowPartial) {}
 
 void CDateDlg::DoDataExchange(CDataExchange* pDX)
 {

@@ -15,15 +15,9 @@
 
 // ------------------------------------------------------------ CCalendarDate
 
-int CCalendarDate::DaysInShownMonth() const
-{
-    return DaysInMonth(year, month);
-}
+int CCalendarDate::DaysInShownMonth() const { return DaysInMonth(year, month); }
 
-void CCalendarDate::ClampDay()
-{
-    day = std::min(day, DaysInShownMonth());
-}
+void CCalendarDate::ClampDay() { day = std::min(day, DaysInShownMonth()); }
 
 void CCalendarDate::PrevMonth()
 {
@@ -105,10 +99,8 @@ BEGIN_MESSAGE_MAP(CDatePopupWnd, CPopupWnd)
     ON_COMMAND(IDC_DATE_POPUP_NEXT_MONTH, &CDatePopupWnd::OnNextMonth)
 END_MESSAGE_MAP()
 
-CDatePopupWnd::CDatePopupWnd(int left, int top, int, int anchorTop, CWnd* owner,
-                             const CDate& date)
-    : m_pOwner(owner), m_nCellWidth(0), m_nCellHeight(0), m_nRows(9), m_nColumns(7),
-      m_nMargin(4), m_nGridStyle(1)
+CDatePopupWnd::CDatePopupWnd(int left, int top, int, int anchorTop, CWnd* owner, const CDate& date)
+    : m_pOwner(owner), m_nCellWidth(0), m_nCellHeight(0), m_nRows(9), m_nColumns(7), m_nMargin(4), m_nGridStyle(1)
 {
     m_date.year = date.m_nYear;
     m_date.month = date.m_nMonth >= 1 && date.m_nMonth <= 12 ? date.m_nMonth : 1;
@@ -120,8 +112,8 @@ BOOL CDatePopupWnd::Create(int left, int top, int anchorTop)
 {
     CRect r = FitRectToWorkArea(left, top, anchorTop, 250, 250);
     HWND owner = m_pOwner != nullptr ? m_pOwner->GetSafeHwnd() : nullptr;
-    if (!CreateEx(0, m_strClassName, "", WS_POPUP | WS_VISIBLE | WS_BORDER, r.left, r.top,
-                  r.Width(), r.Height(), owner, nullptr))
+    if (!CreateEx(0, m_strClassName, "", WS_POPUP | WS_VISIBLE | WS_BORDER, r.left, r.top, r.Width(), r.Height(), owner,
+                  nullptr))
         return FALSE;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     static const struct {
@@ -149,16 +141,15 @@ void CDatePopupWnd::Layout()
     int x0 = (client.Width() - m_nCellWidth * m_nColumns) / 2;
     int y0 = (client.Height() - m_nCellHeight * m_nRows) / 2;
     auto cell = [&](int row, int column) {
-        return CRect(x0 + column * m_nCellWidth, y0 + row * m_nCellHeight,
-                     x0 + (column + 1) * m_nCellWidth, y0 + (row + 1) * m_nCellHeight);
+        return CRect(x0 + column * m_nCellWidth, y0 + row * m_nCellHeight, x0 + (column + 1) * m_nCellWidth,
+                     y0 + (row + 1) * m_nCellHeight);
     };
     // Order of the buttons: "<<", ">>", "<", ">".
     m_rectButtons[0] = cell(1, 0);
     m_rectButtons[1] = cell(1, m_nColumns - 1);
     m_rectButtons[2] = cell(0, 0);
     m_rectButtons[3] = cell(0, m_nColumns - 1);
-    m_rectTitle = CRect(cell(0, 0).right + 5, cell(0, 0).top, cell(0, m_nColumns - 1).left - 5,
-                        cell(1, 0).bottom);
+    m_rectTitle = CRect(cell(0, 0).right + 5, cell(0, 0).top, cell(0, m_nColumns - 1).left - 5, cell(1, 0).bottom);
     int first = DayOfWeek(m_date.year, m_date.month, 1) - 1;
     for (int day = 1; day <= 31; ++day) {
         int index = first + day - 1;
@@ -166,10 +157,7 @@ void CDatePopupWnd::Layout()
     }
 }
 
-CRect CDatePopupWnd::GetDayRect(int day) const
-{
-    return day >= 1 && day <= 31 ? m_rectDays[day - 1] : CRect();
-}
+CRect CDatePopupWnd::GetDayRect(int day) const { return day >= 1 && day <= 31 ? m_rectDays[day - 1] : CRect(); }
 
 int CDatePopupWnd::HitTestDay(CPoint point) const
 {
@@ -201,9 +189,7 @@ void CDatePopupWnd::OnPaint()
     CFont* bold = GetBoldInterfaceFont();
     CFont* old = dc.SelectObject(bold);
     CString title;
-    CString month = m_date.month >= 1 && m_date.month <= g_aMonths.GetSize()
-                        ? g_aMonths[m_date.month - 1]
-                        : CString();
+    CString month = m_date.month >= 1 && m_date.month <= g_aMonths.GetSize() ? g_aMonths[m_date.month - 1] : CString();
     title.Format("%s %d", static_cast<const char*>(month), m_date.year);
     CRect titleRect = m_rectTitle;
     dc.DrawText(title, &titleRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -213,8 +199,8 @@ void CDatePopupWnd::OnPaint()
     int x0 = (client.Width() - m_nCellWidth * m_nColumns) / 2;
     int y0 = (client.Height() - m_nCellHeight * m_nRows) / 2;
     for (int column = 0; column < 7; ++column) {
-        CRect cell(x0 + column * m_nCellWidth, y0 + 2 * m_nCellHeight,
-                   x0 + (column + 1) * m_nCellWidth, y0 + 3 * m_nCellHeight);
+        CRect cell(x0 + column * m_nCellWidth, y0 + 2 * m_nCellHeight, x0 + (column + 1) * m_nCellWidth,
+                   y0 + 3 * m_nCellHeight);
         dc.FillSolidRect(&cell, background);
         CString name = column < g_aWeekdaysAbbrev.GetSize() ? g_aWeekdaysAbbrev[column].Left(2) : CString();
         dc.DrawText(name, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -238,8 +224,7 @@ void CDatePopupWnd::OnPaint()
         BOOL selected = day == m_date.day;
         dc.FillSolidRect(&cell, GetSystemColour(selected ? COLOR_HIGHLIGHT : COLOR_INFOBK));
         dc.SetTextColor(GetSystemColour(selected ? COLOR_HIGHLIGHTTEXT : COLOR_INFOTEXT));
-        BOOL isToday = today.m_nYear == m_date.year && today.m_nMonth == m_date.month &&
-                       today.m_nDay == day;
+        BOOL isToday = today.m_nYear == m_date.year && today.m_nMonth == m_date.month && today.m_nDay == day;
         dc.SelectObject(isToday ? bold : (normal != nullptr ? normal : bold));
         CString label;
         label.Format("%d", day);
@@ -289,45 +274,41 @@ void CDatePopupWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     int oldDay = m_date.day, oldMonth = m_date.month, oldYear = m_date.year;
     switch (nChar) {
-    case VK_SPACE:
-        CloseAccepted();
-        return;
-    case VK_PRIOR:
-        m_date.PrevMonth();
-        Layout();
-        Invalidate();
-        break;
-    case VK_NEXT:
-        m_date.NextMonth();
-        Layout();
-        Invalidate();
-        break;
-    case VK_LEFT:
-        m_date.PrevDay();
-        RepaintDays(oldDay, oldMonth, oldYear);
-        break;
-    case VK_RIGHT:
-        m_date.NextDay();
-        RepaintDays(oldDay, oldMonth, oldYear);
-        break;
-    case VK_UP:
-        m_date.PrevWeek();
-        RepaintDays(oldDay, oldMonth, oldYear);
-        break;
-    case VK_DOWN:
-        m_date.NextWeek();
-        RepaintDays(oldDay, oldMonth, oldYear);
-        break;
-    default:
-        break;
+        case VK_SPACE: CloseAccepted(); return;
+        case VK_PRIOR:
+            m_date.PrevMonth();
+            Layout();
+            Invalidate();
+            break;
+        case VK_NEXT:
+            m_date.NextMonth();
+            Layout();
+            Invalidate();
+            break;
+        case VK_LEFT:
+            m_date.PrevDay();
+            RepaintDays(oldDay, oldMonth, oldYear);
+            break;
+        case VK_RIGHT:
+            m_date.NextDay();
+            RepaintDays(oldDay, oldMonth, oldYear);
+            break;
+        case VK_UP:
+            m_date.PrevWeek();
+            RepaintDays(oldDay, oldMonth, oldYear);
+            break;
+        case VK_DOWN:
+            m_date.NextWeek();
+            RepaintDays(oldDay, oldMonth, oldYear);
+            break;
+        default: break;
     }
     CPopupWnd::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 void CDatePopupWnd::CloseAccepted()
 {
-    NotifyValue(m_pOwner, static_cast<WPARAM>(m_date.year),
-                static_cast<LPARAM>(m_date.month * 100 + m_date.day));
+    NotifyValue(m_pOwner, static_cast<WPARAM>(m_date.year), static_cast<LPARAM>(m_date.month * 100 + m_date.day));
     CPopupWnd::CloseAccepted();
 }
 

@@ -21,10 +21,7 @@ void RemoveFirst(std::vector<CWnd*>& registry, CWnd* window)
 
 } // namespace
 
-const std::vector<CWnd*>& GetToolWindowRegistry(int registry)
-{
-    return Registry(registry);
-}
+const std::vector<CWnd*>& GetToolWindowRegistry(int registry) { return Registry(registry); }
 
 void DestroyToolWindows(int registry)
 {
@@ -54,15 +51,9 @@ CWnd* ParentIfNotToolWindow(CWnd* window)
     return window;
 }
 
-void AddToDialogToolWindows(CWnd* window)
-{
-    Registry(TOOLWND_DIALOG).push_back(window);
-}
+void AddToDialogToolWindows(CWnd* window) { Registry(TOOLWND_DIALOG).push_back(window); }
 
-void RemoveFromDialogToolWindows(CWnd* window)
-{
-    RemoveFirst(Registry(TOOLWND_DIALOG), window);
-}
+void RemoveFromDialogToolWindows(CWnd* window) { RemoveFirst(Registry(TOOLWND_DIALOG), window); }
 
 void CDestroyOnDlgOrMsgBoxMixin::Register()
 {

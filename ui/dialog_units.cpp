@@ -34,11 +34,11 @@ int EnableDlgItemsList(CWnd* dialog, const int* ids, int action)
         if (item == nullptr)
             continue;
         switch (action) {
-        case DLGITEMS_ENABLE: item->EnableWindow(TRUE); break;
-        case DLGITEMS_DISABLE: item->EnableWindow(FALSE); break;
-        case DLGITEMS_HIDE: item->ShowWindow(SW_HIDE); break;
-        case DLGITEMS_SHOW: item->ShowWindow(SW_SHOW); break;
-        default: break;
+            case DLGITEMS_ENABLE: item->EnableWindow(TRUE); break;
+            case DLGITEMS_DISABLE: item->EnableWindow(FALSE); break;
+            case DLGITEMS_HIDE: item->ShowWindow(SW_HIDE); break;
+            case DLGITEMS_SHOW: item->ShowWindow(SW_SHOW); break;
+            default: break;
         }
     }
     return 0;
@@ -46,9 +46,8 @@ int EnableDlgItemsList(CWnd* dialog, const int* ids, int action)
 
 DWORD GetDialogBaseUnitsForWindow(CWnd* window)
 {
-    HFONT hFont = window != nullptr && window->IsWindow()
-                      ? reinterpret_cast<HFONT>(window->SendMessage(WM_GETFONT))
-                      : nullptr;
+    HFONT hFont =
+        window != nullptr && window->IsWindow() ? reinterpret_cast<HFONT>(window->SendMessage(WM_GETFONT)) : nullptr;
     if (hFont == nullptr)
         return static_cast<DWORD>(::GetDialogBaseUnits());
     return GetDialogBaseUnitsForFont(hFont);

@@ -20,12 +20,9 @@ int PredefinedClassOrdinal(const CString& name)
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-CCloneableObject* CDlgTemplate::CControlTemplate::Clone() const
-{
-    return new CControlTemplate(*this);
-}
+CCloneableObject* CDlgTemplate::CControlTemplate::Clone() const { return new CControlTemplate(*this); }
 
 CDlgTemplate::CDlgTemplate()
 {
@@ -33,10 +30,7 @@ CDlgTemplate::CDlgTemplate()
     Reset();
 }
 
-CDlgTemplate::~CDlgTemplate()
-{
-    m_aControls.DeleteAll();
-}
+CDlgTemplate::~CDlgTemplate() { m_aControls.DeleteAll(); }
 
 void CDlgTemplate::Reset()
 {
@@ -232,8 +226,8 @@ void CDlgTemplate::CentreControlsVertically(int top, int bottom)
 }
 
 // ---------------------------------------------------------------- creating windows
-HWND CDlgTemplate::CreateControlWindow(int nIndex, CWnd* pParent, CFont* pFont, CWnd* pInsertAfter,
-                                       HINSTANCE hModule, UINT nId, DWORD dwExtraStyle, DWORD dwExtraExStyle)
+HWND CDlgTemplate::CreateControlWindow(int nIndex, CWnd* pParent, CFont* pFont, CWnd* pInsertAfter, HINSTANCE hModule,
+                                       UINT nId, DWORD dwExtraStyle, DWORD dwExtraExStyle)
 {
     CControlTemplate* ctl = GetControl(nIndex);
     if (ctl == nullptr || pParent == nullptr || !pParent->IsWindow())

@@ -33,7 +33,7 @@ public:
         CString m_strTitle;
         int m_nTitleOrdinal = -1;
         std::vector<BYTE> m_creationData;
-        CRect m_rect;  // pixels of the unit window
+        CRect m_rect; // pixels of the unit window
     };
 
     CDlgTemplate();

@@ -1,11 +1,9 @@
 #include "ui/drag_drop_helper.h"
 
 CDragDropHelper::CDragDropHelper()
-    : m_bRegistered(FALSE), m_target(this), m_bEnabled(TRUE), m_bDragArmed(FALSE),
-      m_ptDragStart(0, 0), m_nFeedbackShown(DROPEFFECT_NONE), m_bCanDrop(FALSE),
-      m_ptLastDragOver(0, 0)
-{
-}
+    : m_bRegistered(FALSE), m_target(this), m_bEnabled(TRUE), m_bDragArmed(FALSE), m_ptDragStart(0, 0),
+      m_nFeedbackShown(DROPEFFECT_NONE), m_bCanDrop(FALSE), m_ptLastDragOver(0, 0)
+{}
 
 CDragDropHelper::~CDragDropHelper() = default;
 
@@ -20,10 +18,7 @@ BOOL CDragDropHelper::Register(CWnd* window)
     return TRUE;
 }
 
-void CDragDropHelper::UpdateEnabled(CWnd* window)
-{
-    m_bEnabled = window != nullptr && window->IsWindowEnabled();
-}
+void CDragDropHelper::UpdateEnabled(CWnd* window) { m_bEnabled = window != nullptr && window->IsWindowEnabled(); }
 
 namespace {
 
@@ -60,7 +55,7 @@ BOOL CDragDropHelper::CopyToClipboard()
         return FALSE;
     if (GetDragDropPlatform().setClipboard != nullptr)
         return GetDragDropPlatform().setClipboard(data);
-    COleDataSource* source = new COleDataSource;  // the clipboard owns it
+    COleDataSource* source = new COleDataSource; // the clipboard owns it
     source->CacheText(data.GetText());
     source->SetClipboard();
     return TRUE;
@@ -88,13 +83,9 @@ BOOL CDragDropHelper::Paste()
     return ReadClipboard(data) && InsertClipboardData(&data);
 }
 
-BOOL CDragDropHelper::CanAcceptDrop(CDragData* data, DWORD, CPoint)
-{
-    return CanAcceptData(data);
-}
+BOOL CDragDropHelper::CanAcceptDrop(CDragData* data, DWORD, CPoint) { return CanAcceptData(data); }
 
-DROPEFFECT CDragDropHelper::OnDropData(CDragData* data, DROPEFFECT dropDefault, DROPEFFECT,
-                                       CPoint)
+DROPEFFECT CDragDropHelper::OnDropData(CDragData* data, DROPEFFECT dropDefault, DROPEFFECT, CPoint)
 {
     return InsertData(data) ? dropDefault : DROPEFFECT_NONE;
 }
@@ -155,8 +146,7 @@ DROPEFFECT CDragDropHelper::GetDropEffect(CWnd*, CDragData*, DWORD keyState, CPo
     return (keyState & MK_CONTROL) ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
-DROPEFFECT CDragDropHelper::OnDragEnter(CWnd* window, CDragData* data, DWORD keyState,
-                                        CPoint point)
+DROPEFFECT CDragDropHelper::OnDragEnter(CWnd* window, CDragData* data, DWORD keyState, CPoint point)
 {
     if (!m_bEnabled)
         return DROPEFFECT_NONE;
@@ -168,8 +158,7 @@ DROPEFFECT CDragDropHelper::OnDragEnter(CWnd* window, CDragData* data, DWORD key
     return OnDragOver(window, data, keyState, point);
 }
 
-DROPEFFECT CDragDropHelper::OnDragOver(CWnd* window, CDragData* data, DWORD keyState,
-                                       CPoint point)
+DROPEFFECT CDragDropHelper::OnDragOver(CWnd* window, CDragData* data, DWORD keyState, CPoint point)
 {
     if (!m_bEnabled || !m_bCanDrop)
         return DROPEFFECT_NONE;
@@ -196,8 +185,8 @@ void CDragDropHelper::OnDragLeave(CWnd* window)
     }
 }
 
-DROPEFFECT CDragDropHelper::OnDropEx(CWnd* window, CDragData* data, DROPEFFECT dropDefault,
-                                     DROPEFFECT dropList, CPoint point)
+DROPEFFECT CDragDropHelper::OnDropEx(CWnd* window, CDragData* data, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                                     CPoint point)
 {
     if (m_nFeedbackShown != DROPEFFECT_NONE) {
         EraseDropFeedback(window, TRUE);
@@ -208,34 +197,26 @@ DROPEFFECT CDragDropHelper::OnDropEx(CWnd* window, CDragData* data, DROPEFFECT d
 
 // ------------------------------------------------------------------ the drop target
 
-DROPEFFECT CDragDropHelper::CTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject,
-                                                 DWORD dwKeyState, CPoint point)
+DROPEFFECT CDragDropHelper::CTarget::OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
+                                                 CPoint point)
 {
     ReadDataObject(pDataObject, m_data);
     return m_pHelper->OnDragEnter(pWnd, &m_data, dwKeyState, point);
 }
 
-DROPEFFECT CDragDropHelper::CTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject,
-                                                DWORD dwKeyState, CPoint point)
+DROPEFFECT CDragDropHelper::CTarget::OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point)
 {
     ReadDataObject(pDataObject, m_data);
     return m_pHelper->OnDragOver(pWnd, &m_data, dwKeyState, point);
 }
 
-DROPEFFECT CDragDropHelper::CTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject,
-                                              DROPEFFECT dropDefault, DROPEFFECT dropList,
-                                              CPoint point)
+DROPEFFECT CDragDropHelper::CTarget::OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
+                                              DROPEFFECT dropList, CPoint point)
 {
     ReadDataObject(pDataObject, m_data);
     return m_pHelper->OnDropEx(pWnd, &m_data, dropDefault, dropList, point);
 }
 
-void CDragDropHelper::CTarget::OnDragLeave(CWnd* pWnd)
-{
-    m_pHelper->OnDragLeave(pWnd);
-}
+void CDragDropHelper::CTarget::OnDragLeave(CWnd* pWnd) { m_pHelper->OnDragLeave(pWnd); }
 
-DROPEFFECT CDragDropHelper::CTarget::OnDragScroll(CWnd*, DWORD, CPoint)
-{
-    return m_pHelper->OnDragScroll();
-}
+DROPEFFECT CDragDropHelper::CTarget::OnDragScroll(CWnd*, DWORD, CPoint) { return m_pHelper->OnDragScroll(); }

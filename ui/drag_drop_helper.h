@@ -14,12 +14,10 @@ public:
     class CTarget : public COleDropTarget {
     public:
         explicit CTarget(CDragDropHelper* helper) : m_pHelper(helper) {}
-        DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
-                               CPoint point) override;
-        DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState,
-                              CPoint point) override;
-        DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault,
-                            DROPEFFECT dropList, CPoint point) override;
+        DROPEFFECT OnDragEnter(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+        DROPEFFECT OnDragOver(CWnd* pWnd, COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+        DROPEFFECT OnDropEx(CWnd* pWnd, COleDataObject* pDataObject, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                            CPoint point) override;
         void OnDragLeave(CWnd* pWnd) override;
         DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point) override;
         CDragDropHelper* m_pHelper;
@@ -46,12 +44,23 @@ public:
     virtual BOOL CanPaste();
     virtual BOOL Paste();
     virtual BOOL HasSelection() { return FALSE; }
-    virtual BOOL FillDataSource(CDragData* source) { UNUSED(source); return FALSE; }
-    virtual BOOL CanAcceptData(CDragData* data) { UNUSED(data); return FALSE; }
-    virtual BOOL InsertData(CDragData* data) { UNUSED(data); return FALSE; }
+    virtual BOOL FillDataSource(CDragData* source)
+    {
+        UNUSED(source);
+        return FALSE;
+    }
+    virtual BOOL CanAcceptData(CDragData* data)
+    {
+        UNUSED(data);
+        return FALSE;
+    }
+    virtual BOOL InsertData(CDragData* data)
+    {
+        UNUSED(data);
+        return FALSE;
+    }
     virtual BOOL CanAcceptDrop(CDragData* data, DWORD keyState, CPoint point);
-    virtual DROPEFFECT OnDropData(CDragData* data, DROPEFFECT dropDefault,
-                                  DROPEFFECT dropList, CPoint point);
+    virtual DROPEFFECT OnDropData(CDragData* data, DROPEFFECT dropDefault, DROPEFFECT dropList, CPoint point);
     virtual BOOL CanAcceptClipboardData(CDragData* data) { return CanAcceptData(data); }
     virtual BOOL InsertClipboardData(CDragData* data) { return InsertData(data); }
     virtual DROPEFFECT GetDragEffects();
@@ -59,16 +68,13 @@ public:
     virtual int DoDragDrop(CWnd* window);
     virtual void ShowDropFeedback(CWnd*, CDragData*, DWORD, CPoint, DROPEFFECT) {}
     virtual void EraseDropFeedback(CWnd*, BOOL) {}
-    virtual DROPEFFECT GetDropEffect(CWnd* window, CDragData* data, DWORD keyState,
-                                     CPoint point);
-    virtual DROPEFFECT OnDragEnter(CWnd* window, CDragData* data, DWORD keyState,
-                                   CPoint point);
+    virtual DROPEFFECT GetDropEffect(CWnd* window, CDragData* data, DWORD keyState, CPoint point);
+    virtual DROPEFFECT OnDragEnter(CWnd* window, CDragData* data, DWORD keyState, CPoint point);
     virtual void OnDragLeave(CWnd* window);
-    virtual DROPEFFECT OnDragOver(CWnd* window, CDragData* data, DWORD keyState,
-                                  CPoint point);
+    virtual DROPEFFECT OnDragOver(CWnd* window, CDragData* data, DWORD keyState, CPoint point);
     virtual DROPEFFECT OnDragScroll() { return DROPEFFECT_NONE; }
-    virtual DROPEFFECT OnDropEx(CWnd* window, CDragData* data, DROPEFFECT dropDefault,
-                                DROPEFFECT dropList, CPoint point);
+    virtual DROPEFFECT OnDropEx(CWnd* window, CDragData* data, DROPEFFECT dropDefault, DROPEFFECT dropList,
+                                CPoint point);
 
     BOOL m_bRegistered;
     CTarget m_target;

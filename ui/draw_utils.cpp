@@ -21,8 +21,7 @@ void DrawDoubleFrame(CDC* dc, const RECT& rect)
     dc->Draw3dRect(&r, GetSystemColour(COLOR_3DHIGHLIGHT), GetSystemColour(COLOR_3DSHADOW));
 }
 
-void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin,
-                          CBrush* brush)
+void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin, CBrush* brush)
 {
     CRect part;
     if (!part.IntersectRect(&rect, &clip))
@@ -49,8 +48,7 @@ void FillRectWithColour(CDC* dc, int x, int y, int width, int height, COLORREF c
     dc->SelectObject(old);
 }
 
-void FillRectWithColourCorners(CDC* dc, int left, int top, int right, int bottom,
-                               COLORREF colour)
+void FillRectWithColourCorners(CDC* dc, int left, int top, int right, int bottom, COLORREF colour)
 {
     FillRectWithColour(dc, left, top, right - left, bottom - top, colour);
 }
@@ -106,8 +104,7 @@ CWnd* GetOwningFrameOrDialog(CWnd* window)
         if (window->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
             return window;
         BOOL child = (window->GetStyle() & WS_CHILD) != 0;
-        if (!child && (window->IsKindOf(RUNTIME_CLASS(CDialog)) ||
-                       window->IsKindOf(RUNTIME_CLASS(CPropertySheet))))
+        if (!child && (window->IsKindOf(RUNTIME_CLASS(CDialog)) || window->IsKindOf(RUNTIME_CLASS(CPropertySheet))))
             return window;
         CWnd* parent = window->GetParent();
         if (parent == nullptr)
@@ -125,10 +122,7 @@ CString GetTrimmedWindowText(CWnd* window)
     return text;
 }
 
-BOOL IsSlowMachine()
-{
-    return GetSystemMetrics(SM_SLOWMACHINE) != 0;
-}
+BOOL IsSlowMachine() { return GetSystemMetrics(SM_SLOWMACHINE) != 0; }
 
 UINT PhysicalMemoryMBFor(ULONGLONG bytes)
 {

@@ -10,14 +10,12 @@ class CWnd;
 class CBrush;
 
 void DrawDoubleFrame(CDC* dc, const RECT& rect);
-void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin,
-                          CBrush* brush);
+void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin, CBrush* brush);
 // Moves the rectangle (size kept) inside the bounds; the top-left corner
 // wins when it is larger.
 void KeepRectInside(RECT& rect, const RECT& bounds);
 void FillRectWithColour(CDC* dc, int x, int y, int width, int height, COLORREF colour);
-void FillRectWithColourCorners(CDC* dc, int left, int top, int right, int bottom,
-                               COLORREF colour);
+void FillRectWithColourCorners(CDC* dc, int left, int top, int right, int bottom, COLORREF colour);
 CPoint RectCentre(const RECT& rect);
 CRect DeflateRectByControlMetrics(const RECT& rect);
 // The extent of the text laid out in the rectangle (DT_CALCRECT added);

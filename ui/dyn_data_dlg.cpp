@@ -12,8 +12,7 @@ END_MESSAGE_MAP()
 
 CDynDataDlg::CDynDataDlg(CWnd* pParent)
     : CMyDialog(IDD_DYN_DATA_PROTOTYPES, pParent), CDynDataDlgOrPageMixin(this, FALSE), m_bInitialised(FALSE)
-{
-}
+{}
 
 CDynDataDlg::~CDynDataDlg() = default;
 

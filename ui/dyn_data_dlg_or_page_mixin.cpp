@@ -22,22 +22,13 @@ static CRect RectInParent(HWND h)
 // ---------------------------------------------------------------- items
 typedef CDynDataDlgOrPageMixin::CDynDataDlgOrPageMixinItem CDynItem;
 
-BOOL CDynItem::CreateControls(CWnd*, CDynDataDlgOrPageMixin*, CWnd*)
-{
-    return TRUE;
-}
+BOOL CDynItem::CreateControls(CWnd*, CDynDataDlgOrPageMixin*, CWnd*) { return TRUE; }
 
 void CDynItem::OnLayoutDone(CWnd*, CDynDataDlgOrPageMixin*) {}
 
-void CDynItem::DestroyControls(CWnd*)
-{
-    m_aControls.DestroyAll();
-}
+void CDynItem::DestroyControls(CWnd*) { m_aControls.DestroyAll(); }
 
-void CDynItem::EnableControls(BOOL enable)
-{
-    m_aControls.EnableAll(enable);
-}
+void CDynItem::EnableControls(BOOL enable) { m_aControls.EnableAll(enable); }
 
 void CDynItem::SetFocus()
 {
@@ -91,10 +82,7 @@ void CDynItem::MoveTo(int x, int y)
 
 void CDynItem::SetColumnWidths(int, int) {}
 
-BOOL CDynItem::OwnsNotification(UINT, UINT)
-{
-    return TRUE;
-}
+BOOL CDynItem::OwnsNotification(UINT, UINT) { return TRUE; }
 
 void CDynItem::OnChanged(UINT, WPARAM, LPARAM) {}
 
@@ -103,18 +91,11 @@ CDynDataDlgOrPageMixin::CDynDataDlgOrPageMixin(CWnd* pOwner, BOOL bPage)
     : m_pOwner(pOwner), m_pToolTip(nullptr), m_bPage(bPage), m_nUnitX(0), m_nUnitY(0), m_sizeButton(0, 0),
       m_sizeLayout(0, 0), m_bFirstExchange(TRUE), m_bSuppressNotifications(FALSE),
       m_nNextControlId(IDC_DYN_FIRST_GENERATED), m_pFont(nullptr), m_bLaidOut(FALSE)
-{
-}
+{}
 
-CDynDataDlgOrPageMixin::~CDynDataDlgOrPageMixin()
-{
-    m_aItems.DeleteAll();
-}
+CDynDataDlgOrPageMixin::~CDynDataDlgOrPageMixin() { m_aItems.DeleteAll(); }
 
-int CDynDataDlgOrPageMixin::AddItem(CItem* pItem)
-{
-    return static_cast<int>(m_aItems.Add(pItem));
-}
+int CDynDataDlgOrPageMixin::AddItem(CItem* pItem) { return static_cast<int>(m_aItems.Add(pItem)); }
 
 HWND CDynDataDlgOrPageMixin::CreatePrototype(UINT nPrototypeId, CWnd* pAfter, DWORD dwExtraStyle)
 {
@@ -211,8 +192,8 @@ void CDynDataDlgOrPageMixin::LayOut()
                 AlignLabels(i);
             SIZE size{0, 0};
             item->GetSize(&size);
-            CPoint pos = outer.Place(size.cx, size.cy, (flags & DYNITEM_NEW_ROW) != 0, (flags & DYNITEM_NEW_COLUMN) != 0,
-                                     (flags & DYNITEM_SEPARATOR) != 0);
+            CPoint pos = outer.Place(size.cx, size.cy, (flags & DYNITEM_NEW_ROW) != 0,
+                                     (flags & DYNITEM_NEW_COLUMN) != 0, (flags & DYNITEM_SEPARATOR) != 0);
             item->MoveTo(pos.x, pos.y);
             ++i;
             continue;

@@ -5,8 +5,7 @@
 CDynDataLayoutCursor::CDynDataLayoutCursor(BOOL across, const RECT& margins, int gapX, int gapY)
     : m_bAcross(across), m_margins(margins), m_nGapX(gapX), m_nGapY(gapY), m_nSeparatorRoom(2), m_bFirst(TRUE),
       m_next(0, 0), m_extent(0, 0), m_nRowLine(0), m_nColumnLine(0), m_nRowStart(0), m_nColumnStart(0)
-{
-}
+{}
 
 // Written for the flow across a row; the flow down a column runs the same
 // steps with x and y exchanged ("a" is the flow direction, "b" the other):

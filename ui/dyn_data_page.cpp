@@ -11,8 +11,7 @@ END_MESSAGE_MAP()
 
 CDynDataPage::CDynDataPage(UINT nTemplateId, UINT nCaptionId)
     : CMyPropertyPage(nTemplateId, nCaptionId), CDynDataDlgOrPageMixin(this, TRUE), m_bInitialised(FALSE)
-{
-}
+{}
 
 CDynDataPage::~CDynDataPage() = default;
 

@@ -33,12 +33,11 @@ private:
     CDynDataSheet* m_pSheet;
 };
 
-}  // namespace
+} // namespace
 
 CDynDataSheet::CDynDataSheet(const char* caption, CWnd* parent, UINT firstPage)
     : CMyPropertySheet(caption, parent, firstPage), m_nNextPage(0)
-{
-}
+{}
 
 CDynDataSheet::~CDynDataSheet()
 {
@@ -46,10 +45,7 @@ CDynDataSheet::~CDynDataSheet()
         delete page;
 }
 
-CDynDataPage* CDynDataSheet::CreatePage(UINT nTemplateId)
-{
-    return new CDynDataPage(nTemplateId);
-}
+CDynDataPage* CDynDataSheet::CreatePage(UINT nTemplateId) { return new CDynDataPage(nTemplateId); }
 
 CDynDataPage* CDynDataSheet::AddNextPage()
 {

@@ -11,12 +11,10 @@ BEGIN_MESSAGE_MAP(CEllipsisTextButton, CMyButton)
 END_MESSAGE_MAP()
 
 CEllipsisTextButton::CEllipsisTextButton()
-    : m_bPlainDrawing(TRUE),
-      m_nDrawTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS),
-      m_bSunkenFrame(TRUE), m_bShowFocus(TRUE), m_crText(NO_COLOUR), m_crDisabledText(NO_COLOUR),
-      m_bPostClick(FALSE), m_hClickTarget(nullptr), m_nClickMessage(0), m_wClickParam(0), m_lClickParam(0)
-{
-}
+    : m_bPlainDrawing(TRUE), m_nDrawTextFormat(DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS),
+      m_bSunkenFrame(TRUE), m_bShowFocus(TRUE), m_crText(NO_COLOUR), m_crDisabledText(NO_COLOUR), m_bPostClick(FALSE),
+      m_hClickTarget(nullptr), m_nClickMessage(0), m_wClickParam(0), m_lClickParam(0)
+{}
 
 void CEllipsisTextButton::SetShowFocus(BOOL flag)
 {
@@ -70,8 +68,7 @@ void CEllipsisTextButton::SetTextColours(COLORREF colour, BOOL repaint)
     SetDisabledTextColour(colour, repaint);
 }
 
-void CEllipsisTextButton::SetClickMessage(HWND target, UINT message, WPARAM wParam,
-                                          LPARAM lParam, BOOL post)
+void CEllipsisTextButton::SetClickMessage(HWND target, UINT message, WPARAM wParam, LPARAM lParam, BOOL post)
 {
     m_hClickTarget = target;
     m_nClickMessage = message;
@@ -93,8 +90,7 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     }
     BOOL enabled = IsWindowEnabled();
     COLORREF text = enabled ? (m_crText != NO_COLOUR ? m_crText : GetSystemColour(COLOR_BTNTEXT))
-                            : (m_crDisabledText != NO_COLOUR ? m_crDisabledText
-                                                             : GetSystemColour(COLOR_BTNSHADOW));
+                            : (m_crDisabledText != NO_COLOUR ? m_crDisabledText : GetSystemColour(COLOR_BTNSHADOW));
     pDC->SetTextColor(text);
     pDC->SetBkColor(GetSystemColour(COLOR_BTNFACE));
     pDC->FillSolidRect(&rect, GetSystemColour(COLOR_BTNFACE));
@@ -104,8 +100,7 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         pDC->DrawText(label, &rect, m_nDrawTextFormat);
     } else {
         CString markup;
-        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text),
-                      (const char*)label);
+        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), (const char*)label);
         s_pfnDrawStyledText(pDC, rect, m_strTextStyle, markup);
     }
     if (m_bShowFocus && (lpDIS->itemState & ODS_FOCUS)) {

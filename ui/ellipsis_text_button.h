@@ -36,8 +36,7 @@ public:
 
     // Draws mark-up typeset in a saved text style, centred in the rectangle
     // (set by the typesetting module; unset: the plain text is drawn).
-    typedef void (*DrawStyledTextFunc)(CDC* pDC, const RECT& rect, const char* style,
-                                       const char* markup);
+    typedef void (*DrawStyledTextFunc)(CDC* pDC, const RECT& rect, const char* style, const char* markup);
     static DrawStyledTextFunc s_pfnDrawStyledText;
 
 protected:

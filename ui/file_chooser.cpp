@@ -47,18 +47,15 @@ void SetWindowTextOf(HWND window, const char* text)
 std::vector<int> GetFileKindMembers(int kind)
 {
     switch (kind) {
-    case FILEKIND_GENE_CONFIG: return {14, 15};
-    case FILEKIND_PICTURE: return {5, 8, 3, 4, 7};
-    case FILEKIND_BITMAP: return {5, 6, 8};
-    case FILEKIND_TEXT: return {15, 16};
-    default: return {};
+        case FILEKIND_GENE_CONFIG: return {14, 15};
+        case FILEKIND_PICTURE: return {5, 8, 3, 4, 7};
+        case FILEKIND_BITMAP: return {5, 6, 8};
+        case FILEKIND_TEXT: return {15, 16};
+        default: return {};
     }
 }
 
-BOOL IsPictureFileKind(int kind)
-{
-    return kind == 3 || kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 21;
-}
+BOOL IsPictureFileKind(int kind) { return kind == 3 || kind == 4 || kind == 5 || kind == 7 || kind == 8 || kind == 21; }
 
 void CollectFileKindExtensions(int kind, CStringArray& extensions)
 {
@@ -103,18 +100,16 @@ CString FolderStatusText(const char* path)
 
 // -------------------------------------------------------------- CMyFileDialog
 
-CMyFileDialog::CMyFileDialog(BOOL open, const char* defaultExtension, const char* fileName,
-                             DWORD flags, const char* filter, CWnd* parent)
-    : CFileDialog(open, defaultExtension, fileName, flags, filter,
-                  parent != nullptr ? parent : AfxGetMainWnd()),
-      m_strMyTitle("Select File"), m_strFileName(fileName != nullptr ? fileName : ""),
-      m_strOKText("Select"), m_strDefaultExtension(defaultExtension != nullptr ? defaultExtension : ""),
-      m_nHelpId(0), m_bPreviewAvailable(FALSE), m_bPreviewShown(FALSE)
-{
-}
+CMyFileDialog::CMyFileDialog(BOOL open, const char* defaultExtension, const char* fileName, DWORD flags,
+                             const char* filter, CWnd* parent)
+    : CFileDialog(open, defaultExtension, fileName, flags, filter, parent != nullptr ? parent : AfxGetMainWnd()),
+      m_strMyTitle("Select File"), m_strFileName(fileName != nullptr ? fileName : ""), m_strOKText("Select"),
+      m_strDefaultExtension(defaultExtension != nullptr ? defaultExtension : ""), m_nHelpId(0),
+      m_bPreviewAvailable(FALSE), m_bPreviewShown(FALSE)
+{}
 
-void CMyFileDialog::Init(const char* title, const char* fileName, const char* initialFolder,
-                         const char* okText, UINT helpId)
+void CMyFileDialog::Init(const char* title, const char* fileName, const char* initialFolder, const char* okText,
+                         UINT helpId)
 {
     m_strMyTitle = title != nullptr && *title != '\0' ? title : "Select File";
     if (fileName != nullptr && *fileName != '\0')
@@ -215,18 +210,17 @@ INT_PTR CMyFileDialog::DoModal()
 
 // ------------------------------------------------------------- CBrowseFileDlg
 
-CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName,
-                               const char* initialFolder, const std::vector<int>& kinds,
-                               const char* okText, UINT helpId, DWORD flags, CWnd* parent)
+CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder,
+                               const std::vector<int>& kinds, const char* okText, UINT helpId, DWORD flags,
+                               CWnd* parent)
     : CMyFileDialog(open, nullptr, nullptr, flags, nullptr, parent)
 {
     Init(title, fileName, initialFolder, okText, helpId);
     AddFileKinds(kinds);
 }
 
-CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName,
-                               const char* initialFolder, int kind, const char* okText,
-                               UINT helpId, DWORD flags, CWnd* parent)
+CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder, int kind,
+                               const char* okText, UINT helpId, DWORD flags, CWnd* parent)
     : CMyFileDialog(open, nullptr, nullptr, flags, nullptr, parent)
 {
     Init(title, fileName, initialFolder, okText, helpId);
@@ -239,10 +233,9 @@ CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileNam
 // ----------------------------------------------------------- CBrowseForFolder
 
 CBrowseForFolder::CBrowseForFolder(const char* initialFolder, CWnd* owner, UINT browseFlags)
-    : m_strInitialFolder(initialFolder != nullptr ? initialFolder : ""),
-      m_strTitle("Please select a folder"), m_pOwner(owner), m_nFlags(browseFlags | 0x54)
-{
-}
+    : m_strInitialFolder(initialFolder != nullptr ? initialFolder : ""), m_strTitle("Please select a folder"),
+      m_pOwner(owner), m_nFlags(browseFlags | 0x54)
+{}
 
 void CBrowseForFolder::SetTitle(const char* format, ...)
 {
@@ -265,8 +258,7 @@ INT_PTR CBrowseForFolder::DoModal()
 // ---------------------------------------------------------- browse buttons
 
 CBrowseFileButton::CBrowseFileButton()
-    : m_hwndEdit(nullptr), m_nSpecialFolder(0x8005), m_nHelpId(0), m_nDialogFlags(0x1804),
-      m_bOpen(TRUE), m_nFlags(0)
+    : m_hwndEdit(nullptr), m_nSpecialFolder(0x8005), m_nHelpId(0), m_nDialogFlags(0x1804), m_bOpen(TRUE), m_nFlags(0)
 {
     m_pClickHandler = this;
 }
@@ -289,8 +281,8 @@ BOOL CBrowseFileButton::HandleClick(CMyButton*)
     } else if (!name.IsEmpty() && IsRelativePath(name) && !base.IsEmpty()) {
         name = CombinePath(base, name);
     }
-    CBrowseFileDlg dialog(m_bOpen, m_strTitle, name, initialFolder, m_kinds, m_strOKText, m_nHelpId,
-                          m_nDialogFlags, GetParent());
+    CBrowseFileDlg dialog(m_bOpen, m_strTitle, name, initialFolder, m_kinds, m_strOKText, m_nHelpId, m_nDialogFlags,
+                          GetParent());
     if (dialog.DoModal() != IDOK)
         return TRUE;
     SetWindowTextOf(m_hwndEdit, PathForBaseFolder(dialog.m_strFileName, base, m_nFlags & BROWSE_RELATIVE));
@@ -329,25 +321,25 @@ BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edi
     *edit = field;
     if (g_pDialogFont != nullptr)
         button.SetFont(g_pDialogFont);
-    button.SetImage(1351, RGB(255, 0, 255), 16, 15, static_cast<int>(imageSelector),
-                    static_cast<int>(imageSelector));
+    button.SetImage(1351, RGB(255, 0, 255), 16, 15, static_cast<int>(imageSelector), static_cast<int>(imageSelector));
     button.SetHelpTexts(GetWindowToolTips(pDX->m_pDlgWnd), TRUE, helpText, buttonText);
     return TRUE;
 }
 
 CString FileHelpText(const char* helpText)
 {
-    CString text = helpText != nullptr && *helpText != '\0' ? helpText : "This is the name of a file on your hard drive.";
-    return text + " To change it, either type in the required file name or click the button on the right to browse for a file.";
+    CString text =
+        helpText != nullptr && *helpText != '\0' ? helpText : "This is the name of a file on your hard drive.";
+    return text + " To change it, either type in the required file name or click the button on the right to browse for "
+                  "a file.";
 }
 
 } // namespace
 
-void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton& button,
-                                  const char* helpText, BOOL open, const char* title,
-                                  const char* defaultFileName, const char* baseFolder,
-                                  int specialFolder, const std::vector<int>& kinds,
-                                  const char* okText, UINT helpId, DWORD dialogFlags, UINT flags)
+void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText,
+                                  BOOL open, const char* title, const char* defaultFileName, const char* baseFolder,
+                                  int specialFolder, const std::vector<int>& kinds, const char* okText, UINT helpId,
+                                  DWORD dialogFlags, UINT flags)
 {
     UINT selector = (kinds.size() == 1 && IsPictureFileKind(kinds[0])) ? 0x7800 : 0x0D00;
     if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, selector, FileHelpText(helpText),
@@ -365,25 +357,23 @@ void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton&
     button.m_nFlags = flags;
 }
 
-void DDX_BrowseFileButton(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText,
-                          BOOL open, const char* title, const char* defaultFileName,
-                          const char* baseFolder, int specialFolder, int kind, const char* okText,
-                          UINT helpId, DWORD dialogFlags, UINT flags)
+void DDX_BrowseFileButton(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText, BOOL open,
+                          const char* title, const char* defaultFileName, const char* baseFolder, int specialFolder,
+                          int kind, const char* okText, UINT helpId, DWORD dialogFlags, UINT flags)
 {
-    DDX_BrowseFileButtonForKinds(pDX, id, button, helpText, open, title, defaultFileName, baseFolder,
-                                 specialFolder, std::vector<int>{kind}, okText, helpId, dialogFlags,
-                                 flags);
+    DDX_BrowseFileButtonForKinds(pDX, id, button, helpText, open, title, defaultFileName, baseFolder, specialFolder,
+                                 std::vector<int>{kind}, okText, helpId, dialogFlags, flags);
 }
 
-void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& button,
-                            const char* baseFolder, int specialFolder, const char* helpText,
-                            UINT flags)
+void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& button, const char* baseFolder,
+                            int specialFolder, const char* helpText, UINT flags)
 {
-    CString help = helpText != nullptr && *helpText != '\0' ? helpText
-                                                         : "This is the name of a folder (directory) on your hard disk.";
-    help += "\r\n\r\nTo change it, either type in the required folder name or click the button on the right to browse for the folder.";
-    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, 0x0D00, help,
-                            "Click here to browse for a folder."))
+    CString help = helpText != nullptr && *helpText != '\0'
+                       ? helpText
+                       : "This is the name of a folder (directory) on your hard disk.";
+    help += "\r\n\r\nTo change it, either type in the required folder name or click the button on the right to browse "
+            "for the folder.";
+    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, 0x0D00, help, "Click here to browse for a folder."))
         return;
     button.m_strBaseFolder = baseFolder != nullptr ? baseFolder : "";
     button.m_nSpecialFolder = specialFolder;
@@ -392,9 +382,8 @@ void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& but
 
 // ----------------------------------------------------------- name checks
 
-BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int kind,
-                              const char* baseFolder, int specialFolder, UINT checks,
-                              const char* label)
+BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder,
+                              int specialFolder, UINT checks, const char* label)
 {
     CString base = GetFolderOrSpecialFolder(baseFolder, specialFolder);
     if (!pDX->m_bSaveAndValidate) {
@@ -421,8 +410,8 @@ BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int ki
         }
     }
     CString what = label != nullptr && *label != '\0' ? CString(label)
-                   : (checks & NAMECHECK_FOLDER) ? CString("folder")
-                                                  : CString("file");
+                   : (checks & NAMECHECK_FOLDER)      ? CString("folder")
+                                                      : CString("file");
     auto fail = [&]() {
         pDX->PrepareCtrl(id);
         pDX->Fail();
@@ -479,8 +468,8 @@ CString FormatLabel(const char* format, va_list args)
 
 } // namespace
 
-void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder,
-                      int specialFolder, UINT checks, const char* labelFormat, ...)
+void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder, int specialFolder,
+                      UINT checks, const char* labelFormat, ...)
 {
     va_list args;
     va_start(args, labelFormat);
@@ -489,13 +478,12 @@ void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, cons
     ValidateFileOrFolderName(pDX, id, value, kind, baseFolder, specialFolder, checks | NAMECHECK_FILE, label);
 }
 
-void DDX_FolderNameEdit(CDataExchange* pDX, int id, CString& value, const char* baseFolder,
-                        int specialFolder, UINT checks, const char* labelFormat, ...)
+void DDX_FolderNameEdit(CDataExchange* pDX, int id, CString& value, const char* baseFolder, int specialFolder,
+                        UINT checks, const char* labelFormat, ...)
 {
     va_list args;
     va_start(args, labelFormat);
     CString label = FormatLabel(labelFormat, args);
     va_end(args);
-    ValidateFileOrFolderName(pDX, id, value, FILEKIND_ALL, baseFolder, specialFolder,
-                             checks | NAMECHECK_FOLDER, label);
+    ValidateFileOrFolderName(pDX, id, value, FILEKIND_ALL, baseFolder, specialFolder, checks | NAMECHECK_FOLDER, label);
 }

@@ -33,8 +33,7 @@ public:
                   DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* filter = nullptr,
                   CWnd* parent = nullptr);
 
-    void Init(const char* title, const char* fileName, const char* initialFolder, const char* okText,
-              UINT helpId);
+    void Init(const char* title, const char* fileName, const char* initialFolder, const char* okText, UINT helpId);
     void SetTitle(const char* text);
     void SetFileName(const char* text);
     void SetInitialFolder(const char* text);
@@ -61,10 +60,9 @@ public:
 class CBrowseFileDlg : public CMyFileDialog {
 public:
     CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder,
-                   const std::vector<int>& kinds, const char* okText, UINT helpId, DWORD flags,
-                   CWnd* parent);
-    CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder,
-                   int kind, const char* okText, UINT helpId, DWORD flags, CWnd* parent);
+                   const std::vector<int>& kinds, const char* okText, UINT helpId, DWORD flags, CWnd* parent);
+    CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder, int kind,
+                   const char* okText, UINT helpId, DWORD flags, CWnd* parent);
 };
 
 class CBrowseForFolder {
@@ -114,18 +112,15 @@ public:
     UINT m_nFlags;
 };
 
-void DDX_BrowseFileButton(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText,
-                          BOOL open, const char* title, const char* defaultFileName,
-                          const char* baseFolder, int specialFolder, int kind, const char* okText,
-                          UINT helpId, DWORD dialogFlags, UINT flags);
-void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton& button,
-                                  const char* helpText, BOOL open, const char* title,
-                                  const char* defaultFileName, const char* baseFolder,
-                                  int specialFolder, const std::vector<int>& kinds,
-                                  const char* okText, UINT helpId, DWORD dialogFlags, UINT flags);
-void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& button,
-                            const char* baseFolder, int specialFolder, const char* helpText,
-                            UINT flags);
+void DDX_BrowseFileButton(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText, BOOL open,
+                          const char* title, const char* defaultFileName, const char* baseFolder, int specialFolder,
+                          int kind, const char* okText, UINT helpId, DWORD dialogFlags, UINT flags);
+void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton& button, const char* helpText,
+                                  BOOL open, const char* title, const char* defaultFileName, const char* baseFolder,
+                                  int specialFolder, const std::vector<int>& kinds, const char* okText, UINT helpId,
+                                  DWORD dialogFlags, UINT flags);
+void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& button, const char* baseFolder,
+                            int specialFolder, const char* helpText, UINT flags);
 
 // Checks of a typed name.
 #define NAMECHECK_CONFIRM_OVERWRITE 0x01
@@ -137,10 +132,9 @@ void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& but
 #define NAMECHECK_ASK_IF_MISSING 0x80
 #define NAMECHECK_ADD_EXTENSION 0x100
 
-BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int kind,
-                              const char* baseFolder, int specialFolder, UINT checks,
-                              const char* label);
-void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder,
-                      int specialFolder, UINT checks, const char* labelFormat, ...);
-void DDX_FolderNameEdit(CDataExchange* pDX, int id, CString& value, const char* baseFolder,
-                        int specialFolder, UINT checks, const char* labelFormat, ...);
+BOOL ValidateFileOrFolderName(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder,
+                              int specialFolder, UINT checks, const char* label);
+void DDX_FileNameEdit(CDataExchange* pDX, int id, CString& value, int kind, const char* baseFolder, int specialFolder,
+                      UINT checks, const char* labelFormat, ...);
+void DDX_FolderNameEdit(CDataExchange* pDX, int id, CString& value, const char* baseFolder, int specialFolder,
+                        UINT checks, const char* labelFormat, ...);

@@ -81,7 +81,7 @@ void CFontSelComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     DWORD_PTR index = GetItemData((int)lpDIS->itemID);
     if (index < m_fonts.size()) {
         LOGFONT lf = m_fonts[index];
-        lf.lfHeight = 90;  // nine points, for the screen
+        lf.lfHeight = 90; // nine points, for the screen
         lf.lfWidth = 0;
         CFont font;
         font.CreatePointFontIndirect(&lf, pDC);

@@ -18,10 +18,7 @@ CGetTextDlg::CGetTextDlg(UINT templateId, CWnd* parent)
     m_bNoHelp = TRUE;
 }
 
-void CGetTextDlg::SetAllowedChars(const char* text)
-{
-    m_strAllowedChars = text != nullptr ? text : "";
-}
+void CGetTextDlg::SetAllowedChars(const char* text) { m_strAllowedChars = text != nullptr ? text : ""; }
 
 CString CGetTextDlg::ValidateText(const char* text)
 {

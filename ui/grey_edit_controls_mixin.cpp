@@ -2,8 +2,8 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "ui/system_colours.h"
 
 #include <algorithm>

@@ -44,20 +44,15 @@ BEGIN_MESSAGE_MAP(CHelpPopupWnd, CPopupWnd)
     ON_COMMAND(IDOK, &CHelpPopupWnd::OnOK)
 END_MESSAGE_MAP()
 
-int CHelpPopupWnd::TextWidthFor(int screenWidth)
-{
-    return std::max(screenWidth * 30 / 100, 390);
-}
+int CHelpPopupWnd::TextWidthFor(int screenWidth) { return std::max(screenWidth * 30 / 100, 390); }
 
-CRect CHelpPopupWnd::PlaceWindow(int x, int y, const CRect& button, CSize client,
-                                 const RECT& workArea)
+CRect CHelpPopupWnd::PlaceWindow(int x, int y, const CRect& button, CSize client, const RECT& workArea)
 {
     CRect frame(0, 0, 0, 0);
     ::AdjustWindowRectEx(&frame, kHelpPopupStyle, FALSE, kHelpPopupExStyle);
     int left = x - (button.Width() / 2 + frame.left + button.left);
     int top = y - (button.Height() / 2 + frame.top + button.top);
-    CRect r(left, top, left + client.cx + frame.right - frame.left,
-            top + client.cy + frame.bottom - frame.top);
+    CRect r(left, top, left + client.cx + frame.right - frame.left, top + client.cy + frame.bottom - frame.top);
     int dx = r.right - workArea.right, dy = r.bottom - workArea.bottom;
     r.OffsetRect(-std::max(dx, 0), -std::max(dy, 0));
     dx = workArea.left - r.left;
@@ -80,8 +75,7 @@ CHelpPopupWnd::CHelpPopupWnd(int x, int y, CMyToolTipCtrl* toolTip, const char* 
     CSize okText = GetOkTextSize();
     CSize buttonSize(ok.cx + okText.cx, ok.cy + okText.cy);
 
-    m_rectText = CRect(m_nEdgeWidth, m_nEdgeHeight, m_nEdgeWidth + measure.Width(),
-                       m_nEdgeHeight + measure.Height());
+    m_rectText = CRect(m_nEdgeWidth, m_nEdgeHeight, m_nEdgeWidth + measure.Width(), m_nEdgeHeight + measure.Height());
     m_rectButton = CRect(CPoint(m_nEdgeWidth, m_rectText.bottom + m_nEdgeHeight), buttonSize);
     if (m_rectButton.right < m_rectText.right)
         m_rectButton.OffsetRect(m_rectText.right - m_rectButton.right, 0);
@@ -89,8 +83,8 @@ CHelpPopupWnd::CHelpPopupWnd(int x, int y, CMyToolTipCtrl* toolTip, const char* 
     CRect window = PlaceWindow(x, y, m_rectButton, client, GetDesktopWorkArea());
 
     HWND owner = toolTip != nullptr ? toolTip->GetSafeHwnd() : nullptr;
-    if (!CreateEx(kHelpPopupExStyle, m_strClassName, "", kHelpPopupStyle, window.left, window.top,
-                  window.Width(), window.Height(), owner, nullptr))
+    if (!CreateEx(kHelpPopupExStyle, m_strClassName, "", kHelpPopupStyle, window.left, window.top, window.Width(),
+                  window.Height(), owner, nullptr))
         return;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     if (m_buttonOK.Create("OK", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, m_rectButton, this, IDOK)) {
@@ -112,10 +106,7 @@ void CHelpPopupWnd::OnPaint()
     dc.SelectObject(old);
 }
 
-void CHelpPopupWnd::OnOK()
-{
-    PostMessage(WM_CLOSE);
-}
+void CHelpPopupWnd::OnOK() { PostMessage(WM_CLOSE); }
 
 void CHelpPopupWnd::CloseAccepted()
 {

@@ -51,20 +51,14 @@ int CompareNamesNaturally(const char* a, const char* b)
 
 // ------------------------------------------------------------ CMyTreeCtrlItem
 
-CMyTreeCtrlItem* CMyTreeCtrlItem::GetFirstLeaf()
-{
-    return IsLeaf() ? this : nullptr;
-}
+CMyTreeCtrlItem* CMyTreeCtrlItem::GetFirstLeaf() { return IsLeaf() ? this : nullptr; }
 
 CMyTreeCtrlItem* CMyTreeCtrlItem::FindByText(const char* text)
 {
     return GetText() == (text != nullptr ? text : "") ? this : nullptr;
 }
 
-CMyTreeCtrlItem* CMyTreeCtrlItem::FindByValue(int value)
-{
-    return GetValue() == value ? this : nullptr;
-}
+CMyTreeCtrlItem* CMyTreeCtrlItem::FindByValue(int value) { return GetValue() == value ? this : nullptr; }
 
 // ------------------------------------------------------------- CHierarchyNode
 
@@ -191,8 +185,8 @@ int CHierarchyNode::AppendToMenu(CMyMenu* menu, int position, UINT flags)
         } else {
             CMyMenu* submenu = menu->Clone();
             int inside = child->AppendToMenu(submenu, -1, MF_BYPOSITION);
-            menu->InsertPopup(static_cast<UINT>(position), flags, submenu,
-                              DoubleAmpersands(child->m_strText), -1, image);
+            menu->InsertPopup(static_cast<UINT>(position), flags, submenu, DoubleAmpersands(child->m_strText), -1,
+                              image);
             if (position != -1)
                 ++position;
             ++added;
@@ -217,28 +211,22 @@ CHierarchyLeafNode::CHierarchyLeafNode(const char* text, int kind, UINT commandI
     m_bLeaf = TRUE;
 }
 
-void CHierarchyLeafNode::InsertIntoTree(CTreeCtrl* tree, HTREEITEM parent)
-{
-    InsertItem(tree, parent, m_nKind);
-}
+void CHierarchyLeafNode::InsertIntoTree(CTreeCtrl* tree, HTREEITEM parent) { InsertItem(tree, parent, m_nKind); }
 
 int CHierarchyLeafNode::AppendToMenu(CMyMenu* menu, int position, UINT flags)
 {
     UINT command = m_nKind >= 0 ? CommandIdForImageIndex(m_nKind) : 0;
     int image = command != 0 ? static_cast<int>(command) : -1;
     UINT itemFlags = (flags | MF_BYPOSITION) | (m_bChecked ? MF_CHECKED : 0);
-    return menu->InsertCommandItem(static_cast<UINT>(position), itemFlags, m_nCommandId, 0,
-                                   DoubleAmpersands(m_strText), -1, image)
+    return menu->InsertCommandItem(static_cast<UINT>(position), itemFlags, m_nCommandId, 0, DoubleAmpersands(m_strText),
+                                   -1, image)
                ? 1
                : 0;
 }
 
 // ------------------------------------------------------------------ container
 
-CHierarchy::~CHierarchy()
-{
-    delete m_pRoot;
-}
+CHierarchy::~CHierarchy() { delete m_pRoot; }
 
 void ResetHierarchy(CHierarchy& hierarchy)
 {

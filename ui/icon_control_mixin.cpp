@@ -2,15 +2,14 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 // ------------------------------------------------------------------ icon mixin
 
 CIconControlMixin::CIconControlMixin(CWnd* owner)
     : m_nIconControlId(0), m_hIcon(nullptr), m_hIconModule(nullptr), m_nIconId(0), m_pIconOwner(owner)
-{
-}
+{}
 
 CIconControlMixin::~CIconControlMixin()
 {

@@ -11,8 +11,7 @@ BOOL CImageStrip::FillList(CBitmap& bitmap, COLORREF transparent)
     return m_list.Add(&bitmap, transparent) >= 0;
 }
 
-BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cellHeight,
-                                COLORREF transparent)
+BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cellHeight, COLORREF transparent)
 {
     const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(dib);
     int width = info->bmiHeader.biWidth;
@@ -29,8 +28,8 @@ BOOL CImageStrip::CreateFromDib(const BYTE* dib, int row, int cellWidth, int cel
     CBitmap* old = memory.SelectObject(&bitmap);
     // Bottom-up rows: row 0 (the top) starts cellHeight rows above the end.
     int sourceY = info->bmiHeader.biHeight > 0 ? height - (row + 1) * cellHeight : row * cellHeight;
-    ::StretchDIBits(memory.GetSafeHdc(), 0, 0, width, cellHeight, 0, sourceY, width, cellHeight,
-                    bits, info, DIB_RGB_COLORS, SRCCOPY);
+    ::StretchDIBits(memory.GetSafeHdc(), 0, 0, width, cellHeight, 0, sourceY, width, cellHeight, bits, info,
+                    DIB_RGB_COLORS, SRCCOPY);
     memory.SelectObject(old);
     ::ReleaseDC(nullptr, hScreen);
     m_cx = cellWidth;

@@ -16,18 +16,13 @@ BEGIN_MESSAGE_MAP(CImageWnd, CMyWnd)
 END_MESSAGE_MAP()
 
 CImageWnd::CImageWnd()
-    : m_hPicture(nullptr), m_pPlaceholder(nullptr), m_bVisibleWanted(TRUE), m_nShowCmd(0),
-      m_crText(0xFF000000), m_crBackground(0xFF000000)
-{
-}
+    : m_hPicture(nullptr), m_pPlaceholder(nullptr), m_bVisibleWanted(TRUE), m_nShowCmd(0), m_crText(0xFF000000),
+      m_crBackground(0xFF000000)
+{}
 
-CImageWnd::~CImageWnd()
-{
-    ClearImage();
-}
+CImageWnd::~CImageWnd() { ClearImage(); }
 
-BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name, int maxWidth,
-                                  int maxHeight)
+BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name, int maxWidth, int maxHeight)
 {
     CWnd* control = dialog != nullptr ? dialog->GetDlgItem(static_cast<int>(controlId)) : nullptr;
     if (control == nullptr)

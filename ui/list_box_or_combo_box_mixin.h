@@ -14,8 +14,8 @@
 #include "platform/gui/list_box.h"
 #include "platform/gui/static_ctrl.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 #include <vector>
 

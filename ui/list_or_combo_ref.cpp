@@ -5,10 +5,7 @@
 #include "ui/my_list_box.h"
 #include "ui/ui_globals.h"
 
-CListBoxOrComboBoxMixin::~CListBoxOrComboBoxMixin()
-{
-    DeleteOwnItems();
-}
+CListBoxOrComboBoxMixin::~CListBoxOrComboBoxMixin() { DeleteOwnItems(); }
 
 void CListBoxOrComboBoxMixin::DeleteOwnItems()
 {
@@ -46,21 +43,17 @@ CWnd* CListOrComboRef::GetWnd() const
 CListBoxOrComboBoxMixin* CListOrComboRef::GetMixin() const
 {
     return m_pList != nullptr ? static_cast<CListBoxOrComboBoxMixin*>(m_pList)
-                           : static_cast<CListBoxOrComboBoxMixin*>(m_pCombo);
+                              : static_cast<CListBoxOrComboBoxMixin*>(m_pCombo);
 }
 
-BOOL CListOrComboRef::IsOwnItems() const
-{
-    return GetMixin()->m_bOwnItems;
-}
+BOOL CListOrComboRef::IsOwnItems() const { return GetMixin()->m_bOwnItems; }
 
 BOOL CListOrComboRef::IsMultiSelect() const
 {
     return m_pList != nullptr && (m_pList->GetStyle() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
 }
 
-LRESULT CListOrComboRef::Send(UINT listMessage, UINT comboMessage, WPARAM wParam,
-                              LPARAM lParam) const
+LRESULT CListOrComboRef::Send(UINT listMessage, UINT comboMessage, WPARAM wParam, LPARAM lParam) const
 {
     return GetWnd()->SendMessage(m_pList != nullptr ? listMessage : comboMessage, wParam, lParam);
 }
@@ -91,8 +84,7 @@ int CListOrComboRef::InsertString(int index, const char* text, int image)
     LRESULT position = index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)item)
                                  : Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)item);
     if (position < 0 ||
-        Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)position,
-             (LPARAM)(mixin->m_ownItems.size() - 1)) < 0) {
+        Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)position, (LPARAM)(mixin->m_ownItems.size() - 1)) < 0) {
         if (position >= 0)
             Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)position);
         delete item;
@@ -102,10 +94,7 @@ int CListOrComboRef::InsertString(int index, const char* text, int image)
     return (int)position;
 }
 
-int CListOrComboRef::AddString(const char* text, int image)
-{
-    return InsertString(-1, text, image);
-}
+int CListOrComboRef::AddString(const char* text, int image) { return InsertString(-1, text, image); }
 
 int CListOrComboRef::InsertItem(int index, const char* text, int image, DWORD_PTR data)
 {
@@ -119,15 +108,9 @@ int CListOrComboRef::InsertItem(int index, const char* text, int image, DWORD_PT
     return position;
 }
 
-int CListOrComboRef::AddItem(const char* text, int image, DWORD_PTR data)
-{
-    return InsertItem(-1, text, image, data);
-}
+int CListOrComboRef::AddItem(const char* text, int image, DWORD_PTR data) { return InsertItem(-1, text, image, data); }
 
-int CListOrComboRef::DeleteString(int index)
-{
-    return (int)Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index);
-}
+int CListOrComboRef::DeleteString(int index) { return (int)Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index); }
 
 void CListOrComboRef::ResetContent()
 {
@@ -135,20 +118,11 @@ void CListOrComboRef::ResetContent()
     GetMixin()->DeleteOwnItems();
 }
 
-int CListOrComboRef::GetCount() const
-{
-    return (int)Send(LB_GETCOUNT, CB_GETCOUNT);
-}
+int CListOrComboRef::GetCount() const { return (int)Send(LB_GETCOUNT, CB_GETCOUNT); }
 
-int CListOrComboRef::GetCurSel() const
-{
-    return (int)Send(LB_GETCURSEL, CB_GETCURSEL);
-}
+int CListOrComboRef::GetCurSel() const { return (int)Send(LB_GETCURSEL, CB_GETCURSEL); }
 
-int CListOrComboRef::SetCurSel(int index)
-{
-    return (int)Send(LB_SETCURSEL, CB_SETCURSEL, (WPARAM)index);
-}
+int CListOrComboRef::SetCurSel(int index) { return (int)Send(LB_SETCURSEL, CB_SETCURSEL, (WPARAM)index); }
 
 DWORD_PTR CListOrComboRef::GetItemData(int index) const
 {
@@ -236,15 +210,9 @@ int CListOrComboRef::FindText(int start, const char* text, BOOL exact) const
     return -1;
 }
 
-int CListOrComboRef::FindString(int start, const char* text) const
-{
-    return FindText(start, text, FALSE);
-}
+int CListOrComboRef::FindString(int start, const char* text) const { return FindText(start, text, FALSE); }
 
-int CListOrComboRef::FindStringExact(int start, const char* text) const
-{
-    return FindText(start, text, TRUE);
-}
+int CListOrComboRef::FindStringExact(int start, const char* text) const { return FindText(start, text, TRUE); }
 
 int CListOrComboRef::SelectString(int start, const char* text)
 {
@@ -374,9 +342,9 @@ int CListOrComboRef::MoveItem(int index, int offset, BOOL select)
     return position;
 }
 
-BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images,
-                           const CNamedStringMap* map, const CNamedIntMap* imageLookup,
-                           const CUIntArray* indexes, const CDWordArray* data, CFont* font)
+BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images, const CNamedStringMap* map,
+                           const CNamedIntMap* imageLookup, const CUIntArray* indexes, const CDWordArray* data,
+                           CFont* font)
 {
     CWnd* box = GetWnd();
     int selection = GetCurSel();
@@ -411,9 +379,9 @@ BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images,
             int position = AddString((*texts)[i], image);
             if (position < 0)
                 return finish(FALSE);
-            DWORD_PTR value = data != nullptr && i < data->GetSize()          ? (DWORD_PTR)(*data)[i]
+            DWORD_PTR value = data != nullptr && i < data->GetSize()         ? (DWORD_PTR)(*data)[i]
                               : indexes != nullptr && i < indexes->GetSize() ? (DWORD_PTR)(*indexes)[i]
-                                                                          : (DWORD_PTR)i;
+                                                                             : (DWORD_PTR)i;
             SetItemData(position, value);
         }
     } else if (map != nullptr) {
@@ -495,10 +463,7 @@ int CListOrComboRef::GetItemHeight(int index) const
     return (int)Send(LB_GETITEMHEIGHT, CB_GETITEMHEIGHT, (WPARAM)index);
 }
 
-int CListOrComboRef::GetTopIndex() const
-{
-    return m_pList != nullptr ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0;
-}
+int CListOrComboRef::GetTopIndex() const { return m_pList != nullptr ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0; }
 
 int CListOrComboRef::SetTopIndex(int index)
 {
@@ -535,10 +500,10 @@ void CListBoxOrComboBoxDepCtrls::Update()
         if (!::IsWindow(entry.hWnd))
             continue;
         DWORD f = entry.flags;
-        BOOL bySelection = f == LBD_ALWAYS || ((f & LBD_ONE_SELECTED) && selected == 1) ||
-                           ((f & LBD_MANY_SELECTED) && selected > 1);
-        BOOL enable = count >= entry.minCount && bySelection && !((f & LBD_NOT_FIRST) && first) &&
-                      !((f & LBD_NOT_LAST) && last);
+        BOOL bySelection =
+            f == LBD_ALWAYS || ((f & LBD_ONE_SELECTED) && selected == 1) || ((f & LBD_MANY_SELECTED) && selected > 1);
+        BOOL enable =
+            count >= entry.minCount && bySelection && !((f & LBD_NOT_FIRST) && first) && !((f & LBD_NOT_LAST) && last);
         ::EnableWindow(entry.hWnd, enable);
     }
 }
@@ -554,8 +519,8 @@ void CListBoxOrComboBoxDepCtrls::RunHandler(CListBoxOrComboBoxHandler* handler)
     std::vector<int> actions;
     for (int index : selected) {
         CString text = box.HasStrings() ? box.GetItemText(index) : CString();
-        actions.push_back(handler->HandleItem(index, text, box.IsOwnItems() ? box.GetItemImage(index) : -1,
-                                              box.GetItemData(index)));
+        actions.push_back(
+            handler->HandleItem(index, text, box.IsOwnItems() ? box.GetItemImage(index) : -1, box.GetItemData(index)));
     }
     for (int i = (int)selected.size() - 1; i >= 0; --i) {
         int index = selected[(size_t)i];

@@ -46,8 +46,7 @@ public:
     BOOL HasStrings() const;
     void SetHorizontalExtent(int width);
     BOOL Fill(const CStringArray* texts, const CUIntArray* images, const CNamedStringMap* map,
-              const CNamedIntMap* imageLookup, const CUIntArray* indexes,
-              const CDWordArray* data, CFont* font);
+              const CNamedIntMap* imageLookup, const CUIntArray* indexes, const CDWordArray* data, CFont* font);
     void FitTabStops();
     int GetItemHeight(int index) const;
     int GetTopIndex() const;

@@ -32,20 +32,16 @@ LOGFONT g_lfListBase = MakeDefaultListLogFont();
 int ListFontHeight(int mode, int ptSize, int vertRes, int vertSizeMm, int logPixelsY)
 {
     switch (mode) {
-    case 0:
-        if (vertSizeMm > 399)
-            return vertRes / 80;
-        if (vertSizeMm < 250)
-            return vertRes / 40;
-        return vertRes / 55;
-    case 1:
-        return vertRes / 80;
-    case 3:
-        return vertRes / 40;
-    case 4:
-        return -MulDiv(logPixelsY, ptSize, 72);
-    default:
-        return vertRes / 55;
+        case 0:
+            if (vertSizeMm > 399)
+                return vertRes / 80;
+            if (vertSizeMm < 250)
+                return vertRes / 40;
+            return vertRes / 55;
+        case 1: return vertRes / 80;
+        case 3: return vertRes / 40;
+        case 4: return -MulDiv(logPixelsY, ptSize, 72);
+        default: return vertRes / 55;
     }
 }
 
@@ -80,7 +76,7 @@ void MakeListFonts()
     }
     ::ReleaseDC(nullptr, hdc);
 }
-}  // namespace
+} // namespace
 
 CFont* GetListFont(BOOL bold)
 {

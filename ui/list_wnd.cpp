@@ -1,8 +1,8 @@
 #include "ui/list_wnd.h"
 
+#include "foundation/window_utils.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
-#include "foundation/window_utils.h"
 #include "ui/list_preferences.h"
 #include "ui/message_box.h"
 #include "ui/scroll_bar_utils.h"
@@ -24,7 +24,7 @@ BOOL RectsMeet(const RECT& a, const RECT& b)
     RECT r;
     return ::IntersectRect(&r, &a, &b);
 }
-}  // namespace
+} // namespace
 
 BEGIN_MESSAGE_MAP(CListWnd, CWnd)
     ON_WM_PAINT()
@@ -43,13 +43,12 @@ BEGIN_MESSAGE_MAP(CListWnd, CWnd)
 END_MESSAGE_MAP()
 
 CListWnd::CListWnd()
-    : m_nItems(0), m_nLast(-1), m_cxContent(0), m_cyRow(0), m_cxLine(0), m_cxPage(0), m_nRowsPartial(0),
-      m_nRowsFull(0), m_bPartialRow(FALSE), m_nTop(0), m_cyFooter(0), m_cyHeader(0), m_yRowsBottom(0), m_cyRows(0),
-      m_cxClient(0), m_cyClient(0), m_bInLayout(FALSE), m_xScroll(0), m_xScrollMin(0), m_xScrollMax(0),
-      m_yScrollMin(0), m_yScrollMax(0), m_nCur(-1), m_bRepaintAll(TRUE), m_bWindowColours(TRUE),
-      m_bAlternateRows(TRUE), m_bNoNotify(FALSE)
-{
-}
+    : m_nItems(0), m_nLast(-1), m_cxContent(0), m_cyRow(0), m_cxLine(0), m_cxPage(0), m_nRowsPartial(0), m_nRowsFull(0),
+      m_bPartialRow(FALSE), m_nTop(0), m_cyFooter(0), m_cyHeader(0), m_yRowsBottom(0), m_cyRows(0), m_cxClient(0),
+      m_cyClient(0), m_bInLayout(FALSE), m_xScroll(0), m_xScrollMin(0), m_xScrollMax(0), m_yScrollMin(0),
+      m_yScrollMax(0), m_nCur(-1), m_bRepaintAll(TRUE), m_bWindowColours(TRUE), m_bAlternateRows(TRUE),
+      m_bNoNotify(FALSE)
+{}
 
 CListWnd::~CListWnd()
 {
@@ -121,8 +120,8 @@ int CListWnd::BindPendingControls(CWnd* pParent)
 
 int CListWnd::GetPendingCount()
 {
-    return static_cast<int>(
-        std::count_if(std::begin(g_pending), std::end(g_pending), [](const PendingBinding& s) { return s.nCtrlId != 0; }));
+    return static_cast<int>(std::count_if(std::begin(g_pending), std::end(g_pending),
+                                          [](const PendingBinding& s) { return s.nCtrlId != 0; }));
 }
 
 // ---------------------------------------------------------------- rows and page
@@ -159,25 +158,13 @@ void CListWnd::SetCurSel(int n)
     RedrawRow(m_nCur, FALSE);
 }
 
-BOOL CListWnd::IsRowFullyVisible(int nRow) const
-{
-    return nRow >= m_nTop && nRow < m_nTop + m_nRowsFull;
-}
+BOOL CListWnd::IsRowFullyVisible(int nRow) const { return nRow >= m_nTop && nRow < m_nTop + m_nRowsFull; }
 
-BOOL CListWnd::IsRowPartlyVisible(int nRow) const
-{
-    return nRow >= m_nTop && nRow < m_nTop + m_nRowsPartial;
-}
+BOOL CListWnd::IsRowPartlyVisible(int nRow) const { return nRow >= m_nTop && nRow < m_nTop + m_nRowsPartial; }
 
-void CListWnd::MakeTopRow(int nRow)
-{
-    ScrollTo(m_xScroll, nRow);
-}
+void CListWnd::MakeTopRow(int nRow) { ScrollTo(m_xScroll, nRow); }
 
-void CListWnd::MakeLastFullRow(int nRow)
-{
-    ScrollTo(m_xScroll, nRow - std::max(m_nRowsFull, 1) + 1);
-}
+void CListWnd::MakeLastFullRow(int nRow) { ScrollTo(m_xScroll, nRow - std::max(m_nRowsFull, 1) + 1); }
 
 void CListWnd::ScrollToSelection(BOOL bCentre)
 {
@@ -249,8 +236,8 @@ COLORREF CListWnd::GetColours(COLORREF* pText, COLORREF* pBack, BOOL bSelected, 
         text = g_crEntColour != LIST_COLOUR_NOT_SET ? g_crEntColour : GetSystemColour(COLOR_BTNTEXT);
         back = g_crEntBg != LIST_COLOUR_NOT_SET ? g_crEntBg : GetSystemColour(COLOR_BTNFACE);
         selBack = g_crEntBgSelected != LIST_COLOUR_NOT_SET ? g_crEntBgSelected : GetSystemColour(COLOR_BTNSHADOW);
-        alt = g_crEntBgAlternate != LIST_COLOUR_NOT_SET ? g_crEntBgAlternate
-                                                         : Lighter10(GetSystemColour(COLOR_BTNFACE));
+        alt =
+            g_crEntBgAlternate != LIST_COLOUR_NOT_SET ? g_crEntBgAlternate : Lighter10(GetSystemColour(COLOR_BTNFACE));
         selText = GetSystemColour(COLOR_BTNHIGHLIGHT);
         grey = GetSystemColour(COLOR_BTNSHADOW);
         bAlternate = m_bAlternateRows && g_bAlternatingIndexBackgroundColours && !bSelected && nRow % 2 == 0;
@@ -432,14 +419,14 @@ void CListWnd::HandleScroll(int nBar, UINT nSBCode, int nPos)
     int page = bVert ? m_nRowsFull : m_cxPage;
     int pos = old;
     switch (nSBCode) {
-    case SB_LINEUP: pos = old - line; break;
-    case SB_LINEDOWN: pos = old + line; break;
-    case SB_PAGEUP: pos = old - page; break;
-    case SB_PAGEDOWN: pos = old + page; break;
-    case SB_THUMBTRACK: pos = nPos; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = nMax; break;
-    default: break;
+        case SB_LINEUP: pos = old - line; break;
+        case SB_LINEDOWN: pos = old + line; break;
+        case SB_PAGEUP: pos = old - page; break;
+        case SB_PAGEDOWN: pos = old + page; break;
+        case SB_THUMBTRACK: pos = nPos; break;
+        case SB_TOP: pos = 0; break;
+        case SB_BOTTOM: pos = nMax; break;
+        default: break;
     }
     pos = std::clamp(pos, 0, nMax);
     if (pos == old)
@@ -502,15 +489,9 @@ void CListWnd::PreDrawRows(CDC*) {}
 
 void CListWnd::PostDrawRows(CDC*) {}
 
-void CListWnd::DrawFocus(CDC* pDC, RECT rcRow)
-{
-    pDC->DrawFocusRect(&rcRow);
-}
+void CListWnd::DrawFocus(CDC* pDC, RECT rcRow) { pDC->DrawFocusRect(&rcRow); }
 
-void CListWnd::DrawBackground(CDC* pDC, RECT rc)
-{
-    pDC->FillSolidRect(&rc, GetSystemColour(COLOR_WINDOW));
-}
+void CListWnd::DrawBackground(CDC* pDC, RECT rc) { pDC->FillSolidRect(&rc, GetSystemColour(COLOR_WINDOW)); }
 
 // ---------------------------------------------------------------- notifications
 void CListWnd::SendNotify(NMHDR* pHdr, UINT nCode)
@@ -568,20 +549,11 @@ void CListWnd::OnHorzKey(UINT nChar)
 
 void CListWnd::EditCurrent() {}
 
-BOOL CListWnd::IsItemSelectable(int)
-{
-    return TRUE;
-}
+BOOL CListWnd::IsItemSelectable(int) { return TRUE; }
 
-BOOL CListWnd::CanChangeSelection(CString&)
-{
-    return TRUE;
-}
+BOOL CListWnd::CanChangeSelection(CString&) { return TRUE; }
 
-int CListWnd::GetHeaderHeight()
-{
-    return GetListFontMetrics(TRUE).tmHeight + 6;
-}
+int CListWnd::GetHeaderHeight() { return GetListFontMetrics(TRUE).tmHeight + 6; }
 
 // ---------------------------------------------------------------- selection
 int CListWnd::FindSelectable(int n, BOOL bForwards)
@@ -697,10 +669,7 @@ BOOL CListWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     return TRUE;
 }
 
-UINT CListWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS | DLGC_WANTCHARS;
-}
+UINT CListWnd::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void CListWnd::OnKeyDown(UINT nChar, UINT, UINT)
 {
@@ -708,88 +677,83 @@ void CListWnd::OnKeyDown(UINT nChar, UINT, UINT)
         return;
     int old = m_nCur;
     switch (nChar) {
-    case VK_RETURN:
-        if (m_nCur >= 0)
-            NotifyActivate(GetModifierKeyFlags(), m_nCur);
-        break;
-    case VK_PRIOR:
-    case VK_NEXT: {
-        if (!AllowSelectionChange())
+        case VK_RETURN:
+            if (m_nCur >= 0)
+                NotifyActivate(GetModifierKeyFlags(), m_nCur);
             break;
-        BOOL bUp = nChar == VK_PRIOR;
-        int target = bUp ? FindSelectable(std::max(m_nCur - m_nRowsFull, 0), FALSE)
-                         : FindSelectable(std::min(m_nCur + m_nRowsFull, m_nLast), TRUE);
-        if (target >= 0 && target != m_nCur) {
-            m_nCur = target;
-            if (bUp)
-                MakeTopRow(target);
-            else
-                MakeLastFullRow(target);
-            Invalidate(TRUE);
+        case VK_PRIOR:
+        case VK_NEXT: {
+            if (!AllowSelectionChange())
+                break;
+            BOOL bUp = nChar == VK_PRIOR;
+            int target = bUp ? FindSelectable(std::max(m_nCur - m_nRowsFull, 0), FALSE)
+                             : FindSelectable(std::min(m_nCur + m_nRowsFull, m_nLast), TRUE);
+            if (target >= 0 && target != m_nCur) {
+                m_nCur = target;
+                if (bUp)
+                    MakeTopRow(target);
+                else
+                    MakeLastFullRow(target);
+                Invalidate(TRUE);
+            }
+            break;
         }
-        break;
-    }
-    case VK_END:
-    case VK_HOME: {
-        if (!AllowSelectionChange())
+        case VK_END:
+        case VK_HOME: {
+            if (!AllowSelectionChange())
+                break;
+            BOOL bEnd = nChar == VK_END;
+            int target = bEnd ? FindSelectable(m_nLast, FALSE) : FindSelectable(0, TRUE);
+            if (target >= 0) {
+                m_nCur = target;
+                if (bEnd)
+                    MakeLastFullRow(target);
+                else
+                    MakeTopRow(target);
+                Invalidate(TRUE);
+            } else if (m_nCur >= 0 && !IsRowFullyVisible(m_nCur)) {
+                if (bEnd)
+                    MakeLastFullRow(m_nCur);
+                else
+                    MakeTopRow(m_nCur);
+                UpdateWindow();
+            }
             break;
-        BOOL bEnd = nChar == VK_END;
-        int target = bEnd ? FindSelectable(m_nLast, FALSE) : FindSelectable(0, TRUE);
-        if (target >= 0) {
-            m_nCur = target;
-            if (bEnd)
-                MakeLastFullRow(target);
-            else
-                MakeTopRow(target);
-            Invalidate(TRUE);
-        } else if (m_nCur >= 0 && !IsRowFullyVisible(m_nCur)) {
-            if (bEnd)
-                MakeLastFullRow(m_nCur);
-            else
+        }
+        case VK_UP: {
+            if (!AllowSelectionChange())
+                break;
+            int target = m_nCur >= 0 ? FindSelectable(m_nCur - 1, FALSE) : -1;
+            if (target >= 0) {
+                RedrawRow(old, FALSE);
+                m_nCur = target;
+                if (!IsRowFullyVisible(target))
+                    MakeTopRow(target);
+                RedrawRow(target, FALSE);
+            } else if (m_nCur >= 0 && !IsRowPartlyVisible(m_nCur)) {
                 MakeTopRow(m_nCur);
-            UpdateWindow();
-        }
-        break;
-    }
-    case VK_UP: {
-        if (!AllowSelectionChange())
+            }
             break;
-        int target = m_nCur >= 0 ? FindSelectable(m_nCur - 1, FALSE) : -1;
-        if (target >= 0) {
-            RedrawRow(old, FALSE);
-            m_nCur = target;
-            if (!IsRowFullyVisible(target))
-                MakeTopRow(target);
-            RedrawRow(target, FALSE);
-        } else if (m_nCur >= 0 && !IsRowPartlyVisible(m_nCur)) {
-            MakeTopRow(m_nCur);
         }
-        break;
-    }
-    case VK_DOWN: {
-        if (!AllowSelectionChange())
+        case VK_DOWN: {
+            if (!AllowSelectionChange())
+                break;
+            int target = FindSelectable(m_nCur + 1, TRUE);
+            if (target >= 0) {
+                RedrawRow(old, FALSE);
+                m_nCur = target;
+                if (!IsRowFullyVisible(target))
+                    MakeLastFullRow(target);
+                RedrawRow(target, FALSE);
+            } else if (m_nTop < m_yScrollMax) {
+                HandleScroll(SB_VERT, SB_LINEDOWN, 0);
+            }
             break;
-        int target = FindSelectable(m_nCur + 1, TRUE);
-        if (target >= 0) {
-            RedrawRow(old, FALSE);
-            m_nCur = target;
-            if (!IsRowFullyVisible(target))
-                MakeLastFullRow(target);
-            RedrawRow(target, FALSE);
-        } else if (m_nTop < m_yScrollMax) {
-            HandleScroll(SB_VERT, SB_LINEDOWN, 0);
         }
-        break;
-    }
-    case VK_LEFT:
-    case VK_RIGHT:
-        OnHorzKey(nChar);
-        break;
-    case VK_F2:
-        EditCurrent();
-        break;
-    default:
-        break;
+        case VK_LEFT:
+        case VK_RIGHT: OnHorzKey(nChar); break;
+        case VK_F2: EditCurrent(); break;
+        default: break;
     }
     if (m_nCur != old)
         NotifyParent();

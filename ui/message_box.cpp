@@ -1,11 +1,11 @@
 #include "ui/message_box.h"
 
 #include "foundation/string_utils.h"
-#include "ui/msg_type.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
+#include "ui/msg_type.h"
 
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -15,12 +15,10 @@
 namespace {
 
 // The captions in the fixed id order of AnswerOrder.
-const char kButtonNames[] =
-    "Cancel,OK,OK to all,&Yes,&Yes to all,&No,&No to all,&Retry,&Retry all,&Abort,&Abort all,"
-    "&Ignore,&Ignore all,Print Info";
-const UINT kAnswerOrder[] = {IDCANCEL,  IDOK,       IDOKTOALL, IDYES,     IDYESTOALL,
-                             IDNO,      IDNOTOALL,  IDRETRY,   IDRETRYALL, IDABORT,
-                             IDABORTALL, IDIGNORE, IDIGNOREALL, IDPRINTINFO};
+const char kButtonNames[] = "Cancel,OK,OK to all,&Yes,&Yes to all,&No,&No to all,&Retry,&Retry all,&Abort,&Abort all,"
+                            "&Ignore,&Ignore all,Print Info";
+const UINT kAnswerOrder[] = {IDCANCEL, IDOK,       IDOKTOALL, IDYES,      IDYESTOALL, IDNO,        IDNOTOALL,
+                             IDRETRY,  IDRETRYALL, IDABORT,   IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
 
 CStringArray& ButtonNames()
 {
@@ -116,10 +114,10 @@ int GetMessageBoxDefaultIndex(UINT type, int extCode)
         return index <= 5 ? index : 0;
     }
     switch (type & MB_DEFMASK) {
-    case 0x100: return 1;
-    case 0x200: return 2;
-    case 0x300: return 3;
-    default: return 0;
+        case 0x100: return 1;
+        case 0x200: return 2;
+        case 0x300: return 3;
+        default: return 0;
     }
 }
 
@@ -150,8 +148,8 @@ void NormaliseMessageText(CString& text)
         text += ". ";
 }
 
-int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const char* format,
-                            va_list args, UINT type, int extCode, UINT helpId)
+int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const char* format, va_list args, UINT type,
+                            int extCode, UINT helpId)
 {
     CString text;
     if (format != nullptr)
@@ -162,8 +160,8 @@ int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const ch
     return CallAppMessageBox(text, caption, type, helpId, extCode, promptKey);
 }
 
-int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_list args,
-                 UINT type, int extCode, UINT helpId)
+int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_list args, UINT type, int extCode,
+                 UINT helpId)
 {
     CString caption;
     if (captionId != 0 && !caption.LoadString(captionId))
@@ -172,43 +170,41 @@ int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_l
 }
 
 // The wrappers differ only in type and extended code.
-#define MSG_WRAPPER_ID(name, type, ext)                                                   \
-    int name(const char* promptKey, UINT captionId, const char* format, ...)             \
-    {                                                                                     \
-        va_list args;                                                                     \
-        va_start(args, format);                                                           \
-        int answer = ShowMessageV(promptKey, captionId, format, args, type, ext, 0);      \
-        va_end(args);                                                                     \
-        return answer;                                                                    \
+#define MSG_WRAPPER_ID(name, type, ext)                                                                                \
+    int name(const char* promptKey, UINT captionId, const char* format, ...)                                           \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        int answer = ShowMessageV(promptKey, captionId, format, args, type, ext, 0);                                   \
+        va_end(args);                                                                                                  \
+        return answer;                                                                                                 \
     }
-#define MSG_WRAPPER_TEXT(name, type, ext)                                                 \
-    int name(const char* promptKey, const char* caption, const char* format, ...)        \
-    {                                                                                     \
-        va_list args;                                                                     \
-        va_start(args, format);                                                           \
-        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, ext, \
-                                             0);                                          \
-        va_end(args);                                                                     \
-        return answer;                                                                    \
+#define MSG_WRAPPER_TEXT(name, type, ext)                                                                              \
+    int name(const char* promptKey, const char* caption, const char* format, ...)                                      \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, ext, 0);                          \
+        va_end(args);                                                                                                  \
+        return answer;                                                                                                 \
     }
-#define ASK_WRAPPER_ID(name, type, yes)                                                   \
-    BOOL name(const char* promptKey, UINT captionId, const char* format, ...)            \
-    {                                                                                     \
-        va_list args;                                                                     \
-        va_start(args, format);                                                           \
-        int answer = ShowMessageV(promptKey, captionId, format, args, type, 0, 0);        \
-        va_end(args);                                                                     \
-        return answer == yes;                                                             \
+#define ASK_WRAPPER_ID(name, type, yes)                                                                                \
+    BOOL name(const char* promptKey, UINT captionId, const char* format, ...)                                          \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        int answer = ShowMessageV(promptKey, captionId, format, args, type, 0, 0);                                     \
+        va_end(args);                                                                                                  \
+        return answer == yes;                                                                                          \
     }
-#define ASK_WRAPPER_TEXT(name, type, yes)                                                 \
-    BOOL name(const char* promptKey, const char* caption, const char* format, ...)       \
-    {                                                                                     \
-        va_list args;                                                                     \
-        va_start(args, format);                                                           \
-        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, 0,   \
-                                             0);                                          \
-        va_end(args);                                                                     \
-        return answer == yes;                                                             \
+#define ASK_WRAPPER_TEXT(name, type, yes)                                                                              \
+    BOOL name(const char* promptKey, const char* caption, const char* format, ...)                                     \
+    {                                                                                                                  \
+        va_list args;                                                                                                  \
+        va_start(args, format);                                                                                        \
+        int answer = ShowMessageWithCaptionV(promptKey, caption, format, args, type, 0, 0);                            \
+        va_end(args);                                                                                                  \
+        return answer == yes;                                                                                          \
     }
 
 MSG_WRAPPER_ID(ShowInfo, 0x40, 0)
@@ -250,15 +246,13 @@ CAppMessageBoxHandler* SetAppMessageBoxHandler(CAppMessageBoxHandler* handler)
     return previous;
 }
 
-int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
-                      int extCode, const char* promptKey)
+int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode, const char* promptKey)
 {
     if (text == nullptr || *text == '\0')
         return -1;
     int answer;
     if (g_pAppMessageBoxHandler != nullptr) {
-        answer = g_pAppMessageBoxHandler->AppMessageBox(text, caption, type, helpId, extCode, 0,
-                                                         promptKey);
+        answer = g_pAppMessageBoxHandler->AppMessageBox(text, caption, type, helpId, extCode, 0, promptKey);
     } else {
         CDefaultAppMessageBox standard;
         answer = standard.AppMessageBox(text, caption, type, helpId, extCode, 0, promptKey);
@@ -271,9 +265,8 @@ int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT hel
     return answer;
 }
 
-int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, UINT type,
-                                         UINT helpId, int extCode, int reserved,
-                                         const char* promptKey)
+int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode,
+                                         int reserved, const char* promptKey)
 {
     UNUSED(helpId);
     UNUSED(reserved);
@@ -298,14 +291,12 @@ int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, 
     return answer;
 }
 
-int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type,
-                     int extCode, const char* promptKey)
+int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type, int extCode, const char* promptKey)
 {
     int showAgain = -1;
     UINT defaultAnswer = 0;
     if (promptKey == nullptr || *promptKey == '\0')
-        return RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
-                                   &defaultAnswer);
+        return RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain, &defaultAnswer);
     CMyMsgType msgType(promptKey, nullptr, type, extCode);
     BOOL shown = TRUE;
     UINT assumed = 0;
@@ -315,8 +306,7 @@ int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT t
     if (parent != nullptr && !::IsWindow(parent->GetSafeHwnd()))
         parent = nullptr;
     showAgain = 1;
-    int answer = RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain,
-                                     &defaultAnswer);
+    int answer = RunMessageBoxDialog(parent, text, caption, type, extCode, &showAgain, &defaultAnswer);
     // The answer recorded is the box's default, which the user can change
     // in the prompt manager.
     if (answer != IDCANCEL && showAgain == 0)

@@ -35,10 +35,10 @@ class CWnd;
 #define MBX_PRINTINFO 0x1000
 
 // ---- front ends (answer id; IDCANCEL without a box when the text is empty)
-int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_list args,
-                 UINT type, int extCode, UINT helpId);
-int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const char* format,
-                            va_list args, UINT type, int extCode, UINT helpId);
+int ShowMessageV(const char* promptKey, UINT captionId, const char* format, va_list args, UINT type, int extCode,
+                 UINT helpId);
+int ShowMessageWithCaptionV(const char* promptKey, const char* caption, const char* format, va_list args, UINT type,
+                            int extCode, UINT helpId);
 
 // Trims, upper-cases a lower-case first letter and appends ". " unless the
 // text ends in '.', '?' or '!'.
@@ -47,62 +47,49 @@ void NormaliseMessageText(CString& text);
 // ---- wrappers: (prompt key or NULL, caption, format, ...)
 #define STIRPEX_MSGFMT __attribute__((format(printf, 3, 4)))
 int ShowInfo(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
-int ShowInfoWithCaption(const char* promptKey, const char* caption, const char* format, ...)
-    STIRPEX_MSGFMT;
-int ShowInfoSystemModal(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
-int ShowInfoSystemModalWithCaption(const char* promptKey, const char* caption,
-                                   const char* format, ...) STIRPEX_MSGFMT;
+int ShowInfoWithCaption(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
+int ShowInfoSystemModal(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
+int ShowInfoSystemModalWithCaption(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
 int ShowWarning(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
-int ShowWarningWithCaption(const char* promptKey, const char* caption, const char* format, ...)
-    STIRPEX_MSGFMT;
+int ShowWarningWithCaption(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
 // For unrecoverable errors only: the program ends (exit code 1) once the box closes.
-[[noreturn]] void ShowError(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
+[[noreturn]] void ShowError(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
 BOOL AskOkCancel(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
 BOOL AskYesNo(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
-BOOL AskYesNoWithCaption(const char* promptKey, const char* caption, const char* format, ...)
-    STIRPEX_MSGFMT;
-BOOL AskYesNoDefaultNo(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
-BOOL AskYesNoDefaultNoWithCaption(const char* promptKey, const char* caption,
-                                  const char* format, ...) STIRPEX_MSGFMT;
-BOOL AskWarningYesNo(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
-BOOL AskWarningYesNoDefaultNoWithCaption(const char* promptKey, const char* caption,
-                                         const char* format, ...) STIRPEX_MSGFMT;
-int AskYesNoCancel(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
-int AskYesNoCancelDefaultNo(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
-int AskYesNoCancelDefaultCancelWithCaption(const char* promptKey, const char* caption,
-                                           const char* format, ...) STIRPEX_MSGFMT;
-int AskWarningYesNoCancelDefaultCancelWithCaption(const char* promptKey, const char* caption,
-                                                  const char* format, ...) STIRPEX_MSGFMT;
+BOOL AskYesNoWithCaption(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
+BOOL AskYesNoDefaultNo(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
+BOOL AskYesNoDefaultNoWithCaption(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
+BOOL AskWarningYesNo(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
+BOOL AskWarningYesNoDefaultNoWithCaption(const char* promptKey, const char* caption, const char* format,
+                                         ...) STIRPEX_MSGFMT;
+int AskYesNoCancel(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
+int AskYesNoCancelDefaultNo(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
+int AskYesNoCancelDefaultCancelWithCaption(const char* promptKey, const char* caption, const char* format,
+                                           ...) STIRPEX_MSGFMT;
+int AskWarningYesNoCancelDefaultCancelWithCaption(const char* promptKey, const char* caption, const char* format,
+                                                  ...) STIRPEX_MSGFMT;
 // Yes / Yes to all / No, default No.
-int AskQuestionEx(const char* promptKey, UINT captionId, const char* format, ...)
-    STIRPEX_MSGFMT;
+int AskQuestionEx(const char* promptKey, UINT captionId, const char* format, ...) STIRPEX_MSGFMT;
 // Yes / Yes to all / No / No to all / Cancel, default Cancel.
-int AskQuestionWithCaptionEx(const char* promptKey, const char* caption, const char* format,
-                             ...) STIRPEX_MSGFMT;
+int AskQuestionWithCaptionEx(const char* promptKey, const char* caption, const char* format, ...) STIRPEX_MSGFMT;
 #undef STIRPEX_MSGFMT
 
 // -1 for an empty text; otherwise the application's answer. A box of type
 // exactly MB_ICONSTOP (0x10) ends the process with exit code 1 once it closed.
-int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
-                      int extCode, const char* promptKey);
+int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode,
+                      const char* promptKey);
 
 // Runs the box for the application (prompt state consulted first).
-int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type,
-                     int extCode, const char* promptKey);
+int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type, int extCode,
+                     const char* promptKey);
 
 // The application's message-box operation. The application object installs
 // its own; without one, CDefaultAppMessageBox's rules apply.
 class CAppMessageBoxHandler {
 public:
     virtual ~CAppMessageBoxHandler() = default;
-    virtual int AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
-                              int extCode, int reserved, const char* promptKey) = 0;
+    virtual int AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode, int reserved,
+                              const char* promptKey) = 0;
 };
 // The toolkit's share of the application's operation: closes the tool windows
 // of registry 1 when the box will show, adds the exclamation icon to plain
@@ -110,8 +97,8 @@ public:
 // ShowMyMessageBox over the safe owner window.
 class CDefaultAppMessageBox : public CAppMessageBoxHandler {
 public:
-    int AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId,
-                      int extCode, int reserved, const char* promptKey) override;
+    int AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode, int reserved,
+                      const char* promptKey) override;
 };
 // Installs the application's operation (NULL: back to the default); returns the previous one.
 CAppMessageBoxHandler* SetAppMessageBoxHandler(CAppMessageBoxHandler* handler);
@@ -119,8 +106,8 @@ CAppMessageBoxHandler* SetAppMessageBoxHandler(CAppMessageBoxHandler* handler);
 // Runs the box modally. *showAgain: -1 no check box, 1 with the check box
 // clear; on return 0 when the user ticked it. *defaultAnswer receives the
 // box's default button.
-int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type,
-                        int extCode, int* showAgain, UINT* defaultAnswer);
+int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type, int extCode, int* showAgain,
+                        UINT* defaultAnswer);
 
 // The caption of a box given none: the application's name.
 CString GetMessageBoxAppName();

@@ -9,9 +9,8 @@ PrintMessageTextFunc g_pfnPrintMessageText = nullptr;
 
 namespace {
 
-const UINT kAnswerIds[] = {IDCANCEL,   IDOK,        IDOKTOALL, IDYES,  IDYESTOALL,
-                           IDNO,       IDNOTOALL,   IDRETRY,   IDRETRYALL, IDABORT,
-                           IDABORTALL, IDIGNORE,    IDIGNOREALL, IDPRINTINFO};
+const UINT kAnswerIds[] = {IDCANCEL, IDOK,       IDOKTOALL, IDYES,      IDYESTOALL, IDNO,        IDNOTOALL,
+                           IDRETRY,  IDRETRYALL, IDABORT,   IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
 
 bool IsAnswerId(UINT id)
 {
@@ -29,14 +28,10 @@ BEGIN_MESSAGE_MAP(CMyMessageBoxDlg, CMyDialog)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
-CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* caption,
-                                   UINT type, int extCode, int showAgain)
-    : CMyDialog(showAgain == 1 ? IDD_MESSAGEBOX_CHECK : IDD_MESSAGEBOX, parent),
-      m_nShowAgain(showAgain == 1 ? 1 : -1),
-      m_nDefaultAnswer(0),
-      m_nType(type),
-      m_nExtCode(extCode),
-      m_nEscapeAnswer(0),
+CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* caption, UINT type, int extCode,
+                                   int showAgain)
+    : CMyDialog(showAgain == 1 ? IDD_MESSAGEBOX_CHECK : IDD_MESSAGEBOX, parent), m_nShowAgain(showAgain == 1 ? 1 : -1),
+      m_nDefaultAnswer(0), m_nType(type), m_nExtCode(extCode), m_nEscapeAnswer(0),
       m_strText(text != nullptr ? text : "")
 {
     m_strCaption = caption != nullptr ? caption : "";
@@ -210,8 +205,7 @@ void CMyMessageBoxDlg::FitText()
         CRect rect;
         control->GetWindowRect(&rect);
         ScreenToClient(&rect);
-        control->MoveWindow(rect.left + moveX, rect.top + moveY, rect.Width() + growX,
-                            rect.Height() + growY, TRUE);
+        control->MoveWindow(rect.left + moveX, rect.top + moveY, rect.Width() + growX, rect.Height() + growY, TRUE);
     };
     move(IDC_MSGBOX_TEXT, 0, 0, dx, dy);
     for (UINT id : kAnswerIds)
@@ -220,8 +214,7 @@ void CMyMessageBoxDlg::FitText()
     move(IDC_MSGBOX_CHECK, 0, dy, 0, 0);
     CRect window;
     GetWindowRect(&window);
-    SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, window.Width() + dx, window.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CMyMessageBoxDlg::DoDataExchange(CDataExchange* pDX)
@@ -241,8 +234,7 @@ BOOL CMyMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
     UINT code = HIWORD(wParam);
-    if ((code == BN_CLICKED || lParam == 0) && IsAnswerId(id) && id != IDOK && id != IDCANCEL &&
-        id != IDPRINTINFO) {
+    if ((code == BN_CLICKED || lParam == 0) && IsAnswerId(id) && id != IDOK && id != IDCANCEL && id != IDPRINTINFO) {
         if (UpdateData(TRUE))
             EndDialog((int)id);
         return TRUE;
@@ -269,10 +261,7 @@ void CMyMessageBoxDlg::OnCancel()
     EndDialog((int)m_nEscapeAnswer);
 }
 
-void CMyMessageBoxDlg::OnClose()
-{
-    OnCancel();
-}
+void CMyMessageBoxDlg::OnClose() { OnCancel(); }
 
 void CMyMessageBoxDlg::OnPrintInfo()
 {
@@ -286,8 +275,8 @@ void CMyMessageBoxDlg::OnPrintInfo()
     g_pfnPrintMessageText(this, caption, text);
 }
 
-int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type,
-                        int extCode, int* showAgain, UINT* defaultAnswer)
+int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type, int extCode, int* showAgain,
+                        UINT* defaultAnswer)
 {
     CMyMessageBoxDlg dlg(parent, text, caption, type, extCode, *showAgain);
     dlg.m_nDefaultAnswer = GetMessageBoxDefaultAnswer(type, extCode);

@@ -24,8 +24,7 @@
 class CMyMessageBoxDlg : public CMyDialog {
 public:
     // showAgain 1: with the check box (template 606); -1: without (605).
-    CMyMessageBoxDlg(CWnd* parent, const char* text, const char* caption, UINT type,
-                     int extCode, int showAgain);
+    CMyMessageBoxDlg(CWnd* parent, const char* text, const char* caption, UINT type, int extCode, int showAgain);
 
     BOOL OnInitDialog() override;
 

@@ -14,8 +14,7 @@ END_MESSAGE_MAP()
 
 CMyMessageBoxManagerDlg::CMyMessageBoxManagerDlg(CWnd* parent)
     : CMyDialog(IDD_MESSAGEBOX_MANAGER, parent), m_pCurrent(nullptr), m_nRememberedPos(-1)
-{
-}
+{}
 
 INT_PTR CMyMessageBoxManagerDlg::DoModal()
 {
@@ -124,10 +123,7 @@ void CMyMessageBoxManagerDlg::ShowSelected()
     m_description.SetWindowText(ExpandTermsText(type->GetSentence()));
 }
 
-void CMyMessageBoxManagerDlg::OnSelectMessage()
-{
-    ShowSelected();
-}
+void CMyMessageBoxManagerDlg::OnSelectMessage() { ShowSelected(); }
 
 void CMyMessageBoxManagerDlg::OnRadioChange()
 {
@@ -138,10 +134,7 @@ void CMyMessageBoxManagerDlg::OnRadioChange()
     ApplyChoice();
 }
 
-void CMyMessageBoxManagerDlg::OnSelectAnswer()
-{
-    ApplyChoice();
-}
+void CMyMessageBoxManagerDlg::OnSelectAnswer() { ApplyChoice(); }
 
 void CMyMessageBoxManagerDlg::ApplyChoice()
 {

@@ -1,11 +1,11 @@
 #include "ui/msg_hook.h"
 
 #include "platform/gui/dc.h"
-#include "platform/gui/sys_colors.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/view.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 namespace {
 
@@ -50,8 +50,7 @@ void CMsgHookMap::Add(HWND hWnd, CMsgHook* hook)
     if (first != nullptr) {
         hook->m_pfnOldWndProc = first->m_pfnOldWndProc;
     } else {
-        hook->m_pfnOldWndProc =
-            (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)&HookWndProc);
+        hook->m_pfnOldWndProc = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)&HookWndProc);
     }
 }
 
@@ -93,10 +92,7 @@ CMsgHook* CMsgHookMap::Lookup(HWND hWnd) const
 
 CMsgHook::CMsgHook() : m_hWndHooked(nullptr), m_pfnOldWndProc(nullptr), m_pNext(nullptr) {}
 
-CMsgHook::~CMsgHook()
-{
-    HookHwnd(nullptr);
-}
+CMsgHook::~CMsgHook() { HookHwnd(nullptr); }
 
 BOOL CMsgHook::HookHwnd(HWND hWnd)
 {
@@ -117,8 +113,7 @@ LRESULT CMsgHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CMsgHook::Default()
 {
     // The rest of the chain: the next hook, or the window's own procedure.
-    return CMsgHook::WindowProc(g_currentMessage.message, g_currentMessage.wParam,
-                                g_currentMessage.lParam);
+    return CMsgHook::WindowProc(g_currentMessage.message, g_currentMessage.wParam, g_currentMessage.lParam);
 }
 
 // ------------------------------------------------------------------ palette
@@ -126,16 +121,10 @@ LRESULT CMsgHook::Default()
 LRESULT CPalMsgHandler::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SETFOCUS:
-        OnSetFocus((HWND)wParam);
-        return 0;
-    case WM_QUERYNEWPALETTE:
-        return OnQueryNewPalette();
-    case WM_PALETTECHANGED:
-        OnPaletteChanged((HWND)wParam);
-        return 0;
-    default:
-        return CMsgHook::WindowProc(message, wParam, lParam);
+        case WM_SETFOCUS: OnSetFocus((HWND)wParam); return 0;
+        case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
+        case WM_PALETTECHANGED: OnPaletteChanged((HWND)wParam); return 0;
+        default: return CMsgHook::WindowProc(message, wParam, lParam);
     }
 }
 
@@ -177,8 +166,7 @@ BOOL CPalMsgHandler::OnQueryNewPalette()
     if (m_hwndPreferred != nullptr && ::IsWindow(m_hwndPreferred) &&
         ::SendMessage(m_hwndPreferred, WM_QUERYNEWPALETTE, 0, 0))
         return TRUE;
-    for (HWND child = ::GetWindow(m_hWndHooked, GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(m_hWndHooked, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (child == view || child == m_hwndPreferred)
             continue;
         if (::SendMessage(child, WM_QUERYNEWPALETTE, 0, 0))
@@ -189,13 +177,11 @@ BOOL CPalMsgHandler::OnQueryNewPalette()
 
 void CPalMsgHandler::OnPaletteChanged(HWND changer)
 {
-    if (changer == m_hWndHooked || DoRealizePalette(FALSE) != -1 ||
-        ::GetParent(m_hWndHooked) != nullptr)
+    if (changer == m_hWndHooked || DoRealizePalette(FALSE) != -1 || ::GetParent(m_hWndHooked) != nullptr)
         return;
     CWnd* window = CWnd::FromHandle(m_hWndHooked);
     if (window != nullptr)
-        window->SendMessageToDescendants(WM_PALETTECHANGED, g_currentMessage.wParam,
-                                         g_currentMessage.lParam, TRUE);
+        window->SendMessageToDescendants(WM_PALETTECHANGED, g_currentMessage.wParam, g_currentMessage.lParam, TRUE);
 }
 
 int GetMouseWheelScrollLines()

@@ -6,12 +6,9 @@
 #include "ui/settings.h"
 
 CMyMsgType::CMyMsgType(const char* key, const char* description, UINT type, int extCode)
-    : m_strKey(key != nullptr ? key : ""),
-      m_strDescription(description != nullptr ? description : ""),
-      m_nType(type),
+    : m_strKey(key != nullptr ? key : ""), m_strDescription(description != nullptr ? description : ""), m_nType(type),
       m_nExtCode(extCode)
-{
-}
+{}
 
 CString CMyMsgType::GetTitle() const
 {
@@ -49,8 +46,7 @@ void RegisterMessageType(const char* key, const char* description, UINT type, in
     GetMessageTypeRegistry().Add(msgType);
 }
 
-void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BOOL* shown,
-                          UINT* answer)
+void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BOOL* shown, UINT* answer)
 {
     int value = 0;
     if (!states.Lookup(type.m_strKey, value))

@@ -30,8 +30,7 @@ COwningObArray& GetMessageTypeRegistry();
 CNamedIntMap& GetMessageTypeStates();
 
 void RegisterMessageType(const char* key, const char* description, UINT type, int extCode);
-void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BOOL* shown,
-                          UINT* answer);
+void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BOOL* shown, UINT* answer);
 void SetMessageTypeState(CNamedIntMap& states, const CMyMsgType& type, BOOL shown, UINT answer);
 // Whether the prompt shows; answer 0 when shown, else the assumed answer.
 BOOL IsMessageTypeEnabled(const char* key, UINT* answer);

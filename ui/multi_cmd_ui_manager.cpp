@@ -23,20 +23,11 @@ CMultiCmdUIManager::~CMultiCmdUIManager()
     }
 }
 
-BOOL CMultiCmdUIManager::IsEnabled(UINT)
-{
-    return TRUE;
-}
+BOOL CMultiCmdUIManager::IsEnabled(UINT) { return TRUE; }
 
-BOOL CMultiCmdUIManager::GetCheck(UINT)
-{
-    return FALSE;
-}
+BOOL CMultiCmdUIManager::GetCheck(UINT) { return FALSE; }
 
-BOOL CMultiCmdUIManager::GetRadio(UINT)
-{
-    return FALSE;
-}
+BOOL CMultiCmdUIManager::GetRadio(UINT) { return FALSE; }
 
 BOOL CMultiCmdUIManager::Manages(UINT id) const
 {

@@ -9,8 +9,7 @@ END_MESSAGE_MAP()
 
 CMultiSelStringDlg::CMultiSelStringDlg(UINT nTemplateId, CWnd* pParent)
     : CMyDialog(nTemplateId, pParent), m_bNoImages(FALSE)
-{
-}
+{}
 
 CMultiSelStringDlg::~CMultiSelStringDlg() = default;
 
@@ -58,7 +57,4 @@ void CMultiSelStringDlg::DoDataExchange(CDataExchange* pDX)
     }
 }
 
-void CMultiSelStringDlg::OnSelectAll()
-{
-    CListOrComboRef(&m_list).Select(-1);
-}
+void CMultiSelStringDlg::OnSelectAll() { CListOrComboRef(&m_list).Select(-1); }

@@ -6,8 +6,7 @@
 
 CMultilineTextEditDlg::CMultilineTextEditDlg(UINT templateId, CWnd* parent)
     : CMyDialog(templateId, parent), m_pFont(nullptr), m_bReadOnly(FALSE)
-{
-}
+{}
 
 void CMultilineTextEditDlg::SetText(const char* text)
 {

@@ -1,7 +1,7 @@
 #include "ui/my_button.h"
 
-#include "ui/my_list_box.h"
 #include "ui/my_combo_box.h"
+#include "ui/my_list_box.h"
 #include "ui/my_tool_tip_ctrl.h"
 #include "ui/system_colours.h"
 
@@ -19,11 +19,10 @@ END_MESSAGE_MAP()
 
 CMyButton::CMyButton()
     : m_pListHandler(nullptr), m_pHandlerListBox(nullptr), m_pHandlerComboBox(nullptr), m_nGlyph(GLYPH_NONE),
-      m_bCornerMark(FALSE), m_crCornerMark(0), m_bBlackFrame(FALSE), m_nLastItemAction(0),
-      m_nLastItemState(0), m_pClickHandler(nullptr), m_bMouseDown(FALSE), m_bFlat(FALSE),
-      m_bHot(FALSE), m_bAutoDelete(FALSE), m_bDefault(FALSE)
-{
-}
+      m_bCornerMark(FALSE), m_crCornerMark(0), m_bBlackFrame(FALSE), m_nLastItemAction(0), m_nLastItemState(0),
+      m_pClickHandler(nullptr), m_bMouseDown(FALSE), m_bFlat(FALSE), m_bHot(FALSE), m_bAutoDelete(FALSE),
+      m_bDefault(FALSE)
+{}
 
 CMyButton::~CMyButton() = default;
 
@@ -37,8 +36,8 @@ void CMyButton::PostNcDestroy()
 void CMyButton::OnPopupValue(WPARAM, LPARAM) {}
 void CMyButton::OnPopupClosed(WPARAM, LPARAM) {}
 
-void CMyButton::SetImage(UINT bitmapId, COLORREF transparent, int width, int height,
-                         int imageNumber, int disabledNumber)
+void CMyButton::SetImage(UINT bitmapId, COLORREF transparent, int width, int height, int imageNumber,
+                         int disabledNumber)
 {
     UNUSED(transparent);
     m_layout.SetImage(bitmapId, width, height, imageNumber, disabledNumber);
@@ -84,10 +83,7 @@ BOOL CMyButton::SetBlackFrame(BOOL flag)
     return previous;
 }
 
-void CMyButton::SetDefault(BOOL isDefault)
-{
-    m_bDefault = isDefault;
-}
+void CMyButton::SetDefault(BOOL isDefault) { m_bDefault = isDefault; }
 
 CPoint CMyButton::GetPopupPos() const
 {
@@ -122,8 +118,7 @@ void CMyButton::EnableWithField(BOOL enable)
         ::EnableWindow(label, enable);
 }
 
-void CMyButton::SetHelpTexts(CMyToolTipCtrl* toolTip, BOOL set, const char* fieldText,
-                             const char* buttonText)
+void CMyButton::SetHelpTexts(CMyToolTipCtrl* toolTip, BOOL set, const char* fieldText, const char* buttonText)
 {
     if (toolTip == nullptr || !::IsWindow(GetSafeHwnd()))
         return;
@@ -152,60 +147,59 @@ void CMyButton::DrawGlyph(CDC* pDC, const CRect& inner, int d, BOOL disabled)
     CRect r(square);
     r.DeflateRect(2, 2);
     switch (m_nGlyph) {
-    case GLYPH_DOWN: {
-        int u = r.Width();
-        if (u % 2 == 0)
-            --u;
-        int x0 = w / 2 + d - u / 2;
-        int x1 = x0 + u;
-        int y = h / 2 + d - (u / 2 + 1) / 2;
-        for (; x0 < x1; ++x0, --x1, ++y) {
-            pDC->MoveTo(x0, y);
-            pDC->LineTo(x1, y);
+        case GLYPH_DOWN: {
+            int u = r.Width();
+            if (u % 2 == 0)
+                --u;
+            int x0 = w / 2 + d - u / 2;
+            int x1 = x0 + u;
+            int y = h / 2 + d - (u / 2 + 1) / 2;
+            for (; x0 < x1; ++x0, --x1, ++y) {
+                pDC->MoveTo(x0, y);
+                pDC->LineTo(x1, y);
+            }
+            break;
         }
-        break;
-    }
-    case GLYPH_RIGHT: {
-        int u = r.Height();
-        if (u % 2 == 0)
-            --u;
-        int y0 = h / 2 + d - u / 2;
-        int y1 = y0 + u;
-        int x = w / 2 + d - (u / 2 + 1) / 2;
-        for (; y0 < y1; ++y0, --y1, ++x) {
-            pDC->MoveTo(x, y0);
-            pDC->LineTo(x, y1);
+        case GLYPH_RIGHT: {
+            int u = r.Height();
+            if (u % 2 == 0)
+                --u;
+            int y0 = h / 2 + d - u / 2;
+            int y1 = y0 + u;
+            int x = w / 2 + d - (u / 2 + 1) / 2;
+            for (; y0 < y1; ++y0, --y1, ++x) {
+                pDC->MoveTo(x, y0);
+                pDC->LineTo(x, y1);
+            }
+            break;
         }
-        break;
-    }
-    case GLYPH_DOTS:
-        for (int i = 0; i < 3; ++i)
-            pDC->FillSolidRect(r.left + 4 * i, r.bottom - 2, 2, 2, colour);
-        break;
-    case GLYPH_STAR: {
-        int m = (r.top + r.bottom) / 2, c = (r.left + r.right) / 2;
-        pDC->MoveTo(r.left + 2, r.top + 2);
-        pDC->LineTo(r.right - 1, r.bottom - 1);
-        pDC->MoveTo(r.left + 2, r.bottom - 2);
-        pDC->LineTo(r.right - 1, r.top + 1);
-        pDC->MoveTo(r.left, m);
-        pDC->LineTo(r.right, m);
-        pDC->MoveTo(c, r.top);
-        pDC->LineTo(c, r.bottom);
-        break;
-    }
-    case GLYPH_CROSS:
-        pDC->MoveTo(r.left, r.top + 1);
-        pDC->LineTo(r.right, r.bottom + 1);
-        pDC->MoveTo(r.left, r.top);
-        pDC->LineTo(r.right, r.bottom);
-        pDC->MoveTo(r.left, r.bottom - 1);
-        pDC->LineTo(r.right, r.top - 1);
-        pDC->MoveTo(r.left, r.bottom);
-        pDC->LineTo(r.right, r.top);
-        break;
-    default:
-        break;
+        case GLYPH_DOTS:
+            for (int i = 0; i < 3; ++i)
+                pDC->FillSolidRect(r.left + 4 * i, r.bottom - 2, 2, 2, colour);
+            break;
+        case GLYPH_STAR: {
+            int m = (r.top + r.bottom) / 2, c = (r.left + r.right) / 2;
+            pDC->MoveTo(r.left + 2, r.top + 2);
+            pDC->LineTo(r.right - 1, r.bottom - 1);
+            pDC->MoveTo(r.left + 2, r.bottom - 2);
+            pDC->LineTo(r.right - 1, r.top + 1);
+            pDC->MoveTo(r.left, m);
+            pDC->LineTo(r.right, m);
+            pDC->MoveTo(c, r.top);
+            pDC->LineTo(c, r.bottom);
+            break;
+        }
+        case GLYPH_CROSS:
+            pDC->MoveTo(r.left, r.top + 1);
+            pDC->LineTo(r.right, r.bottom + 1);
+            pDC->MoveTo(r.left, r.top);
+            pDC->LineTo(r.right, r.bottom);
+            pDC->MoveTo(r.left, r.bottom - 1);
+            pDC->LineTo(r.right, r.top - 1);
+            pDC->MoveTo(r.left, r.bottom);
+            pDC->LineTo(r.right, r.top);
+            break;
+        default: break;
     }
     pDC->SelectObject(oldPen);
 }
@@ -250,8 +244,8 @@ void CMyButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         CString text;
         GetWindowText(text);
         m_layout.Draw(pDC, inner, d, d, disabled ? BIL_DISABLED : 0, text,
-                      GetSystemColour(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT),
-                      GetSystemColour(COLOR_BTNFACE), NO_COLOUR);
+                      GetSystemColour(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT), GetSystemColour(COLOR_BTNFACE),
+                      NO_COLOUR);
     }
     if (!disabled && (lpDIS->itemState & ODS_FOCUS)) {
         CRect focus(face);
@@ -340,8 +334,8 @@ LRESULT CMyButton::OnPopupClosedMessage(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void MakeControlDependOnList(CMyButton* button, CMyListBox* listBox,
-                             CListBoxOrComboBoxHandler* handler, DWORD flags, int minCount)
+void MakeControlDependOnList(CMyButton* button, CMyListBox* listBox, CListBoxOrComboBoxHandler* handler, DWORD flags,
+                             int minCount)
 {
     button->m_pHandlerListBox = listBox;
     button->m_pHandlerComboBox = nullptr;

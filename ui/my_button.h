@@ -38,8 +38,7 @@ public:
     virtual void OnPopupValue(WPARAM wParam, LPARAM lParam);
     virtual void OnPopupClosed(WPARAM wParam, LPARAM lParam);
 
-    void SetImage(UINT bitmapId, COLORREF transparent, int width, int height, int imageNumber,
-                  int disabledNumber);
+    void SetImage(UINT bitmapId, COLORREF transparent, int width, int height, int imageNumber, int disabledNumber);
     void SetImagePosition(int placement);
     void SetAlignmentA(int imageAlign);
     void SetAlignmentB(int textAlign);
@@ -50,8 +49,7 @@ public:
     CPoint GetPopupPos() const;
     CPoint GetPopupAltPos() const;
     void EnableWithField(BOOL enable);
-    void SetHelpTexts(CMyToolTipCtrl* toolTip, BOOL set, const char* fieldText,
-                      const char* buttonText);
+    void SetHelpTexts(CMyToolTipCtrl* toolTip, BOOL set, const char* fieldText, const char* buttonText);
 
     CListBoxOrComboBoxHandler* m_pListHandler;
     CMyListBox* m_pHandlerListBox;
@@ -85,5 +83,5 @@ protected:
 };
 
 // Binds the button to a box and a handler, and makes it depend on the box's selection.
-void MakeControlDependOnList(CMyButton* button, CMyListBox* listBox,
-                             CListBoxOrComboBoxHandler* handler, DWORD flags, int minCount);
+void MakeControlDependOnList(CMyButton* button, CMyListBox* listBox, CListBoxOrComboBoxHandler* handler, DWORD flags,
+                             int minCount);

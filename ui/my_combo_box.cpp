@@ -6,17 +6,13 @@
 
 IMPLEMENT_DYNAMIC(CMyComboBox, CComboBox)
 
-int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box,
-                    LPCOMPAREITEMSTRUCT lpCIS);
+int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box, LPCOMPAREITEMSTRUCT lpCIS);
 
 BEGIN_MESSAGE_MAP(CMyComboBox, CComboBox)
     ON_MESSAGE(WM_SELECT_DEFAULT_TEXT, &CMyComboBox::OnSelectDefaultText)
 END_MESSAGE_MAP()
 
-CMyComboBox::CMyComboBox() : m_nMaxVisibleItems(25), m_bAutoDelete(FALSE)
-{
-    m_depCtrls.m_pComboBox = this;
-}
+CMyComboBox::CMyComboBox() : m_nMaxVisibleItems(25), m_bAutoDelete(FALSE) { m_depCtrls.m_pComboBox = this; }
 
 CMyComboBox::~CMyComboBox() = default;
 
@@ -48,21 +44,15 @@ void CMyComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
     COLORREF background = GetSystemColour(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     COLORREF text = GetSystemColour(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID),
-                    m_strDisplaySuffix, text, background, disabled);
+    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), m_strDisplaySuffix, text,
+                    background, disabled);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&lpDIS->rcItem);
 }
 
-void CMyComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
-{
-    lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this);
-}
+void CMyComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this); }
 
-int CMyComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS)
-{
-    return CompareOwnItems(*this, CListOrComboRef(this), lpCIS);
-}
+int CMyComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) { return CompareOwnItems(*this, CListOrComboRef(this), lpCIS); }
 
 BOOL CMyComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -94,10 +84,7 @@ LRESULT CMyComboBox::OnSelectDefaultText(WPARAM, LPARAM)
     return 0;
 }
 
-int CMyComboBox::AddString(const char* text, int image)
-{
-    return CListOrComboRef(this).AddString(text, image);
-}
+int CMyComboBox::AddString(const char* text, int image) { return CListOrComboRef(this).AddString(text, image); }
 
 int CMyComboBox::InsertString(int index, const char* text, int image)
 {
@@ -109,10 +96,7 @@ DWORD_PTR CMyComboBox::GetItemData(int index) const
     return CListOrComboRef(const_cast<CMyComboBox*>(this)).GetItemData(index);
 }
 
-int CMyComboBox::SetItemData(int index, DWORD_PTR data)
-{
-    return CListOrComboRef(this).SetItemData(index, data);
-}
+int CMyComboBox::SetItemData(int index, DWORD_PTR data) { return CListOrComboRef(this).SetItemData(index, data); }
 
 void CMyComboBox::GetItemText(int index, CString& text) const
 {
@@ -129,10 +113,7 @@ int CMyComboBox::FindStringExact(int start, const char* text) const
     return CListOrComboRef(const_cast<CMyComboBox*>(this)).FindStringExact(start, text);
 }
 
-int CMyComboBox::SelectString(int start, const char* text)
-{
-    return CListOrComboRef(this).SelectString(start, text);
-}
+int CMyComboBox::SelectString(int start, const char* text) { return CListOrComboRef(this).SelectString(start, text); }
 
 int CMyComboBox::SelectStringOrFirst(const char* text)
 {
@@ -144,10 +125,7 @@ int CMyComboBox::SelectStringOrFirst(const char* text)
     return index;
 }
 
-void CMyComboBox::ResetContent()
-{
-    CListOrComboRef(this).ResetContent();
-}
+void CMyComboBox::ResetContent() { CListOrComboRef(this).ResetContent(); }
 
 CString CMyComboBox::GetSelectedText() const
 {

@@ -40,8 +40,7 @@ void SetControlFont(CWnd& control)
 
 // Selection of a text after loading: the exact item, else the editable
 // combo's edit part, else the fallback item.
-void SelectLoadedText(CDataExchange* pDX, HWND box, CListOrComboRef ref, const CString& text,
-                      int fallback, BOOL combo)
+void SelectLoadedText(CDataExchange* pDX, HWND box, CListOrComboRef ref, const CString& text, int fallback, BOOL combo)
 {
     int index = ref.FindStringExact(-1, text);
     if (index >= 0) {
@@ -112,8 +111,7 @@ void DDX_MyComboBox(CDataExchange* pDX, int id, CMyComboBox& box)
         RecreateOwnItemsCombo(box, id);
 }
 
-void DDX_FontSelCombo(CDataExchange* pDX, int id, CFontSelComboBox& box, CString& faceName,
-                      BOOL fixedPitchOnly)
+void DDX_FontSelCombo(CDataExchange* pDX, int id, CFontSelComboBox& box, CString& faceName, BOOL fixedPitchOnly)
 {
     DDX_MyComboBox(pDX, id, box);
     if (pDX->m_bSaveAndValidate) {
@@ -184,8 +182,7 @@ void DDX_ComboSelText(CDataExchange* pDX, int id, CString& text, int fallback)
         plain->SetCurSel(0);
 }
 
-void DDX_TreeSelText(CDataExchange* pDX, int id, CMyTreeCtrl& tree, CString& text,
-                     const char* label, BOOL required)
+void DDX_TreeSelText(CDataExchange* pDX, int id, CMyTreeCtrl& tree, CString& text, const char* label, BOOL required)
 {
     pDX->PrepareCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
@@ -206,8 +203,8 @@ void DDX_TreeSelText(CDataExchange* pDX, int id, CMyTreeCtrl& tree, CString& tex
     text = tree.GetSelectedItemText();
 }
 
-void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id, int& value,
-                           const CStringArray& texts, const CUIntArray* images)
+void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id, int& value, const CStringArray& texts,
+                           const CUIntArray* images)
 {
     HWND box = pDX->PrepareCtrl(id);
     CMyComboBox* own = dynamic_cast<CMyComboBox*>(DialogItem(pDX, id));
@@ -235,8 +232,8 @@ void DDX_ComboIndexInRange(CDataExchange* pDX, int minimum, int maximum, int id,
     (void)box;
 }
 
-void DDX_ComboChoice(CDataExchange* pDX, int minimum, int maximum, int id, int& value,
-                     const char* texts, const char* images)
+void DDX_ComboChoice(CDataExchange* pDX, int minimum, int maximum, int id, int& value, const char* texts,
+                     const char* images)
 {
     CStringArray parts;
     SplitString(texts, &parts, ",", SPLIT_TRIM, 0, '(', ')');
@@ -250,8 +247,8 @@ void DDX_ComboChoice(CDataExchange* pDX, int minimum, int maximum, int id, int& 
     DDX_ComboIndexInRange(pDX, minimum, maximum, id, value, parts, images != nullptr ? &numbers : nullptr);
 }
 
-void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& values,
-                    const CStringArray& texts, const CUIntArray* images)
+void DDX_ComboValue(CDataExchange* pDX, int id, int& value, const CDWordArray& values, const CStringArray& texts,
+                    const CUIntArray* images)
 {
     pDX->PrepareCtrl(id);
     CMyComboBox* own = dynamic_cast<CMyComboBox*>(DialogItem(pDX, id));

@@ -39,9 +39,8 @@ BOOL CMyDlgOrSheetMixin::TranslateAccelerators(CWnd* window, MSG* message)
     if (message->message >= WM_KEYFIRST && message->message <= 0x109 && m_haccel != nullptr &&
         ::TranslateAccelerator(window->GetSafeHwnd(), m_haccel, message))
         return TRUE;
-    if (message->message == WM_KEYDOWN && message->wParam == VK_F1 &&
-        (message->lParam & (1 << 30)) == 0 && ::GetKeyState(VK_SHIFT) >= 0 &&
-        ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_F1 && (message->lParam & (1 << 30)) == 0 &&
+        ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0 && ::GetKeyState(VK_MENU) >= 0) {
         CWnd* main = AfxGetMainWnd();
         if (main != nullptr)
             main->SendMessage(WM_COMMAND, ID_HELP);
@@ -62,8 +61,8 @@ void CMyDlgOrSheetMixin::ApplyInitialState(CWnd* window)
 
 // ------------------------------------------------------------------ background
 
-void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int option1, int option2,
-                                     int marginX, int marginY, double fraction)
+void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int option1, int option2, int marginX, int marginY,
+                                     double fraction)
 {
     if (m_nPictures >= 4)
         return;
@@ -92,8 +91,7 @@ BOOL CBackgroundImageMixin::PaintBackground(CDC* pDC)
         const Picture& picture = m_pictures[i];
         int width = (int)(client.Width() * picture.fraction + 0.5);
         int height = (int)(client.Height() * picture.fraction + 0.5);
-        CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY,
-                                    picture.anchor);
+        CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY, picture.anchor);
         if (g_pfnDrawBackgroundPicture != nullptr && picture.image != nullptr)
             g_pfnDrawBackgroundPicture(picture.image, pDC, box, picture.option1, picture.option2);
     }
@@ -124,20 +122,15 @@ BEGIN_MESSAGE_MAP(CMyDialog, CDialog)
 END_MESSAGE_MAP()
 
 CMyDialog::CMyDialog(UINT templateId, CWnd* parent)
-    : CDialog(templateId, ParentIfNotToolWindow(parent)),
-      CIconControlMixin(this),
-      CResizableControlsMixin(this),
-      CBackgroundImageMixin(this),
-      CDestroyOnDlgOrMsgBoxMixin(this)
+    : CDialog(templateId, ParentIfNotToolWindow(parent)), CIconControlMixin(this), CResizableControlsMixin(this),
+      CBackgroundImageMixin(this), CDestroyOnDlgOrMsgBoxMixin(this)
 {
     InitFields(TRUE);
     LoadAccelerators(templateId);
 }
 
 CMyDialog::CMyDialog()
-    : CIconControlMixin(this),
-      CResizableControlsMixin(this),
-      CBackgroundImageMixin(this),
+    : CIconControlMixin(this), CResizableControlsMixin(this), CBackgroundImageMixin(this),
       CDestroyOnDlgOrMsgBoxMixin(this)
 {
     InitFields(FALSE);
@@ -229,10 +222,7 @@ BOOL CMyDialog::UpdateDataInMode(BOOL save, int mode)
     return result;
 }
 
-void CMyDialog::RefreshControls()
-{
-    UpdateDialogControls(this, FALSE);
-}
+void CMyDialog::RefreshControls() { UpdateDialogControls(this, FALSE); }
 
 BOOL CMyDialog::ExchangePlacement(BOOL save)
 {
@@ -282,10 +272,7 @@ void CMyDialog::SetDialogCaptionF(const char* format, ...)
         SetWindowText(m_strCaption);
 }
 
-void CMyDialog::GetCaptionText()
-{
-    GetWindowText(m_strCaption);
-}
+void CMyDialog::GetCaptionText() { GetWindowText(m_strCaption); }
 
 int CMyDialog::PumpDialogMessages()
 {
@@ -351,10 +338,7 @@ void CMyDialog::OnDestroy()
     CDialog::OnDestroy();
 }
 
-void CMyDialog::OnSize(UINT, int, int)
-{
-    LayoutControls();
-}
+void CMyDialog::OnSize(UINT, int, int) { LayoutControls(); }
 
 void CMyDialog::OnGetMinMaxInfo(MINMAXINFO* lpMMI)
 {
@@ -423,10 +407,7 @@ LRESULT CMyDialog::OnKickIdle(WPARAM, LPARAM)
     return 0;
 }
 
-BOOL CMyDialog::OnToolTipNeedText(UINT, NMHDR*, LRESULT*)
-{
-    return FALSE;
-}
+BOOL CMyDialog::OnToolTipNeedText(UINT, NMHDR*, LRESULT*) { return FALSE; }
 
 void CMyDialog::OnShowNotice()
 {

@@ -17,13 +17,13 @@
 #include "platform/gui/list_box.h"
 #include "platform/gui/static_ctrl.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
-#include "ui/msg_hook.h"
-#include "ui/my_tool_tip_ctrl.h"
+#include "platform/gui/wnd.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 #include "ui/grey_edit_controls_mixin.h"
 #include "ui/icon_control_mixin.h"
+#include "ui/msg_hook.h"
+#include "ui/my_tool_tip_ctrl.h"
 #include "ui/my_wnd.h"
 #include "ui/resizable_controls_mixin.h"
 #include "ui/window_placement.h"
@@ -84,8 +84,7 @@ public:
         int marginX = 0, marginY = 0;
         double fraction = 1.0;
     };
-    void AddImage(CImage* image, int anchor, int option1, int option2, int marginX,
-                  int marginY, double fraction);
+    void AddImage(CImage* image, int anchor, int option1, int option2, int marginX, int marginY, double fraction);
     BOOL PaintBackground(CDC* pDC);
 
     CWnd* m_pBackgroundOwner;
@@ -95,8 +94,7 @@ public:
 
 // How the picture code draws a background picture (set by the picture
 // module; without it the pictures are not drawn).
-typedef void (*DrawBackgroundPictureFunc)(CImage* image, CDC* pDC, const RECT& rect,
-                                          int option1, int option2);
+typedef void (*DrawBackgroundPictureFunc)(CImage* image, CDC* pDC, const RECT& rect, int option1, int option2);
 extern DrawBackgroundPictureFunc g_pfnDrawBackgroundPicture;
 
 class CMyDialog : public CDialog,

@@ -3,8 +3,8 @@
 #include "ui/my_menu.h"
 
 #include "platform/gui/dc.h"
-#include "platform/gui/frame_wnd.h"
 #include "platform/gui/dialog.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
 #include "ui/system_colours.h"
@@ -42,10 +42,8 @@ END_MESSAGE_MAP()
 CMyEdit::CMyEdit()
     : m_bNotifyOnSetText(FALSE), m_bCustomColours(FALSE), m_bOwnsBrush(FALSE), m_pBrush(nullptr),
       m_crBackground(GetSystemColour(COLOR_WINDOW)), m_crText(GetSystemColour(COLOR_WINDOWTEXT)),
-      m_bDeselectOnFocus(FALSE), m_nMultilineEditorId(0), m_bAutoDelete(FALSE),
-      m_bSettingText(FALSE)
-{
-}
+      m_bDeselectOnFocus(FALSE), m_nMultilineEditorId(0), m_bAutoDelete(FALSE), m_bSettingText(FALSE)
+{}
 
 CMyEdit::~CMyEdit()
 {
@@ -183,17 +181,13 @@ void CMyEdit::OnLButtonDblClk(UINT nFlags, CPoint point)
     CString text;
     GetWindowText(text);
     CWnd* owner = GetParent();
-    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) &&
-           !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) && !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
         owner = owner->GetParent();
     if (s_pfnMultilineEditor(owner, m_nMultilineEditorId, GetFont(), text))
         SetWindowText(text);
 }
 
-CMyMenu* CMyEdit::BuildContextMenu(CMyMenu*, UINT)
-{
-    return nullptr;
-}
+CMyMenu* CMyEdit::BuildContextMenu(CMyMenu*, UINT) { return nullptr; }
 
 void CMyEdit::OnRButtonDown(UINT nFlags, CPoint point)
 {
@@ -236,8 +230,7 @@ CString CMyEdit::GetEditText() const
     return text;
 }
 
-BOOL CMyEdit::GetSelectionParts(CString* selected, int* start, int* end, CString* before,
-                                CString* after) const
+BOOL CMyEdit::GetSelectionParts(CString* selected, int* start, int* end, CString* before, CString* after) const
 {
     if (selected != nullptr)
         selected->Empty();
@@ -265,10 +258,7 @@ BOOL CMyEdit::GetSelectionParts(CString* selected, int* start, int* end, CString
     return first < last;
 }
 
-BOOL CMyEdit::HasSelection()
-{
-    return GetSelectionParts(nullptr, nullptr, nullptr, nullptr, nullptr);
-}
+BOOL CMyEdit::HasSelection() { return GetSelectionParts(nullptr, nullptr, nullptr, nullptr, nullptr); }
 
 DROPEFFECT CMyEdit::GetDragEffects()
 {
@@ -288,10 +278,7 @@ BOOL CMyEdit::FillDataSource(CDragData* source)
     return TRUE;
 }
 
-BOOL CMyEdit::CanAcceptData(CDragData* data)
-{
-    return data != nullptr && data->IsDataAvailable(CF_TEXT);
-}
+BOOL CMyEdit::CanAcceptData(CDragData* data) { return data != nullptr && data->IsDataAvailable(CF_TEXT); }
 
 BOOL CMyEdit::InsertData(CDragData* data)
 {

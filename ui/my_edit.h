@@ -22,8 +22,7 @@ public:
 
     COLORREF SetBkColour(COLORREF colour);
     COLORREF SetTextColour(COLORREF colour);
-    BOOL GetSelectionParts(CString* selected, int* start, int* end, CString* before,
-                           CString* after) const;
+    BOOL GetSelectionParts(CString* selected, int* start, int* end, CString* before, CString* after) const;
     void UpdateDropAllowed();
     // The edit's whole text (through the text buffer of a multi-line edit).
     CString GetEditText() const;

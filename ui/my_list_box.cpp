@@ -6,8 +6,8 @@
 
 IMPLEMENT_DYNAMIC(CMyListBox, CListBox)
 
-void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::CItem* item,
-                     const char* suffix, COLORREF text, COLORREF background, BOOL disabledImage)
+void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::CItem* item, const char* suffix,
+                     COLORREF text, COLORREF background, BOOL disabledImage)
 {
     pDC->FillSolidRect(&rect, background);
     if (item == nullptr)
@@ -25,14 +25,10 @@ void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::
     CString label = item->m_strText;
     if (suffix != nullptr)
         label += suffix;
-    layout.Draw(pDC, rect, 0, 0, BIL_NOPREFIX | (disabledImage ? BIL_DISABLED : 0), label, text,
-                background, NO_COLOUR);
+    layout.Draw(pDC, rect, 0, 0, BIL_NOPREFIX | (disabledImage ? BIL_DISABLED : 0), label, text, background, NO_COLOUR);
 }
 
-CMyListBox::CMyListBox() : m_bAutoDelete(FALSE)
-{
-    m_depCtrls.m_pListBox = this;
-}
+CMyListBox::CMyListBox() : m_bAutoDelete(FALSE) { m_depCtrls.m_pListBox = this; }
 
 CMyListBox::~CMyListBox() = default;
 
@@ -64,22 +60,19 @@ void CMyListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
     COLORREF background = GetSystemColour(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     COLORREF text = GetSystemColour(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), nullptr,
-                    text, background, FALSE);
+    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), nullptr, text, background,
+                    FALSE);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&lpDIS->rcItem);
 }
 
-void CMyListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
-{
-    lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this);
-}
+void CMyListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this); }
 
 namespace {
 
 // The text of a compared item: the one being inserted is passed itself.
-const CListBoxOrComboBoxMixin::CItem* ComparedItem(const CListBoxOrComboBoxMixin& mixin,
-                                                   CListOrComboRef box, UINT id, ULONG_PTR data)
+const CListBoxOrComboBoxMixin::CItem* ComparedItem(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box, UINT id,
+                                                   ULONG_PTR data)
 {
     for (const auto* item : mixin.m_ownItems) {
         if ((ULONG_PTR)item == data)
@@ -92,8 +85,7 @@ const CListBoxOrComboBoxMixin::CItem* ComparedItem(const CListBoxOrComboBoxMixin
 
 } // namespace
 
-int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box,
-                    LPCOMPAREITEMSTRUCT lpCIS)
+int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box, LPCOMPAREITEMSTRUCT lpCIS)
 {
     const auto* a = ComparedItem(mixin, box, lpCIS->itemID1, lpCIS->itemData1);
     const auto* b = ComparedItem(mixin, box, lpCIS->itemID2, lpCIS->itemData2);
@@ -103,10 +95,7 @@ int CompareOwnItems(const CListBoxOrComboBoxMixin& mixin, CListOrComboRef box,
     return result < 0 ? -1 : result > 0 ? 1 : 0;
 }
 
-int CMyListBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS)
-{
-    return CompareOwnItems(*this, CListOrComboRef(this), lpCIS);
-}
+int CMyListBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) { return CompareOwnItems(*this, CListOrComboRef(this), lpCIS); }
 
 int CMyListBox::VKeyToItem(UINT nKey, UINT nIndex)
 {
@@ -164,10 +153,7 @@ BOOL CMyListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
     return CListBox::OnChildNotify(message, wParam, lParam, pResult);
 }
 
-int CMyListBox::AddString(const char* text, int image)
-{
-    return CListOrComboRef(this).AddString(text, image);
-}
+int CMyListBox::AddString(const char* text, int image) { return CListOrComboRef(this).AddString(text, image); }
 
 int CMyListBox::InsertString(int index, const char* text, int image)
 {
@@ -179,10 +165,7 @@ DWORD_PTR CMyListBox::GetItemData(int index) const
     return CListOrComboRef(const_cast<CMyListBox*>(this)).GetItemData(index);
 }
 
-int CMyListBox::SetItemData(int index, DWORD_PTR data)
-{
-    return CListOrComboRef(this).SetItemData(index, data);
-}
+int CMyListBox::SetItemData(int index, DWORD_PTR data) { return CListOrComboRef(this).SetItemData(index, data); }
 
 void CMyListBox::GetItemText(int index, CString& text) const
 {
@@ -204,25 +187,13 @@ int CMyListBox::FindStringExact(int start, const char* text) const
     return CListOrComboRef(const_cast<CMyListBox*>(this)).FindStringExact(start, text);
 }
 
-int CMyListBox::SelectString(int start, const char* text)
-{
-    return CListOrComboRef(this).SelectString(start, text);
-}
+int CMyListBox::SelectString(int start, const char* text) { return CListOrComboRef(this).SelectString(start, text); }
 
-void CMyListBox::ResetContent()
-{
-    CListOrComboRef(this).ResetContent();
-}
+void CMyListBox::ResetContent() { CListOrComboRef(this).ResetContent(); }
 
-CString CMyListBox::GetSelectedText() const
-{
-    return CListOrComboRef(const_cast<CMyListBox*>(this)).GetSelectedText();
-}
+CString CMyListBox::GetSelectedText() const { return CListOrComboRef(const_cast<CMyListBox*>(this)).GetSelectedText(); }
 
-void CMyListBox::EnsureVisible(int index)
-{
-    EnsureListBoxItemVisible(this, index);
-}
+void CMyListBox::EnsureVisible(int index) { EnsureListBoxItemVisible(this, index); }
 
 void EnsureListBoxItemVisible(CWnd* listBox, int index)
 {

@@ -41,5 +41,5 @@ protected:
 void EnsureListBoxItemVisible(CWnd* listBox, int index);
 
 // Draws an own item of a list or combo box with its image and text.
-void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::CItem* item,
-                     const char* suffix, COLORREF text, COLORREF background, BOOL disabledImage);
+void DrawOwnListItem(CDC* pDC, const RECT& rect, const CListBoxOrComboBoxMixin::CItem* item, const char* suffix,
+                     COLORREF text, COLORREF background, BOOL disabledImage);

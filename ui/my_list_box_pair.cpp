@@ -25,15 +25,13 @@ BOOL AddToTarget(CMyListBoxPairTransferHandler* handler, const char* text, int i
 
 } // namespace
 
-int ListHandlerAddAndSelect(CMyListBoxPairTransferHandler* handler, int, const char* text, int image,
-                            DWORD_PTR data)
+int ListHandlerAddAndSelect(CMyListBoxPairTransferHandler* handler, int, const char* text, int image, DWORD_PTR data)
 {
     AddToTarget(handler, text, image, data);
     return LBH_NOTHING;
 }
 
-int ListHandlerAddAndSelect2(CMyListBoxPairTransferHandler* handler, int, const char* text, int image,
-                             DWORD_PTR data)
+int ListHandlerAddAndSelect2(CMyListBoxPairTransferHandler* handler, int, const char* text, int image, DWORD_PTR data)
 {
     return AddToTarget(handler, text, image, data) ? LBH_DELETE_SELECT_NEXT : LBH_NOTHING;
 }

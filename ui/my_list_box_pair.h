@@ -18,12 +18,12 @@ public:
 
 // Adds the item to the handler's target and selects it there; the source
 // keeps it (0).
-int ListHandlerAddAndSelect(CMyListBoxPairTransferHandler* handler, int index, const char* text,
-                            int image, DWORD_PTR data);
+int ListHandlerAddAndSelect(CMyListBoxPairTransferHandler* handler, int index, const char* text, int image,
+                            DWORD_PTR data);
 // The same, but the source deletes it and selects the next (2); 0 when the
 // target refused it.
-int ListHandlerAddAndSelect2(CMyListBoxPairTransferHandler* handler, int index, const char* text,
-                             int image, DWORD_PTR data);
+int ListHandlerAddAndSelect2(CMyListBoxPairTransferHandler* handler, int index, const char* text, int image,
+                             DWORD_PTR data);
 
 struct CListBoxPairIds {
     int available = 0, chosen = 0, add = 0, remove = 0, up = 0, down = 0;

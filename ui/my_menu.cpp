@@ -6,8 +6,8 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "ui/image_strip.h"
 #include "ui/recently_used_items.h"
 #include "ui/system_colours.h"
@@ -95,10 +95,7 @@ CString StripAmpersands(const CString& text)
 }
 
 // The system's flat-menu setting: menus here are always drawn flat.
-BOOL IsFlatMenus()
-{
-    return TRUE;
-}
+BOOL IsFlatMenus() { return TRUE; }
 
 } // namespace
 
@@ -112,15 +109,9 @@ void AddMenuImageToolbar(int toolbarId)
     toolbars.Add((UINT)toolbarId);
 }
 
-const CUIntArray& GetMenuImageToolbars()
-{
-    return ImageToolbars();
-}
+const CUIntArray& GetMenuImageToolbars() { return ImageToolbars(); }
 
-BOOL GetCommandText(UINT id, CString& text)
-{
-    return CommandTexts().Lookup(id, text);
-}
+BOOL GetCommandText(UINT id, CString& text) { return CommandTexts().Lookup(id, text); }
 
 void SetMenuImageSubstitute(UINT commandId, UINT imageCommandId)
 {
@@ -135,30 +126,31 @@ void SetSubmenuImageCommand(UINT firstCommandId, UINT imageCommandId)
 UINT CommandIdForImageIndex(int imageIndex)
 {
     switch (imageIndex) {
-    case 8: case 46: return 33135;
-    case 9: return 33180;
-    case 17: return 33182;
-    case 25: case 49: return 33186;
-    case 34: return 35333;
-    case 41: return 35278;
-    case 42: return 35269;
-    case 43: return 33265;
-    case 51: return 33277;
-    case 52: return 33125;
-    case 53: return 33163;
-    case 54: return 33248;
-    case 55: return 35336;
-    case 88: return 33224;
-    case 98: return 33258;
-    default: return 0;
+        case 8:
+        case 46: return 33135;
+        case 9: return 33180;
+        case 17: return 33182;
+        case 25:
+        case 49: return 33186;
+        case 34: return 35333;
+        case 41: return 35278;
+        case 42: return 35269;
+        case 43: return 33265;
+        case 51: return 33277;
+        case 52: return 33125;
+        case 53: return 33163;
+        case 54: return 33248;
+        case 55: return 35336;
+        case 88: return 33224;
+        case 98: return 33258;
+        default: return 0;
     }
 }
 
 BOOL LoadToolbarCommandIds(CUIntArray& list, UINT toolbarResourceId, BOOL skipSeparators)
 {
     list.RemoveAll();
-    HRSRC resource = ::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(toolbarResourceId),
-                                    RT_TOOLBAR);
+    HRSRC resource = ::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(toolbarResourceId), RT_TOOLBAR);
     if (resource == nullptr)
         return FALSE;
     DWORD size = ::SizeofResource(AfxGetResourceHandle(), resource);
@@ -204,19 +196,13 @@ void RegisterMenuCommandTexts(UINT menuResourceId)
     Walker::Walk(&menu);
 }
 
-BOOL IsMyMenu(const CMenu* menu)
-{
-    return menu != nullptr && menu->IsKindOf(RUNTIME_CLASS(CMyMenu));
-}
+BOOL IsMyMenu(const CMenu* menu) { return menu != nullptr && menu->IsKindOf(RUNTIME_CLASS(CMyMenu)); }
 
 // ------------------------------------------------------------------ CMyMenu
 
 CMyMenu::CMyMenu() : m_pParent(nullptr), m_bMenuBar(FALSE) {}
 
-CMyMenu::~CMyMenu()
-{
-    DestroyItems();
-}
+CMyMenu::~CMyMenu() { DestroyItems(); }
 
 CMyMenu* CMyMenu::FromSubmenuHandle(HMENU hMenu)
 {
@@ -295,8 +281,7 @@ CMyMenu* CMyMenu::Clone()
     return menu;
 }
 
-BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId,
-                         int imageCommand)
+BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId, int imageCommand)
 {
     if (!(flags & MF_BYPOSITION)) {
         int index = FindItemById(position);
@@ -329,34 +314,28 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
         m_items.push_back(item);
     else
         m_items.insert(m_items.begin() + position, item);
-    return ::InsertMenu(m_hMenu, position, flags | MF_OWNERDRAW | MF_BYPOSITION, id,
-                        reinterpret_cast<LPCTSTR>(item));
+    return ::InsertMenu(m_hMenu, position, flags | MF_OWNERDRAW | MF_BYPOSITION, id, reinterpret_cast<LPCTSTR>(item));
 }
 
-BOOL CMyMenu::AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarId,
-                         int imageCommand)
+BOOL CMyMenu::AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarId, int imageCommand)
 {
     return InsertItem((UINT)-1, flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
 }
 
-BOOL CMyMenu::AppendSeparator()
-{
-    return AppendItem(MF_SEPARATOR, 0, nullptr);
-}
+BOOL CMyMenu::AppendSeparator() { return AppendItem(MF_SEPARATOR, 0, nullptr); }
 
 BOOL CMyMenu::InsertSeparator(UINT position, UINT flags)
 {
     return InsertItem(position, flags | MF_SEPARATOR, 0, nullptr);
 }
 
-BOOL CMyMenu::AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
-                          int imageCommand)
+BOOL CMyMenu::AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId, int imageCommand)
 {
     return InsertPopup((UINT)-1, flags | MF_BYPOSITION, submenu, text, toolbarId, imageCommand);
 }
 
-BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text,
-                          int toolbarId, int imageCommand)
+BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
+                          int imageCommand)
 {
     if (submenu == nullptr)
         return FALSE;
@@ -369,8 +348,7 @@ BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const cha
     return InsertItem(position, flags, (UINT_PTR)submenu->m_hMenu, text, toolbarId, imageCommand);
 }
 
-BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
-                                int imageCommand, ...)
+BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, int toolbarId, int imageCommand, ...)
 {
     va_list args;
     va_start(args, imageCommand);
@@ -384,8 +362,7 @@ BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, 
     return AppendPopup(flags, submenu, text, toolbarId, imageCommand);
 }
 
-void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int toolbarId,
-                      int imageCommand)
+void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int toolbarId, int imageCommand)
 {
     CString label(text != nullptr ? text : "");
     if (label.IsEmpty())
@@ -395,8 +372,8 @@ void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int
     AppendItem(flags, id, label, toolbarId, imageCommand);
 }
 
-BOOL CMyMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate,
-                                const char* text, int toolbarId, int imageCommand)
+BOOL CMyMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate, const char* text, int toolbarId,
+                                int imageCommand)
 {
     CString label(text != nullptr ? text : "");
     if (label.IsEmpty())
@@ -406,8 +383,7 @@ BOOL CMyMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alterna
     return InsertItem(position, flags, id, label, toolbarId, imageCommand);
 }
 
-BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId,
-                         int imageCommand)
+BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId, int imageCommand)
 {
     int index = ResolvePosition(position, flags);
     if (index < 0)
@@ -417,8 +393,7 @@ BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     if (item->m_nFlags & MF_POPUP) {
         CMyMenu* old = FromSubmenuHandle((HMENU)item->m_nID);
         if (old != nullptr) {
-            m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), old),
-                             m_submenus.end());
+            m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), old), m_submenus.end());
             old->m_pParent = nullptr;
         }
     }
@@ -437,8 +412,7 @@ BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     item->m_nToolbarId = toolbarId;
     item->m_nImageCommand = imageCommand;
     item->m_bResolved = FALSE;
-    return ::ModifyMenu(m_hMenu, (UINT)index, flags | MF_OWNERDRAW, id,
-                        reinterpret_cast<LPCTSTR>(item));
+    return ::ModifyMenu(m_hMenu, (UINT)index, flags | MF_OWNERDRAW, id, reinterpret_cast<LPCTSTR>(item));
 }
 
 BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
@@ -453,8 +427,7 @@ BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
     LiveItems().erase(item);
     delete item;
     if (submenu != nullptr) {
-        m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), submenu),
-                         m_submenus.end());
+        m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), submenu), m_submenus.end());
         submenu->m_pParent = nullptr;
         if (deleteSubmenu)
             delete submenu;
@@ -462,15 +435,9 @@ BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
     return TRUE;
 }
 
-BOOL CMyMenu::RemoveItem(UINT position, UINT flags)
-{
-    return RemoveItemAt(position, flags, TRUE);
-}
+BOOL CMyMenu::RemoveItem(UINT position, UINT flags) { return RemoveItemAt(position, flags, TRUE); }
 
-BOOL CMyMenu::RemoveItemKeepData(UINT position, UINT flags)
-{
-    return RemoveItemAt(position, flags, FALSE);
-}
+BOOL CMyMenu::RemoveItemKeepData(UINT position, UINT flags) { return RemoveItemAt(position, flags, FALSE); }
 
 BOOL CMyMenu::SetItemValue(UINT position, UINT flags, int imageCommand)
 {
@@ -747,8 +714,7 @@ void DrawDisabledImage(CDC* pDC, int x, int y, CBitmap* bitmap)
                 pDC->SetPixel(x + col, y + row, shadow);
 }
 
-void CMyMenu::DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cellIn, int state,
-                            COLORREF background)
+void CMyMenu::DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cellIn, int state, COLORREF background)
 {
     CMyMenu* top = GetTopLevelMenu();
     CImageStrip* list = nullptr;
@@ -815,25 +781,21 @@ void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         pDC->FillSolidRect(&rect, background);
     }
     int v = max(0, (rect.Height() - MENU_IMAGE_HEIGHT - 4) / 2);
-    CRect cell(rect.left + 1, rect.top + v + 1, rect.left + MENU_IMAGE_WIDTH + 3,
-               rect.top + v + MENU_IMAGE_HEIGHT + 3);
+    CRect cell(rect.left + 1, rect.top + v + 1, rect.left + MENU_IMAGE_WIDTH + 3, rect.top + v + MENU_IMAGE_HEIGHT + 3);
     if (hasImage) {
         if (imageState == 0) {
             if (checked) {
                 pDC->FillSolidRect(&cell, GetSystemColour(COLOR_3DLIGHT));
-                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNSHADOW),
-                                GetSystemColour(COLOR_BTNHIGHLIGHT));
+                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNSHADOW), GetSystemColour(COLOR_BTNHIGHLIGHT));
             } else {
                 pDC->FillSolidRect(&cell, background);
             }
         } else if (imageState == 1) {
             pDC->FillSolidRect(&cell, background);
             if (checked)
-                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNSHADOW),
-                                GetSystemColour(COLOR_BTNHIGHLIGHT));
+                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNSHADOW), GetSystemColour(COLOR_BTNHIGHLIGHT));
             else
-                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNHIGHLIGHT),
-                                GetSystemColour(COLOR_BTNSHADOW));
+                pDC->Draw3dRect(&cell, GetSystemColour(COLOR_BTNHIGHLIGHT), GetSystemColour(COLOR_BTNSHADOW));
         }
         DrawItemImage(pDC, item, cell, imageState, background);
     } else if (checked && !inBar) {
@@ -847,8 +809,7 @@ void CMyMenu::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     }
     if (item->m_strText.IsEmpty())
         return;
-    CRect textRect(inBar ? rect.left : rect.left + MENU_IMAGE_WIDTH + 9, rect.top - 1, rect.right,
-                   rect.bottom - 1);
+    CRect textRect(inBar ? rect.left : rect.left + MENU_IMAGE_WIDTH + 9, rect.top - 1, rect.right, rect.bottom - 1);
     CString label = item->m_strText, accelerator;
     int tab = label.ReverseFind('\t');
     if (tab >= 0) {
@@ -900,18 +861,16 @@ CMyMenu* CMyPopupMenu::Clone()
     return menu;
 }
 
-void CMyPopupMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int toolbarId,
-                           int imageCommand)
+void CMyPopupMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int toolbarId, int imageCommand)
 {
     CMyMenu::AddItem(flags, id, alternate, text, toolbarId, imageCommand);
     m_pRoot->m_idMap.SetAt(id, alternate);
 }
 
-BOOL CMyPopupMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate,
-                                     const char* text, int toolbarId, int imageCommand)
+BOOL CMyPopupMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate, const char* text,
+                                     int toolbarId, int imageCommand)
 {
-    BOOL result = CMyMenu::InsertCommandItem(position, flags, id, alternate, text, toolbarId,
-                                             imageCommand);
+    BOOL result = CMyMenu::InsertCommandItem(position, flags, id, alternate, text, toolbarId, imageCommand);
     m_pRoot->m_idMap.SetAt(id, alternate);
     return result;
 }
@@ -930,10 +889,7 @@ void CMyPopupMenu::SetOwnerAndPos(CWnd* owner, int x, int y)
     m_y = y;
 }
 
-UINT CMyPopupMenu::Track(UINT flags)
-{
-    return TrackReturnCmd(flags, nullptr);
-}
+UINT CMyPopupMenu::Track(UINT flags) { return TrackReturnCmd(flags, nullptr); }
 
 UINT CMyPopupMenu::TrackReturnCmd(UINT flags, void* params)
 {
@@ -945,8 +901,7 @@ UINT CMyPopupMenu::TrackReturnCmd(UINT flags, void* params)
 
 // ------------------------------------------------------------------ command updates
 
-CPopupMenuCmdUI::CPopupMenuCmdUI(UINT id, CCmdTarget* target)
-    : m_bEnabled(FALSE), m_nCheck(0), m_bRadio(FALSE)
+CPopupMenuCmdUI::CPopupMenuCmdUI(UINT id, CCmdTarget* target) : m_bEnabled(FALSE), m_nCheck(0), m_bRadio(FALSE)
 {
     m_nID = id;
     m_nIndex = 0;
@@ -960,10 +915,7 @@ void CPopupMenuCmdUI::Enable(BOOL bOn)
     m_bEnableChanged = TRUE;
 }
 
-void CPopupMenuCmdUI::SetCheck(int nCheck)
-{
-    m_nCheck = nCheck;
-}
+void CPopupMenuCmdUI::SetCheck(int nCheck) { m_nCheck = nCheck; }
 
 void CPopupMenuCmdUI::SetRadio(BOOL bOn)
 {
@@ -971,10 +923,7 @@ void CPopupMenuCmdUI::SetRadio(BOOL bOn)
     m_bRadio = TRUE;
 }
 
-void CPopupMenuCmdUI::SetText(LPCTSTR lpszText)
-{
-    m_strText = lpszText != nullptr ? lpszText : "";
-}
+void CPopupMenuCmdUI::SetText(LPCTSTR lpszText) { m_strText = lpszText != nullptr ? lpszText : ""; }
 
 void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target)
 {
@@ -990,11 +939,9 @@ void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target)
         }
         CPopupMenuCmdUI state((UINT)item->m_nID, target);
         if (!state.m_strText.IsEmpty())
-            menu->ModifyItem((UINT)i, (item->m_nFlags & ~(UINT)MF_OWNERDRAW) | MF_BYPOSITION,
-                             item->m_nID, state.m_strText, item->m_nToolbarId,
-                             item->m_nImageCommand);
-        ::EnableMenuItem(menu->m_hMenu, (UINT)i,
-                         MF_BYPOSITION | (state.m_bEnabled ? MF_ENABLED : MF_GRAYED));
+            menu->ModifyItem((UINT)i, (item->m_nFlags & ~(UINT)MF_OWNERDRAW) | MF_BYPOSITION, item->m_nID,
+                             state.m_strText, item->m_nToolbarId, item->m_nImageCommand);
+        ::EnableMenuItem(menu->m_hMenu, (UINT)i, MF_BYPOSITION | (state.m_bEnabled ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -1018,8 +965,8 @@ LRESULT HandleMenuChar(UINT ch, UINT flags, CMenu* menu)
     return 0;
 }
 
-void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT anchorId,
-                             UINT firstId, const char* prefix, BOOL stripPrefix)
+void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT anchorId, UINT firstId,
+                             const char* prefix, BOOL stripPrefix)
 {
     if (list.GetCount() == 0 || menu == nullptr)
         return;

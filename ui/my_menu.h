@@ -47,28 +47,24 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
     void MeasureItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     virtual CMyMenu* Clone();
-    virtual void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
-                         int toolbarId = -1, int imageCommand = -1);
-    virtual BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0,
-                                   const char* text = nullptr, int toolbarId = -1,
-                                   int imageCommand = -1);
+    virtual void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr, int toolbarId = -1,
+                         int imageCommand = -1);
+    virtual BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
+                                   int toolbarId = -1, int imageCommand = -1);
     virtual void DestroyItems();
 
     BOOL InsertItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId = -1,
                     int imageCommand = -1);
-    BOOL AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarId = -1,
-                    int imageCommand = -1);
+    BOOL AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarId = -1, int imageCommand = -1);
     BOOL AppendSeparator();
     BOOL InsertSeparator(UINT position, UINT flags);
-    BOOL AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId = -1,
+    BOOL AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId = -1, int imageCommand = -1);
+    BOOL InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text, int toolbarId = -1,
                      int imageCommand = -1);
-    BOOL InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text,
-                     int toolbarId = -1, int imageCommand = -1);
     // Fills `submenu` from command ids ending in -1 (0: separator) and appends it.
-    BOOL AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
-                           int imageCommand, ...);
-    BOOL ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* text,
-                    int toolbarId = -1, int imageCommand = -1);
+    BOOL AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, int toolbarId, int imageCommand, ...);
+    BOOL ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* text, int toolbarId = -1,
+                    int imageCommand = -1);
     BOOL RemoveItem(UINT position, UINT flags);
     BOOL RemoveItemKeepData(UINT position, UINT flags);
     int FindItemById(UINT_PTR id) const;
@@ -101,8 +97,7 @@ protected:
     // Converts a command position into an index; -1 when absent or out of range.
     int ResolvePosition(UINT position, UINT flags) const;
     BOOL RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu);
-    void DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cell, int state,
-                       COLORREF background);
+    void DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cell, int state, COLORREF background);
 };
 
 class CMyPopupMenu : public CMyMenu {
@@ -112,11 +107,10 @@ public:
     ~CMyPopupMenu() override;
 
     CMyMenu* Clone() override;
-    void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
-                 int toolbarId = -1, int imageCommand = -1) override;
-    BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0,
-                           const char* text = nullptr, int toolbarId = -1,
-                           int imageCommand = -1) override;
+    void AddItem(UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr, int toolbarId = -1,
+                 int imageCommand = -1) override;
+    BOOL InsertCommandItem(UINT position, UINT flags, UINT id, UINT alternate = 0, const char* text = nullptr,
+                           int toolbarId = -1, int imageCommand = -1) override;
 
     void SetOwnerAndPos(CWnd* owner, int x, int y);
     UINT Track(UINT flags);
@@ -158,8 +152,8 @@ BOOL LoadToolbarCommandIds(CUIntArray& list, UINT toolbarResourceId, BOOL skipSe
 BOOL IsMyMenu(const CMenu* menu);
 LRESULT HandleMenuChar(UINT ch, UINT flags, CMenu* menu);
 // Recent items after the anchor command (or at the top), ids firstId onwards.
-void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT anchorId,
-                             UINT firstId, const char* prefix, BOOL stripPrefix = FALSE);
+void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT anchorId, UINT firstId,
+                             const char* prefix, BOOL stripPrefix = FALSE);
 // Item texts and enabled states of a context menu from the command handlers of `target`.
 void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target);
 // Draws a 16 x 15 bitmap embossed (the look of disabled images).

@@ -1,17 +1,17 @@
 #include "ui/my_property_sheet.h"
 
+#include "foundation/term_expansion.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/tab_ctrl.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
-#include "foundation/term_expansion.h"
 #include "ui/app_hooks.h"
-#include "ui/list_wnd.h"
-#include "ui/message_box.h"
 #include "ui/control_metrics.h"
 #include "ui/date_button.h"
 #include "ui/draw_utils.h"
+#include "ui/list_wnd.h"
+#include "ui/message_box.h"
 #include "ui/my_button.h"
 #include "ui/ui_globals.h"
 
@@ -35,10 +35,7 @@ struct PageToolTipsInstaller {
     PageToolTipsInstaller() { g_pfnPageToolTips = PageToolTips; }
 } g_pageToolTipsInstaller;
 
-BOOL IsKeyDown(int key)
-{
-    return ::GetKeyState(key) < 0;
-}
+BOOL IsKeyDown(int key) { return ::GetKeyState(key) < 0; }
 
 } // namespace
 
@@ -76,15 +73,13 @@ UINT GetPropertyPageResourceId(CPropertyPage* page)
 // ---------------------------------------------------------- CMyPropertySheet
 
 CMyPropertySheet::CMyPropertySheet(UINT captionId, CWnd* parent, UINT firstPage)
-    : CPropertySheet(captionId, ParentIfNotToolWindow(parent), firstPage),
-      CDestroyOnDlgOrMsgBoxMixin(this)
+    : CPropertySheet(captionId, ParentIfNotToolWindow(parent), firstPage), CDestroyOnDlgOrMsgBoxMixin(this)
 {
     Init();
 }
 
 CMyPropertySheet::CMyPropertySheet(const char* caption, CWnd* parent, UINT firstPage)
-    : CPropertySheet(caption, ParentIfNotToolWindow(parent), firstPage),
-      CDestroyOnDlgOrMsgBoxMixin(this)
+    : CPropertySheet(caption, ParentIfNotToolWindow(parent), firstPage), CDestroyOnDlgOrMsgBoxMixin(this)
 {
     Init();
 }
@@ -173,8 +168,7 @@ void CMyPropertySheet::EnlargePages()
     int extraH = std::max(0, std::max(m_nMinPageHeight, m_nParentPageHeight) - pageHeight);
     if (extraW <= 0 && extraH <= 0)
         return;
-    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != nullptr;
-         child = ::GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = ::GetWindow(GetSafeHwnd(), GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
         char className[64] = "";
         ::GetClassName(child, className, sizeof(className));
         CString name(className);
@@ -183,8 +177,7 @@ void CMyPropertySheet::EnlargePages()
             continue;
         CRect r = GetWindowRectInParent(CWnd::FromHandle(child));
         int dy = r.top >= area.bottom ? extraH : 0;
-        ::SetWindowPos(child, nullptr, r.left + extraW, r.top + dy, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(child, nullptr, r.left + extraW, r.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (hasTab) {
         tab->SetWindowPos(nullptr, 0, 0, area.Width() + extraW, area.Height() + extraH,
@@ -213,8 +206,7 @@ void CMyPropertySheet::ResizeActivePage()
     CPropertyPage* page = GetActivePage();
     if (page == nullptr || page->GetSafeHwnd() == nullptr)
         return;
-    page->SetWindowPos(nullptr, m_nPageOriginX, m_nPageOriginY,
-                       std::max(m_nMinPageWidth, m_nParentPageWidth),
+    page->SetWindowPos(nullptr, m_nPageOriginX, m_nPageOriginY, std::max(m_nMinPageWidth, m_nParentPageWidth),
                        std::max(m_nMinPageHeight, m_nParentPageHeight), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -227,15 +219,9 @@ void CMyPropertySheet::UpdateWizardButtons(CMyPropertyPage* page)
     PostMessage(PSM_SETWIZBUTTONS, 0, static_cast<LPARAM>(flags));
 }
 
-LRESULT CMyPropertySheet::GetNextWizardPage(CMyPropertyPage*)
-{
-    return 0;
-}
+LRESULT CMyPropertySheet::GetNextWizardPage(CMyPropertyPage*) { return 0; }
 
-LRESULT CMyPropertySheet::GetPreviousWizardPage(CMyPropertyPage*)
-{
-    return 0;
-}
+LRESULT CMyPropertySheet::GetPreviousWizardPage(CMyPropertyPage*) { return 0; }
 
 BOOL CMyPropertySheet::OnQueryEndSession(BOOL* answer)
 {
@@ -340,40 +326,35 @@ BOOL CMyPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 LRESULT CMyPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case DM_SETDEFID: {
-        LRESULT before = CPropertySheet::WindowProc(DM_GETDEFID, 0, 0);
-        LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
-        RedrawDefaultButtons(this, before, CPropertySheet::WindowProc(DM_GETDEFID, 0, 0));
-        return result;
-    }
-    case WM_KICKIDLE:
-        SendMessageToDescendants(WM_KICKIDLE, wParam, lParam, FALSE, FALSE);
-        return 0;
-    case WM_RESIZE_PAGE:
-        ResizeActivePage();
-        return 0;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == ID_SHOW_NOTICE && !m_strNotice.IsEmpty()) {
-            ShowInfoWithCaption(m_strNoticeKey, m_strNoticeCaption, "%s",
-                                static_cast<const char*>(ExpandTermsText(m_strNotice)));
-            return 0;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CONTEXTHELP) {
-            ++g_nContextHelpMode;
+        case DM_SETDEFID: {
+            LRESULT before = CPropertySheet::WindowProc(DM_GETDEFID, 0, 0);
             LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
-            --g_nContextHelpMode;
+            RedrawDefaultButtons(this, before, CPropertySheet::WindowProc(DM_GETDEFID, 0, 0));
             return result;
         }
-        break;
-    case WM_QUERYENDSESSION: {
-        BOOL answer = TRUE;
-        OnQueryEndSession(&answer);
-        return answer;
-    }
-    default:
-        break;
+        case WM_KICKIDLE: SendMessageToDescendants(WM_KICKIDLE, wParam, lParam, FALSE, FALSE); return 0;
+        case WM_RESIZE_PAGE: ResizeActivePage(); return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == ID_SHOW_NOTICE && !m_strNotice.IsEmpty()) {
+                ShowInfoWithCaption(m_strNoticeKey, m_strNoticeCaption, "%s",
+                                    static_cast<const char*>(ExpandTermsText(m_strNotice)));
+                return 0;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CONTEXTHELP) {
+                ++g_nContextHelpMode;
+                LRESULT result = CPropertySheet::WindowProc(message, wParam, lParam);
+                --g_nContextHelpMode;
+                return result;
+            }
+            break;
+        case WM_QUERYENDSESSION: {
+            BOOL answer = TRUE;
+            OnQueryEndSession(&answer);
+            return answer;
+        }
+        default: break;
     }
     return CPropertySheet::WindowProc(message, wParam, lParam);
 }
@@ -392,9 +373,8 @@ BEGIN_MESSAGE_MAP(CMyPropertyPage, CPropertyPage)
 END_MESSAGE_MAP()
 
 CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
-    : CPropertyPage(templateId), CIconControlMixin(this), CResizableControlsMixin(this),
-      CBackgroundImageMixin(this), m_pSheet(nullptr), m_bHasPrevious(TRUE), m_bHasNext(TRUE),
-      m_nHelpId(0), m_bNoHelp(TRUE)
+    : CPropertyPage(templateId), CIconControlMixin(this), CResizableControlsMixin(this), CBackgroundImageMixin(this),
+      m_pSheet(nullptr), m_bHasPrevious(TRUE), m_bHasNext(TRUE), m_nHelpId(0), m_bNoHelp(TRUE)
 {
     if (captionId != 0) {
         CString caption;
@@ -437,8 +417,7 @@ BOOL CMyPropertyPage::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_ESCAPE || pMsg->wParam == VK_CANCEL)) {
         char className[32] = "";
         ::GetClassName(pMsg->hwnd, className, sizeof(className));
-        if (CString(className).CompareNoCase("Edit") == 0 &&
-            (::GetWindowLong(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE)) {
+        if (CString(className).CompareNoCase("Edit") == 0 && (::GetWindowLong(pMsg->hwnd, GWL_STYLE) & ES_MULTILINE)) {
             // The page's own Cancel button, else the sheet's.
             CWnd* owner = GetOwningFrameOrDialog(this);
             CWnd* cancel = GetDlgItem(IDCANCEL);
@@ -449,8 +428,8 @@ BOOL CMyPropertyPage::PreTranslateMessage(MSG* pMsg)
             return TRUE;
         }
     }
-    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && !(pMsg->lParam & 0x40000000) &&
-        !IsKeyDown(VK_SHIFT) && !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) {
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && !(pMsg->lParam & 0x40000000) && !IsKeyDown(VK_SHIFT) &&
+        !IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU)) {
         if (CWnd* main = AfxGetMainWnd())
             main->SendMessage(WM_COMMAND, ID_HELP);
         return TRUE;
@@ -472,10 +451,7 @@ BOOL CMyPropertyPage::OnSetActive()
     return result;
 }
 
-BOOL CMyPropertyPage::OnKillActive()
-{
-    return CPropertyPage::OnKillActive();
-}
+BOOL CMyPropertyPage::OnKillActive() { return CPropertyPage::OnKillActive(); }
 
 BOOL CMyPropertyPage::OnApply()
 {
@@ -485,15 +461,9 @@ BOOL CMyPropertyPage::OnApply()
     return parent != nullptr ? parent->UpdateData(TRUE) : TRUE;
 }
 
-LRESULT CMyPropertyPage::OnWizardBack()
-{
-    return m_pSheet != nullptr ? m_pSheet->GetPreviousWizardPage(this) : 0;
-}
+LRESULT CMyPropertyPage::OnWizardBack() { return m_pSheet != nullptr ? m_pSheet->GetPreviousWizardPage(this) : 0; }
 
-LRESULT CMyPropertyPage::OnWizardNext()
-{
-    return m_pSheet != nullptr ? m_pSheet->GetNextWizardPage(this) : 0;
-}
+LRESULT CMyPropertyPage::OnWizardNext() { return m_pSheet != nullptr ? m_pSheet->GetNextWizardPage(this) : 0; }
 
 BOOL CMyPropertyPage::OnWizardFinish()
 {
@@ -502,10 +472,7 @@ BOOL CMyPropertyPage::OnWizardFinish()
     return CPropertyPage::OnWizardFinish();
 }
 
-void CMyPropertyPage::RefreshControls()
-{
-    UpdateDialogControls(this, FALSE);
-}
+void CMyPropertyPage::RefreshControls() { UpdateDialogControls(this, FALSE); }
 
 void CMyPropertyPage::SetSheetCaptionF(const char* format, ...)
 {

@@ -6,8 +6,8 @@
 // Back/Next/Finish rule, Esc inside multi-line edits and F1.
 #pragma once
 
-#include "platform/gui/property_sheet.h"
 #include "foundation/owning_ob_array.h"
+#include "platform/gui/property_sheet.h"
 #include "ui/my_dialog.h"
 
 class CMyPropertyPage;
@@ -18,9 +18,7 @@ extern UINT g_nDefaultSheetIconId;
 // Sent to a sheet to size the active page to the enlarged page area.
 #define WM_RESIZE_PAGE (WM_USER + 23)
 
-class CMyPropertySheet : public CPropertySheet,
-                         public CMyDlgOrSheetMixin,
-                         public CDestroyOnDlgOrMsgBoxMixin {
+class CMyPropertySheet : public CPropertySheet, public CMyDlgOrSheetMixin, public CDestroyOnDlgOrMsgBoxMixin {
 public:
     CMyPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT firstPage = 0);
     CMyPropertySheet(const char* caption, CWnd* parent = nullptr, UINT firstPage = 0);

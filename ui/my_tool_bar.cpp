@@ -96,8 +96,7 @@ BOOL CMyToolBar::RestoreButtonState()
     DWORD type = 0, size = 0;
     LONG result = ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, nullptr, &size);
     std::vector<DWORD> stored;
-    if (result == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(DWORD) == 0 && size > 0 &&
-        size <= 4096) {
+    if (result == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(DWORD) == 0 && size > 0 && size <= 4096) {
         stored.resize(size / sizeof(DWORD));
         result = ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, (LPBYTE)stored.data(), &size);
     }

@@ -4,8 +4,8 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "ui/ui_globals.h"
 
 const char* const g_szTipsParagraph =
@@ -34,10 +34,7 @@ CString MakeTipDisplayText(const char* text)
     return display;
 }
 
-CMyToolTipCtrl::CMyToolTipCtrl()
-    : m_pOwnerWnd(nullptr), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0)
-{
-}
+CMyToolTipCtrl::CMyToolTipCtrl() : m_pOwnerWnd(nullptr), m_bActive(TRUE), m_nMaxTipWidth(0), m_nAutoPopDelay(0) {}
 
 CMyToolTipCtrl::~CMyToolTipCtrl() = default;
 

@@ -2,8 +2,8 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 
 // ------------------------------------------------------------------ CMyWnd
 
@@ -17,10 +17,7 @@ CMyWnd::CMyWnd() : m_bNoErase(FALSE), m_nHelpContextId(0), m_bHelpHandled(FALSE)
     InitMixinState();
 }
 
-CMyWnd::~CMyWnd()
-{
-    Unregister();
-}
+CMyWnd::~CMyWnd() { Unregister(); }
 
 void CMyWnd::InitMixinState()
 {
@@ -53,7 +50,7 @@ LRESULT CMyWnd::OnCommandHelp(WPARAM wParam, LPARAM lParam)
     if (m_nHelpContextId != 0) {
         CWinApp* app = AfxGetApp();
         if (app != nullptr)
-            app->WinHelp(m_nHelpContextId, 0x0001);  // a help context
+            app->WinHelp(m_nHelpContextId, 0x0001); // a help context
         return TRUE;
     }
     UNUSED(wParam);

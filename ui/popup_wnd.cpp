@@ -10,11 +10,9 @@
 #include <algorithm>
 
 CPopupMixin::CPopupMixin(COLORREF background)
-    : m_hWnd(nullptr), m_strClassName("StirpexPopup"), m_crBackground(background),
-      m_bCloseOnFocusLoss(TRUE), m_bAcceptOnFocusLoss(FALSE), m_bCancelled(FALSE),
-      m_bAccepted(FALSE), m_bOwnerNotified(FALSE)
-{
-}
+    : m_hWnd(nullptr), m_strClassName("StirpexPopup"), m_crBackground(background), m_bCloseOnFocusLoss(TRUE),
+      m_bAcceptOnFocusLoss(FALSE), m_bCancelled(FALSE), m_bAccepted(FALSE), m_bOwnerNotified(FALSE)
+{}
 
 CPopupMixin::~CPopupMixin() = default;
 
@@ -37,10 +35,7 @@ void CPopupMixin::NotifyValue(CWnd* owner, WPARAM wParam, LPARAM lParam)
     PostToOwnerOnce(owner, WM_USER + 14, wParam, lParam);
 }
 
-void CPopupMixin::NotifyClosed(CWnd* owner)
-{
-    PostToOwnerOnce(owner, WM_USER + 15, 0, 0);
-}
+void CPopupMixin::NotifyClosed(CWnd* owner) { PostToOwnerOnce(owner, WM_USER + 15, 0, 0); }
 
 void CPopupMixin::PostToOwnerOnce(CWnd* owner, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -56,8 +51,7 @@ void CPopupMixin::OnFocusLost(HWND newFocus)
     if (!m_bCloseOnFocusLoss)
         return;
     if (newFocus != nullptr &&
-        (newFocus == m_hWnd ||
-         std::find(m_ownedWnds.begin(), m_ownedWnds.end(), newFocus) != m_ownedWnds.end()))
+        (newFocus == m_hWnd || std::find(m_ownedWnds.begin(), m_ownedWnds.end(), newFocus) != m_ownedWnds.end()))
         return;
     if (m_bAcceptOnFocusLoss)
         CloseAccepted();
@@ -115,10 +109,7 @@ CPopupWnd::CPopupWnd() : CPopupMixin(GetSysColor(COLOR_INFOBK)) {}
 
 CPopupWnd::~CPopupWnd() = default;
 
-void CPopupWnd::OnKillFocus(CWnd* pNewWnd)
-{
-    OnFocusLost(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr);
-}
+void CPopupWnd::OnKillFocus(CWnd* pNewWnd) { OnFocusLost(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr); }
 
 void CPopupWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
@@ -133,10 +124,7 @@ void CPopupWnd::OnNcDestroy()
     CWnd::OnNcDestroy();
 }
 
-void CPopupWnd::PostNcDestroy()
-{
-    delete this;
-}
+void CPopupWnd::PostNcDestroy() { delete this; }
 
 BOOL CPopupWnd::OnEraseBkgnd(CDC* pDC)
 {
@@ -183,7 +171,8 @@ void CPopupWndButton::OnKillFocus(CWnd* pNewWnd)
     CMyButton::OnKillFocus(pNewWnd);
     // The popup decides whether the focus left it.
     if (CWnd* parent = GetParent())
-        parent->PostMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr));
+        parent->PostMessage(WM_KILLFOCUS,
+                            reinterpret_cast<WPARAM>(pNewWnd != nullptr ? pNewWnd->GetSafeHwnd() : nullptr));
 }
 
 void CPopupWndButton::OnLButtonUp(UINT nFlags, CPoint point)

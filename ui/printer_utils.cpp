@@ -37,8 +37,7 @@ int GetPrinterDevModeSize(const char* printerName)
     CPrinterHandle printer(printerName);
     if (printer.m_handle == nullptr)
         return 0;
-    LONG size = DocumentProperties(nullptr, printer.m_handle, const_cast<LPSTR>(printerName), nullptr,
-                                   nullptr, 0);
+    LONG size = DocumentProperties(nullptr, printer.m_handle, const_cast<LPSTR>(printerName), nullptr, nullptr, 0);
     return size < 1 ? 0 : static_cast<int>(size);
 }
 
@@ -58,11 +57,10 @@ int EditPrinterProperties(CWnd* parent, const char* printerName, void*, HGLOBAL 
     std::vector<BYTE> in(copySize, 0), out(copySize, 0);
     memcpy(in.data(), bytes, size);
     GlobalUnlock(devMode);
-    LONG answer = DocumentProperties(parent != nullptr ? parent->GetSafeHwnd() : nullptr,
-                                     printer.m_handle, const_cast<LPSTR>(printerName),
-                                     reinterpret_cast<DEVMODE*>(out.data()),
-                                     reinterpret_cast<DEVMODE*>(in.data()),
-                                     DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER);
+    LONG answer =
+        DocumentProperties(parent != nullptr ? parent->GetSafeHwnd() : nullptr, printer.m_handle,
+                           const_cast<LPSTR>(printerName), reinterpret_cast<DEVMODE*>(out.data()),
+                           reinterpret_cast<DEVMODE*>(in.data()), DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER);
     if (answer != IDOK)
         return 0;
     BYTE* target = static_cast<BYTE*>(GlobalLock(devMode));
@@ -73,15 +71,14 @@ int EditPrinterProperties(CWnd* parent, const char* printerName, void*, HGLOBAL 
     return IDOK;
 }
 
-int ColourModeBitsPerPixelFor(int colourMode, BOOL output, int dpi, BOOL colour, int powerLevel,
-                              int screenDepth)
+int ColourModeBitsPerPixelFor(int colourMode, BOOL output, int dpi, BOOL colour, int powerLevel, int screenDepth)
 {
     switch (colourMode) {
-    case 1: return 4;
-    case 2: return 8;
-    case 3: return 24;
-    case 5: break;
-    default: return 1;
+        case 1: return 4;
+        case 2: return 8;
+        case 3: return 24;
+        case 5: break;
+        default: return 1;
     }
     if (powerLevel <= 1)
         return 1;
@@ -102,12 +99,10 @@ int ColourModeBitsPerPixelFor(int colourMode, BOOL output, int dpi, BOOL colour,
 int ColourModeBitsPerPixel(int colourMode, BOOL output, int dpi, BOOL colour)
 {
     int level = colourMode == 5 ? GetMachinePowerLevel() : 0;
-    return ColourModeBitsPerPixelFor(colourMode, output, dpi, colour, level,
-                                     g_nScreenBitsPerPixel);
+    return ColourModeBitsPerPixelFor(colourMode, output, dpi, colour, level, g_nScreenBitsPerPixel);
 }
 
-void ResolveColourDepth(BOOL output, int dpi, int colourMode, BOOL colour, int deviceDepth,
-                        int* depth, BOOL* palette)
+void ResolveColourDepth(BOOL output, int dpi, int colourMode, BOOL colour, int deviceDepth, int* depth, BOOL* palette)
 {
     int bits = colourMode == 4 ? deviceDepth : ColourModeBitsPerPixel(colourMode, output, dpi, colour);
     if (bits == 16)

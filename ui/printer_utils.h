@@ -14,7 +14,5 @@ int EditPrinterProperties(CWnd* parent, const char* printerName, void* unused, H
 
 int ColourModeBitsPerPixel(int colourMode, BOOL output, int dpi, BOOL colour);
 // The same with the machine's power level and the screen depth given.
-int ColourModeBitsPerPixelFor(int colourMode, BOOL output, int dpi, BOOL colour, int powerLevel,
-                              int screenDepth);
-void ResolveColourDepth(BOOL output, int dpi, int colourMode, BOOL colour, int deviceDepth,
-                        int* depth, BOOL* palette);
+int ColourModeBitsPerPixelFor(int colourMode, BOOL output, int dpi, BOOL colour, int powerLevel, int screenDepth);
+void ResolveColourDepth(BOOL output, int dpi, int colourMode, BOOL colour, int deviceDepth, int* depth, BOOL* palette);

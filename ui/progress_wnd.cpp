@@ -17,10 +17,7 @@ namespace {
 
 const int kDefaultWidth = 390;
 
-int ClampPosition(int position, int maximum)
-{
-    return std::min(std::max(position, 0), std::max(maximum, 0));
-}
+int ClampPosition(int position, int maximum) { return std::min(std::max(position, 0), std::max(maximum, 0)); }
 
 } // namespace
 
@@ -34,12 +31,10 @@ BEGIN_MESSAGE_MAP(CProgressWnd, CMyWnd)
 END_MESSAGE_MAP()
 
 CProgressWnd::CProgressWnd()
-    : CIconControlMixin(this), CBackgroundImageMixin(this), m_nWidth(kDefaultWidth),
-      m_bCancelled(FALSE), m_bShown(FALSE), m_nPos(0), m_nMax(100), m_bOwnerWasEnabled(FALSE),
-      m_pOwner(nullptr), m_nIconId(0), m_nFlags(0), m_strButton(" Cancel "), m_pButtonFont(nullptr),
-      m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX)
-{
-}
+    : CIconControlMixin(this), CBackgroundImageMixin(this), m_nWidth(kDefaultWidth), m_bCancelled(FALSE),
+      m_bShown(FALSE), m_nPos(0), m_nMax(100), m_bOwnerWasEnabled(FALSE), m_pOwner(nullptr), m_nIconId(0), m_nFlags(0),
+      m_strButton(" Cancel "), m_pButtonFont(nullptr), m_bWaitCursor(FALSE), m_nStatusFlags(DT_WORDBREAK | DT_NOPREFIX)
+{}
 
 CProgressWnd::~CProgressWnd()
 {
@@ -57,8 +52,7 @@ void CProgressWnd::EndWaitCursor()
         app->EndWaitCursor();
 }
 
-BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const char* message,
-                          UINT flags)
+BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags)
 {
     EndWaitCursor();
     DestroyWindow();
@@ -111,19 +105,18 @@ BOOL CProgressWnd::Create(CWnd* owner, UINT iconId, const char* title, const cha
 
     CRect placeholder(0, 0, 10, 10);
     if (flags & PWF_ICON) {
-        if (!m_icon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON | SS_NOPREFIX, placeholder, this,
-                           IDC_PROGRESS_ICON))
+        if (!m_icon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON | SS_NOPREFIX, placeholder, this, IDC_PROGRESS_ICON))
             return FALSE;
         ApplyIcon();
     }
     if (flags & PWF_PROGRESS) {
-        if (!m_progress.Create(WS_CHILD | WS_VISIBLE | ((flags & PWF_SMOOTH) ? PBS_SMOOTH : 0),
-                               placeholder, this, IDC_PROGRESS_BAR))
+        if (!m_progress.Create(WS_CHILD | WS_VISIBLE | ((flags & PWF_SMOOTH) ? PBS_SMOOTH : 0), placeholder, this,
+                               IDC_PROGRESS_BAR))
             return FALSE;
     }
     if (flags & PWF_BUTTON) {
-        DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                            ((flags & PWF_OKBUTTON) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        DWORD buttonStyle =
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | ((flags & PWF_OKBUTTON) ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         if (!m_button.Create(m_strButton, buttonStyle, placeholder, this, IDC_PROGRESS_BUTTON))
             return FALSE;
         m_button.SetFont(m_pButtonFont);
@@ -198,8 +191,7 @@ void CProgressWnd::Layout()
     ::AdjustWindowRectEx(&client, GetStyle(), FALSE, GetExStyle());
     CRect window;
     GetWindowRect(&window);
-    SetWindowPos(nullptr, window.left, window.top, client.Width(), client.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, window.left, window.top, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_icon.GetSafeHwnd() != nullptr)
         m_icon.MoveWindow(&m_rectIcon);
     if (m_progress.GetSafeHwnd() != nullptr)
@@ -208,8 +200,7 @@ void CProgressWnd::Layout()
         m_button.MoveWindow(&m_rectButton);
 }
 
-BOOL CProgressWnd::Show(CWnd* owner, UINT iconId, const char* title, const char* message,
-                        UINT flags)
+BOOL CProgressWnd::Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags)
 {
     if (GetSafeHwnd() == nullptr && !Create(owner, iconId, title, message, flags))
         return FALSE;

@@ -4,10 +4,7 @@
 
 IMPLEMENT_DYNAMIC(CPromptException, CException)
 
-CPromptException::CPromptException(UINT messageId, int code)
-    : m_nMessageId(messageId), m_nCode(code)
-{
-}
+CPromptException::CPromptException(UINT messageId, int code) : m_nMessageId(messageId), m_nCode(code) {}
 
 CPromptException::~CPromptException() = default;
 
@@ -24,10 +21,7 @@ void CPromptException::GetMessageText(CString& text, const char* argument) const
         text.AppendFormat(" (%d)", m_nCode);
 }
 
-void ThrowPromptException(UINT messageId, int code)
-{
-    throw new CPromptException(messageId, code);
-}
+void ThrowPromptException(UINT messageId, int code) { throw new CPromptException(messageId, code); }
 
 void ThrowTextException(const char* format, ...)
 {

@@ -23,5 +23,4 @@ public:
 [[noreturn]] void ThrowPromptException(UINT messageId, int code);
 
 // Throws a formatted CString by value (the picture readers catch it as text).
-[[noreturn]] void ThrowTextException(const char* format, ...)
-    __attribute__((format(printf, 1, 2)));
+[[noreturn]] void ThrowTextException(const char* format, ...) __attribute__((format(printf, 1, 2)));

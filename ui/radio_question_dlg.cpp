@@ -27,8 +27,7 @@ CString FillAnswerText(const CString& text, const CString& first, const CString&
 
 CRadioQuestionDlg::CRadioQuestionDlg(UINT nTemplateId, CWnd* pParent)
     : CMyDialog(nTemplateId, pParent), m_nAnswer(0), m_dwDisabled(0)
-{
-}
+{}
 
 BOOL CRadioQuestionDlg::OnInitDialog()
 {

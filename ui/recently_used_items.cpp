@@ -12,7 +12,7 @@ CString NormaliseListPath(const char* path)
 {
     CString text(path != nullptr ? path : "");
     TrimString(text);
-    bool windows = text.GetLength() >= 2 && text[1] == ':' ;
+    bool windows = text.GetLength() >= 2 && text[1] == ':';
     if (windows || (text.Find('\\') >= 0 && text.Find('/') < 0)) {
         text.Replace('/', '\\');
         bool driveRoot = text.GetLength() == 3 && text[1] == ':' && text[2] == '\\';

@@ -4,8 +4,7 @@
 
 CResizableControlsMixin::CResizableControlsMixin(CWnd* dialog)
     : m_bActive(FALSE), m_nInitialWidth(0), m_nInitialHeight(0), m_nBusy(0), m_pDialog(dialog)
-{
-}
+{}
 
 CResizableControlsMixin::~CResizableControlsMixin()
 {
@@ -32,8 +31,7 @@ BOOL CResizableControlsMixin::GetChildRect(UINT id, RECT& rect) const
     return TRUE;
 }
 
-BOOL CResizableControlsMixin::AddControl(UINT id, DWORD flags, UINT leftPartner,
-                                         UINT topPartner, UINT rightPartner,
+BOOL CResizableControlsMixin::AddControl(UINT id, DWORD flags, UINT leftPartner, UINT topPartner, UINT rightPartner,
                                          UINT bottomPartner)
 {
     RECT start;
@@ -89,16 +87,14 @@ namespace {
 
 // The rules of one axis, so that left/right and top/bottom share one solver.
 struct AxisRules {
-    DWORD moveLow, scaleLow, partnerLow, keepLow;      // left or top
-    DWORD moveHigh, scaleHigh, partnerHigh, keepHigh;  // right or bottom
+    DWORD moveLow, scaleLow, partnerLow, keepLow;     // left or top
+    DWORD moveHigh, scaleHigh, partnerHigh, keepHigh; // right or bottom
 };
 
-const AxisRules kHorizontal = {RCF_LEFT_MOVE,  RCF_LEFT_SCALE,  RCF_LEFT_PARTNER,
-                               RCF_LEFT_KEEPWIDTH, RCF_RIGHT_MOVE, RCF_RIGHT_SCALE,
-                               RCF_RIGHT_PARTNER, RCF_RIGHT_KEEPWIDTH};
-const AxisRules kVertical = {RCF_TOP_MOVE,  RCF_TOP_SCALE,  RCF_TOP_PARTNER,
-                             RCF_TOP_KEEPHEIGHT, RCF_BOTTOM_MOVE, RCF_BOTTOM_SCALE,
-                             RCF_BOTTOM_PARTNER, RCF_BOTTOM_KEEPHEIGHT};
+const AxisRules kHorizontal = {RCF_LEFT_MOVE,  RCF_LEFT_SCALE,  RCF_LEFT_PARTNER,  RCF_LEFT_KEEPWIDTH,
+                               RCF_RIGHT_MOVE, RCF_RIGHT_SCALE, RCF_RIGHT_PARTNER, RCF_RIGHT_KEEPWIDTH};
+const AxisRules kVertical = {RCF_TOP_MOVE,    RCF_TOP_SCALE,    RCF_TOP_PARTNER,    RCF_TOP_KEEPHEIGHT,
+                             RCF_BOTTOM_MOVE, RCF_BOTTOM_SCALE, RCF_BOTTOM_PARTNER, RCF_BOTTOM_KEEPHEIGHT};
 
 } // namespace
 
@@ -139,8 +135,7 @@ void CResizableControlsMixin::LayoutControls()
         DWORD scale = low ? r.scaleLow : r.scaleHigh;
         DWORD partnerRule = low ? r.partnerLow : r.partnerHigh;
         DWORD keep = low ? r.keepLow : r.keepHigh;
-        DWORD otherRules = low ? (r.moveHigh | r.scaleHigh | r.partnerHigh)
-                               : (r.moveLow | r.scaleLow | r.partnerLow);
+        DWORD otherRules = low ? (r.moveHigh | r.scaleHigh | r.partnerHigh) : (r.moveLow | r.scaleLow | r.partnerLow);
         LONG start = low ? lowStart : highStart;
         LONG value;
         if (f & move) {
@@ -169,8 +164,7 @@ void CResizableControlsMixin::LayoutControls()
             } else {
                 RECT rect;
                 if (GetChildRect(partnerId, rect)) {
-                    LONG edge = horizontal ? (low ? rect.left : rect.right)
-                                           : (low ? rect.top : rect.bottom);
+                    LONG edge = horizontal ? (low ? rect.left : rect.right) : (low ? rect.top : rect.bottom);
                     value = edge + offset;
                 } else {
                     value = start;
@@ -178,7 +172,7 @@ void CResizableControlsMixin::LayoutControls()
             }
         } else {
             if ((f & keep) && (f & otherRules))
-                return false;  // waits for the other edge
+                return false; // waits for the other edge
             value = start;
         }
         if (low) {

@@ -40,8 +40,7 @@ public:
         DWORD m_nFlags = 0;
         UINT m_nTopPartner = 0, m_nLeftPartner = 0, m_nBottomPartner = 0, m_nRightPartner = 0;
         int m_nTopOffset = 0, m_nLeftOffset = 0, m_nBottomOffset = 0, m_nRightOffset = 0;
-        BOOL m_bLeftDone = FALSE, m_bTopDone = FALSE, m_bRightDone = FALSE,
-             m_bBottomDone = FALSE;
+        BOOL m_bLeftDone = FALSE, m_bTopDone = FALSE, m_bRightDone = FALSE, m_bBottomDone = FALSE;
         RECT m_rectNew = {0, 0, 0, 0};
     };
 
@@ -50,8 +49,8 @@ public:
     CResizableControlsMixin(const CResizableControlsMixin&) = delete;
     CResizableControlsMixin& operator=(const CResizableControlsMixin&) = delete;
 
-    BOOL AddControl(UINT id, DWORD flags, UINT leftPartner = 0, UINT topPartner = 0,
-                    UINT rightPartner = 0, UINT bottomPartner = 0);
+    BOOL AddControl(UINT id, DWORD flags, UINT leftPartner = 0, UINT topPartner = 0, UINT rightPartner = 0,
+                    UINT bottomPartner = 0);
     void RecordInitialSize();
     void LayoutControls();
 

@@ -1,10 +1,10 @@
 #include "ui/scroll_wnd.h"
 
+#include "foundation/window_utils.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/scroll_bar.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
-#include "foundation/window_utils.h"
 #include "ui/scroll_bar_utils.h"
 
 #include <algorithm>
@@ -29,8 +29,7 @@ END_MESSAGE_MAP()
 CScrollWnd::CScrollWnd()
     : m_sizeTotal(0, 0), m_sizePage(0, 0), m_sizeLine(0, 0), m_bInsideUpdate(FALSE), m_bDragging(FALSE),
       m_ptDragStart(0, 0), m_ptDragLast(0, 0), m_nDragKind(0)
-{
-}
+{}
 
 CScrollWnd::~CScrollWnd()
 {
@@ -59,10 +58,7 @@ HCURSOR CScrollWnd::LoadScrollCursor(UINT nId)
     return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
 }
 
-UINT CScrollWnd::KeyFlags()
-{
-    return GetModifierKeyFlags() | (::GetKeyState(VK_LBUTTON) < 0 ? MK_LBUTTON : 0);
-}
+UINT CScrollWnd::KeyFlags() { return GetModifierKeyFlags() | (::GetKeyState(VK_LBUTTON) < 0 ? MK_LBUTTON : 0); }
 
 // ---------------------------------------------------------------- sizes and bars
 void CScrollWnd::SetScrollSizes(int cxTotal, int cyTotal, const SIZE& sizePage, const SIZE& sizeLine)
@@ -84,10 +80,7 @@ void CScrollWnd::SetScrollSizes(int cxTotal, int cyTotal, const SIZE& sizePage, 
     }
 }
 
-CPoint CScrollWnd::GetWindowScrollPos() const
-{
-    return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
-}
+CPoint CScrollWnd::GetWindowScrollPos() const { return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)); }
 
 void CScrollWnd::UpdateBars()
 {
@@ -209,25 +202,25 @@ void CScrollWnd::OnScroll(int nBar, UINT nSBCode)
     int page = bHorz ? m_sizePage.cx : m_sizePage.cy;
     long long d = 0;
     switch (nSBCode) {
-    case SB_LINEUP: d = -line; break;
-    case SB_LINEDOWN: d = line; break;
-    case SB_PAGEUP: d = -page; break;
-    case SB_PAGEDOWN: d = page; break;
-    case SB_THUMBTRACK: {
-        SCROLLINFO si;
-        memset(&si, 0, sizeof(si));
-        si.cbSize = sizeof(si);
-        int track = pos;
-        if (GetScrollInfo(nBar, &si, SIF_TRACKPOS))
-            track = si.nTrackPos;
-        else if (const MSG* msg = GetCurrentMessage())
-            track = static_cast<short>(HIWORD(msg->wParam));
-        d = static_cast<long long>(track) - pos;
-        break;
-    }
-    case SB_TOP: d = -static_cast<long long>(pos); break;
-    case SB_BOTTOM: d = 0x7FFFFFFFLL - pos; break;
-    default: return;
+        case SB_LINEUP: d = -line; break;
+        case SB_LINEDOWN: d = line; break;
+        case SB_PAGEUP: d = -page; break;
+        case SB_PAGEDOWN: d = page; break;
+        case SB_THUMBTRACK: {
+            SCROLLINFO si;
+            memset(&si, 0, sizeof(si));
+            si.cbSize = sizeof(si);
+            int track = pos;
+            if (GetScrollInfo(nBar, &si, SIF_TRACKPOS))
+                track = si.nTrackPos;
+            else if (const MSG* msg = GetCurrentMessage())
+                track = static_cast<short>(HIWORD(msg->wParam));
+            d = static_cast<long long>(track) - pos;
+            break;
+        }
+        case SB_TOP: d = -static_cast<long long>(pos); break;
+        case SB_BOTTOM: d = 0x7FFFFFFFLL - pos; break;
+        default: return;
     }
     if (bHorz)
         ScrollByPixels(d, 0);
@@ -249,24 +242,21 @@ void CScrollWnd::OnVScroll(UINT nSBCode, UINT, CScrollBar* pScrollBar)
     OnScroll(SB_VERT, nSBCode);
 }
 
-UINT CScrollWnd::OnGetDlgCode()
-{
-    return DLGC_WANTARROWS;
-}
+UINT CScrollWnd::OnGetDlgCode() { return DLGC_WANTARROWS; }
 
 void CScrollWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
     switch (nChar) {
-    case VK_PRIOR: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_PAGEUP); break;
-    case VK_NEXT: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_PAGEDOWN); break;
-    case VK_HOME: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_TOP); break;
-    case VK_END: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_BOTTOM); break;
-    case VK_UP: OnScroll(SB_VERT, SB_LINEUP); break;
-    case VK_DOWN: OnScroll(SB_VERT, SB_LINEDOWN); break;
-    case VK_LEFT: OnScroll(SB_HORZ, SB_LINEUP); break;
-    case VK_RIGHT: OnScroll(SB_HORZ, SB_LINEDOWN); break;
-    default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); break;
+        case VK_PRIOR: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_PAGEUP); break;
+        case VK_NEXT: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_PAGEDOWN); break;
+        case VK_HOME: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_TOP); break;
+        case VK_END: OnScroll(bShift ? SB_HORZ : SB_VERT, SB_BOTTOM); break;
+        case VK_UP: OnScroll(SB_VERT, SB_LINEUP); break;
+        case VK_DOWN: OnScroll(SB_VERT, SB_LINEDOWN); break;
+        case VK_LEFT: OnScroll(SB_HORZ, SB_LINEUP); break;
+        case VK_RIGHT: OnScroll(SB_HORZ, SB_LINEDOWN); break;
+        default: CWnd::OnKeyDown(nChar, nRepCnt, nFlags); break;
     }
 }
 
@@ -275,7 +265,7 @@ BOOL CScrollWnd::OnMouseWheel(UINT nFlags, short zDelta, CPoint)
     DWORD style = GetStyle();
     if ((nFlags & (MK_SHIFT | MK_CONTROL)) || !(style & (WS_HSCROLL | WS_VSCROLL)))
         return FALSE;
-    const int kLines = 3;  // the system's wheel-scroll lines
+    const int kLines = 3; // the system's wheel-scroll lines
     BOOL bVert = (style & WS_VSCROLL) != 0;
     int page = bVert ? m_sizePage.cy : m_sizePage.cx;
     int line = bVert ? m_sizeLine.cy : m_sizeLine.cx;
@@ -375,10 +365,7 @@ BOOL CScrollWnd::HitTestDrag(int, int, UINT)
     return rc.Width() < m_sizeTotal.cx || rc.Height() < m_sizeTotal.cy;
 }
 
-UINT CScrollWnd::HitTestToCode(int x, int y, UINT nFlags)
-{
-    return HitTestDrag(x, y, nFlags) ? IDC_DRAG_OPEN_HAND : 0;
-}
+UINT CScrollWnd::HitTestToCode(int x, int y, UINT nFlags) { return HitTestDrag(x, y, nFlags) ? IDC_DRAG_OPEN_HAND : 0; }
 
 // ---------------------------------------------------------------- cursor and painting
 void CScrollWnd::UpdateCursor(CPoint point, UINT nFlags)
@@ -398,10 +385,7 @@ BOOL CScrollWnd::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
     return TRUE;
 }
 
-void CScrollWnd::OnPrepareDC(CDC* pDC)
-{
-    pDC->SetMapMode(MM_TEXT);
-}
+void CScrollWnd::OnPrepareDC(CDC* pDC) { pDC->SetMapMode(MM_TEXT); }
 
 void CScrollWnd::OnPaint()
 {

@@ -55,15 +55,9 @@ BOOL StringArraysEqual(const CStringArray& a, const CStringArray& b)
 
 } // namespace
 
-void AddSettingsCallback(SettingsCallback callback)
-{
-    Callbacks().Add(callback);
-}
+void AddSettingsCallback(SettingsCallback callback) { Callbacks().Add(callback); }
 
-int GetSettingsCallbackCount()
-{
-    return (int)Callbacks().GetSize();
-}
+int GetSettingsCallbackCount() { return (int)Callbacks().GetSize(); }
 
 void RunSettingsCallbacks(BOOL load)
 {
@@ -105,14 +99,12 @@ BOOL AssignSettingString(CString* variable, const char* value, BOOL mark)
 
 BOOL AssignSettingIntMap(CNamedIntMap* variable, const CNamedIntMap& value, BOOL mark)
 {
-    return AssignIfDifferent(variable, value, mark,
-                             MapsEqual<CNamedIntMap, int>(*variable, value));
+    return AssignIfDifferent(variable, value, mark, MapsEqual<CNamedIntMap, int>(*variable, value));
 }
 
 BOOL AssignSettingStringMap(CNamedStringMap* variable, const CNamedStringMap& value, BOOL mark)
 {
-    return AssignIfDifferent(variable, value, mark,
-                             MapsEqual<CNamedStringMap, CString>(*variable, value));
+    return AssignIfDifferent(variable, value, mark, MapsEqual<CNamedStringMap, CString>(*variable, value));
 }
 
 BOOL AssignSettingStringArray(CStringArray* variable, const CStringArray& value, BOOL mark)
@@ -131,8 +123,7 @@ namespace {
 
 // The dialog half of every exchange helper; FALSE when no copy was given.
 template <class T, class Assign>
-BOOL ExchangeWithCopy(BOOL* changed, BOOL load, const char* entry, T* variable, T* copy,
-                      Assign assign)
+BOOL ExchangeWithCopy(BOOL* changed, BOOL load, const char* entry, T* variable, T* copy, Assign assign)
 {
     if (copy == nullptr)
         return FALSE;
@@ -146,8 +137,8 @@ BOOL ExchangeWithCopy(BOOL* changed, BOOL load, const char* entry, T* variable, 
 
 } // namespace
 
-void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                        int defaultValue, int* variable, int* copy)
+void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const char* entry, int defaultValue,
+                        int* variable, int* copy)
 {
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingInt))
         return;
@@ -157,8 +148,8 @@ void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const cha
         AfxProfileWriteInt(section, entry, *variable);
 }
 
-void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                            DWORD defaultValue, DWORD* variable, DWORD* copy)
+void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const char* entry, DWORD defaultValue,
+                            DWORD* variable, DWORD* copy)
 {
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingValue))
         return;
@@ -168,13 +159,11 @@ void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const
         WriteProfileIntText(section, entry, (int)*variable);
 }
 
-void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                           const char* defaultValue, CString* variable, CString* copy)
+void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const char* entry, const char* defaultValue,
+                           CString* variable, CString* copy)
 {
     if (ExchangeWithCopy(changed, load, entry, variable, copy,
-                         [](CString* v, const CString& c, BOOL mark) {
-                             return AssignSettingString(v, c, mark);
-                         }))
+                         [](CString* v, const CString& c, BOOL mark) { return AssignSettingString(v, c, mark); }))
         return;
     if (load)
         *variable = AfxProfileGetString(section, entry, defaultValue);
@@ -182,8 +171,8 @@ void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const 
         AfxProfileWriteString(section, entry, *variable);
 }
 
-void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                           CNamedIntMap* variable, CNamedIntMap* copy)
+void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const char* entry, CNamedIntMap* variable,
+                           CNamedIntMap* copy)
 {
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingIntMap))
         return;
@@ -193,8 +182,8 @@ void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const 
         WriteProfileIntMap(section, entry, *variable);
 }
 
-void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                        CNamedStringMap* variable, CNamedStringMap* copy)
+void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const char* entry, CNamedStringMap* variable,
+                        CNamedStringMap* copy)
 {
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingStringMap))
         return;
@@ -204,8 +193,8 @@ void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const cha
         WriteProfileStringMap(section, entry, *variable);
 }
 
-void ExchangeStringArraySetting(BOOL* changed, BOOL load, const char* section,
-                                const char* entry, CStringArray* variable, CStringArray* copy)
+void ExchangeStringArraySetting(BOOL* changed, BOOL load, const char* section, const char* entry,
+                                CStringArray* variable, CStringArray* copy)
 {
     if (copy != nullptr) {
         if (load)

@@ -38,15 +38,15 @@ BOOL AssignSettingStringArray(CStringArray* variable, const CStringArray& value,
 
 // ---- exchange helpers: (changed flag or NULL, load, section, entry, default,
 // program variable, dialog copy or NULL)
-void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                        int defaultValue, int* variable, int* copy);
-void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                            DWORD defaultValue, DWORD* variable, DWORD* copy);
-void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                           const char* defaultValue, CString* variable, CString* copy);
-void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                           CNamedIntMap* variable, CNamedIntMap* copy);
-void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const char* entry,
-                        CNamedStringMap* variable, CNamedStringMap* copy);
-void ExchangeStringArraySetting(BOOL* changed, BOOL load, const char* section,
-                                const char* entry, CStringArray* variable, CStringArray* copy);
+void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const char* entry, int defaultValue,
+                        int* variable, int* copy);
+void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const char* entry, DWORD defaultValue,
+                            DWORD* variable, DWORD* copy);
+void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const char* entry, const char* defaultValue,
+                           CString* variable, CString* copy);
+void ExchangeObjectSetting(BOOL* changed, BOOL load, const char* section, const char* entry, CNamedIntMap* variable,
+                           CNamedIntMap* copy);
+void ExchangeMapSetting(BOOL* changed, BOOL load, const char* section, const char* entry, CNamedStringMap* variable,
+                        CNamedStringMap* copy);
+void ExchangeStringArraySetting(BOOL* changed, BOOL load, const char* section, const char* entry,
+                                CStringArray* variable, CStringArray* copy);

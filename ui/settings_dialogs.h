@@ -9,14 +9,16 @@
 class CSettingsDlg : public CMyDialog, public CSettingsCtrls {
 public:
     CSettingsDlg(UINT templateId, SettingsCallback callback, CWnd* parent = nullptr)
-        : CMyDialog(templateId, parent), CSettingsCtrls(callback) {}
+        : CMyDialog(templateId, parent), CSettingsCtrls(callback)
+    {}
     INT_PTR DoModal() override;
 };
 
 class CSettingsPage : public CMyPropertyPage, public CSettingsCtrls {
 public:
     CSettingsPage(UINT templateId, SettingsCallback callback, UINT captionId = 0)
-        : CMyPropertyPage(templateId, captionId), CSettingsCtrls(callback) {}
+        : CMyPropertyPage(templateId, captionId), CSettingsCtrls(callback)
+    {}
 };
 
 class CSettingsSheet : public CMyPropertySheet {

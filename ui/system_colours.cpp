@@ -2,8 +2,8 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "ui/ui_globals.h"
 
 namespace {
@@ -21,10 +21,7 @@ ColourTable& Table()
     return table;
 }
 
-bool Valid(int index)
-{
-    return index >= 0 && index <= Table().last;
-}
+bool Valid(int index) { return index >= 0 && index <= Table().last; }
 
 } // namespace
 
@@ -63,10 +60,7 @@ COLORREF GetSystemColour(int index)
     return Valid(index) ? Table().colours[index] : 0;
 }
 
-int GetLastSystemColourIndex()
-{
-    return Table().last;
-}
+int GetLastSystemColourIndex() { return Table().last; }
 
 HBRUSH GetColourBrush(int index)
 {

@@ -24,7 +24,7 @@ BOOL PrintPlainTextOnDefaultPrinter(CDocument*, const char* title, const char* t
     CString plain;
     NormaliseLineEnds(plain, text);
     SplitAtCRLFPairs(plain, lines);
-    TEXTMETRIC metrics {};
+    TEXTMETRIC metrics{};
     dc.GetTextMetrics(&metrics);
     int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
     int pageHeight = dc.GetDeviceCaps(VERTRES);
@@ -46,8 +46,7 @@ BOOL PrintPlainTextOnDefaultPrinter(CDocument*, const char* title, const char* t
 
 CTextPrintNoUIDlg::CTextPrintNoUIDlg(CDocument* document, CWnd* parent)
     : CMyDialog(IDD_TEXT_PRINT_NO_UI, parent), m_pDocument(document), m_bExplicitTitle(FALSE)
-{
-}
+{}
 
 const CString& CTextPrintNoUIDlg::SetText(const char* text)
 {
@@ -74,7 +73,8 @@ BOOL CTextPrintNoUIDlg::OnInitDialog()
 
 void CTextPrintNoUIDlg::PrintAndClose()
 {
-    PlainTextPrintJobFunc job = g_pfnPlainTextPrintJob != nullptr ? g_pfnPlainTextPrintJob : &PrintPlainTextOnDefaultPrinter;
+    PlainTextPrintJobFunc job =
+        g_pfnPlainTextPrintJob != nullptr ? g_pfnPlainTextPrintJob : &PrintPlainTextOnDefaultPrinter;
     job(m_pDocument, GetJobTitle(), GetJobText());
     EndDialog(IDOK);
 }

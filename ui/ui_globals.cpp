@@ -4,8 +4,8 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
-#include "ui/image_strip.h"
 #include "ui/command_images.h"
+#include "ui/image_strip.h"
 #include "ui/system_colours.h"
 
 int g_nWindowsVersionCode = 9;
@@ -22,8 +22,8 @@ CImageStrip* g_pDisabledCommandImages = nullptr;
 CImageStrip* MakeImageList(int row)
 {
     CImageStrip* list = new CImageStrip;
-    list->CreateFromDib(GetCommandImagesBitmap().data(), row, COMMAND_IMAGE_WIDTH,
-                        COMMAND_IMAGE_HEIGHT, RGB(255, 0, 255));
+    list->CreateFromDib(GetCommandImagesBitmap().data(), row, COMMAND_IMAGE_WIDTH, COMMAND_IMAGE_HEIGHT,
+                        RGB(255, 0, 255));
     return list;
 }
 

@@ -10,13 +10,9 @@ IMPLEMENT_DYNAMIC(CWindowPlacement, CObject)
 IMPLEMENT_DYNAMIC(CRegPersistObject, CObject)
 
 CWindowPlacement::CWindowPlacement()
-    : m_rectDefault{10, 10, 500, 400},
-      m_nDefaultShowCmd(SW_SHOWNORMAL),
-      m_rect{0, 0, 0, 0},
-      m_bMinimised(FALSE),
+    : m_rectDefault{10, 10, 500, 400}, m_nDefaultShowCmd(SW_SHOWNORMAL), m_rect{0, 0, 0, 0}, m_bMinimised(FALSE),
       m_bMaximised(FALSE)
-{
-}
+{}
 
 BOOL CWindowPlacement::CaptureFromWindow(CWnd* window, int kind)
 {
@@ -29,21 +25,20 @@ BOOL CWindowPlacement::CaptureFromWindow(CWnd* window, int kind)
             return FALSE;
         m_rect = placement.rcNormalPosition;
         switch (placement.showCmd) {
-        case SW_SHOWNORMAL:
-            m_bMinimised = FALSE;
-            m_bMaximised = FALSE;
-            break;
-        case SW_SHOWMAXIMIZED:
-            m_bMaximised = TRUE;
-            m_bMinimised = FALSE;
-            break;
-        case SW_SHOWMINIMIZED:
-            m_bMinimised = TRUE;
-            if (placement.flags != 0)
+            case SW_SHOWNORMAL:
+                m_bMinimised = FALSE;
+                m_bMaximised = FALSE;
+                break;
+            case SW_SHOWMAXIMIZED:
                 m_bMaximised = TRUE;
-            break;
-        default:
-            break;
+                m_bMinimised = FALSE;
+                break;
+            case SW_SHOWMINIMIZED:
+                m_bMinimised = TRUE;
+                if (placement.flags != 0)
+                    m_bMaximised = TRUE;
+                break;
+            default: break;
         }
     } else {
         window->GetWindowRect(&m_rect);
@@ -57,8 +52,7 @@ BOOL CWindowPlacement::Exchange(BOOL save, CRegistryKey* key, int kind)
     if (save) {
         CString text;
         if (full) {
-            text.Format("%d %d %d %d", (int)m_rect.left, (int)m_rect.top, (int)m_rect.right,
-                        (int)m_rect.bottom);
+            text.Format("%d %d %d %d", (int)m_rect.left, (int)m_rect.top, (int)m_rect.right, (int)m_rect.bottom);
             key->WriteString("Rect", text);
             key->WriteDWord("Iconized", m_bMinimised ? 1 : 0);
             key->WriteDWord("Maximized", m_bMaximised ? 1 : 0);
@@ -72,8 +66,7 @@ BOOL CWindowPlacement::Exchange(BOOL save, CRegistryKey* key, int kind)
     if (full) {
         int l, t, r, b;
         char extra;
-        if (!key->ReadString("Rect", text) ||
-            sscanf(text, "%d %d %d %d %c", &l, &t, &r, &b, &extra) != 4) {
+        if (!key->ReadString("Rect", text) || sscanf(text, "%d %d %d %d %c", &l, &t, &r, &b, &extra) != 4) {
             m_rect = m_rectDefault;
         } else {
             m_rect = RECT{l, t, r, b};
@@ -104,8 +97,7 @@ int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
             window->CenterWindow();
         else
             window->SetWindowPos(nullptr, m_rect.left, m_rect.top, 0, 0,
-                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
-                                     SWP_NOCOPYBITS);
+                                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS);
         return -1;
     }
     WINDOWPLACEMENT placement = {};
@@ -127,8 +119,7 @@ int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
     return (int)placement.showCmd;
 }
 
-BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value,
-                    int defaultValue)
+BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value, int defaultValue)
 {
     if (save) {
         if (!key->WriteDWord(name, (DWORD)*value) && ok != nullptr)
@@ -142,8 +133,8 @@ BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, in
     return TRUE;
 }
 
-BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
-                           int* value, int minValue, int maxValue, int defaultValue)
+BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value, int minValue,
+                           int maxValue, int defaultValue)
 {
     BOOL result = ExchangeRegInt(ok, save, key, name, value, defaultValue);
     if (!save && (*value < minValue || *value > maxValue))
@@ -151,8 +142,8 @@ BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* n
     return result;
 }
 
-BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
-                       CString* value, const char* defaultValue)
+BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, CString* value,
+                       const char* defaultValue)
 {
     if (save) {
         if (!key->WriteString(name, *value) && ok != nullptr)

@@ -38,9 +38,8 @@ public:
 };
 
 // One value in either direction; only failed writes clear *ok.
-BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value,
-                    int defaultValue);
-BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
-                           int* value, int minValue, int maxValue, int defaultValue);
-BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name,
-                       CString* value, const char* defaultValue);
+BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value, int defaultValue);
+BOOL ExchangeRegIntInRange(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value, int minValue,
+                           int maxValue, int defaultValue);
+BOOL ExchangeRegString(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, CString* value,
+                       const char* defaultValue);

@@ -17,10 +17,7 @@ const WORD kMaxClassName = 64;
 
 } // namespace
 
-CObject* AfxReadObjectFromArchive(CArchive& ar, const CRuntimeClass* requested)
-{
-    return ar.ReadObject(requested);
-}
+CObject* AfxReadObjectFromArchive(CArchive& ar, const CRuntimeClass* requested) { return ar.ReadObject(requested); }
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
     : m_pFile(file), m_bLoading((mode & load) != 0), m_bNoFlushOnDelete((mode & bNoFlushOnDelete) != 0)
@@ -54,15 +51,9 @@ CArchive::~CArchive()
     }
 }
 
-CString CArchive::GetArchiveName() const
-{
-    return m_pFile ? m_pFile->GetFilePath() : CString();
-}
+CString CArchive::GetArchiveName() const { return m_pFile ? m_pFile->GetFilePath() : CString(); }
 
-void CArchive::Throw(int cause) const
-{
-    AfxThrowArchiveException(cause, GetArchiveName());
-}
+void CArchive::Throw(int cause) const { AfxThrowArchiveException(cause, GetArchiveName()); }
 
 void CArchive::Close()
 {
@@ -167,10 +158,7 @@ UINT CArchive::Read(void* buffer, UINT count)
     return static_cast<UINT>(ReadBytes(static_cast<BYTE*>(buffer), count));
 }
 
-void CArchive::Write(const void* buffer, UINT count)
-{
-    WriteBytes(static_cast<const BYTE*>(buffer), count);
-}
+void CArchive::Write(const void* buffer, UINT count) { WriteBytes(static_cast<const BYTE*>(buffer), count); }
 
 void CArchive::EnsureRead(void* buffer, UINT count)
 {
@@ -524,52 +512,27 @@ UINT CArchive::GetObjectSchema()
     return schema;
 }
 
-void CArchive::SetProgressTextRes(UINT, ...)
-{
-}
+void CArchive::SetProgressTextRes(UINT, ...) {}
 
-void CArchive::SetProgressText(LPCTSTR, ...)
-{
-}
+void CArchive::SetProgressText(LPCTSTR, ...) {}
 
-void CArchive::BeginProgress(ULONGLONG, ULONGLONG)
-{
-}
+void CArchive::BeginProgress(ULONGLONG, ULONGLONG) {}
 
-void CArchive::SetProgress(ULONGLONG, ULONGLONG)
-{
-}
+void CArchive::SetProgress(ULONGLONG, ULONGLONG) {}
 
-void CArchive::EndProgress()
-{
-}
+void CArchive::EndProgress() {}
 
-CArchive& operator<<(CArchive& ar, POINT pt)
-{
-    return ar << pt.x << pt.y;
-}
+CArchive& operator<<(CArchive& ar, POINT pt) { return ar << pt.x << pt.y; }
 
-CArchive& operator<<(CArchive& ar, SIZE size)
-{
-    return ar << size.cx << size.cy;
-}
+CArchive& operator<<(CArchive& ar, SIZE size) { return ar << size.cx << size.cy; }
 
 CArchive& operator<<(CArchive& ar, const RECT& rect)
 {
     return ar << rect.left << rect.top << rect.right << rect.bottom;
 }
 
-CArchive& operator>>(CArchive& ar, POINT& pt)
-{
-    return ar >> pt.x >> pt.y;
-}
+CArchive& operator>>(CArchive& ar, POINT& pt) { return ar >> pt.x >> pt.y; }
 
-CArchive& operator>>(CArchive& ar, SIZE& size)
-{
-    return ar >> size.cx >> size.cy;
-}
+CArchive& operator>>(CArchive& ar, SIZE& size) { return ar >> size.cx >> size.cy; }
 
-CArchive& operator>>(CArchive& ar, RECT& rect)
-{
-    return ar >> rect.left >> rect.top >> rect.right >> rect.bottom;
-}
+CArchive& operator>>(CArchive& ar, RECT& rect) { return ar >> rect.left >> rect.top >> rect.right >> rect.bottom; }

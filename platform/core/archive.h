@@ -70,7 +70,12 @@ class CDocument;
 
 class CArchive {
 public:
-    enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2, bNoByteSwap = 4 };
+    enum Mode : UINT {
+        store = 0,
+        load = 1,
+        bNoFlushOnDelete = 2,
+        bNoByteSwap = 4
+    };
 
     // file stays the caller's; bufferSize is the size of the read/write buffer.
     CArchive(CFile* file, UINT mode, int bufferSize = 4096, void* buffer = nullptr);

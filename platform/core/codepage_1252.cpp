@@ -17,11 +17,11 @@ unsigned char Upper(unsigned char c)
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
         return static_cast<unsigned char>(c - 0x20);
     switch (c) {
-    case 0x9A: return 0x8A; // š
-    case 0x9C: return 0x8C; // œ
-    case 0x9E: return 0x8E; // ž
-    case 0xFF: return 0x9F; // ÿ
-    default: return c;      // ß, µ and ƒ have no upper case in the code page
+        case 0x9A: return 0x8A; // š
+        case 0x9C: return 0x8C; // œ
+        case 0x9E: return 0x8E; // ž
+        case 0xFF: return 0x9F; // ÿ
+        default: return c;      // ß, µ and ƒ have no upper case in the code page
     }
 }
 
@@ -32,11 +32,11 @@ unsigned char Lower(unsigned char c)
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
         return static_cast<unsigned char>(c + 0x20);
     switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
+        case 0x8A: return 0x9A;
+        case 0x8C: return 0x9C;
+        case 0x8E: return 0x9E;
+        case 0x9F: return 0xFF;
+        default: return c;
     }
 }
 
@@ -47,20 +47,11 @@ bool IsLetter(unsigned char c)
 
 } // namespace
 
-TCHAR CharUpper1252(TCHAR ch)
-{
-    return static_cast<TCHAR>(Upper(static_cast<unsigned char>(ch)));
-}
+TCHAR CharUpper1252(TCHAR ch) { return static_cast<TCHAR>(Upper(static_cast<unsigned char>(ch))); }
 
-TCHAR CharLower1252(TCHAR ch)
-{
-    return static_cast<TCHAR>(Lower(static_cast<unsigned char>(ch)));
-}
+TCHAR CharLower1252(TCHAR ch) { return static_cast<TCHAR>(Lower(static_cast<unsigned char>(ch))); }
 
-BOOL IsCharAlpha1252(TCHAR ch)
-{
-    return IsLetter(static_cast<unsigned char>(ch));
-}
+BOOL IsCharAlpha1252(TCHAR ch) { return IsLetter(static_cast<unsigned char>(ch)); }
 
 BOOL IsCharUpper1252(TCHAR ch)
 {
@@ -92,15 +83,15 @@ TCHAR BaseLetter1252(TCHAR ch)
         return c >= 0xE0 ? static_cast<TCHAR>(Lower(static_cast<unsigned char>(base))) : base;
     }
     switch (c) {
-    case 0x83: return 'f';
-    case 0x8A: return 'S';
-    case 0x8C: return 'O';
-    case 0x8E: return 'Z';
-    case 0x9A: return 's';
-    case 0x9C: return 'o';
-    case 0x9E: return 'z';
-    case 0x9F: return 'Y';
-    default: return ch;
+        case 0x83: return 'f';
+        case 0x8A: return 'S';
+        case 0x8C: return 'O';
+        case 0x8E: return 'Z';
+        case 0x9A: return 's';
+        case 0x9C: return 'o';
+        case 0x9E: return 'z';
+        case 0x9F: return 'Y';
+        default: return ch;
     }
 }
 
@@ -142,10 +133,7 @@ std::string Cp1252ToUtf8(LPCTSTR text)
     return out;
 }
 
-std::string CStringToUtf8(const CString& s)
-{
-    return Cp1252ToUtf8(s.GetString());
-}
+std::string CStringToUtf8(const CString& s) { return Cp1252ToUtf8(s.GetString()); }
 
 CString CStringFromUtf8(const char* utf8)
 {
@@ -202,7 +190,4 @@ CString CStringFromUtf8(const char* utf8)
     return out;
 }
 
-CString CStringFromUtf8(const std::string& utf8)
-{
-    return CStringFromUtf8(utf8.c_str());
-}
+CString CStringFromUtf8(const std::string& utf8) { return CStringFromUtf8(utf8.c_str()); }

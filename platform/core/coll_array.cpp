@@ -72,20 +72,11 @@ INT_PTR CStringArray::Find(LPCTSTR text) const
     return -1;
 }
 
-void CDWordArray::Serialize(CArchive& ar)
-{
-    SerializeIntegers<CDWordArray, DWORD>(*this, ar);
-}
+void CDWordArray::Serialize(CArchive& ar) { SerializeIntegers<CDWordArray, DWORD>(*this, ar); }
 
-void CUIntArray::Serialize(CArchive& ar)
-{
-    SerializeIntegers<CUIntArray, DWORD>(*this, ar);
-}
+void CUIntArray::Serialize(CArchive& ar) { SerializeIntegers<CUIntArray, DWORD>(*this, ar); }
 
-void CWordArray::Serialize(CArchive& ar)
-{
-    SerializeIntegers<CWordArray, WORD>(*this, ar);
-}
+void CWordArray::Serialize(CArchive& ar) { SerializeIntegers<CWordArray, WORD>(*this, ar); }
 
 void CByteArray::Serialize(CArchive& ar)
 {

@@ -38,8 +38,7 @@ void SerializeElements(CArchive& ar, TYPE* elements, INT_PTR count)
                 ar >> elements[i];
         }
     } else {
-        static_assert(std::is_trivially_copyable_v<TYPE>,
-                      "specialise SerializeElements for this element type");
+        static_assert(std::is_trivially_copyable_v<TYPE>, "specialise SerializeElements for this element type");
         const auto bytes = static_cast<ULONGLONG>(count) * sizeof(TYPE);
         if (ar.IsStoring()) {
             ar.Write(elements, static_cast<UINT>(bytes));

@@ -184,10 +184,7 @@ protected:
         (next ? next->pPrev : m_pTail) = n;
         return n;
     }
-    CNode* LinkAfter(CNode* prev, ARG_TYPE element)
-    {
-        return LinkBefore(prev ? prev->pNext : m_pHead, element);
-    }
+    CNode* LinkAfter(CNode* prev, ARG_TYPE element) { return LinkBefore(prev ? prev->pNext : m_pHead, element); }
     void FreeNode(CNode* n)
     {
         (n->pPrev ? n->pPrev->pNext : m_pHead) = n->pNext;

@@ -114,39 +114,38 @@ BOOL CInvalidArgException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT h
 
 CFileException::CFileException(int cause, LONG osError, LPCTSTR fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
-{
-}
+{}
 
 int CFileException::OsErrorToException(LONG osError)
 {
     switch (osError) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-    case EINVAL: return badPath;
-    case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EEXIST: return accessDenied;
-    case EBADF: return invalidFile;
-    case EBUSY: return sharingViolation;
-    case ENOTEMPTY: return removeCurrentDir;
-    case ESPIPE:
-    case EOVERFLOW: return badSeek;
-    case EIO:
-    case ENXIO:
-    case ENODEV: return hardIO;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return diskFull;
-    case ENOLCK:
-    case EDEADLK: return lockViolation;
-    default: return genericException;
+        case 0: return none;
+        case ENOENT: return fileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+        case EINVAL: return badPath;
+        case EMFILE:
+        case ENFILE: return tooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST: return accessDenied;
+        case EBADF: return invalidFile;
+        case EBUSY: return sharingViolation;
+        case ENOTEMPTY: return removeCurrentDir;
+        case ESPIPE:
+        case EOVERFLOW: return badSeek;
+        case EIO:
+        case ENXIO:
+        case ENODEV: return hardIO;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return diskFull;
+        case ENOLCK:
+        case EDEADLK: return lockViolation;
+        default: return genericException;
     }
 }
 
@@ -155,10 +154,7 @@ void CFileException::ThrowOsError(LONG osError, LPCTSTR fileName)
     throw new CFileException(OsErrorToException(osError), osError, fileName);
 }
 
-void CFileException::ThrowErrno(int errnoValue, LPCTSTR fileName)
-{
-    ThrowOsError(errnoValue, fileName);
-}
+void CFileException::ThrowErrno(int errnoValue, LPCTSTR fileName) { ThrowOsError(errnoValue, fileName); }
 
 BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT helpContext) const
 {
@@ -167,28 +163,26 @@ BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT helpCon
     const CString& name = m_strFileName;
     CString text;
     switch (m_cause) {
-    case none: text = "No error occurred."; break;
-    case fileNotFound: text = name.IsEmpty() ? CString("The file was not found.") : name + " was not found."; break;
-    case badPath: text = AboutFile("The path is not valid for", name); break;
-    case tooManyOpenFiles: text = AboutFile("Too many files are open to open", name); break;
-    case accessDenied: text = AboutFile("Access was denied to", name); break;
-    case invalidFile: text = AboutFile("An invalid file handle was used with", name); break;
-    case removeCurrentDir: text = "The folder could not be removed."; break;
-    case directoryFull: text = AboutFile("The folder is full: cannot create", name); break;
-    case badSeek: text = AboutFile("Could not move to the requested position in", name); break;
-    case hardIO: text = AboutFile("A hardware error occurred while using", name); break;
-    case sharingViolation: text = AboutFile("Another program is using", name); break;
-    case lockViolation: text = AboutFile("A locked region could not be used in", name); break;
-    case diskFull: text = AboutFile("The disk is full: could not write", name); break;
-    case endOfFile: text = AboutFile("Unexpected end of file while reading", name); break;
-    default: text = AboutFile("An error occurred while using", name); break;
+        case none: text = "No error occurred."; break;
+        case fileNotFound: text = name.IsEmpty() ? CString("The file was not found.") : name + " was not found."; break;
+        case badPath: text = AboutFile("The path is not valid for", name); break;
+        case tooManyOpenFiles: text = AboutFile("Too many files are open to open", name); break;
+        case accessDenied: text = AboutFile("Access was denied to", name); break;
+        case invalidFile: text = AboutFile("An invalid file handle was used with", name); break;
+        case removeCurrentDir: text = "The folder could not be removed."; break;
+        case directoryFull: text = AboutFile("The folder is full: cannot create", name); break;
+        case badSeek: text = AboutFile("Could not move to the requested position in", name); break;
+        case hardIO: text = AboutFile("A hardware error occurred while using", name); break;
+        case sharingViolation: text = AboutFile("Another program is using", name); break;
+        case lockViolation: text = AboutFile("A locked region could not be used in", name); break;
+        case diskFull: text = AboutFile("The disk is full: could not write", name); break;
+        case endOfFile: text = AboutFile("Unexpected end of file while reading", name); break;
+        default: text = AboutFile("An error occurred while using", name); break;
     }
     return CopyMessage(text, buffer, maxChars);
 }
 
-CArchiveException::CArchiveException(int cause, LPCTSTR archiveName) : m_cause(cause), m_strFileName(archiveName)
-{
-}
+CArchiveException::CArchiveException(int cause, LPCTSTR archiveName) : m_cause(cause), m_strFileName(archiveName) {}
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT helpContext) const
 {
@@ -197,15 +191,15 @@ BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT help
     const CString& name = m_strFileName;
     CString text;
     switch (m_cause) {
-    case none: text = "No error occurred."; break;
-    case readOnly: text = AboutFile("Cannot write to a file opened for reading:", name); break;
-    case endOfFile: text = AboutFile("Unexpected end of file while reading", name); break;
-    case writeOnly: text = AboutFile("Cannot read from a file opened for writing:", name); break;
-    case badIndex: text = AboutFile("Bad data (an invalid object reference) in", name); break;
-    case badClass: text = AboutFile("Bad data (an unknown or unexpected object type) in", name); break;
-    case badSchema: text = AboutFile("Data written by a newer or different version of the program in", name); break;
-    case bufferFull: text = AboutFile("Too much data to store in", name); break;
-    default: text = AboutFile("Bad data in", name); break;
+        case none: text = "No error occurred."; break;
+        case readOnly: text = AboutFile("Cannot write to a file opened for reading:", name); break;
+        case endOfFile: text = AboutFile("Unexpected end of file while reading", name); break;
+        case writeOnly: text = AboutFile("Cannot read from a file opened for writing:", name); break;
+        case badIndex: text = AboutFile("Bad data (an invalid object reference) in", name); break;
+        case badClass: text = AboutFile("Bad data (an unknown or unexpected object type) in", name); break;
+        case badSchema: text = AboutFile("Data written by a newer or different version of the program in", name); break;
+        case bufferFull: text = AboutFile("Too much data to store in", name); break;
+        default: text = AboutFile("Bad data in", name); break;
     }
     return CopyMessage(text, buffer, maxChars);
 }
@@ -219,37 +213,22 @@ void AfxThrowMemoryException()
 
 namespace {
 
-void AfxNewHandler()
-{
-    AfxThrowMemoryException();
-}
+void AfxNewHandler() { AfxThrowMemoryException(); }
 
 // Every program links this file, so every program gets the handler.
 const bool g_newHandlerInstalled = (std::set_new_handler(AfxNewHandler), true);
 
 } // namespace
 
-void AfxThrowNotSupportedException()
-{
-    throw new CNotSupportedException;
-}
+void AfxThrowNotSupportedException() { throw new CNotSupportedException; }
 
-void AfxThrowInvalidArgException()
-{
-    throw new CInvalidArgException;
-}
+void AfxThrowInvalidArgException() { throw new CInvalidArgException; }
 
-void AfxThrowUserException()
-{
-    throw new CUserException;
-}
+void AfxThrowUserException() { throw new CUserException; }
 
 void AfxThrowFileException(int cause, LONG osError, LPCTSTR fileName)
 {
     throw new CFileException(cause, osError, fileName);
 }
 
-void AfxThrowArchiveException(int cause, LPCTSTR archiveName)
-{
-    throw new CArchiveException(cause, archiveName);
-}
+void AfxThrowArchiveException(int cause, LPCTSTR archiveName) { throw new CArchiveException(cause, archiveName); }

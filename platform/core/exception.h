@@ -161,10 +161,10 @@ private:
 };
 
 #define TRY try {
-#define CATCH(class_name, e) \
-    } \
-    catch (class_name * e) \
-    { \
+#define CATCH(class_name, e)                                                                                           \
+    }                                                                                                                  \
+    catch (class_name * e)                                                                                             \
+    {                                                                                                                  \
         AfxCatchGuard afxCatchGuard(e);
 #define AND_CATCH(class_name, e) CATCH(class_name, e)
 #define END_CATCH }
@@ -172,8 +172,8 @@ private:
 #define AND_CATCH_ALL(e) CATCH(CException, e)
 #define END_CATCH_ALL }
 #define THROW(e) throw(e)
-#define THROW_LAST() \
-    do { \
-        afxCatchGuard.Release(); \
-        throw; \
+#define THROW_LAST()                                                                                                   \
+    do {                                                                                                               \
+        afxCatchGuard.Release();                                                                                       \
+        throw;                                                                                                         \
     } while (0)

@@ -15,10 +15,7 @@ const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
 
 namespace {
 
-HANDLE HandleOf(int fd)
-{
-    return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
-}
+HANDLE HandleOf(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
 } // namespace
 
@@ -31,9 +28,7 @@ CString AfxFileNameOfPath(const CString& path)
     return path.Mid(cut + 1);
 }
 
-CFile::CFile() : m_hFile(hFileNull), m_fd(-1)
-{
-}
+CFile::CFile() : m_hFile(hFileNull), m_fd(-1) {}
 
 CFile::CFile(LPCTSTR fileName, UINT openFlags) : CFile()
 {
@@ -57,9 +52,9 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 
     int flags = O_CLOEXEC;
     switch (openFlags & 3) {
-    case modeRead: flags |= O_RDONLY; break;
-    case modeWrite: flags |= O_WRONLY; break;
-    default: flags |= O_RDWR; break;
+        case modeRead: flags |= O_RDONLY; break;
+        case modeWrite: flags |= O_WRONLY; break;
+        default: flags |= O_RDWR; break;
     }
     if (openFlags & modeCreate)
         flags |= (openFlags & modeNoTruncate) ? O_CREAT : (O_CREAT | O_TRUNC);
@@ -106,10 +101,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     return TRUE;
 }
 
-void CFile::ThrowErrno(int err) const
-{
-    CFileException::ThrowErrno(err, m_strFileName);
-}
+void CFile::ThrowErrno(int err) const { CFileException::ThrowErrno(err, m_strFileName); }
 
 UINT CFile::Read(void* buffer, UINT count)
 {
@@ -218,20 +210,11 @@ void CFile::CloseDescriptor(bool throwOnError)
         ThrowErrno(errno);
 }
 
-void CFile::Close()
-{
-    CloseDescriptor(true);
-}
+void CFile::Close() { CloseDescriptor(true); }
 
-void CFile::Abort()
-{
-    CloseDescriptor(false);
-}
+void CFile::Abort() { CloseDescriptor(false); }
 
-CString CFile::GetFileName() const
-{
-    return AfxFileNameOfPath(GetFilePath());
-}
+CString CFile::GetFileName() const { return AfxFileNameOfPath(GetFilePath()); }
 
 CString AfxFileTitleOfName(const CString& name)
 {
@@ -239,10 +222,7 @@ CString AfxFileTitleOfName(const CString& name)
     return dot > 0 ? name.Left(dot) : name;
 }
 
-CString CFile::GetFileTitle() const
-{
-    return AfxFileTitleOfName(GetFileName());
-}
+CString CFile::GetFileTitle() const { return AfxFileTitleOfName(GetFileName()); }
 
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)
 {

@@ -48,7 +48,11 @@ public:
         directory = 0x10,
         archive = 0x20,
     };
-    enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
+    enum SeekPosition : UINT {
+        begin = 0,
+        current = 1,
+        end = 2
+    };
 
     static const HANDLE hFileNull;
 

@@ -130,10 +130,7 @@ CString CFileFind::GetFilePath() const
     return m_root + "/" + e->name;
 }
 
-CString CFileFind::GetFileTitle() const
-{
-    return AfxFileTitleOfName(GetFileName());
-}
+CString CFileFind::GetFileTitle() const { return AfxFileTitleOfName(GetFileName()); }
 
 ULONGLONG CFileFind::GetLength() const
 {

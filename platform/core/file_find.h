@@ -59,7 +59,7 @@ private:
 
     CString m_root;
     std::vector<Entry> m_entries;
-    size_t m_next = 0;     // entries handed out so far
+    size_t m_next = 0; // entries handed out so far
     bool m_started = false;
 };
 

@@ -1,6 +1,6 @@
 // CFile::GetStatus and SetStatus.
-#include "platform/core/file.h"
 #include "platform/core/file_status.h"
+#include "platform/core/file.h"
 
 #include <cerrno>
 #include <climits>

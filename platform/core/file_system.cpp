@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string Native(LPCTSTR path)
-{
-    return path != nullptr ? Cp1252ToUtf8(path) : std::string();
-}
+std::string Native(LPCTSTR path) { return path != nullptr ? Cp1252ToUtf8(path) : std::string(); }
 
 // Copies `text` (UTF-8) as Windows-1252 into a caller's buffer the Win32 way:
 // the length on success, else the size needed with the NUL.
@@ -208,10 +205,7 @@ DWORD GetModuleFileName(HMODULE /*module*/, LPTSTR fileName, DWORD size)
     return len;
 }
 
-DWORD GetCurrentProcessId()
-{
-    return static_cast<DWORD>(::getpid());
-}
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 BOOL MoveFileEx(LPCTSTR existingName, LPCTSTR newName, DWORD flags)
 {

@@ -12,10 +12,10 @@ namespace {
 
 // One "%n" or "%n!spec!" insert of a message format.
 struct InsertPoint {
-    size_t start;       // position of the '%'
-    size_t length;      // characters the insert takes in the format
-    int index;          // 1-based argument position
-    std::string spec;   // printf conversion without the '%', "s" by default
+    size_t start;     // position of the '%'
+    size_t length;    // characters the insert takes in the format
+    int index;        // 1-based argument position
+    std::string spec; // printf conversion without the '%', "s" by default
 };
 
 // Parses the inserts; "%%" stays in the text as a literal escape.
@@ -49,7 +49,12 @@ std::vector<InsertPoint> ParseInserts(const std::string& format)
     return inserts;
 }
 
-enum class ArgKind { Text, Int, LongLong, Double };
+enum class ArgKind {
+    Text,
+    Int,
+    LongLong,
+    Double
+};
 
 ArgKind KindOf(const std::string& spec)
 {
@@ -60,7 +65,7 @@ ArgKind KindOf(const std::string& spec)
         return ArgKind::Double;
     if (std::strchr("diouxXc", conversion))
         return (spec.find("ll") != std::string::npos || spec.find("I64") != std::string::npos) ? ArgKind::LongLong
-                                                                                                : ArgKind::Int;
+                                                                                               : ArgKind::Int;
     return ArgKind::Text;
 }
 
@@ -72,16 +77,18 @@ std::string FormatOne(const std::string& spec, ArgKind kind, va_list* args)
         conversion.replace(i64, 3, "ll");
     char buffer[512];
     switch (kind) {
-    case ArgKind::Double: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, double)); break;
-    case ArgKind::LongLong: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, long long)); break;
-    case ArgKind::Int: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, int)); break;
-    case ArgKind::Text: {
-        const char* text = va_arg(*args, const char*);
-        if (conversion == "%s")
-            return text ? text : "";
-        std::snprintf(buffer, sizeof buffer, conversion.c_str(), text ? text : "");
-        break;
-    }
+        case ArgKind::Double: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, double)); break;
+        case ArgKind::LongLong:
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, long long));
+            break;
+        case ArgKind::Int: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, int)); break;
+        case ArgKind::Text: {
+            const char* text = va_arg(*args, const char*);
+            if (conversion == "%s")
+                return text ? text : "";
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), text ? text : "");
+            break;
+        }
     }
     return buffer;
 }
@@ -173,10 +180,7 @@ void AfxFormatStrings(CString& result, UINT formatId, LPCTSTR const* texts, int 
     AfxFormatStrings(result, format.GetString(), texts, count);
 }
 
-void AfxFormatString1(CString& result, UINT formatId, LPCTSTR text1)
-{
-    AfxFormatStrings(result, formatId, &text1, 1);
-}
+void AfxFormatString1(CString& result, UINT formatId, LPCTSTR text1) { AfxFormatStrings(result, formatId, &text1, 1); }
 
 void AfxFormatString2(CString& result, UINT formatId, LPCTSTR text1, LPCTSTR text2)
 {

@@ -31,17 +31,49 @@ public:
     // Coordinates packed as two signed words (mouse messages).
     explicit constexpr CPoint(LPARAM packed) : POINT{GET_X_LPARAM(packed), GET_Y_LPARAM(packed)} {}
 
-    void Offset(int dx, int dy) { x += dx; y += dy; }
-    void Offset(POINT pt) { x += pt.x; y += pt.y; }
-    void Offset(SIZE sz) { x += sz.cx; y += sz.cy; }
-    void SetPoint(int X, int Y) { x = X; y = Y; }
+    void Offset(int dx, int dy)
+    {
+        x += dx;
+        y += dy;
+    }
+    void Offset(POINT pt)
+    {
+        x += pt.x;
+        y += pt.y;
+    }
+    void Offset(SIZE sz)
+    {
+        x += sz.cx;
+        y += sz.cy;
+    }
+    void SetPoint(int X, int Y)
+    {
+        x = X;
+        y = Y;
+    }
 
     bool operator==(POINT pt) const { return x == pt.x && y == pt.y; }
     bool operator!=(POINT pt) const { return !(*this == pt); }
-    void operator+=(SIZE sz) { x += sz.cx; y += sz.cy; }
-    void operator-=(SIZE sz) { x -= sz.cx; y -= sz.cy; }
-    void operator+=(POINT pt) { x += pt.x; y += pt.y; }
-    void operator-=(POINT pt) { x -= pt.x; y -= pt.y; }
+    void operator+=(SIZE sz)
+    {
+        x += sz.cx;
+        y += sz.cy;
+    }
+    void operator-=(SIZE sz)
+    {
+        x -= sz.cx;
+        y -= sz.cy;
+    }
+    void operator+=(POINT pt)
+    {
+        x += pt.x;
+        y += pt.y;
+    }
+    void operator-=(POINT pt)
+    {
+        x -= pt.x;
+        y -= pt.y;
+    }
 
     inline CPoint operator+(SIZE sz) const;
     inline CPoint operator-(SIZE sz) const;
@@ -61,9 +93,21 @@ public:
 
     bool operator==(SIZE sz) const { return cx == sz.cx && cy == sz.cy; }
     bool operator!=(SIZE sz) const { return !(*this == sz); }
-    void operator+=(SIZE sz) { cx += sz.cx; cy += sz.cy; }
-    void operator-=(SIZE sz) { cx -= sz.cx; cy -= sz.cy; }
-    void SetSize(int CX, int CY) { cx = CX; cy = CY; }
+    void operator+=(SIZE sz)
+    {
+        cx += sz.cx;
+        cy += sz.cy;
+    }
+    void operator-=(SIZE sz)
+    {
+        cx -= sz.cx;
+        cy -= sz.cy;
+    }
+    void SetSize(int CX, int CY)
+    {
+        cx = CX;
+        cy = CY;
+    }
 
     CSize operator+(SIZE sz) const { return CSize(cx + sz.cx, cy + sz.cy); }
     CSize operator-(SIZE sz) const { return CSize(cx - sz.cx, cy - sz.cy); }
@@ -101,26 +145,80 @@ public:
     BOOL PtInRect(POINT pt) const { return ::PtInRect(this, pt); }
     BOOL EqualRect(const RECT* r) const { return ::EqualRect(this, r); }
 
-    void SetRect(int l, int t, int r, int b) { left = l; top = t; right = r; bottom = b; }
+    void SetRect(int l, int t, int r, int b)
+    {
+        left = l;
+        top = t;
+        right = r;
+        bottom = b;
+    }
     void SetRect(POINT topLeft, POINT bottomRight) { SetRect(topLeft.x, topLeft.y, bottomRight.x, bottomRight.y); }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }
     void CopyRect(const RECT* r) { *static_cast<RECT*>(this) = *r; }
 
-    void InflateRect(int x, int y) { left -= x; top -= y; right += x; bottom += y; }
+    void InflateRect(int x, int y)
+    {
+        left -= x;
+        top -= y;
+        right += x;
+        bottom += y;
+    }
     void InflateRect(SIZE sz) { InflateRect(sz.cx, sz.cy); }
-    void InflateRect(const RECT* r) { left -= r->left; top -= r->top; right += r->right; bottom += r->bottom; }
-    void InflateRect(int l, int t, int r, int b) { left -= l; top -= t; right += r; bottom += b; }
+    void InflateRect(const RECT* r)
+    {
+        left -= r->left;
+        top -= r->top;
+        right += r->right;
+        bottom += r->bottom;
+    }
+    void InflateRect(int l, int t, int r, int b)
+    {
+        left -= l;
+        top -= t;
+        right += r;
+        bottom += b;
+    }
     void DeflateRect(int x, int y) { InflateRect(-x, -y); }
     void DeflateRect(SIZE sz) { InflateRect(-sz.cx, -sz.cy); }
-    void DeflateRect(const RECT* r) { left += r->left; top += r->top; right -= r->right; bottom -= r->bottom; }
-    void DeflateRect(int l, int t, int r, int b) { left += l; top += t; right -= r; bottom -= b; }
+    void DeflateRect(const RECT* r)
+    {
+        left += r->left;
+        top += r->top;
+        right -= r->right;
+        bottom -= r->bottom;
+    }
+    void DeflateRect(int l, int t, int r, int b)
+    {
+        left += l;
+        top += t;
+        right -= r;
+        bottom -= b;
+    }
 
-    void OffsetRect(int x, int y) { left += x; right += x; top += y; bottom += y; }
+    void OffsetRect(int x, int y)
+    {
+        left += x;
+        right += x;
+        top += y;
+        bottom += y;
+    }
     void OffsetRect(POINT pt) { OffsetRect(pt.x, pt.y); }
     void OffsetRect(SIZE sz) { OffsetRect(sz.cx, sz.cy); }
-    void MoveToX(int x) { right = Width() + x; left = x; }
-    void MoveToY(int y) { bottom = Height() + y; top = y; }
-    void MoveToXY(int x, int y) { MoveToX(x); MoveToY(y); }
+    void MoveToX(int x)
+    {
+        right = Width() + x;
+        left = x;
+    }
+    void MoveToY(int y)
+    {
+        bottom = Height() + y;
+        top = y;
+    }
+    void MoveToXY(int x, int y)
+    {
+        MoveToX(x);
+        MoveToY(y);
+    }
     void MoveToXY(POINT pt) { MoveToXY(pt.x, pt.y); }
     // Swaps the sides so that left <= right and top <= bottom.
     void NormalizeRect();
@@ -129,7 +227,11 @@ public:
     BOOL UnionRect(const RECT* a, const RECT* b) { return ::UnionRect(this, a, b); }
     BOOL SubtractRect(const RECT* a, const RECT* b) { return ::SubtractRect(this, a, b); }
 
-    CRect& operator=(const RECT& r) { CopyRect(&r); return *this; }
+    CRect& operator=(const RECT& r)
+    {
+        CopyRect(&r);
+        return *this;
+    }
     bool operator==(const RECT& r) const { return ::EqualRect(this, &r) != FALSE; }
     bool operator!=(const RECT& r) const { return !(*this == r); }
     void operator+=(POINT pt) { OffsetRect(pt.x, pt.y); }
@@ -141,21 +243,81 @@ public:
     void operator&=(const RECT& r) { ::IntersectRect(this, this, &r); }
     void operator|=(const RECT& r) { ::UnionRect(this, this, &r); }
 
-    CRect operator+(POINT pt) const { CRect r(*this); r.OffsetRect(pt.x, pt.y); return r; }
-    CRect operator-(POINT pt) const { CRect r(*this); r.OffsetRect(-pt.x, -pt.y); return r; }
-    CRect operator+(SIZE sz) const { CRect r(*this); r.OffsetRect(sz.cx, sz.cy); return r; }
-    CRect operator-(SIZE sz) const { CRect r(*this); r.OffsetRect(-sz.cx, -sz.cy); return r; }
-    CRect operator+(const RECT* rc) const { CRect r(*this); r.InflateRect(rc); return r; }
-    CRect operator-(const RECT* rc) const { CRect r(*this); r.DeflateRect(rc); return r; }
-    CRect operator&(const RECT& rc) const { CRect r; ::IntersectRect(&r, this, &rc); return r; }
-    CRect operator|(const RECT& rc) const { CRect r; ::UnionRect(&r, this, &rc); return r; }
+    CRect operator+(POINT pt) const
+    {
+        CRect r(*this);
+        r.OffsetRect(pt.x, pt.y);
+        return r;
+    }
+    CRect operator-(POINT pt) const
+    {
+        CRect r(*this);
+        r.OffsetRect(-pt.x, -pt.y);
+        return r;
+    }
+    CRect operator+(SIZE sz) const
+    {
+        CRect r(*this);
+        r.OffsetRect(sz.cx, sz.cy);
+        return r;
+    }
+    CRect operator-(SIZE sz) const
+    {
+        CRect r(*this);
+        r.OffsetRect(-sz.cx, -sz.cy);
+        return r;
+    }
+    CRect operator+(const RECT* rc) const
+    {
+        CRect r(*this);
+        r.InflateRect(rc);
+        return r;
+    }
+    CRect operator-(const RECT* rc) const
+    {
+        CRect r(*this);
+        r.DeflateRect(rc);
+        return r;
+    }
+    CRect operator&(const RECT& rc) const
+    {
+        CRect r;
+        ::IntersectRect(&r, this, &rc);
+        return r;
+    }
+    CRect operator|(const RECT& rc) const
+    {
+        CRect r;
+        ::UnionRect(&r, this, &rc);
+        return r;
+    }
     CRect MulDiv(int numerator, int denominator) const;
 };
 
 inline CPoint CPoint::operator+(SIZE sz) const { return CPoint(x + sz.cx, y + sz.cy); }
 inline CPoint CPoint::operator-(SIZE sz) const { return CPoint(x - sz.cx, y - sz.cy); }
 inline CSize CPoint::operator-(POINT pt) const { return CSize(x - pt.x, y - pt.y); }
-inline CRect CPoint::operator+(const RECT* r) const { CRect rc(r); rc.OffsetRect(x, y); return rc; }
-inline CRect CPoint::operator-(const RECT* r) const { CRect rc(r); rc.OffsetRect(-x, -y); return rc; }
-inline CRect CSize::operator+(const RECT* r) const { CRect rc(r); rc.OffsetRect(cx, cy); return rc; }
-inline CRect CSize::operator-(const RECT* r) const { CRect rc(r); rc.OffsetRect(-cx, -cy); return rc; }
+inline CRect CPoint::operator+(const RECT* r) const
+{
+    CRect rc(r);
+    rc.OffsetRect(x, y);
+    return rc;
+}
+inline CRect CPoint::operator-(const RECT* r) const
+{
+    CRect rc(r);
+    rc.OffsetRect(-x, -y);
+    return rc;
+}
+inline CRect CSize::operator+(const RECT* r) const
+{
+    CRect rc(r);
+    rc.OffsetRect(cx, cy);
+    return rc;
+}
+inline CRect CSize::operator-(const RECT* r) const
+{
+    CRect rc(r);
+    rc.OffsetRect(-cx, -cy);
+    return rc;
+}

@@ -29,10 +29,7 @@ Blocks& All()
 }
 
 // A token for a movable block: never an address of block bytes.
-HGLOBAL NewToken()
-{
-    return static_cast<HGLOBAL>(new char);
-}
+HGLOBAL NewToken() { return static_cast<HGLOBAL>(new char); }
 
 void* Allocate(SIZE_T bytes, bool zero)
 {

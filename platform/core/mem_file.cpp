@@ -10,18 +10,11 @@ IMPLEMENT_DYNAMIC(CMemFile, CFile)
 CMemFile::CMemFile(UINT growBytes)
     : m_nGrowBytes(growBytes), m_nPosition(0), m_nBufferSize(0), m_nFileSize(0), m_lpBuffer(nullptr),
       m_bAutoDelete(TRUE)
-{
-}
+{}
 
-CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : CMemFile(growBytes)
-{
-    Attach(buffer, size, growBytes);
-}
+CMemFile::CMemFile(BYTE* buffer, UINT size, UINT growBytes) : CMemFile(growBytes) { Attach(buffer, size, growBytes); }
 
-CMemFile::~CMemFile()
-{
-    FreeBuffer();
-}
+CMemFile::~CMemFile() { FreeBuffer(); }
 
 void CMemFile::FreeBuffer()
 {
@@ -131,7 +124,4 @@ void CMemFile::SetLength(ULONGLONG newLength)
         m_nPosition = newLength;
 }
 
-void CMemFile::Close()
-{
-    FreeBuffer();
-}
+void CMemFile::Close() { FreeBuffer(); }

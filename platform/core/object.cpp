@@ -18,15 +18,9 @@ std::unordered_map<std::string, const CRuntimeClass*>& ClassTable()
 const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF, nullptr, nullptr};
 static const AfxClassInit afxClassInit_CObject(&CObject::classCObject);
 
-AfxClassInit::AfxClassInit(const CRuntimeClass* cls)
-{
-    ClassTable().emplace(cls->m_lpszClassName, cls);
-}
+AfxClassInit::AfxClassInit(const CRuntimeClass* cls) { ClassTable().emplace(cls->m_lpszClassName, cls); }
 
-CObject* CRuntimeClass::CreateObject() const
-{
-    return m_pfnCreateObject ? m_pfnCreateObject() : nullptr;
-}
+CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
 {
@@ -51,21 +45,10 @@ CObject* CRuntimeClass::CreateObject(LPCSTR className)
     return cls ? cls->CreateObject() : nullptr;
 }
 
-CRuntimeClass* CObject::GetRuntimeClass() const
-{
-    return RUNTIME_CLASS(CObject);
-}
+CRuntimeClass* CObject::GetRuntimeClass() const { return RUNTIME_CLASS(CObject); }
 
-BOOL CObject::IsKindOf(const CRuntimeClass* cls) const
-{
-    return GetRuntimeClass()->IsDerivedFrom(cls);
-}
+BOOL CObject::IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
-BOOL CObject::IsSerializable() const
-{
-    return GetRuntimeClass()->IsSerializable();
-}
+BOOL CObject::IsSerializable() const { return GetRuntimeClass()->IsSerializable(); }
 
-void CObject::Serialize(CArchive&)
-{
-}
+void CObject::Serialize(CArchive&) {}

@@ -52,7 +52,10 @@ CObject* AfxReadObjectFromArchive(CArchive& ar, const CRuntimeClass* requested);
 class CDumpContext {
 public:
     template <typename T>
-    CDumpContext& operator<<(const T&) { return *this; }
+    CDumpContext& operator<<(const T&)
+    {
+        return *this;
+    }
 };
 
 class CObject {
@@ -76,37 +79,37 @@ protected:
 #define RUNTIME_CLASS(class_name) (const_cast<CRuntimeClass*>(&class_name::class##class_name))
 #define ASSERT_KINDOF(class_name, object) ASSERT((object)->IsKindOf(RUNTIME_CLASS(class_name)))
 
-#define DECLARE_DYNAMIC(class_name) \
-public: \
-    static const CRuntimeClass class##class_name; \
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static const CRuntimeClass class##class_name;                                                                      \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name) \
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(class_name) \
-    DECLARE_DYNCREATE(class_name) \
+#define DECLARE_SERIAL(class_name)                                                                                     \
+    DECLARE_DYNCREATE(class_name)                                                                                      \
     friend CArchive& operator>>(CArchive& ar, class_name*& object);
 
-#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create) \
-    const CRuntimeClass class_name::class##class_name = { \
-        #class_name, static_cast<int>(sizeof(class_name)), (schema), (create), RUNTIME_CLASS(base_class_name)}; \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); } \
+#define AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                                        \
+    const CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class_name)), (schema),  \
+                                                         (create), RUNTIME_CLASS(base_class_name)};                    \
+    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }                           \
     static const AfxClassInit afxClassInit_##class_name(RUNTIME_CLASS(class_name));
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name) \
-    CObject* class_name::CreateObject() { return new class_name; } \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
     AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
-#define IMPLEMENT_SERIAL(class_name, base_class_name, schema) \
-    CObject* class_name::CreateObject() { return new class_name; } \
-    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, (schema), class_name::CreateObject) \
-    CArchive& operator>>(CArchive& ar, class_name*& object) \
-    { \
-        object = static_cast<class_name*>(AfxReadObjectFromArchive(ar, RUNTIME_CLASS(class_name))); \
-        return ar; \
+#define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                                          \
+    CObject* class_name::CreateObject() { return new class_name; }                                                     \
+    AFX_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, (schema), class_name::CreateObject)                        \
+    CArchive& operator>>(CArchive& ar, class_name*& object)                                                            \
+    {                                                                                                                  \
+        object = static_cast<class_name*>(AfxReadObjectFromArchive(ar, RUNTIME_CLASS(class_name)));                    \
+        return ar;                                                                                                     \
     }

@@ -52,8 +52,7 @@ BOOL ReadValue(LPCTSTR section, LPCTSTR entry, DWORD wantedType, std::string& ou
     BOOL ok = RegQueryValueEx(key, entry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == wantedType;
     if (ok) {
         out.assign(size, '\0');
-        ok = RegQueryValueEx(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(out.data()), &size) ==
-                 ERROR_SUCCESS &&
+        ok = RegQueryValueEx(key, entry, nullptr, &type, reinterpret_cast<BYTE*>(out.data()), &size) == ERROR_SUCCESS &&
              type == wantedType;
         out.resize(size);
     }
@@ -73,10 +72,7 @@ BOOL WriteValue(LPCTSTR section, LPCTSTR entry, DWORD type, const BYTE* data, DW
 
 } // namespace
 
-void AfxProfileSetAppName(LPCTSTR appName)
-{
-    Names().appName = appName != nullptr ? appName : "";
-}
+void AfxProfileSetAppName(LPCTSTR appName) { Names().appName = appName != nullptr ? appName : ""; }
 
 CString AfxProfileGetAppName()
 {
@@ -91,10 +87,7 @@ void AfxProfileSetRegistryKey(LPCTSTR registryKey, LPCTSTR profileName)
     Names().profileName = profileName != nullptr ? profileName : "";
 }
 
-CString AfxProfileGetRegistryKey()
-{
-    return Names().registryKey;
-}
+CString AfxProfileGetRegistryKey() { return Names().registryKey; }
 
 CString AfxProfileGetProfileName()
 {
@@ -126,8 +119,8 @@ HKEY AfxProfileGetSectionKey(LPCTSTR section)
     if (app == nullptr)
         return nullptr;
     HKEY key = nullptr;
-    const LONG rc = RegCreateKeyEx(app, section, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr,
-                                   &key, nullptr);
+    const LONG rc =
+        RegCreateKeyEx(app, section, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key, nullptr);
     RegCloseKey(app);
     return rc == ERROR_SUCCESS ? key : nullptr;
 }

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace
-{
+namespace {
 
 struct OpenKey {
     std::vector<std::string> path; // below HKEY_CURRENT_USER
@@ -117,10 +116,7 @@ std::string StoredData(DWORD type, const BYTE* data, DWORD size)
     return bytes;
 }
 
-bool IsStringType(DWORD type)
-{
-    return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-}
+bool IsStringType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 // Copies a name into a caller's buffer of *length characters (NUL included).
 LONG CopyName(const std::string& name, LPTSTR buffer, LPDWORD length)

@@ -106,10 +106,7 @@ private:
 
 } // namespace
 
-void RegistryFile::SetBeforeRenameHook(bool (*hook)(const std::string&))
-{
-    g_beforeRenameHook = hook;
-}
+void RegistryFile::SetBeforeRenameHook(bool (*hook)(const std::string&)) { g_beforeRenameHook = hook; }
 
 void RegistryFile::SetPath(const std::string& path)
 {

@@ -20,8 +20,8 @@
 #include "platform/core/registry_tree.h"
 
 #include <functional>
-#include <sys/stat.h>
 #include <string>
+#include <sys/stat.h>
 
 class RegistryFile {
 public:

@@ -139,10 +139,7 @@ ULONGLONG CStdioFile::Seek(LONGLONG offset, UINT from)
     return CFile::Seek(offset, from);
 }
 
-ULONGLONG CStdioFile::GetPosition() const
-{
-    return CFile::GetPosition() - (m_buffer.size() - m_next);
-}
+ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (m_buffer.size() - m_next); }
 
 void CStdioFile::Close()
 {

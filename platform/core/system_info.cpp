@@ -17,10 +17,7 @@ void FillVersion(Info* info)
     std::memset(info->szCSDVersion, 0, sizeof info->szCSDVersion);
 }
 
-SIZE_T Clamp32(ULONGLONG bytes)
-{
-    return bytes > 0xFFFFFFFFull ? SIZE_T{0xFFFFFFFFu} : static_cast<SIZE_T>(bytes);
-}
+SIZE_T Clamp32(ULONGLONG bytes) { return bytes > 0xFFFFFFFFull ? SIZE_T{0xFFFFFFFFu} : static_cast<SIZE_T>(bytes); }
 
 } // namespace
 
@@ -78,9 +75,7 @@ BOOL GlobalMemoryStatusEx(MEMORYSTATUSEX* status)
     status->ullAvailVirtual = status->ullTotalVirtual;
     status->ullAvailExtendedVirtual = 0;
     status->dwMemoryLoad =
-        status->ullTotalPhys != 0
-            ? static_cast<DWORD>(100 - status->ullAvailPhys * 100 / status->ullTotalPhys)
-            : 0;
+        status->ullTotalPhys != 0 ? static_cast<DWORD>(100 - status->ullAvailPhys * 100 / status->ullTotalPhys) : 0;
     return TRUE;
 }
 

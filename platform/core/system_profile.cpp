@@ -49,10 +49,7 @@ void PutInt(std::map<ProfileKey, std::string>& m, LPCTSTR key, int value)
         Put(m, key, std::to_string(value));
 }
 
-std::string FromUtf8(const char* text)
-{
-    return text != nullptr ? CStringFromUtf8(text).Str() : std::string();
-}
+std::string FromUtf8(const char* text) { return text != nullptr ? CStringFromUtf8(text).Str() : std::string(); }
 
 // Windows numbers most countries by their telephone code, Canada excepted.
 int CountryCode(const char* country, const char* phonePrefix)
@@ -196,28 +193,21 @@ int AfxIntlDateOrder(const char* dateFormat)
         while (*p == 'E' || *p == 'O' || *p == '-' || *p == '_' || *p == '0' || *p == '^' || *p == '#')
             ++p;
         switch (*p) {
-        case 'd':
-        case 'e':
-            day = pos++;
-            break;
-        case 'm':
-        case 'b':
-        case 'B':
-        case 'h':
-            month = pos++;
-            break;
-        case 'y':
-        case 'Y':
-        case 'C':
-        case 'G':
-            year = pos++;
-            break;
-        case 'D': // %m/%d/%y
-            return 0;
-        case 'F': // %Y-%m-%d
-            return 2;
-        default:
-            break;
+            case 'd':
+            case 'e': day = pos++; break;
+            case 'm':
+            case 'b':
+            case 'B':
+            case 'h': month = pos++; break;
+            case 'y':
+            case 'Y':
+            case 'C':
+            case 'G': year = pos++; break;
+            case 'D': // %m/%d/%y
+                return 0;
+            case 'F': // %Y-%m-%d
+                return 2;
+            default: break;
         }
         if (*p == '\0')
             break;

@@ -96,20 +96,11 @@ void AfxSetTestClockLocal(int year, int month, int day, int hour, int minute, in
     AfxSetTestClock(AfxMakeLocalTime(year, month, day, hour, minute, second, -1));
 }
 
-void AfxAdvanceTestClock(std::time_t seconds)
-{
-    g_testClockSeconds.fetch_add(static_cast<long long>(seconds));
-}
+void AfxAdvanceTestClock(std::time_t seconds) { g_testClockSeconds.fetch_add(static_cast<long long>(seconds)); }
 
-void AfxClearTestClock()
-{
-    g_testClockSet.store(false);
-}
+void AfxClearTestClock() { g_testClockSet.store(false); }
 
-BOOL AfxIsTestClockSet()
-{
-    return g_testClockSet.load() ? TRUE : FALSE;
-}
+BOOL AfxIsTestClockSet() { return g_testClockSet.load() ? TRUE : FALSE; }
 
 void GetSystemTime(SYSTEMTIME* st)
 {
@@ -142,15 +133,9 @@ ULONGLONG GetTickCount64()
     return static_cast<ULONGLONG>(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
 }
 
-DWORD GetTickCount()
-{
-    return static_cast<DWORD>(GetTickCount64());
-}
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
-void Sleep(DWORD milliseconds)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 FILETIME AfxFileTimeFromUnix(std::time_t seconds, long nanoseconds)
 {

@@ -38,8 +38,7 @@ CTimeSpan::CTimeSpan(LONG days, int hours, int minutes, int seconds)
     : m_span(static_cast<std::time_t>(seconds) +
              60 * (static_cast<std::time_t>(minutes) +
                    60 * (static_cast<std::time_t>(hours) + 24 * static_cast<std::time_t>(days))))
-{
-}
+{}
 
 CString CTimeSpan::Format(LPCTSTR format) const
 {
@@ -53,25 +52,23 @@ CString CTimeSpan::Format(LPCTSTR format) const
             continue;
         }
         switch (*++p) {
-        case 'D':
-            std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(GetDays()));
-            out += buf;
-            break;
-        case 'H':
-            std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetHours()));
-            out += buf;
-            break;
-        case 'M':
-            std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetMinutes()));
-            out += buf;
-            break;
-        case 'S':
-            std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetSeconds()));
-            out += buf;
-            break;
-        default:
-            out += *p;
-            break;
+            case 'D':
+                std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(GetDays()));
+                out += buf;
+                break;
+            case 'H':
+                std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetHours()));
+                out += buf;
+                break;
+            case 'M':
+                std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetMinutes()));
+                out += buf;
+                break;
+            case 'S':
+                std::snprintf(buf, sizeof buf, "%02ld", static_cast<long>(GetSeconds()));
+                out += buf;
+                break;
+            default: out += *p; break;
         }
     }
     return out;
@@ -87,10 +84,8 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
         AfxThrowInvalidArgException();
 }
 
-CTime::CTime(const SYSTEMTIME& st, int dst)
-    : CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, dst)
-{
-}
+CTime::CTime(const SYSTEMTIME& st, int dst) : CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, dst)
+{}
 
 CTime::CTime(const FILETIME& ft, int /*dst*/)
 {
@@ -105,45 +100,21 @@ BOOL CTime::IsValidFILETIME(const FILETIME& ft)
     return FileTimeToSystemTime(&ft, &st) && st.wYear >= 1900;
 }
 
-CTime CTime::GetCurrentTime()
-{
-    return CTime(AfxGetCurrentTime());
-}
+CTime CTime::GetCurrentTime() { return CTime(AfxGetCurrentTime()); }
 
-int CTime::GetYear() const
-{
-    return LocalTm(m_time).tm_year + 1900;
-}
+int CTime::GetYear() const { return LocalTm(m_time).tm_year + 1900; }
 
-int CTime::GetMonth() const
-{
-    return LocalTm(m_time).tm_mon + 1;
-}
+int CTime::GetMonth() const { return LocalTm(m_time).tm_mon + 1; }
 
-int CTime::GetDay() const
-{
-    return LocalTm(m_time).tm_mday;
-}
+int CTime::GetDay() const { return LocalTm(m_time).tm_mday; }
 
-int CTime::GetHour() const
-{
-    return LocalTm(m_time).tm_hour;
-}
+int CTime::GetHour() const { return LocalTm(m_time).tm_hour; }
 
-int CTime::GetMinute() const
-{
-    return LocalTm(m_time).tm_min;
-}
+int CTime::GetMinute() const { return LocalTm(m_time).tm_min; }
 
-int CTime::GetSecond() const
-{
-    return LocalTm(m_time).tm_sec;
-}
+int CTime::GetSecond() const { return LocalTm(m_time).tm_sec; }
 
-int CTime::GetDayOfWeek() const
-{
-    return LocalTm(m_time).tm_wday + 1;
-}
+int CTime::GetDayOfWeek() const { return LocalTm(m_time).tm_wday + 1; }
 
 std::tm* CTime::GetLocalTm(std::tm* tm) const
 {
@@ -168,10 +139,7 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const
     return TRUE;
 }
 
-CString CTime::Format(LPCTSTR format) const
-{
-    return FormatTm(format, LocalTm(m_time));
-}
+CString CTime::Format(LPCTSTR format) const { return FormatTm(format, LocalTm(m_time)); }
 
 CString CTime::FormatGmt(LPCTSTR format) const
 {

@@ -74,48 +74,42 @@ const ErrorText kErrorTexts[] = {
 
 } // namespace
 
-DWORD GetLastError()
-{
-    return t_lastError;
-}
+DWORD GetLastError() { return t_lastError; }
 
-void SetLastError(DWORD error)
-{
-    t_lastError = error;
-}
+void SetLastError(DWORD error) { t_lastError = error; }
 
 DWORD AfxErrnoToWin32Error(int err)
 {
     switch (err) {
-    case 0: return ERROR_SUCCESS;
-    case ENOENT: return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR: return ERROR_ACCESS_DENIED;
-    case EROFS: return ERROR_WRITE_PROTECT;
-    case EEXIST: return ERROR_ALREADY_EXISTS;
-    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case EMFILE:
-    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
-    case ENOSPC:
-    case EDQUOT: return ERROR_DISK_FULL;
-    case EXDEV: return ERROR_NOT_SAME_DEVICE;
-    case EBUSY: return ERROR_BUSY;
-    case ETXTBSY: return ERROR_SHARING_VIOLATION;
-    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
-    case EINVAL: return ERROR_INVALID_PARAMETER;
-    case EBADF: return ERROR_INVALID_HANDLE;
-    case EIO: return ERROR_IO_DEVICE;
-    case ESPIPE: return ERROR_SEEK;
-    case EPIPE: return ERROR_BROKEN_PIPE;
-    case ENOTSUP: return ERROR_NOT_SUPPORTED;
-    case EMLINK: return ERROR_TOO_MANY_LINKS;
-    case ETIMEDOUT: return ERROR_TIMEOUT;
-    case ELOOP: return ERROR_BAD_PATHNAME;
-    case EAGAIN: return ERROR_LOCK_VIOLATION;
-    default: return ERROR_GEN_FAILURE;
+        case 0: return ERROR_SUCCESS;
+        case ENOENT: return ERROR_FILE_NOT_FOUND;
+        case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+        case EACCES:
+        case EPERM:
+        case EISDIR: return ERROR_ACCESS_DENIED;
+        case EROFS: return ERROR_WRITE_PROTECT;
+        case EEXIST: return ERROR_ALREADY_EXISTS;
+        case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+        case EMFILE:
+        case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+        case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+        case ENOSPC:
+        case EDQUOT: return ERROR_DISK_FULL;
+        case EXDEV: return ERROR_NOT_SAME_DEVICE;
+        case EBUSY: return ERROR_BUSY;
+        case ETXTBSY: return ERROR_SHARING_VIOLATION;
+        case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+        case EINVAL: return ERROR_INVALID_PARAMETER;
+        case EBADF: return ERROR_INVALID_HANDLE;
+        case EIO: return ERROR_IO_DEVICE;
+        case ESPIPE: return ERROR_SEEK;
+        case EPIPE: return ERROR_BROKEN_PIPE;
+        case ENOTSUP: return ERROR_NOT_SUPPORTED;
+        case EMLINK: return ERROR_TOO_MANY_LINKS;
+        case ETIMEDOUT: return ERROR_TIMEOUT;
+        case ELOOP: return ERROR_BAD_PATHNAME;
+        case EAGAIN: return ERROR_LOCK_VIOLATION;
+        default: return ERROR_GEN_FAILURE;
     }
 }
 
@@ -135,8 +129,8 @@ const char* AfxSystemErrorText(DWORD error)
     return "";
 }
 
-DWORD FormatMessage(DWORD flags, LPCVOID /*source*/, DWORD messageId, DWORD /*languageId*/,
-                    LPTSTR buffer, DWORD size, void* /*arguments*/)
+DWORD FormatMessage(DWORD flags, LPCVOID /*source*/, DWORD messageId, DWORD /*languageId*/, LPTSTR buffer, DWORD size,
+                    void* /*arguments*/)
 {
     if (!(flags & FORMAT_MESSAGE_FROM_SYSTEM) || buffer == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -91,8 +91,8 @@ DWORD AfxSetLastErrorFromErrno();
 // have none). With FORMAT_MESSAGE_ALLOCATE_BUFFER, `buffer` is really a
 // LPTSTR* that receives a block the caller frees with LocalFree. Returns the
 // number of characters stored (0 on failure, with the last error set).
-DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId,
-                    LPTSTR buffer, DWORD size, void* arguments);
+DWORD FormatMessage(DWORD flags, LPCVOID source, DWORD messageId, DWORD languageId, LPTSTR buffer, DWORD size,
+                    void* arguments);
 HLOCAL LocalFree(HLOCAL mem);
 
 // The system text of a code without the trailing line break ("" for an unknown code).

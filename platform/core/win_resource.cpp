@@ -71,10 +71,7 @@ AfxResourceTextHook g_textHook = nullptr;
 
 const ResourceName kStringType = MakeName(RT_STRING);
 
-WORD ReadWord(const BYTE* p)
-{
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
+WORD ReadWord(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 
 // Our texts keep each byte as the code unit of the same value; a unit above
 // 255 (from elsewhere) goes through the code page.
@@ -196,10 +193,7 @@ void AfxUnregisterResource(LPCTSTR type, LPCTSTR name)
     t.resources.erase({MakeName(type), MakeName(name)});
 }
 
-void AfxUnregisterString(UINT id)
-{
-    AfxRegisterString(id, nullptr);
-}
+void AfxUnregisterString(UINT id) { AfxRegisterString(id, nullptr); }
 
 HRSRC FindResourceEx(HMODULE /*module*/, LPCTSTR type, LPCTSTR name, WORD /*language*/)
 {
@@ -227,15 +221,9 @@ HRSRC FindResourceEx(HMODULE /*module*/, LPCTSTR type, LPCTSTR name, WORD /*lang
     return reinterpret_cast<HRSRC>(found);
 }
 
-HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type)
-{
-    return FindResourceEx(module, type, name, 0);
-}
+HRSRC FindResource(HMODULE module, LPCTSTR name, LPCTSTR type) { return FindResourceEx(module, type, name, 0); }
 
-HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource)
-{
-    return reinterpret_cast<HGLOBAL>(resource);
-}
+HGLOBAL LoadResource(HMODULE /*module*/, HRSRC resource) { return reinterpret_cast<HGLOBAL>(resource); }
 
 LPVOID LockResource(HGLOBAL resource)
 {
@@ -252,10 +240,7 @@ DWORD SizeofResource(HMODULE /*module*/, HRSRC resource)
     return reinterpret_cast<const Resource*>(resource)->size;
 }
 
-BOOL FreeResource(HGLOBAL /*resource*/)
-{
-    return FALSE;
-}
+BOOL FreeResource(HGLOBAL /*resource*/) { return FALSE; }
 
 BOOL AfxGetStringResource(UINT id, CString& out)
 {
@@ -296,15 +281,9 @@ int LoadString(HINSTANCE /*instance*/, UINT id, LPTSTR buffer, int bufferMax)
     return n;
 }
 
-void AfxSetResourceTextHook(AfxResourceTextHook hook)
-{
-    g_textHook = hook;
-}
+void AfxSetResourceTextHook(AfxResourceTextHook hook) { g_textHook = hook; }
 
-CString AfxApplyResourceTextHook(const CString& text)
-{
-    return g_textHook != nullptr ? g_textHook(text) : text;
-}
+CString AfxApplyResourceTextHook(const CString& text) { return g_textHook != nullptr ? g_textHook(text) : text; }
 
 int AfxLoadString(UINT id, LPTSTR buffer, UINT bufferSize)
 {

@@ -9,20 +9,11 @@
 
 namespace {
 
-bool InSet(LPCTSTR set, char ch)
-{
-    return set != nullptr && ch != '\0' && std::strchr(set, ch) != nullptr;
-}
+bool InSet(LPCTSTR set, char ch) { return set != nullptr && ch != '\0' && std::strchr(set, ch) != nullptr; }
 
-bool IsSpace(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
+bool IsSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
-int Sign(int v)
-{
-    return (v > 0) - (v < 0);
-}
+int Sign(int v) { return (v > 0) - (v < 0); }
 
 // Compares two texts byte by byte through a key function; shorter prefix first.
 template <typename Key>
@@ -40,10 +31,7 @@ int CompareBy(LPCTSTR a, LPCTSTR b, Key key)
     }
 }
 
-int LowerKey(unsigned char c)
-{
-    return static_cast<unsigned char>(CharLower1252(static_cast<char>(c)));
-}
+int LowerKey(unsigned char c) { return static_cast<unsigned char>(CharLower1252(static_cast<char>(c))); }
 
 // Primary collation weight: letters after everything else, by base letter.
 int PrimaryKey(unsigned char c)
@@ -87,9 +75,7 @@ CString::CString(LPCTSTR text, int length)
         m_str.assign(text, static_cast<size_t>(length));
 }
 
-CString::CString(const unsigned char* text) : CString(reinterpret_cast<LPCTSTR>(text))
-{
-}
+CString::CString(const unsigned char* text) : CString(reinterpret_cast<LPCTSTR>(text)) {}
 
 CString::CString(TCHAR ch, int repeat)
 {
@@ -153,10 +139,7 @@ LPTSTR CString::GetBuffer(int minLength)
     return m_str.data();
 }
 
-LPTSTR CString::GetBuffer()
-{
-    return m_str.data();
-}
+LPTSTR CString::GetBuffer() { return m_str.data(); }
 
 LPTSTR CString::GetBufferSetLength(int length)
 {
@@ -202,10 +185,7 @@ int CString::Compare(LPCTSTR s) const
     return Sign(std::strcmp(m_str.c_str(), s ? s : ""));
 }
 
-int CString::CompareNoCase(LPCTSTR s) const
-{
-    return CompareBy(m_str.c_str(), s, LowerKey);
-}
+int CString::CompareNoCase(LPCTSTR s) const { return CompareBy(m_str.c_str(), s, LowerKey); }
 
 int CString::Collate(LPCTSTR s) const
 {
@@ -225,10 +205,7 @@ int CString::CollateNoCase(LPCTSTR s) const
     return CompareBy(m_str.c_str(), s, SecondaryKey);
 }
 
-CString CString::Mid(int first) const
-{
-    return Mid(first, GetLength());
-}
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const
 {
@@ -238,10 +215,7 @@ CString CString::Mid(int first, int count) const
     return CString(m_str.data() + first, count);
 }
 
-CString CString::Left(int count) const
-{
-    return Mid(0, count);
-}
+CString CString::Left(int count) const { return Mid(0, count); }
 
 CString CString::Right(int count) const
 {
@@ -431,20 +405,11 @@ CString& CString::TrimRight(LPCTSTR targets)
     return *this;
 }
 
-CString& CString::Trim()
-{
-    return TrimRight().TrimLeft();
-}
+CString& CString::Trim() { return TrimRight().TrimLeft(); }
 
-CString& CString::Trim(TCHAR target)
-{
-    return TrimRight(target).TrimLeft(target);
-}
+CString& CString::Trim(TCHAR target) { return TrimRight(target).TrimLeft(target); }
 
-CString& CString::Trim(LPCTSTR targets)
-{
-    return TrimRight(targets).TrimLeft(targets);
-}
+CString& CString::Trim(LPCTSTR targets) { return TrimRight(targets).TrimLeft(targets); }
 
 int CString::Find(TCHAR ch, int start) const
 {
@@ -552,15 +517,9 @@ std::string FormatToString(LPCTSTR format, va_list args, bool windowsLong = fals
 
 } // namespace
 
-void CString::FormatV(LPCTSTR format, va_list args)
-{
-    m_str = FormatToString(format, args);
-}
+void CString::FormatV(LPCTSTR format, va_list args) { m_str = FormatToString(format, args); }
 
-void CString::AppendFormatV(LPCTSTR format, va_list args)
-{
-    m_str += FormatToString(format, args);
-}
+void CString::AppendFormatV(LPCTSTR format, va_list args) { m_str += FormatToString(format, args); }
 
 void CString::Format(LPCTSTR format, ...)
 {

@@ -11,8 +11,8 @@
 
 #include "platform/core/win_types.h"
 
-#include <cstdarg>
 #include <concepts>
+#include <cstdarg>
 #include <string>
 
 class CString {
@@ -39,7 +39,10 @@ public:
     TCHAR GetAt(int index) const;
     void SetAt(int index, TCHAR ch);
     template <std::integral I>
-    TCHAR operator[](I index) const { return GetAt(static_cast<int>(index)); }
+    TCHAR operator[](I index) const
+    {
+        return GetAt(static_cast<int>(index));
+    }
     operator LPCTSTR() const { return m_str.c_str(); }
     LPCTSTR GetString() const { return m_str.c_str(); }
     void SetString(LPCTSTR text);
@@ -61,9 +64,17 @@ public:
     void Truncate(int length);
 
     // ---- concatenation
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
+    CString& operator+=(const CString& s)
+    {
+        m_str += s.m_str;
+        return *this;
+    }
     CString& operator+=(LPCTSTR s);
-    CString& operator+=(TCHAR ch) { m_str += ch; return *this; }
+    CString& operator+=(TCHAR ch)
+    {
+        m_str += ch;
+        return *this;
+    }
     CString& operator+=(const unsigned char* s) { return *this += reinterpret_cast<LPCTSTR>(s); }
     void Append(LPCTSTR s) { *this += s; }
     void Append(LPCTSTR s, int length);

@@ -101,8 +101,10 @@ typedef HANDLE* LPHANDLE;
 typedef void* HGDIOBJ;
 typedef HANDLE HGLOBAL;
 typedef HANDLE HLOCAL;
-#define DECLARE_HANDLE(name) \
-    struct name##__ { int unused; }; \
+#define DECLARE_HANDLE(name)                                                                                           \
+    struct name##__ {                                                                                                  \
+        int unused;                                                                                                    \
+    };                                                                                                                 \
     typedef struct name##__* name
 DECLARE_HANDLE(HWND);
 DECLARE_HANDLE(HDC);
@@ -174,17 +176,23 @@ constexpr WORD LOWORD(DWORD_PTR l) { return static_cast<WORD>(l & 0xFFFF); }
 constexpr WORD HIWORD(DWORD_PTR l) { return static_cast<WORD>((l >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(DWORD_PTR w) { return static_cast<BYTE>(w & 0xFF); }
 constexpr BYTE HIBYTE(DWORD_PTR w) { return static_cast<BYTE>((w >> 8) & 0xFF); }
-constexpr WORD MAKEWORD(DWORD_PTR lo, DWORD_PTR hi)
-{
-    return static_cast<WORD>((lo & 0xFF) | ((hi & 0xFF) << 8));
-}
+constexpr WORD MAKEWORD(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<WORD>((lo & 0xFF) | ((hi & 0xFF) << 8)); }
 constexpr LONG MAKELONG(DWORD_PTR lo, DWORD_PTR hi)
 {
     return static_cast<LONG>(static_cast<DWORD>((lo & 0xFFFF) | ((hi & 0xFFFF) << 16)));
 }
-constexpr WPARAM MAKEWPARAM(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr LPARAM MAKELPARAM(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi))); }
-constexpr LRESULT MAKELRESULT(DWORD_PTR lo, DWORD_PTR hi) { return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(lo, hi))); }
+constexpr WPARAM MAKEWPARAM(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr LPARAM MAKELPARAM(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
+constexpr LRESULT MAKELRESULT(DWORD_PTR lo, DWORD_PTR hi)
+{
+    return static_cast<LRESULT>(static_cast<DWORD>(MAKELONG(lo, hi)));
+}
 // Signed coordinates packed into an LPARAM (mouse messages).
 constexpr int GET_X_LPARAM(LPARAM lp) { return static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lp))); }
 constexpr int GET_Y_LPARAM(LPARAM lp) { return static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lp))); }
@@ -206,7 +214,10 @@ constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF
 
 // Number of elements of a true array.
 template <typename T, std::size_t N>
-constexpr std::size_t _countof_helper(T (&)[N]) { return N; }
+constexpr std::size_t _countof_helper(T (&)[N])
+{
+    return N;
+}
 #define _countof(a) (_countof_helper(a))
 
 // The Windows min/max, as functions so that they do not break the standard

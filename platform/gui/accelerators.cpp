@@ -20,7 +20,7 @@ HACCEL NewTable(std::vector<ACCEL> entries)
     Tables()[reinterpret_cast<uintptr_t>(h)] = std::move(entries);
     return h;
 }
-}  // namespace
+} // namespace
 
 HACCEL LoadAccelerators(HINSTANCE, LPCTSTR lpTableName)
 {
@@ -84,7 +84,8 @@ int TranslateAccelerator(HWND hWnd, HACCEL hAccTable, LPMSG lpMsg)
         if (a.fVirt & FVIRTKEY) {
             if (!keyDown || a.key != lpMsg->wParam)
                 continue;
-            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl || ((a.fVirt & FALT) != 0) != alt)
+            if (((a.fVirt & FSHIFT) != 0) != shift || ((a.fVirt & FCONTROL) != 0) != ctrl ||
+                ((a.fVirt & FALT) != 0) != alt)
                 continue;
         } else {
             if (!charMsg || a.key != lpMsg->wParam)

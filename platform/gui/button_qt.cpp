@@ -17,6 +17,7 @@ namespace {
 class OwnerDrawButton : public QPushButton {
 public:
     explicit OwnerDrawButton(HWND h) : m_hWnd(h) {}
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -29,13 +30,15 @@ protected:
         dis.CtlType = ODT_BUTTON;
         dis.CtlID = rec->id;
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) | (!isEnabled() ? ODS_DISABLED : 0);
+        dis.itemState =
+            (isDown() ? ODS_SELECTED : 0) | (hasFocus() ? ODS_FOCUS : 0) | (!isEnabled() ? ODS_DISABLED : 0);
         dis.hwndItem = m_hWnd;
         dis.hDC = hdc;
         dis.rcItem = RECT{0, 0, width(), height()};
         ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
         QtReleaseHdc(hdc);
     }
+
 private:
     HWND m_hWnd;
 };
@@ -47,36 +50,34 @@ public:
         m_type = rec.style & BS_TYPEMASK;
         QString text = AfxMnemonicText(rec.text, false);
         switch (m_type) {
-        case BS_CHECKBOX:
-        case BS_AUTOCHECKBOX:
-        case BS_3STATE:
-        case BS_AUTO3STATE: {
-            auto* cb = new QCheckBox(text);
-            cb->setTristate(m_type == BS_3STATE || m_type == BS_AUTO3STATE);
-            m_button = cb;
-            break;
-        }
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: {
-            auto* rb = new QRadioButton(text);
-            rb->setAutoExclusive(false);
-            m_button = rb;
-            break;
-        }
-        case BS_GROUPBOX:
-            m_group = new QGroupBox(text);
-            m_widget = m_group;
-            break;
-        case BS_OWNERDRAW:
-            m_button = new OwnerDrawButton(rec.hwnd);
-            break;
-        default: {
-            auto* pb = new QPushButton(text);
-            pb->setAutoDefault(false);
-            pb->setDefault(m_type == BS_DEFPUSHBUTTON);
-            m_button = pb;
-            break;
-        }
+            case BS_CHECKBOX:
+            case BS_AUTOCHECKBOX:
+            case BS_3STATE:
+            case BS_AUTO3STATE: {
+                auto* cb = new QCheckBox(text);
+                cb->setTristate(m_type == BS_3STATE || m_type == BS_AUTO3STATE);
+                m_button = cb;
+                break;
+            }
+            case BS_RADIOBUTTON:
+            case BS_AUTORADIOBUTTON: {
+                auto* rb = new QRadioButton(text);
+                rb->setAutoExclusive(false);
+                m_button = rb;
+                break;
+            }
+            case BS_GROUPBOX:
+                m_group = new QGroupBox(text);
+                m_widget = m_group;
+                break;
+            case BS_OWNERDRAW: m_button = new OwnerDrawButton(rec.hwnd); break;
+            default: {
+                auto* pb = new QPushButton(text);
+                pb->setAutoDefault(false);
+                pb->setDefault(m_type == BS_DEFPUSHBUTTON);
+                m_button = pb;
+                break;
+            }
         }
         if (m_button != nullptr) {
             m_widget = m_button;
@@ -109,7 +110,9 @@ public:
     {
         auto* cb = qobject_cast<QCheckBox*>(m_button);
         if (cb != nullptr)
-            return cb->checkState() == Qt::Checked ? BST_CHECKED : cb->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
+            return cb->checkState() == Qt::Checked            ? BST_CHECKED
+                   : cb->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                              : BST_UNCHECKED;
         return m_button != nullptr && m_button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     }
 
@@ -117,7 +120,9 @@ public:
     {
         m_check = check;
         if (auto* cb = qobject_cast<QCheckBox*>(m_button)) {
-            cb->setCheckState(check == BST_CHECKED ? Qt::Checked : check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+            cb->setCheckState(check == BST_CHECKED         ? Qt::Checked
+                              : check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                                                           : Qt::Unchecked);
         } else if (auto* rb = qobject_cast<QRadioButton*>(m_button)) {
             rb->setChecked(check == BST_CHECKED);
         }
@@ -163,67 +168,65 @@ public:
     bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case BM_GETCHECK:
-            result = (m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON || m_type == BS_GROUPBOX) ? 0 : m_check;
-            return true;
-        case BM_SETCHECK:
-            if (m_button != nullptr && m_type != BS_PUSHBUTTON && m_type != BS_DEFPUSHBUTTON && m_type != BS_OWNERDRAW) {
-                int check = static_cast<int>(wParam);
-                if (check == BST_INDETERMINATE && m_type != BS_3STATE && m_type != BS_AUTO3STATE)
-                    check = BST_CHECKED;
-                SetCheckState(check);
-                KeepRadioTabStop(rec);
+            case BM_GETCHECK:
+                result = (m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON || m_type == BS_GROUPBOX) ? 0 : m_check;
+                return true;
+            case BM_SETCHECK:
+                if (m_button != nullptr && m_type != BS_PUSHBUTTON && m_type != BS_DEFPUSHBUTTON &&
+                    m_type != BS_OWNERDRAW) {
+                    int check = static_cast<int>(wParam);
+                    if (check == BST_INDETERMINATE && m_type != BS_3STATE && m_type != BS_AUTO3STATE)
+                        check = BST_CHECKED;
+                    SetCheckState(check);
+                    KeepRadioTabStop(rec);
+                }
+                result = 0;
+                return true;
+            case BM_GETSTATE:
+                result = m_check | (m_button != nullptr && m_button->isDown() ? BST_PUSHED : 0) |
+                         (m_widget->hasFocus() ? BST_FOCUS : 0);
+                return true;
+            case BM_SETSTATE:
+                if (m_button != nullptr)
+                    m_button->setDown(wParam != 0);
+                result = 0;
+                return true;
+            case BM_SETSTYLE: {
+                DWORD type = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+                if ((m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON) &&
+                    (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
+                    m_type = type;
+                    rec.style = (rec.style & ~static_cast<DWORD>(BS_TYPEMASK)) | type;
+                    if (auto* pb = qobject_cast<QPushButton*>(m_button))
+                        pb->setDefault(type == BS_DEFPUSHBUTTON);
+                }
+                result = 0;
+                return true;
             }
-            result = 0;
-            return true;
-        case BM_GETSTATE:
-            result = m_check | (m_button != nullptr && m_button->isDown() ? BST_PUSHED : 0) |
-                     (m_widget->hasFocus() ? BST_FOCUS : 0);
-            return true;
-        case BM_SETSTATE:
-            if (m_button != nullptr)
-                m_button->setDown(wParam != 0);
-            result = 0;
-            return true;
-        case BM_SETSTYLE: {
-            DWORD type = static_cast<DWORD>(wParam) & BS_TYPEMASK;
-            if ((m_type == BS_PUSHBUTTON || m_type == BS_DEFPUSHBUTTON) &&
-                (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
-                m_type = type;
-                rec.style = (rec.style & ~static_cast<DWORD>(BS_TYPEMASK)) | type;
-                if (auto* pb = qobject_cast<QPushButton*>(m_button))
-                    pb->setDefault(type == BS_DEFPUSHBUTTON);
+            case BM_CLICK:
+                if (m_button != nullptr && m_button->isEnabled())
+                    m_button->click();
+                result = 0;
+                return true;
+            case BM_SETIMAGE: {
+                HANDLE old = m_image;
+                m_image = reinterpret_cast<HANDLE>(lParam);
+                result = reinterpret_cast<LRESULT>(old);
+                return true;
             }
-            result = 0;
-            return true;
-        }
-        case BM_CLICK:
-            if (m_button != nullptr && m_button->isEnabled())
-                m_button->click();
-            result = 0;
-            return true;
-        case BM_SETIMAGE: {
-            HANDLE old = m_image;
-            m_image = reinterpret_cast<HANDLE>(lParam);
-            result = reinterpret_cast<LRESULT>(old);
-            return true;
-        }
-        case BM_GETIMAGE:
-            result = reinterpret_cast<LRESULT>(m_image);
-            return true;
-        case WM_GETDLGCODE:
-            switch (m_type) {
-            case BS_DEFPUSHBUTTON: result = DLGC_BUTTON | DLGC_DEFPUSHBUTTON; break;
-            case BS_PUSHBUTTON:
-            case BS_OWNERDRAW: result = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; break;
-            case BS_RADIOBUTTON:
-            case BS_AUTORADIOBUTTON: result = DLGC_BUTTON | DLGC_RADIOBUTTON; break;
-            case BS_GROUPBOX: result = DLGC_STATIC; break;
-            default: result = DLGC_BUTTON; break;
-            }
-            return true;
-        default:
-            return false;
+            case BM_GETIMAGE: result = reinterpret_cast<LRESULT>(m_image); return true;
+            case WM_GETDLGCODE:
+                switch (m_type) {
+                    case BS_DEFPUSHBUTTON: result = DLGC_BUTTON | DLGC_DEFPUSHBUTTON; break;
+                    case BS_PUSHBUTTON:
+                    case BS_OWNERDRAW: result = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON; break;
+                    case BS_RADIOBUTTON:
+                    case BS_AUTORADIOBUTTON: result = DLGC_BUTTON | DLGC_RADIOBUTTON; break;
+                    case BS_GROUPBOX: result = DLGC_STATIC; break;
+                    default: result = DLGC_BUTTON; break;
+                }
+                return true;
+            default: return false;
         }
     }
 
@@ -258,7 +261,7 @@ private:
     HANDLE m_image = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateButtonImpl(WindowRecord& rec) { return new ButtonImpl(rec); }
 

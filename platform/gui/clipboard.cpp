@@ -34,7 +34,8 @@ std::vector<std::string>& FormatNames()
 
 QClipboard* Board()
 {
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? QGuiApplication::clipboard() : nullptr;
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? QGuiApplication::clipboard()
+                                                                                   : nullptr;
 }
 
 QByteArray BlockBytes(HGLOBAL h)
@@ -64,7 +65,7 @@ void FreeCache()
     State().readCache.clear();
 }
 
-}  // namespace
+} // namespace
 
 BOOL OpenClipboard(HWND hWndNewOwner)
 {

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/core/object.h"
-#include "platform/gui/window_messages.h"
 #include "platform/gui/command_ids.h"
+#include "platform/gui/window_messages.h"
 
 #define afx_msg
 
@@ -21,11 +21,11 @@ struct AFX_MSGARGS {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    LRESULT lResult;   // the handler's answer
-    UINT nID;          // command or control id (commands, notifications)
-    int nCode;         // notification code (commands, notifications)
-    void* pExtra;      // CCmdUI* for updates, NMHDR* for notifications
-    LRESULT* pResult;  // WM_NOTIFY answer
+    LRESULT lResult;  // the handler's answer
+    UINT nID;         // command or control id (commands, notifications)
+    int nCode;        // notification code (commands, notifications)
+    void* pExtra;     // CCmdUI* for updates, NMHDR* for notifications
+    LRESULT* pResult; // WM_NOTIFY answer
 };
 
 // A dispatcher calls the handler and answers whether the message counts as
@@ -56,34 +56,39 @@ struct AFX_CMDHANDLERINFO {
 #define CN_UPDATE_COMMAND_UI ((int)(-1))
 #define CN_EVENT ((int)(-2))
 
-#define DECLARE_MESSAGE_MAP()                                   \
-protected:                                                      \
-    static const AFX_MSGMAP* GetThisMessageMap();               \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                  \
-    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-    const AFX_MSGMAP* theClass::GetThisMessageMap()             \
-    {                                                           \
-        typedef theClass ThisClass;                             \
-        typedef baseClass TheBaseClass;                         \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); }                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        typedef theClass ThisClass;                                                                                    \
+        typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, type_name, baseClass) \
-    template <typename type_name>                               \
-    const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const { return GetThisMessageMap(); } \
-    template <typename type_name>                               \
-    const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap()  \
-    {                                                           \
-        typedef theClass<type_name> ThisClass;                  \
-        typedef baseClass TheBaseClass;                         \
+#define BEGIN_TEMPLATE_MESSAGE_MAP(theClass, type_name, baseClass)                                                     \
+    template <typename type_name>                                                                                      \
+    const AFX_MSGMAP* theClass<type_name>::GetMessageMap() const                                                       \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    template <typename type_name>                                                                                      \
+    const AFX_MSGMAP* theClass<type_name>::GetThisMessageMap()                                                         \
+    {                                                                                                                  \
+        typedef theClass<type_name> ThisClass;                                                                         \
+        typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                       \
-            { 0, 0, 0, 0, nullptr } };                          \
-        (void)sizeof(ThisClass*);                               \
-        static const AFX_MSGMAP messageMap = { &TheBaseClass::GetThisMessageMap, &_messageEntries[0] }; \
-        return &messageMap;                                     \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr                                                                                            \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    (void)sizeof(ThisClass*);                                                                                          \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 class CCmdTarget : public CObject {

@@ -6,14 +6,13 @@
 CCmdUI::CCmdUI()
     : m_nID(0), m_nIndex(0), m_pMenu(nullptr), m_pSubMenu(nullptr), m_pParentMenu(nullptr), m_pOther(nullptr),
       m_bEnableChanged(FALSE), m_bContinueRouting(FALSE), m_nIndexMax(0)
-{
-}
+{}
 
 void CCmdUI::Enable(BOOL bOn)
 {
     if (m_pMenu != nullptr) {
         if (m_pSubMenu != nullptr)
-            return;  // popups are not enabled or disabled through their first item
+            return; // popups are not enabled or disabled through their first item
         m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : (MF_DISABLED | MF_GRAYED)));
     } else if (m_pOther != nullptr) {
         if (!bOn && CWnd::GetFocus() == m_pOther) {
@@ -108,7 +107,7 @@ void AfxUpdateMenuCmdUI(CMenu* pPopupMenu, CCmdTarget* pTarget, BOOL bDisableIfN
     for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; state.m_nIndex++) {
         state.m_nID = pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
         if (state.m_nID == 0)
-            continue;  // separator
+            continue; // separator
         if (state.m_nID == static_cast<UINT>(-1)) {
             // A popup is updated through its first item, never disabled.
             state.m_pSubMenu = pPopupMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
@@ -124,7 +123,8 @@ void AfxUpdateMenuCmdUI(CMenu* pPopupMenu, CCmdTarget* pTarget, BOOL bDisableIfN
         UINT nCount = static_cast<UINT>(pPopupMenu->GetMenuItemCount());
         if (nCount < state.m_nIndexMax) {
             state.m_nIndex -= (state.m_nIndexMax - nCount);
-            while (state.m_nIndex < nCount && pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+            while (state.m_nIndex < nCount &&
+                   pPopupMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
                 state.m_nIndex++;
         }
         state.m_nIndexMax = nCount;

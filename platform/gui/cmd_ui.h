@@ -14,16 +14,16 @@ public:
 
     UINT m_nID;
     UINT m_nIndex;
-    CMenu* m_pMenu;        // the menu holding the item, or nullptr
-    CMenu* m_pSubMenu;     // the item's submenu when it has one
-    CMenu* m_pParentMenu;  // the menu holding the popup of m_pMenu
-    CWnd* m_pOther;        // the control or bar being updated
+    CMenu* m_pMenu;       // the menu holding the item, or nullptr
+    CMenu* m_pSubMenu;    // the item's submenu when it has one
+    CMenu* m_pParentMenu; // the menu holding the popup of m_pMenu
+    CWnd* m_pOther;       // the control or bar being updated
     BOOL m_bEnableChanged;
     BOOL m_bContinueRouting;
     UINT m_nIndexMax;
 
     virtual void Enable(BOOL bOn = TRUE);
-    virtual void SetCheck(int nCheck = 1);  // 0 unchecked, 1 checked, 2 indeterminate
+    virtual void SetCheck(int nCheck = 1); // 0 unchecked, 1 checked, 2 indeterminate
     virtual void SetRadio(BOOL bOn = TRUE);
     virtual void SetText(LPCTSTR lpszText);
 

@@ -26,6 +26,7 @@ public:
         QComboBox::hidePopup();
         Notify(CBN_CLOSEUP);
     }
+
 private:
     void Notify(UINT code)
     {
@@ -134,195 +135,190 @@ public:
     {
         int idx = static_cast<int>(static_cast<INT_PTR>(wParam));
         switch (msg) {
-        case CB_ADDSTRING:
-        case CB_INSERTSTRING: {
-            ListItem it;
-            if (HasStrings())
-                it.text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-            else
-                it.data = static_cast<ULONG_PTR>(lParam);
-            int at = Count();
-            if (msg == CB_INSERTSTRING) {
-                if (idx > Count()) {
+            case CB_ADDSTRING:
+            case CB_INSERTSTRING: {
+                ListItem it;
+                if (HasStrings())
+                    it.text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+                else
+                    it.data = static_cast<ULONG_PTR>(lParam);
+                int at = Count();
+                if (msg == CB_INSERTSTRING) {
+                    if (idx > Count()) {
+                        result = CB_ERR;
+                        return true;
+                    }
+                    at = idx;
+                } else if (rec.style & CBS_SORT) {
+                    at = 0;
+                    while (at < Count() && m_items[static_cast<size_t>(at)].text.CompareNoCase(it.text) <= 0)
+                        ++at;
+                }
+                int cur = CurSel();
+                result = InsertAt(at, it);
+                if (cur >= at)
+                    Select(cur + 1);
+                else if (cur < 0 && !m_combo->isEditable())
+                    Select(-1);
+                return true;
+            }
+            case CB_DELETESTRING:
+                if (idx < 0 || idx >= Count()) {
                     result = CB_ERR;
                     return true;
                 }
-                at = idx;
-            } else if (rec.style & CBS_SORT) {
-                at = 0;
-                while (at < Count() && m_items[static_cast<size_t>(at)].text.CompareNoCase(it.text) <= 0)
-                    ++at;
-            }
-            int cur = CurSel();
-            result = InsertAt(at, it);
-            if (cur >= at)
-                Select(cur + 1);
-            else if (cur < 0 && !m_combo->isEditable())
-                Select(-1);
-            return true;
-        }
-        case CB_DELETESTRING:
-            if (idx < 0 || idx >= Count()) {
-                result = CB_ERR;
-                return true;
-            }
-        {
-            bool wasChosen = CurSel() == idx;
-            QString typed = m_combo->lineEdit() != nullptr ? m_combo->lineEdit()->text() : QString();
-            m_items.erase(m_items.begin() + idx);
-            ++m_programmatic;
-            m_combo->removeItem(idx);
-            // Qt chooses a neighbour of a removed chosen item; the combo box
-            // is left without a selection, its edit part as it was.
-            if (wasChosen) {
-                m_combo->setCurrentIndex(-1);
-                if (m_combo->lineEdit() != nullptr)
-                    m_combo->lineEdit()->setText(typed);
-            }
-            --m_programmatic;
-            result = Count();
-            return true;
-        }
-        case CB_RESETCONTENT:
-            m_items.clear();
-            ++m_programmatic;
-            m_combo->clear();
-            if (m_combo->lineEdit() != nullptr)
-                m_combo->lineEdit()->clear();
-            --m_programmatic;
-            result = 0;
-            return true;
-        case CB_GETCOUNT:
-            result = Count();
-            return true;
-        case CB_GETCURSEL:
-            result = CurSel();
-            return true;
-        case CB_SETCURSEL:
-            if (idx < 0 || idx >= Count()) {
-                Select(-1);
-                result = CB_ERR;
-            } else {
-                Select(idx);
-                result = idx;
-            }
-            return true;
-        case CB_GETLBTEXT:
-            if (idx < 0 || idx >= Count()) {
-                result = CB_ERR;
-                return true;
-            }
-            if (!HasStrings()) {
-                *reinterpret_cast<ULONG_PTR*>(lParam) = m_items[static_cast<size_t>(idx)].data;
-                result = sizeof(ULONG_PTR);
-                return true;
-            }
-            std::strcpy(reinterpret_cast<LPTSTR>(lParam), m_items[static_cast<size_t>(idx)].text);
-            result = m_items[static_cast<size_t>(idx)].text.GetLength();
-            return true;
-        case CB_GETLBTEXTLEN:
-            result = (idx < 0 || idx >= Count()) ? CB_ERR : m_items[static_cast<size_t>(idx)].text.GetLength();
-            return true;
-        case CB_GETITEMDATA:
-            result = (idx < 0 || idx >= Count()) ? CB_ERR : static_cast<LRESULT>(m_items[static_cast<size_t>(idx)].data);
-            return true;
-        case CB_SETITEMDATA:
-            if (idx < 0 || idx >= Count()) {
-                result = CB_ERR;
-                return true;
-            }
-            m_items[static_cast<size_t>(idx)].data = static_cast<ULONG_PTR>(lParam);
-            result = 0;
-            return true;
-        case CB_FINDSTRING:
-        case CB_FINDSTRINGEXACT:
-            result = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), msg == CB_FINDSTRINGEXACT);
-            return true;
-        case CB_SELECTSTRING: {
-            int i = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), false);
-            if (i != CB_ERR)
-                Select(i);
-            result = i;
-            return true;
-        }
-        case CB_LIMITTEXT:
-            if (m_combo->lineEdit() != nullptr)
-                m_combo->lineEdit()->setMaxLength(wParam > 0 ? static_cast<int>(wParam) : 32767);
-            result = TRUE;
-            return true;
-        case CB_SETEDITSEL:
-            if (m_combo->lineEdit() != nullptr) {
-                int s = static_cast<short>(LOWORD(lParam)), e = static_cast<short>(HIWORD(lParam));
-                int len = static_cast<int>(m_combo->lineEdit()->text().size());
-                if (e < 0 || e > len)
-                    e = len;
-                if (s < 0)
-                    s = e;
-                m_combo->lineEdit()->setSelection(s, e - s);
-            }
-            result = TRUE;
-            return true;
-        case CB_GETEDITSEL: {
-            int s = 0, e = 0;
-            if (QLineEdit* le = m_combo->lineEdit()) {
-                s = le->hasSelectedText() ? static_cast<int>(le->selectionStart()) : static_cast<int>(le->cursorPosition());
-                e = s + static_cast<int>(le->selectedText().size());
-            }
-            result = MAKELRESULT(s, e);
-            return true;
-        }
-        case CB_SHOWDROPDOWN:
-            if (wParam)
-                m_combo->showPopup();
-            else
-                m_combo->hidePopup();
-            result = TRUE;
-            return true;
-        case CB_GETDROPPEDSTATE:
-            result = m_combo->view()->isVisible() ? TRUE : FALSE;
-            return true;
-        case CB_SETITEMHEIGHT:
-            if (m_delegate != nullptr && idx >= 0)
-                m_delegate->m_fixedHeight = LOWORD(lParam);
-            result = 0;
-            return true;
-        case CB_GETITEMHEIGHT:
-            result = m_delegate != nullptr ? m_delegate->FixedHeight() : m_combo->fontMetrics().height();
-            return true;
-        case CB_SETDROPPEDWIDTH:
-            m_combo->view()->setMinimumWidth(static_cast<int>(wParam));
-            result = static_cast<LRESULT>(wParam);
-            return true;
-        case WM_SETTEXT: {
-            CString t = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-            if (m_combo->lineEdit() != nullptr) {
+                {
+                    bool wasChosen = CurSel() == idx;
+                    QString typed = m_combo->lineEdit() != nullptr ? m_combo->lineEdit()->text() : QString();
+                    m_items.erase(m_items.begin() + idx);
+                    ++m_programmatic;
+                    m_combo->removeItem(idx);
+                    // Qt chooses a neighbour of a removed chosen item; the combo box
+                    // is left without a selection, its edit part as it was.
+                    if (wasChosen) {
+                        m_combo->setCurrentIndex(-1);
+                        if (m_combo->lineEdit() != nullptr)
+                            m_combo->lineEdit()->setText(typed);
+                    }
+                    --m_programmatic;
+                    result = Count();
+                    return true;
+                }
+            case CB_RESETCONTENT:
+                m_items.clear();
                 ++m_programmatic;
-                m_combo->lineEdit()->setText(AfxToQString(t));
+                m_combo->clear();
+                if (m_combo->lineEdit() != nullptr)
+                    m_combo->lineEdit()->clear();
                 --m_programmatic;
-                result = TRUE;
-            } else {
-                int i = Find(-1, t, true);
+                result = 0;
+                return true;
+            case CB_GETCOUNT: result = Count(); return true;
+            case CB_GETCURSEL: result = CurSel(); return true;
+            case CB_SETCURSEL:
+                if (idx < 0 || idx >= Count()) {
+                    Select(-1);
+                    result = CB_ERR;
+                } else {
+                    Select(idx);
+                    result = idx;
+                }
+                return true;
+            case CB_GETLBTEXT:
+                if (idx < 0 || idx >= Count()) {
+                    result = CB_ERR;
+                    return true;
+                }
+                if (!HasStrings()) {
+                    *reinterpret_cast<ULONG_PTR*>(lParam) = m_items[static_cast<size_t>(idx)].data;
+                    result = sizeof(ULONG_PTR);
+                    return true;
+                }
+                std::strcpy(reinterpret_cast<LPTSTR>(lParam), m_items[static_cast<size_t>(idx)].text);
+                result = m_items[static_cast<size_t>(idx)].text.GetLength();
+                return true;
+            case CB_GETLBTEXTLEN:
+                result = (idx < 0 || idx >= Count()) ? CB_ERR : m_items[static_cast<size_t>(idx)].text.GetLength();
+                return true;
+            case CB_GETITEMDATA:
+                result =
+                    (idx < 0 || idx >= Count()) ? CB_ERR : static_cast<LRESULT>(m_items[static_cast<size_t>(idx)].data);
+                return true;
+            case CB_SETITEMDATA:
+                if (idx < 0 || idx >= Count()) {
+                    result = CB_ERR;
+                    return true;
+                }
+                m_items[static_cast<size_t>(idx)].data = static_cast<ULONG_PTR>(lParam);
+                result = 0;
+                return true;
+            case CB_FINDSTRING:
+            case CB_FINDSTRINGEXACT:
+                result = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), msg == CB_FINDSTRINGEXACT);
+                return true;
+            case CB_SELECTSTRING: {
+                int i = Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), false);
                 if (i != CB_ERR)
                     Select(i);
-                result = i != CB_ERR ? TRUE : CB_ERR;
+                result = i;
+                return true;
             }
-            return true;
-        }
-        case WM_GETTEXT:
-        case WM_GETTEXTLENGTH: {
-            CString t;
-            if (m_combo->lineEdit() != nullptr)
-                t = AfxFromQString(m_combo->lineEdit()->text());
-            else if (CurSel() >= 0)
-                t = m_items[static_cast<size_t>(CurSel())].text;
-            result = msg == WM_GETTEXT ? AfxCopyText(t, wParam, lParam) : t.GetLength();
-            return true;
-        }
-        case WM_GETDLGCODE:
-            result = DLGC_WANTCHARS | DLGC_WANTARROWS | (m_combo->isEditable() ? DLGC_HASSETSEL : 0);
-            return true;
-        default:
-            return false;
+            case CB_LIMITTEXT:
+                if (m_combo->lineEdit() != nullptr)
+                    m_combo->lineEdit()->setMaxLength(wParam > 0 ? static_cast<int>(wParam) : 32767);
+                result = TRUE;
+                return true;
+            case CB_SETEDITSEL:
+                if (m_combo->lineEdit() != nullptr) {
+                    int s = static_cast<short>(LOWORD(lParam)), e = static_cast<short>(HIWORD(lParam));
+                    int len = static_cast<int>(m_combo->lineEdit()->text().size());
+                    if (e < 0 || e > len)
+                        e = len;
+                    if (s < 0)
+                        s = e;
+                    m_combo->lineEdit()->setSelection(s, e - s);
+                }
+                result = TRUE;
+                return true;
+            case CB_GETEDITSEL: {
+                int s = 0, e = 0;
+                if (QLineEdit* le = m_combo->lineEdit()) {
+                    s = le->hasSelectedText() ? static_cast<int>(le->selectionStart())
+                                              : static_cast<int>(le->cursorPosition());
+                    e = s + static_cast<int>(le->selectedText().size());
+                }
+                result = MAKELRESULT(s, e);
+                return true;
+            }
+            case CB_SHOWDROPDOWN:
+                if (wParam)
+                    m_combo->showPopup();
+                else
+                    m_combo->hidePopup();
+                result = TRUE;
+                return true;
+            case CB_GETDROPPEDSTATE: result = m_combo->view()->isVisible() ? TRUE : FALSE; return true;
+            case CB_SETITEMHEIGHT:
+                if (m_delegate != nullptr && idx >= 0)
+                    m_delegate->m_fixedHeight = LOWORD(lParam);
+                result = 0;
+                return true;
+            case CB_GETITEMHEIGHT:
+                result = m_delegate != nullptr ? m_delegate->FixedHeight() : m_combo->fontMetrics().height();
+                return true;
+            case CB_SETDROPPEDWIDTH:
+                m_combo->view()->setMinimumWidth(static_cast<int>(wParam));
+                result = static_cast<LRESULT>(wParam);
+                return true;
+            case WM_SETTEXT: {
+                CString t = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+                if (m_combo->lineEdit() != nullptr) {
+                    ++m_programmatic;
+                    m_combo->lineEdit()->setText(AfxToQString(t));
+                    --m_programmatic;
+                    result = TRUE;
+                } else {
+                    int i = Find(-1, t, true);
+                    if (i != CB_ERR)
+                        Select(i);
+                    result = i != CB_ERR ? TRUE : CB_ERR;
+                }
+                return true;
+            }
+            case WM_GETTEXT:
+            case WM_GETTEXTLENGTH: {
+                CString t;
+                if (m_combo->lineEdit() != nullptr)
+                    t = AfxFromQString(m_combo->lineEdit()->text());
+                else if (CurSel() >= 0)
+                    t = m_items[static_cast<size_t>(CurSel())].text;
+                result = msg == WM_GETTEXT ? AfxCopyText(t, wParam, lParam) : t.GetLength();
+                return true;
+            }
+            case WM_GETDLGCODE:
+                result = DLGC_WANTCHARS | DLGC_WANTARROWS | (m_combo->isEditable() ? DLGC_HASSETSEL : 0);
+                return true;
+            default: return false;
         }
     }
 
@@ -343,7 +339,7 @@ private:
     int m_programmatic = 0;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateComboBoxImpl(WindowRecord& rec) { return new ComboBoxImpl(rec); }
 

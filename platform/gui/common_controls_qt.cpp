@@ -44,48 +44,49 @@ public:
     bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case PBM_SETRANGE:
-        case PBM_SETRANGE32: {
-            LRESULT old = MAKELRESULT(m_lower, m_upper);
-            if (msg == PBM_SETRANGE) {
-                m_lower = static_cast<short>(LOWORD(lParam));
-                m_upper = static_cast<short>(HIWORD(lParam));
-            } else {
-                m_lower = static_cast<int>(wParam);
-                m_upper = static_cast<int>(lParam);
+            case PBM_SETRANGE:
+            case PBM_SETRANGE32: {
+                LRESULT old = MAKELRESULT(m_lower, m_upper);
+                if (msg == PBM_SETRANGE) {
+                    m_lower = static_cast<short>(LOWORD(lParam));
+                    m_upper = static_cast<short>(HIWORD(lParam));
+                } else {
+                    m_lower = static_cast<int>(wParam);
+                    m_upper = static_cast<int>(lParam);
+                }
+                m_bar->setRange(m_lower, std::max(m_lower, m_upper));
+                Set(m_pos);
+                result = old;
+                return true;
             }
-            m_bar->setRange(m_lower, std::max(m_lower, m_upper));
-            Set(m_pos);
-            result = old;
-            return true;
-        }
-        case PBM_GETRANGE:
-            if (lParam != 0) {
-                auto* r = reinterpret_cast<int*>(lParam);
-                r[0] = m_lower;
-                r[1] = m_upper;
+            case PBM_GETRANGE:
+                if (lParam != 0) {
+                    auto* r = reinterpret_cast<int*>(lParam);
+                    r[0] = m_lower;
+                    r[1] = m_upper;
+                }
+                result = wParam ? m_lower : m_upper;
+                return true;
+            case PBM_SETPOS: result = Set(static_cast<int>(wParam)); return true;
+            case PBM_DELTAPOS: result = Set(m_pos + static_cast<int>(wParam)); return true;
+            case PBM_SETSTEP: {
+                int old = m_step;
+                m_step = static_cast<int>(wParam);
+                result = old;
+                return true;
             }
-            result = wParam ? m_lower : m_upper;
-            return true;
-        case PBM_SETPOS: result = Set(static_cast<int>(wParam)); return true;
-        case PBM_DELTAPOS: result = Set(m_pos + static_cast<int>(wParam)); return true;
-        case PBM_SETSTEP: {
-            int old = m_step;
-            m_step = static_cast<int>(wParam);
-            result = old;
-            return true;
-        }
-        case PBM_STEPIT: {
-            int next = m_pos + m_step;
-            if (next > m_upper)
-                next = m_lower + (next - m_upper);  // wraps, as Windows does
-            result = Set(next);
-            return true;
-        }
-        case PBM_GETPOS: result = m_pos; return true;
-        default: return false;
+            case PBM_STEPIT: {
+                int next = m_pos + m_step;
+                if (next > m_upper)
+                    next = m_lower + (next - m_upper); // wraps, as Windows does
+                result = Set(next);
+                return true;
+            }
+            case PBM_GETPOS: result = m_pos; return true;
+            default: return false;
         }
     }
+
 private:
     QProgressBar* m_bar;
     int m_lower = 0, m_upper = 100, m_pos = 0, m_step = 10;
@@ -173,58 +174,48 @@ public:
     bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case UDM_SETRANGE:
-            m_upper = static_cast<short>(LOWORD(lParam));
-            m_lower = static_cast<short>(HIWORD(lParam));
-            result = 0;
-            return true;
-        case UDM_SETRANGE32:
-            m_lower = static_cast<int>(wParam);
-            m_upper = static_cast<int>(lParam);
-            result = 0;
-            return true;
-        case UDM_GETRANGE:
-            result = MAKELRESULT(m_upper, m_lower);
-            return true;
-        case UDM_GETRANGE32:
-            if (wParam != 0)
-                *reinterpret_cast<int*>(wParam) = m_lower;
-            if (lParam != 0)
-                *reinterpret_cast<int*>(lParam) = m_upper;
-            result = 0;
-            return true;
-        case UDM_SETPOS:
-        case UDM_SETPOS32: {
-            int old = m_pos;
-            int v = msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
-            SetPos(std::max(std::min(m_lower, m_upper), std::min(std::max(m_lower, m_upper), v)));
-            result = old;
-            return true;
-        }
-        case UDM_GETPOS:
-            result = MAKELRESULT(BuddyPos(), 0);
-            return true;
-        case UDM_GETPOS32:
-            result = BuddyPos();
-            return true;
-        case UDM_SETBUDDY: {
-            HWND old = m_buddy;
-            m_buddy = reinterpret_cast<HWND>(wParam);
-            result = reinterpret_cast<LRESULT>(old);
-            return true;
-        }
-        case UDM_GETBUDDY:
-            result = reinterpret_cast<LRESULT>(m_buddy);
-            return true;
-        case UDM_SETACCEL:
-        case UDM_SETBASE:
-            result = TRUE;
-            return true;
-        default:
-            return false;
+            case UDM_SETRANGE:
+                m_upper = static_cast<short>(LOWORD(lParam));
+                m_lower = static_cast<short>(HIWORD(lParam));
+                result = 0;
+                return true;
+            case UDM_SETRANGE32:
+                m_lower = static_cast<int>(wParam);
+                m_upper = static_cast<int>(lParam);
+                result = 0;
+                return true;
+            case UDM_GETRANGE: result = MAKELRESULT(m_upper, m_lower); return true;
+            case UDM_GETRANGE32:
+                if (wParam != 0)
+                    *reinterpret_cast<int*>(wParam) = m_lower;
+                if (lParam != 0)
+                    *reinterpret_cast<int*>(lParam) = m_upper;
+                result = 0;
+                return true;
+            case UDM_SETPOS:
+            case UDM_SETPOS32: {
+                int old = m_pos;
+                int v = msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
+                SetPos(std::max(std::min(m_lower, m_upper), std::min(std::max(m_lower, m_upper), v)));
+                result = old;
+                return true;
+            }
+            case UDM_GETPOS: result = MAKELRESULT(BuddyPos(), 0); return true;
+            case UDM_GETPOS32: result = BuddyPos(); return true;
+            case UDM_SETBUDDY: {
+                HWND old = m_buddy;
+                m_buddy = reinterpret_cast<HWND>(wParam);
+                result = reinterpret_cast<LRESULT>(old);
+                return true;
+            }
+            case UDM_GETBUDDY: result = reinterpret_cast<LRESULT>(m_buddy); return true;
+            case UDM_SETACCEL:
+            case UDM_SETBASE: result = TRUE; return true;
+            default: return false;
         }
     }
     void StyleChanged(WindowRecord& rec) override { m_style = rec.style; }
+
 private:
     HWND m_hWnd;
     DWORD m_style;
@@ -269,7 +260,8 @@ public:
         di.uFlags = t.info.uFlags;
         di.lParam = t.info.lParam;
         HWND target = rec != nullptr && rec->owner != nullptr ? rec->owner : t.info.hwnd;
-        ::SendMessage(::GetParent(t.info.hwnd) != nullptr && (t.info.uFlags & TTF_IDISHWND) ? ::GetParent(t.info.hwnd) : target,
+        ::SendMessage(::GetParent(t.info.hwnd) != nullptr && (t.info.uFlags & TTF_IDISHWND) ? ::GetParent(t.info.hwnd)
+                                                                                            : target,
                       WM_NOTIFY, t.info.uId, reinterpret_cast<LPARAM>(&di));
         if (di.lpszText != nullptr && di.lpszText != LPSTR_TEXTCALLBACK) {
             if (IS_INTRESOURCE(di.lpszText)) {
@@ -289,8 +281,9 @@ public:
         auto* he = static_cast<QHelpEvent*>(e);
         HWND h = QtHwndFromWidget(qobject_cast<QWidget*>(watched));
         for (Tool& t : m_tools) {
-            bool hit = (t.info.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.info.uId) == h
-                                                      : (t.info.hwnd == h && ::PtInRect(&t.info.rect, POINT{he->pos().x(), he->pos().y()}));
+            bool hit = (t.info.uFlags & TTF_IDISHWND)
+                           ? reinterpret_cast<HWND>(t.info.uId) == h
+                           : (t.info.hwnd == h && ::PtInRect(&t.info.rect, POINT{he->pos().x(), he->pos().y()}));
             if (hit) {
                 CString text = TextOf(t);
                 if (!text.IsEmpty()) {
@@ -315,88 +308,85 @@ public:
     {
         auto* ti = reinterpret_cast<TOOLINFO*>(lParam);
         switch (msg) {
-        case TTM_ADDTOOL: {
-            Tool t{*ti, CString()};
-            if (ti->lpszText != LPSTR_TEXTCALLBACK && ti->lpszText != nullptr) {
-                if (IS_INTRESOURCE(ti->lpszText))
-                    t.text.LoadString(static_cast<UINT>(reinterpret_cast<uintptr_t>(ti->lpszText)));
-                else
-                    t.text = ti->lpszText;
-            }
-            m_tools.push_back(t);
-            Watch((ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd);
-            result = TRUE;
-            return true;
-        }
-        case TTM_DELTOOL:
-            for (size_t i = 0; i < m_tools.size(); ++i)
-                if (m_tools[i].info.hwnd == ti->hwnd && m_tools[i].info.uId == ti->uId) {
-                    m_tools.erase(m_tools.begin() + static_cast<long>(i));
-                    break;
+            case TTM_ADDTOOL: {
+                Tool t{*ti, CString()};
+                if (ti->lpszText != LPSTR_TEXTCALLBACK && ti->lpszText != nullptr) {
+                    if (IS_INTRESOURCE(ti->lpszText))
+                        t.text.LoadString(static_cast<UINT>(reinterpret_cast<uintptr_t>(ti->lpszText)));
+                    else
+                        t.text = ti->lpszText;
                 }
-            result = 0;
-            return true;
-        case TTM_NEWTOOLRECT:
-            if (Tool* t = Find(ti->hwnd, ti->uId))
-                t->info.rect = ti->rect;
-            result = 0;
-            return true;
-        case TTM_GETTOOLINFO:
-        case TTM_GETTEXT: {
-            Tool* t = Find(ti->hwnd, ti->uId);
-            if (t == nullptr) {
-                result = FALSE;
+                m_tools.push_back(t);
+                Watch((ti->uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(ti->uId) : ti->hwnd);
+                result = TRUE;
                 return true;
             }
-            if (msg == TTM_GETTOOLINFO) {
-                LPTSTR buffer = ti->lpszText;
-                *ti = t->info;
-                ti->lpszText = buffer;
+            case TTM_DELTOOL:
+                for (size_t i = 0; i < m_tools.size(); ++i)
+                    if (m_tools[i].info.hwnd == ti->hwnd && m_tools[i].info.uId == ti->uId) {
+                        m_tools.erase(m_tools.begin() + static_cast<long>(i));
+                        break;
+                    }
+                result = 0;
+                return true;
+            case TTM_NEWTOOLRECT:
+                if (Tool* t = Find(ti->hwnd, ti->uId))
+                    t->info.rect = ti->rect;
+                result = 0;
+                return true;
+            case TTM_GETTOOLINFO:
+            case TTM_GETTEXT: {
+                Tool* t = Find(ti->hwnd, ti->uId);
+                if (t == nullptr) {
+                    result = FALSE;
+                    return true;
+                }
+                if (msg == TTM_GETTOOLINFO) {
+                    LPTSTR buffer = ti->lpszText;
+                    *ti = t->info;
+                    ti->lpszText = buffer;
+                }
+                if (ti->lpszText != nullptr && ti->lpszText != LPSTR_TEXTCALLBACK)
+                    std::strcpy(ti->lpszText, t->text);
+                result = TRUE;
+                return true;
             }
-            if (ti->lpszText != nullptr && ti->lpszText != LPSTR_TEXTCALLBACK)
-                std::strcpy(ti->lpszText, t->text);
-            result = TRUE;
-            return true;
-        }
-        case TTM_SETTOOLINFO:
-        case TTM_UPDATETIPTEXT:
-            if (Tool* t = Find(ti->hwnd, ti->uId)) {
-                if (msg == TTM_SETTOOLINFO)
-                    t->info = *ti;
-                else
-                    t->info.lpszText = ti->lpszText;
-                t->text = ti->lpszText != nullptr && ti->lpszText != LPSTR_TEXTCALLBACK ? CString(ti->lpszText) : CString();
+            case TTM_SETTOOLINFO:
+            case TTM_UPDATETIPTEXT:
+                if (Tool* t = Find(ti->hwnd, ti->uId)) {
+                    if (msg == TTM_SETTOOLINFO)
+                        t->info = *ti;
+                    else
+                        t->info.lpszText = ti->lpszText;
+                    t->text = ti->lpszText != nullptr && ti->lpszText != LPSTR_TEXTCALLBACK ? CString(ti->lpszText)
+                                                                                            : CString();
+                }
+                result = 0;
+                return true;
+            case TTM_GETTOOLCOUNT: result = static_cast<LRESULT>(m_tools.size()); return true;
+            case TTM_ACTIVATE:
+                m_active = wParam != 0;
+                result = 0;
+                return true;
+            case TTM_WINDOWFROMPOINT:
+                result = reinterpret_cast<LRESULT>(::WindowFromPoint(*reinterpret_cast<POINT*>(lParam)));
+                return true;
+            case TTM_POP:
+                QToolTip::hideText();
+                result = 0;
+                return true;
+            case TTM_SETDELAYTIME:
+            case TTM_RELAYEVENT: result = 0; return true;
+            case TTM_SETMAXTIPWIDTH: {
+                int old = m_maxWidth;
+                m_maxWidth = static_cast<int>(lParam);
+                result = old;
+                return true;
             }
-            result = 0;
-            return true;
-        case TTM_GETTOOLCOUNT:
-            result = static_cast<LRESULT>(m_tools.size());
-            return true;
-        case TTM_ACTIVATE:
-            m_active = wParam != 0;
-            result = 0;
-            return true;
-        case TTM_WINDOWFROMPOINT:
-            result = reinterpret_cast<LRESULT>(::WindowFromPoint(*reinterpret_cast<POINT*>(lParam)));
-            return true;
-        case TTM_POP:
-            QToolTip::hideText();
-            result = 0;
-            return true;
-        case TTM_SETDELAYTIME:
-        case TTM_RELAYEVENT:
-            result = 0;
-            return true;
-        case TTM_SETMAXTIPWIDTH: {
-            int old = m_maxWidth;
-            m_maxWidth = static_cast<int>(lParam);
-            result = old;
-            return true;
-        }
-        default:
-            return false;
+            default: return false;
         }
     }
+
 private:
     HWND m_hWnd;
     QWidget* m_widget;
@@ -405,7 +395,7 @@ private:
     int m_maxWidth = -1;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowRecord& rec)
 {

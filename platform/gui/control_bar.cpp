@@ -25,10 +25,7 @@ CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return CSize(0, 0); }
 
 BOOL CControlBar::IsVisible() const { return (GetStyle() & WS_VISIBLE) != 0; }
 
-CFrameWnd* CControlBar::GetDockingFrame() const
-{
-    return m_pDockSite != nullptr ? m_pDockSite : GetParentFrame();
-}
+CFrameWnd* CControlBar::GetDockingFrame() const { return m_pDockSite != nullptr ? m_pDockSite : GetParentFrame(); }
 
 void CControlBar::PostNcDestroy()
 {
@@ -202,10 +199,7 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
     GetToolBarCtrl().InsertButton(nIndex, &b);
 }
 
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL)
-{
-    return CSize(32767, m_sizeButton.cy + 4);
-}
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL) { return CSize(32767, m_sizeButton.cy + 4); }
 
 namespace {
 // Updates one toolbar button: enable, check and indeterminate.
@@ -225,7 +219,7 @@ public:
     void SetRadio(BOOL bOn) override { SetCheck(bOn ? 1 : 0); }
     void SetText(LPCTSTR) override {}
 };
-}  // namespace
+} // namespace
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {
@@ -460,17 +454,19 @@ public:
     {
         m_bEnableChanged = TRUE;
         UINT style = m_pBar->GetPaneStyle(static_cast<int>(m_nIndex));
-        m_pBar->SetPaneStyle(static_cast<int>(m_nIndex), bOn ? (style & ~static_cast<UINT>(SBPS_DISABLED)) : (style | SBPS_DISABLED));
+        m_pBar->SetPaneStyle(static_cast<int>(m_nIndex),
+                             bOn ? (style & ~static_cast<UINT>(SBPS_DISABLED)) : (style | SBPS_DISABLED));
     }
     void SetCheck(int nCheck) override
     {
         UINT style = m_pBar->GetPaneStyle(static_cast<int>(m_nIndex));
-        m_pBar->SetPaneStyle(static_cast<int>(m_nIndex), nCheck ? (style | SBPS_POPOUT) : (style & ~static_cast<UINT>(SBPS_POPOUT)));
+        m_pBar->SetPaneStyle(static_cast<int>(m_nIndex),
+                             nCheck ? (style | SBPS_POPOUT) : (style & ~static_cast<UINT>(SBPS_POPOUT)));
     }
     void SetRadio(BOOL bOn) override { SetCheck(bOn); }
     void SetText(LPCTSTR lpszText) override { m_pBar->SetPaneText(static_cast<int>(m_nIndex), lpszText); }
 };
-}  // namespace
+} // namespace
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {

@@ -31,21 +31,14 @@ template <typename T>
 BOOL AfxReflectOwnerDraw(T& control, UINT message, LPARAM lParam, LRESULT* pResult)
 {
     switch (message) {
-    case WM_DRAWITEM:
-        control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_MEASUREITEM:
-        control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_COMPAREITEM:
-        if (pResult != nullptr)
-            *pResult = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_DELETEITEM:
-        control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam));
-        return TRUE;
-    default:
-        return FALSE;
+        case WM_DRAWITEM: control.DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam)); return TRUE;
+        case WM_MEASUREITEM: control.MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam)); return TRUE;
+        case WM_COMPAREITEM:
+            if (pResult != nullptr)
+                *pResult = control.CompareItem(reinterpret_cast<LPCOMPAREITEMSTRUCT>(lParam));
+            return TRUE;
+        case WM_DELETEITEM: control.DeleteItem(reinterpret_cast<LPDELETEITEMSTRUCT>(lParam)); return TRUE;
+        default: return FALSE;
     }
 }
 
@@ -54,7 +47,7 @@ BOOL AfxReflectOwnerDraw(T& control, UINT message, LPARAM lParam, LRESULT* pResu
 struct ListItem {
     CString text;
     ULONG_PTR data = 0;
-    int height = 0;  // owner-drawn variable items
+    int height = 0; // owner-drawn variable items
 };
 
 // Paints and measures owner-drawn items of list and combo boxes by sending
@@ -63,8 +56,7 @@ class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     OwnerDrawDelegate(HWND hWnd, UINT ctlType, std::vector<ListItem>* items, QObject* parent)
         : QStyledItemDelegate(parent), m_hWnd(hWnd), m_ctlType(ctlType), m_items(items)
-    {
-    }
+    {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Height of fixed items, asked once of the owner.

@@ -10,8 +10,7 @@
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd), m_idLastControl(0), m_bEditLastControl(FALSE)
-{
-}
+{}
 
 HWND CDataExchange::PrepareCtrl(int nIDC)
 {
@@ -113,7 +112,7 @@ void TextFloat(CDataExchange* pDX, int nIDC, T& value, int digits)
     }
 }
 
-}  // namespace
+} // namespace
 
 void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
 {
@@ -188,7 +187,8 @@ void DDX_LBString(CDataExchange* pDX, int nIDC, CString& value)
             value = buf.data();
         }
     } else {
-        if (::SendMessage(h, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == LB_ERR)
+        if (::SendMessage(h, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == LB_ERR)
             ::SendMessage(h, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
 }
@@ -220,7 +220,8 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value)
     if (pDX->m_bSaveAndValidate) {
         value = GetText(h);
     } else {
-        if (::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
+        if (::SendMessage(h, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                          reinterpret_cast<LPARAM>(static_cast<LPCTSTR>(value))) == CB_ERR)
             ::SetWindowText(h, value);
     }
 }
@@ -278,7 +279,7 @@ void MinMax(CDataExchange* pDX, T value, T minVal, T maxVal, const char* fmt)
     msg.Format(fmt, minVal, maxVal);
     FailWith(pDX, msg);
 }
-}  // namespace
+} // namespace
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
 {
@@ -292,17 +293,31 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int nChars)
     }
 }
 
-void DDV_MinMaxInt(CDataExchange* pDX, int v, int a, int b) { MinMax(pDX, v, a, b, "Please enter an integer between %d and %d."); }
-void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT a, UINT b) { MinMax(pDX, v, a, b, "Please enter an integer between %u and %u."); }
-void DDV_MinMaxLong(CDataExchange* pDX, long v, long a, long b) { MinMax(pDX, v, a, b, "Please enter an integer between %ld and %ld."); }
-void DDV_MinMaxDWord(CDataExchange* pDX, DWORD v, DWORD a, DWORD b) { MinMax(pDX, v, a, b, "Please enter an integer between %u and %u."); }
+void DDV_MinMaxInt(CDataExchange* pDX, int v, int a, int b)
+{
+    MinMax(pDX, v, a, b, "Please enter an integer between %d and %d.");
+}
+void DDV_MinMaxUInt(CDataExchange* pDX, UINT v, UINT a, UINT b)
+{
+    MinMax(pDX, v, a, b, "Please enter an integer between %u and %u.");
+}
+void DDV_MinMaxLong(CDataExchange* pDX, long v, long a, long b)
+{
+    MinMax(pDX, v, a, b, "Please enter an integer between %ld and %ld.");
+}
+void DDV_MinMaxDWord(CDataExchange* pDX, DWORD v, DWORD a, DWORD b)
+{
+    MinMax(pDX, v, a, b, "Please enter an integer between %u and %u.");
+}
 void DDV_MinMaxShort(CDataExchange* pDX, short v, short a, short b)
 {
-    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b), "Please enter an integer between %d and %d.");
+    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b),
+           "Please enter an integer between %d and %d.");
 }
 void DDV_MinMaxByte(CDataExchange* pDX, BYTE v, BYTE a, BYTE b)
 {
-    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b), "Please enter an integer between %d and %d.");
+    MinMax(pDX, static_cast<int>(v), static_cast<int>(a), static_cast<int>(b),
+           "Please enter an integer between %d and %d.");
 }
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double a, double b)
 {
@@ -310,5 +325,6 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& v, double a, double b)
 }
 void DDV_MinMaxFloat(CDataExchange* pDX, const float& v, float a, float b)
 {
-    MinMax(pDX, static_cast<double>(v), static_cast<double>(a), static_cast<double>(b), "Please enter a number between %g and %g.");
+    MinMax(pDX, static_cast<double>(v), static_cast<double>(a), static_cast<double>(b),
+           "Please enter a number between %g and %g.");
 }

@@ -9,9 +9,9 @@ class CDataExchange {
 public:
     CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate);
 
-    BOOL m_bSaveAndValidate;  // TRUE: controls to variables
+    BOOL m_bSaveAndValidate; // TRUE: controls to variables
     CWnd* m_pDlgWnd;
-    UINT m_idLastControl;     // the control checked last (gets the focus on failure)
+    UINT m_idLastControl; // the control checked last (gets the focus on failure)
     BOOL m_bEditLastControl;
 
     HWND PrepareCtrl(int nIDC);

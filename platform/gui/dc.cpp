@@ -22,7 +22,7 @@ std::map<HDC, CDC*>& PermanentDcs()
     static auto* map = new std::map<HDC, CDC*>;
     return *map;
 }
-}  // namespace
+} // namespace
 
 CDC::CDC() = default;
 
@@ -124,10 +124,7 @@ BOOL CDC::CreateIC(LPCTSTR driver, LPCTSTR device, LPCTSTR port, const void* ini
     return Attach(::CreateIC(driver, device, port, static_cast<const DEVMODE*>(initData)));
 }
 
-BOOL CDC::CreateCompatibleDC(CDC* dc)
-{
-    return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr));
-}
+BOOL CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }
 
 BOOL CDC::DeleteDC()
 {
@@ -162,10 +159,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap)
 {
     return static_cast<CBitmap*>(CGdiObject::FromHandle(::SelectObject(m_hDC, bitmap ? bitmap->m_hObject : nullptr)));
 }
-int CDC::SelectObject(CRgn* rgn)
-{
-    return ::SelectClipRgn(m_hDC, rgn ? static_cast<HRGN>(rgn->m_hObject) : nullptr);
-}
+int CDC::SelectObject(CRgn* rgn) { return ::SelectClipRgn(m_hDC, rgn ? static_cast<HRGN>(rgn->m_hObject) : nullptr); }
 CGdiObject* CDC::SelectObject(CGdiObject* obj)
 {
     return CGdiObject::FromHandle(::SelectObject(m_hDC, obj ? obj->m_hObject : nullptr));
@@ -173,14 +167,27 @@ CGdiObject* CDC::SelectObject(CGdiObject* obj)
 HGDIOBJ CDC::SelectObject(HGDIOBJ obj) { return ::SelectObject(m_hDC, obj); }
 
 CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(static_cast<HPEN>(::GetCurrentObject(m_hDC, OBJ_PEN))); }
-CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(static_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH))); }
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT))); }
-CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP))); }
-CPalette* CDC::GetCurrentPalette() const { return CPalette::FromHandle(static_cast<HPALETTE>(::GetCurrentObject(m_hDC, OBJ_PAL))); }
+CBrush* CDC::GetCurrentBrush() const
+{
+    return CBrush::FromHandle(static_cast<HBRUSH>(::GetCurrentObject(m_hDC, OBJ_BRUSH)));
+}
+CFont* CDC::GetCurrentFont() const
+{
+    return CFont::FromHandle(static_cast<HFONT>(::GetCurrentObject(m_hDC, OBJ_FONT)));
+}
+CBitmap* CDC::GetCurrentBitmap() const
+{
+    return CBitmap::FromHandle(static_cast<HBITMAP>(::GetCurrentObject(m_hDC, OBJ_BITMAP)));
+}
+CPalette* CDC::GetCurrentPalette() const
+{
+    return CPalette::FromHandle(static_cast<HPALETTE>(::GetCurrentObject(m_hDC, OBJ_PAL)));
+}
 
 CPalette* CDC::SelectPalette(CPalette* palette, BOOL forceBackground)
 {
-    return CPalette::FromHandle(::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(palette->m_hObject) : nullptr, forceBackground));
+    return CPalette::FromHandle(
+        ::SelectPalette(m_hDC, palette ? static_cast<HPALETTE>(palette->m_hObject) : nullptr, forceBackground));
 }
 UINT CDC::RealizePalette() { return ::RealizePalette(m_hDC); }
 COLORREF CDC::GetNearestColor(COLORREF color) const { return ::GetNearestColor(m_hDC, color); }
@@ -218,19 +225,19 @@ CPoint CDC::SetBrushOrg(int x, int y)
 int CDC::GetMapMode() const { return ::GetMapMode(m_hDC); }
 int CDC::SetMapMode(int mode) { return ::SetMapMode(m_hDC, mode); }
 
-#define POINT_GETTER(Name, Fn)          \
-    CPoint CDC::Name() const            \
-    {                                   \
-        POINT p{0, 0};                  \
-        ::Fn(m_hDC, &p);                \
-        return CPoint(p);               \
+#define POINT_GETTER(Name, Fn)                                                                                         \
+    CPoint CDC::Name() const                                                                                           \
+    {                                                                                                                  \
+        POINT p{0, 0};                                                                                                 \
+        ::Fn(m_hDC, &p);                                                                                               \
+        return CPoint(p);                                                                                              \
     }
-#define SIZE_GETTER(Name, Fn)           \
-    CSize CDC::Name() const             \
-    {                                   \
-        SIZE s{0, 0};                   \
-        ::Fn(m_hDC, &s);                \
-        return CSize(s);                \
+#define SIZE_GETTER(Name, Fn)                                                                                          \
+    CSize CDC::Name() const                                                                                            \
+    {                                                                                                                  \
+        SIZE s{0, 0};                                                                                                  \
+        ::Fn(m_hDC, &s);                                                                                               \
+        return CSize(s);                                                                                               \
     }
 POINT_GETTER(GetViewportOrg, GetViewportOrgEx)
 POINT_GETTER(GetWindowOrg, GetWindowOrgEx)
@@ -363,11 +370,23 @@ BOOL CDC::Polyline(const POINT* pts, int count) { return ::Polyline(m_hDC, pts, 
 BOOL CDC::PolylineTo(const POINT* pts, int count) { return ::PolylineTo(m_hDC, pts, static_cast<DWORD>(count)); }
 BOOL CDC::PolyBezier(const POINT* pts, int count) { return ::PolyBezier(m_hDC, pts, static_cast<DWORD>(count)); }
 BOOL CDC::PolyBezierTo(const POINT* pts, int count) { return ::PolyBezierTo(m_hDC, pts, static_cast<DWORD>(count)); }
-BOOL CDC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { return ::Arc(m_hDC, l, t, r, b, x1, y1, x2, y2); }
-BOOL CDC::Arc(LPCRECT r, POINT s, POINT e) { return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y); }
+BOOL CDC::Arc(int l, int t, int r, int b, int x1, int y1, int x2, int y2)
+{
+    return ::Arc(m_hDC, l, t, r, b, x1, y1, x2, y2);
+}
+BOOL CDC::Arc(LPCRECT r, POINT s, POINT e)
+{
+    return ::Arc(m_hDC, r->left, r->top, r->right, r->bottom, s.x, s.y, e.x, e.y);
+}
 
-void CDC::FillRect(LPCRECT r, CBrush* brush) { ::FillRect(m_hDC, r, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr); }
-void CDC::FrameRect(LPCRECT r, CBrush* brush) { ::FrameRect(m_hDC, r, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr); }
+void CDC::FillRect(LPCRECT r, CBrush* brush)
+{
+    ::FillRect(m_hDC, r, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr);
+}
+void CDC::FrameRect(LPCRECT r, CBrush* brush)
+{
+    ::FrameRect(m_hDC, r, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr);
+}
 void CDC::InvertRect(LPCRECT r) { ::InvertRect(m_hDC, r); }
 
 void CDC::FillSolidRect(LPCRECT r, COLORREF color)
@@ -403,14 +422,20 @@ BOOL CDC::DrawFrameControl(LPRECT r, UINT type, UINT state) { return ::DrawFrame
 BOOL CDC::Rectangle(int l, int t, int r, int b) { return ::Rectangle(m_hDC, l, t, r, b); }
 BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) { return ::RoundRect(m_hDC, l, t, r, b, w, h); }
 BOOL CDC::Ellipse(int l, int t, int r, int b) { return ::Ellipse(m_hDC, l, t, r, b); }
-BOOL CDC::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { return ::Pie(m_hDC, l, t, r, b, x1, y1, x2, y2); }
-BOOL CDC::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2) { return ::Chord(m_hDC, l, t, r, b, x1, y1, x2, y2); }
-BOOL CDC::Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
-BOOL CDC::PolyPolygon(const POINT* pts, const INT* counts, int polygons) { return ::PolyPolygon(m_hDC, pts, counts, polygons); }
-BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush)
+BOOL CDC::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2)
 {
-    return rgn && brush ? ::FillRgn(m_hDC, *rgn, *brush) : FALSE;
+    return ::Pie(m_hDC, l, t, r, b, x1, y1, x2, y2);
 }
+BOOL CDC::Chord(int l, int t, int r, int b, int x1, int y1, int x2, int y2)
+{
+    return ::Chord(m_hDC, l, t, r, b, x1, y1, x2, y2);
+}
+BOOL CDC::Polygon(const POINT* pts, int count) { return ::Polygon(m_hDC, pts, count); }
+BOOL CDC::PolyPolygon(const POINT* pts, const INT* counts, int polygons)
+{
+    return ::PolyPolygon(m_hDC, pts, counts, polygons);
+}
+BOOL CDC::FillRgn(CRgn* rgn, CBrush* brush) { return rgn && brush ? ::FillRgn(m_hDC, *rgn, *brush) : FALSE; }
 BOOL CDC::FrameRgn(CRgn* rgn, CBrush* brush, int w, int h)
 {
     return rgn && brush ? ::FrameRgn(m_hDC, *rgn, *brush, w, h) : FALSE;
@@ -487,20 +512,28 @@ int CDC::GetTextFace(CString& face) const
     face = buf;
     return n;
 }
-BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT widths) const { return ::GetCharWidth32(m_hDC, first, last, widths); }
-BOOL CDC::GetCharABCWidths(UINT first, UINT last, LPABC abc) const { return ::GetCharABCWidths(m_hDC, first, last, abc); }
+BOOL CDC::GetCharWidth(UINT first, UINT last, LPINT widths) const
+{
+    return ::GetCharWidth32(m_hDC, first, last, widths);
+}
+BOOL CDC::GetCharABCWidths(UINT first, UINT last, LPABC abc) const
+{
+    return ::GetCharABCWidths(m_hDC, first, last, abc);
+}
 DWORD CDC::GetCharacterPlacement(LPCTSTR text, int count, int maxExtent, LPGCP_RESULTS results, DWORD flags) const
 {
     return ::GetCharacterPlacement(m_hDC, text, count, maxExtent, results, flags);
 }
 BOOL CDC::GrayString(CBrush* brush, void* unused, LPARAM data, int count, int x, int y, int w, int h)
 {
-    return ::GrayString(m_hDC, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr, unused, data, count, x, y, w, h);
+    return ::GrayString(m_hDC, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr, unused, data, count, x, y, w,
+                        h);
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, LPCTSTR text, UINT flags, BOOL prefixText, int textLength, CBrush* brush)
 {
-    return ::DrawState(m_hDC, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr, nullptr, reinterpret_cast<LPARAM>(text),
-                       static_cast<WPARAM>(textLength), pt.x, pt.y, size.cx, size.cy, flags | (prefixText ? DST_PREFIXTEXT : DST_TEXT));
+    return ::DrawState(m_hDC, brush ? static_cast<HBRUSH>(brush->m_hObject) : nullptr, nullptr,
+                       reinterpret_cast<LPARAM>(text), static_cast<WPARAM>(textLength), pt.x, pt.y, size.cx, size.cy,
+                       flags | (prefixText ? DST_PREFIXTEXT : DST_TEXT));
 }
 BOOL CDC::DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, CBrush* brush)
 {
@@ -524,9 +557,6 @@ int CDC::EndDoc() { return ::EndDoc(m_hDC); }
 int CDC::AbortDoc() { return ::AbortDoc(m_hDC); }
 int CDC::SetAbortProc(ABORTPROC proc) { return ::SetAbortProc(m_hDC, proc); }
 
-CMetricsDC::CMetricsDC(int dpiX, int dpiY)
-{
-    Attach(::CreateMetricsDC(dpiX, dpiY));
-}
+CMetricsDC::CMetricsDC(int dpiX, int dpiY) { Attach(::CreateMetricsDC(dpiX, dpiY)); }
 
 CMetricsDC::~CMetricsDC() = default;

@@ -11,10 +11,7 @@ using namespace gdi;
 
 namespace {
 
-bool IsRaster(QPainter* p)
-{
-    return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster;
-}
+bool IsRaster(QPainter* p) { return p->paintEngine() && p->paintEngine()->type() == QPaintEngine::Raster; }
 
 // A source rectangle of a DC as an image, with monochrome sources turned
 // into the destination's text (0) and background (1) colours.
@@ -52,15 +49,15 @@ QPainter::CompositionMode ModeForRop(DWORD rop, bool& invertSource, bool& ok)
     invertSource = false;
     ok = true;
     switch (rop) {
-    case SRCCOPY: return QPainter::CompositionMode_Source;
-    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
-    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
-    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
-    case NOTSRCCOPY: invertSource = true; return QPainter::CompositionMode_Source;
-    case SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
-    case NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
-    case MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
-    default: ok = false; return QPainter::CompositionMode_Source;
+        case SRCCOPY: return QPainter::CompositionMode_Source;
+        case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+        case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+        case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+        case NOTSRCCOPY: invertSource = true; return QPainter::CompositionMode_Source;
+        case SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
+        case NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
+        case MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
+        default: ok = false; return QPainter::CompositionMode_Source;
     }
 }
 
@@ -79,7 +76,7 @@ void PutImage(DcImpl* dst, const QRectF& target, QImage img, DWORD rop, bool smo
     if (!IsRaster(p) && mode != QPainter::CompositionMode_Source)
         mode = QPainter::CompositionMode_SourceOver;
     if (mode == QPainter::CompositionMode_Source)
-        mode = QPainter::CompositionMode_SourceOver;  // the image is opaque
+        mode = QPainter::CompositionMode_SourceOver; // the image is opaque
     p->setCompositionMode(mode);
     p->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (target.width() < 0 || target.height() < 0) {
@@ -97,42 +94,34 @@ bool PatternOp(DcImpl* dc, const QRect& r, DWORD rop)
     if (!p)
         return true;
     switch (rop) {
-    case BLACKNESS:
-        p->fillRect(r, Qt::black);
-        return true;
-    case WHITENESS:
-        p->fillRect(r, Qt::white);
-        return true;
-    case DSTINVERT:
-        if (IsRaster(p)) {
-            p->setCompositionMode(QPainter::RasterOp_NotDestination);
-            p->fillRect(r, Qt::black);
-        }
-        return true;
-    case PATCOPY:
-        if (!dc->BrushIsNull(dc->st.brush)) {
-            p->setBrushOrigin(dc->st.brushOrg);
-            p->fillRect(r, dc->MakeBrush(dc->st.brush));
-        }
-        return true;
-    case PATINVERT:
-        if (!dc->BrushIsNull(dc->st.brush) && IsRaster(p)) {
-            p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p->setBrushOrigin(dc->st.brushOrg);
-            p->fillRect(r, dc->MakeBrush(dc->st.brush));
-        }
-        return true;
-    default:
-        return false;
+        case BLACKNESS: p->fillRect(r, Qt::black); return true;
+        case WHITENESS: p->fillRect(r, Qt::white); return true;
+        case DSTINVERT:
+            if (IsRaster(p)) {
+                p->setCompositionMode(QPainter::RasterOp_NotDestination);
+                p->fillRect(r, Qt::black);
+            }
+            return true;
+        case PATCOPY:
+            if (!dc->BrushIsNull(dc->st.brush)) {
+                p->setBrushOrigin(dc->st.brushOrg);
+                p->fillRect(r, dc->MakeBrush(dc->st.brush));
+            }
+            return true;
+        case PATINVERT:
+            if (!dc->BrushIsNull(dc->st.brush) && IsRaster(p)) {
+                p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+                p->setBrushOrigin(dc->st.brushOrg);
+                p->fillRect(r, dc->MakeBrush(dc->st.brush));
+            }
+            return true;
+        default: return false;
     }
 }
 
-QRect DeviceRect(DcImpl* dc, int x, int y, int w, int h)
-{
-    return dc->LpToDpRect(x, y, x + w, y + h);
-}
+QRect DeviceRect(DcImpl* dc, int x, int y, int w, int h) { return dc->LpToDpRect(x, y, x + w, y + h); }
 
-}  // namespace
+} // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
 {
@@ -153,7 +142,8 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     if (!src || sw == 0 || sh == 0 || w == 0 || h == 0)
         return FALSE;
     QPoint s0 = src->LpToDp(sx, sy), s1 = src->LpToDp(sx + sw, sy + sh);
-    QRect srcDev(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())), QSize(std::abs(s1.x() - s0.x()), std::abs(s1.y() - s0.y())));
+    QRect srcDev(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
+                 QSize(std::abs(s1.x() - s0.x()), std::abs(s1.y() - s0.y())));
     bool flipX = (s1.x() < s0.x()), flipY = (s1.y() < s0.y());
     QPointF d0 = dst->LpToDpF(x, y), d1 = dst->LpToDpF(x + w, y + h);
     d0 = QPointF(std::round(d0.x()), std::round(d0.y()));
@@ -187,7 +177,7 @@ QImage MaskImage(HBITMAP mask, int mx, int my, int w, int h)
         return QImage();
     return m->ToImage().copy(mx, my, w, h);
 }
-}  // namespace
+} // namespace
 
 BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBITMAP mask, int mx, int my, DWORD)
 {
@@ -240,7 +230,8 @@ BOOL PlgBlt(HDC hdst, const POINT* pts, HDC hsrc, int sx, int sy, int w, int h, 
     QPointF p1 = dst->LpToDpF(pts[1].x, pts[1].y);
     QPointF p2 = dst->LpToDpF(pts[2].x, pts[2].y);
     double sw = s.width(), sh = s.height();
-    QTransform t((p1.x() - p0.x()) / sw, (p1.y() - p0.y()) / sw, (p2.x() - p0.x()) / sh, (p2.y() - p0.y()) / sh, p0.x(), p0.y());
+    QTransform t((p1.x() - p0.x()) / sw, (p1.y() - p0.y()) / sw, (p2.x() - p0.x()) / sh, (p2.y() - p0.y()) / sh, p0.x(),
+                 p0.y());
     if (QPainter* p = dst->Begin()) {
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         p->setTransform(t, true);
@@ -264,7 +255,8 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
         QImage full(sb->width, sb->height, QImage::Format_ARGB32_Premultiplied);
         for (int yy = 0; yy < sb->height; ++yy) {
             int row = sb->topDown ? yy : sb->height - 1 - yy;
-            std::memcpy(full.scanLine(yy), sb->bits + static_cast<size_t>(row) * sb->rowBytes, static_cast<size_t>(sb->width) * 4);
+            std::memcpy(full.scanLine(yy), sb->bits + static_cast<size_t>(row) * sb->rowBytes,
+                        static_cast<size_t>(sb->width) * 4);
         }
         img = full.copy(srcDev);
     } else {
@@ -288,7 +280,8 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     DcImpl* src = DcOf(hsrc);
     if (!dst || !src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return FALSE;
-    QImage img = SourcePixels(src, src->LpToDpRect(sx, sy, sx + sw, sy + sh), dst).convertToFormat(QImage::Format_ARGB32);
+    QImage img =
+        SourcePixels(src, src->LpToDpRect(sx, sy, sx + sw, sy + sh), dst).convertToFormat(QImage::Format_ARGB32);
     if (img.isNull())
         return FALSE;
     QRgb key = ToQRgb(transparent) | 0xFF000000u;
@@ -317,7 +310,8 @@ int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, 
     std::memcpy(tmp->bits, bits, std::min(bitsSize, tmp->bitsSize));
     QImage img = tmp->ToImage();
     // source rectangle in DIB coordinates (origin at the top-left of the image)
-    QRect srcRect = QRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh)).intersected(img.rect());
+    QRect srcRect =
+        QRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh)).intersected(img.rect());
     if (srcRect.isEmpty())
         return 0;
     if (!tmp->topDown) {
@@ -329,7 +323,9 @@ int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, 
     if ((sw < 0) != (w < 0) || (sh < 0) != (h < 0))
         part = part.mirrored((sw < 0) != (w < 0), (sh < 0) != (h < 0));
     QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(x + w, y + h);
-    QRectF target = QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y()))).normalized();
+    QRectF target =
+        QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
+            .normalized();
     if (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT || rop == NOTSRCCOPY)
         PutImage(dc, target, part, rop, dc->st.stretchMode == HALFTONE);
     else
@@ -348,10 +344,10 @@ size_t DibInfoSize(const BITMAPINFOHEADER& h)
     }
     return size;
 }
-}  // namespace gdi
+} // namespace gdi
 
-int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop)
+int StretchDIBits(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop)
 {
     DcImpl* dc = DcOf(hdc);
     if (!dc || !bits || !info || usage != DIB_RGB_COLORS)

@@ -32,10 +32,7 @@ QPolygonF ToDevice(DcImpl* dc, const POINT* pts, int count)
 }
 
 // Pixel-centre coordinates for an aliased stroke through device pixels.
-QPointF Centre(QPointF p)
-{
-    return QPointF(p.x() + 0.5, p.y() + 0.5);
-}
+QPointF Centre(QPointF p) { return QPointF(p.x() + 0.5, p.y() + 0.5); }
 
 void StrokeLine(QPainter* p, const QPen& pen, QPointF a, QPointF b)
 {
@@ -85,7 +82,7 @@ void BoxPaths(DcImpl* dc, int l, int t, int r, int b, bool ellipse, double rx, d
     double pw = dc->PenIsNull() ? 0.0 : std::max(1.0, dc->MakePen().widthF());
     Pen* pen = PenOf(dc->st.pen);
     bool inside = pen && (pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME;
-    QRectF box(d.left(), d.top(), d.width() - 1, d.height() - 1);  // through pixel centres
+    QRectF box(d.left(), d.top(), d.width() - 1, d.height() - 1); // through pixel centres
     QRectF stroke = box.translated(0.5, 0.5);
     if (inside && pw > 1)
         stroke = stroke.adjusted(pw / 2 - 0.5, pw / 2 - 0.5, -(pw / 2 - 0.5), -(pw / 2 - 0.5));
@@ -110,7 +107,7 @@ double ArcAngle(QRectF box, double x, double y)
     return a * 180.0 / M_PI;
 }
 
-}  // namespace
+} // namespace
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::curPos, x, y, false, old); }
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pt) { return GetPointState(hdc, &DcState::curPos, pt); }
@@ -191,17 +188,11 @@ BOOL BezierPath(DcImpl* dc, const POINT* pts, DWORD count, bool fromCurrent)
     }
     return TRUE;
 }
-}  // namespace
+} // namespace
 
-BOOL PolyBezier(HDC hdc, const POINT* pts, DWORD count)
-{
-    return BezierPath(DcOf(hdc), pts, count, false);
-}
+BOOL PolyBezier(HDC hdc, const POINT* pts, DWORD count) { return BezierPath(DcOf(hdc), pts, count, false); }
 
-BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count)
-{
-    return BezierPath(DcOf(hdc), pts, count, true);
-}
+BOOL PolyBezierTo(HDC hdc, const POINT* pts, DWORD count) { return BezierPath(DcOf(hdc), pts, count, true); }
 
 BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons)
 {
@@ -247,7 +238,8 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int w, int h)
     if (!dc)
         return FALSE;
     QPainterPath fill, outline;
-    BoxPaths(dc, left, top, right, bottom, false, std::fabs(w * dc->ScaleX()) / 2, std::fabs(h * dc->ScaleY()) / 2, fill, outline);
+    BoxPaths(dc, left, top, right, bottom, false, std::fabs(w * dc->ScaleX()) / 2, std::fabs(h * dc->ScaleY()) / 2,
+             fill, outline);
     DrawShape(dc, fill, outline);
     return TRUE;
 }
@@ -300,7 +292,7 @@ BOOL ArcShape(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y
     DrawShape(dc, path, path);
     return TRUE;
 }
-}  // namespace
+} // namespace
 
 BOOL Arc(HDC hdc, int l, int t, int r, int b, int x1, int y1, int x2, int y2)
 {
@@ -462,10 +454,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
     return CLR_INVALID;
 }
 
-BOOL SetPixelV(HDC hdc, int x, int y, COLORREF c)
-{
-    return SetPixel(hdc, x, y, c) != CLR_INVALID;
-}
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF c) { return SetPixel(hdc, x, y, c) != CLR_INVALID; }
 
 BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type)
 {
@@ -528,10 +517,7 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF c, UINT type)
     return TRUE;
 }
 
-BOOL FloodFill(HDC hdc, int x, int y, COLORREF c)
-{
-    return ExtFloodFill(hdc, x, y, c, FLOODFILLBORDER);
-}
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF c) { return ExtFloodFill(hdc, x, y, c, FLOODFILLBORDER); }
 
 BOOL DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags)
 {
@@ -568,7 +554,8 @@ BOOL DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags)
             band(r, COLOR_3DLIGHT, COLOR_3DDKSHADOW, mono);
         else
             band(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT, mono);
-        r.adjust((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? -1 : 0, (flags & BF_BOTTOM) ? -1 : 0);
+        r.adjust((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? -1 : 0,
+                 (flags & BF_BOTTOM) ? -1 : 0);
     }
     if (inner) {
         if (flat)
@@ -577,7 +564,8 @@ BOOL DrawEdge(HDC hdc, LPRECT rc, UINT edge, UINT flags)
             band(r, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW, mono);
         else
             band(r, COLOR_3DDKSHADOW, COLOR_3DLIGHT, mono);
-        r.adjust((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? -1 : 0, (flags & BF_BOTTOM) ? -1 : 0);
+        r.adjust((flags & BF_LEFT) ? 1 : 0, (flags & BF_TOP) ? 1 : 0, (flags & BF_RIGHT) ? -1 : 0,
+                 (flags & BF_BOTTOM) ? -1 : 0);
     }
     if ((flags & BF_MIDDLE) && p)
         p->fillRect(r, ToQColor(GetSysColor(flat ? COLOR_WINDOW : COLOR_BTNFACE)));
@@ -613,7 +601,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state)
         QPainter* p = dc->Begin();
         if (!p)
             return TRUE;
-        QColor face = ToQColor(GetSysColor((state & DFCS_INACTIVE) || (state & DFCS_PUSHED) ? COLOR_BTNFACE : COLOR_WINDOW));
+        QColor face =
+            ToQColor(GetSysColor((state & DFCS_INACTIVE) || (state & DFCS_PUSHED) ? COLOR_BTNFACE : COLOR_WINDOW));
         QColor mark = ToQColor(GetSysColor((state & DFCS_INACTIVE) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
         bool radio = (state & 0xFF) == DFCS_BUTTONRADIO;
         p->setRenderHint(QPainter::Antialiasing, radio);
@@ -630,7 +619,8 @@ BOOL DrawFrameControl(HDC hdc, LPRECT rc, UINT type, UINT state)
                 p->drawEllipse(QRectF(box).adjusted(side * 0.3, side * 0.3, -side * 0.3, -side * 0.3));
             else {
                 QPolygonF tick;
-                tick << QPointF(box.left() + side * 0.2, box.top() + side * 0.5) << QPointF(box.left() + side * 0.42, box.top() + side * 0.72)
+                tick << QPointF(box.left() + side * 0.2, box.top() + side * 0.5)
+                     << QPointF(box.left() + side * 0.42, box.top() + side * 0.72)
                      << QPointF(box.left() + side * 0.8, box.top() + side * 0.28);
                 p->setBrush(Qt::NoBrush);
                 p->drawPolyline(tick);

@@ -21,7 +21,7 @@ std::unordered_set<DcImpl*>& LiveDcs()
     static auto* live = new std::unordered_set<DcImpl*>;
     return *live;
 }
-}  // namespace
+} // namespace
 
 HDC RegisterDc(DcImpl* dc)
 {
@@ -37,10 +37,7 @@ DcImpl* DcOf(HDC hdc)
     return LiveDcs().count(dc) ? dc : nullptr;
 }
 
-void UnregisterDc(DcImpl* dc)
-{
-    LiveDcs().erase(dc);
-}
+void UnregisterDc(DcImpl* dc) { LiveDcs().erase(dc); }
 
 DcImpl::~DcImpl()
 {
@@ -72,10 +69,7 @@ QTransform DcImpl::LogicalToDevice() const
     return t;
 }
 
-QPointF DcImpl::LpToDpF(double x, double y) const
-{
-    return LogicalToDevice().map(QPointF(x, y));
-}
+QPointF DcImpl::LpToDpF(double x, double y) const { return LogicalToDevice().map(QPointF(x, y)); }
 
 QPoint DcImpl::LpToDp(int x, int y) const
 {
@@ -125,9 +119,11 @@ void DcImpl::FixIsotropic()
     double s = std::min(sx, sy);
     auto sign = [](int v) { return v < 0 ? -1 : 1; };
     if (sx > s)
-        st.vpExt.setWidth(static_cast<int>(std::lround(sign(st.vpExt.width()) * s * std::abs(st.winExt.width()) * sign(st.winExt.width()))));
+        st.vpExt.setWidth(static_cast<int>(
+            std::lround(sign(st.vpExt.width()) * s * std::abs(st.winExt.width()) * sign(st.winExt.width()))));
     else
-        st.vpExt.setHeight(static_cast<int>(std::lround(sign(st.vpExt.height()) * s * std::abs(st.winExt.height()) * sign(st.winExt.height()))));
+        st.vpExt.setHeight(static_cast<int>(
+            std::lround(sign(st.vpExt.height()) * s * std::abs(st.winExt.height()) * sign(st.winExt.height()))));
 }
 
 // ---------------------------------------------------------------- painting
@@ -158,13 +154,13 @@ QPainter::CompositionMode DcImpl::CompositionForRop2() const
     if (painter && painter->paintEngine() && painter->paintEngine()->type() != QPaintEngine::Raster)
         return QPainter::CompositionMode_SourceOver;
     switch (st.rop2) {
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
-    case R2_NOT: return QPainter::RasterOp_NotDestination;
-    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
-    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
-    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
-    default: return QPainter::CompositionMode_SourceOver;
+        case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+        case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+        case R2_NOT: return QPainter::RasterOp_NotDestination;
+        case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+        case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+        case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+        default: return QPainter::CompositionMode_SourceOver;
     }
 }
 
@@ -189,23 +185,23 @@ QPen DcImpl::MakePen(bool) const
     pen.setWidthF(w);
     pen.setCosmetic(w == 0.0);
     switch (p->style & PS_STYLE_MASK) {
-    case PS_NULL: return QPen(Qt::NoPen);
-    case PS_DASH: pen.setStyle(Qt::DashLine); break;
-    case PS_DOT:
-    case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
-    case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
-    case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
-    default: pen.setStyle(Qt::SolidLine); break;
+        case PS_NULL: return QPen(Qt::NoPen);
+        case PS_DASH: pen.setStyle(Qt::DashLine); break;
+        case PS_DOT:
+        case PS_ALTERNATE: pen.setStyle(Qt::DotLine); break;
+        case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+        case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+        default: pen.setStyle(Qt::SolidLine); break;
     }
     switch (p->style & PS_ENDCAP_MASK) {
-    case PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
-    case PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
-    default: pen.setCapStyle(w == 0.0 ? Qt::FlatCap : Qt::RoundCap); break;
+        case PS_ENDCAP_SQUARE: pen.setCapStyle(Qt::SquareCap); break;
+        case PS_ENDCAP_FLAT: pen.setCapStyle(Qt::FlatCap); break;
+        default: pen.setCapStyle(w == 0.0 ? Qt::FlatCap : Qt::RoundCap); break;
     }
     switch (p->style & PS_JOIN_MASK) {
-    case PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
-    case PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
-    default: pen.setJoinStyle(w == 0.0 ? Qt::MiterJoin : Qt::RoundJoin); break;
+        case PS_JOIN_BEVEL: pen.setJoinStyle(Qt::BevelJoin); break;
+        case PS_JOIN_MITER: pen.setJoinStyle(Qt::MiterJoin); break;
+        default: pen.setJoinStyle(w == 0.0 ? Qt::MiterJoin : Qt::RoundJoin); break;
     }
     return pen;
 }
@@ -225,20 +221,20 @@ QImage HatchImage(int hatch, QColor fg, QColor bg, bool opaque)
         for (int x = 0; x < 8; ++x) {
             bool on = false;
             switch (hatch) {
-            case HS_HORIZONTAL: on = y == 7; break;
-            case HS_VERTICAL: on = x == 7; break;
-            case HS_FDIAGONAL: on = x == y; break;
-            case HS_BDIAGONAL: on = x + y == 7; break;
-            case HS_CROSS: on = x == 7 || y == 7; break;
-            case HS_DIAGCROSS: on = x == y || x + y == 7; break;
-            default: break;
+                case HS_HORIZONTAL: on = y == 7; break;
+                case HS_VERTICAL: on = x == 7; break;
+                case HS_FDIAGONAL: on = x == y; break;
+                case HS_BDIAGONAL: on = x + y == 7; break;
+                case HS_CROSS: on = x == 7 || y == 7; break;
+                case HS_DIAGCROSS: on = x == y || x + y == 7; break;
+                default: break;
             }
             if (on)
                 img.setPixelColor(x, y, fg);
         }
     return img;
 }
-}  // namespace
+} // namespace
 
 QBrush DcImpl::MakeBrush(HGDIOBJ brush) const
 {
@@ -246,26 +242,25 @@ QBrush DcImpl::MakeBrush(HGDIOBJ brush) const
     if (!b || b->style == BS_NULL)
         return QBrush(Qt::NoBrush);
     switch (b->style) {
-    case BS_HATCHED:
-        return QBrush(HatchImage(b->hatch, ToQColor(b->color), ToQColor(st.bkColor), st.bkMode == OPAQUE));
-    case BS_PATTERN:
-    case BS_DIBPATTERN:
-    case BS_DIBPATTERNPT: {
-        if (b->pattern.isNull())
-            return QBrush(Qt::NoBrush);
-        if (!b->patternMono)
-            return QBrush(b->pattern);
-        QImage img = b->pattern.convertToFormat(QImage::Format_RGB32);
-        QRgb fg = ToQRgb(st.textColor), bg = ToQRgb(st.bkColor);
-        for (int y = 0; y < img.height(); ++y) {
-            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-            for (int x = 0; x < img.width(); ++x)
-                row[x] = qGray(row[x]) >= 128 ? bg : fg;
+        case BS_HATCHED:
+            return QBrush(HatchImage(b->hatch, ToQColor(b->color), ToQColor(st.bkColor), st.bkMode == OPAQUE));
+        case BS_PATTERN:
+        case BS_DIBPATTERN:
+        case BS_DIBPATTERNPT: {
+            if (b->pattern.isNull())
+                return QBrush(Qt::NoBrush);
+            if (!b->patternMono)
+                return QBrush(b->pattern);
+            QImage img = b->pattern.convertToFormat(QImage::Format_RGB32);
+            QRgb fg = ToQRgb(st.textColor), bg = ToQRgb(st.bkColor);
+            for (int y = 0; y < img.height(); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+                for (int x = 0; x < img.width(); ++x)
+                    row[x] = qGray(row[x]) >= 128 ? bg : fg;
+            }
+            return QBrush(img);
         }
-        return QBrush(img);
-    }
-    default:
-        return QBrush(ToQColor(b->color));
+        default: return QBrush(ToQColor(b->color));
     }
 }
 
@@ -341,30 +336,43 @@ HGDIOBJ SelectInto(DcImpl* dc, HGDIOBJ obj)
         return nullptr;
     HGDIOBJ old = nullptr;
     switch (o->kind) {
-    case Kind::Pen: old = dc->st.pen; dc->st.pen = obj; break;
-    case Kind::Brush: old = dc->st.brush; dc->st.brush = obj; break;
-    case Kind::Font: old = dc->st.font; dc->st.font = obj; break;
-    case Kind::Palette: old = dc->st.palette; dc->st.palette = obj; break;
-    case Kind::Bitmap: {
-        if (dc->kind != DcKind::Memory)
-            return nullptr;
-        auto* b = static_cast<Bitmap*>(o);
-        if (b->selectedInto && b->selectedInto != dc)
-            return nullptr;  // a bitmap lives in one memory DC at a time
-        old = dc->st.bitmap;
-        if (old == obj)
-            return old;
-        dc->DetachBitmapSurface();
-        dc->st.bitmap = obj;
-        dc->AttachBitmapSurface(b);
-        break;
-    }
-    case Kind::Region: {
-        auto* r = static_cast<Region*>(o);
-        dc->st.hasClip = true;
-        dc->st.clip = r->rgn;
-        return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(r->rgn.isEmpty() ? NULLREGION : (r->rgn.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION)));
-    }
+        case Kind::Pen:
+            old = dc->st.pen;
+            dc->st.pen = obj;
+            break;
+        case Kind::Brush:
+            old = dc->st.brush;
+            dc->st.brush = obj;
+            break;
+        case Kind::Font:
+            old = dc->st.font;
+            dc->st.font = obj;
+            break;
+        case Kind::Palette:
+            old = dc->st.palette;
+            dc->st.palette = obj;
+            break;
+        case Kind::Bitmap: {
+            if (dc->kind != DcKind::Memory)
+                return nullptr;
+            auto* b = static_cast<Bitmap*>(o);
+            if (b->selectedInto && b->selectedInto != dc)
+                return nullptr; // a bitmap lives in one memory DC at a time
+            old = dc->st.bitmap;
+            if (old == obj)
+                return old;
+            dc->DetachBitmapSurface();
+            dc->st.bitmap = obj;
+            dc->AttachBitmapSurface(b);
+            break;
+        }
+        case Kind::Region: {
+            auto* r = static_cast<Region*>(o);
+            dc->st.hasClip = true;
+            dc->st.clip = r->rgn;
+            return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(
+                r->rgn.isEmpty() ? NULLREGION : (r->rgn.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION)));
+        }
     }
     return old;
 }
@@ -427,7 +435,7 @@ BOOL GetPointState(HDC hdc, QPoint DcState::*field, LPPOINT out)
     return TRUE;
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
@@ -457,7 +465,7 @@ DcImpl* NewScreenLike(DcKind kind, int dpiX, int dpiY)
     return dc;
 }
 
-}  // namespace
+} // namespace
 
 HDC CreateMetricsDC(int dpiX, int dpiY)
 {
@@ -480,20 +488,11 @@ HDC CreateCompatibleDC(HDC hdc)
     return RegisterDc(dc);
 }
 
-HDC GetDC(HWND hWnd)
-{
-    return QtCreateWindowDc(hWnd, false);
-}
+HDC GetDC(HWND hWnd) { return QtCreateWindowDc(hWnd, false); }
 
-HDC GetWindowDC(HWND hWnd)
-{
-    return QtCreateWindowDc(hWnd, true);
-}
+HDC GetWindowDC(HWND hWnd) { return QtCreateWindowDc(hWnd, true); }
 
-int ReleaseDC(HWND, HDC hdc)
-{
-    return DeleteDC(hdc);
-}
+int ReleaseDC(HWND, HDC hdc) { return DeleteDC(hdc); }
 
 HWND WindowFromDC(HDC hdc)
 {
@@ -547,10 +546,7 @@ HDC QtCreateHdcForPainter(QPainter* painter, QWidget* widget)
     return RegisterDc(dc);
 }
 
-void QtReleaseHdc(HDC hdc)
-{
-    DeleteDC(hdc);
-}
+void QtReleaseHdc(HDC hdc) { DeleteDC(hdc); }
 
 // Window DCs draw with the window's painter while the window is being
 // painted; at other times (and for the screen) they measure at the screen's
@@ -582,53 +578,50 @@ int GetDeviceCaps(HDC hdc, int index)
         return 0;
     bool printer = dc->isPrinter;
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int>(std::lround(dc->width * 25.4 / dc->dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(dc->height * 25.4 / dc->dpiY));
-    case HORZRES: return dc->width;
-    case VERTRES: return dc->height;
-    case DESKTOPHORZRES: return dc->width;
-    case DESKTOPVERTRES: return dc->height;
-    case LOGPIXELSX: return dc->dpiX;
-    case LOGPIXELSY: return dc->dpiY;
-    case BITSPIXEL: return dc->bitsPixel;
-    case PLANES: return 1;
-    case NUMBRUSHES:
-    case NUMPENS:
-    case NUMCOLORS: return -1;
-    case NUMFONTS: return 0;
-    case SIZEPALETTE: return 0;
-    case NUMRESERVED: return 20;
-    case COLORRES: return 24;
-    case ASPECTX:
-    case ASPECTY: return 36;
-    case ASPECTXY: return 51;
-    case RASTERCAPS:
-        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
-               RC_STRETCHDIB | (printer ? 0 : RC_FLOODFILL);
-    case TEXTCAPS: return TC_TT_ABLE | TC_SO_ABLE | TC_UA_ABLE;
-    case CURVECAPS:
-    case LINECAPS:
-    case POLYGONALCAPS: return 0xFF;
-    case CLIPCAPS: return 1;
-    case PHYSICALWIDTH: return printer ? dc->physWidth : 0;
-    case PHYSICALHEIGHT: return printer ? dc->physHeight : 0;
-    case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
-    case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
-    case SCALINGFACTORX:
-    case SCALINGFACTORY: return 0;
-    case VREFRESH: return printer ? 0 : 60;
-    case BLTALIGNMENT: return 0;
-    case SHADEBLENDCAPS: return printer ? (SB_CONST_ALPHA) : (SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA);
-    default: return 0;
+        case DRIVERVERSION: return 0x4000;
+        case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
+        case HORZSIZE: return static_cast<int>(std::lround(dc->width * 25.4 / dc->dpiX));
+        case VERTSIZE: return static_cast<int>(std::lround(dc->height * 25.4 / dc->dpiY));
+        case HORZRES: return dc->width;
+        case VERTRES: return dc->height;
+        case DESKTOPHORZRES: return dc->width;
+        case DESKTOPVERTRES: return dc->height;
+        case LOGPIXELSX: return dc->dpiX;
+        case LOGPIXELSY: return dc->dpiY;
+        case BITSPIXEL: return dc->bitsPixel;
+        case PLANES: return 1;
+        case NUMBRUSHES:
+        case NUMPENS:
+        case NUMCOLORS: return -1;
+        case NUMFONTS: return 0;
+        case SIZEPALETTE: return 0;
+        case NUMRESERVED: return 20;
+        case COLORRES: return 24;
+        case ASPECTX:
+        case ASPECTY: return 36;
+        case ASPECTXY: return 51;
+        case RASTERCAPS:
+            return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT |
+                   RC_STRETCHDIB | (printer ? 0 : RC_FLOODFILL);
+        case TEXTCAPS: return TC_TT_ABLE | TC_SO_ABLE | TC_UA_ABLE;
+        case CURVECAPS:
+        case LINECAPS:
+        case POLYGONALCAPS: return 0xFF;
+        case CLIPCAPS: return 1;
+        case PHYSICALWIDTH: return printer ? dc->physWidth : 0;
+        case PHYSICALHEIGHT: return printer ? dc->physHeight : 0;
+        case PHYSICALOFFSETX: return printer ? dc->offsetX : 0;
+        case PHYSICALOFFSETY: return printer ? dc->offsetY : 0;
+        case SCALINGFACTORX:
+        case SCALINGFACTORY: return 0;
+        case VREFRESH: return printer ? 0 : 60;
+        case BLTALIGNMENT: return 0;
+        case SHADEBLENDCAPS: return printer ? (SB_CONST_ALPHA) : (SB_CONST_ALPHA | SB_PIXEL_ALPHA | SB_PREMULT_ALPHA);
+        default: return 0;
     }
 }
 
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj)
-{
-    return SelectInto(DcOf(hdc), obj);
-}
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) { return SelectInto(DcOf(hdc), obj); }
 
 HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
 {
@@ -636,12 +629,12 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type)
     if (!dc)
         return nullptr;
     switch (type) {
-    case OBJ_PEN: return dc->st.pen;
-    case OBJ_BRUSH: return dc->st.brush;
-    case OBJ_FONT: return dc->st.font;
-    case OBJ_PAL: return dc->st.palette;
-    case OBJ_BITMAP: return dc->st.bitmap;
-    default: return nullptr;
+        case OBJ_PEN: return dc->st.pen;
+        case OBJ_BRUSH: return dc->st.brush;
+        case OBJ_FONT: return dc->st.font;
+        case OBJ_PAL: return dc->st.palette;
+        case OBJ_BITMAP: return dc->st.bitmap;
+        default: return nullptr;
     }
 }
 
@@ -681,20 +674,20 @@ BOOL RestoreDC(HDC hdc, int saved)
     return TRUE;
 }
 
-#define DC_SETTER(Name, field, Type)                   \
-    Type Set##Name(HDC hdc, Type v)                    \
-    {                                                  \
-        DcImpl* dc = DcOf(hdc);                        \
-        if (!dc)                                       \
-            return 0;                                  \
-        Type old = dc->st.field;                       \
-        dc->st.field = v;                              \
-        return old;                                    \
-    }                                                  \
-    Type Get##Name(HDC hdc)                            \
-    {                                                  \
-        DcImpl* dc = DcOf(hdc);                        \
-        return dc ? dc->st.field : 0;                  \
+#define DC_SETTER(Name, field, Type)                                                                                   \
+    Type Set##Name(HDC hdc, Type v)                                                                                    \
+    {                                                                                                                  \
+        DcImpl* dc = DcOf(hdc);                                                                                        \
+        if (!dc)                                                                                                       \
+            return 0;                                                                                                  \
+        Type old = dc->st.field;                                                                                       \
+        dc->st.field = v;                                                                                              \
+        return old;                                                                                                    \
+    }                                                                                                                  \
+    Type Get##Name(HDC hdc)                                                                                            \
+    {                                                                                                                  \
+        DcImpl* dc = DcOf(hdc);                                                                                        \
+        return dc ? dc->st.field : 0;                                                                                  \
     }
 
 namespace {
@@ -712,7 +705,7 @@ COLORREF GetColourState(HDC hdc, COLORREF DcState::*field)
     DcImpl* dc = DcOf(hdc);
     return dc ? dc->st.*field : CLR_INVALID;
 }
-}  // namespace
+} // namespace
 
 COLORREF SetTextColor(HDC hdc, COLORREF c) { return SetColourState(hdc, &DcState::textColor, c); }
 COLORREF GetTextColor(HDC hdc) { return GetColourState(hdc, &DcState::textColor); }
@@ -725,7 +718,10 @@ DC_SETTER(TextAlign, textAlign, UINT)
 DC_SETTER(PolyFillMode, polyFillMode, int)
 DC_SETTER(TextCharacterExtra, charExtra, int)
 
-BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::brushOrg, x, y, false, old); }
+BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    return SetPointState(hdc, &DcState::brushOrg, x, y, false, old);
+}
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::brushOrg, org); }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF c)
@@ -752,20 +748,17 @@ int SetMapMode(HDC hdc, int mode)
         dc->st.vpExt = QSize(dc->dpiX, -dc->dpiY);
     };
     switch (mode) {
-    case MM_TEXT:
-        dc->st.winExt = QSize(1, 1);
-        dc->st.vpExt = QSize(1, 1);
-        break;
-    case MM_LOMETRIC: metric(254); break;
-    case MM_HIMETRIC: metric(2540); break;
-    case MM_LOENGLISH: metric(100); break;
-    case MM_HIENGLISH: metric(1000); break;
-    case MM_TWIPS: metric(1440); break;
-    case MM_ISOTROPIC:
-        dc->FixIsotropic();
-        break;
-    default:
-        break;
+        case MM_TEXT:
+            dc->st.winExt = QSize(1, 1);
+            dc->st.vpExt = QSize(1, 1);
+            break;
+        case MM_LOMETRIC: metric(254); break;
+        case MM_HIMETRIC: metric(2540); break;
+        case MM_LOENGLISH: metric(100); break;
+        case MM_HIENGLISH: metric(1000); break;
+        case MM_TWIPS: metric(1440); break;
+        case MM_ISOTROPIC: dc->FixIsotropic(); break;
+        default: break;
     }
     return old;
 }
@@ -820,20 +813,32 @@ BOOL ScaleExtent(HDC hdc, ExtentField field, int xNum, int xDenom, int yNum, int
     return SetExtent(hdc, field, MulDiv(cur.cx, xNum, xDenom), MulDiv(cur.cy, yNum, yDenom), nullptr);
 }
 
-}  // namespace
+} // namespace
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::winOrg, x, y, false, old); }
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    return SetPointState(hdc, &DcState::winOrg, x, y, false, old);
+}
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::winOrg, org); }
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetPointState(hdc, &DcState::winOrg, dx, dy, true, old); }
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    return SetPointState(hdc, &DcState::winOrg, dx, dy, true, old);
+}
 BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::winExt, cx, cy, old); }
 BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::winExt, ext); }
 BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
     return ScaleExtent(hdc, &DcState::winExt, xNum, xDenom, yNum, yDenom, old);
 }
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return SetPointState(hdc, &DcState::vpOrg, x, y, false, old); }
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    return SetPointState(hdc, &DcState::vpOrg, x, y, false, old);
+}
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return GetPointState(hdc, &DcState::vpOrg, org); }
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return SetPointState(hdc, &DcState::vpOrg, dx, dy, true, old); }
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    return SetPointState(hdc, &DcState::vpOrg, dx, dy, true, old);
+}
 BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return SetExtent(hdc, &DcState::vpExt, cx, cy, old); }
 BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return GetExtent(hdc, &DcState::vpExt, ext); }
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
@@ -899,7 +904,7 @@ BOOL GetWorldTransform(HDC hdc, LPXFORM xf)
         return FALSE;
     const QTransform& t = dc->st.world;
     *xf = XFORM{static_cast<FLOAT>(t.m11()), static_cast<FLOAT>(t.m12()), static_cast<FLOAT>(t.m21()),
-                static_cast<FLOAT>(t.m22()), static_cast<FLOAT>(t.dx()), static_cast<FLOAT>(t.dy())};
+                static_cast<FLOAT>(t.m22()), static_cast<FLOAT>(t.dx()),  static_cast<FLOAT>(t.dy())};
     return TRUE;
 }
 
@@ -942,7 +947,7 @@ QRegion SurfaceRegion(const DcImpl* dc)
     QRegion all(0, 0, std::max(dc->width, 1), std::max(dc->height, 1));
     return dc->baseHasClip ? all.intersected(dc->baseClip) : all;
 }
-}  // namespace
+} // namespace
 
 int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode)
 {
@@ -959,22 +964,19 @@ int ExtSelectClipRgn(HDC hdc, HRGN rgn, int mode)
     }
     QRegion cur = dc->st.hasClip ? dc->st.clip : SurfaceRegion(dc);
     switch (mode) {
-    case RGN_COPY: cur = r->rgn; break;
-    case RGN_AND: cur = cur.intersected(r->rgn); break;
-    case RGN_OR: cur = cur.united(r->rgn); break;
-    case RGN_XOR: cur = cur.xored(r->rgn); break;
-    case RGN_DIFF: cur = cur.subtracted(r->rgn); break;
-    default: return ERROR;
+        case RGN_COPY: cur = r->rgn; break;
+        case RGN_AND: cur = cur.intersected(r->rgn); break;
+        case RGN_OR: cur = cur.united(r->rgn); break;
+        case RGN_XOR: cur = cur.xored(r->rgn); break;
+        case RGN_DIFF: cur = cur.subtracted(r->rgn); break;
+        default: return ERROR;
     }
     dc->st.hasClip = true;
     dc->st.clip = cur;
     return ClipKind(dc);
 }
 
-int SelectClipRgn(HDC hdc, HRGN rgn)
-{
-    return ExtSelectClipRgn(hdc, rgn, RGN_COPY);
-}
+int SelectClipRgn(HDC hdc, HRGN rgn) { return ExtSelectClipRgn(hdc, rgn, RGN_COPY); }
 
 int GetClipRgn(HDC hdc, HRGN rgn)
 {

@@ -2,8 +2,8 @@
 // Included only by platform/gui .cpp files.
 #pragma once
 
-#include "platform/gui/gdi_objects_qt.h"
 #include "platform/gui/font_engine_qt.h"
+#include "platform/gui/gdi_objects_qt.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -28,11 +28,11 @@ HDC QtCreateWindowDc(HWND hWnd, bool wholeWindow);
 namespace gdi {
 
 enum class DcKind {
-    Painter,  // a painter handed over by the window layer (paint events, owner draw)
-    Memory,   // draws into the bitmap selected into it
-    Printer,  // a printer, through Qt print support
-    Pdf,      // the "PDF file" printer
-    Metrics,  // no surface: measures only, at a chosen resolution
+    Painter, // a painter handed over by the window layer (paint events, owner draw)
+    Memory,  // draws into the bitmap selected into it
+    Printer, // a printer, through Qt print support
+    Pdf,     // the "PDF file" printer
+    Metrics, // no surface: measures only, at a chosen resolution
 };
 
 // Everything SaveDC keeps.
@@ -58,10 +58,10 @@ struct DcState {
     QPoint brushOrg{0, 0};
     QPoint curPos{0, 0};
     bool hasClip = false;
-    QRegion clip;            // device coordinates
+    QRegion clip; // device coordinates
     int graphicsMode = GM_COMPATIBLE;
-    QTransform world;        // GM_ADVANCED world transform
-    QTransform outer;        // device-space transform of metafile playback
+    QTransform world; // GM_ADVANCED world transform
+    QTransform outer; // device-space transform of metafile playback
 };
 
 struct PrintJob;
@@ -83,11 +83,11 @@ struct DcImpl {
     // device description
     int dpiX = 96;
     int dpiY = 96;
-    int width = 0;       // printable area in pixels (HORZRES/VERTRES)
+    int width = 0; // printable area in pixels (HORZRES/VERTRES)
     int height = 0;
-    int physWidth = 0;   // whole sheet (printers)
+    int physWidth = 0; // whole sheet (printers)
     int physHeight = 0;
-    int offsetX = 0;     // printable area offset on the sheet
+    int offsetX = 0; // printable area offset on the sheet
     int offsetY = 0;
     int bitsPixel = 32;
     bool isPrinter = false;
@@ -108,12 +108,12 @@ struct DcImpl {
     ~DcImpl();
 
     // ---- coordinates
-    QTransform LogicalToDevice() const;   // mapping mode, world and playback transforms
+    QTransform LogicalToDevice() const; // mapping mode, world and playback transforms
     QPointF LpToDpF(double x, double y) const;
     QPoint LpToDp(int x, int y) const;
-    QRect LpToDpRect(int l, int t, int r, int b) const;  // normalised, half-open
+    QRect LpToDpRect(int l, int t, int r, int b) const; // normalised, half-open
     QPointF DpToLpF(double x, double y) const;
-    double ScaleX() const;   // device pixels per logical unit
+    double ScaleX() const; // device pixels per logical unit
     double ScaleY() const;
     void FixIsotropic();
 
@@ -170,4 +170,4 @@ size_t DibInfoSize(const BITMAPINFOHEADER& h);
 // converted copy when one is needed.
 const QImage* SourceImage(DcImpl* dc, QImage& scratch);
 
-}  // namespace gdi
+} // namespace gdi

@@ -91,7 +91,7 @@ std::vector<double> Advances(DcImpl* dc, LPCSTR text, int count, const INT* dx)
     return adv;
 }
 
-}  // namespace
+} // namespace
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text, UINT countIn, const INT* dx)
 {
@@ -188,7 +188,8 @@ BOOL GetTextMetrics(HDC hdc, LPTEXTMETRIC tm)
     tm->tmUnderlined = f.underline ? 255 : 0;
     tm->tmStruckOut = f.strikeOut ? 255 : 0;
     // The pitch bit is set for variable-pitch fonts, as Windows reports it.
-    tm->tmPitchAndFamily = static_cast<BYTE>(TMPF_TRUETYPE | TMPF_VECTOR | (f.fixedPitch ? 0 : TMPF_FIXED_PITCH) | f.family_bits);
+    tm->tmPitchAndFamily =
+        static_cast<BYTE>(TMPF_TRUETYPE | TMPF_VECTOR | (f.fixedPitch ? 0 : TMPF_FIXED_PITCH) | f.family_bits);
     tm->tmCharSet = ANSI_CHARSET;
     return TRUE;
 }
@@ -222,10 +223,7 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths)
     return TRUE;
 }
 
-BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths)
-{
-    return GetCharWidth32(hdc, first, last, widths);
-}
+BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths) { return GetCharWidth32(hdc, first, last, widths); }
 
 BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, LPABC abc)
 {
@@ -306,7 +304,8 @@ int TabbedRun(DcImpl* dc, HDC hdc, int x, int y, LPCSTR text, int count, int tab
             if (tabs > 1 && tabStops) {
                 while (stopIndex < tabs && tabOrigin + tabStops[stopIndex] <= pos)
                     ++stopIndex;
-                next = stopIndex < tabs ? tabOrigin + tabStops[stopIndex] : pos + defaultTab - ((pos - tabOrigin) % defaultTab);
+                next = stopIndex < tabs ? tabOrigin + tabStops[stopIndex]
+                                        : pos + defaultTab - ((pos - tabOrigin) % defaultTab);
             } else {
                 next = tabOrigin + ((pos - tabOrigin) / defaultTab + 1) * defaultTab;
             }
@@ -317,7 +316,7 @@ int TabbedRun(DcImpl* dc, HDC hdc, int x, int y, LPCSTR text, int count, int tab
     return pos - x;
 }
 
-}  // namespace
+} // namespace
 
 LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabs, const INT* tabStops, int tabOrigin)
 {
@@ -349,7 +348,7 @@ namespace {
 
 struct Line {
     std::string text;
-    int prefixPos = -1;   // character to underline (the one after a single '&')
+    int prefixPos = -1; // character to underline (the one after a single '&')
 };
 
 int WidthOf(HDC hdc, const std::string& s)
@@ -486,7 +485,7 @@ void WrapParagraph(HDC hdc, const std::string& para, int width, bool breakWords,
     }
 }
 
-}  // namespace
+} // namespace
 
 int DrawTextEx(HDC hdc, LPSTR text, int count, LPRECT rc, UINT format, LPDRAWTEXTPARAMS params)
 {
@@ -556,7 +555,8 @@ int DrawTextEx(HDC hdc, LPSTR text, int count, LPRECT rc, UINT format, LPDRAWTEX
                 l.prefixPos = -1;
         }
         // the caller's buffer has room for the text and four more characters
-        if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 && static_cast<int>(lines[0].text.size()) <= count + 3) {
+        if ((format & DT_MODIFYSTRING) && text && lines.size() == 1 &&
+            static_cast<int>(lines[0].text.size()) <= count + 3) {
             std::memcpy(text, lines[0].text.data(), lines[0].text.size());
             text[lines[0].text.size()] = 0;
         }

@@ -42,12 +42,9 @@ DWORD Checksum(const DevModeExtra* x)
     return h;
 }
 
-bool Terminated(const char* s, size_t n)
-{
-    return std::memchr(s, 0, n) != nullptr;
-}
+bool Terminated(const char* s, size_t n) { return std::memchr(s, 0, n) != nullptr; }
 
-}  // namespace
+} // namespace
 
 const PaperSizeInfo* GetKnownPaperSizes(int* count)
 {
@@ -122,7 +119,8 @@ bool IsValidDevMode(const DEVMODE* dm, size_t size)
         return false;
     // The program itself changes public fields (orientation above all), so
     // they are checked by range rather than by the checksum.
-    if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation != DMORIENT_PORTRAIT && dm->dmOrientation != DMORIENT_LANDSCAPE)
+    if ((dm->dmFields & DM_ORIENTATION) && dm->dmOrientation != DMORIENT_PORTRAIT &&
+        dm->dmOrientation != DMORIENT_LANDSCAPE)
         return false;
     if ((dm->dmFields & DM_COPIES) && (dm->dmCopies < 1 || dm->dmCopies > 999))
         return false;
@@ -136,7 +134,8 @@ bool IsValidDevMode(const DEVMODE* dm, size_t size)
             return false;
         }
     }
-    if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0 && (dm->dmPrintQuality < 50 || dm->dmPrintQuality > 4800))
+    if ((dm->dmFields & DM_PRINTQUALITY) && dm->dmPrintQuality > 0 &&
+        (dm->dmPrintQuality < 50 || dm->dmPrintQuality > 4800))
         return false;
     if ((dm->dmFields & DM_YRESOLUTION) && (dm->dmYResolution < 0 || dm->dmYResolution > 4800))
         return false;

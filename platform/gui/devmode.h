@@ -23,7 +23,7 @@ struct DEVMODE {
     DWORD dmFields;
     short dmOrientation;
     short dmPaperSize;
-    short dmPaperLength;  // tenths of a millimetre
+    short dmPaperLength; // tenths of a millimetre
     short dmPaperWidth;
     short dmScale;
     short dmCopies;
@@ -59,14 +59,14 @@ static_assert(sizeof(DEVMODE) == 156, "the public part of the settings record is
 // Our block after the public part. Version 1.
 #pragma pack(push, 2)
 struct DevModeExtra {
-    char magic[4];          // "SPDM"
-    WORD version;           // 1
-    WORD size;              // sizeof(DevModeExtra)
-    char paperName[64];     // Windows-1252, NUL-terminated
+    char magic[4];      // "SPDM"
+    WORD version;       // 1
+    WORD size;          // sizeof(DevModeExtra)
+    char paperName[64]; // Windows-1252, NUL-terminated
     char binName[24];
-    DWORD paperWidth;       // tenths of a millimetre, portrait
+    DWORD paperWidth; // tenths of a millimetre, portrait
     DWORD paperHeight;
-    DWORD checksum;         // of the public part and this block up to here
+    DWORD checksum; // of the public part and this block up to here
 };
 #pragma pack(pop)
 

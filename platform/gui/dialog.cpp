@@ -166,7 +166,8 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
             ::SendMessage(hCtl, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0);
         }
         ::SendMessage(hCtl, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
-        if (item.style & BS_DEFPUSHBUTTON && (item.className == "BUTTON") && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        if (item.style & BS_DEFPUSHBUTTON && (item.className == "BUTTON") &&
+            (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
             rec->defId = item.id;
     }
     // A static text's mnemonic gives the focus to the control after it.
@@ -177,7 +178,7 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
             continue;
         if (auto* label = qobject_cast<QLabel*>(cr->outer.data())) {
             label->setBuddy(next->outer);
-            cr->control->TextChanged(*cr);  // shows the mnemonic now that it leads somewhere
+            cr->control->TextChanged(*cr); // shows the mnemonic now that it leads somewhere
         }
     }
     (void)visible;
@@ -188,8 +189,7 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
 CDialog::CDialog()
     : m_lpszTemplateName(nullptr), m_nIDHelp(0), m_lpDialogTemplate(nullptr), m_hDialogTemplate(nullptr),
       m_lpDialogInit(nullptr), m_pParentWnd(nullptr), m_hWndTop(nullptr)
-{
-}
+{}
 
 CDialog::CDialog(LPCTSTR lpszTemplateName, CWnd* pParentWnd) : CDialog()
 {
@@ -312,7 +312,8 @@ INT_PTR CDialog::DoModal()
             RunModalLoop(0);
         }
         if (m_hWnd != nullptr)
-            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
     if (bEnableParent)
@@ -356,7 +357,10 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
 }
 
 void CDialog::SetDefID(UINT nID) { SendMessage(DM_SETDEFID, nID, 0); }
-DWORD CDialog::GetDefID() const { return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0)); }
+DWORD CDialog::GetDefID() const
+{
+    return static_cast<DWORD>(const_cast<CDialog*>(this)->SendMessage(DM_GETDEFID, 0, 0));
+}
 
 LRESULT CDialog::OnGetDefID(WPARAM, LPARAM)
 {
@@ -563,39 +567,41 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
         return FALSE;
     if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd))
         return FALSE;
-    UINT code = static_cast<UINT>(::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
+    UINT code =
+        static_cast<UINT>(::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
     if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
         return FALSE;
     switch (lpMsg->wParam) {
-    case VK_ESCAPE: {
-        HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
-        if (hCancel != nullptr && !::IsWindowEnabled(hCancel))
-            return TRUE;
-        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(hCancel));
-        return TRUE;
-    }
-    case VK_RETURN: {
-        HWND hFocus = ::GetFocus();
-        if (hFocus != nullptr && (::SendMessage(hFocus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
-            ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hFocus), BN_CLICKED), reinterpret_cast<LPARAM>(hFocus));
+        case VK_ESCAPE: {
+            HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
+            if (hCancel != nullptr && !::IsWindowEnabled(hCancel))
+                return TRUE;
+            ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(hCancel));
             return TRUE;
         }
-        LRESULT def = ::SendMessage(hDlg, DM_GETDEFID, 0, 0);
-        UINT id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
-        HWND hDef = ::GetDlgItem(hDlg, static_cast<int>(id));
-        if (hDef != nullptr && !::IsWindowEnabled(hDef))
+        case VK_RETURN: {
+            HWND hFocus = ::GetFocus();
+            if (hFocus != nullptr &&
+                (::SendMessage(hFocus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) {
+                ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(hFocus), BN_CLICKED),
+                              reinterpret_cast<LPARAM>(hFocus));
+                return TRUE;
+            }
+            LRESULT def = ::SendMessage(hDlg, DM_GETDEFID, 0, 0);
+            UINT id = HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+            HWND hDef = ::GetDlgItem(hDlg, static_cast<int>(id));
+            if (hDef != nullptr && !::IsWindowEnabled(hDef))
+                return TRUE;
+            ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hDef));
             return TRUE;
-        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(hDef));
-        return TRUE;
-    }
-    case VK_LEFT:
-    case VK_UP:
-    case VK_RIGHT:
-    case VK_DOWN:
-        if (code & DLGC_WANTARROWS)
-            return FALSE;
-        return MoveInGroup(lpMsg->hwnd, lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP);
-    default:
-        return FALSE;
+        }
+        case VK_LEFT:
+        case VK_UP:
+        case VK_RIGHT:
+        case VK_DOWN:
+            if (code & DLGC_WANTARROWS)
+                return FALSE;
+            return MoveInGroup(lpMsg->hwnd, lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP);
+        default: return FALSE;
     }
 }

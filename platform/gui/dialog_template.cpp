@@ -95,24 +95,24 @@ private:
 const char* PredefinedClass(WORD atom)
 {
     switch (atom) {
-    case 0x80: return "BUTTON";
-    case 0x81: return "EDIT";
-    case 0x82: return "STATIC";
-    case 0x83: return "LISTBOX";
-    case 0x84: return "SCROLLBAR";
-    case 0x85: return "COMBOBOX";
-    default: return nullptr;
+        case 0x80: return "BUTTON";
+        case 0x81: return "EDIT";
+        case 0x82: return "STATIC";
+        case 0x83: return "LISTBOX";
+        case 0x84: return "SCROLLBAR";
+        case 0x85: return "COMBOBOX";
+        default: return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInfo& info)
 {
     if (pTemplate == nullptr)
         return FALSE;
     if (size == 0)
-        size = 0x100000;  // the caller vouches for the template
+        size = 0x100000; // the caller vouches for the template
     Reader r(static_cast<const BYTE*>(pTemplate), size);
     info = DialogTemplateInfo{};
     WORD w0 = r.Word();
@@ -213,7 +213,7 @@ void Align(std::vector<BYTE>& out)
         out.push_back(0);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info)
 {

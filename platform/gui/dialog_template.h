@@ -37,9 +37,9 @@ struct DialogItemInfo {
     DWORD helpId = 0;
     int x = 0, y = 0, cx = 0, cy = 0;
     UINT id = 0;
-    CString className;   // "BUTTON", "EDIT" ... (upper case for the predefined classes)
+    CString className; // "BUTTON", "EDIT" ... (upper case for the predefined classes)
     CString text;
-    WORD textOrdinal = 0;  // text given as a resource id (icons of static controls)
+    WORD textOrdinal = 0; // text given as a resource id (icons of static controls)
     std::vector<BYTE> creationData;
 };
 

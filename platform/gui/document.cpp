@@ -15,8 +15,7 @@ END_MESSAGE_MAP()
 
 CDocument::CDocument()
     : m_pDocTemplate(nullptr), m_bModified(FALSE), m_bAutoDelete(TRUE), m_bEmbedded(FALSE), m_bExtensiveChanges(FALSE)
-{
-}
+{}
 
 CDocument::~CDocument()
 {
@@ -162,7 +161,7 @@ void CDocument::ReportSaveLoadException(LPCTSTR, CException* e, BOOL bSaving, UI
 void CDocument::OnCloseDocument()
 {
     BOOL bAutoDelete = m_bAutoDelete;
-    m_bAutoDelete = FALSE;  // views going away must not delete us twice
+    m_bAutoDelete = FALSE; // views going away must not delete us twice
     while (!m_viewList.IsEmpty()) {
         CView* pView = static_cast<CView*>(m_viewList.GetHead());
         CFrameWnd* pFrame = pView->GetParentFrame();

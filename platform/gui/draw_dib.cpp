@@ -20,7 +20,7 @@ DrawDib* Of(HDRAWDIB h)
     auto* d = reinterpret_cast<DrawDib*>(h);
     return Live().count(d) ? d : nullptr;
 }
-}  // namespace
+} // namespace
 
 HDRAWDIB DrawDibOpen()
 {
@@ -58,8 +58,9 @@ BOOL DrawDibDraw(HDRAWDIB hdd, HDC hdc, int xDst, int yDst, int dxDst, int dyDst
     size_t bitsSize = static_cast<size_t>(DibRowBytes(header->biWidth, header->biBitCount)) * static_cast<size_t>(rows);
     // DrawDib counts source rows from the top; bottom-up DIB drawing from the bottom
     int srcY = header->biHeight < 0 ? ySrc : static_cast<int>(rows) - ySrc - dySrc;
-    int drawn = gdi::DrawDibBits(dc, xDst, yDst, dxDst, dyDst, xSrc, srcY, dxSrc, dySrc, reinterpret_cast<const BITMAPINFO*>(header),
-                                 gdi::DibInfoSize(*header), bits, bitsSize, SRCCOPY);
+    int drawn = gdi::DrawDibBits(dc, xDst, yDst, dxDst, dyDst, xSrc, srcY, dxSrc, dySrc,
+                                 reinterpret_cast<const BITMAPINFO*>(header), gdi::DibInfoSize(*header), bits, bitsSize,
+                                 SRCCOPY);
     SetStretchBltMode(hdc, oldMode);
     return drawn > 0;
 }

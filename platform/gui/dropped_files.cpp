@@ -26,6 +26,7 @@ uintptr_t g_nextDrop = 0x40000;
 class DropFilter : public QObject {
 public:
     explicit DropFilter(HWND h, QObject* parent) : QObject(parent), m_hWnd(h) {}
+
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -52,10 +53,11 @@ protected:
         de->acceptProposedAction();
         return true;
     }
+
 private:
     HWND m_hWnd;
 };
-}  // namespace
+} // namespace
 
 HDROP AfxCreateDropHandle(const std::vector<CString>& files, POINT pt)
 {

@@ -42,10 +42,13 @@ public:
         if (m_multi) {
             m_text = new PlainTextEdit;
             m_text->setTabChangesFocus(true);
-            m_text->setLineWrapMode((rec.style & ES_AUTOHSCROLL) || (rec.style & WS_HSCROLL) ? QPlainTextEdit::NoWrap
-                                                                                              : QPlainTextEdit::WidgetWidth);
-            m_text->setVerticalScrollBarPolicy((rec.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-            m_text->setHorizontalScrollBarPolicy((rec.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            m_text->setLineWrapMode((rec.style & ES_AUTOHSCROLL) || (rec.style & WS_HSCROLL)
+                                        ? QPlainTextEdit::NoWrap
+                                        : QPlainTextEdit::WidgetWidth);
+            m_text->setVerticalScrollBarPolicy((rec.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                        : Qt::ScrollBarAlwaysOff);
+            m_text->setHorizontalScrollBarPolicy((rec.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
             m_widget = m_text;
             QObject::connect(m_text, &QPlainTextEdit::textChanged, m_text, [this]() { Changed(); });
         } else {
@@ -92,7 +95,9 @@ public:
         if (m_line != nullptr) {
             m_line->setReadOnly(ro);
             m_line->setEchoMode((rec.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
-            Qt::Alignment a = (rec.style & ES_RIGHT) ? Qt::AlignRight : (rec.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+            Qt::Alignment a = (rec.style & ES_RIGHT)    ? Qt::AlignRight
+                              : (rec.style & ES_CENTER) ? Qt::AlignHCenter
+                                                        : Qt::AlignLeft;
             m_line->setAlignment(a | Qt::AlignVCenter);
             m_line->setFrame((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE));
         } else {
@@ -179,7 +184,8 @@ public:
         int len = Length();
         if (start < 0) {
             // -1 removes the selection
-            start = end = (m_line != nullptr ? static_cast<int>(m_line->cursorPosition()) : ToWinPos(m_text->textCursor().position()));
+            start = end = (m_line != nullptr ? static_cast<int>(m_line->cursorPosition())
+                                             : ToWinPos(m_text->textCursor().position()));
         }
         if (end < 0 || end > len)
             end = len;
@@ -205,207 +211,205 @@ public:
     bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case WM_SETTEXT:
-            rec.text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-            SetText(rec.text);
-            m_modified = false;
-            result = TRUE;
-            return true;
-        case WM_GETTEXT:
-            result = AfxCopyText(GetText(), wParam, lParam);
-            return true;
-        case WM_GETTEXTLENGTH:
-            result = Length();
-            return true;
-        case WM_GETDLGCODE:
-            result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-            if (m_multi && (rec.style & ES_WANTRETURN))
-                result |= DLGC_WANTALLKEYS;
-            return true;
-        case EM_GETSEL: {
-            int s, e;
-            GetSelection(s, e);
-            if (wParam != 0)
-                *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s);
-            if (lParam != 0)
-                *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(e);
-            result = MAKELRESULT(s, e);
-            return true;
-        }
-        case EM_SETSEL:
-            SetSelection(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
-            result = 0;
-            return true;
-        case EM_REPLACESEL: {
-            CString t = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-            if (m_line != nullptr)
-                m_line->insert(AfxToQString(t));
-            else
-                m_text->insertPlainText(ToQtText(t));
-            result = 0;
-            return true;
-        }
-        case EM_LIMITTEXT:
-            m_limit = static_cast<int>(wParam);
-            result = 0;
-            return true;
-        case EM_GETLIMITTEXT:
-            result = m_limit > 0 ? m_limit : 30000;
-            return true;
-        case EM_SETREADONLY:
-            if (wParam)
-                rec.style |= ES_READONLY;
-            else
-                rec.style &= ~static_cast<DWORD>(ES_READONLY);
-            ApplyStyle(rec);
-            result = TRUE;
-            return true;
-        case EM_GETMODIFY:
-            result = m_modified ? TRUE : FALSE;
-            return true;
-        case EM_SETMODIFY:
-            m_modified = wParam != 0;
-            result = 0;
-            return true;
-        case EM_GETLINECOUNT:
-            result = Lines().size();
-            return true;
-        case EM_LINEINDEX: {
-            QStringList lines = Lines();
-            int line = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (line < 0) {
+            case WM_SETTEXT:
+                rec.text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+                SetText(rec.text);
+                m_modified = false;
+                result = TRUE;
+                return true;
+            case WM_GETTEXT: result = AfxCopyText(GetText(), wParam, lParam); return true;
+            case WM_GETTEXTLENGTH: result = Length(); return true;
+            case WM_GETDLGCODE:
+                result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+                if (m_multi && (rec.style & ES_WANTRETURN))
+                    result |= DLGC_WANTALLKEYS;
+                return true;
+            case EM_GETSEL: {
                 int s, e;
                 GetSelection(s, e);
+                if (wParam != 0)
+                    *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(s);
+                if (lParam != 0)
+                    *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(e);
+                result = MAKELRESULT(s, e);
+                return true;
+            }
+            case EM_SETSEL:
+                SetSelection(static_cast<int>(static_cast<INT_PTR>(wParam)), static_cast<int>(lParam));
                 result = 0;
-                int pos = 0;
-                for (const QString& l : lines) {
-                    int next = pos + static_cast<int>(AfxFromQString(l).GetLength()) + 2;
-                    if (s < next)
-                        break;
-                    pos = next;
+                return true;
+            case EM_REPLACESEL: {
+                CString t = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+                if (m_line != nullptr)
+                    m_line->insert(AfxToQString(t));
+                else
+                    m_text->insertPlainText(ToQtText(t));
+                result = 0;
+                return true;
+            }
+            case EM_LIMITTEXT:
+                m_limit = static_cast<int>(wParam);
+                result = 0;
+                return true;
+            case EM_GETLIMITTEXT: result = m_limit > 0 ? m_limit : 30000; return true;
+            case EM_SETREADONLY:
+                if (wParam)
+                    rec.style |= ES_READONLY;
+                else
+                    rec.style &= ~static_cast<DWORD>(ES_READONLY);
+                ApplyStyle(rec);
+                result = TRUE;
+                return true;
+            case EM_GETMODIFY: result = m_modified ? TRUE : FALSE; return true;
+            case EM_SETMODIFY:
+                m_modified = wParam != 0;
+                result = 0;
+                return true;
+            case EM_GETLINECOUNT: result = Lines().size(); return true;
+            case EM_LINEINDEX: {
+                QStringList lines = Lines();
+                int line = static_cast<int>(static_cast<INT_PTR>(wParam));
+                if (line < 0) {
+                    int s, e;
+                    GetSelection(s, e);
+                    result = 0;
+                    int pos = 0;
+                    for (const QString& l : lines) {
+                        int next = pos + static_cast<int>(AfxFromQString(l).GetLength()) + 2;
+                        if (s < next)
+                            break;
+                        pos = next;
+                    }
+                    result = pos;
+                    return true;
                 }
+                if (line >= lines.size()) {
+                    result = -1;
+                    return true;
+                }
+                int pos = 0;
+                for (int i = 0; i < line; ++i)
+                    pos += AfxFromQString(lines[i]).GetLength() + 2;
                 result = pos;
                 return true;
             }
-            if (line >= lines.size()) {
-                result = -1;
+            case EM_LINEFROMCHAR: {
+                int ch = static_cast<int>(static_cast<INT_PTR>(wParam));
+                if (ch < 0) {
+                    int e;
+                    GetSelection(ch, e);
+                }
+                QStringList lines = Lines();
+                int pos = 0;
+                for (int i = 0; i < lines.size(); ++i) {
+                    int next = pos + AfxFromQString(lines[i]).GetLength() + 2;
+                    if (ch < next) {
+                        result = i;
+                        return true;
+                    }
+                    pos = next;
+                }
+                result = static_cast<LRESULT>(lines.size()) - 1;
                 return true;
             }
-            int pos = 0;
-            for (int i = 0; i < line; ++i)
-                pos += AfxFromQString(lines[i]).GetLength() + 2;
-            result = pos;
-            return true;
-        }
-        case EM_LINEFROMCHAR: {
-            int ch = static_cast<int>(static_cast<INT_PTR>(wParam));
-            if (ch < 0) {
-                int e;
-                GetSelection(ch, e);
-            }
-            QStringList lines = Lines();
-            int pos = 0;
-            for (int i = 0; i < lines.size(); ++i) {
-                int next = pos + AfxFromQString(lines[i]).GetLength() + 2;
-                if (ch < next) {
-                    result = i;
-                    return true;
+            case EM_LINELENGTH: {
+                int ch = static_cast<int>(static_cast<INT_PTR>(wParam));
+                QStringList lines = Lines();
+                int pos = 0;
+                for (const QString& l : lines) {
+                    int len = AfxFromQString(l).GetLength();
+                    if (ch < 0 || ch <= pos + len) {
+                        result = len;
+                        return true;
+                    }
+                    pos += len + 2;
                 }
-                pos = next;
-            }
-            result = static_cast<LRESULT>(lines.size()) - 1;
-            return true;
-        }
-        case EM_LINELENGTH: {
-            int ch = static_cast<int>(static_cast<INT_PTR>(wParam));
-            QStringList lines = Lines();
-            int pos = 0;
-            for (const QString& l : lines) {
-                int len = AfxFromQString(l).GetLength();
-                if (ch < 0 || ch <= pos + len) {
-                    result = len;
-                    return true;
-                }
-                pos += len + 2;
-            }
-            result = 0;
-            return true;
-        }
-        case EM_GETLINE: {
-            QStringList lines = Lines();
-            int line = static_cast<int>(wParam);
-            if (line < 0 || line >= lines.size() || lParam == 0) {
                 result = 0;
                 return true;
             }
-            CString t = AfxFromQString(lines[line]);
-            auto* buf = reinterpret_cast<LPTSTR>(lParam);
-            int max = *reinterpret_cast<WORD*>(buf);
-            int n = std::min(max, t.GetLength());
-            std::memcpy(buf, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
-            result = n;
-            return true;
-        }
-        case EM_CANUNDO:
-            result = m_line != nullptr ? m_line->isUndoAvailable() : m_text->document()->isUndoAvailable();
-            return true;
-        case EM_UNDO:
-        case WM_UNDO:
-            if (m_line != nullptr)
-                m_line->undo();
-            else
-                m_text->undo();
-            result = TRUE;
-            return true;
-        case EM_EMPTYUNDOBUFFER:
-            if (m_text != nullptr)
-                m_text->document()->clearUndoRedoStacks();
-            result = 0;
-            return true;
-        case EM_SETPASSWORDCHAR:
-            if (m_line != nullptr)
-                m_line->setEchoMode(wParam != 0 ? QLineEdit::Password : QLineEdit::Normal);
-            m_passwordChar = static_cast<TCHAR>(wParam);
-            result = 0;
-            return true;
-        case EM_GETPASSWORDCHAR:
-            result = static_cast<unsigned char>(m_passwordChar);
-            return true;
-        case EM_GETFIRSTVISIBLELINE:
-            result = m_text != nullptr ? m_text->firstVisibleBlockPublic() : 0;
-            return true;
-        case EM_LINESCROLL:
-            if (m_text != nullptr)
-                m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->value() + static_cast<int>(lParam));
-            result = TRUE;
-            return true;
-        case EM_SCROLLCARET:
-            if (m_text != nullptr)
-                m_text->ensureCursorVisible();
-            result = TRUE;
-            return true;
-        case EM_SETTABSTOPS:
-        case EM_SETMARGINS:
-            result = TRUE;
-            return true;
-        case WM_CUT:
-            if (m_line != nullptr) m_line->cut(); else m_text->cut();
-            result = 0;
-            return true;
-        case WM_COPY:
-            if (m_line != nullptr) m_line->copy(); else m_text->copy();
-            result = 0;
-            return true;
-        case WM_PASTE:
-            if (m_line != nullptr) m_line->paste(); else m_text->paste();
-            result = 0;
-            return true;
-        case WM_CLEAR:
-            if (m_line != nullptr) m_line->del(); else m_text->textCursor().removeSelectedText();
-            result = 0;
-            return true;
-        default:
-            return false;
+            case EM_GETLINE: {
+                QStringList lines = Lines();
+                int line = static_cast<int>(wParam);
+                if (line < 0 || line >= lines.size() || lParam == 0) {
+                    result = 0;
+                    return true;
+                }
+                CString t = AfxFromQString(lines[line]);
+                auto* buf = reinterpret_cast<LPTSTR>(lParam);
+                int max = *reinterpret_cast<WORD*>(buf);
+                int n = std::min(max, t.GetLength());
+                std::memcpy(buf, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
+                result = n;
+                return true;
+            }
+            case EM_CANUNDO:
+                result = m_line != nullptr ? m_line->isUndoAvailable() : m_text->document()->isUndoAvailable();
+                return true;
+            case EM_UNDO:
+            case WM_UNDO:
+                if (m_line != nullptr)
+                    m_line->undo();
+                else
+                    m_text->undo();
+                result = TRUE;
+                return true;
+            case EM_EMPTYUNDOBUFFER:
+                if (m_text != nullptr)
+                    m_text->document()->clearUndoRedoStacks();
+                result = 0;
+                return true;
+            case EM_SETPASSWORDCHAR:
+                if (m_line != nullptr)
+                    m_line->setEchoMode(wParam != 0 ? QLineEdit::Password : QLineEdit::Normal);
+                m_passwordChar = static_cast<TCHAR>(wParam);
+                result = 0;
+                return true;
+            case EM_GETPASSWORDCHAR: result = static_cast<unsigned char>(m_passwordChar); return true;
+            case EM_GETFIRSTVISIBLELINE:
+                result = m_text != nullptr ? m_text->firstVisibleBlockPublic() : 0;
+                return true;
+            case EM_LINESCROLL:
+                if (m_text != nullptr)
+                    m_text->verticalScrollBar()->setValue(m_text->verticalScrollBar()->value() +
+                                                          static_cast<int>(lParam));
+                result = TRUE;
+                return true;
+            case EM_SCROLLCARET:
+                if (m_text != nullptr)
+                    m_text->ensureCursorVisible();
+                result = TRUE;
+                return true;
+            case EM_SETTABSTOPS:
+            case EM_SETMARGINS: result = TRUE; return true;
+            case WM_CUT:
+                if (m_line != nullptr)
+                    m_line->cut();
+                else
+                    m_text->cut();
+                result = 0;
+                return true;
+            case WM_COPY:
+                if (m_line != nullptr)
+                    m_line->copy();
+                else
+                    m_text->copy();
+                result = 0;
+                return true;
+            case WM_PASTE:
+                if (m_line != nullptr)
+                    m_line->paste();
+                else
+                    m_text->paste();
+                result = 0;
+                return true;
+            case WM_CLEAR:
+                if (m_line != nullptr)
+                    m_line->del();
+                else
+                    m_text->textCursor().removeSelectedText();
+                result = 0;
+                return true;
+            default: return false;
         }
     }
 
@@ -426,7 +430,7 @@ private:
     PlainTextEdit* m_text = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateEditImpl(WindowRecord& rec) { return new EditImpl(rec); }
 

@@ -6,8 +6,8 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QFileInfo>
+#include <QFontDialog>
 #include <QGuiApplication>
 
 #include <cstring>
@@ -64,11 +64,8 @@ QString QtFilter(const CString& filter)
 }
 
 // The answer of an unscripted dialog in a headless run.
-bool Unanswered()
-{
-    return QGuiApplication::platformName() == "offscreen";
-}
-}  // namespace
+bool Unanswered() { return QGuiApplication::platformName() == "offscreen"; }
+} // namespace
 
 void AfxPushFileDialogAnswer(LPCTSTR lpszPath)
 {
@@ -144,7 +141,8 @@ INT_PTR CFileDialog::DoModal()
         dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         if (m_bOpenFileDialog)
             dlg.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                            : (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+                            : (m_ofn.Flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                                 : QFileDialog::AnyFile);
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!m_strDefExt.IsEmpty())
@@ -267,7 +265,8 @@ INT_PTR CFontDialog::DoModal()
         return IDCANCEL;
     bool ok = false;
     QFont initial(AfxToQString(m_lf.lfFaceName));
-    QFont f = QFontDialog::getFont(&ok, initial, ParentWidget(m_pParentWnd), QString(), QFontDialog::DontUseNativeDialog);
+    QFont f =
+        QFontDialog::getFont(&ok, initial, ParentWidget(m_pParentWnd), QString(), QFontDialog::DontUseNativeDialog);
     if (!ok)
         return IDCANCEL;
     CString face = AfxFromQString(f.family());

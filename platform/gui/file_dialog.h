@@ -60,7 +60,7 @@ public:
     CString m_strDefExt;
     CString m_strInitialDir;
     CString m_strTitle;
-    CStringArray m_paths;  // the chosen files
+    CStringArray m_paths; // the chosen files
     CWnd* m_pParentWnd;
     char m_szFileName[4096];
 };
@@ -87,7 +87,7 @@ public:
     virtual INT_PTR DoModal();
     void GetCurrentFont(LPLOGFONT lplf) const { *lplf = m_lf; }
     CString GetFaceName() const { return m_lf.lfFaceName; }
-    int GetSize() const { return m_nPointSize; }  // tenths of a point
+    int GetSize() const { return m_nPointSize; } // tenths of a point
     LOGFONT m_lf;
     int m_nPointSize;
     COLORREF m_color;

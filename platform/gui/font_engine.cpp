@@ -61,7 +61,7 @@ QString FamilyForPitch(BYTE pitchAndFamily)
 std::mutex g_cacheMutex;
 std::map<std::string, std::shared_ptr<const RealFont>> g_fonts;
 
-}  // namespace
+} // namespace
 
 QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily)
 {
@@ -101,8 +101,8 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
 
     char key[256];
     std::snprintf(key, sizeof key, "%s|%d|%d|%d|%d|%d|%.3f|%.3f|%d", family.toUtf8().constData(), weight,
-                  lf.lfItalic ? 1 : 0, lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0, cell ? 1 : 0,
-                  devHeight, devWidth, static_cast<int>(lf.lfEscapement));
+                  lf.lfItalic ? 1 : 0, lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0, cell ? 1 : 0, devHeight,
+                  devWidth, static_cast<int>(lf.lfEscapement));
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         auto it = g_fonts.find(key);
@@ -158,7 +158,11 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     f->lineWidth = std::max(1.0, raw.isValid() ? raw.lineThickness() : em / 20);
     f->fixedPitch = f->family.contains(QLatin1String("Mono"), Qt::CaseInsensitive);
     QString famLower = f->family.toLower();
-    f->family_bits = f->fixedPitch ? FF_MODERN : (famLower.contains(QLatin1String("serif")) && !famLower.contains(QLatin1String("sans")) ? FF_ROMAN : FF_SWISS);
+    f->family_bits =
+        f->fixedPitch
+            ? FF_MODERN
+            : (famLower.contains(QLatin1String("serif")) && !famLower.contains(QLatin1String("sans")) ? FF_ROMAN
+                                                                                                      : FF_SWISS);
 
     if (raw.isValid()) {
         QString chars;
@@ -259,7 +263,7 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     return font.glyphImages.emplace(key, std::move(g)).first->second;
 }
 
-}  // namespace
+} // namespace
 
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx)
 {
@@ -287,7 +291,8 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
             if (font.underline)
                 painter->fillRect(QRectF(at.x(), at.y() + std::round(font.ulPos), x, t), QColor::fromRgb(colour));
             if (font.strikeOut)
-                painter->fillRect(QRectF(at.x(), at.y() - std::round(font.ascent / 3.0), x, t), QColor::fromRgb(colour));
+                painter->fillRect(QRectF(at.x(), at.y() - std::round(font.ascent / 3.0), x, t),
+                                  QColor::fromRgb(colour));
         }
         painter->restore();
         return;
@@ -324,7 +329,7 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     painter->restore();
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 CString GetSubstituteFontFamily(LPCTSTR faceName, BYTE pitchAndFamily)
 {

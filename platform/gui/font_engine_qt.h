@@ -19,10 +19,10 @@ class QPainter;
 namespace gdi {
 
 struct RealFont {
-    QRawFont raw;            // at pixel size `em`
-    QString family;          // the installed family that stands in
-    double em = 0;           // character height in device pixels
-    double xScale = 1.0;     // horizontal stretch asked for by lfWidth
+    QRawFont raw;        // at pixel size `em`
+    QString family;      // the installed family that stands in
+    double em = 0;       // character height in device pixels
+    double xScale = 1.0; // horizontal stretch asked for by lfWidth
     int ascent = 0;
     int descent = 0;
     int height = 0;
@@ -35,18 +35,18 @@ struct RealFont {
     bool underline = false;
     bool strikeOut = false;
     bool fixedPitch = false;
-    int escapement = 0;      // tenths of a degree, counter-clockwise
+    int escapement = 0; // tenths of a degree, counter-clockwise
     BYTE family_bits = FF_DONTCARE;
     quint32 glyph[256] = {};
-    int advance[256] = {};   // device pixels, stretch included
-    double ulPos = 0;        // underline offset below the baseline
+    int advance[256] = {}; // device pixels, stretch included
+    double ulPos = 0;      // underline offset below the baseline
     double lineWidth = 1;
 
     // Large glyphs drawn on bitmaps, already coloured: Qt draws glyphs above
     // 64 pixels as outlines on every call, so they are rendered once here.
     struct GlyphImage {
         QImage image;
-        QPoint offset;  // from the pen position to the image's top-left corner
+        QPoint offset; // from the pen position to the image's top-left corner
     };
     mutable std::unordered_map<quint64, GlyphImage> glyphImages;
     mutable size_t glyphBytes = 0;
@@ -70,7 +70,6 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 // painter's current coordinates), each advanced by dx[i] pixels; the caller
 // turns the painter for rotated text. The painter's pen colour is the text
 // colour.
-void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count,
-               const double* dx);
+void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
 
-}  // namespace gdi
+} // namespace gdi

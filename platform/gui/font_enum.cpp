@@ -19,7 +19,7 @@ void EnumerateFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
         std::memcpy(font.lf.lfFaceName, static_cast<LPCTSTR>(face), face.GetLength());
         bool fixed = QFontDatabase::isFixedPitch(family);
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
-        font.lf.lfCharSet = systems.contains(QFontDatabase::Latin) ? ANSI_CHARSET
+        font.lf.lfCharSet = systems.contains(QFontDatabase::Latin)    ? ANSI_CHARSET
                             : systems.contains(QFontDatabase::Symbol) ? SYMBOL_CHARSET
                                                                       : DEFAULT_CHARSET;
         font.lf.lfWeight = FW_NORMAL;

@@ -14,8 +14,8 @@ class CDC;
 // One font as the font enumeration reports it.
 struct ENUMERATEDFONT {
     LOGFONT lf;
-    DWORD fontType;       // TRUETYPE_FONTTYPE for scalable outline fonts
-    BYTE pitchAndFamily;  // TMPF_FIXED_PITCH set for variable-pitch fonts
+    DWORD fontType;      // TRUETYPE_FONTTYPE for scalable outline fonts
+    BYTE pitchAndFamily; // TMPF_FIXED_PITCH set for variable-pitch fonts
 };
 
 // Every installed font family once, in the system's order. Families whose

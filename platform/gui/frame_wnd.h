@@ -3,8 +3,8 @@
 // view through the document to the frame and the application.
 #pragma once
 
-#include "platform/gui/wnd.h"
 #include "platform/gui/view.h"
+#include "platform/gui/wnd.h"
 
 class CControlBar;
 class CDocument;
@@ -61,7 +61,7 @@ public:
     CPtrList m_listControlBars;
     CString m_strTitle;
     UINT m_nIdleFlags;
-    CMenu* m_pMenuBar;  // the menu loaded by LoadFrame
+    CMenu* m_pMenuBar; // the menu loaded by LoadFrame
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);

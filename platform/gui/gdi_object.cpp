@@ -34,12 +34,9 @@ std::map<HGDIOBJ, CGdiObject*>& PermanentObjects()
     static auto* map = new std::map<HGDIOBJ, CGdiObject*>;
     return *map;
 }
-}  // namespace
+} // namespace
 
-CGdiObject::~CGdiObject()
-{
-    DeleteObject();
-}
+CGdiObject::~CGdiObject() { DeleteObject(); }
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
 {
@@ -54,13 +51,13 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
         return t->second.get();
     std::unique_ptr<CGdiObject> obj;
     switch (::GetObjectType(h)) {
-    case OBJ_PEN: obj = std::make_unique<CPen>(); break;
-    case OBJ_BRUSH: obj = std::make_unique<CBrush>(); break;
-    case OBJ_FONT: obj = std::make_unique<CFont>(); break;
-    case OBJ_BITMAP: obj = std::make_unique<CBitmap>(); break;
-    case OBJ_PAL: obj = std::make_unique<CPalette>(); break;
-    case OBJ_REGION: obj = std::make_unique<CRgn>(); break;
-    default: obj = std::make_unique<CGdiObject>(); break;
+        case OBJ_PEN: obj = std::make_unique<CPen>(); break;
+        case OBJ_BRUSH: obj = std::make_unique<CBrush>(); break;
+        case OBJ_FONT: obj = std::make_unique<CFont>(); break;
+        case OBJ_BITMAP: obj = std::make_unique<CBitmap>(); break;
+        case OBJ_PAL: obj = std::make_unique<CPalette>(); break;
+        case OBJ_REGION: obj = std::make_unique<CRgn>(); break;
+        default: obj = std::make_unique<CGdiObject>(); break;
     }
     obj->m_hObject = h;
     CGdiObject* raw = obj.get();
@@ -120,76 +117,44 @@ BOOL CGdiObject::DeleteObject()
     return ::DeleteObject(Detach());
 }
 
-BOOL CGdiObject::CreateStockObject(int index)
-{
-    return Attach(::GetStockObject(index));
-}
+BOOL CGdiObject::CreateStockObject(int index) { return Attach(::GetStockObject(index)); }
 
-int CGdiObject::GetObject(int size, LPVOID out) const
-{
-    return ::GetObject(m_hObject, size, out);
-}
+int CGdiObject::GetObject(int size, LPVOID out) const { return ::GetObject(m_hObject, size, out); }
 
-UINT CGdiObject::GetObjectType() const
-{
-    return ::GetObjectType(m_hObject);
-}
+UINT CGdiObject::GetObjectType() const { return ::GetObjectType(m_hObject); }
 
 // ---------------------------------------------------------------- CPen
 
-CPen::CPen(int style, int width, COLORREF color)
-{
-    CreatePen(style, width, color);
-}
+CPen::CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
 
 CPen::CPen(int style, int width, const LOGBRUSH* brush, int styleCount, const DWORD* styles)
 {
     CreatePen(style, width, brush, styleCount, styles);
 }
 
-BOOL CPen::CreatePen(int style, int width, COLORREF color)
-{
-    return Attach(::CreatePen(style, width, color));
-}
+BOOL CPen::CreatePen(int style, int width, COLORREF color) { return Attach(::CreatePen(style, width, color)); }
 
 BOOL CPen::CreatePen(int style, int width, const LOGBRUSH* brush, int styleCount, const DWORD* styles)
 {
-    return Attach(::ExtCreatePen(static_cast<DWORD>(style), static_cast<DWORD>(width), brush, static_cast<DWORD>(styleCount), styles));
+    return Attach(::ExtCreatePen(static_cast<DWORD>(style), static_cast<DWORD>(width), brush,
+                                 static_cast<DWORD>(styleCount), styles));
 }
 
-BOOL CPen::CreatePenIndirect(LPLOGPEN lp)
-{
-    return Attach(::CreatePenIndirect(lp));
-}
+BOOL CPen::CreatePenIndirect(LPLOGPEN lp) { return Attach(::CreatePenIndirect(lp)); }
 
 // ---------------------------------------------------------------- CBrush
 
-CBrush::CBrush(COLORREF color)
-{
-    CreateSolidBrush(color);
-}
+CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
 
-CBrush::CBrush(int hatch, COLORREF color)
-{
-    CreateHatchBrush(hatch, color);
-}
+CBrush::CBrush(int hatch, COLORREF color) { CreateHatchBrush(hatch, color); }
 
-CBrush::CBrush(CBitmap* bitmap)
-{
-    CreatePatternBrush(bitmap);
-}
+CBrush::CBrush(CBitmap* bitmap) { CreatePatternBrush(bitmap); }
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) { return Attach(::CreateSolidBrush(color)); }
 BOOL CBrush::CreateHatchBrush(int hatch, COLORREF color) { return Attach(::CreateHatchBrush(hatch, color)); }
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* lb) { return Attach(::CreateBrushIndirect(lb)); }
-BOOL CBrush::CreatePatternBrush(CBitmap* bitmap)
-{
-    return bitmap ? Attach(::CreatePatternBrush(*bitmap)) : FALSE;
-}
-BOOL CBrush::CreateSysColorBrush(int index)
-{
-    return Attach(::CreateSolidBrush(::GetSysColor(index)));
-}
+BOOL CBrush::CreatePatternBrush(CBitmap* bitmap) { return bitmap ? Attach(::CreatePatternBrush(*bitmap)) : FALSE; }
+BOOL CBrush::CreateSysColorBrush(int index) { return Attach(::CreateSolidBrush(::GetSysColor(index))); }
 
 // ---------------------------------------------------------------- CFont
 
@@ -267,10 +232,7 @@ BOOL CBitmap::LoadBitmap(LPCTSTR resourceName)
     return h ? Attach(h) : FALSE;
 }
 
-BOOL CBitmap::LoadBitmap(UINT resourceId)
-{
-    return LoadBitmap(MAKEINTRESOURCE(resourceId));
-}
+BOOL CBitmap::LoadBitmap(UINT resourceId) { return LoadBitmap(MAKEINTRESOURCE(resourceId)); }
 
 DWORD CBitmap::GetBitmapBits(DWORD count, LPVOID bits) const
 {
@@ -313,7 +275,8 @@ BOOL CPalette::ResizePalette(UINT entries)
     auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
     lp->palVersion = 0x300;
     lp->palNumEntries = static_cast<WORD>(entries);
-    ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), 0, std::min<UINT>(entries, static_cast<UINT>(n)), lp->palPalEntry);
+    ::GetPaletteEntries(static_cast<HPALETTE>(m_hObject), 0, std::min<UINT>(entries, static_cast<UINT>(n)),
+                        lp->palPalEntry);
     HPALETTE h = ::CreatePalette(lp);
     if (!h)
         return FALSE;
@@ -327,8 +290,14 @@ BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) { return Attach(::CreateRec
 BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) { return Attach(::CreateRectRgnIndirect(r)); }
 BOOL CRgn::CreateEllipticRgn(int l, int t, int r, int b) { return Attach(::CreateEllipticRgn(l, t, r, b)); }
 BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r) { return Attach(::CreateEllipticRgnIndirect(r)); }
-BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) { return Attach(::CreateRoundRectRgn(l, t, r, b, w, h)); }
-BOOL CRgn::CreatePolygonRgn(LPPOINT pts, int count, int fillMode) { return Attach(::CreatePolygonRgn(pts, count, fillMode)); }
+BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int w, int h)
+{
+    return Attach(::CreateRoundRectRgn(l, t, r, b, w, h));
+}
+BOOL CRgn::CreatePolygonRgn(LPPOINT pts, int count, int fillMode)
+{
+    return Attach(::CreatePolygonRgn(pts, count, fillMode));
+}
 void CRgn::SetRectRgn(int l, int t, int r, int b) { ::SetRectRgn(*this, l, t, r, b); }
 void CRgn::SetRectRgn(LPCRECT r) { ::SetRectRgn(*this, r->left, r->top, r->right, r->bottom); }
 int CRgn::CombineRgn(CRgn* a, CRgn* b, int mode)

@@ -1,7 +1,7 @@
 // GDI objects behind handles: registration, creation, GetObject, bitmaps,
 // palettes and regions.
-#include "platform/gui/gdi_api.h"
 #include "platform/gui/dc_impl_qt.h"
+#include "platform/gui/gdi_api.h"
 #include "platform/gui/gdi_objects_qt.h"
 
 #include <QColor>
@@ -59,12 +59,9 @@ DWORD PackChannel(int value, DWORD mask)
     return ((static_cast<DWORD>(value) * m + 127) / 255) << shift;
 }
 
-}  // namespace
+} // namespace
 
-QColor ToQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
+QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
 HGDIOBJ Register(Object* obj)
 {
@@ -90,17 +87,14 @@ bool Destroy(HGDIOBJ h)
     if (o->kind == Kind::Bitmap) {
         auto* b = static_cast<Bitmap*>(o);
         if (b->selectedInto)
-            return false;  // Windows refuses to delete a selected bitmap
+            return false; // Windows refuses to delete a selected bitmap
     }
     Live().erase(o);
     delete o;
     return true;
 }
 
-Bitmap::~Bitmap()
-{
-    std::free(bits);
-}
+Bitmap::~Bitmap() { std::free(bits); }
 
 void Bitmap::EffectiveMasks(DWORD& rm, DWORD& gm, DWORD& bm) const
 {
@@ -154,30 +148,22 @@ QImage Bitmap::ToImage() const
         auto* dst = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < width; ++x) {
             switch (bitCount) {
-            case 1:
-                dst[x] = colourAt((src[x >> 3] >> (7 - (x & 7))) & 1);
-                break;
-            case 4:
-                dst[x] = colourAt((x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4));
-                break;
-            case 8:
-                dst[x] = colourAt(src[x]);
-                break;
-            case 16: {
-                DWORD p = src[2 * x] | (src[2 * x + 1] << 8);
-                dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
-                break;
-            }
-            case 24:
-                dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                break;
-            case 32: {
-                DWORD p = src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16) | (static_cast<DWORD>(src[4 * x + 3]) << 24);
-                dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
-                break;
-            }
-            default:
-                dst[x] = qRgb(0, 0, 0);
+                case 1: dst[x] = colourAt((src[x >> 3] >> (7 - (x & 7))) & 1); break;
+                case 4: dst[x] = colourAt((x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)); break;
+                case 8: dst[x] = colourAt(src[x]); break;
+                case 16: {
+                    DWORD p = src[2 * x] | (src[2 * x + 1] << 8);
+                    dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
+                    break;
+                }
+                case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+                case 32: {
+                    DWORD p = src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16) |
+                              (static_cast<DWORD>(src[4 * x + 3]) << 24);
+                    dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
+                    break;
+                }
+                default: dst[x] = qRgb(0, 0, 0);
             }
         }
     }
@@ -208,7 +194,8 @@ void Bitmap::FromImage(const QImage& srcImg)
         int best = 0;
         long bestD = -1;
         for (size_t i = 0; i < colours.size(); ++i) {
-            long dr = qRed(c) - colours[i].rgbRed, dg = qGreen(c) - colours[i].rgbGreen, db = qBlue(c) - colours[i].rgbBlue;
+            long dr = qRed(c) - colours[i].rgbRed, dg = qGreen(c) - colours[i].rgbGreen,
+                 db = qBlue(c) - colours[i].rgbBlue;
             long d = dr * dr + dg * dg + db * db;
             if (bestD < 0 || d < bestD) {
                 bestD = d;
@@ -230,47 +217,46 @@ void Bitmap::FromImage(const QImage& srcImg)
         for (int x = 0; x < w; ++x) {
             QRgb c = src[x];
             switch (bitCount) {
-            case 1: {
-                int i = nearest(c) & 1;
-                BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
-                dst[x >> 3] = static_cast<BYTE>(i ? (dst[x >> 3] | bit) : (dst[x >> 3] & ~bit));
-                break;
-            }
-            case 4: {
-                int i = nearest(c) & 0x0F;
-                if (x & 1)
-                    dst[x >> 1] = static_cast<BYTE>((dst[x >> 1] & 0xF0) | i);
-                else
-                    dst[x >> 1] = static_cast<BYTE>((dst[x >> 1] & 0x0F) | (i << 4));
-                break;
-            }
-            case 8:
-                dst[x] = static_cast<BYTE>(nearest(c));
-                break;
-            case 16: {
-                DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
-                dst[2 * x] = static_cast<BYTE>(p);
-                dst[2 * x + 1] = static_cast<BYTE>(p >> 8);
-                break;
-            }
-            case 24:
-                dst[3 * x] = static_cast<BYTE>(qBlue(c));
-                dst[3 * x + 1] = static_cast<BYTE>(qGreen(c));
-                dst[3 * x + 2] = static_cast<BYTE>(qRed(c));
-                break;
-            case 32: {
-                DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
-                // keep the fourth byte (alpha) the program may have set
-                DWORD keep = (dst[4 * x] | (dst[4 * x + 1] << 8) | (dst[4 * x + 2] << 16) | (static_cast<DWORD>(dst[4 * x + 3]) << 24)) & ~(rm | gm | bm);
-                p |= keep;
-                dst[4 * x] = static_cast<BYTE>(p);
-                dst[4 * x + 1] = static_cast<BYTE>(p >> 8);
-                dst[4 * x + 2] = static_cast<BYTE>(p >> 16);
-                dst[4 * x + 3] = static_cast<BYTE>(p >> 24);
-                break;
-            }
-            default:
-                break;
+                case 1: {
+                    int i = nearest(c) & 1;
+                    BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
+                    dst[x >> 3] = static_cast<BYTE>(i ? (dst[x >> 3] | bit) : (dst[x >> 3] & ~bit));
+                    break;
+                }
+                case 4: {
+                    int i = nearest(c) & 0x0F;
+                    if (x & 1)
+                        dst[x >> 1] = static_cast<BYTE>((dst[x >> 1] & 0xF0) | i);
+                    else
+                        dst[x >> 1] = static_cast<BYTE>((dst[x >> 1] & 0x0F) | (i << 4));
+                    break;
+                }
+                case 8: dst[x] = static_cast<BYTE>(nearest(c)); break;
+                case 16: {
+                    DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
+                    dst[2 * x] = static_cast<BYTE>(p);
+                    dst[2 * x + 1] = static_cast<BYTE>(p >> 8);
+                    break;
+                }
+                case 24:
+                    dst[3 * x] = static_cast<BYTE>(qBlue(c));
+                    dst[3 * x + 1] = static_cast<BYTE>(qGreen(c));
+                    dst[3 * x + 2] = static_cast<BYTE>(qRed(c));
+                    break;
+                case 32: {
+                    DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
+                    // keep the fourth byte (alpha) the program may have set
+                    DWORD keep = (dst[4 * x] | (dst[4 * x + 1] << 8) | (dst[4 * x + 2] << 16) |
+                                  (static_cast<DWORD>(dst[4 * x + 3]) << 24)) &
+                                 ~(rm | gm | bm);
+                    p |= keep;
+                    dst[4 * x] = static_cast<BYTE>(p);
+                    dst[4 * x + 1] = static_cast<BYTE>(p >> 8);
+                    dst[4 * x + 2] = static_cast<BYTE>(p >> 16);
+                    dst[4 * x + 3] = static_cast<BYTE>(p >> 24);
+                    break;
+                }
+                default: break;
             }
         }
     }
@@ -376,59 +362,55 @@ HGDIOBJ Stock(int index)
         return f;
     };
     switch (index) {
-    case WHITE_BRUSH: o = brush(BS_SOLID, RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: o = brush(BS_SOLID, RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: o = brush(BS_SOLID, RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: o = brush(BS_SOLID, RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: o = brush(BS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_BRUSH: o = brush(BS_NULL, 0); break;
-    case DC_BRUSH: o = brush(BS_SOLID, RGB(255, 255, 255)); break;
-    case WHITE_PEN: o = pen(PS_SOLID, RGB(255, 255, 255)); break;
-    case BLACK_PEN: o = pen(PS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_PEN: o = pen(PS_NULL, 0); break;
-    case DC_PEN: o = pen(PS_SOLID, RGB(0, 0, 0)); break;
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: o = font("Courier New", -13, FIXED_PITCH | FF_MODERN); break;
-    case ANSI_VAR_FONT:
-    case DEVICE_DEFAULT_FONT:
-    case DEFAULT_GUI_FONT: o = font("MS Shell Dlg", -11, VARIABLE_PITCH | FF_SWISS); break;
-    case SYSTEM_FONT: {
-        auto* f = font("System", 16, VARIABLE_PITCH | FF_SWISS);
-        f->lf.lfWeight = FW_BOLD;
-        o = f;
-        break;
-    }
-    case DEFAULT_PALETTE: {
-        auto* p = new Palette;
-        static const BYTE sys[20][3] = {
-            {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128}, {0, 128, 128},
-            {192, 192, 192}, {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
-            {128, 128, 128}, {255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}, {255, 0, 255},
-            {0, 255, 255}, {255, 255, 255}};
-        for (auto& c : sys)
-            p->entries.push_back({c[0], c[1], c[2], 0});
-        o = p;
-        break;
-    }
-    default:
-        return nullptr;
+        case WHITE_BRUSH: o = brush(BS_SOLID, RGB(255, 255, 255)); break;
+        case LTGRAY_BRUSH: o = brush(BS_SOLID, RGB(192, 192, 192)); break;
+        case GRAY_BRUSH: o = brush(BS_SOLID, RGB(128, 128, 128)); break;
+        case DKGRAY_BRUSH: o = brush(BS_SOLID, RGB(64, 64, 64)); break;
+        case BLACK_BRUSH: o = brush(BS_SOLID, RGB(0, 0, 0)); break;
+        case NULL_BRUSH: o = brush(BS_NULL, 0); break;
+        case DC_BRUSH: o = brush(BS_SOLID, RGB(255, 255, 255)); break;
+        case WHITE_PEN: o = pen(PS_SOLID, RGB(255, 255, 255)); break;
+        case BLACK_PEN: o = pen(PS_SOLID, RGB(0, 0, 0)); break;
+        case NULL_PEN: o = pen(PS_NULL, 0); break;
+        case DC_PEN: o = pen(PS_SOLID, RGB(0, 0, 0)); break;
+        case OEM_FIXED_FONT:
+        case ANSI_FIXED_FONT:
+        case SYSTEM_FIXED_FONT: o = font("Courier New", -13, FIXED_PITCH | FF_MODERN); break;
+        case ANSI_VAR_FONT:
+        case DEVICE_DEFAULT_FONT:
+        case DEFAULT_GUI_FONT: o = font("MS Shell Dlg", -11, VARIABLE_PITCH | FF_SWISS); break;
+        case SYSTEM_FONT: {
+            auto* f = font("System", 16, VARIABLE_PITCH | FF_SWISS);
+            f->lf.lfWeight = FW_BOLD;
+            o = f;
+            break;
+        }
+        case DEFAULT_PALETTE: {
+            auto* p = new Palette;
+            static const BYTE sys[20][3] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},
+                                            {0, 0, 128},     {128, 0, 128},   {0, 128, 128},   {192, 192, 192},
+                                            {192, 220, 192}, {166, 202, 240}, {255, 251, 240}, {160, 160, 164},
+                                            {128, 128, 128}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
+                                            {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+            for (auto& c : sys)
+                p->entries.push_back({c[0], c[1], c[2], 0});
+            o = p;
+            break;
+        }
+        default: return nullptr;
     }
     o->stock = true;
     table[index] = Register(o);
     return table[index];
 }
 
-}  // namespace gdi
+} // namespace gdi
 
 using namespace gdi;
 
 // ---------------------------------------------------------------- objects
 
-HGDIOBJ GetStockObject(int index)
-{
-    return Stock(index);
-}
+HGDIOBJ GetStockObject(int index) { return Stock(index); }
 
 BOOL DeleteObject(HGDIOBJ obj)
 {
@@ -438,10 +420,7 @@ BOOL DeleteObject(HGDIOBJ obj)
     return TRUE;
 }
 
-BOOL GdiFlush()
-{
-    return TRUE;
-}
+BOOL GdiFlush() { return TRUE; }
 
 DWORD GetObjectType(HGDIOBJ obj)
 {
@@ -458,69 +437,68 @@ int GetObject(HGDIOBJ obj, int size, LPVOID out)
     if (!o)
         return 0;
     switch (o->kind) {
-    case Kind::Pen: {
-        auto* p = static_cast<Pen*>(o);
-        LOGPEN lp{p->style, {p->width, 0}, p->color};
-        if (!out)
+        case Kind::Pen: {
+            auto* p = static_cast<Pen*>(o);
+            LOGPEN lp{p->style, {p->width, 0}, p->color};
+            if (!out)
+                return sizeof lp;
+            if (size < static_cast<int>(sizeof lp))
+                return 0;
+            std::memcpy(out, &lp, sizeof lp);
             return sizeof lp;
-        if (size < static_cast<int>(sizeof lp))
-            return 0;
-        std::memcpy(out, &lp, sizeof lp);
-        return sizeof lp;
-    }
-    case Kind::Brush: {
-        auto* b = static_cast<Brush*>(o);
-        LOGBRUSH lb{b->style, b->color, static_cast<ULONG_PTR>(b->hatch)};
-        if (!out)
-            return sizeof lb;
-        if (size < static_cast<int>(sizeof lb))
-            return 0;
-        std::memcpy(out, &lb, sizeof lb);
-        return sizeof lb;
-    }
-    case Kind::Font: {
-        auto* f = static_cast<Font*>(o);
-        if (!out)
-            return sizeof(LOGFONT);
-        int n = std::min<int>(size, sizeof(LOGFONT));
-        std::memcpy(out, &f->lf, n);
-        return n;
-    }
-    case Kind::Palette: {
-        auto* p = static_cast<Palette*>(o);
-        if (!out || size < 2)
-            return 2;
-        WORD n = static_cast<WORD>(p->entries.size());
-        std::memcpy(out, &n, 2);
-        return 2;
-    }
-    case Kind::Bitmap: {
-        auto* b = static_cast<Bitmap*>(o);
-        BITMAP bm{};
-        bm.bmWidth = b->width;
-        bm.bmHeight = b->height;
-        bm.bmPlanes = 1;
-        bm.bmBitsPixel = static_cast<WORD>(b->bpp);
-        bm.bmWidthBytes = b->dib ? b->rowBytes : ((b->width * b->bpp + 15) / 16) * 2;
-        bm.bmBits = b->dib ? b->bits : nullptr;
-        if (!out)
-            return sizeof bm;
-        if (b->dib && size >= static_cast<int>(sizeof(DIBSECTION))) {
-            DIBSECTION ds{};
-            ds.dsBm = bm;
-            ds.dsBmih = b->bih;
-            ds.dsBmih.biHeight = b->topDown ? -b->height : b->height;
-            std::memcpy(ds.dsBitfields, b->masks, sizeof ds.dsBitfields);
-            std::memcpy(out, &ds, sizeof ds);
-            return sizeof ds;
         }
-        if (size < static_cast<int>(sizeof bm))
-            return 0;
-        std::memcpy(out, &bm, sizeof bm);
-        return sizeof bm;
-    }
-    case Kind::Region:
-        return 0;
+        case Kind::Brush: {
+            auto* b = static_cast<Brush*>(o);
+            LOGBRUSH lb{b->style, b->color, static_cast<ULONG_PTR>(b->hatch)};
+            if (!out)
+                return sizeof lb;
+            if (size < static_cast<int>(sizeof lb))
+                return 0;
+            std::memcpy(out, &lb, sizeof lb);
+            return sizeof lb;
+        }
+        case Kind::Font: {
+            auto* f = static_cast<Font*>(o);
+            if (!out)
+                return sizeof(LOGFONT);
+            int n = std::min<int>(size, sizeof(LOGFONT));
+            std::memcpy(out, &f->lf, n);
+            return n;
+        }
+        case Kind::Palette: {
+            auto* p = static_cast<Palette*>(o);
+            if (!out || size < 2)
+                return 2;
+            WORD n = static_cast<WORD>(p->entries.size());
+            std::memcpy(out, &n, 2);
+            return 2;
+        }
+        case Kind::Bitmap: {
+            auto* b = static_cast<Bitmap*>(o);
+            BITMAP bm{};
+            bm.bmWidth = b->width;
+            bm.bmHeight = b->height;
+            bm.bmPlanes = 1;
+            bm.bmBitsPixel = static_cast<WORD>(b->bpp);
+            bm.bmWidthBytes = b->dib ? b->rowBytes : ((b->width * b->bpp + 15) / 16) * 2;
+            bm.bmBits = b->dib ? b->bits : nullptr;
+            if (!out)
+                return sizeof bm;
+            if (b->dib && size >= static_cast<int>(sizeof(DIBSECTION))) {
+                DIBSECTION ds{};
+                ds.dsBm = bm;
+                ds.dsBmih = b->bih;
+                ds.dsBmih.biHeight = b->topDown ? -b->height : b->height;
+                std::memcpy(ds.dsBitfields, b->masks, sizeof ds.dsBitfields);
+                std::memcpy(out, &ds, sizeof ds);
+                return sizeof ds;
+            }
+            if (size < static_cast<int>(sizeof bm))
+                return 0;
+            std::memcpy(out, &bm, sizeof bm);
+            return sizeof bm;
+        }
+        case Kind::Region: return 0;
     }
     return 0;
 }
@@ -583,19 +561,15 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* lb)
     if (!lb)
         return nullptr;
     switch (lb->lbStyle) {
-    case BS_SOLID:
-        return CreateSolidBrush(lb->lbColor);
-    case BS_HATCHED:
-        return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_NULL: {
-        auto* b = new Brush;
-        b->style = BS_NULL;
-        return static_cast<HBRUSH>(Register(b));
-    }
-    case BS_PATTERN:
-        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default:
-        return CreateSolidBrush(lb->lbColor);
+        case BS_SOLID: return CreateSolidBrush(lb->lbColor);
+        case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+        case BS_NULL: {
+            auto* b = new Brush;
+            b->style = BS_NULL;
+            return static_cast<HBRUSH>(Register(b));
+        }
+        case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+        default: return CreateSolidBrush(lb->lbColor);
     }
 }
 
@@ -696,7 +670,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bitsOut
     if (info->bmiHeader.biBitCount > 8 && info->bmiHeader.biCompression != BI_BITFIELDS)
         infoSize = info->bmiHeader.biSize;
     else if (info->bmiHeader.biBitCount <= 8) {
-        size_t n = info->bmiHeader.biClrUsed ? std::min<size_t>(info->bmiHeader.biClrUsed, 256) : (size_t(1) << info->bmiHeader.biBitCount);
+        size_t n = info->bmiHeader.biClrUsed ? std::min<size_t>(info->bmiHeader.biClrUsed, 256)
+                                             : (size_t(1) << info->bmiHeader.biBitCount);
         infoSize = info->bmiHeader.biSize + n * sizeof(RGBQUAD);
     } else
         infoSize = info->bmiHeader.biSize + 12;
@@ -735,7 +710,8 @@ int SetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, const void* bitsIn, c
     for (UINT i = 0; i < lines; ++i) {
         UINT row = start + i;
         size_t dstOff = static_cast<size_t>(tmp->topDown ? (tmp->height - 1 - row) : row) * tmp->rowBytes;
-        std::memcpy(tmp->bits + dstOff, static_cast<const BYTE*>(bitsIn) + static_cast<size_t>(i) * tmp->rowBytes, tmp->rowBytes);
+        std::memcpy(tmp->bits + dstOff, static_cast<const BYTE*>(bitsIn) + static_cast<size_t>(i) * tmp->rowBytes,
+                    tmp->rowBytes);
     }
     QImage src = tmp->ToImage();
     QImage dst = b->ToImage();
@@ -808,7 +784,7 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bitsOut, BITMAP
         return 0;
     lines = std::min(lines, static_cast<UINT>(b->height) - start);
     BITMAPINFOHEADER th = h;
-    th.biHeight = b->height;  // bottom-up temporary
+    th.biHeight = b->height; // bottom-up temporary
     std::vector<BYTE> tinfo(sizeof th + table.size() * sizeof(RGBQUAD));
     std::memcpy(tinfo.data(), &th, sizeof th);
     if (!table.empty())
@@ -818,20 +794,23 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bitsOut, BITMAP
         return 0;
     tmp->FromImage(img);
     for (UINT i = 0; i < lines; ++i) {
-        UINT row = start + i;  // counted from the bottom
+        UINT row = start + i; // counted from the bottom
         size_t srcOff = static_cast<size_t>(row) * rowBytes;
-        size_t dstOff = topDown ? static_cast<size_t>(b->height - 1 - row) * rowBytes : static_cast<size_t>(i) * rowBytes;
+        size_t dstOff =
+            topDown ? static_cast<size_t>(b->height - 1 - row) * rowBytes : static_cast<size_t>(i) * rowBytes;
         std::memcpy(static_cast<BYTE*>(bitsOut) + dstOff, tmp->bits + srcOff, rowBytes);
     }
     return static_cast<int>(lines);
 }
 
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bitsIn, const BITMAPINFO* info, UINT usage)
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bitsIn, const BITMAPINFO* info,
+                       UINT usage)
 {
     if (!header)
         return nullptr;
     LONG h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    HBITMAP bmp = hdc ? CreateCompatibleBitmap(hdc, header->biWidth, h) : CreateBitmap(header->biWidth, h, 1, 32, nullptr);
+    HBITMAP bmp =
+        hdc ? CreateCompatibleBitmap(hdc, header->biWidth, h) : CreateBitmap(header->biWidth, h, 1, 32, nullptr);
     if (bmp && (init & CBM_INIT) && bitsIn && info)
         SetDIBits(hdc, bmp, 0, static_cast<UINT>(h), bitsIn, info, usage);
     return bmp;
@@ -940,7 +919,8 @@ UINT GetNearestPaletteIndex(HPALETTE pal, COLORREF c)
     UINT best = 0;
     long bestD = -1;
     for (size_t i = 0; i < p->entries.size(); ++i) {
-        long dr = GetRValue(c) - p->entries[i].peRed, dg = GetGValue(c) - p->entries[i].peGreen, db = GetBValue(c) - p->entries[i].peBlue;
+        long dr = GetRValue(c) - p->entries[i].peRed, dg = GetGValue(c) - p->entries[i].peGreen,
+             db = GetBValue(c) - p->entries[i].peBlue;
         long d = dr * dr + dg * dg + db * db;
         if (bestD < 0 || d < bestD) {
             bestD = d;
@@ -969,7 +949,7 @@ QRect Normalised(int l, int t, int r, int b)
 {
     return QRect(QPoint(std::min(l, r), std::min(t, b)), QPoint(std::max(l, r) - 1, std::max(t, b) - 1));
 }
-}  // namespace
+} // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
@@ -978,10 +958,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom)
     return NewRegion(QRegion(Normalised(left, top, right, bottom)));
 }
 
-HRGN CreateRectRgnIndirect(const RECT* r)
-{
-    return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr;
-}
+HRGN CreateRectRgnIndirect(const RECT* r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : nullptr; }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
@@ -1024,11 +1001,11 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
     if (!b)
         return ERROR;
     switch (mode) {
-    case RGN_AND: d->rgn = a->rgn.intersected(b->rgn); break;
-    case RGN_OR: d->rgn = a->rgn.united(b->rgn); break;
-    case RGN_XOR: d->rgn = a->rgn.xored(b->rgn); break;
-    case RGN_DIFF: d->rgn = a->rgn.subtracted(b->rgn); break;
-    default: return ERROR;
+        case RGN_AND: d->rgn = a->rgn.intersected(b->rgn); break;
+        case RGN_OR: d->rgn = a->rgn.united(b->rgn); break;
+        case RGN_XOR: d->rgn = a->rgn.xored(b->rgn); break;
+        case RGN_DIFF: d->rgn = a->rgn.subtracted(b->rgn); break;
+        default: return ERROR;
     }
     return RegionKind(d->rgn);
 }

@@ -14,13 +14,20 @@
 
 namespace gdi {
 
-enum class Kind { Pen = OBJ_PEN, Brush = OBJ_BRUSH, Font = OBJ_FONT, Bitmap = OBJ_BITMAP, Palette = OBJ_PAL, Region = OBJ_REGION };
+enum class Kind {
+    Pen = OBJ_PEN,
+    Brush = OBJ_BRUSH,
+    Font = OBJ_FONT,
+    Bitmap = OBJ_BITMAP,
+    Palette = OBJ_PAL,
+    Region = OBJ_REGION
+};
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
     virtual ~Object() = default;
     Kind kind;
-    bool stock = false;  // stock objects ignore DeleteObject
+    bool stock = false; // stock objects ignore DeleteObject
     // Unique for the life of the program: a handle is an address that a
     // later object may reuse, so caches are keyed by this number instead.
     quint64 serial = 0;
@@ -28,8 +35,8 @@ struct Object {
 
 struct Pen : Object {
     Pen() : Object(Kind::Pen) {}
-    UINT style = PS_SOLID;  // full style word, PS_STYLE_MASK gives the dash style
-    int width = 0;          // logical units; 0 is one device pixel
+    UINT style = PS_SOLID; // full style word, PS_STYLE_MASK gives the dash style
+    int width = 0;         // logical units; 0 is one device pixel
     COLORREF color = 0;
 };
 
@@ -40,8 +47,8 @@ struct Brush : Object {
     UINT style = BS_SOLID;
     COLORREF color = 0;
     int hatch = 0;
-    QImage pattern;         // BS_PATTERN / BS_DIBPATTERN
-    bool patternMono = false;  // 1-bit patterns take the text and background colours
+    QImage pattern;           // BS_PATTERN / BS_DIBPATTERN
+    bool patternMono = false; // 1-bit patterns take the text and background colours
 };
 
 struct Font : Object {
@@ -72,7 +79,7 @@ struct Bitmap : Object {
 
     int width = 0;
     int height = 0;
-    int bpp = 32;           // 1 for monochrome device bitmaps
+    int bpp = 32; // 1 for monochrome device bitmaps
     bool dib = false;
     // DIB section only
     BITMAPINFOHEADER bih{};
@@ -85,7 +92,7 @@ struct Bitmap : Object {
     // pixels of a device bitmap, or the drawing surface of a selected DIB
     QImage image;
     DcImpl* selectedInto = nullptr;
-    bool surfaceDirty = false;   // image holds drawing not yet in `bits`
+    bool surfaceDirty = false; // image holds drawing not yet in `bits`
 
     // The pixels as a 32-bit image (monochrome bitmaps as black and white).
     QImage ToImage() const;
@@ -124,4 +131,4 @@ QColor ToQColor(COLORREF c);
 // `info` must hold `infoSize` bytes. Null when the header is not usable.
 Bitmap* CreateDibBitmap(const BITMAPINFO* info, size_t infoSize);
 
-}  // namespace gdi
+} // namespace gdi

@@ -22,10 +22,10 @@ QStyle::StandardPixmap StandardIconKind(uintptr_t id)
         return QStyle::SP_MessageBoxWarning;
     if (id == reinterpret_cast<uintptr_t>(IDI_ASTERISK))
         return QStyle::SP_MessageBoxInformation;
-    return QStyle::SP_DesktopIcon;  // the application and logo icons
+    return QStyle::SP_DesktopIcon; // the application and logo icons
 }
 
-}  // namespace
+} // namespace
 
 QPixmap AfxIconPixmap(HICON hIcon, int size)
 {
@@ -52,7 +52,8 @@ QPixmap AfxIconPixmap(HICON hIcon, int size)
     if (bytes == nullptr || length == 0)
         return QPixmap();
     QImage image;
-    if (!image.loadFromData(bytes, static_cast<int>(length), "ICO") && !image.loadFromData(bytes, static_cast<int>(length)))
+    if (!image.loadFromData(bytes, static_cast<int>(length), "ICO") &&
+        !image.loadFromData(bytes, static_cast<int>(length)))
         return QPixmap();
     return QPixmap::fromImage(image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }

@@ -16,7 +16,7 @@ struct ImageListRec {
     int cy = 15;
     UINT flags = 0;
     COLORREF bk = CLR_NONE;
-    std::vector<QImage> images;  // ARGB32, premultiplied
+    std::vector<QImage> images; // ARGB32, premultiplied
     CImageList* perm = nullptr;
     CImageList* temp = nullptr;
 };
@@ -63,7 +63,8 @@ int AddCells(ImageListRec* rec, QImage img, const QImage* mask, COLORREF maskCol
     QRgb key = qRgb(GetRValue(maskColour), GetGValue(maskColour), GetBValue(maskColour));
     for (int y = 0; y < img.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        const QRgb* m = mask != nullptr && y < mask->height() ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
+        const QRgb* m =
+            mask != nullptr && y < mask->height() ? reinterpret_cast<const QRgb*>(mask->constScanLine(y)) : nullptr;
         for (int x = 0; x < img.width(); ++x) {
             bool transparent = false;
             if (useColour && (line[x] & 0xFFFFFF) == (key & 0xFFFFFF))
@@ -77,11 +78,12 @@ int AddCells(ImageListRec* rec, QImage img, const QImage* mask, COLORREF maskCol
     int first = static_cast<int>(rec->images.size());
     int cells = std::max(1, img.width() / std::max(1, rec->cx));
     for (int c = 0; c < cells; ++c)
-        rec->images.push_back(img.copy(c * rec->cx, 0, rec->cx, rec->cy).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        rec->images.push_back(
+            img.copy(c * rec->cx, 0, rec->cx, rec->cy).convertToFormat(QImage::Format_ARGB32_Premultiplied));
     return first;
 }
 
-}  // namespace
+} // namespace
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int)
 {
@@ -225,7 +227,7 @@ BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyl
                     img.constScanLine(yy), static_cast<size_t>(img.width()) * 4);
     HGDIOBJ old = ::SelectObject(mem, dib);
     BLENDFUNCTION bf{};
-    bf.BlendOp = 0;  // AC_SRC_OVER
+    bf.BlendOp = 0; // AC_SRC_OVER
     bf.SourceConstantAlpha = (fStyle & ILD_BLEND50) ? 128 : (fStyle & ILD_BLEND25) ? 192 : 255;
     bf.AlphaFormat = AC_SRC_ALPHA;
     BOOL ok = ::AlphaBlend(hdcDst, x, y, img.width(), img.height(), mem, 0, 0, img.width(), img.height(), bf);
@@ -309,7 +311,8 @@ int CImageList::Add(CBitmap* pbmImage, CBitmap* pbmMask)
 
 int CImageList::Add(CBitmap* pbmImage, COLORREF crMask)
 {
-    return ImageList_AddMasked(m_hImageList, pbmImage != nullptr ? static_cast<HBITMAP>(pbmImage->GetSafeHandle()) : nullptr, crMask);
+    return ImageList_AddMasked(m_hImageList,
+                               pbmImage != nullptr ? static_cast<HBITMAP>(pbmImage->GetSafeHandle()) : nullptr, crMask);
 }
 
 BOOL CImageList::Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle)

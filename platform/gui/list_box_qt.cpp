@@ -26,7 +26,8 @@ public:
             m_list->setSelectionMode(QAbstractItemView::SingleSelection);
         m_list->setVerticalScrollBarPolicy((rec.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         m_list->setHorizontalScrollBarPolicy((rec.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        m_list->setFrameShape((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel : QFrame::NoFrame);
+        m_list->setFrameShape((rec.style & WS_BORDER) || (rec.exStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
+                                                                                          : QFrame::NoFrame);
         m_list->setUniformItemSizes(!(rec.style & LBS_OWNERDRAWVARIABLE));
         if (rec.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) {
             m_delegate = new OwnerDrawDelegate(rec.hwnd, ODT_LISTBOX, &m_items, m_list);
@@ -83,9 +84,16 @@ public:
                 cmp = it.text.CompareNoCase(m_items[static_cast<size_t>(i)].text);
             } else {
                 WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
-                COMPAREITEMSTRUCT cis{ODT_LISTBOX, rec->id, m_hWnd, static_cast<UINT>(-1), it.data,
-                                      static_cast<UINT>(i), m_items[static_cast<size_t>(i)].data, 0};
-                cmp = static_cast<int>(::SendMessage(rec->parent, WM_COMPAREITEM, rec->id, reinterpret_cast<LPARAM>(&cis)));
+                COMPAREITEMSTRUCT cis{ODT_LISTBOX,
+                                      rec->id,
+                                      m_hWnd,
+                                      static_cast<UINT>(-1),
+                                      it.data,
+                                      static_cast<UINT>(i),
+                                      m_items[static_cast<size_t>(i)].data,
+                                      0};
+                cmp = static_cast<int>(
+                    ::SendMessage(rec->parent, WM_COMPAREITEM, rec->id, reinterpret_cast<LPARAM>(&cis)));
             }
             if (cmp < 0)
                 return i;
@@ -118,7 +126,8 @@ public:
                 continue;
             }
             if (exact ? it.text.CompareNoCase(text) == 0
-                      : it.text.GetLength() >= text.GetLength() && it.text.Left(text.GetLength()).CompareNoCase(text) == 0)
+                      : it.text.GetLength() >= text.GetLength() &&
+                            it.text.Left(text.GetLength()).CompareNoCase(text) == 0)
                 return i;
         }
         return LB_ERR;
@@ -139,241 +148,232 @@ public:
     {
         int idx = static_cast<int>(static_cast<INT_PTR>(wParam));
         switch (msg) {
-        case LB_ADDSTRING: {
-            ListItem it = ItemFromParam(lParam);
-            int at = (rec.style & LBS_SORT) ? SortedIndex(it) : Count();
-            result = InsertAt(at, it);
-            return true;
-        }
-        case LB_INSERTSTRING:
-            if (idx > Count()) {
-                result = LB_ERR;
+            case LB_ADDSTRING: {
+                ListItem it = ItemFromParam(lParam);
+                int at = (rec.style & LBS_SORT) ? SortedIndex(it) : Count();
+                result = InsertAt(at, it);
                 return true;
             }
-            result = InsertAt(idx, ItemFromParam(lParam));
-            return true;
-        case LB_DELETESTRING:
-            if (idx < 0 || idx >= Count()) {
-                result = LB_ERR;
-                return true;
-            }
-        {
-            DeleteNotify(idx);
-            bool wasChosen = Single() && m_list->item(idx)->isSelected();
-            m_items.erase(m_items.begin() + idx);
-            ++m_programmatic;
-            delete m_list->takeItem(idx);
-            // Qt passes the selection on to the next item; the list box is
-            // left without one.
-            if (wasChosen)
-                m_list->clearSelection();
-            --m_programmatic;
-            result = Count();
-            return true;
-        }
-        case LB_RESETCONTENT:
-            for (int i = 0; i < Count(); ++i)
-                DeleteNotify(i);
-            m_items.clear();
-            ++m_programmatic;
-            m_list->clear();
-            --m_programmatic;
-            result = 0;
-            return true;
-        case LB_GETCOUNT:
-            result = Count();
-            return true;
-        case LB_GETTEXT:
-            if (idx < 0 || idx >= Count()) {
-                result = LB_ERR;
-                return true;
-            }
-            if (!HasStrings()) {
-                *reinterpret_cast<ULONG_PTR*>(lParam) = m_items[static_cast<size_t>(idx)].data;
-                result = sizeof(ULONG_PTR);
-                return true;
-            }
-            std::strcpy(reinterpret_cast<LPTSTR>(lParam), m_items[static_cast<size_t>(idx)].text);
-            result = m_items[static_cast<size_t>(idx)].text.GetLength();
-            return true;
-        case LB_GETTEXTLEN:
-            result = (idx < 0 || idx >= Count()) ? LB_ERR
-                   : HasStrings() ? m_items[static_cast<size_t>(idx)].text.GetLength() : static_cast<int>(sizeof(ULONG_PTR));
-            return true;
-        case LB_GETITEMDATA:
-            result = (idx < 0 || idx >= Count()) ? LB_ERR : static_cast<LRESULT>(m_items[static_cast<size_t>(idx)].data);
-            return true;
-        case LB_SETITEMDATA:
-            if (idx < 0 || idx >= Count()) {
-                result = LB_ERR;
-                return true;
-            }
-            m_items[static_cast<size_t>(idx)].data = static_cast<ULONG_PTR>(lParam);
-            result = 0;
-            return true;
-        case LB_GETCURSEL:
-            if (Single()) {
-                QList<QListWidgetItem*> sel = m_list->selectedItems();
-                result = sel.isEmpty() ? LB_ERR : m_list->row(sel.front());
-            } else {
-                result = m_list->currentRow() >= 0 ? m_list->currentRow() : LB_ERR;
-            }
-            return true;
-        case LB_SETCURSEL:
-            if (!Single()) {
-                result = LB_ERR;
-                return true;
-            }
-            ++m_programmatic;
-            if (idx < 0 || idx >= Count()) {
-                m_list->clearSelection();
-                m_list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
-                result = idx == -1 ? 0 : LB_ERR;
-                if (idx != -1)
+            case LB_INSERTSTRING:
+                if (idx > Count()) {
                     result = LB_ERR;
-            } else {
-                m_list->setCurrentRow(idx, QItemSelectionModel::ClearAndSelect);
-                m_list->scrollToItem(m_list->item(idx));
-                result = idx;
-            }
-            --m_programmatic;
-            return true;
-        case LB_GETSEL:
-            result = (idx < 0 || idx >= Count()) ? LB_ERR : (m_list->item(idx)->isSelected() ? 1 : 0);
-            return true;
-        case LB_SETSEL: {
-            if (Single()) {
-                result = LB_ERR;
+                    return true;
+                }
+                result = InsertAt(idx, ItemFromParam(lParam));
                 return true;
-            }
-            int which = static_cast<int>(lParam);
-            ++m_programmatic;
-            if (which == -1) {
+            case LB_DELETESTRING:
+                if (idx < 0 || idx >= Count()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                {
+                    DeleteNotify(idx);
+                    bool wasChosen = Single() && m_list->item(idx)->isSelected();
+                    m_items.erase(m_items.begin() + idx);
+                    ++m_programmatic;
+                    delete m_list->takeItem(idx);
+                    // Qt passes the selection on to the next item; the list box is
+                    // left without one.
+                    if (wasChosen)
+                        m_list->clearSelection();
+                    --m_programmatic;
+                    result = Count();
+                    return true;
+                }
+            case LB_RESETCONTENT:
                 for (int i = 0; i < Count(); ++i)
-                    m_list->item(i)->setSelected(wParam != 0);
-            } else if (which >= 0 && which < Count()) {
-                m_list->item(which)->setSelected(wParam != 0);
-            }
-            --m_programmatic;
-            result = (which < -1 || which >= Count()) ? LB_ERR : 0;
-            return true;
-        }
-        case LB_SELITEMRANGE:
-        case LB_SELITEMRANGEEX: {
-            int first = msg == LB_SELITEMRANGE ? LOWORD(lParam) : static_cast<int>(wParam);
-            int last = msg == LB_SELITEMRANGE ? HIWORD(lParam) : static_cast<int>(lParam);
-            bool select = msg == LB_SELITEMRANGE ? wParam != 0 : true;
-            ++m_programmatic;
-            for (int i = std::min(first, last); i <= std::max(first, last) && i < Count(); ++i)
-                if (i >= 0)
-                    m_list->item(i)->setSelected(select);
-            --m_programmatic;
-            result = 0;
-            return true;
-        }
-        case LB_GETSELCOUNT:
-            result = Single() ? LB_ERR : m_list->selectedItems().size();
-            return true;
-        case LB_GETSELITEMS: {
-            if (Single()) {
-                result = LB_ERR;
-                return true;
-            }
-            auto* out = reinterpret_cast<int*>(lParam);
-            int n = 0;
-            for (int i = 0; i < Count() && n < idx; ++i)
-                if (m_list->item(i)->isSelected())
-                    out[n++] = i;
-            result = n;
-            return true;
-        }
-        case LB_FINDSTRING:
-        case LB_FINDSTRINGEXACT:
-            result = Find(idx, HasStrings() ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString(reinterpret_cast<LPCTSTR>(lParam)),
-                          msg == LB_FINDSTRINGEXACT);
-            return true;
-        case LB_SELECTSTRING: {
-            int i = HasStrings() ? Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), false) : LB_ERR;
-            if (i != LB_ERR && Single()) {
+                    DeleteNotify(i);
+                m_items.clear();
                 ++m_programmatic;
-                m_list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                m_list->clear();
                 --m_programmatic;
-            }
-            result = i;
-            return true;
-        }
-        case LB_GETTOPINDEX: {
-            QListWidgetItem* top = m_list->itemAt(2, 2);
-            result = top != nullptr ? m_list->row(top) : 0;
-            return true;
-        }
-        case LB_SETTOPINDEX:
-            if (idx >= 0 && idx < Count())
-                m_list->scrollToItem(m_list->item(idx), QAbstractItemView::PositionAtTop);
-            result = (idx >= 0 && idx < Count()) ? 0 : LB_ERR;
-            return true;
-        case LB_GETCARETINDEX:
-            result = m_list->currentRow();
-            return true;
-        case LB_SETCARETINDEX:
-            ++m_programmatic;
-            if (idx >= 0 && idx < Count())
-                m_list->setCurrentRow(idx, QItemSelectionModel::NoUpdate);
-            --m_programmatic;
-            result = 0;
-            return true;
-        case LB_GETITEMRECT: {
-            if (idx < 0 || idx >= Count()) {
-                result = LB_ERR;
+                result = 0;
+                return true;
+            case LB_GETCOUNT: result = Count(); return true;
+            case LB_GETTEXT:
+                if (idx < 0 || idx >= Count()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                if (!HasStrings()) {
+                    *reinterpret_cast<ULONG_PTR*>(lParam) = m_items[static_cast<size_t>(idx)].data;
+                    result = sizeof(ULONG_PTR);
+                    return true;
+                }
+                std::strcpy(reinterpret_cast<LPTSTR>(lParam), m_items[static_cast<size_t>(idx)].text);
+                result = m_items[static_cast<size_t>(idx)].text.GetLength();
+                return true;
+            case LB_GETTEXTLEN:
+                result = (idx < 0 || idx >= Count()) ? LB_ERR
+                         : HasStrings()              ? m_items[static_cast<size_t>(idx)].text.GetLength()
+                                                     : static_cast<int>(sizeof(ULONG_PTR));
+                return true;
+            case LB_GETITEMDATA:
+                result =
+                    (idx < 0 || idx >= Count()) ? LB_ERR : static_cast<LRESULT>(m_items[static_cast<size_t>(idx)].data);
+                return true;
+            case LB_SETITEMDATA:
+                if (idx < 0 || idx >= Count()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                m_items[static_cast<size_t>(idx)].data = static_cast<ULONG_PTR>(lParam);
+                result = 0;
+                return true;
+            case LB_GETCURSEL:
+                if (Single()) {
+                    QList<QListWidgetItem*> sel = m_list->selectedItems();
+                    result = sel.isEmpty() ? LB_ERR : m_list->row(sel.front());
+                } else {
+                    result = m_list->currentRow() >= 0 ? m_list->currentRow() : LB_ERR;
+                }
+                return true;
+            case LB_SETCURSEL:
+                if (!Single()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                ++m_programmatic;
+                if (idx < 0 || idx >= Count()) {
+                    m_list->clearSelection();
+                    m_list->setCurrentRow(-1, QItemSelectionModel::NoUpdate);
+                    result = idx == -1 ? 0 : LB_ERR;
+                    if (idx != -1)
+                        result = LB_ERR;
+                } else {
+                    m_list->setCurrentRow(idx, QItemSelectionModel::ClearAndSelect);
+                    m_list->scrollToItem(m_list->item(idx));
+                    result = idx;
+                }
+                --m_programmatic;
+                return true;
+            case LB_GETSEL:
+                result = (idx < 0 || idx >= Count()) ? LB_ERR : (m_list->item(idx)->isSelected() ? 1 : 0);
+                return true;
+            case LB_SETSEL: {
+                if (Single()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                int which = static_cast<int>(lParam);
+                ++m_programmatic;
+                if (which == -1) {
+                    for (int i = 0; i < Count(); ++i)
+                        m_list->item(i)->setSelected(wParam != 0);
+                } else if (which >= 0 && which < Count()) {
+                    m_list->item(which)->setSelected(wParam != 0);
+                }
+                --m_programmatic;
+                result = (which < -1 || which >= Count()) ? LB_ERR : 0;
                 return true;
             }
-            QRect r = m_list->visualItemRect(m_list->item(idx));
-            QPoint o = m_list->viewport()->mapTo(m_list, QPoint(0, 0));
-            r.translate(o);
-            *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-            result = 0;
-            return true;
-        }
-        case LB_GETITEMHEIGHT:
-            if (m_delegate != nullptr && m_delegate->m_variable && idx >= 0 && idx < Count())
-                result = m_items[static_cast<size_t>(idx)].height;
-            else if (m_delegate != nullptr)
-                result = m_delegate->FixedHeight();
-            else
-                result = m_list->fontMetrics().height();
-            return true;
-        case LB_SETITEMHEIGHT:
-            if (m_delegate != nullptr) {
-                if (m_delegate->m_variable && idx >= 0 && idx < Count())
-                    m_items[static_cast<size_t>(idx)].height = LOWORD(lParam);
-                else
-                    m_delegate->m_fixedHeight = LOWORD(lParam);
-                m_list->doItemsLayout();
+            case LB_SELITEMRANGE:
+            case LB_SELITEMRANGEEX: {
+                int first = msg == LB_SELITEMRANGE ? LOWORD(lParam) : static_cast<int>(wParam);
+                int last = msg == LB_SELITEMRANGE ? HIWORD(lParam) : static_cast<int>(lParam);
+                bool select = msg == LB_SELITEMRANGE ? wParam != 0 : true;
+                ++m_programmatic;
+                for (int i = std::min(first, last); i <= std::max(first, last) && i < Count(); ++i)
+                    if (i >= 0)
+                        m_list->item(i)->setSelected(select);
+                --m_programmatic;
+                result = 0;
+                return true;
             }
-            result = 0;
-            return true;
-        case LB_ITEMFROMPOINT: {
-            QPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-            QListWidgetItem* it = m_list->itemAt(m_list->viewport()->mapFrom(m_list, p));
-            int row = it != nullptr ? m_list->row(it) : std::max(0, Count() - 1);
-            result = MAKELRESULT(row, it == nullptr ? 1 : 0);
-            return true;
-        }
-        case LB_SETTABSTOPS:
-            result = TRUE;
-            return true;
-        case LB_SETHORIZONTALEXTENT:
-            m_hExtent = idx;
-            result = 0;
-            return true;
-        case LB_GETHORIZONTALEXTENT:
-            result = m_hExtent;
-            return true;
-        case WM_GETDLGCODE:
-            result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
-        default:
-            return false;
+            case LB_GETSELCOUNT: result = Single() ? LB_ERR : m_list->selectedItems().size(); return true;
+            case LB_GETSELITEMS: {
+                if (Single()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                auto* out = reinterpret_cast<int*>(lParam);
+                int n = 0;
+                for (int i = 0; i < Count() && n < idx; ++i)
+                    if (m_list->item(i)->isSelected())
+                        out[n++] = i;
+                result = n;
+                return true;
+            }
+            case LB_FINDSTRING:
+            case LB_FINDSTRINGEXACT:
+                result = Find(idx,
+                              HasStrings() ? CString(reinterpret_cast<LPCTSTR>(lParam))
+                                           : CString(reinterpret_cast<LPCTSTR>(lParam)),
+                              msg == LB_FINDSTRINGEXACT);
+                return true;
+            case LB_SELECTSTRING: {
+                int i = HasStrings() ? Find(idx, CString(reinterpret_cast<LPCTSTR>(lParam)), false) : LB_ERR;
+                if (i != LB_ERR && Single()) {
+                    ++m_programmatic;
+                    m_list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+                    --m_programmatic;
+                }
+                result = i;
+                return true;
+            }
+            case LB_GETTOPINDEX: {
+                QListWidgetItem* top = m_list->itemAt(2, 2);
+                result = top != nullptr ? m_list->row(top) : 0;
+                return true;
+            }
+            case LB_SETTOPINDEX:
+                if (idx >= 0 && idx < Count())
+                    m_list->scrollToItem(m_list->item(idx), QAbstractItemView::PositionAtTop);
+                result = (idx >= 0 && idx < Count()) ? 0 : LB_ERR;
+                return true;
+            case LB_GETCARETINDEX: result = m_list->currentRow(); return true;
+            case LB_SETCARETINDEX:
+                ++m_programmatic;
+                if (idx >= 0 && idx < Count())
+                    m_list->setCurrentRow(idx, QItemSelectionModel::NoUpdate);
+                --m_programmatic;
+                result = 0;
+                return true;
+            case LB_GETITEMRECT: {
+                if (idx < 0 || idx >= Count()) {
+                    result = LB_ERR;
+                    return true;
+                }
+                QRect r = m_list->visualItemRect(m_list->item(idx));
+                QPoint o = m_list->viewport()->mapTo(m_list, QPoint(0, 0));
+                r.translate(o);
+                *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+                result = 0;
+                return true;
+            }
+            case LB_GETITEMHEIGHT:
+                if (m_delegate != nullptr && m_delegate->m_variable && idx >= 0 && idx < Count())
+                    result = m_items[static_cast<size_t>(idx)].height;
+                else if (m_delegate != nullptr)
+                    result = m_delegate->FixedHeight();
+                else
+                    result = m_list->fontMetrics().height();
+                return true;
+            case LB_SETITEMHEIGHT:
+                if (m_delegate != nullptr) {
+                    if (m_delegate->m_variable && idx >= 0 && idx < Count())
+                        m_items[static_cast<size_t>(idx)].height = LOWORD(lParam);
+                    else
+                        m_delegate->m_fixedHeight = LOWORD(lParam);
+                    m_list->doItemsLayout();
+                }
+                result = 0;
+                return true;
+            case LB_ITEMFROMPOINT: {
+                QPoint p(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+                QListWidgetItem* it = m_list->itemAt(m_list->viewport()->mapFrom(m_list, p));
+                int row = it != nullptr ? m_list->row(it) : std::max(0, Count() - 1);
+                result = MAKELRESULT(row, it == nullptr ? 1 : 0);
+                return true;
+            }
+            case LB_SETTABSTOPS: result = TRUE; return true;
+            case LB_SETHORIZONTALEXTENT:
+                m_hExtent = idx;
+                result = 0;
+                return true;
+            case LB_GETHORIZONTALEXTENT: result = m_hExtent; return true;
+            case WM_GETDLGCODE: result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+            default: return false;
         }
     }
 
@@ -394,7 +394,7 @@ private:
     int m_hExtent = 0;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateListBoxImpl(WindowRecord& rec) { return new ListBoxImpl(rec); }
 

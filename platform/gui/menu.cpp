@@ -18,11 +18,11 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 namespace {
 
 struct MenuItemRec {
-    UINT flags = 0;       // MF_ type and state bits
+    UINT flags = 0; // MF_ type and state bits
     UINT id = 0;
     HMENU sub = nullptr;
     CString text;
-    ULONG_PTR data = 0;   // item data (owner-drawn items)
+    ULONG_PTR data = 0; // item data (owner-drawn items)
     bool radio = false;
     bool isDefault = false;
 };
@@ -66,15 +66,19 @@ MenuItemRec* FindItem(HMENU h, UINT uItem, bool byPos, HMENU* pOwner = nullptr, 
     if (byPos) {
         if (uItem >= rec->items.size())
             return nullptr;
-        if (pOwner) *pOwner = h;
-        if (pIndex) *pIndex = static_cast<int>(uItem);
+        if (pOwner)
+            *pOwner = h;
+        if (pIndex)
+            *pIndex = static_cast<int>(uItem);
         return &rec->items[uItem];
     }
     for (size_t i = 0; i < rec->items.size(); ++i) {
         MenuItemRec& it = rec->items[i];
         if (it.sub == nullptr && it.id == uItem && !(it.flags & MF_SEPARATOR)) {
-            if (pOwner) *pOwner = h;
-            if (pIndex) *pIndex = static_cast<int>(i);
+            if (pOwner)
+                *pOwner = h;
+            if (pIndex)
+                *pIndex = static_cast<int>(i);
             return &it;
         }
     }
@@ -87,8 +91,10 @@ MenuItemRec* FindItem(HMENU h, UINT uItem, bool byPos, HMENU* pOwner = nullptr, 
     // A popup item may be named by its submenu handle.
     for (size_t i = 0; i < rec->items.size(); ++i) {
         if (rec->items[i].sub != nullptr && reinterpret_cast<UINT_PTR>(rec->items[i].sub) == uItem) {
-            if (pOwner) *pOwner = h;
-            if (pIndex) *pIndex = static_cast<int>(i);
+            if (pOwner)
+                *pOwner = h;
+            if (pIndex)
+                *pIndex = static_cast<int>(i);
             return &rec->items[i];
         }
     }
@@ -119,7 +125,7 @@ void FillItem(MenuItemRec& it, UINT uFlags, UINT_PTR uIDNewItem, LPCTSTR lpNewIt
 
 void NotifyMenuChanged() {}
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- Win32 functions
 HMENU CreateMenu() { return NewMenu(false); }
@@ -229,7 +235,8 @@ BOOL InsertMenu(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem, L
     MenuItemRec it;
     FillItem(it, uFlags, uIDNewItem, lpNewItem);
     if (uFlags & MF_BYPOSITION) {
-        size_t pos = uPosition == static_cast<UINT>(-1) ? rec->items.size() : std::min<size_t>(uPosition, rec->items.size());
+        size_t pos =
+            uPosition == static_cast<UINT>(-1) ? rec->items.size() : std::min<size_t>(uPosition, rec->items.size());
         rec->items.insert(rec->items.begin() + static_cast<long>(pos), it);
         return TRUE;
     }
@@ -411,7 +418,8 @@ BOOL GetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPosition, LPMENUITEMINFO lp
         lpmii->fType = (it->flags & (MF_SEPARATOR | MF_OWNERDRAW | MF_MENUBARBREAK | MF_MENUBREAK | MF_BITMAP)) |
                        (it->radio ? MFT_RADIOCHECK : 0);
     if (lpmii->fMask & MIIM_STATE)
-        lpmii->fState = (it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE)) | (it->isDefault ? MFS_DEFAULT : 0);
+        lpmii->fState =
+            (it->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_HILITE)) | (it->isDefault ? MFS_DEFAULT : 0);
     if (lpmii->fMask & MIIM_ID)
         lpmii->wID = it->id;
     if (lpmii->fMask & MIIM_SUBMENU)
@@ -450,7 +458,8 @@ BOOL SetMenuItemInfo(HMENU hmenu, UINT item, BOOL fByPositon, LPCMENUITEMINFO lp
         it->sub = lpmii->hSubMenu;
     if (lpmii->fMask & MIIM_DATA)
         it->data = lpmii->dwItemData;
-    if ((lpmii->fMask & MIIM_STRING) || ((lpmii->fMask & MIIM_TYPE) && !(lpmii->fType & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP))))
+    if ((lpmii->fMask & MIIM_STRING) ||
+        ((lpmii->fMask & MIIM_TYPE) && !(lpmii->fType & (MF_SEPARATOR | MF_OWNERDRAW | MF_BITMAP))))
         it->text = lpmii->dwTypeData != nullptr ? CString(lpmii->dwTypeData) : CString();
     return TRUE;
 }
@@ -543,9 +552,18 @@ public:
         return QSize(static_cast<int>(mis.itemWidth), static_cast<int>(mis.itemHeight));
     }
     bool m_hover = false;
+
 protected:
-    void enterEvent(QEnterEvent*) override { m_hover = true; update(); }
-    void leaveEvent(QEvent*) override { m_hover = false; update(); }
+    void enterEvent(QEnterEvent*) override
+    {
+        m_hover = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override
+    {
+        m_hover = false;
+        update();
+    }
     void paintEvent(QPaintEvent*) override
     {
         MenuRec* rec = Find(m_menu);
@@ -567,6 +585,7 @@ protected:
         ::SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         QtReleaseHdc(hdc);
     }
+
 private:
     HWND m_owner;
     HMENU m_menu;
@@ -633,7 +652,7 @@ void FillQMenu(QMenu* qm, HMENU hMenu, HWND hOwner, bool sendInit, UINT* pChosen
     }
 }
 
-}  // namespace
+} // namespace
 
 void AfxAttachMenuBar(WindowRecord& rec)
 {
@@ -668,9 +687,8 @@ void AfxAttachMenuBar(WindowRecord& rec)
         } else {
             a = rec.menuBar->addAction(MenuText(it.text));
             UINT id = it.id;
-            QObject::connect(a, &QAction::triggered, rec.menuBar, [id, h]() {
-                ::PostMessage(h, WM_COMMAND, MAKEWPARAM(id, 0), 0);
-            });
+            QObject::connect(a, &QAction::triggered, rec.menuBar,
+                             [id, h]() { ::PostMessage(h, WM_COMMAND, MAKEWPARAM(id, 0), 0); });
         }
         a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
     }
@@ -791,7 +809,10 @@ BOOL CMenu::DestroyMenu()
     return ::DestroyMenu(h);
 }
 
-BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem) { return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem); }
+BOOL CMenu::AppendMenu(UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
+{
+    return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}
 BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR lpszNewItem)
 {
     return ::InsertMenu(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
@@ -802,7 +823,10 @@ BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT_PTR nIDNewItem, LPCTSTR
 }
 BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags) { return ::RemoveMenu(m_hMenu, nPosition, nFlags); }
 BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags) { return ::DeleteMenu(m_hMenu, nPosition, nFlags); }
-UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) { return ::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable); }
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
+{
+    return ::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable);
+}
 UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck) { return ::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck); }
 BOOL CMenu::CheckMenuRadioItem(UINT nIDFirst, UINT nIDLast, UINT nIDItem, UINT nFlags)
 {

@@ -1,8 +1,8 @@
 // The one ordered queue of posted messages, drained by the message loops and,
 // when Qt runs a loop of its own (a popup menu), by a Qt event per message.
 #include "platform/gui/message_queue_qt.h"
-#include "platform/gui/window_table_qt.h"
 #include "platform/gui/window_class.h"
+#include "platform/gui/window_table_qt.h"
 
 #include <cstdio>
 
@@ -65,14 +65,14 @@ bool Matches(const MSG& m, HWND hWnd, UINT minMsg, UINT maxMsg)
     return m.message >= minMsg && m.message <= maxMsg;
 }
 
-}  // namespace
+} // namespace
 
 bool AfxTakePostedMessage(MSG* pMsg, bool bTakeQuit)
 {
     auto& q = Queue();
     for (auto it = q.begin(); it != q.end(); ++it) {
         if (it->message == WM_QUIT && !bTakeQuit)
-            return false;  // nothing behind a quit message is delivered by Qt's loops
+            return false; // nothing behind a quit message is delivered by Qt's loops
         *pMsg = *it;
         q.erase(it);
         return true;
@@ -94,7 +94,7 @@ int AfxPumpOnce(bool bWait)
     MSG msg;
     if (!Queue().empty()) {
         if (Queue().front().message == WM_QUIT)
-            return -1;  // stays queued for the loop that ends on it
+            return -1; // stays queued for the loop that ends on it
         AfxTakePostedMessage(&msg, false);
         AfxDeliverMessage(&msg);
         return 1;
@@ -110,7 +110,7 @@ int AfxPumpOnce(bool bWait)
 namespace {
 bool g_quitPending = false;
 int g_quitCode = 0;
-}
+} // namespace
 
 bool AfxQuitPending() { return g_quitPending; }
 int AfxQuitCode() { return g_quitCode; }
@@ -141,7 +141,8 @@ void PostQuitMessage(int nExitCode)
         return;
     g_quitPending = true;
     g_quitCode = nExitCode;
-    Queue().push_back(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, static_cast<DWORD>(Clock().elapsed()), {0, 0}});
+    Queue().push_back(
+        MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, static_cast<DWORD>(Clock().elapsed()), {0, 0}});
 }
 
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)

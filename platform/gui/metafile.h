@@ -9,22 +9,22 @@
 
 #pragma pack(push, 2)
 struct METAHEADER {
-    WORD mtType;          // 1 memory, 2 disk
-    WORD mtHeaderSize;    // in words: 9
-    WORD mtVersion;       // 0x0100 or 0x0300
-    DWORD mtSize;         // whole metafile in words
-    WORD mtNoObjects;     // size of the object table
-    DWORD mtMaxRecord;    // largest record in words
+    WORD mtType;       // 1 memory, 2 disk
+    WORD mtHeaderSize; // in words: 9
+    WORD mtVersion;    // 0x0100 or 0x0300
+    DWORD mtSize;      // whole metafile in words
+    WORD mtNoObjects;  // size of the object table
+    DWORD mtMaxRecord; // largest record in words
     WORD mtNoParameters;
 };
 #pragma pack(pop)
 
 struct ENHMETAHEADER {
-    DWORD iType;          // EMR_HEADER
+    DWORD iType; // EMR_HEADER
     DWORD nSize;
-    RECT rclBounds;       // device units of the reference device
-    RECT rclFrame;        // hundredths of a millimetre
-    DWORD dSignature;     // ENHMETA_SIGNATURE
+    RECT rclBounds;   // device units of the reference device
+    RECT rclFrame;    // hundredths of a millimetre
+    DWORD dSignature; // ENHMETA_SIGNATURE
     DWORD nVersion;
     DWORD nBytes;
     DWORD nRecords;
@@ -33,8 +33,8 @@ struct ENHMETAHEADER {
     DWORD nDescription;
     DWORD offDescription;
     DWORD nPalEntries;
-    SIZE szlDevice;       // reference device in pixels
-    SIZE szlMillimeters;  // and in millimetres
+    SIZE szlDevice;      // reference device in pixels
+    SIZE szlMillimeters; // and in millimetres
 };
 
 #define ENHMETA_SIGNATURE 0x464D4520u

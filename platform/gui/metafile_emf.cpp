@@ -34,10 +34,7 @@ MetafileStore<EnhMetaFile>& Store()
     return store;
 }
 
-EnhMetaFile* Of(HENHMETAFILE h)
-{
-    return Store().Of(h);
-}
+EnhMetaFile* Of(HENHMETAFILE h) { return Store().Of(h); }
 
 DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
@@ -77,7 +74,7 @@ struct Player {
     std::vector<HGDIOBJ> handles;
     int saveDepth = 0;
     bool inPath = false;
-    QPainterPath path;  // device coordinates
+    QPainterPath path; // device coordinates
 
     ~Player()
     {
@@ -208,7 +205,8 @@ struct Player {
         size_t charBytes = wide ? 2 : 1;
         if (n > 100000 || !r.Has(offString, static_cast<size_t>(n) * charBytes))
             return;
-        std::string text = wide ? Utf16To1252(r.p + offString, n) : std::string(reinterpret_cast<const char*>(r.p + offString), n);
+        std::string text =
+            wide ? Utf16To1252(r.p + offString, n) : std::string(reinterpret_cast<const char*>(r.p + offString), n);
         std::vector<INT> dx;
         if (offDx && r.Has(offDx, static_cast<size_t>(n) * 4))
             for (DWORD i = 0; i < n; ++i)
@@ -224,267 +222,269 @@ struct Player {
 void Player::Play(DWORD type, const Rec& r)
 {
     switch (type) {
-    case 2:    // POLYBEZIER
-    case 3:    // POLYGON
-    case 4:    // POLYLINE
-    case 5:    // POLYBEZIERTO
-    case 6:    // POLYLINETO
-    case 85:   // ...16
-    case 86:
-    case 87:
-    case 88:
-    case 89: {
-        bool small = type >= 85;
-        DWORD kind = small ? type - 83 : type;
-        size_t count = r.D(24);
-        std::vector<POINT> pts = Points(r, 24, 28, small, count);
-        if (pts.empty())
-            break;
-        int n = static_cast<int>(pts.size());
-        if (inPath) {
-            if (kind == 2)
-                PathBezier(pts, true);
-            else if (kind == 5)
-                PathBezier(pts, false);
-            else if (kind == 6)
-                PathPolyline(pts, false);
-            else {
-                PathPolyline(pts, true);
-                if (kind == 3)
-                    path.closeSubpath();
+        case 2:  // POLYBEZIER
+        case 3:  // POLYGON
+        case 4:  // POLYLINE
+        case 5:  // POLYBEZIERTO
+        case 6:  // POLYLINETO
+        case 85: // ...16
+        case 86:
+        case 87:
+        case 88:
+        case 89: {
+            bool small = type >= 85;
+            DWORD kind = small ? type - 83 : type;
+            size_t count = r.D(24);
+            std::vector<POINT> pts = Points(r, 24, 28, small, count);
+            if (pts.empty())
+                break;
+            int n = static_cast<int>(pts.size());
+            if (inPath) {
+                if (kind == 2)
+                    PathBezier(pts, true);
+                else if (kind == 5)
+                    PathBezier(pts, false);
+                else if (kind == 6)
+                    PathPolyline(pts, false);
+                else {
+                    PathPolyline(pts, true);
+                    if (kind == 3)
+                        path.closeSubpath();
+                }
+                if (kind == 5 || kind == 6)
+                    MoveToEx(hdc, pts.back().x, pts.back().y, nullptr);
+                break;
             }
-            if (kind == 5 || kind == 6)
-                MoveToEx(hdc, pts.back().x, pts.back().y, nullptr);
-            break;
-        }
-        switch (kind) {
-        case 2: PolyBezier(hdc, pts.data(), static_cast<DWORD>(n)); break;
-        case 3: Polygon(hdc, pts.data(), n); break;
-        case 4: Polyline(hdc, pts.data(), n); break;
-        case 5: PolyBezierTo(hdc, pts.data(), static_cast<DWORD>(n)); break;
-        case 6: PolylineTo(hdc, pts.data(), static_cast<DWORD>(n)); break;
-        }
-        break;
-    }
-    case 7:    // POLYPOLYLINE
-    case 8:    // POLYPOLYGON
-    case 90:
-    case 91: {
-        bool small = type >= 90;
-        size_t polys = r.D(24), total = r.D(28);
-        if (polys == 0 || polys > 100000 || !r.Has(32, polys * 4))
-            break;
-        std::vector<INT> counts;
-        size_t sum = 0;
-        for (size_t i = 0; i < polys; ++i) {
-            counts.push_back(static_cast<INT>(r.D(32 + 4 * i)));
-            sum += static_cast<size_t>(counts.back());
-        }
-        if (sum != total)
-            break;
-        std::vector<POINT> pts = Points(r, 28, 32 + polys * 4, small, total);
-        if (pts.empty())
-            break;
-        bool polygon = type == 8 || type == 91;
-        if (inPath) {
-            size_t at = 0;
-            for (INT c : counts) {
-                std::vector<POINT> one(pts.begin() + at, pts.begin() + at + c);
-                PathPolyline(one, true);
-                if (polygon)
-                    path.closeSubpath();
-                at += c;
+            switch (kind) {
+                case 2: PolyBezier(hdc, pts.data(), static_cast<DWORD>(n)); break;
+                case 3: Polygon(hdc, pts.data(), n); break;
+                case 4: Polyline(hdc, pts.data(), n); break;
+                case 5: PolyBezierTo(hdc, pts.data(), static_cast<DWORD>(n)); break;
+                case 6: PolylineTo(hdc, pts.data(), static_cast<DWORD>(n)); break;
             }
-        } else if (polygon) {
-            PolyPolygon(hdc, pts.data(), counts.data(), static_cast<int>(polys));
-        } else {
-            size_t at = 0;
-            for (INT c : counts) {
-                Polyline(hdc, pts.data() + at, c);
-                at += c;
-            }
+            break;
         }
-        break;
-    }
-    case 9: SetWindowExtEx(hdc, r.L(8), r.L(12), nullptr); break;
-    case 10: SetWindowOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
-    case 11: SetViewportExtEx(hdc, r.L(8), r.L(12), nullptr); break;
-    case 12: SetViewportOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
-    case 13: SetBrushOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
-    case 17: SetMapMode(hdc, r.L(8)); break;
-    case 18: SetBkMode(hdc, r.L(8)); break;
-    case 19: SetPolyFillMode(hdc, r.L(8)); break;
-    case 20: SetROP2(hdc, r.L(8)); break;
-    case 21: SetStretchBltMode(hdc, r.L(8)); break;
-    case 22: SetTextAlign(hdc, r.D(8)); break;
-    case 24: SetTextColor(hdc, r.D(8)); break;
-    case 25: SetBkColor(hdc, r.D(8)); break;
-    case 26: OffsetClipRgn(hdc, r.L(8), r.L(12)); break;
-    case 27:
-        MoveToEx(hdc, r.L(8), r.L(12), nullptr);
-        if (inPath)
-            path.moveTo(dc->LpToDpF(r.L(8), r.L(12)));
-        break;
-    case 29: ExcludeClipRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
-    case 30: IntersectClipRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
-    case 31: ScaleViewportExtEx(hdc, r.L(8), r.L(12), r.L(16), r.L(20), nullptr); break;
-    case 32: ScaleWindowExtEx(hdc, r.L(8), r.L(12), r.L(16), r.L(20), nullptr); break;
-    case 33:
-        if (SaveDC(hdc))
-            ++saveDepth;
-        break;
-    case 34: {
-        LONG n = r.L(8);
-        if (n < 0 && -n <= saveDepth && RestoreDC(hdc, n))
-            saveDepth += n;
-        break;
-    }
-    case 35:
-    case 36: {
-        XFORM xf{r.F(8), r.F(12), r.F(16), r.F(20), r.F(24), r.F(28)};
-        int old = SetGraphicsMode(hdc, GM_ADVANCED);
-        if (type == 35)
-            SetWorldTransform(hdc, &xf);
-        else
-            ModifyWorldTransform(hdc, &xf, r.D(32));
-        (void)old;
-        break;
-    }
-    case 37: {
-        HGDIOBJ h = Lookup(r.D(8));
-        if (!h)
+        case 7: // POLYPOLYLINE
+        case 8: // POLYPOLYGON
+        case 90:
+        case 91: {
+            bool small = type >= 90;
+            size_t polys = r.D(24), total = r.D(28);
+            if (polys == 0 || polys > 100000 || !r.Has(32, polys * 4))
+                break;
+            std::vector<INT> counts;
+            size_t sum = 0;
+            for (size_t i = 0; i < polys; ++i) {
+                counts.push_back(static_cast<INT>(r.D(32 + 4 * i)));
+                sum += static_cast<size_t>(counts.back());
+            }
+            if (sum != total)
+                break;
+            std::vector<POINT> pts = Points(r, 28, 32 + polys * 4, small, total);
+            if (pts.empty())
+                break;
+            bool polygon = type == 8 || type == 91;
+            if (inPath) {
+                size_t at = 0;
+                for (INT c : counts) {
+                    std::vector<POINT> one(pts.begin() + at, pts.begin() + at + c);
+                    PathPolyline(one, true);
+                    if (polygon)
+                        path.closeSubpath();
+                    at += c;
+                }
+            } else if (polygon) {
+                PolyPolygon(hdc, pts.data(), counts.data(), static_cast<int>(polys));
+            } else {
+                size_t at = 0;
+                for (INT c : counts) {
+                    Polyline(hdc, pts.data() + at, c);
+                    at += c;
+                }
+            }
             break;
-        if (GetObjectType(h) == OBJ_PAL)
-            SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
-        else
-            SelectObject(hdc, h);
-        break;
-    }
-    case 38:   // CREATEPEN: index, LOGPEN (style, width POINT, colour)
-        Store(r.D(8), CreatePen(static_cast<int>(r.D(12)), r.L(16), r.D(24)));
-        break;
-    case 95: { // EXTCREATEPEN: index, offBmi, cbBmi, offBits, cbBits, style, width, brush style, colour, hatch
-        LOGBRUSH lb{r.D(32), r.D(36), static_cast<ULONG_PTR>(r.D(40))};
-        Store(r.D(8), ExtCreatePen(r.D(24), r.D(28), &lb, 0, nullptr));
-        break;
-    }
-    case 39: { // CREATEBRUSHINDIRECT: index, style, colour, hatch
-        LOGBRUSH lb{r.D(12), r.D(16), static_cast<ULONG_PTR>(r.D(20))};
-        if (lb.lbStyle != BS_SOLID && lb.lbStyle != BS_NULL && lb.lbStyle != BS_HATCHED)
-            lb.lbStyle = BS_SOLID;
-        Store(r.D(8), CreateBrushIndirect(&lb));
-        break;
-    }
-    case 40: Delete(r.D(8)); break;
-    case 42: Ellipse(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
-    case 43: Rectangle(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
-    case 44: RoundRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28)); break;
-    case 45: Arc(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
-    case 46: Chord(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
-    case 47: Pie(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
-    case 48: {
-        HGDIOBJ h = Lookup(r.D(8));
-        if (h && GetObjectType(h) == OBJ_PAL)
-            SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
-        break;
-    }
-    case 49: { // CREATEPALETTE: index, version, count, entries
-        size_t n = static_cast<WORD>(r.S(14));
-        if (!r.Has(16, n * 4))
-            break;
-        std::vector<BYTE> buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = static_cast<WORD>(n);
-        std::memcpy(lp->palPalEntry, r.p + 16, n * 4);
-        Store(r.D(8), CreatePalette(lp));
-        break;
-    }
-    case 52: RealizePalette(hdc); break;
-    case 54:
-        if (inPath) {
-            path.lineTo(dc->LpToDpF(r.L(8), r.L(12)));
+        }
+        case 9: SetWindowExtEx(hdc, r.L(8), r.L(12), nullptr); break;
+        case 10: SetWindowOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
+        case 11: SetViewportExtEx(hdc, r.L(8), r.L(12), nullptr); break;
+        case 12: SetViewportOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
+        case 13: SetBrushOrgEx(hdc, r.L(8), r.L(12), nullptr); break;
+        case 17: SetMapMode(hdc, r.L(8)); break;
+        case 18: SetBkMode(hdc, r.L(8)); break;
+        case 19: SetPolyFillMode(hdc, r.L(8)); break;
+        case 20: SetROP2(hdc, r.L(8)); break;
+        case 21: SetStretchBltMode(hdc, r.L(8)); break;
+        case 22: SetTextAlign(hdc, r.D(8)); break;
+        case 24: SetTextColor(hdc, r.D(8)); break;
+        case 25: SetBkColor(hdc, r.D(8)); break;
+        case 26: OffsetClipRgn(hdc, r.L(8), r.L(12)); break;
+        case 27:
             MoveToEx(hdc, r.L(8), r.L(12), nullptr);
-        } else {
-            LineTo(hdc, r.L(8), r.L(12));
-        }
-        break;
-    case 59:
-        inPath = true;
-        path = QPainterPath();
-        {
-            POINT cur{0, 0};
-            GetCurrentPositionEx(hdc, &cur);
-            path.moveTo(dc->LpToDpF(cur.x, cur.y));
-        }
-        break;
-    case 60: inPath = false; break;
-    case 61:
-        if (inPath)
-            path.closeSubpath();
-        break;
-    case 62: FinishPath(true, false); break;
-    case 63: FinishPath(true, true); break;
-    case 64: FinishPath(false, true); break;
-    case 68: path = QPainterPath(); inPath = false; break;  // ABORTPATH
-    case 76:   // BITBLT
-    case 77: { // STRETCHBLT
-        int x = r.L(24), y = r.L(28), w = r.L(32), h = r.L(36);
-        DWORD rop = r.D(40);
-        int sx = r.L(44), sy = r.L(48);
-        size_t offBmi = r.D(80), cbBmi = r.D(84), offBits = r.D(88), cbBits = r.D(92);
-        int sw = type == 77 ? r.L(96) : w, sh = type == 77 ? r.L(100) : h;
-        DibBlit(r, x, y, w, h, sx, sy, sw, sh, offBmi, cbBmi, offBits, cbBits, rop);
-        break;
-    }
-    case 80: { // SETDIBITSTODEVICE
-        int x = r.L(24), y = r.L(28), sx = r.L(32), sy = r.L(36), w = r.L(40), h = r.L(44);
-        DibBlit(r, x, y, w, h, sx, sy, w, h, r.D(48), r.D(52), r.D(56), r.D(60), SRCCOPY);
-        break;
-    }
-    case 81: { // STRETCHDIBITS
-        int x = r.L(24), y = r.L(28), sx = r.L(32), sy = r.L(36), sw = r.L(40), sh = r.L(44);
-        DibBlit(r, x, y, r.L(72), r.L(76), sx, sy, sw, sh, r.D(48), r.D(52), r.D(56), r.D(60), r.D(68));
-        break;
-    }
-    case 82: { // EXTCREATEFONTINDIRECTW: index, LOGFONTW
-        if (!r.Has(12, 92))
+            if (inPath)
+                path.moveTo(dc->LpToDpF(r.L(8), r.L(12)));
             break;
-        LOGFONT lf{};
-        lf.lfHeight = r.L(12);
-        lf.lfWidth = r.L(16);
-        lf.lfEscapement = r.L(20);
-        lf.lfOrientation = r.L(24);
-        lf.lfWeight = r.L(28);
-        lf.lfItalic = r.p[32];
-        lf.lfUnderline = r.p[33];
-        lf.lfStrikeOut = r.p[34];
-        lf.lfCharSet = r.p[35];
-        lf.lfOutPrecision = r.p[36];
-        lf.lfClipPrecision = r.p[37];
-        lf.lfQuality = r.p[38];
-        lf.lfPitchAndFamily = r.p[39];
-        size_t len = 0;
-        while (len < LF_FACESIZE - 1 && U16(r.p + 40 + 2 * len) != 0)
-            ++len;
-        std::string face = Utf16To1252(r.p + 40, len);
-        std::memcpy(lf.lfFaceName, face.data(), face.size());
-        Store(r.D(8), CreateFontIndirect(&lf));
-        break;
-    }
-    case 83: TextOutW(r, false); break;
-    case 84: TextOutW(r, true); break;
-    case 75: { // EXTSELECTCLIPRGN: only "no clip region" is understood
-        if (r.D(8) == 0 && r.D(12) == RGN_COPY)
-            SelectClipRgn(hdc, nullptr);
-        break;
-    }
-    default:
-        break;  // comments, colour management and the rest draw nothing
+        case 29: ExcludeClipRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
+        case 30: IntersectClipRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
+        case 31: ScaleViewportExtEx(hdc, r.L(8), r.L(12), r.L(16), r.L(20), nullptr); break;
+        case 32: ScaleWindowExtEx(hdc, r.L(8), r.L(12), r.L(16), r.L(20), nullptr); break;
+        case 33:
+            if (SaveDC(hdc))
+                ++saveDepth;
+            break;
+        case 34: {
+            LONG n = r.L(8);
+            if (n < 0 && -n <= saveDepth && RestoreDC(hdc, n))
+                saveDepth += n;
+            break;
+        }
+        case 35:
+        case 36: {
+            XFORM xf{r.F(8), r.F(12), r.F(16), r.F(20), r.F(24), r.F(28)};
+            int old = SetGraphicsMode(hdc, GM_ADVANCED);
+            if (type == 35)
+                SetWorldTransform(hdc, &xf);
+            else
+                ModifyWorldTransform(hdc, &xf, r.D(32));
+            (void)old;
+            break;
+        }
+        case 37: {
+            HGDIOBJ h = Lookup(r.D(8));
+            if (!h)
+                break;
+            if (GetObjectType(h) == OBJ_PAL)
+                SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
+            else
+                SelectObject(hdc, h);
+            break;
+        }
+        case 38: // CREATEPEN: index, LOGPEN (style, width POINT, colour)
+            Store(r.D(8), CreatePen(static_cast<int>(r.D(12)), r.L(16), r.D(24)));
+            break;
+        case 95: { // EXTCREATEPEN: index, offBmi, cbBmi, offBits, cbBits, style, width, brush style, colour, hatch
+            LOGBRUSH lb{r.D(32), r.D(36), static_cast<ULONG_PTR>(r.D(40))};
+            Store(r.D(8), ExtCreatePen(r.D(24), r.D(28), &lb, 0, nullptr));
+            break;
+        }
+        case 39: { // CREATEBRUSHINDIRECT: index, style, colour, hatch
+            LOGBRUSH lb{r.D(12), r.D(16), static_cast<ULONG_PTR>(r.D(20))};
+            if (lb.lbStyle != BS_SOLID && lb.lbStyle != BS_NULL && lb.lbStyle != BS_HATCHED)
+                lb.lbStyle = BS_SOLID;
+            Store(r.D(8), CreateBrushIndirect(&lb));
+            break;
+        }
+        case 40: Delete(r.D(8)); break;
+        case 42: Ellipse(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
+        case 43: Rectangle(hdc, r.L(8), r.L(12), r.L(16), r.L(20)); break;
+        case 44: RoundRect(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28)); break;
+        case 45: Arc(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
+        case 46: Chord(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
+        case 47: Pie(hdc, r.L(8), r.L(12), r.L(16), r.L(20), r.L(24), r.L(28), r.L(32), r.L(36)); break;
+        case 48: {
+            HGDIOBJ h = Lookup(r.D(8));
+            if (h && GetObjectType(h) == OBJ_PAL)
+                SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
+            break;
+        }
+        case 49: { // CREATEPALETTE: index, version, count, entries
+            size_t n = static_cast<WORD>(r.S(14));
+            if (!r.Has(16, n * 4))
+                break;
+            std::vector<BYTE> buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+            auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+            lp->palVersion = 0x300;
+            lp->palNumEntries = static_cast<WORD>(n);
+            std::memcpy(lp->palPalEntry, r.p + 16, n * 4);
+            Store(r.D(8), CreatePalette(lp));
+            break;
+        }
+        case 52: RealizePalette(hdc); break;
+        case 54:
+            if (inPath) {
+                path.lineTo(dc->LpToDpF(r.L(8), r.L(12)));
+                MoveToEx(hdc, r.L(8), r.L(12), nullptr);
+            } else {
+                LineTo(hdc, r.L(8), r.L(12));
+            }
+            break;
+        case 59:
+            inPath = true;
+            path = QPainterPath();
+            {
+                POINT cur{0, 0};
+                GetCurrentPositionEx(hdc, &cur);
+                path.moveTo(dc->LpToDpF(cur.x, cur.y));
+            }
+            break;
+        case 60: inPath = false; break;
+        case 61:
+            if (inPath)
+                path.closeSubpath();
+            break;
+        case 62: FinishPath(true, false); break;
+        case 63: FinishPath(true, true); break;
+        case 64: FinishPath(false, true); break;
+        case 68:
+            path = QPainterPath();
+            inPath = false;
+            break; // ABORTPATH
+        case 76:   // BITBLT
+        case 77: { // STRETCHBLT
+            int x = r.L(24), y = r.L(28), w = r.L(32), h = r.L(36);
+            DWORD rop = r.D(40);
+            int sx = r.L(44), sy = r.L(48);
+            size_t offBmi = r.D(80), cbBmi = r.D(84), offBits = r.D(88), cbBits = r.D(92);
+            int sw = type == 77 ? r.L(96) : w, sh = type == 77 ? r.L(100) : h;
+            DibBlit(r, x, y, w, h, sx, sy, sw, sh, offBmi, cbBmi, offBits, cbBits, rop);
+            break;
+        }
+        case 80: { // SETDIBITSTODEVICE
+            int x = r.L(24), y = r.L(28), sx = r.L(32), sy = r.L(36), w = r.L(40), h = r.L(44);
+            DibBlit(r, x, y, w, h, sx, sy, w, h, r.D(48), r.D(52), r.D(56), r.D(60), SRCCOPY);
+            break;
+        }
+        case 81: { // STRETCHDIBITS
+            int x = r.L(24), y = r.L(28), sx = r.L(32), sy = r.L(36), sw = r.L(40), sh = r.L(44);
+            DibBlit(r, x, y, r.L(72), r.L(76), sx, sy, sw, sh, r.D(48), r.D(52), r.D(56), r.D(60), r.D(68));
+            break;
+        }
+        case 82: { // EXTCREATEFONTINDIRECTW: index, LOGFONTW
+            if (!r.Has(12, 92))
+                break;
+            LOGFONT lf{};
+            lf.lfHeight = r.L(12);
+            lf.lfWidth = r.L(16);
+            lf.lfEscapement = r.L(20);
+            lf.lfOrientation = r.L(24);
+            lf.lfWeight = r.L(28);
+            lf.lfItalic = r.p[32];
+            lf.lfUnderline = r.p[33];
+            lf.lfStrikeOut = r.p[34];
+            lf.lfCharSet = r.p[35];
+            lf.lfOutPrecision = r.p[36];
+            lf.lfClipPrecision = r.p[37];
+            lf.lfQuality = r.p[38];
+            lf.lfPitchAndFamily = r.p[39];
+            size_t len = 0;
+            while (len < LF_FACESIZE - 1 && U16(r.p + 40 + 2 * len) != 0)
+                ++len;
+            std::string face = Utf16To1252(r.p + 40, len);
+            std::memcpy(lf.lfFaceName, face.data(), face.size());
+            Store(r.D(8), CreateFontIndirect(&lf));
+            break;
+        }
+        case 83: TextOutW(r, false); break;
+        case 84: TextOutW(r, true); break;
+        case 75: { // EXTSELECTCLIPRGN: only "no clip region" is understood
+            if (r.D(8) == 0 && r.D(12) == RGN_COPY)
+                SelectClipRgn(hdc, nullptr);
+            break;
+        }
+        default: break; // comments, colour management and the rest draw nothing
     }
 }
 
-}  // namespace
+} // namespace
 
 HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
 {
@@ -586,10 +586,7 @@ UINT GetEnhMetaFilePaletteEntries(HENHMETAFILE emf, UINT count, PALETTEENTRY* en
     return n;
 }
 
-BOOL DeleteEnhMetaFile(HENHMETAFILE emf)
-{
-    return Store().Delete(emf) ? TRUE : FALSE;
-}
+BOOL DeleteEnhMetaFile(HENHMETAFILE emf) { return Store().Delete(emf) ? TRUE : FALSE; }
 
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)
 {
@@ -600,8 +597,10 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)
     const ENHMETAHEADER& h = m->header;
     // The frame (hundredths of a millimetre) in the reference device's
     // pixels is mapped onto the rectangle in the caller's logical units.
-    double pxPerHmmX = (h.szlMillimeters.cx > 0 && h.szlDevice.cx > 0) ? h.szlDevice.cx / (h.szlMillimeters.cx * 100.0) : 96 / 2540.0;
-    double pxPerHmmY = (h.szlMillimeters.cy > 0 && h.szlDevice.cy > 0) ? h.szlDevice.cy / (h.szlMillimeters.cy * 100.0) : 96 / 2540.0;
+    double pxPerHmmX =
+        (h.szlMillimeters.cx > 0 && h.szlDevice.cx > 0) ? h.szlDevice.cx / (h.szlMillimeters.cx * 100.0) : 96 / 2540.0;
+    double pxPerHmmY =
+        (h.szlMillimeters.cy > 0 && h.szlDevice.cy > 0) ? h.szlDevice.cy / (h.szlMillimeters.cy * 100.0) : 96 / 2540.0;
     double fx0 = h.rclFrame.left * pxPerHmmX, fy0 = h.rclFrame.top * pxPerHmmY;
     double fw = (h.rclFrame.right - h.rclFrame.left) * pxPerHmmX;
     double fh = (h.rclFrame.bottom - h.rclFrame.top) * pxPerHmmY;

@@ -29,10 +29,7 @@ MetafileStore<MetaFile>& Store()
     return store;
 }
 
-MetaFile* Of(HMETAFILE h)
-{
-    return Store().Of(h);
-}
+MetaFile* Of(HMETAFILE h) { return Store().Of(h); }
 
 WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
 DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
@@ -52,7 +49,7 @@ struct Params {
 // The object table of one playback: created objects take the lowest free slot.
 struct ObjectTable {
     std::vector<HGDIOBJ> table;
-    int saveDepth = 0;  // SaveDC calls of the metafile not yet restored
+    int saveDepth = 0; // SaveDC calls of the metafile not yet restored
     explicit ObjectTable(size_t n) : table(n, nullptr) {}
     ~ObjectTable()
     {
@@ -68,7 +65,7 @@ struct ObjectTable {
                 return;
             }
         if (h)
-            DeleteObject(h);  // no room: the metafile lied about its table
+            DeleteObject(h); // no room: the metafile lied about its table
     }
     HGDIOBJ Get(size_t i) const { return i < table.size() ? table[i] : nullptr; }
     void Delete(HDC hdc, size_t i)
@@ -78,24 +75,23 @@ struct ObjectTable {
         // never delete an object while it is selected: select a stock one first
         HGDIOBJ h = table[i];
         switch (GetObjectType(h)) {
-        case OBJ_PEN:
-            if (GetCurrentObject(hdc, OBJ_PEN) == h)
-                SelectObject(hdc, GetStockObject(BLACK_PEN));
-            break;
-        case OBJ_BRUSH:
-            if (GetCurrentObject(hdc, OBJ_BRUSH) == h)
-                SelectObject(hdc, GetStockObject(WHITE_BRUSH));
-            break;
-        case OBJ_FONT:
-            if (GetCurrentObject(hdc, OBJ_FONT) == h)
-                SelectObject(hdc, GetStockObject(SYSTEM_FONT));
-            break;
-        case OBJ_PAL:
-            if (GetCurrentObject(hdc, OBJ_PAL) == h)
-                SelectPalette(hdc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-            break;
-        default:
-            break;
+            case OBJ_PEN:
+                if (GetCurrentObject(hdc, OBJ_PEN) == h)
+                    SelectObject(hdc, GetStockObject(BLACK_PEN));
+                break;
+            case OBJ_BRUSH:
+                if (GetCurrentObject(hdc, OBJ_BRUSH) == h)
+                    SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+                break;
+            case OBJ_FONT:
+                if (GetCurrentObject(hdc, OBJ_FONT) == h)
+                    SelectObject(hdc, GetStockObject(SYSTEM_FONT));
+                break;
+            case OBJ_PAL:
+                if (GetCurrentObject(hdc, OBJ_PAL) == h)
+                    SelectPalette(hdc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+                break;
+            default: break;
         }
         DeleteObject(h);
         table[i] = nullptr;
@@ -144,7 +140,8 @@ struct AlignedDib {
     }
 };
 
-void DrawDib(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const Params& a, size_t dibAt, DWORD rop)
+void DrawDib(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const Params& a, size_t dibAt,
+             DWORD rop)
 {
     const BITMAPINFO* info = nullptr;
     const BYTE* bits = nullptr;
@@ -162,226 +159,222 @@ void DrawDib(HDC hdc, int x, int y, int w, int h, int sx, int sy, int sw, int sh
 void PlayRecord(HDC hdc, WORD fn, const Params& a, ObjectTable& objects)
 {
     switch (fn) {
-    case 0x001E:
-        if (SaveDC(hdc))
-            ++objects.saveDepth;
-        break;
-    case 0x0127: {
-        // only the metafile's own saved states: the caller's stay untouched
-        int n = a.S(0);
-        if (n < 0 && -n <= objects.saveDepth && RestoreDC(hdc, n))
-            objects.saveDepth += n;
-        break;
-    }
-    case 0x0103: SetMapMode(hdc, a.S(0)); break;
-    case 0x0102: SetBkMode(hdc, a.S(0)); break;
-    case 0x0104: SetROP2(hdc, a.S(0)); break;
-    case 0x0106: SetPolyFillMode(hdc, a.S(0)); break;
-    case 0x0107: SetStretchBltMode(hdc, a.S(0)); break;
-    case 0x012E: SetTextAlign(hdc, a.W(0)); break;
-    case 0x0108: SetTextCharacterExtra(hdc, a.S(0)); break;
-    case 0x0201: SetBkColor(hdc, a.D(0)); break;
-    case 0x0209: SetTextColor(hdc, a.D(0)); break;
-    case 0x020B: SetWindowOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x020C: SetWindowExtEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x020D: SetViewportOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x020E: SetViewportExtEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x020F: OffsetWindowOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x0211: OffsetViewportOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x0400: ScaleWindowExtEx(hdc, a.S(3), a.S(2), a.S(1), a.S(0), nullptr); break;
-    case 0x0412: ScaleViewportExtEx(hdc, a.S(3), a.S(2), a.S(1), a.S(0), nullptr); break;
-    case 0x0213: LineTo(hdc, a.S(1), a.S(0)); break;
-    case 0x0214: MoveToEx(hdc, a.S(1), a.S(0), nullptr); break;
-    case 0x0415: ExcludeClipRect(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0416: IntersectClipRect(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0220: OffsetClipRgn(hdc, a.S(1), a.S(0)); break;
-    case 0x041B: Rectangle(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0418: Ellipse(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x061C: RoundRect(hdc, a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0817: Arc(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x081A: Pie(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0830: Chord(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
-    case 0x0324:
-    case 0x0325: {
-        std::vector<POINT> pts = ReadPoints(a, 1, static_cast<WORD>(a.W(0)));
-        if (pts.size() >= 2) {
-            if (fn == 0x0324)
-                Polygon(hdc, pts.data(), static_cast<int>(pts.size()));
-            else
-                Polyline(hdc, pts.data(), static_cast<int>(pts.size()));
-        }
-        break;
-    }
-    case 0x0538: {
-        size_t polys = a.W(0);
-        if (1 + polys > a.words)
+        case 0x001E:
+            if (SaveDC(hdc))
+                ++objects.saveDepth;
             break;
-        std::vector<INT> counts;
-        size_t total = 0;
-        for (size_t i = 0; i < polys; ++i) {
-            counts.push_back(a.W(1 + i));
-            total += counts.back();
-        }
-        std::vector<POINT> pts = ReadPoints(a, 1 + polys, total);
-        if (!pts.empty() && polys)
-            PolyPolygon(hdc, pts.data(), counts.data(), static_cast<int>(polys));
-        break;
-    }
-    case 0x041F: SetPixel(hdc, a.S(3), a.S(2), a.D(0)); break;
-    case 0x0419: FloodFill(hdc, a.S(3), a.S(2), a.D(0)); break;
-    case 0x0548: ExtFloodFill(hdc, a.S(4), a.S(3), a.D(1), a.W(0)); break;
-    case 0x0521: {
-        size_t n = a.W(0);
-        const BYTE* s = a.Bytes(1, n);
-        if (!s)
-            break;
-        size_t after = 1 + (n + 1) / 2;
-        TextOut(hdc, a.S(after + 1), a.S(after), reinterpret_cast<const char*>(s), static_cast<int>(n));
-        break;
-    }
-    case 0x0A32: {
-        int y = a.S(0), x = a.S(1);
-        size_t n = a.W(2);
-        UINT options = a.W(3);
-        size_t at = 4;
-        RECT r{};
-        bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
-        if (hasRect) {
-            r = RECT{a.S(4), a.S(5), a.S(6), a.S(7)};
-            at = 8;
-        }
-        const BYTE* s = a.Bytes(at, n);
-        if (!s)
-            break;
-        size_t dxAt = at + (n + 1) / 2;
-        std::vector<INT> dx;
-        if (dxAt + n <= a.words)
-            for (size_t i = 0; i < n; ++i)
-                dx.push_back(a.S(dxAt + i));
-        ExtTextOut(hdc, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &r : nullptr,
-                   reinterpret_cast<const char*>(s), static_cast<UINT>(n), dx.empty() ? nullptr : dx.data());
-        break;
-    }
-    case 0x02FA:
-        objects.Add(CreatePen(a.W(0), a.S(1), a.D(3)));
-        break;
-    case 0x02FC: {
-        LOGBRUSH lb{a.W(0), a.D(1), static_cast<ULONG_PTR>(a.W(3))};
-        if (lb.lbStyle != BS_SOLID && lb.lbStyle != BS_NULL && lb.lbStyle != BS_HATCHED)
-            lb.lbStyle = BS_SOLID;
-        objects.Add(CreateBrushIndirect(&lb));
-        break;
-    }
-    case 0x02FB: {
-        LOGFONT lf{};
-        lf.lfHeight = a.S(0);
-        lf.lfWidth = a.S(1);
-        lf.lfEscapement = a.S(2);
-        lf.lfOrientation = a.S(3);
-        lf.lfWeight = a.S(4);
-        if (const BYTE* b = a.Bytes(5, 8)) {
-            lf.lfItalic = b[0];
-            lf.lfUnderline = b[1];
-            lf.lfStrikeOut = b[2];
-            lf.lfCharSet = b[3];
-            lf.lfOutPrecision = b[4];
-            lf.lfClipPrecision = b[5];
-            lf.lfQuality = b[6];
-            lf.lfPitchAndFamily = b[7];
-        }
-        size_t faceBytes = a.words > 9 ? std::min<size_t>((a.words - 9) * 2, LF_FACESIZE - 1) : 0;
-        if (const BYTE* f = a.Bytes(9, faceBytes))
-            std::memcpy(lf.lfFaceName, f, faceBytes);
-        lf.lfFaceName[LF_FACESIZE - 1] = 0;
-        objects.Add(CreateFontIndirect(&lf));
-        break;
-    }
-    case 0x00F7: {
-        size_t n = a.W(1);
-        const BYTE* e = a.Bytes(2, n * 4);
-        if (!e) {
-            objects.Add(CreateSolidBrush(0));  // keep the slot numbering
+        case 0x0127: {
+            // only the metafile's own saved states: the caller's stay untouched
+            int n = a.S(0);
+            if (n < 0 && -n <= objects.saveDepth && RestoreDC(hdc, n))
+                objects.saveDepth += n;
             break;
         }
-        std::vector<BYTE> buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
-        auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
-        lp->palVersion = 0x300;
-        lp->palNumEntries = static_cast<WORD>(n);
-        std::memcpy(lp->palPalEntry, e, n * 4);
-        objects.Add(CreatePalette(lp));
-        break;
-    }
-    case 0x0142: {
-        const BITMAPINFO* info = nullptr;
-        const BYTE* bits = nullptr;
-        size_t infoSize = 0, bitsSize = 0;
-        HBRUSH brush = nullptr;
-        if (DibAt(a, 2, info, infoSize, bits, bitsSize)) {
-            AlignedDib dib(info, infoSize);
-            void* dst = nullptr;
-            HBITMAP bmp = CreateDIBSection(nullptr, dib.info, DIB_RGB_COLORS, &dst, nullptr, 0);
-            if (bmp) {
-                BITMAP bm{};
-                GetObject(bmp, sizeof bm, &bm);
-                std::memcpy(dst, bits, std::min<size_t>(bitsSize, static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight));
-                brush = CreatePatternBrush(bmp);
-                DeleteObject(bmp);
+        case 0x0103: SetMapMode(hdc, a.S(0)); break;
+        case 0x0102: SetBkMode(hdc, a.S(0)); break;
+        case 0x0104: SetROP2(hdc, a.S(0)); break;
+        case 0x0106: SetPolyFillMode(hdc, a.S(0)); break;
+        case 0x0107: SetStretchBltMode(hdc, a.S(0)); break;
+        case 0x012E: SetTextAlign(hdc, a.W(0)); break;
+        case 0x0108: SetTextCharacterExtra(hdc, a.S(0)); break;
+        case 0x0201: SetBkColor(hdc, a.D(0)); break;
+        case 0x0209: SetTextColor(hdc, a.D(0)); break;
+        case 0x020B: SetWindowOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x020C: SetWindowExtEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x020D: SetViewportOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x020E: SetViewportExtEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x020F: OffsetWindowOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x0211: OffsetViewportOrgEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x0400: ScaleWindowExtEx(hdc, a.S(3), a.S(2), a.S(1), a.S(0), nullptr); break;
+        case 0x0412: ScaleViewportExtEx(hdc, a.S(3), a.S(2), a.S(1), a.S(0), nullptr); break;
+        case 0x0213: LineTo(hdc, a.S(1), a.S(0)); break;
+        case 0x0214: MoveToEx(hdc, a.S(1), a.S(0), nullptr); break;
+        case 0x0415: ExcludeClipRect(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0416: IntersectClipRect(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0220: OffsetClipRgn(hdc, a.S(1), a.S(0)); break;
+        case 0x041B: Rectangle(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0418: Ellipse(hdc, a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x061C: RoundRect(hdc, a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0817: Arc(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x081A: Pie(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0830: Chord(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(1), a.S(0)); break;
+        case 0x0324:
+        case 0x0325: {
+            std::vector<POINT> pts = ReadPoints(a, 1, static_cast<WORD>(a.W(0)));
+            if (pts.size() >= 2) {
+                if (fn == 0x0324)
+                    Polygon(hdc, pts.data(), static_cast<int>(pts.size()));
+                else
+                    Polyline(hdc, pts.data(), static_cast<int>(pts.size()));
             }
+            break;
         }
-        objects.Add(brush ? brush : CreateSolidBrush(0));
-        break;
-    }
-    case 0x06FF:   // CREATEREGION
-    case 0x01F9:   // CREATEPATTERNBRUSH (device bitmap)
-    case 0x06FE:   // CREATEBITMAP
-    case 0x02FD:   // CREATEBITMAPINDIRECT
-    case 0x00F8:   // CREATEBRUSH
-        // not drawn, but the object takes a slot all the same
-        objects.Add(CreateSolidBrush(RGB(0, 0, 0)));
-        break;
-    case 0x012D: {
-        HGDIOBJ h = objects.Get(a.W(0));
-        if (h) {
-            if (GetObjectType(h) == OBJ_PAL)
+        case 0x0538: {
+            size_t polys = a.W(0);
+            if (1 + polys > a.words)
+                break;
+            std::vector<INT> counts;
+            size_t total = 0;
+            for (size_t i = 0; i < polys; ++i) {
+                counts.push_back(a.W(1 + i));
+                total += counts.back();
+            }
+            std::vector<POINT> pts = ReadPoints(a, 1 + polys, total);
+            if (!pts.empty() && polys)
+                PolyPolygon(hdc, pts.data(), counts.data(), static_cast<int>(polys));
+            break;
+        }
+        case 0x041F: SetPixel(hdc, a.S(3), a.S(2), a.D(0)); break;
+        case 0x0419: FloodFill(hdc, a.S(3), a.S(2), a.D(0)); break;
+        case 0x0548: ExtFloodFill(hdc, a.S(4), a.S(3), a.D(1), a.W(0)); break;
+        case 0x0521: {
+            size_t n = a.W(0);
+            const BYTE* s = a.Bytes(1, n);
+            if (!s)
+                break;
+            size_t after = 1 + (n + 1) / 2;
+            TextOut(hdc, a.S(after + 1), a.S(after), reinterpret_cast<const char*>(s), static_cast<int>(n));
+            break;
+        }
+        case 0x0A32: {
+            int y = a.S(0), x = a.S(1);
+            size_t n = a.W(2);
+            UINT options = a.W(3);
+            size_t at = 4;
+            RECT r{};
+            bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+            if (hasRect) {
+                r = RECT{a.S(4), a.S(5), a.S(6), a.S(7)};
+                at = 8;
+            }
+            const BYTE* s = a.Bytes(at, n);
+            if (!s)
+                break;
+            size_t dxAt = at + (n + 1) / 2;
+            std::vector<INT> dx;
+            if (dxAt + n <= a.words)
+                for (size_t i = 0; i < n; ++i)
+                    dx.push_back(a.S(dxAt + i));
+            ExtTextOut(hdc, x, y, options & (ETO_OPAQUE | ETO_CLIPPED), hasRect ? &r : nullptr,
+                       reinterpret_cast<const char*>(s), static_cast<UINT>(n), dx.empty() ? nullptr : dx.data());
+            break;
+        }
+        case 0x02FA: objects.Add(CreatePen(a.W(0), a.S(1), a.D(3))); break;
+        case 0x02FC: {
+            LOGBRUSH lb{a.W(0), a.D(1), static_cast<ULONG_PTR>(a.W(3))};
+            if (lb.lbStyle != BS_SOLID && lb.lbStyle != BS_NULL && lb.lbStyle != BS_HATCHED)
+                lb.lbStyle = BS_SOLID;
+            objects.Add(CreateBrushIndirect(&lb));
+            break;
+        }
+        case 0x02FB: {
+            LOGFONT lf{};
+            lf.lfHeight = a.S(0);
+            lf.lfWidth = a.S(1);
+            lf.lfEscapement = a.S(2);
+            lf.lfOrientation = a.S(3);
+            lf.lfWeight = a.S(4);
+            if (const BYTE* b = a.Bytes(5, 8)) {
+                lf.lfItalic = b[0];
+                lf.lfUnderline = b[1];
+                lf.lfStrikeOut = b[2];
+                lf.lfCharSet = b[3];
+                lf.lfOutPrecision = b[4];
+                lf.lfClipPrecision = b[5];
+                lf.lfQuality = b[6];
+                lf.lfPitchAndFamily = b[7];
+            }
+            size_t faceBytes = a.words > 9 ? std::min<size_t>((a.words - 9) * 2, LF_FACESIZE - 1) : 0;
+            if (const BYTE* f = a.Bytes(9, faceBytes))
+                std::memcpy(lf.lfFaceName, f, faceBytes);
+            lf.lfFaceName[LF_FACESIZE - 1] = 0;
+            objects.Add(CreateFontIndirect(&lf));
+            break;
+        }
+        case 0x00F7: {
+            size_t n = a.W(1);
+            const BYTE* e = a.Bytes(2, n * 4);
+            if (!e) {
+                objects.Add(CreateSolidBrush(0)); // keep the slot numbering
+                break;
+            }
+            std::vector<BYTE> buf(sizeof(LOGPALETTE) + n * sizeof(PALETTEENTRY));
+            auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
+            lp->palVersion = 0x300;
+            lp->palNumEntries = static_cast<WORD>(n);
+            std::memcpy(lp->palPalEntry, e, n * 4);
+            objects.Add(CreatePalette(lp));
+            break;
+        }
+        case 0x0142: {
+            const BITMAPINFO* info = nullptr;
+            const BYTE* bits = nullptr;
+            size_t infoSize = 0, bitsSize = 0;
+            HBRUSH brush = nullptr;
+            if (DibAt(a, 2, info, infoSize, bits, bitsSize)) {
+                AlignedDib dib(info, infoSize);
+                void* dst = nullptr;
+                HBITMAP bmp = CreateDIBSection(nullptr, dib.info, DIB_RGB_COLORS, &dst, nullptr, 0);
+                if (bmp) {
+                    BITMAP bm{};
+                    GetObject(bmp, sizeof bm, &bm);
+                    std::memcpy(dst, bits,
+                                std::min<size_t>(bitsSize, static_cast<size_t>(bm.bmWidthBytes) * bm.bmHeight));
+                    brush = CreatePatternBrush(bmp);
+                    DeleteObject(bmp);
+                }
+            }
+            objects.Add(brush ? brush : CreateSolidBrush(0));
+            break;
+        }
+        case 0x06FF: // CREATEREGION
+        case 0x01F9: // CREATEPATTERNBRUSH (device bitmap)
+        case 0x06FE: // CREATEBITMAP
+        case 0x02FD: // CREATEBITMAPINDIRECT
+        case 0x00F8: // CREATEBRUSH
+            // not drawn, but the object takes a slot all the same
+            objects.Add(CreateSolidBrush(RGB(0, 0, 0)));
+            break;
+        case 0x012D: {
+            HGDIOBJ h = objects.Get(a.W(0));
+            if (h) {
+                if (GetObjectType(h) == OBJ_PAL)
+                    SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
+                else
+                    SelectObject(hdc, h);
+            }
+            break;
+        }
+        case 0x0234: {
+            HGDIOBJ h = objects.Get(a.W(0));
+            if (h && GetObjectType(h) == OBJ_PAL)
                 SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
-            else
-                SelectObject(hdc, h);
+            break;
         }
-        break;
-    }
-    case 0x0234: {
-        HGDIOBJ h = objects.Get(a.W(0));
-        if (h && GetObjectType(h) == OBJ_PAL)
-            SelectPalette(hdc, static_cast<HPALETTE>(h), FALSE);
-        break;
-    }
-    case 0x01F0: objects.Delete(hdc, a.W(0)); break;
-    case 0x0035: RealizePalette(hdc); break;
-    case 0x061D: PatBlt(hdc, a.S(5), a.S(4), a.S(3), a.S(2), a.D(0)); break;
-    case 0x0940:
-        if (a.words <= 9)
-            PatBlt(hdc, a.S(8), a.S(7), a.S(6), a.S(5), a.D(0));
-        else
-            DrawDib(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(5), a.S(4), a, 8, a.D(0));
-        break;
-    case 0x0B41:
-        if (a.words <= 11)
-            PatBlt(hdc, a.S(10), a.S(9), a.S(8), a.S(7), a.D(0));
-        else
-            DrawDib(hdc, a.S(9), a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a, 10, a.D(0));
-        break;
-    case 0x0F43:
-        DrawDib(hdc, a.S(10), a.S(9), a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a, 11, a.D(0));
-        break;
-    case 0x0D33:
-        DrawDib(hdc, a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(6), a.S(5), a, 9, SRCCOPY);
-        break;
-    default:
-        break;  // escapes, regions and the rest draw nothing here
+        case 0x01F0: objects.Delete(hdc, a.W(0)); break;
+        case 0x0035: RealizePalette(hdc); break;
+        case 0x061D: PatBlt(hdc, a.S(5), a.S(4), a.S(3), a.S(2), a.D(0)); break;
+        case 0x0940:
+            if (a.words <= 9)
+                PatBlt(hdc, a.S(8), a.S(7), a.S(6), a.S(5), a.D(0));
+            else
+                DrawDib(hdc, a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a.S(5), a.S(4), a, 8, a.D(0));
+            break;
+        case 0x0B41:
+            if (a.words <= 11)
+                PatBlt(hdc, a.S(10), a.S(9), a.S(8), a.S(7), a.D(0));
+            else
+                DrawDib(hdc, a.S(9), a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(2), a, 10, a.D(0));
+            break;
+        case 0x0F43:
+            DrawDib(hdc, a.S(10), a.S(9), a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a, 11, a.D(0));
+            break;
+        case 0x0D33: DrawDib(hdc, a.S(8), a.S(7), a.S(6), a.S(5), a.S(4), a.S(3), a.S(6), a.S(5), a, 9, SRCCOPY); break;
+        default: break; // escapes, regions and the rest draw nothing here
     }
 }
 
-}  // namespace
+} // namespace
 
 HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data)
 {
@@ -433,10 +426,7 @@ UINT GetMetaFileBitsEx(HMETAFILE mf, UINT size, LPVOID data)
     return m ? CopyMetafileBytes(m->bytes, size, data) : 0;
 }
 
-BOOL DeleteMetaFile(HMETAFILE mf)
-{
-    return Store().Delete(mf) ? TRUE : FALSE;
-}
+BOOL DeleteMetaFile(HMETAFILE mf) { return Store().Delete(mf) ? TRUE : FALSE; }
 
 BOOL PlayMetaFile(HDC hdc, HMETAFILE mf)
 {

@@ -49,7 +49,7 @@ void EndWith(HWND h, int nResult)
     ::EndDialog(h, nResult);
 }
 
-}  // namespace
+} // namespace
 
 void AfxPushModalAnswer(LPCTSTR lpszTextContains, int nResult)
 {

@@ -32,7 +32,8 @@ QMimeData* ToMime(const COleDataSource& s)
             size_t n = strnlen(reinterpret_cast<const char*>(bytes.data()), bytes.size());
             mime->setText(AfxToQString(CString(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(n))));
         } else {
-            mime->setData(OwnMime(f), QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+            mime->setData(OwnMime(f), QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<qsizetype>(bytes.size())));
         }
     }
     QList<QUrl> urls;
@@ -67,37 +68,47 @@ void FromMime(const QMimeData* mime, COleDataObject& object)
 DWORD KeyState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
     DWORD k = 0;
-    if (mods & Qt::ControlModifier) k |= MK_CONTROL;
-    if (mods & Qt::ShiftModifier) k |= MK_SHIFT;
-    if (buttons & Qt::LeftButton) k |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) k |= MK_RBUTTON;
+    if (mods & Qt::ControlModifier)
+        k |= MK_CONTROL;
+    if (mods & Qt::ShiftModifier)
+        k |= MK_SHIFT;
+    if (buttons & Qt::LeftButton)
+        k |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        k |= MK_RBUTTON;
     return k;
 }
 
 Qt::DropAction ActionOf(DROPEFFECT e)
 {
-    if (e & DROPEFFECT_MOVE) return Qt::MoveAction;
-    if (e & DROPEFFECT_COPY) return Qt::CopyAction;
-    if (e & DROPEFFECT_LINK) return Qt::LinkAction;
+    if (e & DROPEFFECT_MOVE)
+        return Qt::MoveAction;
+    if (e & DROPEFFECT_COPY)
+        return Qt::CopyAction;
+    if (e & DROPEFFECT_LINK)
+        return Qt::LinkAction;
     return Qt::IgnoreAction;
 }
 
 DROPEFFECT EffectOf(Qt::DropAction a)
 {
     switch (a) {
-    case Qt::MoveAction: return DROPEFFECT_MOVE;
-    case Qt::CopyAction: return DROPEFFECT_COPY;
-    case Qt::LinkAction: return DROPEFFECT_LINK;
-    default: return DROPEFFECT_NONE;
+        case Qt::MoveAction: return DROPEFFECT_MOVE;
+        case Qt::CopyAction: return DROPEFFECT_COPY;
+        case Qt::LinkAction: return DROPEFFECT_LINK;
+        default: return DROPEFFECT_NONE;
     }
 }
 
 DROPEFFECT AllowedOf(Qt::DropActions a)
 {
     DROPEFFECT e = 0;
-    if (a & Qt::CopyAction) e |= DROPEFFECT_COPY;
-    if (a & Qt::MoveAction) e |= DROPEFFECT_MOVE;
-    if (a & Qt::LinkAction) e |= DROPEFFECT_LINK;
+    if (a & Qt::CopyAction)
+        e |= DROPEFFECT_COPY;
+    if (a & Qt::MoveAction)
+        e |= DROPEFFECT_MOVE;
+    if (a & Qt::LinkAction)
+        e |= DROPEFFECT_LINK;
     return e;
 }
 
@@ -105,6 +116,7 @@ DROPEFFECT AllowedOf(Qt::DropActions a)
 class DropFilter : public QObject {
 public:
     DropFilter(COleDropTarget* target, QObject* parent) : QObject(parent), m_target(target) {}
+
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -112,48 +124,47 @@ protected:
         if (pWnd == nullptr)
             return false;
         switch (e->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto* de = static_cast<QDragMoveEvent*>(e);
-            FromMime(de->mimeData(), m_data);
-            QPoint p = de->position().toPoint();
-            DWORD keys = KeyState(de->modifiers(), de->buttons());
-            DROPEFFECT eff = e->type() == QEvent::DragEnter ? m_target->OnDragEnter(pWnd, &m_data, keys, CPoint(p.x(), p.y()))
-                                                            : m_target->OnDragOver(pWnd, &m_data, keys, CPoint(p.x(), p.y()));
-            eff &= AllowedOf(de->possibleActions());
-            if (eff == DROPEFFECT_NONE) {
-                de->ignore();
-            } else {
-                de->setDropAction(ActionOf(eff));
-                de->accept();
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* de = static_cast<QDragMoveEvent*>(e);
+                FromMime(de->mimeData(), m_data);
+                QPoint p = de->position().toPoint();
+                DWORD keys = KeyState(de->modifiers(), de->buttons());
+                DROPEFFECT eff = e->type() == QEvent::DragEnter
+                                     ? m_target->OnDragEnter(pWnd, &m_data, keys, CPoint(p.x(), p.y()))
+                                     : m_target->OnDragOver(pWnd, &m_data, keys, CPoint(p.x(), p.y()));
+                eff &= AllowedOf(de->possibleActions());
+                if (eff == DROPEFFECT_NONE) {
+                    de->ignore();
+                } else {
+                    de->setDropAction(ActionOf(eff));
+                    de->accept();
+                }
+                m_last = eff;
+                return true;
             }
-            m_last = eff;
-            return true;
-        }
-        case QEvent::DragLeave:
-            m_target->OnDragLeave(pWnd);
-            return true;
-        case QEvent::Drop: {
-            auto* de = static_cast<QDropEvent*>(e);
-            FromMime(de->mimeData(), m_data);
-            QPoint p = de->position().toPoint();
-            CPoint pt(p.x(), p.y());
-            DROPEFFECT list = AllowedOf(de->possibleActions());
-            DROPEFFECT eff = m_target->OnDropEx(pWnd, &m_data, m_last, list, pt);
-            if (eff == static_cast<DROPEFFECT>(-1))
-                eff = m_target->OnDrop(pWnd, &m_data, m_last, pt) ? m_last : DROPEFFECT_NONE;
-            if (eff == DROPEFFECT_NONE) {
-                de->ignore();
-            } else {
-                de->setDropAction(ActionOf(eff));
-                de->accept();
+            case QEvent::DragLeave: m_target->OnDragLeave(pWnd); return true;
+            case QEvent::Drop: {
+                auto* de = static_cast<QDropEvent*>(e);
+                FromMime(de->mimeData(), m_data);
+                QPoint p = de->position().toPoint();
+                CPoint pt(p.x(), p.y());
+                DROPEFFECT list = AllowedOf(de->possibleActions());
+                DROPEFFECT eff = m_target->OnDropEx(pWnd, &m_data, m_last, list, pt);
+                if (eff == static_cast<DROPEFFECT>(-1))
+                    eff = m_target->OnDrop(pWnd, &m_data, m_last, pt) ? m_last : DROPEFFECT_NONE;
+                if (eff == DROPEFFECT_NONE) {
+                    de->ignore();
+                } else {
+                    de->setDropAction(ActionOf(eff));
+                    de->accept();
+                }
+                return true;
             }
-            return true;
-        }
-        default:
-            return false;
+            default: return false;
         }
     }
+
 private:
     COleDropTarget* m_target;
     COleDataObject m_data;
@@ -166,7 +177,7 @@ std::map<HWND, COleDropTarget*>& Targets()
     return targets;
 }
 
-}  // namespace
+} // namespace
 
 BOOL AfxOleInit() { return TRUE; }
 
@@ -235,7 +246,7 @@ void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal)
     const BYTE* p = static_cast<const BYTE*>(::GlobalLock(hGlobal));
     m_formats[cfFormat].assign(p, p + ::GlobalSize(hGlobal));
     ::GlobalUnlock(hGlobal);
-    ::GlobalFree(hGlobal);  // the source owns the data now
+    ::GlobalFree(hGlobal); // the source owns the data now
 }
 
 void COleDataSource::CacheText(LPCTSTR lpszText)
@@ -263,16 +274,20 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT, void*)
     if (DragHook())
         return DragHook()(*this, dwEffects) & dwEffects;
     if (QGuiApplication::platformName() == "offscreen")
-        return DROPEFFECT_NONE;  // nobody to drop it
-    QWidget* source = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
+        return DROPEFFECT_NONE; // nobody to drop it
+    QWidget* source =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
     if (source == nullptr)
         return DROPEFFECT_NONE;
     auto* drag = new QDrag(source);
     drag->setMimeData(ToMime(*this));
     Qt::DropActions actions;
-    if (dwEffects & DROPEFFECT_COPY) actions |= Qt::CopyAction;
-    if (dwEffects & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
-    if (dwEffects & DROPEFFECT_LINK) actions |= Qt::LinkAction;
+    if (dwEffects & DROPEFFECT_COPY)
+        actions |= Qt::CopyAction;
+    if (dwEffects & DROPEFFECT_MOVE)
+        actions |= Qt::MoveAction;
+    if (dwEffects & DROPEFFECT_LINK)
+        actions |= Qt::LinkAction;
     return EffectOf(drag->exec(actions, (dwEffects & DROPEFFECT_MOVE) ? Qt::MoveAction : Qt::CopyAction));
 }
 
@@ -317,7 +332,10 @@ DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) { 
 DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 void COleDropTarget::OnDragLeave(CWnd*) {}
 BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
-DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint) { return static_cast<DROPEFFECT>(-1); }
+DROPEFFECT COleDropTarget::OnDropEx(CWnd*, COleDataObject*, DROPEFFECT, DROPEFFECT, CPoint)
+{
+    return static_cast<DROPEFFECT>(-1);
+}
 DROPEFFECT COleDropTarget::OnDragScroll(CWnd*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 
 void AfxSetDragDropHook(std::function<DROPEFFECT(COleDataSource&, DROPEFFECT)> hook) { DragHook() = std::move(hook); }

@@ -2,8 +2,8 @@
 // Qt's drag and drop: data sources, data objects and drop targets.
 #pragma once
 
-#include "platform/gui/cmd_target.h"
 #include "platform/gui/clipboard.h"
+#include "platform/gui/cmd_target.h"
 
 #include <functional>
 #include <map>
@@ -81,7 +81,7 @@ public:
     virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
     HWND m_hWnd;
-    void* m_pFilter;  // the platform's event filter
+    void* m_pFilter; // the platform's event filter
 };
 
 // Tests: how a drag started with DoDragDrop ends, without a user (the hook

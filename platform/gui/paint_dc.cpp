@@ -13,10 +13,7 @@ CPaintDC::CPaintDC(CWnd* wnd)
         ::GetClientRect(m_hWnd, &m_ps.rcPaint);
 }
 
-CPaintDC::~CPaintDC()
-{
-    ::ReleaseDC(m_hWnd, Detach());
-}
+CPaintDC::~CPaintDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 CClientDC::CClientDC(CWnd* wnd)
 {
@@ -24,10 +21,7 @@ CClientDC::CClientDC(CWnd* wnd)
     Attach(::GetDC(m_hWnd));
 }
 
-CClientDC::~CClientDC()
-{
-    ::ReleaseDC(m_hWnd, Detach());
-}
+CClientDC::~CClientDC() { ::ReleaseDC(m_hWnd, Detach()); }
 
 CWindowDC::CWindowDC(CWnd* wnd)
 {
@@ -35,7 +29,4 @@ CWindowDC::CWindowDC(CWnd* wnd)
     Attach(::GetWindowDC(m_hWnd));
 }
 
-CWindowDC::~CWindowDC()
-{
-    ::ReleaseDC(m_hWnd, Detach());
-}
+CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }

@@ -122,7 +122,7 @@ HBITMAP DecodeDib(const BYTE* info, size_t infoAvail, const BYTE* pixels, size_t
     return static_cast<HBITMAP>(gdi::Register(b));
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP DecodeBmp(const BYTE* data, size_t size)
 {
@@ -171,7 +171,7 @@ bool EncodeBmp(HBITMAP bitmap, std::vector<BYTE>& out)
         b->Flush();
         depth = b->bih.biBitCount;
         if (depth == 16 || depth == 32)
-            depth = 24;  // written plain, without masks
+            depth = 24; // written plain, without masks
         if (depth <= 8)
             table = b->colours;
     }

@@ -15,12 +15,9 @@ namespace {
 
 DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
 
-QString PathOf(LPCTSTR path)
-{
-    return QString::fromStdString(Cp1252ToUtf8(path ? path : ""));
-}
+QString PathOf(LPCTSTR path) { return QString::fromStdString(Cp1252ToUtf8(path ? path : "")); }
 
-}  // namespace
+} // namespace
 
 PictureFormat DetectPictureFormat(const BYTE* data, size_t size)
 {
@@ -44,10 +41,10 @@ PictureFormat DetectPictureFormat(const BYTE* data, size_t size)
 HBITMAP LoadPictureFromMemory(const BYTE* data, size_t size)
 {
     switch (DetectPictureFormat(data, size)) {
-    case PictureFormat::Jpeg: return DecodeJpeg(data, size);
-    case PictureFormat::Png: return DecodePng(data, size);
-    case PictureFormat::Bmp: return DecodeBmp(data, size);
-    default: return nullptr;
+        case PictureFormat::Jpeg: return DecodeJpeg(data, size);
+        case PictureFormat::Png: return DecodePng(data, size);
+        case PictureFormat::Bmp: return DecodeBmp(data, size);
+        default: return nullptr;
     }
 }
 
@@ -65,17 +62,18 @@ bool SavePictureFile(HBITMAP bitmap, LPCTSTR path, PictureFormat format, int jpe
     std::vector<BYTE> bytes;
     bool ok = false;
     switch (format) {
-    case PictureFormat::Bmp: ok = EncodeBmp(bitmap, bytes); break;
-    case PictureFormat::Jpeg: ok = EncodeJpeg(bitmap, jpegQuality, bytes); break;
-    case PictureFormat::Png: ok = EncodePng(bitmap, bytes); break;
-    default: return false;
+        case PictureFormat::Bmp: ok = EncodeBmp(bitmap, bytes); break;
+        case PictureFormat::Jpeg: ok = EncodeJpeg(bitmap, jpegQuality, bytes); break;
+        case PictureFormat::Png: ok = EncodePng(bitmap, bytes); break;
+        default: return false;
     }
     if (!ok || bytes.empty())
         return false;
     QSaveFile file(PathOf(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+        static_cast<qint64>(bytes.size())) {
         file.cancelWriting();
         return false;
     }

@@ -9,7 +9,15 @@
 
 #include <cstddef>
 
-enum class PictureFormat { Unknown, Bmp, Jpeg, Png, Wmf, PlaceableWmf, Emf };
+enum class PictureFormat {
+    Unknown,
+    Bmp,
+    Jpeg,
+    Png,
+    Wmf,
+    PlaceableWmf,
+    Emf
+};
 
 // The format of picture bytes by their signature.
 PictureFormat DetectPictureFormat(const BYTE* data, size_t size);

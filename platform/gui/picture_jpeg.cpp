@@ -54,7 +54,7 @@ bool SizeAcceptable(unsigned long w, unsigned long h, size_t dataSize)
     return pixels <= 64ull * 1024 * 1024 && pixels <= 65536ull + dataSize * 2048ull;
 }
 
-}  // namespace
+} // namespace
 
 HBITMAP DecodeJpeg(const BYTE* data, size_t size, CString* error)
 {
@@ -133,7 +133,7 @@ HBITMAP DecodeJpeg(const BYTE* data, size_t size, CString* error)
         int y = static_cast<int>(cinfo.output_scanline);
         if (jpeg_read_scanlines(&cinfo, rows, 1) != 1)
             break;
-        BYTE* dst = bits + static_cast<size_t>(height - 1 - y) * rowBytes;  // rows are stored bottom-up
+        BYTE* dst = bits + static_cast<size_t>(height - 1 - y) * rowBytes; // rows are stored bottom-up
         if (comps == 1) {
             std::memcpy(dst, row, width);
         } else if (comps == 3) {
@@ -188,7 +188,7 @@ bool EncodeJpeg(HBITMAP bitmap, int quality, std::vector<BYTE>& out)
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down, as the encoder takes rows
+    info.bmiHeader.biHeight = -height; // top-down, as the encoder takes rows
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     LONG rowBytes = DibRowBytes(width, 24);
@@ -198,7 +198,7 @@ bool EncodeJpeg(HBITMAP bitmap, int quality, std::vector<BYTE>& out)
     for (int y = 0; y < height; ++y) {
         BYTE* r = pixels.data() + static_cast<size_t>(y) * rowBytes;
         for (int x = 0; x < width; ++x)
-            std::swap(r[3 * x], r[3 * x + 2]);  // blue-green-red to red-green-blue
+            std::swap(r[3 * x], r[3 * x + 2]); // blue-green-red to red-green-blue
     }
     jpeg_compress_struct cinfo;
     ErrorMgr err;

@@ -35,7 +35,7 @@ void Flush(png_structp) {}
 
 void Warning(png_structp, png_const_charp) {}
 
-}  // namespace
+} // namespace
 
 HBITMAP DecodePng(const BYTE* data, size_t size)
 {
@@ -80,7 +80,7 @@ HBITMAP DecodePng(const BYTE* data, size_t size)
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = static_cast<LONG>(width);
-    bi.bmiHeader.biHeight = -static_cast<LONG>(height);  // top-down: libpng gives rows from the top
+    bi.bmiHeader.biHeight = -static_cast<LONG>(height); // top-down: libpng gives rows from the top
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = static_cast<WORD>(alpha ? 32 : 24);
     void* bitsPtr = nullptr;

@@ -28,10 +28,7 @@ using namespace gdi;
 
 namespace {
 
-QString ToQString(const std::string& cp1252)
-{
-    return QString::fromStdString(Cp1252ToUtf8(cp1252.c_str()));
-}
+QString ToQString(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252.c_str())); }
 
 struct PdfJob : PrintJob {
     QPageLayout layout;
@@ -93,7 +90,7 @@ struct PdfJob : PrintJob {
         writer.reset();
         if (file)
             file->cancelWriting();
-        file.reset();  // the temporary file goes with it
+        file.reset(); // the temporary file goes with it
     }
 };
 
@@ -241,7 +238,7 @@ bool RunAbortProc(HDC hdc, DcImpl* dc)
     return dc->abortProc(hdc, 0) != FALSE;
 }
 
-}  // namespace
+} // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const DEVMODE* init)
 {

@@ -15,7 +15,8 @@ DWORD g_lastError = 0;
 HGLOBAL MakeDevNames(const PrinterDescription& p)
 {
     CString driver = p.driver, device = p.name, port = p.port;
-    SIZE_T size = sizeof(DEVNAMES) + static_cast<SIZE_T>(driver.GetLength() + device.GetLength() + port.GetLength() + 3);
+    SIZE_T size =
+        sizeof(DEVNAMES) + static_cast<SIZE_T>(driver.GetLength() + device.GetLength() + port.GetLength() + 3);
     HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     auto* dn = static_cast<DEVNAMES*>(::GlobalLock(h));
     char* base = reinterpret_cast<char*>(dn);
@@ -96,7 +97,9 @@ public:
         FillPrinters(this, m_printers, m_printer);
         if (!(m_pd->Flags & PD_PRINTSETUP)) {
             CheckRadioButton(IDC_PD_ALL, IDC_PD_PAGES,
-                             (m_pd->Flags & PD_PAGENUMS) ? IDC_PD_PAGES : (m_pd->Flags & PD_SELECTION) ? IDC_PD_SELECTION : IDC_PD_ALL);
+                             (m_pd->Flags & PD_PAGENUMS)    ? IDC_PD_PAGES
+                             : (m_pd->Flags & PD_SELECTION) ? IDC_PD_SELECTION
+                                                            : IDC_PD_ALL);
             SetDlgItemInt(IDC_PD_FROM, m_pd->nFromPage ? m_pd->nFromPage : m_pd->nMinPage);
             SetDlgItemInt(IDC_PD_TO, m_pd->nToPage ? m_pd->nToPage : m_pd->nMaxPage);
             SetDlgItemInt(IDC_PD_COPIES, m_pd->nCopies ? m_pd->nCopies : 1);
@@ -132,7 +135,8 @@ public:
             BOOL ok = FALSE;
             UINT copies = GetDlgItemInt(IDC_PD_COPIES, &ok, FALSE);
             if (!ok || copies < 1 || copies > 9999) {
-                ::MessageBox(m_hWnd, "Enter a number of copies between 1 and 9999.", "Print", MB_OK | MB_ICONEXCLAMATION);
+                ::MessageBox(m_hWnd, "Enter a number of copies between 1 and 9999.", "Print",
+                             MB_OK | MB_ICONEXCLAMATION);
                 GotoDlgCtrl(GetDlgItem(IDC_PD_COPIES));
                 return;
             }
@@ -152,7 +156,8 @@ public:
     {
         CDialog::OnInitDialog();
         FillPrinters(this, m_printers, m_printer);
-        CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE, m_orientation == DMORIENT_LANDSCAPE ? IDC_PSD_LANDSCAPE : IDC_PSD_PORTRAIT);
+        CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE,
+                         m_orientation == DMORIENT_LANDSCAPE ? IDC_PSD_LANDSCAPE : IDC_PSD_PORTRAIT);
         SetDlgItemInt(IDC_PSD_LEFT, static_cast<UINT>(m_psd->rtMargin.left));
         SetDlgItemInt(IDC_PSD_TOP, static_cast<UINT>(m_psd->rtMargin.top));
         SetDlgItemInt(IDC_PSD_RIGHT, static_cast<UINT>(m_psd->rtMargin.right));
@@ -165,7 +170,8 @@ public:
         m_printer = static_cast<CComboBox*>(GetDlgItem(IDC_PD_PRINTER))->GetCurSel();
         m_orientation = IsDlgButtonChecked(IDC_PSD_LANDSCAPE) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
         UINT ids[4] = {IDC_PSD_LEFT, IDC_PSD_TOP, IDC_PSD_RIGHT, IDC_PSD_BOTTOM};
-        LONG* fields[4] = {&m_psd->rtMargin.left, &m_psd->rtMargin.top, &m_psd->rtMargin.right, &m_psd->rtMargin.bottom};
+        LONG* fields[4] = {&m_psd->rtMargin.left, &m_psd->rtMargin.top, &m_psd->rtMargin.right,
+                           &m_psd->rtMargin.bottom};
         for (int i = 0; i < 4; ++i) {
             BOOL ok = FALSE;
             UINT v = GetDlgItemInt(static_cast<int>(ids[i]), &ok, FALSE);
@@ -183,8 +189,8 @@ public:
 void StoreChoice(HGLOBAL& hDevMode, HGLOBAL& hDevNames, const PrinterDescription& p, short orientation, short copies)
 {
     DEVMODE* old = hDevMode != nullptr ? static_cast<DEVMODE*>(::GlobalLock(hDevMode)) : nullptr;
-    bool samePrinter = old != nullptr && std::strncmp(reinterpret_cast<const char*>(old->dmDeviceName), p.name,
-                                                      CCHDEVICENAME - 1) == 0;
+    bool samePrinter = old != nullptr &&
+                       std::strncmp(reinterpret_cast<const char*>(old->dmDeviceName), p.name, CCHDEVICENAME - 1) == 0;
     HGLOBAL h = MakeDevMode(p.name, samePrinter ? old : nullptr);
     if (old != nullptr)
         ::GlobalUnlock(hDevMode);
@@ -209,7 +215,7 @@ void StoreChoice(HGLOBAL& hDevMode, HGLOBAL& hDevNames, const PrinterDescription
     hDevNames = MakeDevNames(p);
 }
 
-}  // namespace
+} // namespace
 
 DWORD CommDlgExtendedError() { return g_lastError; }
 
@@ -218,7 +224,7 @@ BOOL PrintDlg(LPPRINTDLG lppd)
     g_lastError = 0;
     std::vector<PrinterDescription> printers = GetPrinterList();
     if (lppd == nullptr || printers.empty()) {
-        g_lastError = 0x1008;  // PDERR_NODEFAULTPRN
+        g_lastError = 0x1008; // PDERR_NODEFAULTPRN
         return FALSE;
     }
     int current = FindPrinter(printers, DevNamesPart(lppd->hDevNames, 1));
@@ -233,20 +239,29 @@ BOOL PrintDlg(LPPRINTDLG lppd)
         info.cx = 220;
         info.cy = setup ? 62 : 120;
         info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
-        info.items.push_back(AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
+        info.items.push_back(
+            AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
         if (!setup) {
             info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 120, 62, 0xFFFF, "Print range"));
-            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PD_ALL, "&All"));
-            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 40, 10, IDC_PD_PAGES, "Pa&ges"));
-            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 66, 60, 10, IDC_PD_SELECTION, "&Selection"));
-            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 56, 51, 28, 12, IDC_PD_FROM));
-            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 92, 51, 28, 12, IDC_PD_TO));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10,
+                                                   IDC_PD_ALL, "&All"));
+            info.items.push_back(
+                AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 40, 10, IDC_PD_PAGES, "Pa&ges"));
+            info.items.push_back(
+                AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 66, 60, 10, IDC_PD_SELECTION, "&Selection"));
+            info.items.push_back(
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 56, 51, 28, 12, IDC_PD_FROM));
+            info.items.push_back(
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 92, 51, 28, 12, IDC_PD_TO));
             info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 134, 38, 40, 8, 0xFFFF, "&Copies:"));
-            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 176, 36, 37, 12, IDC_PD_COPIES));
+            info.items.push_back(
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 176, 36, 37, 12, IDC_PD_COPIES));
         }
         int y = info.cy - 21;
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, y, 50, 14, IDOK, "OK"));
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, y, 50, 14, IDCANCEL, "Cancel"));
+        info.items.push_back(
+            AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, y, 50, 14, IDOK, "OK"));
+        info.items.push_back(
+            AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, y, 50, 14, IDCANCEL, "Cancel"));
         std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
         CPrintDlgWnd dlg;
         dlg.m_printers = printers;
@@ -262,7 +277,8 @@ BOOL PrintDlg(LPPRINTDLG lppd)
     StoreChoice(lppd->hDevMode, lppd->hDevNames, p, 0, copies);
     if (lppd->Flags & (PD_RETURNDC | PD_RETURNIC)) {
         auto* dm = lppd->hDevMode != nullptr ? static_cast<DEVMODE*>(::GlobalLock(lppd->hDevMode)) : nullptr;
-        lppd->hDC = (lppd->Flags & PD_RETURNDC) ? ::CreateDC(p.driver, p.name, p.port, dm) : ::CreateIC(p.driver, p.name, p.port, dm);
+        lppd->hDC = (lppd->Flags & PD_RETURNDC) ? ::CreateDC(p.driver, p.name, p.port, dm)
+                                                : ::CreateIC(p.driver, p.name, p.port, dm);
         if (dm != nullptr)
             ::GlobalUnlock(lppd->hDevMode);
     }
@@ -299,20 +315,26 @@ BOOL PageSetupDlg(LPPAGESETUPDLG lppsd)
         info.cx = 220;
         info.cy = 112;
         info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 7, 9, 40, 8, 0xFFFF, "&Printer:"));
-        info.items.push_back(AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
+        info.items.push_back(
+            AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
         info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 80, 50, 0xFFFF, "Orientation"));
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10, IDC_PSD_PORTRAIT, "P&ortrait"));
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 54, 60, 10, IDC_PSD_LANDSCAPE, "L&andscape"));
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10,
+                                               IDC_PSD_PORTRAIT, "P&ortrait"));
+        info.items.push_back(
+            AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 54, 60, 10, IDC_PSD_LANDSCAPE, "L&andscape"));
         info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 94, 26, 119, 50, 0xFFFF, "Margins"));
         const char* labels[4] = {"&Left:", "&Top:", "&Right:", "&Bottom:"};
         UINT ids[4] = {IDC_PSD_LEFT, IDC_PSD_TOP, IDC_PSD_RIGHT, IDC_PSD_BOTTOM};
         for (int i = 0; i < 4; ++i) {
             int x = 100 + (i % 2) * 56, y = 38 + (i / 2) * 18;
             info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, x, y + 2, 22, 8, 0xFFFF, labels[i]));
-            info.items.push_back(AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, x + 23, y, 28, 12, ids[i]));
+            info.items.push_back(
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, x + 23, y, 28, 12, ids[i]));
         }
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 91, 50, 14, IDOK, "OK"));
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, 91, 50, 14, IDCANCEL, "Cancel"));
+        info.items.push_back(
+            AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 91, 50, 14, IDOK, "OK"));
+        info.items.push_back(
+            AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 163, 91, 50, 14, IDCANCEL, "Cancel"));
         std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
         CPageSetupWnd dlg;
         dlg.m_printers = printers;

@@ -81,8 +81,9 @@ DWORD CommDlgExtendedError();
 
 class CPrintDialog {
 public:
-    explicit CPrintDialog(BOOL bPrintSetupOnly, DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS |
-                                                              PD_HIDEPRINTTOFILE | PD_NOSELECTION,
+    explicit CPrintDialog(BOOL bPrintSetupOnly,
+                          DWORD dwFlags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                          PD_NOSELECTION,
                           CWnd* pParentWnd = nullptr);
     virtual ~CPrintDialog() = default;
     PRINTDLG m_pd;

@@ -24,4 +24,4 @@ struct PrintJob {
     int pagesDone = 0;
 };
 
-}  // namespace gdi
+} // namespace gdi

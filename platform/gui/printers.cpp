@@ -6,6 +6,8 @@
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,8 +20,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QCheckBox>
-#include <QApplication>
 
 #include <cstring>
 #include <set>
@@ -39,20 +39,11 @@ std::set<PrinterHandle*>& Handles()
     return handles;
 }
 
-bool HaveGuiApp()
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-}
+bool HaveGuiApp() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-CString ToCString(const QString& s)
-{
-    return CStringFromUtf8(s.toStdString());
-}
+CString ToCString(const QString& s) { return CStringFromUtf8(s.toStdString()); }
 
-QString ToQString(LPCTSTR s)
-{
-    return QString::fromStdString(Cp1252ToUtf8(s ? s : ""));
-}
+QString ToQString(LPCTSTR s) { return QString::fromStdString(Cp1252ToUtf8(s ? s : "")); }
 
 bool FindPrinter(LPCSTR name, PrinterDescription& out)
 {
@@ -191,7 +182,7 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
 struct Packer {
     LPBYTE buffer;
     DWORD size;
-    DWORD stringsAt;   // strings grow down from the end
+    DWORD stringsAt; // strings grow down from the end
     DWORD needed = 0;
     bool fits = true;
     LPSTR Put(const CString& s)
@@ -221,7 +212,7 @@ struct RegisterProvider {
     RegisterProvider() { AfxSetDefaultPrinterProvider(&DefaultPrinterSpec); }
 } g_registerProvider;
 
-}  // namespace
+} // namespace
 
 std::vector<PrinterDescription> GetPrinterList()
 {
@@ -270,7 +261,9 @@ BOOL EnumPrinters(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD 
         return FALSE;
     }
     std::vector<PrinterDescription> list = GetPrinterList();
-    DWORD recordSize = level == 1 ? sizeof(PRINTER_INFO_1) : level == 2 ? sizeof(PRINTER_INFO_2) : sizeof(PRINTER_INFO_4);
+    DWORD recordSize = level == 1   ? sizeof(PRINTER_INFO_1)
+                       : level == 2 ? sizeof(PRINTER_INFO_2)
+                                    : sizeof(PRINTER_INFO_4);
     DWORD records = recordSize * static_cast<DWORD>(list.size());
     Packer pk{buffer, size, size};
     bool fits = buffer && size >= records;
@@ -280,7 +273,7 @@ BOOL EnumPrinters(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD 
         const PrinterDescription& p = list[i];
         if (level == 1) {
             PRINTER_INFO_1 r{};
-            r.Flags = 0x00800000;  // PRINTER_ENUM_ICON8
+            r.Flags = 0x00800000; // PRINTER_ENUM_ICON8
             r.pDescription = pk.Put(p.name + "," + p.driver + ",");
             r.pName = pk.Put(p.name);
             r.pComment = pk.Put(CString());
@@ -376,7 +369,9 @@ LONG DocumentProperties(HWND hWnd, HANDLE printer, LPSTR deviceName, DEVMODE* ou
 
 LONG AdvancedDocumentProperties(HWND hWnd, HANDLE printer, LPSTR deviceName, DEVMODE* out, DEVMODE* in)
 {
-    return DocumentProperties(hWnd, printer, deviceName, out, in, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK ? 1 : 0;
+    return DocumentProperties(hWnd, printer, deviceName, out, in, DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK
+               ? 1
+               : 0;
 }
 
 int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, LPSTR output, const DEVMODE*)
@@ -387,60 +382,61 @@ int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, LPSTR output, con
     std::vector<const PaperSizeInfo*> papers = PapersOf(p);
     int n = static_cast<int>(papers.size());
     switch (capability) {
-    case DC_FIELDS:
-        return static_cast<int>(DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY | DM_COLOR |
-                                DM_YRESOLUTION | DM_COLLATE | DM_FORMNAME);
-    case DC_PAPERS:
-        if (output)
-            for (int i = 0; i < n; ++i) {
-                WORD code = static_cast<WORD>(papers[i]->code);
-                std::memcpy(output + 2 * i, &code, 2);
+        case DC_FIELDS:
+            return static_cast<int>(DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_DEFAULTSOURCE | DM_PRINTQUALITY |
+                                    DM_COLOR | DM_YRESOLUTION | DM_COLLATE | DM_FORMNAME);
+        case DC_PAPERS:
+            if (output)
+                for (int i = 0; i < n; ++i) {
+                    WORD code = static_cast<WORD>(papers[i]->code);
+                    std::memcpy(output + 2 * i, &code, 2);
+                }
+            return n;
+        case DC_PAPERNAMES:
+            if (output)
+                for (int i = 0; i < n; ++i) {
+                    std::memset(output + 64 * i, 0, 64);
+                    std::strncpy(output + 64 * i, papers[i]->name, 63);
+                }
+            return n;
+        case DC_PAPERSIZE:
+            if (output)
+                for (int i = 0; i < n; ++i) {
+                    POINT pt{papers[i]->width, papers[i]->height};
+                    std::memcpy(output + sizeof(POINT) * i, &pt, sizeof pt);
+                }
+            return n;
+        case DC_BINS:
+            if (output) {
+                WORD bin = DMBIN_AUTO;
+                std::memcpy(output, &bin, 2);
             }
-        return n;
-    case DC_PAPERNAMES:
-        if (output)
-            for (int i = 0; i < n; ++i) {
-                std::memset(output + 64 * i, 0, 64);
-                std::strncpy(output + 64 * i, papers[i]->name, 63);
+            return 1;
+        case DC_BINNAMES:
+            if (output) {
+                std::memset(output, 0, 24);
+                std::strncpy(output, "Automatically Select", 23);
             }
-        return n;
-    case DC_PAPERSIZE:
-        if (output)
-            for (int i = 0; i < n; ++i) {
-                POINT pt{papers[i]->width, papers[i]->height};
-                std::memcpy(output + sizeof(POINT) * i, &pt, sizeof pt);
+            return 1;
+        case DC_ENUMRESOLUTIONS:
+            if (output) {
+                LONG res[2] = {600, 600};
+                std::memcpy(output, res, sizeof res);
             }
-        return n;
-    case DC_BINS:
-        if (output) {
-            WORD bin = DMBIN_AUTO;
-            std::memcpy(output, &bin, 2);
-        }
-        return 1;
-    case DC_BINNAMES:
-        if (output) {
-            std::memset(output, 0, 24);
-            std::strncpy(output, "Automatically Select", 23);
-        }
-        return 1;
-    case DC_ENUMRESOLUTIONS:
-        if (output) {
-            LONG res[2] = {600, 600};
-            std::memcpy(output, res, sizeof res);
-        }
-        return 1;
-    case DC_ORIENTATION: return 90;
-    case DC_COPIES: return 999;
-    case DC_COLORDEVICE: return 1;
-    case DC_DUPLEX: return 0;
-    case DC_SIZE: return sizeof(DEVMODE);
-    case DC_EXTRA: return sizeof(DevModeExtra);
-    case DC_VERSION: return DM_SPECVERSION;
-    case DC_DRIVER: return 1;
-    case DC_TRUETYPE: return 0;
-    case DC_MINEXTENT:
-    case DC_MAXEXTENT: return MAKELONG(capability == DC_MINEXTENT ? 100 : 20000, capability == DC_MINEXTENT ? 100 : 20000);
-    default: return -1;
+            return 1;
+        case DC_ORIENTATION: return 90;
+        case DC_COPIES: return 999;
+        case DC_COLORDEVICE: return 1;
+        case DC_DUPLEX: return 0;
+        case DC_SIZE: return sizeof(DEVMODE);
+        case DC_EXTRA: return sizeof(DevModeExtra);
+        case DC_VERSION: return DM_SPECVERSION;
+        case DC_DRIVER: return 1;
+        case DC_TRUETYPE: return 0;
+        case DC_MINEXTENT:
+        case DC_MAXEXTENT:
+            return MAKELONG(capability == DC_MINEXTENT ? 100 : 20000, capability == DC_MINEXTENT ? 100 : 20000);
+        default: return -1;
     }
 }
 
@@ -463,15 +459,9 @@ BOOL GetDefaultPrinter(LPSTR buffer, LPDWORD size)
     return TRUE;
 }
 
-void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook)
-{
-    g_propertiesHook = hook;
-}
+void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook) { g_propertiesHook = hook; }
 
-void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider)
-{
-    g_pdfPathProvider = provider;
-}
+void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider) { g_pdfPathProvider = provider; }
 
 CString AfxAskPdfOutputPath(LPCTSTR docName)
 {
@@ -484,7 +474,8 @@ CString AfxAskPdfOutputPath(LPCTSTR docName)
         suggested.Replace(*bad, '_');
     if (suggested.IsEmpty())
         suggested = "document";
-    CFileDialog dlg(FALSE, "pdf", suggested + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+    CFileDialog dlg(FALSE, "pdf", suggested + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                    "PDF Files (*.pdf)|*.pdf||");
     if (dlg.DoModal() != IDOK)
         return CString();
     return dlg.GetPathName();

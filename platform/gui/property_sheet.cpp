@@ -17,9 +17,10 @@ bool PageTemplate(UINT nIDTemplate, DialogTemplateInfo& info)
     HRSRC r = ::FindResource(nullptr, MAKEINTRESOURCE(nIDTemplate), RT_DIALOG);
     if (r == nullptr)
         return false;
-    return AfxParseDialogTemplate(::LockResource(::LoadResource(nullptr, r)), ::SizeofResource(nullptr, r), info) != FALSE;
+    return AfxParseDialogTemplate(::LockResource(::LoadResource(nullptr, r)), ::SizeofResource(nullptr, r), info) !=
+           FALSE;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- CPropertyPage
 CPropertyPage::CPropertyPage(UINT nIDTemplate, LPCTSTR lpszCaption)
@@ -216,7 +217,7 @@ BOOL CPropertySheet::CreatePage(CPropertyPage* pPage)
     if (!PageTemplate(id, info))
         return FALSE;
     info.style = (info.style & ~static_cast<DWORD>(WS_POPUP | WS_CAPTION | WS_VISIBLE | WS_SYSMENU | DS_MODALFRAME |
-                                                    WS_THICKFRAME | WS_BORDER)) |
+                                                   WS_THICKFRAME | WS_BORDER)) |
                  WS_CHILD | DS_CONTROL;
     info.x = 0;
     info.y = 0;
@@ -523,18 +524,17 @@ BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam == 0 || ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd) {
         switch (LOWORD(wParam)) {
-        case IDOK: OnButtonOK(); return TRUE;
-        case IDCANCEL: OnButtonCancel(); return TRUE;
-        case ID_APPLY_NOW: OnButtonApply(); return TRUE;
-        case ID_WIZBACK: OnButtonBack(); return TRUE;
-        case ID_WIZNEXT: OnButtonNext(); return TRUE;
-        case ID_WIZFINISH: OnButtonFinish(); return TRUE;
-        case IDHELP:
-            if (CPropertyPage* p = GetActivePage())
-                p->SendMessage(WM_COMMANDHELP);
-            return TRUE;
-        default:
-            break;
+            case IDOK: OnButtonOK(); return TRUE;
+            case IDCANCEL: OnButtonCancel(); return TRUE;
+            case ID_APPLY_NOW: OnButtonApply(); return TRUE;
+            case ID_WIZBACK: OnButtonBack(); return TRUE;
+            case ID_WIZNEXT: OnButtonNext(); return TRUE;
+            case ID_WIZFINISH: OnButtonFinish(); return TRUE;
+            case IDHELP:
+                if (CPropertyPage* p = GetActivePage())
+                    p->SendMessage(WM_COMMANDHELP);
+                return TRUE;
+            default: break;
         }
     }
     return CWnd::OnCommand(wParam, lParam);
@@ -575,49 +575,34 @@ BOOL CPropertySheet::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case PSM_SETCURSEL:
-        return SetActivePage(static_cast<int>(wParam));
-    case PSM_CHANGED:
-        ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), TRUE);
-        return 0;
-    case PSM_UNCHANGED:
-        return 0;
-    case PSM_CANCELTOCLOSE:
-        ::SetWindowText(::GetDlgItem(m_hWnd, IDOK), "Close");
-        ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
-        return 0;
-    case PSM_SETTITLE:
-        SetTitle(reinterpret_cast<LPCTSTR>(lParam));
-        return 0;
-    case PSM_SETWIZBUTTONS:
-        SetWizardButtons(static_cast<DWORD>(lParam));
-        return 0;
-    case PSM_PRESSBUTTON:
-        return PressButton(static_cast<int>(wParam));
-    case PSM_SETFINISHTEXT:
-        SetFinishText(reinterpret_cast<LPCTSTR>(lParam));
-        return 0;
-    case PSM_GETTABCONTROL:
-        return reinterpret_cast<LRESULT>(m_tab.m_hWnd);
-    case PSM_GETCURRENTPAGEHWND: {
-        CPropertyPage* p = GetActivePage();
-        return reinterpret_cast<LRESULT>(p != nullptr ? p->m_hWnd : nullptr);
-    }
-    case WM_CLOSE:
-        OnButtonCancel();
-        return 0;
-    case DM_GETDEFID:
-    case DM_SETDEFID: {
-        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
-        if (rec == nullptr)
+        case PSM_SETCURSEL: return SetActivePage(static_cast<int>(wParam));
+        case PSM_CHANGED: ::EnableWindow(::GetDlgItem(m_hWnd, ID_APPLY_NOW), TRUE); return 0;
+        case PSM_UNCHANGED: return 0;
+        case PSM_CANCELTOCLOSE:
+            ::SetWindowText(::GetDlgItem(m_hWnd, IDOK), "Close");
+            ::EnableWindow(::GetDlgItem(m_hWnd, IDCANCEL), FALSE);
             return 0;
-        if (message == DM_SETDEFID) {
-            rec->defId = static_cast<UINT>(wParam);
-            return TRUE;
+        case PSM_SETTITLE: SetTitle(reinterpret_cast<LPCTSTR>(lParam)); return 0;
+        case PSM_SETWIZBUTTONS: SetWizardButtons(static_cast<DWORD>(lParam)); return 0;
+        case PSM_PRESSBUTTON: return PressButton(static_cast<int>(wParam));
+        case PSM_SETFINISHTEXT: SetFinishText(reinterpret_cast<LPCTSTR>(lParam)); return 0;
+        case PSM_GETTABCONTROL: return reinterpret_cast<LRESULT>(m_tab.m_hWnd);
+        case PSM_GETCURRENTPAGEHWND: {
+            CPropertyPage* p = GetActivePage();
+            return reinterpret_cast<LRESULT>(p != nullptr ? p->m_hWnd : nullptr);
         }
-        return rec->defId != 0 ? MAKELRESULT(rec->defId, DC_HASDEFID) : 0;
-    }
-    default:
-        return CWnd::WindowProc(message, wParam, lParam);
+        case WM_CLOSE: OnButtonCancel(); return 0;
+        case DM_GETDEFID:
+        case DM_SETDEFID: {
+            WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+            if (rec == nullptr)
+                return 0;
+            if (message == DM_SETDEFID) {
+                rec->defId = static_cast<UINT>(wParam);
+                return TRUE;
+            }
+            return rec->defId != 0 ? MAKELRESULT(rec->defId, DC_HASDEFID) : 0;
+        }
+        default: return CWnd::WindowProc(message, wParam, lParam);
     }
 }

@@ -141,7 +141,7 @@ protected:
     int m_nActive;
     int m_nStartPage;
     CTabCtrl m_tab;
-    CRect m_rectPage;  // where pages are shown, in the sheet's client area
+    CRect m_rectPage; // where pages are shown, in the sheet's client area
     BOOL m_tabSwitching = FALSE;
     BOOL BuildSheet(CWnd* pParentWnd, BOOL bModal);
     BOOL CreatePage(CPropertyPage* pPage);

@@ -7,8 +7,7 @@
 CRecentFileList::CRecentFileList(UINT nStart, LPCTSTR lpszSection, LPCTSTR lpszEntryFormat, int nSize, int nMaxDispLen)
     : m_nSize(nSize), m_nStart(nStart), m_strSectionName(lpszSection), m_strEntryFormat(lpszEntryFormat),
       m_nMaxDisplayLength(nMaxDispLen), m_arrNames(static_cast<size_t>(nSize))
-{
-}
+{}
 
 void CRecentFileList::Add(LPCTSTR lpszPathName)
 {

@@ -18,7 +18,8 @@ public:
     virtual void ReadList();
     virtual void WriteList();
     virtual void UpdateMenu(CCmdUI* pCmdUI);
-    virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir, BOOL bAtLeastName = TRUE) const;
+    virtual BOOL GetDisplayName(CString& strName, int nIndex, LPCTSTR lpszCurDir, int nCurDir,
+                                BOOL bAtLeastName = TRUE) const;
 
     int m_nSize;
     UINT m_nStart;
@@ -26,5 +27,5 @@ public:
     CString m_strEntryFormat;
     int m_nMaxDisplayLength;
     std::vector<CString> m_arrNames;
-    CString m_strOriginal;  // the menu text of the first item when the list is empty
+    CString m_strOriginal; // the menu text of the first item when the list is empty
 };

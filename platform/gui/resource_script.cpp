@@ -33,9 +33,9 @@ bool ReadFile(const std::string& path, std::string& out)
 }
 
 // UTF-8 to Windows-1252.
-const std::uint16_t kHigh[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
-                                 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+const std::uint16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool ToCp1252(const std::string& utf8, std::string& out)
 {
@@ -44,11 +44,20 @@ bool ToCp1252(const std::string& utf8, std::string& out)
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         std::uint32_t cp;
         int n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-        else return false;
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            n = 4;
+        } else
+            return false;
         if (i + static_cast<size_t>(n) > utf8.size())
             return false;
         for (int k = 1; k < n; ++k)
@@ -71,11 +80,17 @@ bool ToCp1252(const std::string& utf8, std::string& out)
     return true;
 }
 
-enum class Tok { End, Name, Number, String, Punct };
+enum class Tok {
+    End,
+    Name,
+    Number,
+    String,
+    Punct
+};
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;  // names (upper case kept as written), strings (decoded, UTF-8), punctuation
+    std::string text; // names (upper case kept as written), strings (decoded, UTF-8), punctuation
     std::uint32_t value = 0;
     int line = 0;
 };
@@ -148,37 +163,40 @@ public:
                 if (ch == '\\' && m_i < m_s.size()) {
                     char e = m_s[m_i++];
                     switch (e) {
-                    case 'n': t.text += '\n'; break;
-                    case 't': t.text += '\t'; break;
-                    case 'r': t.text += '\r'; break;
-                    case 'a': t.text += '\a'; break;
-                    case '0': t.text += '\0'; break;
-                    case '\\': t.text += '\\'; break;
-                    case '"': t.text += '"'; break;
-                    case 'x': {
-                        int v = 0, n = 0;
-                        while (n < 2 && m_i < m_s.size() && std::isxdigit(static_cast<unsigned char>(m_s[m_i]))) {
-                            char d = static_cast<char>(std::tolower(static_cast<unsigned char>(m_s[m_i++])));
-                            v = v * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
-                            ++n;
+                        case 'n': t.text += '\n'; break;
+                        case 't': t.text += '\t'; break;
+                        case 'r': t.text += '\r'; break;
+                        case 'a': t.text += '\a'; break;
+                        case '0': t.text += '\0'; break;
+                        case '\\': t.text += '\\'; break;
+                        case '"': t.text += '"'; break;
+                        case 'x': {
+                            int v = 0, n = 0;
+                            while (n < 2 && m_i < m_s.size() && std::isxdigit(static_cast<unsigned char>(m_s[m_i]))) {
+                                char d = static_cast<char>(std::tolower(static_cast<unsigned char>(m_s[m_i++])));
+                                v = v * 16 + (d <= '9' ? d - '0' : d - 'a' + 10);
+                                ++n;
+                            }
+                            // \xHH names a Windows-1252 byte: keep it as UTF-8 of that byte.
+                            unsigned int cp = static_cast<unsigned int>(v);
+                            if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] != 0)
+                                cp = kHigh[cp - 0x80];
+                            if (cp < 0x80) {
+                                t.text += static_cast<char>(cp);
+                            } else if (cp < 0x800) {
+                                t.text += static_cast<char>(0xC0 | (cp >> 6));
+                                t.text += static_cast<char>(0x80 | (cp & 0x3F));
+                            } else {
+                                t.text += static_cast<char>(0xE0 | (cp >> 12));
+                                t.text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+                                t.text += static_cast<char>(0x80 | (cp & 0x3F));
+                            }
+                            break;
                         }
-                        // \xHH names a Windows-1252 byte: keep it as UTF-8 of that byte.
-                        unsigned int cp = static_cast<unsigned int>(v);
-                        if (cp >= 0x80 && cp < 0xA0 && kHigh[cp - 0x80] != 0)
-                            cp = kHigh[cp - 0x80];
-                        if (cp < 0x80) {
-                            t.text += static_cast<char>(cp);
-                        } else if (cp < 0x800) {
-                            t.text += static_cast<char>(0xC0 | (cp >> 6));
-                            t.text += static_cast<char>(0x80 | (cp & 0x3F));
-                        } else {
-                            t.text += static_cast<char>(0xE0 | (cp >> 12));
-                            t.text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                            t.text += static_cast<char>(0x80 | (cp & 0x3F));
-                        }
-                        break;
-                    }
-                    default: t.text += '\\'; t.text += e; break;
+                        default:
+                            t.text += '\\';
+                            t.text += e;
+                            break;
                     }
                     continue;
                 }
@@ -238,8 +256,7 @@ class Compiler {
 public:
     Compiler(const std::string& scriptDir, const std::string& includeRoot, Output& out)
         : m_dir(scriptDir), m_root(includeRoot), m_out(out)
-    {
-    }
+    {}
 
     void Run(const std::string& text)
     {
@@ -282,7 +299,7 @@ private:
         while (b < line.size() && (std::isalnum(static_cast<unsigned char>(line[b])) || line[b] == '_'))
             ++b;
         if (b < line.size() && line[b] == '(')
-            return;  // a macro with arguments
+            return; // a macro with arguments
         std::string value = line.substr(b);
         size_t comment = value.find("//");
         if (comment != std::string::npos)
@@ -435,7 +452,7 @@ private:
         }
         std::uint32_t v = Term();
         if (neg)
-            v = 0;  // "NOT X" alone means no bits
+            v = 0; // "NOT X" alone means no bits
         for (;;) {
             if (IsPunct("|") || IsPunct("+") || IsPunct("-")) {
                 char op = m_tok.text[0];
@@ -540,8 +557,8 @@ private:
         for (char& c : type)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         Advance();
-        while (IsName("DISCARDABLE") || IsName("MOVEABLE") || IsName("PURE") || IsName("PRELOAD") || IsName("LOADONCALL") ||
-               IsName("FIXED") || IsName("IMPURE"))
+        while (IsName("DISCARDABLE") || IsName("MOVEABLE") || IsName("PURE") || IsName("PRELOAD") ||
+               IsName("LOADONCALL") || IsName("FIXED") || IsName("IMPURE"))
             Advance();
         if (type == "DIALOG" || type == "DIALOGEX") {
             res.typeId = 5;
@@ -832,7 +849,7 @@ private:
             } else {
                 Str(b, it.text);
             }
-            Word(b, 0);  // no creation data
+            Word(b, 0); // no creation data
         }
     }
 
@@ -841,12 +858,18 @@ private:
         std::string u = cls;
         for (char& c : u)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (u == "BUTTON") return 0x80;
-        if (u == "EDIT") return 0x81;
-        if (u == "STATIC") return 0x82;
-        if (u == "LISTBOX") return 0x83;
-        if (u == "SCROLLBAR") return 0x84;
-        if (u == "COMBOBOX") return 0x85;
+        if (u == "BUTTON")
+            return 0x80;
+        if (u == "EDIT")
+            return 0x81;
+        if (u == "STATIC")
+            return 0x82;
+        if (u == "LISTBOX")
+            return 0x83;
+        if (u == "SCROLLBAR")
+            return 0x84;
+        if (u == "COMBOBOX")
+            return 0x85;
         return 0;
     }
 
@@ -969,8 +992,8 @@ private:
     void Menu(Resource& res)
     {
         std::vector<std::uint8_t>& b = res.bytes;
-        Word(b, 0);  // version
-        Word(b, 0);  // header size
+        Word(b, 0); // version
+        Word(b, 0); // header size
         MenuItems(b, 0);
     }
 
@@ -978,13 +1001,20 @@ private:
     {
         std::uint32_t flags = 0;
         while (Optional(",") || m_tok.kind == Tok::Name) {
-            if (IsName("GRAYED")) flags |= 0x01;
-            else if (IsName("INACTIVE")) flags |= 0x02;
-            else if (IsName("CHECKED")) flags |= 0x08;
-            else if (IsName("MENUBARBREAK")) flags |= 0x20;
-            else if (IsName("MENUBREAK")) flags |= 0x40;
-            else if (IsName("HELP")) flags |= 0x4000;
-            else break;
+            if (IsName("GRAYED"))
+                flags |= 0x01;
+            else if (IsName("INACTIVE"))
+                flags |= 0x02;
+            else if (IsName("CHECKED"))
+                flags |= 0x08;
+            else if (IsName("MENUBARBREAK"))
+                flags |= 0x20;
+            else if (IsName("MENUBREAK"))
+                flags |= 0x40;
+            else if (IsName("HELP"))
+                flags |= 0x4000;
+            else
+                break;
             Advance();
         }
         return flags;
@@ -1068,13 +1098,20 @@ private:
             std::uint16_t id = static_cast<std::uint16_t>(Expr());
             std::uint16_t flags = 0;
             while (Optional(",")) {
-                if (IsName("VIRTKEY")) flags |= 0x01;
-                else if (IsName("ASCII")) flags &= static_cast<std::uint16_t>(~0x01);
-                else if (IsName("NOINVERT")) flags |= 0x02;
-                else if (IsName("SHIFT")) flags |= 0x04;
-                else if (IsName("CONTROL")) flags |= 0x08;
-                else if (IsName("ALT")) flags |= 0x10;
-                else throw Error(m_tok.line, "accelerator option expected");
+                if (IsName("VIRTKEY"))
+                    flags |= 0x01;
+                else if (IsName("ASCII"))
+                    flags &= static_cast<std::uint16_t>(~0x01);
+                else if (IsName("NOINVERT"))
+                    flags |= 0x02;
+                else if (IsName("SHIFT"))
+                    flags |= 0x04;
+                else if (IsName("CONTROL"))
+                    flags |= 0x08;
+                else if (IsName("ALT"))
+                    flags |= 0x10;
+                else
+                    throw Error(m_tok.line, "accelerator option expected");
                 Advance();
             }
             if ((flags & 0x01) && fromString && key >= 'a' && key <= 'z')
@@ -1144,7 +1181,7 @@ std::string CString(const std::string& s)
     return out + "\"";
 }
 
-}  // namespace
+} // namespace
 
 bool Compile(const std::string& text, const std::string& scriptDir, const std::string& includeRoot, Output& out,
              std::string& error)
@@ -1190,4 +1227,4 @@ std::string GenerateSource(const Output& out, const std::string& scriptName)
     return s.str();
 }
 
-}  // namespace rc
+} // namespace rc

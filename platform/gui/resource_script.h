@@ -97,13 +97,13 @@ struct Resource {
 
 struct StringEntry {
     std::uint16_t id = 0;
-    std::string text;  // Windows-1252
+    std::string text; // Windows-1252
 };
 
 struct Output {
     std::vector<Resource> resources;
     std::vector<StringEntry> strings;
-    std::vector<std::string> dependencies;  // files read (headers, bitmaps ...)
+    std::vector<std::string> dependencies; // files read (headers, bitmaps ...)
 };
 
 // Compiles the text of a script. scriptDir resolves file names; includeRoot
@@ -115,4 +115,4 @@ bool Compile(const std::string& text, const std::string& scriptDir, const std::s
 // The C++ source that registers the compiled resources at start-up.
 std::string GenerateSource(const Output& out, const std::string& scriptName);
 
-}  // namespace rc
+} // namespace rc

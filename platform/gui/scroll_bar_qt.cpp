@@ -25,7 +25,8 @@ public:
             m_bar->blockSignals(true);
             m_bar->setSliderPosition(m_info.nPos);
             m_bar->blockSignals(false);
-            ::SendMessage(r->parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos), reinterpret_cast<LPARAM>(h));
+            ::SendMessage(r->parent, vert ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, pos),
+                          reinterpret_cast<LPARAM>(h));
         });
         Sync();
     }
@@ -50,61 +51,58 @@ public:
     bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case SBM_SETPOS: {
-            int old = m_info.nPos;
-            m_info.nPos = static_cast<int>(wParam);
-            Clamp();
-            Sync();
-            result = old;
-            return true;
-        }
-        case SBM_GETPOS:
-            result = m_info.nPos;
-            return true;
-        case SBM_SETRANGE:
-            m_info.nMin = static_cast<int>(wParam);
-            m_info.nMax = static_cast<int>(lParam);
-            Clamp();
-            Sync();
-            result = m_info.nPos;
-            return true;
-        case SBM_GETRANGE:
-            if (wParam != 0)
-                *reinterpret_cast<int*>(wParam) = m_info.nMin;
-            if (lParam != 0)
-                *reinterpret_cast<int*>(lParam) = m_info.nMax;
-            result = 0;
-            return true;
-        case SBM_SETSCROLLINFO: {
-            auto* si = reinterpret_cast<SCROLLINFO*>(lParam);
-            if (si->fMask & SIF_RANGE) {
-                m_info.nMin = si->nMin;
-                m_info.nMax = si->nMax;
+            case SBM_SETPOS: {
+                int old = m_info.nPos;
+                m_info.nPos = static_cast<int>(wParam);
+                Clamp();
+                Sync();
+                result = old;
+                return true;
             }
-            if (si->fMask & SIF_PAGE)
-                m_info.nPage = si->nPage;
-            if (si->fMask & SIF_POS)
-                m_info.nPos = si->nPos;
-            Clamp();
-            Sync();
-            result = m_info.nPos;
-            return true;
-        }
-        case SBM_GETSCROLLINFO: {
-            auto* si = reinterpret_cast<SCROLLINFO*>(lParam);
-            si->nMin = m_info.nMin;
-            si->nMax = m_info.nMax;
-            si->nPage = m_info.nPage;
-            si->nPos = m_info.nPos;
-            si->nTrackPos = m_bar->sliderPosition();
-            result = TRUE;
-            return true;
-        }
-        case WM_GETDLGCODE:
-            result = DLGC_WANTARROWS;  // a focused scroll bar scrolls with the arrow keys
-            return true;
-        default:
-            return false;
+            case SBM_GETPOS: result = m_info.nPos; return true;
+            case SBM_SETRANGE:
+                m_info.nMin = static_cast<int>(wParam);
+                m_info.nMax = static_cast<int>(lParam);
+                Clamp();
+                Sync();
+                result = m_info.nPos;
+                return true;
+            case SBM_GETRANGE:
+                if (wParam != 0)
+                    *reinterpret_cast<int*>(wParam) = m_info.nMin;
+                if (lParam != 0)
+                    *reinterpret_cast<int*>(lParam) = m_info.nMax;
+                result = 0;
+                return true;
+            case SBM_SETSCROLLINFO: {
+                auto* si = reinterpret_cast<SCROLLINFO*>(lParam);
+                if (si->fMask & SIF_RANGE) {
+                    m_info.nMin = si->nMin;
+                    m_info.nMax = si->nMax;
+                }
+                if (si->fMask & SIF_PAGE)
+                    m_info.nPage = si->nPage;
+                if (si->fMask & SIF_POS)
+                    m_info.nPos = si->nPos;
+                Clamp();
+                Sync();
+                result = m_info.nPos;
+                return true;
+            }
+            case SBM_GETSCROLLINFO: {
+                auto* si = reinterpret_cast<SCROLLINFO*>(lParam);
+                si->nMin = m_info.nMin;
+                si->nMax = m_info.nMax;
+                si->nPage = m_info.nPage;
+                si->nPos = m_info.nPos;
+                si->nTrackPos = m_bar->sliderPosition();
+                result = TRUE;
+                return true;
+            }
+            case WM_GETDLGCODE:
+                result = DLGC_WANTARROWS; // a focused scroll bar scrolls with the arrow keys
+                return true;
+            default: return false;
         }
     }
 
@@ -113,7 +111,7 @@ private:
     SCROLLINFO m_info{sizeof(SCROLLINFO), SIF_ALL, 0, 100, 0, 0, 0};
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateScrollBarImpl(WindowRecord& rec) { return new ScrollBarImpl(rec); }
 

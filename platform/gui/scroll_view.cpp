@@ -31,8 +31,10 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
     m_totalDev = CSize(std::abs(total.cx), std::abs(total.cy));
     m_pageDev = sizePage.cx == 0 && sizePage.cy == 0 ? CSize(m_totalDev.cx / 10, m_totalDev.cy / 10) : CSize(sizePage);
     m_lineDev = sizeLine.cx == 0 && sizeLine.cy == 0 ? CSize(m_pageDev.cx / 10, m_pageDev.cy / 10) : CSize(sizeLine);
-    if (m_lineDev.cx < 1) m_lineDev.cx = 1;
-    if (m_lineDev.cy < 1) m_lineDev.cy = 1;
+    if (m_lineDev.cx < 1)
+        m_lineDev.cx = 1;
+    if (m_lineDev.cy < 1)
+        m_lineDev.cy = 1;
     if (m_hWnd != nullptr)
         UpdateBars();
 }
@@ -154,15 +156,15 @@ void CScrollView::Scroll(int nBar, UINT nSBCode, int nPos)
     int cur = GetScrollPos(nBar);
     int target = cur;
     switch (nSBCode) {
-    case SB_LINEUP: target = cur - line; break;
-    case SB_LINEDOWN: target = cur + line; break;
-    case SB_PAGEUP: target = cur - page; break;
-    case SB_PAGEDOWN: target = cur + page; break;
-    case SB_TOP: target = 0; break;
-    case SB_BOTTOM: target = GetScrollLimit(nBar); break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: target = nPos; break;
-    default: return;
+        case SB_LINEUP: target = cur - line; break;
+        case SB_LINEDOWN: target = cur + line; break;
+        case SB_PAGEUP: target = cur - page; break;
+        case SB_PAGEDOWN: target = cur + page; break;
+        case SB_TOP: target = 0; break;
+        case SB_BOTTOM: target = GetScrollLimit(nBar); break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: target = nPos; break;
+        default: return;
     }
     CSize by = nBar == SB_HORZ ? CSize(target - cur, 0) : CSize(0, target - cur);
     OnScrollBy(by, TRUE);

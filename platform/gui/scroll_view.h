@@ -10,7 +10,8 @@ public:
     CScrollView();
     static const SIZE sizeDefault;
 
-    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault, const SIZE& sizeLine = sizeDefault);
+    void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = sizeDefault,
+                        const SIZE& sizeLine = sizeDefault);
     void SetScaleToFitSize(SIZE sizeTotal);
     CPoint GetScrollPosition() const;
     CPoint GetDeviceScrollPosition() const;

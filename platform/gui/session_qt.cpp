@@ -20,7 +20,7 @@ void OnTerm(int)
     ssize_t r = write(g_signalPipe[1], &c, 1);
     (void)r;
 }
-}  // namespace
+} // namespace
 
 BOOL AfxEndSession()
 {

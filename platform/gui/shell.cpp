@@ -24,14 +24,14 @@ bool HasScheme(const QString& s)
 {
     int colon = s.indexOf(':');
     if (colon <= 1)
-        return false;  // no scheme, or a drive letter of a Windows path
+        return false; // no scheme, or a drive letter of a Windows path
     for (int i = 0; i < colon; ++i)
         if (!s[i].isLetterOrNumber() && s[i] != '+' && s[i] != '-' && s[i] != '.')
             return false;
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void AfxSetShellLauncher(AfxShellLauncher launcher) { g_launcher = launcher != nullptr ? launcher : &DefaultLauncher; }
 
@@ -81,16 +81,16 @@ BOOL SHGetSpecialFolderPath(HWND, LPTSTR lpszPath, int csidl, BOOL fCreate)
     bool create = fCreate || (csidl & CSIDL_FLAG_CREATE);
     QString path;
     switch (csidl & 0xFF) {
-    case CSIDL_DESKTOP: path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
-    case CSIDL_PERSONAL:
-    case CSIDL_COMMON_DOCUMENTS: path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
-    case CSIDL_MYPICTURES: path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
-    case CSIDL_APPDATA:
-    case CSIDL_COMMON_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
-    case CSIDL_LOCAL_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); break;
-    case CSIDL_PROFILE: path = QDir::homePath(); break;
-    case CSIDL_PROGRAM_FILES: path = QCoreApplication::applicationDirPath(); break;
-    default: return FALSE;
+        case CSIDL_DESKTOP: path = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); break;
+        case CSIDL_PERSONAL:
+        case CSIDL_COMMON_DOCUMENTS: path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
+        case CSIDL_MYPICTURES: path = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation); break;
+        case CSIDL_APPDATA:
+        case CSIDL_COMMON_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
+        case CSIDL_LOCAL_APPDATA: path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation); break;
+        case CSIDL_PROFILE: path = QDir::homePath(); break;
+        case CSIDL_PROGRAM_FILES: path = QCoreApplication::applicationDirPath(); break;
+        default: return FALSE;
     }
     if (path.isEmpty())
         return FALSE;

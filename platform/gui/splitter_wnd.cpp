@@ -16,7 +16,9 @@ BEGIN_MESSAGE_MAP(CSplitterWnd, CWnd)
     ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
-CSplitterWnd::CSplitterWnd() : m_cxSplitter(6), m_cySplitter(6), m_nRows(0), m_nCols(0), m_nTracking(0), m_nTrackOffset(0) {}
+CSplitterWnd::CSplitterWnd()
+    : m_cxSplitter(6), m_cySplitter(6), m_nRows(0), m_nCols(0), m_nTracking(0), m_nTrackOffset(0)
+{}
 CSplitterWnd::~CSplitterWnd() = default;
 
 BOOL CSplitterWnd::CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle, UINT nID)
@@ -86,8 +88,10 @@ BOOL CSplitterWnd::IsChildPane(CWnd* pWnd, int* pRow, int* pCol)
     for (int r = 0; r < m_nRows; ++r)
         for (int c = 0; c < m_nCols; ++c)
             if (GetPane(r, c) == pWnd) {
-                if (pRow) *pRow = r;
-                if (pCol) *pCol = c;
+                if (pRow)
+                    *pRow = r;
+                if (pCol)
+                    *pCol = c;
                 return TRUE;
             }
     return FALSE;

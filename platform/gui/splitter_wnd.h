@@ -28,7 +28,7 @@ public:
     void GetPaneRect(int row, int col, LPRECT lpRect) const;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
-    int m_cxSplitter;  // width of a bar between panes
+    int m_cxSplitter; // width of a bar between panes
     int m_cySplitter;
 
 protected:
@@ -41,7 +41,7 @@ protected:
     int m_nCols;
     std::vector<CRowColInfo> m_rows;
     std::vector<CRowColInfo> m_cols;
-    int m_nTracking;  // 0 none, 1 + row bar, -(1 + col bar)
+    int m_nTracking; // 0 none, 1 + row bar, -(1 + col bar)
     int m_nTrackOffset;
 
     void Layout(std::vector<CRowColInfo>& info, int total, int bar);

@@ -1,6 +1,6 @@
+#include "platform/gui/button.h"
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/static_ctrl.h"
-#include "platform/gui/button.h"
 
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/icon_qt.h"
@@ -17,7 +17,7 @@ IMPLEMENT_DYNAMIC(CStatic, CWnd)
 
 namespace {
 
-const int kIconSize = 32;  // the system's icon size
+const int kIconSize = 32; // the system's icon size
 
 class StaticLabel : public QLabel {
 public:
@@ -25,6 +25,7 @@ public:
     bool m_ownerDraw = false;
     bool m_iconStatic = false;
     HICON m_icon = nullptr;
+
 protected:
     // Statics with SS_NOTIFY tell their parent of clicks.
     void mouseReleaseEvent(QMouseEvent* e) override
@@ -68,6 +69,7 @@ protected:
         ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
         QtReleaseHdc(hdc);
     }
+
 private:
     // An icon static shows its icon at the system's icon size, in its
     // top-left corner or centred with SS_CENTERIMAGE; smaller in a smaller
@@ -107,26 +109,19 @@ public:
         m_label->m_iconStatic = type == SS_ICON;
         m_label->setFrameStyle(QFrame::NoFrame);
         switch (type) {
-        case SS_BLACKFRAME:
-        case SS_GRAYFRAME:
-        case SS_WHITEFRAME:
-        case SS_ETCHEDFRAME:
-            m_label->setFrameStyle(QFrame::Box | QFrame::Sunken);
-            m_label->setText(QString());
-            return;
-        case SS_ETCHEDHORZ:
-            m_label->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-            return;
-        case SS_ETCHEDVERT:
-            m_label->setFrameStyle(QFrame::VLine | QFrame::Sunken);
-            return;
-        case SS_ICON:
-        case SS_BITMAP:
-        case SS_OWNERDRAW:
-            m_label->setText(QString());
-            return;
-        default:
-            break;
+            case SS_BLACKFRAME:
+            case SS_GRAYFRAME:
+            case SS_WHITEFRAME:
+            case SS_ETCHEDFRAME:
+                m_label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                m_label->setText(QString());
+                return;
+            case SS_ETCHEDHORZ: m_label->setFrameStyle(QFrame::HLine | QFrame::Sunken); return;
+            case SS_ETCHEDVERT: m_label->setFrameStyle(QFrame::VLine | QFrame::Sunken); return;
+            case SS_ICON:
+            case SS_BITMAP:
+            case SS_OWNERDRAW: m_label->setText(QString()); return;
+            default: break;
         }
         if (rec.style & SS_SUNKEN)
             m_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -164,8 +159,7 @@ public:
     // is only a place), unless it centres the icon in itself.
     void FitIcon(WindowRecord& rec)
     {
-        if ((rec.style & SS_TYPEMASK) != SS_ICON || m_label->m_icon == nullptr ||
-            (rec.style & SS_CENTERIMAGE))
+        if ((rec.style & SS_TYPEMASK) != SS_ICON || m_label->m_icon == nullptr || (rec.style & SS_CENTERIMAGE))
             return;
         ::SetWindowPos(rec.hwnd, nullptr, 0, 0, kIconSize, kIconSize, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -173,39 +167,35 @@ public:
     bool DefProc(WindowRecord& rec, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case STM_SETICON: {
-            HICON old = m_label->m_icon;
-            m_label->m_icon = reinterpret_cast<HICON>(wParam);
-            result = reinterpret_cast<LRESULT>(old);
-            FitIcon(rec);
-            m_label->update();
-            return true;
-        }
-        case STM_GETICON:
-            result = reinterpret_cast<LRESULT>(m_label->m_icon);
-            return true;
-        case STM_SETIMAGE: {
-            if (wParam == IMAGE_ICON) {
+            case STM_SETICON: {
                 HICON old = m_label->m_icon;
-                m_label->m_icon = reinterpret_cast<HICON>(lParam);
+                m_label->m_icon = reinterpret_cast<HICON>(wParam);
                 result = reinterpret_cast<LRESULT>(old);
                 FitIcon(rec);
-            } else {
-                HANDLE old = m_image;
-                m_image = reinterpret_cast<HANDLE>(lParam);
-                result = reinterpret_cast<LRESULT>(old);
+                m_label->update();
+                return true;
             }
-            m_label->update();
-            return true;
-        }
-        case STM_GETIMAGE:
-            result = wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(m_label->m_icon) : reinterpret_cast<LRESULT>(m_image);
-            return true;
-        case WM_GETDLGCODE:
-            result = DLGC_STATIC;
-            return true;
-        default:
-            return false;
+            case STM_GETICON: result = reinterpret_cast<LRESULT>(m_label->m_icon); return true;
+            case STM_SETIMAGE: {
+                if (wParam == IMAGE_ICON) {
+                    HICON old = m_label->m_icon;
+                    m_label->m_icon = reinterpret_cast<HICON>(lParam);
+                    result = reinterpret_cast<LRESULT>(old);
+                    FitIcon(rec);
+                } else {
+                    HANDLE old = m_image;
+                    m_image = reinterpret_cast<HANDLE>(lParam);
+                    result = reinterpret_cast<LRESULT>(old);
+                }
+                m_label->update();
+                return true;
+            }
+            case STM_GETIMAGE:
+                result = wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(m_label->m_icon)
+                                              : reinterpret_cast<LRESULT>(m_image);
+                return true;
+            case WM_GETDLGCODE: result = DLGC_STATIC; return true;
+            default: return false;
         }
     }
 
@@ -217,7 +207,7 @@ private:
     HANDLE m_image = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateStaticImpl(WindowRecord& rec) { return new StaticImpl(rec); }
 

@@ -14,14 +14,14 @@ constexpr int kColours = 31;
 
 // The classic Windows colours, used where the palette has no counterpart and
 // when no application object exists.
-const COLORREF kDefaults[kColours] = {
-    RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219), RGB(240, 240, 240),
-    RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(180, 180, 180), RGB(244, 247, 252), RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255),
-    RGB(240, 240, 240), RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
-    RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),       RGB(255, 255, 225),
-    RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234), RGB(215, 228, 242), RGB(0, 120, 215),
-    RGB(240, 240, 240)};
+const COLORREF kDefaults[kColours] = {RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
+                                      RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
+                                      RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
+                                      RGB(171, 171, 171), RGB(0, 120, 215),   RGB(255, 255, 255), RGB(240, 240, 240),
+                                      RGB(160, 160, 160), RGB(109, 109, 109), RGB(0, 0, 0),       RGB(0, 0, 0),
+                                      RGB(255, 255, 255), RGB(105, 105, 105), RGB(227, 227, 227), RGB(0, 0, 0),
+                                      RGB(255, 255, 225), RGB(0, 0, 0),       RGB(0, 102, 204),   RGB(185, 209, 234),
+                                      RGB(215, 228, 242), RGB(0, 120, 215),   RGB(240, 240, 240)};
 
 struct Table {
     COLORREF colours[kColours];
@@ -35,10 +35,7 @@ Table& TheTable()
     return t;
 }
 
-COLORREF FromColor(const QColor& c)
-{
-    return RGB(c.red(), c.green(), c.blue());
-}
+COLORREF FromColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 void Fill(Table& t)
 {
@@ -46,7 +43,9 @@ void Fill(Table& t)
         t.colours[i] = kDefaults[i];
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QPalette p = QGuiApplication::palette();
-        auto set = [&](int index, QPalette::ColorGroup g, QPalette::ColorRole r) { t.colours[index] = FromColor(p.color(g, r)); };
+        auto set = [&](int index, QPalette::ColorGroup g, QPalette::ColorRole r) {
+            t.colours[index] = FromColor(p.color(g, r));
+        };
         set(COLOR_WINDOW, QPalette::Active, QPalette::Base);
         set(COLOR_WINDOWTEXT, QPalette::Active, QPalette::Text);
         set(COLOR_MENU, QPalette::Active, QPalette::Window);
@@ -73,7 +72,7 @@ void Fill(Table& t)
     t.filled = true;
 }
 
-}  // namespace
+} // namespace
 
 void RefreshSysColorsFromPalette()
 {
@@ -120,7 +119,7 @@ HGDIOBJ SysColorBrushFromHandle(HBRUSH brush)
         return GetSysColorBrush(static_cast<int>(value - 1));
     return brush;
 }
-}  // namespace gdi
+} // namespace gdi
 
 int GetSystemMetrics(int index)
 {
@@ -129,64 +128,64 @@ int GetSystemMetrics(int index)
         if (QScreen* s = QGuiApplication::primaryScreen())
             screen = s->size();
     switch (index) {
-    case SM_CXSCREEN:
-    case SM_CXFULLSCREEN:
-    case SM_CXVIRTUALSCREEN:
-    case SM_CXMAXIMIZED: return screen.width();
-    case SM_CYSCREEN:
-    case SM_CYVIRTUALSCREEN:
-    case SM_CYMAXIMIZED: return screen.height();
-    case SM_CYFULLSCREEN: return screen.height() - 23;
-    case SM_XVIRTUALSCREEN:
-    case SM_YVIRTUALSCREEN: return 0;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL:
-    case SM_CYVSCROLL:
-    case SM_CXHSCROLL:
-    case SM_CYVTHUMB:
-    case SM_CXHTHUMB: return 17;
-    case SM_CYCAPTION: return 23;
-    case SM_CXBORDER:
-    case SM_CYBORDER:
-    case SM_CXFOCUSBORDER:
-    case SM_CYFOCUSBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return 4;
-    case SM_CXEDGE:
-    case SM_CYEDGE: return 2;
-    case SM_CXICON:
-    case SM_CYICON:
-    case SM_CXCURSOR:
-    case SM_CYCURSOR: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 20;
-    case SM_CXMENUSIZE:
-    case SM_CYMENUSIZE: return 19;
-    case SM_CYSMCAPTION: return 17;
-    case SM_CXSIZE:
-    case SM_CYSIZE: return 22;
-    case SM_CXMIN: return 132;
-    case SM_CYMIN: return 38;
-    case SM_CXMINTRACK: return 136;
-    case SM_CYMINTRACK: return 39;
-    case SM_CXDOUBLECLK:
-    case SM_CYDOUBLECLK: return 4;
-    case SM_CXDRAG:
-    case SM_CYDRAG: return 4;
-    case SM_CXICONSPACING:
-    case SM_CYICONSPACING: return 75;
-    case SM_CXMENUCHECK:
-    case SM_CYMENUCHECK: return 13;
-    case SM_MOUSEPRESENT: return 1;
-    case SM_CMONITORS: return 1;
-    case SM_SLOWMACHINE:
-    case SM_DEBUG:
-    case SM_SWAPBUTTON:
-    case SM_MENUDROPALIGNMENT:
-    case SM_REMOTESESSION: return 0;
-    default: return 0;
+        case SM_CXSCREEN:
+        case SM_CXFULLSCREEN:
+        case SM_CXVIRTUALSCREEN:
+        case SM_CXMAXIMIZED: return screen.width();
+        case SM_CYSCREEN:
+        case SM_CYVIRTUALSCREEN:
+        case SM_CYMAXIMIZED: return screen.height();
+        case SM_CYFULLSCREEN: return screen.height() - 23;
+        case SM_XVIRTUALSCREEN:
+        case SM_YVIRTUALSCREEN: return 0;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+        case SM_CYVSCROLL:
+        case SM_CXHSCROLL:
+        case SM_CYVTHUMB:
+        case SM_CXHTHUMB: return 17;
+        case SM_CYCAPTION: return 23;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+        case SM_CXFOCUSBORDER:
+        case SM_CYFOCUSBORDER: return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME: return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME: return 4;
+        case SM_CXEDGE:
+        case SM_CYEDGE: return 2;
+        case SM_CXICON:
+        case SM_CYICON:
+        case SM_CXCURSOR:
+        case SM_CYCURSOR: return 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON: return 16;
+        case SM_CYMENU: return 20;
+        case SM_CXMENUSIZE:
+        case SM_CYMENUSIZE: return 19;
+        case SM_CYSMCAPTION: return 17;
+        case SM_CXSIZE:
+        case SM_CYSIZE: return 22;
+        case SM_CXMIN: return 132;
+        case SM_CYMIN: return 38;
+        case SM_CXMINTRACK: return 136;
+        case SM_CYMINTRACK: return 39;
+        case SM_CXDOUBLECLK:
+        case SM_CYDOUBLECLK: return 4;
+        case SM_CXDRAG:
+        case SM_CYDRAG: return 4;
+        case SM_CXICONSPACING:
+        case SM_CYICONSPACING: return 75;
+        case SM_CXMENUCHECK:
+        case SM_CYMENUCHECK: return 13;
+        case SM_MOUSEPRESENT: return 1;
+        case SM_CMONITORS: return 1;
+        case SM_SLOWMACHINE:
+        case SM_DEBUG:
+        case SM_SWAPBUTTON:
+        case SM_MENUDROPALIGNMENT:
+        case SM_REMOTESESSION: return 0;
+        default: return 0;
     }
 }

@@ -47,114 +47,109 @@ public:
     {
         int i = static_cast<int>(static_cast<INT_PTR>(wParam));
         switch (msg) {
-        case TCM_GETITEMCOUNT:
-            result = m_bar->count();
-            return true;
-        case TCM_INSERTITEM: {
-            auto* item = reinterpret_cast<TCITEM*>(lParam);
-            QString text = (item->mask & TCIF_TEXT) && item->pszText != nullptr ? AfxMnemonicText(item->pszText, false) : QString();
-            ++m_programmatic;
-            int at = m_bar->insertTab(std::max(0, std::min(i, m_bar->count())), text);
-            --m_programmatic;
-            m_params.insert(m_params.begin() + at, (item->mask & TCIF_PARAM) ? item->lParam : 0);
-            m_current = m_bar->currentIndex();
-            result = at;
-            return true;
-        }
-        case TCM_GETITEM: {
-            auto* item = reinterpret_cast<TCITEM*>(lParam);
-            if (i < 0 || i >= m_bar->count()) {
-                result = FALSE;
-                return true;
-            }
-            if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
-                CString t = AfxFromQString(m_bar->tabText(i));
-                int n = std::min(t.GetLength(), item->cchTextMax - 1);
-                std::memcpy(item->pszText, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
-                item->pszText[n] = '\0';
-            }
-            if (item->mask & TCIF_PARAM)
-                item->lParam = m_params[static_cast<size_t>(i)];
-            result = TRUE;
-            return true;
-        }
-        case TCM_SETITEM: {
-            auto* item = reinterpret_cast<TCITEM*>(lParam);
-            if (i < 0 || i >= m_bar->count()) {
-                result = FALSE;
-                return true;
-            }
-            if ((item->mask & TCIF_TEXT) && item->pszText != nullptr)
-                m_bar->setTabText(i, AfxMnemonicText(item->pszText, false));
-            if (item->mask & TCIF_PARAM)
-                m_params[static_cast<size_t>(i)] = item->lParam;
-            result = TRUE;
-            return true;
-        }
-        case TCM_DELETEITEM:
-            if (i < 0 || i >= m_bar->count()) {
-                result = FALSE;
-                return true;
-            }
-            ++m_programmatic;
-            m_bar->removeTab(i);
-            --m_programmatic;
-            m_params.erase(m_params.begin() + i);
-            m_current = m_bar->currentIndex();
-            result = TRUE;
-            return true;
-        case TCM_DELETEALLITEMS:
-            ++m_programmatic;
-            while (m_bar->count() > 0)
-                m_bar->removeTab(0);
-            --m_programmatic;
-            m_params.clear();
-            m_current = -1;
-            result = TRUE;
-            return true;
-        case TCM_GETCURSEL:
-            result = m_bar->currentIndex();
-            return true;
-        case TCM_SETCURSEL: {
-            int old = m_bar->currentIndex();
-            if (i >= 0 && i < m_bar->count()) {
+            case TCM_GETITEMCOUNT: result = m_bar->count(); return true;
+            case TCM_INSERTITEM: {
+                auto* item = reinterpret_cast<TCITEM*>(lParam);
+                QString text = (item->mask & TCIF_TEXT) && item->pszText != nullptr
+                                   ? AfxMnemonicText(item->pszText, false)
+                                   : QString();
                 ++m_programmatic;
-                m_bar->setCurrentIndex(i);
+                int at = m_bar->insertTab(std::max(0, std::min(i, m_bar->count())), text);
                 --m_programmatic;
-                m_current = i;
+                m_params.insert(m_params.begin() + at, (item->mask & TCIF_PARAM) ? item->lParam : 0);
+                m_current = m_bar->currentIndex();
+                result = at;
+                return true;
             }
-            result = old;
-            return true;
-        }
-        case TCM_GETITEMRECT: {
-            QRect r = m_bar->tabRect(i);
-            *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-            result = r.isValid();
-            return true;
-        }
-        case TCM_ADJUSTRECT: {
-            // The display area lies below the row of tabs.
-            auto* r = reinterpret_cast<RECT*>(lParam);
-            int h = m_bar->sizeHint().height();
-            if (wParam) {
-                r->top -= h;
-                r->left -= 2;
-                r->right += 2;
-                r->bottom += 2;
-            } else {
-                r->top += h;
-                r->left += 2;
-                r->right -= 2;
-                r->bottom -= 2;
+            case TCM_GETITEM: {
+                auto* item = reinterpret_cast<TCITEM*>(lParam);
+                if (i < 0 || i >= m_bar->count()) {
+                    result = FALSE;
+                    return true;
+                }
+                if ((item->mask & TCIF_TEXT) && item->pszText != nullptr && item->cchTextMax > 0) {
+                    CString t = AfxFromQString(m_bar->tabText(i));
+                    int n = std::min(t.GetLength(), item->cchTextMax - 1);
+                    std::memcpy(item->pszText, static_cast<LPCTSTR>(t), static_cast<size_t>(n));
+                    item->pszText[n] = '\0';
+                }
+                if (item->mask & TCIF_PARAM)
+                    item->lParam = m_params[static_cast<size_t>(i)];
+                result = TRUE;
+                return true;
             }
-            result = 0;
-            return true;
-        }
-        case WM_GETDLGCODE:
-            result = DLGC_WANTARROWS;
-            return true;
-        default:
-            return false;
+            case TCM_SETITEM: {
+                auto* item = reinterpret_cast<TCITEM*>(lParam);
+                if (i < 0 || i >= m_bar->count()) {
+                    result = FALSE;
+                    return true;
+                }
+                if ((item->mask & TCIF_TEXT) && item->pszText != nullptr)
+                    m_bar->setTabText(i, AfxMnemonicText(item->pszText, false));
+                if (item->mask & TCIF_PARAM)
+                    m_params[static_cast<size_t>(i)] = item->lParam;
+                result = TRUE;
+                return true;
+            }
+            case TCM_DELETEITEM:
+                if (i < 0 || i >= m_bar->count()) {
+                    result = FALSE;
+                    return true;
+                }
+                ++m_programmatic;
+                m_bar->removeTab(i);
+                --m_programmatic;
+                m_params.erase(m_params.begin() + i);
+                m_current = m_bar->currentIndex();
+                result = TRUE;
+                return true;
+            case TCM_DELETEALLITEMS:
+                ++m_programmatic;
+                while (m_bar->count() > 0)
+                    m_bar->removeTab(0);
+                --m_programmatic;
+                m_params.clear();
+                m_current = -1;
+                result = TRUE;
+                return true;
+            case TCM_GETCURSEL: result = m_bar->currentIndex(); return true;
+            case TCM_SETCURSEL: {
+                int old = m_bar->currentIndex();
+                if (i >= 0 && i < m_bar->count()) {
+                    ++m_programmatic;
+                    m_bar->setCurrentIndex(i);
+                    --m_programmatic;
+                    m_current = i;
+                }
+                result = old;
+                return true;
+            }
+            case TCM_GETITEMRECT: {
+                QRect r = m_bar->tabRect(i);
+                *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+                result = r.isValid();
+                return true;
+            }
+            case TCM_ADJUSTRECT: {
+                // The display area lies below the row of tabs.
+                auto* r = reinterpret_cast<RECT*>(lParam);
+                int h = m_bar->sizeHint().height();
+                if (wParam) {
+                    r->top -= h;
+                    r->left -= 2;
+                    r->right += 2;
+                    r->bottom += 2;
+                } else {
+                    r->top += h;
+                    r->left += 2;
+                    r->right -= 2;
+                    r->bottom -= 2;
+                }
+                result = 0;
+                return true;
+            }
+            case WM_GETDLGCODE: result = DLGC_WANTARROWS; return true;
+            default: return false;
         }
     }
 
@@ -166,7 +161,7 @@ private:
     int m_current = -1;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateTabImpl(WindowRecord& rec) { return new TabImpl(rec); }
 

@@ -56,16 +56,16 @@ protected:
     {
         if (HIWORD(wParam) == BN_CLICKED && ::IsWindow(m_hBar)) {
             switch (LOWORD(wParam)) {
-            case IDC_TBCUSTOM_ADD: Add(); return TRUE;
-            case IDC_TBCUSTOM_REMOVE: Remove(); return TRUE;
-            case IDC_TBCUSTOM_UP: Move(-1); return TRUE;
-            case IDC_TBCUSTOM_DOWN: Move(1); return TRUE;
-            case IDC_TBCUSTOM_RESET:
-                Notify(m_hBar, TBN_RESET, -1);
-                Refill(0);
-                return TRUE;
-            case IDC_TBCUSTOM_HELP: Notify(m_hBar, TBN_CUSTHELP, -1); return TRUE;
-            default: break;
+                case IDC_TBCUSTOM_ADD: Add(); return TRUE;
+                case IDC_TBCUSTOM_REMOVE: Remove(); return TRUE;
+                case IDC_TBCUSTOM_UP: Move(-1); return TRUE;
+                case IDC_TBCUSTOM_DOWN: Move(1); return TRUE;
+                case IDC_TBCUSTOM_RESET:
+                    Notify(m_hBar, TBN_RESET, -1);
+                    Refill(0);
+                    return TRUE;
+                case IDC_TBCUSTOM_HELP: Notify(m_hBar, TBN_CUSTHELP, -1); return TRUE;
+                default: break;
             }
         }
         return CDialog::OnCommand(wParam, lParam);
@@ -207,7 +207,8 @@ DialogTemplateInfo CustomizeTemplate()
     info.items = {
         AfxMakeDialogItem("STATIC", SS_LEFT, 4, 5, 100, 8, 0xFFFF, "A&vailable toolbar buttons:"),
         AfxMakeDialogItem("LISTBOX", list | WS_GROUP, 4, 15, 100, 120, IDC_TBCUSTOM_AVAILABLE),
-        AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 45, 42, 14, IDC_TBCUSTOM_ADD, "&Add ->"),
+        AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 45, 42, 14, IDC_TBCUSTOM_ADD,
+                          "&Add ->"),
         AfxMakeDialogItem("BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 109, 63, 42, 14, IDC_TBCUSTOM_REMOVE, "<- &Remove"),
         AfxMakeDialogItem("STATIC", SS_LEFT | WS_GROUP, 156, 5, 90, 8, 0xFFFF, "&Current toolbar buttons:"),
         AfxMakeDialogItem("LISTBOX", list | WS_GROUP, 156, 15, 90, 120, IDC_TBCUSTOM_CURRENT),
@@ -220,7 +221,7 @@ DialogTemplateInfo CustomizeTemplate()
     return info;
 }
 
-}  // namespace
+} // namespace
 
 void AfxCustomizeToolBar(HWND hToolBar)
 {

@@ -46,13 +46,14 @@ public:
     QSize imageSize{16, 15};
     DWORD exStyle = 0;
     ToolBarWidget* widget = nullptr;
-    QImage images;  // the strip of button images
+    QImage images; // the strip of button images
     int pressed = -1;
 };
 
 class ToolBarWidget : public QWidget {
 public:
     explicit ToolBarWidget(ToolBarImpl* impl) : m_impl(impl) { setMouseTracking(true); }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -81,7 +82,8 @@ protected:
             opt.toolButtonStyle = Qt::ToolButtonIconOnly;
             p.drawComplexControl(QStyle::CC_ToolButton, opt);
             if (!m_impl->images.isNull() && tb.b.iBitmap >= 0) {
-                QRect src(tb.b.iBitmap * m_impl->imageSize.width(), 0, m_impl->imageSize.width(), m_impl->imageSize.height());
+                QRect src(tb.b.iBitmap * m_impl->imageSize.width(), 0, m_impl->imageSize.width(),
+                          m_impl->imageSize.height());
                 QImage img = m_impl->images.copy(src);
                 if (!(tb.b.fsState & TBSTATE_ENABLED))
                     img = img.convertToFormat(QImage::Format_Grayscale8);
@@ -142,9 +144,11 @@ protected:
         nm.hdr.code = TBN_DROPDOWN;
         nm.iItem = tb.b.idCommand;
         nm.tbButton = tb.b;
-        nm.rcButton = RECT{tb.rect.left(), tb.rect.top(), tb.rect.left() + tb.rect.width(), tb.rect.top() + tb.rect.height()};
+        nm.rcButton =
+            RECT{tb.rect.left(), tb.rect.top(), tb.rect.left() + tb.rect.width(), tb.rect.top() + tb.rect.height()};
         AfxNotifyParentNM(*rec, &nm.hdr);
     }
+
 private:
     ToolBarImpl* m_impl;
 };
@@ -193,17 +197,19 @@ BOOL ToolBarImpl::SaveRestore(bool save, const TBSAVEPARAMS* p)
                 data.push_back(static_cast<BYTE>(id >> (8 * k)));
             data.push_back(tb.b.fsStyle);
         }
-        ok = ::RegSetValueEx(key, p->pszValueName, 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())) == ERROR_SUCCESS;
+        ok = ::RegSetValueEx(key, p->pszValueName, 0, REG_BINARY, data.data(), static_cast<DWORD>(data.size())) ==
+             ERROR_SUCCESS;
     } else {
         DWORD type = 0, size = 0;
-        if (::RegQueryValueEx(key, p->pszValueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS && type == REG_BINARY &&
-            size % 5 == 0 && size <= 5 * 1024) {
+        if (::RegQueryValueEx(key, p->pszValueName, nullptr, &type, nullptr, &size) == ERROR_SUCCESS &&
+            type == REG_BINARY && size % 5 == 0 && size <= 5 * 1024) {
             std::vector<BYTE> data(size);
             if (::RegQueryValueEx(key, p->pszValueName, nullptr, &type, data.data(), &size) == ERROR_SUCCESS) {
                 std::vector<ToolButton> old = buttons;
                 std::vector<ToolButton> rebuilt;
                 for (DWORD off = 0; off + 5 <= size; off += 5) {
-                    int id = static_cast<int>(data[off] | (data[off + 1] << 8) | (data[off + 2] << 16) | (static_cast<DWORD>(data[off + 3]) << 24));
+                    int id = static_cast<int>(data[off] | (data[off + 1] << 8) | (data[off + 2] << 16) |
+                                              (static_cast<DWORD>(data[off + 3]) << 24));
                     BYTE style = data[off + 4];
                     if (style & TBSTYLE_SEP) {
                         TBBUTTON sep{};
@@ -291,143 +297,148 @@ bool ToolBarImpl::DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam,
         return i < 0 ? -1 : ((buttons[static_cast<size_t>(i)].b.fsState & flag) ? 1 : 0);
     };
     switch (msg) {
-    case TB_ENABLEBUTTON: result = setState(TBSTATE_ENABLED, LOWORD(lParam) != 0); return true;
-    case TB_CHECKBUTTON: result = setState(TBSTATE_CHECKED, LOWORD(lParam) != 0); return true;
-    case TB_PRESSBUTTON: result = setState(TBSTATE_PRESSED, LOWORD(lParam) != 0); return true;
-    case TB_HIDEBUTTON: result = setState(TBSTATE_HIDDEN, LOWORD(lParam) != 0); return true;
-    case TB_INDETERMINATE: result = setState(TBSTATE_INDETERMINATE, LOWORD(lParam) != 0); return true;
-    case TB_ISBUTTONENABLED: result = getState(TBSTATE_ENABLED) > 0; return true;
-    case TB_ISBUTTONCHECKED: result = getState(TBSTATE_CHECKED) > 0; return true;
-    case TB_ISBUTTONPRESSED: result = getState(TBSTATE_PRESSED) > 0; return true;
-    case TB_ISBUTTONHIDDEN: result = getState(TBSTATE_HIDDEN) > 0; return true;
-    case TB_GETSTATE: {
-        int i = IndexOf(id);
-        result = i < 0 ? -1 : buttons[static_cast<size_t>(i)].b.fsState;
-        return true;
-    }
-    case TB_SETSTATE: {
-        int i = IndexOf(id);
-        if (i >= 0) {
-            buttons[static_cast<size_t>(i)].b.fsState = static_cast<BYTE>(LOWORD(lParam));
-            Layout();
-        }
-        result = i >= 0;
-        return true;
-    }
-    case TB_ADDBUTTONS: {
-        auto* p = reinterpret_cast<TBBUTTON*>(lParam);
-        for (WPARAM k = 0; k < wParam; ++k)
-            buttons.push_back(ToolButton{p[k], QRect()});
-        Layout();
-        result = TRUE;
-        return true;
-    }
-    case TB_INSERTBUTTON: {
-        auto* p = reinterpret_cast<TBBUTTON*>(lParam);
-        size_t at = std::min<size_t>(wParam, buttons.size());
-        buttons.insert(buttons.begin() + static_cast<long>(at), ToolButton{*p, QRect()});
-        Layout();
-        result = TRUE;
-        return true;
-    }
-    case TB_DELETEBUTTON:
-        if (wParam < buttons.size()) {
-            buttons.erase(buttons.begin() + static_cast<long>(wParam));
-            Layout();
-            result = TRUE;
-        } else {
-            result = FALSE;
-        }
-        return true;
-    case TB_GETBUTTON:
-        if (wParam < buttons.size()) {
-            *reinterpret_cast<TBBUTTON*>(lParam) = buttons[wParam].b;
-            result = TRUE;
-        } else {
-            result = FALSE;
-        }
-        return true;
-    case TB_BUTTONCOUNT:
-        result = static_cast<LRESULT>(buttons.size());
-        return true;
-    case TB_COMMANDTOINDEX:
-        result = IndexOf(id);
-        return true;
-    case TB_GETITEMRECT:
-        if (wParam < buttons.size()) {
-            QRect r = buttons[wParam].rect;
-            *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-            result = TRUE;
-        } else {
-            result = FALSE;
-        }
-        return true;
-    case TB_SETBUTTONSIZE:
-        buttonSize = QSize(LOWORD(lParam), HIWORD(lParam));
-        Layout();
-        result = TRUE;
-        return true;
-    case TB_SETBITMAPSIZE:
-        imageSize = QSize(LOWORD(lParam), HIWORD(lParam));
-        result = TRUE;
-        return true;
-    case TB_AUTOSIZE:
-        Layout();
-        result = 0;
-        return true;
-    case TB_SETEXTENDEDSTYLE: {
-        DWORD old = exStyle;
-        exStyle = static_cast<DWORD>(lParam);
-        Layout();
-        result = old;
-        return true;
-    }
-    case TB_GETEXTENDEDSTYLE:
-        result = exStyle;
-        return true;
-    case TB_GETBUTTONINFO:
-    case TB_SETBUTTONINFO: {
-        auto* bi = reinterpret_cast<TBBUTTONINFO*>(lParam);
-        int i = (bi->dwMask & TBIF_BYINDEX) ? (wParam < buttons.size() ? static_cast<int>(wParam) : -1) : IndexOf(id);
-        if (i < 0) {
-            result = msg == TB_GETBUTTONINFO ? -1 : FALSE;
+        case TB_ENABLEBUTTON: result = setState(TBSTATE_ENABLED, LOWORD(lParam) != 0); return true;
+        case TB_CHECKBUTTON: result = setState(TBSTATE_CHECKED, LOWORD(lParam) != 0); return true;
+        case TB_PRESSBUTTON: result = setState(TBSTATE_PRESSED, LOWORD(lParam) != 0); return true;
+        case TB_HIDEBUTTON: result = setState(TBSTATE_HIDDEN, LOWORD(lParam) != 0); return true;
+        case TB_INDETERMINATE: result = setState(TBSTATE_INDETERMINATE, LOWORD(lParam) != 0); return true;
+        case TB_ISBUTTONENABLED: result = getState(TBSTATE_ENABLED) > 0; return true;
+        case TB_ISBUTTONCHECKED: result = getState(TBSTATE_CHECKED) > 0; return true;
+        case TB_ISBUTTONPRESSED: result = getState(TBSTATE_PRESSED) > 0; return true;
+        case TB_ISBUTTONHIDDEN: result = getState(TBSTATE_HIDDEN) > 0; return true;
+        case TB_GETSTATE: {
+            int i = IndexOf(id);
+            result = i < 0 ? -1 : buttons[static_cast<size_t>(i)].b.fsState;
             return true;
         }
-        TBBUTTON& b = buttons[static_cast<size_t>(i)].b;
-        if (msg == TB_GETBUTTONINFO) {
-            if (bi->dwMask & TBIF_COMMAND) bi->idCommand = b.idCommand;
-            if (bi->dwMask & TBIF_IMAGE) bi->iImage = b.iBitmap;
-            if (bi->dwMask & TBIF_STATE) bi->fsState = b.fsState;
-            if (bi->dwMask & TBIF_STYLE) bi->fsStyle = b.fsStyle;
-            if (bi->dwMask & TBIF_LPARAM) bi->lParam = b.dwData;
-            if (bi->dwMask & TBIF_SIZE) bi->cx = static_cast<WORD>(buttons[static_cast<size_t>(i)].rect.width());
-            if ((bi->dwMask & TBIF_TEXT) && bi->pszText != nullptr && bi->cchText > 0)
-                bi->pszText[0] = '\0';
-            result = i;
-        } else {
-            if (bi->dwMask & TBIF_COMMAND) b.idCommand = bi->idCommand;
-            if (bi->dwMask & TBIF_IMAGE) b.iBitmap = bi->iImage;
-            if (bi->dwMask & TBIF_STATE) b.fsState = bi->fsState;
-            if (bi->dwMask & TBIF_STYLE) b.fsStyle = bi->fsStyle;
-            if (bi->dwMask & TBIF_LPARAM) b.dwData = bi->lParam;
+        case TB_SETSTATE: {
+            int i = IndexOf(id);
+            if (i >= 0) {
+                buttons[static_cast<size_t>(i)].b.fsState = static_cast<BYTE>(LOWORD(lParam));
+                Layout();
+            }
+            result = i >= 0;
+            return true;
+        }
+        case TB_ADDBUTTONS: {
+            auto* p = reinterpret_cast<TBBUTTON*>(lParam);
+            for (WPARAM k = 0; k < wParam; ++k)
+                buttons.push_back(ToolButton{p[k], QRect()});
             Layout();
             result = TRUE;
+            return true;
         }
-        return true;
-    }
-    case TB_SAVERESTORE:
-        result = SaveRestore(wParam != 0, reinterpret_cast<const TBSAVEPARAMS*>(lParam));
-        return true;
-    case TB_CUSTOMIZE:
-        AfxCustomizeToolBar(hWnd);
-        result = 0;
-        return true;
-    default:
-        return false;
+        case TB_INSERTBUTTON: {
+            auto* p = reinterpret_cast<TBBUTTON*>(lParam);
+            size_t at = std::min<size_t>(wParam, buttons.size());
+            buttons.insert(buttons.begin() + static_cast<long>(at), ToolButton{*p, QRect()});
+            Layout();
+            result = TRUE;
+            return true;
+        }
+        case TB_DELETEBUTTON:
+            if (wParam < buttons.size()) {
+                buttons.erase(buttons.begin() + static_cast<long>(wParam));
+                Layout();
+                result = TRUE;
+            } else {
+                result = FALSE;
+            }
+            return true;
+        case TB_GETBUTTON:
+            if (wParam < buttons.size()) {
+                *reinterpret_cast<TBBUTTON*>(lParam) = buttons[wParam].b;
+                result = TRUE;
+            } else {
+                result = FALSE;
+            }
+            return true;
+        case TB_BUTTONCOUNT: result = static_cast<LRESULT>(buttons.size()); return true;
+        case TB_COMMANDTOINDEX: result = IndexOf(id); return true;
+        case TB_GETITEMRECT:
+            if (wParam < buttons.size()) {
+                QRect r = buttons[wParam].rect;
+                *reinterpret_cast<RECT*>(lParam) = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+                result = TRUE;
+            } else {
+                result = FALSE;
+            }
+            return true;
+        case TB_SETBUTTONSIZE:
+            buttonSize = QSize(LOWORD(lParam), HIWORD(lParam));
+            Layout();
+            result = TRUE;
+            return true;
+        case TB_SETBITMAPSIZE:
+            imageSize = QSize(LOWORD(lParam), HIWORD(lParam));
+            result = TRUE;
+            return true;
+        case TB_AUTOSIZE:
+            Layout();
+            result = 0;
+            return true;
+        case TB_SETEXTENDEDSTYLE: {
+            DWORD old = exStyle;
+            exStyle = static_cast<DWORD>(lParam);
+            Layout();
+            result = old;
+            return true;
+        }
+        case TB_GETEXTENDEDSTYLE: result = exStyle; return true;
+        case TB_GETBUTTONINFO:
+        case TB_SETBUTTONINFO: {
+            auto* bi = reinterpret_cast<TBBUTTONINFO*>(lParam);
+            int i =
+                (bi->dwMask & TBIF_BYINDEX) ? (wParam < buttons.size() ? static_cast<int>(wParam) : -1) : IndexOf(id);
+            if (i < 0) {
+                result = msg == TB_GETBUTTONINFO ? -1 : FALSE;
+                return true;
+            }
+            TBBUTTON& b = buttons[static_cast<size_t>(i)].b;
+            if (msg == TB_GETBUTTONINFO) {
+                if (bi->dwMask & TBIF_COMMAND)
+                    bi->idCommand = b.idCommand;
+                if (bi->dwMask & TBIF_IMAGE)
+                    bi->iImage = b.iBitmap;
+                if (bi->dwMask & TBIF_STATE)
+                    bi->fsState = b.fsState;
+                if (bi->dwMask & TBIF_STYLE)
+                    bi->fsStyle = b.fsStyle;
+                if (bi->dwMask & TBIF_LPARAM)
+                    bi->lParam = b.dwData;
+                if (bi->dwMask & TBIF_SIZE)
+                    bi->cx = static_cast<WORD>(buttons[static_cast<size_t>(i)].rect.width());
+                if ((bi->dwMask & TBIF_TEXT) && bi->pszText != nullptr && bi->cchText > 0)
+                    bi->pszText[0] = '\0';
+                result = i;
+            } else {
+                if (bi->dwMask & TBIF_COMMAND)
+                    b.idCommand = bi->idCommand;
+                if (bi->dwMask & TBIF_IMAGE)
+                    b.iBitmap = bi->iImage;
+                if (bi->dwMask & TBIF_STATE)
+                    b.fsState = bi->fsState;
+                if (bi->dwMask & TBIF_STYLE)
+                    b.fsStyle = bi->fsStyle;
+                if (bi->dwMask & TBIF_LPARAM)
+                    b.dwData = bi->lParam;
+                Layout();
+                result = TRUE;
+            }
+            return true;
+        }
+        case TB_SAVERESTORE:
+            result = SaveRestore(wParam != 0, reinterpret_cast<const TBSAVEPARAMS*>(lParam));
+            return true;
+        case TB_CUSTOMIZE:
+            AfxCustomizeToolBar(hWnd);
+            result = 0;
+            return true;
+        default: return false;
     }
 }
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateToolBarImpl(WindowRecord& rec) { return new ToolBarImpl(rec); }
 

@@ -29,11 +29,12 @@ public:
         m_tree->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
         m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
         HWND h = rec.hwnd;
-        QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree, [this, h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-            if (m_programmatic > 0)
-                return;
-            Notify(h, TVN_SELCHANGED, before, now, TVC_BYMOUSE);
-        });
+        QObject::connect(m_tree, &QTreeWidget::currentItemChanged, m_tree,
+                         [this, h](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+                             if (m_programmatic > 0)
+                                 return;
+                             Notify(h, TVN_SELCHANGED, before, now, TVC_BYMOUSE);
+                         });
         QObject::connect(m_tree, &QTreeWidget::itemExpanded, m_tree, [this, h](QTreeWidgetItem* it) {
             if (m_programmatic == 0)
                 Notify(h, TVN_ITEMEXPANDED, nullptr, it, TVE_EXPAND);
@@ -147,256 +148,253 @@ public:
     bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         switch (msg) {
-        case TVM_INSERTITEM: {
-            auto* is = reinterpret_cast<TVINSERTSTRUCT*>(lParam);
-            QTreeWidgetItem* parent = nullptr;
-            if (is->hParent != nullptr && is->hParent != TVI_ROOT) {
-                Item* p = Find(is->hParent);
-                if (p == nullptr) {
+            case TVM_INSERTITEM: {
+                auto* is = reinterpret_cast<TVINSERTSTRUCT*>(lParam);
+                QTreeWidgetItem* parent = nullptr;
+                if (is->hParent != nullptr && is->hParent != TVI_ROOT) {
+                    Item* p = Find(is->hParent);
+                    if (p == nullptr) {
+                        result = 0;
+                        return true;
+                    }
+                    parent = p->q;
+                }
+                auto* q = new QTreeWidgetItem;
+                if ((is->item.mask & TVIF_TEXT) && is->item.pszText != nullptr &&
+                    is->item.pszText != LPSTR_TEXTCALLBACK)
+                    q->setText(0, AfxToQString(is->item.pszText));
+                uintptr_t handle = m_next;
+                m_next += 4;
+                q->setData(0, kHandleRole, static_cast<qulonglong>(handle));
+                Item item{q, (is->item.mask & TVIF_PARAM) ? is->item.lParam : 0,
+                          (is->item.mask & TVIF_IMAGE) ? is->item.iImage : 0,
+                          (is->item.mask & TVIF_SELECTEDIMAGE) ? is->item.iSelectedImage : 0};
+                m_items[handle] = item;
+                ShowImages(item);
+                int count = parent != nullptr ? parent->childCount() : m_tree->topLevelItemCount();
+                int at = count;
+                if (is->hInsertAfter == TVI_FIRST) {
+                    at = 0;
+                } else if (is->hInsertAfter == TVI_SORT) {
+                    at = 0;
+                    while (at < count && (parent != nullptr ? parent->child(at) : m_tree->topLevelItem(at))
+                                                 ->text(0)
+                                                 .compare(q->text(0), Qt::CaseInsensitive) <= 0)
+                        ++at;
+                } else if (is->hInsertAfter != TVI_LAST && is->hInsertAfter != nullptr) {
+                    if (Item* after = Find(is->hInsertAfter))
+                        at = (parent != nullptr ? parent->indexOfChild(after->q)
+                                                : m_tree->indexOfTopLevelItem(after->q)) +
+                             1;
+                }
+                ++m_programmatic;
+                if (parent != nullptr)
+                    parent->insertChild(at, q);
+                else
+                    m_tree->insertTopLevelItem(at, q);
+                --m_programmatic;
+                result = static_cast<LRESULT>(handle);
+                return true;
+            }
+            case TVM_DELETEITEM: {
+                HTREEITEM h = reinterpret_cast<HTREEITEM>(lParam);
+                ++m_programmatic;
+                if (h == TVI_ROOT || h == nullptr) {
+                    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+                        Forget(m_tree->topLevelItem(i));
+                    m_tree->clear();
+                    result = TRUE;
+                } else if (Item* item = Find(h)) {
+                    QTreeWidgetItem* q = item->q;
+                    Forget(q);
+                    delete q;
+                    result = TRUE;
+                } else {
+                    result = FALSE;
+                }
+                --m_programmatic;
+                return true;
+            }
+            case TVM_EXPAND: {
+                Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
+                if (item == nullptr) {
+                    result = FALSE;
+                    return true;
+                }
+                UINT code = static_cast<UINT>(wParam) & 3;
+                bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !item->q->isExpanded());
+                ++m_programmatic;
+                item->q->setExpanded(expand);
+                --m_programmatic;
+                result = TRUE;
+                return true;
+            }
+            case TVM_GETCOUNT: result = static_cast<LRESULT>(m_items.size()); return true;
+            case TVM_GETNEXTITEM: {
+                QTreeWidgetItem* q = nullptr;
+                Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
+                QTreeWidgetItem* from = item != nullptr ? item->q : nullptr;
+                switch (wParam) {
+                    case TVGN_ROOT: q = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr; break;
+                    case TVGN_CARET: q = m_tree->currentItem(); break;
+                    case TVGN_CHILD:
+                        if (lParam == 0 || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT)
+                            q = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
+                        else if (from != nullptr && from->childCount() > 0)
+                            q = from->child(0);
+                        break;
+                    case TVGN_PARENT: q = from != nullptr ? from->parent() : nullptr; break;
+                    case TVGN_NEXT:
+                    case TVGN_PREVIOUS:
+                        if (from != nullptr) {
+                            QTreeWidgetItem* p = from->parent();
+                            int i = p != nullptr ? p->indexOfChild(from) : m_tree->indexOfTopLevelItem(from);
+                            int j = wParam == TVGN_NEXT ? i + 1 : i - 1;
+                            int n = p != nullptr ? p->childCount() : m_tree->topLevelItemCount();
+                            if (j >= 0 && j < n)
+                                q = p != nullptr ? p->child(j) : m_tree->topLevelItem(j);
+                        }
+                        break;
+                    case TVGN_FIRSTVISIBLE: q = m_tree->itemAt(2, 2); break;
+                    case TVGN_NEXTVISIBLE: q = from != nullptr ? m_tree->itemBelow(from) : nullptr; break;
+                    case TVGN_PREVIOUSVISIBLE: q = from != nullptr ? m_tree->itemAbove(from) : nullptr; break;
+                    default: break;
+                }
+                result = reinterpret_cast<LRESULT>(HandleOf(q));
+                return true;
+            }
+            case TVM_SELECTITEM: {
+                Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
+                QTreeWidgetItem* before = m_tree->currentItem();
+                QTreeWidgetItem* now = item != nullptr ? item->q : nullptr;
+                if (before == now) {
+                    result = TRUE;
+                    return true;
+                }
+                // The owner may refuse the change (TVN_SELCHANGING answers TRUE).
+                if (Notify(m_hWnd, TVN_SELCHANGING, before, now, TVC_UNKNOWN) != 0) {
+                    result = FALSE;
+                    return true;
+                }
+                ++m_programmatic;
+                m_tree->setCurrentItem(now);
+                if (now == nullptr)
+                    m_tree->clearSelection();
+                --m_programmatic;
+                Notify(m_hWnd, TVN_SELCHANGED, before, now, TVC_UNKNOWN);
+                result = TRUE;
+                return true;
+            }
+            case TVM_GETITEM: {
+                auto* tv = reinterpret_cast<TVITEM*>(lParam);
+                Item* item = Find(tv->hItem);
+                if (item == nullptr) {
+                    result = FALSE;
+                    return true;
+                }
+                Fill(*tv, item->q);
+                result = TRUE;
+                return true;
+            }
+            case TVM_SETITEM: {
+                auto* tv = reinterpret_cast<TVITEM*>(lParam);
+                Item* item = Find(tv->hItem);
+                if (item == nullptr) {
+                    result = FALSE;
+                    return true;
+                }
+                if ((tv->mask & TVIF_TEXT) && tv->pszText != nullptr && tv->pszText != LPSTR_TEXTCALLBACK)
+                    item->q->setText(0, AfxToQString(tv->pszText));
+                if (tv->mask & TVIF_PARAM)
+                    item->param = tv->lParam;
+                if (tv->mask & TVIF_IMAGE)
+                    item->image = tv->iImage;
+                if (tv->mask & TVIF_SELECTEDIMAGE)
+                    item->selImage = tv->iSelectedImage;
+                if (tv->mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE))
+                    ShowImages(*item);
+                if ((tv->mask & TVIF_STATE) && (tv->stateMask & TVIS_BOLD)) {
+                    QFont f = item->q->font(0);
+                    f.setBold((tv->state & TVIS_BOLD) != 0);
+                    item->q->setFont(0, f);
+                }
+                if ((tv->mask & TVIF_STATE) && (tv->stateMask & TVIS_EXPANDED)) {
+                    ++m_programmatic;
+                    item->q->setExpanded((tv->state & TVIS_EXPANDED) != 0);
+                    --m_programmatic;
+                }
+                result = TRUE;
+                return true;
+            }
+            case TVM_GETITEMRECT: {
+                auto* r = reinterpret_cast<RECT*>(lParam);
+                Item* item = Find(*reinterpret_cast<HTREEITEM*>(lParam));
+                if (item == nullptr) {
+                    result = FALSE;
+                    return true;
+                }
+                QRect vr = m_tree->visualItemRect(item->q).translated(m_tree->viewport()->pos());
+                if (!wParam)
+                    vr.setLeft(0);
+                *r = RECT{vr.left(), vr.top(), vr.left() + vr.width(), vr.top() + vr.height()};
+                result = vr.isValid();
+                return true;
+            }
+            case TVM_HITTEST: {
+                auto* hi = reinterpret_cast<TVHITTESTINFO*>(lParam);
+                QPoint p = m_tree->viewport()->mapFrom(m_tree, QPoint(hi->pt.x, hi->pt.y));
+                QTreeWidgetItem* q = m_tree->itemAt(p);
+                hi->hItem = HandleOf(q);
+                hi->flags = q != nullptr ? TVHT_ONITEM : TVHT_NOWHERE;
+                result = reinterpret_cast<LRESULT>(hi->hItem);
+                return true;
+            }
+            case TVM_SORTCHILDREN: {
+                Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
+                ++m_programmatic;
+                if (item != nullptr)
+                    item->q->sortChildren(0, Qt::AscendingOrder);
+                else
+                    m_tree->sortItems(0, Qt::AscendingOrder);
+                --m_programmatic;
+                result = TRUE;
+                return true;
+            }
+            case TVM_ENSUREVISIBLE:
+                if (Item* item = Find(reinterpret_cast<HTREEITEM>(lParam)))
+                    m_tree->scrollToItem(item->q);
+                result = TRUE;
+                return true;
+            case TVM_GETINDENT: result = m_tree->indentation(); return true;
+            case TVM_SETINDENT:
+                m_tree->setIndentation(static_cast<int>(wParam));
+                result = 0;
+                return true;
+            case TVM_SETIMAGELIST: {
+                HIMAGELIST old = m_images;
+                // Only the normal list is shown; state images are not used.
+                if (wParam != TVSIL_NORMAL) {
                     result = 0;
                     return true;
                 }
-                parent = p->q;
-            }
-            auto* q = new QTreeWidgetItem;
-            if ((is->item.mask & TVIF_TEXT) && is->item.pszText != nullptr && is->item.pszText != LPSTR_TEXTCALLBACK)
-                q->setText(0, AfxToQString(is->item.pszText));
-            uintptr_t handle = m_next;
-            m_next += 4;
-            q->setData(0, kHandleRole, static_cast<qulonglong>(handle));
-            Item item{q, (is->item.mask & TVIF_PARAM) ? is->item.lParam : 0, (is->item.mask & TVIF_IMAGE) ? is->item.iImage : 0,
-                      (is->item.mask & TVIF_SELECTEDIMAGE) ? is->item.iSelectedImage : 0};
-            m_items[handle] = item;
-            ShowImages(item);
-            int count = parent != nullptr ? parent->childCount() : m_tree->topLevelItemCount();
-            int at = count;
-            if (is->hInsertAfter == TVI_FIRST) {
-                at = 0;
-            } else if (is->hInsertAfter == TVI_SORT) {
-                at = 0;
-                while (at < count &&
-                       (parent != nullptr ? parent->child(at) : m_tree->topLevelItem(at))->text(0).compare(q->text(0), Qt::CaseInsensitive) <= 0)
-                    ++at;
-            } else if (is->hInsertAfter != TVI_LAST && is->hInsertAfter != nullptr) {
-                if (Item* after = Find(is->hInsertAfter))
-                    at = (parent != nullptr ? parent->indexOfChild(after->q) : m_tree->indexOfTopLevelItem(after->q)) + 1;
-            }
-            ++m_programmatic;
-            if (parent != nullptr)
-                parent->insertChild(at, q);
-            else
-                m_tree->insertTopLevelItem(at, q);
-            --m_programmatic;
-            result = static_cast<LRESULT>(handle);
-            return true;
-        }
-        case TVM_DELETEITEM: {
-            HTREEITEM h = reinterpret_cast<HTREEITEM>(lParam);
-            ++m_programmatic;
-            if (h == TVI_ROOT || h == nullptr) {
-                for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-                    Forget(m_tree->topLevelItem(i));
-                m_tree->clear();
-                result = TRUE;
-            } else if (Item* item = Find(h)) {
-                QTreeWidgetItem* q = item->q;
-                Forget(q);
-                delete q;
-                result = TRUE;
-            } else {
-                result = FALSE;
-            }
-            --m_programmatic;
-            return true;
-        }
-        case TVM_EXPAND: {
-            Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
-            if (item == nullptr) {
-                result = FALSE;
+                m_images = reinterpret_cast<HIMAGELIST>(lParam);
+                int cx = 0, cy = 0;
+                if (m_images != nullptr && ImageList_GetIconSize(m_images, &cx, &cy))
+                    m_tree->setIconSize(QSize(cx, cy));
+                for (const auto& entry : m_items)
+                    ShowImages(entry.second);
+                result = reinterpret_cast<LRESULT>(old);
                 return true;
             }
-            UINT code = static_cast<UINT>(wParam) & 3;
-            bool expand = code == TVE_EXPAND || (code == TVE_TOGGLE && !item->q->isExpanded());
-            ++m_programmatic;
-            item->q->setExpanded(expand);
-            --m_programmatic;
-            result = TRUE;
-            return true;
-        }
-        case TVM_GETCOUNT:
-            result = static_cast<LRESULT>(m_items.size());
-            return true;
-        case TVM_GETNEXTITEM: {
-            QTreeWidgetItem* q = nullptr;
-            Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
-            QTreeWidgetItem* from = item != nullptr ? item->q : nullptr;
-            switch (wParam) {
-            case TVGN_ROOT: q = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr; break;
-            case TVGN_CARET: q = m_tree->currentItem(); break;
-            case TVGN_CHILD:
-                if (lParam == 0 || reinterpret_cast<HTREEITEM>(lParam) == TVI_ROOT)
-                    q = m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
-                else if (from != nullptr && from->childCount() > 0)
-                    q = from->child(0);
-                break;
-            case TVGN_PARENT: q = from != nullptr ? from->parent() : nullptr; break;
-            case TVGN_NEXT:
-            case TVGN_PREVIOUS:
-                if (from != nullptr) {
-                    QTreeWidgetItem* p = from->parent();
-                    int i = p != nullptr ? p->indexOfChild(from) : m_tree->indexOfTopLevelItem(from);
-                    int j = wParam == TVGN_NEXT ? i + 1 : i - 1;
-                    int n = p != nullptr ? p->childCount() : m_tree->topLevelItemCount();
-                    if (j >= 0 && j < n)
-                        q = p != nullptr ? p->child(j) : m_tree->topLevelItem(j);
-                }
-                break;
-            case TVGN_FIRSTVISIBLE: q = m_tree->itemAt(2, 2); break;
-            case TVGN_NEXTVISIBLE: q = from != nullptr ? m_tree->itemBelow(from) : nullptr; break;
-            case TVGN_PREVIOUSVISIBLE: q = from != nullptr ? m_tree->itemAbove(from) : nullptr; break;
-            default: break;
-            }
-            result = reinterpret_cast<LRESULT>(HandleOf(q));
-            return true;
-        }
-        case TVM_SELECTITEM: {
-            Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
-            QTreeWidgetItem* before = m_tree->currentItem();
-            QTreeWidgetItem* now = item != nullptr ? item->q : nullptr;
-            if (before == now) {
-                result = TRUE;
+            case TVM_GETIMAGELIST:
+                result = wParam == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(m_images) : 0;
                 return true;
-            }
-            // The owner may refuse the change (TVN_SELCHANGING answers TRUE).
-            if (Notify(m_hWnd, TVN_SELCHANGING, before, now, TVC_UNKNOWN) != 0) {
-                result = FALSE;
-                return true;
-            }
-            ++m_programmatic;
-            m_tree->setCurrentItem(now);
-            if (now == nullptr)
-                m_tree->clearSelection();
-            --m_programmatic;
-            Notify(m_hWnd, TVN_SELCHANGED, before, now, TVC_UNKNOWN);
-            result = TRUE;
-            return true;
-        }
-        case TVM_GETITEM: {
-            auto* tv = reinterpret_cast<TVITEM*>(lParam);
-            Item* item = Find(tv->hItem);
-            if (item == nullptr) {
-                result = FALSE;
-                return true;
-            }
-            Fill(*tv, item->q);
-            result = TRUE;
-            return true;
-        }
-        case TVM_SETITEM: {
-            auto* tv = reinterpret_cast<TVITEM*>(lParam);
-            Item* item = Find(tv->hItem);
-            if (item == nullptr) {
-                result = FALSE;
-                return true;
-            }
-            if ((tv->mask & TVIF_TEXT) && tv->pszText != nullptr && tv->pszText != LPSTR_TEXTCALLBACK)
-                item->q->setText(0, AfxToQString(tv->pszText));
-            if (tv->mask & TVIF_PARAM)
-                item->param = tv->lParam;
-            if (tv->mask & TVIF_IMAGE)
-                item->image = tv->iImage;
-            if (tv->mask & TVIF_SELECTEDIMAGE)
-                item->selImage = tv->iSelectedImage;
-            if (tv->mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE))
-                ShowImages(*item);
-            if ((tv->mask & TVIF_STATE) && (tv->stateMask & TVIS_BOLD)) {
-                QFont f = item->q->font(0);
-                f.setBold((tv->state & TVIS_BOLD) != 0);
-                item->q->setFont(0, f);
-            }
-            if ((tv->mask & TVIF_STATE) && (tv->stateMask & TVIS_EXPANDED)) {
-                ++m_programmatic;
-                item->q->setExpanded((tv->state & TVIS_EXPANDED) != 0);
-                --m_programmatic;
-            }
-            result = TRUE;
-            return true;
-        }
-        case TVM_GETITEMRECT: {
-            auto* r = reinterpret_cast<RECT*>(lParam);
-            Item* item = Find(*reinterpret_cast<HTREEITEM*>(lParam));
-            if (item == nullptr) {
-                result = FALSE;
-                return true;
-            }
-            QRect vr = m_tree->visualItemRect(item->q).translated(m_tree->viewport()->pos());
-            if (!wParam)
-                vr.setLeft(0);
-            *r = RECT{vr.left(), vr.top(), vr.left() + vr.width(), vr.top() + vr.height()};
-            result = vr.isValid();
-            return true;
-        }
-        case TVM_HITTEST: {
-            auto* hi = reinterpret_cast<TVHITTESTINFO*>(lParam);
-            QPoint p = m_tree->viewport()->mapFrom(m_tree, QPoint(hi->pt.x, hi->pt.y));
-            QTreeWidgetItem* q = m_tree->itemAt(p);
-            hi->hItem = HandleOf(q);
-            hi->flags = q != nullptr ? TVHT_ONITEM : TVHT_NOWHERE;
-            result = reinterpret_cast<LRESULT>(hi->hItem);
-            return true;
-        }
-        case TVM_SORTCHILDREN: {
-            Item* item = Find(reinterpret_cast<HTREEITEM>(lParam));
-            ++m_programmatic;
-            if (item != nullptr)
-                item->q->sortChildren(0, Qt::AscendingOrder);
-            else
-                m_tree->sortItems(0, Qt::AscendingOrder);
-            --m_programmatic;
-            result = TRUE;
-            return true;
-        }
-        case TVM_ENSUREVISIBLE:
-            if (Item* item = Find(reinterpret_cast<HTREEITEM>(lParam)))
-                m_tree->scrollToItem(item->q);
-            result = TRUE;
-            return true;
-        case TVM_GETINDENT:
-            result = m_tree->indentation();
-            return true;
-        case TVM_SETINDENT:
-            m_tree->setIndentation(static_cast<int>(wParam));
-            result = 0;
-            return true;
-        case TVM_SETIMAGELIST: {
-            HIMAGELIST old = m_images;
-            // Only the normal list is shown; state images are not used.
-            if (wParam != TVSIL_NORMAL) {
-                result = 0;
-                return true;
-            }
-            m_images = reinterpret_cast<HIMAGELIST>(lParam);
-            int cx = 0, cy = 0;
-            if (m_images != nullptr && ImageList_GetIconSize(m_images, &cx, &cy))
-                m_tree->setIconSize(QSize(cx, cy));
-            for (const auto& entry : m_items)
-                ShowImages(entry.second);
-            result = reinterpret_cast<LRESULT>(old);
-            return true;
-        }
-        case TVM_GETIMAGELIST:
-            result = wParam == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(m_images) : 0;
-            return true;
-        case TVM_EDITLABEL:
-            result = 0;
-            return true;
-        case WM_GETDLGCODE:
-            result = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            return true;
-        default:
-            return false;
+            case TVM_EDITLABEL: result = 0; return true;
+            case WM_GETDLGCODE: result = DLGC_WANTARROWS | DLGC_WANTCHARS; return true;
+            default: return false;
         }
     }
+
 private:
     HWND m_hWnd;
     QTreeWidget* m_tree;
@@ -406,7 +404,7 @@ private:
     HIMAGELIST m_images = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 ControlImpl* AfxCreateTreeImpl(WindowRecord& rec) { return new TreeImpl(rec); }
 
@@ -432,12 +430,12 @@ HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, HTREEITEM hParent, HTREEITEM h
 
 CImageList* CTreeCtrl::GetImageList(int nImageListType) const
 {
-    auto h = reinterpret_cast<HIMAGELIST>(
-        SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(nImageListType), 0));
+    auto h = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(nImageListType), 0));
     return CImageList::FromHandle(h);
 }
 
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent, HTREEITEM hInsertAfter)
+HTREEITEM CTreeCtrl::InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent,
+                                HTREEITEM hInsertAfter)
 {
     TVINSERTSTRUCT is{};
     is.hParent = hParent;
@@ -532,7 +530,8 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
 BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const
 {
     *reinterpret_cast<HTREEITEM*>(lpRect) = hItem;
-    return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(bTextOnly), reinterpret_cast<LPARAM>(lpRect)));
+    return static_cast<BOOL>(
+        SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(bTextOnly), reinterpret_cast<LPARAM>(lpRect)));
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const

@@ -3,10 +3,10 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/dc.h"
-#include "platform/gui/gdi_object.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/gdi_object.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/recent_file_list.h"
@@ -23,7 +23,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 namespace {
 CWinApp* g_pApp = nullptr;
 int g_waitCursorCount = 0;
-}
+} // namespace
 
 CWinApp* AfxGetApp() { return g_pApp; }
 CWinThread* AfxGetThread() { return g_pApp; }
@@ -238,7 +238,8 @@ void CWinApp::SetRegistryKeyAndProfile(LPCTSTR lpszRegistryKey, LPCTSTR lpszProf
 {
     static CString key, profile;
     key = lpszRegistryKey != nullptr ? lpszRegistryKey : "";
-    profile = lpszProfileName != nullptr && *lpszProfileName != '\0' ? CString(lpszProfileName) : CString(AfxGetAppName());
+    profile =
+        lpszProfileName != nullptr && *lpszProfileName != '\0' ? CString(lpszProfileName) : CString(AfxGetAppName());
     AfxProfileSetRegistryKey(key, profile);
     m_pszRegistryKey = key;
     m_pszProfileName = profile;
@@ -338,13 +339,9 @@ void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
 {
     switch (rCmdInfo.m_nShellCommand) {
-    case CCommandLineInfo::FileNew:
-        OnFileNew();
-        return m_pMainWnd != nullptr;
-    case CCommandLineInfo::FileOpen:
-        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
-    default:
-        return TRUE;
+        case CCommandLineInfo::FileNew: OnFileNew(); return m_pMainWnd != nullptr;
+        case CCommandLineInfo::FileOpen: return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+        default: return TRUE;
     }
 }
 

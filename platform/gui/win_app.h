@@ -54,7 +54,7 @@ public:
     int m_nCmdShow;
     BOOL m_bHelpMode;
     CRecentFileList* m_pRecentFileList;
-    CPtrList m_templateList;  // CDocTemplate*, in the order added
+    CPtrList m_templateList; // CDocTemplate*, in the order added
 
     virtual BOOL InitApplication();
     BOOL InitInstance() override;

@@ -1,6 +1,6 @@
 // The Win32 window functions over the table of live windows.
-#include "platform/gui/window_table_qt.h"
 #include "platform/gui/window_class.h"
+#include "platform/gui/window_table_qt.h"
 
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/sys_colors.h"
@@ -31,7 +31,7 @@ const std::vector<HWND>* SiblingList(WindowRecord* rec, std::vector<HWND>& tops)
     tops = AfxTopLevelWindows();
     return &tops;
 }
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- messages
 LRESULT SendMessage(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -71,98 +71,87 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
             return result;
     }
     switch (Msg) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_SETTEXT:
-        rec->text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-        ApplyText(*rec);
-        return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0 || lParam == 0)
-            return 0;
-        auto* buf = reinterpret_cast<LPTSTR>(lParam);
-        int n = std::min<int>(rec->text.GetLength(), static_cast<int>(wParam) - 1);
-        std::memcpy(buf, static_cast<LPCTSTR>(rec->text), static_cast<size_t>(n));
-        buf[n] = '\0';
-        return n;
-    }
-    case WM_GETTEXTLENGTH:
-        return rec->text.GetLength();
-    case WM_SETFONT:
-        rec->font = reinterpret_cast<HFONT>(wParam);
-        if (rec->outer != nullptr)
-            rec->outer->setFont(AfxQFontFromHfont(rec->font));
-        if (rec->control != nullptr)
-            rec->control->FontChanged(*rec);
-        return 0;
-    case WM_GETFONT:
-        return reinterpret_cast<LRESULT>(rec->font);
-    case WM_CLOSE:
-        ::DestroyWindow(hWnd);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE)
-            ::SendMessage(hWnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_ERASEBKGND: {
-        if (wParam == 0)
-            return 0;
-        RECT rc;
-        ::GetClientRect(hWnd, &rc);
-        bool dialog = rec->className == "#32770";
-        HBRUSH br = ::GetSysColorBrush(dialog ? COLOR_BTNFACE : COLOR_WINDOW);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, br);
-        return 1;
-    }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        HDC hdc = reinterpret_cast<HDC>(wParam);
-        bool window = Msg == WM_CTLCOLOREDIT || Msg == WM_CTLCOLORLISTBOX;
-        if (hdc != nullptr) {
-            ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
-            ::SetBkColor(hdc, ::GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
-        }
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
-    }
-    case WM_CONTEXTMENU:
-    case WM_MOUSEWHEEL:
-    case WM_HELP:
-        if (rec->parent != nullptr && (rec->control == nullptr || !fromQt || Msg == WM_HELP))
-            return ::SendMessage(rec->parent, Msg, wParam, lParam);
-        return 0;
-    case WM_SETCURSOR:
-        if (rec->parent != nullptr && ::SendMessage(rec->parent, WM_SETCURSOR, wParam, lParam))
+        case WM_NCCREATE: return TRUE;
+        case WM_SETTEXT:
+            rec->text = lParam != 0 ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            ApplyText(*rec);
             return TRUE;
-        if (!fromQt || rec->control == nullptr)
-            ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
-        return FALSE;
-    case WM_SETREDRAW:
-        rec->redraw = wParam != 0;
-        if (rec->outer != nullptr)
-            rec->outer->setUpdatesEnabled(wParam != 0);
-        return 0;
-    case WM_SETICON: {
-        HICON old = wParam == ICON_BIG ? rec->iconBig : rec->iconSmall;
-        (wParam == ICON_BIG ? rec->iconBig : rec->iconSmall) = reinterpret_cast<HICON>(lParam);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case WM_GETICON:
-        return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? rec->iconBig : rec->iconSmall);
-    case WM_QUERYENDSESSION:
-        return TRUE;
-    case WM_MOUSEACTIVATE:
-        return 1;  // MA_ACTIVATE
-    case WM_NCHITTEST:
-        return HTCLIENT;
-    case WM_NCACTIVATE:
-        return TRUE;
-    default:
-        return 0;
+        case WM_GETTEXT: {
+            if (wParam == 0 || lParam == 0)
+                return 0;
+            auto* buf = reinterpret_cast<LPTSTR>(lParam);
+            int n = std::min<int>(rec->text.GetLength(), static_cast<int>(wParam) - 1);
+            std::memcpy(buf, static_cast<LPCTSTR>(rec->text), static_cast<size_t>(n));
+            buf[n] = '\0';
+            return n;
+        }
+        case WM_GETTEXTLENGTH: return rec->text.GetLength();
+        case WM_SETFONT:
+            rec->font = reinterpret_cast<HFONT>(wParam);
+            if (rec->outer != nullptr)
+                rec->outer->setFont(AfxQFontFromHfont(rec->font));
+            if (rec->control != nullptr)
+                rec->control->FontChanged(*rec);
+            return 0;
+        case WM_GETFONT: return reinterpret_cast<LRESULT>(rec->font);
+        case WM_CLOSE: ::DestroyWindow(hWnd); return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE)
+                ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+            return 0;
+        case WM_ERASEBKGND: {
+            if (wParam == 0)
+                return 0;
+            RECT rc;
+            ::GetClientRect(hWnd, &rc);
+            bool dialog = rec->className == "#32770";
+            HBRUSH br = ::GetSysColorBrush(dialog ? COLOR_BTNFACE : COLOR_WINDOW);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &rc, br);
+            return 1;
+        }
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC: {
+            HDC hdc = reinterpret_cast<HDC>(wParam);
+            bool window = Msg == WM_CTLCOLOREDIT || Msg == WM_CTLCOLORLISTBOX;
+            if (hdc != nullptr) {
+                ::SetTextColor(hdc, ::GetSysColor(COLOR_WINDOWTEXT));
+                ::SetBkColor(hdc, ::GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
+            }
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+        }
+        case WM_CONTEXTMENU:
+        case WM_MOUSEWHEEL:
+        case WM_HELP:
+            if (rec->parent != nullptr && (rec->control == nullptr || !fromQt || Msg == WM_HELP))
+                return ::SendMessage(rec->parent, Msg, wParam, lParam);
+            return 0;
+        case WM_SETCURSOR:
+            if (rec->parent != nullptr && ::SendMessage(rec->parent, WM_SETCURSOR, wParam, lParam))
+                return TRUE;
+            if (!fromQt || rec->control == nullptr)
+                ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+            return FALSE;
+        case WM_SETREDRAW:
+            rec->redraw = wParam != 0;
+            if (rec->outer != nullptr)
+                rec->outer->setUpdatesEnabled(wParam != 0);
+            return 0;
+        case WM_SETICON: {
+            HICON old = wParam == ICON_BIG ? rec->iconBig : rec->iconSmall;
+            (wParam == ICON_BIG ? rec->iconBig : rec->iconSmall) = reinterpret_cast<HICON>(lParam);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case WM_GETICON: return reinterpret_cast<LRESULT>(wParam == ICON_BIG ? rec->iconBig : rec->iconSmall);
+        case WM_QUERYENDSESSION: return TRUE;
+        case WM_MOUSEACTIVATE: return 1; // MA_ACTIVATE
+        case WM_NCHITTEST: return HTCLIENT;
+        case WM_NCACTIVATE: return TRUE;
+        default: return 0;
     }
 }
 
@@ -239,11 +228,11 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
     if (it == sib->end())
         return nullptr;
     switch (uCmd) {
-    case GW_HWNDFIRST: return sib->front();
-    case GW_HWNDLAST: return sib->back();
-    case GW_HWNDNEXT: return (it + 1) == sib->end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == sib->begin() ? nullptr : *(it - 1);
-    default: return nullptr;
+        case GW_HWNDFIRST: return sib->front();
+        case GW_HWNDLAST: return sib->back();
+        case GW_HWNDNEXT: return (it + 1) == sib->end() ? nullptr : *(it + 1);
+        case GW_HWNDPREV: return it == sib->begin() ? nullptr : *(it - 1);
+        default: return nullptr;
     }
 }
 
@@ -308,12 +297,12 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
     if (rec == nullptr)
         return 0;
     switch (nIndex) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(rec->wndProc);
-    case GWLP_ID: return static_cast<LONG_PTR>(rec->id);
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->exStyle));
-    case GWLP_USERDATA: return rec->userData;
-    default: return 0;
+        case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(rec->wndProc);
+        case GWLP_ID: return static_cast<LONG_PTR>(rec->id);
+        case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->style));
+        case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(rec->exStyle));
+        case GWLP_USERDATA: return rec->userData;
+        default: return 0;
     }
 }
 
@@ -326,26 +315,17 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
         return 0;
     LONG_PTR old = ::GetWindowLongPtr(hWnd, nIndex);
     switch (nIndex) {
-    case GWLP_WNDPROC:
-        rec->wndProc = reinterpret_cast<WNDPROC>(dwNewLong);
-        break;
-    case GWLP_ID:
-        rec->id = static_cast<UINT>(dwNewLong);
-        break;
-    case GWL_STYLE: {
-        DWORD oldStyle = rec->style;
-        rec->style = static_cast<DWORD>(dwNewLong);
-        AfxApplyStyle(*rec, oldStyle);
-        break;
-    }
-    case GWL_EXSTYLE:
-        rec->exStyle = static_cast<DWORD>(dwNewLong);
-        break;
-    case GWLP_USERDATA:
-        rec->userData = dwNewLong;
-        break;
-    default:
-        break;
+        case GWLP_WNDPROC: rec->wndProc = reinterpret_cast<WNDPROC>(dwNewLong); break;
+        case GWLP_ID: rec->id = static_cast<UINT>(dwNewLong); break;
+        case GWL_STYLE: {
+            DWORD oldStyle = rec->style;
+            rec->style = static_cast<DWORD>(dwNewLong);
+            AfxApplyStyle(*rec, oldStyle);
+            break;
+        }
+        case GWL_EXSTYLE: rec->exStyle = static_cast<DWORD>(dwNewLong); break;
+        case GWLP_USERDATA: rec->userData = dwNewLong; break;
+        default: break;
     }
     return old;
 }
@@ -354,7 +334,7 @@ LONG GetWindowLong(HWND hWnd, int nIndex) { return static_cast<LONG>(::GetWindow
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong)
 {
     LONG_PTR v = (nIndex == GWL_STYLE || nIndex == GWL_EXSTYLE) ? static_cast<LONG_PTR>(static_cast<DWORD>(dwNewLong))
-                                                               : static_cast<LONG_PTR>(dwNewLong);
+                                                                : static_cast<LONG_PTR>(dwNewLong);
     return static_cast<LONG>(::SetWindowLongPtr(hWnd, nIndex, v));
 }
 
@@ -381,12 +361,23 @@ int GetClassName(HWND hWnd, LPTSTR lpClassName, int nMaxCount)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr || lpClassName == nullptr || nMaxCount <= 0)
         return 0;
-    static const struct { const char* upper; const char* name; } kNames[] = {
-        {"BUTTON", "Button"}, {"EDIT", "Edit"}, {"STATIC", "Static"}, {"LISTBOX", "ListBox"},
-        {"COMBOBOX", "ComboBox"}, {"SCROLLBAR", "ScrollBar"}, {"MSCTLS_UPDOWN32", "msctls_updown32"},
-        {"MSCTLS_PROGRESS32", "msctls_progress32"}, {"SYSTABCONTROL32", "SysTabControl32"},
-        {"SYSTREEVIEW32", "SysTreeView32"}, {"TOOLTIPS_CLASS32", "tooltips_class32"},
-        {"TOOLBARWINDOW32", "ToolbarWindow32"}, {"MSCTLS_STATUSBAR32", "msctls_statusbar32"},
+    static const struct {
+        const char* upper;
+        const char* name;
+    } kNames[] = {
+        {"BUTTON", "Button"},
+        {"EDIT", "Edit"},
+        {"STATIC", "Static"},
+        {"LISTBOX", "ListBox"},
+        {"COMBOBOX", "ComboBox"},
+        {"SCROLLBAR", "ScrollBar"},
+        {"MSCTLS_UPDOWN32", "msctls_updown32"},
+        {"MSCTLS_PROGRESS32", "msctls_progress32"},
+        {"SYSTABCONTROL32", "SysTabControl32"},
+        {"SYSTREEVIEW32", "SysTreeView32"},
+        {"TOOLTIPS_CLASS32", "tooltips_class32"},
+        {"TOOLBARWINDOW32", "ToolbarWindow32"},
+        {"MSCTLS_STATUSBAR32", "msctls_statusbar32"},
     };
     std::string name = rec->className;
     for (const auto& n : kNames)
@@ -459,13 +450,13 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
     else
         rec->style &= ~WS_VISIBLE;
     switch (nCmdShow) {
-    case SW_HIDE: rec->outer->hide(); break;
-    case SW_SHOWMAXIMIZED: rec->outer->showMaximized(); break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-    case SW_SHOWMINNOACTIVE: rec->outer->showMinimized(); break;
-    case SW_RESTORE: rec->outer->showNormal(); break;
-    default: rec->outer->show(); break;
+        case SW_HIDE: rec->outer->hide(); break;
+        case SW_SHOWMAXIMIZED: rec->outer->showMaximized(); break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE: rec->outer->showMinimized(); break;
+        case SW_RESTORE: rec->outer->showNormal(); break;
+        default: rec->outer->show(); break;
     }
     if (show && rec->parent == nullptr && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
         nCmdShow != SW_SHOWMINNOACTIVE)
@@ -627,7 +618,8 @@ int GetWindowText(HWND hWnd, LPTSTR lpString, int nMaxCount)
     if (lpString == nullptr || nMaxCount <= 0)
         return 0;
     lpString[0] = '\0';
-    return static_cast<int>(::SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
+    return static_cast<int>(
+        ::SendMessage(hWnd, WM_GETTEXT, static_cast<WPARAM>(nMaxCount), reinterpret_cast<LPARAM>(lpString)));
 }
 
 int GetWindowTextLength(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd, WM_GETTEXTLENGTH, 0, 0)); }
@@ -635,7 +627,8 @@ int GetWindowTextLength(HWND hWnd) { return static_cast<int>(::SendMessage(hWnd,
 // ---------------------------------------------------------------- geometry
 BOOL MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)
 {
-    return ::SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight, SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
+    return ::SetWindowPos(hWnd, nullptr, X, Y, nWidth, nHeight,
+                          SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
 }
 
 // The Tab key follows the Z order of a window's children, as in dialogs
@@ -809,9 +802,9 @@ BOOL GetWindowPlacement(HWND hWnd, WINDOWPLACEMENT* lpwndpl)
     if (rec == nullptr || lpwndpl == nullptr)
         return FALSE;
     lpwndpl->flags = 0;
-    lpwndpl->showCmd = rec->outer->isMaximized() ? SW_SHOWMAXIMIZED
-                     : rec->outer->isMinimized() ? SW_SHOWMINIMIZED
-                     : ((rec->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE);
+    lpwndpl->showCmd = rec->outer->isMaximized()   ? SW_SHOWMAXIMIZED
+                       : rec->outer->isMinimized() ? SW_SHOWMINIMIZED
+                                                   : ((rec->style & WS_VISIBLE) ? SW_SHOWNORMAL : SW_HIDE);
     lpwndpl->ptMinPosition = POINT{-1, -1};
     lpwndpl->ptMaxPosition = POINT{-1, -1};
     QRect g = rec->outer->isWindow() ? rec->outer->normalGeometry() : rec->outer->geometry();
@@ -849,7 +842,8 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL)
     if (lpRect == nullptr)
         rec->client->update();
     else
-        rec->client->update(QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top));
+        rec->client->update(
+            QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top));
     return TRUE;
 }
 
@@ -936,12 +930,18 @@ SHORT GetKeyState(int nVirtKey)
     Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers() | g_afxKeyModifiers;
     bool down = false;
     switch (nVirtKey) {
-    case VK_SHIFT: case VK_LSHIFT: case VK_RSHIFT: down = mods & Qt::ShiftModifier; break;
-    case VK_CONTROL: case VK_LCONTROL: case VK_RCONTROL: down = mods & Qt::ControlModifier; break;
-    case VK_MENU: case VK_LMENU: case VK_RMENU: down = mods & Qt::AltModifier; break;
-    case VK_LBUTTON: down = g_afxMouseButtons & Qt::LeftButton; break;
-    case VK_RBUTTON: down = g_afxMouseButtons & Qt::RightButton; break;
-    default: break;
+        case VK_SHIFT:
+        case VK_LSHIFT:
+        case VK_RSHIFT: down = mods & Qt::ShiftModifier; break;
+        case VK_CONTROL:
+        case VK_LCONTROL:
+        case VK_RCONTROL: down = mods & Qt::ControlModifier; break;
+        case VK_MENU:
+        case VK_LMENU:
+        case VK_RMENU: down = mods & Qt::AltModifier; break;
+        case VK_LBUTTON: down = g_afxMouseButtons & Qt::LeftButton; break;
+        case VK_RBUTTON: down = g_afxMouseButtons & Qt::RightButton; break;
+        default: break;
     }
     return down ? static_cast<SHORT>(0x8000) : 0;
 }
@@ -981,20 +981,20 @@ HCURSOR LoadCursor(HINSTANCE, LPCTSTR lpCursorName)
 static Qt::CursorShape ShapeOfCursor(HCURSOR h)
 {
     switch (reinterpret_cast<uintptr_t>(h)) {
-    case 32513: return Qt::IBeamCursor;
-    case 32514: return Qt::WaitCursor;
-    case 32515: return Qt::CrossCursor;
-    case 32516: return Qt::UpArrowCursor;
-    case 32646: return Qt::SizeAllCursor;
-    case 32642: return Qt::SizeFDiagCursor;
-    case 32643: return Qt::SizeBDiagCursor;
-    case 32644: return Qt::SizeHorCursor;
-    case 32645: return Qt::SizeVerCursor;
-    case 32648: return Qt::ForbiddenCursor;
-    case 32649: return Qt::PointingHandCursor;
-    case 32650: return Qt::BusyCursor;
-    case 32651: return Qt::WhatsThisCursor;
-    default: return Qt::ArrowCursor;
+        case 32513: return Qt::IBeamCursor;
+        case 32514: return Qt::WaitCursor;
+        case 32515: return Qt::CrossCursor;
+        case 32516: return Qt::UpArrowCursor;
+        case 32646: return Qt::SizeAllCursor;
+        case 32642: return Qt::SizeFDiagCursor;
+        case 32643: return Qt::SizeBDiagCursor;
+        case 32644: return Qt::SizeHorCursor;
+        case 32645: return Qt::SizeVerCursor;
+        case 32648: return Qt::ForbiddenCursor;
+        case 32649: return Qt::PointingHandCursor;
+        case 32650: return Qt::BusyCursor;
+        case 32651: return Qt::WhatsThisCursor;
+        default: return Qt::ArrowCursor;
     }
 }
 

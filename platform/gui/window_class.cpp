@@ -105,7 +105,7 @@ std::map<uintptr_t, std::string>& Remotes()
 }
 uintptr_t g_nextRemote = 0x60000;
 
-}  // namespace
+} // namespace
 
 ATOM RegisterClass(const WNDCLASS* lpWndClass)
 {
@@ -114,11 +114,13 @@ ATOM RegisterClass(const WNDCLASS* lpWndClass)
     std::string name = Upper(lpWndClass->lpszClassName);
     auto& classes = Classes();
     if (classes.count(name) != 0)
-        return 0;  // already registered, as Windows answers
+        return 0; // already registered, as Windows answers
     ClassInfo info;
     info.wc = *lpWndClass;
     info.name = name;
-    info.menuName = lpWndClass->lpszMenuName != nullptr && !IS_INTRESOURCE(lpWndClass->lpszMenuName) ? lpWndClass->lpszMenuName : "";
+    info.menuName = lpWndClass->lpszMenuName != nullptr && !IS_INTRESOURCE(lpWndClass->lpszMenuName)
+                        ? lpWndClass->lpszMenuName
+                        : "";
     classes[name] = info;
     Announce(classes[name]);
     return static_cast<ATOM>(0xC000 + classes.size());
@@ -158,7 +160,8 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgro
 {
     static std::map<std::string, std::string> names;
     char buf[96];
-    snprintf(buf, sizeof buf, "Afx:%x:%lx:%lx:%lx", nClassStyle, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hCursor)),
+    snprintf(buf, sizeof buf, "Afx:%x:%lx:%lx:%lx", nClassStyle,
+             static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hCursor)),
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hbrBackground)),
              static_cast<unsigned long>(reinterpret_cast<uintptr_t>(hIcon)));
     std::string& stored = names[buf];
@@ -171,7 +174,7 @@ HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName)
     std::string name = Upper(lpClassName);
     auto own = Classes().find(name);
     if (own != Classes().end() && own->second.server != nullptr)
-        return nullptr;  // this copy announces it itself
+        return nullptr; // this copy announces it itself
     QLocalSocket socket;
     socket.connectToServer(ServerName(name));
     if (!socket.waitForConnected(500))

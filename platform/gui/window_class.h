@@ -27,7 +27,8 @@ BOOL UnregisterClass(LPCTSTR lpClassName, HINSTANCE hInstance);
 BOOL GetClassInfo(HINSTANCE hInstance, LPCTSTR lpClassName, LPWNDCLASS lpWndClass);
 BOOL AfxRegisterClass(WNDCLASS* lpWndClass);
 // A class name for windows with these properties (the class library's form).
-LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr, HICON hIcon = nullptr);
+LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH hbrBackground = nullptr,
+                            HICON hIcon = nullptr);
 
 // The stand-in of a window of another copy (FindWindow); nullptr when no
 // copy of the program announces the class. Used by FindWindow.

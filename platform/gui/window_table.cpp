@@ -67,6 +67,7 @@ class QtFrameContainer : public QWidget {
 public:
     QtFrameContainer(HWND hWnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hWnd(hWnd) {}
     HWND m_hWnd;
+
 protected:
     void resizeEvent(QResizeEvent*) override
     {
@@ -91,7 +92,7 @@ UINT KeyFlagsFromQt(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 // Key state as the last Qt input event left it.
 Qt::KeyboardModifiers g_afxKeyModifiers;
@@ -119,7 +120,7 @@ std::vector<HWND> AfxTopLevelWindows() { return TopLevels(); }
 HWND AfxAllocWindowHandle(WindowRecord* rec)
 {
     HWND h = reinterpret_cast<HWND>(g_nextHandle);
-    g_nextHandle += 4;  // never reused: a stale handle never names a new window
+    g_nextHandle += 4; // never reused: a stale handle never names a new window
     Table()[reinterpret_cast<uintptr_t>(h)] = rec;
     rec->hwnd = h;
     return h;
@@ -262,7 +263,8 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         InstallHwndProperty(client, h);
         outer->installEventFilter(new QtWindowEventFilter(h, outer));
         client->setMouseTracking(true);
-        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus) : Qt::StrongFocus);
+        client->setFocusPolicy(child ? ((rec->style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus)
+                                     : Qt::StrongFocus);
         outer->setFocusProxy(client);
         if (rec->style & WS_HSCROLL)
             rec->scroll[SB_HORZ].visible = true;
@@ -355,14 +357,14 @@ void AfxLayoutFrameParts(WindowRecord& rec)
 UINT AfxScrollCodeFromQt(int action)
 {
     switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
-    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
-    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
-    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
-    case QAbstractSlider::SliderToMinimum: return SB_TOP;
-    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
-    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
-    default: return SB_ENDSCROLL;
+        case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+        case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+        case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+        case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+        case QAbstractSlider::SliderToMinimum: return SB_TOP;
+        case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+        case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+        default: return SB_ENDSCROLL;
     }
 }
 
@@ -462,8 +464,7 @@ void AfxDestroyWindowImpl(HWND hWnd)
 }
 
 // ---------------------------------------------------------------- Qt events
-QtWindowWidget::QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags), m_hWnd(hWnd)
+QtWindowWidget::QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), m_hWnd(hWnd)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -514,135 +515,137 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         return false;
     bool isControl = rec->control != nullptr;
     switch (e->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(e);
-        if (widget == rec->outer && rec->outer != rec->client)
-            return false;  // menu bar and scroll bars handle their own
-        QPoint pos = widget->mapTo(rec->client, me->position().toPoint());
-        if (widget == rec->client)
-            pos = me->position().toPoint();
-        g_afxKeyModifiers = me->modifiers();
-        g_afxMouseButtons = me->buttons();
-        g_afxLastCursorPos = me->globalPosition().toPoint();
-        UINT flags = KeyFlagsFromQt(me->buttons(), me->modifiers());
-        UINT msg = WM_MOUSEMOVE;
-        int base = me->button() == Qt::LeftButton ? WM_LBUTTONDOWN
-                 : me->button() == Qt::RightButton ? WM_RBUTTONDOWN
-                 : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN : 0;
-        if (e->type() != QEvent::MouseMove) {
-            if (base == 0)
-                return false;
-            msg = e->type() == QEvent::MouseButtonPress ? base
-                : e->type() == QEvent::MouseButtonRelease ? base + 1 : base + 2;
-        } else {
-            LRESULT handled = 0;
-            SendFromQt(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), &handled);
-        }
-        if (e->type() == QEvent::MouseButtonPress && !isControl && rec->client->focusPolicy() != Qt::NoFocus &&
-            ::GetFocus() != h && (rec->style & WS_CHILD))
-            ::SetFocus(h);
-        MSG m{h, msg, flags, PointParam(pos), 0, {0, 0}};
-        if (AfxPreTranslateInput(&m))
-            return true;
-        if (!::IsWindow(h))
-            return true;
-        bool defaulted = SendFromQt(h, msg, flags, PointParam(pos));
-        if (msg == WM_RBUTTONUP && defaulted && !isControl) {
-            QPoint g = me->globalPosition().toPoint();
-            SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), PointParam(g));
-        }
-        return isControl ? !defaulted : false;
-    }
-    case QEvent::Wheel: {
-        auto* we = static_cast<QWheelEvent*>(e);
-        UINT flags = KeyFlagsFromQt(we->buttons(), we->modifiers());
-        QPoint g = we->globalPosition().toPoint();
-        bool defaulted = SendFromQt(h, WM_MOUSEWHEEL, MAKEWPARAM(flags, static_cast<WORD>(static_cast<short>(we->angleDelta().y()))),
-                                    PointParam(g));
-        return !defaulted;
-    }
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        auto* ke = static_cast<QKeyEvent*>(e);
-        g_afxKeyModifiers = ke->modifiers();
-        UINT vk = AfxVirtualKeyFromQt(ke->key());
-        bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
-        bool down = e->type() == QEvent::KeyPress;
-        UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
-        LPARAM lp = 1 | (ke->isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (1u << 31)) | (alt ? (1 << 29) : 0);
-        HWND target = h;
-        if (vk != 0) {
-            MSG m{target, msg, vk, lp, 0, {0, 0}};
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (widget == rec->outer && rec->outer != rec->client)
+                return false; // menu bar and scroll bars handle their own
+            QPoint pos = widget->mapTo(rec->client, me->position().toPoint());
+            if (widget == rec->client)
+                pos = me->position().toPoint();
+            g_afxKeyModifiers = me->modifiers();
+            g_afxMouseButtons = me->buttons();
+            g_afxLastCursorPos = me->globalPosition().toPoint();
+            UINT flags = KeyFlagsFromQt(me->buttons(), me->modifiers());
+            UINT msg = WM_MOUSEMOVE;
+            int base = me->button() == Qt::LeftButton     ? WM_LBUTTONDOWN
+                       : me->button() == Qt::RightButton  ? WM_RBUTTONDOWN
+                       : me->button() == Qt::MiddleButton ? WM_MBUTTONDOWN
+                                                          : 0;
+            if (e->type() != QEvent::MouseMove) {
+                if (base == 0)
+                    return false;
+                msg = e->type() == QEvent::MouseButtonPress     ? base
+                      : e->type() == QEvent::MouseButtonRelease ? base + 1
+                                                                : base + 2;
+            } else {
+                LRESULT handled = 0;
+                SendFromQt(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), &handled);
+            }
+            if (e->type() == QEvent::MouseButtonPress && !isControl && rec->client->focusPolicy() != Qt::NoFocus &&
+                ::GetFocus() != h && (rec->style & WS_CHILD))
+                ::SetFocus(h);
+            MSG m{h, msg, flags, PointParam(pos), 0, {0, 0}};
             if (AfxPreTranslateInput(&m))
                 return true;
             if (!::IsWindow(h))
                 return true;
-            bool defaulted = SendFromQt(target, msg, vk, lp);
-            if (!defaulted)
-                return true;
+            bool defaulted = SendFromQt(h, msg, flags, PointParam(pos));
+            if (msg == WM_RBUTTONUP && defaulted && !isControl) {
+                QPoint g = me->globalPosition().toPoint();
+                SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), PointParam(g));
+            }
+            return isControl ? !defaulted : false;
         }
-        if (down && !ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier && vk >= 'A' && vk <= 'Z')) {
-            CString t = AfxFromQString(ke->text());
-            bool allDefault = true;
-            for (int i = 0; i < t.GetLength(); ++i) {
-                UINT ch = static_cast<unsigned char>(t[i]);
-                MSG m{target, alt ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, ch, lp, 0, {0, 0}};
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(e);
+            UINT flags = KeyFlagsFromQt(we->buttons(), we->modifiers());
+            QPoint g = we->globalPosition().toPoint();
+            bool defaulted = SendFromQt(h, WM_MOUSEWHEEL,
+                                        MAKEWPARAM(flags, static_cast<WORD>(static_cast<short>(we->angleDelta().y()))),
+                                        PointParam(g));
+            return !defaulted;
+        }
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            g_afxKeyModifiers = ke->modifiers();
+            UINT vk = AfxVirtualKeyFromQt(ke->key());
+            bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
+            bool down = e->type() == QEvent::KeyPress;
+            UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+            LPARAM lp = 1 | (ke->isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (1u << 31)) | (alt ? (1 << 29) : 0);
+            HWND target = h;
+            if (vk != 0) {
+                MSG m{target, msg, vk, lp, 0, {0, 0}};
                 if (AfxPreTranslateInput(&m))
                     return true;
-                if (!SendFromQt(target, m.message, ch, lp))
-                    allDefault = false;
+                if (!::IsWindow(h))
+                    return true;
+                bool defaulted = SendFromQt(target, msg, vk, lp);
+                if (!defaulted)
+                    return true;
             }
-            if (!allDefault)
-                return true;
-        }
-        return false;
-    }
-    case QEvent::FocusIn:
-        if (widget == rec->client || isControl) {
-            SendFromQt(h, WM_SETFOCUS, 0, 0);
-            if (isControl)
-                rec->control->FocusChanged(*rec, true);
-        }
-        return false;
-    case QEvent::FocusOut:
-        if (widget == rec->client || isControl) {
-            SendFromQt(h, WM_KILLFOCUS, 0, 0);
-            if (isControl && ::IsWindow(h))
-                rec->control->FocusChanged(*rec, false);
-        }
-        return false;
-    case QEvent::Resize:
-        if (widget == rec->client && rec->redraw) {
-            QSize s = rec->client->size();
-            SendFromQt(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
-        }
-        return false;
-    case QEvent::Move:
-        if (widget == rec->outer)
-            SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->geometry().topLeft()));
-        return false;
-    case QEvent::Close:
-        if (widget == rec->outer) {
-            static_cast<QCloseEvent*>(e)->ignore();
-            ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
-            return true;
-        }
-        return false;
-    case QEvent::ContextMenu: {
-        if (widget == rec->outer && rec->outer != rec->client)
+            if (down && !ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier && vk >= 'A' && vk <= 'Z')) {
+                CString t = AfxFromQString(ke->text());
+                bool allDefault = true;
+                for (int i = 0; i < t.GetLength(); ++i) {
+                    UINT ch = static_cast<unsigned char>(t[i]);
+                    MSG m{target, alt ? (UINT)WM_SYSCHAR : (UINT)WM_CHAR, ch, lp, 0, {0, 0}};
+                    if (AfxPreTranslateInput(&m))
+                        return true;
+                    if (!SendFromQt(target, m.message, ch, lp))
+                        allDefault = false;
+                }
+                if (!allDefault)
+                    return true;
+            }
             return false;
-        auto* ce = static_cast<QContextMenuEvent*>(e);
-        if (ce->reason() == QContextMenuEvent::Mouse && !isControl)
-            return true;  // sent on WM_RBUTTONUP
-        QPoint g = ce->reason() == QContextMenuEvent::Mouse ? ce->globalPos() : QPoint(-1, -1);
-        LPARAM lp = ce->reason() == QContextMenuEvent::Mouse ? PointParam(g) : static_cast<LPARAM>(-1);
-        return !SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), lp);
-    }
-    default:
-        return false;
+        }
+        case QEvent::FocusIn:
+            if (widget == rec->client || isControl) {
+                SendFromQt(h, WM_SETFOCUS, 0, 0);
+                if (isControl)
+                    rec->control->FocusChanged(*rec, true);
+            }
+            return false;
+        case QEvent::FocusOut:
+            if (widget == rec->client || isControl) {
+                SendFromQt(h, WM_KILLFOCUS, 0, 0);
+                if (isControl && ::IsWindow(h))
+                    rec->control->FocusChanged(*rec, false);
+            }
+            return false;
+        case QEvent::Resize:
+            if (widget == rec->client && rec->redraw) {
+                QSize s = rec->client->size();
+                SendFromQt(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(s.width(), s.height()));
+            }
+            return false;
+        case QEvent::Move:
+            if (widget == rec->outer)
+                SendFromQt(h, WM_MOVE, 0, PointParam(rec->outer->geometry().topLeft()));
+            return false;
+        case QEvent::Close:
+            if (widget == rec->outer) {
+                static_cast<QCloseEvent*>(e)->ignore();
+                ::SendMessage(h, WM_SYSCOMMAND, SC_CLOSE, 0);
+                return true;
+            }
+            return false;
+        case QEvent::ContextMenu: {
+            if (widget == rec->outer && rec->outer != rec->client)
+                return false;
+            auto* ce = static_cast<QContextMenuEvent*>(e);
+            if (ce->reason() == QContextMenuEvent::Mouse && !isControl)
+                return true; // sent on WM_RBUTTONUP
+            QPoint g = ce->reason() == QContextMenuEvent::Mouse ? ce->globalPos() : QPoint(-1, -1);
+            LPARAM lp = ce->reason() == QContextMenuEvent::Mouse ? PointParam(g) : static_cast<LPARAM>(-1);
+            return !SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), lp);
+        }
+        default: return false;
     }
 }
 
@@ -657,8 +660,8 @@ bool AfxMarkQtDefault(HWND hWnd, UINT message)
     return false;
 }
 
-HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y,
-                    int nWidth, int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam)
+HWND CreateWindowEx(DWORD dwExStyle, LPCTSTR lpClassName, LPCTSTR lpWindowName, DWORD dwStyle, int X, int Y, int nWidth,
+                    int nHeight, HWND hWndParent, HMENU hMenu, HINSTANCE, LPVOID lpParam)
 {
     CREATESTRUCT cs = AfxMakeCreateStruct(dwExStyle, lpClassName, lpWindowName, dwStyle, X, Y, nWidth, nHeight,
                                           hWndParent, hMenu, lpParam);
@@ -689,7 +692,8 @@ HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName)
         UINT id = static_cast<UINT>(reinterpret_cast<uintptr_t>(lpIconName));
         if (id >= 32512 && id <= 32517)
             return reinterpret_cast<HICON>(static_cast<uintptr_t>(id));
-        if (::FindResource(nullptr, lpIconName, RT_GROUP_ICON) != nullptr || ::FindResource(nullptr, lpIconName, RT_ICON) != nullptr)
+        if (::FindResource(nullptr, lpIconName, RT_GROUP_ICON) != nullptr ||
+            ::FindResource(nullptr, lpIconName, RT_ICON) != nullptr)
             return reinterpret_cast<HICON>(static_cast<uintptr_t>(id));
     }
     return nullptr;
@@ -705,39 +709,39 @@ UINT AfxVirtualKeyFromQt(int key)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
         return static_cast<UINT>(VK_F1 + (key - Qt::Key_F1));
     switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Shift: return VK_SHIFT;
-    case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt: return VK_MENU;
-    case Qt::Key_Pause: return VK_PAUSE;
-    case Qt::Key_CapsLock: return VK_CAPITAL;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Help: return VK_HELP;
-    case Qt::Key_Menu: return VK_APPS;
-    case Qt::Key_NumLock: return VK_NUMLOCK;
-    case Qt::Key_ScrollLock: return VK_SCROLL;
-    case Qt::Key_Plus: return VK_OEM_PLUS;
-    case Qt::Key_Minus: return VK_OEM_MINUS;
-    case Qt::Key_Comma: return VK_OEM_COMMA;
-    case Qt::Key_Period: return VK_OEM_PERIOD;
-    case Qt::Key_Asterisk: return VK_MULTIPLY;
-    case Qt::Key_Slash: return VK_OEM_2;
-    case Qt::Key_Semicolon: return VK_OEM_1;
-    default: return 0;
+        case Qt::Key_Backspace: return VK_BACK;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return VK_TAB;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return VK_RETURN;
+        case Qt::Key_Shift: return VK_SHIFT;
+        case Qt::Key_Control: return VK_CONTROL;
+        case Qt::Key_Alt: return VK_MENU;
+        case Qt::Key_Pause: return VK_PAUSE;
+        case Qt::Key_CapsLock: return VK_CAPITAL;
+        case Qt::Key_Escape: return VK_ESCAPE;
+        case Qt::Key_Space: return VK_SPACE;
+        case Qt::Key_PageUp: return VK_PRIOR;
+        case Qt::Key_PageDown: return VK_NEXT;
+        case Qt::Key_End: return VK_END;
+        case Qt::Key_Home: return VK_HOME;
+        case Qt::Key_Left: return VK_LEFT;
+        case Qt::Key_Up: return VK_UP;
+        case Qt::Key_Right: return VK_RIGHT;
+        case Qt::Key_Down: return VK_DOWN;
+        case Qt::Key_Insert: return VK_INSERT;
+        case Qt::Key_Delete: return VK_DELETE;
+        case Qt::Key_Help: return VK_HELP;
+        case Qt::Key_Menu: return VK_APPS;
+        case Qt::Key_NumLock: return VK_NUMLOCK;
+        case Qt::Key_ScrollLock: return VK_SCROLL;
+        case Qt::Key_Plus: return VK_OEM_PLUS;
+        case Qt::Key_Minus: return VK_OEM_MINUS;
+        case Qt::Key_Comma: return VK_OEM_COMMA;
+        case Qt::Key_Period: return VK_OEM_PERIOD;
+        case Qt::Key_Asterisk: return VK_MULTIPLY;
+        case Qt::Key_Slash: return VK_OEM_2;
+        case Qt::Key_Semicolon: return VK_OEM_1;
+        default: return 0;
     }
 }

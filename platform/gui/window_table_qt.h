@@ -2,8 +2,8 @@
 // Included only by platform/gui .cpp files.
 #pragma once
 
-#include "platform/gui/wnd.h"
 #include "platform/gui/window_qt.h"
+#include "platform/gui/wnd.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,15 +51,15 @@ struct WindowScrollInfo {
 
 struct WindowRecord {
     HWND hwnd = nullptr;
-    CWnd* pWnd = nullptr;          // the object, permanent or temporary
-    WNDPROC wndProc = nullptr;     // current window procedure
-    std::string className;         // upper case ("BUTTON", "EDIT", "#32770", "AFXWND" ...)
+    CWnd* pWnd = nullptr;      // the object, permanent or temporary
+    WNDPROC wndProc = nullptr; // current window procedure
+    std::string className;     // upper case ("BUTTON", "EDIT", "#32770", "AFXWND" ...)
     DWORD style = 0;
     DWORD exStyle = 0;
     UINT id = 0;
-    HWND parent = nullptr;         // child windows
-    HWND owner = nullptr;          // pop-up and overlapped windows
-    std::vector<HWND> children;    // Z order, top first
+    HWND parent = nullptr;      // child windows
+    HWND owner = nullptr;       // pop-up and overlapped windows
+    std::vector<HWND> children; // Z order, top first
     CString text;
     HFONT font = nullptr;
     HMENU menu = nullptr;
@@ -70,8 +70,8 @@ struct WindowRecord {
     bool created = false;
     bool redraw = true;
     bool acceptFiles = false;
-    QPointer<QWidget> outer;       // the whole window (menu bar and scroll bars included)
-    QPointer<QWidget> client;      // the client area; children live here
+    QPointer<QWidget> outer;  // the whole window (menu bar and scroll bars included)
+    QPointer<QWidget> client; // the client area; children live here
     QPointer<QMenuBar> menuBar;
     QPointer<QScrollBar> hScroll;
     QPointer<QScrollBar> vScroll;
@@ -136,6 +136,7 @@ class QtWindowWidget : public QWidget {
 public:
     QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags);
     HWND m_hWnd;
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -146,6 +147,7 @@ class QtWindowEventFilter : public QObject {
 public:
     QtWindowEventFilter(HWND hWnd, QObject* parent) : QObject(parent), m_hWnd(hWnd) {}
     HWND m_hWnd;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -4,13 +4,13 @@
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_api.h"
-#include "platform/gui/sys_colors.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
-#include "platform/gui/window_table_qt.h"
 #include "platform/gui/window_class.h"
+#include "platform/gui/window_table_qt.h"
 
 #include <deque>
 #include <map>
@@ -19,8 +19,8 @@
 #include "platform/gui/gdi_object.h"
 
 #include <QImage>
-#include <QScrollBar>
 #include <QPixmap>
+#include <QScrollBar>
 
 #include <cstdio>
 #include <cstring>
@@ -36,7 +36,7 @@ std::deque<MSG>& CurrentMessages()
     return stack;
 }
 MSG g_emptyMsg{};
-}  // namespace
+} // namespace
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_DRAWITEM()
@@ -62,8 +62,7 @@ END_MESSAGE_MAP()
 
 CWnd::CWnd()
     : m_hWnd(nullptr), m_nModalResult(0), m_nFlags(0), m_pToolTip(nullptr), m_bTemporary(FALSE), m_pfnSuper(nullptr)
-{
-}
+{}
 
 CWnd::~CWnd()
 {
@@ -244,10 +243,7 @@ LRESULT AfxWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     return AfxCallWndProc(pWnd, hWnd, nMsg, wParam, lParam);
 }
 
-const MSG* CWnd::GetCurrentMessage()
-{
-    return CurrentMessages().empty() ? &g_emptyMsg : &CurrentMessages().back();
-}
+const MSG* CWnd::GetCurrentMessage() { return CurrentMessages().empty() ? &g_emptyMsg : &CurrentMessages().back(); }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -361,7 +357,11 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         state.m_bEnableChanged = FALSE;
         struct CTestCmdUI : CCmdUI {
             BOOL m_bEnabled = TRUE;
-            void Enable(BOOL bOn) override { m_bEnabled = bOn; m_bEnableChanged = TRUE; }
+            void Enable(BOOL bOn) override
+            {
+                m_bEnabled = bOn;
+                m_bEnableChanged = TRUE;
+            }
             void SetCheck(int) override {}
             void SetRadio(BOOL) override {}
             void SetText(LPCTSTR) override {}
@@ -408,45 +408,45 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pR
 BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     switch (message) {
-    case WM_COMMAND: {
-        int nCode = HIWORD(wParam);
-        return OnCmdMsg(0, MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND), nullptr, nullptr);
-    }
-    case WM_NOTIFY: {
-        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
-        LRESULT dummy = 0;
-        AFX_NOTIFY notify{pResult != nullptr ? pResult : &dummy, hdr};
-        return OnCmdMsg(0, MAKELONG(static_cast<WORD>(hdr->code), WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr);
-    }
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC: {
-        const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
-        if (e == nullptr)
-            return FALSE;
-        AFX_MSGARGS args{};
-        args.message = WM_REFLECT_BASE + WM_CTLCOLOR;
-        args.wParam = wParam;
-        args.lParam = lParam;
-        args.nCode = static_cast<int>(message - WM_CTLCOLORMSGBOX);
-        BOOL handled = e->pfn(this, args);
-        if (pResult != nullptr)
-            *pResult = args.lResult;
-        return handled && args.lResult != 0;
-    }
-    default: {
-        if (message >= WM_REFLECT_BASE)
-            return FALSE;
-        LRESULT r = 0;
-        BOOL handled = OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, &r);
-        if (handled && pResult != nullptr)
-            *pResult = r;
-        return handled;
-    }
+        case WM_COMMAND: {
+            int nCode = HIWORD(wParam);
+            return OnCmdMsg(0, MAKELONG(nCode, WM_REFLECT_BASE + WM_COMMAND), nullptr, nullptr);
+        }
+        case WM_NOTIFY: {
+            auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+            LRESULT dummy = 0;
+            AFX_NOTIFY notify{pResult != nullptr ? pResult : &dummy, hdr};
+            return OnCmdMsg(0, MAKELONG(static_cast<WORD>(hdr->code), WM_REFLECT_BASE + WM_NOTIFY), &notify, nullptr);
+        }
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC: {
+            const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0);
+            if (e == nullptr)
+                return FALSE;
+            AFX_MSGARGS args{};
+            args.message = WM_REFLECT_BASE + WM_CTLCOLOR;
+            args.wParam = wParam;
+            args.lParam = lParam;
+            args.nCode = static_cast<int>(message - WM_CTLCOLORMSGBOX);
+            BOOL handled = e->pfn(this, args);
+            if (pResult != nullptr)
+                *pResult = args.lResult;
+            return handled && args.lResult != 0;
+        }
+        default: {
+            if (message >= WM_REFLECT_BASE)
+                return FALSE;
+            LRESULT r = 0;
+            BOOL handled = OnWndMsg(WM_REFLECT_BASE + message, wParam, lParam, &r);
+            if (handled && pResult != nullptr)
+                *pResult = r;
+            return handled;
+        }
     }
 }
 
@@ -461,7 +461,7 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg)
         if (h == hWndStop || !::IsWindow(h))
             break;
         if (!(::GetWindowLong(h, GWL_STYLE) & WS_CHILD))
-            break;  // a top-level window ends the walk
+            break; // a top-level window ends the walk
     }
     return FALSE;
 }
@@ -598,7 +598,10 @@ BOOL CWnd::ModifyStyle(HWND hWnd, DWORD dwRemove, DWORD dwAdd, UINT nFlags)
     return TRUE;
 }
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) { return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags); }
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
+{
+    return ModifyStyle(m_hWnd, dwRemove, dwAdd, nFlags);
+}
 
 BOOL CWnd::ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
@@ -621,7 +624,10 @@ BOOL CWnd::IsZoomed() const { return ::IsZoomed(m_hWnd); }
 
 // ---------------------------------------------------------------- text and font
 void CWnd::SetWindowText(LPCTSTR lpszString) { ::SetWindowText(m_hWnd, lpszString); }
-int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const { return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount); }
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+{
+    return ::GetWindowText(m_hWnd, lpszStringBuf, nMaxCount);
+}
 
 void CWnd::GetWindowText(CString& rString) const
 {
@@ -661,7 +667,10 @@ int CWnd::GetDlgItemText(int nID, CString& rString) const
 }
 
 void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
-UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const { return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned); }
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const
+{
+    return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned);
+}
 void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) { ::CheckDlgButton(m_hWnd, nIDButton, nCheck); }
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const { return ::IsDlgButtonChecked(m_hWnd, nIDButton); }
 void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
@@ -679,7 +688,8 @@ int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton)
 
 HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
 {
-    return reinterpret_cast<HICON>(SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bBigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(hIcon)));
 }
 
 HICON CWnd::GetIcon(BOOL bBigIcon) const
@@ -688,10 +698,14 @@ HICON CWnd::GetIcon(BOOL bBigIcon) const
 }
 
 // ---------------------------------------------------------------- geometry
-void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint) { ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint); }
+void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint)
+{
+    ::MoveWindow(m_hWnd, x, y, nWidth, nHeight, bRepaint);
+}
 void CWnd::MoveWindow(LPCRECT lpRect, BOOL bRepaint)
 {
-    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top, bRepaint);
+    ::MoveWindow(m_hWnd, lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top,
+                 bRepaint);
 }
 
 BOOL CWnd::SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags)
@@ -742,10 +756,14 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     int w = rcDlg.right - rcDlg.left, h = rcDlg.bottom - rcDlg.top;
     int x = (rcCenter.left + rcCenter.right) / 2 - w / 2;
     int y = (rcCenter.top + rcCenter.bottom) / 2 - h / 2;
-    if (x + w > rcArea.right) x = rcArea.right - w;
-    if (x < rcArea.left) x = rcArea.left;
-    if (y + h > rcArea.bottom) y = rcArea.bottom - h;
-    if (y < rcArea.top) y = rcArea.top;
+    if (x + w > rcArea.right)
+        x = rcArea.right - w;
+    if (x < rcArea.left)
+        x = rcArea.left;
+    if (y + h > rcArea.bottom)
+        y = rcArea.bottom - h;
+    if (y < rcArea.top)
+        y = rcArea.top;
     ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -914,7 +932,10 @@ BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags)
 }
 
 // ---------------------------------------------------------------- timers, menus, misc
-UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer) { return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer); }
+UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
+{
+    return ::SetTimer(m_hWnd, nIDEvent, nElapse, lpfnTimer);
+}
 BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 
 CMenu* CWnd::GetMenu() const
@@ -996,7 +1017,7 @@ void CWnd::EndModalLoop(int nResult)
     m_nModalResult = nResult;
     if (m_nFlags & WF_CONTINUEMODAL) {
         m_nFlags &= ~WF_CONTINUEMODAL;
-        ::PostMessage(nullptr, WM_NULL, 0, 0);  // wakes the loop
+        ::PostMessage(nullptr, WM_NULL, 0, 0); // wakes the loop
     }
 }
 
@@ -1016,7 +1037,7 @@ int CWnd::RunModalLoop(DWORD dwFlags)
             break;
         int r = AfxPumpOnce(false);
         if (r < 0)
-            break;  // quit message: it stays queued for the outer loop
+            break; // quit message: it stays queued for the outer loop
         if (!::IsWindow(self))
             break;
         if (r > 0) {
@@ -1221,7 +1242,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler, CC
         pState->m_pSubMenu = nullptr;
         CWnd* pPerm = FromHandlePermanent(c);
         if (pPerm != nullptr &&
-            pPerm->OnCmdMsg(0, MAKELONG(static_cast<WORD>(CN_UPDATE_COMMAND_UI), WM_REFLECT_BASE + WM_COMMAND), pState, nullptr))
+            pPerm->OnCmdMsg(0, MAKELONG(static_cast<WORD>(CN_UPDATE_COMMAND_UI), WM_REFLECT_BASE + WM_COMMAND), pState,
+                            nullptr))
             continue;
         if (OnCmdMsg(pState->m_nID, CN_UPDATE_COMMAND_UI, pState, nullptr) && this != pTarget)
             continue;
@@ -1232,7 +1254,8 @@ void CWnd::UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler, CC
                 bDisable = FALSE;
             } else {
                 UINT type = static_cast<UINT>(::GetWindowLong(c, GWL_STYLE)) & BS_TYPEMASK;
-                if (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_GROUPBOX || type == BS_AUTORADIOBUTTON)
+                if (type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_GROUPBOX ||
+                    type == BS_AUTORADIOBUTTON)
                     bDisable = FALSE;
             }
         }

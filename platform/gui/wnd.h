@@ -5,8 +5,8 @@
 
 #include "platform/core/core.h"
 #include "platform/gui/cmd_target.h"
-#include "platform/gui/window_styles.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/window_styles.h"
 
 class CDC;
 class CFont;
@@ -160,8 +160,7 @@ public:
     BOOL BringWindowToTop();
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);
     virtual void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = 0,
-                                LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr,
-                                BOOL bStretch = TRUE);
+                                LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
 
@@ -305,7 +304,7 @@ public:
     // Platform bookkeeping: the object is a temporary stand-in created by
     // FromHandle and owned by the window table.
     BOOL m_bTemporary;
-    WNDPROC m_pfnSuper;  // window procedure replaced by SubclassWindow
+    WNDPROC m_pfnSuper; // window procedure replaced by SubclassWindow
 
     friend LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 };

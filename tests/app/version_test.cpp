@@ -4,7 +4,4 @@
 
 #include <string>
 
-TEST(Version, NamesTheProgram)
-{
-    EXPECT_EQ(std::string(StirpexVersionText()).rfind("Stirpex ", 0), 0u);
-}
+TEST(Version, NamesTheProgram) { EXPECT_EQ(std::string(StirpexVersionText()).rfind("Stirpex ", 0), 0u); }

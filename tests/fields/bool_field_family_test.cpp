@@ -19,16 +19,15 @@ CStringArray MakeList(std::initializer_list<const char*> items)
 }
 
 // A dictionary with the user flags and a sex flag whose FALSE shows as the empty text.
-class FlagFamily : public ::testing::Test
-{
+class FlagFamily : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_sexWords = MakeList({"&Female", "&Male"});
         m_sexAlt = MakeList({"Female,F,Bitch", "Male,M,Dog"});
         s_pConfig = &m_config;
-        m_config.AddBoolField(a_flag_male, FIELDFLAG_NO_SHOWS_EMPTY, "Sex\nSex\nSex\nSex\n4", &m_sexWords,
-                              &m_sexAlt, -1, -1, -1);
+        m_config.AddBoolField(a_flag_male, FIELDFLAG_NO_SHOWS_EMPTY, "Sex\nSex\nSex\nSex\n4", &m_sexWords, &m_sexAlt,
+                              -1, -1, -1);
         m_config.AddUserFlagFields();
         g_pfnFieldConfigOf = [](CReg*, EField) -> const CEntConfig* { return s_pConfig; };
     }
@@ -49,7 +48,7 @@ protected:
 
 const CEntConfig* FlagFamily::s_pConfig = nullptr;
 
-}  // namespace
+} // namespace
 
 TEST_F(FlagFamily, TextsFromTheFieldWords)
 {
@@ -79,23 +78,32 @@ TEST_F(FlagFamily, ImportDecodingAndOptions)
     CBOOLFieldVal flag(g_flag_u1);
     const CString strDefault = flag.GetDefaultText();
     EXPECT_EQ(strDefault, "No,N:Yes,Y");
-    struct Case { const char* options; const char* text; int result; int state; } cases[] = {
-        {strDefault, "no", 1, 0},  {strDefault, "N", 1, 0},   {strDefault, "YES", 1, 1},
-        {strDefault, "y", 1, 1},   {strDefault, "", 1, 2},    {strDefault, "maybe", 0, 0},
-        {"0:1", "1", 1, 1},        {"0:1", "Yes", 0, 0},      {"nocolon", "nocolon", 0, 0},
-        {"nocolon", "", 1, 2},     {"f:t:?,unknown", "Unknown", 1, 2},
+    struct Case {
+        const char* options;
+        const char* text;
+        int result;
+        int state;
+    } cases[] = {
+        {strDefault, "no", 1, 0},
+        {strDefault, "N", 1, 0},
+        {strDefault, "YES", 1, 1},
+        {strDefault, "y", 1, 1},
+        {strDefault, "", 1, 2},
+        {strDefault, "maybe", 0, 0},
+        {"0:1", "1", 1, 1},
+        {"0:1", "Yes", 0, 0},
+        {"nocolon", "nocolon", 0, 0},
+        {"nocolon", "", 1, 2},
+        {"f:t:?,unknown", "Unknown", 1, 2},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldValArray values;
         EXPECT_EQ(flag.DecodeImportText(nullptr, c.text, c.options, values), c.result) << c.options << " " << c.text;
         ASSERT_EQ(values.GetSize(), c.result);
-        if (c.result == 1)
-        {
+        if (c.result == 1) {
             auto* p = static_cast<CBOOLFieldVal*>(values[0]);
             EXPECT_EQ(p->IsNotSet(), c.state == 2) << c.text;
-            if (c.state != 2)
-            {
+            if (c.state != 2) {
                 EXPECT_EQ(!p->m_value, c.state == 0) << c.text;
             }
         }
@@ -107,14 +115,25 @@ TEST_F(FlagFamily, ImportDecodingAndOptions)
 
 TEST_F(FlagFamily, MatchingOrderingAndKeys)
 {
-    struct Case { int mode, setting, state; bool matches; } cases[] = {
-        {0, 1, 1, true}, {0, 1, 0, false}, {0, 0, 0, true}, {0, 0, 1, false}, {0, 1, 2, false},
-        {1, 0, 1, true}, {1, 0, 2, false}, {2, 0, 2, true}, {2, 0, 0, false},
+    struct Case {
+        int mode, setting, state;
+        bool matches;
+    } cases[] = {
+        {0, 1, 1, true},
+        {0, 1, 0, false},
+        {0, 0, 0, true},
+        {0, 0, 1, false},
+        {0, 1, 2, false},
+        {1, 0, 1, true},
+        {1, 0, 2, false},
+        {2, 0, 2, true},
+        {2, 0, 0, false},
         // "either setting" holds for both settings, as its description says
-        {0, 2, 1, true}, {0, 2, 0, true}, {0, 2, 2, false},
+        {0, 2, 1, true},
+        {0, 2, 0, true},
+        {0, 2, 2, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CBOOLFieldMatchData condition(g_flag_u1, c.mode, c.setting);
         EXPECT_EQ(bool(Flag(g_flag_u1, c.state)->Matches(&condition)), c.matches)
             << c.mode << " " << c.setting << " " << c.state;
@@ -162,9 +181,11 @@ TEST_F(FlagFamily, StoredAndTextForms)
     EXPECT_EQ(LoadOwnForm(key, Bytes{0x83, 0, 12, 0, 1, 0x86, 3}).text,
               "Corrupt file (unsupported boolean field comparison data format)");
 
-    struct Text { int setting; const char* letter; } texts[] = {{0, "f"}, {1, "t"}, {2, "i"}};
-    for (const Text& t : texts)
-    {
+    struct Text {
+        int setting;
+        const char* letter;
+    } texts[] = {{0, "f"}, {1, "t"}, {2, "i"}};
+    for (const Text& t : texts) {
         CBOOLFieldMatchData c(g_flag_u3, 0, t.setting);
         CStringArray items;
         ASSERT_TRUE(DecodeStringArray(c.SaveToString(), items));

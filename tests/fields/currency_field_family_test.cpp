@@ -7,8 +7,7 @@
 
 namespace {
 
-class CurrencyFamily : public ::testing::Test
-{
+class CurrencyFamily : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -44,7 +43,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CurrencyFamily, TextsAndColours)
 {
@@ -70,15 +69,20 @@ TEST_F(CurrencyFamily, TextsAndColours)
 TEST_F(CurrencyFamily, ImportDecoding)
 {
     CCurrencyFieldVal value(g_currency_u2);
-    struct Case { const char* text; int result; bool set; } cases[] = {
-        {"", 1, false}, {"12.50", 1, true}, {"-4.00", 1, true}, {"twelve", 0, false},
+    struct Case {
+        const char* text;
+        int result;
+        bool set;
+    } cases[] = {
+        {"", 1, false},
+        {"12.50", 1, true},
+        {"-4.00", 1, true},
+        {"twelve", 0, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldValArray values;
         EXPECT_EQ(value.DecodeImportText(nullptr, c.text, nullptr, values), c.result) << c.text;
-        if (c.result == 1)
-        {
+        if (c.result == 1) {
             EXPECT_EQ(values[0]->IsSet(), c.set) << c.text;
         }
     }
@@ -86,13 +90,18 @@ TEST_F(CurrencyFamily, ImportDecoding)
 
 TEST_F(CurrencyFamily, ConditionsAndOrdering)
 {
-    struct Case { int op; double amount; double value; bool set; bool matches; } cases[] = {
-        {1, 0, 0, true, false},  {1, 0, 5, true, true},   {1, 0, 0, false, false},
+    struct Case {
+        int op;
+        double amount;
+        double value;
+        bool set;
+        bool matches;
+    } cases[] = {
+        {1, 0, 0, true, false},    {1, 0, 5, true, true},   {1, 0, 0, false, false},
         {2, 10, 9.99, true, true}, {3, 10, 10, true, true}, {4, 10, 10, true, false},
         {5, 10, 10, true, true},   {0, -2, -2, true, true}, {7, 1, 1, true, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CCurrencyFieldMatchData condition(g_currency_u1, 0, c.op, Amount(c.amount));
         EXPECT_EQ(bool(Value(c.value, c.set)->Matches(&condition)), c.matches) << c.op << " " << c.value;
     }
@@ -150,8 +159,7 @@ TEST_F(CurrencyFamily, StoredAndTextForms)
     EXPECT_FALSE(target.m_amount.HasValue());
     Bytes badVersion = own;
     badVersion[6] = 2;
-    EXPECT_EQ(LoadOwnForm(target, badVersion).text,
-              "Corrupt file (unsupported currency field match data format)");
+    EXPECT_EQ(LoadOwnForm(target, badVersion).text, "Corrupt file (unsupported currency field match data format)");
 
     CCurrencyFieldMatchData back;
     ASSERT_TRUE(back.LoadFromString(condition.SaveToString()));

@@ -9,8 +9,7 @@
 
 namespace {
 
-class DateFamily : public ::testing::Test
-{
+class DateFamily : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -29,7 +28,7 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DateFamily, PartialDatesOrderAndMatchPartially)
 {
@@ -42,7 +41,12 @@ TEST_F(DateFamily, PartialDatesOrderAndMatchPartially)
     EXPECT_TRUE(unset->IsEqual(Date(0).get()));
     EXPECT_EQ(unset->Compare(Date(0).get(), nullptr), 0);
 
-    struct Case { int kind; CDate condition; CDate value; bool matches; } cases[] = {
+    struct Case {
+        int kind;
+        CDate condition;
+        CDate value;
+        bool matches;
+    } cases[] = {
         {0, CDate(1999, 3, 1), CDate(1999, 0, 0), true},  {0, CDate(1999, 3, 1), CDate(1999, 3, 0), true},
         {0, CDate(1999, 3, 1), CDate(1999, 3, 1), true},  {0, CDate(1999, 3, 0), CDate(1999, 3, 17), true},
         {4, CDate(1999, 3, 0), CDate(1999, 0, 0), false}, {4, CDate(1999, 3, 0), CDate(1999, 4, 0), true},
@@ -50,8 +54,7 @@ TEST_F(DateFamily, PartialDatesOrderAndMatchPartially)
         {1, CDate(1999, 3, 1), CDate(1999, 3, 2), true},  {3, CDate(1999, 3, 0), CDate(1999, 3, 31), true},
         {5, CDate(1999, 3, 1), CDate(1999, 0, 0), true},  {6, CDate(1999, 3, 1), CDate(1999, 3, 1), false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CDateFieldMatchData condition(g_date_u1, 0, c.kind, c.condition);
         CDateFieldVal value(g_date_u1);
         value.SetDate(c.value);
@@ -66,23 +69,19 @@ TEST_F(DateFamily, PartialDatesOrderAndMatchPartially)
 // condition's date alone as a bound would leave out partially equal dates.
 TEST_F(DateFamily, IndexRangeHoldsEveryPartialMatch)
 {
-    const CDate dates[] = {CDate(1998, 12, 31), CDate(1999, 0, 0), CDate(1999, 2, 0), CDate(1999, 2, 28),
+    const CDate dates[] = {CDate(1998, 12, 31), CDate(1999, 0, 0), CDate(1999, 2, 0),  CDate(1999, 2, 28),
                            CDate(1999, 3, 0),   CDate(1999, 3, 1), CDate(1999, 3, 15), CDate(1999, 4, 0),
                            CDate(1999, 12, 31), CDate(2000, 0, 0), CDate(2000, 1, 1)};
     const CDate conditions[] = {CDate(1999, 0, 0), CDate(1999, 3, 0), CDate(1999, 3, 1)};
-    for (int kind = 0; kind <= 5; ++kind)
-    {
-        for (const CDate& when : conditions)
-        {
+    for (int kind = 0; kind <= 5; ++kind) {
+        for (const CDate& when : conditions) {
             CDateFieldMatchData condition(g_date_u1, 0, kind, when);
             IndexKey range = MakeIndexKeyOf(condition);
             EXPECT_EQ(bool(range.bResult), kind != 1);
-            for (const CDate& d : dates)
-            {
+            for (const CDate& d : dates) {
                 CDateFieldVal value(g_date_u1);
                 value.SetDate(d);
-                if (range.bResult && value.Matches(&condition))
-                {
+                if (range.bResult && value.Matches(&condition)) {
                     EXPECT_TRUE(InIndexRange(range, value))
                         << kind << " " << when.ToKeyText() << " misses " << d.ToKeyText();
                 }
@@ -118,7 +117,7 @@ TEST_F(DateFamily, Texts)
               FormatDate(CDate(2001, 2, 3), "years", 2011, 2, 3));
     params.SetAt(2, "rel=garbage");
     EXPECT_EQ(Date(2001, 2, 3)->FormatWithParams(params, nullptr, 0), "?");
-    params.RemoveAt(3);  // "rel=" without "relfmt=" measures to today
+    params.RemoveAt(3); // "rel=" without "relfmt=" measures to today
     CDate today;
     today.SetToday();
     EXPECT_EQ(Date(2001, 2, 3)->FormatWithParams(params, nullptr, 0),
@@ -131,7 +130,12 @@ TEST_F(DateFamily, Texts)
 
 TEST_F(DateFamily, ImportDecoding)
 {
-    struct Case { const char* text; const char* options; int result; CDate date; } cases[] = {
+    struct Case {
+        const char* text;
+        const char* options;
+        int result;
+        CDate date;
+    } cases[] = {
         {"", nullptr, 1, CDate()},
         {"03/02/2001", nullptr, 1, CDate(2001, 2, 3)},
         {"2001-02-03", "A:yyyy-mm-dd", 1, CDate(2001, 2, 3)},
@@ -141,12 +145,10 @@ TEST_F(DateFamily, ImportDecoding)
         {"nonsense", nullptr, 0, CDate()},
     };
     CDateFieldVal value(g_date_u1);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldValArray values;
         EXPECT_EQ(value.DecodeImportText(nullptr, c.text, c.options, values), c.result) << c.text;
-        if (c.result == 1)
-        {
+        if (c.result == 1) {
             auto* p = static_cast<CDateFieldVal*>(values[0]);
             EXPECT_EQ(p->IsSet(), !c.date.IsEmpty()) << c.text;
             EXPECT_TRUE(p->m_value == c.date) << c.text;
@@ -167,8 +169,7 @@ TEST_F(DateFamily, ConditionFormsAndDescriptions)
     CDateFieldMatchData back;
     ASSERT_TRUE(back.LoadFromString(condition.SaveToString()));
     EXPECT_TRUE(back.IsEqual(&condition));
-    for (const char* kind : {"6", "-1"})
-    {
+    for (const char* kind : {"6", "-1"}) {
         CStringArray items;
         items.Add("a");
         items.Add(condition.CFieldMatchData::SaveToString());
@@ -218,7 +219,7 @@ TEST_F(DateFamily, CompareDataForms)
 
 TEST_F(DateFamily, SortKeysCompactWideAndTheSwitch)
 {
-    CDateFieldCompareData::s_nBaseYearOverride = 1926;  // window 1926 .. 2082
+    CDateFieldCompareData::s_nBaseYearOverride = 1926; // window 1926 .. 2082
     CDateFieldCompareData key(a_date_birth, TRUE);
     const CDate dates[] = {CDate(1999, 3, 1), CDate(1999, 0, 0), CDate(1999, 3, 0), CDate(2082, 12, 31),
                            CDate(1926, 1, 1)};
@@ -229,7 +230,7 @@ TEST_F(DateFamily, SortKeysCompactWideAndTheSwitch)
     EXPECT_EQ(key.GetSortKeys()->GetKeyBytes(), size_t(7 * 2));
     const std::vector<int> compactOrder = SortedByKeys(5, key);
     EXPECT_EQ(compactOrder, (std::vector<int>{4, 1, 2, 0, 3}));
-    key.SetSortKeyDate(5, CDate(1925, 6, 1));  // a year before the window
+    key.SetSortKeyDate(5, CDate(1925, 6, 1)); // a year before the window
     ASSERT_TRUE(key.GetSortKeys()->IsWide());
     EXPECT_EQ(SortedByKeys(5, key), compactOrder);
     key.SetSortKeyDate(6, CDate());
@@ -249,8 +250,7 @@ TEST_F(DateFamily, SortKeysCompactWideAndTheSwitch)
     CDate today;
     today.SetToday();
     EXPECT_EQ(now.GetSortKeys()->GetBaseYear(), today.m_nYear - 100);
-    for (WORD k : {WORD(1), WORD(2000), WORD(65535)})
-    {
+    for (WORD k : {WORD(1), WORD(2000), WORD(65535)}) {
         const CDate d = CDateSortKeys::DecodeCompact(k, 1926);
         EXPECT_GE(d.m_nYear, 1926);
     }

@@ -16,8 +16,8 @@ void DefineAnimals(CEntConfig& config)
     config.AddTextField(a_str_breed, 0x50E, "Breed\nBreed\nBreed\nBreed\n10", "Labrador");
     config.AddTextField(a_str_title, 0x50E, "Title\nTitle\nTitle\nTitle\n10", "");
     config.AddUserTextFields1To3();
-    config.AddBoolField(c_flag_hidden1, 0x20007, "Hidden1\nHidden1\nHidden1\nHidden1\n4",
-                        &GetUserFlagWords(), &GetUserFlagAltWords(), -1, -1, -1);
+    config.AddBoolField(c_flag_hidden1, 0x20007, "Hidden1\nHidden1\nHidden1\nHidden1\n4", &GetUserFlagWords(),
+                        &GetUserFlagAltWords(), -1, -1, -1);
     config.AddLinkField(a_refanimal_father, 0xE, "Father\nFather\nFather\nFather\n20", 1, 1, "~father~", 0, 1, 33001);
     config.AddLinkField(a_refanimal_mother, 0xE, "Mother\nMother\nMother\nFatherhood\n20", 1, 2, "mother", 0, 2, 33002);
     config.AddPlainField(x_sexandstatus, 0x40, "Sex and Status\n\n\nSexAndStatus\n10");
@@ -27,8 +27,7 @@ void DefineAnimals(CEntConfig& config)
 }
 
 // A path context over a few records: each record holds its father and mother.
-class CTestPathContext : public CFieldPathContext
-{
+class CTestPathContext : public CFieldPathContext {
 public:
     const CEntConfig* pConfig = nullptr;
     std::map<DWORD, std::pair<DWORD, DWORD>> parents;
@@ -43,10 +42,7 @@ public:
             return NO_RECORD;
         return f == a_refanimal_father ? it->second.first : it->second.second;
     }
-    CFieldPathContext* GetLinkTargetContext(EField) const override
-    {
-        return const_cast<CTestPathContext*>(this);
-    }
+    CFieldPathContext* GetLinkTargetContext(EField) const override { return const_cast<CTestPathContext*>(this); }
     BOOL ResolveFieldPath(DWORD, CString&, DWORD&, CFieldPathContext*&) const override { return FALSE; }
     CString FormatFieldByName(DWORD n, const CString& path, int) const override
     {
@@ -56,7 +52,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(EntConfig, FlagWordsPlaceFieldsInTheirLists)
 {
@@ -72,13 +68,13 @@ TEST(EntConfig, FlagWordsPlaceFieldsInTheirLists)
     config.GetFieldsWithDefaults(withDefaults);
     EXPECT_TRUE(withDefaults.Contains(c_flag_hidden1));
     EXPECT_TRUE(withDefaults.Contains(a_str_breed));
-    EXPECT_FALSE(withDefaults.Contains(a_str_title));  // empty default: none
+    EXPECT_FALSE(withDefaults.Contains(a_str_title)); // empty default: none
 
     EXPECT_TRUE(config.m_requiredFields.Contains(a_str_name));
     EXPECT_TRUE(config.m_uniqueFields.Contains(a_str_name));
     EXPECT_TRUE(config.m_searchablePlainFields.Contains(a_str_name));
     EXPECT_FALSE(config.m_searchablePlainFields.Contains(a_refanimal_father));
-    EXPECT_FALSE(config.m_searchablePlainFields.Contains(g_date_created));  // 0x400000
+    EXPECT_FALSE(config.m_searchablePlainFields.Contains(g_date_created)); // 0x400000
     EXPECT_TRUE(config.m_userFields.Contains(g_str_u2));
     EXPECT_TRUE(config.m_computedFields.Contains(x_sexandstatus));
     EXPECT_FALSE(config.m_allFields.Contains(x_sexandstatus));
@@ -86,7 +82,7 @@ TEST(EntConfig, FlagWordsPlaceFieldsInTheirLists)
     EXPECT_FALSE(config.m_allFields.Contains(a_brc_offspring));
     EXPECT_TRUE(config.m_fieldLabels.Lookup("Name", label));
     EXPECT_TRUE(config.m_typicalFieldLabels.Lookup("Breed", label));
-    EXPECT_EQ(config.m_linkableKeys.GetSize(), 3);  // Name, Breed and Title carry 0x400
+    EXPECT_EQ(config.m_linkableKeys.GetSize(), 3); // Name, Breed and Title carry 0x400
 
     CString spec;
     EXPECT_TRUE(config.GetSpec(a_str_breed, spec));
@@ -128,8 +124,8 @@ TEST(EntConfig, LinkPrefixesAndPaths)
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "FatherhoodName", 0), "Dam");
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "FatherhoodFatherhoodName", 0), "Granddam");
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "Father..Name", 0), "Rex");
-    EXPECT_EQ(config.GetFieldTextByPath(&reg, 3, "FatherName", 0), "");  // unset link
-    EXPECT_EQ(config.GetFieldTextByPath(&reg, 9, "FatherName", 0), "");  // no such record
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 3, "FatherName", 0), ""); // unset link
+    EXPECT_EQ(config.GetFieldTextByPath(&reg, 9, "FatherName", 0), ""); // no such record
     EXPECT_EQ(config.GetFieldTextByPath(&reg, 1, "", 0), "");
 
     CString path = "FatherName";
@@ -144,13 +140,11 @@ TEST(EntConfig, LinkPrefixesAndPaths)
 
 TEST(EntConfig, CacheLimits)
 {
-    struct Case
-    {
+    struct Case {
         int pref, level, max, trim;
-    } cases[] = {{3, 0, 3000, 1500}, {0, 0, 1000, 500}, {0, 1, 1000, 500}, {0, 2, 5000, 2500},
-                 {-1, 3, 10000, 5000}, {0, 4, 20000, 10000}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{3, 0, 3000, 1500}, {0, 0, 1000, 500},    {0, 1, 1000, 500},
+                 {0, 2, 5000, 2500}, {-1, 3, 10000, 5000}, {0, 4, 20000, 10000}};
+    for (const Case& c : cases) {
         int nMax = 0, nTrim = 0;
         CEntConfig::ComputeCacheLimits(c.pref, c.level, nMax, nTrim);
         EXPECT_EQ(nMax, c.max);
@@ -160,8 +154,7 @@ TEST(EntConfig, CacheLimits)
 
 namespace {
 
-class CTestTemplate : public CFormTemplateBase
-{
+class CTestTemplate : public CFormTemplateBase {
 public:
     CString GetTemplateName() const override { return "Pedigree"; }
     CString GetDefaultEntryName() const override { return "Standard"; }
@@ -178,7 +171,7 @@ public:
     DWORD m_nVariant = 0;
 };
 
-}  // namespace
+} // namespace
 
 TEST(EntConfig, FormTemplatesAndLayouts)
 {
@@ -198,13 +191,13 @@ TEST(EntConfig, FormTemplatesAndLayouts)
     EXPECT_EQ(config.GetFormTemplateEntryCount(0), 3);
     DWORD dwFlags = 0;
     CString formName;
-    ASSERT_TRUE(config.FindFormTemplateEntry(0, "Pedigree - 5 G Plain Form", nullptr, &entry, nullptr,
-                                             nullptr, &dwFlags, nullptr, &formName));
+    ASSERT_TRUE(config.FindFormTemplateEntry(0, "Pedigree - 5 G Plain Form", nullptr, &entry, nullptr, nullptr,
+                                             &dwFlags, nullptr, &formName));
     EXPECT_EQ(entry, "Plain");
     EXPECT_EQ(dwFlags, 256u);
     EXPECT_EQ(formName, "Plain Form");
-    EXPECT_FALSE(config.FindFormTemplateEntry(0, "Nothing", nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr, nullptr));
+    EXPECT_FALSE(
+        config.FindFormTemplateEntry(0, "Nothing", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_TRUE(config.SetEntryFormName(pTemplate, "Pedigree - 5 G Fancy", "Fancy", TRUE));
     EXPECT_EQ(config.GetDefaultFormName(0), "Pedigree - Fancy");
 
@@ -215,13 +208,10 @@ TEST(EntConfig, FormTemplatesAndLayouts)
     EXPECT_EQ(config.FindTemplateByName(0, "Pedigree"), pTemplate);
     EXPECT_EQ(config.FindTemplateByName(0, "Pedigree"), pTemplate);
     EXPECT_EQ(config.FindTemplateByName(0, "Other"), nullptr);
-    try
-    {
+    try {
         config.GetFormTemplateInfo(0, 7, &title, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         ADD_FAILURE() << "a position outside the entries must throw";
-    }
-    catch (CInvalidArgException* e)
-    {
+    } catch (CInvalidArgException* e) {
         e->Delete();
     }
 
@@ -243,16 +233,14 @@ TEST(EntConfig, FormTemplatesAndLayouts)
 TEST(EntConfig, FormTemplateAvailability)
 {
     const int nSaved = CEntConfig::s_nWindowsVersionLevel;
-    struct Case
-    {
+    struct Case {
         DWORD flags;
         int level;
         BOOL available;
-    } cases[] = {{0, 1, TRUE},       {0x20000, 9, FALSE}, {0x100, 1, FALSE}, {0x100, 2, TRUE},
-                 {0x4, 9, FALSE},    {0x200, 4, FALSE},   {0x200, 5, TRUE},  {0x400, 6, FALSE},
-                 {0x400, 7, TRUE},   {0x100 | 0x20000, 9, FALSE}};
-    for (const Case& c : cases)
-    {
+    } cases[] = {{0, 1, TRUE},     {0x20000, 9, FALSE},        {0x100, 1, FALSE}, {0x100, 2, TRUE},
+                 {0x4, 9, FALSE},  {0x200, 4, FALSE},          {0x200, 5, TRUE},  {0x400, 6, FALSE},
+                 {0x400, 7, TRUE}, {0x100 | 0x20000, 9, FALSE}};
+    for (const Case& c : cases) {
         CEntConfig::s_nWindowsVersionLevel = c.level;
         EXPECT_EQ(CEntConfig::IsFormTemplateAvailable(c.flags), c.available) << c.flags << " " << c.level;
     }

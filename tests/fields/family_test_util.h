@@ -64,8 +64,7 @@ inline std::vector<int> SortedByKeys(int nCount, const CFieldCompareData& key)
 }
 
 // Runs a match data's index key and keeps what it hands out.
-struct IndexKey
-{
+struct IndexKey {
     BOOL bResult = FALSE;
     std::unique_ptr<CFieldCompareData> pKey;
     std::unique_ptr<CFieldVal> pLow, pHigh;

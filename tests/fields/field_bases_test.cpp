@@ -14,8 +14,7 @@
 namespace {
 
 // A condition with only the base part, for the base's own stored and text forms.
-class CBaseOnlyMatchData : public CFieldMatchData
-{
+class CBaseOnlyMatchData : public CFieldMatchData {
 public:
     void CopyFrom(const CFieldVal*) override {}
     CString GetDescription() const override { return GetMatchModeText(m_nMode); }
@@ -27,13 +26,12 @@ ReadOutcome LoadMatchBase(const Bytes& bytes, CBaseOnlyMatchData& condition)
     return TryLoad(bytes, [&](CArchive& ar) { condition.Serialize(ar); });
 }
 
-}  // namespace
+} // namespace
 
 TEST(FieldValues, NotSetSortsLastInBothDirections)
 {
     std::vector<std::unique_ptr<CIntFieldVal>> values;
-    for (int v : {3, -1, 1})
-    {
+    for (int v : {3, -1, 1}) {
         values.emplace_back(new CIntFieldVal(g_int_u1));
         if (v >= 0)
             values.back()->SetValue(v);
@@ -81,8 +79,7 @@ TEST(FieldCompareData, BasePartAndDescription)
     EXPECT_EQ(loaded.m_nField, a_date_birth);
     EXPECT_FALSE(loaded.m_bAscending);
 
-    struct Case
-    {
+    struct Case {
         Bytes bytes;
         long long id;
     } cases[] = {
@@ -90,8 +87,7 @@ TEST(FieldCompareData, BasePartAndDescription)
         {{0x83, 1, 47, 0, 0}, IDS_UNSUPPORTED_FIELD_COMPARE_DATA},
         {{0x83, 0, 99, 0, 0}, IDS_FIELD_COMPARE_DATA_EXPECTED},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldCompareData k(a_str_name, FALSE);
         EXPECT_EQ(TryLoad(c.bytes, [&](CArchive& ar) { k.Serialize(ar); }).id, c.id);
         EXPECT_EQ(k.m_nField, field_none);
@@ -101,18 +97,16 @@ TEST(FieldCompareData, BasePartAndDescription)
 
 TEST(FieldMatchData, ModeByteByVersion)
 {
-    struct Case
-    {
+    struct Case {
         Bytes bytes;
         int mode;
     } cases[] = {
-        {{0x88, 0, 34, 0, 5}, MATCH_MODE_NOT_SET},  // version 0: a "not set" flag
+        {{0x88, 0, 34, 0, 5}, MATCH_MODE_NOT_SET}, // version 0: a "not set" flag
         {{0x88, 0, 34, 0, 0}, MATCH_MODE_VALUE},
-        {{0x88, 1, 34, 0, 5}, MATCH_MODE_VALUE},  // version 1: out of range becomes 0
+        {{0x88, 1, 34, 0, 5}, MATCH_MODE_VALUE}, // version 1: out of range becomes 0
         {{0x88, 1, 34, 0, 1}, MATCH_MODE_ANY},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CBaseOnlyMatchData condition;
         EXPECT_EQ(LoadMatchBase(c.bytes, condition).id, 0);
         EXPECT_EQ(condition.m_nField, a_str_name);
@@ -130,8 +124,7 @@ TEST(FieldMatchData, ModeByteByVersion)
 
 TEST(FieldMatchData, PolymorphicPointersAndArrays)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         Bytes bytes;
         BOOL bArray;
@@ -147,17 +140,13 @@ TEST(FieldMatchData, PolymorphicPointersAndArrays)
         {"array version", {0x8C, 1, 0, 0}, TRUE, IDS_UNSUPPORTED_FIELD_MATCH_ARRAY, 2},
         {"empty array", {0x8C, 0, 0, 0}, TRUE, 0, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         ReadOutcome r;
-        if (c.bArray)
-        {
+        if (c.bArray) {
             CFieldMatchDataArray array;
             r = TryLoad(c.bytes, [&](CArchive& ar) { array.Serialize(ar); });
             EXPECT_EQ(array.GetSize(), 0) << c.name;
-        }
-        else
-        {
+        } else {
             CFieldMatchData* pCondition = nullptr;
             r = TryLoad(c.bytes, [&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pCondition, TRUE); });
             EXPECT_EQ(pCondition, nullptr) << c.name;
@@ -167,8 +156,7 @@ TEST(FieldMatchData, PolymorphicPointersAndArrays)
     }
     // A null pointer is written as class code 0.
     CFieldMatchData* pNull = nullptr;
-    EXPECT_EQ(StoreToBytes([&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pNull); }),
-              (Bytes{0x8F, 0, 0}));
+    EXPECT_EQ(StoreToBytes([&](CArchive& ar) { SerializeFieldMatchDataPtr(ar, pNull); }), (Bytes{0x8F, 0, 0}));
     CFieldCompareData* pNullKey = nullptr;
     EXPECT_EQ(TryLoad({0x90, 0, 9}, [&](CArchive& ar) { SerializeFieldCompareDataPtr(ar, pNullKey); }).id,
               IDS_FIELD_COMPARE_PREFIX_ARRAY);
@@ -198,7 +186,7 @@ TEST(FieldMatchData, TextForm)
     EXPECT_FALSE(loaded.LoadFromString(encode({"b", "34", "1"})));
     EXPECT_FALSE(loaded.LoadFromString(encode({"a", "34", "1", "x"})));
     EXPECT_FALSE(loaded.LoadFromString(encode({"a", "34", "x"})));
-    EXPECT_EQ(loaded.m_nField, a_str_name);  // kept as parsed when only the mode failed
+    EXPECT_EQ(loaded.m_nField, a_str_name); // kept as parsed when only the mode failed
     EXPECT_FALSE(loaded.LoadFromString("garbage"));
     EXPECT_FALSE(loaded.LoadFromString(nullptr));
 }

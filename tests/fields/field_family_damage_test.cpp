@@ -38,7 +38,7 @@ void FillKeys(CFieldCompareDataArray& keys)
     keys.Add(new CIntFieldCompareData(g_int_u1, TRUE));
 }
 
-}  // namespace
+} // namespace
 
 TEST(FieldFamilyDamage, ArraysOfEveryFamilyRoundTrip)
 {

@@ -4,12 +4,11 @@
 
 TEST(FieldIds, KeyLookupIgnoresCase)
 {
-    struct Case
-    {
+    struct Case {
         const char* key;
         int id;
     } cases[] = {
-        {"A_STR_NAME", 34}, {"a_str_name", 34}, {"", 0}, {nullptr, 0}, {"Colour", 0},
+        {"A_STR_NAME", 34},       {"a_str_name", 34},      {"", 0},       {nullptr, 0}, {"Colour", 0},
         {"dummy_end_marker", 88}, {"__a_str_breedno", 38}, {"ignore", 1},
     };
     for (const Case& c : cases)
@@ -56,13 +55,10 @@ TEST(FieldArray, ListOperations)
     EXPECT_EQ(list.GetSize(), 5);
     EXPECT_EQ(list.RemoveAll(CFieldArray(a_str_title, a_str_regno, c_str_title, 0)), 2);
     EXPECT_EQ(CFieldArray(0).GetSize(), 0);
-    try
-    {
+    try {
         list.SetAt(10, a_str_name);
         ADD_FAILURE() << "SetAt outside the array must throw";
-    }
-    catch (CInvalidArgException* e)
-    {
+    } catch (CInvalidArgException* e) {
         e->Delete();
     }
     EXPECT_EQ(list.GetSize(), 3);
@@ -84,12 +80,11 @@ TEST(FieldArray, StoredFormKeepsTheLookup)
 TEST(FieldArray, DamagedStoredFormsLeaveTheArrayEmpty)
 {
     const Bytes cases[] = {
-        {2, 1, 0, 34, 0, 0, 0},   // version
-        {1, 1, 0, 200, 0, 0, 0},  // id outside the table
-        {1, 5, 0, 34, 0},         // truncated
+        {2, 1, 0, 34, 0, 0, 0},  // version
+        {1, 1, 0, 200, 0, 0, 0}, // id outside the table
+        {1, 5, 0, 34, 0},        // truncated
     };
-    for (const Bytes& bytes : cases)
-    {
+    for (const Bytes& bytes : cases) {
         CFieldArray list(a_str_name, 0);
         const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { list.Serialize(ar); });
         EXPECT_EQ(r.id, -1);
@@ -114,7 +109,7 @@ TEST(FieldArray, EveryTruncationAndBitFlipFailsCleanly)
     CFieldArray list(a_str_name, a_flag_male, a_date_birth, g_int_u5, 0);
     list.BuildLookup();
     CFieldArray loaded;
-    SweepDamage(StoreToBytes([&](CArchive& ar) { list.Serialize(ar); }),
-                [&](CArchive& ar) { loaded.Serialize(ar); },
-                [&](const ReadOutcome&) { loaded.BuildLookup(); });
+    SweepDamage(
+        StoreToBytes([&](CArchive& ar) { list.Serialize(ar); }), [&](CArchive& ar) { loaded.Serialize(ar); },
+        [&](const ReadOutcome&) { loaded.BuildLookup(); });
 }

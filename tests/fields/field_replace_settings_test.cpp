@@ -43,10 +43,9 @@ TEST(FieldReplaceSettings, EveryFamilyRoundTripsThroughItsSection)
     CFieldReplaceSettings settings;
     for (CFieldReplaceData* p : all)
         p->GetSettings(settings);
-    for (CFieldReplaceData* p : all)
-    {
-        std::unique_ptr<CFieldReplaceData> fresh(static_cast<CFieldReplaceData*>(
-            CRuntimeClass::CreateObject(p->GetRuntimeClass()->m_lpszClassName)));
+    for (CFieldReplaceData* p : all) {
+        std::unique_ptr<CFieldReplaceData> fresh(
+            static_cast<CFieldReplaceData*>(CRuntimeClass::CreateObject(p->GetRuntimeClass()->m_lpszClassName)));
         ASSERT_TRUE(fresh);
         settings.m_nField = p->m_nField;
         fresh->SetSettings(settings);

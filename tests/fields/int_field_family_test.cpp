@@ -16,7 +16,7 @@ std::unique_ptr<CIntFieldVal> Count(int n, bool bSet = true)
     return p;
 }
 
-}  // namespace
+} // namespace
 
 TEST(IntFieldFamily, Texts)
 {
@@ -32,23 +32,24 @@ TEST(IntFieldFamily, Texts)
 
 TEST(IntFieldFamily, ImportDecoding)
 {
-    struct Case { const char* text; int result; bool set; int value; } cases[] = {
-        {"", 1, false, 0},   {"42", 1, true, 42},          {" 42", 1, true, 42},
-        {"42 7", 1, true, 42}, {"-5", 1, true, -5},       {"12abc", 0, false, 0},
-        {"1000000000", 1, false, 0}, {"abc", 0, false, 0},
+    struct Case {
+        const char* text;
+        int result;
+        bool set;
+        int value;
+    } cases[] = {
+        {"", 1, false, 0},   {"42", 1, true, 42},    {" 42", 1, true, 42},        {"42 7", 1, true, 42},
+        {"-5", 1, true, -5}, {"12abc", 0, false, 0}, {"1000000000", 1, false, 0}, {"abc", 0, false, 0},
     };
     CIntFieldVal value(g_int_u1);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldValArray values;
         EXPECT_EQ(value.DecodeImportText(nullptr, c.text, nullptr, values), c.result) << c.text;
         ASSERT_EQ(values.GetSize(), c.result) << c.text;
-        if (c.result == 1)
-        {
+        if (c.result == 1) {
             auto* p = static_cast<CIntFieldVal*>(values[0]);
             EXPECT_EQ(p->IsSet(), c.set) << c.text;
-            if (c.set)
-            {
+            if (c.set) {
                 EXPECT_EQ(p->m_value, c.value);
             }
         }
@@ -65,15 +66,19 @@ TEST(IntFieldFamily, OrderingNotSetLastBothWays)
 
 TEST(IntFieldFamily, ConditionMatching)
 {
-    struct Case { int mode, kind, number; int value; bool set; bool matches; } cases[] = {
-        {0, 2, 10, 9, true, true},   {0, 2, 10, -3, true, true},  {0, 2, 10, 10, true, false},
-        {0, 3, 10, 10, true, true},  {0, 3, 10, 0, false, false}, {0, 2, 10, 0, false, false},
-        {1, 0, 0, 77, true, true},   {1, 0, 0, 0, false, false},  {2, 0, 0, 0, false, true},
-        {2, 0, 0, 5, true, false},   {0, 1, 4, 5, true, true},    {0, 6, 4, 4, true, false},
-        {0, 4, 4, 5, true, true},    {0, 5, 4, 4, true, true},    {0, 0, 4, 4, true, true},
+    struct Case {
+        int mode, kind, number;
+        int value;
+        bool set;
+        bool matches;
+    } cases[] = {
+        {0, 2, 10, 9, true, true},  {0, 2, 10, -3, true, true},  {0, 2, 10, 10, true, false},
+        {0, 3, 10, 10, true, true}, {0, 3, 10, 0, false, false}, {0, 2, 10, 0, false, false},
+        {1, 0, 0, 77, true, true},  {1, 0, 0, 0, false, false},  {2, 0, 0, 0, false, true},
+        {2, 0, 0, 5, true, false},  {0, 1, 4, 5, true, true},    {0, 6, 4, 4, true, false},
+        {0, 4, 4, 5, true, true},   {0, 5, 4, 4, true, true},    {0, 0, 4, 4, true, true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CIntFieldMatchData condition(g_int_u1, c.mode, c.kind, c.number);
         EXPECT_EQ(bool(Count(c.value, c.set)->Matches(&condition)), c.matches)
             << c.mode << " " << c.kind << " " << c.number << " " << c.value << " " << c.set;
@@ -139,12 +144,14 @@ TEST(IntFieldFamily, StoredForms)
 
 TEST(IntFieldFamily, IndexKeys)
 {
-    struct Case { int kind; bool result, low, high; } cases[] = {
-        {0, true, true, true}, {1, false, false, false}, {2, true, false, true},
-        {3, true, false, true}, {4, true, true, false},  {5, true, true, false},
+    struct Case {
+        int kind;
+        bool result, low, high;
+    } cases[] = {
+        {0, true, true, true},  {1, false, false, false}, {2, true, false, true},
+        {3, true, false, true}, {4, true, true, false},   {5, true, true, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         IndexKey k = MakeIndexKeyOf(CIntFieldMatchData(g_int_u1, 0, c.kind, 10));
         EXPECT_EQ(bool(k.bResult), c.result) << c.kind;
         EXPECT_EQ(bool(k.pLow), c.low) << c.kind;

@@ -22,7 +22,7 @@ CSavedSearch MakeSearch()
     return search;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SavedSearch, StoredFormRoundTripsAndCopiesAreEqual)
 {
@@ -36,7 +36,7 @@ TEST(SavedSearch, StoredFormRoundTripsAndCopiesAreEqual)
     std::unique_ptr<CCloneableObject> pClone(search.Clone());
     EXPECT_TRUE(pClone->IsEqual(&search));
     back.m_strName = "big litters";
-    EXPECT_FALSE(back.IsEqual(&search));  // names compare exactly
+    EXPECT_FALSE(back.IsEqual(&search)); // names compare exactly
     back.Reset();
     EXPECT_EQ(back.m_condition.GetCount(), 0);
     EXPECT_EQ(back.m_columns.GetSize(), 0);

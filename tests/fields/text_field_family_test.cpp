@@ -25,7 +25,7 @@ std::unique_ptr<CTextFieldVal> Text(const char* pszText, EField nField = a_str_n
 const char kJoseAccented[] = "Jos\xE9";
 const char kSmithAccented[] = "sm\xEDth";
 
-}  // namespace
+} // namespace
 
 TEST(TextFieldFamily, Texts)
 {
@@ -40,13 +40,18 @@ TEST(TextFieldFamily, Texts)
     EXPECT_TRUE(Text("")->IsNotSet());
     EXPECT_EQ(Text(nullptr)->GetDefaultText(), "0,,,f");
 
-    struct Param { const char* text; const char* param; const char* result; } params[] = {
-        {"photos/rex.jpg", "FILENAME", "rex.jpg"}, {"C:\\Photos\\Rex.jpg", "filename", "Rex.jpg"},
-        {"plain", "filename", "plain"},            {"a/b", "mask=x", "a/b"},
+    struct Param {
+        const char* text;
+        const char* param;
+        const char* result;
+    } params[] = {
+        {"photos/rex.jpg", "FILENAME", "rex.jpg"},
+        {"C:\\Photos\\Rex.jpg", "filename", "Rex.jpg"},
+        {"plain", "filename", "plain"},
+        {"a/b", "mask=x", "a/b"},
         {"a/b", "element=2", "a/b"},
     };
-    for (const Param& p : params)
-    {
+    for (const Param& p : params) {
         CStringArray list;
         list.Add(p.param);
         EXPECT_EQ(Text(p.text)->FormatWithParams(list, nullptr, 0), p.result) << p.text;
@@ -75,7 +80,12 @@ TEST(TextFieldFamily, EqualityAndOrdering)
 
 TEST(TextFieldFamily, ConditionMatching)
 {
-    struct Case { int flags; const char* pattern; const char* text; bool matches; } cases[] = {
+    struct Case {
+        int flags;
+        const char* pattern;
+        const char* text;
+        bool matches;
+    } cases[] = {
         {TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, "smi", "Smith", true},
         {TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, "smi", "SMITHSON", true},
         {TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, "smi", "Asmith", false},
@@ -92,8 +102,7 @@ TEST(TextFieldFamily, ConditionMatching)
         {TEXT_MATCH_EXACT, "smith", kSmithAccented, true},
         {TEXT_MATCH_EXACT, "smith", "Smith", false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTextFieldMatchData condition(a_str_name, 0, c.flags, c.pattern);
         EXPECT_EQ(bool(Text(c.text)->Matches(&condition)), c.matches) << c.flags << " " << c.pattern << " " << c.text;
     }
@@ -156,15 +165,17 @@ TEST(TextFieldFamily, DescriptionsFormsAndIndexKeys)
     EXPECT_EQ(LoadOwnForm(key, Bytes{0x83, 0, 34, 0, 1, 0x85, 0, 24, 0, 0, 0}).id, IDS_TEXT_FIELD_COMPARE_EXPECTED);
     EXPECT_EQ(key.m_nFlags, 0);
 
-    struct Index { int flags; bool result; int keyFlags; } indexes[] = {
+    struct Index {
+        int flags;
+        bool result;
+        int keyFlags;
+    } indexes[] = {
         {4, true, 0}, {5, true, 8}, {6, true, 24}, {7, false, 0}, {1, false, 0},
     };
-    for (const Index& i : indexes)
-    {
+    for (const Index& i : indexes) {
         IndexKey k = MakeIndexKeyOf(CTextFieldMatchData(a_str_name, 0, i.flags, "Smi"));
         EXPECT_EQ(bool(k.bResult), i.result) << i.flags;
-        if (i.result)
-        {
+        if (i.result) {
             EXPECT_EQ(static_cast<CTextFieldCompareData*>(k.pKey.get())->m_nFlags, i.keyFlags);
         }
     }
@@ -179,17 +190,16 @@ TEST(TextFieldFamily, DescriptionsFormsAndIndexKeys)
 
 TEST(TextFieldFamily, Replace)
 {
-    struct Case
-    {
+    struct Case {
         int mode, flags;
         const char* match;
         BOOL replaceMatching;
         const char* replacement;
         BOOL all;
         const char* overwrite;
-        const char* before;  // null: not set
+        const char* before; // null: not set
         bool changed;
-        const char* after;   // null: not set
+        const char* after; // null: not set
     } cases[] = {
         {0, 7, "road", TRUE, "Road", TRUE, "", "1 High road, Low ROAD", true, "1 High Road, Low Road"},
         {0, 7, "road", TRUE, "Road", FALSE, "", "1 High road, Low ROAD", true, "1 High Road, Low ROAD"},
@@ -205,8 +215,7 @@ TEST(TextFieldFamily, Replace)
         // An empty text to replace in every occurrence ends at once and changes nothing.
         {1, 7, "", TRUE, "x", TRUE, "", "abc", false, "abc"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTextFieldReplaceData r(a_str_name);
         r.m_nMode = c.mode;
         r.m_nMatchFlags = c.flags;
@@ -217,12 +226,9 @@ TEST(TextFieldFamily, Replace)
         r.m_strOverwrite = c.overwrite;
         auto value = Text(c.before);
         EXPECT_EQ(bool(value->ApplyReplace(&r)), c.changed) << c.match << " " << (c.before ? c.before : "-");
-        if (c.after == nullptr)
-        {
+        if (c.after == nullptr) {
             EXPECT_TRUE(value->IsNotSet());
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(value->GetCanonicalText(), c.after);
         }
     }
@@ -246,12 +252,17 @@ TEST(TextFieldFamily, Replace)
 
 TEST(TextFieldFamily, ImportOptions)
 {
-    struct Case { const char* text; int nCase; const char* split; const char* table; BOOL key; } cases[] = {
-        {"2,|,,t", 2, "|", "", TRUE}, {"7,x", 0, "x", "", FALSE}, {"", 0, "", "", FALSE},
+    struct Case {
+        const char* text;
+        int nCase;
+        const char* split;
+        const char* table;
+        BOOL key;
+    } cases[] = {
+        {"2,|,,t", 2, "|", "", TRUE}, {"7,x", 0, "x", "", FALSE},   {"", 0, "", "", FALSE},
         {"0,,,f", 0, "", "", FALSE},  {"0,,,,t", 0, "", "", FALSE}, {"1,,breeds.txt,t", 1, "", "breeds.txt", TRUE},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTextImportOptions options;
         ParseTextImportOptions(c.text, options);
         EXPECT_EQ(options.m_nCase, c.nCase) << c.text;
@@ -283,7 +294,12 @@ TEST(TextFieldFamily, ImportDecoding)
         strValue = "Labrador";
         return TRUE;
     };
-    struct Case { EField field; const char* text; const char* options; const char* result; } cases[] = {
+    struct Case {
+        EField field;
+        const char* text;
+        const char* options;
+        const char* result;
+    } cases[] = {
         {a_str_name, "", "0,,,f", nullptr},
         {a_str_name, "  ", "0,,,f", "  "},
         {g_strmulti_notes, "  ", "0,|,,f", nullptr},
@@ -293,19 +309,15 @@ TEST(TextFieldFamily, ImportDecoding)
         {a_str_name, "poodle", "1,,breeds.txt,f", "POODLE"},
         {a_str_name, "rex", "4,,,f", "Rex"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTextFieldVal value(c.field);
         CFieldValArray values;
         EXPECT_EQ(value.DecodeImportText(nullptr, c.text, c.options, values), 1) << c.text;
         ASSERT_EQ(values.GetSize(), 1);
         auto* p = static_cast<CTextFieldVal*>(values[0]);
-        if (c.result == nullptr)
-        {
+        if (c.result == nullptr) {
             EXPECT_TRUE(p->IsNotSet()) << c.text;
-        }
-        else
-        {
+        } else {
             EXPECT_EQ(p->m_value, c.result) << c.text;
         }
     }

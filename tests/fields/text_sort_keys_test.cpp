@@ -32,8 +32,7 @@ TEST(TextSortKeys, LongKeyWidensEveryStoredPrefix)
     key.SetSortKeyText(10, strLong);
     EXPECT_TRUE(pKeys->HasWidePrefixes());
     EXPECT_EQ(pKeys->GetUsed(), nNarrow + 10 * 3 + 300 + 5);
-    for (int i = 0; i < 10; ++i)
-    {
+    for (int i = 0; i < 10; ++i) {
         int n = 0;
         const char* p = pKeys->GetKey(i, n);
         ASSERT_NE(p, nullptr);
@@ -47,8 +46,7 @@ TEST(TextSortKeys, BufferPastSixtyFourKilobytesKeepsEveryKey)
     const int nCount = 7000;
     CTextFieldCompareData key(a_str_name, TRUE, 0);
     key.AllocSortKeys(nCount);
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         CString strText;
         strText.Format("name %05d padding", nCount - i);
         key.SetSortKeyText(i, strText);
@@ -60,8 +58,7 @@ TEST(TextSortKeys, BufferPastSixtyFourKilobytesKeepsEveryKey)
     key.FinishSortKeys();
     EXPECT_EQ(pKeys->GetCapacity(), pKeys->GetUsed());
     EXPECT_EQ(pKeys->GetKeyCount(), nCount);
-    for (int i = 0; i < nCount; ++i)
-    {
+    for (int i = 0; i < nCount; ++i) {
         int n = 0;
         const char* p = pKeys->GetKey(i, n);
         CString strExpected;

@@ -15,14 +15,13 @@ std::unique_ptr<CTimeOfDayFieldVal> Time(int nMinutes)
     return p;
 }
 
-struct ClockPreference
-{
+struct ClockPreference {
     explicit ClockPreference(BOOL b24) : m_bSaved(g_bUse24HourClock) { g_bUse24HourClock = b24; }
     ~ClockPreference() { g_bUse24HourClock = m_bSaved; }
     BOOL m_bSaved;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TimeOfDayFieldFamily, TextsFollowTheClockPreference)
 {
@@ -47,20 +46,21 @@ TEST(TimeOfDayFieldFamily, TextsFollowTheClockPreference)
 
 TEST(TimeOfDayFieldFamily, ImportDecoding)
 {
-    struct Case { const char* text; int result; int minutes; } cases[] = {
+    struct Case {
+        const char* text;
+        int result;
+        int minutes;
+    } cases[] = {
         {"7:30pm", 1, 1170}, {"", 1, -1}, {"25:00", 0, -1}, {"09:05", 1, 545}, {"noon", 0, -1},
     };
     CTimeOfDayFieldVal value(g_tod_created);
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CFieldValArray values;
         EXPECT_EQ(value.DecodeImportText(nullptr, c.text, nullptr, values), c.result) << c.text;
-        if (c.result == 1)
-        {
+        if (c.result == 1) {
             auto* p = static_cast<CTimeOfDayFieldVal*>(values[0]);
             EXPECT_EQ(p->IsSet(), c.minutes >= 0) << c.text;
-            if (c.minutes >= 0)
-            {
+            if (c.minutes >= 0) {
                 EXPECT_EQ(p->m_value.m_nMinutes, c.minutes) << c.text;
             }
         }
@@ -69,12 +69,15 @@ TEST(TimeOfDayFieldFamily, ImportDecoding)
 
 TEST(TimeOfDayFieldFamily, ConditionsOrderingAndKeys)
 {
-    struct Case { int kind; int value; bool matches; } cases[] = {
-        {2, 569, true}, {2, 0, true}, {2, 570, false}, {3, 570, true}, {2, -1, false},
+    struct Case {
+        int kind;
+        int value;
+        bool matches;
+    } cases[] = {
+        {2, 569, true}, {2, 0, true},   {2, 570, false}, {3, 570, true}, {2, -1, false},
         {4, 571, true}, {5, 570, true}, {1, 570, false}, {0, 570, true}, {9, 570, false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTimeOfDayFieldMatchData condition(g_tod_created, 0, c.kind, CTimeOfDay(570));
         EXPECT_EQ(bool(Time(c.value)->Matches(&condition)), c.matches) << c.kind << " " << c.value;
     }
@@ -109,7 +112,7 @@ TEST(TimeOfDayFieldFamily, StoredAndTextForms)
     EXPECT_TRUE(loaded->IsEqual(&noTime));
 
     Bytes tooLate = StoreOwnForm(noTime);
-    tooLate[8] = 0xA1;  // 1441
+    tooLate[8] = 0xA1; // 1441
     tooLate[9] = 0x05;
     CTimeOfDayFieldMatchData target;
     EXPECT_EQ(LoadOwnForm(target, tooLate).id, IDS_TIME_FIELD_MATCH_EXPECTED);

@@ -69,12 +69,9 @@ TEST(BoolArrayTest, ArchiveRoundTripAndDamage)
     };
     auto expectArchiveError = [&](const BYTE* bytes, UINT n) {
         bool thrown = false;
-        try
-        {
+        try {
             load(bytes, n);
-        }
-        catch (CArchiveException* e)
-        {
+        } catch (CArchiveException* e) {
             thrown = e->m_cause == CArchiveException::genericException;
             e->Delete();
         }

@@ -12,8 +12,7 @@ namespace {
 
 int g_liveValues = 0;
 
-class CTestValue : public CCloneableObject
-{
+class CTestValue : public CCloneableObject {
     DECLARE_DYNAMIC(CTestValue)
 public:
     explicit CTestValue(int v = 0) : m_v(v) { ++g_liveValues; }
@@ -27,8 +26,7 @@ public:
 };
 IMPLEMENT_DYNAMIC(CTestValue, CCloneableObject)
 
-class COtherValue : public CTestValue
-{
+class COtherValue : public CTestValue {
     DECLARE_DYNAMIC(COtherValue)
 public:
     explicit COtherValue(int v = 0) : CTestValue(v) {}
@@ -226,8 +224,7 @@ TEST(ContainersTest, SmallByteQueue)
         q.Put((BYTE)i);
     EXPECT_EQ(64 + 1024, q.GetCapacity());
     BYTE b = 0;
-    for (int i = 0; i < 200; ++i)
-    {
+    for (int i = 0; i < 200; ++i) {
         ASSERT_TRUE(q.Get(&b));
         EXPECT_EQ((BYTE)i, b);
     }
@@ -245,7 +242,8 @@ TEST(ContainersTest, SerializeStringMapWithConverters)
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
-        SerializeStringMap(m, ar, [](const char* t) { return CString(t) + "!"; }, nullptr);
+        SerializeStringMap(
+            m, ar, [](const char* t) { return CString(t) + "!"; }, nullptr);
     }
     file.SeekToBegin();
     CNamedStringMap back;

@@ -10,15 +10,18 @@
 
 namespace {
 
-enum class Fault { NullWrite, Abort };
+enum class Fault {
+    NullWrite,
+    Abort
+};
 
 // Deep enough that the report has callers to list.
 __attribute__((noinline)) void CauseFault(Fault fault)
 {
     volatile int* volatile nowhere = nullptr;
     switch (fault) {
-    case Fault::NullWrite: *nowhere = 1; break;
-    case Fault::Abort: abort();
+        case Fault::NullWrite: *nowhere = 1; break;
+        case Fault::Abort: abort();
     }
 }
 
@@ -79,14 +82,17 @@ TEST_F(CrashHandlerTest, OtherFaultsByName)
 {
     // the names by signal and code (not every machine traps a division by
     // zero, so these are described from made-up fault records)
-    struct { int signal, code; const char* name; } cases[] = {
-        {SIGFPE, FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO"}, {SIGFPE, FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW"},
-        {SIGFPE, SI_USER, "EXCEPTION_FLT_INVALID_OPERATION"}, {SIGILL, ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION"},
+    struct {
+        int signal, code;
+        const char* name;
+    } cases[] = {
+        {SIGFPE, FPE_INTDIV, "EXCEPTION_INT_DIVIDE_BY_ZERO"},  {SIGFPE, FPE_FLTOVF, "EXCEPTION_FLT_OVERFLOW"},
+        {SIGFPE, SI_USER, "EXCEPTION_FLT_INVALID_OPERATION"},  {SIGILL, ILL_PRVOPC, "EXCEPTION_PRIV_INSTRUCTION"},
         {SIGILL, ILL_ILLOPC, "EXCEPTION_ILLEGAL_INSTRUCTION"}, {SIGBUS, BUS_ADRALN, "EXCEPTION_DATATYPE_MISALIGNMENT"},
-        {SIGBUS, BUS_OBJERR, "EXCEPTION_IN_PAGE_ERROR"}, {SIGSEGV, SEGV_MAPERR, "EXCEPTION_ACCESS_VIOLATION"},
+        {SIGBUS, BUS_OBJERR, "EXCEPTION_IN_PAGE_ERROR"},       {SIGSEGV, SEGV_MAPERR, "EXCEPTION_ACCESS_VIOLATION"},
     };
     for (auto& c : cases) {
-        CRASH_INFO info {};
+        CRASH_INFO info{};
         info.nSignal = c.signal;
         info.nCode = c.code;
         EXPECT_EQ("tests_foundation caused a " + std::string(c.name) + " at 0000:00000000",
@@ -113,11 +119,12 @@ void PreviousHandler(int) {}
 
 TEST(CrashHandler, InstallKeepsFirstSavedHandlerAndUninstallRestoresIt)
 {
-    struct sigaction mine {}, seen {}, old {};
+    struct sigaction mine {
+    }, seen{}, old{};
     mine.sa_handler = &PreviousHandler;
     sigaction(SIGBUS, &mine, &old);
 
-    CRASH_INFO info {};
+    CRASH_INFO info{};
     EXPECT_EQ(CRASH_CONTINUE_SEARCH, CrashFilter(&info));
     EXPECT_TRUE(InstallCrashHandler(&CountingCallback));
     EXPECT_TRUE(InstallCrashHandler(&CountingCallback));

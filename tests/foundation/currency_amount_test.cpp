@@ -11,13 +11,9 @@
 
 namespace {
 
-CCurrencyAmount Amount(double x)
-{
-    return CCurrencyAmount::FromDouble(x);
-}
+CCurrencyAmount Amount(double x) { return CCurrencyAmount::FromDouble(x); }
 
-class CurrencyTest : public testing::Test
-{
+class CurrencyTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -73,8 +69,7 @@ TEST_F(CurrencyTest, Comparison)
     EXPECT_EQ(-1, negativeZero.Compare(zero));
 }
 
-struct FormatCase
-{
+struct FormatCase {
     double value;
     const char* pattern;
     const char* expected;
@@ -83,18 +78,26 @@ struct FormatCase
 TEST_F(CurrencyTest, FormatTable)
 {
     const FormatCase cases[] = {
-        { 1234567.89, "SX.Y", "\xA3" "1,234,567.89" },
-        { 12, "X.yS", "12\xA3" },
-        { 12.5, "X.y", "12.50" },
-        { 12.05, "X.yS", "12.05\xA3" },
-        { 0, "SX.y", "\xA3" "0" },
-        { 123456, "X", "123,456" },
-        { 1234, "S X.Y#blue", "\xA3 1,234.00" },
-        { 999, "X.Y", "999.00" },
-        { -12.5, "(SX.Y)", "(\xA3" "12.50)" },
-        { -12.5, "-SX.Y#red", "-\xA3" "12.50" },
-        { -3, "X.y-S", "3-\xA3" },
-        { -1234567, "S-X.Y", "\xA3-1,234,567.00" },
+        {1234567.89, "SX.Y",
+         "\xA3"
+         "1,234,567.89"},
+        {12, "X.yS", "12\xA3"},
+        {12.5, "X.y", "12.50"},
+        {12.05, "X.yS", "12.05\xA3"},
+        {0, "SX.y",
+         "\xA3"
+         "0"},
+        {123456, "X", "123,456"},
+        {1234, "S X.Y#blue", "\xA3 1,234.00"},
+        {999, "X.Y", "999.00"},
+        {-12.5, "(SX.Y)",
+         "(\xA3"
+         "12.50)"},
+        {-12.5, "-SX.Y#red",
+         "-\xA3"
+         "12.50"},
+        {-3, "X.y-S", "3-\xA3"},
+        {-1234567, "S-X.Y", "\xA3-1,234,567.00"},
     };
     for (const FormatCase& c : cases) {
         CCurrencyAmount a = Amount(c.value);
@@ -121,8 +124,7 @@ TEST_F(CurrencyTest, Grouping)
     EXPECT_STREQ("1.234,50 EUR", Amount(1234.5).Format("X.Y S", "-X.Y S"));
 }
 
-struct ParseCase
-{
+struct ParseCase {
     const char* text;
     const char* positive;
     const char* negative;
@@ -134,24 +136,30 @@ struct ParseCase
 TEST_F(CurrencyTest, ParseTable)
 {
     const ParseCase cases[] = {
-        { "\xA3" "12.5", "SX.Y", "-SX.Y", TRUE, TRUE, 12.5 },
-        { "12", "SX.Y", "-SX.Y", TRUE, TRUE, 12 },
-        { "1,234.567", "SX.Y", "-SX.Y", TRUE, TRUE, 1234.56 },
-        { "", "SX.Y", "-SX.Y", TRUE, FALSE, 0 },
-        { "   ", "SX.Y", "-SX.Y", TRUE, FALSE, 0 },
-        { "12.50 abc", "SX.Y", "-SX.Y", FALSE, FALSE, 0 },
-        { "-\xA3" "3", "SX.Y", "-SX.Y", TRUE, TRUE, -3 },
-        { "12.50\xA3", "X.YS#blue", "-X.YS#red", TRUE, TRUE, 12.5 },
-        { "(\xA3" "12.50)", "SX.Y", "(SX.Y)", TRUE, TRUE, -12.5 },
-        { "\xA3 1 234", "SX.Y", "-SX.Y", TRUE, TRUE, 1234 },
-        { ".5", "SX.Y", "-SX.Y", TRUE, TRUE, 0.5 },
-        { "12.", "SX.Y", "-SX.Y", TRUE, TRUE, 12 },
-        { "$12", "SX.Y", "-SX.Y", FALSE, FALSE, 0 },
-        { "12-", "SX.Y", "SX.Y-", TRUE, TRUE, -12 },
-        { "12\xA3", "SX.Y", "-SX.Y", FALSE, FALSE, 0 },
-        { "99999999999999999999", "X", "-X", TRUE, TRUE, 9999999 },
-        { "1,,2", "X", "-X", FALSE, FALSE, 0 },
-        { "12", "", "", TRUE, TRUE, 12 },
+        {"\xA3"
+         "12.5",
+         "SX.Y", "-SX.Y", TRUE, TRUE, 12.5},
+        {"12", "SX.Y", "-SX.Y", TRUE, TRUE, 12},
+        {"1,234.567", "SX.Y", "-SX.Y", TRUE, TRUE, 1234.56},
+        {"", "SX.Y", "-SX.Y", TRUE, FALSE, 0},
+        {"   ", "SX.Y", "-SX.Y", TRUE, FALSE, 0},
+        {"12.50 abc", "SX.Y", "-SX.Y", FALSE, FALSE, 0},
+        {"-\xA3"
+         "3",
+         "SX.Y", "-SX.Y", TRUE, TRUE, -3},
+        {"12.50\xA3", "X.YS#blue", "-X.YS#red", TRUE, TRUE, 12.5},
+        {"(\xA3"
+         "12.50)",
+         "SX.Y", "(SX.Y)", TRUE, TRUE, -12.5},
+        {"\xA3 1 234", "SX.Y", "-SX.Y", TRUE, TRUE, 1234},
+        {".5", "SX.Y", "-SX.Y", TRUE, TRUE, 0.5},
+        {"12.", "SX.Y", "-SX.Y", TRUE, TRUE, 12},
+        {"$12", "SX.Y", "-SX.Y", FALSE, FALSE, 0},
+        {"12-", "SX.Y", "SX.Y-", TRUE, TRUE, -12},
+        {"12\xA3", "SX.Y", "-SX.Y", FALSE, FALSE, 0},
+        {"99999999999999999999", "X", "-X", TRUE, TRUE, 9999999},
+        {"1,,2", "X", "-X", FALSE, FALSE, 0},
+        {"12", "", "", TRUE, TRUE, 12},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "' " << c.positive << " / " << c.negative);
@@ -179,10 +187,10 @@ TEST_F(CurrencyTest, EveryPatternReadsBackWhatItWrites)
         for (int n = 0; n < g_nNegativeCurrencyFormats; n += 7) {
             const char* positive = g_aszPositiveCurrencyFormats[p];
             const char* negative = g_aszNegativeCurrencyFormats[n];
-            for (double x : { 1234567.89, 12.0, -12.5, -1234.05 }) {
+            for (double x : {1234567.89, 12.0, -12.5, -1234.05}) {
                 // Patterns without hundredths drop them.
-                BOOL whole = strchr(x < 0 ? negative : positive, 'Y') == nullptr
-                          && strchr(x < 0 ? negative : positive, 'y') == nullptr;
+                BOOL whole = strchr(x < 0 ? negative : positive, 'Y') == nullptr &&
+                             strchr(x < 0 ? negative : positive, 'y') == nullptr;
                 CCurrencyAmount a = Amount(x), back;
                 CString text = a.Format(positive, negative);
                 ASSERT_TRUE(back.Parse(text, positive, negative)) << text << " " << positive << " " << negative;
@@ -194,13 +202,18 @@ TEST_F(CurrencyTest, EveryPatternReadsBackWhatItWrites)
 
 TEST_F(CurrencyTest, LocaleDefaults)
 {
-    struct Case { const char* iCurrency; const char* iNegCurr; const char* positive; const char* negative; };
+    struct Case {
+        const char* iCurrency;
+        const char* iNegCurr;
+        const char* positive;
+        const char* negative;
+    };
     const Case cases[] = {
-        { "0", "0", "SX.Y", "(SX.Y)" }, { "1", "1", "X.YS", "-SX.Y" }, { "2", "2", "S X.Y", "S-X.Y" },
-        { "3", "3", "X.Y", "SX.Y-" }, { "4", "4", "SX.Y", "(X.YS)" }, { "0", "5", "SX.Y", "-X.YS" },
-        { "0", "6", "SX.Y", "X.Y-S" }, { "0", "7", "SX.Y", "X.YS-" }, { "0", "8", "SX.Y", "-X.Y S" },
-        { "0", "9", "SX.Y", "-S X.Y" }, { "0", "10", "SX.Y", "S X.Y-" }, { "0", "11", "SX.Y", "(SX.Y)" },
-        { nullptr, nullptr, "SX.Y", "(SX.Y)" },
+        {"0", "0", "SX.Y", "(SX.Y)"},         {"1", "1", "X.YS", "-SX.Y"},   {"2", "2", "S X.Y", "S-X.Y"},
+        {"3", "3", "X.Y", "SX.Y-"},           {"4", "4", "SX.Y", "(X.YS)"},  {"0", "5", "SX.Y", "-X.YS"},
+        {"0", "6", "SX.Y", "X.Y-S"},          {"0", "7", "SX.Y", "X.YS-"},   {"0", "8", "SX.Y", "-X.Y S"},
+        {"0", "9", "SX.Y", "-S X.Y"},         {"0", "10", "SX.Y", "S X.Y-"}, {"0", "11", "SX.Y", "(SX.Y)"},
+        {nullptr, nullptr, "SX.Y", "(SX.Y)"},
     };
     for (const Case& c : cases) {
         AfxSetSystemProfileValue("intl", "iCurrency", c.iCurrency);
@@ -277,16 +290,16 @@ int Load(std::vector<BYTE> bytes, CCurrencyAmount& a)
 
 TEST_F(CurrencyTest, ArchiveForm)
 {
-    EXPECT_EQ((std::vector<BYTE>{ 0, 0 }), Store(CCurrencyAmount()));
-    EXPECT_EQ((std::vector<BYTE>{ 0, 1, 0x0C, 0, 0, 0x32 }), Store(Amount(12.5)));
+    EXPECT_EQ((std::vector<BYTE>{0, 0}), Store(CCurrencyAmount()));
+    EXPECT_EQ((std::vector<BYTE>{0, 1, 0x0C, 0, 0, 0x32}), Store(Amount(12.5)));
     CCurrencyAmount a;
-    EXPECT_EQ(-1, Load({ 0, 1, 0x0C, 0, 0, 0xB2 }, a));
+    EXPECT_EQ(-1, Load({0, 1, 0x0C, 0, 0, 0xB2}, a));
     EXPECT_TRUE(a.HasValue());
     EXPECT_DOUBLE_EQ(-12.5, a.ToDouble());
-    EXPECT_EQ(-1, Load({ 0, 0 }, a));
+    EXPECT_EQ(-1, Load({0, 0}, a));
     EXPECT_FALSE(a.HasValue());
-    EXPECT_EQ(0, Load({ 2, 0 }, a));
-    EXPECT_EQ(1, Load({ 0, 7 }, a));
+    EXPECT_EQ(0, Load({2, 0}, a));
+    EXPECT_EQ(1, Load({0, 7}, a));
 }
 
 } // namespace

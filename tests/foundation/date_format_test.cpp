@@ -9,8 +9,7 @@
 
 namespace {
 
-struct FormatCase
-{
+struct FormatCase {
     CDate date;
     const char* pattern;
     const char* expected;
@@ -20,32 +19,34 @@ TEST(DateFormatting, TableOfPatterns)
 {
     const CDate d(2003, 3, 7);
     const FormatCase cases[] = {
-        { CDate(2003, 5, 0), "(dd(/mmm/yyyy", "May/2003" },
-        { CDate(2003, 5, 0), "dd/mm/yyyy", "?/05/2003" },
-        { CDate(2003, 0, 0), "(dd(/mm/yyyy", "2003" },
-        { CDate(2003, 0, 0), "dd/mm/yyyy", "?/?/2003" },
-        { CDate(), "dd/mm/yyyy", "" },
-        { d, "(dddd( d( mmmm yyyy", "Friday 7 March 2003" },
-        { d, "(ddd( dd( mmm yyyy", "Fri 07 Mar 2003" },
-        { CDate(2003, 0, 0), "(dddd( d( mmmm yyyy", "Wednesday 2003" },
-        { d, "yy", "03" },
-        { d, "dd.mm.yyyy.", "07.03.2003" },
-        { d, "DD/MM/YYYY", "07/03/2003" },
-        { d, "d/m/yy", "7/3/03" },
-        { d, "ddmmyyyy", "07032003" },
-        { d, "mmm dd yy", "Mar 07 03" },
-        { d, "yyyy-mm-dd", "2003-03-07" },
-        { d, "dd'mm", "0703" },
-        { d, "dd\xA3mm", "07\xA3" "03" },
-        { d, "dd/mm?yyyy", "07/03" },
-        { d, "ddd", "Fri" },
-        { d, "dddd", "Friday" },
-        { d, "mm", "03" },
-        { d, "mmm", "Mar" },
-        { d, "yyyy", "2003" },
-        { CDate(1905, 1, 1), "yy", "05" },
-        { d, "", "" },
-        { CDate(2003, 0, 0), "mmm yyyy", "? 2003" },
+        {CDate(2003, 5, 0), "(dd(/mmm/yyyy", "May/2003"},
+        {CDate(2003, 5, 0), "dd/mm/yyyy", "?/05/2003"},
+        {CDate(2003, 0, 0), "(dd(/mm/yyyy", "2003"},
+        {CDate(2003, 0, 0), "dd/mm/yyyy", "?/?/2003"},
+        {CDate(), "dd/mm/yyyy", ""},
+        {d, "(dddd( d( mmmm yyyy", "Friday 7 March 2003"},
+        {d, "(ddd( dd( mmm yyyy", "Fri 07 Mar 2003"},
+        {CDate(2003, 0, 0), "(dddd( d( mmmm yyyy", "Wednesday 2003"},
+        {d, "yy", "03"},
+        {d, "dd.mm.yyyy.", "07.03.2003"},
+        {d, "DD/MM/YYYY", "07/03/2003"},
+        {d, "d/m/yy", "7/3/03"},
+        {d, "ddmmyyyy", "07032003"},
+        {d, "mmm dd yy", "Mar 07 03"},
+        {d, "yyyy-mm-dd", "2003-03-07"},
+        {d, "dd'mm", "0703"},
+        {d, "dd\xA3mm",
+         "07\xA3"
+         "03"},
+        {d, "dd/mm?yyyy", "07/03"},
+        {d, "ddd", "Fri"},
+        {d, "dddd", "Friday"},
+        {d, "mm", "03"},
+        {d, "mmm", "Mar"},
+        {d, "yyyy", "2003"},
+        {CDate(1905, 1, 1), "yy", "05"},
+        {d, "", ""},
+        {CDate(2003, 0, 0), "mmm yyyy", "? 2003"},
     };
     for (const FormatCase& c : cases)
         EXPECT_STREQ(c.expected, FormatDate(c.date, c.pattern)) << c.pattern;
@@ -107,8 +108,7 @@ TEST(DateFormatting, Descriptions)
     EXPECT_STREQ("dd/mm/yyyy", DescribeDateFormat("dd/mm/yyyy", none, none, d));
 }
 
-struct AgeCase
-{
+struct AgeCase {
     CDate date;
     const char* pattern;
     int refYear, refMonth, refDay;
@@ -118,23 +118,23 @@ struct AgeCase
 TEST(DateFormatting, Ages)
 {
     const AgeCase cases[] = {
-        { CDate(2000, 3, 15), "years", 2003, 3, 14, "2" },
-        { CDate(2000, 3, 15), "months", 2003, 3, 14, "35" },
-        { CDate(2000, 3, 15), "andmonths", 2003, 3, 14, "11" },
-        { CDate(2003, 3, 14), "years", 2000, 3, 15, "2" },
-        { CDate(2003, 3, 14), "months", 2000, 3, 15, "35" },
-        { CDate(2000, 3, 15), "years", 2003, 3, 15, "3" },
-        { CDate(2000, 3, 15), "years", 0, 0, 0, "?" },
-        { CDate(2000, 3, 15), "dd/mm/yyyy years", 0, 0, 0, "?" },
-        { CDate(2003, 12, 1), "days", 2004, 2, 1, "62" },
-        { CDate(2003, 12, 1), "months", 2004, 2, 1, "2" },
-        { CDate(2004, 2, 1), "days", 2004, 2, 1, "?" },
-        { CDate(2004, 2, 1), "years", 2004, 2, 1, "0" },
-        { CDate(2004, 2, 1), "(years", 2004, 2, 1, "" },
-        { CDate(2001, 0, 0), "years andmonths", 2003, 6, 1, "2 5" },
-        { CDate(2003, 1, 31), "months", 2003, 2, 28, "0" },
+        {CDate(2000, 3, 15), "years", 2003, 3, 14, "2"},
+        {CDate(2000, 3, 15), "months", 2003, 3, 14, "35"},
+        {CDate(2000, 3, 15), "andmonths", 2003, 3, 14, "11"},
+        {CDate(2003, 3, 14), "years", 2000, 3, 15, "2"},
+        {CDate(2003, 3, 14), "months", 2000, 3, 15, "35"},
+        {CDate(2000, 3, 15), "years", 2003, 3, 15, "3"},
+        {CDate(2000, 3, 15), "years", 0, 0, 0, "?"},
+        {CDate(2000, 3, 15), "dd/mm/yyyy years", 0, 0, 0, "?"},
+        {CDate(2003, 12, 1), "days", 2004, 2, 1, "62"},
+        {CDate(2003, 12, 1), "months", 2004, 2, 1, "2"},
+        {CDate(2004, 2, 1), "days", 2004, 2, 1, "?"},
+        {CDate(2004, 2, 1), "years", 2004, 2, 1, "0"},
+        {CDate(2004, 2, 1), "(years", 2004, 2, 1, ""},
+        {CDate(2001, 0, 0), "years andmonths", 2003, 6, 1, "2 5"},
+        {CDate(2003, 1, 31), "months", 2003, 2, 28, "0"},
         // A span over the start of summer time is still whole days.
-        { CDate(2010, 3, 1), "days", 2010, 4, 1, "31" },
+        {CDate(2010, 3, 1), "days", 2010, 4, 1, "31"},
     };
     for (const AgeCase& c : cases)
         EXPECT_STREQ(c.expected, FormatDate(c.date, c.pattern, c.refYear, c.refMonth, c.refDay))
@@ -150,50 +150,49 @@ TEST(DateFormatting, AgesNeverRaise)
     EXPECT_STREQ("31", FormatDate(CDate(1899, 12, 1), "days", 1900, 1, 1));
 }
 
-struct ParseCase
-{
+struct ParseCase {
     const char* text;
     const char* pattern;
     BOOL partial;
-    CDate expected;      // when error is NULL
+    CDate expected; // when error is NULL
     const char* error;
 };
 
 TEST(DateParsing, TableOfCases)
 {
     const ParseCase cases[] = {
-        { "7/3/3", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "7/3/75", "dd/mm/yy", TRUE, CDate(1975, 3, 7), nullptr },
-        { "7/3/49", "dd/mm/yy", TRUE, CDate(2049, 3, 7), nullptr },
-        { "7/3/50", "dd/mm/yy", TRUE, CDate(1950, 3, 7), nullptr },
-        { "7 3 03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "07-03-03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "7/3/1875", "dd/mm/yyyy", TRUE, CDate(1875, 3, 7), nullptr },
-        { "7/3/0", "dd/mm/yyyy", TRUE, CDate(2000, 3, 7), nullptr },
-        { "01022003", "ddmmyyyy", TRUE, CDate(2003, 2, 1), nullptr },
-        { "7/3", "dd/mm/yy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yy." },
-        { "7/x/03", "dd/mm/yy", TRUE, CDate(),
-          "Date error, 'x' seen but a number was expected\n\nExpected date format is dd/mm/yy." },
-        { "7/mar/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "7/MAR/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "7/Ju/03", "dd/mmm/yy", TRUE, CDate(2003, 6, 7), nullptr },
-        { "7/March/03", "dd/mmm/yy", TRUE, CDate(), "Invalid month\n\nExpected date format is dd/mmm/yy." },
-        { "7 March 2003", "d mmmm yyyy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "7/0/03", "dd/mmm/yy", TRUE, CDate(),
-          "The day in the month must not be given unless the month is also given" },
-        { "2003/?/?", "yyyy/mm/dd", TRUE, CDate(2003, 0, 0), nullptr },
-        { "2003/0/5", "yyyy/mm/dd", TRUE, CDate(),
-          "The day in the month must not be given unless the month is also given" },
-        { "2003/5/?", "yyyy/mm/dd", FALSE, CDate(), "The day in the month must be given" },
-        { "2003", "yy", TRUE, CDate(2020, 0, 0), nullptr },
-        { "30/2/2003", "dd/mm/yyyy", TRUE, CDate(), "Invalid day of the month 30 for Feb 2003" },
-        { "7/3/2003 and more", "dd/mm/yyyy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "Fri 7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(), "Date error, 'Fr' seen but a number was expected\n\nExpected date format is (ddd( dd( mmm yyyy." },
-        { "7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(2003, 3, 7), nullptr },
-        { "May 2003", "mmm yyyy", TRUE, CDate(2003, 5, 0), nullptr },
-        { "3/7/2003", "MM/DD/YYYY", TRUE, CDate(2003, 3, 7), nullptr },
-        { "-", "dd/mm/yyyy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yyyy." },
-        { "7/3/1599", "dd/mm/yyyy", TRUE, CDate(), "Year must be given" },
+        {"7/3/3", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"7/3/75", "dd/mm/yy", TRUE, CDate(1975, 3, 7), nullptr},
+        {"7/3/49", "dd/mm/yy", TRUE, CDate(2049, 3, 7), nullptr},
+        {"7/3/50", "dd/mm/yy", TRUE, CDate(1950, 3, 7), nullptr},
+        {"7 3 03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"07-03-03", "dd/mm/yy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"7/3/1875", "dd/mm/yyyy", TRUE, CDate(1875, 3, 7), nullptr},
+        {"7/3/0", "dd/mm/yyyy", TRUE, CDate(2000, 3, 7), nullptr},
+        {"01022003", "ddmmyyyy", TRUE, CDate(2003, 2, 1), nullptr},
+        {"7/3", "dd/mm/yy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yy."},
+        {"7/x/03", "dd/mm/yy", TRUE, CDate(),
+         "Date error, 'x' seen but a number was expected\n\nExpected date format is dd/mm/yy."},
+        {"7/mar/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"7/MAR/03", "dd/mmm/yy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"7/Ju/03", "dd/mmm/yy", TRUE, CDate(2003, 6, 7), nullptr},
+        {"7/March/03", "dd/mmm/yy", TRUE, CDate(), "Invalid month\n\nExpected date format is dd/mmm/yy."},
+        {"7 March 2003", "d mmmm yyyy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"7/0/03", "dd/mmm/yy", TRUE, CDate(), "The day in the month must not be given unless the month is also given"},
+        {"2003/?/?", "yyyy/mm/dd", TRUE, CDate(2003, 0, 0), nullptr},
+        {"2003/0/5", "yyyy/mm/dd", TRUE, CDate(),
+         "The day in the month must not be given unless the month is also given"},
+        {"2003/5/?", "yyyy/mm/dd", FALSE, CDate(), "The day in the month must be given"},
+        {"2003", "yy", TRUE, CDate(2020, 0, 0), nullptr},
+        {"30/2/2003", "dd/mm/yyyy", TRUE, CDate(), "Invalid day of the month 30 for Feb 2003"},
+        {"7/3/2003 and more", "dd/mm/yyyy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"Fri 7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(),
+         "Date error, 'Fr' seen but a number was expected\n\nExpected date format is (ddd( dd( mmm yyyy."},
+        {"7 Mar 2003", "(ddd( dd( mmm yyyy", TRUE, CDate(2003, 3, 7), nullptr},
+        {"May 2003", "mmm yyyy", TRUE, CDate(2003, 5, 0), nullptr},
+        {"3/7/2003", "MM/DD/YYYY", TRUE, CDate(2003, 3, 7), nullptr},
+        {"-", "dd/mm/yyyy", TRUE, CDate(), "Date is incomplete\n\nExpected date format is dd/mm/yyyy."},
+        {"7/3/1599", "dd/mm/yyyy", TRUE, CDate(), "Year must be given"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " against " << c.pattern);

@@ -9,8 +9,7 @@
 
 namespace {
 
-struct ValidationCase
-{
+struct ValidationCase {
     int year, month, day;
     BOOL partial;
     const char* error; // NULL when valid
@@ -19,24 +18,24 @@ struct ValidationCase
 TEST(DateValidation, TableOfCases)
 {
     const ValidationCase cases[] = {
-        { 2000, 2, 29, FALSE, nullptr },
-        { 2004, 2, 29, FALSE, nullptr },
-        { 1900, 2, 29, FALSE, "Invalid day of the month 29 for Feb 1900" },
-        { 2003, 2, 29, FALSE, "Invalid day of the month 29 for Feb 2003" },
-        { 2003, 2, 30, FALSE, "Invalid day of the month 30 for Feb 2003" },
-        { 2003, 4, 31, FALSE, "Invalid day of the month 31 for Apr 2003" },
-        { 2003, 12, 32, FALSE, "Invalid day of the month 32 for Dec 2003" },
-        { 1599, 1, 1, FALSE, "Year must be given" },
-        { 0, 0, 0, TRUE, "Year must be given" },
-        { 1600, 1, 1, FALSE, nullptr },
-        { 2003, 13, 1, FALSE, "Invalid month" },
-        { 2003, -1, 1, TRUE, "Invalid month" },
-        { 2003, 0, 0, TRUE, nullptr },
-        { 2003, 5, 0, TRUE, nullptr },
-        { 2003, 0, 5, TRUE, "The day in the month must not be given unless the month is also given" },
-        { 2003, 5, 0, FALSE, "The day in the month must be given" },
-        { 2003, 0, 0, FALSE, "The month must be given" },
-        { 2003, 5, -3, TRUE, "Invalid day of the month -3 for May 2003" },
+        {2000, 2, 29, FALSE, nullptr},
+        {2004, 2, 29, FALSE, nullptr},
+        {1900, 2, 29, FALSE, "Invalid day of the month 29 for Feb 1900"},
+        {2003, 2, 29, FALSE, "Invalid day of the month 29 for Feb 2003"},
+        {2003, 2, 30, FALSE, "Invalid day of the month 30 for Feb 2003"},
+        {2003, 4, 31, FALSE, "Invalid day of the month 31 for Apr 2003"},
+        {2003, 12, 32, FALSE, "Invalid day of the month 32 for Dec 2003"},
+        {1599, 1, 1, FALSE, "Year must be given"},
+        {0, 0, 0, TRUE, "Year must be given"},
+        {1600, 1, 1, FALSE, nullptr},
+        {2003, 13, 1, FALSE, "Invalid month"},
+        {2003, -1, 1, TRUE, "Invalid month"},
+        {2003, 0, 0, TRUE, nullptr},
+        {2003, 5, 0, TRUE, nullptr},
+        {2003, 0, 5, TRUE, "The day in the month must not be given unless the month is also given"},
+        {2003, 5, 0, FALSE, "The day in the month must be given"},
+        {2003, 0, 0, FALSE, "The month must be given"},
+        {2003, 5, -3, TRUE, "Invalid day of the month -3 for May 2003"},
     };
     for (const ValidationCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.year << "-" << c.month << "-" << c.day);
@@ -90,10 +89,10 @@ TEST(DayNumbers, MonthLengthsAndWeekdays)
     EXPECT_EQ(31, DaysInMonth(2003, 12));
     EXPECT_EQ(-1, DaysInMonth(2003, 0));
     EXPECT_EQ(-1, DaysInMonth(2003, 13));
-    EXPECT_EQ(7, DayOfWeek(2000, 1, 1)); // Saturday
-    EXPECT_EQ(6, DayOfWeek(2003, 3, 7)); // Friday
+    EXPECT_EQ(7, DayOfWeek(2000, 1, 1));   // Saturday
+    EXPECT_EQ(6, DayOfWeek(2003, 3, 7));   // Friday
     EXPECT_EQ(1, DayOfWeek(2026, 12, 13)); // Sunday
-    EXPECT_EQ(5, DayOfWeek(1600, 3, 2)); // Thursday
+    EXPECT_EQ(5, DayOfWeek(1600, 3, 2));   // Thursday
 }
 
 TEST(DateArithmetic, DaysMonthsYears)
@@ -183,26 +182,26 @@ int LoadDate(const std::vector<BYTE>& bytes, CDate& date)
 
 TEST(DateArchive, BytesAndDamagedForms)
 {
-    EXPECT_EQ((std::vector<BYTE>{ 0, 0 }), StoreDate(CDate()));
-    EXPECT_EQ((std::vector<BYTE>{ 0, 1, 0xD3, 0x07, 5, 0 }), StoreDate(CDate(2003, 5, 0)));
+    EXPECT_EQ((std::vector<BYTE>{0, 0}), StoreDate(CDate()));
+    EXPECT_EQ((std::vector<BYTE>{0, 1, 0xD3, 0x07, 5, 0}), StoreDate(CDate(2003, 5, 0)));
 
     CDate date(1999, 1, 1);
-    EXPECT_EQ(-1, LoadDate({ 0, 1, 0xD3, 0x07, 5, 0 }, date));
+    EXPECT_EQ(-1, LoadDate({0, 1, 0xD3, 0x07, 5, 0}, date));
     EXPECT_EQ(CDate(2003, 5, 0), date);
-    EXPECT_EQ(-1, LoadDate({ 0, 0 }, date));
+    EXPECT_EQ(-1, LoadDate({0, 0}, date));
     EXPECT_TRUE(date.IsEmpty());
     date = CDate(1999, 1, 1);
-    EXPECT_EQ(-1, LoadDate({ 0, 1, 0, 0, 5, 6 }, date));
+    EXPECT_EQ(-1, LoadDate({0, 1, 0, 0, 5, 6}, date));
     EXPECT_TRUE(date.IsEmpty());
-    EXPECT_EQ(0, LoadDate({ 1, 0 }, date));
-    EXPECT_EQ(1, LoadDate({ 0, 2 }, date));
+    EXPECT_EQ(0, LoadDate({1, 0}, date));
+    EXPECT_EQ(1, LoadDate({0, 2}, date));
 }
 
 TEST(DateArchive, TruncatedFormRaisesTheArchiveError)
 {
     CDate date;
     CMemFile file;
-    BYTE bytes[] = { 0, 1, 0xD3 };
+    BYTE bytes[] = {0, 1, 0xD3};
     file.Write(bytes, sizeof bytes);
     file.SeekToBegin();
     CArchive ar(&file, CArchive::load);
@@ -225,7 +224,7 @@ TEST(DateKeyText, BothWays)
     EXPECT_EQ(CDate(2003, 5, 0), date);
     EXPECT_TRUE(date.FromKeyText("2003_-_0"));
     EXPECT_EQ(CDate(2003, 0, 0), date);
-    const char* rejected[] = { "2003_5", "", "2003__0", "2003_5_", "x_1_1", "2003_5_1_2" };
+    const char* rejected[] = {"2003_5", "", "2003__0", "2003_5_", "x_1_1", "2003_5_1_2"};
     for (const char* text : rejected) {
         CDate kept(1, 2, 3);
         EXPECT_FALSE(kept.FromKeyText(text)) << text;

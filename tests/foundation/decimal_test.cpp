@@ -4,24 +4,29 @@
 
 namespace {
 
-CDecimal Dec(double x, int places = 5)
-{
-    return CDecimal::FromDouble(x, places);
-}
+CDecimal Dec(double x, int places = 5) { return CDecimal::FromDouble(x, places); }
 
-class DecimalTest : public testing::Test
-{
+class DecimalTest : public testing::Test {
 protected:
     void TearDown() override { g_nMeasurementUnits = 0; }
 };
 
 TEST_F(DecimalTest, FormatTable)
 {
-    struct Case { CDecimal value; const char* expected; };
+    struct Case {
+        CDecimal value;
+        const char* expected;
+    };
     const Case cases[] = {
-        { Dec(2.5), "2.5" }, { Dec(3), "3" }, { Dec(0), "0" }, { Dec(-0.125), "-0.125" },
-        { Dec(10, 0), "10" }, { Dec(100), "100" }, { Dec(0.00001), "0.00001" },
-        { Dec(-1234.5, 2), "-1234.5" }, { Dec(1.05, 2), "1.05" },
+        {Dec(2.5), "2.5"},
+        {Dec(3), "3"},
+        {Dec(0), "0"},
+        {Dec(-0.125), "-0.125"},
+        {Dec(10, 0), "10"},
+        {Dec(100), "100"},
+        {Dec(0.00001), "0.00001"},
+        {Dec(-1234.5, 2), "-1234.5"},
+        {Dec(1.05, 2), "1.05"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, c.value.Format());
@@ -75,11 +80,15 @@ TEST_F(DecimalTest, PlacesAndComparison)
 
 TEST_F(DecimalTest, ParseTable)
 {
-    struct Case { const char* text; BOOL ok; double value; };
+    struct Case {
+        const char* text;
+        BOOL ok;
+        double value;
+    };
     const Case cases[] = {
-        { "12.5abc", TRUE, 12.5 }, { "abc", TRUE, 0 }, { " 12", TRUE, 0 }, { "", TRUE, 0 },
-        { "50%", TRUE, 50 }, { "-", FALSE, 0 }, { ".", FALSE, 0 }, { "-3.25", TRUE, -3.25 },
-        { "1.2.3", TRUE, 1.2 }, { "--5", FALSE, 0 }, { "007", TRUE, 7 },
+        {"12.5abc", TRUE, 12.5}, {"abc", TRUE, 0},  {" 12", TRUE, 0}, {"", TRUE, 0},
+        {"50%", TRUE, 50},       {"-", FALSE, 0},   {".", FALSE, 0},  {"-3.25", TRUE, -3.25},
+        {"1.2.3", TRUE, 1.2},    {"--5", FALSE, 0}, {"007", TRUE, 7},
     };
     for (const Case& c : cases) {
         CDecimal d = Dec(99);
@@ -93,11 +102,14 @@ TEST_F(DecimalTest, ParseTable)
 
 TEST_F(DecimalTest, MeasurementsInEveryUnit)
 {
-    struct Case { int units; const char* text; double inches; };
+    struct Case {
+        int units;
+        const char* text;
+        double inches;
+    };
     const Case cases[] = {
-        { 1, "25.4", 1 }, { 1, "1 in", 1 }, { 1, "2.54 cm", 1 }, { 1, "72PT", 1 }, { 1, "50.8mm", 2 },
-        { 0, "2", 2 }, { 0, "2.54cm", 1 }, { 2, "5.08", 2 }, { 3, "36", 0.5 }, { 3, "36 pt", 0.5 },
-        { 0, "1 inch", 1 }, { 2, "-2.54", -1 },
+        {1, "25.4", 1},   {1, "1 in", 1}, {1, "2.54 cm", 1}, {1, "72PT", 1},    {1, "50.8mm", 2}, {0, "2", 2},
+        {0, "2.54cm", 1}, {2, "5.08", 2}, {3, "36", 0.5},    {3, "36 pt", 0.5}, {0, "1 inch", 1}, {2, "-2.54", -1},
     };
     for (const Case& c : cases) {
         g_nMeasurementUnits = c.units;
@@ -105,10 +117,14 @@ TEST_F(DecimalTest, MeasurementsInEveryUnit)
         EXPECT_TRUE(d.ParseMeasurement(c.text)) << c.text;
         EXPECT_NEAR(c.inches, d.ToDouble(), 0.000005) << c.text;
     }
-    struct Shown { int units; double inches; const char* expected; };
+    struct Shown {
+        int units;
+        double inches;
+        const char* expected;
+    };
     const Shown shown[] = {
-        { 0, 1, "1 in" }, { 1, 1, "25.4 mm" }, { 2, 1, "2.54 cm" }, { 3, 1, "72 pt" },
-        { 3, 0.5, "36 pt" }, { 0, 0.125, "0.125 in" }, { 7, 1.5, "1.5" },
+        {0, 1, "1 in"},    {1, 1, "25.4 mm"},      {2, 1, "2.54 cm"}, {3, 1, "72 pt"},
+        {3, 0.5, "36 pt"}, {0, 0.125, "0.125 in"}, {7, 1.5, "1.5"},
     };
     for (const Shown& s : shown) {
         g_nMeasurementUnits = s.units;
@@ -130,21 +146,22 @@ TEST_F(DecimalTest, SmallDecimalsTable)
 
 TEST_F(DecimalTest, SharesMustAddUpTo100)
 {
-    CDecimal fifty[2] = { Dec(50), Dec(50) };
+    CDecimal fifty[2] = {Dec(50), Dec(50)};
     EXPECT_STREQ("", DDV_PercentagesTotal100(2, fifty, nullptr, "share", "shares"));
-    CDecimal short49[2] = { Dec(50), Dec(49) };
-    EXPECT_STREQ("The shares given here must add up to 100.\n(each share is expressed as a percentage of the total share available)",
+    CDecimal short49[2] = {Dec(50), Dec(49)};
+    EXPECT_STREQ("The shares given here must add up to 100.\n(each share is expressed as a percentage of the total "
+                 "share available)",
                  DDV_PercentagesTotal100(2, short49, nullptr, "share", "shares"));
-    CDecimal zero[2] = { Dec(0), Dec(100) };
+    CDecimal zero[2] = {Dec(0), Dec(100)};
     EXPECT_STREQ("All shares should be positive amounts between 1 and 100",
                  DDV_PercentagesTotal100(2, zero, nullptr, "share", "shares"));
-    CDecimal one[1] = { Dec(60) };
+    CDecimal one[1] = {Dec(60)};
     CDecimal extra = Dec(40);
     EXPECT_STREQ("", DDV_PercentagesTotal100(1, one, &extra, "column", "columns"));
     CDecimal big = Dec(101);
     EXPECT_STREQ("All columns should be positive amounts between 1 and 100",
                  DDV_PercentagesTotal100(1, one, &big, "column", "columns"));
-    CDecimal thirds[3] = { Dec(33.33333), Dec(33.33333), Dec(33.33334) };
+    CDecimal thirds[3] = {Dec(33.33333), Dec(33.33333), Dec(33.33334)};
     EXPECT_STREQ("", DDV_PercentagesTotal100(3, thirds, nullptr, "share", "shares"));
 }
 

@@ -9,8 +9,7 @@
 
 namespace {
 
-class Canvas
-{
+class Canvas {
 public:
     Canvas(int w, int h) : m_w(w), m_h(h)
     {
@@ -63,7 +62,7 @@ TEST(DrawingUtils, HatchLines)
         Canvas canvas(20, 20);
         DrawHatchLines(&canvas.m_dc, BLUE, CRect(0, 0, 20, 20), 1, 3, FALSE);
         EXPECT_GT(canvas.Count(BLUE), 40);
-        EXPECT_EQ(BLUE, canvas.m_dc.GetPixel(1, 2));  // on x + y = 3
+        EXPECT_EQ(BLUE, canvas.m_dc.GetPixel(1, 2)); // on x + y = 3
         EXPECT_NE(BLUE, canvas.m_dc.GetPixel(1, 17));
     }
     {
@@ -99,7 +98,7 @@ std::vector<int> CaptionWidths(CDC& dc, std::vector<int> points, const char* tex
     std::vector<HFONT> fonts;
     std::vector<int> widths;
     for (int size : points) {
-        LOGFONT lf {};
+        LOGFONT lf{};
         lf.lfHeight = -MulDiv(size, dc.GetDeviceCaps(LOGPIXELSY), 72);
         lf.lfWeight = FW_BOLD;
         strcpy(lf.lfFaceName, "Arial");
@@ -127,9 +126,9 @@ TEST(DrawingUtils, PlaceholderCaptionShrinksToFit)
         int rectWidth;
         int expectedWidth;
     } cases[] = {
-        {full + 40, full},                 // fits at once
-        {(full + smaller) / 2, smaller},   // fits only at 80%
-        {smaller / 2, smaller},            // fits neither way: still 80%
+        {full + 40, full},               // fits at once
+        {(full + smaller) / 2, smaller}, // fits only at 80%
+        {smaller / 2, smaller},          // fits neither way: still 80%
     };
     for (const Case& c : cases) {
         Canvas canvas(c.rectWidth + 200, 120);

@@ -20,17 +20,26 @@ TEST(GenerationWords, AskingForAGenerationFillsTheCacheUpToIt)
 
 TEST(GenerationWords, NamesByGenerationAndFlags)
 {
-    struct Case { int generation; UINT flags; const char* expected; };
+    struct Case {
+        int generation;
+        UINT flags;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 0, RELWORD_PARENT, "Parent" }, { 0, RELWORD_SIRE | RELWORD_LONG, "Sire" },
-        { 0, RELWORD_DAM | RELWORD_PLURAL, "Dams" }, { 0, RELWORD_CHILD | RELWORD_PLURAL | RELWORD_LONG, "Children" },
-        { 1, RELWORD_PARENT, "G-Parent" }, { 1, RELWORD_PARENT | RELWORD_LONG, "Grandparent" },
-        { 2, 0x21, "Great Grandsire" }, { 3, 0x12, "GGG-Dams" }, { 1, 0x63, "GRANDCHILD" },
-        { 1, RELWORD_DAUGHTER | RELWORD_PLURAL | RELWORD_LONG, "Granddaughters" },
-        { 1, 0x0F | RELWORD_LONG, "Granddaughter" }, // kinds above 5 count as 5
-        { 2, RELWORD_SON | RELWORD_LONG | RELWORD_LOWER, "great grandson" },
-        { 2, RELWORD_SON | RELWORD_UPPER | RELWORD_LOWER, "gg-son" },
-        { -3, RELWORD_SIRE, "Sire" },
+        {0, RELWORD_PARENT, "Parent"},
+        {0, RELWORD_SIRE | RELWORD_LONG, "Sire"},
+        {0, RELWORD_DAM | RELWORD_PLURAL, "Dams"},
+        {0, RELWORD_CHILD | RELWORD_PLURAL | RELWORD_LONG, "Children"},
+        {1, RELWORD_PARENT, "G-Parent"},
+        {1, RELWORD_PARENT | RELWORD_LONG, "Grandparent"},
+        {2, 0x21, "Great Grandsire"},
+        {3, 0x12, "GGG-Dams"},
+        {1, 0x63, "GRANDCHILD"},
+        {1, RELWORD_DAUGHTER | RELWORD_PLURAL | RELWORD_LONG, "Granddaughters"},
+        {1, 0x0F | RELWORD_LONG, "Granddaughter"}, // kinds above 5 count as 5
+        {2, RELWORD_SON | RELWORD_LONG | RELWORD_LOWER, "great grandson"},
+        {2, RELWORD_SON | RELWORD_UPPER | RELWORD_LOWER, "gg-son"},
+        {-3, RELWORD_SIRE, "Sire"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, GetRelativeWord(c.generation, c.flags)) << c.generation << " " << c.flags;

@@ -26,8 +26,7 @@ TEST(IntQuadTest, TextForm)
 TEST(IntQuadTest, RejectedTextsChangeNothing)
 {
     CIntQuad q(5, 1, 6, 7);
-    for (const char* bad : {"1_2_t", "1_2_x_3", "1_2_t_3_4", "", "a_2_t_3", "1_-2_t_3", "1_2_t_"})
-    {
+    for (const char* bad : {"1_2_t", "1_2_x_3", "1_2_t_3_4", "", "a_2_t_3", "1_-2_t_3", "1_2_t_"}) {
         EXPECT_FALSE(q.FromText(bad)) << bad;
         EXPECT_STREQ("6_7_t_5", (const char*)q.ToText()) << bad;
     }

@@ -1,7 +1,7 @@
 #include "foundation/links.h"
 #include "foundation/named_colours.h"
-#include "foundation/string_array_codec.h"
 #include "foundation/shell_open.h"
+#include "foundation/string_array_codec.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/shell.h"
 #include "tests/foundation/message_recorder.h"
@@ -22,8 +22,7 @@ BOOL RecordLaunch(const CString& program, const CString& argument)
     return g_launchWorks ? TRUE : FALSE;
 }
 
-class ShellTest : public ScratchFolderTest
-{
+class ShellTest : public ScratchFolderTest {
 protected:
     void SetUp() override
     {

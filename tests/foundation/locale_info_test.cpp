@@ -30,8 +30,8 @@ TEST(LocaleInfo, LanguageAndCountry)
     EXPECT_TRUE(IsEuropeanLocale());
     EXPECT_TRUE(IsUnitedKingdomLocale());
 
-    const int european[] = { 43, 32, 420, 45, 358, 33, 49, 30, 36, 353, 39, 352, 389, 356,
-                             31, 47, 48, 351, 40, 421, 386, 34, 46, 41, 90, 44 };
+    const int european[] = {43,  32, 420, 45, 358, 33, 49,  30,  36, 353, 39, 352, 389,
+                            356, 31, 47,  48, 351, 40, 421, 386, 34, 46,  41, 90,  44};
     for (int code : european) {
         CString text;
         text.Format("%d", code);

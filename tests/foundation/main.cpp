@@ -12,11 +12,13 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     std::string scratch;
     if (getenv("STIRPEX_REGISTRY") == nullptr) {
         const char* tmp = getenv("TMPDIR");
-        scratch = std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-foundation-tests-" + std::to_string(getpid()) + ".reg";
+        scratch = std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-foundation-tests-" + std::to_string(getpid()) +
+                  ".reg";
         setenv("STIRPEX_REGISTRY", scratch.c_str(), 1);
     }
     QApplication app(argc, argv);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-class MessageRecorder : public CAppMessageBoxHandler
-{
+class MessageRecorder : public CAppMessageBoxHandler {
 public:
     MessageRecorder() { m_previous = SetAppMessageBoxHandler(this); }
     ~MessageRecorder() override { SetAppMessageBoxHandler(m_previous); }

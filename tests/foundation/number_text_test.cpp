@@ -8,18 +8,16 @@ namespace {
 
 TEST(NumberTextTest, ParseInt)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         BOOL ok;
         int value;
     } cases[] = {
-        {"  42  ", TRUE, 42}, {"4 2", TRUE, 4},   {"-7", TRUE, -7},  {"--7", FALSE, 0},
-        {"7-", FALSE, 0},     {"- 7", FALSE, 0},  {"4a", FALSE, 0},  {"", FALSE, 0},
-        {"  ", TRUE, 0},      {"-", TRUE, 0},     {"0", TRUE, 0},    {"\t9\n", TRUE, 9},
+        {"  42  ", TRUE, 42}, {"4 2", TRUE, 4},  {"-7", TRUE, -7}, {"--7", FALSE, 0},
+        {"7-", FALSE, 0},     {"- 7", FALSE, 0}, {"4a", FALSE, 0}, {"", FALSE, 0},
+        {"  ", TRUE, 0},      {"-", TRUE, 0},    {"0", TRUE, 0},   {"\t9\n", TRUE, 9},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int value = 99;
         EXPECT_EQ(c.ok, ParseInt(c.text, &value)) << c.text;
         EXPECT_EQ(c.ok ? c.value : 99, value) << c.text;
@@ -52,19 +50,16 @@ TEST(NumberTextTest, Formatting)
 
 TEST(NumberTextTest, DecimalPlaces)
 {
-    struct Case
-    {
+    struct Case {
         double value;
         int places;
         const char* expected;
     } cases[] = {
-        {2.5, 2, "2.5"},  {2.0, 2, "2"},    {2.5, -2, "2.50"}, {1.25, 0, "1.25"},
-        {-0.001, 2, "0"}, {-1.5, 1, "-1.5"}, {100.0, 0, "100"}, {-0.5, -1, "-0.5"},
-        {-0.001, -2, "0.00"},
+        {2.5, 2, "2.5"},   {2.0, 2, "2"},     {2.5, -2, "2.50"},  {1.25, 0, "1.25"},    {-0.001, 2, "0"},
+        {-1.5, 1, "-1.5"}, {100.0, 0, "100"}, {-0.5, -1, "-0.5"}, {-0.001, -2, "0.00"},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(c.expected, (const char*)FormatDecimalPlaces(c.value, c.places))
-            << c.value << " " << c.places;
+        EXPECT_STREQ(c.expected, (const char*)FormatDecimalPlaces(c.value, c.places)) << c.value << " " << c.places;
 }
 
 TEST(NumberTextTest, Counts)
@@ -85,17 +80,13 @@ TEST(NumberTextTest, CountWithNoun)
 {
     SetTerm("CountTestAnimal", "Dog", 0);
     SetTerm("CountTestAnimals", "Dogs", 0);
-    EXPECT_STREQ("1,234 Dogs", (const char*)FormatCountWithNoun(0, "~CountTestAnimal~",
-                                                                 "~CountTestAnimals~", 1234, -1));
-    EXPECT_STREQ("1 Dog", (const char*)FormatCountWithNoun(0, "~CountTestAnimal~",
-                                                            "~CountTestAnimals~", 1, -1));
-    EXPECT_STREQ("0 Dogs", (const char*)FormatCountWithNoun(0, "~CountTestAnimal~",
-                                                             "~CountTestAnimals~", 0, -1));
+    EXPECT_STREQ("1,234 Dogs",
+                 (const char*)FormatCountWithNoun(0, "~CountTestAnimal~", "~CountTestAnimals~", 1234, -1));
+    EXPECT_STREQ("1 Dog", (const char*)FormatCountWithNoun(0, "~CountTestAnimal~", "~CountTestAnimals~", 1, -1));
+    EXPECT_STREQ("0 Dogs", (const char*)FormatCountWithNoun(0, "~CountTestAnimal~", "~CountTestAnimals~", 0, -1));
     EXPECT_STREQ("", (const char*)FormatCountWithNoun(0x04, "a", "b", 0, -1));
-    EXPECT_STREQ("3 ~CountTestAnimals~",
-                 (const char*)FormatCountWithNoun(0x01, "x", "~CountTestAnimals~", 3, -1));
-    EXPECT_STREQ("Found 3/10 (100%)",
-                 (const char*)FormatCountWithNoun(0, "x", "Found %s (100%%)", 3, 10));
+    EXPECT_STREQ("3 ~CountTestAnimals~", (const char*)FormatCountWithNoun(0x01, "x", "~CountTestAnimals~", 3, -1));
+    EXPECT_STREQ("Found 3/10 (100%)", (const char*)FormatCountWithNoun(0, "x", "Found %s (100%%)", 3, 10));
     // A format's other directives are never read as arguments.
     EXPECT_STREQ("2 %d %n", (const char*)FormatCountWithNoun(0, "x", "%s %d %n", 2, -1));
 }

@@ -45,8 +45,7 @@ TEST(PackedTextTest, LongTextRoundTrips)
     int m = atoi(stored.Mid(1, comma1 - 1));
     EXPECT_EQ((int)text.size() + 1, atoi(stored.Mid(comma1 + 1, comma2 - comma1 - 1)));
     EXPECT_EQ(4 * ((m + 2) / 3), stored.GetLength() - comma2 - 1);
-    for (int i = comma2 + 1; i < stored.GetLength(); ++i)
-    {
+    for (int i = comma2 + 1; i < stored.GetLength(); ++i) {
         ASSERT_GE((BYTE)stored[i], 33);
         ASSERT_LE((BYTE)stored[i], 96);
     }
@@ -66,14 +65,14 @@ TEST(PackedTextTest, DamagedInputDecodesToEmpty)
     CString body = stored.Mid(comma2 + 1);
 
     const CString damaged[] = {
-        stored + "!",                                   // one character too long
-        stored.Left(stored.GetLength() - 1),            // one too short
-        CString("c0") + stored.Mid(comma1),             // zero length
-        CString("c") + stored.Mid(comma1 + 1),          // no second comma
+        stored + "!",                                       // one character too long
+        stored.Left(stored.GetLength() - 1),                // one too short
+        CString("c0") + stored.Mid(comma1),                 // zero length
+        CString("c") + stored.Mid(comma1 + 1),              // no second comma
         stored.Left(comma1 + 1) + "0" + stored.Mid(comma2), // zero text length
-        CString("x") + stored.Mid(1),                   // unknown form
-        header + CString('!', body.GetLength()),        // not zlib data
-        header + "\x7f" + body.Mid(1),                  // character outside the alphabet
+        CString("x") + stored.Mid(1),                       // unknown form
+        header + CString('!', body.GetLength()),            // not zlib data
+        header + "\x7f" + body.Mid(1),                      // character outside the alphabet
         CString("cx,5,!!!!"),
         CString("c"),
     };

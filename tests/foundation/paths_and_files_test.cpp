@@ -17,9 +17,17 @@ namespace fs = std::filesystem;
 
 TEST(PathUtils, NormaliseAndCombine)
 {
-    struct { const char* in; const char* out; } cases[] = {
-        {" c:/data/ ", "C:/data"}, {"c:\\", "C:/"}, {"\\\\server\\share\\", "//server/share"},
-        {"/home/ann/", "/home/ann"}, {"/", "/"}, {"", ""}, {"a//", "a/"},
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {" c:/data/ ", "C:/data"},
+        {"c:\\", "C:/"},
+        {"\\\\server\\share\\", "//server/share"},
+        {"/home/ann/", "/home/ann"},
+        {"/", "/"},
+        {"", ""},
+        {"a//", "a/"},
     };
     for (auto& c : cases)
         EXPECT_STREQ(c.out, (const char*)NormaliseFolderPath(c.in)) << c.in;
@@ -105,7 +113,7 @@ TEST_F(FilesTest, FileAndFolderQuestions)
     EXPECT_TRUE(GetFileSizeOf(file.c_str(), &size));
     EXPECT_EQ(1u, size);
     EXPECT_FALSE(GetFileSizeOf(m_dir.c_str(), &size));
-    FILETIME time {};
+    FILETIME time{};
     EXPECT_TRUE(GetFileLastWriteTime(file.c_str(), &time));
     EXPECT_NEAR((double)AfxUnixFromFileTime(time), (double)::time(nullptr), 120.0);
     EXPECT_FALSE(GetFileLastWriteTime(Path("missing"), &time));
@@ -168,7 +176,7 @@ TEST_F(FilesTest, DirListGrowsBy32ThenDoubles)
 {
     CDirListArray list;
     for (int i = 0; i < 100; ++i)
-        list.Add(new DIR_LIST_ENTRY {});
+        list.Add(new DIR_LIST_ENTRY{});
     EXPECT_EQ(100, list.GetCount());
     list.RemoveAll();
     EXPECT_EQ(0, list.GetCount());

@@ -123,8 +123,7 @@ TEST(PersistentDir, DamagedArchivesRaiseAndKeepNothingHalfRead)
     EXPECT_EQ(CArchiveException::genericException, Load(back, deep));
 }
 
-class ResourceFileTest : public ::testing::Test
-{
+class ResourceFileTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -150,7 +149,7 @@ TEST_F(ResourceFileTest, ReadsAcrossChunks)
     Register(61001, Chunk(120, 0));
     Register(61002, Chunk(100, 200));
     CReadBinaryResourceFile file;
-    ASSERT_TRUE(file.Open((HINSTANCE)nullptr, 61000));
+    ASSERT_TRUE(file.Open((HINSTANCE) nullptr, 61000));
     EXPECT_EQ(200u, file.GetLength());
     EXPECT_EQ(90u, file.Seek(90, CFile::begin));
     BYTE buffer[50];
@@ -184,13 +183,13 @@ TEST_F(ResourceFileTest, RefusesBrokenChains)
     for (Case& c : cases) {
         Register(61000, c.index);
         CReadBinaryResourceFile file;
-        EXPECT_FALSE(file.Open((HINSTANCE)nullptr, 61000)) << c.what;
+        EXPECT_FALSE(file.Open((HINSTANCE) nullptr, 61000)) << c.what;
         EXPECT_EQ(0u, file.GetLength()) << c.what;
     }
     CReadBinaryResourceFile file;
-    EXPECT_FALSE(file.Open((HINSTANCE)nullptr, 61999));
+    EXPECT_FALSE(file.Open((HINSTANCE) nullptr, 61999));
     Register(61000, {1, 0, 80, 0, 0x49, 0xEE});
-    ASSERT_TRUE(file.Open((HINSTANCE)nullptr, 61000));
+    ASSERT_TRUE(file.Open((HINSTANCE) nullptr, 61000));
     EXPECT_EQ(80u, file.GetLength());
 }
 

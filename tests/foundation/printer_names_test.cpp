@@ -82,8 +82,7 @@ TEST(PrinterNamesTest, ColourModes)
     EXPECT_STREQ("Full Color", (const char*)ColourModeName(3));
     g_bAmericanEnglish = FALSE;
 
-    for (int mode = 0; mode < 6; ++mode)
-    {
+    for (int mode = 0; mode < 6; ++mode) {
         int back = -1;
         ASSERT_TRUE(ParseColourModeCode(ColourModeCode(mode), &back));
         EXPECT_EQ(mode, back);

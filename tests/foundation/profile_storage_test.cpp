@@ -8,8 +8,7 @@
 
 namespace {
 
-class ProfileStorageTest : public TempRegistryTest
-{
+class ProfileStorageTest : public TempRegistryTest {
 protected:
     void SetUp() override
     {
@@ -22,10 +21,7 @@ protected:
     {
         ASSERT_TRUE(AfxProfileWriteString(section, entry, text));
     }
-    CString Stored(const char* section, const char* entry)
-    {
-        return AfxProfileGetString(section, entry, "<missing>");
-    }
+    CString Stored(const char* section, const char* entry) { return AfxProfileGetString(section, entry, "<missing>"); }
 };
 
 TEST_F(ProfileStorageTest, ValuesLiveUnderKeyAndProfile)
@@ -33,8 +29,7 @@ TEST_F(ProfileStorageTest, ValuesLiveUnderKeyAndProfile)
     EXPECT_STREQ("Software\\Maker\\Stirpex\\Prefs", (const char*)GetProfileRegistryPath("Prefs"));
     ASSERT_TRUE(WriteProfileLongString("Prefs", "Title", "Hello"));
     CRegistryKey key;
-    ASSERT_TRUE(key.Open("Prefs", TRUE, KEY_READ, 0, "Software\\Maker\\Stirpex\\",
-                         HKEY_CURRENT_USER));
+    ASSERT_TRUE(key.Open("Prefs", TRUE, KEY_READ, 0, "Software\\Maker\\Stirpex\\", HKEY_CURRENT_USER));
     CString text;
     EXPECT_TRUE(key.ReadString("Title", text));
     EXPECT_STREQ("5,b,Hello", (const char*)text);
@@ -75,25 +70,16 @@ TEST_F(ProfileStorageTest, LongStringForms)
 
 TEST_F(ProfileStorageTest, MalformedLongStringsGiveTheDefault)
 {
-    struct Case
-    {
+    struct Case {
         const char* stored;
         const char* expected;
     } cases[] = {
-        {"5,b,Hi", "Hi"},  // the inline length is not compared
-        {"5,x,Hello", "D"},
-        {"0,b,x", "D"},
-        {"5,b", "D"},
-        {"abc", "D"},
-        {"-3,b,abc", "D"},
-        {"3,a,0", "D"},
-        {"3,a,x", "D"},
-        {"3,a,2000", "D"}, // chunk missing
-        {" 0 ", ""},
-        {",b,x", "D"},
+        {"5,b,Hi", "Hi"}, // the inline length is not compared
+        {"5,x,Hello", "D"}, {"0,b,x", "D"}, {"5,b", "D"},   {"abc", "D"},
+        {"-3,b,abc", "D"},  {"3,a,0", "D"}, {"3,a,x", "D"}, {"3,a,2000", "D"}, // chunk missing
+        {" 0 ", ""},        {",b,x", "D"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Store("M", "E", c.stored);
         EXPECT_STREQ(c.expected, (const char*)GetProfileLongString("M", "E", "D")) << c.stored;
     }
@@ -151,27 +137,22 @@ TEST_F(ProfileStorageTest, IntegerMaps)
 
     CNamedIntMap defaults;
     defaults.SetAt("d", 1);
-    struct Case
-    {
+    struct Case {
         const char* stored;
         int count; // -1: the default map
     } cases[] = {
-        {"2,a=1,b=2", 2}, {"3,a=1,b=2", -1}, {"2,a=1,,b=2", 2}, {"1,a=1,b=2", 1},
-        {"0", 0},         {"-2,a=1", 0},     {"x,a=1", -1},     {"1,a", -1},
-        {"1,a=x", -1},    {"", -1},
+        {"2,a=1,b=2", 2}, {"3,a=1,b=2", -1}, {"2,a=1,,b=2", 2}, {"1,a=1,b=2", 1}, {"0", 0},
+        {"-2,a=1", 0},    {"x,a=1", -1},     {"1,a", -1},       {"1,a=x", -1},    {"", -1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         WriteProfileLongString("Maps", "E", c.stored);
         CNamedIntMap m;
         m.SetAt("stale", 5);
         GetProfileIntMap("Maps", "E", &defaults, m);
-        if (c.count < 0)
-        {
+        if (c.count < 0) {
             EXPECT_EQ(1, m.GetCount()) << c.stored;
             EXPECT_TRUE(m.Lookup("d", v)) << c.stored;
-        }
-        else
+        } else
             EXPECT_EQ(c.count, m.GetCount()) << c.stored;
     }
     WriteProfileLongString("Maps", "E", "2,a=1,b=2");
@@ -205,26 +186,21 @@ TEST_F(ProfileStorageTest, StringMaps)
 
     CNamedStringMap defaults;
     defaults.SetAt("d", "default");
-    struct Case
-    {
+    struct Case {
         const char* stored;
         int count; // -1: the default map
     } cases[] = {
-        {"1,1,k,0,,", 1}, {"1,0,,1,v,", -1}, {"0,", 0},         {"0,x", -1},
-        {"2,1,a,2,xy,", -1}, {"1,1,a,2,xy", -1}, {"1,1,a,5,xy,", -1}, {"x,", -1},
-        {"1,1,ab,1,x,", -1},
+        {"1,1,k,0,,", 1},   {"1,0,,1,v,", -1},   {"0,", 0},  {"0,x", -1},         {"2,1,a,2,xy,", -1},
+        {"1,1,a,2,xy", -1}, {"1,1,a,5,xy,", -1}, {"x,", -1}, {"1,1,ab,1,x,", -1},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         WriteProfileLongString("Maps", "E", c.stored);
         CNamedStringMap m;
         GetProfileStringMap("Maps", "E", &defaults, m);
-        if (c.count < 0)
-        {
+        if (c.count < 0) {
             EXPECT_EQ(1, m.GetCount()) << c.stored;
             EXPECT_TRUE(m.Lookup("d", v)) << c.stored;
-        }
-        else
+        } else
             EXPECT_EQ(c.count, m.GetCount()) << c.stored;
     }
     WriteProfileLongString("Maps", "E", "1,1,k,0,,");
@@ -269,8 +245,7 @@ TEST_F(ProfileStorageTest, RandomStoredTextsNeverBreakTheReaders)
     stringDefaults.SetAt("d", "1");
     CStringArray arrayDefaults;
     arrayDefaults.Add("d");
-    for (int i = 0; i < 300; ++i)
-    {
+    for (int i = 0; i < 300; ++i) {
         std::string text;
         int len = (int)(rng() % 24);
         for (int k = 0; k < len; ++k)
@@ -293,18 +268,16 @@ TEST_F(ProfileStorageTest, RandomStoredTextsNeverBreakTheReaders)
 
 TEST(ProfileNumbersTest, ParseProfileInt)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         BOOL ok;
         int value;
     } cases[] = {
-        {" 12 ", TRUE, 12}, {"-7", TRUE, -7},   {"- 7", FALSE, 0}, {"12 34", TRUE, 12},
-        {"1-2", FALSE, 0},  {"+5", FALSE, 0},   {"", FALSE, 0},    {"   ", TRUE, 0},
-        {"-", TRUE, 0},     {"--7", FALSE, 0},  {"7", TRUE, 7},    {"4294967295", TRUE, -1},
+        {" 12 ", TRUE, 12}, {"-7", TRUE, -7},  {"- 7", FALSE, 0}, {"12 34", TRUE, 12},
+        {"1-2", FALSE, 0},  {"+5", FALSE, 0},  {"", FALSE, 0},    {"   ", TRUE, 0},
+        {"-", TRUE, 0},     {"--7", FALSE, 0}, {"7", TRUE, 7},    {"4294967295", TRUE, -1},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         int value = 99;
         EXPECT_EQ(c.ok, ParseProfileInt(c.text, &value)) << c.text;
         if (c.ok)
@@ -344,8 +317,7 @@ TEST(ProfileNumbersTest, IntegerLists)
     EXPECT_EQ(2, back.GetSize());
     EXPECT_TRUE(ParseUIntList("0", back));
     EXPECT_EQ(0, back.GetSize());
-    for (const char* bad : {"3,1,2", "2,1,x", "", "x", "2,-1,3", "-1,5", "999999999,1"})
-    {
+    for (const char* bad : {"3,1,2", "2,1,x", "", "x", "2,-1,3", "-1,5", "999999999,1"}) {
         back.Add(1);
         EXPECT_FALSE(ParseUIntList(bad, back)) << bad;
         EXPECT_EQ(0, back.GetSize()) << bad;

@@ -4,8 +4,7 @@
 
 namespace {
 
-class RegistryKeyTest : public TempRegistryTest
-{
+class RegistryKeyTest : public TempRegistryTest {
 protected:
     void SetUp() override
     {
@@ -33,8 +32,7 @@ TEST_F(RegistryKeyTest, CreateWriteReadDelete)
 
     // The values sit below the application path.
     HKEY raw = nullptr;
-    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Title\\Terminology",
-                                          0, KEY_READ, &raw));
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Maker\\Title\\Terminology", 0, KEY_READ, &raw));
     RegCloseKey(raw);
 
     CRegistryKey again;
@@ -108,8 +106,7 @@ TEST_F(RegistryKeyTest, CopyTreeOfANestedTree)
     ASSERT_TRUE(source.CopyTree(target, TRUE));
 
     CRegistryKey copy;
-    ASSERT_TRUE(copy.Open("Preferences\\Window\\Placement", TRUE, KEY_READ, 0,
-                          "Software\\Maker\\Title 2\\"));
+    ASSERT_TRUE(copy.Open("Preferences\\Window\\Placement", TRUE, KEY_READ, 0, "Software\\Maker\\Title 2\\"));
     CString text;
     EXPECT_TRUE(copy.ReadString("Rect", text));
     EXPECT_STREQ("1,2,3,4", (const char*)text);
@@ -146,8 +143,8 @@ TEST_F(RegistryKeyTest, CopyTreeOfAnEmptyKeyCopiesNothing)
     ASSERT_TRUE(target.Open("Target"));
     EXPECT_TRUE(empty.CopyTree(target, TRUE));
     DWORD subKeys = 1, values = 1;
-    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(target, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr,
-                                             &values, nullptr, nullptr, nullptr, nullptr));
+    ASSERT_EQ(ERROR_SUCCESS, RegQueryInfoKey(target, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values,
+                                             nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(0u, subKeys);
     EXPECT_EQ(0u, values);
 }

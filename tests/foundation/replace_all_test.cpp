@@ -6,8 +6,7 @@
 
 namespace {
 
-struct ReplaceCase
-{
+struct ReplaceCase {
     const char* text;
     const char* pattern;
     const char* replacement;
@@ -32,8 +31,7 @@ TEST(ReplaceAllTest, Table)
          "long replacement text of 27c-"},
         {"", "ab", "x", -1, ""},
     };
-    for (const ReplaceCase& c : cases)
-    {
+    for (const ReplaceCase& c : cases) {
         CString out("old");
         ReplaceAll(out, c.text, c.pattern, c.replacement, c.length);
         EXPECT_STREQ(c.expected, (const char*)out) << c.text << " / " << c.pattern;

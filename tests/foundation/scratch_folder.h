@@ -9,8 +9,7 @@
 #include <fstream>
 #include <string>
 
-class ScratchFolderTest : public ::testing::Test
-{
+class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct Counted
-{
+struct Counted {
     std::vector<int> values;
     int swaps = 0;
 };
@@ -50,8 +49,7 @@ TEST(SortSearchTest, QuickSortSmallAndLarge)
     QuickSort(&one, 0, &CompareCounted, &SwapCounted);
 
     std::mt19937 rng(12);
-    for (int n : {9, 10, 17, 100, 1000, 20000})
-    {
+    for (int n : {9, 10, 17, 100, 1000, 20000}) {
         Counted c;
         for (int i = 0; i < n; ++i)
             c.values.push_back((int)(rng() % (n / 3 + 1)));

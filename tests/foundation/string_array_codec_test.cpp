@@ -24,8 +24,7 @@ std::vector<std::string> ToVector(const CStringArray& a)
     return v;
 }
 
-struct EncodeCase
-{
+struct EncodeCase {
     std::vector<const char*> items;
     const char* text;
 };
@@ -44,8 +43,7 @@ TEST(StringArrayCodecTest, WorkedExamples)
         {{"x", "x", "x"}, "a3,3:1,xxx"},
         {{"x", "x", "x", "x"}, "r4,1,4:1,x"},
     };
-    for (const EncodeCase& c : cases)
-    {
+    for (const EncodeCase& c : cases) {
         CStringArray a;
         for (const char* s : c.items)
             a.Add(s);
@@ -60,29 +58,28 @@ TEST(StringArrayCodecTest, WorkedExamples)
 TEST(StringArrayCodecTest, RejectsMalformedTexts)
 {
     const char* bad[] = {
-        "a2,1,1,xyz",    // one character too many
-        "a2,1,1,x",      // one too few
-        "a2,1:1,xy",     // count below 2
-        "a2,3:1,xyz",    // more lengths than strings
-        "r4,1,3:1,x",    // runs add up to 3, not 4
-        "b1,1,x",        // unknown form
-        "a",             // no count
-        "a2, 1,1,xy",    // an item must begin with a digit
-        "",              // empty
-        "a-1,",          // negative count
-        "ax,1,x",        // count not a number
-        "a2,1,1",        // no strings and no comma after the last item
-        "a1,-1,",        // negative length
-        "a1,1:,x",       // no length after the colon
-        "r2,0,",         // no runs
-        "r2,1,2:1,xy",   // run string once only: one character too many
-        "r2,1",          // no comma after the run count
-        "a1,1,",         // string missing
+        "a2,1,1,xyz",     // one character too many
+        "a2,1,1,x",       // one too few
+        "a2,1:1,xy",      // count below 2
+        "a2,3:1,xyz",     // more lengths than strings
+        "r4,1,3:1,x",     // runs add up to 3, not 4
+        "b1,1,x",         // unknown form
+        "a",              // no count
+        "a2, 1,1,xy",     // an item must begin with a digit
+        "",               // empty
+        "a-1,",           // negative count
+        "ax,1,x",         // count not a number
+        "a2,1,1",         // no strings and no comma after the last item
+        "a1,-1,",         // negative length
+        "a1,1:,x",        // no length after the colon
+        "r2,0,",          // no runs
+        "r2,1,2:1,xy",    // run string once only: one character too many
+        "r2,1",           // no comma after the run count
+        "a1,1,",          // string missing
         "a3,2:1,1,1,xyz", // items past N
-        "a99999999,",    // absurd count
+        "a99999999,",     // absurd count
     };
-    for (const char* text : bad)
-    {
+    for (const char* text : bad) {
         CStringArray a;
         EXPECT_FALSE(DecodeStringArray(text, a)) << text;
         EXPECT_EQ(0, a.GetSize()) << text;
@@ -122,21 +119,18 @@ TEST(StringArrayCodecTest, RoundTripProperty)
 {
     std::mt19937 rng(20261212);
     const std::string alphabet = "ab,:0123456789\r\n\xe9\xff ";
-    for (int iteration = 0; iteration < 3000; ++iteration)
-    {
+    for (int iteration = 0; iteration < 3000; ++iteration) {
         CStringArray a;
         int n = (int)(rng() % 40);
         std::string previous;
-        for (int i = 0; i < n; ++i)
-        {
+        for (int i = 0; i < n; ++i) {
             std::string s;
             int kind = (int)(rng() % 10);
             if (kind < 3 && i > 0)
                 s = previous; // a repeated run
             else if (kind == 3)
                 s = "";
-            else
-            {
+            else {
                 int len = (int)(rng() % (kind == 9 ? 300 : 12));
                 for (int k = 0; k < len; ++k)
                     s += alphabet[rng() % alphabet.size()];
@@ -156,8 +150,7 @@ TEST(StringArrayCodecTest, DamagedTextsAreRejected)
 {
     CStringArray a = MakeArray({"alpha", "be,ta", "", "gamma:1", "gamma:1", "gamma:1"});
     CString text = EncodeStringArray(a);
-    for (int cut = 1; cut < text.GetLength(); ++cut)
-    {
+    for (int cut = 1; cut < text.GetLength(); ++cut) {
         CStringArray back;
         EXPECT_FALSE(DecodeStringArray(text.Left(cut), back)) << (const char*)text.Left(cut);
     }

@@ -137,8 +137,7 @@ TEST(StringListsTest, Searching)
 TEST(StringListsTest, ContactNames)
 {
     FillContactTitles();
-    struct Case
-    {
+    struct Case {
         const char* name;
         BOOL ok;
         const char* title;
@@ -157,8 +156,7 @@ TEST(StringListsTest, ContactNames)
         {"", FALSE, "", "", ""},
         {"   ", FALSE, "", "", ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CString surname("x"), title("x"), forenames("x");
         EXPECT_EQ(c.ok, SplitContactName(c.name, &surname, &title, &forenames)) << c.name;
         EXPECT_STREQ(c.title, (const char*)title) << c.name;

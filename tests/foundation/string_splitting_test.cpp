@@ -15,8 +15,7 @@ std::vector<std::string> ToVector(const CStringArray& a)
     return v;
 }
 
-struct SplitCase
-{
+struct SplitCase {
     const char* text;
     const char* separators;
     UINT flags;
@@ -36,15 +35,21 @@ TEST(StringSplittingTest, SplitStringTable)
         {"a,b,c", ",", 0, 2, 0, 0, {"a", "b,c"}},
         {"a,b,c", ",", 0, 1, 0, 0, {"a,b,c"}},
         {"\xe9;a\xe9;b", ";", 0, 0, 0, 0, {"\xe9", "a\xe9", "b"}},
-        {"a\xe9" "b", "\xe9", 0, 0, 0, 0, {"a", "b"}},
+        {"a\xe9"
+         "b",
+         "\xe9",
+         0,
+         0,
+         0,
+         0,
+         {"a", "b"}},
         {" a , b ,", ",", 0x02, 0, 0, 0, {"a", "b"}},
         {" a , , b ", ",", 0x03, 0, 0, 0, {"a", "", "b"}},
         {" a b ", " ", 0x02, 0, 0, 0, {"a", "b"}},
         {"a;b,c", ",;", 0, 0, 0, 0, {"a", "b", "c"}},
         {"", ",", 0x01, 0, 0, 0, {}},
     };
-    for (const SplitCase& c : cases)
-    {
+    for (const SplitCase& c : cases) {
         CStringArray a;
         a.Add("kept");
         int n = SplitString(c.text, &a, c.separators, c.flags, c.maxParts, c.open, c.close);

@@ -15,7 +15,9 @@ TEST(StringUtilsTest, FoldingCompares)
     EXPECT_EQ(-1, CompareIgnoringAccents("abc", "abcd"));
     EXPECT_EQ(1, CompareIgnoringAccents("abcd", "abc"));
     EXPECT_EQ(0, CompareIgnoringAccentsAndCase("caf\xe9", "CAFE"));
-    EXPECT_EQ(0, CompareIgnoringAccentsAndCase("\x8a" "a\x9f", "say"));
+    EXPECT_EQ(0, CompareIgnoringAccentsAndCase("\x8a"
+                                               "a\x9f",
+                                               "say"));
     EXPECT_EQ(0, CompareNIgnoringAccents("r\xe9sum\xe9", "resumption", 5));
     EXPECT_NE(0, CompareNIgnoringAccents("r\xe9sum\xe9", "resumption", 6));
     EXPECT_EQ(0, CompareIgnoringAccents(nullptr, ""));
@@ -40,7 +42,8 @@ TEST(StringUtilsTest, EndCompares)
 
 TEST(StringUtilsTest, Finds)
 {
-    const char* hay = "Cr\xe8me Br\xfbl\xe9" "e";
+    const char* hay = "Cr\xe8me Br\xfbl\xe9"
+                      "e";
     const char* found = FindIgnoringAccentsAndCase(hay, "brulee");
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(6, found - hay);
@@ -49,8 +52,7 @@ TEST(StringUtilsTest, Finds)
     EXPECT_EQ(nullptr, FindIgnoringAccents("ab", "abc"));
 }
 
-struct CompareTextCase
-{
+struct CompareTextCase {
     const char* a;
     const char* b;
     UINT flags;
@@ -125,14 +127,17 @@ TEST(StringUtilsTest, Transliteration)
     CString s("\xc6sop M\xfcller");
     TransliterateString(s);
     EXPECT_STREQ("Aesop Muller", (const char*)s);
-    CString street("Stra\xdf" "e \xde\xf0");
+    CString street("Stra\xdf"
+                   "e \xde\xf0");
     ConvertStringCharset(street, TRUE);
     EXPECT_STREQ("Strasse Thth", (const char*)street);
-    CString folded("Stra\xdf" "e");
+    CString folded("Stra\xdf"
+                   "e");
     ConvertStringCharset(folded, FALSE);
     EXPECT_STREQ("Strase", (const char*)folded);
 
-    CFixedStringBuffer<2000> buf("\xe6" "bc\xdf");
+    CFixedStringBuffer<2000> buf("\xe6"
+                                 "bc\xdf");
     TransliterateBuffer(buf);
     EXPECT_STREQ("aebcss", buf.GetText());
 

@@ -8,8 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-class TempRegistryTest : public ::testing::Test
-{
+class TempRegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {

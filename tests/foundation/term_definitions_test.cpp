@@ -42,8 +42,7 @@ void WriteRegistryTerm(const char* token, const char* value)
 }
 
 // Answers question boxes and remembers what they said.
-class ScriptedBoxes : public CAppMessageBoxHandler
-{
+class ScriptedBoxes : public CAppMessageBoxHandler {
 public:
     int AppMessageBox(const char* text, const char*, UINT type, UINT, int, int, const char*) override
     {
@@ -56,8 +55,7 @@ public:
     int answer = 7; // IDNO
 };
 
-class TerminologyTest : public testing::Test
-{
+class TerminologyTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -119,27 +117,30 @@ CString TerminologyTest::s_motherAfterStart;
 
 TEST_F(TerminologyTest, BuiltInVocabulary)
 {
-    struct Case { const char* text; const char* expected; };
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
     const Case cases[] = {
-        { "~Father~ and ~father~", "Sire and sire" },
-        { "~Points~ ~points~", "Points points" },
-        { "~Tattoo~", "Microchip" },
-        { "~AnimalTitle~", "Title" },
-        { "~Child~ ~Achild~ ~Aanimal~", "Pup A pup An animal" },
-        { "~DNAProfile~, ~AscendingOrder~, ~DOB~, ~InRespectOf~", "DNA Profile, Ascending Order, DOB, In Respect Of" },
-        { "~Country_NewZealand~/~Country_CzechRepublic~", "New Zealand/Czech Republic" },
-        { "~Maleanimal~ ~maleanimal~", "Male male" },
-        { "~Dateofbirth~", "Date of birth" },
-        { "~Ancestorsfound~", "Ancestors Found" },
-        { "~Ext~ ~ext~", "Gzk gzk" },
-        { "~Config~ ~config~", "SxRudavid rovudored" },
-        { "~ShortRegistrationNo~", "Reg. No." },
-        { "~Months,0~", "January,February,March,April,May,June,July,August,September,October,November,December" },
-        { "~Cattery~ ~StudOwner~", "Cattery StudOwner" },
-        { "~Gen0Names~", "Parent,Parent,Parents,Parents,Sire,Sire,Sires,Sires,Dam,Dam,Dams,Dams,Child,Child,"
-                         "Children,Children,Son,Son,Sons,Sons,Daughter,Daughter,Daughters,Daughters" },
-        { "~Colour~", "Colour" },
-        { "~Mother~", "Mare" },
+        {"~Father~ and ~father~", "Sire and sire"},
+        {"~Points~ ~points~", "Points points"},
+        {"~Tattoo~", "Microchip"},
+        {"~AnimalTitle~", "Title"},
+        {"~Child~ ~Achild~ ~Aanimal~", "Pup A pup An animal"},
+        {"~DNAProfile~, ~AscendingOrder~, ~DOB~, ~InRespectOf~", "DNA Profile, Ascending Order, DOB, In Respect Of"},
+        {"~Country_NewZealand~/~Country_CzechRepublic~", "New Zealand/Czech Republic"},
+        {"~Maleanimal~ ~maleanimal~", "Male male"},
+        {"~Dateofbirth~", "Date of birth"},
+        {"~Ancestorsfound~", "Ancestors Found"},
+        {"~Ext~ ~ext~", "Gzk gzk"},
+        {"~Config~ ~config~", "SxRudavid rovudored"},
+        {"~ShortRegistrationNo~", "Reg. No."},
+        {"~Months,0~", "January,February,March,April,May,June,July,August,September,October,November,December"},
+        {"~Cattery~ ~StudOwner~", "Cattery StudOwner"},
+        {"~Gen0Names~", "Parent,Parent,Parents,Parents,Sire,Sire,Sires,Sires,Dam,Dam,Dams,Dams,Child,Child,"
+                        "Children,Children,Son,Son,Sons,Sons,Daughter,Daughter,Daughters,Daughters"},
+        {"~Colour~", "Colour"},
+        {"~Mother~", "Mare"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, ExpandTermsText(c.text)) << c.text;
@@ -171,20 +172,25 @@ TEST_F(TerminologyTest, DefinitionList)
         titled += g_aTermTokens[i] == "TitledName";
     EXPECT_EQ(2, titled);
 
-    struct Case { const char* token; const char* description; const char* help; UINT flag; };
+    struct Case {
+        const char* token;
+        const char* description;
+        const char* help;
+        UINT flag;
+    };
     const Case cases[] = {
-        { "MaleAnimal", "Male animal", "", 1 },
-        { "MaleAnimalsLetter", "Males (single letter)", "", 1 },
-        { "DOB", "Date Of Birth (concise form)", "", 1 },
-        { "Father", "Sire", "", 1 },
-        { "FemalesLetter", "Female sex (single letter) (plural)", "", 1 },
-        { "Country_NewZealand", "New Zealand", "The name of the country that is called 'New Zealand' in English", 0 },
-        { "Months", "Month names", "The full names of the 12 months, separated by commas", 1 },
-        { "Initials", "Initials", "As in Forenames/Initials", 1 },
-        { "notgiven", "not given", "As in 'Picture 1 not given'", 0 },
-        { "Gen2Names", "Generation 2 ancestor/descendant names", nullptr, 0 },
-        { "PedigreeCertification", "Pedigree certification", nullptr, 0 },
-        { "Mother", "Dam", "", 1 },
+        {"MaleAnimal", "Male animal", "", 1},
+        {"MaleAnimalsLetter", "Males (single letter)", "", 1},
+        {"DOB", "Date Of Birth (concise form)", "", 1},
+        {"Father", "Sire", "", 1},
+        {"FemalesLetter", "Female sex (single letter) (plural)", "", 1},
+        {"Country_NewZealand", "New Zealand", "The name of the country that is called 'New Zealand' in English", 0},
+        {"Months", "Month names", "The full names of the 12 months, separated by commas", 1},
+        {"Initials", "Initials", "As in Forenames/Initials", 1},
+        {"notgiven", "not given", "As in 'Picture 1 not given'", 0},
+        {"Gen2Names", "Generation 2 ancestor/descendant names", nullptr, 0},
+        {"PedigreeCertification", "Pedigree certification", nullptr, 0},
+        {"Mother", "Dam", "", 1},
     };
     for (const Case& c : cases) {
         int i = FindDefinedTerm(c.token);
@@ -227,7 +233,8 @@ TEST_F(TerminologyTest, OnlyTextValuesAreLoaded)
 TEST_F(TerminologyTest, AmericanWording)
 {
     SetWordingTerms(TRUE);
-    EXPECT_STREQ("Color color Cellphone Last Name Gray", ExpandTermsText("~Colour~ ~colour~ ~Mobile~ ~Surname~ ~Grey~"));
+    EXPECT_STREQ("Color color Cellphone Last Name Gray",
+                 ExpandTermsText("~Colour~ ~colour~ ~Mobile~ ~Surname~ ~Grey~"));
     SetWordingTerms(FALSE);
     EXPECT_STREQ("Colour colour Mobile", ExpandTermsText("~Colour~ ~colour~ ~Mobile~"));
 }
@@ -265,7 +272,6 @@ TEST_F(TerminologyTest, OnlyDifferencesAreSaved)
 
 TEST_F(TerminologyTest, DatabaseTermsAskOnceAndApplyOnYes)
 {
-
     // Terms equal to the defaults or to the current values ask nothing.
     CNamedStringMap same;
     same.SetAt("Animal", "Animal");
@@ -283,9 +289,10 @@ TEST_F(TerminologyTest, DatabaseTermsAskOnceAndApplyOnYes)
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(0x24u, boxes.types[0] & 0xFF);
     bool animalAsked = boxes.texts[0] ==
-        "This database contains updated terminology - e.g. the term 'Animal' is redefined as 'Dog'.\n\n"
-        "Do you want to accept these terminology changes ?";
-    bool animalsAsked = boxes.texts[0] ==
+                       "This database contains updated terminology - e.g. the term 'Animal' is redefined as 'Dog'.\n\n"
+                       "Do you want to accept these terminology changes ?";
+    bool animalsAsked =
+        boxes.texts[0] ==
         "This database contains updated terminology - e.g. the term 'Animals' is redefined as 'Dogs'.\n\n"
         "Do you want to accept these terminology changes ?";
     EXPECT_TRUE(animalAsked || animalsAsked) << boxes.texts[0];

@@ -6,8 +6,7 @@
 
 namespace {
 
-class TermExpansionTest : public ::testing::Test
-{
+class TermExpansionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -19,8 +18,7 @@ protected:
     }
 };
 
-struct ExpandCase
-{
+struct ExpandCase {
     const char* text;
     const char* expected;
 };
@@ -51,8 +49,7 @@ TEST_F(TermExpansionTest, GrammarTable)
         {"~Father~~Father~", "SireSire"},
         {"x~Father", "x"},
     };
-    for (const ExpandCase& c : cases)
-    {
+    for (const ExpandCase& c : cases) {
         CString out("previous");
         const char* result = ExpandTerms(c.text, out, nullptr, nullptr, '~', '~');
         EXPECT_STREQ(c.expected, (const char*)out) << "text: " << c.text;
@@ -60,10 +57,7 @@ TEST_F(TermExpansionTest, GrammarTable)
     }
 }
 
-TEST(TerminologyMapTest, SizedTo1009Buckets)
-{
-    EXPECT_EQ(1009u, GetTerminologyMap().GetHashTableSize());
-}
+TEST(TerminologyMapTest, SizedTo1009Buckets) { EXPECT_EQ(1009u, GetTerminologyMap().GetHashTableSize()); }
 
 TEST_F(TermExpansionTest, NullTextGivesEmptyOutAndNull)
 {
@@ -141,8 +135,7 @@ TEST_F(TermExpansionTest, ToBufferFollowsTheSameRules)
     EXPECT_EQ(0, buf.GetLength());
 }
 
-struct VariantCase
-{
+struct VariantCase {
     const char* token;
     const char* value;
     BOOL flag;
@@ -165,20 +158,23 @@ TEST(SetTermTest, VariantsTable)
         {"\xc9tat", "x", 1, "\xe9tat", nullptr},
         {"9lives", "x", 1, "9Lives", nullptr},
         {"_under", "x", 1, "_Under", nullptr},
-        {"Colour7", "\xc9" "CRU", 1, "colour7", "\xe9" "cru"},
+        {"Colour7",
+         "\xc9"
+         "CRU",
+         1, "colour7",
+         "\xe9"
+         "cru"},
         {"pelt7", "\xe9t\xe9 coat", 1, "Pelt7", "\xe9t\xe9 Coat"},
         {"Empty7", "", 1, "empty7", ""},
         {"EmptyTwo7", "", 1, "Emptytwo7", ""},
     };
-    for (const VariantCase& c : cases)
-    {
+    for (const VariantCase& c : cases) {
         SetTerm(c.token, c.value, c.flag);
         CString value;
         BOOL found = GetTerminologyMap().Lookup(c.key, value);
         if (c.expected == nullptr)
             EXPECT_FALSE(found) << c.token << " -> " << c.key;
-        else
-        {
+        else {
             EXPECT_TRUE(found) << c.token << " -> " << c.key;
             EXPECT_STREQ(c.expected, (const char*)value) << c.token << " -> " << c.key;
         }

@@ -61,7 +61,7 @@ TEST(TextOperations, Numbers)
     EXPECT_STREQ("1,000,001", (const char*)FormatWithThousandsSeparators(1000001));
     EXPECT_STREQ("1,234,567", (const char*)FormatWithThousandsCommas(1234567));
 
-    FLAG_AND_AMOUNT value {12, 0};
+    FLAG_AND_AMOUNT value{12, 0};
     EXPECT_STREQ("12", (const char*)FormatAmountPart(value));
     EXPECT_TRUE(ParseFlagAndAmount(value, "t_250"));
     EXPECT_EQ(250u, value.nAmount);
@@ -78,13 +78,13 @@ TEST(TextOperations, Numbers)
 
 TEST(TextOperations, WrapLines)
 {
-    EXPECT_EQ((std::vector<std::string> {"the quick", "brown fox"}), Wrapped("the quick brown fox", 10));
-    EXPECT_EQ((std::vector<std::string> {"  indented", "words here"}), Wrapped("  indented words here", 10));
-    EXPECT_EQ((std::vector<std::string> {"a\nb c d e f g h i"}), Wrapped("a\nb c d e f g h i", 0));
-    EXPECT_EQ((std::vector<std::string> {"one", "two"}), Wrapped("one\r\ntwo", 0));
-    EXPECT_EQ((std::vector<std::string> {"x", "enormousword", "y"}), Wrapped("x enormousword y", 5));
-    EXPECT_EQ((std::vector<std::string> {"", "ok"}), Wrapped("            \r\nok", 5));
-    EXPECT_EQ((std::vector<std::string> {"ab cd", "ef", "short"}), Wrapped("ab cd ef\r\nshort", 5));
+    EXPECT_EQ((std::vector<std::string>{"the quick", "brown fox"}), Wrapped("the quick brown fox", 10));
+    EXPECT_EQ((std::vector<std::string>{"  indented", "words here"}), Wrapped("  indented words here", 10));
+    EXPECT_EQ((std::vector<std::string>{"a\nb c d e f g h i"}), Wrapped("a\nb c d e f g h i", 0));
+    EXPECT_EQ((std::vector<std::string>{"one", "two"}), Wrapped("one\r\ntwo", 0));
+    EXPECT_EQ((std::vector<std::string>{"x", "enormousword", "y"}), Wrapped("x enormousword y", 5));
+    EXPECT_EQ((std::vector<std::string>{"", "ok"}), Wrapped("            \r\nok", 5));
+    EXPECT_EQ((std::vector<std::string>{"ab cd", "ef", "short"}), Wrapped("ab cd ef\r\nshort", 5));
 }
 
 class TextFileOperationsTest : public ScratchFolderTest {};

@@ -104,8 +104,7 @@ TEST(TextUtilitiesTest, RemovingAndTrimming)
 
 TEST(TextUtilitiesTest, TextCase)
 {
-    struct Case
-    {
+    struct Case {
         const char* text;
         int mode;
         const char* expected;
@@ -123,8 +122,7 @@ TEST(TextUtilitiesTest, TextCase)
         {"x", 6, ""},
     };
     for (const auto& c : cases)
-        EXPECT_STREQ(c.expected, (const char*)ApplyTextCase(c.text, c.mode))
-            << c.text << " mode " << c.mode;
+        EXPECT_STREQ(c.expected, (const char*)ApplyTextCase(c.text, c.mode)) << c.text << " mode " << c.mode;
 }
 
 TEST(TextUtilitiesTest, TitleWords)

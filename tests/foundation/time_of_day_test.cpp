@@ -8,20 +8,22 @@
 
 namespace {
 
-class TimeOfDayTest : public testing::Test
-{
+class TimeOfDayTest : public testing::Test {
 protected:
     void TearDown() override { g_bUse24HourClock = FALSE; }
 };
 
 TEST_F(TimeOfDayTest, FormatOnBothClocks)
 {
-    struct Case { int minutes; BOOL clock24; const char* expected; };
+    struct Case {
+        int minutes;
+        BOOL clock24;
+        const char* expected;
+    };
     const Case cases[] = {
-        { 0, FALSE, "12:00am" }, { 65, FALSE, "1:05am" }, { 719, FALSE, "11:59am" },
-        { 720, FALSE, "12:00pm" }, { 779, FALSE, "12:59pm" }, { 780, FALSE, "1:00pm" },
-        { 1439, FALSE, "11:59pm" }, { 65, TRUE, "01:05" }, { 785, TRUE, "13:05" },
-        { 0, TRUE, "00:00" }, { -1, FALSE, "" }, { 1440, TRUE, "" },
+        {0, FALSE, "12:00am"},   {65, FALSE, "1:05am"},  {719, FALSE, "11:59am"},  {720, FALSE, "12:00pm"},
+        {779, FALSE, "12:59pm"}, {780, FALSE, "1:00pm"}, {1439, FALSE, "11:59pm"}, {65, TRUE, "01:05"},
+        {785, TRUE, "13:05"},    {0, TRUE, "00:00"},     {-1, FALSE, ""},          {1440, TRUE, ""},
     };
     for (const Case& c : cases) {
         g_bUse24HourClock = c.clock24;
@@ -31,43 +33,42 @@ TEST_F(TimeOfDayTest, FormatOnBothClocks)
     EXPECT_STREQ("13:05", CTimeOfDay(785).Format(TRUE));
 }
 
-struct ParseCase
-{
+struct ParseCase {
     const char* text;
     BOOL clock24;
-    int minutes;         // expected when error is NULL (-1: no time)
-    const char* error;   // message before the expected-format line
+    int minutes;       // expected when error is NULL (-1: no time)
+    const char* error; // message before the expected-format line
 };
 
 TEST_F(TimeOfDayTest, ParseTable)
 {
     const ParseCase cases[] = {
-        { "7:30", FALSE, 19 * 60 + 30, nullptr },
-        { "8:15", FALSE, 8 * 60 + 15, nullptr },
-        { "12", FALSE, 12 * 60, nullptr },
-        { "1", FALSE, 13 * 60, nullptr },
-        { "0:30", FALSE, 0, "Invalid hour" },
-        { "7:30", TRUE, 7 * 60 + 30, nullptr },
-        { "0:30", TRUE, 30, nullptr },
-        { "24:00", TRUE, 0, "Invalid hour" },
-        { "7pm", FALSE, 19 * 60, nullptr },
-        { "12am", FALSE, 0, nullptr },
-        { "12pm", FALSE, 12 * 60, nullptr },
-        { "7 PM", FALSE, 19 * 60, nullptr },
-        { "7:05 am", TRUE, 7 * 60 + 5, nullptr },
-        { "13:00pm", FALSE, 0, "Invalid hour" },
-        { "0am", FALSE, 0, "Invalid hour" },
-        { "7:30xx", FALSE, 0, "Invalid time" },
-        { "7:75", FALSE, 0, "Invalid Minute" },
-        { ":30", FALSE, 0, "Hour is missing" },
-        { "x", FALSE, 0, "Hour is missing" },
-        { "ab:30", FALSE, 0, "Invalid hour" },
-        { "19:30", FALSE, 19 * 60 + 30, nullptr },
-        { "19:30", TRUE, 19 * 60 + 30, nullptr },
-        { "  9: ", FALSE, 9 * 60, nullptr },
-        { "", FALSE, -1, nullptr },
-        { "   ", TRUE, -1, nullptr },
-        { "99999999999:00", TRUE, 0, "Invalid hour" },
+        {"7:30", FALSE, 19 * 60 + 30, nullptr},
+        {"8:15", FALSE, 8 * 60 + 15, nullptr},
+        {"12", FALSE, 12 * 60, nullptr},
+        {"1", FALSE, 13 * 60, nullptr},
+        {"0:30", FALSE, 0, "Invalid hour"},
+        {"7:30", TRUE, 7 * 60 + 30, nullptr},
+        {"0:30", TRUE, 30, nullptr},
+        {"24:00", TRUE, 0, "Invalid hour"},
+        {"7pm", FALSE, 19 * 60, nullptr},
+        {"12am", FALSE, 0, nullptr},
+        {"12pm", FALSE, 12 * 60, nullptr},
+        {"7 PM", FALSE, 19 * 60, nullptr},
+        {"7:05 am", TRUE, 7 * 60 + 5, nullptr},
+        {"13:00pm", FALSE, 0, "Invalid hour"},
+        {"0am", FALSE, 0, "Invalid hour"},
+        {"7:30xx", FALSE, 0, "Invalid time"},
+        {"7:75", FALSE, 0, "Invalid Minute"},
+        {":30", FALSE, 0, "Hour is missing"},
+        {"x", FALSE, 0, "Hour is missing"},
+        {"ab:30", FALSE, 0, "Invalid hour"},
+        {"19:30", FALSE, 19 * 60 + 30, nullptr},
+        {"19:30", TRUE, 19 * 60 + 30, nullptr},
+        {"  9: ", FALSE, 9 * 60, nullptr},
+        {"", FALSE, -1, nullptr},
+        {"   ", TRUE, -1, nullptr},
+        {"99999999999:00", TRUE, 0, "Invalid hour"},
     };
     for (const ParseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "'" << c.text << "' 24h=" << c.clock24);
@@ -145,16 +146,16 @@ bool Load(std::vector<BYTE> bytes, CTimeOfDay& time)
 
 TEST_F(TimeOfDayTest, ArchiveForm)
 {
-    EXPECT_EQ((std::vector<BYTE>{ 0, 0 }), Store(CTimeOfDay()));
-    EXPECT_EQ((std::vector<BYTE>{ 1, 0 }), Store(CTimeOfDay(0)));
-    EXPECT_EQ((std::vector<BYTE>{ 0xA0, 0x05 }), Store(CTimeOfDay(1439)));
+    EXPECT_EQ((std::vector<BYTE>{0, 0}), Store(CTimeOfDay()));
+    EXPECT_EQ((std::vector<BYTE>{1, 0}), Store(CTimeOfDay(0)));
+    EXPECT_EQ((std::vector<BYTE>{0xA0, 0x05}), Store(CTimeOfDay(1439)));
     CTimeOfDay time;
-    EXPECT_FALSE(Load({ 0xA0, 0x05 }, time));
+    EXPECT_FALSE(Load({0xA0, 0x05}, time));
     EXPECT_EQ(1439, time.m_nMinutes);
-    EXPECT_FALSE(Load({ 0, 0 }, time));
+    EXPECT_FALSE(Load({0, 0}, time));
     EXPECT_FALSE(time.HasTime());
-    EXPECT_TRUE(Load({ 0xA1, 0x05 }, time));
-    EXPECT_TRUE(Load({ 0xFF, 0xFF }, time));
+    EXPECT_TRUE(Load({0xA1, 0x05}, time));
+    EXPECT_TRUE(Load({0xFF, 0xFF}, time));
 }
 
 } // namespace

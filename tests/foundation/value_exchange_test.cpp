@@ -21,8 +21,7 @@ const int IDC_FIELD = 1001;
 const int IDC_COMBO = 1002;
 
 // Remembers the warnings shown and answers OK.
-class WarningRecorder : public CAppMessageBoxHandler
-{
+class WarningRecorder : public CAppMessageBoxHandler {
 public:
     int AppMessageBox(const char* text, const char*, UINT, UINT, int, int, const char*) override
     {
@@ -34,15 +33,15 @@ public:
 
 // A window with one edit field and one drop-down list, and an exchange in
 // either direction.
-class ExchangeTest : public testing::Test
-{
+class ExchangeTest : public testing::Test {
 protected:
     void SetUp() override
     {
         previous = SetAppMessageBoxHandler(&warnings);
         ASSERT_TRUE(window.CreateEx(0, nullptr, "Exchange", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr));
         ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &window, IDC_FIELD));
-        ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 40, 200, 200), &window, IDC_COMBO));
+        ASSERT_TRUE(
+            combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 40, 200, 200), &window, IDC_COMBO));
         g_strDataEntryDateFormat = "dd/mm/yy";
         g_bUse24HourClock = FALSE;
         g_nMeasurementUnits = 1;
@@ -97,7 +96,8 @@ TEST_F(ExchangeTest, Dates)
     Type("7/x/03");
     EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Date(dx, IDC_FIELD, date, DDX_DATE_ALLOW_PARTIAL); }));
     ASSERT_EQ(1u, warnings.texts.size());
-    EXPECT_STREQ("Date error, 'x' seen but a number was expected\n\nExpected date format is dd/mm/yy.", warnings.texts[0]);
+    EXPECT_STREQ("Date error, 'x' seen but a number was expected\n\nExpected date format is dd/mm/yy.",
+                 warnings.texts[0]);
     EXPECT_EQ(CDate(2003, 3, 7), date);
 
     Type("?/5/3");
@@ -180,15 +180,18 @@ TEST_F(ExchangeTest, WholeNumbers)
     EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, 0); }));
     EXPECT_STREQ("A number is expected here. ", warnings.texts.back());
     value = 4;
-    EXPECT_TRUE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_NO_CHECKS); }));
+    EXPECT_TRUE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_NO_CHECKS); }));
     EXPECT_EQ(4, value);
     Type("99");
-    EXPECT_TRUE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_NO_CHECKS); }));
+    EXPECT_TRUE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_NO_CHECKS); }));
     EXPECT_EQ(99, value);
     Type("");
     EXPECT_TRUE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, 0); }));
     EXPECT_EQ(DDX_NUMBER_NONE, value);
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_REQUIRED); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, DDX_NUMBER_REQUIRED); }));
     EXPECT_TRUE(Exchange(FALSE, [&](CDataExchange* dx) { DDX_Number(dx, IDC_FIELD, value, 1, 10, 0); }));
     EXPECT_STREQ("", Shown());
 }
@@ -203,13 +206,16 @@ TEST_F(ExchangeTest, MeasurementsAndPercentages)
     EXPECT_DOUBLE_EQ(1, inch.ToDouble());
     EXPECT_STREQ("25.4 mm", Shown());
     Type("0");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_POSITIVE); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_POSITIVE); }));
     EXPECT_STREQ("A positive measurement is expected here.", warnings.texts.back());
     Type("-3");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_NON_NEGATIVE); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_NON_NEGATIVE); }));
     EXPECT_STREQ("A non-negative measurement is expected here.", warnings.texts.back());
     Type("-");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_REPORT_INVALID); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Measurement(dx, IDC_FIELD, inch, DDX_MEASURE_REPORT_INVALID); }));
     EXPECT_STREQ("Invalid measurement. ", warnings.texts.back());
 
     CDecimal low = CDecimal::FromDouble(0.5), high = CDecimal::FromDouble(2), value = CDecimal::FromDouble(3);
@@ -234,25 +240,35 @@ TEST_F(ExchangeTest, CurrencyAmounts)
 {
     CCurrencyAmount amount = CCurrencyAmount::FromDouble(1234.5);
     EXPECT_TRUE(Exchange(FALSE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, 0); }));
-    EXPECT_STREQ("\xA3" "1,234.50", Shown());
+    EXPECT_STREQ("\xA3"
+                 "1,234.50",
+                 Shown());
     Type("12 pounds");
     EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, 0); }));
-    EXPECT_STREQ("Invalid amount. The format for currency entry is currently \xA3X.Y (or -\xA3X.Y for negative amounts). "
-                 "E.g. \xA3" "10.25. ",
-                 warnings.texts.back());
+    EXPECT_STREQ(
+        "Invalid amount. The format for currency entry is currently \xA3X.Y (or -\xA3X.Y for negative amounts). "
+        "E.g. \xA3"
+        "10.25. ",
+        warnings.texts.back());
     Type("-3");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_NO_NEGATIVE); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_NO_NEGATIVE); }));
     EXPECT_STREQ("A negative amount is not allowed here. ", warnings.texts.back());
     Type("0");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_NO_POSITIVE); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_NO_POSITIVE); }));
     EXPECT_STREQ("A positive amount is not allowed here. ", warnings.texts.back());
     Type("");
-    EXPECT_FALSE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_REQUIRED); }));
+    EXPECT_FALSE(
+        Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, DDX_CURRENCY_REQUIRED); }));
     EXPECT_STREQ("A currency value is required here. ", warnings.texts.back());
-    Type("\xA3" "12.5");
+    Type("\xA3"
+         "12.5");
     EXPECT_TRUE(Exchange(TRUE, [&](CDataExchange* dx) { DDX_Currency(dx, IDC_FIELD, amount, 0); }));
     EXPECT_DOUBLE_EQ(12.5, amount.ToDouble());
-    EXPECT_STREQ("\xA3" "12.50", Shown());
+    EXPECT_STREQ("\xA3"
+                 "12.50",
+                 Shown());
 
     LoadCurrencyPatternLists();
     CString pattern = "X.yS#blue";
@@ -263,7 +279,9 @@ TEST_F(ExchangeTest, CurrencyAmounts)
     EXPECT_EQ(13, combo.GetCurSel());
     CString row;
     combo.GetLBText(0, row);
-    EXPECT_STREQ("\xA3X.Y, e.g. \xA3" "1,234,567.89", row);
+    EXPECT_STREQ("\xA3X.Y, e.g. \xA3"
+                 "1,234,567.89",
+                 row);
     combo.SetCurSel(4);
     EXPECT_TRUE(Exchange(TRUE, [&](CDataExchange* dx) {
         DDX_CurrencyFormatCombo(dx, IDC_COMBO, pattern, g_aPositiveCurrencyPatterns);

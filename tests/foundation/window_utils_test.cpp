@@ -15,7 +15,7 @@ TEST(MenuSearch, ItemsByTextAndSubmenusByPath)
     ASSERT_TRUE(edit.CreatePopupMenu());
     recent.AppendMenu(MF_STRING, 10, "One");
     file.AppendMenu(MF_STRING, 11, "&Open");
-    file.AppendMenu(MF_STRING, 12, "Recent &Files (none)");   // no submenu: skipped
+    file.AppendMenu(MF_STRING, 12, "Recent &Files (none)"); // no submenu: skipped
     file.AppendMenu(MF_POPUP, (UINT_PTR)recent.Detach(), "Recent &Files");
     edit.AppendMenu(MF_STRING, 13, "&Copy");
     bar.AppendMenu(MF_POPUP, (UINT_PTR)file.Detach(), "&File");
@@ -61,7 +61,7 @@ TEST(MenuSearch, OwnerDrawnTextsComeFromTheReader)
     ASSERT_TRUE(bar.CreateMenu());
     ASSERT_TRUE(database.CreatePopupMenu());
     database.AppendMenu(MF_OWNERDRAW, 21, reinterpret_cast<LPCTSTR>(&kOwnTexts[1]));
-    database.AppendMenu(MF_OWNERDRAW, 22, nullptr);  // data the reader does not know
+    database.AppendMenu(MF_OWNERDRAW, 22, nullptr); // data the reader does not know
     bar.AppendMenu(MF_POPUP | MF_OWNERDRAW, (UINT_PTR)database.Detach(), reinterpret_cast<LPCTSTR>(&kOwnTexts[0]));
 
     OwnerDrawnMenuTextFunc saved = g_pfnOwnerDrawnMenuText;
@@ -109,8 +109,8 @@ TEST(WindowMetrics, ScrollBarsCountedIn)
 {
     CWnd plain, scrolled;
     ASSERT_TRUE(plain.CreateEx(0, nullptr, "Plain", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr));
-    ASSERT_TRUE(scrolled.CreateEx(0, nullptr, "Scrolled", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 200, 150,
-                                  nullptr, nullptr));
+    ASSERT_TRUE(scrolled.CreateEx(0, nullptr, "Scrolled", WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 0, 200,
+                                  150, nullptr, nullptr));
     CSize allowance = GetScrollBarAllowance(&scrolled);
     EXPECT_EQ(GetSystemMetrics(SM_CXVSCROLL) - 1, allowance.cx);
     EXPECT_EQ(GetSystemMetrics(SM_CYHSCROLL) - 1, allowance.cy);
@@ -160,9 +160,6 @@ TEST(Drawing, FillOnlyTheOverlapAndLeaveTheCallersRectangle)
     dc.SelectObject(old);
 }
 
-TEST(Keyboard, NoModifiersHeldInTests)
-{
-    EXPECT_EQ(0u, GetModifierKeyFlags());
-}
+TEST(Keyboard, NoModifiersHeldInTests) { EXPECT_EQ(0u, GetModifierKeyFlags()); }
 
 } // namespace

@@ -35,28 +35,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             BYTE op;
             ar >> op;
             switch (op % 5) {
-            case 0: {
-                CString s;
-                ar >> s;
-                break;
-            }
-            case 1:
-                ar.ReadCount();
-                break;
-            case 2:
-                ar.ReadObject(nullptr);
-                break;
-            case 3: {
-                CStringArray strings;
-                strings.Serialize(ar);
-                break;
-            }
-            default: {
-                double d;
-                LONGLONG ll;
-                ar >> d >> ll;
-                break;
-            }
+                case 0: {
+                    CString s;
+                    ar >> s;
+                    break;
+                }
+                case 1: ar.ReadCount(); break;
+                case 2: ar.ReadObject(nullptr); break;
+                case 3: {
+                    CStringArray strings;
+                    strings.Serialize(ar);
+                    break;
+                }
+                default: {
+                    double d;
+                    LONGLONG ll;
+                    ar >> d >> ll;
+                    break;
+                }
             }
         }
     } catch (CException* e) {

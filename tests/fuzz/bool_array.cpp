@@ -8,15 +8,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CMemFile file;
     file.Write(data, static_cast<UINT>(size));
     file.SeekToBegin();
-    try
-    {
+    try {
         CArchive ar(&file, CArchive::load);
         CBOOLArray bits;
         bits.Serialize(ar);
         bits.CountSetBits();
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
     }
     return 0;

@@ -16,13 +16,10 @@ void FuzzLoad(const uint8_t* data, size_t size, TRead read)
     std::vector<BYTE> bytes(data, data + size);
     BYTE dummy = 0;
     CMemFile file(bytes.empty() ? &dummy : bytes.data(), UINT(bytes.size()));
-    try
-    {
+    try {
         CArchive ar(&file, CArchive::load);
         read(ar);
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
     }
 }

@@ -1,6 +1,6 @@
 // BMP file images: every header field checked against the data.
-#include "platform/gui/gdi_api.h"
 #include "platform/gui/picture_bmp.h"
+#include "platform/gui/gdi_api.h"
 
 #include <cstdint>
 

@@ -32,7 +32,4 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 // The font library keeps a few blocks from its start-up for the life of the
 // process without a pointer the leak checker can see; they are not ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -1,6 +1,6 @@
 // JPEG pictures through libjpeg: errors end the load, never the program.
-#include "platform/gui/gdi_api.h"
 #include "platform/gui/picture_jpeg.h"
+#include "platform/gui/gdi_api.h"
 
 #include <cstdint>
 

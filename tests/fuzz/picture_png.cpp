@@ -1,6 +1,6 @@
 // PNG pictures through libpng.
-#include "platform/gui/gdi_api.h"
 #include "platform/gui/picture_png.h"
+#include "platform/gui/gdi_api.h"
 
 #include <cstdint>
 

@@ -9,24 +9,20 @@
 
 namespace {
 
-void IgnoreCorruption(const char*)
-{
-}
+void IgnoreCorruption(const char*) {}
 
 void UseRegister(CReg& reg)
 {
     int nVisited = 0;
     const CRegMap& map = reg.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS && nVisited < 64; n = map.FindNextSet(n + 1), ++nVisited)
-    {
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS && nVisited < 64; n = map.FindNextSet(n + 1), ++nVisited) {
         CRegFieldValGetter getter;
         getter.Fetch(&reg, n, a_str_name);
         getter.Fetch(&reg, n, g_int_u1);
         getter.Fetch(&reg, n, a_refanimal_father);
         reg.GetEnt(n);
     }
-    for (int i = 0; i < reg.GetIndexCount(); ++i)
-    {
+    for (int i = 0; i < reg.GetIndexCount(); ++i) {
         CRegIndex* pIndex = reg.GetIndex(i);
         for (int p = 0; p < pIndex->GetCount() && p < 16; ++p)
             pIndex->FindPosition(pIndex->GetEntNo(p));
@@ -34,7 +30,7 @@ void UseRegister(CReg& reg)
     }
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -51,23 +47,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // Using what was read may still meet a link key on a field that links nowhere: the
     // program's invalid-argument exception, which the command loop reports.
-    try
-    {
+    try {
         UseRegister(reg);
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
     }
     CMemFile file;
-    try
-    {
+    try {
         CArchive ar(&file, CArchive::store);
         reg.Serialize(ar);
         ar.Close();
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         e->Delete();
     }
     return 0;

@@ -13,7 +13,7 @@ WORD ReflectedCcittEntry(int i)
     return WORD(c);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ArchiveChecksum, TableIsLinearAndFixedByItsBasis)
 {
@@ -32,8 +32,7 @@ TEST(ArchiveChecksum, TableIsLinearAndFixedByItsBasis)
 
 TEST(ArchiveChecksum, KnownChecksums)
 {
-    struct Case
-    {
+    struct Case {
         std::vector<BYTE> bytes;
         WORD expected;
     } cases[] = {
@@ -78,7 +77,7 @@ TEST(ArchiveChecksum, InnerScopeDoesNotCountTowardsOuter)
         ArchiveOpenChecksumScope(ar);
         ArWriteBytes(ar, "123456789", 9);
         EXPECT_EQ(ArchiveChecksumDepth(ar), 2);
-        nInner = ArchiveCloseChecksumScope(ar);  // the written checksum goes to the outer
+        nInner = ArchiveCloseChecksumScope(ar); // the written checksum goes to the outer
         nOuter = ArchiveCloseChecksumScope(ar);
         EXPECT_EQ(ArchiveChecksumDepth(ar), 0);
     });
@@ -112,8 +111,7 @@ TEST(ArchiveChecksum, LoadingVerifiesAndRejectsMismatch)
 
 namespace {
 
-class CProgressArchive : public CArchive
-{
+class CProgressArchive : public CArchive {
 public:
     using CArchive::CArchive;
     void SetProgress(ULONGLONG nPosition, ULONGLONG nMaximum) override
@@ -124,7 +122,7 @@ public:
     std::vector<ULONGLONG> reports;
 };
 
-}  // namespace
+} // namespace
 
 TEST(ArchiveProgress, AccumulatesUntilATotalIsSetThenReportsByWindow)
 {
@@ -135,7 +133,7 @@ TEST(ArchiveProgress, AccumulatesUntilATotalIsSetThenReportsByWindow)
     EXPECT_TRUE(ar.reports.empty());
     ArchiveSetProgressTotal(ar, 1000);
     for (int i = 0; i < 6; ++i)
-        ArchiveAddProgress(ar, 4);  // 4, 8 .. 24: windows of 10 bytes
+        ArchiveAddProgress(ar, 4); // 4, 8 .. 24: windows of 10 bytes
     EXPECT_EQ(ar.reports, (std::vector<ULONGLONG>{4, 12, 20}));
     ArchiveSetProgressTotal(ar, 0);
     ar.Close();

@@ -37,8 +37,7 @@ inline void LoadFromBytes(Bytes bytes, const std::function<void(CArchive&)>& rea
 
 // Outcome of a read: 0 when it succeeded, else the prompt message id (with the code),
 // or -1 for an archive exception, -2 for a memory exception, -3 for anything else.
-struct ReadOutcome
-{
+struct ReadOutcome {
     long long id = 0;
     int code = 0;
     CString text;
@@ -47,29 +46,20 @@ struct ReadOutcome
 inline ReadOutcome TryLoad(const Bytes& bytes, const std::function<void(CArchive&)>& read)
 {
     ReadOutcome out;
-    try
-    {
+    try {
         LoadFromBytes(bytes, read);
-    }
-    catch (CPromptException* e)
-    {
+    } catch (CPromptException* e) {
         out.id = e->m_nMessageId;
         out.code = e->m_nCode;
         AfxGetStringResource(e->m_nMessageId, out.text);
         e->Delete();
-    }
-    catch (CArchiveException* e)
-    {
+    } catch (CArchiveException* e) {
         out.id = -1;
         e->Delete();
-    }
-    catch (CMemoryException* e)
-    {
+    } catch (CMemoryException* e) {
         out.id = -2;
         e->Delete();
-    }
-    catch (CException* e)
-    {
+    } catch (CException* e) {
         out.id = -3;
         e->Delete();
     }
@@ -103,10 +93,8 @@ inline void SweepDamage(const Bytes& good, const std::function<void(CArchive&)>&
     const size_t nStep = good.size() > 512 ? 97 : 1;
     for (size_t n = 0; n < good.size(); n += (n < 64 ? 1 : nStep))
         run(Bytes(good.begin(), good.begin() + long(n)));
-    for (size_t at = 0; at < good.size(); at += (at < 64 ? 1 : nStep))
-    {
-        for (int bit = 0; bit < 8; ++bit)
-        {
+    for (size_t at = 0; at < good.size(); at += (at < 64 ? 1 : nStep)) {
+        for (int bit = 0; bit < 8; ++bit) {
             Bytes bytes = good;
             bytes[at] ^= BYTE(1 << bit);
             run(bytes);

@@ -14,7 +14,7 @@ Bytes StoreBuffer(const char* text)
     return StoreToBytes([&](CArchive& ar) { SerializeByteBuffer(ar, buffer); });
 }
 
-}  // namespace
+} // namespace
 
 TEST(ByteBufferBlock, RoundTripsAndLayout)
 {
@@ -32,8 +32,7 @@ TEST(ByteBufferBlock, RoundTripsAndLayout)
 TEST(ByteBufferBlock, DamageRaisesItsErrorAndLeavesTheBufferEmpty)
 {
     const Bytes good = StoreBuffer("packed records");
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;
         long long id;
@@ -44,8 +43,7 @@ TEST(ByteBufferBlock, DamageRaisesItsErrorAndLeavesTheBufferEmpty)
         {"checksum", [](Bytes& b) { b[10] ^= 0x20; }, IDS_CORRUPT_DATA_BUFFER, 19},
         {"count beyond data", [](Bytes& b) { PutDWord(b, 4, 1000000); }, IDS_CORRUPT_DATA_BUFFER, 18},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Bytes bytes = good;
         c.damage(bytes);
         CByteBuffer loaded;
@@ -60,12 +58,11 @@ TEST(ByteBufferBlock, DamageRaisesItsErrorAndLeavesTheBufferEmpty)
 TEST(ByteBufferBlock, EveryTruncationAndBitFlipFailsCleanly)
 {
     CByteBuffer loaded;
-    SweepDamage(StoreBuffer("packed records of a cluster"),
-                [&](CArchive& ar) { SerializeByteBuffer(ar, loaded); },
-                [&](const ReadOutcome& r) {
-                    if (r.id != 0)
-                    {
-                        EXPECT_EQ(loaded.GetLength(), 0);
-                    }
-                });
+    SweepDamage(
+        StoreBuffer("packed records of a cluster"), [&](CArchive& ar) { SerializeByteBuffer(ar, loaded); },
+        [&](const ReadOutcome& r) {
+            if (r.id != 0) {
+                EXPECT_EQ(loaded.GetLength(), 0);
+            }
+        });
 }

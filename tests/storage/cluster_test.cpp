@@ -20,19 +20,17 @@ void FillCluster(CCluster& cluster, int nSize)
     cluster.SetPackedForm(offsets, data.data(), nSize);
 }
 
-}  // namespace
+} // namespace
 
 TEST(Cluster, OffsetWidthFollowsTheBufferSize)
 {
     CTestRegister t;
-    const struct
-    {
+    const struct {
         int nSize;
         BYTE nWidth;
         size_t nOffsetBytes;
     } cases[] = {{200, 0, 65}, {255, 0, 65}, {300, 1, 130}, {70000, 2, 260}};
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         CCluster cluster(&t.reg, 0);
         FillCluster(cluster, c.nSize);
         const Bytes b = StoreToBytes([&](CArchive& ar) { cluster.Serialize(ar); });
@@ -65,13 +63,13 @@ TEST(Cluster, DamagedBlocks)
     b = good;
     b[4] = 3;
     EXPECT_EQ(load(b).code, 6);
-    EXPECT_EQ(load(Bytes(good.begin(), good.begin() + 40)).code, 4);  // offsets cut short
+    EXPECT_EQ(load(Bytes(good.begin(), good.begin() + 40)).code, 4); // offsets cut short
     b = good;
     b[10] ^= 1;
-    EXPECT_EQ(load(b).code, 7);  // offsets checksum
+    EXPECT_EQ(load(b).code, 7); // offsets checksum
     b = good;
     b[good.size() - 5] ^= 1;
-    EXPECT_EQ(load(b).code, 19);  // buffer checksum
+    EXPECT_EQ(load(b).code, 19); // buffer checksum
     b = good;
     PutWord(b, 4 + 1 + 130 + 2, 0xFD03);
     EXPECT_EQ(load(b).code, 15);
@@ -154,7 +152,7 @@ TEST(Cluster, RepackPacksChangedEntriesAndEmptiesFreedOnes)
     EXPECT_EQ(pCluster->GetUnpackedCount(), 0);
     EXPECT_EQ(t.reg.GetUnpackedCount(), 0);
     EXPECT_EQ(t.reg.CacheHead(), nullptr);
-    EXPECT_EQ(pCluster->GetOffset(1) - pCluster->GetOffset(0), 8u);  // count and one back reference
+    EXPECT_EQ(pCluster->GetOffset(1) - pCluster->GetOffset(0), 8u); // count and one back reference
     CDWordArray slots;
     slots.Add(1);
     EXPECT_EQ(pCluster->CountBackrefsBySlots(0, slots), 1);
@@ -163,9 +161,12 @@ TEST(Cluster, RepackPacksChangedEntriesAndEmptiesFreedOnes)
     EXPECT_EQ(t.reg.GetEnt(a)->GetBackrefEntryCount(), 1);
 
     // Unchanged: bytes untouched, objects released.
-    const Bytes before(pCluster->GetBuffer().GetData(), pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength());
+    const Bytes before(pCluster->GetBuffer().GetData(),
+                       pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength());
     pCluster->Repack(7);
-    EXPECT_EQ(Bytes(pCluster->GetBuffer().GetData(), pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength()), before);
+    EXPECT_EQ(
+        Bytes(pCluster->GetBuffer().GetData(), pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength()),
+        before);
     EXPECT_EQ(pCluster->GetUnpackedCount(), 0);
 
     // A word without entry 1's bit drops it, even though it held bytes.

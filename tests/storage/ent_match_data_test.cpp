@@ -35,7 +35,7 @@ TEST(EntMatchData, EmptyAndModeOnlyConditions)
     CEntMatchData copy(both);
     EXPECT_TRUE(copy == both);
     copy.m_bRelaxed = 7;
-    EXPECT_TRUE(copy == both);  // flags compared as truth values
+    EXPECT_TRUE(copy == both); // flags compared as truth values
     EXPECT_EQ(both.GetDescription(&t.reg).Left(6), "Count ");
     EXPECT_EQ(both.GetDescription(&t.reg).Right(8), " +1 more");
     EXPECT_EQ(CEntMatchData().GetDescription(&t.reg), "No search data set");
@@ -88,8 +88,7 @@ TEST(EntCompareData, EmptyFieldsSortLastInBothDirections)
     const DWORD a = t.Add("A", 3);
     const DWORD b = t.Add("B");
     const DWORD c = t.Add("C", 9);
-    for (BOOL bAscending : {TRUE, FALSE})
-    {
+    for (BOOL bAscending : {TRUE, FALSE}) {
         CEntCompareData order;
         order.m_keys.Add(new CIntFieldCompareData(g_int_u1, bAscending));
         EXPECT_GT(order.Compare(*t.reg.GetEnt(b), *t.reg.GetEnt(a), &t.reg), 0);
@@ -106,13 +105,11 @@ TEST(EntMatchData, SimpleSearchShapeIsDescribedByItsTerms)
     t.reg.m_simpleSearchPairs.Add((DWORD(a_refanimal_father) << 16) | a_str_name);
     CEntMatchData search;
     search.m_bRelaxed = TRUE;
-    const struct
-    {
+    const struct {
         const char* pszText;
         int nKind;
     } terms[] = {{"Fred", TEXT_MATCH_LEFT}, {"Smith", TEXT_MATCH_CONTAINS}};
-    for (const auto& term : terms)
-    {
+    for (const auto& term : terms) {
         const int nFlags = term.nKind | TEXT_MATCH_IGNORE_CASE;
         search.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, nFlags, term.pszText));
         search.m_conditions.Add(new CTextFieldMatchData(g_str_u1, MATCH_MODE_VALUE, nFlags, term.pszText));

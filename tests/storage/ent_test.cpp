@@ -10,8 +10,7 @@
 
 namespace {
 
-class CTestEnt : public CEnt
-{
+class CTestEnt : public CEnt {
 public:
     CEnt* Clone() const override
     {
@@ -23,13 +22,11 @@ public:
 };
 
 // Two registers in one "document": position 0 contacts, position 1 animals.
-class CTestDocument
-{
+class CTestDocument {
 public:
     CEntConfig animals;
 
-    class CRegister : public CEntOwner
-    {
+    class CRegister : public CEntOwner {
     public:
         CTestDocument* pDoc = nullptr;
         int nPosition = 0;
@@ -54,10 +51,9 @@ public:
         reg.nPosition = 1;
         animals.AddTextField(a_str_name, 0x53E, "Name\nName\nName\nName\n20");
         animals.AddUserFlagFields();
-        animals.AddLinkField(a_refanimal_father, bRequiredFather ? 0x1E : 0xE,
-                             "Father\nFather\nFather\nFather\n20", 1, 1, "father", 0, 1, 0);
-        animals.AddLinkField(a_refanimal_mother, 0xE, "Mother\nMother\nMother\nMother\n20", 1, 2,
-                             "mother", 0, 2, 0);
+        animals.AddLinkField(a_refanimal_father, bRequiredFather ? 0x1E : 0xE, "Father\nFather\nFather\nFather\n20", 1,
+                             1, "father", 0, 1, 0);
+        animals.AddLinkField(a_refanimal_mother, 0xE, "Mother\nMother\nMother\nMother\n20", 1, 2, "mother", 0, 2, 0);
         animals.AddIntField(g_int_u1, 0x18E, "Count\nCount\nCount\nUserCount1\n8");
         animals.AddAdminFields();
         animals.FinishFieldLists();
@@ -90,7 +86,7 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Ent, BeforeEditCopies)
 {
@@ -135,13 +131,10 @@ TEST(Ent, TypedGettersWithDefaults)
     EXPECT_TRUE(pEnt->IsFieldMissing(g_date_updated));
     EXPECT_GE(pEnt->GetRawFieldValue(g_tod_created), 0);
 
-    try
-    {
+    try {
         pEnt->GetFieldVal(c_str_surname);
         ADD_FAILURE() << "a field the record type lacks must throw";
-    }
-    catch (CInvalidArgException* e)
-    {
+    } catch (CInvalidArgException* e) {
         e->Delete();
     }
 }
@@ -152,8 +145,7 @@ TEST(Ent, MissingValuesSortLastInBothDirections)
     CEnt* pWith = doc.Add(1, "Rex");
     CEnt* pWithout = doc.Add(2, "Max");
     pWith->SetIntField(g_int_u1, 3);
-    for (BOOL bAscending : {TRUE, FALSE})
-    {
+    for (BOOL bAscending : {TRUE, FALSE}) {
         CFieldCompareDataArray keys;
         keys.Add(new CFieldCompareData(g_int_u1, bAscending));
         EXPECT_LT(pWith->Compare(*pWithout, keys), 0);
@@ -175,8 +167,7 @@ TEST(Ent, MatchingConditionLists)
     EXPECT_TRUE(pEnt->Matches(none, FALSE));
     EXPECT_FALSE(pEnt->Matches(none, TRUE));
 
-    class CModeOnly : public CFieldMatchData
-    {
+    class CModeOnly : public CFieldMatchData {
     public:
         CModeOnly(EField nField, int nMode) : CFieldMatchData(nField, nMode) {}
         void CopyFrom(const CFieldVal*) override {}
@@ -218,7 +209,7 @@ TEST(Ent, BackReferencesReuseFreeSlots)
     EXPECT_EQ(pSire->GetBackrefEntryCount(), 2);
     CEnt* pC = doc.Add(4, "C");
     doc.Link(pC, a_refanimal_mother, 1);
-    EXPECT_EQ(pSire->GetBackrefEntryCount(), 2);  // the free slot was reused
+    EXPECT_EQ(pSire->GetBackrefEntryCount(), 2); // the free slot was reused
     EXPECT_EQ(pSire->GetBackrefCount(), 2);
     EXPECT_EQ(pSire->GetBackrefEntry(0), MakeBackrefEntry(4, 1, 2));
 
@@ -255,20 +246,17 @@ TEST(Ent, UpdateLinkedBackrefsAddsAndRemoves)
 
 TEST(Ent, ReplaceLinksToOnDelete)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         BOOL bRequired;
         BOOL bReplace;
     } cases[] = {{"clear", FALSE, FALSE}, {"delete linking", TRUE, FALSE}, {"replace", FALSE, TRUE}};
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTestDocument doc(c.bRequired);
         CEnt* pSire = doc.Add(1, "Sire");
         CEnt* pReplacement = doc.Add(9, "Other");
         std::vector<CEnt*> pups;
-        for (DWORD n = 2; n <= 4; ++n)
-        {
+        for (DWORD n = 2; n <= 4; ++n) {
             pups.push_back(doc.Add(n, "Pup"));
             doc.Link(pups.back(), a_refanimal_father, 1);
         }
@@ -276,14 +264,10 @@ TEST(Ent, ReplaceLinksToOnDelete)
         pSire->ReplaceLinksTo(c.bReplace ? 9 : NO_RECORD);
         EXPECT_EQ(pSire->GetBackrefCount(), 0) << c.name;
         EXPECT_EQ(pSire->GetBackrefEntryCount(), 0) << c.name;
-        for (CEnt* pPup : pups)
-        {
-            if (c.bReplace)
-            {
+        for (CEnt* pPup : pups) {
+            if (c.bReplace) {
                 EXPECT_EQ(pPup->GetRefField(a_refanimal_father), 9u) << c.name;
-            }
-            else if (!c.bRequired)
-            {
+            } else if (!c.bRequired) {
                 EXPECT_TRUE(pPup->IsFieldMissing(a_refanimal_father)) << c.name;
             }
         }
@@ -309,7 +293,7 @@ TEST(Ent, DefaultsAndUserFieldTable)
 {
     CTestDocument doc;
     CEnt* pEnt = doc.Add(1, "Rex");
-    EXPECT_TRUE(doc.animals.ApplyDefaults(pEnt));  // user flags get No
+    EXPECT_TRUE(doc.animals.ApplyDefaults(pEnt)); // user flags get No
     EXPECT_FALSE(pEnt->IsFieldMissing(g_flag_u3));
     EXPECT_FALSE(pEnt->GetBOOLField(g_flag_u3));
     EXPECT_FALSE(doc.animals.ApplyDefaults(pEnt));

@@ -9,8 +9,8 @@
 namespace {
 
 // Offsets of the stored block's fields.
-constexpr size_t kOffShort = 4, kOffPerPage = 6, kOffItemSize = 10, kOffCount = 14,
-                 kOffPageSize = 18, kOffFull = 22, kOffInLast = 26, kOffPages = 30, kOffData = 34;
+constexpr size_t kOffShort = 4, kOffPerPage = 6, kOffItemSize = 10, kOffCount = 14, kOffPageSize = 18, kOffFull = 22,
+                 kOffInLast = 26, kOffPages = 30, kOffData = 34;
 
 CSignedDWordVector MakeSequence(DWORD nCount, DWORD nFirst = 1)
 {
@@ -33,7 +33,7 @@ Bytes StoreVector(CItemVector& v)
     return StoreToBytes([&](CArchive& ar) { v.Serialize(ar); });
 }
 
-}  // namespace
+} // namespace
 
 TEST(ItemVector, ItemsNeverMoveWhenTheVectorGrows)
 {
@@ -90,7 +90,7 @@ TEST(ItemVector, AppendRawKeepsRunsInsideOnePage)
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p, v.GetAt(1024));
     EXPECT_EQ(v.GetCount(), 1027u);
-    EXPECT_EQ(v.GetDWordAt(1022), 0u);  // skipped filler
+    EXPECT_EQ(v.GetDWordAt(1022), 0u); // skipped filler
     EXPECT_EQ(v.GetDWordAt(1026), 9u);
     EXPECT_EQ(v.AppendRaw(0, nullptr), nullptr);
 }
@@ -112,18 +112,14 @@ TEST(ItemVector, InsertAndRemoveAcrossPagesMatchAPlainList)
     v.Resize(4, 0, 16, TRUE);
     std::vector<DWORD> model;
     std::mt19937 rng(7);
-    for (int step = 0; step < 3000; ++step)
-    {
+    for (int step = 0; step < 3000; ++step) {
         const int op = int(rng() % 3);
-        if (op < 2 || model.empty())
-        {
+        if (op < 2 || model.empty()) {
             const DWORD at = model.empty() ? 0 : DWORD(rng() % (model.size() + 1));
             const DWORD value = rng();
             v.InsertAt(at, &value);
             model.insert(model.begin() + at, value);
-        }
-        else
-        {
+        } else {
             const DWORD at = DWORD(rng() % model.size());
             v.RemoveAt(at);
             model.erase(model.begin() + at);
@@ -142,7 +138,7 @@ TEST(ItemVector, FindAndAllDistinct)
     EXPECT_EQ(nPos, 2);
     EXPECT_EQ(v.Find(3), 1);
     EXPECT_EQ(v.Find(4), -1);
-    CSignedDWordVector w = MakeSequence(100, 0x7FFFFF00);  // large values take the other path
+    CSignedDWordVector w = MakeSequence(100, 0x7FFFFF00); // large values take the other path
     EXPECT_TRUE(w.AllDistinct(&nPos));
     EXPECT_EQ(nPos, -1);
 }
@@ -162,8 +158,7 @@ TEST(ItemVector, CopiesAreDeep)
 
 TEST(ItemVector, StoredBlockRoundTrips)
 {
-    for (DWORD nCount : {0u, 1u, 1024u, 1025u, 5000u})
-    {
+    for (DWORD nCount : {0u, 1u, 1024u, 1025u, 5000u}) {
         CSignedDWordVector v = MakeSequence(nCount);
         const Bytes bytes = StoreVector(v);
         EXPECT_EQ(bytes.size(), kOffData + nCount * 4 + 2) << nCount;
@@ -180,43 +175,47 @@ TEST(ItemVector, DamagedBlocksRaiseTheirErrors)
 {
     CSignedDWordVector source = MakeSequence(1500);
     const Bytes good = StoreVector(source);
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::function<void(Bytes&)> damage;
         long long id;
         int code;
         const char* text;
     } cases[] = {
-        {"magic", [](Bytes& b) { b[0] = 0x02; }, IDS_ITEM_VECTOR_EXPECTED, 1,
-         "Corrupt file (item vector expected)"},
+        {"magic", [](Bytes& b) { b[0] = 0x02; }, IDS_ITEM_VECTOR_EXPECTED, 1, "Corrupt file (item vector expected)"},
         {"version", [](Bytes& b) { b[2] = 1; }, IDS_UNSUPPORTED_ITEM_VECTOR, 2,
          "Corrupt file (unsupported item vector format)"},
-        {"items per page", [](Bytes& b) { PutDWord(b, kOffPerPage, 1000); },
-         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, "Corrupt file (invalid item vector data)"},
-        {"items in last page", [](Bytes& b) { PutDWord(b, kOffInLast, 0); },
-         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"items per page", [](Bytes& b) { PutDWord(b, kOffPerPage, 1000); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 3,
+         "Corrupt file (invalid item vector data)"},
+        {"items in last page", [](Bytes& b) { PutDWord(b, kOffInLast, 0); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
         {"full pages", [](Bytes& b) { PutDWord(b, kOffFull, 0); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
-        {"huge page", [](Bytes& b) { PutDWord(b, kOffPageSize, 0x40000000); PutDWord(b, kOffPerPage, 0x10000000); },
+        {"huge page",
+         [](Bytes& b) {
+             PutDWord(b, kOffPageSize, 0x40000000);
+             PutDWord(b, kOffPerPage, 0x10000000);
+         },
          IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
-        {"item size above page", [](Bytes& b) { PutDWord(b, kOffItemSize, 8192); },
-         IDS_CORRUPT_ITEM_VECTOR_DATA, 3, nullptr},
+        {"item size above page", [](Bytes& b) { PutDWord(b, kOffItemSize, 8192); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 3,
+         nullptr},
         {"checksum", [](Bytes& b) { b[kOffData + 100] ^= 0x04; }, IDS_CORRUPT_ITEM_VECTOR_DATA, 5, nullptr},
         {"short page", [](Bytes& b) { b.resize(kOffData + 5000); }, IDS_CORRUPT_ITEM_VECTOR_DATA, 6, nullptr},
-        {"count beyond file", [](Bytes& b) { PutDWord(b, kOffCount, 50000); PutDWord(b, kOffFull, 48);
-                                              PutDWord(b, kOffInLast, 848); PutDWord(b, kOffPages, 49); },
+        {"count beyond file",
+         [](Bytes& b) {
+             PutDWord(b, kOffCount, 50000);
+             PutDWord(b, kOffFull, 48);
+             PutDWord(b, kOffInLast, 848);
+             PutDWord(b, kOffPages, 49);
+         },
          IDS_CORRUPT_ITEM_VECTOR_DATA, 6, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Bytes bytes = good;
         c.damage(bytes);
         CSignedDWordVector v = MakeSequence(3);
         const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v.Serialize(ar); });
         EXPECT_EQ(r.id, c.id) << c.name;
         EXPECT_EQ(r.code, c.code) << c.name;
-        if (c.text != nullptr)
-        {
+        if (c.text != nullptr) {
             EXPECT_EQ(r.text, c.text) << c.name;
         }
         EXPECT_EQ(v.GetCount(), 0u) << c.name;
@@ -240,8 +239,7 @@ TEST(ItemVector, SignedVectorsCheckTheirItemSize)
 {
     CSignedDWordVector dwords = MakeSequence(10);
     const Bytes bytes = StoreVector(dwords);
-    struct Case
-    {
+    struct Case {
         std::function<CItemVector*()> make;
         long long id;
         const char* text;
@@ -253,8 +251,7 @@ TEST(ItemVector, SignedVectorsCheckTheirItemSize)
         {[] { return new CSignedDoubleVector; }, IDS_SIGNED_DOUBLE_VECTOR_EXPECTED,
          "Corrupt file (signed double vector expected)"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::unique_ptr<CItemVector> v(c.make());
         const DWORD nSize = v->GetItemSize();
         const ReadOutcome r = TryLoad(bytes, [&](CArchive& ar) { v->Serialize(ar); });
@@ -266,17 +263,19 @@ TEST(ItemVector, SignedVectorsCheckTheirItemSize)
     }
     CSignedDWordVector same;
     EXPECT_EQ(TryLoad(bytes, [&](CArchive& ar) { same.Serialize(ar); }).id, 0);
-    EXPECT_EQ(TryLoad(bytes, [&](CArchive& ar) {
-                  CSignedDWordVector v;
-                  v.Serialize(ar);
-              }).id, 0);
+    EXPECT_EQ(TryLoad(bytes,
+                      [&](CArchive& ar) {
+                          CSignedDWordVector v;
+                          v.Serialize(ar);
+                      })
+                  .id,
+              0);
 }
 
 TEST(ItemVector, EveryTruncationAndBitFlipFailsCleanly)
 {
     CSignedWordVector source;
-    for (WORD i = 0; i < 5000; ++i)
-    {
+    for (WORD i = 0; i < 5000; ++i) {
         source.GrowByOne(FALSE);
         source.SetWordAt(i, WORD(i * 7));
     }
@@ -287,12 +286,9 @@ TEST(ItemVector, EveryTruncationAndBitFlipFailsCleanly)
         good, [&](CArchive& ar) { v.Serialize(ar); },
         [&](const ReadOutcome& r) {
             // A refused block leaves the vector empty; an accepted one is consistent.
-            if (r.id != 0)
-            {
+            if (r.id != 0) {
                 EXPECT_EQ(v.GetCount(), 0u);
-            }
-            else
-            {
+            } else {
                 EXPECT_LE(v.GetCount(), v.GetPageCount() * v.GetItemsPerPage());
             }
         });
@@ -304,7 +300,7 @@ TEST(SmartEntNoArray, TailFindAndRemove)
     for (DWORD n : {10u, 20u, 30u})
         list.Add(n);
     list.SetSorted(TRUE);
-    EXPECT_EQ(list.Add(5), 3);  // goes to the tail once sorted
+    EXPECT_EQ(list.Add(5), 3); // goes to the tail once sorted
     EXPECT_EQ(list.GetCount(), 4);
     EXPECT_EQ(list.Find(5), 3);
     EXPECT_EQ(list.GetAt(3), 5u);
@@ -317,8 +313,7 @@ TEST(SmartEntNoArray, TailFindAndRemove)
 TEST(SmartEntNoArray, BinarySearchFindsTheFirstOfEqualNumbers)
 {
     CSmartEntNoArray list;
-    for (DWORD n = 0; n < 40; ++n)
-    {
+    for (DWORD n = 0; n < 40; ++n) {
         list.Add(n * 2);
         if (n == 20)
             list.Add(n * 2);

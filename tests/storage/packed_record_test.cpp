@@ -15,8 +15,7 @@
 namespace {
 
 // Packing without token stores (plain text forms), or with the register's stores.
-class CPackedFixture : public ::testing::Test
-{
+class CPackedFixture : public ::testing::Test {
 protected:
     CTestRegister plain{FALSE};
 
@@ -33,16 +32,15 @@ protected:
         *pbOk = UnpackEnt(*p, nullptr, bytes.data(), int(bytes.size()));
         return p;
     }
-
 };
 
-}  // namespace
+} // namespace
 
 TEST(BitStream, WritesMostSignificantFirstAndPads)
 {
     CBitWriter w;
     w.WriteBit(1);
-    w.WriteBits8(0x5, 3);   // 101
+    w.WriteBits8(0x5, 3); // 101
     w.WriteBits(0xABCDE, 20);
     int nBytes = 0, nBits = 0;
     const BYTE* p = w.Flush(&nBytes, &nBits);
@@ -88,8 +86,7 @@ TEST_F(CPackedFixture, EmptyRecordIsHeaderAndZeroPresenceBits)
 
 TEST_F(CPackedFixture, IntegerEncodings)
 {
-    const struct
-    {
+    const struct {
         int nValue;
         Bytes bytes;
     } cases[] = {
@@ -102,8 +99,7 @@ TEST_F(CPackedFixture, IntegerEncodings)
         {0, {0x00}},
         {-8192, {0xE0, 0x00, 0x20, 0x00, 0x00}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::unique_ptr<CTestRecord> p(plain.NewRecord());
         p->SetIntField(g_int_u1, c.nValue);
         Bytes b = Pack(*p);
@@ -141,14 +137,13 @@ TEST_F(CPackedFixture, DateTimeCurrencyAndLinkEncodings)
     p->SetBOOLField(g_flag_u2, TRUE);
     p->SetBOOLField(g_flag_u5, FALSE);
     const Bytes b = Pack(*p);
-    const Bytes expected = {0x81, 0x01, 0x01,
-                            0x20, 0x40,              // flags: 00 10 00 00 | 01
-                            0x00,                    // texts
-                            0x80, 0xD3, 0x07, 0x00, 0x07,  // date
-                            0x80, 0xA0, 0x05,        // time 1440
-                            0x80, 0x01, 0x12, 0x00, 0x00, 0x05,  // currency
-                            0x6A, 0xF3, 0x78,        // links: 0, then 1 + 20 bits
-                            0x00};                   // ints
+    const Bytes expected = {0x81, 0x01, 0x01, 0x20, 0x40,       // flags: 00 10 00 00 | 01
+                            0x00,                               // texts
+                            0x80, 0xD3, 0x07, 0x00, 0x07,       // date
+                            0x80, 0xA0, 0x05,                   // time 1440
+                            0x80, 0x01, 0x12, 0x00, 0x00, 0x05, // currency
+                            0x6A, 0xF3, 0x78,                   // links: 0, then 1 + 20 bits
+                            0x00};                              // ints
     EXPECT_EQ(b, expected);
     BOOL bOk = FALSE;
     auto q = Unpack(b, &bOk);
@@ -171,7 +166,7 @@ TEST_F(CPackedFixture, TimeAtMidnightAndBeyondTheDay)
     ASSERT_EQ(b[7], 0x80);
     EXPECT_EQ(b[8], 0x01);
     EXPECT_EQ(b[9], 0x00);
-    b[8] = 0xA1;  // 1441
+    b[8] = 0xA1; // 1441
     b[9] = 0x05;
     BOOL bOk = TRUE;
     Unpack(b, &bOk);
@@ -180,11 +175,10 @@ TEST_F(CPackedFixture, TimeAtMidnightAndBeyondTheDay)
 
 TEST_F(CPackedFixture, PlainTextForms)
 {
-    const struct
-    {
+    const struct {
         CString text;
         BYTE nLead;
-        size_t nSize;  // bytes after the lead byte
+        size_t nSize; // bytes after the lead byte
     } cases[] = {
         {"abcd", 0x84, 4},
         {"abcde", 0x06, 4},
@@ -193,8 +187,7 @@ TEST_F(CPackedFixture, PlainTextForms)
         {CString('q', 127), 0xFF, 4 + 127},
         {"Line one\nLine two", 18, 13},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::unique_ptr<CTestRecord> p(plain.NewRecord());
         p->SetTextField(g_str_u1, c.text);
         const Bytes b = Pack(*p);
@@ -236,20 +229,20 @@ TEST_F(CPackedFixture, MalformedFieldPartsFail)
     EXPECT_TRUE(fails({}));
     Bytes b = good;
     b[0] = 0x82;
-    EXPECT_TRUE(fails(b));  // another record type
+    EXPECT_TRUE(fails(b)); // another record type
     EXPECT_TRUE(fails({0x81}));
     b = good;
     b[1] = 2;
-    EXPECT_TRUE(fails(b));  // newer layout
+    EXPECT_TRUE(fails(b)); // newer layout
     b = good;
     b[2] = 2;
-    EXPECT_TRUE(fails(b));  // marker
+    EXPECT_TRUE(fails(b)); // marker
     b = good;
     b[2] = 0;
-    EXPECT_TRUE(fails(b));  // no integer group, but the type has one
+    EXPECT_TRUE(fails(b)); // no integer group, but the type has one
     b = good;
     b.push_back(0);
-    EXPECT_TRUE(fails(b));  // one byte too many
+    EXPECT_TRUE(fails(b)); // one byte too many
     for (size_t n = 0; n < good.size(); ++n)
         EXPECT_TRUE(fails(Bytes(good.begin(), good.begin() + long(n)))) << n;
     EXPECT_FALSE(fails(good));
@@ -293,6 +286,6 @@ TEST_F(CPackedFixture, SingleFieldsFromPackedBytes)
     EXPECT_EQ(static_cast<CRefFieldVal*>(read(a_refanimal_father).get())->m_value, 17u);
     EXPECT_TRUE(read(a_refanimal_mother)->IsNotSet());
     EXPECT_EQ(static_cast<CIntFieldVal*>(read(g_int_u1).get())->m_value, -4000);
-    EXPECT_EQ(read(a_str_breed), nullptr);  // in no group
+    EXPECT_EQ(read(a_str_breed), nullptr); // in no group
     EXPECT_EQ(ReadPackedField(proto, nullptr, b.data(), int(b.size()) - 1, g_int_u1), nullptr);
 }

@@ -1,5 +1,5 @@
-#include "fields/int_field_match_data.h"
 #include "fields/int_field_compare_data.h"
+#include "fields/int_field_match_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_match_data.h"
@@ -17,8 +17,7 @@ namespace {
 
 // Fathers Zeus (0), Apollo (1), Hermes (2); children 3.. linking to them, and one
 // child without a father.
-class CLinkFixture : public ::testing::Test
-{
+class CLinkFixture : public ::testing::Test {
 protected:
     CTestRegister t;
     DWORD nNoFather = 0;
@@ -29,8 +28,7 @@ protected:
         t.Add("Apollo");
         t.Add("Hermes");
         const DWORD fathers[] = {0, 1, 2, 1, 0};
-        for (DWORD f : fathers)
-        {
+        for (DWORD f : fathers) {
             CTestRecord* p = t.NewRecord();
             p->SetTextField(a_str_name, "Child");
             p->SetRefField(a_refanimal_father, f);
@@ -58,8 +56,7 @@ protected:
         CRegIndex index("by-father", "By father", &t.reg, ByFathersName(bAscending), children);
         index.BuildFrom(nullptr);
         CString strNames;
-        for (int p = 0; p < index.GetCount(); ++p)
-        {
+        for (int p = 0; p < index.GetCount(); ++p) {
             const DWORD nFather = t.reg.GetEnt(index.GetEntNo(p))->GetRefField(a_refanimal_father);
             strNames += nFather == NO_RECORD || !t.reg.IsAllocated(nFather)
                             ? CString("-")
@@ -69,13 +66,14 @@ protected:
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CLinkFixture, SortsThroughTheLinkedRecordsWithUnsetLinksLast)
 {
     EXPECT_EQ(FatherNamesInIndexOrder(TRUE), "AAHZZ-");
     EXPECT_EQ(FatherNamesInIndexOrder(FALSE), "ZZHAA-");
-    CRefFieldCompareData key(a_refanimal_father, TRUE, std::make_unique<CTextFieldCompareData>(a_str_name, TRUE, 0).get());
+    CRefFieldCompareData key(a_refanimal_father, TRUE,
+                             std::make_unique<CTextFieldCompareData>(a_str_name, TRUE, 0).get());
     key.SetAscending(FALSE);
     EXPECT_FALSE(key.GetSubKey()->m_bAscending);
     // Two records linked to the same record compare equal without reading it.
@@ -123,8 +121,7 @@ TEST_F(CLinkFixture, LinkConditionsGiveIndexKeys)
     CFieldCompareData* pKey = nullptr;
     CFieldVal* pLow = nullptr;
     CFieldVal* pHigh = nullptr;
-    if (byFather.MakeIndexKey(&pKey, &pLow, &pHigh))
-    {
+    if (byFather.MakeIndexKey(&pKey, &pLow, &pHigh)) {
         ASSERT_NE(dynamic_cast<CRefFieldCompareData*>(pKey), nullptr);
         EXPECT_TRUE(key.IsSameOrder(pKey));
     }
@@ -237,8 +234,7 @@ TEST_F(CLinkFixture, SortKeysThroughTheLinkedRecords)
     t.reg.GetEnt(1)->SetIntField(g_int_u1, 10);
     t.reg.GetEnt(2)->SetIntField(g_int_u1, 20);
     CIntFieldCompareData byCount(g_int_u1, TRUE);
-    for (BOOL bAscending : {TRUE, FALSE})
-    {
+    for (BOOL bAscending : {TRUE, FALSE}) {
         CRefFieldCompareData key(a_refanimal_father, bAscending, &byCount);
         const int nRecords = int(nNoFather) + 1;
         key.AllocSortKeys(nRecords);
@@ -263,8 +259,7 @@ TEST_F(CLinkFixture, AgainstABoundUnsetLinksFollowTheDirection)
     toApollo.SetValue(1);
     CTextFieldVal bound(a_str_name);
     bound.SetText("Hermes");
-    for (BOOL bAscending : {TRUE, FALSE})
-    {
+    for (BOOL bAscending : {TRUE, FALSE}) {
         CRefFieldCompareData key(a_refanimal_father, bAscending, &name);
         EXPECT_EQ(CompareLinkValueInContext(unset, &bound, &key, &t.reg, 0), bAscending ? 1 : -1);
         // Apollo against Hermes: below ascending, above descending.
@@ -309,8 +304,7 @@ TEST_F(CLinkFixture, ValueInterfaceLooksThroughTheLinkedRecords)
     ASSERT_TRUE(pToZeus != nullptr && pToApollo != nullptr && pToHermes != nullptr);
     const CRefFieldVal unset(a_refanimal_father);
     CTextFieldCompareData name(a_str_name, TRUE, 0);
-    for (BOOL bAscending : {TRUE, FALSE})
-    {
+    for (BOOL bAscending : {TRUE, FALSE}) {
         CRefFieldCompareData key(a_refanimal_father, bAscending, &name);
         const int nUp = bAscending ? 1 : -1;
         EXPECT_EQ(pToZeus->Compare(pToApollo, &key, &t.reg), nUp);

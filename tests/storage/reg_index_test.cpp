@@ -24,16 +24,14 @@ CEntCompareData ByCount(BOOL bAscending = TRUE)
 }
 
 // Records with counts 0..n-1 (each count nSame times), indexed by count.
-class CIndexFixture : public ::testing::Test
-{
+class CIndexFixture : public ::testing::Test {
 protected:
     CTestRegister t;
     CRegIndex* pIndex = nullptr;
 
     void Fill(int nCount, int nSame = 1, BOOL bAscending = TRUE)
     {
-        for (int i = 0; i < nCount; ++i)
-        {
+        for (int i = 0; i < nCount; ++i) {
             CString strName;
             strName.Format("Rec%d", i);
             t.Add(strName, i / nSame);
@@ -62,7 +60,7 @@ CEntMatchData CountBetween(int nLow, int nHigh)
     return c;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
 {
@@ -71,8 +69,7 @@ TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
     for (int p = 1; p < 36; ++p)
         ASSERT_LE(t.reg.GetEnt(pIndex->GetEntNo(p - 1))->GetIntFieldOr(g_int_u1, 0),
                   t.reg.GetEnt(pIndex->GetEntNo(p))->GetIntFieldOr(g_int_u1, 0));
-    for (DWORD n = 0; n < 36; ++n)
-    {
+    for (DWORD n = 0; n < 36; ++n) {
         const int nPos = pIndex->FindPosition(n);
         ASSERT_GE(nPos, 0) << n;
         EXPECT_EQ(pIndex->GetEntNo(nPos), n);
@@ -84,7 +81,7 @@ TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
 TEST_F(CIndexFixture, InsertGoesAfterEqualKeysAndRemoveCloses)
 {
     Fill(12, 3);
-    const DWORD n = t.Add("Late", 2);  // equal to records 6, 7 and 8
+    const DWORD n = t.Add("Late", 2); // equal to records 6, 7 and 8
     const int nPos = pIndex->InsertRecord(n);
     EXPECT_EQ(nPos, 9);
     EXPECT_EQ(pIndex->GetCount(), 13);
@@ -139,8 +136,7 @@ TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
     EXPECT_EQ(pIndex->FindFirstMatch(exact, 0, 5, 0), -1);
     EXPECT_EQ(pIndex->FindFirstMatch(Everything(), 17, NO_RECORD, 0), 17);
     EXPECT_EQ(pIndex->FindFirstMatch(CEntMatchData(), 17, NO_RECORD, 0), -1);
-    EXPECT_EQ(CRegIndex::FormatLengthySearchQuestion(2001).Left(45),
-              "This operation will involve searching through");
+    EXPECT_EQ(CRegIndex::FormatLengthySearchQuestion(2001).Left(45), "This operation will involve searching through");
     CRegIndex::s_pfnAskLengthySearch = nullptr;
 }
 
@@ -216,7 +212,7 @@ Bytes OldIndexBlock(BYTE nVersion)
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(RegIndexFile, OlderBlocksAndDamage)
 {
@@ -251,7 +247,7 @@ TEST(RegIndexFile, OlderBlocksAndDamage)
     EXPECT_EQ(load(b).id, IDS_UNSUPPORTED_ENTRY_NO_ARRAY);
     b = good;
     b[b.size() - 6] ^= 0x40;
-    EXPECT_EQ(load(b).id, -1);  // the archive's own exception for the checksum
+    EXPECT_EQ(load(b).id, -1); // the archive's own exception for the checksum
     EXPECT_EQ(back.GetCount(), 0);
     EXPECT_EQ(back.m_columns.GetSize(), back.m_defaultColumns.GetSize());
     ASSERT_EQ(load(good).id, 0);

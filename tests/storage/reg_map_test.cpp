@@ -1,5 +1,5 @@
-#include "storage/reg_errors.h"
 #include "storage/archive_checksum.h"
+#include "storage/reg_errors.h"
 #include "storage/reg_map.h"
 #include "tests/storage/archive_test_util.h"
 
@@ -45,7 +45,7 @@ TEST(RegMap, DriftedCountNeverLoopsForever)
     for (DWORD n = 0; n < REG_MAP_NUMBERS; ++n)
         map.Add(n);
     map.Remove(7);
-    map.Remove(7);  // removed twice: the cached count is one too low
+    map.Remove(7); // removed twice: the cached count is one too low
     map.Add(7);
     EXPECT_EQ(map.AllocateNumber(), -1);
     EXPECT_EQ(map.GetCount(), int(REG_MAP_NUMBERS));
@@ -90,8 +90,8 @@ TEST(RegMap, EmptyMapStoredForm)
 {
     CRegMap map;
     const Bytes b = StoreToBytes([&](CArchive& ar) { map.Serialize(ar); });
-    const Bytes expected = {0x8E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                            b[18], b[19]};
+    const Bytes expected = {0x8E, 0,    0,    0,    0,    0,    0,    0,    0,     0,
+                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, b[18], b[19]};
     EXPECT_EQ(b, expected);
     CRegMap back;
     back.Add(7);
@@ -114,8 +114,7 @@ TEST(RegMap, RoundTripAndDamage)
     EXPECT_FALSE(back.Contains(40));
     EXPECT_TRUE(back.Contains(99));
 
-    struct
-    {
+    struct {
         size_t at;
         DWORD value;
         int width;
@@ -130,10 +129,9 @@ TEST(RegMap, RoundTripAndDamage)
         {10, 0x8000, 4, IDS_REG_MAP_TOO_LARGE, 6},
         {14, DWORD(-2), 4, IDS_INVALID_REG_MAP_PARAMS, 7},
         {14, 0x100000, 4, IDS_REG_MAP_TOO_LARGE, 8},
-        {18, 0x12345678, 4, IDS_INVALID_REG_MAP_PARAMS, 9},  // a word's bits changed
+        {18, 0x12345678, 4, IDS_INVALID_REG_MAP_PARAMS, 9}, // a word's bits changed
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         Bytes b = good;
         if (c.width == 1)
             b[c.at] = BYTE(c.value);
@@ -142,7 +140,7 @@ TEST(RegMap, RoundTripAndDamage)
         const ReadOutcome r = TryLoad(b, [&](CArchive& ar) { back.Serialize(ar); });
         EXPECT_EQ(r.id, c.id) << c.at;
         EXPECT_EQ(r.code, c.code) << c.at;
-        EXPECT_EQ(back.GetCapacity(), -1);  // reset with the words freed
+        EXPECT_EQ(back.GetCapacity(), -1); // reset with the words freed
     }
     SweepDamage(good, [&](CArchive& ar) { back.Serialize(ar); });
 }

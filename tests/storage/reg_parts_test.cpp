@@ -54,7 +54,7 @@ TEST(EntScope, EveryKindOfWalk)
     CEntScope setScope;
     setScope.SetRecordSet(&t.reg, &set);
     EXPECT_EQ(setScope.GetCount(), 2);
-    EXPECT_EQ(setScope.First(TRUE), 4u);  // ascending whatever the direction
+    EXPECT_EQ(setScope.First(TRUE), 4u); // ascending whatever the direction
     EXPECT_EQ(setScope.Next(), 9u);
     EXPECT_EQ(setScope.Next(), 0x100000u);
 
@@ -135,8 +135,7 @@ TEST(RegTransientState, BaseStoredFormAndErrors)
 
 namespace {
 
-class CBackrefRecord : public CTestRecord
-{
+class CBackrefRecord : public CTestRecord {
     DECLARE_DYNCREATE(CBackrefRecord)
 public:
     // Offspring count: records linking through slots 1 and 2.
@@ -149,13 +148,13 @@ public:
 };
 IMPLEMENT_DYNCREATE(CBackrefRecord, CTestRecord)
 
-}  // namespace
+} // namespace
 
 TEST(RegFieldValGetter, PackedRecordsStayPacked)
 {
     CTestRegister t;
-    t.config.AddField(a_brc_offspring, FIELDFLAG_BACKREF, "Offspring\nOffspring\nOffspring\nOffspring\n5",
-                      nullptr, nullptr);
+    t.config.AddField(a_brc_offspring, FIELDFLAG_BACKREF, "Offspring\nOffspring\nOffspring\nOffspring\n5", nullptr,
+                      nullptr);
     t.reg.Init(&t.config, RUNTIME_CLASS(CBackrefRecord), new CBackrefRecord, 0);
     const DWORD n = t.Add("Sire", 12);
     CEnt* pSire = t.reg.GetEnt(n);
@@ -206,7 +205,7 @@ TEST(RegFieldValGetter, DamagedPackedFieldIsReported)
     for (int k = 0; k < 65; ++k)
         offsets[k] = pCluster->GetOffset(k);
     Bytes data(pCluster->GetBuffer().GetData(), pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength());
-    data[offsets[1]] = 0x82;  // another record type
+    data[offsets[1]] = 0x82; // another record type
     pCluster->SetPackedForm(offsets, data.data(), int(data.size()));
     CCorruptionRecorder recorder;
     CRegFieldValGetter getter;

@@ -1,8 +1,8 @@
 #include "fields/int_field_compare_data.h"
 #include "fields/int_field_match_data.h"
 #include "fields/saved_search.h"
-#include "fields/text_field_settings.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/text_field_settings.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/cluster.h"
@@ -18,15 +18,13 @@
 namespace {
 
 // A register-scope collection of the tests: a list of texts (DWORD count, strings).
-class CTestCollection : public CRegCollection
-{
+class CTestCollection : public CRegCollection {
 public:
     void RemoveAll() override { texts.RemoveAll(); }
     CRegCollection* CreateEmpty() const override { return new CTestCollection; }
     void Serialize(CArchive& ar) override
     {
-        if (ar.IsStoring())
-        {
+        if (ar.IsStoring()) {
             ArWriteDWord(ar, DWORD(texts.GetSize()));
             for (INT_PTR i = 0; i < texts.GetSize(); ++i)
                 ArWriteString(ar, texts[i]);
@@ -43,8 +41,7 @@ public:
 };
 
 // A transient state that notes being rebuilt (files older than version 4).
-class CCountingState : public CRegTransientState
-{
+class CCountingState : public CRegTransientState {
 public:
     using CRegTransientState::CRegTransientState;
     void BuildLinkageTable() override { ++s_nBuilt; }
@@ -52,8 +49,7 @@ public:
 };
 int CCountingState::s_nBuilt = 0;
 
-class CRegisterFixture
-{
+class CRegisterFixture {
 public:
     CTestRegister t;
 
@@ -75,7 +71,7 @@ public:
         CEntCompareData byCount;
         byCount.m_keys.Add(new CIntFieldCompareData(g_int_u1, FALSE));
         CEntMatchData all;
-        all.m_bRelaxed = TRUE;  // an empty any-of condition admits every record
+        all.m_bRelaxed = TRUE; // an empty any-of condition admits every record
         CEntMatchData positive;
         positive.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 5, 0));
         CRegIndex* pByName = new CRegIndex("s-a-all-byname", "By name", &t.reg, byName, all, 0, nullptr, 1);
@@ -120,7 +116,7 @@ Bytes StoreRegister(CReg& reg)
     return StoreToBytes([&](CArchive& ar) { reg.Serialize(ar); });
 }
 
-}  // namespace
+} // namespace
 
 TEST(Register, EmptyRegisterRoundTrips)
 {
@@ -166,10 +162,8 @@ TEST(Register, HundredThousandRecordsRoundTripByteForByte)
     EXPECT_TRUE(reg.m_typicalColumns == a.t.reg.m_typicalColumns);
     EXPECT_EQ(reg.m_strSimpleSearchQuery, "Blue");
     EXPECT_EQ(static_cast<CTestCollection*>(reg.GetCollection(3))->texts[0], "Import layout");
-    EXPECT_EQ(reg.GetFieldTokenStore(a_str_name)->GetCount(),
-              a.t.reg.GetFieldTokenStore(a_str_name)->GetCount());
-    for (DWORD n : {0u, 1u, 77u, 4096u, 99999u})
-    {
+    EXPECT_EQ(reg.GetFieldTokenStore(a_str_name)->GetCount(), a.t.reg.GetFieldTokenStore(a_str_name)->GetCount());
+    for (DWORD n : {0u, 1u, 77u, 4096u, 99999u}) {
         const CEnt* pA = a.t.reg.GetEnt(n);
         const CEnt* pB = reg.GetEnt(n);
         ASSERT_NE(pB, nullptr);
@@ -181,8 +175,9 @@ TEST(Register, HundredThousandRecordsRoundTripByteForByte)
     // The index order survives: names ascend.
     const CRegIndex* pByName = reg.FindIndexByName("s-a-all-byname");
     for (int p = 1; p < 2000; ++p)
-        ASSERT_LE(reg.GetEnt(pByName->GetEntNo(p - 1))->GetTextField(a_str_name).Compare(
-                      reg.GetEnt(pByName->GetEntNo(p))->GetTextField(a_str_name)),
+        ASSERT_LE(reg.GetEnt(pByName->GetEntNo(p - 1))
+                      ->GetTextField(a_str_name)
+                      .Compare(reg.GetEnt(pByName->GetEntNo(p))->GetTextField(a_str_name)),
                   0);
     EXPECT_EQ(StoreRegister(reg), first);
     EXPECT_EQ(CCountingState::s_nBuilt, 0);
@@ -198,8 +193,7 @@ Bytes StoreOldRegister(CReg& reg, WORD nVersion, int nCollections)
         ArWriteWord(ar, nVersion);
         ArWriteDWord(ar, 0);
         reg.GetAllocationMap().Serialize(ar);
-        for (int k = 0; k <= reg.GetAllocationMap().GetHighestWord(); ++k)
-        {
+        for (int k = 0; k <= reg.GetAllocationMap().GetHighestWord(); ++k) {
             if (reg.GetAllocationMap().GetWord(k) == 0)
                 continue;
             ArWriteDWord(ar, DWORD(k));
@@ -212,8 +206,7 @@ Bytes StoreOldRegister(CReg& reg, WORD nVersion, int nCollections)
         SerializeStringMap(reg.GetFieldSpecOverrides(), ar);
         reg.GetLastFindCondition().Serialize(ar);
         SerializeFieldMatchDataPtr(ar, reg.m_pLastQuickFind, TRUE);
-        if (nVersion >= 3)
-        {
+        if (nVersion >= 3) {
             ArWriteDWord(ar, DWORD(reg.GetSavedSearches().GetSize()));
             for (INT_PTR i = 0; i < reg.GetSavedSearches().GetSize(); ++i)
                 reg.GetSavedSearch(int(i))->Serialize(ar);
@@ -226,8 +219,7 @@ Bytes StoreOldRegister(CReg& reg, WORD nVersion, int nCollections)
             ArWriteByte(ar, 1);
         if (nVersion >= 1)
             ArWriteWord(ar, WORD(nCollections));
-        for (int i = 0; i < nCollections; ++i)
-        {
+        for (int i = 0; i < nCollections; ++i) {
             CTestCollection c;
             c.texts.Add(i < reg.GetCollectionCount() ? "kept" : "extra");
             c.Serialize(ar);
@@ -239,12 +231,11 @@ Bytes StoreOldRegister(CReg& reg, WORD nVersion, int nCollections)
     });
 }
 
-}  // namespace
+} // namespace
 
 TEST(Register, OlderVersionsLoad)
 {
-    for (WORD nVersion = 0; nVersion <= 4; ++nVersion)
-    {
+    for (WORD nVersion = 0; nVersion <= 4; ++nVersion) {
         CRegisterFixture a;
         a.Generate(40);
         a.AddParts();
@@ -330,12 +321,9 @@ TEST(Register, SettingsAndIndexNames)
     EXPECT_EQ(a.t.reg.FindIndexByName("none"), nullptr);
     EXPECT_THROW(
         {
-            try
-            {
+            try {
                 a.t.reg.FindIndexByName(nullptr);
-            }
-            catch (CException* e)
-            {
+            } catch (CException* e) {
                 e->Delete();
                 throw 1;
             }
@@ -392,7 +380,7 @@ TEST(Register, SecondaryLoaderLeavesSettingsAndDoesNotRebuild)
     c.t.reg.m_strSimpleSearchQuery = "before";
     ASSERT_EQ(TryLoad(current, [&](CArchive& ar) { c.t.reg.Load(ar); }).id, 0);
     EXPECT_EQ(c.t.reg.GetSetting("simplesearchquery"), "Blue");
-    EXPECT_EQ(c.t.reg.m_strSimpleSearchQuery, "");  // emptied by the clear, not applied
+    EXPECT_EQ(c.t.reg.m_strSimpleSearchQuery, ""); // emptied by the clear, not applied
     EXPECT_EQ(c.t.reg.m_typicalColumns.GetSize(), 0);
     CCountingState::s_nBuilt = 0;
     const Bytes old = StoreOldRegister(a.t.reg, 3, 4);

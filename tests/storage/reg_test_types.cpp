@@ -34,10 +34,7 @@ CTestRegister::CTestRegister(BOOL bTokeniseName)
     reg.Init(&config, RUNTIME_CLASS(CTestRecord), pPrototype, 0);
 }
 
-CTestRegister::~CTestRegister()
-{
-    reg.Clear();
-}
+CTestRegister::~CTestRegister() { reg.Clear(); }
 
 CTestRecord* CTestRegister::NewRecord() const
 {
@@ -58,16 +55,15 @@ DWORD CTestRegister::Add(const char* pszName, int nCount)
 
 namespace {
 
-const char* const kWords[] = {"Blue", "Star", "Champion", "Red", "River", "Golden", "Dawn", "Silver",
-                              "Moon", "King", "Lady", "Storm"};
+const char* const kWords[] = {"Blue", "Star",   "Champion", "Red",  "River", "Golden",
+                              "Dawn", "Silver", "Moon",     "King", "Lady",  "Storm"};
 
-}  // namespace
+} // namespace
 
 void GenerateRecords(CTestRegister& t, int nRecords)
 {
     t.reg.SetCacheLimits(nRecords + 1000, nRecords);
-    for (int i = 0; i < nRecords; ++i)
-    {
+    for (int i = 0; i < nRecords; ++i) {
         CTestRecord* p = t.NewRecord();
         CString strName;
         strName.Format("%s %s %d", kWords[i % 12], kWords[(i / 12) % 12], i % 97);
@@ -92,12 +88,9 @@ void GenerateRecords(CTestRegister& t, int nRecords)
 
 namespace {
 
-void RecordCorruption(const char* pszText)
-{
-    CCorruptionRecorder::Texts().push_back(pszText);
-}
+void RecordCorruption(const char* pszText) { CCorruptionRecorder::Texts().push_back(pszText); }
 
-}  // namespace
+} // namespace
 
 CCorruptionRecorder::CCorruptionRecorder() : m_pfnOld(g_pfnReportDataCorruption)
 {
@@ -105,10 +98,7 @@ CCorruptionRecorder::CCorruptionRecorder() : m_pfnOld(g_pfnReportDataCorruption)
     g_pfnReportDataCorruption = RecordCorruption;
 }
 
-CCorruptionRecorder::~CCorruptionRecorder()
-{
-    g_pfnReportDataCorruption = m_pfnOld;
-}
+CCorruptionRecorder::~CCorruptionRecorder() { g_pfnReportDataCorruption = m_pfnOld; }
 
 std::vector<std::string>& CCorruptionRecorder::Texts()
 {

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-class CTestRecord : public CEnt
-{
+class CTestRecord : public CEnt {
     DECLARE_DYNCREATE(CTestRecord)
 public:
     CEnt* Clone() const override
@@ -34,8 +33,7 @@ public:
 void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName = TRUE);
 
 // One register at position 0 over the test record type.
-class CTestRegister
-{
+class CTestRegister {
 public:
     explicit CTestRegister(BOOL bTokeniseName = TRUE);
     ~CTestRegister();
@@ -54,8 +52,7 @@ public:
 void GenerateRecords(CTestRegister& t, int nRecords);
 
 // Replaces the stop box for the life of the object and records the texts shown.
-class CCorruptionRecorder
-{
+class CCorruptionRecorder {
 public:
     CCorruptionRecorder();
     ~CCorruptionRecorder();

@@ -33,8 +33,7 @@ std::string Numbered(const char* prefix, int n)
 std::string Words(int n, const char* word = "w")
 {
     std::string text;
-    for (int i = 0; i < n; ++i)
-    {
+    for (int i = 0; i < n; ++i) {
         if (i > 0)
             text += ' ';
         text += word;
@@ -43,7 +42,7 @@ std::string Words(int n, const char* word = "w")
     return text;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TokenStore, TwoWordsWithOneSpace)
 {
@@ -80,8 +79,7 @@ TEST(TokenStore, OuterWhiteSpaceIsDropped)
 
 TEST(TokenStore, TextsThatDoNotSuitTokensAreKeptPlain)
 {
-    struct Case
-    {
+    struct Case {
         const char* name;
         std::string text;
         bool plain;
@@ -94,8 +92,7 @@ TEST(TokenStore, TextsThatDoNotSuitTokensAreKeptPlain)
         {"word of 255", std::string(255, 'y'), false},
         {"empty", "", false},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTokenStore store;
         CTokenizedString s;
         store.Tokenize(c.text.c_str(), s);
@@ -127,7 +124,7 @@ TEST(TokenStore, TwelveAndSixteenBitForms)
     EXPECT_EQ(RunBytes(s), (std::vector<BYTE>{0x51, 0x00, 0x2B}));
     EXPECT_EQ(RoundTrip(store, "t5 t299 t7"), "t5 t299 t7");
     store.Tokenize("t5  t299", s);
-    EXPECT_EQ(s.GetHeader(), 0x62);  // 16-bit tokens with separators
+    EXPECT_EQ(s.GetHeader(), 0x62); // 16-bit tokens with separators
 
     for (int i = 300; i < 5000; ++i)
         store.FindOrAddToken(Numbered("t", i).c_str());
@@ -157,14 +154,12 @@ TEST(TokenStore, FullStoreStillDecodesAndKeepsNewWordsPlain)
     const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (char a : letters)
         for (char b : letters)
-            for (char c : letters)
-            {
+            for (char c : letters) {
                 if (words.size() < 70000)
                     words.push_back(std::string{a, b, c});
             }
     int nAdded = 0;
-    for (const std::string& w : words)
-    {
+    for (const std::string& w : words) {
         if (store.FindOrAddToken(w.c_str()) < 0)
             break;
         ++nAdded;
@@ -194,8 +189,7 @@ TEST(TokenStore, TokenOrderIsByteOrderShorterFirst)
 TEST(TokenStore, PackedFormRoundTrips)
 {
     CTokenStore store;
-    for (const char* text : {"Red Dog", "Red  Dog", "Caf\xE9", "", "a b c d e f g h i j"})
-    {
+    for (const char* text : {"Red Dog", "Red  Dog", "Caf\xE9", "", "a b c d e f g h i j"}) {
         CTokenizedString s;
         store.Tokenize(text, s);
         std::vector<BYTE> packed(size_t(s.GetPackedLength()));
@@ -233,8 +227,7 @@ TEST(TokenStore, StoredDictionaryRoundTrips)
     CTokenStore loaded;
     LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     ASSERT_EQ(loaded.GetCount(), store.GetCount());
-    for (int t = 0; t < store.GetCount(); t += 97)
-    {
+    for (int t = 0; t < store.GetCount(); t += 97) {
         int n1 = 0, n2 = 0;
         LPCTSTR p1 = store.GetTokenText(t, &n1);
         LPCTSTR p2 = loaded.GetTokenText(t, &n2);
@@ -253,8 +246,7 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
     const Bytes good = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
 
     // A store block made of vectors of the given sizes.
-    auto block = [](DWORD nOffsets, DWORD nSorted, DWORD nHeapItemSize, WORD nFirstOffset = 0,
-                    WORD nFirstSorted = 0) {
+    auto block = [](DWORD nOffsets, DWORD nSorted, DWORD nHeapItemSize, WORD nFirstOffset = 0, WORD nFirstSorted = 0) {
         return StoreToBytes([&](CArchive& ar) {
             ArWriteWord(ar, 0xFD02);
             ArWriteWord(ar, 1);
@@ -280,41 +272,57 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
     };
     const Bytes unevenBytes = block(10, 11, 4);
 
-    struct Case
-    {
+    struct Case {
         const char* name;
         Bytes bytes;
         long long id;
         int code;
         const char* text;
     } cases[] = {
-        {"magic", [&] { Bytes b = good; b[0] = 0; return b; }(), IDS_TOKEN_STORE_EXPECTED, 1,
-         "Corrupt file (token store expected)"},
-        {"version", [&] { Bytes b = good; b[2] = 2; return b; }(), IDS_UNSUPPORTED_TOKEN_STORE, 2,
-         "Corrupt file (unsupported token store format)"},
-        {"count", [&] { Bytes b = good; PutWord(b, 4, 65001); return b; }(), IDS_TOKEN_STORE_SIZE, 3,
-         "File requires Windows 95/NT version of application (token store size)"},
+        {"magic",
+         [&] {
+             Bytes b = good;
+             b[0] = 0;
+             return b;
+         }(),
+         IDS_TOKEN_STORE_EXPECTED, 1, "Corrupt file (token store expected)"},
+        {"version",
+         [&] {
+             Bytes b = good;
+             b[2] = 2;
+             return b;
+         }(),
+         IDS_UNSUPPORTED_TOKEN_STORE, 2, "Corrupt file (unsupported token store format)"},
+        {"count",
+         [&] {
+             Bytes b = good;
+             PutWord(b, 4, 65001);
+             return b;
+         }(),
+         IDS_TOKEN_STORE_SIZE, 3, "File requires Windows 95/NT version of application (token store size)"},
         {"uneven vectors", unevenBytes, IDS_INVALID_TOKEN_STORE, 6, "Corrupt file (invalid token store)"},
         {"heap of 2-byte items", block(1, 1, 2), IDS_INVALID_TOKEN_STORE, 4, nullptr},
         {"65,001 offsets", block(65001, 65001, 4), IDS_INVALID_TOKEN_STORE, 5, nullptr},
         {"offset outside the heap", block(1, 1, 4, 5), IDS_INVALID_TOKEN_STORE, 7, nullptr},
         {"token outside the list", block(2, 2, 4, 0, 7), IDS_INVALID_TOKEN_STORE, 8, nullptr},
-        {"vector checksum", [&] { Bytes b = good; b[6 + 34] ^= 1; return b; }(),
+        {"vector checksum",
+         [&] {
+             Bytes b = good;
+             b[6 + 34] ^= 1;
+             return b;
+         }(),
          IDS_CORRUPT_ITEM_VECTOR_DATA, 5, nullptr},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         CTokenStore loaded;
         loaded.FindOrAddToken("old");
         const ReadOutcome r = TryLoad(c.bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
         EXPECT_EQ(r.id, c.id) << c.name;
         EXPECT_EQ(r.code, c.code) << c.name;
-        if (c.text != nullptr)
-        {
+        if (c.text != nullptr) {
             EXPECT_EQ(r.text, c.text) << c.name;
         }
-        if (c.code > 3)
-        {
+        if (c.code > 3) {
             EXPECT_EQ(loaded.GetCount(), 0) << c.name;
         }
     }
@@ -323,20 +331,20 @@ TEST(TokenStore, DamagedStoreRaisesItsErrorAndIsLeftEmpty)
 TEST(TokenStore, EveryTruncationAndBitFlipFailsCleanly)
 {
     CTokenStore store;
-    for (const char* text : {"Red Dog of Essex", "Blue Cat", "Tiny Tim the Great"})
-    {
+    for (const char* text : {"Red Dog of Essex", "Blue Cat", "Tiny Tim the Great"}) {
         CTokenizedString s;
         store.Tokenize(text, s);
     }
     const Bytes good = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
     CTokenStore loaded;
-    SweepDamage(good, [&](CArchive& ar) { loaded.Serialize(ar); }, [&](const ReadOutcome&) {
-        // Whatever was accepted must be safe to use.
-        for (int t = 0; t < loaded.GetCount(); ++t)
-        {
-            int n = 0;
-            ASSERT_NE(loaded.GetTokenText(t, &n), nullptr);
-        }
-        loaded.FindOrAddToken("Probe");
-    });
+    SweepDamage(
+        good, [&](CArchive& ar) { loaded.Serialize(ar); },
+        [&](const ReadOutcome&) {
+            // Whatever was accepted must be safe to use.
+            for (int t = 0; t < loaded.GetCount(); ++t) {
+                int n = 0;
+                ASSERT_NE(loaded.GetTokenText(t, &n), nullptr);
+            }
+            loaded.FindOrAddToken("Probe");
+        });
 }

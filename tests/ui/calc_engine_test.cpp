@@ -15,17 +15,17 @@ void Type(CCalcEngine& calc, const char* keys)
     for (const char* k = keys; *k != '\0'; ++k) {
         int command = 0;
         switch (*k) {
-        case '*': command = CALC_MULTIPLY; break;
-        case '+': command = CALC_ADD; break;
-        case '-': command = CALC_SUBTRACT; break;
-        case '/': command = CALC_DIVIDE; break;
-        case '%': command = CALC_PERCENT; break;
-        case '=': command = CALC_EQUALS; break;
-        case 'C': command = CALC_CLEAR; break;
-        case 'E': command = CALC_CLEAR_ENTRY; break;
-        case 'D': command = CALC_DELETE; break;
-        case '.': command = CALC_POINT; break;
-        default: command = CALC_DIGIT_0 + (*k - '0'); break;
+            case '*': command = CALC_MULTIPLY; break;
+            case '+': command = CALC_ADD; break;
+            case '-': command = CALC_SUBTRACT; break;
+            case '/': command = CALC_DIVIDE; break;
+            case '%': command = CALC_PERCENT; break;
+            case '=': command = CALC_EQUALS; break;
+            case 'C': command = CALC_CLEAR; break;
+            case 'E': command = CALC_CLEAR_ENTRY; break;
+            case 'D': command = CALC_DELETE; break;
+            case '.': command = CALC_POINT; break;
+            default: command = CALC_DIGIT_0 + (*k - '0'); break;
         }
         ASSERT_TRUE(calc.Execute(command)) << *k;
     }
@@ -34,11 +34,11 @@ void Type(CCalcEngine& calc, const char* keys)
 CCalcEngine Laid()
 {
     CCalcEngine calc;
-    calc.m_nMaxDigits = 20;  // a wide display
+    calc.m_nMaxDigits = 20; // a wide display
     return calc;
 }
 
-}  // namespace
+} // namespace
 
 TEST(CalcEngine, KeySequencesGiveTheDeskCalculatorResults)
 {
@@ -47,16 +47,11 @@ TEST(CalcEngine, KeySequencesGiveTheDeskCalculatorResults)
         const char* display;
         double value;
     } cases[] = {
-        {"50*20%", "10.", 10},
-        {"100+10%", "0.", 0},
-        {"12+30=", "42.", 42},
-        {"10-4*3=", "18.", 18},
-        {"7/2=", "3.5", 3.5},
-        {"00", "0.", 0},
-        {"0.", "0.", 0},
-        {"1.5D", "1.", 0},
-        {"12E3+1=", "4.", 4},
-        {"10/3=", "3.33333333333333", 10.0 / 3},
+        {"50*20%", "10.", 10}, {"100+10%", "0.", 0},
+        {"12+30=", "42.", 42}, {"10-4*3=", "18.", 18},
+        {"7/2=", "3.5", 3.5},  {"00", "0.", 0},
+        {"0.", "0.", 0},       {"1.5D", "1.", 0},
+        {"12E3+1=", "4.", 4},  {"10/3=", "3.33333333333333", 10.0 / 3},
     };
     for (const Case& c : cases) {
         CCalcEngine calc = Laid();

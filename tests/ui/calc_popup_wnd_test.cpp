@@ -75,7 +75,7 @@ protected:
     COwnerWnd* owner = nullptr;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CalcPopupTest, KeysStandInRowsUnderTheDisplay)
 {

@@ -52,7 +52,7 @@ protected:
     void TearDown() override { AfxClearModalAnswers(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
 {
@@ -67,7 +67,7 @@ TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
     dlg.m_dwDisabled = 0x10;
     std::vector<ChildInfo> children;
     CRect window;
-    CRect templateSpan(0, 20, 0, 60);  // first box to OK, in dialog units
+    CRect templateSpan(0, 20, 0, 60); // first box to OK, in dialog units
     AfxPushModalAnswer("Checks", [&](CWnd* pDlg) {
         static_cast<CDialog*>(pDlg)->MapDialogRect(&templateSpan);
         children = ListChildren(pDlg);
@@ -108,7 +108,7 @@ TEST_F(ChoiceDialogsTest, TickingAnOptionUnticksTheOthersOfItsGroup)
     dlg.AddOption(16, "Sixteen");
     dlg.AddOption(1, "One");
     dlg.AddExclusionGroup(28);
-    dlg.AddExclusionGroup(2);  // one bit: ignored
+    dlg.AddExclusionGroup(2); // one bit: ignored
     EXPECT_EQ(dlg.m_aExclusionGroups.GetSize(), 1);
     dlg.m_dwSelection = 4 | 16 | 1;
     AfxPushModalAnswer("Checks", [&](CWnd* pDlg) {
@@ -182,11 +182,8 @@ TEST(FillAnswerText, OnlyStringPlaceholdersTakeArguments)
         const char* text;
         const char* expected;
     } cases[] = {
-        {"Plain", "Plain"},
-        {"%s and %s", "A and B"},
-        {"%s %s %s", "A B %s"},
-        {"%d%% %n", "%d% %n"},
-        {"trailing %", "trailing %"},
+        {"Plain", "Plain"},    {"%s and %s", "A and B"},     {"%s %s %s", "A B %s"},
+        {"%d%% %n", "%d% %n"}, {"trailing %", "trailing %"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FillAnswerText(c.text, "A", "B"), c.expected) << c.text;

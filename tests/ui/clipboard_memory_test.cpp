@@ -16,10 +16,7 @@
 
 namespace {
 
-HGLOBAL Block(const char* bytes, size_t count)
-{
-    return CopyToGlobalMemory(bytes, count);
-}
+HGLOBAL Block(const char* bytes, size_t count) { return CopyToGlobalMemory(bytes, count); }
 
 class ClipboardTest : public ::testing::Test {
 protected:
@@ -74,8 +71,7 @@ TEST_F(ClipboardTest, LaterFailingStepsNameThemselvesAndCloseTheClipboard)
     };
     const Case cases[] = {
         {"Unable to empty Clipboard", [](CClipboardSteps& s) { s.empty = [] { return FALSE; }; }},
-        {"Unable to copy to clipboard",
-         [](CClipboardSteps& s) { s.setData = [](UINT, HGLOBAL) { return FALSE; }; }},
+        {"Unable to copy to clipboard", [](CClipboardSteps& s) { s.setData = [](UINT, HGLOBAL) { return FALSE; }; }},
     };
     for (const Case& c : cases) {
         GetClipboardSteps() = DefaultClipboardSteps();

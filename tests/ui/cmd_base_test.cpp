@@ -14,10 +14,26 @@ namespace {
 // Records what an update did to its item.
 class RecordingCmdUI : public CCmdUI {
 public:
-    void Enable(BOOL on) override { enabled = on; ++enableCalls; }
-    void SetCheck(int check) override { this->check = check; ++checkCalls; }
-    void SetRadio(BOOL on) override { radio = on; ++radioCalls; }
-    void SetText(LPCTSTR text) override { this->text = text; ++textCalls; }
+    void Enable(BOOL on) override
+    {
+        enabled = on;
+        ++enableCalls;
+    }
+    void SetCheck(int check) override
+    {
+        this->check = check;
+        ++checkCalls;
+    }
+    void SetRadio(BOOL on) override
+    {
+        radio = on;
+        ++radioCalls;
+    }
+    void SetText(LPCTSTR text) override
+    {
+        this->text = text;
+        ++textCalls;
+    }
     BOOL enabled = -1;
     int check = -1;
     BOOL radio = -1;
@@ -137,7 +153,7 @@ TEST(CmdBase, TextChosenDuringQueryIsApplied)
     EXPECT_STREQ("Renamed", (const char*)ui.text);
     target.flag = FALSE;
     cmd.UpdateCmdUI(&ui);
-    EXPECT_EQ(1, ui.textCalls);  // no empty text is set
+    EXPECT_EQ(1, ui.textCalls); // no empty text is set
 }
 
 TEST(MultiCmdUIManager, TableOrderAndCapacity)
@@ -177,7 +193,7 @@ TEST(DesignModeManager, DisablesItsIdsWhileDesigning)
     AddDesignModeDisabledCommandIds();
     CMultiCmdUIManager* manager = FindCmdUIManager(57600);
     ASSERT_EQ(&GetDesignModeCmdUIManager(), manager);
-    EXPECT_EQ(nullptr, FindCmdUIManager(33154));  // the design-mode switch itself
+    EXPECT_EQ(nullptr, FindCmdUIManager(33154)); // the design-mode switch itself
     Target target;
     TestCmd fileNew(&target, 57600, CMDKIND_PLAIN);
     EXPECT_TRUE(fileNew.IsEnabled());

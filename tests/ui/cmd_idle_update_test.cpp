@@ -69,20 +69,11 @@ BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
     ON_CMD(ID_FILE_NEW, CTestPlainCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
-BOOL CTestPlainCmd::IsEnabled()
-{
-    return CCmdBase::IsEnabled() && m_pTarget->model.canRun;
-}
+BOOL CTestPlainCmd::IsEnabled() { return CCmdBase::IsEnabled() && m_pTarget->model.canRun; }
 
-void CTestPlainCmd::Execute()
-{
-    ++m_pTarget->model.runs;
-}
+void CTestPlainCmd::Execute() { ++m_pTarget->model.runs; }
 
-BOOL CTestCheckCmd::GetCheck()
-{
-    return m_pTarget->model.ticked;
-}
+BOOL CTestCheckCmd::GetCheck() { return m_pTarget->model.ticked; }
 
 class IdleUpdateTest : public ::testing::Test {
 protected:
@@ -171,7 +162,7 @@ TEST_F(IdleUpdateTest, DesignModeDisablesItsCommands)
     g_bDocFormDesignMode = TRUE;
     AfxPumpUntilIdle();
     EXPECT_FALSE(bar.IsButtonEnabled(ID_FILE_NEW));
-    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_PLAIN));  // not one of the 215
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_PLAIN)); // not one of the 215
     EXPECT_TRUE(MenuState(ID_FILE_NEW) & MF_GRAYED);
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(0, frame->model.runs);
@@ -204,10 +195,7 @@ BEGIN_MESSAGE_MAP(CCmdDialog, CMyDialog)
     ON_CMD(39916, CDialogButtonCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
-BOOL CDialogButtonCmd::IsEnabled()
-{
-    return CCmdBase::IsEnabled() && m_pTarget->enable;
-}
+BOOL CDialogButtonCmd::IsEnabled() { return CCmdBase::IsEnabled() && m_pTarget->enable; }
 
 } // namespace
 

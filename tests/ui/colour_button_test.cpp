@@ -44,8 +44,7 @@ TEST(ColourItems, ArrowKeysRoundTheGrid)
         {COLOUR_ITEM_NONE, VK_UP, FALSE, FALSE, 48},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.expected, NextColourItem(c.hot, c.key, c.hasDefault, c.hasOther))
-            << c.hot << " key " << c.key;
+        EXPECT_EQ(c.expected, NextColourItem(c.hot, c.key, c.hasDefault, c.hasOther)) << c.hot << " key " << c.key;
 }
 
 TEST(ColourItems, NamesOfNamedAndCustomColours)
@@ -125,10 +124,10 @@ TEST_F(ColourButtonTest, KeysPickACellAndTheFieldFollows)
     ASSERT_NE(nullptr, popup);
     EXPECT_FALSE(button.IsWindowEnabled());
     EXPECT_EQ(5, popup->m_nInitialItem);
-    popup->SendMessage(WM_KEYDOWN, VK_RIGHT);  // from none: "Other Colours..."
-    popup->SendMessage(WM_KEYDOWN, VK_RIGHT);  // the default entry
-    popup->SendMessage(WM_KEYDOWN, VK_RIGHT);  // cell 0
-    popup->SendMessage(WM_KEYDOWN, VK_DOWN);   // cell 11
+    popup->SendMessage(WM_KEYDOWN, VK_RIGHT); // from none: "Other Colours..."
+    popup->SendMessage(WM_KEYDOWN, VK_RIGHT); // the default entry
+    popup->SendMessage(WM_KEYDOWN, VK_RIGHT); // cell 0
+    popup->SendMessage(WM_KEYDOWN, VK_DOWN);  // cell 11
     EXPECT_EQ(11, popup->m_nHotItem);
     popup->SendMessage(WM_KEYDOWN, VK_RETURN);
     AfxPumpUntilIdle();

@@ -73,7 +73,10 @@ protected:
         g_mapListExtents.RemoveAll();
     }
     int AvgChar() const { return GetListFontMetrics(FALSE).tmAveCharWidth; }
-    void Mouse(UINT msg, int x, int y) { list.SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y)); }
+    void Mouse(UINT msg, int x, int y)
+    {
+        list.SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
     int Divider(int col) const
     {
         const CColumnListWndElt& c = list.m_aColumns[col];
@@ -94,7 +97,7 @@ protected:
     CRect client;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ColumnListTest, OneColumnTakesTheWholeWidthAndRowsAreAtLeast15High)
 {

@@ -63,7 +63,8 @@ TEST(CommandImageList, DrawnImageIsTheBitmapCellWithMagentaTransparent)
         int index;
     };
     // The open folder of the trees, the first and the last image, in both lists.
-    for (Case c : {Case{FALSE, 13}, Case{TRUE, 13}, Case{FALSE, 0}, Case{TRUE, COMMAND_IMAGE_COUNT - 1}, Case{FALSE, 25}}) {
+    for (Case c :
+         {Case{FALSE, 13}, Case{TRUE, 13}, Case{FALSE, 0}, Case{TRUE, COMMAND_IMAGE_COUNT - 1}, Case{FALSE, 25}}) {
         SCOPED_TRACE(testing::Message() << "disabled " << c.disabled << " image " << c.index);
         pDC->FillSolidRect(0, 0, COMMAND_IMAGE_WIDTH, COMMAND_IMAGE_HEIGHT, background);
         ASSERT_TRUE(GetCommandImageList(c.disabled)->Draw(pDC, c.index, CPoint(0, 0), ILD_NORMAL));
@@ -154,4 +155,4 @@ TEST_F(SharedImagesTreeTest, TreeWithoutImagesGetsNoList)
     EXPECT_FALSE(ContainsImage(Grab(tree), 13));
 }
 
-}  // namespace
+} // namespace

@@ -69,7 +69,7 @@ TEST_F(ControlsTest, OwnItemsSearchInWrapOrder)
         EXPECT_EQ(i, box.AddString(names[i], i));
     CListOrComboRef ref(&box);
     EXPECT_EQ(2, ref.GetItemImage(2));
-    EXPECT_EQ(5, box.FindString(3, "BE"));     // looks at 4, 5, 0, 1, 2, 3
+    EXPECT_EQ(5, box.FindString(3, "BE")); // looks at 4, 5, 0, 1, 2, 3
     EXPECT_EQ(1, box.FindString(-1, "be"));
     EXPECT_EQ(-1, box.FindString(-1, ""));
     EXPECT_EQ(3, box.FindStringExact(-1, "B"));
@@ -95,11 +95,11 @@ TEST_F(ControlsTest, HandlersAndDependentButtons)
     ASSERT_TRUE(up.Create("Up", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 110, 50, 130), host, 102));
     CSimpleListBoxOrComboBoxHandler<LBH_MOVE_UP> moveUp;
     MakeControlDependOnList(&up, &box, &moveUp, LBD_ONE_SELECTED | LBD_MANY_SELECTED | LBD_NOT_FIRST, 1);
-    EXPECT_FALSE(up.IsWindowEnabled());  // nothing selected
+    EXPECT_FALSE(up.IsWindowEnabled()); // nothing selected
     box.SetSel(0);
     box.SetSel(2);
     box.m_depCtrls.Update();
-    EXPECT_FALSE(up.IsWindowEnabled());  // the first item is selected
+    EXPECT_FALSE(up.IsWindowEnabled()); // the first item is selected
     box.m_depCtrls.RunHandler(&moveUp);
     EXPECT_EQ((std::vector<CString>{"a", "c", "b", "d"}), Texts(box));
     box.SetSel(-1, FALSE);
@@ -200,7 +200,7 @@ TEST_F(ControlsTest, PressedButtonDrawsShifted)
     int normal = drawDots(0);
     int pressed = drawDots(ODS_SELECTED);
     ASSERT_GE(normal, 0);
-    EXPECT_EQ(normal + 101, pressed);  // one right, one down
+    EXPECT_EQ(normal + 101, pressed); // one right, one down
 }
 
 TEST_F(ControlsTest, EditColoursNotifyAndDrop)
@@ -263,7 +263,7 @@ TEST_F(ControlsTest, DragStartsPastTheThresholdAndNotFromPasswords)
     EXPECT_FALSE(edit.m_bDragArmed);
     CString text;
     edit.GetWindowText(text);
-    EXPECT_STREQ("drag me", (const char*)text);  // a copy keeps the text
+    EXPECT_STREQ("drag me", (const char*)text); // a copy keeps the text
 
     CMyEdit password;
     ASSERT_TRUE(password.Create(WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(0, 30, 200, 50), host, 122));
@@ -464,7 +464,7 @@ TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
     bitmap.CreateCompatibleBitmap(CDC::FromHandle(hScreen), 120, 18);
     CBitmap* old = dc.SelectObject(&bitmap);
     CListBoxOrComboBoxMixin::CItem item;
-    item.m_nImage = 1;  // the open folder of the command images
+    item.m_nImage = 1; // the open folder of the command images
     item.m_strText = "Folder";
     DrawOwnListItem(&dc, CRect(0, 0, 120, 18), &item, nullptr, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
     int folderPixels = 0, magenta = 0;
@@ -478,7 +478,7 @@ TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
     dc.SelectObject(old);
     ::ReleaseDC(nullptr, hScreen);
     EXPECT_GT(folderPixels, 10);
-    EXPECT_EQ(0, magenta);  // transparent
+    EXPECT_EQ(0, magenta); // transparent
 }
 
 TEST_F(ControlsTest, TextDroppedThroughThePlatformsDragLoop)

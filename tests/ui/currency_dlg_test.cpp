@@ -68,7 +68,7 @@ protected:
     CString m_positive, m_negative;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(CurrencyDlgTest, TheCalculatorStartsAtTheFieldsAmountAndWritesTheResultBack)
 {

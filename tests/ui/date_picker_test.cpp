@@ -61,10 +61,7 @@ protected:
         owner->ShowWindow(SW_SHOW);
     }
     void TearDown() override { owner->DestroyWindow(); }
-    CDatePopupWnd* Open(const CDate& date)
-    {
-        return new CDatePopupWnd(100, 100, 100, 80, owner, date);
-    }
+    CDatePopupWnd* Open(const CDate& date) { return new CDatePopupWnd(100, 100, 100, 80, owner, date); }
     void Key(CDatePopupWnd* popup, UINT key) { popup->SendMessage(WM_KEYDOWN, key, 0); }
     CRecorderWnd* owner = nullptr;
 };
@@ -232,8 +229,7 @@ TEST_F(PopupTest, DateDialogThroughTheCalendarButton)
         EXPECT_NE(nullptr, button.GetSafeHwnd());
         ::SendMessage(wnd->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED),
                       reinterpret_cast<LPARAM>(button.GetSafeHwnd()));
-        disabledWhileOpen = !button.IsWindowEnabled() &&
-                            !wnd->GetDlgItem(IDC_DATE_DLG_EDIT)->IsWindowEnabled();
+        disabledWhileOpen = !button.IsWindowEnabled() && !wnd->GetDlgItem(IDC_DATE_DLG_EDIT)->IsWindowEnabled();
         // The calendar is the newest popup owned by the button.
         CDatePopupWnd* popup = FindDatePopup();
         EXPECT_NE(nullptr, popup);

@@ -39,7 +39,7 @@ BOOL Exchange(CWnd* dlg, BOOL save, CString& text, int minimum, int maximum)
     return TRUE;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(DialogUnitsTest, ListsOfControlsAreSwitchedInOneCall)
 {

@@ -1,8 +1,8 @@
 // Dialog templates read into memory: both template forms, the edit edge,
 // finding, removing, moving and centring controls, and creating them inside
 // another window.
-#include "ui/dlg_template.h"
 #include "ui/dialog_units.h"
+#include "ui/dlg_template.h"
 #include "ui/hwnd_array.h"
 
 #include "platform/gui/dialog.h"
@@ -66,7 +66,7 @@ protected:
     CFont font;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DlgTemplateTest, BothFormsGiveTheSameControls)
 {

@@ -71,10 +71,7 @@ CRect ClientRectOf(CWnd* dlg, HWND h)
     return rc;
 }
 
-int UnitX()
-{
-    return LOWORD(::GetDialogBaseUnits());
-}
+int UnitX() { return LOWORD(::GetDialogBaseUnits()); }
 
 class DynDataDlgTest : public ::testing::Test {
 protected:
@@ -93,7 +90,7 @@ protected:
     CCountingDlg dlg;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DynDataDlgTest, OneItemStandsAtTheMarginsWithTheButtonsBelowOnTheRight)
 {

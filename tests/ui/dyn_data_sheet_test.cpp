@@ -36,7 +36,7 @@ protected:
     void TearDown() override { AfxClearModalAnswers(); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DynDataSheetTest, AnEleventhPageHasNoTemplate)
 {

@@ -34,11 +34,10 @@ TEST(FileFilters, OpenDialogForPicturesListsCombinedThenMembers)
 {
     CMyFileDialog dialog(TRUE);
     dialog.BuildFileDialogFilter(FILEKIND_PICTURE);
-    EXPECT_EQ((std::vector<std::string>{
-                  "Picture files (*.jpg;*.jpe;*.jpeg;*.bmp;*.emf;*.wmf;*.qgf)",
-                  "JPEG image files (*.jpg;*.jpe;*.jpeg)", "Windows bitmap files (*.bmp)",
-                  "Enhanced metafile files (*.emf)", "Metafile files (*.wmf)",
-                  "Dralec graphics files (*.qgf)"}),
+    EXPECT_EQ((std::vector<std::string>{"Picture files (*.jpg;*.jpe;*.jpeg;*.bmp;*.emf;*.wmf;*.qgf)",
+                                        "JPEG image files (*.jpg;*.jpe;*.jpeg)", "Windows bitmap files (*.bmp)",
+                                        "Enhanced metafile files (*.emf)", "Metafile files (*.wmf)",
+                                        "Dralec graphics files (*.qgf)"}),
               Entries(dialog));
     EXPECT_STREQ("jpg", dialog.m_strDefaultExtension);
 }
@@ -160,7 +159,12 @@ TEST_F(BrowseTest, FileDialogAndFolderBrowserAnswered)
 }
 
 const UINT kTemplate = 7940;
-enum { kFileEdit = 300, kFileButton, kFolderEdit, kFolderButton };
+enum {
+    kFileEdit = 300,
+    kFileButton,
+    kFolderEdit,
+    kFolderButton
+};
 
 void RegisterTemplate()
 {
@@ -202,8 +206,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         CMyDialog::DoDataExchange(pDX);
-        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, nullptr, TRUE, "Picture", "", m_strBase, 0,
-                             FILEKIND_JPEG, "", 0, 0x1804, BROWSE_RELATIVE);
+        DDX_BrowseFileButton(pDX, kFileEdit, m_fileButton, nullptr, TRUE, "Picture", "", m_strBase, 0, FILEKIND_JPEG,
+                             "", 0, 0x1804, BROWSE_RELATIVE);
         DDX_BrowseFolderButton(pDX, kFolderEdit, m_folderButton, m_strBase, 0, nullptr, 0);
         DDX_FileNameEdit(pDX, kFileEdit, m_strFile, FILEKIND_TEXT, m_strBase, 0, m_nFileChecks, nullptr);
         DDX_FolderNameEdit(pDX, kFolderEdit, m_strFolder, m_strBase, 0, m_nFolderChecks, nullptr);

@@ -1,7 +1,7 @@
 // The image window over a placeholder: a picture fitted to its area, shown
 // only when laid out in a non-empty area, unreadable files refused.
-#include "ui/image_wnd.h"
 #include "ui/edit_with_image_preview.h"
+#include "ui/image_wnd.h"
 
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"

@@ -11,15 +11,18 @@
 
 TEST(AlignRectInRect, AnchorsAndMargins)
 {
-    const RECT box = {10, 20, 110, 70};  // 100 x 50
-    struct { int anchor; RECT expected; } cases[] = {
+    const RECT box = {10, 20, 110, 70}; // 100 x 50
+    struct {
+        int anchor;
+        RECT expected;
+    } cases[] = {
         // The margin is taken once from the room; centring splits the rest.
         {0, {46, 41, 76, 51}},  // centre
         {1, {46, 22, 76, 32}},  // top
         {2, {46, 58, 76, 68}},  // bottom
         {3, {78, 41, 108, 51}}, // right
         {4, {12, 41, 42, 51}},  // left
-        {5, {78, 22, 108, 32}}, {6, {12, 22, 42, 32}}, {7, {78, 58, 108, 68}},
+        {5, {78, 22, 108, 32}}, {6, {12, 22, 42, 32}},  {7, {78, 58, 108, 68}},
         {8, {12, 58, 42, 68}},  {42, {46, 41, 76, 51}},
     };
     for (const auto& c : cases) {
@@ -176,5 +179,5 @@ TEST(ButtonImageLayout, ImageRightWithRightAlignmentsIsNotCentred)
     layout.Layout(&m.dc, CRect(0, 0, 200, 30), "Go", &image, &text, &imageCell, &textCell);
     EXPECT_EQ(200, image.right);
     EXPECT_EQ(184, textCell.right);
-    EXPECT_EQ(textCell.right - 8, text.right);  // the text margin stays on the right
+    EXPECT_EQ(textCell.right - 8, text.right); // the text margin stays on the right
 }

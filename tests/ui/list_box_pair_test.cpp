@@ -19,7 +19,14 @@
 namespace {
 
 const UINT kTemplate = 7950;
-enum { kAvailable = 400, kChosen, kAdd, kRemove, kUp, kDown };
+enum {
+    kAvailable = 400,
+    kChosen,
+    kAdd,
+    kRemove,
+    kUp,
+    kDown
+};
 
 void RegisterTemplate()
 {

@@ -129,7 +129,7 @@ protected:
     CTestList list;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ListWndTest, LayoutCountsRowsAndSetsTheVerticalRangeInRows)
 {
@@ -477,16 +477,16 @@ void RegisterListTemplate(UINT id, DWORD style)
     info.caption = "Lists";
     info.hasFont = true;
     info.faceName = "MS Sans Serif";
-    info.items.push_back(AfxMakeDialogItem("LISTWND", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 60,
-                                           CListDialog::kListCtrl));
-    info.items.push_back(AfxMakeDialogItem("BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 110, 5, 40, 14, IDOK,
-                                           "OK"));
+    info.items.push_back(
+        AfxMakeDialogItem("LISTWND", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 5, 5, 100, 60, CListDialog::kListCtrl));
+    info.items.push_back(
+        AfxMakeDialogItem("BUTTON", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, 110, 5, 40, 14, IDOK, "OK"));
     static std::vector<std::vector<BYTE>> kept;
     kept.push_back(AfxBuildDialogTemplate(info));
     AfxRegisterResource(RT_DIALOG, id, kept.back().data(), static_cast<DWORD>(kept.back().size()));
 }
 
-}  // namespace
+} // namespace
 
 TEST(ListWndBinding, DialogsAndPagesBindTheirTemplateLists)
 {
@@ -526,7 +526,7 @@ TEST(ListWndBinding, DialogsAndPagesBindTheirTemplateLists)
     CListDialog plain(kDialog, nullptr);
     AfxPushModalAnswer("", [&](CWnd*) { return IDOK; });
     plain.DoModal();
-    EXPECT_TRUE(plain.m_bBound);  // no object, as asked
+    EXPECT_TRUE(plain.m_bBound); // no object, as asked
 }
 
 TEST(ListWndBinding, TwentyRegistrationsMayWaitAtOnce)

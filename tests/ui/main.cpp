@@ -4,8 +4,8 @@
 
 #include "foundation/registry_key.h"
 #include "platform/gui/gdi_object.h"
-#include "platform/gui/wnd.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +16,12 @@
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     if (getenv("STIRPEX_REGISTRY") == nullptr) {
         const char* tmp = getenv("TMPDIR");
-        std::string path = std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-ui-tests-" +
-                           std::to_string(getpid()) + ".reg";
+        std::string path =
+            std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-ui-tests-" + std::to_string(getpid()) + ".reg";
         setenv("STIRPEX_REGISTRY", path.c_str(), 1);
     }
     // The program's registry location, as the start-up sets it.

@@ -18,12 +18,11 @@
 
 namespace {
 
-const UINT kAnswerIds[] = {IDCANCEL,   IDOK,       IDOKTOALL, IDYES,  IDYESTOALL,
-                           IDNO,       IDNOTOALL,  IDRETRY,   IDRETRYALL, IDABORT,
-                           IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
+const UINT kAnswerIds[] = {IDCANCEL, IDOK,       IDOKTOALL, IDYES,      IDYESTOALL, IDNO,        IDNOTOALL,
+                           IDRETRY,  IDRETRYALL, IDABORT,   IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
 
 struct BoxView {
-    std::vector<UINT> ids;        // left to right
+    std::vector<UINT> ids; // left to right
     std::vector<CString> captions;
     UINT defaultId = 0;
     CString caption;
@@ -91,7 +90,7 @@ TEST_F(MessageBoxDialogTest, YesNoDefaultYesEscapeDoesNothing)
     BOOL stillOpen = FALSE;
     AfxPushModalAnswer("", [&](CWnd* box) {
         seen = Inspect(box);
-        box->SendMessage(WM_COMMAND, IDCANCEL);  // Escape
+        box->SendMessage(WM_COMMAND, IDCANCEL); // Escape
         stillOpen = ::IsWindow(box->GetSafeHwnd()) && box->IsWindowVisible();
         ClickButton(box, IDNO);
         return AFX_MODAL_KEEP_OPEN;
@@ -113,7 +112,7 @@ TEST_F(MessageBoxDialogTest, EveryButtonSet)
         int ext;
         std::vector<UINT> ids;
         UINT def;
-        int escape;  // 0: Escape does nothing
+        int escape; // 0: Escape does nothing
     } cases[] = {
         {0x40, 0, {IDOK}, IDOK, IDOK},
         {0x21, 0, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
@@ -188,7 +187,10 @@ TEST_F(MessageBoxDialogTest, DontShowAgainRecordsTheDefaultAnswer)
 
 TEST_F(MessageBoxDialogTest, CheckBoxTextsAndCancelRecordsNothing)
 {
-    struct { UINT type; const char* text; } cases[] = {
+    struct {
+        UINT type;
+        const char* text;
+    } cases[] = {
         {0x30, "Please don't show me this warning/error message in future"},
         {0x10 | 0x100, "Please don't show me this warning/error message in future"},
         {0x40, "Please don't show me this message in future"},
@@ -226,12 +228,11 @@ TEST_F(MessageBoxDialogTest, LongTextWidensTheBoxAndShortTextKeepsIt)
         return IDOK;
     });
     ShowInfo(nullptr, 0, "Saved.");
-    CString text =
-        "The database could not be opened because another program is using it at the moment. "
-        "Close the other program, or wait until it has finished its work, and then try to open "
-        "the database again. If the problem persists, restart the computer and make sure that "
-        "the database is not stored on a network drive that has become unavailable meanwhile; "
-        "your previous versions and backups have not been touched.";
+    CString text = "The database could not be opened because another program is using it at the moment. "
+                   "Close the other program, or wait until it has finished its work, and then try to open "
+                   "the database again. If the problem persists, restart the computer and make sure that "
+                   "the database is not stored on a network drive that has become unavailable meanwhile; "
+                   "your previous versions and backups have not been touched.";
     AfxPushModalAnswer("", [&](CWnd* box) {
         longBox = Inspect(box);
         EXPECT_TRUE(box->SaveImageToFile(ArtefactPath("message_box_long.png").c_str()));

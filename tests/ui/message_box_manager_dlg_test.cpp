@@ -1,8 +1,8 @@
 // The "Configure Message Prompts" dialog: the sorted list of prompts, the
 // answers of the selected prompt with its default marked, switching a
 // prompt off with an answer, Cancel and "Restore All Defaults".
-#include "ui/message_box_manager_dlg.h"
 #include "ui/message_box.h"
+#include "ui/message_box_manager_dlg.h"
 #include "ui/settings.h"
 
 #include "platform/gui/modal_answers.h"
@@ -85,7 +85,7 @@ TEST_F(PromptManagerTest, SwitchesAPromptOffWithTheChosenAnswer)
         answersEnabledWhileShown = dlg->GetDlgItem(IDC_PROMPT_ANSWERS)->IsWindowEnabled();
         ClickRadio(dlg, IDC_PROMPT_HIDE, IDC_PROMPT_SHOW);
         answersEnabledWhenHidden = dlg->GetDlgItem(IDC_PROMPT_ANSWERS)->IsWindowEnabled();
-        SelectIndex(dlg, IDC_PROMPT_ANSWERS, 0);  // "Yes"
+        SelectIndex(dlg, IDC_PROMPT_ANSWERS, 0); // "Yes"
         EXPECT_TRUE(dlg->SaveImageToFile(ArtefactPath("prompt_manager.png").c_str()));
         ClickButton(dlg, IDOK);
         return AFX_MODAL_KEEP_OPEN;
@@ -98,8 +98,7 @@ TEST_F(PromptManagerTest, SwitchesAPromptOffWithTheChosenAnswer)
     EXPECT_STREQ("Yes", (const char*)answers[0]);
     EXPECT_STREQ("No*", (const char*)answers[1]);
     EXPECT_EQ('*', showText[showText.GetLength() - 1]);
-    EXPECT_STREQ("This is the prompt that asks if you want to display a tutorial",
-                 (const char*)description);
+    EXPECT_STREQ("This is the prompt that asks if you want to display a tutorial", (const char*)description);
     EXPECT_FALSE(answersEnabledWhileShown);
     EXPECT_TRUE(answersEnabledWhenHidden);
     UINT answer = 0;
@@ -143,5 +142,5 @@ TEST_F(PromptManagerTest, AHiddenPromptShowsItsAnswer)
     EXPECT_TRUE(IsMessageTypeEnabled("BackupReminder", nullptr));
     int value = 0;
     GetMessageTypeStates().Lookup("BackupReminder", value);
-    EXPECT_EQ(2, value);  // shown, with IDOK remembered
+    EXPECT_EQ(2, value); // shown, with IDOK remembered
 }

@@ -22,8 +22,7 @@ struct Call {
 // Stands in for the application's operation: records the box, answers as told.
 class RecordingHandler : public CAppMessageBoxHandler {
 public:
-    int AppMessageBox(const char* text, const char* caption, UINT type, UINT, int ext, int,
-                      const char* key) override
+    int AppMessageBox(const char* text, const char* caption, UINT type, UINT, int ext, int, const char* key) override
     {
         calls.push_back({text, caption != nullptr ? caption : "", type, ext, key != nullptr ? key : ""});
         return answer;
@@ -48,14 +47,17 @@ protected:
 
 TEST(NormaliseMessageText, TidiesEnds)
 {
-    struct { const char* in; const char* out; } cases[] = {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"file not found", "File not found. "},
         {"  Done!  ", "Done!"},
         {"Really?", "Really?"},
         {"ends.", "Ends."},
         {"   ", ""},
         {"", ""},
-        {"\xe9t\xe9", "\xe9t\xe9. "},  // only ASCII letters are upper-cased
+        {"\xe9t\xe9", "\xe9t\xe9. "}, // only ASCII letters are upper-cased
     };
     for (const auto& c : cases) {
         CString text(c.in);
@@ -105,7 +107,7 @@ TEST_F(MessageBoxTest, CaptionFromStringResource)
 {
     AfxRegisterString(64001, "~Nothing~ caption");
     ShowInfo(nullptr, 64001, "x");
-    ShowInfo(nullptr, 64002, "y");  // no such string: empty caption
+    ShowInfo(nullptr, 64002, "y"); // no such string: empty caption
     ASSERT_EQ(2u, handler.calls.size());
     EXPECT_STREQ("", handler.calls[1].caption);
     EXPECT_FALSE(handler.calls[0].caption.IsEmpty());
@@ -114,11 +116,16 @@ TEST_F(MessageBoxTest, CaptionFromStringResource)
 
 TEST(MessageBoxAnswers, ListsPerType)
 {
-    struct { UINT type; int ext; std::vector<int> expected; UINT def; } cases[] = {
+    struct {
+        UINT type;
+        int ext;
+        std::vector<int> expected;
+        UINT def;
+    } cases[] = {
         {0x40, 0, {IDOK, IDOK}, IDOK},
         {0x24, 0, {0, IDYES, IDNO}, IDYES},
         {0x124, 0, {0, IDYES, IDNO}, IDNO},
-        {0x21, 1, {IDCANCEL, IDOK, IDCANCEL}, IDOK},  // the standard set wins
+        {0x21, 1, {IDCANCEL, IDOK, IDCANCEL}, IDOK}, // the standard set wins
         {0x23, 0, {IDCANCEL, IDYES, IDNO, IDCANCEL}, IDYES},
         {0x223, 0, {IDCANCEL, IDYES, IDNO, IDCANCEL}, IDCANCEL},
         {0x22, 0, {0, IDABORT, IDRETRY, IDIGNORE}, IDABORT},
@@ -130,7 +137,7 @@ TEST(MessageBoxAnswers, ListsPerType)
         {0x10, 5, {IDCANCEL, IDRETRY, IDRETRYALL, IDCANCEL}, IDRETRY},
         {0x10, 4, {0, IDYES, IDYESTOALL, IDNO, IDNOTOALL}, IDYES},
         {0x10, 1, {IDCANCEL, IDOK, IDOKTOALL, IDCANCEL}, IDOK},
-        {0x07, 0, {IDOK, IDOK}, IDOK},  // unknown standard set: OK alone
+        {0x07, 0, {IDOK, IDOK}, IDOK}, // unknown standard set: OK alone
     };
     for (const auto& c : cases) {
         const int* answers = GetMessageBoxAnswers(c.type, c.ext);
@@ -153,7 +160,7 @@ TEST(MessageBoxAnswers, ButtonCaptions)
 
 TEST_F(MessageBoxTest, SwitchedOffPromptReturnsStoredAnswerWithoutBox)
 {
-    SetAppMessageBoxHandler(nullptr);  // the toolkit's own chain
+    SetAppMessageBoxHandler(nullptr); // the toolkit's own chain
     SuppressMessageType("SomeQuestion", 0x24, 0, IDNO);
     EXPECT_EQ(IDNO, ShowMyMessageBox(nullptr, "text", "cap", 0x24, 0, "SomeQuestion"));
     EXPECT_FALSE(AskYesNo("SomeQuestion", 0, "Go on?"));

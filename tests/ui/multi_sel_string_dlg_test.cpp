@@ -47,7 +47,7 @@ protected:
     CMultiSelStringDlg dlg{IDD_MULTI_SEL_STRING};
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MultiSelStringTest, PreselectionByBeginningsAndTheChoiceWithPositions)
 {

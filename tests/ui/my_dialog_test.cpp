@@ -1,11 +1,11 @@
 // The dialog base: tool windows closed before a modal run, the suppressed
 // state, stored placement, the minimum size of resizable dialogs, the
 // one-time caption, F1 and the note fonts.
+#include "ui/app_hooks.h"
 #include "ui/message_box_dlg.h"
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
 #include "ui/resizable_controls_mixin.h"
-#include "ui/app_hooks.h"
 
 #include "foundation/registry_key.h"
 #include "platform/gui/modal_answers.h"
@@ -126,7 +126,8 @@ public:
         CMyDialog::OnInitDialog();
         AddControl(IDC_MSGBOX_PLACEHOLDER_RIGHT, RCF_MOVE_BOTH);
         AddControl(IDC_MSGBOX_TEXT, RCF_STRETCH_BOTH);
-        AddControl(IDC_MSGBOX_PLACEHOLDER_LEFT, RCF_LEFT_PARTNER | RCF_RIGHT_KEEPWIDTH | RCF_MOVE_DOWN, IDC_MSGBOX_PLACEHOLDER_RIGHT);
+        AddControl(IDC_MSGBOX_PLACEHOLDER_LEFT, RCF_LEFT_PARTNER | RCF_RIGHT_KEEPWIDTH | RCF_MOVE_DOWN,
+                   IDC_MSGBOX_PLACEHOLDER_RIGHT);
         AddControl(IDC_MSGBOX_ICON, RCF_LEFT_SCALE | RCF_RIGHT_SCALE);
         m_minMaxInfo.ptMinTrackSize = CPoint(m_sizeInitial.cx, m_sizeInitial.cy);
         m_bUseMinMaxInfo = TRUE;
@@ -203,7 +204,7 @@ TEST(MyDialog, PlainF1SendsHelpOnce)
     f1.wParam = VK_F1;
     f1.lParam = 1;
     EXPECT_TRUE(dlg.TranslateAccelerators(&dlg, &f1));
-    f1.lParam = 1 | (1 << 30);  // auto-repeat
+    f1.lParam = 1 | (1 << 30); // auto-repeat
     EXPECT_FALSE(dlg.TranslateAccelerators(&dlg, &f1));
 }
 
@@ -254,10 +255,7 @@ namespace {
 
 CString g_popupText;
 
-void RecordHelpPopup(CWnd*, const char* text, POINT)
-{
-    g_popupText = text;
-}
+void RecordHelpPopup(CWnd*, const char* text, POINT) { g_popupText = text; }
 
 } // namespace
 

@@ -98,7 +98,7 @@ TEST(MyMenu, InsertByCommandAndPosition)
     menu.CreatePopupMenu();
     EXPECT_TRUE(menu.AppendItem(MF_STRING, 100, "&First"));
     EXPECT_TRUE(menu.AppendItem(MF_STRING, 300, "Third"));
-    EXPECT_TRUE(menu.InsertItem(300, MF_STRING, 200, "Second"));  // before command 300
+    EXPECT_TRUE(menu.InsertItem(300, MF_STRING, 200, "Second")); // before command 300
     EXPECT_FALSE(menu.InsertItem(999, MF_STRING, 400, "Nowhere"));
     EXPECT_EQ(3, menu.GetItemCount());
     EXPECT_EQ(1, menu.FindItemById(200));
@@ -154,7 +154,7 @@ TEST(MyMenu, LoadWithImagesAndTexts)
     CMyMenu* file = menu.GetSubMenu(0);
     ASSERT_NE(nullptr, file);
     ASSERT_EQ(4, file->GetItemCount());
-    EXPECT_EQ(-1, file->GetItem(0)->m_strText.Find('~'));  // terms expanded
+    EXPECT_EQ(-1, file->GetItem(0)->m_strText.Find('~')); // terms expanded
     EXPECT_TRUE(file->GetItem(1)->m_nFlags & MF_SEPARATOR);
     CMyMenu* exportMenu = file->GetSubMenu(2);
     ASSERT_NE(nullptr, exportMenu);
@@ -165,10 +165,10 @@ TEST(MyMenu, LoadWithImagesAndTexts)
     CMyMenuItem* asText = exportMenu->GetItem(0);
     exportMenu->ResolveItemImage(asText);
     EXPECT_NE(0, asText->m_nImageSource);
-    EXPECT_EQ(1, asText->m_nImageIndex);  // position in toolbar A (separators skipped)
+    EXPECT_EQ(1, asText->m_nImageIndex); // position in toolbar A (separators skipped)
     CMyMenuItem* exitItem = file->GetItem(3);
     file->ResolveItemImage(exitItem);
-    EXPECT_EQ(1, exitItem->m_nImageIndex);  // from toolbar B
+    EXPECT_EQ(1, exitItem->m_nImageIndex); // from toolbar B
     CMyMenuItem* about = menu.GetSubMenu(1)->GetItem(0);
     menu.GetSubMenu(1)->ResolveItemImage(about);
     EXPECT_EQ(0, about->m_nImageSource);
@@ -219,7 +219,7 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     MEASUREITEMSTRUCT item = {ODT_MENU, 0, 64601, 0, 0, AfxGetMenuItemData(popup->m_hMenu, 0, TRUE)};
     popup->MeasureItem(&item);
     EXPECT_GE((int)item.itemHeight, 19);
-    EXPECT_GT(item.itemWidth, entry.itemWidth + 2 * 16);  // bar entries have no image column
+    EXPECT_GT(item.itemWidth, entry.itemWidth + 2 * 16); // bar entries have no image column
 
     // Draw it selected into a bitmap: the highlight starts right of the image column.
     HDC hScreen = ::GetDC(nullptr);

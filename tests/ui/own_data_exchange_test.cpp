@@ -24,7 +24,20 @@
 namespace {
 
 const UINT kTemplate = 7930;
-enum { kList = 100, kDropList, kEditCombo, kChoice, kValue, kRadio1, kRadio2, kRadio3, kTree, kColour, kColourButton, kFont };
+enum {
+    kList = 100,
+    kDropList,
+    kEditCombo,
+    kChoice,
+    kValue,
+    kRadio1,
+    kRadio2,
+    kRadio3,
+    kTree,
+    kColour,
+    kColourButton,
+    kFont
+};
 
 void Add(DialogTemplateInfo& info, const char* cls, DWORD style, int id, int y, const char* text = "")
 {
@@ -158,18 +171,18 @@ TEST_F(OwnDataExchangeTest, LoadsSelectionsAndSavesThemBack)
     int listSel = -2, dropSel = -2, choiceSel = -2, valueSel = -2;
     CString editShown;
     ASSERT_EQ(IDOK, Run([&](CWnd* wnd) {
-        listSel = dialog.m_list.GetCurSel();
-        dropSel = dialog.m_dropList.GetCurSel();
-        choiceSel = dialog.m_choice.GetCurSel();
-        valueSel = dialog.m_valueCombo.GetCurSel();
-        dialog.m_editCombo.GetWindowText(editShown);
-        EXPECT_EQ(1, GetCheckedRadioIndex(wnd->GetDlgItem(kRadio1)));
-        // The user picks other values.
-        dialog.m_list.SetCurSel(2);
-        dialog.m_choice.SetCurSel(0);
-        dialog.m_valueCombo.SetCurSel(1);
-        wnd->CheckRadioButton(kRadio1, kRadio3, kRadio3);
-    }));
+                  listSel = dialog.m_list.GetCurSel();
+                  dropSel = dialog.m_dropList.GetCurSel();
+                  choiceSel = dialog.m_choice.GetCurSel();
+                  valueSel = dialog.m_valueCombo.GetCurSel();
+                  dialog.m_editCombo.GetWindowText(editShown);
+                  EXPECT_EQ(1, GetCheckedRadioIndex(wnd->GetDlgItem(kRadio1)));
+                  // The user picks other values.
+                  dialog.m_list.SetCurSel(2);
+                  dialog.m_choice.SetCurSel(0);
+                  dialog.m_valueCombo.SetCurSel(1);
+                  wnd->CheckRadioButton(kRadio1, kRadio3, kRadio3);
+              }));
     EXPECT_EQ(1, listSel);
     EXPECT_EQ(0, dropSel);
     EXPECT_EQ(2, choiceSel);
@@ -235,7 +248,8 @@ TEST_F(OwnDataExchangeTest, OwnItemsComboIsCreatedAgainInItsTabPlace)
         dropSel = dialog.m_dropList.GetCurSel();
     });
     EXPECT_EQ(kDropList, id);
-    EXPECT_EQ(DWORD(CBS_OWNERDRAWVARIABLE | WS_VSCROLL), style & (CBS_OWNERDRAWVARIABLE | CBS_OWNERDRAWFIXED | WS_VSCROLL));
+    EXPECT_EQ(DWORD(CBS_OWNERDRAWVARIABLE | WS_VSCROLL),
+              style & (CBS_OWNERDRAWVARIABLE | CBS_OWNERDRAWFIXED | WS_VSCROLL));
     EXPECT_EQ(DWORD(CBS_DROPDOWNLIST), style & 3);
     EXPECT_EQ(1, dropSel);
     EXPECT_STREQ("Duke", dialog.m_dropText);

@@ -8,7 +8,12 @@ TEST(PromptException, MessageTextWithFileAndCode)
 {
     AfxRegisterString(64100, "Corrupt file (cluster expected)");
     AfxRegisterString(64101, "Cannot read %1 now");
-    struct { UINT id; int code; const char* arg; const char* expected; } cases[] = {
+    struct {
+        UINT id;
+        int code;
+        const char* arg;
+        const char* expected;
+    } cases[] = {
         {64100, 1, "a.db", "Corrupt file (cluster expected) (1)"},
         {64100, 0, "a.db", "Corrupt file (cluster expected) (0)"},
         {64100, -1, "a.db", "Corrupt file (cluster expected)"},

@@ -1,8 +1,8 @@
 // The program's property sheets and wizards driven headless: the wizard's
 // Back/Next/Finish rule, Finish as OK, a minimum page extent, Ctrl+Tab
 // wrapping, Esc inside a multi-line edit, owned pages and the shutdown rule.
-#include "ui/my_property_sheet.h"
 #include "ui/draw_utils.h"
+#include "ui/my_property_sheet.h"
 
 #include "platform/core/win_resource.h"
 #include "platform/gui/dialog_template.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/registry_key.h"
 #include "foundation/string_array_codec.h"
-#include "platform/core/mem_file.h"
 #include "platform/core/archive.h"
+#include "platform/core/mem_file.h"
 
 #include <gtest/gtest.h>
 

@@ -50,7 +50,7 @@ protected:
     CTestScroll wnd;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ScrollWndTest, ContentThatFitsShowsNoBarsAndCannotBeDragged)
 {
@@ -79,8 +79,8 @@ TEST_F(ScrollWndTest, KeysScrollByLinesPagesAndToTheEnds)
         UINT key;
         CPoint pos;
     } steps[] = {
-        {VK_DOWN, CPoint(0, 10)}, {VK_NEXT, CPoint(0, 110)}, {VK_UP, CPoint(0, 100)},
-        {VK_RIGHT, CPoint(10, 100)}, {VK_LEFT, CPoint(0, 100)}, {VK_LEFT, CPoint(0, 100)},
+        {VK_DOWN, CPoint(0, 10)},    {VK_NEXT, CPoint(0, 110)},           {VK_UP, CPoint(0, 100)},
+        {VK_RIGHT, CPoint(10, 100)}, {VK_LEFT, CPoint(0, 100)},           {VK_LEFT, CPoint(0, 100)},
         {VK_END, CPoint(0, yLimit)}, {VK_PRIOR, CPoint(0, yLimit - 100)}, {VK_HOME, CPoint(0, 0)},
     };
     for (const Step& s : steps) {

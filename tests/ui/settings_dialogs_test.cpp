@@ -84,10 +84,7 @@ public:
     CLitterPage() : CSettingsPage(kSettingsTemplate, LitterSettings) {}
 };
 
-LitterValues* ValuesOf(CWnd* window)
-{
-    return dynamic_cast<LitterValues*>(window);
-}
+LitterValues* ValuesOf(CWnd* window) { return dynamic_cast<LitterValues*>(window); }
 
 class SettingsDialogsTest : public ::testing::Test {
 protected:

@@ -66,8 +66,7 @@ TEST(DrawHelpers, TextMeasureAndPoints)
     EXPECT_EQ(CSize(0, 0), MeasureTextInRect(nullptr, CRect(0, 0, 100, 100), nullptr, -1, 0));
     CSize one = MeasureTextInRect(nullptr, CRect(0, 0, 100, 100), "Pedigree", -1, 0);
     EXPECT_GT(one.cx, 0);
-    CSize wrapped = MeasureTextInRect(nullptr, CRect(0, 0, 60, 100),
-                                      "Pedigree of the champion line", -1, DT_WORDBREAK);
+    CSize wrapped = MeasureTextInRect(nullptr, CRect(0, 0, 60, 100), "Pedigree of the champion line", -1, DT_WORDBREAK);
     EXPECT_GT(wrapped.cy, one.cy);
 
     EXPECT_EQ(12, PointsToDeviceUnits(12, nullptr));
@@ -98,14 +97,9 @@ TEST(ColourDepth, ModesAndAutomaticRule)
         BOOL output, colour;
         int screen, expected;
     } cases[] = {
-        {1, 100, TRUE, TRUE, 24, 1},
-        {0, 100, TRUE, TRUE, 24, 1},
-        {2, 200, TRUE, TRUE, 24, 8},
-        {2, 400, TRUE, TRUE, 24, 1},
-        {4, 200, TRUE, FALSE, 24, 24},
-        {3, 200, FALSE, TRUE, 8, 8},
-        {3, 200, FALSE, TRUE, 16, 24},
-        {2, 100, TRUE, FALSE, 24, 1},
+        {1, 100, TRUE, TRUE, 24, 1},   {0, 100, TRUE, TRUE, 24, 1},   {2, 200, TRUE, TRUE, 24, 8},
+        {2, 400, TRUE, TRUE, 24, 1},   {4, 200, TRUE, FALSE, 24, 24}, {3, 200, FALSE, TRUE, 8, 8},
+        {3, 200, FALSE, TRUE, 16, 24}, {2, 100, TRUE, FALSE, 24, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, ColourModeBitsPerPixelFor(5, c.output, c.dpi, c.colour, c.level, c.screen))

@@ -14,7 +14,7 @@ struct ChildInfo {
     UINT id;
     CString className;
     CString text;
-    CRect rect;  // in the parent's client coordinates
+    CRect rect; // in the parent's client coordinates
     BOOL enabled;
     BOOL visible;
 };

@@ -135,8 +135,8 @@ TEST_F(FrameTest, ToolbarArrangementSavedRestoredAndReset)
 {
     CMyToolBar bar;
     ASSERT_TRUE(bar.CreateEx(frame));
-    const MYTBBUTTON table[] = {{0, 0, 0},     {61201, 0, 0}, {61202, 0, 0}, {0, 0, 0},
-                                {0, 0, 0},     {61203, TBSTYLE_DROPDOWN, 7}, {61204, 0, 0}};
+    const MYTBBUTTON table[] = {
+        {0, 0, 0}, {61201, 0, 0}, {61202, 0, 0}, {0, 0, 0}, {0, 0, 0}, {61203, TBSTYLE_DROPDOWN, 7}, {61204, 0, 0}};
     bar.SetButtons(table, 7);
     EXPECT_EQ(7u, bar.m_buttonTable.size());
     EXPECT_EQ(0, bar.m_buttonTable[1].iBitmap);
@@ -211,7 +211,7 @@ TEST_F(FrameTest, PopupMenuUpdatedAndTracked)
     frame->m_bAutoMenuEnable = FALSE;
     AfxPushMenuChoice(61302);
     EXPECT_EQ(61302u, menu.TrackReturnCmd(0));
-    AfxPushMenuChoice(61301);  // greyed: cannot be chosen
+    AfxPushMenuChoice(61301); // greyed: cannot be chosen
     EXPECT_EQ(0u, menu.TrackReturnCmd(0));
     CMyPopupMenu empty;
     EXPECT_EQ(0u, empty.Track(0));
@@ -227,8 +227,8 @@ TEST(ToolWindows, RegisteredOnceAndClosedByTheNextPlainWindow)
     EXPECT_EQ(1u, GetToolWindowRegistry(TOOLWND_PLAIN).size());
     EXPECT_EQ(nullptr, ParentIfNotToolWindow(first));
     HWND hFirst = first->GetSafeHwnd();
-    CMyWnd second;  // a new plain window closes the registered one
+    CMyWnd second; // a new plain window closes the registered one
     EXPECT_FALSE(::IsWindow(hFirst));
     EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_PLAIN).empty());
-    second.Unregister();  // not registered: nothing happens
+    second.Unregister(); // not registered: nothing happens
 }

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <unistd.h>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -59,12 +59,12 @@ Bytes Prefix(std::initializer_list<int> head, size_t fill, char ch)
 TEST(Archive, ValuesAreLittleEndian)
 {
     const Bytes bytes = Store([](CArchive& ar) {
-        ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << LONG(-2) << short(-3) << 'x' << true
-           << 1.0f << 2.0 << LONGLONG(-1) << ULONGLONG(0x0102030405060708ull);
+        ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << LONG(-2) << short(-3) << 'x' << true << 1.0f << 2.0
+           << LONGLONG(-1) << ULONGLONG(0x0102030405060708ull);
     });
-    const Bytes expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 'x', 0x01,
-                            0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                            0xFF, 0xFF, 0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
+    const Bytes expected = {0x12, 0x56, 0x34, 0xDE, 0xBC, 0x9A, 0x78, 0xFE, 0xFF, 0xFF, 0xFF, 0xFD, 0xFF, 'x',  0x01,
+                            0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0,    0x40, 0xFF, 0xFF, 0xFF,
+                            0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
     EXPECT_EQ(bytes, expected);
     Load(bytes, [](CArchive& ar) {
         BYTE b;
@@ -97,7 +97,7 @@ TEST(Archive, GeometryIsStoredAsLongs)
 {
     const Bytes bytes = Store([](CArchive& ar) { ar << CPoint(1, -1) << CSize(2, 3) << CRect(4, 5, 6, 7); });
     const Bytes expected = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0,
-                            4, 0, 0, 0, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0};
+                            4, 0, 0, 0, 5,    0,    0,    0,    6, 0, 0, 0, 7, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
     Load(bytes, [](CArchive& ar) {
         CPoint pt;
@@ -159,9 +159,18 @@ TEST(Archive, CountForms)
 TEST(Archive, TruncatedDataRaisesEndOfFile)
 {
     const std::function<void(CArchive&)> readers[] = {
-        [](CArchive& ar) { DWORD d; ar >> d; },
-        [](CArchive& ar) { double d; ar >> d; },
-        [](CArchive& ar) { CString s; ar >> s; },
+        [](CArchive& ar) {
+            DWORD d;
+            ar >> d;
+        },
+        [](CArchive& ar) {
+            double d;
+            ar >> d;
+        },
+        [](CArchive& ar) {
+            CString s;
+            ar >> s;
+        },
         [](CArchive& ar) { ar.ReadObject(nullptr); },
     };
     // A string that claims 4 billion characters in a 7-byte file is refused before allocating.
@@ -172,8 +181,7 @@ TEST(Archive, TruncatedDataRaisesEndOfFile)
     for (const auto& read : readers)
         EXPECT_EQ(ArchiveCause(Bytes{0x01}, read), CArchiveException::endOfFile);
     // A count larger than the file is refused.
-    EXPECT_EQ(ArchiveCause(Bytes{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00},
-                           [](CArchive& ar) { ar.ReadCount(); }),
+    EXPECT_EQ(ArchiveCause(Bytes{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, [](CArchive& ar) { ar.ReadCount(); }),
               CArchiveException::endOfFile);
     // Read (the raw form) returns what there is without raising.
     Load(Bytes{1, 2}, [](CArchive& ar) {

@@ -197,7 +197,7 @@ TEST(GlobalMemoryTest, MovableAndFixedBlocks)
 
     HGLOBAL fixed = GlobalAlloc(GPTR, 3);
     ASSERT_NE(fixed, nullptr);
-    EXPECT_EQ(GlobalLock(fixed), fixed); // the handle is the address
+    EXPECT_EQ(GlobalLock(fixed), fixed);             // the handle is the address
     EXPECT_EQ(GlobalReAlloc(fixed, 10, 0), nullptr); // cannot grow in place
     EXPECT_NE(GlobalReAlloc(fixed, 2, 0), nullptr);
     EXPECT_EQ(GlobalSize(fixed), 2u);

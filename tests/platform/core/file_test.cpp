@@ -81,9 +81,13 @@ TEST_F(FileTest, CreateKeepsOrTruncates)
 {
     const CString name = Path("a.txt");
     CFile(name, CFile::modeCreate | CFile::modeWrite).Write("abc", 3);
-    { CFile keep(name, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite); }
+    {
+        CFile keep(name, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite);
+    }
     EXPECT_EQ(CFile(name, CFile::modeRead).GetLength(), 3u);
-    { CFile trunc(name, CFile::modeCreate | CFile::modeWrite); }
+    {
+        CFile trunc(name, CFile::modeCreate | CFile::modeWrite);
+    }
     EXPECT_EQ(CFile(name, CFile::modeRead).GetLength(), 0u);
 }
 

@@ -72,10 +72,14 @@ TEST(Exceptions, ErrnoMapping)
         int err;
         int cause;
     } rows[] = {
-        {ENOENT, CFileException::fileNotFound}, {EACCES, CFileException::accessDenied},
-        {ENOSPC, CFileException::diskFull},     {EMFILE, CFileException::tooManyOpenFiles},
-        {ENOTDIR, CFileException::badPath},     {EIO, CFileException::hardIO},
-        {0, CFileException::none},              {EPROTO, CFileException::genericException},
+        {ENOENT, CFileException::fileNotFound},
+        {EACCES, CFileException::accessDenied},
+        {ENOSPC, CFileException::diskFull},
+        {EMFILE, CFileException::tooManyOpenFiles},
+        {ENOTDIR, CFileException::badPath},
+        {EIO, CFileException::hardIO},
+        {0, CFileException::none},
+        {EPROTO, CFileException::genericException},
     };
     for (const auto& r : rows)
         EXPECT_EQ(CFileException::OsErrorToException(r.err), r.cause) << r.err;
@@ -92,33 +96,26 @@ TEST(Exceptions, TryCatchMacrosAndReportHook)
 {
     AfxReportErrorHook old = AfxSetReportErrorHook(CountingHook);
     int caught = 0;
-    TRY
-    {
-        TRY
-        {
-            AfxThrowArchiveException(CArchiveException::badSchema, "x.db");
-        }
-        CATCH(CFileException, e)
-        {
-            ADD_FAILURE() << "wrong handler";
-        }
-        AND_CATCH(CArchiveException, e)
-        {
-            EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
-            ++caught;
-            THROW_LAST();
-        }
-        END_CATCH
-    }
-    CATCH_ALL(e)
-    {
-        ++caught;
-        EXPECT_EQ(e->ReportError(), IDCANCEL);
-    }
-    END_CATCH_ALL
-    EXPECT_EQ(caught, 2);
-    EXPECT_EQ(g_reported, 1);
-    AfxSetReportErrorHook(old);
+    TRY{TRY{AfxThrowArchiveException(CArchiveException::badSchema, "x.db");
+}
+CATCH(CFileException, e) { ADD_FAILURE() << "wrong handler"; }
+AND_CATCH(CArchiveException, e)
+{
+    EXPECT_EQ(e->m_cause, CArchiveException::badSchema);
+    ++caught;
+    THROW_LAST();
+}
+END_CATCH
+} // namespace
+CATCH_ALL(e)
+{
+    ++caught;
+    EXPECT_EQ(e->ReportError(), IDCANCEL);
+}
+END_CATCH_ALL
+EXPECT_EQ(caught, 2);
+EXPECT_EQ(g_reported, 1);
+AfxSetReportErrorHook(old);
 }
 
 } // namespace

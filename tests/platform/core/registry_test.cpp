@@ -142,9 +142,9 @@ TEST_F(RegistryTest, ErrorCodesAsOnWindows)
 
     DWORD disposition = 0;
     HKEY app = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\M\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &app,
-                             &disposition),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\M\\A", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &app, &disposition),
+        ERROR_SUCCESS);
     EXPECT_EQ(disposition, DWORD(REG_CREATED_NEW_KEY));
     HKEY again = nullptr;
     ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\m\\a", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &again,

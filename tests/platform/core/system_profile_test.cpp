@@ -63,8 +63,8 @@ TEST(IntlMappingTest, DateOrderFromLocaleFormat)
         const char* format;
         int order;
     } cases[] = {
-        {"%m/%d/%y", 0}, {"%d/%m/%y", 1}, {"%d.%m.%Y", 1}, {"%Y-%m-%d", 2}, {"%F", 2},
-        {"%D", 0},       {"%e %b %Y", 1}, {"%Y年%m月%d日", 2}, {"%Ey", -1},  {"", -1},
+        {"%m/%d/%y", 0}, {"%d/%m/%y", 1}, {"%d.%m.%Y", 1},     {"%Y-%m-%d", 2}, {"%F", 2},
+        {"%D", 0},       {"%e %b %Y", 1}, {"%Y年%m月%d日", 2}, {"%Ey", -1},     {"", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AfxIntlDateOrder(c.format), c.order) << c.format;
@@ -98,8 +98,7 @@ TEST(IntlMappingTest, CurrencyPatternsFromLocaleFlags)
         {1, 0, 5, -1},
     };
     for (const auto& c : neg)
-        EXPECT_EQ(AfxIntlNegativeCurrency(c.precedes, c.sep, c.posn), c.code)
-            << c.precedes << c.sep << c.posn;
+        EXPECT_EQ(AfxIntlNegativeCurrency(c.precedes, c.sep, c.posn), c.code) << c.precedes << c.sep << c.posn;
 }
 
 TEST(IntlMappingTest, LanguageNames)

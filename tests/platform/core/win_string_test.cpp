@@ -18,9 +18,17 @@ struct CaseRow {
 TEST(CString1252, CaseMappingTable)
 {
     const CaseRow pairs[] = {
-        {'a', 'A'}, {'z', 'Z'}, {0xE9, 0xC9} /* é É */, {0xE0, 0xC0}, {0xFE, 0xDE} /* þ Þ */,
-        {0xFF, 0x9F} /* ÿ Ÿ */, {0x9A, 0x8A} /* š Š */, {0x9C, 0x8C} /* œ Œ */, {0x9E, 0x8E} /* ž Ž */,
-        {0xF1, 0xD1} /* ñ Ñ */, {0xE6, 0xC6} /* æ Æ */,
+        {'a', 'A'},
+        {'z', 'Z'},
+        {0xE9, 0xC9} /* é É */,
+        {0xE0, 0xC0},
+        {0xFE, 0xDE} /* þ Þ */,
+        {0xFF, 0x9F} /* ÿ Ÿ */,
+        {0x9A, 0x8A} /* š Š */,
+        {0x9C, 0x8C} /* œ Œ */,
+        {0x9E, 0x8E} /* ž Ž */,
+        {0xF1, 0xD1} /* ñ Ñ */,
+        {0xE6, 0xC6} /* æ Æ */,
     };
     for (const auto& p : pairs) {
         EXPECT_EQ(static_cast<unsigned char>(CharUpper1252(static_cast<char>(p.lower))), p.upper) << int(p.lower);
@@ -35,17 +43,29 @@ TEST(CString1252, CaseMappingTable)
 
 TEST(CString1252, MakeUpperAndLower)
 {
-    CString s("\xE9" "cole stra\xDF" "e \xFF");
+    CString s("\xE9"
+              "cole stra\xDF"
+              "e \xFF");
     s.MakeUpper();
-    EXPECT_STREQ(s, "\xC9" "COLE STRA\xDF" "E \x9F");
+    EXPECT_STREQ(s, "\xC9"
+                    "COLE STRA\xDF"
+                    "E \x9F");
     s.MakeLower();
-    EXPECT_STREQ(s, "\xE9" "cole stra\xDF" "e \xFF");
+    EXPECT_STREQ(s, "\xE9"
+                    "cole stra\xDF"
+                    "e \xFF");
 }
 
 TEST(CString1252, CompareNoCaseFoldsAccentedLetters)
 {
-    EXPECT_EQ(CString("\xC9" "COLE").CompareNoCase("\xE9" "cole"), 0);
-    EXPECT_NE(CString("ECOLE").CompareNoCase("\xE9" "cole"), 0);
+    EXPECT_EQ(CString("\xC9"
+                      "COLE")
+                  .CompareNoCase("\xE9"
+                                 "cole"),
+              0);
+    EXPECT_NE(CString("ECOLE").CompareNoCase("\xE9"
+                                             "cole"),
+              0);
     EXPECT_LT(CString("abc").CompareNoCase("ABD"), 0);
     EXPECT_GT(CString("abcd").CompareNoCase("ABC"), 0);
     // Bytes compare unsigned: an accented letter sorts after z.
@@ -54,9 +74,12 @@ TEST(CString1252, CompareNoCaseFoldsAccentedLetters)
 
 TEST(CString1252, CollatePutsAccentsBesideTheirLetter)
 {
-    EXPECT_LT(CString("\xE9" "a").Collate("f"), 0);  // éa < f
-    EXPECT_GT(CString("\xE9").Collate("e"), 0);      // e < é
-    EXPECT_LT(CString("e").Collate("E"), 0);         // lower case first
+    EXPECT_LT(CString("\xE9"
+                      "a")
+                  .Collate("f"),
+              0);                               // éa < f
+    EXPECT_GT(CString("\xE9").Collate("e"), 0); // e < é
+    EXPECT_LT(CString("e").Collate("E"), 0);    // lower case first
     EXPECT_EQ(CString("\xC9t\xE9").CollateNoCase("\xE9T\xC9"), 0);
 }
 

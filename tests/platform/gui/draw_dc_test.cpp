@@ -28,7 +28,7 @@ struct Canvas {
         BITMAPINFO bi{};
         bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;  // top-down
+        bi.bmiHeader.biHeight = -h; // top-down
         bi.bmiHeader.biPlanes = 1;
         bi.bmiHeader.biBitCount = 32;
         void* p = nullptr;
@@ -77,7 +77,7 @@ HFONT MakeFont(const char* face, int pointSize, int dpi, int weight = FW_NORMAL)
     return CreateFontIndirect(&lf);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DrawText, TimesNewRomanMetricsFollowTheResolution)
 {
@@ -161,7 +161,7 @@ TEST(DrawShapes, FillRectUnderAnisotropicMapping)
     c.dc.SetWindowOrg(1000, 1000);
     c.dc.SetWindowExt(1000, 1000);
     c.dc.SetViewportOrg(10, 20);
-    c.dc.SetViewportExt(50, 25);  // 1000 logical units = 50 x 25 pixels
+    c.dc.SetViewportExt(50, 25); // 1000 logical units = 50 x 25 pixels
     CBrush blue(RGB(0, 0, 255));
     CRect r(1000, 1000, 1400, 1800);
     c.dc.FillRect(&r, &blue);
@@ -181,7 +181,7 @@ TEST(DrawShapes, HimetricMapsHundredthsOfAMillimetre)
 {
     CMetricsDC dc(254, 254);
     dc.SetMapMode(MM_HIMETRIC);
-    CPoint p(2540, -2540);  // one inch right and down (y grows upwards)
+    CPoint p(2540, -2540); // one inch right and down (y grows upwards)
     dc.LPtoDP(&p);
     EXPECT_EQ(p, CPoint(254, 254));
 }
@@ -247,33 +247,33 @@ TEST(DrawShapes, SaveAndRestoreKeepTheClipAndObjects)
 TEST(DrawText, TextOutPaintsInsideItsExtent)
 {
     for (int dpi : {96, 600}) {
-    int scale = dpi / 96;
-    Canvas c(200 * scale, 40 * scale);
-    HFONT font = MakeFont("Arial", 12, dpi);
-    c.dc.SelectObject(static_cast<HGDIOBJ>(font));
-    c.dc.SetBkMode(TRANSPARENT);
-    c.dc.TextOut(10, 5, "Champion", 8);
-    CSize ext = c.dc.GetTextExtent("Champion", 8);
-    CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
-    int dark = 0;
-    for (int y = 0; y < c.height; ++y)
-        for (int x = 0; x < c.width; ++x)
-            if (GetRValue(c.At(x, y)) < 128) {
-                ++dark;
-                ink.left = std::min<LONG>(ink.left, x);
-                ink.top = std::min<LONG>(ink.top, y);
-                ink.right = std::max<LONG>(ink.right, x + 1);
-                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
-            }
-    EXPECT_GT(dark, 50 * scale * scale) << dpi;
-    EXPECT_GE(ink.left, 9) << dpi;
-    EXPECT_LE(ink.right, 10 + ext.cx + 1) << dpi;
-    EXPECT_GE(ink.top, 5) << dpi;
-    EXPECT_LE(ink.bottom, 5 + ext.cy) << dpi;
-    // the ink fills most of the measured width
-    EXPECT_GT(ink.Width(), ext.cx * 9 / 10) << dpi;
-    c.dc.SelectStockObject(SYSTEM_FONT);
-    DeleteObject(font);
+        int scale = dpi / 96;
+        Canvas c(200 * scale, 40 * scale);
+        HFONT font = MakeFont("Arial", 12, dpi);
+        c.dc.SelectObject(static_cast<HGDIOBJ>(font));
+        c.dc.SetBkMode(TRANSPARENT);
+        c.dc.TextOut(10, 5, "Champion", 8);
+        CSize ext = c.dc.GetTextExtent("Champion", 8);
+        CRect ink(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        int dark = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                if (GetRValue(c.At(x, y)) < 128) {
+                    ++dark;
+                    ink.left = std::min<LONG>(ink.left, x);
+                    ink.top = std::min<LONG>(ink.top, y);
+                    ink.right = std::max<LONG>(ink.right, x + 1);
+                    ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+                }
+        EXPECT_GT(dark, 50 * scale * scale) << dpi;
+        EXPECT_GE(ink.left, 9) << dpi;
+        EXPECT_LE(ink.right, 10 + ext.cx + 1) << dpi;
+        EXPECT_GE(ink.top, 5) << dpi;
+        EXPECT_LE(ink.bottom, 5 + ext.cy) << dpi;
+        // the ink fills most of the measured width
+        EXPECT_GT(ink.Width(), ext.cx * 9 / 10) << dpi;
+        c.dc.SelectStockObject(SYSTEM_FONT);
+        DeleteObject(font);
     }
 }
 
@@ -348,7 +348,7 @@ TEST(DrawBlits, DibSectionPixelsAreWrittenBackWhenDeselected)
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bi.bmiHeader.biWidth = 4;
-    bi.bmiHeader.biHeight = 2;  // bottom-up
+    bi.bmiHeader.biHeight = 2; // bottom-up
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
@@ -357,7 +357,7 @@ TEST(DrawBlits, DibSectionPixelsAreWrittenBackWhenDeselected)
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bmp));
-    dc.SetPixel(0, 0, RGB(10, 20, 30));  // top row = last row in memory
+    dc.SetPixel(0, 0, RGB(10, 20, 30)); // top row = last row in memory
     dc.SelectObject(old);
     const BYTE* row1 = static_cast<const BYTE*>(bits) + DibRowBytes(4, 24);
     EXPECT_EQ(row1[0], 30);
@@ -389,7 +389,8 @@ TEST(DrawText, ExtremeFontsDrawWithoutHarm)
     Canvas c(64, 64);
     struct Case {
         int height, width, escapement;
-    } cases[] = {{-1, 0, 0}, {-20000, 0, 0}, {30000, 0, 0}, {-100, 32767, 0}, {-100, 1, 0}, {-70, 0, 900}, {-300, 0, 0}};
+    } cases[] = {{-1, 0, 0},   {-20000, 0, 0}, {30000, 0, 0}, {-100, 32767, 0},
+                 {-100, 1, 0}, {-70, 0, 900},  {-300, 0, 0}};
     for (const Case& k : cases) {
         HFONT font = CreateFont(k.height, k.width, k.escapement, 0, FW_BOLD, 0, 1, 1, 0, 0, 0, 0, 0, "Arial");
         HGDIOBJ old = c.dc.SelectObject(static_cast<HGDIOBJ>(font));
@@ -408,7 +409,7 @@ class CountingCache : public CObject {
 public:
     ~CountingCache() override { ++g_cachesDeleted; }
 };
-}  // namespace
+} // namespace
 
 TEST(DrawObjects, TemporaryWrappersGoWithTheirHandles)
 {
@@ -441,7 +442,7 @@ TEST(DrawShapes, IsotropicMappingKeepsUnitsSquare)
     CMetricsDC dc(96, 96);
     dc.SetMapMode(MM_ISOTROPIC);
     dc.SetWindowExt(100, 100);
-    dc.SetViewportExt(400, 200);  // the smaller scale wins: 2 pixels a unit
+    dc.SetViewportExt(400, 200); // the smaller scale wins: 2 pixels a unit
     CSize vp = dc.GetViewportExt();
     EXPECT_EQ(vp.cx, 200);
     EXPECT_EQ(vp.cy, 200);
@@ -461,10 +462,10 @@ TEST(DrawText, SingleLinePlacement)
     c.dc.SelectObject(static_cast<HGDIOBJ>(font));
     TEXTMETRIC tm{};
     c.dc.GetTextMetrics(&tm);
-    c.dc.SetBkColor(RGB(0, 0, 255));  // the opaque background shows the text cell
+    c.dc.SetBkColor(RGB(0, 0, 255)); // the opaque background shows the text cell
     struct Case {
         UINT format;
-        int top;  // expected top of the cell
+        int top; // expected top of the cell
         bool right;
     } cases[] = {
         {DT_SINGLELINE | DT_TOP, 0, false},
@@ -534,7 +535,7 @@ TEST(DrawPainterDc, APaintersClipAndOffsetStayUnderTheDc)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.translate(10, 5);                 // a child drawn at (10,5) of its parent
-    painter.setClipRect(QRect(0, 0, 20, 20));  // the part being painted
+    painter.setClipRect(QRect(0, 0, 20, 20)); // the part being painted
     HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
     ASSERT_NE(hdc, nullptr);
     CDC* dc = CDC::FromHandle(hdc);
@@ -577,9 +578,9 @@ TEST(DrawText, CharacterPlacementAndExplicitAdvances)
     // Windows-1252 letters beyond ASCII have their own glyphs
     int widths[256];
     dc.GetCharWidth(0, 255, widths);
-    EXPECT_GT(widths[0xE9], 0);                       // e acute
-    EXPECT_EQ(widths[0xE9], widths['e']);             // as wide as e in this face
-    EXPECT_GT(widths[0x80], 0);                       // euro sign
+    EXPECT_GT(widths[0xE9], 0);           // e acute
+    EXPECT_EQ(widths[0xE9], widths['e']); // as wide as e in this face
+    EXPECT_GT(widths[0x80], 0);           // euro sign
     dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
 }

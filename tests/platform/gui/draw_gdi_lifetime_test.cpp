@@ -20,7 +20,7 @@ HFONT MakeFont(int height)
     return CreateFontIndirect(&lf);
 }
 
-}  // namespace
+} // namespace
 
 TEST(DrawObjects, AFontAtADeletedFontsHandleHasItsOwnMetrics)
 {
@@ -78,7 +78,7 @@ void CheckHandlesAtExit()
     bool dcAlive = GetDeviceCaps(g_exitDc, LOGPIXELSX) == 300;
     _exit(fontAlive && dcAlive ? 0 : 3);
 }
-}  // namespace
+} // namespace
 
 TEST(DrawObjectsDeathTest, TemporaryWrappersLeaveTheirHandlesAtExit)
 {
@@ -137,7 +137,7 @@ struct MonoCanvas {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(DrawPixels, EveryPixelOfAMonochromeBitmapReadsBackExactly)
 {

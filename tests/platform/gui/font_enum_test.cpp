@@ -18,7 +18,7 @@ const ENUMERATEDFONT* FindFont(const std::vector<ENUMERATEDFONT>& fonts, const c
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 TEST(FontEnumTest, ListsInstalledOutlineFontsWithTheirPitch)
 {

@@ -60,7 +60,7 @@ TEST(ImageList, HandleBelongsToOneObjectUntilDetached)
     EXPECT_EQ(CImageList::FromHandle(h), &other);
     EXPECT_TRUE(other.DeleteImageList());
     EXPECT_EQ(ImageList_GetImageCount(h), 0);
-    EXPECT_FALSE(other.Attach(h));  // a destroyed list cannot be taken again
+    EXPECT_FALSE(other.Attach(h)); // a destroyed list cannot be taken again
 }
 
 class TreeImagesTest : public WindowTest {
@@ -128,8 +128,8 @@ TEST_F(TreeImagesTest, SelectedItemShowsItsSelectedImage)
     m_tree.InsertItem("Sire", 0, 0);
     m_tree.SelectItem(item);
     QImage img = Grab();
-    EXPECT_EQ(CountPixels(img, qRgb(0, 255, 0)), 12 * 11);  // the selected item's image
-    EXPECT_EQ(CountPixels(img, qRgb(0, 0, 255)), 12 * 11);  // the other item's normal image
+    EXPECT_EQ(CountPixels(img, qRgb(0, 255, 0)), 12 * 11); // the selected item's image
+    EXPECT_EQ(CountPixels(img, qRgb(0, 0, 255)), 12 * 11); // the other item's normal image
 }
 
-}  // namespace
+} // namespace

@@ -12,8 +12,8 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -93,13 +93,13 @@ struct Words {
 std::vector<BYTE> MakeWmf()
 {
     Words r;
-    r.Record(0x020B, {0, 0});          // SetWindowOrg
-    r.Record(0x020C, {100, 100});      // SetWindowExt
-    r.Record(0x02FC, {BS_SOLID, 0x00FF, 0x0000, 0});  // CreateBrushIndirect red
-    r.Record(0x012D, {0});             // SelectObject
-    r.Record(0x02FA, {PS_NULL, 0, 0, 0, 0});          // CreatePenIndirect null
+    r.Record(0x020B, {0, 0});                        // SetWindowOrg
+    r.Record(0x020C, {100, 100});                    // SetWindowExt
+    r.Record(0x02FC, {BS_SOLID, 0x00FF, 0x0000, 0}); // CreateBrushIndirect red
+    r.Record(0x012D, {0});                           // SelectObject
+    r.Record(0x02FA, {PS_NULL, 0, 0, 0, 0});         // CreatePenIndirect null
     r.Record(0x012D, {1});
-    r.Record(0x041B, {61, 91, 10, 10});  // Rectangle b, r, t, l (null pen: one smaller)
+    r.Record(0x041B, {61, 91, 10, 10}); // Rectangle b, r, t, l (null pen: one smaller)
     r.Record(0x0000, {});
     Words h;
     h.W(1);
@@ -134,16 +134,16 @@ struct Bytes {
 std::vector<BYTE> MakeEmf()
 {
     Bytes r;
-    r.Record(39, {1, BS_SOLID, 0x00FF00, 0});  // CreateBrushIndirect
-    r.Record(37, {1});                          // SelectObject
-    r.Record(37, {0x80000000u | NULL_PEN});     // stock null pen
-    r.Record(43, {0, 0, 51, 101});              // Rectangle
-    r.Record(14, {0, 16, 20});                  // EOF
+    r.Record(39, {1, BS_SOLID, 0x00FF00, 0}); // CreateBrushIndirect
+    r.Record(37, {1});                        // SelectObject
+    r.Record(37, {0x80000000u | NULL_PEN});   // stock null pen
+    r.Record(43, {0, 0, 51, 101});            // Rectangle
+    r.Record(14, {0, 16, 20});                // EOF
     Bytes h;
     // header: bounds, frame (0.01 mm; 100 px at 100 px per 25.4 mm), signature, version,
     // bytes, records, handles, reserved, description, palette, device px, device mm
-    std::vector<DWORD> header = {0, 0, 99, 99, 0, 0, 2540, 2540, 0x464D4520u, 0x10000, 0, 6, 2, 0, 0, 0,
-                                 1000, 1000, 254, 254, 0, 0, 0, 0, 0};
+    std::vector<DWORD> header = {0, 0, 99, 99,   0,    0,   2540, 2540, 0x464D4520u, 0x10000, 0, 6, 2,
+                                 0, 0, 0,  1000, 1000, 254, 254,  0,    0,           0,       0, 0};
     h.Record(1, header);
     DWORD total = static_cast<DWORD>(h.b.size() + r.b.size());
     std::memcpy(h.b.data() + 48, &total, 4);
@@ -151,7 +151,7 @@ std::vector<BYTE> MakeEmf()
     return h.b;
 }
 
-}  // namespace
+} // namespace
 
 TEST(PictureCodecs, BmpJpegAndPngRoundTrip)
 {
@@ -162,9 +162,12 @@ TEST(PictureCodecs, BmpJpegAndPngRoundTrip)
         HBITMAP (*decode)(const BYTE*, size_t);
         int tolerance;
     } cases[] = {
-        {"bmp", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeBmp(b, o); }, [](const BYTE* d, size_t n) { return DecodeBmp(d, n); }, 0},
-        {"png", [](HBITMAP b, std::vector<BYTE>& o) { return EncodePng(b, o); }, [](const BYTE* d, size_t n) { return DecodePng(d, n); }, 0},
-        {"jpeg", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeJpeg(b, 95, o); }, [](const BYTE* d, size_t n) { return DecodeJpeg(d, n); }, 24},
+        {"bmp", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeBmp(b, o); },
+         [](const BYTE* d, size_t n) { return DecodeBmp(d, n); }, 0},
+        {"png", [](HBITMAP b, std::vector<BYTE>& o) { return EncodePng(b, o); },
+         [](const BYTE* d, size_t n) { return DecodePng(d, n); }, 0},
+        {"jpeg", [](HBITMAP b, std::vector<BYTE>& o) { return EncodeJpeg(b, 95, o); },
+         [](const BYTE* d, size_t n) { return DecodeJpeg(d, n); }, 24},
     };
     for (const Case& c : cases) {
         std::vector<BYTE> bytes;
@@ -191,11 +194,11 @@ TEST(PictureCodecs, IndexedBmpKeepsItsColourTable)
     bi->bmiHeader.biBitCount = 1;
     bi->bmiHeader.biClrUsed = 2;
     bi->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
-    bi->bmiColors[1] = RGBQUAD{0, 128, 255, 0};  // orange
+    bi->bmiColors[1] = RGBQUAD{0, 128, 255, 0}; // orange
     void* bits = nullptr;
     HBITMAP mono = CreateDIBSection(nullptr, bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     ASSERT_NE(mono, nullptr);
-    static_cast<BYTE*>(bits)[0] = 0x80;  // bottom row, first pixel
+    static_cast<BYTE*>(bits)[0] = 0x80; // bottom row, first pixel
     std::vector<BYTE> bytes;
     ASSERT_TRUE(EncodeBmp(mono, bytes));
     HBITMAP back = DecodeBmp(bytes.data(), bytes.size());
@@ -300,7 +303,7 @@ TEST(PictureMetafiles, AMetafileIsPlayedOntoItsMapping)
     int saved = dc.SaveDC();
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(200, 200);  // the metafile's window of 100 fills 200 pixels
+    dc.SetViewportExt(200, 200); // the metafile's window of 100 fills 200 pixels
     ASSERT_TRUE(dc.PlayMetaFile(mf));
     dc.RestoreDC(saved);
     EXPECT_EQ(dc.GetPixel(25, 25), RGB(255, 0, 0));
@@ -327,7 +330,7 @@ TEST(PictureMetafiles, AnEnhancedMetafileFillsItsRectangle)
     bmp.CreateCompatibleBitmap(&screen, 300, 100);
     CBitmap* old = dc.SelectObject(&bmp);
     dc.FillSolidRect(0, 0, 300, 100, RGB(255, 255, 255));
-    CRect target(100, 0, 300, 100);  // 200 x 100: the left half is 100 wide
+    CRect target(100, 0, 300, 100); // 200 x 100: the left half is 100 wide
     ASSERT_TRUE(dc.PlayMetaFile(h, &target));
     EXPECT_EQ(dc.GetPixel(110, 50), RGB(0, 255, 0));
     EXPECT_EQ(dc.GetPixel(190, 50), RGB(0, 255, 0));
@@ -422,7 +425,7 @@ TEST(PictureCodecs, WriteFuzzSeedsWhenAsked)
 
 TEST(PictureCodecs, DrawDibStretchesAPictureIntoARectangle)
 {
-    HBITMAP pattern = MakePattern(10, 10);  // bottom-up 24-bit
+    HBITMAP pattern = MakePattern(10, 10); // bottom-up 24-bit
     DIBSECTION ds{};
     ASSERT_EQ(GetObject(pattern, sizeof ds, &ds), static_cast<int>(sizeof ds));
     CDC dc;
@@ -463,10 +466,10 @@ TEST(PictureCodecs, PngTransparencyIsKeptAsAlpha)
     DIBSECTION ds{};
     ASSERT_EQ(GetObject(bmp, sizeof ds, &ds), static_cast<int>(sizeof ds));
     EXPECT_EQ(ds.dsBmih.biBitCount, 32);
-    EXPECT_LT(ds.dsBmih.biHeight, 0);  // rows from the top
+    EXPECT_LT(ds.dsBmih.biHeight, 0); // rows from the top
     const BYTE* first = static_cast<const BYTE*>(ds.dsBm.bmBits);
-    EXPECT_EQ(first[3], 0);          // transparent
-    EXPECT_EQ(first[4 + 3], 255);    // opaque
+    EXPECT_EQ(first[3], 0);       // transparent
+    EXPECT_EQ(first[4 + 3], 255); // opaque
     EXPECT_EQ(first[4 + 0], 100);
     DeleteObject(bmp);
 }

@@ -31,7 +31,9 @@ std::vector<BYTE> DefaultSettings()
 {
     std::vector<BYTE> block(kDevModeFullSize);
     char name[] = PDF_PRINTER_NAME;
-    EXPECT_EQ(DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(block.data()), nullptr, DM_OUT_BUFFER), IDOK);
+    EXPECT_EQ(
+        DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(block.data()), nullptr, DM_OUT_BUFFER),
+        IDOK);
     return block;
 }
 
@@ -67,7 +69,7 @@ int PrintPages(const QString& path, int pages, const DEVMODE* settings, ABORTPRO
     return dc.EndDoc();
 }
 
-}  // namespace
+} // namespace
 
 TEST(PrintPdf, ThePdfPrinterIsAlwaysListed)
 {
@@ -101,8 +103,8 @@ TEST(PrintPdf, PageGeometryFollowsTheSettings)
     ASSERT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, dm));
     EXPECT_TRUE(dc.IsPrinting());
     EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 600);
-    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4961);   // 210 mm at 600 dpi
-    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 7016);  // 297 mm
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALWIDTH), 4961);  // 210 mm at 600 dpi
+    EXPECT_EQ(dc.GetDeviceCaps(PHYSICALHEIGHT), 7016); // 297 mm
     EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 4961);
     EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
     // the program switches orientation in the record itself
@@ -149,18 +151,16 @@ TEST(PrintPdf, TwoPagesMakeTwoPages)
     ASSERT_GT(PrintPages(path, 2, reinterpret_cast<DEVMODE*>(block.data())), 0);
     QString info = RunTool("pdfinfo", {path});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")))
+        << info.toStdString();
     QString text = RunTool("pdftotext", {path, "-"});
     EXPECT_TRUE(text.contains("page 2"));
 }
 
 namespace {
 int g_abortCalls = 0;
-BOOL CancelOnSecondPage(HDC, int)
-{
-    return ++g_abortCalls < 2;
-}
-}  // namespace
+BOOL CancelOnSecondPage(HDC, int) { return ++g_abortCalls < 2; }
+} // namespace
 
 TEST(PrintPdf, CancellingInTheAbortProcedureLeavesNoFile)
 {
@@ -221,7 +221,9 @@ TEST(PrintPdf, SettingsRecordsAreValidatedWhenReadBack)
         c.damage(b);
         EXPECT_FALSE(IsValidDevMode(b, bad.size())) << c.what;
         std::vector<BYTE> out(kDevModeFullSize);
-        EXPECT_LT(DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(out.data()), b, DM_IN_BUFFER | DM_OUT_BUFFER), 0)
+        EXPECT_LT(DocumentProperties(nullptr, nullptr, name, reinterpret_cast<DEVMODE*>(out.data()), b,
+                                     DM_IN_BUFFER | DM_OUT_BUFFER),
+                  0)
             << c.what;
         // a printer DC made with a damaged record uses the printer's defaults
         CDC dc;
@@ -237,7 +239,8 @@ TEST(PrintPdf, CapabilitiesNameThePapers)
     ASSERT_GT(n, 1);
     std::vector<WORD> codes(n);
     std::vector<char> names(64 * n);
-    ASSERT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERS, reinterpret_cast<LPSTR>(codes.data()), nullptr), n);
+    ASSERT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERS, reinterpret_cast<LPSTR>(codes.data()), nullptr),
+              n);
     ASSERT_EQ(DeviceCapabilities(PDF_PRINTER_NAME, "FILE:", DC_PAPERNAMES, names.data(), nullptr), n);
     bool a4 = false;
     for (int i = 0; i < n; ++i)
@@ -256,11 +259,8 @@ TEST(PrintPdf, CapabilitiesNameThePapers)
 
 namespace {
 QString g_chosenPath;
-CString ChosenPath(LPCTSTR)
-{
-    return CString(g_chosenPath.toStdString().c_str());
-}
-}  // namespace
+CString ChosenPath(LPCTSTR) { return CString(g_chosenPath.toStdString().c_str()); }
+} // namespace
 
 TEST(PrintPdf, ADocumentWithoutAnOutputFileAsksForOne)
 {

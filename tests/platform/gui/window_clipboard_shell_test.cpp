@@ -12,7 +12,7 @@ TEST_F(ClipboardShellTest, TextRoundTripsInWindows1252)
 {
     const char text[] = "Caf\xE9 \x80 5";
     ASSERT_TRUE(::OpenClipboard(nullptr));
-    EXPECT_FALSE(::OpenClipboard(nullptr));  // already open
+    EXPECT_FALSE(::OpenClipboard(nullptr)); // already open
     ::EmptyClipboard();
     HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, sizeof text);
     std::memcpy(::GlobalLock(h), text, sizeof text);
@@ -81,15 +81,20 @@ TEST_F(ClipboardShellTest, ShellOpensFilesAndSafeLinksWithOneArgument)
         s_arg = argument;
         return TRUE;
     });
-    EXPECT_GT(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "https://example.org", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_GT(
+        reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "https://example.org", nullptr, nullptr, SW_SHOW)),
+        32u);
     EXPECT_EQ(s_runs, 1);
-    EXPECT_LE(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "/no/such/file.pdf", nullptr, nullptr, SW_SHOW)), 32u);
-    EXPECT_LE(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "javascript:x", nullptr, nullptr, SW_SHOW)), 32u);
+    EXPECT_LE(
+        reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "/no/such/file.pdf", nullptr, nullptr, SW_SHOW)),
+        32u);
+    EXPECT_LE(reinterpret_cast<uintptr_t>(::ShellExecute(nullptr, "open", "javascript:x", nullptr, nullptr, SW_SHOW)),
+              32u);
     EXPECT_EQ(s_runs, 1);
     AfxSetShellLauncher(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -137,10 +142,10 @@ TEST_F(ClipboardShellTest, DropTargetsTakeTextAndRefuseOtherData)
         return source.m_formats.count(CF_TEXT) != 0 ? static_cast<DROPEFFECT>(DROPEFFECT_MOVE) : DROPEFFECT_NONE;
     });
     EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
-    EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY), static_cast<DROPEFFECT>(DROPEFFECT_NONE));  // move not allowed
+    EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY), static_cast<DROPEFFECT>(DROPEFFECT_NONE)); // move not allowed
     AfxSetDragDropHook(nullptr);
     target.Revoke();
     wnd.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

@@ -8,6 +8,7 @@ public:
     std::vector<UINT> m_notes;
     int m_lastScrollPos = -1;
     BOOL m_refuseSelChange = FALSE;
+
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
     {
@@ -77,9 +78,9 @@ TEST_F(CommonControlsTest, UpDownSetsItsBuddyAndTellsItsParent)
     edit.GetWindowText(text);
     EXPECT_EQ(text, CString("2"));
     edit.SetWindowText("3");
-    EXPECT_EQ(spin.GetPos(), 3);  // read back from the buddy
+    EXPECT_EQ(spin.GetPos(), 3); // read back from the buddy
     spin.SetPos(9);
-    EXPECT_EQ(spin.GetPos(), 3);  // clamped
+    EXPECT_EQ(spin.GetPos(), 3); // clamped
 }
 
 TEST_F(CommonControlsTest, TooltipKeepsItsToolsAndTexts)
@@ -130,10 +131,10 @@ TEST_F(CommonControlsTest, TreeKeepsItemsAndAsksBeforeTheSelectionChanges)
     EXPECT_TRUE(tree.DeleteItem(sire));
     EXPECT_EQ(tree.GetCount(), 1u);
     EXPECT_EQ(std::count(m_host.m_notes.begin(), m_host.m_notes.end(), TVN_DELETEITEM), 2);
-    EXPECT_EQ(tree.GetItemText(grand), CString());  // a deleted item's handle names nothing
+    EXPECT_EQ(tree.GetItemText(grand), CString()); // a deleted item's handle names nothing
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -176,7 +177,7 @@ TEST_F(CommonControlsTest, ToolbarArrangementIsSavedAndRestored)
     EXPECT_NE(sep.fsStyle & TBSTYLE_SEP, 0);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -207,7 +208,7 @@ TEST(ImageList, CellsFromABitmapWithItsMaskColour)
     EXPECT_TRUE(list.Draw(pDC, 0, CPoint(0, 0), ILD_TRANSPARENT));
     EXPECT_TRUE(list.Draw(pDC, 1, CPoint(20, 0), ILD_TRANSPARENT));
     EXPECT_EQ(::GetPixel(screen, 5, 5), RGB(255, 0, 0));
-    EXPECT_EQ(::GetPixel(screen, 25, 5), RGB(255, 255, 255));  // the mask colour lets the background show
+    EXPECT_EQ(::GetPixel(screen, 25, 5), RGB(255, 255, 255)); // the mask colour lets the background show
     EXPECT_FALSE(list.Draw(pDC, 2, CPoint(0, 0), ILD_NORMAL));
     ::SelectObject(screen, old);
     for (HGDIOBJ o : {static_cast<HGDIOBJ>(strip), static_cast<HGDIOBJ>(target), static_cast<HGDIOBJ>(red),
@@ -216,7 +217,7 @@ TEST(ImageList, CellsFromABitmapWithItsMaskColour)
     ::DeleteDC(screen);
 }
 
-}  // namespace
+} // namespace
 
 #include <QApplication>
 #include <QLabel>
@@ -248,15 +249,15 @@ TEST_F(CommonControlsTest, StaticsWithNotifyReportClicks)
             labels = top->findChildren<QLabel*>();
     ASSERT_EQ(labels.size(), 2);
     for (QLabel* label : labels) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), label->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), label->mapToGlobal(QPointF(3, 3)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(label, &release);
     }
     EXPECT_EQ(host.m_codes, (std::vector<int>{STN_CLICKED}));
     host.DestroyWindow();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -268,7 +269,7 @@ TEST_F(CommonControlsTest, ComboBoxKeepsItsItemsAndTellsWhenItsListOpens)
     ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_SORT, CRect(0, 0, 150, 200), &host, 9));
     CRect rc;
     combo.GetWindowRect(&rc);
-    EXPECT_LT(rc.Height(), 200);  // a closed drop-down list is one line high
+    EXPECT_LT(rc.Height(), 200); // a closed drop-down list is one line high
     combo.AddString("Whippet");
     combo.AddString("Beagle");
     int i = combo.AddString("Collie");
@@ -297,7 +298,7 @@ TEST_F(CommonControlsTest, ComboBoxKeepsItsItemsAndTellsWhenItsListOpens)
     host.DestroyWindow();
 }
 
-}  // namespace
+} // namespace
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -331,7 +332,7 @@ TEST_F(CommonControlsTest, EditControlsKeepWindowsLineBreaksAndTheirLimit)
     CEdit single;
     ASSERT_TRUE(single.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 60, 150, 80), &host, 9));
     single.LimitText(3);
-    single.SetWindowText("abcdef");  // the program may set a longer text
+    single.SetWindowText("abcdef"); // the program may set a longer text
     single.GetWindowText(text);
     EXPECT_EQ(text, CString("abcdef"));
     single.SetWindowText("ab");
@@ -347,10 +348,10 @@ TEST_F(CommonControlsTest, EditControlsKeepWindowsLineBreaksAndTheirLimit)
         QCoreApplication::sendEvent(line, &key);
     }
     single.GetWindowText(text);
-    EXPECT_EQ(text, CString("abc"));  // typing stops at the limit
+    EXPECT_EQ(text, CString("abc")); // typing stops at the limit
     EXPECT_NE(std::find(host.m_codes.begin(), host.m_codes.end(), EN_MAXTEXT), host.m_codes.end());
     EXPECT_TRUE(single.GetModify());
     host.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

@@ -13,7 +13,8 @@ protected:
     void SetUp() override
     {
         WindowTest::SetUp();
-        ASSERT_TRUE(m_host.CreateEx(0, nullptr, "controls host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
+        ASSERT_TRUE(
+            m_host.CreateEx(0, nullptr, "controls host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
     }
     void TearDown() override
     {
@@ -195,4 +196,4 @@ TEST_F(ControlsTest, ListBoxesHaveNoSelectionUntilOneIsMade)
     }
 }
 
-}  // namespace
+} // namespace

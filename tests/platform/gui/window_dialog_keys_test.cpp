@@ -136,7 +136,8 @@ TEST_F(DialogKeysTest, ArrowKeysMoveWithinTheGroupAndChooseAsTheyGo)
     ASSERT_EQ(Focused(), 7407);
     Press(Qt::Key_Down);
     EXPECT_EQ(Focused(), 7407);
-    EXPECT_NE(std::find(m_dlg.m_scrolls.begin(), m_dlg.m_scrolls.end(), static_cast<UINT>(SB_LINEDOWN)), m_dlg.m_scrolls.end());
+    EXPECT_NE(std::find(m_dlg.m_scrolls.begin(), m_dlg.m_scrolls.end(), static_cast<UINT>(SB_LINEDOWN)),
+              m_dlg.m_scrolls.end());
     // Push buttons of one group share the arrow keys too.
     Focus(IDOK);
     Press(Qt::Key_Right);
@@ -177,4 +178,4 @@ TEST_F(DialogKeysTest, TabFollowsTheOrderTheProgramGivesItsControls)
     extra.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

@@ -144,7 +144,7 @@ TEST_F(DialogTest, ControlsSitWhereTheirDialogUnitsAndTheFontPutThem)
 
     struct Case {
         int id, x, y, cx, cy;
-    } cases[] = {{7101, 40, 7, 100, 12}, {7102, 7, 24, 80, 40}, {7103, 100, 26, 40, 10},
+    } cases[] = {{7101, 40, 7, 100, 12},  {7102, 7, 24, 80, 40},   {7103, 100, 26, 40, 10},
                  {7104, 100, 38, 40, 10}, {7105, 100, 52, 40, 10}, {IDOK, 86, 100, 50, 14}};
     for (const Case& c : cases) {
         RECT r = ChildRect(&dlg, c.id);
@@ -179,7 +179,7 @@ TEST_F(DialogTest, DataExchangeLoadsAndSavesValues)
     ASSERT_EQ(pList->GetCount(), 3);
     pList->GetText(0, text);
     EXPECT_EQ(text, CString("Cat"));  // sorted
-    EXPECT_EQ(pList->GetCurSel(), 1);  // "Dog"
+    EXPECT_EQ(pList->GetCurSel(), 1); // "Dog"
     EXPECT_EQ(dlg.IsDlgButtonChecked(7103), 0u);
     EXPECT_EQ(dlg.IsDlgButtonChecked(7104), 1u);
     EXPECT_EQ(dlg.IsDlgButtonChecked(7105), 1u);
@@ -207,7 +207,7 @@ TEST_F(DialogTest, FailedValidationKeepsTheDialogOpenWithFocusOnTheControl)
     bool focusOnAge = false;
     AfxPushModalAnswer("Person Details", [&](CWnd* pWnd) {
         pWnd->SetDlgItemText(7106, "99");
-        AfxPushModalAnswer("between 0 and 40", IDOK);  // the validation message
+        AfxPushModalAnswer("between 0 and 40", IDOK); // the validation message
         pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         stayedOpen = ::IsWindow(pWnd->m_hWnd) && pWnd->IsWindowVisible();
         focusOnAge = ::GetFocus() == ::GetDlgItem(pWnd->m_hWnd, 7106);
@@ -323,13 +323,13 @@ TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
     EXPECT_EQ(::MessageBox(nullptr, "Done.", "Caption", MB_OK), IDOK);
 }
 
-}  // namespace
+} // namespace
 
 #include <QApplication>
-#include <QLineEdit>
-#include <QWidget>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -368,7 +368,7 @@ public:
         ++m_kicks;
         if (m_kicks == 3)
             EndDialog(IDOK);
-        return lCount < 1;  // one more idle step, then wait
+        return lCount < 1; // one more idle step, then wait
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -387,4 +387,4 @@ TEST_F(DialogTest, ModalLoopSendsKickIdleWhileWaiting)
     EXPECT_EQ(dlg.m_kicks, 3);
 }
 
-}  // namespace
+} // namespace

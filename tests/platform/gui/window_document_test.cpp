@@ -24,16 +24,12 @@ TEST_F(DocumentTest, SaveQuestionFollowsTheAnswers)
     struct Case {
         BOOL extensive;
         int first;
-        int second;  // 0: no second question expected
+        int second; // 0: no second question expected
         BOOL result;
         int saves;
     } cases[] = {
-        {FALSE, IDYES, 0, TRUE, 1},
-        {FALSE, IDNO, 0, TRUE, 0},
-        {FALSE, IDCANCEL, 0, FALSE, 0},
-        {TRUE, IDNO, IDNO, TRUE, 0},
-        {TRUE, IDNO, IDYES, TRUE, 1},
-        {TRUE, IDNO, IDCANCEL, FALSE, 0},
+        {FALSE, IDYES, 0, TRUE, 1},  {FALSE, IDNO, 0, TRUE, 0},    {FALSE, IDCANCEL, 0, FALSE, 0},
+        {TRUE, IDNO, IDNO, TRUE, 0}, {TRUE, IDNO, IDYES, TRUE, 1}, {TRUE, IDNO, IDCANCEL, FALSE, 0},
         {TRUE, IDYES, 0, TRUE, 1},
     };
     for (const Case& c : cases) {
@@ -55,17 +51,17 @@ TEST_F(DocumentTest, SavingWithoutAskingAndTheClearedFlags)
 {
     CTestDoc doc;
     doc.m_bAutoDelete = FALSE;
-    EXPECT_TRUE(doc.SaveModified());  // not modified: no question
+    EXPECT_TRUE(doc.SaveModified()); // not modified: no question
     doc.SetModifiedFlag(TRUE);
     doc.m_saveWithoutAsking = TRUE;
     EXPECT_TRUE(doc.SaveModified());
     EXPECT_EQ(doc.m_saves, 1);
     doc.SetExtensiveChanges(TRUE);
     doc.SetModifiedFlag(FALSE);
-    EXPECT_FALSE(doc.HasExtensiveChanges());  // cleared with the modified state
+    EXPECT_FALSE(doc.HasExtensiveChanges()); // cleared with the modified state
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -73,7 +69,7 @@ TEST_F(DocumentTest, HelpFailuresAreReportedByContext)
 {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "help", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    wnd.WinHelp(0x20067);  // the main window's own context: nothing is shown
+    wnd.WinHelp(0x20067); // the main window's own context: nothing is shown
     AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
     wnd.WinHelp(0x20070);
     AfxPushModalAnswer("Failed to launch help.", IDOK);
@@ -84,11 +80,11 @@ TEST_F(DocumentTest, HelpFailuresAreReportedByContext)
 TEST_F(DocumentTest, ApplicationHelpRequestsGoThroughTheMainWindow)
 {
     AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
-    AfxGetApp()->WinHelp(0x20070, 0x0001);  // a help context; no main window yet
+    AfxGetApp()->WinHelp(0x20070, 0x0001); // a help context; no main window yet
     CWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     AfxGetApp()->m_pMainWnd = &main;
-    AfxGetApp()->WinHelp(0x20067, 0x0001);  // nothing is shown
+    AfxGetApp()->WinHelp(0x20067, 0x0001); // nothing is shown
     AfxPushModalAnswer("Failed to launch help.", IDOK);
     AfxGetApp()->WinHelp(0);
     AfxGetApp()->m_pMainWnd = nullptr;
@@ -122,9 +118,9 @@ TEST_F(DocumentTest, MenuItemTextsAreExpandedWhenUpdated)
     menu.GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(text, CString("Dogs List"));
     EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
-    EXPECT_NE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u);  // no handler: disabled
+    EXPECT_NE(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u); // no handler: disabled
     EXPECT_NE(menu.GetMenuState(1, MF_BYPOSITION) & MF_CHECKED, 0u);
     AfxSetResourceTextHook(nullptr);
 }
 
-}  // namespace
+} // namespace

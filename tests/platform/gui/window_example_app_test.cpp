@@ -74,7 +74,7 @@ struct Hits {
 class CExampleDoc : public CDocument {
     DECLARE_DYNCREATE(CExampleDoc)
 protected:
-    void OnViewCmd() { ++g_hits.doc; }  // never reached: the view comes first
+    void OnViewCmd() { ++g_hits.doc; } // never reached: the view comes first
     void OnDocCmd() { ++g_hits.doc; }
     DECLARE_MESSAGE_MAP()
 };
@@ -95,6 +95,7 @@ public:
         CBrush brush(m_color);
         pDC->FillRect(&rc, &brush);
     }
+
 protected:
     void OnViewCmd() { ++g_hits.view; }
     DECLARE_MESSAGE_MAP()
@@ -207,7 +208,8 @@ TEST_F(ExampleAppTest, CommandsGoToTheViewBeforeTheDocumentAndTheFrame)
     m_frame->SendMessage(WM_COMMAND, ID_FRAMECMD);
     EXPECT_EQ(g_hits.frame, 1);
     // A toolbar button's command takes the same road.
-    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEWCMD, BN_CLICKED), reinterpret_cast<LPARAM>(m_frame->m_toolBar.m_hWnd));
+    m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_VIEWCMD, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(m_frame->m_toolBar.m_hWnd));
     EXPECT_EQ(g_hits.view, 2);
     // A disabled command does nothing even when sent.
     AfxGetApp()->OnIdle(0);
@@ -278,4 +280,4 @@ TEST_F(ExampleAppTest, WindowGrabShowsThePanesWhereTheSplitterPutsThem)
     EXPECT_EQ(at(bottom), QColor(0, 160, 0));
 }
 
-}  // namespace
+} // namespace

@@ -59,14 +59,14 @@ TEST_F(WindowMessagesTest, PostedPrivateMessageArrivesOnceAfterTheHandlerReturns
     EXPECT_EQ(wnd.m_nCreated, 1);
     EXPECT_GE(wnd.m_nSized, 1);
 
-    EXPECT_EQ(wnd.SendMessage(WM_TEST_POST), 7);  // synchronous: the handler's answer
+    EXPECT_EQ(wnd.SendMessage(WM_TEST_POST), 7); // synchronous: the handler's answer
     EXPECT_EQ(wnd.m_nValuesSeenByPoster, 0);
     EXPECT_EQ(wnd.m_nValues, 0);
     AfxPumpUntilIdle();
     EXPECT_EQ(wnd.m_nValues, 2);
-    EXPECT_EQ(wnd.m_order, (std::vector<UINT>{42, 43}));  // in the order posted
+    EXPECT_EQ(wnd.m_order, (std::vector<UINT>{42, 43})); // in the order posted
     AfxPumpUntilIdle();
-    EXPECT_EQ(wnd.m_nValues, 2);  // exactly once each
+    EXPECT_EQ(wnd.m_nValues, 2); // exactly once each
     wnd.DestroyWindow();
 }
 
@@ -141,7 +141,7 @@ TEST_F(WindowMessagesTest, TimerMessagesArriveThroughTheLoop)
     wnd.DestroyWindow();
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -149,6 +149,7 @@ class CLoopWnd : public CWnd {
 public:
     int m_starts = 0;
     int m_idleUpdates = 0;
+
 protected:
     LRESULT OnStart(WPARAM, LPARAM)
     {
@@ -187,8 +188,8 @@ TEST_F(WindowMessagesTest, MessageLoopRunsIdlePassesUntilTheQuitMessage)
     EXPECT_GE(wnd.m_idleUpdates, 1);
     app->m_pMainWnd = nullptr;
     MSG msg;
-    EXPECT_FALSE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));  // the loop took it
+    EXPECT_FALSE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)); // the loop took it
     wnd.DestroyWindow();
 }
 
-}  // namespace
+} // namespace

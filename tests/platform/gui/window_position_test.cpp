@@ -103,4 +103,4 @@ TEST_F(WindowPositionTest, ChildRectangleIsTheOneSetInItsParent)
     }
 }
 
-}  // namespace
+} // namespace

@@ -49,7 +49,7 @@ TEST_F(PrintDialogTest, CancelledPrintDialogChangesNothing)
     AfxPushModalAnswer("Print", IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_pd.hDevNames, nullptr);
-    EXPECT_TRUE(dlg.GetDefaults());  // the default printer without a dialog
+    EXPECT_TRUE(dlg.GetDefaults()); // the default printer without a dialog
     EXPECT_FALSE(dlg.GetDeviceName().IsEmpty());
 }
 
@@ -73,7 +73,7 @@ TEST_F(PrintDialogTest, PageSetupGivesOrientationMarginsAndPaper)
     EXPECT_EQ(dm->dmOrientation, DMORIENT_LANDSCAPE);
     ::GlobalUnlock(dlg.m_psd.hDevMode);
     CSize paper = dlg.GetPaperSize();
-    EXPECT_GT(paper.cx, paper.cy);  // landscape
+    EXPECT_GT(paper.cx, paper.cy); // landscape
 }
 
-}  // namespace
+} // namespace

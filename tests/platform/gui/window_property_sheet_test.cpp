@@ -102,7 +102,7 @@ TEST_F(PropertySheetTest, PagesExchangeTheirDataWhenTheSheetIsClosedWithOK)
     EXPECT_EQ(one.m_text, CString("changed"));
     EXPECT_EQ(two.m_show, 1);
     EXPECT_EQ(one.m_nApplied, 1);
-    EXPECT_EQ(tabText, CString("Display"));  // the page's caption text, expanded
+    EXPECT_EQ(tabText, CString("Display")); // the page's caption text, expanded
     EXPECT_EQ(checkText, CString("Show animals"));
 }
 
@@ -146,4 +146,4 @@ TEST_F(PropertySheetTest, WizardMovesWithNextAndBackAndEndsWithFinish)
     EXPECT_EQ(one.m_nActivated, 2);
 }
 
-}  // namespace
+} // namespace

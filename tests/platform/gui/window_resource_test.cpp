@@ -23,7 +23,8 @@ TEST(ResourceCompiler, ReportsErrorsWithTheirLine)
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  LTEXT \"unterminated, 1, 0, 0, 5, 5\nEND\n", "line 3: unterminated string"},
         {"1 MENU\nBEGIN\n  MENUITEM \"A\", NO_SUCH_ID\nEND\n", "line 3: unknown symbol NO_SUCH_ID"},
         {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  SLIDER \"x\", 1, 0, 0, 5, 5\nEND\n", "line 3: unknown control SLIDER"},
-        {"STRINGTABLE\nBEGIN\n  1 \"\xE2\x82\xAC ok\"\n  2 \"\xE4\xB8\xAD\"\nEND\n", "line 4: a character of the string is not in Windows-1252"},
+        {"STRINGTABLE\nBEGIN\n  1 \"\xE2\x82\xAC ok\"\n  2 \"\xE4\xB8\xAD\"\nEND\n",
+         "line 4: a character of the string is not in Windows-1252"},
         {"1 BITMAP \"no/such/file.bmp\"\n", "line 1: cannot read no/such/file.bmp"},
     };
     for (const Case& c : cases) {
@@ -77,7 +78,7 @@ END
     EXPECT_EQ(acc[2], 'O');
     EXPECT_EQ(acc[4] | (acc[5] << 8), 0xE101);
     EXPECT_EQ(acc[8], 0x80);
-    EXPECT_EQ(acc[10], 3);  // ^C
+    EXPECT_EQ(acc[10], 3); // ^C
     // Toolbar: version 1, 16 x 15, 2 items, ids.
     const std::vector<std::uint8_t>& tb = out.resources[2].bytes;
     ASSERT_EQ(tb.size(), 12u);
@@ -230,4 +231,4 @@ TEST_F(MenuTest, PlatformStringsAreCompiledIntoTheProgram)
     EXPECT_EQ(s, CString("Untitled"));
 }
 
-}  // namespace
+} // namespace

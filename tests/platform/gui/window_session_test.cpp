@@ -12,6 +12,7 @@ public:
     BOOL m_agree = TRUE;
     int m_ended = -1;
     int m_commands = 0;
+
 protected:
     afx_msg BOOL OnQueryEndSession() { return m_agree; }
     afx_msg void OnEndSession(BOOL bEnding) { m_ended = bEnding; }
@@ -72,10 +73,10 @@ TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
         AfxPumpUntilIdle();
     }
     EXPECT_EQ(main.m_commands, 1);
-    EXPECT_TRUE(::IsWindow(main.m_hWnd));  // the WM_CLOSE (16) was refused
+    EXPECT_TRUE(::IsWindow(main.m_hWnd)); // the WM_CLOSE (16) was refused
     socket.disconnectFromServer();
     main.DestroyWindow();
     UnregisterClass("StirpexTestInstance", nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -65,31 +65,25 @@ protected:
             return CWnd::OnNotify(wParam, lParam, pResult);
         m_codes.push_back(nm->hdr.code);
         switch (nm->hdr.code) {
-        case TBN_GETBUTTONINFO:
-            if (nm->iItem < 0 || nm->iItem >= static_cast<int>(std::size(kTable))) {
-                *pResult = FALSE;
+            case TBN_GETBUTTONINFO:
+                if (nm->iItem < 0 || nm->iItem >= static_cast<int>(std::size(kTable))) {
+                    *pResult = FALSE;
+                    return TRUE;
+                }
+                nm->tbButton = Entry(kTable[nm->iItem]);
+                if (kTable[nm->iItem].text != nullptr)
+                    std::snprintf(nm->pszText, static_cast<size_t>(nm->cchText), "%s", kTable[nm->iItem].text);
+                *pResult = TRUE;
                 return TRUE;
-            }
-            nm->tbButton = Entry(kTable[nm->iItem]);
-            if (kTable[nm->iItem].text != nullptr)
-                std::snprintf(nm->pszText, static_cast<size_t>(nm->cchText), "%s", kTable[nm->iItem].text);
-            *pResult = TRUE;
-            return TRUE;
-        case TBN_QUERYINSERT:
-            *pResult = TRUE;
-            return TRUE;
-        case TBN_QUERYDELETE:
-            *pResult = m_allowDelete;
-            return TRUE;
-        case TBN_RESET:
-            while (m_bar.GetButtonCount() > 0)
-                m_bar.DeleteButton(0);
-            AddTable(true);
-            *pResult = 0;
-            return TRUE;
-        default:
-            *pResult = 0;
-            return TRUE;
+            case TBN_QUERYINSERT: *pResult = TRUE; return TRUE;
+            case TBN_QUERYDELETE: *pResult = m_allowDelete; return TRUE;
+            case TBN_RESET:
+                while (m_bar.GetButtonCount() > 0)
+                    m_bar.DeleteButton(0);
+                AddTable(true);
+                *pResult = 0;
+                return TRUE;
+            default: *pResult = 0; return TRUE;
         }
     }
 };
@@ -144,7 +138,7 @@ TEST_F(ToolBarCustomizeTest, ButtonsAreAddedRemovedAndMovedThroughTheDialog)
         List(pDlg, IDC_TBCUSTOM_AVAILABLE)->SetCurSel(0);
         List(pDlg, IDC_TBCUSTOM_CURRENT)->SetCurSel(List(pDlg, IDC_TBCUSTOM_CURRENT)->GetCount() - 1);
         Click(pDlg, IDC_TBCUSTOM_ADD);
-        return IDCANCEL;  // Close
+        return IDCANCEL; // Close
     });
     m_owner.m_bar.Customize();
     EXPECT_EQ(available, (std::vector<CString>{"Separator", "Find"}));
@@ -179,4 +173,4 @@ TEST_F(ToolBarCustomizeTest, OwnerRefusesRemovalsAndResetsTheBar)
     EXPECT_EQ(std::count(m_owner.m_codes.begin(), m_owner.m_codes.end(), TBN_TOOLBARCHANGE), 0);
 }
 
-}  // namespace
+} // namespace
