@@ -97,6 +97,8 @@ CString CountAndTotalText(UINT flags, LONGLONG count, LONGLONG total)
 
 } // namespace
 
+int g_nInbreedingPrecision = 1;
+
 BOOL ParseInt(const char* text, int* value)
 {
     UINT v;

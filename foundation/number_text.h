@@ -12,7 +12,11 @@ BOOL ParseDouble(const char* text, double* value);
 CString FormatUInt(UINT value, int width = -1);
 CString FormatUInt64(ULONGLONG value, int width = -1);
 CString FormatWithThousandsCommas(UINT value);
+// Up to `places` decimals (six for 0) with trailing zeros and point dropped;
+// exactly -places decimals when negative. "-0" is written "0".
 CString FormatDecimalPlaces(double value, int places);
+// Preference "InbreedingPrecision" (1..3): the decimals of percentages.
+extern int g_nInbreedingPrecision;
 
 // Count flags.
 enum {
