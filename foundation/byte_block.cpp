@@ -14,6 +14,12 @@ const DWORD MAX_UNPACKED = 256u * 1024u * 1024u;
 
 DWORD ReadLE32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
 
+void WriteLE32(BYTE* p, DWORD value)
+{
+    for (int b = 0; b < 4; ++b)
+        p[b] = static_cast<BYTE>(value >> (8 * b));
+}
+
 struct CrcTable {
     DWORD values[256];
     CrcTable()
@@ -131,41 +137,44 @@ DWORD CrcOfBlock(const BYTE* bytes, DWORD count)
     return crc;
 }
 
+void TeaEncipherBlock(const BYTE* in, BYTE* out, const DWORD key[4])
+{
+    DWORD v0 = ReadLE32(in), v1 = ReadLE32(in + 4), sum = 0;
+    for (int i = 0; i < ROUNDS; ++i) {
+        sum += DELTA;
+        v0 += ((v1 << 4) + key[0]) ^ (v1 + sum) ^ ((v1 >> 5) + key[1]);
+        v1 += ((v0 << 4) + key[2]) ^ (v0 + sum) ^ ((v0 >> 5) + key[3]);
+    }
+    WriteLE32(out, v0);
+    WriteLE32(out + 4, v1);
+}
+
+void TeaDecipherBlock(const BYTE* in, BYTE* out, const DWORD key[4])
+{
+    DWORD v0 = ReadLE32(in), v1 = ReadLE32(in + 4), sum = DELTA * static_cast<DWORD>(ROUNDS);
+    for (int i = 0; i < ROUNDS; ++i) {
+        v1 -= ((v0 << 4) + key[2]) ^ (v0 + sum) ^ ((v0 >> 5) + key[3]);
+        v0 -= ((v1 << 4) + key[0]) ^ (v1 + sum) ^ ((v1 >> 5) + key[1]);
+        sum -= DELTA;
+    }
+    WriteLE32(out, v0);
+    WriteLE32(out + 4, v1);
+}
+
 void ScrambleBytes(BYTE* bytes, DWORD count, DWORD key)
 {
     DWORD k[4];
     MakeKey(key, k);
-    for (DWORD offset = 0; offset + 8 <= count; offset += 8) {
-        DWORD v0 = ReadLE32(bytes + offset), v1 = ReadLE32(bytes + offset + 4), sum = 0;
-        for (int i = 0; i < ROUNDS; ++i) {
-            v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
-            sum += DELTA;
-            v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
-        }
-        for (int b = 0; b < 4; ++b) {
-            bytes[offset + b] = (BYTE)(v0 >> (8 * b));
-            bytes[offset + 4 + b] = (BYTE)(v1 >> (8 * b));
-        }
-    }
+    for (DWORD offset = 0; offset + 8 <= count; offset += 8)
+        TeaEncipherBlock(bytes + offset, bytes + offset, k);
 }
 
 void UnscrambleBytes(BYTE* bytes, DWORD count, DWORD key)
 {
     DWORD k[4];
     MakeKey(key, k);
-    for (DWORD offset = 0; offset + 8 <= count; offset += 8) {
-        DWORD v0 = ReadLE32(bytes + offset), v1 = ReadLE32(bytes + offset + 4);
-        DWORD sum = DELTA * (DWORD)ROUNDS;
-        for (int i = 0; i < ROUNDS; ++i) {
-            v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + k[(sum >> 11) & 3]);
-            sum -= DELTA;
-            v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + k[sum & 3]);
-        }
-        for (int b = 0; b < 4; ++b) {
-            bytes[offset + b] = (BYTE)(v0 >> (8 * b));
-            bytes[offset + 4 + b] = (BYTE)(v1 >> (8 * b));
-        }
-    }
+    for (DWORD offset = 0; offset + 8 <= count; offset += 8)
+        TeaDecipherBlock(bytes + offset, bytes + offset, k);
 }
 
 BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key)

@@ -5,10 +5,10 @@
 //   0   4  payload size in bytes
 //   4   4  size of the unpacked data in bytes
 //   8   4  check value: CrcOfBlock of the whole file with these 4 bytes as 0
-//   12  .. payload: the data compressed as a zlib stream, then scrambled in
-//          8-byte blocks (ScrambleBytes) keyed by the caller's value; the
-//          scrambled area runs to the end of the file, so the file length
-//          minus 4 is a multiple of 8.
+//   12  .. payload: the data compressed as a zlib stream, then enciphered
+//          with TEA in 8-byte blocks (ScrambleBytes) under a key made from
+//          the caller's value; the scrambled area runs to the end of the
+//          file, so the file length minus 4 is a multiple of 8.
 #pragma once
 
 #include "platform/core/core.h"
@@ -39,10 +39,14 @@ void SerializeByteBlock(BYTE_BLOCK& block, CArchive& ar);
 
 // Reflected CRC-32 (IEEE table) started at 0, without the final inversion.
 DWORD CrcOfBlock(const BYTE* bytes, DWORD count);
-// The program's scrambler over whole 8-byte blocks (a tail shorter than a
-// block is left as it is).
+// The program's scrambler: TEA over whole 8-byte blocks under a key made
+// from `key` (a tail shorter than a block is left as it is).
 void ScrambleBytes(BYTE* bytes, DWORD count, DWORD key);
 void UnscrambleBytes(BYTE* bytes, DWORD count, DWORD key);
+// The TEA block cipher (32 cycles) over one 8-byte block of two
+// little-endian words; `in` and `out` may be the same block.
+void TeaEncipherBlock(const BYTE* in, BYTE* out, const DWORD key[4]);
+void TeaDecipherBlock(const BYTE* in, BYTE* out, const DWORD key[4]);
 
 // Reads a picture container into `block` (the unpacked data); FALSE and an
 // empty block when the file is short, damaged, or does not unpack to the

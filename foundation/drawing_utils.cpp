@@ -9,65 +9,67 @@
 
 namespace {
 
-// Cohen-Sutherland clipping of a segment to [0, maxX] x [0, maxY].
+// Region codes of a point against the rectangle.
 enum {
     INSIDE = 0,
-    LEFT = 1,
-    RIGHT = 2,
-    BOTTOM = 4,
-    TOP = 8
+    LEFT_OF = 1,
+    RIGHT_OF = 2,
+    ABOVE = 4,
+    BELOW = 8
 };
 
-int OutCode(double x, double y, double maxX, double maxY)
+int RegionCode(double x, double y, double xMin, double yMin, double xMax, double yMax)
 {
     int code = INSIDE;
-    if (x < 0)
-        code |= LEFT;
-    else if (x > maxX)
-        code |= RIGHT;
-    if (y < 0)
-        code |= TOP;
-    else if (y > maxY)
-        code |= BOTTOM;
+    if (x < xMin)
+        code |= LEFT_OF;
+    else if (x > xMax)
+        code |= RIGHT_OF;
+    if (y < yMin)
+        code |= ABOVE;
+    else if (y > yMax)
+        code |= BELOW;
     return code;
 }
 
-bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double maxX, double maxY)
+} // namespace
+
+BOOL ClipLineToRect(double& x1, double& y1, double& x2, double& y2, double xMin, double yMin, double xMax, double yMax)
 {
-    int code0 = OutCode(x0, y0, maxX, maxY), code1 = OutCode(x1, y1, maxX, maxY);
-    for (;;) {
-        if ((code0 | code1) == 0)
-            return true;
-        if ((code0 & code1) != 0)
-            return false;
-        int out = code0 != 0 ? code0 : code1;
-        double x = 0, y = 0;
-        if (out & BOTTOM) {
-            x = x0 + (x1 - x0) * (maxY - y0) / (y1 - y0);
-            y = maxY;
-        } else if (out & TOP) {
-            x = x0 + (x1 - x0) * (0 - y0) / (y1 - y0);
-            y = 0;
-        } else if (out & RIGHT) {
-            y = y0 + (y1 - y0) * (maxX - x0) / (x1 - x0);
-            x = maxX;
+    int code1 = RegionCode(x1, y1, xMin, yMin, xMax, yMax), code2 = RegionCode(x2, y2, xMin, yMin, xMax, yMax);
+    // Each move clears a region bit of one end; a few more rounds allow for rounding.
+    for (int round = 0; round < 16; ++round) {
+        if ((code1 | code2) == 0)
+            return TRUE;
+        if ((code1 & code2) != 0)
+            return FALSE;
+        int outside = code1 != 0 ? code1 : code2;
+        double x, y;
+        if (outside & BELOW) {
+            x = x1 + (x2 - x1) * (yMax - y1) / (y2 - y1);
+            y = yMax;
+        } else if (outside & ABOVE) {
+            x = x1 + (x2 - x1) * (yMin - y1) / (y2 - y1);
+            y = yMin;
+        } else if (outside & RIGHT_OF) {
+            y = y1 + (y2 - y1) * (xMax - x1) / (x2 - x1);
+            x = xMax;
         } else {
-            y = y0 + (y1 - y0) * (0 - x0) / (x1 - x0);
-            x = 0;
+            y = y1 + (y2 - y1) * (xMin - x1) / (x2 - x1);
+            x = xMin;
         }
-        if (out == code0) {
-            x0 = x;
-            y0 = y;
-            code0 = OutCode(x0, y0, maxX, maxY);
-        } else {
+        if (outside == code1) {
             x1 = x;
             y1 = y;
-            code1 = OutCode(x1, y1, maxX, maxY);
+            code1 = RegionCode(x1, y1, xMin, yMin, xMax, yMax);
+        } else {
+            x2 = x;
+            y2 = y;
+            code2 = RegionCode(x2, y2, xMin, yMin, xMax, yMax);
         }
     }
+    return FALSE;
 }
-
-} // namespace
 
 void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, int gap, BOOL mirror)
 {
@@ -82,7 +84,7 @@ void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, i
     int step = width + gap > 0 ? width + gap : 1;
     for (int d = gap; d < w + h; d += step) {
         double x0 = 0, y0 = d, x1 = d, y1 = 0;
-        if (maxX < 0 || maxY < 0 || !ClipSegment(x0, y0, x1, y1, maxX, maxY))
+        if (maxX < 0 || maxY < 0 || !ClipLineToRect(x0, y0, x1, y1, 0, 0, maxX, maxY))
             continue;
         if (mirror) {
             y0 = maxY - y0;

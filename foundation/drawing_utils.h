@@ -1,6 +1,7 @@
-// Small drawing and window helpers of the toolkit: hatching and hatched
-// placeholders, enabling a control with its label, the colour word of a
-// currency pattern, the largest text of an edit control and absolute paths.
+// Small drawing and window helpers of the toolkit: line clipping, hatching
+// and hatched placeholders, enabling a control with its label, the colour
+// word of a currency pattern, the largest text of an edit control and
+// absolute paths.
 #pragma once
 
 #include "platform/core/core.h"
@@ -8,6 +9,9 @@
 class CDC;
 class CWnd;
 
+// Clips the segment to the rectangle (Cohen-Sutherland); FALSE when it lies
+// wholly outside. The ends are moved in place.
+BOOL ClipLineToRect(double& x1, double& y1, double& x2, double& y2, double xMin, double yMin, double xMax, double yMax);
 // Parallel diagonal lines of `width` pixels, `gap` pixels apart, inside the
 // rectangle; `mirror` turns them the other way.
 void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, int gap, BOOL mirror);

@@ -9,6 +9,7 @@
 #include "platform/gui/window_styles.h"
 #include "platform/gui/wnd.h"
 #include "ui/control_metrics.h"
+#include "ui/dc_with_ppi_override.h"
 #include "ui/system_colours.h"
 
 #include <algorithm>
@@ -19,6 +20,62 @@ void DrawDoubleFrame(CDC* dc, const RECT& rect)
     dc->Draw3dRect(&r, GetSystemColour(COLOR_3DLIGHT), GetSystemColour(COLOR_3DDKSHADOW));
     r.DeflateRect(1, 1);
     dc->Draw3dRect(&r, GetSystemColour(COLOR_3DHIGHLIGHT), GetSystemColour(COLOR_3DSHADOW));
+}
+
+void FillRectBorders(CDC* dc, const RECT& inner, CBrush* firstBrush, CBrush* secondBrush, CBrush* cornerBrush, int left,
+                     int top, int right, int bottom, const RECT* clip)
+{
+    auto fill = [&](int x1, int y1, int x2, int y2, CBrush* brush) {
+        CRect strip(x1, y1, x2, y2);
+        if (brush == nullptr || strip.IsRectEmpty())
+            return;
+        if (clip != nullptr)
+            FillRectIntersection(dc, strip, *clip, CPoint(0, 0), brush);
+        else
+            dc->FillRect(&strip, brush);
+    };
+    int rightExcess = 0, bottomExcess = 0;
+    if (right > left) {
+        rightExcess = right - left;
+        right = left;
+    }
+    if (bottom > top) {
+        bottomExcess = bottom - top;
+        bottom = top;
+    }
+    const RECT& r = inner;
+    fill(r.left - left, r.top - top, r.right + right, r.top, firstBrush);
+    fill(r.left - left, r.top, r.left, r.bottom + bottom, firstBrush);
+    fill(r.left, r.bottom, r.right + right, r.bottom + bottom, bottomExcess > 0 ? firstBrush : secondBrush);
+    fill(r.right, r.top, r.right + right, r.bottom, rightExcess > 0 ? firstBrush : secondBrush);
+    if (rightExcess > 0) {
+        fill(r.right + right, r.top - top, r.right + right + rightExcess, r.top, cornerBrush);
+        fill(r.right + right, r.top, r.right + right + rightExcess, r.bottom + bottom, secondBrush);
+    }
+    if (bottomExcess > 0) {
+        fill(r.left - left, r.bottom + bottom, r.left, r.bottom + bottom + bottomExcess, cornerBrush);
+        fill(r.left, r.bottom + bottom, r.right + rightExcess + right, r.bottom + bottom + bottomExcess, secondBrush);
+    }
+}
+
+void DrawRectBorders(CDC* dc, const RECT& rect, CBrush* firstBrush, CBrush* secondBrush, CBrush* cornerBrush,
+                     SIZE leftTopWidths, SIZE rightBottomWidths)
+{
+    FillRectBorders(dc, rect, firstBrush, secondBrush, cornerBrush, leftTopWidths.cx, leftTopWidths.cy,
+                    rightBottomWidths.cx, rightBottomWidths.cy);
+}
+
+void DrawRectBordersInset(CDC* dc, const RECT& rect, CBrush* firstBrush, CBrush* secondBrush, CBrush* cornerBrush,
+                          SIZE leftTopWidths, SIZE rightBottomWidths)
+{
+    CRect inner(rect.left + leftTopWidths.cx, rect.top + leftTopWidths.cy, rect.right - rightBottomWidths.cx,
+                rect.bottom - rightBottomWidths.cy);
+    DrawRectBorders(dc, inner, firstBrush, secondBrush, cornerBrush, leftTopWidths, rightBottomWidths);
+}
+
+void DrawRectBordersOneBrush(CDC* dc, const RECT& rect, CBrush* brush, SIZE widths)
+{
+    DrawRectBordersInset(dc, rect, brush, brush, nullptr, widths, widths);
 }
 
 void FillRectIntersection(CDC* dc, const RECT& rect, const RECT& clip, POINT origin, CBrush* brush)
@@ -86,7 +143,7 @@ int PointsToDeviceUnits(int points, CDC* dc)
 {
     if (dc == nullptr)
         return points;
-    return points * dc->GetDeviceCaps(LOGPIXELSY) / 72;
+    return points * GetDCPixelsPerInchY(dc) / 72;
 }
 
 CRect GetWindowRectInParent(CWnd* window)

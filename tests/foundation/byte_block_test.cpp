@@ -60,6 +60,27 @@ TEST(ByteBlock, ScramblerRoundTripsWholeBlocks)
     EXPECT_EQ(original, bytes);
 }
 
+TEST(ByteBlock, TeaBlockCipherMatchesThePublishedVector)
+{
+    // TEA with an all-zero key enciphers the zero block to 41EA3A0A 94BAA940
+    const DWORD zeroKey[4] = {0, 0, 0, 0};
+    BYTE block[8] = {};
+    TeaEncipherBlock(block, block, zeroKey);
+    const BYTE expected[8] = {0x0A, 0x3A, 0xEA, 0x41, 0x40, 0xA9, 0xBA, 0x94};
+    EXPECT_EQ(0, memcmp(expected, block, 8));
+    BYTE back[8];
+    TeaDecipherBlock(block, back, zeroKey);
+    EXPECT_EQ(std::vector<BYTE>(8, 0), std::vector<BYTE>(back, back + 8));
+    // any key: decipher undoes encipher, block by block
+    const DWORD key[4] = {0x01234567u, 0x89ABCDEFu, 0xFEDCBA98u, 0x76543210u};
+    const BYTE plain[8] = {'B', 'r', 'e', 'e', 'd', 'e', 'r', 's'};
+    BYTE cipher[8];
+    TeaEncipherBlock(plain, cipher, key);
+    EXPECT_NE(0, memcmp(plain, cipher, 8));
+    TeaDecipherBlock(cipher, back, key);
+    EXPECT_EQ(0, memcmp(plain, back, 8));
+}
+
 TEST(ByteBlock, ContainerReadsBackAndRefusesDamage)
 {
     std::string data(5000, 'a');

@@ -51,6 +51,43 @@ const COLORREF RED = RGB(255, 0, 0);
 
 } // namespace
 
+TEST(DrawingUtils, ClipLineToRect)
+{
+    struct Case {
+        double x1, y1, x2, y2;
+        BOOL inside;
+        double cx1, cy1, cx2, cy2;
+    } cases[] = {
+        // wholly inside: unchanged
+        {2, 3, 8, 7, TRUE, 2, 3, 8, 7},
+        // both ends left of the rectangle
+        {-5, 2, -1, 8, FALSE, 0, 0, 0, 0},
+        // both ends below it
+        {2, 12, 8, 15, FALSE, 0, 0, 0, 0},
+        // across it from left to right: the inner part
+        {-10, 5, 20, 5, TRUE, 0, 5, 10, 5},
+        // a diagonal through two corners' edges
+        {-5, -5, 15, 15, TRUE, 0, 0, 10, 10},
+        // from above to below
+        {4, -10, 4, 30, TRUE, 4, 0, 4, 10},
+        // outside past a corner without touching it
+        {-5, 2, 2, -5, FALSE, 0, 0, 0, 0},
+        // one end inside, the other moved to the far edge
+        {5, 5, 5, 40, TRUE, 5, 5, 5, 10},
+    };
+    for (const Case& c : cases) {
+        double x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        BOOL inside = ClipLineToRect(x1, y1, x2, y2, 0, 0, 10, 10);
+        EXPECT_EQ(c.inside, inside) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        if (inside && c.inside) {
+            EXPECT_DOUBLE_EQ(c.cx1, x1);
+            EXPECT_DOUBLE_EQ(c.cy1, y1);
+            EXPECT_DOUBLE_EQ(c.cx2, x2);
+            EXPECT_DOUBLE_EQ(c.cy2, y2);
+        }
+    }
+}
+
 TEST(DrawingUtils, HatchLines)
 {
     {
