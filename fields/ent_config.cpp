@@ -3,6 +3,7 @@
 #include "fields/field_val.h"
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
+#include "foundation/window_utils.h"
 #include "storage/ent.h"
 
 #include <algorithm>
@@ -14,7 +15,7 @@
 IMPLEMENT_DYNAMIC(CEntConfig, CObject)
 
 int CEntConfig::s_nMaxCacheSizePreference = 0;
-int CEntConfig::s_nMachinePowerLevel = 2;
+int CEntConfig::s_nMachinePowerLevel = -1;
 int CEntConfig::s_nWindowsVersionLevel = 9;
 
 namespace {
@@ -91,6 +92,8 @@ void CEntConfig::ComputeCacheLimits(int nPref, int nLevel, int& nMax, int& nTrim
         nTrimTo = nMax / 2;
         return;
     }
+    if (nLevel < 0)
+        nLevel = GetMachinePowerLevel();
     switch (nLevel) {
         case 2: nMax = 5000; break;
         case 3: nMax = 10000; break;

@@ -163,9 +163,10 @@ public:
                            DWORD& nOutRecord) const;
 
     // The cache limits for a "MaxCacheSize" preference (thousands; 0 or less: by the
-    // machine power level 0 to 4).
+    // machine power level 0 to 4, or the machine's own when the level is negative).
     static void ComputeCacheLimits(int nMaxCacheSizePref, int nPowerLevel, int& nMax, int& nTrimTo);
-    // Set at start-up by the application (preferences and machine class).
+    // The "MaxCacheSize" preference (the application's preferences load it) and a
+    // machine power level that overrides the machine's own (-1: none).
     static int s_nMaxCacheSizePreference;
     static int s_nMachinePowerLevel;
 

@@ -38,6 +38,18 @@ CString JoinStringRange(const CStringArray& array, const char* separator, int st
     return out;
 }
 
+CString JoinWithAnd(const CStringArray& items)
+{
+    CString text;
+    const INT_PTR count = items.GetSize();
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (i > 0)
+            text += i + 1 == count ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
 CString JoinLines(const CStringArray& array) { return JoinStringRange(array, "\n", 0, -1); }
 
 void SplitAtCRLFPairs(const char* text, CStringArray& array)

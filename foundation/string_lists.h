@@ -12,6 +12,8 @@ void AppendWithSpaceSeparator(CString& text, const char* item);
 // end < 0 means the last element.
 CString JoinStringRange(const CStringArray& array, const char* separator, int start = 0, int end = -1);
 CString JoinLines(const CStringArray& array);
+// The items joined by ", ", the last two by " and " ("a, b and c").
+CString JoinWithAnd(const CStringArray& items);
 
 // Cut at every CR LF when the text has one, else at every LF; empty lines
 // at the end are dropped.

@@ -242,6 +242,15 @@ void CCluster::Repack(DWORD nAllocationWord)
     ReleaseAll();
 }
 
+BOOL CCluster::HoldsPinnedRecord() const
+{
+    for (const CEnt* pEnt : m_slots) {
+        if (pEnt != nullptr && (pEnt->IsTrackingChanges() || pEnt->GetAlternateValueCount() != 0))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 void CCluster::ReleaseAll()
 {
     int nReleased = 0;
@@ -259,7 +268,7 @@ void CCluster::ReleaseAll()
     }
 }
 
-int CCluster::CountBackrefsBySlots(int i, const CDWordArray& slots) const
+int CCluster::CountBackrefs(int i, const CDWordArray& slots) const
 {
     const DWORD h = m_offsets[2 * i];
     const DWORD f = m_offsets[2 * i + 1];

@@ -36,13 +36,16 @@ public:
     CEnt* DetachEntry(int i);
     void ReleaseUnchanged();
     void Repack(DWORD nAllocationWord);
+    // Whether a record of the cluster is under edit or keeps the pre-change values of a
+    // change period: such a cluster must not be repacked while the period is open.
+    BOOL HoldsPinnedRecord() const;
     void LinkAtHead(CCluster*& pHead, CCluster*& pTail);
     void Unlink(CCluster*& pHead, CCluster*& pTail);
     BOOL IsValid() const;
     void Serialize(CArchive& ar) override;
     // Back references in entry i's packed head whose link slot belongs to one of the
     // given slots; -1 when the head is damaged (the damage is reported).
-    int CountBackrefsBySlots(int i, const CDWordArray& slots) const;
+    int CountBackrefs(int i, const CDWordArray& slots) const;
 
     // The record object of entry i (null when not unpacked or taken out).
     CEnt* GetSlot(int i) const { return m_slots[i]; }

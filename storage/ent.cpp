@@ -10,11 +10,17 @@
 #include "fields/field_match_data.h"
 #include "fields/int_field_val.h"
 #include "fields/ref_field_val.h"
+#include "fields/text_field_settings.h"
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
 #include "foundation/number_text.h"
+#include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
+#include "foundation/term_expansion.h"
+#include "storage/packed_record.h"
 #include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "storage/reg_transient_state.h"
 
 #include <cstring>
 #include <strings.h>
@@ -34,6 +40,8 @@ CEnt::~CEnt()
     ClearEditCopies();
     m_pValues->DeleteAll();
 }
+
+INT_PTR CEnt::GetAlternateValueCount() const { return m_pAlternate->GetSize(); }
 
 void CEnt::ClearEditCopies()
 {
@@ -170,6 +178,15 @@ void CEnt::GetOldLayoutFields(int, int, CFieldArray& fields) const { fields.Remo
 BOOL CEnt::ResolveFieldPath(DWORD, CString&, DWORD&, CEntOwner*&) const { return FALSE; }
 
 void CEnt::OnRegisterLoaded(CEntOwner*) {}
+
+std::unique_ptr<CEntEditSheetRun> CEnt::CreateEditSheet(int, DWORD, LPCTSTR, LPARAM) { return nullptr; }
+
+CRegTransientState* CEnt::CreateTransientState(CReg* pRegister) const { return new CRegTransientState(pRegister); }
+
+CFieldVal* CEnt::ReadPackedField(const CReg* pRegister, const BYTE* pData, int nLength, EField nField) const
+{
+    return ::ReadPackedField(*this, pRegister, pData, nLength, nField);
+}
 
 // ---- field values
 
@@ -361,6 +378,15 @@ void CEnt::SetFieldMissing(EField nField)
     PrepareForSet(nField);
     pValue->m_bNotSet = TRUE;
 }
+
+void CEnt::SetTextFieldValue(EField nField, const char* pszText)
+{
+    CTextFieldVal* p = Expect<CTextFieldVal>(PrepareForSet(nField));
+    p->SetText(pszText != nullptr ? pszText : "");
+    p->m_bNotSet = FALSE;
+}
+
+BOOL CEnt::HasField(EField nField) const { return m_pConfig != nullptr && m_pConfig->GetFieldSlot(nField) >= 0; }
 
 void CEnt::ResetValues()
 {
@@ -639,6 +665,105 @@ CString CEnt::GetFlagFieldLabels(const CFieldArray& fields) const
         strResult += strLabel;
     }
     return strResult;
+}
+
+// ---- checks before a record is stored
+
+namespace {
+
+// The short labels of the fields, joined as a sentence lists them, and " field" or
+// " fields".
+CString JoinShortLabels(const CEnt& ent, const CFieldArray& fields)
+{
+    CStringArray labels;
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+        const EField nField = fields.GetAt(i);
+        labels.Add(ent.GetOwnerRegister() != nullptr ? ent.GetOwnerRegister()->GetFieldSpecLine(nField, 1)
+                                                     : ent.GetConfig()->GetSpecLine(nField, 1));
+    }
+    return JoinWithAnd(labels) + (fields.GetSize() == 1 ? " field" : " fields");
+}
+
+} // namespace
+
+void CEnt::CheckRequiredFields(CString& strMessage, CFieldArray* pMissing) const
+{
+    strMessage.Empty();
+    if (pMissing != nullptr)
+        pMissing->RemoveAll();
+    if (m_pConfig == nullptr)
+        return;
+    CFieldArray missing;
+    const CFieldArray& required = m_pConfig->m_requiredFields;
+    for (INT_PTR i = 0; i < required.GetSize(); ++i) {
+        if (IsFieldMissing(required.GetAt(i)))
+            missing.Add(required.GetAt(i));
+    }
+    if (missing.GetSize() == 0)
+        return;
+    strMessage = "The " + JoinShortLabels(*this, missing) + " must be specified.";
+    if (pMissing != nullptr)
+        *pMissing = missing;
+}
+
+void CEnt::CheckUniqueFields(CString& strMessage, DWORD* pnOther) const
+{
+    strMessage.Empty();
+    if (pnOther != nullptr)
+        *pnOther = NO_RECORD;
+    CReg* pRegister = dynamic_cast<CReg*>(m_pOwnerReg);
+    const CRegIndex* pIndex = pRegister != nullptr ? pRegister->FindIndexByName("d-uniq") : nullptr;
+    if (pIndex == nullptr || m_pConfig == nullptr)
+        return;
+    const CFieldArray& unique = m_pConfig->m_uniqueFields;
+    CEntMatchData condition;
+    for (INT_PTR i = 0; i < unique.GetSize(); ++i) {
+        if (const CFieldVal* pValue = const_cast<CEnt*>(this)->GetFieldVal(unique.GetAt(i)))
+            pValue->AppendEqualsCondition(condition);
+    }
+    const int nFound = pIndex->FindFirstMatch(condition, 0, DWORD(m_nRecordNumber), 0);
+    if (nFound < 0)
+        return;
+    const DWORD nOther = pIndex->GetEntNo(nFound);
+    if (pnOther != nullptr)
+        *pnOther = nOther;
+    strMessage = "The " + JoinShortLabels(*this, unique) + " must be unique" + ". There is another " +
+                 m_pConfig->m_strSingular + " ('" + pRegister->GetRecordName(nOther) + "') that matches " +
+                 (unique.GetSize() == 1 ? "this field." : "these fields.");
+    if (!m_pConfig->GetUniqueMessage().IsEmpty())
+        strMessage += "\n\n" + ExpandTermsText(m_pConfig->GetUniqueMessage());
+}
+
+void CEnt::ClearOccasionFields(const CFieldArray& keep, int nOccasion)
+{
+    CReg* pRegister = dynamic_cast<CReg*>(m_pOwnerReg);
+    if (pRegister == nullptr)
+        return;
+    CFieldArray fields;
+    pRegister->GetTextFieldsWithSettingFor(nOccasion, fields);
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+        const EField nField = fields.GetAt(i);
+        if (keep.Find(nField) < 0 && HasField(nField) && !IsFieldMissing(nField))
+            SetFieldMissing(nField);
+    }
+}
+
+BOOL CEnt::ApplyTextFieldSettings(int nOccasion)
+{
+    CReg* pRegister = dynamic_cast<CReg*>(m_pOwnerReg);
+    if (pRegister == nullptr)
+        return FALSE;
+    CFieldArray fields;
+    pRegister->GetTextFieldsWithSettingFor(nOccasion, fields);
+    BOOL bSet = FALSE;
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+        const EField nField = fields.GetAt(i);
+        if (HasField(nField) && IsFieldMissing(nField)) {
+            SetTextField(nField, pRegister->GetTextFieldSettings(nField).m_strText);
+            bSet = TRUE;
+        }
+    }
+    return bSet;
 }
 
 void MergeMissingFieldVals(CFieldValArray& list, const CFieldValArray& other)

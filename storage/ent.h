@@ -21,6 +21,9 @@
 #include <memory>
 
 class CEntConfig;
+class CReg;
+class CRegTransientState;
+class CWnd;
 class CFieldArray;
 class CFieldCompareDataArray;
 class CFieldMatchDataArray;
@@ -42,6 +45,24 @@ constexpr DWORD MakeBackrefEntry(DWORD nRecord, int nRegisterPosition, int nSlot
 constexpr DWORD BackrefRecord(DWORD nEntry) { return nEntry & 0xFFFFF; }
 constexpr int BackrefRegister(DWORD nEntry) { return int((nEntry >> 20) & 0xF); }
 constexpr int BackrefSlot(DWORD nEntry) { return int((nEntry >> 24) & 0x3F); }
+
+// A record's edit sheet as the register runs it; the record classes make it. Destroying
+// the object deletes the sheet.
+class CEntEditSheetRun {
+public:
+    virtual ~CEntEditSheetRun() = default;
+    // Runs the sheet modally: non-zero when the user confirmed.
+    virtual INT_PTR RunModal() = 0;
+    // The sheet window, which knows whether the user changed the record.
+    virtual CWnd* GetSheetWindow() = 0;
+};
+
+// Occasions on which a text field receives its configured initial text.
+enum : int {
+    TEXT_OCCASION_INSERT = 0,
+    TEXT_OCCASION_UPDATE = 1,
+    TEXT_OCCASION_IMPORT = 2,
+};
 
 class CEnt : public CCmdTarget {
     DECLARE_DYNAMIC(CEnt)
@@ -72,6 +93,13 @@ public:
     virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord, CEntOwner*& pOutRegister) const;
     virtual void OnRegisterLoaded(CEntOwner* pRegister);
     virtual const CEntConfig* GetConfig() const { return m_pConfig; }
+    // The record's edit sheet (mode 1: a new record); none in the base.
+    virtual std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
+                                                              LPARAM lArg);
+    // The register's transient state for this record type.
+    virtual CRegTransientState* CreateTransientState(CReg* pRegister) const;
+    // The record type sets up its register: default indexes, columns, field lists.
+    virtual void SetUpRegister(CReg* pRegister) = 0;
 
     // ---- binding
     void SetConfig(const CEntConfig* pConfig) { m_pConfig = pConfig; }
@@ -111,12 +139,19 @@ public:
     void SetIntField(EField nField, int nValue);
     void SetFieldMissing(EField nField);
 
+    // Gives a text field a new text from a buffer, keeping a before-edit copy first when
+    // changes are tracked.
+    void SetTextFieldValue(EField nField, const char* pszText);
+    // Whether the record type's dictionary lists the field.
+    BOOL HasField(EField nField) const;
+
     void ResetValues();
     // Drops the before-edit copies and the alternate values.
     void ClearEditCopies();
     CFieldValArray& GetValues() { return *m_pValues; }
     CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
     CFieldValArray& GetAlternateValues() { return *m_pAlternate; }
+    INT_PTR GetAlternateValueCount() const;
 
     void StampCreated();
     void StampUpdated();
@@ -152,6 +187,23 @@ public:
     BOOL Matches(const CFieldMatchDataArray& conditions, BOOL bAllOf, int nWhich = VALUES_CURRENT) const;
 
     CString GetFlagFieldLabels(const CFieldArray& fields) const;
+
+    // ---- checks before a record is stored
+    // "The ... field(s) must be specified." naming the missing required fields, or empty.
+    void CheckRequiredFields(CString& strMessage, CFieldArray* pMissing = nullptr) const;
+    // "The ... must be unique ..." naming the record that has the same unique values, or
+    // empty; *pnOther receives that record's number or NO_RECORD.
+    void CheckUniqueFields(CString& strMessage, DWORD* pnOther = nullptr) const;
+    // Sets missing every text field that receives its initial text on the occasion,
+    // except those in the keep list.
+    void ClearOccasionFields(const CFieldArray& keep, int nOccasion);
+    // Gives every text field that receives its initial text on the occasion and has no
+    // value that text; TRUE when any field was set.
+    BOOL ApplyTextFieldSettings(int nOccasion);
+
+    // One field read straight from packed bytes of this record type (a new value the
+    // caller owns), or null.
+    CFieldVal* ReadPackedField(const CReg* pRegister, const BYTE* pData, int nLength, EField nField) const;
 
 protected:
     CFieldVal* PrepareForSet(EField nField);

@@ -11,6 +11,7 @@
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
@@ -21,6 +22,8 @@
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CReg, CObject)
+
+BOOL CReg::s_bMaintainHistoryField = FALSE;
 
 namespace {
 
@@ -43,12 +46,15 @@ const bool s_bHooked = (g_pfnFieldConfigOf = ConfigOfRegister, true);
 
 CReg::CReg()
     : m_bOmitCollections(FALSE), m_pLastQuickFind(nullptr), m_pConfig(nullptr), m_pTransientState(nullptr),
-      m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr), m_pRegisters(nullptr),
-      m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr), m_pCacheTail(nullptr), m_nCacheLimit(20000),
-      m_nTrimTarget(10000), m_pLastFindCondition(std::make_unique<CEntMatchData>()),
-      m_pTokenisedFields(std::make_unique<CFieldArray>())
+      m_pDoc(nullptr), m_nPosition(-1), m_bModified(FALSE), m_pRecordClass(nullptr), m_pPrototype(nullptr),
+      m_pRegisters(nullptr), m_nHighestCluster(-1), m_nUnpacked(0), m_pCacheHead(nullptr), m_pCacheTail(nullptr),
+      m_nCacheLimit(0), m_nTrimTarget(0), m_bChangeOpen(FALSE), m_nChangeKind(0), m_bFullRefresh(FALSE),
+      m_nFullRefreshes(0), m_nChangeCounter(0), m_nChangeCounterAtBegin(0), m_nPagingFailure(PAGING_OK),
+      m_nUnrecovered(0), m_nPageOutFailure(PAGING_OK), m_nDeleteDepth(0),
+      m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>())
 {
     (void)s_bHooked;
+    GetCacheLimits(m_nCacheLimit, m_nTrimTarget);
 }
 
 CReg::~CReg()
@@ -78,14 +84,18 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
         delete p;
     m_tokenStores.clear();
     m_pTokenisedFields->RemoveAll();
-    if (pConfig != nullptr) {
+    if (pConfig != nullptr)
         *m_pTokenisedFields = pConfig->m_tokenisedFields;
-        if (pConfig->m_nMaxCachedEnts > 0)
-            SetCacheLimits(pConfig->m_nMaxCachedEnts, pConfig->m_nTrimCachedEntsTo);
-    }
     for (INT_PTR i = 0; i < m_pTokenisedFields->GetSize(); ++i)
         m_tokenStores.push_back(new CTokenStore);
     ResetTransientState();
+}
+
+void CReg::SetDocument(CRegDocBase* pDoc, int nPosition)
+{
+    m_pDoc = pDoc;
+    m_nPosition = nPosition;
+    SetRegisterList(pDoc != nullptr ? &pDoc->GetRegisters() : nullptr);
 }
 
 void CReg::AddCollection(CRegCollection* pCollection) { m_collections.Add(pCollection); }
@@ -103,7 +113,8 @@ void CReg::ResetTransientState()
 {
     delete m_pTransientState;
     m_pTransientState = nullptr;
-    m_pTransientState = m_fnCreateTransientState ? m_fnCreateTransientState(this) : new CRegTransientState(this);
+    m_pTransientState =
+        m_pPrototype != nullptr ? m_pPrototype->CreateTransientState(this) : new CRegTransientState(this);
 }
 
 CEnt* CReg::CreateRecordObject() const
@@ -118,6 +129,22 @@ CEnt* CReg::CreateRecordObject() const
     pEnt->SetConfig(m_pConfig);
     pEnt->ResetValues();
     return pEnt;
+}
+
+void CReg::EmptyRecordLists()
+{
+    m_newNumbers.RemoveAll();
+    m_added.RemoveAll();
+    m_addedToNotify.RemoveAll();
+    m_underEdit.RemoveAll();
+    m_updated.RemoveAll();
+    m_updatedToNotify.RemoveAll();
+    // The objects under edit were replaced in their slots by their copies, which the
+    // clusters delete; the originals are the register's to delete.
+    for (CEnt* pEnt : m_editObjects)
+        delete pEnt;
+    m_editObjects.clear();
+    m_versions.Clear();
 }
 
 void CReg::DeleteClusters()
@@ -142,7 +169,18 @@ void CReg::Clear()
     m_strSimpleSearchFields.Empty();
     m_strSimpleSearchQuery.Empty();
     m_map.Reset(TRUE);
+    EmptyRecordLists();
     DeleteClusters();
+    m_changeStartMap.Reset(TRUE);
+    m_changedSet.Reset(TRUE);
+    m_refreshedSet.Reset(TRUE);
+    m_bChangeOpen = FALSE;
+    m_bFullRefresh = FALSE;
+    m_nChangeCounter = 0;
+    m_nChangeCounterAtBegin = 0;
+    m_nPagingFailure = PAGING_OK;
+    m_nUnrecovered = 0;
+    m_nPageOutFailure = PAGING_OK;
     m_specOverrides.RemoveAll();
     m_settings.RemoveAll();
     m_textFieldSettings.clear();
@@ -209,34 +247,15 @@ DWORD CReg::AddRecord(CEnt* pEnt)
         delete pEnt;
         return NO_RECORD;
     }
-    const int k = n >> 5;
-    EnsureClusterSlot(k);
-    CCluster*& pCluster = m_clusters[size_t(k)];
-    if (pCluster == nullptr) {
-        pCluster = new CCluster(this, DWORD(k) * 32);
-        DWORD offsets[65] = {};
-        pCluster->SetPackedForm(offsets, nullptr, 0);
-    }
     pEnt->SetConfig(m_pConfig);
-    pCluster->InsertEntry(n & 31, pEnt);
+    AccessClusterEntry(1, DWORD(n), pEnt);
     m_bModified = TRUE;
     if (m_pTransientState != nullptr)
         m_pTransientState->OnRecordAdded(DWORD(n));
     return DWORD(n);
 }
 
-void CReg::TrimRecordCache()
-{
-    if (m_nUnpacked <= m_nCacheLimit)
-        return;
-    for (CCluster* p = m_pCacheTail; p != nullptr && m_nUnpacked > m_nTrimTarget;) {
-        CCluster* pPrev = p->m_pPrev;
-        p->ReleaseUnchanged();
-        p = pPrev;
-    }
-}
-
-CFieldVal* CReg::ReadPackedFieldVal(DWORD nRecord, EField nField) const
+CFieldVal* CReg::ReadPackedField(DWORD nRecord, EField nField) const
 {
     if (!m_map.Contains(nRecord) || m_pPrototype == nullptr)
         return nullptr;
@@ -245,14 +264,24 @@ CFieldVal* CReg::ReadPackedFieldVal(DWORD nRecord, EField nField) const
     int nLength = 0;
     if (pCluster == nullptr || !pCluster->GetFieldPart(int(nRecord & 31), pData, nLength))
         return nullptr;
-    return ReadPackedField(*m_pPrototype, this, pData, nLength, nField);
+    return m_pPrototype->ReadPackedField(this, pData, nLength, nField);
 }
 
-int CReg::CountPackedBackrefs(DWORD nRecord, const CDWordArray& slots) const
+int CReg::CountBackrefs(DWORD nRecord, const CDWordArray& slots) const
 {
     const CCluster* pCluster = GetCluster(int(nRecord >> 5));
-    return pCluster != nullptr && m_map.Contains(nRecord) ? pCluster->CountBackrefsBySlots(int(nRecord & 31), slots)
-                                                          : 0;
+    return pCluster != nullptr && m_map.Contains(nRecord) ? pCluster->CountBackrefs(int(nRecord & 31), slots) : 0;
+}
+
+CString CReg::GetRecordName(DWORD nRecord)
+{
+    // The name field's text; the full name template (field codes and bracket
+    // functions) comes with the record texts.
+    if (m_pConfig == nullptr || m_pConfig->m_nameField == field_none)
+        return CString();
+    CEnt* pEnt = GetEnt(nRecord);
+    return pEnt != nullptr && pEnt->HasField(m_pConfig->m_nameField) ? pEnt->GetFieldText(m_pConfig->m_nameField)
+                                                                     : CString();
 }
 
 CTokenStore* CReg::GetFieldTokenStore(EField nField) const
@@ -267,16 +296,18 @@ CEnt* CReg::LoadRecord(int nRegisterPosition, DWORD nRecord)
     return pReg != nullptr ? pReg->GetEnt(nRecord) : nullptr;
 }
 
-void CReg::DeleteRecord(int, DWORD)
+void CReg::DeleteRecord(int nRegisterPosition, DWORD nRecord)
 {
-    // Deleting records belongs to the record commands; nothing is stored here.
+    CReg* pReg = GetRegisterAt(nRegisterPosition);
+    if (pReg != nullptr && pReg->IsAllocated(nRecord))
+        pReg->DeleteEnt(nRecord, NO_RECORD);
 }
 
 void CReg::NoteRecordChanged(int nRegisterPosition, DWORD nRecord)
 {
     CReg* pReg = GetRegisterAt(nRegisterPosition);
-    if (pReg != nullptr)
-        pReg->MarkRecordModified(pReg->PeekEnt(nRecord));
+    if (pReg != nullptr && nRecord < REG_MAP_NUMBERS && !pReg->m_changedSet.Contains(nRecord))
+        pReg->m_changedSet.Add(nRecord);
 }
 
 void CReg::MarkRecordModified(CEnt* pEnt)
@@ -412,6 +443,35 @@ void CReg::SetTextFieldSettings(EField nField, const CTextFieldSettings& setting
     if (m_textFieldSettings.empty())
         m_textFieldSettings.resize(FIELD_ID_TABLE_SIZE);
     m_textFieldSettings[size_t(nField)] = std::make_unique<CTextFieldSettings>(settings);
+}
+
+void CReg::GetSettableTextFields(CFieldArray& fields) const
+{
+    fields.RemoveAll();
+    if (m_pConfig == nullptr)
+        return;
+    const CFieldArray& texts = m_pConfig->GetTextFields();
+    for (INT_PTR i = 0; i < texts.GetSize(); ++i) {
+        const EField nField = texts.GetAt(i);
+        const DWORD dwRefused = FIELDFLAG_REQUIRED | FIELDFLAG_UNIQUE | FIELDFLAG_COMPUTED | FIELDFLAG_MULTILINE;
+        if (m_pConfig->GetDefaultText(nField).IsEmpty() && (m_pConfig->GetFieldFlags(nField) & dwRefused) == 0)
+            fields.Add(nField);
+    }
+}
+
+void CReg::GetTextFieldsWithSettingFor(int nOccasion, CFieldArray& fields) const
+{
+    CFieldArray settable;
+    GetSettableTextFields(settable);
+    fields.RemoveAll();
+    for (INT_PTR i = 0; i < settable.GetSize(); ++i) {
+        const CTextFieldSettings& settings = GetTextFieldSettings(settable.GetAt(i));
+        const BOOL bOn = nOccasion == 0   ? settings.m_bSetOnInsert
+                         : nOccasion == 1 ? settings.m_bSetOnUpdate
+                                          : settings.m_bSetOnImport;
+        if (bOn && !settings.m_strText.IsEmpty())
+            fields.Add(settable.GetAt(i));
+    }
 }
 
 CSavedSearch* CReg::GetSavedSearch(int i) const { return static_cast<CSavedSearch*>(m_savedSearches[i]); }

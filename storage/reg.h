@@ -9,15 +9,21 @@
 #include "foundation/owning_ob_array.h"
 #include "storage/ent_owner.h"
 #include "storage/packed_record.h"
+#include "storage/pre_change_versions.h"
 #include "storage/reg_index_col_item.h"
 #include "storage/reg_map.h"
+#include "storage/smart_ent_no_array.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 class CCluster;
 class CEnt;
+class CEntScope;
+class CProgressWnd;
+class CRegDocBase;
+class CRegDocBatchUpdate;
+class CWnd;
 enum EField : int;
 class CEntConfig;
 class CEntMatchData;
@@ -25,6 +31,7 @@ class CFieldArray;
 class CFieldCompareData;
 class CFieldMatchData;
 class CFieldVal;
+class CFieldValArray;
 class CRegIndex;
 class CRegTransientState;
 class CSavedSearch;
@@ -64,8 +71,6 @@ public:
     CRegCollection* GetCollection(int i) const { return static_cast<CRegCollection*>(m_collections[i]); }
     // The document's option to leave the register collections out of the file.
     BOOL m_bOmitCollections;
-    // Makes the record type's transient state (the base one when not set).
-    std::function<CRegTransientState*(CReg*)> m_fnCreateTransientState;
 
     void Clear();
     void Serialize(CArchive& ar) override;
@@ -76,9 +81,14 @@ public:
     // transient state is read only from version 4 on, never rebuilt.
     void Load(CArchive& ar);
 
+    // ---- the document (set by CRegDocBase::AddReg; null for a register on its own)
+    CRegDocBase* GetDocument() const { return m_pDoc; }
+    void SetDocument(CRegDocBase* pDoc, int nPosition);
+
     // ---- records
     const CEntConfig* GetConfig() const { return m_pConfig; }
     const CEnt* GetPrototype() const { return m_pPrototype; }
+    CEnt* GetPrototype() { return m_pPrototype; }
     CEnt* CreateRecordObject() const;
     CRegMap& GetAllocationMap() { return m_map; }
     const CRegMap& GetAllocationMap() const { return m_map; }
@@ -87,29 +97,92 @@ public:
     CEnt* GetEnt(DWORD nRecord);
     // The record when it is unpacked, else null.
     CEnt* PeekEnt(DWORD nRecord) const;
-    // Stores a new record under the next free number (the register takes it); the
-    // number, or NO_RECORD when the register is full.
+    // Stores a record outside the edit cycle under the next free number (the register
+    // takes it; record generators and sample data use it); the number, or NO_RECORD when
+    // the register is full.
     DWORD AddRecord(CEnt* pEnt);
     CCluster* GetCluster(int k) const { return k >= 0 && k <= m_nHighestCluster ? m_clusters[size_t(k)] : nullptr; }
+    // The record's display name.
+    CString GetRecordName(DWORD nRecord);
+    // One field of a record read from its packed bytes by the prototype record (a new
+    // value the caller owns); null when the record does not exist or its bytes are
+    // damaged.
+    CFieldVal* ReadPackedField(DWORD nRecord, EField nField) const;
+    // Back references in the record's packed head through the given link slots.
+    int CountBackrefs(DWORD nRecord, const CDWordArray& slots) const;
+    BOOL IsModified() const { return m_bModified; }
+    void SetModified(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    // ---- record cache (reg_cache.cpp)
     int GetUnpackedCount() const { return m_nUnpacked; }
     void AddUnpackedCount(int nDelta) { m_nUnpacked += nDelta; }
     CCluster*& CacheHead() { return m_pCacheHead; }
     CCluster*& CacheTail() { return m_pCacheTail; }
-    void SetCacheLimits(int nMax, int nTrimTo)
+    // The limit above which the cache is trimmed and the number it is trimmed to, from
+    // the "MaxCacheSize" preference or else the machine's power level.
+    static void GetCacheLimits(int& nLimit, int& nTarget);
+    void SetCacheLimits(int nLimit, int nTarget)
     {
-        m_nCacheLimit = nMax;
-        m_nTrimTarget = nTrimTo;
+        m_nCacheLimit = nLimit;
+        m_nTrimTarget = nTarget;
     }
-    // Releases unchanged unpacked records, least recently used clusters first, while
-    // more than the cache limit are unpacked.
-    void TrimRecordCache();
-    // One field of a record read from its packed bytes (a new value the caller owns);
-    // null when the record does not exist or its bytes are damaged.
-    CFieldVal* ReadPackedFieldVal(DWORD nRecord, EField nField) const;
-    // Back references of a packed record through the given link slots.
-    int CountPackedBackrefs(DWORD nRecord, const CDWordArray& slots) const;
-    BOOL IsModified() const { return m_bModified; }
-    void SetModified(BOOL bModified = TRUE) { m_bModified = bModified; }
+    int GetCacheLimit() const { return m_nCacheLimit; }
+    int GetTrimTarget() const { return m_nTrimTarget; }
+    // While more than the limit are unpacked, releases unchanged records and then
+    // repacks changed clusters, least recently used first, down to the target. Skipped
+    // while a change period is open unless forced.
+    void TrimRecordCache(BOOL bForce = FALSE);
+
+    // ---- new records and the edit cycle (reg_edit_cycle.cpp)
+    // A new record (blank, filled from the values, or a copy of the template without
+    // its incoming links) with a fresh number, placed in its cluster but not stored;
+    // null when no number is free.
+    CEnt* AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError = nullptr);
+    void InsertEnt(CEnt* pEnt);
+    // Abandons a new record: its number is free again and the next one handed out.
+    void DiscardEnt(CEnt* pEnt);
+    void StoreOrDiscardNewEnt(CEnt* pEnt, BOOL bStore);
+    // An editable copy, in the record's place in its cluster; the record object it
+    // replaced is kept until the edit ends.
+    CEnt* LoadEntForEdit(DWORD nRecord);
+    // Makes the edit permanent and keeps the record's pre-change version for the change
+    // period. Throws a CPromptException when the version could not be paged out (it is
+    // then kept in memory): the caller ends the change period by reverting it.
+    void CommitEditedEnt(CEnt* pCopy);
+    void ReleaseEditedEnt(CEnt* pCopy);
+    void StoreOrReleaseEditedEnt(CEnt* pCopy, BOOL bStore);
+    CSmartEntNoArray& GetNewNumbersList() { return m_newNumbers; }
+    CSmartEntNoArray& GetAddedList() { return m_added; }
+    CSmartEntNoArray& GetAddedToNotifyList() { return m_addedToNotify; }
+    CSmartEntNoArray& GetUnderEditList() { return m_underEdit; }
+    CSmartEntNoArray& GetUpdatedList() { return m_updated; }
+    CSmartEntNoArray& GetUpdatedToNotifyList() { return m_updatedToNotify; }
+    int GetChangeCounter() const { return m_nChangeCounter; }
+    // The "MaintainHistoryField" preference (the application's preferences load it):
+    // committed changes append lines to the records' history field.
+    static BOOL s_bMaintainHistoryField;
+
+    // ---- change periods (reg_change_period.cpp)
+    void BeginChange(int nChangeKind);
+    BOOL IsChangeOpen() const { return m_bChangeOpen; }
+    int GetChangeKind() const { return m_nChangeKind; }
+    // The register's step 0 to 5 of ending the period, committing or reverting.
+    void EndChangeStep(BOOL bCommit, int nStep, CProgressWnd* pProgress);
+    // Takes the records of the changed set out of the deferred indexes (by their
+    // pre-change values), once each.
+    void UnindexChangedRecords(BOOL bTrim);
+    // Puts the changed records that still exist back into the deferred indexes and
+    // empties the changed and refreshed sets.
+    void ReindexChangedRecords(BOOL bTrim);
+    CRegMap& GetChangedSet() { return m_changedSet; }
+    CRegMap& GetRefreshedSet() { return m_refreshedSet; }
+    const CPreChangeVersions& GetPreChangeVersions() const { return m_versions; }
+    // How often ending a period rebuilt the deferred indexes in one pass.
+    int GetFullRefreshCount() const { return m_nFullRefreshes; }
+    // The paging outcome of the period that ended last (PAGING_OK when the paging file
+    // served), and the number of records it left as they were.
+    int GetPagingFailure() const { return m_nPagingFailure; }
+    int GetUnrecoveredCount() const { return m_nUnrecovered; }
 
     // ---- CPackContext / CEntOwner
     CTokenStore* GetFieldTokenStore(EField nField) const override;
@@ -134,6 +207,43 @@ public:
     CRegIndex* FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
                              const CEntMatchData* pSecondCondition = nullptr) const;
 
+    // ---- adding, updating and deleting records (reg_record_ops.cpp)
+    // Creates a new record (a copy of the template without its incoming links, or filled
+    // from the preset values), runs its edit sheet and stores it when the user confirms,
+    // inside a change period of kind 0. The batch holder receives a batch of record
+    // changes when it is empty; the caller ends it once its views show the record.
+    BOOL NewEntFromTemplate(const CEnt* pTemplate, const CFieldValArray* pPresets, DWORD dwSheetFlags, LPARAM lSheetArg,
+                            std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD* pnNewRecord = nullptr);
+    // Asks, explains the record's incoming links, lets the user move them to another
+    // record, and deletes it. TRUE when it was deleted (the batch holder then holds the
+    // batch of the deletion).
+    BOOL RemoveEnt(CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD nRecord);
+    // Deletes the records the user chooses in "Delete Multiple Records" over the index.
+    BOOL DeleteEnts(CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, CRegIndex* pIndex, LPARAM lArg1,
+                    LPARAM lArg2);
+    // Appends the sentence on associated records that go with a deletion and the final
+    // question.
+    void AppendAssociatedDeleteWarning(CString& strMessage) const;
+    // Deletes the record; its incoming links move to the replacement or are cleared
+    // (records linking through an associated link go with it when there is none).
+    BOOL DeleteEnt(DWORD nRecord, DWORD nReplacement);
+    BOOL DeleteEnt(CEnt* pEnt, DWORD nReplacement);
+    // 0 places a loaded record object in its cluster slot; 1 inserts a record, creating
+    // its cluster when needed; 2 takes the record out of its cluster and answers it.
+    CEnt* AccessClusterEntry(int nOp, DWORD nRecord, CEnt* pEnt);
+    // Passes a record change to the indexes: kind 2 all, 3 the immediate ones (internal
+    // flag set), 4 the deferred ones; op 0 adds, 1 removes; nWhich selects the values
+    // the indexes compare. The last index's answer.
+    BOOL NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich);
+    // The record-operation dialogs of the record types (the records layer installs
+    // them at start-up): the record that replaces the links to a deleted record, over
+    // the "d-uniq" index without that record; FALSE on Cancel.
+    static BOOL (*s_pfnSelectReplacementRecord)(CWnd* pParent, CReg* pRegister, DWORD nExcluded, LPCTSTR pszTitle,
+                                                LPCTSTR pszPrompt, DWORD& nChosen);
+    // "Delete Multiple Records" over an index; FALSE on Cancel.
+    static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
+                                              CEntScope& scope);
+
     // ---- settings
     CString GetSetting(LPCTSTR pszName, LPCTSTR pszDefault = nullptr) const;
     void SetSetting(LPCTSTR pszName, LPCTSTR pszText);
@@ -144,6 +254,11 @@ public:
     const CTextFieldSettings& GetTextFieldSettings(EField nField) const;
     // Stores them among the named settings (when they differ) and in the cache.
     void SetTextFieldSettings(EField nField, const CTextFieldSettings& settings);
+    // The text fields that take initial-value settings: added without a default text
+    // and neither required, unique, computed nor multi-line.
+    void GetSettableTextFields(CFieldArray& fields) const;
+    // Those of them whose switch for the occasion is on and whose initial text is set.
+    void GetTextFieldsWithSettingFor(int nOccasion, CFieldArray& fields) const;
     CNamedStringMap& GetFieldSpecOverrides() { return m_specOverrides; }
 
     // ---- the rest of the register's stored parts
@@ -180,9 +295,24 @@ private:
     void StoreNamedSettings();
     void ResetTransientState();
     void ReleaseRecordObjects();
+    void EmptyRecordLists();
+    CEnt* TakeEditObject(DWORD nRecord);
+    void KeepPreChangeVersion(CEnt* pVersion);
+    void TrimEvery100(int& nDone, BOOL bTrim);
+    // The record's version from what memory still holds (its pre-change values and its
+    // back references); null when the record holds no pre-change values.
+    CEnt* RebuildVersionFromMemory(DWORD nRecord);
+    void CommitOldLinks(CEnt& version);
+    void PutBackVersion(CEnt* pVersion);
+    CEnt* ReadPagedVersion(int i, BOOL bCommit);
+    void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
+    void AppendHistoryLines(CEnt& ent);
+    void RebuildDeferredIndexes();
+    BOOL RemoveEntStep(CEnt* pEnt, DWORD nReplacement);
 
     const CEntConfig* m_pConfig;
     CRegTransientState* m_pTransientState;
+    CRegDocBase* m_pDoc;
     int m_nPosition;
     BOOL m_bModified;
     const CRuntimeClass* m_pRecordClass;
@@ -196,6 +326,30 @@ private:
     CCluster* m_pCacheTail;
     int m_nCacheLimit;
     int m_nTrimTarget;
+    // The edit cycle and the change period.
+    BOOL m_bChangeOpen;
+    int m_nChangeKind;
+    CSmartEntNoArray m_newNumbers;
+    CSmartEntNoArray m_added;
+    CSmartEntNoArray m_addedToNotify;
+    CSmartEntNoArray m_underEdit;
+    CSmartEntNoArray m_updated;
+    CSmartEntNoArray m_updatedToNotify;
+    std::vector<CEnt*> m_editObjects;
+    CPreChangeVersions m_versions;
+    CRegMap m_changeStartMap;
+    CRegMap m_changedSet;
+    CRegMap m_refreshedSet;
+    BOOL m_bFullRefresh;
+    int m_nFullRefreshes;
+    int m_nChangeCounter;
+    int m_nChangeCounterAtBegin;
+    int m_nPagingFailure;
+    int m_nUnrecovered;
+    // A page-out of the current commit failed (the version stayed in memory).
+    int m_nPageOutFailure;
+    // Nesting of deletions in a register without a document.
+    int m_nDeleteDepth;
     COwningObArray m_indexes;
     CNamedStringMap m_specOverrides;
     COwningObArray m_savedSearches;

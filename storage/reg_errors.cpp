@@ -10,6 +10,12 @@ const char* const DATA_CORRUPTION_UNPACKING_FIELD = "Data corruption error (unpa
 const char* const DATA_CORRUPTION_BACKREF_COUNT = "Data corruption error (determining backref count)";
 
 static AfxStringRegistrar s_messages[] = {
+    {IDS_PAGING_WRITE_HEADER,
+     "paging error[1]\n\nThe earlier versions of the changed records could not be written to a temporary file "
+     "(is the temporary folder full?). The change cannot go on and is undone."},
+    {IDS_PAGING_WRITE_BODY,
+     "paging error[2]\n\nThe earlier versions of the changed records could not be written to a temporary file "
+     "(is the temporary folder full?). The change cannot go on and is undone."},
     {IDS_ENTRY_NO_ARRAY_RANGE, "File requires Windows 95/NT version of application (entry no. array)"},
     {IDS_REG_MAP_TOO_LARGE, "File requires Windows 95/NT version of application (register allocation map)"},
     {IDS_INVALID_CLUSTER, "Corrupt file (invalid cluster)"},

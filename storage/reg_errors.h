@@ -40,6 +40,9 @@ enum : UINT {
     IDS_INDEX_COLUMN_EXPECTED = 8148,
     IDS_UNSUPPORTED_INDEX_COLUMN = 8149,
     IDS_INDEX_COLUMN_CORRUPTED = 8150,
+    // A pre-change version could not be written to the paging file.
+    IDS_PAGING_WRITE_HEADER = 8160,
+    IDS_PAGING_WRITE_BODY = 8161,
 };
 
 // Texts shown in the stop box when packed data in memory turns out damaged.

@@ -34,12 +34,12 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
     if (nWhich == 0 && pRegister->PeekEnt(nRecord) == nullptr && pRegister->IsAllocated(nRecord)) {
         m_bOwned = TRUE;
         if (bBackref) {
-            const int n = pRegister->CountPackedBackrefs(nRecord, slots);
+            const int n = pRegister->CountBackrefs(nRecord, slots);
             m_pValue = new CBackrefFieldVal(nField, n < 0 ? 0 : n);
             const_cast<CFieldVal*>(m_pValue)->m_bNotSet = FALSE;
             return m_pValue;
         }
-        m_pValue = pRegister->ReadPackedFieldVal(nRecord, nField);
+        m_pValue = pRegister->ReadPackedField(nRecord, nField);
         if (m_pValue == nullptr) {
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
             m_pValue = pConfig != nullptr ? pConfig->NewFieldVal(nField) : nullptr;

@@ -10,6 +10,7 @@
 #include "storage/archive_string.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
 #include "ui/message_box.h"
 #include "ui/prompt_exception.h"
@@ -226,7 +227,7 @@ const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbO
         return pEnt->FindFieldVal(nField);
     }
     *pbOwned = TRUE;
-    return m_pRegister->ReadPackedFieldVal(nRecord, nField);
+    return m_pRegister->ReadPackedField(nRecord, nField);
 }
 
 void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex*) const
@@ -301,9 +302,13 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     FindRange(condition, lo, hi, pSource);
     if (lo > hi)
         return -1;
-    if ((nFlags & FINDMATCH_WARN_LENGTHY) != 0 && hi - lo >= LENGTHY_SEARCH_RECORDS &&
-        s_pfnAskLengthySearch != nullptr && !s_pfnAskLengthySearch(hi - lo + 1))
-        return -1;
+    if ((nFlags & FINDMATCH_WARN_LENGTHY) != 0 && hi - lo >= LENGTHY_SEARCH_RECORDS) {
+        if (s_pfnAskLengthySearch != nullptr && !s_pfnAskLengthySearch(hi - lo + 1))
+            return -1;
+        // The views show their state before the long wait begins.
+        if (CRegDocBase* pDoc = m_pRegister->GetDocument())
+            pDoc->UpdateAllViewsAndRecordHistory();
+    }
     int nMisses = 0;
     for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;

@@ -96,14 +96,38 @@ void CSmartEntNoArray::RemoveAll()
 
 void CSmartEntNoArray::MergeAndSort()
 {
-    std::vector<DWORD> all;
-    all.reserve(size_t(m_nTotal));
-    for (int i = 0; i < m_nTotal; ++i)
-        all.push_back(GetAt(i));
-    std::sort(all.begin(), all.end());
+    std::vector<DWORD> main;
+    main.reserve(size_t(m_nTotal));
+    for (DWORD i = 0; i < m_main.GetCount(); ++i)
+        main.push_back(m_main.GetDWordAt(i));
+    std::vector<DWORD> tail;
+    tail.reserve(m_tail.GetCount());
+    for (DWORD i = 0; i < m_tail.GetCount(); ++i)
+        tail.push_back(m_tail.GetDWordAt(i));
+    // A sorted main part only needs the short tail sorted and merged in.
+    if (!m_bSorted)
+        std::sort(main.begin(), main.end());
+    std::sort(tail.begin(), tail.end());
+    std::vector<DWORD> all(main.size() + tail.size());
+    std::merge(main.begin(), main.end(), tail.begin(), tail.end(), all.begin());
     RemoveAll();
     for (DWORD n : all)
         m_main.AddDWord(n);
     m_nTotal = int(all.size());
     m_bSorted = TRUE;
+}
+
+void CSmartEntNoArray::Sort(BOOL bForce)
+{
+    if (m_bSorted && m_tail.GetCount() <= SORT_TAIL_LIMIT && !bForce)
+        return;
+    if (DWORD(m_nTotal) < SORT_MIN_COUNT) {
+        // Short lists are scanned anyway: they keep their arrival order in one part.
+        for (DWORD i = 0; i < m_tail.GetCount(); ++i)
+            m_main.AddDWord(m_tail.GetDWordAt(i));
+        m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+        m_bSorted = FALSE;
+        return;
+    }
+    MergeAndSort();
 }

@@ -23,6 +23,13 @@ public:
     void RemoveAll();
     // Moves the tail into the main part, sorts it and sets the sorted flag.
     void MergeAndSort();
+    // Brings the list into sorted order when a lookup would gain from it: nothing while
+    // the main part is sorted and the tail holds at most SORT_TAIL_LIMIT numbers, unless
+    // forced. A list of fewer than SORT_MIN_COUNT numbers stays in arrival order.
+    void Sort(BOOL bForce);
+
+    static constexpr DWORD SORT_TAIL_LIMIT = 1500;
+    static constexpr DWORD SORT_MIN_COUNT = 129;
 
     const CSignedDWordVector& GetMain() const { return m_main; }
     const CSignedDWordVector& GetTail() const { return m_tail; }

@@ -133,7 +133,7 @@ TEST(Cluster, DamagedHeadReportsAndStillTakesTheSlot)
     offsets[1] = 6;
     cluster.Clear();
     cluster.SetPackedForm(offsets, data, 8);
-    EXPECT_EQ(cluster.CountBackrefsBySlots(0, slots), -1);
+    EXPECT_EQ(cluster.CountBackrefs(0, slots), -1);
     EXPECT_EQ(CCorruptionRecorder::Texts().back(), "Data corruption error (determining backref count)");
 }
 
@@ -155,7 +155,7 @@ TEST(Cluster, RepackPacksChangedEntriesAndEmptiesFreedOnes)
     EXPECT_EQ(pCluster->GetOffset(1) - pCluster->GetOffset(0), 8u); // count and one back reference
     CDWordArray slots;
     slots.Add(1);
-    EXPECT_EQ(pCluster->CountBackrefsBySlots(0, slots), 1);
+    EXPECT_EQ(pCluster->CountBackrefs(0, slots), 1);
     EXPECT_EQ(t.reg.GetEnt(b)->GetIntFieldOr(g_int_u1, 0), 2);
     EXPECT_EQ(t.reg.GetEnt(a)->GetTextField(a_str_name), "Alpha");
     EXPECT_EQ(t.reg.GetEnt(a)->GetBackrefEntryCount(), 1);

@@ -19,6 +19,7 @@ public:
         pCopy->CopyFrom(*this);
         return pCopy;
     }
+    void SetUpRegister(CReg*) override {}
 };
 
 // Two registers in one "document": position 0 contacts, position 1 animals.

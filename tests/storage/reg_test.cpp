@@ -57,9 +57,10 @@ public:
     {
         for (int i = 0; i < 4; ++i)
             t.reg.AddCollection(new CTestCollection);
-        t.reg.m_fnCreateTransientState = [](CReg* p) { return new CCountingState(p); };
+        CTestRecord::s_pfnCreateState = [](CReg* p) -> CRegTransientState* { return new CCountingState(p); };
         t.reg.Clear();
     }
+    ~CRegisterFixture() { CTestRecord::s_pfnCreateState = nullptr; }
 
     void Generate(int nRecords) { GenerateRecords(t, nRecords); }
 

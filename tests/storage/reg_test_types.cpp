@@ -4,7 +4,47 @@
 
 IMPLEMENT_DYNCREATE(CTestRecord, CEnt)
 
-void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName)
+CRegTransientState* (*CTestRecord::s_pfnCreateState)(CReg*) = nullptr;
+
+int CTestSheetScript::s_nAnswer = -1;
+std::function<void(CEnt&)> CTestSheetScript::s_fnEdit;
+CString CTestSheetScript::s_strTitle;
+
+void CTestSheetScript::Reset()
+{
+    s_nAnswer = -1;
+    s_fnEdit = nullptr;
+    s_strTitle.Empty();
+}
+
+namespace {
+
+class CScriptedSheet : public CEntEditSheetRun {
+public:
+    explicit CScriptedSheet(CEnt* pEnt) : m_pEnt(pEnt) {}
+    INT_PTR RunModal() override
+    {
+        if (CTestSheetScript::s_fnEdit)
+            CTestSheetScript::s_fnEdit(*m_pEnt);
+        return CTestSheetScript::s_nAnswer;
+    }
+    CWnd* GetSheetWindow() override { return nullptr; }
+
+private:
+    CEnt* m_pEnt;
+};
+
+} // namespace
+
+std::unique_ptr<CEntEditSheetRun> CTestRecord::CreateEditSheet(int, DWORD, LPCTSTR pszTitle, LPARAM)
+{
+    CTestSheetScript::s_strTitle = pszTitle;
+    if (CTestSheetScript::s_nAnswer < 0)
+        return nullptr;
+    return std::make_unique<CScriptedSheet>(this);
+}
+
+void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName, BOOL bHistory)
 {
     config.m_strEntityName = "Animal";
     config.m_strSingular = "animal";
@@ -19,15 +59,17 @@ void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName)
     config.AddLinkField(a_refanimal_father, 0xE, "Father\nFather\nFather\nFather\n20", 0, 1, "father", 0, 1, 0);
     config.AddLinkField(a_refanimal_mother, 0xE, "Mother\nMother\nMother\nMother\n20", 0, 2, "mother", 0, 2, 0);
     config.AddIntField(g_int_u1, 0x18E, "Count\nCount\nCount\nUserCount1\n8");
+    if (bHistory)
+        config.AddTextField(g_strmulti_history, 0xC10000, "History\nHistory\nHistory\nHistory\n0");
     if (bTokeniseName)
         config.m_tokenisedFields.Add(a_str_name);
     config.m_nameField = a_str_name;
     config.FinishFieldLists();
 }
 
-CTestRegister::CTestRegister(BOOL bTokeniseName)
+CTestRegister::CTestRegister(BOOL bTokeniseName, BOOL bHistory)
 {
-    BuildTestConfig(config, bTokeniseName);
+    BuildTestConfig(config, bTokeniseName, bHistory);
     list.push_back(&reg);
     reg.SetRegisterList(&list);
     CTestRecord* pPrototype = new CTestRecord;

@@ -10,9 +10,19 @@
 #include "storage/reg_errors.h"
 #include "tests/storage/archive_test_util.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// The record sheet of the test records, run by NewEntFromTemplate: the answer it gives
+// (-1: there is no sheet), what it does to the record, and the title it was given.
+struct CTestSheetScript {
+    static int s_nAnswer;
+    static std::function<void(CEnt&)> s_fnEdit;
+    static CString s_strTitle;
+    static void Reset();
+};
 
 class CTestRecord : public CEnt {
     DECLARE_DYNCREATE(CTestRecord)
@@ -25,17 +35,26 @@ public:
         pCopy->CopyFrom(*this);
         return pCopy;
     }
+    void SetUpRegister(CReg*) override {}
+    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
+                                                      LPARAM lArg) override;
+    CRegTransientState* CreateTransientState(CReg* pRegister) const override
+    {
+        return s_pfnCreateState != nullptr ? s_pfnCreateState(pRegister) : CEnt::CreateTransientState(pRegister);
+    }
+    // The transient state a test wants (the base one when not set).
+    static CRegTransientState* (*s_pfnCreateState)(CReg* pRegister);
 };
 
-// Builds the dictionary: type byte 0x81; name (tokenised) and user text 1; flags 1-5;
-// birth date; time created; currency 1; father and mother linking into register 0;
-// count 1.
-void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName = TRUE);
+// Builds the dictionary: type byte 0x81; name (tokenised, required and unique) and user
+// text 1; flags 1-5; birth date; time created; currency 1; father and mother linking
+// into register 0; count 1; with bHistory the history field.
+void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName = TRUE, BOOL bHistory = FALSE);
 
 // One register at position 0 over the test record type.
 class CTestRegister {
 public:
-    explicit CTestRegister(BOOL bTokeniseName = TRUE);
+    explicit CTestRegister(BOOL bTokeniseName = TRUE, BOOL bHistory = FALSE);
     ~CTestRegister();
 
     // A new record with a name (and optional count), stored; answers its number.

@@ -1,0 +1,148 @@
+#include "storage/pre_change_versions.h"
+
+#include "platform/core/file.h"
+#include "storage/ent.h"
+#include "storage/packed_record.h"
+#include "storage/reg.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr UINT kHeaderSize = 16;
+// Far above any real record; a header beyond it is damage, not a record to allocate for.
+constexpr DWORD kMaxPartLength = 16 * 1024 * 1024;
+
+void PutLE32(BYTE* p, DWORD v)
+{
+    p[0] = BYTE(v);
+    p[1] = BYTE(v >> 8);
+    p[2] = BYTE(v >> 16);
+    p[3] = BYTE(v >> 24);
+}
+
+DWORD GetLE32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
+
+// Reads exactly nCount bytes; FALSE on a short read or a failure of the file.
+BOOL ReadExactly(CFile& file, void* pBuffer, UINT nCount)
+{
+    try {
+        return file.Read(pBuffer, nCount) == nCount;
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+} // namespace
+
+CString GetPagingErrorText(int nError)
+{
+    CString strText;
+    if (nError == PAGING_COMMIT_UNPACK)
+        strText = "Data corruption error (unpacking paged entry)[6a]";
+    else if (nError == PAGING_REVERT_UNPACK)
+        strText = "Data corruption error (unpacking paged entry)[9a]";
+    else
+        strText.Format("paging error[%d]", nError);
+    return strText;
+}
+
+CPreChangeVersions::~CPreChangeVersions() { Clear(); }
+
+void CPreChangeVersions::DropInMemory(BOOL bDelete)
+{
+    if (bDelete) {
+        for (CEnt* pVersion : m_inMemory)
+            delete pVersion;
+    }
+    m_inMemory.clear();
+    m_inMemory.shrink_to_fit();
+}
+
+void CPreChangeVersions::Clear()
+{
+    DropInMemory(TRUE);
+    DropPaged();
+}
+
+int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& reg)
+{
+    if (pFile == nullptr || !pFile->IsOpen())
+        return PAGING_WRITE_HEADER;
+    CPackedData fields;
+    PackEnt(version, &reg, fields);
+    const int nEntries = version.GetBackrefEntryCount();
+    BYTE header[kHeaderSize];
+    PutLE32(header, DWORD(version.GetRecordNumber()));
+    PutLE32(header + 4, DWORD(version.GetBackrefCount()));
+    PutLE32(header + 8, DWORD(nEntries) * 4);
+    PutLE32(header + 12, DWORD(fields.GetLength()));
+    std::vector<BYTE> body(size_t(nEntries) * 4 + size_t(fields.GetLength()));
+    for (int i = 0; i < nEntries; ++i)
+        PutLE32(body.data() + size_t(i) * 4, version.GetBackrefEntry(i));
+    if (fields.GetLength() > 0)
+        std::memcpy(body.data() + size_t(nEntries) * 4, fields.GetData(), size_t(fields.GetLength()));
+    ULONGLONG nAt = 0;
+    try {
+        nAt = pFile->SeekToEnd();
+        pFile->Write(header, kHeaderSize);
+    } catch (CException* e) {
+        e->Delete();
+        return PAGING_WRITE_HEADER;
+    }
+    try {
+        if (!body.empty())
+            pFile->Write(body.data(), UINT(body.size()));
+    } catch (CException* e) {
+        e->Delete();
+        return PAGING_WRITE_BODY;
+    }
+    m_offsets.push_back(nAt);
+    return PAGING_OK;
+}
+
+CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError) const
+{
+    nError = bCommit ? PAGING_COMMIT_HEADER : PAGING_REVERT_HEADER;
+    if (pFile == nullptr || !pFile->IsOpen() || i < 0 || size_t(i) >= m_offsets.size())
+        return nullptr;
+    BYTE header[kHeaderSize];
+    try {
+        pFile->Seek(LONGLONG(m_offsets[size_t(i)]), CFile::begin);
+    } catch (CException* e) {
+        e->Delete();
+        return nullptr;
+    }
+    if (!ReadExactly(*pFile, header, kHeaderSize))
+        return nullptr;
+    const DWORD nRecord = GetLE32(header);
+    const DWORD nHeadLength = GetLE32(header + 8);
+    const DWORD nFieldLength = GetLE32(header + 12);
+    if (nRecord > 0xFFFFF || !reg.IsAllocated(nRecord) || nHeadLength % 4 != 0 || nHeadLength > kMaxPartLength ||
+        nFieldLength > kMaxPartLength)
+        return nullptr;
+    nError = bCommit ? PAGING_COMMIT_LIST : PAGING_REVERT_LIST;
+    std::vector<BYTE> head(nHeadLength);
+    if (nHeadLength > 0 && !ReadExactly(*pFile, head.data(), nHeadLength))
+        return nullptr;
+    nError = bCommit ? PAGING_COMMIT_FIELDS : PAGING_REVERT_FIELDS;
+    std::vector<BYTE> fields(nFieldLength);
+    if (nFieldLength > 0 && !ReadExactly(*pFile, fields.data(), nFieldLength))
+        return nullptr;
+    nError = bCommit ? PAGING_COMMIT_UNPACK : PAGING_REVERT_UNPACK;
+    CEnt* pVersion = reg.CreateRecordObject();
+    pVersion->SetOwner(&reg, reg.GetCluster(int(nRecord >> 5)));
+    pVersion->SetRecordNumber(int(nRecord));
+    std::vector<DWORD> words(nHeadLength / 4);
+    for (size_t w = 0; w < words.size(); ++w)
+        words[w] = GetLE32(head.data() + w * 4);
+    pVersion->SetBackrefs(words.data(), int(words.size()));
+    if (!UnpackEnt(*pVersion, &reg, fields.data(), int(fields.size()))) {
+        delete pVersion;
+        return nullptr;
+    }
+    nError = PAGING_OK;
+    return pVersion;
+}

@@ -1,0 +1,72 @@
+// The pre-change versions of the records updated in one change period of a register:
+// the record objects they had before their first edit in the period, kept in memory up
+// to the record cache limit and beyond it packed into the document's paging file, to
+// be read back once when the period ends.
+//
+// Paged version (little-endian, appended at the end of the paging file; its offset is
+// kept in writing order):
+//   DWORD record number, DWORD back-reference count,
+//   DWORD head length, DWORD field part length,
+//   head        the back-reference list as 32-bit words (head length bytes),
+//   field part  the packed field part of storage/packed_record.h.
+// A version whose write failed leaves no offset behind: nothing refers to its bytes.
+#pragma once
+
+#include "platform/core/afx.h"
+
+#include <vector>
+
+class CEnt;
+class CFile;
+class CReg;
+
+// Outcome of a page-out or read-back, numbered as the program's paging errors.
+enum : int {
+    PAGING_OK = 0,
+    PAGING_WRITE_HEADER = 1,
+    PAGING_WRITE_BODY = 2,
+    PAGING_COMMIT_HEADER = 4,
+    PAGING_COMMIT_LIST = 5,
+    PAGING_COMMIT_FIELDS = 6,
+    PAGING_REVERT_HEADER = 7,
+    PAGING_REVERT_LIST = 8,
+    PAGING_REVERT_FIELDS = 9,
+    // The field part was read but does not unpack (6a in commit, 9a in revert).
+    PAGING_COMMIT_UNPACK = 106,
+    PAGING_REVERT_UNPACK = 109,
+};
+
+// The program's text of a paging outcome ("paging error[1]" ...).
+CString GetPagingErrorText(int nError);
+
+class CPreChangeVersions {
+public:
+    CPreChangeVersions() = default;
+    ~CPreChangeVersions();
+    CPreChangeVersions(const CPreChangeVersions&) = delete;
+    CPreChangeVersions& operator=(const CPreChangeVersions&) = delete;
+
+    int GetInMemoryCount() const { return int(m_inMemory.size()); }
+    int GetPagedCount() const { return int(m_offsets.size()); }
+    CEnt* GetInMemory(int i) const { return m_inMemory[size_t(i)]; }
+
+    // Keeps the version in memory (owned from now on).
+    void Keep(CEnt* pVersion) { m_inMemory.push_back(pVersion); }
+    // Appends the version to the paging file (null: the file could not be made):
+    // PAGING_OK, PAGING_WRITE_HEADER or PAGING_WRITE_BODY. The caller still owns it.
+    int PageOut(CFile* pFile, const CEnt& version, const CReg& reg);
+    // Reads paged version i back as a new record object of the register's class (the
+    // caller owns it); null with the outcome in nError when it cannot (bCommit selects
+    // the commit or the revert numbering).
+    CEnt* ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError) const;
+
+    // Deletes the in-memory versions, or only forgets them (they are back in their
+    // clusters).
+    void DropInMemory(BOOL bDelete);
+    void DropPaged() { m_offsets.clear(); }
+    void Clear();
+
+private:
+    std::vector<CEnt*> m_inMemory;
+    std::vector<ULONGLONG> m_offsets;
+};

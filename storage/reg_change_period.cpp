@@ -1,0 +1,344 @@
+// The register's part of a change period: its start, and the steps that commit it
+// (old back references out, new ones in, history lines, deferred indexes) or revert it
+// (every pre-change version back in its cluster, the records added in the period gone,
+// the allocation map as it was).
+#include "fields/ent_config.h"
+#include "fields/field_ids.h"
+#include "fields/field_val.h"
+#include "foundation/date_format.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
+#include "storage/reg_index.h"
+
+namespace {
+
+constexpr EField kHistoryField = g_strmulti_history;
+
+// Today's date in the user's date format, a space and the time of day.
+CString NowStamp()
+{
+    CDate today;
+    today.SetToday();
+    CTimeOfDay now;
+    now.SetToNow();
+    return FormatDate(today, g_strDataEntryDateFormat) + " " + now.Format();
+}
+
+// Texts byte by byte, dates part by part, amounts, flags, links, numbers and times by
+// their values.
+BOOL ValuesDiffer(const CFieldVal& now, const CFieldVal& before) { return !now.IsEqual(&before); }
+
+void MarkDone(CRegMap& done, const CEnt* pVersion)
+{
+    const DWORD n = DWORD(pVersion->GetRecordNumber());
+    if (!done.Contains(n))
+        done.Add(n);
+}
+
+} // namespace
+
+void CReg::BeginChange(int nChangeKind)
+{
+    m_nChangeKind = nChangeKind;
+    m_bChangeOpen = TRUE;
+    m_changeStartMap = m_map;
+    m_nChangeCounterAtBegin = m_nChangeCounter;
+}
+
+void CReg::TrimEvery100(int& nDone, BOOL bTrim)
+{
+    if (++nDone % 100 != 0)
+        return;
+    if (m_pDoc != nullptr)
+        m_pDoc->TrimRecordCaches(bTrim);
+    else
+        TrimRecordCache(bTrim);
+}
+
+void CReg::UnindexChangedRecords(BOOL bTrim)
+{
+    int nDone = 0;
+    for (DWORD n = m_changedSet.FindNextSet(0); n < REG_MAP_NUMBERS; n = m_changedSet.FindNextSet(n + 1)) {
+        if (m_refreshedSet.Contains(n))
+            continue;
+        m_refreshedSet.Add(n);
+        // The indexes found the record by the values it had when the period began.
+        NotifyIndexesOfChange(n, 4, 1, VALUES_ALTERNATE);
+        TrimEvery100(nDone, bTrim);
+    }
+}
+
+void CReg::ReindexChangedRecords(BOOL bTrim)
+{
+    int nDone = 0;
+    for (DWORD n = m_changedSet.FindNextSet(0); n < REG_MAP_NUMBERS; n = m_changedSet.FindNextSet(n + 1)) {
+        if (!m_map.Contains(n))
+            continue;
+        NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
+        TrimEvery100(nDone, bTrim);
+    }
+    m_changedSet.Reset(TRUE);
+    m_refreshedSet.Reset(TRUE);
+}
+
+CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
+{
+    CEnt* pCurrent = GetEnt(nRecord);
+    if (pCurrent == nullptr || pCurrent->GetAlternateValueCount() == 0)
+        return nullptr;
+    CEnt* pVersion = CreateRecordObject();
+    pVersion->SetOwner(this, GetCluster(int(nRecord >> 5)));
+    pVersion->SetRecordNumber(int(nRecord));
+    pVersion->GetValues().CopyClonesFrom(pCurrent->GetAlternateValues());
+    // Back references change only when a period ends or a record is deleted, so the
+    // record's list is the one it had when the period began.
+    std::vector<DWORD> entries;
+    for (int i = 0; i < pCurrent->GetBackrefEntryCount(); ++i)
+        entries.push_back(pCurrent->GetBackrefEntry(i));
+    pVersion->SetBackrefs(entries.data(), int(entries.size()));
+    return pVersion;
+}
+
+CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit)
+{
+    int nError = PAGING_OK;
+    CFile* pFile = m_pDoc != nullptr && m_pDoc->HasPagingFile() ? m_pDoc->GetPagingFile() : nullptr;
+    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError);
+    if (pVersion == nullptr && m_nPagingFailure == PAGING_OK)
+        m_nPagingFailure = nError;
+    return pVersion;
+}
+
+void CReg::RecoverUnreadVersions(const CRegMap& done, BOOL bCommit)
+{
+    // The paging file failed; each record still remembers its values at the start of
+    // the period (its pre-change values) while the period is open.
+    for (int i = 0; i < m_updated.GetCount(); ++i) {
+        const DWORD n = m_updated.GetAt(i);
+        if (done.Contains(n))
+            continue;
+        CEnt* pVersion = RebuildVersionFromMemory(n);
+        if (pVersion == nullptr) {
+            ++m_nUnrecovered;
+            continue;
+        }
+        if (bCommit) {
+            CommitOldLinks(*pVersion);
+            delete pVersion;
+        } else
+            PutBackVersion(pVersion);
+    }
+}
+
+void CReg::CommitOldLinks(CEnt& version)
+{
+    version.MarkLinkingRecordsChanged();
+    version.UpdateLinkedBackrefs(2);
+    const DWORD n = DWORD(version.GetRecordNumber());
+    if (!m_changedSet.Contains(n))
+        m_changedSet.Add(n);
+}
+
+void CReg::PutBackVersion(CEnt* pVersion)
+{
+    const DWORD n = DWORD(pVersion->GetRecordNumber());
+    NotifyIndexesOfChange(n, 3, 1, VALUES_CURRENT);
+    CEnt* pReplaced = GetCluster(int(n >> 5))->ReplaceEntry(int(n & 31), pVersion);
+    NotifyIndexesOfChange(n, 3, 0, VALUES_CURRENT);
+    if (pReplaced != pVersion)
+        delete pReplaced;
+}
+
+void CReg::AppendHistoryLines(CEnt& ent)
+{
+    if (m_pConfig == nullptr || ent.GetAlternateValueCount() == 0)
+        return;
+    CString strHistory = ent.GetFieldText(kHistoryField);
+    const CString strStamp = NowStamp();
+    BOOL bAdded = FALSE;
+    const CFieldArray& fields = m_pConfig->m_allFields;
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+        const EField nField = fields.GetAt(i);
+        if (nField == kHistoryField || (nField >= g_date_created && nField <= g_tod_updated) || !ent.HasField(nField) ||
+            (m_pConfig->GetFieldFlags(nField) & FIELDFLAG_HIDDEN) != 0)
+            continue;
+        const CFieldVal* pNow = ent.FindFieldVal(nField, VALUES_CURRENT);
+        const CFieldVal* pBefore = ent.FindFieldVal(nField, VALUES_ALTERNATE);
+        const BOOL bSetNow = pNow != nullptr && !pNow->m_bNotSet;
+        const BOOL bSetBefore = pBefore != nullptr && !pBefore->m_bNotSet;
+        const char* pszWord = nullptr;
+        if (bSetNow && !bSetBefore)
+            pszWord = "added";
+        else if (!bSetNow && bSetBefore)
+            pszWord = "deleted";
+        else if (bSetNow && bSetBefore && ValuesDiffer(*pNow, *pBefore))
+            pszWord = "updated";
+        if (pszWord == nullptr)
+            continue;
+        if (!strHistory.IsEmpty())
+            strHistory += "\r\n";
+        strHistory += strStamp + ": " + GetFieldShortLabel(nField) + " " + pszWord;
+        bAdded = TRUE;
+    }
+    if (bAdded) {
+        ent.SetTextField(kHistoryField, strHistory);
+        ent.MarkModified();
+    }
+}
+
+void CReg::RebuildDeferredIndexes()
+{
+    for (int i = 0; i < GetIndexCount(); ++i) {
+        CRegIndex* pIndex = GetIndex(i);
+        if (pIndex->m_nInternal == 0)
+            pIndex->BuildFrom(nullptr);
+    }
+}
+
+void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)
+{
+    int nDone = 0;
+    const BOOL bHistory = s_bMaintainHistoryField && m_pConfig != nullptr && m_pConfig->GetFieldSlot(kHistoryField) >= 0;
+    if (bCommit) {
+        switch (nStep) {
+            case 0: {
+                m_nPagingFailure = PAGING_OK;
+                m_nUnrecovered = 0;
+                CRegMap done;
+                for (int i = 0; i < m_versions.GetInMemoryCount(); ++i) {
+                    CEnt* pVersion = m_versions.GetInMemory(i);
+                    CommitOldLinks(*pVersion);
+                    MarkDone(done, pVersion);
+                    TrimEvery100(nDone, FALSE);
+                }
+                const int nPaged = m_versions.GetPagedCount();
+                for (int i = 0; i < nPaged; ++i) {
+                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE));
+                    if (pVersion) {
+                        CommitOldLinks(*pVersion);
+                        MarkDone(done, pVersion.get());
+                    }
+                    TrimEvery100(nDone, FALSE);
+                }
+                if (m_nPagingFailure != PAGING_OK)
+                    RecoverUnreadVersions(done, TRUE);
+                break;
+            }
+            case 1: {
+                const int nChanges = m_added.GetCount() + m_changedSet.GetCount();
+                const int nRecords = m_map.GetCount();
+                const int nThreshold = nRecords < m_nCacheLimit ? nRecords / 10 : nRecords / 40;
+                m_bFullRefresh = nChanges > 20 && nChanges >= nThreshold;
+                if (!m_bFullRefresh)
+                    UnindexChangedRecords(FALSE);
+                break;
+            }
+            case 2: {
+                for (int i = 0; i < m_updated.GetCount(); ++i) {
+                    const DWORD n = m_updated.GetAt(i);
+                    CEnt* pEnt = GetEnt(n);
+                    if (pEnt != nullptr) {
+                        pEnt->UpdateLinkedBackrefs(1);
+                        if (bHistory)
+                            AppendHistoryLines(*pEnt);
+                        pEnt->GetAlternateValues().DeleteAll();
+                        if (!m_bFullRefresh && !m_changedSet.Contains(n))
+                            NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
+                    }
+                    TrimEvery100(nDone, FALSE);
+                }
+                m_updatedToNotify.RemoveAll();
+                m_versions.Clear();
+                const CString strCreated = bHistory ? NowStamp() + ": record created" : CString();
+                for (int i = 0; i < m_added.GetCount(); ++i) {
+                    const DWORD n = m_added.GetAt(i);
+                    CEnt* pEnt = GetEnt(n);
+                    if (pEnt != nullptr) {
+                        pEnt->UpdateLinkedBackrefs(1);
+                        if (bHistory) {
+                            pEnt->SetTextField(kHistoryField, strCreated);
+                            pEnt->MarkModified();
+                        }
+                        // A new record that is also among the changed records joins
+                        // the deferred indexes once, with them, in step 4.
+                        if (!m_bFullRefresh && !m_changedSet.Contains(n))
+                            NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
+                    }
+                    TrimEvery100(nDone, FALSE);
+                }
+                m_added.RemoveAll();
+                m_addedToNotify.RemoveAll();
+                // Committed: a second round must not take these records again.
+                m_updated.RemoveAll();
+                break;
+            }
+            case 3:
+                if (m_bFullRefresh) {
+                    RebuildDeferredIndexes();
+                    ++m_nFullRefreshes;
+                }
+                m_bChangeOpen = FALSE;
+                break;
+            case 4:
+                if (!m_bFullRefresh)
+                    ReindexChangedRecords(TRUE);
+                m_changedSet.Reset(TRUE);
+                m_refreshedSet.Reset(TRUE);
+                if (m_pDoc != nullptr)
+                    m_pDoc->TrimRecordCaches(TRUE);
+                else
+                    TrimRecordCache(TRUE);
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    switch (nStep) {
+        case 2: {
+            m_nPagingFailure = PAGING_OK;
+            m_nUnrecovered = 0;
+            CRegMap done;
+            for (int i = 0; i < m_versions.GetInMemoryCount(); ++i) {
+                CEnt* pVersion = m_versions.GetInMemory(i);
+                MarkDone(done, pVersion);
+                PutBackVersion(pVersion);
+                TrimEvery100(nDone, FALSE);
+            }
+            m_versions.DropInMemory(FALSE);
+            const int nPaged = m_versions.GetPagedCount();
+            for (int i = 0; i < nPaged; ++i) {
+                if (CEnt* pVersion = ReadPagedVersion(i, FALSE)) {
+                    MarkDone(done, pVersion);
+                    PutBackVersion(pVersion);
+                }
+                TrimEvery100(nDone, FALSE);
+            }
+            if (m_nPagingFailure != PAGING_OK)
+                RecoverUnreadVersions(done, FALSE);
+            m_versions.DropPaged();
+            m_updatedToNotify.RemoveAll();
+            m_updated.RemoveAll();
+            for (int i = 0; i < m_added.GetCount(); ++i) {
+                const DWORD n = m_added.GetAt(i);
+                NotifyIndexesOfChange(n, 3, 1, VALUES_CURRENT);
+                delete AccessClusterEntry(2, n, nullptr);
+                TrimEvery100(nDone, FALSE);
+            }
+            m_added.RemoveAll();
+            m_addedToNotify.RemoveAll();
+            m_map = m_changeStartMap;
+            break;
+        }
+        case 3:
+            m_bChangeOpen = FALSE;
+            break;
+        case 4:
+            m_nChangeCounter = m_nChangeCounterAtBegin;
+            break;
+        default:
+            break;
+    }
+}

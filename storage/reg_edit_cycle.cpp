@@ -1,0 +1,202 @@
+// New records and the edit cycle of existing ones: every change of a record passes
+// through here, and while a change period is open the register notes the records added
+// and updated and keeps the pre-change version of every updated record.
+#include "fields/ent_config.h"
+#include "fields/field_val.h"
+#include "platform/core/file.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
+#include "storage/reg_errors.h"
+#include "storage/reg_transient_state.h"
+#include "ui/prompt_exception.h"
+
+#include <algorithm>
+
+CEnt* CReg::AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError)
+{
+    CRegDocBatchUpdate batch(m_pDoc);
+    if (pError != nullptr)
+        pError->Empty();
+    CEnt* pEnt = CreateRecordObject();
+    pEnt->SetOwner(this, nullptr);
+    if (pTemplate != nullptr) {
+        pEnt->CopyFrom(*pTemplate);
+        // The copy is a record of its own: none of the template's incoming links, edit
+        // state or pre-change values.
+        pEnt->SetBackrefs(nullptr, 0);
+        pEnt->ClearEditCopies();
+        pEnt->SetTrackChanges(FALSE);
+        pEnt->SetOwner(this, nullptr);
+    } else if (pValues != nullptr)
+        pEnt->LoadFromAdapter(*pValues);
+    const int n = m_map.AllocateNumber();
+    if (n < 0) {
+        delete pEnt;
+        if (pError != nullptr)
+            *pError = "No more records can be added: every record number is in use.";
+        return nullptr;
+    }
+    AccessClusterEntry(1, DWORD(n), pEnt);
+    m_newNumbers.Add(DWORD(n));
+    return pEnt;
+}
+
+void CReg::InsertEnt(CEnt* pEnt)
+{
+    CRegDocBatchUpdate batch(m_pDoc);
+    if (m_pDoc != nullptr)
+        m_pDoc->NoteStoredChange();
+    pEnt->OnBeforeInsert(m_nChangeKind);
+    const DWORD n = DWORD(pEnt->GetRecordNumber());
+    m_newNumbers.Sort(FALSE);
+    m_newNumbers.RemoveValue(n);
+    m_added.Add(n);
+    m_addedToNotify.Add(n);
+    // Indexes whose keys may depend on back references are brought up to date when the
+    // change period is committed.
+    NotifyIndexesOfChange(n, 3, 0, VALUES_CURRENT);
+    m_bModified = TRUE;
+    if (m_pDoc != nullptr)
+        m_pDoc->SetModifiedFlag();
+    if (m_pTransientState != nullptr)
+        m_pTransientState->OnRecordAdded(n);
+    ++m_nChangeCounter;
+}
+
+void CReg::DiscardEnt(CEnt* pEnt)
+{
+    CRegDocBatchUpdate batch(m_pDoc);
+    const DWORD n = DWORD(pEnt->GetRecordNumber());
+    m_newNumbers.Sort(FALSE);
+    m_newNumbers.RemoveValue(n);
+    CEnt* pDetached = AccessClusterEntry(2, n, nullptr);
+    m_map.Remove(n);
+    if (pDetached != pEnt)
+        delete pDetached;
+    delete pEnt;
+}
+
+void CReg::StoreOrDiscardNewEnt(CEnt* pEnt, BOOL bStore)
+{
+    if (bStore)
+        InsertEnt(pEnt);
+    else
+        DiscardEnt(pEnt);
+}
+
+CEnt* CReg::LoadEntForEdit(DWORD nRecord)
+{
+    CRegDocBatchUpdate batch(m_pDoc);
+    CEnt* pOriginal = GetEnt(nRecord);
+    if (pOriginal == nullptr)
+        return nullptr;
+    CEnt* pCopy = pOriginal->Clone();
+    m_editObjects.push_back(pOriginal);
+    CCluster* pCluster = GetCluster(int(nRecord >> 5));
+    pCluster->ReplaceEntry(int(nRecord & 31), pCopy);
+    m_underEdit.Add(nRecord);
+    pCopy->SetTrackChanges(TRUE);
+    m_added.Sort(FALSE);
+    m_updated.Sort(FALSE);
+    // The values at the first edit in the period: the history lines are written
+    // against them when the period is committed.
+    if (m_added.Find(nRecord) < 0 && m_updated.Find(nRecord) < 0)
+        pCopy->GetAlternateValues().CopyClonesFrom(pCopy->GetValues());
+    return pCopy;
+}
+
+CEnt* CReg::TakeEditObject(DWORD nRecord)
+{
+    const auto it = std::find_if(m_editObjects.begin(), m_editObjects.end(),
+                                 [nRecord](const CEnt* p) { return DWORD(p->GetRecordNumber()) == nRecord; });
+    if (it == m_editObjects.end())
+        return nullptr;
+    CEnt* pOriginal = *it;
+    m_editObjects.erase(it);
+    return pOriginal;
+}
+
+void CReg::KeepPreChangeVersion(CEnt* pVersion)
+{
+    if (m_versions.GetInMemoryCount() < m_nCacheLimit) {
+        m_versions.Keep(pVersion);
+        return;
+    }
+    const int nOutcome = m_versions.PageOut(m_pDoc != nullptr ? m_pDoc->GetPagingFile() : nullptr, *pVersion, *this);
+    if (nOutcome == PAGING_OK) {
+        delete pVersion;
+        return;
+    }
+    // Nothing is lost: the version stays in memory, so that the period can still be
+    // reverted exactly; the caller learns of the failure when the commit is done.
+    m_versions.Keep(pVersion);
+    m_nPageOutFailure = nOutcome;
+}
+
+void CReg::CommitEditedEnt(CEnt* pCopy)
+{
+    {
+        CRegDocBatchUpdate batch(m_pDoc);
+        if (m_pDoc != nullptr)
+            m_pDoc->NoteStoredChange();
+        pCopy->OnBeforeCommit(m_nChangeKind);
+        const DWORD n = DWORD(pCopy->GetRecordNumber());
+        m_underEdit.Sort(FALSE);
+        m_underEdit.RemoveValue(n);
+        CEnt* pOriginal = TakeEditObject(n);
+        m_added.Sort(FALSE);
+        m_updated.Sort(FALSE);
+        if (m_added.Find(n) >= 0)
+            delete pOriginal;
+        else if (m_updated.Find(n) < 0) {
+            m_updated.Add(n);
+            if (pOriginal != nullptr)
+                KeepPreChangeVersion(pOriginal);
+        } else
+            delete pOriginal; // the version of the first commit in the period stays
+        m_addedToNotify.Sort(FALSE);
+        m_updatedToNotify.Sort(FALSE);
+        if (m_addedToNotify.Find(n) < 0 && m_updatedToNotify.Find(n) < 0)
+            m_updatedToNotify.Add(n);
+        NotifyIndexesOfChange(n, 3, 1, VALUES_BEFORE_EDIT);
+        NotifyIndexesOfChange(n, 3, 0, VALUES_CURRENT);
+        m_bModified = TRUE;
+        if (m_pDoc != nullptr)
+            m_pDoc->SetModifiedFlag();
+        if (pCopy->IsTrackingChanges()) {
+            pCopy->SetTrackChanges(FALSE);
+            pCopy->GetBeforeEditValues().DeleteAll();
+        }
+        if (m_pTransientState != nullptr)
+            m_pTransientState->OnRecordUpdated(n);
+        ++m_nChangeCounter;
+    }
+    if (m_nPageOutFailure != PAGING_OK) {
+        const int nOutcome = m_nPageOutFailure;
+        m_nPageOutFailure = PAGING_OK;
+        ThrowPromptException(nOutcome == PAGING_WRITE_HEADER ? IDS_PAGING_WRITE_HEADER : IDS_PAGING_WRITE_BODY, -1);
+    }
+}
+
+void CReg::ReleaseEditedEnt(CEnt* pCopy)
+{
+    CRegDocBatchUpdate batch(m_pDoc);
+    const DWORD n = DWORD(pCopy->GetRecordNumber());
+    m_underEdit.Sort(FALSE);
+    m_underEdit.RemoveValue(n);
+    CEnt* pOriginal = TakeEditObject(n);
+    if (pOriginal == nullptr)
+        return;
+    GetCluster(int(n >> 5))->ReplaceEntry(int(n & 31), pOriginal);
+    delete pCopy;
+}
+
+void CReg::StoreOrReleaseEditedEnt(CEnt* pCopy, BOOL bStore)
+{
+    if (bStore)
+        CommitEditedEnt(pCopy);
+    else
+        ReleaseEditedEnt(pCopy);
+}

@@ -1,0 +1,505 @@
+// Change periods: pre-change versions kept in memory and paged out beyond the cache
+// limit, commit (back references, history lines, deferred indexes) and revert (the
+// register exactly as it was), the second round of the record types, and a paging file
+// that fails.
+#include "fields/currency_field_val.h"
+#include "fields/ent_config.h"
+#include "foundation/date_format.h"
+#include "platform/gui/modal_answers.h"
+#include "storage/cluster.h"
+#include "storage/packed_record.h"
+#include "storage/reg_index.h"
+#include "storage/reg_transient_state.h"
+#include "tests/storage/change_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+constexpr int kRecords = 3000;
+constexpr int kUpdated = 1500;
+
+// What the test changes in record n, and how it checks the change.
+CString EditedName(const CEnt& ent) { return "River " + ent.GetTextField(a_str_name); }
+int EditedCount(DWORD n) { return int(n % 1000) + 7; }
+DWORD EditedFather(DWORD n) { return (n + 7) % kRecords; }
+
+void Edit(CEnt& ent)
+{
+    const DWORD n = DWORD(ent.GetRecordNumber());
+    ent.SetTextField(a_str_name, EditedName(ent));
+    ent.SetIntField(g_int_u1, EditedCount(n));
+    ent.SetTextField(g_str_u1, n % 2 ? "edited" : "");
+    ent.SetDateField(a_date_birth, CDate(2001, 1 + n % 12, 1 + n % 28));
+    ent.SetRefField(a_refanimal_father, EditedFather(n));
+    CCurrencyAmount amount;
+    amount = DWORD(n * 11);
+    ent.SetCurrencyField(g_currency_u1, amount);
+    ent.SetBOOLField(g_flag_u3, !ent.GetBOOLField(g_flag_u3));
+}
+
+// Every record's links entered into their targets' back references.
+void LinkAll(CReg& reg)
+{
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
+        reg.GetEnt(n)->UpdateLinkedBackrefs(1);
+}
+
+// Whether every record's back references are exactly the links that point at it.
+::testing::AssertionResult BackrefsMatchLinks(CReg& reg)
+{
+    std::map<DWORD, int> expected;
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        for (EField f : {a_refanimal_father, a_refanimal_mother}) {
+            const DWORD nTarget = reg.GetEnt(n)->GetRefField(f);
+            if (nTarget < NO_RECORD)
+                ++expected[nTarget];
+        }
+    }
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        const int nHas = reg.GetEnt(n)->GetBackrefCount();
+        if (nHas != expected[n])
+            return ::testing::AssertionFailure() << "record " << n << " has " << nHas << " back references, not "
+                                                 << expected[n];
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The paging file's bytes for a record's version.
+ULONGLONG PagedSize(const CEnt& ent, const CReg& reg)
+{
+    CPackedData fields;
+    PackEnt(ent, &reg, fields);
+    return 16 + ULONGLONG(ent.GetBackrefEntryCount()) * 4 + ULONGLONG(fields.GetLength());
+}
+
+class CChangePeriod : public ::testing::Test {
+protected:
+    CChangePeriod() : db(kRecords)
+    {
+        db.AddIndexes();
+        LinkAll(reg);
+        reg.SetCacheLimits(1000, 500);
+        before = db.Store(reg);
+        nNextBefore = reg.GetAllocationMap().GetNextNumber();
+    }
+
+    // Updates 1,500 different records (every second one), adds ten and discards one,
+    // answering the bytes the paging file should have received.
+    ULONGLONG UpdateMany()
+    {
+        ULONGLONG nPagedBytes = 0;
+        db.doc.BeginChange(0);
+        for (int i = 0; i < kUpdated; ++i) {
+            const DWORD n = DWORD(i) * 2;
+            if (i >= 1000)
+                nPagedBytes += PagedSize(*reg.GetEnt(n), reg);
+            CEnt* pCopy = reg.LoadEntForEdit(n);
+            Edit(*pCopy);
+            reg.CommitEditedEnt(pCopy);
+        }
+        for (int i = 0; i < 10; ++i) {
+            CEnt* pNew = reg.AddNewEnt(nullptr, nullptr);
+            CString strName;
+            strName.Format("Newcomer %d", i);
+            pNew->SetTextField(a_str_name, strName);
+            pNew->SetRefField(a_refanimal_mother, DWORD(i));
+            reg.InsertEnt(pNew);
+        }
+        reg.DiscardEnt(reg.AddNewEnt(nullptr, nullptr));
+        return nPagedBytes;
+    }
+
+    CTestDatabase db;
+    CReg& reg = db.Animals();
+    Bytes before;
+    int nNextBefore = 0;
+};
+
+} // namespace
+
+TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRegisterExactly)
+{
+    const ULONGLONG nPagedBytes = UpdateMany();
+    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1000);
+    EXPECT_EQ(reg.GetPreChangeVersions().GetPagedCount(), 500);
+    ASSERT_NE(db.doc.GetFaultyFile(), nullptr);
+    EXPECT_EQ(db.doc.GetFaultyFile()->GetLength(), nPagedBytes);
+    EXPECT_EQ(db.doc.GetChangeCount(), kUpdated + 10);
+
+    EXPECT_TRUE(db.doc.EndChange(FALSE));
+    EXPECT_EQ(db.doc.GetChangeCount(), 0);
+    EXPECT_FALSE(reg.IsChangeOpen());
+    EXPECT_EQ(reg.GetAllocationMap().GetCount(), kRecords);
+    EXPECT_EQ(reg.GetAllocationMap().GetNextNumber(), nNextBefore);
+    EXPECT_EQ(db.Store(reg), before);
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+    // After a revert the paging file stays for the next period.
+    EXPECT_TRUE(db.doc.HasPagingFile());
+    EXPECT_FALSE(db.doc.IsModified());
+    EXPECT_EQ(reg.GetChangeCounter(), 0);
+}
+
+TEST_F(CChangePeriod, ACommittedPeriodReloadsWithExactlyTheCommittedValues)
+{
+    std::map<DWORD, CString> names;
+    for (int i = 0; i < kUpdated; ++i)
+        names[DWORD(i) * 2] = EditedName(*reg.GetEnt(DWORD(i) * 2));
+    UpdateMany();
+    EXPECT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_FALSE(db.doc.HasPagingFile());
+    EXPECT_TRUE(db.doc.IsModified());
+    EXPECT_TRUE(db.doc.GetChangeMark());
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+    const Bytes committed = db.Store(reg);
+
+    CTestDatabase other;
+    ASSERT_EQ(TryLoad(committed, [&](CArchive& ar) { other.Animals().Serialize(ar); }).id, 0);
+    CReg& loaded = other.Animals();
+    ASSERT_EQ(loaded.GetAllocationMap().GetCount(), kRecords + 10);
+    CTestRegister reference;
+    GenerateRecords(reference, kRecords);
+    for (DWORD n = 0; n < DWORD(kRecords); ++n) {
+        const CEnt* pGot = loaded.GetEnt(n);
+        const CEnt* pOld = reference.reg.GetEnt(n);
+        ASSERT_NE(pGot, nullptr);
+        if (n % 2 == 0 && n < DWORD(2 * kUpdated)) {
+            ASSERT_EQ(pGot->GetTextField(a_str_name), names[n]) << n;
+            ASSERT_EQ(pGot->GetIntFieldOr(g_int_u1, -1), EditedCount(n)) << n;
+            ASSERT_EQ(pGot->GetTextField(g_str_u1), n % 2 ? "edited" : "") << n;
+            ASSERT_TRUE(pGot->GetDateField(a_date_birth) == CDate(2001, 1 + n % 12, 1 + n % 28)) << n;
+            ASSERT_EQ(pGot->GetRefField(a_refanimal_father), EditedFather(n)) << n;
+            const auto* pAmount = dynamic_cast<const CCurrencyFieldVal*>(pGot->FindFieldVal(g_currency_u1));
+            ASSERT_TRUE(pAmount != nullptr && pAmount->IsSet()) << n;
+            ASSERT_EQ(pAmount->m_value.m_dwPacked, n * 11) << n;
+            ASSERT_EQ(pGot->GetBOOLField(g_flag_u3), !pOld->GetBOOLField(g_flag_u3)) << n;
+        } else {
+            ASSERT_EQ(pGot->GetTextField(a_str_name), pOld->GetTextField(a_str_name)) << n;
+            ASSERT_EQ(pGot->GetIntFieldOr(g_int_u1, -1), pOld->GetIntFieldOr(g_int_u1, -1)) << n;
+            ASSERT_EQ(pGot->GetRefField(a_refanimal_father), pOld->GetRefField(a_refanimal_father)) << n;
+        }
+    }
+    EXPECT_EQ(loaded.GetEnt(kRecords + 3)->GetTextField(a_str_name), "Newcomer 3");
+    EXPECT_TRUE(BackrefsMatchLinks(loaded));
+}
+
+TEST_F(CChangePeriod, ManyAddedRecordsRebuildTheDeferredIndexesInOnePass)
+{
+    // 200 records (with the additions) under a cache limit of 1,000: 21 additions
+    // (more than 20, and a tenth of the register) rebuild; 20 go in record by record.
+    for (const int nAdded : {21, 20}) {
+        CTestDatabase small(200 - nAdded);
+        small.AddIndexes();
+        CReg& animals = small.Animals();
+        animals.SetCacheLimits(1000, 500);
+        small.doc.BeginChange(0);
+        for (int i = 0; i < nAdded; ++i) {
+            CEnt* pNew = animals.AddNewEnt(nullptr, nullptr);
+            CString strName;
+            strName.Format("Added %02d", i);
+            pNew->SetTextField(a_str_name, strName);
+            animals.InsertEnt(pNew);
+        }
+        small.doc.EndChange(TRUE);
+        EXPECT_EQ(animals.GetFullRefreshCount(), nAdded == 21 ? 1 : 0) << nAdded;
+        for (int i = 0; i < animals.GetIndexCount(); ++i)
+            EXPECT_TRUE(IndexIsSound(animals, *animals.GetIndex(i))) << nAdded;
+    }
+}
+
+TEST(ChangePeriodLinks, CommittingMovesTheBackReferencesAndTheLinkSortedIndex)
+{
+    CTestDatabase db(100);
+    db.AddIndexes();
+    CReg& reg = db.Animals();
+    LinkAll(reg);
+    // Record 40's father is 20; it becomes 33.
+    ASSERT_EQ(reg.GetEnt(40)->GetRefField(a_refanimal_father), 20u);
+    const int nOld = reg.GetEnt(20)->GetBackrefCount();
+    const int nNew = reg.GetEnt(33)->GetBackrefCount();
+    for (const BOOL bCommit : {FALSE, TRUE}) {
+        db.doc.BeginChange(0);
+        CEnt* pCopy = reg.LoadEntForEdit(40);
+        pCopy->SetRefField(a_refanimal_father, 33);
+        reg.CommitEditedEnt(pCopy);
+        // Back references wait for the end of the period.
+        EXPECT_EQ(reg.GetEnt(20)->GetBackrefCount(), nOld);
+        db.doc.EndChange(bCommit);
+        EXPECT_EQ(reg.GetEnt(20)->GetBackrefCount(), bCommit ? nOld - 1 : nOld);
+        EXPECT_EQ(reg.GetEnt(33)->GetBackrefCount(), bCommit ? nNew + 1 : nNew);
+        EXPECT_TRUE(BackrefsMatchLinks(reg));
+        EXPECT_TRUE(IndexIsSound(reg, *reg.FindIndexByName("s-a-all-byfather")));
+    }
+    // Renaming a father re-sorts the records that link to it.
+    db.doc.BeginChange(0);
+    CEnt* pFather = reg.LoadEntForEdit(33);
+    pFather->SetTextField(a_str_name, "AAA first father");
+    reg.CommitEditedEnt(pFather);
+    db.doc.EndChange(TRUE);
+    const CRegIndex* pByFather = reg.FindIndexByName("s-a-all-byfather");
+    EXPECT_TRUE(IndexIsSound(reg, *pByFather));
+    EXPECT_EQ(reg.GetEnt(pByFather->GetEntNo(0))->GetRefField(a_refanimal_father), 33u);
+}
+
+namespace {
+
+// History lines are stamped to the minute: either side of a minute boundary is right.
+::testing::AssertionResult HasLine(const CString& strHistory, const char* pszTail, const CString& strEarly,
+                                   const CString& strLate)
+{
+    if (strHistory.Find(strEarly + pszTail) >= 0 || strHistory.Find(strLate + pszTail) >= 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "'" << LPCTSTR(strHistory) << "' lacks '" << pszTail << "'";
+}
+
+CString Stamp()
+{
+    CDate today;
+    today.SetToday();
+    CTimeOfDay now;
+    now.SetToNow();
+    return FormatDate(today, g_strDataEntryDateFormat) + " " + now.Format();
+}
+
+} // namespace
+
+TEST(ChangePeriodHistory, CommittedChangesAppendOneLinePerChangedField)
+{
+    for (const BOOL bMaintain : {TRUE, FALSE}) {
+        CReg::s_bMaintainHistoryField = bMaintain;
+        CTestDatabase db(10);
+        CReg& reg = db.Animals();
+        // Record 1 starts with notes, no birth date and a history line.
+        CEnt* pSetup = reg.GetEnt(1);
+        pSetup->SetTextField(g_str_u1, "old notes");
+        pSetup->SetFieldMissing(a_date_birth);
+        pSetup->SetTextField(g_strmulti_history, "earlier line");
+        const CString strEarly = Stamp();
+        db.doc.BeginChange(0);
+        CEnt* pCopy = reg.LoadEntForEdit(1);
+        pCopy->SetTextField(g_str_u1, "new notes");
+        pCopy->SetDateField(a_date_birth, CDate(2010, 5, 6));
+        pCopy->SetFieldMissing(g_int_u1);
+        pCopy->SetTextField(a_str_name, reg.GetEnt(1)->GetTextField(a_str_name)); // unchanged
+        reg.CommitEditedEnt(pCopy);
+        CEnt* pNew = reg.AddNewEnt(nullptr, nullptr);
+        pNew->SetTextField(a_str_name, "Fresh");
+        reg.InsertEnt(pNew);
+        const DWORD nNew = DWORD(pNew->GetRecordNumber());
+        db.doc.EndChange(TRUE);
+        const CString strLate = Stamp();
+        const CString strHistory = reg.GetEnt(1)->GetTextField(g_strmulti_history);
+        if (!bMaintain) {
+            EXPECT_EQ(strHistory, "earlier line");
+            EXPECT_EQ(reg.GetEnt(nNew)->GetTextField(g_strmulti_history), "");
+            continue;
+        }
+        EXPECT_EQ(strHistory.Left(14), "earlier line\r\n");
+        EXPECT_TRUE(HasLine(strHistory, ": Note updated", strEarly, strLate));
+        EXPECT_TRUE(HasLine(strHistory, ": Born added", strEarly, strLate));
+        EXPECT_TRUE(HasLine(strHistory, ": Count deleted", strEarly, strLate));
+        EXPECT_EQ(strHistory.Find("Name"), -1);
+        int nLines = 1;
+        for (int i = 0; i < strHistory.GetLength(); ++i)
+            nLines += strHistory[i] == '\n';
+        EXPECT_EQ(nLines, 4);
+        const CString strCreated = reg.GetEnt(nNew)->GetTextField(g_strmulti_history);
+        EXPECT_TRUE(strCreated == strEarly + ": record created" || strCreated == strLate + ": record created")
+            << LPCTSTR(strCreated);
+    }
+    CReg::s_bMaintainHistoryField = FALSE;
+}
+
+namespace {
+
+// A record type's transient state that notes what it is told and, told of committed
+// records, changes one more record (the second round of the commit).
+class CReactingState : public CRegTransientState {
+public:
+    using CRegTransientState::CRegTransientState;
+    void OnChangeBegin(int nKind) override
+    {
+        s_log += "begin" + std::to_string(nKind) + " ";
+        CRegTransientState::OnChangeBegin(nKind);
+    }
+    void OnChangeCommitted(int, const CSmartEntNoArray& added, const CSmartEntNoArray& updated) override
+    {
+        s_log += "committed" + std::to_string(added.GetCount()) + "/" + std::to_string(updated.GetCount()) + " ";
+    }
+    void OnChangeReverted(const CSmartEntNoArray&, const CSmartEntNoArray&) override { s_log += "reverted "; }
+    void OnRecordsChanged(int, const CSmartEntNoArray& added, const CSmartEntNoArray& updated) override
+    {
+        s_log += "changed" + std::to_string(added.GetCount()) + "/" + std::to_string(updated.GetCount()) + " ";
+        if (updated.GetCount() > 0 && updated.GetAt(0) != 9) {
+            CEnt* pCopy = m_pRegister->LoadEntForEdit(9);
+            pCopy->SetTextField(a_str_name, "AAA changed in the second round");
+            m_pRegister->CommitEditedEnt(pCopy);
+        }
+    }
+    void ClearModified() override
+    {
+        s_log += "clear ";
+        CRegTransientState::ClearModified();
+    }
+    static std::string s_log;
+};
+std::string CReactingState::s_log;
+
+} // namespace
+
+TEST(ChangePeriodRounds, TheRecordTypeReactsToACommitInASecondRound)
+{
+    CTestRecord::s_pfnCreateState = [](CReg* p) -> CRegTransientState* { return new CReactingState(p); };
+    {
+        CTestDatabase db(50);
+        db.AddIndexes();
+        CReg& reg = db.Animals();
+        CReactingState::s_log.clear();
+        db.doc.BeginChange(3);
+        CEnt* pCopy = reg.LoadEntForEdit(4);
+        pCopy->SetIntField(g_int_u1, 1);
+        reg.CommitEditedEnt(pCopy);
+        EXPECT_TRUE(db.doc.EndChange(TRUE));
+        EXPECT_EQ(CReactingState::s_log, "begin3 committed0/1 changed0/1 changed0/1 clear ");
+        EXPECT_EQ(reg.GetEnt(9)->GetTextField(a_str_name), "AAA changed in the second round");
+        EXPECT_EQ(reg.FindIndexByName("s-a-all-byname")->GetEntNo(0), 9u);
+        EXPECT_TRUE(IndexIsSound(reg, *reg.FindIndexByName("s-a-all-byname")));
+        EXPECT_EQ(db.doc.GetChangeCount(), 0);
+
+        CReactingState::s_log.clear();
+        db.doc.BeginChange(0);
+        db.doc.EndChange(FALSE);
+        EXPECT_EQ(CReactingState::s_log, "begin0 reverted ");
+    }
+    CTestRecord::s_pfnCreateState = nullptr;
+}
+
+TEST(ChangePeriodMarks, ARevertRestoresTheModifiedFlagAndFiveChangesMarkTheDocument)
+{
+    CTestDatabase db(20);
+    CReg& reg = db.Animals();
+    db.doc.BeginChange(0);
+    for (DWORD n = 0; n < 6; ++n) {
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        pCopy->SetIntField(g_int_u1, 1);
+        reg.CommitEditedEnt(pCopy);
+    }
+    EXPECT_TRUE(db.doc.IsModified());
+    db.doc.EndChange(FALSE);
+    EXPECT_FALSE(db.doc.IsModified());
+    EXPECT_FALSE(db.doc.GetChangeMark());
+    for (DWORD n = 0; n < 5; ++n) {
+        db.doc.BeginChange(0);
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        pCopy->SetIntField(g_int_u1, 1);
+        reg.CommitEditedEnt(pCopy);
+        db.doc.EndChange(TRUE);
+        EXPECT_EQ(db.doc.GetChangeMark(), n == 4) << n;
+    }
+    EXPECT_GT(db.doc.m_nBatchEnds, 0);
+    EXPECT_EQ(db.doc.GetBatchCount(), 0);
+}
+
+// ---- a paging file that fails
+
+namespace {
+
+// The prompt text of an exception the edit loop met, or empty.
+CString CommitAll(CReg& reg, int nCount)
+{
+    try {
+        for (int i = 0; i < nCount; ++i) {
+            CEnt* pCopy = reg.LoadEntForEdit(DWORD(i) * 2);
+            Edit(*pCopy);
+            reg.CommitEditedEnt(pCopy);
+        }
+    } catch (CPromptException* e) {
+        CString strText;
+        e->GetMessageText(strText, nullptr);
+        e->Delete();
+        return strText;
+    }
+    return CString();
+}
+
+} // namespace
+
+TEST_F(CChangePeriod, AVersionThatCannotBeWrittenStopsTheChangeWhichRevertsExactly)
+{
+    const struct {
+        int nFailWriteAt;
+        BOOL bRefuse;
+        const char* pszCode;
+    } cases[] = {{5, FALSE, "paging error[1]"}, {6, FALSE, "paging error[2]"}, {0, TRUE, "paging error[1]"}};
+    for (const auto& c : cases) {
+        db.doc.m_nFailWriteAt = c.nFailWriteAt;
+        db.doc.m_bRefuseFile = c.bRefuse;
+        db.doc.BeginChange(0);
+        const CString strText = CommitAll(reg, kUpdated);
+        EXPECT_EQ(strText.Find(c.pszCode), 0) << LPCTSTR(strText);
+        EXPECT_GE(strText.Find("temporary file"), 0);
+        // The version that did not reach the file stayed in memory.
+        EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1001);
+        EXPECT_TRUE(db.doc.EndChange(FALSE));
+        EXPECT_EQ(db.Store(reg), before) << c.nFailWriteAt;
+        EXPECT_TRUE(BackrefsMatchLinks(reg));
+        db.doc.ClosePagingFile();
+    }
+}
+
+TEST_F(CChangePeriod, AVersionThatCannotBeReadBackIsRestoredFromMemory)
+{
+    // The first read of the paging file (the header of the first paged version) fails.
+    db.doc.m_nFailReadAt = 1;
+    UpdateMany();
+    CScriptedBoxes boxes;
+    boxes.Answer("paging error[7]", IDOK);
+    EXPECT_FALSE(db.doc.EndChange(FALSE));
+    ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
+    EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("restored from memory"), 0);
+    EXPECT_EQ(db.Store(reg), before);
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+}
+
+TEST_F(CChangePeriod, ADamagedPagedVersionIsRestoredFromMemory)
+{
+    UpdateMany();
+    // The first paged version's field part begins with the record type byte.
+    FILE* pFile = std::fopen(db.doc.GetPagingFileName(), "r+b");
+    ASSERT_NE(pFile, nullptr);
+    BYTE header[16];
+    ASSERT_EQ(std::fread(header, 1, 16, pFile), 16u);
+    const long nHead = long(header[8]) | long(header[9]) << 8;
+    std::fseek(pFile, 16 + nHead, SEEK_SET);
+    std::fputc(0xEE, pFile);
+    std::fclose(pFile);
+    CScriptedBoxes boxes;
+    boxes.Answer("Data corruption error (unpacking paged entry)[9a]", IDOK);
+    EXPECT_FALSE(db.doc.EndChange(FALSE));
+    EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
+    EXPECT_EQ(db.Store(reg), before);
+}
+
+TEST_F(CChangePeriod, ACommitWhoseVersionCannotBeReadBackTakesItFromMemory)
+{
+    db.doc.m_nFailReadAt = 4;
+    UpdateMany();
+    CScriptedBoxes boxes;
+    boxes.Answer("paging error[", IDOK);
+    EXPECT_FALSE(db.doc.EndChange(TRUE));
+    ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
+    EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("changes are kept"), 0);
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+    EXPECT_EQ(reg.GetEnt(2500)->GetIntFieldOr(g_int_u1, -1), EditedCount(2500));
+}

@@ -1,0 +1,278 @@
+// The record cache and the edit cycle: limits, trimming, new records and edits kept,
+// released and committed, and the record lists behind them.
+#include "fields/ent_config.h"
+#include "storage/cluster.h"
+#include "storage/reg_index.h"
+#include "tests/storage/change_test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Sets the cache preference and the machine level for one test.
+class CCachePreferences {
+public:
+    CCachePreferences(int nPreference, int nLevel)
+        : m_nOldPreference(CEntConfig::s_nMaxCacheSizePreference), m_nOldLevel(CEntConfig::s_nMachinePowerLevel)
+    {
+        CEntConfig::s_nMaxCacheSizePreference = nPreference;
+        CEntConfig::s_nMachinePowerLevel = nLevel;
+    }
+    ~CCachePreferences()
+    {
+        CEntConfig::s_nMaxCacheSizePreference = m_nOldPreference;
+        CEntConfig::s_nMachinePowerLevel = m_nOldLevel;
+    }
+
+private:
+    int m_nOldPreference;
+    int m_nOldLevel;
+};
+
+} // namespace
+
+TEST(RecordCache, LimitsComeFromThePreferenceElseTheMachine)
+{
+    const struct {
+        int nPreference, nLevel, nLimit, nTarget;
+    } cases[] = {
+        {3, 4, 3000, 1500}, {250, 0, 250000, 125000}, {0, 0, 1000, 500},  {0, 1, 1000, 500},
+        {0, 2, 5000, 2500}, {0, 3, 10000, 5000},      {0, 4, 20000, 10000}, {-1, 3, 10000, 5000},
+    };
+    for (const auto& c : cases) {
+        CCachePreferences preferences(c.nPreference, c.nLevel);
+        int nLimit = 0, nTarget = 0;
+        CReg::GetCacheLimits(nLimit, nTarget);
+        EXPECT_EQ(nLimit, c.nLimit) << c.nPreference << " " << c.nLevel;
+        EXPECT_EQ(nTarget, c.nTarget) << c.nPreference << " " << c.nLevel;
+        CReg reg;
+        EXPECT_EQ(reg.GetCacheLimit(), c.nLimit);
+    }
+}
+
+TEST(RecordCache, UnchangedRecordsGoFirstAndChangedClustersAreRepackedSecond)
+{
+    CCachePreferences preferences(3, 0);
+    CTestRegister t;
+    GenerateRecords(t, 3200);
+    int nLimit = 0, nTarget = 0;
+    CReg::GetCacheLimits(nLimit, nTarget);
+    t.reg.SetCacheLimits(nLimit, nTarget);
+    for (int k = 0; k < 100; ++k)
+        t.reg.GetCluster(k)->Repack(t.reg.GetAllocationMap().GetWord(k));
+    // Cluster 0 is changed in all 32 entries and is the least recently used.
+    for (DWORD n = 0; n < 32; ++n)
+        t.reg.GetEnt(n)->MarkModified();
+    for (DWORD n = 32; n < 3200; ++n)
+        t.reg.GetEnt(n);
+    ASSERT_EQ(t.reg.GetUnpackedCount(), 3200);
+    t.reg.TrimRecordCache();
+    // Clusters are released whole: the walk stops within one cluster of the target.
+    EXPECT_LE(t.reg.GetUnpackedCount(), 1500);
+    EXPECT_GT(t.reg.GetUnpackedCount(), 1500 - 32);
+    // The first pass left the changed cluster alone.
+    EXPECT_NE(t.reg.PeekEnt(0), nullptr);
+    EXPECT_EQ(t.reg.GetCluster(0)->GetChangedMask(), 0xFFFFFFFFu);
+
+    // When every record is changed, the second pass packs the oldest clusters.
+    for (DWORD n = 0; n < 3200; ++n)
+        t.reg.GetEnt(n)->MarkModified();
+    ASSERT_EQ(t.reg.GetUnpackedCount(), 3200);
+    t.reg.TrimRecordCache();
+    EXPECT_LE(t.reg.GetUnpackedCount(), 1500);
+    EXPECT_EQ(t.reg.PeekEnt(0), nullptr);
+    EXPECT_EQ(t.reg.GetCluster(0)->GetChangedMask(), 0u);
+    EXPECT_NE(t.reg.PeekEnt(3199), nullptr);
+    // Packed and read again, the values are kept.
+    EXPECT_EQ(t.reg.GetEnt(70)->GetIntFieldOr(g_int_u1, -9), (70 * 7919) % 5000 - 1000);
+}
+
+TEST(RecordCache, AnOpenChangeKeepsTheCacheUnlessForcedAndNeverDropsRecordsInUse)
+{
+    CTestDatabase db(2000);
+    CReg& reg = db.Animals();
+    reg.SetCacheLimits(100, 50);
+    db.doc.BeginChange(0);
+    CEnt* pEdited = reg.LoadEntForEdit(5);
+    pEdited->SetIntField(g_int_u1, 7);
+    reg.CommitEditedEnt(pEdited);
+    CEnt* pOpen = reg.LoadEntForEdit(900);
+    for (DWORD n = 0; n < 2000; ++n)
+        reg.GetEnt(n);
+    reg.TrimRecordCache();
+    EXPECT_EQ(reg.GetUnpackedCount(), 2000);
+    reg.TrimRecordCache(TRUE);
+    EXPECT_LE(reg.GetUnpackedCount(), 100);
+    // The record under edit and the updated one (whose pre-change values the period
+    // needs) stay in memory.
+    EXPECT_EQ(reg.PeekEnt(900), pOpen);
+    EXPECT_EQ(reg.PeekEnt(5), pEdited);
+    reg.ReleaseEditedEnt(pOpen);
+    db.doc.EndChange(TRUE);
+    EXPECT_EQ(reg.GetEnt(5)->GetIntFieldOr(g_int_u1, -1), 7);
+}
+
+TEST(EditCycle, ReleasingAnEditPutsTheEarlierObjectBack)
+{
+    CTestDatabase db(40);
+    CReg& reg = db.Animals();
+    CEnt* pOriginal = reg.GetEnt(12);
+    const CString strName = pOriginal->GetTextField(a_str_name);
+    CEnt* pCopy = reg.LoadEntForEdit(12);
+    ASSERT_NE(pCopy, pOriginal);
+    EXPECT_EQ(reg.GetEnt(12), pCopy);
+    EXPECT_TRUE(pCopy->IsTrackingChanges());
+    pCopy->SetTextField(a_str_name, "Changed");
+    EXPECT_EQ(reg.GetUnderEditList().GetCount(), 1);
+    reg.ReleaseEditedEnt(pCopy);
+    EXPECT_EQ(reg.GetEnt(12), pOriginal);
+    EXPECT_EQ(reg.GetEnt(12)->GetTextField(a_str_name), strName);
+    EXPECT_EQ(reg.GetUnderEditList().GetCount(), 0);
+    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 0);
+}
+
+TEST(EditCycle, TwoEditsInAPeriodKeepOnePreChangeVersion)
+{
+    CTestDatabase db(40);
+    CReg& reg = db.Animals();
+    db.doc.BeginChange(0);
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        CEnt* pCopy = reg.LoadEntForEdit(3);
+        pCopy->SetIntField(g_int_u1, 100 + nRound);
+        reg.CommitEditedEnt(pCopy);
+    }
+    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 1);
+    EXPECT_EQ(reg.GetUpdatedToNotifyList().GetCount(), 1);
+    ASSERT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 1);
+    // The version is the record as it was before the first edit.
+    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemory(0)->GetIntFieldOr(g_int_u1, 0), (3 * 7919) % 5000 - 1000);
+    // The pre-change values stay those of the first edit.
+    EXPECT_EQ(reg.GetEnt(3)->GetIntFieldOr(g_int_u1, 0, VALUES_ALTERNATE), (3 * 7919) % 5000 - 1000);
+    EXPECT_EQ(reg.GetChangeCounter(), 2);
+    EXPECT_EQ(db.doc.GetChangeCount(), 1);
+    db.doc.EndChange(TRUE);
+    EXPECT_EQ(reg.GetEnt(3)->GetIntFieldOr(g_int_u1, 0), 101);
+    EXPECT_EQ(db.doc.GetChangeCount(), 0);
+}
+
+TEST(EditCycle, ARecordAddedInThePeriodKeepsNoVersion)
+{
+    CTestDatabase db(40);
+    CReg& reg = db.Animals();
+    db.doc.BeginChange(0);
+    CEnt* pNew = reg.AddNewEnt(nullptr, nullptr);
+    ASSERT_NE(pNew, nullptr);
+    pNew->SetTextField(a_str_name, "Newcomer");
+    const DWORD n = DWORD(pNew->GetRecordNumber());
+    EXPECT_EQ(reg.GetNewNumbersList().GetCount(), 1);
+    reg.InsertEnt(pNew);
+    EXPECT_EQ(reg.GetNewNumbersList().GetCount(), 0);
+    CEnt* pCopy = reg.LoadEntForEdit(n);
+    EXPECT_EQ(pCopy->GetAlternateValueCount(), 0);
+    pCopy->SetIntField(g_int_u1, 5);
+    reg.CommitEditedEnt(pCopy);
+    EXPECT_EQ(reg.GetUpdatedList().GetCount(), 0);
+    EXPECT_EQ(reg.GetUpdatedToNotifyList().GetCount(), 0);
+    EXPECT_EQ(reg.GetAddedList().GetCount(), 1);
+    EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount(), 0);
+    EXPECT_TRUE(db.doc.IsModified());
+    db.doc.EndChange(TRUE);
+    EXPECT_EQ(reg.GetEnt(n)->GetTextField(a_str_name), "Newcomer");
+}
+
+TEST(EditCycle, DiscardingANewRecordFreesItsNumberForTheNextOne)
+{
+    CTestDatabase db(40);
+    CReg& reg = db.Animals();
+    CEnt* pFirst = reg.AddNewEnt(nullptr, nullptr);
+    const DWORD n = DWORD(pFirst->GetRecordNumber());
+    EXPECT_TRUE(reg.IsAllocated(n));
+    reg.DiscardEnt(pFirst);
+    EXPECT_FALSE(reg.IsAllocated(n));
+    EXPECT_EQ(reg.PeekEnt(n), nullptr);
+    CEnt* pSecond = reg.AddNewEnt(nullptr, nullptr);
+    EXPECT_EQ(DWORD(pSecond->GetRecordNumber()), n);
+    reg.StoreOrDiscardNewEnt(pSecond, FALSE);
+    EXPECT_EQ(reg.GetAllocationMap().GetCount(), 40);
+}
+
+TEST(EditCycle, ANewRecordFromATemplateCopiesItsValuesButNotItsIncomingLinks)
+{
+    CTestDatabase db(40);
+    CReg& reg = db.Animals();
+    // Record 1 is the father of records 2 and 3.
+    reg.GetEnt(2)->UpdateLinkedBackrefs(1);
+    reg.GetEnt(3)->UpdateLinkedBackrefs(1);
+    const CEnt* pTemplate = reg.GetEnt(1);
+    ASSERT_EQ(pTemplate->GetBackrefCount(), 2);
+    CEnt* pCopy = reg.AddNewEnt(pTemplate, nullptr);
+    EXPECT_EQ(pCopy->GetTextField(a_str_name), pTemplate->GetTextField(a_str_name));
+    EXPECT_EQ(pCopy->GetRefField(a_refanimal_father), pTemplate->GetRefField(a_refanimal_father));
+    EXPECT_EQ(pCopy->GetBackrefCount(), 0);
+    EXPECT_EQ(pCopy->GetBackrefEntryCount(), 0);
+    EXPECT_NE(pCopy->GetRecordNumber(), pTemplate->GetRecordNumber());
+    reg.DiscardEnt(pCopy);
+}
+
+TEST(EditCycle, AFullRegisterHandsOutNoRecord)
+{
+    CTestDatabase db;
+    CReg& reg = db.Animals();
+    CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = 0; n < REG_MAP_NUMBERS; ++n)
+        map.Add(n);
+    CString strError;
+    EXPECT_EQ(reg.AddNewEnt(nullptr, nullptr, &strError), nullptr);
+    EXPECT_FALSE(strError.IsEmpty());
+    EXPECT_EQ(reg.GetNewNumbersList().GetCount(), 0);
+    map.Reset(TRUE);
+}
+
+TEST(EditCycle, CommittingUpdatesTheImmediateIndexesAtOnceAndTheDeferredOnesAtTheEnd)
+{
+    CTestDatabase db(300);
+    db.AddIndexes();
+    CReg& reg = db.Animals();
+    CRegIndex* pUnique = reg.FindIndexByName("d-uniq");
+    CRegIndex* pByName = reg.FindIndexByName("s-a-all-byname");
+    const std::vector<DWORD> before = IndexEntries(*pByName);
+    db.doc.BeginChange(0);
+    CEnt* pCopy = reg.LoadEntForEdit(10);
+    pCopy->SetTextField(a_str_name, "AAAA first of all");
+    reg.CommitEditedEnt(pCopy);
+    EXPECT_EQ(pUnique->GetEntNo(0), 10u);
+    EXPECT_TRUE(IndexIsSound(reg, *pUnique));
+    // The deferred index waits for the end of the period.
+    EXPECT_EQ(IndexEntries(*pByName), before);
+    db.doc.EndChange(TRUE);
+    EXPECT_EQ(pByName->GetEntNo(0), 10u);
+    EXPECT_TRUE(IndexIsSound(reg, *pByName));
+    EXPECT_TRUE(IndexIsSound(reg, *pUnique));
+}
+
+TEST(RecordLists, ShortListsStayInArrivalOrderAndLongOnesSortWhenTheTailGrows)
+{
+    CSmartEntNoArray list;
+    for (DWORD n = 128; n > 0; --n)
+        list.Add(n * 3);
+    list.Sort(TRUE);
+    EXPECT_FALSE(list.IsSorted());
+    EXPECT_EQ(list.GetAt(0), 384u);
+    list.Add(1);
+    list.Sort(FALSE);
+    EXPECT_TRUE(list.IsSorted());
+    EXPECT_EQ(list.GetAt(0), 1u);
+    EXPECT_EQ(list.GetAt(128), 384u);
+    // A sorted list takes additions into its tail until 1,500 of them wait.
+    for (DWORD n = 0; n < 1500; ++n)
+        list.Add(1000 + n);
+    list.Sort(FALSE);
+    EXPECT_EQ(list.GetTail().GetCount(), 1500u);
+    EXPECT_GE(list.Find(2000), 129);
+    list.Add(5);
+    list.Sort(FALSE);
+    EXPECT_EQ(list.GetTail().GetCount(), 0u);
+    EXPECT_EQ(list.GetAt(2), 5u);
+    for (int i = 1; i < list.GetCount(); ++i)
+        ASSERT_LE(list.GetAt(i - 1), list.GetAt(i));
+}
