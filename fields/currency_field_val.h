@@ -32,6 +32,8 @@ public:
     static CString GetXmlAttributes();
 
     void SetAmount(const CCurrencyAmount& amount);
+    // Every way of storing an amount keeps the rule above.
+    void SetValue(const CCurrencyAmount& amount) { SetAmount(amount); }
     // The amount of a currency field of a record (no value when it has none).
     static CCurrencyAmount GetAmount(const CEnt* pEnt, EField nField, int nWhich);
     // The colour name after "#" of the list pattern that applies, or empty.

@@ -1,7 +1,7 @@
 #include "fields/ref_field_val.h"
 
-#include "fields/canonical_text.h"
 #include "fields/ref_field_link.h"
+#include "fields/ref_field_replace_data.h"
 
 IMPLEMENT_DYNCREATE(CRefFieldVal, CFieldVal)
 
@@ -38,9 +38,23 @@ void CRefFieldVal::AppendEqualsCondition(CEntMatchData& condition) const
     AppendLinkEqualsCondition(*this, condition);
 }
 
+BOOL CRefFieldVal::ApplyReplace(const CFieldReplaceData* pReplace)
+{
+    const CRefFieldReplaceData* r = dynamic_cast<const CRefFieldReplaceData*>(pReplace);
+    return r != nullptr && r->Apply(*this);
+}
+
+CFieldReplaceData* CRefFieldVal::CreateReplaceData(EField nField) const
+{
+    CRefFieldReplaceData* p = new CRefFieldReplaceData(nField);
+    if (IsSet())
+        p->InitFromValue(this);
+    return p;
+}
+
 CString CRefFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey) const
 {
     return GetLinkTextInContext(*this, pContext, pContextKey);
 }
 
-CString CRefFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : FormatIntText(int(m_value)); }
+CString CRefFieldVal::GetCanonicalText() const { return CString(); }

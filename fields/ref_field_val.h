@@ -21,6 +21,9 @@ public:
     CFieldCompareData* CreateCompareData(EField nField, CReg* pContext = nullptr, BOOL bDynamic = FALSE) const override;
     CFieldMatchData* CreateMatchData(EField nField, CReg* pContext) const override;
     void AppendEqualsCondition(CEntMatchData& condition) const override;
+    BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
+    CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
+    // A record number means nothing outside its database: a link has no fixed text.
     CString GetCanonicalText() const override;
 };

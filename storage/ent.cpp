@@ -363,7 +363,7 @@ void CEnt::SetTimeField(EField nField, const CTimeOfDay& time)
 
 void CEnt::SetCurrencyField(EField nField, const CCurrencyAmount& amount)
 {
-    Expect<CCurrencyFieldVal>(PrepareForSet(nField))->SetValue(amount);
+    Expect<CCurrencyFieldVal>(PrepareForSet(nField))->SetAmount(amount);
 }
 
 void CEnt::SetRefField(EField nField, DWORD nRecord) { Expect<CRefFieldVal>(PrepareForSet(nField))->SetValue(nRecord); }

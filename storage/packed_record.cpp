@@ -87,9 +87,11 @@ void WritePlainText(CPackedData& out, const CString& strText)
 {
     const int n = strText.GetLength();
     const BYTE* p = reinterpret_cast<const BYTE*>(LPCTSTR(strText));
+    // Line feed and carriage return have codes for old readers' sake, but a text of
+    // several lines is always written raw.
     BOOL bSixBit = n >= 5 && n <= 126;
     for (int i = 0; bSixBit && i < n; ++i)
-        bSixBit = SixBit().codes[p[i]] >= 0;
+        bSixBit = p[i] >= 0x20 && SixBit().codes[p[i]] >= 0;
     if (bSixBit) {
         AppendByte(out, BYTE(n + 1));
         CBitWriter bits;
@@ -257,7 +259,8 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
             if (pOut != nullptr) {
                 CCurrencyAmount amount;
                 amount = GetDWord(p + 1);
-                static_cast<CCurrencyFieldVal*>(pOut)->SetValue(amount);
+                amount.m_bHasValue = TRUE;
+                static_cast<CCurrencyFieldVal*>(pOut)->SetAmount(amount);
             }
             return 5;
         case PACKED_GROUP_INTEGERS: {

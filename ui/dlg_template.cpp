@@ -72,8 +72,10 @@ BOOL CDlgTemplate::LoadIndirect(CWnd* pUnitWnd, const void* pTemplate, DWORD dwS
     Reset();
     m_pUnitWnd = pUnitWnd;
     DialogTemplateInfo info;
-    if (pTemplate == nullptr || dwSize == 0 || !AfxParseDialogTemplate(pTemplate, dwSize, info))
+    if (pTemplate == nullptr || dwSize == 0)
         return FALSE;
+    // A malformed control record ends the load, keeping the controls before it.
+    const BOOL bComplete = AfxParseDialogTemplate(pTemplate, dwSize, info);
     m_bExtended = info.extended;
     m_dwStyle = info.style;
     m_dwExStyle = info.exStyle;
@@ -98,7 +100,7 @@ BOOL CDlgTemplate::LoadIndirect(CWnd* pUnitWnd, const void* pTemplate, DWORD dwS
     }
     for (const DialogItemInfo& item : info.items)
         AddControl(item);
-    return TRUE;
+    return bComplete;
 }
 
 void CDlgTemplate::AddControl(const DialogItemInfo& item)

@@ -175,12 +175,16 @@ BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInf
             item.className.MakeUpper();
         }
         r.SzOrOrd(item.text, item.textOrdinal);
-        WORD extra = r.Word();
-        if (extra > 0) {
+        // The creation-data count includes its own two bytes: 0 or 2 means no data,
+        // 1 is malformed. The controls read before a malformed one stay in `info`.
+        const WORD count = r.Word();
+        if (count == 1)
+            return FALSE;
+        if (count > 2) {
             const BYTE* p = r.Pos();
-            r.Skip(extra);
+            r.Skip(count - 2u);
             if (r.ok())
-                item.creationData.assign(p, p + extra);
+                item.creationData.assign(p, p + (count - 2u));
         }
         if (!r.ok())
             return FALSE;
@@ -271,7 +275,7 @@ std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info)
         } else {
             PutString(out, item.text);
         }
-        PutWord(out, static_cast<WORD>(item.creationData.size()));
+        PutWord(out, item.creationData.empty() ? 0 : static_cast<WORD>(item.creationData.size() + 2));
         out.insert(out.end(), item.creationData.begin(), item.creationData.end());
     }
     return out;

@@ -39,8 +39,8 @@ struct DialogItemInfo {
     UINT id = 0;
     CString className; // "BUTTON", "EDIT" ... (upper case for the predefined classes)
     CString text;
-    WORD textOrdinal = 0; // text given as a resource id (icons of static controls)
-    std::vector<BYTE> creationData;
+    WORD textOrdinal = 0;           // text given as a resource id (icons of static controls)
+    std::vector<BYTE> creationData; // at most 65533 bytes
 };
 
 struct DialogTemplateInfo {
@@ -63,7 +63,8 @@ struct DialogTemplateInfo {
 };
 
 // Reads a template of `size` bytes (0: trust the template's own counts);
-// FALSE for a damaged template.
+// FALSE for a damaged template, with the controls read before the damage in
+// `info.items`.
 BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInfo& info);
 
 // Writes a template in the DLGTEMPLATEEX form (used by the message box and

@@ -10,6 +10,7 @@
 #include "storage/token_store.h"
 #include "tests/storage/reg_test_types.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -132,6 +133,7 @@ TEST_F(CPackedFixture, DateTimeCurrencyAndLinkEncodings)
     p->SetTimeField(g_tod_created, CTimeOfDay(23 * 60 + 59));
     CCurrencyAmount amount;
     amount = DWORD(0x05000012);
+    amount.m_bHasValue = TRUE;
     p->SetCurrencyField(g_currency_u1, amount);
     p->SetRefField(a_refanimal_mother, 0xABCDE);
     p->SetBOOLField(g_flag_u2, TRUE);
@@ -185,7 +187,9 @@ TEST_F(CPackedFixture, PlainTextForms)
         {"abcdx", 0x85, 5},
         {CString('a', 126), 127, 95},
         {CString('q', 127), 0xFF, 4 + 127},
-        {"Line one\nLine two", 18, 13},
+        // Texts of several lines never take the 6-bit form.
+        {"Line one\nLine two", 0x91, 17},
+        {"Line one\r\nLine two", 0x92, 18},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CTestRecord> p(plain.NewRecord());
@@ -200,6 +204,27 @@ TEST_F(CPackedFixture, PlainTextForms)
         ASSERT_TRUE(bOk) << c.text;
         EXPECT_EQ(q->GetTextField(g_str_u1), c.text);
     }
+}
+
+// Files written before the rule above hold line breaks as 6-bit codes 62 and 63.
+TEST_F(CPackedFixture, SixBitLineBreaksStillRead)
+{
+    std::unique_ptr<CTestRecord> p(plain.NewRecord());
+    p->SetTextField(g_str_u1, "abcde");
+    Bytes b = Pack(*p);
+    ASSERT_EQ(b[6], 0x06);
+    // a b c d e -> a LF CR d e: codes 1, 62, 63, 4, 5.
+    CBitWriter codes;
+    for (BYTE nCode : {1, 62, 63, 4, 5})
+        codes.WriteBits8(nCode, 6);
+    int nBytes = 0;
+    const BYTE* pCodes = codes.Flush(&nBytes);
+    ASSERT_EQ(nBytes, 4);
+    std::copy(pCodes, pCodes + nBytes, b.begin() + 7);
+    BOOL bOk = FALSE;
+    auto q = Unpack(b, &bOk);
+    ASSERT_TRUE(bOk);
+    EXPECT_EQ(q->GetTextField(g_str_u1), "a\n\rde");
 }
 
 TEST_F(CPackedFixture, TokenisedTextRoundTrips)

@@ -227,6 +227,36 @@ TEST_F(CLinkFixture, ReplaceAndDefaultKeys)
     EXPECT_EQ(pRefMatch->m_nMode, MATCH_MODE_VALUE);
 }
 
+// Replacing father, mother, owner or breeder goes through the value interface, as for
+// every other field.
+TEST_F(CLinkFixture, ReplaceThroughTheValueInterface)
+{
+    std::unique_ptr<CEnt> pChild(t.reg.GetEnt(4)->Clone()); // links to Apollo (1)
+    CFieldVal* pLink = pChild->FindFieldVal(a_refanimal_father);
+    ASSERT_NE(pLink, nullptr);
+    std::unique_ptr<CFieldReplaceData> pData(pLink->CreateReplaceData(a_refanimal_father));
+    auto* pRefData = dynamic_cast<CRefFieldReplaceData*>(pData.get());
+    ASSERT_NE(pRefData, nullptr);
+    EXPECT_EQ(pRefData->m_nFindMode, 0);
+    EXPECT_EQ(pRefData->m_nFindRecord, 1u);
+    pRefData->m_nReplacementRecord = 2;
+    EXPECT_TRUE(pLink->ApplyReplace(pData.get()));
+    EXPECT_EQ(pChild->GetRefField(a_refanimal_father), 2u);
+    EXPECT_FALSE(pLink->ApplyReplace(pData.get())); // no longer links to Apollo
+
+    CRefFieldVal unset(a_refanimal_father);
+    std::unique_ptr<CFieldReplaceData> pFill(unset.CreateReplaceData(a_refanimal_father));
+    EXPECT_EQ(static_cast<CRefFieldReplaceData*>(pFill.get())->m_nFindMode, 2);
+    static_cast<CRefFieldReplaceData*>(pFill.get())->m_nReplacementRecord = 0;
+    EXPECT_TRUE(unset.ApplyReplace(pFill.get()));
+    EXPECT_EQ(unset.m_value, 0u);
+    EXPECT_FALSE(unset.ApplyReplace(nullptr));
+
+    // A link has no fixed text of its own, set or not.
+    EXPECT_EQ(pLink->GetCanonicalText(), "");
+    EXPECT_EQ(CRefFieldVal(a_refanimal_father).GetCanonicalText(), "");
+}
+
 TEST_F(CLinkFixture, SortKeysThroughTheLinkedRecords)
 {
     // Fathers' counts: Zeus 30, Apollo 10, Hermes 20.

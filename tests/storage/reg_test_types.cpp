@@ -118,6 +118,7 @@ void GenerateRecords(CTestRegister& t, int nRecords)
         p->SetTimeField(g_tod_created, CTimeOfDay(i % 1440));
         CCurrencyAmount amount;
         amount = DWORD(i * 37 % 100000);
+        amount.m_bHasValue = TRUE;
         p->SetCurrencyField(g_currency_u1, amount);
         if (i > 0)
             p->SetRefField(a_refanimal_father, DWORD(i / 2));

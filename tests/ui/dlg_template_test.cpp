@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char kScript[] = R"(
@@ -208,6 +211,52 @@ TEST_F(DlgTemplateTest, MissingAndDamagedTemplatesFail)
     for (DWORD cut : {size / 3, size / 2, size - 3})
         EXPECT_FALSE(tpl.LoadIndirect(host, bytes, cut)) << "cut at " << cut;
     EXPECT_TRUE(tpl.LoadIndirect(host, bytes, size));
+}
+
+// The creation-data count of a control counts its own two bytes.
+TEST_F(DlgTemplateTest, CreationDataCountsItsOwnWord)
+{
+    DialogTemplateInfo info;
+    info.cx = 100;
+    info.cy = 50;
+    info.items.push_back(AfxMakeDialogItem("STATIC", 0, 0, 0, 10, 10, 1, "one"));
+    info.items.push_back(AfxMakeDialogItem("STATIC", 0, 0, 20, 10, 10, 2, "two"));
+    info.items.back().creationData = {0xAB, 0xCD, 0xEF};
+    info.items.push_back(AfxMakeDialogItem("STATIC", 0, 0, 40, 10, 10, 3, "three"));
+    info.items.back().creationData = {0x77, 0x66};
+    std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
+    auto countBefore = [&](std::initializer_list<BYTE> data) {
+        auto at = std::search(bytes.begin(), bytes.end(), data.begin(), data.end());
+        EXPECT_NE(at, bytes.end());
+        return static_cast<size_t>(at - bytes.begin()) - 2;
+    };
+    const size_t second = countBefore({0xAB, 0xCD, 0xEF});
+    const size_t third = countBefore({0x77, 0x66});
+    EXPECT_EQ(bytes[second], 5);
+    EXPECT_EQ(bytes[second + 1], 0);
+    EXPECT_EQ(bytes[third], 4);
+
+    CDlgTemplate tpl;
+    ASSERT_TRUE(tpl.LoadIndirect(nullptr, bytes.data(), static_cast<DWORD>(bytes.size())));
+    ASSERT_EQ(tpl.GetControlCount(), 3);
+    EXPECT_TRUE(tpl.GetControl(0)->m_creationData.empty());
+    EXPECT_EQ(tpl.GetControl(1)->m_creationData, (std::vector<BYTE>{0xAB, 0xCD, 0xEF}));
+    EXPECT_EQ(tpl.GetControl(2)->m_creationData, (std::vector<BYTE>{0x77, 0x66}));
+
+    // A count of 2: no data follows.
+    std::vector<BYTE> noData(bytes.begin(), bytes.begin() + static_cast<long>(third));
+    noData.push_back(2);
+    noData.push_back(0);
+    ASSERT_TRUE(tpl.LoadIndirect(nullptr, noData.data(), static_cast<DWORD>(noData.size())));
+    ASSERT_EQ(tpl.GetControlCount(), 3);
+    EXPECT_TRUE(tpl.GetControl(2)->m_creationData.empty());
+
+    // A count of 1 is malformed: the load fails and keeps the controls before it.
+    bytes[third] = 1;
+    EXPECT_FALSE(tpl.LoadIndirect(nullptr, bytes.data(), static_cast<DWORD>(bytes.size())));
+    ASSERT_EQ(tpl.GetControlCount(), 2);
+    EXPECT_EQ(tpl.GetControl(1)->m_wId, 2);
+    EXPECT_EQ(tpl.GetControl(1)->m_creationData.size(), 3u);
 }
 
 TEST(HWndArray, DestroyOnDeleteDestroysOnlyLiveWindows)
