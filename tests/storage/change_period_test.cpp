@@ -37,6 +37,7 @@ void Edit(CEnt& ent)
     ent.SetRefField(a_refanimal_father, EditedFather(n));
     CCurrencyAmount amount;
     amount = DWORD(n * 11);
+    amount.m_bHasValue = TRUE; // an amount without a value leaves the field not set
     ent.SetCurrencyField(g_currency_u1, amount);
     ent.SetBOOLField(g_flag_u3, !ent.GetBOOLField(g_flag_u3));
 }
