@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/window_pictures.h"
+
 #include <string>
 
 namespace {
@@ -124,7 +126,7 @@ protected:
     QImage Grab(CWnd& tree)
     {
         QApplication::processEvents();
-        std::string png = ::testing::TempDir() + "/shared_images_tree.png";
+        std::string png = PicturePath("shared_images_tree.png");
         EXPECT_TRUE(tree.SaveImageToFile(png.c_str()));
         return QImage(QString::fromStdString(png));
     }

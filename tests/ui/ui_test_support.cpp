@@ -1,15 +1,8 @@
 #include "tests/ui/ui_test_support.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
+#include "tests/support/window_pictures.h"
 
-std::string ArtefactPath(const char* fileName)
-{
-    const char* tmp = getenv("TMPDIR");
-    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/stirpex-ui-artefacts";
-    mkdir(folder.c_str(), 0755);
-    return folder + "/" + fileName;
-}
+std::string ArtefactPath(const char* fileName) { return PicturePath(fileName); }
 
 std::vector<ChildInfo> ListChildren(CWnd* parent)
 {

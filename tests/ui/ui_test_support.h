@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// The folder for test artefacts (screenshots): $TMPDIR/stirpex-ui-artefacts.
+// Where a test artefact (a screenshot) goes: a folder of this test process's own.
 std::string ArtefactPath(const char* fileName);
 
 struct ChildInfo {

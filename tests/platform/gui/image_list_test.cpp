@@ -1,6 +1,8 @@
 // Image lists: handle ownership, and trees that show the cells of their list.
 #include "window_test_support.h"
 
+#include "tests/support/window_pictures.h"
+
 #include <QApplication>
 #include <QImage>
 
@@ -80,7 +82,7 @@ protected:
     QImage Grab()
     {
         QApplication::processEvents();
-        std::string png = ::testing::TempDir() + "/tree_images.png";
+        std::string png = PicturePath("tree_images.png");
         EXPECT_TRUE(m_tree.SaveImageToFile(png.c_str()));
         return QImage(QString::fromStdString(png));
     }

@@ -2,6 +2,8 @@
 // selection, whatever strings are added to them.
 #include "window_test_support.h"
 
+#include "tests/support/window_pictures.h"
+
 #include <QImage>
 
 #include <set>
@@ -24,9 +26,9 @@ protected:
     // The window as the user sees it.
     QImage Picture(CWnd& wnd, const char* name)
     {
-        std::string png = ::testing::TempDir() + "/" + name + ".png";
-        EXPECT_TRUE(wnd.SaveImageToFile(png.c_str()));
-        return QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        QImage img = GrabPicture(wnd, name);
+        EXPECT_FALSE(img.isNull());
+        return img;
     }
     static int Colours(const QImage& img, QRect area)
     {
@@ -75,7 +77,7 @@ TEST_F(ControlsTest, IconStaticsPaintTheProgramsIconResource)
     // A plain red icon file, made here.
     QImage red(32, 32, QImage::Format_ARGB32);
     red.fill(QColor(255, 0, 0));
-    std::string ico = ::testing::TempDir() + "/red_icon_for_statics.ico";
+    std::string ico = PicturePath("red_icon_for_statics.ico");
     ASSERT_TRUE(red.save(QString::fromStdString(ico), "ICO"));
     std::string script = "7301 ICON \"" + ico + "\"\n";
     RegisterScript(script.c_str());

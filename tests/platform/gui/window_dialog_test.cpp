@@ -3,6 +3,8 @@
 // the scripted-answer hook.
 #include "window_test_support.h"
 
+#include "tests/support/window_pictures.h"
+
 #include <QImage>
 
 namespace {
@@ -276,7 +278,7 @@ TEST_F(DialogTest, OwnerDrawnListBoxAsksItsOwnerToMeasureAndDraw)
     pList->AddString("first");
     pList->AddString("second");
     dlg.ShowWindow(SW_SHOW);
-    std::string png = ::testing::TempDir() + "/owner_drawn_list.png";
+    std::string png = PicturePath("owner_drawn_list.png");
     ASSERT_TRUE(pList->SaveImageToFile(png.c_str()));
     QImage img(QString::fromStdString(png));
     ASSERT_FALSE(img.isNull());

@@ -4,6 +4,8 @@
 // grabbed to a picture.
 #include "window_test_support.h"
 
+#include "tests/support/window_pictures.h"
+
 #include <QImage>
 
 namespace {
@@ -244,7 +246,7 @@ TEST_F(ExampleAppTest, ModalDialogFromAMenuCommand)
 
 TEST_F(ExampleAppTest, WindowGrabShowsThePanesWhereTheSplitterPutsThem)
 {
-    std::string png = ::testing::TempDir() + "/example_frame.png";
+    std::string png = PicturePath("example_frame.png");
     ASSERT_TRUE(m_frame->SaveImageToFile(png.c_str()));
     QImage img(QString::fromStdString(png));
     ASSERT_FALSE(img.isNull());

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 class CWindowTestApp : public CWinApp {
 public:
@@ -19,8 +20,9 @@ inline void EnsureWindowTestApp()
 {
     static CWindowTestApp* app = nullptr;
     if (app == nullptr) {
-        std::string dir = ::testing::TempDir() + "/gui-windows-registry";
-        setenv("STIRPEX_REGISTRY", (dir + ".txt").c_str(), 1);
+        // Settings of this test process alone: others run side by side.
+        std::string file = ::testing::TempDir() + "/gui-windows-registry-" + std::to_string(::getpid()) + ".txt";
+        setenv("STIRPEX_REGISTRY", file.c_str(), 1);
         app = new CWindowTestApp;
     }
     // An unanswered modal window ends at once with Cancel and is counted.
