@@ -181,10 +181,11 @@ void CButtonImageLayout::Draw(CDC* pDC, const RECT& rectIn, int offsetX, int off
             list->Draw(pDC, (number / 256) % 256, image.TopLeft(), ILD_NORMAL);
     }
     if (!label.IsEmpty()) {
-        UINT state = (flags & BIL_NOPREFIX) ? DST_TEXT : DST_PREFIXTEXT;
-        if (flags & BIL_DISABLED)
-            state |= DSS_DISABLED;
-        pDC->DrawState(placedText.TopLeft(), placedText.Size(), label, state, TRUE, label.GetLength());
+        // The text kind (DST_TEXT or DST_PREFIXTEXT) comes from the prefix
+        // argument; the flags carry only the state.
+        UINT state = (flags & BIL_DISABLED) ? DSS_DISABLED : DSS_NORMAL;
+        BOOL prefix = (flags & BIL_NOPREFIX) ? FALSE : TRUE;
+        pDC->DrawState(placedText.TopLeft(), placedText.Size(), label, state, prefix, label.GetLength());
     }
     pDC->SetBkColor(oldBack);
     pDC->SetTextColor(oldText);

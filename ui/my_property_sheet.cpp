@@ -97,6 +97,7 @@ void CMyPropertySheet::Init()
     m_nParentPageWidth = m_nParentPageHeight = 0;
     m_nPageOriginX = m_nPageOriginY = 0;
     m_bFinishMeansOK = TRUE;
+    m_bPagesEnlarged = FALSE;
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
 }
 
@@ -137,6 +138,7 @@ BOOL CMyPropertySheet::OnInitDialog()
     ApplyInitialState(this);
     if (m_nSmallIconId == 0 && g_nDefaultSheetIconId != 0)
         SetWindowSmallIcon(g_nDefaultSheetIconId);
+    m_bPagesEnlarged = FALSE;
     if (m_bFillParent || m_bUseMinPageExtent)
         EnlargePages();
     return result;
@@ -193,6 +195,7 @@ void CMyPropertySheet::EnlargePages()
     }
     SetWindowPos(nullptr, 0, 0, sheet.Width() + extraW, sheet.Height() + extraH,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_bPagesEnlarged = TRUE;
     if (m_bCentreOnParent)
         CenterWindow();
     Invalidate();
@@ -201,7 +204,7 @@ void CMyPropertySheet::EnlargePages()
 
 void CMyPropertySheet::ResizeActivePage()
 {
-    if (!(m_bFillParent || m_bUseMinPageExtent))
+    if (!m_bPagesEnlarged)
         return;
     CPropertyPage* page = GetActivePage();
     if (page == nullptr || page->GetSafeHwnd() == nullptr)

@@ -47,7 +47,8 @@ public:
     // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping round;
     // FALSE without tabs.
     BOOL SwitchTab(BOOL backwards);
-    // Sizes the active page to the enlarged page area.
+    // Sizes the active page to the enlarged page area; nothing when the
+    // pages were not enlarged (they keep the place the sheet gave them).
     void ResizeActivePage();
 
     CString m_strStoredCaption;
@@ -62,6 +63,8 @@ public:
     int m_nParentPageWidth, m_nParentPageHeight;
     int m_nPageOriginX, m_nPageOriginY;
     BOOL m_bFinishMeansOK;
+    // The page area was enlarged and the page origin set.
+    BOOL m_bPagesEnlarged;
 
 protected:
     void Init();

@@ -5,6 +5,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/resource_loader.h"
 
+#include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,34 @@ TEST_F(MultiSelStringTest, SelectAllAndNoSelection)
     Run([&](CWnd*, CListBox* list) { list->SetSel(-1, FALSE); });
     EXPECT_EQ(dlg.m_astrSelected.GetSize(), 0);
     EXPECT_EQ(dlg.m_anSelected.GetSize(), 0);
+}
+
+TEST_F(MultiSelStringTest, EveryRowShowsItsTextBesideItsImage)
+{
+    dlg.m_astrSelected.Add("Colours");
+    QImage list;
+    std::vector<CRect> rows;
+    Run([&](CWnd*, CListBox* box) {
+        for (int i = 0; i < box->GetCount(); ++i) {
+            CRect row;
+            box->GetItemRect(i, &row);
+            rows.push_back(row);
+        }
+        list = GrabPicture(*box, "multi_select_rows");
+    });
+    ASSERT_FALSE(list.isNull());
+    ASSERT_EQ(rows.size(), 4u);
+    for (const CRect& row : rows) {
+        // Image 4 pixels in, 16 wide, then the text 8 pixels after it.
+        QRect image(row.left + 4, row.top, 16, row.Height());
+        QRect text(row.left + 28, row.top + 1, 60, row.Height() - 2);
+        QRgb background = list.pixel(row.right - 4, row.CenterPoint().y);
+        EXPECT_GT(InkPixels(list, image, background), 10) << "row at " << row.top << ": the image";
+        EXPECT_GT(InkPixels(list, text, background), 20) << "row at " << row.top << ": the text";
+    }
+    // Selected rows draw their text in the highlight text colour on the highlight.
+    QRgb selected = list.pixel(rows[1].right - 4, rows[1].CenterPoint().y);
+    EXPECT_NE(selected, list.pixel(rows[0].right - 4, rows[0].CenterPoint().y));
 }
 
 TEST(MultiSelStringOwnTemplate, ATemplateWithoutTheLabelShowsNoPrompt)

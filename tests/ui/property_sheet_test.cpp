@@ -7,13 +7,16 @@
 #include "platform/core/win_resource.h"
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/tab_ctrl.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
+#include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -220,6 +223,48 @@ TEST_F(PropertySheetTest, MinimumPageExtentEnlargesWizardAndEveryPage)
     EXPECT_EQ(plain.sheet.Height() + extraH, enlarged.sheet.Height());
     EXPECT_EQ(plain.next.TopLeft() + CPoint(extraW, extraH), enlarged.next.TopLeft());
     EXPECT_EQ(plain.cancel.TopLeft() + CPoint(extraW, extraH), enlarged.cancel.TopLeft());
+}
+
+TEST_F(PropertySheetTest, AMinimumSmallerThanThePagesLeavesThemBelowTheTabs)
+{
+    auto run = [](BOOL withMinimum, const char* picture) {
+        std::vector<CRect> pages;
+        QImage grabbed;
+        CRect tab;
+        CMyPropertySheet sheet("Print Options");
+        CMyPropertyPage a(kPageSmall), b(kPageLarge);
+        sheet.AddPage(&a);
+        sheet.AddPage(&b);
+        sheet.m_bUseMinPageExtent = withMinimum;
+        sheet.m_nMinPageWidth = 10;
+        sheet.m_nMinPageHeight = 10;
+        AfxPushModalAnswer("", [&](CWnd* wnd) {
+            AfxPumpUntilIdle();
+            pages.push_back(GetWindowRectInParent(&a));
+            CTabCtrl* tabs = sheet.GetTabControl();
+            tabs->GetItemRect(0, &tab);
+            tab.OffsetRect(GetWindowRectInParent(tabs).TopLeft());
+            grabbed = GrabPicture(*wnd, picture);
+            sheet.SetActivePage(1);
+            AfxPumpUntilIdle();
+            pages.push_back(GetWindowRectInParent(&b));
+            sheet.SetActivePage(0);
+            AfxPumpUntilIdle();
+            pages.push_back(GetWindowRectInParent(&a));
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        return std::make_tuple(pages, grabbed, tab);
+    };
+    auto [plainPages, plainPicture, plainTab] = run(FALSE, "sheet_plain");
+    auto [pages, picture, tab] = run(TRUE, "sheet_small_minimum");
+    EXPECT_EQ(plainPages, pages) << "nothing to enlarge: the pages stay where the sheet put them";
+    for (const CRect& page : pages)
+        EXPECT_GE(page.top, tab.bottom) << "a page never covers the tab strip";
+    // The first tab's caption shows in the picture.
+    ASSERT_FALSE(picture.isNull());
+    QRect caption(tab.left + 2, tab.top + 2, tab.Width() - 4, tab.Height() - 4);
+    EXPECT_GT(InkPixels(picture, caption), 15);
 }
 
 TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)
