@@ -51,6 +51,12 @@ protected:
             return;
         }
         if (!m_ownerDraw) {
+            // The colours the parent gave arrive as this paint starts, too
+            // late for Qt's own filling of the background.
+            if (autoFillBackground()) {
+                QPainter fill(this);
+                fill.fillRect(rect(), palette().color(QPalette::Window));
+            }
             QLabel::paintEvent(e);
             return;
         }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <unordered_map>
@@ -229,8 +230,10 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     if (child) {
         qtParent = parentRec->client;
     } else {
-        WindowRecord* ownerRec = AfxFindWindowRecord(rec->owner);
-        qtParent = ownerRec != nullptr ? ownerRec->outer.data() : nullptr;
+        // Owned windows are not Qt children of their owner: a Qt child is
+        // disabled with its parent, while an owned window keeps its own
+        // enabled state (a modal dialog or progress window works while its
+        // owner is disabled). The owner is its transient parent instead.
         flags = (rec->style & WS_POPUP) ? Qt::Dialog : Qt::Window;
         if (rec->style & WS_CAPTION)
             flags |= Qt::WindowTitleHint;
@@ -271,8 +274,10 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         if (rec->style & WS_VSCROLL)
             rec->scroll[SB_VERT].visible = true;
     }
-    if (!child)
+    if (!child) {
         rec->outer->setWindowTitle(AfxToQString(rec->text));
+        AfxFollowOwner(*rec);
+    }
     rec->outer->setAttribute(Qt::WA_DeleteOnClose, false);
     if (rec->style & WS_DISABLED)
         rec->outer->setEnabled(false);
@@ -316,6 +321,25 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     if (child && !(rec->exStyle & WS_EX_NOPARENTNOTIFY))
         ::SendMessage(rec->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, rec->id), reinterpret_cast<LPARAM>(h));
     return h;
+}
+
+void AfxFollowOwner(WindowRecord& rec)
+{
+    WindowRecord* owner = AfxFindWindowRecord(rec.owner);
+    if (rec.outer == nullptr || !rec.outer->isWindow())
+        return;
+    if (owner == nullptr && rec.outer->windowHandle() == nullptr)
+        return;         // nothing to follow, and no native window to make yet
+    rec.outer->winId(); // the native window that takes the transient parent
+    QWindow* window = rec.outer->windowHandle();
+    if (window == nullptr)
+        return;
+    QWindow* ownerWindow = nullptr;
+    if (owner != nullptr && owner->outer != nullptr) {
+        owner->outer->winId();
+        ownerWindow = owner->outer->windowHandle();
+    }
+    window->setTransientParent(ownerWindow);
 }
 
 void AfxLayoutFrameParts(WindowRecord& rec)
@@ -617,6 +641,11 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                 if (isControl && ::IsWindow(h))
                     rec->control->FocusChanged(*rec, false);
             }
+            return false;
+        case QEvent::Paint:
+            // Controls paint in the colours their parent gives them.
+            if (isControl)
+                AfxApplyControlColours(h);
             return false;
         case QEvent::Resize:
             if (widget == rec->client && rec->redraw) {

@@ -109,6 +109,9 @@ ControlImpl* AfxCreateControlImpl(const std::string& className, WindowRecord& re
 // Turns a Qt event of a window's widget into its message; true when the
 // window handled it and Qt must not.
 bool AfxHandleQtEvent(HWND hWnd, QWidget* widget, QEvent* event);
+// Asks an edit, static, list or combo box's parent for the control's colours
+// (WM_CTLCOLOR...) and gives them to its widget (control_colours.cpp).
+void AfxApplyControlColours(HWND hWnd);
 // Sends a notification WM_COMMAND from a control to its parent.
 void AfxNotifyParent(WindowRecord& rec, UINT code);
 // Sends WM_NOTIFY with the given header to the parent.
@@ -121,6 +124,8 @@ void AfxAttachMenuBar(WindowRecord& rec);
 void AfxDestroyWindowImpl(HWND hWnd);
 // Marks the Qt event being sent as left to the default processing.
 bool AfxMarkQtDefault(HWND hWnd, UINT message);
+// Keeps a top-level window above its owner (its transient parent).
+void AfxFollowOwner(WindowRecord& rec);
 // Re-lays out the outer widget's menu bar, scroll bars and client.
 void AfxLayoutFrameParts(WindowRecord& rec);
 // The scroll request of a Qt slider action (SB_ENDSCROLL for none).

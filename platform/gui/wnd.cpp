@@ -480,8 +480,11 @@ CWnd* CWnd::GetOwner() const
 
 void CWnd::SetOwner(CWnd* pOwnerWnd)
 {
-    if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd))
+    if (WindowRecord* rec = AfxFindWindowRecord(m_hWnd)) {
         rec->owner = pOwnerWnd->GetSafeHwnd();
+        if (!(rec->style & WS_CHILD))
+            AfxFollowOwner(*rec);
+    }
 }
 
 CWnd* CWnd::GetTopLevelParent() const { return FromHandle(::GetAncestor(m_hWnd, GA_ROOT)); }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/window_pictures.h"
+
 namespace {
 
 TEST(ColourItems, ArrowKeysRoundTheGrid)
@@ -113,6 +115,12 @@ TEST_F(ColourButtonTest, FieldShowsTheColourAndItsName)
     button.SetColour(RGB(0, 0, 139));
     EXPECT_STREQ("Dark blue", FieldText());
     EXPECT_EQ(GetSystemColour(COLOR_WINDOW), button.m_field.m_crText);
+    // The user sees the colour: the field is filled with it, its name in white.
+    QImage shown = GrabPicture(*CWnd::FromHandle(field), "colour_field_dark_blue");
+    ASSERT_FALSE(shown.isNull());
+    QRect inside = shown.rect().adjusted(3, 3, -3, -3);
+    EXPECT_LE(ColourDistance(CommonColour(shown, inside), qRgb(0, 0, 139)), 8);
+    EXPECT_GT(InkPixels(shown, inside, qRgb(0, 0, 139), 160), 10) << "white text on dark blue";
     button.SetColour(RGB(1, 2, 3));
     EXPECT_EQ(0, FieldText().Find("Custom Colo"));
 }

@@ -11,7 +11,13 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/ui_globals.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
 #include <gtest/gtest.h>
+
+#include "tests/support/window_pictures.h"
 
 namespace {
 
@@ -112,6 +118,44 @@ TEST_F(ProgressTest, CancelButtonSetsTheFlagTheJobPolls)
     }
     EXPECT_EQ(4, steps);
     EXPECT_TRUE(owner->IsWindowEnabled());
+}
+
+TEST_F(ProgressTest, TheCancelButtonTakesAClickWhileTheOwnerIsDisabled)
+{
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0xFFFF, nullptr, "Rebuilding the indexes of the database",
+                              PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS | PWF_BUTTON));
+    EXPECT_FALSE(owner->IsWindowEnabled());
+    EXPECT_TRUE(progress.IsWindowEnabled());
+    EXPECT_TRUE(progress.m_button.IsWindowEnabled());
+    // The user sees Cancel in black, not greyed.
+    QImage shown = GrabPicture(progress.m_button, "progress_cancel");
+    ASSERT_FALSE(shown.isNull());
+    QRect inside = shown.rect().adjusted(3, 3, -3, -3);
+    QRgb face = CommonColour(shown, inside);
+    int black = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(shown.pixel(x, y)) < 60 && qGray(face) > 160)
+                ++black;
+    EXPECT_GT(black, 10);
+    // A click of the mouse on the button, as the window system delivers it.
+    QPushButton* cancel = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QPushButton*>(widget);
+            button != nullptr && button->isVisible() && button->text().trimmed() == QStringLiteral("Cancel"))
+            cancel = button;
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isEnabled());
+    QPointF centre = QRectF(cancel->rect()).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, cancel->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(cancel, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, cancel->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(cancel, &release);
+    progress.SetPos(10);
+    EXPECT_TRUE(progress.m_bCancelled);
 }
 
 TEST_F(ProgressTest, QuitRequestMetWhilePumpingIsPassedOn)

@@ -164,9 +164,14 @@ protected:
     }
     afx_msg void OnTimer(UINT_PTR)
     {
+        // A loaded machine may deliver the timer before the loop first
+        // waits: the quit comes once an idle pass was seen.
+        if (m_idleUpdates == 0 && ++m_early < 100)
+            return;
         KillTimer(3);
         ::PostQuitMessage(5);
     }
+    int m_early = 0;
     DECLARE_MESSAGE_MAP()
 };
 
