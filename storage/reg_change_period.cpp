@@ -200,7 +200,8 @@ void CReg::RebuildDeferredIndexes()
 void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)
 {
     int nDone = 0;
-    const BOOL bHistory = s_bMaintainHistoryField && m_pConfig != nullptr && m_pConfig->GetFieldSlot(kHistoryField) >= 0;
+    const BOOL bHistory =
+        s_bMaintainHistoryField && m_pConfig != nullptr && m_pConfig->GetFieldSlot(kHistoryField) >= 0;
     if (bCommit) {
         switch (nStep) {
             case 0: {
@@ -291,8 +292,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)
                 else
                     TrimRecordCache(TRUE);
                 break;
-            default:
-                break;
+            default: break;
         }
         return;
     }
@@ -332,13 +332,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)
             m_map = m_changeStartMap;
             break;
         }
-        case 3:
-            m_bChangeOpen = FALSE;
-            break;
-        case 4:
-            m_nChangeCounter = m_nChangeCounterAtBegin;
-            break;
-        default:
-            break;
+        case 3: m_bChangeOpen = FALSE; break;
+        case 4: m_nChangeCounter = m_nChangeCounterAtBegin; break;
+        default: break;
     }
 }

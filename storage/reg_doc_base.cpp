@@ -19,8 +19,7 @@ CRegDocBase::CRegDocBase()
     : m_nVerifyRegister(-1), m_bChangeOpen(FALSE), m_nChangeKind(0), m_bModifiedAtBegin(FALSE),
       m_bChangeMarkAtBegin(FALSE), m_nStoredChanges(0), m_nDeletions(0), m_nBatchCount(0), m_nDeleteNesting(0),
       m_bDocModified(FALSE), m_bChangeMark(FALSE)
-{
-}
+{}
 
 CRegDocBase::~CRegDocBase() { ClosePagingFile(); }
 

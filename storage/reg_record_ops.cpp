@@ -49,8 +49,7 @@ CEnt* CReg::AccessClusterEntry(int nOp, DWORD nRecord, CEnt* pEnt)
             CCluster* pCluster = GetCluster(k);
             return pCluster != nullptr ? pCluster->DetachEntry(i) : nullptr;
         }
-        default:
-            return nullptr;
+        default: return nullptr;
     }
 }
 
@@ -141,7 +140,8 @@ BOOL CReg::RemoveEnt(CWnd*, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD n
         return FALSE;
     const CString strSingular = TypeWord(m_pConfig, 1);
     const CString strName = GetRecordName(nRecord);
-    if (!AskWarningYesNoDefaultNoWithCaption(nullptr, nullptr, "Are you sure you want to remove the %s '%s' permanently?",
+    if (!AskWarningYesNoDefaultNoWithCaption(nullptr, nullptr,
+                                             "Are you sure you want to remove the %s '%s' permanently?",
                                              LPCTSTR(strSingular), LPCTSTR(strName)))
         return FALSE;
     CEnt* pEnt = GetEnt(nRecord);

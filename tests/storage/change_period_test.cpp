@@ -65,8 +65,8 @@ void LinkAll(CReg& reg)
     for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
         const int nHas = reg.GetEnt(n)->GetBackrefCount();
         if (nHas != expected[n])
-            return ::testing::AssertionFailure() << "record " << n << " has " << nHas << " back references, not "
-                                                 << expected[n];
+            return ::testing::AssertionFailure()
+                   << "record " << n << " has " << nHas << " back references, not " << expected[n];
     }
     return ::testing::AssertionSuccess();
 }

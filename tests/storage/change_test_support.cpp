@@ -130,8 +130,8 @@ std::vector<DWORD> IndexEntries(const CRegIndex& index)
             ++nExpected;
     }
     if (index.GetCount() != nExpected)
-        return ::testing::AssertionFailure() << index.GetName() << " holds " << index.GetCount() << " records, not "
-                                             << nExpected;
+        return ::testing::AssertionFailure()
+               << index.GetName() << " holds " << index.GetCount() << " records, not " << nExpected;
     CRegMap seen;
     for (int p = 0; p < index.GetCount(); ++p) {
         const DWORD n = index.GetEntNo(p);

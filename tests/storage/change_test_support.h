@@ -71,7 +71,10 @@ public:
     void AddIndexes();
     // A note on an animal, stored outside any change period.
     DWORD AddNote(const char* pszText, DWORD nAnimal);
-    Bytes Store(CReg& reg) const { return StoreToBytes([&](CArchive& ar) { reg.Serialize(ar); }); }
+    Bytes Store(CReg& reg) const
+    {
+        return StoreToBytes([&](CArchive& ar) { reg.Serialize(ar); });
+    }
 
     CReg& Animals() { return animals.reg; }
     CReg& Notes() { return notes; }

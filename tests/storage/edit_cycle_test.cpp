@@ -36,7 +36,7 @@ TEST(RecordCache, LimitsComeFromThePreferenceElseTheMachine)
     const struct {
         int nPreference, nLevel, nLimit, nTarget;
     } cases[] = {
-        {3, 4, 3000, 1500}, {250, 0, 250000, 125000}, {0, 0, 1000, 500},  {0, 1, 1000, 500},
+        {3, 4, 3000, 1500}, {250, 0, 250000, 125000}, {0, 0, 1000, 500},    {0, 1, 1000, 500},
         {0, 2, 5000, 2500}, {0, 3, 10000, 5000},      {0, 4, 20000, 10000}, {-1, 3, 10000, 5000},
     };
     for (const auto& c : cases) {
