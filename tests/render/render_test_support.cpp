@@ -1,0 +1,62 @@
+#include "tests/render/render_test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+
+// Qt's own delivery of a key to the shortcuts of a window (as its test
+// library uses it).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+std::string ArtefactPath(const char* fileName)
+{
+    const char* tmp = getenv("TMPDIR");
+    std::string folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/stirpex-render-artefacts";
+    mkdir(folder.c_str(), 0755);
+    return folder + "/" + fileName;
+}
+
+bool PressKey(const char* windowTitle, int qtKey, int qtModifiers)
+{
+    // The focus that the window keeps for itself: offscreen windows are not
+    // always the active window.
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == QString::fromUtf8(windowTitle))
+            window = top;
+    if (window == nullptr)
+        return false;
+    // Mnemonics are shortcuts of the active window.
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    // A key first goes to the window's shortcuts (mnemonics), as the window
+    // system delivers it; when none takes it, to the focused control.
+    QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    Qt::KeyboardModifiers modifiers(qtModifiers);
+    QString text;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        text = QChar('a' + (qtKey - Qt::Key_A));
+    if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text)) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(focus, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(focus, &release);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void PumpEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}

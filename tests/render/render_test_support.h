@@ -1,0 +1,14 @@
+// Helpers of the output layer's window tests: where pictures of windows go
+// and keys pressed as the window system delivers them.
+#pragma once
+
+#include <string>
+
+// $TMPDIR/stirpex-render-artefacts/<fileName> (the folder is made).
+std::string ArtefactPath(const char* fileName);
+// A Qt key (with Qt modifiers) pressed and released where the focus of the
+// visible window with that title is; false when there is no such window.
+bool PressKey(const char* windowTitle, int qtKey, int qtModifiers = 0);
+// Lets the event loop run: a button's mnemonic clicks it a moment later,
+// as on Windows.
+void PumpEventsFor(int milliseconds);
