@@ -4,11 +4,11 @@
 #include "storage/item_vector.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
+#include "ui/progress_wnd.h"
 #include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CRegTransientState, CObject)
 
-BOOL (*CRegTransientState::s_pfnIsProgressCancelled)(CProgressWnd* pProgress) = nullptr;
 
 CRegTransientState::CRegTransientState(CReg* pRegister) : m_pRegister(pRegister), m_bModified(FALSE) {}
 
@@ -69,9 +69,13 @@ int CRegTransientState::CountCheckSteps(DWORD)
     return 0;
 }
 
+// Checks nothing; a Cancel pressed in the progress window meanwhile ends the run.
 BOOL CRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD, CInconsistencyReport&)
 {
-    return !(s_pfnIsProgressCancelled != nullptr && s_pfnIsProgressCancelled(pProgress));
+    if (pProgress == nullptr)
+        return TRUE;
+    pProgress->PumpMessages();
+    return !pProgress->m_bCancelled;
 }
 
 void CRegTransientState::BuildLinkageTable() {}

@@ -43,9 +43,6 @@ public:
     CReg* GetRegister() const { return m_pRegister; }
     BOOL IsModified() const { return m_bModified; }
 
-    // Set by tests and the progress side: whether the user cancelled the progress window.
-    static BOOL (*s_pfnIsProgressCancelled)(CProgressWnd* pProgress);
-
 protected:
     CReg* m_pRegister;
     BOOL m_bModified;

@@ -350,7 +350,8 @@ void CColourPopupWnd::CloseAccepted()
         COLORREF before[16] = {};
         if (m_pCustomColours != nullptr)
             memcpy(before, m_pCustomColours, sizeof(before));
-        CColorDialog dialog(m_crInitial, 258, GetParent());
+        CColorDialog dialog(m_crInitial, CC_FULLOPEN | CC_ANYCOLOR, GetParent());
+        dialog.m_cc.lpCustColors = m_pCustomColours;
         INT_PTR result = dialog.DoModal();
         if (m_pCustomColours != nullptr && memcmp(before, m_pCustomColours, sizeof(before)) != 0)
             g_bSettingsChanged = TRUE;

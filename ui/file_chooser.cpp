@@ -248,11 +248,23 @@ void CBrowseForFolder::SetTitle(const char* format, ...)
 INT_PTR CBrowseForFolder::DoModal()
 {
     m_strResult = m_strInitialFolder;
-    CString chosen = AfxChooseFolder(m_pOwner, m_strTitle, m_strInitialFolder);
+    CString chosen = AfxChooseFolder(m_pOwner, m_strTitle, m_strInitialFolder, this);
     if (chosen.IsEmpty())
         return IDCANCEL;
     m_strResult = chosen;
     return IDOK;
+}
+
+void CBrowseForFolder::OnInitialized(CFolderBrowserWindow& browser)
+{
+    browser.SetSelection(m_strInitialFolder);
+    browser.SetStatusText(FolderStatusText(m_strInitialFolder));
+}
+
+void CBrowseForFolder::OnSelChanged(CFolderBrowserWindow& browser, LPCTSTR folder)
+{
+    m_strResult = folder;
+    browser.SetStatusText(FolderStatusText(folder));
 }
 
 // ---------------------------------------------------------- browse buttons

@@ -65,13 +65,17 @@ public:
                    const char* okText, UINT helpId, DWORD flags, CWnd* parent);
 };
 
-class CBrowseForFolder {
+// The folder browser: the initial folder selected and every selected folder
+// shown in its status line.
+class CBrowseForFolder : public CFolderBrowserEvents {
 public:
     CBrowseForFolder(const char* initialFolder, CWnd* owner, UINT browseFlags);
-    virtual ~CBrowseForFolder() = default;
+    ~CBrowseForFolder() override = default;
 
     void SetTitle(const char* format, ...) __attribute__((format(printf, 2, 3)));
     virtual INT_PTR DoModal();
+    void OnInitialized(CFolderBrowserWindow& browser) override;
+    void OnSelChanged(CFolderBrowserWindow& browser, LPCTSTR folder) override;
     CString GetFolder() const { return m_strResult; }
 
     CString m_strInitialFolder;

@@ -1,11 +1,11 @@
 #include "ui/message_box_dlg.h"
 
+#include "foundation/text_operations.h"
 #include "ui/message_box.h"
+#include "ui/text_print_no_ui_dlg.h"
 #include "ui/ui_globals.h"
 
 #include <climits>
-
-PrintMessageTextFunc g_pfnPrintMessageText = nullptr;
 
 namespace {
 
@@ -263,16 +263,16 @@ void CMyMessageBoxDlg::OnCancel()
 
 void CMyMessageBoxDlg::OnClose() { OnCancel(); }
 
+// Prints the message through the plain-text print job without a dialog and
+// keeps the box open.
 void CMyMessageBoxDlg::OnPrintInfo()
 {
-    if (g_pfnPrintMessageText == nullptr)
-        return;
-    CString caption;
-    GetWindowText(caption);
-    CString text = m_strText;
-    text.Replace("\r\n", "\n");
-    text.Replace("\n", "\r\n");
-    g_pfnPrintMessageText(this, caption, text);
+    CTextPrintNoUIDlg printing(GetActiveDocumentOfMainFrame(), this);
+    GetWindowText(printing.m_strCaption);
+    CString text;
+    ConvertLfToCrLf(text, m_strText);
+    printing.SetText(text);
+    printing.DoModal();
 }
 
 int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UINT type, int extCode, int* showAgain,

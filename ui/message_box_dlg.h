@@ -50,8 +50,3 @@ private:
     void FitText();
     std::vector<std::unique_ptr<CButton>> m_buttons;
 };
-
-// The message box's "Print Info" action (set by the plain-text printing
-// module; unset: nothing is printed).
-typedef void (*PrintMessageTextFunc)(CWnd* parent, const char* caption, const char* text);
-extern PrintMessageTextFunc g_pfnPrintMessageText;

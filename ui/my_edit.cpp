@@ -6,13 +6,14 @@
 #include "platform/gui/dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_object.h"
+#include "platform/gui/property_sheet.h"
 #include "platform/gui/sys_colors.h"
+#include "ui/multiline_text_edit_dlg.h"
 #include "ui/system_colours.h"
 
 IMPLEMENT_DYNAMIC(CMyEdit, CEdit)
 
 COLORREF g_crDefaultPrintTextColour = 0xFF000000;
-CMyEdit::MultilineEditorFunc CMyEdit::s_pfnMultilineEditor = nullptr;
 
 COLORREF GetTextColourForDC(CDC* pDC)
 {
@@ -172,19 +173,24 @@ void CMyEdit::OnCancelMode()
     CEdit::OnCancelMode();
 }
 
+// With an editor template the whole text opens in the multi-line editor.
 void CMyEdit::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
-    if (m_nMultilineEditorId == 0 || s_pfnMultilineEditor == nullptr) {
+    if (m_nMultilineEditorId == 0) {
         CEdit::OnLButtonDblClk(nFlags, point);
         return;
     }
     CString text;
     GetWindowText(text);
     CWnd* owner = GetParent();
-    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) && !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    while (owner != nullptr && !owner->IsKindOf(RUNTIME_CLASS(CDialog)) && !owner->IsKindOf(RUNTIME_CLASS(CFrameWnd)) &&
+           !owner->IsKindOf(RUNTIME_CLASS(CPropertySheet)))
         owner = owner->GetParent();
-    if (s_pfnMultilineEditor(owner, m_nMultilineEditorId, GetFont(), text))
-        SetWindowText(text);
+    CMultilineTextEditDlg editor(m_nMultilineEditorId, owner);
+    editor.m_pFont = GetFont();
+    editor.SetText(text);
+    if (editor.DoModal() == IDOK)
+        SetWindowText(editor.GetResult());
 }
 
 CMyMenu* CMyEdit::BuildContextMenu(CMyMenu*, UINT) { return nullptr; }

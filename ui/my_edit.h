@@ -46,9 +46,6 @@ public:
     // Inside WM_SETTEXT: the control's own change notification is held back.
     BOOL m_bSettingText;
 
-    // Runs the multi-line editor (set by the editor's module; unset: none).
-    typedef BOOL (*MultilineEditorFunc)(CWnd* owner, UINT templateId, CFont* font, CString& text);
-    static MultilineEditorFunc s_pfnMultilineEditor;
 
 protected:
     void PreSubclassWindow() override;

@@ -1,6 +1,7 @@
 #include "ui/text_print_no_ui_dlg.h"
 
 #include "foundation/string_lists.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/gui.h"
 
 PlainTextPrintJobFunc g_pfnPlainTextPrintJob = nullptr;
@@ -42,6 +43,12 @@ BOOL PrintPlainTextOnDefaultPrinter(CDocument*, const char* title, const char* t
     }
     dc.EndPage();
     return dc.EndDoc() > 0;
+}
+
+CDocument* GetActiveDocumentOfMainFrame()
+{
+    CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    return frame != nullptr ? frame->GetActiveDocument() : nullptr;
 }
 
 CTextPrintNoUIDlg::CTextPrintNoUIDlg(CDocument* document, CWnd* parent)

@@ -18,6 +18,10 @@ typedef BOOL (*PlainTextPrintJobFunc)(CDocument* document, const char* title, co
 extern PlainTextPrintJobFunc g_pfnPlainTextPrintJob;
 BOOL PrintPlainTextOnDefaultPrinter(CDocument* document, const char* title, const char* text);
 
+// The document of the main window (the open database), or null: the one a
+// print job started from a message box belongs to.
+CDocument* GetActiveDocumentOfMainFrame();
+
 class CTextPrintNoUIDlg : public CMyDialog {
 public:
     CTextPrintNoUIDlg(CDocument* document, CWnd* parent);

@@ -5,10 +5,13 @@
 #include "platform/gui/window_table_qt.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 
 #include <cstring>
 #include <deque>
@@ -20,6 +23,8 @@ struct CommonAnswer {
     COLORREF color = 0;
     LOGFONT lf{};
     int size = 0;
+    std::function<void(COLORREF*)> customColourEdits;
+    std::function<void(CFolderBrowserWindow&)> folderUser;
 };
 std::deque<CommonAnswer>& FileAnswers()
 {
@@ -75,19 +80,21 @@ void AfxPushFileDialogAnswer(LPCTSTR lpszPath)
     FileAnswers().push_back(a);
 }
 
-void AfxPushFolderAnswer(LPCTSTR lpszFolder)
+void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWindow& browser)> user)
 {
     CommonAnswer a;
     a.text = lpszFolder != nullptr ? lpszFolder : "";
     a.ok = !a.text.IsEmpty();
+    a.folderUser = std::move(user);
     FolderAnswers().push_back(a);
 }
 
-void AfxPushColorAnswer(BOOL bOK, COLORREF color)
+void AfxPushColorAnswer(BOOL bOK, COLORREF color, std::function<void(COLORREF* customColours)> userEdits)
 {
     CommonAnswer a;
     a.ok = bOK;
     a.color = color;
+    a.customColourEdits = std::move(userEdits);
     ColorAnswers().push_back(a);
 }
 
@@ -207,40 +214,146 @@ CString CFileDialog::GetNextPathName(POSITION& pos) const
     return p;
 }
 
-CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder)
+namespace {
+
+// The chooser over Qt's folder dialog, with a status line of its own below the
+// folders; without a dialog (scripted answers) the status line is only kept.
+class CQtFolderBrowser : public CFolderBrowserWindow {
+public:
+    CQtFolderBrowser(CFolderBrowserEvents* events, QFileDialog* dialog) : m_events(events), m_dialog(dialog)
+    {
+        if (m_dialog == nullptr)
+            return;
+        m_status = new QLabel(m_dialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(m_dialog->layout()))
+            grid->addWidget(m_status, grid->rowCount(), 0, 1, grid->columnCount());
+        else if (m_dialog->layout() != nullptr)
+            m_dialog->layout()->addWidget(m_status);
+        auto changed = [this](const QString& path) {
+            if (!path.isEmpty() && QFileInfo(path).isDir())
+                Changed(AfxFromQString(QDir::cleanPath(path)));
+        };
+        QObject::connect(m_dialog, &QFileDialog::currentChanged, m_dialog, changed);
+        QObject::connect(m_dialog, &QFileDialog::directoryEntered, m_dialog, changed);
+    }
+    void SetStatusText(LPCTSTR lpszText) override
+    {
+        m_text = lpszText != nullptr ? lpszText : "";
+        if (m_status != nullptr)
+            m_status->setText(AfxToQString(m_text));
+    }
+    CString GetStatusText() const override { return m_text; }
+    void SetSelection(LPCTSTR lpszFolder) override
+    {
+        const CString folder = lpszFolder != nullptr ? lpszFolder : "";
+        if (m_dialog != nullptr)
+            m_dialog->setDirectory(AfxToQString(folder)); // heard through directoryEntered
+        else
+            Changed(folder);
+    }
+    void Changed(const CString& folder)
+    {
+        if (m_events != nullptr && folder != m_selected) {
+            m_selected = folder;
+            m_events->OnSelChanged(*this, folder);
+        }
+    }
+
+private:
+    CFolderBrowserEvents* m_events;
+    QFileDialog* m_dialog;
+    QLabel* m_status = nullptr;
+    CString m_text;
+    CString m_selected;
+};
+
+} // namespace
+
+CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder, CFolderBrowserEvents* pEvents)
 {
     if (!FolderAnswers().empty()) {
         CommonAnswer a = FolderAnswers().front();
         FolderAnswers().pop_front();
+        CQtFolderBrowser browser(pEvents, nullptr);
+        if (pEvents != nullptr)
+            pEvents->OnInitialized(browser);
+        if (a.folderUser)
+            a.folderUser(browser);
+        if (a.ok)
+            browser.SetSelection(a.text);
         return a.ok ? a.text : CString();
     }
     if (Unanswered())
         return CString();
-    QString dir = QFileDialog::getExistingDirectory(ParentWidget(pParent), AfxToQString(lpszTitle),
-                                                    AfxToQString(lpszInitialFolder), QFileDialog::DontUseNativeDialog);
-    return AfxFromQString(dir);
+    QFileDialog dialog(ParentWidget(pParent), AfxToQString(lpszTitle), AfxToQString(lpszInitialFolder));
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    CQtFolderBrowser browser(pEvents, &dialog);
+    if (pEvents != nullptr)
+        pEvents->OnInitialized(browser);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return CString();
+    return AfxFromQString(dialog.selectedFiles().first());
 }
 
 // ---------------------------------------------------------------- colours and fonts
-CColorDialog::CColorDialog(COLORREF clrInit, DWORD, CWnd* pParentWnd) : m_color(clrInit), m_pParentWnd(pParentWnd) {}
+CColorDialog::CColorDialog(COLORREF clrInit, DWORD dwFlags, CWnd* pParentWnd)
+    : m_color(clrInit), m_pParentWnd(pParentWnd)
+{
+    m_cc.Flags = dwFlags;
+}
+
+namespace {
+
+// The dialog's own table of 16 custom colours is Qt's one table; the caller's
+// colours are put into it before the dialog shows and read back after it ends.
+QColor QtColour(COLORREF colour) { return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
+
+COLORREF ColourRef(const QColor& colour)
+{
+    return RGB(static_cast<BYTE>(colour.red()), static_cast<BYTE>(colour.green()), static_cast<BYTE>(colour.blue()));
+}
+
+void OfferCustomColours(const COLORREF* colours)
+{
+    for (int i = 0; colours != nullptr && i < 16; ++i)
+        QColorDialog::setCustomColor(i, QtColour(colours[i]));
+}
+
+void TakeBackCustomColours(COLORREF* colours)
+{
+    for (int i = 0; colours != nullptr && i < 16; ++i)
+        colours[i] = ColourRef(QColorDialog::customColor(i));
+}
+
+} // namespace
 
 INT_PTR CColorDialog::DoModal()
 {
+    OfferCustomColours(m_cc.lpCustColors);
+    INT_PTR result = IDCANCEL;
     if (!ColorAnswers().empty()) {
         CommonAnswer a = ColorAnswers().front();
         ColorAnswers().pop_front();
+        if (a.customColourEdits) {
+            COLORREF shown[16];
+            TakeBackCustomColours(shown);
+            a.customColourEdits(shown);
+            OfferCustomColours(shown);
+        }
         if (a.ok)
             m_color = a.color;
-        return a.ok ? IDOK : IDCANCEL;
+        result = a.ok ? IDOK : IDCANCEL;
+    } else if (!Unanswered()) {
+        const QColor chosen = QColorDialog::getColor(QtColour(m_color), ParentWidget(m_pParentWnd), QString(),
+                                                     QColorDialog::DontUseNativeDialog);
+        if (chosen.isValid()) {
+            m_color = ColourRef(chosen);
+            result = IDOK;
+        }
     }
-    if (Unanswered())
-        return IDCANCEL;
-    QColor c = QColorDialog::getColor(QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)),
-                                      ParentWidget(m_pParentWnd), QString(), QColorDialog::DontUseNativeDialog);
-    if (!c.isValid())
-        return IDCANCEL;
-    m_color = RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
-    return IDOK;
+    TakeBackCustomColours(m_cc.lpCustColors);
+    return result;
 }
 
 CFontDialog::CFontDialog(LPLOGFONT lplfInitial, DWORD, void*, CWnd* pParentWnd)

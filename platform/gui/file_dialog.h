@@ -6,6 +6,8 @@
 #include "platform/core/core.h"
 #include "platform/gui/gdi_types.h"
 
+#include <functional>
+
 class CWnd;
 
 #define OFN_READONLY 0x00000001
@@ -65,16 +67,50 @@ public:
     char m_szFileName[4096];
 };
 
+// The folder chooser while it runs, as its events see it: a status line
+// below the folders, and the selected folder.
+class CFolderBrowserWindow {
+public:
+    virtual ~CFolderBrowserWindow() = default;
+    virtual void SetStatusText(LPCTSTR lpszText) = 0;
+    virtual CString GetStatusText() const = 0;
+    // Selects a folder as the user would (the selection-changed event follows).
+    virtual void SetSelection(LPCTSTR lpszFolder) = 0;
+};
+
+// What the caller hears of a running folder chooser.
+class CFolderBrowserEvents {
+public:
+    virtual ~CFolderBrowserEvents() = default;
+    // The chooser is about to show.
+    virtual void OnInitialized(CFolderBrowserWindow& browser) = 0;
+    // The user selected another folder.
+    virtual void OnSelChanged(CFolderBrowserWindow& browser, LPCTSTR lpszFolder) = 0;
+};
+
 // Folder chooser: answers the chosen folder, or an empty string.
-CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder);
+CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFolder,
+                        CFolderBrowserEvents* pEvents = nullptr);
 
 // Colour and font choosers.
+#define CC_RGBINIT 0x01
+#define CC_FULLOPEN 0x02
+#define CC_ANYCOLOR 0x100
+
+// What the colour dialog is given: its flags and the caller's 16 custom colours
+// (or null), which the dialog offers and writes back when it ends, OK or not.
+struct CHOOSECOLOR {
+    DWORD Flags = 0;
+    COLORREF* lpCustColors = nullptr;
+};
+
 class CColorDialog {
 public:
     explicit CColorDialog(COLORREF clrInit = 0, DWORD dwFlags = 0, CWnd* pParentWnd = nullptr);
     virtual ~CColorDialog() = default;
     virtual INT_PTR DoModal();
     COLORREF GetColor() const { return m_color; }
+    CHOOSECOLOR m_cc;
     COLORREF m_color;
     CWnd* m_pParentWnd;
 };
@@ -97,6 +133,10 @@ public:
 // Scripted answers of the common dialogs (tests): the next file dialog
 // answers IDOK with these paths; an empty path answers IDCANCEL.
 void AfxPushFileDialogAnswer(LPCTSTR lpszPath);
-void AfxPushFolderAnswer(LPCTSTR lpszFolder);
-void AfxPushColorAnswer(BOOL bOK, COLORREF color);
+// A folder answer may first act as the user in the running chooser (select
+// folders, read its status line) before the folder is chosen.
+void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWindow& browser)> user = nullptr);
+// A colour answer may also change the custom colours the dialog shows, as the
+// user would: the function gets the 16 shown and may change them.
+void AfxPushColorAnswer(BOOL bOK, COLORREF color, std::function<void(COLORREF* customColours)> userEdits = nullptr);
 void AfxPushFontAnswer(BOOL bOK, const LOGFONT* plf, int nPointSizeTenths);

@@ -10,6 +10,7 @@
 #include "storage/reg_transient_state.h"
 #include "storage/smart_ent_no_array.h"
 #include "tests/storage/reg_test_types.h"
+#include "ui/progress_wnd.h"
 
 // ---- record scopes
 
@@ -126,9 +127,24 @@ TEST(RegTransientState, BaseStoredFormAndErrors)
     EXPECT_EQ(state.CountCheckSteps(0xFFFF), 0);
     CInconsistencyReport report;
     EXPECT_TRUE(state.ValidateLinks(nullptr, 0xFFFF, report));
-    CRegTransientState::s_pfnIsProgressCancelled = [](CProgressWnd*) { return TRUE; };
-    EXPECT_FALSE(state.ValidateLinks(nullptr, 0xFFFF, report));
-    CRegTransientState::s_pfnIsProgressCancelled = nullptr;
+}
+
+// The check runs under a progress window: until the user presses its Cancel the
+// links are validated; a press while they are checked ends the run.
+TEST(RegTransientState, CancelInTheProgressWindowStopsLinkValidation)
+{
+    CTestRegister t;
+    t.Add("A");
+    CRegTransientState state(&t.reg);
+    CInconsistencyReport report;
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(nullptr, 0, nullptr, "Checking database", PWF_PROGRESS | PWF_BUTTON));
+    EXPECT_TRUE(state.ValidateLinks(&progress, 0xFFFF, report));
+    // The press arrives in the queue while the check is busy.
+    ::PostMessage(progress.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_BUTTON, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(progress.m_button.GetSafeHwnd()));
+    EXPECT_FALSE(state.ValidateLinks(&progress, 0xFFFF, report));
+    EXPECT_TRUE(progress.m_bCancelled);
 }
 
 // ---- single-field reads

@@ -16,6 +16,8 @@
 
 #include "tests/support/window_pictures.h"
 
+#include <vector>
+
 namespace {
 
 TEST(ColourItems, ArrowKeysRoundTheGrid)
@@ -184,6 +186,43 @@ TEST_F(ColourButtonTest, OtherColoursRunsTheColourDialog)
     AfxPumpUntilIdle();
     EXPECT_EQ(RGB(10, 20, 30), button.GetColour());
     EXPECT_TRUE(button.IsWindowEnabled());
+}
+
+// The colour dialog shows the program's 16 custom colours; a colour the user adds there
+// comes back into them (also when the dialog is cancelled) and marks the settings as
+// changed.
+TEST_F(ColourButtonTest, OtherColoursOffersAndTakesBackTheCustomColours)
+{
+    custom[3] = RGB(12, 34, 56);
+    std::vector<COLORREF> shown;
+    g_bSettingsChanged = FALSE;
+    CColourPopupWnd* popup = Open();
+    ASSERT_NE(nullptr, popup);
+    popup->SetHotItem(COLOUR_ITEM_OTHER);
+    AfxPushColorAnswer(FALSE, 0, [&](COLORREF* colours) {
+        shown.assign(colours, colours + 16);
+        colours[15] = RGB(200, 100, 50);
+    });
+    popup->SendMessage(WM_KEYDOWN, VK_RETURN);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(16u, shown.size());
+    EXPECT_EQ(RGB(12, 34, 56), shown[3]);
+    EXPECT_EQ(RGB(255, 255, 255), shown[0]);
+    EXPECT_EQ(RGB(200, 100, 50), custom[15]);
+    EXPECT_EQ(RGB(12, 34, 56), custom[3]);
+    EXPECT_TRUE(g_bSettingsChanged);
+
+    // Unchanged custom colours leave the settings alone.
+    g_bSettingsChanged = FALSE;
+    popup = Open();
+    ASSERT_NE(nullptr, popup);
+    popup->SetHotItem(COLOUR_ITEM_OTHER);
+    AfxPushColorAnswer(TRUE, RGB(1, 1, 1), [&](COLORREF* colours) { shown.assign(colours, colours + 16); });
+    popup->SendMessage(WM_KEYDOWN, VK_RETURN);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(RGB(200, 100, 50), shown[15]);
+    EXPECT_FALSE(g_bSettingsChanged);
+    EXPECT_EQ(RGB(1, 1, 1), button.GetColour());
 }
 
 TEST(ColourPopup, DefaultColourWithoutDefaultEntryMarksNothing)

@@ -158,6 +158,26 @@ TEST_F(BrowseTest, FileDialogAndFolderBrowserAnswered)
     EXPECT_EQ(IDCANCEL, browser.DoModal());
 }
 
+// The browser's status line shows the folder it starts in and then every folder the
+// user selects, long paths cut to 35 characters and "...".
+TEST_F(BrowseTest, FolderBrowserStatusLineFollowsTheSelection)
+{
+    const std::string longer = base + "/sub/a folder with a long name";
+    CBrowseForFolder browser(base.c_str(), nullptr, 1);
+    CString atStart, afterSelecting, resultMeanwhile;
+    AfxPushFolderAnswer((base + "/sub").c_str(), [&](CFolderBrowserWindow& window) {
+        atStart = window.GetStatusText();
+        window.SetSelection(longer.c_str());
+        afterSelecting = window.GetStatusText();
+        resultMeanwhile = browser.GetFolder();
+    });
+    ASSERT_EQ(IDOK, browser.DoModal());
+    EXPECT_STREQ(FolderStatusText(base.c_str()), atStart);
+    EXPECT_STREQ((longer.substr(0, 35) + "...").c_str(), afterSelecting);
+    EXPECT_STREQ(longer.c_str(), resultMeanwhile);
+    EXPECT_STREQ((base + "/sub").c_str(), browser.GetFolder());
+}
+
 const UINT kTemplate = 7940;
 enum {
     kFileEdit = 300,

@@ -7,6 +7,7 @@
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
 #include "ui/my_wnd.h"
+#include "ui/text_print_no_ui_dlg.h"
 
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
@@ -305,19 +306,33 @@ TEST_F(MessageBoxDialogTest, HelpEngineFailureMessages)
 
 namespace {
 
-CString g_printedCaption, g_printedText;
+CString g_printedCaption, g_printedText, g_printingWindowText;
+int g_nPrintJobs = 0;
 
-void RecordPrint(CWnd*, const char* caption, const char* text)
+// The plain-text print job, as the printing code would run it: notes what it was given
+// and what the small "Printing..." window showed meanwhile.
+BOOL RecordPrintJob(CDocument*, const char* title, const char* text)
 {
-    g_printedCaption = caption;
+    ++g_nPrintJobs;
+    g_printedCaption = title;
     g_printedText = text;
+    CWnd* printing = CWnd::GetActiveWindow();
+    g_printingWindowText.Empty();
+    if (printing != nullptr)
+        for (const ChildInfo& child : ListChildren(printing))
+            g_printingWindowText += child.text;
+    return TRUE;
 }
 
 } // namespace
 
+// The user presses "Print Info": the message is printed through the plain-text print
+// job under the box's caption, with CR LF line ends, and the box stays open.
 TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
 {
-    g_pfnPrintMessageText = &RecordPrint;
+    PlainTextPrintJobFunc savedJob = g_pfnPlainTextPrintJob;
+    g_pfnPlainTextPrintJob = &RecordPrintJob;
+    g_nPrintJobs = 0;
     BOOL openAfterPrint = FALSE;
     AfxPushModalAnswer("", [&](CWnd* box) {
         ClickButton(box, IDPRINTINFO);
@@ -326,8 +341,10 @@ TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
         return AFX_MODAL_KEEP_OPEN;
     });
     EXPECT_EQ(IDOK, ShowInfoSystemModalWithCaption(nullptr, "Program Information", "line one\nline two"));
-    g_pfnPrintMessageText = nullptr;
+    g_pfnPlainTextPrintJob = savedJob;
     EXPECT_TRUE(openAfterPrint);
+    EXPECT_EQ(1, g_nPrintJobs);
     EXPECT_STREQ("Program Information", (const char*)g_printedCaption);
     EXPECT_STREQ("Line one\r\nline two. ", (const char*)g_printedText);
+    EXPECT_STREQ("Printing...", (const char*)g_printingWindowText);
 }

@@ -1,11 +1,18 @@
 // The multi-line editor of one-line fields and printing a text without a
 // dialog.
 #include "ui/multiline_text_edit_dlg.h"
+#include "ui/my_edit.h"
 #include "ui/text_print_no_ui_dlg.h"
 
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/window_qt.h"
 #include "tests/ui/ui_test_support.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +44,74 @@ TEST(MultilineTextEditDlg, EditedTextComesBackWithLineFeeds)
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_STREQ("one\r\ntwo", (const char*)shown);
     EXPECT_STREQ("a\nb\nc", (const char*)dlg.GetResult());
+}
+
+namespace {
+
+// A double click of the left button on a window, as Qt delivers it.
+void DoubleClick(CWnd* wnd)
+{
+    QWidget* widget = QtWidgetFromHwnd(wnd->GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    const QPointF local(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+    QApplication::sendEvent(widget, &twice);
+    QApplication::sendEvent(widget, &release);
+}
+
+} // namespace
+
+// A double click on a one-line field with an editor template opens the whole text in
+// the multi-line editor; OK puts the edited text back, Cancel leaves it.
+TEST(MultilineTextEditDlg, DoubleClickOnAFieldOpensTheEditor)
+{
+    CFrameWnd* host = new CFrameWnd;
+    ASSERT_TRUE(host->Create(nullptr, "Fields"));
+    host->ShowWindow(SW_SHOW);
+    CMyEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 20), host, 130));
+    field.SetWindowText("first line");
+    field.m_nMultilineEditorId = IDD_MULTILINE_TEXT_EDIT;
+
+    CString shown;
+    CWnd* owner = nullptr;
+    AfxPushModalAnswer("", [&](CWnd* editor) {
+        editor->GetDlgItemText(IDC_MULTILINE_TEXT_EDIT, shown);
+        owner = editor->GetParent();
+        editor->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "first line\r\nsecond line");
+        ClickButton(editor, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    DoubleClick(&field);
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_STREQ("first line", (const char*)shown);
+    EXPECT_EQ(host, owner);
+    CString text;
+    field.GetWindowText(text);
+    EXPECT_STREQ("first line\nsecond line", (const char*)text);
+
+    AfxPushModalAnswer("", [&](CWnd* editor) {
+        editor->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "thrown away");
+        return IDCANCEL;
+    });
+    DoubleClick(&field);
+    field.GetWindowText(text);
+    EXPECT_STREQ("first line\nsecond line", (const char*)text);
+
+    // Without a template a double click stays with the edit itself.
+    field.m_nMultilineEditorId = 0;
+    DoubleClick(&field);
+    field.GetWindowText(text);
+    EXPECT_STREQ("first line\nsecond line", (const char*)text);
+    field.DestroyWindow();
+    host->DestroyWindow();
 }
 
 TEST(MultilineTextEditDlg, CancelAndReadOnlyLeaveTheText)
