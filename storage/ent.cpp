@@ -734,6 +734,15 @@ void CEnt::CheckUniqueFields(CString& strMessage, DWORD* pnOther) const
         strMessage += "\n\n" + ExpandTermsText(m_pConfig->GetUniqueMessage());
 }
 
+CString CEnt::ValidateBeforeInsert()
+{
+    CString strMessage;
+    CheckRequiredFields(strMessage);
+    if (strMessage.IsEmpty())
+        CheckUniqueFields(strMessage);
+    return strMessage;
+}
+
 void CEnt::ClearOccasionFields(const CFieldArray& keep, int nOccasion)
 {
     CReg* pRegister = dynamic_cast<CReg*>(m_pOwnerReg);

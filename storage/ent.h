@@ -100,6 +100,9 @@ public:
     virtual CRegTransientState* CreateTransientState(CReg* pRegister) const;
     // The record type sets up its register: default indexes, columns, field lists.
     virtual void SetUpRegister(CReg* pRegister) = 0;
+    // Why the record may not be stored as it is (field formats, required and unique
+    // fields; the record classes add their own checks), or the empty text.
+    virtual CString ValidateBeforeInsert();
 
     // ---- binding
     void SetConfig(const CEntConfig* pConfig) { m_pConfig = pConfig; }

@@ -68,11 +68,28 @@ void SwapEntries(void* pContainer, int i, int j)
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
 BOOL (*CRegIndex::s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord) = nullptr;
+void (*CRegIndex::s_pfnRememberRecord)(LPCTSTR pszKey, DWORD nRecord) = nullptr;
+
+namespace {
+
+CString RememberedKey(const CReg* pRegister, const CString& strName)
+{
+    CString strKey;
+    strKey.Format("%d_%s", pRegister != nullptr ? pRegister->GetRegisterPosition() : -1, LPCTSTR(strName));
+    return strKey;
+}
+
+} // namespace
+
+void CRegIndex::RememberPosition(DWORD nRecord) const
+{
+    if (s_pfnRememberRecord != nullptr)
+        s_pfnRememberRecord(RememberedKey(m_pRegister, m_strName), nRecord);
+}
 
 DWORD CRegIndex::GetRememberedRecord() const
 {
-    CString strKey;
-    strKey.Format("%d_%s", m_pRegister != nullptr ? m_pRegister->GetRegisterPosition() : -1, LPCTSTR(m_strName));
+    const CString strKey = RememberedKey(m_pRegister, m_strName);
     DWORD nRecord = 0x100000;
     if (s_pfnLookupRememberedRecord == nullptr || !s_pfnLookupRememberedRecord(strKey, nRecord))
         return 0x100000;

@@ -67,8 +67,11 @@ public:
     // The record the document settings remember for this index (key "%d_%s": the
     // register's position and the index name), or 0x100000.
     DWORD GetRememberedRecord() const;
+    // Remembers the record as this index's current record in the document settings.
+    void RememberPosition(DWORD nRecord) const;
     // The document settings' map of remembered index positions (set by the document).
     static BOOL (*s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord);
+    static void (*s_pfnRememberRecord)(LPCTSTR pszKey, DWORD nRecord);
     void Serialize(CArchive& ar) override;
 
     CReg* GetRegister() const { return m_pRegister; }
