@@ -3,6 +3,7 @@
 #include "foundation/locale_info.h"
 #include "foundation/number_text.h"
 #include "foundation/value_archive.h"
+#include "platform/core/c_locale.h"
 #include "platform/core/win_resource.h"
 
 #include <cctype>
@@ -342,7 +343,7 @@ BOOL CCurrencyAmount::Parse(const char* text, const char* positivePattern, const
     }
     char buffer[64];
     snprintf(buffer, sizeof buffer, "%llu.%02u", (unsigned long long)units, hundredths);
-    double x = atof(buffer);
+    double x = AfxStrToD(buffer, nullptr);
     SetFromDouble(isNegative ? -x : x);
     m_bHasValue = TRUE;
     return TRUE;

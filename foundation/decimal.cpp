@@ -1,6 +1,7 @@
 #include "foundation/decimal.h"
 
 #include "foundation/number_text.h"
+#include "platform/core/c_locale.h"
 
 #include <cmath>
 #include <cstdio>
@@ -55,6 +56,7 @@ BOOL ReadNumberPrefix(const char* text, double* value, CString* rest)
         return TRUE;
     }
     double x;
+    const CClassicLocaleScope classic;
     if (sscanf(prefix, "%lf", &x) != 1)
         return FALSE;
     *value = x;

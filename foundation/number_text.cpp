@@ -1,6 +1,7 @@
 #include "foundation/number_text.h"
 
 #include "foundation/term_expansion.h"
+#include "platform/core/c_locale.h"
 
 #include <cctype>
 #include <cstdio>
@@ -124,6 +125,7 @@ BOOL ParseDouble(const char* text, double* value)
     if (text == nullptr || *text == '\0')
         return FALSE;
     double v;
+    const CClassicLocaleScope classic;
     if (sscanf(text, "%lf", &v) != 1)
         return FALSE;
     if (value != nullptr)
@@ -146,7 +148,10 @@ CString FormatDecimalPlaces(double value, int places)
     else
         snprintf(format, sizeof format, "%%.%df", n);
     char buf[400];
-    snprintf(buf, sizeof buf, format, value);
+    {
+        const CClassicLocaleScope classic;
+        snprintf(buf, sizeof buf, format, value);
+    }
     int len = (int)strlen(buf);
     const char* dot = strchr(buf + (len > 0 ? 1 : 0), '.');
     if (dot != nullptr) {

@@ -4,6 +4,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/string_lists.h"
 #include "foundation/string_utils.h"
+#include "platform/core/c_locale.h"
 
 #include <cctype>
 #include <cstdio>
@@ -93,8 +94,11 @@ CString FormatCurrentTimeParts(UINT flags)
     struct tm local;
     localtime_r(&now, &local);
     char text[64];
-    // The C library's fixed layout: "Www Mmm dd hh:mm:ss yyyy".
-    strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+    // The C library's fixed layout: "Www Mmm dd hh:mm:ss yyyy", in English.
+    {
+        const CClassicLocaleScope classic;
+        strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y", &local);
+    }
     CString out;
     auto add = [&out](const char* p, int n) {
         if (!out.IsEmpty())

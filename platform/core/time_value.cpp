@@ -1,5 +1,6 @@
 #include "platform/core/time_value.h"
 
+#include "platform/core/c_locale.h"
 #include "platform/core/exception.h"
 
 #include <cstdio>
@@ -13,12 +14,13 @@ std::tm LocalTm(std::time_t t)
     return tm;
 }
 
-// strftime on Windows-1252 text: the format goes out as UTF-8 and the result
-// (month and day names of the locale) comes back from UTF-8.
+// strftime on Windows-1252 text, in the "C" locale (English month and day
+// names, as a Windows program's run-time gives them).
 CString FormatTm(LPCTSTR format, const std::tm& tm)
 {
     if (format == nullptr || *format == '\0')
         return CString();
+    const CClassicLocaleScope classic;
     const std::string utf8 = Cp1252ToUtf8(format);
     std::string out(256 + utf8.size() * 4, '\0');
     for (int attempt = 0; attempt < 6; ++attempt) {

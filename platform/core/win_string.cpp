@@ -1,5 +1,6 @@
 #include "platform/core/win_string.h"
 
+#include "platform/core/c_locale.h"
 #include "platform/core/exception.h"
 
 #include <algorithm>
@@ -498,6 +499,8 @@ std::string FormatToString(LPCTSTR format, va_list args, bool windowsLong = fals
         adapted = AdaptFormat(format, windowsLong);
         format = adapted.c_str();
     }
+    // Numbers come out with a decimal point in every locale.
+    const CClassicLocaleScope classic;
     char small[256];
     va_list copy;
     va_copy(copy, args);

@@ -1,5 +1,6 @@
 #include "platform/gui/data_exchange.h"
 
+#include "platform/core/c_locale.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 
@@ -101,7 +102,7 @@ void TextFloat(CDataExchange* pDX, int nIDC, T& value, int digits)
         t.Trim();
         char* end = nullptr;
         errno = 0;
-        double d = t.IsEmpty() ? 0 : std::strtod(t, &end);
+        double d = t.IsEmpty() ? 0 : AfxStrToD(t, &end);
         if (t.IsEmpty() || errno != 0 || end == nullptr || *end != '\0' || !std::isfinite(d))
             FailWith(pDX, "Please enter a number.");
         value = static_cast<T>(d);

@@ -1,5 +1,6 @@
 #include "platform/gui/win_app.h"
 
+#include "platform/core/c_locale.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/dc.h"
@@ -428,6 +429,8 @@ int AfxWinMain(int argc, char** argv)
     std::unique_ptr<QApplication> qapp;
     if (QCoreApplication::instance() == nullptr)
         qapp = std::make_unique<QApplication>(argc, argv);
+    // Qt has set the process locale from the environment.
+    AfxUseClassicCRuntimeLocale();
     pApp->__argc = argc;
     pApp->__argv = argv;
     if (pApp->m_pszExeName == nullptr)
