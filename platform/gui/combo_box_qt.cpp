@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 
 #include <cstring>
 
@@ -11,10 +13,12 @@ IMPLEMENT_DYNAMIC(CComboBox, CWnd)
 
 namespace {
 
-// Tells the parent when the list opens and closes.
+// Tells the parent when the list opens and closes. The selection field of
+// an owner-drawn drop-down list is drawn by the owner, as its rows are.
 class NotifyingCombo : public QComboBox {
 public:
     explicit NotifyingCombo(HWND h) : m_hWnd(h) {}
+    OwnerDrawDelegate* m_ownerDraw = nullptr;
     void showPopup() override
     {
         Notify(CBN_DROPDOWN);
@@ -25,6 +29,24 @@ public:
     {
         QComboBox::hidePopup();
         Notify(CBN_CLOSEUP);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        if (m_ownerDraw == nullptr || isEditable()) {
+            QComboBox::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        UINT state = ODS_COMBOBOXEDIT | (hasFocus() ? ODS_SELECTED | ODS_FOCUS : 0) | (!isEnabled() ? ODS_DISABLED : 0);
+        m_ownerDraw->DrawItem(&painter, this, field, currentIndex(), state);
     }
 
 private:
@@ -50,6 +72,7 @@ public:
             m_delegate = new OwnerDrawDelegate(rec.hwnd, ODT_COMBOBOX, &m_items, m_combo);
             m_delegate->m_variable = (rec.style & CBS_OWNERDRAWVARIABLE) != 0;
             m_combo->setItemDelegate(m_delegate);
+            m_combo->m_ownerDraw = m_delegate;
         }
         HWND h = rec.hwnd;
         QObject::connect(m_combo, qOverload<int>(&QComboBox::activated), m_combo, [this, h](int) {
@@ -333,7 +356,7 @@ public:
 private:
     HWND m_hWnd;
     DWORD m_style;
-    QComboBox* m_combo;
+    NotifyingCombo* m_combo;
     OwnerDrawDelegate* m_delegate = nullptr;
     std::vector<ListItem> m_items;
     int m_programmatic = 0;

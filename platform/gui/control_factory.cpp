@@ -93,25 +93,31 @@ QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
-    int row = index.row();
-    if (rec == nullptr || row < 0 || row >= static_cast<int>(m_items->size()))
+    if (rec == nullptr)
         return;
-    const ListItem& it = (*m_items)[static_cast<size_t>(row)];
+    UINT state = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
+                 ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
+                 ((rec->style & WS_DISABLED) ? ODS_DISABLED : 0);
+    DrawItem(painter, qobject_cast<QWidget*>(parent()), option.rect, index.row(), state);
+}
+
+void OwnerDrawDelegate::DrawItem(QPainter* painter, QWidget* widget, const QRect& rect, int row, UINT state) const
+{
+    WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+    if (rec == nullptr || row < -1 || row >= static_cast<int>(m_items->size()))
+        return;
     painter->save();
-    HDC hdc = QtCreateHdcForPainter(painter, qobject_cast<QWidget*>(parent()));
+    HDC hdc = QtCreateHdcForControl(painter, widget, m_hWnd);
     DRAWITEMSTRUCT dis{};
     dis.CtlType = m_ctlType;
     dis.CtlID = rec->id;
     dis.itemID = static_cast<UINT>(row);
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
-                    ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
-                    ((rec->style & WS_DISABLED) ? ODS_DISABLED : 0);
+    dis.itemState = state;
     dis.hwndItem = rec->hwnd;
     dis.hDC = hdc;
-    QRect r = option.rect;
-    dis.rcItem = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    dis.itemData = it.data;
+    dis.rcItem = RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+    dis.itemData = row >= 0 ? (*m_items)[static_cast<size_t>(row)].data : 0;
     ::SendMessage(rec->parent, WM_DRAWITEM, rec->id, reinterpret_cast<LPARAM>(&dis));
     QtReleaseHdc(hdc);
     painter->restore();

@@ -58,6 +58,8 @@ public:
         : QStyledItemDelegate(parent), m_hWnd(hWnd), m_ctlType(ctlType), m_items(items)
     {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Has the owner draw one item (-1 for none) into a rectangle of a widget.
+    void DrawItem(QPainter* painter, QWidget* widget, const QRect& rect, int row, UINT state) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Height of fixed items, asked once of the owner.
     int FixedHeight() const;

@@ -3,6 +3,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/print_job_qt.h"
+#include "platform/gui/window_api.h"
 #include "platform/gui/window_qt.h"
 
 #include <QGuiApplication>
@@ -544,6 +545,14 @@ HDC QtCreateHdcForPainter(QPainter* painter, QWidget* widget)
     dc->physWidth = dc->width;
     dc->physHeight = dc->height;
     return RegisterDc(dc);
+}
+
+HDC QtCreateHdcForControl(QPainter* painter, QWidget* widget, HWND hControl)
+{
+    HDC hdc = QtCreateHdcForPainter(painter, widget);
+    auto font = reinterpret_cast<HFONT>(::SendMessage(hControl, WM_GETFONT, 0, 0));
+    SelectObject(hdc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    return hdc;
 }
 
 void QtReleaseHdc(HDC hdc) { DeleteDC(hdc); }

@@ -13,6 +13,11 @@ class QWidget;
 // `widget` may be null; it gives the window the DC belongs to.
 HDC QtCreateHdcForPainter(QPainter* painter, QWidget* widget);
 
+// The device context handed to owner-draw code of a control (WM_DRAWITEM):
+// as QtCreateHdcForPainter, with the control's font selected (WM_SETFONT;
+// the default interface font when it has none), as Windows does.
+HDC QtCreateHdcForControl(QPainter* painter, QWidget* widget, HWND hControl);
+
 // Ends a device context made by QtCreateHdcForPainter. Objects still selected
 // are released, never deleted.
 void QtReleaseHdc(HDC hdc);

@@ -22,18 +22,26 @@ namespace {
 
 // Windows faces the program names, and the installed metric-compatible
 // families that stand in for them (scripts/install-deps.sh installs these).
+// The dialog faces have no metric-compatible stand-in: their glyphs come from
+// Liberation Sans, whose letters are as wide as theirs, but their character
+// cell (ascent and descent as fractions of the em) stays the Windows face's,
+// taller than Liberation Sans's, so that dialog base units, line heights and
+// the layouts made for Windows come out alike.
 struct FaceSubstitute {
     const char* face;
     const char* family;
+    double cellAscent = 0; // 0: the family's own
+    double cellDescent = 0;
 };
+const double kDialogAscent = 2049.0 / 2048, kDialogDescent = 423.0 / 2048;
 const FaceSubstitute kSubstitutes[] = {
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
-    {"ms sans serif", "Liberation Sans"},
-    {"microsoft sans serif", "Liberation Sans"},
-    {"ms shell dlg", "Liberation Sans"},
-    {"ms shell dlg 2", "Liberation Sans"},
-    {"tahoma", "Liberation Sans"},
+    {"ms sans serif", "Liberation Sans", kDialogAscent, kDialogDescent},
+    {"microsoft sans serif", "Liberation Sans", kDialogAscent, kDialogDescent},
+    {"ms shell dlg", "Liberation Sans", kDialogAscent, kDialogDescent},
+    {"ms shell dlg 2", "Liberation Sans", kDialogAscent, kDialogDescent},
+    {"tahoma", "Liberation Sans", kDialogAscent, kDialogDescent},
     {"verdana", "DejaVu Sans"},
     {"segoe ui", "Liberation Sans"},
     {"system", "Liberation Sans"},
@@ -61,18 +69,30 @@ QString FamilyForPitch(BYTE pitchAndFamily)
 std::mutex g_cacheMutex;
 std::map<std::string, std::shared_ptr<const RealFont>> g_fonts;
 
-} // namespace
-
-QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily)
+QString FaceOf(const char* faceName)
 {
     char buf[LF_FACESIZE + 1] = {};
     if (faceName)
         std::strncpy(buf, faceName, LF_FACESIZE);
-    QString face = QString::fromStdString(Cp1252ToUtf8(buf)).trimmed();
+    return QString::fromStdString(Cp1252ToUtf8(buf)).trimmed();
+}
+
+const FaceSubstitute* FindSubstitute(const QString& face)
+{
     QString lower = face.toLower();
     for (const auto& s : kSubstitutes)
         if (lower == QLatin1String(s.face))
-            return QString::fromLatin1(s.family);
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily)
+{
+    QString face = FaceOf(faceName);
+    if (const FaceSubstitute* s = FindSubstitute(face))
+        return QString::fromLatin1(s->family);
     if (!face.isEmpty() && QFontDatabase::hasFamily(face))
         return face;
     return FamilyForPitch(pitchAndFamily);
@@ -83,6 +103,8 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     LOGFONT lf = lfIn;
     lf.lfFaceName[LF_FACESIZE - 1] = 0;
     QString family = ResolveFaceName(lf.lfFaceName, lf.lfPitchAndFamily);
+    const FaceSubstitute* substitute = FindSubstitute(FaceOf(lf.lfFaceName));
+    bool ownCell = substitute != nullptr && substitute->cellAscent > 0;
     int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
 
     // Height in device pixels: negative is the character height, positive
@@ -100,9 +122,9 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     double devWidth = lf.lfWidth == 0 ? 0 : std::clamp(std::round(std::fabs(lf.lfWidth * scaleX)), 1.0, 20000.0);
 
     char key[256];
-    std::snprintf(key, sizeof key, "%s|%d|%d|%d|%d|%d|%.3f|%.3f|%d", family.toUtf8().constData(), weight,
+    std::snprintf(key, sizeof key, "%s|%d|%d|%d|%d|%d|%.3f|%.3f|%d|%d", family.toUtf8().constData(), weight,
                   lf.lfItalic ? 1 : 0, lf.lfUnderline ? 1 : 0, lf.lfStrikeOut ? 1 : 0, cell ? 1 : 0, devHeight,
-                  devWidth, static_cast<int>(lf.lfEscapement));
+                  devWidth, static_cast<int>(lf.lfEscapement), ownCell ? 1 : 0);
     {
         std::lock_guard<std::mutex> lock(g_cacheMutex);
         auto it = g_fonts.find(key);
@@ -126,6 +148,10 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     // Design-unit proportions taken at 100 px, then the real size.
     double asc100 = raw.isValid() ? raw.ascent() : 90.0;
     double desc100 = raw.isValid() ? raw.descent() : 21.0;
+    if (ownCell) {
+        asc100 = substitute->cellAscent * 100.0;
+        desc100 = substitute->cellDescent * 100.0;
+    }
     double em = devHeight;
     if (cell && asc100 + desc100 > 0)
         em = devHeight * 100.0 / (asc100 + desc100);

@@ -1,7 +1,9 @@
 #include "platform/gui/menu.h"
 
 #include "platform/gui/dc_qt.h"
+#include "platform/gui/gdi_api.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QMenu>
@@ -549,7 +551,9 @@ public:
         const MenuItemRec& it = rec->items[static_cast<size_t>(m_index)];
         MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.id, 0, 0, it.data};
         ::SendMessage(m_owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-        return QSize(static_cast<int>(mis.itemWidth), static_cast<int>(mis.itemHeight));
+        // Windows adds room for the check mark to the width the owner asks for.
+        int width = static_cast<int>(mis.itemWidth) + ::GetSystemMetrics(SM_CXMENUCHECK) - 1;
+        return QSize(width, static_cast<int>(mis.itemHeight));
     }
     bool m_hover = false;
 
@@ -571,7 +575,9 @@ protected:
             return;
         const MenuItemRec& it = rec->items[static_cast<size_t>(m_index)];
         QPainter painter(this);
+        // The menu font is the interface font, as in dialogs.
         HDC hdc = QtCreateHdcForPainter(&painter, this);
+        ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
         dis.itemID = it.id;

@@ -64,7 +64,7 @@ protected:
         if (rec == nullptr)
             return;
         QPainter painter(this);
-        HDC hdc = QtCreateHdcForPainter(&painter, this);
+        HDC hdc = QtCreateHdcForControl(&painter, this, m_hWnd);
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_STATIC;
         dis.CtlID = rec->id;

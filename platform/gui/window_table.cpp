@@ -187,8 +187,20 @@ static void InstallHwndProperty(QWidget* w, HWND h)
     w->setProperty(kHwndProperty, static_cast<qulonglong>(reinterpret_cast<uintptr_t>(h)));
 }
 
+// What Qt draws itself (menus, menu bars, tool tips) is written in the one
+// interface font that dialogs use too.
+static void UseInterfaceFontThroughout()
+{
+    static bool done = false;
+    if (done || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return;
+    done = true;
+    QApplication::setFont(AfxQFontFromHfont(nullptr));
+}
+
 HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
 {
+    UseInterfaceFontThroughout();
     CREATESTRUCT cs = csIn;
     auto* rec = new WindowRecord;
     rec->className = UpperClassName(cs.lpszClass);

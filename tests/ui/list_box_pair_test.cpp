@@ -11,8 +11,13 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/my_dialog.h"
 
+#include "platform/gui/dc.h"
+
 #include <gtest/gtest.h>
 
+#include "tests/support/window_pictures.h"
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,7 +42,7 @@ void RegisterTemplate()
     info.caption = "Columns";
     info.hasFont = true;
     info.faceName = "MS Sans Serif";
-    auto add = [&info](const char* cls, DWORD style, int id, int x, int y, int cx, int cy) {
+    auto add = [&info](const char* cls, DWORD style, int id, int x, int y, int cx, int cy, const char* text = "") {
         DialogItemInfo item;
         item.className = cls;
         item.style = WS_CHILD | WS_VISIBLE | style;
@@ -46,15 +51,15 @@ void RegisterTemplate()
         item.cx = cx;
         item.cy = cy;
         item.id = static_cast<UINT>(id);
-        item.text = "";
+        item.text = text;
         info.items.push_back(item);
     };
     add("LISTBOX", LBS_NOTIFY, kAvailable, 5, 5, 90, 100);
-    add("BUTTON", BS_OWNERDRAW, kAdd, 100, 10, 40, 14);
-    add("BUTTON", BS_OWNERDRAW, kRemove, 100, 30, 40, 14);
+    add("BUTTON", BS_OWNERDRAW, kAdd, 100, 10, 40, 14, "&Add");
+    add("BUTTON", BS_OWNERDRAW, kRemove, 100, 30, 40, 14, "&Remove");
     add("LISTBOX", LBS_NOTIFY, kChosen, 145, 5, 90, 100);
-    add("BUTTON", BS_OWNERDRAW, kUp, 100, 60, 40, 14);
-    add("BUTTON", BS_OWNERDRAW, kDown, 100, 80, 40, 14);
+    add("BUTTON", BS_OWNERDRAW, kUp, 100, 60, 40, 14, "&Up");
+    add("BUTTON", BS_OWNERDRAW, kDown, 100, 80, 40, 14, "&Down");
     static std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
     AfxRegisterResource(RT_DIALOG, kTemplate, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
@@ -145,6 +150,48 @@ TEST(ListBoxPair, TransfersAndButtonStates)
         EXPECT_EQ(0, pair.m_chosen.GetCount());
         EXPECT_EQ(3, pair.m_available.GetCount());
         EXPECT_FALSE(pair.m_remove.IsWindowEnabled());
+        return IDCANCEL;
+    });
+    dialog.DoModal();
+}
+
+TEST(ListBoxPair, ButtonsShowTheirTextsWholeInTheDialogFont)
+{
+    RegisterTemplate();
+    CColumnsDlg dialog;
+    CMyListBoxPair& pair = dialog.m_pair;
+    AfxClearModalAnswers();
+    AfxPushModalAnswer("", [&](CWnd*) {
+        for (CMyButton* button : {&pair.m_add, &pair.m_remove, &pair.m_up, &pair.m_down}) {
+            CString caption;
+            button->GetWindowText(caption);
+            caption.Remove('&');
+            SCOPED_TRACE(static_cast<const char*>(caption));
+            QImage shown = GrabPicture(*button, "pair_button_" + std::string(caption));
+            EXPECT_FALSE(shown.isNull());
+            if (shown.isNull())
+                continue;
+            // The ink of the caption is as wide as the caption in the
+            // button's own font, and clear of the button's edges.
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            CFont* old = dc.SelectObject(button->GetFont());
+            int width = dc.GetTextExtent(caption).cx;
+            dc.SelectObject(old);
+            QRect inside = shown.rect().adjusted(3, 3, -3, -3);
+            QRgb face = CommonColour(shown, inside);
+            int left = inside.right(), right = inside.left();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (ColourDistance(shown.pixel(x, y), face) > 64) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            EXPECT_LE(left, right) << "the caption shows";
+            EXPECT_NEAR(right - left + 1, width, 3);
+            EXPECT_GT(left, inside.left()) << "not cut on the left";
+            EXPECT_LT(right, inside.right()) << "not cut on the right";
+        }
         return IDCANCEL;
     });
     dialog.DoModal();

@@ -111,6 +111,34 @@ TEST_F(MultiSelStringTest, EveryRowShowsItsTextBesideItsImage)
     EXPECT_NE(selected, list.pixel(rows[0].right - 4, rows[0].CenterPoint().y));
 }
 
+TEST_F(MultiSelStringTest, TheHelpTextShowsAllItsLines)
+{
+    QImage shown;
+    CRect help;
+    Run([&](CWnd* pDlg, CListBox*) {
+        for (const ChildInfo& child : ListChildren(pDlg))
+            if (child.className == "Static" && child.text.Find("scroll bar") >= 0)
+                help = child.rect;
+        shown = GrabPicture(*pDlg, "multi_select_dialog");
+    });
+    ASSERT_FALSE(shown.isNull());
+    ASSERT_FALSE(help.IsRectEmpty());
+    QRect area(help.left, help.top, help.Width(), help.Height());
+    QRgb face = CommonColour(shown, area);
+    std::vector<int> rows = InkRows(shown, area, face);
+    ASSERT_FALSE(rows.empty());
+    // Lines of text are runs of rows with ink; a line cut at the static's
+    // bottom edge would be lower than the first (both reach below the line).
+    std::vector<int> heights{1};
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i] > rows[i - 1] + 1)
+            heights.push_back(0);
+        ++heights.back();
+    }
+    EXPECT_GE(heights.size(), 5u) << "four items, the second of two lines";
+    EXPECT_GE(heights.back(), heights.front() - 1) << "the last line whole";
+}
+
 TEST(MultiSelStringOwnTemplate, ATemplateWithoutTheLabelShowsNoPrompt)
 {
     CString error;

@@ -14,8 +14,15 @@
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
 #include "ui/command_images.h"
+#include "ui/ui_globals.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/window_pictures.h"
 
 #include <vector>
 
@@ -88,6 +95,14 @@ const Resources& TestResources()
 {
     static Resources resources;
     return resources;
+}
+
+QMenuBar* FindMenuBar()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* bar = qobject_cast<QMenuBar*>(widget); bar != nullptr && bar->isVisible())
+            return bar;
+    return nullptr;
 }
 
 } // namespace
@@ -243,6 +258,63 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     EXPECT_NE(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(1, 2));
     dc.SelectObject(old);
     ::ReleaseDC(nullptr, hScreen);
+}
+
+TEST(MyMenu, AnOpenMenuShowsLabelAndShortcutApart)
+{
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Menus"));
+    CMyMenu bar;
+    bar.CreateMenu();
+    bar.m_bMenuBar = TRUE;
+    CMyMenu* popup = new CMyMenu;
+    popup->CreatePopupMenu();
+    popup->AppendItem(MF_STRING, 64601, "&Open Database...\tCtrl+O");
+    popup->AppendItem(MF_STRING, 64602, "&New Database...\tCtrl+N");
+    popup->AppendItem(MF_STRING, 64603, "E&xit");
+    bar.AppendPopup(MF_STRING, popup, "&File");
+    frame->SetMenu(&bar);
+    frame->ShowWindow(SW_SHOW);
+    QMenuBar* menuBar = frame->GetSafeHwnd() != nullptr ? FindMenuBar() : nullptr;
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* file = menuBar->actions().value(0) != nullptr ? menuBar->actions()[0]->menu() : nullptr;
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    QApplication::processEvents();
+    // One interface font: menus and the menu bar are written in the dialog
+    // font (8 points of MS Shell Dlg, 11 pixels of its stand-in).
+    for (QWidget* widget : {static_cast<QWidget*>(menuBar), static_cast<QWidget*>(file)}) {
+        EXPECT_EQ(widget->font().family(), QStringLiteral("Liberation Sans"));
+        EXPECT_EQ(widget->font().pixelSize(), 11);
+    }
+    QImage shown = file->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    shown.save(QString::fromStdString(PicturePath("owner_drawn_menu.png")));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(g_pMenuFont);
+    const struct {
+        const char *label, *shortcut;
+    } rows[] = {{"Open Database...", "Ctrl+O"}, {"New Database...", "Ctrl+N"}};
+    for (int i = 0; i < 2; ++i) {
+        QRect row = file->actionGeometry(file->actions()[i]);
+        // The label from 16 + 9 pixels in; the shortcut ends 16 pixels
+        // before the right edge: between them the row is clear.
+        int labelEnd = row.left() + 25 + dc.GetTextExtent(rows[i].label).cx;
+        int shortcutStart = row.right() + 1 - 16 - dc.GetTextExtent(rows[i].shortcut).cx;
+        EXPECT_GE(shortcutStart - labelEnd, 4) << rows[i].label;
+        QRect gap(labelEnd + 1, row.top() + 1, shortcutStart - labelEnd - 2, row.height() - 2);
+        if (gap.width() > 0) {
+            EXPECT_EQ(InkPixels(shown, gap, CommonColour(shown, row)), 0) << rows[i].label;
+        }
+        EXPECT_GT(InkPixels(shown, QRect(row.left() + 25, row.top(), labelEnd - row.left() - 25, row.height()),
+                            CommonColour(shown, row)),
+                  20)
+            << rows[i].label << ": the label shows";
+    }
+    dc.SelectObject(old);
+    file->hide();
+    frame->SetMenu(nullptr);
+    frame->DestroyWindow();
 }
 
 TEST(MyToolBar, CustomisationListShowsMenuTexts)

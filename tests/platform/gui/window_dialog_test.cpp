@@ -7,6 +7,8 @@
 
 #include <QImage>
 
+#include <map>
+
 namespace {
 
 const char kScript[] = R"(
@@ -43,7 +45,10 @@ STYLE WS_POPUP | WS_CAPTION
 CAPTION "Drawn"
 FONT 8, "MS Sans Serif"
 BEGIN
-    LISTBOX IDC_DRAWN, 5, 5, 110, 70, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL
+    LISTBOX IDC_DRAWN, 5, 5, 110, 40, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL
+    CONTROL "Drawn button", 7112, "Button", BS_OWNERDRAW | WS_TABSTOP, 5, 48, 50, 14
+    CONTROL "", 7113, "Static", SS_OWNERDRAW, 60, 48, 50, 14
+    COMBOBOX 7114, 5, 64, 110, 60, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS
 END
 
 IDD_OUTER DIALOG 0, 0, 100, 40
@@ -170,6 +175,36 @@ TEST_F(DialogTest, ControlsSitWhereTheirDialogUnitsAndTheFontPutThem)
     dlg.DestroyWindow();
 }
 
+TEST_F(DialogTest, DialogFontsGiveTheBaseUnitsOfWindows)
+{
+    // 8-point dialog fonts at 96 dpi: 6 x 13 pixels, 1.5 x 1.625 a unit, so
+    // that templates laid out on Windows fit; Arial keeps its own cell.
+    struct Case {
+        const char* face;
+        int points, bx, by;
+    } cases[] = {{"MS Shell Dlg", 8, 6, 13}, {"MS Sans Serif", 8, 6, 13}, {"Tahoma", 8, 6, 13}, {"Arial", 8, 6, 12}};
+    for (const Case& c : cases) {
+        LOGFONT lf{};
+        lf.lfHeight = -::MulDiv(c.points, 96, 72);
+        strcpy(lf.lfFaceName, c.face);
+        HFONT hf = ::CreateFontIndirect(&lf);
+        int bx = 0, by = 0;
+        AfxGetFontBaseUnits(hf, &bx, &by);
+        EXPECT_EQ(bx, c.bx) << c.face;
+        EXPECT_EQ(by, c.by) << c.face;
+        // The cell is the text metrics' height: ascent and descent.
+        HDC hdc = ::CreateCompatibleDC(nullptr);
+        HGDIOBJ old = ::SelectObject(hdc, hf);
+        TEXTMETRIC tm{};
+        ::GetTextMetrics(hdc, &tm);
+        EXPECT_EQ(tm.tmHeight, c.by) << c.face;
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.face;
+        ::SelectObject(hdc, old);
+        ::DeleteDC(hdc);
+        ::DeleteObject(hf);
+    }
+}
+
 TEST_F(DialogTest, DataExchangeLoadsAndSavesValues)
 {
     CPersonDlg dlg;
@@ -243,6 +278,7 @@ public:
     int m_nMeasured = 0;
     int m_nDrawn = 0;
     bool m_bValidDC = false;
+    std::map<int, HGDIOBJ> m_fontWhenDrawn; // control id: the font selected in the DC
 
 protected:
     afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpmis)
@@ -254,6 +290,7 @@ protected:
     }
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpdis)
     {
+        m_fontWhenDrawn[nIDCtl] = ::GetCurrentObject(lpdis->hDC, OBJ_FONT);
         if (nIDCtl != 7111)
             return;
         ++m_nDrawn;
@@ -291,6 +328,24 @@ TEST_F(DialogTest, OwnerDrawnListBoxAsksItsOwnerToMeasureAndDraw)
     EXPECT_EQ(item.Height(), 20);
     QColor c = img.pixelColor(item.CenterPoint().x, item.CenterPoint().y);
     EXPECT_EQ(c, QColor(255, 0, 0));
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, OwnerDrawCodeGetsTheControlsFontInItsDC)
+{
+    CDrawnDlg dlg;
+    ASSERT_TRUE(dlg.Create(7110, nullptr));
+    static_cast<CListBox*>(dlg.GetDlgItem(7111))->AddString("first");
+    static_cast<CComboBox*>(dlg.GetDlgItem(7114))->AddString("Whippet");
+    static_cast<CComboBox*>(dlg.GetDlgItem(7114))->SetCurSel(0);
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_FALSE(GrabPicture(dlg, "owner_drawn_controls").isNull());
+    for (int id : {7111, 7112, 7113, 7114}) {
+        HGDIOBJ font = dlg.GetDlgItem(id)->GetFont()->GetSafeHandle();
+        ASSERT_NE(font, nullptr) << id;
+        ASSERT_TRUE(dlg.m_fontWhenDrawn.count(id)) << id << " was drawn by its owner";
+        EXPECT_EQ(dlg.m_fontWhenDrawn[id], font) << id << ": the dialog font, not the bold system font";
+    }
     dlg.DestroyWindow();
 }
 
