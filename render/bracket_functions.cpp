@@ -589,38 +589,42 @@ std::string ExpandAt(std::string_view text, int depth)
         return {};
     std::string out, expression;
     int level = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char ch = text[i];
-        bool escaped = i > 0 && text[i - 1] == '\\';
+    size_t i = 0;
+    while (i < text.size()) {
+        // runs of plain characters are copied whole
+        size_t next = level == 0 ? text.find('[', i) : text.find_first_of("[]", i);
+        std::string& target = level == 0 ? out : expression;
+        if (next == std::string_view::npos) {
+            if (level == 0)
+                out.append(text.substr(i));
+            break; // an unclosed group is dropped
+        }
+        target.append(text.substr(i, next - i));
+        i = next;
+        const char ch = text[i++];
+        const bool escaped = i >= 2 && text[i - 2] == '\\';
         if (ch == '[') {
             if (escaped && level == 0) {
                 // the backslash already copied gives way to a plain "["
                 out.back() = '[';
-                continue;
-            }
-            // an escaped "[" inside a group is left for the command's own
-            // expansion of its argument
-            if (escaped) {
+            } else if (escaped) {
+                // an escaped "[" inside a group is left for the command's
+                // own expansion of its argument
                 expression += ch;
-                continue;
-            }
-            if (level == 0)
-                expression.clear();
-            else
-                expression += ch;
-            ++level;
-        } else if (level == 0) {
-            out += ch;
-        } else if (ch == ']') {
-            if (level == 1) {
-                if (!expression.empty())
-                    AppendBounded(out, EvalAt(expression, depth + 1));
             } else {
-                expression += ch;
+                if (level == 0)
+                    expression.clear();
+                else
+                    expression += ch;
+                ++level;
             }
-            --level;
+        } else if (level == 1) {
+            if (!expression.empty())
+                AppendBounded(out, EvalAt(expression, depth + 1));
+            level = 0;
         } else {
             expression += ch;
+            --level;
         }
     }
     return out;

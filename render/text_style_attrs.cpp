@@ -6,6 +6,9 @@
 #include "foundation/term_expansion.h"
 #include "ui/colour_button.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 struct ATTRIBUTE_WORDS {
@@ -50,21 +53,74 @@ CString ComparableColourName(const char* name)
     return text;
 }
 
-// The named colour whose name is the text, in any of its spellings.
-BOOL FindNamedColour(const char* text, COLORREF* colour)
-{
-    CString wanted = ComparableColourName(ExpandTermsText(text));
-    if (wanted.IsEmpty())
-        return FALSE;
-    for (const NAMED_COLOUR& row : g_aNamedColours) {
-        CString source(row.name);
-        source.Remove('~');
-        if (ComparableColourName(ExpandTermsText(row.name)) == wanted || ComparableColourName(source) == wanted) {
-            *colour = row.colour;
-            return TRUE;
+// The named colours' names as they compare. Names with terms follow the
+// terminology, so the table is made again when their expansions change.
+class CNamedColourMatcher {
+public:
+    static const CNamedColourMatcher& Current()
+    {
+        static CNamedColourMatcher s_matcher;
+        CString key = TermKey();
+        if (!s_matcher.m_bMade || key != s_matcher.m_strTermKey) {
+            s_matcher.Make();
+            s_matcher.m_strTermKey = key;
         }
+        return s_matcher;
     }
-    return FALSE;
+
+    // The named colour whose name is the text, in any of its spellings.
+    BOOL Find(const char* text, COLORREF* colour) const
+    {
+        CString wanted(text);
+        if (wanted.Find('~') >= 0)
+            wanted = ExpandTermsText(wanted);
+        wanted = ComparableColourName(wanted);
+        if (wanted.IsEmpty())
+            return FALSE;
+        for (const Name& name : m_names)
+            if (name.expanded == wanted || name.source == wanted) {
+                *colour = name.colour;
+                return TRUE;
+            }
+        return FALSE;
+    }
+
+private:
+    static CString TermKey()
+    {
+        CString key;
+        for (const NAMED_COLOUR& row : g_aNamedColours)
+            if (strchr(row.name, '~') != nullptr)
+                key += ExpandTermsText(row.name) + "\n";
+        return key;
+    }
+
+    void Make()
+    {
+        m_names.clear();
+        for (const NAMED_COLOUR& row : g_aNamedColours) {
+            CString source(row.name);
+            CString expanded = source.Find('~') >= 0 ? ExpandTermsText(row.name) : source;
+            source.Remove('~');
+            m_names.push_back({ComparableColourName(expanded), ComparableColourName(source), row.colour});
+        }
+        m_bMade = true;
+    }
+
+    struct Name {
+        CString expanded, source;
+        COLORREF colour;
+    };
+    std::vector<Name> m_names;
+    CString m_strTermKey;
+    bool m_bMade = false;
+};
+
+BOOL ParseColourWord(const CNamedColourMatcher& names, const char* text, COLORREF* colour)
+{
+    if (text == nullptr || *text == '\0')
+        return FALSE;
+    return names.Find(text, colour) || ParseColourText(text, colour);
 }
 
 // The most words a named colour's name takes ("Dark olive green").
@@ -74,11 +130,7 @@ const int MAX_COLOUR_NAME_WORDS = 3;
 
 BOOL ParseNamedColour(const char* text, COLORREF* colour)
 {
-    if (text == nullptr || *text == '\0')
-        return FALSE;
-    if (FindNamedColour(text, colour))
-        return TRUE;
-    return ParseColourText(text, colour);
+    return ParseColourWord(CNamedColourMatcher::Current(), text, colour);
 }
 
 BOOL CTextStyleAttrs::Parse(const char* text)
@@ -90,8 +142,15 @@ BOOL CTextStyleAttrs::Parse(const char* text)
         return TRUE;
     CStringArray words;
     SplitStringPacked(whole, &words, ' ', 0, 0, '(', ')');
+    const CNamedColourMatcher* names = nullptr; // looked up when a colour word comes
     const int count = static_cast<int>(words.GetSize());
     for (int i = 0; i < count; ++i) {
+        if (WORD flag = FlagOfWord(words[i])) {
+            m_wFlags |= flag;
+            continue;
+        }
+        if (names == nullptr)
+            names = &CNamedColourMatcher::Current();
         // a colour whose name holds blanks first, longest name first
         int taken = 0;
         for (int n = std::min(MAX_COLOUR_NAME_WORDS, count - i); n >= 2 && taken == 0; --n) {
@@ -99,7 +158,7 @@ BOOL CTextStyleAttrs::Parse(const char* text)
             for (int k = 1; k < n; ++k)
                 phrase += " " + words[i + k];
             COLORREF named;
-            if (FindNamedColour(phrase, &named)) {
+            if (names->Find(phrase, &named)) {
                 m_crColour = named;
                 taken = n;
             }
@@ -108,12 +167,8 @@ BOOL CTextStyleAttrs::Parse(const char* text)
             i += taken - 1;
             continue;
         }
-        if (WORD flag = FlagOfWord(words[i])) {
-            m_wFlags |= flag;
-            continue;
-        }
         COLORREF colour;
-        if (ParseNamedColour(words[i], &colour))
+        if (ParseColourWord(*names, words[i], &colour))
             m_crColour = colour;
     }
     return TRUE;
