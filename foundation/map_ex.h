@@ -1,5 +1,7 @@
-// CMapEx: the class library's CMap made copyable. Copying empties the
-// target and enters every pair of the source; copying to itself does nothing.
+// CMapEx: the class library's CMap made copyable and comparable. Copying empties
+// the target and enters every pair of the source; copying to itself does nothing.
+// Two maps are equal when they hold the same count and every key of one maps to the
+// same value in the other.
 #pragma once
 
 #include "platform/core/core.h"
@@ -25,5 +27,21 @@ public:
             this->SetAt(key, value);
         }
         return *this;
+    }
+
+    bool operator==(const CMapEx& other) const
+    {
+        if (this->GetCount() != other.GetCount())
+            return false;
+        POSITION pos = this->GetStartPosition();
+        while (pos != nullptr) {
+            KEY key;
+            VALUE value{};
+            VALUE otherValue{};
+            this->GetNextAssoc(pos, key, value);
+            if (!other.Lookup(key, otherValue) || !(otherValue == value))
+                return false;
+        }
+        return true;
     }
 };

@@ -27,3 +27,26 @@ void SerializeStringMap(CNamedStringMap& map, CArchive& ar, TEXTCONVERTER storeC
         }
     }
 }
+
+void SerializeIntMap(CNamedIntMap& map, CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar.WriteCount(static_cast<DWORD_PTR>(map.GetCount()));
+        POSITION pos = map.GetStartPosition();
+        while (pos != nullptr) {
+            CString key;
+            int value = 0;
+            map.GetNextAssoc(pos, key, value);
+            ar << key << value;
+        }
+        return;
+    }
+    map.RemoveAll();
+    DWORD_PTR count = ar.ReadCount();
+    while (count-- > 0) {
+        CString key;
+        int value = 0;
+        ar >> key >> value;
+        map.SetAt(key, value);
+    }
+}

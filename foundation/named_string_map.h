@@ -28,3 +28,7 @@ public:
 // values unchanged.
 void SerializeStringMap(CNamedStringMap& map, CArchive& ar, TEXTCONVERTER storeConverter = nullptr,
                         TEXTCONVERTER loadConverter = nullptr);
+
+// The stored form of a name -> integer map: the element count, then each name (string)
+// and value (4 bytes, little-endian). Loading replaces the contents.
+void SerializeIntMap(CNamedIntMap& map, CArchive& ar);

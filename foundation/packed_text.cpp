@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -92,8 +93,11 @@ CString DecodePackedText(const char* stored)
         packed[3 * g + 1] = (Bytef)(bits >> 8);
         packed[3 * g + 2] = (Bytef)bits;
     }
-    std::vector<Bytef> text(unpackedSize);
-    uLongf length = unpackedSize;
+    // Deflate expands by at most 1032:1, so a larger claimed size only asks for memory
+    // that no valid stream can fill.
+    const size_t capacity = std::min<size_t>(unpackedSize, size_t(m) * 1032 + 64);
+    std::vector<Bytef> text(capacity);
+    uLongf length = uLongf(capacity);
     if (uncompress(text.data(), &length, packed.data(), (uLong)m) != Z_OK || length == 0)
         return CString();
     // The text ends at the stored NUL; a damaged stream may not put it last.

@@ -25,23 +25,6 @@ BOOL AssignIfDifferent(T* variable, const T& value, BOOL mark, bool equal)
     return TRUE;
 }
 
-// Same count and every key with the same value.
-template <class MAP, class VALUE>
-BOOL MapsEqual(const MAP& a, const MAP& b)
-{
-    if (a.GetCount() != b.GetCount())
-        return FALSE;
-    POSITION pos = a.GetStartPosition();
-    while (pos != nullptr) {
-        CString key;
-        VALUE value{}, other{};
-        a.GetNextAssoc(pos, key, value);
-        if (!b.Lookup(key, other) || other != value)
-            return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL StringArraysEqual(const CStringArray& a, const CStringArray& b)
 {
     if (a.GetSize() != b.GetSize())
@@ -99,12 +82,12 @@ BOOL AssignSettingString(CString* variable, const char* value, BOOL mark)
 
 BOOL AssignSettingIntMap(CNamedIntMap* variable, const CNamedIntMap& value, BOOL mark)
 {
-    return AssignIfDifferent(variable, value, mark, MapsEqual<CNamedIntMap, int>(*variable, value));
+    return AssignIfDifferent(variable, value, mark, *variable == value);
 }
 
 BOOL AssignSettingStringMap(CNamedStringMap* variable, const CNamedStringMap& value, BOOL mark)
 {
-    return AssignIfDifferent(variable, value, mark, MapsEqual<CNamedStringMap, CString>(*variable, value));
+    return AssignIfDifferent(variable, value, mark, *variable == value);
 }
 
 BOOL AssignSettingStringArray(CStringArray* variable, const CStringArray& value, BOOL mark)

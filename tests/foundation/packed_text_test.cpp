@@ -85,6 +85,10 @@ TEST(PackedTextTest, DamagedInputDecodesToEmpty)
     // A claim of an absurd text length is refused without allocating it.
     CString huge = stored.Left(comma1 + 1) + "4000000000" + stored.Mid(comma2);
     EXPECT_STREQ("", (const char*)DecodePackedText(huge));
+    // A generous but possible claim still decodes; the buffer is bounded by what the
+    // data can expand to, not by the claim.
+    CString generous = stored.Left(comma1 + 1) + "200000000" + stored.Mid(comma2);
+    EXPECT_EQ(text, std::string(DecodePackedText(generous)));
 }
 
 } // namespace

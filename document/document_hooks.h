@@ -1,0 +1,26 @@
+// What the layers above the document do for it. The document sits below text output,
+// forms and boxes, so it reaches them only through these functions, which each layer
+// installs at start-up; a function not installed leaves its step out.
+#pragma once
+
+#include "platform/core/win_string.h"
+
+class CConfigObject;
+class CEnt;
+class CReg;
+
+struct CDocumentHooks {
+    // Text output: a new title-highlight style with a database's defaults (no
+    // attributes, pure red); the document keeps one, which the file does not store.
+    CConfigObject* (*pfnCreateTitleHighLight)() = nullptr;
+    // Text output: the brace codes of a title-highlight style.
+    CString (*pfnTitleHighLightStyleText)(const CConfigObject& highlight) = nullptr;
+    // Forms: the text of the special field codes Date, PrintDate, Time, CurrencySymbol
+    // and Logo.
+    CString (*pfnExpandSpecialFieldCode)(LPCTSTR pszName, const CEnt* pRecord) = nullptr;
+    // Boxes: after a database was read, the register's box style configurations that
+    // list field names are loaded again.
+    void (*pfnReloadStyleConfigs)(CReg* pRegister) = nullptr;
+};
+
+CDocumentHooks& GetDocumentHooks();

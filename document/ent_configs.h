@@ -1,0 +1,20 @@
+// The two field dictionaries of the program's record types: contacts (register 0) and
+// animals (register 1). The record types define them once at start-up, contacts first,
+// before any database is opened; every document's registers use them.
+//
+// A dictionary names its record class (CEntConfig::m_pEntClass); a register whose
+// dictionary names none keeps its records as CGenericEnt objects, which carry the
+// dictionary's fields and nothing of a record type's own.
+#pragma once
+
+#include "fields/ent_config.h"
+#include "storage/ent.h"
+
+// The animals' dictionary (TRUE) or the contacts' (FALSE).
+CEntConfig& GetEntConfig(BOOL bAnimals);
+
+class CGenericEnt : public CEnt {
+    DECLARE_DYNCREATE(CGenericEnt)
+public:
+    CEnt* Clone() const override;
+};

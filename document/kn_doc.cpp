@@ -1,0 +1,192 @@
+#include "document/kn_doc.h"
+
+#include "document/config_object.h"
+#include "document/document_errors.h"
+#include "document/document_hooks.h"
+#include "document/ent_configs.h"
+#include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/term_definitions.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+#include "ui/message_box.h"
+#include "ui/prompt_exception.h"
+
+IMPLEMENT_DYNCREATE(CKnDoc, CRegDoc)
+
+namespace {
+
+void InitRegister(CKnDoc& doc, CReg& reg, const CEntConfig& config)
+{
+    const CRuntimeClass* pClass = config.m_pEntClass != nullptr ? config.m_pEntClass : RUNTIME_CLASS(CGenericEnt);
+    CEnt* pPrototype = static_cast<CEnt*>(pClass->CreateObject());
+    if (pPrototype == nullptr) {
+        pClass = RUNTIME_CLASS(CGenericEnt);
+        pPrototype = new CGenericEnt;
+    }
+    const int nPosition = doc.AddReg(&reg);
+    reg.Init(&config, pClass, pPrototype, nPosition);
+}
+
+CConfigObject* NewTitleHighLight()
+{
+    const CDocumentHooks& hooks = GetDocumentHooks();
+    return hooks.pfnCreateTitleHighLight != nullptr ? hooks.pfnCreateTitleHighLight() : nullptr;
+}
+
+} // namespace
+
+CKnDoc::CKnDoc()
+    : m_bAutosavedFile(FALSE), m_bAutosaveArmed(FALSE), m_nAutosaveDeadline(0), m_bShutdownReasonSet(0),
+      m_pContactTitles(nullptr), m_pTitleHighLight(NewTitleHighLight()), m_bOldBuild(FALSE),
+      m_bHasOwnTerminology(FALSE)
+{
+    // A register-document block of version 0 holds none of this document's collections.
+    m_nImpliedCollectionCount = 0;
+    m_pContactTitles = new CKnDocConfigObjectMapMgr;
+    m_pContactTitles->SetKnDocument(this);
+    AddCollection(m_pContactTitles);
+    InitRegister(*this, m_contacts, GetEntConfig(FALSE));
+    InitRegister(*this, m_animals, GetEntConfig(TRUE));
+}
+
+CKnDoc::~CKnDoc() = default;
+
+CString CKnDoc::FormatBuildVersion(DWORD nBuild)
+{
+    CString strVersion;
+    strVersion.Format("%u.%02u", nBuild / 100, nBuild % 100);
+    return strVersion;
+}
+
+// ---- contents
+
+void CKnDoc::DeleteContents()
+{
+    CRegDoc::DeleteContents();
+    DeleteKnDocContents();
+}
+
+void CKnDoc::DeleteKnDocContents()
+{
+    m_pTitleHighLight.reset(NewTitleHighLight());
+    m_bAutosaveArmed = FALSE;
+    m_terminology.RemoveAll();
+    m_bHasOwnTerminology = FALSE;
+    m_bOldBuild = FALSE;
+    m_bAutosavedFile = FALSE;
+    m_strOldVersion.Empty();
+}
+
+// ---- the document header
+
+void CKnDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreHeader(ar);
+    else
+        ReadHeader(ar);
+}
+
+void CKnDoc::StoreHeader(CArchive& ar)
+{
+    ar << HEADER_MAGIC << HEADER_VERSION << CString(APPLICATION_ID) << BUILD_NUMBER;
+    // The title-highlight style stores nothing, and the text after the build number is
+    // ignored by every reader.
+    ar << CString();
+    ar << BYTE(m_bHasOwnTerminology ? 1 : 0);
+    if (m_bHasOwnTerminology) {
+        CollectChangedTerms(m_terminology);
+        SerializeStringMap(m_terminology, ar);
+    }
+    CRegDoc::Serialize(ar);
+}
+
+void CKnDoc::ReadHeader(CArchive& ar)
+{
+    DeleteContents();
+    WORD nVersion = 0;
+    DWORD nBuild = 0;
+    try {
+        WORD nMagic = 0;
+        ar >> nMagic;
+        if (nMagic != HEADER_MAGIC)
+            ThrowPromptException(IDS_APP_DOCUMENT_EXPECTED, 1);
+        ar >> nVersion;
+        if (nVersion > HEADER_VERSION)
+            ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 1);
+        ar.m_bDocHeaderV2 = nVersion >= 2;
+        CString strApplication;
+        ar >> strApplication;
+        if (strApplication != APPLICATION_ID)
+            ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 2);
+        if (nVersion >= FIRST_VERSION_WITH_BUILD) {
+            ar >> nBuild;
+            if (nBuild > BUILD_NUMBER)
+                ThrowPromptException(IDS_WRITTEN_BY_LATER_VERSION, 1);
+        }
+        if (nVersion >= FIRST_VERSION_WITH_TEXT) {
+            CString strIgnored;
+            ar >> strIgnored;
+        }
+        if (nVersion >= FIRST_VERSION_WITH_TERMINOLOGY) {
+            BYTE nOwn = 0;
+            ar >> nOwn;
+            m_bHasOwnTerminology = nOwn != 0;
+            if (m_bHasOwnTerminology)
+                SerializeStringMap(m_terminology, ar);
+        }
+        CRegDoc::Serialize(ar);
+    } catch (...) {
+        DeleteContents();
+        throw;
+    }
+    ApplyAfterLoadRules(nVersion, nBuild);
+}
+
+void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
+{
+    if (nVersion == 0) {
+        ShowInfo(nullptr, 0, "%s",
+                 "This is a database written by an old version of Stirpex, for which indexes will need to be "
+                 "rebuilt.\n\nThis may take many minutes.");
+        RequestIndexRebuild();
+        m_bOldBuild = TRUE;
+        m_strOldVersion = "1.0";
+        RequestAutomaticCheck();
+    } else {
+        if (nBuild < BUILD_NUMBER) {
+            if ((GetFlags() & FLAG_NO_OLD_BUILD_INFO) == 0)
+                ShowInfo(nullptr, 0, "%s",
+                         "This is a database written by an old version of Stirpex.\n\nIt could take longer than "
+                         "normal to open this database as indexes may need to be rebuilt. If the database is large "
+                         "this could take many minutes - depending on the speed of your computer.");
+            if (CWnd* pMainWnd = AfxGetMainWnd()) {
+                UpdateAllViews(nullptr);
+                pMainWnd->UpdateWindow();
+                SetRebuildNeeded();
+            }
+            m_bOldBuild = TRUE;
+            m_strOldVersion = FormatBuildVersion(nBuild);
+        }
+        if (nVersion < FIRST_VERSION_WITHOUT_CHECK || nBuild < BUILD_NUMBER)
+            RequestAutomaticCheck();
+    }
+    if (GetDocumentHooks().pfnReloadStyleConfigs != nullptr)
+        GetDocumentHooks().pfnReloadStyleConfigs(&m_animals);
+}
+
+// ---- reports
+
+CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees  File"); }
+
+CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
+{
+    if (pszName != nullptr && CString(pszName) == "TitleHighlightStyle") {
+        const CDocumentHooks& hooks = GetDocumentHooks();
+        if (m_pTitleHighLight == nullptr || hooks.pfnTitleHighLightStyleText == nullptr)
+            return CString();
+        return hooks.pfnTitleHighLightStyleText(*m_pTitleHighLight);
+    }
+    return CRegDoc::GetSpecialFieldText(pszName, pRecord);
+}

@@ -1,0 +1,79 @@
+// CKnDoc: the program's database document, on top of the registers document. It holds
+// the contact register (0) and the animal register (1), the contact-titles collection,
+// the title-highlight style, the database's own terminology, what it learnt when an old
+// build wrote the file, and the autosave state; it reads and writes the document header
+// that comes before the register-document block (document/file_format.h).
+#pragma once
+
+#include "document/reg_doc.h"
+#include "storage/reg.h"
+
+#include <memory>
+
+class CConfigObject;
+class CKnDocConfigObjectMapMgr;
+
+class CKnDoc : public CRegDoc {
+    DECLARE_DYNCREATE(CKnDoc)
+public:
+    static constexpr WORD HEADER_MAGIC = 0xFD13;
+    static constexpr WORD HEADER_VERSION = 12;
+    static constexpr DWORD BUILD_NUMBER = 420;
+    static constexpr const char* APPLICATION_ID = "rovudored";
+    // The header versions from which the build number, the ignored text and the
+    // terminology are stored, and below which the file needs the automatic check.
+    static constexpr WORD FIRST_VERSION_WITH_BUILD = 1;
+    static constexpr WORD FIRST_VERSION_WITH_TEXT = 3;
+    static constexpr WORD FIRST_VERSION_WITH_TERMINOLOGY = 4;
+    static constexpr WORD FIRST_VERSION_WITHOUT_CHECK = 10;
+
+    CKnDoc();
+    ~CKnDoc() override;
+
+    CReg& GetContacts() { return m_contacts; }
+    CReg& GetAnimals() { return m_animals; }
+    CKnDocConfigObjectMapMgr* GetContactTitles() const { return m_pContactTitles; }
+    // The style of champion titles; null until text output installs its kind.
+    CConfigObject* GetTitleHighLight() const { return m_pTitleHighLight.get(); }
+
+    // ---- the database's own terminology
+    BOOL HasOwnTerminology() const { return m_bHasOwnTerminology; }
+    void SetHasOwnTerminology(BOOL bOwn) { m_bHasOwnTerminology = bOwn; }
+    CNamedStringMap& GetTerminology() { return m_terminology; }
+
+    // ---- what the file told about the build that wrote it
+    // The loaded file was written by a build older than this one, or by a header of
+    // version 0.
+    BOOL IsOldBuild() const { return m_bOldBuild; }
+    // "1.0" for a version-0 header, else the build as "4.10" for 410; empty otherwise.
+    const CString& GetOldVersionText() const { return m_strOldVersion; }
+    static CString FormatBuildVersion(DWORD nBuild);
+
+    // ---- autosave state
+    BOOL m_bAutosavedFile;
+    BOOL m_bAutosaveArmed;
+    LONGLONG m_nAutosaveDeadline;
+    // A Windows shutdown-block reason is registered for this document.
+    BYTE m_bShutdownReasonSet;
+
+    // ---- CRegDoc
+    CString GetFileErrorCaption() const override;
+    CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;
+    void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
+
+private:
+    void StoreHeader(CArchive& ar);
+    void ReadHeader(CArchive& ar);
+    void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
+    void DeleteKnDocContents();
+
+    CReg m_contacts;
+    CReg m_animals;
+    CKnDocConfigObjectMapMgr* m_pContactTitles;
+    std::unique_ptr<CConfigObject> m_pTitleHighLight;
+    BOOL m_bOldBuild;
+    CString m_strOldVersion;
+    BOOL m_bHasOwnTerminology;
+    CNamedStringMap m_terminology;
+};

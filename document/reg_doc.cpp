@@ -1,0 +1,288 @@
+#include "document/reg_doc.h"
+
+#include "document/collection_kinds.h"
+#include "document/document_errors.h"
+#include "document/document_hooks.h"
+#include "document/reg_config_object_map_mgr.h"
+#include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/term_expansion.h"
+#include "storage/reg.h"
+#include "ui/message_box.h"
+#include "ui/prompt_exception.h"
+
+#include <algorithm>
+#include <memory>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CRegDoc, CDocument)
+
+namespace {
+
+std::vector<CRegDoc*>& DocumentList()
+{
+    static std::vector<CRegDoc*> documents;
+    return documents;
+}
+
+// An import source is read once, front to back: a small cache is enough.
+constexpr int kRecordCacheInImportSource = 100;
+constexpr int kRecordCacheTrimInImportSource = 50;
+
+} // namespace
+
+CRegDoc::CRegDoc()
+    : m_nVerifyRegister(1), m_nImpliedCollectionCount(4), m_pPrinterConfigs(nullptr), m_pTextStyles(nullptr),
+      m_dwFileSize(0), m_nRecordCount(0), m_dwFlags(0), m_bImportSourceMode(FALSE), m_bRebuildNeeded(FALSE),
+      m_bIndexRebuildRequested(FALSE), m_bAutomaticCheckRequested(FALSE)
+{
+    DocumentList().push_back(this);
+    m_pPrinterConfigs = CCollectionKinds::CreateDocCollection(DOC_COLLECTION_PRINTER_CONFIGS);
+    AddCollection(m_pPrinterConfigs);
+    m_pTextStyles = CCollectionKinds::CreateDocCollection(DOC_COLLECTION_TEXT_STYLES);
+    AddCollection(m_pTextStyles);
+}
+
+CRegDoc::~CRegDoc()
+{
+    auto& documents = DocumentList();
+    documents.erase(std::remove(documents.begin(), documents.end(), this), documents.end());
+}
+
+const std::vector<CRegDoc*>& CRegDoc::GetDocuments() { return DocumentList(); }
+
+// ---- registers
+
+int CRegDoc::AddReg(CReg* pRegister)
+{
+    const int nPosition = int(m_registers.size());
+    for (int i = 0; i < REG_COLLECTION_COUNT; ++i) {
+        CRegConfigObjectMapMgr* pCollection =
+            CCollectionKinds::CreateRegCollection(static_cast<ERegCollection>(i), nPosition);
+        pCollection->SetOwner(pRegister, this);
+        pRegister->AddCollection(pCollection);
+    }
+    m_registers.push_back(pRegister);
+    pRegister->SetRegisterList(&m_registers);
+    return nPosition;
+}
+
+CReg* CRegDoc::GetReg(int i) const
+{
+    if (i < 0 || i >= GetRegCount())
+        AfxThrowInvalidArgException();
+    return m_registers[size_t(i)];
+}
+
+int CRegDoc::CountRecords() const
+{
+    int nCount = 0;
+    for (CReg* pReg : m_registers)
+        nCount += pReg->GetAllocationMap().GetCount();
+    return nCount;
+}
+
+// ---- collections
+
+void CRegDoc::AddCollection(CRegDocConfigObjectMapMgr* pCollection)
+{
+    pCollection->SetDocument(this);
+    m_collections.Add(pCollection);
+}
+
+CRegDocConfigObjectMapMgr* CRegDoc::GetCollection(int i) const
+{
+    return static_cast<CRegDocConfigObjectMapMgr*>(m_collections[i]);
+}
+
+// ---- contents
+
+void CRegDoc::DeleteContents()
+{
+    DeleteRegDocContents();
+    CDocument::DeleteContents();
+}
+
+void CRegDoc::DeleteRegDocContents()
+{
+    for (CReg* pReg : m_registers)
+        pReg->Clear();
+    m_dwFileSize = 0;
+    m_nRecordCount = 0;
+    m_dwFlags = 0;
+    m_namedValues.RemoveAll();
+    m_bRebuildNeeded = FALSE;
+    m_bIndexRebuildRequested = FALSE;
+    m_bAutomaticCheckRequested = FALSE;
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        GetCollection(int(i))->RemoveAll();
+}
+
+void CRegDoc::SetImportSourceMode(BOOL bImportSource)
+{
+    m_bImportSourceMode = bImportSource;
+    if (!bImportSource)
+        return;
+    for (CReg* pReg : m_registers)
+        pReg->SetCacheLimits(kRecordCacheInImportSource, kRecordCacheTrimInImportSource);
+}
+
+void CRegDoc::RequestIndexRebuild()
+{
+    m_bIndexRebuildRequested = TRUE;
+    m_bRebuildNeeded = TRUE;
+}
+
+void CRegDoc::RequestAutomaticCheck()
+{
+    m_bAutomaticCheckRequested = TRUE;
+    m_bRebuildNeeded = TRUE;
+}
+
+void CRegDoc::NotifyLoaded()
+{
+    for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+        GetCollection(int(i))->AddBuiltInObjects(this);
+    for (CReg* pReg : m_registers) {
+        for (int i = 0; i < pReg->GetCollectionCount(); ++i) {
+            auto* pCollection = static_cast<CConfigObjectMapMgr*>(pReg->GetCollection(i));
+            pCollection->AddBuiltInObjects(pReg);
+        }
+        pReg->FinishLoading();
+    }
+}
+
+// ---- the register-document block
+
+void CRegDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        StoreBlock(ar);
+        NoteFileDone(ar);
+        return;
+    }
+    ReadBlock(ar, FALSE);
+    NoteFileDone(ar);
+}
+
+void CRegDoc::Load(CArchive& ar) { ReadBlock(ar, TRUE); }
+
+void CRegDoc::StoreBlock(CArchive& ar)
+{
+    ar << BLOCK_MAGIC << BLOCK_VERSION;
+    const BOOL bOmitCollections = (m_dwFlags & FLAG_OMIT_COLLECTIONS) != 0;
+    ar << BYTE(bOmitCollections ? 0 : 1);
+    if (!bOmitCollections) {
+        ar << WORD(m_collections.GetSize());
+        for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
+            GetCollection(int(i))->Serialize(ar);
+    }
+    for (CReg* pReg : m_registers) {
+        pReg->m_bOmitCollections = bOmitCollections;
+        pReg->Serialize(ar);
+    }
+    ar << m_dwFlags;
+    SerializeStringMap(m_namedValues, ar);
+}
+
+void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
+{
+    DeleteRegDocContents();
+    m_nVerifyRegister = -1;
+    WORD nVersion = 0;
+    try {
+        WORD nMagic = 0;
+        ar >> nMagic;
+        if (nMagic != BLOCK_MAGIC)
+            ThrowPromptException(IDS_REGISTERS_DOCUMENT_EXPECTED, 1);
+        ar >> nVersion;
+        if (nVersion > BLOCK_VERSION)
+            ThrowPromptException(IDS_UNSUPPORTED_REGISTERS_DOCUMENT, 2);
+        ReadCollections(ar, nVersion);
+        for (CReg* pReg : m_registers) {
+            if (bLoadOnly)
+                pReg->Load(ar);
+            else
+                pReg->Serialize(ar);
+        }
+        if (!bLoadOnly) {
+            if (nVersion >= 3)
+                ar >> m_dwFlags;
+            if (nVersion >= 4)
+                SerializeStringMap(m_namedValues, ar);
+        }
+    } catch (...) {
+        DeleteRegDocContents();
+        throw;
+    }
+    if (bLoadOnly)
+        return;
+    if (nVersion < 2) {
+        const CString strFile = ar.GetArchiveName();
+        if (!AskYesNoDefaultNo(nullptr, 0,
+                               "%s was written by an old version of the software, for which indexes will need to be "
+                               "rebuilt.\n\nThis may take many minutes.\n\nDo you want to continue?",
+                               LPCTSTR(strFile)))
+            _exit(0);
+        RequestIndexRebuild();
+    }
+    OnAfterChange();
+}
+
+void CRegDoc::ReadCollections(CArchive& ar, WORD nVersion)
+{
+    BOOL bCollectionsFollow = TRUE;
+    if (nVersion >= 6) {
+        BYTE nFollow = 0;
+        ar >> nFollow;
+        bCollectionsFollow = nFollow != 0;
+    }
+    if (!bCollectionsFollow)
+        return;
+    int nCount = m_nImpliedCollectionCount;
+    if (nVersion >= 1) {
+        WORD nStored = 0;
+        ar >> nStored;
+        nCount = nStored;
+    }
+    for (int i = 0; i < nCount; ++i) {
+        if (i < m_collections.GetSize()) {
+            GetCollection(i)->Serialize(ar);
+            continue;
+        }
+        // Collections this document does not keep are read and dropped.
+        CConfigObjectMapMgr surplus;
+        surplus.Serialize(ar);
+    }
+}
+
+void CRegDoc::NoteFileDone(CArchive& ar)
+{
+    ar.Flush();
+    m_dwFileSize = ar.GetFile() != nullptr ? DWORD(ar.GetFile()->GetPosition()) : 0;
+    m_nRecordCount = CountRecords();
+}
+
+// ---- reports
+
+CString CRegDoc::GetFileErrorCaption() const { return CString(); }
+
+CString CRegDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
+{
+    if (pszName == nullptr || *pszName == '\0')
+        return CString();
+    const CDocumentHooks& hooks = GetDocumentHooks();
+    return hooks.pfnExpandSpecialFieldCode != nullptr ? hooks.pfnExpandSpecialFieldCode(pszName, pRecord) : CString();
+}
+
+void CRegDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
+{
+    auto* pPrompt = dynamic_cast<CPromptException*>(e);
+    if (pPrompt == nullptr) {
+        CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
+        return;
+    }
+    CString strText;
+    pPrompt->GetMessageText(strText, lpszPathName);
+    if (!strText.IsEmpty())
+        ShowWarningWithCaption(nullptr, GetFileErrorCaption(), "%s", LPCTSTR(strText));
+}

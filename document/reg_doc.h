@@ -1,0 +1,137 @@
+// CRegDoc: the registers document, the lower of the database document's two layers. It
+// knows nothing of animals or contacts: it holds any number of registers (not owned:
+// the derived document holds them), the document-level collections of configuration
+// objects, the flags and named values that travel with the file, and it reads and writes
+// the register-document block of the database file (document/file_format.h).
+//
+// Every open document is listed in one global list, which the application's idle pass
+// walks.
+#pragma once
+
+#include "foundation/named_string_map.h"
+#include "foundation/owning_ob_array.h"
+#include "platform/gui/document.h"
+
+#include <vector>
+
+class CConfigObjectMapMgr;
+class CEnt;
+class CReg;
+class CRegDocConfigObjectMapMgr;
+
+class CRegDoc : public CDocument {
+    DECLARE_DYNAMIC(CRegDoc)
+public:
+    static constexpr WORD BLOCK_MAGIC = 0xFD0C;
+    static constexpr WORD BLOCK_VERSION = 6;
+    // Flag bits stored in the file. The program never sets them itself; it keeps what
+    // the file holds.
+    static constexpr DWORD FLAG_NO_OLD_BUILD_INFO = 0x4;
+    static constexpr DWORD FLAG_OMIT_COLLECTIONS = 0x8;
+
+    CRegDoc();
+    ~CRegDoc() override;
+    CRegDoc(const CRegDoc&) = delete;
+    CRegDoc& operator=(const CRegDoc&) = delete;
+
+    // Every document that exists, in the order they were made.
+    static const std::vector<CRegDoc*>& GetDocuments();
+
+    // ---- registers
+    // Gives the register its position (the current count) and its four collections of
+    // configuration objects, and appends it; answers the position.
+    int AddReg(CReg* pRegister);
+    int GetRegCount() const { return int(m_registers.size()); }
+    // Register i (0 contacts, 1 animals); outside 0..count-1 the class library's
+    // invalid-argument exception.
+    CReg* GetReg(int i) const;
+    const std::vector<CReg*>& GetRegisters() const { return m_registers; }
+
+    // ---- collections of configuration objects, in file order
+    // Appends the collection (the document owns it from now on) and gives it the
+    // document.
+    void AddCollection(CRegDocConfigObjectMapMgr* pCollection);
+    int GetCollectionCount() const { return int(m_collections.GetSize()); }
+    CRegDocConfigObjectMapMgr* GetCollection(int i) const;
+    CRegDocConfigObjectMapMgr* GetPrinterConfigs() const { return m_pPrinterConfigs; }
+    CRegDocConfigObjectMapMgr* GetTextStyles() const { return m_pTextStyles; }
+
+    // ---- what travels with the file
+    DWORD GetFlags() const { return m_dwFlags; }
+    void SetFlags(DWORD dwFlags) { m_dwFlags = dwFlags; }
+    CNamedStringMap& GetNamedValues() { return m_namedValues; }
+    // The file position reached by the last load or save of the whole document (its
+    // size), and the records of all registers then.
+    DWORD GetFileSize() const { return m_dwFileSize; }
+    int GetRecordCount() const { return m_nRecordCount; }
+    // Total records of all registers now.
+    int CountRecords() const;
+
+    // ---- loading
+    // While the document is only the source of an import: no progress, no settings, and
+    // each register caches at most 100 records, trimmed back to 50.
+    void SetImportSourceMode(BOOL bImportSource);
+    BOOL IsImportSourceMode() const { return m_bImportSourceMode; }
+    // Set when indexes were rebuilt or must be, so that the loaded database counts as
+    // modified.
+    BOOL IsRebuildNeeded() const { return m_bRebuildNeeded; }
+    void SetRebuildNeeded(BOOL bNeeded = TRUE) { m_bRebuildNeeded = bNeeded; }
+    // The file asked for every index to be rebuilt (written by an old version); the
+    // index rebuild takes it up.
+    BOOL IsIndexRebuildRequested() const { return m_bIndexRebuildRequested; }
+    void RequestIndexRebuild();
+    // The file asked for the automatic database check (written by an old version); the
+    // open takes it up once the file is read.
+    BOOL IsAutomaticCheckRequested() const { return m_bAutomaticCheckRequested; }
+    void RequestAutomaticCheck();
+    // The register-document block alone, for the database locator: the same checks and
+    // layout up to and including the registers (each through its own load-only
+    // reader), neither flags nor named values, no file size or record count.
+    void Load(CArchive& ar);
+    // After a database was made new or opened: every collection adds its built-in
+    // objects, then every register finishes loading.
+    void NotifyLoaded();
+
+    // ---- reports
+    // Caption of load and save error boxes.
+    virtual CString GetFileErrorCaption() const;
+    // Text of a document-level field code of forms; an empty name gives an empty text.
+    virtual CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const;
+
+    // ---- CDocument
+    void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
+    void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
+
+    // The register the idle verification of indexes walks: -1 start again at 0 on the
+    // next idle pass; 0 or 1 that register; 2 finished.
+    int m_nVerifyRegister;
+
+protected:
+    // Runs at the end of each reading of the register-document block by Serialize and
+    // at the end of each committed transaction. Base: nothing.
+    virtual void OnAfterChange() {}
+    // A register-document block of version 0 holds this many collections, without a
+    // count.
+    int m_nImpliedCollectionCount;
+
+private:
+    void DeleteRegDocContents();
+    void StoreBlock(CArchive& ar);
+    void ReadBlock(CArchive& ar, BOOL bLoadOnly);
+    void ReadCollections(CArchive& ar, WORD nVersion);
+    void NoteFileDone(CArchive& ar);
+
+    std::vector<CReg*> m_registers;
+    CRegDocConfigObjectMapMgr* m_pPrinterConfigs;
+    CRegDocConfigObjectMapMgr* m_pTextStyles;
+    COwningObArray m_collections;
+    DWORD m_dwFileSize;
+    int m_nRecordCount;
+    DWORD m_dwFlags;
+    BOOL m_bImportSourceMode;
+    CNamedStringMap m_namedValues;
+    BOOL m_bRebuildNeeded;
+    BOOL m_bIndexRebuildRequested;
+    BOOL m_bAutomaticCheckRequested;
+};

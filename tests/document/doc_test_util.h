@@ -1,0 +1,76 @@
+// Helpers of the document tests: a database stored to bytes and read back, and the
+// message boxes answered from a script while their texts and captions are kept.
+#pragma once
+
+#include "document/kn_doc.h"
+#include "tests/storage/archive_test_util.h"
+#include "ui/message_box.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+inline Bytes StoreDocument(CDocument& doc)
+{
+    return StoreToBytes([&](CArchive& ar) { doc.Serialize(ar); });
+}
+
+inline ReadOutcome LoadDocument(CDocument& doc, const Bytes& bytes)
+{
+    return TryLoad(bytes, [&](CArchive& ar) { doc.Serialize(ar); });
+}
+
+// Answers each box with the next scripted answer (IDOK once the script is used up) and
+// keeps what was shown.
+class CBoxScript : public CAppMessageBoxHandler {
+public:
+    explicit CBoxScript(std::deque<int> answers = {}) : m_answers(std::move(answers))
+    {
+        m_pPrevious = SetAppMessageBoxHandler(this);
+    }
+    ~CBoxScript() override { SetAppMessageBoxHandler(m_pPrevious); }
+    CBoxScript(const CBoxScript&) = delete;
+    CBoxScript& operator=(const CBoxScript&) = delete;
+
+    int AppMessageBox(const char* pszText, const char* pszCaption, UINT nType, UINT, int, int, const char*) override
+    {
+        texts.push_back(pszText != nullptr ? pszText : "");
+        captions.push_back(pszCaption != nullptr ? pszCaption : "");
+        types.push_back(nType);
+        if (m_answers.empty())
+            return IDOK;
+        const int nAnswer = m_answers.front();
+        m_answers.pop_front();
+        return nAnswer;
+    }
+
+    std::vector<std::string> texts;
+    std::vector<std::string> captions;
+    std::vector<UINT> types;
+
+private:
+    std::deque<int> m_answers;
+    CAppMessageBoxHandler* m_pPrevious = nullptr;
+};
+
+// Little-endian pieces of hand-written files.
+inline void AppendWord(Bytes& b, WORD v)
+{
+    b.push_back(BYTE(v));
+    b.push_back(BYTE(v >> 8));
+}
+
+inline void AppendDWord(Bytes& b, DWORD v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(BYTE(v >> (8 * i)));
+}
+
+// A string shorter than 255 characters.
+inline void AppendString(Bytes& b, const std::string& s)
+{
+    b.push_back(BYTE(s.size()));
+    b.insert(b.end(), s.begin(), s.end());
+}
+
+inline void AppendBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
