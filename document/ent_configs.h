@@ -17,4 +17,6 @@ class CGenericEnt : public CEnt {
     DECLARE_DYNCREATE(CGenericEnt)
 public:
     CEnt* Clone() const override;
+    // A register of generic records has no indexes, columns or searches of its own.
+    void SetUpRegister(CReg*) override {}
 };

@@ -38,8 +38,7 @@ CConfigObject* NewTitleHighLight()
 
 CKnDoc::CKnDoc()
     : m_bAutosavedFile(FALSE), m_bAutosaveArmed(FALSE), m_nAutosaveDeadline(0), m_bShutdownReasonSet(0),
-      m_pContactTitles(nullptr), m_pTitleHighLight(NewTitleHighLight()), m_bOldBuild(FALSE),
-      m_bHasOwnTerminology(FALSE)
+      m_pContactTitles(nullptr), m_pTitleHighLight(NewTitleHighLight()), m_bOldBuild(FALSE), m_bHasOwnTerminology(FALSE)
 {
     // A register-document block of version 0 holds none of this document's collections.
     m_nImpliedCollectionCount = 0;

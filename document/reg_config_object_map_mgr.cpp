@@ -1,11 +1,12 @@
 #include "document/reg_config_object_map_mgr.h"
 
-#include "document/reg_doc.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 
 IMPLEMENT_DYNAMIC(CRegConfigObjectMapMgr, CConfigObjectMapMgr)
 
 void CRegConfigObjectMapMgr::SetModified(CObject*)
 {
-    if (m_pDoc != nullptr)
-        m_pDoc->SetModifiedFlag(TRUE);
+    if (m_pRegister != nullptr && m_pRegister->GetDocument() != nullptr)
+        m_pRegister->GetDocument()->SetModifiedFlag(TRUE);
 }

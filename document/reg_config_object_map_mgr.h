@@ -6,7 +6,6 @@
 #include "document/config_object_map_mgr.h"
 
 class CReg;
-class CRegDoc;
 
 class CRegConfigObjectMapMgr : public CConfigObjectMapMgr {
     DECLARE_DYNAMIC(CRegConfigObjectMapMgr)
@@ -14,17 +13,11 @@ public:
     explicit CRegConfigObjectMapMgr(UINT nHashSize = DEFAULT_HASH_SIZE) : CConfigObjectMapMgr(nHashSize) {}
 
     CReg* GetRegister() const { return m_pRegister; }
-    CRegDoc* GetDocument() const { return m_pDoc; }
     // Set when the document hands the collection to its register.
-    void SetOwner(CReg* pRegister, CRegDoc* pDoc)
-    {
-        m_pRegister = pRegister;
-        m_pDoc = pDoc;
-    }
+    void SetRegister(CReg* pRegister) { m_pRegister = pRegister; }
     // Marks the register's database modified.
     void SetModified(CObject* pOwner) override;
 
 private:
     CReg* m_pRegister = nullptr;
-    CRegDoc* m_pDoc = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 #include "ui/prompt_exception.h"
@@ -31,11 +32,12 @@ constexpr int kRecordCacheTrimInImportSource = 50;
 } // namespace
 
 CRegDoc::CRegDoc()
-    : m_nVerifyRegister(1), m_nImpliedCollectionCount(4), m_pPrinterConfigs(nullptr), m_pTextStyles(nullptr),
-      m_dwFileSize(0), m_nRecordCount(0), m_dwFlags(0), m_bImportSourceMode(FALSE), m_bRebuildNeeded(FALSE),
+    : m_nImpliedCollectionCount(4), m_pPrinterConfigs(nullptr), m_pTextStyles(nullptr), m_dwFileSize(0),
+      m_nRecordCount(0), m_dwFlags(0), m_bImportSourceMode(FALSE), m_bRebuildNeeded(FALSE),
       m_bIndexRebuildRequested(FALSE), m_bAutomaticCheckRequested(FALSE)
 {
     DocumentList().push_back(this);
+    m_nVerifyRegister = 1;
     m_pPrinterConfigs = CCollectionKinds::CreateDocCollection(DOC_COLLECTION_PRINTER_CONFIGS);
     AddCollection(m_pPrinterConfigs);
     m_pTextStyles = CCollectionKinds::CreateDocCollection(DOC_COLLECTION_TEXT_STYLES);
@@ -54,16 +56,13 @@ const std::vector<CRegDoc*>& CRegDoc::GetDocuments() { return DocumentList(); }
 
 int CRegDoc::AddReg(CReg* pRegister)
 {
-    const int nPosition = int(m_registers.size());
     for (int i = 0; i < REG_COLLECTION_COUNT; ++i) {
         CRegConfigObjectMapMgr* pCollection =
-            CCollectionKinds::CreateRegCollection(static_cast<ERegCollection>(i), nPosition);
-        pCollection->SetOwner(pRegister, this);
+            CCollectionKinds::CreateRegCollection(static_cast<ERegCollection>(i), GetRegCount());
+        pCollection->SetRegister(pRegister);
         pRegister->AddCollection(pCollection);
     }
-    m_registers.push_back(pRegister);
-    pRegister->SetRegisterList(&m_registers);
-    return nPosition;
+    return CRegDocBase::AddReg(pRegister);
 }
 
 CReg* CRegDoc::GetReg(int i) const
@@ -80,6 +79,39 @@ int CRegDoc::CountRecords() const
         nCount += pReg->GetAllocationMap().GetCount();
     return nCount;
 }
+
+// ---- transactions
+
+void CRegDoc::BeginTransaction(int nKind)
+{
+    CRegDocBatchUpdate batch(this);
+    BeginChange(nKind);
+}
+
+BOOL CRegDoc::EndTransaction(BOOL bCommit, CProgressWnd* pProgress)
+{
+    CRegDocBatchUpdate batch(this);
+    return EndChange(bCommit, pProgress);
+}
+
+// ---- flags and views
+
+void CRegDoc::SetModifiedFlag(BOOL bModified) { CDocument::SetModifiedFlag(bModified); }
+
+BOOL CRegDoc::IsModified() { return CDocument::IsModified(); }
+
+void CRegDoc::RepaintViews()
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr)
+        GetNextView(pos)->Invalidate(TRUE);
+}
+
+void CRegDoc::OnBatchEnded() { RepaintViews(); }
+
+void CRegDoc::RepaintActiveView() { RepaintViews(); }
+
+void CRegDoc::UpdateAllViewsAndRecordHistory() { UpdateAllViews(nullptr); }
 
 // ---- collections
 
@@ -106,6 +138,8 @@ void CRegDoc::DeleteRegDocContents()
 {
     for (CReg* pReg : m_registers)
         pReg->Clear();
+    m_nStoredChanges = 0;
+    m_nDeleteNesting = 0;
     m_dwFileSize = 0;
     m_nRecordCount = 0;
     m_dwFlags = 0;

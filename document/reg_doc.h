@@ -4,6 +4,10 @@
 // objects, the flags and named values that travel with the file, and it reads and writes
 // the register-document block of the database file (document/file_format.h).
 //
+// Record changes run in transactions (the storage engine's change periods, storage/
+// reg_doc_base.h) inside batches of record changes; the document answers the storage
+// engine's hooks with its modified flag, its extensive-changes flag and its views.
+//
 // Every open document is listed in one global list, which the application's idle pass
 // walks.
 #pragma once
@@ -11,15 +15,17 @@
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "platform/gui/document.h"
+#include "storage/reg_doc_base.h"
 
 #include <vector>
 
 class CConfigObjectMapMgr;
 class CEnt;
+class CProgressWnd;
 class CReg;
 class CRegDocConfigObjectMapMgr;
 
-class CRegDoc : public CDocument {
+class CRegDoc : public CDocument, public CRegDocBase {
     DECLARE_DYNAMIC(CRegDoc)
 public:
     static constexpr WORD BLOCK_MAGIC = 0xFD0C;
@@ -38,14 +44,23 @@ public:
     static const std::vector<CRegDoc*>& GetDocuments();
 
     // ---- registers
-    // Gives the register its position (the current count) and its four collections of
-    // configuration objects, and appends it; answers the position.
+    // Gives the register its four collections of configuration objects, its position
+    // (the current count) and the document, and appends it; answers the position.
     int AddReg(CReg* pRegister);
-    int GetRegCount() const { return int(m_registers.size()); }
     // Register i (0 contacts, 1 animals); outside 0..count-1 the class library's
     // invalid-argument exception.
     CReg* GetReg(int i) const;
-    const std::vector<CReg*>& GetRegisters() const { return m_registers; }
+
+    // ---- transactions of record changes
+    // Begins a transaction: kind 1 for bulk operations (imports, sample data), 0 for
+    // single changes. The modified and extensive-changes flags are remembered.
+    void BeginTransaction(int nKind);
+    // Commits or rolls back the open transaction. A commit sets the extensive-changes
+    // flag once the registers have counted more than 4 record operations since the
+    // database was opened; a roll back restores the records and both flags. FALSE when
+    // the paging file of earlier record versions failed on the way (the user was told).
+    BOOL EndTransaction(BOOL bCommit, CProgressWnd* pProgress = nullptr);
+    BOOL IsInTransaction() const { return IsChangeOpen(); }
 
     // ---- collections of configuration objects, in file order
     // Appends the collection (the document owns it from now on) and gives it the
@@ -102,15 +117,24 @@ public:
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
+    // Clearing the modified flag clears the extensive-changes flag too.
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    BOOL IsModified() override;
 
-    // The register the idle verification of indexes walks: -1 start again at 0 on the
-    // next idle pass; 0 or 1 that register; 2 finished.
-    int m_nVerifyRegister;
+    // ---- the storage engine's hooks
+    BOOL GetChangeMark() override { return HasExtensiveChanges(); }
+    void SetChangeMark(BOOL bMark) override { SetExtensiveChanges(bMark); }
+    void OnBatchEnded() override;
+    void RepaintActiveView() override;
+    void UpdateAllViewsAndRecordHistory() override;
+    void OnChangeCommitted() override { OnAfterChange(); }
 
 protected:
     // Runs at the end of each reading of the register-document block by Serialize and
     // at the end of each committed transaction. Base: nothing.
     virtual void OnAfterChange() {}
+    // Repaints the document's views, erasing their background.
+    void RepaintViews();
     // A register-document block of version 0 holds this many collections, without a
     // count.
     int m_nImpliedCollectionCount;
@@ -122,7 +146,6 @@ private:
     void ReadCollections(CArchive& ar, WORD nVersion);
     void NoteFileDone(CArchive& ar);
 
-    std::vector<CReg*> m_registers;
     CRegDocConfigObjectMapMgr* m_pPrinterConfigs;
     CRegDocConfigObjectMapMgr* m_pTextStyles;
     COwningObArray m_collections;

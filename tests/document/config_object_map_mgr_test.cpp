@@ -143,8 +143,7 @@ Bytes OneEntry(WORD nVersion, const std::string& strName, int nValue, const std:
 
 TEST(ConfigObjectMapMgrTest, StoredTextsThatDoNotDecodeReadAsEmpty)
 {
-    const char* const damaged[] = {"c0,5,!!!!", "c4,0,!!!!", "cx,5,!!!!", "c4,5,!!!", "c4,5,!!!!", "xText", "c",
-                                   "c,,"};
+    const char* const damaged[] = {"c0,5,!!!!", "c4,0,!!!!", "cx,5,!!!!", "c4,5,!!!", "c4,5,!!!!", "xText", "c", "c,,"};
     for (const char* pszStored : damaged) {
         CConfigObjectMapMgr loaded;
         ASSERT_EQ(0, LoadCollection(loaded, OneEntry(1, "Style", 3, pszStored)).id) << pszStored;

@@ -97,7 +97,8 @@ Bytes MakeFile(const FileShape& shape)
         for (const Bytes& collection : shape.collections)
             AppendBytes(b, collection);
     }
-    AppendBytes(b, shape.nHeaderVersion >= 2 ? NewRegisterBlocks() : WithLegacyRegisterCollections(NewRegisterBlocks()));
+    AppendBytes(b,
+                shape.nHeaderVersion >= 2 ? NewRegisterBlocks() : WithLegacyRegisterCollections(NewRegisterBlocks()));
     if (shape.nBlockVersion >= 3)
         AppendDWord(b, shape.dwFlags);
     if (shape.nBlockVersion >= 4)
@@ -221,16 +222,36 @@ struct RefusedFile {
 
 const RefusedFile kRefusedFiles[] = {
     {"header magic", 0, {0x12, 0xFD}, IDS_APP_DOCUMENT_EXPECTED, 1, "Corrupt file (Stirpex document expected) (1)"},
-    {"header version 13", 2, {0x0D, 0x00}, IDS_UNSUPPORTED_APP_DOCUMENT, 1,
+    {"header version 13",
+     2,
+     {0x0D, 0x00},
+     IDS_UNSUPPORTED_APP_DOCUMENT,
+     1,
      "Corrupt file (unsupported Stirpex document format) (1)"},
-    {"application id", 5, {'S', 'X', 'R', 'U', 'D', 'A', 'V', 'I', 'D'}, IDS_UNSUPPORTED_APP_DOCUMENT, 2,
+    {"application id",
+     5,
+     {'S', 'X', 'R', 'U', 'D', 'A', 'V', 'I', 'D'},
+     IDS_UNSUPPORTED_APP_DOCUMENT,
+     2,
      "Corrupt file (unsupported Stirpex document format) (2)"},
-    {"build 421", 14, {0xA5, 0x01}, IDS_WRITTEN_BY_LATER_VERSION, 1,
+    {"build 421",
+     14,
+     {0xA5, 0x01},
+     IDS_WRITTEN_BY_LATER_VERSION,
+     1,
      "This database was written with a later version of Stirpex. You will need to upgrade to the latest version "
      "in order to open this database. (1)"},
-    {"block magic", 20, {0x0D, 0xFD}, IDS_REGISTERS_DOCUMENT_EXPECTED, 1,
+    {"block magic",
+     20,
+     {0x0D, 0xFD},
+     IDS_REGISTERS_DOCUMENT_EXPECTED,
+     1,
      "Corrupt file (registers document expected) (1)"},
-    {"block version 7", 22, {0x07, 0x00}, IDS_UNSUPPORTED_REGISTERS_DOCUMENT, 2,
+    {"block version 7",
+     22,
+     {0x07, 0x00},
+     IDS_UNSUPPORTED_REGISTERS_DOCUMENT,
+     2,
      "Corrupt file (unsupported registers document format) (2)"},
 };
 
@@ -331,12 +352,9 @@ TEST_F(KnDocTest, OldBuildsAreRecognised)
         BOOL bCheck;
     };
     const Case cases[] = {
-        {12, 420, 0, FALSE, FALSE, "", FALSE},
-        {9, 420, 0, FALSE, FALSE, "", TRUE},
-        {12, 410, 0, TRUE, TRUE, "4.10", TRUE},
-        {12, 410, CRegDoc::FLAG_NO_OLD_BUILD_INFO, FALSE, TRUE, "4.10", TRUE},
-        {4, 305, 0, TRUE, TRUE, "3.05", TRUE},
-        {2, 0, 0, TRUE, TRUE, "0.00", TRUE},
+        {12, 420, 0, FALSE, FALSE, "", FALSE},  {9, 420, 0, FALSE, FALSE, "", TRUE},
+        {12, 410, 0, TRUE, TRUE, "4.10", TRUE}, {12, 410, CRegDoc::FLAG_NO_OLD_BUILD_INFO, FALSE, TRUE, "4.10", TRUE},
+        {4, 305, 0, TRUE, TRUE, "3.05", TRUE},  {2, 0, 0, TRUE, TRUE, "0.00", TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.nHeaderVersion << " build " << c.nBuild);
