@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -146,6 +147,22 @@ TEST(BracketExpansion, PercentagesFollowThePrecisionPreference)
     EXPECT_STREQ("6.250%", ExpandBracketFunctions("[ %asg 0.0625]"));
     EXPECT_STREQ("", ExpandBracketFunctions("[ %asf 0]"));
     g_nInbreedingPrecision = saved;
+}
+
+TEST(BracketExpansion, NumbersReadAndWriteAlikeInADecimalCommaLocale)
+{
+    std::string previous = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
+        FAIL() << "the locale de_DE.UTF-8 is missing: run scripts/install-deps.sh";
+    int precision = g_nInbreedingPrecision;
+    g_nInbreedingPrecision = 2;
+    EXPECT_STREQ("2.5", ExpandBracketFunctions("[adf 10 4]"));
+    EXPECT_STREQ("1002.25", ExpandBracketFunctions("[asf 1,000 2.25]"));
+    EXPECT_STREQ("12.50%", ExpandBracketFunctions("[ %asg 0.125]"));
+    EXPECT_STREQ("big", ExpandBracketFunctions("[zgt2.5,2.25,big,small]"));
+    EXPECT_STREQ("3", ExpandBracketFunctions("[apn 1.5 2]"));
+    g_nInbreedingPrecision = precision;
+    std::setlocale(LC_ALL, previous.c_str());
 }
 
 TEST(BracketExpansion, CurrencyUsesTheOutputFormats)
