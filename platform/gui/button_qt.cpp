@@ -2,12 +2,13 @@
 #include "platform/gui/controls_qt.h"
 
 #include "platform/gui/dc_qt.h"
+#include "platform/gui/sys_colors.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
@@ -43,6 +44,45 @@ private:
     HWND m_hWnd;
 };
 
+// A group box as Windows draws it: an etched frame whose top line runs
+// through the middle of the title, the title on the face colour over it.
+class GroupBoxFrame : public QWidget {
+public:
+    explicit GroupBoxFrame(const QString& title) : m_title(title) {}
+    void SetTitle(const QString& title)
+    {
+        m_title = title;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QFontMetrics metrics(font());
+        int top = metrics.height() / 2;
+        QColor shadow = AfxSysQColor(COLOR_BTNSHADOW), light = AfxSysQColor(COLOR_BTNHIGHLIGHT);
+        painter.setPen(shadow);
+        painter.drawRect(0, top, width() - 2, height() - top - 2);
+        painter.setPen(light);
+        painter.drawLine(1, top + 1, width() - 3, top + 1);
+        painter.drawLine(1, top + 1, 1, height() - 3);
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+        painter.drawLine(width() - 1, top, width() - 1, height() - 1);
+        if (m_title.isEmpty())
+            return;
+        const int left = 9, gap = 2;
+        int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic | Qt::TextSingleLine;
+        QRect text = metrics.boundingRect(QRect(left, 0, width() - left - gap, metrics.height()), flags, m_title);
+        painter.fillRect(QRect(text.left() - gap, 0, text.width() + 2 * gap, metrics.height()),
+                         palette().color(QPalette::Window));
+        style()->drawItemText(&painter, text, flags, palette(), isEnabled(), m_title, QPalette::WindowText);
+    }
+
+private:
+    QString m_title;
+};
+
 class ButtonImpl : public ControlImpl {
 public:
     explicit ButtonImpl(WindowRecord& rec) : m_hWnd(rec.hwnd)
@@ -67,7 +107,7 @@ public:
                 break;
             }
             case BS_GROUPBOX:
-                m_group = new QGroupBox(text);
+                m_group = new GroupBoxFrame(text);
                 m_widget = m_group;
                 break;
             case BS_OWNERDRAW: m_button = new OwnerDrawButton(rec.hwnd); break;
@@ -236,7 +276,7 @@ public:
         if (m_button != nullptr)
             m_button->setText(t);
         else if (m_group != nullptr)
-            m_group->setTitle(t);
+            m_group->SetTitle(t);
     }
 
     void StyleChanged(WindowRecord& rec) override
@@ -255,7 +295,7 @@ private:
     HWND m_hWnd;
     DWORD m_type = BS_PUSHBUTTON;
     QAbstractButton* m_button = nullptr;
-    QGroupBox* m_group = nullptr;
+    GroupBoxFrame* m_group = nullptr;
     QWidget* m_widget = nullptr;
     int m_check = BST_UNCHECKED;
     HANDLE m_image = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/gui/controls_qt.h"
 
 #include "platform/gui/dc_qt.h"
+#include "platform/gui/sys_colors.h"
 
 #include <QPainter>
 
@@ -21,6 +22,12 @@ ControlImpl* AfxCreateControlImpl(const std::string& className, WindowRecord& re
     if (className == "SCROLLBAR")
         return AfxCreateScrollBarImpl(rec);
     return AfxCreateCommonControlImpl(className, rec);
+}
+
+QColor AfxSysQColor(int index)
+{
+    COLORREF colour = ::GetSysColor(index);
+    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
 }
 
 QString AfxMnemonicText(const CString& text, bool noPrefix)

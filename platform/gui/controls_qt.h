@@ -19,6 +19,9 @@ ControlImpl* AfxCreateToolBarImpl(WindowRecord& rec);
 ControlImpl* AfxCreateTabImpl(WindowRecord& rec);
 ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowRecord& rec);
 
+// A system colour (COLOR_...) for Qt painting.
+QColor AfxSysQColor(int index);
+
 // Text with "&" mnemonics as Windows shows it, for Qt (which uses "&" too).
 QString AfxMnemonicText(const CString& text, bool noPrefix);
 

@@ -1,14 +1,35 @@
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/list_box.h"
 
+#include "platform/gui/gdi_api.h"
+
 #include <QListWidget>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 
 namespace {
+
+// Rows of a list box of texts are as high as the font's character cell, as
+// on Windows (LB_GETITEMHEIGHT answers the same height).
+class RowHeightDelegate : public QStyledItemDelegate {
+public:
+    RowHeightDelegate(std::function<int()> height, QObject* parent)
+        : QStyledItemDelegate(parent), m_height(std::move(height))
+    {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_height());
+    }
+
+private:
+    std::function<int()> m_height;
+};
 
 class ListBoxImpl : public ControlImpl {
 public:
@@ -33,6 +54,8 @@ public:
             m_delegate = new OwnerDrawDelegate(rec.hwnd, ODT_LISTBOX, &m_items, m_list);
             m_delegate->m_variable = (rec.style & LBS_OWNERDRAWVARIABLE) != 0;
             m_list->setItemDelegate(m_delegate);
+        } else {
+            m_list->setItemDelegate(new RowHeightDelegate([this]() { return RowHeight(); }, m_list));
         }
         HWND h = rec.hwnd;
         QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list, [this, h]() {
@@ -50,6 +73,53 @@ public:
     }
 
     QWidget* Widget() override { return m_list; }
+
+    // The height of a row: the owner's for owner-drawn lists, else the
+    // character cell of the list's font (or the height the program set).
+    int RowHeight() const
+    {
+        if (m_delegate != nullptr)
+            return m_delegate->FixedHeight();
+        if (m_rowHeight > 0)
+            return m_rowHeight;
+        if (m_fontRowHeight == 0) {
+            WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+            HDC hdc = ::CreateCompatibleDC(nullptr);
+            HGDIOBJ font = rec != nullptr && rec->font != nullptr ? rec->font : ::GetStockObject(DEFAULT_GUI_FONT);
+            HGDIOBJ old = ::SelectObject(hdc, font);
+            TEXTMETRIC tm{};
+            ::GetTextMetrics(hdc, &tm);
+            ::SelectObject(hdc, old);
+            ::DeleteDC(hdc);
+            m_fontRowHeight = std::max(1, static_cast<int>(tm.tmHeight));
+        }
+        return m_fontRowHeight;
+    }
+
+    // Without LBS_NOINTEGRALHEIGHT a list box is as high as a whole number
+    // of rows, so that no row shows in part.
+    bool IntegralHeight() const { return !(m_style & (LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWVARIABLE)); }
+
+    void AdjustHeight(int& cy) const override
+    {
+        m_requestedHeight = cy;
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        // Owner-drawn rows are measured by the owner once the list exists.
+        if (!IntegralHeight() || (m_delegate != nullptr && (rec == nullptr || !rec->created)))
+            return;
+        int frame = 2 * m_list->frameWidth();
+        int row = RowHeight();
+        cy = std::max(1, (cy - frame) / row) * row + frame;
+    }
+
+    void FontChanged(WindowRecord& rec) override
+    {
+        m_fontRowHeight = 0;
+        m_list->doItemsLayout();
+        if (IntegralHeight() && rec.created && m_requestedHeight > 0)
+            ::SetWindowPos(rec.hwnd, nullptr, 0, 0, rec.outer->width(), m_requestedHeight,
+                           SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     bool OwnerDraw() const { return (m_style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) != 0; }
     bool HasStrings() const { return !OwnerDraw() || (m_style & LBS_HASSTRINGS); }
@@ -344,10 +414,8 @@ public:
             case LB_GETITEMHEIGHT:
                 if (m_delegate != nullptr && m_delegate->m_variable && idx >= 0 && idx < Count())
                     result = m_items[static_cast<size_t>(idx)].height;
-                else if (m_delegate != nullptr)
-                    result = m_delegate->FixedHeight();
                 else
-                    result = m_list->fontMetrics().height();
+                    result = RowHeight();
                 return true;
             case LB_SETITEMHEIGHT:
                 if (m_delegate != nullptr) {
@@ -355,8 +423,10 @@ public:
                         m_items[static_cast<size_t>(idx)].height = LOWORD(lParam);
                     else
                         m_delegate->m_fixedHeight = LOWORD(lParam);
-                    m_list->doItemsLayout();
+                } else {
+                    m_rowHeight = LOWORD(lParam);
                 }
+                m_list->doItemsLayout();
                 result = 0;
                 return true;
             case LB_ITEMFROMPOINT: {
@@ -392,6 +462,9 @@ private:
     std::vector<ListItem> m_items;
     int m_programmatic = 0;
     int m_hExtent = 0;
+    int m_rowHeight = 0;               // set by LB_SETITEMHEIGHT
+    mutable int m_fontRowHeight = 0;   // the font's cell, measured when first needed
+    mutable int m_requestedHeight = 0; // the height asked for, before rounding to whole rows
 };
 
 } // namespace

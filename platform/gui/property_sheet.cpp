@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
 const UINT kIdTab = 0x3020;
+const UINT kIdWizardLine = 0x3026; // the etched line above a wizard's buttons
 
 bool PageTemplate(UINT nIDTemplate, DialogTemplateInfo& info)
 {
@@ -266,17 +267,35 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags)
 {
     if (m_hWnd == nullptr)
         return;
-    ::EnableWindow(::GetDlgItem(m_hWnd, ID_WIZBACK), (dwFlags & PSWIZB_BACK) != 0);
-    ::EnableWindow(::GetDlgItem(m_hWnd, ID_WIZNEXT), (dwFlags & PSWIZB_NEXT) != 0);
+    HWND hBack = ::GetDlgItem(m_hWnd, ID_WIZBACK);
+    HWND hNext = ::GetDlgItem(m_hWnd, ID_WIZNEXT);
     HWND hFinish = ::GetDlgItem(m_hWnd, ID_WIZFINISH);
+    ::EnableWindow(hBack, (dwFlags & PSWIZB_BACK) != 0);
+    ::EnableWindow(hNext, (dwFlags & PSWIZB_NEXT) != 0);
     ::EnableWindow(hFinish, (dwFlags & PSWIZB_FINISH) != 0 && !(dwFlags & PSWIZB_DISABLEDFINISH));
-    SendMessage(DM_SETDEFID, (dwFlags & PSWIZB_FINISH) ? ID_WIZFINISH : ID_WIZNEXT);
+    // Finish shows in Next's place on the last page, as on Windows.
+    bool finish = (dwFlags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    HWND hShown = finish ? hFinish : hNext, hHidden = finish ? hNext : hFinish;
+    ::ShowWindow(hShown, SW_SHOWNA);
+    if (hHidden != nullptr && ::GetFocus() == hHidden)
+        ::SetFocus(::IsWindowEnabled(hShown) ? hShown : ::GetDlgItem(m_hWnd, IDCANCEL));
+    ::ShowWindow(hHidden, SW_HIDE);
+    SendMessage(DM_SETDEFID, finish ? ID_WIZFINISH : ID_WIZNEXT);
 }
 
 void CPropertySheet::SetFinishText(LPCTSTR lpszText)
 {
-    if (m_hWnd != nullptr)
-        ::SetWindowText(::GetDlgItem(m_hWnd, ID_WIZFINISH), lpszText);
+    if (m_hWnd == nullptr)
+        return;
+    // The wizard can only be finished now: Finish, with the text, replaces
+    // Back and Next.
+    HWND hFinish = ::GetDlgItem(m_hWnd, ID_WIZFINISH);
+    ::SetWindowText(hFinish, lpszText);
+    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZBACK), SW_HIDE);
+    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZNEXT), SW_HIDE);
+    ::EnableWindow(hFinish, TRUE);
+    ::ShowWindow(hFinish, SW_SHOWNA);
+    SendMessage(DM_SETDEFID, ID_WIZFINISH);
 }
 
 BOOL CPropertySheet::PressButton(int nButton)
@@ -325,9 +344,10 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
     int tabExtra = wizard ? 0 : 14 + 4;
     sheet.cx = maxCx + (wizard ? 0 : 2 * m + 4);
     sheet.cy = (wizard ? maxCy : m + tabExtra + maxCy + 4) + m + bh + m;
+    // A wizard's Finish takes the place of Next: only one of them shows.
     std::vector<std::pair<UINT, const char*>> buttons;
     if (wizard) {
-        buttons = {{ID_WIZBACK, "< &Back"}, {ID_WIZNEXT, "&Next >"}, {ID_WIZFINISH, "Finish"}, {IDCANCEL, "Cancel"}};
+        buttons = {{ID_WIZBACK, "< &Back"}, {ID_WIZNEXT, "&Next >"}, {IDCANCEL, "Cancel"}};
     } else {
         buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
         if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
@@ -335,7 +355,7 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
     }
     if (m_psh.dwFlags & PSH_HASHELP)
         buttons.push_back({IDHELP, "Help"});
-    int needed = static_cast<int>(buttons.size()) * (bw + gap) + m;
+    int needed = static_cast<int>(buttons.size()) * (bw + gap) + m - (wizard ? gap : 0);
     sheet.cx = std::max(sheet.cx, needed);
     int x = sheet.cx - needed + gap;
     for (auto& b : buttons) {
@@ -350,7 +370,25 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
         item.id = b.first;
         item.text = b.second;
         sheet.items.push_back(item);
-        x += bw + gap;
+        if (b.first == ID_WIZNEXT) {
+            item.style = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
+            item.id = ID_WIZFINISH;
+            item.text = "Finish";
+            sheet.items.push_back(item);
+        }
+        // Back and Next stand side by side, as a pair.
+        x += bw + (b.first == ID_WIZBACK ? 0 : gap);
+    }
+    if (wizard) {
+        DialogItemInfo line;
+        line.className = "STATIC";
+        line.style = WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ;
+        line.x = 0;
+        line.y = maxCy + 3;
+        line.cx = sheet.cx;
+        line.cy = 1;
+        line.id = kIdWizardLine;
+        sheet.items.push_back(line);
     }
     HWND hParent = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
     if (!bModal)

@@ -4,6 +4,7 @@
 
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/icon_qt.h"
+#include "platform/gui/sys_colors.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -24,6 +25,7 @@ public:
     explicit StaticLabel(HWND h) : m_hWnd(h) {}
     bool m_ownerDraw = false;
     bool m_iconStatic = false;
+    DWORD m_frame = 0; // a frame or etched line kind (SS_BLACKFRAME ... SS_ETCHEDFRAME), 0 for none
     HICON m_icon = nullptr;
 
 protected:
@@ -48,6 +50,10 @@ protected:
     {
         if (m_iconStatic) {
             PaintIcon();
+            return;
+        }
+        if (m_frame != 0) {
+            PaintFrame();
             return;
         }
         if (!m_ownerDraw) {
@@ -77,6 +83,46 @@ protected:
     }
 
 private:
+    // Frames and etched lines as Windows draws them: an etched line is a
+    // shadow line with a highlight line below it (or to its right).
+    void PaintFrame()
+    {
+        QPainter painter(this);
+        QColor shadow = AfxSysQColor(COLOR_BTNSHADOW), light = AfxSysQColor(COLOR_BTNHIGHLIGHT);
+        int right = width() - 1, bottom = height() - 1;
+        switch (m_frame) {
+            case SS_BLACKFRAME:
+            case SS_GRAYFRAME:
+            case SS_WHITEFRAME:
+                painter.setPen(m_frame == SS_BLACKFRAME  ? AfxSysQColor(COLOR_WINDOWFRAME)
+                               : m_frame == SS_GRAYFRAME ? shadow
+                                                         : light);
+                painter.drawRect(0, 0, right, bottom);
+                break;
+            case SS_ETCHEDHORZ:
+                painter.setPen(shadow);
+                painter.drawLine(0, 0, right, 0);
+                painter.setPen(light);
+                painter.drawLine(0, 1, right, 1);
+                break;
+            case SS_ETCHEDVERT:
+                painter.setPen(shadow);
+                painter.drawLine(0, 0, 0, bottom);
+                painter.setPen(light);
+                painter.drawLine(1, 0, 1, bottom);
+                break;
+            default: // SS_ETCHEDFRAME
+                painter.setPen(shadow);
+                painter.drawRect(0, 0, right - 1, bottom - 1);
+                painter.setPen(light);
+                painter.drawLine(1, 1, right - 2, 1);
+                painter.drawLine(1, 1, 1, bottom - 2);
+                painter.drawLine(0, bottom, right, bottom);
+                painter.drawLine(right, 0, right, bottom);
+                break;
+        }
+    }
+
     // An icon static shows its icon at the system's icon size, in its
     // top-left corner or centred with SS_CENTERIMAGE; smaller in a smaller
     // control.
@@ -114,16 +160,18 @@ public:
         m_label->m_ownerDraw = type == SS_OWNERDRAW;
         m_label->m_iconStatic = type == SS_ICON;
         m_label->setFrameStyle(QFrame::NoFrame);
+        m_label->m_frame = 0;
         switch (type) {
             case SS_BLACKFRAME:
             case SS_GRAYFRAME:
             case SS_WHITEFRAME:
             case SS_ETCHEDFRAME:
-                m_label->setFrameStyle(QFrame::Box | QFrame::Sunken);
+            case SS_ETCHEDHORZ:
+            case SS_ETCHEDVERT:
+                m_label->m_frame = type;
                 m_label->setText(QString());
+                m_label->update();
                 return;
-            case SS_ETCHEDHORZ: m_label->setFrameStyle(QFrame::HLine | QFrame::Sunken); return;
-            case SS_ETCHEDVERT: m_label->setFrameStyle(QFrame::VLine | QFrame::Sunken); return;
             case SS_ICON:
             case SS_BITMAP:
             case SS_OWNERDRAW: m_label->setText(QString()); return;

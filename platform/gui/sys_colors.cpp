@@ -56,7 +56,9 @@ void Fill(Table& t)
         set(COLOR_MENUHILIGHT, QPalette::Active, QPalette::Highlight);
         set(COLOR_BTNFACE, QPalette::Active, QPalette::Button);
         set(COLOR_BTNTEXT, QPalette::Active, QPalette::ButtonText);
-        set(COLOR_BTNSHADOW, QPalette::Active, QPalette::Mid);
+        // Windows' button shadow is the darker of the two greys: lines drawn
+        // in it show on the button face, and white on it stays readable.
+        set(COLOR_BTNSHADOW, QPalette::Active, QPalette::Dark);
         set(COLOR_BTNHIGHLIGHT, QPalette::Active, QPalette::Light);
         set(COLOR_3DDKSHADOW, QPalette::Active, QPalette::Shadow);
         set(COLOR_3DLIGHT, QPalette::Active, QPalette::Midlight);

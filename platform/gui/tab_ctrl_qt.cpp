@@ -1,7 +1,12 @@
 #include "platform/gui/controls_qt.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/tab_ctrl.h"
 
+#include <QPainter>
+#include <QStyle>
 #include <QTabBar>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -9,14 +14,55 @@ IMPLEMENT_DYNAMIC(CTabCtrl, CWnd)
 
 namespace {
 
+// The whole tab control: the row of tabs along the top and, below it, the
+// framed display area in which the program shows its pages.
+class TabFrame : public QWidget {
+public:
+    TabFrame() : m_bar(new QTabBar(this))
+    {
+        m_bar->setDrawBase(false);
+        m_bar->setExpanding(false);
+        setFocusProxy(m_bar);
+        // The frame leaves an opening under the chosen tab.
+        QObject::connect(m_bar, &QTabBar::currentChanged, this, [this](int) { update(); });
+    }
+    QTabBar* Bar() const { return m_bar; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height()); }
+    void paintEvent(QPaintEvent*) override
+    {
+        // A one-pixel frame in the button shadow colour round the display
+        // area, open under the chosen tab so that tab and page read as one.
+        QPainter painter(this);
+        int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+        int top = std::max(0, m_bar->sizeHint().height() - std::max(1, overlap));
+        int right = width() - 1, bottom = height() - 1;
+        painter.setPen(AfxSysQColor(COLOR_BTNSHADOW));
+        painter.drawLine(0, top, 0, bottom);
+        painter.drawLine(0, bottom, right, bottom);
+        painter.drawLine(right, top, right, bottom);
+        QRect chosen = m_bar->tabRect(m_bar->currentIndex());
+        if (chosen.isValid()) {
+            painter.drawLine(0, top, chosen.left(), top);
+            painter.drawLine(chosen.right(), top, right, top);
+        } else {
+            painter.drawLine(0, top, right, top);
+        }
+    }
+
+private:
+    QTabBar* m_bar;
+};
+
 class TabImpl : public ControlImpl {
 public:
     explicit TabImpl(WindowRecord& rec) : m_hWnd(rec.hwnd)
     {
-        m_bar = new QTabBar;
-        m_bar->setDrawBase(true);
-        m_bar->setExpanding(false);
+        m_frame = new TabFrame;
+        m_bar = m_frame->Bar();
         m_bar->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+        m_frame->setFocusPolicy(m_bar->focusPolicy());
         HWND h = rec.hwnd;
         QObject::connect(m_bar, &QTabBar::currentChanged, m_bar, [this, h](int index) {
             if (m_programmatic > 0)
@@ -41,7 +87,7 @@ public:
             AfxNotifyParentNM(*r, &changed);
         });
     }
-    QWidget* Widget() override { return m_bar; }
+    QWidget* Widget() override { return m_frame; }
 
     bool DefProc(WindowRecord&, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
@@ -155,6 +201,7 @@ public:
 
 private:
     HWND m_hWnd;
+    TabFrame* m_frame;
     QTabBar* m_bar;
     std::vector<LPARAM> m_params;
     int m_programmatic = 0;

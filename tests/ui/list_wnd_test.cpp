@@ -22,6 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <set>
 #include <vector>
 
@@ -387,6 +390,32 @@ TEST_F(ListWndTest, ButtonFaceColoursShadeEvenRowsAndFollowThePreferences)
     g_crEntColour = 0;
     g_crEntBg = LIST_COLOUR_NOT_SET;
     EXPECT_NE(text, back);
+}
+
+// The contrast of two colours as the accessibility guidelines measure it.
+static double Contrast(COLORREF a, COLORREF b)
+{
+    auto luminance = [](COLORREF c) {
+        auto channel = [](int v) {
+            double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(GetRValue(c)) + 0.7152 * channel(GetGValue(c)) + 0.0722 * channel(GetBValue(c));
+    };
+    double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ListWndTest, SelectedRowsOnTheButtonFaceStayReadable)
+{
+    CreateList(5);
+    list.m_bWindowColours = FALSE;
+    COLORREF text = 0, back = 0;
+    list.GetColours(&text, &back, TRUE, 1);
+    EXPECT_EQ(back, GetSystemColour(COLOR_BTNSHADOW));
+    // White on Windows' button-shadow grey (160) is 2.6:1; on a lighter grey
+    // it fades to 2:1.
+    EXPECT_GE(Contrast(text, back), 2.5);
 }
 
 TEST_F(ListWndTest, AnEmptyPageResetsTheViewToTheTopLeft)

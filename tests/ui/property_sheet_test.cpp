@@ -63,6 +63,7 @@ protected:
 
 struct WizardState {
     BOOL back, next, finish;
+    BOOL nextShown, finishShown;
 };
 
 WizardState ReadWizard(CWnd* sheet)
@@ -72,7 +73,8 @@ WizardState ReadWizard(CWnd* sheet)
         HWND button = ::GetDlgItem(sheet->GetSafeHwnd(), id);
         return button != nullptr && ::IsWindowEnabled(button);
     };
-    return {enabled(ID_WIZBACK), enabled(ID_WIZNEXT), enabled(ID_WIZFINISH)};
+    auto shown = [sheet](UINT id) { return ::IsWindowVisible(::GetDlgItem(sheet->GetSafeHwnd(), id)); };
+    return {enabled(ID_WIZBACK), enabled(ID_WIZNEXT), enabled(ID_WIZFINISH), shown(ID_WIZNEXT), shown(ID_WIZFINISH)};
 }
 
 TEST_F(PropertySheetTest, WizardButtonsFollowThePagesAndFinishIsOK)
@@ -110,6 +112,51 @@ TEST_F(PropertySheetTest, WizardButtonsFollowThePagesAndFinishIsOK)
     EXPECT_TRUE(states[2].back);
     EXPECT_FALSE(states[2].next);
     EXPECT_TRUE(states[2].finish);
+    // Finish takes the place of Next: one of the two shows at a time.
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(states[i].nextShown, i < 2) << i;
+        EXPECT_EQ(states[i].finishShown, i == 2) << i;
+    }
+}
+
+TEST_F(PropertySheetTest, AWizardsButtonsSitUnderAnEtchedLineWithFinishWhereNextWas)
+{
+    CMyPropertySheet sheet("New ~Animal~");
+    CMyPropertyPage first(kPageSmall), last(kPageLarge);
+    first.m_bHasPrevious = FALSE;
+    last.m_bHasNext = FALSE;
+    sheet.AddPage(&first);
+    sheet.AddPage(&last);
+    sheet.SetWizardMode();
+    CRect next, finish, page, cancel;
+    QImage shown;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        AfxPumpUntilIdle();
+        next = GetWindowRectInParent(wnd->GetDlgItem(ID_WIZNEXT));
+        ClickButton(wnd, ID_WIZNEXT);
+        AfxPumpUntilIdle();
+        finish = GetWindowRectInParent(wnd->GetDlgItem(ID_WIZFINISH));
+        cancel = GetWindowRectInParent(wnd->GetDlgItem(IDCANCEL));
+        page = GetWindowRectInParent(&last);
+        shown = GrabPicture(*wnd, "wizard_last_page");
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_EQ(next, finish);
+    ASSERT_FALSE(shown.isNull());
+    // Between the page and the buttons: a shadow line with a highlight under it.
+    COLORREF shadow = ::GetSysColor(COLOR_BTNSHADOW), light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    int x = shown.width() / 2, found = -1;
+    for (int y = page.bottom; y < cancel.top && found < 0; ++y)
+        if (shown.pixel(x, y) == qRgb(GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)) &&
+            shown.pixel(x, y + 1) == qRgb(GetRValue(light), GetGValue(light), GetBValue(light)))
+            found = y;
+    EXPECT_GE(found, 0) << "an etched line above the buttons";
+    // The line runs across the sheet.
+    if (found >= 0) {
+        QRgb face = CommonColour(shown, QRect(0, cancel.top, 40, 10));
+        EXPECT_GT(InkPixels(shown, QRect(0, found, shown.width(), 1), face, 20), shown.width() * 3 / 4);
+    }
 }
 
 TEST_F(PropertySheetTest, SinglePageWizardShowsFinishAlone)
@@ -265,6 +312,12 @@ TEST_F(PropertySheetTest, AMinimumSmallerThanThePagesLeavesThemBelowTheTabs)
     ASSERT_FALSE(picture.isNull());
     QRect caption(tab.left + 2, tab.top + 2, tab.Width() - 4, tab.Height() - 4);
     EXPECT_GT(InkPixels(picture, caption), 15);
+    // The page area is framed: lines left of, right of and under the page.
+    const CRect& page = pages.front();
+    QRgb face = CommonColour(picture, QRect(page.left, page.top, page.Width(), page.Height()));
+    int middle = page.CenterPoint().y;
+    EXPECT_GT(InkPixels(picture, QRect(page.left - 4, middle - 10, 4, 20), face, 20), 15) << "left";
+    EXPECT_GT(InkPixels(picture, QRect(page.right, middle - 10, 4, 20), face, 20), 15) << "right";
 }
 
 TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)

@@ -177,6 +177,94 @@ TEST_F(ControlsTest, EditOfADropDownKeepsTypedTextWhenStringsAreAdded)
     EXPECT_EQ(combo.GetCurSel(), CB_ERR);
 }
 
+TEST_F(ControlsTest, AGroupBoxFrameRunsThroughTheMiddleOfItsTitle)
+{
+    m_host.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)));
+    CButton group;
+    ASSERT_TRUE(group.Create("&Dates", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 10, 210, 90), &m_host, 20));
+    group.SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))));
+    QImage img = Picture(group, "group_box");
+    ASSERT_FALSE(img.isNull());
+    QRgb face = CommonColour(img, img.rect());
+    // The frame's top line, where only the frame is (right of the title).
+    std::vector<int> frameRows = InkRows(img, QRect(img.width() / 2, 0, 1, img.height() / 2), face, 24);
+    ASSERT_FALSE(frameRows.empty());
+    int frameTop = frameRows.front();
+    // The title's rows, where the title is.
+    std::vector<int> titleRows = InkRows(img, QRect(9, 0, 30, img.height() / 2), face);
+    ASSERT_FALSE(titleRows.empty());
+    EXPECT_GT(frameTop, titleRows.front()) << "the line is below the title's top";
+    EXPECT_LT(frameTop, titleRows.back()) << "and above its bottom";
+    // The line is interrupted behind the title.
+    EXPECT_EQ(InkPixels(img, QRect(12, frameTop, 20, 1), face, 24) < 20, true);
+    // Etched: a shadow line with a highlight line under it, both seen on the face.
+    EXPECT_GT(ColourDistance(img.pixel(img.width() / 2, frameTop), face), 40);
+    EXPECT_GT(ColourDistance(img.pixel(img.width() / 2, frameTop + 1), face), 10);
+}
+
+TEST_F(ControlsTest, EtchedLinesShowBothTheirHalves)
+{
+    const struct {
+        DWORD style;
+        CRect rect;
+        QPoint shadow, light;
+    } cases[] = {
+        {SS_ETCHEDHORZ, CRect(10, 10, 110, 12), QPoint(50, 0), QPoint(50, 1)},
+        {SS_ETCHEDVERT, CRect(10, 10, 12, 110), QPoint(0, 50), QPoint(1, 50)},
+        {SS_ETCHEDFRAME, CRect(10, 10, 110, 60), QPoint(50, 0), QPoint(50, 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        CStatic line;
+        ASSERT_TRUE(line.Create("", WS_CHILD | WS_VISIBLE | c.style, c.rect, &m_host, 21));
+        QImage img = Picture(line, "etched_line");
+        ASSERT_FALSE(img.isNull());
+        COLORREF face = ::GetSysColor(COLOR_BTNFACE), shadow = ::GetSysColor(COLOR_BTNSHADOW),
+                 light = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+        EXPECT_EQ(img.pixel(c.shadow), qRgb(GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)));
+        EXPECT_EQ(img.pixel(c.light), qRgb(GetRValue(light), GetGValue(light), GetBValue(light)));
+        EXPECT_GT(ColourDistance(img.pixel(c.shadow), qRgb(GetRValue(face), GetGValue(face), GetBValue(face))), 60)
+            << "the shadow half shows on the button face";
+        line.DestroyWindow();
+    }
+}
+
+TEST_F(ControlsTest, ListBoxesShowWholeRowsUnlessTold)
+{
+    HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    for (DWORD integral : {0ul, static_cast<unsigned long>(LBS_NOINTEGRALHEIGHT)}) {
+        SCOPED_TRACE(integral);
+        CListBox list;
+        ASSERT_TRUE(
+            list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | integral, CRect(0, 0, 150, 100), &m_host, 11));
+        list.SetFont(CFont::FromHandle(font));
+        for (const char* name : {"Whippet", "Beagle", "Collie", "Basenji", "Borzoi", "Saluki", "Sloughi", "Pug", "Puli",
+                                 "Pumi", "Akita", "Shiba"})
+            list.AddString(name);
+        CRect window, client;
+        list.GetWindowRect(&window);
+        list.GetClientRect(&client);
+        int row = list.GetItemHeight(0);
+        EXPECT_EQ(row, 13) << "the dialog font's cell";
+        if (integral != 0) {
+            EXPECT_EQ(window.Height(), 100);
+        } else {
+            EXPECT_LE(window.Height(), 100);
+            EXPECT_EQ((window.Height() - 2) % row, 0) << "whole rows inside the border";
+        }
+        QImage img = Picture(list, integral != 0 ? "list_partial_rows" : "list_whole_rows");
+        ASSERT_FALSE(img.isNull());
+        // The text of the lowest row: cut at the bottom edge, or whole above it.
+        QRect inside(3, 1, 100, img.height() - 2);
+        std::vector<int> rows = InkRows(img, inside, CommonColour(img, inside));
+        ASSERT_FALSE(rows.empty());
+        if (integral == 0) {
+            EXPECT_LT(rows.back(), inside.bottom()) << "the lowest row is not cut";
+        }
+        list.DestroyWindow();
+    }
+}
+
 TEST_F(ControlsTest, ListBoxesHaveNoSelectionUntilOneIsMade)
 {
     const DWORD styles[] = {LBS_NOTIFY, LBS_NOTIFY | LBS_SORT, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS};

@@ -158,7 +158,14 @@ TEST_F(DialogTest, ControlsSitWhereTheirDialogUnitsAndTheFontPutThem)
         EXPECT_EQ(r.left, ::MulDiv(c.x, bx, 4)) << c.id;
         EXPECT_EQ(r.top, ::MulDiv(c.y, by, 8)) << c.id;
         EXPECT_EQ(r.right, ::MulDiv(c.x + c.cx, bx, 4)) << c.id;
-        EXPECT_EQ(r.bottom, ::MulDiv(c.y + c.cy, by, 8)) << c.id;
+        if (c.id == 7102) {
+            // A list box is as high as a whole number of its rows.
+            int row = static_cast<int>(dlg.GetDlgItem(c.id)->SendMessage(LB_GETITEMHEIGHT));
+            EXPECT_LE(r.bottom, ::MulDiv(c.y + c.cy, by, 8)) << c.id;
+            EXPECT_GT(r.bottom, ::MulDiv(c.y + c.cy, by, 8) - row) << c.id;
+        } else {
+            EXPECT_EQ(r.bottom, ::MulDiv(c.y + c.cy, by, 8)) << c.id;
+        }
     }
     CRect client;
     dlg.GetClientRect(&client);
