@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <iterator>
 #include <numeric>
 #include <strings.h>
 #include <vector>
@@ -475,10 +476,15 @@ void CEntConfig::FinishFieldLists()
 
 CFieldVal* CEntConfig::NewFieldVal(EField nField) const
 {
-    for (const ValueKind& kind : kValueKinds) {
+    // Records unpack thousands of values at a time: each class is looked up by name once.
+    static const CRuntimeClass* s_classes[std::size(kValueKinds)] = {};
+    for (size_t k = 0; k < std::size(kValueKinds); ++k) {
+        const ValueKind& kind = kValueKinds[k];
         if (!(this->*kind.pList).Contains(nField))
             continue;
-        CObject* pObject = CRuntimeClass::CreateObject(kind.pszClass);
+        if (s_classes[k] == nullptr)
+            s_classes[k] = CRuntimeClass::FromName(kind.pszClass);
+        CObject* pObject = s_classes[k] != nullptr ? s_classes[k]->CreateObject() : nullptr;
         CFieldVal* pValue = dynamic_cast<CFieldVal*>(pObject);
         if (pValue == nullptr) {
             delete pObject;

@@ -335,9 +335,22 @@ void CItemVector::CopyFrom(const CItemVector& other)
 
 int CItemVector::Find(DWORD nValue) const
 {
-    for (DWORD i = 0; i < m_nCount; ++i) {
-        if (GetDWordAt(i) == nValue)
-            return int(i);
+    if (m_nItemSize != sizeof(DWORD) || m_ppPages == nullptr) {
+        for (DWORD i = 0; i < m_nCount; ++i) {
+            if (GetDWordAt(i) == nValue)
+                return int(i);
+        }
+        return -1;
+    }
+    // The record lists look numbers up in their unsorted tails all the time: a page is
+    // scanned as one run of words.
+    for (DWORD nFirst = 0; nFirst < m_nCount; nFirst += m_nItemsPerPage) {
+        // Pages come from the heap, so their words are aligned.
+        const DWORD* pPage = reinterpret_cast<const DWORD*>(GetAt(nFirst));
+        const DWORD nItems = std::min(m_nItemsPerPage, m_nCount - nFirst);
+        const DWORD* pFound = std::find(pPage, pPage + nItems, nValue);
+        if (pFound != pPage + nItems)
+            return int(nFirst + DWORD(pFound - pPage));
     }
     return -1;
 }

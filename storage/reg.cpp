@@ -232,11 +232,11 @@ CEnt* CReg::GetEnt(DWORD nRecord)
     CCluster* pCluster = GetCluster(int(nRecord >> 5));
     if (pCluster == nullptr)
         return nullptr;
+    // Unpacking brings the cluster to the front of the cache; a use of an unpacked
+    // record does not.
     const int i = int(nRecord & 31);
     if (!pCluster->IsUnpacked(i))
         pCluster->UnpackEntry(i, TRUE);
-    else
-        pCluster->LinkAtHead(m_pCacheHead, m_pCacheTail);
     return pCluster->GetSlot(i);
 }
 

@@ -144,9 +144,21 @@ void CReg::CommitOldLinks(CEnt& version)
 void CReg::PutBackVersion(CEnt* pVersion)
 {
     const DWORD n = DWORD(pVersion->GetRecordNumber());
-    NotifyIndexesOfChange(n, 3, 1, VALUES_CURRENT);
+    // The immediate indexes take the record out by its current values and back in by the
+    // version's; those whose keys agree in both keep it where it is.
+    const CEnt* pCurrent = GetEnt(n);
+    std::vector<CRegIndex*> moved;
+    for (int i = 0; i < GetIndexCount(); ++i) {
+        CRegIndex* pIndex = GetIndex(i);
+        if (pIndex->m_nInternal != 0 &&
+            (pCurrent == nullptr || !pIndex->HasSameKeys(*pCurrent, VALUES_CURRENT, *pVersion, VALUES_CURRENT))) {
+            pIndex->RemoveRecord(n, VALUES_CURRENT);
+            moved.push_back(pIndex);
+        }
+    }
     CEnt* pReplaced = GetCluster(int(n >> 5))->ReplaceEntry(int(n & 31), pVersion);
-    NotifyIndexesOfChange(n, 3, 0, VALUES_CURRENT);
+    for (CRegIndex* pIndex : moved)
+        pIndex->InsertRecord(n, VALUES_CURRENT);
     if (pReplaced != pVersion)
         delete pReplaced;
 }

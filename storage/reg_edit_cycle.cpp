@@ -9,6 +9,7 @@
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
+#include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
 #include "ui/prompt_exception.h"
 
@@ -160,8 +161,15 @@ void CReg::CommitEditedEnt(CEnt* pCopy)
         m_updatedToNotify.Sort(FALSE);
         if (m_addedToNotify.Find(n) < 0 && m_updatedToNotify.Find(n) < 0)
             m_updatedToNotify.Add(n);
-        NotifyIndexesOfChange(n, 3, 1, VALUES_BEFORE_EDIT);
-        NotifyIndexesOfChange(n, 3, 0, VALUES_CURRENT);
+        // The immediate indexes move the record: out by its values before the edit, in by
+        // its current ones. One whose keys the edit left alone keeps it where it is.
+        for (int i = 0; i < GetIndexCount(); ++i) {
+            CRegIndex* pIndex = GetIndex(i);
+            if (pIndex->m_nInternal == 0 || pIndex->HasSameKeys(*pCopy, VALUES_BEFORE_EDIT, *pCopy, VALUES_CURRENT))
+                continue;
+            pIndex->RemoveRecord(n, VALUES_BEFORE_EDIT);
+            pIndex->InsertRecord(n, VALUES_CURRENT);
+        }
         m_bModified = TRUE;
         if (m_pDoc != nullptr)
             m_pDoc->SetModifiedFlag();

@@ -205,6 +205,28 @@ int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
     return -1;
 }
 
+BOOL CRegIndex::HasSameKeys(const CEnt& first, int nFirstWhich, const CEnt& second, int nSecondWhich) const
+{
+    auto same = [&](EField nField) {
+        const CFieldVal* pFirst = first.FindFieldVal(nField, nFirstWhich);
+        const CFieldVal* pSecond = second.FindFieldVal(nField, nSecondWhich);
+        const BOOL bFirstSet = pFirst != nullptr && !pFirst->m_bNotSet;
+        const BOOL bSecondSet = pSecond != nullptr && !pSecond->m_bNotSet;
+        if (!bFirstSet || !bSecondSet)
+            return bFirstSet == bSecondSet;
+        return pFirst == pSecond || pFirst->IsEqual(pSecond);
+    };
+    for (INT_PTR k = 0; k < m_pSortOrder->m_keys.GetSize(); ++k) {
+        if (!same(m_pSortOrder->m_keys[k]->m_nField))
+            return FALSE;
+    }
+    for (INT_PTR c = 0; c < m_pSubset->m_conditions.GetSize(); ++c) {
+        if (!same(m_pSubset->m_conditions[c]->m_nField))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
 {
     const CEnt* pEnt = m_pRegister->GetEnt(nRecord);

@@ -54,6 +54,9 @@ public:
     // Narrows lo..hi (inclusive) by the conditions on the index's first sort field.
     void FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex* pSource = nullptr) const;
     int InsertRecord(DWORD nRecord, int nWhich = 0);
+    // Whether two value sets agree in every field the index sorts and selects by: a record
+    // that changes only elsewhere keeps its place.
+    BOOL HasSameKeys(const CEnt& first, int nFirstWhich, const CEnt& second, int nSecondWhich) const;
     BOOL RemoveRecord(DWORD nRecord, int nWhich = 0);
     // Fills and sorts the index: from a source index's range, or from every record.
     void BuildFrom(const CRegIndex* pSource, int nWhich = 0);

@@ -110,9 +110,10 @@ void CSmartEntNoArray::MergeAndSort()
     std::sort(tail.begin(), tail.end());
     std::vector<DWORD> all(main.size() + tail.size());
     std::merge(main.begin(), main.end(), tail.begin(), tail.end(), all.begin());
-    RemoveAll();
-    for (DWORD n : all)
-        m_main.AddDWord(n);
+    m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    m_main.Resize(4, DWORD(all.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
+    for (size_t i = 0; i < all.size(); ++i)
+        m_main.SetDWordAt(DWORD(i), all[i]);
     m_nTotal = int(all.size());
     m_bSorted = TRUE;
 }

@@ -463,10 +463,12 @@ TEST_F(CChangePeriod, AVersionThatCannotBeReadBackIsRestoredFromMemory)
     db.doc.m_nFailReadAt = 1;
     UpdateMany();
     CScriptedBoxes boxes;
-    boxes.Answer("paging error[7]", IDOK);
+    // The box starts its text with a capital.
+    boxes.Answer("Paging error[7]", IDOK);
     EXPECT_FALSE(db.doc.EndChange(FALSE));
     ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
     EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("restored from memory"), 0);
+    EXPECT_EQ(boxes.Unanswered(), 0);
     EXPECT_EQ(db.Store(reg), before);
     EXPECT_TRUE(BackrefsMatchLinks(reg));
 }
@@ -487,6 +489,7 @@ TEST_F(CChangePeriod, ADamagedPagedVersionIsRestoredFromMemory)
     boxes.Answer("Data corruption error (unpacking paged entry)[9a]", IDOK);
     EXPECT_FALSE(db.doc.EndChange(FALSE));
     EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
+    EXPECT_EQ(boxes.Unanswered(), 0);
     EXPECT_EQ(db.Store(reg), before);
 }
 
@@ -495,10 +498,11 @@ TEST_F(CChangePeriod, ACommitWhoseVersionCannotBeReadBackTakesItFromMemory)
     db.doc.m_nFailReadAt = 4;
     UpdateMany();
     CScriptedBoxes boxes;
-    boxes.Answer("paging error[", IDOK);
+    boxes.Answer("Paging error[", IDOK);
     EXPECT_FALSE(db.doc.EndChange(TRUE));
     ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
     EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("changes are kept"), 0);
+    EXPECT_EQ(boxes.Unanswered(), 0);
     EXPECT_TRUE(BackrefsMatchLinks(reg));
     for (int i = 0; i < reg.GetIndexCount(); ++i)
         EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));

@@ -144,7 +144,7 @@ std::vector<DWORD> IndexEntries(const CRegIndex& index)
     return ::testing::AssertionSuccess();
 }
 
-CScriptedBoxes::CScriptedBoxes()
+CScriptedBoxes::CScriptedBoxes() : m_nUnansweredBefore(AfxGetUnansweredModalCount())
 {
     AfxClearModalAnswers();
     AfxGetAnsweredModalTexts().RemoveAll();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/file.h"
+#include "platform/gui/modal_answers.h"
 #include "storage/reg_doc_base.h"
 #include "tests/storage/archive_test_util.h"
 #include "tests/storage/reg_test_types.h"
@@ -97,5 +98,10 @@ public:
     CScriptedBoxes();
     ~CScriptedBoxes();
     void Answer(const char* pszTextContains, int nAnswer);
+    // Boxes shown since this object was made that no answer was scripted for.
+    int Unanswered() const { return AfxGetUnansweredModalCount() - m_nUnansweredBefore; }
+
+private:
+    int m_nUnansweredBefore;
     std::vector<std::string> Texts() const;
 };

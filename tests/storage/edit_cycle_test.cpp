@@ -74,7 +74,13 @@ TEST(RecordCache, UnchangedRecordsGoFirstAndChangedClustersAreRepackedSecond)
     EXPECT_NE(t.reg.PeekEnt(0), nullptr);
     EXPECT_EQ(t.reg.GetCluster(0)->GetChangedMask(), 0xFFFFFFFFu);
 
-    // When every record is changed, the second pass packs the oldest clusters.
+    // When every record is changed, the second pass packs the oldest clusters. Using an
+    // unpacked record does not make it younger; unpacking one does.
+    DWORD nLastUnpacked = 0;
+    for (DWORD n = 0; n < 3200; ++n) {
+        if (t.reg.PeekEnt(n) == nullptr)
+            nLastUnpacked = n;
+    }
     for (DWORD n = 0; n < 3200; ++n)
         t.reg.GetEnt(n)->MarkModified();
     ASSERT_EQ(t.reg.GetUnpackedCount(), 3200);
@@ -82,7 +88,8 @@ TEST(RecordCache, UnchangedRecordsGoFirstAndChangedClustersAreRepackedSecond)
     EXPECT_LE(t.reg.GetUnpackedCount(), 1500);
     EXPECT_EQ(t.reg.PeekEnt(0), nullptr);
     EXPECT_EQ(t.reg.GetCluster(0)->GetChangedMask(), 0u);
-    EXPECT_NE(t.reg.PeekEnt(3199), nullptr);
+    EXPECT_NE(t.reg.PeekEnt(nLastUnpacked), nullptr);
+    EXPECT_EQ(t.reg.PeekEnt(3199), nullptr);
     // Packed and read again, the values are kept.
     EXPECT_EQ(t.reg.GetEnt(70)->GetIntFieldOr(g_int_u1, -9), (70 * 7919) % 5000 - 1000);
 }

@@ -213,7 +213,7 @@ TEST_F(CRecordOps, ARecordWithoutIncomingLinksGoesAfterOneQuestion)
     boxes.Answer("permanently", IDYES);
     EXPECT_TRUE(reg.RemoveEnt(nullptr, pBatch, 50));
     EXPECT_TRUE(Shown("Are you sure you want to remove the animal '" + strName + "' permanently?"));
-    EXPECT_EQ(AfxGetUnansweredModalCount(), 0);
+    EXPECT_EQ(boxes.Unanswered(), 0);
     EXPECT_FALSE(reg.IsAllocated(50));
     EXPECT_EQ(reg.GetEnt(25)->GetBackrefCount(), 1); // 51 still links to it
     EXPECT_TRUE(AllIndexesSound());
