@@ -20,8 +20,9 @@ inline ReadOutcome LoadDocument(CDocument& doc, const Bytes& bytes)
     return TryLoad(bytes, [&](CArchive& ar) { doc.Serialize(ar); });
 }
 
-// Answers each box with the next scripted answer (IDOK once the script is used up) and
-// keeps what was shown.
+// Answers each box with the next scripted answer and keeps what was shown. Once the
+// script is used up every box is answered Yes: a No to the question about an old file
+// would end the test program with exit code 0, as if it had passed.
 class CBoxScript : public CAppMessageBoxHandler {
 public:
     explicit CBoxScript(std::deque<int> answers = {}) : m_answers(std::move(answers))
@@ -38,7 +39,7 @@ public:
         captions.push_back(pszCaption != nullptr ? pszCaption : "");
         types.push_back(nType);
         if (m_answers.empty())
-            return IDOK;
+            return IDYES;
         const int nAnswer = m_answers.front();
         m_answers.pop_front();
         return nAnswer;

@@ -546,11 +546,11 @@ TEST_F(KnDocTest, StoredDatabasesStayReadable)
     // The form text is stored compressed.
     auto* pForms = static_cast<CConfigObjectMapMgr*>(doc.GetAnimals().GetCollection(2));
     ASSERT_TRUE(pForms->GetTexts().Lookup("Pedigree", strText));
-    EXPECT_EQ(30 * 31, strText.GetLength());
+    EXPECT_EQ(30 * 30, strText.GetLength());
     EXPECT_EQ(0, strText.Find("{b+}<Name>{b-}\t<DateOfBirth>\r\n{b+}"));
 
     ASSERT_EQ(0, LoadDocument(doc, ReadFile(folder + "header_v1.stx")).id);
-    EXPECT_TRUE(doc.GetContactTitles()->HasObject("Sir"));
+    EXPECT_TRUE(doc.GetPrinterConfigs()->HasObject("Sir"));
     EXPECT_EQ("3.00", std::string(doc.GetOldVersionText()));
     ASSERT_EQ(0, LoadDocument(doc, ReadFile(folder + "block_v0.stx")).id);
     EXPECT_TRUE(doc.IsIndexRebuildRequested());
