@@ -47,6 +47,8 @@ TEST(RegDocTransactionTest, ExtensiveChangesFollowTheOperationCount)
         EXPECT_EQ(c.nFirst, doc.GetChangeCount());
         EXPECT_TRUE(doc.EndTransaction(TRUE));
         EXPECT_FALSE(doc.IsInTransaction());
+        // A commit leaves the modified flag as the changes set it.
+        EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(c.bExtensiveAfterFirst, doc.HasExtensiveChanges());
         EXPECT_EQ(1, doc.m_nAfterChanges);
         doc.BeginTransaction(0);
