@@ -742,6 +742,9 @@ void InitTerminology()
     delete s_pDefaultTerminologyMap;
     s_pDefaultTerminologyMap = new CNamedStringMap(GetTerminologyMap());
     ReapplyDefinedTerms();
+    // From here on the class library's texts (string resources, dialog and menu
+    // texts, page captions) follow the terminology too.
+    AfxSetResourceTextHook([](const CString& text) { return ExpandTermsText(text); });
 }
 
 void ReapplyDefinedTerms()

@@ -30,7 +30,8 @@ void SetProductTerms();
 // the American word when `american` is set.
 void SetWordingTerms(BOOL american);
 // The built-in vocabulary, the term definition list with the user's values,
-// and the default terminology map.
+// and the default terminology map; from then on the texts the class library
+// loads (strings, dialog and menu texts, page captions) are expanded too.
 void InitTerminology();
 void DefineTerm(const char* token, const char* description, const char* helpText, UINT variantFlag);
 // Enters every defined term with its current value.

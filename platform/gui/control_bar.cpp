@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 IMPLEMENT_DYNAMIC(CToolBarCtrl, CWnd)
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -15,10 +17,11 @@ IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 // ---------------------------------------------------------------- CControlBar
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, &CControlBar::OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SIZEPARENT, &CControlBar::OnSizeParent)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CControlBar::CControlBar() : m_dwStyle(0), m_dwDockStyle(0), m_bAutoDelete(FALSE), m_pDockSite(nullptr) {}
+CControlBar::CControlBar() : m_dwStyle(0), m_bAutoDelete(FALSE), m_pDockSite(nullptr) {}
 CControlBar::~CControlBar() = default;
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL) { return CSize(0, 0); }
@@ -38,6 +41,29 @@ void CControlBar::OnDestroy()
     if (m_pDockSite != nullptr)
         m_pDockSite->RemoveControlBar(this);
     CWnd::OnDestroy();
+}
+
+// Bars at the top go down from the top edge, bars at the bottom up from the
+// bottom edge, each across the whole width.
+LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
+{
+    auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    if (layout == nullptr || !IsVisible())
+        return 0;
+    const CSize size = CalcFixedLayout(layout->bStretch, TRUE);
+    CRect strip(layout->rect);
+    if (m_dwStyle & CBRS_ALIGN_BOTTOM) {
+        strip.top = strip.bottom - size.cy;
+        layout->rect.bottom -= size.cy;
+    } else {
+        strip.bottom = strip.top + size.cy;
+        layout->rect.top += size.cy;
+    }
+    layout->sizeTotal.cx = std::max(layout->sizeTotal.cx, size.cx);
+    layout->sizeTotal.cy += size.cy;
+    if (layout->bMove)
+        MoveWindow(strip.left, strip.top, strip.Width(), strip.Height());
+    return 0;
 }
 
 LRESULT CControlBar::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
@@ -68,7 +94,10 @@ void CToolBarCtrl::RestoreState(HKEY hKeyRoot, LPCTSTR lpszSubKey, LPCTSTR lpszV
     SendMessage(TB_SAVERESTORE, FALSE, reinterpret_cast<LPARAM>(&tbs));
 }
 
-CToolBar::CToolBar() : m_hbmImageWell(nullptr), m_sizeButton(23, 22), m_sizeImage(16, 15) {}
+CToolBar::CToolBar() : m_hbmImageWell(nullptr), m_sizeButton(23, 22), m_sizeImage(16, 15)
+{
+    m_toolBarCtrl.m_bTemporary = TRUE;
+}
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {

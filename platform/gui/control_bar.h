@@ -104,19 +104,19 @@ public:
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     DWORD GetBarStyle() const { return m_dwStyle; }
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle; }
     BOOL IsVisible() const;
     BOOL IsFloating() const { return FALSE; }
     CFrameWnd* GetDockingFrame() const;
     void PostNcDestroy() override;
 
     DWORD m_dwStyle;
-    DWORD m_dwDockStyle;
     BOOL m_bAutoDelete;
     CFrameWnd* m_pDockSite;
 
 protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM);
+    // Takes the bar's strip of the parent's free area (RepositionBars).
+    afx_msg LRESULT OnSizeParent(WPARAM, LPARAM lParam);
     afx_msg void OnDestroy();
     DECLARE_MESSAGE_MAP()
 };
@@ -231,13 +231,22 @@ public:
     void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     int GetCount() const;
-    CToolBarCtrl& GetToolBarCtrl() const { return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this)); }
+    // The toolbar's control: an object of its own over the same window.
+    CToolBarCtrl& GetToolBarCtrl() const
+    {
+        m_toolBarCtrl.m_hWnd = m_hWnd;
+        return m_toolBarCtrl;
+    }
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // The bitmap of the buttons' images (16 x 15 cells).
     HBITMAP m_hbmImageWell;
     CSize m_sizeButton;
     CSize m_sizeImage;
+
+private:
+    // Not registered as the window's object, so it never destroys the window.
+    mutable CToolBarCtrl m_toolBarCtrl;
 };
 
 struct AFX_STATUSPANE;

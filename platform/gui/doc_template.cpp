@@ -100,7 +100,7 @@ void CDocTemplate::OnIdle()
 BOOL CDocTemplate::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
 {
     CString filterName, filterExt;
-    GetDocString(filterName, filterName.IsEmpty() ? CDocTemplate::filterName : CDocTemplate::filterName);
+    GetDocString(filterName, CDocTemplate::filterName);
     GetDocString(filterExt, CDocTemplate::filterExt);
     CString filter;
     if (!filterName.IsEmpty() && !filterExt.IsEmpty())

@@ -60,7 +60,7 @@ BOOL CFrameWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
     }
     m_strTitle = lpszWindowName != nullptr ? lpszWindowName : "";
     return CWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
-                          rect.right - rect.left, rect.bottom - rect.top,
+                          AfxCreationExtent(rect.left, rect.right), AfxCreationExtent(rect.top, rect.bottom),
                           pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, hMenu, pContext);
 }
 
@@ -227,7 +227,6 @@ CControlBar* CFrameWnd::GetControlBar(UINT nID)
     return nullptr;
 }
 
-void CFrameWnd::EnableDocking(DWORD) {}
 
 void CFrameWnd::DockControlBar(CControlBar* pBar, UINT, LPCRECT)
 {
@@ -276,27 +275,8 @@ void CFrameWnd::RecalcLayout(BOOL)
 {
     if (m_hWnd == nullptr)
         return;
-    CRect client;
-    GetClientRect(&client);
-    // Bars at the top go down from the top edge, bars at the bottom up from
-    // the bottom edge; the view area (AFX_IDW_PANE_FIRST) takes the rest.
-    POSITION pos = m_listControlBars.GetHeadPosition();
-    while (pos != nullptr) {
-        auto* pBar = static_cast<CControlBar*>(m_listControlBars.GetNext(pos));
-        if (pBar->m_hWnd == nullptr || !pBar->IsVisible())
-            continue;
-        CSize size = pBar->CalcFixedLayout(TRUE, TRUE);
-        if (pBar->m_dwStyle & CBRS_ALIGN_BOTTOM) {
-            pBar->MoveWindow(client.left, client.bottom - size.cy, client.Width(), size.cy);
-            client.bottom -= size.cy;
-        } else {
-            pBar->MoveWindow(client.left, client.top, client.Width(), size.cy);
-            client.top += size.cy;
-        }
-    }
-    if (CWnd* pPane = GetDlgItem(AFX_IDW_PANE_FIRST))
-        pPane->MoveWindow(client.left, client.top, std::max(0L, static_cast<long>(client.Width())),
-                          std::max(0L, static_cast<long>(client.Height())));
+    // The bars take their strips; the view area (AFX_IDW_PANE_FIRST) the rest.
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
 }
 
 void CFrameWnd::ActivateFrame(int nCmdShow)

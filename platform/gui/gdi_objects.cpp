@@ -626,7 +626,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
         delete b;
         return nullptr;
     }
-    b->image.fill(bpp == 1 ? qRgb(0, 0, 0) : qRgb(0, 0, 0));
+    b->image.fill(qRgb(0, 0, 0));
     if (bitsIn) {
         // device bitmap rows are padded to 16 bits
         const BYTE* src = static_cast<const BYTE*>(bitsIn);

@@ -419,7 +419,28 @@ void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
         m_pRecentFileList->UpdateMenu(pCmdUI);
 }
 
-void CWinApp::OnHelp() {}
+// Help for what the user is in: the window holding the mouse capture or the
+// focus, or one of their parents, may answer WM_COMMANDHELP; then the active
+// popup of the main window; otherwise the main window gets ID_DEFAULT_HELP.
+void CWinApp::OnHelp()
+{
+    auto offer = [](HWND first) {
+        for (HWND h = first; h != nullptr; h = ::GetParent(h)) {
+            if (::SendMessage(h, WM_COMMANDHELP, 0, 0) != 0)
+                return true;
+        }
+        return false;
+    };
+    if (offer(::GetCapture()) || offer(::GetFocus()))
+        return;
+    const HWND main = m_pMainWnd != nullptr ? m_pMainWnd->GetSafeHwnd() : nullptr;
+    if (main == nullptr)
+        return;
+    const HWND popup = m_pMainWnd->GetLastActivePopup()->GetSafeHwnd();
+    if (popup != main && ::SendMessage(popup, WM_COMMANDHELP, 0, 0) != 0)
+        return;
+    ::SendMessage(main, WM_COMMAND, ID_DEFAULT_HELP, 0);
+}
 
 int AfxWinMain(int argc, char** argv)
 {

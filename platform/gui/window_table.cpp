@@ -5,6 +5,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/temporary_window.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -229,10 +230,8 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     }
     HWND h = AfxAllocWindowHandle(rec);
     rec->wndProc = &AfxWndProc;
-    if (pWnd == nullptr) {
-        pWnd = new CWnd;
-        pWnd->m_bTemporary = TRUE;
-    }
+    if (pWnd == nullptr)
+        pWnd = AfxNewTemporaryWindow(rec->className);
     rec->pWnd = pWnd;
     pWnd->m_hWnd = h;
 

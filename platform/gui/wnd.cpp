@@ -8,10 +8,12 @@
 #include "platform/gui/message_queue_qt.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/temporary_window.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/window_table_qt.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 
@@ -106,8 +108,7 @@ CWnd* CWnd::FromHandle(HWND hWnd)
         return p;
     }
     if (rec->pWnd == nullptr) {
-        rec->pWnd = new CWnd;
-        rec->pWnd->m_bTemporary = TRUE;
+        rec->pWnd = AfxNewTemporaryWindow(rec->className);
         rec->pWnd->m_hWnd = hWnd;
     }
     return rec->pWnd;
@@ -197,8 +198,9 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowNa
                     CWnd* pParentWnd, UINT nID, LPVOID lpParam)
 {
     HMENU idOrMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<uintptr_t>(nID)) : nullptr;
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top, rect.right - rect.left,
-                    rect.bottom - rect.top, pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, idOrMenu, lpParam);
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                    AfxCreationExtent(rect.left, rect.right), AfxCreationExtent(rect.top, rect.bottom),
+                    pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr, idOrMenu, lpParam);
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, int x, int y,
@@ -528,7 +530,17 @@ CFrameWnd* CWnd::GetTopLevelFrame() const
 CWnd* CWnd::GetWindow(UINT nCmd) const { return FromHandle(::GetWindow(m_hWnd, nCmd)); }
 CWnd* CWnd::GetNextWindow(UINT nFlag) const { return FromHandle(::GetWindow(m_hWnd, nFlag)); }
 CWnd* CWnd::GetTopWindow() const { return FromHandle(::GetWindow(m_hWnd, GW_CHILD)); }
-CWnd* CWnd::GetLastActivePopup() const { return const_cast<CWnd*>(this); }
+// The active window when this window owns it (directly or through its owners),
+// else this window.
+CWnd* CWnd::GetLastActivePopup() const
+{
+    const HWND active = ::GetActiveWindow();
+    for (HWND h = ::GetWindow(active, GW_OWNER); h != nullptr; h = ::GetWindow(h, GW_OWNER)) {
+        if (h == m_hWnd)
+            return FromHandle(active);
+    }
+    return const_cast<CWnd*>(this);
+}
 BOOL CWnd::IsChild(const CWnd* pWnd) const { return ::IsChild(m_hWnd, pWnd->GetSafeHwnd()); }
 CWnd* CWnd::GetDlgItem(int nID) const { return FromHandle(::GetDlgItem(m_hWnd, nID)); }
 void CWnd::GetDlgItem(int nID, HWND* phWnd) const { *phWnd = ::GetDlgItem(m_hWnd, nID); }
@@ -771,7 +783,32 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 }
 
 BOOL CWnd::BringWindowToTop() { return ::BringWindowToTop(m_hWnd); }
-void CWnd::CalcWindowRect(LPRECT, UINT) {}
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
+{
+    if (lpClientRect == nullptr)
+        return;
+    CRect window, client;
+    if (!::GetWindowRect(m_hWnd, &window) || !::GetClientRect(m_hWnd, &client)) {
+        ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, GetExStyle());
+        return;
+    }
+    // What lies around the client area of this window (its menu bar, scroll
+    // bars and border) lies around the rectangle asked for.
+    ClientToScreen(&client);
+    CRect around(client.left - window.left, client.top - window.top, window.right - client.right,
+                 window.bottom - client.bottom);
+    if (nAdjustType == adjustBorder) {
+        // The scroll bars are counted inside the window's area.
+        if (GetStyle() & WS_VSCROLL)
+            around.right = std::max(0L, static_cast<long>(around.right - ::GetSystemMetrics(SM_CXVSCROLL)));
+        if (GetStyle() & WS_HSCROLL)
+            around.bottom = std::max(0L, static_cast<long>(around.bottom - ::GetSystemMetrics(SM_CYHSCROLL)));
+    }
+    lpClientRect->left -= around.left;
+    lpClientRect->top -= around.top;
+    lpClientRect->right += around.right;
+    lpClientRect->bottom += around.bottom;
+}
 BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const { return ::GetWindowPlacement(m_hWnd, lpwndpl); }
 BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl) { return ::SetWindowPlacement(m_hWnd, lpwndpl); }
 
@@ -997,11 +1034,40 @@ void CWnd::WinHelp(DWORD_PTR dwData, UINT)
     ReportHelpEngineFailure(dwData);
 }
 BOOL CWnd::ExecuteDlgInit(LPCTSTR) { return TRUE; }
-void CWnd::EnableToolTips(BOOL) {}
 BOOL CWnd::IsTopParentActive() const { return ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT); }
 void CWnd::ActivateTopParent() { ::SetActiveWindow(::GetAncestor(m_hWnd, GA_ROOT)); }
 
-void CWnd::RepositionBars(UINT, UINT, UINT, UINT, LPRECT, LPCRECT, BOOL) {}
+void CWnd::RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag, LPRECT lpRectParam,
+                          LPCRECT lpRectClient, BOOL bStretch)
+{
+    AFX_SIZEPARENTPARAMS layout{};
+    layout.bMove = nFlag != reposQuery;
+    layout.bStretch = bStretch;
+    if (lpRectClient != nullptr)
+        layout.rect = *lpRectClient;
+    else
+        GetClientRect(&layout.rect);
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const UINT id = static_cast<UINT>(::GetDlgCtrlID(child));
+        if (id >= nIDFirst && id <= nIDLast && id != nIDLeftOver)
+            ::SendMessage(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&layout));
+    }
+    if (nFlag == reposQuery) {
+        if (lpRectParam != nullptr)
+            *lpRectParam = bStretch ? layout.rect : RECT{0, 0, layout.sizeTotal.cx, layout.sizeTotal.cy};
+        return;
+    }
+    CRect rest(layout.rect);
+    if (nFlag == reposExtra && lpRectParam != nullptr) {
+        rest.left += lpRectParam->left;
+        rest.top += lpRectParam->top;
+        rest.right -= lpRectParam->right;
+        rest.bottom -= lpRectParam->bottom;
+    }
+    if (HWND leftOver = ::GetDlgItem(m_hWnd, static_cast<int>(nIDLeftOver)))
+        ::MoveWindow(leftOver, rest.left, rest.top, std::max(0L, static_cast<long>(rest.Width())),
+                     std::max(0L, static_cast<long>(rest.Height())), TRUE);
+}
 
 BOOL CWnd::SaveImageToFile(LPCTSTR lpszPngPath)
 {

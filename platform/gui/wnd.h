@@ -16,7 +16,23 @@ class CScrollBar;
 class CDataExchange;
 class CListBox;
 class CToolTipCtrl;
-struct AFX_SIZEPARENTPARAMS;
+
+// What RepositionBars hands each control bar in WM_SIZEPARENT: the part of the
+// parent's client area still free (the bar takes its strip off it), the total
+// size of the bars so far, and whether the bars move or only report.
+struct AFX_SIZEPARENTPARAMS {
+    BOOL bMove;
+    RECT rect;
+    SIZE sizeTotal;
+    BOOL bStretch;
+};
+
+// The width (height) of a creation rectangle from its left (top) and right
+// (bottom) edges; an edge of CW_USEDEFAULT asks for the default size as well.
+inline int AfxCreationExtent(LONG from, LONG to)
+{
+    return from == CW_USEDEFAULT ? CW_USEDEFAULT : static_cast<int>(static_cast<long long>(to) - from);
+}
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
@@ -158,8 +174,24 @@ public:
     void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
     BOOL BringWindowToTop();
-    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = 0);
-    virtual void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = 0,
+    // The window rectangle that gives this window the client rectangle passed
+    // in: the window's own menu bar, scroll bars and border added around it.
+    void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder);
+    enum AdjustType {
+        adjustBorder = 0,
+        adjustOutside = 1
+    };
+    // Lays out the control bars among the children whose ids lie in nIDFirst
+    // ..nIDLast (each takes a strip of the client area through WM_SIZEPARENT)
+    // and gives the rest to the child nIDLeftOver. reposQuery moves nothing and
+    // answers the rest in lpRectParam (with bStretch, else the bars' total size);
+    // reposExtra also keeps the borders given in lpRectParam free.
+    enum RepositionFlags {
+        reposDefault = 0,
+        reposQuery = 1,
+        reposExtra = 2
+    };
+    virtual void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
                                 LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr, BOOL bStretch = TRUE);
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
@@ -206,7 +238,6 @@ public:
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
     BOOL ExecuteDlgInit(LPCTSTR lpszResourceName);
     virtual void OnFinalRelease() {}
-    void EnableToolTips(BOOL bEnable = TRUE);
     BOOL IsTopParentActive() const;
     void ActivateTopParent();
     virtual CWnd* GetDescendantPane(int) { return nullptr; }
@@ -222,7 +253,7 @@ public:
     // A window grabbed to an image file (PNG); for tests and documentation.
     BOOL SaveImageToFile(LPCTSTR lpszPngPath);
 
-    // Tooltips attached to this window by the platform (EnableToolTips)
+    // The tooltip control that shows this window's tips (the dialog's own).
     CToolTipCtrl* m_pToolTip;
 
 protected:

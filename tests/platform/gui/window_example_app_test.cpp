@@ -69,7 +69,7 @@ END
 const UINT ID_VIEWCMD = 7201, ID_DOCCMD = 7202, ID_FRAMECMD = 7203, ID_DISABLED = 7204, ID_ABOUT = 7205;
 
 struct Hits {
-    int view = 0, doc = 0, frame = 0;
+    int view = 0, doc = 0, frame = 0, defaultHelp = 0;
     INT_PTR about = 0;
 } g_hits;
 
@@ -142,6 +142,7 @@ protected:
     }
     void OnFrameCmd() { ++g_hits.frame; }
     void OnDocCmdFrame() { ++g_hits.frame; }
+    void OnDefaultHelp() { ++g_hits.defaultHelp; }
     void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
     void OnAbout()
     {
@@ -158,6 +159,24 @@ BEGIN_MESSAGE_MAP(CExampleFrame, CFrameWnd)
     ON_COMMAND(ID_DISABLED, &CExampleFrame::OnFrameCmd)
     ON_UPDATE_COMMAND_UI(ID_DISABLED, &CExampleFrame::OnUpdateDisabled)
     ON_COMMAND(ID_ABOUT, &CExampleFrame::OnAbout)
+    ON_COMMAND(ID_DEFAULT_HELP, &CExampleFrame::OnDefaultHelp)
+END_MESSAGE_MAP()
+
+// A view that answers the help request itself.
+class CHelpfulView : public CWnd {
+public:
+    int requests = 0;
+
+protected:
+    afx_msg LRESULT OnCommandHelp(WPARAM, LPARAM)
+    {
+        ++requests;
+        return TRUE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CHelpfulView, CWnd)
+    ON_MESSAGE(WM_COMMANDHELP, &CHelpfulView::OnCommandHelp)
 END_MESSAGE_MAP()
 
 class ExampleAppTest : public WindowTest {
@@ -280,6 +299,76 @@ TEST_F(ExampleAppTest, WindowGrabShowsThePanesWhereTheSplitterPutsThem)
     };
     EXPECT_EQ(at(top), QColor(0, 0, 255));
     EXPECT_EQ(at(bottom), QColor(0, 160, 0));
+}
+
+// The frame lays out its bars through RepositionBars: asked, it names the area
+// between toolbar and status bar without moving anything; a hidden bar gives its
+// strip back.
+TEST_F(ExampleAppTest, BarsTakeTheirStripsAndTheSplitterTheRest)
+{
+    CRect client, bar, status, splitter;
+    m_frame->GetClientRect(&client);
+    m_frame->m_toolBar.GetWindowRect(&bar);
+    m_frame->m_statusBar.GetWindowRect(&status);
+    m_frame->m_splitter.GetWindowRect(&splitter);
+    m_frame->ScreenToClient(&splitter);
+    CRect rest;
+    m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &rest);
+    EXPECT_EQ(splitter, rest);
+    EXPECT_EQ(rest.top, client.top + bar.Height());
+    EXPECT_EQ(rest.bottom, client.bottom - status.Height());
+    CRect total;
+    m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposQuery, &total, nullptr, FALSE);
+    EXPECT_EQ(total.Height(), bar.Height() + status.Height());
+
+    // Extra borders stay free around the rest.
+    CRect borders(4, 3, 2, 1);
+    m_frame->RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, CWnd::reposExtra, &borders);
+    m_frame->m_splitter.GetWindowRect(&splitter);
+    m_frame->ScreenToClient(&splitter);
+    EXPECT_EQ(CRect(rest.left + 4, rest.top + 3, rest.right - 2, rest.bottom - 1), splitter);
+
+    m_frame->m_statusBar.ShowWindow(SW_HIDE);
+    m_frame->RecalcLayout();
+    m_frame->m_splitter.GetWindowRect(&splitter);
+    m_frame->ScreenToClient(&splitter);
+    EXPECT_EQ(client.bottom, splitter.bottom);
+    EXPECT_EQ(rest.top, splitter.top);
+}
+
+// The window rectangle for a wanted client rectangle adds what surrounds the
+// client area: here the menu bar.
+TEST_F(ExampleAppTest, WindowRectangleForAClientRectangle)
+{
+    CRect window, client;
+    m_frame->GetWindowRect(&window);
+    m_frame->GetClientRect(&client);
+    ASSERT_GT(window.Height(), client.Height()); // the menu bar
+    CRect wanted(0, 0, 300, 200);
+    m_frame->CalcWindowRect(&wanted);
+    EXPECT_EQ(300 + window.Width() - client.Width(), wanted.Width());
+    EXPECT_EQ(200 + window.Height() - client.Height(), wanted.Height());
+    m_frame->MoveWindow(&wanted);
+    m_frame->GetClientRect(&client);
+    EXPECT_EQ(CSize(300, 200), client.Size());
+}
+
+// Help goes to the window the user is in when it answers, otherwise to the
+// program's default help.
+TEST_F(ExampleAppTest, HelpGoesToTheFocusedWindowOrTheDefault)
+{
+    CHelpfulView helpful;
+    ASSERT_TRUE(helpful.Create(nullptr, "helpful", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20),
+                               m_frame->m_splitter.GetPane(0, 0), 901));
+    helpful.SetFocus();
+    AfxGetApp()->OnHelp();
+    EXPECT_EQ(1, helpful.requests);
+    EXPECT_EQ(0, g_hits.defaultHelp);
+    m_frame->m_splitter.GetPane(1, 0)->SetFocus();
+    AfxGetApp()->OnHelp();
+    EXPECT_EQ(1, helpful.requests);
+    EXPECT_EQ(1, g_hits.defaultHelp);
+    helpful.DestroyWindow();
 }
 
 } // namespace
