@@ -1,0 +1,34 @@
+#include "render/output_layer.h"
+
+#include "document/collection_kinds.h"
+#include "document/document_hooks.h"
+#include "render/text_style_map_mgr.h"
+#include "render/title_highlight.h"
+
+namespace {
+
+CRegDocConfigObjectMapMgr* CreateTextStyles() { return new CTextStyleMapMgr; }
+
+CConfigObject* CreateDatabaseTitleHighLight()
+{
+    CTitleHighLight* highlight = new CTitleHighLight;
+    highlight->Reset();
+    highlight->m_attrs.m_crColour = RGB(255, 0, 0);
+    return highlight;
+}
+
+CString TitleHighLightCodes(const CConfigObject& object)
+{
+    const CTitleHighLight* highlight = dynamic_cast<const CTitleHighLight*>(&object);
+    return highlight != nullptr ? highlight->ToMarkup() : CString();
+}
+
+} // namespace
+
+void InstallOutputLayer()
+{
+    CCollectionKinds::SetDocCreator(DOC_COLLECTION_TEXT_STYLES, &CreateTextStyles);
+    CDocumentHooks& hooks = GetDocumentHooks();
+    hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;
+    hooks.pfnTitleHighLightStyleText = &TitleHighLightCodes;
+}

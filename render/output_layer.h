@@ -1,0 +1,7 @@
+// What the output layer installs in the layers below it at start-up: the
+// class of the databases' text style collection, and the title highlight
+// that every database keeps (made with its defaults, no attributes and pure
+// red, and answered as brace codes for the "TitleHighlightStyle" field).
+#pragma once
+
+void InstallOutputLayer();

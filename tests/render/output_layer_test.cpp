@@ -1,0 +1,87 @@
+// What the output layer installs in the database document: every database
+// keeps its text styles in the text style collection, with the standard
+// styles added without overwriting the user's and stored with the file, and
+// answers the title highlight field with brace codes.
+#include "render/output_layer.h"
+#include "render/text_style.h"
+#include "render/text_style_map_mgr.h"
+#include "render/title_highlight.h"
+
+#include "document/kn_doc.h"
+#include "foundation/term_definitions.h"
+#include "tests/document/doc_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputLayer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (GetDefaultTerminologyMap() == nullptr) {
+            InitTerminology();
+            SetProductTerms();
+        }
+        InstallOutputLayer();
+    }
+};
+
+TEST_F(OutputLayer, DatabasesKeepTheirTextStylesInTheirOwnCollection)
+{
+    CKnDoc doc;
+    CRegDocConfigObjectMapMgr* styles = doc.GetTextStyles();
+    ASSERT_NE(nullptr, styles);
+    ASSERT_TRUE(styles->IsKindOf(RUNTIME_CLASS(CTextStyleMapMgr)));
+    EXPECT_STREQ("Text Style", styles->m_strKindName);
+    EXPECT_STREQ("Text Styles", styles->m_strKindNamePlural);
+    CStringArray internal;
+    styles->GetInternalNames(internal);
+    EXPECT_EQ(124, internal.GetSize());
+    CStringArray fixed;
+    styles->GetFixedNames(fixed);
+    EXPECT_EQ(0, fixed.GetSize());
+
+    EXPECT_EQ(0, styles->GetCount());
+    doc.NotifyLoaded();
+    EXPECT_EQ(124, styles->GetCount());
+    // the user's own style and a changed standard one survive the file and
+    // the next adding of the standard styles
+    styles->SetObject("My Heading", "Arial,16,Bold Dark blue", TEXT_STYLE_OBJECT_VALUE);
+    styles->SetObject("Default", "Arial,20,Italic", TEXT_STYLE_OBJECT_VALUE);
+    const Bytes bytes = StoreDocument(doc);
+
+    CBoxScript answers;
+    CKnDoc loaded;
+    ASSERT_EQ(0, LoadDocument(loaded, bytes).id);
+    loaded.NotifyLoaded();
+    CRegDocConfigObjectMapMgr* read = loaded.GetTextStyles();
+    EXPECT_EQ(125, read->GetCount());
+    CTextStyle style;
+    ASSERT_TRUE(style.LoadFromMap(read->GetTexts(), "Default"));
+    EXPECT_STREQ("Arial,20,Italic", style.SaveToString());
+    ASSERT_TRUE(style.LoadFromMap(read->GetTexts(), "My Heading"));
+    EXPECT_STREQ("Arial,16,Bold Dark blue", style.SaveToString());
+    ASSERT_TRUE(style.LoadFromMap(read->GetTexts(), "8G - GGGGGGG-P Details"));
+    EXPECT_STREQ("Times New Roman,4,Normal", style.SaveToString());
+    int value = 0;
+    ASSERT_TRUE(read->GetValues().Lookup("My Heading", value));
+    EXPECT_EQ(TEXT_STYLE_OBJECT_VALUE, value);
+}
+
+TEST_F(OutputLayer, TitleHighlightOfADatabase)
+{
+    CKnDoc doc;
+    CTitleHighLight* highlight = dynamic_cast<CTitleHighLight*>(doc.GetTitleHighLight());
+    ASSERT_NE(nullptr, highlight);
+    EXPECT_EQ(TITLE_HIGHLIGHT_OBJECT_VALUE, highlight->m_nObjectValue);
+    EXPECT_EQ(0, highlight->m_attrs.m_wFlags);
+    EXPECT_STREQ("{r#ff0000}", doc.GetSpecialFieldText("TitleHighlightStyle", nullptr));
+    highlight->LoadFromString("Bold SmallCaps Blue");
+    EXPECT_STREQ("{b+}{s+}{r#0000ff}", doc.GetSpecialFieldText("TitleHighlightStyle", nullptr));
+    // a database closed and made new again starts from the defaults
+    doc.DeleteContents();
+    EXPECT_STREQ("{r#ff0000}", doc.GetSpecialFieldText("TitleHighlightStyle", nullptr));
+}
+
+} // namespace
