@@ -36,14 +36,7 @@ CTestRegister& Filled()
     return *pRegister;
 }
 
-Bytes Store(CReg& reg)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    reg.Serialize(ar);
-    ar.Close();
-    return Bytes(file.GetData(), file.GetData() + file.GetLength());
-}
+Bytes Store(CReg& reg) { return StoreObject(reg); }
 
 void BM_WriteRegister(benchmark::State& state)
 {
@@ -64,9 +57,7 @@ void BM_ReadRegister(benchmark::State& state)
     Bytes b = Store(Filled().reg);
     for (auto _ : state) {
         CTestRegister back;
-        CMemFile file(b.data(), UINT(b.size()));
-        CArchive ar(&file, CArchive::load);
-        back.reg.Serialize(ar);
+        LoadObject(b, back.reg);
         benchmark::DoNotOptimize(back.reg.GetAllocationMap().GetCount());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(b.size()));

@@ -1,7 +1,8 @@
 // What the user is told when the help engine cannot be started for a help
 // request (the window's help call): nothing for the main window's own topic,
 // a pointer to the tutorials and user guide for any other topic, and the
-// class library's message when no topic was given.
+// class library's message when no topic was given. InitUiGlobals installs it
+// as the platform's help failure report.
 #pragma once
 
 #include "platform/core/win_types.h"

@@ -3,8 +3,10 @@
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "ui/command_images.h"
+#include "ui/help_failure.h"
 #include "ui/image_strip.h"
 #include "ui/system_colours.h"
 
@@ -58,6 +60,8 @@ void InitUiGlobals()
         g_pDisabledCommandImages = MakeImageList(1);
     }
     RefreshSystemColours();
+    // what the user is told when a help request fails is the program's own
+    AfxSetHelpFailureReport(ReportHelpEngineFailure);
 }
 
 CRect GetDesktopWorkArea()

@@ -28,6 +28,7 @@ CImageList* GetCommandImageList(BOOL disabled);
 // The desktop's work area in screen coordinates.
 CRect GetDesktopWorkArea();
 
-// Creates the fonts, the command image lists and the colour table. Part of
-// the application's start-up; safe to call again.
+// Creates the fonts, the command image lists and the colour table, and
+// installs the toolkit's answers to the platform (the help failure report).
+// Part of the application's start-up; safe to call again.
 void InitUiGlobals();

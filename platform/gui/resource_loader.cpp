@@ -1,6 +1,6 @@
 #include "platform/gui/resource_loader.h"
 
-#include "platform/gui/resource_script.h"
+#include "platform/rc/resource_script.h"
 
 #include <deque>
 

@@ -354,7 +354,19 @@ int CWinApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
     return ::MessageBox(pMain != nullptr ? pMain->m_hWnd : nullptr, lpszPrompt, m_pszAppName, nType);
 }
 
-void ReportHelpEngineFailure(DWORD_PTR data);
+namespace {
+AFX_HELP_FAILURE_REPORT g_pfnHelpFailureReport = nullptr;
+} // namespace
+
+void AfxSetHelpFailureReport(AFX_HELP_FAILURE_REPORT pfnReport) { g_pfnHelpFailureReport = pfnReport; }
+
+void AfxReportHelpFailure(DWORD_PTR dwData)
+{
+    if (g_pfnHelpFailureReport != nullptr)
+        g_pfnHelpFailureReport(dwData);
+    else
+        AfxMessageBox(AFX_IDP_FAILED_TO_LAUNCH_HELP, MB_ICONEXCLAMATION);
+}
 
 // Help is asked of the main window, as the class library does.
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
@@ -362,7 +374,7 @@ void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
     if (CWnd* pMainWnd = AfxGetMainWnd())
         pMainWnd->WinHelp(dwData, nCmd);
     else
-        ReportHelpEngineFailure(dwData);
+        AfxReportHelpFailure(dwData);
 }
 void CWinApp::HideApplication()
 {

@@ -140,6 +140,13 @@ void AfxPostQuitMessage(int nExitCode);
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = (UINT)-1);
 
+// A help request always fails here: there is no Windows help engine. What the
+// user is then told is the program's own, installed by the toolkit's start-up;
+// until then the class library's message ("Failed to launch help.") is shown.
+typedef void (*AFX_HELP_FAILURE_REPORT)(DWORD_PTR dwData);
+void AfxSetHelpFailureReport(AFX_HELP_FAILURE_REPORT pfnReport);
+void AfxReportHelpFailure(DWORD_PTR dwData);
+
 // For tests and long jobs: processes every waiting event and posted message
 // without waiting, then runs the application's idle pass (OnIdle with rising
 // counts until it answers FALSE). Answers the number of messages handled.

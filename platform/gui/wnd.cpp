@@ -1024,14 +1024,10 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
-// What the user is told when a help request fails is the program's own
-// (its message box and texts); it lives with the program's window classes.
-void ReportHelpEngineFailure(DWORD_PTR data);
-
 void CWnd::WinHelp(DWORD_PTR dwData, UINT)
 {
     // The Windows help engine does not exist here, so a request always fails.
-    ReportHelpEngineFailure(dwData);
+    AfxReportHelpFailure(dwData);
 }
 BOOL CWnd::ExecuteDlgInit(LPCTSTR) { return TRUE; }
 BOOL CWnd::IsTopParentActive() const { return ::GetActiveWindow() == ::GetAncestor(m_hWnd, GA_ROOT); }

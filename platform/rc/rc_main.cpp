@@ -1,8 +1,8 @@
 // The resource compiler: reads one resource script and writes the C++ source
-// that registers its resources at start-up (see platform/gui/resource_script.h).
+// that registers its resources at start-up (see platform/rc/resource_script.h).
 //
 //   stirpex_rc <script.rc> <output.cpp> <include root> [<depfile>]
-#include "platform/gui/resource_script.h"
+#include "platform/rc/resource_script.h"
 
 #include <fstream>
 #include <iostream>

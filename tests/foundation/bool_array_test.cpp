@@ -1,4 +1,5 @@
 #include "foundation/bool_array.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -43,48 +44,32 @@ TEST(BoolArrayTest, ArchiveRoundTripAndDamage)
     a.SetSize(13);
     a.SetAt(0, TRUE);
     a.SetAt(12, TRUE);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        a.Serialize(ar);
-    }
-    EXPECT_EQ(1u + 4 + 2 + 4, (unsigned)file.GetLength());
-    file.SeekToBegin();
+    const Bytes bytes = StoreObject(a);
+    EXPECT_EQ(1u + 4 + 2 + 4, bytes.size());
     CBOOLArray b;
-    {
-        CArchive ar(&file, CArchive::load);
-        b.Serialize(ar);
-    }
+    LoadObject(bytes, b);
     EXPECT_EQ(13, b.GetSize());
     EXPECT_EQ(2, b.GetTrueCount());
     EXPECT_TRUE(b.GetAt(12));
 
-    auto load = [](const BYTE* bytes, UINT n) {
-        CMemFile f;
-        f.Write(bytes, n);
-        f.SeekToBegin();
-        CArchive ar(&f, CArchive::load);
+    auto load = [](const Bytes& stored) {
         CBOOLArray c;
-        c.Serialize(ar);
+        LoadObject(stored, c);
     };
-    auto expectArchiveError = [&](const BYTE* bytes, UINT n) {
+    auto expectArchiveError = [&](const Bytes& stored) {
         bool thrown = false;
         try {
-            load(bytes, n);
+            load(stored);
         } catch (CArchiveException* e) {
             thrown = e->m_cause == CArchiveException::genericException;
             e->Delete();
         }
         EXPECT_TRUE(thrown);
     };
-    const BYTE badVersion[] = {2, 0, 0, 0, 0, 0, 0, 0, 0};
-    expectArchiveError(badVersion, sizeof badVersion);
-    const BYTE shortBits[] = {1, 16, 0, 0, 0, 0xFF};
-    expectArchiveError(shortBits, sizeof shortBits);
-    const BYTE hugeSize[] = {1, 0xF0, 0xFF, 0xFF, 0x7F, 0};
-    expectArchiveError(hugeSize, sizeof hugeSize);
-    const BYTE empty[] = {1, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_NO_THROW(load(empty, sizeof empty));
+    expectArchiveError({2, 0, 0, 0, 0, 0, 0, 0, 0});    // bad version
+    expectArchiveError({1, 16, 0, 0, 0, 0xFF});         // short bits
+    expectArchiveError({1, 0xF0, 0xFF, 0xFF, 0x7F, 0}); // huge size
+    EXPECT_NO_THROW(load({1, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 } // namespace

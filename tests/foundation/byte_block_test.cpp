@@ -1,5 +1,6 @@
 #include "foundation/byte_block.h"
 #include "tests/foundation/scratch_folder.h"
+#include "tests/support/archive_bytes.h"
 
 #include <cstring>
 #include <vector>
@@ -179,16 +180,11 @@ TEST(ByteBlock, ArchiveForm)
     InitByteBlock(block);
     ReserveByteBlock(block, 4);
     memcpy(block.pData, "wxyz", 4);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        SerializeByteBlock(block, ar);
-    }
-    ASSERT_EQ(9u, file.GetLength());
-    BYTE* raw = file.Detach();
-    EXPECT_EQ(1, raw[0]);
-    EXPECT_EQ(4, raw[1]);
-    EXPECT_EQ(0, memcmp(raw + 5, "wxyz", 4));
+    const Bytes stored = StoreToBytes([&](CArchive& ar) { SerializeByteBlock(block, ar); });
+    ASSERT_EQ(9u, stored.size());
+    EXPECT_EQ(1, stored[0]);
+    EXPECT_EQ(4, stored[1]);
+    EXPECT_EQ(0, memcmp(stored.data() + 5, "wxyz", 4));
 
     struct Case {
         const char* what;
@@ -200,24 +196,17 @@ TEST(ByteBlock, ArchiveForm)
         {"huge count", {1, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}, CArchiveException::endOfFile},
     };
     for (Case& c : cases) {
-        CMemFile in(c.bytes.data(), (UINT)c.bytes.size());
-        CArchive ar(&in, CArchive::load);
         try {
-            SerializeByteBlock(block, ar);
+            LoadFromBytes(c.bytes, [&](CArchive& ar) { SerializeByteBlock(block, ar); });
             ADD_FAILURE() << c.what;
         } catch (CArchiveException* e) {
             EXPECT_EQ(c.cause, e->m_cause) << c.what;
             e->Delete();
         }
     }
-    CMemFile in(raw, 9);
-    {
-        CArchive ar(&in, CArchive::load);
-        SerializeByteBlock(block, ar);
-    }
+    LoadFromBytes(stored, [&](CArchive& ar) { SerializeByteBlock(block, ar); });
     EXPECT_EQ(4u, block.nSize);
     EXPECT_EQ(0, memcmp(block.pData, "wxyz", 4));
-    free(raw);
     FreeByteBlock(block);
 }
 

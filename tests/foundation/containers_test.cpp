@@ -5,6 +5,7 @@
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "foundation/small_byte_queue.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -239,19 +240,15 @@ TEST(ContainersTest, SerializeStringMapWithConverters)
     CNamedStringMap m;
     m.SetAt("a", "one");
     m.SetAt("b", "two");
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const Bytes bytes = StoreToBytes([&](CArchive& ar) {
         SerializeStringMap(
             m, ar, [](const char* t) { return CString(t) + "!"; }, nullptr);
-    }
-    file.SeekToBegin();
+    });
     CNamedStringMap back;
     back.SetAt("stale", "x");
-    {
-        CArchive ar(&file, CArchive::load);
+    LoadFromBytes(bytes, [&](CArchive& ar) {
         SerializeStringMap(back, ar, nullptr, [](const char* t) { return CString("<") + t + ">"; });
-    }
+    });
     EXPECT_EQ(2, back.GetCount());
     CString v;
     EXPECT_TRUE(back.Lookup("b", v));

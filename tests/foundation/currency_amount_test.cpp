@@ -3,6 +3,7 @@
 #include "ui/prompt_exception.h"
 
 #include "platform/core/system_profile.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -259,26 +260,13 @@ TEST_F(CurrencyTest, DescribePattern)
 
 std::vector<BYTE> Store(const CCurrencyAmount& a)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        a.Store(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), (UINT)bytes.size());
-    return bytes;
+    return StoreToBytes([&](CArchive& ar) { a.Store(ar); });
 }
 
-int Load(std::vector<BYTE> bytes, CCurrencyAmount& a)
+int Load(const std::vector<BYTE>& bytes, CCurrencyAmount& a)
 {
-    CMemFile file;
-    file.Write(bytes.data(), (UINT)bytes.size());
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
     try {
-        a.Load(ar);
+        LoadFromBytes(bytes, [&](CArchive& ar) { a.Load(ar); });
     } catch (CPromptException* e) {
         int code = e->m_nCode;
         EXPECT_EQ(8074u, e->m_nMessageId);

@@ -1,6 +1,7 @@
 #include "foundation/date.h"
 
 #include "platform/core/system_time.h"
+#include "tests/support/archive_bytes.h"
 #include "ui/prompt_exception.h"
 
 #include <gtest/gtest.h>
@@ -149,28 +150,15 @@ TEST(DateComparison, AgainstToday)
 
 std::vector<BYTE> StoreDate(const CDate& date)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        date.Store(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), (UINT)bytes.size());
-    return bytes;
+    return StoreToBytes([&](CArchive& ar) { date.Store(ar); });
 }
 
 // Loads a date from the bytes; returns the prompt exception's code, or -1
 // when the load succeeded.
 int LoadDate(const std::vector<BYTE>& bytes, CDate& date)
 {
-    CMemFile file;
-    file.Write(bytes.data(), (UINT)bytes.size());
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
     try {
-        date.Load(ar);
+        LoadFromBytes(bytes, [&](CArchive& ar) { date.Load(ar); });
     } catch (CPromptException* e) {
         int code = e->m_nCode;
         EXPECT_EQ(8077u, e->m_nMessageId);
@@ -200,14 +188,9 @@ TEST(DateArchive, BytesAndDamagedForms)
 TEST(DateArchive, TruncatedFormRaisesTheArchiveError)
 {
     CDate date;
-    CMemFile file;
-    BYTE bytes[] = {0, 1, 0xD3};
-    file.Write(bytes, sizeof bytes);
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
     bool thrown = false;
     try {
-        date.Load(ar);
+        LoadFromBytes({0, 1, 0xD3}, [&](CArchive& ar) { date.Load(ar); });
     } catch (CArchiveException* e) {
         thrown = true;
         e->Delete();

@@ -2,6 +2,7 @@
 #include "foundation/persistent_dir.h"
 #include "foundation/read_binary_resource_file.h"
 #include "tests/foundation/scratch_folder.h"
+#include "tests/support/archive_bytes.h"
 
 #include <cstring>
 #include <fstream>
@@ -9,27 +10,13 @@
 
 namespace {
 
-std::vector<BYTE> Store(CPersistentDir& dir)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        dir.Serialize(ar);
-    }
-    ULONGLONG n = file.GetLength();
-    BYTE* raw = file.Detach();
-    std::vector<BYTE> bytes(raw, raw + n);
-    free(raw);
-    return bytes;
-}
+std::vector<BYTE> Store(CPersistentDir& dir) { return StoreObject(dir); }
 
 // The archive exception's cause, or -1 when reading worked.
-int Load(CPersistentDir& dir, std::vector<BYTE> bytes)
+int Load(CPersistentDir& dir, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(bytes.data(), (UINT)bytes.size());
-    CArchive ar(&file, CArchive::load);
     try {
-        dir.Serialize(ar);
+        LoadObject(bytes, dir);
     } catch (CArchiveException* e) {
         int cause = e->m_cause;
         e->Delete();

@@ -1,6 +1,7 @@
 #include "foundation/time_of_day.h"
 
 #include "platform/core/system_time.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -116,27 +117,14 @@ TEST_F(TimeOfDayTest, Now)
 
 std::vector<BYTE> Store(const CTimeOfDay& time)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        time.Store(ar);
-        ar.Close();
-    }
-    std::vector<BYTE> bytes((size_t)file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), (UINT)bytes.size());
-    return bytes;
+    return StoreToBytes([&](CArchive& ar) { time.Store(ar); });
 }
 
 // TRUE when the load raised the archive exception.
-bool Load(std::vector<BYTE> bytes, CTimeOfDay& time)
+bool Load(const std::vector<BYTE>& bytes, CTimeOfDay& time)
 {
-    CMemFile file;
-    file.Write(bytes.data(), (UINT)bytes.size());
-    file.SeekToBegin();
-    CArchive ar(&file, CArchive::load);
     try {
-        time.Load(ar);
+        LoadFromBytes(bytes, [&](CArchive& ar) { time.Load(ar); });
     } catch (CArchiveException* e) {
         e->Delete();
         return true;

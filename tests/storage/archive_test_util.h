@@ -3,37 +3,14 @@
 #pragma once
 
 #include "platform/core/afx.h"
-#include "platform/core/archive.h"
-#include "platform/core/mem_file.h"
 #include "platform/core/win_resource.h"
+#include "tests/support/archive_bytes.h"
 #include "ui/prompt_exception.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-using Bytes = std::vector<BYTE>;
-
-inline Bytes StoreToBytes(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const BYTE* p = file.GetData();
-    return Bytes(p, p + file.GetLength());
-}
-
-inline void LoadFromBytes(Bytes bytes, const std::function<void(CArchive&)>& read)
-{
-    BYTE dummy = 0;
-    CMemFile file(bytes.empty() ? &dummy : bytes.data(), UINT(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
 
 // Outcome of a read: 0 when it succeeded, else the prompt message id (with the code),
 // or -1 for an archive exception, -2 for a memory exception, -3 for anything else.

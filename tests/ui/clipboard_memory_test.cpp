@@ -3,11 +3,10 @@
 #include "ui/clipboard_text.h"
 #include "ui/global_memory_text.h"
 
-#include "platform/core/archive.h"
-#include "platform/core/mem_file.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/ole_drag_drop.h"
 #include "platform/gui/window_api.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -158,19 +157,15 @@ TEST(ArchiveFields, MembersByOffsetRoundTrip)
     out.age = 7;
     out.breed = "Saluki";
     out.litters = 3;
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
+    const Bytes bytes = StoreToBytes([&](CArchive& ar) {
         SerializeStringFields(ar, strings, 2, &out);
         SerializeIntFields(ar, ints, 2, &out);
-    }
-    file.SeekToBegin();
+    });
     Record in;
-    {
-        CArchive ar(&file, CArchive::load);
+    LoadFromBytes(bytes, [&](CArchive& ar) {
         SerializeStringFields(ar, strings, 2, &in);
         SerializeIntFields(ar, ints, 2, &in);
-    }
+    });
     EXPECT_STREQ("Bella", in.name);
     EXPECT_STREQ("Saluki", in.breed);
     EXPECT_EQ(7, in.age);

@@ -8,9 +8,11 @@
 #include "ui/my_dialog.h"
 #include "ui/my_wnd.h"
 #include "ui/text_print_no_ui_dlg.h"
+#include "ui/ui_globals.h"
 
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
+#include "platform/gui/win_app.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -302,6 +304,23 @@ TEST_F(MessageBoxDialogTest, HelpEngineFailureMessages)
     ReportHelpEngineFailure(0);
     EXPECT_EQ(0, topic.text.Find("Please refer to the Tutorial(s) and/or User Guide"));
     EXPECT_EQ(0, none.text.Find("Failed to launch help."));
+}
+
+TEST_F(MessageBoxDialogTest, HelpRequestsOfWindowsAreReportedByTheProgram)
+{
+    InitUiGlobals(); // the toolkit's start-up installs the program's report
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "help", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    int before = (int)AfxGetAnsweredModalTexts().GetSize();
+    wnd.WinHelp(HELP_CONTEXT_MAIN_WINDOW); // the main window's own context: nothing is shown
+    EXPECT_EQ(before, (int)AfxGetAnsweredModalTexts().GetSize());
+    AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
+    wnd.WinHelp(0x20070);
+    AfxPushModalAnswer("Failed to launch help.", IDOK);
+    AfxGetApp()->WinHelp(0); // no main window: the application reports it itself
+    EXPECT_EQ(before + 2, (int)AfxGetAnsweredModalTexts().GetSize());
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    wnd.DestroyWindow();
 }
 
 namespace {

@@ -2,8 +2,7 @@
 
 #include "foundation/registry_key.h"
 #include "foundation/string_array_codec.h"
-#include "platform/core/archive.h"
-#include "platform/core/mem_file.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -102,27 +101,13 @@ TEST(RecentlyUsedItems, ArchiveFormAndWrongVersion)
 {
     CRecentlyUsedItems list;
     list.Add("kept");
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        list.Serialize(ar);
-    }
-    file.SeekToBegin();
-    {
-        CArchive ar(&file, CArchive::load);
-        CRecentlyUsedItems back;
-        back.Serialize(ar);
-        EXPECT_STREQ("kept", (const char*)Joined(back));
-    }
-    CMemFile bad;
-    BYTE version = 2;
-    bad.Write(&version, 1);
-    bad.SeekToBegin();
-    CArchive ar(&bad, CArchive::load);
     CRecentlyUsedItems back;
+    LoadObject(StoreObject(list), back);
+    EXPECT_STREQ("kept", (const char*)Joined(back));
     bool thrown = false;
     try {
-        back.Serialize(ar);
+        CRecentlyUsedItems newer;
+        LoadObject({2}, newer); // a wrong version
     } catch (CArchiveException* e) {
         thrown = true;
         e->Delete();

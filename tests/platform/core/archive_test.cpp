@@ -1,6 +1,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/geometry.h"
 #include "platform/core/mem_file.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +12,10 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-// Runs `store` on a storing archive over a memory file and returns the bytes.
-Bytes Store(const std::function<void(CArchive&)>& store)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        store(ar);
-        ar.Close();
-    }
-    const auto n = static_cast<size_t>(file.GetLength());
-    return Bytes(file.GetData(), file.GetData() + n);
-}
-
-// Runs `load` on a loading archive over the given bytes.
-void Load(const Bytes& bytes, const std::function<void(CArchive&)>& load)
-{
-    Bytes copy(bytes);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    load(ar);
-}
-
 int ArchiveCause(const Bytes& bytes, const std::function<void(CArchive&)>& load)
 {
     try {
-        Load(bytes, load);
+        LoadFromBytes(bytes, load);
     } catch (CArchiveException* e) {
         const int cause = e->m_cause;
         e->Delete();
@@ -58,7 +35,7 @@ Bytes Prefix(std::initializer_list<int> head, size_t fill, char ch)
 
 TEST(Archive, ValuesAreLittleEndian)
 {
-    const Bytes bytes = Store([](CArchive& ar) {
+    const Bytes bytes = StoreToBytes([](CArchive& ar) {
         ar << BYTE(0x12) << WORD(0x3456) << DWORD(0x789ABCDE) << LONG(-2) << short(-3) << 'x' << true << 1.0f << 2.0
            << LONGLONG(-1) << ULONGLONG(0x0102030405060708ull);
     });
@@ -66,7 +43,7 @@ TEST(Archive, ValuesAreLittleEndian)
                             0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0,    0x40, 0xFF, 0xFF, 0xFF,
                             0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
     EXPECT_EQ(bytes, expected);
-    Load(bytes, [](CArchive& ar) {
+    LoadFromBytes(bytes, [](CArchive& ar) {
         BYTE b;
         WORD w;
         DWORD d;
@@ -95,11 +72,11 @@ TEST(Archive, ValuesAreLittleEndian)
 
 TEST(Archive, GeometryIsStoredAsLongs)
 {
-    const Bytes bytes = Store([](CArchive& ar) { ar << CPoint(1, -1) << CSize(2, 3) << CRect(4, 5, 6, 7); });
+    const Bytes bytes = StoreToBytes([](CArchive& ar) { ar << CPoint(1, -1) << CSize(2, 3) << CRect(4, 5, 6, 7); });
     const Bytes expected = {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 0, 0, 3, 0, 0, 0,
                             4, 0, 0, 0, 5,    0,    0,    0,    6, 0, 0, 0, 7, 0, 0, 0};
     EXPECT_EQ(bytes, expected);
-    Load(bytes, [](CArchive& ar) {
+    LoadFromBytes(bytes, [](CArchive& ar) {
         CPoint pt;
         CSize size;
         CRect rect;
@@ -125,9 +102,9 @@ TEST(Archive, StringLengthPrefixes)
     };
     for (const auto& row : rows) {
         const CString text(CString('a', static_cast<int>(row.length)));
-        const Bytes bytes = Store([&](CArchive& ar) { ar << text; });
+        const Bytes bytes = StoreToBytes([&](CArchive& ar) { ar << text; });
         EXPECT_EQ(bytes, Prefix(row.prefix, row.length, 'a')) << row.length;
-        Load(bytes, [&](CArchive& ar) {
+        LoadFromBytes(bytes, [&](CArchive& ar) {
             CString back("old");
             ar >> back;
             EXPECT_EQ(back, text) << row.length;
@@ -139,7 +116,7 @@ TEST(Archive, WideStringIsConvertedOnLoad)
 {
     // 0xFF 0xFFFE marks UTF-16 characters; "é€" then a character outside the code page.
     const Bytes bytes = {0xFF, 0xFE, 0xFF, 0x03, 0xE9, 0x00, 0xAC, 0x20, 0x2D, 0x4E};
-    Load(bytes, [](CArchive& ar) {
+    LoadFromBytes(bytes, [](CArchive& ar) {
         CString s;
         ar >> s;
         EXPECT_EQ(s, "\xE9\x80?");
@@ -148,7 +125,7 @@ TEST(Archive, WideStringIsConvertedOnLoad)
 
 TEST(Archive, CountForms)
 {
-    const Bytes bytes = Store([](CArchive& ar) {
+    const Bytes bytes = StoreToBytes([](CArchive& ar) {
         ar.WriteCount(3);
         ar.WriteCount(0xFFFE);
         ar.WriteCount(0x10000);
@@ -184,7 +161,7 @@ TEST(Archive, TruncatedDataRaisesEndOfFile)
     EXPECT_EQ(ArchiveCause(Bytes{0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00}, [](CArchive& ar) { ar.ReadCount(); }),
               CArchiveException::endOfFile);
     // Read (the raw form) returns what there is without raising.
-    Load(Bytes{1, 2}, [](CArchive& ar) {
+    LoadFromBytes(Bytes{1, 2}, [](CArchive& ar) {
         BYTE buf[4];
         EXPECT_EQ(ar.Read(buf, 4), 2u);
     });
@@ -202,7 +179,7 @@ TEST(Archive, WrongDirectionRaises)
         EXPECT_EQ(e->m_cause, CArchiveException::writeOnly);
         e->Delete();
     }
-    Load(Bytes{1}, [](CArchive& in) {
+    LoadFromBytes(Bytes{1}, [](CArchive& in) {
         try {
             in << BYTE(1);
             FAIL();
@@ -271,13 +248,13 @@ TEST(ArchiveObjects, SameObjectTwiceIsAReference)
 {
     CTestNode node;
     node.m_value = 0x1234;
-    const Bytes bytes = Store([&](CArchive& ar) { ar << &node << &node << static_cast<CObject*>(nullptr); });
+    const Bytes bytes = StoreToBytes([&](CArchive& ar) { ar << &node << &node << static_cast<CObject*>(nullptr); });
     Bytes expected = NewNodeClass();
     // class took index 1, object index 2; the second write is WORD 2; null is WORD 0
     expected.insert(expected.end(), {0x34, 0x12, 0x02, 0x00, 0x00, 0x00});
     EXPECT_EQ(bytes, expected);
 
-    Load(bytes, [](CArchive& ar) {
+    LoadFromBytes(bytes, [](CArchive& ar) {
         CTestNode* a = nullptr;
         CTestNode* b = nullptr;
         CObject* c = reinterpret_cast<CObject*>(1);
@@ -295,11 +272,11 @@ TEST(ArchiveObjects, SecondObjectOfAClassUsesTheClassIndex)
     CTestNode one, two;
     one.m_value = 1;
     two.m_value = 2;
-    const Bytes bytes = Store([&](CArchive& ar) { ar << &one << &two; });
+    const Bytes bytes = StoreToBytes([&](CArchive& ar) { ar << &one << &two; });
     Bytes expected = NewNodeClass();
     expected.insert(expected.end(), {0x01, 0x00, 0x01, 0x80, 0x02, 0x00});
     EXPECT_EQ(bytes, expected);
-    Load(bytes, [](CArchive& ar) {
+    LoadFromBytes(bytes, [](CArchive& ar) {
         CTestNode* a = nullptr;
         CTestNode* b = nullptr;
         ar >> a >> b;
@@ -323,7 +300,7 @@ TEST(ArchiveObjects, SchemaChecks)
     for (char c : std::string("CTestLeaf"))
         leaf.push_back(static_cast<BYTE>(c));
     leaf.push_back(0x42);
-    Load(leaf, [](CArchive& ar) {
+    LoadFromBytes(leaf, [](CArchive& ar) {
         CTestLeaf* l = nullptr;
         ar >> l;
         ASSERT_NE(l, nullptr);
@@ -378,7 +355,7 @@ TEST(ArchiveObjects, BigIndexForm)
 {
     // After 0x7FFF mapped objects, references use WORD 0x7FFF + DWORD.
     std::vector<CTestNode> nodes(0x8001);
-    const Bytes bytes = Store([&](CArchive& ar) {
+    const Bytes bytes = StoreToBytes([&](CArchive& ar) {
         for (auto& n : nodes)
             ar << &n;
         ar << &nodes.back();
@@ -386,7 +363,7 @@ TEST(ArchiveObjects, BigIndexForm)
     // The last object took index 1 (class) + 0x8001 = 0x8002.
     const Bytes tail(bytes.end() - 6, bytes.end());
     EXPECT_EQ(tail, (Bytes{0xFF, 0x7F, 0x02, 0x80, 0x00, 0x00}));
-    Load(bytes, [&](CArchive& ar) {
+    LoadFromBytes(bytes, [&](CArchive& ar) {
         std::vector<CObject*> loaded;
         for (size_t i = 0; i <= nodes.size(); ++i)
             loaded.push_back(ar.ReadObject(RUNTIME_CLASS(CTestNode)));

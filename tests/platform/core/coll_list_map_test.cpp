@@ -1,5 +1,5 @@
 #include "platform/core/coll_typed.h"
-#include "platform/core/mem_file.h"
+#include "tests/support/archive_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +8,6 @@
 #include <vector>
 
 namespace {
-
-template <class T>
-std::vector<BYTE> StoreObject(T& object)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-    }
-    return std::vector<BYTE>(file.GetData(), file.GetData() + file.GetLength());
-}
-
-template <class T>
-void LoadObject(std::vector<BYTE> bytes, T& object)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
-}
 
 TEST(Lists, MainOperations)
 {

@@ -65,29 +65,46 @@ TEST_F(DocumentTest, SavingWithoutAskingAndTheClearedFlags)
 
 namespace {
 
-TEST_F(DocumentTest, HelpFailuresAreReportedByContext)
+std::vector<DWORD_PTR> g_reportedHelpFailures;
+
+void RecordHelpFailure(DWORD_PTR data) { g_reportedHelpFailures.push_back(data); }
+
+TEST_F(DocumentTest, HelpFailuresGoToTheInstalledReport)
 {
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, nullptr, "help", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
-    wnd.WinHelp(0x20067); // the main window's own context: nothing is shown
-    AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
-    wnd.WinHelp(0x20070);
+    // no report installed: the class library's message, whatever the topic
     AfxPushModalAnswer("Failed to launch help.", IDOK);
+    wnd.WinHelp(0x20070);
+    g_reportedHelpFailures.clear();
+    AfxSetHelpFailureReport(RecordHelpFailure);
+    wnd.WinHelp(0x20067);
     wnd.WinHelp(0);
+    AfxSetHelpFailureReport(nullptr);
+    EXPECT_EQ(g_reportedHelpFailures, (std::vector<DWORD_PTR>{0x20067, 0}));
     wnd.DestroyWindow();
 }
 
+class CHelpRecordingWnd : public CWnd {
+public:
+    void WinHelp(DWORD_PTR dwData, UINT nCmd) override { m_requests.push_back({dwData, nCmd}); }
+    std::vector<std::pair<DWORD_PTR, UINT>> m_requests;
+};
+
 TEST_F(DocumentTest, ApplicationHelpRequestsGoThroughTheMainWindow)
 {
-    AfxPushModalAnswer("Please refer to the Tutorial(s) and/or User Guide", IDOK);
-    AfxGetApp()->WinHelp(0x20070, 0x0001); // a help context; no main window yet
-    CWnd main;
+    g_reportedHelpFailures.clear();
+    AfxSetHelpFailureReport(RecordHelpFailure);
+    AfxGetApp()->WinHelp(0x20070, 0x0001); // no main window yet: reported at once
+    CHelpRecordingWnd main;
     ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     AfxGetApp()->m_pMainWnd = &main;
-    AfxGetApp()->WinHelp(0x20067, 0x0001); // nothing is shown
-    AfxPushModalAnswer("Failed to launch help.", IDOK);
+    AfxGetApp()->WinHelp(0x20067, 0x0001);
     AfxGetApp()->WinHelp(0);
     AfxGetApp()->m_pMainWnd = nullptr;
+    AfxSetHelpFailureReport(nullptr);
+    EXPECT_EQ(g_reportedHelpFailures, (std::vector<DWORD_PTR>{0x20070}));
+    EXPECT_EQ(main.m_requests, (std::vector<std::pair<DWORD_PTR, UINT>>{{0x20067, 0x0001}, {0, 0x0001}}));
     main.DestroyWindow();
 }
 

@@ -2,7 +2,7 @@
 // dialog templates and strings, and its error messages.
 #include "window_test_support.h"
 
-#include "platform/gui/resource_script.h"
+#include "platform/rc/resource_script.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/resource_script.h"
+#include "platform/rc/resource_script.h"
 
 #include <cctype>
 #include <cstdio>
