@@ -121,6 +121,7 @@ public:
         }
         if (m_button != nullptr) {
             m_widget = m_button;
+            KeepMnemonicForTheDialog();
             m_button->setFocusPolicy((rec.style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
             HWND h = rec.hwnd;
             QObject::connect(m_button, &QAbstractButton::clicked, m_button, [this, h]() { OnClicked(h); });
@@ -130,6 +131,15 @@ public:
     }
 
     QWidget* Widget() override { return m_widget; }
+
+    // The "&" of the caption stays underlined, but the key is the dialog's
+    // to handle (IsDialogMessage), with or without Alt, as on Windows: Qt's
+    // own mnemonic would click late and only with Alt.
+    void KeepMnemonicForTheDialog()
+    {
+        if (m_button != nullptr)
+            m_button->setShortcut(QKeySequence());
+    }
 
     void OnClicked(HWND h)
     {
@@ -273,9 +283,10 @@ public:
     void TextChanged(WindowRecord& rec) override
     {
         QString t = AfxMnemonicText(rec.text, false);
-        if (m_button != nullptr)
+        if (m_button != nullptr) {
             m_button->setText(t);
-        else if (m_group != nullptr)
+            KeepMnemonicForTheDialog();
+        } else if (m_group != nullptr)
             m_group->SetTitle(t);
     }
 

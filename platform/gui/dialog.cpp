@@ -482,22 +482,66 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 }
 
 // ---------------------------------------------------------------- dialog keyboard
+namespace {
+
+// A child dialog (a property page, DS_CONTROL) whose controls take part in
+// its parent's keyboard handling, as if they were the parent's own.
+bool IsControlParent(HWND h)
+{
+    WindowRecord* rec = AfxFindWindowRecord(h);
+    return rec != nullptr && ((rec->exStyle & WS_EX_CONTROLPARENT) ||
+                              (rec->className == "#32770" && (rec->style & DS_CONTROL) && (rec->style & WS_CHILD)));
+}
+
+bool Usable(HWND h)
+{
+    DWORD style = static_cast<DWORD>(::GetWindowLong(h, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
+}
+
+// The controls of a dialog in window order, those of its visible control
+// parents (property pages) in their place.
+void CollectControls(HWND hParent, std::vector<HWND>& out)
+{
+    WindowRecord* rec = AfxFindWindowRecord(hParent);
+    if (rec == nullptr)
+        return;
+    for (HWND c : rec->children) {
+        if (IsControlParent(c)) {
+            if (Usable(c))
+                CollectControls(c, out);
+        } else {
+            out.push_back(c);
+        }
+    }
+}
+
+} // namespace
+
 HWND GetNextDlgTabItem(HWND hDlg, HWND hCtl, BOOL bPrevious)
 {
-    WindowRecord* rec = AfxFindWindowRecord(hDlg);
-    if (rec == nullptr || rec->children.empty())
-        return nullptr;
+    std::vector<HWND> controls;
+    CollectControls(hDlg, controls);
     std::vector<HWND> stops;
-    for (HWND c : rec->children) {
-        DWORD st = static_cast<DWORD>(::GetWindowLong(c, GWL_STYLE));
-        if ((st & WS_TABSTOP) && (st & WS_VISIBLE) && !(st & WS_DISABLED))
+    for (HWND c : controls)
+        if (Usable(c) && (::GetWindowLong(c, GWL_STYLE) & WS_TABSTOP))
             stops.push_back(c);
-    }
     if (stops.empty())
         return nullptr;
     auto it = std::find(stops.begin(), stops.end(), hCtl);
-    if (it == stops.end())
+    if (it == stops.end()) {
+        // From a control that is no tab stop, the next one after it in window order.
+        auto at = std::find(controls.begin(), controls.end(), hCtl);
+        if (at != controls.end()) {
+            size_t i = static_cast<size_t>(at - controls.begin()), n = controls.size();
+            for (size_t step = 1; step < n; ++step) {
+                HWND c = controls[bPrevious ? (i + n - step) % n : (i + step) % n];
+                if (std::find(stops.begin(), stops.end(), c) != stops.end())
+                    return c;
+            }
+        }
         return bPrevious ? stops.back() : stops.front();
+    }
     if (bPrevious)
         return it == stops.begin() ? stops.back() : *(it - 1);
     return (it + 1) == stops.end() ? stops.front() : *(it + 1);
@@ -561,17 +605,111 @@ static BOOL MoveInGroup(HWND hCtl, BOOL bPrevious)
     return TRUE;
 }
 
+// The control whose text marks `ch` as its mnemonic ("&N"), searched in
+// window order after the focus and round; nullptr for none.
+static HWND FindMnemonic(HWND hDlg, HWND hFocus, char ch)
+{
+    std::vector<HWND> controls;
+    CollectControls(hDlg, controls);
+    if (controls.empty())
+        return nullptr;
+    auto at = std::find(controls.begin(), controls.end(), hFocus);
+    size_t start = at == controls.end() ? controls.size() - 1 : static_cast<size_t>(at - controls.begin());
+    char wanted = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    for (size_t step = 1; step <= controls.size(); ++step) {
+        HWND c = controls[(start + step) % controls.size()];
+        if (!Usable(c))
+            continue;
+        UINT kind = static_cast<UINT>(::SendMessage(c, WM_GETDLGCODE, 0, 0));
+        if (!(kind & (DLGC_BUTTON | DLGC_STATIC)))
+            continue;
+        if ((kind & DLGC_STATIC) && (::GetWindowLong(c, GWL_STYLE) & SS_NOPREFIX))
+            continue;
+        CString text;
+        CWnd::FromHandle(c)->GetWindowText(text);
+        for (int i = 0; i + 1 < text.GetLength(); ++i) {
+            if (text[i] != '&')
+                continue;
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            if (toupper(static_cast<unsigned char>(text[i + 1])) == wanted)
+                return c;
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// A mnemonic chosen: a label or group box gives the focus to the control
+// after it; a button is clicked (a check box or radio button takes the focus too).
+static void ActOnMnemonic(HWND hDlg, HWND hCtl)
+{
+    UINT kind = static_cast<UINT>(::SendMessage(hCtl, WM_GETDLGCODE, 0, 0));
+    if (kind & DLGC_STATIC) {
+        std::vector<HWND> controls;
+        CollectControls(hDlg, controls);
+        auto at = std::find(controls.begin(), controls.end(), hCtl);
+        for (auto it = at == controls.end() ? at : at + 1; it != controls.end(); ++it) {
+            if (!Usable(*it) || (::SendMessage(*it, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+                continue;
+            ::SetFocus(*it);
+            if (::SendMessage(*it, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                ::SendMessage(*it, EM_SETSEL, 0, -1);
+            return;
+        }
+        return;
+    }
+    if (!(kind & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        ::SetFocus(hCtl);
+    ::SendMessage(hCtl, BM_CLICK, 0, 0);
+}
+
 BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
 {
-    if (lpMsg == nullptr || lpMsg->message != WM_KEYDOWN)
+    if (lpMsg == nullptr)
         return FALSE;
     if (lpMsg->hwnd != hDlg && !::IsChild(hDlg, lpMsg->hwnd))
         return FALSE;
+    if (lpMsg->message == WM_CHAR || lpMsg->message == WM_SYSCHAR) {
+        // Alt and a mnemonic letter act on its control; so does the letter
+        // alone while the focus is on a control that takes no characters.
+        UINT wants = static_cast<UINT>(
+            ::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
+        if (lpMsg->message == WM_CHAR && (wants & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)))
+            return FALSE;
+        if (lpMsg->wParam <= ' ')
+            return FALSE;
+        HWND hCtl = FindMnemonic(hDlg, lpMsg->hwnd, static_cast<char>(lpMsg->wParam));
+        if (hCtl == nullptr)
+            return FALSE;
+        ActOnMnemonic(hDlg, hCtl);
+        return TRUE;
+    }
+    if (lpMsg->message != WM_KEYDOWN)
+        return FALSE;
     UINT code =
         static_cast<UINT>(::SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg)));
-    if (code & (DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))
+    if (code & DLGC_WANTMESSAGE)
+        return FALSE;
+    // A control that wants all keys (a multi-line edit taking Return) still
+    // leaves Tab to the dialog unless it wants Tab itself.
+    if ((code & DLGC_WANTALLKEYS) && lpMsg->wParam != VK_TAB)
         return FALSE;
     switch (lpMsg->wParam) {
+        case VK_TAB: {
+            // The cycle of tab stops; the dialog itself never takes the focus.
+            if ((code & DLGC_WANTTAB) || ::GetKeyState(VK_CONTROL) < 0)
+                return FALSE;
+            HWND hNext = ::GetNextDlgTabItem(hDlg, ::GetFocus(), ::GetKeyState(VK_SHIFT) < 0);
+            if (hNext != nullptr) {
+                ::SetFocus(hNext);
+                if (::SendMessage(hNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                    ::SendMessage(hNext, EM_SETSEL, 0, -1);
+            }
+            return TRUE;
+        }
         case VK_ESCAPE: {
             HWND hCancel = ::GetDlgItem(hDlg, IDCANCEL);
             if (hCancel != nullptr && !::IsWindowEnabled(hCancel))

@@ -6,6 +6,8 @@
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/printers.h"
 
+#include "platform/core/system_profile.h"
+
 #include <cstring>
 
 namespace {
@@ -64,6 +66,70 @@ HGLOBAL MakeDevMode(const CString& printer, const DEVMODE* in)
         return nullptr;
     }
     return h;
+}
+
+// Margins are kept in hundredths of a millimetre or thousandths of an inch
+// and shown in millimetres or inches, with the locale's decimal separator.
+struct MarginUnit {
+    int perUnit;  // stored units in one shown unit: 100 or 1000
+    int decimals; // decimals shown: 2 or 3
+    const char* name;
+};
+
+MarginUnit MarginUnitOf(DWORD flags)
+{
+    if (flags & PSD_INHUNDREDTHSOFMILLIMETERS)
+        return {100, 2, "millimeters"};
+    return {1000, 3, "inches"};
+}
+
+char DecimalSeparator()
+{
+    char text[8] = "";
+    ::GetProfileString("intl", "sDecimal", ".", text, sizeof text);
+    return text[0] != '\0' ? text[0] : '.';
+}
+
+CString MarginText(LONG value, const MarginUnit& unit)
+{
+    CString text;
+    text.Format("%d", static_cast<int>(value / unit.perUnit));
+    LONG fraction = value % unit.perUnit;
+    if (fraction != 0) {
+        CString digits;
+        digits.Format("%0*d", unit.decimals, static_cast<int>(fraction));
+        digits.TrimRight('0');
+        text += DecimalSeparator();
+        text += digits;
+    }
+    return text;
+}
+
+// Reads a margin typed in the shown unit ("25.4", "25,4" where the locale
+// writes so, "1"); FALSE for anything else.
+BOOL ParseMargin(const CString& typed, const MarginUnit& unit, LONG* value)
+{
+    CString text = typed;
+    text.Trim();
+    LONG whole = 0, fraction = 0;
+    int digits = 0, i = 0;
+    bool any = false;
+    for (; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
+        if ((whole = whole * 10 + (text[i] - '0')) > 100000)
+            return FALSE;
+    if (i < text.GetLength() && (text[i] == DecimalSeparator() || text[i] == '.')) {
+        for (++i; i < text.GetLength() && text[i] >= '0' && text[i] <= '9'; ++i, any = true)
+            if (digits < unit.decimals) {
+                fraction = fraction * 10 + (text[i] - '0');
+                ++digits;
+            }
+    }
+    if (!any || i != text.GetLength())
+        return FALSE;
+    for (; digits < unit.decimals; ++digits)
+        fraction *= 10;
+    *value = whole * unit.perUnit + fraction;
+    return TRUE;
 }
 
 int FindPrinter(const std::vector<PrinterDescription>& list, const CString& name)
@@ -158,10 +224,11 @@ public:
         FillPrinters(this, m_printers, m_printer);
         CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE,
                          m_orientation == DMORIENT_LANDSCAPE ? IDC_PSD_LANDSCAPE : IDC_PSD_PORTRAIT);
-        SetDlgItemInt(IDC_PSD_LEFT, static_cast<UINT>(m_psd->rtMargin.left));
-        SetDlgItemInt(IDC_PSD_TOP, static_cast<UINT>(m_psd->rtMargin.top));
-        SetDlgItemInt(IDC_PSD_RIGHT, static_cast<UINT>(m_psd->rtMargin.right));
-        SetDlgItemInt(IDC_PSD_BOTTOM, static_cast<UINT>(m_psd->rtMargin.bottom));
+        MarginUnit unit = MarginUnitOf(m_psd->Flags);
+        SetDlgItemText(IDC_PSD_LEFT, MarginText(m_psd->rtMargin.left, unit));
+        SetDlgItemText(IDC_PSD_TOP, MarginText(m_psd->rtMargin.top, unit));
+        SetDlgItemText(IDC_PSD_RIGHT, MarginText(m_psd->rtMargin.right, unit));
+        SetDlgItemText(IDC_PSD_BOTTOM, MarginText(m_psd->rtMargin.bottom, unit));
         CenterWindow();
         return TRUE;
     }
@@ -172,16 +239,22 @@ public:
         UINT ids[4] = {IDC_PSD_LEFT, IDC_PSD_TOP, IDC_PSD_RIGHT, IDC_PSD_BOTTOM};
         LONG* fields[4] = {&m_psd->rtMargin.left, &m_psd->rtMargin.top, &m_psd->rtMargin.right,
                            &m_psd->rtMargin.bottom};
+        MarginUnit unit = MarginUnitOf(m_psd->Flags);
+        LONG values[4] = {};
         for (int i = 0; i < 4; ++i) {
-            BOOL ok = FALSE;
-            UINT v = GetDlgItemInt(static_cast<int>(ids[i]), &ok, FALSE);
-            if (!ok || v > 100000) {
-                ::MessageBox(m_hWnd, "Enter a margin of 0 or more.", "Page Setup", MB_OK | MB_ICONEXCLAMATION);
+            CString typed;
+            GetDlgItemText(static_cast<int>(ids[i]), typed);
+            if (!ParseMargin(typed, unit, &values[i])) {
+                CString message;
+                message.Format("Enter a margin of 0 or more %s, such as %s.", unit.name,
+                               static_cast<LPCTSTR>(MarginText(unit.perUnit + unit.perUnit / 2, unit)));
+                ::MessageBox(m_hWnd, message, "Page Setup", MB_OK | MB_ICONEXCLAMATION);
                 GotoDlgCtrl(GetDlgItem(static_cast<int>(ids[i])));
                 return;
             }
-            *fields[i] = static_cast<LONG>(v);
         }
+        for (int i = 0; i < 4; ++i)
+            *fields[i] = values[i];
         EndDialog(IDOK);
     }
 };
@@ -242,20 +315,23 @@ BOOL PrintDlg(LPPRINTDLG lppd)
         info.items.push_back(
             AfxMakeDialogItem("COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 50, 7, 163, 100, IDC_PD_PRINTER));
         if (!setup) {
-            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 120, 62, 0xFFFF, "Print range"));
+            info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 7, 26, 148, 62, 0xFFFF, "Print range"));
             info.items.push_back(AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 14, 38, 60, 10,
                                                    IDC_PD_ALL, "&All"));
             info.items.push_back(
-                AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 40, 10, IDC_PD_PAGES, "Pa&ges"));
+                AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 52, 38, 10, IDC_PD_PAGES, "Pa&ges"));
             info.items.push_back(
                 AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 66, 60, 10, IDC_PD_SELECTION, "&Selection"));
+            // "Pages from [ ] to [ ]": each edit with its label before it.
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_RIGHT, 52, 53, 20, 8, 0xFFFF, "&from:"));
             info.items.push_back(
-                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 56, 51, 28, 12, IDC_PD_FROM));
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_GROUP, 74, 51, 28, 12, IDC_PD_FROM));
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_RIGHT, 104, 53, 14, 8, 0xFFFF, "&to:"));
             info.items.push_back(
-                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 92, 51, 28, 12, IDC_PD_TO));
-            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 134, 38, 40, 8, 0xFFFF, "&Copies:"));
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 120, 51, 28, 12, IDC_PD_TO));
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, 162, 38, 30, 8, 0xFFFF, "&Copies:"));
             info.items.push_back(
-                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 176, 36, 37, 12, IDC_PD_COPIES));
+                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, 162, 50, 51, 12, IDC_PD_COPIES));
         }
         int y = info.cy - 21;
         info.items.push_back(
@@ -322,14 +398,16 @@ BOOL PageSetupDlg(LPPAGESETUPDLG lppsd)
                                                IDC_PSD_PORTRAIT, "P&ortrait"));
         info.items.push_back(
             AfxMakeDialogItem("BUTTON", BS_AUTORADIOBUTTON, 14, 54, 60, 10, IDC_PSD_LANDSCAPE, "L&andscape"));
-        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 94, 26, 119, 50, 0xFFFF, "Margins"));
+        CString margins;
+        margins.Format("Margins (%s)", MarginUnitOf(lppsd->Flags).name);
+        info.items.push_back(AfxMakeDialogItem("BUTTON", BS_GROUPBOX, 94, 26, 119, 50, 0xFFFF, margins));
         const char* labels[4] = {"&Left:", "&Top:", "&Right:", "&Bottom:"};
         UINT ids[4] = {IDC_PSD_LEFT, IDC_PSD_TOP, IDC_PSD_RIGHT, IDC_PSD_BOTTOM};
         for (int i = 0; i < 4; ++i) {
-            int x = 100 + (i % 2) * 56, y = 38 + (i / 2) * 18;
-            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, x, y + 2, 22, 8, 0xFFFF, labels[i]));
+            int x = 100 + (i % 2) * 57, y = 38 + (i / 2) * 18;
+            info.items.push_back(AfxMakeDialogItem("STATIC", SS_LEFT, x, y + 2, 28, 8, 0xFFFF, labels[i]));
             info.items.push_back(
-                AfxMakeDialogItem("EDIT", ES_NUMBER | WS_BORDER | WS_TABSTOP, x + 23, y, 28, 12, ids[i]));
+                AfxMakeDialogItem("EDIT", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, x + 28, y, 23, 12, ids[i]));
         }
         info.items.push_back(
             AfxMakeDialogItem("BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 109, 91, 50, 14, IDOK, "OK"));

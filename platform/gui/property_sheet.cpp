@@ -415,6 +415,18 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
         SetActivePage(start);
     if (wizard)
         SetWizardButtons(PSWIZB_NEXT);
+    // The sheet opens with the first tab stop of its page focused, else the
+    // first of its own (the tabs or a button).
+    CPropertyPage* active = GetActivePage();
+    HWND focus =
+        active != nullptr && active->m_hWnd != nullptr ? ::GetNextDlgTabItem(active->m_hWnd, nullptr, FALSE) : nullptr;
+    if (focus == nullptr)
+        focus = ::GetNextDlgTabItem(m_hWnd, nullptr, FALSE);
+    if (focus != nullptr) {
+        ::SetFocus(focus);
+        if (::SendMessage(focus, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+            ::SendMessage(focus, EM_SETSEL, 0, -1);
+    }
     return TRUE;
 }
 

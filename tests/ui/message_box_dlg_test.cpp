@@ -15,6 +15,10 @@
 #include "platform/gui/win_app.h"
 #include "tests/ui/ui_test_support.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +110,46 @@ TEST_F(MessageBoxDialogTest, YesNoDefaultYesEscapeDoesNothing)
     EXPECT_STREQ("Stirpex", (const char*)seen.caption);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(seen.hasCheck);
+}
+
+// A key typed where the focus is, as the window system delivers it.
+static void TypeKey(int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QCoreApplication::processEvents(); // the box shows and takes the focus
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(focus, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(focus, &release);
+}
+
+TEST_F(MessageBoxDialogTest, TheLetterOfAButtonAnswersWithTheFocusOnAnother)
+{
+    UINT focused = 0;
+    // A box the keys leave open is answered Yes, so that the test ends (and fails).
+    auto closeIfOpen = [](CWnd* box) {
+        if (::IsWindow(box->GetSafeHwnd()) && box->IsWindowVisible())
+            ClickButton(box, IDYES);
+    };
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        focused = static_cast<UINT>(::GetDlgCtrlID(::GetFocus()));
+        TypeKey(Qt::Key_N, "n");
+        closeIfOpen(box);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_FALSE(AskYesNo(nullptr, 0, "delete the selected records"));
+    EXPECT_EQ(focused, static_cast<UINT>(IDYES)) << "the default button has the focus";
+    // Tab and Enter: No, as the user would.
+    AfxPushModalAnswer("", [&](CWnd* box) {
+        TypeKey(Qt::Key_Tab, "\t");
+        focused = static_cast<UINT>(::GetDlgCtrlID(::GetFocus()));
+        TypeKey(Qt::Key_Return, "\r");
+        closeIfOpen(box);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_FALSE(AskYesNo(nullptr, 0, "delete the selected records"));
+    EXPECT_EQ(focused, static_cast<UINT>(IDNO));
 }
 
 TEST_F(MessageBoxDialogTest, EveryButtonSet)

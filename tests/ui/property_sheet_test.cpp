@@ -8,11 +8,15 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/tab_ctrl.h"
+
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
 #include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +322,35 @@ TEST_F(PropertySheetTest, AMinimumSmallerThanThePagesLeavesThemBelowTheTabs)
     int middle = page.CenterPoint().y;
     EXPECT_GT(InkPixels(picture, QRect(page.left - 4, middle - 10, 4, 20), face, 20), 15) << "left";
     EXPECT_GT(InkPixels(picture, QRect(page.right, middle - 10, 4, 20), face, 20), 15) << "right";
+}
+
+TEST_F(PropertySheetTest, ASheetOpensWithThePagesFirstControlFocusedAndTabGoesRound)
+{
+    CMyPropertySheet sheet("Preferences");
+    CMyPropertyPage a(kPageSmall), b(kPageLarge);
+    sheet.AddPage(&a);
+    sheet.AddPage(&b);
+    int first = 0;
+    std::vector<HWND> visited;
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        first = ::GetDlgCtrlID(::GetFocus());
+        QCoreApplication::processEvents(); // the sheet shows and takes the focus
+        for (int i = 0; i < 4; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr)
+                break;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, "\t");
+            QCoreApplication::sendEvent(focus, &press);
+            visited.push_back(::GetFocus());
+        }
+        EXPECT_EQ(visited,
+                  (std::vector<HWND>{wnd->GetDlgItem(IDOK)->GetSafeHwnd(), wnd->GetDlgItem(IDCANCEL)->GetSafeHwnd(),
+                                     sheet.GetTabControl()->GetSafeHwnd(), a.GetDlgItem(kNotes)->GetSafeHwnd()}))
+            << "OK, Cancel, the tabs and round to the page; never the sheet or the page itself";
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_EQ(first, static_cast<int>(kNotes)) << "the page's first tab stop";
 }
 
 TEST_F(PropertySheetTest, CtrlTabWrapsAroundTheTabs)

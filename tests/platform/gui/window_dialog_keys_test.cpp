@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -176,6 +177,117 @@ TEST_F(DialogKeysTest, TabFollowsTheOrderTheProgramGivesItsControls)
     Press(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focused(), 7408);
     extra.DestroyWindow();
+}
+
+TEST_F(DialogKeysTest, TabGoesRoundTheControlsAndNeverToTheDialog)
+{
+    Focus(IDCANCEL);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Focused(), 7401) << "after the last control, the first";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(Focused(), IDCANCEL) << "before the first, the last";
+    for (int i = 0; i < 12; ++i) {
+        Press(Qt::Key_Tab);
+        EXPECT_NE(::GetFocus(), m_dlg.m_hWnd) << "press " << i;
+        EXPECT_NE(Focused(), 0) << "press " << i;
+    }
+}
+
+const char kAnswerScript[] = R"(
+7410 DIALOGEX 0, 0, 160, 90
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "Answer"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    LTEXT "&Reason:", -1, 7, 9, 30, 8
+    EDITTEXT 7411, 40, 7, 100, 12, ES_AUTOHSCROLL
+    GROUPBOX "&Options", -1, 7, 24, 146, 30
+    AUTOCHECKBOX "&Keep", 7412, 14, 36, 60, 10, WS_TABSTOP
+    PUSHBUTTON "&Yes", IDYES, 7, 66, 40, 14, WS_TABSTOP
+    PUSHBUTTON "&No", IDNO, 50, 66, 40, 14, WS_TABSTOP
+END
+)";
+
+class CAnswerDlg : public CDialog {
+public:
+    CAnswerDlg() : CDialog(7410) {}
+    std::vector<int> m_clicked;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        if (HIWORD(wParam) == BN_CLICKED)
+            m_clicked.push_back(LOWORD(wParam));
+        return TRUE; // the dialog stays open
+    }
+};
+
+class MnemonicKeysTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            RegisterScript(kAnswerScript);
+            registered = true;
+        }
+        ASSERT_TRUE(m_dlg.Create(7410, nullptr));
+        m_dlg.ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        m_dlg.DestroyWindow();
+        WindowTest::TearDown();
+    }
+    // A letter typed where the focus is, with or without Alt.
+    void Type(char letter, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        int key = Qt::Key_A + (toupper(letter) - 'A');
+        QKeyEvent press(QEvent::KeyPress, key, mods, QString(QChar(letter)));
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, mods, QString(QChar(letter)));
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    void Focus(int id)
+    {
+        ::SetFocus(::GetDlgItem(m_dlg.m_hWnd, id));
+        QCoreApplication::processEvents();
+    }
+    int Focused() const { return ::GetDlgCtrlID(::GetFocus()); }
+    CAnswerDlg m_dlg;
+};
+
+TEST_F(MnemonicKeysTest, ALetterOnAButtonActsAsWithAlt)
+{
+    Focus(IDYES);
+    Type('n');
+    EXPECT_EQ(m_dlg.m_clicked, std::vector<int>{IDNO}) << "N answers No";
+    m_dlg.m_clicked.clear();
+    Focus(IDYES);
+    Type('k');
+    EXPECT_EQ(m_dlg.m_clicked, std::vector<int>{7412});
+    EXPECT_EQ(m_dlg.IsDlgButtonChecked(7412), BST_CHECKED);
+    EXPECT_EQ(Focused(), 7412) << "a check box takes the focus";
+    Type('r');
+    EXPECT_EQ(Focused(), 7411) << "a label leads to the control after it";
+}
+
+TEST_F(MnemonicKeysTest, LettersTypedIntoAnEditAreText)
+{
+    Focus(7411);
+    Type('n');
+    Type('o');
+    EXPECT_TRUE(m_dlg.m_clicked.empty());
+    CString text;
+    m_dlg.GetDlgItemText(7411, text);
+    EXPECT_EQ(text, CString("no"));
+    // With Alt the letter is the mnemonic, in an edit too.
+    Type('y', Qt::AltModifier);
+    EXPECT_EQ(m_dlg.m_clicked, std::vector<int>{IDYES});
+    // A group box's mnemonic leads to the first control in it.
+    Type('o', Qt::AltModifier);
+    EXPECT_EQ(Focused(), 7412);
 }
 
 } // namespace
