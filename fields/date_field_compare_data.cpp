@@ -95,6 +95,14 @@ int CDateSortKeys::Compare(int a, int b) const
     return CompareDates(Decode(a), Decode(b));
 }
 
+int64_t CDateSortKeys::GetOrderKey(int nPosition) const
+{
+    if (nPosition < 0 || nPosition >= m_nCount)
+        return 0;
+    const CDate date = Decode(nPosition);
+    return int64_t(date.m_nYear) * 65536 + int64_t(date.m_nMonth & 0xFF) * 256 + int64_t(date.m_nDay & 0xFF);
+}
+
 CDateFieldCompareData::CDateFieldCompareData() = default;
 
 CDateFieldCompareData::CDateFieldCompareData(EField nField, BOOL bAscending) : CFieldCompareData(nField, bAscending) {}
@@ -138,6 +146,13 @@ int CDateFieldCompareData::CompareSortKeys(int i, int j) const
         return 0;
     const int r = m_pKeys->Compare(i, j);
     return m_bAscending ? r : -r;
+}
+
+void CDateFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
+{
+    if (m_pKeys == nullptr)
+        return;
+    SortNumbersByOrderKeys(numbers, m_bAscending, [this](DWORD n) { return m_pKeys->GetOrderKey(int(n)); });
 }
 
 void CDateFieldCompareData::FreeSortKeys()

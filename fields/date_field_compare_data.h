@@ -12,6 +12,7 @@
 #include "fields/field_compare_data.h"
 #include "foundation/date.h"
 
+#include <cstdint>
 #include <vector>
 
 class CDateSortKeys {
@@ -20,6 +21,8 @@ public:
 
     void SetKey(int nPosition, const CDate& date);
     int Compare(int a, int b) const;
+    // A number that orders as Compare does.
+    int64_t GetOrderKey(int nPosition) const;
     BOOL IsWide() const { return !m_wide.empty(); }
     int GetBaseYear() const { return m_nBaseYear; }
     // Bytes held by the key arrays.
@@ -50,6 +53,7 @@ public:
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;
     int CompareSortKeys(int i, int j) const override;
     void FreeSortKeys() override;
+    void SortBySortKeys(std::vector<DWORD>& numbers) const override;
     void Serialize(CArchive& ar) override;
 
     void SetSortKeyDate(int nKey, const CDate& date);

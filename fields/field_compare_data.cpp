@@ -4,6 +4,8 @@
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CFieldCompareData, CCloneableObject)
 
 BOOL (*CFieldCompareData::s_pfnEditDirection)(CFieldCompareData*, CWnd*) = nullptr;
@@ -62,6 +64,14 @@ void CFieldCompareData::FinishSortKeys() {}
 int CFieldCompareData::CompareSortKeys(int, int) const { return 0; }
 
 void CFieldCompareData::FreeSortKeys() {}
+
+void CFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
+{
+    std::sort(numbers.begin(), numbers.end(), [this](DWORD a, DWORD b) {
+        const int r = CompareSortKeys(int(a), int(b));
+        return r != 0 ? r < 0 : a < b;
+    });
+}
 
 void CFieldCompareData::Serialize(CArchive& ar) { SerializeBase(ar); }
 

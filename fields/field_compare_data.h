@@ -9,6 +9,11 @@
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 class CArchive;
 class CEnt;
 class CWnd;
@@ -35,6 +40,10 @@ public:
     virtual void FinishSortKeys();
     virtual int CompareSortKeys(int i, int j) const;
     virtual void FreeSortKeys();
+    // Puts the record numbers, whose keys are all set, in the order CompareSortKeys
+    // gives them, equal keys by increasing number. Families whose keys order as plain
+    // bytes or numbers do it without comparing key by key.
+    virtual void SortBySortKeys(std::vector<DWORD>& numbers) const;
 
     // The stored form: base part, then the family's own part.
     virtual void Serialize(CArchive& ar) override;
@@ -56,6 +65,24 @@ public:
     INT_PTR Add(CFieldCompareData* p) { return CObArray::Add(p); }
     void Serialize(CArchive& ar);
 };
+
+// Sorts record numbers by a number that each one's key gives (orders as the keys do),
+// in the direction; equal keys by increasing record number.
+template <class TOrderKey>
+void SortNumbersByOrderKeys(std::vector<DWORD>& numbers, BOOL bAscending, TOrderKey fnOrderKey)
+{
+    std::vector<std::pair<int64_t, DWORD>> items;
+    items.reserve(numbers.size());
+    for (DWORD n : numbers)
+        items.emplace_back(int64_t(fnOrderKey(n)), n);
+    std::sort(items.begin(), items.end(), [bAscending](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return bAscending ? a.first < b.first : b.first < a.first;
+        return a.second < b.second;
+    });
+    for (size_t i = 0; i < items.size(); ++i)
+        numbers[i] = items[i].second;
+}
 
 // The polymorphic stored form of a sort key pointer; null allowed only when asked.
 void SerializeFieldCompareDataPtr(CArchive& ar, CFieldCompareData*& pKey, BOOL bAllowNull = TRUE);

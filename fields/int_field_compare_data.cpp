@@ -45,6 +45,11 @@ int CIntFieldCompareData::CompareSortKeys(int i, int j) const
     return m_bAscending ? r : -r;
 }
 
+void CIntFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
+{
+    SortNumbersByOrderKeys(numbers, m_bAscending, [this](DWORD n) { return n < m_keys.size() ? m_keys[n] : 0; });
+}
+
 void CIntFieldCompareData::FreeSortKeys() { std::vector<int>().swap(m_keys); }
 
 void CIntFieldCompareData::Serialize(CArchive& ar)

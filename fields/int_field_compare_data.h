@@ -18,6 +18,7 @@ public:
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;
     int CompareSortKeys(int i, int j) const override;
     void FreeSortKeys() override;
+    void SortBySortKeys(std::vector<DWORD>& numbers) const override;
     void Serialize(CArchive& ar) override;
 
     // Stores key i directly (the record reader calls this with the record's number).

@@ -211,6 +211,53 @@ int CTextFieldCompareData::CompareSortKeys(int i, int j) const
     return m_bAscending ? r : -r;
 }
 
+void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
+{
+    // Keys compared whole order as their folded bytes: fold each once and compare the
+    // copies bytewise. Keys compared by their ends or by a leading part compare one by one.
+    if (m_pKeys == nullptr || m_nFlags != TEXT_COMPARE_WHOLE) {
+        CFieldCompareData::SortBySortKeys(numbers);
+        return;
+    }
+    const BYTE* pFold = GetCompareFoldTable(TRUE);
+    struct CFolded {
+        size_t nOffset;
+        int nLength;
+        DWORD nRecord;
+    };
+    std::vector<CFolded> folded;
+    folded.reserve(numbers.size());
+    std::vector<BYTE> bytes;
+    for (DWORD n : numbers) {
+        int nLength = 0;
+        const char* pKey = m_pKeys->GetKey(int(n), nLength);
+        const size_t nOffset = bytes.size();
+        int i = 0;
+        // The folding compares end a text at its first NUL.
+        for (; pKey != nullptr && i < nLength && pKey[i] != '\0'; ++i)
+            bytes.push_back(pFold[BYTE(pKey[i])]);
+        folded.push_back({nOffset, i, n});
+    }
+    const BYTE* pBytes = bytes.data();
+    const BOOL bAscending = m_bAscending;
+    std::sort(folded.begin(), folded.end(), [pBytes, bAscending](const CFolded& a, const CFolded& b) {
+        int r;
+        // An empty text comes after the others.
+        if (a.nLength == 0 || b.nLength == 0)
+            r = a.nLength == 0 ? (b.nLength == 0 ? 0 : 1) : -1;
+        else {
+            r = std::memcmp(pBytes + a.nOffset, pBytes + b.nOffset, size_t(std::min(a.nLength, b.nLength)));
+            if (r == 0)
+                r = a.nLength - b.nLength;
+        }
+        if (!bAscending)
+            r = -r;
+        return r != 0 ? r < 0 : a.nRecord < b.nRecord;
+    });
+    for (size_t i = 0; i < folded.size(); ++i)
+        numbers[i] = folded[i].nRecord;
+}
+
 void CTextFieldCompareData::FreeSortKeys()
 {
     delete m_pKeys;

@@ -72,6 +72,7 @@ public:
     void FinishSortKeys() override;
     int CompareSortKeys(int i, int j) const override;
     void FreeSortKeys() override;
+    void SortBySortKeys(std::vector<DWORD>& numbers) const override;
     void Serialize(CArchive& ar) override;
 
     void SetSortKeyText(int nKey, const CString& strText);

@@ -235,6 +235,8 @@ int CompareNoCase1252(const char* a, const char* b)
     }
 }
 
+const BYTE* GetCompareFoldTable(BOOL ignoreCase) { return ignoreCase ? Tables().accentCaseFold : Tables().accentFold; }
+
 int CompareIgnoringAccents(const char* a, const char* b) { return FoldCompare(Tables().accentFold, a, b, -1ULL >> 1); }
 
 int CompareIgnoringAccentsAndCase(const char* a, const char* b)

@@ -11,6 +11,9 @@ BYTE CharToUpper1252(BYTE ch);
 // Case-insensitive compare by the code page's case mapping (NULL = empty).
 int CompareNoCase1252(const char* a, const char* b);
 
+// The byte each character folds to in the folding compares below (which compare the
+// folded bytes as unsigned values, a shorter text first).
+const BYTE* GetCompareFoldTable(BOOL ignoreCase);
 // Folding compares: -1, 0 or 1.
 int CompareIgnoringAccents(const char* a, const char* b);
 int CompareIgnoringAccentsAndCase(const char* a, const char* b);

@@ -13,6 +13,7 @@
 #include "storage/token_store.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -370,15 +371,29 @@ int ReadHeader(const CEntConfig& config, const BYTE* p, int nLength, int& nVersi
     return 2;
 }
 
-void GetLists(const CEnt& prototype, const CEntConfig& config, int nVersion, CFieldArray* lists)
-{
-    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
-        if (nVersion == PACKED_LAYOUT_VERSION)
-            lists[g] = CurrentList(config, g);
-        else
-            prototype.GetOldLayoutFields(g, nVersion, lists[g]);
+// The field lists of a layout: the dictionary's own for the current one (not copied:
+// every unpacking asks), lists the record type gives for an older one.
+class CLayoutLists {
+public:
+    CLayoutLists(const CEnt& prototype, const CEntConfig& config, int nVersion)
+    {
+        for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
+            if (nVersion == PACKED_LAYOUT_VERSION)
+                m_pLists[g] = &CurrentList(config, g);
+            else {
+                if (m_pOld == nullptr)
+                    m_pOld = std::make_unique<CFieldArray[]>(PACKED_GROUP_COUNT);
+                prototype.GetOldLayoutFields(g, nVersion, m_pOld[g]);
+                m_pLists[g] = &m_pOld[g];
+            }
+        }
     }
-}
+    const CFieldArray& operator[](int g) const { return *m_pLists[g]; }
+
+private:
+    const CFieldArray* m_pLists[PACKED_GROUP_COUNT];
+    std::unique_ptr<CFieldArray[]> m_pOld;
+};
 
 } // namespace
 
@@ -431,8 +446,7 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
     int nPos = ReadHeader(*pConfig, pData, nLength, nVersion, nMarker);
     if (nPos == 0)
         return FALSE;
-    CFieldArray lists[PACKED_GROUP_COUNT];
-    GetLists(ent, *pConfig, nVersion, lists);
+    const CLayoutLists lists(ent, *pConfig, nVersion);
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = lists[g];
         if (list.GetSize() == 0)
@@ -468,6 +482,57 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
     return nPos == nLength;
 }
 
+BOOL UnpackSelectedFields(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int nLength,
+                          const CFieldArray& wanted, const BYTE* pbWanted)
+{
+    const CEntConfig* pConfig = ent.GetConfig();
+    if (pConfig == nullptr)
+        return FALSE;
+    int nVersion = 0;
+    int nMarker = 0;
+    int nPos = ReadHeader(*pConfig, pData, nLength, nVersion, nMarker);
+    if (nPos == 0)
+        return FALSE;
+    for (INT_PTR i = 0; i < wanted.GetSize(); ++i) {
+        if (CFieldVal* pValue = ent.FindFieldVal(wanted[i]))
+            pValue->m_bNotSet = TRUE;
+    }
+    const CLayoutLists lists(ent, *pConfig, nVersion);
+    for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
+        const CFieldArray& list = lists[g];
+        if (list.GetSize() == 0)
+            continue;
+        if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
+            return FALSE;
+        const int nFields = int(list.GetSize());
+        std::vector<BYTE> follows(size_t(nFields), 0);
+        const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
+            if (pbWanted[list[i]] == 0) {
+                follows[size_t(i)] = HasValueRun(g) && v != 0;
+                return;
+            }
+            const BOOL bSets =
+                g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
+            CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
+            follows[size_t(i)] = pValue != nullptr && ApplyPresence(g, pValue, v);
+        });
+        if (nBits == 0)
+            return FALSE;
+        nPos += nBits;
+        for (int i = 0; HasValueRun(g) && i < nFields; ++i) {
+            if (follows[size_t(i)] == 0)
+                continue;
+            const EField nField = list[i];
+            CFieldVal* pOut = pbWanted[nField] != 0 ? ent.GetFieldVal(nField) : nullptr;
+            const int n = DecodeValue(g, nField, pData + nPos, nLength - nPos, pContext, pOut);
+            if (n == 0)
+                return FALSE;
+            nPos += n;
+        }
+    }
+    return nPos == nLength;
+}
+
 CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData, int nLength,
                            EField nField)
 {
@@ -479,8 +544,7 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
     int nPos = ReadHeader(*pConfig, pData, nLength, nVersion, nMarker);
     if (nPos == 0)
         return nullptr;
-    CFieldArray lists[PACKED_GROUP_COUNT];
-    GetLists(prototype, *pConfig, nVersion, lists);
+    const CLayoutLists lists(prototype, *pConfig, nVersion);
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = lists[g];
         const int k = list.GetSize() > 0 ? list.Find(nField) : -1;

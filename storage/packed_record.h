@@ -29,6 +29,7 @@ enum EField : int;
 
 class CEnt;
 class CEntConfig;
+class CFieldArray;
 class CFieldVal;
 class CTokenStore;
 
@@ -66,6 +67,13 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out);
 // Fills a record (whose values are all not set) from a field part; FALSE when the
 // bytes are not a valid field part of the record's type.
 BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int nLength);
+
+// Refills only the fields marked in pbWanted (indexed by field id) from a field part,
+// skipping the others: a scan that needs a few fields of every record reuses one record
+// object. The wanted fields the bytes do not set become not set. FALSE when the bytes
+// are not a valid field part of the record's type.
+BOOL UnpackSelectedFields(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int nLength,
+                          const CFieldArray& wanted, const BYTE* pbWanted);
 
 // One field read straight from a field part: a new value object (the caller owns it),
 // or null when the bytes are not valid or the field is in no group. The prototype

@@ -8,6 +8,7 @@
 #include "foundation/date_format.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
+#include "storage/index_rebuild.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
@@ -202,11 +203,12 @@ void CReg::AppendHistoryLines(CEnt& ent)
 
 void CReg::RebuildDeferredIndexes()
 {
+    std::vector<CRegIndex*> deferred;
     for (int i = 0; i < GetIndexCount(); ++i) {
-        CRegIndex* pIndex = GetIndex(i);
-        if (pIndex->m_nInternal == 0)
-            pIndex->BuildFrom(nullptr);
+        if (GetIndex(i)->m_nInternal == 0)
+            deferred.push_back(GetIndex(i));
     }
+    RebuildIndexes(deferred);
 }
 
 void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)

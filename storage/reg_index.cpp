@@ -9,6 +9,7 @@
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/ent.h"
+#include "storage/index_rebuild.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr BYTE kIndexMagic = 0x8D;
 constexpr BYTE kIndexVersion = 3;
-constexpr WORD kEntryNoMagic = 0xFD09;
 
 const char kLengthySearchQuestion[] =
     "This operation will involve searching through %s records, and may therefore take a long time. "
@@ -366,6 +366,10 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
 
 void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
 {
+    if (pSource == nullptr) {
+        RebuildIndexes({this}, nullptr, nWhich);
+        return;
+    }
     Clear();
     std::vector<DWORD> kept;
     int nSeen = 0;
@@ -376,16 +380,10 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
         if (++nSeen % 100 == 0)
             m_pRegister->TrimRecordCache();
     };
-    if (pSource == nullptr) {
-        const CRegMap& map = m_pRegister->GetAllocationMap();
-        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
-            consider(n);
-    } else {
-        int lo = 0, hi = pSource->GetCount() - 1;
-        pSource->FindRange(*m_pSubset, lo, hi);
-        for (int p = lo; p <= hi; ++p)
-            consider(pSource->GetEntNo(p));
-    }
+    int lo = 0, hi = pSource->GetCount() - 1;
+    pSource->FindRange(*m_pSubset, lo, hi);
+    for (int p = lo; p <= hi; ++p)
+        consider(pSource->GetEntNo(p));
     m_entries.Resize(4, DWORD(kept.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
     for (size_t i = 0; i < kept.size(); ++i)
         m_entries.SetDWordAt(DWORD(i), kept[i]);
@@ -418,31 +416,12 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
     return pSource;
 }
 
-void CRegIndex::SerializeEntries(CArchive& ar)
-{
-    if (ar.IsStoring()) {
-        ArWriteWord(ar, kEntryNoMagic);
-        ArWriteWord(ar, 0);
-        m_entries.Serialize(ar);
-        return;
-    }
-    if (ArReadWord(ar) != kEntryNoMagic)
-        ThrowPromptException(IDS_ENTRY_NO_ARRAY_EXPECTED, 1);
-    if (ArReadWord(ar) != 0)
-        ThrowPromptException(IDS_UNSUPPORTED_ENTRY_NO_ARRAY, 2);
-    m_entries.Serialize(ar);
-    for (int i = 0; i < GetCount(); ++i) {
-        if (GetEntNo(i) > 0xFFFFF)
-            ThrowPromptException(IDS_ENTRY_NO_ARRAY_RANGE, 3);
-    }
-}
-
 void CRegIndex::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ArWriteByte(ar, kIndexMagic);
         ArWriteByte(ar, kIndexVersion);
-        SerializeEntries(ar);
+        m_entries.SerializeBlock(ar);
         CChecksumScopeGuard scope(ar);
         ArWriteWord(ar, m_nInternal);
         m_pSortOrder->Serialize(ar);
@@ -469,7 +448,7 @@ void CRegIndex::Serialize(CArchive& ar)
         const BYTE nVersion = ArReadByte(ar);
         if (nVersion > kIndexVersion)
             ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
-        SerializeEntries(ar);
+        m_entries.SerializeBlock(ar);
         CChecksumScopeGuard scope(ar);
         m_nInternal = ArReadWord(ar);
         m_pSortOrder->Serialize(ar);

@@ -12,7 +12,7 @@
 // WORD checksum.
 #pragma once
 
-#include "storage/item_vector.h"
+#include "storage/ent_no_array.h"
 #include "storage/reg_index_col_item.h"
 
 #include <memory>
@@ -97,7 +97,7 @@ public:
     std::unique_ptr<CEntCompareData> m_pSortOrder;
     std::unique_ptr<CEntMatchData> m_pSubset;
     WORD m_nInternal;
-    CSignedDWordVector m_entries;
+    CEntNoArray m_entries;
     CString m_strTitle;
     CString m_strDescription;
     CRegIndexColItemArray m_columns;
@@ -121,6 +121,5 @@ private:
     // A record's value of the key's field, read without unpacking when packed (owned
     // when *pbOwned).
     const CFieldVal* FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const;
-    void SerializeEntries(CArchive& ar);
     void SetListedFlag();
 };

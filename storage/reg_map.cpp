@@ -141,12 +141,7 @@ DWORD CRegMap::FindNextSet(DWORD nFrom) const
             w &= ~DWORD(0) << (nFrom & 31);
         if (w == 0)
             continue;
-        int b = 0;
-        while ((w & 1) == 0) {
-            w >>= 1;
-            ++b;
-        }
-        return DWORD(k) * 32 + DWORD(b);
+        return DWORD(k) * 32 + DWORD(std::countr_zero(w));
     }
     return REG_MAP_NUMBERS;
 }

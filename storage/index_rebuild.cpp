@@ -1,0 +1,556 @@
+#include "storage/index_rebuild.h"
+
+#include "fields/ent_compare_data.h"
+#include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
+#include "fields/field_array.h"
+#include "fields/field_match_data.h"
+#include "fields/field_val.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/ref_field_val.h"
+#include "foundation/temp_file.h"
+#include "platform/gui/cursor_wait.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/packed_record.h"
+#include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "ui/progress_wnd.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// The rank of a record that has no value in a column.
+constexpr DWORD kMissing = std::numeric_limits<DWORD>::max();
+constexpr int kRecordsPerTrim = 100;
+constexpr int kProgressStep = 100;
+constexpr int kWaitCursorRecords = 199;
+
+// One sort column. A plain column keeps one key per record number of its source
+// register; a link column keeps each record's linked record number and takes its ranks
+// from its linked column, a plain column over the link's target register.
+struct CSortColumn {
+    EField nField = field_none;
+    EField nLinkedField = field_none;
+    // The register whose records the keys belong to.
+    CReg* pSource = nullptr;
+    // Plain column: the keys, made ascending unless bFixedDirection.
+    std::unique_ptr<CFieldCompareData> pKeys;
+    // The compare data orders in its own direction (a link sorted through a further
+    // link): the column serves only indexes of that direction, and its ranks are final.
+    BOOL bFixedDirection = FALSE;
+    // Link column: the linked record of each record (NO_RECORD when not set), and the
+    // position of the linked column.
+    std::vector<DWORD> links;
+    int nLinkedColumn = -1;
+    // Records that have no value (plain) or no link (link).
+    std::vector<bool> missing;
+    // Records of another register whose keys the linked column needs.
+    std::unique_ptr<CRegMap> pNeeded;
+    std::vector<DWORD> ranks;
+    // Distinct ranks: 0 .. nRankCount - 1.
+    DWORD nRankCount = 0;
+    // Filled in the scan of the register being rebuilt.
+    BOOL IsFilledByScan(const CReg* pReg) const { return pSource == pReg; }
+};
+
+// One sort key of an index, resolved to its column.
+struct CIndexKey {
+    int nColumn;
+    BOOL bAscending;
+};
+
+// The records of the scan, each read once. A record still packed gives only the fields
+// the rebuild needs, decoded into one reused record object; one already unpacked is
+// used as it is. A record whose bytes do not read is loaded, which reports the damage.
+class CScanReader {
+public:
+    CScanReader(CReg* pReg, const CFieldArray& wanted) : m_pReg(pReg), m_wanted(wanted)
+    {
+        const CEntConfig* pConfig = pReg->GetConfig();
+        BOOL bPlain = pConfig != nullptr && pReg->GetPrototype() != nullptr;
+        m_bWanted.fill(0);
+        for (INT_PTR i = 0; bPlain && i < wanted.GetSize(); ++i) {
+            const EField nField = wanted[i];
+            // Fields computed from elsewhere (back references) need the whole record.
+            bPlain = IsValidFieldId(nField) && pConfig->GetFieldSlot(nField) >= 0 &&
+                     (pConfig->GetFieldFlags(nField) & FIELDFLAG_BACKREF) == 0;
+            if (bPlain)
+                m_bWanted[size_t(nField)] = 1;
+        }
+        if (bPlain)
+            m_pScratch.reset(pReg->CreateRecordObject());
+    }
+
+    // The record (null when it cannot be had); *pbLoaded tells whether it was loaded
+    // into the register's cache.
+    const CEnt* Read(DWORD nRecord, BOOL* pbLoaded)
+    {
+        *pbLoaded = FALSE;
+        CCluster* pCluster = m_pReg->GetCluster(int(nRecord >> 5));
+        const int i = int(nRecord & 31);
+        if (pCluster == nullptr)
+            return nullptr;
+        if (pCluster->IsUnpacked(i) && pCluster->GetSlot(i) != nullptr)
+            return pCluster->GetSlot(i);
+        const BYTE* pData = nullptr;
+        int nLength = 0;
+        if (m_pScratch != nullptr && !pCluster->IsUnpacked(i) && pCluster->GetFieldPart(i, pData, nLength)) {
+            m_pScratch->SetOwner(m_pReg, pCluster);
+            m_pScratch->SetRecordNumber(int(nRecord));
+            if (UnpackSelectedFields(*m_pScratch, m_pReg, pData, nLength, m_wanted, m_bWanted.data()))
+                return m_pScratch.get();
+        }
+        *pbLoaded = TRUE;
+        return m_pReg->GetEnt(nRecord);
+    }
+
+private:
+    CReg* m_pReg;
+    const CFieldArray& m_wanted;
+    std::array<BYTE, FIELD_ID_TABLE_SIZE> m_bWanted;
+    std::unique_ptr<CEnt> m_pScratch;
+};
+
+class CRebuild {
+public:
+    CRebuild(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgress, int nWhich, BOOL bTrim, BOOL bUseFiles,
+             CIndexRebuildReport& report)
+        : m_indexes(indexes), m_pReg(indexes.front()->GetRegister()), m_pProgress(pProgress), m_nWhich(nWhich),
+          m_bTrim(bTrim), m_bUseFiles(bUseFiles), m_report(report),
+          m_nStart(pProgress != nullptr ? pProgress->m_nPos : 0)
+    {}
+
+    // FALSE when a temporary file could not be read back (the indexes are then empty).
+    BOOL Run();
+
+private:
+    void BuildColumns();
+    int FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed);
+    int AddColumnsForKey(const CFieldCompareData& key, BOOL& bFixed);
+    void Scan();
+    void FillColumns(DWORD nRecord, const CEnt& ent);
+    void FillLinkedFromOtherRegisters();
+    void RankColumns();
+    void RankPlainColumn(CSortColumn& column);
+    BOOL SortIndex(size_t k);
+    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys) const;
+    BOOL ReadBackSortedNumbers();
+    void Advance(int nBy);
+    void FlushProgress();
+    void TrimAfterLoad(int& nLoaded, CReg* pReg);
+
+    const std::vector<CRegIndex*>& m_indexes;
+    CReg* m_pReg;
+    CProgressWnd* m_pProgress;
+    int m_nWhich;
+    BOOL m_bTrim;
+    BOOL m_bUseFiles;
+    CIndexRebuildReport& m_report;
+    int m_nStart;
+    int m_nDone = 0;
+    int m_nPending = 0;
+    std::vector<CSortColumn> m_columns;
+    std::vector<std::vector<CIndexKey>> m_keys;
+    std::vector<std::unique_ptr<CRegMap>> m_sets;
+    std::vector<std::unique_ptr<CTempFile>> m_setFiles;
+    std::vector<std::unique_ptr<CTempFile>> m_sortedFiles;
+};
+
+void CRebuild::Advance(int nBy)
+{
+    if (m_pProgress == nullptr)
+        return;
+    // Setting the bar lets the window pump its messages: not for every record.
+    m_nPending += nBy;
+    if (m_nPending >= kProgressStep)
+        FlushProgress();
+}
+
+void CRebuild::FlushProgress()
+{
+    if (m_pProgress == nullptr || m_nPending == 0)
+        return;
+    m_nDone += m_nPending;
+    m_nPending = 0;
+    m_pProgress->SetPos(m_nStart + m_nDone);
+}
+
+void CRebuild::TrimAfterLoad(int& nLoaded, CReg* pReg)
+{
+    if (++nLoaded % kRecordsPerTrim == 0)
+        pReg->TrimRecordCache(m_bTrim);
+}
+
+int CRebuild::FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed)
+{
+    std::unique_ptr<CFieldCompareData> pKeys(static_cast<CFieldCompareData*>(key.Clone()));
+    if (!bFixed)
+        pKeys->SetAscending(TRUE);
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const CSortColumn& column = m_columns[c];
+        if (column.pKeys != nullptr && column.pSource == pSource && column.bFixedDirection == bFixed &&
+            column.pKeys->IsEqual(pKeys.get()))
+            return int(c);
+    }
+    CSortColumn column;
+    column.nField = key.m_nField;
+    column.pSource = pSource;
+    column.pKeys = std::move(pKeys);
+    column.bFixedDirection = bFixed;
+    m_columns.push_back(std::move(column));
+    return int(m_columns.size()) - 1;
+}
+
+int CRebuild::AddColumnsForKey(const CFieldCompareData& key, BOOL& bFixed)
+{
+    bFixed = FALSE;
+    const CRefFieldCompareData* pRef = dynamic_cast<const CRefFieldCompareData*>(&key);
+    const CFieldCompareData* pSub = pRef != nullptr ? pRef->GetSubKey() : nullptr;
+    if (pSub == nullptr)
+        return FindOrAddPlainColumn(m_pReg, key, FALSE);
+    const CEntConfig* pConfig = m_pReg->GetConfig();
+    const int nSlot = pConfig != nullptr ? pConfig->GetLinkSlotOfField(key.m_nField) : -1;
+    CReg* pTarget = nSlot >= 0 ? m_pReg->GetRegisterAt(pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+    // A link sorted through a further link keeps its own compare data, in its direction.
+    const BOOL bNested = dynamic_cast<const CRefFieldCompareData*>(pSub) != nullptr;
+    for (size_t c = 0; c < m_columns.size(); ++c) {
+        const CSortColumn& column = m_columns[c];
+        if (column.pKeys != nullptr || column.nField != key.m_nField || column.nLinkedField != pSub->m_nField)
+            continue;
+        const CSortColumn& linked = m_columns[size_t(column.nLinkedColumn)];
+        std::unique_ptr<CFieldCompareData> pWanted(static_cast<CFieldCompareData*>(pSub->Clone()));
+        if (!bNested)
+            pWanted->SetAscending(TRUE);
+        if (linked.bFixedDirection == bNested && linked.pKeys->IsEqual(pWanted.get())) {
+            bFixed = bNested;
+            return int(c);
+        }
+    }
+    if (pTarget == nullptr) {
+        // A link whose register is not there orders by the linked record numbers.
+        const CDynRefFieldCompareData byNumber(key.m_nField, key.m_bAscending);
+        return FindOrAddPlainColumn(m_pReg, byNumber, FALSE);
+    }
+    CSortColumn column;
+    column.nField = key.m_nField;
+    column.nLinkedField = pSub->m_nField;
+    column.pSource = m_pReg;
+    m_columns.push_back(std::move(column));
+    const int nLink = int(m_columns.size()) - 1;
+    // A linked column on this register shares the keys of a column on the same field.
+    const int nLinked = FindOrAddPlainColumn(pTarget, *pSub, bNested);
+    m_columns[size_t(nLink)].nLinkedColumn = nLinked;
+    bFixed = bNested;
+    return nLink;
+}
+
+void CRebuild::BuildColumns()
+{
+    m_keys.resize(m_indexes.size());
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CFieldCompareDataArray& keys = m_indexes[k]->GetSortOrder().m_keys;
+        for (INT_PTR i = 0; i < keys.GetSize(); ++i) {
+            BOOL bFixed = FALSE;
+            const int nColumn = AddColumnsForKey(*keys[i], bFixed);
+            m_keys[k].push_back({nColumn, bFixed ? TRUE : keys[i]->m_bAscending});
+        }
+    }
+    for (CSortColumn& column : m_columns) {
+        const int nHighest = column.pSource->GetAllocationMap().GetHighestNumber();
+        const size_t nSize = nHighest >= 0 ? size_t(nHighest) + 1 : 0;
+        column.missing.assign(nSize, true);
+        if (column.pKeys != nullptr)
+            column.pKeys->AllocSortKeys(int(nSize));
+        else
+            column.links.assign(nSize, NO_RECORD);
+        if (column.pKeys == nullptr && !m_columns[size_t(column.nLinkedColumn)].IsFilledByScan(m_pReg))
+            column.pNeeded = std::make_unique<CRegMap>();
+    }
+    m_report.nColumns = int(m_columns.size());
+}
+
+void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
+{
+    for (CSortColumn& column : m_columns) {
+        if (!column.IsFilledByScan(m_pReg) || nRecord >= column.missing.size())
+            continue;
+        if (column.pKeys == nullptr) {
+            const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(ent.FindFieldVal(column.nField, m_nWhich));
+            if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
+                continue;
+            column.missing[nRecord] = false;
+            column.links[nRecord] = pLink->m_value;
+            if (column.pNeeded != nullptr && !column.pNeeded->Contains(pLink->m_value))
+                column.pNeeded->Add(pLink->m_value);
+            continue;
+        }
+        if (ent.IsFieldMissing(column.nField, m_nWhich))
+            continue;
+        column.missing[nRecord] = false;
+        column.pKeys->SetSortKey(int(nRecord), &ent, m_nWhich);
+    }
+}
+
+void CRebuild::Scan()
+{
+    // A linked column on this register needs the key of every record a link may name.
+    BOOL bScanAll = FALSE;
+    CFieldArray wanted;
+    auto want = [&wanted](EField nField) {
+        if (wanted.Find(nField) < 0)
+            wanted.Add(nField);
+    };
+    for (const CSortColumn& column : m_columns) {
+        if (column.IsFilledByScan(m_pReg))
+            want(column.nField);
+        if (column.pKeys == nullptr && m_columns[size_t(column.nLinkedColumn)].IsFilledByScan(m_pReg))
+            bScanAll = TRUE;
+    }
+    for (CRegIndex* pIndex : m_indexes) {
+        const CEntMatchData& subset = pIndex->GetSubset();
+        for (INT_PTR c = 0; c < subset.m_conditions.GetSize(); ++c)
+            want(subset.m_conditions[c]->m_nField);
+    }
+    CScanReader reader(m_pReg, wanted);
+    CRegMap& map = m_pReg->GetAllocationMap();
+    int nLoaded = 0;
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        Advance(1);
+        const CEnt* pEnt = nullptr;
+        BOOL bLoaded = FALSE;
+        BOOL bTaken = FALSE;
+        for (size_t k = 0; k < m_indexes.size(); ++k) {
+            const CEntMatchData& subset = m_indexes[k]->GetSubset();
+            BOOL bTake = subset.m_bRelaxed;
+            if (subset.GetCount() > 0) {
+                if (pEnt == nullptr)
+                    pEnt = reader.Read(n, &bLoaded);
+                bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
+            }
+            if (bTake) {
+                m_sets[k]->Add(n);
+                bTaken = TRUE;
+            }
+        }
+        if ((bTaken || bScanAll) && pEnt == nullptr)
+            pEnt = reader.Read(n, &bLoaded);
+        if ((bTaken || bScanAll) && pEnt != nullptr)
+            FillColumns(n, *pEnt);
+        if (bLoaded)
+            TrimAfterLoad(nLoaded, m_pReg);
+    }
+}
+
+void CRebuild::FillLinkedFromOtherRegisters()
+{
+    for (CSortColumn& link : m_columns) {
+        if (link.pNeeded == nullptr)
+            continue;
+        CSortColumn& linked = m_columns[size_t(link.nLinkedColumn)];
+        CReg* pTarget = linked.pSource;
+        int nLoaded = 0;
+        // Increasing record numbers, as the key stores want them.
+        for (DWORD n = link.pNeeded->FindNextSet(0); n < REG_MAP_NUMBERS; n = link.pNeeded->FindNextSet(n + 1)) {
+            if (n >= linked.missing.size() || !linked.missing[n])
+                continue;
+            const CEnt* pEnt = pTarget->GetEnt(n);
+            if (pEnt != nullptr && !pEnt->IsFieldMissing(linked.nField, m_nWhich)) {
+                linked.missing[n] = false;
+                linked.pKeys->SetSortKey(int(n), pEnt, m_nWhich);
+            }
+            TrimAfterLoad(nLoaded, pTarget);
+        }
+        link.pNeeded.reset();
+    }
+}
+
+void CRebuild::RankPlainColumn(CSortColumn& column)
+{
+    column.pKeys->FinishSortKeys();
+    std::vector<DWORD> order;
+    for (size_t n = 0; n < column.missing.size(); ++n) {
+        if (!column.missing[n])
+            order.push_back(DWORD(n));
+    }
+    const CFieldCompareData& keys = *column.pKeys;
+    keys.SortBySortKeys(order);
+    column.ranks.assign(column.missing.size(), kMissing);
+    DWORD nRank = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && keys.CompareSortKeys(int(order[i - 1]), int(order[i])) != 0)
+            ++nRank;
+        column.ranks[order[i]] = nRank;
+    }
+    column.nRankCount = order.empty() ? 0 : nRank + 1;
+    column.pKeys->FreeSortKeys();
+}
+
+void CRebuild::RankColumns()
+{
+    for (CSortColumn& column : m_columns) {
+        if (column.pKeys != nullptr)
+            RankPlainColumn(column);
+    }
+    for (CSortColumn& link : m_columns) {
+        if (link.pKeys != nullptr)
+            continue;
+        const std::vector<DWORD>& linked = m_columns[size_t(link.nLinkedColumn)].ranks;
+        link.nRankCount = m_columns[size_t(link.nLinkedColumn)].nRankCount;
+        link.ranks.assign(link.links.size(), kMissing);
+        for (size_t n = 0; n < link.links.size(); ++n) {
+            const DWORD nLinked = link.links[n];
+            if (nLinked != NO_RECORD && nLinked < linked.size())
+                link.ranks[n] = linked[nLinked];
+        }
+        std::vector<DWORD>().swap(link.links);
+    }
+    malloc_trim(0);
+}
+
+void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys) const
+{
+    // A stable counting sort by each key's ranks, from the last key to the first (a radix
+    // sort whose digits are the ranks). numbers holds the records in increasing order,
+    // so records equal in every key stay in number order.
+    const size_t nCount = numbers.size();
+    std::vector<DWORD> order(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        order[i] = DWORD(i);
+    std::vector<DWORD> digits(nCount);
+    std::vector<DWORD> next(nCount);
+    std::vector<DWORD> starts;
+    for (size_t j = keys.size(); j-- > 0;) {
+        const CSortColumn& column = m_columns[size_t(keys[j].nColumn)];
+        const DWORD nLast = column.nRankCount;
+        // Missing values take the digit after the last rank, whatever the direction.
+        for (size_t i = 0; i < nCount; ++i) {
+            const DWORD n = numbers[i];
+            const DWORD nRank = n < column.ranks.size() ? column.ranks[n] : kMissing;
+            digits[i] = nRank == kMissing ? nLast : (keys[j].bAscending ? nRank : nLast - 1 - nRank);
+        }
+        starts.assign(size_t(nLast) + 2, 0);
+        for (size_t i = 0; i < nCount; ++i)
+            ++starts[digits[i] + 1];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (DWORD i : order)
+            next[starts[digits[i]]++] = i;
+        order.swap(next);
+    }
+    std::vector<DWORD> sorted(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        sorted[i] = numbers[order[i]];
+    numbers.swap(sorted);
+}
+
+BOOL CRebuild::SortIndex(size_t k)
+{
+    CRegIndex* pIndex = m_indexes[k];
+    if (m_setFiles[k] != nullptr) {
+        m_sets[k] = std::make_unique<CRegMap>();
+        CRegMap& set = *m_sets[k];
+        if (!ReadIndexTempFile(m_setFiles[k]->GetName(), [&set](CArchive& ar) { set.Serialize(ar); }))
+            return FALSE;
+        ++m_report.nRecordSetFiles;
+        m_setFiles[k].reset();
+    }
+    CRegMap& set = *m_sets[k];
+    std::vector<DWORD> numbers;
+    numbers.reserve(size_t(set.GetCount()));
+    for (DWORD n = set.FindNextSet(0); n < REG_MAP_NUMBERS; n = set.FindNextSet(n + 1))
+        numbers.push_back(n);
+    m_sets[k].reset();
+    if (numbers.size() > 1 && !m_keys[k].empty())
+        SortByKeys(numbers, m_keys[k]);
+    CEntNoArray& entries = pIndex->m_entries;
+    entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        entries.SetDWordAt(DWORD(i), numbers[i]);
+    if (m_bUseFiles && numbers.size() > size_t(CEntNoArray::MAX_KEPT_IN_MEMORY)) {
+        auto pFile = std::make_unique<CTempFile>("tmp");
+        if (entries.SaveToTempFile(pFile->GetName()))
+            m_sortedFiles[k] = std::move(pFile);
+    }
+    Advance(m_pReg->GetAllocationMap().GetCount());
+    return TRUE;
+}
+
+BOOL CRebuild::ReadBackSortedNumbers()
+{
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        if (m_sortedFiles[k] == nullptr)
+            continue;
+        if (!m_indexes[k]->m_entries.LoadFromTempFile(m_sortedFiles[k]->GetName()))
+            return FALSE;
+        ++m_report.nSortedFiles;
+        m_sortedFiles[k].reset();
+    }
+    return TRUE;
+}
+
+BOOL CRebuild::Run()
+{
+    for (CRegIndex* pIndex : m_indexes)
+        pIndex->Clear();
+    BuildColumns();
+    for (size_t k = 0; k < m_indexes.size(); ++k)
+        m_sets.push_back(std::make_unique<CRegMap>());
+    m_setFiles.resize(m_indexes.size());
+    m_sortedFiles.resize(m_indexes.size());
+    Scan();
+    FillLinkedFromOtherRegisters();
+    // The record sets wait in files while the keys are ranked.
+    for (size_t k = 0; k < m_indexes.size() && m_bUseFiles; ++k) {
+        auto pFile = std::make_unique<CTempFile>("tmp");
+        CRegMap& set = *m_sets[k];
+        if (WriteIndexTempFile(pFile->GetName(), [&set](CArchive& ar) { set.Serialize(ar); })) {
+            m_sets[k].reset();
+            m_setFiles[k] = std::move(pFile);
+        }
+    }
+    RankColumns();
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        if (!SortIndex(k))
+            return FALSE;
+    }
+    m_columns.clear();
+    m_sets.clear();
+    malloc_trim(0);
+    if (!ReadBackSortedNumbers())
+        return FALSE;
+    FlushProgress();
+    return TRUE;
+}
+
+} // namespace
+
+void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgress, int nWhich,
+                    std::unique_ptr<CWaitCursor>* pWait, BOOL bTrim, CIndexRebuildReport* pReport)
+{
+    if (indexes.empty())
+        return;
+    CReg* pReg = indexes.front()->GetRegister();
+    if (pWait != nullptr && *pWait == nullptr && pReg->GetAllocationMap().GetCount() > kWaitCursorRecords)
+        *pWait = std::make_unique<CWaitCursor>();
+    CIndexRebuildReport report;
+    const int nStart = pProgress != nullptr ? pProgress->m_nPos : 0;
+    BOOL bDone = CRebuild(indexes, pProgress, nWhich, bTrim, TRUE, report).Run();
+    if (!bDone) {
+        // A temporary file failed us: nothing is lost while the records are there.
+        report = CIndexRebuildReport();
+        report.bRebuiltInMemory = TRUE;
+        if (pProgress != nullptr)
+            pProgress->SetPos(nStart);
+        CRebuild(indexes, pProgress, nWhich, bTrim, FALSE, report).Run();
+    }
+    pReg->TrimRecordCache(bTrim);
+    if (pReport != nullptr)
+        *pReport = report;
+}

@@ -1,0 +1,254 @@
+#include "fields/bool_field_match_data.h"
+#include "fields/date_field_compare_data.h"
+#include "fields/int_field_compare_data.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/text_field_compare_data.h"
+#include "platform/gui/cursor_wait.h"
+#include "storage/index_rebuild.h"
+#include "storage/reg_index.h"
+#include "tests/storage/change_test_support.h"
+#include "ui/progress_wnd.h"
+
+#include <algorithm>
+
+namespace {
+
+CEntMatchData Everything()
+{
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    return all;
+}
+
+CEntCompareData Order(std::initializer_list<CFieldCompareData*> keys)
+{
+    CEntCompareData order;
+    for (CFieldCompareData* pKey : keys)
+        order.m_keys.Add(pKey);
+    return order;
+}
+
+CFieldCompareData* ByName(BOOL bAscending = TRUE) { return new CTextFieldCompareData(a_str_name, bAscending, 0); }
+
+CFieldCompareData* ByFatherName(BOOL bAscending = TRUE)
+{
+    const CTextFieldCompareData name(a_str_name, TRUE, 0);
+    return new CRefFieldCompareData(a_refanimal_father, bAscending, &name);
+}
+
+// The register's own indexes, rebuilt together.
+struct CIndexSet {
+    explicit CIndexSet(CReg& reg) : reg(reg) {}
+
+    CRegIndex* Add(LPCTSTR pszName, const CEntCompareData& order, const CEntMatchData& subset = Everything())
+    {
+        CRegIndex* pIndex = new CRegIndex(pszName, nullptr, &reg, order, subset, 0, nullptr, 0);
+        reg.AddIndex(pIndex);
+        list.push_back(pIndex);
+        return pIndex;
+    }
+    CIndexRebuildReport Rebuild()
+    {
+        CIndexRebuildReport report;
+        RebuildIndexes(list, nullptr, VALUES_CURRENT, nullptr, FALSE, &report);
+        return report;
+    }
+
+    CReg& reg;
+    std::vector<CRegIndex*> list;
+};
+
+// Every temporary file of the rebuild fails at its first write or its first read.
+struct CFailingTempFiles {
+    explicit CFailingTempFiles(BOOL bWrites, BOOL bReads)
+    {
+        s_bWrites = bWrites;
+        s_bReads = bReads;
+        g_pfnNewIndexTempFile = [] {
+            auto pFile = std::make_unique<CFaultyFile>();
+            pFile->m_nFailWriteAt = s_bWrites ? 1 : 0;
+            pFile->m_nFailReadAt = s_bReads ? 1 : 0;
+            return std::unique_ptr<CFile>(std::move(pFile));
+        };
+    }
+    ~CFailingTempFiles() { g_pfnNewIndexTempFile = s_pfnPlain; }
+    static BOOL s_bWrites;
+    static BOOL s_bReads;
+    static std::unique_ptr<CFile> (*const s_pfnPlain)();
+};
+BOOL CFailingTempFiles::s_bWrites = FALSE;
+BOOL CFailingTempFiles::s_bReads = FALSE;
+std::unique_ptr<CFile> (*const CFailingTempFiles::s_pfnPlain)() = g_pfnNewIndexTempFile;
+
+} // namespace
+
+TEST(IndexRebuild, OneScanBuildsEveryIndexInOrder)
+{
+    CTestRegister t;
+    GenerateRecords(t, 3000);
+    // Names that differ only in case and accents sort as the records compare them.
+    for (const char* pszName : {"abby", "ABBY", "Abby", "\xc9mile", "emile", ""})
+        t.Add(pszName, 5);
+    CIndexSet set(t.reg);
+    CEntMatchData mares;
+    mares.m_conditions.Add(new CBOOLFieldMatchData(g_flag_u1, MATCH_MODE_VALUE, TRUE));
+    set.Add("by-name", Order({ByName()}));
+    set.Add("by-name-down", Order({ByName(FALSE)}));
+    set.Add("by-father", Order({ByFatherName(), ByName()}));
+    set.Add("by-birth-down", Order({new CDateFieldCompareData(a_date_birth, FALSE), ByName()}));
+    set.Add("by-count", Order({new CIntFieldCompareData(g_int_u1, TRUE)}), mares);
+    set.Add("unsorted", Order({}));
+    const CIndexRebuildReport report = set.Rebuild();
+    for (CRegIndex* pIndex : set.list)
+        EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+    // Name (both ways and for the fathers), birth date, count, the father link.
+    EXPECT_EQ(report.nColumns, 4);
+    EXPECT_EQ(report.nRecordSetFiles, 6);
+    EXPECT_EQ(report.nSortedFiles, 0);
+    EXPECT_FALSE(report.bRebuiltInMemory);
+    EXPECT_EQ(set.list[0]->GetCount(), 3006);
+    EXPECT_LT(set.list[4]->GetCount(), 3006);
+}
+
+TEST(IndexRebuild, RecordsWithoutTheFirstKeyComeLastInBothDirections)
+{
+    for (BOOL bAscending : {TRUE, FALSE}) {
+        CTestRegister t;
+        CIndexSet set(t.reg);
+        // Counts 3, none, 1, none, 2; the ones without a count are ordered by name.
+        const DWORD nThree = t.Add("c", 3);
+        const DWORD nNoneB = t.Add("b");
+        const DWORD nOne = t.Add("e", 1);
+        const DWORD nNoneA = t.Add("a");
+        const DWORD nTwo = t.Add("d", 2);
+        CRegIndex* pIndex = set.Add("by-count", Order({new CIntFieldCompareData(g_int_u1, bAscending), ByName()}));
+        set.Rebuild();
+        const std::vector<DWORD> expected = bAscending ? std::vector<DWORD>{nOne, nTwo, nThree, nNoneA, nNoneB}
+                                                       : std::vector<DWORD>{nThree, nTwo, nOne, nNoneA, nNoneB};
+        EXPECT_EQ(IndexEntries(*pIndex), expected) << bAscending;
+        EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+    }
+}
+
+TEST(IndexRebuild, EmptyConditionsTakeEverythingOnlyWithTheMatchAllFlag)
+{
+    CTestRegister t;
+    GenerateRecords(t, 40);
+    CIndexSet set(t.reg);
+    CRegIndex* pAll = set.Add("all", Order({ByName()}));
+    CRegIndex* pNone = set.Add("none", Order({ByName()}), CEntMatchData());
+    set.Rebuild();
+    EXPECT_EQ(pAll->GetCount(), 40);
+    EXPECT_EQ(pNone->GetCount(), 0);
+}
+
+TEST(IndexRebuild, IndexesOfTwoDirectionsShareOneColumn)
+{
+    CTestRegister t;
+    GenerateRecords(t, 500);
+    CIndexSet set(t.reg);
+    CRegIndex* pUp = set.Add("up", Order({ByName()}));
+    CRegIndex* pDown = set.Add("down", Order({ByName(FALSE)}));
+    EXPECT_EQ(set.Rebuild().nColumns, 1);
+    std::vector<DWORD> down = IndexEntries(*pDown);
+    std::vector<DWORD> up = IndexEntries(*pUp);
+    for (size_t i = 1; i < up.size(); ++i) {
+        EXPECT_LE(t.reg.GetEnt(up[i - 1])
+                      ->GetTextField(a_str_name)
+                      .CompareNoCase(t.reg.GetEnt(up[i])->GetTextField(a_str_name)),
+                  0);
+        EXPECT_GE(t.reg.GetEnt(down[i - 1])
+                      ->GetTextField(a_str_name)
+                      .CompareNoCase(t.reg.GetEnt(down[i])->GetTextField(a_str_name)),
+                  0);
+    }
+}
+
+TEST(IndexRebuild, LargeIndexesWaitInTemporaryFiles)
+{
+    // 9,999 entries stay in memory; 10,000 go to a file and come back.
+    for (int nRecords : {9999, 10000}) {
+        CTestRegister t;
+        GenerateRecords(t, nRecords);
+        CIndexSet set(t.reg);
+        CRegIndex* pIndex = set.Add("by-name", Order({ByName()}));
+        const CIndexRebuildReport report = set.Rebuild();
+        EXPECT_EQ(report.nSortedFiles, nRecords > 9999 ? 1 : 0) << nRecords;
+        EXPECT_EQ(report.nRecordSetFiles, 1);
+        EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+    }
+}
+
+TEST(IndexRebuild, TemporaryFilesThatFailLoseNothing)
+{
+    struct {
+        BOOL bWrites;
+        BOOL bReads;
+    } cases[] = {{TRUE, FALSE}, {FALSE, TRUE}};
+    for (const auto& c : cases) {
+        CTestRegister t;
+        GenerateRecords(t, 12000);
+        CIndexSet set(t.reg);
+        set.Add("by-name", Order({ByName()}));
+        set.Add("by-father", Order({ByFatherName(), ByName()}));
+        CIndexRebuildReport report;
+        {
+            CFailingTempFiles failing(c.bWrites, c.bReads);
+            report = set.Rebuild();
+        }
+        // Unwritten files keep their data in memory; unreadable ones make the rebuild
+        // start again without files.
+        EXPECT_EQ(report.nRecordSetFiles, 0);
+        EXPECT_EQ(report.nSortedFiles, 0);
+        EXPECT_EQ(report.bRebuiltInMemory, c.bReads);
+        for (CRegIndex* pIndex : set.list) {
+            EXPECT_EQ(pIndex->GetCount(), 12000);
+            EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+        }
+    }
+}
+
+TEST(IndexRebuild, AWaitCursorFrom200Records)
+{
+    for (int nRecords : {199, 200}) {
+        CTestRegister t;
+        GenerateRecords(t, nRecords);
+        CIndexSet set(t.reg);
+        set.Add("by-name", Order({ByName()}));
+        std::unique_ptr<CWaitCursor> pWait;
+        RebuildIndexes(set.list, nullptr, VALUES_CURRENT, &pWait);
+        EXPECT_EQ(pWait != nullptr, nRecords == 200) << nRecords;
+    }
+}
+
+TEST(IndexRebuild, LinksIntoAnotherRegisterSortByTheLinkedRecords)
+{
+    CTestDatabase db(300);
+    // Notes on animals 299 down to 0 by step 7, and one on no animal.
+    std::vector<DWORD> notes;
+    for (int n = 299; n >= 0; n -= 7)
+        notes.push_back(db.AddNote("note", DWORD(n)));
+    const DWORD nLoose = db.AddNote("loose", NO_RECORD);
+    const CTextFieldCompareData name(a_str_name, TRUE, 0);
+    CIndexSet set(db.Notes());
+    CRegIndex* pIndex = set.Add("by-animal", Order({new CRefFieldCompareData(a_refanimal_father, FALSE, &name)}));
+    set.Rebuild();
+    EXPECT_TRUE(IndexIsSound(db.Notes(), *pIndex));
+    ASSERT_EQ(pIndex->GetCount(), int(notes.size()) + 1);
+    EXPECT_EQ(pIndex->GetEntNo(pIndex->GetCount() - 1), nLoose);
+}
+
+TEST(IndexRebuild, ProgressAdvancesByRecordsAndIndexes)
+{
+    CTestRegister t;
+    GenerateRecords(t, 250);
+    CIndexSet set(t.reg);
+    set.Add("a", Order({ByName()}));
+    set.Add("b", Order({ByName(FALSE)}));
+    CProgressWnd progress;
+    progress.m_nMax = 10000;
+    progress.m_nPos = 7;
+    RebuildIndexes(set.list, &progress);
+    // One per record scanned, the register's count per index.
+    EXPECT_EQ(progress.m_nPos, 7 + 250 + 2 * 250);
+}
