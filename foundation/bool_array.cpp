@@ -1,6 +1,7 @@
 #include "foundation/bool_array.h"
 
 #include "foundation/byte_buffer.h"
+#include "platform/core/byte_order.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -144,7 +145,7 @@ void CBOOLArray::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::genericException);
     BYTE raw[4];
     readExactly(raw, 4);
-    DWORD size = (DWORD)raw[0] | ((DWORD)raw[1] << 8) | ((DWORD)raw[2] << 16) | ((DWORD)raw[3] << 24);
+    DWORD size = ReadLE32(raw);
     if (size > 0x7FFFFFF8u)
         AfxThrowArchiveException(CArchiveException::genericException);
     // Read the bits in slices first, so that a damaged size in a short file
@@ -159,7 +160,7 @@ void CBOOLArray::Serialize(CArchive& ar)
         done += n;
     }
     readExactly(raw, 4);
-    DWORD count = (DWORD)raw[0] | ((DWORD)raw[1] << 8) | ((DWORD)raw[2] << 16) | ((DWORD)raw[3] << 24);
+    DWORD count = ReadLE32(raw);
     SetSize(0);
     SetSize((int)size);
     if (bytes > 0)

@@ -1,6 +1,7 @@
 #include "foundation/byte_block.h"
 
 #include "foundation/byte_buffer.h"
+#include "platform/core/byte_order.h"
 
 #include <cstring>
 #include <zlib.h>
@@ -11,14 +12,6 @@ namespace {
 // a damaged size field never makes us allocate without bound.
 const ULONGLONG MAX_UNPACK_RATIO = 1040;
 const DWORD MAX_UNPACKED = 256u * 1024u * 1024u;
-
-DWORD ReadLE32(const BYTE* p) { return (DWORD)p[0] | ((DWORD)p[1] << 8) | ((DWORD)p[2] << 16) | ((DWORD)p[3] << 24); }
-
-void WriteLE32(BYTE* p, DWORD value)
-{
-    for (int b = 0; b < 4; ++b)
-        p[b] = static_cast<BYTE>(value >> (8 * b));
-}
 
 struct CrcTable {
     DWORD values[256];

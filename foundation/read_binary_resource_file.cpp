@@ -1,5 +1,7 @@
 #include "foundation/read_binary_resource_file.h"
 
+#include "platform/core/byte_order.h"
+
 #include <cstring>
 
 namespace {
@@ -26,8 +28,6 @@ HGLOBAL CopyResource(HINSTANCE module, UINT id, DWORD* size)
     *size = n;
     return copy;
 }
-
-WORD ReadWord(const BYTE* p) { return (WORD)(p[0] | (p[1] << 8)); }
 
 } // namespace
 
@@ -64,11 +64,11 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
         return FALSE;
     const BYTE* bytes = (const BYTE*)GlobalLock(index);
     BOOL ok = size >= 6 && size % 2 == 0;
-    WORD count = ok ? ReadWord(bytes) : 0;
+    WORD count = ok ? ReadLE16(bytes) : 0;
     ok = ok && count > 0 && size >= 2u + 4u * count;
     for (WORD i = 0; ok && i < count; ++i) {
-        m_aLengths.Add(ReadWord(bytes + 2 + 4 * i));
-        m_aIds.Add(ReadWord(bytes + 4 + 4 * i));
+        m_aLengths.Add(ReadLE16(bytes + 2 + 4 * i));
+        m_aIds.Add(ReadLE16(bytes + 4 + 4 * i));
     }
     GlobalUnlock(index);
     GlobalFree(index);

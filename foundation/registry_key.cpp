@@ -1,5 +1,7 @@
 #include "foundation/registry_key.h"
 
+#include "platform/core/byte_order.h"
+
 #include <cstring>
 #include <vector>
 
@@ -84,13 +86,14 @@ BOOL CRegistryKey::ReadDWord(const char* name, DWORD* value) const
     BYTE data[sizeof(DWORD)];
     if (RegQueryValueEx(m_hKey, name, nullptr, &type, data, &size) != ERROR_SUCCESS || size != sizeof(DWORD))
         return FALSE;
-    *value = (DWORD)data[0] | ((DWORD)data[1] << 8) | ((DWORD)data[2] << 16) | ((DWORD)data[3] << 24);
+    *value = ReadLE32(data);
     return TRUE;
 }
 
 BOOL CRegistryKey::WriteDWord(const char* name, DWORD value)
 {
-    BYTE data[4] = {(BYTE)value, (BYTE)(value >> 8), (BYTE)(value >> 16), (BYTE)(value >> 24)};
+    BYTE data[4];
+    WriteLE32(data, value);
     return RegSetValueEx(m_hKey, name, 0, REG_DWORD, data, 4) == ERROR_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 #include "storage/cluster.h"
 
+#include "platform/core/byte_order.h"
 #include "storage/archive_checksum.h"
 #include "storage/byte_buffer_block.h"
 #include "storage/ent.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr WORD kClusterMagic = 0xFD07;
 constexpr WORD kClusterVersion = 1;
-
-DWORD ReadLE32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
 } // namespace
 
@@ -218,12 +217,14 @@ void CCluster::Repack(DWORD nAllocationWord)
                     continue;
                 }
                 const DWORD nCount = DWORD(pEnt->GetBackrefCount());
-                const BYTE c[4] = {BYTE(nCount), BYTE(nCount >> 8), BYTE(nCount >> 16), BYTE(nCount >> 24)};
-                out.Append(c, 4);
+                BYTE countBytes[4];
+                WriteLE32(countBytes, nCount);
+                out.Append(countBytes, 4);
                 for (int w = 0; w < pEnt->GetBackrefEntryCount(); ++w) {
                     const DWORD e = pEnt->GetBackrefEntry(w);
-                    const BYTE eb[4] = {BYTE(e), BYTE(e >> 8), BYTE(e >> 16), BYTE(e >> 24)};
-                    out.Append(eb, 4);
+                    BYTE entryBytes[4];
+                    WriteLE32(entryBytes, e);
+                    out.Append(entryBytes, 4);
                 }
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 PackEnt(*pEnt, m_pRegister, out);

@@ -8,6 +8,7 @@
 #include "fields/ref_field_val.h"
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
+#include "platform/core/byte_order.h"
 #include "storage/bit_stream.h"
 #include "storage/ent.h"
 #include "storage/token_store.h"
@@ -57,17 +58,17 @@ void AppendByte(CPackedData& out, BYTE b) { out.Append(&b, 1); }
 
 void AppendWord(CPackedData& out, WORD w)
 {
-    const BYTE b[2] = {BYTE(w), BYTE(w >> 8)};
-    out.Append(b, 2);
+    BYTE bytes[2];
+    WriteLE16(bytes, w);
+    out.Append(bytes, 2);
 }
 
 void AppendDWord(CPackedData& out, DWORD d)
 {
-    const BYTE b[4] = {BYTE(d), BYTE(d >> 8), BYTE(d >> 16), BYTE(d >> 24)};
-    out.Append(b, 4);
+    BYTE bytes[4];
+    WriteLE32(bytes, d);
+    out.Append(bytes, 4);
 }
-
-DWORD GetDWord(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
 void WriteInteger(CPackedData& out, int nValue)
 {
@@ -181,7 +182,7 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
                 } else if (t == 255) {
                     if (nAvail < 5)
                         return 0;
-                    const DWORD n = GetDWord(p + 1);
+                    const DWORD n = ReadLE32(p + 1);
                     if (n > DWORD(nAvail - 5))
                         return 0;
                     nTaken = 5 + int(n);
@@ -223,7 +224,7 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
         case PACKED_GROUP_DATES: {
             if (nAvail < 2)
                 return 0;
-            const WORD nYear = WORD(p[0] | (p[1] << 8));
+            const WORD nYear = ReadLE16(p);
             if (nYear == 0) {
                 if (pOut != nullptr)
                     pOut->m_bNotSet = TRUE;
@@ -238,7 +239,7 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
         case PACKED_GROUP_TIMES: {
             if (nAvail < 2)
                 return 0;
-            const WORD n = WORD(p[0] | (p[1] << 8));
+            const WORD n = ReadLE16(p);
             if (n > 1440)
                 return 0;
             if (pOut != nullptr) {
@@ -259,7 +260,7 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
                 return 0;
             if (pOut != nullptr) {
                 CCurrencyAmount amount;
-                amount = GetDWord(p + 1);
+                amount = ReadLE32(p + 1);
                 amount.m_bHasValue = TRUE;
                 static_cast<CCurrencyFieldVal*>(pOut)->SetAmount(amount);
             }
@@ -282,7 +283,7 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
                 case 0x60:
                     if (nAvail < 5)
                         return 0;
-                    nMag = GetDWord(p + 1);
+                    nMag = ReadLE32(p + 1);
                     nTaken = 5;
                     break;
                 default: break;

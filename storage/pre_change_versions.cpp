@@ -1,5 +1,6 @@
 #include "storage/pre_change_versions.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
 #include "storage/packed_record.h"
@@ -13,16 +14,6 @@ namespace {
 constexpr UINT kHeaderSize = 16;
 // Far above any real record; a header beyond it is damage, not a record to allocate for.
 constexpr DWORD kMaxPartLength = 16 * 1024 * 1024;
-
-void PutLE32(BYTE* p, DWORD v)
-{
-    p[0] = BYTE(v);
-    p[1] = BYTE(v >> 8);
-    p[2] = BYTE(v >> 16);
-    p[3] = BYTE(v >> 24);
-}
-
-DWORD GetLE32(const BYTE* p) { return DWORD(p[0]) | (DWORD(p[1]) << 8) | (DWORD(p[2]) << 16) | (DWORD(p[3]) << 24); }
 
 // Reads exactly nCount bytes; FALSE on a short read or a failure of the file.
 BOOL ReadExactly(CFile& file, void* pBuffer, UINT nCount)
@@ -75,13 +66,13 @@ int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& r
     PackEnt(version, &reg, fields);
     const int nEntries = version.GetBackrefEntryCount();
     BYTE header[kHeaderSize];
-    PutLE32(header, DWORD(version.GetRecordNumber()));
-    PutLE32(header + 4, DWORD(version.GetBackrefCount()));
-    PutLE32(header + 8, DWORD(nEntries) * 4);
-    PutLE32(header + 12, DWORD(fields.GetLength()));
+    WriteLE32(header, DWORD(version.GetRecordNumber()));
+    WriteLE32(header + 4, DWORD(version.GetBackrefCount()));
+    WriteLE32(header + 8, DWORD(nEntries) * 4);
+    WriteLE32(header + 12, DWORD(fields.GetLength()));
     std::vector<BYTE> body(size_t(nEntries) * 4 + size_t(fields.GetLength()));
     for (int i = 0; i < nEntries; ++i)
-        PutLE32(body.data() + size_t(i) * 4, version.GetBackrefEntry(i));
+        WriteLE32(body.data() + size_t(i) * 4, version.GetBackrefEntry(i));
     if (fields.GetLength() > 0)
         std::memcpy(body.data() + size_t(nEntries) * 4, fields.GetData(), size_t(fields.GetLength()));
     ULONGLONG nAt = 0;
@@ -117,9 +108,9 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
     }
     if (!ReadExactly(*pFile, header, kHeaderSize))
         return nullptr;
-    const DWORD nRecord = GetLE32(header);
-    const DWORD nHeadLength = GetLE32(header + 8);
-    const DWORD nFieldLength = GetLE32(header + 12);
+    const DWORD nRecord = ReadLE32(header);
+    const DWORD nHeadLength = ReadLE32(header + 8);
+    const DWORD nFieldLength = ReadLE32(header + 12);
     if (nRecord > 0xFFFFF || !reg.IsAllocated(nRecord) || nHeadLength % 4 != 0 || nHeadLength > kMaxPartLength ||
         nFieldLength > kMaxPartLength)
         return nullptr;
@@ -137,7 +128,7 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
     pVersion->SetRecordNumber(int(nRecord));
     std::vector<DWORD> words(nHeadLength / 4);
     for (size_t w = 0; w < words.size(); ++w)
-        words[w] = GetLE32(head.data() + w * 4);
+        words[w] = ReadLE32(head.data() + w * 4);
     pVersion->SetBackrefs(words.data(), int(words.size()));
     if (!UnpackEnt(*pVersion, &reg, fields.data(), int(fields.size()))) {
         delete pVersion;

@@ -1,6 +1,7 @@
 #include "storage/tokenized_string.h"
 
 #include "foundation/byte_buffer.h"
+#include "platform/core/byte_order.h"
 #include "storage/token_store.h"
 
 #include <cstdlib>
@@ -120,7 +121,7 @@ BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
     auto tokenAt = [&](int i) -> int {
         switch (nWidth) {
             case 8: return pData[i * nStride];
-            case 16: return pData[i * nStride] | (pData[i * nStride + 1] << 8);
+            case 16: return ReadLE16(pData + i * nStride);
             default: {
                 const BYTE* p = pData + (i / 2) * 3;
                 if (i % 2 == 0)
@@ -163,7 +164,7 @@ int CTokenizedString::GetPackedSize(const BYTE* pCursor, int nAvailable)
     if ((nHeader & TOKEN_FORM_MASK) == TOKEN_FORM_PLAIN) {
         if (nAvailable < 3)
             return 0;
-        const int nLength = pCursor[1] | (pCursor[2] << 8);
+        const int nLength = ReadLE16(pCursor + 1);
         if (nLength >= 0x7FFF || 3 + nLength > nAvailable)
             return 0;
         return 3 + nLength;
@@ -191,8 +192,7 @@ void CTokenizedString::WritePacked(BYTE* pOut) const
 {
     pOut[0] = m_nHeader;
     if (IsPlain()) {
-        pOut[1] = BYTE(m_nPlainLength & 0xFF);
-        pOut[2] = BYTE(m_nPlainLength >> 8);
+        WriteLE16(pOut + 1, m_nPlainLength);
         if (m_nPlainLength > 0)
             std::memcpy(pOut + 3, m_pHeap, m_nPlainLength);
         return;

@@ -5,6 +5,7 @@
 // coloured shapes that differ from one another.
 #include "ui/command_images.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 
 #include <cstring>
@@ -171,17 +172,6 @@ void MakeDisabled(const Cell& in, Cell& out)
                 out[y][x] = dark(in[y][x]) ? Rgb{128, 128, 128} : Rgb{192, 192, 192};
 }
 
-void Put32(std::vector<BYTE>& v, size_t at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        v[at + (size_t)i] = (BYTE)(value >> (8 * i));
-}
-
-void Put16(std::vector<BYTE>& v, size_t at, WORD value)
-{
-    v[at] = (BYTE)value;
-    v[at + 1] = (BYTE)(value >> 8);
-}
 
 } // namespace
 
@@ -194,14 +184,14 @@ const std::vector<BYTE>& GetCommandImagesBitmap()
     const int height = kHeight * 2;
     const int rowBytes = (width * 3 + 3) & ~3;
     dib.assign(40 + (size_t)rowBytes * (size_t)height, 0);
-    Put32(dib, 0, 40);
-    Put32(dib, 4, (DWORD)width);
-    Put32(dib, 8, (DWORD)height);
-    Put16(dib, 12, 1);
-    Put16(dib, 14, 24);
-    Put32(dib, 20, (DWORD)(rowBytes * height));
-    Put32(dib, 24, 2835);
-    Put32(dib, 28, 2835);
+    WriteLE32(dib.data(), 40);
+    WriteLE32(dib.data() + 4, (DWORD)width);
+    WriteLE32(dib.data() + 8, (DWORD)height);
+    WriteLE16(dib.data() + 12, 1);
+    WriteLE16(dib.data() + 14, 24);
+    WriteLE32(dib.data() + 20, (DWORD)(rowBytes * height));
+    WriteLE32(dib.data() + 24, 2835);
+    WriteLE32(dib.data() + 28, 2835);
     Cell normal, disabled;
     for (int n = 0; n < COMMAND_IMAGE_COUNT; ++n) {
         DrawImage(n, normal);

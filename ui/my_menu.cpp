@@ -2,6 +2,7 @@
 
 #include "foundation/term_expansion.h"
 #include "foundation/window_utils.h"
+#include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
@@ -157,7 +158,7 @@ BOOL LoadToolbarCommandIds(CUIntArray& list, UINT toolbarResourceId, BOOL skipSe
     const BYTE* bytes = (const BYTE*)::LockResource(::LoadResource(AfxGetResourceHandle(), resource));
     if (bytes == nullptr || size < 8)
         return FALSE;
-    auto word = [bytes](DWORD offset) { return (WORD)(bytes[offset] | (bytes[offset + 1] << 8)); };
+    auto word = [bytes](DWORD offset) { return ReadLE16(bytes + offset); };
     if (word(0) != 1)
         return FALSE;
     WORD count = word(6);
@@ -494,11 +495,11 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
     if (!CreateMenu())
         return FALSE;
     TrackHandle(this);
-    DWORD offset = 4 + (DWORD)(bytes[2] | (bytes[3] << 8));
+    DWORD offset = 4 + ReadLE16(bytes + 2);
     auto readWord = [&](WORD& value) {
         if (offset + 2 > size)
             return false;
-        value = (WORD)(bytes[offset] | (bytes[offset + 1] << 8));
+        value = ReadLE16(bytes + offset);
         offset += 2;
         return true;
     };

@@ -1,5 +1,7 @@
 #include "platform/core/archive.h"
 
+#include "platform/core/byte_order.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -344,7 +346,7 @@ CArchive& CArchive::operator>>(CString& s)
     EnsureRead(raw.data(), static_cast<UINT>(bytes));
     CString text;
     for (size_t i = 0; i < raw.size(); i += 2) {
-        const unsigned int unit = raw[i] | (static_cast<unsigned int>(raw[i + 1]) << 8);
+        const unsigned int unit = ReadLE16(raw.data() + i);
         const int ch = (unit >= 0xD800 && unit <= 0xDFFF) ? -1 : UnicodeToCp1252(unit);
         if (ch == 0)
             break; // a NUL ends the text, as it would in a CString

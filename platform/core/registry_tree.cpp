@@ -1,5 +1,6 @@
 #include "platform/core/registry_tree.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/win_string.h"
 
 #include <algorithm>
@@ -58,10 +59,7 @@ void AppendValue(std::string& out, const RegistryValue& v)
         AppendQuoted(out, std::string_view(d).substr(0, d.size() - 1));
     } else if (v.type == REG_DWORD && d.size() == 4) {
         char buf[16];
-        const DWORD value = static_cast<DWORD>(static_cast<unsigned char>(d[0])) |
-                            (static_cast<DWORD>(static_cast<unsigned char>(d[1])) << 8) |
-                            (static_cast<DWORD>(static_cast<unsigned char>(d[2])) << 16) |
-                            (static_cast<DWORD>(static_cast<unsigned char>(d[3])) << 24);
+        const DWORD value = ReadLE32(reinterpret_cast<const BYTE*>(d.data()));
         std::snprintf(buf, sizeof buf, "dword:%08x", static_cast<unsigned>(value));
         out += buf;
     } else {

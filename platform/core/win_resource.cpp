@@ -1,5 +1,6 @@
 #include "platform/core/win_resource.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/exception.h"
 #include "platform/core/win_error.h"
 
@@ -71,8 +72,6 @@ AfxResourceTextHook g_textHook = nullptr;
 
 const ResourceName kStringType = MakeName(RT_STRING);
 
-WORD ReadWord(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
 // Our texts keep each byte as the code unit of the same value; a unit above
 // 255 (from elsewhere) goes through the code page.
 char NarrowUnit(WORD unit)
@@ -90,13 +89,13 @@ void SplitStringBlock(ResourceTable& t, UINT block, const void* bytes, DWORD siz
     const auto* p = static_cast<const BYTE*>(bytes);
     DWORD pos = 0;
     for (UINT i = 0; i < 16 && pos + 2 <= size; ++i) {
-        const WORD len = ReadWord(p + pos);
+        const WORD len = ReadLE16(p + pos);
         pos += 2;
         if (pos + 2u * len > size)
             break; // a damaged block: keep what came before
         std::string text;
         for (WORD k = 0; k < len; ++k)
-            text += NarrowUnit(ReadWord(p + pos + 2u * k));
+            text += NarrowUnit(ReadLE16(p + pos + 2u * k));
         pos += 2u * len;
         const UINT id = (block - 1) * 16 + i;
         if (!text.empty())
@@ -254,13 +253,13 @@ BOOL AfxGetStringResource(UINT id, CString& out)
     const auto* p = static_cast<const BYTE*>(block->bytes);
     DWORD pos = 0;
     for (UINT i = 0; i < id % 16; ++i)
-        pos += 2 + 2u * ReadWord(p + pos);
-    const WORD len = ReadWord(p + pos);
+        pos += 2 + 2u * ReadLE16(p + pos);
+    const WORD len = ReadLE16(p + pos);
     if (len == 0)
         return FALSE;
     std::string text;
     for (WORD k = 0; k < len; ++k)
-        text += NarrowUnit(ReadWord(p + pos + 2 + 2u * k));
+        text += NarrowUnit(ReadLE16(p + pos + 2 + 2u * k));
     out = CString(text.c_str());
     return TRUE;
 }

@@ -2,6 +2,8 @@
 // marked with 0x80) and the translation of key messages into commands.
 #include "platform/gui/window_api.h"
 
+#include "platform/core/byte_order.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -31,11 +33,11 @@ HACCEL LoadAccelerators(HINSTANCE, LPCTSTR lpTableName)
     DWORD size = ::SizeofResource(nullptr, r);
     std::vector<ACCEL> entries;
     for (DWORD off = 0; p != nullptr && off + 8 <= size; off += 8) {
-        WORD flags = static_cast<WORD>(p[off] | (p[off + 1] << 8));
+        WORD flags = ReadLE16(p + off);
         ACCEL a;
         a.fVirt = static_cast<BYTE>(flags & 0x7F);
-        a.key = static_cast<WORD>(p[off + 2] | (p[off + 3] << 8));
-        a.cmd = static_cast<WORD>(p[off + 4] | (p[off + 5] << 8));
+        a.key = ReadLE16(p + off + 2);
+        a.cmd = ReadLE16(p + off + 4);
         entries.push_back(a);
         if (flags & 0x80)
             break;

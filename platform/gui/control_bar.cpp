@@ -1,5 +1,6 @@
 #include "platform/gui/control_bar.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/window_table_qt.h"
@@ -130,7 +131,7 @@ BOOL CToolBar::LoadToolBar(LPCTSTR lpszResourceName)
     DWORD size = ::SizeofResource(nullptr, r);
     if (p == nullptr || size < 8)
         return FALSE;
-    auto word = [p](int i) { return static_cast<WORD>(p[2 * i] | (p[2 * i + 1] << 8)); };
+    auto word = [p](int i) { return ReadLE16(p + 2 * i); };
     if (word(0) != 1)
         return FALSE;
     int width = word(1), height = word(2), count = word(3);

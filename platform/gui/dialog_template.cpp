@@ -1,5 +1,6 @@
 #include "platform/gui/dialog_template.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/gui/window_styles.h"
 
 #include <cstring>
@@ -16,7 +17,7 @@ public:
             m_ok = false;
             return 0;
         }
-        WORD w = static_cast<WORD>(m_p[0] | (m_p[1] << 8));
+        WORD w = ReadLE16(m_p);
         m_p += 2;
         return w;
     }
@@ -195,21 +196,11 @@ BOOL AfxParseDialogTemplate(const void* pTemplate, DWORD size, DialogTemplateInf
 
 namespace {
 
-void PutWord(std::vector<BYTE>& out, WORD w)
-{
-    out.push_back(static_cast<BYTE>(w & 0xFF));
-    out.push_back(static_cast<BYTE>(w >> 8));
-}
-void PutDword(std::vector<BYTE>& out, DWORD d)
-{
-    PutWord(out, static_cast<WORD>(d & 0xFFFF));
-    PutWord(out, static_cast<WORD>(d >> 16));
-}
 void PutString(std::vector<BYTE>& out, const CString& s)
 {
     for (int i = 0; i < s.GetLength(); ++i)
-        PutWord(out, static_cast<unsigned char>(s[i]));
-    PutWord(out, 0);
+        AppendLE16(out, static_cast<unsigned char>(s[i]));
+    AppendLE16(out, 0);
 }
 void Align(std::vector<BYTE>& out)
 {
@@ -223,59 +214,59 @@ std::vector<BYTE> AfxBuildDialogTemplate(const DialogTemplateInfo& info)
 {
     std::vector<BYTE> out;
     DWORD style = info.style | (info.hasFont ? DS_SETFONT : 0);
-    PutWord(out, 1);
-    PutWord(out, 0xFFFF);
-    PutDword(out, info.helpId);
-    PutDword(out, info.exStyle);
-    PutDword(out, style);
-    PutWord(out, static_cast<WORD>(info.items.size()));
-    PutWord(out, static_cast<WORD>(info.x));
-    PutWord(out, static_cast<WORD>(info.y));
-    PutWord(out, static_cast<WORD>(info.cx));
-    PutWord(out, static_cast<WORD>(info.cy));
+    AppendLE16(out, 1);
+    AppendLE16(out, 0xFFFF);
+    AppendLE32(out, info.helpId);
+    AppendLE32(out, info.exStyle);
+    AppendLE32(out, style);
+    AppendLE16(out, static_cast<WORD>(info.items.size()));
+    AppendLE16(out, static_cast<WORD>(info.x));
+    AppendLE16(out, static_cast<WORD>(info.y));
+    AppendLE16(out, static_cast<WORD>(info.cx));
+    AppendLE16(out, static_cast<WORD>(info.cy));
     if (info.menuOrdinal != 0) {
-        PutWord(out, 0xFFFF);
-        PutWord(out, info.menuOrdinal);
+        AppendLE16(out, 0xFFFF);
+        AppendLE16(out, info.menuOrdinal);
     } else {
         PutString(out, info.menuName);
     }
     PutString(out, info.className);
     PutString(out, info.caption);
     if (style & DS_SETFONT) {
-        PutWord(out, static_cast<WORD>(info.pointSize));
-        PutWord(out, static_cast<WORD>(info.weight));
+        AppendLE16(out, static_cast<WORD>(info.pointSize));
+        AppendLE16(out, static_cast<WORD>(info.weight));
         out.push_back(info.italic ? 1 : 0);
         out.push_back(info.charSet);
         PutString(out, info.faceName);
     }
     for (const DialogItemInfo& item : info.items) {
         Align(out);
-        PutDword(out, item.helpId);
-        PutDword(out, item.exStyle);
-        PutDword(out, item.style);
-        PutWord(out, static_cast<WORD>(item.x));
-        PutWord(out, static_cast<WORD>(item.y));
-        PutWord(out, static_cast<WORD>(item.cx));
-        PutWord(out, static_cast<WORD>(item.cy));
-        PutDword(out, item.id);
+        AppendLE32(out, item.helpId);
+        AppendLE32(out, item.exStyle);
+        AppendLE32(out, item.style);
+        AppendLE16(out, static_cast<WORD>(item.x));
+        AppendLE16(out, static_cast<WORD>(item.y));
+        AppendLE16(out, static_cast<WORD>(item.cx));
+        AppendLE16(out, static_cast<WORD>(item.cy));
+        AppendLE32(out, item.id);
         static const char* kAtoms[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
         int atom = -1;
         for (int i = 0; i < 6; ++i)
             if (item.className.CompareNoCase(kAtoms[i]) == 0)
                 atom = i;
         if (atom >= 0) {
-            PutWord(out, 0xFFFF);
-            PutWord(out, static_cast<WORD>(0x80 + atom));
+            AppendLE16(out, 0xFFFF);
+            AppendLE16(out, static_cast<WORD>(0x80 + atom));
         } else {
             PutString(out, item.className);
         }
         if (item.textOrdinal != 0) {
-            PutWord(out, 0xFFFF);
-            PutWord(out, item.textOrdinal);
+            AppendLE16(out, 0xFFFF);
+            AppendLE16(out, item.textOrdinal);
         } else {
             PutString(out, item.text);
         }
-        PutWord(out, item.creationData.empty() ? 0 : static_cast<WORD>(item.creationData.size() + 2));
+        AppendLE16(out, item.creationData.empty() ? 0 : static_cast<WORD>(item.creationData.size() + 2));
         out.insert(out.end(), item.creationData.begin(), item.creationData.end());
     }
     return out;

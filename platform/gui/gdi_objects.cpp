@@ -1,5 +1,6 @@
 // GDI objects behind handles: registration, creation, GetObject, bitmaps,
 // palettes and regions.
+#include "platform/core/byte_order.h"
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/gdi_objects_qt.h"
@@ -152,14 +153,13 @@ QImage Bitmap::ToImage() const
                 case 4: dst[x] = colourAt((x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4)); break;
                 case 8: dst[x] = colourAt(src[x]); break;
                 case 16: {
-                    DWORD p = src[2 * x] | (src[2 * x + 1] << 8);
+                    DWORD p = ReadLE16(src + 2 * x);
                     dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
                     break;
                 }
                 case 24: dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
                 case 32: {
-                    DWORD p = src[4 * x] | (src[4 * x + 1] << 8) | (src[4 * x + 2] << 16) |
-                              (static_cast<DWORD>(src[4 * x + 3]) << 24);
+                    DWORD p = ReadLE32(src + 4 * x);
                     dst[x] = qRgb(MaskedChannel(p, rm), MaskedChannel(p, gm), MaskedChannel(p, bm));
                     break;
                 }
@@ -234,8 +234,7 @@ void Bitmap::FromImage(const QImage& srcImg)
                 case 8: dst[x] = static_cast<BYTE>(nearest(c)); break;
                 case 16: {
                     DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
-                    dst[2 * x] = static_cast<BYTE>(p);
-                    dst[2 * x + 1] = static_cast<BYTE>(p >> 8);
+                    WriteLE16(dst + 2 * x, static_cast<WORD>(p));
                     break;
                 }
                 case 24:
@@ -246,14 +245,8 @@ void Bitmap::FromImage(const QImage& srcImg)
                 case 32: {
                     DWORD p = PackChannel(qRed(c), rm) | PackChannel(qGreen(c), gm) | PackChannel(qBlue(c), bm);
                     // keep the fourth byte (alpha) the program may have set
-                    DWORD keep = (dst[4 * x] | (dst[4 * x + 1] << 8) | (dst[4 * x + 2] << 16) |
-                                  (static_cast<DWORD>(dst[4 * x + 3]) << 24)) &
-                                 ~(rm | gm | bm);
-                    p |= keep;
-                    dst[4 * x] = static_cast<BYTE>(p);
-                    dst[4 * x + 1] = static_cast<BYTE>(p >> 8);
-                    dst[4 * x + 2] = static_cast<BYTE>(p >> 16);
-                    dst[4 * x + 3] = static_cast<BYTE>(p >> 24);
+                    DWORD keep = ReadLE32(dst + 4 * x) & ~(rm | gm | bm);
+                    WriteLE32(dst + 4 * x, p | keep);
                     break;
                 }
                 default: break;

@@ -1,5 +1,6 @@
 #include "platform/gui/menu.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/modal_answers.h"
@@ -156,18 +157,18 @@ static const BYTE* ReadMenuItems(HMENU hMenu, const BYTE* p, const BYTE* end)
     for (;;) {
         if (p + 2 > end)
             return end;
-        WORD flags = static_cast<WORD>(p[0] | (p[1] << 8));
+        WORD flags = ReadLE16(p);
         p += 2;
         WORD id = 0;
         if (!(flags & MF_POPUP)) {
             if (p + 2 > end)
                 return end;
-            id = static_cast<WORD>(p[0] | (p[1] << 8));
+            id = ReadLE16(p);
             p += 2;
         }
         CString text;
         while (p + 2 <= end) {
-            WORD ch = static_cast<WORD>(p[0] | (p[1] << 8));
+            WORD ch = ReadLE16(p);
             p += 2;
             if (ch == 0)
                 break;
@@ -193,7 +194,7 @@ static HMENU LoadMenuFromBytes(const void* bytes, DWORD size)
     if (bytes == nullptr || size < 4)
         return nullptr;
     auto* p = static_cast<const BYTE*>(bytes);
-    WORD offset = static_cast<WORD>(p[2] | (p[3] << 8));
+    WORD offset = ReadLE16(p + 2);
     const BYTE* start = p + 4 + offset;
     const BYTE* end = p + size;
     if (start > end)

@@ -7,6 +7,7 @@
 // millimetres at 80); the record of type 14 ends the metafile.
 #include "platform/gui/metafile.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/win_string.h"
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
@@ -36,16 +37,13 @@ MetafileStore<EnhMetaFile>& Store()
 
 EnhMetaFile* Of(HENHMETAFILE h) { return Store().Of(h); }
 
-DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
 // One record's bytes with bounds-checked reads.
 struct Rec {
     const BYTE* p;
     size_t size;
-    DWORD D(size_t off) const { return off + 4 <= size ? U32(p + off) : 0; }
+    DWORD D(size_t off) const { return off + 4 <= size ? ReadLE32(p + off) : 0; }
     LONG L(size_t off) const { return static_cast<LONG>(D(off)); }
-    short S(size_t off) const { return off + 2 <= size ? static_cast<short>(U16(p + off)) : 0; }
+    short S(size_t off) const { return off + 2 <= size ? static_cast<short>(ReadLE16(p + off)) : 0; }
     float F(size_t off) const
     {
         DWORD v = D(off);
@@ -61,7 +59,7 @@ std::string Utf16To1252(const BYTE* p, size_t count)
 {
     std::string s;
     for (size_t i = 0; i < count; ++i) {
-        unsigned cp = U16(p + 2 * i);
+        unsigned cp = ReadLE16(p + 2 * i);
         int c = UnicodeToCp1252(cp);
         s += static_cast<char>(c < 0 ? '?' : c);
     }
@@ -466,7 +464,7 @@ void Player::Play(DWORD type, const Rec& r)
             lf.lfQuality = r.p[38];
             lf.lfPitchAndFamily = r.p[39];
             size_t len = 0;
-            while (len < LF_FACESIZE - 1 && U16(r.p + 40 + 2 * len) != 0)
+            while (len < LF_FACESIZE - 1 && ReadLE16(r.p + 40 + 2 * len) != 0)
                 ++len;
             std::string face = Utf16To1252(r.p + 40, len);
             std::memcpy(lf.lfFaceName, face.data(), face.size());
@@ -490,18 +488,18 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
 {
     if (!data || size < 108)
         return nullptr;
-    if (U32(data) != EMR_HEADER || U32(data + 40) != ENHMETA_SIGNATURE)
+    if (ReadLE32(data) != EMR_HEADER || ReadLE32(data + 40) != ENHMETA_SIGNATURE)
         return nullptr;
-    DWORD headerSize = U32(data + 4);
-    DWORD total = U32(data + 48);
+    DWORD headerSize = ReadLE32(data + 4);
+    DWORD total = ReadLE32(data + 48);
     if (headerSize < 88 || headerSize > size || total > size || total < headerSize)
         return nullptr;
     // every record must lie inside the metafile, the last one ending it
     size_t pos = 0;
     bool sawEof = false;
     while (pos + 8 <= total) {
-        DWORD type = U32(data + pos);
-        DWORD len = U32(data + pos + 4);
+        DWORD type = ReadLE32(data + pos);
+        DWORD len = ReadLE32(data + pos + 4);
         if (len < 8 || (len & 3) || len > total - pos)
             return nullptr;
         pos += len;
@@ -520,21 +518,21 @@ HENHMETAFILE SetEnhMetaFileBits(UINT size, const BYTE* data)
     // palette entries are kept in the end-of-file record: count, offset
     size_t eofAt = 0;
     for (size_t p = 0; p + 8 <= total;) {
-        if (U32(data + p) == EMR_EOF) {
+        if (ReadLE32(data + p) == EMR_EOF) {
             eofAt = p;
             break;
         }
-        p += U32(data + p + 4);
+        p += ReadLE32(data + p + 4);
     }
     DWORD palEntries = m->header.nPalEntries;
     if (palEntries) {
-        DWORD len = U32(data + eofAt + 4);
+        DWORD len = ReadLE32(data + eofAt + 4);
         if (len < 16) {
             delete m;
             return nullptr;
         }
-        DWORD n = U32(data + eofAt + 8);
-        DWORD off = U32(data + eofAt + 12);
+        DWORD n = ReadLE32(data + eofAt + 8);
+        DWORD off = ReadLE32(data + eofAt + 12);
         if (n != palEntries || n > 65536 || off < 16 || static_cast<unsigned long long>(off) + 4ull * n > len) {
             delete m;
             return nullptr;
@@ -641,8 +639,8 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)
         size_t total = m->bytes.size();
         size_t pos = 0;
         while (pos + 8 <= total) {
-            DWORD type = U32(data + pos);
-            DWORD len = U32(data + pos + 4);
+            DWORD type = ReadLE32(data + pos);
+            DWORD len = ReadLE32(data + pos + 4);
             if (type == EMR_EOF || len < 8)
                 break;
             player.Play(type, Rec{data + pos, len});

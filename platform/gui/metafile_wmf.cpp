@@ -5,11 +5,11 @@
 // parameters as 16-bit words; the record with function 0 ends the metafile.
 #include "platform/gui/metafile.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/win_string.h"
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/metafile_store_qt.h"
-
 
 #include <cstring>
 #include <set>
@@ -31,16 +31,13 @@ MetafileStore<MetaFile>& Store()
 
 MetaFile* Of(HMETAFILE h) { return Store().Of(h); }
 
-WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-
 // The parameters of one record, read with bounds checks: a word beyond the
 // record reads as 0.
 struct Params {
     const BYTE* p;
     size_t words;
-    short S(size_t i) const { return i < words ? static_cast<short>(U16(p + 2 * i)) : 0; }
-    WORD W(size_t i) const { return i < words ? U16(p + 2 * i) : 0; }
+    short S(size_t i) const { return i < words ? static_cast<short>(ReadLE16(p + 2 * i)) : 0; }
+    WORD W(size_t i) const { return i < words ? ReadLE16(p + 2 * i) : 0; }
     DWORD D(size_t i) const { return static_cast<DWORD>(W(i)) | (static_cast<DWORD>(W(i + 1)) << 16); }
     // `n` bytes from word i, or null when they are not all inside the record
     const BYTE* Bytes(size_t i, size_t n) const { return (i * 2 + n <= words * 2) ? p + 2 * i : nullptr; }
@@ -380,10 +377,10 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data)
 {
     if (!data || size < 18)
         return nullptr;
-    WORD type = U16(data);
-    WORD headerWords = U16(data + 2);
-    WORD version = U16(data + 4);
-    DWORD totalWords = U32(data + 6);
+    WORD type = ReadLE16(data);
+    WORD headerWords = ReadLE16(data + 2);
+    WORD version = ReadLE16(data + 4);
+    DWORD totalWords = ReadLE32(data + 6);
     if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
         return nullptr;
     // the header's size may not exceed the bytes given; trailing bytes are ignored
@@ -393,8 +390,8 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data)
     size_t pos = 18;
     bool sawEnd = false;
     while (pos + 6 <= end) {
-        DWORD words = U32(data + pos);
-        WORD fn = U16(data + pos + 4);
+        DWORD words = ReadLE32(data + pos);
+        WORD fn = ReadLE16(data + pos + 4);
         if (words < 3 || words > (end - pos) / 2)
             return nullptr;
         pos += static_cast<size_t>(words) * 2;
@@ -407,7 +404,7 @@ HMETAFILE SetMetaFileBitsEx(UINT size, const BYTE* data)
         return nullptr;
     auto* m = new MetaFile;
     m->bytes.assign(data, data + pos);
-    m->objects = U16(data + 10);
+    m->objects = ReadLE16(data + 10);
     Store().Add(m);
     return reinterpret_cast<HMETAFILE>(m);
 }
@@ -443,8 +440,8 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE mf)
     size_t end = m->bytes.size();
     size_t pos = 18;
     while (pos + 6 <= end) {
-        DWORD words = U32(data + pos);
-        WORD fn = U16(data + pos + 4);
+        DWORD words = ReadLE32(data + pos);
+        WORD fn = ReadLE16(data + pos + 4);
         if (fn == 0 || words < 3)
             break;
         Params params{data + pos + 6, static_cast<size_t>(words) - 3};

@@ -10,6 +10,7 @@
 //   pixels: rows padded to 4 bytes
 #include "platform/gui/picture_bmp.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/gdi_objects_qt.h"
 
@@ -18,20 +19,6 @@
 
 namespace {
 
-DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-WORD U16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-
-void Put16(std::vector<BYTE>& v, WORD x)
-{
-    v.push_back(static_cast<BYTE>(x));
-    v.push_back(static_cast<BYTE>(x >> 8));
-}
-void Put32(std::vector<BYTE>& v, DWORD x)
-{
-    for (int i = 0; i < 4; ++i)
-        v.push_back(static_cast<BYTE>(x >> (8 * i)));
-}
-
 // Reads the information header, masks and colour table at `info` (`infoAvail`
 // bytes there) and the pixels at `pixels` (`pixelAvail` bytes), both already
 // known to lie inside the data.
@@ -39,21 +26,21 @@ HBITMAP DecodeDib(const BYTE* info, size_t infoAvail, const BYTE* pixels, size_t
 {
     if (infoAvail < 40)
         return nullptr;
-    DWORD headerSize = U32(info);
+    DWORD headerSize = ReadLE32(info);
     if (headerSize < 40 || headerSize > infoAvail)
         return nullptr;
     BITMAPINFOHEADER h{};
     h.biSize = 40;
-    h.biWidth = static_cast<LONG>(U32(info + 4));
-    h.biHeight = static_cast<LONG>(U32(info + 8));
-    h.biPlanes = U16(info + 12);
-    h.biBitCount = U16(info + 14);
-    h.biCompression = U32(info + 16);
-    h.biSizeImage = U32(info + 20);
-    h.biXPelsPerMeter = static_cast<LONG>(U32(info + 24));
-    h.biYPelsPerMeter = static_cast<LONG>(U32(info + 28));
-    h.biClrUsed = U32(info + 32);
-    h.biClrImportant = U32(info + 36);
+    h.biWidth = static_cast<LONG>(ReadLE32(info + 4));
+    h.biHeight = static_cast<LONG>(ReadLE32(info + 8));
+    h.biPlanes = ReadLE16(info + 12);
+    h.biBitCount = ReadLE16(info + 14);
+    h.biCompression = ReadLE32(info + 16);
+    h.biSizeImage = ReadLE32(info + 20);
+    h.biXPelsPerMeter = static_cast<LONG>(ReadLE32(info + 24));
+    h.biYPelsPerMeter = static_cast<LONG>(ReadLE32(info + 28));
+    h.biClrUsed = ReadLE32(info + 32);
+    h.biClrImportant = ReadLE32(info + 36);
     long long depth = static_cast<long long>(h.biBitCount) * h.biPlanes;
     if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
         return nullptr;
@@ -70,12 +57,12 @@ HBITMAP DecodeDib(const BYTE* info, size_t infoAvail, const BYTE* pixels, size_t
     if (bitfields) {
         if (headerSize >= 52) {
             for (int i = 0; i < 3; ++i)
-                masks[i] = U32(info + 40 + 4 * i);
+                masks[i] = ReadLE32(info + 40 + 4 * i);
         } else {
             if (pos + 12 > infoAvail)
                 return nullptr;
             for (int i = 0; i < 3; ++i)
-                masks[i] = U32(info + pos + 4 * i);
+                masks[i] = ReadLE32(info + pos + 4 * i);
             pos += 12;
         }
         if (!masks[0] && !masks[1] && !masks[2])
@@ -128,7 +115,7 @@ HBITMAP DecodeBmp(const BYTE* data, size_t size)
 {
     if (!data || size < 14 + 40 || data[0] != 'B' || data[1] != 'M')
         return nullptr;
-    DWORD offBits = U32(data + 10);
+    DWORD offBits = ReadLE32(data + 10);
     if (offBits < 14 + 40 || offBits > size)
         return nullptr;
     return DecodeDib(data + 14, offBits - 14, data + offBits, size - offBits);
@@ -138,13 +125,13 @@ HBITMAP DecodeDibResource(const BYTE* data, size_t size)
 {
     if (!data || size < 40)
         return nullptr;
-    DWORD headerSize = U32(data);
+    DWORD headerSize = ReadLE32(data);
     if (headerSize < 40 || headerSize > size)
         return nullptr;
     // the pixels follow the header, masks and colour table
-    WORD bpp = static_cast<WORD>(U16(data + 14) * U16(data + 12));
-    DWORD compression = U32(data + 16);
-    DWORD clrUsed = U32(data + 32);
+    WORD bpp = static_cast<WORD>(ReadLE16(data + 14) * ReadLE16(data + 12));
+    DWORD compression = ReadLE32(data + 16);
+    DWORD clrUsed = ReadLE32(data + 32);
     size_t infoSize = headerSize;
     if (compression == BI_BITFIELDS && headerSize < 52)
         infoSize += 12;
@@ -195,23 +182,23 @@ bool EncodeBmp(HBITMAP bitmap, std::vector<BYTE>& out)
     out.reserve(fileSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, fileSize);
-    Put16(out, 0);
-    Put16(out, 0);
-    Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, static_cast<DWORD>(b->width));
-    Put32(out, static_cast<DWORD>(b->height));
-    Put16(out, 1);
-    Put16(out, static_cast<WORD>(depth));
-    Put32(out, BI_RGB);
-    Put32(out, static_cast<DWORD>(pixels.size()));
+    AppendLE32(out, fileSize);
+    AppendLE16(out, 0);
+    AppendLE16(out, 0);
+    AppendLE32(out, offBits);
+    AppendLE32(out, 40);
+    AppendLE32(out, static_cast<DWORD>(b->width));
+    AppendLE32(out, static_cast<DWORD>(b->height));
+    AppendLE16(out, 1);
+    AppendLE16(out, static_cast<WORD>(depth));
+    AppendLE32(out, BI_RGB);
+    AppendLE32(out, static_cast<DWORD>(pixels.size()));
     LONG ppm = b->dib ? b->bih.biXPelsPerMeter : 3780;
     LONG ppmY = b->dib ? b->bih.biYPelsPerMeter : 3780;
-    Put32(out, static_cast<DWORD>(ppm));
-    Put32(out, static_cast<DWORD>(ppmY));
-    Put32(out, static_cast<DWORD>(colours));
-    Put32(out, 0);
+    AppendLE32(out, static_cast<DWORD>(ppm));
+    AppendLE32(out, static_cast<DWORD>(ppmY));
+    AppendLE32(out, static_cast<DWORD>(colours));
+    AppendLE32(out, 0);
     for (size_t i = 0; i < colours; ++i) {
         const RGBQUAD& q = info->bmiColors[i];
         out.push_back(q.rgbBlue);

@@ -1,6 +1,7 @@
 // Picture files: format detection, loading and saving.
 #include "platform/gui/picture_file.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-DWORD U32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24); }
-
 QString PathOf(LPCTSTR path) { return QString::fromStdString(Cp1252ToUtf8(path ? path : "")); }
 
 } // namespace
@@ -23,9 +22,9 @@ PictureFormat DetectPictureFormat(const BYTE* data, size_t size)
 {
     if (!data)
         return PictureFormat::Unknown;
-    if (size >= 44 && U32(data) == 1 && U32(data + 40) == 0x464D4520u)
+    if (size >= 44 && ReadLE32(data) == 1 && ReadLE32(data + 40) == 0x464D4520u)
         return PictureFormat::Emf;
-    if (size >= 4 && U32(data) == 0x9AC6CDD7u)
+    if (size >= 4 && ReadLE32(data) == 0x9AC6CDD7u)
         return PictureFormat::PlaceableWmf;
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return PictureFormat::Jpeg;

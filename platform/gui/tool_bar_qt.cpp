@@ -1,6 +1,7 @@
 // The common toolbar control ("ToolbarWindow32"): a row of buttons with
 // images from a bitmap strip, separators, check buttons and drop-down
 // arrows; clicks become WM_COMMAND (or TBN_DROPDOWN) to the owner.
+#include "platform/core/byte_order.h"
 #include "platform/gui/control_bar.h"
 #include "platform/gui/controls_qt.h"
 
@@ -208,8 +209,7 @@ BOOL ToolBarImpl::SaveRestore(bool save, const TBSAVEPARAMS* p)
                 std::vector<ToolButton> old = buttons;
                 std::vector<ToolButton> rebuilt;
                 for (DWORD off = 0; off + 5 <= size; off += 5) {
-                    int id = static_cast<int>(data[off] | (data[off + 1] << 8) | (data[off + 2] << 16) |
-                                              (static_cast<DWORD>(data[off + 3]) << 24));
+                    int id = static_cast<int>(ReadLE32(data.data() + off));
                     BYTE style = data[off + 4];
                     if (style & TBSTYLE_SEP) {
                         TBBUTTON sep{};
@@ -462,9 +462,9 @@ void AfxSetToolBarImages(HWND hWnd, UINT nIDBitmap)
     QByteArray file;
     file.append("BM", 2);
     quint32 total = 14 + size;
-    DWORD headerSize = static_cast<DWORD>(dib[0] | (dib[1] << 8) | (dib[2] << 16) | (dib[3] << 24));
-    WORD bits = static_cast<WORD>(dib[14] | (dib[15] << 8));
-    DWORD used = size >= 36 ? static_cast<DWORD>(dib[32] | (dib[33] << 8) | (dib[34] << 16) | (dib[35] << 24)) : 0;
+    DWORD headerSize = ReadLE32(dib);
+    WORD bits = ReadLE16(dib + 14);
+    DWORD used = size >= 36 ? ReadLE32(dib + 32) : 0;
     DWORD colors = bits <= 8 ? (used != 0 ? used : (1u << bits)) : 0;
     quint32 offset = 14 + headerSize + colors * 4;
     for (int i = 0; i < 4; ++i)

@@ -1,5 +1,7 @@
 #include "platform/rc/resource_script.h"
 
+#include "platform/core/byte_order.h"
+
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -650,9 +652,7 @@ private:
                 std::string s = Text();
                 res.bytes.insert(res.bytes.end(), s.begin(), s.end());
             } else {
-                std::uint32_t v = Expr();
-                res.bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-                res.bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+                AppendLE16(res.bytes, static_cast<std::uint16_t>(Expr()));
             }
             Optional(",");
         }
@@ -676,16 +676,9 @@ private:
     }
 
     // ---------------------------------------------------------------- binary writers
-    static void Word(std::vector<std::uint8_t>& b, std::uint32_t w)
-    {
-        b.push_back(static_cast<std::uint8_t>(w & 0xFF));
-        b.push_back(static_cast<std::uint8_t>((w >> 8) & 0xFF));
-    }
-    static void Dword(std::vector<std::uint8_t>& b, std::uint32_t d)
-    {
-        Word(b, d & 0xFFFF);
-        Word(b, d >> 16);
-    }
+    // A word takes the low 16 bits of what it is given.
+    static void Word(std::vector<std::uint8_t>& b, std::uint32_t w) { AppendLE16(b, static_cast<std::uint16_t>(w)); }
+    static void Dword(std::vector<std::uint8_t>& b, std::uint32_t d) { AppendLE32(b, d); }
     static void Str(std::vector<std::uint8_t>& b, const std::string& s)
     {
         for (unsigned char c : s)

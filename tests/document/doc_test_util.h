@@ -3,6 +3,7 @@
 #pragma once
 
 #include "document/kn_doc.h"
+#include "platform/core/byte_order.h"
 #include "tests/storage/archive_test_util.h"
 #include "ui/message_box.h"
 
@@ -55,17 +56,8 @@ private:
 };
 
 // Little-endian pieces of hand-written files.
-inline void AppendWord(Bytes& b, WORD v)
-{
-    b.push_back(BYTE(v));
-    b.push_back(BYTE(v >> 8));
-}
-
-inline void AppendDWord(Bytes& b, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        b.push_back(BYTE(v >> (8 * i)));
-}
+inline void AppendWord(Bytes& b, WORD v) { AppendLE16(b, v); }
+inline void AppendDWord(Bytes& b, DWORD v) { AppendLE32(b, v); }
 
 // A string shorter than 255 characters.
 inline void AppendString(Bytes& b, const std::string& s)

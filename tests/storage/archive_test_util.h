@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/afx.h"
+#include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "tests/support/archive_bytes.h"
 #include "ui/prompt_exception.h"
@@ -43,17 +44,9 @@ inline ReadOutcome TryLoad(const Bytes& bytes, const std::function<void(CArchive
     return out;
 }
 
-inline void PutWord(Bytes& b, size_t at, WORD v)
-{
-    b[at] = BYTE(v);
-    b[at + 1] = BYTE(v >> 8);
-}
-
-inline void PutDWord(Bytes& b, size_t at, DWORD v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = BYTE(v >> (8 * i));
-}
+// Overwrites a little-endian word or double word of a stored form.
+inline void PutWord(Bytes& b, size_t at, WORD v) { WriteLE16(b.data() + at, v); }
+inline void PutDWord(Bytes& b, size_t at, DWORD v) { WriteLE32(b.data() + at, v); }
 
 // Feeds every truncation and every single-bit flip of a good block to a reader; the
 // reader must end each run with the program's exception or a sound result, never with

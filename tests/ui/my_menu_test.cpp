@@ -7,6 +7,7 @@
 #include "ui/system_colours.h"
 
 #include "foundation/window_utils.h"
+#include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
@@ -33,12 +34,9 @@ std::vector<BYTE> MenuTemplate(const std::vector<std::tuple<WORD, WORD, const ch
 {
     std::vector<BYTE> bytes = {0, 0, 0, 0};
     for (const auto& [option, id, text] : items) {
-        bytes.push_back((BYTE)option);
-        bytes.push_back((BYTE)(option >> 8));
-        if (!(option & MF_POPUP)) {
-            bytes.push_back((BYTE)id);
-            bytes.push_back((BYTE)(id >> 8));
-        }
+        AppendLE16(bytes, option);
+        if (!(option & MF_POPUP))
+            AppendLE16(bytes, id);
         for (const char* p = text; *p; ++p) {
             bytes.push_back((BYTE)*p);
             bytes.push_back(0);
@@ -53,10 +51,8 @@ std::vector<BYTE> MenuTemplate(const std::vector<std::tuple<WORD, WORD, const ch
 std::vector<BYTE> ToolbarResource(const std::vector<WORD>& ids)
 {
     std::vector<BYTE> bytes = {1, 0, 16, 0, 15, 0, (BYTE)ids.size(), 0};
-    for (WORD id : ids) {
-        bytes.push_back((BYTE)id);
-        bytes.push_back((BYTE)(id >> 8));
-    }
+    for (WORD id : ids)
+        AppendLE16(bytes, id);
     return bytes;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/core/win_resource.h"
 
+#include "platform/core/byte_order.h"
 #include "platform/core/exception.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +126,7 @@ TEST_F(ResourceTest, RegisteredBlocksAreSplitIntoStrings)
 {
     // Block 2 (ids 16..31) with id 16 = "Hi" and id 31 = "\xE9".
     std::vector<BYTE> block;
-    auto put = [&](WORD w) {
-        block.push_back(static_cast<BYTE>(w & 0xFF));
-        block.push_back(static_cast<BYTE>(w >> 8));
-    };
+    auto put = [&](WORD w) { AppendLE16(block, w); };
     put(2);
     put('H');
     put('i');

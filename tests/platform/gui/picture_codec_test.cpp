@@ -1,5 +1,6 @@
 // Pictures: BMP, JPEG and PNG written and read back, metafiles played onto
 // memory DCs, and damaged files refused.
+#include "platform/core/byte_order.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/draw_dib.h"
 #include "platform/gui/metafile.h"
@@ -70,16 +71,8 @@ bool Near(COLORREF a, COLORREF b, int tolerance)
 // ---- metafile builders
 struct Words {
     std::vector<BYTE> b;
-    void W(int v)
-    {
-        b.push_back(static_cast<BYTE>(v));
-        b.push_back(static_cast<BYTE>(v >> 8));
-    }
-    void D(DWORD v)
-    {
-        W(static_cast<int>(v & 0xFFFF));
-        W(static_cast<int>(v >> 16));
-    }
+    void W(int v) { AppendLE16(b, static_cast<WORD>(v)); }
+    void D(DWORD v) { AppendLE32(b, v); }
     void Record(int fn, std::vector<int> params)
     {
         D(static_cast<DWORD>(3 + params.size()));
