@@ -190,3 +190,21 @@ function(stirpex_program_on_layer target layer)
     target_link_libraries(${target} PRIVATE ${STIRPEX_QT_LIBS})
   endif()
 endfunction()
+
+# Compiles the files of a test program in a few groups, each group as one
+# translation unit: the tests share one copy of the templates (GoogleTest's
+# above all) that each file would otherwise instantiate and compile again. A
+# file's group follows from its name alone, so adding a file never moves
+# another: file-local names (helpers in an anonymous namespace) must differ
+# from those of the other files of the group, and a clash names both files.
+set(STIRPEX_UNITY_GROUPS 6)
+function(stirpex_unity_groups target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  foreach(src IN LISTS ARGN)
+    get_filename_component(name ${src} NAME)
+    string(MD5 hash ${name})
+    string(SUBSTRING ${hash} 0 2 byte)
+    math(EXPR group "0x${byte} % ${STIRPEX_UNITY_GROUPS}")
+    set_property(SOURCE ${src} TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP group${group})
+  endforeach()
+endfunction()

@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libjpeg-dev libpng-dev libexpat1-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
   xdg-utils poppler-utils clang-format
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev lld
   locales
 )
 

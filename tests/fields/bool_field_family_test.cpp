@@ -48,8 +48,6 @@ protected:
 
 const CEntConfig* FlagFamily::s_pConfig = nullptr;
 
-} // namespace
-
 TEST_F(FlagFamily, TextsFromTheFieldWords)
 {
     EXPECT_EQ(Flag(g_flag_u1, 1)->GetText(), "Yes");
@@ -244,3 +242,5 @@ TEST_F(FlagFamily, RegisteredDictionaryAnswersWithoutARegister)
     UnregisterFieldConfig(&m_config);
     EXPECT_EQ(Flag(a_flag_male, 1)->GetText(), "Yes");
 }
+
+} // namespace

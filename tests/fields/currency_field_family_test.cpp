@@ -43,8 +43,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CurrencyFamily, TextsAndColours)
 {
     EXPECT_EQ(Value(1234.5)->GetText(), "$1,234.50");
@@ -200,3 +198,5 @@ TEST_F(CurrencyFamily, Replace)
     EXPECT_EQ(low->m_value.GetUnits(), 10u);
     EXPECT_FALSE(ten->ApplyReplace(&raise));
 }
+
+} // namespace

@@ -28,8 +28,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(DateFamily, PartialDatesOrderAndMatchPartially)
 {
     auto year = Date(1999), month = Date(1999, 3), day = Date(1999, 3, 1), unset = Date(0);
@@ -294,3 +292,5 @@ TEST_F(DateFamily, Replace)
     std::unique_ptr<CCloneableObject> clone(pMade->Clone());
     EXPECT_TRUE(pMade->IsEqual(clone.get()));
 }
+
+} // namespace

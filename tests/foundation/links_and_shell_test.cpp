@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-namespace fs = std::filesystem;
-
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<std::pair<std::string, std::string>> g_launched;
 bool g_launchWorks = true;
@@ -38,8 +38,6 @@ protected:
     }
     MessageRecorder boxes;
 };
-
-} // namespace
 
 TEST(Links, WebAddressAndUrlEncoding)
 {
@@ -194,3 +192,5 @@ TEST_F(RealOpenerTest, OpenerGetsExactlyOneArgumentAndNoShell)
     EXPECT_FALSE(fs::exists("pwned"));
     EXPECT_TRUE(boxes.texts.empty());
 }
+
+} // namespace

@@ -38,8 +38,6 @@ private:
     std::string m_previous;
 };
 
-} // namespace
-
 TEST_F(CommaLocaleTest, NumbersReadAndWriteWithAPoint)
 {
     double value = 0;
@@ -90,3 +88,5 @@ TEST_F(CommaLocaleTest, DayAndMonthNamesStayEnglish)
         english = english || now.Find(day) == 0;
     EXPECT_TRUE(english) << static_cast<const char*>(now);
 }
+
+} // namespace

@@ -122,8 +122,6 @@ protected:
     int nNextBefore = 0;
 };
 
-} // namespace
-
 TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRegisterExactly)
 {
     const ULONGLONG nPagedBytes = UpdateMany();
@@ -251,8 +249,6 @@ TEST(ChangePeriodLinks, CommittingMovesTheBackReferencesAndTheLinkSortedIndex)
     EXPECT_EQ(reg.GetEnt(pByFather->GetEntNo(0))->GetRefField(a_refanimal_father), 33u);
 }
 
-namespace {
-
 // History lines are stamped to the minute: either side of a minute boundary is right.
 ::testing::AssertionResult HasLine(const CString& strHistory, const char* pszTail, const CString& strEarly,
                                    const CString& strLate)
@@ -270,8 +266,6 @@ CString Stamp()
     now.SetToNow();
     return FormatDate(today, g_strDataEntryDateFormat) + " " + now.Format();
 }
-
-} // namespace
 
 TEST(ChangePeriodHistory, CommittedChangesAppendOneLinePerChangedField)
 {
@@ -320,8 +314,6 @@ TEST(ChangePeriodHistory, CommittedChangesAppendOneLinePerChangedField)
     CReg::s_bMaintainHistoryField = FALSE;
 }
 
-namespace {
-
 // A record type's transient state that notes what it is told and, told of committed
 // records, changes one more record (the second round of the commit).
 class CReactingState : public CRegTransientState {
@@ -354,8 +346,6 @@ public:
     static std::string s_log;
 };
 std::string CReactingState::s_log;
-
-} // namespace
 
 TEST(ChangePeriodRounds, TheRecordTypeReactsToACommitInASecondRound)
 {
@@ -412,8 +402,6 @@ TEST(ChangePeriodMarks, ARevertRestoresTheModifiedFlagAndFiveChangesMarkTheDocum
 
 // ---- a paging file that fails
 
-namespace {
-
 // The prompt text of an exception the edit loop met, or empty.
 CString CommitAll(CReg& reg, int nCount)
 {
@@ -431,8 +419,6 @@ CString CommitAll(CReg& reg, int nCount)
     }
     return CString();
 }
-
-} // namespace
 
 TEST_F(CChangePeriod, AVersionThatCannotBeWrittenStopsTheChangeWhichRevertsExactly)
 {
@@ -508,3 +494,5 @@ TEST_F(CChangePeriod, ACommitWhoseVersionCannotBeReadBackTakesItFromMemory)
         EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
     EXPECT_EQ(reg.GetEnt(2500)->GetIntFieldOr(g_int_u1, -1), EditedCount(2500));
 }
+
+} // namespace

@@ -35,8 +35,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST(BitStream, WritesMostSignificantFirstAndPads)
 {
     CBitWriter w;
@@ -314,3 +312,5 @@ TEST_F(CPackedFixture, SingleFieldsFromPackedBytes)
     EXPECT_EQ(read(a_str_breed), nullptr); // in no group
     EXPECT_EQ(ReadPackedField(proto, nullptr, b.data(), int(b.size()) - 1, g_int_u1), nullptr);
 }
+
+} // namespace

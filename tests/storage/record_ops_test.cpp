@@ -63,8 +63,6 @@ protected:
     CScriptedBoxes boxes;
 };
 
-} // namespace
-
 // ---- checks
 
 TEST(RecordChecks, RequiredFieldsAreNamedByTheirShortLabels)
@@ -364,3 +362,5 @@ TEST_F(CRecordOps, ALengthySearchBringsTheViewsUpToDateBeforeItGoesOn)
     EXPECT_EQ(big.doc.m_nViewUpdates, 1);
     CRegIndex::s_pfnAskLengthySearch = pfnOld;
 }
+
+} // namespace

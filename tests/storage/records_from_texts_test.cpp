@@ -85,8 +85,6 @@ protected:
 
 std::map<std::string, DWORD> s_remembered;
 
-} // namespace
-
 TEST_F(CTwoTypes, EveryFieldKindIsReadInItsFixedForm)
 {
     const EField fields[] = {a_str_name, a_date_birth,         g_tod_created,      g_currency_u1,    g_flag_u1,
@@ -172,3 +170,5 @@ TEST_F(CTwoTypes, AddressesAndTermsAreExpanded)
     EXPECT_EQ(FindOrAddContactByName(&contacts, "^Ann^"), NO_RECORD);
     EXPECT_EQ(FindOrAddAnimalByName(&animals, ""), NO_RECORD);
 }
+
+} // namespace

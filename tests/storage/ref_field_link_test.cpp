@@ -66,8 +66,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(CLinkFixture, SortsThroughTheLinkedRecordsWithUnsetLinksLast)
 {
     EXPECT_EQ(FatherNamesInIndexOrder(TRUE), "AAHZZ-");
@@ -376,3 +374,5 @@ TEST_F(CLinkFixture, ValueInterfaceLooksThroughTheLinkedRecords)
     EXPECT_TRUE(same.Matches(*t.reg.GetEnt(6), &t.reg));
     EXPECT_FALSE(same.Matches(*t.reg.GetEnt(5), &t.reg));
 }
+
+} // namespace

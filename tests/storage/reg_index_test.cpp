@@ -60,8 +60,6 @@ CEntMatchData CountBetween(int nLow, int nHigh)
     return c;
 }
 
-} // namespace
-
 TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
 {
     Fill(36, 6);
@@ -173,8 +171,6 @@ TEST_F(CIndexFixture, BuildFromASourceReadsOnlyItsRange)
     EXPECT_EQ(nSize, 20);
 }
 
-namespace {
-
 // An index block of an older version, written by hand.
 Bytes OldIndexBlock(BYTE nVersion)
 {
@@ -211,8 +207,6 @@ Bytes OldIndexBlock(BYTE nVersion)
         scope.Close();
     });
 }
-
-} // namespace
 
 TEST(RegIndexFile, OlderBlocksAndDamage)
 {
@@ -306,3 +300,5 @@ TEST_F(CIndexFixture, SearchReadsTheNarrowestFullIndex)
     ASSERT_EQ(pResults->GetCount(), 1);
     EXPECT_EQ(pResults->GetEntNo(0), 7u);
 }
+
+} // namespace

@@ -75,8 +75,6 @@ protected:
     COwnerWnd* owner = nullptr;
 };
 
-} // namespace
-
 TEST_F(CalcPopupTest, KeysStandInRowsUnderTheDisplay)
 {
     CCalcPopupWnd* calc = Open(0);
@@ -141,3 +139,5 @@ TEST_F(CalcPopupTest, AcceptingInTheErrorStateSendsNoValue)
     Pump();
     EXPECT_EQ(owner->values, 0);
 }
+
+} // namespace

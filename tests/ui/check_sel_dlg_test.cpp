@@ -52,8 +52,6 @@ protected:
     void TearDown() override { AfxClearModalAnswers(); }
 };
 
-} // namespace
-
 TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
 {
     CCheckSelDlg dlg(9401);
@@ -188,3 +186,5 @@ TEST(FillAnswerText, OnlyStringPlaceholdersTakeArguments)
     for (const Case& c : cases)
         EXPECT_EQ(FillAnswerText(c.text, "A", "B"), c.expected) << c.text;
 }
+
+} // namespace

@@ -117,8 +117,6 @@ protected:
     CWnd* previousMain = nullptr;
 };
 
-} // namespace
-
 TEST_F(IdleUpdateTest, MenuItemsFollowTheirCommands)
 {
     EXPECT_FALSE(MenuState(ID_TEST_PLAIN) & MF_GRAYED);
@@ -171,8 +169,6 @@ TEST_F(IdleUpdateTest, DesignModeDisablesItsCommands)
     EXPECT_TRUE(bar.IsButtonEnabled(ID_FILE_NEW));
 }
 
-namespace {
-
 class CCmdDialog;
 
 class CDialogButtonCmd : public CCmd<CCmdDialog> {
@@ -197,8 +193,6 @@ END_MESSAGE_MAP()
 
 BOOL CDialogButtonCmd::IsEnabled() { return CCmdBase::IsEnabled() && m_pTarget->enable; }
 
-} // namespace
-
 TEST(DialogIdleUpdate, ControlsFollowTheirCommands)
 {
     BOOL before = FALSE, after = TRUE;
@@ -215,3 +209,5 @@ TEST(DialogIdleUpdate, ControlsFollowTheirCommands)
     EXPECT_TRUE(before);
     EXPECT_FALSE(after);
 }
+
+} // namespace

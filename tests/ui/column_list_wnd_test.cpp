@@ -97,8 +97,6 @@ protected:
     CRect client;
 };
 
-} // namespace
-
 TEST_F(ColumnListTest, OneColumnTakesTheWholeWidthAndRowsAreAtLeast15High)
 {
     list.RemoveAllColumns();
@@ -318,3 +316,5 @@ TEST(ListExtentsSettings, ExtentsAndStringsSurviveASaveAndLoad)
     g_mapListExtents.RemoveAll();
     g_mapListStrings.RemoveAll();
 }
+
+} // namespace

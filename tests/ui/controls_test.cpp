@@ -57,8 +57,6 @@ std::vector<CString> Texts(CMyListBox& box)
     return texts;
 }
 
-} // namespace
-
 TEST_F(ControlsTest, OwnItemsSearchInWrapOrder)
 {
     CMyListBox box;
@@ -357,8 +355,6 @@ TEST_F(ControlsTest, FlatButtonHoverFrame)
     EXPECT_FALSE(button.m_bHot);
 }
 
-namespace {
-
 class CClickTarget : public CFrameWnd {
 public:
     int clicks = 0;
@@ -375,8 +371,6 @@ protected:
 BEGIN_MESSAGE_MAP(CClickTarget, CFrameWnd)
     ON_MESSAGE(WM_USER + 300, &CClickTarget::OnClickMessage)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
 {
@@ -403,8 +397,6 @@ TEST_F(ControlsTest, EllipsisButtonColoursAndClickMessage)
     target->DestroyWindow();
 }
 
-namespace {
-
 void ThreeFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
 {
     auto add = [&](const char* face, DWORD type, BYTE pitch, BYTE charSet) {
@@ -420,8 +412,6 @@ void ThreeFonts(CDC*, std::vector<ENUMERATEDFONT>& fonts)
     add("Bitmap Font", 0, 0, 0);
     add("Symbols", TRUETYPE_FONTTYPE, 0, 2);
 }
-
-} // namespace
 
 TEST_F(ControlsTest, FontComboListsTrueTypeAnsiFonts)
 {
@@ -515,3 +505,5 @@ TEST_F(ControlsTest, TextDroppedThroughThePlatformsDragLoop)
     source.GetWindowText(text);
     EXPECT_STREQ("", (const char*)text);
 }
+
+} // namespace

@@ -68,8 +68,6 @@ protected:
     CString m_positive, m_negative;
 };
 
-} // namespace
-
 TEST_F(CurrencyDlgTest, TheCalculatorStartsAtTheFieldsAmountAndWritesTheResultBack)
 {
     CCurrencyDlg dlg;
@@ -124,3 +122,5 @@ TEST_F(CurrencyDlgTest, AnEmptyFieldStartsAtZeroAndAnErrorKeepsTheText)
     EXPECT_EQ(after, "");
     EXPECT_TRUE(enabledAfter);
 }
+
+} // namespace

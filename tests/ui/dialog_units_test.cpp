@@ -39,8 +39,6 @@ BOOL Exchange(CWnd* dlg, BOOL save, CString& text, int minimum, int maximum)
     return TRUE;
 }
 
-} // namespace
-
 TEST_F(DialogUnitsTest, ListsOfControlsAreSwitchedInOneCall)
 {
     const int none[] = {0};
@@ -98,3 +96,5 @@ TEST_F(DialogUnitsTest, AFontGivesUnitsFromItsAlphabetWidthAndHeight)
     EXPECT_GT(HIWORD(b), HIWORD(a));
     EXPECT_EQ(DialogUnitsToPixels(4, 8, host), CSize(LOWORD(b), HIWORD(b)));
 }
+
+} // namespace

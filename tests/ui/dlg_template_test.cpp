@@ -17,7 +17,7 @@
 
 namespace {
 
-const char kScript[] = R"(
+const char kDialogScript[] = R"(
 #define IDD_TPL_CLASSIC 9301
 #define IDD_TPL_EXTENDED 9302
 #define IDD_TPL_EMPTY 9303
@@ -53,7 +53,8 @@ protected:
     static void SetUpTestSuite()
     {
         CString error;
-        ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+        ASSERT_TRUE(AfxRegisterResourceScript(kDialogScript, STIRPEX_SOURCE_DIR, &error))
+            << static_cast<LPCTSTR>(error);
     }
     void SetUp() override
     {
@@ -68,8 +69,6 @@ protected:
     CFrameWnd* host = nullptr;
     CFont font;
 };
-
-} // namespace
 
 TEST_F(DlgTemplateTest, BothFormsGiveTheSameControls)
 {
@@ -275,3 +274,5 @@ TEST(HWndArray, DestroyOnDeleteDestroysOnlyLiveWindows)
     EXPECT_FALSE(::IsWindow(b));
     host->DestroyWindow();
 }
+
+} // namespace

@@ -90,8 +90,6 @@ protected:
     CCountingDlg dlg;
 };
 
-} // namespace
-
 TEST_F(DynDataDlgTest, OneItemStandsAtTheMarginsWithTheButtonsBelowOnTheRight)
 {
     auto* item = new CLabelEditItem("Name:", 40, 100);
@@ -207,3 +205,5 @@ TEST_F(DynDataDlgTest, TwoChangesOfOneItemAreReportedOnce)
     EXPECT_FALSE(bEnabled);
     EXPECT_EQ(dlg.changes, std::vector<int>{0});
 }
+
+} // namespace

@@ -36,8 +36,6 @@ protected:
     void TearDown() override { AfxClearModalAnswers(); }
 };
 
-} // namespace
-
 TEST_F(DynDataSheetTest, AnEleventhPageHasNoTemplate)
 {
     CDynDataSheet sheet("Options");
@@ -88,3 +86,5 @@ TEST_F(DynDataSheetTest, PagesAreMeasuredFirstAndShareTheLargestSize)
     EXPECT_EQ(secondTab, "Pedigree");
     EXPECT_EQ(small->GetItemCount(), 1);
 }
+
+} // namespace

@@ -132,8 +132,6 @@ protected:
     CTestList list;
 };
 
-} // namespace
-
 TEST_F(ListWndTest, LayoutCountsRowsAndSetsTheVerticalRangeInRows)
 {
     CreateList(100);
@@ -466,8 +464,6 @@ TEST(ListWndBinding, APendingListBecomesTheObjectOfItsControl)
     host->DestroyWindow();
 }
 
-namespace {
-
 // A dialog or property page whose template holds a "LISTWND" control finds
 // its list object bound by the time its own initialisation runs.
 class CListDialog : public CMyDialog {
@@ -514,8 +510,6 @@ void RegisterListTemplate(UINT id, DWORD style)
     kept.push_back(AfxBuildDialogTemplate(info));
     AfxRegisterResource(RT_DIALOG, id, kept.back().data(), static_cast<DWORD>(kept.back().size()));
 }
-
-} // namespace
 
 TEST(ListWndBinding, DialogsAndPagesBindTheirTemplateLists)
 {
@@ -572,3 +566,5 @@ TEST(ListWndBinding, TwentyRegistrationsMayWaitAtOnce)
     EXPECT_TRUE(extra.RegisterWindowClass(2000));
     lists.clear();
 }
+
+} // namespace

@@ -89,8 +89,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(MessageBoxDialogTest, YesNoDefaultYesEscapeDoesNothing)
 {
     BoxView seen;
@@ -367,8 +365,6 @@ TEST_F(MessageBoxDialogTest, HelpRequestsOfWindowsAreReportedByTheProgram)
     wnd.DestroyWindow();
 }
 
-namespace {
-
 CString g_printedCaption, g_printedText, g_printingWindowText;
 int g_nPrintJobs = 0;
 
@@ -386,8 +382,6 @@ BOOL RecordPrintJob(CDocument*, const char* title, const char* text)
             g_printingWindowText += child.text;
     return TRUE;
 }
-
-} // namespace
 
 // The user presses "Print Info": the message is printed through the plain-text print
 // job under the box's caption, with CR LF line ends, and the box stays open.
@@ -411,3 +405,5 @@ TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
     EXPECT_STREQ("Line one\r\nline two. ", (const char*)g_printedText);
     EXPECT_STREQ("Printing...", (const char*)g_printingWindowText);
 }
+
+} // namespace

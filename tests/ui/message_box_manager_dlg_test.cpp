@@ -69,8 +69,6 @@ void ClickRadio(CWnd* dialog, UINT id, UINT other)
     ClickButton(dialog, id);
 }
 
-} // namespace
-
 TEST_F(PromptManagerTest, SwitchesAPromptOffWithTheChosenAnswer)
 {
     CStringArray messages, answers;
@@ -144,3 +142,5 @@ TEST_F(PromptManagerTest, AHiddenPromptShowsItsAnswer)
     GetMessageTypeStates().Lookup("BackupReminder", value);
     EXPECT_EQ(2, value); // shown, with IDOK remembered
 }
+
+} // namespace

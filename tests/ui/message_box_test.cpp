@@ -43,8 +43,6 @@ protected:
     CAppMessageBoxHandler* previous = nullptr;
 };
 
-} // namespace
-
 TEST(NormaliseMessageText, TidiesEnds)
 {
     struct {
@@ -189,3 +187,5 @@ TEST(MessageBoxFatal, PlainStopBoxEndsTheProgram)
     EXPECT_EQ(IDOK, CallAppMessageBox("x", "y", 0x11, 0, 0, nullptr));
     SetAppMessageBoxHandler(nullptr);
 }
+
+} // namespace

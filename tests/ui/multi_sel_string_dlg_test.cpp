@@ -48,8 +48,6 @@ protected:
     CMultiSelStringDlg dlg{IDD_MULTI_SEL_STRING};
 };
 
-} // namespace
-
 TEST_F(MultiSelStringTest, PreselectionByBeginningsAndTheChoiceWithPositions)
 {
     dlg.m_astrSelected.Add("Ken");
@@ -157,3 +155,5 @@ TEST(MultiSelStringOwnTemplate, ATemplateWithoutTheLabelShowsNoPrompt)
     EXPECT_EQ(count, 1);
     AfxClearModalAnswers();
 }
+
+} // namespace

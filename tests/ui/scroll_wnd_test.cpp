@@ -50,8 +50,6 @@ protected:
     CTestScroll wnd;
 };
 
-} // namespace
-
 TEST_F(ScrollWndTest, ContentThatFitsShowsNoBarsAndCannotBeDragged)
 {
     wnd.SetScrollSizes(100, 100, CSize(0, 0), CSize(0, 0));
@@ -182,3 +180,5 @@ TEST(ScrollWndCreate, ABorderBecomesAClientEdge)
     wnd.DestroyWindow();
     host->DestroyWindow();
 }
+
+} // namespace

@@ -167,7 +167,7 @@ TEST(MultilineTextEditDlg, ButtonsKeepToTheCornerWhileTheEditGrows)
 
 namespace {
 
-CString g_printedTitle, g_printedText, g_shownWhilePrinting;
+CString g_printedTitle, g_printJobText, g_shownWhilePrinting;
 int g_nPrints = 0;
 CWnd* g_pPrintingDlg = nullptr;
 
@@ -179,7 +179,7 @@ BOOL RecordPrint(CDocument*, const char* title, const char* text)
         for (const ChildInfo& child : ListChildren(g_pPrintingDlg))
             g_shownWhilePrinting += child.text;
     g_printedTitle = title;
-    g_printedText = text;
+    g_printJobText = text;
     return TRUE;
 }
 
@@ -197,7 +197,7 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
         g_pPrintingDlg = &dlg;
         EXPECT_EQ(IDOK, dlg.DoModal());
         EXPECT_EQ(1, g_nPrints);
-        EXPECT_STREQ("line 1\r\nline 2", (const char*)g_printedText);
+        EXPECT_STREQ("line 1\r\nline 2", (const char*)g_printJobText);
         EXPECT_STREQ("Printing...", (const char*)g_shownWhilePrinting);
         EXPECT_STREQ("Print Info", (const char*)g_printedTitle);
     }
@@ -209,7 +209,7 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
         g_pPrintingDlg = &dlg;
         EXPECT_EQ(IDOK, dlg.DoModal());
         EXPECT_STREQ("Job title", (const char*)g_printedTitle);
-        EXPECT_STREQ("", (const char*)g_printedText);
+        EXPECT_STREQ("", (const char*)g_printJobText);
     }
     g_pfnPlainTextPrintJob = nullptr;
     g_pPrintingDlg = nullptr;

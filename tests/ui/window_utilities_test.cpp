@@ -45,8 +45,6 @@ public:
     }
 };
 
-} // namespace
-
 TEST_F(FrameTest, PlacementKinds)
 {
     CRegistryKey key;
@@ -172,8 +170,6 @@ TEST_F(FrameTest, ToolbarArrangementSavedRestoredAndReset)
     EXPECT_EQ(61203, last.idCommand);
 }
 
-namespace {
-
 class CPopupTarget : public CCmdTarget {
 public:
     void OnUpdateOff(CCmdUI* ui) { ui->Enable(FALSE); }
@@ -191,8 +187,6 @@ BEGIN_MESSAGE_MAP(CPopupTarget, CCmdTarget)
     ON_UPDATE_COMMAND_UI(61301, &CPopupTarget::OnUpdateOff)
     ON_UPDATE_COMMAND_UI(61302, &CPopupTarget::OnUpdateNamed)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(FrameTest, PopupMenuUpdatedAndTracked)
 {
@@ -232,3 +226,5 @@ TEST(ToolWindows, RegisteredOnceAndClosedByTheNextPlainWindow)
     EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_PLAIN).empty());
     second.Unregister(); // not registered: nothing happens
 }
+
+} // namespace
