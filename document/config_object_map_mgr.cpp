@@ -1,6 +1,9 @@
 #include "document/config_object_map_mgr.h"
 
+#include "document/config_objects_dlg.h"
 #include "foundation/packed_text.h"
+
+#include <memory>
 
 // The storage engine's collection interface carries no run-time class of its own.
 IMPLEMENT_DYNAMIC(CConfigObjectMapMgr, CObject)
@@ -12,7 +15,9 @@ CString LoadedText(const char* pszStored) { return DecodePackedText(pszStored); 
 
 } // namespace
 
-CConfigObjectMapMgr::CConfigObjectMapMgr(UINT nHashSize) : m_pfnDefaultText(nullptr), m_nHashSize(nHashSize)
+CConfigObjectMapMgr::CConfigObjectMapMgr(UINT nHashSize)
+    : m_pfnAskNewName(nullptr), m_pfnAddWithEditor(nullptr), m_pfnEditByName(nullptr), m_pfnExchangeName(nullptr),
+      m_pfnOfferToAdd(nullptr), m_pfnExchangeRefCtrls(nullptr), m_pfnDefaultText(nullptr), m_nHashSize(nHashSize)
 {
     m_texts.InitHashTable(nHashSize);
     m_values.InitHashTable(nHashSize);
@@ -121,4 +126,93 @@ void CConfigObjectMapMgr::CopyFrom(const CConfigObjectMapMgr& other)
 {
     m_texts = other.m_texts;
     m_values = other.m_values;
+}
+
+// ---- the user interface of the kind
+
+CConfigObjectsDlg* CConfigObjectMapMgr::CreateObjectsDlg(CWnd*, CObject*) { return nullptr; }
+
+BOOL CConfigObjectMapMgr::RunObjectsDlg(CObject* pOwner, CString* pstrSelected, const char* pszInitialName)
+{
+    std::unique_ptr<CConfigObjectsDlg> pDialog(CreateObjectsDlg(nullptr, pOwner));
+    if (pDialog == nullptr)
+        return FALSE;
+    GetFixedNames(pDialog->m_fixedNames);
+    GetInternalNames(pDialog->m_internalNames);
+    pDialog->m_texts = m_texts;
+    pDialog->m_values = m_values;
+    pDialog->m_strInitialName = pszInitialName != nullptr ? pszInitialName : "";
+    if (pDialog->DoModal() != IDOK)
+        return FALSE;
+    if (pstrSelected != nullptr)
+        *pstrSelected = pDialog->m_strSelectedName;
+    BOOL bChanged = FALSE;
+    if (!(pDialog->m_texts == m_texts)) {
+        m_texts = pDialog->m_texts;
+        bChanged = TRUE;
+    }
+    if (!(pDialog->m_values == m_values)) {
+        m_values = pDialog->m_values;
+        bChanged = TRUE;
+    }
+    if (bChanged)
+        SetModified(pOwner);
+    return TRUE;
+}
+
+BOOL CConfigObjectMapMgr::AskNewObjectName(CString& strName, CWnd* pParent, int nExtra)
+{
+    return m_pfnAskNewName != nullptr &&
+           m_pfnAskNewName(m_strKindName, strName, pParent, m_texts, m_values, m_pfnDefaultText, nExtra);
+}
+
+BOOL CConfigObjectMapMgr::AddObjectWithEditor(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra)
+{
+    if (m_pfnAddWithEditor == nullptr ||
+        !m_pfnAddWithEditor(m_strKindName, pszName, pParent, m_texts, m_values, m_pfnDefaultText, pOwner, nExtra))
+        return FALSE;
+    SetModified(pOwner);
+    return TRUE;
+}
+
+BOOL CConfigObjectMapMgr::EditObject(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra)
+{
+    CStringArray fixedNames;
+    GetFixedNames(fixedNames);
+    if (m_pfnEditByName == nullptr || !m_pfnEditByName(m_strKindName, fixedNames, pszName, pParent, m_texts, m_values,
+                                                       m_pfnDefaultText, pOwner, nExtra))
+        return FALSE;
+    SetModified(pOwner);
+    return TRUE;
+}
+
+BOOL CConfigObjectMapMgr::OfferToAddObject(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra)
+{
+    if (m_pfnOfferToAdd == nullptr ||
+        !m_pfnOfferToAdd(m_strKindName, pszName, pParent, m_texts, m_values, m_pfnDefaultText, pOwner, nExtra))
+        return FALSE;
+    SetModified(pOwner);
+    return TRUE;
+}
+
+BOOL CConfigObjectMapMgr::ExchangeObjectName(const char* pszName, CDataExchange* pDX, int nControlId, CObject* pOwner,
+                                             int nExtra)
+{
+    if (m_pfnExchangeName == nullptr || !m_pfnExchangeName(m_strKindName, pszName, pDX, nControlId, m_texts, m_values,
+                                                           m_pfnDefaultText, pOwner, nExtra))
+        return FALSE;
+    SetModified(pOwner);
+    return TRUE;
+}
+
+void CConfigObjectMapMgr::ExchangeRefCtrls(CDataExchange* pDX, int nNameId, int nEditButtonId,
+                                           CConfigObjectRefCtrls& ctrls, CString& strName, CObject* pOwner, int nExtra,
+                                           UINT nFlags)
+{
+    if (m_pfnExchangeRefCtrls == nullptr)
+        return;
+    CStringArray fixedNames;
+    GetFixedNames(fixedNames);
+    m_pfnExchangeRefCtrls(m_strKindName, m_strHelpText, fixedNames, pDX, nNameId, nEditButtonId, ctrls, strName,
+                          m_texts, m_values, m_pfnDefaultText, pOwner, nExtra, nFlags);
 }

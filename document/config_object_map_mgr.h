@@ -19,8 +19,11 @@
 // reading, a name present in only one of the two maps is dropped.
 #pragma once
 
+#include "document/config_object_operations.h"
 #include "foundation/named_string_map.h"
 #include "storage/reg.h"
+
+class CConfigObjectsDlg;
 
 class CConfigObjectMapMgr : public CRegCollection {
     DECLARE_DYNAMIC(CConfigObjectMapMgr)
@@ -28,10 +31,6 @@ public:
     static constexpr UINT DEFAULT_HASH_SIZE = 103;
     static constexpr UINT TEMPLATE_HASH_SIZE = 10007;
     static constexpr WORD FORMAT_VERSION = 1;
-
-    // The text of an object whose stored text is empty (a built-in object generated
-    // rather than stored).
-    typedef CString (*DefaultTextFn)(LPCTSTR pszName);
 
     explicit CConfigObjectMapMgr(UINT nHashSize = DEFAULT_HASH_SIZE);
     ~CConfigObjectMapMgr() override;
@@ -55,6 +54,25 @@ public:
     // Marks the owner's database modified. Base: nothing.
     virtual void SetModified(CObject* pOwner);
 
+    // ---- the user interface of the kind (config_object_operations.h)
+    // The list dialog: the user changes a working copy, which the collection takes over
+    // on OK (marking the owner modified when anything changed); `pstrSelected` receives
+    // the name selected then. FALSE, and nothing changed, on Cancel or for a kind
+    // without a list dialog.
+    virtual BOOL RunObjectsDlg(CObject* pOwner, CString* pstrSelected, const char* pszInitialName);
+    // A new list dialog of the kind on the heap; base: null (no list dialog).
+    virtual CConfigObjectsDlg* CreateObjectsDlg(CWnd* pParent, CObject* pOwner);
+    // These run the kind's functions with this collection's maps; those that answer TRUE
+    // for a stored change mark the owner modified.
+    virtual BOOL AskNewObjectName(CString& strName, CWnd* pParent, int nExtra);
+    virtual BOOL AddObjectWithEditor(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra);
+    virtual BOOL EditObject(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra);
+    virtual BOOL OfferToAddObject(const char* pszName, CWnd* pParent, CObject* pOwner, int nExtra);
+    virtual BOOL ExchangeObjectName(const char* pszName, CDataExchange* pDX, int nControlId, CObject* pOwner,
+                                    int nExtra);
+    virtual void ExchangeRefCtrls(CDataExchange* pDX, int nNameId, int nEditButtonId, CConfigObjectRefCtrls& ctrls,
+                                  CString& strName, CObject* pOwner, int nExtra, UINT nFlags);
+
     // Stores the text and the value under the name, replacing what either map held for
     // it; marks nothing modified.
     void SetObject(LPCTSTR pszName, const CString& strText, int nObjectValue);
@@ -71,12 +89,21 @@ public:
     const CNamedIntMap& GetValues() const { return m_values; }
 
     // ---- what the kind's collection sets up
+    // The kind's functions (config_object_kind.h installs a kind's set); null: the
+    // operation does nothing and answers FALSE.
+    ConfigObjectAskNewNameFn m_pfnAskNewName;
+    ConfigObjectAddFn m_pfnAddWithEditor;
+    ConfigObjectEditFn m_pfnEditByName;
+    ConfigObjectExchangeNameFn m_pfnExchangeName;
+    ConfigObjectOfferToAddFn m_pfnOfferToAdd;
+    ConfigObjectExchangeRefCtrlsFn m_pfnExchangeRefCtrls;
     // The kind's name as shown in prompts and captions (with ~terms~), its plural, the
-    // sentence telling where the list can be changed, and the default-text function.
+    // sentence telling where the list can be changed (the tooltip of the kind's
+    // reference controls), and the default-text function.
     CString m_strKindName;
     CString m_strKindNamePlural;
     CString m_strHelpText;
-    DefaultTextFn m_pfnDefaultText;
+    ConfigObjectDefaultTextFn m_pfnDefaultText;
 
 private:
     void Reconcile();

@@ -4,15 +4,48 @@
 #include "document/document_errors.h"
 #include "document/document_hooks.h"
 #include "document/ent_configs.h"
+#include "document/kn_doc_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "records/contact_title_map_mgr.h"
 #include "ui/message_box.h"
 #include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNCREATE(CKnDoc, CRegDoc)
+
+// Import and reset of configuration data: every id is handled, with or without a menu
+// item.
+#define ON_MAPMGR_CMDS(importId, resetId)                                                                              \
+    ON_CMD(importId, CKnDocMapMgrImportCmd, CMDKIND_PLAIN)                                                             \
+    ON_CMD(resetId, CKnDocMapMgrResetCmd, CMDKIND_PLAIN)
+
+BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
+    ON_MAPMGR_CMDS(33004, 33055)
+    ON_MAPMGR_CMDS(33005, 33056)
+    ON_MAPMGR_CMDS(33006, 33057)
+    ON_MAPMGR_CMDS(33007, 33058)
+    ON_MAPMGR_CMDS(33008, 33059)
+    ON_MAPMGR_CMDS(33011, 33062)
+    ON_MAPMGR_CMDS(33012, 33063)
+    ON_MAPMGR_CMDS(33016, 33067)
+    ON_MAPMGR_CMDS(33017, 33068)
+    ON_MAPMGR_CMDS(33018, 33069)
+    ON_MAPMGR_CMDS(33019, 33070)
+    ON_MAPMGR_CMDS(33023, 33074)
+    ON_MAPMGR_CMDS(33024, 33075)
+    ON_MAPMGR_CMDS(33038, 33089)
+    ON_MAPMGR_CMDS(33039, 33090)
+    ON_MAPMGR_CMDS(33040, 33091)
+    ON_MAPMGR_CMDS(33041, 33092)
+    ON_MAPMGR_CMDS(33042, 33093)
+    ON_MAPMGR_CMDS(33046, 33097)
+    ON_MAPMGR_CMDS(33047, 33098)
+    ON_MAPMGR_CMDS(33052, 33103)
+    ON_MAPMGR_CMDS(33053, 33104)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -42,7 +75,7 @@ CKnDoc::CKnDoc()
 {
     // A register-document block of version 0 holds none of this document's collections.
     m_nImpliedCollectionCount = 0;
-    m_pContactTitles = new CKnDocConfigObjectMapMgr;
+    m_pContactTitles = new CContactTitleMapMgr;
     m_pContactTitles->SetKnDocument(this);
     AddCollection(m_pContactTitles);
     InitRegister(*this, m_contacts, GetEntConfig(FALSE));

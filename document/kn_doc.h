@@ -9,8 +9,10 @@
 #include "storage/reg.h"
 
 #include <memory>
+#include <vector>
 
 class CConfigObject;
+class CConfigObjectMapMgr;
 class CKnDocConfigObjectMapMgr;
 
 class CKnDoc : public CRegDoc {
@@ -35,6 +37,26 @@ public:
     CKnDocConfigObjectMapMgr* GetContactTitles() const { return m_pContactTitles; }
     // The style of champion titles; null until text output installs its kind.
     CConfigObject* GetTitleHighLight() const { return m_pTitleHighLight.get(); }
+
+    // ---- configuration data by kind (EKnDocMapMgr, document/kn_doc_map_mgr.h)
+    // The kind's name, terms expanded; empty outside 0 to 21.
+    static CString GetMapMgrName(int nKind);
+    // The collections (leaf kinds) of a kind, in order; `pbFormTemplates` is set when
+    // they include form templates.
+    static void ExpandMapMgrKinds(std::vector<int>& kinds, int nKind, BOOL* pbFormTemplates);
+    static BOOL HasMapMgrKinds(int nKind);
+    // The collection of a leaf kind; null for a group or an unknown value.
+    CConfigObjectMapMgr* GetMapMgr(int nKind) const;
+    // Import from another database chosen in a file dialog: replace the collections,
+    // select objects or (for a source that asks for it) merge; nothing changes when the
+    // file is not a database or is damaged (the open reports it).
+    void ImportConfigData(int nKind);
+    // The import from an opened source database, from the question on.
+    void ImportConfigDataFrom(int nKind, CKnDoc& source, const char* pszPath);
+    // Opens a database as an import source; null when it cannot be read (reported).
+    std::unique_ptr<CKnDoc> OpenImportSource(const char* pszPath);
+    // Back to the built-in set, after asking.
+    void ResetConfigData(int nKind);
 
     // ---- the database's own terminology
     BOOL HasOwnTerminology() const { return m_bHasOwnTerminology; }
@@ -61,6 +83,9 @@ public:
     CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     void StoreHeader(CArchive& ar);

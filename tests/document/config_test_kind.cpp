@@ -1,0 +1,3 @@
+#include "tests/document/config_test_kind.h"
+
+IMPLEMENT_DYNCREATE(CTestSetting, CConfigObject)

@@ -1,0 +1,57 @@
+// Keys pressed in the windows of the window tests, as the window system delivers them:
+// first to the window's shortcuts (mnemonics), then to the focused control.
+#pragma once
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWidget>
+
+// Qt's own delivery of a key to the shortcuts of a window (as its test library uses it).
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text, bool autorep, ushort count);
+
+// The visible top-level window with this title; null when there is none.
+inline QWidget* VisibleWindowTitled(const char* windowTitle)
+{
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->windowTitle() == QString::fromUtf8(windowTitle))
+            window = top;
+    return window;
+}
+
+// A Qt key (with Qt modifiers) pressed and released where the focus of the window is;
+// false when there is no such window.
+inline bool PressKeyIn(const char* windowTitle, int qtKey, int qtModifiers = 0)
+{
+    QWidget* window = VisibleWindowTitled(windowTitle);
+    if (window == nullptr)
+        return false;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
+    const Qt::KeyboardModifiers modifiers(qtModifiers);
+    QString text;
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        text = QChar('a' + (qtKey - Qt::Key_A));
+    if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text, false, 1)) {
+        QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
+        QCoreApplication::sendEvent(focus, &press);
+    }
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
+    QCoreApplication::sendEvent(focus, &release);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// Lets the event loop run a while: a mnemonic clicks its button a moment later.
+inline void PumpEventsFor(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
