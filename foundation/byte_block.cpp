@@ -201,6 +201,28 @@ BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWO
     return ok;
 }
 
+BOOL PackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key)
+{
+    FreeByteBlock(block);
+    uLongf packed = compressBound(count);
+    DWORD area = static_cast<DWORD>((packed + 7) / 8 * 8);
+    ReserveByteBlock(block, 12 + area);
+    memset(block.pData, 0, block.nSize);
+    BYTE empty = 0;
+    if (compress(block.pData + 12, &packed, count > 0 ? bytes : &empty, count) != Z_OK) {
+        FreeByteBlock(block);
+        return FALSE;
+    }
+    // the scrambled area runs to the end of the file in whole blocks
+    area = static_cast<DWORD>((packed + 7) / 8 * 8);
+    block.nSize = 12 + area;
+    ScrambleBytes(block.pData + 12, area, key);
+    WriteLE32(block.pData, static_cast<DWORD>(packed));
+    WriteLE32(block.pData + 4, count);
+    WriteLE32(block.pData + 8, CrcOfBlock(block.pData, block.nSize));
+    return TRUE;
+}
+
 BOOL LoadScrambledFileIntoByteBlock(BYTE_BLOCK& block, const char* path, DWORD key)
 {
     BYTE_BLOCK file;

@@ -54,3 +54,6 @@ void TeaDecipherBlock(const BYTE* in, BYTE* out, const DWORD key[4]);
 BOOL LoadScrambledFileIntoByteBlock(BYTE_BLOCK& block, const char* path, DWORD key);
 // The same check and unpacking over bytes already in memory.
 BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key);
+// Writes the bytes as a picture container under the key into `block` (the
+// program's own pictures are made with it). FALSE when zlib fails.
+BOOL PackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWORD key);

@@ -2,8 +2,11 @@
 
 #include "document/collection_kinds.h"
 #include "document/document_hooks.h"
+#include "render/cached_image_ref.h"
+#include "render/picture_settings.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
+#include "ui/settings.h"
 
 namespace {
 
@@ -31,4 +34,10 @@ void InstallOutputLayer()
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;
     hooks.pfnTitleHighLightStyleText = &TitleHighLightCodes;
+
+    static bool s_settingsAdded = false;
+    if (!s_settingsAdded)
+        AddSettingsCallback(&PictureFileKeySettings);
+    s_settingsAdded = true;
+    SetPictureCacheBudget();
 }

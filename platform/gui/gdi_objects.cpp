@@ -843,14 +843,17 @@ UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colours)
     Bitmap* b = dc ? BitmapOf(dc->st.bitmap) : nullptr;
     if (!b || !b->dib || !colours || start >= b->colours.size())
         return 0;
-    b->Flush();
+    // the pixels go back into the bitmap under the old colours, and the
+    // drawing surface is made again with the new ones
+    DcImpl* selected = b->selectedInto && !b->image.isNull() ? b->selectedInto : nullptr;
+    if (selected)
+        selected->DetachBitmapSurface();
+    else
+        b->Flush();
     UINT n = std::min<UINT>(count, static_cast<UINT>(b->colours.size()) - start);
     std::memcpy(b->colours.data() + start, colours, n * sizeof(RGBQUAD));
-    // the drawing surface shows the new colours
-    if (b->selectedInto && !b->image.isNull()) {
-        b->selectedInto->DetachBitmapSurface();
-        b->selectedInto->AttachBitmapSurface(b);
-    }
+    if (selected)
+        selected->AttachBitmapSurface(b);
     return n;
 }
 

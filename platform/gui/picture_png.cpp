@@ -35,13 +35,16 @@ void Flush(png_structp) {}
 
 void Warning(png_structp, png_const_charp) {}
 
+// A damaged picture ends the load quietly: the caller says what it could not show.
+[[noreturn]] void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 } // namespace
 
 HBITMAP DecodePng(const BYTE* data, size_t size)
 {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0)
         return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Error, Warning);
     if (!png)
         return nullptr;
     png_infop info = png_create_info_struct(png);

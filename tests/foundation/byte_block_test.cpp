@@ -225,3 +225,19 @@ TEST(ByteBlock, FuzzSeedsAreGoodContainers)
     EXPECT_FALSE(LoadScrambledFileIntoByteBlock(block, (seeds + "header_only").c_str(), 7));
     FreeByteBlock(block);
 }
+
+TEST(ByteBlock, PackedContainersUnpackUnderTheirKeyOnly)
+{
+    for (const std::string& data : {std::string(), std::string("x"), std::string(5000, 'a') + "tail"}) {
+        BYTE_BLOCK packed, back;
+        InitByteBlock(packed);
+        InitByteBlock(back);
+        ASSERT_TRUE(PackScrambledBytes(packed, (const BYTE*)data.data(), (DWORD)data.size(), 99));
+        EXPECT_EQ(MakeContainer(data, 99), std::vector<BYTE>(packed.pData, packed.pData + packed.nSize));
+        ASSERT_TRUE(UnpackScrambledBytes(back, packed.pData, packed.nSize, 99)) << data.size();
+        EXPECT_EQ(data, std::string((const char*)back.pData, back.nSize));
+        EXPECT_FALSE(UnpackScrambledBytes(back, packed.pData, packed.nSize, 98));
+        FreeByteBlock(packed);
+        FreeByteBlock(back);
+    }
+}

@@ -1,0 +1,11 @@
+// The program's built-in picture: a placeable metafile drawn by the program
+// itself (a pedigree of boxes in the program's chart colours with a paw
+// print), shown behind the progress windows and the information window.
+#pragma once
+
+#include "platform/core/core.h"
+
+#include <vector>
+
+// Made on first use and kept until the program ends.
+const std::vector<BYTE>& BuiltInPictureBytes();

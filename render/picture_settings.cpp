@@ -1,0 +1,14 @@
+#include "render/picture_settings.h"
+
+#include "platform/core/profile.h"
+
+BOOL g_bUseAlternativePictureRendering = FALSE;
+BOOL g_bEnableAlphaBlending = FALSE;
+DWORD g_dwPictureFileKey = PICTURE_FILE_KEY_DEFAULT;
+
+BOOL PictureFileKeySettings(CWnd* window, BOOL load)
+{
+    if (window == nullptr && load)
+        g_dwPictureFileKey = static_cast<DWORD>(AfxProfileGetInt("Settings", "PictureFileKey", PICTURE_FILE_KEY_DEFAULT));
+    return TRUE;
+}
