@@ -226,8 +226,8 @@ void CBitmapEx::MakeTransparentVariant(COLORREF colour)
     // the rows of the variant run from the top; those of a bottom-up DIB from the bottom
     bool bottomUp = Header()->biHeight > 0;
     for (int y = 0; y < rows; ++y) {
-        const BYTE* source =
-            static_cast<const BYTE*>(m_bm.bmBits) + static_cast<size_t>(bottomUp ? rows - 1 - y : y) * m_bm.bmWidthBytes;
+        const BYTE* source = static_cast<const BYTE*>(m_bm.bmBits) +
+                             static_cast<size_t>(bottomUp ? rows - 1 - y : y) * m_bm.bmWidthBytes;
         BYTE* target = bits + static_cast<size_t>(y) * width * 4;
         for (int x = 0; x < width; ++x, target += 4) {
             int index = PixelIndex(source, x, bitsPerPixel);

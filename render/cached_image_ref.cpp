@@ -61,10 +61,9 @@ bool Matches(const CacheSlot& slot, const Request& request)
     const CImage* picture = slot.picture.get();
     if (picture == nullptr || slot.path != request.path || std::fabs(slot.scale - request.scale) > 0.0005)
         return false;
-    if (picture->IsBitmap() &&
-        (slot.modeA != request.modeA || slot.resolutionX != request.resolutionX ||
-         slot.resolutionY != request.resolutionY || slot.pageIndex != request.pageIndex ||
-         !slot.modeB != !request.modeB || !slot.transparent != !request.transparent))
+    if (picture->IsBitmap() && (slot.modeA != request.modeA || slot.resolutionX != request.resolutionX ||
+                                slot.resolutionY != request.resolutionY || slot.pageIndex != request.pageIndex ||
+                                !slot.modeB != !request.modeB || !slot.transparent != !request.transparent))
         return false;
     if (picture->IsTwoColour() && slot.colour != request.colour)
         return false;

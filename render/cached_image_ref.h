@@ -24,8 +24,8 @@ public:
     // relative path is taken in the picture folder. A handle that refers to
     // a picture lets it go first. FALSE, and nothing cached, when the
     // picture cannot be loaded.
-    BOOL Acquire(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
-                 int pageIndex, COLORREF colour, double fade, BOOL transparent);
+    BOOL Acquire(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB, int pageIndex,
+                 COLORREF colour, double fade, BOOL transparent);
     // The handle's picture, or null for an empty handle.
     CImage* GetImage() const;
     // Drops the handle's use: the handle becomes empty.

@@ -112,8 +112,8 @@ BOOL CImage::Load(const char* path, int resolutionX, int resolutionY, double sca
     return loaded;
 }
 
-BOOL CImage::LoadFromMemory(const BYTE* data, size_t size, int resolutionX, int resolutionY, double scale, int,
-                            BOOL, int, COLORREF colour, double fade, BOOL transparent)
+BOOL CImage::LoadFromMemory(const BYTE* data, size_t size, int resolutionX, int resolutionY, double scale, int, BOOL,
+                            int, COLORREF colour, double fade, BOOL transparent)
 {
     Clear();
     if (data == nullptr || size == 0)
@@ -217,7 +217,7 @@ CSize CImage::GetScaledSize(double factorX, double factorY) const
         const CBitmapEx& bitmap = m_bitmap;
         int rows = std::abs(bitmap.m_bm.bmHeight);
         int width = bitmap.m_nResolutionX != 0 ? RoundToInt(bitmap.m_bm.bmWidth * factorX / bitmap.m_nResolutionX)
-                                                : bitmap.m_bm.bmWidth;
+                                               : bitmap.m_bm.bmWidth;
         int height = bitmap.m_nResolutionY != 0 ? RoundToInt(rows * factorY / bitmap.m_nResolutionY) : rows;
         return CSize(width, height);
     }
@@ -233,7 +233,8 @@ CSize CImage::GetScaledSize(double factorX, double factorY) const
 double CImage::GetNaturalWidth() const
 {
     if (IsBitmap())
-        return m_bitmap.m_bm.bmWidth / (m_bitmap.m_nResolutionX != 0 ? static_cast<double>(m_bitmap.m_nResolutionX) : 1.0);
+        return m_bitmap.m_bm.bmWidth /
+               (m_bitmap.m_nResolutionX != 0 ? static_cast<double>(m_bitmap.m_nResolutionX) : 1.0);
     if (IsMetafile())
         return m_metafile.m_dWidthInches;
     if (IsEnhancedMetafile())

@@ -27,7 +27,7 @@ CMetafileWriter::CMetafileWriter(int left, int top, int right, int bottom, int u
     : m_box{static_cast<short>(left), static_cast<short>(top), static_cast<short>(right), static_cast<short>(bottom)},
       m_unitsPerInch(static_cast<WORD>(unitsPerInch))
 {
-    Put(0x020B, {Word(top), Word(left)});                 // SETWINDOWORG (y, x)
+    Put(0x020B, {Word(top), Word(left)});                  // SETWINDOWORG (y, x)
     Put(0x020C, {Word(bottom - top), Word(right - left)}); // SETWINDOWEXT (cy, cx)
 }
 

@@ -9,6 +9,7 @@ DWORD g_dwPictureFileKey = PICTURE_FILE_KEY_DEFAULT;
 BOOL PictureFileKeySettings(CWnd* window, BOOL load)
 {
     if (window == nullptr && load)
-        g_dwPictureFileKey = static_cast<DWORD>(AfxProfileGetInt("Settings", "PictureFileKey", PICTURE_FILE_KEY_DEFAULT));
+        g_dwPictureFileKey =
+            static_cast<DWORD>(AfxProfileGetInt("Settings", "PictureFileKey", PICTURE_FILE_KEY_DEFAULT));
     return TRUE;
 }

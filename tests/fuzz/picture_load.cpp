@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g_bEnableAlphaBlending = (options & 16) != 0;
     g_bUseAlternativePictureRendering = (options & 32) != 0;
     CImage image;
-    BOOL loaded = (options & 8) != 0
-                      ? image.Load(WriteOwnPictureFile(data, size).c_str(), 96, 96, 1.0, 0, FALSE, 0, colour, fade,
-                                   transparent)
-                      : image.LoadFromMemory(data, size, 96, 96, 1.0, 0, FALSE, 0, colour, fade, transparent);
+    BOOL loaded =
+        (options & 8) != 0
+            ? image.Load(WriteOwnPictureFile(data, size).c_str(), 96, 96, 1.0, 0, FALSE, 0, colour, fade, transparent)
+            : image.LoadFromMemory(data, size, 96, 96, 1.0, 0, FALSE, 0, colour, fade, transparent);
     if (!loaded)
         return 0;
     image.GetTypeText();

@@ -3,10 +3,10 @@
 // measured, and drawn stretched, fitted, anchored and tiled, checked pixel
 // by pixel on memory bitmaps.
 #include "platform/core/byte_order.h"
+#include "platform/core/profile.h"
 #include "render/image.h"
 #include "render/metafile_writer.h"
 #include "render/picture_settings.h"
-#include "platform/core/profile.h"
 #include "tests/render/picture_test_support.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ TEST(Image, LoadsEveryKindByContentWhateverItsName)
 {
     auto stripes = [](int x, int) { return x < 20 ? RED : BLUE; };
     PictureBytes jpeg = JpegOf(MakeDib(40, 30, 24, {}, nullptr, stripes));
-    PictureBytes bmp8 = BmpOf(MakeDib(16, 8, 8, std::vector<RGBQUAD>(256, WHITE_ENTRY), [](int, int) { return 3; }, nullptr));
+    PictureBytes bmp8 = BmpOf(MakeDib(
+        16, 8, 8, std::vector<RGBQUAD>(256, WHITE_ENTRY), [](int, int) { return 3; }, nullptr));
     PictureBytes mono = TwoColourBmp(20, 10, BLACK_ENTRY, WHITE_ENTRY, LeftHalf);
     PictureBytes png = PngOf(MakeDib(12, 6, 24, {}, nullptr, stripes));
     PictureBytes wmf = SolidWmf(200, 100, 100, RED);
@@ -107,8 +108,8 @@ TEST(Image, SizesAtAResolutionAndInInches)
     EXPECT_DOUBLE_EQ(2.0, image.GetNaturalWidth());
     EXPECT_DOUBLE_EQ(2.0, image.m_metafile.m_dAspect);
     EXPECT_EQ(CSize(192, 96), image.GetScaledSize(96, 96));
-    ASSERT_TRUE(image.LoadFromMemory(SolidWmf(200, 100, 100, RED).data(), SolidWmf(200, 100, 100, RED).size(), 96,
-                                     96, 1.5, 0, FALSE, 0, NO_COLOUR, 0.0, FALSE));
+    ASSERT_TRUE(image.LoadFromMemory(SolidWmf(200, 100, 100, RED).data(), SolidWmf(200, 100, 100, RED).size(), 96, 96,
+                                     1.5, 0, FALSE, 0, NO_COLOUR, 0.0, FALSE));
     EXPECT_EQ(CSize(288, 144), image.GetScaledSize(96, 96)) << "the scale multiplies a metafile's size";
 
     // an enhanced metafile of frame 25.4 x 50.8 mm is 1 x 2 inches
@@ -131,10 +132,8 @@ TEST(Image, BitmapsFadeTowardWhite)
         double fade;
         COLORREF expected;
     } cases[] = {
-        {0.0, RGB(200, 100, 0)},
-        {0.9, RGB(249, 239, 229)}, // each channel 90% of the way to white, truncated
-        {0.5, RGB(227, 177, 127)},
-        {1.0, RGB(200, 100, 0)}, // a fade of exactly 1 leaves the colours alone
+        {0.0, RGB(200, 100, 0)},   {0.9, RGB(249, 239, 229)}, // each channel 90% of the way to white, truncated
+        {0.5, RGB(227, 177, 127)}, {1.0, RGB(200, 100, 0)},   // a fade of exactly 1 leaves the colours alone
         {0.996, RGB(200, 100, 0)},
     };
     for (const Case& c : cases) {
@@ -142,8 +141,8 @@ TEST(Image, BitmapsFadeTowardWhite)
             std::vector<RGBQUAD> table;
             if (depth == 8)
                 table = {RGBQUAD{0, 100, 200, 0}};
-            PictureBytes bytes =
-                BmpOf(MakeDib(8, 8, depth, table, [](int, int) { return 0; }, [](int, int) { return RGB(200, 100, 0); }));
+            PictureBytes bytes = BmpOf(MakeDib(
+                8, 8, depth, table, [](int, int) { return 0; }, [](int, int) { return RGB(200, 100, 0); }));
             CImage image;
             ASSERT_TRUE(LoadBytes(image, bytes, NO_COLOUR, c.fade)) << depth;
             PictureCanvas canvas(8, 8);
@@ -153,8 +152,8 @@ TEST(Image, BitmapsFadeTowardWhite)
     }
     // 16-bit pixels fade each 5-bit channel toward 31: a 4 x 1 BMP of red 0,
     // green 16, blue 31
-    PictureBytes bmp16 = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 1, 0, 0, 0,
-                          1, 0, 16, 0};
+    PictureBytes bmp16 = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  40,
+                          0,   0,   0,  4, 0, 0, 0, 1, 0, 0, 0,  1, 0, 16, 0};
     bmp16.resize(62, 0);
     for (int x = 0; x < 4; ++x)
         bmp16.insert(bmp16.end(), {0x1F, 0x02});
@@ -195,7 +194,8 @@ TEST(Image, TwoColourBitmapsTakeAColourAndTransparency)
     }
     g_bEnableAlphaBlending = FALSE;
     // no colour given: the ink keeps its own colour
-    ASSERT_TRUE(LoadBytes(image, TwoColourBmp(20, 10, RGBQUAD{0, 0, 200, 0}, WHITE_ENTRY, LeftHalf), NO_COLOUR, 0.0, TRUE));
+    ASSERT_TRUE(
+        LoadBytes(image, TwoColourBmp(20, 10, RGBQUAD{0, 0, 200, 0}, WHITE_ENTRY, LeftHalf), NO_COLOUR, 0.0, TRUE));
     ASSERT_TRUE(image.m_bitmap.m_bHasTransparent);
     // two colours without white: no transparent variant
     ASSERT_TRUE(LoadBytes(image, TwoColourBmp(20, 10, BLACK_ENTRY, RGBQUAD{0, 0, 255, 0}, LeftHalf), GREEN, 0.0, TRUE));

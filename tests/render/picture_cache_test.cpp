@@ -78,7 +78,8 @@ TEST_F(PictureCache, EqualRequestsShareOnePicture)
 TEST_F(PictureCache, RequestsThatChangeThePictureAreEntriesOfTheirOwn)
 {
     std::string photo = Picture("photo.bmp", SolidBmp(30, 20, RGB(10, 20, 30)));
-    std::string mono = Picture("mono.bmp", TwoColourBmp(16, 16, BLACK_ENTRY, WHITE_ENTRY, [](int x, int) { return x < 8; }));
+    std::string mono =
+        Picture("mono.bmp", TwoColourBmp(16, 16, BLACK_ENTRY, WHITE_ENTRY, [](int x, int) { return x < 8; }));
     std::string chart = Picture("chart.wmf", SolidWmf(100, 100, 100, RGB(200, 0, 0)));
     struct Case {
         const char* what;

@@ -69,7 +69,8 @@ HBITMAP MakeDib(int width, int height, int bitsPerPixel, const std::vector<RGBQU
             }
             COLORREF c = colour(x, y);
             if (bitsPerPixel == 16) {
-                WORD pixel = static_cast<WORD>(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+                WORD pixel =
+                    static_cast<WORD>(((GetRValue(c) >> 3) << 10) | ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
                 WriteLE16(row + 2 * x, pixel);
             } else {
                 BYTE* p = row + x * (bitsPerPixel / 8);
@@ -114,7 +115,8 @@ PictureBytes SolidBmp(int width, int height, COLORREF colour)
 PictureBytes TwoColourBmp(int width, int height, RGBQUAD first, RGBQUAD second,
                           const std::function<bool(int x, int y)>& ink)
 {
-    return BmpOf(MakeDib(width, height, 1, {first, second}, [&](int x, int y) { return ink(x, y) ? 0 : 1; }, nullptr));
+    return BmpOf(MakeDib(
+        width, height, 1, {first, second}, [&](int x, int y) { return ink(x, y) ? 0 : 1; }, nullptr));
 }
 
 PictureBytes SolidWmf(int width, int height, int unitsPerInch, COLORREF fill)
@@ -152,8 +154,8 @@ PictureBytes SolidEmf(int frameWidth, int frameHeight, COLORREF fill, const std:
     DWORD pixelsAcross = static_cast<DWORD>(frameWidth / 100.0 * 1000 / 254 + 1);
     DWORD pixelsDown = static_cast<DWORD>(frameHeight / 100.0 * 1000 / 254 + 1);
     EmfRecords body;
-    body.Record(39, {1, BS_SOLID, fill, 0});  // CreateBrushIndirect
-    body.Record(37, {1});                     // SelectObject
+    body.Record(39, {1, BS_SOLID, fill, 0});   // CreateBrushIndirect
+    body.Record(37, {1});                      // SelectObject
     body.Record(37, {0x80000000u | NULL_PEN}); // a stock null pen
     body.Record(43, {0, 0, pixelsAcross + 1, pixelsDown + 1});
     std::vector<DWORD> end = {static_cast<DWORD>(palette.size()), 16};
@@ -162,9 +164,31 @@ PictureBytes SolidEmf(int frameWidth, int frameHeight, COLORREF fill, const std:
     end.push_back(static_cast<DWORD>(8 + 4 * (end.size() + 1)));
     body.Record(14, end);
     EmfRecords file;
-    file.Record(1, {0, 0, pixelsAcross, pixelsDown, 0, 0, static_cast<DWORD>(frameWidth),
-                    static_cast<DWORD>(frameHeight), ENHMETA_SIGNATURE, 0x10000, 0, 6, 2, 0, 0,
-                    static_cast<DWORD>(palette.size()), 1000, 1000, 254, 254, 0, 0, 0, 0, 0});
+    file.Record(1, {0,
+                    0,
+                    pixelsAcross,
+                    pixelsDown,
+                    0,
+                    0,
+                    static_cast<DWORD>(frameWidth),
+                    static_cast<DWORD>(frameHeight),
+                    ENHMETA_SIGNATURE,
+                    0x10000,
+                    0,
+                    6,
+                    2,
+                    0,
+                    0,
+                    static_cast<DWORD>(palette.size()),
+                    1000,
+                    1000,
+                    254,
+                    254,
+                    0,
+                    0,
+                    0,
+                    0,
+                    0});
     DWORD total = static_cast<DWORD>(file.bytes.size() + body.bytes.size());
     std::memcpy(file.bytes.data() + 48, &total, 4);
     file.bytes.insert(file.bytes.end(), body.bytes.begin(), body.bytes.end());
