@@ -653,7 +653,8 @@ CString CEntConfig::GetFieldTextByPath(const CFieldPathContext* pReg, DWORD nRec
         if (pConfig == nullptr)
             return CString();
         const int nPrefix = FindLinkPrefix(pConfig->m_linkPrefixes, strPath);
-        if (nPrefix >= 0) {
+        // A path that is the link's key alone names the link field itself.
+        if (nPrefix >= 0 && strPath.GetLength() > pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength()) {
             const CString strRest = strPath.Mid(pConfig->m_linkPrefixes.GetAt(nPrefix).GetLength());
             if (strRest.Left(2) == "..") {
                 strPath = strRest.Mid(2);

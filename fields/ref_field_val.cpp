@@ -2,6 +2,7 @@
 
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_replace_data.h"
+#include "storage/reg.h"
 
 IMPLEMENT_DYNCREATE(CRefFieldVal, CFieldVal)
 
@@ -55,6 +56,14 @@ CFieldReplaceData* CRefFieldVal::CreateReplaceData(EField nField) const
 CString CRefFieldVal::GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey) const
 {
     return GetLinkTextInContext(*this, pContext, pContextKey);
+}
+
+CString CRefFieldVal::FormatWithParams(const CStringArray&, CReg* pContext, int) const
+{
+    const CEntConfig* pConfig = pContext != nullptr ? pContext->GetConfig() : nullptr;
+    const int nSlot = pConfig != nullptr ? pConfig->GetLinkSlotOfField(m_nField) : -1;
+    CReg* pTarget = nSlot >= 0 ? pContext->GetRegisterAt(pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+    return IsSet() && pTarget != nullptr && pTarget->IsAllocated(m_value) ? pTarget->GetRecordName(m_value) : CString();
 }
 
 CString CRefFieldVal::GetCanonicalText() const { return CString(); }

@@ -24,6 +24,8 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
+    // In field codes a link shows the linked record's display name.
+    CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     // A record number means nothing outside its database: a link has no fixed text.
     CString GetCanonicalText() const override;
 };

@@ -2,10 +2,12 @@
 
 #include "document/collection_kinds.h"
 #include "document/document_hooks.h"
+#include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
 #include "render/picture_settings.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
+#include "storage/reg.h"
 #include "ui/settings.h"
 
 namespace {
@@ -40,4 +42,6 @@ void InstallOutputLayer()
         AddSettingsCallback(&PictureFileKeySettings);
     s_settingsAdded = true;
     SetPictureCacheBudget();
+    // Record names are made from name templates whose bracket functions this layer reads.
+    CReg::s_pfnExpandBracketFunctions = &ExpandBracketFunctions;
 }

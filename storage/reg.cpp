@@ -273,17 +273,6 @@ int CReg::CountBackrefs(DWORD nRecord, const CDWordArray& slots) const
     return pCluster != nullptr && m_map.Contains(nRecord) ? pCluster->CountBackrefs(int(nRecord & 31), slots) : 0;
 }
 
-CString CReg::GetRecordName(DWORD nRecord)
-{
-    // The name field's text; the full name template (field codes and bracket
-    // functions) comes with the record texts.
-    if (m_pConfig == nullptr || m_pConfig->m_nameField == field_none)
-        return CString();
-    CEnt* pEnt = GetEnt(nRecord);
-    return pEnt != nullptr && pEnt->HasField(m_pConfig->m_nameField) ? pEnt->GetFieldText(m_pConfig->m_nameField)
-                                                                     : CString();
-}
-
 CTokenStore* CReg::GetFieldTokenStore(EField nField) const
 {
     const int i = m_pTokenisedFields->Find(nField);
@@ -318,23 +307,6 @@ void CReg::MarkRecordModified(CEnt* pEnt)
     if (pCluster != nullptr)
         pCluster->MarkChanged(pEnt->GetRecordNumber() & 31);
     m_bModified = TRUE;
-}
-
-CString CReg::GetFieldSpecLine(EField nField, int nLine) const
-{
-    CString strSpec;
-    const CString strKey = m_pConfig != nullptr ? m_pConfig->GetSpecLine(nField, 3) : CString();
-    if (!strKey.IsEmpty() && m_specOverrides.Lookup(strKey, strSpec)) {
-        for (int i = 0; i < nLine; ++i) {
-            const int n = strSpec.Find('\n');
-            if (n < 0)
-                return CString();
-            strSpec = strSpec.Mid(n + 1);
-        }
-        const int n = strSpec.Find('\n');
-        return n < 0 ? strSpec : strSpec.Left(n);
-    }
-    return m_pConfig != nullptr ? m_pConfig->GetSpecLine(nField, nLine) : CString();
 }
 
 // ---- indexes

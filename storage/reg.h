@@ -5,6 +5,7 @@
 // Its file block is laid out in storage/file_format.h.
 #pragma once
 
+#include "fields/ent_config.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "storage/ent_owner.h"
@@ -25,7 +26,6 @@ class CRegDocBase;
 class CRegDocBatchUpdate;
 class CWnd;
 enum EField : int;
-class CEntConfig;
 class CEntMatchData;
 class CFieldArray;
 class CFieldCompareData;
@@ -47,7 +47,7 @@ public:
     virtual CRegCollection* CreateEmpty() const = 0;
 };
 
-class CReg : public CObject, public CEntOwner, public CPackContext {
+class CReg : public CObject, public CEntOwner, public CPackContext, public CFieldPathContext {
     DECLARE_DYNAMIC(CReg)
 public:
     static constexpr WORD FILE_VERSION = 5;
@@ -102,8 +102,6 @@ public:
     // the register is full.
     DWORD AddRecord(CEnt* pEnt);
     CCluster* GetCluster(int k) const { return k >= 0 && k <= m_nHighestCluster ? m_clusters[size_t(k)] : nullptr; }
-    // The record's display name.
-    CString GetRecordName(DWORD nRecord);
     // One field of a record read from its packed bytes by the prototype record (a new
     // value the caller owns); null when the record does not exist or its bytes are
     // damaged.
@@ -191,8 +189,46 @@ public:
     void DeleteRecord(int nRegisterPosition, DWORD nRecord) override;
     void NoteRecordChanged(int nRegisterPosition, DWORD nRecord) override;
     void MarkRecordModified(CEnt* pEnt) override;
+    // Line nLine (0 label .. 4 width) of the field's spec, the register's override first.
     CString GetFieldSpecLine(EField nField, int nLine) const override;
-    CString GetFieldShortLabel(EField nField) const { return GetFieldSpecLine(nField, 1); }
+
+    // ---- field specs and record texts (reg_field_texts.cpp)
+    // The template with each "(key,line)" token taken from the register's spec overrides,
+    // else the dictionary's specs ("@" standing for the field's key name), then with its
+    // ~Term~ tokens expanded.
+    CString GetFieldSpecLine(EField nField, LPCTSTR pszTemplate) const;
+    CString GetFieldLabel(EField nField) const { return GetFieldSpecLine(nField, "(@,0)"); }
+    CString GetFieldShortLabel(EField nField) const { return GetFieldSpecLine(nField, "(@,1)"); }
+    CString GetFieldColumnHeading(EField nField) const { return GetFieldSpecLine(nField, "(@,2)"); }
+    // The default column width; 0 when the spec holds no number there.
+    int GetFieldWidth(EField nField) const;
+    // The short labels joined by ", " and " and ", then " field" or " fields".
+    CString JoinFieldLabels(const CFieldArray& fields) const;
+    // The text of a field code for a record (NO_RECORD: the prototype record).
+    CString FormatFieldBySpec(DWORD nRecord, LPCTSTR pszCode, int nOption = 0);
+    // The template with every field code in angle brackets replaced; codes nest, and a
+    // "<" after "\" is a literal "<".
+    CString ExpandFieldTemplate(DWORD nRecord, LPCTSTR pszTemplate, LPCTSTR pszPrefix = nullptr,
+                                LPCTSTR pszAltPrefix = nullptr, int nOption = 0);
+    // The record's display name and short name: the dictionary's two name templates
+    // expanded for it, with their bracket functions evaluated.
+    CString GetRecordName(DWORD nRecord);
+    CString GetRecordShortName(DWORD nRecord);
+    // The field whose key (the fourth spec line) is the text, whatever its case; none
+    // for an empty text and for computed and hidden fields.
+    EField FindFieldByKey(LPCTSTR pszKey) const;
+    // The output layer's evaluation of bracket functions (installed at its start-up);
+    // without it the text stays as it is.
+    static CString (*s_pfnExpandBracketFunctions)(const char* pszText);
+
+    // ---- CFieldPathContext
+    const CEntConfig* GetPathConfig() const override { return m_pConfig; }
+    BOOL IsRecordInUse(DWORD nRecord) const override { return IsAllocated(nRecord); }
+    DWORD ReadLinkField(DWORD nRecord, EField nLinkField) const override;
+    CFieldPathContext* GetLinkTargetContext(EField nLinkField) const override;
+    BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord,
+                          CFieldPathContext*& pOutContext) const override;
+    CString FormatFieldByName(DWORD nRecord, const CString& strPath, int nOption) const override;
 
     // ---- indexes
     int GetIndexCount() const { return int(m_indexes.GetSize()); }
@@ -289,6 +325,9 @@ public:
 
 private:
     void ReadBlock(CArchive& ar, BOOL bSecondary);
+    // A field by its key or its label (without regard to case); none when neither.
+    EField FindFieldByName(const CString& strName) const;
+    CString ExpandNameTemplate(DWORD nRecord, const CString& strTemplate);
     void EnsureClusterSlot(int k);
     void DeleteClusters();
     void ApplyNamedSettings();
@@ -360,4 +399,7 @@ private:
     CNamedStringMap m_settings;
     // Per field id, once loaded.
     mutable std::vector<std::unique_ptr<CTextFieldSettings>> m_textFieldSettings;
+    // Upper-cased field keys to field ids, made on first use.
+    mutable CNamedIntMap m_keyNames;
+    mutable BOOL m_bKeyNamesBuilt = FALSE;
 };

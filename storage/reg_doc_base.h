@@ -103,6 +103,12 @@ public:
     virtual void RepaintActiveView() {}
     // After a committed change period has ended.
     virtual void OnChangeCommitted() {}
+    // The text of a document value named in a field code ("$" and the name), formatted
+    // with the code's parameters; none in the base.
+    virtual CString GetNamedValueText(const CString& /*strName*/, const CStringArray& /*params*/, int /*nOption*/)
+    {
+        return CString();
+    }
     // Shows a warning about the paging file (a message box; tests catch it through the
     // scripted answers).
     virtual void ShowPagingFailure(const CString& strText);

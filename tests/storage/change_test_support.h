@@ -46,6 +46,14 @@ public:
     {
         m_historyRemovals.push_back(DWORD(nRegister) << 24 | nRecord);
     }
+    // "$" field codes: the name and the parameters, joined by "|".
+    CString GetNamedValueText(const CString& strName, const CStringArray& params, int) override
+    {
+        CString strText = "doc:" + strName;
+        for (INT_PTR i = 0; i < params.GetSize(); ++i)
+            strText += "|" + params[i];
+        return strText;
+    }
     const CString& GetPagingFileName() const;
     CFaultyFile* GetFaultyFile() const { return m_pFaulty; }
 

@@ -103,7 +103,7 @@ public:
         t.reg.SetLastQuickFind(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 0, 42));
         t.reg.SetSetting("txtfldsetting_34_value", "Unnamed");
         t.reg.SetIntSetting("sortcolumn", 3);
-        t.reg.GetFieldSpecOverrides().SetAt("UserText1", "My notes\nNotes\nNotes\nUserText1\n30");
+        t.reg.GetFieldSpecOverrides().SetAt("g_str_u1", "My notes\nNotes\nNotes\nUserText1\n30");
         t.reg.m_typicalColumns.Add(CRegIndexColItem(a_str_name));
         t.reg.m_typicalColumns.Add(CRegIndexColItem(g_int_u1));
         t.reg.m_strSimpleSearchQuery = "Blue";
