@@ -27,8 +27,6 @@ protected:
     DWORD nColt = 0;
 };
 
-} // namespace
-
 TEST_F(CRecordTexts, SpecLinesComeFromTheOverridesFirst)
 {
     CReg& reg = db.Animals();
@@ -130,3 +128,5 @@ TEST_F(CRecordTexts, RecordNamesFromTheNameTemplates)
     CReg::s_pfnExpandBracketFunctions = [](const char* pszText) { return CString("[") + pszText + "]"; };
     EXPECT_EQ(reg.GetRecordName(nSire), "[Sire ()]");
 }
+
+} // namespace
