@@ -59,7 +59,8 @@ const CStringArray& GetUserFlagAltWords()
 CEntConfig::CEntConfig()
     : m_pEntClass(nullptr), m_pRefCtrlsClass(nullptr), m_nMaxCachedEnts(0), m_nTrimCachedEntsTo(0),
       m_nDefaultSplitterPercent(50), m_nTypeSetting(0), m_nameField(field_none), m_iconId(0), m_switchCommand(0),
-      m_entityType(0), m_bFinished(FALSE), m_nCachedTemplateKind(-1), m_pCachedTemplate(nullptr)
+      m_nIndexPicture1(-1), m_nIndexPicture2(-1), m_entityType(0), m_bFinished(FALSE), m_nCachedTemplateKind(-1),
+      m_pCachedTemplate(nullptr)
 {
     ComputeCacheLimits(s_nMaxCacheSizePreference, s_nMachinePowerLevel, m_nMaxCachedEnts, m_nTrimCachedEntsTo);
     for (int i = 0; i < FIELD_ID_TABLE_SIZE; ++i) {

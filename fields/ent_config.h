@@ -144,6 +144,9 @@ public:
     CString GetFieldLabel(LPCTSTR pszKey) const;
     const CString& GetLongNameTemplate() const;
     const CString& GetUniqueMessage() const { return m_strUniqueMessage; }
+    // The advice added to the message of a record that breaks uniqueness (term-expanded
+    // when shown).
+    void SetUniqueClashHelp(LPCTSTR pszText) { m_strUniqueMessage = pszText != nullptr ? pszText : ""; }
     // Slot of a field in a record's value array: its position in the list of all
     // value fields, -1 when the type lacks it.
     int GetFieldSlot(EField nField) const;
@@ -268,11 +271,17 @@ public:
     // ---- words and templates
     UINT m_iconId;
     UINT m_switchCommand;
+    // The picture codes that a register of this type gives an index without its own
+    // pair (copied into the register when it is bound to the dictionary; -1: none).
+    int m_nIndexPicture1;
+    int m_nIndexPicture2;
     BYTE m_entityType;
     CString m_strPlural;
     CString m_strSingular;
     CString m_strNameTemplate;
     CString m_strLongNameTemplate;
+    // The label of the record name, term-expanded ("~TitledName~", "~FullName~").
+    CString m_strNameLabel;
 
     // ---- names
     CNamedStringMap m_fieldLabels;

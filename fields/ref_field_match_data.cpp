@@ -29,10 +29,10 @@ CFieldMatchData* CloneCondition(const CFieldMatchData* p)
 CRefFieldMatchData::CRefFieldMatchData() : CFieldMatchData(field_none, MATCH_MODE_NOT_SET), m_pSubCondition(nullptr) {}
 
 CRefFieldMatchData::CRefFieldMatchData(EField nField, int nMode, const CFieldMatchData* pSubCondition)
-    : CFieldMatchData(nField, nMode), m_pSubCondition(nullptr)
+    : CFieldMatchData(nField, nMode), m_pSubCondition(CloneCondition(pSubCondition))
 {
-    if (pSubCondition != nullptr)
-        SetSubCondition(pSubCondition);
+    // The sub-condition keeps its mode: the search for the animals of a contact without
+    // forenames asks for linked records whose forenames are not set.
 }
 
 CRefFieldMatchData::~CRefFieldMatchData() { delete m_pSubCondition; }

@@ -14,6 +14,7 @@ class CRefFieldMatchData : public CFieldMatchData {
     DECLARE_DYNCREATE(CRefFieldMatchData)
 public:
     CRefFieldMatchData();
+    // Holds a clone of the sub-condition in the mode it has.
     CRefFieldMatchData(EField nField, int nMode, const CFieldMatchData* pSubCondition = nullptr);
     ~CRefFieldMatchData() override;
 

@@ -51,7 +51,7 @@ void CEnt::ClearEditCopies()
 
 // ---- overridable operations: base behaviour
 
-void CEnt::LoadFromAdapter(const CFieldValArray& values)
+void CEnt::LoadFromAdapter(const CFieldValArray& values, DWORD)
 {
     for (INT_PTR i = 0; i < values.GetSize(); ++i) {
         const CFieldVal* pValue = values.GetAt(i);
@@ -74,6 +74,15 @@ void CEnt::LoadFromAdapter(const CFieldValArray& values)
             SetIntField(nField, pi->m_value);
     }
 }
+
+void CEnt::GetInitialFields(DWORD, CFieldArray& fields) const
+{
+    fields.RemoveAll();
+    if (m_pConfig != nullptr)
+        m_pConfig->GetFieldsWithDefaults(fields);
+}
+
+BOOL CEnt::MakeLinkedByNameCondition(CEntMatchData&, EField) const { return FALSE; }
 
 void CEnt::AddSampleRecords() {}
 

@@ -29,6 +29,7 @@ class CFieldCompareDataArray;
 class CFieldMatchDataArray;
 class CFieldVal;
 class CFieldValArray;
+class CEntMatchData;
 enum EField : int;
 
 // Which value set a field access reads.
@@ -74,7 +75,18 @@ public:
 
     // ---- overridable operations (the record classes fill them in)
     virtual CEnt* Clone() const = 0;
-    virtual void LoadFromAdapter(const CFieldValArray& values);
+    // Sets each given value (a link field through its link, an integer unchecked); the
+    // initialisation flags of a record made through a link (1: as a father, 2: as a
+    // mother) are the record type's.
+    virtual void LoadFromAdapter(const CFieldValArray& values, DWORD dwInitFlags = 0);
+    // The fields a new record made with the initialisation flags receives: the text
+    // fields with a fixed default text and the flag fields set or cleared when a record
+    // is made; the record types add their own.
+    virtual void GetInitialFields(DWORD dwInitFlags, CFieldArray& fields) const;
+    // Appends to the condition a search for the records whose link field points at a
+    // record with this record's name, and clears its match-all switch; FALSE (nothing
+    // added) when this record has no name. None in the base.
+    virtual BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const;
     virtual void AddSampleRecords();
     virtual void GetDisplayFields(CFieldArray& fields) const;
     virtual void CopyFrom(const CEnt& other);

@@ -1,5 +1,6 @@
 #include "storage/reg.h"
 
+#include "fields/ent_compare_data.h"
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
@@ -51,7 +52,9 @@ CReg::CReg()
       m_nCacheLimit(0), m_nTrimTarget(0), m_bChangeOpen(FALSE), m_nChangeKind(0), m_bFullRefresh(FALSE),
       m_nFullRefreshes(0), m_nChangeCounter(0), m_nChangeCounterAtBegin(0), m_nPagingFailure(PAGING_OK),
       m_nUnrecovered(0), m_nPageOutFailure(PAGING_OK), m_nDeleteDepth(0),
-      m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>())
+      m_pLastFindCondition(std::make_unique<CEntMatchData>()), m_pTokenisedFields(std::make_unique<CFieldArray>()),
+      m_pFieldOrder(std::make_unique<CFieldArray>()), m_pDefaultSortOrder(std::make_unique<CEntCompareData>()),
+      m_nIndexPicture1(-1), m_nIndexPicture2(-1)
 {
     (void)s_bHooked;
     GetCacheLimits(m_nCacheLimit, m_nTrimTarget);
@@ -80,6 +83,8 @@ void CReg::Init(const CEntConfig* pConfig, const CRuntimeClass* pRecordClass, CE
         m_pPrototype->ResetValues();
     }
     m_nPosition = nPosition;
+    m_nIndexPicture1 = pConfig != nullptr ? pConfig->m_nIndexPicture1 : -1;
+    m_nIndexPicture2 = pConfig != nullptr ? pConfig->m_nIndexPicture2 : -1;
     for (CTokenStore* p : m_tokenStores)
         delete p;
     m_tokenStores.clear();
@@ -166,6 +171,11 @@ void CReg::Clear()
     RemoveAllIndexes();
     m_typicalColumns.RemoveAll();
     m_popupColumns.RemoveAll();
+    m_builtInTypicalColumns.RemoveAll();
+    m_builtInPopupColumns.RemoveAll();
+    m_popupIndexNames.RemoveAll();
+    m_pFieldOrder->RemoveAll();
+    m_pDefaultSortOrder->RemoveAll();
     m_strSimpleSearchFields.Empty();
     m_strSimpleSearchQuery.Empty();
     m_map.Reset(TRUE);
@@ -313,10 +323,38 @@ void CReg::MarkRecordModified(CEnt* pEnt)
 
 CRegIndex* CReg::GetIndex(int i) const { return static_cast<CRegIndex*>(m_indexes[i]); }
 
-int CReg::AddIndex(CRegIndex* pIndex)
+int CReg::AddIndex(CRegIndex* pIndex, int nOptions)
 {
-    m_bModified = TRUE;
-    return int(m_indexes.Add(pIndex));
+    const int nPosition = int(m_indexes.Add(pIndex));
+    if (!(nOptions & ADDINDEX_KEEP_UNMODIFIED)) {
+        m_bModified = TRUE;
+        if (m_pDoc != nullptr)
+            m_pDoc->SetModifiedFlag();
+    }
+    if (!(nOptions & ADDINDEX_DONT_BUILD)) {
+        CRegDocBatchUpdate batch(m_pDoc);
+        pIndex->BuildFrom(nullptr);
+    }
+    return nPosition;
+}
+
+BOOL CReg::RemoveIndexByName(LPCTSTR pszName, BOOL bMarkModified, BOOL bAllowEmpty)
+{
+    if (pszName == nullptr || (*pszName == '\0' && !bAllowEmpty))
+        return FALSE;
+    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
+        if (GetIndex(int(i))->GetName().CompareNoCase(pszName) != 0)
+            continue;
+        delete m_indexes[i];
+        m_indexes.RemoveAt(i);
+        if (bMarkModified) {
+            m_bModified = TRUE;
+            if (m_pDoc != nullptr)
+                m_pDoc->SetModifiedFlag();
+        }
+        return TRUE;
+    }
+    return FALSE;
 }
 
 void CReg::RemoveAllIndexes()

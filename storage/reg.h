@@ -26,6 +26,7 @@ class CRegDocBase;
 class CRegDocBatchUpdate;
 class CWnd;
 enum EField : int;
+class CEntCompareData;
 class CEntMatchData;
 class CFieldArray;
 class CFieldCompareData;
@@ -132,10 +133,11 @@ public:
     void TrimRecordCache(BOOL bForce = FALSE);
 
     // ---- new records and the edit cycle (reg_edit_cycle.cpp)
-    // A new record (blank, filled from the values, or a copy of the template without
-    // its incoming links) with a fresh number, placed in its cluster but not stored;
-    // null when no number is free.
-    CEnt* AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError = nullptr);
+    // A new record (blank, filled from the values with the record type's initialisation
+    // flags, or a copy of the template without its incoming links) with a fresh number,
+    // placed in its cluster but not stored; null when no number is free.
+    CEnt* AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError = nullptr,
+                    DWORD dwInitFlags = 0);
     void InsertEnt(CEnt* pEnt);
     // Abandons a new record: its number is free again and the next one handed out.
     void DiscardEnt(CEnt* pEnt);
@@ -233,9 +235,24 @@ public:
     // ---- indexes
     int GetIndexCount() const { return int(m_indexes.GetSize()); }
     CRegIndex* GetIndex(int i) const;
-    // Appends the index (the register owns it from now on); answers its position.
-    int AddIndex(CRegIndex* pIndex);
+    // Option bits of AddIndex.
+    enum : int {
+        ADDINDEX_DONT_BUILD = 1,
+        ADDINDEX_KEEP_UNMODIFIED = 2,
+    };
+    // Appends the index (the register owns it from now on) and answers its position.
+    // Unless told otherwise the index is built at once from every record, and the
+    // register and its document are marked modified.
+    int AddIndex(CRegIndex* pIndex, int nOptions = ADDINDEX_DONT_BUILD);
+    // Creates the uniqueness index "d-uniq" (the dictionary's unique fields ascending,
+    // every record, for choosing records in dialogs) and adds it built; its columns are
+    // the given ones followed by each unique field they lack.
+    CRegIndex* ApplyDefaultIndexes(const CRegIndexColItemArray& columns);
     void RemoveAllIndexes();
+    // Removes and deletes the index of that name (compared without regard to case),
+    // marking the register and its document modified when asked. The empty name (the
+    // record type's first index) is refused unless allowed. FALSE when none was removed.
+    BOOL RemoveIndexByName(LPCTSTR pszName, BOOL bMarkModified, BOOL bAllowEmpty);
     CRegIndex* FindIndexByName(LPCTSTR pszName) const;
     CRegIndex* GetIndexByName(LPCTSTR pszName) const { return FindIndexByName(pszName); }
     // Among the indexes without a subset condition whose first sort key is on the field,
@@ -279,6 +296,29 @@ public:
     // "Delete Multiple Records" over an index; FALSE on Cancel.
     static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
                                               CEntScope& scope);
+
+    // ---- what the record type's set-up gives the register (reg_index_management.cpp)
+    // The dictionary's extra index columns whose group bits masked by dwMask equal
+    // dwValue (mask 0, value 0: all), with their headings term-expanded.
+    void BuildIndexColItems(DWORD dwMask, DWORD dwValue, CRegIndexColItemArray& items) const;
+    // Replace the current typical or popup columns (stored with the register) and mark
+    // the document modified; FALSE when they were the same already.
+    BOOL SetDefaultIndexColumns(const CRegIndexColItemArray& columns);
+    BOOL SetPopupColumnItems(const CRegIndexColItemArray& columns);
+    // The order in which the record type lists its fields.
+    CFieldArray& GetFieldOrder() { return *m_pFieldOrder; }
+    // The register's usual sort order (the record type's; empty when it gives none).
+    CEntCompareData& GetDefaultSortOrder() { return *m_pDefaultSortOrder; }
+    // The picture codes of an index without a pair of its own (from the dictionary).
+    int GetIndexPicture1() const { return m_nIndexPicture1; }
+    int GetIndexPicture2() const { return m_nIndexPicture2; }
+    // The record type's standard typical and popup columns (the current ones are
+    // m_typicalColumns and m_popupColumns).
+    CRegIndexColItemArray m_builtInTypicalColumns;
+    CRegIndexColItemArray m_builtInPopupColumns;
+    // The indexes whose record lists show the popup columns before their own typical
+    // columns.
+    CStringArray m_popupIndexNames;
 
     // ---- settings
     CString GetSetting(LPCTSTR pszName, LPCTSTR pszDefault = nullptr) const;
@@ -394,6 +434,10 @@ private:
     COwningObArray m_savedSearches;
     std::unique_ptr<CEntMatchData> m_pLastFindCondition;
     std::unique_ptr<CFieldArray> m_pTokenisedFields;
+    std::unique_ptr<CFieldArray> m_pFieldOrder;
+    std::unique_ptr<CEntCompareData> m_pDefaultSortOrder;
+    int m_nIndexPicture1;
+    int m_nIndexPicture2;
     std::vector<CTokenStore*> m_tokenStores;
     CObArray m_collections;
     CNamedStringMap m_settings;

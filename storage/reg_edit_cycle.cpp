@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-CEnt* CReg::AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError)
+CEnt* CReg::AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CString* pError, DWORD dwInitFlags)
 {
     CRegDocBatchUpdate batch(m_pDoc);
     if (pError != nullptr)
@@ -31,7 +31,9 @@ CEnt* CReg::AddNewEnt(const CEnt* pTemplate, const CFieldValArray* pValues, CStr
         pEnt->SetTrackChanges(FALSE);
         pEnt->SetOwner(this, nullptr);
     } else if (pValues != nullptr)
-        pEnt->LoadFromAdapter(*pValues);
+        pEnt->LoadFromAdapter(*pValues, dwInitFlags);
+    else if (dwInitFlags != 0)
+        pEnt->LoadFromAdapter(CFieldValArray(), dwInitFlags);
     const int n = m_map.AllocateNumber();
     if (n < 0) {
         delete pEnt;

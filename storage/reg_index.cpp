@@ -1,6 +1,7 @@
 #include "storage/reg_index.h"
 
 #include "fields/ent_compare_data.h"
+#include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_val.h"
 #include "foundation/number_text.h"
@@ -126,8 +127,13 @@ CRegIndex::CRegIndex(LPCTSTR pszName, LPCTSTR pszTitleTemplate, CReg* pRegister,
     if (pColumns != nullptr && pColumns->GetSize() > 0)
         m_columns = *pColumns;
     else {
-        for (INT_PTR i = 0; i < m_pSortOrder->m_keys.GetSize(); ++i)
-            m_columns.Add(CRegIndexColItem(m_pSortOrder->m_keys[i]->m_nField));
+        // Several keys on one field (a link sorted by the linked record's name parts)
+        // show as one column.
+        for (INT_PTR i = 0; i < m_pSortOrder->m_keys.GetSize(); ++i) {
+            const EField nField = m_pSortOrder->m_keys[i]->m_nField;
+            if (m_columns.FindByField(nField) < 0)
+                m_columns.Add(CRegIndexColItem(nField));
+        }
     }
     m_defaultColumns = m_columns;
     if (pszTitleTemplate != nullptr && *pszTitleTemplate != '\0')
@@ -480,4 +486,33 @@ void CRegIndex::Serialize(CArchive& ar)
         Reset();
         throw;
     }
+}
+
+void CRegIndex::ApplyDisplayColumns()
+{
+    if (!(m_dwStandardFlags & 1))
+        return;
+    const CEntConfig* pConfig = m_pRegister != nullptr ? m_pRegister->GetConfig() : nullptr;
+    CRegIndexColItemArray columns;
+    const auto add = [&](const CRegIndexColItem& item) {
+        if (item.m_nField != field_none && pConfig != nullptr && pConfig->GetFieldSlot(item.m_nField) < 0 &&
+            !pConfig->m_backrefFields.Contains(item.m_nField))
+            return;
+        for (INT_PTR i = 0; i < columns.GetSize(); ++i) {
+            if (columns[i] == item)
+                return;
+        }
+        columns.Add(item);
+    };
+    for (INT_PTR i = 0; i < m_pSortOrder->m_keys.GetSize(); ++i)
+        add(CRegIndexColItem(m_pSortOrder->m_keys[i]->m_nField));
+    for (INT_PTR i = 0; i < m_pSubset->m_conditions.GetSize(); ++i) {
+        const CFieldMatchData* pCondition = m_pSubset->m_conditions[i];
+        if (pCondition != nullptr && pCondition->MatchesVaryingValues())
+            add(CRegIndexColItem(pCondition->m_nField));
+    }
+    for (INT_PTR i = 0; i < m_extraColumns.GetSize(); ++i)
+        add(m_extraColumns[i]);
+    m_columns = columns;
+    m_defaultColumns = columns;
 }

@@ -67,6 +67,11 @@ public:
     void Clear();
     void Reset();
     void SetTitle(LPCTSTR pszTitle);
+    // A built-in index (standard flag bit 0) takes as its display columns one column per
+    // field of its sort keys, of its subset condition and of its extra columns, then its
+    // extra template columns, each once and only fields its record type has; the columns
+    // become its default columns too. Other indexes keep theirs.
+    void ApplyDisplayColumns();
     // The record the document settings remember for this index (key "%d_%s": the
     // register's position and the index name), or 0x100000.
     DWORD GetRememberedRecord() const;
@@ -109,7 +114,14 @@ public:
     int m_nAnnotationItemSize;
     CSignedItemVector m_annotation;
     int m_nAnnotationPosition;
+    // Bit 0: a built-in index of the record type (set by the record type's set-up on
+    // every open; not stored).
     DWORD m_dwStandardFlags;
+    // Set by the record type's set-up, not stored: the columns a built-in index shows
+    // besides its keys, and the index's own typical columns, which its record lists show
+    // after the register's popup columns.
+    CRegIndexColItemArray m_extraColumns;
+    CRegIndexColItemArray m_typicalColumns;
     int m_nVerifiedPosition;
 
 private:

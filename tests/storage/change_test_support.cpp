@@ -98,7 +98,8 @@ void CTestDatabase::AddIndexes()
     byFather.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
     CRegIndex* pByFather = new CRegIndex("s-a-all-byfather", nullptr, &reg, byFather, all, 0, nullptr, 0);
     for (CRegIndex* pIndex : {pUnique, pByName, pByFather}) {
-        reg.AddIndex(pIndex);
+        // As a database opens: its stored indexes leave it unmodified.
+        reg.AddIndex(pIndex, CReg::ADDINDEX_DONT_BUILD | CReg::ADDINDEX_KEEP_UNMODIFIED);
         pIndex->BuildFrom(nullptr);
     }
 }

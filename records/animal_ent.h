@@ -1,0 +1,30 @@
+// CAnimalEnt: an animal record (register 1). It adds no data to the record base: its
+// fields are the animal dictionary's (records/animal_config.h). It answers the names
+// of its own texts, the links that count as its offspring, its interchange fields, its
+// parents' sex when it is made through a parent link, and it sets up the animal
+// register (records/animal_reg_setup.cpp).
+#pragma once
+
+#include "storage/ent.h"
+
+class CAnimalEnt : public CEnt {
+    DECLARE_DYNCREATE(CAnimalEnt)
+public:
+    CAnimalEnt();
+
+    // The title, a blank and the name; the name alone without a title; empty without
+    // a name.
+    CString GetTitledName() const;
+
+    // ---- CEnt
+    CEnt* Clone() const override;
+    // Initialisation flag 1 makes the animal male, 2 female.
+    void LoadFromAdapter(const CFieldValArray& values, DWORD dwInitFlags = 0) override;
+    void GetInitialFields(DWORD dwInitFlags, CFieldArray& fields) const override;
+    CString GetFieldTextByName(LPCTSTR pszKey) const override;
+    BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
+    void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
+    void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
+                           CDWordArray& list3, BOOL bWithUserFields) const override;
+    void SetUpRegister(CReg* pRegister) override;
+};

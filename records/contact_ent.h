@@ -1,0 +1,48 @@
+// CContactEnt: a contact record (register 0), a breeder, owner or other person or
+// organisation that animals link to through Owner and Breeder. It adds no data to the
+// record base: its fields are the contact dictionary's (records/contact_config.h). It
+// answers its full name, counts the animals it owns and bred, keeps its two hidden
+// flags in step with its e-mail address and web site, gives new contacts the default
+// country, and sets up the contact register (records/contact_reg_setup.cpp).
+#pragma once
+
+#include "storage/ent.h"
+
+class CContactEnt : public CEnt {
+    DECLARE_DYNCREATE(CContactEnt)
+public:
+    CContactEnt();
+
+    // Title, forenames and surname joined by blanks, a missing part left out; empty
+    // without a surname.
+    CString GetFullName() const;
+
+    // The "DefaultCountry" preference (the application's preferences load it): when not
+    // empty, the country of every contact made through a link or an import that brings
+    // none of its own.
+    static CString s_strDefaultCountry;
+
+    // ---- CEnt
+    CEnt* Clone() const override;
+    void LoadFromAdapter(const CFieldValArray& values, DWORD dwInitFlags = 0) override;
+    void GetInitialFields(DWORD dwInitFlags, CFieldArray& fields) const override;
+    CString GetFieldTextByName(LPCTSTR pszKey) const override;
+    // Surname matched, and forenames and title matched or not set as this contact's.
+    BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
+    void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
+    void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields,
+                           CDWordArray& titleFlags, CDWordArray& surnameFlags, BOOL bWithUserFields) const override;
+    void OnBeforeInsert(int nChangeKind) override;
+    void OnBeforeCommit(int nChangeKind) override;
+    CRegTransientState* CreateTransientState(CReg* pRegister) const override;
+    void SetUpRegister(CReg* pRegister) override;
+
+private:
+    // Hidden2 follows Email and Hidden3 Website.
+    void UpdateHiddenFlags();
+};
+
+// Empties the condition and fills it with a search for the contact of that title,
+// forenames and surname (each matched whole without regard to case, or not set when
+// the text is empty).
+void MakeContactNameMatch(CEntMatchData& condition, LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname);

@@ -1,0 +1,118 @@
+#include "records/reg_setup_support.h"
+
+#include "fields/bool_field_match_data.h"
+#include "fields/date_field_compare_data.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/text_field_compare_data.h"
+#include "fields/time_of_day_field_compare_data.h"
+#include "foundation/term_expansion.h"
+#include "storage/reg.h"
+#include "storage/reg_index.h"
+
+namespace {
+
+// Compared from the last character towards the first.
+constexpr int kTextFromRight = 16;
+
+void AppendKey(CEntCompareData& order, const CSetupSortKey& key)
+{
+    switch (key.nKind) {
+        case SETUP_KEY_TEXT: order.m_keys.Add(new CTextFieldCompareData(key.nField, TRUE, 0)); break;
+        case SETUP_KEY_TEXT_FROM_RIGHT:
+            order.m_keys.Add(new CTextFieldCompareData(key.nField, TRUE, kTextFromRight));
+            break;
+        case SETUP_KEY_DATE_DESCENDING: order.m_keys.Add(new CDateFieldCompareData(key.nField, FALSE)); break;
+        case SETUP_KEY_TIME_DESCENDING: order.m_keys.Add(new CTimeOfDayFieldCompareData(key.nField, FALSE)); break;
+        case SETUP_KEY_ANIMAL_LINK: {
+            const CTextFieldCompareData name(a_str_name, TRUE, 0);
+            order.m_keys.Add(new CRefFieldCompareData(key.nField, TRUE, &name));
+            break;
+        }
+        case SETUP_KEY_CONTACT_LINK:
+            for (EField nPart : {c_str_surname, c_str_forename, c_str_title}) {
+                const CTextFieldCompareData part(nPart, TRUE, 0);
+                order.m_keys.Add(new CRefFieldCompareData(key.nField, TRUE, &part));
+            }
+            break;
+    }
+}
+
+// Whether one of the first nKeys keys is on the field.
+BOOL HasKeyOnField(const CEntCompareData& order, INT_PTR nKeys, EField nField)
+{
+    for (INT_PTR i = 0; i < nKeys; ++i) {
+        if (order.m_keys[i]->m_nField == nField)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+CEntCompareData MakeSetupSortOrder(std::initializer_list<CSetupSortKey> keys, const CEntCompareData& defaults)
+{
+    CEntCompareData order;
+    for (const CSetupSortKey& key : keys)
+        AppendKey(order, key);
+    const INT_PTR nOwn = order.m_keys.GetSize();
+    for (INT_PTR i = 0; i < defaults.m_keys.GetSize(); ++i) {
+        const CFieldCompareData* pKey = defaults.m_keys[i];
+        if (!HasKeyOnField(order, nOwn, pKey->m_nField))
+            order.m_keys.Add(static_cast<CFieldCompareData*>(pKey->Clone()));
+    }
+    return order;
+}
+
+CEntMatchData MakeEveryRecordSubset(BOOL bAll)
+{
+    CEntMatchData subset;
+    subset.m_bRelaxed = bAll;
+    return subset;
+}
+
+CEntMatchData MakeFlagSubset(EField nField, BOOL bSet)
+{
+    CEntMatchData subset;
+    subset.m_conditions.Add(new CBOOLFieldMatchData(nField, MATCH_MODE_VALUE, bSet ? 1 : 0));
+    subset.m_bRelaxed = FALSE;
+    return subset;
+}
+
+CRegIndexColItemArray MakeFieldColumns(std::initializer_list<EField> fields)
+{
+    CRegIndexColItemArray columns;
+    for (EField nField : fields)
+        columns.Add(CRegIndexColItem(nField));
+    return columns;
+}
+
+void AppendFieldRange(CRegIndexColItemArray& columns, EField nFirst, EField nLast)
+{
+    for (int nField = nFirst; nField <= nLast; ++nField)
+        columns.Add(CRegIndexColItem(static_cast<EField>(nField)));
+}
+
+void AppendColumns(CRegIndexColItemArray& columns, const CRegIndexColItemArray& more)
+{
+    for (INT_PTR i = 0; i < more.GetSize(); ++i)
+        columns.Add(more[i]);
+}
+
+CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, BOOL* pbCreated)
+{
+    CRegIndex* pIndex = reg.FindIndexByName(definition.pszKey);
+    if (pbCreated != nullptr)
+        *pbCreated = pIndex == nullptr;
+    if (pIndex == nullptr) {
+        // The index is listed by its expanded title; a title stored as written keeps its
+        // terms, so that it follows the terminology.
+        pIndex = new CRegIndex(definition.pszKey, definition.pszTitle, &reg, definition.order, definition.subset,
+                               definition.nDialog, nullptr, definition.bBuiltIn ? 1 : 0, definition.nCode);
+        if (!definition.bTitleExpanded && definition.pszTitle != nullptr)
+            pIndex->SetTitle(definition.pszTitle);
+        reg.AddIndex(pIndex, 0);
+    }
+    if (definition.bBuiltIn)
+        pIndex->m_dwStandardFlags |= 1;
+    return pIndex;
+}
