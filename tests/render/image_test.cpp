@@ -418,3 +418,88 @@ TEST(Image, PictureFileKeyIsASetting)
     ASSERT_TRUE(PictureFileKeySettings(nullptr, FALSE));
     EXPECT_EQ(12345u, AfxProfileGetInt("Settings", "PictureFileKey", 12345)) << "saving writes nothing";
 }
+
+// Damaged pictures of every kind fail cleanly: cut short anywhere, with a
+// byte changed in their headers, or claiming a size far beyond their bytes
+// (which must be refused before anything of that size is made).
+TEST(Image, DamagedTruncatedAndEnormousPicturesFail)
+{
+    auto stripes = [](int x, int) { return x < 20 ? RED : BLUE; };
+    PictureBytes jpeg = JpegOf(MakeDib(40, 30, 24, {}, nullptr, stripes));
+    PictureBytes png = PngOf(MakeDib(12, 6, 24, {}, nullptr, stripes));
+    struct Kind {
+        const char* name;
+        PictureBytes bytes;
+    } kinds[] = {
+        {"bmp", SolidBmp(30, 20, RED)},
+        {"mono", TwoColourBmp(20, 10, BLACK_ENTRY, WHITE_ENTRY, LeftHalf)},
+        {"jpeg", jpeg},
+        {"png", png},
+        {"wmf", SolidWmf(200, 100, 100, RED)},
+        {"emf", SolidEmf(2540, 5080, GREEN, {{1, 2, 3, 0}})},
+        {"qgf", QgfOf(jpeg, g_dwPictureFileKey)},
+    };
+    PictureCanvas canvas(40, 40);
+    for (const Kind& kind : kinds) {
+        // every prefix, and every header byte changed: whatever loads draws
+        for (size_t length = 0; length < kind.bytes.size(); length += length < 128 ? 1 : 37) {
+            CImage image;
+            PictureBytes cut(kind.bytes.begin(), kind.bytes.begin() + static_cast<long>(length));
+            std::string path = WritePictureFile(std::string("cut.") + kind.name, cut);
+            if (image.Load(path.c_str(), 96, 96, 1.0, 0, FALSE, 0, NO_COLOUR, 0.0, FALSE))
+                image.Draw(canvas.DC(), CRect(0, 0, 40, 40));
+            // a picture cut inside its headers never loads (one cut among
+            // its pixels may: what is missing stays blank)
+            if (length < 40) {
+                EXPECT_FALSE(image.HasPicture()) << kind.name << " cut at " << length;
+            }
+        }
+        for (size_t at = 0; at < std::min<size_t>(kind.bytes.size(), 120); ++at) {
+            PictureBytes changed = kind.bytes;
+            changed[at] ^= 0xA5;
+            CImage image;
+            if (LoadBytes(image, changed, RED, 0.5, TRUE)) {
+                image.Draw(canvas.DC(), CRect(0, 0, 40, 40));
+                image.DrawAligned(canvas.DC(), CRect(0, 0, 40, 40), CRect(0, 0, 40, 40), CPoint(0, 0), CSize(7, 7), 0,
+                                  2, TRUE, CPoint(0, 0));
+            }
+        }
+    }
+
+    // claims of enormous sizes
+    PictureBytes bmp = SolidBmp(30, 20, RED);
+    WriteLE32(bmp.data() + 18, 30000); // 30,000 x 30,000 pixels in a few bytes
+    WriteLE32(bmp.data() + 22, 30000);
+    PictureBytes bigJpeg = jpeg;
+    for (size_t i = 2; i + 9 < bigJpeg.size(); ++i)
+        if (bigJpeg[i] == 0xFF && (bigJpeg[i + 1] == 0xC0 || bigJpeg[i + 1] == 0xC2)) {
+            bigJpeg[i + 5] = bigJpeg[i + 7] = 0xEA; // 60,000 x 60,000 pixels
+            bigJpeg[i + 6] = bigJpeg[i + 8] = 0x60;
+            break;
+        }
+    PictureBytes bigPng = png;
+    WriteLE32(bigPng.data() + 16, 0x30750000); // 30,000 x 30,000 (big-endian), CRC left stale
+    WriteLE32(bigPng.data() + 20, 0x30750000);
+    PictureBytes wmf = SolidWmf(200, 100, 100, RED);
+    WriteLE32(wmf.data() + 22 + 6, 0x7FFFFFFF); // records far beyond the file
+    PictureBytes emf = SolidEmf(2540, 5080, GREEN);
+    WriteLE32(emf.data() + 48, 0x7FFFFFF0); // a total size beyond the bytes
+    PictureBytes qgf = QgfOf(jpeg, g_dwPictureFileKey);
+    WriteLE32(qgf.data() + 4, 0x7FFFFFF0); // unpacking to 2 GB
+    for (const Kind& kind :
+         std::initializer_list<Kind>{{"bmp", bmp}, {"jpeg", bigJpeg}, {"png", bigPng}, {"wmf", wmf}, {"emf", emf}}) {
+        CImage image;
+        EXPECT_FALSE(LoadBytes(image, kind.bytes)) << kind.name;
+    }
+    CImage image;
+    EXPECT_FALSE(LoadFile(image, WritePictureFile("huge.qgf", qgf)));
+
+    // an enhanced metafile as large as its frame can say still measures and draws
+    PictureBytes wide = SolidEmf(0x7FFFFF00, 0x7FFFFF00, GREEN);
+    if (LoadBytes(image, wide)) {
+        CSize size = image.GetScaledSize(600, 600);
+        EXPECT_GT(size.cx, 0);
+        image.DrawAligned(canvas.DC(), CRect(0, 0, 40, 40), CRect(0, 0, 40, 40), CPoint(0, 0), size, 0, 2, TRUE,
+                          CPoint(0, 0));
+    }
+}
