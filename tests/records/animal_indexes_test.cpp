@@ -37,8 +37,8 @@ struct IndexCase {
 std::vector<IndexCase> AnimalIndexCases()
 {
     const std::string strParentsAndContacts = "45, 46, 44, 43";
-    const std::string strInbreeding = std::string(ExpandTermsText("~ShortInbreedingCoefficient~").GetString()) +
-                                      "=<InbreedingCoefficient>";
+    const std::string strInbreeding =
+        std::string(ExpandTermsText("~ShortInbreedingCoefficient~").GetString()) + "=<InbreedingCoefficient>";
     std::string strUserFields = "34";
     for (int nField = 2; nField <= 26; ++nField)
         strUserFields += ", " + std::to_string(nField);
@@ -71,8 +71,7 @@ std::vector<IndexCase> AnimalIndexCases()
         {"s-a-all-bymother", "", "Ref(46+Text(34+)), Ref(45+Text(34+))" + kByName, "all", 0, 0, 35, "46, 45, 34"},
         {"s-a-all-bybreeder", "", ContactLink(44) + kByName, "all", 0, 0, 35, "44, 34"},
         {"s-a-all-byowner", "", ContactLink(43) + kByName, "all", 0, 0, 35, "43, 34"},
-        {"bycreationdate", "By date of creation", "Date(27-), TimeOfDay(28-)" + kByName, "all", 0, 1, 35,
-         "27, 28, 34"},
+        {"bycreationdate", "By date of creation", "Date(27-), TimeOfDay(28-)" + kByName, "all", 0, 1, 35, "27, 28, 34"},
         {"byupdatedate", "By date of last update", "Date(29-), TimeOfDay(30-)" + kByName, "all", 0, 1, 35,
          "29, 30, 34"},
         {"s-a-all-byrighttoleftname", "", "Text(34+/16)", "all", 0, 0, 35, "34"},
@@ -149,13 +148,33 @@ TEST_F(AnimalIndexesTest, FieldOrderAndColumnSets)
 {
     auto pDoc = NewDatabase();
     CReg& animals = pDoc->GetAnimals();
-    std::vector<EField> expected = {a_str_name,     a_str_title,           a_flag_male,       a_str_variety,
-                                    a_date_birth,   a_refanimal_father,    a_refanimal_mother, a_refcontact_owner,
-                                    a_refcontact_breeder, a_str_regno,     a_str_breed,       a_str_tattoo,
-                                    g_str_u1,       g_str_u2,              g_str_u3,          g_str_u4,
-                                    g_str_u5,       a_flag_entire,         a_str_missingancestor, a_strpath_picture,
-                                    a_str_weight,   a_str_height,          a_str_length,      a_str_studbookno,
-                                    a_str_dnaprofile, a_str_cage,          a_brc_offspring};
+    std::vector<EField> expected = {a_str_name,
+                                    a_str_title,
+                                    a_flag_male,
+                                    a_str_variety,
+                                    a_date_birth,
+                                    a_refanimal_father,
+                                    a_refanimal_mother,
+                                    a_refcontact_owner,
+                                    a_refcontact_breeder,
+                                    a_str_regno,
+                                    a_str_breed,
+                                    a_str_tattoo,
+                                    g_str_u1,
+                                    g_str_u2,
+                                    g_str_u3,
+                                    g_str_u4,
+                                    g_str_u5,
+                                    a_flag_entire,
+                                    a_str_missingancestor,
+                                    a_strpath_picture,
+                                    a_str_weight,
+                                    a_str_height,
+                                    a_str_length,
+                                    a_str_studbookno,
+                                    a_str_dnaprofile,
+                                    a_str_cage,
+                                    a_brc_offspring};
     for (int nField = 7; nField <= 33; ++nField)
         expected.push_back(static_cast<EField>(nField));
     EXPECT_EQ(expected, FieldList(animals.GetFieldOrder()));

@@ -40,8 +40,8 @@ std::vector<IndexCase> ContactIndexCases()
         {"s-c-unique", "", kByName, "all", 0, 1, 35, "65, 64, 63"},
         {"s-c-withemailaddresses-byname", "", kByName, "Flag(76=1 mode 0)", 0, 1, 35, "65, 64, 63, 71"},
         {"s-c-withwebsites-byname", "", kByName, "Flag(77=1 mode 0)", 0, 1, 35, "65, 64, 63, 74"},
-        {"bycreationdate", ExpandTermsText("By date of creation"), "Date(27-), TimeOfDay(28-), " + kByName, "all", 0,
-         1, 35, "27, 28, 65, 64, 63"},
+        {"bycreationdate", ExpandTermsText("By date of creation"), "Date(27-), TimeOfDay(28-), " + kByName, "all", 0, 1,
+         35, "27, 28, 65, 64, 63"},
         {"byupdatedate", "By date of last update", "Date(29-), TimeOfDay(30-), " + kByName, "all", 0, 1, 35,
          "29, 30, 65, 64, 63"},
     };
@@ -90,11 +90,16 @@ TEST_F(ContactIndexesTest, FieldOrderSortOrderAndColumnSets)
 {
     auto pDoc = NewDatabase();
     CReg& contacts = pDoc->GetContacts();
-    std::vector<EField> expected = {c_str_title,     c_str_forename,       c_str_surname,  c_strtel_phone,
-                                    c_strtel_mobile, c_stremail_email,     c_str_country,  g_str_u1,
-                                    g_str_u2,        g_str_u3,             g_str_u4,       g_str_u5,
-                                    c_strmulti_addr, c_strwebsite_website, c_flag_hidden1, c_flag_hasemailaddress,
-                                    c_flag_haswebsite, c_strtel_fax,       c_brc_owned,    c_brc_bred};
+    std::vector<EField> expected = {c_str_title,       c_str_forename,
+                                    c_str_surname,     c_strtel_phone,
+                                    c_strtel_mobile,   c_stremail_email,
+                                    c_str_country,     g_str_u1,
+                                    g_str_u2,          g_str_u3,
+                                    g_str_u4,          g_str_u5,
+                                    c_strmulti_addr,   c_strwebsite_website,
+                                    c_flag_hidden1,    c_flag_hasemailaddress,
+                                    c_flag_haswebsite, c_strtel_fax,
+                                    c_brc_owned,       c_brc_bred};
     for (int nField = 7; nField <= 33; ++nField)
         expected.push_back(static_cast<EField>(nField));
     EXPECT_EQ(expected, FieldList(contacts.GetFieldOrder()));

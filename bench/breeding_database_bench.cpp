@@ -1,0 +1,101 @@
+// A breeders' database of 100,000 animals and 10,000 contacts: generating it (every
+// record added through the edit cycle in one bulk transaction per register, the built-in
+// indexes kept), saving it to a file, and opening it again with the registers' set-up.
+#include "document/kn_doc.h"
+#include "foundation/term_definitions.h"
+#include "records/record_types.h"
+#include "storage/reg.h"
+// The generator that later benchmarks share.
+#include "tests/records/breeding_database.cpp"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+void DefineRecordTypesOnce()
+{
+    if (GetDefaultTerminologyMap() == nullptr) {
+        InitTerminology();
+        SetProductTerms();
+    }
+    DefineRecordTypes();
+}
+
+std::unique_ptr<CKnDoc> NewSetUpDatabase()
+{
+    DefineRecordTypesOnce();
+    auto pDoc = std::make_unique<CKnDoc>();
+    pDoc->NotifyLoaded();
+    pDoc->InitRegistersByEntityType();
+    pDoc->SetModifiedFlag(FALSE);
+    return pDoc;
+}
+
+CString ScratchPath()
+{
+    const char* pszFolder = std::getenv("TMPDIR");
+    return CString(pszFolder != nullptr ? pszFolder : "/tmp") + "/breeding-bench-" +
+           CString(std::to_string(getpid()).c_str()) + ".kdb";
+}
+
+long FileBytes(const CString& strPath)
+{
+    std::ifstream file(strPath.GetString(), std::ios::binary | std::ios::ate);
+    return long(file.tellg());
+}
+
+void BM_GenerateDatabase(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto pDoc = NewSetUpDatabase();
+        const CBreedingDatabaseSummary summary = GenerateBreedingDatabase(*pDoc);
+        state.counters["litters"] = summary.nLitters;
+        state.PauseTiming();
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GenerateDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SaveDatabase(benchmark::State& state)
+{
+    auto pDoc = NewSetUpDatabase();
+    GenerateBreedingDatabase(*pDoc);
+    const CString strPath = ScratchPath();
+    for (auto _ : state)
+        pDoc->OnSaveDocument(strPath);
+    state.counters["file_MB"] = double(FileBytes(strPath)) / (1024 * 1024);
+    std::remove(strPath);
+}
+BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenDatabase(benchmark::State& state)
+{
+    const CString strPath = ScratchPath();
+    {
+        auto pDoc = NewSetUpDatabase();
+        GenerateBreedingDatabase(*pDoc);
+        pDoc->OnSaveDocument(strPath);
+    }
+    for (auto _ : state) {
+        auto pDoc = std::make_unique<CKnDoc>();
+        pDoc->OnOpenDocument(strPath);
+        pDoc->NotifyLoaded();
+        pDoc->InitRegistersByEntityType();
+        benchmark::DoNotOptimize(pDoc->GetAnimals().GetIndexCount());
+        state.PauseTiming();
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+    std::remove(strPath);
+}
+BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
