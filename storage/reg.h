@@ -260,6 +260,26 @@ public:
     CRegIndex* FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
                              const CEntMatchData* pSecondCondition = nullptr) const;
 
+    // ---- integrity check and repair, background index verification (reg_integrity.cpp)
+    // The register's name in messages: the record type's plural name in title case.
+    CString GetName() const;
+    // Shows the phase's text in the progress window (phases 0 damaged records,
+    // 1 references, 2 relinking, 3 indexes, 4 final adjustments).
+    void ReportIntegrityPhase(int nPhase, CProgressWnd* pProgress) const;
+    // Runs one phase of the check and repair over the register, appending a line to the
+    // log for every repair. bGoOn becomes FALSE when the user cancelled the progress
+    // window; bChanged TRUE when the phase deleted records whose numbers other records
+    // may still name (the phase is then run again).
+    void RunIntegrityPhase(int nPhase, CProgressWnd* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log);
+    // The progress weight of the phases before nPhase and of all five.
+    void GetPhaseWeights(int nPhase, int& nBefore, int& nTotal);
+    // One idle step of the walk over the register's indexes; TRUE while indexes remain.
+    // bRebuild asks for a check and repair (an entry names no record, or a record is
+    // listed twice and the user chose to rebuild).
+    BOOL VerifyIndexesStep(BOOL& bRebuild);
+    // The walk starts again before the first index.
+    BOOL ResetVerify();
+
     // ---- adding, updating and deleting records (reg_record_ops.cpp)
     // Creates a new record (a copy of the template without its incoming links, or filled
     // from the preset values), runs its edit sheet and stores it when the user confirms,
@@ -388,6 +408,11 @@ private:
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();
     BOOL RemoveEntStep(CEnt* pEnt, DWORD nReplacement);
+    void CheckForDamagedRecords(CProgressWnd* pProgress, CStringArray& log);
+    BOOL CheckReferences(CProgressWnd* pProgress, CStringArray& log);
+    void Relink(CProgressWnd* pProgress);
+    // Takes a record out during the check (its number released, its object deleted).
+    void RemoveDuringCheck(DWORD nRecord);
 
     const CEntConfig* m_pConfig;
     CRegTransientState* m_pTransientState;
@@ -446,4 +471,6 @@ private:
     // Upper-cased field keys to field ids, made on first use.
     mutable CNamedIntMap m_keyNames;
     mutable BOOL m_bKeyNamesBuilt = FALSE;
+    // The index the background verification is at (-1: before the first).
+    int m_nVerifyIndex = -1;
 };

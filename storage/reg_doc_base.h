@@ -19,6 +19,7 @@
 #include <vector>
 
 class CFile;
+class CStringArray;
 class CProgressWnd;
 class CReg;
 
@@ -83,8 +84,30 @@ public:
     void ClosePagingFile();
     BOOL HasPagingFile() const { return m_pPagingFile != nullptr; }
 
-    // The register the background index verification is at (-1: start again).
+    // ---- check and repair, background index verification (reg_doc_integrity.cpp)
+    // How often one phase of the check runs while registers keep removing records.
+    static constexpr int MAX_PHASE_RUNS = 10;
+    // Runs the five phases of the check and repair over every register in order,
+    // collecting one log line per repair. A phase in which a register removed records
+    // runs again, at most MAX_PHASE_RUNS times; a warning line says when it stopped
+    // there. The progress window (optional) shows each phase and its weight.
+    void RunCheckAndRepair(CProgressWnd* pProgress, CStringArray& log);
+    // The whole check and repair as the document runs it (bAutomatic: started by the
+    // program, not by the user); TRUE when it ran. Base: the phases without progress
+    // window, the document marked modified.
+    virtual BOOL CheckAndRepair(BOOL bAutomatic);
+    // One idle step of the background verification of every index of every register:
+    // none while a batch or a change is open or the verification is switched off. An
+    // entry that names no record, or a record listed twice, runs the automatic check
+    // and repair and starts the walk again. TRUE while the walk is unfinished.
+    BOOL VerifyIndexesIdleStep();
+    // The background verification made the indexes be repaired.
+    virtual void OnIndexesRepairedByVerification() {}
+    // The register the background index verification is at (-1: start again; the
+    // register count: done).
     int m_nVerifyRegister;
+    // The command line switched the background verification off ("disablecheck").
+    static BOOL s_bVerificationDisabled;
 
     // ---- hooks the database document fills in
     virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bDocModified = bModified; }

@@ -15,7 +15,9 @@
 #include "storage/ent_no_array.h"
 #include "storage/reg_index_col_item.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class CEnt;
 class CEntCompareData;
@@ -82,6 +84,15 @@ public:
     static void (*s_pfnRememberRecord)(LPCTSTR pszKey, DWORD nRecord);
     void Serialize(CArchive& ar) override;
 
+    // ---- background verification (reg_index_verify.cpp)
+    static constexpr int VERIFY_ENTRIES_PER_STEP = 500;
+    // Checks up to 500 further entries against the allocation map and for records
+    // listed twice; TRUE while entries remain. bRebuild asks for a check and repair: an
+    // entry names no record, or a record is listed twice and the user chose to rebuild.
+    BOOL VerifyStep(BOOL& bRebuild);
+    // The next step starts at the first entry.
+    BOOL ResetVerify();
+
     CReg* GetRegister() const { return m_pRegister; }
     const CString& GetName() const { return m_strName; }
     const CString& GetTitle() const { return m_strTitle; }
@@ -123,6 +134,8 @@ public:
     CRegIndexColItemArray m_extraColumns;
     CRegIndexColItemArray m_typicalColumns;
     int m_nVerifiedPosition;
+    // The records met so far by the verification walk, one bit each.
+    std::vector<uint64_t> m_verifiedRecords;
 
 private:
     // The record against the record at a position, by the sort order.

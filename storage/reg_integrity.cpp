@@ -1,0 +1,286 @@
+// The register's share of the database check and repair (five phases: damaged records,
+// references and required fields, relinking, indexes, final adjustments) and its step of
+// the background verification of its indexes.
+#include "fields/ent_config.h"
+#include "fields/field_array.h"
+#include "fields/ref_field_val.h"
+#include "foundation/text_utilities.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/index_rebuild.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
+#include "storage/reg_index.h"
+#include "storage/reg_transient_state.h"
+#include "ui/progress_wnd.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+namespace {
+
+const char* const kPhaseTexts[] = {"Checking for damaged records...", "Checking references...", "Relinking...",
+                                   "Rebuilding indexes...", "Final adjustments..."};
+constexpr int kPhaseCount = 5;
+
+// Advances the progress window by the records of one cluster at a time (each step pumps
+// the window's messages).
+class CPhaseProgress {
+public:
+    explicit CPhaseProgress(CProgressWnd* pProgress)
+        : m_pProgress(pProgress), m_nStart(pProgress != nullptr ? pProgress->m_nPos : 0)
+    {}
+    void Add(int nRecords) { m_nDone += nRecords; }
+    void Show()
+    {
+        if (m_pProgress != nullptr)
+            m_pProgress->SetPos(m_nStart + m_nDone);
+    }
+
+private:
+    CProgressWnd* m_pProgress;
+    int m_nStart;
+    int m_nDone = 0;
+};
+
+void AddLogLine(CStringArray& log, const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+void AddLogLine(CStringArray& log, const char* pszFormat, ...)
+{
+    va_list args;
+    va_start(args, pszFormat);
+    CString strLine;
+    strLine.FormatV(pszFormat, args);
+    va_end(args);
+    log.Add(strLine);
+}
+
+// Whether entry i of the cluster holds any bytes.
+BOOL HoldsBytes(const CCluster& cluster, int i) { return cluster.GetOffset(2 * i) != cluster.GetOffset(2 * i + 2); }
+
+} // namespace
+
+CString CReg::GetName() const
+{
+    CString strName = m_pConfig != nullptr ? m_pConfig->m_strPlural : CString();
+    MakeTitleCase(strName);
+    return strName;
+}
+
+void CReg::ReportIntegrityPhase(int nPhase, CProgressWnd* pProgress) const
+{
+    if (pProgress != nullptr && nPhase >= 0 && nPhase < kPhaseCount)
+        pProgress->SetMessageTextF("%s", kPhaseTexts[nPhase]);
+}
+
+void CReg::GetPhaseWeights(int nPhase, int& nBefore, int& nTotal)
+{
+    const int nRecords = m_map.GetCount();
+    const int weights[kPhaseCount] = {nRecords, nRecords, nRecords, (nRecords + 1) * GetIndexCount(), 1};
+    nBefore = 0;
+    nTotal = 0;
+    for (int i = 0; i < kPhaseCount; ++i) {
+        if (i < nPhase)
+            nBefore += weights[i];
+        nTotal += weights[i];
+    }
+}
+
+void CReg::RunIntegrityPhase(int nPhase, CProgressWnd* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log)
+{
+    // The run is not cut short on Cancel: after phase 0 has cleared the back references,
+    // stopping before phases 2 and 3 would leave links and indexes half rebuilt.
+    bGoOn = TRUE;
+    bChanged = FALSE;
+    switch (nPhase) {
+        case 0: CheckForDamagedRecords(pProgress, log); break;
+        case 1: bChanged = CheckReferences(pProgress, log); break;
+        case 2: Relink(pProgress); break;
+        case 3: {
+            if (GetIndexCount() == 0)
+                break;
+            CRegDocBatchUpdate batch(m_pDoc);
+            std::vector<CRegIndex*> indexes;
+            for (int i = 0; i < GetIndexCount(); ++i)
+                indexes.push_back(GetIndex(i));
+            RebuildIndexes(indexes, pProgress);
+            break;
+        }
+        case 4: {
+            if (m_pTransientState != nullptr)
+                m_pTransientState->RebuildDerivedData();
+            CPhaseProgress progress(pProgress);
+            progress.Add(1);
+            progress.Show();
+            break;
+        }
+        default: break;
+    }
+}
+
+void CReg::RemoveDuringCheck(DWORD nRecord)
+{
+    delete AccessClusterEntry(2, nRecord, nullptr);
+    m_map.Remove(nRecord);
+    if (m_pDoc != nullptr)
+        m_pDoc->RemoveFromHistory(m_nPosition, nRecord);
+    m_bModified = TRUE;
+}
+
+void CReg::CheckForDamagedRecords(CProgressWnd* pProgress, CStringArray& log)
+{
+    // Every entry is judged by its bytes: changed records are packed first.
+    for (int k = 0; k <= m_nHighestCluster; ++k) {
+        if (CCluster* pCluster = m_clusters[size_t(k)])
+            pCluster->Repack(m_map.GetWord(k));
+    }
+    const CString strName = GetName();
+    CPhaseProgress progress(pProgress);
+    const int nLastCluster = std::min(std::max(m_nHighestCluster, m_map.GetHighestWord()), MAX_CLUSTER_INDEX);
+    for (int k = 0; k <= nLastCluster; ++k) {
+        const DWORD nWord = m_map.GetWord(k);
+        CCluster* pCluster = GetCluster(k);
+        if (pCluster == nullptr && nWord == 0)
+            continue;
+        for (int i = 0; i < CCluster::ENTRIES; ++i) {
+            const DWORD nRecord = DWORD(k) * CCluster::ENTRIES + DWORD(i);
+            if ((nWord >> i & 1) != 0) {
+                progress.Add(1);
+                if (pCluster == nullptr) {
+                    m_map.Remove(nRecord);
+                    AddLogLine(log, "E%s register: missing cluster for record %d - removed", LPCTSTR(strName),
+                               int(nRecord));
+                } else if (pCluster->UnpackEntry(i, FALSE)) {
+                    // Relinking gives every record its back references again.
+                    CEnt* pEnt = pCluster->GetSlot(i);
+                    pEnt->SetBackrefs(nullptr, 0);
+                    pCluster->MarkChanged(i);
+                    if (m_pConfig != nullptr)
+                        m_pConfig->ApplyDefaults(pEnt);
+                } else {
+                    const CString strRecord = GetRecordName(nRecord);
+                    AddLogLine(log, "E%s register: record %d(%s) damaged - removed", LPCTSTR(strName), int(nRecord),
+                               LPCTSTR(strRecord));
+                    RemoveDuringCheck(nRecord);
+                }
+            } else if (pCluster != nullptr && HoldsBytes(*pCluster, i)) {
+                if (pCluster->UnpackEntry(i, FALSE))
+                    AddLogLine(log, "E%s register: unallocated record %d removed", LPCTSTR(strName), int(nRecord));
+                delete pCluster->DetachEntry(i);
+            }
+        }
+        if (pCluster != nullptr)
+            pCluster->Repack(m_map.GetWord(k));
+        progress.Show();
+    }
+    m_bModified = TRUE;
+}
+
+BOOL CReg::CheckReferences(CProgressWnd* pProgress, CStringArray& log)
+{
+    if (m_pConfig == nullptr)
+        return FALSE;
+    const CString strName = GetName();
+    const CDWordArray& slots = m_pConfig->GetLinkSlots();
+    const CFieldArray& required = m_pConfig->m_requiredFields;
+    CPhaseProgress progress(pProgress);
+    BOOL bDeleted = FALSE;
+    int nClusters = 0;
+    const int nLastCluster = std::min(m_map.GetHighestWord(), MAX_CLUSTER_INDEX);
+    for (int k = 0; k <= nLastCluster; ++k) {
+        const DWORD nWord = m_map.GetWord(k);
+        CCluster* pCluster = GetCluster(k);
+        if (nWord == 0 || pCluster == nullptr)
+            continue;
+        for (int i = 0; i < CCluster::ENTRIES; ++i) {
+            if ((nWord >> i & 1) == 0)
+                continue;
+            progress.Add(1);
+            const DWORD nRecord = DWORD(k) * CCluster::ENTRIES + DWORD(i);
+            CEnt* pEnt = GetEnt(nRecord);
+            if (pEnt == nullptr)
+                continue;
+            for (INT_PTR s = 0; s < slots.GetSize(); ++s) {
+                const int nSlot = int(slots.GetAt(s));
+                const EField nLink = m_pConfig->GetLinkFieldOfSlot(nSlot);
+                const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(pEnt->FindFieldVal(nLink));
+                if (pLink == nullptr || !pLink->IsSet())
+                    continue;
+                const int nTarget = m_pConfig->GetLinkTargetReg(nSlot);
+                const CReg* pTarget = nTarget < 0 ? this : GetRegisterAt(nTarget);
+                if (pLink->m_value <= 0xFFFFF && pTarget != nullptr && pTarget->IsAllocated(pLink->m_value))
+                    continue;
+                const CString strRecord = GetRecordName(nRecord);
+                CString strLink = m_pConfig->GetLinkWordBySlot(nSlot);
+                if (strLink.IsEmpty())
+                    strLink = GetFieldShortLabel(nLink);
+                pEnt->SetFieldMissing(nLink);
+                pCluster->MarkChanged(i);
+                m_bModified = TRUE;
+                AddLogLine(log, "E%s: record %d(%s) had invalid %s link - cleared", LPCTSTR(strName), int(nRecord),
+                           LPCTSTR(strRecord), LPCTSTR(strLink));
+            }
+            for (INT_PTR f = 0; f < required.GetSize(); ++f) {
+                const EField nField = required.GetAt(f);
+                const CFieldVal* pValue = pEnt->FindFieldVal(nField);
+                if (pValue != nullptr && pValue->IsSet())
+                    continue;
+                AddLogLine(
+                    log,
+                    "E%s: record %d(%s) had missing/empty '%s' field which may not be missing/empty - record deleted",
+                    LPCTSTR(strName), int(nRecord), LPCTSTR(GetRecordName(nRecord)), LPCTSTR(GetFieldLabel(nField)));
+                RemoveDuringCheck(nRecord);
+                bDeleted = TRUE;
+                break;
+            }
+        }
+        pCluster->Repack(m_map.GetWord(k));
+        progress.Show();
+        TrimEvery100(nClusters, FALSE);
+    }
+    return bDeleted;
+}
+
+void CReg::Relink(CProgressWnd* pProgress)
+{
+    CPhaseProgress progress(pProgress);
+    int nClusters = 0;
+    const int nLastCluster = std::min(m_map.GetHighestWord(), MAX_CLUSTER_INDEX);
+    for (int k = 0; k <= nLastCluster; ++k) {
+        const DWORD nWord = m_map.GetWord(k);
+        if (nWord == 0)
+            continue;
+        for (int i = 0; i < CCluster::ENTRIES; ++i) {
+            if ((nWord >> i & 1) == 0)
+                continue;
+            progress.Add(1);
+            if (CEnt* pEnt = GetEnt(DWORD(k) * CCluster::ENTRIES + DWORD(i)))
+                pEnt->UpdateLinkedBackrefs(1);
+        }
+        progress.Show();
+        TrimEvery100(nClusters, FALSE);
+    }
+}
+
+// ---- background verification
+
+BOOL CReg::ResetVerify()
+{
+    m_nVerifyIndex = -1;
+    return TRUE;
+}
+
+BOOL CReg::VerifyIndexesStep(BOOL& bRebuild)
+{
+    bRebuild = FALSE;
+    if (m_nVerifyIndex >= 0) {
+        if (m_nVerifyIndex >= GetIndexCount())
+            return FALSE;
+        if (GetIndex(m_nVerifyIndex)->VerifyStep(bRebuild))
+            return TRUE;
+    }
+    ++m_nVerifyIndex;
+    if (m_nVerifyIndex >= GetIndexCount())
+        return FALSE;
+    GetIndex(m_nVerifyIndex)->ResetVerify();
+    return TRUE;
+}
