@@ -6,6 +6,7 @@
 #include "platform/gui/picture_jpeg.h"
 #include "render/cached_image_ref.h"
 #include "render/image.h"
+#include "render/picture_settings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +112,16 @@ static void BM_CachedRedrawJpegFittedOnA4At600Dpi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CachedRedrawJpegFittedOnA4At600Dpi)->Unit(benchmark::kMillisecond);
+
+// The same with the preference "UseAlternativePictureRendering" (the bitmap
+// copied with StretchBlt in colour-on-colour mode instead of DrawDib).
+static void BM_CachedRedrawAlternativeRendering(benchmark::State& state)
+{
+    g_bUseAlternativePictureRendering = TRUE;
+    BM_CachedRedrawJpegFittedOnA4At600Dpi(state);
+    g_bUseAlternativePictureRendering = FALSE;
+}
+BENCHMARK(BM_CachedRedrawAlternativeRendering)->Unit(benchmark::kMillisecond);
 
 // The cache's part alone: finding the picture again for a request.
 static void BM_CachedAcquire(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "render/image.h"
 #include "render/metafile_writer.h"
 #include "render/picture_settings.h"
+#include "render/sample_pictures.h"
 #include "tests/render/picture_test_support.h"
 
 #include <gtest/gtest.h>
@@ -502,4 +503,47 @@ TEST(Image, DamagedTruncatedAndEnormousPicturesFail)
         image.DrawAligned(canvas.DC(), CRect(0, 0, 40, 40), CRect(0, 0, 40, 40), CPoint(0, 0), size, 0, 2, TRUE,
                           CPoint(0, 0));
     }
+}
+
+// The sample pictures, watermarks and decorative titles come with the
+// program as its own picture files beside it: each loads as a placeable
+// metafile and draws; the black-and-white ones take a watermark's colour.
+TEST(Image, SamplePictureFilesComeWithTheProgram)
+{
+    int count = 0;
+    const SAMPLE_PICTURE_FILE* files = GetSamplePictureFiles(count);
+    ASSERT_GE(count, 12);
+    for (int i = 0; i < count; ++i) {
+        std::string path = files[i].pszPath;
+        CImage image;
+        ASSERT_TRUE(image.Load(path.c_str(), 96, 96, 1.0, 0, FALSE, 0, RED, 0.0, FALSE)) << path;
+        EXPECT_TRUE(image.IsMetafile()) << path;
+        bool blackAndWhite = path.find("DecorativeText/") == 0 || path.find("SampleWatermark.") != std::string::npos ||
+                             path.find("SampleWatermarkTile.") != std::string::npos;
+        EXPECT_EQ(blackAndWhite, image.IsTwoColour() != FALSE) << path;
+        PictureCanvas canvas(240, 120);
+        CRect all(0, 0, 240, 120);
+        image.Draw(canvas.DC(), all);
+        if (blackAndWhite) {
+            EXPECT_GT(canvas.Count(all, RED, 60), 100) << path << ": black drawn in the watermark's colour";
+            EXPECT_EQ(0, canvas.Count(all, BLACK, 60)) << path;
+        } else {
+            EXPECT_LT(canvas.Count(all, WHITE), 240 * 120 - 500) << path;
+        }
+        if (i <= 2 || path.find("TwoLine/Fancy") != std::string::npos)
+            canvas.SavePng(path.substr(path.rfind('/') + 1) + ".png");
+    }
+    // written again anywhere, under another key, they load under that key only
+    CString failed;
+    std::string folder = ScratchPicturePath("samples");
+    ASSERT_TRUE(WriteSamplePictureFiles(folder.c_str(), 77, failed)) << failed;
+    CImage image;
+    std::string logo = folder + "/" + files[0].pszPath;
+    EXPECT_FALSE(LoadFile(image, logo));
+    DWORD savedKey = g_dwPictureFileKey;
+    g_dwPictureFileKey = 77;
+    EXPECT_TRUE(LoadFile(image, logo));
+    g_dwPictureFileKey = savedKey;
+    EXPECT_FALSE(WriteSamplePictureFiles("/proc/no-such-folder", 77, failed));
+    EXPECT_STREQ("/proc/no-such-folder/DemoLogo.qgf", failed);
 }

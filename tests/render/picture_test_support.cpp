@@ -4,6 +4,7 @@
 #include "platform/core/byte_order.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/picture_bmp.h"
+#include "platform/gui/picture_file.h"
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
 #include "render/metafile_writer.h"
@@ -228,4 +229,13 @@ bool NearColour(COLORREF a, COLORREF b, int tolerance)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+std::string PictureCanvas::SavePng(const std::string& name)
+{
+    std::string path = ScratchPicturePath(name);
+    m_dc.SelectObject(m_pOld);
+    SavePictureFile(static_cast<HBITMAP>(m_bitmap.GetSafeHandle()), path.c_str(), PictureFormat::Png);
+    m_pOld = m_dc.SelectObject(&m_bitmap);
+    return path;
 }

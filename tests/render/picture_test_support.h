@@ -53,6 +53,8 @@ public:
     // How many pixels of the area have the colour (within the tolerance per
     // channel).
     int Count(const RECT& area, COLORREF colour, int tolerance = 0);
+    // The canvas as a PNG file in the scratch folder, to look at; its path.
+    std::string SavePng(const std::string& name);
 
 private:
     CDC m_dc;
