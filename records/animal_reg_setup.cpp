@@ -82,38 +82,33 @@ CRegIndexColItemArray InbreedingTableColumns()
 
 void SetFieldOrder(CReg& reg)
 {
-    CFieldArray& order = reg.GetFieldOrder();
-    order.RemoveAll();
-    for (EField nField : {a_str_name,
-                          a_str_title,
-                          a_flag_male,
-                          a_str_variety,
-                          a_date_birth,
-                          a_refanimal_father,
-                          a_refanimal_mother,
-                          a_refcontact_owner,
-                          a_refcontact_breeder,
-                          a_str_regno,
-                          a_str_breed,
-                          a_str_tattoo,
-                          g_str_u1,
-                          g_str_u2,
-                          g_str_u3,
-                          g_str_u4,
-                          g_str_u5,
-                          a_flag_entire,
-                          a_str_missingancestor,
-                          a_strpath_picture,
-                          a_str_weight,
-                          a_str_height,
-                          a_str_length,
-                          a_str_studbookno,
-                          a_str_dnaprofile,
-                          a_str_cage,
-                          a_brc_offspring})
-        order.Add(nField);
-    for (int nField = g_date_u1; nField <= g_strmulti_history; ++nField)
-        order.Add(static_cast<EField>(nField));
+    SetSetupFieldOrder(reg, {a_str_name,
+                             a_str_title,
+                             a_flag_male,
+                             a_str_variety,
+                             a_date_birth,
+                             a_refanimal_father,
+                             a_refanimal_mother,
+                             a_refcontact_owner,
+                             a_refcontact_breeder,
+                             a_str_regno,
+                             a_str_breed,
+                             a_str_tattoo,
+                             g_str_u1,
+                             g_str_u2,
+                             g_str_u3,
+                             g_str_u4,
+                             g_str_u5,
+                             a_flag_entire,
+                             a_str_missingancestor,
+                             a_strpath_picture,
+                             a_str_weight,
+                             a_str_height,
+                             a_str_length,
+                             a_str_studbookno,
+                             a_str_dnaprofile,
+                             a_str_cage,
+                             a_brc_offspring});
 }
 
 // One index of the table: its definition, extra columns and own typical columns.

@@ -83,6 +83,10 @@ CString CContactEnt::GetFieldTextByName(LPCTSTR pszKey) const
         return CString();
     if (strcasecmp(pszKey, "OwnedCount") == 0)
         return GetBackrefCountText(c_brc_owned);
+    // The bred count answers to its own key as the owned count does (a field code
+    // "<BredCount>" would otherwise show the unknown-name mark).
+    if (strcasecmp(pszKey, "BredCount") == 0)
+        return GetBackrefCountText(c_brc_bred);
     return CEnt::GetFieldTextByName(pszKey);
 }
 

@@ -14,21 +14,16 @@ namespace {
 
 void SetFieldOrder(CReg& reg)
 {
-    CFieldArray& order = reg.GetFieldOrder();
-    order.RemoveAll();
-    for (EField nField : {c_str_title,       c_str_forename,
-                          c_str_surname,     c_strtel_phone,
-                          c_strtel_mobile,   c_stremail_email,
-                          c_str_country,     g_str_u1,
-                          g_str_u2,          g_str_u3,
-                          g_str_u4,          g_str_u5,
-                          c_strmulti_addr,   c_strwebsite_website,
-                          c_flag_hidden1,    c_flag_hasemailaddress,
-                          c_flag_haswebsite, c_strtel_fax,
-                          c_brc_owned,       c_brc_bred})
-        order.Add(nField);
-    for (int nField = g_date_u1; nField <= g_strmulti_history; ++nField)
-        order.Add(static_cast<EField>(nField));
+    SetSetupFieldOrder(reg, {c_str_title,       c_str_forename,
+                             c_str_surname,     c_strtel_phone,
+                             c_strtel_mobile,   c_stremail_email,
+                             c_str_country,     g_str_u1,
+                             g_str_u2,          g_str_u3,
+                             g_str_u4,          g_str_u5,
+                             c_strmulti_addr,   c_strwebsite_website,
+                             c_flag_hidden1,    c_flag_hasemailaddress,
+                             c_flag_haswebsite, c_strtel_fax,
+                             c_brc_owned,       c_brc_bred});
 }
 
 struct CContactIndex {

@@ -2,6 +2,7 @@
 
 #include "fields/bool_field_match_data.h"
 #include "fields/date_field_compare_data.h"
+#include "fields/field_array.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/time_of_day_field_compare_data.h"
@@ -76,6 +77,16 @@ CEntMatchData MakeFlagSubset(EField nField, BOOL bSet)
     subset.m_conditions.Add(new CBOOLFieldMatchData(nField, MATCH_MODE_VALUE, bSet ? 1 : 0));
     subset.m_bRelaxed = FALSE;
     return subset;
+}
+
+void SetSetupFieldOrder(CReg& reg, std::initializer_list<EField> leading)
+{
+    CFieldArray& order = reg.GetFieldOrder();
+    order.RemoveAll();
+    for (EField nField : leading)
+        order.Add(nField);
+    for (int nField = g_date_u1; nField <= g_strmulti_history; ++nField)
+        order.Add(static_cast<EField>(nField));
 }
 
 CRegIndexColItemArray MakeFieldColumns(std::initializer_list<EField> fields)

@@ -34,6 +34,10 @@ CEntMatchData MakeEveryRecordSubset(BOOL bAll);
 // The records whose flag field is set (bSet) or clear.
 CEntMatchData MakeFlagSubset(EField nField, BOOL bSet);
 
+// The register's field order: the record type's own fields, then the common ones (the
+// dates of user fields 7 to History 33) in ascending order.
+void SetSetupFieldOrder(CReg& reg, std::initializer_list<EField> leading);
+
 // One column per field, in order.
 CRegIndexColItemArray MakeFieldColumns(std::initializer_list<EField> fields);
 // Appends one column per field of the range first..last.

@@ -129,6 +129,42 @@ TEST_F(AnimalEntTest, OffspringCountAndSearchesByAnAnimalsName)
     EXPECT_EQ(0, condition.GetCount());
 }
 
+TEST_F(AnimalEntTest, LinkedNamesResolveThroughTheLinkedRecords)
+{
+    auto pDoc = NewDatabase();
+    CReg& animals = pDoc->GetAnimals();
+    const DWORD nBreeder = AddContact(*pDoc, "Mrs", "Ann", "Adams");
+    const DWORD nOwner = AddContact(*pDoc, "", "", "Baker");
+    const DWORD nSire = AddAnimal(*pDoc, "Zeus", 1);
+    const DWORD nDam = StoreNew(*pDoc, animals, [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Hera");
+        ent.SetTextField(a_str_title, "Ch.");
+        ent.SetBOOLField(a_flag_male, FALSE);
+    });
+    const DWORD nPup = StoreNew(*pDoc, animals, [&](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Ares");
+        ent.SetRefField(a_refanimal_father, nSire);
+        ent.SetRefField(a_refanimal_mother, nDam);
+        ent.SetRefField(a_refcontact_breeder, nBreeder);
+        ent.SetRefField(a_refcontact_owner, nOwner);
+    });
+    const DWORD nFoundling = AddAnimal(*pDoc, "Foundling");
+    const CEntConfig& config = GetEntConfig(TRUE);
+    struct Case {
+        const char* pszPath;
+        const char* pszPup;
+    };
+    for (const Case& c :
+         {Case{"FatherName", "Zeus"}, Case{"MotherTitledName", "Ch. Hera"}, Case{"MotherTitle", "Ch."},
+          Case{"BreederFullName", "Mrs Ann Adams"}, Case{"OwnerFullName", "Baker"}, Case{"FatherOffspringCount", "1"},
+          Case{"BreederBredCount", "1"}, Case{"OwnerOwnedCount", "1"}}) {
+        SCOPED_TRACE(c.pszPath);
+        EXPECT_EQ(c.pszPup, config.GetFieldTextByPath(&animals, nPup, c.pszPath, 0));
+        // Without the link there is nothing to name.
+        EXPECT_EQ("", config.GetFieldTextByPath(&animals, nFoundling, c.pszPath, 0));
+    }
+}
+
 TEST_F(AnimalEntTest, NameIsRequiredAndUnique)
 {
     auto pDoc = NewDatabase();

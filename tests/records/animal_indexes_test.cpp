@@ -23,17 +23,6 @@ std::string ContactLink(int nField)
     return "Ref(" + strField + "+Text(65+)), Ref(" + strField + "+Text(64+)), Ref(" + strField + "+Text(63+))";
 }
 
-struct IndexCase {
-    const char* pszKey;
-    CString strTitle;
-    std::string strSort;
-    std::string strSubset;
-    int nDialog;
-    int nBuiltIn;
-    int nCode;
-    std::string strColumns; // the display columns of a new database; empty: not checked
-};
-
 std::vector<IndexCase> AnimalIndexCases()
 {
     const std::string strParentsAndContacts = "45, 46, 44, 43";
@@ -83,24 +72,7 @@ TEST_F(AnimalIndexesTest, ANewDatabaseHasTheBuiltInIndexesInOrder)
 {
     auto pDoc = NewDatabase();
     const CReg& animals = pDoc->GetAnimals();
-    const std::vector<IndexCase> cases = AnimalIndexCases();
-    ASSERT_EQ(int(cases.size()), animals.GetIndexCount());
-    for (int i = 0; i < animals.GetIndexCount(); ++i) {
-        const IndexCase& c = cases[size_t(i)];
-        SCOPED_TRACE(c.pszKey);
-        const CRegIndex& index = *animals.GetIndex(i);
-        EXPECT_EQ(c.pszKey, index.GetName());
-        EXPECT_EQ(c.strTitle, index.GetTitle());
-        EXPECT_EQ(c.strSort, DescribeSortOrder(index.GetSortOrder()));
-        EXPECT_EQ(c.strSubset, DescribeSubset(index.GetSubset()));
-        EXPECT_EQ(c.nDialog, index.m_nInternal);
-        EXPECT_EQ(DWORD(c.nBuiltIn), index.m_dwStandardFlags & 1);
-        EXPECT_EQ(c.nCode, index.m_nKindCode);
-        if (!c.strColumns.empty()) {
-            EXPECT_EQ(c.strColumns, DescribeColumns(index.m_columns));
-            EXPECT_EQ(c.strColumns, DescribeColumns(index.m_defaultColumns));
-        }
-    }
+    ExpectIndexes(animals, AnimalIndexCases());
     // The parent lists carry their pictures; their records show the register's popup
     // columns and then Sex.
     const CRegIndex* pFathers = animals.FindIndexByName("d-a-male-byname");

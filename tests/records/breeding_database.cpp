@@ -50,41 +50,40 @@ private:
 
 const char* const kTitles[] = {"Mr", "Mr", "Mr", "Mrs", "Mrs", "Ms", "Dr", "Miss", "", "", ""};
 const char* const kForenames[] = {
-    "John",   "Mary",   "Peter",  "Susan",  "David", "Anne",   "James",  "Helen",  "Robert", "Linda",
-    "Paul",   "Carol",  "Mark",   "Ruth",   "Alan",  "Janet",  "Brian",  "Gillian", "Keith", "Pauline",
-    "Ian",    "Wendy",  "Colin",  "Sheila", "Neil",  "Alison", "Graham", "Diane",  "Trevor", "Moira",
-    "Simon",  "Fiona",  "Gareth", "Brenda", "Derek", "Elaine", "Martin", "Joan",   "Roger",  "Lesley",
-    "Stuart", "Yvonne", "Gordon", "Hazel",  "Clive", "Irene",  "Nigel",  "Maureen", "Barry", "Rosemary"};
-const char* const kSurnameStarts[] = {"Ash",   "Black", "Brad", "Church", "Fair",  "Green", "Hart",  "Kings",
-                                      "Lang",  "Mill",  "Moor", "North",  "Oak",   "Pen",   "Red",   "Rush",
-                                      "Shaw",  "South", "Stan", "Thorn",  "Under", "Wain",  "West",  "White",
-                                      "Wood",  "Bar",   "Cald", "Dun",    "Hol",   "Mar"};
+    "John",   "Mary",   "Peter",  "Susan",  "David", "Anne",   "James",  "Helen",   "Robert", "Linda",
+    "Paul",   "Carol",  "Mark",   "Ruth",   "Alan",  "Janet",  "Brian",  "Gillian", "Keith",  "Pauline",
+    "Ian",    "Wendy",  "Colin",  "Sheila", "Neil",  "Alison", "Graham", "Diane",   "Trevor", "Moira",
+    "Simon",  "Fiona",  "Gareth", "Brenda", "Derek", "Elaine", "Martin", "Joan",    "Roger",  "Lesley",
+    "Stuart", "Yvonne", "Gordon", "Hazel",  "Clive", "Irene",  "Nigel",  "Maureen", "Barry",  "Rosemary"};
+const char* const kSurnameStarts[] = {"Ash",  "Black", "Brad", "Church", "Fair",  "Green", "Hart", "Kings",
+                                      "Lang", "Mill",  "Moor", "North",  "Oak",   "Pen",   "Red",  "Rush",
+                                      "Shaw", "South", "Stan", "Thorn",  "Under", "Wain",  "West", "White",
+                                      "Wood", "Bar",   "Cald", "Dun",    "Hol",   "Mar"};
 const char* const kSurnameEnds[] = {"ford", "ley", "ton", "wood", "field", "worth", "by", "ham", "well", "more"};
-const char* const kAffixStarts[] = {"Bracken", "Heather", "Willow",  "Silver", "Golden", "Amber",  "Raven",
-                                    "Rowan",   "Thistle", "Meadow",  "Briar",  "Hazel",  "Cedar",  "Maple",
-                                    "Fern",    "Moss",    "Storm",   "Frost",  "Summer", "Winter", "Autumn",
-                                    "Bramble", "Clover",  "Juniper", "Copper", "Misty",  "Shadow", "Starlight",
-                                    "Sable",   "Ivory",   "Jasper",  "Linden", "Marsh",  "Orchard", "Pebble",
-                                    "Quarry",  "Ridge",   "Saffron", "Tansy",  "Velvet"};
-const char* const kAffixEnds[] = {"field", "dale", "brook", "hill", "wood", "croft", "mead", "lea", "vale", "gate",
+const char* const kAffixStarts[] = {
+    "Bracken", "Heather", "Willow", "Silver",  "Golden", "Amber",  "Raven",  "Rowan",     "Thistle", "Meadow",
+    "Briar",   "Hazel",   "Cedar",  "Maple",   "Fern",   "Moss",   "Storm",  "Frost",     "Summer",  "Winter",
+    "Autumn",  "Bramble", "Clover", "Juniper", "Copper", "Misty",  "Shadow", "Starlight", "Sable",   "Ivory",
+    "Jasper",  "Linden",  "Marsh",  "Orchard", "Pebble", "Quarry", "Ridge",  "Saffron",   "Tansy",   "Velvet"};
+const char* const kAffixEnds[] = {"field", "dale", "brook", "hill", "wood",  "croft", "mead", "lea",  "vale",  "gate",
                                   "holme", "bank", "moor",  "cote", "ridge", "haven", "glen", "well", "stone", "down"};
-const char* const kGivenFirst[] = {
-    "Amber",   "Bold",     "Bright",  "Brave",  "Dancing", "Dark",   "Dream",   "Early",  "Fancy",  "Fire",
-    "Gentle",  "Happy",    "High",    "Lucky",  "Magic",   "Merry",  "Midnight", "Misty", "Noble",  "Proud",
-    "Quiet",   "Royal",    "Secret",  "Silent", "Silver",  "Sunny",  "Sweet",   "Swift",  "True",   "Wild",
-    "Winter",  "Golden",   "Little",  "Lady",   "Sir",     "Star",   "Velvet",  "Crystal", "Rising", "Lone"};
+const char* const kGivenFirst[] = {"Amber",    "Bold",  "Bright", "Brave", "Dancing", "Dark",    "Dream",  "Early",
+                                   "Fancy",    "Fire",  "Gentle", "Happy", "High",    "Lucky",   "Magic",  "Merry",
+                                   "Midnight", "Misty", "Noble",  "Proud", "Quiet",   "Royal",   "Secret", "Silent",
+                                   "Silver",   "Sunny", "Sweet",  "Swift", "True",    "Wild",    "Winter", "Golden",
+                                   "Little",   "Lady",  "Sir",    "Star",  "Velvet",  "Crystal", "Rising", "Lone"};
 const char* const kGivenSecond[] = {
-    "Arrow",  "Blaze",  "Breeze", "Charm",   "Comet",  "Dancer", "Echo",    "Fable",  "Flame",   "Glory",
-    "Harmony", "Hero",  "Jewel",  "Legend",  "Melody", "Meteor", "Mist",    "Nova",   "Pearl",   "Phoenix",
-    "Promise", "Quest", "Rebel",  "Rhapsody", "Rose",  "Sapphire", "Shadow", "Song",  "Spirit",  "Storm",
-    "Story",  "Thunder", "Tiger", "Treasure", "Venture", "Whisper", "Wish",  "Wonder", "Zephyr", "Dawn",
-    "Diamond", "Emblem", "Folly", "Gambit",  "Image",  "Jester", "Kestrel", "Lark",   "Magnet",  "Nomad"};
+    "Arrow",   "Blaze",   "Breeze", "Charm",    "Comet",   "Dancer",   "Echo",    "Fable",  "Flame",  "Glory",
+    "Harmony", "Hero",    "Jewel",  "Legend",   "Melody",  "Meteor",   "Mist",    "Nova",   "Pearl",  "Phoenix",
+    "Promise", "Quest",   "Rebel",  "Rhapsody", "Rose",    "Sapphire", "Shadow",  "Song",   "Spirit", "Storm",
+    "Story",   "Thunder", "Tiger",  "Treasure", "Venture", "Whisper",  "Wish",    "Wonder", "Zephyr", "Dawn",
+    "Diamond", "Emblem",  "Folly",  "Gambit",   "Image",   "Jester",   "Kestrel", "Lark",   "Magnet", "Nomad"};
 const char* const kBreeds[] = {"Labrador Retriever", "Border Collie", "Cocker Spaniel", "Whippet",
                                "Golden Retriever",   "Beagle",        "Dachshund",      "Boxer",
                                "Shetland Sheepdog",  "Irish Setter"};
-const char* const kColours[] = {"Black", "Yellow", "Chocolate", "Red",      "Sable",  "Blue Merle",
-                                "Tricolour", "Brindle", "Fawn",  "Liver", "Black and Tan", "White"};
-const char* const kCountries[] = {"United Kingdom", "United Kingdom", "United Kingdom", "Ireland", "France",
+const char* const kColours[] = {"Black",     "Yellow",  "Chocolate", "Red",   "Sable",         "Blue Merle",
+                                "Tricolour", "Brindle", "Fawn",      "Liver", "Black and Tan", "White"};
+const char* const kCountries[] = {"United Kingdom", "United Kingdom", "United Kingdom", "Ireland",      "France",
                                   "Germany",        "Netherlands",    "Sweden",         "United States"};
 const char* const kStreets[] = {"Church", "Mill", "Station", "Manor", "Park", "Victoria", "Green", "School"};
 const char* const kTowns[] = {"Ashby",   "Bakewell", "Corbridge", "Dorking", "Ely",    "Frome",
@@ -104,9 +103,19 @@ struct CAnimalMade {
     int nBreed;
 };
 
+// A prefix and a number (built by appending: the optimiser warns wrongly about a
+// literal added to a temporary string).
+std::string WithNumber(const char* pszPrefix, long nNumber)
+{
+    std::string strText(pszPrefix);
+    strText += std::to_string(nNumber);
+    return strText;
+}
+
 std::string Lower(std::string strText)
 {
-    std::transform(strText.begin(), strText.end(), strText.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(strText.begin(), strText.end(), strText.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     strText.erase(std::remove(strText.begin(), strText.end(), ' '), strText.end());
     return strText;
 }
@@ -115,8 +124,7 @@ class CBreedingDatabaseGenerator {
 public:
     CBreedingDatabaseGenerator(CKnDoc& doc, const CBreedingDatabaseSize& size)
         : m_doc(doc), m_size(size), m_random(size.nSeed)
-    {
-    }
+    {}
 
     CBreedingDatabaseSummary Run()
     {
@@ -143,7 +151,7 @@ private:
                 strForenames = m_random.Percent(92) ? m_random.Pick(kForenames) : "";
                 strSurname = std::string(m_random.Pick(kSurnameStarts)) + m_random.Pick(kSurnameEnds);
                 if (nTry > 20)
-                    strSurname += "-" + std::to_string(i);
+                    strSurname += WithNumber("-", i);
                 if (keys.insert(strSurname + "\n" + strForenames + "\n" + strTitle).second)
                     break;
             }
@@ -152,7 +160,7 @@ private:
                 for (int nTry = 0;; ++nTry) {
                     made.strAffix = std::string(m_random.Pick(kAffixStarts)) + m_random.Pick(kAffixEnds);
                     if (nTry > 20)
-                        made.strAffix += " " + std::to_string(i);
+                        made.strAffix += WithNumber(" ", i);
                     if (affixes.insert(made.strAffix).second)
                         break;
                 }
@@ -167,14 +175,15 @@ private:
             if (m_random.Percent(75))
                 pContact->SetTextField(c_str_country, m_random.Pick(kCountries));
             if (m_random.Percent(80))
-                pContact->SetTextField(c_strtel_phone, ("01" + std::to_string(100000000 + i * 7919 % 90000000)).c_str());
+                pContact->SetTextField(c_strtel_phone, WithNumber("01", 100000000 + i * 7919 % 90000000).c_str());
             if (m_random.Percent(55)) {
                 const std::string strEmail =
                     Lower(strForenames.empty() ? strSurname : strForenames + "." + strSurname) + "@example.com";
                 pContact->SetTextField(c_stremail_email, strEmail.c_str());
             }
             if (!made.strAffix.empty() && m_random.Percent(30))
-                pContact->SetTextField(c_strwebsite_website, ("www." + Lower(made.strAffix) + ".example").c_str());
+                pContact->SetTextField(c_strwebsite_website,
+                                       (std::string("www.") += Lower(made.strAffix) += ".example").c_str());
             made.nRecord = DWORD(pContact->GetRecordNumber());
             StampCreated(*pContact, 1990 + i * 30 / std::max(1, m_size.nContacts));
             contacts.InsertEnt(pContact);
@@ -201,7 +210,7 @@ private:
         for (int nTry = 0;; ++nTry) {
             std::string strName = strAffix + m_random.Pick(kGivenFirst) + " " + m_random.Pick(kGivenSecond);
             if (nTry > 10)
-                strName += " " + std::to_string(m_random.Below(100000));
+                strName += WithNumber(" ", m_random.Below(100000));
             if (m_names.insert(strName).second)
                 return strName;
         }
@@ -218,7 +227,7 @@ private:
         if (m_random.Percent(3))
             pAnimal->SetTextField(a_str_title, m_random.Percent(70) ? "Ch." : "Int. Ch.");
         if (m_random.Percent(80))
-            pAnimal->SetTextField(a_str_regno, ("R" + std::to_string(1000000 + int(m_records.size()))).c_str());
+            pAnimal->SetTextField(a_str_regno, WithNumber("R", 1000000 + long(m_records.size())).c_str());
         if (!born.IsEmpty())
             pAnimal->SetDateField(a_date_birth, born);
         if (nFather != NO_RECORD)
@@ -272,8 +281,8 @@ private:
         m_summary.nGenerations = 1;
         for (int nGeneration = 1; nGeneration < kGenerations && int(m_records.size()) < m_size.nAnimals;
              ++nGeneration) {
-            const int nTarget = int(m_records.size()) +
-                                (m_size.nAnimals - int(m_records.size())) / (kGenerations - nGeneration);
+            const int nTarget =
+                int(m_records.size()) + (m_size.nAnimals - int(m_records.size())) / (kGenerations - nGeneration);
             const std::vector<size_t>& dams = females[size_t(nGeneration - 1)];
             std::vector<size_t> sires = males[size_t(nGeneration - 1)];
             if (nGeneration >= 2)

@@ -148,8 +148,8 @@ TEST_F(BreedingDatabaseTest, AFullSizeDatabaseSavesAndReopensUnchanged)
     EXPECT_EQ(100000, pDoc->GetAnimals().GetAllocationMap().GetCount());
     EXPECT_EQ(10000, pDoc->GetContacts().GetAllocationMap().GetCount());
 
-    const CString strPath = testing::TempDir().c_str() + CString("breeding-") +
-                            CString(std::to_string(getpid()).c_str()) + ".kdb";
+    const CString strPath =
+        testing::TempDir().c_str() + CString("breeding-") + CString(std::to_string(getpid()).c_str()) + ".kdb";
     struct CRemoveFile {
         CString strPath;
         ~CRemoveFile() { std::remove(strPath); }

@@ -14,17 +14,6 @@ class ContactIndexesTest : public RecordsTest {};
 
 const std::string kByName = "Text(65+), Text(64+), Text(63+)";
 
-struct IndexCase {
-    const char* pszKey;
-    CString strTitle;
-    std::string strSort;
-    std::string strSubset;
-    int nDialog;
-    int nBuiltIn;
-    int nCode;
-    std::string strColumns; // empty: not checked
-};
-
 std::vector<IndexCase> ContactIndexCases()
 {
     std::string strUserFields = "65, 64, 63";
@@ -51,23 +40,7 @@ TEST_F(ContactIndexesTest, ANewDatabaseHasTheBuiltInIndexesInOrder)
 {
     auto pDoc = NewDatabase();
     const CReg& contacts = pDoc->GetContacts();
-    const std::vector<IndexCase> cases = ContactIndexCases();
-    ASSERT_EQ(int(cases.size()), contacts.GetIndexCount());
-    for (int i = 0; i < contacts.GetIndexCount(); ++i) {
-        const IndexCase& c = cases[size_t(i)];
-        SCOPED_TRACE(c.pszKey);
-        const CRegIndex& index = *contacts.GetIndex(i);
-        EXPECT_EQ(c.pszKey, index.GetName());
-        EXPECT_EQ(c.strTitle, index.GetTitle());
-        EXPECT_EQ(c.strSort, DescribeSortOrder(index.GetSortOrder()));
-        EXPECT_EQ(c.strSubset, DescribeSubset(index.GetSubset()));
-        EXPECT_EQ(c.nDialog, index.m_nInternal);
-        EXPECT_EQ(DWORD(c.nBuiltIn), index.m_dwStandardFlags & 1);
-        EXPECT_EQ(c.nCode, index.m_nKindCode);
-        if (!c.strColumns.empty()) {
-            EXPECT_EQ(c.strColumns, DescribeColumns(index.m_columns));
-        }
-    }
+    ExpectIndexes(contacts, ContactIndexCases());
     const std::string strAttributes = std::string(ExpandTermsText("~Attributes~").GetString()) + "=<Attributes>";
     for (const char* pszKey : {"s-c-withemailaddresses-byname", "s-c-withwebsites-byname"})
         EXPECT_EQ(strAttributes, DescribeColumns(contacts.FindIndexByName(pszKey)->m_typicalColumns)) << pszKey;

@@ -7,9 +7,13 @@
 #include "fields/ent_match_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
+#include "storage/reg.h"
 #include "storage/reg_index.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <vector>
 
 // "Text(34+)", "Date(47-)", "Time(28-)", "Text(34+/16)" (text compare options),
 // "Ref(45+Text(34+))" (a link compared by the linked record's field); keys joined by
@@ -69,4 +73,38 @@ inline std::string DescribeColumns(const CRegIndexColItemArray& columns)
             strText += std::string(column.m_strLabel.GetString()) + "=" + column.m_strText.GetString();
     }
     return strText;
+}
+
+// What a built-in index is expected to be.
+struct IndexCase {
+    const char* pszKey;
+    CString strTitle;
+    std::string strSort;
+    std::string strSubset;
+    int nDialog;
+    int nBuiltIn;
+    int nCode;
+    std::string strColumns; // the display columns of a new database; empty: not checked
+};
+
+// The register holds exactly these indexes, in this order.
+inline void ExpectIndexes(const CReg& reg, const std::vector<IndexCase>& cases)
+{
+    ASSERT_EQ(int(cases.size()), reg.GetIndexCount());
+    for (int i = 0; i < reg.GetIndexCount(); ++i) {
+        const IndexCase& c = cases[size_t(i)];
+        SCOPED_TRACE(c.pszKey);
+        const CRegIndex& index = *reg.GetIndex(i);
+        EXPECT_EQ(c.pszKey, index.GetName());
+        EXPECT_EQ(c.strTitle, index.GetTitle());
+        EXPECT_EQ(c.strSort, DescribeSortOrder(index.GetSortOrder()));
+        EXPECT_EQ(c.strSubset, DescribeSubset(index.GetSubset()));
+        EXPECT_EQ(c.nDialog, index.m_nInternal);
+        EXPECT_EQ(DWORD(c.nBuiltIn), index.m_dwStandardFlags & 1);
+        EXPECT_EQ(c.nCode, index.m_nKindCode);
+        if (!c.strColumns.empty()) {
+            EXPECT_EQ(c.strColumns, DescribeColumns(index.m_columns));
+            EXPECT_EQ(c.strColumns, DescribeColumns(index.m_defaultColumns));
+        }
+    }
 }
