@@ -111,7 +111,24 @@ void CRegDoc::OnBatchEnded() { RepaintViews(); }
 
 void CRegDoc::RepaintActiveView() { RepaintViews(); }
 
-void CRegDoc::UpdateAllViewsAndRecordHistory() { UpdateAllViews(nullptr); }
+void CRegDoc::UpdateAllViewsAndRecordHistory()
+{
+    // A view that changes its selection while it is updated records nothing itself.
+    m_history.Suppress();
+    UpdateAllViews(nullptr);
+    m_history.Unsuppress();
+    RecordCurrentInHistory();
+}
+
+void CRegDoc::RecordCurrentInHistory()
+{
+    CRegDocHistoryElt place;
+    const BOOL bShown = !m_history.IsSuppressed() && GetActivePlace(place);
+    m_history.RecordPlace(bShown ? &place : nullptr, [this](int nRegister, DWORD nRecord) {
+        const CReg* pReg = CRegDocBase::GetReg(nRegister);
+        return pReg != nullptr && pReg->IsAllocated(nRecord);
+    });
+}
 
 // ---- collections
 
@@ -147,6 +164,7 @@ void CRegDoc::DeleteRegDocContents()
     m_bRebuildNeeded = FALSE;
     m_bIndexRebuildRequested = FALSE;
     m_bAutomaticCheckRequested = FALSE;
+    m_history.ResetHistory();
     for (INT_PTR i = 0; i < m_collections.GetSize(); ++i)
         GetCollection(int(i))->RemoveAll();
 }

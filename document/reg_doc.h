@@ -12,6 +12,7 @@
 // walks.
 #pragma once
 
+#include "document/reg_doc_history.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "platform/gui/document.h"
@@ -107,6 +108,16 @@ public:
     // objects, then every register finishes loading.
     void NotifyLoaded();
 
+    // ---- the history of visited places (Go Back, Go Forward)
+    CRegDocHistory& GetHistory() { return m_history; }
+    // Records the place the active record view shows (see CRegDocHistory).
+    void RecordCurrentInHistory();
+    // The place the active record view shows: its register, its index and its record;
+    // FALSE when no record view is active. Base: none.
+    virtual BOOL GetActivePlace(CRegDocHistoryElt& /*place*/) { return FALSE; }
+    // The search results of the register changed: their places leave the history.
+    void RemoveSubsetHistoryElts(int nRegister) { m_history.RemoveSubsetHistoryElts(nRegister); }
+
     // ---- reports
     // Caption of load and save error boxes.
     virtual CString GetFileErrorCaption() const;
@@ -126,7 +137,9 @@ public:
     void SetChangeMark(BOOL bMark) override { SetExtensiveChanges(bMark); }
     void OnBatchEnded() override;
     void RepaintActiveView() override;
+    // Updates every view with recording suppressed, then records the place shown.
     void UpdateAllViewsAndRecordHistory() override;
+    void RemoveFromHistory(int nRegister, DWORD nRecord) override { m_history.RemoveHistoryElts(nRegister, nRecord); }
     void OnChangeCommitted() override { OnAfterChange(); }
 
 protected:
@@ -157,4 +170,5 @@ private:
     BOOL m_bRebuildNeeded;
     BOOL m_bIndexRebuildRequested;
     BOOL m_bAutomaticCheckRequested;
+    CRegDocHistory m_history;
 };
