@@ -1,5 +1,7 @@
 // Rebuilding every index of a register of 100,000 animals in one scan, as the check and
-// repair and a large committed change do.
+// repair and a large committed change do; verifying every entry of those indexes in the
+// idle passes of the background verification; the whole check and repair of the
+// register.
 #include "fields/bool_field_match_data.h"
 #include "fields/date_field_compare_data.h"
 #include "fields/ent_compare_data.h"
@@ -13,6 +15,10 @@
 #include "tests/storage/reg_test_types.cpp"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
 
 namespace {
 
@@ -90,5 +96,72 @@ void BM_RebuildEveryIndex(benchmark::State& state)
     state.counters["sorted_files"] = report.nSortedFiles;
 }
 BENCHMARK(BM_RebuildEveryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The processor time of this thread, in milliseconds: unlike the wall clock, it leaves
+// out the time other programs of a busy machine take.
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// Idle passes until every entry of every index was checked; the longest pass is what the
+// user could notice.
+void BM_VerifyEveryIndexByIdlePasses(benchmark::State& state)
+{
+    CBenchRegister& r = Register();
+    CReg& reg = r.animals.reg;
+    if (r.indexes.front()->GetCount() == 0)
+        RebuildIndexes(r.indexes);
+    double dEntries = 0;
+    for (const CRegIndex* pIndex : r.indexes)
+        dEntries += pIndex->GetCount();
+    int nPasses = 0;
+    double dLongestMs = 0;
+    double dLongestCpuMs = 0;
+    for (auto _ : state) {
+        nPasses = 0;
+        reg.ResetVerify();
+        BOOL bRebuild = FALSE;
+        for (BOOL bMore = TRUE; bMore;) {
+            const auto start = std::chrono::steady_clock::now();
+            const double dStartCpu = ThreadCpuMs();
+            bMore = reg.VerifyIndexesStep(bRebuild);
+            dLongestCpuMs = std::max(dLongestCpuMs, ThreadCpuMs() - dStartCpu);
+            const std::chrono::duration<double, std::milli> pass = std::chrono::steady_clock::now() - start;
+            dLongestMs = std::max(dLongestMs, pass.count());
+            ++nPasses;
+            if (bRebuild)
+                state.SkipWithError("the verification found a fault");
+        }
+    }
+    state.counters["entries"] = dEntries;
+    state.counters["passes"] = nPasses;
+    state.counters["longest_pass_ms"] = dLongestMs;
+    state.counters["longest_pass_cpu_ms"] = dLongestCpuMs;
+}
+BENCHMARK(BM_VerifyEveryIndexByIdlePasses)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The five phases over the register (no damage to mend).
+void BM_CheckAndRepair(benchmark::State& state)
+{
+    CReg& reg = Register().animals.reg;
+    CStringArray log;
+    for (auto _ : state) {
+        for (int nPhase = 0; nPhase < 5; ++nPhase) {
+            BOOL bGoOn = TRUE;
+            BOOL bChanged = FALSE;
+            reg.RunIntegrityPhase(nPhase, nullptr, bGoOn, bChanged, log);
+        }
+        state.PauseTiming();
+        reg.TrimRecordCache(TRUE);
+        state.ResumeTiming();
+    }
+    if (log.GetSize() != 0)
+        state.SkipWithError("the check found a fault");
+    state.counters["records"] = kRecords;
+}
+BENCHMARK(BM_CheckAndRepair)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

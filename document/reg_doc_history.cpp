@@ -59,16 +59,14 @@ void CRegDocHistory::TrimHistory()
 
 void CRegDocHistory::RemoveHistoryElts(int nRegister, DWORD nRecord)
 {
-    RemoveIf([&](const CRegDocHistoryElt& entry) {
-        return entry.m_nRegister == nRegister && entry.m_nRecord == nRecord;
-    });
+    RemoveIf(
+        [&](const CRegDocHistoryElt& entry) { return entry.m_nRegister == nRegister && entry.m_nRecord == nRecord; });
 }
 
 void CRegDocHistory::RemoveSubsetHistoryElts(int nRegister)
 {
-    RemoveIf([&](const CRegDocHistoryElt& entry) {
-        return entry.m_nRegister == nRegister && entry.m_strIndex == "subset";
-    });
+    RemoveIf(
+        [&](const CRegDocHistoryElt& entry) { return entry.m_nRegister == nRegister && entry.m_strIndex == "subset"; });
 }
 
 void CRegDocHistory::ResetHistory()
