@@ -4,7 +4,6 @@
 
 IMPLEMENT_DYNCREATE(CBackrefFieldVal, CFieldVal)
 
-void (*CBackrefFieldVal::s_pfnDrawCellText)(CDC*, const RECT&, LPCTSTR) = nullptr;
 
 CBackrefFieldVal::CBackrefFieldVal(EField nField, int nCount) : CFieldVal(nField), m_nCount(nCount) {}
 
@@ -42,12 +41,6 @@ CString CBackrefFieldVal::GetText() const
     if (m_bNotSet || m_nCount <= 0)
         return CString();
     return FormatCountAndTotal(0, m_nCount, -1);
-}
-
-void CBackrefFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg*) const
-{
-    if (s_pfnDrawCellText != nullptr)
-        s_pfnDrawCellText(pDC, rcCell, GetText());
 }
 
 int CBackrefFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)

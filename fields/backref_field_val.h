@@ -28,7 +28,4 @@ public:
     void SetCount(int nCount);
 
     int m_nCount;
-
-    // Draws a text into a list cell; set by the drawing side.
-    static void (*s_pfnDrawCellText)(CDC* pDC, const RECT& rcCell, LPCTSTR pszText);
 };

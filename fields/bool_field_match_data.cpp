@@ -1,5 +1,7 @@
 #include "fields/bool_field_match_data.h"
 
+#include "fields/bool_field_editors.h"
+
 #include "fields/bool_field_compare_data.h"
 #include "fields/bool_field_val.h"
 #include "fields/field_family_errors.h"
@@ -96,9 +98,9 @@ CString CBOOLFieldMatchData::GetDescription() const
     return strWord;
 }
 
-CFieldMatchDataEditor* CBOOLFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CBOOLFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CBOOLFieldMatchDataEditor(pContext);
 }
 
 void CBOOLFieldMatchData::Serialize(CArchive& ar)

@@ -1,4 +1,7 @@
 #include "fields/bool_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/bool_field_editors.h"
 
 #include "fields/bool_field_val.h"
 #include "fields/field_match_data.h"
@@ -30,9 +33,9 @@ void CBOOLFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_bFindSetting = v->m_value ? 1 : 0;
 }
 
-CFieldReplaceDataEditor* CBOOLFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CBOOLFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CBOOLFieldReplaceDataEditor(pContext, m_nField, MayClearFlagField(pContext, m_nField));
 }
 
 void CBOOLFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

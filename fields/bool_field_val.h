@@ -21,6 +21,8 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
+    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
+    BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
     CString GetDefaultText() const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;

@@ -1,5 +1,7 @@
 #include "fields/currency_field_match_data.h"
 
+#include "fields/currency_field_editors.h"
+
 #include "fields/canonical_text.h"
 #include "fields/currency_field_compare_data.h"
 #include "fields/currency_field_val.h"
@@ -140,9 +142,9 @@ CString CCurrencyFieldMatchData::GetDescription() const
     return strText;
 }
 
-CFieldMatchDataEditor* CCurrencyFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CCurrencyFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CCurrencyFieldMatchDataEditor(pContext);
 }
 
 void CCurrencyFieldMatchData::Serialize(CArchive& ar)

@@ -1,4 +1,7 @@
 #include "fields/currency_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/currency_field_editors.h"
 
 #include "fields/currency_field_val.h"
 #include "fields/field_match_data.h"
@@ -34,9 +37,9 @@ void CCurrencyFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_findAmount = v->m_value;
 }
 
-CFieldReplaceDataEditor* CCurrencyFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CCurrencyFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CCurrencyFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CCurrencyFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

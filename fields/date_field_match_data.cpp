@@ -1,5 +1,7 @@
 #include "fields/date_field_match_data.h"
 
+#include "fields/date_field_editors.h"
+
 #include "fields/canonical_text.h"
 #include "fields/date_field_compare_data.h"
 #include "fields/date_field_val.h"
@@ -126,9 +128,9 @@ CString CDateFieldMatchData::GetDescription() const
     return strKind.IsEmpty() ? strDate : strKind + " " + strDate;
 }
 
-CFieldMatchDataEditor* CDateFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CDateFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CDateFieldMatchDataEditor(pContext);
 }
 
 void CDateFieldMatchData::Serialize(CArchive& ar)

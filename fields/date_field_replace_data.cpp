@@ -1,4 +1,7 @@
 #include "fields/date_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/date_field_editors.h"
 
 #include "fields/date_field_val.h"
 #include "fields/field_family_support.h"
@@ -57,9 +60,9 @@ BOOL CDateFieldReplaceData::Apply(BOOL bNotSet, CDate& date, int& nNewNotSet) co
     return FALSE;
 }
 
-CFieldReplaceDataEditor* CDateFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CDateFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CDateFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CDateFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -22,6 +22,7 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
+    BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetDefaultText() const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;

@@ -1,5 +1,8 @@
 #include "fields/field_compare_data.h"
 
+#include "fields/field_compare_data_dlg.h"
+#include "fields/field_dialog_ids.h"
+
 #include "fields/field_family_codes.h"
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
@@ -8,7 +11,6 @@
 
 IMPLEMENT_DYNAMIC(CFieldCompareData, CCloneableObject)
 
-BOOL (*CFieldCompareData::s_pfnEditDirection)(CFieldCompareData*, CWnd*) = nullptr;
 
 namespace {
 
@@ -44,9 +46,15 @@ BOOL CFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
 
 CString CFieldCompareData::GetDescription() const { return CString(m_bAscending ? "ascending" : "descending"); }
 
-BOOL CFieldCompareData::Edit(CWnd* pParent)
+BOOL CFieldCompareData::Edit(CReg* pContext, CWnd* pParent)
 {
-    return s_pfnEditDirection != nullptr && s_pfnEditDirection(this, pParent);
+    CFieldCompareDataDlg dialog(pContext, m_nField, IDD_FIELD_COMPARE, pParent);
+    dialog.m_pKey = this;
+    dialog.m_nDirection = m_bAscending ? 1 : 0;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    SetAscending(dialog.m_nDirection == 1);
+    return TRUE;
 }
 
 BOOL CFieldCompareData::OnInitCompareDialog(CWnd*) { return TRUE; }

@@ -16,6 +16,7 @@
 
 class CArchive;
 class CEnt;
+class CReg;
 class CWnd;
 class CDataExchange;
 
@@ -31,7 +32,8 @@ public:
     virtual void SetAscending(BOOL bAscending);
     virtual BOOL IsSameOrder(const CFieldCompareData* pOther) const;
     virtual CString GetDescription() const;
-    virtual BOOL Edit(CWnd* pParent);
+    // Asks for the direction in the comparison dialog; TRUE on OK.
+    virtual BOOL Edit(CReg* pContext, CWnd* pParent);
     virtual BOOL OnInitCompareDialog(CWnd* pDialog);
     virtual void ExchangeCompareDialog(CDataExchange* pDX);
     virtual void* GetCompareHelper() const;
@@ -48,8 +50,6 @@ public:
     // The stored form: base part, then the family's own part.
     virtual void Serialize(CArchive& ar) override;
 
-    // The editor of the direction (the comparison dialog); set by the dialog side.
-    static BOOL (*s_pfnEditDirection)(CFieldCompareData* pKey, CWnd* pParent);
 
     EField m_nField;
     BOOL m_bAscending;

@@ -42,13 +42,15 @@ public:
     virtual void StoreReplace(CFieldReplaceData* pReplace) = 0;
     virtual BOOL OnInitDialog(CWnd* pDialog);
     virtual BOOL InitControls(CWnd* pDialog);
-    virtual void EnableControls(CWnd* pDialog, BOOL bEnable, BOOL bEnableReplacement);
-    virtual BOOL DoDataExchange(CDataExchange* pDX, BOOL bValidate) = 0;
+    virtual void EnableControls(CWnd* pDialog, BOOL bFind, BOOL bChange);
+    // Validates each part only when asked (the host asks for the parts that are chosen).
+    virtual BOOL DoDataExchange(CDataExchange* pDX, BOOL bValidateFind, BOOL bValidateChange) = 0;
     virtual void OnDetach(CWnd* pDialog);
     virtual UINT GetDialogId() const = 0;
     virtual BOOL OnMessage(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     CReg* m_pContext;
-    CFieldReplaceData* m_pReplace; // owned working copy; null until loaded
+    CFieldReplaceData* m_pReplace; // owned working copy
+    // Non-zero when a replacement may leave the field without a value.
     int m_nOption;
 };

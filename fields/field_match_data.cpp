@@ -1,5 +1,7 @@
 #include "fields/field_match_data.h"
 
+#include "fields/field_match_data_dlg.h"
+
 #include "fields/field_compare_data.h"
 #include "fields/field_data_editor.h"
 #include "fields/field_family_codes.h"
@@ -12,7 +14,6 @@
 
 IMPLEMENT_DYNAMIC(CFieldMatchData, CCloneableObject)
 
-BOOL (*CFieldMatchData::s_pfnRunConditionDialog)(CFieldMatchDataEditor*, CReg*, CWnd*) = nullptr;
 
 namespace {
 
@@ -133,13 +134,11 @@ void CFieldMatchData::SerializeBase(CArchive& ar)
 
 BOOL CFieldMatchData::Edit(CReg* pContext, CWnd* pParent)
 {
-    if (s_pfnRunConditionDialog == nullptr)
-        return FALSE;
     std::unique_ptr<CFieldMatchDataEditor> pEditor(CreateEditor(pContext));
     if (!pEditor)
         return FALSE;
     pEditor->LoadCondition(this);
-    if (!s_pfnRunConditionDialog(pEditor.get(), pContext, pParent))
+    if (!RunFieldMatchDataDlg(pEditor.get(), pContext, pParent))
         return FALSE;
     pEditor->StoreCondition(this);
     return TRUE;

@@ -54,8 +54,6 @@ public:
 
     // Creates the editor, runs the condition dialog, stores back on OK.
     BOOL Edit(CReg* pContext, CWnd* pParent);
-    // The condition dialog; set by the dialog side.
-    static BOOL (*s_pfnRunConditionDialog)(CFieldMatchDataEditor* pEditor, CReg* pContext, CWnd* pParent);
 
     EField m_nField;
     int m_nMode;

@@ -1,5 +1,7 @@
 #include "fields/int_field_match_data.h"
 
+#include "fields/int_field_editors.h"
+
 #include "fields/canonical_text.h"
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
@@ -97,9 +99,9 @@ CString CIntFieldMatchData::GetDescription() const
     return GetComparisonKindText(m_nKind, KIND_WORDS_NUMBER) + " " + FormatCountAndTotal(0, m_nNumber, -1);
 }
 
-CFieldMatchDataEditor* CIntFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CIntFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CIntFieldMatchDataEditor(pContext);
 }
 
 void CIntFieldMatchData::Serialize(CArchive& ar)

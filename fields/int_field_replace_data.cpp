@@ -1,4 +1,7 @@
 #include "fields/int_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/int_field_editors.h"
 
 #include "fields/field_match_data.h"
 #include "fields/int_field_val.h"
@@ -31,9 +34,9 @@ void CIntFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nMatchNumber = v->m_value;
 }
 
-CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CIntFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CIntFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

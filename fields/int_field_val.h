@@ -24,6 +24,8 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
+    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
+    BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;

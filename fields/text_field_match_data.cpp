@@ -1,5 +1,7 @@
 #include "fields/text_field_match_data.h"
 
+#include "fields/text_field_editors.h"
+
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
 #include "fields/text_field_compare_data.h"
@@ -120,9 +122,9 @@ CString CTextFieldMatchData::GetDescription() const
     return strText;
 }
 
-CFieldMatchDataEditor* CTextFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CTextFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CTextFieldMatchDataEditor(pContext);
 }
 
 void CTextFieldMatchData::Serialize(CArchive& ar)

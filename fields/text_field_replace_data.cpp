@@ -1,4 +1,7 @@
 #include "fields/text_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/text_field_editors.h"
 
 #include "fields/field_match_data.h"
 #include "fields/text_field_match_data.h"
@@ -34,9 +37,9 @@ void CTextFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_strMatch = v->m_value;
 }
 
-CFieldReplaceDataEditor* CTextFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CTextFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CTextFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CTextFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -1,5 +1,7 @@
 #include "fields/time_of_day_field_match_data.h"
 
+#include "fields/time_of_day_field_editors.h"
+
 #include "fields/canonical_text.h"
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
@@ -101,9 +103,9 @@ CString CTimeOfDayFieldMatchData::GetDescription() const
     return GetComparisonKindText(m_nKind, KIND_WORDS_TIME) + " " + m_time.Format(FALSE);
 }
 
-CFieldMatchDataEditor* CTimeOfDayFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CTimeOfDayFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CTimeOfDayFieldMatchDataEditor(pContext);
 }
 
 void CTimeOfDayFieldMatchData::Serialize(CArchive& ar)

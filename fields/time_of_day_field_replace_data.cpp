@@ -1,4 +1,7 @@
 #include "fields/time_of_day_field_replace_data.h"
+#include "fields/field_editor_host.h"
+
+#include "fields/time_of_day_field_editors.h"
 
 #include "fields/field_match_data.h"
 #include "fields/time_of_day_field_val.h"
@@ -33,9 +36,9 @@ void CTimeOfDayFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_matchTime = v->m_value;
 }
 
-CFieldReplaceDataEditor* CTimeOfDayFieldReplaceData::CreateEditor(CReg*, int) const
+CFieldReplaceDataEditor* CTimeOfDayFieldReplaceData::CreateEditor(CReg* pContext, int) const
 {
-    return nullptr; // the editors come with the dialog side
+    return new CTimeOfDayFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CTimeOfDayFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -1,0 +1,82 @@
+// The values' cell drawing: text, counts and times draw their display text, amounts in
+// the colour their list pattern names, flags their image when the field has images.
+#include "fields/field_cell_drawing.h"
+
+#include "fields/backref_field_val.h"
+#include "fields/bool_field_val.h"
+#include "fields/currency_field_val.h"
+#include "fields/ent_config.h"
+#include "fields/field_family_support.h"
+#include "fields/int_field_val.h"
+#include "fields/text_field_val.h"
+#include "fields/time_of_day_field_val.h"
+#include "foundation/currency_amount.h"
+#include "foundation/drawing_utils.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/image_list.h"
+#include "ui/ui_globals.h"
+
+namespace {
+
+constexpr int kImageHeight = 15;
+
+} // namespace
+
+void DrawCellText(CDC* pDC, const RECT& rcCell, const CString& strText, COLORREF crText)
+{
+    if (pDC == nullptr || strText.IsEmpty())
+        return;
+    CRect rc(rcCell);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    const COLORREF crOld = crText != CLR_INVALID ? pDC->SetTextColor(crText) : CLR_INVALID;
+    pDC->DrawText(strText, &rc, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (crOld != CLR_INVALID)
+        pDC->SetTextColor(crOld);
+    pDC->SetBkMode(nOldMode);
+}
+
+void CTextFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    DrawCellText(pDC, rcCell, GetTextInContext(pContext));
+}
+
+void CIntFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    DrawCellText(pDC, rcCell, GetTextInContext(pContext));
+}
+
+void CTimeOfDayFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    DrawCellText(pDC, rcCell, GetTextInContext(pContext));
+}
+
+void CBackrefFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg*) const { DrawCellText(pDC, rcCell, GetText()); }
+
+void CCurrencyFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    COLORREF crText = CLR_INVALID;
+    if (IsSet()) {
+        const CString& strPattern =
+            m_value.IsNegative() ? g_strNegativeListCurrencyFormat : g_strPositiveListCurrencyFormat;
+        const COLORREF crNamed = ColourFromHashName(strPattern);
+        if (crNamed != 0xFF000000)
+            crText = crNamed;
+    }
+    DrawCellText(pDC, rcCell, GetTextInContext(pContext), crText);
+}
+
+void CBOOLFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    int nImages[3] = {-1, -1, -1}; // No, Yes, not set
+    if (const CEntConfig* pConfig = FindFieldConfig(pContext, m_nField))
+        pConfig->GetFlagImages(m_nField, &nImages[0], &nImages[1], &nImages[2]);
+    const BOOL bHasImages = IsSet() ? nImages[0] != -1 && nImages[1] != -1 : nImages[2] != -1;
+    CImageList* pImages = GetCommandImageList(FALSE);
+    if (!bHasImages || pImages == nullptr || pDC == nullptr) {
+        DrawCellText(pDC, rcCell, GetTextInContext(pContext));
+        return;
+    }
+    const int nImage = IsSet() ? nImages[m_value ? 1 : 0] : nImages[2];
+    const CPoint pt(rcCell.left + 1, rcCell.top + (rcCell.bottom - rcCell.top - kImageHeight) / 2);
+    pImages->Draw(pDC, nImage, pt, ILD_TRANSPARENT);
+}
