@@ -43,8 +43,9 @@ public:
         largest.SetFromDouble(double(CURRENCY_MAX_UNITS) + 0.99);
         largest.m_bHasValue = TRUE;
         m_pDX->PrepareEditCtrl(m_nId);
-        ShowWarning(nullptr, 0, "The maximum amount you may enter here is %s",
-                    LPCTSTR(largest.Format(g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat)));
+        ShowWarning(
+            nullptr, 0, "The maximum amount you may enter here is %s",
+            LPCTSTR(largest.Format(g_strPositiveDataEntryCurrencyFormat, g_strNegativeDataEntryCurrencyFormat)));
         m_pDX->Fail();
     }
 

@@ -1,44 +1,40 @@
 #include "fields/field_editor_host.h"
 
+#include "fields/ent_config.h"
 #include "fields/field_dialog_ids.h"
 #include "fields/field_family_support.h"
 #include "platform/gui/wnd.h"
-#include "fields/ent_config.h"
 #include "storage/reg.h"
 
 BOOL IsConditionHostControl(UINT nId)
 {
     switch (nId) {
-    case IDC_FIELD_MATCH_CAPTION:
-    case IDC_FIELD_MATCH_MODE_VALUE:
-    case IDC_FIELD_MATCH_MODE_ANY:
-    case IDC_FIELD_MATCH_MODE_NOT_SET:
-    case IDC_FIELD_MATCH_FRAME:
-    case IDOK:
-    case IDCANCEL:
-    case IDC_HELP_BUTTON:
-        return TRUE;
-    default:
-        return FALSE;
+        case IDC_FIELD_MATCH_CAPTION:
+        case IDC_FIELD_MATCH_MODE_VALUE:
+        case IDC_FIELD_MATCH_MODE_ANY:
+        case IDC_FIELD_MATCH_MODE_NOT_SET:
+        case IDC_FIELD_MATCH_FRAME:
+        case IDOK:
+        case IDCANCEL:
+        case IDC_HELP_BUTTON: return TRUE;
+        default: return FALSE;
     }
 }
 
 BOOL IsReplaceHostControl(UINT nId)
 {
     switch (nId) {
-    case IDC_FIELD_REPLACE_CAPTION:
-    case IDC_FIELD_REPLACE_MODE_VALUE:
-    case IDC_FIELD_REPLACE_MODE_ANY:
-    case IDC_FIELD_REPLACE_MODE_NOT_SET:
-    case IDC_FIELD_REPLACE_NEW_VALUE:
-    case IDC_FIELD_REPLACE_CLEAR:
-    case IDC_FIELD_REPLACE_THEN:
-    case IDOK:
-    case IDCANCEL:
-    case IDC_HELP_BUTTON:
-        return TRUE;
-    default:
-        return FALSE;
+        case IDC_FIELD_REPLACE_CAPTION:
+        case IDC_FIELD_REPLACE_MODE_VALUE:
+        case IDC_FIELD_REPLACE_MODE_ANY:
+        case IDC_FIELD_REPLACE_MODE_NOT_SET:
+        case IDC_FIELD_REPLACE_NEW_VALUE:
+        case IDC_FIELD_REPLACE_CLEAR:
+        case IDC_FIELD_REPLACE_THEN:
+        case IDOK:
+        case IDCANCEL:
+        case IDC_HELP_BUTTON: return TRUE;
+        default: return FALSE;
     }
 }
 

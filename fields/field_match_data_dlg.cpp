@@ -73,7 +73,7 @@ void CFieldMatchDataDlg::OnModeClicked()
     if (!m_bInitialised)
         return;
     const int nChecked = GetCheckedRadioButton(IDC_FIELD_MATCH_MODE_ANY, IDC_FIELD_MATCH_MODE_VALUE);
-    m_nMode = nChecked == IDC_FIELD_MATCH_MODE_ANY      ? MATCH_MODE_ANY
+    m_nMode = nChecked == IDC_FIELD_MATCH_MODE_ANY       ? MATCH_MODE_ANY
               : nChecked == IDC_FIELD_MATCH_MODE_NOT_SET ? MATCH_MODE_NOT_SET
                                                          : MATCH_MODE_VALUE;
     EnableForMode();

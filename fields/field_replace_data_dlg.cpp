@@ -22,8 +22,8 @@ BEGIN_MESSAGE_MAP(CFieldReplaceDataDlg, CMyDialog)
 END_MESSAGE_MAP()
 
 CFieldReplaceDataDlg::CFieldReplaceDataDlg(CFieldReplaceDataEditor* pEditor, CReg* pContext, CWnd* pParent)
-    : CMyDialog(pEditor->GetDialogId(), pParent), m_pEditor(pEditor), m_pContext(pContext), m_nFindMode(2),
-      m_nClear(0), m_bInitialised(FALSE)
+    : CMyDialog(pEditor->GetDialogId(), pParent), m_pEditor(pEditor), m_pContext(pContext), m_nFindMode(2), m_nClear(0),
+      m_bInitialised(FALSE)
 {}
 
 CFieldReplaceSettings::CFindPart* CFieldReplaceDataDlg::FindPart()

@@ -144,8 +144,8 @@ BOOL CTextFieldReplaceDataEditor::DoDataExchange(CDataExchange* pDX, BOOL bValid
         pDX->Fail();
 
     DDX_Check(pDX, IDC_TEXT_ALL_OCCURRENCES, p->m_bAllOccurrences);
-    DDX_TrimmedText(pDX, IDC_TEXT_OVERWRITE_TEXT, p->m_strOverwrite,
-                    bValidateChange && !p->m_bReplaceMatching ? 1 : 0, 255);
+    DDX_TrimmedText(pDX, IDC_TEXT_OVERWRITE_TEXT, p->m_strOverwrite, bValidateChange && !p->m_bReplaceMatching ? 1 : 0,
+                    255);
     return TRUE;
 }
 
@@ -156,16 +156,13 @@ BOOL CTextFieldReplaceDataEditor::OnMessage(UINT nMessage, WPARAM wParam, LPARAM
     if (nMessage != WM_COMMAND || m_nNesting != 0 || m_pHost == nullptr)
         return FALSE;
     switch (LOWORD(wParam)) {
-    case IDC_TEXT_FIND_KIND:
-    case IDC_TEXT_FIND_KIND_CONTAINS:
-    case IDC_TEXT_FIND_KIND_LEFT:
-    case IDC_TEXT_FIND_KIND_RIGHT:
-    case IDC_TEXT_OVERWRITE:
-    case IDC_TEXT_REPLACE_MATCHING:
-        m_pHost->PostMessage(WM_FIELD_REPLACE_REFRESH);
-        break;
-    default:
-        break;
+        case IDC_TEXT_FIND_KIND:
+        case IDC_TEXT_FIND_KIND_CONTAINS:
+        case IDC_TEXT_FIND_KIND_LEFT:
+        case IDC_TEXT_FIND_KIND_RIGHT:
+        case IDC_TEXT_OVERWRITE:
+        case IDC_TEXT_REPLACE_MATCHING: m_pHost->PostMessage(WM_FIELD_REPLACE_REFRESH); break;
+        default: break;
     }
     return FALSE;
 }

@@ -107,8 +107,8 @@ inline std::vector<std::string> ClippedTexts(CWnd* pDialog)
             continue;
         CRect rc;
         pChild->GetClientRect(&rc);
-        const BOOL bBoxOrRadio = strClass.CompareNoCase("BUTTON") == 0 && dwType != BS_PUSHBUTTON &&
-                                 dwType != BS_DEFPUSHBUTTON;
+        const BOOL bBoxOrRadio =
+            strClass.CompareNoCase("BUTTON") == 0 && dwType != BS_PUSHBUTTON && dwType != BS_DEFPUSHBUTTON;
         // The check mark of a check box or radio button takes about a line's height.
         const int nMark = bBoxOrRadio ? rc.Height() + 4 : 0;
         CRect rcText(0, 0, rc.Width() - nMark, 0);
