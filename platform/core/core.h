@@ -18,6 +18,7 @@
 #include "platform/core/object.h"
 #include "platform/core/profile.h"
 #include "platform/core/registry.h"
+#include "platform/core/save_file.h"
 #include "platform/core/stdio_file.h"
 #include "platform/core/system_info.h"
 #include "platform/core/system_profile.h"

@@ -1,5 +1,6 @@
 #include "platform/core/file.h"
 
+#include "platform/core/file_faults.h"
 
 #include <cerrno>
 #include <climits>
@@ -69,6 +70,8 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     };
     if (path.empty())
         return fail(ENOENT, CFileException::badPath);
+    if (const int err = AfxFileCallFault())
+        return fail(err, CFileException::OsErrorToException(err));
 
     // Locking comes before truncation so that a file in use is left alone.
     const bool truncate = (flags & O_TRUNC) != 0;
@@ -131,6 +134,8 @@ void CFile::Write(const void* buffer, UINT count)
         return;
     if (m_fd < 0)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
+    if (const int err = AfxFileCallFault())
+        ThrowErrno(err);
     const auto* p = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -194,6 +199,8 @@ void CFile::Flush()
 {
     if (m_fd < 0)
         return;
+    if (const int err = AfxFileCallFault())
+        ThrowErrno(err);
     // fsync fails with EINVAL on pipes and special files, which have nothing to flush.
     if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
         ThrowErrno(errno);
@@ -226,6 +233,8 @@ CString CFile::GetFileTitle() const { return AfxFileTitleOfName(GetFileName()); 
 
 void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)
 {
+    if (const int err = AfxFileCallFault())
+        CFileException::ThrowErrno(err, oldName);
     const std::string from = Cp1252ToUtf8(oldName);
     const std::string to = Cp1252ToUtf8(newName);
     // Windows refuses to rename onto an existing file; so do we.
@@ -238,6 +247,8 @@ void CFile::Rename(LPCTSTR oldName, LPCTSTR newName)
 
 void CFile::Remove(LPCTSTR fileName)
 {
+    if (const int err = AfxFileCallFault())
+        CFileException::ThrowErrno(err, fileName);
     const std::string path = Cp1252ToUtf8(fileName);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))

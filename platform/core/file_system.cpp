@@ -1,5 +1,6 @@
 #include "platform/core/file_system.h"
 
+#include "platform/core/file_faults.h"
 #include "platform/core/system_time.h"
 #include "platform/core/win_error.h"
 #include "platform/core/win_string.h"
@@ -39,6 +40,17 @@ BOOL FailWith(DWORD code)
 {
     SetLastError(code);
     return FALSE;
+}
+
+// The file layer's test switch: true (and the last error set) when this call is to fail.
+bool CallFails()
+{
+    const int err = AfxFileCallFault();
+    if (err == 0)
+        return false;
+    errno = err;
+    AfxSetLastErrorFromErrno();
+    return true;
 }
 
 bool Exists(const std::string& path, struct stat* st = nullptr)
@@ -211,6 +223,8 @@ BOOL MoveFileEx(LPCTSTR existingName, LPCTSTR newName, DWORD flags)
 {
     if (existingName == nullptr || newName == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    if (CallFails())
+        return FALSE;
     const std::string from = Native(existingName);
     const std::string to = Native(newName);
     struct stat source;
@@ -256,6 +270,8 @@ BOOL CopyFile(LPCTSTR existingName, LPCTSTR newName, BOOL failIfExists)
 {
     if (existingName == nullptr || newName == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    if (CallFails())
+        return FALSE;
     const std::string from = Native(existingName);
     const std::string to = Native(newName);
     struct stat source, target;
@@ -276,6 +292,8 @@ BOOL DeleteFile(LPCTSTR fileName)
 {
     if (fileName == nullptr)
         return FailWith(ERROR_INVALID_PARAMETER);
+    if (CallFails())
+        return FALSE;
     const std::string path = Native(fileName);
     struct stat st;
     if (!Exists(path, &st))

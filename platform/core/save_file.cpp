@@ -1,0 +1,152 @@
+#include "platform/core/save_file.h"
+
+#include "platform/core/file_faults.h"
+#include "platform/core/scope_exit.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+IMPLEMENT_DYNAMIC(CSaveFile, CFile)
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// After a rename the new name is safe only once the folder is on the disk too.
+// A failure here is not reported: the new file is in place either way.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Creates "<target>.tmp-XXXXXX" with `mode` less the umask; -1 and errno on failure.
+int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string& temporary)
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = target + ".tmp-";
+        for (int i = 0; i < 6; ++i)
+            temporary += kLetters[pick(random)];
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+CSaveFile::CSaveFile() = default;
+
+CSaveFile::CSaveFile(LPCTSTR target)
+{
+    CFileException error;
+    if (!Open(target, &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, error.m_strFileName);
+}
+
+CSaveFile::~CSaveFile()
+{
+    if (m_fd >= 0)
+        RollBack();
+}
+
+BOOL CSaveFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+{
+    if ((openFlags & (modeWrite | modeReadWrite)) == 0) {
+        if (error != nullptr) {
+            error->m_cause = CFileException::accessDenied;
+            error->m_lOsError = EACCES;
+            error->m_strFileName = fileName;
+        }
+        return FALSE;
+    }
+    return Open(fileName, error);
+}
+
+BOOL CSaveFile::Open(LPCTSTR target, CFileException* error, unsigned newFileMode)
+{
+    if (m_fd >= 0)
+        RollBack();
+    m_strTarget = target;
+    auto fail = [&](int err) {
+        if (error != nullptr) {
+            error->m_cause = CFileException::OsErrorToException(err);
+            error->m_lOsError = err;
+            error->m_strFileName = m_strTarget;
+        }
+        return FALSE;
+    };
+    const std::string path = CStringToUtf8(m_strTarget);
+    if (path.empty())
+        return fail(ENOENT);
+    if (const int err = AfxFileCallFault())
+        return fail(err);
+
+    struct stat existing {};
+    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    if (replacing && S_ISDIR(existing.st_mode))
+        return fail(EISDIR);
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(path, newFileMode & 07777, temporary);
+    if (fd < 0)
+        return fail(errno);
+    if (replacing)
+        ::fchmod(fd, existing.st_mode & 07777); // best effort, as a copy would be
+    m_fd = fd;
+    m_hFile = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
+    m_strFileName = CStringFromUtf8(temporary);
+    return TRUE;
+}
+
+void CSaveFile::Commit()
+{
+    if (m_fd < 0)
+        AfxThrowFileException(CFileException::invalidFile, EBADF, m_strTarget);
+    ScopeExit rollBack([this] { RollBack(); });
+    Flush();
+    CFile::Close();
+    // Not CFile::Rename, which refuses to replace a file as Windows does.
+    if (const int err = AfxFileCallFault())
+        CFileException::ThrowErrno(err, m_strTarget);
+    const std::string target = CStringToUtf8(m_strTarget);
+    if (::rename(CStringToUtf8(m_strFileName).c_str(), target.c_str()) != 0)
+        CFileException::ThrowErrno(errno, m_strTarget);
+    rollBack.Dismiss();
+    m_strFileName = m_strTarget;
+    SyncFolder(FolderOf(target));
+}
+
+void CSaveFile::Close()
+{
+    if (m_fd >= 0)
+        Commit();
+}
+
+void CSaveFile::Abort() { RollBack(); }
+
+void CSaveFile::RollBack()
+{
+    CFile::Abort();
+    if (!m_strFileName.IsEmpty() && m_strFileName != m_strTarget)
+        ::unlink(CStringToUtf8(m_strFileName).c_str());
+    m_strFileName.Empty();
+}

@@ -1,0 +1,48 @@
+// CSaveFile: writes a user's file so that it is either the old file or the
+// complete new one, never a mixture, whatever fails and wherever the program
+// stops.
+//
+// Open creates a temporary file beside the target ("<target>.tmp-XXXXXX", on
+// the same file system, so that the rename is one step); Write puts the new
+// contents there. Commit (and Close) flushes the temporary file to the disk,
+// renames it over the target and flushes the folder. A failure in any step
+// throws CFileException* and removes the temporary file, leaving the target as
+// it was; so does Abort, and destroying a save file that was not committed.
+//
+// The new file takes the permissions of the file it replaces, and those of a
+// new file (less the umask) when there is none. Its steps go through the file
+// layer, so its test switch (file_faults.h) can make any of them fail.
+#pragma once
+
+#include "platform/core/file.h"
+
+class CSaveFile : public CFile {
+    DECLARE_DYNAMIC(CSaveFile)
+public:
+    CSaveFile();
+    // Opens a save of `target`; throws CFileException* when it cannot.
+    explicit CSaveFile(LPCTSTR target);
+    ~CSaveFile() override;
+
+    // Starts a save of `target` (a save in progress is abandoned first).
+    // `newFileMode` gives the permissions of the file when it is new.
+    BOOL Open(LPCTSTR target, CFileException* error = nullptr, unsigned newFileMode = 0666);
+    // CFile's form: a save of `fileName`; the open flags must ask for writing.
+    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error) override;
+
+    // Puts the written file in place of the target; throws CFileException* on
+    // failure, after rolling back. Committing twice is an error.
+    void Commit();
+    // Commits: closing a save file ends the save.
+    void Close() override;
+    // Abandons the save: the temporary file goes, the target stays as it was.
+    void Abort() override;
+
+    // The file being saved (GetFilePath is the temporary file while open).
+    const CString& GetTargetPath() const { return m_strTarget; }
+
+private:
+    void RollBack();
+
+    CString m_strTarget;
+};

@@ -1,0 +1,247 @@
+#include "platform/core/file_faults.h"
+#include "platform/core/file_system.h"
+#include "platform/core/save_file.h"
+#include "platform/core/win_error.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/stirpex-save-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        AfxFailNthFileCall(0);
+    }
+    void TearDown() override
+    {
+        AfxFailNthFileCall(0);
+        std::system(("rm -rf '" + m_dir + "'").c_str());
+    }
+    CString Path(const char* name) const { return CStringFromUtf8(m_dir) + "/" + name; }
+    std::string Native(const char* name) const { return m_dir + "/" + name; }
+    std::string Contents(const char* name) const
+    {
+        std::ifstream in(Native(name), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    void Put(const char* name, const std::string& text) const { std::ofstream(Native(name), std::ios::binary) << text; }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        if (DIR* folder = ::opendir(m_dir.c_str())) {
+            while (const dirent* entry = ::readdir(folder))
+                if (entry->d_name[0] != '.')
+                    names.emplace_back(entry->d_name);
+            ::closedir(folder);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    unsigned Mode(const char* name) const
+    {
+        struct stat st {};
+        ::stat(Native(name).c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    // Saves "new contents" over "doc.bin"; the file cause of the failure, none when it worked.
+    int Save() const
+    {
+        try {
+            CSaveFile file;
+            CFileException error;
+            if (!file.Open(Path("doc.bin"), &error))
+                return error.m_cause;
+            file.Write("new ", 4);
+            file.Write("contents", 8);
+            file.Commit();
+        } catch (CFileException* e) {
+            const int cause = e->m_cause;
+            e->Delete();
+            return cause;
+        }
+        return CFileException::none;
+    }
+
+    std::string m_dir;
+};
+
+TEST_F(SaveFileTest, NewFileIsWrittenWholeWithNothingLeftBeside)
+{
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(Save(), CFileException::none);
+    ::umask(mask);
+    EXPECT_EQ(Contents("doc.bin"), "new contents");
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+    EXPECT_EQ(Mode("doc.bin"), 0644u);
+}
+
+TEST_F(SaveFileTest, ReplacedFileKeepsItsPermissions)
+{
+    Put("doc.bin", "old");
+    ::chmod(Native("doc.bin").c_str(), 0640);
+    EXPECT_EQ(Save(), CFileException::none);
+    EXPECT_EQ(Contents("doc.bin"), "new contents");
+    EXPECT_EQ(Mode("doc.bin"), 0640u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+}
+
+TEST_F(SaveFileTest, WritesGoBesideTheTargetUntilCommitted)
+{
+    Put("doc.bin", "old");
+    CSaveFile file(Path("doc.bin"));
+    EXPECT_EQ(file.GetTargetPath(), Path("doc.bin"));
+    EXPECT_EQ(file.GetFilePath().Find(Path("doc.bin.tmp-")), 0);
+    file.Write("new", 3);
+    EXPECT_EQ(Contents("doc.bin"), "old");
+    EXPECT_EQ(Names().size(), 2u);
+    file.Close(); // closing ends the save
+    EXPECT_EQ(Contents("doc.bin"), "new");
+    EXPECT_EQ(file.GetFilePath(), Path("doc.bin"));
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+    file.Close(); // a second close finds nothing to do
+}
+
+TEST_F(SaveFileTest, AbandonedSaveLeavesTheTargetAsItWas)
+{
+    Put("doc.bin", "old");
+    {
+        CSaveFile file(Path("doc.bin"));
+        file.Write("half", 4);
+    } // destroyed uncommitted
+    EXPECT_EQ(Contents("doc.bin"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+
+    CSaveFile file(Path("doc.bin"));
+    file.Write("half", 4);
+    file.Abort();
+    EXPECT_EQ(Contents("doc.bin"), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+}
+
+TEST_F(SaveFileTest, TargetsThatCannotBeSavedAreRefused)
+{
+    CSaveFile file;
+    CFileException error;
+    ::mkdir(Native("folder").c_str(), 0755);
+    EXPECT_FALSE(file.Open(Path("folder"), &error));
+    EXPECT_FALSE(file.Open(Path("missing/doc.bin"), &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_strFileName, Path("missing/doc.bin"));
+    EXPECT_FALSE(file.Open(Path("doc.bin"), CFile::modeRead, &error));
+    EXPECT_TRUE(file.Open(Path("doc.bin"), CFile::modeCreate | CFile::modeWrite, &error));
+}
+
+// Whichever step of a save fails, as a full disk or an I/O error, the old file
+// is kept whole and no temporary file is left.
+TEST_F(SaveFileTest, EveryFailingStepKeepsTheOldFile)
+{
+    Put("doc.bin", "old");
+    ASSERT_EQ(Save(), CFileException::none);
+    const int calls = AfxFileCallCount();
+    EXPECT_EQ(calls, 5); // open, two writes, flush, rename
+    const struct {
+        FileFault fault;
+        int cause;
+    } faults[] = {{FileFault::DiskFull, CFileException::diskFull}, {FileFault::IoError, CFileException::hardIO}};
+    for (const auto& fault : faults) {
+        for (int call = 1; call <= calls; ++call) {
+            SCOPED_TRACE(testing::Message() << "call " << call);
+            Put("doc.bin", "old");
+            AfxFailNthFileCall(call, fault.fault);
+            EXPECT_EQ(Save(), fault.cause);
+            EXPECT_EQ(Contents("doc.bin"), "old");
+            EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+        }
+    }
+    // the switch fails one call only
+    AfxFailNthFileCall(1);
+    EXPECT_NE(Save(), CFileException::none);
+    EXPECT_EQ(Save(), CFileException::none);
+    EXPECT_EQ(Contents("doc.bin"), "new contents");
+}
+
+TEST_F(SaveFileTest, ProcessEndingBeforeTheRenameKeepsTheOldFile)
+{
+    Put("doc.bin", "old");
+    EXPECT_EXIT(
+        {
+            AfxFailNthFileCall(5, FileFault::Crash);
+            Save();
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+    EXPECT_EQ(Contents("doc.bin"), "old");
+}
+
+// Each counted call of the file layer fails when the switch says so, the way
+// the full disk would make it fail.
+TEST_F(SaveFileTest, FileLayerCallsFailOnTheSwitch)
+{
+    Put("a.bin", "a");
+    // each sets the switch right before the call it makes fail
+    const std::function<void()> throwing[] = {
+        [&] {
+            AfxFailNthFileCall(1);
+            CFile(Path("a.bin"), CFile::modeRead);
+        },
+        [&] {
+            CFile file(Path("b.bin"), CFile::modeCreate | CFile::modeWrite);
+            AfxFailNthFileCall(1);
+            file.Write("b", 1);
+        },
+        [&] {
+            CFile file(Path("b.bin"), CFile::modeCreate | CFile::modeWrite);
+            AfxFailNthFileCall(1);
+            file.Flush();
+        },
+        [&] {
+            AfxFailNthFileCall(1);
+            CFile::Rename(Path("a.bin"), Path("c.bin"));
+        },
+        [&] {
+            AfxFailNthFileCall(1);
+            CFile::Remove(Path("a.bin"));
+        },
+    };
+    for (const auto& call : throwing) {
+        int cause = CFileException::none;
+        try {
+            call();
+        } catch (CFileException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, CFileException::diskFull);
+        EXPECT_EQ(Contents("a.bin"), "a");
+    }
+    const std::function<BOOL()> win32[] = {
+        [&] { return DeleteFile(Path("a.bin")); },
+        [&] { return MoveFile(Path("a.bin"), Path("c.bin")); },
+        [&] { return MoveFileEx(Path("a.bin"), Path("c.bin"), MOVEFILE_REPLACE_EXISTING); },
+        [&] { return CopyFile(Path("a.bin"), Path("c.bin"), FALSE); },
+    };
+    for (const auto& call : win32) {
+        AfxFailNthFileCall(1, FileFault::DiskFull);
+        EXPECT_FALSE(call());
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+        EXPECT_EQ(Contents("a.bin"), "a");
+    }
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+} // namespace
