@@ -21,6 +21,9 @@ public:
     // Initialisation flag 1 makes the animal male, 2 female.
     void LoadFromAdapter(const CFieldValArray& values, DWORD dwInitFlags = 0) override;
     void GetInitialFields(DWORD dwInitFlags, CFieldArray& fields) const override;
+    // The 30 sample animals (records/animal_sample_records.cpp); the popup columns then
+    // keep only the fields some animal has.
+    void AddSampleRecords(CRegDocBase* pDoc, const CNamedStringMap* pTerms) override;
     CString GetFieldTextByName(LPCTSTR pszKey) const override;
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;

@@ -5,9 +5,13 @@
 #include "fields/field_array.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
+#include "foundation/term_expansion.h"
 #include "foundation/text_operations.h"
 #include "records/contact_reg_transient_state.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 
+#include <iterator>
 #include <memory>
 #include <strings.h>
 
@@ -100,6 +104,47 @@ BOOL CContactEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLi
         condition.m_conditions.Add(new CRefFieldMatchData(nLinkField, MATCH_MODE_VALUE, pInner.get()));
     }
     condition.m_bRelaxed = FALSE;
+    return TRUE;
+}
+
+BOOL CContactEnt::GetRelatedSearch(int nRelation, CEntMatchData& condition, CString* pTitle, CRegIndex** ppIndex) const
+{
+    if (pTitle != nullptr)
+        pTitle->Empty();
+    if (ppIndex != nullptr)
+        *ppIndex = nullptr;
+    struct Relation {
+        EField nLink;
+        const char* pszIndex;
+        const char* pszTitle;
+    };
+    static const Relation kRelations[] = {
+        {a_refcontact_owner, "s-a-all-byowner", "~Animals~ owned by %s"},
+        {a_refcontact_breeder, "s-a-all-bybreeder", "~Animals~ bred by %s"},
+    };
+    if (nRelation < 0 || nRelation >= int(std::size(kRelations)))
+        return FALSE;
+    CReg* pContacts = dynamic_cast<CReg*>(GetOwnerRegister());
+    CRegDocBase* pDoc = pContacts != nullptr ? pContacts->GetDocument() : nullptr;
+    CReg* pAnimals = pDoc != nullptr && pDoc->GetRegCount() > 1 ? pDoc->GetReg(1) : nullptr;
+    if (pAnimals == nullptr)
+        return FALSE;
+    const Relation& relation = kRelations[nRelation];
+    if (!MakeLinkedByNameCondition(condition, relation.nLink))
+        return FALSE;
+    CRegIndex* pIndex = pAnimals->FindIndexByName(relation.pszIndex);
+    if (pIndex == nullptr)
+        return FALSE;
+    if (pTitle != nullptr) {
+        const DWORD nRecord = DWORD(GetRecordNumber());
+        const CString strName =
+            pContacts->GetAllocationMap().Contains(nRecord) ? pContacts->GetRecordName(nRecord) : GetFullName();
+        // The terms are the user's: put the name in by replacing, not as a format.
+        *pTitle = ExpandTermsText(relation.pszTitle);
+        pTitle->Replace("%s", strName);
+    }
+    if (ppIndex != nullptr)
+        *ppIndex = pIndex;
     return TRUE;
 }
 

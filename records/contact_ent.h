@@ -26,9 +26,14 @@ public:
     CEnt* Clone() const override;
     void LoadFromAdapter(const CFieldValArray& values, DWORD dwInitFlags = 0) override;
     void GetInitialFields(DWORD dwInitFlags, CFieldArray& fields) const override;
+    // The ten sample contacts (records/contact_sample_records.cpp).
+    void AddSampleRecords(CRegDocBase* pDoc, const CNamedStringMap* pTerms) override;
     CString GetFieldTextByName(LPCTSTR pszKey) const override;
     // Surname matched, and forenames and title matched or not set as this contact's.
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
+    // Relation 0: the animals this contact owns, 1: those it bred; searched in the
+    // animal register's hidden owner and breeder orders.
+    BOOL GetRelatedSearch(int nRelation, CEntMatchData& condition, CString* pTitle, CRegIndex** ppIndex) const override;
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields,
                            CDWordArray& titleFlags, CDWordArray& surnameFlags, BOOL bWithUserFields) const override;

@@ -84,7 +84,7 @@ void CEnt::GetInitialFields(DWORD, CFieldArray& fields) const
 
 BOOL CEnt::MakeLinkedByNameCondition(CEntMatchData&, EField) const { return FALSE; }
 
-void CEnt::AddSampleRecords() {}
+void CEnt::AddSampleRecords(CRegDocBase*, const CNamedStringMap*) {}
 
 void CEnt::GetDisplayFields(CFieldArray& fields) const
 {
@@ -120,10 +120,13 @@ CString CEnt::GetFieldTextByName(LPCTSTR pszKey) const
     return strText;
 }
 
-int CEnt::GetRelatedSearch(int, CString& strText) const
+BOOL CEnt::GetRelatedSearch(int, CEntMatchData&, CString* pTitle, CRegIndex** ppIndex) const
 {
-    strText.Empty();
-    return 0;
+    if (pTitle != nullptr)
+        pTitle->Empty();
+    if (ppIndex != nullptr)
+        *ppIndex = nullptr;
+    return FALSE;
 }
 
 CFieldArray& CEnt::GetIndexColumns(CFieldArray& columns) const

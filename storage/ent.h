@@ -30,6 +30,9 @@ class CFieldMatchDataArray;
 class CFieldVal;
 class CFieldValArray;
 class CEntMatchData;
+class CRegIndex;
+class CRegDocBase;
+class CNamedStringMap;
 enum EField : int;
 
 // Which value set a field access reads.
@@ -87,11 +90,17 @@ public:
     // record with this record's name, and clears its match-all switch; FALSE (nothing
     // added) when this record has no name. None in the base.
     virtual BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const;
-    virtual void AddSampleRecords();
+    // Adds the record type's first-use sample records to its register of the document,
+    // their ~Term~ tokens expanded through the sample data's terms, then the
+    // terminology. None in the base.
+    virtual void AddSampleRecords(CRegDocBase* pDoc, const CNamedStringMap* pTerms);
     virtual void GetDisplayFields(CFieldArray& fields) const;
     virtual void CopyFrom(const CEnt& other);
     virtual CString GetFieldTextByName(LPCTSTR pszKey) const;
-    virtual int GetRelatedSearch(int nIndex, CString& strText) const;
+    // The search for the records related to this one (the relation numbers are the
+    // record type's): fills the condition and answers the index to search it in and the
+    // list's title; FALSE when the relation is unavailable. None in the base.
+    virtual BOOL GetRelatedSearch(int nRelation, CEntMatchData& condition, CString* pTitle, CRegIndex** ppIndex) const;
     virtual CFieldArray& GetIndexColumns(CFieldArray& columns) const;
     virtual void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const;
     virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,

@@ -22,11 +22,15 @@
 namespace {
 
 // Terms may expand to texts with terms of their own; a cycle of terms stops here.
-CString ExpandAllTerms(const char* pszText)
+CString ExpandAllTerms(const char* pszText, const CNamedStringMap* pTerms)
 {
     CString strText(pszText);
     for (int nRound = 0; nRound < 16 && strText.Find('~') >= 0; ++nRound) {
-        const CString strExpanded = ExpandTermsText(strText);
+        CString strExpanded;
+        if (pTerms != nullptr)
+            ExpandTerms(strText, strExpanded, pTerms, &GetTerminologyMap(), '~', '~');
+        else
+            strExpanded = ExpandTermsText(strText);
         if (strExpanded == strText)
             break;
         strText = strExpanded;
@@ -170,7 +174,7 @@ DWORD FindOrAddContactByName(CReg* pContacts, LPCTSTR pszFullName)
 }
 
 void AddRecordsFromFieldTexts(CReg* pRegister, const EField* pFields, int nFields, const char* const* ppTexts,
-                              int nRecords, CDWordArray* pNewRecords)
+                              int nRecords, CDWordArray* pNewRecords, const CNamedStringMap* pTerms)
 {
     if (pNewRecords != nullptr)
         pNewRecords->RemoveAll();
@@ -188,7 +192,7 @@ void AddRecordsFromFieldTexts(CReg* pRegister, const EField* pFields, int nField
             for (int nColumn = 0; nColumn < nFields; ++nColumn) {
                 const char* pszText = ppTexts[nRow * nFields + nColumn];
                 if (pszText != nullptr && *pszText != '\0')
-                    SetFieldFromText(pRegister, *pEnt, pFields[nColumn], ExpandAllTerms(pszText), bPicture);
+                    SetFieldFromText(pRegister, *pEnt, pFields[nColumn], ExpandAllTerms(pszText, pTerms), bPicture);
             }
             if (pEnt->ValidateBeforeInsert().IsEmpty()) {
                 pEnt->StampCreated();

@@ -5,6 +5,7 @@
 
 #include "platform/core/afx.h"
 
+class CNamedStringMap;
 class CReg;
 enum EField : int;
 
@@ -14,9 +15,11 @@ enum EField : int;
 // the full contact name "title^forename^surname" fills its three fields; the address
 // takes "," as a line break ("\,": a comma) and its lines trimmed. A record that fails
 // its checks is left out (its number in pNewRecords is NO_RECORD). Runs inside a change
-// period of its own unless one is open.
+// period of its own unless one is open. The terms are looked up in pTerms first (the
+// sample data's own), then in the terminology.
 void AddRecordsFromFieldTexts(CReg* pRegister, const EField* pFields, int nFields, const char* const* ppTexts,
-                              int nRecords, CDWordArray* pNewRecords = nullptr);
+                              int nRecords, CDWordArray* pNewRecords = nullptr,
+                              const CNamedStringMap* pTerms = nullptr);
 
 // The animal of that name in the register ("d-uniq"), or a new one with that name;
 // NO_RECORD for an empty name.

@@ -4,6 +4,7 @@
 #include "fields/ent_match_data.h"
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
+#include "foundation/term_expansion.h"
 #include "records/contact_ent.h"
 #include "records/contact_reg_transient_state.h"
 #include "tests/records/records_test_util.h"
@@ -247,6 +248,65 @@ TEST_F(ContactEntTest, AnimalsOwnedAndBredAreCountedAndFoundByTheContactsName)
             found.push_back(n);
     }
     EXPECT_EQ(std::vector<DWORD>{nJane}, found);
+}
+
+TEST_F(ContactEntTest, RelatedSearchesListTheAnimalsOwnedOrBredInTheirOrder)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nJohn = AddContact(*pDoc, "Mr", "John", "Smith");
+    const DWORD nOther = AddContact(*pDoc, "Mrs", "John", "Smith");
+    CReg& animals = pDoc->GetAnimals();
+    const auto add = [&](const char* pszName, DWORD nOwner, DWORD nBreeder) {
+        return StoreNew(*pDoc, animals, [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, pszName);
+            ent.SetRefField(a_refcontact_owner, nOwner);
+            ent.SetRefField(a_refcontact_breeder, nBreeder);
+        });
+    };
+    const DWORD nZed = add("Zed", nJohn, nOther);
+    const DWORD nAmy = add("Amy", nJohn, nJohn);
+    add("Bob", nOther, nOther);
+    CReg& contacts = pDoc->GetContacts();
+    struct Case {
+        int nRelation;
+        const char* pszIndex;
+        CString strTitle;
+        std::vector<DWORD> animals;
+    };
+    const Case cases[] = {
+        {0, "s-a-all-byowner", ExpandTermsText("~Animals~ owned by Mr John Smith"), {nAmy, nZed}},
+        {1, "s-a-all-bybreeder", ExpandTermsText("~Animals~ bred by Mr John Smith"), {nAmy}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszIndex);
+        CEntMatchData condition;
+        CString strTitle;
+        CRegIndex* pIndex = nullptr;
+        ASSERT_TRUE(contacts.GetEnt(nJohn)->GetRelatedSearch(c.nRelation, condition, &strTitle, &pIndex));
+        ASSERT_NE(nullptr, pIndex);
+        EXPECT_EQ(c.pszIndex, pIndex->GetName());
+        EXPECT_EQ(&animals, pIndex->GetRegister());
+        EXPECT_EQ(c.strTitle, strTitle);
+        std::vector<DWORD> found;
+        for (DWORD n : IndexRecords(*pIndex)) {
+            if (condition.Matches(*animals.GetEnt(n), &animals))
+                found.push_back(n);
+        }
+        EXPECT_EQ(c.animals, found);
+    }
+    // No such relation; no surname to search by.
+    CEntMatchData condition;
+    CRegIndex* pIndex = nullptr;
+    EXPECT_FALSE(contacts.GetEnt(nJohn)->GetRelatedSearch(2, condition, nullptr, &pIndex));
+    EXPECT_EQ(nullptr, pIndex);
+    CEnt* pNameless = contacts.AddNewEnt(nullptr, nullptr);
+    pNameless->SetTextField(c_str_forename, "Ann");
+    EXPECT_FALSE(pNameless->GetRelatedSearch(0, condition, nullptr, &pIndex));
+    contacts.DiscardEnt(pNameless);
+    CContactEnt loose;
+    loose.ResetValues();
+    loose.SetTextField(c_str_surname, "Smith");
+    EXPECT_FALSE(loose.GetRelatedSearch(0, condition, nullptr, &pIndex)) << "no register, no animals";
 }
 
 TEST_F(ContactEntTest, InterchangeFieldsFollowTheCommonOnes)
