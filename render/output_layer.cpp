@@ -4,11 +4,16 @@
 #include "document/document_hooks.h"
 #include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
+#include "render/image.h"
+#include "render/physical_aspect.h"
 #include "render/picture_settings.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
 #include "storage/reg.h"
+#include "ui/picture_hooks.h"
 #include "ui/settings.h"
+
+#include <memory>
 
 namespace {
 
@@ -28,6 +33,33 @@ CString TitleHighLightCodes(const CConfigObject& object)
     return highlight != nullptr ? highlight->ToMarkup() : CString();
 }
 
+// The toolkit's windows show and draw the program's pictures.
+CImage* LoadPicture(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
+                    int pageIndex, COLORREF colour, double fade, BOOL transparent)
+{
+    auto image = std::make_unique<CImage>();
+    if (!image->Load(path, resolutionX, resolutionY, scale, modeA, modeB, pageIndex, colour, fade, transparent))
+        return nullptr;
+    return image.release();
+}
+
+void DeletePicture(CImage* image) { delete image; }
+
+void DrawPicture(CImage* image, CDC* dc, const RECT& rect) { image->Draw(dc, rect); }
+
+void DrawPictureAligned(CImage* image, CDC* dc, const RECT& rect, int anchor, int tiling, BOOL fit)
+{
+    // the picture's natural size on the device, fitted into the area when asked
+    CRect area(rect);
+    CSize size = image->GetScaledSize(dc->GetDeviceCaps(LOGPIXELSX), dc->GetDeviceCaps(LOGPIXELSY));
+    image->DrawAligned(dc, area, area, CPoint(0, 0), size, anchor, tiling, fit, CPoint(0, 0));
+}
+
+CSize FitPictureSize(CImage* image, CDC* dc, SIZE box)
+{
+    return FitSizeToPhysicalAspect(dc, box, image->GetNaturalWidth(), image->GetNaturalHeight());
+}
+
 } // namespace
 
 void InstallOutputLayer()
@@ -42,6 +74,12 @@ void InstallOutputLayer()
         AddSettingsCallback(&PictureFileKeySettings);
     s_settingsAdded = true;
     SetPictureCacheBudget();
+    PICTURE_HOOKS& pictures = GetPictureHooks();
+    pictures.pfnLoad = &LoadPicture;
+    pictures.pfnDelete = &DeletePicture;
+    pictures.pfnDraw = &DrawPicture;
+    pictures.pfnDrawAligned = &DrawPictureAligned;
+    pictures.pfnFitSize = &FitPictureSize;
     // Record names are made from name templates whose bracket functions this layer reads.
     CReg::s_pfnExpandBracketFunctions = &ExpandBracketFunctions;
 }

@@ -1,5 +1,7 @@
 #include "ui/image_wnd.h"
 
+#include "ui/picture_hooks.h"
+
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
 #include "platform/gui/dc.h"
@@ -16,8 +18,8 @@ BEGIN_MESSAGE_MAP(CImageWnd, CMyWnd)
 END_MESSAGE_MAP()
 
 CImageWnd::CImageWnd()
-    : m_hPicture(nullptr), m_pPlaceholder(nullptr), m_bVisibleWanted(TRUE), m_nShowCmd(0), m_crText(0xFF000000),
-      m_crBackground(0xFF000000)
+    : m_pImage(nullptr), m_hPicture(nullptr), m_pPlaceholder(nullptr), m_bVisibleWanted(TRUE), m_nShowCmd(0),
+      m_crText(0xFF000000), m_crBackground(0xFF000000)
 {}
 
 CImageWnd::~CImageWnd() { ClearImage(); }
@@ -40,6 +42,9 @@ BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name
 
 void CImageWnd::ClearImage()
 {
+    if (m_pImage != nullptr)
+        GetPictureHooks().pfnDelete(m_pImage);
+    m_pImage = nullptr;
     if (m_hPicture != nullptr)
         ::DeleteObject(m_hPicture);
     m_hPicture = nullptr;
@@ -50,19 +55,40 @@ void CImageWnd::ClearImage()
 
 BOOL CImageWnd::SetImage(const char* path, BOOL repaint)
 {
+    HDC screen = ::GetDC(nullptr);
+    int resolutionX = ::GetDeviceCaps(screen, LOGPIXELSX), resolutionY = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return SetImage(path, resolutionX, resolutionY, 1.0, 0, FALSE, 0, 0xFF000000, 0.0, FALSE, repaint);
+}
+
+BOOL CImageWnd::SetImage(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
+                         int pageIndex, COLORREF colour, double fade, BOOL transparent, BOOL repaint)
+{
     if (repaint && GetSafeHwnd() != nullptr)
         Invalidate();
     CString full(path != nullptr ? path : "");
     if (!full.IsEmpty() && IsRelativePath(full))
         full = CombinePath(GetMyPicturesFolder(), full);
-    HBITMAP picture = full.IsEmpty() ? nullptr : LoadPictureFile(full);
-    if (picture == nullptr)
+    if (full.IsEmpty())
+        return FALSE;
+    const PICTURE_HOOKS& hooks = GetPictureHooks();
+    CImage* image = nullptr;
+    HBITMAP picture = nullptr;
+    if (hooks.pfnLoad != nullptr)
+        image =
+            hooks.pfnLoad(full, resolutionX, resolutionY, scale, modeA, modeB, pageIndex, colour, fade, transparent);
+    else
+        picture = LoadPictureFile(full);
+    if (image == nullptr && picture == nullptr)
         return FALSE;
     ClearImage();
+    m_pImage = image;
     m_hPicture = picture;
-    BITMAP info = {};
-    ::GetObject(picture, sizeof(info), &info);
-    m_sizePicture = CSize(info.bmWidth, std::abs(info.bmHeight));
+    if (picture != nullptr) {
+        BITMAP info = {};
+        ::GetObject(picture, sizeof(info), &info);
+        m_sizePicture = CSize(info.bmWidth, std::abs(info.bmHeight));
+    }
     if (GetSafeHwnd() != nullptr)
         Invalidate();
     UpdateLayout();
@@ -78,7 +104,11 @@ void CImageWnd::UpdateLayout()
     if (client.IsRectEmpty())
         return;
     m_nShowCmd = 0;
-    if (m_sizePicture.cx > 0 && m_sizePicture.cy > 0) {
+    if (m_pImage != nullptr) {
+        CClientDC dc(this);
+        m_sizeFitted = GetPictureHooks().pfnFitSize(m_pImage, &dc, client.Size());
+        m_nShowCmd = SW_SHOW;
+    } else if (m_sizePicture.cx > 0 && m_sizePicture.cy > 0) {
         // The client area fitted to the picture's aspect.
         double scale = std::min(static_cast<double>(client.Width()) / m_sizePicture.cx,
                                 static_cast<double>(client.Height()) / m_sizePicture.cy);
@@ -108,7 +138,7 @@ void CImageWnd::OnPaint()
         dc.FillSolidRect(&client, m_crBackground);
         dc.SetBkColor(m_crBackground);
     }
-    if (m_hPicture == nullptr)
+    if (m_pImage == nullptr && m_hPicture == nullptr)
         return;
     CSize box = m_sizeFitted;
     if (m_sizeMax.cx >= 1 && m_sizeMax.cx < box.cx)
@@ -116,6 +146,10 @@ void CImageWnd::OnPaint()
     if (m_sizeMax.cy >= 1 && m_sizeMax.cy < box.cy)
         box.cy = m_sizeMax.cy;
     CPoint at((client.Width() - box.cx) / 2, (client.Height() - box.cy) / 2);
+    if (m_pImage != nullptr) {
+        GetPictureHooks().pfnDraw(m_pImage, &dc, CRect(at, box));
+        return;
+    }
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* old = memory.SelectObject(CBitmap::FromHandle(m_hPicture));

@@ -7,6 +7,7 @@
 #include "ui/message_box.h"
 #include "ui/my_button.h"
 #include "ui/my_menu.h"
+#include "ui/picture_hooks.h"
 #include "ui/ui_globals.h"
 
 #include <cstdarg>
@@ -14,7 +15,6 @@
 BOOL g_bSuppressDialogs = FALSE;
 UINT g_nDefaultDialogIconId = 0;
 int g_nContextHelpMode = 0;
-DrawBackgroundPictureFunc g_pfnDrawBackgroundPicture = nullptr;
 
 // ------------------------------------------------------------------ shared mixin
 
@@ -61,7 +61,7 @@ void CMyDlgOrSheetMixin::ApplyInitialState(CWnd* window)
 
 // ------------------------------------------------------------------ background
 
-void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int option1, int option2, int marginX, int marginY,
+void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int tiling, BOOL fit, int marginX, int marginY,
                                      double fraction)
 {
     if (m_nPictures >= 4)
@@ -69,8 +69,8 @@ void CBackgroundImageMixin::AddImage(CImage* image, int anchor, int option1, int
     Picture& picture = m_pictures[m_nPictures++];
     picture.image = image;
     picture.anchor = anchor;
-    picture.option1 = option1;
-    picture.option2 = option2;
+    picture.tiling = tiling;
+    picture.fit = fit;
     picture.marginX = marginX;
     picture.marginY = marginY;
     picture.fraction = fraction;
@@ -92,8 +92,9 @@ BOOL CBackgroundImageMixin::PaintBackground(CDC* pDC)
         int width = (int)(client.Width() * picture.fraction + 0.5);
         int height = (int)(client.Height() * picture.fraction + 0.5);
         CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY, picture.anchor);
-        if (g_pfnDrawBackgroundPicture != nullptr && picture.image != nullptr)
-            g_pfnDrawBackgroundPicture(picture.image, pDC, box, picture.option1, picture.option2);
+        const PICTURE_HOOKS& hooks = GetPictureHooks();
+        if (hooks.pfnDrawAligned != nullptr && picture.image != nullptr)
+            hooks.pfnDrawAligned(picture.image, pDC, box, picture.anchor, picture.tiling, picture.fit);
     }
     return TRUE;
 }

@@ -71,7 +71,9 @@ public:
     BOOL m_bHelpOnOpen = FALSE;
 };
 
-// Pictures painted on a dialog's background (at most four).
+// Pictures painted on a dialog's background (at most four), each drawn
+// aligned in a box of its fraction of the client size placed by its anchor
+// (the picture hooks draw them).
 class CBackgroundImageMixin {
 public:
     explicit CBackgroundImageMixin(CWnd* owner) : m_pBackgroundOwner(owner) {}
@@ -80,11 +82,12 @@ public:
     struct Picture {
         CImage* image = nullptr;
         int anchor = 0;
-        int option1 = 0, option2 = 0;
+        int tiling = 0;
+        BOOL fit = FALSE;
         int marginX = 0, marginY = 0;
         double fraction = 1.0;
     };
-    void AddImage(CImage* image, int anchor, int option1, int option2, int marginX, int marginY, double fraction);
+    void AddImage(CImage* image, int anchor, int tiling, BOOL fit, int marginX, int marginY, double fraction);
     BOOL PaintBackground(CDC* pDC);
 
     CWnd* m_pBackgroundOwner;
@@ -92,10 +95,6 @@ public:
     Picture m_pictures[4];
 };
 
-// How the picture code draws a background picture (set by the picture
-// module; without it the pictures are not drawn).
-typedef void (*DrawBackgroundPictureFunc)(CImage* image, CDC* pDC, const RECT& rect, int option1, int option2);
-extern DrawBackgroundPictureFunc g_pfnDrawBackgroundPicture;
 
 class CMyDialog : public CDialog,
                   public CIconControlMixin,

@@ -1,0 +1,114 @@
+// The toolkit's windows show the program's pictures once the output layer
+// is installed: an image window shows metafiles, enhanced metafiles and the
+// program's own picture files fitted with their proportions, and a progress
+// window shows the built-in picture in its lower right corner.
+#include "render/image.h"
+#include "render/output_layer.h"
+#include "render/picture_settings.h"
+#include "ui/edit_with_image_preview.h"
+#include "ui/image_wnd.h"
+#include "ui/progress_wnd.h"
+
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/static_ctrl.h"
+#include "platform/gui/window_styles.h"
+#include "tests/render/picture_test_support.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+// Pixels of the area within the tolerance of the colour.
+int Matching(const QImage& picture, QRect area, QRgb colour, int tolerance)
+{
+    area &= picture.rect();
+    return area.width() * area.height() - InkPixels(picture, area, colour, tolerance);
+}
+
+class PictureWindows : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { InstallOutputLayer(); }
+    void SetUp() override
+    {
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "Pictures"));
+        frame->MoveWindow(0, 0, 400, 300);
+        frame->ShowWindow(SW_SHOW);
+        ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 10, 210, 210), frame, 500));
+    }
+    void TearDown() override { frame->DestroyWindow(); }
+    CFrameWnd* frame = nullptr;
+    CStatic placeholder;
+};
+
+TEST_F(PictureWindows, ImageWindowShowsMetafilesAndOwnPictureFiles)
+{
+    const COLORREF RED = RGB(255, 0, 0), GREEN = RGB(0, 128, 0), BLUE = RGB(0, 0, 255);
+    struct Case {
+        const char* name;
+        PictureBytes bytes;
+        COLORREF colour;
+        CSize fitted; // in the 200 x 200 area
+    } cases[] = {
+        {"wide.wmf", SolidWmf(200, 100, 100, RED), RED, CSize(200, 100)},  // 2 x 1 inches
+        {"tall.emf", SolidEmf(2540, 5080, GREEN), GREEN, CSize(100, 200)}, // 1 x 2 inches
+        {"own.qgf", QgfOf(SolidWmf(300, 300, 100, BLUE), g_dwPictureFileKey), BLUE, CSize(200, 200)},
+        {"photo.bmp", SolidBmp(40, 10, RED), RED, CSize(200, 50)},
+    };
+    for (const Case& c : cases) {
+        CImageWnd image;
+        ASSERT_TRUE(image.CreateOverControl(frame, 500, "Photo", -1, -1));
+        ASSERT_TRUE(image.SetImage(WritePictureFile(c.name, c.bytes).c_str(), TRUE)) << c.name;
+        EXPECT_TRUE(image.IsWindowVisible()) << c.name;
+        EXPECT_EQ(c.fitted, image.m_sizeFitted) << c.name;
+        QImage shown = GrabPicture(image, std::string("image-window-") + c.name);
+        ASSERT_FALSE(shown.isNull());
+        QRgb colour = qRgb(GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour));
+        // the picture fills its fitted box, centred, and nothing else
+        QRect box((200 - c.fitted.cx) / 2, (200 - c.fitted.cy) / 2, c.fitted.cx, c.fitted.cy);
+        int inBox = Matching(shown, box, colour, 40);
+        EXPECT_GT(inBox, c.fitted.cx * c.fitted.cy * 9 / 10) << c.name;
+        EXPECT_EQ(inBox, Matching(shown, QRect(0, 0, 200, 200), colour, 40)) << c.name << ": outside its box";
+    }
+    CImageWnd image;
+    ASSERT_TRUE(image.CreateOverControl(frame, 500, "Photo", -1, -1));
+    EXPECT_FALSE(image.SetImage(WritePictureFile("bad.wmf", PictureBytes{1, 2, 3}).c_str(), TRUE));
+    EXPECT_FALSE(image.HasPicture());
+}
+
+// The picture file's preview edit recolours a black-and-white picture with
+// the dialog's colour and fades it by the dialog's scale.
+TEST_F(PictureWindows, PreviewEditRecoloursAndFades)
+{
+    CImageWnd image;
+    ASSERT_TRUE(image.CreateOverControl(frame, 500, "Watermark", -1, -1));
+    CMyEditWithImagePreview edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE, CRect(10, 220, 300, 240), frame, 502));
+    edit.m_pPreview = &image;
+    edit.m_crColour = RGB(0, 0, 255);
+    edit.SetWindowText(WritePictureFile("mark.wmf", SolidWmf(100, 100, 100, RGB(0, 0, 0))).c_str());
+    QImage shown = GrabPicture(image, "preview-blue");
+    EXPECT_GT(Matching(shown, QRect(0, 0, 200, 200), qRgb(0, 0, 255), 40), 200 * 200 / 2) << "black drawn blue";
+    edit.m_dScale = 0.5;
+    ASSERT_TRUE(edit.UpdatePreview(FALSE));
+    shown = GrabPicture(image, "preview-faded");
+    EXPECT_GT(Matching(shown, QRect(0, 0, 200, 200), qRgb(127, 127, 255), 8), 200 * 200 / 2)
+        << "blue half-way to white";
+}
+
+TEST_F(PictureWindows, ProgressWindowShowsTheBuiltInPictureInItsCorner)
+{
+    CImage builtIn;
+    ASSERT_TRUE(builtIn.LoadBuiltInPicture());
+    CProgressWnd progress;
+    progress.AddImage(&builtIn, 7, 0, TRUE, 0, 0, 1.0);
+    ASSERT_TRUE(progress.Show(frame, 0, "Saving Database...", "Saving Database...", PWF_PROGRESS));
+    QImage shown = GrabPicture(progress, "progress-built-in-picture");
+    ASSERT_FALSE(shown.isNull());
+    QRgb sire = qRgb(125, 158, 192), dam = qRgb(255, 192, 203);
+    QRect all = shown.rect();
+    EXPECT_GT(Matching(shown, all, sire, 6), 100);
+    EXPECT_GT(Matching(shown, all, dam, 6), 100);
+    // anchored bottom-right: the pedigree's right-hand boxes reach the right-hand quarter
+    EXPECT_GT(Matching(shown, QRect(all.width() * 3 / 4, 0, all.width() / 4, all.height()), sire, 6), 20);
+    progress.DestroyWindow();
+}
