@@ -110,24 +110,19 @@ BOOL CEntCompareCtrls::OnCtrlCommand(UINT nId, UINT nCode)
 {
     if (nCode == BN_CLICKED) {
         switch (nId) {
-        case IDC_ENT_COMPARE_UP:
-            Move(-1);
-            return TRUE;
-        case IDC_ENT_COMPARE_DOWN:
-            Move(1);
-            return TRUE;
-        case IDC_ENT_COMPARE_DEFAULTS:
-            FillCurrent(m_defaultData);
-            FillAvailable();
-            return TRUE;
-        case IDC_ENT_COMPARE_CLEAR: {
-            CEntCompareData none;
-            FillCurrent(none);
-            FillAvailable();
-            return TRUE;
-        }
-        default:
-            break;
+            case IDC_ENT_COMPARE_UP: Move(-1); return TRUE;
+            case IDC_ENT_COMPARE_DOWN: Move(1); return TRUE;
+            case IDC_ENT_COMPARE_DEFAULTS:
+                FillCurrent(m_defaultData);
+                FillAvailable();
+                return TRUE;
+            case IDC_ENT_COMPARE_CLEAR: {
+                CEntCompareData none;
+                FillCurrent(none);
+                FillAvailable();
+                return TRUE;
+            }
+            default: break;
         }
     }
     return CEntListPairCtrls::OnCtrlCommand(nId, nCode);

@@ -50,10 +50,7 @@ void CEntMatchCtrls::OnInitCtrls(CWnd* pHost)
     OnCurrentChanged();
 }
 
-BOOL CEntMatchCtrls::OnCtrlCommand(UINT nId, UINT nCode)
-{
-    return CEntListPairCtrls::OnCtrlCommand(nId, nCode);
-}
+BOOL CEntMatchCtrls::OnCtrlCommand(UINT nId, UINT nCode) { return CEntListPairCtrls::OnCtrlCommand(nId, nCode); }
 
 void CEntMatchCtrls::OnCurrentChanged()
 {

@@ -11,8 +11,7 @@
 namespace {
 
 // The page captions, in page order; fields go to their kind's page.
-const char* const kPageCaptions[5] = {"Text Fields", "Date Fields", "Flag Fields", "Currency Fields",
-                                      "Count Fields"};
+const char* const kPageCaptions[5] = {"Text Fields", "Date Fields", "Flag Fields", "Currency Fields", "Count Fields"};
 
 int RowControl(int nRow, int nColumn) { return IDC_USER_FIELD_NAMES_ROW_FIRST + nRow * 4 + nColumn; }
 
@@ -46,8 +45,8 @@ BOOL AreNameMapsEqual(const CNamedStringMap& a, const CNamedStringMap& b)
     return TRUE;
 }
 
-CUserDefinedFieldNamesPage::CUserDefinedFieldNamesPage(CReg* pReg, LPCTSTR pszCaption,
-                                                       const CNamedStringMap* pDefaults, CNamedStringMap* pOverrides)
+CUserDefinedFieldNamesPage::CUserDefinedFieldNamesPage(CReg* pReg, LPCTSTR pszCaption, const CNamedStringMap* pDefaults,
+                                                       CNamedStringMap* pOverrides)
     : CMyPropertyPage(IDD_USER_FIELD_NAMES_PAGE), m_pReg(pReg), m_pDefaults(pDefaults), m_pOverrides(pOverrides)
 {
     m_strCaption = pszCaption;

@@ -19,6 +19,8 @@
 #include <vector>
 
 class CCluster;
+class CDynamicMenuCmds;
+class CMyMenu;
 class CEnt;
 class CEntScope;
 class CProgressWnd;
@@ -212,6 +214,9 @@ public:
     // "<" after "\" is a literal "<".
     CString ExpandFieldTemplate(DWORD nRecord, LPCTSTR pszTemplate, LPCTSTR pszPrefix = nullptr,
                                 LPCTSTR pszAltPrefix = nullptr, int nOption = 0);
+    // The context menu of a record (or of the register when none): the record's own
+    // items, then "Add Record".
+    void BuildContextMenu(CEnt* pEnt, CMyMenu* pMenu, CDynamicMenuCmds* pCommands);
     // The record's display name and short name: the dictionary's two name templates
     // expanded for it, with their bracket functions evaluated.
     CString GetRecordName(DWORD nRecord);

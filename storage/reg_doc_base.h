@@ -132,6 +132,12 @@ public:
     {
         return CString();
     }
+    // A record's go-to command: the document shows the record in its register's view;
+    // FALSE when nothing showed it.
+    virtual BOOL GotoEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
+    // A record's update command: its details sheet, views updated after a confirmed
+    // edit; TRUE when the record was changed.
+    virtual BOOL UpdateEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
     // Shows a warning about the paging file (a message box; tests catch it through the
     // scripted answers).
     virtual void ShowPagingFailure(const CString& strText);

@@ -54,6 +54,17 @@ public:
             strText += "|" + params[i];
         return strText;
     }
+    // A record's go-to and update commands, noted as register << 24 | record.
+    BOOL GotoEnt(int nRegister, DWORD nRecord) override
+    {
+        m_gotos.push_back(DWORD(nRegister) << 24 | nRecord);
+        return TRUE;
+    }
+    BOOL UpdateEnt(int nRegister, DWORD nRecord) override
+    {
+        m_updates.push_back(DWORD(nRegister) << 24 | nRecord);
+        return TRUE;
+    }
     const CString& GetPagingFileName() const;
     CFaultyFile* GetFaultyFile() const { return m_pFaulty; }
 
@@ -65,6 +76,8 @@ public:
     int m_nBatchEnds = 0;
     int m_nViewUpdates = 0;
     std::vector<DWORD> m_historyRemovals;
+    std::vector<DWORD> m_gotos;
+    std::vector<DWORD> m_updates;
 
 private:
     CFaultyFile* m_pFaulty = nullptr;

@@ -1,0 +1,113 @@
+// The column chooser: offered columns without the chosen ones, Add, Remove, Up and Down,
+// Reset to the defaults, Clear, and an empty choice refused unless allowed.
+#include "storage/reg_index_cols_dlg.h"
+
+#include "platform/gui/list_box.h"
+#include "platform/gui/modal_answers.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/storage/reg_test_types.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> ListTexts(CWnd* pDlg, UINT nId)
+{
+    std::vector<std::string> texts;
+    CListBox* pList = static_cast<CListBox*>(pDlg->GetDlgItem(int(nId)));
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString strText;
+        pList->GetText(i, strText);
+        texts.push_back(std::string(strText));
+    }
+    return texts;
+}
+
+void Select(CWnd* pDlg, UINT nId, const char* pszText)
+{
+    const std::vector<std::string> texts = ListTexts(pDlg, nId);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == pszText)
+            static_cast<CListBox*>(pDlg->GetDlgItem(int(nId)))->SetCurSel(int(i));
+}
+
+class ColumnChooser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnansweredBefore = AfxGetUnansweredModalCount();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+
+    CTestRegister t;
+    int m_nUnansweredBefore = 0;
+};
+
+TEST_F(ColumnChooser, ColumnsAreChosenOrderedResetAndCleared)
+{
+    CRegIndexColsDlg dialog(&t.reg);
+    dialog.m_strExplanation = "Use this feature to adjust the columns shown in the main window for the current index.";
+    dialog.m_chooser.m_chosen.Add(CRegIndexColItem(a_str_name));
+    dialog.m_chooser.m_defaults.Add(CRegIndexColItem(a_str_name));
+    dialog.m_chooser.m_defaults.Add(CRegIndexColItem(a_date_birth));
+    std::vector<std::string> available, afterAdd, afterUp, afterRemove, afterReset;
+    CRefusal emptyRefused;
+    AfxPushModalAnswer("Configure Columns", [&](CWnd* pDlg) {
+        available = ListTexts(pDlg, IDC_COLS_AVAILABLE);
+        Select(pDlg, IDC_COLS_AVAILABLE, "Count");
+        Press(pDlg, IDC_COLS_ADD);
+        afterAdd = ListTexts(pDlg, IDC_COLS_CHOSEN);
+        Press(pDlg, IDC_COLS_UP);
+        afterUp = ListTexts(pDlg, IDC_COLS_CHOSEN);
+        KeepPicture(pDlg, "column-chooser");
+        Select(pDlg, IDC_COLS_CHOSEN, "Name");
+        Press(pDlg, IDC_COLS_REMOVE);
+        afterRemove = ListTexts(pDlg, IDC_COLS_AVAILABLE);
+        Press(pDlg, IDC_COLS_RESET);
+        afterReset = ListTexts(pDlg, IDC_COLS_CHOSEN);
+        Press(pDlg, IDC_COLS_CLEAR);
+        emptyRefused = PressOkExpectingRefusal(pDlg, "You must select at least one column");
+        Press(pDlg, IDC_COLS_RESET);
+        Select(pDlg, IDC_COLS_CHOSEN, "Born");
+        Press(pDlg, IDC_COLS_DOWN); // already last: nothing moves
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(available.end(), std::find(available.begin(), available.end(), "Name"));
+    EXPECT_NE(available.end(), std::find(available.begin(), available.end(), "Count"));
+    EXPECT_EQ((std::vector<std::string>{"Name", "Count"}), afterAdd);
+    EXPECT_EQ((std::vector<std::string>{"Count", "Name"}), afterUp);
+    EXPECT_NE(afterRemove.end(), std::find(afterRemove.begin(), afterRemove.end(), "Name"));
+    EXPECT_EQ((std::vector<std::string>{"Name", "Born"}), afterReset);
+    EXPECT_TRUE(emptyRefused.bStillOpen);
+    ASSERT_EQ(2, dialog.m_chooser.m_chosen.GetSize());
+    EXPECT_EQ(a_str_name, dialog.m_chooser.m_chosen[0].m_nField);
+    EXPECT_EQ(a_date_birth, dialog.m_chooser.m_chosen[1].m_nField);
+}
+
+TEST_F(ColumnChooser, AnEmptyChoiceMayBeAllowed)
+{
+    CRegIndexColsDlg dialog(&t.reg);
+    dialog.m_chooser.m_bAllowEmpty = TRUE;
+    dialog.m_chooser.m_chosen.Add(CRegIndexColItem(a_str_name));
+    BOOL bResetShown = TRUE;
+    AfxPushModalAnswer("Configure Columns", [&](CWnd* pDlg) {
+        bResetShown = pDlg->GetDlgItem(IDC_COLS_RESET)->IsWindowVisible();
+        Press(pDlg, IDC_COLS_CLEAR);
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_FALSE(bResetShown); // no defaults to go back to
+    EXPECT_EQ(0, dialog.m_chooser.m_chosen.GetSize());
+}
+
+} // namespace
