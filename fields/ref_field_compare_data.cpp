@@ -1,5 +1,7 @@
 #include "fields/ref_field_compare_data.h"
 
+#include "fields/ref_field_editors.h"
+
 #include "fields/field_family_support.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_val.h"
@@ -31,6 +33,25 @@ CRefFieldCompareData::CRefFieldCompareData(EField nField, BOOL bAscending, const
 }
 
 CRefFieldCompareData::~CRefFieldCompareData() { delete m_pSubKey; }
+
+void CRefFieldCompareData::SetSubKey(const CFieldCompareData* pSubKey)
+{
+    delete m_pSubKey;
+    m_pSubKey = pSubKey != nullptr ? static_cast<CFieldCompareData*>(pSubKey->Clone()) : nullptr;
+    if (m_pSubKey != nullptr)
+        m_pSubKey->SetAscending(m_bAscending);
+}
+
+BOOL CRefFieldCompareData::Edit(CReg* pContext, CWnd* pParent)
+{
+    CRefFieldCompareDataDlg dialog(pContext, *this, pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    if (dialog.m_pSubKey)
+        SetSubKey(dialog.m_pSubKey.get());
+    SetAscending(dialog.m_nDirection == 1);
+    return TRUE;
+}
 
 CCloneableObject* CRefFieldCompareData::Clone() const
 {

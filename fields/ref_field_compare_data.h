@@ -17,6 +17,8 @@ class CRefFieldCompareData : public CFieldCompareData {
 public:
     CRefFieldCompareData();
     CRefFieldCompareData(EField nField, BOOL bAscending, const CFieldCompareData* pSubKey);
+    CRefFieldCompareData(const CRefFieldCompareData&) = delete;
+    CRefFieldCompareData& operator=(const CRefFieldCompareData&) = delete;
     ~CRefFieldCompareData() override;
 
     CCloneableObject* Clone() const override;
@@ -33,6 +35,10 @@ public:
     void Serialize(CArchive& ar) override;
 
     const CFieldCompareData* GetSubKey() const { return m_pSubKey; }
+    // Takes a clone of the key on the linked record's field, in this key's direction.
+    void SetSubKey(const CFieldCompareData* pSubKey);
+    // Asks for the direction and the linked record's field (dialog 628); TRUE on OK.
+    BOOL Edit(CReg* pContext, CWnd* pParent) override;
 
 private:
     CFieldCompareData* m_pSubKey;

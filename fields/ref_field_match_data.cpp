@@ -1,5 +1,7 @@
 #include "fields/ref_field_match_data.h"
 
+#include "fields/ref_field_editors.h"
+
 #include "fields/ent_config.h"
 #include "fields/field_family_support.h"
 #include "fields/field_val.h"
@@ -139,9 +141,9 @@ CString CRefFieldMatchData::GetDescription() const
     return m_pSubCondition != nullptr ? m_pSubCondition->GetDescription() : CString();
 }
 
-CFieldMatchDataEditor* CRefFieldMatchData::CreateEditor(CReg*) const
+CFieldMatchDataEditor* CRefFieldMatchData::CreateEditor(CReg* pContext) const
 {
-    return nullptr; // the link condition editor belongs to the dialog side
+    return new CRefFieldMatchDataEditor(pContext);
 }
 
 void CRefFieldMatchData::Serialize(CArchive& ar)

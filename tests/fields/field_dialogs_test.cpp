@@ -13,6 +13,9 @@
 #include "fields/int_dlg.h"
 #include "fields/int_field_match_data.h"
 #include "fields/int_field_val.h"
+#include "fields/ref_field_compare_data.h"
+#include "fields/ref_field_editors.h"
+#include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_replace_data.h"
 #include "fields/text_field_val.h"
@@ -344,6 +347,70 @@ TEST_F(FieldDialogs, TextAndFlagValuesAreEditedInTheirDialogs)
     ASSERT_TRUE(flag.EditValue(nullptr, &t.reg));
     EXPECT_TRUE(flag.IsSet());
     EXPECT_TRUE(flag.m_value);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FieldDialogs, ALinkConditionHostsTheLinkedFieldsOwnEditor)
+{
+    std::unique_ptr<CFieldMatchData> condition(
+        t.reg.GetPrototype()->GetFieldVal(a_refanimal_father)->CreateMatchData(a_refanimal_father, &t.reg));
+    ASSERT_TRUE(condition);
+    CString anyCaption, fieldLabel, textAfterReturn;
+    BOOL bCountShown = FALSE;
+    ASSERT_TRUE(EditWith(*condition, &t.reg, [&](CWnd* pDlg) {
+        anyCaption = ItemText(pDlg, IDC_FIELD_MATCH_MODE_ANY);
+        fieldLabel = ItemText(pDlg, IDC_FIELD_MATCH_OPERAND_LABEL);
+        Press(pDlg, IDC_FIELD_MATCH_MODE_VALUE);
+        CComboBox* pBox = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_REF_MATCH_FIELD));
+        auto choose = [&](EField nField) {
+            for (int i = 0; i < pBox->GetCount(); ++i)
+                if (EField(pBox->GetItemData(i)) == nField)
+                    pBox->SetCurSel(i);
+            pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REF_MATCH_FIELD, CBN_SELCHANGE), LPARAM(pBox->m_hWnd));
+        };
+        choose(a_str_name);
+        pDlg->SetDlgItemText(IDC_TEXT_MATCH_PATTERN, "Rex");
+        choose(g_int_u1);
+        bCountShown =
+            pDlg->GetDlgItem(IDC_INT_MATCH_NUMBER) != nullptr && pDlg->GetDlgItem(IDC_TEXT_MATCH_PATTERN) == nullptr;
+        choose(a_str_name);
+        textAfterReturn = ItemText(pDlg, IDC_TEXT_MATCH_PATTERN);
+        KeepPicture(pDlg, "link-condition");
+        return PressOk(pDlg);
+    }));
+    EXPECT_STREQ("Is any animal", anyCaption);
+    EXPECT_STREQ("'Father' &field to match against:", fieldLabel);
+    EXPECT_TRUE(bCountShown);
+    EXPECT_STREQ("Rex", textAfterReturn);
+    EXPECT_EQ(MATCH_MODE_VALUE, condition->m_nMode);
+    const CFieldMatchData* pSub = static_cast<CRefFieldMatchData*>(condition.get())->GetSubCondition();
+    ASSERT_NE(nullptr, pSub);
+    ASSERT_TRUE(pSub->IsKindOf(RUNTIME_CLASS(CTextFieldMatchData)));
+    EXPECT_STREQ("Rex", static_cast<const CTextFieldMatchData*>(pSub)->m_strPattern);
+}
+
+TEST_F(FieldDialogs, ALinkSortKeySortsByTheChosenFieldOfTheLinkedRecord)
+{
+    std::unique_ptr<CFieldCompareData> key(
+        t.reg.GetPrototype()->GetFieldVal(a_refanimal_father)->CreateCompareData(a_refanimal_father, &t.reg));
+    ASSERT_TRUE(key && key->IsKindOf(RUNTIME_CLASS(CRefFieldCompareData)));
+    AfxPushModalAnswer("Field Comparison", [&](CWnd* pDlg) {
+        CComboBox* pBox = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_REF_COMPARE_FIELD));
+        for (int i = 0; i < pBox->GetCount(); ++i)
+            if (EField(pBox->GetItemData(i)) == g_int_u1)
+                pBox->SetCurSel(i);
+        Press(pDlg, IDC_FIELD_COMPARE_DESCENDING);
+        return PressOk(pDlg);
+    });
+    ASSERT_TRUE(key->Edit(&t.reg, nullptr));
+    const CFieldCompareData* pSub = static_cast<CRefFieldCompareData*>(key.get())->GetSubKey();
+    ASSERT_NE(nullptr, pSub);
+    EXPECT_EQ(g_int_u1, pSub->m_nField);
+    EXPECT_FALSE(key->m_bAscending);
+    EXPECT_FALSE(pSub->m_bAscending);
 }
 
 } // namespace
