@@ -13,6 +13,7 @@
 #pragma once
 
 #include "document/reg_doc_history.h"
+#include "document/reg_doc_settings.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
 #include "platform/gui/document.h"
@@ -108,6 +109,14 @@ public:
     // objects, then every register finishes loading.
     void NotifyLoaded();
 
+    // ---- the database's own settings (the per-register lists)
+    CRegDocSettings& GetDocSettings() { return m_docSettings; }
+    CString GetCurrentIndexName(int nRegister) override { return m_docSettings.GetIndexName(nRegister); }
+    void SetCurrentIndexName(int nRegister, LPCTSTR pszName) override
+    {
+        m_docSettings.SetIndexName(nRegister, pszName);
+    }
+
     // ---- the history of visited places (Go Back, Go Forward)
     CRegDocHistory& GetHistory() { return m_history; }
     // Records the place the active record view shows (see CRegDocHistory).
@@ -171,4 +180,5 @@ private:
     BOOL m_bIndexRebuildRequested;
     BOOL m_bAutomaticCheckRequested;
     CRegDocHistory m_history;
+    CRegDocSettings m_docSettings;
 };

@@ -27,6 +27,7 @@ class CProgressWnd;
 class CRegDocBase;
 class CRegDocBatchUpdate;
 class CWnd;
+struct AFX_CMDHANDLERINFO;
 enum EField : int;
 class CEntCompareData;
 class CEntMatchData;
@@ -344,6 +345,23 @@ public:
     // The indexes whose record lists show the popup columns before their own typical
     // columns.
     CStringArray m_popupIndexNames;
+
+    // ---- register settings and record commands (reg_settings.cpp)
+    // The register's current index name, kept in the document's settings (empty
+    // without a document).
+    CString GetCurrentIndexName() const;
+    void SetCurrentIndexName(LPCTSTR pszName);
+    // Replaces the simple-search query; the document is marked modified when it changed.
+    void SetSimpleSearchQuery(LPCTSTR pszQuery);
+    // Offers a command to a record: not to the record 0x100000, to a number not in use,
+    // while the register's change is open or while the document runs a batch of record
+    // changes. TRUE when the record handled it.
+    BOOL RouteCmdToEnt(DWORD nRecord, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    // Offers a command to the prototype record while no change is open.
+    BOOL RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    // Empties the history field of every record that holds text, the progress window
+    // (optional) advancing by one per record; FALSE when the user cancelled it.
+    BOOL ClearHistoryFields(CProgressWnd* pProgress);
 
     // ---- settings
     CString GetSetting(LPCTSTR pszName, LPCTSTR pszDefault = nullptr) const;

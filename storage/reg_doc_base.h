@@ -126,6 +126,10 @@ public:
     virtual void RepaintActiveView() {}
     // After a committed change period has ended.
     virtual void OnChangeCommitted() {}
+    // The register's current index name in the document's settings; none kept in the
+    // base.
+    virtual CString GetCurrentIndexName(int /*nRegister*/) { return CString(); }
+    virtual void SetCurrentIndexName(int /*nRegister*/, LPCTSTR /*pszName*/) {}
     // The text of a document value named in a field code ("$" and the name), formatted
     // with the code's parameters; none in the base.
     virtual CString GetNamedValueText(const CString& /*strName*/, const CStringArray& /*params*/, int /*nOption*/)

@@ -1,0 +1,87 @@
+// The small settings a register keeps or reaches through its document, the routing of
+// menu commands to record objects, and the clearing of the history fields.
+#include "fields/field_ids.h"
+#include "storage/cluster.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
+#include "ui/progress_wnd.h"
+
+#include <algorithm>
+
+CString CReg::GetCurrentIndexName() const
+{
+    return m_pDoc != nullptr ? m_pDoc->GetCurrentIndexName(m_nPosition) : CString();
+}
+
+void CReg::SetCurrentIndexName(LPCTSTR pszName)
+{
+    if (m_pDoc != nullptr)
+        m_pDoc->SetCurrentIndexName(m_nPosition, pszName != nullptr ? pszName : "");
+}
+
+void CReg::SetSimpleSearchQuery(LPCTSTR pszQuery)
+{
+    const CString strQuery = pszQuery != nullptr ? pszQuery : "";
+    if (strQuery == m_strSimpleSearchQuery)
+        return;
+    m_strSimpleSearchQuery = strQuery;
+    if (m_pDoc != nullptr)
+        m_pDoc->SetModifiedFlag();
+}
+
+BOOL CReg::RouteCmdToEnt(DWORD nRecord, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // A record under change, or one a batch is changing, is not offered commands.
+    if (nRecord > 0xFFFFF || !IsAllocated(nRecord) || m_bChangeOpen ||
+        (m_pDoc != nullptr && m_pDoc->GetBatchCount() > 0))
+        return FALSE;
+    CEnt* pEnt = GetEnt(nRecord);
+    return pEnt != nullptr && pEnt->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CReg::RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_bChangeOpen || m_pPrototype == nullptr)
+        return FALSE;
+    return m_pPrototype->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
+{
+    const EField nHistory = g_strmulti_history;
+    const int nStart = pProgress != nullptr ? pProgress->m_nPos : 0;
+    int nDone = 0;
+    int nClusters = 0;
+    BOOL bCleared = FALSE;
+    const int nLastCluster = std::min(m_map.GetHighestWord(), MAX_CLUSTER_INDEX);
+    for (int k = 0; k <= nLastCluster; ++k) {
+        const DWORD nWord = m_map.GetWord(k);
+        CCluster* pCluster = GetCluster(k);
+        if (nWord == 0 || pCluster == nullptr)
+            continue;
+        for (int i = 0; i < CCluster::ENTRIES; ++i) {
+            if ((nWord >> i & 1) == 0)
+                continue;
+            ++nDone;
+            CEnt* pEnt = GetEnt(DWORD(k) * CCluster::ENTRIES + DWORD(i));
+            if (pEnt == nullptr || pEnt->GetTextField(nHistory).IsEmpty())
+                continue;
+            pEnt->SetFieldMissing(nHistory);
+            pCluster->MarkChanged(i);
+            bCleared = TRUE;
+        }
+        if (pProgress != nullptr) {
+            pProgress->SetPos(nStart + nDone);
+            if (pProgress->m_bCancelled)
+                break;
+        }
+        TrimEvery100(nClusters, FALSE);
+    }
+    if (bCleared) {
+        m_bModified = TRUE;
+        if (m_pDoc != nullptr)
+            m_pDoc->SetModifiedFlag();
+    }
+    return pProgress == nullptr || !pProgress->m_bCancelled;
+}
