@@ -25,6 +25,7 @@ public:
     BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
     CString GetDefaultText() const override;
+    CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;

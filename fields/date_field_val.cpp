@@ -1,5 +1,7 @@
 #include "fields/date_field_val.h"
 
+#include "fields/import_text_item_dlg.h"
+
 #include "fields/date_field_compare_data.h"
 #include "fields/date_field_match_data.h"
 #include "fields/date_field_replace_data.h"
@@ -167,3 +169,5 @@ CString CDateFieldVal::GetXmlValue() const
     strText.Format("%04d%02d%02d", m_value.m_nYear, m_value.m_nMonth, m_value.m_nDay);
     return strText;
 }
+
+CDialog* CDateFieldVal::CreateImportItemDlg(CWnd* pParent, CReg*) const { return new CImportTextItemDlg_Date(pParent); }

@@ -24,6 +24,7 @@ public:
     CString GetText() const override;
     BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetDefaultText() const override;
+    CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;

@@ -1,12 +1,13 @@
 #include "fields/field_val.h"
 
+#include "fields/import_text_item_dlg.h"
+
 #include "fields/field_array.h"
 #include "fields/field_compare_data.h"
 #include "fields/field_match_data.h"
 
 IMPLEMENT_DYNAMIC(CFieldVal, CCloneableObject)
 
-CDialog* (*CFieldVal::s_pfnCreatePlainImportItemDlg)(const CFieldVal*, CWnd*, CReg*) = nullptr;
 
 CFieldVal::CFieldVal(EField nField) : m_nField(nField), m_bNotSet(TRUE) {}
 
@@ -34,9 +35,9 @@ void CFieldVal::DrawInCell(CDC*, const RECT&, CReg*) const {}
 
 CString CFieldVal::GetDefaultText() const { return CString(); }
 
-CDialog* CFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
+CDialog* CFieldVal::CreateImportItemDlg(CWnd* pParent, CReg*) const
 {
-    return s_pfnCreatePlainImportItemDlg != nullptr ? s_pfnCreatePlainImportItemDlg(this, pParent, pContext) : nullptr;
+    return new CImportTextItemDlg(IDD_IMPORT_TEXT_ITEM, pParent);
 }
 
 CString CFieldVal::GetImportOptionsText(LPCTSTR) const { return CString(); }

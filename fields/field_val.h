@@ -50,8 +50,8 @@ public:
     virtual CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const;
     virtual void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const;
     virtual CString GetDefaultText() const;
-    // The dialog that sets up an import column for this field; the plain import
-    // column dialog belongs to the import side, which supplies it through the hook below.
+    // The dialog that sets up an import column for this field (the caller owns it): the
+    // plain "Import Field" dialog unless the family has its own.
     virtual CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const;
     virtual CString GetImportOptionsText(LPCTSTR pszOptions) const;
     virtual CString GetEditText() const;
@@ -73,9 +73,6 @@ public:
 
     EField m_nField;
     BOOL m_bNotSet;
-
-    // The creator of the plain import column dialog (set by the import side).
-    static CDialog* (*s_pfnCreatePlainImportItemDlg)(const CFieldVal* pValue, CWnd* pParent, CReg* pContext);
 
 protected:
     // The common ordering rule around a family's own comparison of two set values.

@@ -1,5 +1,7 @@
 #include "fields/text_field_val.h"
 
+#include "fields/import_text_item_dlg.h"
+
 #include "fields/field_family_support.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
@@ -221,4 +223,9 @@ CCloneableObject* CImportAmalgamFieldVal::Clone() const
     CImportAmalgamFieldVal* pCopy = new CImportAmalgamFieldVal(m_nField);
     pCopy->CopyFrom(this);
     return pCopy;
+}
+
+CDialog* CTextFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
+{
+    return new CImportTextItemDlg_Text(pParent, IsMultiLineTextField(pContext, m_nField));
 }
