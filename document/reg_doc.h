@@ -109,6 +109,21 @@ public:
     // objects, then every register finishes loading.
     void NotifyLoaded();
 
+    // ---- check and repair (reg_doc_repair.cpp)
+    // Asks first (a run by the user always, an automatic run with more than 1,000
+    // records), then runs the five phases over every register under a progress window
+    // ("Repairing Database..." or "Checking Database...") and one batch of record
+    // changes. An automatic run marks the database modified and shows no log; a run by
+    // the user shows the repairs under "Database Repairs", or "No errors found. Indexes
+    // rebuilt.". FALSE when the user declined.
+    BOOL CheckAndRepair(BOOL bAutomatic) override;
+    // Shows the repair log (lines "E..." errors, "W..." warnings) in the errors and
+    // warnings list under the title, with its help id; installed by the layer that has
+    // that list. Without it the lines are shown in a message box.
+    static void (*s_pfnShowErrorsAndWarnings)(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId, const CStringArray& lines);
+    // A repair the background verification started: the database counts as modified.
+    void OnIndexesRepairedByVerification() override { SetRebuildNeeded(); }
+
     // ---- the database's own settings (the per-register lists)
     CRegDocSettings& GetDocSettings() { return m_docSettings; }
     CString GetCurrentIndexName(int nRegister) override { return m_docSettings.GetIndexName(nRegister); }
