@@ -1,5 +1,6 @@
 #include "platform/core/registry_file.h"
 
+#include "platform/core/save_file.h"
 #include "platform/core/win_error.h"
 
 #include <cerrno>
@@ -14,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool (*g_beforeRenameHook)(const std::string&) = nullptr;
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -57,21 +56,6 @@ std::string HomeDirectory()
     return "/tmp";
 }
 
-bool WriteAll(int fd, const std::string& data)
-{
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 void SyncDirectory(const std::string& dir)
 {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -81,9 +65,9 @@ void SyncDirectory(const std::string& dir)
     }
 }
 
-std::string ErrnoText(const char* what, const std::string& path)
+std::string ErrnoText(const char* what, const std::string& path, int err = errno)
 {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
+    return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
 class LockHolder {
@@ -105,8 +89,6 @@ private:
 };
 
 } // namespace
-
-void RegistryFile::SetBeforeRenameHook(bool (*hook)(const std::string&)) { g_beforeRenameHook = hook; }
 
 void RegistryFile::SetPath(const std::string& path)
 {
@@ -290,33 +272,21 @@ bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
     // Only ever called with the lock held, so no other writer's temporary
     // file can be in progress.
     RemoveStaleTemporaries();
-    std::string temp = m_path + ".tmp-XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        m_ioError = ErrnoText("Cannot create a temporary file beside", m_path);
-        return false;
-    }
     const std::string text = FormatRegistryText(tree);
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    if (!ok)
-        m_ioError = ErrnoText("Cannot write", temp);
-    if (::close(fd) != 0 && ok) {
-        m_ioError = ErrnoText("Cannot write", temp);
-        ok = false;
-    }
-    if (ok && g_beforeRenameHook != nullptr && !g_beforeRenameHook(temp)) {
-        m_ioError = "The settings write was abandoned before the rename";
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), m_path.c_str()) != 0) {
-        m_ioError = ErrnoText("Cannot replace", m_path);
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
+    CSaveFile file;
+    CFileException error;
+    if (!file.OpenNative(m_path, &error, 0600)) {
+        m_ioError = ErrnoText("Cannot create a temporary file beside", m_path, error.m_lOsError);
         return false;
     }
-    SyncDirectory(DirectoryOf(m_path));
+    try {
+        file.Write(text.data(), static_cast<UINT>(text.size()));
+        file.Commit();
+    } catch (CFileException* e) {
+        m_ioError = ErrnoText("Cannot write", m_path, e->m_lOsError);
+        e->Delete();
+        return false;
+    }
     m_identity = StatFile();
     m_ioError.clear();
     return true;

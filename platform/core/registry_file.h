@@ -7,7 +7,7 @@
 //   file is read again, the change is applied to what is on disk now (so two
 //   running programs never lose each other's changes), and the whole tree is
 //   written to a new temporary file in the same folder, flushed to disk,
-//   renamed over the file, and the folder flushed. A crash at any point
+//   renamed over the file, and the folder flushed (CSaveFile). A crash at any point
 //   leaves either the old or the new file, never a torn one; temporary files
 //   left by a crashed writer are removed by the next writer.
 // - Reading: the file is read again whenever it changed on disk (another
@@ -50,11 +50,6 @@ public:
     const std::string& DamageReason() const { return m_damageReason; }
     // The last failure to read or write the file ("" when none).
     const std::string& LastIoError() const { return m_ioError; }
-
-    // Tests: called after the temporary file is complete and flushed, just
-    // before it is renamed over the settings file. Returning false abandons
-    // the write as a failure (a hook may also end the process there).
-    static void SetBeforeRenameHook(bool (*hook)(const std::string& tempPath));
 
 private:
     struct Identity {

@@ -65,7 +65,7 @@ CSaveFile::CSaveFile(LPCTSTR target)
 
 CSaveFile::~CSaveFile()
 {
-    if (m_fd >= 0)
+    if (!m_nativeTemporary.empty())
         RollBack();
 }
 
@@ -84,9 +84,15 @@ BOOL CSaveFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
 
 BOOL CSaveFile::Open(LPCTSTR target, CFileException* error, unsigned newFileMode)
 {
+    return OpenNative(Cp1252ToUtf8(target), error, newFileMode);
+}
+
+BOOL CSaveFile::OpenNative(const std::string& target, CFileException* error, unsigned newFileMode)
+{
     if (m_fd >= 0)
         RollBack();
-    m_strTarget = target;
+    m_nativeTarget = target;
+    m_strTarget = CStringFromUtf8(target);
     auto fail = [&](int err) {
         if (error != nullptr) {
             error->m_cause = CFileException::OsErrorToException(err);
@@ -95,25 +101,26 @@ BOOL CSaveFile::Open(LPCTSTR target, CFileException* error, unsigned newFileMode
         }
         return FALSE;
     };
-    const std::string path = CStringToUtf8(m_strTarget);
-    if (path.empty())
+    if (target.empty())
         return fail(ENOENT);
     if (const int err = AfxFileCallFault())
         return fail(err);
 
     struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
+    const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
-    std::string temporary;
-    const int fd = CreateTemporaryBeside(path, newFileMode & 07777, temporary);
-    if (fd < 0)
-        return fail(errno);
+    const int fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary);
+    if (fd < 0) {
+        const int err = errno;
+        m_nativeTemporary.clear();
+        return fail(err);
+    }
     if (replacing)
         ::fchmod(fd, existing.st_mode & 07777); // best effort, as a copy would be
     m_fd = fd;
     m_hFile = reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd));
-    m_strFileName = CStringFromUtf8(temporary);
+    m_strFileName = CStringFromUtf8(m_nativeTemporary);
     return TRUE;
 }
 
@@ -127,12 +134,12 @@ void CSaveFile::Commit()
     // Not CFile::Rename, which refuses to replace a file as Windows does.
     if (const int err = AfxFileCallFault())
         CFileException::ThrowErrno(err, m_strTarget);
-    const std::string target = CStringToUtf8(m_strTarget);
-    if (::rename(CStringToUtf8(m_strFileName).c_str(), target.c_str()) != 0)
+    if (::rename(m_nativeTemporary.c_str(), m_nativeTarget.c_str()) != 0)
         CFileException::ThrowErrno(errno, m_strTarget);
     rollBack.Dismiss();
+    m_nativeTemporary.clear();
     m_strFileName = m_strTarget;
-    SyncFolder(FolderOf(target));
+    SyncFolder(FolderOf(m_nativeTarget));
 }
 
 void CSaveFile::Close()
@@ -146,7 +153,8 @@ void CSaveFile::Abort() { RollBack(); }
 void CSaveFile::RollBack()
 {
     CFile::Abort();
-    if (!m_strFileName.IsEmpty() && m_strFileName != m_strTarget)
-        ::unlink(CStringToUtf8(m_strFileName).c_str());
+    if (!m_nativeTemporary.empty())
+        ::unlink(m_nativeTemporary.c_str());
+    m_nativeTemporary.clear();
     m_strFileName.Empty();
 }

@@ -16,6 +16,8 @@
 
 #include "platform/core/file.h"
 
+#include <string>
+
 class CSaveFile : public CFile {
     DECLARE_DYNAMIC(CSaveFile)
 public:
@@ -29,6 +31,9 @@ public:
     BOOL Open(LPCTSTR target, CFileException* error = nullptr, unsigned newFileMode = 0666);
     // CFile's form: a save of `fileName`; the open flags must ask for writing.
     BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error) override;
+    // Open for a path in the file system's own text (UTF-8), which may hold
+    // characters that Windows-1252 names cannot (a settings folder, say).
+    BOOL OpenNative(const std::string& target, CFileException* error = nullptr, unsigned newFileMode = 0666);
 
     // Puts the written file in place of the target; throws CFileException* on
     // failure, after rolling back. Committing twice is an error.
@@ -45,4 +50,6 @@ private:
     void RollBack();
 
     CString m_strTarget;
+    std::string m_nativeTarget;    // m_strTarget as the file system spells it
+    std::string m_nativeTemporary; // empty when no save is in progress
 };

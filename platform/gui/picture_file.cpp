@@ -2,12 +2,12 @@
 #include "platform/gui/picture_file.h"
 
 #include "platform/core/byte_order.h"
+#include "platform/core/save_file.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
@@ -68,13 +68,15 @@ bool SavePictureFile(HBITMAP bitmap, LPCTSTR path, PictureFormat format, int jpe
     }
     if (!ok || bytes.empty())
         return false;
-    QSaveFile file(PathOf(path));
-    if (!file.open(QIODevice::WriteOnly))
+    if (path == nullptr)
         return false;
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-        static_cast<qint64>(bytes.size())) {
-        file.cancelWriting();
+    try {
+        CSaveFile file(path);
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Commit();
+    } catch (CException* e) {
+        e->Delete(); // the file that was there is kept
         return false;
     }
-    return file.commit();
+    return true;
 }

@@ -25,5 +25,6 @@ PictureFormat DetectPictureFormat(const BYTE* data, size_t size);
 HBITMAP LoadPictureFromMemory(const BYTE* data, size_t size);
 // The same from a file (at most 256 MB).
 HBITMAP LoadPictureFile(LPCTSTR path);
-// Writes the bitmap in the format (Bmp, Jpeg or Png); false on any failure.
+// Writes the bitmap in the format (Bmp, Jpeg or Png); false on any failure,
+// which leaves a file that was there as it was (CSaveFile).
 bool SavePictureFile(HBITMAP bitmap, LPCTSTR path, PictureFormat format, int jpegQuality = 90);

@@ -1,24 +1,25 @@
 // Printer device contexts and the document and page calls.
 //
-// The "PDF file" printer writes through QPdfWriter into a QSaveFile: the
+// The "PDF file" printer writes through QPdfWriter into a CSaveFile: the
 // document goes to a temporary file beside the target and is renamed over it
 // only when the document ends, so an aborted or failed job leaves nothing
-// behind. The other printers print through QPrinter (CUPS), which spools a
+// behind and an earlier file of that name as it was. The other printers print through QPrinter (CUPS), which spools a
 // job only when it ends.
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/print_job_qt.h"
 #include "platform/gui/printers.h"
 
+#include "platform/core/save_file.h"
 #include "platform/core/win_error.h"
 
 #include <QGuiApplication>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstring>
@@ -30,10 +31,37 @@ namespace {
 
 QString ToQString(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252.c_str())); }
 
+// What QPdfWriter writes goes into the save file through this device; a
+// failed write (a full disk) is remembered so that the document is not committed.
+class SaveFileDevice : public QIODevice {
+public:
+    explicit SaveFileDevice(CSaveFile& file) : m_file(file) { open(QIODevice::WriteOnly); }
+    bool Failed() const { return m_failed; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        try {
+            m_file.Write(data, static_cast<UINT>(size));
+        } catch (CException* e) {
+            e->Delete();
+            m_failed = true;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    CSaveFile& m_file;
+    bool m_failed = false;
+};
+
 struct PdfJob : PrintJob {
     QPageLayout layout;
     int dpi = 600;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<CSaveFile> file;
+    std::unique_ptr<SaveFileDevice> device;
     std::unique_ptr<QPdfWriter> writer;
 
     bool StartDoc(DcImpl* dc, const std::string& docName, const std::string& output) override
@@ -45,12 +73,13 @@ struct PdfJob : PrintJob {
             path = Cp1252ToUtf8(path.c_str());
         if (path.empty())
             return false;
-        file = std::make_unique<QSaveFile>(QString::fromStdString(path));
-        if (!file->open(QIODevice::WriteOnly)) {
+        file = std::make_unique<CSaveFile>();
+        if (!file->OpenNative(path)) {
             file.reset();
             return false;
         }
-        writer = std::make_unique<QPdfWriter>(file.get());
+        device = std::make_unique<SaveFileDevice>(*file);
+        writer = std::make_unique<QPdfWriter>(device.get());
         writer->setResolution(dpi);
         writer->setPageLayout(layout);
         writer->setCreator(QStringLiteral("Stirpex"));
@@ -61,8 +90,8 @@ struct PdfJob : PrintJob {
         }
         if (!dc->painter->begin(writer.get())) {
             writer.reset();
-            file->cancelWriting();
-            file.reset();
+            device.reset();
+            file.reset(); // the temporary file goes with it
             return false;
         }
         return true;
@@ -79,8 +108,17 @@ struct PdfJob : PrintJob {
         if (dc->painter && dc->painter->isActive())
             dc->painter->end();
         writer.reset();
-        bool ok = file && file->commit();
-        file.reset();
+        bool ok = file && device && !device->Failed();
+        device.reset();
+        if (ok) {
+            try {
+                file->Commit();
+            } catch (CException* e) {
+                e->Delete();
+                ok = false;
+            }
+        }
+        file.reset(); // rolls back what was not committed
         return ok;
     }
     void AbortDoc(DcImpl* dc) override
@@ -88,8 +126,7 @@ struct PdfJob : PrintJob {
         if (dc->painter && dc->painter->isActive())
             dc->painter->end();
         writer.reset();
-        if (file)
-            file->cancelWriting();
+        device.reset();
         file.reset(); // the temporary file goes with it
     }
 };

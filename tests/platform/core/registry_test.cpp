@@ -1,3 +1,4 @@
+#include "platform/core/file_faults.h"
 #include "platform/core/registry.h"
 #include "platform/core/registry_file.h"
 
@@ -41,7 +42,7 @@ protected:
     }
     void TearDown() override
     {
-        RegistryFile::SetBeforeRenameHook(nullptr);
+        AfxFailNthFileCall(0);
         AfxRegistryUseFile(nullptr);
         fs::remove_all(m_dir);
     }
@@ -257,20 +258,22 @@ TEST_F(RegistryTest, StringsWithAndWithoutTerminator)
 TEST_F(RegistryTest, InterruptedWriteLeavesPreviousFile)
 {
     HKEY key = Create("Software\\Crash");
+    AfxFailNthFileCall(0);
     ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    const int renameCall = AfxFileCallCount(); // a write's last file call
     RegCloseKey(key);
     const std::string before = ReadFile(m_file);
 
     // The child process dies between writing the temporary file and the rename.
     EXPECT_EXIT(
         {
-            RegistryFile::SetBeforeRenameHook([](const std::string&) -> bool { ::_exit(3); });
+            AfxFailNthFileCall(renameCall, FileFault::Crash);
             HKEY k = nullptr;
             RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Crash", 0, KEY_ALL_ACCESS, &k);
             SetString(k, "Value", "after");
             ::_exit(0);
         },
-        ::testing::ExitedWithCode(3), "");
+        ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
 
     EXPECT_EQ(ReadFile(m_file), before);
     Reload();
@@ -289,11 +292,17 @@ TEST_F(RegistryTest, InterruptedWriteLeavesPreviousFile)
 TEST_F(RegistryTest, FailedWriteReportsAndKeepsOldValue)
 {
     HKEY key = Create("Software\\Fail");
+    AfxFailNthFileCall(0);
     ASSERT_EQ(SetString(key, "Value", "kept"), ERROR_SUCCESS);
-    RegistryFile::SetBeforeRenameHook([](const std::string&) { return false; });
-    EXPECT_EQ(SetString(key, "Value", "lost"), ERROR_REGISTRY_IO_FAILED);
-    RegistryFile::SetBeforeRenameHook(nullptr);
-    EXPECT_EQ(GetString(key, "Value"), "kept");
+    const int calls = AfxFileCallCount();
+    // whichever step of the write fails, as a full disk would make it
+    for (int call = 1; call <= calls; ++call) {
+        SCOPED_TRACE(testing::Message() << "call " << call);
+        AfxFailNthFileCall(call);
+        EXPECT_EQ(SetString(key, "Value", "lost"), ERROR_REGISTRY_IO_FAILED);
+        EXPECT_EQ(GetString(key, "Value"), "kept");
+        EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
+    }
     RegCloseKey(key);
 }
 

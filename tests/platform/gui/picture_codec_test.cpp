@@ -1,6 +1,7 @@
 // Pictures: BMP, JPEG and PNG written and read back, metafiles played onto
 // memory DCs, and damaged files refused.
 #include "platform/core/byte_order.h"
+#include "platform/core/file_faults.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/draw_dib.h"
 #include "platform/gui/metafile.h"
@@ -229,6 +230,33 @@ TEST(PictureCodecs, FormatComesFromTheBytesNotTheName)
     DeleteObject(original);
     // nothing but the picture is left in the folder
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A picture saved over an older one replaces it whole or not at all.
+TEST(PictureCodecs, AFailedSaveKeepsTheOlderPicture)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("photo.png").toStdString();
+    HBITMAP older = MakePattern(4, 4);
+    HBITMAP newer = MakePattern(16, 16);
+    ASSERT_TRUE(SavePictureFile(older, path.c_str(), PictureFormat::Png));
+    AfxFailNthFileCall(0);
+    ASSERT_TRUE(SavePictureFile(newer, path.c_str(), PictureFormat::Png));
+    const int calls = AfxFileCallCount();
+    for (int call = 1; call <= calls; ++call) {
+        SCOPED_TRACE(testing::Message() << "call " << call);
+        ASSERT_TRUE(SavePictureFile(older, path.c_str(), PictureFormat::Png));
+        AfxFailNthFileCall(call, FileFault::IoError);
+        EXPECT_FALSE(SavePictureFile(newer, path.c_str(), PictureFormat::Png));
+        HBITMAP back = LoadPictureFile(path.c_str());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(SizeOf(back), CSize(4, 4));
+        DeleteObject(back);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    AfxFailNthFileCall(0);
+    DeleteObject(older);
+    DeleteObject(newer);
 }
 
 TEST(PictureCodecs, DamagedPicturesAreRefused)

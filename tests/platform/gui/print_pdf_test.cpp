@@ -4,6 +4,7 @@
 #include "platform/gui/printers.h"
 #include "platform/gui/sys_colors.h"
 
+#include "platform/core/file_faults.h"
 #include "platform/core/system_profile.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,36 @@ TEST(PrintPdf, AnExistingFileSurvivesAnAbortedJob)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));
+}
+
+// Whichever file step of the job fails (opening, writing, flushing, the
+// rename), as a full disk would make it, the job fails and the file of that
+// name is kept as it was, with nothing left beside it.
+TEST(PrintPdf, AFailedFileStepKeepsTheExistingFile)
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("keep.pdf");
+    auto putOld = [&] {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    };
+    std::vector<BYTE> block = DefaultSettings();
+    AfxFailNthFileCall(0);
+    ASSERT_GT(PrintPages(path, 2, reinterpret_cast<DEVMODE*>(block.data())), 0);
+    const int calls = AfxFileCallCount();
+    ASSERT_GE(calls, 4);
+    for (int call : {1, 2, calls - 1, calls}) {
+        SCOPED_TRACE(testing::Message() << "call " << call << " of " << calls);
+        putOld();
+        AfxFailNthFileCall(call);
+        EXPECT_LE(PrintPages(path, 2, reinterpret_cast<DEVMODE*>(block.data())), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    }
+    AfxFailNthFileCall(0);
 }
 
 TEST(PrintPdf, SettingsRecordsAreValidatedWhenReadBack)
