@@ -11,7 +11,7 @@
 namespace {
 
 // The second column belongs to no field: the kennel prefix of the sample is not stored.
-const EField kFields[] = {x_fullcontactname, field_none,     c_strmulti_addr,     c_str_country,
+const EField kFields[] = {x_fullcontactname, field_none,       c_strmulti_addr,     c_str_country,
                           c_strtel_phone,    c_stremail_email, c_strwebsite_website};
 
 struct CSampleContactRow {

@@ -15,9 +15,16 @@ namespace {
 
 class SampleRecordsTest : public RecordsTest {};
 
-const char* const kPeople[] = {"DomesticBreeder1", "DomesticBreeder2", "DomesticBreeder3", "DomesticBreeder4",
-                               "DomesticBreeder5", "ForeignBreeder1",  "ForeignBreeder2",  "Vet1",
-                               "Vet2",             "StudOwner1"};
+const char* const kPeople[] = {"DomesticBreeder1",
+                               "DomesticBreeder2",
+                               "DomesticBreeder3",
+                               "DomesticBreeder4",
+                               "DomesticBreeder5",
+                               "ForeignBreeder1",
+                               "ForeignBreeder2",
+                               "Vet1",
+                               "Vet2",
+                               "StudOwner1"};
 
 // Sample terms: person N is "Title N^Forename N^Surname N"; animal N is "Kennel Animal N"
 // born on the Nth of March 2010, a Boer with a tattoo and a number; varieties are empty
@@ -124,8 +131,8 @@ TEST_F(SampleRecordsTest, ThirtyAnimalsWithTheirPedigreeBreedersAndOwners)
         const char* pszOwner;
     };
     const Case cases[] = {
-        {1, FALSE, 2, 30, "Surname2"}, {2, TRUE, 28, 23, "Surname1"}, {4, TRUE, 0, 0, "Surname1"},
-        {12, FALSE, 14, 27, "Surname3"}, {22, TRUE, 0, 0, "Surname1"}, {30, FALSE, 9, 12, "Surname6"},
+        {1, FALSE, 2, 30, "Surname2"},   {2, TRUE, 28, 23, "Surname1"}, {4, TRUE, 0, 0, "Surname1"},
+        {12, FALSE, 14, 27, "Surname3"}, {22, TRUE, 0, 0, "Surname1"},  {30, FALSE, 9, 12, "Surname6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nAnimal);
