@@ -299,26 +299,69 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
 }
 
 namespace gdi {
+namespace {
+
+// A 24-bit picture (the kind JPEG photographs give) is turned into the
+// surface's format in one pass straight from its bits, without the copies
+// of the general path: pictures of millions of pixels are drawn again on
+// every page. The rows drawn, or -1 when the picture is not of that kind.
+int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
+                     const BITMAPINFOHEADER& header, const void* bits, size_t bitsSize, DWORD rop)
+{
+    if (rop != SRCCOPY || header.biCompression != BI_RGB || header.biBitCount != 24 || header.biWidth <= 0 ||
+        header.biHeight == 0 || header.biHeight == INT32_MIN || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+        return -1;
+    const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    const LONG rowBytes = DibRowBytes(header.biWidth, header.biBitCount);
+    if (bitsSize < static_cast<size_t>(rowBytes) * static_cast<size_t>(rows))
+        return -1;
+    const QImage picture(static_cast<const uchar*>(bits), header.biWidth, rows, rowBytes, QImage::Format_BGR888);
+    // the source rectangle in rows of memory (counted from the bottom row of
+    // a bottom-up picture, as the caller counts them)
+    QRect source = QRect(sx, sy, sw, sh).intersected(QRect(0, 0, header.biWidth, rows));
+    QPainter* painter = dc->Begin();
+    if (source.isEmpty() || painter == nullptr)
+        return 0;
+    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(x + w, y + h);
+    QRectF target =
+        QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
+            .normalized();
+    painter->save();
+    painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, dc->st.stretchMode == HALFTONE);
+    // in the surface's own format the stretch takes the fast path
+    QImage part = (source == picture.rect() ? picture : picture.copy(source)).convertToFormat(QImage::Format_RGB32);
+    if (header.biHeight > 0)
+        part = std::move(part).mirrored(false, true); // bottom-up: the first row of memory at the bottom
+    painter->drawImage(target, part);
+    painter->restore();
+    return source.height();
+}
+
+} // namespace
+
 // Draws DIB pixels of a known size: the header, masks and colour table in
 // `info` (infoSize bytes) and the rows in `bits` (bitsSize bytes).
 int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh, const BITMAPINFO* info,
                 size_t infoSize, const void* bits, size_t bitsSize, DWORD rop)
 {
+    if (info != nullptr && bits != nullptr) {
+        int drawn = DrawPlainDibBits(dc, x, y, w, h, sx, sy, sw, sh, info->bmiHeader, bits, bitsSize, rop);
+        if (drawn >= 0)
+            return drawn;
+    }
     std::unique_ptr<Bitmap> tmp(CreateDibBitmap(info, infoSize));
     if (!tmp)
         return 0;
     std::memcpy(tmp->bits, bits, std::min(bitsSize, tmp->bitsSize));
     QImage img = tmp->ToImage();
     // source rectangle in DIB coordinates (origin at the top-left of the image)
-    QRect srcRect =
-        QRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh)).intersected(img.rect());
+    QRect srcRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
+    if (!tmp->topDown) // bottom-up DIBs count source rows from the bottom
+        srcRect.moveTop(img.height() - (srcRect.top() + srcRect.height()));
+    srcRect = srcRect.intersected(img.rect());
     if (srcRect.isEmpty())
         return 0;
-    if (!tmp->topDown) {
-        // bottom-up DIBs count source rows from the bottom
-        srcRect.moveTop(img.height() - (std::min(sy, sy + sh) + std::abs(sh)));
-        srcRect = srcRect.intersected(img.rect());
-    }
     QImage part = img.copy(srcRect);
     if ((sw < 0) != (w < 0) || (sh < 0) != (h < 0))
         part = part.mirrored((sw < 0) != (w < 0), (sh < 0) != (h < 0));

@@ -38,6 +38,32 @@ void Warning(png_structp, png_const_charp) {}
 // A damaged picture ends the load quietly: the caller says what it could not show.
 [[noreturn]] void Error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
+// The rows (24-bit, blue-green-red) as a PNG file image. Apart from the
+// setjmp frame that a libpng error jumps back to: nothing in it needs its
+// destructor run.
+bool WriteRows(png_bytep* rows, int width, int height, std::vector<BYTE>& out)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        out.clear();
+        return false;
+    }
+    png_set_write_fn(png, &out, WriteBytes, Flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 HBITMAP DecodePng(const BYTE* data, size_t size)
@@ -123,23 +149,5 @@ bool EncodePng(HBITMAP bitmap, std::vector<BYTE>& out)
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
         rows[y] = pixels.data() + static_cast<size_t>(y) * rowBytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Warning);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        out.clear();
-        return false;
-    }
-    png_set_write_fn(png, &out, WriteBytes, Flush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
-    png_write_info(png, info);
-    png_set_bgr(png);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return WriteRows(rows.data(), width, height, out);
 }

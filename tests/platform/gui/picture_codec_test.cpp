@@ -470,6 +470,60 @@ TEST(PictureCodecs, DrawDibStretchesAPictureIntoARectangle)
     DeleteObject(pattern);
 }
 
+// 24-bit pictures take a shorter road to the surface than other depths:
+// both roads give the same pixels, rows in either order, whole pictures and
+// parts of them, counted as StretchDIBits counts them.
+TEST(PictureCodecs, TwentyFourBitPicturesDrawLikeEveryOtherDepth)
+{
+    const int width = 9, height = 7;
+    auto colourAt = [](int x, int y) { return RGB(x * 28, y * 36, (x * y) % 200); };
+    struct Case {
+        int sx, sy, sw, sh;
+    } parts[] = {{0, 0, width, height}, {2, 1, 5, 4}, {0, 3, width, 4}, {6, 0, 3, 7}, {5, 5, 10, 10}};
+    for (LONG direction : {1, -1}) {
+        // the same picture as 24 and as 32 bits a pixel (the general road)
+        std::vector<BYTE> bits24(static_cast<size_t>(DibRowBytes(width, 24)) * height);
+        std::vector<BYTE> bits32(static_cast<size_t>(width) * 4 * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                int memoryRow = direction > 0 ? height - 1 - y : y;
+                COLORREF c = colourAt(x, y);
+                BYTE* p24 = bits24.data() + static_cast<size_t>(memoryRow) * DibRowBytes(width, 24) + 3 * x;
+                BYTE* p32 = bits32.data() + (static_cast<size_t>(memoryRow) * width + x) * 4;
+                p24[0] = p32[0] = GetBValue(c);
+                p24[1] = p32[1] = GetGValue(c);
+                p24[2] = p32[2] = GetRValue(c);
+            }
+        BITMAPINFO info24{}, info32{};
+        info24.bmiHeader = {sizeof(BITMAPINFOHEADER), width, direction * height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+        info32.bmiHeader = info24.bmiHeader;
+        info32.bmiHeader.biBitCount = 32;
+        for (const Case& part : parts) {
+            COLORREF seen[2][18 * 14];
+            for (int road = 0; road < 2; ++road) {
+                CDC dc;
+                dc.CreateCompatibleDC(nullptr);
+                CBitmap target;
+                target.CreateBitmap(18, 14, 1, 32, nullptr);
+                CBitmap* old = dc.SelectObject(&target);
+                dc.FillSolidRect(0, 0, 18, 14, RGB(1, 2, 3));
+                int rows = road == 0 ? StretchDIBits(dc, 0, 0, 18, 14, part.sx, part.sy, part.sw, part.sh,
+                                                     bits24.data(), &info24, DIB_RGB_COLORS, SRCCOPY)
+                                     : StretchDIBits(dc, 0, 0, 18, 14, part.sx, part.sy, part.sw, part.sh,
+                                                     bits32.data(), &info32, DIB_RGB_COLORS, SRCCOPY);
+                EXPECT_GT(rows, 0);
+                for (int y = 0; y < 14; ++y)
+                    for (int x = 0; x < 18; ++x)
+                        seen[road][y * 18 + x] = dc.GetPixel(x, y);
+                dc.SelectObject(old);
+            }
+            for (int i = 0; i < 18 * 14; ++i)
+                ASSERT_EQ(seen[1][i], seen[0][i]) << "rows " << direction << ", part " << part.sx << "," << part.sy
+                                                  << ", pixel " << i % 18 << "," << i / 18;
+        }
+    }
+}
+
 TEST(PictureCodecs, PngTransparencyIsKeptAsAlpha)
 {
     // a PNG written by another program: half transparent, grey
