@@ -323,6 +323,11 @@ public:
     static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
                                               CEntScope& scope);
 
+    // The sort order for the results of a search (reg_settings.cpp): the searched
+    // fields whose conditions can match varying values, in condition order, then the
+    // register's usual order, each field once.
+    void GetEntCompareData(CEntCompareData& order, const CEntMatchData& condition) const;
+
     // ---- what the record type's set-up gives the register (reg_index_management.cpp)
     // The dictionary's extra index columns whose group bits masked by dwMask equal
     // dwValue (mask 0, value 0: all), with their headings term-expanded.

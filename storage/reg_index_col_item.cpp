@@ -1,10 +1,14 @@
 #include "storage/reg_index_col_item.h"
 
 #include "fields/field_array.h"
+#include "fields/field_val.h"
+#include "fields/ref_field_val.h"
 #include "foundation/string_array_codec.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
+#include "storage/reg.h"
 #include "storage/reg_errors.h"
+#include "storage/reg_field_val_getter.h"
 #include "ui/prompt_exception.h"
 
 #include <cstdlib>
@@ -113,6 +117,39 @@ BOOL CRegIndexColItemArray::operator==(const CRegIndexColItemArray& other) const
             return FALSE;
     }
     return TRUE;
+}
+
+CString CRegIndexColItem::GetFieldHeading(const CReg* pRegister) const
+{
+    if (m_nField == field_none || !m_strLabel.IsEmpty() || pRegister == nullptr)
+        return m_strLabel;
+    return pRegister->GetFieldColumnHeading(m_nField);
+}
+
+CString CRegIndexColItem::GetCellText(CReg* pRegister, DWORD nRecord) const
+{
+    if (m_nField == field_none) {
+        const CString strText = pRegister->ExpandFieldTemplate(nRecord, m_strText, "", "");
+        return CReg::s_pfnExpandBracketFunctions != nullptr ? CReg::s_pfnExpandBracketFunctions(strText) : strText;
+    }
+    CRegFieldValGetter getter;
+    const CFieldVal* pValue = getter.Fetch(pRegister, nRecord, m_nField);
+    if (pValue == nullptr || !pValue->IsSet())
+        return CString();
+    if (dynamic_cast<const CRefFieldVal*>(pValue) != nullptr)
+        return pValue->FormatWithParams(CStringArray(), pRegister, 0);
+    return pValue->GetTextInContext(pRegister);
+}
+
+int CRegIndexColItemArray::Find(const CRegIndexColItem& item) const
+{
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        const CRegIndexColItem& column = GetAt(i);
+        if (column.m_nField != field_none ? column.m_nField == item.m_nField
+                                          : item.m_nField == field_none && column.m_strText == item.m_strText)
+            return int(i);
+    }
+    return -1;
 }
 
 int CRegIndexColItemArray::FindByField(EField nField) const

@@ -11,6 +11,7 @@
 enum EField : int;
 
 class CFieldArray;
+class CReg;
 
 class CRegIndexColItem {
 public:
@@ -25,6 +26,13 @@ public:
     CString ToString() const;
     BOOL FromString(LPCTSTR pszText);
     void Serialize(CArchive& ar);
+    // The column's own heading when it has no field or a heading of its own, else the
+    // field's column heading in the register.
+    CString GetFieldHeading(const CReg* pRegister) const;
+    // What the index list shows in this column for the record: a field's value read
+    // from the packed record (a link: the linked record's name), or the template
+    // expanded for the record with its bracket functions evaluated.
+    CString GetCellText(CReg* pRegister, DWORD nRecord) const;
 
     EField m_nField = static_cast<EField>(0); // no field: a template column
     CString m_strLabel;
@@ -44,6 +52,9 @@ public:
     BOOL operator==(const CRegIndexColItemArray& other) const;
     BOOL operator!=(const CRegIndexColItemArray& other) const { return !(*this == other); }
     int FindByField(EField nField) const;
+    // The first item that stands for the same column: the same field, or for a column
+    // without field the same template text; headings are not compared. -1 when none.
+    int Find(const CRegIndexColItem& item) const;
     CString ToString() const;
     BOOL FromString(LPCTSTR pszText);
     // DWORD count, then each column's stored form.

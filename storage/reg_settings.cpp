@@ -1,6 +1,10 @@
 // The small settings a register keeps or reaches through its document, the routing of
 // menu commands to record objects, and the clearing of the history fields.
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
+#include "fields/field_compare_data.h"
 #include "fields/field_ids.h"
+#include "fields/field_match_data.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -84,4 +88,28 @@ BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
             m_pDoc->SetModifiedFlag();
     }
     return pProgress == nullptr || !pProgress->m_bCancelled;
+}
+
+void CReg::GetEntCompareData(CEntCompareData& order, const CEntMatchData& condition) const
+{
+    order.RemoveAll();
+    auto hasField = [&order](EField nField) {
+        for (int i = 0; i < order.GetCount(); ++i) {
+            if (order.m_keys[i]->m_nField == nField)
+                return TRUE;
+        }
+        return FALSE;
+    };
+    for (INT_PTR i = 0; i < condition.m_conditions.GetSize(); ++i) {
+        const CFieldMatchData* pCondition = condition.m_conditions[i];
+        if (pCondition == nullptr || hasField(pCondition->m_nField) || !pCondition->MatchesVaryingValues())
+            continue;
+        if (CFieldCompareData* pKey = pCondition->CreateCompareData())
+            order.m_keys.Add(pKey);
+    }
+    const CFieldCompareDataArray& usual = m_pDefaultSortOrder->m_keys;
+    for (INT_PTR i = 0; i < usual.GetSize(); ++i) {
+        if (!hasField(usual[i]->m_nField))
+            order.m_keys.Add(static_cast<CFieldCompareData*>(usual[i]->Clone()));
+    }
 }
