@@ -1,6 +1,7 @@
 #include "storage/item_vector.h"
 
 #include "platform/core/afx.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/storage_errors.h"
@@ -98,112 +99,113 @@ void CItemVector::FreePages()
 
 void CItemVector::ReleasePage(BYTE*, DWORD, DWORD) {}
 
-void CItemVector::Resize(DWORD s, DWORD c, DWORD b, BOOL z)
+void CItemVector::Resize(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZeroFill)
 {
-    if (s == m_nItemSize && b == m_nPageSize && c == m_nCount)
+    if (nItemSize == m_nItemSize && nPageSize == m_nPageSize && nCount == m_nCount)
         return;
-    if (s == 0) {
+    if (nItemSize == 0) {
         FreePages();
         Init();
-        m_nPageSize = b;
-        m_nCount = c;
+        m_nPageSize = nPageSize;
+        m_nCount = nCount;
         return;
     }
-    const DWORD P = std::max(s, b);
-    const DWORD d = P / s;
-    const DWORD e = c / d;
-    const DWORD f = c % d;
-    const DWORD n = e + (f != 0 ? 1 : 0);
+    const DWORD nPageBytes = std::max(nItemSize, nPageSize);
+    const DWORD nPerPage = nPageBytes / nItemSize;
+    const DWORD nFullPages = nCount / nPerPage;
+    const DWORD nInLastPage = nCount % nPerPage;
+    const DWORD nPages = nFullPages + (nInLastPage != 0 ? 1 : 0);
 
-    if (P == m_nPageSize && s == m_nItemSize) {
-        if (c < m_nCount) {
-            if (c == 0) {
+    if (nPageBytes == m_nPageSize && nItemSize == m_nItemSize) {
+        if (nCount < m_nCount) {
+            if (nCount == 0) {
                 FreePages();
                 Init();
-                m_nItemsPerPage = d;
+                m_nItemsPerPage = nPerPage;
                 UpdatePageShift();
-                m_nItemSize = s;
-                m_nPageSize = P;
+                m_nItemSize = nItemSize;
+                m_nPageSize = nPageBytes;
                 return;
             }
-            if (n < m_nPageCount) {
-                for (DWORD p = n; p < m_nPageCount; ++p)
+            if (nPages < m_nPageCount) {
+                for (DWORD p = nPages; p < m_nPageCount; ++p)
                     std::free(m_ppPages[p]);
-                m_ppPages = ReallocTable(m_ppPages, n);
-                m_nPageCount = n;
+                m_ppPages = ReallocTable(m_ppPages, nPages);
+                m_nPageCount = nPages;
             }
-        } else if (n > m_nPageCount) {
-            if (z && m_nItemsInLastPage != 0 && m_nFullPages < m_nPageCount) {
+        } else if (nPages > m_nPageCount) {
+            if (bZeroFill && m_nItemsInLastPage != 0 && m_nFullPages < m_nPageCount) {
                 BYTE* pLast = m_ppPages[m_nFullPages];
-                std::memset(pLast + size_t(m_nItemsInLastPage) * s, 0, size_t(d - m_nItemsInLastPage) * s);
+                std::memset(pLast + size_t(m_nItemsInLastPage) * nItemSize, 0,
+                            size_t(nPerPage - m_nItemsInLastPage) * nItemSize);
             }
-            m_ppPages = ReallocTable(m_ppPages, n);
-            for (DWORD p = m_nPageCount; p < n; ++p)
+            m_ppPages = ReallocTable(m_ppPages, nPages);
+            for (DWORD p = m_nPageCount; p < nPages; ++p)
                 m_ppPages[p] = nullptr;
             // Pages are always handed out zeroed, so stale bytes never become items.
-            for (DWORD p = m_nPageCount; p < n; ++p) {
-                m_ppPages[p] = AllocZeroed(size_t(d) * s);
+            for (DWORD p = m_nPageCount; p < nPages; ++p) {
+                m_ppPages[p] = AllocZeroed(size_t(nPerPage) * nItemSize);
                 m_nPageCount = p + 1;
             }
-        } else if (z && m_nFullPages < m_nPageCount) {
+        } else if (bZeroFill && m_nFullPages < m_nPageCount) {
             // Items dropped by an earlier shrink may still sit in the kept last page.
-            const DWORD nNewFill = (f == 0) ? d : f;
+            const DWORD nNewFill = (nInLastPage == 0) ? nPerPage : nInLastPage;
             if (nNewFill > m_nItemsInLastPage) {
-                std::memset(m_ppPages[m_nFullPages] + size_t(m_nItemsInLastPage) * s, 0,
-                            size_t(nNewFill - m_nItemsInLastPage) * s);
+                std::memset(m_ppPages[m_nFullPages] + size_t(m_nItemsInLastPage) * nItemSize, 0,
+                            size_t(nNewFill - m_nItemsInLastPage) * nItemSize);
             }
         }
-        m_nItemsPerPage = d;
+        m_nItemsPerPage = nPerPage;
         UpdatePageShift();
-        m_nFullPages = e;
-        m_nCount = c;
-        m_nItemsInLastPage = f;
-        m_nPageCount = n;
+        m_nFullPages = nFullPages;
+        m_nCount = nCount;
+        m_nItemsInLastPage = nInLastPage;
+        m_nPageCount = nPages;
         return;
     }
 
     // New geometry: copy every kept item into freshly laid-out pages.
-    BYTE** ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(n) * sizeof(BYTE*)));
+    BYTE** ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(nPages) * sizeof(BYTE*)));
     const DWORD nOldSize = m_nItemSize;
     const DWORD nOldCount = m_nCount;
     const DWORD nOldPerPage = m_nItemsPerPage;
-    const DWORD nCopy = std::min(s, nOldSize);
-    try {
-        const DWORD nMax = std::max(nOldCount, c);
-        for (DWORD j = 0; j < nMax; ++j) {
-            if (j < c && ppNew[j / d] == nullptr)
-                ppNew[j / d] = AllocZeroed(size_t(d) * s);
-            if (nOldSize != 0 && j < nOldCount) {
-                const DWORD op = j / nOldPerPage;
-                const DWORD oi = j % nOldPerPage;
-                if (j < c)
-                    std::memcpy(ppNew[j / d] + size_t(j % d) * s, m_ppPages[op] + size_t(oi) * nOldSize, nCopy);
-                if (oi + 1 == nOldPerPage || j + 1 == nOldCount) {
-                    std::free(m_ppPages[op]);
-                    m_ppPages[op] = nullptr;
-                }
-            }
-        }
-    } catch (...) {
-        for (DWORD p = 0; p < n; ++p)
+    const DWORD nCopy = std::min(nItemSize, nOldSize);
+    ScopeExit freeNewPages([&] {
+        for (DWORD p = 0; p < nPages; ++p)
             std::free(ppNew[p]);
         std::free(ppNew);
-        throw;
+    });
+    const DWORD nMax = std::max(nOldCount, nCount);
+    for (DWORD j = 0; j < nMax; ++j) {
+        if (j < nCount && ppNew[j / nPerPage] == nullptr)
+            ppNew[j / nPerPage] = AllocZeroed(size_t(nPerPage) * nItemSize);
+        if (nOldSize != 0 && j < nOldCount) {
+            const DWORD nOldPage = j / nOldPerPage;
+            const DWORD nOldIndex = j % nOldPerPage;
+            if (j < nCount)
+                std::memcpy(ppNew[j / nPerPage] + size_t(j % nPerPage) * nItemSize,
+                            m_ppPages[nOldPage] + size_t(nOldIndex) * nOldSize, nCopy);
+            if (nOldIndex + 1 == nOldPerPage || j + 1 == nOldCount) {
+                std::free(m_ppPages[nOldPage]);
+                m_ppPages[nOldPage] = nullptr;
+            }
+        }
     }
+    freeNewPages.Dismiss();
     if (m_ppPages != nullptr) {
         for (DWORD p = 0; p < m_nPageCount; ++p)
             std::free(m_ppPages[p]); // pages that held no item
         std::free(m_ppPages);
     }
     m_ppPages = ppNew;
-    m_nItemsPerPage = d;
+    m_nItemsPerPage = nPerPage;
     UpdatePageShift();
-    m_nItemSize = s;
-    m_nCount = c;
-    m_nPageSize = P;
-    m_nFullPages = e;
-    m_nItemsInLastPage = f;
-    m_nPageCount = n;
+    m_nItemSize = nItemSize;
+    m_nCount = nCount;
+    m_nPageSize = nPageBytes;
+    m_nFullPages = nFullPages;
+    m_nItemsInLastPage = nInLastPage;
+    m_nPageCount = nPages;
 }
 
 void CItemVector::UpdatePageShift()
@@ -309,18 +311,17 @@ void CItemVector::CopyFrom(const CItemVector& other)
     if (other.m_nPageCount != 0) {
         const size_t nPageBytes = size_t(other.m_nItemsPerPage) * other.m_nItemSize;
         ppNew = reinterpret_cast<BYTE**>(AllocZeroed(size_t(other.m_nPageCount) * sizeof(BYTE*)));
-        try {
-            for (DWORD p = 0; p < other.m_nPageCount; ++p) {
-                ppNew[p] = AllocZeroed(nPageBytes);
-                std::memcpy(ppNew[p], other.m_ppPages[p], nPageBytes);
-            }
-        } catch (...) {
+        ScopeExit freeCopies([&] {
             for (DWORD p = 0; p < other.m_nPageCount; ++p)
                 std::free(ppNew[p]);
             std::free(ppNew);
             Init();
-            throw;
+        });
+        for (DWORD p = 0; p < other.m_nPageCount; ++p) {
+            ppNew[p] = AllocZeroed(nPageBytes);
+            std::memcpy(ppNew[p], other.m_ppPages[p], nPageBytes);
         }
+        freeCopies.Dismiss();
     }
     m_nItemsPerPage = other.m_nItemsPerPage;
     UpdatePageShift();
@@ -458,24 +459,26 @@ void CItemVector::Serialize(CArchive& ar)
 
     CChecksumScopeGuard scope(ar);
     ArReadWord(ar); // short last page: pages are always allocated whole (see below)
-    const DWORD d = ArReadDWord(ar);
-    const DWORD s = ArReadDWord(ar);
-    const DWORD c = ArReadDWord(ar);
-    const DWORD b = ArReadDWord(ar);
-    const DWORD e = ArReadDWord(ar);
-    const DWORD f = ArReadDWord(ar);
-    const DWORD n = ArReadDWord(ar);
+    const DWORD nPerPage = ArReadDWord(ar);
+    const DWORD nItemSize = ArReadDWord(ar);
+    const DWORD nCount = ArReadDWord(ar);
+    const DWORD nPageSize = ArReadDWord(ar);
+    const DWORD nFullPages = ArReadDWord(ar);
+    const DWORD nInLastPage = ArReadDWord(ar);
+    const DWORD nPages = ArReadDWord(ar);
 
     // Every member must agree with the others exactly: a page table that is shorter
     // than the count needs would let item access run off its end.
     bool bValid;
-    if (c == 0) {
-        bValid = e == 0 && f == 0 && n == 0;
-        if (bValid && s != 0)
-            bValid = b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s;
+    if (nCount == 0) {
+        bValid = nFullPages == 0 && nInLastPage == 0 && nPages == 0;
+        if (bValid && nItemSize != 0)
+            bValid = nPageSize != 0 && nPageSize <= kMaxStoredPageSize && nItemSize <= nPageSize &&
+                     nPerPage == nPageSize / nItemSize;
     } else {
-        bValid = s != 0 && b != 0 && b <= kMaxStoredPageSize && s <= b && d == b / s && e == c / d && f == c % d &&
-                 n == e + (f != 0 ? 1 : 0);
+        bValid = nItemSize != 0 && nPageSize != 0 && nPageSize <= kMaxStoredPageSize && nItemSize <= nPageSize &&
+                 nPerPage == nPageSize / nItemSize && nFullPages == nCount / nPerPage &&
+                 nInLastPage == nCount % nPerPage && nPages == nFullPages + (nInLastPage != 0 ? 1 : 0);
     }
     if (!bValid)
         ThrowPromptException(IDS_CORRUPT_ITEM_VECTOR_DATA, 3);
@@ -484,32 +487,31 @@ void CItemVector::Serialize(CArchive& ar)
     // never allocated ahead. Pages are whole even for a short last page, so that later
     // growth can use them like any other.
     std::vector<BYTE*> pages;
-    try {
-        for (DWORD p = 0; p < n; ++p) {
-            pages.push_back(AllocZeroed(size_t(d) * s));
-            SerializePage(ar, pages.back(), p == e ? f : d, s);
-        }
-        scope.CloseAndVerify(IDS_CORRUPT_ITEM_VECTOR_DATA, 5);
-    } catch (...) {
+    ScopeExit releasePages([&] {
         for (DWORD p = 0; p < pages.size(); ++p) {
-            ReleasePage(pages[p], p == e ? f : d, s);
+            ReleasePage(pages[p], p == nFullPages ? nInLastPage : nPerPage, nItemSize);
             std::free(pages[p]);
         }
-        throw;
+    });
+    for (DWORD p = 0; p < nPages; ++p) {
+        pages.push_back(AllocZeroed(size_t(nPerPage) * nItemSize));
+        SerializePage(ar, pages.back(), p == nFullPages ? nInLastPage : nPerPage, nItemSize);
     }
+    scope.CloseAndVerify(IDS_CORRUPT_ITEM_VECTOR_DATA, 5);
+    releasePages.Dismiss();
 
     FreePages();
     Init();
-    m_nItemsPerPage = d;
+    m_nItemsPerPage = nPerPage;
     UpdatePageShift();
-    m_nItemSize = s;
-    m_nCount = c;
-    m_nPageSize = b;
-    m_nFullPages = e;
-    m_nItemsInLastPage = f;
-    m_nPageCount = n;
-    if (n != 0) {
-        m_ppPages = ReallocTable(nullptr, n);
+    m_nItemSize = nItemSize;
+    m_nCount = nCount;
+    m_nPageSize = nPageSize;
+    m_nFullPages = nFullPages;
+    m_nItemsInLastPage = nInLastPage;
+    m_nPageCount = nPages;
+    if (nPages != 0) {
+        m_ppPages = ReallocTable(nullptr, nPages);
         std::copy(pages.begin(), pages.end(), m_ppPages);
     }
 }
