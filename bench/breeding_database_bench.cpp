@@ -5,6 +5,7 @@
 #include "foundation/term_definitions.h"
 #include "records/record_types.h"
 #include "storage/reg.h"
+#include "storage/reg_index.h"
 // The generator that later benchmarks share.
 #include "tests/records/breeding_database.cpp"
 
@@ -97,5 +98,35 @@ void BM_OpenDatabase(benchmark::State& state)
     std::remove(strPath);
 }
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A database written before the built-in indexes existed: opening it adds and builds
+// all of them (24 animal and 11 contact indexes).
+void BM_OpenDatabaseWithoutIndexes(benchmark::State& state)
+{
+    const CString strPath = ScratchPath();
+    {
+        auto pDoc = NewSetUpDatabase();
+        GenerateBreedingDatabase(*pDoc);
+        for (CReg* pReg : {&pDoc->GetContacts(), &pDoc->GetAnimals()}) {
+            while (pReg->GetIndexCount() > 0)
+                pReg->RemoveIndexByName(pReg->GetIndex(0)->GetName(), FALSE, TRUE);
+        }
+        pDoc->OnSaveDocument(strPath);
+    }
+    int nIndexes = 0;
+    for (auto _ : state) {
+        auto pDoc = std::make_unique<CKnDoc>();
+        pDoc->OnOpenDocument(strPath);
+        pDoc->NotifyLoaded();
+        pDoc->InitRegistersByEntityType();
+        nIndexes = pDoc->GetAnimals().GetIndexCount() + pDoc->GetContacts().GetIndexCount();
+        state.PauseTiming();
+        pDoc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["indexes_built"] = nIndexes;
+    std::remove(strPath);
+}
+BENCHMARK(BM_OpenDatabaseWithoutIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

@@ -1,7 +1,7 @@
 // The animal register's set-up, run each time a database is made or opened: its field
 // order, its standard column sets and its built-in indexes. Missing indexes are added
-// and built, so that a database written by an older version gains them; existing ones
-// keep their records, titles and display columns.
+// and built together in one scan, so that a database written by an older version gains
+// them; existing ones keep their records, titles and display columns.
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "foundation/term_expansion.h"
@@ -228,11 +228,11 @@ void CAnimalEnt::SetUpRegister(CReg* pRegister)
          inbreedingTypical},
     };
 
+    std::vector<CRegIndex*> created;
     for (const CAnimalIndex& entry : indexes) {
         const CSetupIndex& definition = entry.definition;
         const CString strKey = definition.pszKey;
         CRegIndex* pIndex = nullptr;
-        BOOL bCreated = FALSE;
         if (strKey == "d-uniq") {
             pIndex = reg.FindIndexByName(strKey);
             if (pIndex == nullptr)
@@ -241,7 +241,8 @@ void CAnimalEnt::SetUpRegister(CReg* pRegister)
             reg.m_popupIndexNames.Add(strKey);
             continue;
         }
-        pIndex = FindOrAddSetupIndex(reg, definition, &bCreated);
+        const size_t nCreatedBefore = created.size();
+        pIndex = FindOrAddSetupIndex(reg, definition, created);
         pIndex->m_extraColumns = entry.extraColumns;
         if (entry.typicalColumns.GetSize() > 0)
             pIndex->m_typicalColumns = entry.typicalColumns;
@@ -250,7 +251,7 @@ void CAnimalEnt::SetUpRegister(CReg* pRegister)
             pIndex->SetTitle(definition.pszTitle);
             reg.m_popupIndexNames.Add(strKey);
         }
-        if (bCreated) {
+        if (created.size() > nCreatedBefore) {
             if (entry.nPicture >= 0) {
                 pIndex->m_nDisplaySetting1 = entry.nPicture;
                 pIndex->m_nDisplaySetting2 = entry.nPicture;
@@ -258,4 +259,5 @@ void CAnimalEnt::SetUpRegister(CReg* pRegister)
             pIndex->ApplyDisplayColumns();
         }
     }
+    BuildCreatedIndexes(created);
 }

@@ -106,6 +106,7 @@ void CContactEnt::SetUpRegister(CReg* pRegister)
          none},
     };
 
+    std::vector<CRegIndex*> created;
     for (const CContactIndex& entry : indexes) {
         const CSetupIndex& definition = entry.definition;
         const CString strKey = definition.pszKey;
@@ -117,12 +118,13 @@ void CContactEnt::SetUpRegister(CReg* pRegister)
             reg.m_popupIndexNames.Add(strKey);
             continue;
         }
-        BOOL bCreated = FALSE;
-        CRegIndex* pIndex = FindOrAddSetupIndex(reg, definition, &bCreated);
+        const size_t nCreatedBefore = created.size();
+        CRegIndex* pIndex = FindOrAddSetupIndex(reg, definition, created);
         pIndex->m_extraColumns = entry.extraColumns;
         if (entry.bTypicalColumns)
             pIndex->m_typicalColumns = reg.m_builtInTypicalColumns;
-        if (bCreated)
+        if (created.size() > nCreatedBefore)
             pIndex->ApplyDisplayColumns();
     }
+    BuildCreatedIndexes(created);
 }

@@ -7,6 +7,9 @@
 #include "fields/text_field_compare_data.h"
 #include "fields/time_of_day_field_compare_data.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/cursor_wait.h"
+#include "storage/ent.h"
+#include "storage/index_rebuild.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -109,11 +112,9 @@ void AppendColumns(CRegIndexColItemArray& columns, const CRegIndexColItemArray& 
         columns.Add(more[i]);
 }
 
-CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, BOOL* pbCreated)
+CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, std::vector<CRegIndex*>& created)
 {
     CRegIndex* pIndex = reg.FindIndexByName(definition.pszKey);
-    if (pbCreated != nullptr)
-        *pbCreated = pIndex == nullptr;
     if (pIndex == nullptr) {
         // The index is listed by its expanded title; a title stored as written keeps its
         // terms, so that it follows the terminology.
@@ -121,9 +122,18 @@ CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, BOOL* p
                                definition.nDialog, nullptr, definition.bBuiltIn ? 1 : 0, definition.nCode);
         if (!definition.bTitleExpanded && definition.pszTitle != nullptr)
             pIndex->SetTitle(definition.pszTitle);
-        reg.AddIndex(pIndex, 0);
+        reg.AddIndex(pIndex, CReg::ADDINDEX_DONT_BUILD);
+        created.push_back(pIndex);
     }
     if (definition.bBuiltIn)
         pIndex->m_dwStandardFlags |= 1;
     return pIndex;
+}
+
+void BuildCreatedIndexes(const std::vector<CRegIndex*>& created)
+{
+    if (created.empty())
+        return;
+    std::unique_ptr<CWaitCursor> pWait;
+    RebuildIndexes(created, nullptr, VALUES_CURRENT, &pWait);
 }

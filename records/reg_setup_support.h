@@ -7,6 +7,7 @@
 #include "storage/reg_index_col_item.h"
 
 #include <initializer_list>
+#include <vector>
 
 class CReg;
 class CRegIndex;
@@ -56,7 +57,11 @@ struct CSetupIndex {
     int nCode;     // display code
 };
 
-// The register's index of that key; when missing it is made from the definition, added
-// and built (the document is marked modified), and *pbCreated tells so. A built-in
-// index gets its standard flag bit 0 again in any case.
-CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, BOOL* pbCreated);
+// The register's index of that key; when missing it is made from the definition and
+// added (the document is marked modified) but not yet built, and appended to the
+// created list. A built-in index gets its standard flag bit 0 again in any case.
+CRegIndex* FindOrAddSetupIndex(CReg& reg, const CSetupIndex& definition, std::vector<CRegIndex*>& created);
+
+// Builds the indexes the set-up created, together in one scan of the records (an older
+// database may lack many of them).
+void BuildCreatedIndexes(const std::vector<CRegIndex*>& created);
