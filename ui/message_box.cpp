@@ -265,6 +265,14 @@ int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT hel
     return answer;
 }
 
+int ReportErrorInMessageBox(LPCTSTR text, UINT type)
+{
+    // A report never ends the program: the stop box alone would.
+    if ((type & MB_ICONMASK) == 0 || type == MB_ICONSTOP)
+        type = (type & ~UINT(MB_ICONMASK)) | MB_ICONEXCLAMATION;
+    return CallAppMessageBox(text, nullptr, type, 0, 0, nullptr);
+}
+
 int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode,
                                          int reserved, const char* promptKey)
 {

@@ -79,6 +79,11 @@ int AskQuestionWithCaptionEx(const char* promptKey, const char* caption, const c
 int CallAppMessageBox(const char* text, const char* caption, UINT type, UINT helpId, int extCode,
                       const char* promptKey);
 
+// What an error reported by the class library (a file that cannot be read, say) shows:
+// the program's message box, with a warning icon unless another is asked for.
+// InitUiGlobals installs it as the platform's error report.
+int ReportErrorInMessageBox(LPCTSTR text, UINT type);
+
 // Runs the box for the application (prompt state consulted first).
 int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT type, int extCode,
                      const char* promptKey);

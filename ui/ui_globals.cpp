@@ -8,6 +8,7 @@
 #include "ui/command_images.h"
 #include "ui/help_failure.h"
 #include "ui/image_strip.h"
+#include "ui/message_box.h"
 #include "ui/system_colours.h"
 
 int g_nWindowsVersionCode = 9;
@@ -62,6 +63,8 @@ void InitUiGlobals()
     RefreshSystemColours();
     // what the user is told when a help request fails is the program's own
     AfxSetHelpFailureReport(ReportHelpEngineFailure);
+    // errors reported by the class library reach the user in the program's message box
+    AfxSetReportErrorHook(ReportErrorInMessageBox);
 }
 
 CRect GetDesktopWorkArea()

@@ -7,8 +7,13 @@
 #include "tests/storage/archive_test_util.h"
 #include "ui/message_box.h"
 
+#include <gtest/gtest.h>
+
 #include <deque>
+#include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 inline Bytes StoreDocument(CDocument& doc)
@@ -67,3 +72,17 @@ inline void AppendString(Bytes& b, const std::string& s)
 }
 
 inline void AppendBytes(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+
+// A file of the test's own in a folder of this process.
+inline std::string ScratchPath(const char* pszName)
+{
+    std::string folder = ::testing::TempDir() + "stirpex-doc-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder + "/" + pszName;
+}
+
+inline void WriteFileBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}

@@ -284,14 +284,6 @@ TEST_F(KnDocTest, RefusedFilesLeaveTheDocumentEmpty)
     }
 }
 
-// A file of the test's own in a folder of this process.
-std::string ScratchPath(const char* pszName)
-{
-    std::string folder = ::testing::TempDir() + "stirpex-doc-" + std::to_string(::getpid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder + "/" + pszName;
-}
-
 Bytes ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -305,10 +297,7 @@ TEST_F(KnDocTest, OpeningARefusedFileReportsItAndLeavesTheFileAlone)
         SCOPED_TRACE(refused.pszWhat);
         const Bytes bytes = Patched(good, refused);
         const std::string path = ScratchPath("refused.stx");
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        }
+        WriteFileBytes(path, bytes);
         struct stat before = {};
         ASSERT_EQ(0, ::stat(path.c_str(), &before));
 
