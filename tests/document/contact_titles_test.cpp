@@ -194,7 +194,8 @@ TEST_F(ContactTitlesDialog, TitlesAreAddedRenamedAndDeletedWithoutAnEditor)
     EXPECT_TRUE(rename);
     EXPECT_TRUE(remove);
     ASSERT_EQ(1u, boxes.texts.size());
-    EXPECT_EQ("There is already a contact title with the name 'mR'.\n\nPlease choose a different name.", boxes.texts[0]);
+    EXPECT_EQ("There is already a contact title with the name 'mR'.\n\nPlease choose a different name.",
+              boxes.texts[0]);
 
     CConfigObjectMapMgr& titles = *m_doc.GetContactTitles();
     EXPECT_TRUE(titles.HasObject("Mr & Mrs (Ret'd) #2"));
