@@ -124,17 +124,17 @@ TEST_F(ConfigObjectRefCtrls, TheNamesStandBesideTheirEditButton)
     QImage picture;
     BOOL stayedOpen = TRUE;
     ASSERT_EQ(IDOK, Run(dialog, [&](CRefTestDlg& d) {
-        CListOrComboRef names(&d.m_ctrls.m_combo);
-        for (int i = 0; i < names.GetCount(); ++i)
-            items.push_back(names.GetItemText(i));
-        shown = d.m_ctrls.GetSelectedName();
-        d.m_ctrls.m_combo.GetWindowRect(&combo);
-        d.m_ctrls.m_editButton.GetWindowRect(&button);
-        picture = GrabPicture(d, "config_object_ref_ctrls");
-        const int result = PressOK(d);
-        stayedOpen = result != AFX_MODAL_KEEP_OPEN;
-        return result;
-    }));
+                  CListOrComboRef names(&d.m_ctrls.m_combo);
+                  for (int i = 0; i < names.GetCount(); ++i)
+                      items.push_back(names.GetItemText(i));
+                  shown = d.m_ctrls.GetSelectedName();
+                  d.m_ctrls.m_combo.GetWindowRect(&combo);
+                  d.m_ctrls.m_editButton.GetWindowRect(&button);
+                  picture = GrabPicture(d, "config_object_ref_ctrls");
+                  const int result = PressOK(d);
+                  stayedOpen = result != AFX_MODAL_KEEP_OPEN;
+                  return result;
+              }));
     EXPECT_TRUE(dialog.m_ctrls.IsComboMode());
     std::sort(items.begin(), items.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     EXPECT_EQ((std::vector<CString>{"Alpha", "Fixed", "beta"}), items);
