@@ -37,6 +37,8 @@ Rgb PaletteColour(char ch)
         case 'c': return {64, 160, 224};
         case 'n': return {0, 128, 64};
         case 'm': return {96, 64, 32};
+        case 'r': return {208, 32, 32};
+        case 'p': return {232, 200, 150};
         default: return kMagenta;
     }
 }
@@ -64,10 +66,26 @@ const Pictogram kPictograms[] = {
      {"................", "....kkkkkkkk....", "....kwwwwwwk....", "....kwwwwwwk....", "..kkkkkkkkkkkk..",
       ".klllllllllllllk", ".kllllllllllnllk", ".klllllllllllllk", ".kggggggggggggk.", ".kgkwwwwwwwwkgk.",
       "..kkwwwwwwwwkk..", "....kwwwwwwk....", "....kkkkkkkk....", "................", "................"}},
+    // The calendar of the date buttons: a month sheet with a red band, the
+    // rings it hangs by and the days, today marked in red.
+    {7,
+     {"................", ".kkkkkkkkkkkkkk.", ".krrrrrrrrrrrrk.", ".krrkrrrrrrkrrk.", ".kkkkkkkkkkkkkk.",
+      ".kwwwwwwwwwwwwk.", ".kwggwggwggwggk.", ".kwwwwwwwwwwwwk.", ".kwggwggwggwggk.", ".kwwwwwwwwwwwwk.",
+      ".kwggwggwrrwggk.", ".kwwwwwwwwwwwwk.", ".kwggwggwggwwwk.", ".kkkkkkkkkkkkkk.", "................"}},
     {8,
      {"................", ".....kkkkk......", "...kkcnccnkk....", "..kcnnnccccck...", "..kcnnncccnnk...",
       ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..", ".kccnnnnccnccck.", "..kcnnnnccccck..",
       "..kccnnccccck...", "...kkcccccck....", ".....kkkkkk.....", "................", "................"}},
+    // The calculator of the currency buttons: a display over three rows of keys.
+    {25,
+     {"................", "..kkkkkkkkkkk...", "..klllllllllk...", "..klkkkkkkklk...", "..klkwwwwwklk...",
+      "..klkkkkkkklk...", "..klllllllllk...", "..klwwlwwlwwk...", "..klllllllllk...", "..klwwlwwlwwk...",
+      "..klllllllllk...", "..klwwlwwlrrk...", "..klllllllllk...", "..kkkkkkkkkkk...", "................"}},
+    // The painter's palette of the colour buttons.
+    {26,
+     {"................", "....kkkkkk......", "..kkppppppkk....", ".kpprrppbbppk...", ".kpprrppbbpppk..",
+      "kppppppppppppk..", "kppnnpppppppk...", "kppnnpppppkk....", "kppppppppk......", "kppyyppppk......",
+      ".kpyyppppppk....", ".kppppppppppk...", "..kkpppppppk....", "....kkkkkkk.....", "................"}},
     {88,
      {"................", "....kkkkk.......", "...kcwwwck......", "..kcwwwwwck.....", "..kwwwwwwwk.....",
       "..kwwwwwwwk.....", "..kcwwwwwck.....", "...kcwwwck......", "....kkkkkmm.....", ".........mmm....",

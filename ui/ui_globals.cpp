@@ -5,6 +5,7 @@
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "platform/gui/work_area.h"
 #include "ui/command_images.h"
 #include "ui/help_failure.h"
 #include "ui/image_strip.h"
@@ -69,9 +70,8 @@ void InitUiGlobals()
 
 CRect GetDesktopWorkArea()
 {
+    // The screen less the desktop's panels.
     CRect area(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
-    CWnd* desktop = CWnd::GetDesktopWindow();
-    if (desktop != nullptr && desktop->GetSafeHwnd() != nullptr)
-        desktop->GetWindowRect(&area);
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
     return area;
 }

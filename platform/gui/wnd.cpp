@@ -12,6 +12,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/window_table_qt.h"
+#include "platform/gui/work_area.h"
 
 #include <algorithm>
 #include <deque>
@@ -757,7 +758,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
     RECT rcDlg;
     GetWindowRect(&rcDlg);
+    // Windows are centred within the work area, clear of the desktop's panels.
     RECT rcArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &rcArea, 0);
     RECT rcCenter = rcArea;
     HWND hCenter = pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
     bool child = (GetStyle() & WS_CHILD) != 0;

@@ -1,19 +1,25 @@
 // Popups and the date picker: calendar arithmetic across months and leap
 // years, placement near the screen's edges, one report per popup, keys and
 // clicks, and the date button and date dialog driven headless.
+#include "ui/currency_button.h"
 #include "ui/date_button.h"
 #include "ui/date_popup_wnd.h"
+#include "ui/help_popup_wnd.h"
 #include "ui/popup_wnd.h"
 
 #include "foundation/date_format.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/work_area.h"
 #include "ui/ui_globals.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/window_pictures.h"
 
 #include <vector>
 
@@ -109,6 +115,64 @@ TEST(PopupPlacement, KeptInsideAndAboveTheFieldNearTheBottom)
     EXPECT_EQ(CRect(100, 450, 350, 700), FitRectToArea(100, 720, 700, 250, 250, area));
     // Wider than the area: the left edge wins.
     EXPECT_EQ(0, FitRectToArea(50, 0, 0, 2000, 10, area).left);
+}
+
+// The picker buttons show what they open: a calendar with its red band and
+// days, a calculator with its display and keys.
+TEST_F(PopupTest, PickerButtonsShowACalendarAndACalculator)
+{
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 110, 32), owner, 300));
+    CButton plainDate, plainMoney;
+    ASSERT_TRUE(plainDate.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(112, 10, 136, 32), owner, 301));
+    ASSERT_TRUE(plainMoney.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(140, 10, 164, 32), owner, 302));
+    CDateButton date;
+    ASSERT_TRUE(date.Attach(owner, "", plainDate.Detach()));
+    CCurrencyButton money;
+    ASSERT_TRUE(money.Attach(owner, "", plainMoney.Detach()));
+    auto count = [](const QImage& img, auto test) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += test(img.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    auto red = [](QRgb p) { return qRed(p) > 180 && qGreen(p) < 80 && qBlue(p) < 80; };
+    auto white = [](QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; };
+    auto grey = [](QRgb p) { return qRed(p) == 128 && qGreen(p) == 128 && qBlue(p) == 128; };
+    QImage calendar = GrabPicture(date, "date_button");
+    ASSERT_FALSE(calendar.isNull());
+    EXPECT_GE(count(calendar, red), 20) << "the month's red band";
+    EXPECT_GE(count(calendar, white), 40) << "the sheet of days";
+    EXPECT_GE(count(calendar, grey), 15) << "the days";
+    QImage calculator = GrabPicture(money, "currency_button");
+    ASSERT_FALSE(calculator.isNull());
+    EXPECT_GE(count(calculator, white), 20) << "the display and keys";
+    EXPECT_GE(count(calculator, red), 2) << "the red key";
+    EXPECT_NE(calendar, calculator);
+}
+
+TEST(PopupPlacement, PopupsKeepClearOfTheDesktopsPanels)
+{
+    RECT screen{};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0);
+    // A panel of 60 pixels along the bottom of the screen.
+    RECT panel{screen.left, screen.top, screen.right, screen.bottom - 60};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &panel, 0);
+    EXPECT_EQ(CRect(panel), GetDesktopWorkArea());
+    // A field just above the panel: the calendar opens above it, not under the panel.
+    CRect r = FitRectToWorkArea(100, panel.bottom - 20, panel.bottom - 40, 250, 250);
+    EXPECT_EQ(r.bottom, panel.bottom - 40);
+    EXPECT_LE(r.bottom, panel.bottom);
+    // A help popup asked for in the corner stays inside the work area.
+    CHelpPopupWnd* help = new CHelpPopupWnd(panel.right - 1, panel.bottom - 1, nullptr, "Short help.");
+    CRect window;
+    help->GetWindowRect(&window);
+    EXPECT_LE(window.bottom, panel.bottom);
+    EXPECT_LE(window.right, panel.right);
+    help->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    AfxPumpUntilIdle();
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
 }
 
 TEST_F(PopupTest, OpensOnPartialDateAtFirstOfMonth)

@@ -2,6 +2,8 @@
 // saved by the program and restored later never drift.
 #include "window_test_support.h"
 
+#include "platform/gui/work_area.h"
+
 #include <string>
 
 namespace {
@@ -60,6 +62,37 @@ TEST_F(WindowPositionTest, TopLevelRectangleIsTheOneSet)
         EXPECT_EQ(Str(CRect(wp.rcNormalPosition)), Str(CRect(40, 50, 240, 150)));
         wnd.DestroyWindow();
     }
+}
+
+// The work area is the screen less the desktop's panels; windows are centred
+// within it.
+TEST_F(WindowPositionTest, WindowsAreCentredInTheWorkArea)
+{
+    RECT screen{};
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &screen, 0));
+    EXPECT_GT(screen.right - screen.left, 0);
+    EXPECT_GT(screen.bottom - screen.top, 0);
+    // A panel of 40 pixels along the top and one of 100 along the bottom.
+    RECT panels{screen.left, screen.top + 40, screen.right, screen.bottom - 100};
+    ASSERT_TRUE(::SystemParametersInfo(SPI_SETWORKAREA, 0, &panels, 0));
+    RECT area{};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(Str(area), Str(panels));
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "centred", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    wnd.CenterWindow();
+    CRect placed;
+    wnd.GetWindowRect(&placed);
+    EXPECT_EQ(placed.CenterPoint().y, (panels.top + panels.bottom) / 2);
+    // Taller than the work area: it starts below the top panel.
+    wnd.SetWindowPos(nullptr, 0, 0, 200, panels.bottom - panels.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    wnd.CenterWindow();
+    wnd.GetWindowRect(&placed);
+    EXPECT_EQ(placed.top, panels.top);
+    wnd.DestroyWindow();
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0);
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(Str(area), Str(screen));
 }
 
 TEST_F(WindowPositionTest, ChildRectangleIsTheOneSetInItsParent)
