@@ -1,6 +1,7 @@
 #include "storage/byte_buffer_block.h"
 
 #include "foundation/byte_buffer.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
 
@@ -24,7 +25,8 @@ void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
     }
 
     buffer.ClearGrowBuffer();
-    try {
+    ScopeExit emptyUnlessRead([&buffer] { buffer.ClearGrowBuffer(); });
+    {
         if (ArReadWord(ar) != kByteBufferMagic)
             ThrowPromptException(IDS_FLEX_BUFFER_EXPECTED, 15);
         if (ArReadWord(ar) != kByteBufferVersion)
@@ -45,8 +47,6 @@ void SerializeByteBuffer(CArchive& ar, CByteBuffer& buffer)
             nLeft -= nWant;
         }
         scope.CloseAndVerify(IDS_CORRUPT_DATA_BUFFER, 19);
-    } catch (...) {
-        buffer.ClearGrowBuffer();
-        throw;
     }
+    emptyUnlessRead.Dismiss();
 }

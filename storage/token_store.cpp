@@ -1,5 +1,6 @@
 #include "storage/token_store.h"
 
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
 
@@ -269,19 +270,16 @@ void CTokenStore::Serialize(CArchive& ar)
         ThrowPromptException(IDS_UNSUPPORTED_TOKEN_STORE, 2);
     if (ArReadWord(ar) > MAX_TOKENS)
         ThrowPromptException(IDS_TOKEN_STORE_SIZE, 3);
-    try {
-        m_tokenOffsets.Serialize(ar);
-        m_sortedTokens.Serialize(ar);
-        m_textHeap.Serialize(ar);
-        if (m_textHeap.GetItemSize() != 4)
-            ThrowPromptException(IDS_INVALID_TOKEN_STORE, 4);
-        if (m_tokenOffsets.GetCount() > MAX_TOKENS)
-            ThrowPromptException(IDS_INVALID_TOKEN_STORE, 5);
-        if (m_tokenOffsets.GetCount() != m_sortedTokens.GetCount())
-            ThrowPromptException(IDS_INVALID_TOKEN_STORE, 6);
-        CheckLoadedContents();
-    } catch (...) {
-        RemoveAll();
-        throw;
-    }
+    ScopeExit emptyUnlessLoaded([this] { RemoveAll(); });
+    m_tokenOffsets.Serialize(ar);
+    m_sortedTokens.Serialize(ar);
+    m_textHeap.Serialize(ar);
+    if (m_textHeap.GetItemSize() != 4)
+        ThrowPromptException(IDS_INVALID_TOKEN_STORE, 4);
+    if (m_tokenOffsets.GetCount() > MAX_TOKENS)
+        ThrowPromptException(IDS_INVALID_TOKEN_STORE, 5);
+    if (m_tokenOffsets.GetCount() != m_sortedTokens.GetCount())
+        ThrowPromptException(IDS_INVALID_TOKEN_STORE, 6);
+    CheckLoadedContents();
+    emptyUnlessLoaded.Dismiss();
 }
