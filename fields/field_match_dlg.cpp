@@ -226,3 +226,12 @@ void CFieldMatchDlg::OnDestroy()
     m_pEditor = nullptr;
     CMyDialog::OnDestroy();
 }
+
+CQuickFindDlg::CQuickFindDlg(CWnd* pParent) : CFieldMatchDlg(IDD_QUICK_FIND, pParent), m_bStartAtTop(TRUE) {}
+
+void CQuickFindDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CFieldMatchDlg::DoDataExchange(pDX);
+    if (!m_bEditorPartOnly)
+        DDX_Check(pDX, IDC_QUICK_FIND_START_AT_TOP, m_bStartAtTop);
+}

@@ -57,3 +57,18 @@ protected:
     const CFieldArray& ShownFields() const { return m_bCommonOnly && m_bCommonAvailable ? m_common : m_offered; }
     DECLARE_MESSAGE_MAP()
 };
+
+#define IDD_QUICK_FIND 626
+#define IDC_QUICK_FIND_START_AT_TOP 40024
+
+// CQuickFindDlg: "Find", one condition on a field that the user picks, searched from the
+// top or from the selected record.
+class CQuickFindDlg : public CFieldMatchDlg {
+public:
+    explicit CQuickFindDlg(CWnd* pParent = nullptr);
+
+    BOOL m_bStartAtTop;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -26,3 +26,22 @@ void CRegIndexColsDlg::OnOK()
         return;
     EndDialog(IDOK);
 }
+
+CRegIndexDataColsPage::CRegIndexDataColsPage(CReg* pReg) : CMyPropertyPage(IDD_REG_INDEX_DATA_COLS_PAGE), m_pReg(pReg)
+{}
+
+BOOL CRegIndexDataColsPage::OnInitDialog()
+{
+    CMyPropertyPage::OnInitDialog();
+    m_chooser.Init(this, m_pReg);
+    return TRUE;
+}
+
+BOOL CRegIndexDataColsPage::OnKillActive() { return CMyPropertyPage::OnKillActive() && m_chooser.SaveChoice(); }
+
+BOOL CRegIndexDataColsPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (m_chooser.OnChooserCommand(LOWORD(wParam), HIWORD(wParam)))
+        return TRUE;
+    return CMyPropertyPage::OnCommand(wParam, lParam);
+}

@@ -111,3 +111,25 @@ TEST_F(ColumnChooser, AnEmptyChoiceMayBeAllowed)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ColumnChooser, TheResultsColumnsPageKeepsItsChoice)
+{
+    CRegIndexDataColsPage page(&t.reg);
+    page.m_chooser.m_chosen.Add(CRegIndexColItem(a_str_name));
+    CMyPropertySheet sheet("Search");
+    sheet.AddPage(&page);
+    CString pageCaption;
+    AfxPushModalAnswer("Search", [&](CWnd* pSheet) {
+        CWnd* pPage = static_cast<CPropertySheet*>(pSheet)->GetActivePage();
+        Select(pPage, IDC_COLS_AVAILABLE, "Count");
+        Press(pPage, IDC_COLS_ADD);
+        return PressOk(pSheet);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    ASSERT_EQ(2, page.m_chooser.m_chosen.GetSize());
+    EXPECT_EQ(g_int_u1, page.m_chooser.m_chosen[1].m_nField);
+}
+
+} // namespace

@@ -6,6 +6,10 @@
 #include "platform/gui/wnd.h"
 #include "tests/support/window_pictures.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +36,17 @@ inline int PressOk(CWnd* pDialog)
         return IDCANCEL;
     }
     return AFX_MODAL_KEEP_OPEN;
+}
+
+// A key pressed where the focus is, as the window system delivers it.
+inline void PressKey(int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* pszText = "")
+{
+    QWidget* pFocus = QApplication::focusWidget();
+    ASSERT_NE(pFocus, nullptr);
+    QKeyEvent press(QEvent::KeyPress, nKey, modifiers, QString::fromLatin1(pszText));
+    QCoreApplication::sendEvent(pFocus, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, modifiers, QString::fromLatin1(pszText));
+    QCoreApplication::sendEvent(pFocus, &release);
 }
 
 inline CString ItemText(CWnd* pDialog, UINT nId)

@@ -414,3 +414,54 @@ TEST_F(FieldDialogs, ALinkSortKeySortsByTheChosenFieldOfTheLinkedRecord)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FieldDialogs, FindIsWorkedFromTheKeyboard)
+{
+    CQuickFindDlg dialog;
+    dialog.m_pContext = &t.reg;
+    UINT nFirstFocus = 0, nAfterTab = 0;
+    CString caption;
+    AfxPushModalAnswer("Find", [&](CWnd* pDlg) {
+        caption = ItemText(pDlg, IDC_FIELD_MATCH_MODE_VALUE);
+        ::SetFocus(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_FIELD_MATCH_FIELD));
+        QCoreApplication::processEvents();
+        nFirstFocus = FocusId();
+        PressKey(Qt::Key_Tab);
+        nAfterTab = FocusId();
+        PressKey(Qt::Key_S, Qt::AltModifier, "s"); // "&Start at top"
+        pDlg->SetDlgItemText(IDC_TEXT_MATCH_PATTERN, "Bel");
+        KeepPicture(pDlg, "find");
+        PressKey(Qt::Key_Return);
+        if (::IsWindowVisible(pDlg->GetSafeHwnd())) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            return IDCANCEL;
+        }
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(UINT(IDC_FIELD_MATCH_FIELD), nFirstFocus);
+    EXPECT_NE(nFirstFocus, nAfterTab);
+    EXPECT_FALSE(dialog.m_bStartAtTop);
+    std::unique_ptr<CFieldMatchData> condition(dialog.TakeCondition());
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(a_str_name, condition->m_nField); // the first searchable field
+    EXPECT_STREQ("Bel", static_cast<CTextFieldMatchData*>(condition.get())->m_strPattern);
+
+    CQuickFindDlg again;
+    again.m_pContext = &t.reg;
+    AfxPushModalAnswer("Find", [&](CWnd* pDlg) {
+        ::SetFocus(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_FIELD_MATCH_FIELD));
+        QCoreApplication::processEvents();
+        PressKey(Qt::Key_Escape);
+        if (::IsWindowVisible(pDlg->GetSafeHwnd())) {
+            ADD_FAILURE() << "Esc left the dialog open";
+            return IDABORT;
+        }
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDCANCEL, again.DoModal());
+}
+
+} // namespace
