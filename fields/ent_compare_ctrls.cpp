@@ -9,37 +9,6 @@
 #include "storage/reg.h"
 #include "ui/message_box.h"
 
-namespace {
-
-BOOL HasKeyOnField(const CEntCompareData& order, EField nField)
-{
-    for (INT_PTR i = 0; i < order.m_keys.GetSize(); ++i)
-        if (order.m_keys[i]->m_nField == nField)
-            return TRUE;
-    return FALSE;
-}
-
-} // namespace
-
-void DeriveResultsSortOrder(CReg* pReg, const CEntMatchData* pMatchData, CEntCompareData& order)
-{
-    order.m_keys.DeleteAll();
-    if (pMatchData != nullptr)
-        for (INT_PTR i = 0; i < pMatchData->m_conditions.GetSize(); ++i) {
-            const CFieldMatchData* pCondition = pMatchData->m_conditions[i];
-            if (HasKeyOnField(order, pCondition->m_nField) || !pCondition->MatchesVaryingValues())
-                continue;
-            if (CFieldCompareData* pKey = pCondition->CreateCompareData())
-                order.m_keys.Add(pKey);
-        }
-    if (pReg == nullptr)
-        return;
-    const CEntCompareData& usual = pReg->GetDefaultSortOrder();
-    for (INT_PTR i = 0; i < usual.m_keys.GetSize(); ++i)
-        if (!HasKeyOnField(order, usual.m_keys[i]->m_nField))
-            order.m_keys.Add(static_cast<CFieldCompareData*>(usual.m_keys[i]->Clone()));
-}
-
 CEntCompareCtrls::CEntCompareCtrls() : m_pMatchData(nullptr) { m_nChangeId = IDC_ENT_COMPARE_CHANGE; }
 
 const CFieldArray& CEntCompareCtrls::OfferedFields() const
@@ -86,8 +55,10 @@ void CEntCompareCtrls::FillCurrent(const CEntCompareData& order)
 void CEntCompareCtrls::OnInitCtrls(CWnd* pHost)
 {
     m_pHost = pHost;
-    if (m_defaultData.m_keys.GetSize() == 0)
-        DeriveResultsSortOrder(m_pReg, m_pMatchData, m_defaultData);
+    if (m_defaultData.m_keys.GetSize() == 0 && m_pReg != nullptr) {
+        const CEntMatchData none;
+        m_pReg->GetEntCompareData(m_defaultData, m_pMatchData != nullptr ? *m_pMatchData : none);
+    }
     if (CWnd* pDefaults = pHost->GetDlgItem(IDC_ENT_COMPARE_DEFAULTS))
         pDefaults->ShowWindow(m_defaultData.m_keys.GetSize() > 0 ? SW_SHOW : SW_HIDE);
     FillCurrent(m_compareData);

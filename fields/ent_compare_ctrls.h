@@ -39,7 +39,3 @@ protected:
     void FillCurrent(const CEntCompareData& order);
     void Move(int nStep);
 };
-
-// The sort order of a search's results: the fields that the conditions leave varying,
-// then the register's usual order without the fields already present.
-void DeriveResultsSortOrder(CReg* pReg, const CEntMatchData* pMatchData, CEntCompareData& order);

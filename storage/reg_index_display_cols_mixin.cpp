@@ -41,12 +41,7 @@ CListBox* CRegIndexDisplayColsMixin::List(UINT nId) const
     return m_pHost != nullptr ? static_cast<CListBox*>(m_pHost->GetDlgItem(int(nId))) : nullptr;
 }
 
-CString CRegIndexDisplayColsMixin::ListText(const CRegIndexColItem& item) const
-{
-    if (!item.m_strLabel.IsEmpty() || item.m_nField == 0 || m_pReg == nullptr)
-        return item.m_strLabel;
-    return m_pReg->GetFieldSpecLine(item.m_nField, 2);
-}
+CString CRegIndexDisplayColsMixin::ListText(const CRegIndexColItem& item) const { return item.GetFieldHeading(m_pReg); }
 
 const CRegIndexColItem* CRegIndexDisplayColsMixin::ItemAt(UINT nListId, int nIndex) const
 {
