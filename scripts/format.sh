@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Applies the house style (.clang-format) to every C++ file of the project.
+# New files count before they are added to git.
 # --check changes nothing and fails, listing the files, when any is unformatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h' | grep -v '^tests/fuzz/[^/]*/')
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep -v '^tests/fuzz/[^/]*/')
 if [ "${1:-}" = "--check" ]; then
   # clang-format names each file that would change in a warning of its own
   bad=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run -Werror 2>&1 \
