@@ -16,17 +16,6 @@ void Box(CMetafileWriter& writer, int brush, int left, int top)
     writer.Rectangle(left, top, left + 700, top + 260);
 }
 
-// A paw print of four toes over a pad, centred at (x, y).
-void Paw(CMetafileWriter& writer, int x, int y, int unit)
-{
-    writer.Ellipse(x - 2 * unit, y - unit, x + 2 * unit, y + 2 * unit);
-    const int toes[4][2] = {{-3, -2}, {-1, -3}, {1, -3}, {3, -2}};
-    for (const auto& toe : toes) {
-        int cx = x + toe[0] * unit, cy = y + toe[1] * unit;
-        writer.Ellipse(cx - unit * 3 / 4, cy - unit, cx + unit * 3 / 4, cy + unit);
-    }
-}
-
 std::vector<BYTE> DrawBuiltInPicture()
 {
     CMetafileWriter writer(0, 0, 3000, 2000, 1000);
@@ -51,11 +40,21 @@ std::vector<BYTE> DrawBuiltInPicture()
     Box(writer, sire, 2050, 1140);
     Box(writer, dam, 2050, 1620);
     writer.SelectObject(ink);
-    Paw(writer, 500, 1010, 36);
+    DrawPawPrint(writer, 500, 1010, 36);
     return writer.Finish();
 }
 
 } // namespace
+
+void DrawPawPrint(CMetafileWriter& writer, int x, int y, int unit)
+{
+    writer.Ellipse(x - 2 * unit, y - unit, x + 2 * unit, y + 2 * unit);
+    const int toes[4][2] = {{-3, -2}, {-1, -3}, {1, -3}, {3, -2}};
+    for (const auto& toe : toes) {
+        int toeX = x + toe[0] * unit, toeY = y + toe[1] * unit;
+        writer.Ellipse(toeX - unit * 3 / 4, toeY - unit, toeX + unit * 3 / 4, toeY + unit);
+    }
+}
 
 const std::vector<BYTE>& BuiltInPictureBytes()
 {

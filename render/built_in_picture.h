@@ -7,5 +7,11 @@
 
 #include <vector>
 
+class CMetafileWriter;
+
 // Made on first use and kept until the program ends.
 const std::vector<BYTE>& BuiltInPictureBytes();
+
+// The paw print of the program's pictures: four toes over a pad, centred at
+// (x, y), `unit` its scale, in the selected brush and pen.
+void DrawPawPrint(CMetafileWriter& writer, int x, int y, int unit);

@@ -2,6 +2,7 @@
 
 #include "foundation/byte_block.h"
 #include "platform/gui/gdi_types.h"
+#include "render/built_in_picture.h"
 #include "render/metafile_writer.h"
 
 #include <cmath>
@@ -14,18 +15,6 @@ namespace {
 
 const COLORREF BLACK = RGB(0, 0, 0);
 const int UNITS_PER_INCH = 1000;
-
-// A paw print of four toes over a pad, centred at (x, y), in the selected
-// brush.
-void Paw(CMetafileWriter& writer, int x, int y, int unit)
-{
-    writer.Ellipse(x - 2 * unit, y - unit, x + 2 * unit, y + 2 * unit);
-    const int toes[4][2] = {{-3, -2}, {-1, -3}, {1, -3}, {3, -2}};
-    for (const auto& toe : toes) {
-        int toeX = x + toe[0] * unit, toeY = y + toe[1] * unit;
-        writer.Ellipse(toeX - unit * 3 / 4, toeY - unit, toeX + unit * 3 / 4, toeY + unit);
-    }
-}
 
 // A flourish: a wave of `waves` whole periods from (left, y) to (right, y)
 // that ends in a curl at each end.
@@ -113,7 +102,7 @@ std::vector<BYTE> PawWatermark()
     writer.Ellipse(200, 200, 3800, 3800);
     writer.SelectObject(noPen);
     writer.SelectObject(ink);
-    Paw(writer, 2000, 2250, 380);
+    DrawPawPrint(writer, 2000, 2250, 380);
     return writer.Finish();
 }
 
@@ -135,7 +124,7 @@ std::vector<BYTE> CrestWatermark()
     writer.SelectObject(gold);
     writer.Rectangle(150, 150, 2850, 650);
     writer.SelectObject(brown);
-    Paw(writer, 1500, 1900, 230);
+    DrawPawPrint(writer, 1500, 1900, 230);
     return writer.Finish();
 }
 
@@ -147,7 +136,7 @@ std::vector<BYTE> PawTile()
     int noPen = writer.CreatePen(PS_NULL, 0, BLACK);
     writer.SelectObject(noPen);
     writer.SelectObject(ink);
-    Paw(writer, 500, 560, 90);
+    DrawPawPrint(writer, 500, 560, 90);
     return writer.Finish();
 }
 
@@ -162,7 +151,7 @@ std::vector<BYTE> DemoLogo()
     writer.SelectObject(gold);
     writer.Ellipse(100, 100, 1400, 1400);
     writer.SelectObject(brown);
-    Paw(writer, 750, 800, 140);
+    DrawPawPrint(writer, 750, 800, 140);
     writer.SetBkMode(TRANSPARENT);
     writer.SetTextColour(RGB(64, 64, 72));
     writer.SetTextAlign(TA_LEFT | TA_BASELINE);
