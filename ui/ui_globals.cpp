@@ -12,6 +12,9 @@
 #include "ui/message_box.h"
 #include "ui/system_colours.h"
 
+#include <cstdlib>
+#include <initializer_list>
+
 int g_nWindowsVersionCode = 9;
 int g_nScreenBitsPerPixel = 24;
 CFont* g_pDialogFont = nullptr;
@@ -29,6 +32,20 @@ CImageStrip* MakeImageList(int row)
     list->CreateFromDib(GetCommandImagesBitmap().data(), row, COMMAND_IMAGE_WIDTH, COMMAND_IMAGE_HEIGHT,
                         RGB(255, 0, 255));
     return list;
+}
+
+// The fonts and image lists made by InitUiGlobals go when the program ends, so
+// that a leak check sees only what was really lost.
+void ReleaseUiGlobals()
+{
+    for (CFont** font : {&g_pDialogFont, &g_pSmallFont, &g_pMenuFont}) {
+        delete *font;
+        *font = nullptr;
+    }
+    for (CImageStrip** strip : {&g_pCommandImages, &g_pDisabledCommandImages}) {
+        delete *strip;
+        *strip = nullptr;
+    }
 }
 
 } // namespace
@@ -61,6 +78,10 @@ void InitUiGlobals()
         g_pCommandImages = MakeImageList(0);
         g_pDisabledCommandImages = MakeImageList(1);
     }
+    // Registered after the first lists exist, so that it runs before the
+    // platform's table of image lists goes at exit.
+    static const bool s_releasedAtExit = std::atexit(&ReleaseUiGlobals) == 0;
+    (void)s_releasedAtExit;
     RefreshSystemColours();
     // what the user is told when a help request fails is the program's own
     AfxSetHelpFailureReport(ReportHelpEngineFailure);

@@ -28,7 +28,8 @@ CImageList* GetCommandImageList(BOOL disabled);
 // The desktop's work area in screen coordinates.
 CRect GetDesktopWorkArea();
 
-// Creates the fonts, the command image lists and the colour table, and
-// installs the toolkit's answers to the platform (the help failure report).
-// Part of the application's start-up; safe to call again.
+// Creates the fonts, the command image lists and the colour table (the fonts
+// and lists are freed when the program ends), and installs the toolkit's
+// answers to the platform (the help failure report). Part of the
+// application's start-up; safe to call again.
 void InitUiGlobals();

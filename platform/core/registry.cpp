@@ -1,6 +1,8 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/exception.h"
 #include "platform/core/registry_file.h"
+#include "platform/core/win_string.h"
 
 #include <cstring>
 #include <map>
@@ -20,13 +22,67 @@ struct Registry {
     RegistryFile file;
     std::map<ULONG_PTR, OpenKey> keys;
     ULONG_PTR nextHandle = 0x1000;
+    // What the user has been told this session.
+    bool damageReported = false;
+    bool writeFailureReported = false;
+
+    // The trouble with the settings file the user has not yet been told of
+    // ("" when none): a damaged file, once, and failing writes, once.
+    std::string TakeReport();
 };
+
+std::string Registry::TakeReport()
+{
+    std::string text;
+    const std::string where = file.Path();
+    if (!damageReported && file.WasSetAside()) {
+        damageReported = true;
+        text = "The settings file " + where + " was damaged (" + file.DamageReason() + ").\n\nIt has been kept as " +
+               file.SetAsidePath() + ", and the program starts with its default settings.";
+    } else if (!damageReported && file.IsDamagedInPlace()) {
+        damageReported = true;
+        writeFailureReported = true; // said here already
+        text = "The settings file " + where + " is damaged (" + file.DamageReason() + ") and could not be set aside (" +
+               file.LastIoError() +
+               ").\n\nThe program starts with its default settings, and settings cannot be saved until the file "
+               "is moved away.";
+    }
+    if (!writeFailureReported && file.FailedWrites() > 0) {
+        writeFailureReported = true;
+        if (!text.empty())
+            text += "\n\n";
+        text += "Settings could not be saved (" + file.LastIoError() +
+                ").\n\nChanged settings are lost when the program ends.";
+    }
+    return text;
+}
 
 Registry& TheRegistry()
 {
     static Registry registry;
     return registry;
 }
+
+// Tells the user of trouble with the settings file found while the object
+// lived, once the registry's lock is released (the message box may itself
+// read settings).
+class CReportAfter {
+public:
+    CReportAfter() = default;
+    ~CReportAfter()
+    {
+        std::string text;
+        {
+            Registry& reg = TheRegistry();
+            std::lock_guard<std::recursive_mutex> guard(reg.mutex);
+            text = reg.TakeReport();
+        }
+        if (!text.empty())
+            AfxReportErrorText(CStringFromUtf8(text), MB_OK | MB_ICONEXCLAMATION);
+    }
+    CReportAfter(const CReportAfter&) = delete;
+    CReportAfter& operator=(const CReportAfter&) = delete;
+};
 
 bool IsPredefined(HKEY key)
 {
@@ -157,6 +213,7 @@ LONG CopyData(const RegistryValue& value, LPDWORD type, LPBYTE data, LPDWORD dat
 template <typename F>
 LONG WithKey(HKEY key, F&& f)
 {
+    const CReportAfter report;
     Registry& reg = TheRegistry();
     std::lock_guard<std::recursive_mutex> guard(reg.mutex);
     std::vector<std::string> path;
@@ -424,22 +481,12 @@ BOOL AfxRegistryWasSetAside(CString* setAsidePath, CString* reason)
     return TRUE;
 }
 
-CString AfxRegistrySetAsideMessage()
-{
-    CString aside, reason;
-    if (!AfxRegistryWasSetAside(&aside, &reason))
-        return CString();
-    CString text;
-    text.Format("The settings file %s was damaged (%s).\n\nIt has been kept as %s, and the program starts "
-                "with its default settings.",
-                static_cast<LPCTSTR>(AfxRegistryFilePath()), static_cast<LPCTSTR>(reason), static_cast<LPCTSTR>(aside));
-    return text;
-}
-
 void AfxRegistryUseFile(LPCTSTR path)
 {
     Registry& reg = TheRegistry();
     std::lock_guard<std::recursive_mutex> guard(reg.mutex);
     reg.keys.clear();
     reg.file.SetPath(path != nullptr ? Cp1252ToUtf8(path) : std::string());
+    reg.damageReported = false;
+    reg.writeFailureReported = false;
 }

@@ -79,8 +79,10 @@ CString AfxRegistryFilePath();
 // program runs with empty settings. `setAsidePath` receives the name the
 // damaged file now has, `reason` what was wrong with it.
 BOOL AfxRegistryWasSetAside(CString* setAsidePath = nullptr, CString* reason = nullptr);
-// The message the program shows about a set-aside settings file ("" when none).
-CString AfxRegistrySetAsideMessage();
+// Trouble with the settings file reaches the user through the error report
+// (AfxReportErrorText) when a registry call meets it: a damaged file once (set
+// aside, or kept in place when it cannot be moved, so that nothing can be
+// saved), and failing writes once per session.
 // Tests: keep the settings in `path` from now on (NULL: the location from the
 // environment again), dropping every open key and everything read.
 void AfxRegistryUseFile(LPCTSTR path);

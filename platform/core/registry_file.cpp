@@ -16,6 +16,8 @@
 
 namespace {
 
+int g_lockWaitMs = 5000;
+
 std::string DirectoryOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
@@ -90,6 +92,8 @@ private:
 
 } // namespace
 
+void RegistryFile::SetLockWait(int milliseconds) { g_lockWaitMs = milliseconds; }
+
 void RegistryFile::SetPath(const std::string& path)
 {
     m_path = path;
@@ -99,7 +103,9 @@ void RegistryFile::SetPath(const std::string& path)
     m_tree = RegistryKeyNode{};
     m_setAsidePath.clear();
     m_damageReason.clear();
+    m_damagedInPlace = false;
     m_ioError.clear();
+    m_failedWrites = 0;
 }
 
 void RegistryFile::ResolvePath()
@@ -122,6 +128,23 @@ const std::string& RegistryFile::Path()
 {
     ResolvePath();
     return m_path;
+}
+
+std::string RegistryFile::TargetPath() const
+{
+    std::string path = m_path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
+            return path;
+        link.resize(static_cast<std::size_t>(n));
+        path = link[0] == '/' ? link : DirectoryOf(path) + "/" + link;
+    }
+    return path; // a loop of links: the writes fail on it
 }
 
 RegistryFile::Identity RegistryFile::Identity::Of(const struct stat& st)
@@ -153,7 +176,10 @@ const RegistryKeyNode& RegistryFile::Tree()
             // (another program may just have replaced it with a good one).
             MakeDirectories(DirectoryOf(m_path));
             LockHolder lock(LockFile());
-            LoadFromDisk(lock.Held());
+            if (lock.Held())
+                LoadFromDisk(true);
+            else
+                m_damagedInPlace = true; // it cannot be moved safely: keep off it
         }
     }
     return m_tree;
@@ -204,6 +230,7 @@ bool RegistryFile::LoadFromDisk(bool locked)
     if (ParseRegistryText(text, m_tree, error))
         return true;
     m_tree = RegistryKeyNode{};
+    m_damageReason = error;
     if (!locked) {
         m_loaded = false;
         return false;
@@ -219,22 +246,25 @@ void RegistryFile::SetAside(const std::string& reason)
     std::tm tmNow{};
     ::localtime_r(&now, &tmNow);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tmNow);
-    std::string target = m_path + ".damaged-" + stamp;
+    const std::string damaged = TargetPath();
+    std::string target = damaged + ".damaged-" + stamp;
     struct stat st;
     for (int n = 2; ::lstat(target.c_str(), &st) == 0; ++n)
-        target = m_path + ".damaged-" + stamp + "-" + std::to_string(n);
+        target = damaged + ".damaged-" + stamp + "-" + std::to_string(n);
     m_damageReason = reason;
-    if (::rename(m_path.c_str(), target.c_str()) != 0) {
+    if (::rename(damaged.c_str(), target.c_str()) != 0) {
         // The damaged file stays where it is; it must not be overwritten, so
         // every write fails until it has been moved.
-        m_ioError = ErrnoText("Cannot set aside the damaged settings file", m_path);
+        m_ioError = ErrnoText("Cannot set aside the damaged settings file", damaged);
         m_setAsidePath.clear();
+        m_damagedInPlace = true;
         m_identity = StatFile();
         m_loaded = false;
         return;
     }
-    SyncDirectory(DirectoryOf(m_path));
+    SyncDirectory(DirectoryOf(damaged));
     m_setAsidePath = target;
+    m_damagedInPlace = false;
     m_identity = Identity{};
 }
 
@@ -242,21 +272,37 @@ int RegistryFile::LockFile()
 {
     const std::string lockPath = m_path + ".lock";
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        m_ioError = ErrnoText("Cannot lock", lockPath);
         return -1;
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    }
+    // Another copy of the program holds the lock only for one write; one that
+    // holds it longer is hung, and this program must not hang with it.
+    const int stepMs = 20;
+    for (int waitedMs = 0;; waitedMs += stepMs) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            break;
+        if (errno == EWOULDBLOCK && waitedMs >= g_lockWaitMs) {
+            m_ioError =
+                "The settings file " + m_path + " is held by another copy of the program, which does not let go";
             ::close(fd);
             return -1;
         }
+        if (errno == EWOULDBLOCK)
+            ::usleep(stepMs * 1000);
     }
-    return fd;
+    m_ioError = ErrnoText("Cannot lock", lockPath);
+    ::close(fd);
+    return -1;
 }
 
 void RegistryFile::RemoveStaleTemporaries()
 {
-    const std::string dir = DirectoryOf(m_path);
-    const std::string prefix = BaseNameOf(m_path) + ".tmp-";
+    const std::string target = TargetPath();
+    const std::string dir = DirectoryOf(target);
+    const std::string prefix = BaseNameOf(target) + ".tmp-";
     DIR* d = ::opendir(dir.c_str());
     if (d == nullptr)
         return;
@@ -272,18 +318,20 @@ bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
     // Only ever called with the lock held, so no other writer's temporary
     // file can be in progress.
     RemoveStaleTemporaries();
+    // Through a symbolic link the file it leads to is replaced, beside itself.
+    const std::string target = TargetPath();
     const std::string text = FormatRegistryText(tree);
     CSaveFile file;
     CFileException error;
-    if (!file.OpenNative(m_path, &error, 0600)) {
-        m_ioError = ErrnoText("Cannot create a temporary file beside", m_path, error.m_lOsError);
+    if (!file.OpenNative(target, &error, 0600)) {
+        m_ioError = ErrnoText("Cannot create a temporary file beside", target, error.m_lOsError);
         return false;
     }
     try {
         file.Write(text.data(), static_cast<UINT>(text.size()));
         file.Commit();
     } catch (CFileException* e) {
-        m_ioError = ErrnoText("Cannot write", m_path, e->m_lOsError);
+        m_ioError = ErrnoText("Cannot write", target, e->m_lOsError);
         e->Delete();
         return false;
     }
@@ -297,16 +345,18 @@ long RegistryFile::Modify(const std::function<long(RegistryKeyNode&, bool&)>& ch
     ResolvePath();
     if (!MakeDirectories(DirectoryOf(m_path))) {
         m_ioError = ErrnoText("Cannot create the settings folder for", m_path);
+        ++m_failedWrites;
         return ERROR_REGISTRY_IO_FAILED;
     }
     LockHolder lock(LockFile());
     if (!lock.Held()) {
-        m_ioError = ErrnoText("Cannot lock", m_path + ".lock");
+        ++m_failedWrites;
         return ERROR_REGISTRY_IO_FAILED;
     }
     LoadFromDisk(true);
     if (!m_loaded) {
         // Unreadable, or damaged and could not be set aside: never write over it.
+        ++m_failedWrites;
         return ERROR_REGISTRY_IO_FAILED;
     }
     bool changed = false;
@@ -318,6 +368,7 @@ long RegistryFile::Modify(const std::function<long(RegistryKeyNode&, bool&)>& ch
     }
     if (!WriteTree(m_tree)) {
         m_loaded = false; // read what is really on disk next time
+        ++m_failedWrites;
         return ERROR_REGISTRY_IO_FAILED;
     }
     return ERROR_SUCCESS;

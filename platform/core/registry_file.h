@@ -9,12 +9,18 @@
 //   written to a new temporary file in the same folder, flushed to disk,
 //   renamed over the file, and the folder flushed (CSaveFile). A crash at any point
 //   leaves either the old or the new file, never a torn one; temporary files
-//   left by a crashed writer are removed by the next writer.
+//   left by a crashed writer are removed by the next writer. A settings file
+//   that is a symbolic link is written through the link: the file it leads
+//   to is replaced, the link stays. The lock is waited for a bounded time
+//   (a hung copy of the program must not hang this one); then the write
+//   fails.
 // - Reading: the file is read again whenever it changed on disk (another
 //   program wrote it).
 // - Damage: a file that cannot be parsed is renamed to
 //   "<file>.damaged-YYYYMMDD-HHMMSS" (never deleted), the settings start
-//   empty, and the problem is kept for the program to report.
+//   empty, and the problem is kept for the program to report. When it cannot
+//   be renamed it stays as it is: the settings start empty and nothing is
+//   written over it.
 #pragma once
 
 #include "platform/core/registry_tree.h"
@@ -48,8 +54,17 @@ public:
     bool WasSetAside() const { return !m_setAsidePath.empty(); }
     const std::string& SetAsidePath() const { return m_setAsidePath; }
     const std::string& DamageReason() const { return m_damageReason; }
+    // A damaged file that could not be set aside: it stays, unread and
+    // never written over, so the settings cannot be saved.
+    bool IsDamagedInPlace() const { return m_damagedInPlace; }
     // The last failure to read or write the file ("" when none).
     const std::string& LastIoError() const { return m_ioError; }
+    // How many writes failed since the path was set.
+    int FailedWrites() const { return m_failedWrites; }
+
+    // How long a write waits for another program's lock (5 seconds unless a
+    // test sets it).
+    static void SetLockWait(int milliseconds);
 
 private:
     struct Identity {
@@ -61,6 +76,9 @@ private:
     };
 
     void ResolvePath();
+    // The file that is read and replaced: the path, or where its symbolic
+    // links lead.
+    std::string TargetPath() const;
     Identity StatFile() const;
     // Reads the file into m_tree; a damaged file is set aside when `locked`
     // (otherwise the caller takes the lock and reads again).
@@ -77,5 +95,7 @@ private:
     RegistryKeyNode m_tree;
     std::string m_setAsidePath;
     std::string m_damageReason;
+    bool m_damagedInPlace = false;
     std::string m_ioError;
+    int m_failedWrites = 0;
 };

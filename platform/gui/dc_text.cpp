@@ -71,7 +71,7 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)
-        p->rotate(-font.escapement / 10.0);
+        p->rotate(-(font.escapement / 10.0));
     if (dc->st.bkMode == OPAQUE)
         p->fillRect(QRectF(x, baseline - font.ascent, total, font.height), ToQColor(dc->st.bkColor));
     p->setPen(ToQColor(dc->st.textColor));

@@ -15,6 +15,7 @@
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -392,7 +393,7 @@ void Player::Play(DWORD type, const Rec& r)
             auto* lp = reinterpret_cast<LOGPALETTE*>(buf.data());
             lp->palVersion = 0x300;
             lp->palNumEntries = static_cast<WORD>(n);
-            std::memcpy(lp->palPalEntry, r.p + 16, n * 4);
+            std::copy_n(r.p + 16, n * 4, reinterpret_cast<BYTE*>(lp->palPalEntry));
             Store(r.D(8), CreatePalette(lp));
             break;
         }
@@ -580,7 +581,7 @@ UINT GetEnhMetaFilePaletteEntries(HENHMETAFILE emf, UINT count, PALETTEENTRY* en
     if (!entries)
         return static_cast<UINT>(m->palette.size());
     UINT n = std::min<UINT>(count, static_cast<UINT>(m->palette.size()));
-    std::memcpy(entries, m->palette.data(), n * sizeof(PALETTEENTRY));
+    std::copy_n(m->palette.begin(), n, entries);
     return n;
 }
 
@@ -599,18 +600,21 @@ BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE emf, const RECT* rc)
         (h.szlMillimeters.cx > 0 && h.szlDevice.cx > 0) ? h.szlDevice.cx / (h.szlMillimeters.cx * 100.0) : 96 / 2540.0;
     double pxPerHmmY =
         (h.szlMillimeters.cy > 0 && h.szlDevice.cy > 0) ? h.szlDevice.cy / (h.szlMillimeters.cy * 100.0) : 96 / 2540.0;
+    // In floating point: the header's rectangles come from the file and may
+    // span more than an int holds.
     double fx0 = h.rclFrame.left * pxPerHmmX, fy0 = h.rclFrame.top * pxPerHmmY;
-    double fw = (h.rclFrame.right - h.rclFrame.left) * pxPerHmmX;
-    double fh = (h.rclFrame.bottom - h.rclFrame.top) * pxPerHmmY;
+    double fw = (static_cast<double>(h.rclFrame.right) - h.rclFrame.left) * pxPerHmmX;
+    double fh = (static_cast<double>(h.rclFrame.bottom) - h.rclFrame.top) * pxPerHmmY;
     if (std::fabs(fw) < 1e-6 || std::fabs(fh) < 1e-6) {
         fx0 = h.rclBounds.left;
         fy0 = h.rclBounds.top;
-        fw = h.rclBounds.right - h.rclBounds.left + 1;
-        fh = h.rclBounds.bottom - h.rclBounds.top + 1;
+        fw = static_cast<double>(h.rclBounds.right) - h.rclBounds.left + 1;
+        fh = static_cast<double>(h.rclBounds.bottom) - h.rclBounds.top + 1;
     }
     if (std::fabs(fw) < 1e-6 || std::fabs(fh) < 1e-6)
         return FALSE;
-    double sx = (rc->right - rc->left) / fw, sy = (rc->bottom - rc->top) / fh;
+    double sx = (static_cast<double>(rc->right) - rc->left) / fw;
+    double sy = (static_cast<double>(rc->bottom) - rc->top) / fh;
     QTransform toCaller(sx, 0, 0, sy, rc->left - fx0 * sx, rc->top - fy0 * sy);
     QTransform caller = dc->LogicalToDevice();
 

@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <cstring>
@@ -112,14 +113,23 @@ DROPEFFECT AllowedOf(Qt::DropActions a)
     return e;
 }
 
-// Drives a drop target from Qt's drag events on its window.
+// Drives a drop target from Qt's drag events on its window. A revoked target
+// lets go of its filter at once (the filter may outlive it until Qt deletes
+// it, and then ignores every event).
 class DropFilter : public QObject {
 public:
     DropFilter(COleDropTarget* target, QObject* parent) : QObject(parent), m_target(target) {}
+    void Forget()
+    {
+        m_target = nullptr;
+        deleteLater();
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (m_target == nullptr)
+            return false;
         CWnd* pWnd = CWnd::FromHandle(m_target->m_hWnd);
         if (pWnd == nullptr)
             return false;
@@ -312,7 +322,7 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
     rec->client->setAcceptDrops(true);
     auto* filter = new DropFilter(this, rec->client);
     rec->client->installEventFilter(filter);
-    m_pFilter = filter;
+    m_pFilter = new QPointer<DropFilter>(filter);
     Targets()[m_hWnd] = this;
     return TRUE;
 }
@@ -322,8 +332,12 @@ void COleDropTarget::Revoke()
     if (m_hWnd == nullptr)
         return;
     Targets().erase(m_hWnd);
-    if (AfxFindWindowRecord(m_hWnd) != nullptr && m_pFilter != nullptr)
-        delete static_cast<DropFilter*>(m_pFilter);
+    // The filter lives as long as the window's widget, which may outlast both
+    // the window and this object.
+    auto* filter = static_cast<QPointer<DropFilter>*>(m_pFilter);
+    if (filter != nullptr && !filter->isNull())
+        (*filter)->Forget();
+    delete filter;
     m_pFilter = nullptr;
     m_hWnd = nullptr;
 }

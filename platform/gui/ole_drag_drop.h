@@ -81,7 +81,7 @@ public:
     virtual DROPEFFECT OnDragScroll(CWnd* pWnd, DWORD dwKeyState, CPoint point);
 
     HWND m_hWnd;
-    void* m_pFilter; // the platform's event filter
+    void* m_pFilter; // the platform's hold on its event filter
 };
 
 // Tests: how a drag started with DoDragDrop ends, without a user (the hook

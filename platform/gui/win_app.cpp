@@ -181,6 +181,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
     g_pApp = this;
     if (lpszAppName != nullptr)
         AfxProfileSetAppName(lpszAppName);
+    // Errors the layers below report (exceptions, the settings file) are shown
+    // in the program's message box.
+    AfxSetReportErrorHook([](LPCTSTR text, UINT type) { return AfxMessageBox(text, type); });
 }
 
 CWinApp::~CWinApp()

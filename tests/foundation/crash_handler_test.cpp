@@ -1,5 +1,6 @@
 #include "foundation/crash_handler.h"
 #include "tests/foundation/scratch_folder.h"
+#include "tests/support/sanitizers.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -150,8 +151,10 @@ TEST(CrashHandler, ModuleNamesFromTheMappings)
     char name[256];
     EXPECT_GT(GetModuleBaseNameCompat((const void*)&CountingCallback, name, sizeof(name)), 0);
     EXPECT_STREQ("tests_foundation", name);
-    EXPECT_GT(GetModuleBaseNameCompat((const void*)&strlen, name, sizeof(name)), 0);
-    EXPECT_EQ(0, strncmp(name, "libc", 4)) << name;
+    if (!kUnderAddressSanitizer) { // which replaces strlen with its own, in the program
+        EXPECT_GT(GetModuleBaseNameCompat((const void*)&strlen, name, sizeof(name)), 0);
+        EXPECT_EQ(0, strncmp(name, "libc", 4)) << name;
+    }
     EXPECT_EQ(0, GetModuleBaseNameCompat(nullptr, name, sizeof(name)));
 }
 

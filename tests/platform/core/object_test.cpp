@@ -1,5 +1,6 @@
 #include "platform/core/exception.h"
 #include "platform/core/object.h"
+#include "tests/support/sanitizers.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,8 @@ namespace {
 
 TEST(Exceptions, OutOfMemoryRaisesTheMemoryException)
 {
+    if (kUnderAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer ends the program on an allocation of 2^60 bytes instead of failing it";
     volatile std::size_t huge = std::size_t(1) << 60;
     try {
         char* p = new char[huge];

@@ -1,14 +1,18 @@
+#include "platform/core/exception.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/registry.h"
 #include "platform/core/registry_file.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +34,19 @@ void WriteFile(const fs::path& p, const std::string& text)
     out << text;
 }
 
+// What the user was told, through the error report.
+std::vector<std::string>& Reports()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+int RecordReport(LPCTSTR text, UINT)
+{
+    Reports().push_back(text);
+    return IDOK;
+}
+
 class RegistryTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,13 +56,19 @@ protected:
         m_dir = tmpl;
         m_file = m_dir / "registry.txt";
         AfxRegistryUseFile(m_file.c_str());
+        Reports().clear();
+        m_oldReport = AfxSetReportErrorHook(&RecordReport);
     }
     void TearDown() override
     {
         AfxFailNthFileCall(0);
+        AfxSetReportErrorHook(m_oldReport);
+        RegistryFile::SetLockWait(5000);
         AfxRegistryUseFile(nullptr);
+        fs::permissions(m_dir, fs::perms::owner_all);
         fs::remove_all(m_dir);
     }
+    AfxReportErrorHook m_oldReport = nullptr;
     // Drops everything read so that the next call reads the file again.
     void Reload() { AfxRegistryUseFile(m_file.c_str()); }
 
@@ -303,7 +326,93 @@ TEST_F(RegistryTest, FailedWriteReportsAndKeepsOldValue)
         EXPECT_EQ(GetString(key, "Value"), "kept");
         EXPECT_EQ(FilesInDir(), (std::vector<std::string>{"registry.txt", "registry.txt.lock"}));
     }
+    // The user hears of it once in the session, not at every change.
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("Settings could not be saved"), std::string::npos) << Reports()[0];
+    AfxFailNthFileCall(0);
+    EXPECT_EQ(SetString(key, "Value", "saved"), ERROR_SUCCESS);
+    EXPECT_EQ(Reports().size(), 1u);
     RegCloseKey(key);
+}
+
+// A copy of the program that hangs while it holds the settings lock does not
+// hang this one: the write waits a while, then fails and says so.
+TEST_F(RegistryTest, ALockHeldByAHungCopyIsWaitedForABoundedTime)
+{
+    HKEY key = Create("Software\\Locked");
+    ASSERT_EQ(SetString(key, "Value", "before"), ERROR_SUCCESS);
+    const int hung = ::open((m_file.string() + ".lock").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(hung, 0);
+    ASSERT_EQ(::flock(hung, LOCK_EX), 0);
+    RegistryFile::SetLockWait(300);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SetString(key, "Value", "blocked"), ERROR_REGISTRY_IO_FAILED);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_NE(Reports()[0].find("another copy of the program"), std::string::npos) << Reports()[0];
+    ::close(hung);
+    EXPECT_EQ(SetString(key, "Value", "after"), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "after");
+    RegCloseKey(key);
+}
+
+// A settings file that is a symbolic link (to a synchronised folder, say) stays
+// a link: the file it leads to is written.
+TEST_F(RegistryTest, ASymbolicLinkIsWrittenThrough)
+{
+    fs::create_directories(m_dir / "synced");
+    fs::create_symlink("synced/settings.txt", m_file);
+    Reload();
+    HKEY key = Create("Software\\Linked");
+    ASSERT_EQ(SetString(key, "Value", "first"), ERROR_SUCCESS);
+    ASSERT_EQ(SetString(key, "Value", "second"), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_TRUE(fs::is_symlink(m_file));
+    EXPECT_NE(ReadFile(m_dir / "synced" / "settings.txt").find("second"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir / "registry.txt.tmp"));
+    Reload();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Linked", 0, KEY_READ, &key), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(key, "Value"), "second");
+    RegCloseKey(key);
+    EXPECT_TRUE(Reports().empty());
+}
+
+// A damaged file in a folder that cannot be changed stays as it is; the user is
+// told once that the settings start empty and cannot be saved.
+TEST_F(RegistryTest, ADamagedFileThatCannotBeSetAsideIsReportedAndKept)
+{
+    const std::string damaged = "garbage \x01 not a settings file";
+    WriteFile(m_file, damaged);
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(m_file,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    // As root the folder's permissions would not stop anything: the check runs as
+    // an ordinary user.
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(10);
+            Reload();
+            HKEY key = nullptr;
+            if (RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                               nullptr) != ERROR_REGISTRY_IO_FAILED)
+                ::_exit(11);
+            if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &key) != ERROR_FILE_NOT_FOUND)
+                ::_exit(12);
+            if (Reports().size() != 1)
+                ::_exit(13);
+            const std::string& told = Reports()[0];
+            if (told.find("damaged") == std::string::npos || told.find("cannot be saved") == std::string::npos)
+                ::_exit(14);
+            if (ReadFile(m_file) != damaged || AfxRegistryWasSetAside())
+                ::_exit(15);
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(m_file), damaged);
 }
 
 TEST_F(RegistryTest, ChangesOfAnotherProgramAreKept)
@@ -395,12 +504,17 @@ TEST_F(RegistryTest, DamagedFilesAreSetAsideAndReported)
         EXPECT_FALSE(reason.IsEmpty());
         EXPECT_EQ(ReadFile(static_cast<LPCTSTR>(aside)), text); // kept, not deleted
         EXPECT_FALSE(fs::exists(m_file));
-        EXPECT_NE(AfxRegistrySetAsideMessage().Find("damaged"), -1);
+        // The user is told once, naming the kept file.
+        ASSERT_EQ(Reports().size(), 1u);
+        EXPECT_NE(Reports()[0].find("damaged"), std::string::npos);
+        EXPECT_NE(Reports()[0].find(static_cast<LPCTSTR>(aside)), std::string::npos);
         // The program goes on with empty settings and can save again.
         key = Create("Software\\New");
         EXPECT_EQ(SetString(key, "V", "ok"), ERROR_SUCCESS);
         RegCloseKey(key);
         EXPECT_EQ(ReadFile(static_cast<LPCTSTR>(aside)), text);
+        EXPECT_EQ(Reports().size(), 1u);
+        Reports().clear();
     }
 }
 

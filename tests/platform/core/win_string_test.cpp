@@ -164,11 +164,15 @@ TEST(CString1252, Changes)
     EXPECT_EQ(s, "cba");
     s.SetAt(0, 'C');
     EXPECT_EQ(s, "Cba");
-    EXPECT_THROW(s.SetAt(3, 'x'), CInvalidArgException*);
-    try {
-        s.SetAt(-1, 'x');
-    } catch (CException* e) {
-        e->Delete();
+    for (int at : {3, -1}) {
+        bool thrown = false;
+        try {
+            s.SetAt(at, 'x');
+        } catch (CInvalidArgException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown) << at;
     }
 }
 

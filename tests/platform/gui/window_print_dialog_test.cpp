@@ -12,6 +12,24 @@ namespace {
 
 using PrintDialogTest = WindowTest;
 
+// The printer choice a dialog leaves belongs to its caller, who frees it.
+class CChoiceOwner {
+public:
+    CChoiceOwner(HGLOBAL& devMode, HGLOBAL& devNames) : m_devMode(devMode), m_devNames(devNames) {}
+    ~CChoiceOwner()
+    {
+        for (HGLOBAL h : {m_devMode, m_devNames})
+            if (h != nullptr)
+                ::GlobalFree(h);
+    }
+    CChoiceOwner(const CChoiceOwner&) = delete;
+    CChoiceOwner& operator=(const CChoiceOwner&) = delete;
+
+private:
+    HGLOBAL& m_devMode;
+    HGLOBAL& m_devNames;
+};
+
 int PdfIndex(CWnd* pDlg)
 {
     auto* pCombo = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_PD_PRINTER));
@@ -21,6 +39,7 @@ int PdfIndex(CWnd* pDlg)
 TEST_F(PrintDialogTest, PrintDialogGivesPrinterRangeAndCopies)
 {
     CPrintDialog dlg(FALSE, PD_ALLPAGES | PD_NOSELECTION);
+    const CChoiceOwner choice(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
     dlg.m_pd.nMinPage = 1;
     dlg.m_pd.nMaxPage = 4;
     bool refusedBadRange = false;
@@ -51,6 +70,7 @@ TEST_F(PrintDialogTest, PrintDialogGivesPrinterRangeAndCopies)
 TEST_F(PrintDialogTest, CancelledPrintDialogChangesNothing)
 {
     CPrintDialog dlg(FALSE);
+    const CChoiceOwner choice(dlg.m_pd.hDevMode, dlg.m_pd.hDevNames);
     AfxPushModalAnswer("Print", IDCANCEL);
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_EQ(dlg.m_pd.hDevNames, nullptr);
@@ -61,6 +81,7 @@ TEST_F(PrintDialogTest, CancelledPrintDialogChangesNothing)
 TEST_F(PrintDialogTest, PageSetupGivesOrientationMarginsAndPaper)
 {
     CPageSetupDialog dlg(PSD_INHUNDREDTHSOFMILLIMETERS);
+    const CChoiceOwner choice(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
     AfxPushModalAnswer("Page Setup", [](CWnd* pWnd) {
         static_cast<CComboBox*>(pWnd->GetDlgItem(IDC_PD_PRINTER))->SetCurSel(PdfIndex(pWnd));
         pWnd->CheckRadioButton(IDC_PSD_PORTRAIT, IDC_PSD_LANDSCAPE, IDC_PSD_LANDSCAPE);
