@@ -1,5 +1,7 @@
 #include "ui/drag_drop_helper.h"
 
+#include <cstring>
+
 CDragDropHelper::CDragDropHelper()
     : m_bRegistered(FALSE), m_target(this), m_bEnabled(TRUE), m_bDragArmed(FALSE), m_ptDragStart(0, 0),
       m_nFeedbackShown(DROPEFFECT_NONE), m_bCanDrop(FALSE), m_ptLastDragOver(0, 0)
@@ -29,8 +31,9 @@ void ReadDataObject(COleDataObject* object, CDragData& data)
     HGLOBAL memory = object != nullptr ? object->GetGlobalData(CF_TEXT) : nullptr;
     if (memory == nullptr)
         return;
-    const char* bytes = (const char*)::GlobalLock(memory);
-    data.SetText(bytes != nullptr ? bytes : "");
+    const char* bytes = static_cast<const char*>(::GlobalLock(memory));
+    // The text ends at its NUL or at the end of the block, whichever comes first.
+    data.SetText(bytes != nullptr ? CString(bytes, static_cast<int>(strnlen(bytes, ::GlobalSize(memory)))) : CString());
     ::GlobalUnlock(memory);
     ::GlobalFree(memory);
 }

@@ -60,7 +60,13 @@ void FromMime(const QMimeData* mime, COleDataObject& object)
     for (const QString& fmt : mime->formats()) {
         if (!fmt.startsWith("application/x-stirpex-format-"))
             continue;
-        CLIPFORMAT f = fmt.mid(29).toUInt();
+        // Only registered formats come through by number: another program
+        // naming a standard format (1 is the text) would pass bytes that
+        // readers trust, such as a text without its closing NUL.
+        bool number = false;
+        const uint f = fmt.mid(29).toUInt(&number, 10);
+        if (!number || f < 0xC000 || f > 0xFFFF)
+            continue;
         QByteArray b = mime->data(fmt);
         object.m_formats[f].assign(b.constData(), b.constData() + b.size());
     }
@@ -241,8 +247,10 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
     HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, it->second.size());
     if (h == nullptr)
         return nullptr;
-    std::memcpy(::GlobalLock(h), it->second.data(), it->second.size());
-    ::GlobalUnlock(h);
+    if (!it->second.empty()) {
+        std::memcpy(::GlobalLock(h), it->second.data(), it->second.size());
+        ::GlobalUnlock(h);
+    }
     return h;
 }
 

@@ -2,6 +2,11 @@
 // files and links.
 #include "window_test_support.h"
 
+#include "platform/gui/window_table_qt.h"
+
+#include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <cstring>
 
 namespace {
@@ -144,6 +149,65 @@ TEST_F(ClipboardShellTest, DropTargetsTakeTextAndRefuseOtherData)
     EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE), static_cast<DROPEFFECT>(DROPEFFECT_MOVE));
     EXPECT_EQ(text.DoDragDrop(DROPEFFECT_COPY), static_cast<DROPEFFECT>(DROPEFFECT_NONE)); // move not allowed
     AfxSetDragDropHook(nullptr);
+    target.Revoke();
+    wnd.DestroyWindow();
+}
+
+// What another program drops arrives as MIME data: a standard format named by
+// number (1 is the text) must not pose as the text, which readers take to end
+// in a NUL; the program's registered formats come through with their bytes,
+// empty ones too.
+class CFormatTarget : public COleDropTarget {
+public:
+    bool m_bText = false;
+    std::vector<int> m_sizes; // bytes of formats 0xC000 and 0xC001, -1 when absent
+    DROPEFFECT OnDragEnter(CWnd*, COleDataObject* pData, DWORD, CPoint) override
+    {
+        m_bText = pData->IsDataAvailable(CF_TEXT) != FALSE;
+        m_sizes.clear();
+        for (CLIPFORMAT f : {static_cast<CLIPFORMAT>(0xC000), static_cast<CLIPFORMAT>(0xC001)}) {
+            HGLOBAL h = pData->GetGlobalData(f);
+            m_sizes.push_back(h != nullptr ? static_cast<int>(::GlobalSize(h)) : -1);
+            if (h != nullptr)
+                ::GlobalFree(h);
+        }
+        return m_bText || m_sizes[0] >= 0 ? DROPEFFECT_COPY : DROPEFFECT_NONE;
+    }
+};
+
+TEST_F(ClipboardShellTest, DroppedDataCannotPoseAsTheText)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "drop", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    CFormatTarget target;
+    ASSERT_TRUE(target.Register(&wnd));
+    QWidget* client = AfxFindWindowRecord(wnd.GetSafeHwnd())->client;
+    const struct {
+        const char* format;
+        QByteArray bytes;
+        bool accepted;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"application/x-stirpex-format-1", QByteArray("no end", 6), false, {-1, -1}},
+        {"application/x-stirpex-format-0x1", QByteArray("x"), false, {-1, -1}},
+        {"application/x-stirpex-format-1x", QByteArray("x"), false, {-1, -1}},
+        {"application/x-stirpex-format-65536", QByteArray("x"), false, {-1, -1}},
+        {"application/x-stirpex-format-49152", QByteArray("\x01\x02", 2), true, {2, -1}},
+    };
+    for (const auto& c : cases) {
+        QMimeData mime;
+        mime.setData(c.format, c.bytes);
+        if (c.sizes[0] >= 0)
+            mime.setData("application/x-stirpex-format-49153", QByteArray());
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(client, &enter);
+        EXPECT_EQ(enter.isAccepted(), c.accepted) << c.format;
+        EXPECT_FALSE(target.m_bText) << c.format;
+        std::vector<int> expected = c.sizes;
+        if (c.accepted)
+            expected[1] = 0; // the empty registered format is there, with no bytes
+        EXPECT_EQ(target.m_sizes, expected) << c.format;
+    }
     target.Revoke();
     wnd.DestroyWindow();
 }
