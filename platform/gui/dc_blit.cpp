@@ -3,6 +3,8 @@
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -119,7 +121,20 @@ bool PatternOp(DcImpl* dc, const QRect& r, DWORD rop)
     }
 }
 
-QRect DeviceRect(DcImpl* dc, int x, int y, int w, int h) { return dc->LpToDpRect(x, y, x + w, y + h); }
+// The far edge of an origin and an extent, held inside int: a hostile picture
+// may name extents that would overflow.
+int FarEdge(int origin, int extent)
+{
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(origin) + extent, INT_MIN, INT_MAX));
+}
+
+// The distance between two device coordinates, held inside int.
+int Span(int from, int to)
+{
+    return static_cast<int>(std::min<long long>(std::llabs(static_cast<long long>(to) - from), INT_MAX));
+}
+
+QRect DeviceRect(DcImpl* dc, int x, int y, int w, int h) { return dc->LpToDpRect(x, y, FarEdge(x, w), FarEdge(y, h)); }
 
 } // namespace
 
@@ -141,11 +156,11 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DcImpl* src = DcOf(hsrc);
     if (!src || sw == 0 || sh == 0 || w == 0 || h == 0)
         return FALSE;
-    QPoint s0 = src->LpToDp(sx, sy), s1 = src->LpToDp(sx + sw, sy + sh);
+    QPoint s0 = src->LpToDp(sx, sy), s1 = src->LpToDp(FarEdge(sx, sw), FarEdge(sy, sh));
     QRect srcDev(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
-                 QSize(std::abs(s1.x() - s0.x()), std::abs(s1.y() - s0.y())));
+                 QSize(Span(s0.x(), s1.x()), Span(s0.y(), s1.y())));
     bool flipX = (s1.x() < s0.x()), flipY = (s1.y() < s0.y());
-    QPointF d0 = dst->LpToDpF(x, y), d1 = dst->LpToDpF(x + w, y + h);
+    QPointF d0 = dst->LpToDpF(x, y), d1 = dst->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
     d0 = QPointF(std::round(d0.x()), std::round(d0.y()));
     d1 = QPointF(std::round(d1.x()), std::round(d1.y()));
     QImage img = SourcePixels(src, srcDev, dst);
@@ -188,7 +203,8 @@ BOOL MaskBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, HBI
     if (!mask)
         return BitBlt(hdst, x, y, w, h, hsrc, sx, sy, SRCCOPY);
     QImage m = MaskImage(mask, mx, my, w, h);
-    QImage s = SourcePixels(src, src->LpToDpRect(sx, sy, sx + w, sy + h), dst).convertToFormat(QImage::Format_ARGB32);
+    QImage s = SourcePixels(src, src->LpToDpRect(sx, sy, FarEdge(sx, w), FarEdge(sy, h)), dst)
+                   .convertToFormat(QImage::Format_ARGB32);
     if (m.isNull() || s.isNull())
         return FALSE;
     for (int yy = 0; yy < std::min(s.height(), m.height()); ++yy) {
@@ -211,7 +227,8 @@ BOOL PlgBlt(HDC hdst, const POINT* pts, HDC hsrc, int sx, int sy, int w, int h, 
     DcImpl* src = DcOf(hsrc);
     if (!dst || !src || !pts || w <= 0 || h <= 0)
         return FALSE;
-    QImage s = SourcePixels(src, src->LpToDpRect(sx, sy, sx + w, sy + h), dst).convertToFormat(QImage::Format_ARGB32);
+    QImage s = SourcePixels(src, src->LpToDpRect(sx, sy, FarEdge(sx, w), FarEdge(sy, h)), dst)
+                   .convertToFormat(QImage::Format_ARGB32);
     if (s.isNull())
         return FALSE;
     if (mask) {
@@ -246,7 +263,7 @@ BOOL AlphaBlend(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     DcImpl* src = DcOf(hsrc);
     if (!dst || !src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || bf.BlendOp != AC_SRC_OVER)
         return FALSE;
-    QRect srcDev = src->LpToDpRect(sx, sy, sx + sw, sy + sh);
+    QRect srcDev = src->LpToDpRect(sx, sy, FarEdge(sx, sw), FarEdge(sy, sh));
     QImage img;
     Bitmap* sb = src->kind == DcKind::Memory ? BitmapOf(src->st.bitmap) : nullptr;
     if ((bf.AlphaFormat & AC_SRC_ALPHA) && sb && sb->dib && sb->bih.biBitCount == 32) {
@@ -280,8 +297,8 @@ BOOL TransparentBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int 
     DcImpl* src = DcOf(hsrc);
     if (!dst || !src || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return FALSE;
-    QImage img =
-        SourcePixels(src, src->LpToDpRect(sx, sy, sx + sw, sy + sh), dst).convertToFormat(QImage::Format_ARGB32);
+    QImage img = SourcePixels(src, src->LpToDpRect(sx, sy, FarEdge(sx, sw), FarEdge(sy, sh)), dst)
+                     .convertToFormat(QImage::Format_ARGB32);
     if (img.isNull())
         return FALSE;
     QRgb key = ToQRgb(transparent) | 0xFF000000u;
@@ -305,6 +322,30 @@ namespace {
 // surface's format in one pass straight from its bits, without the copies
 // of the general path: pictures of millions of pixels are drawn again on
 // every page. The rows drawn, or -1 when the picture is not of that kind.
+// The part of a DIB's source rectangle (a negative extent reaching left or up)
+// that lies inside the picture, in rows from its top; `fromBottom`: the
+// rectangle counts rows from the bottom, as for bottom-up pictures. Computed
+// wide so that hostile values cannot overflow.
+QRect ClipSource(int sx, int sy, int sw, int sh, int width, int height, bool fromBottom)
+{
+    long long left = std::min<long long>(sx, static_cast<long long>(sx) + sw);
+    long long top = std::min<long long>(sy, static_cast<long long>(sy) + sh);
+    long long right = left + std::llabs(sw), bottom = top + std::llabs(sh);
+    if (fromBottom) {
+        const long long flippedTop = height - bottom;
+        bottom = height - top;
+        top = flippedTop;
+    }
+    left = std::clamp<long long>(left, 0, width);
+    right = std::clamp<long long>(right, 0, width);
+    top = std::clamp<long long>(top, 0, height);
+    bottom = std::clamp<long long>(bottom, 0, height);
+    if (right <= left || bottom <= top)
+        return QRect();
+    return QRect(static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                 static_cast<int>(bottom - top));
+}
+
 int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, int sh,
                      const BITMAPINFOHEADER& header, const void* bits, size_t bitsSize, DWORD rop)
 {
@@ -318,11 +359,11 @@ int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int
     const QImage picture(static_cast<const uchar*>(bits), header.biWidth, rows, rowBytes, QImage::Format_BGR888);
     // the source rectangle in rows of memory (counted from the bottom row of
     // a bottom-up picture, as the caller counts them)
-    QRect source = QRect(sx, sy, sw, sh).intersected(QRect(0, 0, header.biWidth, rows));
+    QRect source = ClipSource(sx, sy, sw, sh, header.biWidth, rows, false);
     QPainter* painter = dc->Begin();
     if (source.isEmpty() || painter == nullptr)
         return 0;
-    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(x + w, y + h);
+    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
     QRectF target =
         QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
             .normalized();
@@ -356,16 +397,13 @@ int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, 
     std::memcpy(tmp->bits, bits, std::min(bitsSize, tmp->bitsSize));
     QImage img = tmp->ToImage();
     // source rectangle in DIB coordinates (origin at the top-left of the image)
-    QRect srcRect(std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh));
-    if (!tmp->topDown) // bottom-up DIBs count source rows from the bottom
-        srcRect.moveTop(img.height() - (srcRect.top() + srcRect.height()));
-    srcRect = srcRect.intersected(img.rect());
+    const QRect srcRect = ClipSource(sx, sy, sw, sh, img.width(), img.height(), !tmp->topDown);
     if (srcRect.isEmpty())
         return 0;
     QImage part = img.copy(srcRect);
     if ((sw < 0) != (w < 0) || (sh < 0) != (h < 0))
         part = part.mirrored((sw < 0) != (w < 0), (sh < 0) != (h < 0));
-    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(x + w, y + h);
+    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
     QRectF target =
         QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
             .normalized();

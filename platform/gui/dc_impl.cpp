@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <unordered_set>
 
@@ -72,10 +73,21 @@ QTransform DcImpl::LogicalToDevice() const
 
 QPointF DcImpl::LpToDpF(double x, double y) const { return LogicalToDevice().map(QPointF(x, y)); }
 
+namespace {
+// A device coordinate rounded and held inside int (NaN as 0): hostile
+// logical coordinates and scales must not overflow the conversion.
+int DeviceCoordinate(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+}
+} // namespace
+
 QPoint DcImpl::LpToDp(int x, int y) const
 {
     QPointF p = LpToDpF(x, y);
-    return QPoint(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+    return QPoint(DeviceCoordinate(p.x()), DeviceCoordinate(p.y()));
 }
 
 QRect DcImpl::LpToDpRect(int l, int t, int r, int b) const
@@ -84,7 +96,8 @@ QRect DcImpl::LpToDpRect(int l, int t, int r, int b) const
     QPoint c = LpToDp(r, b);
     int left = std::min(a.x(), c.x()), right = std::max(a.x(), c.x());
     int top = std::min(a.y(), c.y()), bottom = std::max(a.y(), c.y());
-    return QRect(left, top, right - left, bottom - top);
+    return QRect(left, top, static_cast<int>(std::min<long long>(static_cast<long long>(right) - left, INT_MAX)),
+                 static_cast<int>(std::min<long long>(static_cast<long long>(bottom) - top, INT_MAX)));
 }
 
 QPointF DcImpl::DpToLpF(double x, double y) const

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -637,4 +638,112 @@ TEST(DrawText, EscapementTurnsTheText)
     EXPECT_LE(ink.bottom, 111);
     c.dc.SelectStockObject(SYSTEM_FONT);
     DeleteObject(font);
+}
+
+namespace {
+// A bottom-up 4 x 4 picture, all red, of 24 bits (drawn by the fast path) or
+// 32 bits (drawn by the general one).
+struct RedPicture {
+    BITMAPINFO info{};
+    std::vector<BYTE> bits;
+    explicit RedPicture(WORD bitCount)
+    {
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 4;
+        info.bmiHeader.biHeight = 4;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = bitCount;
+        const int pixelBytes = bitCount / 8;
+        bits.assign(static_cast<size_t>(DibRowBytes(4, bitCount)) * 4, 0);
+        for (int row = 0; row < 4; ++row)
+            for (int x = 0; x < 4; ++x)
+                bits[static_cast<size_t>(row * DibRowBytes(4, bitCount) + x * pixelBytes + 2)] = 255;
+    }
+};
+} // namespace
+
+TEST(DrawBlits, ExtremeCoordinatesNeitherOverflowNorDrawAstray)
+{
+    // Pictures from files may name any coordinates: far edges past INT_MAX and
+    // device coordinates beyond int must be held, not wrapped round.
+    struct Case {
+        const char* what;
+        std::function<void(CDC& dc, CDC& src)> draw;
+        CRect red; // where red lands on the 40 x 40 canvas (empty: nowhere)
+    };
+    const RedPicture plain(24), general(32);
+    auto dib = [](CDC& dc, const RedPicture& pic, int x, int y, int w, int h, int sx, int sy, int sw, int sh) {
+        StretchDIBits(dc.GetSafeHdc(), x, y, w, h, sx, sy, sw, sh, pic.bits.data(), &pic.info, DIB_RGB_COLORS, SRCCOPY);
+    };
+    const CRect nowhere(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    const Case cases[] = {
+        {"StretchBlt in range", [](CDC& dc, CDC& src) { dc.StretchBlt(0, 0, 20, 20, &src, 0, 0, 5, 5, SRCCOPY); },
+         CRect(0, 0, 20, 20)},
+        {"StretchBlt target past INT_MAX",
+         [](CDC& dc, CDC& src) { dc.StretchBlt(INT_MAX - 5, 0, 10, 10, &src, 0, 0, 5, 5, SRCCOPY); }, nowhere},
+        {"StretchBlt target past INT_MIN",
+         [](CDC& dc, CDC& src) { dc.StretchBlt(INT_MIN + 5, 0, -10, 10, &src, 0, 0, 5, 5, SRCCOPY); }, nowhere},
+        {"StretchBlt source past INT_MAX",
+         [](CDC& dc, CDC& src) { dc.StretchBlt(0, 0, 10, 10, &src, INT_MAX - 2, 0, 10, 10, SRCCOPY); }, nowhere},
+        {"StretchBlt source of INT_MIN extent",
+         [](CDC& dc, CDC& src) { dc.StretchBlt(0, 0, 10, 10, &src, INT_MIN + 2, 0, INT_MIN, 10, SRCCOPY); }, nowhere},
+        {"fast DIB in range", [&](CDC& dc, CDC&) { dib(dc, plain, 0, 0, 8, 8, 0, 0, 4, 4); }, CRect(0, 0, 8, 8)},
+        {"fast DIB source past INT_MAX", [&](CDC& dc, CDC&) { dib(dc, plain, 0, 0, 8, 8, INT_MAX - 1, 0, 4, 4); },
+         nowhere},
+        {"fast DIB target past INT_MAX", [&](CDC& dc, CDC&) { dib(dc, plain, INT_MAX - 5, 0, 10, 8, 0, 0, 4, 4); },
+         nowhere},
+        {"general DIB in range", [&](CDC& dc, CDC&) { dib(dc, general, 0, 0, 8, 8, 0, 0, 4, 4); }, CRect(0, 0, 8, 8)},
+        {"general DIB source rows past INT_MAX",
+         [&](CDC& dc, CDC&) { dib(dc, general, 0, 0, 8, 8, 0, INT_MAX - 1, 4, 4); }, nowhere},
+        {"general DIB source of INT_MIN extent",
+         [&](CDC& dc, CDC&) { dib(dc, general, 0, 0, 8, 8, INT_MIN + 2, 0, INT_MIN, 4); }, nowhere},
+        {"general DIB target past INT_MAX", [&](CDC& dc, CDC&) { dib(dc, general, 0, INT_MAX - 5, 8, 10, 0, 0, 4, 4); },
+         nowhere},
+        {"device coordinates beyond int",
+         [](CDC& dc, CDC&) {
+             // 3,000,000 logical units are 3e9 pixels: held at INT_MAX, the
+             // rectangle still covers the canvas
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(1, 1);
+             dc.SetViewportExt(1000, 1000);
+             CBrush red(RGB(255, 0, 0));
+             CRect r(0, 0, 1, 3000000);
+             dc.FillRect(&r, &red);
+             dc.SetMapMode(MM_TEXT);
+         },
+         CRect(0, 0, 40, 40)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas src(10, 10);
+        CBrush red(RGB(255, 0, 0));
+        CRect all(0, 0, 10, 10);
+        src.dc.FillRect(&all, &red);
+        Canvas dst(40, 40);
+        c.draw(dst.dc, src.dc);
+        EXPECT_EQ(dst.BoundsOf(RGB(255, 0, 0)), c.red);
+    }
+}
+
+TEST(DrawShapes, DeviceCoordinatesBeyondIntAreHeldAtItsEnds)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1, 1);
+    dc.SetViewportExt(1000, -1000); // a thousand pixels a unit, y upwards
+    const struct {
+        POINT logical, device;
+    } cases[] = {
+        {{2, 3}, {2000, -3000}},
+        {{3000000, -3000000}, {INT_MAX, INT_MAX}},
+        {{-3000000, 3000000}, {INT_MIN, INT_MIN}},
+        {{INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}},
+    };
+    for (const auto& c : cases) {
+        POINT p = c.logical;
+        ASSERT_TRUE(::LPtoDP(dc.GetSafeHdc(), &p, 1));
+        EXPECT_EQ(p.x, c.device.x) << c.logical.x << "," << c.logical.y;
+        EXPECT_EQ(p.y, c.device.y) << c.logical.x << "," << c.logical.y;
+    }
 }
