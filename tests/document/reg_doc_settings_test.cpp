@@ -3,6 +3,10 @@
 #include "foundation/string_array_codec.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
+#include "foundation/registry_key.h"
+#include "ui/recently_used_items.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -74,3 +78,203 @@ TEST(RegDocSettings, RegistersKeepTheirCurrentIndexInTheDatabaseSettings)
 }
 
 } // namespace
+
+namespace {
+
+// A database name of its own per test run, so that runs never share settings.
+CString ScratchDatabasePath(const char* pszName)
+{
+    CString strPath;
+    strPath.Format("/data/%s-%d.GZK", pszName, int(getpid()));
+    return strPath;
+}
+
+void FillEverySetting(CRegDocSettings& settings)
+{
+    settings.SetIndexName(0, "s-c-all-byname");
+    settings.SetIndexName(1, "");
+    settings.SetDataView(1, 0xFFFFFFFFu);
+    settings.SetFormName(1, 0, "Pedigree, 5 generations");
+    settings.m_formSavedAsNames.Add("");
+    settings.m_formSavedAsNames.Add("saved,as");
+    settings.SetExportData(0, "a2,1,1,xy");
+    settings.SetImportTextData(1, "\xe9t\xe9");
+    settings.m_textFormPrintData.Add("plain");
+    settings.SetZoom(1, 0);
+    settings.SetDocViewOption(1, "grid", 4294967295u);
+    settings.SetIndexPosition(1, "", 0);
+    settings.SetIndexPosition(0, "s-c-all-byname", 99999);
+    settings.SetIndexPosition(1, "byreg", CRegDocSettings::NO_POSITION);
+    settings.GetRecentItemsList(1).Add("second list");
+    settings.m_textFormPrintLists.push_back(std::make_unique<CRecentlyUsedItems>());
+    settings.m_textFormPrintLists[0]->Add("text print");
+    settings.m_nInconsistencyChecks = 0x80000001u;
+    settings.SetSimilaritySearchData(0, "first");
+    settings.SetSimilaritySearchData(15, "last");
+    settings.m_miscSettings.SetAt("empty", "");
+    settings.m_miscSettings.SetAt("Note", "a,b\\c");
+}
+
+void ExpectListsEqual(const std::vector<std::unique_ptr<CRecentlyUsedItems>>& actual,
+                      const std::vector<std::unique_ptr<CRecentlyUsedItems>>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t i = 0; i < actual.size(); ++i)
+        EXPECT_EQ(actual[i]->SaveToText(), expected[i]->SaveToText()) << i;
+}
+
+void ExpectStringsEqual(const CStringArray& actual, const CStringArray& expected)
+{
+    EXPECT_EQ(EncodeStringArray(actual), EncodeStringArray(expected));
+}
+
+} // namespace
+
+TEST(RegDocSettings, EverySettingComesBackFromTheRegistryAsWritten)
+{
+    const CString strPath = ScratchDatabasePath("EverySetting");
+    CRegDocSettings written;
+    FillEverySetting(written);
+    ASSERT_TRUE(written.TransferWithRegistry(strPath, FALSE));
+
+    CRegDocSettings read;
+    read.SetIndexName(3, "left over");
+    read.m_miscSettings.SetAt("left", "over");
+    ASSERT_TRUE(read.TransferWithRegistry(strPath, TRUE));
+    ExpectStringsEqual(read.m_indexNames, written.m_indexNames);
+    ASSERT_EQ(read.m_dataViews.GetSize(), 2);
+    EXPECT_EQ(read.m_dataViews[1], 0xFFFFFFFFu);
+    ExpectStringsEqual(read.m_formNames, written.m_formNames);
+    ExpectStringsEqual(read.m_formSavedAsNames, written.m_formSavedAsNames);
+    ExpectStringsEqual(read.m_exportData, written.m_exportData);
+    ExpectStringsEqual(read.m_textFormPrintData, written.m_textFormPrintData);
+    ExpectStringsEqual(read.m_importTextData, written.m_importTextData);
+    EXPECT_EQ(read.GetZoom(0), 18u);
+    EXPECT_EQ(read.GetZoom(1), 0u);
+    EXPECT_EQ(read.GetViewOption(1, "grid", 0), 4294967295u);
+    EXPECT_TRUE(read.m_indexPositions == written.m_indexPositions);
+    EXPECT_EQ(read.GetIndexPosition(0, "s-c-all-byname"), 99999);
+    EXPECT_EQ(read.GetIndexPosition(1, ""), 0);
+    ExpectListsEqual(read.m_formPrintLists, written.m_formPrintLists);
+    ExpectListsEqual(read.m_textFormPrintLists, written.m_textFormPrintLists);
+    EXPECT_EQ(read.m_nInconsistencyChecks, 0x80000001u);
+    for (int i = 0; i < CRegDocSettings::SIMILARITY_SEARCH_SLOTS; ++i)
+        EXPECT_EQ(read.GetSimilaritySearchData(i), written.GetSimilaritySearchData(i)) << i;
+    EXPECT_TRUE(read.m_miscSettings == written.m_miscSettings);
+}
+
+TEST(RegDocSettings, DatabasesOfOneFileNameShareTheirKey)
+{
+    struct Case {
+        const char* pszPath;
+        const char* pszKey;
+    };
+    const Case cases[] = {
+        {"C:\\Data\\Dogs.gzk", "DocSettings\\dogs.gzk"},
+        {"D:\\Backup\\DOGS.GZK", "DocSettings\\dogs.gzk"},
+        {"/home/breeder/Dogs.gzk", "DocSettings\\dogs.gzk"},
+        {"Dogs.gzk", "DocSettings\\dogs.gzk"},
+        {"C:Dogs.gzk", "DocSettings\\dogs.gzk"},
+        {"", ""},
+        {"/home/breeder/", ""},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(CRegDocSettings::GetRegistryKeyName(test.pszPath), test.pszKey) << test.pszPath;
+
+    const CString strPath = ScratchDatabasePath("Shared");
+    CRegDocSettings written;
+    written.SetIndexName(1, "byname");
+    ASSERT_TRUE(written.TransferWithRegistry("/one/folder/" + strPath.Mid(6), FALSE));
+    CRegDocSettings read;
+    ASSERT_TRUE(read.TransferWithRegistry("/other/" + strPath.Mid(6).MakeLower(), TRUE));
+    EXPECT_EQ(read.GetIndexName(1), "byname");
+}
+
+TEST(RegDocSettings, AnUntitledDatabaseNeitherReadsNorWrites)
+{
+    CRegDocSettings settings;
+    settings.SetIndexName(0, "kept");
+    EXPECT_TRUE(settings.TransferWithRegistry("", TRUE));
+    EXPECT_EQ(settings.GetIndexName(0), "kept");
+    EXPECT_TRUE(settings.TransferWithRegistry("", FALSE));
+}
+
+TEST(RegDocSettings, OldZoomCodesAreRenumberedAndBadValuesLoadEmpty)
+{
+    const CString strPath = ScratchDatabasePath("OldZooms");
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open(CRegDocSettings::GetRegistryKeyName(strPath)));
+    key.WriteDWord("Schema", 0);
+    key.WriteString("Zooms", "5,2,11,13,0,14");
+    CStringArray three;
+    three.Add("a");
+    three.Add("b");
+    three.Add("c");
+    key.WriteString("MiscSettings", EncodeStringArray(three));
+    CStringArray positions;
+    positions.Add("1_");
+    positions.Add("12");
+    positions.Add("0_x");
+    positions.Add("not a number");
+    key.WriteString("IndexPositions", EncodeStringArray(positions));
+    key.WriteString("Indexes", "not compact");
+    key.WriteString("MRUDocFormPrint_0", CRecentlyUsedItems().SaveToText());
+    key.WriteString("MRUDocFormPrint_1", "broken");
+    key.WriteString("MRUDocFormPrint_2", CRecentlyUsedItems().SaveToText());
+    key.Close();
+
+    CRegDocSettings read;
+    ASSERT_TRUE(read.TransferWithRegistry(strPath, TRUE));
+    ASSERT_EQ(read.m_zooms.GetSize(), 5);
+    const DWORD expected[] = {5, 18, 20, 0, 18};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(read.m_zooms[i], expected[i]) << i;
+    EXPECT_EQ(read.m_miscSettings.GetCount(), 0);
+    EXPECT_EQ(read.GetIndexPosition(1, ""), 12);
+    EXPECT_EQ(read.GetIndexPosition(0, "x"), CRegDocSettings::NO_POSITION);
+    EXPECT_EQ(read.m_indexNames.GetSize(), 0);
+    EXPECT_EQ(read.m_formPrintLists.size(), 1u);
+
+    // Written again, the codes are this build's and load unchanged.
+    ASSERT_TRUE(read.TransferWithRegistry(strPath, FALSE));
+    CRegDocSettings again;
+    ASSERT_TRUE(again.TransferWithRegistry(strPath, TRUE));
+    EXPECT_EQ(again.GetZoom(1), 18u);
+    EXPECT_EQ(again.GetZoom(2), 20u);
+}
+
+TEST(RegDocSettings, SettersGrowTheirListsAndKeepTheirBounds)
+{
+    CRegDocSettings settings;
+    EXPECT_EQ(settings.GetZoom(0), 20u);
+    settings.SetZoom(1, 7);
+    EXPECT_EQ(settings.GetZoom(0), 18u);
+    EXPECT_EQ(settings.GetZoom(1), 7u);
+
+    settings.m_viewOptions.Add(Options({"a.3", "b.1"}));
+    settings.SetDocViewOption(0, "a", 5);
+    settings.SetDocViewOption(0, "c", 2);
+    EXPECT_EQ(settings.m_viewOptions[0], Options({"a.5", "b.1", "c.2"}));
+    settings.SetDocViewOption(2, "A", 1);
+    EXPECT_EQ(settings.m_viewOptions[1], "");
+    EXPECT_EQ(settings.m_viewOptions[2], Options({"A.1"}));
+
+    settings.SetSimilaritySearchData(16, "never");
+    settings.SetSimilaritySearchData(-1, "never");
+    EXPECT_EQ(settings.GetSimilaritySearchData(16), "");
+    EXPECT_EQ(settings.GetExportData(4), "");
+    EXPECT_EQ(settings.GetIndexPosition(1, "unseen"), CRegDocSettings::NO_POSITION);
+
+    CRecentlyUsedItems list;
+    list.m_nMode = 1;
+    list.m_nMax = 4;
+    list.Add("/one");
+    settings.SetRecentItemsList(2, list);
+    ASSERT_EQ(settings.m_formPrintLists.size(), 3u);
+    EXPECT_EQ(settings.GetRecentItemsList(2).SaveToText(), list.SaveToText());
+
+    settings.Reset();
+    EXPECT_EQ(settings.GetZoom(0), 20u);
+    EXPECT_TRUE(settings.m_formPrintLists.empty());
+    EXPECT_EQ(settings.m_viewOptions.GetSize(), 0);
+}
