@@ -29,10 +29,7 @@ constexpr DWORD OLD_ZOOM_CODES[] = {0, 1, 5, 6, 8, 10, 12, 14, 15, 16, 17, 18, 1
 constexpr DWORD ZOOM_CODE_ADDED = 18;
 constexpr DWORD SETTINGS_SCHEMA = 1;
 
-DWORD RenumberOldZoom(DWORD nOld)
-{
-    return nOld < std::size(OLD_ZOOM_CODES) ? OLD_ZOOM_CODES[nOld] : ZOOM_CODE_ADDED;
-}
+DWORD RenumberOldZoom(DWORD nOld) { return nOld < std::size(OLD_ZOOM_CODES) ? OLD_ZOOM_CODES[nOld] : ZOOM_CODE_ADDED; }
 
 DWORD GetNumber(const CDWordArray& numbers, int nRegister, DWORD nMissing)
 {

@@ -1,9 +1,9 @@
 #include "document/kn_doc.h"
 #include "document/reg_doc_settings.h"
+#include "foundation/registry_key.h"
 #include "foundation/string_array_codec.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
-#include "foundation/registry_key.h"
 #include "ui/recently_used_items.h"
 
 #include <unistd.h>
