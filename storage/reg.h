@@ -205,7 +205,7 @@ public:
     CString GetFieldLabel(EField nField) const { return GetFieldSpecLine(nField, "(@,0)"); }
     CString GetFieldShortLabel(EField nField) const { return GetFieldSpecLine(nField, "(@,1)"); }
     CString GetFieldColumnHeading(EField nField) const { return GetFieldSpecLine(nField, "(@,2)"); }
-    // The default column width; 0 when the spec holds no number there.
+    // The default column width; 0 when the field's width line holds no number.
     int GetFieldWidth(EField nField) const;
     // The short labels joined by ", " and " and ", then " field" or " fields".
     CString JoinFieldLabels(const CFieldArray& fields) const;
