@@ -153,7 +153,9 @@ CString CEntMatchData::GetDescription(CReg* pRegister, LPCTSTR pszEmptyText, BOO
         return pszEmptyText != nullptr ? CString(pszEmptyText) : CString();
     if (bRecogniseSimpleSearch && pRegister != nullptr) {
         CString strSimple;
-        if (DescribeSimpleSearch(pRegister->m_simpleSearchPairs, strSimple))
+        CDWordArray pairs;
+        pRegister->GetSimpleSearchFields(pairs);
+        if (DescribeSimpleSearch(pairs, strSimple))
             return strSimple;
     }
     const CFieldMatchData* pFirst = m_conditions[0];

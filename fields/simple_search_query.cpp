@@ -1,5 +1,7 @@
 #include "fields/simple_search_query.h"
 
+#include "fields/ent_match_data.h"
+#include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 
 namespace {
@@ -50,4 +52,23 @@ BOOL ParseSimpleSearchQuery(LPCTSTR pszQuery, CStringArray& terms, CDWordArray& 
     }
     AddTerm(strTerm, terms, modes);
     return terms.GetSize() > 0 ? TRUE : FALSE;
+}
+
+void BuildSimpleSearchCondition(const CStringArray& terms, const CDWordArray& modes, const CDWordArray& pairs,
+                                CEntMatchData& condition)
+{
+    condition.RemoveAll();
+    condition.m_bRelaxed = TRUE;
+    for (INT_PTR t = 0; t < terms.GetSize(); ++t) {
+        const int nFlags = t < modes.GetSize() ? int(modes[t]) : TEXT_MATCH_CONTAINS | TEXT_MATCH_IGNORE_CASE;
+        for (INT_PTR j = 0; j < pairs.GetSize(); ++j) {
+            const EField nFirst = static_cast<EField>(pairs[j] >> 16);
+            const EField nSecond = static_cast<EField>(pairs[j] & 0xFFFF);
+            CTextFieldMatchData text(nSecond != field_none ? nSecond : nFirst, MATCH_MODE_VALUE, nFlags, terms[t]);
+            if (nSecond != field_none)
+                condition.m_conditions.Add(new CRefFieldMatchData(nFirst, MATCH_MODE_VALUE, &text));
+            else
+                condition.m_conditions.Add(static_cast<CFieldMatchData*>(text.Clone()));
+        }
+    }
 }

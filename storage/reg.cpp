@@ -176,7 +176,7 @@ void CReg::Clear()
     m_popupIndexNames.RemoveAll();
     m_pFieldOrder->RemoveAll();
     m_pDefaultSortOrder->RemoveAll();
-    m_strSimpleSearchFields.Empty();
+    m_simpleSearchFields.RemoveAll();
     m_strSimpleSearchQuery.Empty();
     m_map.Reset(TRUE);
     EmptyRecordLists();
@@ -490,7 +490,7 @@ void CReg::StoreNamedSettings()
 {
     SetSetting(kTypicalColumnsSetting, m_typicalColumns.GetSize() > 0 ? m_typicalColumns.ToString() : CString());
     SetSetting(kPopupColumnsSetting, m_popupColumns.GetSize() > 0 ? m_popupColumns.ToString() : CString());
-    SetSetting(kSimpleSearchFieldsSetting, m_strSimpleSearchFields);
+    SetSetting(kSimpleSearchFieldsSetting, SimpleSearchFieldsToText(m_simpleSearchFields));
     SetSetting(kSimpleSearchQuerySetting, m_strSimpleSearchQuery);
 }
 
@@ -499,7 +499,7 @@ void CReg::ApplyNamedSettings()
     m_textFieldSettings.clear();
     m_typicalColumns.FromString(GetSetting(kTypicalColumnsSetting));
     m_popupColumns.FromString(GetSetting(kPopupColumnsSetting));
-    m_strSimpleSearchFields = GetSetting(kSimpleSearchFieldsSetting);
+    SimpleSearchFieldsFromText(GetSetting(kSimpleSearchFieldsSetting), m_simpleSearchFields);
     m_strSimpleSearchQuery = GetSetting(kSimpleSearchQuerySetting);
 }
 

@@ -358,6 +358,36 @@ public:
     void SetCurrentIndexName(LPCTSTR pszName);
     // Replaces the simple-search query; the document is marked modified when it changed.
     void SetSimpleSearchQuery(LPCTSTR pszQuery);
+
+    // ---- the simple search's field pairs and search results' columns (reg_search.cpp)
+    // The text fields the simple search may look in: the dictionary's text fields less
+    // the hidden ones and the administrative fields (created, updated, history).
+    void GetSimpleSearchTextFields(CFieldArray& fields) const;
+    // The link fields through which it may look into the linked records: every link
+    // field that is not hidden.
+    void GetSimpleSearchRefFields(CFieldArray& fields) const;
+    // The register that a link field of this register points to; null when none.
+    CReg* GetLinkedRegister(EField nLinkField) const;
+    // Keeps, in order and each once, the pairs that name a searchable text field, or a
+    // usable link field with a searchable text field of the linked register.
+    void CleanSimpleSearchFields(CDWordArray& pairs) const;
+    // The pairs searched: the configured ones cleaned, else the record type's defaults
+    // cleaned.
+    void GetSimpleSearchFields(CDWordArray& pairs) const;
+    // Replaces the configured pairs; TRUE (and the document marked modified) when they
+    // changed.
+    BOOL SetSimpleSearchFields(const CDWordArray& pairs);
+    // The pairs' text form among the named settings: the compact string list of their
+    // decimal values. A text that does not read gives the empty list (FALSE).
+    static CString SimpleSearchFieldsToText(const CDWordArray& pairs);
+    static BOOL SimpleSearchFieldsFromText(const char* pszText, CDWordArray& pairs);
+    // "Name", or "Owner: Surname" for a pair through a link.
+    CString GetSimpleSearchPairName(DWORD nPair) const;
+    // The display columns of search results: a column for each sort key, for each
+    // condition that can match varying values, then the register's typical columns, each
+    // once and only columns of fields the record type has.
+    void BuildSearchColumns(const CEntCompareData& order, const CEntMatchData& condition,
+                            CRegIndexColItemArray& columns) const;
     // Offers a command to a record: not to the record 0x100000, to a number not in use,
     // while the register's change is open or while the document runs a batch of record
     // changes. TRUE when the record handled it.
@@ -396,10 +426,10 @@ public:
     CRegTransientState* GetTransientState() const { return m_pTransientState; }
     CRegIndexColItemArray m_typicalColumns;
     CRegIndexColItemArray m_popupColumns;
-    CString m_strSimpleSearchFields;
-    // The effective simple-search field pairs (first field id in the high 16 bits, the
-    // linked register's field id in the low ones), set by the simple search.
-    CDWordArray m_simpleSearchPairs;
+    // The simple search's configured field pairs (first field id in the high 16 bits, the
+    // linked register's field id in the low ones, 0 for a field of this register); empty
+    // when the record type's defaults apply.
+    CDWordArray m_simpleSearchFields;
     CString m_strSimpleSearchQuery;
 
     // The sort key the record type gives a field of this register (dynamic: links by

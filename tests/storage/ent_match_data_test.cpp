@@ -100,9 +100,9 @@ TEST(EntCompareData, EmptyFieldsSortLastInBothDirections)
 TEST(EntMatchData, SimpleSearchShapeIsDescribedByItsTerms)
 {
     CTestRegister t;
-    t.reg.m_simpleSearchPairs.Add(DWORD(a_str_name) << 16);
-    t.reg.m_simpleSearchPairs.Add(DWORD(g_str_u1) << 16);
-    t.reg.m_simpleSearchPairs.Add((DWORD(a_refanimal_father) << 16) | a_str_name);
+    t.reg.m_simpleSearchFields.Add(DWORD(a_str_name) << 16);
+    t.reg.m_simpleSearchFields.Add(DWORD(g_str_u1) << 16);
+    t.reg.m_simpleSearchFields.Add((DWORD(a_refanimal_father) << 16) | a_str_name);
     CEntMatchData search;
     search.m_bRelaxed = TRUE;
     const struct {

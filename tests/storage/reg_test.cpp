@@ -3,6 +3,7 @@
 #include "fields/saved_search.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_settings.h"
+#include "foundation/int_array_utils.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/cluster.h"
@@ -107,6 +108,9 @@ public:
         t.reg.m_typicalColumns.Add(CRegIndexColItem(a_str_name));
         t.reg.m_typicalColumns.Add(CRegIndexColItem(g_int_u1));
         t.reg.m_strSimpleSearchQuery = "Blue";
+        t.reg.m_simpleSearchFields.Add(DWORD(g_str_u1) << 16);
+        t.reg.m_simpleSearchFields.Add((DWORD(a_refanimal_father) << 16) | a_str_name);
+        t.reg.m_simpleSearchFields.Add(0xFFFFFFFF);
         static_cast<CTestCollection*>(t.reg.GetCollection(0))->texts.Add("Export layout one");
         static_cast<CTestCollection*>(t.reg.GetCollection(3))->texts.Add("Import layout");
     }
@@ -162,6 +166,7 @@ TEST(Register, HundredThousandRecordsRoundTripByteForByte)
     EXPECT_EQ(reg.GetFieldSpecLine(g_str_u1, 0), "My notes");
     EXPECT_TRUE(reg.m_typicalColumns == a.t.reg.m_typicalColumns);
     EXPECT_EQ(reg.m_strSimpleSearchQuery, "Blue");
+    EXPECT_TRUE(reg.m_simpleSearchFields == a.t.reg.m_simpleSearchFields);
     EXPECT_EQ(static_cast<CTestCollection*>(reg.GetCollection(3))->texts[0], "Import layout");
     EXPECT_EQ(reg.GetFieldTokenStore(a_str_name)->GetCount(), a.t.reg.GetFieldTokenStore(a_str_name)->GetCount());
     for (DWORD n : {0u, 1u, 77u, 4096u, 99999u}) {
