@@ -1,0 +1,278 @@
+#include "render/typeset_line.h"
+
+#include "platform/gui/dc.h"
+#include "render/typeset_codes.h"
+#include "render/typeset_special_object.h"
+#include "render/typesetter.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+IMPLEMENT_DYNAMIC(CTypesetLineSeg, CCloneableObject)
+IMPLEMENT_DYNAMIC(CTypesetLine, CCloneableObject)
+
+namespace {
+
+// A run of one face longer than this is made a segment even before the
+// line ends, so that measuring a very long line again after each word does
+// not take time growing with the square of its length.
+constexpr int LONGEST_PENDING_RUN = 1024;
+
+bool IsWhiteSpace(char character) { return character == ' ' || character == '\t'; }
+
+// The text as printed: a hard space prints as a blank, then the masking
+// bytes are undone.
+CString PrintedText(const char* text, int count)
+{
+    CString printed(text, count);
+    printed.Replace('_', ' ');
+    return UnmaskTypesetText(printed);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CTypesetLineSeg
+
+CCloneableObject* CTypesetLineSeg::Clone() const { return new CTypesetLineSeg(*this); }
+
+// ---------------------------------------------------------------- CTypesetLine
+
+CTypesetLine::CTypesetLine(int top, int startX) : m_rect(0, top, startX, top), m_nStartX(startX) {}
+
+CCloneableObject* CTypesetLine::Clone() const
+{
+    auto* copy = new CTypesetLine(m_rect.top, m_nStartX);
+    copy->m_rect = m_rect;
+    copy->m_nAscent = m_nAscent;
+    copy->m_nDescent = m_nDescent;
+    copy->m_segments.CopyClones(m_segments);
+    copy->m_nFlushed = m_nFlushed;
+    copy->m_strText = m_strText;
+    copy->m_faces = m_faces;
+    copy->m_objects = m_objects;
+    copy->m_bFinished = m_bFinished;
+    copy->m_nMarkText = m_nMarkText;
+    copy->m_nMarkSegments = m_nMarkSegments;
+    return copy;
+}
+
+void CTypesetLine::RemapObjects(const CArrayEx<CTypesetSpecialObject*>& from,
+                                const CArrayEx<CTypesetSpecialObject*>& to)
+{
+    auto remap = [&](CTypesetSpecialObject*& object) {
+        if (object == nullptr)
+            return;
+        for (INT_PTR index = 0; index < from.GetSize(); ++index)
+            if (from[index] == object) {
+                object = to[index];
+                return;
+            }
+        object = nullptr;
+    };
+    for (int index = 0; index < GetSegmentCount(); ++index)
+        remap(GetSegment(index)->m_pObject);
+    for (INT_PTR index = 0; index < m_objects.GetSize(); ++index)
+        remap(m_objects[index]);
+}
+
+void CTypesetLine::AppendChars(const char* text, const int* faces, int count)
+{
+    m_nMarkText = m_strText.GetLength();
+    m_nMarkSegments = GetSegmentCount();
+    m_strText.Append(text, count);
+    for (int index = 0; index < count; ++index) {
+        m_faces.Add(faces[index]);
+        m_objects.Add(nullptr);
+    }
+}
+
+void CTypesetLine::AppendObject(int face, CTypesetSpecialObject* object)
+{
+    m_nMarkText = m_strText.GetLength();
+    m_nMarkSegments = GetSegmentCount();
+    m_strText += '!';
+    m_faces.Add(face);
+    m_objects.Add(object);
+}
+
+void CTypesetLine::RollBack()
+{
+    if (m_nMarkText < 0)
+        return;
+    m_strText.Truncate(m_nMarkText);
+    m_faces.SetSize(m_nMarkText);
+    m_objects.SetSize(m_nMarkText);
+    while (GetSegmentCount() > m_nMarkSegments) {
+        CTypesetLineSeg* segment = GetSegment(GetSegmentCount() - 1);
+        m_rect.right -= segment->m_nWidth;
+        m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
+        m_segments.RemoveAt(GetSegmentCount() - 1);
+        delete segment;
+    }
+    m_nMarkText = -1;
+    m_nMarkSegments = -1;
+    m_bOverhangsValid = false;
+}
+
+int CTypesetLine::RunEnd(int start) const
+{
+    const int length = m_strText.GetLength();
+    if (m_objects[start] != nullptr)
+        return start + 1;
+    int end = start + 1;
+    while (end < length && m_objects[end] == nullptr && m_faces[end] == m_faces[start])
+        ++end;
+    return end;
+}
+
+CTypesetLineSeg* CTypesetLine::MakeSegment(CTypesetter& typesetter, CDC* dc, int start, int end)
+{
+    auto* segment = new CTypesetLineSeg;
+    segment->m_nFace = m_faces[start];
+    CTypesetSpecialObject* object = m_objects[start];
+    if (object == nullptr) {
+        segment->m_strText = PrintedText(static_cast<const char*>(m_strText) + start, end - start);
+        segment->m_nWidth = typesetter
+                                .MeasureText(dc, segment->m_nFace, segment->m_strText, segment->m_strText.GetLength(),
+                                             &segment->m_nLeftOverhang, &segment->m_nRightOverhang)
+                                .cx;
+        const TEXTMETRIC& metrics = typesetter.GetFaceMetrics(segment->m_nFace);
+        segment->m_nAscent = metrics.tmAscent;
+        segment->m_nDescent = metrics.tmDescent;
+        return segment;
+    }
+    if (object->IsKindOf(RUNTIME_CLASS(CTypesetTabStop))) {
+        object->m_nWidth = typesetter.TabWidth(segment->m_nFace, m_rect.right);
+        object->m_nHeight = 0;
+    }
+    segment->m_pObject = object;
+    segment->m_strText = "!";
+    segment->m_nAscent = std::max(object->m_nHeight, 0);
+    segment->m_nWidth = std::max(object->m_nWidth, 0);
+    return segment;
+}
+
+void CTypesetLine::AddSegment(CTypesetLineSeg* segment)
+{
+    m_segments.Add(segment);
+    m_rect.right =
+        static_cast<int>(std::min<long long>(static_cast<long long>(m_rect.right) + segment->m_nWidth, INT_MAX / 4));
+    m_nFlushed += segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
+    m_rect.bottom = std::max<int>(m_rect.bottom, m_rect.top + segment->m_nAscent + segment->m_nDescent);
+    m_bOverhangsValid = false;
+}
+
+void CTypesetLine::Flush(CTypesetter& typesetter, CDC* dc, bool finishing)
+{
+    const int length = m_strText.GetLength();
+    while (m_nFlushed < length) {
+        const int end = RunEnd(m_nFlushed);
+        if (end == length && !finishing && end - m_nFlushed <= LONGEST_PENDING_RUN)
+            break; // more characters of this face may follow
+        AddSegment(MakeSegment(typesetter, dc, m_nFlushed, end));
+    }
+}
+
+void CTypesetLine::Measure(CTypesetter& typesetter, CDC* dc, CSize* size, int* leftOverhang, int* rightOverhang)
+{
+    Flush(typesetter, dc, false);
+    const int length = m_strText.GetLength();
+    int tailWidth = 0, tailHeight = 0, tailLeft = 0, tailRight = 0;
+    if (m_nFlushed < length) {
+        const CString text = PrintedText(static_cast<const char*>(m_strText) + m_nFlushed, length - m_nFlushed);
+        const int face = m_faces[m_nFlushed];
+        tailWidth = typesetter.MeasureText(dc, face, text, text.GetLength(), &tailLeft, &tailRight).cx;
+        const TEXTMETRIC& metrics = typesetter.GetFaceMetrics(face);
+        tailHeight = metrics.tmAscent + metrics.tmDescent;
+    }
+    if (size != nullptr) {
+        size->cx = m_rect.Width() + tailWidth;
+        size->cy = std::max(tailHeight, m_rect.Height());
+    }
+    if (leftOverhang != nullptr || rightOverhang != nullptr) {
+        int left = GetLeftOverhang();
+        int right = GetRightOverhang();
+        if (m_nFlushed < length) {
+            // The tail is the last piece of the line: whatever ink reaches
+            // right of the segments ends before it.
+            int before = 0;
+            for (int index = 0; index < GetSegmentCount(); ++index)
+                before += GetSegment(index)->m_nWidth;
+            left = std::max(left, tailLeft - before);
+            right = std::max(right - tailWidth, tailRight);
+            right = std::max(right, 0);
+        }
+        if (leftOverhang != nullptr)
+            *leftOverhang = left;
+        if (rightOverhang != nullptr)
+            *rightOverhang = right;
+    }
+}
+
+CSize CTypesetLine::Finish(CTypesetter& typesetter, CDC* dc)
+{
+    int length = m_strText.GetLength();
+    while (length > 0 && m_objects[length - 1] == nullptr && IsWhiteSpace(m_strText[length - 1]))
+        --length;
+    m_strText.Truncate(length);
+    m_faces.SetSize(length);
+    m_objects.SetSize(length);
+    // Segments that reach into the dropped blanks are made again from what
+    // is left.
+    while (GetSegmentCount() > 0 && m_nFlushed > length) {
+        CTypesetLineSeg* segment = GetSegment(GetSegmentCount() - 1);
+        m_rect.right -= segment->m_nWidth;
+        m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
+        m_segments.RemoveAt(GetSegmentCount() - 1);
+        delete segment;
+    }
+    Flush(typesetter, dc, true);
+    int ascent = 0, descent = 0;
+    for (int index = 0; index < GetSegmentCount(); ++index) {
+        ascent = std::max(ascent, GetSegment(index)->m_nAscent);
+        descent = std::max(descent, GetSegment(index)->m_nDescent);
+    }
+    m_nAscent = ascent;
+    m_nDescent = descent;
+    m_rect.bottom = m_rect.top + ascent + descent;
+    m_strText.Empty();
+    m_faces.RemoveAll();
+    m_objects.RemoveAll();
+    m_nFlushed = 0;
+    m_nMarkText = m_nMarkSegments = -1;
+    m_bFinished = TRUE;
+    m_bOverhangsValid = false;
+    return CSize(GetWidth(), GetHeight());
+}
+
+void CTypesetLine::ComputeOverhangs() const
+{
+    long long left = 0, right = 0, before = 0, total = 0;
+    for (int index = 0; index < GetSegmentCount(); ++index)
+        total += GetSegment(index)->m_nWidth;
+    for (int index = 0; index < GetSegmentCount(); ++index) {
+        const CTypesetLineSeg* segment = GetSegment(index);
+        const long long after = total - before - segment->m_nWidth;
+        left = std::max(left, segment->m_nLeftOverhang - before);
+        right = std::max(right, segment->m_nRightOverhang - after);
+        before += segment->m_nWidth;
+    }
+    m_nLeftOverhang = static_cast<int>(left);
+    m_nRightOverhang = static_cast<int>(right);
+    m_bOverhangsValid = true;
+}
+
+int CTypesetLine::GetLeftOverhang() const
+{
+    if (!m_bOverhangsValid)
+        ComputeOverhangs();
+    return m_nLeftOverhang;
+}
+
+int CTypesetLine::GetRightOverhang() const
+{
+    if (!m_bOverhangsValid)
+        ComputeOverhangs();
+    return m_nRightOverhang;
+}
