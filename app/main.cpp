@@ -1,17 +1,24 @@
+#include "app/kn_app.h"
 #include "app/version.h"
 
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// The one application object, made before the program starts.
+CKnApp theApp;
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Answered before anything needs a display.
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
             std::printf("%s\n", StirpexVersionText());
             return 0;
         }
     }
-    // The main window is not there yet: say which program this is and stop.
-    std::printf("%s\n", StirpexVersionText());
-    return 0;
+    return AfxWinMain(argc, argv);
 }

@@ -682,7 +682,7 @@ void SetProductTerms()
     SetTerm("FixedAnimals", "Animals", TRUE);
     SetTerm("AppName", "Stirpex", TRUE);
     SetTerm("FullAppName", "Stirpex Breeder Edition 1", TRUE);
-    SetTerm("AppDir", "Stirpex", TRUE);
+    SetTerm("AppDir", "Stirpex Breeder Edition 1", TRUE);
 }
 
 void SetWordingTerms(BOOL american)

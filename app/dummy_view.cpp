@@ -1,0 +1,5 @@
+#include "app/dummy_view.h"
+
+IMPLEMENT_DYNCREATE(CDummyView1, CView)
+
+void CDummyView1::OnDraw(CDC*) {}

@@ -1,0 +1,376 @@
+#include "app/kn_app.h"
+
+#include "app/app_globals.h"
+#include "app/dummy_view.h"
+#include "app/kn_command_line_info.h"
+#include "app/main_frame.h"
+#include "app/preferences.h"
+#include "app/settings_root.h"
+#include "app/shell_globals.h"
+#include "app/start_up_tables.h"
+#include "document/kn_doc.h"
+#include "foundation/crash_handler.h"
+#include "foundation/currency_amount.h"
+#include "foundation/date_format.h"
+#include "foundation/decimal.h"
+#include "foundation/locale_info.h"
+#include "foundation/path_utils.h"
+#include "foundation/printer_names.h"
+#include "foundation/program_globals.h"
+#include "foundation/term_definitions.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/doc_template.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/recent_file_list.h"
+#include "platform/gui/shell.h"
+#include "platform/gui/window_class.h"
+#include "platform/gui/wnd.h"
+#include "records/record_types.h"
+#include "render/output_layer.h"
+#include "ui/column_list_wnd.h"
+#include "ui/message_box.h"
+#include "ui/msg_type.h"
+#include "ui/my_dialog.h"
+#include "ui/my_property_sheet.h"
+#include "ui/settings.h"
+
+namespace {
+
+const char* const kVersionText = "4.20d";
+// The document's jump to the record named by the command line's goto switch.
+const UINT ID_JUMP_TO_COMMAND_LINE_RECORD = 34485;
+
+CString ProgramFilePath()
+{
+    char path[4096];
+    const DWORD length = ::GetModuleFileName(nullptr, path, sizeof path);
+    return CString(path, length < sizeof path ? static_cast<int>(length) : 0);
+}
+
+} // namespace
+
+CKnApp* GetKnApp() { return dynamic_cast<CKnApp*>(AfxGetApp()); }
+
+CKnApp::CKnApp() : m_strVersion(kVersionText), m_bClassRegistered(FALSE)
+{
+    // A crash is reported and logged, and the process ends with a failure status.
+    InstallCrashHandler(&ReportCrashToErrorLog);
+    SetAppID("Dralec.Stirpex.5");
+}
+
+CKnApp::~CKnApp() { m_pszAppName = nullptr; }
+
+void CKnApp::SetAppName(LPCTSTR title)
+{
+    m_strAppName = title != nullptr ? title : "";
+    m_pszAppName = m_strAppName;
+    AfxProfileSetAppName(m_strAppName);
+}
+
+CString CKnApp::GetNameAndVersion() const { return m_strAppName + ", v" + m_strVersion; }
+
+void CKnApp::SetUpSettingsAndWording()
+{
+    SetProductTerms();
+    SetAppName(ExpandTermsText("~FullAppName~"));
+    SetProgramSettingsRoot(g_szCompanyName, ExpandTermsText("~AppDir~"));
+    ExchangeIntSetting(nullptr, TRUE, g_szPreferencesSection, "AmericanEnglish", IsUsLanguage(), &g_bAmericanEnglish,
+                       nullptr);
+    DefineWordingPairs(g_bAmericanEnglish);
+}
+
+void CKnApp::FindProgramFiles()
+{
+    const CString programPath = ProgramFilePath();
+    CString folder, name;
+    SplitPath(programPath, &folder, &name);
+    g_strProgramFolder = NormaliseFolderPath(folder.IsEmpty() ? programPath : folder);
+    CString base;
+    g_strProgramName = SplitExtension(name, &base, nullptr) ? base : name;
+
+    ParseProgramCommandLine(GetCommandLineInfo(), __argc, __argv);
+
+    if (g_strDataFolder.IsEmpty()) {
+        // The user's data folder, as the settings and the error log keep it.
+        CString dataHome = GetSpecialFolderPath(CSIDL_APPDATA | CSIDL_FLAG_CREATE);
+        g_strDataFolder = CombinePath(dataHome, "stirpex");
+        if (!IsFolder(g_strDataFolder))
+            ::CreateDirectory(g_strDataFolder, nullptr);
+    }
+    InitTerminology();
+    g_strErrorLogPath = CombinePath(g_strDataFolder, g_strProgramName + ".err");
+    SetCrashReportLog(g_strErrorLogPath, GetNameAndVersion());
+}
+
+BOOL CKnApp::LoadSettingsAndTables()
+{
+    g_nDefaultDialogIconId = 103;
+    g_nDefaultSheetIconId = 103;
+    InitSmallDecimals();
+    // The locale's formats are the defaults the preferences start from.
+    SetDefaultDateFormats();
+    SetDefaultCurrencySettings();
+    if (!InitAppGlobals())
+        return FALSE;
+    LoadStdProfileSettings(10);
+
+    SetTerm("TaggedRecord", "Tagged Record", TRUE);
+    SetTerm("TaggedRecords", "Tagged Records", TRUE);
+    ExchangePreferences(nullptr, TRUE);
+    InstallOutputLayer();
+    DefineRecordTypes(g_strDefaultMissingAs);
+
+    AddSettingsCallback(&PersistMessageTypeSettings);
+    AddSettingsCallback(&ExchangePreferences);
+    AddSettingsCallback(&ListWindowsSettings);
+    RunSettingsCallbacks(TRUE);
+    RegisterStartUpTables();
+    return TRUE;
+}
+
+void CKnApp::AddDatabaseTemplate()
+{
+    if (GetFirstDocTemplatePosition() != nullptr)
+        return;
+    AddDocTemplate(
+        new CSingleDocTemplate(103, RUNTIME_CLASS(CKnDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CDummyView1)));
+}
+
+BOOL CKnApp::OpenFirstDatabase()
+{
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    const BOOL lastAllowed =
+        commandLine.m_nShellCommand == CCommandLineInfo::FileNew && commandLine.m_strFileName.IsEmpty();
+    const CString last =
+        m_pRecentFileList != nullptr && m_pRecentFileList->GetSize() > 0 ? (*m_pRecentFileList)[0] : CString();
+    if (lastAllowed && g_bLoadLastFile && !last.IsEmpty()) {
+        CCommandLineInfo open;
+        open.m_nShellCommand = CCommandLineInfo::FileOpen;
+        open.m_strFileName = last;
+        if (ProcessShellCommand(open))
+            return TRUE;
+        CCommandLineInfo fresh;
+        return ProcessShellCommand(fresh);
+    }
+    if (ProcessShellCommand(commandLine))
+        return TRUE;
+    // A database named on the command line that does not open leaves the
+    // program with a new one rather than none.
+    if (commandLine.m_nShellCommand != CCommandLineInfo::FileOpen)
+        return FALSE;
+    CCommandLineInfo fresh;
+    return ProcessShellCommand(fresh);
+}
+
+BOOL CKnApp::InitInstance()
+{
+    GetWindowsVersionClass();
+    CWinApp::InitInstance();
+    SetUpSettingsAndWording();
+    FindProgramFiles();
+    if (!FindRunningInstance())
+        return FALSE;
+
+    WNDCLASS instanceClass = {};
+    instanceClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    instanceClass.lpfnWndProc = ::DefWindowProc;
+    instanceClass.hInstance = AfxGetInstanceHandle();
+    instanceClass.hIcon = LoadIcon(103);
+    instanceClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    instanceClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    instanceClass.lpszClassName = g_szInstanceWindowClass;
+    if (!AfxRegisterClass(&instanceClass))
+        return FALSE;
+    m_bClassRegistered = TRUE;
+
+    if (!LoadSettingsAndTables())
+        return FALSE;
+    if (!CheckScreenSize(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)))
+        return FALSE;
+
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    if (!commandLine.m_bInstall) {
+        CString driver, device, port;
+        if (!GetDefaultPrinterSpec(&driver, &device, &port))
+            ShowWarning(nullptr, 0, "%s",
+                        "There does not appear to be a default printer set up on this system. This will result in "
+                        "some documents not being displayed.\n\nTo fix this, please install a printer.");
+    }
+    AddDatabaseTemplate();
+    if (commandLine.m_bInstall) {
+        ShowInfo(nullptr, 0, "%s has been set up for you.", static_cast<LPCTSTR>(GetNameAndVersion()));
+        RunSettingsCallbacks(FALSE);
+        g_bSettingsChanged = FALSE;
+        return FALSE;
+    }
+    if (!OpenFirstDatabase())
+        return FALSE;
+    if (m_pMainWnd != nullptr) {
+        m_pMainWnd->ShowWindow(SW_SHOW);
+        m_pMainWnd->UpdateWindow();
+        m_pMainWnd->DragAcceptFiles(TRUE);
+    }
+    return TRUE;
+}
+
+int CKnApp::ExitInstance()
+{
+    // Until the main window asks on closing, changed settings are kept at exit.
+    if (g_bSettingsChanged && GetSettingsCallbackCount() > 0) {
+        RunSettingsCallbacks(FALSE);
+        g_bSettingsChanged = FALSE;
+    }
+    FreeAppGlobals();
+    if (m_bClassRegistered) {
+        ::UnregisterClass(g_szInstanceWindowClass, AfxGetInstanceHandle());
+        m_bClassRegistered = FALSE;
+    }
+    return CWinApp::ExitInstance();
+}
+
+BOOL CKnApp::OnIdle(LONG lCount)
+{
+    BOOL more = CWinApp::OnIdle(lCount);
+    g_bSuppressDialogs = FALSE;
+    return more;
+}
+
+BOOL CKnApp::IsIdleMessage(MSG* pMsg)
+{
+    if (!CWinApp::IsIdleMessage(pMsg))
+        return FALSE;
+    // Moving or clicking the mouse never starts the idle work again.
+    const UINT message = pMsg->message;
+    if ((message >= 0x200 && message <= 0x20E) || (message >= 0xA0 && message <= 0xA9))
+        return FALSE;
+    return TRUE;
+}
+
+int CKnApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)
+{
+    if ((nType & MB_ICONMASK) == 0) {
+        const UINT buttons = nType & MB_TYPEMASK;
+        if (buttons == MB_OK || buttons == MB_OKCANCEL || buttons == MB_YESNOCANCEL || buttons == MB_YESNO)
+            nType |= MB_ICONEXCLAMATION;
+    }
+    CWnd* owner = AfxGetMainWnd();
+    const CString caption = !m_strAppName.IsEmpty() ? m_strAppName : g_strProgramName;
+    return ::MessageBox(owner != nullptr ? owner->GetSafeHwnd() : nullptr, lpszPrompt, caption, nType);
+}
+
+CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    const CString path = lpszFileName != nullptr ? lpszFileName : "";
+    CDocument* document = CWinApp::OpenDocumentFile(path.IsEmpty() ? nullptr : static_cast<LPCTSTR>(path));
+    if (document == nullptr || path.IsEmpty())
+        return document;
+    WarnAboutOpenedFile(path);
+    if (auto* database = dynamic_cast<CKnDoc*>(document); database != nullptr) {
+        const CString oldVersion = database->GetOldVersionText();
+        if (!oldVersion.IsEmpty())
+            OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
+    }
+    return document;
+}
+
+BOOL FindRunningInstance()
+{
+    HWND other = ::FindWindow(g_szInstanceWindowClass, nullptr);
+    if (other == nullptr)
+        return TRUE;
+    // Another copy's state is not known here: it restores its window only when minimised.
+    if (::IsIconic(other) || AfxIsOtherInstanceWindow(other))
+        ::ShowWindow(other, SW_RESTORE);
+    HWND popup = other;
+    if (CWnd* window = AfxIsOtherInstanceWindow(other) ? nullptr : CWnd::FromHandle(other))
+        popup = window->GetLastActivePopup()->GetSafeHwnd();
+    ::SetForegroundWindow(popup != nullptr ? popup : other);
+    if (!GetCommandLineInfo().m_strGoto.IsEmpty())
+        ::PostMessage(other, WM_COMMAND, ID_JUMP_TO_COMMAND_LINE_RECORD, 0);
+    return FALSE;
+}
+
+BOOL CheckScreenSize(int width, int height)
+{
+    if (width >= 800 && height >= 600)
+        return TRUE;
+    ShowWarning(nullptr, 0,
+                "Stirpex requires a minimum display resolution of 800x600. Your computer is currently using "
+                "%dx%d.\n\nWhen you click the OK button below Stirpex will exit.\n\nNOTE: You can normally adjust "
+                "the screen resolution by using the Display option within the Windows Control Panel.\n\nPlease note "
+                "also that if you use 800x600 you should also use the 'small fonts' setting. With a resolution "
+                "greater than 800x600 the fonts size does not matter.\n\nOnce you have increased your display "
+                "resolution you should reinstall Stirpex to continue.",
+                width, height);
+    return FALSE;
+}
+
+CString GetOpenedFileDisplayName(const char* path)
+{
+    CString folder, name;
+    SplitPath(path, &folder, &name);
+    if (folder.GetLength() >= 3 && folder[1] == ':') {
+        CString display;
+        display.Format("'%s' on drive %c:", static_cast<LPCTSTR>(name), toupper(static_cast<unsigned char>(folder[0])));
+        return display;
+    }
+    return CString(path);
+}
+
+void WarnAboutOpenedFile(const char* path)
+{
+    const BOOL exists = FileExists(path);
+    const BOOL readOnly = exists && !IsWritableFile(path);
+    const BOOL removable = exists && IsOnRemovableDrive(path);
+    if (!readOnly && !removable)
+        return;
+    const CString display = GetOpenedFileDisplayName(path);
+    if (readOnly) {
+        ShowInfo("WarnOpenReadOnlyFile", 0,
+                 "%s is a read only file, and so any changes you make cannot be saved to this location.\n\nYou will "
+                 "need to use 'Save As' on the Database menu to save the database elsewhere if you wish to keep any "
+                 "changes you make.",
+                 static_cast<LPCTSTR>(display));
+    } else if (g_bLoadLastFile) {
+        ShowInfo("WarnOpenRemovableFile", 0, "%s",
+                 static_cast<LPCTSTR>(ExpandTermsText(
+                     display + " is stored on removable media.\n\nPlease be aware that because you have the 'Load "
+                               "most recently used ~animal~ database at startup' preference setting enabled, you "
+                               "should ensure that you keep this media accessible in the computer next time you run "
+                               "~AppName~ if you want the file to be automatically re-opened.\n\nAlternatively you "
+                               "might want to use 'Save As' on the Database menu to save the database to a fixed "
+                               "drive.")));
+    }
+}
+
+void OfferCopyOfOldVersionFile(const char* path, const char* oldVersion, const char* currentVersion)
+{
+    const CString question = ExpandTermsText(
+        "%s was last written by an earlier version of ~AppName~ (%s).\n\nIf you save this file with the current "
+        "version (%s), you won't be able to re-open it again with the old version.\n\nWould you like to save a copy "
+        "of this file, should you ever want to re-open it with the old version?");
+    CString text;
+    text.Format(question, path, oldVersion, currentVersion);
+    if (!AskYesNo("WarnOpenFileWrittenByOldVersion", 0, "%s", static_cast<LPCTSTR>(text)))
+        return;
+    CString filter = ExpandTermsText("~FixedAnimal~ Database (*.~ext~)|*.~ext~|All Files (*.*)|*.*||");
+    for (;;) {
+        CFileDialog dialog(FALSE, nullptr, path, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, filter);
+        dialog.m_ofn.lpstrTitle = "Save As";
+        if (dialog.DoModal() != IDOK)
+            return;
+        const CString target = dialog.GetPathName();
+        if (target.CompareNoCase(path) == 0) {
+            ShowWarning(nullptr, 0, "%s",
+                        "Source and destination file paths are the same.\n\nYou need to save it using a different "
+                        "file name.");
+            continue;
+        }
+        if (FileExists(target) &&
+            !AskYesNo(nullptr, 0, "%s already exists.\n\nDo you want to replace it?", static_cast<LPCTSTR>(target)))
+            continue;
+        if (::CopyFile(path, target, FALSE))
+            return;
+        ShowWarning(nullptr, 0, "Unable to copy '%s' to '%s'.", path, static_cast<LPCTSTR>(target));
+    }
+}

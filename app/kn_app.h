@@ -1,0 +1,70 @@
+// CKnApp: the application. InitInstance runs the whole start-up: the settings
+// root and the wording, the command line, folders and error log, the
+// refusal of a second copy, the settings and start-up tables, the record
+// types, the document template, and the first database in the main window.
+// The idle pass, the message box, the exit and the opening of a database
+// file with its warnings are its other overrides.
+#pragma once
+
+#include "platform/gui/win_app.h"
+
+class CKnApp : public CWinApp {
+public:
+    CKnApp();
+    ~CKnApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+    BOOL IsIdleMessage(MSG* pMsg) override;
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+
+    // The application name (the expanded title), kept as a copy of its own.
+    void SetAppName(LPCTSTR title);
+    CString GetProductName() const { return m_strAppName; }
+    // The application name + ", v" + the version text.
+    CString GetNameAndVersion() const;
+    const CString& GetVersionText() const { return m_strVersion; }
+
+    // ---- the start-up's stages, in their order (InitInstance runs them all)
+    // The product terms, the title, the settings root (with the previous
+    // version's settings carried over) and the British or American wording.
+    void SetUpSettingsAndWording();
+    // The program's folder and name, the command line, the data folder,
+    // the terminology and the error log.
+    void FindProgramFiles();
+    // The defaults, the preferences and every other setting, the record
+    // types and the start-up tables; FALSE when the program cannot run.
+    BOOL LoadSettingsAndTables();
+    // The document template with the main window.
+    void AddDatabaseTemplate();
+    // Opens the last database when the command line names none and the
+    // preference asks for it, else what the command line says; a database
+    // that does not open leaves a new one. FALSE when not even that works.
+    BOOL OpenFirstDatabase();
+
+private:
+    CString m_strAppName;
+    CString m_strVersion;
+    BOOL m_bClassRegistered;
+};
+
+// TRUE when no other copy of the program runs for this user. Otherwise the
+// other copy's window is brought forward (restored when minimised), it is
+// given the command line's goto switch as its jump command, and FALSE.
+BOOL FindRunningInstance();
+
+// The display check: FALSE (after saying why) on a screen smaller than 800 x 600.
+BOOL CheckScreenSize(int width, int height);
+
+// How a database is named in the opening warnings: its path, or for a
+// Windows path on a drive "'name' on drive X:".
+CString GetOpenedFileDisplayName(const char* path);
+// The read-only and removable-media warnings after a database was opened.
+void WarnAboutOpenedFile(const char* path);
+// An older version wrote the database: offers to keep a copy of the file
+// before this version overwrites it.
+void OfferCopyOfOldVersionFile(const char* path, const char* oldVersion, const char* currentVersion);
+
+CKnApp* GetKnApp();

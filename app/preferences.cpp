@@ -1,0 +1,271 @@
+#include "app/preferences.h"
+
+#include "app/shell_globals.h"
+#include "fields/ent_config.h"
+#include "foundation/currency_amount.h"
+#include "foundation/date_format.h"
+#include "foundation/decimal.h"
+#include "foundation/file_locations.h"
+#include "foundation/locale_info.h"
+#include "foundation/named_colours.h"
+#include "foundation/number_text.h"
+#include "foundation/path_utils.h"
+#include "foundation/program_globals.h"
+#include "foundation/time_of_day.h"
+#include "platform/gui/shell.h"
+#include "platform/gui/wnd.h"
+#include "records/contact_ent.h"
+#include "render/picture_settings.h"
+#include "storage/reg.h"
+#include "ui/list_preferences.h"
+#include "ui/my_edit.h"
+#include "ui/settings.h"
+
+#include <algorithm>
+
+const char* const g_szPreferencesSection = "Preferences";
+const char* const g_szDefaultLogoText = "This is where your logo will go. To change it, select {b+}Preferences...{b-} "
+                                        "from the {b+}Configure{b-} menu";
+
+int g_nBackupCount = 2;
+BOOL g_bLoadLastFile = TRUE;
+BOOL g_bDontPromptToSave = FALSE;
+int g_nAutoSaveMinutes = 5;
+BOOL g_bAutoSaveAdjusted = FALSE;
+BOOL g_bCoalesceMultipleSpaces = TRUE;
+CString g_strDefaultMissingAs;
+int g_nSimilarityThreshold = 85;
+BOOL g_bUseNameSimilarityCache = TRUE;
+int g_nInbreedingGens = 10;
+BOOL g_bAutoSimilarityCheckOnAddOrUpdateAnimal = FALSE;
+CString g_strDefaultLogoPath;
+CString g_strDefaultLogoText;
+BOOL g_bDefaultLogoIsPath = FALSE;
+BOOL g_bDefaultLogoIsText = FALSE;
+BOOL g_bUseOverlappingAncestorEntry = FALSE;
+CString g_strBackupDeviceDir;
+CString g_strRestoreDir;
+BOOL g_bWarnWhenOverwritingBackups = TRUE;
+
+namespace {
+
+const char* const kSection = g_szPreferencesSection;
+
+// The address of a copy's member, or none when exchanging with the settings.
+template <typename T>
+T* Copy(PREFERENCE_VALUES* values, T PREFERENCE_VALUES::*member)
+{
+    return values != nullptr ? &(values->*member) : nullptr;
+}
+
+void ClampInt(int* value, int low, int high) { *value = std::clamp(*value, low, high); }
+
+void ExchangeMisc(BOOL* changed, BOOL load, PREFERENCE_VALUES* v, BOOL withSettingsOnly)
+{
+    using P = PREFERENCE_VALUES;
+    ExchangeIntSetting(changed, load, kSection, "UseAlternativePictureRendering", 0, &g_bUseAlternativePictureRendering,
+                       Copy(v, &P::bUseAlternativePictureRendering));
+    ExchangeIntSetting(changed, load, kSection, "EnableAlphaBlending", 0, &g_bEnableAlphaBlending,
+                       Copy(v, &P::bEnableAlphaBlending));
+    ExchangeIntSetting(changed, load, kSection, "BackupCount", 2, &g_nBackupCount, Copy(v, &P::nBackupCount));
+    ExchangeIntSetting(changed, load, kSection, "LoadLastFile", 1, &g_bLoadLastFile, Copy(v, &P::bLoadLastFile));
+    ExchangeIntSetting(changed, load, kSection, "DontPromptToSave", 0, &g_bDontPromptToSave,
+                       Copy(v, &P::bDontPromptToSave));
+    ExchangeIntSetting(changed, load, kSection, "AutoSaveMinutes", 5, &g_nAutoSaveMinutes,
+                       Copy(v, &P::nAutoSaveMinutes));
+    if (withSettingsOnly) {
+        ExchangeIntSetting(changed, load, kSection, "AutoSaveAdjusted", 0, &g_bAutoSaveAdjusted, nullptr);
+        // Settings made before autosave had a default get it switched on, once.
+        if (load && !g_bAutoSaveAdjusted) {
+            if (g_nAutoSaveMinutes == 0)
+                g_nAutoSaveMinutes = 5;
+            g_bAutoSaveAdjusted = TRUE;
+            g_bSettingsChanged = TRUE;
+        }
+    }
+    ExchangeIntSetting(changed, load, kSection, "CoalesceMultipleSpaces", 1, &g_bCoalesceMultipleSpaces,
+                       Copy(v, &P::bCoalesceMultipleSpaces));
+    ExchangeIntSetting(changed, load, kSection, "MaxCacheSize", 0, &CEntConfig::s_nMaxCacheSizePreference,
+                       Copy(v, &P::nMaxCacheSize));
+    ExchangeIntSetting(changed, load, kSection, "MaintainHistoryField", 0, &CReg::s_bMaintainHistoryField,
+                       Copy(v, &P::bMaintainHistoryField));
+    ExchangeStringSetting(changed, load, kSection, "DefaultMissingAs", "", &g_strDefaultMissingAs,
+                          Copy(v, &P::strDefaultMissingAs));
+    ExchangeIntSetting(changed, load, kSection, "SimilarityThreshold", 85, &g_nSimilarityThreshold,
+                       Copy(v, &P::nSimilarityThreshold));
+    ExchangeIntSetting(changed, load, kSection, "UseNameSimilarityCache", 1, &g_bUseNameSimilarityCache,
+                       Copy(v, &P::bUseNameSimilarityCache));
+    ExchangeStringSetting(changed, load, kSection, "DefaultPictureFolder", "", &g_strDefaultPictureFolder,
+                          Copy(v, &P::strDefaultPictureFolder));
+    ExchangeStringSetting(changed, load, kSection, "DefaultCountry", "", &CContactEnt::s_strDefaultCountry,
+                          Copy(v, &P::strDefaultCountry));
+    ExchangeIntSetting(changed, load, kSection, "InbreedingGens", 10, &g_nInbreedingGens, Copy(v, &P::nInbreedingGens));
+    ExchangeIntSetting(changed, load, kSection, "InbreedingPrecision", 1, &g_nInbreedingPrecision,
+                       Copy(v, &P::nInbreedingPrecision));
+    ExchangeIntSetting(changed, load, kSection, "AutoSimilarityCheckOnAddOrUpdateAnimal", 0,
+                       &g_bAutoSimilarityCheckOnAddOrUpdateAnimal, Copy(v, &P::bAutoSimilarityCheck));
+}
+
+void ExchangeLogo(BOOL* changed, BOOL load, PREFERENCE_VALUES* v)
+{
+    using P = PREFERENCE_VALUES;
+    ExchangeStringSetting(changed, load, kSection, "DefaultLogoPath", GetDefaultLogoPathDefault(),
+                          &g_strDefaultLogoPath, Copy(v, &P::strDefaultLogoPath));
+    ExchangeStringSetting(changed, load, kSection, "DefaultLogoText", g_szDefaultLogoText, &g_strDefaultLogoText,
+                          Copy(v, &P::strDefaultLogoText));
+    ExchangeIntSetting(changed, load, kSection, "DefaultLogoIsPath", 0, &g_bDefaultLogoIsPath,
+                       Copy(v, &P::bDefaultLogoIsPath));
+    ExchangeIntSetting(changed, load, kSection, "DefaultLogoIsText", 0, &g_bDefaultLogoIsText,
+                       Copy(v, &P::bDefaultLogoIsText));
+}
+
+void ExchangeDate(BOOL* changed, BOOL load, PREFERENCE_VALUES* v)
+{
+    using P = PREFERENCE_VALUES;
+    const CString input = GetLocaleDateFormat(FALSE);
+    ExchangeChoiceSetting(changed, load, kSection, "DataEntryDateFormat", input, &g_strDataEntryDateFormat,
+                          Copy(v, &P::strDataEntryDateFormat), g_aDataEntryDatePatterns);
+    ExchangeChoiceSetting(changed, load, kSection, "ExportDateFormat", input, &g_strExportDateFormat,
+                          Copy(v, &P::strExportDateFormat), g_aExportDatePatterns);
+    ExchangeChoiceSetting(changed, load, kSection, "ImportTextDateFormat", input, &g_strImportTextDateFormat,
+                          Copy(v, &P::strImportTextDateFormat), g_aImportTextDatePatterns);
+    ExchangeChoiceSetting(changed, load, kSection, "OutputDateFormat", GetLocaleDateFormat(TRUE),
+                          &g_strOutputDateFormat, Copy(v, &P::strOutputDateFormat), g_aOutputDatePatterns);
+}
+
+void ExchangeCurrency(BOOL* changed, BOOL load, PREFERENCE_VALUES* v)
+{
+    using P = PREFERENCE_VALUES;
+    const CString positive = GetLocaleCurrencyPattern();
+    const CString negative = GetLocaleNegativeCurrencyPattern();
+    struct Choice {
+        const char* entry;
+        CString* variable;
+        CString P::*copy;
+        BOOL positive;
+    };
+    const Choice choices[] = {
+        {"PositiveDataEntryCurrencyFormat", &g_strPositiveDataEntryCurrencyFormat, &P::strPositiveDataEntry, TRUE},
+        {"PositiveListCurrencyFormat", &g_strPositiveListCurrencyFormat, &P::strPositiveList, TRUE},
+        {"PositiveOutputCurrencyFormat", &g_strPositiveOutputCurrencyFormat, &P::strPositiveOutput, TRUE},
+        {"PositiveExportCurrencyFormat", &g_strPositiveExportCurrencyFormat, &P::strPositiveExport, TRUE},
+        {"PositiveImportTextCurrencyFormat", &g_strPositiveImportTextCurrencyFormat, &P::strPositiveImportText, TRUE},
+        {"NegativeDataEntryCurrencyFormat", &g_strNegativeDataEntryCurrencyFormat, &P::strNegativeDataEntry, FALSE},
+        {"NegativeListCurrencyFormat", &g_strNegativeListCurrencyFormat, &P::strNegativeList, FALSE},
+        {"NegativeOutputCurrencyFormat", &g_strNegativeOutputCurrencyFormat, &P::strNegativeOutput, FALSE},
+        {"NegativeExportCurrencyFormat", &g_strNegativeExportCurrencyFormat, &P::strNegativeExport, FALSE},
+        {"NegativeImportTextCurrencyFormat", &g_strNegativeImportTextCurrencyFormat, &P::strNegativeImportText, FALSE},
+    };
+    for (const Choice& choice : choices)
+        ExchangeChoiceSetting(changed, load, kSection, choice.entry, choice.positive ? positive : negative,
+                              choice.variable, Copy(v, choice.copy),
+                              choice.positive ? g_aPositiveCurrencyPatterns : g_aNegativeCurrencyPatterns);
+    ExchangeStringSetting(changed, load, kSection, "CurrencySymbol", GetLocaleCurrencySymbol(), &g_strCurrencySymbol,
+                          Copy(v, &P::strCurrencySymbol));
+    ExchangeIntSetting(changed, load, kSection, "CurrencyGroupDigitsCount", 3, &g_nCurrencyGroupDigitsCount,
+                       Copy(v, &P::nCurrencyGroupDigitsCount));
+    ExchangeStringSetting(changed, load, kSection, "CurrencyGroupSymbol", GetLocaleThousandSeparator(),
+                          &g_strCurrencyGroupSymbol, Copy(v, &P::strCurrencyGroupSymbol));
+    ExchangeStringSetting(changed, load, kSection, "CurrencyFractionalSymbol", GetLocaleDecimalSeparator(),
+                          &g_strCurrencyFractionalSymbol, Copy(v, &P::strCurrencyFractionalSymbol));
+}
+
+void ExchangeUserInterface(BOOL* changed, BOOL load, PREFERENCE_VALUES* v)
+{
+    using P = PREFERENCE_VALUES;
+    ExchangeIntTextSetting(changed, load, kSection, "DefaultPrintTextColour", 0, &g_crDefaultPrintTextColour,
+                           Copy(v, &P::crDefaultPrintTextColour));
+    ExchangeIntTextSetting(changed, load, kSection, "EntColour", 0, &g_crEntColour, Copy(v, &P::crEntColour));
+    ExchangeIntTextSetting(changed, load, kSection, "EntBg", 0xFF000000, &g_crEntBg, Copy(v, &P::crEntBg));
+    ExchangeIntTextSetting(changed, load, kSection, "EntBgAlternate", 0xFF000000, &g_crEntBgAlternate,
+                           Copy(v, &P::crEntBgAlternate));
+    ExchangeIntTextSetting(changed, load, kSection, "EntBgSelected", 0xFF000000, &g_crEntBgSelected,
+                           Copy(v, &P::crEntBgSelected));
+    ExchangeIntSetting(changed, load, kSection, "MultilineColumnHeadings", 1, &g_bMultilineColumnHeadings,
+                       Copy(v, &P::bMultilineColumnHeadings));
+    ExchangeIntSetting(changed, load, kSection, "AmericanEnglish", IsUsLanguage(), &g_bAmericanEnglish,
+                       Copy(v, &P::bAmericanEnglish));
+    ExchangeIntSetting(changed, load, kSection, "Use24HourClock", 0, &g_bUse24HourClock, Copy(v, &P::bUse24HourClock));
+    // The units and the list font mode stay inside their lists whichever way they go.
+    if (!load)
+        ClampInt(v != nullptr ? &v->nMeasurementUnits : &g_nMeasurementUnits, 0, 3);
+    ExchangeIntSetting(changed, load, kSection, "MeasurementUnits", 0, &g_nMeasurementUnits,
+                       Copy(v, &P::nMeasurementUnits));
+    ClampInt(&g_nMeasurementUnits, 0, 3);
+    ExchangeIntSetting(changed, load, kSection, "ListFontPtSize", 14, &g_nListFontPtSize, Copy(v, &P::nListFontPtSize));
+    if (!load)
+        ClampInt(v != nullptr ? &v->nListFontMode : &g_nListFontMode, 0, 4);
+    ExchangeIntSetting(changed, load, kSection, "ListFontMode", 0, &g_nListFontMode, Copy(v, &P::nListFontMode));
+    ClampInt(&g_nListFontMode, 0, 4);
+    if (v != nullptr && load) {
+        ClampInt(&v->nMeasurementUnits, 0, 3);
+        ClampInt(&v->nListFontMode, 0, 4);
+    }
+    ExchangeIntSetting(changed, load, kSection, "AlternatingIndexBackgroundColours", 1,
+                       &g_bAlternatingIndexBackgroundColours, Copy(v, &P::bAlternatingIndexBackgroundColours));
+    ExchangeIntSetting(changed, load, kSection, "UseOverlappingAncestorEntry", 0, &g_bUseOverlappingAncestorEntry,
+                       Copy(v, &P::bUseOverlappingAncestorEntry));
+}
+
+// The values kept only in the settings: the colour picker's custom colours
+// and the folders and warning of backups.
+void ExchangeSettingsOnly(BOOL* changed, BOOL load)
+{
+    CString colours;
+    if (!load)
+        colours = SaveCustomColours(g_aCustomColours);
+    ExchangeStringSetting(changed, load, kSection, "Colours", "", &colours, nullptr);
+    if (load && !LoadCustomColours(g_aCustomColours, colours))
+        InitCustomColours(g_aCustomColours);
+    ExchangeStringSetting(changed, load, kSection, "BackupDeviceDir", "", &g_strBackupDeviceDir, nullptr);
+    const CString documents =
+        load ? GetSpecialFolderPath(CSIDL_PERSONAL | CSIDL_FLAG_CREATE) : CString(); // only read when loading
+    ExchangeStringSetting(changed, load, kSection, "RestoreDir", documents, &g_strRestoreDir, nullptr);
+    ExchangeIntSetting(changed, load, kSection, "WarnWhenOverwritingBackups", 1, &g_bWarnWhenOverwritingBackups,
+                       nullptr);
+}
+
+} // namespace
+
+CString GetDefaultLogoPathDefault() { return CombinePath(g_strProgramFolder, "DemoLogo.qgf"); }
+
+void ExchangeChoiceSetting(BOOL* changed, BOOL load, const char* section, const char* entry, const char* defaultValue,
+                           CString* variable, CString* copy, const CStringArray& allowed)
+{
+    ExchangeStringSetting(changed, load, section, entry, defaultValue, variable, copy);
+    if (!load || copy != nullptr)
+        return;
+    for (int i = 0; i < allowed.GetSize(); i++)
+        if (allowed[i] == *variable)
+            return;
+    *variable = defaultValue;
+}
+
+BOOL ExchangePreferenceBlock(int block, BOOL load, PREFERENCE_VALUES* values)
+{
+    BOOL changed = FALSE;
+    switch (block) {
+        case PREF_BLOCK_MISC: ExchangeMisc(&changed, load, values, values == nullptr); break;
+        case PREF_BLOCK_LOGO: ExchangeLogo(&changed, load, values); break;
+        case PREF_BLOCK_DATE: ExchangeDate(&changed, load, values); break;
+        case PREF_BLOCK_CURRENCY: ExchangeCurrency(&changed, load, values); break;
+        case PREF_BLOCK_UI: ExchangeUserInterface(&changed, load, values); break;
+        default: break;
+    }
+    return changed;
+}
+
+BOOL ExchangePreferences(CWnd* page, BOOL load)
+{
+    if (page != nullptr) {
+        auto* pageValues = dynamic_cast<CPreferencePageValues*>(page);
+        if (pageValues == nullptr)
+            return FALSE;
+        return ExchangePreferenceBlock(pageValues->m_nBlock, load, &pageValues->m_values);
+    }
+    BOOL changed = FALSE;
+    for (int block : {PREF_BLOCK_MISC, PREF_BLOCK_LOGO, PREF_BLOCK_DATE, PREF_BLOCK_CURRENCY, PREF_BLOCK_UI})
+        changed |= ExchangePreferenceBlock(block, load, nullptr);
+    ExchangeSettingsOnly(&changed, load);
+    return changed;
+}

@@ -1,0 +1,143 @@
+// The command line: each switch, its letter case, and the order quirks of the
+// check switch, as a table of command lines.
+#include "app/kn_command_line_info.h"
+#include "app/shell_globals.h"
+#include "ui/ui_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CommandLineCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool disableCheck;
+    bool install;
+    bool resetPrinters;
+    const char* gotoText;
+    int shellCommand;
+    const char* fileName;
+    int windowsLevel;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {
+protected:
+    void SetUp() override
+    {
+        g_nWindowsVersionCode = 9;
+        g_bForceMainWinSize = FALSE;
+        g_bBreeds = FALSE;
+        g_strDataFolder.Empty();
+    }
+};
+
+void Parse(CKnCommandLineInfo& info, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    static char program[] = "stirpex";
+    argv.push_back(program);
+    std::vector<std::string> copies = args;
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    ParseProgramCommandLine(info, static_cast<int>(argv.size()), argv.data());
+}
+
+const int kNew = CCommandLineInfo::FileNew;
+const int kOpen = CCommandLineInfo::FileOpen;
+
+TEST_P(CommandLine, ReadsItsSwitches)
+{
+    const CommandLineCase& c = GetParam();
+    CKnCommandLineInfo info;
+    Parse(info, c.args);
+    EXPECT_EQ(info.m_bDisableCheck != FALSE, c.disableCheck);
+    EXPECT_EQ(info.m_bInstall != FALSE, c.install);
+    EXPECT_EQ(info.m_bResetPrinters != FALSE, c.resetPrinters);
+    EXPECT_STREQ(info.m_strGoto, c.gotoText);
+    EXPECT_EQ(info.m_nShellCommand, c.shellCommand);
+    EXPECT_STREQ(info.m_strFileName, c.fileName);
+    EXPECT_EQ(g_nWindowsVersionCode, c.windowsLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"Nothing", {}, false, false, false, "", kNew, "", 9},
+        CommandLineCase{"AFile", {"kennel.sbd"}, false, false, false, "", kOpen, "kennel.sbd", 9},
+        CommandLineCase{"AnAbsolutePathIsAFileNotASwitch",
+                        {"/home/breeder/kennel.sbd"},
+                        false,
+                        false,
+                        false,
+                        "",
+                        kOpen,
+                        "/home/breeder/kennel.sbd",
+                        9},
+        CommandLineCase{"CheckThenFileSwitchesTheCheckOnAgain",
+                        {"-disablecheck", "kennel.sbd"},
+                        false,
+                        false,
+                        false,
+                        "",
+                        kOpen,
+                        "kennel.sbd",
+                        9},
+        CommandLineCase{
+            "CheckLastStaysOff", {"kennel.sbd", "/disablecheck"}, true, false, false, "", kOpen, "kennel.sbd", 9},
+        CommandLineCase{"InstallAndGotoAfterCheckKeepItOff",
+                        {"-DisableCheck", "-install", "-goto Rex"},
+                        true,
+                        true,
+                        false,
+                        "Rex",
+                        kNew,
+                        "",
+                        9},
+        CommandLineCase{
+            "WinverAfterCheckSwitchesItOn", {"-disablecheck", "-winver=7"}, false, false, false, "", kNew, "", 7},
+        CommandLineCase{
+            "BadWinverAfterCheckSwitchesItOnToo", {"-disablecheck", "-winver=x"}, false, false, false, "", kNew, "", 9},
+        CommandLineCase{"WinverZeroIsIgnoredAndNoFile", {"-winver=0"}, false, false, false, "", kNew, "", 9},
+        CommandLineCase{"WinverTenIsIgnored", {"-WINVER=10"}, false, false, false, "", kNew, "", 9},
+        CommandLineCase{"WinverOne", {"--winver=1"}, false, false, false, "", kNew, "", 1},
+        CommandLineCase{"GotoTakesTheRestWithBlanks",
+                        {"-GOTO Champion Rex of Dale"},
+                        false,
+                        false,
+                        false,
+                        "Champion Rex of Dale",
+                        kNew,
+                        "",
+                        9},
+        CommandLineCase{"GotoWithoutBlankReachesTheClassLibrary", {"-gotoRex"}, false, false, false, "", kNew, "", 9},
+        CommandLineCase{"ResetPrinters", {"-ResetPrinters"}, false, false, true, "", kNew, "", 9},
+        CommandLineCase{"SecondFileIsIgnored", {"one.sbd", "two.sbd"}, false, false, false, "", kOpen, "one.sbd", 9}),
+    [](const ::testing::TestParamInfo<CommandLineCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandLineFlags, ForceMainWindowSizeAndBreedsSetTheirFlags)
+{
+    g_bForceMainWinSize = FALSE;
+    g_bBreeds = FALSE;
+    CKnCommandLineInfo info;
+    Parse(info, {"-ForceMainWinSize", "/SX421BREEDS"});
+    EXPECT_TRUE(g_bForceMainWinSize);
+    EXPECT_TRUE(g_bBreeds);
+    EXPECT_EQ(info.m_nShellCommand, kNew);
+}
+
+TEST(CommandLineFlags, DataFolderMustBeAWritableFolder)
+{
+    const char* scratch = getenv("TMPDIR");
+    const CString folder = scratch != nullptr ? scratch : "/tmp";
+    g_strDataFolder.Empty();
+    CKnCommandLineInfo info;
+    Parse(info, {std::string("-DATADIR ") + static_cast<LPCTSTR>(folder)});
+    EXPECT_STREQ(g_strDataFolder, folder);
+    Parse(info, {std::string("-datadir ") + static_cast<LPCTSTR>(folder) + "/no-such-folder"});
+    EXPECT_TRUE(g_strDataFolder.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+// The application's tests start it as the program does, inside one Qt
+// application on the offscreen platform, with settings in a scratch file.
+#include <QApplication>
+
+#include "app/kn_app.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/modal_answers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (getenv("STIRPEX_REGISTRY") == nullptr) {
+        const char* tmp = getenv("TMPDIR");
+        std::string path =
+            std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-app-tests-" + std::to_string(getpid()) + ".reg";
+        setenv("STIRPEX_REGISTRY", path.c_str(), 1);
+    }
+    QApplication qtApplication(argc, argv);
+    CKnApp program;
+    program.__argc = 1;
+    program.__argv = argv;
+    // A box no test answers ends at once instead of waiting for a user.
+    AfxSetUnansweredModalResult(TRUE, IDOK);
+    ::testing::InitGoogleTest(&argc, argv);
+    int result = RUN_ALL_TESTS();
+    CGdiObject::DeleteTempMap();
+    return result;
+}
