@@ -11,7 +11,7 @@
 
 namespace {
 
-const char* const kTerminologyKey = "Software\\Dralec Technologies Ltd\\Stirpex\\Terminology";
+const char* const kTerminologyKey = "Software\\Dralec Technologies Ltd\\Stirpex Breeder Edition 1\\Terminology";
 
 // The user's terms as they are in the registry.
 std::vector<std::pair<CString, CString>> ReadRegistryTerms()
