@@ -431,6 +431,9 @@ public:
     // when the record type's defaults apply.
     CDWordArray m_simpleSearchFields;
     CString m_strSimpleSearchQuery;
+    // Set when the search results index was retitled: the record view refreshes its
+    // index selector on its next update and clears it.
+    BOOL m_bIndexListChanged = FALSE;
 
     // The sort key the record type gives a field of this register (dynamic: links by
     // record number).
