@@ -314,12 +314,8 @@ public:
     // flag set), 4 the deferred ones; op 0 adds, 1 removes; nWhich selects the values
     // the indexes compare. The last index's answer.
     BOOL NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich);
-    // The record-operation dialogs of the record types (the records layer installs
-    // them at start-up): the record that replaces the links to a deleted record, over
-    // the "d-uniq" index without that record; FALSE on Cancel.
-    static BOOL (*s_pfnSelectReplacementRecord)(CWnd* pParent, CReg* pRegister, DWORD nExcluded, LPCTSTR pszTitle,
-                                                LPCTSTR pszPrompt, DWORD& nChosen);
-    // "Delete Multiple Records" over an index; FALSE on Cancel.
+    // "Delete Multiple Records" over an index, a dialog of the record types (the records
+    // layer installs it at start-up); FALSE on Cancel.
     static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
                                               CEntScope& scope);
 

@@ -301,7 +301,9 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
-                const int r = CompareFieldValueWithBound(pValue, pBound, pFirst, m_pRegister, 0);
+                // The condition's own key compares: a prefix bound ranks every text that
+                // begins with it as equal to it.
+                const int r = CompareFieldValueWithBound(pValue, pBound, pKey, m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
                 return r;

@@ -3,6 +3,7 @@
 // optionally moved to another record, the removal of many records, and the low-level
 // steps they share (cluster slots and index notices).
 #include "fields/ent_config.h"
+#include "fields/ent_no_select_dlg.h"
 #include "fields/field_val.h"
 #include "foundation/string_lists.h"
 #include "foundation/text_utilities.h"
@@ -20,7 +21,6 @@
 #include <map>
 #include <vector>
 
-BOOL (*CReg::s_pfnSelectReplacementRecord)(CWnd*, CReg*, DWORD, LPCTSTR, LPCTSTR, DWORD&) = nullptr;
 BOOL (*CReg::s_pfnChooseRecordsToDelete)(CWnd*, CRegIndex*, LPARAM, LPARAM, CEntScope&) = nullptr;
 
 // ---- the low-level steps
@@ -134,7 +134,7 @@ BOOL IsAssociatedSlot(const CEntConfig* pConfig, int nSlot)
 
 } // namespace
 
-BOOL CReg::RemoveEnt(CWnd*, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD nRecord)
+BOOL CReg::RemoveEnt(CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD nRecord)
 {
     if (m_bChangeOpen || !IsAllocated(nRecord))
         return FALSE;
@@ -198,12 +198,15 @@ BOOL CReg::RemoveEnt(CWnd*, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD n
                 CString strPrompt;
                 strPrompt.Format("Please select the %s that is to replace existing links to %s '%s'.",
                                  LPCTSTR(strSingular), LPCTSTR(strSingular), LPCTSTR(strName));
-                DWORD nChosen = NO_RECORD;
-                if (s_pfnSelectReplacementRecord == nullptr ||
-                    !s_pfnSelectReplacementRecord(nullptr, this, nRecord, "Replace Link", strPrompt, nChosen) ||
-                    nChosen == nRecord || !IsAllocated(nChosen))
+                CEntNoSelectDlg dialog(IDD_ENT_NO_SELECT_HELP, pParent);
+                dialog.m_pIndex = FindIndexByName("d-uniq");
+                dialog.m_excluded.push_back(nRecord);
+                dialog.m_strTitle = "Replace Link";
+                dialog.m_strPrompt = strPrompt;
+                if (dialog.DoModal() != IDOK || dialog.m_nSelectedRecord == nRecord ||
+                    !IsAllocated(dialog.m_nSelectedRecord))
                     return FALSE;
-                nReplacement = nChosen;
+                nReplacement = dialog.m_nSelectedRecord;
             } else if (nAnswer == IDNO) {
                 CString strLast = "You are about to:\n- delete the " + strSingular + " '" + strName + "'";
                 if (!strAssociated.IsEmpty())

@@ -605,6 +605,11 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         }
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
+            // A window's keys reach its client first; when the client lets one through
+            // to the default processing, Qt passes it on to the container, which must
+            // not send the window the same key a second time.
+            if (rec->control == nullptr && widget != rec->client)
+                return false;
             auto* ke = static_cast<QKeyEvent*>(e);
             g_afxKeyModifiers = ke->modifiers();
             UINT vk = AfxVirtualKeyFromQt(ke->key());

@@ -3,6 +3,7 @@
 // explained, moved to a replacement or cleared.
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
+#include "fields/ent_no_select_dlg.h"
 #include "fields/field_val.h"
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_settings.h"
@@ -44,7 +45,6 @@ protected:
     ~CRecordOps() override
     {
         CTestSheetScript::Reset();
-        CReg::s_pfnSelectReplacementRecord = nullptr;
         CReg::s_pfnChooseRecordsToDelete = nullptr;
     }
 
@@ -228,15 +228,21 @@ TEST_F(CRecordOps, MovingTheLinksToAReplacementKeepsTheAssociatedRecords)
     // Record 20 is the father of 40 and 41 and has a note.
     const DWORD nNote = db.AddNote("vet visit", 20);
     const CString strName = reg.GetEnt(20)->GetTextField(a_str_name);
-    CReg::s_pfnSelectReplacementRecord = [](CWnd*, CReg*, DWORD nExcluded, LPCTSTR pszTitle, LPCTSTR pszPrompt,
-                                            DWORD& nChosen) {
-        EXPECT_EQ(nExcluded, 20u);
-        EXPECT_STREQ(pszTitle, "Replace Link");
-        EXPECT_NE(CString(pszPrompt).Find("Please select the animal that is to replace existing links to animal '"),
-                  -1);
-        nChosen = 33;
-        return TRUE;
-    };
+    // The replacement is chosen in "Select Record" over the "d-uniq" index, where the
+    // record being deleted cannot be chosen.
+    BOOL bSelfSelectable = TRUE;
+    CString strPrompt;
+    AfxPushModalAnswer("Replace Link", [&](CWnd* pDlg) {
+        auto* pList = static_cast<CRegIndexListWnd*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENT_NO_SELECT_LIST)));
+        const int nSelf = pList->GetIndex()->FindPosition(20);
+        bSelfSelectable = pList->IsItemSelectable(nSelf);
+        pDlg->GetDlgItemText(IDC_ENT_NO_SELECT_PROMPT, strPrompt);
+        pList->SetCurSel(pList->GetIndex()->FindPosition(33));
+        pList->NotifyParent();
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
     const int nBefore = reg.GetEnt(33)->GetBackrefCount();
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     boxes.Answer("permanently", IDYES);
@@ -253,6 +259,8 @@ TEST_F(CRecordOps, MovingTheLinksToAReplacementKeepsTheAssociatedRecords)
     EXPECT_EQ(db.Notes().GetEnt(nNote)->GetRefField(a_refanimal_father), 33u);
     EXPECT_EQ(reg.GetEnt(33)->GetBackrefCount(), nBefore + 3);
     EXPECT_TRUE(AllIndexesSound());
+    EXPECT_FALSE(bSelfSelectable);
+    EXPECT_EQ(strPrompt, "Please select the animal that is to replace existing links to animal '" + strName + "'.");
 }
 
 TEST_F(CRecordOps, DeletingWithoutAReplacementClearsTheLinksAndTakesTheAssociatedRecords)

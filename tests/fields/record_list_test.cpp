@@ -1,0 +1,162 @@
+// Choosing one record from a list: "Select Record" over an index, with records that
+// may not be chosen, the prompt, type-ahead on the first sort field, and the keyboard.
+#include "fields/ent_no_select_dlg.h"
+
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
+#include "fields/text_field_compare_data.h"
+#include "platform/gui/window_api.h"
+#include "storage/reg_index.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/storage/reg_test_types.h"
+#include "tests/support/window_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnansweredBefore = AfxGetUnansweredModalCount();
+        for (const char* pszName : {"Bramble", "Amber", "Blaze", "Copper", "Birch", "Dusk"})
+            m_numbers.push_back(t.Add(pszName, m_numbers.empty() ? 1000000000 : int(m_numbers.size()) * 10));
+        CEntCompareData byName;
+        byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+        CEntMatchData all;
+        all.m_bRelaxed = TRUE;
+        m_pIndex = new CRegIndex("d-uniq", nullptr, &t.reg, byName, all, 1, nullptr, 0, -1);
+        m_pIndex->m_columns.Add(CRegIndexColItem(g_int_u1));
+        t.reg.AddIndex(m_pIndex, 3);
+        m_pIndex->BuildFrom(nullptr);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+
+    static CRegIndexListWnd* List(CWnd* pDlg)
+    {
+        return static_cast<CRegIndexListWnd*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENT_NO_SELECT_LIST)));
+    }
+    DWORD Numbered(const char* pszName) const
+    {
+        static const char* const kNames[] = {"Bramble", "Amber", "Blaze", "Copper", "Birch", "Dusk"};
+        for (size_t i = 0; i < m_numbers.size(); ++i)
+            if (std::string(kNames[i]) == pszName)
+                return m_numbers[i];
+        return CRegIndexListWnd::NO_RECORD;
+    }
+
+    CTestRegister t;
+    CRegIndex* m_pIndex = nullptr;
+    std::vector<DWORD> m_numbers;
+    int m_nUnansweredBefore = 0;
+};
+
+TEST_F(RecordList, ARecordIsChosenByTypingItsFirstLettersAndEnter)
+{
+    CEntNoSelectDlg dialog;
+    dialog.m_pIndex = m_pIndex;
+    dialog.m_excluded.push_back(Numbered("Blaze"));
+    dialog.m_nInitialRecord = Numbered("Copper");
+    dialog.SetPromptF("Please select the %s that is to replace existing links to %s '%s'.", "animal", "animal",
+                      "Blaze");
+    std::vector<std::string> rows;
+    CString strPrompt, strTyped, strAfterBack = "?";
+    DWORD nFirst = 0, nAfterB = 0, nAfterBl = 0, nAfterBack = 0;
+    BOOL bExcludedSelectable = TRUE, bFocusOnList = FALSE;
+    int nBeeps = 0;
+    AfxPushModalAnswer("Select Record", [&](CWnd* pDlg) {
+        CRegIndexListWnd* pList = List(pDlg);
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            rows.push_back(std::string(pList->GetRowText(i)));
+        strPrompt = ItemText(pDlg, IDC_ENT_NO_SELECT_PROMPT);
+        bFocusOnList = FocusId() == IDC_ENT_NO_SELECT_LIST;
+        nFirst = pList->GetSelectedRecordNo();
+        bExcludedSelectable = pList->IsItemSelectable(m_pIndex->FindPosition(Numbered("Blaze")));
+        KeepPicture(pDlg, "select-record");
+        PressKeyIn("Select Record", Qt::Key_B);
+        nAfterB = pList->GetSelectedRecordNo();
+        PressKeyIn("Select Record", Qt::Key_L); // "Blaze" may not be chosen: "Bl" finds nothing
+        nAfterBl = pList->GetSelectedRecordNo();
+        strTyped = pList->GetTypedText();
+        const int nBefore = AfxGetMessageBeepCount();
+        PressKeyIn("Select Record", Qt::Key_Z);
+        nBeeps = AfxGetMessageBeepCount() - nBefore;
+        PressKeyIn("Select Record", Qt::Key_Backspace); // "b" typed no more
+        strAfterBack = pList->GetTypedText();
+        PressKeyIn("Select Record", Qt::Key_B);
+        PressKeyIn("Select Record", Qt::Key_R);
+        nAfterBack = pList->GetSelectedRecordNo();
+        PressKeyIn("Select Record", Qt::Key_Return);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    // Rows in name order with the index's column after the name.
+    EXPECT_EQ((std::vector<std::string>{"Amber, 10", "Birch, 40", "Blaze, 20", "Bramble", "Copper, 30", "Dusk, 50"}),
+              rows);
+    EXPECT_EQ("Please select the animal that is to replace existing links to animal 'Blaze'.", std::string(strPrompt));
+    EXPECT_TRUE(bFocusOnList);
+    EXPECT_EQ(Numbered("Copper"), nFirst);
+    EXPECT_FALSE(bExcludedSelectable);
+    EXPECT_EQ(Numbered("Birch"), nAfterB);
+    EXPECT_EQ(Numbered("Birch"), nAfterBl);
+    EXPECT_EQ("b", std::string(strTyped));
+    EXPECT_EQ(1, nBeeps);
+    EXPECT_EQ("", std::string(strAfterBack));
+    EXPECT_EQ(Numbered("Bramble"), nAfterBack);
+    EXPECT_EQ(Numbered("Bramble"), dialog.m_nSelectedRecord);
+}
+
+TEST_F(RecordList, EscapeCancelsAndAnIndexWithNothingToChooseClosesAtOnce)
+{
+    {
+        CEntNoSelectDlg dialog(IDD_ENT_NO_SELECT);
+        dialog.m_pIndex = m_pIndex;
+        AfxPushModalAnswer("Select Record", [&](CWnd*) {
+            PressKeyIn("Select Record", Qt::Key_Down);
+            PressKeyIn("Select Record", Qt::Key_Escape);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(CRegIndexListWnd::NO_RECORD, dialog.m_nSelectedRecord);
+    }
+    // Every record left out: there is nothing to offer, and no window to answer.
+    CEntNoSelectDlg dialog;
+    dialog.m_pIndex = m_pIndex;
+    dialog.m_excluded = m_numbers;
+    const int nBefore = AfxGetModalAnswerCount();
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(nBefore, AfxGetModalAnswerCount());
+}
+
+TEST_F(RecordList, PopupIndexesShowTheRegistersPopupColumns)
+{
+    t.reg.m_popupIndexNames.Add("d-uniq");
+    t.reg.m_popupColumns.RemoveAll();
+    t.reg.m_popupColumns.Add(CRegIndexColItem(g_int_u1));
+    CRegIndexListWnd list;
+    ASSERT_TRUE(list.SetIndex(m_pIndex, CRegIndexListWnd::NO_RECORD));
+    EXPECT_TRUE(list.m_bPopupColumns);
+    EXPECT_EQ(Numbered("Amber"), list.GetSelectedRecordNo());
+    list.SyncToIndex();
+    EXPECT_EQ("Amber, 10", std::string(list.GetRowText(0)));
+    list.m_bFirstColumnOnly = TRUE;
+    EXPECT_EQ("10", std::string(list.GetRowText(0)));
+    list.m_bFirstColumnOnly = FALSE;
+    list.m_bColumnsMode = TRUE;
+    EXPECT_EQ("Bramble\t", std::string(list.GetRowText(3)));
+    EXPECT_TRUE(list.FindTyped("b"));
+    EXPECT_EQ(Numbered("Birch"), list.GetSelectedRecordNo());
+}
+
+} // namespace
