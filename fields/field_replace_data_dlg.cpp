@@ -6,6 +6,7 @@
 #include "fields/field_dialog_ids.h"
 #include "fields/field_editor_host.h"
 #include "fields/int_field_replace_data.h"
+#include "fields/ref_field_replace_data.h"
 #include "fields/text_field_replace_data.h"
 #include "fields/time_of_day_field_replace_data.h"
 #include "platform/gui/data_exchange.h"
@@ -47,6 +48,11 @@ BOOL CFieldReplaceDataDlg::OnInitDialog()
     m_pEditor->m_pReplace->GetSettings(m_settings);
     m_nFindMode = FindPart()->m_nMode;
     m_nClear = FindPart()->m_bClear && m_pEditor->m_nOption ? 1 : 0;
+    // A link's replacement keeps its choices itself (it is never stored).
+    if (const auto* pLink = dynamic_cast<const CRefFieldReplaceData*>(m_pEditor->m_pReplace)) {
+        m_nFindMode = pLink->m_nFindMode;
+        m_nClear = pLink->m_bClear && m_pEditor->m_nOption ? 1 : 0;
+    }
     m_pEditor->OnInitDialog(this);
     CMyDialog::OnInitDialog();
     CString strFormat;
@@ -68,6 +74,11 @@ void CFieldReplaceDataDlg::DoDataExchange(CDataExchange* pDX)
     const BOOL bSaving = pDX->m_bSaveAndValidate;
     m_pEditor->DoDataExchange(pDX, bSaving && m_nFindMode == 0, bSaving && m_nClear == 0);
     if (bSaving) {
+        if (auto* pLink = dynamic_cast<CRefFieldReplaceData*>(m_pEditor->m_pReplace)) {
+            pLink->m_nFindMode = m_nFindMode;
+            pLink->m_bClear = m_nClear == 1;
+            return;
+        }
         m_pEditor->m_pReplace->GetSettings(m_settings);
         FindPart()->m_nMode = m_nFindMode;
         FindPart()->m_bClear = m_nClear == 1;

@@ -16,7 +16,7 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
-    // The link editor belongs to the dialog side; without its creator there is none.
+    // Clearing is offered unless the field is required.
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
 
     // Applies the setting to a link value; TRUE when the value changed.
@@ -26,9 +26,4 @@ public:
     BOOL m_bClear;
     DWORD m_nFindRecord;
     DWORD m_nReplacementRecord;
-
-    // Creates the link replace editor (set by the dialog side); told whether clearing
-    // is allowed (the field is not required).
-    static CFieldReplaceDataEditor* (*s_pfnCreateEditor)(const CRefFieldReplaceData* pData, CReg* pContext,
-                                                         BOOL bClearAllowed);
 };

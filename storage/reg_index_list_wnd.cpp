@@ -135,7 +135,9 @@ void CRegIndexListWnd::FitPageToWindow()
         m_cxClient = rc.Width();
         m_cyClient = rc.Height();
     }
-    SetPageSize(m_cxClient, GetListFontMetrics(FALSE).tmHeight);
+    // Rows are as wide as the window less a vertical scroll bar, so that one never
+    // brings a horizontal bar with it.
+    SetPageSize(std::max(m_cxClient - ::GetSystemMetrics(SM_CXVSCROLL), 1), GetListFontMetrics(FALSE).tmHeight);
     SyncToIndex();
 }
 

@@ -32,6 +32,8 @@ public:
     BOOL FindTyped(const CString& strText);
 
     DWORD GetSelectedRecordNo() const { return m_nSelectedRecord; }
+    // No record selected (the next SyncToIndex selects no row).
+    void ClearSelection() { m_nSelectedRecord = NO_RECORD; }
     CRegIndex* GetIndex() const { return m_pIndex; }
     BOOL IsExcluded(DWORD nRecord) const;
     // The text a row shows (the columns joined by ", ", or by tabs in columns mode).

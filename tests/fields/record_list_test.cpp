@@ -1,6 +1,10 @@
-// Choosing one record from a list: "Select Record" over an index, with records that
-// may not be chosen, the prompt, type-ahead on the first sort field, and the keyboard.
+// Choosing records from lists: "Select Record" over an index, with records that may not
+// be chosen, the prompt, type-ahead on the first sort field, and the keyboard; the link
+// replace dialog's two record lists.
 #include "fields/ent_no_select_dlg.h"
+#include "fields/field_dialog_ids.h"
+#include "fields/field_replace_data_dlg.h"
+#include "fields/ref_field_editors.h"
 
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
@@ -157,6 +161,59 @@ TEST_F(RecordList, PopupIndexesShowTheRegistersPopupColumns)
     EXPECT_EQ("Bramble\t", std::string(list.GetRowText(3)));
     EXPECT_TRUE(list.FindTyped("b"));
     EXPECT_EQ(Numbered("Birch"), list.GetSelectedRecordNo());
+}
+
+// Selects a record in one of a dialog's record lists as a click would.
+void ChooseIn(CWnd* pDlg, int nId, DWORD nRecord)
+{
+    auto* pList = static_cast<CRegIndexListWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), nId)));
+    ASSERT_NE(nullptr, pList);
+    pList->SetCurSel(pList->GetIndex()->FindPosition(nRecord));
+    pList->NotifyParent();
+}
+
+TEST_F(RecordList, ALinkIsReplacedByTheRecordsChosenInTheTwoLists)
+{
+    CRefFieldReplaceData replace(a_refanimal_father);
+    CString strAny, strThis, strNo;
+    CRefusal noFind, noReplacement;
+    AfxPushModalAnswer("Field Replace", [&](CWnd* pDlg) {
+        strAny = ItemText(pDlg, IDC_FIELD_REPLACE_MODE_ANY);
+        strThis = ItemText(pDlg, IDC_FIELD_REPLACE_NEW_VALUE);
+        strNo = ItemText(pDlg, IDC_FIELD_REPLACE_CLEAR);
+        Press(pDlg, IDC_FIELD_REPLACE_MODE_VALUE);
+        Press(pDlg, IDC_FIELD_REPLACE_NEW_VALUE);
+        noFind = PressOkExpectingRefusal(pDlg, "You need to select a record here.");
+        ChooseIn(pDlg, IDC_REF_REPLACE_FIND_LIST, Numbered("Blaze"));
+        noReplacement = PressOkExpectingRefusal(pDlg, "You need to select a record here.");
+        ChooseIn(pDlg, IDC_REF_REPLACE_NEW_LIST, Numbered("Dusk"));
+        KeepPicture(pDlg, "link-replace");
+        return PressOk(pDlg);
+    });
+    ASSERT_TRUE(EditFieldReplaceData(&replace, &t.reg, nullptr));
+    CString strNoun = t.config.m_strSingular;
+    strNoun.MakeLower();
+    EXPECT_EQ("set to any " + strNoun, strAny);
+    EXPECT_EQ("this " + strNoun + ":", strThis);
+    EXPECT_EQ("no " + strNoun, strNo);
+    EXPECT_TRUE(noFind.bStillOpen);
+    EXPECT_EQ(UINT(IDC_REF_REPLACE_FIND_LIST), noFind.nFocus);
+    EXPECT_TRUE(noReplacement.bStillOpen);
+    EXPECT_EQ(UINT(IDC_REF_REPLACE_NEW_LIST), noReplacement.nFocus);
+    EXPECT_EQ(0, replace.m_nFindMode);
+    EXPECT_EQ(Numbered("Blaze"), replace.m_nFindRecord);
+    EXPECT_FALSE(replace.m_bClear);
+    EXPECT_EQ(Numbered("Dusk"), replace.m_nReplacementRecord);
+
+    // Links not set, cleared: no record needs choosing.
+    AfxPushModalAnswer("Field Replace", [&](CWnd* pDlg) {
+        Press(pDlg, IDC_FIELD_REPLACE_MODE_NOT_SET);
+        Press(pDlg, IDC_FIELD_REPLACE_CLEAR);
+        return PressOk(pDlg);
+    });
+    ASSERT_TRUE(EditFieldReplaceData(&replace, &t.reg, nullptr));
+    EXPECT_EQ(2, replace.m_nFindMode);
+    EXPECT_TRUE(replace.m_bClear);
 }
 
 } // namespace
