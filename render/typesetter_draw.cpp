@@ -134,10 +134,14 @@ const TEXTMETRIC& CTypesetter::SelectDrawFace(CDC* dc, int face, int flags)
     if (state.drawFace == face)
         return state.drawMetrics;
     // The font stretches in x and y apart: its average width and its height
-    // each scale with their own side of the target.
+    // each scale with their own side of the target. Where both scale alike
+    // (printing at the layout's own size, an even zoom) the font's own width
+    // is that width, and a font left at its own width draws far faster.
     LOGFONT logFont = m_faceFonts[face];
     const TEXTMETRIC& metrics = m_faceMetrics[face];
-    logFont.lfWidth = std::max(1, ScaleX(metrics.tmAveCharWidth));
+    const int averageWidth = std::max(1, ScaleX(metrics.tmAveCharWidth));
+    const int evenWidth = MulDiv(metrics.tmAveCharWidth, state.targetHeight, m_nExtentHeight);
+    logFont.lfWidth = std::abs(averageWidth - evenWidth) <= 1 ? 0 : averageWidth;
     logFont.lfHeight = std::max(1, ScaleY(metrics.tmHeight));
     auto font = std::make_unique<CFont>();
     if (!font->CreateFontIndirect(&logFont))

@@ -1,0 +1,108 @@
+// The typesetter on a printed pedigree: a 4-generation chart's 30 cells of
+// 3 lines each, laid out and drawn at 600 dpi on a page bitmap, with the
+// device context's font cache warm (as on a page of a print job) and cold
+// (the first page).
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
+#include "render/typesetter.h"
+#include "ui/dc_with_ppi_override.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+const char* const CELL_TEXT = "{b+}{s+}Ch. Dralec Sovereign %d{s-}{b-}\n"
+                              "Sire: {i+}Wendover Regent{i-} 0123-4567\n"
+                              "{h-2}Born 12/03/2019, Red Sable, Hips 4:5";
+
+class PedigreePage {
+public:
+    PedigreePage()
+    {
+        CDC screen;
+        screen.Attach(GetDC(nullptr));
+        m_dc.CreateCompatibleDC(&screen);
+        m_dc.m_nPixelsPerInchX = m_dc.m_nPixelsPerInchY = 600;
+        m_page.CreateCompatibleBitmap(&screen, 7016, 4961); // A4 landscape at 600 dpi
+        m_old = m_dc.SelectObject(&m_page);
+        m_names.SetAt("Default", "Times New Roman,10");
+    }
+    ~PedigreePage() { m_dc.SelectObject(m_old); }
+
+    // Lays out and draws the 30 cells of four generations (2 + 4 + 8 + 16).
+    void DrawCells(bool draw = true)
+    {
+        int cell = 0;
+        for (int generation = 1; generation <= 4; ++generation) {
+            const int count = 1 << generation;
+            const int width = 1600, height = 4800 / count;
+            for (int index = 0; index < count; ++index, ++cell) {
+                CString text;
+                text.Format(CELL_TEXT, cell);
+                CTypesetter typesetter;
+                typesetter.Layout(m_names, &m_dc, width - 40, height, 0, text, "Default", -1, -1, 1);
+                typesetter.JustifyLines(0, TRUE);
+                const CRect target(100 + (generation - 1) * 1700, 100 + index * height,
+                                   100 + (generation - 1) * 1700 + typesetter.m_nExtentWidth,
+                                   100 + index * height + typesetter.m_nExtentHeight);
+                if (draw)
+                    typesetter.Draw(&m_dc, target, CRect(0, 0, 7016, 4961), 0);
+            }
+        }
+    }
+    void DropFontCache()
+    {
+        delete m_dc.m_pTypesetterCache;
+        m_dc.m_pTypesetterCache = nullptr;
+    }
+
+private:
+    CDCWithPPIOverride m_dc;
+    CBitmap m_page;
+    CBitmap* m_old = nullptr;
+    CNamedStringMap m_names;
+};
+
+void BM_PedigreeCellsWarmCache(benchmark::State& state)
+{
+    PedigreePage page;
+    page.DrawCells();
+    for (auto _ : state)
+        page.DrawCells();
+}
+BENCHMARK(BM_PedigreeCellsWarmCache)->Unit(benchmark::kMillisecond);
+
+void BM_PedigreeCellsColdCache(benchmark::State& state)
+{
+    PedigreePage page;
+    for (auto _ : state) {
+        page.DropFontCache();
+        page.DrawCells();
+    }
+}
+BENCHMARK(BM_PedigreeCellsColdCache)->Unit(benchmark::kMillisecond);
+
+void BM_PedigreeCellsLayoutOnly(benchmark::State& state)
+{
+    PedigreePage page;
+    page.DrawCells(false);
+    for (auto _ : state)
+        page.DrawCells(false);
+}
+BENCHMARK(BM_PedigreeCellsLayoutOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
