@@ -6,6 +6,7 @@
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
+#include "records/animal_reg_transient_state.h"
 
 #include <strings.h>
 
@@ -131,4 +132,9 @@ void CAnimalEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CD
         list2.Add(0);
         list3.Add(0);
     }
+}
+
+CRegTransientState* CAnimalEnt::CreateTransientState(CReg* pRegister) const
+{
+    return new CAnimalRegTransientState(pRegister);
 }

@@ -30,4 +30,5 @@ public:
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
                            CDWordArray& list3, BOOL bWithUserFields) const override;
     void SetUpRegister(CReg* pRegister) override;
+    CRegTransientState* CreateTransientState(CReg* pRegister) const override;
 };

@@ -79,3 +79,11 @@ BOOL CRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD, CInconsis
 }
 
 void CRegTransientState::BuildLinkageTable() {}
+
+void CRegTransientState::SimilaritySearch(DWORD, CSignedDWordVector& records, CSignedByteVector& scores,
+                                          int& nStoppedAtLimit)
+{
+    records.Resize(records.GetItemSize(), 0, records.GetPageSize(), TRUE);
+    scores.Resize(scores.GetItemSize(), 0, scores.GetPageSize(), TRUE);
+    nStoppedAtLimit = 0;
+}

@@ -13,6 +13,8 @@ class CSmartEntNoArray;
 class CItemVector;
 class CInconsistencyReport;
 class CProgressWnd;
+class CSignedDWordVector;
+class CSignedByteVector;
 
 class CRegTransientState : public CObject {
     DECLARE_DYNAMIC(CRegTransientState)
@@ -39,6 +41,10 @@ public:
     // FALSE ends the run (the user cancelled the progress window).
     virtual BOOL ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report);
     virtual void BuildLinkageTable();
+    // The records that resemble the given one, best first, with their scores in percent;
+    // nStoppedAtLimit is 1 when more were found than kept. The base finds none.
+    virtual void SimilaritySearch(DWORD nRecord, CSignedDWordVector& records, CSignedByteVector& scores,
+                                  int& nStoppedAtLimit);
 
     CReg* GetRegister() const { return m_pRegister; }
     BOOL IsModified() const { return m_bModified; }

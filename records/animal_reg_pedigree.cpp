@@ -1,0 +1,38 @@
+// The pedigree queries of the animal register's transient state: circularity reports and
+// cached inbreeding results, both walked over the committed linkage table.
+#include "fields/ent_config.h"
+#include "foundation/string_utils.h"
+#include "records/animal_reg_transient_state.h"
+#include "storage/reg.h"
+
+CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations)
+{
+    if (nRecord >= NO_RECORD)
+        return CString();
+    const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
+    const CICData result =
+        m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_CIRCULARITY,
+                    [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
+    if (result.nTooMany != 0)
+        return "Too many unique ancestors - unable to detect circularities";
+    if (result.nCircularityTo <= 0)
+        return CString();
+    CString strReport = result.strText;
+    strReport.Replace('\n', ' ');
+    return strReport;
+}
+
+CICData CAnimalRegTransientState::GetInbreeding(DWORD nRecord, int nGenerations)
+{
+    if (m_bModified || nRecord >= NO_RECORD)
+        return CICData();
+    const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
+    const auto found = m_inbreedingCache.find(key);
+    if (found != m_inbreedingCache.end())
+        return found->second;
+    CICData result =
+        m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_INBREEDING,
+                    [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
+    m_inbreedingCache.emplace(key, result);
+    return result;
+}

@@ -1,0 +1,106 @@
+// The animal similarity search: the letter-pair signature of one animal's name against
+// those of all others, kept per record between searches unless the preference says not.
+#include "fields/ent_config.h"
+#include "fields/field_ids.h"
+#include "fields/similarity_signature.h"
+#include "foundation/string_utils.h"
+#include "records/animal_preferences.h"
+#include "records/animal_reg_transient_state.h"
+#include "storage/item_vector.h"
+#include "storage/reg.h"
+#include "storage/reg_field_val_getter.h"
+
+#include <algorithm>
+
+namespace {
+
+// The scan keeps at most this many hits.
+constexpr int kMaxHits = 1000;
+
+} // namespace
+
+void CAnimalRegTransientState::FreeSignature(DWORD nRecord)
+{
+    if (nRecord < m_signatures.size())
+        m_signatures[nRecord].reset();
+}
+
+void CAnimalRegTransientState::FreeAllSignatures() { m_signatures.clear(); }
+
+int CAnimalRegTransientState::GetCachedSignatureCount() const
+{
+    return int(std::count_if(m_signatures.begin(), m_signatures.end(), [](const auto& p) { return p != nullptr; }));
+}
+
+const CSimilaritySignature* CAnimalRegTransientState::GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer)
+{
+    const BOOL bUseCache = GetAnimalPreferences().bUseNameSimilarityCache;
+    if (bUseCache && nRecord < m_signatures.size() && m_signatures[nRecord] != nullptr)
+        return m_signatures[nRecord].get();
+    if (m_pRegister == nullptr || nRecord >= NO_RECORD)
+        return nullptr;
+    CRegFieldValGetter getter;
+    getter.Fetch(m_pRegister, nRecord, a_str_name);
+    if (!ComputeSimilaritySignature(*pBuffer, getter.GetTextOr("")))
+        return nullptr;
+    if (!m_bModified && bUseCache) {
+        if (m_signatures.empty())
+            m_signatures.resize(NO_RECORD);
+        m_signatures[nRecord] = std::make_unique<CSimilaritySignature>(*pBuffer);
+    }
+    return pBuffer;
+}
+
+void CAnimalRegTransientState::SimilaritySearch(DWORD nRecord, CSignedDWordVector& records, CSignedByteVector& scores,
+                                                int& nStoppedAtLimit)
+{
+    CRegTransientState::SimilaritySearch(nRecord, records, scores, nStoppedAtLimit);
+    if (m_pRegister == nullptr)
+        return;
+    const double dThreshold = GetAnimalPreferences().nSimilarityThreshold / 100.0;
+    CSimilaritySignature own{};
+    const CSimilaritySignature* pOwn = GetNameSignature(nRecord, &own);
+    if (pOwn == nullptr)
+        return;
+    if (pOwn != &own)
+        own = *pOwn; // the cache may move while the others are stored
+    struct CHit {
+        DWORD nRecord;
+        int nPercent;
+        CString strName;
+    };
+    std::vector<CHit> hits;
+    CSimilaritySignature other{};
+    CRegMap& map = m_pRegister->GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        if (n == nRecord)
+            continue;
+        const CSimilaritySignature* pOther = GetNameSignature(n, &other);
+        if (pOther == nullptr)
+            continue;
+        const double dScore = SimilarityScore(own, *pOther);
+        if (dScore <= dThreshold)
+            continue;
+        if (int(hits.size()) >= kMaxHits) {
+            nStoppedAtLimit = 1;
+            break;
+        }
+        hits.push_back({n, int(dScore * 100), CString()});
+    }
+    CRegFieldValGetter getter;
+    for (CHit& hit : hits) {
+        getter.Fetch(m_pRegister, hit.nRecord, a_str_name);
+        hit.strName = getter.GetTextOr("");
+    }
+    std::sort(hits.begin(), hits.end(), [](const CHit& a, const CHit& b) {
+        if (a.nPercent != b.nPercent)
+            return a.nPercent > b.nPercent;
+        const int nOrder = CompareNoCase1252(a.strName, b.strName);
+        return nOrder != 0 ? nOrder < 0 : a.nRecord < b.nRecord;
+    });
+    for (const CHit& hit : hits) {
+        records.AddDWord(hit.nRecord);
+        scores.GrowByOne(TRUE);
+        *scores.GetAt(scores.GetCount() - 1) = BYTE(hit.nPercent);
+    }
+}

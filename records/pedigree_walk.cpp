@@ -1,0 +1,452 @@
+#include "records/pedigree_walk.h"
+
+#include "fields/ent_config.h"
+#include "foundation/stopwatch.h"
+#include "storage/item_vector.h"
+
+#include <algorithm>
+#include <queue>
+
+namespace {
+
+// Generations of the walk: as asked, within 2..20.
+constexpr int kMinGenerations = 2;
+constexpr int kMaxGenerations = 20;
+// The path and the waiting parents, one per generation.
+constexpr int kStackDepth = 42;
+
+// The partners of one animal in the tabular method, ascending, with their relationship.
+struct CPairList {
+    std::vector<int> partners;
+    std::vector<double> values;
+};
+
+} // namespace
+
+BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient)
+{
+    const int nAnimals = pedigree.GetCount();
+    dCoefficient = 0;
+    if (nAnimals <= 0)
+        return TRUE;
+    const std::vector<int>& sires = pedigree.sires;
+    const std::vector<int>& dams = pedigree.dams;
+    std::vector<CPairList> lists(size_t(nAnimals) + 1);
+    LONGLONG nCells = 0;
+    // A pair lives in the list of its lower-numbered animal, once.
+    auto addPair = [&](int nFirst, int nSecond) {
+        if (nFirst == nSecond || nFirst == 0 || nSecond == 0)
+            return true;
+        const int nLow = std::min(nFirst, nSecond);
+        const int nHigh = std::max(nFirst, nSecond);
+        std::vector<int>& partners = lists[size_t(nLow)].partners;
+        const auto it = std::lower_bound(partners.begin(), partners.end(), nHigh);
+        if (it != partners.end() && *it == nHigh)
+            return true;
+        if (++nCells > nMaxCells)
+            return false;
+        partners.insert(it, nHigh);
+        return true;
+    };
+    for (int i = 1; i <= nAnimals; ++i) {
+        if (sires[size_t(i)] != 0 && dams[size_t(i)] != 0 && !addPair(sires[size_t(i)], dams[size_t(i)]))
+            return FALSE;
+    }
+    // A needed pair (i, j) needs i with both parents of j; parents are below j, so the
+    // pairs are worked from the highest partner down and new ones land ahead.
+    for (int i = nAnimals; i >= 1; --i) {
+        int nCurrent = nAnimals + 1;
+        for (;;) {
+            const std::vector<int>& partners = lists[size_t(i)].partners;
+            const auto it = std::lower_bound(partners.begin(), partners.end(), nCurrent);
+            if (it == partners.begin())
+                break;
+            const int j = *(it - 1);
+            nCurrent = j;
+            if (sires[size_t(j)] != i && !addPair(i, sires[size_t(j)]))
+                return FALSE;
+            if (dams[size_t(j)] != i && !addPair(i, dams[size_t(j)]))
+                return FALSE;
+        }
+    }
+    // Who pairs with k from below: their values become working values at step k.
+    std::vector<std::vector<std::pair<int, int>>> lowerPartners(size_t(nAnimals) + 1);
+    for (int x = 1; x <= nAnimals; ++x) {
+        CPairList& list = lists[size_t(x)];
+        list.values.assign(list.partners.size(), 0.0);
+        for (size_t n = 0; n < list.partners.size(); ++n)
+            lowerPartners[size_t(list.partners[n])].emplace_back(x, int(n));
+    }
+    std::vector<double> working(size_t(nAnimals) + 1, 0.0);
+    std::vector<double> self(size_t(nAnimals) + 1, 0.0);
+    for (int k = 1; k <= nAnimals; ++k) {
+        for (const auto& [x, n] : lowerPartners[size_t(k)])
+            working[size_t(x)] = lists[size_t(x)].values[size_t(n)];
+        const int nSire = sires[size_t(k)];
+        const int nDam = dams[size_t(k)];
+        double dSelf = 1.0;
+        if (nSire != 0 && nDam != 0) {
+            if (nSire == nDam)
+                dSelf = 1.0 + self[size_t(nSire)] / 2;
+            else {
+                const CPairList& list = lists[size_t(std::min(nSire, nDam))];
+                const auto it = std::lower_bound(list.partners.begin(), list.partners.end(), std::max(nSire, nDam));
+                dSelf = 1.0 + list.values[size_t(it - list.partners.begin())] / 2;
+            }
+        }
+        self[size_t(k)] = dSelf;
+        working[size_t(k)] = dSelf;
+        CPairList& list = lists[size_t(k)];
+        for (size_t n = 0; n < list.partners.size(); ++n) {
+            const int p = list.partners[n];
+            const double dValue = (working[size_t(sires[size_t(p)])] + working[size_t(dams[size_t(p)])]) / 2;
+            list.values[n] = dValue;
+            working[size_t(p)] = dValue;
+        }
+    }
+    dCoefficient = self[size_t(nAnimals)] - 1.0;
+    return TRUE;
+}
+
+double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
+{
+    const int nAnimals = pedigree.GetCount();
+    if (nAnimals <= 0)
+        return 0;
+    const std::vector<int>& sires = pedigree.sires;
+    const std::vector<int>& dams = pedigree.dams;
+    std::vector<double> inbreeding(size_t(nAnimals) + 1, 0.0);
+    inbreeding[0] = -1.0;
+    std::vector<double> variances(size_t(nAnimals) + 1, 0.0);
+    std::vector<double> contributions(size_t(nAnimals) + 1, 0.0);
+    std::vector<char> queued(size_t(nAnimals) + 1, 0);
+    std::priority_queue<int> pending;
+    for (int i = 1; i <= nAnimals; ++i) {
+        const int s = sires[size_t(i)];
+        const int d = dams[size_t(i)];
+        variances[size_t(i)] = 0.5 - 0.25 * (inbreeding[size_t(s)] + inbreeding[size_t(d)]);
+        if (s == 0 || d == 0) {
+            inbreeding[size_t(i)] = 0;
+            continue;
+        }
+        if (i > 1 && ((s == sires[size_t(i - 1)] && d == dams[size_t(i - 1)]) ||
+                      (s == dams[size_t(i - 1)] && d == sires[size_t(i - 1)]))) {
+            inbreeding[size_t(i)] = inbreeding[size_t(i - 1)];
+            continue;
+        }
+        double dSum = 0;
+        contributions[size_t(i)] = 1.0;
+        pending.push(i);
+        queued[size_t(i)] = 1;
+        while (!pending.empty()) {
+            const int j = pending.top();
+            pending.pop();
+            queued[size_t(j)] = 0;
+            const double dShare = contributions[size_t(j)];
+            contributions[size_t(j)] = 0;
+            dSum += dShare * dShare * variances[size_t(j)];
+            for (const int p : {sires[size_t(j)], dams[size_t(j)]}) {
+                if (p == 0)
+                    continue;
+                contributions[size_t(p)] += dShare / 2;
+                if (!queued[size_t(p)]) {
+                    queued[size_t(p)] = 1;
+                    pending.push(p);
+                }
+            }
+        }
+        inbreeding[size_t(i)] = dSum - 1.0;
+    }
+    return inbreeding[size_t(nAnimals)];
+}
+
+// ---- the walk
+
+void CPedigreeWalk::Prepare(DWORD nRecords)
+{
+    if (m_flags.size() < nRecords)
+        m_flags.resize(size_t(nRecords) + 10240, 0);
+    if (m_entryNumbers.size() < nRecords)
+        m_entryNumbers.resize(size_t(nRecords) + 1024, 0);
+    if (m_entries.capacity() == 0)
+        m_entries.reserve(1024);
+}
+
+void CPedigreeWalk::ResetFlags()
+{
+    for (const DWORD nRecord : m_touched)
+        m_flags[nRecord] = 0;
+    m_touched.clear();
+}
+
+DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
+{
+    if (nRecord >= links.GetCount())
+        return NO_RECORD;
+    const DWORD nStored = links.GetDWordAt(nRecord);
+    return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
+}
+
+void CPedigreeWalk::ReportCircularity(CICData& result, const DWORD* pPath, int nFrom, int nTo,
+                                      const std::function<CString(DWORD)>& fnName) const
+{
+    result.nCircularityFrom = nFrom;
+    result.nCircularityTo = nTo;
+    result.strText.Format("Circularity detected, G%d-%d:", nFrom, nTo);
+    for (int i = nFrom; i < nTo; ++i)
+        result.strText += "\n" + fnName(pPath[i]) + "-> ";
+    result.strText += fnName(pPath[nFrom]) + "\n";
+}
+
+CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key, EMode nMode,
+                            const std::function<CString(DWORD)>& fnName)
+{
+    m_nLastMethod = 0;
+    const int nGenerations = std::clamp(key.nGenerations, kMinGenerations, kMaxGenerations);
+    const DWORD nRecords = std::max({mothers.GetCount(), fathers.GetCount(), key.nRecord + 1});
+    Prepare(std::min<DWORD>(nRecords, NO_RECORD + 1));
+    ResetFlags();
+    const BOOL bInbreeding = nMode == MODE_INBREEDING;
+
+    CICData result;
+    result.nGenerations = nGenerations;
+    result.nFullGenerations = nGenerations;
+    result.nPossibleAncestors = (LONGLONG(1) << (nGenerations + 1)) - 2;
+    m_entries.clear();
+    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0});
+
+    // Damaged links may name records past the table: the scratch grows to them.
+    auto fit = [&](DWORD nRecord) {
+        if (nRecord != NO_RECORD && nRecord >= m_flags.size())
+            Prepare(nRecord + 1);
+    };
+    fit(key.nMother);
+    fit(key.nFather);
+    auto setFlag = [&](DWORD nRecord, BYTE nFlag) {
+        if (m_flags[nRecord] == 0)
+            m_touched.push_back(nRecord);
+        m_flags[nRecord] |= nFlag;
+    };
+    auto hasFlag = [&](DWORD nRecord, BYTE nFlag) { return (m_flags[nRecord] & nFlag) != 0; };
+    auto clearFlag = [&](DWORD nRecord, BYTE nFlag) { m_flags[nRecord] &= BYTE(~nFlag); };
+
+    DWORD path[kStackDepth];
+    DWORD waiting[kStackDepth];
+    std::fill(std::begin(path), std::end(path), NO_RECORD);
+    std::fill(std::begin(waiting), std::end(waiting), NO_RECORD);
+    path[0] = key.nRecord;
+    setFlag(key.nRecord, FLAG_ON_PATH);
+
+    CStopwatch stopwatch;
+    stopwatch.Start();
+    auto finish = [&]() {
+        const LONGLONG nMicroseconds = stopwatch.GetElapsedTicks() * 1000000 / stopwatch.GetFrequency();
+        result.nMilliseconds = int((nMicroseconds + 500) / 1000);
+        return result;
+    };
+
+    int d = 1;
+    DWORD nVisit = key.nFather;
+    BOOL bSecondSide = FALSE;
+    if (nVisit == NO_RECORD)
+        nVisit = key.nMother;
+    else
+        waiting[1] = key.nMother;
+    BOOL bWalking = nVisit != NO_RECORD;
+    while (bWalking) {
+        // Visit nVisit at generation d.
+        const DWORD x = nVisit;
+        if (path[d] != NO_RECORD)
+            clearFlag(path[d], FLAG_ON_PATH);
+        if (hasFlag(x, FLAG_ON_PATH)) {
+            int k = 0;
+            while (k < d && path[k] != x)
+                ++k;
+            ReportCircularity(result, path, k, d, fnName);
+            return finish();
+        }
+        path[d] = x;
+        setFlag(x, FLAG_ON_PATH);
+        BOOL bDescend = TRUE;
+        DWORD nMother = NO_RECORD;
+        DWORD nFather = NO_RECORD;
+        if (hasFlag(x, FLAG_VISITED)) {
+            ++result.nRepeats;
+            if (bInbreeding && bSecondSide && hasFlag(x, FLAG_FIRST_SIDE)) {
+                ++result.nCommonAncestors;
+                clearFlag(x, FLAG_FIRST_SIDE);
+            }
+            CEntry& entry = m_entries[size_t(m_entryNumbers[x])];
+            nMother = entry.nMother;
+            nFather = entry.nFather;
+            entry.nLowestGeneration = std::min(entry.nLowestGeneration, d);
+        } else if (result.nUniqueAncestors >= MAX_ANCESTORS)
+            bDescend = FALSE;
+        else {
+            nMother = ReadParent(mothers, x);
+            nFather = ReadParent(fathers, x);
+            fit(nMother);
+            fit(nFather);
+            for (const DWORD nParent : {nFather, nMother}) {
+                if (nParent != NO_RECORD && hasFlag(nParent, FLAG_ON_PATH)) {
+                    int k = 0;
+                    while (k <= d && path[k] != nParent)
+                        ++k;
+                    ReportCircularity(result, path, k, d + 1, fnName);
+                    return finish();
+                }
+            }
+            if (bInbreeding && !bSecondSide)
+                setFlag(x, FLAG_FIRST_SIDE);
+            ++result.nUniqueAncestors;
+            setFlag(x, FLAG_VISITED);
+            m_entryNumbers[x] = result.nUniqueAncestors;
+            m_entries.push_back({x, nMother, nFather, d});
+        }
+        if (bDescend) {
+            ++result.nAncestorsFound;
+            result.nGenerationsFound = std::max(result.nGenerationsFound, d);
+            if (d < nGenerations) {
+                if (d < result.nFullGenerations && (nMother == NO_RECORD || nFather == NO_RECORD))
+                    result.nFullGenerations = d;
+                ++d;
+                waiting[d] = nMother;
+                path[d] = NO_RECORD;
+                if (nFather != NO_RECORD) {
+                    nVisit = nFather;
+                    continue;
+                }
+            }
+        }
+        // Back to the nearest parent still waiting.
+        DWORD nNext = waiting[d];
+        while (nNext == NO_RECORD && d > 0) {
+            if (path[d] != NO_RECORD)
+                clearFlag(path[d], FLAG_ON_PATH);
+            path[d] = NO_RECORD;
+            --d;
+            nNext = waiting[d];
+        }
+        if (nNext == NO_RECORD) {
+            bWalking = FALSE;
+            break;
+        }
+        waiting[d] = NO_RECORD;
+        if (d == 1)
+            bSecondSide = TRUE;
+        nVisit = nNext;
+    }
+    if (result.nUniqueAncestors >= MAX_ANCESTORS)
+        result.nTooMany = 1;
+    if (key.nMother == NO_RECORD || key.nFather == NO_RECORD)
+        result.nFullGenerations = 0;
+    if (!CheckCycles(mothers, fathers, result, fnName))
+        return finish();
+    if (bInbreeding && result.nTooMany == 0)
+        result.dCoefficient = ComputeCoefficient(nGenerations);
+    return finish();
+}
+
+// Depth-first over the ancestors the walk held, father's branch first: an ancestor met
+// again while it is still on the path closes a loop. FALSE when one was found.
+BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& fathers, CICData& result,
+                                const std::function<CString(DWORD)>& fnName)
+{
+    constexpr BYTE kDone = FLAG_FIRST_SIDE;
+    constexpr BYTE kInProgress = FLAG_ON_PATH;
+    for (const DWORD nRecord : m_touched)
+        m_flags[nRecord] &= BYTE(~(kDone | kInProgress));
+    struct CFrame {
+        DWORD nRecord;
+        DWORD nFather;
+        DWORD nMother;
+        int nNext; // 0 father next, 1 mother next, 2 finished
+    };
+    std::vector<CFrame> stack;
+    std::vector<DWORD> path;
+    const CEntry& animal = m_entries[0];
+    m_flags[animal.nRecord] |= kInProgress;
+    stack.push_back({animal.nRecord, animal.nFather, animal.nMother, 0});
+    path.push_back(animal.nRecord);
+    while (!stack.empty()) {
+        CFrame& frame = stack.back();
+        if (frame.nNext == 2) {
+            m_flags[frame.nRecord] |= kDone;
+            stack.pop_back();
+            path.pop_back();
+            continue;
+        }
+        const DWORD nParent = frame.nNext == 0 ? frame.nFather : frame.nMother;
+        ++frame.nNext;
+        if (nParent == NO_RECORD || nParent >= m_flags.size() || (m_flags[nParent] & FLAG_VISITED) == 0)
+            continue;
+        const BYTE nFlags = m_flags[nParent];
+        if ((nFlags & kDone) != 0)
+            continue;
+        if ((nFlags & kInProgress) != 0) {
+            const int nFrom = int(std::find(path.begin(), path.end(), nParent) - path.begin());
+            ReportCircularity(result, path.data(), nFrom, int(path.size()), fnName);
+            return FALSE;
+        }
+        m_flags[nParent] |= kInProgress;
+        path.push_back(nParent);
+        stack.push_back({nParent, ReadParent(fathers, nParent), ReadParent(mothers, nParent), 0});
+    }
+    return TRUE;
+}
+
+// Wright's F of the animal over the ancestors held, those met first at the last
+// generation counted as founders.
+double CPedigreeWalk::ComputeCoefficient(int nGenerations)
+{
+    const int nHeld = int(m_entries.size());
+    auto entryOf = [&](DWORD nParent) {
+        if (nParent == NO_RECORD || nParent >= m_flags.size() || (m_flags[nParent] & FLAG_VISITED) == 0)
+            return -1;
+        return m_entryNumbers[nParent];
+    };
+    // Parents before their offspring: numbers in the order a depth-first walk from the
+    // animal finishes them.
+    std::vector<int> numbers(size_t(nHeld), 0);
+    std::vector<int> order;
+    order.reserve(size_t(nHeld));
+    std::vector<std::pair<int, int>> stack;
+    stack.emplace_back(0, 0);
+    numbers[0] = -1;
+    while (!stack.empty()) {
+        auto& [nEntry, nNext] = stack.back();
+        const CEntry& entry = m_entries[size_t(nEntry)];
+        if (nNext == 2 || entry.nLowestGeneration >= nGenerations) {
+            order.push_back(nEntry);
+            numbers[size_t(nEntry)] = int(order.size());
+            stack.pop_back();
+            continue;
+        }
+        const int nParent = entryOf(nNext == 0 ? entry.nFather : entry.nMother);
+        ++nNext;
+        if (nParent > 0 && numbers[size_t(nParent)] == 0) {
+            numbers[size_t(nParent)] = -1;
+            stack.emplace_back(nParent, 0);
+        }
+    }
+    CNumberedPedigree pedigree;
+    pedigree.sires.assign(order.size() + 1, 0);
+    pedigree.dams.assign(order.size() + 1, 0);
+    for (size_t n = 0; n < order.size(); ++n) {
+        const CEntry& entry = m_entries[size_t(order[n])];
+        if (entry.nLowestGeneration >= nGenerations)
+            continue;
+        const int nSire = entryOf(entry.nFather);
+        const int nDam = entryOf(entry.nMother);
+        pedigree.sires[n + 1] = nSire > 0 ? numbers[size_t(nSire)] : 0;
+        pedigree.dams[n + 1] = nDam > 0 ? numbers[size_t(nDam)] : 0;
+    }
+    const LONGLONG nCells = (LONGLONG(WORKING_STORE_BYTES) - 40 * LONGLONG(nHeld + 1)) / 16 - 2;
+    double dCoefficient = 0;
+    if (ComputeInbreedingTabular(pedigree, nCells, dCoefficient)) {
+        m_nLastMethod = 1;
+        return dCoefficient;
+    }
+    m_nLastMethod = 2;
+    return ComputeInbreedingMeuwissenLuo(pedigree);
+}

@@ -1,0 +1,118 @@
+// The pedigree walk: one depth-first walk over an animal's ancestors, read from the sire
+// and dam linkage table, that finds circular ancestry, counts ancestors and generations
+// and, in its inbreeding mode, computes Wright's coefficient of inbreeding of the
+// pedigree cut at the generations asked for.
+//
+// The coefficient is computed by the tabular method over the relationships it needs
+// (kept in a working store of 4 MB), or by the method of Meuwissen and Luo (1992) when
+// the store cannot hold them; both give the same value up to rounding.
+#pragma once
+
+#include "platform/core/afx.h"
+
+#include <functional>
+#include <vector>
+
+class CItemVector;
+
+// What a walk is asked: the animal, its mother and father (NO_RECORD when unknown) and
+// the generations asked for (as asked, before clamping).
+struct CICKey {
+    DWORD nRecord = 0x100000;
+    DWORD nMother = 0x100000;
+    DWORD nFather = 0x100000;
+    int nGenerations = 0;
+
+    bool operator==(const CICKey& other) const = default;
+};
+
+struct CICKeyHash {
+    size_t operator()(const CICKey& key) const
+    {
+        return size_t(key.nRecord * 2654435761u) ^ (size_t(key.nMother) << 7) ^ (size_t(key.nFather) << 29) ^
+               size_t(key.nGenerations);
+    }
+};
+
+// What a walk found. A new result has every number 0 and an empty text.
+struct CICData {
+    double dCoefficient = 0;   // Wright's F, 0 when not computed
+    int nGenerations = 0;      // generations walked, 2..20
+    int nGenerationsFound = 0; // deepest generation met (parents are 1)
+    int nFullGenerations = 0;  // generations with every ancestor place filled
+    LONGLONG nPossibleAncestors = 0;
+    int nAncestorsFound = 0; // places met, a repeated ancestor each time
+    int nUniqueAncestors = 0;
+    int nCommonAncestors = 0; // met on both the sire's and the dam's side
+    int nRepeats = 0;
+    int nMilliseconds = 0;
+    int nCircularityFrom = 0;
+    int nCircularityTo = 0; // above 0 exactly when a circularity was found
+    int nTooMany = 0;       // 1: the walk held the most ancestors it can
+    CString strText;        // the circularity description
+
+    bool operator==(const CICData& other) const = default;
+};
+
+// A pedigree numbered so that parents come before their offspring: animal i (1..N) has
+// sire and dam numbers below i, 0 for unknown.
+struct CNumberedPedigree {
+    std::vector<int> sires; // index 0 unused
+    std::vector<int> dams;
+
+    int GetCount() const { return int(sires.size()) - 1; }
+};
+
+// F of the last animal by the tabular method over the needed relationships; FALSE when
+// more than nMaxCells relationships are needed.
+BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient);
+// F of the last animal by the method of Meuwissen and Luo.
+double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree);
+
+class CPedigreeWalk {
+public:
+    enum EMode {
+        MODE_CIRCULARITY,
+        MODE_INBREEDING
+    };
+
+    static constexpr int MAX_ANCESTORS = 65534;
+    static constexpr DWORD WORKING_STORE_BYTES = 0x400000;
+
+    // The walk reads the committed link vectors (per record number: parent + 1, or 0);
+    // the name function gives the display names of a circularity's animals.
+    CICData Walk(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key, EMode nMode,
+                 const std::function<CString(DWORD)>& fnName);
+
+    // Which method computed the last coefficient (for tests): 0 none, 1 tabular, 2 the
+    // fall-back.
+    int GetLastMethod() const { return m_nLastMethod; }
+
+private:
+    struct CEntry {
+        DWORD nRecord;
+        DWORD nMother;
+        DWORD nFather;
+        int nLowestGeneration;
+    };
+    enum : BYTE {
+        FLAG_VISITED = 1,
+        FLAG_FIRST_SIDE = 2,
+        FLAG_ON_PATH = 4
+    };
+
+    void Prepare(DWORD nRecords);
+    void ResetFlags();
+    DWORD ReadParent(const CItemVector& links, DWORD nRecord) const;
+    void ReportCircularity(CICData& result, const DWORD* pPath, int nFrom, int nTo,
+                           const std::function<CString(DWORD)>& fnName) const;
+    BOOL CheckCycles(const CItemVector& mothers, const CItemVector& fathers, CICData& result,
+                     const std::function<CString(DWORD)>& fnName);
+    double ComputeCoefficient(int nGenerations);
+
+    std::vector<BYTE> m_flags;       // per record number
+    std::vector<int> m_entryNumbers; // per record number, valid while visited
+    std::vector<CEntry> m_entries;   // 0: the animal
+    std::vector<DWORD> m_touched;    // records whose flags are set
+    int m_nLastMethod = 0;
+};

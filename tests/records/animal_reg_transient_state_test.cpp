@@ -1,0 +1,272 @@
+// The sire and dam linkage table: parents answered from it inside and outside changes,
+// deletions, storing with the register and its damaged forms, the first build for an
+// older database, and the title, breed and variety lists.
+#include "storage/archive_checksum.h"
+#include "storage/reg_errors.h"
+#include "tests/records/pedigree_test_util.h"
+
+#include <algorithm>
+
+namespace {
+
+class AnimalLinkageTest : public RecordsTest {};
+
+std::vector<DWORD> Links(const CItemVector& links)
+{
+    std::vector<DWORD> values;
+    for (DWORD n = 0; n < links.GetCount(); ++n)
+        values.push_back(links.GetDWordAt(n));
+    return values;
+}
+
+TEST_F(AnimalLinkageTest, ParentsAreAnsweredFromTheTable)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0);
+    const DWORD nPup = AddAnimal(*pDoc, "Pup", 1, nSire, nDam);
+    const CAnimalRegTransientState& state = AnimalState(*pDoc);
+    EXPECT_EQ(nSire, state.GetFather(nPup));
+    EXPECT_EQ(nDam, state.GetMother(nPup));
+    EXPECT_EQ(NO_RECORD, state.GetFather(nSire));
+    EXPECT_EQ(NO_RECORD, state.GetMother(nSire));
+    EXPECT_EQ(0u, state.GetCommittedMothers().GetDWordAt(nSire));
+    EXPECT_EQ(nDam + 1, state.GetCommittedMothers().GetDWordAt(nPup));
+    for (const DWORD nPast : {nPup + 1, DWORD(0xFFFFF), NO_RECORD}) {
+        EXPECT_EQ(NO_RECORD, state.GetFather(nPast));
+        EXPECT_EQ(NO_RECORD, state.GetMother(nPast));
+    }
+}
+
+TEST_F(AnimalLinkageTest, TheTableFollowsChanges)
+{
+    auto pDoc = NewDatabase();
+    CReg& reg = pDoc->GetAnimals();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0);
+
+    // Seen at once through the working links, committed only with the change.
+    pDoc->BeginTransaction(0);
+    CEnt* pEnt = reg.AddNewEnt(nullptr, nullptr);
+    pEnt->SetTextField(a_str_name, "Pup");
+    pEnt->SetRefField(a_refanimal_father, nSire);
+    pEnt->SetRefField(a_refanimal_mother, nDam);
+    const DWORD nPup = DWORD(pEnt->GetRecordNumber());
+    reg.InsertEnt(pEnt);
+    EXPECT_EQ(nSire, state.GetFather(nPup));
+    EXPECT_EQ(nDam, state.GetMother(nPup));
+    EXPECT_TRUE(nPup >= state.GetCommittedFathers().GetCount() || state.GetCommittedFathers().GetDWordAt(nPup) == 0);
+    pDoc->EndTransaction(TRUE);
+    EXPECT_EQ(nSire + 1, state.GetCommittedFathers().GetDWordAt(nPup));
+
+    // An abandoned change leaves the committed links as they were.
+    const std::vector<DWORD> before = Links(state.GetCommittedFathers());
+    pDoc->BeginTransaction(0);
+    CEnt* pCopy = reg.LoadEntForEdit(nPup);
+    pCopy->SetRefField(a_refanimal_father, nDam);
+    reg.StoreOrReleaseEditedEnt(pCopy, TRUE);
+    EXPECT_EQ(nDam, state.GetFather(nPup));
+    pDoc->EndTransaction(FALSE);
+    EXPECT_EQ(before, Links(state.GetCommittedFathers()));
+    EXPECT_EQ(nSire, state.GetFather(nPup));
+}
+
+TEST_F(AnimalLinkageTest, DeletingAParentCutsOrMovesItsOffspringsLinks)
+{
+    auto pDoc = NewDatabase();
+    CReg& reg = pDoc->GetAnimals();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    const DWORD nGrandsire = AddAnimal(*pDoc, "Grandsire", 1);
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1, nGrandsire);
+    const DWORD nOtherSire = AddAnimal(*pDoc, "Other Sire", 1);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0);
+    const DWORD nFirst = AddAnimal(*pDoc, "First", 1, nSire, nDam);
+    const DWORD nSecond = AddAnimal(*pDoc, "Second", 0, nSire, nDam);
+    state.GetInbreeding(nFirst, 10);
+    ASSERT_EQ(1, state.GetCachedResultCount());
+
+    ASSERT_TRUE(reg.DeleteEnt(nSire, NO_RECORD));
+    EXPECT_EQ(0, state.GetCachedResultCount());
+    for (const DWORD nPup : {nFirst, nSecond}) {
+        EXPECT_EQ(NO_RECORD, state.GetFather(nPup));
+        EXPECT_EQ(nDam, state.GetMother(nPup));
+    }
+    EXPECT_EQ(NO_RECORD, state.GetFather(nSire));
+    EXPECT_EQ(NO_RECORD, state.GetMother(nSire));
+
+    // A deletion that moves the links to another record: the table names that record.
+    Update(*pDoc, reg, nFirst, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nGrandsire); });
+    ASSERT_TRUE(reg.DeleteEnt(nGrandsire, nOtherSire));
+    EXPECT_EQ(nOtherSire, reg.GetEnt(nFirst)->GetRefField(a_refanimal_father));
+    EXPECT_EQ(nOtherSire, state.GetFather(nFirst));
+    // A walk over the links of deleted records finds nothing left of them.
+    const CICData result = state.GetInbreeding(nFirst, 10);
+    EXPECT_EQ(2, result.nUniqueAncestors);
+}
+
+// The stored database's bytes and the offset of the linkage table's checksum scope.
+struct StoredTable {
+    Bytes bytes;
+    size_t nScope = 0;
+};
+
+StoredTable StoreWithTable(CKnDoc& doc)
+{
+    StoredTable stored;
+    stored.bytes = StoreDocument(doc);
+    const BYTE pattern[] = {0xA4, 0x00, 0x00, 0x00, 0xA5, 0x00, 0x09, 0xFD};
+    const auto it = std::search(stored.bytes.begin(), stored.bytes.end(), std::begin(pattern), std::end(pattern));
+    EXPECT_NE(stored.bytes.end(), it);
+    stored.nScope = size_t(it - stored.bytes.begin()) + 6;
+    return stored;
+}
+
+TEST_F(AnimalLinkageTest, TheTableIsStoredWithTheRegisterAndRead)
+{
+    auto pDoc = NewDatabase();
+    const PublishedPedigree pedigree = ReadPublishedPedigree("hartlandclark.ped");
+    const std::map<std::string, DWORD> records = StorePedigree(*pDoc, pedigree.rows);
+    const CAnimalRegTransientState& state = AnimalState(*pDoc);
+    auto pReopened = Reopen(*pDoc);
+    CAnimalRegTransientState& reopened = AnimalState(*pReopened);
+    EXPECT_EQ(Links(state.GetCommittedMothers()), Links(reopened.GetCommittedMothers()));
+    EXPECT_EQ(Links(state.GetCommittedFathers()), Links(reopened.GetCommittedFathers()));
+    EXPECT_NEAR(0.14453125, reopened.GetInbreeding(records.at("15"), 10).dCoefficient, 1e-12);
+
+    // An empty register stores an empty table, read back empty.
+    auto pEmpty = NewDatabase();
+    auto pEmptyReopened = Reopen(*pEmpty);
+    EXPECT_EQ(0u, AnimalState(*pEmptyReopened).GetCommittedMothers().GetCount());
+}
+
+TEST_F(AnimalLinkageTest, ADamagedTableIsBuiltAgainFromTheRecords)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0);
+    const DWORD nPup = AddAnimal(*pDoc, "Pup", 1, nSire, nDam);
+    const std::vector<DWORD> mothers = Links(AnimalState(*pDoc).GetCommittedMothers());
+    const std::vector<DWORD> fathers = Links(AnimalState(*pDoc).GetCommittedFathers());
+    const StoredTable stored = StoreWithTable(*pDoc);
+
+    // A sound checksum over a link to a record that is not in use.
+    CEntNoArray danglingMothers = AnimalState(*pDoc).GetCommittedMothers();
+    CEntNoArray danglingFathers = AnimalState(*pDoc).GetCommittedFathers();
+    danglingFathers.SetDWordAt(nPup, nPup + 10);
+    auto storeScope = [](CEntNoArray& first, CEntNoArray& second) {
+        return StoreToBytes([&](CArchive& ar) {
+            CChecksumScopeGuard scope(ar);
+            first.SerializeBlock(ar);
+            second.SerializeBlock(ar);
+            scope.Close();
+        });
+    };
+    CEntNoArray soundMothers = AnimalState(*pDoc).GetCommittedMothers();
+    CEntNoArray soundFathers = AnimalState(*pDoc).GetCommittedFathers();
+    const Bytes soundScope = storeScope(soundMothers, soundFathers);
+    const Bytes danglingScope = storeScope(danglingMothers, danglingFathers);
+    ASSERT_EQ(soundScope.size(), danglingScope.size());
+    ASSERT_TRUE(std::equal(soundScope.begin(), soundScope.end(), stored.bytes.begin() + long(stored.nScope)));
+    Bytes dangling = stored.bytes;
+    std::copy(danglingScope.begin(), danglingScope.end(), dangling.begin() + long(stored.nScope));
+    // A link changed in the file: the vector's own checksum and the table's no longer
+    // match. The pup's father is the last item of the second vector, before its checksum.
+    Bytes damaged = stored.bytes;
+    const size_t nFathersEnd = stored.nScope + soundScope.size() - 2;
+    ASSERT_EQ(nSire + 1, damaged[nFathersEnd - 6]);
+    damaged[nFathersEnd - 6] = BYTE(nPup + 1);
+    // The table's checksum alone wrong.
+    Bytes badChecksum = stored.bytes;
+    badChecksum[stored.nScope + soundScope.size() - 1] ^= 0x40;
+    // A number past the last record number.
+    CEntNoArray farMothers = AnimalState(*pDoc).GetCommittedMothers();
+    farMothers.SetDWordAt(nPup, 0x100000);
+    const Bytes farScope = storeScope(farMothers, soundFathers);
+    Bytes far = stored.bytes;
+    std::copy(farScope.begin(), farScope.end(), far.begin() + long(stored.nScope));
+    for (const Bytes* pBytes : {&dangling, &damaged, &badChecksum, &far}) {
+        CKnDoc loaded;
+        const ReadOutcome outcome = LoadDocument(loaded, *pBytes);
+        EXPECT_EQ(0, outcome.id) << outcome.text.GetString();
+        FinishOpening(loaded);
+        EXPECT_EQ(mothers, Links(AnimalState(loaded).GetCommittedMothers()));
+        EXPECT_EQ(fathers, Links(AnimalState(loaded).GetCommittedFathers()));
+        EXPECT_EQ(nSire, AnimalState(loaded).GetFather(nPup));
+    }
+}
+
+TEST_F(AnimalLinkageTest, ATableOfTheWrongFormFailsTheLoad)
+{
+    auto pDoc = NewDatabase();
+    AddAnimal(*pDoc, "Sire", 1);
+    const StoredTable stored = StoreWithTable(*pDoc);
+    struct Case {
+        size_t nOffset; // from the animal part's magic
+        BYTE nValue;
+        UINT nMessage;
+    };
+    const Case cases[] = {
+        {0, 0xA6, IDS_ANIMAL_STATE_EXPECTED},
+        {1, 0x01, IDS_UNSUPPORTED_ANIMAL_STATE},
+        {2, 0x00, IDS_ENTRY_NO_ARRAY_EXPECTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nMessage);
+        Bytes bytes = stored.bytes;
+        bytes[stored.nScope - 2 + c.nOffset] = c.nValue;
+        CKnDoc loaded;
+        const ReadOutcome outcome = LoadDocument(loaded, bytes);
+        EXPECT_EQ(c.nMessage, outcome.id);
+        EXPECT_EQ(0u, AnimalState(loaded).GetCommittedMothers().GetCount());
+    }
+}
+
+TEST_F(AnimalLinkageTest, TheTableIsBuiltOnceForAnOlderDatabase)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nPup = AddAnimal(*pDoc, "Pup", 1, nSire);
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    state.Clear();
+    EXPECT_EQ(NO_RECORD, state.GetFather(nPup));
+    state.BuildLinkageTable();
+    EXPECT_EQ(nSire, state.GetFather(nPup));
+    EXPECT_EQ(nPup + 1, state.GetCommittedFathers().GetCount());
+
+    // A register without records builds nothing.
+    auto pEmpty = NewDatabase();
+    AnimalState(*pEmpty).BuildLinkageTable();
+    EXPECT_EQ(0u, AnimalState(*pEmpty).GetCommittedFathers().GetCount());
+}
+
+TEST_F(AnimalLinkageTest, TitlesBreedsAndVarietiesInUse)
+{
+    auto pDoc = NewDatabase();
+    CReg& reg = pDoc->GetAnimals();
+    auto add = [&](const char* pszName, const char* pszTitle, const char* pszBreed) {
+        return StoreNew(*pDoc, reg, [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, pszName);
+            ent.SetTextField(a_str_title, pszTitle);
+            ent.SetTextField(a_str_breed, pszBreed);
+        });
+    };
+    add("One", "Ch.", "border collie");
+    add("Two", "CH.", "Beagle");
+    auto pReopened = Reopen(*pDoc);
+    // The first change fills the lists from the records.
+    StoreNew(*pReopened, pReopened->GetAnimals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Three");
+        ent.SetTextField(a_str_breed, "afghan hound");
+        ent.SetTextField(a_str_title, "  ");
+    });
+    const CAnimalRegTransientState& state = AnimalState(*pReopened);
+    ASSERT_EQ(1, state.GetTitles().GetSize());
+    EXPECT_EQ(0, state.GetTitles()[0].CompareNoCase("ch.")); // the two spellings listed once
+    ASSERT_EQ(3, state.GetBreeds().GetSize());
+    EXPECT_EQ("Afghan Hound", state.GetBreeds()[0]); // added by an edit: title case
+    EXPECT_EQ("Beagle", state.GetBreeds()[1]);
+    EXPECT_EQ("border collie", state.GetBreeds()[2]); // read from the records: as stored
+}
+
+} // namespace

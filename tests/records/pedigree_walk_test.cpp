@@ -1,0 +1,288 @@
+// The pedigree walk: inbreeding coefficients against published pedigrees and against the
+// pedigree cut at each depth, both computing methods, the walk's counts, circular
+// ancestry with its report, and bad pedigrees that must neither crash nor hang.
+#include "records/pedigree_walk.h"
+#include "tests/records/pedigree_test_util.h"
+
+#include <cmath>
+
+namespace {
+
+class PedigreeWalkTest : public RecordsTest {};
+
+struct PublishedCase {
+    const char* pszFile;
+    const char* pszCoefficients; // a separate file of coefficients, or null
+    double dTolerance;           // of the published values, as printed
+};
+
+TEST_F(PedigreeWalkTest, CoefficientsEqualThePublishedOnesAndThoseOfThePedigreeCutAtEachDepth)
+{
+    const PublishedCase cases[] = {
+        {"mrode2005_table2_1.csv", nullptr, 1e-9},
+        {"fnr_vanvleck_12.csv", nullptr, 1e-9},
+        {"genetic_genealogy_fig64.csv", nullptr, 1e-9},
+        {"hartlandclark.ped", "hartlandclark_individual_coefficients_.dat", 0.5e-4},
+        {"mrode.ped", nullptr, 1e-9},
+    };
+    for (const PublishedCase& c : cases) {
+        SCOPED_TRACE(c.pszFile);
+        PublishedPedigree pedigree = ReadPublishedPedigree(c.pszFile);
+        ASSERT_FALSE(pedigree.rows.empty());
+        if (c.pszCoefficients != nullptr)
+            pedigree.coefficients = ReadPublishedCoefficients(c.pszCoefficients);
+        auto pDoc = NewDatabase();
+        const std::map<std::string, DWORD> records = StorePedigree(*pDoc, pedigree.rows);
+        CAnimalRegTransientState& state = AnimalState(*pDoc);
+        ReferenceCoefficient reference(pedigree.rows);
+        for (const PedigreeRow& row : pedigree.rows) {
+            SCOPED_TRACE(row.id);
+            const CICData result = state.GetInbreeding(records.at(row.id), 20);
+            EXPECT_EQ(0, result.nCircularityTo);
+            EXPECT_NEAR(reference.Compute(row.id, 20), result.dCoefficient, 1e-9);
+            const auto published = pedigree.coefficients.find(row.id);
+            if (published != pedigree.coefficients.end()) {
+                EXPECT_NEAR(published->second, result.dCoefficient, c.dTolerance);
+            }
+            for (int nDepth = 2; nDepth <= 6; ++nDepth)
+                EXPECT_NEAR(reference.Compute(row.id, nDepth),
+                            state.GetInbreeding(records.at(row.id), nDepth).dCoefficient, 1e-9)
+                    << "depth " << nDepth;
+        }
+    }
+}
+
+TEST_F(PedigreeWalkTest, TheFiguresOthersAssertedForTheGeneticGenealogyPedigree)
+{
+    const PublishedPedigree pedigree = ReadPublishedPedigree("genetic_genealogy_fig64.csv");
+    auto pDoc = NewDatabase();
+    const std::map<std::string, DWORD> records = StorePedigree(*pDoc, pedigree.rows);
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    EXPECT_NEAR(0.0625, state.GetInbreeding(records.at("I"), 10).dCoefficient, 1e-12);
+    EXPECT_NEAR(0.06445, state.GetInbreeding(records.at("Q"), 10).dCoefficient, 0.06445 * 1e-4);
+}
+
+// Each animal of each pedigree as the last of a numbering with parents first.
+TEST_F(PedigreeWalkTest, BothMethodsGiveTheSameCoefficient)
+{
+    for (const char* pszFile :
+         {"mrode2005_table2_1.csv", "fnr_vanvleck_12.csv", "genetic_genealogy_fig64.csv", "hartlandclark.ped"}) {
+        SCOPED_TRACE(pszFile);
+        const PublishedPedigree pedigree = ReadPublishedPedigree(pszFile);
+        std::map<std::string, int> numbers;
+        CNumberedPedigree numbered;
+        numbered.sires.push_back(0);
+        numbered.dams.push_back(0);
+        ReferenceCoefficient reference(pedigree.rows);
+        for (const PedigreeRow& row : pedigree.rows) {
+            numbers[row.id] = int(numbered.sires.size());
+            numbered.sires.push_back(row.sire.empty() ? 0 : numbers.at(row.sire));
+            numbered.dams.push_back(row.dam.empty() ? 0 : numbers.at(row.dam));
+            double dTabular = -1;
+            ASSERT_TRUE(ComputeInbreedingTabular(numbered, 1000000, dTabular));
+            EXPECT_NEAR(reference.Compute(row.id, 20), dTabular, 1e-12) << row.id;
+            EXPECT_NEAR(dTabular, ComputeInbreedingMeuwissenLuo(numbered), 1e-12) << row.id;
+        }
+        // A store too small for the needed relationships gives the work to the other
+        // method.
+        double dUnused = 0;
+        EXPECT_FALSE(ComputeInbreedingTabular(numbered, 0, dUnused));
+    }
+}
+
+// Small matings with known coefficients, by both methods.
+TEST_F(PedigreeWalkTest, TextbookMatings)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<PedigreeRow> rows; // the last one is the animal
+        double dExpected;
+    };
+    const Case cases[] = {
+        {"full sibs", {{"S", "", ""}, {"D", "", ""}, {"B", "S", "D"}, {"Z", "S", "D"}, {"X", "B", "Z"}}, 0.25},
+        {"half sibs",
+         {{"S", "", ""}, {"D1", "", ""}, {"D2", "", ""}, {"B", "S", "D1"}, {"Z", "S", "D2"}, {"X", "B", "Z"}},
+         0.125},
+        {"parent and offspring", {{"S", "", ""}, {"D", "", ""}, {"Z", "S", "D"}, {"X", "S", "Z"}}, 0.25},
+        {"same sire and dam", {{"S", "", ""}, {"X", "S", "S"}}, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto pDoc = NewDatabase();
+        const std::map<std::string, DWORD> records = StorePedigree(*pDoc, c.rows);
+        EXPECT_NEAR(c.dExpected, AnimalState(*pDoc).GetInbreeding(records.at("X"), 10).dCoefficient, 1e-12);
+        CNumberedPedigree numbered;
+        numbered.sires.push_back(0);
+        numbered.dams.push_back(0);
+        std::map<std::string, int> numbers;
+        for (const PedigreeRow& row : c.rows) {
+            numbers[row.id] = int(numbered.sires.size());
+            numbered.sires.push_back(row.sire.empty() ? 0 : numbers.at(row.sire));
+            numbered.dams.push_back(row.dam.empty() ? 0 : numbers.at(row.dam));
+        }
+        EXPECT_NEAR(c.dExpected, ComputeInbreedingMeuwissenLuo(numbered), 1e-12);
+        double dTabular = 0;
+        ASSERT_TRUE(ComputeInbreedingTabular(numbered, 100, dTabular));
+        EXPECT_NEAR(c.dExpected, dTabular, 1e-12);
+    }
+}
+
+TEST_F(PedigreeWalkTest, TheWalksCounts)
+{
+    auto pDoc = NewDatabase();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    // An animal without parents.
+    const DWORD nAlone = AddAnimal(*pDoc, "Alone", 1);
+    CICData alone = state.GetInbreeding(nAlone, 10);
+    EXPECT_EQ(0.0, alone.dCoefficient);
+    EXPECT_EQ(10, alone.nGenerations);
+    EXPECT_EQ(0, alone.nGenerationsFound);
+    EXPECT_EQ(0, alone.nFullGenerations);
+    EXPECT_EQ(0, alone.nAncestorsFound);
+    EXPECT_EQ(2046, alone.nPossibleAncestors);
+
+    // The father is also the maternal grandfather.
+    const DWORD nGrandsire = AddAnimal(*pDoc, "Grandsire", 1);
+    const DWORD nGranddam = AddAnimal(*pDoc, "Granddam", 0);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0, nGrandsire, nGranddam);
+    const DWORD nFoal = AddAnimal(*pDoc, "Foal", 1, nGrandsire, nDam);
+    const CICData foal = state.GetInbreeding(nFoal, 2);
+    EXPECT_DOUBLE_EQ(0.25, foal.dCoefficient);
+    EXPECT_EQ(1, foal.nCommonAncestors);
+    EXPECT_EQ(3, foal.nUniqueAncestors);
+    EXPECT_EQ(4, foal.nAncestorsFound); // the grandsire twice
+    EXPECT_EQ(1, foal.nRepeats);
+    EXPECT_EQ(2, foal.nGenerationsFound);
+    EXPECT_EQ(1, foal.nFullGenerations);
+    EXPECT_EQ(6, foal.nPossibleAncestors);
+
+    // Generations asked for are kept within 2..20; the cache keeps what was asked.
+    EXPECT_EQ(2, state.GetInbreeding(nFoal, 1).nGenerations);
+    EXPECT_EQ(20, state.GetInbreeding(nFoal, 25).nGenerations);
+    EXPECT_EQ(2097150, state.GetInbreeding(nFoal, 25).nPossibleAncestors);
+    EXPECT_EQ(3, state.GetCachedResultCount()); // 2, 1 and 25 for Foal
+
+    // A repeated ancestor's own ancestors count again.
+    const DWORD nOld = AddAnimal(*pDoc, "Old", 1);
+    Update(*pDoc, pDoc->GetAnimals(), nGrandsire, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nOld); });
+    EXPECT_EQ(0, state.GetCachedResultCount()); // the table changed
+    const CICData deeper = state.GetInbreeding(nFoal, 10);
+    EXPECT_EQ(2, deeper.nCommonAncestors);
+    EXPECT_DOUBLE_EQ(0.25, deeper.dCoefficient);
+}
+
+TEST_F(PedigreeWalkTest, NothingIsComputedInsideAChange)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nSon = AddAnimal(*pDoc, "Son", 1, nSire, nSire);
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    pDoc->BeginTransaction(0);
+    EXPECT_EQ(CICData(), state.GetInbreeding(nSon, 10));
+    pDoc->EndTransaction(FALSE);
+    EXPECT_DOUBLE_EQ(0.5, state.GetInbreeding(nSon, 10).dCoefficient);
+    EXPECT_EQ(CICData(), state.GetInbreeding(NO_RECORD, 10));
+}
+
+// Animals A0..An-1, each the father of the one before, the last the father of A0.
+std::vector<DWORD> AddLoop(CKnDoc& doc, int nAnimals)
+{
+    std::vector<DWORD> loop;
+    for (int i = nAnimals - 1; i >= 0; --i) {
+        CString strName;
+        strName.Format("A%d", i);
+        loop.insert(loop.begin(), AddAnimal(doc, strName, 1, loop.empty() ? NO_RECORD : loop.front()));
+    }
+    Update(doc, doc.GetAnimals(), loop.back(), [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, loop.front()); });
+    return loop;
+}
+
+CString ExpectedReport(int nFrom, int nTo, const std::vector<CString>& names)
+{
+    CString strText;
+    strText.Format("Circularity detected, G%d-%d:", nFrom, nTo);
+    for (const CString& strName : names)
+        strText += "\n" + strName + "-> ";
+    strText += names.front() + "\n";
+    return strText;
+}
+
+TEST_F(PedigreeWalkTest, CircularAncestryIsReportedWithTheAnimalsOfTheLoop)
+{
+    struct Case {
+        int nLoop;
+        bool bThroughAncestor;
+    };
+    for (const Case& c : {Case{1, false}, Case{2, false}, Case{3, false}, Case{10, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.nLoop);
+        SCOPED_TRACE(c.bThroughAncestor);
+        auto pDoc = NewDatabase();
+        CAnimalRegTransientState& state = AnimalState(*pDoc);
+        const std::vector<DWORD> loop = AddLoop(*pDoc, c.nLoop);
+        DWORD nAnimal = loop.front();
+        std::vector<CString> names;
+        for (int i = 0; i < c.nLoop; ++i) {
+            CString strName;
+            strName.Format("A%d", i);
+            names.push_back(strName);
+        }
+        int nFrom = 0;
+        if (c.bThroughAncestor) {
+            nAnimal = AddAnimal(*pDoc, "Outsider", 1, loop.front());
+            nFrom = 1;
+        }
+        const CICData result = state.GetInbreeding(nAnimal, 20);
+        EXPECT_EQ(nFrom, result.nCircularityFrom);
+        EXPECT_EQ(nFrom + c.nLoop, result.nCircularityTo);
+        EXPECT_EQ(0.0, result.dCoefficient);
+        const CString strExpected = ExpectedReport(nFrom, nFrom + c.nLoop, names);
+        EXPECT_EQ(strExpected, result.strText);
+        CString strOneLine = strExpected;
+        strOneLine.Replace('\n', ' ');
+        EXPECT_EQ(strOneLine, state.GetCircularityReport(nAnimal, 32));
+        // Too short a walk does not close a long loop.
+        if (c.nLoop == 10) {
+            EXPECT_EQ("", state.GetCircularityReport(nAnimal, 8));
+        }
+    }
+}
+
+TEST_F(PedigreeWalkTest, AnAnimalThatIsItsOwnFather)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nSelf = AddAnimal(*pDoc, "Narcissus", 1);
+    Update(*pDoc, pDoc->GetAnimals(), nSelf, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nSelf); });
+    EXPECT_EQ("Circularity detected, G0-1: Narcissus-> Narcissus ", AnimalState(*pDoc).GetCircularityReport(nSelf, 8));
+    EXPECT_EQ("Circularity detected, G0-1:\nNarcissus-> Narcissus\n",
+              AnimalState(*pDoc).GetInbreeding(nSelf, 8).strText);
+}
+
+TEST_F(PedigreeWalkTest, LongChainsStopAtTwentyGenerations)
+{
+    auto pDoc = NewDatabase();
+    CReg& reg = pDoc->GetAnimals();
+    std::vector<DWORD> chain;
+    pDoc->BeginTransaction(1);
+    for (int i = 0; i < 200; ++i) {
+        CEnt* pEnt = reg.AddNewEnt(nullptr, nullptr);
+        CString strName;
+        strName.Format("Generation %d", i);
+        pEnt->SetTextField(a_str_name, strName);
+        if (!chain.empty()) {
+            pEnt->SetRefField(a_refanimal_father, chain.back());
+            pEnt->SetRefField(a_refanimal_mother, chain.back());
+        }
+        chain.push_back(DWORD(pEnt->GetRecordNumber()));
+        reg.InsertEnt(pEnt);
+    }
+    pDoc->EndTransaction(TRUE);
+    const CICData result = AnimalState(*pDoc).GetInbreeding(chain.back(), 50);
+    EXPECT_EQ(20, result.nGenerationsFound);
+    EXPECT_EQ(20, result.nUniqueAncestors);
+    EXPECT_EQ(20, result.nFullGenerations);
+    // Each generation's single parent is both sire and dam: F = 1 - 0.5^20 over 20 generations.
+    EXPECT_NEAR(1.0 - std::pow(0.5, 20), result.dCoefficient, 1e-12);
+    EXPECT_EQ("", AnimalState(*pDoc).GetCircularityReport(chain.back(), 32));
+}
+
+} // namespace
