@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -94,6 +95,24 @@ void BM_PedigreeCellsLayoutOnly(benchmark::State& state)
         page.DrawCells(false);
 }
 BENCHMARK(BM_PedigreeCellsLayoutOnly)->Unit(benchmark::kMillisecond);
+
+// A megabyte of notes text laid out in a 6-inch column at 600 dpi: plain,
+// and kept on one line (the longest line there can be).
+void BM_LayOutOneMegabyte(benchmark::State& state)
+{
+    CMetricsDC dc(600, 600);
+    CNamedStringMap names;
+    std::string text;
+    while (text.size() < (1u << 20))
+        text += "{b+}Ch. Dralec Sovereign{b-} out of Wendover_Morning_Star, {i+}whelped{i-} 12/03/2019. ";
+    for (auto _ : state) {
+        CTypesetter typesetter;
+        typesetter.Layout(names, &dc, 3600, -1, 0, text.c_str(), "Times New Roman,10", -1, -1,
+                          static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(typesetter.m_nExtentHeight);
+    }
+}
+BENCHMARK(BM_LayOutOneMegabyte)->Arg(0)->Arg(TYPESET_KEEP_ON_LINE)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

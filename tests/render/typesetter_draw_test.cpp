@@ -140,6 +140,38 @@ TEST_F(TypesetterDrawTest, APictureDrawsInline)
     EXPECT_GT(m_canvas.Count(target, RGB(0, 160, 0), 10), side * side / 2);
 }
 
+TEST_F(TypesetterDrawTest, APictureWithoutASizeFitsTheSpaceLeft)
+{
+    // 60 x 30 pixels at 300 dpi: 0.2 by 0.1 inches, twice as wide as high
+    const std::string path = WritePictureFile("typeset-wide.bmp", SolidBmp(60, 30, RGB(0, 0, 200)));
+    std::string markup = "{p" + path + "}";
+    m_typesetter.Layout(m_names, m_canvas.DC(), 200, 300, 0, markup.c_str(), "Arial,20", -1, -1, 0);
+    ASSERT_EQ(m_typesetter.GetObjectCount(), 1);
+    EXPECT_EQ(m_typesetter.GetObject(0)->m_nWidth, 200);
+    EXPECT_EQ(m_typesetter.GetObject(0)->m_nHeight, 100);
+    markup = "{p" + path + "||40pt}"; // the width follows a given height
+    m_typesetter.Layout(m_names, m_canvas.DC(), 200, 300, 0, markup.c_str(), "Arial,20", -1, -1, 0);
+    const int height = m_typesetter.GetObject(0)->m_nHeight;
+    EXPECT_NEAR(m_typesetter.GetObject(0)->m_nWidth, 2 * height, 1);
+    EXPECT_EQ(m_typesetter.RealizePalettes(nullptr, TRUE), -1); // a true-colour picture has no palette
+}
+
+TEST_F(TypesetterDrawTest, DrawingLeavesTheDeviceContextAsItWas)
+{
+    Layout("{b+}bold{b-} {i+}italic{i-} {r#00ff00}green");
+    CDC* dc = m_canvas.DC();
+    CFont font;
+    font.CreateStockObject(ANSI_VAR_FONT);
+    CFont* before = dc->SelectObject(&font);
+    dc->SetBkMode(OPAQUE);
+    dc->SetTextColor(RGB(1, 2, 3));
+    m_typesetter.Draw(dc, Extent(), m_all, 0);
+    EXPECT_EQ(dc->GetCurrentFont()->GetSafeHandle(), font.GetSafeHandle());
+    EXPECT_EQ(dc->GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc->GetTextColor(), RGB(1, 2, 3));
+    dc->SelectObject(before);
+}
+
 TEST_F(TypesetterDrawTest, RotatedTextReadsUpwards)
 {
     const int saved = g_nWindowsVersionCode;
@@ -196,6 +228,10 @@ TEST(TypesetterPdf, PrintedTextReadsBackInOrder)
     CRect clip = half;
     clip.right = clip.left + half.Width() / 2;
     cut.Draw(&dc, half, clip, TYPESET_DRAW_ELLIPSIS_IF_CUT);
+    CTypesetter whole;
+    whole.Layout(names, &dc, 100000, -1, 0, "Best in Show", "Times New Roman,12", -1, -1, 0);
+    const CRect fits(600, 4000, 600 + whole.m_nExtentWidth, 4000 + whole.m_nExtentHeight);
+    whole.Draw(&dc, fits, CRect(0, 0, 4961, 7016), TYPESET_DRAW_ELLIPSIS); // "..." even though it fits
     ASSERT_GT(dc.EndPage(), 0);
     ASSERT_GT(dc.EndDoc(), 0);
 
@@ -212,6 +248,7 @@ TEST(TypesetterPdf, PrintedTextReadsBackInOrder)
     EXPECT_TRUE(text.contains("Champ")) << text.toStdString();
     EXPECT_TRUE(text.contains("...")) << text.toStdString();
     EXPECT_FALSE(text.contains("champions")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Best in Show...")) << text.toStdString();
 }
 
 } // namespace
