@@ -56,10 +56,19 @@ bool HasUpperCaseForm(unsigned char character)
            (character >= 0xE0 && character <= 0xFE && character != 0xF7);
 }
 
+// Windows-1252 upper case, so that accented names print in capitals too.
 char UpperCase(unsigned char character)
 {
-    return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                                : static_cast<char>(character);
+    if (!HasUpperCaseForm(character))
+        return static_cast<char>(character);
+    switch (character) {
+        case 0x9A: // s and z with caron, oe
+        case 0x9C:
+        case 0x9E: return static_cast<char>(character - 0x10);
+        case 0xFF: // y with diaeresis
+            return static_cast<char>(0x9F);
+        default: return static_cast<char>(character - 0x20);
+    }
 }
 
 } // namespace

@@ -179,6 +179,14 @@ TEST_F(TypesetterTest, EscapesHardSpacesAndMasking)
          "12}x",
          "x"},
         {"{c+}abc", "ABC"},
+        {"{c+}B\xE9"
+         "n\xE9"
+         "dicte \x9A"
+         "a \xFF\xF7\xDF",
+         "B\xC9"
+         "N\xC9"
+         "DICTE \x8A"
+         "A \x9F\xF7\xDF"},
         {"a{H+}b{H-}c", "ac"},
         {"a{H-}b{b+}c", "a"},
         {"a{H+}{b+}{H-}b", "ab"},
