@@ -217,8 +217,9 @@ void LoadValueWords()
 {
     for (int i = 0; i < VW_COUNT; i++) {
         const VALUE_WORD& value = kValueWords[i];
-        CString word = ExpandTermsText(CString("~") + value.token + "~");
-        g_astrValueWords[i] = word.IsEmpty() ? CString(value.word) : word;
+        // An undefined term comes back as its own name: the default word then.
+        const CString word = ExpandTermsText(CString("~") + value.token + "~");
+        g_astrValueWords[i] = word.IsEmpty() || word == value.token ? CString(value.word) : word;
         const CString letter = ExpandTermsText(CString("~") + value.token + "Letter~");
         g_achValueLetters[i] = letter.GetLength() == 1 ? letter[0] : value.letter;
     }

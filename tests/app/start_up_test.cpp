@@ -1,0 +1,294 @@
+// The start-up as the program runs it: the wording, the first database (the
+// last one, or a new one when that does not open), the warnings on opening a
+// database, the screen-size check and the main window.
+#include "app/kn_app.h"
+#include "app/kn_command_line_info.h"
+#include "app/preferences.h"
+#include "app/shell_globals.h"
+#include "document/kn_doc.h"
+#include "foundation/program_globals.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/doc_template.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/recent_file_list.h"
+#include "platform/gui/window_api.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string Scratch(const char* name)
+{
+    const char* tmp = getenv("TMPDIR");
+    return std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid()) + "-" + name;
+}
+
+// Runs the start-up's stages once per process, as InitInstance does.
+CKnApp& StartedProgram()
+{
+    CKnApp& program = *GetKnApp();
+    static const bool started = [&program]() {
+        program.SetUpSettingsAndWording();
+        program.FindProgramFiles();
+        program.LoadSettingsAndTables();
+        program.AddDatabaseTemplate();
+        return true;
+    }();
+    (void)started;
+    return program;
+}
+
+CDocument* CurrentDocument(CKnApp& program)
+{
+    POSITION pos = program.GetFirstDocTemplatePosition();
+    CDocTemplate* docTemplate = program.GetNextDocTemplate(pos);
+    POSITION docPos = docTemplate->GetFirstDocPosition();
+    return docPos != nullptr ? docTemplate->GetNextDoc(docPos) : nullptr;
+}
+
+// A small database written by the program.
+std::string WriteDatabase(const char* name)
+{
+    const std::string path = Scratch(name);
+    CKnDoc database;
+    EXPECT_TRUE(database.OnNewDocument());
+    EXPECT_TRUE(database.OnSaveDocument(path.c_str()));
+    return path;
+}
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Texts of the boxes shown (answered by script or unanswered) since the last call.
+class BoxTexts {
+public:
+    BoxTexts() { AfxGetAnsweredModalTexts().RemoveAll(); }
+    std::string All() const
+    {
+        std::string all;
+        const CStringArray& texts = AfxGetAnsweredModalTexts();
+        for (int i = 0; i < texts.GetSize(); i++)
+            all += std::string(static_cast<LPCTSTR>(texts[i])) + "\n";
+        return all;
+    }
+};
+
+TEST(StartUp, WordingFollowsThePreference)
+{
+    CKnApp& program = StartedProgram();
+    EXPECT_STREQ(ExpandTermsText("~Colour~ ~Organise~"), g_bAmericanEnglish ? "Color Organize" : "Colour Organise");
+    program.WriteProfileInt("Preferences", "AmericanEnglish", 1);
+    program.SetUpSettingsAndWording();
+    EXPECT_TRUE(g_bAmericanEnglish);
+    EXPECT_STREQ(ExpandTermsText("~Colour~ ~Surname~"), "Color Last Name");
+    program.WriteProfileInt("Preferences", "AmericanEnglish", 0);
+    program.SetUpSettingsAndWording();
+    EXPECT_STREQ(ExpandTermsText("~Colour~ ~Surname~"), "Colour Surname");
+}
+
+TEST(StartUp, SettingsRootAndFilesFollowTheProductNames)
+{
+    CKnApp& program = StartedProgram();
+    EXPECT_STREQ(program.GetProductName(), "Stirpex Breeder Edition 1");
+    EXPECT_STREQ(program.GetNameAndVersion(), "Stirpex Breeder Edition 1, v4.20d");
+    EXPECT_STREQ(program.m_pszRegistryKey, "Dralec Technologies Ltd");
+    EXPECT_STREQ(program.m_pszProfileName, "Stirpex Breeder Edition 1");
+    EXPECT_STREQ(g_strProgramName, "tests_app");
+    EXPECT_FALSE(g_strDataFolder.IsEmpty());
+    EXPECT_STREQ(g_strErrorLogPath, g_strDataFolder + "/tests_app.err");
+}
+
+TEST(StartUp, OpensTheLastDatabase)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = WriteDatabase("last.sbd");
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    CDocument* document = CurrentDocument(program);
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->GetPathName(), path.c_str());
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    CString title;
+    program.m_pMainWnd->GetWindowText(title);
+    EXPECT_NE(title.Find("Stirpex Breeder Edition 1"), -1) << static_cast<LPCTSTR>(title);
+    program.m_pMainWnd->ShowWindow(SW_SHOW);
+    const QImage picture = GrabPicture(*program.m_pMainWnd, "main_window");
+    EXPECT_GE(picture.width(), 200);
+}
+
+TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = Scratch("not-a-database.sbd");
+    WriteBytes(path, std::vector<char>(100, 'x'));
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    BoxTexts boxes;
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    EXPECT_NE(boxes.All(), "") << "the failure is reported";
+    CDocument* document = CurrentDocument(program);
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->GetPathName(), "");
+    EXPECT_NE(program.m_pMainWnd, nullptr);
+    EXPECT_EQ(ReadBytes(path), std::vector<char>(100, 'x')) << "the file is left as it was";
+}
+
+TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = Scratch("cut-short.sbd");
+    std::vector<char> bytes = ReadBytes(WriteDatabase("whole.sbd"));
+    bytes.resize(bytes.size() / 2);
+    WriteBytes(path, bytes);
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    commandLine.Reset();
+    commandLine.ParseParam(path.c_str(), FALSE, TRUE);
+    BoxTexts boxes;
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    EXPECT_NE(boxes.All(), "");
+    ASSERT_NE(CurrentDocument(program), nullptr);
+    EXPECT_STREQ(CurrentDocument(program)->GetPathName(), "");
+    commandLine.Reset();
+}
+
+TEST(StartUp, ReadOnlyDatabaseIsNamedInItsWarning)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = WriteDatabase("read-only.sbd");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    BoxTexts boxes;
+    ASSERT_NE(program.OpenDocumentFile(path.c_str()), nullptr);
+    EXPECT_NE(boxes.All().find(path + " is a read only file, and so any changes you make cannot be saved to this "
+                                      "location."),
+              std::string::npos)
+        << boxes.All();
+}
+
+TEST(StartUp, OpenedFileDisplayNames)
+{
+    EXPECT_STREQ(GetOpenedFileDisplayName("e:\\Dogs\\kennel.sbd"), "'kennel.sbd' on drive E:");
+    EXPECT_STREQ(GetOpenedFileDisplayName("\\\\server\\share\\kennel.sbd"), "\\\\server\\share\\kennel.sbd");
+    EXPECT_STREQ(GetOpenedFileDisplayName("/home/breeder/kennel.sbd"), "/home/breeder/kennel.sbd");
+}
+
+TEST(StartUp, AnOlderVersionsDatabaseOffersACopy)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = Scratch("older.sbd");
+    std::vector<char> bytes = ReadBytes(WriteDatabase("current.sbd"));
+    ASSERT_GT(bytes.size(), 18u);
+    // the build number of the header: 410 in place of 420
+    bytes[14] = static_cast<char>(0x9A);
+    bytes[15] = 0x01;
+    WriteBytes(path, bytes);
+    const std::string copy = Scratch("older-copy.sbd");
+    AfxPushModalAnswer("was last written by an earlier version", IDYES);
+    // the same file first: refused, and asked again
+    AfxPushFileDialogAnswer(path.c_str());
+    AfxPushFileDialogAnswer(copy.c_str());
+    BoxTexts boxes;
+    ASSERT_NE(program.OpenDocumentFile(path.c_str()), nullptr);
+    const std::string all = boxes.All();
+    EXPECT_NE(all.find(path + " was last written by an earlier version of Stirpex (4.10).\n\nIf you save this file "
+                              "with the current version (4.20d)"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("Source and destination file paths are the same."), std::string::npos) << all;
+    EXPECT_EQ(ReadBytes(copy), bytes);
+}
+
+TEST(StartUp, TheScreenMustHoldTheMainWindow)
+{
+    BoxTexts boxes;
+    EXPECT_TRUE(CheckScreenSize(800, 600));
+    EXPECT_EQ(boxes.All(), "");
+    EXPECT_FALSE(CheckScreenSize(800, 599));
+    EXPECT_NE(boxes.All().find("Your computer is currently using 800x599."), std::string::npos) << boxes.All();
+}
+
+// The program beside this test program, run with the same settings and folders.
+pid_t StartProgramCopy(const std::vector<std::string>& args)
+{
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0)
+        return -1;
+    std::string program(self, static_cast<size_t>(length));
+    program = program.substr(0, program.rfind('/')) + "/stirpex";
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv{program.data()};
+    for (std::string& arg : copies)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    return pid;
+}
+
+// Waits up to `seconds` for the process to end; its exit status, or -1 while it runs.
+int WaitForExit(pid_t pid, int seconds)
+{
+    for (int i = 0; i < seconds * 20; i++) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        usleep(50000);
+    }
+    return -1;
+}
+
+TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The copies meet through a socket in the temporary folder: one of their own.
+    const std::string folder = Scratch("copies");
+    mkdir(folder.c_str(), 0700);
+    setenv("TMPDIR", folder.c_str(), 1);
+    const pid_t first = StartProgramCopy({});
+    ASSERT_GT(first, 0);
+    // the first copy announces itself once its start-up has run
+    bool running = false;
+    for (int i = 0; i < 200 && !running; i++) {
+        running = ::FindWindow(g_szInstanceWindowClass, nullptr) != nullptr;
+        if (!running)
+            usleep(50000);
+    }
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(FindRunningInstance());
+    const pid_t second = StartProgramCopy({"-goto Rex"});
+    ASSERT_GT(second, 0);
+    const int secondStatus = WaitForExit(second, 20);
+    EXPECT_GE(secondStatus, 0) << "the second copy ends";
+    if (secondStatus < 0) {
+        kill(second, SIGTERM);
+        WaitForExit(second, 20);
+    }
+    EXPECT_EQ(WaitForExit(first, 1), -1) << "the first copy runs on";
+    kill(first, SIGTERM);
+    EXPECT_GE(WaitForExit(first, 20), 0);
+}
+
+} // namespace
