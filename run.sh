@@ -6,4 +6,5 @@ bash scripts/install-deps.sh
 build=build/release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTIRPEX_BUILD_TESTS=OFF -DSTIRPEX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target stirpex
+bash scripts/install-desktop-entry.sh "$build/stirpex"
 exec "$build/stirpex" "$@"

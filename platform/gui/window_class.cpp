@@ -55,7 +55,10 @@ void HandleRequest(const std::string& upperClass, const QByteArray& line)
     if (parts.isEmpty())
         return;
     if (parts[0] == "restore") {
-        ::ShowWindow(target, SW_RESTORE);
+        // The asking copy cannot see the window's state: only a minimised
+        // window is restored, a maximised one stays as it is.
+        if (::IsIconic(target))
+            ::ShowWindow(target, SW_RESTORE);
     } else if (parts[0] == "foreground") {
         ::SetForegroundWindow(target);
     } else if (parts[0] == "post" && parts.size() == 4) {

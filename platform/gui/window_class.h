@@ -33,6 +33,7 @@ LPCTSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = nullptr, HBRUSH 
 // The stand-in of a window of another copy (FindWindow); nullptr when no
 // copy of the program announces the class. Used by FindWindow.
 HWND AfxFindWindowOfOtherInstance(LPCTSTR lpClassName);
-// Whether a handle is such a stand-in, and the requests sent through it.
+// Whether a handle is such a stand-in, and the requests sent through it
+// ("restore" restores the other copy's window only when it is minimised).
 BOOL AfxIsOtherInstanceWindow(HWND hWnd);
 BOOL AfxSendToOtherInstance(HWND hWnd, const char* request);
