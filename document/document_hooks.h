@@ -8,6 +8,7 @@
 class CConfigObject;
 class CEnt;
 class CReg;
+class CWnd;
 
 struct CDocumentHooks {
     // Text output: a new title-highlight style with a database's defaults (no
@@ -21,6 +22,11 @@ struct CDocumentHooks {
     // Boxes: after a database was read, the register's box style configurations that
     // list field names are loaded again.
     void (*pfnReloadStyleConfigs)(CReg* pRegister) = nullptr;
+    // Text output: shows a text (lines ending in CRLF) in the text display and print
+    // window with its caption, title and help context. Without it the text is shown in
+    // a message box.
+    void (*pfnShowTextReport)(CWnd* pParent, LPCTSTR pszCaption, LPCTSTR pszTitle, const CString& strText,
+                              UINT nHelpId) = nullptr;
 };
 
 CDocumentHooks& GetDocumentHooks();

@@ -2,6 +2,7 @@
 
 #include "document/config_object_operations.h"
 #include "document/reg_doc.h"
+#include "document/similarity_search_dlg.h"
 #include "fields/ent_match_dlg.h"
 #include "fields/field_match_dlg.h"
 #include "fields/reg_index_data_sheet.h"
@@ -320,4 +321,18 @@ void CRegViewSearch::UpdateSavedSearchesMenu(CMenu* pSubMenu) const
         else
             pSubMenu->InsertMenu(UINT(i), MF_BYPOSITION | MF_STRING, nID, strName);
     }
+}
+
+void CRegViewSearch::SimilaritySearch()
+{
+    CReg* pReg = GetSearchRegister();
+    const CRegIndex* pIndex = GetDisplayedIndex();
+    if (pReg == nullptr)
+        return;
+    const int nSelected = GetSelectedPosition();
+    const DWORD nRecord =
+        pIndex != nullptr && nSelected >= 0 && nSelected < pIndex->GetCount() ? pIndex->GetEntNo(nSelected) : NO_RECORD;
+    CRegDoc* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument());
+    CSimilaritySearchDlg::Run(pReg, pIndex, nRecord, pDoc != nullptr ? &pDoc->GetDocSettings() : nullptr,
+                              GetDialogParent());
 }

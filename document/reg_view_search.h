@@ -97,6 +97,10 @@ public:
     // then a separator and the two fixed items.
     void UpdateSavedSearchesMenu(CMenu* pSubMenu) const;
 
+    // ---- "Similarity Search...": records spelled like the selected record's text (needs
+    // a selected record, like the finds)
+    void SimilaritySearch();
+
     // ---- state kept in memory with the view
     // The last find was a Find (TRUE) or an Advanced Find (FALSE); Find Next repeats it.
     BOOL m_bLastFindQuick;

@@ -80,7 +80,7 @@ public:
                           int& nStoppedAtLimit) override;
     // The cached signature, or pBuffer filled with a new one, or null when the name
     // gives none.
-    const CSimilaritySignature* GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer);
+    const CSimilaritySignature* GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer) override;
     int GetCachedSignatureCount() const;
 
     // ---- CRegTransientState

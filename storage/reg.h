@@ -39,6 +39,9 @@ class CFieldValArray;
 class CRegIndex;
 class CRegTransientState;
 class CSavedSearch;
+struct CSimilarityResults;
+struct CSimilaritySearchParams;
+struct CSimilaritySignature;
 class CTextFieldSettings;
 class CTokenStore;
 
@@ -265,6 +268,26 @@ public:
     // the one where the records matching the condition form the smallest range.
     CRegIndex* FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
                              const CEntMatchData* pSecondCondition = nullptr) const;
+
+    // ---- the similarity search (reg_similarity.cpp)
+    static constexpr int MAX_SIMILARITY_MATCHES = 1000;
+    // Scopes larger than this show a progress window with Cancel.
+    static constexpr int SIMILARITY_PROGRESS_RECORDS = 1000;
+    // The record's text in a field, read without unpacking the record when it is packed;
+    // empty when the record or the value does not exist.
+    CString GetFieldText(DWORD nRecord, EField nField) const;
+    // Scores each record of the scope, in scope order, against the search text: records
+    // whose text is exactly the search text are skipped when asked, the others are kept
+    // when their score is above the threshold. The scan stops after 1,000 matches (cut
+    // short) or when the progress window, if any, is cancelled. Nothing is scored for a
+    // text without a signature.
+    void FindSimilarRecords(const CSimilaritySearchParams& params, EField nField, CEntScope& scope,
+                            CProgressWnd* pProgress, CSimilarityResults& results);
+    // Sorts the matches by percentage, highest first, then by the record's unique fields
+    // (joined by ",", or its name when the type has none) without regard to case, and
+    // answers the report: the heading, then "<percent>% - <name>", with ": " and the
+    // searched text when the field is not one of the unique fields; lines end in CRLF.
+    CString FormatSimilarityReport(CSimilarityResults& results, EField nField);
 
     // ---- integrity check and repair, background index verification (reg_integrity.cpp)
     // The register's name in messages: the record type's plural name in title case.

@@ -1,5 +1,8 @@
 #include "storage/reg_transient_state.h"
 
+#include "fields/field_ids.h"
+#include "fields/similarity_signature.h"
+
 #include "storage/archive_checksum.h"
 #include "storage/item_vector.h"
 #include "storage/reg.h"
@@ -86,4 +89,11 @@ void CRegTransientState::SimilaritySearch(DWORD, CSignedDWordVector& records, CS
     records.Resize(records.GetItemSize(), 0, records.GetPageSize(), TRUE);
     scores.Resize(scores.GetItemSize(), 0, scores.GetPageSize(), TRUE);
     nStoppedAtLimit = 0;
+}
+
+const CSimilaritySignature* CRegTransientState::GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer)
+{
+    if (m_pRegister == nullptr || pBuffer == nullptr)
+        return nullptr;
+    return ComputeSimilaritySignature(*pBuffer, m_pRegister->GetFieldText(nRecord, a_str_name)) ? pBuffer : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "platform/core/afx.h"
 
 class CReg;
+struct CSimilaritySignature;
 class CSmartEntNoArray;
 class CItemVector;
 class CInconsistencyReport;
@@ -45,6 +46,11 @@ public:
     // nStoppedAtLimit is 1 when more were found than kept. The base finds none.
     virtual void SimilaritySearch(DWORD nRecord, CSignedDWordVector& records, CSignedByteVector& scores,
                                   int& nStoppedAtLimit);
+
+    // The similarity signature of a record's name (field 34): pBuffer filled with it, or
+    // the one the record type keeps; null when the name gives none. The base computes it
+    // each time.
+    virtual const CSimilaritySignature* GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer);
 
     CReg* GetRegister() const { return m_pRegister; }
     BOOL IsModified() const { return m_bModified; }

@@ -2,11 +2,14 @@
 // Find and Find Next moving the selection, searches listing their records in "subset"
 // with the count or the no-match message, the simple search through its dialog, and
 // saved searches kept, listed in the menu and run.
+#include "document/document_hooks.h"
 #include "document/reg_view_search.h"
+#include "document/similarity_search_dlg.h"
 #include "fields/field_dialog_ids.h"
 #include "fields/field_match_dlg.h"
 #include "fields/reg_simple_search_dlg.h"
 #include "fields/saved_search.h"
+#include "fields/similarity_search_params.h"
 #include "fields/text_field_match_data.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/menu.h"
@@ -375,6 +378,62 @@ TEST_F(RegViewSearch, ThirtySavedSearchesFillTheMenuAndStopSaving)
     view.UpdateSavedSearchesMenu(&menu);
     EXPECT_EQ(menu.GetMenuItemCount(), 33);
     EXPECT_EQ(menu.GetMenuItemID(29), UINT(ID_REGVIEW_SEARCH_SAVED_LAST));
+}
+
+CString g_strReport;
+CString g_strReportCaption;
+
+void KeepReport(CWnd*, LPCTSTR pszCaption, LPCTSTR, const CString& strText, UINT)
+{
+    g_strReportCaption = pszCaption;
+    g_strReport = strText;
+}
+
+TEST_F(RegViewSearch, SimilaritySearchAsksAndReportsWhatItFound)
+{
+    GetDocumentHooks().pfnShowTextReport = KeepReport;
+    view.m_nSelected = 1; // "Bravo Blue"
+    AfxPushModalAnswer("Similarity Search", [](CWnd* pDlg) {
+        EXPECT_EQ(ItemText(pDlg, IDC_SIMILARITY_TEXT), "Bravo Blue");
+        EXPECT_EQ(ItemText(pDlg, IDC_SIMILARITY_THRESHOLD), "80");
+        EXPECT_EQ(pDlg->IsDlgButtonChecked(IDC_SIMILARITY_IGNORE_YES), BST_CHECKED);
+        EXPECT_EQ(pDlg->IsDlgButtonChecked(IDC_SIMILARITY_COMMON_ONLY), BST_CHECKED);
+        EXPECT_NE(ItemText(pDlg, IDC_SIMILARITY_SCOPE).Find("in the current index"), -1);
+        for (const char* pszRefused : {"4", "100.5", "many"}) {
+            pDlg->SetDlgItemText(IDC_SIMILARITY_THRESHOLD, pszRefused);
+            const CRefusal refusal = PressOkExpectingRefusal(pDlg, "Please enter a number between 5 and 100.");
+            EXPECT_TRUE(refusal.bStillOpen) << pszRefused;
+            EXPECT_NE(refusal.strBox, "(no message)") << pszRefused;
+        }
+        pDlg->SetDlgItemText(IDC_SIMILARITY_THRESHOLD, "15");
+        KeepPicture(pDlg, "similarity_search");
+        return PressOk(pDlg);
+    });
+    view.SimilaritySearch();
+    GetDocumentHooks().pfnShowTextReport = nullptr;
+    EXPECT_EQ(g_strReportCaption, "Similarity Search Results");
+    EXPECT_EQ(g_strReport.Left(g_strReport.Find("\r\n")), "1 match found:") << g_strReport.GetString();
+    EXPECT_NE(g_strReport.Find("20% - Charlie Blue"), -1) << g_strReport.GetString();
+    // The choices are kept for the register.
+    CSimilaritySearchParams kept;
+    ASSERT_TRUE(kept.LoadFromString(pDoc->GetDocSettings().GetSimilaritySearchData(1)));
+    EXPECT_EQ(kept.m_nField, int(a_str_name));
+    EXPECT_EQ(kept.m_threshold.Format(), "15");
+    EXPECT_EQ(kept.m_strText, "Bravo Blue");
+
+    // Text without pairs: nothing to find.
+    view.m_nSelected = 3;
+    AfxPushModalAnswer("Similarity Search", [](CWnd* pDlg) {
+        EXPECT_EQ(ItemText(pDlg, IDC_SIMILARITY_THRESHOLD), "15");
+        return PressOk(pDlg);
+    });
+    AfxPushModalAnswer("No similarity matches were found.", IDOK);
+    GetDocumentHooks().pfnShowTextReport = KeepReport;
+    g_strReport.Empty();
+    // Delta's name differs from every other in its pairs beyond the 15% threshold.
+    view.SimilaritySearch();
+    GetDocumentHooks().pfnShowTextReport = nullptr;
+    EXPECT_TRUE(g_strReport.IsEmpty());
 }
 
 } // namespace
