@@ -7,6 +7,8 @@
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_reg_transient_state.h"
+#include "records/inbreeding_text.h"
+#include "storage/reg.h"
 
 #include <strings.h>
 
@@ -98,7 +100,39 @@ CString CAnimalEnt::GetFieldTextByName(LPCTSTR pszKey) const
     }
     if (strcasecmp(pszKey, "OffspringCount") == 0)
         return GetBackrefCountText(a_brc_offspring);
+    if (strcasecmp(pszKey, "SexAndStatus") == 0 || strcasecmp(pszKey, "InbreedingCoefficient") == 0)
+        return GetFieldTextWithParams(pszKey, CStringArray());
     return CEnt::GetFieldTextByName(pszKey);
+}
+
+CString CAnimalEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const
+{
+    if (pszKey != nullptr && strcasecmp(pszKey, "SexAndStatus") == 0)
+        return GetSexAndStatus(params);
+    if (pszKey != nullptr && strcasecmp(pszKey, "InbreedingCoefficient") == 0) {
+        const int nRecord = GetRecordNumber();
+        return GetInbreedingText(dynamic_cast<CReg*>(GetOwnerRegister()),
+                                 nRecord >= 0 && DWORD(nRecord) < NO_RECORD ? DWORD(nRecord) : NO_RECORD, params);
+    }
+    return GetFieldTextByName(pszKey);
+}
+
+CString CAnimalEnt::GetSexAndStatus(const CStringArray& params) const
+{
+    if (IsFieldMissing(a_flag_male))
+        return CString();
+    const BOOL bMale = GetBOOLField(a_flag_male);
+    const BOOL bEntire = IsFieldMissing(a_flag_entire) || GetBOOLField(a_flag_entire);
+    static const char* const kDefaults[] = {"M", "MN", "F", "FN"};
+    const int nCode = (bMale ? 0 : 2) + (bEntire ? 0 : 1);
+    return params.GetSize() > nCode ? params[nCode] : CString(kDefaults[nCode]);
+}
+
+CString CAnimalEnt::GetSexLetter() const
+{
+    if (IsFieldMissing(a_flag_male))
+        return "?";
+    return ExpandTermsText(GetBOOLField(a_flag_male) ? "~MaleLetter~" : "~FemaleLetter~");
 }
 
 BOOL CAnimalEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const

@@ -15,6 +15,12 @@ public:
     // The title, a blank and the name; the name alone without a title; empty without
     // a name.
     CString GetTitledName() const;
+    // The sex and status code: "M", "MN", "F" or "FN" (an unset status is entire), each
+    // replaced by the first to fourth parameter when that many are given; empty when the
+    // sex is unknown.
+    CString GetSexAndStatus(const CStringArray& params) const;
+    // "~MaleLetter~" or "~FemaleLetter~" expanded, "?" when the sex is unknown.
+    CString GetSexLetter() const;
 
     // ---- CEnt
     CEnt* Clone() const override;
@@ -25,6 +31,9 @@ public:
     // keep only the fields some animal has.
     void AddSampleRecords(CRegDocBase* pDoc, const CNamedStringMap* pTerms) override;
     CString GetFieldTextByName(LPCTSTR pszKey) const override;
+    // InbreedingCoefficient (selector, generations) and SexAndStatus (the four codes)
+    // take parameters.
+    CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const override;
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,

@@ -93,6 +93,10 @@ public:
     void OnAfterDelete(DWORD nRecord) override;
     void RebuildDerivedData() override;
     void BuildLinkageTable() override;
+    // ---- consistency checks (animal_reg_checks.cpp)
+    void AddConsistencyChecks(CObject* pCheckDialog) override;
+    int CountCheckSteps(DWORD dwCheckFlags) override;
+    BOOL ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);

@@ -109,6 +109,8 @@ void CEnt::CopyFrom(const CEnt& other)
         m_pConfig = other.m_pConfig;
 }
 
+CString CEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray&) const { return GetFieldTextByName(pszKey); }
+
 CString CEnt::GetFieldTextByName(LPCTSTR pszKey) const
 {
     if (pszKey == nullptr || *pszKey == '\0')

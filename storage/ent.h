@@ -102,6 +102,9 @@ public:
     virtual void GetDisplayFields(CFieldArray& fields) const;
     virtual void CopyFrom(const CEnt& other);
     virtual CString GetFieldTextByName(LPCTSTR pszKey) const;
+    // The same with the parameters of the field code after the name (the texts between
+    // its commas); the base ignores them.
+    virtual CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const;
     // The search for the records related to this one (the relation numbers are the
     // record type's): fills the condition and answers the index to search it in and the
     // list's title; FALSE when the relation is unavailable. None in the base.

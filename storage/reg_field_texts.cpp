@@ -170,10 +170,10 @@ CString CReg::FormatFieldBySpec(DWORD nRecord, LPCTSTR pszCode, int nOption)
     } else if (strName.CompareNoCase("RecordID") == 0) {
         strText.Format("%u", unsigned(nRecord));
     } else if (bPrototype && m_pPrototype != nullptr)
-        strText = m_pPrototype->GetFieldTextByName(strName);
+        strText = m_pPrototype->GetFieldTextWithParams(strName, params);
     else if (bRecord) {
         const CEnt* pEnt = GetEnt(nRecord);
-        strText = pEnt != nullptr ? pEnt->GetFieldTextByName(strName) : CString();
+        strText = pEnt != nullptr ? pEnt->GetFieldTextWithParams(strName, params) : CString();
     }
     return bConvert ? conversion.Apply(strText) : strText;
 }

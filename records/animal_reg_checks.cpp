@@ -1,0 +1,152 @@
+// The animal register's part of the database inconsistency check: parents whose sex
+// contradicts the link that names them, animals of unknown sex, and circular ancestry
+// searched to 8, 16 or 32 generations.
+#include "fields/ent_config.h"
+#include "fields/field_ids.h"
+#include "foundation/term_expansion.h"
+#include "records/animal_reg_transient_state.h"
+#include "storage/ent.h"
+#include "storage/inconsistency_report.h"
+#include "storage/reg.h"
+#include "ui/check_sel_dlg.h"
+#include "ui/progress_wnd.h"
+
+namespace {
+
+// Link kinds of the animal record's back references.
+constexpr int kFatherLink = 1;
+constexpr int kMotherLink = 2;
+
+// The deepest circularity option chosen (0x10 over 0x8 over 0x4): its generations and
+// its cost per record; 0 and 0 when none is chosen.
+void ChosenCircularity(DWORD dwFlags, int& nGenerations, int& nCost)
+{
+    nGenerations = 0;
+    nCost = 0;
+    if (dwFlags & ANIMAL_CHECK_CIRCULARITY_32) {
+        nGenerations = 32;
+        nCost = 100;
+    } else if (dwFlags & ANIMAL_CHECK_CIRCULARITY_16) {
+        nGenerations = 16;
+        nCost = 20;
+    } else if (dwFlags & ANIMAL_CHECK_CIRCULARITY_8) {
+        nGenerations = 8;
+        nCost = 5;
+    }
+}
+
+int CostPerRecord(DWORD dwFlags)
+{
+    int nGenerations = 0;
+    int nCost = 0;
+    ChosenCircularity(dwFlags, nGenerations, nCost);
+    if (dwFlags & ANIMAL_CHECK_PARENT_SEX)
+        ++nCost;
+    if (dwFlags & ANIMAL_CHECK_UNKNOWN_SEX)
+        ++nCost;
+    return nCost;
+}
+
+// One step of the run: waiting messages are handled and the progress moves on. FALSE
+// when the user cancelled.
+BOOL Step(CProgressWnd* pProgress, int nCost)
+{
+    if (pProgress == nullptr)
+        return TRUE;
+    pProgress->PumpMessages();
+    if (pProgress->m_bCancelled)
+        return FALSE;
+    pProgress->SetPos(pProgress->m_nPos + nCost);
+    return TRUE;
+}
+
+} // namespace
+
+void CAnimalRegTransientState::AddConsistencyChecks(CObject* pCheckDialog)
+{
+    CCheckSelDlg* pDialog = dynamic_cast<CCheckSelDlg*>(pCheckDialog);
+    if (pDialog == nullptr)
+        return;
+    pDialog->AddOption(ANIMAL_CHECK_PARENT_SEX,
+                       ExpandTermsText("~Father~/~mother~ links with inconsistent sex in ~animal~ records"));
+    pDialog->AddOption(ANIMAL_CHECK_UNKNOWN_SEX, ExpandTermsText("~Animals~ with unknown sex"));
+    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_8, ExpandTermsText("Ancestor circularity detection, 8 generations"));
+    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_16, ExpandTermsText("Ancestor circularity detection, 16 generations"));
+    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_32, ExpandTermsText("Ancestor circularity detection, 32 generations"));
+    pDialog->AddExclusionGroup(ANIMAL_CHECK_CIRCULARITY_GROUP);
+}
+
+int CAnimalRegTransientState::CountCheckSteps(DWORD dwCheckFlags)
+{
+    if (m_pRegister == nullptr)
+        return 0;
+    return CostPerRecord(dwCheckFlags) * m_pRegister->GetAllocationMap().GetCount();
+}
+
+BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report)
+{
+    if (m_pRegister == nullptr)
+        return TRUE;
+    const CString strMale = ExpandTermsText("~male~");
+    const CString strFemale = ExpandTermsText("~female~");
+    const int nCostPerRecord = CostPerRecord(dwCheckFlags);
+    int nGenerations = 0;
+    int nCircularityCost = 0;
+    ChosenCircularity(dwCheckFlags, nGenerations, nCircularityCost);
+    const CEntConfig* pConfig = m_pRegister->GetConfig();
+    CString strRecordKind = pConfig != nullptr ? pConfig->m_strSingular : CString("animal");
+    strRecordKind.MakeLower();
+    CRegMap& map = m_pRegister->GetAllocationMap();
+    int nDone = 0;
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        const CEnt* pEnt = m_pRegister->GetEnt(n);
+        if (pEnt == nullptr)
+            continue;
+        int nLeft = nCostPerRecord;
+        const CString strName = m_pRegister->GetRecordName(n);
+        const BOOL bSexKnown = !pEnt->IsFieldMissing(a_flag_male);
+        const BOOL bMale = bSexKnown && pEnt->GetBOOLField(a_flag_male);
+        if (dwCheckFlags & ANIMAL_CHECK_PARENT_SEX) {
+            std::vector<int> kinds;
+            if (bMale || !bSexKnown)
+                kinds.push_back(kMotherLink);
+            if (!bMale || !bSexKnown)
+                kinds.push_back(kFatherLink);
+            if (!Step(pProgress, 1))
+                return FALSE;
+            --nLeft;
+            const CString strPhrase = bSexKnown ? "is " + (bMale ? strMale : strFemale) : CString("is of unknown sex");
+            for (const int nKind : kinds) {
+                CDWordArray linking;
+                pEnt->GetBackrefsByField(nKind, linking);
+                if (linking.GetSize() == 0)
+                    continue;
+                const CString strKindName = pConfig != nullptr ? pConfig->GetLinkWordBySlot(nKind) : CString();
+                for (INT_PTR i = 0; i < linking.GetSize(); ++i)
+                    report.AddError("'%s' %s, but %s '%s' refers to it as %s", LPCTSTR(strName), LPCTSTR(strPhrase),
+                                    LPCTSTR(strRecordKind), LPCTSTR(m_pRegister->GetRecordName(linking[i])),
+                                    LPCTSTR(strKindName));
+            }
+        }
+        if (nGenerations > 0) {
+            if (!Step(pProgress, nCircularityCost))
+                return FALSE;
+            nLeft -= nCircularityCost;
+            const CString strReport = GetCircularityReport(n, nGenerations);
+            if (!strReport.IsEmpty())
+                report.AddError("'%s' %s", LPCTSTR(strName), LPCTSTR(strReport));
+        }
+        if (dwCheckFlags & ANIMAL_CHECK_UNKNOWN_SEX) {
+            if (!Step(pProgress, 1))
+                return FALSE;
+            --nLeft;
+            if (!bSexKnown)
+                report.AddError("'%s' sex unknown", LPCTSTR(strName));
+        }
+        if (++nDone % 100 == 0)
+            m_pRegister->TrimRecordCache();
+        if (nLeft > 0 && pProgress != nullptr)
+            pProgress->SetPos(pProgress->m_nPos + nLeft);
+    }
+    return pProgress == nullptr || !pProgress->m_bCancelled;
+}
