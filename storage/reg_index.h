@@ -69,6 +69,12 @@ public:
     void Clear();
     void Reset();
     void SetTitle(LPCTSTR pszTitle);
+    // Replaces the display columns.
+    void SetColumns(const CRegIndexColItemArray& columns)
+    {
+        if (&columns != &m_columns)
+            m_columns.Copy(columns);
+    }
     // A built-in index (standard flag bit 0) takes as its display columns one column per
     // field of its sort keys, of its subset condition and of its extra columns, then its
     // extra template columns, each once and only fields its record type has; the columns

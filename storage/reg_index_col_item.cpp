@@ -1,6 +1,11 @@
 #include "storage/reg_index_col_item.h"
 
+#include "fields/ent_compare_data.h"
+#include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
 #include "fields/field_array.h"
+#include "fields/field_compare_data.h"
+#include "fields/field_match_data.h"
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
 #include "foundation/string_array_codec.h"
@@ -9,6 +14,7 @@
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"
+#include "storage/reg_index.h"
 #include "ui/prompt_exception.h"
 
 #include <cstdlib>
@@ -139,6 +145,29 @@ CString CRegIndexColItem::GetCellText(CReg* pRegister, DWORD nRecord) const
     if (dynamic_cast<const CRefFieldVal*>(pValue) != nullptr)
         return pValue->FormatWithParams(CStringArray(), pRegister, 0);
     return pValue->GetTextInContext(pRegister);
+}
+
+void CRegIndexColItemArray::BuildFromCompareData(CReg* pReg, const CEntCompareData* pOrder,
+                                                 const CEntMatchData* pCondition, const CRegIndex* pIndex, BOOL)
+{
+    RemoveAll();
+    const CEntConfig* pConfig = pReg != nullptr ? pReg->GetConfig() : nullptr;
+    auto offer = [&](const CRegIndexColItem& item) {
+        if (item.m_nField != field_none && (pConfig == nullptr || (pConfig->m_allFields.Find(item.m_nField) < 0 &&
+                                                                   pConfig->m_backrefFields.Find(item.m_nField) < 0)))
+            return;
+        if (Find(item) < 0)
+            Add(item);
+    };
+    for (int i = 0; pOrder != nullptr && i < pOrder->GetCount(); ++i)
+        offer(CRegIndexColItem(pOrder->m_keys[i]->m_nField));
+    for (int i = 0; pCondition != nullptr && i < pCondition->GetCount(); ++i)
+        if (pCondition->m_conditions[i]->MatchesVaryingValues())
+            offer(CRegIndexColItem(pCondition->m_conditions[i]->m_nField));
+    for (INT_PTR i = 0; pReg != nullptr && i < pReg->m_typicalColumns.GetSize(); ++i)
+        offer(pReg->m_typicalColumns[i]);
+    for (INT_PTR i = 0; pIndex != nullptr && i < pIndex->m_extraColumns.GetSize(); ++i)
+        offer(pIndex->m_extraColumns[i]);
 }
 
 int CRegIndexColItemArray::Find(const CRegIndexColItem& item) const

@@ -10,8 +10,11 @@
 
 enum EField : int;
 
+class CEntCompareData;
+class CEntMatchData;
 class CFieldArray;
 class CReg;
+class CRegIndex;
 
 class CRegIndexColItem {
 public:
@@ -61,6 +64,12 @@ public:
     void Serialize(CArchive& ar) override;
     // One column per field id.
     void SetFields(const CFieldArray& fields);
+    // The display columns for a sort order and a condition set: the sort fields, the
+    // fields whose conditions let values vary, the register's default columns, then the
+    // index's extra columns; each once, and only fields the record type has (its own or
+    // its counts of linked records).
+    void BuildFromCompareData(CReg* pReg, const CEntCompareData* pOrder, const CEntMatchData* pCondition,
+                              const CRegIndex* pIndex = nullptr, BOOL bUserIndex = FALSE);
     // Reads the column blocks, or in the older form a field-id list.
     void Load(CArchive& ar, BOOL bColumnBlocks);
 };

@@ -4,6 +4,8 @@
 #include "platform/gui/list_box.h"
 #include "platform/gui/wnd.h"
 #include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_col_item_dlg.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -31,7 +33,8 @@ BOOL ArrayHolds(const CRegIndexColItemArray& items, const CRegIndexColItem& item
 } // namespace
 
 CRegIndexDisplayColsMixin::CRegIndexDisplayColsMixin()
-    : m_bAllowEmpty(FALSE), m_dwExtraValue(0), m_dwExtraMask(0), m_pHost(nullptr), m_pReg(nullptr), m_bCommonOnly(TRUE)
+    : m_bAllowEmpty(FALSE), m_bAllowCustom(TRUE), m_pSortOrder(nullptr), m_pCondition(nullptr), m_dwExtraValue(0),
+      m_dwExtraMask(0), m_pHost(nullptr), m_pReg(nullptr), m_bCommonOnly(TRUE), m_pCustomPrototype(nullptr)
 {}
 
 CRegIndexDisplayColsMixin::~CRegIndexDisplayColsMixin() = default;
@@ -102,6 +105,11 @@ void CRegIndexDisplayColsMixin::FillAvailable()
     for (INT_PTR i = 0; i < offered.GetSize(); ++i)
         if (!ArrayHolds(chosen, offered[i]))
             AddItem(IDC_COLS_AVAILABLE, offered[i]);
+    m_pCustomPrototype = nullptr;
+    if (m_bAllowCustom) {
+        AddItem(IDC_COLS_AVAILABLE, CRegIndexColItem("Custom", "ENTER TEXT"));
+        m_pCustomPrototype = m_owned.back().get();
+    }
     pList->SetCurSel(0);
     UpdateButtons();
 }
@@ -117,6 +125,7 @@ void CRegIndexDisplayColsMixin::UpdateButtons()
     };
     enable(IDC_COLS_ADD, ItemAt(IDC_COLS_AVAILABLE, List(IDC_COLS_AVAILABLE)->GetCurSel()) != nullptr);
     enable(IDC_COLS_REMOVE, nChosen != LB_ERR);
+    enable(IDC_COLS_CHANGE, nChosen != LB_ERR);
     enable(IDC_COLS_UP, nChosen != LB_ERR && nChosen > 0);
     enable(IDC_COLS_DOWN, nChosen != LB_ERR && nChosen + 1 < nCount);
 }
@@ -125,6 +134,7 @@ void CRegIndexDisplayColsMixin::Init(CWnd* pHost, CReg* pReg)
 {
     m_pHost = pHost;
     m_pReg = pReg;
+    ComputeDefaults();
     if (m_chosen.GetSize() == 0)
         m_chosen.Copy(m_defaults);
     if (CWnd* pReset = pHost->GetDlgItem(IDC_COLS_RESET))
@@ -163,6 +173,15 @@ void CRegIndexDisplayColsMixin::Transfer(UINT nFrom)
     if (pItem == nullptr)
         return;
     CRegIndexColItem item = *pItem;
+    if (pItem == m_pCustomPrototype) {
+        // A new column of the user's own, described before it joins the chosen ones.
+        if (!EditIndexColItem(item, m_pReg, m_pHost))
+            return;
+        AddItem(IDC_COLS_CHOSEN, item);
+        List(IDC_COLS_CHOSEN)->SetCurSel(List(IDC_COLS_CHOSEN)->GetCount() - 1);
+        UpdateButtons();
+        return;
+    }
     pFrom->DeleteString(UINT(nIndex));
     pFrom->SetCurSel(std::min(nIndex, pFrom->GetCount() - 1));
     if (nFrom == IDC_COLS_AVAILABLE) {
@@ -191,6 +210,7 @@ BOOL CRegIndexDisplayColsMixin::OnChooserCommand(UINT nId, UINT nCode)
         case IDC_COLS_ADD: Transfer(IDC_COLS_AVAILABLE); return TRUE;
         case IDC_COLS_REMOVE: Transfer(IDC_COLS_CHOSEN); return TRUE;
         case IDC_COLS_UP: Move(-1); return TRUE;
+        case IDC_COLS_CHANGE: ChangeChosen(); return TRUE;
         case IDC_COLS_DOWN: Move(1); return TRUE;
         case IDC_COLS_RESET:
             m_chosen.Copy(m_defaults);
@@ -208,6 +228,33 @@ BOOL CRegIndexDisplayColsMixin::OnChooserCommand(UINT nId, UINT nCode)
             return TRUE;
         default: return FALSE;
     }
+}
+
+void CRegIndexDisplayColsMixin::ChangeChosen()
+{
+    CListBox* pList = List(IDC_COLS_CHOSEN);
+    const int nIndex = pList != nullptr ? pList->GetCurSel() : LB_ERR;
+    const CRegIndexColItem* pItem = ItemAt(IDC_COLS_CHOSEN, nIndex);
+    if (pItem == nullptr)
+        return;
+    CRegIndexColItem item = *pItem;
+    if (!EditIndexColItem(item, m_pReg, m_pHost))
+        return;
+    pList->DeleteString(UINT(nIndex));
+    AddItem(IDC_COLS_CHOSEN, item, nIndex);
+    pList->SetCurSel(nIndex);
+    UpdateButtons();
+}
+
+void CRegIndexDisplayColsMixin::ComputeDefaults()
+{
+    if (m_defaults.GetSize() > 0 || m_pReg == nullptr || (m_pSortOrder == nullptr && m_pCondition == nullptr))
+        return;
+    const CRegIndex* pIndex = m_strIndexName.IsEmpty() ? nullptr : m_pReg->FindIndexByName(m_strIndexName);
+    // The sort columns belong to the user's own indexes and searches.
+    const BOOL bUserIndex = pIndex != nullptr && pIndex->m_nInternal == 0 && !pIndex->GetTitle().IsEmpty() &&
+                            (pIndex->m_dwStandardFlags & 1) == 0;
+    m_defaults.BuildFromCompareData(m_pReg, bUserIndex ? m_pSortOrder : nullptr, m_pCondition, pIndex, bUserIndex);
 }
 
 BOOL CRegIndexDisplayColsMixin::SaveChoice()

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class CEntCompareData;
+class CEntMatchData;
 class CListBox;
 class CReg;
 class CWnd;
@@ -22,6 +24,7 @@ class CWnd;
 #define IDC_COLS_COMMON_ONLY 40529
 #define IDC_COLS_RESET 40566
 #define IDC_COLS_CLEAR 40567
+#define IDC_COLS_CHANGE 40036
 
 class CRegIndexDisplayColsMixin {
 public:
@@ -43,6 +46,14 @@ public:
     CRegIndexColItemArray m_chosen;
     CRegIndexColItemArray m_defaults;
     BOOL m_bAllowEmpty;
+    // Whether columns of the user's own ("Custom", edited in "Customise Column") are
+    // offered.
+    BOOL m_bAllowCustom;
+    // Without defaults of the caller's, they follow from the search's sort order and
+    // conditions (and the index of that name, when the register has it).
+    const CEntCompareData* m_pSortOrder;
+    const CEntMatchData* m_pCondition;
+    CString m_strIndexName;
     // Which of the dictionary's extra columns are offered (their group bits masked by the
     // mask equal the value).
     DWORD m_dwExtraValue;
@@ -58,6 +69,10 @@ protected:
     void UpdateButtons();
     void Move(int nStep);
     void Transfer(UINT nFrom);
+    // "Change...": the chosen column's heading (and a custom column's text) edited.
+    void ChangeChosen();
+    // The defaults from the sort order and conditions, when the caller gave none.
+    void ComputeDefaults();
     // The columns the available list offers in the current view.
     void GetOffered(CRegIndexColItemArray& offered) const;
 
@@ -65,4 +80,7 @@ protected:
     CReg* m_pReg;
     BOOL m_bCommonOnly;
     std::vector<std::unique_ptr<CRegIndexColItem>> m_owned;
+    // The "Custom" item of the available list: adding it adds a new column of the
+    // user's own and leaves it there for more.
+    const CRegIndexColItem* m_pCustomPrototype;
 };

@@ -1,7 +1,16 @@
 // The column chooser: offered columns without the chosen ones, Add, Remove, Up and Down,
-// Reset to the defaults, Clear, and an empty choice refused unless allowed.
+// Reset to the defaults, Clear, an empty choice refused unless allowed, columns of the
+// user's own and changed headings ("Customise Column"), and defaults that follow a
+// search's sort order and conditions.
+#include "storage/reg_index_col_item_dlg.h"
+
 #include "storage/reg_index_cols_dlg.h"
 
+#include "fields/ent_compare_data.h"
+#include "fields/ent_match_data.h"
+#include "fields/int_field_match_data.h"
+#include "fields/text_field_compare_data.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/fields/dialog_test_util.h"
@@ -130,6 +139,105 @@ TEST_F(ColumnChooser, TheResultsColumnsPageKeepsItsChoice)
     ASSERT_EQ(IDOK, sheet.DoModal());
     ASSERT_EQ(2, page.m_chooser.m_chosen.GetSize());
     EXPECT_EQ(g_int_u1, page.m_chooser.m_chosen[1].m_nField);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ColumnChooser, ColumnsOfTheUsersOwnAreDescribedBeforeTheyJoinAndHeadingsChange)
+{
+    CRegIndexColsDlg dialog(&t.reg);
+    dialog.m_chooser.m_chosen.Add(CRegIndexColItem(a_str_name));
+    std::vector<std::string> chosen, availableAfter;
+    CString strWhat, strCaption;
+    BOOL bTextEnabledForField = TRUE;
+    CRefusal noText;
+    AfxPushModalAnswer("Configure Columns", [&](CWnd* pDlg) {
+        // Cancelled: nothing joins.
+        AfxPushModalAnswer("Column", IDCANCEL);
+        Select(pDlg, IDC_COLS_AVAILABLE, "Custom");
+        Press(pDlg, IDC_COLS_ADD);
+        AfxPushModalAnswer("Column", [&](CWnd* pItemDlg) {
+            pItemDlg->GetWindowText(strCaption);
+            strWhat = ItemText(pItemDlg, IDC_COL_ITEM_FIELD);
+            KeepPicture(pItemDlg, "customise-column");
+            pItemDlg->SetDlgItemText(IDC_COL_ITEM_TEXT, "");
+            noText = PressOkExpectingRefusal(pItemDlg, "Please enter at least 1 character.");
+            pItemDlg->SetDlgItemText(IDC_COL_ITEM_LABEL, "Age");
+            pItemDlg->SetDlgItemText(IDC_COL_ITEM_TEXT, "{age}");
+            return PressOk(pItemDlg);
+        });
+        Select(pDlg, IDC_COLS_AVAILABLE, "Custom");
+        Press(pDlg, IDC_COLS_ADD);
+        // The name's heading changed, then set back to the field's own.
+        AfxPushModalAnswer("Column", [&](CWnd* pItemDlg) {
+            bTextEnabledForField = ItemEnabled(pItemDlg, IDC_COL_ITEM_TEXT);
+            pItemDlg->SetDlgItemText(IDC_COL_ITEM_LABEL, "Call name");
+            return PressOk(pItemDlg);
+        });
+        Select(pDlg, IDC_COLS_CHOSEN, "Name");
+        Press(pDlg, IDC_COLS_CHANGE);
+        chosen = ListTexts(pDlg, IDC_COLS_CHOSEN);
+        availableAfter = ListTexts(pDlg, IDC_COLS_AVAILABLE);
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(std::string(ExpandTermsText("~Customise~ Column")), std::string(strCaption)); // the user's spelling
+    EXPECT_EQ("Custom Column", std::string(strWhat));
+    EXPECT_TRUE(noText.bStillOpen);
+    EXPECT_FALSE(bTextEnabledForField);
+    EXPECT_EQ((std::vector<std::string>{"Call name", "Age"}), chosen);
+    EXPECT_NE(availableAfter.end(), std::find(availableAfter.begin(), availableAfter.end(), "Custom"));
+    ASSERT_EQ(2, dialog.m_chooser.m_chosen.GetSize());
+    EXPECT_EQ("Call name", std::string(dialog.m_chooser.m_chosen[0].m_strLabel));
+    EXPECT_EQ(field_none, dialog.m_chooser.m_chosen[1].m_nField);
+    EXPECT_EQ("{age}", std::string(dialog.m_chooser.m_chosen[1].m_strText));
+
+    // The field's own heading given back is kept as none, so a later change shows.
+    CRegIndexColItem item = dialog.m_chooser.m_chosen[0];
+    AfxPushModalAnswer("Column", [&](CWnd* pItemDlg) {
+        strWhat = ItemText(pItemDlg, IDC_COL_ITEM_FIELD);
+        pItemDlg->SetDlgItemText(IDC_COL_ITEM_LABEL, t.reg.GetFieldColumnHeading(a_str_name));
+        return PressOk(pItemDlg);
+    });
+    ASSERT_TRUE(EditIndexColItem(item, &t.reg, nullptr));
+    EXPECT_EQ("Field: " + std::string(t.reg.GetFieldShortLabel(a_str_name)), std::string(strWhat));
+    EXPECT_TRUE(item.m_strLabel.IsEmpty());
+}
+
+TEST_F(ColumnChooser, WithoutDefaultsOfItsOwnASearchShowsTheFieldsItSearchesThenTheUsualColumns)
+{
+    t.reg.m_typicalColumns.RemoveAll();
+    t.reg.m_typicalColumns.Add(CRegIndexColItem(a_str_name));
+    CEntCompareData order;
+    order.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    CEntMatchData condition;
+    condition.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 5, 0));
+    CRegIndexDataColsPage page(&t.reg);
+    page.m_chooser.m_pSortOrder = &order;
+    page.m_chooser.m_pCondition = &condition;
+    CMyPropertySheet sheet("Search");
+    sheet.AddPage(&page);
+    std::vector<std::string> chosen, afterReset;
+    AfxPushModalAnswer("Search", [&](CWnd* pSheet) {
+        CWnd* pPage = static_cast<CPropertySheet*>(pSheet)->GetActivePage();
+        chosen = ListTexts(pPage, IDC_COLS_CHOSEN);
+        Press(pPage, IDC_COLS_CLEAR);
+        Press(pPage, IDC_COLS_RESET);
+        afterReset = ListTexts(pPage, IDC_COLS_CHOSEN);
+        return PressOk(pSheet);
+    });
+    ASSERT_EQ(IDOK, sheet.DoModal());
+    // No user index named: the sort fields are left to the usual columns.
+    EXPECT_EQ((std::vector<std::string>{"Count", "Name"}), chosen);
+    EXPECT_EQ(chosen, afterReset);
+
+    CRegIndexColItemArray columns;
+    columns.BuildFromCompareData(&t.reg, &order, &condition);
+    ASSERT_EQ(2, columns.GetSize());
+    EXPECT_EQ(a_str_name, columns[0].m_nField);
+    EXPECT_EQ(g_int_u1, columns[1].m_nField);
 }
 
 } // namespace
