@@ -61,6 +61,9 @@ public:
     virtual INT_PTR RunModal() = 0;
     // The sheet window, which knows whether the user changed the record.
     virtual CWnd* GetSheetWindow() = 0;
+    // Whether the user changed something in the confirmed sheet; a sheet that cannot
+    // tell counts as changed, so nothing the user did is lost.
+    virtual BOOL IsRecordChanged() { return TRUE; }
 };
 
 // Occasions on which a text field receives its configured initial text.

@@ -157,6 +157,10 @@ public:
     void CommitEditedEnt(CEnt* pCopy);
     void ReleaseEditedEnt(CEnt* pCopy);
     void StoreOrReleaseEditedEnt(CEnt* pCopy, BOOL bStore);
+    // An editable copy of the record with the update-time texts applied, run in its
+    // "%s Details" sheet; bChanged tells whether it is to be stored (null when the record
+    // cannot be edited).
+    CEnt* RunDetailsSheet(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg, LPCTSTR pszSubtitle, BOOL& bChanged);
     CSmartEntNoArray& GetNewNumbersList() { return m_newNumbers; }
     CSmartEntNoArray& GetAddedList() { return m_added; }
     CSmartEntNoArray& GetAddedToNotifyList() { return m_addedToNotify; }
@@ -316,6 +320,21 @@ public:
     // changes when it is empty; the caller ends it once its views show the record.
     BOOL NewEntFromTemplate(const CEnt* pTemplate, const CFieldValArray* pPresets, DWORD dwSheetFlags, LPARAM lSheetArg,
                             std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD* pnNewRecord = nullptr);
+    // Edits an existing record in its "%s Details" sheet inside a change period of kind
+    // 0; the record is stored when the sheet was confirmed with a change (or the
+    // update-time text settings changed a field). TRUE when the database then holds
+    // records added or updated since the last save. The batch holder receives a batch
+    // of record changes when it is empty.
+    BOOL ShowRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg,
+                           std::unique_ptr<CRegDocBatchUpdate>& pBatch, LPCTSTR pszSubtitle = nullptr);
+    // The "Details" of a link field's controls: the linked record's sheet, inside the
+    // change already open; TRUE when the record was stored (the controls showing it then
+    // refresh their text). A beep when there is no linked record.
+    BOOL ShowLinkedRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPCTSTR pszSubtitle);
+    // The "New" of a link field's controls: a new blank record edited in its sheet and
+    // stored when confirmed; TRUE with its number then, for the controls to link to it.
+    // A register that cannot make one says why.
+    BOOL AddLinkedRecord(DWORD dwAdapterArg, DWORD dwSheetFlags, LPCTSTR pszSubtitle, DWORD& nNewRecord);
     // Asks, explains the record's incoming links, lets the user move them to another
     // record, and deletes it. TRUE when it was deleted (the batch holder then holds the
     // batch of the deletion).
@@ -342,6 +361,12 @@ public:
     static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
                                               CEntScope& scope);
 
+    // Brings the display columns of the saved searches and the search-result indexes up
+    // to date with the register's columns (after an import, or the default columns
+    // changed): a saved search gains the columns its order and conditions call for; a
+    // result index of a saved search takes that search's columns, another builds its
+    // own; the other listed indexes rebuild theirs.
+    void RefreshSearchColumns();
     // The sort order for the results of a search (reg_settings.cpp): the searched
     // fields whose conditions can match varying values, in condition order, then the
     // register's usual order, each field once.

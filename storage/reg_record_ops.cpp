@@ -112,6 +112,98 @@ BOOL CReg::NewEntFromTemplate(const CEnt* pTemplate, const CFieldValArray* pPres
     return bResult;
 }
 
+// ---- existing records in their sheets
+
+namespace {
+
+// "%s Details" or "New %s" with the record type's word and " - " and the subtitle, in
+// title case.
+CString SheetTitle(const char* pszFormat, const CEntConfig* pConfig, LPCTSTR pszSubtitle)
+{
+    CString strTitle;
+    strTitle.Format(pszFormat, pConfig != nullptr ? LPCTSTR(pConfig->m_strSingular) : "");
+    if (pszSubtitle != nullptr && *pszSubtitle != '\0')
+        strTitle += CString(" - ") + pszSubtitle;
+    MakeTitleCase(strTitle);
+    return strTitle;
+}
+
+} // namespace
+
+CEnt* CReg::RunDetailsSheet(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg, LPCTSTR pszSubtitle, BOOL& bChanged)
+{
+    bChanged = FALSE;
+    CEnt* pCopy = LoadEntForEdit(nRecord);
+    if (pCopy == nullptr)
+        return nullptr;
+    const BOOL bTextsChanged = pCopy->ApplyTextFieldSettings(TEXT_OCCASION_UPDATE);
+    std::unique_ptr<CEntEditSheetRun> pSheet =
+        pCopy->CreateEditSheet(0, dwSheetFlags, SheetTitle("%s Details", m_pConfig, pszSubtitle), lSheetArg);
+    if (!pSheet)
+        ::MessageBeep(MB_OK);
+    else if (pSheet->RunModal() != 0)
+        bChanged = bTextsChanged || pSheet->IsRecordChanged();
+    return pCopy;
+}
+
+BOOL CReg::ShowRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg,
+                             std::unique_ptr<CRegDocBatchUpdate>& pBatch, LPCTSTR pszSubtitle)
+{
+    // A record is never edited twice at once.
+    if (m_bChangeOpen || nRecord > 0xFFFFF || !IsAllocated(nRecord))
+        return FALSE;
+    if (m_pDoc != nullptr)
+        m_pDoc->BeginChange(0);
+    BOOL bChanged = FALSE;
+    CEnt* pCopy = RunDetailsSheet(nRecord, dwSheetFlags, lSheetArg, pszSubtitle, bChanged);
+    if (!pBatch)
+        pBatch = std::make_unique<CRegDocBatchUpdate>(m_pDoc);
+    if (pCopy != nullptr)
+        StoreOrReleaseEditedEnt(pCopy, bChanged);
+    if (m_pDoc == nullptr)
+        return bChanged;
+    const BOOL bResult = m_pDoc->GetChangeCount() > 0;
+    m_pDoc->EndChange(bResult);
+    if (bChanged)
+        m_pDoc->SetModifiedFlag();
+    return bResult;
+}
+
+BOOL CReg::ShowLinkedRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPCTSTR pszSubtitle)
+{
+    if (nRecord > 0xFFFFF || !IsAllocated(nRecord)) {
+        ::MessageBeep(MB_OK);
+        return FALSE;
+    }
+    BOOL bChanged = FALSE;
+    if (CEnt* pCopy = RunDetailsSheet(nRecord, dwSheetFlags, 0, pszSubtitle, bChanged))
+        StoreOrReleaseEditedEnt(pCopy, bChanged);
+    return bChanged;
+}
+
+BOOL CReg::AddLinkedRecord(DWORD dwAdapterArg, DWORD dwSheetFlags, LPCTSTR pszSubtitle, DWORD& nNewRecord)
+{
+    nNewRecord = NO_RECORD;
+    CString strReason;
+    CEnt* pEnt = AddNewEnt(nullptr, nullptr, &strReason, dwAdapterArg);
+    if (pEnt == nullptr) {
+        ShowWarning(nullptr, 0, "Unable to add new record: %s", LPCTSTR(strReason));
+        return FALSE;
+    }
+    pEnt->ApplyTextFieldSettings(TEXT_OCCASION_INSERT);
+    BOOL bConfirmed = FALSE;
+    if (std::unique_ptr<CEntEditSheetRun> pSheet =
+            pEnt->CreateEditSheet(1, dwSheetFlags, SheetTitle("New %s", m_pConfig, pszSubtitle), 0))
+        bConfirmed = pSheet->RunModal() != 0;
+    else
+        ::MessageBeep(MB_OK);
+    const DWORD n = DWORD(pEnt->GetRecordNumber());
+    StoreOrDiscardNewEnt(pEnt, bConfirmed);
+    if (bConfirmed)
+        nNewRecord = n;
+    return bConfirmed;
+}
+
 // ---- deleting records
 
 namespace {

@@ -5,10 +5,12 @@
 #include "fields/field_compare_data.h"
 #include "fields/field_ids.h"
 #include "fields/field_match_data.h"
+#include "fields/saved_search.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
+#include "storage/reg_index.h"
 #include "ui/progress_wnd.h"
 
 #include <algorithm>
@@ -88,6 +90,50 @@ BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
             m_pDoc->SetModifiedFlag();
     }
     return pProgress == nullptr || !pProgress->m_bCancelled;
+}
+
+void CReg::RefreshSearchColumns()
+{
+    for (INT_PTR i = 0; i < m_savedSearches.GetSize(); ++i) {
+        CSavedSearch* pSearch = static_cast<CSavedSearch*>(m_savedSearches[i]);
+        CRegIndexColItemArray wanted;
+        wanted.BuildFromCompareData(this, &pSearch->m_sortOrder, &pSearch->m_condition);
+        for (INT_PTR j = 0; j < wanted.GetSize(); ++j)
+            if (pSearch->m_columns.Find(wanted[j]) < 0)
+                pSearch->m_columns.Add(wanted[j]);
+    }
+    static const char kSavedSearchResults[] = "Search Results - Saved Search '";
+    const int nPrefix = int(sizeof(kSavedSearchResults) - 1);
+    for (int i = 0; i < GetIndexCount(); ++i) {
+        CRegIndex* pIndex = GetIndex(i);
+        if (pIndex->m_nInternal != 0)
+            continue;
+        if (pIndex->GetName() != "subset") {
+            pIndex->ApplyDisplayColumns();
+            continue;
+        }
+        const CString& strTitle = pIndex->GetTitle();
+        const CSavedSearch* pSource = nullptr;
+        if (strTitle.Left(nPrefix) == kSavedSearchResults) {
+            CString strName = strTitle.Mid(nPrefix);
+            const int nQuote = strName.Find('\'');
+            if (nQuote >= 0)
+                strName = strName.Left(nQuote);
+            for (INT_PTR j = 0; j < m_savedSearches.GetSize() && pSource == nullptr; ++j) {
+                const CSavedSearch* pSearch = static_cast<const CSavedSearch*>(m_savedSearches[j]);
+                if (pSearch->m_strName.CompareNoCase(strName) == 0)
+                    pSource = pSearch;
+            }
+        }
+        if (pSource != nullptr) {
+            pIndex->SetColumns(pSource->m_columns);
+        } else {
+            // The results of a search that is no longer saved show what they were found by.
+            CRegIndexColItemArray columns;
+            columns.BuildFromCompareData(this, &pIndex->GetSortOrder(), &pIndex->GetSubset(), pIndex);
+            pIndex->SetColumns(columns);
+        }
+    }
 }
 
 void CReg::GetEntCompareData(CEntCompareData& order, const CEntMatchData& condition) const

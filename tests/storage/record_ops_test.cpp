@@ -5,9 +5,13 @@
 #include "fields/ent_match_data.h"
 #include "fields/ent_no_select_dlg.h"
 #include "fields/field_val.h"
+#include "fields/int_field_match_data.h"
+#include "fields/saved_search.h"
+#include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_settings.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/window_api.h"
 #include "storage/ent_scope.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
@@ -131,6 +135,119 @@ TEST(RecordChecks, ARegisterWithoutTheUniquenessIndexNeverClashes)
     EXPECT_TRUE(strMessage.IsEmpty());
     EXPECT_EQ(nOther, NO_RECORD);
     db.Animals().DiscardEnt(pNew);
+}
+
+// ---- existing records in their sheets
+
+TEST_F(CRecordOps, DetailsAreStoredOnlyWhenTheSheetIsConfirmedWithAChange)
+{
+    const CString strName = reg.GetEnt(5)->GetTextField(a_str_name);
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    // Cancelled: whatever was typed is dropped.
+    CTestSheetScript::s_nAnswer = 0;
+    CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(a_str_name, "AAA renamed"); };
+    reg.ShowRecordDetails(5, 0, 0, pBatch, "pedigree");
+    EXPECT_EQ(CTestSheetScript::s_strTitle, "Animal Details - Pedigree");
+    EXPECT_EQ(reg.GetEnt(5)->GetTextField(a_str_name), strName);
+    EXPECT_FALSE(db.doc.IsChangeOpen());
+    ASSERT_TRUE(pBatch != nullptr);
+    pBatch.reset();
+    // Confirmed without a change: nothing stored, and the answer says whether the
+    // database holds unsaved record changes.
+    CTestSheetScript::s_nAnswer = 1;
+    CTestSheetScript::s_fnEdit = nullptr;
+    const int nUpdatedBefore = reg.GetUpdatedList().GetCount();
+    EXPECT_EQ(reg.ShowRecordDetails(5, 0, 0, pBatch), db.doc.GetChangeCount() > 0);
+    EXPECT_EQ(CTestSheetScript::s_strTitle, "Animal Details");
+    EXPECT_EQ(reg.GetUpdatedList().GetCount(), nUpdatedBefore);
+    pBatch.reset();
+    // Confirmed with a change: stored, in the indexes, the database modified.
+    CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(a_str_name, "AAA renamed"); };
+    EXPECT_TRUE(reg.ShowRecordDetails(5, 0, 0, pBatch));
+    pBatch.reset();
+    EXPECT_EQ(reg.GetEnt(5)->GetTextField(a_str_name), "AAA renamed");
+    EXPECT_EQ(reg.FindIndexByName("s-a-all-byname")->GetEntNo(0), 5u);
+    EXPECT_TRUE(AllIndexesSound());
+    EXPECT_TRUE(db.doc.IsModified());
+    // The text settings for updates change a record even when the user did not.
+    CTextFieldSettings settings;
+    settings.m_strText = "Checked";
+    settings.m_bSetOnUpdate = TRUE;
+    reg.SetTextFieldSettings(g_str_u1, settings);
+    CTestSheetScript::s_fnEdit = nullptr;
+    EXPECT_TRUE(reg.ShowRecordDetails(8, 0, 0, pBatch));
+    pBatch.reset();
+    EXPECT_EQ(reg.GetEnt(8)->GetTextField(g_str_u1), "Checked");
+    // No sheet: a beep, nothing changed; a change already open: refused.
+    CTestSheetScript::s_nAnswer = -1;
+    const int nBeeps = AfxGetMessageBeepCount();
+    reg.ShowRecordDetails(9, 0, 0, pBatch);
+    pBatch.reset();
+    EXPECT_EQ(AfxGetMessageBeepCount(), nBeeps + 1);
+    EXPECT_NE(reg.GetEnt(9)->GetTextField(g_str_u1), "Checked");
+    CTestSheetScript::s_nAnswer = 1;
+    db.doc.BeginChange(0);
+    EXPECT_FALSE(reg.ShowRecordDetails(9, 0, 0, pBatch));
+    EXPECT_TRUE(pBatch == nullptr);
+    db.doc.EndChange(FALSE);
+}
+
+TEST_F(CRecordOps, ALinksControlsShowTheLinkedRecordAndMakeANewOne)
+{
+    // Inside the change of the record whose link it is.
+    db.doc.BeginChange(0);
+    CTestSheetScript::s_nAnswer = 1;
+    CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(g_str_u1, "seen by the vet"); };
+    EXPECT_TRUE(reg.ShowLinkedRecordDetails(3, 0, "father"));
+    EXPECT_EQ(CTestSheetScript::s_strTitle, "Animal Details - Father");
+    EXPECT_EQ(reg.GetEnt(3)->GetTextField(g_str_u1), "seen by the vet");
+    const int nBeeps = AfxGetMessageBeepCount();
+    EXPECT_FALSE(reg.ShowLinkedRecordDetails(NO_RECORD, 0, ""));
+    EXPECT_EQ(AfxGetMessageBeepCount(), nBeeps + 1);
+
+    DWORD nNew = 0;
+    CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(a_str_name, "AAA foal"); };
+    ASSERT_TRUE(reg.AddLinkedRecord(0, 0, "dam", nNew));
+    EXPECT_EQ(CTestSheetScript::s_strTitle, "New Animal - Dam");
+    ASSERT_TRUE(reg.IsAllocated(nNew));
+    EXPECT_EQ(reg.GetEnt(nNew)->GetTextField(a_str_name), "AAA foal");
+    CTestSheetScript::s_nAnswer = 0;
+    DWORD nCancelled = 0;
+    EXPECT_FALSE(reg.AddLinkedRecord(0, 0, "", nCancelled));
+    EXPECT_EQ(nCancelled, NO_RECORD);
+    EXPECT_EQ(reg.GetAllocationMap().GetCount(), 61);
+    db.doc.EndChange(TRUE);
+    EXPECT_TRUE(AllIndexesSound());
+}
+
+TEST_F(CRecordOps, SearchColumnsFollowTheirSavedSearchOrTheirOwnConditions)
+{
+    CSavedSearch* pSearch = new CSavedSearch;
+    pSearch->m_strName = "Big Ones";
+    pSearch->m_condition.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_VALUE, 5, 100));
+    pSearch->m_sortOrder.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    pSearch->m_columns.Add(CRegIndexColItem(a_str_name));
+    reg.GetSavedSearches().Add(pSearch);
+    CEntCompareData byName;
+    byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    CEntMatchData uncounted;
+    uncounted.m_conditions.Add(new CIntFieldMatchData(g_int_u1, MATCH_MODE_NOT_SET, 0, 0));
+    CRegIndex* pResults = new CRegIndex("subset", "Search Results", &reg, byName, uncounted, 0, nullptr, 0,
+                                        CRegIndex::KIND_SEARCH_RESULTS);
+    reg.AddIndex(pResults);
+    pResults->SetTitle("Search Results - Saved Search 'big ones'");
+
+    reg.RefreshSearchColumns();
+    ASSERT_EQ(pSearch->m_columns.GetSize(), 2);
+    EXPECT_EQ(pSearch->m_columns[1].m_nField, g_int_u1); // the varying condition's field
+    EXPECT_TRUE(pResults->m_columns == pSearch->m_columns);
+
+    // Its saved search gone, the results show what they were found by.
+    pSearch->m_strName = "Renamed";
+    reg.RefreshSearchColumns();
+    ASSERT_GE(pResults->m_columns.GetSize(), 1);
+    EXPECT_EQ(pResults->m_columns[0].m_nField, a_str_name);
+    EXPECT_LT(pResults->m_columns.FindByField(g_int_u1), 0); // a field left without a value does not vary
 }
 
 // ---- a new record

@@ -29,6 +29,8 @@ public:
         return CTestSheetScript::s_nAnswer;
     }
     CWnd* GetSheetWindow() override { return nullptr; }
+    // Only a script that edits the record changes it.
+    BOOL IsRecordChanged() override { return CTestSheetScript::s_fnEdit != nullptr; }
 
 private:
     CEnt* m_pEnt;
