@@ -13,6 +13,7 @@
 #include "storage/reg_index.h"
 #include "ui/clipboard_text.h"
 #include "ui/list_preferences.h"
+#include "ui/ui_globals.h"
 
 #include <algorithm>
 #include <vector>
@@ -20,6 +21,8 @@
 // Posted to itself when a column grew while a row was drawn: the rows above were drawn
 // narrower and need a repaint.
 #define WM_REGINDEXLIST_COLUMNS_GREW (WM_USER + 36)
+// Posted to itself when a row was drawn wider than the window that widens itself.
+#define WM_REGINDEXLIST_WIDEN (WM_USER + 35)
 
 namespace {
 
@@ -57,11 +60,12 @@ BEGIN_MESSAGE_MAP(CRegIndexListWnd, CListWnd)
     ON_WM_CHAR()
     ON_WM_KEYDOWN()
     ON_MESSAGE(WM_REGINDEXLIST_COLUMNS_GREW, &CRegIndexListWnd::OnColumnsGrew)
+    ON_MESSAGE(WM_REGINDEXLIST_WIDEN, &CRegIndexListWnd::OnWiden)
 END_MESSAGE_MAP()
 
 CRegIndexListWnd::CRegIndexListWnd()
-    : m_bPopupColumns(FALSE), m_bFirstColumnOnly(FALSE), m_bColumnsMode(FALSE), m_pIndex(nullptr),
-      m_nSelectedRecord(NO_RECORD), m_aColumnWidths{}, m_bWidthsGrew(FALSE)
+    : m_bPopupColumns(FALSE), m_bFirstColumnOnly(FALSE), m_bColumnsMode(FALSE), m_bAutoWidth(FALSE), m_cxExtra(0),
+      m_pIndex(nullptr), m_nSelectedRecord(NO_RECORD), m_aColumnWidths{}, m_bWidthsGrew(FALSE)
 {
     // Record lists in dialogs have no header and draw in the window's colours.
     m_bAlternateRows = FALSE;
@@ -290,6 +294,36 @@ void CRegIndexListWnd::DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent)
         }
     }
     pDC->SelectObject(pOldFont);
+    if (m_bAutoWidth && IsWindow()) {
+        const int cxExcess = x + 2 - (rcRow.right - rcRow.left);
+        if (cxExcess > m_cxExtra) {
+            const BOOL bFirst = m_cxExtra == 0;
+            m_cxExtra = cxExcess;
+            if (bFirst)
+                PostMessage(WM_REGINDEXLIST_WIDEN, 0, 0);
+        }
+    }
+}
+
+LRESULT CRegIndexListWnd::OnWiden(WPARAM, LPARAM)
+{
+    if (m_cxExtra <= 0)
+        return 0;
+    CRect rc;
+    GetWindowRect(&rc);
+    rc.right += m_cxExtra;
+    m_cxExtra = 0;
+    // Kept within the work area: moved left rather than past its right edge.
+    const CRect rcWork = GetDesktopWorkArea();
+    if (rc.right > rcWork.right)
+        rc.OffsetRect(rcWork.right - rc.right, 0);
+    if (rc.left < 0)
+        rc.OffsetRect(-rc.left, 0);
+    if ((GetStyle() & WS_CHILD) != 0 && GetParent() != nullptr)
+        GetParent()->ScreenToClient(&rc);
+    MoveWindow(&rc, TRUE);
+    FitPageToWindow();
+    return 0;
 }
 
 LRESULT CRegIndexListWnd::OnColumnsGrew(WPARAM, LPARAM)

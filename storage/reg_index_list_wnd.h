@@ -51,6 +51,10 @@ public:
     BOOL m_bFirstColumnOnly;
     // Columns at their own widths, apart from each other; otherwise joined by ", ".
     BOOL m_bColumnsMode;
+    // The window widens itself to the widest row drawn (within the work area).
+    BOOL m_bAutoWidth;
+    // Width still to add, in pixels.
+    int m_cxExtra;
 
 protected:
     // The columns a row shows: the sort fields the columns lack, then the columns.
@@ -58,6 +62,7 @@ protected:
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     afx_msg LRESULT OnColumnsGrew(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnWiden(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CRegIndex* m_pIndex;

@@ -5,6 +5,8 @@
 #include "fields/field_dialog_ids.h"
 #include "fields/field_replace_data_dlg.h"
 #include "fields/ref_field_editors.h"
+#include "platform/gui/frame_wnd.h"
+#include "storage/reg_index_popup_wnd.h"
 
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
@@ -161,6 +163,79 @@ TEST_F(RecordList, PopupIndexesShowTheRegistersPopupColumns)
     EXPECT_EQ("Bramble\t", std::string(list.GetRowText(3)));
     EXPECT_TRUE(list.FindTyped("b"));
     EXPECT_EQ(Numbered("Birch"), list.GetSelectedRecordNo());
+}
+
+// A window that keeps the popup's reports.
+class CPopupOwner : public CFrameWnd {
+public:
+    std::vector<std::pair<UINT, LPARAM>> reports;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_USER + 14 || message == WM_USER + 15) {
+            reports.emplace_back(message, lParam);
+            return 0;
+        }
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(RecordList, ThePopupListTakesARecordWithEnterOrAClickAndCancelsWithEscape)
+{
+    CPopupOwner* pOwner = new CPopupOwner;
+    ASSERT_TRUE(pOwner->Create(nullptr, "Owner"));
+    pOwner->ShowWindow(SW_SHOW);
+    const CRect rcAnchor(100, 100, 220, 120);
+    auto open = [&](UINT nTyped, int cxWidth) {
+        CRegIndexPopupWnd* pPopup = new CRegIndexPopupWnd(pOwner);
+        pPopup->SetIndex(m_pIndex, CRegIndexListWnd::NO_RECORD);
+        EXPECT_TRUE(pPopup->CreatePopup(rcAnchor, cxWidth, 1000, nTyped, FALSE));
+        return pPopup;
+    };
+    // A letter typed on the link's button finds the record; Enter takes it.
+    CRegIndexPopupWnd* pPopup = open('b', 150);
+    CRect rc;
+    pPopup->GetWindowRect(&rc);
+    EXPECT_EQ(120, rc.top); // below the button
+    EXPECT_EQ(6, pPopup->GetItemCount());
+    EXPECT_EQ(Numbered("Birch"), pPopup->GetSelectedRecordNo());
+    const QImage picture = GrabPicture(*pPopup, "record-popup");
+    EXPECT_GT(InkPixels(picture, picture.rect()), 200);
+    HWND hPopup = pPopup->GetSafeHwnd();
+    pPopup->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_FALSE(::IsWindow(hPopup));
+    AfxPumpUntilIdle();
+    ASSERT_EQ(1u, pOwner->reports.size());
+    EXPECT_EQ(WM_USER + 14u, pOwner->reports[0].first);
+    EXPECT_EQ(LPARAM(Numbered("Birch")), pOwner->reports[0].second);
+
+    // Esc closes it without a record.
+    pPopup = open(0, 150);
+    pPopup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(2u, pOwner->reports.size());
+    EXPECT_EQ(WM_USER + 15u, pOwner->reports[1].first);
+
+    // A click takes the row the button went down and came up on.
+    pPopup = open(0, 150);
+    const int y = pPopup->m_cyRow * 2 + pPopup->m_cyRow / 2;
+    pPopup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, y));
+    pPopup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, y));
+    AfxPumpUntilIdle();
+    ASSERT_EQ(3u, pOwner->reports.size());
+    EXPECT_EQ(WM_USER + 14u, pOwner->reports[2].first);
+    EXPECT_EQ(LPARAM(m_pIndex->GetEntNo(2)), pOwner->reports[2].second);
+
+    // Too narrow for its rows, it widens itself.
+    pPopup = open(0, 30);
+    pPopup->m_bAutoWidth = TRUE;
+    pPopup->Invalidate(TRUE);
+    pPopup->UpdateWindow();
+    AfxPumpUntilIdle();
+    pPopup->GetWindowRect(&rc);
+    EXPECT_GT(rc.Width(), 30);
+    pPopup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    AfxPumpUntilIdle();
+    pOwner->DestroyWindow();
 }
 
 // Selects a record in one of a dialog's record lists as a click would.
