@@ -76,6 +76,40 @@ TEST_F(CIndexFixture, BuildSortsAndFindsEqualKeysAnywhereInTheirRun)
     EXPECT_EQ(pIndex->FindPosition(500), -1);
 }
 
+TEST_F(CIndexFixture, AFindByTheStartOfANameNarrowsToTheNamesThatBeginWithIt)
+{
+    for (const char* pszName : {"Dusk", "Bramble", "amber", "Copper", "Birch", "blaze", "Ash"})
+        t.Add(pszName);
+    CEntCompareData byName;
+    byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    pIndex = new CRegIndex("by-name", "By name", &t.reg, byName, Everything());
+    t.reg.AddIndex(pIndex);
+    pIndex->BuildFrom(nullptr);
+    struct Case {
+        const char* pszStart;
+        const char* pszFirst; // nullptr: none
+        int nLo, nHi;
+    };
+    // amber Ash Birch blaze Bramble Copper Dusk
+    for (const Case& c : {Case{"b", "Birch", 2, 4}, Case{"BL", "blaze", 3, 3}, Case{"a", "amber", 0, 1},
+                          Case{"Dusk", "Dusk", 6, 6}, Case{"e", nullptr, 7, 6}, Case{"Bz", nullptr, 5, 4}}) {
+        CEntMatchData startsWith;
+        startsWith.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE,
+                                                            TEXT_MATCH_LEFT | TEXT_MATCH_IGNORE_CASE, c.pszStart));
+        int lo = 0, hi = pIndex->GetCount() - 1;
+        pIndex->FindRange(startsWith, lo, hi);
+        EXPECT_EQ(lo, c.nLo) << c.pszStart;
+        EXPECT_EQ(hi, c.nHi) << c.pszStart;
+        const int nFound = pIndex->FindFirstMatch(startsWith, 0, NO_RECORD, 0);
+        if (c.pszFirst == nullptr) {
+            EXPECT_EQ(nFound, -1) << c.pszStart;
+        } else {
+            ASSERT_GE(nFound, 0) << c.pszStart;
+            EXPECT_EQ(t.reg.GetEnt(pIndex->GetEntNo(nFound))->GetTextField(a_str_name), c.pszFirst);
+        }
+    }
+}
+
 TEST_F(CIndexFixture, InsertGoesAfterEqualKeysAndRemoveCloses)
 {
     Fill(12, 3);

@@ -1,6 +1,8 @@
 // Window handles, synchronous and posted messages, message maps and the idle pass.
 #include "window_test_support.h"
 
+#include "tests/support/window_keys.h"
+
 namespace {
 
 const UINT WM_TEST_VALUE = WM_USER + 14;
@@ -51,6 +53,46 @@ BEGIN_MESSAGE_MAP(CCountingWnd, CWnd)
 END_MESSAGE_MAP()
 
 using WindowMessagesTest = WindowTest;
+
+// A window that counts its characters and leaves them, as its keys, to the default
+// processing.
+class CCharCountingWnd : public CWnd {
+public:
+    std::vector<UINT> m_chars;
+
+protected:
+    afx_msg void OnChar(UINT nChar, UINT, UINT)
+    {
+        m_chars.push_back(nChar);
+        Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCharCountingWnd, CWnd)
+    ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+TEST_F(WindowMessagesTest, AKeyLeftToTheDefaultProcessingMakesOneCharacter)
+{
+    // With a scroll bar the window's client sits inside a container of its own; the key
+    // must not reach the window a second time through it.
+    CWnd frame;
+    ASSERT_TRUE(
+        frame.CreateEx(0, nullptr, "Keys", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+    CCharCountingWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP, 10, 10, 200, 100,
+                             frame.GetSafeHwnd(), nullptr));
+    frame.SetFocus();
+    QCoreApplication::processEvents();
+    wnd.SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(::GetFocus(), wnd.GetSafeHwnd());
+    ASSERT_TRUE(PressKeyIn("Keys", Qt::Key_K));
+    EXPECT_EQ(std::vector<UINT>{UINT('k')}, wnd.m_chars);
+    wnd.DestroyWindow();
+    frame.DestroyWindow();
+}
 
 TEST_F(WindowMessagesTest, PostedPrivateMessageArrivesOnceAfterTheHandlerReturns)
 {
