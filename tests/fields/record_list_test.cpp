@@ -165,6 +165,48 @@ TEST_F(RecordList, PopupIndexesShowTheRegistersPopupColumns)
     EXPECT_EQ(Numbered("Birch"), list.GetSelectedRecordNo());
 }
 
+TEST(RecordListRows, AnAnimalsTitleStandsBeforeItsNameAsOneItem)
+{
+    CEntConfig config;
+    BuildTestConfig(config);
+    config.AddTextField(a_str_title, 0x8E, "Title\nTitle\nTitle\nTitle\n10");
+    config.FinishFieldLists();
+    CReg reg;
+    std::vector<CReg*> list{&reg};
+    reg.SetRegisterList(&list);
+    reg.Init(&config, RUNTIME_CLASS(CTestRecord), new CTestRecord, 0);
+    auto add = [&](const char* pszTitle, const char* pszName) {
+        CTestRecord* p = new CTestRecord;
+        p->SetConfig(&config);
+        p->ResetValues();
+        p->SetTextField(a_str_name, pszName);
+        if (*pszTitle != '\0')
+            p->SetTextField(a_str_title, pszTitle);
+        p->SetIntField(g_int_u1, 7);
+        return reg.AddRecord(p);
+    };
+    add("Ch", "Rex");
+    add("", "Ace");
+    CEntCompareData byName;
+    byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    CRegIndexColItemArray columns;
+    columns.Add(CRegIndexColItem(a_str_title));
+    columns.Add(CRegIndexColItem(a_str_name));
+    columns.Add(CRegIndexColItem(g_int_u1));
+    CRegIndex* pIndex = new CRegIndex("by-name", "By name", &reg, byName, all, 0, &columns);
+    reg.AddIndex(pIndex, 3);
+    pIndex->BuildFrom(nullptr);
+    CRegIndexListWnd listWnd;
+    ASSERT_TRUE(listWnd.SetIndex(pIndex, CRegIndexListWnd::NO_RECORD));
+    EXPECT_EQ("Ace, 7", std::string(listWnd.GetRowText(0)));
+    EXPECT_EQ("Ch Rex, 7", std::string(listWnd.GetRowText(1)));
+    listWnd.m_bColumnsMode = TRUE;
+    EXPECT_EQ("Ch Rex\t7", std::string(listWnd.GetRowText(1)));
+    reg.Clear();
+}
+
 // A window that keeps the popup's reports.
 class CPopupOwner : public CFrameWnd {
 public:
