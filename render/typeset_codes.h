@@ -10,6 +10,10 @@
 constexpr char TYPESET_MASKED_UNDERSCORE = '\x01';
 constexpr char TYPESET_MASKED_COMMA = '\x02';
 
+// The white space at which lines break and which a finished line drops; a
+// hard space ("_") is not among it.
+inline bool IsTypesetBlank(char character) { return character == ' ' || character == '\t'; }
+
 // A switch code's argument (b, i, u, s, c, k, H): +1 for "+" (or empty), -1
 // for "-", 0 when the code does nothing ("{b1}", "{b++}").
 int ParseTypesetSwitch(const char* argument);

@@ -19,8 +19,6 @@ namespace {
 // not take time growing with the square of its length.
 constexpr int LONGEST_PENDING_RUN = 1024;
 
-bool IsWhiteSpace(char character) { return character == ' ' || character == '\t'; }
-
 // The text as printed: a hard space prints as a blank, then the masking
 // bytes are undone.
 CString PrintedText(const char* text, int count)
@@ -213,7 +211,7 @@ void CTypesetLine::Measure(CTypesetter& typesetter, CDC* dc, CSize* size, int* l
 CSize CTypesetLine::Finish(CTypesetter& typesetter, CDC* dc)
 {
     int length = m_strText.GetLength();
-    while (length > 0 && m_objects[length - 1] == nullptr && IsWhiteSpace(m_strText[length - 1]))
+    while (length > 0 && m_objects[length - 1] == nullptr && IsTypesetBlank(m_strText[length - 1]))
         --length;
     m_strText.Truncate(length);
     m_faces.SetSize(length);

@@ -45,8 +45,6 @@ enum {
 // face even with small capitals on.
 const char BREAK_CHARACTERS[] = " ;.:\n\r\t-/?&'`";
 
-bool IsWhiteSpace(char character) { return character == ' ' || character == '\t'; }
-
 // A Windows-1252 letter with an upper-case form.
 bool HasUpperCaseForm(unsigned char character)
 {
@@ -72,39 +70,6 @@ char UpperCase(unsigned char character)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- font cache
-
-void CFaceABCWidths::Fill(CDC* dc, const TEXTMETRIC& metrics)
-{
-    m_nFirst = std::max<UINT>(metrics.tmFirstChar, 32);
-    m_nLast = metrics.tmLastChar;
-    m_abc.clear();
-    if (m_nLast < m_nFirst)
-        return;
-    m_abc.resize(m_nLast - m_nFirst + 1);
-    if ((metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0 && dc->GetCharABCWidths(m_nFirst, m_nLast, m_abc.data()))
-        return;
-    std::vector<int> widths(m_abc.size(), 10);
-    if (!dc->GetCharWidth(m_nFirst, m_nLast, widths.data()))
-        std::fill(widths.begin(), widths.end(), 10);
-    for (size_t index = 0; index < widths.size(); ++index)
-        m_abc[index] = ABC{0, static_cast<UINT>(std::max(widths[index], 0)), 0};
-}
-
-TYPESETTER_FACE* CTypesetterCacheInfo::Find(const CString& key) const
-{
-    auto found = m_byKey.find(std::string(key));
-    return found != m_byKey.end() ? found->second : nullptr;
-}
-
-TYPESETTER_FACE* CTypesetterCacheInfo::Add(std::unique_ptr<TYPESETTER_FACE> face)
-{
-    TYPESETTER_FACE* added = face.get();
-    m_byKey.emplace(std::string(added->key), added);
-    m_faces.push_back(std::move(face));
-    return added;
-}
 
 // ---------------------------------------------------------------- CTypesetter
 
@@ -629,8 +594,8 @@ void CTypesetter::LayoutLine(CDC* dc, const char* text, const int* faces, CTypes
     for (int start = 0; start < length;) {
         int end = start + 1;
         if (objects[start] == nullptr) {
-            const bool white = IsWhiteSpace(text[start]);
-            while (end < length && objects[end] == nullptr && IsWhiteSpace(text[end]) == white)
+            const bool white = IsTypesetBlank(text[start]);
+            while (end < length && objects[end] == nullptr && IsTypesetBlank(text[end]) == white)
                 ++end;
         }
         CTypesetSpecialObject* object = objects[start];
@@ -654,7 +619,7 @@ void CTypesetter::LayoutLine(CDC* dc, const char* text, const int* faces, CTypes
         };
         const bool wasEmpty = line->IsEmpty();
         append();
-        if (!wasEmpty && (object != nullptr || !IsWhiteSpace(text[start]))) {
+        if (!wasEmpty && (object != nullptr || !IsTypesetBlank(text[start]))) {
             bool breaks = false;
             const bool keepOnLine = (flags & TYPESET_KEEP_ON_LINE) != 0;
             // With no height limit a kept line can never break: no need to

@@ -11,11 +11,10 @@
 #include "foundation/array_ex.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
-#include "platform/gui/gdi_object.h"
 #include "render/text_style.h"
+#include "render/typesetter_cache.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CTypesetLine;
@@ -32,40 +31,6 @@ enum : int {
 enum : int {
     TYPESET_DRAW_ELLIPSIS = 0x02,        // the last drawn line ends with "..."
     TYPESET_DRAW_ELLIPSIS_IF_CUT = 0x04, // ... when it reaches beyond the clip
-};
-
-// The (A, B, C) spacing of each character of a face.
-class CFaceABCWidths {
-public:
-    // From the font selected in the device context.
-    void Fill(CDC* dc, const TEXTMETRIC& metrics);
-    BOOL IsEmpty() const { return m_abc.empty(); }
-
-    UINT m_nFirst = 0;
-    UINT m_nLast = 0;
-    std::vector<ABC> m_abc;
-};
-
-// One font of the cache, under its key (the text form of its style).
-struct TYPESETTER_FACE {
-    CString key;
-    CFont font;
-    CFaceABCWidths abcWidths;
-    LOGFONT logFont{};
-    TEXTMETRIC metrics{};
-};
-
-// The font cache of one device-context object; entries are never removed.
-class CTypesetterCacheInfo : public CObject {
-public:
-    // The entry of the key (exact comparison), or null.
-    TYPESETTER_FACE* Find(const CString& key) const;
-    TYPESETTER_FACE* Add(std::unique_ptr<TYPESETTER_FACE> face);
-    int GetCount() const { return static_cast<int>(m_faces.size()); }
-
-private:
-    std::vector<std::unique_ptr<TYPESETTER_FACE>> m_faces;
-    std::unordered_map<std::string, TYPESETTER_FACE*> m_byKey;
 };
 
 class CTypesetter : public CObject {

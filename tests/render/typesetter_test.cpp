@@ -215,6 +215,26 @@ TEST_F(TypesetterTest, SmallCapitalsUseASmallerFace)
     EXPECT_EQ(SegmentStyle(0, 1).m_attrs.m_wFlags & CTextStyleAttrs::SMALL_CAPS, 0);
 }
 
+TEST_F(TypesetterTest, AnObjectAfterAWordTakesTheSmallCapitalsFace)
+{
+    struct Case {
+        const char* markup;
+        int tabSegment;
+        int tabSize;
+    } cases[] = {
+        {"{s+}ab{t}x", 1, 9},
+        {"{s+}ab {t}x", 2, 10},               // after a break character
+        {"{s+}ab{fArial,10}{s+}{t}x", 1, 10}, // an f code came between
+    };
+    for (const Case& test : cases) {
+        Layout(test.markup);
+        ASSERT_EQ(m_typesetter.GetLineCount(), 1) << test.markup;
+        const CTypesetLineSeg* tab = m_typesetter.GetLine(0)->GetSegment(test.tabSegment);
+        ASSERT_NE(tab->m_pObject, nullptr) << test.markup;
+        EXPECT_EQ(m_typesetter.GetFaceStyle(tab->m_nFace).m_nSize, test.tabSize) << test.markup;
+    }
+}
+
 TEST_F(TypesetterTest, WordsWrapAtTheWidth)
 {
     const int width = Width("Dralec Morning");
@@ -290,6 +310,9 @@ TEST_F(TypesetterTest, TabsAndMargins)
     Layout("{T5,3,10}ab{t}x{t}y"); // reading stops at 3: the single stop 5
     EXPECT_EQ(m_typesetter.GetLine(0)->GetSegment(1)->m_nWidth, 5 * average - after);
     EXPECT_EQ(m_typesetter.GetLine(0)->GetSegment(3)->m_nWidth, 1); // past the last stop
+
+    Layout("{H+}{T3}{H-}{t}x"); // hidden tab codes do nothing
+    EXPECT_EQ(m_typesetter.GetLine(0)->GetSegment(0)->m_nWidth, 8 * average);
 
     Layout("{T5,9}{T0}{t}x"); // {T0} only clears the stops: the interval stays 8
     EXPECT_EQ(m_typesetter.GetLine(0)->GetSegment(0)->m_nWidth, 8 * average);
