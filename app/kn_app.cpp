@@ -4,6 +4,7 @@
 #include "app/dummy_view.h"
 #include "app/kn_command_line_info.h"
 #include "app/main_frame.h"
+#include "app/pref_settings_sheet.h"
 #include "app/preferences.h"
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
@@ -20,6 +21,7 @@
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/doc_template.h"
+#include "platform/gui/document.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/shell.h"
@@ -48,6 +50,13 @@ CString ProgramFilePath()
 }
 
 } // namespace
+
+// The Preferences command (Configure menu).
+const UINT ID_CONFIGURE_PREFERENCES = 33120;
+
+BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
+    ON_COMMAND(ID_CONFIGURE_PREFERENCES, &CKnApp::OnPreferences)
+END_MESSAGE_MAP()
 
 CKnApp* GetKnApp() { return dynamic_cast<CKnApp*>(AfxGetApp()); }
 
@@ -271,6 +280,20 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
             OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
     }
     return document;
+}
+
+void CKnApp::OnPreferences()
+{
+    CPrefSettingsSheet sheet(AfxGetMainWnd());
+    if (sheet.DoModal() != IDOK)
+        return;
+    POSITION pos = GetFirstDocTemplatePosition();
+    while (pos != nullptr) {
+        CDocTemplate* docTemplate = GetNextDocTemplate(pos);
+        POSITION docPos = docTemplate->GetFirstDocPosition();
+        while (docPos != nullptr)
+            docTemplate->GetNextDoc(docPos)->UpdateAllViews(nullptr);
+    }
 }
 
 BOOL FindRunningInstance()

@@ -44,6 +44,11 @@ public:
     // that does not open leaves a new one. FALSE when not even that works.
     BOOL OpenFirstDatabase();
 
+protected:
+    // Configure > Preferences: the sheet; the views show the changes.
+    afx_msg void OnPreferences();
+    DECLARE_MESSAGE_MAP()
+
 private:
     CString m_strAppName;
     CString m_strVersion;

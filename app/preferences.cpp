@@ -11,6 +11,7 @@
 #include "foundation/number_text.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
+#include "foundation/term_expansion.h"
 #include "foundation/time_of_day.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/wnd.h"
@@ -18,6 +19,7 @@
 #include "render/picture_settings.h"
 #include "storage/reg.h"
 #include "ui/list_preferences.h"
+#include "ui/message_box.h"
 #include "ui/my_edit.h"
 #include "ui/settings.h"
 
@@ -261,7 +263,21 @@ BOOL ExchangePreferences(CWnd* page, BOOL load)
         auto* pageValues = dynamic_cast<CPreferencePageValues*>(page);
         if (pageValues == nullptr)
             return FALSE;
-        return ExchangePreferenceBlock(pageValues->m_nBlock, load, &pageValues->m_values);
+        const PREFERENCE_VALUES& values = pageValues->m_values;
+        const BOOL wordingChanged = pageValues->m_nBlock == PREF_BLOCK_UI &&
+                                    (values.bAmericanEnglish != FALSE) != (g_bAmericanEnglish != FALSE);
+        const BOOL cacheChanged =
+            pageValues->m_nBlock == PREF_BLOCK_MISC && values.nMaxCacheSize != CEntConfig::s_nMaxCacheSizePreference;
+        const BOOL changed = ExchangePreferenceBlock(pageValues->m_nBlock, load, &pageValues->m_values);
+        if (!load && wordingChanged)
+            ShowInfo(nullptr, 0, "%s",
+                     static_cast<LPCTSTR>(ExpandTermsText("Please restart ~AppName~ for changes to the American "
+                                                          "English setting to take place.")));
+        if (!load && cacheChanged)
+            ShowInfo(nullptr, 0, "%s",
+                     static_cast<LPCTSTR>(ExpandTermsText(
+                         "Please restart ~AppName~ for changes to the cache size setting to take place.")));
+        return changed;
     }
     BOOL changed = FALSE;
     for (int block : {PREF_BLOCK_MISC, PREF_BLOCK_LOGO, PREF_BLOCK_DATE, PREF_BLOCK_CURRENCY, PREF_BLOCK_UI})

@@ -1,0 +1,275 @@
+// The Preferences sheet driven as a user would: each page shows the
+// preferences, changes come back on OK (and only then), values out of range
+// keep the page open, and the questions and notices the pages give.
+#include "app/pref_settings_sheet.h"
+#include "app/settings_root.h"
+#include "fields/ent_config.h"
+#include "foundation/currency_amount.h"
+#include "foundation/date_format.h"
+#include "foundation/number_text.h"
+#include "foundation/program_globals.h"
+#include "foundation/term_definitions.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/property_sheet.h"
+#include "platform/gui/win_app.h"
+#include "tests/support/window_pictures.h"
+#include "ui/list_preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+class PreferencesSheet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool once = []() {
+            SetProductTerms();
+            InitTerminology();
+            LoadDateFormatLists();
+            LoadCurrencyPatternLists();
+            return true;
+        }();
+        (void)once;
+        SetProgramSettingsRoot("Preferences Sheet Test Ltd",
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ExchangePreferences(nullptr, TRUE);
+        g_bSettingsChanged = FALSE;
+        AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
+    }
+
+    // Runs the sheet; `user` acts on it and answers how it ends.
+    static INT_PTR RunSheet(const std::function<int(CPropertySheet&)>& user)
+    {
+        CPrefSettingsSheet sheet;
+        AfxPushModalAnswer("Preferences", [&](CWnd* window) { return user(*static_cast<CPropertySheet*>(window)); });
+        return sheet.DoModal();
+    }
+
+    static CString ItemText(CWnd& page, int id)
+    {
+        CString text;
+        page.GetDlgItemText(id, text);
+        return text;
+    }
+
+    static std::string Shown()
+    {
+        std::string all;
+        for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); i++)
+            all += std::string(static_cast<LPCTSTR>(AfxGetAnsweredModalTexts()[i])) + "\n";
+        return all;
+    }
+};
+
+TEST_F(PreferencesSheet, FivePagesInOrderShowThePreferences)
+{
+    g_nInbreedingGens = 12;
+    RunSheet([](CPropertySheet& sheet) {
+        EXPECT_EQ(sheet.GetPageCount(), 5);
+        const char* const pictures[] = {"pref_logo", "pref_date", "pref_currency", "pref_user_interface", "pref_misc"};
+        for (int i = 0; i < sheet.GetPageCount(); i++) {
+            sheet.SetActivePage(i);
+            GrabPicture(sheet, pictures[i]);
+        }
+        CWnd& misc = *sheet.GetPage(4);
+        EXPECT_STREQ(ItemText(misc, 40433), "12");
+        CString tab;
+        sheet.GetPage(0)->GetWindowText(tab);
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(g_bSettingsChanged);
+}
+
+TEST_F(PreferencesSheet, OkTakesTheChangesAndCancelDropsThem)
+{
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        sheet.GetPage(4)->SetDlgItemText(40432, "  New Zealand  ");
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(g_bSettingsChanged);
+    EXPECT_EQ(RunSheet([](CPropertySheet& sheet) {
+                  sheet.SetActivePage(4);
+                  sheet.GetPage(4)->SetDlgItemText(40432, "  New Zealand  ");
+                  sheet.GetPage(4)->SetDlgItemText(40435, "3");
+                  sheet.PressButton(PSBTN_OK);
+                  return AFX_MODAL_KEEP_OPEN;
+              }),
+              IDOK);
+    EXPECT_TRUE(g_bSettingsChanged);
+    EXPECT_EQ(g_nInbreedingPrecision, 3);
+    ExchangePreferences(nullptr, FALSE);
+    EXPECT_STREQ(AfxGetApp()->GetProfileString("Preferences", "DefaultCountry"), "New Zealand");
+}
+
+TEST_F(PreferencesSheet, AValueOutOfRangeKeepsThePageOpen)
+{
+    int tries = 0;
+    AfxPushModalAnswer("between 1 and 3", IDOK);
+    RunSheet([&](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        sheet.GetPage(4)->SetDlgItemText(40435, "4");
+        // what OK does first: the page takes its values back, and refuses
+        EXPECT_FALSE(sheet.GetPage(4)->UpdateData(TRUE));
+        tries++;
+        // the user puts it right
+        sheet.GetPage(4)->SetDlgItemText(40435, "2");
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(tries, 1);
+    EXPECT_EQ(g_nInbreedingPrecision, 2);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the range was named";
+}
+
+TEST_F(PreferencesSheet, RaisingTheGenerationsHighAsksFirst)
+{
+    // No keeps the page open with the old value kept
+    AfxPushModalAnswer("CONSIDERABLY slow down", IDNO);
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        sheet.GetPage(4)->SetDlgItemText(40433, "16");
+        EXPECT_FALSE(sheet.GetPage(4)->UpdateData(TRUE));
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "asked";
+        return IDCANCEL;
+    });
+    EXPECT_EQ(g_nInbreedingGens, 10);
+    // Yes takes it
+    AfxPushModalAnswer("CONSIDERABLY slow down", IDYES);
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        sheet.GetPage(4)->SetDlgItemText(40433, "16");
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(g_nInbreedingGens, 16);
+    // lowering, or raising no higher than 15, asks nothing
+    g_nInbreedingGens = 18;
+    AfxGetAnsweredModalTexts().RemoveAll();
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        sheet.GetPage(4)->SetDlgItemText(40433, "17");
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(g_nInbreedingGens, 17);
+    EXPECT_EQ(Shown().find("CONSIDERABLY"), std::string::npos);
+}
+
+TEST_F(PreferencesSheet, RarelyChangedOptionsReachThePreferencesOnlyWithTheSheet)
+{
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(4);
+        AfxPushModalAnswer("Rarely Changed Options", [](CWnd* dialog) {
+            GrabPicture(*dialog, "pref_rarely_changed");
+            EXPECT_STREQ(ItemText(*dialog, 40417), "2");
+            dialog->SetDlgItemText(40417, "7");
+            dialog->SetDlgItemText(40421, "100");
+            dialog->SendMessage(WM_COMMAND, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        sheet.GetPage(4)->SendMessage(WM_COMMAND, IDC_PREF_RARELY_CHANGED);
+        EXPECT_EQ(g_nBackupCount, 2) << "not before the sheet is confirmed";
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(g_nBackupCount, 7);
+    EXPECT_EQ(CEntConfig::s_nMaxCacheSizePreference, 100);
+    EXPECT_NE(Shown().find("for changes to the cache size setting to take place."), std::string::npos) << Shown();
+}
+
+TEST_F(PreferencesSheet, AmericanEnglishAsksForARestartOnlyWhenItChanges)
+{
+    const BOOL before = g_bAmericanEnglish;
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(3);
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(Shown().find("American English setting"), std::string::npos) << Shown();
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(3);
+        CWnd& page = *sheet.GetPage(3);
+        page.CheckDlgButton(40493, page.IsDlgButtonChecked(40493) ? BST_UNCHECKED : BST_CHECKED);
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_NE(g_bAmericanEnglish != FALSE, before != FALSE);
+    EXPECT_NE(Shown().find("Please restart Stirpex for changes to the American English setting to take place."),
+              std::string::npos)
+        << Shown();
+}
+
+TEST_F(PreferencesSheet, FontSizeCountsOnlyForCustomSizing)
+{
+    RunSheet([](CPropertySheet& sheet) {
+        sheet.SetActivePage(3);
+        CWnd& page = *sheet.GetPage(3);
+        EXPECT_FALSE(page.GetDlgItem(40497)->IsWindowEnabled());
+        CComboBox* mode = static_cast<CComboBox*>(page.GetDlgItem(40496));
+        mode->SetCurSel(4);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(40496, CBN_SELCHANGE), reinterpret_cast<LPARAM>(mode->m_hWnd));
+        EXPECT_TRUE(page.GetDlgItem(40497)->IsWindowEnabled());
+        page.SetDlgItemText(40497, "20");
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(g_nListFontMode, 4);
+    EXPECT_EQ(g_nListFontPtSize, 20);
+    EXPECT_NE(Shown().find("for the new list font size to take effect."), std::string::npos) << Shown();
+}
+
+TEST_F(PreferencesSheet, DatePatternIsChosenByItsDescription)
+{
+    const int last = static_cast<int>(g_aOutputDatePatterns.GetSize()) - 1;
+    RunSheet([last](CPropertySheet& sheet) {
+        sheet.SetActivePage(1);
+        CComboBox* output = static_cast<CComboBox*>(sheet.GetPage(1)->GetDlgItem(40453));
+        EXPECT_EQ(output->GetCount(), last + 1);
+        output->SetCurSel(last);
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_STREQ(g_strOutputDateFormat, g_aOutputDatePatterns[last]);
+}
+
+TEST_F(PreferencesSheet, LogoTextAndPictureAreEnabledByTheirBoxes)
+{
+    RunSheet([](CPropertySheet& sheet) {
+        CWnd& page = *sheet.GetPage(0);
+        EXPECT_FALSE(page.GetDlgItem(IDC_PREF_PICTURE_PATH)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PREF_LOGO_TEXT)->IsWindowEnabled());
+        page.CheckDlgButton(IDC_PREF_USE_TEXT, BST_CHECKED);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PREF_USE_TEXT, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(page.GetDlgItem(IDC_PREF_USE_TEXT)->m_hWnd));
+        EXPECT_TRUE(page.GetDlgItem(IDC_PREF_LOGO_TEXT)->IsWindowEnabled());
+        EXPECT_FALSE(page.GetDlgItem(IDC_PREF_PICTURE_PATH)->IsWindowEnabled());
+        page.SetDlgItemText(IDC_PREF_LOGO_TEXT, "  {b+}Dale Kennels{b-}  ");
+        sheet.PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(g_bDefaultLogoIsText);
+    EXPECT_STREQ(g_strDefaultLogoText, "{b+}Dale Kennels{b-}");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreferencesSheet, TheConfigureCommandOpensTheSheet)
+{
+    bool shown = false;
+    AfxPushModalAnswer("Preferences", [&](CWnd*) {
+        shown = true;
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(AfxGetApp()->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(shown);
+}
+
+} // namespace
