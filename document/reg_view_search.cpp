@@ -2,6 +2,7 @@
 
 #include "document/config_object_operations.h"
 #include "document/reg_doc.h"
+#include "document/saved_searches_dlg.h"
 #include "document/similarity_search_dlg.h"
 #include "fields/ent_match_dlg.h"
 #include "fields/field_match_dlg.h"
@@ -321,6 +322,13 @@ void CRegViewSearch::UpdateSavedSearchesMenu(CMenu* pSubMenu) const
         else
             pSubMenu->InsertMenu(UINT(i), MF_BYPOSITION | MF_STRING, nID, strName);
     }
+}
+
+void CRegViewSearch::OrganiseSavedSearches()
+{
+    CReg* pReg = GetSearchRegister();
+    if (CSavedSearchesDlg::Organise(pReg, GetDialogParent()))
+        MarkDocumentModified(pReg);
 }
 
 void CRegViewSearch::SimilaritySearch()

@@ -96,6 +96,8 @@ public:
     // Rebuilds the "Saved Searches..." submenu: the saved searches first (at most 30),
     // then a separator and the two fixed items.
     void UpdateSavedSearchesMenu(CMenu* pSubMenu) const;
+    // "Organise Saved Searches...": the list dialog over a copy of the saved searches.
+    void OrganiseSavedSearches();
 
     // ---- "Similarity Search...": records spelled like the selected record's text (needs
     // a selected record, like the finds)

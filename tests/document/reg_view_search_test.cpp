@@ -2,15 +2,18 @@
 // Find and Find Next moving the selection, searches listing their records in "subset"
 // with the count or the no-match message, the simple search through its dialog, and
 // saved searches kept, listed in the menu and run.
+#include "document/config_objects_dlg.h"
 #include "document/document_hooks.h"
 #include "document/reg_view_search.h"
 #include "document/similarity_search_dlg.h"
+#include "fields/ent_match_ctrls.h"
 #include "fields/field_dialog_ids.h"
 #include "fields/field_match_dlg.h"
 #include "fields/reg_simple_search_dlg.h"
 #include "fields/saved_search.h"
 #include "fields/similarity_search_params.h"
 #include "fields/text_field_match_data.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modal_answers.h"
@@ -434,6 +437,112 @@ TEST_F(RegViewSearch, SimilaritySearchAsksAndReportsWhatItFound)
     view.SimilaritySearch();
     GetDocumentHooks().pfnShowTextReport = nullptr;
     EXPECT_TRUE(g_strReport.IsEmpty());
+}
+
+TEST_F(RegViewSearch, AdvancedFindAndAdvancedSearchWorkOnTheirConditionSets)
+{
+    CReg& reg = *view.m_pReg;
+    // An empty set is refused; the register's set is what the dialog starts with.
+    AfxPushModalAnswer("Advanced Find", [](CWnd* pDlg) {
+        EXPECT_NE(ItemText(pDlg, IDC_ENT_MATCH_INTRO).Find("find and select a record listed within the main window"),
+                  -1);
+        const CRefusal refusal = PressOkExpectingRefusal(pDlg, "You must set up at least one match condition");
+        EXPECT_TRUE(refusal.bStillOpen);
+        return IDCANCEL;
+    });
+    view.PowerFind();
+    reg.GetLastFindCondition().m_conditions.Add(NameContains("delta"));
+    view.m_nSelected = 0;
+    AfxPushModalAnswer("Advanced Find", [](CWnd* pDlg) { return PressOk(pDlg); });
+    view.PowerFind();
+    EXPECT_EQ(NameAt(view.m_pIndex, view.m_nSelected), "Delta");
+    EXPECT_FALSE(view.m_bLastFindQuick);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    // Advanced Search starts from the conditions of the results shown last.
+    CString strBox;
+    ExpectBox("matching records found", &strBox);
+    view.RunSimpleSearch("blue");
+    view.m_bHaveLastSearch = FALSE;
+    AfxPushModalAnswer("Advanced Search", [](CWnd* pSheet) { return PressOk(pSheet); });
+    ExpectBox("matching records found", &strBox);
+    view.PowerSearch();
+    CRegIndex* pSubset = reg.FindIndexByName("subset");
+    EXPECT_EQ(pSubset->GetCount(), 2);
+    EXPECT_EQ(pSubset->GetTitle().Left(20), "Search Results - Nam") << pSubset->GetTitle().GetString();
+    EXPECT_TRUE(view.m_bHaveLastSearch);
+    EXPECT_GT(view.m_lastOrder.GetCount(), 0);
+    EXPECT_GT(view.m_lastColumns.GetSize(), 0);
+}
+
+TEST_F(RegViewSearch, SavedSearchesAreOrganisedOnACopyTakenBackOnOk)
+{
+    CReg& reg = *view.m_pReg;
+    for (const char* pszName : {"Blue ones", "Deltas"}) {
+        auto* pSearch = new CSavedSearch;
+        pSearch->m_strName = pszName;
+        pSearch->m_condition.m_conditions.Add(NameContains(pszName));
+        reg.GetSavedSearches().Add(pSearch);
+    }
+    const auto selectName = [](CWnd* pDlg, const char* pszName) {
+        auto* pList = dynamic_cast<CConfigObjectsDlg*>(pDlg);
+        ASSERT_NE(pList, nullptr);
+        CListOrComboRef list(&pList->m_list);
+        for (int i = 0; i < list.GetCount(); ++i) {
+            if (pList->GetItemName(i) == pszName) {
+                list.SetCurSel(i);
+                pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CONFIG_OBJECTS_LIST, LBN_SELCHANGE),
+                                  LPARAM(pList->m_list.GetSafeHwnd()));
+                return;
+            }
+        }
+        ADD_FAILURE() << pszName;
+    };
+    // Renamed, then cancelled: every name stays.
+    AfxPushModalAnswer(ExpandTermsText("~Organise~ Saved Searches"), [&](CWnd* pDlg) {
+        EXPECT_EQ(ItemText(pDlg, IDC_CONFIG_OBJECTS_NEW), "&New Search...");
+        selectName(pDlg, "Deltas");
+        AfxPushModalAnswer("Rename Saved Search", [](CWnd* pAsk) {
+            pAsk->SetDlgItemText(IDC_GET_TEXT_EDIT, "Last ones");
+            return PressOk(pAsk);
+        });
+        Press(pDlg, IDC_CONFIG_OBJECTS_RENAME);
+        KeepPicture(pDlg, "saved_searches");
+        return IDCANCEL;
+    });
+    view.OrganiseSavedSearches();
+    EXPECT_EQ(reg.GetSavedSearch(1)->m_strName, "Deltas");
+    EXPECT_FALSE(pDoc->IsModified());
+
+    // Renamed and the other deleted, then OK: the register takes the copy.
+    AfxPushModalAnswer(ExpandTermsText("~Organise~ Saved Searches"), [&](CWnd* pDlg) {
+        selectName(pDlg, "Deltas");
+        AfxPushModalAnswer("Rename Saved Search", [](CWnd* pAsk) {
+            pAsk->SetDlgItemText(IDC_GET_TEXT_EDIT, "Last ones");
+            return PressOk(pAsk);
+        });
+        Press(pDlg, IDC_CONFIG_OBJECTS_RENAME);
+        selectName(pDlg, "Blue ones");
+        Press(pDlg, IDC_CONFIG_OBJECTS_DELETE);
+        return PressOk(pDlg);
+    });
+    view.OrganiseSavedSearches();
+    ASSERT_EQ(reg.GetSavedSearches().GetSize(), 1);
+    EXPECT_EQ(reg.GetSavedSearch(0)->m_strName, "Last ones");
+    EXPECT_STREQ(static_cast<CTextFieldMatchData*>(reg.GetSavedSearch(0)->m_condition.m_conditions[0])->m_strPattern,
+                 "Deltas");
+    EXPECT_TRUE(pDoc->IsModified());
+
+    // Updated through its sheet: the conditions come back as edited.
+    AfxPushModalAnswer(ExpandTermsText("~Organise~ Saved Searches"), [&](CWnd* pDlg) {
+        selectName(pDlg, "Last ones");
+        AfxPushModalAnswer("Saved Search 'Last ones'", [](CWnd* pSheet) { return PressOk(pSheet); });
+        Press(pDlg, IDC_CONFIG_OBJECTS_UPDATE);
+        return PressOk(pDlg);
+    });
+    view.OrganiseSavedSearches();
+    ASSERT_EQ(reg.GetSavedSearches().GetSize(), 1);
+    EXPECT_EQ(reg.GetSavedSearch(0)->m_condition.GetCount(), 1);
 }
 
 } // namespace
