@@ -234,3 +234,16 @@ CRegDocBatchUpdate::~CRegDocBatchUpdate()
     if (m_pDoc != nullptr)
         m_pDoc->EndBatch();
 }
+
+BOOL CRegDocBase::UpdateEnt(int nRegister, DWORD nRecord)
+{
+    CReg* pReg = GetReg(nRegister);
+    if (pReg == nullptr)
+        return FALSE;
+    // The batch of the edit ends when this returns, after the views were told.
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    const BOOL bChanged = pReg->ShowRecordDetails(nRecord, 0, 0, pBatch);
+    if (bChanged)
+        UpdateAllViewsAndRecordHistory();
+    return bChanged;
+}

@@ -139,9 +139,10 @@ public:
     // A record's go-to command: the document shows the record in its register's view;
     // FALSE when nothing showed it.
     virtual BOOL GotoEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
-    // A record's update command: its details sheet, views updated after a confirmed
-    // edit; TRUE when the record was changed.
-    virtual BOOL UpdateEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
+    // A record's update command: its details sheet; after a confirmed edit the views are
+    // brought up to date and the record goes into the history. TRUE when the database
+    // then holds unsaved record changes.
+    virtual BOOL UpdateEnt(int nRegister, DWORD nRecord);
     // Shows a warning about the paging file (a message box; tests catch it through the
     // scripted answers).
     virtual void ShowPagingFailure(const CString& strText);

@@ -192,6 +192,24 @@ TEST_F(CRecordOps, DetailsAreStoredOnlyWhenTheSheetIsConfirmedWithAChange)
     db.doc.EndChange(FALSE);
 }
 
+TEST_F(CRecordOps, TheUpdateCommandEditsTheRecordAndBringsTheViewsUpToDate)
+{
+    // The document's own handling (the test document notes the command instead).
+    CTestSheetScript::s_nAnswer = 1;
+    CTestSheetScript::s_fnEdit = [](CEnt& ent) { ent.SetTextField(g_str_u1, "updated"); };
+    const int nViewUpdates = db.doc.m_nViewUpdates;
+    EXPECT_TRUE(db.doc.CRegDocBase::UpdateEnt(reg.GetRegisterPosition(), 12));
+    EXPECT_EQ(CTestSheetScript::s_strTitle, "Animal Details");
+    EXPECT_EQ(reg.GetEnt(12)->GetTextField(g_str_u1), "updated");
+    EXPECT_EQ(db.doc.m_nViewUpdates, nViewUpdates + 1);
+    EXPECT_EQ(db.doc.GetBatchCount(), 0);
+    EXPECT_FALSE(db.doc.IsChangeOpen());
+    CTestSheetScript::s_nAnswer = 0;
+    EXPECT_EQ(db.doc.CRegDocBase::UpdateEnt(reg.GetRegisterPosition(), 12), db.doc.GetChangeCount() > 0);
+    EXPECT_EQ(db.doc.m_nViewUpdates, nViewUpdates + 1 + (db.doc.GetChangeCount() > 0 ? 1 : 0));
+    EXPECT_FALSE(db.doc.CRegDocBase::UpdateEnt(7, 12)); // no such register
+}
+
 TEST_F(CRecordOps, ALinksControlsShowTheLinkedRecordAndMakeANewOne)
 {
     // Inside the change of the record whose link it is.
