@@ -10,6 +10,9 @@ CRegIndexDataPropertySheet::CRegIndexDataPropertySheet(CReg* pReg, const CString
     m_matchPage.m_ctrls.m_bAllowEmpty = FALSE;
     m_comparePage.m_ctrls.m_pReg = pReg;
     m_comparePage.m_ctrls.m_pMatchData = &m_matchPage.m_ctrls.m_matchData;
+    // Without columns of its own, a search shows the fields it is found and sorted by.
+    m_columnsPage.m_chooser.m_pCondition = &m_matchPage.m_ctrls.m_matchData;
+    m_columnsPage.m_chooser.m_pSortOrder = &m_comparePage.m_ctrls.m_compareData;
     AddPage(&m_matchPage);
     AddPage(&m_comparePage);
     AddPage(&m_columnsPage);
