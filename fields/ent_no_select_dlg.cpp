@@ -1,5 +1,6 @@
 #include "fields/ent_no_select_dlg.h"
 
+#include "platform/gui/window_api.h"
 #include "storage/reg_index.h"
 
 #include <cstdarg>
@@ -50,7 +51,10 @@ void CEntNoSelectDlg::OnListActivate(NMHDR*, LRESULT* pResult)
 void CEntNoSelectDlg::OnOK()
 {
     m_nSelectedRecord = m_list.GetSelectedRecordNo();
-    if (m_nSelectedRecord == CRegIndexListWnd::NO_RECORD)
+    // Nothing chosen yet: the dialog stays.
+    if (m_nSelectedRecord == CRegIndexListWnd::NO_RECORD) {
+        ::MessageBeep(MB_OK);
         return;
+    }
     CMyDialog::OnOK();
 }

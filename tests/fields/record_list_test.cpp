@@ -7,6 +7,7 @@
 #include "fields/ref_field_editors.h"
 #include "platform/gui/frame_wnd.h"
 #include "storage/reg_index_popup_wnd.h"
+#include "ui/clipboard_text.h"
 
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
@@ -163,6 +164,12 @@ TEST_F(RecordList, PopupIndexesShowTheRegistersPopupColumns)
     EXPECT_EQ("Bramble\t", std::string(list.GetRowText(3)));
     EXPECT_TRUE(list.FindTyped("b"));
     EXPECT_EQ(Numbered("Birch"), list.GetSelectedRecordNo());
+    // Ctrl+V searches for the text on the clipboard as a whole.
+    ASSERT_TRUE(list.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    CopyTextToClipboard(nullptr, "BRAM");
+    list.SendMessage(WM_CHAR, 22, 0);
+    EXPECT_EQ(Numbered("Bramble"), list.GetSelectedRecordNo());
+    EXPECT_EQ("BRAM", std::string(list.GetTypedText()));
 }
 
 TEST(RecordListRows, AnAnimalsTitleStandsBeforeItsNameAsOneItem)
