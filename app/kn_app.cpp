@@ -30,6 +30,7 @@
 #include "records/record_types.h"
 #include "render/output_layer.h"
 #include "ui/column_list_wnd.h"
+#include "ui/draw_utils.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
@@ -53,6 +54,10 @@ CString ProgramFilePath()
 
 // The Preferences command (Configure menu).
 const UINT ID_CONFIGURE_PREFERENCES = 33120;
+// The record commands the Delete key gives, and the record view's find box, where it edits.
+const UINT ID_DELETE_RECORD = 33215;
+const UINT ID_DELETE_MULTIPLE_RECORDS = 33216;
+const int IDC_FIND_BOX = 40042;
 
 BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_COMMAND(ID_CONFIGURE_PREFERENCES, &CKnApp::OnPreferences)
@@ -253,6 +258,21 @@ BOOL CKnApp::IsIdleMessage(MSG* pMsg)
     if ((message >= 0x200 && message <= 0x20E) || (message >= 0xA0 && message <= 0xA9))
         return FALSE;
     return TRUE;
+}
+
+BOOL CKnApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {
+        CWnd* focus = CWnd::GetFocus();
+        CWnd* main = AfxGetMainWnd();
+        if (focus != nullptr && focus->GetDlgCtrlID() != IDC_FIND_BOX && main != nullptr &&
+            GetOwningFrameOrDialog(focus) == main) {
+            const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
+            main->PostMessage(WM_COMMAND, shift ? ID_DELETE_MULTIPLE_RECORDS : ID_DELETE_RECORD, 0);
+            return TRUE;
+        }
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
 }
 
 int CKnApp::DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT)

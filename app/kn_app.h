@@ -17,6 +17,9 @@ public:
     int ExitInstance() override;
     BOOL OnIdle(LONG lCount) override;
     BOOL IsIdleMessage(MSG* pMsg) override;
+    // Delete pressed anywhere in the main window but the find box deletes the
+    // selected record (with Shift, several records).
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
 

@@ -6,15 +6,18 @@
 #include "app/preferences.h"
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
+#include "foundation/crash_handler.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/doc_template.h"
+#include "platform/gui/edit.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/window_api.h"
 #include "tests/support/window_pictures.h"
+#include "ui/my_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -289,6 +292,95 @@ TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
     EXPECT_EQ(WaitForExit(first, 1), -1) << "the first copy runs on";
     kill(first, SIGTERM);
     EXPECT_GE(WaitForExit(first, 20), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Records the commands the main window is sent.
+class CCommandFrame : public CFrameWnd {
+public:
+    std::vector<UINT> commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        // commands only, not the controls' notifications
+        if (lParam == 0)
+            commands.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+};
+
+TEST(IdleAndKeys, DeleteDeletesTheRecordExceptInTheFindBox)
+{
+    CKnApp& program = *GetKnApp();
+    CWnd* before = program.m_pMainWnd;
+    // A frame deletes itself when its window goes.
+    CCommandFrame& frame = *new CCommandFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "Main"));
+    program.m_pMainWnd = &frame;
+    CEdit findBox, other;
+    ASSERT_TRUE(findBox.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &frame, 40042));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 30, 50, 50), &frame, 1001));
+    frame.ShowWindow(SW_SHOW);
+    MSG key = {};
+    key.message = WM_KEYDOWN;
+    key.wParam = VK_DELETE;
+
+    findBox.SetFocus();
+    key.hwnd = findBox.m_hWnd;
+    EXPECT_FALSE(program.PreTranslateMessage(&key)) << "the find box edits its text";
+    other.SetFocus();
+    key.hwnd = other.m_hWnd;
+    EXPECT_TRUE(program.PreTranslateMessage(&key));
+    AfxPumpUntilIdle();
+    const std::vector<UINT> commands = frame.commands;
+    program.m_pMainWnd = before;
+    frame.DestroyWindow();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0], 33215u);
+}
+
+TEST(IdleAndKeys, MouseMessagesNeverStartTheIdleWorkAgain)
+{
+    CKnApp& program = *GetKnApp();
+    for (UINT message : {0x200u, 0x201u, 0x20Au, 0x20Eu, 0xA0u, 0xA9u}) {
+        MSG msg = {};
+        msg.message = message;
+        EXPECT_FALSE(program.IsIdleMessage(&msg)) << message;
+    }
+    MSG key = {};
+    key.message = WM_KEYDOWN;
+    EXPECT_TRUE(program.IsIdleMessage(&key));
+}
+
+TEST(IdleAndKeys, TheIdlePassLetsDialogsShowAgain)
+{
+    g_bSuppressDialogs = TRUE;
+    GetKnApp()->OnIdle(0);
+    EXPECT_FALSE(g_bSuppressDialogs);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrashReport, EndsWithAFailureStatusAndLogsTheCrash)
+{
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    // named alike in the child, which runs this test again in a process of its own
+    const char* tmp = getenv("TMPDIR");
+    const std::string log = std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-crash-report-test.err";
+    // The program's own crash handler is in place from its start.
+    EXPECT_EXIT(
+        {
+            SetCrashReportLog(log.c_str(), "Stirpex Breeder Edition 1, v4.20d");
+            raise(SIGSEGV);
+        },
+        ::testing::ExitedWithCode(128 + SIGSEGV), "");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Stirpex Breeder Edition 1, v4.20d"), std::string::npos) << text;
 }
 
 } // namespace
