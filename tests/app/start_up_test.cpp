@@ -16,6 +16,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/window_class.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -275,7 +276,7 @@ TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
     // the first copy announces itself once its start-up has run
     bool running = false;
     for (int i = 0; i < 200 && !running; i++) {
-        running = ::FindWindow(g_szInstanceWindowClass, nullptr) != nullptr;
+        running = AfxFindWindowOfOtherInstance(g_szInstanceWindowClass) != nullptr;
         if (!running)
             usleep(50000);
     }
