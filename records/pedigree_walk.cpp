@@ -5,7 +5,6 @@
 #include "storage/item_vector.h"
 
 #include <algorithm>
-#include <queue>
 
 namespace {
 
@@ -14,6 +13,8 @@ constexpr int kMinGenerations = 2;
 constexpr int kMaxGenerations = 20;
 // The path and the waiting parents, one per generation.
 constexpr int kStackDepth = 42;
+// The largest pedigree whose ancestor sets the second method keeps as bits (2 MB).
+constexpr int kBitsetAnimals = 4096;
 
 // The partners of one animal in the tabular method, ascending, with their relationship.
 struct CPairList {
@@ -119,12 +120,46 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
     inbreeding[0] = -1.0;
     std::vector<double> variances(size_t(nAnimals) + 1, 0.0);
     std::vector<double> contributions(size_t(nAnimals) + 1, 0.0);
-    std::vector<char> queued(size_t(nAnimals) + 1, 0);
-    std::priority_queue<int> pending;
+    // Pedigrees of up to kBitsetAnimals keep each animal's ancestors (itself included) as
+    // a bit set: parents without a common ancestor give 0 at once, and the ancestors are
+    // read youngest first straight from the bits.
+    const bool bBitsets = nAnimals <= kBitsetAnimals;
+    const size_t nWords = bBitsets ? size_t(nAnimals) / 64 + 1 : 0;
+    std::vector<uint64_t> bits(bBitsets ? (size_t(nAnimals) + 1) * nWords : 0, 0);
+    auto row = [&](int x) { return bits.data() + size_t(x) * nWords; };
+    std::vector<int> marks(bBitsets ? 0 : size_t(nAnimals) + 1, 0);
+    std::vector<int> ancestors;
+    std::vector<int> pending;
+    // Each animal passes half of its share to each parent; parents are numbered below
+    // their offspring, so a share is complete when its animal is reached.
+    auto addShare = [&](int j, double& dSum) {
+        const double dShare = contributions[size_t(j)];
+        contributions[size_t(j)] = 0;
+        dSum += dShare * dShare * variances[size_t(j)];
+        contributions[size_t(sires[size_t(j)])] += dShare / 2;
+        contributions[size_t(dams[size_t(j)])] += dShare / 2;
+    };
     for (int i = 1; i <= nAnimals; ++i) {
         const int s = sires[size_t(i)];
         const int d = dams[size_t(i)];
         variances[size_t(i)] = 0.5 - 0.25 * (inbreeding[size_t(s)] + inbreeding[size_t(d)]);
+        if (bBitsets) {
+            uint64_t* pRow = row(i);
+            const uint64_t* pSire = row(s);
+            const uint64_t* pDam = row(d);
+            bool bCommon = false;
+            for (size_t w = 0; w < nWords; ++w) {
+                const uint64_t nSire = s != 0 ? pSire[w] : 0;
+                const uint64_t nDam = d != 0 ? pDam[w] : 0;
+                pRow[w] = nSire | nDam;
+                bCommon = bCommon || (nSire & nDam) != 0;
+            }
+            pRow[size_t(i) / 64] |= uint64_t(1) << (i % 64);
+            if (!bCommon) {
+                inbreeding[size_t(i)] = 0;
+                continue;
+            }
+        }
         if (s == 0 || d == 0) {
             inbreeding[size_t(i)] = 0;
             continue;
@@ -134,27 +169,37 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
             inbreeding[size_t(i)] = inbreeding[size_t(i - 1)];
             continue;
         }
-        double dSum = 0;
         contributions[size_t(i)] = 1.0;
-        pending.push(i);
-        queued[size_t(i)] = 1;
-        while (!pending.empty()) {
-            const int j = pending.top();
-            pending.pop();
-            queued[size_t(j)] = 0;
-            const double dShare = contributions[size_t(j)];
-            contributions[size_t(j)] = 0;
-            dSum += dShare * dShare * variances[size_t(j)];
-            for (const int p : {sires[size_t(j)], dams[size_t(j)]}) {
-                if (p == 0)
-                    continue;
-                contributions[size_t(p)] += dShare / 2;
-                if (!queued[size_t(p)]) {
-                    queued[size_t(p)] = 1;
-                    pending.push(p);
+        double dSum = 0;
+        if (bBitsets) {
+            const uint64_t* pRow = row(i);
+            for (size_t w = size_t(i) / 64 + 1; w-- > 0;) {
+                for (uint64_t nWord = pRow[w]; nWord != 0;) {
+                    const int nBit = 63 - __builtin_clzll(nWord);
+                    nWord &= ~(uint64_t(1) << nBit);
+                    addShare(int(w * 64) + nBit, dSum);
                 }
             }
+        } else {
+            ancestors.clear();
+            pending.assign(1, i);
+            marks[size_t(i)] = i;
+            while (!pending.empty()) {
+                const int x = pending.back();
+                pending.pop_back();
+                ancestors.push_back(x);
+                for (const int p : {sires[size_t(x)], dams[size_t(x)]}) {
+                    if (p != 0 && marks[size_t(p)] != i) {
+                        marks[size_t(p)] = i;
+                        pending.push_back(p);
+                    }
+                }
+            }
+            std::sort(ancestors.begin(), ancestors.end(), std::greater<int>());
+            for (const int j : ancestors)
+                addShare(j, dSum);
         }
+        contributions[0] = 0;
         inbreeding[size_t(i)] = dSum - 1.0;
     }
     return inbreeding[size_t(nAnimals)];
@@ -441,9 +486,11 @@ double CPedigreeWalk::ComputeCoefficient(int nGenerations)
         pedigree.sires[n + 1] = nSire > 0 ? numbers[size_t(nSire)] : 0;
         pedigree.dams[n + 1] = nDam > 0 ? numbers[size_t(nDam)] : 0;
     }
+    // The tabular method is tried first on small pedigrees; on large ones the needed
+    // relationships outgrow the working store and the other method is quicker anyway.
     const LONGLONG nCells = (LONGLONG(WORKING_STORE_BYTES) - 40 * LONGLONG(nHeld + 1)) / 16 - 2;
     double dCoefficient = 0;
-    if (ComputeInbreedingTabular(pedigree, nCells, dCoefficient)) {
+    if (nHeld <= TABULAR_ANCESTORS && ComputeInbreedingTabular(pedigree, nCells, dCoefficient)) {
         m_nLastMethod = 1;
         return dCoefficient;
     }

@@ -4,8 +4,9 @@
 // pedigree cut at the generations asked for.
 //
 // The coefficient is computed by the tabular method over the relationships it needs
-// (kept in a working store of 4 MB), or by the method of Meuwissen and Luo (1992) when
-// the store cannot hold them; both give the same value up to rounding.
+// (kept in a working store of 4 MB) for small pedigrees, and by the method of Meuwissen
+// and Luo (1992) for large ones and when the store cannot hold the relationships; both
+// give the same value up to rounding.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -78,6 +79,8 @@ public:
 
     static constexpr int MAX_ANCESTORS = 65534;
     static constexpr DWORD WORKING_STORE_BYTES = 0x400000;
+    // Pedigrees of at most this many ancestors try the tabular method first.
+    static constexpr int TABULAR_ANCESTORS = 128;
 
     // The walk reads the committed link vectors (per record number: parent + 1, or 0);
     // the name function gives the display names of a circularity's animals.

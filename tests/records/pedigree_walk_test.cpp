@@ -90,6 +90,27 @@ TEST_F(PedigreeWalkTest, BothMethodsGiveTheSameCoefficient)
     }
 }
 
+// A pedigree too large for the second method's ancestor bit sets: 4,200 founders and
+// a hundred animals bred among them and their young.
+TEST_F(PedigreeWalkTest, BothMethodsAgreeOnALargePedigree)
+{
+    CNumberedPedigree numbered;
+    numbered.sires.assign(4201, 0);
+    numbered.dams.assign(4201, 0);
+    unsigned nSeed = 7;
+    auto next = [&]() { return nSeed = nSeed * 1103515245u + 12345u; };
+    for (int i = 0; i < 300; ++i) {
+        const int nYoungest = int(numbered.sires.size()) - 1;
+        const int nLow = std::max(1, nYoungest - 40);
+        numbered.sires.push_back(nLow + int(next() % unsigned(nYoungest - nLow + 1)));
+        numbered.dams.push_back(nLow + int(next() % unsigned(nYoungest - nLow + 1)));
+    }
+    double dTabular = 0;
+    ASSERT_TRUE(ComputeInbreedingTabular(numbered, 10000000, dTabular));
+    EXPECT_GT(dTabular, 0.0);
+    EXPECT_NEAR(dTabular, ComputeInbreedingMeuwissenLuo(numbered), 1e-12);
+}
+
 // Small matings with known coefficients, by both methods.
 TEST_F(PedigreeWalkTest, TextbookMatings)
 {
