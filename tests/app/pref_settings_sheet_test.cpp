@@ -12,6 +12,8 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "records/contact_ent.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"
 
@@ -270,6 +272,29 @@ TEST_F(PreferencesSheet, TheConfigureCommandOpensTheSheet)
     });
     EXPECT_TRUE(AfxGetApp()->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(shown);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PreferencesSheet, KeyboardMovesThroughThePagesAndEscCancels)
+{
+    int activeAfterCtrlTab = -1;
+    EXPECT_EQ(RunSheet([&](CPropertySheet& sheet) {
+                  sheet.SetActivePage(4);
+                  sheet.GetPage(4)->SetDlgItemText(40432, "Typed but cancelled");
+                  // Ctrl+Tab goes to the next page, round to the first
+                  EXPECT_TRUE(PressKeyIn("Preferences", Qt::Key_Tab, Qt::ControlModifier));
+                  activeAfterCtrlTab = sheet.GetActiveIndex();
+                  EXPECT_TRUE(PressKeyIn("Preferences", Qt::Key_Escape));
+                  PumpEventsFor(50);
+                  return sheet.GetSafeHwnd() != nullptr ? IDCANCEL : AFX_MODAL_KEEP_OPEN;
+              }),
+              IDCANCEL);
+    EXPECT_EQ(activeAfterCtrlTab, 0);
+    EXPECT_STRNE(CContactEnt::s_strDefaultCountry, "Typed but cancelled");
+    EXPECT_FALSE(g_bSettingsChanged);
 }
 
 } // namespace

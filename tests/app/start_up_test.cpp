@@ -137,6 +137,7 @@ TEST(StartUp, OpensTheLastDatabase)
     CString title;
     program.m_pMainWnd->GetWindowText(title);
     EXPECT_NE(title.Find("Stirpex Breeder Edition 1"), -1) << static_cast<LPCTSTR>(title);
+    EXPECT_NE(program.m_pMainWnd->GetIcon(TRUE), nullptr) << "the program's icon";
     program.m_pMainWnd->ShowWindow(SW_SHOW);
     const QImage picture = GrabPicture(*program.m_pMainWnd, "main_window");
     EXPECT_GE(picture.width(), 200);
