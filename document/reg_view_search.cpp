@@ -1,5 +1,7 @@
 #include "document/reg_view_search.h"
 
+#include "document/reg_view_search_cmds.h"
+
 #include "document/config_object_operations.h"
 #include "document/reg_doc.h"
 #include "document/saved_searches_dlg.h"
@@ -343,4 +345,21 @@ void CRegViewSearch::SimilaritySearch()
     CRegDoc* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument());
     CSimilaritySearchDlg::Run(pReg, pIndex, nRecord, pDoc != nullptr ? &pDoc->GetDocSettings() : nullptr,
                               GetDialogParent());
+}
+
+void CRegViewSearchSavedAddLastCmd::UpdateCmdUI(CCmdUI* pCmdUI)
+{
+    if (pCmdUI->m_pMenu != nullptr) {
+        m_pTarget->UpdateSavedSearchesMenu(pCmdUI->m_pMenu);
+        // The saved searches now stand before this item: its state goes to its new place.
+        const int nCount = pCmdUI->m_pMenu->GetMenuItemCount();
+        for (int i = 0; i < nCount; ++i) {
+            if (pCmdUI->m_pMenu->GetMenuItemID(i) == pCmdUI->m_nID) {
+                pCmdUI->m_nIndex = UINT(i);
+                break;
+            }
+        }
+        pCmdUI->m_nIndexMax = UINT(nCount);
+    }
+    CCmd<CRegViewSearch>::UpdateCmdUI(pCmdUI);
 }

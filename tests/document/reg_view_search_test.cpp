@@ -5,6 +5,7 @@
 #include "document/config_objects_dlg.h"
 #include "document/document_hooks.h"
 #include "document/reg_view_search.h"
+#include "document/reg_view_search_cmds.h"
 #include "document/similarity_search_dlg.h"
 #include "fields/ent_match_ctrls.h"
 #include "fields/field_dialog_ids.h"
@@ -543,6 +544,51 @@ TEST_F(RegViewSearch, SavedSearchesAreOrganisedOnACopyTakenBackOnOk)
     view.OrganiseSavedSearches();
     ASSERT_EQ(reg.GetSavedSearches().GetSize(), 1);
     EXPECT_EQ(reg.GetSavedSearch(0)->m_condition.GetCount(), 1);
+}
+
+TEST_F(RegViewSearch, CommandsFollowTheirEnablingRules)
+{
+    const auto enabled = [this](auto command) { return command.IsEnabled(); };
+    view.m_nSelected = -1;
+    EXPECT_FALSE(enabled(CRegViewQuickFindCmd(&view, ID_REGVIEW_QUICK_FIND, CMDKIND_PLAIN)));
+    EXPECT_FALSE(enabled(CRegViewSimilaritySearchCmd(&view, ID_REGVIEW_SIMILARITY_SEARCH, CMDKIND_PLAIN)));
+    view.m_nSelected = 0;
+    EXPECT_TRUE(enabled(CRegViewQuickFindCmd(&view, ID_REGVIEW_QUICK_FIND, CMDKIND_PLAIN)));
+    EXPECT_TRUE(enabled(CRegViewPowerFindCmd(&view, ID_REGVIEW_POWER_FIND, CMDKIND_PLAIN)));
+    EXPECT_FALSE(enabled(CRegViewFindNextCmd(&view, ID_REGVIEW_FIND_NEXT, CMDKIND_PLAIN)));
+    view.m_bFindNextEnabled = TRUE;
+    EXPECT_TRUE(enabled(CRegViewFindNextCmd(&view, ID_REGVIEW_FIND_NEXT, CMDKIND_PLAIN)));
+    EXPECT_TRUE(enabled(CRegViewSearchCmd(&view, ID_REGVIEW_SEARCH, CMDKIND_PLAIN)));
+    EXPECT_TRUE(enabled(CRegViewPowerSearchCmd(&view, ID_REGVIEW_POWER_SEARCH, CMDKIND_PLAIN)));
+    EXPECT_FALSE(enabled(CRegViewSearchSavedAddLastCmd(&view, ID_REGVIEW_SEARCH_SAVED_ADD_LAST, CMDKIND_PLAIN)));
+
+    // The update of "Save Last Search" puts the saved searches above it and its own
+    // state on its item.
+    auto* pSearch = new CSavedSearch;
+    pSearch->m_strName = "Blue ones";
+    view.m_pReg->GetSavedSearches().Add(pSearch);
+    CMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, ID_REGVIEW_SEARCH_SAVED_ORGANISE, "~Organise~ Saved Searches...");
+    menu.AppendMenu(MF_STRING, ID_REGVIEW_SEARCH_SAVED_ADD_LAST, "Save Last Search...");
+    CCmdUI state;
+    state.m_pMenu = &menu;
+    state.m_nIndex = 1;
+    state.m_nIndexMax = 2;
+    state.m_nID = ID_REGVIEW_SEARCH_SAVED_ADD_LAST;
+    CRegViewSearchSavedAddLastCmd command(&view, ID_REGVIEW_SEARCH_SAVED_ADD_LAST, CMDKIND_PLAIN);
+    command.UpdateCmdUI(&state);
+    ASSERT_EQ(menu.GetMenuItemCount(), 4);
+    EXPECT_EQ(state.m_nIndex, 3u);
+    EXPECT_EQ(menu.GetMenuState(3, MF_BYPOSITION) & MF_GRAYED, UINT(MF_GRAYED));
+    EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
+
+    // The status-bar texts.
+    CString strText;
+    ASSERT_TRUE(strText.LoadString(ID_REGVIEW_FIND_NEXT));
+    EXPECT_EQ(
+        strText.Left(strText.Find('\n')),
+        "Find the next record matching the most recently specified condition(s) in the currently displayed index");
 }
 
 } // namespace
