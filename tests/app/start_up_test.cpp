@@ -178,6 +178,21 @@ TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)
     commandLine.Reset();
 }
 
+TEST(StartUp, ADatabaseNamedOnTheCommandLineOpensInsteadOfTheLastOne)
+{
+    CKnApp& program = StartedProgram();
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(WriteDatabase("recent.sbd").c_str());
+    const std::string named = WriteDatabase("named.sbd");
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    commandLine.Reset();
+    commandLine.ParseParam(named.c_str(), FALSE, TRUE);
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    ASSERT_NE(CurrentDocument(program), nullptr);
+    EXPECT_STREQ(CurrentDocument(program)->GetPathName(), named.c_str());
+    commandLine.Reset();
+}
+
 TEST(StartUp, ReadOnlyDatabaseIsNamedInItsWarning)
 {
     CKnApp& program = StartedProgram();
