@@ -7,6 +7,7 @@
 #include "render/image.h"
 #include "render/physical_aspect.h"
 #include "render/picture_settings.h"
+#include "render/printer_config_map_mgr.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
 #include "storage/reg.h"
@@ -16,6 +17,8 @@
 #include <memory>
 
 namespace {
+
+CRegDocConfigObjectMapMgr* CreatePrinterConfigs() { return new CPrinterConfigMapMgr; }
 
 CRegDocConfigObjectMapMgr* CreateTextStyles() { return new CTextStyleMapMgr; }
 
@@ -64,6 +67,7 @@ CSize FitPictureSize(CImage* image, CDC* dc, SIZE box)
 
 void InstallOutputLayer()
 {
+    CCollectionKinds::SetDocCreator(DOC_COLLECTION_PRINTER_CONFIGS, &CreatePrinterConfigs);
     CCollectionKinds::SetDocCreator(DOC_COLLECTION_TEXT_STYLES, &CreateTextStyles);
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;

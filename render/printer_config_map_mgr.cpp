@@ -1,0 +1,46 @@
+#include "render/printer_config_map_mgr.h"
+
+#include "document/config_object_kind.h"
+#include "render/printer_config.h"
+
+IMPLEMENT_DYNAMIC(CPrinterConfigMapMgr, CRegDocConfigObjectMapMgr)
+
+namespace {
+
+void AddStandardConfig(CConfigObjectMapMgr& collection, const char* name, int orientation)
+{
+    CPrinterConfig stored;
+    if (stored.LoadFromMap(collection.GetTexts(), name))
+        return;
+    CPrinterConfig config;
+    config.m_nOrientation = orientation;
+    config.m_bOrientationSelectable = FALSE;
+    collection.SetObject(name, config.SaveToString(), config.m_nObjectValue);
+}
+
+} // namespace
+
+CPrinterConfigMapMgr::CPrinterConfigMapMgr()
+{
+    m_strKindName = "Printer/Paper Configuration";
+    m_strKindNamePlural = "Printer/Paper Configurations";
+    m_strHelpText =
+        "A 'printer/paper configuration' describes a collection of printer settings: the name of a printer connected "
+        "to your computer, its printer settings (paper size, tray, etc.), print margins, and paper orientation "
+        "(portrait or landscape).\r\n\r\nThis list of standard configurations may be ~customised~ by selecting "
+        "'Printer/Paper Configurations' from the Configure menu.";
+    InstallConfigObjectKind<CPrinterConfig>(*this);
+}
+
+void CPrinterConfigMapMgr::AddBuiltInObjects(CObject*)
+{
+    AddStandardConfig(*this, PRINTER_CONFIG_DEFAULT_PORTRAIT, 0);
+    AddStandardConfig(*this, PRINTER_CONFIG_DEFAULT_LANDSCAPE, 1);
+}
+
+void CPrinterConfigMapMgr::GetInternalNames(CStringArray& names) const
+{
+    names.RemoveAll();
+    names.Add(PRINTER_CONFIG_DEFAULT_PORTRAIT);
+    names.Add(PRINTER_CONFIG_DEFAULT_LANDSCAPE);
+}
