@@ -45,9 +45,7 @@ CString g_strDefaultLogoText;
 BOOL g_bDefaultLogoIsPath = FALSE;
 BOOL g_bDefaultLogoIsText = FALSE;
 BOOL g_bUseOverlappingAncestorEntry = FALSE;
-CString g_strBackupDeviceDir;
-CString g_strRestoreDir;
-BOOL g_bWarnWhenOverwritingBackups = TRUE;
+// The backup folders and warning are kept with the backup dialogs, which store them.
 
 namespace {
 
