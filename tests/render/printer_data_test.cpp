@@ -5,6 +5,7 @@
 #include "render/printer_config.h"
 #include "render/printer_data.h"
 #include "render/printer_data_cache.h"
+#include "tests/render/render_test_support.h"
 
 #include "foundation/file_kinds.h"
 #include "foundation/printer_names.h"
@@ -376,6 +377,8 @@ TEST_F(FilePrinter, WritesOnePictureFilePerPage)
         }
     }
     EXPECT_EQ((std::vector<std::string>{"page.bmp", "page.jpg", "page.png"}), folder.Names());
+    // kept to be looked at
+    fs::copy_file(folder.File("page.png"), ArtefactPath("file_printer_page.png"), fs::copy_options::overwrite_existing);
 }
 
 TEST_F(FilePrinter, SeveralPagesAreNumbered)
