@@ -138,6 +138,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     AddSettingsCallback(&ExchangePreferences);
     AddSettingsCallback(&ListWindowsSettings);
     RunSettingsCallbacks(TRUE);
+    PassPreferencesToRecords();
     RegisterStartUpTables();
     return TRUE;
 }
@@ -307,6 +308,7 @@ void CKnApp::OnPreferences()
     CPrefSettingsSheet sheet(AfxGetMainWnd());
     if (sheet.DoModal() != IDOK)
         return;
+    PassPreferencesToRecords();
     POSITION pos = GetFirstDocTemplatePosition();
     while (pos != nullptr) {
         CDocTemplate* docTemplate = GetNextDocTemplate(pos);

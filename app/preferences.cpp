@@ -15,6 +15,8 @@
 #include "foundation/time_of_day.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/wnd.h"
+#include "records/animal_preferences.h"
+#include "records/animal_reg_transient_state.h"
 #include "records/contact_ent.h"
 #include "render/picture_settings.h"
 #include "storage/reg.h"
@@ -226,6 +228,17 @@ void ExchangeSettingsOnly(BOOL* changed, BOOL load)
 }
 
 } // namespace
+
+void PassPreferencesToRecords()
+{
+    CAnimalPreferences& records = GetAnimalPreferences();
+    // Values edited by hand in the settings must not send a pedigree walk 1,000 generations deep.
+    records.nSimilarityThreshold = std::clamp(g_nSimilarityThreshold, 5, 100);
+    records.bUseNameSimilarityCache = g_bUseNameSimilarityCache;
+    records.nInbreedingGenerations = std::clamp(g_nInbreedingGens, 2, 20);
+    records.bAutoSimilarityCheck = g_bAutoSimilarityCheckOnAddOrUpdateAnimal;
+    CAnimalRegTransientState::s_bTitleCaseBreeds = g_bBreeds;
+}
 
 CString GetDefaultLogoPathDefault() { return CombinePath(g_strProgramFolder, "DemoLogo.qgf"); }
 

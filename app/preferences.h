@@ -116,5 +116,11 @@ BOOL ExchangePreferences(CWnd* page, BOOL load);
 void ExchangeChoiceSetting(BOOL* changed, BOOL load, const char* section, const char* entry, const char* defaultValue,
                            CString* variable, CString* copy, const CStringArray& allowed);
 
+// Hands the records layer the preferences it reads (the similarity threshold
+// and name cache, the inbreeding generations, the similarity check after an
+// add or update, kept within the sheet's ranges) and the "sx421breeds" switch.
+// Run once the preferences are loaded and again after the sheet's OK.
+void PassPreferencesToRecords();
+
 // The default of "DefaultLogoPath": the program's own logo beside it.
 CString GetDefaultLogoPathDefault();

@@ -12,6 +12,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "records/animal_preferences.h"
 #include "records/contact_ent.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -277,6 +278,48 @@ TEST_F(PreferencesSheet, TheConfigureCommandOpensTheSheet)
 } // namespace
 
 namespace {
+
+TEST_F(PreferencesSheet, OkHandsTheRecordsLayerItsPreferencesAndCancelDoesNot)
+{
+    // What the user sets on the Misc page and in its Rarely Changed Options.
+    const auto setMisc = [](CWnd* window) {
+        auto& sheet = *static_cast<CPropertySheet*>(window);
+        sheet.SetActivePage(4);
+        CWnd& misc = *sheet.GetPage(4);
+        misc.SetDlgItemText(40433, "12");
+        misc.CheckDlgButton(40437, BST_CHECKED);
+        AfxPushModalAnswer("Rarely Changed Options", [](CWnd* dialog) {
+            dialog->SetDlgItemText(40423, "70");
+            dialog->CheckDlgButton(40416, BST_UNCHECKED);
+            dialog->SendMessage(WM_COMMAND, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        misc.SendMessage(WM_COMMAND, IDC_PREF_RARELY_CHANGED);
+    };
+    const CAnimalPreferences defaults;
+    GetAnimalPreferences() = defaults;
+    AfxPushModalAnswer("Preferences", [&](CWnd* window) {
+        setMisc(window);
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(AfxGetApp()->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(GetAnimalPreferences().nSimilarityThreshold, defaults.nSimilarityThreshold);
+    EXPECT_EQ(GetAnimalPreferences().nInbreedingGenerations, defaults.nInbreedingGenerations);
+
+    AfxPushModalAnswer("Preferences", [&](CWnd* window) {
+        setMisc(window);
+        EXPECT_EQ(GetAnimalPreferences().nSimilarityThreshold, defaults.nSimilarityThreshold) << "not before OK";
+        static_cast<CPropertySheet*>(window)->PressButton(PSBTN_OK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(AfxGetApp()->OnCmdMsg(33120, CN_COMMAND, nullptr, nullptr));
+    const CAnimalPreferences taken = GetAnimalPreferences();
+    GetAnimalPreferences() = defaults;
+    EXPECT_EQ(taken.nSimilarityThreshold, 70);
+    EXPECT_FALSE(taken.bUseNameSimilarityCache);
+    EXPECT_EQ(taken.nInbreedingGenerations, 12);
+    EXPECT_TRUE(taken.bAutoSimilarityCheck);
+}
 
 TEST_F(PreferencesSheet, KeyboardMovesThroughThePagesAndEscCancels)
 {

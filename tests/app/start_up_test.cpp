@@ -17,6 +17,8 @@
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_class.h"
+#include "records/animal_preferences.h"
+#include "records/animal_reg_transient_state.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -246,6 +248,44 @@ TEST(StartUp, TheScreenMustHoldTheMainWindow)
     EXPECT_EQ(boxes.All(), "");
     EXPECT_FALSE(CheckScreenSize(800, 599));
     EXPECT_NE(boxes.All().find("Your computer is currently using 800x599."), std::string::npos) << boxes.All();
+}
+
+TEST(StartUp, TheRecordsLayerReadsTheStoredPreferencesAndTheBreedsSwitch)
+{
+    CKnApp& program = StartedProgram();
+    struct Case {
+        int threshold, useCache, generations, autoCheck;
+        int expectedThreshold, expectedGenerations;
+    };
+    // as stored, then the limits, then values edited out of range by hand
+    const Case cases[] = {
+        {60, 0, 14, 1, 60, 14}, {5, 1, 2, 0, 5, 2},       {100, 0, 20, 1, 100, 20},
+        {0, 1, 500, 0, 5, 20},  {1000, 0, -3, 1, 100, 2},
+    };
+    for (const Case& stored : cases) {
+        SCOPED_TRACE(stored.threshold);
+        program.WriteProfileInt("Preferences", "SimilarityThreshold", stored.threshold);
+        program.WriteProfileInt("Preferences", "UseNameSimilarityCache", stored.useCache);
+        program.WriteProfileInt("Preferences", "InbreedingGens", stored.generations);
+        program.WriteProfileInt("Preferences", "AutoSimilarityCheckOnAddOrUpdateAnimal", stored.autoCheck);
+        g_bBreeds = stored.autoCheck;
+        GetAnimalPreferences() = CAnimalPreferences{};
+        CAnimalRegTransientState::s_bTitleCaseBreeds = !g_bBreeds;
+        ASSERT_TRUE(program.LoadSettingsAndTables());
+        const CAnimalPreferences& records = GetAnimalPreferences();
+        EXPECT_EQ(records.nSimilarityThreshold, stored.expectedThreshold);
+        EXPECT_EQ(records.bUseNameSimilarityCache, stored.useCache);
+        EXPECT_EQ(records.nInbreedingGenerations, stored.expectedGenerations);
+        EXPECT_EQ(records.bAutoSimilarityCheck, stored.autoCheck);
+        EXPECT_EQ(CAnimalRegTransientState::s_bTitleCaseBreeds, g_bBreeds);
+    }
+    program.WriteProfileInt("Preferences", "SimilarityThreshold", 85);
+    program.WriteProfileInt("Preferences", "UseNameSimilarityCache", 1);
+    program.WriteProfileInt("Preferences", "InbreedingGens", 10);
+    program.WriteProfileInt("Preferences", "AutoSimilarityCheckOnAddOrUpdateAnimal", 0);
+    g_bBreeds = FALSE;
+    ExchangePreferences(nullptr, TRUE);
+    PassPreferencesToRecords();
 }
 
 // The program beside this test program, run with the same settings and folders.
