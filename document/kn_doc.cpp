@@ -4,6 +4,7 @@
 #include "document/document_errors.h"
 #include "document/document_hooks.h"
 #include "document/ent_configs.h"
+#include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
@@ -45,6 +46,8 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_MAPMGR_CMDS(33047, 33098)
     ON_MAPMGR_CMDS(33052, 33103)
     ON_MAPMGR_CMDS(33053, 33104)
+    ON_CMD(ID_DATABASE_BACKUP, CKnDocBackupCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DATABASE_TEST_BACKUP, CKnDocTestBackupCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 namespace {
