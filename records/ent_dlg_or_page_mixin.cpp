@@ -9,6 +9,7 @@
 #include "foundation/time_of_day.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/wnd.h"
+#include "records/ref_ctrls.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -416,4 +417,46 @@ void CEntDlgOrPageMixin::ExchangeCurrencyField(CDataExchange* pDX, int nId, EFie
         m_pEnt->SetCurrencyField(nField, amount);
     else
         m_pEnt->SetFieldMissing(nField);
+}
+
+// ---------------------------------------------------------------- links
+
+CReg* CEntDlgOrPageMixin::GetLinkTarget(EField nField) const
+{
+    CReg* pReg = GetRegister();
+    if (pReg == nullptr)
+        return nullptr;
+    const CEntConfig* pConfig = m_pEnt->GetConfig();
+    const int nSlot = pConfig->GetLinkSlotOfField(nField);
+    return nSlot >= 0 ? pReg->GetRegisterAt(pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+}
+
+void CEntDlgOrPageMixin::PrepareLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
+                                          LPCTSTR pszCaption)
+{
+    m_preparedFields.Add(nField);
+    pCtrls->Create(pDialog, nId, GetLinkTarget(nField), dwOptions, pCtrls->m_dwNewType, pCtrls->m_dwNewFlags,
+                   pszCaption != nullptr ? pszCaption : "", nullptr, nullptr);
+    m_refCtrls.Add(pCtrls);
+}
+
+void CEntDlgOrPageMixin::LabelLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
+                                        LPCTSTR pszCaption)
+{
+    pCtrls->Setup(pDialog, nId, GetLinkTarget(nField), dwOptions, pCtrls->m_dwNewType, pCtrls->m_dwNewFlags,
+                  pszCaption != nullptr ? pszCaption : "", nullptr, nullptr);
+}
+
+void CEntDlgOrPageMixin::ExchangeLinkField(CDataExchange* pDX, int nId, EField nField, CRefCtrls* pCtrls)
+{
+    DescribeFieldCtrl(pDX, nId, nField);
+    DWORD nRecord = m_pEnt->IsFieldMissing(nField) ? 0x100000 : m_pEnt->GetRefField(nField);
+    const CString role = m_pEnt->GetConfig()->GetLinkWord(nField);
+    pCtrls->DDX(pDX, nId, nRecord, role, m_pFieldToolTip);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (nRecord == 0x100000)
+        m_pEnt->SetFieldMissing(nField);
+    else
+        m_pEnt->SetRefField(nField, nRecord);
 }

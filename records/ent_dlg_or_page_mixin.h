@@ -18,6 +18,7 @@ class CDateButton;
 class CEnt;
 class CMyToolTipCtrl;
 class CReg;
+class CRefCtrls;
 class CWnd;
 
 // Sheet flags given to a record's sheet when it is added or updated.
@@ -104,10 +105,21 @@ public:
     virtual void PrepareCurrencyField(CWnd* pDialog, int nId, EField nField);
     virtual void LabelCurrencyField(CWnd* pDialog, int nId, EField nField);
     virtual void ExchangeCurrencyField(CDataExchange* pDX, int nId, EField nField, CCurrencyButton* pButton);
+    // A link field's group of buttons: created at prepare, set up at label, exchanged
+    // with the record's link (missing when nothing is linked).
+    virtual void PrepareLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
+                                  LPCTSTR pszCaption = nullptr);
+    virtual void LabelLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
+                                LPCTSTR pszCaption = nullptr);
+    virtual void ExchangeLinkField(CDataExchange* pDX, int nId, EField nField, CRefCtrls* pCtrls);
+    // The register a link field points into.
+    CReg* GetLinkTarget(EField nField) const;
 
     CFieldIdSet m_preparedFields;
     // The fields this page shows (to find the tab of a field a message names).
     CFieldIdSet m_pageFields;
+    // The link fields' groups of this sheet or page (not owned).
+    CPtrArray m_refCtrls;
     int m_nMode;
     CEnt* m_pEnt;
     std::unique_ptr<CEnt> m_pSnapshot;

@@ -1,6 +1,12 @@
 #include "records/ent_page.h"
 
+#include "platform/gui/paint_dc.h"
 #include "records/ent_sheet.h"
+#include "records/ref_ctrls.h"
+
+BEGIN_MESSAGE_MAP(CEntPage, CMyPropertyPage)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 CEntPage::CEntPage(UINT nTemplateId, CEnt* pEnt) : CMyPropertyPage(nTemplateId), m_dwFlags(0)
 {
@@ -23,3 +29,17 @@ BOOL CEntPage::OnWizardFinish()
 }
 
 CEntSheet* CEntPage::GetEntSheet() const { return dynamic_cast<CEntSheet*>(m_pSheet); }
+
+void CEntPage::RefreshControls()
+{
+    CMyPropertyPage::RefreshControls();
+    for (INT_PTR i = 0; i < m_refCtrls.GetSize(); ++i)
+        static_cast<CRefCtrls*>(m_refCtrls[i])->RefreshButtons();
+}
+
+void CEntPage::OnPaint()
+{
+    CPaintDC dc(this);
+    for (INT_PTR i = 0; i < m_refCtrls.GetSize(); ++i)
+        static_cast<CRefCtrls*>(m_refCtrls[i])->PaintFrame(&dc);
+}

@@ -18,11 +18,18 @@ public:
     BOOL OnQueryCancel() override;
     BOOL OnWizardFinish() override;
 
+    // The link fields' buttons follow the idle refresh of the controls.
+    void RefreshControls() override;
     CEntSheet* GetEntSheet() const;
     // Whether the sheet opens on this page for the flag (ENTSHEET_OPEN_ON_...).
     virtual BOOL IsStartPageFor(DWORD) const { return FALSE; }
 
     DWORD m_dwFlags;
+
+protected:
+    // Draws the link fields' frames.
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 };
 
 // The page base of the application's record types.

@@ -5,6 +5,7 @@
 // Admin, Notes and User Fields pages are looked at as pictures and used with the keys.
 #include "records/ent_common_pages.h"
 #include "records/ent_sheet.h"
+#include "records/ref_ctrls.h"
 
 #include "fields/currency_field_val.h"
 #include "foundation/date_format.h"
@@ -24,6 +25,7 @@ namespace {
 
 const UINT kGeneralPage = 7991;
 const UINT kNameEdit = 7992;
+const int kSireButton = 7994;
 
 // A page with the animal's name, so that required and unique names can be checked.
 void RegisterGeneralPage()
@@ -55,6 +57,17 @@ void RegisterGeneralPage()
     name.cy = 12;
     name.id = kNameEdit;
     info.items.push_back(name);
+    for (int i = 0; i < 4; ++i) {
+        DialogItemInfo button;
+        button.className = "BUTTON";
+        button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
+        button.x = i == 0 ? 50 : 136 + 16 * i;
+        button.y = 24;
+        button.cx = i == 0 ? 100 : 14;
+        button.cy = 14;
+        button.id = kSireButton + i;
+        info.items.push_back(button);
+    }
     static std::vector<BYTE> kept = AfxBuildDialogTemplate(info);
     AfxRegisterResource(RT_DIALOG, kGeneralPage, kept.data(), static_cast<DWORD>(kept.size()));
 }
@@ -65,8 +78,10 @@ public:
     BOOL OnInitDialog() override
     {
         PrepareTextField(this, kNameEdit, a_str_name);
+        PrepareLinkField(this, kSireButton, a_refanimal_father, &sire, REFCTRLS_MALES);
         CKnDocEntPage::OnInitDialog();
         LabelTextField(this, kNameEdit, a_str_name);
+        LabelLinkField(this, kSireButton, a_refanimal_father, &sire, REFCTRLS_MALES);
         return TRUE;
     }
 
@@ -75,7 +90,11 @@ protected:
     {
         CKnDocEntPage::DoDataExchange(pDX);
         ExchangeTextField(pDX, kNameEdit, a_str_name);
+        ExchangeLinkField(pDX, kSireButton, a_refanimal_father, &sire);
     }
+
+public:
+    CAnimalRefCtrls sire;
 };
 
 // A sheet with the General page and the three common pages, over one record.
@@ -273,6 +292,26 @@ TEST_F(EntSheet, FieldsOnOnePageAreNamedTogether)
                      " fields are located on the 'User Fields' tab.",
                  three);
     reg().DiscardEnt(pNew);
+}
+
+TEST_F(EntSheet, ALinkShowsTheLinkedNameAndClearedIsStoredAsMissing)
+{
+    const DWORD nSon = AddAnimal(*m_pDoc, "Son of Blaze", 1, m_nBlaze);
+    m_pEnt = reg().LoadEntForEdit(nSon);
+    CTestSheet t(m_pEnt, ENTSHEET_MODE_UPDATE);
+    CString shown, cleared;
+    AfxPushModalAnswer("Animal Details", [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        shown = ItemText(pGeneral, kSireButton);
+        Press(pGeneral, kSireButton + 1);
+        cleared = ItemText(pGeneral, kSireButton);
+        return PressOk(pSheet);
+    });
+    ASSERT_EQ(IDOK, t.sheet.DoModal());
+    EXPECT_STREQ(reg().GetRecordName(m_nBlaze), shown);
+    EXPECT_STREQ("Click here to select", cleared);
+    EXPECT_TRUE(m_pEnt->IsFieldMissing(a_refanimal_father));
+    EXPECT_TRUE(t.sheet.m_bModified);
 }
 
 struct IntCase {

@@ -1,0 +1,272 @@
+// Link controls driven headless: a sire's list offers males and a dam's females, a letter
+// typed on any button opens the list at that letter, Enter links the record, the X clears
+// it (stored as missing), an empty list is explained instead of shown, a renamed record
+// shows its new name in every group, and a change made outside an exchange is announced.
+#include "records/ref_ctrls.h"
+#include "records/ref_ctrls_base_dlg.h"
+
+#include "platform/core/win_resource.h"
+#include "platform/gui/data_exchange.h"
+#include "platform/gui/dialog_template.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/window_styles.h"
+#include "storage/reg_index_popup_wnd.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/records/records_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const UINT kRefDlg = 7801;
+const int kSire = 7810, kDam = 7820, kOwner = 7830;
+
+void AddItem(DialogTemplateInfo& info, const char* pszClass, DWORD dwStyle, int x, int y, int cx, int cy,
+             const char* pszText, int nId)
+{
+    DialogItemInfo item;
+    item.className = pszClass;
+    item.style = WS_CHILD | WS_VISIBLE | dwStyle;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    item.text = pszText;
+    item.id = nId;
+    info.items.push_back(item);
+}
+
+// Label, select button, X, details, * for each of the three links.
+void RegisterRefDialog()
+{
+    DialogTemplateInfo info;
+    info.style = DS_SETFONT | DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    info.cx = 230;
+    info.cy = 90;
+    info.caption = "Links";
+    info.hasFont = true;
+    info.faceName = "MS Sans Serif";
+    const char* labels[] = {"&Sire:", "&Dam:", "&Owner:"};
+    const int ids[] = {kSire, kDam, kOwner};
+    for (int i = 0; i < 3; ++i) {
+        const int y = 8 + 18 * i;
+        AddItem(info, "STATIC", 0, 7, y + 2, 30, 8, labels[i], ids[i] - 1);
+        AddItem(info, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 40, y, 130, 14, "", ids[i]);
+        AddItem(info, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 172, y, 14, 14, "", ids[i] + 1);
+        AddItem(info, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 188, y, 14, 14, "", ids[i] + 2);
+        AddItem(info, "BUTTON", BS_OWNERDRAW | WS_TABSTOP, 204, y, 14, 14, "", ids[i] + 3);
+    }
+    AddItem(info, "BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 116, 70, 50, 14, "OK", IDOK);
+    AddItem(info, "BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 170, 70, 50, 14, "Cancel", IDCANCEL);
+    static std::vector<BYTE> kept = AfxBuildDialogTemplate(info);
+    AfxRegisterResource(RT_DIALOG, kRefDlg, kept.data(), static_cast<DWORD>(kept.size()));
+}
+
+class CTestRefDlg : public CRefCtrlsBaseDlg {
+public:
+    CTestRefDlg(CKnDoc& doc) : CRefCtrlsBaseDlg(kRefDlg), m_doc(doc)
+    {
+        m_refCtrlsList.Add(&sire);
+        m_refCtrlsList.Add(&dam);
+        m_refCtrlsList.Add(&owner);
+    }
+    BOOL OnInitDialog() override
+    {
+        sire.Create(this, kSire, &m_doc.GetAnimals(), REFCTRLS_MALES | REFCTRLS_NEW_HINT, 1, 0, nullptr, nullptr,
+                    nullptr);
+        dam.Create(this, kDam, &m_doc.GetAnimals(), REFCTRLS_FEMALES | REFCTRLS_NEW_HINT, 2, 0, nullptr, nullptr,
+                   nullptr);
+        owner.Create(this, kOwner, &m_doc.GetContacts(), 0, 0, 0, "No owner", "d-uniq", nullptr);
+        CRefCtrlsBaseDlg::OnInitDialog();
+        sire.Setup(this, kSire, &m_doc.GetAnimals(), 0, 0, 0, nullptr, nullptr, nullptr);
+        dam.Setup(this, kDam, &m_doc.GetAnimals(), 0, 0, 0, nullptr, nullptr, nullptr);
+        owner.Setup(this, kOwner, &m_doc.GetContacts(), 0, 0, 0, nullptr, nullptr, nullptr);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_REF_CTRLS_CHANGED) {
+            ++m_nNotices;
+            m_nLastNoticeId = int(wParam);
+            m_nLastNoticeRecord = DWORD(lParam);
+        }
+        return CRefCtrlsBaseDlg::WindowProc(message, wParam, lParam);
+    }
+
+    CAnimalRefCtrls sire, dam;
+    CContactRefCtrls owner;
+    DWORD nSire = NO_RECORD, nDam = NO_RECORD, nOwner = NO_RECORD;
+    int m_nNotices = 0;
+    int m_nLastNoticeId = 0;
+    DWORD m_nLastNoticeRecord = NO_RECORD;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CRefCtrlsBaseDlg::DoDataExchange(pDX);
+        sire.DDX(pDX, kSire, nSire, "sire");
+        dam.DDX(pDX, kDam, nDam, "dam");
+        owner.DDX(pDX, kOwner, nOwner, "owner");
+    }
+
+    CKnDoc& m_doc;
+};
+
+// The record list open where the focus is, or null.
+CRegIndexListWnd* OpenList() { return dynamic_cast<CRegIndexListWnd*>(CWnd::FromHandle(::GetFocus())); }
+
+void TypeChar(CWnd* pWnd, char c) { pWnd->SendMessage(WM_CHAR, WPARAM(c), 0); }
+
+class RefCtrls : public RecordsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RecordsTest::SetUpTestSuite();
+        RegisterRefDialog();
+    }
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        m_pDoc = NewDatabase();
+        m_nAsh = AddAnimal(*m_pDoc, "Ash", 1);
+        m_nBramble = AddAnimal(*m_pDoc, "Bramble", 0);
+        m_nBrock = AddAnimal(*m_pDoc, "Brock", 1);
+        m_nBriar = AddAnimal(*m_pDoc, "Briar", 0);
+        m_nSmith = AddContact(*m_pDoc, "Mrs", "Ann", "Smith");
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+
+    std::unique_ptr<CKnDoc> m_pDoc;
+    DWORD m_nAsh = NO_RECORD, m_nBramble = NO_RECORD, m_nBrock = NO_RECORD, m_nBriar = NO_RECORD, m_nSmith = NO_RECORD;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(RefCtrls, ALetterOpensTheSiresOrDamsListAtThatLetterAndEnterLinksTheRecord)
+{
+    CTestRefDlg dlg(*m_pDoc);
+    CString sireIndex, damIndex, sireText;
+    DWORD nSireAtB = NO_RECORD, nDamAtB = NO_RECORD;
+    BOOL bChangedByUser = FALSE;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        TypeChar(pDlg->GetDlgItem(kSire + 1), 'b');
+        AfxPumpUntilIdle();
+        if (CRegIndexListWnd* pList = OpenList()) {
+            sireIndex = pList->GetIndex()->GetName();
+            nSireAtB = pList->GetSelectedRecordNo();
+            pList->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            AfxPumpUntilIdle();
+        }
+        sireText = ItemText(pDlg, kSire);
+        bChangedByUser = dlg.sire.m_bChangedByUser;
+        pDlg->GetDlgItem(kDam)->SetFocus();
+        TypeChar(pDlg->GetDlgItem(kDam), 'B');
+        AfxPumpUntilIdle();
+        if (CRegIndexListWnd* pList = OpenList()) {
+            damIndex = pList->GetIndex()->GetName();
+            nDamAtB = pList->GetSelectedRecordNo();
+            pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            AfxPumpUntilIdle();
+        }
+        KeepPicture(pDlg, "ref-ctrls");
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_STREQ("d-a-male-byname", sireIndex);
+    EXPECT_EQ(m_nBrock, nSireAtB);
+    EXPECT_STREQ("d-a-female-byname", damIndex);
+    EXPECT_EQ(m_nBramble, nDamAtB);
+    EXPECT_EQ(m_nBrock, dlg.nSire);
+    EXPECT_STREQ(m_pDoc->GetAnimals().GetRecordName(m_nBrock), sireText);
+    EXPECT_TRUE(bChangedByUser);
+    EXPECT_EQ(NO_RECORD, dlg.nDam);
+    EXPECT_EQ(1, dlg.m_nNotices);
+    EXPECT_EQ(kSire, dlg.m_nLastNoticeId);
+    EXPECT_EQ(m_nBrock, dlg.m_nLastNoticeRecord);
+}
+
+TEST_F(RefCtrls, TheXClearsTheLinkAndTheButtonsFollowIt)
+{
+    CTestRefDlg dlg(*m_pDoc);
+    dlg.nSire = m_nAsh;
+    dlg.nOwner = 0xFFFFF; // not a record: shown as none
+    BOOL bClearEnabledBefore = FALSE, bClearEnabledAfter = TRUE, bNewEnabled = FALSE;
+    CString emptyText, ownerText;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        dlg.RefreshControls();
+        bClearEnabledBefore = ItemEnabled(pDlg, kSire + 1);
+        ownerText = ItemText(pDlg, kOwner);
+        Press(pDlg, kSire + 1);
+        dlg.RefreshControls();
+        bClearEnabledAfter = ItemEnabled(pDlg, kSire + 1);
+        bNewEnabled = ItemEnabled(pDlg, kSire + 3);
+        emptyText = ItemText(pDlg, kSire);
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(bClearEnabledBefore);
+    EXPECT_FALSE(bClearEnabledAfter);
+    EXPECT_TRUE(bNewEnabled);
+    EXPECT_STREQ("Click here to select", emptyText);
+    EXPECT_STREQ("No owner", ownerText);
+    EXPECT_EQ(NO_RECORD, dlg.nSire);
+    EXPECT_EQ(NO_RECORD, dlg.nOwner);
+}
+
+TEST_F(RefCtrls, AnEmptyListIsExplainedInsteadOfShown)
+{
+    auto pDoc = NewDatabase();
+    AddAnimal(*pDoc, "Solo", 1);
+    CTestRefDlg dlg(*pDoc);
+    CString warning;
+    BOOL bSelectEnabled = TRUE;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        dlg.RefreshControls();
+        bSelectEnabled = ItemEnabled(pDlg, kDam);
+        AfxPushModalAnswer("There are no", IDOK);
+        dlg.dam.OpenList(0);
+        const CStringArray& texts = AfxGetAnsweredModalTexts();
+        warning = texts.GetSize() > 0 ? texts[texts.GetSize() - 1] : CString();
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    EXPECT_FALSE(bSelectEnabled);
+    const CString title = pDoc->GetAnimals().FindIndexByName("d-a-female-byname")->GetTitle();
+    EXPECT_NE(-1, warning.Find("There are no " + title + " currently set up.")) << warning.GetString();
+    EXPECT_NE(-1, warning.Find("To add a new animal you could click the * button (on the right)."))
+        << warning.GetString();
+}
+
+TEST_F(RefCtrls, ARenamedRecordShowsItsNewNameInEveryGroup)
+{
+    CTestRefDlg first(*m_pDoc);
+    first.nOwner = m_nSmith;
+    CString before, firstAfter, secondAfter;
+    AfxPushModalAnswer("Links", [&](CWnd* pFirst) {
+        before = ItemText(pFirst, kOwner);
+        CTestRefDlg second(*m_pDoc);
+        second.nOwner = m_nSmith;
+        AfxPushModalAnswer("Links", [&](CWnd* pSecond) {
+            Update(*m_pDoc, m_pDoc->GetContacts(), m_nSmith,
+                   [](CEnt& ent) { ent.SetTextField(c_str_surname, "Smythe"); });
+            CRefCtrls::RefreshAllShowing(&m_pDoc->GetContacts(), m_nSmith);
+            firstAfter = ItemText(pFirst, kOwner);
+            secondAfter = ItemText(pSecond, kOwner);
+            return IDCANCEL;
+        });
+        second.DoModal();
+        return IDCANCEL;
+    });
+    first.DoModal();
+    EXPECT_NE(-1, before.Find("Smith")) << before.GetString();
+    EXPECT_NE(-1, firstAfter.Find("Smythe")) << firstAfter.GetString();
+    EXPECT_NE(-1, secondAfter.Find("Smythe")) << secondAfter.GetString();
+    EXPECT_EQ(0, first.m_nNotices);
+}
+
+} // namespace
