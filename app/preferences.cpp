@@ -18,6 +18,7 @@
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/contact_ent.h"
+#include "records/ent_dlg_or_page_mixin.h"
 #include "render/picture_settings.h"
 #include "storage/reg.h"
 #include "ui/list_preferences.h"
@@ -238,6 +239,9 @@ void PassPreferencesToRecords()
     records.nInbreedingGenerations = std::clamp(g_nInbreedingGens, 2, 20);
     records.bAutoSimilarityCheck = g_bAutoSimilarityCheckOnAddOrUpdateAnimal;
     CAnimalRegTransientState::s_bTitleCaseBreeds = g_bBreeds;
+    CEntPagePreferences& pages = GetEntPagePreferences();
+    pages.bCoalesceMultipleSpaces = g_bCoalesceMultipleSpaces;
+    pages.strDefaultPictureFolder = g_strDefaultPictureFolder;
 }
 
 CString GetDefaultLogoPathDefault() { return CombinePath(g_strProgramFolder, "DemoLogo.qgf"); }

@@ -19,6 +19,7 @@
 #include "platform/gui/window_class.h"
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
+#include "records/ent_dlg_or_page_mixin.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -268,6 +269,7 @@ TEST(StartUp, TheRecordsLayerReadsTheStoredPreferencesAndTheBreedsSwitch)
         program.WriteProfileInt("Preferences", "UseNameSimilarityCache", stored.useCache);
         program.WriteProfileInt("Preferences", "InbreedingGens", stored.generations);
         program.WriteProfileInt("Preferences", "AutoSimilarityCheckOnAddOrUpdateAnimal", stored.autoCheck);
+        program.WriteProfileInt("Preferences", "CoalesceMultipleSpaces", !stored.useCache);
         g_bBreeds = stored.autoCheck;
         GetAnimalPreferences() = CAnimalPreferences{};
         CAnimalRegTransientState::s_bTitleCaseBreeds = !g_bBreeds;
@@ -278,11 +280,13 @@ TEST(StartUp, TheRecordsLayerReadsTheStoredPreferencesAndTheBreedsSwitch)
         EXPECT_EQ(records.nInbreedingGenerations, stored.expectedGenerations);
         EXPECT_EQ(records.bAutoSimilarityCheck, stored.autoCheck);
         EXPECT_EQ(CAnimalRegTransientState::s_bTitleCaseBreeds, g_bBreeds);
+        EXPECT_EQ(GetEntPagePreferences().bCoalesceMultipleSpaces, !stored.useCache);
     }
     program.WriteProfileInt("Preferences", "SimilarityThreshold", 85);
     program.WriteProfileInt("Preferences", "UseNameSimilarityCache", 1);
     program.WriteProfileInt("Preferences", "InbreedingGens", 10);
     program.WriteProfileInt("Preferences", "AutoSimilarityCheckOnAddOrUpdateAnimal", 0);
+    program.WriteProfileInt("Preferences", "CoalesceMultipleSpaces", 1);
     g_bBreeds = FALSE;
     ExchangePreferences(nullptr, TRUE);
     PassPreferencesToRecords();
