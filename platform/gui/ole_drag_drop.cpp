@@ -62,10 +62,11 @@ void FromMime(const QMimeData* mime, COleDataObject& object)
             continue;
         // Only registered formats come through by number: another program
         // naming a standard format (1 is the text) would pass bytes that
-        // readers trust, such as a text without its closing NUL.
+        // readers trust, such as a text without its closing NUL. Each format
+        // has one name, so "049152" cannot stand beside "49152" for it.
         bool number = false;
         const uint f = fmt.mid(29).toUInt(&number, 10);
-        if (!number || f < 0xC000 || f > 0xFFFF)
+        if (!number || f < 0xC000 || f > 0xFFFF || fmt != OwnMime(static_cast<CLIPFORMAT>(f)))
             continue;
         QByteArray b = mime->data(fmt);
         object.m_formats[f].assign(b.constData(), b.constData() + b.size());

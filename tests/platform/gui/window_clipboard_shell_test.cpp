@@ -192,6 +192,10 @@ TEST_F(ClipboardShellTest, DroppedDataCannotPoseAsTheText)
         {"application/x-stirpex-format-0x1", QByteArray("x"), false, {-1, -1}},
         {"application/x-stirpex-format-1x", QByteArray("x"), false, {-1, -1}},
         {"application/x-stirpex-format-65536", QByteArray("x"), false, {-1, -1}},
+        // One name per format: spellings that read as the same number are not it.
+        {"application/x-stirpex-format-049152", QByteArray("x"), false, {-1, -1}},
+        {"application/x-stirpex-format-+49152", QByteArray("x"), false, {-1, -1}},
+        {"application/x-stirpex-format- 49152", QByteArray("x"), false, {-1, -1}},
         {"application/x-stirpex-format-49152", QByteArray("\x01\x02", 2), true, {2, -1}},
     };
     for (const auto& c : cases) {
