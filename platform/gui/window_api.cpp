@@ -237,7 +237,6 @@ HWND GetWindow(HWND hWnd, UINT uCmd)
 }
 
 HWND GetTopWindow(HWND hWnd) { return hWnd == nullptr ? nullptr : ::GetWindow(hWnd, GW_CHILD); }
-HWND GetDesktopWindow() { return nullptr; }
 
 HWND GetAncestor(HWND hWnd, UINT gaFlags)
 {

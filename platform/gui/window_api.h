@@ -70,7 +70,6 @@ HWND GetParent(HWND hWnd);
 HWND SetParent(HWND hWndChild, HWND hWndNewParent);
 HWND GetWindow(HWND hWnd, UINT uCmd);
 HWND GetTopWindow(HWND hWnd);
-HWND GetDesktopWindow();
 #define GA_PARENT 1
 #define GA_ROOT 2
 #define GA_ROOTOWNER 3

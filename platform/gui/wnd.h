@@ -116,7 +116,6 @@ public:
     CWnd* GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious = FALSE) const;
     CWnd* ChildWindowFromPoint(POINT point, UINT nFlags = CWP_ALL) const;
     static CWnd* WindowFromPoint(POINT point);
-    static CWnd* GetDesktopWindow();
     static CWnd* GetActiveWindow();
     CWnd* SetActiveWindow();
     static CWnd* GetForegroundWindow();
