@@ -208,6 +208,14 @@ INT_PTR CMyFileDialog::DoModal()
     return result == IDOK ? IDOK : IDCANCEL;
 }
 
+BOOL CMyFileDialog::OnInitDialog()
+{
+    CFileDialog::OnInitDialog();
+    if (!m_strOKText.IsEmpty())
+        SetControlText(IDOK, m_strOKText);
+    return TRUE;
+}
+
 // ------------------------------------------------------------- CBrowseFileDlg
 
 CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder,
@@ -226,8 +234,46 @@ CBrowseFileDlg::CBrowseFileDlg(BOOL open, const char* title, const char* fileNam
     Init(title, fileName, initialFolder, okText, helpId);
     if (kind != FILEKIND_ALL)
         BuildFileDialogFilter(kind);
-    if (IsPictureFileKind(kind))
+    if (IsPictureFileKind(kind)) {
         m_bPreviewAvailable = m_bPreviewShown = TRUE;
+        m_ofn.Flags |= OFN_EXPLORER | OFN_ENABLETEMPLATE;
+        m_ofn.lpTemplateName = MAKEINTRESOURCE(IDD_PICTURE_FILE_PREVIEW);
+    }
+}
+
+BEGIN_MESSAGE_MAP(CBrowseFileDlg, CMyFileDialog)
+    ON_COMMAND(IDC_PICTURE_PREVIEW_CHECK, &CBrowseFileDlg::OnTogglePreview)
+END_MESSAGE_MAP()
+
+BOOL CBrowseFileDlg::OnInitDialog()
+{
+    CMyFileDialog::OnInitDialog();
+    if (m_bPreviewAvailable) {
+        m_wndPreview.CreateOverControl(this, IDC_PICTURE_PREVIEW_PLACE, "img", -1, -1);
+        CheckDlgButton(IDC_PICTURE_PREVIEW_CHECK, m_bPreviewShown ? BST_CHECKED : BST_UNCHECKED);
+        UpdatePreview();
+    }
+    return TRUE;
+}
+
+void CBrowseFileDlg::UpdatePreview()
+{
+    if (!m_bPreviewAvailable || !m_bPreviewShown || m_wndPreview.GetSafeHwnd() == nullptr)
+        return;
+    // A file that is no picture (or a folder) shows nothing rather than the
+    // picture selected before it.
+    const CString path = GetPathName();
+    if (path.IsEmpty() || !m_wndPreview.SetImage(path, TRUE))
+        m_wndPreview.ClearImage();
+}
+
+void CBrowseFileDlg::OnTogglePreview()
+{
+    m_bPreviewShown = !m_bPreviewShown;
+    if (m_bPreviewShown)
+        UpdatePreview();
+    else
+        m_wndPreview.ClearImage();
 }
 
 // ----------------------------------------------------------- CBrowseForFolder

@@ -6,6 +6,7 @@
 
 #include "foundation/file_kinds.h"
 #include "platform/gui/file_dialog.h"
+#include "ui/image_wnd.h"
 #include "ui/my_button.h"
 
 #include <vector>
@@ -27,6 +28,12 @@ CString PathForBaseFolder(const char* path, const char* baseFolder, BOOL relativ
 // The folder browser's status line: the path, cut to 35 characters and "...".
 CString FolderStatusText(const char* path);
 
+// The picture file dialog's preview column: its template, the "&Preview"
+// check box and the place of the picture.
+#define IDD_PICTURE_FILE_PREVIEW 535
+#define IDC_PICTURE_PREVIEW_CHECK 39991
+#define IDC_PICTURE_PREVIEW_PLACE 39730
+
 class CMyFileDialog : public CFileDialog {
 public:
     CMyFileDialog(BOOL open, const char* defaultExtension = nullptr, const char* fileName = nullptr,
@@ -44,6 +51,8 @@ public:
     // "Name (patterns)": one filter entry.
     void AddFilterEntry(const char* text);
     INT_PTR DoModal() override;
+    // Texts expanded, and the OK button given the OK text.
+    BOOL OnInitDialog() override;
 
     CString m_strMyTitle;
     CString m_strFileName;
@@ -63,6 +72,17 @@ public:
                    const std::vector<int>& kinds, const char* okText, UINT helpId, DWORD flags, CWnd* parent);
     CBrowseFileDlg(BOOL open, const char* title, const char* fileName, const char* initialFolder, int kind,
                    const char* okText, UINT helpId, DWORD flags, CWnd* parent);
+
+    BOOL OnInitDialog() override;
+    void OnFileNameChange() override { UpdatePreview(); }
+    // The selected file shown in the preview, when it is available and on.
+    void UpdatePreview();
+
+    CImageWnd m_wndPreview;
+
+protected:
+    afx_msg void OnTogglePreview();
+    DECLARE_MESSAGE_MAP()
 };
 
 // The folder browser: the initial folder selected and every selected folder

@@ -1,5 +1,7 @@
 #include "platform/gui/file_dialog.h"
 
+#include "platform/core/scope_exit.h"
+#include "platform/core/win_resource.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
@@ -12,6 +14,10 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QShortcut>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstring>
 #include <deque>
@@ -25,6 +31,7 @@ struct CommonAnswer {
     int size = 0;
     std::function<void(COLORREF*)> customColourEdits;
     std::function<void(CFolderBrowserWindow&)> folderUser;
+    std::function<void(CFileDialog&)> fileUser;
 };
 std::deque<CommonAnswer>& FileAnswers()
 {
@@ -80,6 +87,13 @@ void AfxPushFileDialogAnswer(LPCTSTR lpszPath)
     FileAnswers().push_back(a);
 }
 
+void AfxPushFileDialogUser(std::function<void(CFileDialog& dialog)> user)
+{
+    CommonAnswer a;
+    a.fileUser = std::move(user);
+    FileAnswers().push_back(a);
+}
+
 void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWindow& browser)> user)
 {
     CommonAnswer a;
@@ -109,10 +123,19 @@ void AfxPushFontAnswer(BOOL bOK, const LOGFONT* plf, int nPointSizeTenths)
 }
 
 // ---------------------------------------------------------------- files
+
+// The Qt dialog while it runs, and the file selected in it.
+class CFileDialogRun {
+public:
+    QFileDialog* dialog;
+    QString current;
+};
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : m_ofn{}, m_bOpenFileDialog(bOpenFileDialog), m_pParentWnd(pParentWnd)
+    : m_ofn{}, m_bOpenFileDialog(bOpenFileDialog)
 {
+    m_pParentWnd = pParentWnd;
     m_szFileName[0] = '\0';
     if (lpszFileName != nullptr)
         strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
@@ -126,52 +149,178 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_ofn.nFilterIndex = 1;
 }
 
+CFileDialog::~CFileDialog() = default;
+
 INT_PTR CFileDialog::DoModal()
 {
     m_paths.RemoveAll();
-    CString chosen;
+    std::function<void(CFileDialog&)> user;
     if (!FileAnswers().empty()) {
         CommonAnswer a = FileAnswers().front();
         FileAnswers().pop_front();
-        if (!a.ok)
-            return IDCANCEL;
-        chosen = a.text;
+        if (!a.fileUser) {
+            if (!a.ok)
+                return IDCANCEL;
+            // The default extension goes onto a name without one.
+            CString chosen = a.text;
+            if (!m_strDefExt.IsEmpty() && QFileInfo(AfxToQString(chosen)).suffix().isEmpty())
+                chosen += "." + m_strDefExt;
+            m_paths.Add(chosen);
+        }
+        user = std::move(a.fileUser);
     } else if (Unanswered()) {
         return IDCANCEL;
-    } else {
-        QString title = AfxToQString(m_ofn.lpstrTitle != nullptr ? CString(m_ofn.lpstrTitle) : m_strTitle);
-        QString dir = AfxToQString(m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : m_strInitialDir);
-        QString start = dir.isEmpty() ? AfxToQString(m_szFileName) : dir + "/" + AfxToQString(m_szFileName);
-        QString filter = QtFilter(m_ofn.lpstrFilter != nullptr ? CString(m_ofn.lpstrFilter) : m_strFilter);
-        QFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
-        dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        if (m_bOpenFileDialog)
-            dlg.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                            : (m_ofn.Flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
-                                                                 : QFileDialog::AnyFile);
-        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
-            dlg.setOption(QFileDialog::DontConfirmOverwrite);
-        if (!m_strDefExt.IsEmpty())
-            dlg.setDefaultSuffix(AfxToQString(m_strDefExt));
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-            return IDCANCEL;
-        for (const QString& f : dlg.selectedFiles())
-            m_paths.Add(AfxFromQString(f));
-        chosen = m_paths[0];
     }
-    if (m_paths.GetSize() == 0) {
-        // The default extension goes onto a name without one.
-        if (!m_strDefExt.IsEmpty() && QFileInfo(AfxToQString(chosen)).suffix().isEmpty())
-            chosen += "." + m_strDefExt;
-        m_paths.Add(chosen);
-    }
+    if (m_paths.GetSize() == 0 && RunDialog(user) != IDOK)
+        return IDCANCEL;
     strncpy(m_szFileName, m_paths[0], sizeof m_szFileName - 1);
     m_szFileName[sizeof m_szFileName - 1] = '\0';
     return IDOK;
 }
 
-CString CFileDialog::GetPathName() const { return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName); }
+INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
+{
+    QString title = AfxToQString(m_ofn.lpstrTitle != nullptr ? CString(m_ofn.lpstrTitle) : m_strTitle);
+    QString dir = AfxToQString(m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : m_strInitialDir);
+    QString start = dir.isEmpty() ? AfxToQString(m_szFileName) : dir + "/" + AfxToQString(m_szFileName);
+    QString filter = QtFilter(m_ofn.lpstrFilter != nullptr ? CString(m_ofn.lpstrFilter) : m_strFilter);
+    QFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (m_bOpenFileDialog)
+        dlg.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                        : (m_ofn.Flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                             : QFileDialog::AnyFile);
+    if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!m_strDefExt.IsEmpty())
+        dlg.setDefaultSuffix(AfxToQString(m_strDefExt));
+
+    CFileDialogRun run{&dlg, QString()};
+    m_pRun = &run;
+    const ScopeExit ended([this] {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+        m_pRun = nullptr;
+    });
+    if (!CreateChildDialog())
+        return IDCANCEL;
+    // The file the dialog opens on counts as selected, as each one after it.
+    auto selected = [this, &run](const QString& path) {
+        run.current = path;
+        OnFileNameChange();
+    };
+    const QStringList initial = dlg.selectedFiles();
+    if (!initial.isEmpty() && QFileInfo(initial.first()).isFile())
+        selected(initial.first());
+    QObject::connect(&dlg, &QFileDialog::currentChanged, &dlg, selected);
+    if (user)
+        QTimer::singleShot(0, &dlg, [this, &dlg, &user] {
+            user(*this);
+            if (dlg.isVisible())
+                dlg.reject();
+        });
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return IDCANCEL;
+    for (const QString& f : dlg.selectedFiles())
+        m_paths.Add(AfxFromQString(f));
+    return IDOK;
+}
+
+BOOL CFileDialog::CreateChildDialog()
+{
+    DialogTemplateInfo info;
+    if (m_ofn.Flags & OFN_ENABLETEMPLATE) {
+        HRSRC found = ::FindResource(nullptr, m_ofn.lpTemplateName, RT_DIALOG);
+        if (found == nullptr || !AfxParseDialogTemplate(::LockResource(::LoadResource(nullptr, found)),
+                                                        ::SizeofResource(nullptr, found), info))
+            return FALSE;
+    }
+    // With a place for the dialog's own controls, what lies right of it shows
+    // in a column beside them; without one, the template's controls go below.
+    bool beside = false;
+    const auto place =
+        std::find_if(info.items.begin(), info.items.end(), [](const DialogItemInfo& item) { return item.id == stc32; });
+    if (place != info.items.end()) {
+        const int edge = place->x + place->cx;
+        info.items.erase(place);
+        for (DialogItemInfo& item : info.items)
+            item.x = std::max(0, item.x - edge);
+        info.cx = std::max(0, info.cx - edge);
+        beside = true;
+    }
+    info.style =
+        (info.style & ~static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME)) | WS_POPUP;
+    info.x = info.y = 0;
+    const std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
+    if (!CreateDlgIndirect(reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), nullptr, nullptr))
+        return FALSE;
+    WindowRecord* record = AfxFindWindowRecord(m_hWnd);
+    QWidget* child = record != nullptr ? record->outer.data() : nullptr;
+    if (child == nullptr)
+        return FALSE;
+    QFileDialog* dialog = m_pRun->dialog;
+    child->setParent(dialog); // a part of the dialog, no longer a window of its own
+    child->setFixedSize(child->size());
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout())) {
+        if (beside)
+            grid->addWidget(child, 0, grid->columnCount(), grid->rowCount(), 1, Qt::AlignTop);
+        else
+            grid->addWidget(child, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    child->setVisible(info.cx > 0 && info.cy > 0);
+    // The child's mnemonics work from anywhere in the dialog, with Alt, as
+    // those of the dialog's own controls do.
+    for (HWND control = ::GetWindow(m_hWnd, GW_CHILD); control != nullptr;
+         control = ::GetWindow(control, GW_HWNDNEXT)) {
+        CString text;
+        CWnd::FromHandle(control)->GetWindowText(text);
+        const int amp = text.Find('&');
+        if (amp < 0 || amp + 1 >= text.GetLength() || text[amp + 1] == '&')
+            continue;
+        const char letter = static_cast<char>(tolower(static_cast<unsigned char>(text[amp + 1])));
+        auto* shortcut = new QShortcut(QKeySequence(QString("Alt+") + QChar(letter)), dialog);
+        const HWND hDlg = m_hWnd;
+        QObject::connect(shortcut, &QShortcut::activated, dialog, [hDlg, letter] {
+            MSG msg{};
+            msg.hwnd = hDlg;
+            msg.message = WM_SYSCHAR;
+            msg.wParam = static_cast<WPARAM>(static_cast<unsigned char>(letter));
+            ::IsDialogMessage(hDlg, &msg);
+        });
+    }
+    return TRUE;
+}
+
+void CFileDialog::SetControlText(int nID, LPCTSTR lpszText)
+{
+    if (m_pRun == nullptr)
+        return;
+    if (nID == IDOK)
+        m_pRun->dialog->setLabelText(QFileDialog::Accept, AfxToQString(lpszText));
+    else if (nID == IDCANCEL)
+        m_pRun->dialog->setLabelText(QFileDialog::Reject, AfxToQString(lpszText));
+}
+
+void CFileDialog::OnOK()
+{
+    // The file dialog's own accept, which checks the name as its OK button does.
+    if (m_pRun != nullptr)
+        static_cast<QDialog*>(m_pRun->dialog)->accept();
+}
+
+void CFileDialog::OnCancel()
+{
+    if (m_pRun != nullptr)
+        m_pRun->dialog->reject();
+}
+
+CString CFileDialog::GetPathName() const
+{
+    if (m_pRun != nullptr)
+        return AfxFromQString(m_pRun->current);
+    return m_paths.GetSize() > 0 ? m_paths[0] : CString(m_szFileName);
+}
 
 CString CFileDialog::GetFileName() const
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "platform/gui/dialog.h"
 #include "platform/gui/gdi_types.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ class CWnd;
 #define OFN_HIDEREADONLY 0x00000004
 #define OFN_NOCHANGEDIR 0x00000008
 #define OFN_SHOWHELP 0x00000010
+#define OFN_ENABLETEMPLATE 0x00000040
 #define OFN_NOVALIDATE 0x00000100
 #define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_EXTENSIONDIFFERENT 0x00000400
@@ -36,17 +38,30 @@ struct OPENFILENAME {
     LPCTSTR lpstrTitle;
     DWORD Flags;
     LPCTSTR lpstrDefExt;
+    LPCTSTR lpTemplateName; // the child template, with OFN_ENABLETEMPLATE
 };
 
-class CFileDialog {
+// The place of the file dialog's own controls in a child template: the
+// template's controls right of it show in a column beside them.
+#define stc32 0x045f
+
+// The file dialog runs with a child dialog of its own inside it: the template
+// named by m_ofn.lpTemplateName when OFN_ENABLETEMPLATE is set, else an empty
+// one. This object is that child: OnInitDialog runs as the dialog opens, the
+// child's controls send their commands to its message map, and
+// OnFileNameChange tells of each file the user selects.
+class CFileDialogRun;
+
+class CFileDialog : public CDialog {
 public:
     // The filter is "Name|*.ext;*.ext2|Name2|*.x||" as the class library takes it.
     CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCTSTR lpszFilter = nullptr,
                 CWnd* pParentWnd = nullptr);
-    virtual ~CFileDialog() = default;
+    ~CFileDialog() override;
 
-    virtual INT_PTR DoModal();
+    INT_PTR DoModal() override;
+    // While the dialog runs: the selected file; after IDOK: the chosen one.
     CString GetPathName() const;
     CString GetFileName() const;
     CString GetFileExt() const;
@@ -55,6 +70,10 @@ public:
     POSITION GetStartPosition() const;
     CString GetNextPathName(POSITION& pos) const;
     BOOL GetReadOnlyPref() const { return FALSE; }
+    // While the dialog runs: the text of its OK (IDOK) or Cancel (IDCANCEL) button.
+    void SetControlText(int nID, LPCTSTR lpszText);
+    // The user selected another file (GetPathName gives it).
+    virtual void OnFileNameChange() {}
 
     OPENFILENAME m_ofn;
     BOOL m_bOpenFileDialog;
@@ -63,8 +82,18 @@ public:
     CString m_strInitialDir;
     CString m_strTitle;
     CStringArray m_paths; // the chosen files
-    CWnd* m_pParentWnd;
     char m_szFileName[4096];
+
+protected:
+    // IDOK or IDCANCEL reaching the child ends the whole dialog.
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    INT_PTR RunDialog(const std::function<void(CFileDialog&)>& user);
+    BOOL CreateChildDialog();
+
+    CFileDialogRun* m_pRun = nullptr; // the running dialog
 };
 
 // The folder chooser while it runs, as its events see it: a status line
@@ -133,6 +162,10 @@ public:
 // Scripted answers of the common dialogs (tests): the next file dialog
 // answers IDOK with these paths; an empty path answers IDCANCEL.
 void AfxPushFileDialogAnswer(LPCTSTR lpszPath);
+// The next file dialog really opens (headless too) and `user` acts in it as
+// the user would (keys, selections, pictures of it); the dialog then ends as
+// the user left it, or with IDCANCEL when still open.
+void AfxPushFileDialogUser(std::function<void(CFileDialog& dialog)> user);
 // A folder answer may first act as the user in the running chooser (select
 // folders, read its status line) before the folder is chosen.
 void AfxPushFolderAnswer(LPCTSTR lpszFolder, std::function<void(CFolderBrowserWindow& browser)> user = nullptr);
