@@ -1,37 +1,4 @@
-// The toolkit's tests need windows and fonts: they run inside one Qt
-// application on the offscreen platform, with settings in a scratch file.
-#include <QApplication>
+// The toolkit's tests need windows and fonts.
+#include "tests/support/window_test_main.h"
 
-#include "foundation/registry_key.h"
-#include "platform/gui/gdi_object.h"
-#include "platform/gui/win_app.h"
-#include "platform/gui/wnd.h"
-#include "ui/ui_globals.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <string>
-#include <unistd.h>
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    if (getenv("STIRPEX_REGISTRY") == nullptr) {
-        const char* tmp = getenv("TMPDIR");
-        std::string path =
-            std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-ui-tests-" + std::to_string(getpid()) + ".reg";
-        setenv("STIRPEX_REGISTRY", path.c_str(), 1);
-    }
-    // The program's registry location, as the start-up sets it.
-    SetAppRegistryPath("Software\\Dralec Technologies Ltd\\Stirpex Tests\\", HKEY_CURRENT_USER);
-    QApplication app(argc, argv);
-    CWinApp program("Stirpex");
-    InitUiGlobals();
-    ::testing::InitGoogleTest(&argc, argv);
-    int result = RUN_ALL_TESTS();
-    // Temporary drawing objects only wrap handles that others own.
-    CGdiObject::DeleteTempMap();
-    return result;
-}
+int main(int argc, char** argv) { return RunWindowTests(argc, argv, "ui"); }
