@@ -16,7 +16,7 @@ struct BitCountTable {
             int n = 0;
             for (int b = i; b != 0; b >>= 1)
                 n += b & 1;
-            bits[i] = (BYTE)n;
+            bits[i] = static_cast<BYTE>(n);
         }
     }
 };
@@ -44,14 +44,14 @@ void CBOOLArray::SetAt(int index, BOOL value)
 {
     if (index < 0 || index >= m_nSize)
         AfxThrowInvalidArgException();
-    BYTE mask = (BYTE)(1u << (index % 8));
+    BYTE mask = static_cast<BYTE>(1u << (index % 8));
     BYTE& b = m_pBits[index / 8];
     bool was = (b & mask) != 0;
     if (value && !was) {
         b |= mask;
         ++m_nTrueCount;
     } else if (!value && was) {
-        b &= (BYTE)~mask;
+        b &= static_cast<BYTE>(~mask);
         --m_nTrueCount;
     }
 }
@@ -64,7 +64,7 @@ int CBOOLArray::CountSetBits() const
     for (int i = 0; i < bytes; ++i) {
         BYTE b = m_pBits[i];
         if (i == bytes - 1 && m_nSize % 8 != 0)
-            b &= (BYTE)((1u << (m_nSize % 8)) - 1);
+            b &= static_cast<BYTE>((1u << (m_nSize % 8)) - 1);
         n += counts[b];
     }
     return n;
@@ -81,21 +81,21 @@ void CBOOLArray::SetSize(int n)
         free(m_pBits);
         m_pBits = nullptr;
     } else if (newBytes != oldBytes) {
-        BYTE* bits = (BYTE*)MallocOrThrow((size_t)newBytes);
+        BYTE* bits = static_cast<BYTE*>(MallocOrThrow(static_cast<size_t>(newBytes)));
         int keep = oldBytes < newBytes ? oldBytes : newBytes;
         if (keep > 0)
-            memcpy(bits, m_pBits, (size_t)keep);
+            memcpy(bits, m_pBits, static_cast<size_t>(keep));
         free(m_pBits);
         m_pBits = bits;
     }
     if (n > oldSize) {
         if (oldSize == 0)
-            memset(m_pBits, 0, (size_t)newBytes);
+            memset(m_pBits, 0, static_cast<size_t>(newBytes));
         else {
             if (oldSize % 8 != 0)
-                m_pBits[oldBytes - 1] &= (BYTE)((1u << (oldSize % 8)) - 1);
+                m_pBits[oldBytes - 1] &= static_cast<BYTE>((1u << (oldSize % 8)) - 1);
             if (newBytes > oldBytes)
-                memset(m_pBits + oldBytes, 0, (size_t)(newBytes - oldBytes));
+                memset(m_pBits + oldBytes, 0, static_cast<size_t>(newBytes - oldBytes));
         }
     }
     m_nSize = n;
@@ -127,11 +127,11 @@ void CBOOLArray::SetRange(int start, int length, BOOL value)
 void CBOOLArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << (BYTE)1;
-        ar << (DWORD)m_nSize;
+        ar << static_cast<BYTE>(1);
+        ar << static_cast<DWORD>(m_nSize);
         if (m_nSize > 0)
-            ar.Write(m_pBits, (UINT)ByteCount(m_nSize));
-        ar << (DWORD)m_nTrueCount;
+            ar.Write(m_pBits, static_cast<UINT>(ByteCount(m_nSize)));
+        ar << static_cast<DWORD>(m_nTrueCount);
         return;
     }
     // Every short read is reported as the same damaged-archive error.
@@ -150,20 +150,20 @@ void CBOOLArray::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::genericException);
     // Read the bits in slices first, so that a damaged size in a short file
     // fails before a large block is allocated.
-    UINT bytes = (UINT)ByteCount((int)size);
+    UINT bytes = static_cast<UINT>(ByteCount(static_cast<int>(size)));
     CByteBuffer data;
     BYTE slice[65536];
     for (UINT done = 0; done < bytes;) {
-        UINT n = bytes - done < sizeof slice ? bytes - done : (UINT)sizeof slice;
+        UINT n = bytes - done < sizeof slice ? bytes - done : static_cast<UINT>(sizeof slice);
         readExactly(slice, n);
-        data.Append(slice, (int)n);
+        data.Append(slice, static_cast<int>(n));
         done += n;
     }
     readExactly(raw, 4);
     DWORD count = ReadLE32(raw);
     SetSize(0);
-    SetSize((int)size);
+    SetSize(static_cast<int>(size));
     if (bytes > 0)
         memcpy(m_pBits, data.GetData(), bytes);
-    m_nTrueCount = (int)count;
+    m_nTrueCount = static_cast<int>(count);
 }

@@ -55,7 +55,7 @@ void FreeByteBlock(BYTE_BLOCK& block)
 BOOL ReserveByteBlock(BYTE_BLOCK& block, DWORD size)
 {
     if (block.nCapacity < size) {
-        BYTE* data = (BYTE*)MallocOrThrow(size);
+        BYTE* data = static_cast<BYTE*>(MallocOrThrow(size));
         if (block.pData != nullptr && block.nSize > 0)
             memcpy(data, block.pData, block.nSize < size ? block.nSize : size);
         free(block.pData);
@@ -77,8 +77,8 @@ BOOL LoadFileIntoByteBlock(BYTE_BLOCK& block, const char* path)
         ULONGLONG length = file.GetLength();
         if (length > 0xFFFFFFFFull)
             AfxThrowFileException(CFileException::genericException, -1, path);
-        ReserveByteBlock(block, (DWORD)length);
-        UINT read = length > 0 ? file.Read(block.pData, (UINT)length) : 0;
+        ReserveByteBlock(block, static_cast<DWORD>(length));
+        UINT read = length > 0 ? file.Read(block.pData, static_cast<UINT>(length)) : 0;
         file.Close();
         if (read != length) {
             FreeByteBlock(block);
@@ -96,7 +96,7 @@ BOOL LoadFileIntoByteBlock(BYTE_BLOCK& block, const char* path)
 void SerializeByteBlock(BYTE_BLOCK& block, CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << (BYTE)1 << (DWORD)block.nSize;
+        ar << static_cast<BYTE>(1) << block.nSize;
         if (block.nSize > 0)
             ar.Write(block.pData, block.nSize);
         return;
@@ -180,9 +180,10 @@ BOOL UnpackScrambledBytes(BYTE_BLOCK& block, const BYTE* bytes, DWORD count, DWO
     DWORD stored = ReadLE32(bytes + 8);
     if (payload > count - 12)
         return FALSE;
-    if (unpacked > MAX_UNPACKED || (ULONGLONG)unpacked > (ULONGLONG)payload * MAX_UNPACK_RATIO + 64)
+    if (unpacked > MAX_UNPACKED ||
+        static_cast<ULONGLONG>(unpacked) > static_cast<ULONGLONG>(payload) * MAX_UNPACK_RATIO + 64)
         return FALSE;
-    BYTE* copy = (BYTE*)MallocOrThrow(count);
+    BYTE* copy = static_cast<BYTE*>(MallocOrThrow(count));
     memcpy(copy, bytes, count);
     memset(copy + 8, 0, 4);
     BOOL ok = CrcOfBlock(copy, count) == stored;

@@ -36,7 +36,7 @@ void* CallocOrThrow(size_t size)
 void* DuplicateBlock(const void* block, size_t size, long long copyLength)
 {
     void* p = MallocOrThrow(size);
-    size_t n = copyLength < 0 ? size : (size_t)copyLength;
+    size_t n = copyLength < 0 ? size : static_cast<size_t>(copyLength);
     if (n > size)
         n = size;
     if (p != nullptr && block != nullptr && n > 0)
@@ -54,7 +54,7 @@ BYTE* CByteBuffer::Grow(int needed)
     int newCapacity = m_nCapacity + growth;
     if (newCapacity < m_nCapacity + 128)
         newCapacity = m_nCapacity + 128;
-    m_pData = (BYTE*)ReallocOrThrow(m_pData, (size_t)newCapacity);
+    m_pData = static_cast<BYTE*>(ReallocOrThrow(m_pData, static_cast<size_t>(newCapacity)));
     m_nCapacity = newCapacity;
     return m_pData;
 }
@@ -62,7 +62,7 @@ BYTE* CByteBuffer::Grow(int needed)
 void CByteBuffer::FreeExtra(BOOL doIt)
 {
     if (doIt && m_nLength < m_nCapacity) {
-        m_pData = (BYTE*)ReallocOrThrow(m_pData, (size_t)m_nLength);
+        m_pData = static_cast<BYTE*>(ReallocOrThrow(m_pData, static_cast<size_t>(m_nLength)));
         m_nCapacity = m_nLength;
     }
 }
@@ -75,7 +75,7 @@ void CByteBuffer::CopyFrom(const CByteBuffer& other)
     m_pData = nullptr;
     m_nLength = m_nCapacity = 0;
     if (other.m_pData != nullptr)
-        m_pData = (BYTE*)DuplicateBlock(other.m_pData, (size_t)other.m_nLength);
+        m_pData = static_cast<BYTE*>(DuplicateBlock(other.m_pData, static_cast<size_t>(other.m_nLength)));
     m_nLength = m_nCapacity = other.m_nLength;
 }
 
@@ -91,7 +91,7 @@ void CByteBuffer::AssignBytes(CByteBuffer& target, int offset, int count) const
     target.ClearGrowBuffer();
     if (count > 0) {
         target.Grow(count);
-        memcpy(target.m_pData, m_pData + offset, (size_t)count);
+        memcpy(target.m_pData, m_pData + offset, static_cast<size_t>(count));
     }
     target.m_nLength = count > 0 ? count : 0;
 }
@@ -123,6 +123,6 @@ void CByteBuffer::Append(const void* p, int count)
         return;
     if (m_nLength + count > m_nCapacity)
         Grow(count);
-    memcpy(m_pData + m_nLength, p, (size_t)count);
+    memcpy(m_pData + m_nLength, p, static_cast<size_t>(count));
     m_nLength += count;
 }

@@ -28,8 +28,7 @@ CString FormatColourText(COLORREF colour)
     if (colour == DEFAULT_COLOUR)
         return CString("Default");
     char buf[16];
-    snprintf(buf, sizeof buf, "#%02x%02x%02x", (unsigned)(colour & 0xFF), (unsigned)((colour >> 8) & 0xFF),
-             (unsigned)((colour >> 16) & 0xFF));
+    snprintf(buf, sizeof buf, "#%02x%02x%02x", (colour & 0xFF), ((colour >> 8) & 0xFF), ((colour >> 16) & 0xFF));
     return CString(buf);
 }
 
@@ -46,7 +45,8 @@ BOOL ParseColourText(const char* text, COLORREF* colour)
     int rgb[3];
     for (int i = 0; i < 3; ++i)
         rgb[i] = ((HexValue(text[1 + 2 * i]) << 4) + HexValue(text[2 + 2 * i])) & 0xFF;
-    *colour = (COLORREF)rgb[0] | ((COLORREF)rgb[1] << 8) | ((COLORREF)rgb[2] << 16);
+    *colour =
+        static_cast<COLORREF>(rgb[0]) | (static_cast<COLORREF>(rgb[1]) << 8) | (static_cast<COLORREF>(rgb[2]) << 16);
     return TRUE;
 }
 

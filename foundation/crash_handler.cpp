@@ -17,7 +17,7 @@
 namespace {
 
 const int s_aSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-const int SIGNAL_COUNT = (int)(sizeof(s_aSignals) / sizeof(s_aSignals[0]));
+const int SIGNAL_COUNT = static_cast<int>(sizeof(s_aSignals) / sizeof(s_aSignals[0]));
 
 CrashReportCallback s_pfnCallback = nullptr;
 bool s_bSaved = false;
@@ -46,11 +46,11 @@ const char* ProgramName()
 
 ULONG_PTR ProgramCounter(const CRASH_INFO* info)
 {
-    const ucontext_t* uc = (const ucontext_t*)info->pContext;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(info->pContext);
     if (uc == nullptr)
         return 0;
 #if defined(__x86_64__)
-    return (ULONG_PTR)uc->uc_mcontext.gregs[REG_RIP];
+    return static_cast<ULONG_PTR>(uc->uc_mcontext.gregs[REG_RIP]);
 #elif defined(__aarch64__)
     return (ULONG_PTR)uc->uc_mcontext.pc;
 #else
@@ -61,8 +61,8 @@ ULONG_PTR ProgramCounter(const CRASH_INFO* info)
 unsigned CodeSegment(const CRASH_INFO* info)
 {
 #if defined(__x86_64__)
-    const ucontext_t* uc = (const ucontext_t*)info->pContext;
-    return uc != nullptr ? (unsigned)(uc->uc_mcontext.gregs[REG_CSGSFS] & 0xFFFF) : 0;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(info->pContext);
+    return uc != nullptr ? static_cast<unsigned>(uc->uc_mcontext.gregs[REG_CSGSFS] & 0xFFFF) : 0;
 #else
     (void)info;
     return 0;
@@ -71,11 +71,11 @@ unsigned CodeSegment(const CRASH_INFO* info)
 
 ULONG_PTR StackPointer(const CRASH_INFO* info)
 {
-    const ucontext_t* uc = (const ucontext_t*)info->pContext;
+    const ucontext_t* uc = static_cast<const ucontext_t*>(info->pContext);
     if (uc == nullptr)
         return 0;
 #if defined(__x86_64__)
-    return (ULONG_PTR)uc->uc_mcontext.gregs[REG_RSP];
+    return static_cast<ULONG_PTR>(uc->uc_mcontext.gregs[REG_RSP]);
 #elif defined(__aarch64__)
     return (ULONG_PTR)uc->uc_mcontext.sp;
 #else
@@ -124,14 +124,15 @@ void AppendText(size_t& used, const char* format, ...)
     int n = vsnprintf(s_szText + used, sizeof(s_szText) - used, format, args);
     va_end(args);
     if (n > 0)
-        used = used + (size_t)n < sizeof(s_szText) - 1 ? used + (size_t)n : sizeof(s_szText) - 1;
+        used =
+            used + static_cast<size_t>(n) < sizeof(s_szText) - 1 ? used + static_cast<size_t>(n) : sizeof(s_szText) - 1;
 }
 
 const char* StackLine(UINT flags, CRASH_INFO* info, ULONG_PTR address)
 {
     size_t used = 0;
     s_szText[0] = '\0';
-    AppendText(used, "%04X:%08lX", CodeSegment(info), (unsigned long)address);
+    AppendText(used, "%04X:%08lX", CodeSegment(info), static_cast<unsigned long>(address));
     // the parameters of a frame travel in registers here, so flag 1 adds nothing
     if (flags & CRASHSTACK_MODULE) {
         char module[256];
@@ -141,7 +142,7 @@ const char* StackLine(UINT flags, CRASH_INFO* info, ULONG_PTR address)
     if (flags & CRASHSTACK_SYMBOL) {
         Dl_info symbol{};
         if (dladdr((const void*)address, &symbol) != 0 && symbol.dli_sname != nullptr) {
-            long displacement = (long)(address - (ULONG_PTR)symbol.dli_saddr);
+            long displacement = static_cast<long>(address - (ULONG_PTR)symbol.dli_saddr);
             if (displacement != 0)
                 AppendText(used, ", %.488s()+%ld byte(s)", symbol.dli_sname, displacement);
             else
@@ -241,7 +242,7 @@ const char* DescribeCrashLocation(const CRASH_INFO* info)
     if (name == nullptr)
         name = strsignal(info->nSignal);
     snprintf(s_szText, sizeof(s_szText), "%s caused a %s at %04X:%08lX", ProgramName(), name != nullptr ? name : "",
-             CodeSegment(info), (unsigned long)ProgramCounter(info));
+             CodeSegment(info), static_cast<unsigned long>(ProgramCounter(info)));
     return s_szText;
 }
 
@@ -250,17 +251,19 @@ const char* CrashRegisterDump(const CRASH_INFO* info)
     if (info == nullptr || info->pContext == nullptr)
         return nullptr;
 #if defined(__x86_64__)
-    const greg_t* r = ((const ucontext_t*)info->pContext)->uc_mcontext.gregs;
-    unsigned long long csgsfs = (unsigned long long)r[REG_CSGSFS];
+    const greg_t* r = (static_cast<const ucontext_t*>(info->pContext))->uc_mcontext.gregs;
+    unsigned long long csgsfs = static_cast<unsigned long long>(r[REG_CSGSFS]);
     snprintf(s_szText, sizeof(s_szText),
              "RAX=%016llX  RBX=%016llX  RCX=%016llX  RDX=%016llX  RSI=%016llX\n"
              "RDI=%016llX  RBP=%016llX  RSP=%016llX  RIP=%016llX  FLG=%08llX\n"
              "CS=%04X   FS=%04X  GS=%04X",
-             (unsigned long long)r[REG_RAX], (unsigned long long)r[REG_RBX], (unsigned long long)r[REG_RCX],
-             (unsigned long long)r[REG_RDX], (unsigned long long)r[REG_RSI], (unsigned long long)r[REG_RDI],
-             (unsigned long long)r[REG_RBP], (unsigned long long)r[REG_RSP], (unsigned long long)r[REG_RIP],
-             (unsigned long long)r[REG_EFL], (unsigned)(csgsfs & 0xFFFF), (unsigned)((csgsfs >> 32) & 0xFFFF),
-             (unsigned)((csgsfs >> 16) & 0xFFFF));
+             static_cast<unsigned long long>(r[REG_RAX]), static_cast<unsigned long long>(r[REG_RBX]),
+             static_cast<unsigned long long>(r[REG_RCX]), static_cast<unsigned long long>(r[REG_RDX]),
+             static_cast<unsigned long long>(r[REG_RSI]), static_cast<unsigned long long>(r[REG_RDI]),
+             static_cast<unsigned long long>(r[REG_RBP]), static_cast<unsigned long long>(r[REG_RSP]),
+             static_cast<unsigned long long>(r[REG_RIP]), static_cast<unsigned long long>(r[REG_EFL]),
+             static_cast<unsigned>(csgsfs & 0xFFFF), static_cast<unsigned>((csgsfs >> 32) & 0xFFFF),
+             static_cast<unsigned>((csgsfs >> 16) & 0xFFFF));
 #else
     snprintf(s_szText, sizeof(s_szText), "PC=%016lX  SP=%016lX", (unsigned long)ProgramCounter(info),
              (unsigned long)StackPointer(info));
@@ -304,7 +307,7 @@ int GetModuleBaseNameCompat(const void* address, char* buffer, int size)
     while (found == 0 && (n = read(fd, chunk, sizeof(chunk))) > 0) {
         for (ssize_t i = 0; i < n && found == 0; ++i) {
             if (chunk[i] != '\n') {
-                if (used < (int)sizeof(line) - 1)
+                if (used < static_cast<int>(sizeof(line)) - 1)
                     line[used++] = chunk[i];
                 continue;
             }
@@ -318,8 +321,8 @@ int GetModuleBaseNameCompat(const void* address, char* buffer, int size)
                 continue;
             const char* path = line + consumed;
             const char* slash = strrchr(path, '/');
-            snprintf(buffer, (size_t)size, "%s", slash != nullptr ? slash + 1 : path);
-            found = (int)strlen(buffer);
+            snprintf(buffer, static_cast<size_t>(size), "%s", slash != nullptr ? slash + 1 : path);
+            found = static_cast<int>(strlen(buffer));
         }
     }
     close(fd);
@@ -364,7 +367,7 @@ void WriteAll(int fd, const char* text, size_t length)
         if (n <= 0)
             return;
         text += n;
-        length -= (size_t)n;
+        length -= static_cast<size_t>(n);
     }
 }
 

@@ -90,12 +90,12 @@ CString WithoutBlanks(const char* text)
 BOOL StartsWith(const CString& text, int position, const CString& prefix)
 {
     return !prefix.IsEmpty() && text.GetLength() - position >= prefix.GetLength() &&
-           strncmp((const char*)text + position, prefix, (size_t)prefix.GetLength()) == 0;
+           strncmp(static_cast<const char*>(text) + position, prefix, static_cast<size_t>(prefix.GetLength())) == 0;
 }
 
 BOOL IsDigitAt(const CString& text, int position)
 {
-    return position < text.GetLength() && isdigit((unsigned char)text[position]);
+    return position < text.GetLength() && isdigit(static_cast<unsigned char>(text[position]));
 }
 
 // Reads the text against one pattern. An empty text is no amount.
@@ -132,7 +132,7 @@ BOOL MatchCurrencyPattern(const char* rawText, const char* rawPattern, BOOL* has
             while (IsDigitAt(text, pos)) {
                 // Saturates well above the largest amount, which clamps later.
                 if (*units < 100000000000ull)
-                    *units = *units * 10 + (ULONGLONG)(text[pos] - '0');
+                    *units = *units * 10 + static_cast<ULONGLONG>(text[pos] - '0');
                 pos++;
                 if (StartsWith(text, pos, group) && IsDigitAt(text, pos + group.GetLength()))
                     pos += group.GetLength();
@@ -142,7 +142,7 @@ BOOL MatchCurrencyPattern(const char* rawText, const char* rawPattern, BOOL* has
                 int digits = 0;
                 while (IsDigitAt(text, pos)) {
                     if (digits < 2)
-                        *hundredths = *hundredths * 10 + (UINT)(text[pos] - '0');
+                        *hundredths = *hundredths * 10 + static_cast<UINT>(text[pos] - '0');
                     digits++;
                     pos++;
                 }
@@ -251,12 +251,12 @@ void CCurrencyAmount::SetFromDouble(double x)
     double magnitude = std::fabs(x);
     ULONGLONG whole;
     UINT hundredths;
-    if (magnitude >= (double)CURRENCY_MAX_UNITS + 1) {
+    if (magnitude >= static_cast<double>(CURRENCY_MAX_UNITS) + 1) {
         whole = CURRENCY_MAX_UNITS + 1;
         hundredths = 0;
     } else {
-        whole = (ULONGLONG)magnitude;
-        hundredths = (UINT)((magnitude - (double)whole + 0.005) * 100);
+        whole = static_cast<ULONGLONG>(magnitude);
+        hundredths = static_cast<UINT>((magnitude - static_cast<double>(whole) + 0.005) * 100);
         if (hundredths >= 100) {
             hundredths -= 100;
             whole++;
@@ -264,7 +264,7 @@ void CCurrencyAmount::SetFromDouble(double x)
     }
     if (whole > CURRENCY_MAX_UNITS)
         whole = CURRENCY_MAX_UNITS;
-    m_dwPacked = (DWORD)whole | ((DWORD)hundredths << 24) | (negative ? 0x80000000u : 0u);
+    m_dwPacked = static_cast<DWORD>(whole) | (static_cast<DWORD>(hundredths) << 24) | (negative ? 0x80000000u : 0u);
 }
 
 void CCurrencyAmount::Add(const CCurrencyAmount& other) { SetFromDouble(ToDouble() + other.ToDouble()); }
@@ -342,7 +342,7 @@ BOOL CCurrencyAmount::Parse(const char* text, const char* positivePattern, const
         return TRUE;
     }
     char buffer[64];
-    snprintf(buffer, sizeof buffer, "%llu.%02u", (unsigned long long)units, hundredths);
+    snprintf(buffer, sizeof buffer, "%llu.%02u", static_cast<unsigned long long>(units), hundredths);
     double x = AfxStrToD(buffer, nullptr);
     SetFromDouble(isNegative ? -x : x);
     m_bHasValue = TRUE;
@@ -353,7 +353,7 @@ void CCurrencyAmount::Store(CArchive& ar) const
 {
     StoreValueHeader(ar, m_bHasValue);
     if (m_bHasValue)
-        ar << (DWORD)m_dwPacked;
+        ar << m_dwPacked;
 }
 
 void CCurrencyAmount::Load(CArchive& ar)

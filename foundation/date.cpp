@@ -109,19 +109,19 @@ void DayNumberToDate(long number, int* day, int* month, int* year)
         offset -= lengths[m];
         m++;
     }
-    *year = (int)y;
+    *year = static_cast<int>(y);
     *month = m + 1;
-    *day = (int)offset + 1;
+    *day = static_cast<int>(offset) + 1;
 }
 
 int DayOfWeek(int year, int month, int day)
 {
     long a = (14 - month) / 12;
-    long y = (long)year - a;
+    long y = static_cast<long>(year) - a;
     long w = (day + y + y / 4 - y / 100 + y / 400 + (31 * (month + 12 * a - 2)) / 12) % 7;
     if (w < 0)
         w += 7;
-    return (int)w + 1;
+    return static_cast<int>(w) + 1;
 }
 
 BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* error)
@@ -139,7 +139,8 @@ BOOL ValidateDate(int year, int month, int day, BOOL allowPartial, CString* erro
     } else if (month == 0)
         message = "The day in the month must not be given unless the month is also given";
     else if (day < 1 || day > DaysInMonth(year, month))
-        message.Format("Invalid day of the month %d for %s %d", day, (const char*)GetMonthAbbrevName(month), year);
+        message.Format("Invalid day of the month %d for %s %d", day,
+                       static_cast<const char*>(GetMonthAbbrevName(month)), year);
     if (message.IsEmpty())
         return TRUE;
     if (error != nullptr)
@@ -233,9 +234,9 @@ void CDate::Store(CArchive& ar) const
     StoreValueHeader(ar, m_nYear != 0);
     if (m_nYear == 0)
         return;
-    ar << (WORD)m_nYear;
-    ar << (BYTE)m_nMonth;
-    ar << (BYTE)m_nDay;
+    ar << static_cast<WORD>(m_nYear);
+    ar << static_cast<BYTE>(m_nMonth);
+    ar << static_cast<BYTE>(m_nDay);
 }
 
 void CDate::Load(CArchive& ar)

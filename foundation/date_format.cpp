@@ -60,8 +60,8 @@ BOOL ComputeAges(const CDate& date, int refYear, int refMonth, int refDay, AGES*
     ages->days = n2 - n1;
     // Whole months or years: as many as can be added to the start date one
     // at a time without passing the end, worked out directly.
-    ages->months = ((long)y2 * 12 + m2) - ((long)y1 * 12 + m1) - (d1 > d2 ? 1 : 0);
-    ages->years = (long)y2 - y1 - ((m1 > m2 || (m1 == m2 && d1 > d2)) ? 1 : 0);
+    ages->months = (static_cast<long>(y2) * 12 + m2) - (static_cast<long>(y1) * 12 + m1) - (d1 > d2 ? 1 : 0);
+    ages->years = static_cast<long>(y2) - y1 - ((m1 > m2 || (m1 == m2 && d1 > d2)) ? 1 : 0);
     if (ages->months < 0)
         ages->months = 0;
     if (ages->years < 0)
@@ -91,7 +91,7 @@ const DATE_PATTERN_ELEMENT* TokeniseDatePattern(const char* pattern, int& positi
         }
     }
     if (best != nullptr)
-        position += (int)bestLength;
+        position += static_cast<int>(bestLength);
     return best;
 }
 
@@ -146,16 +146,16 @@ CString FormatDate(const CDate& date, const char* pattern, int refYear, int refM
         }
         if (element->bNumeric) {
             if (element->element == DATE_ELEMENT_YEAR && element->bLongForm)
-                result += FormatInt((int)(value % 100), 2);
+                result += FormatInt(static_cast<int>(value % 100), 2);
             else
-                result += FormatInt((int)value, element->bLongForm ? 2 : 0);
+                result += FormatInt(static_cast<int>(value), element->bLongForm ? 2 : 0);
         } else {
             const CString* list;
             if (element->element == DATE_ELEMENT_WEEKDAY)
                 list = element->bLongForm ? &g_strWeekdays : &g_strWeekdaysAbbrev;
             else
                 list = element->bLongForm ? &g_strMonths : &g_strMonthsAbbrev;
-            result += GetCommaListItem(*list, (int)value - 1);
+            result += GetCommaListItem(*list, static_cast<int>(value) - 1);
         }
     }
     return result;
@@ -191,7 +191,7 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
             break;
         }
         CString token = tokens[next];
-        int codeLength = (int)strlen(element->pszCode);
+        int codeLength = static_cast<int>(strlen(element->pszCode));
         if (element->bNumeric && codeLength < token.GetLength()) {
             // Digits run together ("01022003" against "ddmmyyyy").
             tokens[next] = token.Mid(codeLength);
@@ -203,7 +203,7 @@ BOOL ParseDate(CDate& date, const char* text, const char* pattern, BOOL allowPar
             value = 0;
         else if (element->bNumeric) {
             if (!ParseInt(token, &value)) {
-                message.Format("Date error, '%s' seen but a number was expected", (const char*)token);
+                message.Format("Date error, '%s' seen but a number was expected", static_cast<const char*>(token));
                 break;
             }
             if (slot == 0 && value < 100)

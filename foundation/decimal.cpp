@@ -47,7 +47,7 @@ BOOL ReadNumberPrefix(const char* text, double* value, CString* rest)
     if (text == nullptr)
         text = "";
     size_t n = strspn(text, "-.0123456789");
-    CString prefix(text, (int)n);
+    CString prefix(text, static_cast<int>(n));
     prefix.Trim();
     if (rest != nullptr)
         *rest = text + n;
@@ -69,7 +69,7 @@ CDecimal CDecimal::FromInt(int value)
 {
     CDecimal d;
     d.m_bNegative = value < 0;
-    d.m_nWhole = value < 0 ? 0u - (UINT)value : (UINT)value;
+    d.m_nWhole = value < 0 ? 0u - static_cast<UINT>(value) : static_cast<UINT>(value);
     return d;
 }
 
@@ -83,7 +83,7 @@ CDecimal CDecimal::FromDouble(double value, int places)
 
 double CDecimal::ToDouble() const
 {
-    double x = m_nWhole + (double)m_nFraction / PowerOfTen(ClampPlaces(m_nPlaces));
+    double x = m_nWhole + static_cast<double>(m_nFraction) / PowerOfTen(ClampPlaces(m_nPlaces));
     return m_bNegative ? -x : x;
 }
 
@@ -107,8 +107,8 @@ void CDecimal::SetFromDouble(double x)
         m_nWhole = 0xFFFFFFFFu;
         return;
     }
-    m_nWhole = (UINT)x;
-    m_nFraction = (UINT)((x - m_nWhole + half) * scale);
+    m_nWhole = static_cast<UINT>(x);
+    m_nFraction = static_cast<UINT>((x - m_nWhole + half) * scale);
     if (m_nFraction >= scale) {
         m_nFraction -= scale;
         m_nWhole++;

@@ -10,7 +10,8 @@ void CDirListArray::Add(DIR_LIST_ENTRY* entry)
 {
     if (m_nCount == m_nCapacity) {
         int capacity = m_nCapacity <= 32 ? m_nCapacity + 32 : m_nCapacity * 2;
-        m_ppEntries = (DIR_LIST_ENTRY**)ReallocOrThrow(m_ppEntries, sizeof(DIR_LIST_ENTRY*) * (size_t)capacity);
+        m_ppEntries = static_cast<DIR_LIST_ENTRY**>(
+            ReallocOrThrow(m_ppEntries, sizeof(DIR_LIST_ENTRY*) * static_cast<size_t>(capacity)));
         m_nCapacity = capacity;
     }
     m_ppEntries[m_nCount++] = entry;
@@ -52,8 +53,8 @@ BOOL CDirListArray::AddMatches(const char* pattern)
         if (finder.GetLastWriteTime(time))
             entry->ftLastWriteTime = AfxFileTimeFromUnix(time.GetTime());
         ULONGLONG size = finder.GetLength();
-        entry->nFileSizeHigh = (DWORD)(size >> 32);
-        entry->nFileSizeLow = (DWORD)size;
+        entry->nFileSizeHigh = static_cast<DWORD>(size >> 32);
+        entry->nFileSizeLow = static_cast<DWORD>(size);
         strncpy(entry->cFileName, name, MAX_PATH - 1);
         Add(entry);
     }

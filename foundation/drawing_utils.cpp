@@ -90,8 +90,8 @@ void DrawHatchLines(CDC* dc, COLORREF lineColour, const RECT& rect, int width, i
             y0 = maxY - y0;
             y1 = maxY - y1;
         }
-        dc->MoveTo(rect.left + (int)(x0 + 0.5), rect.top + (int)(y0 + 0.5));
-        dc->LineTo(rect.left + (int)(x1 + 0.5), rect.top + (int)(y1 + 0.5));
+        dc->MoveTo(rect.left + static_cast<int>(x0 + 0.5), rect.top + static_cast<int>(y0 + 0.5));
+        dc->LineTo(rect.left + static_cast<int>(x1 + 0.5), rect.top + static_cast<int>(y1 + 0.5));
     }
     dc->SelectObject(oldPen);
 }
@@ -175,7 +175,7 @@ void EnableDlgItemAndLabel(CWnd* dialog, UINT id, BOOL enable)
 {
     if (dialog == nullptr || dialog->GetSafeHwnd() == nullptr)
         return;
-    EnableControlAndLabel(dialog->GetDlgItem((int)id), enable);
+    EnableControlAndLabel(dialog->GetDlgItem(static_cast<int>(id)), enable);
 }
 
 COLORREF ColourFromHashName(const char* pattern)

@@ -15,5 +15,5 @@ void CEltArray::Sort()
 {
     if (GetSize() < 2)
         return;
-    qsort(GetData(), (size_t)GetSize(), sizeof(CObject*), &CompareEltKeys);
+    qsort(GetData(), static_cast<size_t>(GetSize()), sizeof(CObject*), &CompareEltKeys);
 }

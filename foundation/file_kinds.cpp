@@ -51,7 +51,7 @@ const FileKindRow s_kinds[] = {
     {"bitmap", ""},
     {"text", ""},
 };
-const int s_nKinds = (int)(sizeof(s_kinds) / sizeof(s_kinds[0]));
+const int s_nKinds = static_cast<int>(sizeof(s_kinds) / sizeof(s_kinds[0]));
 
 // The document description's fourth field reads "<name> (*.<ext>)"; worked
 // out on first use and kept for the run.

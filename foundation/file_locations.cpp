@@ -55,7 +55,7 @@ CString ToOwnPictureFileName(const char* path)
     CString text(path != nullptr ? path : "");
     int length = text.GetLength();
     for (const char* ending : s_endings) {
-        int n = (int)strlen(ending);
+        int n = static_cast<int>(strlen(ending));
         if (n < length && CompareNoCase1252(text.Right(n), ending) == 0)
             return text.Left(length - n) + ".qgf";
     }

@@ -38,7 +38,7 @@ const char* const s_fileErrorFormats[] = {
 CString ReportFileError(int errorKind, const char* name, int fileKind)
 {
     CString text;
-    if (errorKind < 1 || errorKind > (int)(sizeof(s_fileErrorFormats) / sizeof(s_fileErrorFormats[0]))) {
+    if (errorKind < 1 || errorKind > static_cast<int>(sizeof(s_fileErrorFormats) / sizeof(s_fileErrorFormats[0]))) {
         text = "undefined error";
     } else {
         CString kindName;
@@ -47,11 +47,12 @@ CString ReportFileError(int errorKind, const char* name, int fileKind)
         CString namePart;
         if (name != nullptr && *name != '\0')
             namePart = CString(name) + " ";
-        text.Format(s_fileErrorFormats[errorKind - 1], (const char*)kindName, (const char*)namePart);
+        text.Format(s_fileErrorFormats[errorKind - 1], static_cast<const char*>(kindName),
+                    static_cast<const char*>(namePart));
     }
     TrimString(text);
-    if (!text.IsEmpty() && IsLowerCaseLetter((BYTE)text[0]))
-        text.SetAt(0, (char)CharToUpper1252((BYTE)text[0]));
+    if (!text.IsEmpty() && IsLowerCaseLetter(static_cast<BYTE>(text[0])))
+        text.SetAt(0, static_cast<char>(CharToUpper1252(static_cast<BYTE>(text[0]))));
     int n = text.GetLength();
     if (n == 0 || (text[n - 1] != '.' && text[n - 1] != '!' && text[n - 1] != '?'))
         text += ". ";
@@ -82,7 +83,7 @@ BOOL GetFileSizeOf(const char* name, DWORD* size)
     if (status.m_attribute & (CFile::directory | CFile::volume))
         return FALSE;
     if (size != nullptr)
-        *size = (DWORD)status.m_size;
+        *size = static_cast<DWORD>(status.m_size);
     return TRUE;
 }
 
@@ -96,7 +97,7 @@ CString GetFolderOfPath(const char* path)
             cut = p;
     if (cut == nullptr)
         return CString();
-    return CString(path, (int)(cut - path) + (*cut == ':' ? 1 : 0));
+    return CString(path, static_cast<int>(cut - path) + (*cut == ':' ? 1 : 0));
 }
 
 CString FormatFileTime(const FILETIME& time, UINT timeFlags)

@@ -17,7 +17,7 @@ public:
     CFixedStringBuffer(const char* psz)
     {
         m_szInline[0] = '\0';
-        Assign(psz, psz != nullptr ? (int)strlen(psz) : 0);
+        Assign(psz, psz != nullptr ? static_cast<int>(strlen(psz)) : 0);
     }
 
     CFixedStringBuffer(const char* psz, int n)
@@ -33,7 +33,7 @@ public:
         m_szInline[0] = '\0';
         int n = other.m_nLength;
         if (n > N)
-            memcpy(AllocLength(n), other.GetText(), (size_t)n);
+            memcpy(AllocLength(n), other.GetText(), static_cast<size_t>(n));
         else
             Assign(other.GetText(), n);
     }
@@ -62,7 +62,7 @@ public:
         if (n <= N) {
             if (m_pHeap != nullptr) {
                 int keep = n < m_nLength ? n : m_nLength;
-                memcpy(m_szInline, m_pHeap, (size_t)keep);
+                memcpy(m_szInline, m_pHeap, static_cast<size_t>(keep));
                 free(m_pHeap);
                 m_pHeap = nullptr;
             }
@@ -73,14 +73,14 @@ public:
         }
         if (m_pHeap == nullptr) {
             char* p = AllocBlock(2 * n);
-            memcpy(p, m_szInline, (size_t)m_nLength);
+            memcpy(p, m_szInline, static_cast<size_t>(m_nLength));
             m_pHeap = p;
             m_nCapacity = 2 * n;
         } else if (m_nCapacity < n) {
             int cap = 2 * n;
             if (N != 100 && cap < 10000)
                 cap = 10000;
-            char* p = (char*)realloc(m_pHeap, (size_t)cap + 1);
+            char* p = static_cast<char*>(realloc(m_pHeap, static_cast<size_t>(cap) + 1));
             if (p == nullptr)
                 AfxThrowMemoryException();
             m_pHeap = p;
@@ -131,7 +131,7 @@ public:
         m_nLength = 0;
         m_nCapacity = N;
         m_szInline[0] = '\0';
-        Assign(psz, psz != nullptr ? (int)strlen(psz) : 0);
+        Assign(psz, psz != nullptr ? static_cast<int>(strlen(psz)) : 0);
         return *this;
     }
 
@@ -141,7 +141,7 @@ public:
         m_nLength = 0;
         m_nCapacity = N;
         m_szInline[0] = '\0';
-        Assign((const char*)str, str.GetLength());
+        Assign(static_cast<const char*>(str), str.GetLength());
         return *this;
     }
 
@@ -158,7 +158,7 @@ public:
     template <int M>
     CFixedStringBuffer& operator=(const CFixedStringBuffer<M>& other)
     {
-        if ((const void*)&other == (const void*)this)
+        if (static_cast<const void*>(&other) == static_cast<const void*>(this))
             return *this;
         FreeHeap();
         m_nLength = 0;
@@ -173,9 +173,9 @@ public:
     void Append(const char* psz)
     {
         if (psz != nullptr && *psz != '\0')
-            Append(psz, (int)strlen(psz));
+            Append(psz, static_cast<int>(strlen(psz)));
     }
-    void Append(const CString& str) { Append((const char*)str, str.GetLength()); }
+    void Append(const CString& str) { Append(static_cast<const char*>(str), str.GetLength()); }
     template <int M>
     void Append(const CFixedStringBuffer<M>& other)
     {
@@ -191,10 +191,10 @@ public:
         // before the buffer moves.
         if (Holds(p)) {
             CFixedStringBuffer copy(p, n);
-            memcpy(SetLength(old + n) + old, copy.GetText(), (size_t)n);
+            memcpy(SetLength(old + n) + old, copy.GetText(), static_cast<size_t>(n));
             return;
         }
-        memcpy(SetLength(old + n) + old, p, (size_t)n);
+        memcpy(SetLength(old + n) + old, p, static_cast<size_t>(n));
     }
 
     void AppendChar(char ch)
@@ -232,13 +232,13 @@ private:
     {
         if (p == nullptr || n <= 0)
             return;
-        n = (int)strnlen(p, (size_t)n);
-        memcpy(SetLength(n), p, (size_t)n);
+        n = static_cast<int>(strnlen(p, static_cast<size_t>(n)));
+        memcpy(SetLength(n), p, static_cast<size_t>(n));
     }
 
     static char* AllocBlock(int capacity)
     {
-        char* p = (char*)malloc((size_t)capacity + 1);
+        char* p = static_cast<char*>(malloc(static_cast<size_t>(capacity) + 1));
         if (p == nullptr)
             AfxThrowMemoryException();
         return p;

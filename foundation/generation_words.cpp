@@ -16,7 +16,7 @@ CString CapitaliseFirst(const char* word)
 {
     CString result(word);
     if (!result.IsEmpty())
-        result.SetAt(0, (char)toupper((unsigned char)result[0]));
+        result.SetAt(0, static_cast<char>(toupper(static_cast<unsigned char>(result[0]))));
     return result;
 }
 
@@ -71,7 +71,7 @@ void GetGenerationWordList(int generation, CStringArray* list)
 {
     if (generation < 0)
         generation = 0;
-    for (int i = (int)g_aGenerationWords.GetSize(); i <= generation; i++)
+    for (int i = static_cast<int>(g_aGenerationWords.GetSize()); i <= generation; i++)
         EnsureGenerationWords(i);
     CStringArray temporary;
     CStringArray& words = list != nullptr ? *list : temporary;
@@ -86,7 +86,7 @@ CString GetRelativeWord(int generation, UINT flags)
     UINT kind = flags & 0x0F;
     if (kind > 5)
         kind = 5;
-    int index = (int)kind * 4 + ((flags & RELWORD_PLURAL) ? 2 : 0) + ((flags & RELWORD_LONG) ? 1 : 0);
+    int index = static_cast<int>(kind) * 4 + ((flags & RELWORD_PLURAL) ? 2 : 0) + ((flags & RELWORD_LONG) ? 1 : 0);
     CStringArray words;
     GetGenerationWordList(generation, &words);
     CString word = index < words.GetSize() ? words[index] : CString();

@@ -22,8 +22,9 @@ BOOL CIntQuad::FromText(const char* text)
         return FALSE;
     UINT a, b;
     int flag, d;
-    if (!TryParseUInt(CString(text, (int)(u1 - text)), &a) || !TryParseUInt(CString(u1 + 1, (int)(u2 - u1 - 1)), &b) ||
-        !ParseTriState(CString(u2 + 1, (int)(u3 - u2 - 1)), &flag) || !ParseInt(u3 + 1, &d))
+    if (!TryParseUInt(CString(text, static_cast<int>(u1 - text)), &a) ||
+        !TryParseUInt(CString(u1 + 1, static_cast<int>(u2 - u1 - 1)), &b) ||
+        !ParseTriState(CString(u2 + 1, static_cast<int>(u3 - u2 - 1)), &flag) || !ParseInt(u3 + 1, &d))
         return FALSE;
     m_a = a;
     m_b = b;

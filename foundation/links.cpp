@@ -26,9 +26,9 @@ CString UrlEncode(const char* text)
     CString out;
     if (text == nullptr)
         return out;
-    for (const unsigned char* p = (const unsigned char*)text; *p != '\0'; ++p) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != '\0'; ++p) {
         if (*p < 0x80 && isalnum(*p))
-            out += (char)*p;
+            out += static_cast<char>(*p);
         else
             out.AppendFormat("%%%02x", *p);
     }

@@ -58,7 +58,7 @@ CString GetIntlString(const char* key, const char* defaultValue)
     return CString(buffer);
 }
 
-int GetIntlInt(const char* key, int defaultValue) { return (int)GetProfileInt("intl", key, defaultValue); }
+int GetIntlInt(const char* key, int defaultValue) { return static_cast<int>(GetProfileInt("intl", key, defaultValue)); }
 
 BOOL IsUsLanguage() { return GetReadings().bUsLanguage; }
 

@@ -56,7 +56,8 @@ BOOL CLookupTable::Load(const char* path, char separator)
 
 const char* CLookupTable::Lookup(const char* key, int* index) const
 {
-    int found = key != nullptr ? BinarySearch(key, (void*)&m_elements, GetCount(), &CompareKeyWithElt) : -1;
+    int found =
+        key != nullptr ? BinarySearch(key, const_cast<CEltArray*>(&m_elements), GetCount(), &CompareKeyWithElt) : -1;
     if (found < 0) {
         if (index != nullptr)
             *index = -1;

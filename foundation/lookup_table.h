@@ -21,7 +21,7 @@ public:
     // Reads the table from lines already in memory.
     void LoadLines(const CStringArray& lines, char separator);
 
-    int GetCount() const { return (int)m_elements.GetSize(); }
+    int GetCount() const { return static_cast<int>(m_elements.GetSize()); }
     const CElt* GetAt(int index) const { return m_elements.GetElt(index); }
     BOOL IsLoaded() const { return m_bLoaded; }
 

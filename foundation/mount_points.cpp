@@ -12,7 +12,7 @@ std::string Unescape(const char* text)
     std::string out;
     for (const char* p = text; *p != '\0'; ++p) {
         if (p[0] == '\\' && p[1] >= '0' && p[1] <= '7' && p[2] >= '0' && p[2] <= '7' && p[3] >= '0' && p[3] <= '7') {
-            out += (char)(((p[1] - '0') << 6) | ((p[2] - '0') << 3) | (p[3] - '0'));
+            out += static_cast<char>(((p[1] - '0') << 6) | ((p[2] - '0') << 3) | (p[3] - '0'));
             p += 3;
         } else {
             out += *p;

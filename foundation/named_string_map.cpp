@@ -3,7 +3,7 @@
 void SerializeStringMap(CNamedStringMap& map, CArchive& ar, TEXTCONVERTER storeConverter, TEXTCONVERTER loadConverter)
 {
     if (ar.IsStoring()) {
-        ar.WriteCount((DWORD_PTR)map.GetCount());
+        ar.WriteCount(static_cast<DWORD_PTR>(map.GetCount()));
         POSITION pos = map.GetStartPosition();
         while (pos != nullptr) {
             CString key, value;

@@ -19,7 +19,7 @@ bool ReadInt(const char* text, bool allowMinus, UINT* out)
     if (text == nullptr || *text == '\0')
         return false;
     if (text[0] >= '0' && text[0] <= '9' && text[1] == '\0') {
-        *out = (UINT)(text[0] - '0');
+        *out = static_cast<UINT>(text[0] - '0');
         return true;
     }
     UINT value = 0;
@@ -28,7 +28,7 @@ bool ReadInt(const char* text, bool allowMinus, UINT* out)
     for (const char* p = text; *p != '\0'; ++p) {
         char ch = *p;
         if (ch >= '0' && ch <= '9') {
-            value = value * 10u + (UINT)(ch - '0');
+            value = value * 10u + static_cast<UINT>(ch - '0');
             digits = true;
         } else if (IsCSpace(ch)) {
             if (digits)
@@ -49,7 +49,7 @@ CString DigitsWithWidth(ULONGLONG value, int width)
     if (width > 39)
         return CString();
     char buf[64];
-    snprintf(buf, sizeof buf, "%llu", (unsigned long long)value);
+    snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(value));
     CString digits(buf);
     if (width > digits.GetLength())
         return CString('0', width - digits.GetLength()) + digits;
@@ -59,8 +59,8 @@ CString DigitsWithWidth(ULONGLONG value, int width)
 CString WithCommas(ULONGLONG value)
 {
     char buf[32];
-    snprintf(buf, sizeof buf, "%llu", (unsigned long long)value);
-    int n = (int)strlen(buf);
+    snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(value));
+    int n = static_cast<int>(strlen(buf));
     CString out;
     for (int i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
@@ -75,9 +75,9 @@ CString CountText(UINT flags, LONGLONG count)
     if ((flags & CNT_EMPTYIFZERO) && count == 0)
         return CString();
     if (flags & CNT_FILESIZE)
-        return FormatByteCount((ULONGLONG)count, 1);
+        return FormatByteCount(static_cast<ULONGLONG>(count), 1);
     bool negative = count < 0;
-    ULONGLONG magnitude = negative ? 0ULL - (ULONGLONG)count : (ULONGLONG)count;
+    ULONGLONG magnitude = negative ? 0ULL - static_cast<ULONGLONG>(count) : static_cast<ULONGLONG>(count);
     CString digits;
     if (flags & CNT_PLAIN)
         digits = DigitsWithWidth(magnitude, 0);
@@ -92,7 +92,7 @@ CString CountAndTotalText(UINT flags, LONGLONG count, LONGLONG total)
         return CString();
     CString text = CountText(flags, count);
     if (total >= 0)
-        text += CString("/") + CountText(flags & ~(UINT)CNT_EMPTYIFZERO, total);
+        text += CString("/") + CountText(flags & ~static_cast<UINT>(CNT_EMPTYIFZERO), total);
     return text;
 }
 
@@ -106,7 +106,7 @@ BOOL ParseInt(const char* text, int* value)
     if (!ReadInt(text, true, &v))
         return FALSE;
     if (value != nullptr)
-        *value = (int)v;
+        *value = static_cast<int>(v);
     return TRUE;
 }
 
@@ -152,7 +152,7 @@ CString FormatDecimalPlaces(double value, int places)
         const CClassicLocaleScope classic;
         snprintf(buf, sizeof buf, format, value);
     }
-    int len = (int)strlen(buf);
+    int len = static_cast<int>(strlen(buf));
     const char* dot = strchr(buf + (len > 0 ? 1 : 0), '.');
     if (dot != nullptr) {
         if (places >= 0)
@@ -232,12 +232,12 @@ CString KeepLetters(const char* text)
     if (text == nullptr)
         return out;
     for (; *text != '\0'; ++text) {
-        BYTE ch = (BYTE)*text;
+        BYTE ch = static_cast<BYTE>(*text);
         bool letter = (ch < 128 && isalpha(ch)) || (ch >= 192 && ch != 215 && ch != 247) || ch == 131 || ch == 138 ||
                       ch == 140 || ch == 142 || ch == 154 || ch == 156 || ch == 158 || ch == 159 || ch == 170 ||
                       ch == 181 || ch == 186;
         if (letter)
-            out += (char)ch;
+            out += static_cast<char>(ch);
     }
     return out;
 }
@@ -246,15 +246,16 @@ CString FormatByteCount(ULONGLONG size, UINT flags)
 {
     char buf[64];
     if (size <= 1023 && !(flags & 1))
-        snprintf(buf, sizeof buf, "%llu bytes", (unsigned long long)size);
+        snprintf(buf, sizeof buf, "%llu bytes", static_cast<unsigned long long>(size));
     else if (size >= 1048576ULL || (flags & 2)) {
         ULONGLONG whole = size / 1048576ULL;
         ULONGLONG tenth = ((size % 1048576ULL) + 104856ULL) / 104857ULL;
         if (tenth > 9)
             tenth = 9;
-        snprintf(buf, sizeof buf, "%llu.%lluMb", (unsigned long long)whole, (unsigned long long)tenth);
+        snprintf(buf, sizeof buf, "%llu.%lluMb", static_cast<unsigned long long>(whole),
+                 static_cast<unsigned long long>(tenth));
     } else
-        snprintf(buf, sizeof buf, "%lluKb", (unsigned long long)((size + 1023) / 1024));
+        snprintf(buf, sizeof buf, "%lluKb", static_cast<unsigned long long>((size + 1023) / 1024));
     return CString(buf);
 }
 

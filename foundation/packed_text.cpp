@@ -24,12 +24,12 @@ CString EncodePackedText(const char* text)
     if (text == nullptr || *text == '\0')
         return CString();
     size_t n = strlen(text);
-    if (n <= (size_t)kShortText)
+    if (n <= static_cast<size_t>(kShortText))
         return Uncompressed(text);
 
-    uLongf capacity = (uLongf)((n + 1) * 101 / 100 + 14);
+    uLongf capacity = static_cast<uLongf>((n + 1) * 101 / 100 + 14);
     std::vector<Bytef> packed(capacity);
-    if (compress(packed.data(), &capacity, (const Bytef*)text, (uLong)(n + 1)) != Z_OK)
+    if (compress(packed.data(), &capacity, reinterpret_cast<const Bytef*>(text), static_cast<uLong>(n + 1)) != Z_OK)
         return Uncompressed(text);
     size_t m = capacity;
     size_t encodedSize = 4 * ((m + 2) / 3);
@@ -38,20 +38,21 @@ CString EncodePackedText(const char* text)
 
     packed.resize(m + 2, 0);
     CString out("c");
-    out += FormatUInt((UINT)m);
+    out += FormatUInt(static_cast<UINT>(m));
     out += ",";
-    out += FormatUInt((UINT)(n + 1));
+    out += FormatUInt(static_cast<UINT>(n + 1));
     out += ",";
     int prefix = out.GetLength();
-    char* dst = out.GetBuffer(prefix + (int)encodedSize) + prefix;
+    char* dst = out.GetBuffer(prefix + static_cast<int>(encodedSize)) + prefix;
     for (size_t i = 0; i < m; i += 3) {
-        UINT bits = ((UINT)packed[i] << 16) | ((UINT)packed[i + 1] << 8) | (UINT)packed[i + 2];
-        *dst++ = (char)(33 + ((bits >> 18) & 63));
-        *dst++ = (char)(33 + ((bits >> 12) & 63));
-        *dst++ = (char)(33 + ((bits >> 6) & 63));
-        *dst++ = (char)(33 + (bits & 63));
+        UINT bits = (static_cast<UINT>(packed[i]) << 16) | (static_cast<UINT>(packed[i + 1]) << 8) |
+                    static_cast<UINT>(packed[i + 2]);
+        *dst++ = static_cast<char>(33 + ((bits >> 18) & 63));
+        *dst++ = static_cast<char>(33 + ((bits >> 12) & 63));
+        *dst++ = static_cast<char>(33 + ((bits >> 6) & 63));
+        *dst++ = static_cast<char>(33 + (bits & 63));
     }
-    out.ReleaseBuffer(prefix + (int)encodedSize);
+    out.ReleaseBuffer(prefix + static_cast<int>(encodedSize));
     return out;
 }
 
@@ -71,36 +72,36 @@ CString DecodePackedText(const char* stored)
     if (comma2 == nullptr)
         return CString();
     UINT m, unpackedSize;
-    if (!TryParseUInt(CString(stored + 1, (int)(comma1 - stored - 1)), &m) || m == 0 ||
-        !TryParseUInt(CString(comma1 + 1, (int)(comma2 - comma1 - 1)), &unpackedSize) || unpackedSize == 0 ||
+    if (!TryParseUInt(CString(stored + 1, static_cast<int>(comma1 - stored - 1)), &m) || m == 0 ||
+        !TryParseUInt(CString(comma1 + 1, static_cast<int>(comma2 - comma1 - 1)), &unpackedSize) || unpackedSize == 0 ||
         unpackedSize > kMaxUnpacked)
         return CString();
 
     const char* encoded = comma2 + 1;
-    size_t groups = ((size_t)m + 2) / 3;
+    size_t groups = (static_cast<size_t>(m) + 2) / 3;
     if (strlen(encoded) != 4 * groups)
         return CString();
     std::vector<Bytef> packed(3 * groups);
     for (size_t g = 0; g < groups; ++g) {
         UINT bits = 0;
         for (int k = 0; k < 4; ++k) {
-            int v = (BYTE)encoded[4 * g + k] - 33;
+            int v = static_cast<BYTE>(encoded[4 * g + k]) - 33;
             if (v < 0 || v > 63)
                 return CString();
-            bits = (bits << 6) | (UINT)v;
+            bits = (bits << 6) | static_cast<UINT>(v);
         }
-        packed[3 * g] = (Bytef)(bits >> 16);
-        packed[3 * g + 1] = (Bytef)(bits >> 8);
-        packed[3 * g + 2] = (Bytef)bits;
+        packed[3 * g] = static_cast<Bytef>(bits >> 16);
+        packed[3 * g + 1] = static_cast<Bytef>(bits >> 8);
+        packed[3 * g + 2] = static_cast<Bytef>(bits);
     }
     // Deflate expands by at most 1032:1, so a larger claimed size only asks for memory
     // that no valid stream can fill.
-    const size_t capacity = std::min<size_t>(unpackedSize, size_t(m) * 1032 + 64);
+    const size_t capacity = std::min<size_t>(unpackedSize, static_cast<size_t>(m) * 1032 + 64);
     std::vector<Bytef> text(capacity);
-    uLongf length = uLongf(capacity);
-    if (uncompress(text.data(), &length, packed.data(), (uLong)m) != Z_OK || length == 0)
+    uLongf length = static_cast<uLongf>(capacity);
+    if (uncompress(text.data(), &length, packed.data(), static_cast<uLong>(m)) != Z_OK || length == 0)
         return CString();
     // The text ends at the stored NUL; a damaged stream may not put it last.
-    size_t n = strnlen((const char*)text.data(), length - 1);
-    return CString((const char*)text.data(), (int)n);
+    size_t n = strnlen(reinterpret_cast<const char*>(text.data()), length - 1);
+    return CString(reinterpret_cast<const char*>(text.data()), static_cast<int>(n));
 }

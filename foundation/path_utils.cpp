@@ -27,7 +27,7 @@ CString NormaliseFolderPath(const char* path)
     text.Replace('\\', '/');
     TrimString(text);
     if (StartsWithDrive(text))
-        text.SetAt(0, (char)toupper((unsigned char)text[0]));
+        text.SetAt(0, static_cast<char>(toupper(static_cast<unsigned char>(text[0]))));
     if (!IsDriveRoot(text) && !text.IsEmpty() && text[text.GetLength() - 1] == '/')
         text.Truncate(text.GetLength() - 1);
     return text;
@@ -63,7 +63,7 @@ BOOL SplitPath(const char* path, CString* folder, CString* name)
         return TRUE;
     }
     if (folder != nullptr)
-        *folder = CString(path, (int)(cut - path) + (keep ? 1 : 0));
+        *folder = CString(path, static_cast<int>(cut - path) + (keep ? 1 : 0));
     if (name != nullptr)
         *name = cut + 1;
     return TRUE;
@@ -75,7 +75,7 @@ BOOL SplitExtension(const char* name, CString* base, CString* extension)
     if (dot == nullptr)
         return FALSE;
     if (base != nullptr)
-        *base = CString(name, (int)(dot - name));
+        *base = CString(name, static_cast<int>(dot - name));
     if (extension != nullptr)
         *extension = dot + 1;
     return TRUE;
@@ -84,7 +84,7 @@ BOOL SplitExtension(const char* name, CString* base, CString* extension)
 CString MakeDriveRoot(char letter)
 {
     CString root;
-    root.Format("%c:/", toupper((unsigned char)letter));
+    root.Format("%c:/", toupper(static_cast<unsigned char>(letter)));
     return root;
 }
 
@@ -100,7 +100,7 @@ BOOL IsDriveRoot(const char* text, char* letter)
     if (strlen(text) != 3 || !StartsWithDrive(text) || (text[2] != '/' && text[2] != '\\'))
         return FALSE;
     if (letter != nullptr)
-        *letter = (char)toupper((unsigned char)text[0]);
+        *letter = static_cast<char>(toupper(static_cast<unsigned char>(text[0])));
     return TRUE;
 }
 

@@ -30,9 +30,9 @@ BOOL SplitPrinterDeviceSpec(const char* text, CString* driver, CString* device, 
     if (comma2 == nullptr)
         return FALSE;
     if (device != nullptr)
-        *device = CString(text, (int)(comma1 - text));
+        *device = CString(text, static_cast<int>(comma1 - text));
     if (driver != nullptr)
-        *driver = CString(comma1 + 1, (int)(comma2 - comma1 - 1));
+        *driver = CString(comma1 + 1, static_cast<int>(comma2 - comma1 - 1));
     if (port != nullptr)
         *port = CString(comma2 + 1);
     return TRUE;
@@ -71,9 +71,9 @@ HGLOBAL GetPrinterDefaultDevMode(const char* device)
     HGLOBAL block = nullptr;
     LONG size = DocumentProperties(nullptr, printer, name.GetBuffer(), nullptr, nullptr, 0);
     if (size > 0)
-        block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, (SIZE_T)size);
+        block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<SIZE_T>(size));
     if (block != nullptr) {
-        DEVMODE* devMode = (DEVMODE*)GlobalLock(block);
+        DEVMODE* devMode = static_cast<DEVMODE*>(GlobalLock(block));
         LONG rc = devMode != nullptr
                       ? DocumentProperties(nullptr, printer, name.GetBuffer(), devMode, nullptr, DM_OUT_BUFFER)
                       : -1;

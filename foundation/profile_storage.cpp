@@ -42,7 +42,7 @@ std::vector<CString> SplitTokens(const char* text)
         const char* start = p;
         while (*p != '\0' && *p != ',')
             ++p;
-        pieces.emplace_back(start, (int)(p - start));
+        pieces.emplace_back(start, static_cast<int>(p - start));
     }
     return pieces;
 }
@@ -89,8 +89,8 @@ CString FormatProfileInt(int value, int width)
     if (width > 39)
         return CString();
     if (value >= 0)
-        return FormatUInt((UINT)value, width > 0 ? width : -1);
-    UINT magnitude = 0u - (UINT)value;
+        return FormatUInt(static_cast<UINT>(value), width > 0 ? width : -1);
+    UINT magnitude = 0u - static_cast<UINT>(value);
     return CString("-") + FormatUInt(magnitude, width > 1 ? width - 1 : -1);
 }
 
@@ -138,7 +138,7 @@ CString GetProfileLongString(const char* section, const char* entry, const char*
         int z;
         if (!ParseProfileInt(s.Mid(c + 3), &z) || z < 1)
             return fallback;
-        int chunks = (int)(((long long)n + z - 1) / z);
+        int chunks = static_cast<int>((static_cast<long long>(n) + z - 1) / z);
         for (int i = 0; i < chunks; ++i) {
             CString chunk;
             ReadRaw(ChunkSection(section, entry, i), "value", chunk);
@@ -164,19 +164,19 @@ int GetProfileIntText(const char* section, const char* entry, int defaultValue)
     UINT value;
     if (!ReadRaw(section, entry, s) || !ParseProfileUInt(s, &value))
         return defaultValue;
-    return (int)value;
+    return static_cast<int>(value);
 }
 
 BOOL WriteProfileIntText(const char* section, const char* entry, int value)
 {
-    return WriteRaw(section, entry, FormatProfileUInt((UINT)value));
+    return WriteRaw(section, entry, FormatProfileUInt(static_cast<UINT>(value)));
 }
 
 // ---- integer maps
 
 CString FormatIntMapText(const CNamedIntMap& map)
 {
-    CString text = FormatProfileInt((int)map.GetCount());
+    CString text = FormatProfileInt(static_cast<int>(map.GetCount()));
     POSITION pos = map.GetStartPosition();
     while (pos != nullptr) {
         CString key;
@@ -198,9 +198,9 @@ BOOL ParseIntMapText(const char* text, CNamedIntMap& map)
     if (pieces.empty() || !ParseProfileInt(pieces[0], &count))
         return FALSE;
     for (int i = 0; i < count; ++i) {
-        if ((size_t)i + 1 >= pieces.size())
+        if (static_cast<size_t>(i) + 1 >= pieces.size())
             return FALSE;
-        const CString& piece = pieces[(size_t)i + 1];
+        const CString& piece = pieces[static_cast<size_t>(i) + 1];
         int eq = piece.Find('=');
         int value;
         if (eq < 0 || !ParseProfileInt(piece.Mid(eq + 1), &value))
@@ -231,7 +231,7 @@ void GetProfileIntMap(const char* section, const char* entry, const CNamedIntMap
 
 CString FormatStringMapText(const CNamedStringMap& map)
 {
-    CString text = FormatProfileInt((int)map.GetCount()) + ",";
+    CString text = FormatProfileInt(static_cast<int>(map.GetCount())) + ",";
     POSITION pos = map.GetStartPosition();
     while (pos != nullptr) {
         CString key, value;
@@ -323,9 +323,9 @@ namespace {
 template <class ARRAY>
 CString FormatList(const ARRAY& array)
 {
-    CString text = FormatProfileInt((int)array.GetSize());
+    CString text = FormatProfileInt(static_cast<int>(array.GetSize()));
     for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        text += CString(",") + FormatProfileUInt((UINT)array.GetAt(i));
+        text += CString(",") + FormatProfileUInt(static_cast<UINT>(array.GetAt(i)));
     return text;
 }
 
@@ -345,12 +345,12 @@ BOOL ParseList(const char* text, ARRAY& array)
         return FALSE;
     // Every element needs a piece of its own: a count larger than the text
     // can hold is malformed, and is refused before anything is allocated.
-    if ((size_t)count >= pieces.size())
+    if (static_cast<size_t>(count) >= pieces.size())
         return FALSE;
     array.SetSize(count);
     for (int i = 0; i < count; ++i) {
         UINT value;
-        if (!ParseProfileUInt(pieces[(size_t)i + 1], &value)) {
+        if (!ParseProfileUInt(pieces[static_cast<size_t>(i) + 1], &value)) {
             array.RemoveAll();
             return FALSE;
         }

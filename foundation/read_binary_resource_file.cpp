@@ -62,7 +62,7 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
     HGLOBAL index = CopyResource(module, indexId, &size);
     if (index == nullptr)
         return FALSE;
-    const BYTE* bytes = (const BYTE*)GlobalLock(index);
+    const BYTE* bytes = static_cast<const BYTE*>(GlobalLock(index));
     BOOL ok = size >= 6 && size % 2 == 0;
     WORD count = ok ? ReadLE16(bytes) : 0;
     ok = ok && count > 0 && size >= 2u + 4u * count;
@@ -90,7 +90,7 @@ BOOL CReadBinaryResourceFile::Open(HINSTANCE module, UINT indexId)
 
 BOOL CReadBinaryResourceFile::LoadChunk(int index)
 {
-    if (m_nLoadedId == (int)m_aIds[index] && m_pLoaded != nullptr)
+    if (m_nLoadedId == static_cast<int>(m_aIds[index]) && m_pLoaded != nullptr)
         return TRUE;
     FreeChunk();
     DWORD size = 0;
@@ -98,7 +98,7 @@ BOOL CReadBinaryResourceFile::LoadChunk(int index)
     if (block == nullptr)
         return FALSE;
     m_hLoaded = block;
-    m_pLoaded = (const BYTE*)GlobalLock(block);
+    m_pLoaded = static_cast<const BYTE*>(GlobalLock(block));
     m_nLoadedId = m_aIds[index];
     m_nLoadedLength = size;
     return TRUE;
@@ -106,14 +106,14 @@ BOOL CReadBinaryResourceFile::LoadChunk(int index)
 
 UINT CReadBinaryResourceFile::Read(void* buffer, UINT count)
 {
-    BYTE* out = (BYTE*)buffer;
+    BYTE* out = static_cast<BYTE*>(buffer);
     UINT copied = 0;
     while (copied < count && m_nPosition < m_nLength) {
         DWORD start = 0;
         int chunk = -1;
         for (INT_PTR i = 0; i < m_aLengths.GetSize(); ++i) {
             if (m_nPosition >= start && m_nPosition < start + m_aLengths[i]) {
-                chunk = (int)i;
+                chunk = static_cast<int>(i);
                 break;
             }
             start += m_aLengths[i];
@@ -138,11 +138,11 @@ ULONGLONG CReadBinaryResourceFile::Seek(LONGLONG offset, UINT from)
     if (from == CFile::begin)
         target = offset;
     else if (from == CFile::current)
-        target = (LONGLONG)m_nPosition + offset;
+        target = static_cast<LONGLONG>(m_nPosition) + offset;
     else
-        return (ULONGLONG)-1;
-    if (target < 0 || target >= (LONGLONG)m_nLength)
-        return (ULONGLONG)-1;
-    m_nPosition = (DWORD)target;
+        return static_cast<ULONGLONG>(-1);
+    if (target < 0 || target >= static_cast<LONGLONG>(m_nLength))
+        return static_cast<ULONGLONG>(-1);
+    m_nPosition = static_cast<DWORD>(target);
     return m_nPosition;
 }

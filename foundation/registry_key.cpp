@@ -105,7 +105,8 @@ BOOL CRegistryKey::ReadString(const char* name, CString& text) const
     std::vector<BYTE> data(size + 1, 0);
     if (RegQueryValueEx(m_hKey, name, nullptr, &type, data.data(), &size) != ERROR_SUCCESS)
         return FALSE;
-    text = CString((const char*)data.data(), (int)strnlen((const char*)data.data(), size));
+    text = CString(reinterpret_cast<const char*>(data.data()),
+                   static_cast<int>(strnlen(reinterpret_cast<const char*>(data.data()), size)));
     return TRUE;
 }
 
@@ -113,7 +114,8 @@ BOOL CRegistryKey::WriteString(const char* name, const char* text)
 {
     if (text == nullptr)
         text = "";
-    return RegSetValueEx(m_hKey, name, 0, REG_SZ, (const BYTE*)text, (DWORD)strlen(text)) == ERROR_SUCCESS;
+    return RegSetValueEx(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),
+                         static_cast<DWORD>(strlen(text))) == ERROR_SUCCESS;
 }
 
 BOOL CRegistryKey::DeleteValue(const char* name) { return RegDeleteValue(m_hKey, name) == ERROR_SUCCESS; }
@@ -126,13 +128,13 @@ BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
     if (RegQueryInfoKey(source, nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values, &maxValueName,
                         &maxData, nullptr, nullptr) != ERROR_SUCCESS)
         return FALSE;
-    std::vector<char> keyName(2 * (size_t)maxSubKey + 1);
-    std::vector<char> valueName(2 * (size_t)maxValueName + 1);
-    std::vector<BYTE> data((size_t)maxData + 1);
+    std::vector<char> keyName(2 * static_cast<size_t>(maxSubKey) + 1);
+    std::vector<char> valueName(2 * static_cast<size_t>(maxValueName) + 1);
+    std::vector<BYTE> data(static_cast<size_t>(maxData) + 1);
 
     for (DWORD i = 0; i < values; ++i) {
-        DWORD nameLength = (DWORD)valueName.size();
-        DWORD dataSize = (DWORD)data.size();
+        DWORD nameLength = static_cast<DWORD>(valueName.size());
+        DWORD dataSize = static_cast<DWORD>(data.size());
         DWORD type = 0;
         if (RegEnumValue(source, i, valueName.data(), &nameLength, nullptr, &type, data.data(), &dataSize) !=
             ERROR_SUCCESS)
@@ -143,7 +145,7 @@ BOOL CopyKey(HKEY source, HKEY target, BOOL recursive)
     if (!recursive)
         return TRUE;
     for (DWORD i = 0; i < subKeys; ++i) {
-        DWORD nameLength = (DWORD)keyName.size();
+        DWORD nameLength = static_cast<DWORD>(keyName.size());
         if (RegEnumKeyEx(source, i, keyName.data(), &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             return FALSE;
         HKEY from = nullptr, to = nullptr;

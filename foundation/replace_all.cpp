@@ -10,7 +10,7 @@ int TextLength(const char* text, int textLength)
 {
     if (text == nullptr)
         return 0;
-    return textLength < 0 ? (int)strlen(text) : textLength;
+    return textLength < 0 ? static_cast<int>(strlen(text)) : textLength;
 }
 
 } // namespace
@@ -20,7 +20,7 @@ CString& ReplaceCharWithString(CString& out, const char* text, char character, c
     int L = TextLength(text, textLength);
     if (replacement == nullptr)
         replacement = "";
-    int R = (int)strlen(replacement);
+    int R = static_cast<int>(strlen(replacement));
     if (R == 1) {
         CString result(text != nullptr ? text : "", L);
         char* p = result.GetBuffer(L);
@@ -48,17 +48,17 @@ CString& ReplaceAll(CString& out, const char* text, const char* pattern, const c
         pattern = "";
     if (replacement == nullptr)
         replacement = "";
-    int P = (int)strlen(pattern);
+    int P = static_cast<int>(strlen(pattern));
     if (P < 2)
         return ReplaceCharWithString(out, text, pattern[0], replacement, textLength);
     int L = TextLength(text, textLength);
-    int R = (int)strlen(replacement);
+    int R = static_cast<int>(strlen(replacement));
 
     // First pass: the result's length, so that it is allocated only once.
     int resultLength = 0;
     int i = 0;
     while (i <= L - P) {
-        if (memcmp(text + i, pattern, (size_t)P) == 0) {
+        if (memcmp(text + i, pattern, static_cast<size_t>(P)) == 0) {
             resultLength += R;
             i += P;
         } else {
@@ -72,15 +72,15 @@ CString& ReplaceAll(CString& out, const char* text, const char* pattern, const c
     char* dst = result.GetBuffer(resultLength);
     i = 0;
     while (i <= L - P) {
-        if (memcmp(text + i, pattern, (size_t)P) == 0) {
-            memcpy(dst, replacement, (size_t)R);
+        if (memcmp(text + i, pattern, static_cast<size_t>(P)) == 0) {
+            memcpy(dst, replacement, static_cast<size_t>(R));
             dst += R;
             i += P;
         } else
             *dst++ = text[i++];
     }
     if (L > i)
-        memcpy(dst, text + i, (size_t)(L - i));
+        memcpy(dst, text + i, static_cast<size_t>(L - i));
     result.ReleaseBuffer(resultLength);
     out = result;
     return out;

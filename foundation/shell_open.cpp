@@ -26,7 +26,7 @@ CString CannotAccess(const char* fileName)
 CString SchemeOf(const char* target)
 {
     const char* colon = strchr(target, ':');
-    return colon != nullptr ? CString(target, (int)(colon - target)) : CString();
+    return colon != nullptr ? CString(target, static_cast<int>(colon - target)) : CString();
 }
 
 bool IsAllowedScheme(const CString& scheme)
@@ -39,10 +39,10 @@ bool IsAllowedScheme(const CString& scheme)
 
 BOOL HasLinkScheme(const char* target)
 {
-    if (target == nullptr || !isalpha((unsigned char)target[0]))
+    if (target == nullptr || !isalpha(static_cast<unsigned char>(target[0])))
         return FALSE;
     int i = 1;
-    while (isalnum((unsigned char)target[i]) || target[i] == '+' || target[i] == '-' || target[i] == '.')
+    while (isalnum(static_cast<unsigned char>(target[i])) || target[i] == '+' || target[i] == '-' || target[i] == '.')
         ++i;
     return target[i] == ':' && i >= 2;
 }
@@ -72,7 +72,8 @@ const char* ShellExecuteErrorText(int result)
 
 void ShowShellExecuteError(int result, const char* fileName)
 {
-    ShowWarning(nullptr, 0, "%s\n\n%s", (const char*)CannotAccess(fileName), ShellExecuteErrorText(result));
+    ShowWarning(nullptr, 0, "%s\n\n%s", static_cast<const char*>(CannotAccess(fileName)),
+                ShellExecuteErrorText(result));
 }
 
 // The shell's answer: above 32 when the opener started, else an error code.
@@ -91,7 +92,7 @@ static int OpenWithShell(const CString& target)
         GetCurrentDirectory(MAX_PATH, folder);
         argument = MakeAbsolutePath(NormaliseFolderPath(target), folder);
     }
-    return (int)(intptr_t)ShellExecute(nullptr, "open", argument, nullptr, nullptr, SW_SHOWNORMAL);
+    return static_cast<int>((intptr_t)ShellExecute(nullptr, "open", argument, nullptr, nullptr, SW_SHOWNORMAL));
 }
 
 BOOL ShellOpen(const char* target)
@@ -108,7 +109,7 @@ BOOL ShellOpen(const char* target)
 BOOL OpenDocumentWithProgram(const char* fileName)
 {
     if (!FileExists(fileName)) {
-        ShowWarning(nullptr, 0, "%s\n\nUnable to open the document.", (const char*)CannotAccess(fileName));
+        ShowWarning(nullptr, 0, "%s\n\nUnable to open the document.", static_cast<const char*>(CannotAccess(fileName)));
         return FALSE;
     }
     int result = OpenWithShell(fileName);

@@ -23,7 +23,7 @@ void CSmallByteQueue::Reset()
 void CSmallByteQueue::Grow()
 {
     int capacity = m_nCapacity + 1024;
-    BYTE* block = (BYTE*)DuplicateBlock(m_pBuffer, (size_t)capacity, m_nUsed);
+    BYTE* block = static_cast<BYTE*>(DuplicateBlock(m_pBuffer, static_cast<size_t>(capacity), m_nUsed));
     if (m_nCapacity > 64)
         free(m_pBuffer);
     m_pRead = block + (m_pRead - m_pBuffer);

@@ -10,7 +10,7 @@ LONGLONG ReadCounter()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return (LONGLONG)now.tv_sec * 1000000000LL + now.tv_nsec;
+    return static_cast<LONGLONG>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
 } // namespace

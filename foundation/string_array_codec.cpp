@@ -14,7 +14,7 @@ namespace {
 const int kMaxStrings = 1 << 22;
 const long long kMaxRunCharacters = 1LL << 26;
 
-void AppendNumber(CFixedStringBuffer<2000>& out, int n) { out.Append(FormatUInt((UINT)n)); }
+void AppendNumber(CFixedStringBuffer<2000>& out, int n) { out.Append(FormatUInt(static_cast<UINT>(n))); }
 
 void AppendItem(CFixedStringBuffer<2000>& out, int count, int length)
 {
@@ -33,12 +33,12 @@ int ReadNumberTo(const char* text, int pos, char stop, int* value)
     const char* end = strchr(text + pos, stop);
     if (end == nullptr)
         return -1;
-    CString number(text + pos, (int)(end - (text + pos)));
+    CString number(text + pos, static_cast<int>(end - (text + pos)));
     int v;
     if (!ParseInt(number, &v))
         return -1;
     *value = v;
-    return (int)(end - text) + 1;
+    return static_cast<int>(end - text) + 1;
 }
 
 // Reads one length item "L," or "k:L,"; returns the position after it.
@@ -49,27 +49,27 @@ int ReadItem(const char* text, int pos, int* count, int* length)
     const char* comma = strchr(text + pos, ',');
     if (comma == nullptr)
         return -1;
-    const char* colon = (const char*)memchr(text + pos, ':', (size_t)(comma - (text + pos)));
+    const char* colon = static_cast<const char*>(memchr(text + pos, ':', static_cast<size_t>(comma - (text + pos))));
     int k = 1;
     const char* lengthStart = text + pos;
     if (colon != nullptr) {
-        if (!ParseInt(CString(text + pos, (int)(colon - (text + pos))), &k) || k < 2)
+        if (!ParseInt(CString(text + pos, static_cast<int>(colon - (text + pos))), &k) || k < 2)
             return -1;
         lengthStart = colon + 1;
     }
     int L;
-    if (!ParseInt(CString(lengthStart, (int)(comma - lengthStart)), &L) || L < 0)
+    if (!ParseInt(CString(lengthStart, static_cast<int>(comma - lengthStart)), &L) || L < 0)
         return -1;
     *count = k;
     *length = L;
-    return (int)(comma - text) + 1;
+    return static_cast<int>(comma - text) + 1;
 }
 
 } // namespace
 
 CString EncodeStringArray(const CStringArray& array)
 {
-    int N = (int)array.GetSize();
+    int N = static_cast<int>(array.GetSize());
     int runs = 0;
     for (int i = 0; i < N; ++i)
         if (i == 0 || array[i] != array[i - 1])
@@ -139,7 +139,7 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
     long long total = 0;
     long long collected = 0;
     long long expanded = 0;
-    while (form == 'a' ? collected < N : (int)counts.size() < itemsWanted) {
+    while (form == 'a' ? collected < N : static_cast<int>(counts.size()) < itemsWanted) {
         int k, L;
         pos = ReadItem(text, pos, &k, &L);
         if (pos < 0)
@@ -149,14 +149,14 @@ BOOL DecodeStringArray(const char* text, CStringArray& array)
         counts.push_back(k);
         lengths.push_back(L);
         collected += k;
-        total += form == 'a' ? (long long)k * L : (long long)L;
-        expanded += (long long)k * L;
+        total += form == 'a' ? static_cast<long long>(k) * L : static_cast<long long>(L);
+        expanded += static_cast<long long>(k) * L;
         if (expanded > kMaxRunCharacters && form == 'r')
             return FALSE;
     }
 
     const char* rest = text + pos;
-    if ((long long)strlen(rest) != total)
+    if (static_cast<long long>(strlen(rest)) != total)
         return FALSE;
     if (form == 'r' && collected != N)
         return FALSE;

@@ -24,11 +24,11 @@ void AppendWithSpaceSeparator(CString& text, const char* item) { AppendWithSepar
 CString JoinStringRange(const CStringArray& array, const char* separator, int start, int end)
 {
     if (end < 0)
-        end = (int)array.GetSize() - 1;
+        end = static_cast<int>(array.GetSize()) - 1;
     if (start < 0)
         start = 0;
     if (end >= array.GetSize())
-        end = (int)array.GetSize() - 1;
+        end = static_cast<int>(array.GetSize()) - 1;
     CString out;
     for (int i = start; i <= end; ++i) {
         if (i > start && separator != nullptr)
@@ -66,7 +66,7 @@ void SplitAtCRLFPairs(const char* text, CStringArray& array)
             array.Add(CString(p));
             break;
         }
-        array.Add(CString(p, (int)(next - p)));
+        array.Add(CString(p, static_cast<int>(next - p)));
         p = next + sepLength;
     }
     while (array.GetSize() > 0 && array[array.GetSize() - 1].IsEmpty())
@@ -88,7 +88,7 @@ void SplitLinesCRLF(CStringArray& array, const char* text)
                 array.Add(CString(p));
             break;
         }
-        array.Add(CString(p, (int)(next - p)));
+        array.Add(CString(p, static_cast<int>(next - p)));
         p = next + 2;
     }
 }
@@ -150,14 +150,14 @@ int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)
         return -1;
     for (INT_PTR i = 0; i < array.GetSize(); ++i)
         if (exact ? strcmp(array[i], text) == 0 : CompareNoCase1252(array[i], text) == 0)
-            return (int)i;
+            return static_cast<int>(i);
     return -1;
 }
 
 int SearchSortedStringArray(const CStringArray& array, const char* text, BOOL caseKept)
 {
-    return BinarySearch(text != nullptr ? text : "", const_cast<CStringArray*>(&array), (int)array.GetSize(),
-                        &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
+    return BinarySearch(text != nullptr ? text : "", const_cast<CStringArray*>(&array),
+                        static_cast<int>(array.GetSize()), &CompareKeyWithStringArrayItem, caseKept ? 1 : 0);
 }
 
 int MaxStringLength(const CStringArray& array)
@@ -183,7 +183,7 @@ void SplitCommaList(const char* list, CStringArray& items)
             items.Add(CString(p));
             return;
         }
-        items.Add(CString(p, (int)(comma - p)));
+        items.Add(CString(p, static_cast<int>(comma - p)));
         p = comma + 1;
     }
 }
@@ -207,12 +207,12 @@ int FindInCommaList(const char* list, const char* word, BOOL prefixesAllowed)
     SplitCommaList(list, items);
     for (INT_PTR i = 0; i < items.GetSize(); ++i)
         if (CompareNoCase1252(items[i], word) == 0)
-            return (int)i;
+            return static_cast<int>(i);
     if (prefixesAllowed) {
-        int n = (int)strlen(word);
+        int n = static_cast<int>(strlen(word));
         for (INT_PTR i = 0; i < items.GetSize(); ++i)
             if (items[i].GetLength() >= n && CompareNoCase1252(items[i].Left(n), word) == 0)
-                return (int)i;
+                return static_cast<int>(i);
     }
     return -1;
 }
@@ -224,7 +224,7 @@ int FindFirstCharNotIn(const char* text, const char* set)
     if (set == nullptr || *set == '\0')
         return 0;
     size_t n = strspn(text, set);
-    return text[n] == '\0' ? -1 : (int)n;
+    return text[n] == '\0' ? -1 : static_cast<int>(n);
 }
 
 int FindIntInBuffer(const int* values, int count, int value)
@@ -249,7 +249,7 @@ bool FindTitle(const CString& text, CString& title)
 
 bool IsLetter1252(char ch)
 {
-    BYTE b = (BYTE)ch;
+    BYTE b = static_cast<BYTE>(ch);
     return (b < 128 && isalpha(b)) || CharToLower1252(b) != b || CharToUpper1252(b) != b || b == 223;
 }
 
@@ -323,8 +323,8 @@ void ToggleTrailingChar(CString& text, char character)
 int FillIntArray(CArray<int, int>& array, int start, int step)
 {
     for (INT_PTR i = 0; i < array.GetSize(); ++i)
-        array[i] = start + (int)i * step;
-    return (int)array.GetSize();
+        array[i] = start + static_cast<int>(i) * step;
+    return static_cast<int>(array.GetSize());
 }
 
 BOOL ReadTextLine(FILE* file, char* buffer, int size, UINT flags)
@@ -333,7 +333,7 @@ BOOL ReadTextLine(FILE* file, char* buffer, int size, UINT flags)
         return FALSE;
     if (fgets(buffer, size - 1, file) == nullptr)
         return FALSE;
-    int length = (int)strlen(buffer);
+    int length = static_cast<int>(strlen(buffer));
     if (flags & 0x01)
         length = StripTrailingNewline(buffer, length);
     if ((flags & 0x06) == 0x06)

@@ -16,7 +16,7 @@ int SplitString(const char* text, CStringArray* array, const char* separators, U
     bool blankIsSeparator = false;
     if (separators != nullptr)
         for (const char* p = separators; *p != '\0'; ++p) {
-            isSeparator[(BYTE)*p] = true;
+            isSeparator[static_cast<BYTE>(*p)] = true;
             blankIsSeparator = blankIsSeparator || *p == ' ';
         }
     bool trim = (flags & SPLIT_TRIM) && !blankIsSeparator;
@@ -43,7 +43,7 @@ int SplitString(const char* text, CStringArray* array, const char* separators, U
 
     for (int i = 0; i < whole.GetLength(); ++i) {
         char ch = whole[i];
-        if (depth < 1 && isSeparator[(BYTE)ch]) {
+        if (depth < 1 && isSeparator[static_cast<BYTE>(ch)]) {
             ++separatorsSeen;
             if (maxParts <= 0 || separatorsSeen < maxParts) {
                 endPart();
@@ -83,7 +83,7 @@ int SplitLines(CStringArray& array, const char* text)
     const char* p = text;
     while (*p != '\0') {
         if (*p == '\r' || *p == '\n') {
-            array.Add(CString(start, (int)(p - start)));
+            array.Add(CString(start, static_cast<int>(p - start)));
             if (*p == '\r' && p[1] == '\n')
                 ++p;
             start = p + 1;
@@ -91,7 +91,7 @@ int SplitLines(CStringArray& array, const char* text)
         ++p;
     }
     array.Add(CString(start));
-    return (int)array.GetSize();
+    return static_cast<int>(array.GetSize());
 }
 
 void TrimStringArray(CStringArray& array)
@@ -110,7 +110,7 @@ namespace {
 
 void SortWithMode(CStringArray& array, LPARAM mode)
 {
-    QuickSort(&array, (int)array.GetSize(), &CompareStringArrayItems, &SwapArrayStrings, mode);
+    QuickSort(&array, static_cast<int>(array.GetSize()), &CompareStringArrayItems, &SwapArrayStrings, mode);
 }
 
 } // namespace

@@ -17,12 +17,12 @@ struct CharTables {
     CharTables()
     {
         for (int i = 0; i < 256; ++i) {
-            accentFold[i] = (BYTE)i;
+            accentFold[i] = static_cast<BYTE>(i);
             twoLetter[i] = nullptr;
-            upperCase[i] = (BYTE)i;
-            toLatin9[i] = (BYTE)i;
-            fromLatin9[i] = (BYTE)i;
-            latin9ToUnicode[i] = (UINT)i;
+            upperCase[i] = static_cast<BYTE>(i);
+            toLatin9[i] = static_cast<BYTE>(i);
+            fromLatin9[i] = static_cast<BYTE>(i);
+            latin9ToUnicode[i] = static_cast<UINT>(i);
         }
         // Accent groups, in the program's order (Windows-1252 byte values).
         static const struct {
@@ -55,10 +55,10 @@ struct CharTables {
         };
         for (const auto& g : groups)
             for (const BYTE* p = g.chars; *p != 0; ++p)
-                accentFold[*p] = (BYTE)g.base;
+                accentFold[*p] = static_cast<BYTE>(g.base);
         for (int i = 0; i < 256; ++i) {
             BYTE f = accentFold[i];
-            accentCaseFold[i] = (f >= 'a' && f <= 'z') ? (BYTE)(f - 'a' + 'A') : f;
+            accentCaseFold[i] = (f >= 'a' && f <= 'z') ? static_cast<BYTE>(f - 'a' + 'A') : f;
         }
         twoLetter[198] = "Ae";
         twoLetter[230] = "ae";
@@ -69,9 +69,9 @@ struct CharTables {
         twoLetter[223] = "ss";
 
         for (int i = 1; i < 128; ++i)
-            upperCase[i] = (BYTE)toupper(i);
+            upperCase[i] = static_cast<BYTE>(toupper(i));
         for (int i = 224; i <= 254; ++i)
-            upperCase[i] = (BYTE)(i - 32);
+            upperCase[i] = static_cast<BYTE>(i - 32);
         upperCase[154] = 138;
         upperCase[156] = 140;
         upperCase[255] = 159;
@@ -106,7 +106,7 @@ int TextLength(const char* text, int length)
 {
     if (text == nullptr)
         return 0;
-    return length < 0 ? (int)strlen(text) : length;
+    return length < 0 ? static_cast<int>(strlen(text)) : length;
 }
 
 int Sign(int v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
@@ -117,14 +117,14 @@ int FoldCompare(const BYTE* table, const char* a, const char* b, long long n)
         a = "";
     if (b == nullptr)
         b = "";
-    const BYTE* pa = (const BYTE*)a;
-    const BYTE* pb = (const BYTE*)b;
+    const BYTE* pa = reinterpret_cast<const BYTE*>(a);
+    const BYTE* pb = reinterpret_cast<const BYTE*>(b);
     for (long long i = 0; i < n; ++i, ++pa, ++pb) {
         if (*pa == 0)
             return *pb == 0 ? 0 : -1;
         if (*pb == 0)
             return 1;
-        int d = (int)table[*pa] - (int)table[*pb];
+        int d = static_cast<int>(table[*pa]) - static_cast<int>(table[*pb]);
         if (d != 0)
             return Sign(d);
     }
@@ -143,8 +143,8 @@ int FoldCompareEnds(const BYTE* table, const char* a, const char* b, int la, int
         return 1;
     int n = la < lb ? la : lb;
     for (int i = 1; i <= n; ++i) {
-        int ca = (signed char)table[(BYTE)a[la - i]];
-        int cb = (signed char)table[(BYTE)b[lb - i]];
+        int ca = static_cast<signed char>(table[static_cast<BYTE>(a[la - i])]);
+        int cb = static_cast<signed char>(table[static_cast<BYTE>(b[lb - i])]);
         if (ca != cb)
             return ca < cb ? -1 : 1;
     }
@@ -169,8 +169,8 @@ const char* FoldFind(const BYTE* table, const char* haystack, const char* needle
     if (needle == nullptr || *needle == '\0')
         return haystack;
     for (const char* start = haystack; *start != '\0'; ++start) {
-        const BYTE* h = (const BYTE*)start;
-        const BYTE* n = (const BYTE*)needle;
+        const BYTE* h = reinterpret_cast<const BYTE*>(start);
+        const BYTE* n = reinterpret_cast<const BYTE*>(needle);
         while (*n != 0 && *h != 0 && table[*h] == table[*n]) {
             ++h;
             ++n;
@@ -190,9 +190,9 @@ bool IsCSpace(BYTE ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 BYTE CharToLower1252(BYTE ch)
 {
     if (ch >= 'A' && ch <= 'Z')
-        return (BYTE)(ch + 32);
+        return static_cast<BYTE>(ch + 32);
     if (ch >= 192 && ch <= 222 && ch != 215)
-        return (BYTE)(ch + 32);
+        return static_cast<BYTE>(ch + 32);
     switch (ch) {
         case 138: return 154;
         case 140: return 156;
@@ -205,9 +205,9 @@ BYTE CharToLower1252(BYTE ch)
 BYTE CharToUpper1252(BYTE ch)
 {
     if (ch >= 'a' && ch <= 'z')
-        return (BYTE)(ch - 32);
+        return static_cast<BYTE>(ch - 32);
     if (ch >= 224 && ch <= 254 && ch != 247)
-        return (BYTE)(ch - 32);
+        return static_cast<BYTE>(ch - 32);
     switch (ch) {
         case 154: return 138;
         case 156: return 140;
@@ -223,8 +223,8 @@ int CompareNoCase1252(const char* a, const char* b)
         a = "";
     if (b == nullptr)
         b = "";
-    const BYTE* pa = (const BYTE*)a;
-    const BYTE* pb = (const BYTE*)b;
+    const BYTE* pa = reinterpret_cast<const BYTE*>(a);
+    const BYTE* pb = reinterpret_cast<const BYTE*>(b);
     for (;; ++pa, ++pb) {
         int ca = CharToLower1252(*pa);
         int cb = CharToLower1252(*pb);
@@ -329,7 +329,7 @@ BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength
     const BYTE* table = (mode & 0x04) ? Tables().accentCaseFold : Tables().accentFold;
     auto matchesAt = [&](int pos) {
         for (int i = 0; i < affixLength; ++i)
-            if (table[(BYTE)text[pos + i]] != table[(BYTE)affix[i]])
+            if (table[static_cast<BYTE>(text[pos + i])] != table[static_cast<BYTE>(affix[i])])
                 return false;
         return true;
     };
@@ -348,7 +348,7 @@ BOOL TextHasAffix(const char* text, const char* affix, UINT mode, int textLength
 BYTE CodePointToWindows1252(UINT codePoint)
 {
     if (codePoint <= 255)
-        return (BYTE)codePoint;
+        return static_cast<BYTE>(codePoint);
     switch (codePoint) {
         case 0x0152: return 140;
         case 0x0153: return 156;
@@ -370,7 +370,7 @@ void Latin9ToWindows1252(char* text)
         return;
     const BYTE* table = Tables().fromLatin9;
     for (; *text != '\0'; ++text)
-        *text = (char)table[(BYTE)*text];
+        *text = static_cast<char>(table[static_cast<BYTE>(*text)]);
 }
 
 void Windows1252ToLatin9(char* text)
@@ -379,7 +379,7 @@ void Windows1252ToLatin9(char* text)
         return;
     const BYTE* table = Tables().toLatin9;
     for (; *text != '\0'; ++text)
-        *text = (char)table[(BYTE)*text];
+        *text = static_cast<char>(table[static_cast<BYTE>(*text)]);
 }
 
 BYTE FoldAccent(BYTE ch) { return Tables().accentFold[ch]; }
@@ -391,25 +391,25 @@ void FoldAccentsInPlace(char* buffer, BOOL expand)
     const CharTables& t = Tables();
     if (!expand) {
         for (char* p = buffer; *p != '\0'; ++p)
-            *p = (char)t.accentFold[(BYTE)*p];
+            *p = static_cast<char>(t.accentFold[static_cast<BYTE>(*p)]);
         return;
     }
     // Expansion lengthens the text: work from the end towards the start.
     size_t len = strlen(buffer);
     size_t extra = 0;
     for (size_t i = 0; i < len; ++i)
-        if (t.twoLetter[(BYTE)buffer[i]] != nullptr)
+        if (t.twoLetter[static_cast<BYTE>(buffer[i])] != nullptr)
             ++extra;
     size_t dst = len + extra;
     buffer[dst] = '\0';
     for (size_t i = len; i-- > 0;) {
-        BYTE ch = (BYTE)buffer[i];
+        BYTE ch = static_cast<BYTE>(buffer[i]);
         const char* two = t.twoLetter[ch];
         if (two != nullptr) {
             buffer[--dst] = two[1];
             buffer[--dst] = two[0];
         } else
-            buffer[--dst] = (char)t.accentFold[ch];
+            buffer[--dst] = static_cast<char>(t.accentFold[ch]);
     }
 }
 
@@ -420,7 +420,7 @@ int ExpandedLength(const char* text)
     const CharTables& t = Tables();
     int n = 0;
     for (const char* p = text; *p != '\0'; ++p)
-        n += t.twoLetter[(BYTE)*p] != nullptr ? 2 : 1;
+        n += t.twoLetter[static_cast<BYTE>(*p)] != nullptr ? 2 : 1;
     return n;
 }
 
@@ -454,7 +454,7 @@ void ConvertStringCharset(CString& text, BOOL expand)
     int n = text.GetLength();
     char* p = text.GetBuffer(n);
     for (int i = 0; i < n; ++i)
-        p[i] = (char)FoldAccent((BYTE)p[i]);
+        p[i] = static_cast<char>(FoldAccent(static_cast<BYTE>(p[i])));
     text.ReleaseBuffer(n);
 }
 
@@ -470,9 +470,9 @@ void ToggleCase(CString& text)
     int n = text.GetLength();
     char* p = text.GetBuffer(n);
     for (int i = 0; i < n; ++i) {
-        BYTE ch = (BYTE)p[i];
+        BYTE ch = static_cast<BYTE>(p[i]);
         BYTE lower = CharToLower1252(ch);
-        p[i] = (char)(lower != ch ? lower : CharToUpper1252(ch));
+        p[i] = static_cast<char>(lower != ch ? lower : CharToUpper1252(ch));
     }
     text.ReleaseBuffer(n);
 }
@@ -482,8 +482,8 @@ int TrimBufferRight(char* buffer, int length)
     if (buffer == nullptr)
         return 0;
     if (length < 0)
-        length = (int)strlen(buffer);
-    while (length > 0 && IsCSpace((BYTE)buffer[length - 1]))
+        length = static_cast<int>(strlen(buffer));
+    while (length > 0 && IsCSpace(static_cast<BYTE>(buffer[length - 1])))
         --length;
     buffer[length] = '\0';
     return length;
@@ -494,12 +494,12 @@ int TrimBufferLeft(char* buffer, int length)
     if (buffer == nullptr)
         return 0;
     if (length < 0)
-        length = (int)strlen(buffer);
+        length = static_cast<int>(strlen(buffer));
     int skip = 0;
-    while (skip < length && IsCSpace((BYTE)buffer[skip]))
+    while (skip < length && IsCSpace(static_cast<BYTE>(buffer[skip])))
         ++skip;
     if (skip > 0)
-        memmove(buffer, buffer + skip, (size_t)(length - skip));
+        memmove(buffer, buffer + skip, static_cast<size_t>(length - skip));
     length -= skip;
     buffer[length] = '\0';
     return length;
@@ -538,7 +538,7 @@ int StripTrailingNewline(char* buffer, int length)
     if (buffer == nullptr)
         return 0;
     if (length < 0)
-        length = (int)strlen(buffer);
+        length = static_cast<int>(strlen(buffer));
     if (length > 0 && buffer[length - 1] == '\n') {
         --length;
         if (length > 0 && buffer[length - 1] == '\r')
@@ -578,10 +578,10 @@ int CompareLengthPrefixed(const BYTE* record, const char* text, int length)
     if (text == nullptr)
         length = 0;
     else if (length < 0)
-        length = (int)strlen(text);
+        length = static_cast<int>(strlen(text));
     int n = recordLength < length ? recordLength : length;
     if (n > 0) {
-        int d = memcmp(record + 1, text, (size_t)n);
+        int d = memcmp(record + 1, text, static_cast<size_t>(n));
         if (d != 0)
             return d < 0 ? -1 : 1;
     }

@@ -8,10 +8,11 @@ CString FormatSystemMessage(DWORD code)
 {
     char* text = nullptr;
     DWORD n = FormatMessage(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                            nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), (LPTSTR)&text, 0, nullptr);
+                            nullptr, code, MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPTSTR>(&text),
+                            0, nullptr);
     CString result;
     if (n > 0 && text != nullptr)
-        result = CString(text, (int)n);
+        result = CString(text, static_cast<int>(n));
     if (text != nullptr)
         LocalFree(text);
     return result;

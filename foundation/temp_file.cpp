@@ -31,7 +31,8 @@ int TakeSlot(CTempFile* holder)
         }
     }
     int slot = s_nSlots;
-    s_ppHolders = (CTempFile**)ReallocOrThrow(s_ppHolders, sizeof(CTempFile*) * (size_t)(s_nSlots + 8));
+    s_ppHolders =
+        static_cast<CTempFile**>(ReallocOrThrow(s_ppHolders, sizeof(CTempFile*) * static_cast<size_t>(s_nSlots + 8)));
     for (int i = 0; i < 8; ++i)
         s_ppHolders[s_nSlots + i] = nullptr;
     s_nSlots += 8;
@@ -45,7 +46,7 @@ int TakeSlot(CTempFile* holder)
 static bool CanUseTempFolder(const CString& folder)
 {
     CString name;
-    name.Format("_SXRUDAVID_%d.tmp", (int)s_nProcessId);
+    name.Format("_SXRUDAVID_%d.tmp", static_cast<int>(s_nProcessId));
     CString testFile = CombinePath(folder, name);
     if (folder.IsEmpty() || FileExists(testFile) || IsFolder(testFile))
         return false;
@@ -87,7 +88,7 @@ void CTempFile::MakeTempFileName(const char* extension)
     if (!m_strName.IsEmpty())
         return;
     const CString& folder = GetTempFilesFolder();
-    m_strName.Format("%s/_sx%d_%d.%s", (const char*)folder, (int)s_nProcessId, m_nSlot,
+    m_strName.Format("%s/_sx%d_%d.%s", static_cast<const char*>(folder), static_cast<int>(s_nProcessId), m_nSlot,
                      extension != nullptr && *extension != '\0' ? extension : "tmp");
     if (folder == "/")
         m_strName.Delete(0);

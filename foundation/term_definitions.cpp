@@ -598,9 +598,10 @@ CString SpellOutToken(const char* token)
     CString result;
     for (int i = 0; token[i] != '\0'; i++) {
         char c = token[i];
-        if (i > 0 && isupper((unsigned char)c)) {
+        if (i > 0 && isupper(static_cast<unsigned char>(c))) {
             char before = token[i - 1], after = token[i + 1];
-            if (islower((unsigned char)before) || (isupper((unsigned char)before) && islower((unsigned char)after)))
+            if (islower(static_cast<unsigned char>(before)) ||
+                (isupper(static_cast<unsigned char>(before)) && islower(static_cast<unsigned char>(after))))
                 result += ' ';
         }
         result += c;
@@ -664,7 +665,7 @@ CString ProgramFolder()
 {
     char path[4096];
     DWORD n = GetModuleFileName(nullptr, path, sizeof path);
-    CString folder(path, n < sizeof path ? (int)n : 0);
+    CString folder(path, n < sizeof path ? static_cast<int>(n) : 0);
     int slash = folder.ReverseFind('/');
     return slash >= 0 ? folder.Left(slash) : folder;
 }
@@ -723,9 +724,9 @@ void InitTerminology()
             help = definition.pszHelp;
         else if (strncmp(definition.pszToken, "Country_", 8) == 0)
             help.Format("The name of the country that is called '%s' in English",
-                        (const char*)SpellOutToken(definition.pszToken + 8));
-        DefineCurrentTerm(definition.pszToken, definition.pszDescription, help.IsEmpty() ? nullptr : (const char*)help,
-                          definition.nFlags);
+                        static_cast<const char*>(SpellOutToken(definition.pszToken + 8)));
+        DefineCurrentTerm(definition.pszToken, definition.pszDescription,
+                          help.IsEmpty() ? nullptr : static_cast<const char*>(help), definition.nFlags);
     }
     for (int generation = 0; generation <= 7; generation++) {
         CString token, description, help;
@@ -819,7 +820,7 @@ void ApplyDatabaseTerminology(const CNamedStringMap& map)
             if (!AskYesNo(nullptr, 0,
                           "This database contains updated terminology - e.g. the term '%s' is redefined as '%s'.\n\n"
                           "Do you want to accept these terminology changes ?",
-                          hasDefault ? (const char*)defaultValue : "", (const char*)value))
+                          hasDefault ? static_cast<const char*>(defaultValue) : "", static_cast<const char*>(value)))
                 return;
         }
         g_aTermValues[index] = value;
@@ -831,5 +832,5 @@ void ApplyDatabaseTerminology(const CNamedStringMap& map)
     SaveUserTerminology();
     CString note = ExpandTermsText("Please note that some terminology changes will not take full effect until the next "
                                    "time you restart ~AppName~.");
-    ShowInfo(nullptr, 0, "%s", (const char*)note);
+    ShowInfo(nullptr, 0, "%s", static_cast<const char*>(note));
 }

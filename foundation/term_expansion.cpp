@@ -26,7 +26,7 @@ int ReadLineNumber(const char* p)
         negative = *p++ == '-';
     long long value = 0;
     while (*p >= '0' && *p <= '9') {
-        if (value < (long long)INT_MAX + 1)
+        if (value < static_cast<long long>(INT_MAX) + 1)
             value = value * 10 + (*p - '0');
         ++p;
     }
@@ -36,7 +36,7 @@ int ReadLineNumber(const char* p)
         value = INT_MAX;
     if (value < INT_MIN)
         value = INT_MIN;
-    return (int)value;
+    return static_cast<int>(value);
 }
 
 // Appends line `n` (from 0) of `value`; FALSE when there is no such line.
@@ -45,13 +45,13 @@ bool AppendLine(CFixedStringBuffer<2000>& result, const CString& value, int n)
     const char* p = value;
     const char* end = p + value.GetLength();
     for (int line = 0; line < n; ++line) {
-        const char* lf = (const char*)memchr(p, '\n', (size_t)(end - p));
+        const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
         if (lf == nullptr)
             return false;
         p = lf + 1;
     }
-    const char* lf = (const char*)memchr(p, '\n', (size_t)(end - p));
-    result.Append(p, (int)((lf != nullptr ? lf : end) - p));
+    const char* lf = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
+    result.Append(p, static_cast<int>((lf != nullptr ? lf : end) - p));
     return true;
 }
 
@@ -117,7 +117,7 @@ void Expand(const char* text, CFixedStringBuffer<2000>& result, const CNamedStri
 
 bool NeedsExpansion(const char* text, int startDelimiter)
 {
-    return strchr(text, (char)startDelimiter) != nullptr && (char)startDelimiter != '\0';
+    return strchr(text, static_cast<char>(startDelimiter)) != nullptr && static_cast<char>(startDelimiter) != '\0';
 }
 
 } // namespace
@@ -134,7 +134,8 @@ const char* ExpandTermsV(const char* text, CString& out, const CNamedStringMap* 
         return out;
     }
     CFixedStringBuffer<2000> result;
-    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args, argCount);
+    Expand(text, result, map, secondMap, static_cast<char>(startDelimiter), static_cast<char>(endDelimiter), args,
+           argCount);
     out = CString(result.GetText(), result.GetLength());
     return out;
 }
@@ -152,7 +153,8 @@ const char* ExpandTermsToBufferV(const char* text, CFixedStringBuffer<100>& outB
         return outBuffer.GetText();
     }
     CFixedStringBuffer<2000> result;
-    Expand(text, result, map, secondMap, (char)startDelimiter, (char)endDelimiter, args, argCount);
+    Expand(text, result, map, secondMap, static_cast<char>(startDelimiter), static_cast<char>(endDelimiter), args,
+           argCount);
     outBuffer = result;
     return outBuffer.GetText();
 }
@@ -176,7 +178,7 @@ CString LowerText(const char* text)
     int n = s.GetLength();
     char* p = s.GetBuffer(n);
     for (int i = 0; i < n; ++i)
-        p[i] = (char)CharToLower1252((BYTE)p[i]);
+        p[i] = static_cast<char>(CharToLower1252(static_cast<BYTE>(p[i])));
     s.ReleaseBuffer(n);
     return s;
 }
@@ -189,15 +191,15 @@ CString TitleCaseWords(const char* text)
     CString result;
     if (text == nullptr)
         return result;
-    int n = (int)strlen(text);
+    int n = static_cast<int>(strlen(text));
     char* dst = result.GetBuffer(n);
     bool wordStart = true;
     for (int i = 0; i < n; ++i) {
         char ch = text[i];
         if (wordStart && ch >= 'a' && ch <= 'z')
-            ch = (char)(ch - 'a' + 'A');
+            ch = static_cast<char>(ch - 'a' + 'A');
         else if (!wordStart && ch >= 'A' && ch <= 'Z')
-            ch = (char)(ch - 'A' + 'a');
+            ch = static_cast<char>(ch - 'A' + 'a');
         dst[i] = ch;
         wordStart = s_separators.Find(text[i]) >= 0;
     }
@@ -216,7 +218,7 @@ void SetTerm(const char* token, const char* value, BOOL withVariants)
 
     if (!IsAsciiUpper(token[0])) {
         CString variant(token);
-        variant.SetAt(0, (char)(token[0] - 'a' + 'A'));
+        variant.SetAt(0, static_cast<char>(token[0] - 'a' + 'A'));
         map.SetAt(variant, TitleCaseWords(value));
         return;
     }

@@ -33,7 +33,8 @@ const char* ExpandTerms(const char* text, CString& out, const CNamedStringMap* m
                         int startDelimiter, int endDelimiter, const Args&... arguments)
 {
     const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
-    return ExpandTermsV(text, out, map, secondMap, startDelimiter, endDelimiter, args, (int)sizeof...(Args));
+    return ExpandTermsV(text, out, map, secondMap, startDelimiter, endDelimiter, args,
+                        static_cast<int>(sizeof...(Args)));
 }
 
 template <class... Args>
@@ -43,7 +44,7 @@ const char* ExpandTermsToBuffer(const char* text, CFixedStringBuffer<100>& outBu
 {
     const char* args[sizeof...(Args) + 1] = {static_cast<const char*>(arguments)..., nullptr};
     return ExpandTermsToBufferV(text, outBuffer, map, secondMap, startDelimiter, endDelimiter, args,
-                                (int)sizeof...(Args));
+                                static_cast<int>(sizeof...(Args)));
 }
 
 // The common case: the terminology map with "~" "~", returned as a CString.

@@ -14,7 +14,7 @@ void ReportOrStore(const CString& message, CString* error)
     if (error != nullptr)
         *error = message;
     else
-        ShowWarning(nullptr, 0, "%s", (const char*)message);
+        ShowWarning(nullptr, 0, "%s", static_cast<const char*>(message));
 }
 
 } // namespace
@@ -30,7 +30,7 @@ BOOL ReadTextFileLines(CStringArray& lines, const char* path, int fileKind, int 
         return FALSE;
     }
     int size = lineLength > 256 ? lineLength : 256;
-    std::vector<char> buffer((size_t)size + 1);
+    std::vector<char> buffer(static_cast<size_t>(size) + 1);
     // one more than the line, as the line reader keeps a byte in hand
     while (ReadTextLine(file, buffer.data(), size + 1, trim ? 0x07 : 0x01))
         lines.Add(buffer.data());
@@ -55,7 +55,8 @@ BOOL WriteTextFileLines(const CStringArray& lines, const char* fileName, int fil
     }
     for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
         const CString& line = lines[i];
-        if (fwrite((const char*)line, 1, (size_t)line.GetLength(), file) != (size_t)line.GetLength() ||
+        if (fwrite(static_cast<const char*>(line), 1, static_cast<size_t>(line.GetLength()), file) !=
+                static_cast<size_t>(line.GetLength()) ||
             fputc('\n', file) == EOF) {
             fclose(file);
             ReportOrStore(ReportFileError(FILEERR_WRITE, fileName, fileKind), error);

@@ -16,7 +16,7 @@ CFixedStringBuffer<2000> WrapText(char leading, const char* text, char trailing)
     if (leading != '\0')
         buffer.Append(&leading, 1);
     if (text != nullptr && *text != '\0')
-        buffer.Append(text, (int)strlen(text));
+        buffer.Append(text, static_cast<int>(strlen(text)));
     if (trailing != '\0')
         buffer.Append(&trailing, 1);
     return buffer;
@@ -61,14 +61,14 @@ void ConvertLfToCrLf(CString& out, const char* text)
 BYTE HexDigitsToByte(char high, char low)
 {
     auto value = [](char c) {
-        int v = (unsigned char)c;
+        int v = static_cast<unsigned char>(c);
         if (v >= 'a')
             return v - 87;
         if (v >= 'A')
             return v - 55;
         return v - 48;
     };
-    return (BYTE)((value(high) << 4) | value(low));
+    return static_cast<BYTE>((value(high) << 4) | value(low));
 }
 
 BOOL HexToBytes(const char* text, CByteArray* out)
@@ -101,7 +101,7 @@ BOOL ParseFlagAndAmount(FLAG_AND_AMOUNT& value, const char* text)
     const char* cut = strchr(text, '_');
     if (cut == nullptr || cut == text || cut[1] == '\0')
         return FALSE;
-    CString flag(text, (int)(cut - text));
+    CString flag(text, static_cast<int>(cut - text));
     int parsedFlag = 0;
     UINT amount = 0;
     if (!ParseTriState(flag, &parsedFlag) || !TryParseUInt(cut + 1, &amount))
@@ -115,7 +115,7 @@ BOOL ParseIntValue(int& value, const char* text) { return text != nullptr && *te
 
 namespace {
 
-bool IsSpace(char c) { return isspace((unsigned char)c) != 0; }
+bool IsSpace(char c) { return isspace(static_cast<unsigned char>(c)) != 0; }
 
 void TrimRightSpaces(CFixedStringBuffer<100>& line)
 {

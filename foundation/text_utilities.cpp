@@ -33,7 +33,7 @@ CString FormatInt(int value, int width) { return FormatInt64(value, width); }
 CString FormatInt64(LONGLONG value, int width)
 {
     bool negative = value < 0;
-    ULONGLONG magnitude = negative ? 0ULL - (ULONGLONG)value : (ULONGLONG)value;
+    ULONGLONG magnitude = negative ? 0ULL - static_cast<ULONGLONG>(value) : static_cast<ULONGLONG>(value);
     return SignedWithWidth(negative, magnitude, width);
 }
 
@@ -57,7 +57,7 @@ BOOL ParseHex64(const char* text, ULONGLONG* value)
 CString FormatHex64(ULONGLONG value)
 {
     char buf[32];
-    snprintf(buf, sizeof buf, "%llX", (unsigned long long)value);
+    snprintf(buf, sizeof buf, "%llX", static_cast<unsigned long long>(value));
     return CString(buf);
 }
 
@@ -90,7 +90,7 @@ BOOL ParseModeLetterNWT(const char* text, UINT* mode)
 
 CString FormatCurrentTimeParts(UINT flags)
 {
-    time_t now = (time_t)CTime::GetCurrentTime().GetTime();
+    time_t now = static_cast<time_t>(CTime::GetCurrentTime().GetTime());
     struct tm local;
     localtime_r(&now, &local);
     char text[64];
@@ -129,7 +129,7 @@ void RemoveChars(CString& text, const char* set)
     char* p = text.GetBuffer(n);
     p[n] = '\0';
     RemoveCharsInPlace(p, set);
-    text.ReleaseBuffer((int)strlen(p));
+    text.ReleaseBuffer(static_cast<int>(strlen(p)));
 }
 
 void RemoveChar(CString& text, char character)
@@ -179,7 +179,7 @@ int ReplaceSubstring(CString& text, const char* find, const char* replacement)
     if (strstr(replacement, find) != nullptr)
         return 0;
     int count = 0;
-    int findLength = (int)strlen(find);
+    int findLength = static_cast<int>(strlen(find));
     for (;;) {
         int pos = text.Find(find);
         if (pos < 0)
@@ -211,7 +211,7 @@ void CollapseWhiteSpace(CString& text)
     char* p = text.GetBuffer(n);
     p[n] = '\0';
     CollapseWhiteSpace(p);
-    text.ReleaseBuffer((int)strlen(p));
+    text.ReleaseBuffer(static_cast<int>(strlen(p)));
 }
 
 void MakeTitleCase(CString& text)
@@ -228,8 +228,8 @@ void MakeTitleCase(CString& text)
             if (separator && (before == '\'' || before == '`') && i >= 2 && g_strWordSeparators.Find(p[i - 2]) < 0)
                 wordStart = false;
         }
-        BYTE ch = (BYTE)p[i];
-        p[i] = (char)(wordStart ? toupper(ch) : tolower(ch));
+        BYTE ch = static_cast<BYTE>(p[i]);
+        p[i] = static_cast<char>(wordStart ? toupper(ch) : tolower(ch));
     }
     text.ReleaseBuffer(n);
 }
@@ -243,8 +243,8 @@ CString ApplyTextCase(const char* text, int mode)
         case 2: s.MakeLower(); return s;
         case 3:
             s.MakeLower();
-            if (!s.IsEmpty() && isalpha((BYTE)s[0]))
-                s.SetAt(0, (char)toupper((BYTE)s[0]));
+            if (!s.IsEmpty() && isalpha(static_cast<BYTE>(s[0])))
+                s.SetAt(0, static_cast<char>(toupper(static_cast<BYTE>(s[0]))));
             return s;
         case 4: MakeTitleCase(s); return s;
         case 5: ToggleCase(s); return s;

@@ -42,7 +42,7 @@ namespace {
 int LeadingDigits(const CString& text)
 {
     int n = 0;
-    while (n < text.GetLength() && isdigit((unsigned char)text[n]))
+    while (n < text.GetLength() && isdigit(static_cast<unsigned char>(text[n])))
         n++;
     return n;
 }
@@ -141,7 +141,7 @@ void CTimeOfDay::SetToNow()
     m_nMinutes = now.wHour * 60 + now.wMinute;
 }
 
-void CTimeOfDay::Store(CArchive& ar) const { ar << (WORD)(HasTime() ? m_nMinutes + 1 : 0); }
+void CTimeOfDay::Store(CArchive& ar) const { ar << static_cast<WORD>(HasTime() ? m_nMinutes + 1 : 0); }
 
 void CTimeOfDay::Load(CArchive& ar)
 {
@@ -149,5 +149,5 @@ void CTimeOfDay::Load(CArchive& ar)
     ar >> stored;
     if (stored >= 1441)
         AfxThrowArchiveException(CArchiveException::genericException);
-    m_nMinutes = (int)stored - 1;
+    m_nMinutes = static_cast<int>(stored) - 1;
 }

@@ -4,8 +4,8 @@
 
 void StoreValueHeader(CArchive& ar, BOOL present)
 {
-    ar << (BYTE)0;
-    ar << (BYTE)(present ? 1 : 0);
+    ar << static_cast<BYTE>(0);
+    ar << static_cast<BYTE>(present ? 1 : 0);
 }
 
 BOOL LoadValueHeader(CArchive& ar, UINT messageId)

@@ -33,7 +33,7 @@ void SetControlText(CDataExchange* pDX, int controlId, const char* text)
 // Shows the message (taken as it is, "%" included) and fails the exchange.
 void FailWith(CDataExchange* pDX, const CString& message)
 {
-    ShowWarning(nullptr, 0, "%s", (const char*)message);
+    ShowWarning(nullptr, 0, "%s", static_cast<const char*>(message));
     pDX->Fail();
 }
 
@@ -50,9 +50,9 @@ void ExchangePatternCombo(CDataExchange* pDX, int controlId, CString& pattern, c
     HWND combo = pDX->PrepareCtrl(controlId);
     if (::SendMessage(combo, CB_GETCOUNT, 0, 0) <= 0)
         for (int i = 0; i < rows.GetSize(); i++)
-            ::SendMessage(combo, CB_ADDSTRING, 0, (LPARAM)(const char*)rows[i]);
+            ::SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(rows[i])));
     if (pDX->m_bSaveAndValidate) {
-        int index = (int)::SendMessage(combo, CB_GETCURSEL, 0, 0);
+        int index = static_cast<int>(::SendMessage(combo, CB_GETCURSEL, 0, 0));
         if (index >= 0 && index < patterns.GetSize())
             pattern = patterns[index];
         return;
@@ -63,7 +63,7 @@ void ExchangePatternCombo(CDataExchange* pDX, int controlId, CString& pattern, c
             index = i;
             break;
         }
-    ::SendMessage(combo, CB_SETCURSEL, (WPARAM)index, 0);
+    ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 } // namespace
@@ -154,9 +154,11 @@ void DDX_Number(CDataExchange* pDX, int controlId, int& value, int minimum, int 
         return;
     CString message;
     if (read > maximum)
-        message.Format("The maximum value you may enter here is %s", (const char*)FormatCountAndTotal(0, maximum, -1));
+        message.Format("The maximum value you may enter here is %s",
+                       static_cast<const char*>(FormatCountAndTotal(0, maximum, -1)));
     else if (read < minimum)
-        message.Format("The minimum value you may enter here is %s", (const char*)FormatCountAndTotal(0, minimum, -1));
+        message.Format("The minimum value you may enter here is %s",
+                       static_cast<const char*>(FormatCountAndTotal(0, minimum, -1)));
     if (!message.IsEmpty())
         FailWith(pDX, message);
 }
@@ -193,8 +195,8 @@ void DDV_MeasurementRange(CDataExchange* pDX, const CDecimal& value, const CDeci
     if (!pDX->m_bSaveAndValidate || (value.Compare(minimum) >= 0 && value.Compare(maximum) <= 0))
         return;
     CString message;
-    message.Format("a measurement between %s and %s is expected", (const char*)minimum.FormatMeasurement(),
-                   (const char*)maximum.FormatMeasurement());
+    message.Format("a measurement between %s and %s is expected", static_cast<const char*>(minimum.FormatMeasurement()),
+                   static_cast<const char*>(maximum.FormatMeasurement()));
     FailWith(pDX, message);
 }
 
@@ -203,8 +205,8 @@ void DDV_PercentageRange(CDataExchange* pDX, const CDecimal& value, const CDecim
     if (!pDX->m_bSaveAndValidate || (value.Compare(minimum) >= 0 && value.Compare(maximum) <= 0))
         return;
     CString message;
-    message.Format("a percentage between %s and %s is expected", (const char*)FormatPercent(minimum),
-                   (const char*)FormatPercent(maximum));
+    message.Format("a percentage between %s and %s is expected", static_cast<const char*>(FormatPercent(minimum)),
+                   static_cast<const char*>(FormatPercent(maximum)));
     FailWith(pDX, message);
 }
 
@@ -221,9 +223,9 @@ void DDX_Currency(CDataExchange* pDX, int controlId, CCurrencyAmount& amount, UI
                 CCurrencyAmount example = CCurrencyAmount::FromDouble(10.25);
                 message.Format("Invalid amount. The format for currency entry is currently %s (or %s for negative "
                                "amounts). E.g. %s",
-                               (const char*)DescribeCurrencyPattern(positive),
-                               (const char*)DescribeCurrencyPattern(negative),
-                               (const char*)example.Format(positive, negative));
+                               static_cast<const char*>(DescribeCurrencyPattern(positive)),
+                               static_cast<const char*>(DescribeCurrencyPattern(negative)),
+                               static_cast<const char*>(example.Format(positive, negative)));
             } else if (amount.HasValue()) {
                 if ((flags & DDX_CURRENCY_NO_POSITIVE) && !amount.IsNegative())
                     message = "A positive amount is not allowed here";

@@ -110,7 +110,7 @@ void DDX_CheckBitWord(CDataExchange* pDX, int id, WORD& flags, WORD bit)
 {
     DWORD value = flags;
     DDX_CheckBit(pDX, id, value, bit);
-    flags = (WORD)value;
+    flags = static_cast<WORD>(value);
 }
 
 void DDX_CheckNegated(CDataExchange* pDX, int id, BOOL& value)
@@ -176,12 +176,12 @@ CString GetMenuItemText(CMenu* menu, int position)
         info.cbSize = sizeof(info);
         info.fMask = MIIM_FTYPE | MIIM_DATA;
         CString text;
-        if (menu->GetMenuItemInfo((UINT)position, &info, TRUE) && (info.fType & MFT_OWNERDRAW) &&
+        if (menu->GetMenuItemInfo(static_cast<UINT>(position), &info, TRUE) && (info.fType & MFT_OWNERDRAW) &&
             g_pfnOwnerDrawnMenuText(info.dwItemData, &text))
             return text;
     }
     char buffer[1025];
-    int n = menu->GetMenuString((UINT)position, buffer, 1024, MF_BYPOSITION);
+    int n = menu->GetMenuString(static_cast<UINT>(position), buffer, 1024, MF_BYPOSITION);
     return CString(buffer, n > 0 ? n : 0);
 }
 
