@@ -1,5 +1,6 @@
 #include "foundation/persistent_dir.h"
 
+#include "platform/core/scope_exit.h"
 #include "ui/global_memory_text.h"
 
 
@@ -36,11 +37,11 @@ void CPersistentFile::Clear()
 void CPersistentFile::Serialize(CArchive& ar)
 {
     const BYTE* base = reinterpret_cast<const BYTE*>(this);
-    const size_t s_ints[] = {(size_t)(reinterpret_cast<const BYTE*>(&m_nValue1) - base),
-                             (size_t)(reinterpret_cast<const BYTE*>(&m_nValue2) - base)};
-    const size_t s_strings[] = {(size_t)(reinterpret_cast<const BYTE*>(&m_strName) - base)};
+    const size_t s_ints[] = {static_cast<size_t>(reinterpret_cast<const BYTE*>(&m_nValue1) - base),
+                             static_cast<size_t>(reinterpret_cast<const BYTE*>(&m_nValue2) - base)};
+    const size_t s_strings[] = {static_cast<size_t>(reinterpret_cast<const BYTE*>(&m_strName) - base)};
     if (ar.IsStoring())
-        ar << (BYTE)1;
+        ar << static_cast<BYTE>(1);
     else
         CheckVersion(ar);
     SerializeIntFields(ar, s_ints, 2, this);
@@ -63,11 +64,11 @@ void CPersistentDir::Serialize(CArchive& ar) { SerializeAtDepth(ar, 0); }
 void CPersistentDir::SerializeAtDepth(CArchive& ar, int depth)
 {
     if (ar.IsStoring()) {
-        ar << (BYTE)1 << m_strName << (WORD)m_children.GetSize();
+        ar << static_cast<BYTE>(1) << m_strName << static_cast<WORD>(m_children.GetSize());
         for (INT_PTR i = 0; i < m_children.GetSize(); ++i) {
             CObject* child = m_children[i];
             CPersistentDir* folder = dynamic_cast<CPersistentDir*>(child);
-            ar << (WORD)(folder != nullptr ? 1 : 0);
+            ar << static_cast<WORD>(folder != nullptr ? 1 : 0);
             if (folder != nullptr)
                 folder->SerializeAtDepth(ar, depth + 1);
             else
@@ -81,23 +82,20 @@ void CPersistentDir::SerializeAtDepth(CArchive& ar, int depth)
     Clear();
     WORD count = 0;
     ar >> m_strName >> count;
-    try {
-        for (WORD i = 0; i < count; ++i) {
-            WORD kind = 0;
-            ar >> kind;
-            if (kind == 1) {
-                CPersistentDir* folder = new CPersistentDir;
-                m_children.Add(folder);
-                folder->SerializeAtDepth(ar, depth + 1);
-            } else {
-                CPersistentFile* file = new CPersistentFile;
-                m_children.Add(file);
-                file->Serialize(ar);
-            }
+    // On a failure the children read so far, and the one that failed, go.
+    ScopeExit dropChildren([this] { m_children.DeleteAll(); });
+    for (WORD i = 0; i < count; ++i) {
+        WORD kind = 0;
+        ar >> kind;
+        if (kind == 1) {
+            CPersistentDir* folder = new CPersistentDir;
+            m_children.Add(folder);
+            folder->SerializeAtDepth(ar, depth + 1);
+        } else {
+            CPersistentFile* file = new CPersistentFile;
+            m_children.Add(file);
+            file->Serialize(ar);
         }
-    } catch (CException*) {
-        // the children read so far, and the one that failed, go
-        m_children.DeleteAll();
-        throw;
     }
+    dropChildren.Dismiss();
 }

@@ -1,10 +1,12 @@
 #include "platform/core/archive.h"
 
 #include "platform/core/byte_order.h"
+#include "platform/core/scope_exit.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -472,21 +474,17 @@ CObject* CArchive::ReadObject(const CRuntimeClass* requested)
             Throw(CArchiveException::badClass);
         return object;
     }
-    CObject* object = cls->CreateObject();
+    std::unique_ptr<CObject> object(cls->CreateObject());
     if (object == nullptr)
         Throw(CArchiveException::badClass);
     const size_t index = m_loadArray.size();
-    m_loadArray.push_back(LoadEntry{object, nullptr, 0});
+    m_loadArray.push_back(LoadEntry{object.get(), nullptr, 0});
+    // A half-read object is not handed out: a failure forgets and frees it.
+    ScopeExit forget([this, index] { m_loadArray[index].object = nullptr; });
     m_nObjectSchema = schema;
-    try {
-        object->Serialize(*this);
-    } catch (...) {
-        // The half-read object is not handed out: forget and free it.
-        m_loadArray[index].object = nullptr;
-        delete object;
-        throw;
-    }
-    return object;
+    object->Serialize(*this);
+    forget.Dismiss();
+    return object.release();
 }
 
 void CArchive::SerializeClass(const CRuntimeClass* cls)
