@@ -373,10 +373,10 @@ void CTypesetter::Layout(const CNamedStringMap& styleNames, CDC* dc, int width, 
     m_pState.reset();
 }
 
-BOOL CTypesetter::SelectBaseStyle(CDC* dc, const char* spec)
+BOOL CTypesetter::SelectBaseStyle(CDC* dc, const char* styleText)
 {
     CTextStyle style;
-    if (spec == nullptr || !style.LoadFromStringWithNames(spec, *m_pState->names))
+    if (styleText == nullptr || !style.LoadFromStringWithNames(styleText, *m_pState->names))
         return FALSE;
     CFaceData& current = m_pState->current;
     std::fill(std::begin(current.counters), std::end(current.counters), 0);

@@ -100,8 +100,8 @@ public:
     BOOL m_bRotated = FALSE;
 
 private:
-    // TRUE when the spec reads (a text form or a style name).
-    BOOL SelectBaseStyle(CDC* dc, const char* spec);
+    // TRUE when the style text reads (a text form or a style name).
+    BOOL SelectBaseStyle(CDC* dc, const char* styleText);
     void SelectStyle(CDC* dc);
     int FaceForStyle(CDC* dc, const CTextStyle& style);
     int AddFace(CDC* dc, const CString& key);

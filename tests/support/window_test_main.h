@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/registry_key.h"
+#include "foundation/term_definitions.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/win_app.h"
 #include "ui/ui_globals.h"
@@ -20,7 +21,8 @@
 
 // `programName` names the scratch settings file when the test runner has not
 // given one ("ui" keeps them in $TMPDIR/stirpex-ui-tests-<pid>.reg).
-inline int RunWindowTests(int argc, char** argv, const char* programName)
+// `withTerminology` sets up the program's terms for tests whose texts use them.
+inline int RunWindowTests(int argc, char** argv, const char* programName, bool withTerminology = false)
 {
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -34,6 +36,10 @@ inline int RunWindowTests(int argc, char** argv, const char* programName)
     QApplication app(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();
+    if (withTerminology && GetDefaultTerminologyMap() == nullptr) {
+        InitTerminology();
+        SetProductTerms();
+    }
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // Temporary drawing objects only wrap handles that others own.
