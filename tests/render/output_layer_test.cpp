@@ -2,14 +2,13 @@
 // keeps its text styles in the text style collection, with the standard
 // styles added without overwriting the user's and stored with the file, and
 // answers the title highlight field with brace codes.
-#include "render/output_layer.h"
 #include "render/text_style.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
 
 #include "document/kn_doc.h"
-#include "foundation/term_definitions.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/render/render_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +16,7 @@ namespace {
 
 class OutputLayer : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (GetDefaultTerminologyMap() == nullptr) {
-            InitTerminology();
-            SetProductTerms();
-        }
-        InstallOutputLayer();
-    }
+    static void SetUpTestSuite() { InstallOutputLayerWithTerms(); }
 };
 
 TEST_F(OutputLayer, DatabasesKeepTheirTextStylesInTheirOwnCollection)

@@ -7,10 +7,9 @@
 
 #include "document/kn_doc.h"
 #include "foundation/string_array_codec.h"
-#include "foundation/term_definitions.h"
 #include "platform/gui/printers.h"
-#include "render/output_layer.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/render/render_test_support.h"
 #include "ui/clipboard_text.h"
 #include "ui/global_memory_text.h"
 
@@ -353,14 +352,7 @@ TEST(PrinterConfig, Descriptions)
 
 class PrinterConfigs : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (GetDefaultTerminologyMap() == nullptr) {
-            InitTerminology();
-            SetProductTerms();
-        }
-        InstallOutputLayer();
-    }
+    static void SetUpTestSuite() { InstallOutputLayerWithTerms(); }
 };
 
 TEST_F(PrinterConfigs, TheStandardConfigurationsAreAlwaysPresent)

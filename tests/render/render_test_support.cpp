@@ -1,5 +1,8 @@
 #include "tests/render/render_test_support.h"
 
+#include "foundation/term_definitions.h"
+#include "render/output_layer.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -59,4 +62,13 @@ void PumpEventsFor(int milliseconds)
     timer.start();
     while (timer.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+void InstallOutputLayerWithTerms()
+{
+    if (GetDefaultTerminologyMap() == nullptr) {
+        InitTerminology();
+        SetProductTerms();
+    }
+    InstallOutputLayer();
 }

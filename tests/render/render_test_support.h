@@ -12,3 +12,6 @@ bool PressKey(const char* windowTitle, int qtKey, int qtModifiers = 0);
 // Lets the event loop run: a button's mnemonic clicks it a moment later,
 // as on Windows.
 void PumpEventsFor(int milliseconds);
+// The program's terms and the output layer, as the program's start-up sets
+// them up, for tests of databases' output collections.
+void InstallOutputLayerWithTerms();
