@@ -183,16 +183,30 @@ void CheckProfileForms()
 const int kFirstCommand = 100;
 const int kButtons = 3;
 
+struct ToolbarHost {
+    CWnd host;
+    CToolBarCtrl bar; // destroyed before its host
+};
+
+ToolbarHost* g_pToolbarHost = nullptr;
+
+// Registered after the windows are made, so it runs before the window table
+// and the rest of the toolkit's own clean-up at exit.
+void DestroyToolbar()
+{
+    delete g_pToolbarHost;
+    g_pToolbarHost = nullptr;
+}
+
 CToolBarCtrl& Toolbar()
 {
-    static CToolBarCtrl* bar = nullptr;
-    if (bar == nullptr) {
-        static CWnd host;
-        host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr);
-        bar = new CToolBarCtrl;
-        bar->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), &host, 1);
+    if (g_pToolbarHost == nullptr) {
+        g_pToolbarHost = new ToolbarHost;
+        g_pToolbarHost->host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr);
+        g_pToolbarHost->bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), &g_pToolbarHost->host, 1);
+        std::atexit(DestroyToolbar);
     }
-    return *bar;
+    return g_pToolbarHost->bar;
 }
 
 void ResetToolbar()
