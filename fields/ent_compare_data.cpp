@@ -1,6 +1,7 @@
 #include "fields/ent_compare_data.h"
 
 #include "fields/field_val.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg_errors.h"
@@ -53,12 +54,10 @@ void CEntCompareData::Serialize(CArchive& ar)
         ThrowPromptException(IDS_ENTRY_COMPARE_DATA_EXPECTED, 1);
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_COMPARE_DATA, 2);
-    try {
-        m_keys.Serialize(ar);
-    } catch (...) {
-        m_keys.DeleteAll();
-        throw;
-    }
+    // Keys read before a failure go.
+    ScopeExit deleteKeysOnFailure([this] { m_keys.DeleteAll(); });
+    m_keys.Serialize(ar);
+    deleteKeysOnFailure.Dismiss();
 }
 
 int CompareFieldValues(const CFieldVal* pA, const CFieldVal* pB, const CFieldCompareData* pKey, CReg* pRegister,

@@ -4,6 +4,7 @@
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -61,14 +62,12 @@ void CEntMatchData::Serialize(CArchive& ar)
         ThrowPromptException(IDS_ENTRY_MATCH_DATA_EXPECTED, 1);
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_MATCH_DATA, 2);
-    try {
-        m_conditions.Serialize(ar);
-        const DWORD nRelaxed = ArReadDWord(ar);
-        m_bRelaxed = nRelaxed != 0;
-    } catch (...) {
-        m_conditions.DeleteAll();
-        throw;
-    }
+    // Conditions read before a failure go.
+    ScopeExit deleteConditionsOnFailure([this] { m_conditions.DeleteAll(); });
+    m_conditions.Serialize(ar);
+    const DWORD nRelaxed = ArReadDWord(ar);
+    m_bRelaxed = nRelaxed != 0;
+    deleteConditionsOnFailure.Dismiss();
 }
 
 BOOL CEntMatchData::DescribeSimpleSearch(const CDWordArray& pairs, CString& strText) const

@@ -1,5 +1,6 @@
 #include "fields/field_array.h"
 
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 
 #include <cstdarg>
@@ -173,24 +174,22 @@ void CFieldArray::Serialize(CArchive& ar)
         return;
     }
     RemoveAll();
-    try {
-        if (ArReadByte(ar) != 1)
+    // An array that fails to load is left empty.
+    ScopeExit emptyOnFailure([this] { RemoveAll(); });
+    if (ArReadByte(ar) != 1)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    const WORD nCount = ArReadWord(ar);
+    for (WORD i = 0; i < nCount; ++i) {
+        // Ids index the lookup and the dictionary's tables: one outside the table
+        // is damage, not a field.
+        const WORD nField = ArReadWord(ar);
+        if (nField > dummy_end_marker)
             AfxThrowArchiveException(CArchiveException::genericException);
-        const WORD nCount = ArReadWord(ar);
-        for (WORD i = 0; i < nCount; ++i) {
-            // Ids index the lookup and the dictionary's tables: one outside the table
-            // is damage, not a field.
-            const WORD nField = ArReadWord(ar);
-            if (nField > dummy_end_marker)
-                AfxThrowArchiveException(CArchiveException::genericException);
-            Base::Add(static_cast<EField>(nField));
-        }
-        if (ArReadWord(ar) != 0)
-            BuildLookup();
-    } catch (...) {
-        RemoveAll();
-        throw;
+        Base::Add(static_cast<EField>(nField));
     }
+    if (ArReadWord(ar) != 0)
+        BuildLookup();
+    emptyOnFailure.Dismiss();
 }
 
 void CFieldSet::Clear()

@@ -1,9 +1,11 @@
 #include "fields/field_family_codes.h"
 
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -69,18 +71,11 @@ CObject* SerializeFamilyPtr(CArchive& ar, CObject* pObject, BOOL bAllowNull, con
     }
     if (nCode > FIELD_FAMILY_CODE_COUNT)
         ThrowPromptException(form.nInvalidId, 3);
-    CObject* pNew = CRuntimeClass::CreateObject(form.pfnClassName(nCode));
-    if (pNew == nullptr || !pNew->IsKindOf(pKind)) {
-        delete pNew;
+    std::unique_ptr<CObject> pNew(CRuntimeClass::CreateObject(form.pfnClassName(nCode)));
+    if (pNew == nullptr || !pNew->IsKindOf(pKind))
         ThrowPromptException(form.nInvalidId, 4);
-    }
-    try {
-        pNew->Serialize(ar);
-    } catch (...) {
-        delete pNew;
-        throw;
-    }
-    return pNew;
+    pNew->Serialize(ar);
+    return pNew.release();
 }
 
 void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm& arrayForm,
@@ -100,16 +95,14 @@ void SerializeFamilyArray(CArchive& ar, CObArray& array, const CFamilyArrayForm&
         return;
     }
     deleteAll();
-    try {
-        if (ArReadByte(ar) != arrayForm.nMagic)
-            ThrowPromptException(arrayForm.nExpectedId, 1);
-        if (ArReadByte(ar) != arrayForm.nVersion)
-            ThrowPromptException(arrayForm.nUnsupportedId, 2);
-        const WORD nCount = ArReadWord(ar);
-        for (WORD i = 0; i < nCount; ++i)
-            array.Add(SerializeFamilyPtr(ar, nullptr, FALSE, ptrForm, pKind));
-    } catch (...) {
-        deleteAll();
-        throw;
-    }
+    // An array that fails to load is left empty.
+    ScopeExit deleteAllOnFailure(deleteAll);
+    if (ArReadByte(ar) != arrayForm.nMagic)
+        ThrowPromptException(arrayForm.nExpectedId, 1);
+    if (ArReadByte(ar) != arrayForm.nVersion)
+        ThrowPromptException(arrayForm.nUnsupportedId, 2);
+    const WORD nCount = ArReadWord(ar);
+    for (WORD i = 0; i < nCount; ++i)
+        array.Add(SerializeFamilyPtr(ar, nullptr, FALSE, ptrForm, pKind));
+    deleteAllOnFailure.Dismiss();
 }

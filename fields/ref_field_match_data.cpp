@@ -8,6 +8,7 @@
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
 #include "foundation/string_array_codec.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
 
@@ -233,11 +234,9 @@ void CDynRefFieldMatchData::Serialize(CArchive& ar)
         ArWriteDWord(ar, m_nRecord);
         return;
     }
-    try {
-        LoadFamilyHeader(ar, kDynRefMagic, 0, IDS_DYNREF_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_DYNREF_FIELD_MATCH);
-        m_nRecord = ArReadDWord(ar);
-    } catch (...) {
-        m_nRecord = NO_RECORD;
-        throw;
-    }
+    // A condition that fails to load names no record.
+    ScopeExit forgetRecordOnFailure([this] { m_nRecord = NO_RECORD; });
+    LoadFamilyHeader(ar, kDynRefMagic, 0, IDS_DYNREF_FIELD_MATCH_EXPECTED, IDS_UNSUPPORTED_DYNREF_FIELD_MATCH);
+    m_nRecord = ArReadDWord(ar);
+    forgetRecordOnFailure.Dismiss();
 }

@@ -1,5 +1,6 @@
 #include "fields/saved_search.h"
 
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/reg_errors.h"
@@ -56,16 +57,14 @@ void CSavedSearch::Serialize(CArchive& ar)
         return;
     }
     Reset();
-    try {
-        const WORD nVersion = ArReadWord(ar);
-        if (nVersion > 1)
-            ThrowPromptException(IDS_UNSUPPORTED_SAVED_SEARCH, 1);
-        m_strName = ArReadString(ar);
-        m_condition.Serialize(ar);
-        m_sortOrder.Serialize(ar);
-        m_columns.Load(ar, nVersion >= 1);
-    } catch (...) {
-        Reset();
-        throw;
-    }
+    // A search that fails to load is left empty.
+    ScopeExit resetOnFailure([this] { Reset(); });
+    const WORD nVersion = ArReadWord(ar);
+    if (nVersion > 1)
+        ThrowPromptException(IDS_UNSUPPORTED_SAVED_SEARCH, 1);
+    m_strName = ArReadString(ar);
+    m_condition.Serialize(ar);
+    m_sortOrder.Serialize(ar);
+    m_columns.Load(ar, nVersion >= 1);
+    resetOnFailure.Dismiss();
 }

@@ -1,6 +1,7 @@
 #include "storage/cluster.h"
 
 #include "platform/core/byte_order.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/byte_buffer_block.h"
 #include "storage/ent.h"
@@ -321,29 +322,27 @@ void CCluster::Serialize(CArchive& ar)
         return;
     }
     Clear();
+    // A cluster that fails to load is left empty.
+    ScopeExit clearOnFailure([this] { Clear(); });
+    if (ArReadWord(ar) != kClusterMagic)
+        ThrowPromptException(IDS_CLUSTER_EXPECTED, 1);
+    if (ArReadWord(ar) > kClusterVersion)
+        ThrowPromptException(IDS_UNSUPPORTED_CLUSTER, 2);
+    CChecksumScopeGuard scope(ar);
+    const BYTE nWidth = ArReadByte(ar);
+    if (nWidth > 2)
+        ThrowPromptException(IDS_INVALID_CLUSTER, 6);
     try {
-        if (ArReadWord(ar) != kClusterMagic)
-            ThrowPromptException(IDS_CLUSTER_EXPECTED, 1);
-        if (ArReadWord(ar) > kClusterVersion)
-            ThrowPromptException(IDS_UNSUPPORTED_CLUSTER, 2);
-        CChecksumScopeGuard scope(ar);
-        const BYTE nWidth = ArReadByte(ar);
-        if (nWidth > 2)
-            ThrowPromptException(IDS_INVALID_CLUSTER, 6);
-        try {
-            for (int k = 0; k <= 2 * ENTRIES; ++k)
-                m_offsets[k] = nWidth == 0 ? ArReadByte(ar) : (nWidth == 1 ? ArReadWord(ar) : ArReadDWord(ar));
-        } catch (CArchiveException* e) {
-            // The file ended inside the offsets.
-            e->Delete();
-            ThrowPromptException(IDS_INVALID_CLUSTER, 3 + nWidth);
-        }
-        scope.CloseAndVerify(IDS_INVALID_CLUSTER, 7);
-        SerializeByteBuffer(ar, m_buffer);
-        if (!IsValid())
-            ThrowPromptException(IDS_INVALID_CLUSTER, 8);
-    } catch (...) {
-        Clear();
-        throw;
+        for (int k = 0; k <= 2 * ENTRIES; ++k)
+            m_offsets[k] = nWidth == 0 ? ArReadByte(ar) : (nWidth == 1 ? ArReadWord(ar) : ArReadDWord(ar));
+    } catch (CArchiveException* e) {
+        // The file ended inside the offsets.
+        e->Delete();
+        ThrowPromptException(IDS_INVALID_CLUSTER, 3 + nWidth);
     }
+    scope.CloseAndVerify(IDS_INVALID_CLUSTER, 7);
+    SerializeByteBuffer(ar, m_buffer);
+    if (!IsValid())
+        ThrowPromptException(IDS_INVALID_CLUSTER, 8);
+    clearOnFailure.Dismiss();
 }

@@ -9,6 +9,7 @@
 #include "fields/field_val.h"
 #include "fields/saved_search.h"
 #include "fields/text_field_settings.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CReg, CObject)
 
@@ -603,91 +605,78 @@ void CReg::Load(CArchive& ar) { ReadBlock(ar, TRUE); }
 void CReg::ReadBlock(CArchive& ar, BOOL bSecondary)
 {
     Clear();
-    try {
-        if (ArReadWord(ar) != kRegisterMagic)
-            ThrowPromptException(IDS_REGISTER_EXPECTED, 1);
-        const WORD nVersion = ArReadWord(ar);
-        if (nVersion > FILE_VERSION)
-            ThrowPromptException(IDS_UNSUPPORTED_REGISTER, 2);
-        ArReadDWord(ar);
-        m_map.Serialize(ar);
-        if (m_map.GetHighestWord() >= 0) {
-            m_clusters.assign(size_t(m_map.GetHighestWord() + 1), nullptr);
-            m_nHighestCluster = m_map.GetHighestWord();
-        }
-        for (int k = 0; k <= m_map.GetHighestWord(); ++k) {
-            if (m_map.GetWord(k) == 0)
-                continue;
-            if (ArReadDWord(ar) != DWORD(k))
-                ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 3);
-            m_clusters[size_t(k)] = new CCluster(this, DWORD(k) * 32);
-            m_clusters[size_t(k)]->Serialize(ar);
-        }
-        const WORD nIndexes = ArReadWord(ar);
-        for (WORD i = 0; i < nIndexes; ++i) {
-            CRegIndex* pIndex = new CRegIndex(this);
-            try {
-                pIndex->Serialize(ar);
-            } catch (...) {
-                delete pIndex;
-                throw;
-            }
-            m_indexes.Add(pIndex);
-        }
-        SerializeStringMap(m_specOverrides, ar);
-        m_pLastFindCondition->Serialize(ar);
-        CFieldMatchData* pQuickFind = nullptr;
-        SerializeFieldMatchDataPtr(ar, pQuickFind, TRUE);
-        SetLastQuickFind(pQuickFind);
-        if (nVersion >= 3) {
-            const DWORD nSearches = ArReadDWord(ar);
-            for (DWORD i = 0; i < nSearches; ++i) {
-                CSavedSearch loaded;
-                loaded.Serialize(ar);
-                m_savedSearches.Add(new CSavedSearch(loaded));
-            }
-        }
-        CFieldArray listed;
-        listed.Serialize(ar);
-        for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
-            if (m_pTokenisedFields->Find(listed[i]) < 0)
-                ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 4);
-        }
-        for (INT_PTR i = 0; i < listed.GetSize(); ++i)
-            GetFieldTokenStore(listed[i])->Serialize(ar);
-        BOOL bCollections = TRUE;
-        if (nVersion >= 5)
-            bCollections = ArReadByte(ar) != 0;
-        if (bCollections) {
-            const int nCount = nVersion >= 1 ? int(ArReadWord(ar)) : DEFAULT_COLLECTION_COUNT;
-            for (int i = 0; i < nCount; ++i) {
-                if (i < m_collections.GetSize()) {
-                    m_collections[i]->Serialize(ar);
-                    continue;
-                }
-                // Collections this register does not keep are read and dropped.
-                if (m_collections.GetSize() == 0)
-                    ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 5);
-                CRegCollection* pTemporary = GetCollection(0)->CreateEmpty();
-                try {
-                    pTemporary->Serialize(ar);
-                } catch (...) {
-                    delete pTemporary;
-                    throw;
-                }
-                delete pTemporary;
-            }
-        }
-        if (nVersion >= 2)
-            SerializeStringMap(m_settings, ar);
-        if (!bSecondary)
-            ApplyNamedSettings();
-        if (nVersion >= 4)
-            m_pTransientState->Serialize(ar);
-        else if (!bSecondary)
-            m_pTransientState->BuildLinkageTable();
-    } catch (...) {
-        Clear();
-        throw;
+    // A register that fails to load is left empty.
+    ScopeExit clearOnFailure([this] { Clear(); });
+    if (ArReadWord(ar) != kRegisterMagic)
+        ThrowPromptException(IDS_REGISTER_EXPECTED, 1);
+    const WORD nVersion = ArReadWord(ar);
+    if (nVersion > FILE_VERSION)
+        ThrowPromptException(IDS_UNSUPPORTED_REGISTER, 2);
+    ArReadDWord(ar);
+    m_map.Serialize(ar);
+    if (m_map.GetHighestWord() >= 0) {
+        m_clusters.assign(size_t(m_map.GetHighestWord() + 1), nullptr);
+        m_nHighestCluster = m_map.GetHighestWord();
     }
+    for (int k = 0; k <= m_map.GetHighestWord(); ++k) {
+        if (m_map.GetWord(k) == 0)
+            continue;
+        if (ArReadDWord(ar) != DWORD(k))
+            ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 3);
+        m_clusters[size_t(k)] = new CCluster(this, DWORD(k) * 32);
+        m_clusters[size_t(k)]->Serialize(ar);
+    }
+    const WORD nIndexes = ArReadWord(ar);
+    for (WORD i = 0; i < nIndexes; ++i) {
+        std::unique_ptr<CRegIndex> pIndex(new CRegIndex(this));
+        pIndex->Serialize(ar);
+        m_indexes.Add(pIndex.release());
+    }
+    SerializeStringMap(m_specOverrides, ar);
+    m_pLastFindCondition->Serialize(ar);
+    CFieldMatchData* pQuickFind = nullptr;
+    SerializeFieldMatchDataPtr(ar, pQuickFind, TRUE);
+    SetLastQuickFind(pQuickFind);
+    if (nVersion >= 3) {
+        const DWORD nSearches = ArReadDWord(ar);
+        for (DWORD i = 0; i < nSearches; ++i) {
+            CSavedSearch loaded;
+            loaded.Serialize(ar);
+            m_savedSearches.Add(new CSavedSearch(loaded));
+        }
+    }
+    CFieldArray listed;
+    listed.Serialize(ar);
+    for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
+        if (m_pTokenisedFields->Find(listed[i]) < 0)
+            ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 4);
+    }
+    for (INT_PTR i = 0; i < listed.GetSize(); ++i)
+        GetFieldTokenStore(listed[i])->Serialize(ar);
+    BOOL bCollections = TRUE;
+    if (nVersion >= 5)
+        bCollections = ArReadByte(ar) != 0;
+    if (bCollections) {
+        const int nCount = nVersion >= 1 ? int(ArReadWord(ar)) : DEFAULT_COLLECTION_COUNT;
+        for (int i = 0; i < nCount; ++i) {
+            if (i < m_collections.GetSize()) {
+                m_collections[i]->Serialize(ar);
+                continue;
+            }
+            // Collections this register does not keep are read and dropped.
+            if (m_collections.GetSize() == 0)
+                ThrowPromptException(IDS_INVALID_REGISTER_PARAMS, 5);
+            const std::unique_ptr<CRegCollection> pTemporary(GetCollection(0)->CreateEmpty());
+            pTemporary->Serialize(ar);
+        }
+    }
+    if (nVersion >= 2)
+        SerializeStringMap(m_settings, ar);
+    if (!bSecondary)
+        ApplyNamedSettings();
+    if (nVersion >= 4)
+        m_pTransientState->Serialize(ar);
+    else if (!bSecondary)
+        m_pTransientState->BuildLinkageTable();
+    clearOnFailure.Dismiss();
 }

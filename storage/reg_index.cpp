@@ -7,6 +7,7 @@
 #include "foundation/number_text.h"
 #include "foundation/sort_search.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/ent.h"
@@ -450,44 +451,42 @@ void CRegIndex::Serialize(CArchive& ar)
         scope.Close();
         return;
     }
-    try {
-        if (ArReadByte(ar) != kIndexMagic)
-            ThrowPromptException(IDS_REG_INDEX_EXPECTED, 1);
-        const BYTE nVersion = ArReadByte(ar);
-        if (nVersion > kIndexVersion)
-            ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
-        m_entries.SerializeBlock(ar);
-        CChecksumScopeGuard scope(ar);
-        m_nInternal = ArReadWord(ar);
-        m_pSortOrder->Serialize(ar);
-        m_pSubset->Serialize(ar);
-        m_strName = ArReadString(ar);
-        m_strTitle = ArReadString(ar);
-        m_strDescription = nVersion >= 1 ? ArReadString(ar) : CString();
-        m_columns.Load(ar, nVersion >= 3);
-        m_nDisplaySetting1 = int(ArReadDWord(ar));
-        m_nDisplaySetting2 = int(ArReadDWord(ar));
-        const short nKind = short(ArReadWord(ar));
-        const WORD nItemSize = ArReadWord(ar);
-        if (nItemSize != 0)
-            m_annotation.Serialize(ar);
-        m_nAnnotationPosition = int(ArReadDWord(ar));
-        m_bListed = ArReadWord(ar) != 0;
-        m_nKindCode = nVersion >= 2 ? int(ArReadDWord(ar)) : -1;
-        const WORD nSum = scope.Close();
-        if (ArReadWord(ar) != nSum)
-            AfxThrowArchiveException(CArchiveException::genericException);
-        // Every record type asks for no annotation: one of another size is dropped.
-        (void)nKind;
-        if (nItemSize != 0) {
-            m_annotation.Resize(m_annotation.GetItemSize(), 0, m_annotation.GetPageSize(), FALSE);
-            m_nAnnotationPosition = 0;
-        }
-        m_defaultColumns = m_columns;
-    } catch (...) {
-        Reset();
-        throw;
+    // An index that fails to load is left empty.
+    ScopeExit resetOnFailure([this] { Reset(); });
+    if (ArReadByte(ar) != kIndexMagic)
+        ThrowPromptException(IDS_REG_INDEX_EXPECTED, 1);
+    const BYTE nVersion = ArReadByte(ar);
+    if (nVersion > kIndexVersion)
+        ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
+    m_entries.SerializeBlock(ar);
+    CChecksumScopeGuard scope(ar);
+    m_nInternal = ArReadWord(ar);
+    m_pSortOrder->Serialize(ar);
+    m_pSubset->Serialize(ar);
+    m_strName = ArReadString(ar);
+    m_strTitle = ArReadString(ar);
+    m_strDescription = nVersion >= 1 ? ArReadString(ar) : CString();
+    m_columns.Load(ar, nVersion >= 3);
+    m_nDisplaySetting1 = int(ArReadDWord(ar));
+    m_nDisplaySetting2 = int(ArReadDWord(ar));
+    const short nKind = short(ArReadWord(ar));
+    const WORD nItemSize = ArReadWord(ar);
+    if (nItemSize != 0)
+        m_annotation.Serialize(ar);
+    m_nAnnotationPosition = int(ArReadDWord(ar));
+    m_bListed = ArReadWord(ar) != 0;
+    m_nKindCode = nVersion >= 2 ? int(ArReadDWord(ar)) : -1;
+    const WORD nSum = scope.Close();
+    if (ArReadWord(ar) != nSum)
+        AfxThrowArchiveException(CArchiveException::genericException);
+    // Every record type asks for no annotation: one of another size is dropped.
+    (void)nKind;
+    if (nItemSize != 0) {
+        m_annotation.Resize(m_annotation.GetItemSize(), 0, m_annotation.GetPageSize(), FALSE);
+        m_nAnnotationPosition = 0;
     }
+    m_defaultColumns = m_columns;
+    resetOnFailure.Dismiss();
 }
 
 void CRegIndex::ApplyDisplayColumns()

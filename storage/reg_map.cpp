@@ -1,6 +1,7 @@
 #include "storage/reg_map.h"
 
 #include "foundation/byte_buffer.h"
+#include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
 #include "ui/prompt_exception.h"
@@ -179,43 +180,41 @@ void CRegMap::Serialize(CArchive& ar)
         return;
     }
     Reset(TRUE);
-    try {
-        if (ArReadByte(ar) != 0x8E)
-            ThrowPromptException(IDS_REG_MAP_EXPECTED, 1);
-        if (ArReadByte(ar) != 0)
-            ThrowPromptException(IDS_UNSUPPORTED_REG_MAP, 2);
-        CChecksumScopeGuard scope(ar);
-        const int nCount = int(ArReadDWord(ar));
-        if (DWORD(nCount) > REG_MAP_NUMBERS)
-            ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 3);
-        const DWORD nNext = ArReadDWord(ar);
-        if (nNext > 0xFFFFF)
-            ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 4);
-        const int nHighestWord = int(ArReadDWord(ar));
-        if (nHighestWord < -1)
-            ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 5);
-        if (nHighestWord > MAX_WORD_INDEX)
-            ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 6);
-        const int nHighestNumber = int(ArReadDWord(ar));
-        if (nHighestNumber < -1)
-            ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 7);
-        if (nHighestNumber > 0xFFFFF)
-            ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 8);
-        if (nHighestWord >= 0) {
-            m_pWords = static_cast<DWORD*>(CallocOrThrow(sizeof(DWORD) * size_t(nHighestWord + 1)));
-            m_nCapacity = nHighestWord;
-            for (int k = 0; k <= nHighestWord; ++k)
-                m_pWords[k] = ArReadDWord(ar);
-        }
-        m_nCount = nCount;
-        m_nNextNumber = int(nNext);
-        m_nHighestWord = nHighestWord;
-        m_nHighestNumber = nHighestNumber;
-        scope.CloseAndVerify(IDS_INVALID_REG_MAP_PARAMS, 9);
-        if (!IsValid())
-            ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 10);
-    } catch (...) {
-        Reset(TRUE);
-        throw;
+    // A map that fails to load is left empty.
+    ScopeExit resetOnFailure([this] { Reset(TRUE); });
+    if (ArReadByte(ar) != 0x8E)
+        ThrowPromptException(IDS_REG_MAP_EXPECTED, 1);
+    if (ArReadByte(ar) != 0)
+        ThrowPromptException(IDS_UNSUPPORTED_REG_MAP, 2);
+    CChecksumScopeGuard scope(ar);
+    const int nCount = int(ArReadDWord(ar));
+    if (DWORD(nCount) > REG_MAP_NUMBERS)
+        ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 3);
+    const DWORD nNext = ArReadDWord(ar);
+    if (nNext > 0xFFFFF)
+        ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 4);
+    const int nHighestWord = int(ArReadDWord(ar));
+    if (nHighestWord < -1)
+        ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 5);
+    if (nHighestWord > MAX_WORD_INDEX)
+        ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 6);
+    const int nHighestNumber = int(ArReadDWord(ar));
+    if (nHighestNumber < -1)
+        ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 7);
+    if (nHighestNumber > 0xFFFFF)
+        ThrowPromptException(IDS_REG_MAP_TOO_LARGE, 8);
+    if (nHighestWord >= 0) {
+        m_pWords = static_cast<DWORD*>(CallocOrThrow(sizeof(DWORD) * size_t(nHighestWord + 1)));
+        m_nCapacity = nHighestWord;
+        for (int k = 0; k <= nHighestWord; ++k)
+            m_pWords[k] = ArReadDWord(ar);
     }
+    m_nCount = nCount;
+    m_nNextNumber = int(nNext);
+    m_nHighestWord = nHighestWord;
+    m_nHighestNumber = nHighestNumber;
+    scope.CloseAndVerify(IDS_INVALID_REG_MAP_PARAMS, 9);
+    if (!IsValid())
+        ThrowPromptException(IDS_INVALID_REG_MAP_PARAMS, 10);
+    resetOnFailure.Dismiss();
 }
