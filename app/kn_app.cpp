@@ -10,6 +10,7 @@
 #include "app/shell_globals.h"
 #include "app/start_up_tables.h"
 #include "document/kn_doc.h"
+#include "document/saved_sessions.h"
 #include "foundation/crash_handler.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -153,6 +154,9 @@ void CKnApp::AddDatabaseTemplate()
 
 BOOL CKnApp::OpenFirstDatabase()
 {
+    // Databases left unsaved when the last desktop session ended are offered
+    // back first: one may be restored in place of the database about to open.
+    RestoreSavedSessions(g_strDataFolder);
     CKnCommandLineInfo& commandLine = GetCommandLineInfo();
     const BOOL lastAllowed =
         commandLine.m_nShellCommand == CCommandLineInfo::FileNew && commandLine.m_strFileName.IsEmpty();

@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+#include <type_traits>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 
@@ -42,6 +47,44 @@ protected:
 
 private:
     HWND m_hWnd;
+};
+
+// A check box or radio button whose text wraps within its width
+// (BS_MULTILINE): the box beside the first line, and the whole window takes
+// the click, as on Windows.
+template <class Base>
+class WrappingButton : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        constexpr bool radio = std::is_same_v<Base, QRadioButton>;
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        QRect box = this->style()->subElementRect(
+            radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, this);
+        const int lineHeight = this->fontMetrics().height();
+        box.moveTop(lineHeight > box.height() ? (lineHeight - box.height()) / 2 : 0);
+        QStyleOptionButton boxOption = option;
+        boxOption.rect = box;
+        painter.drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, boxOption);
+        const int spacing = this->style()->pixelMetric(
+            radio ? QStyle::PM_RadioButtonLabelSpacing : QStyle::PM_CheckBoxLabelSpacing, &option, this);
+        const QRect textRect = this->rect().adjusted(box.right() + 1 + spacing, 0, 0, 0);
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextShowMnemonic;
+        this->style()->drawItemText(&painter, textRect, flags, this->palette(), this->isEnabled(), this->text(),
+                                    QPalette::WindowText);
+        if (this->hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = this->fontMetrics().boundingRect(textRect, flags, this->text()).adjusted(-1, 0, 1, 0);
+            painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 };
 
 // A group box as Windows draws it: an etched frame whose top line runs
@@ -94,14 +137,15 @@ public:
             case BS_AUTOCHECKBOX:
             case BS_3STATE:
             case BS_AUTO3STATE: {
-                auto* cb = new QCheckBox(text);
+                auto* cb = (rec.style & BS_MULTILINE) != 0 ? new WrappingButton<QCheckBox>(text) : new QCheckBox(text);
                 cb->setTristate(m_type == BS_3STATE || m_type == BS_AUTO3STATE);
                 m_button = cb;
                 break;
             }
             case BS_RADIOBUTTON:
             case BS_AUTORADIOBUTTON: {
-                auto* rb = new QRadioButton(text);
+                auto* rb =
+                    (rec.style & BS_MULTILINE) != 0 ? new WrappingButton<QRadioButton>(text) : new QRadioButton(text);
                 rb->setAutoExclusive(false);
                 m_button = rb;
                 break;

@@ -7,6 +7,7 @@
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
 #include "foundation/crash_handler.h"
+#include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/doc_template.h"
@@ -194,6 +195,47 @@ TEST(StartUp, ADatabaseNamedOnTheCommandLineOpensInsteadOfTheLastOne)
     ASSERT_NE(CurrentDocument(program), nullptr);
     EXPECT_STREQ(CurrentDocument(program)->GetPathName(), named.c_str());
     commandLine.Reset();
+}
+
+// A database left unsaved when the desktop session ended is restored in
+// place of the last database before that one opens.
+TEST(StartUp, ASavedSessionIsOfferedBeforeTheLastDatabaseOpens)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = WriteDatabase("restored.gzk");
+    const std::vector<char> saved = ReadBytes(path);
+    CKnDoc changed;
+    ASSERT_TRUE(changed.OnNewDocument());
+    changed.SetHasOwnTerminology(TRUE);
+    changed.GetTerminology().SetAt("Dog", "Hound");
+    const std::string recovered = Scratch("recovered.gzk");
+    ASSERT_TRUE(changed.OnSaveDocument(recovered.c_str()));
+    const std::string session = CombinePath(g_strDataFolder, "savedsession-20261212183005-1.gzk").GetString();
+    WriteBytes(session, ReadBytes(recovered));
+    std::remove(recovered.c_str());
+    {
+        std::ofstream desc(session + "-desc");
+        desc << "path=" << path << "\nrecords=0\nchanges=0\n";
+    }
+    const std::vector<char> sessionBytes = ReadBytes(session);
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    bool asked = false;
+    AfxPushModalAnswer("What do you want to do?", [&asked](CWnd* wnd) {
+        asked = true;
+        wnd->SendMessage(WM_COMMAND, IDOK); // the first answer, restore, is chosen
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(std::ifstream(session).good()) << "the session is used up";
+    EXPECT_EQ(ReadBytes(path), sessionBytes);
+    EXPECT_EQ(ReadBytes(Scratch("restored-Previous.gzk")), saved);
+    auto* document = dynamic_cast<CKnDoc*>(CurrentDocument(program));
+    ASSERT_NE(document, nullptr);
+    EXPECT_STREQ(document->GetPathName(), path.c_str());
+    EXPECT_TRUE(document->HasOwnTerminology());
+    std::remove(Scratch("restored-Previous.gzk").c_str());
 }
 
 TEST(StartUp, ReadOnlyDatabaseIsNamedInItsWarning)

@@ -1,4 +1,6 @@
 // Progress bar, up-down control, tooltips and tree view.
+#include "platform/gui/window_qt.h"
+#include "tests/support/window_pictures.h"
 #include "window_test_support.h"
 
 namespace {
@@ -351,6 +353,47 @@ TEST_F(CommonControlsTest, EditControlsKeepWindowsLineBreaksAndTheirLimit)
     EXPECT_EQ(text, CString("abc")); // typing stops at the limit
     EXPECT_NE(std::find(host.m_codes.begin(), host.m_codes.end(), EN_MAXTEXT), host.m_codes.end());
     EXPECT_TRUE(single.GetModify());
+    host.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// A radio button of several lines (BS_MULTILINE) wraps its text within its
+// width and takes a click anywhere on it, as on Windows.
+TEST_F(CommonControlsTest, MultiLineRadioButtonsWrapAndTakeClicksOnTheirText)
+{
+    CClickHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "wrap host", WS_POPUP | WS_VISIBLE, 0, 0, 220, 120, nullptr, nullptr));
+    CButton wrapped;
+    CButton single;
+    const char* text = "Restore the database to the original folder. A copy of the database that you last saved "
+                       "will also be kept.";
+    ASSERT_TRUE(wrapped.Create(text, WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_MULTILINE | WS_GROUP,
+                               CRect(0, 0, 200, 60), &host, 9));
+    ASSERT_TRUE(single.Create("Other", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(0, 70, 200, 86), &host, 10));
+    const QImage picture = GrabPicture(wrapped, "multiline_radio");
+    ASSERT_FALSE(picture.isNull());
+    // Text in the lower half of the button: the words went on to further lines.
+    const QRgb back = CommonColour(picture, picture.rect());
+    int darkBelow = 0;
+    for (int y = picture.height() / 2; y < picture.height(); ++y)
+        for (int x = 20; x < picture.width(); ++x)
+            if (ColourDistance(picture.pixel(x, y), back) > 100)
+                ++darkBelow;
+    EXPECT_GT(darkBelow, 20);
+    QWidget* widget = QtWidgetFromHwnd(wrapped.GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    const QPointF far(widget->width() - 10, widget->height() / 2 + 8);
+    QMouseEvent press(QEvent::MouseButtonPress, far, widget->mapToGlobal(far), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, far, widget->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QCoreApplication::sendEvent(widget, &release);
+    EXPECT_EQ(wrapped.GetCheck(), BST_CHECKED);
+    EXPECT_EQ(host.m_codes, (std::vector<int>{BN_CLICKED}));
     host.DestroyWindow();
 }
 
