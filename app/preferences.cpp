@@ -1,5 +1,6 @@
 #include "app/preferences.h"
 
+#include "app/app_globals.h"
 #include "app/shell_globals.h"
 #include "fields/ent_config.h"
 #include "foundation/currency_amount.h"
@@ -242,6 +243,7 @@ void PassPreferencesToRecords()
     CEntPagePreferences& pages = GetEntPagePreferences();
     pages.bCoalesceMultipleSpaces = g_bCoalesceMultipleSpaces;
     pages.strDefaultPictureFolder = g_strDefaultPictureFolder;
+    pages.countries.Copy(g_aCountries);
 }
 
 CString GetDefaultLogoPathDefault() { return CombinePath(g_strProgramFolder, "DemoLogo.qgf"); }

@@ -38,6 +38,9 @@ public:
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
                            CDWordArray& list3, BOOL bWithUserFields) const override;
+    // The record's sheet; the argument is the parent window (0: the main window).
+    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
+                                                      LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;
 };

@@ -40,6 +40,9 @@ public:
     void OnBeforeInsert(int nChangeKind) override;
     void OnBeforeCommit(int nChangeKind) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;
+    // The record's sheet; the argument is the parent window (0: the main window).
+    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
+                                                      LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "fields/field_val.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
+#include "foundation/file_locations.h"
 #include "foundation/term_expansion.h"
 #include "foundation/time_of_day.h"
 #include "platform/gui/data_exchange.h"
@@ -15,7 +16,10 @@
 #include "storage/reg_doc_base.h"
 #include "ui/currency_button.h"
 #include "ui/date_button.h"
+#include "ui/edit_with_image_preview.h"
+#include "ui/file_chooser.h"
 #include "ui/message_box.h"
+#include "ui/my_combo_box.h"
 #include "ui/my_tool_tip_ctrl.h"
 
 #include <algorithm>
@@ -52,6 +56,21 @@ CString CoalesceBlanks(const CString& text)
         }
     }
     return result;
+}
+
+// A radio button's caption from a value text, which may carry its mnemonic already.
+CString RadioCaption(const CString& text) { return !text.IsEmpty() && text[0] == '&' ? text : "&" + text; }
+
+BOOL IsRadioButton(const CWnd* pButton)
+{
+    const DWORD dwType = pButton->GetStyle() & 0x0F;
+    return dwType == BS_AUTORADIOBUTTON || dwType == BS_RADIOBUTTON;
+}
+
+void AddStrings(CMyComboBox* pCombo, const CStringArray* pTexts)
+{
+    for (INT_PTR i = 0; pTexts != nullptr && i < pTexts->GetSize(); ++i)
+        pCombo->AddString(pTexts->GetAt(i));
 }
 
 CString FormatNumber(int nValue)
@@ -217,6 +236,96 @@ void CEntDlgOrPageMixin::ExchangeMultiLineTextField(CDataExchange* pDX, int nId,
     ExchangeTextField(pDX, nId, nField, pszDefault);
 }
 
+// ---------------------------------------------------------------- file names
+
+void CEntDlgOrPageMixin::PrepareFileNameField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+
+void CEntDlgOrPageMixin::LabelFileNameField(CWnd* pDialog, int nId, EField nField)
+{
+    SetFieldLabel(pDialog, nId, nField, FIELD_LABEL_BEFORE);
+}
+
+void CEntDlgOrPageMixin::ExchangeFileNameField(CDataExchange* pDX, int nId, EField nField, CBrowseFileButton* pButton,
+                                               LPCTSTR pszTitle, LPCTSTR pszDefaultFolder, int nFileKind, UINT nOptions)
+{
+    DescribeFieldCtrl(pDX, nId, nField);
+    if (!pDX->m_bSaveAndValidate && pButton != nullptr)
+        DDX_BrowseFileButton(pDX, nId, *pButton, nullptr, TRUE, pszTitle, nullptr, pszDefaultFolder, 0, nFileKind,
+                             nullptr, 0, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, BROWSE_RELATIVE);
+    CString name = m_pEnt->IsFieldMissing(nField) ? CString() : m_pEnt->GetTextField(nField);
+    DDX_FileNameEdit(pDX, nId, name, nFileKind, pszDefaultFolder, 0, nOptions, "%s",
+                     GetFieldMessageLabel(nField).GetString());
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (name.IsEmpty())
+        m_pEnt->SetFieldMissing(nField);
+    else
+        m_pEnt->SetTextField(nField, name);
+}
+
+void CEntDlgOrPageMixin::PreparePictureFileField(CWnd* pDialog, int nId, EField nField)
+{
+    PrepareFileNameField(pDialog, nId, nField);
+}
+
+void CEntDlgOrPageMixin::LabelPictureFileField(CWnd* pDialog, int nId, EField nField, CMyEditWithImagePreview* pEdit)
+{
+    LabelFileNameField(pDialog, nId, nField);
+    if (pEdit != nullptr && pEdit->GetSafeHwnd() != nullptr)
+        pEdit->UpdatePreview(TRUE);
+}
+
+void CEntDlgOrPageMixin::ExchangePictureFileField(CDataExchange* pDX, int nId, EField nField,
+                                                  CBrowseFileButton* pButton, LPCTSTR pszTitle, UINT nOptions,
+                                                  CMyEditWithImagePreview* pEdit, CImageWnd* pPreview)
+{
+    CString folder = GetEntPagePreferences().strDefaultPictureFolder;
+    if (folder.IsEmpty())
+        folder = GetMyPicturesFolder();
+    ExchangeFileNameField(pDX, nId, nField, pButton, pszTitle, folder, FILEKIND_PICTURE, nOptions);
+    if (pDX->m_bSaveAndValidate || pEdit == nullptr)
+        return;
+    if (pEdit->GetSafeHwnd() == nullptr)
+        pEdit->SubclassDlgItem(static_cast<UINT>(nId), pDX->m_pDlgWnd);
+    pEdit->m_pPreview = pPreview;
+    pEdit->UpdatePreview(TRUE);
+}
+
+// ---------------------------------------------------------------- drop-down lists
+
+void CEntDlgOrPageMixin::PrepareComboField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
+
+void CEntDlgOrPageMixin::LabelComboField(CWnd* pDialog, int nId, EField nField)
+{
+    SetFieldLabel(pDialog, nId, nField, FIELD_LABEL_BEFORE);
+}
+
+void CEntDlgOrPageMixin::ExchangeComboFieldFromStrings(CDataExchange* pDX, int nId, EField nField, CMyComboBox* pCombo,
+                                                       const CStringArray* pFirst, const CStringArray* pSecond,
+                                                       LPCTSTR pszDefault)
+{
+    if (pCombo->GetSafeHwnd() == nullptr)
+        pCombo->SubclassDlgItem(static_cast<UINT>(nId), pDX->m_pDlgWnd);
+    if (!pDX->m_bSaveAndValidate && pCombo->GetCount() == 0) {
+        AddStrings(pCombo, pFirst);
+        AddStrings(pCombo, pSecond);
+    }
+    ExchangeTextField(pDX, nId, nField, pszDefault);
+}
+
+void CEntDlgOrPageMixin::RefillComboFromStrings(CMyComboBox* pCombo, const CStringArray* pFirst,
+                                                const CStringArray* pSecond)
+{
+    if (pCombo->GetSafeHwnd() == nullptr)
+        return;
+    CString text;
+    pCombo->GetWindowText(text);
+    pCombo->ResetContent();
+    AddStrings(pCombo, pFirst);
+    AddStrings(pCombo, pSecond);
+    pCombo->SetWindowText(text);
+}
+
 // ---------------------------------------------------------------- integer
 
 void CEntDlgOrPageMixin::PrepareIntField(CWnd*, int, EField nField) { m_preparedFields.Add(nField); }
@@ -322,10 +431,9 @@ void CEntDlgOrPageMixin::LabelRadioFlagField(CWnd* pDialog, int nId, EField nFie
     const CStringArray* pTexts = static_cast<const CStringArray*>(pWords);
     CWnd* pButton = pDialog->GetDlgItem(nId);
     for (int i = 0; i < 3 && pButton != nullptr && pTexts != nullptr && i < pTexts->GetSize(); ++i) {
-        if (i == 2 && (pButton->GetStyle() & 0x0F) != BS_AUTORADIOBUTTON &&
-            (pButton->GetStyle() & 0x0F) != BS_RADIOBUTTON)
+        if (i == 2 && !IsRadioButton(pButton))
             break;
-        pButton->SetWindowText(CString("&") + pTexts->GetAt(i));
+        pButton->SetWindowText(RadioCaption(pTexts->GetAt(i)));
         pButton = pButton->GetWindow(GW_HWNDNEXT);
     }
 }
@@ -343,6 +451,43 @@ void CEntDlgOrPageMixin::ExchangeRadioFlagField(CDataExchange* pDX, int nId, EFi
         m_pEnt->SetFieldMissing(nField);
     else
         m_pEnt->SetBOOLField(nField, nIndex == 1);
+}
+
+void CEntDlgOrPageMixin::PrepareFlagPairField(CWnd*, int, EField nFirst, EField nSecond)
+{
+    m_preparedFields.Add(nFirst);
+    m_preparedFields.Add(nSecond);
+}
+
+void CEntDlgOrPageMixin::LabelFlagPairField(CWnd* pDialog, int nId, EField nFirst, EField,
+                                            const CStringArray* pCaptions)
+{
+    SetFieldLabel(pDialog, nId, nFirst, FIELD_LABEL_BEFORE);
+    CWnd* pButton = pDialog->GetDlgItem(nId);
+    for (int i = 0; i < 5 && pButton != nullptr && pCaptions != nullptr && i < pCaptions->GetSize(); ++i) {
+        if (i == 4 && !IsRadioButton(pButton))
+            break;
+        pButton->SetWindowText(pCaptions->GetAt(i));
+        pButton = pButton->GetWindow(GW_HWNDNEXT);
+    }
+}
+
+void CEntDlgOrPageMixin::ExchangeFlagPairField(CDataExchange* pDX, int nId, EField nFirst, EField nSecond)
+{
+    DescribeFieldCtrl(pDX, nId, nFirst);
+    int nIndex = 4;
+    if (!pDX->m_bSaveAndValidate && !m_pEnt->IsFieldMissing(nFirst) && !m_pEnt->IsFieldMissing(nSecond))
+        nIndex = (m_pEnt->GetBOOLField(nSecond) ? 1 : 0) + 2 * (m_pEnt->GetBOOLField(nFirst) ? 1 : 0);
+    DDX_Radio(pDX, nId, nIndex);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (nIndex < 0 || nIndex > 3) {
+        m_pEnt->SetFieldMissing(nFirst);
+        m_pEnt->SetFieldMissing(nSecond);
+        return;
+    }
+    m_pEnt->SetBOOLField(nFirst, nIndex / 2 == 1);
+    m_pEnt->SetBOOLField(nSecond, nIndex % 2 == 1);
 }
 
 // ---------------------------------------------------------------- date, time, amount
@@ -432,19 +577,20 @@ CReg* CEntDlgOrPageMixin::GetLinkTarget(EField nField) const
 }
 
 void CEntDlgOrPageMixin::PrepareLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
-                                          LPCTSTR pszCaption)
+                                          LPCTSTR pszCaption, LPCTSTR pszPrimaryIndex)
 {
     m_preparedFields.Add(nField);
     pCtrls->Create(pDialog, nId, GetLinkTarget(nField), dwOptions, pCtrls->m_dwNewType, pCtrls->m_dwNewFlags,
-                   pszCaption != nullptr ? pszCaption : "", nullptr, nullptr);
+                   pszCaption != nullptr ? pszCaption : "", pszPrimaryIndex, nullptr);
     m_refCtrls.Add(pCtrls);
 }
 
 void CEntDlgOrPageMixin::LabelLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
-                                        LPCTSTR pszCaption)
+                                        LPCTSTR pszCaption, LPCTSTR pszPrimaryIndex)
 {
+    SetFieldLabel(pDialog, nId, nField, FIELD_LABEL_BEFORE);
     pCtrls->Setup(pDialog, nId, GetLinkTarget(nField), dwOptions, pCtrls->m_dwNewType, pCtrls->m_dwNewFlags,
-                  pszCaption != nullptr ? pszCaption : "", nullptr, nullptr);
+                  pszCaption != nullptr ? pszCaption : "", pszPrimaryIndex, nullptr);
 }
 
 void CEntDlgOrPageMixin::ExchangeLinkField(CDataExchange* pDX, int nId, EField nField, CRefCtrls* pCtrls)

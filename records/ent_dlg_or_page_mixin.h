@@ -12,10 +12,14 @@
 
 #include <memory>
 
+class CBrowseFileButton;
 class CCurrencyButton;
 class CDataExchange;
 class CDateButton;
 class CEnt;
+class CImageWnd;
+class CMyComboBox;
+class CMyEditWithImagePreview;
 class CMyToolTipCtrl;
 class CReg;
 class CRefCtrls;
@@ -50,6 +54,8 @@ struct CEntPagePreferences {
     BOOL bCoalesceMultipleSpaces = TRUE;
     // "DefaultPictureFolder": where picture file names are looked for.
     CString strDefaultPictureFolder;
+    // The countries a contact's Country box offers.
+    CStringArray countries;
 };
 CEntPagePreferences& GetEntPagePreferences();
 
@@ -87,6 +93,26 @@ public:
     virtual void PrepareMultiLineTextField(CWnd* pDialog, int nId, EField nField);
     virtual void LabelMultiLineTextField(CWnd* pDialog, int nId, EField nField);
     virtual void ExchangeMultiLineTextField(CDataExchange* pDX, int nId, EField nField, LPCTSTR pszDefault = nullptr);
+    // A file name with its browse button (null: none), looked for in the default folder.
+    virtual void PrepareFileNameField(CWnd* pDialog, int nId, EField nField);
+    virtual void LabelFileNameField(CWnd* pDialog, int nId, EField nField);
+    virtual void ExchangeFileNameField(CDataExchange* pDX, int nId, EField nField, CBrowseFileButton* pButton,
+                                       LPCTSTR pszTitle, LPCTSTR pszDefaultFolder, int nFileKind, UINT nOptions);
+    // A picture file name whose picture the edit keeps in the preview window.
+    virtual void PreparePictureFileField(CWnd* pDialog, int nId, EField nField);
+    virtual void LabelPictureFileField(CWnd* pDialog, int nId, EField nField, CMyEditWithImagePreview* pEdit);
+    virtual void ExchangePictureFileField(CDataExchange* pDX, int nId, EField nField, CBrowseFileButton* pButton,
+                                          LPCTSTR pszTitle, UINT nOptions, CMyEditWithImagePreview* pEdit,
+                                          CImageWnd* pPreview);
+    // A text typed or chosen from a drop-down list; an empty list is filled from the two
+    // lists given (either may be null).
+    virtual void PrepareComboField(CWnd* pDialog, int nId, EField nField);
+    virtual void LabelComboField(CWnd* pDialog, int nId, EField nField);
+    virtual void ExchangeComboFieldFromStrings(CDataExchange* pDX, int nId, EField nField, CMyComboBox* pCombo,
+                                               const CStringArray* pFirst, const CStringArray* pSecond,
+                                               LPCTSTR pszDefault = nullptr);
+    // Fills the list again from the lists, keeping the text shown.
+    virtual void RefillComboFromStrings(CMyComboBox* pCombo, const CStringArray* pFirst, const CStringArray* pSecond);
     virtual void PrepareIntField(CWnd* pDialog, int nId, EField nField);
     virtual void LabelIntField(CWnd* pDialog, int nId, EField nField, int nMinimum, int nMaximum);
     virtual void ExchangeIntField(CDataExchange* pDX, int nId, EField nField, int nMinimum, int nMaximum);
@@ -96,6 +122,13 @@ public:
     virtual void PrepareRadioFlagField(CWnd* pDialog, int nId, EField nField);
     virtual void LabelRadioFlagField(CWnd* pDialog, int nId, EField nField);
     virtual void ExchangeRadioFlagField(CDataExchange* pDX, int nId, EField nField);
+    // Two flags in one group of radio buttons: No/No, No/Yes, Yes/No, Yes/Yes and, in a
+    // fifth button, both unknown. The captions (five, or null for the template's own)
+    // come from the record type.
+    virtual void PrepareFlagPairField(CWnd* pDialog, int nId, EField nFirst, EField nSecond);
+    virtual void LabelFlagPairField(CWnd* pDialog, int nId, EField nFirst, EField nSecond,
+                                    const CStringArray* pCaptions);
+    virtual void ExchangeFlagPairField(CDataExchange* pDX, int nId, EField nFirst, EField nSecond);
     virtual void PrepareDateField(CWnd* pDialog, int nId, EField nField);
     virtual void LabelDateField(CWnd* pDialog, int nId, EField nField);
     virtual void ExchangeDateField(CDataExchange* pDX, int nId, EField nField, CDateButton* pButton);
@@ -107,10 +140,11 @@ public:
     virtual void ExchangeCurrencyField(CDataExchange* pDX, int nId, EField nField, CCurrencyButton* pButton);
     // A link field's group of buttons: created at prepare, set up at label, exchanged
     // with the record's link (missing when nothing is linked).
+    // The list shows the named index of the target (by default the one the group picks).
     virtual void PrepareLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
-                                  LPCTSTR pszCaption = nullptr);
+                                  LPCTSTR pszCaption = nullptr, LPCTSTR pszPrimaryIndex = nullptr);
     virtual void LabelLinkField(CWnd* pDialog, int nId, EField nField, CRefCtrls* pCtrls, DWORD dwOptions,
-                                LPCTSTR pszCaption = nullptr);
+                                LPCTSTR pszCaption = nullptr, LPCTSTR pszPrimaryIndex = nullptr);
     virtual void ExchangeLinkField(CDataExchange* pDX, int nId, EField nField, CRefCtrls* pCtrls);
     // The register a link field points into.
     CReg* GetLinkTarget(EField nField) const;

@@ -1,6 +1,7 @@
 // The start-up as the program runs it: the wording, the first database (the
 // last one, or a new one when that does not open), the warnings on opening a
 // database, the screen-size check and the main window.
+#include "app/app_globals.h"
 #include "app/kn_app.h"
 #include "app/kn_command_line_info.h"
 #include "app/preferences.h"
@@ -323,6 +324,9 @@ TEST(StartUp, TheRecordsLayerReadsTheStoredPreferencesAndTheBreedsSwitch)
         EXPECT_EQ(records.bAutoSimilarityCheck, stored.autoCheck);
         EXPECT_EQ(CAnimalRegTransientState::s_bTitleCaseBreeds, g_bBreeds);
         EXPECT_EQ(GetEntPagePreferences().bCoalesceMultipleSpaces, !stored.useCache);
+        // the contact page offers the program's country list
+        ASSERT_EQ(GetEntPagePreferences().countries.GetSize(), g_aCountries.GetSize());
+        EXPECT_GT(g_aCountries.GetSize(), 0);
     }
     program.WriteProfileInt("Preferences", "SimilarityThreshold", 85);
     program.WriteProfileInt("Preferences", "UseNameSimilarityCache", 1);

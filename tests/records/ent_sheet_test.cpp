@@ -57,6 +57,11 @@ void RegisterGeneralPage()
     name.cy = 12;
     name.id = kNameEdit;
     info.items.push_back(name);
+    DialogItemInfo sireLabel = label;
+    sireLabel.y = 27;
+    sireLabel.text = "Sire:";
+    sireLabel.id = 7998;
+    info.items.push_back(sireLabel);
     for (int i = 0; i < 4; ++i) {
         DialogItemInfo button;
         button.className = "BUTTON";

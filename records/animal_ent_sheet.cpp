@@ -1,0 +1,25 @@
+#include "records/animal_ent_sheet.h"
+
+#include "records/animal_ent_pages.h"
+#include "records/ent_common_pages.h"
+
+CAnimalEntSheet::CAnimalEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR pszCaption, CWnd* pParent)
+    : CKnDocEntSheet(pEnt, nMode, dwFlags, pszCaption, pParent)
+{
+    m_pGeneralPage = std::make_unique<CAnimalEntGeneralPage_Sx>(pEnt);
+    AddPage(m_pGeneralPage.get());
+    m_pNotesPage = std::make_unique<CEntNotesPage>(pEnt);
+    AddPage(m_pNotesPage.get());
+    m_pUserFieldsPage = std::make_unique<CEntUserFieldsPage>(pEnt);
+    AddPage(m_pUserFieldsPage.get());
+    m_pAdminPage = std::make_unique<CEntAdminPage>(pEnt);
+    AddPage(m_pAdminPage.get());
+    if (dwFlags & ENTSHEET_SIRE_ICON)
+        m_nIconId = IDI_NEW_SIRE;
+    else if (dwFlags & ENTSHEET_DAM_ICON)
+        m_nIconId = IDI_NEW_DAM;
+}
+
+CAnimalEntSheet::~CAnimalEntSheet() = default;
+
+INT_PTR CAnimalEntSheet::DoModal() { return CKnDocEntSheet::DoModal(); }

@@ -1,0 +1,403 @@
+// The animal and contact sheets driven headless through the register's add and update:
+// adding stamps the creation, an update without a change stores nothing, leaving the sex
+// unset is asked about, the sheet flags fix what they name, every field of the General
+// pages comes back as typed, the drop-down lists offer the names in use, and every page
+// is kept as a picture with its text unclipped and its tab order as laid out.
+#include "records/animal_ent_pages.h"
+#include "records/animal_ent_sheet.h"
+#include "records/contact_ent_sheet.h"
+#include "records/ent_common_pages.h"
+
+#include "foundation/date_format.h"
+#include "foundation/locale_info.h"
+#include "storage/reg_doc_base.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/records/records_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+CPropertySheet* AsSheet(CWnd* pWnd) { return static_cast<CPropertySheet*>(pWnd); }
+CWnd* Page(CWnd* pSheet, int n)
+{
+    AsSheet(pSheet)->SetActivePage(n);
+    return AsSheet(pSheet)->GetActivePage();
+}
+
+CDate Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+std::vector<CString> ComboItems(CWnd* pPage, int nId)
+{
+    std::vector<CString> items;
+    CComboBox* pCombo = static_cast<CComboBox*>(pPage->GetDlgItem(nId));
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        CString text;
+        pCombo->GetLBText(i, text);
+        items.push_back(text);
+    }
+    return items;
+}
+
+BOOL Contains(const std::vector<CString>& items, const char* pszText)
+{
+    return std::find(items.begin(), items.end(), CString(pszText)) != items.end();
+}
+
+// The ids of the controls Tab visits from the first one, once round.
+std::vector<int> TabOrder(CWnd* pPage)
+{
+    std::vector<int> order;
+    CWnd* pFirst = pPage->GetNextDlgTabItem(nullptr);
+    for (CWnd* pItem = pFirst; pItem != nullptr;) {
+        order.push_back(pItem->GetDlgCtrlID());
+        pItem = pPage->GetNextDlgTabItem(pItem);
+        if (pItem == pFirst || order.size() > 200)
+            break;
+    }
+    return order;
+}
+
+// The ids of the template's controls that take the focus with Tab, in template order:
+// the first radio button of a group only.
+std::vector<int> TemplateTabStops(CWnd* pPage)
+{
+    std::vector<int> order;
+    for (CWnd* pChild = pPage->GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT))
+        if ((pChild->GetStyle() & WS_TABSTOP) && pChild->IsWindowVisible() && pChild->IsWindowEnabled())
+            order.push_back(pChild->GetDlgCtrlID());
+    return order;
+}
+
+// The page kept as a picture, with no label cut short and Tab going round as laid out.
+void CheckPage(CWnd* pSheet, CWnd* pPage, const std::string& strName)
+{
+    KeepPicture(pSheet, strName);
+    const std::vector<std::string> clipped = ClippedTexts(pPage);
+    EXPECT_TRUE(clipped.empty()) << strName << ": " << (clipped.empty() ? "" : clipped.front());
+    EXPECT_EQ(TemplateTabStops(pPage), TabOrder(pPage)) << strName;
+}
+
+class AnimalSheet : public RecordsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RecordsTest::SetUpTestSuite();
+        if (g_strDataEntryDateFormat.IsEmpty())
+            SetDefaultDateFormats();
+    }
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        m_pDoc = NewDatabase();
+        m_nBlaze = AddAnimal(*m_pDoc, "Blaze", 1);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+    CReg& animals() { return m_pDoc->GetAnimals(); }
+    CReg& contacts() { return m_pDoc->GetContacts(); }
+    // The register's add, the sheet worked by the action; the new record or NO_RECORD.
+    DWORD AddThroughSheet(const std::function<int(CWnd*)>& action, DWORD dwFlags = 0)
+    {
+        AfxPushModalAnswer("New Animal", action);
+        std::unique_ptr<CRegDocBatchUpdate> pBatch;
+        DWORD nNew = NO_RECORD;
+        animals().NewEntFromTemplate(nullptr, nullptr, dwFlags, 0, pBatch, &nNew);
+        return nNew;
+    }
+    BOOL UpdateThroughSheet(DWORD nRecord, const std::function<int(CWnd*)>& action, DWORD dwFlags = 0)
+    {
+        AfxPushModalAnswer("Animal Details", action);
+        std::unique_ptr<CRegDocBatchUpdate> pBatch;
+        return animals().ShowRecordDetails(nRecord, dwFlags, 0, pBatch);
+    }
+    CEnt* Stored(CReg& reg, DWORD nRecord) { return reg.GetEnt(nRecord); }
+
+    std::unique_ptr<CKnDoc> m_pDoc;
+    DWORD m_nBlaze = NO_RECORD;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(AnimalSheet, AddingAnAnimalStoresItWithItsCreationStamped)
+{
+    const DWORD nNew = AddThroughSheet([&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Dancer");
+        Press(pGeneral, IDC_ANIMAL_SEX + 1);
+        return PressOk(pSheet);
+    });
+    ASSERT_NE(NO_RECORD, nNew);
+    CEnt* pStored = Stored(animals(), nNew);
+    EXPECT_STREQ("Dancer", pStored->GetTextField(a_str_name));
+    EXPECT_TRUE(pStored->GetBOOLField(a_flag_male));
+    EXPECT_TRUE(pStored->GetDateField(g_date_created) == Today());
+    EXPECT_FALSE(pStored->IsFieldMissing(g_tod_created));
+    EXPECT_TRUE(pStored->IsFieldMissing(g_date_updated));
+}
+
+TEST_F(AnimalSheet, AnUpdateWithoutAChangeStoresAndStampsNothing)
+{
+    m_pDoc->SetModifiedFlag(FALSE);
+    const BOOL bStored = UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        for (int n = AsSheet(pSheet)->GetPageCount() - 1; n >= 0; --n)
+            Page(pSheet, n);
+        return PressOk(pSheet);
+    });
+    EXPECT_FALSE(bStored);
+    EXPECT_FALSE(m_pDoc->IsModified());
+    EXPECT_TRUE(Stored(animals(), m_nBlaze)->IsFieldMissing(g_date_updated));
+}
+
+TEST_F(AnimalSheet, LeavingTheSexUnsetIsAskedAndOnlyYesStoresIt)
+{
+    const char kQuestion[] = "You have not set the sex of this animal.\n\nDid you mean to leave the sex undefined?";
+    int nActiveAfterTab = -1, nActiveAfterOk = -1;
+    BOOL bOpenAfterNo = FALSE;
+    const DWORD nNew = AddThroughSheet([&](CWnd* pSheet) {
+        Page(pSheet, 0)->SetDlgItemText(IDC_ANIMAL_NAME, "Mystery");
+        AfxPushModalAnswer(kQuestion, IDNO);
+        nActiveAfterTab = AsSheet(pSheet)->SetActivePage(2) ? AsSheet(pSheet)->GetActiveIndex() : 0;
+        AfxPushModalAnswer(kQuestion, IDNO);
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        bOpenAfterNo = pSheet->IsWindowVisible();
+        nActiveAfterOk = AsSheet(pSheet)->GetActiveIndex();
+        AfxPushModalAnswer(kQuestion, IDYES);
+        return PressOk(pSheet);
+    });
+    EXPECT_EQ(0, nActiveAfterTab);
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_EQ(0, nActiveAfterOk);
+    ASSERT_NE(NO_RECORD, nNew);
+    EXPECT_TRUE(Stored(animals(), nNew)->IsFieldMissing(a_flag_male));
+}
+
+TEST_F(AnimalSheet, TheFlagsFixTheSexOwnerBreederAndBirthDateAndPickTheIcon)
+{
+    const DWORD kFixed = ENTSHEET_SEX_FIXED | ENTSHEET_OWNER_FIXED | ENTSHEET_BREEDER_FIXED |
+                         ENTSHEET_BIRTH_DATE_FIXED | ENTSHEET_SIRE_ICON | ENTSHEET_NO_ANCESTORS;
+    std::vector<BOOL> enabled;
+    int nPages = 0;
+    UINT nIcon = 0;
+    UpdateThroughSheet(
+        m_nBlaze,
+        [&](CWnd* pSheet) {
+            CWnd* pGeneral = Page(pSheet, 0);
+            for (int nId : {IDC_ANIMAL_SEX, IDC_ANIMAL_SEX + 1, IDC_ANIMAL_SEX + 2, IDC_ANIMAL_BIRTH,
+                            IDC_ANIMAL_BIRTH_BUTTON, IDC_ANIMAL_BREEDER, IDC_ANIMAL_BREEDER + 3, IDC_ANIMAL_OWNER,
+                            IDC_ANIMAL_OWNER + 3, IDC_ANIMAL_STATUS, IDC_ANIMAL_NAME})
+                enabled.push_back(ItemEnabled(pGeneral, nId));
+            nPages = AsSheet(pSheet)->GetPageCount();
+            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nIconId;
+            return IDCANCEL;
+        },
+        kFixed);
+    EXPECT_EQ((std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, FALSE, TRUE, TRUE}), enabled);
+    EXPECT_EQ(4, nPages);
+    EXPECT_EQ(UINT(IDI_NEW_SIRE), nIcon);
+
+    UpdateThroughSheet(
+        m_nBlaze,
+        [&](CWnd* pSheet) {
+            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nIconId;
+            return IDCANCEL;
+        },
+        ENTSHEET_DAM_ICON);
+    EXPECT_EQ(UINT(IDI_NEW_DAM), nIcon);
+}
+
+struct GeneralText {
+    int nId;
+    EField nField;
+    const char* pszFirst;
+    const char* pszSecond;
+};
+
+const GeneralText kGeneralTexts[] = {
+    {IDC_ANIMAL_NAME, a_str_name, "Blaze", "Blaze of Glory"},
+    {IDC_ANIMAL_STUD_BOOK, a_str_studbookno, "SB-1", "SB 2/2024"},
+    {IDC_ANIMAL_TITLE, a_str_title, "Ch", "Gr Ch"},
+    {IDC_ANIMAL_BREED, a_str_breed, "Arab", "Welsh Cob"},
+    {IDC_ANIMAL_VARIETY, a_str_variety, "Grey", "Chestnut roan"},
+    {IDC_ANIMAL_TATTOO, a_str_tattoo, "T1", "T-99"},
+    {IDC_ANIMAL_WEIGHT, a_str_weight, "450 kg", "1,5 t"},
+    {IDC_ANIMAL_HEIGHT, a_str_height, "15.2 hh", "16 hh"},
+    {IDC_ANIMAL_LENGTH, a_str_length, "2 m", "210 cm"},
+    {IDC_ANIMAL_REGNO, a_str_regno, "R1", "GB 0001"},
+    {IDC_ANIMAL_DNA, a_str_dnaprofile, "AA BB", "CC-DD"},
+    {IDC_ANIMAL_CAGE, a_str_cage, "Stable 1", "Paddock 3"},
+};
+
+TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
+{
+    const DWORD nBreeder = AddContact(*m_pDoc, "Mrs", "Ann", "Ash");
+    const DWORD nOwner = AddContact(*m_pDoc, "Mr", "Bob", "Birch");
+    const std::string strPicture = PicturePath("animal-sheet-photo.png");
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(picture.save(QString::fromStdString(strPicture)));
+    Update(*m_pDoc, animals(), m_nBlaze, [&](CEnt& ent) {
+        for (const GeneralText& text : kGeneralTexts)
+            ent.SetTextField(text.nField, text.pszFirst);
+        ent.SetBOOLField(a_flag_entire, TRUE);
+        ent.SetDateField(a_date_birth, CDate(2019, 4, 30));
+        ent.SetRefField(a_refcontact_breeder, nBreeder);
+        ent.SetTextField(a_strpath_picture, strPicture.c_str());
+    });
+
+    std::vector<CString> shown;
+    CString sexShownAs, breederShown, ownerShown;
+    BOOL bEntireChecked = FALSE, bPhotoShown = FALSE;
+    CDate birthShown;
+    const BOOL bStored = UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        auto* pPage = static_cast<CAnimalEntGeneralPage_Sx*>(pGeneral);
+        for (const GeneralText& text : kGeneralTexts)
+            shown.push_back(ItemText(pGeneral, text.nId));
+        sexShownAs = ItemText(pGeneral, IDC_ANIMAL_SEX + 1);
+        bEntireChecked = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_STATUS + 1) == BST_CHECKED;
+        breederShown = ItemText(pGeneral, IDC_ANIMAL_BREEDER);
+        bPhotoShown = pPage->m_photo.HasPicture() && pPage->m_photo.IsWindowVisible();
+        ParseDate(birthShown, ItemText(pGeneral, IDC_ANIMAL_BIRTH), g_strDataEntryDateFormat, FALSE);
+        CheckPage(pSheet, pGeneral, "animal-sheet-general-filled");
+
+        for (const GeneralText& text : kGeneralTexts)
+            pGeneral->SetDlgItemText(text.nId, text.pszSecond);
+        Press(pGeneral, IDC_ANIMAL_STATUS);
+        pGeneral->SetDlgItemText(IDC_ANIMAL_BIRTH, FormatDate(CDate(2020, 1, 2), g_strDataEntryDateFormat));
+        Press(pGeneral, IDC_ANIMAL_BREEDER + 1);
+        pPage->m_owner.SetRecord(nOwner);
+        ownerShown = ItemText(pGeneral, IDC_ANIMAL_OWNER);
+        pGeneral->SetDlgItemText(IDC_ANIMAL_PICTURE, "");
+        return PressOk(pSheet);
+    });
+    for (size_t i = 0; i < std::size(kGeneralTexts); ++i)
+        EXPECT_STREQ(kGeneralTexts[i].pszFirst, shown[i]) << kGeneralTexts[i].nId;
+    EXPECT_STREQ("&Male", sexShownAs);
+    EXPECT_TRUE(bEntireChecked);
+    EXPECT_STREQ(contacts().GetRecordName(nBreeder), breederShown);
+    EXPECT_STREQ(contacts().GetRecordName(nOwner), ownerShown);
+    EXPECT_TRUE(bPhotoShown);
+    EXPECT_TRUE(birthShown == CDate(2019, 4, 30));
+
+    EXPECT_TRUE(bStored);
+    CEnt* pStored = Stored(animals(), m_nBlaze);
+    for (const GeneralText& text : kGeneralTexts)
+        EXPECT_STREQ(text.pszSecond, pStored->GetTextField(text.nField)) << text.nId;
+    EXPECT_FALSE(pStored->GetBOOLField(a_flag_entire));
+    EXPECT_TRUE(pStored->GetBOOLField(a_flag_male));
+    EXPECT_TRUE(pStored->GetDateField(a_date_birth) == CDate(2020, 1, 2));
+    EXPECT_TRUE(pStored->IsFieldMissing(a_refcontact_breeder));
+    EXPECT_EQ(nOwner, pStored->GetRefField(a_refcontact_owner));
+    EXPECT_TRUE(pStored->IsFieldMissing(a_strpath_picture));
+    EXPECT_TRUE(pStored->GetDateField(g_date_updated) == Today());
+}
+
+TEST_F(AnimalSheet, TheDropDownListsOfferTheNamesInUse)
+{
+    StoreNew(*m_pDoc, animals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Comet");
+        ent.SetTextField(a_str_title, "Ch");
+        ent.SetTextField(a_str_breed, "Arab");
+        ent.SetTextField(a_str_variety, "Grey");
+    });
+    std::vector<CString> titles, breeds, varieties;
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        titles = ComboItems(pGeneral, IDC_ANIMAL_TITLE);
+        breeds = ComboItems(pGeneral, IDC_ANIMAL_BREED);
+        varieties = ComboItems(pGeneral, IDC_ANIMAL_VARIETY);
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(Contains(titles, "Ch"));
+    EXPECT_TRUE(Contains(breeds, "Arab"));
+    EXPECT_TRUE(Contains(varieties, "Grey"));
+}
+
+TEST_F(AnimalSheet, EveryPageIsShownWholeWithItsTabOrder)
+{
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        const char* kNames[] = {"animal-sheet-general", "animal-sheet-notes", "animal-sheet-user-fields",
+                                "animal-sheet-admin"};
+        EXPECT_EQ(int(std::size(kNames)), AsSheet(pSheet)->GetPageCount());
+        for (int n = 0; n < AsSheet(pSheet)->GetPageCount() && n < int(std::size(kNames)); ++n)
+            CheckPage(pSheet, Page(pSheet, n), kNames[n]);
+        return IDCANCEL;
+    });
+}
+
+// ---------------------------------------------------------------- contacts
+
+struct ContactText {
+    int nId;
+    EField nField;
+    const char* pszText;
+};
+
+const ContactText kContactTexts[] = {
+    {IDC_CONTACT_TITLE, c_str_title, "Dr"},
+    {IDC_CONTACT_FORENAMES, c_str_forename, "Mary Ann"},
+    {IDC_CONTACT_SURNAME, c_str_surname, "Oakley-Smith"},
+    {IDC_CONTACT_PHONE, c_strtel_phone, "+44 1234 567890"},
+    {IDC_CONTACT_COUNTRY, c_str_country, "New Zealand"},
+    {IDC_CONTACT_EMAIL, c_stremail_email, "mary@example.org"},
+    {IDC_CONTACT_ADDRESS, c_strmulti_addr, "1 High Street\r\nAshby"},
+    {IDC_CONTACT_FAX, c_strtel_fax, "01234 1"},
+    {IDC_CONTACT_MOBILE, c_strtel_mobile, "07700 900000"},
+    {IDC_CONTACT_WEB, c_strwebsite_website, "www.example.org"},
+};
+
+TEST_F(AnimalSheet, AContactIsAddedWithEveryFieldAndTheCountriesOffered)
+{
+    GetEntPagePreferences().countries.RemoveAll();
+    GetEntPagePreferences().countries.Add("France");
+    GetEntPagePreferences().countries.Add("New Zealand");
+    AddContact(*m_pDoc, "Prof", "Ian", "Yew");
+    std::vector<CString> countries, titles;
+    CString defaultCountry;
+    AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        countries = ComboItems(pGeneral, IDC_CONTACT_COUNTRY);
+        titles = ComboItems(pGeneral, IDC_CONTACT_TITLE);
+        defaultCountry = static_cast<CContactEntGeneralPage_Sx*>(pGeneral)->m_countryCombo.m_strDefaultText;
+        for (const ContactText& text : kContactTexts)
+            pGeneral->SetDlgItemText(text.nId, text.pszText);
+        const char* kNames[] = {"contact-sheet-general", "contact-sheet-notes", "contact-sheet-user-fields",
+                                "contact-sheet-admin"};
+        EXPECT_EQ(int(std::size(kNames)), AsSheet(pSheet)->GetPageCount());
+        for (int n = 0; n < AsSheet(pSheet)->GetPageCount() && n < int(std::size(kNames)); ++n)
+            CheckPage(pSheet, Page(pSheet, n), kNames[n]);
+        return PressOk(pSheet);
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    contacts().NewEntFromTemplate(nullptr, nullptr, 0, 0, pBatch, &nNew);
+    GetEntPagePreferences().countries.RemoveAll();
+
+    EXPECT_EQ((std::vector<CString>{"France", "New Zealand"}), countries);
+    EXPECT_TRUE(Contains(titles, "Prof"));
+    EXPECT_STREQ(GetLocaleCountryName(), defaultCountry);
+    ASSERT_NE(NO_RECORD, nNew);
+    CEnt* pStored = Stored(contacts(), nNew);
+    for (const ContactText& text : kContactTexts)
+        EXPECT_STREQ(text.pszText, pStored->GetTextField(text.nField)) << text.nId;
+    EXPECT_TRUE(pStored->GetDateField(g_date_created) == Today());
+}
+
+} // namespace
