@@ -2,17 +2,20 @@
 
 #include "document/collection_kinds.h"
 #include "document/document_hooks.h"
+#include "records/similarity_check.h"
 #include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
 #include "render/image.h"
 #include "render/physical_aspect.h"
 #include "render/picture_settings.h"
 #include "render/printer_config_map_mgr.h"
+#include "render/text_print_dlg.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
 #include "storage/reg.h"
 #include "ui/picture_hooks.h"
 #include "ui/settings.h"
+#include "ui/text_print_no_ui_dlg.h"
 
 #include <memory>
 
@@ -63,6 +66,11 @@ CSize FitPictureSize(CImage* image, CDC* dc, SIZE box)
     return FitSizeToPhysicalAspect(dc, box, image->GetNaturalWidth(), image->GetNaturalHeight());
 }
 
+void ShowPlainText(const CString& caption, const CString& text, UINT helpId)
+{
+    ShowTextReport(nullptr, caption, caption, text, helpId);
+}
+
 } // namespace
 
 void InstallOutputLayer()
@@ -72,6 +80,11 @@ void InstallOutputLayer()
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;
     hooks.pfnTitleHighLightStyleText = &TitleHighLightCodes;
+    // Reports and lists are shown in the text display and print dialog, and
+    // printed through its print job.
+    hooks.pfnShowTextReport = &ShowTextReport;
+    g_pfnShowPlainText = &ShowPlainText;
+    g_pfnPlainTextPrintJob = &PrintPlainText;
 
     static bool s_settingsAdded = false;
     if (!s_settingsAdded)

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QWidget>
 
 // Qt's own delivery of a key to the shortcuts of a window (as its test
@@ -72,3 +73,26 @@ void InstallOutputLayerWithTerms()
     }
     InstallOutputLayer();
 }
+
+namespace {
+
+std::string RunPdfTool(const char* program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(30000);
+    return tool.readAllStandardOutput().toStdString();
+}
+
+} // namespace
+
+std::string PdfText(const std::string& path, bool layout)
+{
+    QStringList arguments;
+    if (layout)
+        arguments << "-layout";
+    arguments << QString::fromStdString(path) << "-";
+    return RunPdfTool("pdftotext", arguments);
+}
+
+std::string PdfInfo(const std::string& path) { return RunPdfTool("pdfinfo", {QString::fromStdString(path)}); }

@@ -15,3 +15,7 @@ void PumpEventsFor(int milliseconds);
 // The program's terms and the output layer, as the program's start-up sets
 // them up, for tests of databases' output collections.
 void InstallOutputLayerWithTerms();
+// The text of a PDF file as pdftotext reads it (with -layout when asked),
+// and what pdfinfo says of it ("Pages:", "Page size:" ...).
+std::string PdfText(const std::string& path, bool layout = false);
+std::string PdfInfo(const std::string& path);

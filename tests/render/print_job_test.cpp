@@ -1,0 +1,320 @@
+// Print jobs on the "PDF file" printer and the picture-file printers: the
+// header and footer bands and texts, page numbers per copy, collated copies,
+// the status window with its progress and Cancel, and what is left on disk.
+#include "render/print_job_mixin.h"
+#include "render/print_job_status_dlg.h"
+#include "render/printer_config.h"
+#include "render/printer_data.h"
+#include "render/printer_data_cache.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/window_pictures.h"
+
+#include "foundation/file_kinds.h"
+#include "foundation/named_string_map.h"
+#include "foundation/printer_names.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/picture_file.h"
+#include "platform/gui/printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Prints its lines, one per line height, moving to a new cell when the
+// usable area is full; `onLine` runs after each line is drawn.
+class CLinesJob : public CPrintJobMixin {
+public:
+    BOOL PrintCopy() override
+    {
+        CDC* dc = m_pPrinterData->GetDC();
+        CTextStyle style;
+        style.LoadFromString("Times New Roman,10");
+        CFont font;
+        TEXTMETRIC metrics{};
+        style.CreateFont(dc, nullptr, &font, &metrics);
+        CFont* previous = dc->SelectObject(&font);
+        const int height = metrics.tmHeight + metrics.tmExternalLeading;
+        for (size_t i = 0; i < m_lines.size() && !m_bAborted; ++i) {
+            if (i > 0)
+                EnsureSpace(height);
+            const int y = GetY();
+            dc->TextOut(m_rectUsable.left, y, m_lines[i]);
+            m_nY += height;
+            if (m_onLine)
+                m_onLine(*this, static_cast<int>(i));
+        }
+        dc->SelectObject(previous);
+        return !m_bAborted;
+    }
+
+    std::vector<CString> m_lines;
+    std::function<void(CLinesJob&, int)> m_onLine;
+};
+
+CPrinterConfig PdfConfig()
+{
+    CPrinterConfig config;
+    config.m_strDriverName = "winspool";
+    config.m_strPrinterName = PDF_PRINTER_NAME;
+    config.m_strPortName = "FILE:";
+    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
+    config.SetDevMode(block);
+    GlobalFree(block);
+    return config;
+}
+
+std::string g_strPdfPath;
+CString PdfPath(LPCTSTR) { return CString(g_strPdfPath.c_str()); }
+
+class PrintJob : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        g_strPdfPath = m_folder.filePath("job.pdf").toStdString();
+        AfxSetPdfOutputPathProvider(&PdfPath);
+        CString error;
+        m_pData = GetPrinterData(PdfConfig(), 0, error);
+        ASSERT_NE(nullptr, m_pData) << error;
+    }
+    void TearDown() override
+    {
+        ReleasePrinterData(m_pData);
+        FreeUnusedPrinterData();
+        AfxSetPdfOutputPathProvider(nullptr);
+        AfxClearModalAnswers();
+    }
+    static std::vector<CString> Lines(int count)
+    {
+        std::vector<CString> lines;
+        for (int i = 1; i <= count; ++i) {
+            CString line;
+            line.Format("Line%03d of the litter list", i);
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The number after "Pages:" in pdfinfo's answer.
+    static int PageCount(const std::string& path)
+    {
+        const std::string info = PdfInfo(path);
+        const size_t at = info.find("Pages:");
+        return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
+    }
+
+    QTemporaryDir m_folder;
+    CPrinterData* m_pData = nullptr;
+};
+
+TEST_F(PrintJob, BandsMakeRoomForTheHeaderAndFooterOnlyWhenThereAreTexts)
+{
+    struct Case {
+        const char* header;
+        const char* footer;
+        UINT flags;
+        bool headerBand, footerBand;
+    } cases[] = {
+        {"", "", 0, false, false},
+        {"Title", "", 0, true, false},
+        {"", "Footer", 0, false, true},
+        {"", "", PRINT_JOB_PAGE_NUMBERS, false, true},
+        {"", "", PRINT_JOB_DATE, false, true},
+        {"Title", "Footer", PRINT_JOB_PAGE_NUMBERS | PRINT_JOB_DATE, true, true},
+    };
+    for (const Case& c : cases) {
+        CLinesJob job;
+        job.m_lines = {"One line"};
+        CRect usable, content;
+        job.m_onLine = [&](CLinesJob& j, int) {
+            usable = j.m_rectUsable;
+            content = j.m_rectCellContent;
+        };
+        ASSERT_TRUE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Bands", c.header, "", "", c.footer, c.flags, 0));
+        EXPECT_EQ(m_pData->m_rectContent, content);
+        EXPECT_EQ(c.headerBand, usable.top > content.top) << c.header;
+        EXPECT_EQ(c.footerBand, usable.bottom < content.bottom) << c.footer << c.flags;
+        if (c.headerBand) {
+            EXPECT_GE(usable.top - content.top, m_pData->m_nResolutionY / 8);
+        }
+        EXPECT_EQ(content.left, usable.left);
+        EXPECT_EQ(content.right, usable.right);
+    }
+}
+
+TEST_F(PrintJob, CollatedCopiesEachStartOnTheirOwnPageNumberedFromOne)
+{
+    CLinesJob job;
+    job.m_lines = Lines(3);
+    ASSERT_TRUE(job.RunPrintJob(nullptr, nullptr, m_pData, 2, "Litters", "Left Head", "Centre Head", "Right Head",
+                                "Kennel Footer", PRINT_JOB_PAGE_NUMBERS, 0));
+    EXPECT_EQ(2, PageCount(g_strPdfPath));
+    EXPECT_EQ(2, job.m_nPagesStarted);
+    const std::string info = PdfInfo(g_strPdfPath);
+    EXPECT_NE(std::string::npos, info.find("Title:           Litters")) << info;
+    const std::string text = PdfText(g_strPdfPath);
+    // each page: the header texts, the lines, the footer and page number 1
+    const size_t second = text.find('\f');
+    ASSERT_NE(std::string::npos, second);
+    for (const std::string& page : {text.substr(0, second), text.substr(second + 1)}) {
+        size_t at = 0;
+        for (const char* word : {"Left Head", "Centre Head", "Right Head", "Line001", "Line002", "Line003"}) {
+            const size_t found = page.find(word, at);
+            ASSERT_NE(std::string::npos, found) << word << " in " << page;
+            at = found;
+        }
+        EXPECT_NE(std::string::npos, page.find("Kennel Footer"));
+        EXPECT_NE(std::string::npos, page.find("\n1\n")) << page;
+        EXPECT_EQ(std::string::npos, page.find("\n2\n")) << page;
+    }
+}
+
+TEST_F(PrintJob, LongJobsRunOverPagesWithTheirNumbersAndTheDate)
+{
+    CLinesJob job;
+    job.m_lines = Lines(150);
+    ASSERT_TRUE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Long", "", "", "", "",
+                                PRINT_JOB_PAGE_NUMBERS | PRINT_JOB_DATE, 0));
+    const int pages = PageCount(g_strPdfPath);
+    ASSERT_GE(pages, 3);
+    EXPECT_EQ(pages, job.m_nPagesStarted);
+    const std::string text = PdfText(g_strPdfPath);
+    size_t at = 0;
+    for (int i = 1; i <= 150; ++i) {
+        CString word;
+        word.Format("Line%03d", i);
+        const size_t found = text.find(LPCTSTR(word), at);
+        ASSERT_NE(std::string::npos, found) << LPCTSTR(word);
+        at = found;
+    }
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_NE(std::string::npos, text.find("\n" + std::to_string(page) + "\n")) << page;
+    // "Dec 13 2026, 08:15": the month, day and year of the job
+    EXPECT_FALSE(job.m_strDate.IsEmpty());
+    EXPECT_NE(std::string::npos, text.find(LPCTSTR(job.m_strDate.Left(6)))) << LPCTSTR(job.m_strDate);
+    EXPECT_NE(std::string::npos, job.m_strDate.Find(", "));
+}
+
+TEST_F(PrintJob, CancelInTheStatusWindowAbortsAndLeavesNoFile)
+{
+    // an earlier file of the name stays as it was
+    {
+        std::FILE* earlier = std::fopen(g_strPdfPath.c_str(), "wb");
+        ASSERT_NE(nullptr, earlier);
+        std::fputs("earlier", earlier);
+        std::fclose(earlier);
+    }
+    CLinesJob job;
+    job.m_lines = Lines(150);
+    bool shown = false;
+    job.m_onLine = [&](CLinesJob& j, int line) {
+        CPrintJobStatusDialog* status = CPrintJobStatusDialog::GetCurrent();
+        ASSERT_NE(nullptr, status);
+        shown = status->IsWindowVisible() != FALSE;
+        // the user presses Cancel during the last copy's first page
+        if (j.m_nCopyIndex == 1 && line == 5)
+            status->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_FALSE(job.RunPrintJob(nullptr, nullptr, m_pData, 2, "Cancelled", "", "", "", "", 0, 0));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(job.m_bAborted);
+    EXPECT_EQ(nullptr, CPrintJobStatusDialog::GetCurrent());
+    EXPECT_EQ(nullptr, job.m_pPrinterData);
+    std::FILE* file = std::fopen(g_strPdfPath.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    char kept[16] = {};
+    EXPECT_EQ(7u, std::fread(kept, 1, sizeof(kept), file));
+    std::fclose(file);
+    EXPECT_STREQ("earlier", kept);
+    // nothing else was left in the folder (no temporary file)
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(m_folder.path().toStdString())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(1, files);
+}
+
+TEST_F(PrintJob, ADeclinedFileStartsNothing)
+{
+    AfxSetPdfOutputPathProvider([](LPCTSTR) { return CString(); });
+    AfxPushModalAnswer("nable to start printing", IDOK);
+    CLinesJob job;
+    job.m_lines = Lines(3);
+    bool printed = false;
+    job.m_onLine = [&](CLinesJob&, int) { printed = true; };
+    EXPECT_FALSE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Declined", "", "", "", "", 0, 0));
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_EQ(nullptr, CPrintJobStatusDialog::GetCurrent());
+}
+
+TEST_F(PrintJob, ProgressRunsOverItemsTimesCopiesWithTheCopyInTheStatus)
+{
+    CLinesJob job;
+    job.m_lines = Lines(10);
+    std::vector<CString> statuses;
+    int upper = 0, position = 0;
+    job.m_onLine = [&](CLinesJob& j, int line) {
+        CString status;
+        status.Format("Printing Ch. Dralec %d", line + 1);
+        j.FormatCopyCaption(status);
+        CPrintJobStatusDialog* window = CPrintJobStatusDialog::GetCurrent();
+        CString shown;
+        window->GetDlgItemText(IDC_PRINT_JOB_STATUS, shown);
+        statuses.push_back(shown);
+        int lower = 0;
+        window->GetProgress().GetRange(lower, upper);
+        position = window->GetProgress().GetPos();
+        if (j.m_nCopyIndex == 1 && line == 0) {
+            CString pages;
+            window->GetDlgItemText(IDC_PRINT_JOB_PAGES, pages);
+            EXPECT_STREQ("2 page(s) output", pages);
+            GrabPicture(*window, "print-job-status");
+        }
+    };
+    ASSERT_TRUE(job.RunPrintJob(nullptr, nullptr, m_pData, 3, "Progress", "", "", "", "", 0, 10));
+    ASSERT_EQ(30u, statuses.size());
+    EXPECT_STREQ("Printing Ch. Dralec 1, Copy 1/3", statuses[0]);
+    EXPECT_STREQ("Printing Ch. Dralec 4, Copy 2/3", statuses[13]);
+    EXPECT_STREQ("Printing Ch. Dralec 10, Copy 3/3", statuses[29]);
+    EXPECT_EQ(30, upper);
+    EXPECT_EQ(30, position);
+}
+
+TEST_F(PrintJob, APictureFilePrinterPrintsOneCopyAsPictures)
+{
+    CPrinterData files;
+    const std::string path = m_folder.filePath("page.png").toStdString();
+    ASSERT_STREQ("", files.SetUpFilePrinter(*m_pData, path.c_str(), FILEKIND_PNG, 0, 4, TRUE, RGB(255, 255, 255)));
+    CLinesJob job;
+    job.m_lines = Lines(150);
+    ASSERT_TRUE(
+        job.RunPrintJob(nullptr, nullptr, &files, 3, "Pictures", "Heading", "", "", "", PRINT_JOB_PAGE_NUMBERS, 0));
+    EXPECT_EQ(1, job.m_nCopies);
+    const int pages = job.m_nPagesStarted;
+    ASSERT_GE(pages, 2);
+    for (int page = 1; page <= pages; ++page) {
+        const std::string name = m_folder.filePath(QString("page_%1.png").arg(page)).toStdString();
+        QImage image(QString::fromStdString(name));
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_LE(image.width(), 640);
+        EXPECT_LE(image.height(), 480);
+        // ink inside the sheet: the heading and the lines
+        EXPECT_GT(InkPixels(image, QRect(10, 10, image.width() - 20, image.height() / 3), qRgb(255, 255, 255)), 20);
+    }
+    EXPECT_FALSE(fs::exists(m_folder.filePath("page.png").toStdString()));
+    EXPECT_FALSE(fs::exists(m_folder.filePath(QString("page_%1.png").arg(pages + 1)).toStdString()));
+}
+
+} // namespace
