@@ -6,6 +6,7 @@
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
@@ -241,31 +242,29 @@ void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
     DeleteRegDocContents();
     m_nVerifyRegister = -1;
     WORD nVersion = 0;
-    try {
-        WORD nMagic = 0;
-        ar >> nMagic;
-        if (nMagic != BLOCK_MAGIC)
-            ThrowPromptException(IDS_REGISTERS_DOCUMENT_EXPECTED, 1);
-        ar >> nVersion;
-        if (nVersion > BLOCK_VERSION)
-            ThrowPromptException(IDS_UNSUPPORTED_REGISTERS_DOCUMENT, 2);
-        ReadCollections(ar, nVersion);
-        for (CReg* pReg : m_registers) {
-            if (bLoadOnly)
-                pReg->Load(ar);
-            else
-                pReg->Serialize(ar);
-        }
-        if (!bLoadOnly) {
-            if (nVersion >= 3)
-                ar >> m_dwFlags;
-            if (nVersion >= 4)
-                SerializeStringMap(m_namedValues, ar);
-        }
-    } catch (...) {
-        DeleteRegDocContents();
-        throw;
+    // A database that fails to load is left empty.
+    ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
+    WORD nMagic = 0;
+    ar >> nMagic;
+    if (nMagic != BLOCK_MAGIC)
+        ThrowPromptException(IDS_REGISTERS_DOCUMENT_EXPECTED, 1);
+    ar >> nVersion;
+    if (nVersion > BLOCK_VERSION)
+        ThrowPromptException(IDS_UNSUPPORTED_REGISTERS_DOCUMENT, 2);
+    ReadCollections(ar, nVersion);
+    for (CReg* pReg : m_registers) {
+        if (bLoadOnly)
+            pReg->Load(ar);
+        else
+            pReg->Serialize(ar);
     }
+    if (!bLoadOnly) {
+        if (nVersion >= 3)
+            ar >> m_dwFlags;
+        if (nVersion >= 4)
+            SerializeStringMap(m_namedValues, ar);
+    }
+    emptyOnFailure.Dismiss();
     if (bLoadOnly)
         return;
     if (nVersion < 2) {
