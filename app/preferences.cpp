@@ -244,6 +244,7 @@ void PassPreferencesToRecords()
     pages.bCoalesceMultipleSpaces = g_bCoalesceMultipleSpaces;
     pages.strDefaultPictureFolder = g_strDefaultPictureFolder;
     pages.countries.Copy(g_aCountries);
+    pages.bUseOverlappingAncestorEntry = g_bUseOverlappingAncestorEntry;
 }
 
 CString GetDefaultLogoPathDefault() { return CombinePath(g_strProgramFolder, "DemoLogo.qgf"); }

@@ -6,11 +6,16 @@
 #include "storage/reg_field_val_getter.h"
 
 #include <algorithm>
+#include <deque>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 constexpr size_t kMapBuckets = 5003;
+constexpr size_t kSetBuckets = 10007;
+// How far the children are worked out from the animal: the page's four generations.
+constexpr int kChildGenerations = 4;
 
 DWORD StoredLink(CReg* pRegister, DWORD nRecord, EField nField)
 {
@@ -28,6 +33,15 @@ DWORD Lookup(const std::unordered_map<DWORD, DWORD>& map, DWORD nRecord)
     return it != map.end() ? it->second : NO_RECORD;
 }
 
+BOOL Find(const std::unordered_map<DWORD, DWORD>& map, DWORD nRecord, DWORD& nParent)
+{
+    const auto it = map.find(nRecord);
+    if (it == map.end())
+        return FALSE;
+    nParent = it->second;
+    return TRUE;
+}
+
 } // namespace
 
 void CAncestorEntryData::SetAnimal(DWORD nRecord, DWORD nFather, DWORD nMother)
@@ -39,6 +53,65 @@ void CAncestorEntryData::SetAnimal(DWORD nRecord, DWORD nFather, DWORD nMother)
         m_fathers.reserve(kMapBuckets);
     if (m_mothers.empty())
         m_mothers.reserve(kMapBuckets);
+}
+
+void CAncestorEntryData::Reset()
+{
+    m_pRegister = nullptr;
+    m_nRecord = m_nFather = m_nMother = NO_RECORD;
+    m_fathers.clear();
+    m_mothers.clear();
+    m_children.clear();
+}
+
+BOOL CAncestorEntryData::FindKnownFather(DWORD nRecord, DWORD& nFather) const
+{
+    return Find(m_fathers, nRecord, nFather);
+}
+
+BOOL CAncestorEntryData::FindKnownMother(DWORD nRecord, DWORD& nMother) const
+{
+    return Find(m_mothers, nRecord, nMother);
+}
+
+void CAncestorEntryData::RebuildChildren()
+{
+    m_children.clear();
+    if (m_children.bucket_count() < kMapBuckets)
+        m_children.reserve(kMapBuckets);
+    std::vector<DWORD> generation{m_nRecord};
+    for (int n = 0; n < kChildGenerations && !generation.empty(); ++n) {
+        std::vector<DWORD> parents;
+        for (DWORD nChild : generation) {
+            for (DWORD nParent : {GetKnownFather(nChild), GetKnownMother(nChild)}) {
+                if (nParent >= NO_RECORD)
+                    continue;
+                std::vector<DWORD>& children = m_children[nParent];
+                if (std::find(children.begin(), children.end(), nChild) == children.end())
+                    children.push_back(nChild);
+                parents.push_back(nParent);
+            }
+        }
+        generation.swap(parents);
+    }
+}
+
+void CAncestorEntryData::CollectDescendants(DWORD nRecord, std::vector<DWORD>& descendants) const
+{
+    descendants.clear();
+    std::unordered_set<DWORD> seen(kSetBuckets);
+    std::deque<DWORD> waiting{nRecord};
+    while (!waiting.empty()) {
+        const auto it = m_children.find(waiting.front());
+        waiting.pop_front();
+        if (it == m_children.end())
+            continue;
+        for (DWORD nChild : it->second)
+            if (seen.insert(nChild).second) {
+                descendants.push_back(nChild);
+                waiting.push_back(nChild);
+            }
+    }
 }
 
 void CAncestorEntryData::LoadKnownParents(DWORD nRecord, int nGenerations)

@@ -1,5 +1,6 @@
 #include "records/animal_ent_sheet.h"
 
+#include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
 #include "records/ent_common_pages.h"
 
@@ -8,6 +9,10 @@ CAnimalEntSheet::CAnimalEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR p
 {
     m_pGeneralPage = std::make_unique<CAnimalEntGeneralPage_Sx>(pEnt);
     AddPage(m_pGeneralPage.get());
+    if (!(dwFlags & ENTSHEET_NO_ANCESTORS)) {
+        m_pAncestorsPage = std::make_unique<CAnimalEntAncestorsPage>(pEnt);
+        AddPage(m_pAncestorsPage.get());
+    }
     m_pNotesPage = std::make_unique<CEntNotesPage>(pEnt);
     AddPage(m_pNotesPage.get());
     m_pUserFieldsPage = std::make_unique<CEntUserFieldsPage>(pEnt);
@@ -22,4 +27,10 @@ CAnimalEntSheet::CAnimalEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR p
 
 CAnimalEntSheet::~CAnimalEntSheet() = default;
 
-INT_PTR CAnimalEntSheet::DoModal() { return CKnDocEntSheet::DoModal(); }
+INT_PTR CAnimalEntSheet::DoModal()
+{
+    const INT_PTR nResult = CKnDocEntSheet::DoModal();
+    if (nResult == IDOK && m_pAncestorsPage != nullptr)
+        m_pAncestorsPage->ApplyAncestorEntries();
+    return nResult;
+}

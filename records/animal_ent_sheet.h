@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class CAnimalEntAncestorsPage;
 class CAnimalEntGeneralPage_Sx;
 class CEntAdminPage;
 class CEntNotesPage;
@@ -26,6 +27,7 @@ public:
     INT_PTR DoModal() override;
 
     std::unique_ptr<CAnimalEntGeneralPage_Sx> m_pGeneralPage;
+    std::unique_ptr<CAnimalEntAncestorsPage> m_pAncestorsPage;
     std::unique_ptr<CEntNotesPage> m_pNotesPage;
     std::unique_ptr<CEntUserFieldsPage> m_pUserFieldsPage;
     std::unique_ptr<CEntAdminPage> m_pAdminPage;

@@ -56,6 +56,9 @@ struct CEntPagePreferences {
     CString strDefaultPictureFolder;
     // The countries a contact's Country box offers.
     CStringArray countries;
+    // "UseOverlappingAncestorEntry": the Ancestors page keeps its template's placement
+    // and fonts and joins each ancestor to its parents with curves.
+    BOOL bUseOverlappingAncestorEntry = FALSE;
 };
 CEntPagePreferences& GetEntPagePreferences();
 

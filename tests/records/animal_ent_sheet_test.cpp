@@ -22,7 +22,7 @@
 #include <ctime>
 #include <memory>
 
-namespace {
+namespace animal_sheet_test {
 
 CPropertySheet* AsSheet(CWnd* pWnd) { return static_cast<CPropertySheet*>(pWnd); }
 CWnd* Page(CWnd* pSheet, int n)
@@ -333,8 +333,8 @@ TEST_F(AnimalSheet, TheDropDownListsOfferTheNamesInUse)
 TEST_F(AnimalSheet, EveryPageIsShownWholeWithItsTabOrder)
 {
     UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
-        const char* kNames[] = {"animal-sheet-general", "animal-sheet-notes", "animal-sheet-user-fields",
-                                "animal-sheet-admin"};
+        const char* kNames[] = {"animal-sheet-general", "animal-sheet-ancestors", "animal-sheet-notes",
+                                "animal-sheet-user-fields", "animal-sheet-admin"};
         EXPECT_EQ(int(std::size(kNames)), AsSheet(pSheet)->GetPageCount());
         for (int n = 0; n < AsSheet(pSheet)->GetPageCount() && n < int(std::size(kNames)); ++n)
             CheckPage(pSheet, Page(pSheet, n), kNames[n]);
@@ -400,4 +400,4 @@ TEST_F(AnimalSheet, AContactIsAddedWithEveryFieldAndTheCountriesOffered)
     EXPECT_TRUE(pStored->GetDateField(g_date_created) == Today());
 }
 
-} // namespace
+} // namespace animal_sheet_test

@@ -1,0 +1,271 @@
+// The Ancestors page of an animal's sheet driven headless through the register's add
+// and update: the 30 entries stand where the pedigree puts them, choosing a sire fills
+// in what is known of its ancestors and opens the boxes of its parents, the sire and dam
+// lists offer males and females, an ancestor entered for a parent reaches the parent's
+// record only when the sheet ends with OK, and a new dam is added in a sheet of its own.
+#include "records/animal_ancestors_page.h"
+#include "records/animal_ent_sheet.h"
+
+#include "foundation/term_expansion.h"
+#include "foundation/text_utilities.h"
+#include "storage/reg_doc_base.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_list_wnd.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/records/records_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <set>
+
+namespace ancestors_page_test {
+
+CPropertySheet* AsSheet(CWnd* pWnd) { return static_cast<CPropertySheet*>(pWnd); }
+CAnimalEntAncestorsPage* ShowAncestors(CWnd* pSheet)
+{
+    AsSheet(pSheet)->SetActivePage(1);
+    return dynamic_cast<CAnimalEntAncestorsPage*>(AsSheet(pSheet)->GetActivePage());
+}
+
+int SelectId(int nEntry) { return CAnimalEntAncestorsPage::GetLayoutEntry(nEntry).nControlId; }
+
+// Types the letter on the entry's select button and takes the record the list opens at.
+DWORD ChooseByLetter(CAnimalEntAncestorsPage* pPage, int nEntry, char c)
+{
+    CWnd* pSelect = pPage->GetDlgItem(SelectId(nEntry));
+    pSelect->SetFocus();
+    pSelect->SendMessage(WM_CHAR, WPARAM(c), 0);
+    AfxPumpUntilIdle();
+    CRegIndexListWnd* pList = dynamic_cast<CRegIndexListWnd*>(CWnd::FromHandle(::GetFocus()));
+    if (pList == nullptr)
+        return NO_RECORD;
+    const DWORD nChosen = pList->GetSelectedRecordNo();
+    pList->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    AfxPumpUntilIdle();
+    return nChosen;
+}
+
+CDate Today()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return CDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+TEST(AncestorLayout, EntriesStandInPedigreeOrder)
+{
+    const CAncestorLayoutEntry& sire = CAnimalEntAncestorsPage::GetLayoutEntry(ANCESTOR_SIRE);
+    EXPECT_TRUE(sire.bSire);
+    EXPECT_EQ(0, sire.nGeneration);
+    EXPECT_EQ(-1, sire.nChild);
+    const CAncestorLayoutEntry& dam = CAnimalEntAncestorsPage::GetLayoutEntry(ANCESTOR_DAM);
+    EXPECT_FALSE(dam.bSire);
+    EXPECT_EQ(0, dam.nGeneration);
+    EXPECT_EQ(1, dam.nPosition);
+    const CAncestorLayoutEntry& sireSire = CAnimalEntAncestorsPage::GetLayoutEntry(3);
+    EXPECT_EQ((std::vector<int>{TRUE, 1, 7, 1, 5, 0}),
+              (std::vector<int>{sireSire.bSire, sireSire.nGeneration, sireSire.nChild, sireSire.nFather,
+                                sireSire.nMother, sireSire.nPosition}));
+    const CAncestorLayoutEntry& last = CAnimalEntAncestorsPage::GetLayoutEntry(29);
+    EXPECT_EQ(
+        (std::vector<int>{FALSE, 3, 28, -1, -1, 15}),
+        (std::vector<int>{last.bSire, last.nGeneration, last.nChild, last.nFather, last.nMother, last.nPosition}));
+    // Every entry is its parents' child, one generation nearer, and each generation's
+    // positions run from the top without a gap.
+    std::set<int> positions[ANCESTOR_GENERATIONS];
+    std::set<int> controls;
+    for (int i = 0; i < ANCESTOR_ENTRIES; ++i) {
+        const CAncestorLayoutEntry& entry = CAnimalEntAncestorsPage::GetLayoutEntry(i);
+        positions[entry.nGeneration].insert(entry.nPosition);
+        controls.insert(entry.nControlId);
+        EXPECT_EQ(entry.nGeneration < 2, entry.bNear) << i;
+        if (entry.nFather < 0)
+            continue;
+        for (int nParent : {entry.nFather, entry.nMother}) {
+            const CAncestorLayoutEntry& parent = CAnimalEntAncestorsPage::GetLayoutEntry(nParent);
+            EXPECT_EQ(i, parent.nChild) << i;
+            EXPECT_EQ(entry.nGeneration + 1, parent.nGeneration) << i;
+            EXPECT_EQ(nParent == entry.nFather, parent.bSire) << i;
+            EXPECT_EQ(nParent < i, parent.bSire) << i;
+        }
+    }
+    for (int g = 0; g < ANCESTOR_GENERATIONS; ++g) {
+        EXPECT_EQ(size_t(2) << g, positions[g].size()) << g;
+        EXPECT_EQ(int(positions[g].size()) - 1, *positions[g].rbegin()) << g;
+    }
+    EXPECT_EQ(size_t(ANCESTOR_ENTRIES), controls.size());
+}
+
+class AncestorsPage : public RecordsTest {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        m_pDoc = NewDatabase();
+        m_nHector = AddAnimal(*m_pDoc, "Hector", 1);
+        m_nHetty = AddAnimal(*m_pDoc, "Hetty", 0);
+        m_nGordon = AddAnimal(*m_pDoc, "Gordon", 1, m_nHector, m_nHetty);
+        m_nSultan = AddAnimal(*m_pDoc, "Sultan", 1, m_nGordon);
+        m_nDaisy = AddAnimal(*m_pDoc, "Daisy", 0);
+        m_nKingpin = AddAnimal(*m_pDoc, "Kingpin", 1);
+        m_nBlaze = AddAnimal(*m_pDoc, "Blaze", 1);
+        m_nFoal = AddAnimal(*m_pDoc, "Foal", 0, m_nKingpin, m_nDaisy);
+        m_pDoc->SetModifiedFlag(FALSE);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+    CReg& animals() { return m_pDoc->GetAnimals(); }
+    BOOL UpdateThroughSheet(DWORD nRecord, const std::function<int(CWnd*)>& action)
+    {
+        AfxPushModalAnswer("Animal Details", action);
+        std::unique_ptr<CRegDocBatchUpdate> pBatch;
+        return animals().ShowRecordDetails(nRecord, 0, 0, pBatch);
+    }
+    CEnt* Stored(DWORD nRecord) { return animals().GetEnt(nRecord); }
+    DWORD Father(DWORD nRecord)
+    {
+        return Stored(nRecord)->IsFieldMissing(a_refanimal_father) ? NO_RECORD
+                                                                   : Stored(nRecord)->GetRefField(a_refanimal_father);
+    }
+
+    std::unique_ptr<CKnDoc> m_pDoc;
+    DWORD m_nHector = NO_RECORD, m_nHetty = NO_RECORD, m_nGordon = NO_RECORD, m_nSultan = NO_RECORD;
+    DWORD m_nDaisy = NO_RECORD, m_nKingpin = NO_RECORD, m_nBlaze = NO_RECORD, m_nFoal = NO_RECORD;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(AncestorsPage, ChoosingASireFillsInItsAncestorsAndOpensTheirBoxes)
+{
+    BOOL bGrandsireOpenBefore = TRUE, bSireOpen = FALSE, bGrandsireOpenAfter = FALSE, bDamSideOpen = TRUE;
+    DWORD nChosenSire = NO_RECORD, nChosenDam = NO_RECORD;
+    std::vector<DWORD> shown;
+    CString sireIndex, damIndex, grandsireIndex, granddamIndex, grandsireCaption;
+    std::vector<int> heights, tops;
+    std::set<DWORD> excludedFromGrandsire;
+    int h = 0;
+    AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
+        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
+        pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Newcomer");
+        Press(pGeneral, IDC_ANIMAL_SEX);
+        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        pPage->RefreshControls();
+        bGrandsireOpenBefore = ItemEnabled(pPage, SelectId(3)) || ItemEnabled(pPage, SelectId(3) + 3);
+        bSireOpen = ItemEnabled(pPage, SelectId(ANCESTOR_SIRE));
+        sireIndex = pPage->m_ancestors[ANCESTOR_SIRE].m_selectButton.m_pPrimaryIndex->GetName();
+        damIndex = pPage->m_ancestors[ANCESTOR_DAM].m_selectButton.m_pPrimaryIndex->GetName();
+        grandsireIndex = pPage->m_ancestors[3].m_selectButton.m_pPrimaryIndex->GetName();
+        granddamIndex = pPage->m_ancestors[5].m_selectButton.m_pPrimaryIndex->GetName();
+        nChosenSire = ChooseByLetter(pPage, ANCESTOR_SIRE, 's');
+        for (int nEntry : {ANCESTOR_SIRE, 3, 1, 0, 2, 5})
+            shown.push_back(pPage->m_ancestors[nEntry].GetRecord());
+        pPage->RefreshControls();
+        bGrandsireOpenAfter = ItemEnabled(pPage, SelectId(3));
+        bDamSideOpen = ItemEnabled(pPage, SelectId(18)) || ItemEnabled(pPage, SelectId(18) + 3);
+        grandsireCaption = pPage->m_ancestors[1].GetNewCaption();
+        nChosenDam = ChooseByLetter(pPage, ANCESTOR_DAM, 'd');
+        pPage->RefreshControls();
+        KeepPicture(pSheet, "animal-sheet-ancestors-chosen");
+        excludedFromGrandsire = pPage->m_ancestors[3].m_excluded;
+        // the boxes as the page lays them out
+        for (int nEntry : {0, 1, 3, ANCESTOR_SIRE, 29})
+            heights.push_back(pPage->m_ancestors[nEntry].m_rcLayout.Height());
+        for (int nEntry : {0, 29})
+            tops.push_back(pPage->m_ancestors[nEntry].m_rcLayout.top);
+        h = heights[0];
+        AfxPushModalAnswer("similar", IDNO);
+        return PressOk(pSheet);
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    animals().NewEntFromTemplate(nullptr, nullptr, 0, 0, pBatch, &nNew);
+    AfxClearModalAnswers();
+
+    EXPECT_FALSE(bGrandsireOpenBefore);
+    EXPECT_TRUE(bSireOpen);
+    EXPECT_STREQ("d-a-male-byname", sireIndex);
+    EXPECT_STREQ("d-a-female-byname", damIndex);
+    EXPECT_STREQ("d-a-male-byname", grandsireIndex);
+    EXPECT_STREQ("d-a-female-byname", granddamIndex);
+    EXPECT_EQ(m_nSultan, nChosenSire);
+    EXPECT_EQ((std::vector<DWORD>{m_nSultan, m_nGordon, m_nHector, NO_RECORD, NO_RECORD, m_nHetty}), shown);
+    EXPECT_TRUE(bGrandsireOpenAfter);
+    EXPECT_FALSE(bDamSideOpen);
+    EXPECT_STREQ(ExpandTermsText("~Father~ of Gordon"), grandsireCaption);
+    EXPECT_EQ(m_nDaisy, nChosenDam);
+    // the sire and the new animal may not be the sire's own sire
+    EXPECT_EQ(2u, excludedFromGrandsire.size());
+    EXPECT_TRUE(excludedFromGrandsire.contains(m_nSultan));
+    EXPECT_GT(h, 0);
+    EXPECT_EQ((std::vector<int>{h, 2 * h + 4, 4 * h + 12, 8 * h + 28, h}), heights);
+    EXPECT_EQ(tops[0] + (h + 4) * 15, tops[1]);
+
+    ASSERT_NE(NO_RECORD, nNew);
+    EXPECT_EQ(m_nSultan, Father(nNew));
+    EXPECT_EQ(m_nDaisy, Stored(nNew)->GetRefField(a_refanimal_mother));
+    // nothing new was entered for the sire's ancestors
+    EXPECT_TRUE(Stored(m_nSultan)->IsFieldMissing(g_date_updated));
+}
+
+TEST_F(AncestorsPage, AGrandsireReachesTheSiresRecordOnlyOnOk)
+{
+    DWORD nChosen = NO_RECORD;
+    UpdateThroughSheet(m_nFoal, [&](CWnd* pSheet) {
+        nChosen = ChooseByLetter(ShowAncestors(pSheet), 3, 'b');
+        return IDCANCEL;
+    });
+    EXPECT_EQ(m_nBlaze, nChosen);
+    EXPECT_EQ(NO_RECORD, Father(m_nKingpin));
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    const BOOL bStored = UpdateThroughSheet(m_nFoal, [&](CWnd* pSheet) {
+        ChooseByLetter(ShowAncestors(pSheet), 3, 'b');
+        return PressOk(pSheet);
+    });
+    EXPECT_TRUE(bStored);
+    EXPECT_TRUE(m_pDoc->IsModified());
+    EXPECT_EQ(m_nBlaze, Father(m_nKingpin));
+    EXPECT_TRUE(Stored(m_nKingpin)->GetDateField(g_date_updated) == Today());
+    EXPECT_TRUE(Stored(m_nFoal)->IsFieldMissing(g_date_updated));
+    EXPECT_EQ(m_nKingpin, Father(m_nFoal));
+}
+
+TEST_F(AncestorsPage, ANewDamIsAddedInASheetWithItsSexFixedAndNoAncestors)
+{
+    int nPages = 0;
+    UINT nIcon = 0;
+    BOOL bSexEnabled = TRUE, bFemale = FALSE;
+    CString caption, damShown;
+    UpdateThroughSheet(m_nFoal, [&](CWnd* pSheet) {
+        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        AfxPushModalAnswer("New Animal", [&](CWnd* pNew) {
+            pNew->GetWindowText(caption);
+            nPages = AsSheet(pNew)->GetPageCount();
+            nIcon = dynamic_cast<CAnimalEntSheet*>(pNew)->m_nIconId;
+            CWnd* pGeneral = AsSheet(pNew)->GetActivePage();
+            bSexEnabled = ItemEnabled(pGeneral, IDC_ANIMAL_SEX) || ItemEnabled(pGeneral, IDC_ANIMAL_SEX + 1);
+            bFemale = pGeneral->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
+            pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Nova");
+            return PressOk(pNew);
+        });
+        Press(pPage, SelectId(ANCESTOR_DAM) + 3);
+        damShown = ItemText(pPage, SelectId(ANCESTOR_DAM));
+        return IDCANCEL;
+    });
+    CString expected = ExpandTermsText("New Animal - ~Mother~ Of Foal");
+    MakeTitleCase(expected);
+    EXPECT_STREQ(expected, caption);
+    EXPECT_EQ(4, nPages);
+    EXPECT_EQ(UINT(IDI_NEW_DAM), nIcon);
+    EXPECT_FALSE(bSexEnabled);
+    EXPECT_TRUE(bFemale);
+    EXPECT_STREQ("Nova", damShown);
+}
+
+} // namespace ancestors_page_test
