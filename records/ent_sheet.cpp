@@ -10,6 +10,10 @@
 #include <map>
 #include <vector>
 
+BEGIN_MESSAGE_MAP(CEntSheet, CMyPropertySheet)
+    ON_MESSAGE(WM_ENTSHEET_SHOW_PAGE, &CEntSheet::OnShowFieldPage)
+END_MESSAGE_MAP()
+
 CEntSheet::CEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR pszCaption, CWnd* pParent)
     : CMyPropertySheet(pszCaption, pParent), m_dwFlags(dwFlags)
 {
@@ -79,6 +83,10 @@ BOOL CEntSheet::Validate()
     if (message.IsEmpty())
         return TRUE;
     ShowWarningWithCaption(nullptr, GetCaptionText(), "%s", message.GetString());
+    // Posted only now: the warning's own message loop would take it too early.
+    CEntPage* pFieldPage = missing.GetSize() > 0 ? FindPageForField(missing[0]) : nullptr;
+    if (pFieldPage != nullptr && GetSafeHwnd() != nullptr)
+        PostMessage(WM_ENTSHEET_SHOW_PAGE, static_cast<WPARAM>(GetPageIndex(pFieldPage)));
     return FALSE;
 }
 
@@ -123,4 +131,12 @@ CEntPage* CEntSheet::FindPageForField(EField nField) const
             return pPage;
     }
     return nullptr;
+}
+
+LRESULT CEntSheet::OnShowFieldPage(WPARAM wParam, LPARAM)
+{
+    const int nPage = static_cast<int>(wParam);
+    if (nPage >= 0 && nPage < GetPageCount() && GetActiveIndex() != nPage)
+        SetActivePage(nPage);
+    return 0;
 }

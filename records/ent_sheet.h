@@ -13,6 +13,9 @@
 
 class CEntPage;
 
+// Posted to a sheet: wParam the index of the page to bring forward.
+#define WM_ENTSHEET_SHOW_PAGE (WM_USER + 41)
+
 class CEntSheet : public CMyPropertySheet, public CEntDlgOrPageMixin {
 public:
     CEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR pszCaption, CWnd* pParent = nullptr);
@@ -34,6 +37,10 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // OK refused for a missing field: the page that holds it comes forward once the
+    // sheet has finished refusing (which shows the page whose apply failed).
+    afx_msg LRESULT OnShowFieldPage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
 };
 
 // The sheet base of the application's record types.

@@ -8,10 +8,12 @@
 #include "records/ref_ctrls.h"
 
 #include "fields/currency_field_val.h"
+#include "fields/ent_config.h"
 #include "foundation/date_format.h"
 #include "foundation/time_of_day.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/win_app.h"
 #include "platform/gui/window_styles.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -270,6 +272,34 @@ TEST_F(EntSheet, ARequiredFieldOnAnotherTabIsNamedWithItsTab)
     EXPECT_NE(-1, generalText.Find("The Name field must be specified.")) << generalText.GetString();
     EXPECT_EQ(-1, generalText.Find("NOTE:")) << generalText.GetString();
     EXPECT_EQ(0, nActiveAfter);
+    reg().DiscardEnt(pNew);
+}
+
+TEST_F(EntSheet, OkRefusedForAMissingFieldBringsItsTabForward)
+{
+    // A user field made required for this test only.
+    CFieldArray& required = const_cast<CEntConfig*>(reg().GetConfig())->m_requiredFields;
+    required.Add(g_str_u1);
+    struct CRestore {
+        CFieldArray& fields;
+        ~CRestore() { fields.RemoveAt(fields.GetSize() - 1); }
+    } restore{required};
+    CEnt* pNew = reg().AddNewEnt(nullptr, nullptr);
+    CTestSheet t(pNew, ENTSHEET_MODE_ADD);
+    int nActiveAfter = -1;
+    CString text;
+    AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
+        Page(pSheet, 0)->SetDlgItemText(kNameEdit, "Dancer");
+        Page(pSheet, 2);
+        PressOkExpectingRefusal(pSheet, "must be specified");
+        text = LastAnsweredText();
+        AfxPumpUntilIdle();
+        nActiveAfter = AsSheet(pSheet)->GetActiveIndex();
+        return IDCANCEL;
+    });
+    t.sheet.DoModal();
+    EXPECT_NE(-1, text.Find("is located on the 'User Fields' tab.")) << text.GetString();
+    EXPECT_EQ(3, nActiveAfter);
     reg().DiscardEnt(pNew);
 }
 
