@@ -9,6 +9,7 @@
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
 #include "app/start_up_tables.h"
+#include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/saved_sessions.h"
 #include "foundation/crash_handler.h"
@@ -41,6 +42,13 @@
 namespace {
 
 const char* const kVersionText = "4.20d";
+
+void OpenDatabaseLater(LPCTSTR pszPath)
+{
+    g_strPendingDatabaseFile = pszPath;
+    if (CWnd* pMainWnd = AfxGetMainWnd())
+        pMainWnd->PostMessage(WM_COMMAND, 34481, 0);
+}
 // The document's jump to the record named by the command line's goto switch.
 const UINT ID_JUMP_TO_COMMAND_LINE_RECORD = 34485;
 
@@ -60,8 +68,12 @@ const UINT ID_DELETE_RECORD = 33215;
 const UINT ID_DELETE_MULTIPLE_RECORDS = 33216;
 const int IDC_FIND_BOX = 40042;
 
+// The open of a database chosen by a command that has to end first.
+const UINT ID_DEFERRED_FILE_OPEN = 34481;
+
 BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_COMMAND(ID_CONFIGURE_PREFERENCES, &CKnApp::OnPreferences)
+    ON_COMMAND(ID_DEFERRED_FILE_OPEN, &CKnApp::OnDeferredFileOpen)
 END_MESSAGE_MAP()
 
 CKnApp* GetKnApp() { return dynamic_cast<CKnApp*>(AfxGetApp()); }
@@ -133,6 +145,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     SetTerm("TaggedRecords", "Tagged Records", TRUE);
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
+    GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
     DefineRecordTypes(g_strDefaultMissingAs);
 
     AddSettingsCallback(&PersistMessageTypeSettings);
@@ -305,6 +318,14 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
             OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
     }
     return document;
+}
+
+void CKnApp::OnDeferredFileOpen()
+{
+    const CString path = g_strPendingDatabaseFile;
+    g_strPendingDatabaseFile.Empty();
+    if (!path.IsEmpty())
+        OpenDocumentFile(path);
 }
 
 void CKnApp::OnPreferences()

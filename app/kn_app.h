@@ -45,7 +45,12 @@ public:
     // Opens the last database when the command line names none and the
     // preference asks for it, else what the command line says; a database
     // that does not open leaves a new one. FALSE when not even that works.
+    // The databases saved when the last desktop session ended are offered
+    // back first.
     BOOL OpenFirstDatabase();
+    // Opens the database waiting in g_strPendingDatabaseFile as a normal open
+    // (the command posted once the command that chose it has ended).
+    afx_msg void OnDeferredFileOpen();
 
 protected:
     // Configure > Preferences: the sheet; the views show the changes.

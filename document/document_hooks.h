@@ -27,6 +27,9 @@ struct CDocumentHooks {
     // a message box.
     void (*pfnShowTextReport)(CWnd* pParent, LPCTSTR pszCaption, LPCTSTR pszTitle, const CString& strText,
                               UINT nHelpId) = nullptr;
+    // The program: opens a database as a normal open once the command that chose it
+    // has ended (the database locator's choice).
+    void (*pfnOpenDatabaseLater)(LPCTSTR pszPath) = nullptr;
 };
 
 CDocumentHooks& GetDocumentHooks();

@@ -5,6 +5,7 @@
 #include "document/document_hooks.h"
 #include "document/ent_configs.h"
 #include "document/kn_doc_backup_cmds.h"
+#include "document/kn_doc_locate_database_cmd.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
@@ -48,6 +49,7 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_MAPMGR_CMDS(33053, 33104)
     ON_CMD(ID_DATABASE_BACKUP, CKnDocBackupCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_TEST_BACKUP, CKnDocTestBackupCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DATABASE_LOCATE, CKnDocLocateDatabase, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 namespace {
@@ -143,23 +145,7 @@ void CKnDoc::ReadHeader(CArchive& ar)
     WORD nVersion = 0;
     DWORD nBuild = 0;
     try {
-        WORD nMagic = 0;
-        ar >> nMagic;
-        if (nMagic != HEADER_MAGIC)
-            ThrowPromptException(IDS_APP_DOCUMENT_EXPECTED, 1);
-        ar >> nVersion;
-        if (nVersion > HEADER_VERSION)
-            ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 1);
-        ar.m_bDocHeaderV2 = nVersion >= 2;
-        CString strApplication;
-        ar >> strApplication;
-        if (strApplication != APPLICATION_ID)
-            ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 2);
-        if (nVersion >= FIRST_VERSION_WITH_BUILD) {
-            ar >> nBuild;
-            if (nBuild > BUILD_NUMBER)
-                ThrowPromptException(IDS_WRITTEN_BY_LATER_VERSION, 1);
-        }
+        ReadHeaderStart(ar, nVersion, nBuild);
         if (nVersion >= FIRST_VERSION_WITH_TEXT) {
             CString strIgnored;
             ar >> strIgnored;
@@ -177,6 +163,48 @@ void CKnDoc::ReadHeader(CArchive& ar)
         throw;
     }
     ApplyAfterLoadRules(nVersion, nBuild);
+}
+
+void CKnDoc::ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild)
+{
+    WORD nMagic = 0;
+    ar >> nMagic;
+    if (nMagic != HEADER_MAGIC)
+        ThrowPromptException(IDS_APP_DOCUMENT_EXPECTED, 1);
+    ar >> nVersion;
+    if (nVersion > HEADER_VERSION)
+        ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 1);
+    ar.m_bDocHeaderV2 = nVersion >= 2;
+    CString strApplication;
+    ar >> strApplication;
+    if (strApplication != APPLICATION_ID)
+        ThrowPromptException(IDS_UNSUPPORTED_APP_DOCUMENT, 2);
+    nBuild = 0;
+    if (nVersion >= FIRST_VERSION_WITH_BUILD) {
+        ar >> nBuild;
+        if (nBuild > BUILD_NUMBER)
+            ThrowPromptException(IDS_WRITTEN_BY_LATER_VERSION, 1);
+    }
+}
+
+void CKnDoc::LoadDatabase(CArchive& ar)
+{
+    DeleteContents();
+    WORD nVersion = 0;
+    DWORD nBuild = 0;
+    ReadHeaderStart(ar, nVersion, nBuild);
+    if (nVersion >= FIRST_VERSION_WITH_TEXT) {
+        CString strIgnored;
+        ar >> strIgnored;
+    }
+    if (nVersion >= FIRST_VERSION_WITH_TERMINOLOGY) {
+        BYTE nOwn = 0;
+        ar >> nOwn;
+        m_bHasOwnTerminology = nOwn != 0;
+        if (m_bHasOwnTerminology)
+            SerializeStringMap(m_terminology, ar);
+    }
+    CRegDoc::Load(ar);
 }
 
 void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)

@@ -83,6 +83,11 @@ public:
     CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
+    // The load-only reading of a whole database (the database locator's check):
+    // the document header with every check of the normal reading, then the
+    // register-document block through its load-only reader. Errors throw as
+    // the normal reading's do.
+    void LoadDatabase(CArchive& ar);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -90,6 +95,8 @@ protected:
 private:
     void StoreHeader(CArchive& ar);
     void ReadHeader(CArchive& ar);
+    // The header's magic, version, application and build, each checked.
+    void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
     void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
     void DeleteKnDocContents();
 

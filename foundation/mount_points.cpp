@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -97,4 +98,68 @@ UINT GetDriveTypeOfPath(const char* path)
     if (!FindMountOfPath(path, &mount, &type))
         return DRIVE_UNKNOWN;
     return DriveTypeOfMount(mount, type);
+}
+
+namespace {
+
+bool IsSystemFolder(const std::string& mount)
+{
+    static const char* const s_system[] = {"/proc",           "/sys", "/dev", "/run", "/boot", "/snap",
+                                           "/var/lib/docker", nullptr};
+    if (strncmp(mount.c_str(), "/run/media/", 11) == 0)
+        return false;
+    for (const char* const* folder = s_system; *folder != nullptr; ++folder)
+        if (IsUnder(mount, *folder))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void ParseMountedDrives(const char* pszMountTable, std::vector<CMountedDrive>& drives)
+{
+    drives.clear();
+    std::map<std::string, CMountedDrive> byPoint;
+    const char* line = pszMountTable != nullptr ? pszMountTable : "";
+    while (*line != '\0') {
+        const char* end = strchr(line, '\n');
+        const std::string text(line, end != nullptr ? static_cast<size_t>(end - line) : strlen(line));
+        line = end != nullptr ? end + 1 : line + text.size();
+        char device[1024], dir[2048], type[256];
+        if (text.size() >= 4096 || sscanf(text.c_str(), "%1023s %2047s %255s", device, dir, type) != 3)
+            continue;
+        const std::string mount = Unescape(dir);
+        const UINT driveType = DriveTypeOfMount(mount.c_str(), type);
+        const bool fromDevice = strncmp(device, "/dev/", 5) == 0;
+        const bool keep =
+            (fromDevice || driveType == DRIVE_REMOTE || driveType == DRIVE_CDROM || driveType == DRIVE_REMOVABLE) &&
+            !IsSystemFolder(mount);
+        if (!keep) {
+            byPoint.erase(mount);
+            continue;
+        }
+        CMountedDrive drive;
+        drive.mountPoint = CStringFromUtf8(mount);
+        drive.device = CStringFromUtf8(Unescape(device));
+        drive.fsType = type;
+        drive.driveType = driveType;
+        byPoint[mount] = drive;
+    }
+    for (auto& [point, drive] : byPoint)
+        drives.push_back(drive);
+}
+
+void ListMountedDrives(std::vector<CMountedDrive>& drives)
+{
+    drives.clear();
+    FILE* mounts = fopen("/proc/self/mounts", "r");
+    if (mounts == nullptr)
+        return;
+    // The table is read line by line, at most 64 KB of lines of at most 4 KB.
+    std::string table;
+    char line[4096];
+    while (table.size() < 65536 && fgets(line, sizeof(line), mounts) != nullptr)
+        table += line;
+    fclose(mounts);
+    ParseMountedDrives(table.c_str(), drives);
 }

@@ -6,6 +6,8 @@
 
 #include "platform/core/core.h"
 
+#include <vector>
+
 #define DRIVE_UNKNOWN 0
 #define DRIVE_NO_ROOT_DIR 1
 #define DRIVE_REMOVABLE 2
@@ -22,3 +24,20 @@ BOOL FindMountOfPath(const char* path, CString* mountPoint, CString* fsType);
 UINT GetDriveTypeOfPath(const char* path);
 // The drive type of a mount point and its file-system type.
 UINT DriveTypeOfMount(const char* mountPoint, const char* fsType);
+
+// A mounted file system that holds the user's files, as a drive.
+struct CMountedDrive {
+    CString mountPoint;
+    CString device;
+    CString fsType;
+    UINT driveType = DRIVE_UNKNOWN;
+};
+// The mounts of a mount table's text (the form of /proc/self/mounts) that
+// hold files a user keeps: block devices, network and optical file systems,
+// and removable media; the kernel's own file systems, and the system's
+// folders (/proc, /sys, /dev, /run but its media, /boot, /snap) are left
+// out. A point mounted twice counts once, at its later mount. In the order
+// of their mount points.
+void ParseMountedDrives(const char* pszMountTable, std::vector<CMountedDrive>& drives);
+// The same for this system's mount table (none when it cannot be read).
+void ListMountedDrives(std::vector<CMountedDrive>& drives);

@@ -6,6 +6,7 @@
 #include "app/kn_command_line_info.h"
 #include "app/preferences.h"
 #include "app/shell_globals.h"
+#include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "foundation/crash_handler.h"
 #include "foundation/path_utils.h"
@@ -237,6 +238,26 @@ TEST(StartUp, ASavedSessionIsOfferedBeforeTheLastDatabaseOpens)
     EXPECT_STREQ(document->GetPathName(), path.c_str());
     EXPECT_TRUE(document->HasOwnTerminology());
     std::remove(Scratch("restored-Previous.gzk").c_str());
+}
+
+// The database a command chose (the database locator's) opens once the
+// command has ended, as a normal open.
+TEST(StartUp, ADatabaseChosenByACommandOpensOnceTheCommandHasEnded)
+{
+    CKnApp& program = StartedProgram();
+    if (program.m_pMainWnd == nullptr) {
+        ASSERT_TRUE(program.OpenFirstDatabase());
+    }
+    const std::string path = WriteDatabase("located.gzk");
+    ASSERT_NE(GetDocumentHooks().pfnOpenDatabaseLater, nullptr);
+    GetDocumentHooks().pfnOpenDatabaseLater(path.c_str());
+    EXPECT_STRNE(CurrentDocument(program)->GetPathName(), path.c_str()) << "not while the command runs";
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessage(&msg);
+    ASSERT_NE(CurrentDocument(program), nullptr);
+    EXPECT_STREQ(CurrentDocument(program)->GetPathName(), path.c_str());
+    EXPECT_TRUE(g_strPendingDatabaseFile.IsEmpty());
 }
 
 TEST(StartUp, ReadOnlyDatabaseIsNamedInItsWarning)

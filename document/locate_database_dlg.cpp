@@ -1,0 +1,798 @@
+#include "document/locate_database_dlg.h"
+
+#include "document/copy_files.h"
+#include "document/kn_doc.h"
+#include "fields/ent_config.h"
+#include "foundation/file_kinds.h"
+#include "foundation/file_messages.h"
+#include "foundation/number_text.h"
+#include "foundation/path_utils.h"
+#include "foundation/string_utils.h"
+#include "foundation/term_expansion.h"
+#include "platform/core/c_locale.h"
+#include "platform/core/file.h"
+#include "platform/core/file_find.h"
+#include "platform/gui/recent_file_list.h"
+#include "ui/file_chooser.h"
+#include "ui/message_box.h"
+#include "ui/progress_wnd.h"
+#include "ui/resizable_controls_mixin.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr UINT kSearchPictureId = 1505;
+constexpr UINT kCopyPictureId = 1508;
+
+CString Expand(const char* text) { return ExpandTermsText(text); }
+
+std::string Native(const CString& path) { return CStringToUtf8(path); }
+
+// The same file, however named (links, "..", case on a case-insensitive file
+// system), or the same text.
+BOOL IsSameFile(const CString& first, const CString& second)
+{
+    if (NormaliseFolderPath(first) == NormaliseFolderPath(second))
+        return TRUE;
+    struct stat a {};
+    struct stat b {};
+    return ::stat(Native(first).c_str(), &a) == 0 && ::stat(Native(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// The sub-folders of a folder on the same file system, in the order of their
+// names; links to folders are not followed, so the walk cannot loop.
+void ListSubFolders(const CString& folder, dev_t device, CStringArray& subFolders)
+{
+    subFolders.RemoveAll();
+    DIR* dir = ::opendir(Native(folder).c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = Native(CombinePath(folder, CStringFromUtf8(name)));
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_dev == device)
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        subFolders.Add(CombinePath(folder, CStringFromUtf8(name)));
+}
+
+// The regular files of a folder, in the order of their names.
+void ListFiles(const CString& folder, CStringArray& files)
+{
+    files.RemoveAll();
+    DIR* dir = ::opendir(Native(folder).c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+        files.Add(CStringFromUtf8(name));
+}
+
+CString KindText(int nKind)
+{
+    switch (nKind) {
+        case CLocateDatabaseDlg::CLocatedDatabase::KIND_DATABASE: return "Database";
+        case CLocateDatabaseDlg::CLocatedDatabase::KIND_PREVIOUS_VERSION: return "Old Database";
+        case CLocateDatabaseDlg::CLocatedDatabase::KIND_BACKUP: return "Backup";
+        default: return "Unknown";
+    }
+}
+
+ULONGLONG TimeValue(const FILETIME& time)
+{
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+CString VolumeLabelOf(const CString& device)
+{
+    char deviceTarget[PATH_MAX];
+    if (::realpath(Native(device).c_str(), deviceTarget) == nullptr)
+        return CString();
+    DIR* dir = ::opendir("/dev/disk/by-label");
+    if (dir == nullptr)
+        return CString();
+    CString label;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        char target[PATH_MAX];
+        if (name != "." && name != ".." && ::realpath(("/dev/disk/by-label/" + name).c_str(), target) != nullptr &&
+            strcmp(target, deviceTarget) == 0) {
+            label = CStringFromUtf8(name);
+            break;
+        }
+    }
+    ::closedir(dir);
+    return label;
+}
+
+CString RegisterNoun(CReg* pReg, int nCount)
+{
+    const CEntConfig* pConfig = pReg != nullptr ? pReg->GetConfig() : nullptr;
+    if (pConfig != nullptr && !pConfig->m_strSingular.IsEmpty() && !pConfig->m_strPlural.IsEmpty())
+        return FormatCountWithNoun(0, pConfig->m_strSingular, pConfig->m_strPlural, nCount);
+    return FormatCountWithNoun(0, "record", "records", nCount);
+}
+
+} // namespace
+
+BOOL (*CLocateDatabaseDlg::s_pfnImportFromDatabase)(CKnDoc* pDoc, const char* pszPath, CWnd* pParent) = nullptr;
+
+// ---- a found database
+
+bool CLocateDatabaseDlg::CLocatedDatabase::operator<(const CLocatedDatabase& other) const
+{
+    const ULONGLONG mine = TimeValue(m_lastWritten);
+    const ULONGLONG theirs = TimeValue(other.m_lastWritten);
+    if (mine != theirs)
+        return mine > theirs;
+    if (m_nAnimals != other.m_nAnimals)
+        return m_nAnimals < other.m_nAnimals;
+    return m_strFileName.CompareNoCase(other.m_strFileName) < 0;
+}
+
+bool CLocateDatabaseDlg::CLocatedDatabase::operator==(const CLocatedDatabase& other) const
+{
+    if (m_strFileName != other.m_strFileName || m_strFolder != other.m_strFolder || m_nKind != other.m_nKind ||
+        TimeValue(m_lastWritten) != TimeValue(other.m_lastWritten) || m_dwSize != other.m_dwSize ||
+        m_nContacts != other.m_nContacts || m_nAnimals != other.m_nAnimals ||
+        m_strDescription != other.m_strDescription || m_bReadOnly != other.m_bReadOnly ||
+        m_cells.GetSize() != other.m_cells.GetSize())
+        return false;
+    for (INT_PTR i = 0; i < m_cells.GetSize(); ++i)
+        if (m_cells[i] != other.m_cells[i])
+            return false;
+    return true;
+}
+
+// ---- free functions
+
+BOOL ReadDatabaseSummary(const char* pszPath, CLocateDatabaseDlg::CLocatedDatabase& row)
+{
+    CFile file;
+    if (!file.Open(pszPath, CFile::modeRead | CFile::shareDenyWrite))
+        return FALSE;
+    auto pDoc = std::make_unique<CKnDoc>();
+    pDoc->SetImportSourceMode(TRUE);
+    try {
+        CArchive archive(&file, CArchive::load, 4096);
+        pDoc->LoadDatabase(archive);
+        archive.Close();
+    } catch (CException* pException) {
+        pException->Delete();
+        return FALSE;
+    }
+    row.m_nContacts = static_cast<int>(pDoc->GetContacts().GetAllocationMap().GetCount());
+    row.m_nAnimals = static_cast<int>(pDoc->GetAnimals().GetAllocationMap().GetCount());
+    row.m_strDescription =
+        RegisterNoun(&pDoc->GetContacts(), row.m_nContacts) + ", " + RegisterNoun(&pDoc->GetAnimals(), row.m_nAnimals);
+    return TRUE;
+}
+
+int GetLocatedFileKind(const char* pszExtension, const char* pszDatabaseExtension)
+{
+    const CString extension = pszExtension;
+    const CString database = pszDatabaseExtension;
+    if (database.IsEmpty())
+        return extension.CompareNoCase("bak") == 0 ? CLocateDatabaseDlg::CLocatedDatabase::KIND_BACKUP : -1;
+    if (extension.CompareNoCase(database) == 0)
+        return CLocateDatabaseDlg::CLocatedDatabase::KIND_DATABASE;
+    for (char digit = '1'; digit <= '9'; ++digit) {
+        CString previous = database.Left(database.GetLength() - 1);
+        previous += digit;
+        if (extension.CompareNoCase(previous) == 0)
+            return CLocateDatabaseDlg::CLocatedDatabase::KIND_PREVIOUS_VERSION;
+    }
+    return extension.CompareNoCase("bak") == 0 ? CLocateDatabaseDlg::CLocatedDatabase::KIND_BACKUP : -1;
+}
+
+CString FormatRecentListCheck(int nEntries, const CStringArray& removed)
+{
+    const int nRemoved = static_cast<int>(removed.GetSize());
+    const int nGood = nEntries - nRemoved;
+    const CString entries = FormatCountWithNoun(CNT_NOEXPAND, "entry", "entries", nEntries);
+    CString text;
+    if (nEntries == 0) {
+        text = "The recently used database list is empty.";
+    } else if (nRemoved == 0) {
+        text = "The recently used database list contains " + entries +
+               (nGood == 1 ? " which currently exists and appears to be a ~AppName~ database."
+                           : ", all of which currently exist and appear to be ~AppName~ databases.");
+    } else {
+        text = "The recently used database list contained " + entries;
+        if (nGood > 0) {
+            if (nRemoved == 1)
+                text += ", one of which did not exist or did not appear to be a ~AppName~ database";
+            else
+                text += ", " + FormatCountAndTotal(0, nRemoved, -1) +
+                        " of which did not exist or did not appear to be ~AppName~ databases";
+        } else {
+            text += nEntries == 1 ? " which does not exist or appear to be a ~AppName~ database"
+                                  : ", none of which currently exist or appear to be ~AppName~ databases";
+        }
+        text += ".\r\n\r\n";
+        if (nRemoved == 1)
+            text += "The following entry has been removed from the list:";
+        else
+            text +=
+                "The following " + FormatCountAndTotal(0, nRemoved, -1) + " entries have been removed from the list:";
+        for (int i = 0; i < nRemoved; ++i)
+            text += "\r\n- " + removed[i];
+    }
+    text = Expand(text);
+    CStringArray notes;
+    notes.Add(Expand("The checks carried out here on database files are NOT comprehensive checks that such files "
+                     "contain valid data and have not e.g. been damaged/corrupted/truncated. To carry out additional "
+                     "checks that a ~AppName~ database file appears to be valid you should open it with ~AppName~."));
+    if (nRemoved > 0)
+        notes.Add("When entries are removed from the recently used database list, the underlying files are not "
+                  "deleted if they exist. If you wish to delete the file(s), use Windows Explorer (or similar) to "
+                  "locate and manually delete them.");
+    text += "\r\n\r\n";
+    if (notes.GetSize() == 1) {
+        text += "NOTE:\r\n" + notes[0];
+    } else {
+        text += "NOTES:";
+        for (INT_PTR i = 0; i < notes.GetSize(); ++i) {
+            CString number;
+            number.Format("\r\n%d. ", static_cast<int>(i + 1));
+            text += number + notes[i];
+        }
+    }
+    return text;
+}
+
+void BuildLocationItems(const CStringArray& labels, const CStringArray& descriptions, const CUIntArray& fixed,
+                        const CUIntArray& network, const CUIntArray& removable, BOOL bRecentFolders,
+                        CStringArray& items, CDWordArray& data)
+{
+    items.RemoveAll();
+    data.RemoveAll();
+    const INT_PTR nDrives = labels.GetSize();
+    for (INT_PTR i = 0; i < nDrives; ++i) {
+        items.Add("Drive " + labels[i] + "\t" + descriptions[i]);
+        data.Add(static_cast<DWORD>(i));
+    }
+    const auto addGroup = [&](const CUIntArray& group, const char* pszTitle, int nData) {
+        if (group.GetSize() < 2 || group.GetSize() == nDrives)
+            return;
+        CString item = CString(pszTitle) + "\t";
+        for (INT_PTR i = 0; i < group.GetSize(); ++i)
+            item += (i > 0 ? " " : "") + labels[static_cast<INT_PTR>(group[i])];
+        items.Add(item);
+        data.Add(static_cast<DWORD>(nData));
+    };
+    addGroup(fixed, "All Fixed Drives", LOCATE_FIXED_DRIVES);
+    addGroup(network, "All Network Drives", LOCATE_NETWORK_DRIVES);
+    addGroup(removable, "All Removable Drives", LOCATE_REMOVABLE_DRIVES);
+    if (nDrives > 1) {
+        CString item = "All Drives\t";
+        for (INT_PTR i = 0; i < nDrives; ++i)
+            item += (i > 0 ? " " : "") + labels[i];
+        items.Add(item);
+        data.Add(static_cast<DWORD>(LOCATE_ALL_DRIVES));
+    }
+    if (bRecentFolders) {
+        items.Add("Recently saved database folders");
+        data.Add(static_cast<DWORD>(LOCATE_RECENT_FOLDERS));
+    }
+}
+
+CString DescribeDrive(const CMountedDrive& drive)
+{
+    CStringArray parts;
+    switch (drive.driveType) {
+        case DRIVE_REMOVABLE: parts.Add("Removable"); break;
+        case DRIVE_REMOTE: parts.Add("Network"); break;
+        case DRIVE_CDROM: parts.Add("CDROM"); break;
+        case DRIVE_RAMDISK: parts.Add("Ramdisk"); break;
+        default: parts.Add("Fixed"); break;
+    }
+    const CString label = VolumeLabelOf(drive.device);
+    if (!label.IsEmpty())
+        parts.Add("Volume '" + label + "'");
+    struct statvfs space {};
+    if (::statvfs(Native(drive.mountPoint).c_str(), &space) == 0) {
+        const double unit = static_cast<double>(space.f_frsize) / (1024.0 * 1024.0 * 1024.0);
+        const double used = static_cast<double>(space.f_blocks - space.f_bfree) * unit;
+        const double available = static_cast<double>(space.f_bavail) * unit;
+        const CClassicLocaleScope classic;
+        CString text;
+        text.Format("%.1fGb used", used);
+        parts.Add(text);
+        text.Format("%.1fGb free", available);
+        parts.Add(text);
+    }
+    CString description;
+    for (INT_PTR i = 0; i < parts.GetSize(); ++i)
+        description += (i > 0 ? ", " : "") + parts[i];
+    return description;
+}
+
+// ---- the dialog
+
+BEGIN_MESSAGE_MAP(CLocateDatabaseDlg, CMyDialog)
+    ON_BN_CLICKED(IDC_LOCATE_SEARCH, &CLocateDatabaseDlg::OnSearch)
+    ON_BN_CLICKED(IDC_LOCATE_REFRESH, &CLocateDatabaseDlg::OnRefresh)
+    ON_BN_CLICKED(IDC_LOCATE_CHECK_RECENT, &CLocateDatabaseDlg::OnCheckRecent)
+    ON_BN_CLICKED(IDC_LOCATE_OPEN, &CLocateDatabaseDlg::OnOpen)
+    ON_BN_CLICKED(IDC_LOCATE_TEST, &CLocateDatabaseDlg::OnTest)
+    ON_BN_CLICKED(IDC_LOCATE_IMPORT, &CLocateDatabaseDlg::OnImport)
+    ON_BN_CLICKED(IDC_LOCATE_SAVE_AS, &CLocateDatabaseDlg::OnSaveAs)
+    ON_LBN_DBLCLK(IDC_LOCATE_LOCATIONS, &CLocateDatabaseDlg::OnLocationsDoubleClick)
+    ON_NOTIFY(LWN_SELCHANGE, IDC_LOCATE_GRID, &CLocateDatabaseDlg::OnGridSelChange)
+    ON_NOTIFY(LWN_DRAWCELL, IDC_LOCATE_GRID, &CLocateDatabaseDlg::OnGridDrawCell)
+END_MESSAGE_MAP()
+
+CLocateDatabaseDlg::CLocateDatabaseDlg(CKnDoc* pDoc, CRecentFileList* pRecentFiles, CWnd* pParent)
+    : CMyDialog(IDD_LOCATE_DATABASE, pParent), m_pDoc(pDoc), m_pRecentFiles(pRecentFiles)
+{
+    m_grid.Attach(IDC_LOCATE_GRID);
+}
+
+void CLocateDatabaseDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CMyDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_LOCATE_LOCATIONS, m_wndLocations);
+}
+
+BOOL CLocateDatabaseDlg::OnInitDialog()
+{
+    CMyDialog::OnInitDialog();
+    AddControl(IDC_LOCATE_LOCATIONS, RCF_RIGHT_MOVE);
+    AddControl(IDC_LOCATE_SEARCH, RCF_LEFT_MOVE | RCF_RIGHT_MOVE);
+    AddControl(IDC_LOCATE_REFRESH, RCF_LEFT_MOVE | RCF_RIGHT_MOVE);
+    AddControl(IDC_LOCATE_GRID, RCF_STRETCH_BOTH);
+    for (const int id : {IDC_LOCATE_SELECTED_GROUP, IDC_LOCATE_DETAILS1, IDC_LOCATE_DETAILS2})
+        AddControl(id, RCF_MOVE_DOWN | RCF_RIGHT_MOVE);
+    for (const int id :
+         {IDC_LOCATE_OPEN, IDC_LOCATE_IMPORT, IDC_LOCATE_SAVE_AS, IDC_LOCATE_TEST, IDOK, IDCANCEL, 57670})
+        AddControl(id, RCF_MOVE_BOTH);
+    AddControl(IDC_LOCATE_CHECK_RECENT, RCF_MOVE_DOWN);
+    m_grid.ResetRows();
+    m_grid.SetSettingsName("dlg_ldb_dbs2");
+    m_grid.AddColumn("Date", 0, 18, "date");
+    m_grid.AddColumn("File", 0, 18, "file");
+    m_grid.AddColumn("Size", 0, 9, "size");
+    m_grid.AddColumn(Expand("~Animals~"), 0, 7, "animals");
+    m_grid.AddColumn("Type", 0, 12, "type");
+    m_grid.AddColumn("Drive", 0, 5, "drive");
+    m_grid.AddColumn("Folder", 0, 0, "folder");
+    m_grid.Refresh();
+    std::vector<CMountedDrive> drives;
+    ListMountedDrives(drives);
+    FillLocations(drives);
+    ClearResults();
+    return TRUE;
+}
+
+void CLocateDatabaseDlg::FillLocations(const std::vector<CMountedDrive>& drives)
+{
+    m_driveLabels.RemoveAll();
+    m_driveRoots.RemoveAll();
+    m_driveDescriptions.RemoveAll();
+    m_removableDrives.RemoveAll();
+    m_fixedDrives.RemoveAll();
+    m_networkDrives.RemoveAll();
+    for (const CMountedDrive& drive : drives) {
+        const UINT nPosition = static_cast<UINT>(m_driveLabels.GetSize());
+        m_driveLabels.Add(drive.mountPoint);
+        m_driveRoots.Add(NormaliseFolderPath(drive.mountPoint));
+        m_driveDescriptions.Add(DescribeDrive(drive));
+        if (drive.driveType == DRIVE_REMOVABLE)
+            m_removableDrives.Add(nPosition);
+        else if (drive.driveType == DRIVE_FIXED)
+            m_fixedDrives.Add(nPosition);
+        else if (drive.driveType == DRIVE_REMOTE)
+            m_networkDrives.Add(nPosition);
+    }
+    if (m_wndLocations.GetSafeHwnd() == nullptr)
+        return;
+    CStringArray items;
+    CDWordArray data;
+    BuildLocationItems(m_driveLabels, m_driveDescriptions, m_fixedDrives, m_networkDrives, m_removableDrives,
+                       m_pRecentFiles != nullptr && m_pRecentFiles->GetSize() > 0, items, data);
+    m_wndLocations.ResetContent();
+    int nTabStop = 0;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+        const int nItem = m_wndLocations.AddString(items[i]);
+        m_wndLocations.SetItemData(nItem, data[i]);
+        const int nTab = items[i].Find('\t');
+        nTabStop = std::max(nTabStop, nTab);
+    }
+    // The second column starts after the longest first one (in dialog units, 4 to an average character).
+    const int nTabStopUnits = (nTabStop + 2) * 4;
+    int tabStop = nTabStopUnits;
+    m_wndLocations.SetTabStops(1, &tabStop);
+    if (m_wndLocations.GetCount() > 0)
+        m_wndLocations.SetCurSel(0);
+}
+
+void CLocateDatabaseDlg::ClearResults()
+{
+    m_grid.m_rows.RemoveAll();
+    m_grid.Refresh();
+    if (GetSafeHwnd() != nullptr)
+        SetDlgItemText(IDC_LOCATE_FOUND, "Databases Found:");
+    UpdateSelectionDetails();
+}
+
+void CLocateDatabaseDlg::UpdateFoundLabel()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    const CString count = FormatCountWithNoun(
+        CNT_NOEXPAND, "Database Found:", "Databases Found:", static_cast<int>(m_grid.m_rows.GetSize()));
+    SetDlgItemText(IDC_LOCATE_FOUND, count);
+}
+
+const CLocateDatabaseDlg::CLocatedDatabase* CLocateDatabaseDlg::GetSelectedRow() const
+{
+    const int nRow = m_grid.m_wndList.GetSafeHwnd() != nullptr ? m_grid.m_wndList.GetCurSel() : -1;
+    return nRow >= 0 && nRow < m_grid.m_rows.GetSize() ? &m_grid.m_rows[nRow] : nullptr;
+}
+
+CString CLocateDatabaseDlg::GetSelectedPath() const
+{
+    const CLocatedDatabase* pRow = GetSelectedRow();
+    return pRow != nullptr ? CombinePath(pRow->m_strFolder, pRow->m_strFileName) : CString();
+}
+
+void CLocateDatabaseDlg::UpdateSelectionDetails()
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    const CLocatedDatabase* pRow = GetSelectedRow();
+    if (pRow == nullptr) {
+        SetDlgItemText(IDC_LOCATE_DETAILS1, "No database selected - click 'Search'");
+        SetDlgItemText(IDC_LOCATE_DETAILS2, "");
+    } else {
+        CString details;
+        details.Format("File:\t%s\nPath:\t%s", pRow->m_strFileName.GetString(), pRow->m_strFolder.GetString());
+        SetDlgItemText(IDC_LOCATE_DETAILS1, details);
+        SetDlgItemText(IDC_LOCATE_DETAILS2, "This database contains " + pRow->m_strDescription);
+    }
+    for (const int id : {IDC_LOCATE_OPEN, IDC_LOCATE_TEST, IDC_LOCATE_SAVE_AS})
+        GetDlgItem(id)->EnableWindow(pRow != nullptr);
+    GetDlgItem(IDC_LOCATE_IMPORT)->EnableWindow(pRow != nullptr && s_pfnImportFromDatabase != nullptr);
+}
+
+void CLocateDatabaseDlg::CollectStartFolders(int nLocation, CStringArray& folders) const
+{
+    folders.RemoveAll();
+    const auto addDrives = [&](const CUIntArray* pGroup) {
+        for (INT_PTR i = 0; i < m_driveRoots.GetSize(); ++i) {
+            BOOL bIn = pGroup == nullptr;
+            for (INT_PTR j = 0; pGroup != nullptr && j < pGroup->GetSize(); ++j)
+                bIn = bIn || (*pGroup)[j] == static_cast<UINT>(i);
+            if (bIn)
+                folders.Add(m_driveRoots[i]);
+        }
+    };
+    switch (nLocation) {
+        case LOCATE_ALL_DRIVES: addDrives(nullptr); break;
+        case LOCATE_FIXED_DRIVES: addDrives(&m_fixedDrives); break;
+        case LOCATE_REMOVABLE_DRIVES: addDrives(&m_removableDrives); break;
+        case LOCATE_NETWORK_DRIVES: addDrives(&m_networkDrives); break;
+        case LOCATE_RECENT_FOLDERS:
+            for (int i = 0; m_pRecentFiles != nullptr && i < m_pRecentFiles->GetSize(); ++i) {
+                CString folder;
+                if (!SplitPath((*m_pRecentFiles)[i], &folder, nullptr) || folder.IsEmpty())
+                    continue;
+                BOOL bSeen = FALSE;
+                for (INT_PTR j = 0; j < folders.GetSize() && !bSeen; ++j)
+                    bSeen = folders[j].CompareNoCase(folder) == 0;
+                if (!bSeen)
+                    folders.Add(folder);
+            }
+            break;
+        default:
+            if (nLocation >= 0 && nLocation < m_driveRoots.GetSize())
+                folders.Add(m_driveRoots[nLocation]);
+            break;
+    }
+}
+
+void CLocateDatabaseDlg::SplitDriveAndFolder(const CString& folder, CString& drive, CString& rest) const
+{
+    int nBest = -1;
+    for (INT_PTR i = 0; i < m_driveRoots.GetSize(); ++i)
+        if (IsPathInFolder(folder, m_driveRoots[i]) || folder == m_driveRoots[i])
+            if (nBest < 0 || m_driveRoots[i].GetLength() > m_driveRoots[nBest].GetLength())
+                nBest = static_cast<int>(i);
+    CString mount;
+    if (nBest >= 0)
+        mount = m_driveRoots[nBest];
+    else if (!FindMountOfPath(folder, &mount, nullptr))
+        mount = "/";
+    drive = mount;
+    rest = mount == "/" ? folder : folder.Mid(mount.GetLength());
+    if (rest.IsEmpty())
+        rest = "/";
+}
+
+void CLocateDatabaseDlg::AddRow(const CString& folder, const CString& name, int nKind)
+{
+    const CString path = CombinePath(folder, name);
+    CLocatedDatabase row;
+    row.m_strFileName = name;
+    row.m_strFolder = folder;
+    row.m_nKind = nKind;
+    if (!ReadDatabaseSummary(path, row) || !GetFileLastWriteTime(path, &row.m_lastWritten) ||
+        !GetFileSizeOf(path, &row.m_dwSize))
+        return;
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status))
+        return;
+    row.m_bReadOnly = (status.m_attribute & CFile::readOnly) != 0;
+    CString drive;
+    CString rest;
+    SplitDriveAndFolder(folder, drive, rest);
+    row.AddCell(FormatFileTime(row.m_lastWritten, 0));
+    row.AddCell(name);
+    row.AddCell(FormatCountAndTotal(0, static_cast<int>(std::min<DWORD>(row.m_dwSize, INT_MAX)), -1));
+    row.AddCell(FormatCountAndTotal(CNT_PLAIN, row.m_nAnimals, -1));
+    row.AddCell(KindText(nKind));
+    row.AddCell(drive);
+    row.AddCell(rest);
+    m_grid.m_rows.AddSorted(row);
+}
+
+void CLocateDatabaseDlg::Search(int nLocation)
+{
+    if (!AskYesNoDefaultNo(
+            "PromptLocateSearch", 0, "%s",
+            Expand("When searching for database files cursory checks will be carried out on all files found on the "
+                   "given drive(s) to see if they appear to be ~AppName~ database files.\r\n\r\nThese checks are NOT "
+                   "comprehensive checks that each file contains valid data and has not e.g. been "
+                   "damaged/corrupted/truncated.\r\n\r\nTo carry out additional checks that a ~AppName~ database "
+                   "file appears to be valid you should open it with ~AppName~.\r\n\r\nDo you wish to proceed?")
+                .GetString()))
+        return;
+    CStringArray folders;
+    CollectStartFolders(nLocation, folders);
+    if (folders.GetSize() == 0)
+        return;
+    CProgressWnd progress;
+    progress.Create(this, kSearchPictureId, "Searching - please wait", nullptr,
+                    PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON | PWF_STATUS);
+    // The folder walk: depth first, each folder's sub-folders added as found,
+    // never leaving the file system the walk started on.
+    if (nLocation != LOCATE_RECENT_FOLDERS) {
+        CStringArray stack;
+        std::vector<dev_t> stackDevices;
+        for (INT_PTR i = folders.GetSize() - 1; i >= 0; --i) {
+            struct stat status {};
+            if (::stat(Native(folders[i]).c_str(), &status) != 0)
+                continue;
+            stack.Add(folders[i]);
+            stackDevices.push_back(status.st_dev);
+        }
+        int nWalked = 0;
+        while (stack.GetSize() > 0 && !progress.m_bCancelled) {
+            const CString folder = stack[stack.GetSize() - 1];
+            const dev_t device = stackDevices.back();
+            stack.RemoveAt(stack.GetSize() - 1);
+            stackDevices.pop_back();
+            CStringArray subFolders;
+            ListSubFolders(folder, device, subFolders);
+            for (INT_PTR i = 0; i < subFolders.GetSize(); ++i)
+                folders.Add(subFolders[i]);
+            for (INT_PTR i = subFolders.GetSize() - 1; i >= 0; --i) {
+                stack.Add(subFolders[i]);
+                stackDevices.push_back(device);
+            }
+            progress.SetStatusTextF("Scanning for folders (%s found)...",
+                                    FormatCountAndTotal(0, static_cast<int>(folders.GetSize()), -1).GetString());
+            if (++nWalked % 10 == 0)
+                progress.PumpMessages();
+        }
+    }
+    const CString databaseExtension = Expand("~ext~");
+    m_grid.m_rows.RemoveAll();
+    const int nFolders = static_cast<int>(folders.GetSize());
+    progress.SetRange(0, nFolders);
+    for (int i = 0; i < nFolders && !progress.m_bCancelled; ++i) {
+        progress.SetStatusTextF("Scanning %s", folders[i].GetString());
+        progress.SetPos(i);
+        if (i % 10 == 0) {
+            progress.PumpMessages();
+            if (progress.m_bCancelled)
+                break;
+        }
+        CStringArray names;
+        ListFiles(folders[i], names);
+        for (INT_PTR j = 0; j < names.GetSize(); ++j) {
+            CString extension;
+            if (!SplitExtension(names[j], nullptr, &extension))
+                continue;
+            const int nKind = GetLocatedFileKind(extension, databaseExtension);
+            if (nKind >= 0)
+                AddRow(NormaliseFolderPath(folders[i]), names[j], nKind);
+        }
+    }
+    progress.DestroyWindow();
+    m_grid.m_rows.Sort();
+    m_grid.Refresh();
+    UpdateFoundLabel();
+    UpdateSelectionDetails();
+}
+
+CString CLocateDatabaseDlg::CheckRecentFileList()
+{
+    int nEntries = 0;
+    CStringArray removed;
+    for (int i = 0; m_pRecentFiles != nullptr && i < m_pRecentFiles->GetSize();) {
+        CString entry = (*m_pRecentFiles)[i];
+        TrimString(entry);
+        if (entry.IsEmpty()) {
+            ++i;
+            continue;
+        }
+        ++nEntries;
+        CLocatedDatabase row;
+        if (ReadDatabaseSummary(entry, row)) {
+            ++i;
+            continue;
+        }
+        removed.Add(entry);
+        m_pRecentFiles->Remove(i);
+    }
+    const CString message = FormatRecentListCheck(nEntries, removed);
+    if (removed.GetSize() == 0)
+        ShowInfo(nullptr, 0, "%s", message.GetString());
+    else
+        ShowWarning(nullptr, 0, "%s", message.GetString());
+    return message;
+}
+
+void CLocateDatabaseDlg::TestSelected()
+{
+    const CLocatedDatabase* pRow = GetSelectedRow();
+    if (pRow == nullptr)
+        return;
+    const CString path = GetSelectedPath();
+    CString drive;
+    CString rest;
+    SplitDriveAndFolder(pRow->m_strFolder, drive, rest);
+    if (!AskYesNo("PromptLocateTest", 0,
+                  "Use this option to carry out a more detailed check that selected database - '%s' from drive %s - "
+                  "appears to be a valid %s database.\n\nDo you want to continue?",
+                  pRow->m_strFileName.GetString(), drive.GetString(), Expand("~AppName~").GetString()))
+        return;
+    CKnDoc loader;
+    if (loader.OpenImportSource(path) == nullptr) {
+        ShowWarning(nullptr, 0, "One or more errors occurred");
+        return;
+    }
+    ShowInfo(nullptr, 0,
+             "The database appears to be OK.\n\nNOTE: an exhaustive test of the database has not been performed, but "
+             "the file can be read successfully.");
+}
+
+void CLocateDatabaseDlg::SaveSelectedAs()
+{
+    const CLocatedDatabase* pRow = GetSelectedRow();
+    if (pRow == nullptr)
+        return;
+    const CString source = GetSelectedPath();
+    CString drive;
+    CString rest;
+    SplitDriveAndFolder(pRow->m_strFolder, drive, rest);
+    const CString appName = Expand("~AppName~");
+    if (!AskYesNo("PromptLocateSaveAs", 0,
+                  "This will make a copy of the selected database - '%s' from drive %s.\n\nE.g. to copy it to your "
+                  "documents folder.\n\nThe next window will ask you to specify the folder and filename you wish to "
+                  "save the copy as.\n\nOnce the database has been copied to the destination folder you will then "
+                  "have the option to open the copied database immediately in %s.\n\nDo you want to continue?",
+                  pRow->m_strFileName.GetString(), drive.GetString(), appName.GetString()))
+        return;
+    CBrowseFileDlg dialog(FALSE, "Save As", nullptr, nullptr, FILEKIND_DATABASE, nullptr, 0,
+                          OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString destination = dialog.GetPathName();
+    if (IsSameFile(source, destination)) {
+        ShowWarning(nullptr, 0,
+                    "Source and destination file paths are the same.\n\nYou cannot use this feature to copy a database "
+                    "onto itself.");
+        return;
+    }
+    if (m_pDoc != nullptr && !m_pDoc->GetPathName().IsEmpty() && IsSameFile(m_pDoc->GetPathName(), destination)) {
+        ShowWarning(nullptr, 0,
+                    "You cannot use this feature to overwrite the currently open database.\n\nChoose a different file "
+                    "name to save as, then open under that name instead.");
+        return;
+    }
+    CCopyFiles copy;
+    copy.m_bAskBeforeOverwriting = TRUE;
+    copy.m_bRemoveCopiesOnFailure = TRUE;
+    copy.AddFile(source, destination);
+    if (!copy.Copy(this, "Database Locator - Save As", kCopyPictureId))
+        return;
+    if (!AskYesNoDefaultNo(nullptr, 0,
+                           "The database has been copied.\n\nWould you like to open the copied database immediately?"))
+        return;
+    m_strSelectedPath = destination;
+    EndDialog(IDOK);
+}
+
+void CLocateDatabaseDlg::ImportFromSelected()
+{
+    const CString path = GetSelectedPath();
+    if (path.IsEmpty() || s_pfnImportFromDatabase == nullptr)
+        return;
+    if (s_pfnImportFromDatabase(m_pDoc, path, this)) {
+        m_strSelectedPath.Empty();
+        EndDialog(IDOK);
+    }
+}
+
+void CLocateDatabaseDlg::OnSearch()
+{
+    const int nItem = m_wndLocations.GetCurSel();
+    if (nItem < 0)
+        return;
+    Search(static_cast<int>(static_cast<LONG>(m_wndLocations.GetItemData(nItem))));
+}
+
+void CLocateDatabaseDlg::OnLocationsDoubleClick() { OnSearch(); }
+
+void CLocateDatabaseDlg::OnRefresh()
+{
+    std::vector<CMountedDrive> drives;
+    ListMountedDrives(drives);
+    FillLocations(drives);
+    ClearResults();
+}
+
+void CLocateDatabaseDlg::OnCheckRecent() { CheckRecentFileList(); }
+
+void CLocateDatabaseDlg::OnOpen()
+{
+    const CString path = GetSelectedPath();
+    if (path.IsEmpty())
+        return;
+    m_strSelectedPath = path;
+    EndDialog(IDOK);
+}
+
+void CLocateDatabaseDlg::OnTest() { TestSelected(); }
+
+void CLocateDatabaseDlg::OnImport() { ImportFromSelected(); }
+
+void CLocateDatabaseDlg::OnSaveAs() { SaveSelectedAs(); }
+
+void CLocateDatabaseDlg::OnGridSelChange(NMHDR*, LRESULT* pResult)
+{
+    UpdateSelectionDetails();
+    *pResult = 0;
+}
+
+void CLocateDatabaseDlg::OnGridDrawCell(NMHDR* pNotify, LRESULT* pResult)
+{
+    m_grid.DrawCell(reinterpret_cast<NMLISTWNDDRAWCELL*>(pNotify));
+    *pResult = 0;
+}
