@@ -1,5 +1,8 @@
 #include "render/printer_config.h"
 
+#include "document/reg_doc.h"
+#include "render/printer_config_dlg.h"
+
 #include "foundation/colour_codes.h"
 #include "foundation/printer_names.h"
 #include "foundation/string_array_codec.h"
@@ -8,7 +11,7 @@
 
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CPrinterConfig, CConfigObject)
+IMPLEMENT_DYNCREATE(CPrinterConfig, CConfigObject)
 
 namespace {
 
@@ -201,10 +204,20 @@ CString CPrinterConfig::GetDescription() const
     return description;
 }
 
-BOOL CPrinterConfig::Edit(CWnd*, const char*, BOOL, CObject*, int)
+BOOL CPrinterConfig::Edit(CWnd* parent, const char* caption, BOOL, CObject* owner, int extra)
 {
-    // The editor dialogs are not built yet: nothing is changed.
-    return FALSE;
+    CPrinterConfigDlg dialog(dynamic_cast<CRegDoc*>(owner),
+                             extra == PRINTER_CONFIG_EDIT_MARGINS ? IDD_PRINTER_CONFIG_MARGINS : IDD_PRINTER_CONFIG,
+                             parent);
+    dialog.m_config = *this;
+    // The caption holds the configuration's name: it is shown as it is,
+    // never used as a format.
+    if (caption != nullptr)
+        dialog.m_strCaption = caption;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    *this = dialog.m_config;
+    return TRUE;
 }
 
 CString CPrinterConfig::GetPropertiesTip(const char* kindName, int extra) const

@@ -25,7 +25,7 @@ constexpr int PRINTER_CONFIG_OBJECT_VALUE = 53;
 constexpr int PRINTER_CONFIG_EDIT_MARGINS = 1;
 
 class CPrinterConfig : public CConfigObject {
-    DECLARE_DYNAMIC(CPrinterConfig)
+    DECLARE_DYNCREATE(CPrinterConfig)
 public:
     CPrinterConfig();
     CPrinterConfig(const CPrinterConfig& other);

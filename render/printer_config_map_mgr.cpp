@@ -1,7 +1,9 @@
 #include "render/printer_config_map_mgr.h"
 
 #include "document/config_object_kind.h"
+#include "document/reg_doc.h"
 #include "render/printer_config.h"
+#include "render/printer_config_dlg.h"
 
 IMPLEMENT_DYNAMIC(CPrinterConfigMapMgr, CRegDocConfigObjectMapMgr)
 
@@ -43,4 +45,13 @@ void CPrinterConfigMapMgr::GetInternalNames(CStringArray& names) const
     names.RemoveAll();
     names.Add(PRINTER_CONFIG_DEFAULT_PORTRAIT);
     names.Add(PRINTER_CONFIG_DEFAULT_LANDSCAPE);
+}
+
+CConfigObjectsDlg* CPrinterConfigMapMgr::CreateObjectsDlg(CWnd* parent, CObject* owner)
+{
+    auto* dialog = new CPrinterConfigsDlg(dynamic_cast<CRegDoc*>(owner), parent);
+    dialog->m_strKindName = m_strKindName;
+    dialog->m_strKindNamePlural = m_strKindNamePlural;
+    dialog->m_strHelpText = m_strHelpText;
+    return dialog;
 }

@@ -16,4 +16,6 @@ public:
 
     void AddBuiltInObjects(CObject* owner) override;
     void GetInternalNames(CStringArray& names) const override;
+    // "Configure Printer/Paper Configurations".
+    CConfigObjectsDlg* CreateObjectsDlg(CWnd* parent, CObject* owner) override;
 };
