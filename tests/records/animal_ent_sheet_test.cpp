@@ -3,6 +3,7 @@
 // unset is asked about, the sheet flags fix what they name, every field of the General
 // pages comes back as typed, the drop-down lists offer the names in use, and every page
 // is kept as a picture with its text unclipped and its tab order as laid out.
+#include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_ent_sheet.h"
 #include "records/contact_ent_sheet.h"
@@ -13,6 +14,7 @@
 #include "storage/reg_doc_base.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/window_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,25 @@ TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
     EXPECT_TRUE(pStored->GetDateField(g_date_updated) == Today());
 }
 
+TEST_F(AnimalSheet, APictureThatCannotBeFoundIsAskedAbout)
+{
+    BOOL bOpenAfterNo = FALSE;
+    CString browseTitle;
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        auto* pPage = static_cast<CAnimalEntGeneralPage_Sx*>(AsSheet(pSheet)->GetActivePage());
+        browseTitle = pPage->m_pictureBrowse.m_strTitle;
+        pPage->SetDlgItemText(IDC_ANIMAL_PICTURE, "no-such-picture.jpg");
+        AfxPushModalAnswer("does not exist.\n\nDo you wish to continue?", IDNO);
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        bOpenAfterNo = (pSheet->m_nFlags & WF_CONTINUEMODAL) != 0;
+        AfxPushModalAnswer("does not exist.\n\nDo you wish to continue?", IDYES);
+        return PressOk(pSheet);
+    });
+    EXPECT_TRUE(browseTitle.IsEmpty());
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_STREQ("no-such-picture.jpg", Stored(animals(), m_nBlaze)->GetTextField(a_strpath_picture));
+}
+
 TEST_F(AnimalSheet, TheDropDownListsOfferTheNamesInUse)
 {
     StoreNew(*m_pDoc, animals(), [](CEnt& ent) {
@@ -340,6 +361,41 @@ TEST_F(AnimalSheet, EveryPageIsShownWholeWithItsTabOrder)
             CheckPage(pSheet, Page(pSheet, n), kNames[n]);
         return IDCANCEL;
     });
+}
+
+TEST_F(AnimalSheet, TheKeyboardChoosesTheSexAndStatusMovesThroughThePagesAndEndsTheSheet)
+{
+    int nAfterCtrlTab = -1;
+    BOOL bFemale = FALSE, bNeutered = FALSE;
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        pSheet->GetDlgItem(IDOK)->SetFocus();
+        // Alt with the radio buttons' letters, then Ctrl+Tab to the next page, then Enter
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_F, Qt::AltModifier));
+        PumpEventsFor(50);
+        bFemale = AsSheet(pSheet)->GetActivePage()->IsDlgButtonChecked(IDC_ANIMAL_SEX) == BST_CHECKED;
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_N, Qt::AltModifier));
+        PumpEventsFor(50);
+        bNeutered = AsSheet(pSheet)->GetActivePage()->IsDlgButtonChecked(IDC_ANIMAL_STATUS) == BST_CHECKED;
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Tab, Qt::ControlModifier));
+        nAfterCtrlTab = AsSheet(pSheet)->GetActiveIndex();
+        AsSheet(pSheet)->GetActivePage()->GetDlgItem(IDC_ANCESTORS_MISSING)->SetFocus();
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Return));
+        PumpEventsFor(50);
+        return (pSheet->m_nFlags & WF_CONTINUEMODAL) ? IDABORT : AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(bFemale);
+    EXPECT_TRUE(bNeutered);
+    EXPECT_EQ(1, nAfterCtrlTab);
+    EXPECT_FALSE(Stored(animals(), m_nBlaze)->GetBOOLField(a_flag_male));
+    EXPECT_FALSE(Stored(animals(), m_nBlaze)->GetBOOLField(a_flag_entire));
+
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        AsSheet(pSheet)->GetActivePage()->SetDlgItemText(IDC_ANIMAL_NAME, "Typed but cancelled");
+        EXPECT_TRUE(PressKeyIn("Animal Details", Qt::Key_Escape));
+        PumpEventsFor(50);
+        return (pSheet->m_nFlags & WF_CONTINUEMODAL) ? IDABORT : AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_STREQ("Blaze", Stored(animals(), m_nBlaze)->GetTextField(a_str_name));
 }
 
 // ---------------------------------------------------------------- contacts

@@ -6,6 +6,7 @@
 #include "records/ent_common_pages.h"
 #include "records/ent_sheet.h"
 #include "records/ref_ctrls.h"
+#include "ui/my_dialog.h"
 
 #include "fields/currency_field_val.h"
 #include "fields/ent_config.h"
@@ -513,6 +514,134 @@ TEST_F(EntSheet, TheCommonPagesShowEveryControlWithItsLabel)
     EXPECT_EQ(pCopy->GetConfig()->m_backrefFields.GetSize() > 0, bCountShown);
     if (bCountShown) {
         EXPECT_STREQ(reg().GetFieldLabel(pCopy->GetConfig()->m_backrefFields[0]) + ":", countLabel);
+    }
+}
+
+// Two flags in one group of five radio buttons.
+const UINT kFlagPairDialog = 7981;
+const int kFlagPairFirst = 7982;
+
+void RegisterFlagPairDialog()
+{
+    DialogTemplateInfo info;
+    info.style = DS_SETFONT | WS_POPUP | WS_CAPTION;
+    info.cx = 160;
+    info.cy = 90;
+    info.caption = "Flag Pair";
+    info.hasFont = true;
+    info.pointSize = 8;
+    info.faceName = "MS Sans Serif";
+    DialogItemInfo label;
+    label.className = "STATIC";
+    label.style = WS_CHILD | WS_VISIBLE;
+    label.x = 7;
+    label.y = 4;
+    label.cx = 140;
+    label.cy = 8;
+    label.text = "Flags:";
+    label.id = kFlagPairFirst - 1;
+    info.items.push_back(label);
+    for (int i = 0; i < 5; ++i) {
+        DialogItemInfo radio;
+        radio.className = "BUTTON";
+        radio.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        radio.x = 7;
+        radio.y = 14 + 12 * i;
+        radio.cx = 140;
+        radio.cy = 10;
+        radio.text = "?";
+        radio.id = kFlagPairFirst + i;
+        info.items.push_back(radio);
+    }
+    DialogItemInfo ok;
+    ok.className = "BUTTON";
+    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON;
+    ok.x = 100;
+    ok.y = 72;
+    ok.cx = 50;
+    ok.cy = 14;
+    ok.text = "OK";
+    ok.id = IDOK;
+    info.items.push_back(ok);
+    static std::vector<BYTE> kept = AfxBuildDialogTemplate(info);
+    AfxRegisterResource(RT_DIALOG, kFlagPairDialog, kept.data(), static_cast<DWORD>(kept.size()));
+}
+
+class CFlagPairDlg : public CMyDialog, public CEntDlgOrPageMixin {
+public:
+    CFlagPairDlg(CEnt* pEnt, const CStringArray* pCaptions) : CMyDialog(kFlagPairDialog), m_pCaptions(pCaptions)
+    {
+        m_pEnt = pEnt;
+    }
+    BOOL OnInitDialog() override
+    {
+        PrepareFlagPairField(this, kFlagPairFirst, g_flag_u1, g_flag_u2);
+        CMyDialog::OnInitDialog();
+        LabelFlagPairField(this, kFlagPairFirst, g_flag_u1, g_flag_u2, m_pCaptions);
+        return TRUE;
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        CMyDialog::DoDataExchange(pDX);
+        ExchangeFlagPairField(pDX, kFlagPairFirst, g_flag_u1, g_flag_u2);
+    }
+    const CStringArray* m_pCaptions;
+};
+
+struct FlagPairCase {
+    int nFirst, nSecond; // -1: missing
+    int nIndex;
+};
+
+TEST_F(EntSheet, TwoFlagsInOneRadioGroupGoBothWays)
+{
+    RegisterFlagPairDialog();
+    const FlagPairCase cases[] = {{-1, -1, 4}, {0, 0, 0}, {0, 1, 1}, {1, 0, 2}, {1, 1, 3}, {1, -1, 4}, {-1, 0, 4}};
+    CStringArray captions;
+    for (const char* pszCaption : {"&Neither", "&Second only", "&First only", "&Both", "&Unknown"})
+        captions.Add(pszCaption);
+    CEnt* pCopy = EditBlaze();
+    for (const FlagPairCase& c : cases) {
+        SCOPED_TRACE(c.nIndex * 10 + c.nFirst);
+        for (const auto& [nField, nValue] : {std::pair{g_flag_u1, c.nFirst}, {g_flag_u2, c.nSecond}})
+            if (nValue < 0)
+                pCopy->SetFieldMissing(nField);
+            else
+                pCopy->SetBOOLField(nField, nValue == 1);
+        // shown as the index; then each index chosen is stored back
+        for (int nChosen = 0; nChosen < 5; ++nChosen) {
+            CFlagPairDlg dlg(pCopy, nChosen == 0 ? &captions : nullptr);
+            int nShown = -1;
+            CString caption;
+            AfxPushModalAnswer("Flag Pair", [&](CWnd* pDlg) {
+                for (int i = 0; i < 5; ++i)
+                    if (pDlg->IsDlgButtonChecked(kFlagPairFirst + i) == BST_CHECKED)
+                        nShown = i;
+                caption = ItemText(pDlg, kFlagPairFirst + 4);
+                Press(pDlg, kFlagPairFirst + nChosen);
+                return PressOk(pDlg);
+            });
+            ASSERT_EQ(IDOK, dlg.DoModal());
+            if (nChosen == 0) {
+                EXPECT_EQ(c.nIndex, nShown);
+                EXPECT_STREQ("&Unknown", caption);
+            }
+            if (nChosen == 4) {
+                EXPECT_TRUE(pCopy->IsFieldMissing(g_flag_u1));
+                EXPECT_TRUE(pCopy->IsFieldMissing(g_flag_u2));
+            } else {
+                EXPECT_EQ(nChosen / 2 == 1, pCopy->GetBOOLField(g_flag_u1));
+                EXPECT_EQ(nChosen % 2 == 1, pCopy->GetBOOLField(g_flag_u2));
+            }
+            // back to the case's own values for the next choice
+            for (const auto& [nField, nValue] : {std::pair{g_flag_u1, c.nFirst}, {g_flag_u2, c.nSecond}})
+                if (nValue < 0)
+                    pCopy->SetFieldMissing(nField);
+                else
+                    pCopy->SetBOOLField(nField, nValue == 1);
+        }
     }
 }
 
