@@ -2,7 +2,6 @@
 
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
-#include "records/ent_common_pages.h"
 
 CAnimalEntSheet::CAnimalEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR pszCaption, CWnd* pParent)
     : CKnDocEntSheet(pEnt, nMode, dwFlags, pszCaption, pParent)
@@ -13,12 +12,7 @@ CAnimalEntSheet::CAnimalEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR p
         m_pAncestorsPage = std::make_unique<CAnimalEntAncestorsPage>(pEnt);
         AddPage(m_pAncestorsPage.get());
     }
-    m_pNotesPage = std::make_unique<CEntNotesPage>(pEnt);
-    AddPage(m_pNotesPage.get());
-    m_pUserFieldsPage = std::make_unique<CEntUserFieldsPage>(pEnt);
-    AddPage(m_pUserFieldsPage.get());
-    m_pAdminPage = std::make_unique<CEntAdminPage>(pEnt);
-    AddPage(m_pAdminPage.get());
+    AddCommonPages();
     if (dwFlags & ENTSHEET_SIRE_ICON)
         m_nIconId = IDI_NEW_SIRE;
     else if (dwFlags & ENTSHEET_DAM_ICON)

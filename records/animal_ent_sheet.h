@@ -10,9 +10,6 @@
 
 class CAnimalEntAncestorsPage;
 class CAnimalEntGeneralPage_Sx;
-class CEntAdminPage;
-class CEntNotesPage;
-class CEntUserFieldsPage;
 
 // The icons of a new sire's and a new dam's sheet.
 #define IDI_NEW_SIRE 1554
@@ -28,7 +25,4 @@ public:
 
     std::unique_ptr<CAnimalEntGeneralPage_Sx> m_pGeneralPage;
     std::unique_ptr<CAnimalEntAncestorsPage> m_pAncestorsPage;
-    std::unique_ptr<CEntNotesPage> m_pNotesPage;
-    std::unique_ptr<CEntUserFieldsPage> m_pUserFieldsPage;
-    std::unique_ptr<CEntAdminPage> m_pAdminPage;
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/locale_info.h"
 #include "records/contact_reg_transient_state.h"
-#include "records/ent_common_pages.h"
 #include "storage/reg.h"
 
 namespace {
@@ -81,12 +80,7 @@ CContactEntSheet::CContactEntSheet(CEnt* pEnt, int nMode, DWORD dwFlags, LPCTSTR
 {
     m_pGeneralPage = std::make_unique<CContactEntGeneralPage_Sx>(pEnt);
     AddPage(m_pGeneralPage.get());
-    m_pNotesPage = std::make_unique<CEntNotesPage>(pEnt);
-    AddPage(m_pNotesPage.get());
-    m_pUserFieldsPage = std::make_unique<CEntUserFieldsPage>(pEnt);
-    AddPage(m_pUserFieldsPage.get());
-    m_pAdminPage = std::make_unique<CEntAdminPage>(pEnt);
-    AddPage(m_pAdminPage.get());
+    AddCommonPages();
 }
 
 CContactEntSheet::~CContactEntSheet() = default;

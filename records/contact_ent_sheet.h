@@ -8,9 +8,6 @@
 
 #include <memory>
 
-class CEntAdminPage;
-class CEntNotesPage;
-class CEntUserFieldsPage;
 
 #define IDD_CONTACT_GENERAL_PAGE 502
 
@@ -55,7 +52,4 @@ public:
     ~CContactEntSheet() override;
 
     std::unique_ptr<CContactEntGeneralPage_Sx> m_pGeneralPage;
-    std::unique_ptr<CEntNotesPage> m_pNotesPage;
-    std::unique_ptr<CEntUserFieldsPage> m_pUserFieldsPage;
-    std::unique_ptr<CEntAdminPage> m_pAdminPage;
 };

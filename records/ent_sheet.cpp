@@ -3,6 +3,7 @@
 #include "fields/ent_config.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
+#include "records/ent_common_pages.h"
 #include "records/ent_page.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
@@ -28,6 +29,16 @@ void CEntSheet::AddPage(CPropertyPage* pPage)
     if (CEntPage* pEntPage = dynamic_cast<CEntPage*>(pPage))
         pEntPage->m_dwFlags = m_dwFlags;
     CMyPropertySheet::AddPage(pPage);
+}
+
+void CEntSheet::AddCommonPages()
+{
+    m_pNotesPage = std::make_unique<CEntNotesPage>(m_pEnt);
+    AddPage(m_pNotesPage.get());
+    m_pUserFieldsPage = std::make_unique<CEntUserFieldsPage>(m_pEnt);
+    AddPage(m_pUserFieldsPage.get());
+    m_pAdminPage = std::make_unique<CEntAdminPage>(m_pEnt);
+    AddPage(m_pAdminPage.get());
 }
 
 INT_PTR CEntSheet::DoModal()

@@ -11,7 +11,10 @@
 
 #include <memory>
 
+class CEntAdminPage;
+class CEntNotesPage;
 class CEntPage;
+class CEntUserFieldsPage;
 
 // Posted to a sheet: wParam the index of the page to bring forward.
 #define WM_ENTSHEET_SHOW_PAGE (WM_USER + 41)
@@ -23,6 +26,8 @@ public:
 
     // Gives the page the sheet's flags, then adds it.
     void AddPage(CPropertyPage* pPage);
+    // Adds the Notes, User Fields and Admin pages every record type shows.
+    void AddCommonPages();
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
 
@@ -34,6 +39,9 @@ public:
     CEntPage* FindPageForField(EField nField) const;
 
     DWORD m_dwFlags;
+    std::unique_ptr<CEntNotesPage> m_pNotesPage;
+    std::unique_ptr<CEntUserFieldsPage> m_pUserFieldsPage;
+    std::unique_ptr<CEntAdminPage> m_pAdminPage;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

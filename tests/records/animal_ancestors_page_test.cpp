@@ -268,4 +268,24 @@ TEST_F(AncestorsPage, ANewDamIsAddedInASheetWithItsSexFixedAndNoAncestors)
     EXPECT_STREQ("Nova", damShown);
 }
 
+TEST_F(AncestorsPage, OverlappingEntryKeepsTheTemplatesPlacesAndJoinsParentsWithCurves)
+{
+    GetEntPagePreferences().bUseOverlappingAncestorEntry = TRUE;
+    std::vector<int> kinds;
+    std::vector<BOOL> laidOut;
+    UpdateThroughSheet(m_nFoal, [&](CWnd* pSheet) {
+        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        for (int nEntry : {ANCESTOR_SIRE, 3, 1, 0}) {
+            const CAncestorRefCtrls& ctrls = pPage->m_ancestors[nEntry];
+            kinds.push_back(ctrls.m_connectedGroups.GetSize() == 2 ? int(ctrls.m_connectionKinds[0]) : -1);
+            laidOut.push_back(ctrls.m_bLayout);
+        }
+        KeepPicture(pSheet, "animal-sheet-ancestors-overlapping");
+        return IDCANCEL;
+    });
+    GetEntPagePreferences().bUseOverlappingAncestorEntry = FALSE;
+    EXPECT_EQ((std::vector<int>{1, 1, 0, -1}), kinds);
+    EXPECT_EQ((std::vector<BOOL>{FALSE, FALSE, FALSE, FALSE}), laidOut);
+}
+
 } // namespace ancestors_page_test
