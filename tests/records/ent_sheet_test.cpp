@@ -30,54 +30,55 @@ const UINT kGeneralPage = 7991;
 const UINT kNameEdit = 7992;
 const int kSireButton = 7994;
 
-// A page with the animal's name, so that required and unique names can be checked.
-void RegisterGeneralPage()
+// A dialog template of the given style and size in the usual font, its items added by
+// AddItem, registered as a resource under the id.
+DialogTemplateInfo TemplateInfo(DWORD dwStyle, int cx, int cy, const char* pszCaption)
 {
     DialogTemplateInfo info;
-    info.style = DS_SETFONT | WS_CHILD | WS_CAPTION;
-    info.cx = 200;
-    info.cy = 60;
-    info.caption = "&General";
+    info.style = DS_SETFONT | dwStyle;
+    info.cx = cx;
+    info.cy = cy;
+    info.caption = pszCaption;
     info.hasFont = true;
     info.pointSize = 8;
     info.faceName = "MS Sans Serif";
-    DialogItemInfo label;
-    label.className = "STATIC";
-    label.style = WS_CHILD | WS_VISIBLE;
-    label.x = 7;
-    label.y = 9;
-    label.cx = 40;
-    label.cy = 8;
-    label.text = "Name:";
-    label.id = 7993;
-    info.items.push_back(label);
-    DialogItemInfo name;
-    name.className = "EDIT";
-    name.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-    name.x = 50;
-    name.y = 7;
-    name.cx = 140;
-    name.cy = 12;
-    name.id = kNameEdit;
-    info.items.push_back(name);
-    DialogItemInfo sireLabel = label;
-    sireLabel.y = 27;
-    sireLabel.text = "Sire:";
-    sireLabel.id = 7998;
-    info.items.push_back(sireLabel);
+    return info;
+}
+
+void AddItem(DialogTemplateInfo& info, const char* pszClass, DWORD dwStyle, CRect rc, const char* pszText, UINT nId)
+{
+    DialogItemInfo item;
+    item.className = pszClass;
+    item.style = WS_CHILD | WS_VISIBLE | dwStyle;
+    item.x = rc.left;
+    item.y = rc.top;
+    item.cx = rc.Width();
+    item.cy = rc.Height();
+    item.text = pszText;
+    item.id = nId;
+    info.items.push_back(item);
+}
+
+void RegisterTemplate(UINT nId, const DialogTemplateInfo& info)
+{
+    static std::vector<std::vector<BYTE>> kept;
+    kept.push_back(AfxBuildDialogTemplate(info));
+    AfxRegisterResource(RT_DIALOG, nId, kept.back().data(), static_cast<DWORD>(kept.back().size()));
+}
+
+// A page with the animal's name, so that required and unique names can be checked.
+void RegisterGeneralPage()
+{
+    DialogTemplateInfo info = TemplateInfo(WS_CHILD | WS_CAPTION, 200, 60, "&General");
+    AddItem(info, "STATIC", 0, CRect(7, 9, 47, 17), "Name:", 7993);
+    AddItem(info, "EDIT", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(50, 7, 190, 19), "", kNameEdit);
+    AddItem(info, "STATIC", 0, CRect(7, 27, 47, 35), "Sire:", 7998);
     for (int i = 0; i < 4; ++i) {
-        DialogItemInfo button;
-        button.className = "BUTTON";
-        button.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW;
-        button.x = i == 0 ? 50 : 136 + 16 * i;
-        button.y = 24;
-        button.cx = i == 0 ? 100 : 14;
-        button.cy = 14;
-        button.id = kSireButton + i;
-        info.items.push_back(button);
+        const int x = i == 0 ? 50 : 136 + 16 * i;
+        AddItem(info, "BUTTON", WS_TABSTOP | BS_OWNERDRAW, CRect(x, 24, x + (i == 0 ? 100 : 14), 38), "",
+                kSireButton + i);
     }
-    static std::vector<BYTE> kept = AfxBuildDialogTemplate(info);
-    AfxRegisterResource(RT_DIALOG, kGeneralPage, kept.data(), static_cast<DWORD>(kept.size()));
+    RegisterTemplate(kGeneralPage, info);
 }
 
 class CTestGeneralPage : public CKnDocEntPage {
@@ -523,48 +524,13 @@ const int kFlagPairFirst = 7982;
 
 void RegisterFlagPairDialog()
 {
-    DialogTemplateInfo info;
-    info.style = DS_SETFONT | WS_POPUP | WS_CAPTION;
-    info.cx = 160;
-    info.cy = 90;
-    info.caption = "Flag Pair";
-    info.hasFont = true;
-    info.pointSize = 8;
-    info.faceName = "MS Sans Serif";
-    DialogItemInfo label;
-    label.className = "STATIC";
-    label.style = WS_CHILD | WS_VISIBLE;
-    label.x = 7;
-    label.y = 4;
-    label.cx = 140;
-    label.cy = 8;
-    label.text = "Flags:";
-    label.id = kFlagPairFirst - 1;
-    info.items.push_back(label);
-    for (int i = 0; i < 5; ++i) {
-        DialogItemInfo radio;
-        radio.className = "BUTTON";
-        radio.style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        radio.x = 7;
-        radio.y = 14 + 12 * i;
-        radio.cx = 140;
-        radio.cy = 10;
-        radio.text = "?";
-        radio.id = kFlagPairFirst + i;
-        info.items.push_back(radio);
-    }
-    DialogItemInfo ok;
-    ok.className = "BUTTON";
-    ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON;
-    ok.x = 100;
-    ok.y = 72;
-    ok.cx = 50;
-    ok.cy = 14;
-    ok.text = "OK";
-    ok.id = IDOK;
-    info.items.push_back(ok);
-    static std::vector<BYTE> kept = AfxBuildDialogTemplate(info);
-    AfxRegisterResource(RT_DIALOG, kFlagPairDialog, kept.data(), static_cast<DWORD>(kept.size()));
+    DialogTemplateInfo info = TemplateInfo(WS_POPUP | WS_CAPTION, 160, 90, "Flag Pair");
+    AddItem(info, "STATIC", 0, CRect(7, 4, 147, 12), "Flags:", kFlagPairFirst - 1);
+    for (int i = 0; i < 5; ++i)
+        AddItem(info, "BUTTON", BS_AUTORADIOBUTTON | (i == 0 ? WS_GROUP | WS_TABSTOP : 0),
+                CRect(7, 14 + 12 * i, 147, 24 + 12 * i), "?", kFlagPairFirst + i);
+    AddItem(info, "BUTTON", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, CRect(100, 72, 150, 86), "OK", IDOK);
+    RegisterTemplate(kFlagPairDialog, info);
 }
 
 class CFlagPairDlg : public CMyDialog, public CEntDlgOrPageMixin {
