@@ -398,6 +398,32 @@ TEST_F(AnimalSheet, TheKeyboardChoosesTheSexAndStatusMovesThroughThePagesAndEnds
     EXPECT_STREQ("Blaze", Stored(animals(), m_nBlaze)->GetTextField(a_str_name));
 }
 
+TEST_F(AnimalSheet, ANewBreederIsAddedFromItsLinkAndCancellingThenAsksFirst)
+{
+    CString breederShown;
+    BOOL bOpenAfterNo = FALSE;
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
+        AfxPushModalAnswer("New Contact", [&](CWnd* pNew) {
+            AsSheet(pNew)->GetActivePage()->SetDlgItemText(IDC_CONTACT_SURNAME, "Rowan");
+            return PressOk(pNew);
+        });
+        Press(pGeneral, IDC_ANIMAL_BREEDER + 3);
+        breederShown = ItemText(pGeneral, IDC_ANIMAL_BREEDER);
+        const char kQuestion[] =
+            "You are about to lose possibly extensive changes.\n\nAre you sure you want to cancel?";
+        AfxPushModalAnswer(kQuestion, IDNO);
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        bOpenAfterNo = (pSheet->m_nFlags & WF_CONTINUEMODAL) != 0;
+        AfxPushModalAnswer(kQuestion, IDYES);
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return (pSheet->m_nFlags & WF_CONTINUEMODAL) ? IDABORT : AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_STREQ("Rowan", breederShown);
+    EXPECT_TRUE(bOpenAfterNo);
+    EXPECT_TRUE(Stored(animals(), m_nBlaze)->IsFieldMissing(a_refcontact_breeder));
+}
+
 // ---------------------------------------------------------------- contacts
 
 struct ContactText {
