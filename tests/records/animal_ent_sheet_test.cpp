@@ -206,7 +206,7 @@ TEST_F(AnimalSheet, TheFlagsFixTheSexOwnerBreederAndBirthDateAndPickTheIcon)
                             IDC_ANIMAL_OWNER + 3, IDC_ANIMAL_STATUS, IDC_ANIMAL_NAME})
                 enabled.push_back(ItemEnabled(pGeneral, nId));
             nPages = AsSheet(pSheet)->GetPageCount();
-            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nIconId;
+            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nSmallIconId;
             return IDCANCEL;
         },
         kFixed);
@@ -217,7 +217,7 @@ TEST_F(AnimalSheet, TheFlagsFixTheSexOwnerBreederAndBirthDateAndPickTheIcon)
     UpdateThroughSheet(
         m_nBlaze,
         [&](CWnd* pSheet) {
-            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nIconId;
+            nIcon = dynamic_cast<CAnimalEntSheet*>(pSheet)->m_nSmallIconId;
             return IDCANCEL;
         },
         ENTSHEET_DAM_ICON);
