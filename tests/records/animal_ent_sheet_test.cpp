@@ -338,14 +338,27 @@ TEST_F(AnimalSheet, TheDropDownListsOfferTheNamesInUse)
         ent.SetTextField(a_str_breed, "Arab");
         ent.SetTextField(a_str_variety, "Grey");
     });
-    std::vector<CString> titles, breeds, varieties;
+    std::vector<CString> titles, breeds, varieties, refilled;
+    CString typedBreed;
     UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
         CWnd* pGeneral = Page(pSheet, 0);
         titles = ComboItems(pGeneral, IDC_ANIMAL_TITLE);
         breeds = ComboItems(pGeneral, IDC_ANIMAL_BREED);
         varieties = ComboItems(pGeneral, IDC_ANIMAL_VARIETY);
+        // filled again from other lists, the typed text kept
+        auto* pPage = static_cast<CAnimalEntGeneralPage_Sx*>(pGeneral);
+        pGeneral->SetDlgItemText(IDC_ANIMAL_BREED, "Shetland");
+        CStringArray first, second;
+        first.Add("Welsh");
+        second.Add("Arab");
+        second.Add("Barb");
+        pPage->RefillComboFromStrings(&pPage->m_breedCombo, &first, &second);
+        refilled = ComboItems(pGeneral, IDC_ANIMAL_BREED);
+        typedBreed = ItemText(pGeneral, IDC_ANIMAL_BREED);
         return IDCANCEL;
     });
+    EXPECT_EQ((std::vector<CString>{"Welsh", "Arab", "Barb"}), refilled);
+    EXPECT_STREQ("Shetland", typedBreed);
     EXPECT_TRUE(Contains(titles, "Ch"));
     EXPECT_TRUE(Contains(breeds, "Arab"));
     EXPECT_TRUE(Contains(varieties, "Grey"));
