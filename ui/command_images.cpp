@@ -109,7 +109,7 @@ void DrawShape(int n, Cell& cell)
 {
     static const Rgb kFills[] = {{192, 32, 32},  {0, 128, 64},  {0, 64, 192},  {204, 136, 0},
                                  {128, 64, 160}, {0, 128, 128}, {160, 96, 32}, {64, 64, 64}};
-    const int fills = (int)(sizeof(kFills) / sizeof(kFills[0]));
+    const int fills = static_cast<int>(sizeof(kFills) / sizeof(kFills[0]));
     Rgb fill = kFills[n % fills];
     int kind = (n / fills) % 7;
     for (int y = 0; y < kHeight; ++y) {
@@ -201,13 +201,13 @@ const std::vector<BYTE>& GetCommandImagesBitmap()
     const int width = kWidth * COMMAND_IMAGE_COUNT;
     const int height = kHeight * 2;
     const int rowBytes = (width * 3 + 3) & ~3;
-    dib.assign(40 + (size_t)rowBytes * (size_t)height, 0);
+    dib.assign(40 + static_cast<size_t>(rowBytes) * static_cast<size_t>(height), 0);
     WriteLE32(dib.data(), 40);
-    WriteLE32(dib.data() + 4, (DWORD)width);
-    WriteLE32(dib.data() + 8, (DWORD)height);
+    WriteLE32(dib.data() + 4, static_cast<DWORD>(width));
+    WriteLE32(dib.data() + 8, static_cast<DWORD>(height));
     WriteLE16(dib.data() + 12, 1);
     WriteLE16(dib.data() + 14, 24);
-    WriteLE32(dib.data() + 20, (DWORD)(rowBytes * height));
+    WriteLE32(dib.data() + 20, static_cast<DWORD>(rowBytes * height));
     WriteLE32(dib.data() + 24, 2835);
     WriteLE32(dib.data() + 28, 2835);
     Cell normal, disabled;
@@ -218,9 +218,9 @@ const std::vector<BYTE>& GetCommandImagesBitmap()
             const Cell& cell = row < kHeight ? normal : disabled;
             int y = row % kHeight;
             // Rows are stored bottom-up.
-            size_t line = 40 + (size_t)(height - 1 - row) * (size_t)rowBytes;
+            size_t line = 40 + static_cast<size_t>(height - 1 - row) * static_cast<size_t>(rowBytes);
             for (int x = 0; x < kWidth; ++x) {
-                size_t at = line + (size_t)((n * kWidth + x) * 3);
+                size_t at = line + static_cast<size_t>((n * kWidth + x) * 3);
                 dib[at] = cell[y][x].b;
                 dib[at + 1] = cell[y][x].g;
                 dib[at + 2] = cell[y][x].r;
@@ -236,7 +236,7 @@ struct Registrar {
     Registrar()
     {
         const std::vector<BYTE>& dib = GetCommandImagesBitmap();
-        AfxRegisterResource(RT_BITMAP, IDB_COMMAND_IMAGES, dib.data(), (DWORD)dib.size());
+        AfxRegisterResource(RT_BITMAP, IDB_COMMAND_IMAGES, dib.data(), static_cast<DWORD>(dib.size()));
     }
 };
 

@@ -100,7 +100,7 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         pDC->DrawText(label, &rect, m_nDrawTextFormat);
     } else {
         CString markup;
-        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), (const char*)label);
+        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), label.GetString());
         s_pfnDrawStyledText(pDC, rect, m_strTextStyle, markup);
     }
     if (m_bShowFocus && (lpDIS->itemState & ODS_FOCUS)) {

@@ -42,7 +42,7 @@ void CFontSelComboBox::FillFonts()
         // The "fixed pitch" bit of the text metrics marks variable-pitch fonts.
         if (m_bFixedPitchOnly && (font.pitchAndFamily & TMPF_FIXED_PITCH))
             continue;
-        if (box.AddItem(font.lf.lfFaceName, -1, (DWORD_PTR)m_fonts.size()) >= 0)
+        if (box.AddItem(font.lf.lfFaceName, -1, static_cast<DWORD_PTR>(m_fonts.size())) >= 0)
             m_fonts.push_back(font.lf);
     }
 }
@@ -69,7 +69,7 @@ void CFontSelComboBox::MeasureItem(LPMEASUREITEMSTRUCT)
 
 void CFontSelComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
-    if ((int)lpDIS->itemID < 0)
+    if (static_cast<int>(lpDIS->itemID) < 0)
         return;
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
@@ -78,7 +78,7 @@ void CFontSelComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     int oldMode = pDC->SetBkMode(TRANSPARENT);
     pDC->FillSolidRect(&lpDIS->rcItem, background);
     pDC->SetTextColor(text);
-    DWORD_PTR index = GetItemData((int)lpDIS->itemID);
+    DWORD_PTR index = GetItemData(static_cast<int>(lpDIS->itemID));
     if (index < m_fonts.size()) {
         LOGFONT lf = m_fonts[index];
         lf.lfHeight = 90; // nine points, for the screen
@@ -88,7 +88,7 @@ void CFontSelComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         CFont* old = pDC->SelectObject(&font);
         CRect rect(lpDIS->rcItem);
         CString face;
-        GetItemText((int)lpDIS->itemID, face);
+        GetItemText(static_cast<int>(lpDIS->itemID), face);
         pDC->DrawText(face, &rect, DT_SINGLELINE | DT_VCENTER);
         pDC->SelectObject(old);
     }

@@ -16,7 +16,7 @@ HBRUSH CGreyEditControlsMixin::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
         return nullptr;
     if (pWnd == nullptr || pDC == nullptr)
         return nullptr;
-    UINT id = (UINT)pWnd->GetDlgCtrlID();
+    UINT id = static_cast<UINT>(pWnd->GetDlgCtrlID());
     if (std::find(m_aGreyEditIds.begin(), m_aGreyEditIds.end(), id) == m_aGreyEditIds.end())
         return nullptr;
     pDC->SetTextColor(GetSystemColour(COLOR_WINDOWTEXT));

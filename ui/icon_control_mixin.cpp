@@ -28,12 +28,12 @@ void CIconControlMixin::ApplyIcon()
 {
     if (m_nIconControlId == 0 || m_pIconOwner == nullptr)
         return;
-    CWnd* control = m_pIconOwner->GetDlgItem((int)m_nIconControlId);
+    CWnd* control = m_pIconOwner->GetDlgItem(static_cast<int>(m_nIconControlId));
     if (control == nullptr)
         return;
     HICON icon = ::LoadIcon(m_hIconModule, MAKEINTRESOURCE(m_nIconId));
     if (icon == nullptr)
         return;
     m_hIcon = icon;
-    control->SendMessage(STM_SETICON, (WPARAM)icon);
+    control->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon));
 }

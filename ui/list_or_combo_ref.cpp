@@ -22,7 +22,7 @@ int MeasureOwnItemHeight(CWnd* box)
     CFont* old = font != nullptr ? dc->SelectObject(font) : nullptr;
     TEXTMETRIC tm;
     if (dc->GetTextMetrics(&tm))
-        height = max(height, (int)tm.tmHeight);
+        height = max(height, static_cast<int>(tm.tmHeight));
     if (old != nullptr)
         dc->SelectObject(old);
     box->ReleaseDC(dc);
@@ -32,7 +32,7 @@ int MeasureOwnItemHeight(CWnd* box)
 void ApplyControlFont(CWnd* box)
 {
     if (g_pDialogFont != nullptr)
-        box->SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), TRUE);
+        box->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_pDialogFont->GetSafeHandle()), TRUE);
 }
 
 CWnd* CListOrComboRef::GetWnd() const
@@ -63,10 +63,10 @@ CListBoxOrComboBoxMixin::CItem* CListOrComboRef::GetOwnItem(int index) const
     CListBoxOrComboBoxMixin* mixin = GetMixin();
     if (!mixin->m_bOwnItems || index < 0 || index >= GetCount())
         return nullptr;
-    LRESULT data = Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
-    if (data < 0 || data >= (LRESULT)mixin->m_ownItems.size())
+    LRESULT data = Send(LB_GETITEMDATA, CB_GETITEMDATA, static_cast<WPARAM>(index));
+    if (data < 0 || data >= static_cast<LRESULT>(mixin->m_ownItems.size()))
         return nullptr;
-    return mixin->m_ownItems[(size_t)data];
+    return mixin->m_ownItems[static_cast<size_t>(data)];
 }
 
 int CListOrComboRef::InsertString(int index, const char* text, int image)
@@ -74,24 +74,26 @@ int CListOrComboRef::InsertString(int index, const char* text, int image)
     CListBoxOrComboBoxMixin* mixin = GetMixin();
     if (!mixin->m_bOwnItems) {
         if (index < 0)
-            return (int)Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)text);
-        return (int)Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)text);
+            return static_cast<int>(Send(LB_ADDSTRING, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        return static_cast<int>(
+            Send(LB_INSERTSTRING, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text)));
     }
     auto* item = new CListBoxOrComboBoxMixin::CItem;
     item->m_nImage = image;
     item->m_strText = text != nullptr ? text : "";
     mixin->m_ownItems.push_back(item);
-    LRESULT position = index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, (LPARAM)item)
-                                 : Send(LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)item);
-    if (position < 0 ||
-        Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)position, (LPARAM)(mixin->m_ownItems.size() - 1)) < 0) {
+    LRESULT position =
+        index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item))
+                  : Send(LB_INSERTSTRING, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(item));
+    if (position < 0 || Send(LB_SETITEMDATA, CB_SETITEMDATA, static_cast<WPARAM>(position),
+                             static_cast<LPARAM>(mixin->m_ownItems.size() - 1)) < 0) {
         if (position >= 0)
-            Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)position);
+            Send(LB_DELETESTRING, CB_DELETESTRING, static_cast<WPARAM>(position));
         delete item;
         mixin->m_ownItems.pop_back();
         return -1;
     }
-    return (int)position;
+    return static_cast<int>(position);
 }
 
 int CListOrComboRef::AddString(const char* text, int image) { return InsertString(-1, text, image); }
@@ -110,7 +112,10 @@ int CListOrComboRef::InsertItem(int index, const char* text, int image, DWORD_PT
 
 int CListOrComboRef::AddItem(const char* text, int image, DWORD_PTR data) { return InsertItem(-1, text, image, data); }
 
-int CListOrComboRef::DeleteString(int index) { return (int)Send(LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index); }
+int CListOrComboRef::DeleteString(int index)
+{
+    return static_cast<int>(Send(LB_DELETESTRING, CB_DELETESTRING, static_cast<WPARAM>(index)));
+}
 
 void CListOrComboRef::ResetContent()
 {
@@ -118,19 +123,22 @@ void CListOrComboRef::ResetContent()
     GetMixin()->DeleteOwnItems();
 }
 
-int CListOrComboRef::GetCount() const { return (int)Send(LB_GETCOUNT, CB_GETCOUNT); }
+int CListOrComboRef::GetCount() const { return static_cast<int>(Send(LB_GETCOUNT, CB_GETCOUNT)); }
 
-int CListOrComboRef::GetCurSel() const { return (int)Send(LB_GETCURSEL, CB_GETCURSEL); }
+int CListOrComboRef::GetCurSel() const { return static_cast<int>(Send(LB_GETCURSEL, CB_GETCURSEL)); }
 
-int CListOrComboRef::SetCurSel(int index) { return (int)Send(LB_SETCURSEL, CB_SETCURSEL, (WPARAM)index); }
+int CListOrComboRef::SetCurSel(int index)
+{
+    return static_cast<int>(Send(LB_SETCURSEL, CB_SETCURSEL, static_cast<WPARAM>(index)));
+}
 
 DWORD_PTR CListOrComboRef::GetItemData(int index) const
 {
     if (IsOwnItems()) {
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
-        return item != nullptr ? item->m_nData : (DWORD_PTR)-1;
+        return item != nullptr ? item->m_nData : static_cast<DWORD_PTR>(-1);
     }
-    return (DWORD_PTR)Send(LB_GETITEMDATA, CB_GETITEMDATA, (WPARAM)index);
+    return static_cast<DWORD_PTR>(Send(LB_GETITEMDATA, CB_GETITEMDATA, static_cast<WPARAM>(index)));
 }
 
 int CListOrComboRef::SetItemData(int index, DWORD_PTR data)
@@ -142,7 +150,7 @@ int CListOrComboRef::SetItemData(int index, DWORD_PTR data)
         item->m_nData = data;
         return index;
     }
-    return Send(LB_SETITEMDATA, CB_SETITEMDATA, (WPARAM)index, (LPARAM)data) < 0 ? -1 : index;
+    return Send(LB_SETITEMDATA, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)) < 0 ? -1 : index;
 }
 
 CString CListOrComboRef::GetItemText(int index) const
@@ -151,11 +159,11 @@ CString CListOrComboRef::GetItemText(int index) const
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
         return item != nullptr ? item->m_strText : CString();
     }
-    int length = (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
+    int length = static_cast<int>(Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
     if (length < 0)
         return CString();
     CString text;
-    Send(LB_GETTEXT, CB_GETLBTEXT, (WPARAM)index, (LPARAM)text.GetBuffer(length + 1));
+    Send(LB_GETTEXT, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.GetBuffer(length + 1)));
     text.ReleaseBuffer();
     return text;
 }
@@ -166,7 +174,7 @@ int CListOrComboRef::GetItemTextLength(int index) const
         CListBoxOrComboBoxMixin::CItem* item = GetOwnItem(index);
         return item != nullptr ? item->m_strText.GetLength() : -1;
     }
-    return (int)Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, (WPARAM)index);
+    return static_cast<int>(Send(LB_GETTEXTLEN, CB_GETLBTEXTLEN, static_cast<WPARAM>(index)));
 }
 
 int CListOrComboRef::GetItemImage(int index) const
@@ -259,7 +267,7 @@ CString CListOrComboRef::GetSelectedText() const
 int CListOrComboRef::GetSelCount() const
 {
     if (IsMultiSelect())
-        return (int)m_pList->SendMessage(LB_GETSELCOUNT);
+        return static_cast<int>(m_pList->SendMessage(LB_GETSELCOUNT));
     return GetCurSel() >= 0 ? 1 : 0;
 }
 
@@ -267,11 +275,12 @@ std::vector<int> CListOrComboRef::GetSelItems() const
 {
     std::vector<int> items;
     if (IsMultiSelect()) {
-        int count = (int)m_pList->SendMessage(LB_GETSELCOUNT);
+        int count = static_cast<int>(m_pList->SendMessage(LB_GETSELCOUNT));
         if (count > 0) {
-            items.resize((size_t)count);
-            int got = (int)m_pList->SendMessage(LB_GETSELITEMS, (WPARAM)count, (LPARAM)items.data());
-            items.resize((size_t)max(0, got));
+            items.resize(static_cast<size_t>(count));
+            int got = static_cast<int>(m_pList->SendMessage(LB_GETSELITEMS, static_cast<WPARAM>(count),
+                                                            reinterpret_cast<LPARAM>(items.data())));
+            items.resize(static_cast<size_t>(max(0, got)));
         }
     } else if (GetCurSel() >= 0) {
         items.push_back(GetCurSel());
@@ -282,7 +291,7 @@ std::vector<int> CListOrComboRef::GetSelItems() const
 void CListOrComboRef::Select(int index)
 {
     if (IsMultiSelect())
-        m_pList->SendMessage(LB_SETSEL, TRUE, (LPARAM)index);
+        m_pList->SendMessage(LB_SETSEL, TRUE, static_cast<LPARAM>(index));
     else if (index >= 0)
         SetCurSel(index);
 }
@@ -290,7 +299,7 @@ void CListOrComboRef::Select(int index)
 void CListOrComboRef::Deselect(int index)
 {
     if (IsMultiSelect())
-        m_pList->SendMessage(LB_SETSEL, FALSE, (LPARAM)index);
+        m_pList->SendMessage(LB_SETSEL, FALSE, static_cast<LPARAM>(index));
     else if (index < 0 || index == GetCurSel())
         SetCurSel(-1);
 }
@@ -323,7 +332,7 @@ void CListOrComboRef::SetHorizontalExtent(int width)
         width += 20;
     // A combo box's dropped list has no horizontal extent of its own here.
     if (m_pList != nullptr)
-        m_pList->SendMessage(LB_SETHORIZONTALEXTENT, (WPARAM)width);
+        m_pList->SendMessage(LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(width));
 }
 
 int CListOrComboRef::MoveItem(int index, int offset, BOOL select)
@@ -374,14 +383,14 @@ BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images, 
     };
     if (texts != nullptr) {
         for (INT_PTR i = 0; i < texts->GetSize(); ++i) {
-            int image = images != nullptr && i < images->GetSize() ? (int)(*images)[i] : -1;
-            widest = max(widest, (int)dc->GetTextExtent((*texts)[i]).cx);
+            int image = images != nullptr && i < images->GetSize() ? static_cast<int>((*images)[i]) : -1;
+            widest = max(widest, static_cast<int>(dc->GetTextExtent((*texts)[i]).cx));
             int position = AddString((*texts)[i], image);
             if (position < 0)
                 return finish(FALSE);
-            DWORD_PTR value = data != nullptr && i < data->GetSize()         ? (DWORD_PTR)(*data)[i]
-                              : indexes != nullptr && i < indexes->GetSize() ? (DWORD_PTR)(*indexes)[i]
-                                                                             : (DWORD_PTR)i;
+            DWORD_PTR value = data != nullptr && i < data->GetSize()         ? static_cast<DWORD_PTR>((*data)[i])
+                              : indexes != nullptr && i < indexes->GetSize() ? static_cast<DWORD_PTR>((*indexes)[i])
+                                                                             : static_cast<DWORD_PTR>(i);
             SetItemData(position, value);
         }
     } else if (map != nullptr) {
@@ -392,7 +401,7 @@ BOOL CListOrComboRef::Fill(const CStringArray* texts, const CUIntArray* images, 
             int image = -1;
             if (imageLookup == nullptr || !imageLookup->Lookup(key, image))
                 image = -1;
-            widest = max(widest, (int)dc->GetTextExtent(key).cx);
+            widest = max(widest, static_cast<int>(dc->GetTextExtent(key).cx));
             if (AddString(key, image) < 0)
                 return finish(FALSE);
         }
@@ -409,9 +418,9 @@ void CListOrComboRef::FitTabStops()
     int unit;
     if (font != nullptr) {
         const char* sample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-        unit = max(1, (int)dc->GetTextExtent(sample, 52).cx / 52);
+        unit = max(1, static_cast<int>(dc->GetTextExtent(sample, 52).cx) / 52);
     } else {
-        unit = max(1, (int)LOWORD(::GetDialogBaseUnits()));
+        unit = max(1, static_cast<int>(LOWORD(::GetDialogBaseUnits())));
     }
     std::vector<int> widths;
     int count = GetCount();
@@ -437,7 +446,7 @@ void CListOrComboRef::FitTabStops()
             }
         }
         for (size_t column = 0; column < parts.size(); ++column) {
-            int width = (int)dc->GetTextExtent(parts[column]).cx;
+            int width = static_cast<int>(dc->GetTextExtent(parts[column]).cx);
             if (column >= widths.size())
                 widths.push_back(width);
             else
@@ -454,20 +463,23 @@ void CListOrComboRef::FitTabStops()
         stops.push_back(previous);
     }
     if (m_pList != nullptr && !IsOwnItems() && !stops.empty())
-        m_pList->SendMessage(LB_SETTABSTOPS, (WPARAM)stops.size(), (LPARAM)stops.data());
+        m_pList->SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(stops.size()), reinterpret_cast<LPARAM>(stops.data()));
     SetHorizontalExtent(stops.empty() ? 2 : stops.back() * unit / 4 + 2);
 }
 
 int CListOrComboRef::GetItemHeight(int index) const
 {
-    return (int)Send(LB_GETITEMHEIGHT, CB_GETITEMHEIGHT, (WPARAM)index);
+    return static_cast<int>(Send(LB_GETITEMHEIGHT, CB_GETITEMHEIGHT, static_cast<WPARAM>(index)));
 }
 
-int CListOrComboRef::GetTopIndex() const { return m_pList != nullptr ? (int)m_pList->SendMessage(LB_GETTOPINDEX) : 0; }
+int CListOrComboRef::GetTopIndex() const
+{
+    return m_pList != nullptr ? static_cast<int>(m_pList->SendMessage(LB_GETTOPINDEX)) : 0;
+}
 
 int CListOrComboRef::SetTopIndex(int index)
 {
-    return m_pList != nullptr ? (int)m_pList->SendMessage(LB_SETTOPINDEX, (WPARAM)index) : -1;
+    return m_pList != nullptr ? static_cast<int>(m_pList->SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index))) : -1;
 }
 
 // ------------------------------------------------------------------ dependent controls
@@ -522,9 +534,9 @@ void CListBoxOrComboBoxDepCtrls::RunHandler(CListBoxOrComboBoxHandler* handler)
         actions.push_back(
             handler->HandleItem(index, text, box.IsOwnItems() ? box.GetItemImage(index) : -1, box.GetItemData(index)));
     }
-    for (int i = (int)selected.size() - 1; i >= 0; --i) {
-        int index = selected[(size_t)i];
-        int action = actions[(size_t)i];
+    for (int i = static_cast<int>(selected.size()) - 1; i >= 0; --i) {
+        int index = selected[static_cast<size_t>(i)];
+        int action = actions[static_cast<size_t>(i)];
         if (action == LBH_DELETE) {
             box.DeleteString(index);
         } else if (action == LBH_DELETE_SELECT_NEXT) {

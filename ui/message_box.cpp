@@ -60,7 +60,7 @@ CString GetMessageBoxButtonName(UINT id)
 {
     LoadMessageBoxButtonNames();
     const CStringArray& names = ButtonNames();
-    for (int i = 0; i < (int)_countof(kAnswerOrder); ++i) {
+    for (int i = 0; i < static_cast<int> _countof(kAnswerOrder); ++i) {
         if (kAnswerOrder[i] == id)
             return i < names.GetSize() ? names[i] : CString("???");
     }
@@ -89,7 +89,7 @@ const int* GetMessageBoxAnswers(UINT type, int extCode)
     UINT standard = type & MB_TYPEMASK;
     int extended = extCode & 0xF;
     if (standard >= 1 && standard <= 5)
-        set = (int)standard;
+        set = static_cast<int>(standard);
     else if (extended >= 1 && extended <= 6)
         set = 5 + extended;
     for (int& a : g_answers)
@@ -130,7 +130,7 @@ UINT GetMessageBoxDefaultAnswer(UINT type, int extCode)
     int index = GetMessageBoxDefaultIndex(type, extCode);
     if (index >= count)
         index = 0;
-    return (UINT)answers[1 + index];
+    return static_cast<UINT>(answers[1 + index]);
 }
 
 // ------------------------------------------------------------------ front ends
@@ -142,7 +142,7 @@ void NormaliseMessageText(CString& text)
         return;
     char first = text[0];
     if (first >= 'a' && first <= 'z')
-        text.SetAt(0, (char)(first - 'a' + 'A'));
+        text.SetAt(0, static_cast<char>(first - 'a' + 'A'));
     char last = text[text.GetLength() - 1];
     if (last != '.' && last != '?' && last != '!')
         text += ". ";
@@ -269,7 +269,7 @@ int ReportErrorInMessageBox(LPCTSTR text, UINT type)
 {
     // A report never ends the program: the stop box alone would.
     if ((type & MB_ICONMASK) == 0 || type == MB_ICONSTOP)
-        type = (type & ~UINT(MB_ICONMASK)) | MB_ICONEXCLAMATION;
+        type = (type & ~static_cast<UINT>(MB_ICONMASK)) | MB_ICONEXCLAMATION;
     return CallAppMessageBox(text, nullptr, type, 0, 0, nullptr);
 }
 
@@ -310,7 +310,7 @@ int ShowMyMessageBox(CWnd* parent, const char* text, const char* caption, UINT t
     UINT assumed = 0;
     GetMessageTypeAnswer(GetMessageTypeStates(), msgType, &shown, &assumed);
     if (!shown)
-        return (int)assumed;
+        return static_cast<int>(assumed);
     if (parent != nullptr && !::IsWindow(parent->GetSafeHwnd()))
         parent = nullptr;
     showAgain = 1;

@@ -43,7 +43,7 @@ CMyMessageBoxDlg::CMyMessageBoxDlg(CWnd* parent, const char* text, const char* c
                        : icon == MB_ICONEXCLAMATION ? IDI_EXCLAMATION
                                                     : IDI_ASTERISK;
     m_nIconControlId = IDC_MSGBOX_ICON;
-    m_nIconId = (WORD)(ULONG_PTR)iconName;
+    m_nIconId = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(iconName));
     m_hIconModule = nullptr;
 }
 
@@ -59,7 +59,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
         buttons[count] = answers[1 + count];
         ++count;
     }
-    m_nEscapeAnswer = (UINT)answers[0];
+    m_nEscapeAnswer = static_cast<UINT>(answers[0]);
     m_nDefaultAnswer = GetMessageBoxDefaultAnswer(m_nType, m_nExtCode);
     LoadMessageBoxButtonNames();
 
@@ -68,7 +68,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     if (iconCtrl != nullptr) {
         HICON icon = ::LoadIcon(nullptr, MAKEINTRESOURCE(m_nIconId));
         if (icon != nullptr)
-            iconCtrl->SendMessage(STM_SETICON, (WPARAM)icon);
+            iconCtrl->SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon));
     }
 
     CRect left(0, 0, 75, 23), right(0, 0, 75, 23);
@@ -96,7 +96,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     m_buttons.clear();
     CWnd* previous = GetDlgItem(IDC_MSGBOX_TEXT);
     for (int i = 0; i < count; ++i) {
-        UINT id = (UINT)buttons[i];
+        UINT id = static_cast<UINT>(buttons[i]);
         DWORD style = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP | BS_CENTER | BS_VCENTER |
                       (id == m_nDefaultAnswer ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         auto button = std::make_unique<CButton>();
@@ -111,7 +111,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
         x += width + gap;
     }
     SendMessage(DM_SETDEFID, m_nDefaultAnswer);
-    CWnd* defaultButton = GetDlgItem((int)m_nDefaultAnswer);
+    CWnd* defaultButton = GetDlgItem(static_cast<int>(m_nDefaultAnswer));
     if (defaultButton != nullptr)
         defaultButton->SetFocus();
 
@@ -160,13 +160,13 @@ void CMyMessageBoxDlg::FitText()
     int rowWidth = 0;
     int lowest = INT_MAX, highest = INT_MIN;
     for (UINT id : kAnswerIds) {
-        CWnd* button = GetDlgItem((int)id);
+        CWnd* button = GetDlgItem(static_cast<int>(id));
         if (button == nullptr)
             continue;
         CRect rect;
         button->GetWindowRect(&rect);
-        lowest = min(lowest, (int)rect.left);
-        highest = max(highest, (int)rect.right);
+        lowest = min(lowest, static_cast<int>(rect.left));
+        highest = max(highest, static_cast<int>(rect.right));
     }
     if (highest > lowest)
         rowWidth = highest - lowest;
@@ -181,11 +181,11 @@ void CMyMessageBoxDlg::FitText()
     int w = max(w0, rowWidth);
     while (w < limit) {
         int height = measure(w);
-        if (height == 0 || (double)w / height > 3.0)
+        if (height == 0 || static_cast<double>(w) / height > 3.0)
             break;
-        w += (int)(screen * 0.09);
+        w += static_cast<int>(screen * 0.09);
     }
-    w = max(min(w, (int)limit), w0);
+    w = max(min(w, static_cast<int>(limit)), w0);
     int h = measure(w);
     // The text control lays its lines out with the toolkit's own font
     // metrics, which can need a line or two more than the measure says:
@@ -209,7 +209,7 @@ void CMyMessageBoxDlg::FitText()
     };
     move(IDC_MSGBOX_TEXT, 0, 0, dx, dy);
     for (UINT id : kAnswerIds)
-        move((int)id, dx, dy, 0, 0);
+        move(static_cast<int>(id), dx, dy, 0, 0);
     move(IDC_MSGBOX_LINE, 0, dy, dx, 0);
     move(IDC_MSGBOX_CHECK, 0, dy, 0, 0);
     CRect window;
@@ -236,7 +236,7 @@ BOOL CMyMessageBoxDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     UINT code = HIWORD(wParam);
     if ((code == BN_CLICKED || lParam == 0) && IsAnswerId(id) && id != IDOK && id != IDCANCEL && id != IDPRINTINFO) {
         if (UpdateData(TRUE))
-            EndDialog((int)id);
+            EndDialog(static_cast<int>(id));
         return TRUE;
     }
     return CMyDialog::OnCommand(wParam, lParam);
@@ -247,7 +247,7 @@ void CMyMessageBoxDlg::OnOK()
     // Enter with another default button answers that button.
     if (GetDlgItem(IDOK) == nullptr) {
         if (m_nDefaultAnswer != 0 && UpdateData(TRUE))
-            EndDialog((int)m_nDefaultAnswer);
+            EndDialog(static_cast<int>(m_nDefaultAnswer));
         return;
     }
     CDialog::OnOK();
@@ -258,7 +258,7 @@ void CMyMessageBoxDlg::OnCancel()
     if (m_nEscapeAnswer == 0)
         return;
     m_bCancelled = TRUE;
-    EndDialog((int)m_nEscapeAnswer);
+    EndDialog(static_cast<int>(m_nEscapeAnswer));
 }
 
 void CMyMessageBoxDlg::OnClose() { OnCancel(); }
@@ -280,7 +280,7 @@ int RunMessageBoxDialog(CWnd* parent, const char* text, const char* caption, UIN
 {
     CMyMessageBoxDlg dlg(parent, text, caption, type, extCode, *showAgain);
     dlg.m_nDefaultAnswer = GetMessageBoxDefaultAnswer(type, extCode);
-    int answer = (int)dlg.DoModal();
+    int answer = static_cast<int>(dlg.DoModal());
     *showAgain = dlg.m_nShowAgain;
     *defaultAnswer = dlg.m_nDefaultAnswer;
     return answer;

@@ -52,7 +52,7 @@ void CMyMessageBoxManagerDlg::FillMessages()
     const COwningObArray& registry = GetMessageTypeRegistry();
     for (INT_PTR i = 0; i < registry.GetSize(); ++i) {
         const CMyMsgType* type = static_cast<const CMyMsgType*>(registry[i]);
-        list.AddItem(type->GetTitle(), -1, (DWORD_PTR)type);
+        list.AddItem(type->GetTitle(), -1, reinterpret_cast<DWORD_PTR>(type));
     }
     list.FitTabStops();
     m_messages.SetFocus();
@@ -97,18 +97,18 @@ void CMyMessageBoxManagerDlg::ShowSelected()
     }
     UINT defaultAnswer = GetMessageBoxDefaultAnswer(type->m_nType, type->m_nExtCode);
     for (int i = 0; i < count; ++i) {
-        CString caption = GetMessageBoxButtonName((UINT)buttons[i]);
+        CString caption = GetMessageBoxButtonName(static_cast<UINT>(buttons[i]));
         caption.Remove('&');
-        if ((UINT)buttons[i] == defaultAnswer)
+        if (static_cast<UINT>(buttons[i]) == defaultAnswer)
             caption += "*";
-        answers.AddItem(caption, -1, (DWORD_PTR)buttons[i]);
+        answers.AddItem(caption, -1, static_cast<DWORD_PTR>(buttons[i]));
     }
     BOOL shown = TRUE;
     UINT answer = 0;
     GetMessageTypeAnswer(m_states, *type, &shown, &answer);
     m_nRememberedPos = 0;
     for (int i = 0; i < count; ++i) {
-        if ((UINT)buttons[i] == answer)
+        if (static_cast<UINT>(buttons[i]) == answer)
             m_nRememberedPos = i;
     }
     if (shown) {
@@ -145,7 +145,7 @@ void CMyMessageBoxManagerDlg::ApplyChoice()
     if (position < 0)
         position = 0;
     m_nRememberedPos = position;
-    UINT answer = (UINT)m_answers.GetItemData(position);
+    UINT answer = static_cast<UINT>(m_answers.GetItemData(position));
     SetMessageTypeState(m_states, *m_pCurrent, shown, answer);
 }
 

@@ -50,7 +50,8 @@ void CMsgHookMap::Add(HWND hWnd, CMsgHook* hook)
     if (first != nullptr) {
         hook->m_pfnOldWndProc = first->m_pfnOldWndProc;
     } else {
-        hook->m_pfnOldWndProc = (WNDPROC)::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)&HookWndProc);
+        hook->m_pfnOldWndProc =
+            reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HookWndProc)));
     }
 }
 
@@ -64,7 +65,7 @@ void CMsgHookMap::Remove(CMsgHook* hook)
         } else {
             m_map.erase(hWnd);
             if (::IsWindow(hWnd))
-                ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)hook->m_pfnOldWndProc);
+                ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook->m_pfnOldWndProc));
         }
     } else {
         for (CMsgHook* h = first; h != nullptr; h = h->m_pNext) {
@@ -121,9 +122,9 @@ LRESULT CMsgHook::Default()
 LRESULT CPalMsgHandler::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-        case WM_SETFOCUS: OnSetFocus((HWND)wParam); return 0;
+        case WM_SETFOCUS: OnSetFocus(reinterpret_cast<HWND>(wParam)); return 0;
         case WM_QUERYNEWPALETTE: return OnQueryNewPalette();
-        case WM_PALETTECHANGED: OnPaletteChanged((HWND)wParam); return 0;
+        case WM_PALETTECHANGED: OnPaletteChanged(reinterpret_cast<HWND>(wParam)); return 0;
         default: return CMsgHook::WindowProc(message, wParam, lParam);
     }
 }
@@ -134,7 +135,7 @@ int CPalMsgHandler::DoRealizePalette(BOOL foreground)
         return -1;
     HDC hdc = ::GetDC(m_hWndHooked);
     HPALETTE old = ::SelectPalette(hdc, m_hPalette, !foreground);
-    int changed = (int)::RealizePalette(hdc);
+    int changed = static_cast<int>(::RealizePalette(hdc));
     ::SelectPalette(hdc, old, TRUE);
     ::ReleaseDC(m_hWndHooked, hdc);
     if (changed > 0)
@@ -194,7 +195,7 @@ int GetMouseWheelScrollLines()
     if (message != 0) {
         HWND wheel = ::FindWindow("MouseZ", "Magellan MSWHEEL");
         if (wheel != nullptr)
-            lines = (int)::SendMessage(wheel, message, 0, 0);
+            lines = static_cast<int>(::SendMessage(wheel, message, 0, 0));
     }
     return lines;
 }

@@ -55,7 +55,7 @@ void GetMessageTypeAnswer(const CNamedIntMap& states, const CMyMsgType& type, BO
     UINT assumed;
     if (value != 0) {
         isShown = value > 0;
-        assumed = (UINT)((value > 0 ? value : -value) - 1);
+        assumed = static_cast<UINT>((value > 0 ? value : -value) - 1);
     } else {
         isShown = TRUE;
         assumed = GetMessageBoxDefaultAnswer(type.m_nType, type.m_nExtCode);
@@ -75,7 +75,7 @@ void SetMessageTypeState(CNamedIntMap& states, const CMyMsgType& type, BOOL show
         if ((currentShown != FALSE) != (shown != FALSE) || currentAnswer != answer)
             g_bSettingsChanged = TRUE;
     }
-    int value = (int)answer + 1;
+    int value = static_cast<int>(answer) + 1;
     states.SetAt(type.m_strKey, shown ? value : -value);
 }
 
@@ -86,7 +86,7 @@ BOOL IsMessageTypeEnabled(const char* key, UINT* answer)
     UINT assumed = 0;
     if (key != nullptr && GetMessageTypeStates().Lookup(key, value) && value < 0) {
         shown = FALSE;
-        assumed = (UINT)(-value - 1);
+        assumed = static_cast<UINT>(-value - 1);
     }
     if (answer != nullptr)
         *answer = assumed;

@@ -34,9 +34,9 @@ BOOL CMultilineTextEditDlg::OnInitDialog()
         m_edit.SetFont(m_pFont);
     if (m_bReadOnly)
         m_edit.SetReadOnly(TRUE);
-    m_edit.SendMessage(EM_LIMITTEXT, (WPARAM)GetMaxEditTextLength(), 0);
+    m_edit.SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(GetMaxEditTextLength()), 0);
     m_edit.SetFocus();
-    m_edit.SendMessage(EM_SETSEL, (WPARAM)-1, (LPARAM)-1);
+    m_edit.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
     m_edit.SendMessage(EM_SCROLLCARET, 0, 0);
     return FALSE;
 }

@@ -20,7 +20,7 @@ BOOL CMyComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
 {
     if (m_bOwnItems) {
         dwStyle |= CBS_OWNERDRAWVARIABLE;
-        dwStyle &= ~(DWORD)CBS_HASSTRINGS;
+        dwStyle &= ~static_cast<DWORD>(CBS_HASSTRINGS);
     }
     if (!CComboBox::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
@@ -37,20 +37,23 @@ void CMyComboBox::PostNcDestroy()
 
 void CMyComboBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
-    if ((int)lpDIS->itemID < 0)
+    if (static_cast<int>(lpDIS->itemID) < 0)
         return;
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     BOOL disabled = !IsWindowEnabled();
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
     COLORREF background = GetSystemColour(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     COLORREF text = GetSystemColour(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), m_strDisplaySuffix, text,
-                    background, disabled);
+    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem(static_cast<int>(lpDIS->itemID)),
+                    m_strDisplaySuffix, text, background, disabled);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&lpDIS->rcItem);
 }
 
-void CMyComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this); }
+void CMyComboBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
+{
+    lpMIS->itemHeight = static_cast<UINT>(MeasureOwnItemHeight(this));
+}
 
 int CMyComboBox::CompareItem(LPCOMPAREITEMSTRUCT lpCIS) { return CompareOwnItems(*this, CListOrComboRef(this), lpCIS); }
 

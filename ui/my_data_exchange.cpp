@@ -91,8 +91,8 @@ void RecreateOwnItemsCombo(CMyComboBox& box, int id)
     int visible = box.m_nMaxVisibleItems > 0 ? box.m_nMaxVisibleItems : 25;
     box.DestroyWindow();
     rect.bottom = rect.top + min(itemHeight * visible, ::GetSystemMetrics(SM_CYMAXIMIZED));
-    style = (style & ~(DWORD)CBS_OWNERDRAWFIXED) | CBS_OWNERDRAWVARIABLE | WS_VSCROLL;
-    if (!box.Create(style, rect, parent, (UINT)id))
+    style = (style & ~static_cast<DWORD>(CBS_OWNERDRAWFIXED)) | CBS_OWNERDRAWVARIABLE | WS_VSCROLL;
+    if (!box.Create(style, rect, parent, static_cast<UINT>(id)))
         return;
     ::SetWindowPos(box.GetSafeHwnd(), hBefore != nullptr ? hBefore : HWND_TOP, rect.left, rect.top, rect.Width(),
                    rect.Height(), SWP_SHOWWINDOW);

@@ -89,8 +89,8 @@ BOOL CBackgroundImageMixin::PaintBackground(CDC* pDC)
     m_pBackgroundOwner->GetClientRect(&client);
     for (int i = 0; i < m_nPictures; ++i) {
         const Picture& picture = m_pictures[i];
-        int width = (int)(client.Width() * picture.fraction + 0.5);
-        int height = (int)(client.Height() * picture.fraction + 0.5);
+        int width = static_cast<int>(client.Width() * picture.fraction + 0.5);
+        int height = static_cast<int>(client.Height() * picture.fraction + 0.5);
         CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY, picture.anchor);
         const PICTURE_HOOKS& hooks = GetPictureHooks();
         if (hooks.pfnDrawAligned != nullptr && picture.image != nullptr)
@@ -200,7 +200,7 @@ BOOL CMyDialog::OnInitDialog()
     for (int id = IDC_NOTE_TEXT_1; id <= IDC_NOTE_TEXT_3; ++id) {
         CWnd* note = GetDlgItem(id);
         if (note != nullptr && g_pSmallFont != nullptr)
-            note->SendMessage(WM_SETFONT, (WPARAM)g_pSmallFont->GetSafeHandle(), TRUE);
+            note->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_pSmallFont->GetSafeHandle()), TRUE);
     }
     return result;
 }
@@ -259,8 +259,8 @@ LRESULT CMyDialog::SetDialogIcon(UINT iconId)
     HICON icon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId));
     if (icon == nullptr)
         return 0;
-    m_nIconId = (int)iconId;
-    return SendMessage(WM_SETICON, ICON_SMALL, (LPARAM)icon);
+    m_nIconId = static_cast<int>(iconId);
+    return SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
 
 void CMyDialog::SetDialogCaptionF(const char* format, ...)
@@ -382,9 +382,9 @@ LRESULT CMyDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
     if (m_bNoHelp)
         return TRUE;
     if (m_nHelpId == 0) {
-        DWORD context = (DWORD)lParam;
+        DWORD context = static_cast<DWORD>(lParam);
         if (context == 0 && m_lpszTemplateName != nullptr && IS_INTRESOURCE(m_lpszTemplateName)) {
-            context = 0x20000 + (DWORD)(ULONG_PTR)m_lpszTemplateName;
+            context = 0x20000 + static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName));
             if (g_pfnMapHelpContext != nullptr)
                 context = g_pfnMapHelpContext(context);
         }
@@ -415,7 +415,7 @@ void CMyDialog::OnShowNotice()
     if (m_strNotice.IsEmpty())
         return;
     CString text = ExpandTermsText(m_strNotice);
-    ShowInfoWithCaption(m_strNoticeKey, m_strNoticeCaption, "%s", (const char*)text);
+    ShowInfoWithCaption(m_strNoticeKey, m_strNoticeCaption, "%s", text.GetString());
 }
 
 BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
@@ -426,7 +426,7 @@ BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
         return FALSE;
     if (pHelpInfo->iContextType != HELPINFO_WINDOW)
         return TRUE;
-    CString text = m_toolTip.GetToolText((HWND)pHelpInfo->hItemHandle);
+    CString text = m_toolTip.GetToolText(static_cast<HWND>(pHelpInfo->hItemHandle));
     if (!text.IsEmpty() && g_pfnShowHelpPopup != nullptr)
         g_pfnShowHelpPopup(this, text, pHelpInfo->MousePos);
     else if (text.IsEmpty())
@@ -438,7 +438,8 @@ void CMyDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruc
 {
     if (lpMeasureItemStruct->CtlType == ODT_MENU) {
         // A submenu entry is measured by its submenu, any other item by its menu.
-        CMyMenu* menu = CMyMenu::FromSubmenuHandle((HMENU)(ULONG_PTR)lpMeasureItemStruct->itemID);
+        CMyMenu* menu =
+            CMyMenu::FromSubmenuHandle(reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(lpMeasureItemStruct->itemID)));
         CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
         if (menu == nullptr && item != nullptr)
             menu = item->m_pOwner;

@@ -102,7 +102,7 @@ HBRUSH CMyEdit::CtlColor(CDC* pDC, UINT)
         return nullptr;
     pDC->SetTextColor(m_crText);
     pDC->SetBkColor(m_crBackground);
-    return m_pBrush != nullptr ? (HBRUSH)m_pBrush->GetSafeHandle() : nullptr;
+    return m_pBrush != nullptr ? static_cast<HBRUSH>(m_pBrush->GetSafeHandle()) : nullptr;
 }
 
 int CMyEdit::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -119,7 +119,7 @@ void CMyEdit::OnSetFocus(CWnd* pOldWnd)
 {
     CEdit::OnSetFocus(pOldWnd);
     if (m_bDeselectOnFocus) {
-        SendMessage(EM_SETSEL, (WPARAM)-1, (LPARAM)-1);
+        SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
         SendMessage(EM_SCROLLCARET);
     }
 }
@@ -132,7 +132,7 @@ LRESULT CMyEdit::OnSetText(WPARAM, LPARAM)
     m_bSettingText = FALSE;
     CWnd* parent = GetParent();
     if (m_bNotifyOnSetText && parent != nullptr)
-        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), (LPARAM)GetSafeHwnd());
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), EN_CHANGE), reinterpret_cast<LPARAM>(GetSafeHwnd()));
     return result;
 }
 
@@ -219,7 +219,7 @@ LRESULT CMyEdit::OnSetReadOnly(WPARAM, LPARAM)
 LRESULT CMyEdit::OnStyleChanged(WPARAM wParam, LPARAM)
 {
     LRESULT result = Default();
-    if ((int)wParam == GWL_STYLE)
+    if (static_cast<int>(wParam) == GWL_STYLE)
         UpdateDropAllowed();
     return result;
 }

@@ -36,7 +36,7 @@ BOOL CMyListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT 
 {
     if (m_bOwnItems) {
         dwStyle |= LBS_OWNERDRAWFIXED;
-        dwStyle &= ~(DWORD)LBS_HASSTRINGS;
+        dwStyle &= ~static_cast<DWORD>(LBS_HASSTRINGS);
     }
     if (!CListBox::Create(dwStyle, rect, pParentWnd, nID))
         return FALSE;
@@ -53,20 +53,23 @@ void CMyListBox::PostNcDestroy()
 
 void CMyListBox::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
-    if ((int)lpDIS->itemID < 0)
+    if (static_cast<int>(lpDIS->itemID) < 0)
         return;
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
     BOOL disabled = !IsWindowEnabled();
     BOOL selected = (lpDIS->itemState & ODS_SELECTED) != 0;
     COLORREF background = GetSystemColour(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW);
     COLORREF text = GetSystemColour(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
-    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem((int)lpDIS->itemID), nullptr, text, background,
-                    FALSE);
+    DrawOwnListItem(pDC, lpDIS->rcItem, CListOrComboRef(this).GetOwnItem(static_cast<int>(lpDIS->itemID)), nullptr,
+                    text, background, FALSE);
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&lpDIS->rcItem);
 }
 
-void CMyListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS) { lpMIS->itemHeight = (UINT)MeasureOwnItemHeight(this); }
+void CMyListBox::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
+{
+    lpMIS->itemHeight = static_cast<UINT>(MeasureOwnItemHeight(this));
+}
 
 namespace {
 
@@ -75,12 +78,12 @@ const CListBoxOrComboBoxMixin::CItem* ComparedItem(const CListBoxOrComboBoxMixin
                                                    ULONG_PTR data)
 {
     for (const auto* item : mixin.m_ownItems) {
-        if ((ULONG_PTR)item == data)
+        if (reinterpret_cast<ULONG_PTR>(item) == data)
             return item;
     }
     if (data < mixin.m_ownItems.size())
         return mixin.m_ownItems[data];
-    return box.GetOwnItem((int)id);
+    return box.GetOwnItem(static_cast<int>(id));
 }
 
 } // namespace
@@ -108,7 +111,7 @@ int CMyListBox::CharToItem(UINT nKey, UINT nIndex)
 {
     UNUSED(nIndex);
     CListOrComboRef box(this);
-    char wanted = CharLower1252((char)nKey);
+    char wanted = CharLower1252(static_cast<char>(nKey));
     int count = box.GetCount();
     for (int i = GetCaretIndex() + 1; i < count; ++i) {
         const CListBoxOrComboBoxMixin::CItem* item = box.GetOwnItem(i);
@@ -124,11 +127,11 @@ BOOL CMyListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 {
     if (message == WM_CTLCOLORLISTBOX && (GetStyle() & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) &&
         !IsWindowEnabled()) {
-        CDC* pDC = CDC::FromHandle((HDC)wParam);
+        CDC* pDC = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
         pDC->SetTextColor(GetSystemColour(COLOR_GRAYTEXT));
         pDC->SetBkColor(GetSystemColour(COLOR_BTNFACE));
         if (pResult != nullptr)
-            *pResult = (LRESULT)GetColourBrush(COLOR_BTNFACE);
+            *pResult = reinterpret_cast<LRESULT>(GetColourBrush(COLOR_BTNFACE));
         return TRUE;
     }
     if (message == WM_CHARTOITEM || message == WM_VKEYTOITEM) {
@@ -199,13 +202,13 @@ void EnsureListBoxItemVisible(CWnd* listBox, int index)
 {
     if (listBox == nullptr || index < 0)
         return;
-    int height = max(1, (int)listBox->SendMessage(LB_GETITEMHEIGHT, (WPARAM)index));
+    int height = max(1, static_cast<int>(listBox->SendMessage(LB_GETITEMHEIGHT, static_cast<WPARAM>(index))));
     CRect client;
     listBox->GetClientRect(&client);
     int visible = max(1, client.Height() / height);
-    int top = (int)listBox->SendMessage(LB_GETTOPINDEX);
+    int top = static_cast<int>(listBox->SendMessage(LB_GETTOPINDEX));
     if (index < top)
-        listBox->SendMessage(LB_SETTOPINDEX, (WPARAM)index);
+        listBox->SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index));
     else if (index >= top + visible)
-        listBox->SendMessage(LB_SETTOPINDEX, (WPARAM)(index - visible + 1));
+        listBox->SendMessage(LB_SETTOPINDEX, static_cast<WPARAM>(index - visible + 1));
 }

@@ -104,10 +104,10 @@ void AddMenuImageToolbar(int toolbarId)
 {
     CUIntArray& toolbars = ImageToolbars();
     for (INT_PTR i = 0; i < toolbars.GetSize(); ++i) {
-        if (toolbars[i] == (UINT)toolbarId)
+        if (toolbars[i] == static_cast<UINT>(toolbarId))
             return;
     }
-    toolbars.Add((UINT)toolbarId);
+    toolbars.Add(static_cast<UINT>(toolbarId));
 }
 
 const CUIntArray& GetMenuImageToolbars() { return ImageToolbars(); }
@@ -155,7 +155,7 @@ BOOL LoadToolbarCommandIds(CUIntArray& list, UINT toolbarResourceId, BOOL skipSe
     if (resource == nullptr)
         return FALSE;
     DWORD size = ::SizeofResource(AfxGetResourceHandle(), resource);
-    const BYTE* bytes = (const BYTE*)::LockResource(::LoadResource(AfxGetResourceHandle(), resource));
+    const BYTE* bytes = static_cast<const BYTE*>(::LockResource(::LoadResource(AfxGetResourceHandle(), resource)));
     if (bytes == nullptr || size < 8)
         return FALSE;
     auto word = [bytes](DWORD offset) { return ReadLE16(bytes + offset); };
@@ -190,7 +190,7 @@ void RegisterMenuCommandTexts(UINT menuResourceId)
                 CString text = item->m_strText.Left(1024);
                 text = ExpandTermsText(text);
                 if (!text.IsEmpty())
-                    CommandTexts().SetAt((UINT)item->m_nID, text);
+                    CommandTexts().SetAt(static_cast<UINT>(item->m_nID), text);
             }
         }
     };
@@ -238,7 +238,8 @@ const bool g_bOwnerDrawnTextReaderSet = (g_pfnOwnerDrawnMenuText = ReadOwnerDraw
 
 CMyMenuItem* CMyMenu::GetItem(int position) const
 {
-    return position >= 0 && position < (int)m_items.size() ? m_items[(size_t)position] : nullptr;
+    return position >= 0 && position < static_cast<int>(m_items.size()) ? m_items[static_cast<size_t>(position)]
+                                                                        : nullptr;
 }
 
 CMyMenu* CMyMenu::GetTopLevelMenu()
@@ -253,7 +254,7 @@ int CMyMenu::FindItemById(UINT_PTR id) const
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
         if (m_items[i]->m_nID == id)
-            return (int)i;
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -263,13 +264,13 @@ CMyMenu* CMyMenu::GetSubMenu(int position) const
     CMyMenuItem* item = GetItem(position);
     if (item == nullptr || !(item->m_nFlags & MF_POPUP))
         return nullptr;
-    return FromSubmenuHandle((HMENU)item->m_nID);
+    return FromSubmenuHandle(reinterpret_cast<HMENU>(item->m_nID));
 }
 
 int CMyMenu::ResolvePosition(UINT position, UINT flags) const
 {
-    int index = (flags & MF_BYPOSITION) ? (int)position : FindItemById(position);
-    if (index < 0 || index >= (int)m_items.size())
+    int index = (flags & MF_BYPOSITION) ? static_cast<int>(position) : FindItemById(position);
+    if (index < 0 || index >= static_cast<int>(m_items.size()))
         return -1;
     return index;
 }
@@ -288,7 +289,7 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
         int index = FindItemById(position);
         if (index < 0)
             return FALSE;
-        return InsertItem((UINT)index, flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
+        return InsertItem(static_cast<UINT>(index), flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
     }
     if (m_hMenu == nullptr)
         CreatePopupMenu();
@@ -296,7 +297,7 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     if (id == 0)
         flags = MF_SEPARATOR | (flags & MF_BYPOSITION);
     if (flags & MF_POPUP) {
-        CMyMenu* submenu = FromSubmenuHandle((HMENU)id);
+        CMyMenu* submenu = FromSubmenuHandle(reinterpret_cast<HMENU>(id));
         if (submenu != nullptr) {
             if (std::find(m_submenus.begin(), m_submenus.end(), submenu) == m_submenus.end())
                 m_submenus.push_back(submenu);
@@ -304,14 +305,14 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
         }
     }
     CMyMenuItem* item = new CMyMenuItem;
-    item->m_nFlags = (flags & ~(UINT)MF_BYPOSITION) | MF_OWNERDRAW;
+    item->m_nFlags = (flags & ~static_cast<UINT>(MF_BYPOSITION)) | MF_OWNERDRAW;
     item->m_nID = id;
     item->m_strText = ExpandTermsText(text != nullptr ? text : "");
     item->m_nToolbarId = toolbarId;
     item->m_nImageCommand = imageCommand;
     item->m_pOwner = this;
     LiveItems().insert(item);
-    if (position == (UINT)-1 || position >= m_items.size())
+    if (position == static_cast<UINT>(-1) || position >= m_items.size())
         m_items.push_back(item);
     else
         m_items.insert(m_items.begin() + position, item);
@@ -320,7 +321,7 @@ BOOL CMyMenu::InsertItem(UINT position, UINT flags, UINT_PTR id, const char* tex
 
 BOOL CMyMenu::AppendItem(UINT flags, UINT_PTR id, const char* text, int toolbarId, int imageCommand)
 {
-    return InsertItem((UINT)-1, flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
+    return InsertItem(static_cast<UINT>(-1), flags | MF_BYPOSITION, id, text, toolbarId, imageCommand);
 }
 
 BOOL CMyMenu::AppendSeparator() { return AppendItem(MF_SEPARATOR, 0, nullptr); }
@@ -332,7 +333,7 @@ BOOL CMyMenu::InsertSeparator(UINT position, UINT flags)
 
 BOOL CMyMenu::AppendPopup(UINT flags, CMyMenu* submenu, const char* text, int toolbarId, int imageCommand)
 {
-    return InsertPopup((UINT)-1, flags | MF_BYPOSITION, submenu, text, toolbarId, imageCommand);
+    return InsertPopup(static_cast<UINT>(-1), flags | MF_BYPOSITION, submenu, text, toolbarId, imageCommand);
 }
 
 BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const char* text, int toolbarId,
@@ -346,7 +347,7 @@ BOOL CMyMenu::InsertPopup(UINT position, UINT flags, CMyMenu* submenu, const cha
     flags |= MF_POPUP;
     if (submenu->GetItemCount() == 0)
         flags |= MF_GRAYED | MF_DISABLED;
-    return InsertItem(position, flags, (UINT_PTR)submenu->m_hMenu, text, toolbarId, imageCommand);
+    return InsertItem(position, flags, reinterpret_cast<UINT_PTR>(submenu->m_hMenu), text, toolbarId, imageCommand);
 }
 
 BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, int toolbarId, int imageCommand, ...)
@@ -357,7 +358,7 @@ BOOL CMyMenu::AppendCommandList(UINT flags, CMyMenu* submenu, const char* text, 
         int id = va_arg(args, int);
         if (id == -1)
             break;
-        submenu->AddItem(flags, (UINT)id, 0, nullptr, -1, -1);
+        submenu->AddItem(flags, static_cast<UINT>(id), 0, nullptr, -1, -1);
     }
     va_end(args);
     return AppendPopup(flags, submenu, text, toolbarId, imageCommand);
@@ -369,7 +370,7 @@ void CMyMenu::AddItem(UINT flags, UINT id, UINT alternate, const char* text, int
     if (label.IsEmpty())
         GetCommandText(alternate != 0 ? alternate : id, label);
     if (imageCommand == -1)
-        imageCommand = (int)(alternate != 0 ? alternate : id);
+        imageCommand = static_cast<int>(alternate != 0 ? alternate : id);
     AppendItem(flags, id, label, toolbarId, imageCommand);
 }
 
@@ -380,7 +381,7 @@ BOOL CMyMenu::InsertCommandItem(UINT position, UINT flags, UINT id, UINT alterna
     if (label.IsEmpty())
         GetCommandText(alternate != 0 ? alternate : id, label);
     if (imageCommand == -1)
-        imageCommand = (int)(alternate != 0 ? alternate : id);
+        imageCommand = static_cast<int>(alternate != 0 ? alternate : id);
     return InsertItem(position, flags, id, label, toolbarId, imageCommand);
 }
 
@@ -390,9 +391,9 @@ BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     if (index < 0)
         return FALSE;
     flags |= MF_BYPOSITION;
-    CMyMenuItem* item = m_items[(size_t)index];
+    CMyMenuItem* item = m_items[static_cast<size_t>(index)];
     if (item->m_nFlags & MF_POPUP) {
-        CMyMenu* old = FromSubmenuHandle((HMENU)item->m_nID);
+        CMyMenu* old = FromSubmenuHandle(reinterpret_cast<HMENU>(item->m_nID));
         if (old != nullptr) {
             m_submenus.erase(std::remove(m_submenus.begin(), m_submenus.end(), old), m_submenus.end());
             old->m_pParent = nullptr;
@@ -401,19 +402,19 @@ BOOL CMyMenu::ModifyItem(UINT position, UINT flags, UINT_PTR id, const char* tex
     if (id == 0)
         flags = MF_SEPARATOR | MF_BYPOSITION;
     if (flags & MF_POPUP) {
-        CMyMenu* submenu = FromSubmenuHandle((HMENU)id);
+        CMyMenu* submenu = FromSubmenuHandle(reinterpret_cast<HMENU>(id));
         if (submenu != nullptr) {
             m_submenus.push_back(submenu);
             submenu->m_pParent = this;
         }
     }
-    item->m_nFlags = (flags & ~(UINT)MF_BYPOSITION) | MF_OWNERDRAW;
+    item->m_nFlags = (flags & ~static_cast<UINT>(MF_BYPOSITION)) | MF_OWNERDRAW;
     item->m_nID = id;
     item->m_strText = ExpandTermsText(text != nullptr ? text : "");
     item->m_nToolbarId = toolbarId;
     item->m_nImageCommand = imageCommand;
     item->m_bResolved = FALSE;
-    return ::ModifyMenu(m_hMenu, (UINT)index, flags | MF_OWNERDRAW, id, reinterpret_cast<LPCTSTR>(item));
+    return ::ModifyMenu(m_hMenu, static_cast<UINT>(index), flags | MF_OWNERDRAW, id, reinterpret_cast<LPCTSTR>(item));
 }
 
 BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
@@ -421,9 +422,9 @@ BOOL CMyMenu::RemoveItemAt(UINT position, UINT flags, BOOL deleteSubmenu)
     int index = ResolvePosition(position, flags);
     if (index < 0)
         return FALSE;
-    CMyMenuItem* item = m_items[(size_t)index];
-    CMyMenu* submenu = (item->m_nFlags & MF_POPUP) ? FromSubmenuHandle((HMENU)item->m_nID) : nullptr;
-    ::RemoveMenu(m_hMenu, (UINT)index, MF_BYPOSITION);
+    CMyMenuItem* item = m_items[static_cast<size_t>(index)];
+    CMyMenu* submenu = (item->m_nFlags & MF_POPUP) ? FromSubmenuHandle(reinterpret_cast<HMENU>(item->m_nID)) : nullptr;
+    ::RemoveMenu(m_hMenu, static_cast<UINT>(index), MF_BYPOSITION);
     m_items.erase(m_items.begin() + index);
     LiveItems().erase(item);
     delete item;
@@ -445,8 +446,8 @@ BOOL CMyMenu::SetItemValue(UINT position, UINT flags, int imageCommand)
     int index = ResolvePosition(position, flags);
     if (index < 0)
         return FALSE;
-    m_items[(size_t)index]->m_nImageCommand = imageCommand;
-    m_items[(size_t)index]->m_bResolved = FALSE;
+    m_items[static_cast<size_t>(index)]->m_nImageCommand = imageCommand;
+    m_items[static_cast<size_t>(index)]->m_bResolved = FALSE;
     return TRUE;
 }
 
@@ -454,8 +455,8 @@ void CMyMenu::DestroyItems()
 {
     // Detach the submenus first: each owns and destroys its own handle.
     if (m_hMenu != nullptr) {
-        for (int i = (int)m_items.size() - 1; i >= 0; --i)
-            ::RemoveMenu(m_hMenu, (UINT)i, MF_BYPOSITION);
+        for (int i = static_cast<int>(m_items.size()) - 1; i >= 0; --i)
+            ::RemoveMenu(m_hMenu, static_cast<UINT>(i), MF_BYPOSITION);
     }
     std::vector<CMyMenu*> submenus;
     submenus.swap(m_submenus);
@@ -488,7 +489,7 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
     if (resource == nullptr)
         return FALSE;
     DWORD size = ::SizeofResource(module, resource);
-    const BYTE* bytes = (const BYTE*)::LockResource(::LoadResource(module, resource));
+    const BYTE* bytes = static_cast<const BYTE*>(::LockResource(::LoadResource(module, resource)));
     if (bytes == nullptr || size < 4)
         return FALSE;
     DestroyItems();
@@ -515,9 +516,9 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
         WORD unit = 0;
         while (readWord(unit) && unit != 0) {
             int ch = UnicodeToCp1252(unit);
-            text += (char)(ch < 0 ? '?' : ch);
+            text += static_cast<char>(ch < 0 ? '?' : ch);
         }
-        UINT flags = option & ~(UINT)MF_END;
+        UINT flags = option & ~static_cast<UINT>(MF_END);
         if (option & MF_END)
             ends.back() = true;
         CMyMenu* top = stack.back();
@@ -525,7 +526,7 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
             CMyMenu* submenu = new CMyMenu;
             submenu->CreatePopupMenu();
             TrackHandle(submenu);
-            top->AppendItem(flags, (UINT_PTR)submenu->m_hMenu, text, -1, -1);
+            top->AppendItem(flags, reinterpret_cast<UINT_PTR>(submenu->m_hMenu), text, -1, -1);
             stack.push_back(submenu);
             ends.push_back(false);
         } else {
@@ -533,9 +534,9 @@ BOOL CMyMenu::LoadWithImages(UINT menuResourceId)
             UINT imageCommand = 0;
             if (stack.size() >= 3 && SubmenuImageCommands().Lookup(id, imageCommand)) {
                 CMyMenu* parent = stack[stack.size() - 2];
-                int entry = parent->FindItemById((UINT_PTR)top->m_hMenu);
-                if (entry >= 0 && parent->m_items[(size_t)entry]->m_nImageCommand == -1)
-                    parent->m_items[(size_t)entry]->m_nImageCommand = (int)imageCommand;
+                int entry = parent->FindItemById(reinterpret_cast<UINT_PTR>(top->m_hMenu));
+                if (entry >= 0 && parent->m_items[static_cast<size_t>(entry)]->m_nImageCommand == -1)
+                    parent->m_items[static_cast<size_t>(entry)]->m_nImageCommand = static_cast<int>(imageCommand);
             }
         }
         while (!stack.empty() && ends.back()) {
@@ -550,38 +551,38 @@ int CMyMenu::LoadToolbarImages(int toolbarId, BOOL programWide, const CUIntArray
 {
     *commandIds = nullptr;
     for (INT_PTR i = 0; i < m_aToolbarIds.GetSize(); ++i) {
-        if (m_aToolbarIds[i] == (UINT)toolbarId) {
-            *commandIds = m_aButtonIdLists[(size_t)i];
-            return (int)i + 1;
+        if (m_aToolbarIds[i] == static_cast<UINT>(toolbarId)) {
+            *commandIds = m_aButtonIdLists[static_cast<size_t>(i)];
+            return static_cast<int>(i) + 1;
         }
     }
     ToolbarImageCache& cache = ImageCache();
     for (INT_PTR j = 0; j < cache.toolbarIds.GetSize(); ++j) {
-        if (cache.toolbarIds[j] == (UINT)toolbarId) {
-            *commandIds = cache.buttonIdLists[(size_t)j];
-            return ~(int)j;
+        if (cache.toolbarIds[j] == static_cast<UINT>(toolbarId)) {
+            *commandIds = cache.buttonIdLists[static_cast<size_t>(j)];
+            return ~static_cast<int>(j);
         }
     }
     CUIntArray* ids = new CUIntArray;
     CImageStrip* images = new CImageStrip;
     // The toolbar bitmaps are drawn on the standard button grey, which is transparent.
-    if (!LoadToolbarCommandIds(*ids, (UINT)toolbarId, TRUE) ||
-        !images->LoadBitmapResource((UINT)toolbarId, MENU_IMAGE_WIDTH, RGB(192, 192, 192))) {
+    if (!LoadToolbarCommandIds(*ids, static_cast<UINT>(toolbarId), TRUE) ||
+        !images->LoadBitmapResource(static_cast<UINT>(toolbarId), MENU_IMAGE_WIDTH, RGB(192, 192, 192))) {
         delete ids;
         delete images;
         return 0;
     }
     *commandIds = ids;
     if (programWide) {
-        cache.toolbarIds.Add((UINT)toolbarId);
+        cache.toolbarIds.Add(static_cast<UINT>(toolbarId));
         cache.buttonIdLists.push_back(ids);
         cache.imageLists.push_back(images);
-        return ~(int)(cache.toolbarIds.GetSize() - 1);
+        return ~static_cast<int>(cache.toolbarIds.GetSize() - 1);
     }
-    m_aToolbarIds.Add((UINT)toolbarId);
+    m_aToolbarIds.Add(static_cast<UINT>(toolbarId));
     m_aButtonIdLists.push_back(ids);
     m_aImageLists.push_back(images);
-    return (int)m_aToolbarIds.GetSize();
+    return static_cast<int>(m_aToolbarIds.GetSize());
 }
 
 void CMyMenu::ResolveItemImage(CMyMenuItem* item)
@@ -589,7 +590,8 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
     item->m_bResolved = TRUE;
     item->m_nImageSource = 0;
     item->m_nImageIndex = -1;
-    UINT command = item->m_nImageCommand != -1 ? (UINT)item->m_nImageCommand : (UINT)item->m_nID;
+    UINT command =
+        item->m_nImageCommand != -1 ? static_cast<UINT>(item->m_nImageCommand) : static_cast<UINT>(item->m_nID);
     if (command == 0 || (item->m_nFlags & MF_POPUP && item->m_nImageCommand == -1))
         return;
     int toolbar = item->m_nToolbarId;
@@ -598,7 +600,7 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
             return -1;
         for (INT_PTR i = 0; i < ids->GetSize(); ++i) {
             if ((*ids)[i] == id)
-                return (int)i;
+                return static_cast<int>(i);
         }
         return -1;
     };
@@ -608,8 +610,8 @@ void CMyMenu::ResolveItemImage(CMyMenuItem* item)
             const CUIntArray& toolbars = ImageToolbars();
             for (INT_PTR i = 0; i < toolbars.GetSize() && toolbar == -1; ++i) {
                 const CUIntArray* ids = nullptr;
-                if (LoadToolbarImages((int)toolbars[i], TRUE, &ids) != 0 && indexIn(ids, command) >= 0)
-                    toolbar = (int)toolbars[i];
+                if (LoadToolbarImages(static_cast<int>(toolbars[i]), TRUE, &ids) != 0 && indexIn(ids, command) >= 0)
+                    toolbar = static_cast<int>(toolbars[i]);
             }
             if (toolbar != -1 || substituted)
                 break;
@@ -640,7 +642,7 @@ void CMyMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
         return;
     if (item->m_nFlags & MF_SEPARATOR) {
         lpMIS->itemWidth = 0;
-        lpMIS->itemHeight = (UINT)(::GetSystemMetrics(SM_CYMENU) / 2);
+        lpMIS->itemHeight = static_cast<UINT>(::GetSystemMetrics(SM_CYMENU) / 2);
         return;
     }
     // Measured on the main window, or the screen while there is none.
@@ -653,9 +655,9 @@ void CMyMenu::MeasureItem(LPMEASUREITEMSTRUCT lpMIS)
     if (old != nullptr)
         dc->SelectObject(old);
     ::ReleaseDC(hWnd, hdc);
-    lpMIS->itemHeight = (UINT)max(::GetSystemMetrics(SM_CYMENU), MENU_IMAGE_HEIGHT + 4);
+    lpMIS->itemHeight = static_cast<UINT>(max(::GetSystemMetrics(SM_CYMENU), MENU_IMAGE_HEIGHT + 4));
     BOOL barEntry = (item->m_nFlags & MF_POPUP) && item->m_pOwner->m_bMenuBar;
-    lpMIS->itemWidth = (UINT)(barEntry ? extent.cx : extent.cx + 2 * MENU_IMAGE_WIDTH + 1);
+    lpMIS->itemWidth = static_cast<UINT>(barEntry ? extent.cx : extent.cx + 2 * MENU_IMAGE_WIDTH + 1);
 }
 
 void DrawMenuCheckMark(CDC* pDC, int x, int y, BOOL radio, BOOL selected)
@@ -719,10 +721,10 @@ void CMyMenu::DrawItemImage(CDC* pDC, CMyMenuItem* item, const RECT& cellIn, int
 {
     CMyMenu* top = GetTopLevelMenu();
     CImageStrip* list = nullptr;
-    if (item->m_nImageSource > 0 && item->m_nImageSource <= (int)top->m_aImageLists.size())
-        list = top->m_aImageLists[(size_t)item->m_nImageSource - 1];
-    else if (item->m_nImageSource < 0 && ~item->m_nImageSource < (int)ImageCache().imageLists.size())
-        list = ImageCache().imageLists[(size_t)~item->m_nImageSource];
+    if (item->m_nImageSource > 0 && item->m_nImageSource <= static_cast<int>(top->m_aImageLists.size()))
+        list = top->m_aImageLists[static_cast<size_t>(item->m_nImageSource) - 1];
+    else if (item->m_nImageSource < 0 && ~item->m_nImageSource < static_cast<int>(ImageCache().imageLists.size()))
+        list = ImageCache().imageLists[static_cast<size_t>(~item->m_nImageSource)];
     if (list == nullptr)
         return;
     CRect cell(cellIn);
@@ -897,7 +899,7 @@ UINT CMyPopupMenu::TrackReturnCmd(UINT flags, void* params)
     UNUSED(params);
     if (GetItemCount() == 0)
         return 0;
-    return (UINT)TrackPopupMenu(flags | TPM_RETURNCMD, m_x, m_y, m_pOwnerWnd);
+    return static_cast<UINT>(TrackPopupMenu(flags | TPM_RETURNCMD, m_x, m_y, m_pOwnerWnd));
 }
 
 // ------------------------------------------------------------------ command updates
@@ -938,11 +940,12 @@ void UpdatePopupMenuCommands(CMyMenu* menu, CCmdTarget* target)
             UpdatePopupMenuCommands(menu->GetSubMenu(i), target);
             continue;
         }
-        CPopupMenuCmdUI state((UINT)item->m_nID, target);
+        CPopupMenuCmdUI state(static_cast<UINT>(item->m_nID), target);
         if (!state.m_strText.IsEmpty())
-            menu->ModifyItem((UINT)i, (item->m_nFlags & ~(UINT)MF_OWNERDRAW) | MF_BYPOSITION, item->m_nID,
-                             state.m_strText, item->m_nToolbarId, item->m_nImageCommand);
-        ::EnableMenuItem(menu->m_hMenu, (UINT)i, MF_BYPOSITION | (state.m_bEnabled ? MF_ENABLED : MF_GRAYED));
+            menu->ModifyItem(static_cast<UINT>(i), (item->m_nFlags & ~static_cast<UINT>(MF_OWNERDRAW)) | MF_BYPOSITION,
+                             item->m_nID, state.m_strText, item->m_nToolbarId, item->m_nImageCommand);
+        ::EnableMenuItem(menu->m_hMenu, static_cast<UINT>(i),
+                         MF_BYPOSITION | (state.m_bEnabled ? MF_ENABLED : MF_GRAYED));
     }
 }
 
@@ -955,7 +958,7 @@ LRESULT HandleMenuChar(UINT ch, UINT flags, CMenu* menu)
         return 0;
     CMyMenu* my = static_cast<CMyMenu*>(menu);
     CString wanted;
-    wanted.Format("&%c", (char)ch);
+    wanted.Format("&%c", static_cast<char>(ch));
     wanted.MakeLower();
     for (int i = 0; i < my->GetItemCount(); ++i) {
         CString text = my->GetItem(i)->m_strText;
@@ -977,7 +980,7 @@ void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT
         int anchor = menu->FindItemById(anchorId);
         if (anchor < 0)
             anchor = menu->GetItemCount() - 1;
-        menu->InsertSeparator((UINT)anchor + 1, MF_BYPOSITION);
+        menu->InsertSeparator(static_cast<UINT>(anchor) + 1, MF_BYPOSITION);
         position = anchor + 2;
     }
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -986,6 +989,7 @@ void BuildRecentItemsSubmenu(const CRecentlyUsedItems& list, CMyMenu* menu, UINT
             text.Left(folder.GetLength()) == folder)
             text = text.Mid(folder.GetLength());
         text.Replace("&", "&&");
-        menu->InsertItem((UINT)position++, MF_BYPOSITION | MF_STRING, firstId + (UINT)i, text);
+        menu->InsertItem(static_cast<UINT>(position++), MF_BYPOSITION | MF_STRING, firstId + static_cast<UINT>(i),
+                         text);
     }
 }

@@ -76,7 +76,7 @@ public:
     int LoadToolbarImages(int toolbarId, BOOL programWide, const CUIntArray** commandIds);
     void ResolveItemImage(CMyMenuItem* item);
 
-    int GetItemCount() const { return (int)m_items.size(); }
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
     CMyMenuItem* GetItem(int position) const;
     CMyMenu* GetTopLevelMenu();
 

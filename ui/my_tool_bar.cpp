@@ -30,7 +30,7 @@ void CMyToolBar::SetButtons(const MYTBBUTTON* entries, int count)
     int image = 0;
     for (int i = 0; i < count; ++i) {
         TBBUTTON button = {};
-        button.idCommand = (int)entries[i].idCommand;
+        button.idCommand = static_cast<int>(entries[i].idCommand);
         button.fsState = TBSTATE_ENABLED;
         button.fsStyle = entries[i].fsStyle;
         button.iString = -1;
@@ -74,14 +74,14 @@ BOOL CMyToolBar::SaveButtonState()
     for (int i = 0; i < bar.GetButtonCount(); ++i) {
         TBBUTTON button = {};
         bar.GetButton(i, &button);
-        ids.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : (DWORD)button.idCommand);
+        ids.push_back((button.fsStyle & TBSTYLE_SEP) ? 0 : static_cast<DWORD>(button.idCommand));
     }
     HKEY key = nullptr;
     if (::RegCreateKeyEx(m_hStateRoot, m_strStateKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS)
         return FALSE;
-    LONG result = ::RegSetValueEx(key, m_strStateValue, 0, REG_BINARY, (const BYTE*)ids.data(),
-                                  (DWORD)(ids.size() * sizeof(DWORD)));
+    LONG result = ::RegSetValueEx(key, m_strStateValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(ids.data()),
+                                  static_cast<DWORD>(ids.size() * sizeof(DWORD)));
     ::RegCloseKey(key);
     return result == ERROR_SUCCESS;
 }
@@ -98,7 +98,8 @@ BOOL CMyToolBar::RestoreButtonState()
     std::vector<DWORD> stored;
     if (result == ERROR_SUCCESS && type == REG_BINARY && size % sizeof(DWORD) == 0 && size > 0 && size <= 4096) {
         stored.resize(size / sizeof(DWORD));
-        result = ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, (LPBYTE)stored.data(), &size);
+        result =
+            ::RegQueryValueEx(key, m_strStateValue, nullptr, &type, reinterpret_cast<LPBYTE>(stored.data()), &size);
     }
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || stored.empty())
@@ -122,7 +123,7 @@ void CMyToolBar::SetButtonsFromIds(const std::vector<UINT>& ids)
         }
         // Only commands of the table come back; a stored unknown id is dropped.
         for (TBBUTTON& button : m_buttonTable) {
-            if ((UINT)button.idCommand == id && !(button.fsStyle & TBSTYLE_SEP)) {
+            if (static_cast<UINT>(button.idCommand) == id && !(button.fsStyle & TBSTYLE_SEP)) {
                 bar.AddButtons(1, &button);
                 break;
             }
@@ -153,7 +154,7 @@ void CMyToolBar::RemoveHiddenButtons()
 {
     CToolBarCtrl& bar = GetToolBarCtrl();
     for (UINT id : m_hiddenCommands) {
-        int index = (int)bar.CommandToIndex(id);
+        int index = static_cast<int>(bar.CommandToIndex(id));
         if (index >= 0)
             bar.DeleteButton(index);
     }
@@ -179,20 +180,20 @@ void CMyToolBar::OnDestroy()
 BOOL CMyToolBar::OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult)
 {
     NMTOOLBAR* info = reinterpret_cast<NMTOOLBAR*>(pNMHDR);
-    if (info->iItem < 0 || info->iItem >= (int)m_buttonTable.size()) {
+    if (info->iItem < 0 || info->iItem >= static_cast<int>(m_buttonTable.size())) {
         *pResult = FALSE;
         return TRUE;
     }
-    info->tbButton = m_buttonTable[(size_t)info->iItem];
+    info->tbButton = m_buttonTable[static_cast<size_t>(info->iItem)];
     CString text;
-    GetCommandText((UINT)info->tbButton.idCommand, text);
+    GetCommandText(static_cast<UINT>(info->tbButton.idCommand), text);
     int tab = text.Find('\t');
     if (tab >= 0)
         text = text.Left(tab);
     text.Remove('&');
     if (info->pszText != nullptr && info->cchText > 0) {
         int length = min(text.GetLength(), info->cchText - 1);
-        memcpy(info->pszText, (const char*)text, (size_t)length);
+        memcpy(info->pszText, text.GetString(), static_cast<size_t>(length));
         info->pszText[length] = '\0';
     }
     *pResult = TRUE;
@@ -211,7 +212,7 @@ BOOL CMyToolBar::OnReset(NMHDR*, LRESULT* pResult)
     while (bar.GetButtonCount() > 0)
         bar.DeleteButton(0);
     if (!m_buttonTable.empty())
-        bar.AddButtons((int)m_buttonTable.size(), m_buttonTable.data());
+        bar.AddButtons(static_cast<int>(m_buttonTable.size()), m_buttonTable.data());
     RemoveHiddenButtons();
     Relayout();
     *pResult = 0;

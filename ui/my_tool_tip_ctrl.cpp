@@ -43,7 +43,7 @@ BOOL CMyToolTipCtrl::Create(CWnd* pParentWnd, DWORD dwStyle)
     if (!CToolTipCtrl::Create(pParentWnd, dwStyle))
         return FALSE;
     if (g_pDialogFont != nullptr)
-        SendMessage(WM_SETFONT, (WPARAM)g_pDialogFont->GetSafeHandle(), FALSE);
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(g_pDialogFont->GetSafeHandle()), FALSE);
     return TRUE;
 }
 
@@ -94,14 +94,14 @@ void CMyToolTipCtrl::SetToolTextForHwnd(HWND hWnd, const char* text)
 
 void CMyToolTipCtrl::SetDlgItemToolText(CWnd* dialog, UINT id, const char* text)
 {
-    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : nullptr;
+    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)) : nullptr;
     if (hWnd != nullptr)
         SetToolTextForHwnd(hWnd, text);
 }
 
 void CMyToolTipCtrl::AppendDlgItemToolText(CWnd* dialog, UINT id, const char* text)
 {
-    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), (int)id) : nullptr;
+    HWND hWnd = dialog != nullptr ? ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)) : nullptr;
     if (hWnd == nullptr)
         return;
     AppendToolText(CWnd::FromHandle(hWnd), text);
@@ -151,14 +151,14 @@ CString CMyToolTipCtrl::GetDlgItemToolText(CWnd* dialog, UINT id) const
 {
     if (dialog == nullptr)
         return CString();
-    return GetToolText(::GetDlgItem(dialog->GetSafeHwnd(), (int)id));
+    return GetToolText(::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id)));
 }
 
 void CMyToolTipCtrl::AddDlgItemTool(CWnd* dialog, UINT id)
 {
     if (dialog == nullptr)
         return;
-    HWND first = ::GetDlgItem(dialog->GetSafeHwnd(), (int)id);
+    HWND first = ::GetDlgItem(dialog->GetSafeHwnd(), static_cast<int>(id));
     CString text = GetToolText(first);
     if (text.IsEmpty())
         return;

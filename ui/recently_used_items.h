@@ -11,7 +11,7 @@ public:
 
     void Add(const char* text);
     void RemoveAt(int index);
-    int GetCount() const { return (int)m_aItems.GetSize(); }
+    int GetCount() const { return static_cast<int>(m_aItems.GetSize()); }
     CString GetAt(int index) const { return m_aItems[index]; }
 
     BOOL LoadFromText(const char* text);

@@ -23,7 +23,7 @@ CResizableControlsMixin::CResizableCtrl* CResizableControlsMixin::FindControl(UI
 
 BOOL CResizableControlsMixin::GetChildRect(UINT id, RECT& rect) const
 {
-    CWnd* child = m_pDialog != nullptr ? m_pDialog->GetDlgItem((int)id) : nullptr;
+    CWnd* child = m_pDialog != nullptr ? m_pDialog->GetDlgItem(static_cast<int>(id)) : nullptr;
     if (child == nullptr || child->GetSafeHwnd() == nullptr)
         return FALSE;
     child->GetWindowRect(&rect);
@@ -60,13 +60,13 @@ BOOL CResizableControlsMixin::AddControl(UINT id, DWORD flags, UINT leftPartner,
     }
     // A partner rule without its partner cannot be followed.
     if (control->m_nLeftPartner == 0)
-        flags &= ~(DWORD)RCF_LEFT_PARTNER;
+        flags &= ~static_cast<DWORD>(RCF_LEFT_PARTNER);
     if (control->m_nTopPartner == 0)
-        flags &= ~(DWORD)RCF_TOP_PARTNER;
+        flags &= ~static_cast<DWORD>(RCF_TOP_PARTNER);
     if (control->m_nRightPartner == 0)
-        flags &= ~(DWORD)RCF_RIGHT_PARTNER;
+        flags &= ~static_cast<DWORD>(RCF_RIGHT_PARTNER);
     if (control->m_nBottomPartner == 0)
-        flags &= ~(DWORD)RCF_BOTTOM_PARTNER;
+        flags &= ~static_cast<DWORD>(RCF_BOTTOM_PARTNER);
     control->m_nFlags = flags;
     m_controls.push_back(control);
     m_bActive = TRUE;
@@ -126,7 +126,7 @@ void CResizableControlsMixin::LayoutControls()
         LONG& highNew = horizontal ? c->m_rectNew.right : c->m_rectNew.bottom;
         LONG lowStart = horizontal ? c->m_rectStart.left : c->m_rectStart.top;
         LONG highStart = horizontal ? c->m_rectStart.right : c->m_rectStart.bottom;
-        int extent = (int)(highStart - lowStart);
+        int extent = (highStart - lowStart);
         int delta = horizontal ? dW : dH;
         int current = horizontal ? width : height;
         int initial = horizontal ? m_nInitialWidth : m_nInitialHeight;
@@ -141,7 +141,7 @@ void CResizableControlsMixin::LayoutControls()
         if (f & move) {
             value = start + delta;
         } else if (f & scale) {
-            value = initial != 0 ? (LONG)((long long)start * current / initial) : start;
+            value = initial != 0 ? static_cast<LONG>(static_cast<long long>(start) * current / initial) : start;
         } else if (f & partnerRule) {
             UINT partnerId;
             int offset;
@@ -196,7 +196,7 @@ void CResizableControlsMixin::LayoutControls()
     };
 
     int moved = 0;
-    int registered = (int)m_controls.size();
+    int registered = static_cast<int>(m_controls.size());
     for (;;) {
         bool progress = false;
         for (CResizableCtrl* c : m_controls) {
@@ -211,7 +211,7 @@ void CResizableControlsMixin::LayoutControls()
             if (!c->m_bBottomDone && decide(c, kVertical, false, false))
                 progress = true;
             if (c->m_bLeftDone && c->m_bTopDone && c->m_bRightDone && c->m_bBottomDone) {
-                CWnd* child = m_pDialog->GetDlgItem((int)c->m_nId);
+                CWnd* child = m_pDialog->GetDlgItem(static_cast<int>(c->m_nId));
                 if (child != nullptr) {
                     child->MoveWindow(&c->m_rectNew, TRUE);
                     child->Invalidate(TRUE);

@@ -54,7 +54,7 @@ public:
     void RecordInitialSize();
     void LayoutControls();
 
-    int GetControlCount() const { return (int)m_controls.size(); }
+    int GetControlCount() const { return static_cast<int>(m_controls.size()); }
 
 protected:
     CResizableCtrl* FindControl(UINT id) const;

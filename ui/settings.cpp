@@ -40,18 +40,18 @@ BOOL StringArraysEqual(const CStringArray& a, const CStringArray& b)
 
 void AddSettingsCallback(SettingsCallback callback) { Callbacks().Add(callback); }
 
-int GetSettingsCallbackCount() { return (int)Callbacks().GetSize(); }
+int GetSettingsCallbackCount() { return static_cast<int>(Callbacks().GetSize()); }
 
 void RunSettingsCallbacks(BOOL load)
 {
     auto& callbacks = Callbacks();
     if (load) {
         // Entries appended since the last load run only.
-        for (int i = g_nSettingsCallbacksLoaded; i < (int)callbacks.GetSize(); ++i)
+        for (int i = g_nSettingsCallbacksLoaded; i < static_cast<int>(callbacks.GetSize()); ++i)
             callbacks[i](nullptr, TRUE);
-        g_nSettingsCallbacksLoaded = (int)callbacks.GetSize();
+        g_nSettingsCallbacksLoaded = static_cast<int>(callbacks.GetSize());
     } else {
-        for (int i = 0; i < (int)callbacks.GetSize(); ++i)
+        for (int i = 0; i < static_cast<int>(callbacks.GetSize()); ++i)
             callbacks[i](nullptr, FALSE);
         g_bSettingsChanged = FALSE;
     }
@@ -126,7 +126,7 @@ void ExchangeIntSetting(BOOL* changed, BOOL load, const char* section, const cha
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingInt))
         return;
     if (load)
-        *variable = (int)AfxProfileGetInt(section, entry, defaultValue);
+        *variable = static_cast<int>(AfxProfileGetInt(section, entry, defaultValue));
     else
         AfxProfileWriteInt(section, entry, *variable);
 }
@@ -137,9 +137,9 @@ void ExchangeIntTextSetting(BOOL* changed, BOOL load, const char* section, const
     if (ExchangeWithCopy(changed, load, entry, variable, copy, AssignSettingValue))
         return;
     if (load)
-        *variable = (DWORD)GetProfileIntText(section, entry, (int)defaultValue);
+        *variable = static_cast<DWORD>(GetProfileIntText(section, entry, static_cast<int>(defaultValue)));
     else
-        WriteProfileIntText(section, entry, (int)*variable);
+        WriteProfileIntText(section, entry, static_cast<int>(*variable));
 }
 
 void ExchangeStringSetting(BOOL* changed, BOOL load, const char* section, const char* entry, const char* defaultValue,

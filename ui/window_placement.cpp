@@ -52,12 +52,13 @@ BOOL CWindowPlacement::Exchange(BOOL save, CRegistryKey* key, int kind)
     if (save) {
         CString text;
         if (full) {
-            text.Format("%d %d %d %d", (int)m_rect.left, (int)m_rect.top, (int)m_rect.right, (int)m_rect.bottom);
+            text.Format("%d %d %d %d", static_cast<int>(m_rect.left), static_cast<int>(m_rect.top),
+                        static_cast<int>(m_rect.right), static_cast<int>(m_rect.bottom));
             key->WriteString("Rect", text);
             key->WriteDWord("Iconized", m_bMinimised ? 1 : 0);
             key->WriteDWord("Maximized", m_bMaximised ? 1 : 0);
         } else {
-            text.Format("%d %d", (int)m_rect.left, (int)m_rect.top);
+            text.Format("%d %d", static_cast<int>(m_rect.left), static_cast<int>(m_rect.top));
             key->WriteString("TopLeft", text);
         }
         return TRUE;
@@ -110,26 +111,26 @@ int CWindowPlacement::ApplyToWindow(CWnd* window, int kind)
         placement.showCmd = SW_SHOWMAXIMIZED;
         placement.flags = WPF_RESTORETOMAXIMIZED;
     } else {
-        placement.showCmd = (UINT)m_nDefaultShowCmd;
+        placement.showCmd = static_cast<UINT>(m_nDefaultShowCmd);
     }
     placement.ptMinPosition = POINT{0, 0};
     placement.ptMaxPosition = POINT{-::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER)};
     placement.rcNormalPosition = m_rect;
     window->SetWindowPlacement(&placement);
-    return (int)placement.showCmd;
+    return static_cast<int>(placement.showCmd);
 }
 
 BOOL ExchangeRegInt(BOOL* ok, BOOL save, CRegistryKey* key, const char* name, int* value, int defaultValue)
 {
     if (save) {
-        if (!key->WriteDWord(name, (DWORD)*value) && ok != nullptr)
+        if (!key->WriteDWord(name, static_cast<DWORD>(*value)) && ok != nullptr)
             *ok = FALSE;
         return TRUE;
     }
     *value = defaultValue;
     DWORD stored = 0;
     if (key->ReadDWord(name, &stored))
-        *value = (int)stored;
+        *value = static_cast<int>(stored);
     return TRUE;
 }
 
