@@ -58,6 +58,11 @@ public:
     // Back to the built-in set, after asking.
     void ResetConfigData(int nKind);
 
+    // ---- the sample data of a new database (kn_doc_sample_data.cpp)
+    // Adds the sample contacts, then the sample animals, in one bulk transaction that
+    // counts as no change of the new database.
+    void AddSampleData();
+
     // ---- the database's own terminology
     BOOL HasOwnTerminology() const { return m_bHasOwnTerminology; }
     void SetHasOwnTerminology(BOOL bOwn) { m_bHasOwnTerminology = bOwn; }

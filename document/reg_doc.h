@@ -23,6 +23,10 @@
 
 class CConfigObjectMapMgr;
 class CEnt;
+class CEntCompareData;
+class CEntMatchData;
+class CRegIndexColItemArray;
+class CRegViewSearch;
 class CProgressWnd;
 class CReg;
 class CRegDocConfigObjectMapMgr;
@@ -141,6 +145,17 @@ public:
     virtual BOOL GetActivePlace(CRegDocHistoryElt& /*place*/) { return FALSE; }
     // The search results of the register changed: their places leave the history.
     void RemoveSubsetHistoryElts(int nRegister) { m_history.RemoveSubsetHistoryElts(nRegister); }
+
+    // ---- search results shown in a register's record view (reg_doc_search_results.cpp)
+    // The record view of the register with its find and search side; null when the
+    // register has none. Base: none.
+    virtual CRegViewSearch* FindRegViewSearch(int /*nRegister*/) { return nullptr; }
+    // Lists the records meeting the condition in the register's "subset" index, sorted
+    // and with the columns given, titled "Search Results - " and the description (terms
+    // expanded), and shows it in the register's view; FALSE, doing nothing, when the
+    // register has no view, the view shows no index or there is no "subset" index.
+    BOOL ShowSearchResults(CReg* pReg, const CEntMatchData& condition, const CEntCompareData& order,
+                           const CRegIndexColItemArray& columns, LPCTSTR pszDescription);
 
     // ---- reports
     // Caption of load and save error boxes.

@@ -54,6 +54,11 @@ public:
     virtual void UpdateSearchView() = 0;
     // The parent of the dialogs the commands open.
     virtual CWnd* GetDialogParent() const { return nullptr; }
+    // Brings the view forward in its view manager (the history of visited records not
+    // told) and gives the keyboard focus to its index list; the document's search
+    // results use them.
+    virtual void ActivateSearchView() {}
+    virtual void FocusIndexList() {}
 
     // ---- the finds
     // The selection moves to the first record from the top (or after the selected one)

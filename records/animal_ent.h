@@ -35,6 +35,17 @@ public:
     // take parameters.
     CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const override;
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
+    // The relatives (records/animal_relatives.cpp): 0 direct descendants, 1 sire sibs,
+    // 2 dam sibs, 3 full sibs, 4 litter sibs.
+    BOOL GetRelatedSearch(int nRelation, CEntMatchData& condition, CString* pTitle, CRegIndex** ppIndex) const override;
+    CFieldArray& GetRelationColumns(CFieldArray& columns, int nRelation) const override;
+    // The five record-details texts (records/animal_details_markup.cpp): 0 "General",
+    // 1 "Admin", 2 "All Details", 3 "Notes", 4 "User Defined Fields".
+    CString GetDetailsMarkup(BOOL bEmpty, int nKind) const override;
+    // "Add ~Litter~...", then the "Associated Records" (relatives) and "Linked Records"
+    // popups.
+    void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
+    void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
                            CDWordArray& list3, BOOL bWithUserFields) const override;
@@ -43,4 +54,7 @@ public:
                                                       LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 };

@@ -137,6 +137,10 @@ CFieldArray& CEnt::GetIndexColumns(CFieldArray& columns) const
     return columns;
 }
 
+CString CEnt::GetDetailsMarkup(BOOL, int) const { return CString(); }
+
+CFieldArray& CEnt::GetRelationColumns(CFieldArray& columns, int) const { return GetIndexColumns(columns); }
+
 void CEnt::GetBackrefSources(EField, CDWordArray& slots) const { slots.RemoveAll(); }
 
 void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,

@@ -112,6 +112,13 @@ public:
     // record type's): fills the condition and answers the index to search it in and the
     // list's title; FALSE when the relation is unavailable. None in the base.
     virtual BOOL GetRelatedSearch(int nRelation, CEntMatchData& condition, CString* pTitle, CRegIndex** ppIndex) const;
+    // The columns a list of related records shows besides the register's usual ones: the
+    // record type's index columns and the relation's own (GetIndexColumns in the base).
+    virtual CFieldArray& GetRelationColumns(CFieldArray& columns, int nRelation) const;
+    // The mark-up of one of the record type's built-in record-details texts (kinds 0 to
+    // 4 for animals), terms expanded; empty when bEmpty is set, for an unknown kind and
+    // in the base.
+    virtual CString GetDetailsMarkup(BOOL bEmpty, int nKind) const;
     virtual CFieldArray& GetIndexColumns(CFieldArray& columns) const;
     virtual void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const;
     virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,

@@ -168,6 +168,8 @@ public:
     CSmartEntNoArray& GetUpdatedList() { return m_updated; }
     CSmartEntNoArray& GetUpdatedToNotifyList() { return m_updatedToNotify; }
     int GetChangeCounter() const { return m_nChangeCounter; }
+    // The sample data of a new database counts as no change.
+    void ResetChangeCounter() { m_nChangeCounter = 0; }
     // The "MaintainHistoryField" preference (the application's preferences load it):
     // committed changes append lines to the records' history field.
     static BOOL s_bMaintainHistoryField;

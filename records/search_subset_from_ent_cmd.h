@@ -1,0 +1,44 @@
+// The commands that list the records related to one record (an animal's offspring and
+// siblings, the animals a contact owns or bred) as the register's search results. The
+// record answers the condition, the index to search and the title; a command is enabled
+// only when at least one record other than the record itself is related.
+#pragma once
+
+#include "fields/ent_match_data.h"
+#include "ui/cmd_base.h"
+
+class CEnt;
+class CRegIndex;
+
+// The relatives commands of an animal's context menu (the relation numbers in brackets).
+#define ID_ANIMAL_DIRECT_DESCENDANTS 35012 // 0
+#define ID_ANIMAL_FULL_SIBLINGS 35013      // 3
+#define ID_ANIMAL_SIRE_SIBLINGS 35014      // 1
+#define ID_ANIMAL_LITTER_SIBLINGS 35016    // 4
+#define ID_ANIMAL_DAM_SIBLINGS 35018       // 2
+#define ID_ADD_LITTER 35334
+#define ID_ASSOCIATED_RECORDS 33224
+
+class CSubsetFromEntCmdBase : public CCmd<CEnt> {
+public:
+    CSubsetFromEntCmdBase(CEnt* pEnt, UINT nId, int nRelation);
+
+    int m_nRelation;
+    // Filled by the relation test.
+    CEntMatchData m_condition;
+    CRegIndex* m_pIndex;
+    CString m_strTitle;
+};
+
+class CSearchSubsetFromEntCmd : public CSubsetFromEntCmdBase {
+public:
+    CSearchSubsetFromEntCmd(CEnt* pEnt, UINT nId, int nRelation) : CSubsetFromEntCmdBase(pEnt, nId, nRelation) {}
+
+    // The relation test, then the common rule of command objects.
+    BOOL IsEnabled() override;
+    // Lists the related records in the register's search results, in its usual order
+    // with the relation's columns after the usual ones.
+    void Execute() override;
+    // Whether the relation is available and some record other than this one meets it.
+    BOOL HasRelatives();
+};
