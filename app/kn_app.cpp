@@ -11,6 +11,8 @@
 #include "app/start_up_tables.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
+#include "document/reg_doc_properties_dlg.h"
 #include "document/saved_sessions.h"
 #include "foundation/crash_handler.h"
 #include "foundation/currency_amount.h"
@@ -125,6 +127,10 @@ void CKnApp::FindProgramFiles()
             ::CreateDirectory(g_strDataFolder, nullptr);
     }
     InitTerminology();
+    // What the database's own commands show and carry out: the data folder in its
+    // properties, the command line's jump to a record.
+    CRegDocPropertiesDlg::s_strDataFolder = g_strDataFolder;
+    CKnDocIndirectCmdLineJumpCmd::s_strJumpText = GetCommandLineInfo().m_strGoto;
     g_strErrorLogPath = CombinePath(g_strDataFolder, g_strProgramName + ".err");
     SetCrashReportLog(g_strErrorLogPath, GetNameAndVersion());
 }

@@ -6,6 +6,7 @@
 #include "document/ent_configs.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_locate_database_cmd.h"
+#include "document/kn_doc_cmds.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "records/contact_title_map_mgr.h"
+#include "records/kn_doc_record_cmds.h"
 #include "ui/message_box.h"
 #include "ui/prompt_exception.h"
 
@@ -50,6 +52,12 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_DATABASE_BACKUP, CKnDocBackupCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_TEST_BACKUP, CKnDocTestBackupCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_LOCATE, CKnDocLocateDatabase, CMDKIND_PLAIN)
+    ON_CMD(ID_ANIMAL_BREEDERS_OWNERS, CKnDocContactsCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_ANIMAL_ADD_LITTER, CKnDocAddLitterCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DATABASE_PROPERTIES, CRegDocDetectDatabasePropertiesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_RECENT_EMAIL_ADDRESSES, CKnDocEmailAddressesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_RECENT_WEB_SITES, CKnDocWebSitesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_INDIRECT_CMD_LINE_JUMP, CKnDocIndirectCmdLineJumpCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 namespace {

@@ -58,6 +58,31 @@ public:
     // Back to the built-in set, after asking.
     void ResetConfigData(int nKind);
 
+    // ---- the first use of a new database (kn_doc_first_use.cpp)
+    // Asks how the new database starts (importing text/CSV data, the sample data or
+    // empty) and makes it so; the import goes back to the question when it is not
+    // completed. TRUE when the database is ready.
+    BOOL RunFirstUse();
+    // "New Database", with the importing tutorial offered once and "Record Types To
+    // Import" for an import: FIRST_USE_IMPORT, FIRST_USE_SAMPLE or FIRST_USE_EMPTY
+    // (also for Cancel).
+    int AskHowToStart(BOOL& bImportContacts);
+    // The importing tutorial found at start-up (empty: none) and whether the user read
+    // it in this run.
+    static CString s_strImportingTutorialPath;
+    static BOOL s_bImportingTutorialShown;
+    // The text-file import of a new database for a register (0 contacts, 1 animals),
+    // installed by the import layer; TRUE when it ended with OK.
+    static BOOL (*s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister);
+
+    // ---- contacts' addresses (kn_doc_cmds.cpp)
+    // Some contact has an e-mail address, a web address.
+    BOOL HasEmailAddresses();
+    BOOL HasWebSites();
+    // The first contact with these names (an empty part: that name unset), 0x100000
+    // when none.
+    DWORD FindContactByName(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname);
+
     // ---- the sample data of a new database (kn_doc_sample_data.cpp)
     // Adds the sample contacts, then the sample animals, in one bulk transaction that
     // counts as no change of the new database.

@@ -7,6 +7,7 @@
 #include "fields/field_family_support.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_ent.h"
+#include "records/kn_doc_record_cmds.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "storage/dynamic_menu_cmds.h"
 #include "storage/reg.h"
@@ -143,7 +144,7 @@ void CAnimalEnt::AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds*)
 {
     if (pMenu->GetItemCount() > 0)
         pMenu->AppendSeparator();
-    pMenu->AppendItem(MF_STRING, ID_ADD_LITTER, "Add ~Litter~...");
+    pMenu->AppendItem(MF_STRING, ID_ANIMAL_ADD_LITTER, "Add ~Litter~...");
 }
 
 void CAnimalEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)

@@ -16,7 +16,6 @@ class CRegIndex;
 #define ID_ANIMAL_SIRE_SIBLINGS 35014      // 1
 #define ID_ANIMAL_LITTER_SIBLINGS 35016    // 4
 #define ID_ANIMAL_DAM_SIBLINGS 35018       // 2
-#define ID_ADD_LITTER 35334
 #define ID_ASSOCIATED_RECORDS 33224
 
 class CSubsetFromEntCmdBase : public CCmd<CEnt> {

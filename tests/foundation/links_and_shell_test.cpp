@@ -194,3 +194,47 @@ TEST_F(RealOpenerTest, OpenerGetsExactlyOneArgumentAndNoShell)
 }
 
 } // namespace
+
+TEST(Links, AddressesAreCheckedAndEncodedBeforeTheyOpen)
+{
+    struct WebCase {
+        const char* pszText;
+        const char* pszLink; // empty: refused
+    };
+    const WebCase webCases[] = {
+        {"www.example.org", "http://www.example.org"},
+        {" https://example.org/a b?x=1&y=\"2\" ", "https://example.org/a%20b?x=1&y=%222%22"},
+        {"http://example.org/caf\xe9", "http://example.org/caf%e9"},
+        {"HTTP://Example.org:8080/", "HTTP://Example.org:8080/"},
+        {"javascript:alert(1)", ""},
+        {"ftp://example.org", ""},
+        {"file:///etc/passwd", ""},
+        {"http://bank.example@elsewhere.example/", ""},
+        {"http:///path", ""},
+        {"http://example.org/\r\nSet-Cookie", ""},
+    };
+    for (const WebCase& test : webCases)
+        EXPECT_STREQ(test.pszLink, (const char*)MakeCheckedWebLink(test.pszText)) << test.pszText;
+
+    struct MailCase {
+        const char* pszAddress;
+        BOOL bValid;
+    };
+    const MailCase mailCases[] = {
+        {"ann@example.org", TRUE},
+        {"ann.o'neill+goats@mail.example.co.uk", TRUE},
+        {"ann@example", FALSE},
+        {"@example.org", FALSE},
+        {"ann@@example.org", FALSE},
+        {"ann@example.org?cc=all@evil.example", FALSE},
+        {"ann@example.org&body=x", FALSE},
+        {"ann smith@example.org", FALSE},
+        {"ann@exa mple.org", FALSE},
+        {"ann@example..org", FALSE},
+        {"ann@example.org\n", FALSE},
+    };
+    for (const MailCase& test : mailCases)
+        EXPECT_EQ(test.bValid, IsValidEmailAddress(test.pszAddress)) << test.pszAddress;
+    EXPECT_STREQ("mailto:ann.o%27neill+goats@mail.example.co.uk",
+                 (const char*)MakeMailToLink("ann.o'neill+goats@mail.example.co.uk", nullptr));
+}

@@ -8,6 +8,7 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/menu.h"
 #include "records/animal_ent.h"
+#include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "storage/dynamic_menu_cmds.h"
@@ -249,7 +250,7 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     context.CreatePopupMenu();
     CDynamicMenuCmds commands;
     Animal(nAsh)->BuildContextMenu(&context, &commands);
-    EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_ADD_LITTER));
+    EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_ANIMAL_ADD_LITTER));
     ASSERT_EQ(context.GetItemCount(), 8); // then the record commands
     EXPECT_EQ(context.GetItem(2)->m_strText, "Associated Records");
     CMyMenu* pRelatives = context.GetSubMenu(2);

@@ -1,0 +1,55 @@
+// Commands the database answers itself: the lists of contacts to send a message to or
+// whose website to visit, the database's properties, and the jump to a record that a
+// second start of the program asks for.
+#pragma once
+
+#include "ui/cmd_base.h"
+
+class CKnDoc;
+class CRegDoc;
+
+#define ID_DATABASE_PROPERTIES 33138
+#define ID_RECENT_EMAIL_ADDRESSES 33205
+#define ID_RECENT_WEB_SITES 33207
+#define ID_INDIRECT_CMD_LINE_JUMP 34485
+
+#define KN_DOC_EMAIL_INDEX "s-c-withemailaddresses-byname"
+#define KN_DOC_WEBSITE_INDEX "s-c-withwebsites-byname"
+
+// One entry of the recently used e-mail or web addresses: "a", the contact's title,
+// forenames and surname, and the address, as one compact string list. An entry that
+// does not read so gives four empty texts (FALSE).
+CString MakeRecentContactItem(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszAddress);
+BOOL SplitRecentContactItem(LPCTSTR pszItem, CString& strTitle, CString& strForenames, CString& strSurname,
+                            CString& strAddress);
+
+class CKnDocEmailAddressesCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocEmailAddressesCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    // Some contact has an e-mail address.
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+class CKnDocWebSitesCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocWebSitesCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+class CRegDocDetectDatabasePropertiesCmd : public CCmd<CRegDoc> {
+public:
+    CRegDocDetectDatabasePropertiesCmd(CRegDoc* pDoc, UINT nId, int nKind) : CCmd<CRegDoc>(pDoc, nId, nKind) {}
+    void Execute() override;
+};
+
+// The jump is carried out only for a request read from a file ("@" and its path), which
+// is read again each time; nothing is said when it cannot be.
+class CKnDocIndirectCmdLineJumpCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocIndirectCmdLineJumpCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    void Execute() override;
+    // The command line's "goto" text, given by the application at start-up.
+    static CString s_strJumpText;
+};

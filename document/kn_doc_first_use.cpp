@@ -1,0 +1,94 @@
+// The first question of a new database: begin by importing text/CSV data (with the
+// offer of the importing tutorial), with the sample kennel, or empty.
+#include "document/first_use.h"
+#include "document/kn_doc.h"
+#include "foundation/path_utils.h"
+#include "foundation/shell_open.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/win_app.h"
+#include "ui/message_box.h"
+#include "ui/radio_question_dlg.h"
+
+#include <strings.h>
+
+BOOL CKnDoc::s_bImportingTutorialShown = FALSE;
+CString CKnDoc::s_strImportingTutorialPath;
+BOOL (*CKnDoc::s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister) = nullptr;
+
+namespace {
+
+// The tutorial as PDF, or as the help file of the same name when the user prefers it.
+void OpenImportingTutorial(const CString& strPath)
+{
+    CString strChosen = strPath;
+    if (strPath.GetLength() > 4 && strcasecmp(strPath.Right(4), ".pdf") == 0) {
+        const CString strHelp = strPath.Left(strPath.GetLength() - 4) + ".chm";
+        if (FileExists(strHelp) &&
+            !AskYesNo(nullptr, 0, "%s",
+                      "There are both PDF and 'Windows Help' versions of this tutorial.\n\nWould you like to see the "
+                      "PDF version?\n\nWould you like to display the PDF version?\n\nClick 'Yes' for the PDF, or 'No' "
+                      "to display as a Help file."))
+            strChosen = strHelp;
+    }
+    OpenDocumentWithProgram(strChosen);
+}
+
+} // namespace
+
+int CKnDoc::AskHowToStart(BOOL& bImportContacts)
+{
+    bImportContacts = FALSE;
+    BOOL bTutorialOffered = FALSE;
+    for (;;) {
+        CRadioQuestionDlg question(IDD_NEW_DATABASE, AfxGetMainWnd());
+        question.m_nAnswer = FIRST_USE_SAMPLE;
+        const int nStart = question.DoModal() == IDOK ? question.m_nAnswer : FIRST_USE_EMPTY;
+        if (nStart != FIRST_USE_IMPORT)
+            return nStart;
+        if (!s_bImportingTutorialShown && !bTutorialOffered && !s_strImportingTutorialPath.IsEmpty()) {
+            bTutorialOffered = TRUE;
+            if (AskYesNoDefaultNo("RunImportingDataTutorialPrompt", 0, "%s",
+                                  LPCTSTR(ExpandTermsText("Would you like to read a tutorial that demonstrates how "
+                                                          "to import data into ~AppName~ from a text/CSV file?")))) {
+                s_bImportingTutorialShown = TRUE;
+                OpenImportingTutorial(s_strImportingTutorialPath);
+            }
+        }
+        CRadioQuestionDlg types(IDD_RECORD_TYPES_TO_IMPORT, AfxGetMainWnd());
+        types.m_nAnswer = 0;
+        if (types.DoModal() != IDOK)
+            continue;
+        bImportContacts = types.m_nAnswer == 1;
+        return FIRST_USE_IMPORT;
+    }
+}
+
+BOOL CKnDoc::RunFirstUse()
+{
+    for (;;) {
+        BOOL bImportContacts = FALSE;
+        const int nStart = AskHowToStart(bImportContacts);
+        SetModifiedFlag(FALSE);
+        if (nStart == FIRST_USE_SAMPLE)
+            AddSampleData();
+        m_bAutosavedFile = FALSE;
+        UpdateAllViewsAndRecordHistory();
+        if (nStart == FIRST_USE_IMPORT) {
+            // Contacts first when asked, then the animals; an import that does not end
+            // with OK leaves the database empty and the question is asked again.
+            BOOL bImported = s_pfnImportTextOnNewDatabase != nullptr;
+            if (bImported && bImportContacts)
+                bImported = s_pfnImportTextOnNewDatabase(this, 0);
+            if (bImported)
+                bImported = s_pfnImportTextOnNewDatabase(this, 1);
+            if (!bImported) {
+                DeleteContents();
+                NotifyLoaded();
+                InitRegistersByEntityType();
+                continue;
+            }
+        }
+        GetHistory().ResetHistory();
+        return TRUE;
+    }
+}

@@ -1,0 +1,72 @@
+#include "records/animal_ent_litter_mates_dlg.h"
+
+#include "fields/date_field_val.h"
+#include "fields/field_ids.h"
+#include "fields/ref_field_val.h"
+#include "foundation/date_format.h"
+#include "records/litter_mates_index.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+
+namespace {
+
+CString NameOf(CReg* pReg, DWORD nRecord)
+{
+    return pReg != nullptr && pReg->IsAllocated(nRecord) ? pReg->GetRecordName(nRecord) : CString();
+}
+
+void AddLink(CFieldValArray& presets, EField nField, DWORD nRecord)
+{
+    CRefFieldVal* pValue = new CRefFieldVal(nField);
+    pValue->SetValue(nRecord);
+    presets.Add(pValue);
+}
+
+} // namespace
+
+CAnimalEntLitterMatesDlg::CAnimalEntLitterMatesDlg(CReg* pAnimals, DWORD nFather, DWORD nMother,
+                                                   const CDate& dateOfBirth, CWnd* pParent)
+    : CEntsWithTempIndexDlg(IDD_LITTER_MATES, pParent, pAnimals), m_nFather(nFather), m_nMother(nMother),
+      m_dateOfBirth(dateOfBirth)
+{
+    const CString strPattern = g_strOutputDateFormat.IsEmpty() ? GetLocaleDateFormat(FALSE) : g_strOutputDateFormat;
+    m_strTitle.Format("%s x %s, %s", LPCTSTR(NameOf(pAnimals, nFather)), LPCTSTR(NameOf(pAnimals, nMother)),
+                      LPCTSTR(FormatDate(dateOfBirth, strPattern)));
+    m_strPlacementName = "littermatesdlg";
+}
+
+BOOL CAnimalEntLitterMatesDlg::OnInitDialog()
+{
+    const BOOL bFocus = CEntsWithTempIndexDlg::OnInitDialog();
+    if (CWnd* pText = GetDlgItem(IDC_LITTER_MATES_TEXT)) {
+        CString strText;
+        pText->GetWindowText(strText);
+        // The names are the user's: they go in by replacing, not as a format.
+        strText.Replace("%s", m_strTitle);
+        pText->SetWindowText(strText);
+    }
+    return bFocus;
+}
+
+CRegIndex* CAnimalEntLitterMatesDlg::CreateTempIndex(CString& strBaseIndex)
+{
+    return CreateLitterMatesIndex(m_pReg, m_nFather, m_nMother, m_dateOfBirth, strBaseIndex);
+}
+
+DWORD CAnimalEntLitterMatesDlg::GetNewRecordDefaults(CFieldValArray& presets)
+{
+    const DWORD nType = CEntsWithTempIndexDlg::GetNewRecordDefaults(presets);
+    CDateFieldVal* pDate = new CDateFieldVal(a_date_birth);
+    pDate->SetDate(m_dateOfBirth);
+    presets.Add(pDate);
+    AddLink(presets, a_refanimal_father, m_nFather);
+    AddLink(presets, a_refanimal_mother, m_nMother);
+    // A kid is bred and owned by whoever owns its dam.
+    const CEnt* pMother = m_pReg != nullptr && m_pReg->IsAllocated(m_nMother) ? m_pReg->GetEnt(m_nMother) : nullptr;
+    const DWORD nOwner = pMother != nullptr ? pMother->GetRefField(a_refcontact_owner) : NO_RECORD;
+    if (nOwner != NO_RECORD) {
+        AddLink(presets, a_refcontact_breeder, nOwner);
+        AddLink(presets, a_refcontact_owner, nOwner);
+    }
+    return nType;
+}

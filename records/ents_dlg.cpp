@@ -1,0 +1,152 @@
+#include "records/ents_dlg.h"
+
+#include "platform/gui/window_api.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_doc_base.h"
+#include "storage/reg_index.h"
+
+#include <memory>
+
+BEGIN_MESSAGE_MAP(CEntsDlg, CMyDialog)
+    ON_CMD(IDC_ENTS_ADD, CEntsDlgAddCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_ENTS_DUPLICATE, CEntsDlgCloneCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_ENTS_DELETE, CEntsDlgDeleteCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_ENTS_UPDATE, CEntsDlgUpdateCmd, CMDKIND_PLAIN)
+    ON_NOTIFY(LWN_ACTIVATE, IDC_ENTS_LIST, &CEntsDlg::OnListActivate)
+END_MESSAGE_MAP()
+
+CEntsDlg::CEntsDlg(UINT nTemplateId, CWnd* pParent, CReg* pReg)
+    : CMyDialog(nTemplateId, pParent), m_pIndex(nullptr), m_pReg(pReg), m_dwAddFlags(0), m_dwNewRecordType(0),
+      m_dwUpdateFlags(0)
+{
+    m_list.RegisterWindowClass(IDC_ENTS_LIST);
+    m_list.m_bColumnsMode = TRUE;
+}
+
+CEntsDlg::~CEntsDlg() = default;
+
+BOOL CEntsDlg::OnInitDialog()
+{
+    CMyDialog::OnInitDialog();
+    m_list.SetFont(GetFont());
+    m_list.SetIndex(m_pIndex, m_pIndex != nullptr ? m_pIndex->GetRememberedRecord() : NO_RECORD);
+    m_list.FitPageToWindow();
+    Resync();
+    CWnd* pFocus =
+        m_pIndex != nullptr && m_pIndex->GetCount() > 0 ? static_cast<CWnd*>(&m_list) : GetDlgItem(IDC_ENTS_ADD);
+    if (pFocus != nullptr)
+        GotoDlgCtrl(pFocus);
+    RefreshControls();
+    return FALSE;
+}
+
+void CEntsDlg::Resync()
+{
+    m_list.SyncToIndex();
+    m_list.Invalidate();
+}
+
+DWORD CEntsDlg::GetNewRecordDefaults(CFieldValArray& presets)
+{
+    presets.DeleteAll();
+    MergeMissingFieldVals(presets, m_presets);
+    return m_dwNewRecordType;
+}
+
+void CEntsDlg::AddEnt(const CEnt* pBase)
+{
+    if (m_pReg == nullptr)
+        return;
+    CFieldValArray presets;
+    GetNewRecordDefaults(presets);
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    if (m_pReg->NewEntFromTemplate(pBase, &presets, m_dwAddFlags, 0, pBatch, &nNew)) {
+        if (m_pIndex != nullptr && m_pIndex->FindPosition(nNew) >= 0)
+            m_pIndex->RememberPosition(nNew);
+        m_list.SetIndex(m_pIndex, nNew);
+        Resync();
+    }
+    pBatch.reset();
+    RefreshControls();
+}
+
+void CEntsDlg::UpdateEnt()
+{
+    if (m_pReg == nullptr)
+        return;
+    const DWORD nRecord = GetSelectedRecord();
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    if (m_pReg->ShowRecordDetails(nRecord, m_dwUpdateFlags, 0, pBatch))
+        Resync();
+    pBatch.reset();
+    RefreshControls();
+}
+
+void CEntsDlg::DeleteEnt()
+{
+    const DWORD nRecord = GetSelectedRecord();
+    if (m_pReg == nullptr || nRecord == NO_RECORD)
+        return;
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    if (m_pReg->RemoveEnt(this, pBatch, nRecord)) {
+        if (m_pIndex != nullptr)
+            m_pIndex->RememberPosition(NO_RECORD);
+        m_list.ClearSelection();
+        Resync();
+    }
+    pBatch.reset();
+    RefreshControls();
+}
+
+void CEntsDlg::OnListActivate(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    PostMessage(WM_COMMAND, IDC_ENTS_UPDATE, 0);
+}
+
+BOOL CEntsDlgRequiresSelectedEntCmd::IsEnabled()
+{
+    return m_pTarget->GetSelectedRecord() != NO_RECORD && CCmd<CEntsDlg>::IsEnabled();
+}
+
+void CEntsDlgCloneCmd::Execute()
+{
+    CReg* pReg = m_pTarget->m_pReg;
+    const DWORD nRecord = m_pTarget->GetSelectedRecord();
+    if (pReg != nullptr && nRecord != NO_RECORD)
+        m_pTarget->AddEnt(pReg->GetEnt(nRecord));
+}
+
+// ---- over the register's unique index
+
+BOOL CEntsWithUniqueIndexDlg::OnInitDialog()
+{
+    m_pIndex = m_pReg != nullptr ? m_pReg->FindIndexByName("d-uniq") : nullptr;
+    return CEntsDlg::OnInitDialog();
+}
+
+// ---- over an index of the dialog's own
+
+CEntsWithTempIndexDlg::~CEntsWithTempIndexDlg()
+{
+    if (m_pReg != nullptr && !m_strTempIndexName.IsEmpty())
+        m_pReg->RemoveIndexByName(m_strTempIndexName, FALSE, FALSE);
+}
+
+BOOL CEntsWithTempIndexDlg::OnInitDialog()
+{
+    CString strBase;
+    std::unique_ptr<CRegIndex> pIndex(CreateTempIndex(strBase));
+    if (pIndex == nullptr || m_pReg == nullptr) {
+        EndDialog(3);
+        return FALSE;
+    }
+    m_strTempIndexName = pIndex->GetName();
+    // A temporary index neither marks the database changed nor is built by the register.
+    m_pReg->AddIndex(pIndex.get(), CReg::ADDINDEX_DONT_BUILD | CReg::ADDINDEX_KEEP_UNMODIFIED);
+    m_pIndex = pIndex.release();
+    m_pIndex->BuildFrom(m_pReg->FindIndexByName(strBase));
+    return CEntsDlg::OnInitDialog();
+}

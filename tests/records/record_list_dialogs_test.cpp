@@ -1,0 +1,227 @@
+// Record list dialogs and adding a litter: "Breeders/Owners" with its buttons enabled by
+// the selection and the focus where the user starts, deleting from the list; "Add
+// Litter" with the selected animal preset by its sex and its three checks; the litter's
+// own list over an index that lives as long as the dialog, whose new kids start with
+// the litter's parents, date and the dam's owner.
+#include "document/kn_doc.h"
+#include "foundation/date_format.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/window_api.h"
+#include "records/add_litter_dlg.h"
+#include "records/animal_ent_litter_mates_dlg.h"
+#include "records/ents_dlg.h"
+#include "records/kn_doc_record_cmds.h"
+#include "records/litter_mates_index.h"
+#include "tests/records/records_test_util.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CPlaceDoc : public CKnDoc {
+public:
+    BOOL GetActivePlace(CRegDocHistoryElt& place) override
+    {
+        place.m_nRegister = 1;
+        place.m_nRecord = m_nSelected;
+        return m_nSelected != NO_RECORD;
+    }
+    DWORD m_nSelected = NO_RECORD;
+};
+
+const CDate kSpring(2020, 3, 1);
+
+class RecordListDialogs : public RecordsTest {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        pDoc = std::make_unique<CPlaceDoc>();
+        FinishOpening(*pDoc);
+        nOwner = AddContact(*pDoc, "Mrs", "Hester", "Quillfeather");
+        nSire = AddAnimal(*pDoc, "Sire", 1);
+        nDam = StoreNew(*pDoc, pDoc->GetAnimals(), [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, "Dam");
+            ent.SetBOOLField(a_flag_male, FALSE);
+            ent.SetRefField(a_refcontact_owner, nOwner);
+        });
+        nUnknown = AddAnimal(*pDoc, "Unknown");
+        for (const char* pszName : {"Ash", "Birch"})
+            StoreNew(*pDoc, pDoc->GetAnimals(), [&](CEnt& ent) {
+                ent.SetTextField(a_str_name, pszName);
+                ent.SetRefField(a_refanimal_father, nSire);
+                ent.SetRefField(a_refanimal_mother, nDam);
+                ent.SetDateField(a_date_birth, kSpring);
+            });
+        pDoc->SetModifiedFlag(FALSE);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+    }
+    static BOOL IsEnabled(CWnd* pDlg, int nId) { return ::IsWindowEnabled(::GetDlgItem(pDlg->GetSafeHwnd(), nId)); }
+    static void Press(CWnd* pDlg, int nId) { pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0); }
+
+    std::unique_ptr<CPlaceDoc> pDoc;
+    DWORD nOwner = NO_RECORD, nSire = NO_RECORD, nDam = NO_RECORD, nUnknown = NO_RECORD;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(RecordListDialogs, BreedersAndOwnersListsEveryContactWithItsButtons)
+{
+    AddContact(*pDoc, "Mr", "Tobias", "Fenwright");
+    BOOL bChecked = FALSE;
+    AfxPushModalAnswer("Breeders/Owners", [&](CWnd* pDlg) {
+        auto* pList =
+            static_cast<CRegIndexListWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENTS_LIST)));
+        EXPECT_EQ(pList->GetIndex(), pDoc->GetContacts().FindIndexByName("d-uniq"));
+        EXPECT_EQ(pList->GetIndex()->GetCount(), 2);
+        EXPECT_EQ(::GetFocus(), pList->GetSafeHwnd());
+        const QImage picture = GrabPicture(*pDlg, "breeders_owners");
+        EXPECT_FALSE(picture.isNull());
+        // Deleting the selected contact asks first.
+        pList->SetCurSel(0);
+        pList->NotifyParent();
+        static_cast<CMyDialog*>(pDlg)->RefreshControls();
+        EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_DELETE));
+        EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_UPDATE));
+        AfxPushModalAnswer("permanently", IDYES);
+        Press(pDlg, IDC_ENTS_DELETE);
+        EXPECT_EQ(pList->GetIndex()->GetCount(), 1);
+        EXPECT_EQ(pDoc->GetContacts().GetAllocationMap().GetCount(), 1);
+        // Nothing selected now: the buttons that need a record are greyed.
+        static_cast<CMyDialog*>(pDlg)->RefreshControls();
+        EXPECT_FALSE(IsEnabled(pDlg, IDC_ENTS_DELETE));
+        EXPECT_FALSE(IsEnabled(pDlg, IDC_ENTS_DUPLICATE));
+        EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_ADD));
+        bChecked = TRUE;
+        return IDCANCEL;
+    });
+    CKnDocContactsCmd command(pDoc.get(), ID_ANIMAL_BREEDERS_OWNERS, CMDKIND_PLAIN);
+    command.DoIfEnabled();
+    EXPECT_TRUE(bChecked);
+}
+
+TEST_F(RecordListDialogs, AnEmptyListStartsOnAdd)
+{
+    auto pEmpty = NewDatabase();
+    BOOL bChecked = FALSE;
+    AfxPushModalAnswer("Breeders/Owners", [&](CWnd* pDlg) {
+        EXPECT_EQ(::GetFocus(), ::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENTS_ADD));
+        for (int nId : {IDC_ENTS_DUPLICATE, IDC_ENTS_UPDATE, IDC_ENTS_DELETE})
+            EXPECT_FALSE(IsEnabled(pDlg, nId)) << nId;
+        bChecked = TRUE;
+        return IDCANCEL;
+    });
+    CEntsWithUniqueIndexDlg dialog(IDD_BREEDERS_OWNERS, nullptr, &pEmpty->GetContacts());
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(bChecked);
+}
+
+TEST_F(RecordListDialogs, AddLitterPresetsTheSelectedAnimalBySex)
+{
+    struct Case {
+        DWORD nSelected;
+        DWORD nFather;
+        DWORD nMother;
+    };
+    const Case cases[] = {{nDam, NO_RECORD, nDam}, {nSire, nSire, NO_RECORD}, {nUnknown, NO_RECORD, NO_RECORD}};
+    for (const Case& test : cases) {
+        pDoc->m_nSelected = test.nSelected;
+        DWORD nFather = 0, nMother = 0;
+        AfxPushModalAnswer(ExpandTermsText("Add ~Litter~"), [&](CWnd* pDlg) {
+            auto* pDialog = static_cast<CAddLitterDlg*>(pDlg);
+            nFather = pDialog->m_father.GetRecord();
+            nMother = pDialog->m_mother.GetRecord();
+            return IDCANCEL;
+        });
+        CKnDocAddLitterCmd command(pDoc.get(), ID_ANIMAL_ADD_LITTER, CMDKIND_PLAIN);
+        command.DoIfEnabled();
+        EXPECT_EQ(nFather, test.nFather);
+        EXPECT_EQ(nMother, test.nMother);
+        EXPECT_FALSE(pDoc->IsInTransaction());
+    }
+}
+
+TEST_F(RecordListDialogs, AddLitterChecksTheDateTheFatherAndTheMotherInTurn)
+{
+    pDoc->m_nSelected = nDam;
+    CStringArray warnings;
+    BOOL bLitterShown = FALSE;
+    AfxPushModalAnswer(ExpandTermsText("Add ~Litter~"), [&](CWnd* pDlg) {
+        auto* pDialog = static_cast<CAddLitterDlg*>(pDlg);
+        GrabPicture(*pDlg, "add_litter");
+        const auto pressOk = [&](const char* pszExpected) {
+            AfxPushModalAnswer(pszExpected, [&](CWnd* pBox) {
+                CString strText;
+                pBox->GetWindowText(strText);
+                warnings.Add(pszExpected);
+                return IDOK;
+            });
+            Press(pDlg, IDOK);
+        };
+        pressOk("date is required");
+        pDlg->SetDlgItemText(IDC_ADD_LITTER_DATE,
+                             FormatDate(kSpring, g_strDataEntryDateFormat.IsEmpty() ? GetLocaleDateFormat(FALSE)
+                                                                                    : g_strDataEntryDateFormat));
+        pressOk(ExpandTermsText("You must specify the ~father~."));
+        pDialog->m_father.SetRecord(nSire);
+        pDialog->m_mother.Clear();
+        pressOk(ExpandTermsText("You must specify the ~mother~."));
+        pDialog->m_mother.SetRecord(nDam);
+        AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* pMates) {
+            auto* pLitter = static_cast<CAnimalEntLitterMatesDlg*>(pMates);
+            EXPECT_EQ(pLitter->m_pIndex->GetCount(), 2);
+            EXPECT_NE(pDoc->GetAnimals().FindIndexByName(LITTER_MATES_INDEX_NAME), nullptr);
+            CString strText;
+            pMates->GetDlgItemText(IDC_LITTER_MATES_TEXT, strText);
+            EXPECT_GE(strText.Find("Sire x Dam, "), 0) << strText.GetString();
+            EXPECT_EQ(strText.Find("%s"), -1);
+            GrabPicture(*pMates, "litter_mates");
+            bLitterShown = TRUE;
+            return IDCANCEL;
+        });
+        Press(pDlg, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    CKnDocAddLitterCmd command(pDoc.get(), ID_ANIMAL_ADD_LITTER, CMDKIND_PLAIN);
+    command.DoIfEnabled();
+    EXPECT_EQ(warnings.GetSize(), 3);
+    EXPECT_TRUE(bLitterShown);
+    // The litter's index went with its dialog.
+    EXPECT_EQ(pDoc->GetAnimals().FindIndexByName(LITTER_MATES_INDEX_NAME), nullptr);
+    EXPECT_FALSE(pDoc->IsInTransaction());
+}
+
+TEST_F(RecordListDialogs, ANewKidStartsWithTheLittersValuesAndTheDamsOwner)
+{
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nSire, nDam, kSpring);
+    CFieldValArray presets;
+    dialog.GetNewRecordDefaults(presets);
+    auto pKid = std::unique_ptr<CEnt>(pDoc->GetAnimals().GetPrototype()->Clone());
+    pKid->LoadFromAdapter(presets);
+    EXPECT_EQ(pKid->GetDateField(a_date_birth), kSpring);
+    EXPECT_EQ(pKid->GetRefField(a_refanimal_father), nSire);
+    EXPECT_EQ(pKid->GetRefField(a_refanimal_mother), nDam);
+    EXPECT_EQ(pKid->GetRefField(a_refcontact_breeder), nOwner);
+    EXPECT_EQ(pKid->GetRefField(a_refcontact_owner), nOwner);
+
+    // A dam without an owner leaves both links unset.
+    CAnimalEntLitterMatesDlg other(&pDoc->GetAnimals(), nSire, nUnknown, kSpring);
+    CFieldValArray otherPresets;
+    other.GetNewRecordDefaults(otherPresets);
+    EXPECT_EQ(otherPresets.GetSize(), 3);
+}
+
+TEST_F(RecordListDialogs, ALitterWithoutAWholeDateEndsAtOnce)
+{
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nSire, nDam, CDate(2020, 3, 0));
+    EXPECT_EQ(dialog.DoModal(), 3);
+}
+
+} // namespace
