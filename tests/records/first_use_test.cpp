@@ -1,0 +1,157 @@
+// The first question of a new database: Cancel gives an empty database, the sample data
+// fills it, and choosing an import offers the importing tutorial once per run (a PDF
+// opening without a second question when there is no help file beside it), goes back
+// to the question when the record types are cancelled or the import is not completed.
+#include "document/first_use.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/shell.h"
+#include "tests/records/records_test_util.h"
+#include "tests/support/window_pictures.h"
+#include "ui/msg_type.h"
+#include "ui/radio_question_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> g_opened;
+
+BOOL RecordOpen(const CString&, const CString& strArgument)
+{
+    g_opened.emplace_back(strArgument.GetString());
+    return TRUE;
+}
+
+const char kNewDatabase[] = "How would you like to start?";
+const char kRecordTypes[] = "Record Types To Import";
+const char kTutorial[] = "Would you like to read a tutorial";
+
+// Chooses an answer of a radio question and confirms it.
+std::function<int(CWnd*)> Choose(int nAnswer, int nCount)
+{
+    return [=](CWnd* pDlg) {
+        pDlg->CheckRadioButton(IDC_RADIOQ_FIRST, IDC_RADIOQ_FIRST + nCount, IDC_RADIOQ_FIRST + 2 * nAnswer);
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    };
+}
+
+class FirstUse : public RecordsTest {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        AfxSetShellLauncher(&RecordOpen);
+        g_opened.clear();
+        CKnDoc::s_bImportingTutorialShown = FALSE;
+        CKnDoc::s_strImportingTutorialPath = PicturePath("Importing Tutorial.PDF").c_str();
+        std::ofstream(CKnDoc::s_strImportingTutorialPath.GetString()) << "%PDF-1.4";
+        CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+        pDoc = NewDatabase();
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
+        AfxClearModalAnswers();
+        AfxSetShellLauncher(nullptr);
+        CKnDoc::s_strImportingTutorialPath.Empty();
+        CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    }
+    int Animals() { return pDoc->GetAnimals().GetAllocationMap().GetCount(); }
+
+    std::unique_ptr<CKnDoc> pDoc;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(FirstUse, CancelGivesAnEmptyDatabaseAndTheSampleFillsIt)
+{
+    AfxPushModalAnswer(kNewDatabase, IDCANCEL);
+    EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(Animals(), 0);
+    EXPECT_FALSE(pDoc->IsModified());
+
+    auto pSample = NewDatabase();
+    AfxPushModalAnswer(kNewDatabase, [](CWnd* pDlg) {
+        GrabPicture(*pDlg, "new_database");
+        // The sample data is the answer offered.
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(pSample->RunFirstUse());
+    EXPECT_EQ(pSample->GetAnimals().GetAllocationMap().GetCount(), 30);
+    EXPECT_EQ(pSample->GetContacts().GetAllocationMap().GetCount(), 10);
+}
+
+TEST_F(FirstUse, TheImportingTutorialIsOfferedOncePerRun)
+{
+    // Import, the tutorial read (a PDF without a help file: no second question), the
+    // record types cancelled: the question again, import again without the offer, and
+    // the record types cancelled once more before the database starts empty.
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    AfxPushModalAnswer(kTutorial, IDYES);
+    AfxPushModalAnswer(kRecordTypes, [](CWnd* pDlg) {
+        GrabPicture(*pDlg, "record_types_to_import");
+        return IDCANCEL;
+    });
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    AfxPushModalAnswer(kRecordTypes, IDCANCEL);
+    AfxPushModalAnswer(kNewDatabase, IDCANCEL);
+    EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    ASSERT_EQ(g_opened.size(), 1u);
+    EXPECT_EQ(g_opened[0], CKnDoc::s_strImportingTutorialPath.GetString());
+    EXPECT_TRUE(CKnDoc::s_bImportingTutorialShown);
+
+    // A new database in the same run: no offer after the user read it.
+    auto pSecond = NewDatabase();
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    AfxPushModalAnswer(kRecordTypes, IDCANCEL);
+    AfxPushModalAnswer(kNewDatabase, IDCANCEL);
+    EXPECT_TRUE(pSecond->RunFirstUse());
+    EXPECT_EQ(g_opened.size(), 1u);
+}
+
+TEST_F(FirstUse, TheImportRunsContactsFirstAndAnUnfinishedOneAsksAgain)
+{
+    static std::vector<int> s_registers;
+    s_registers.clear();
+    CKnDoc::s_pfnImportTextOnNewDatabase = [](CKnDoc* pImportDoc, int nRegister) -> BOOL {
+        s_registers.push_back(nRegister);
+        AddAnimal(*pImportDoc, "Imported");
+        return nRegister == 0;
+    };
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    AfxPushModalAnswer(kTutorial, IDNO);
+    AfxPushModalAnswer(kRecordTypes, Choose(1, 2));
+    // The animals' import was not completed: what it added is gone, and the question
+    // comes again.
+    AfxPushModalAnswer(kNewDatabase, [&](CWnd*) {
+        EXPECT_EQ(Animals(), 0);
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(s_registers, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(CKnDoc::s_bImportingTutorialShown);
+    EXPECT_TRUE(g_opened.empty());
+}
+
+TEST_F(FirstUse, ASwitchedOffTutorialPromptDecidesWithoutAsking)
+{
+    SuppressMessageType("RunImportingDataTutorialPrompt", 0x124, 0, IDYES);
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    AfxPushModalAnswer(kRecordTypes, IDCANCEL);
+    AfxPushModalAnswer(kNewDatabase, IDCANCEL);
+    EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(g_opened.size(), 1u);
+    // Back on for the other tests.
+    const CMyMsgType prompt("RunImportingDataTutorialPrompt", nullptr, 0x124, 0);
+    SetMessageTypeState(GetMessageTypeStates(), prompt, TRUE, 0);
+}
+
+} // namespace
