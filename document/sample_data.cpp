@@ -152,7 +152,7 @@ CSampleEntries BuildSampleAnimalTable()
     entries.emplace_back("myprefix", "Larkspur");
     entries.emplace_back("blankprefix", "");
     entries.emplace_back("DomesticBreeder3Prefix", "Thornbury");
-    entries.emplace_back("animal11picture", "SamplePictures/SampleGoat.jpg");
+    entries.emplace_back("animal11picture", "SamplePictures/SampleGoat.qgf");
 
     CDate dates[kAnimals + 1];
     dates[11] = CDate(2012, 4, 11);

@@ -162,11 +162,48 @@ std::vector<BYTE> DemoLogo()
     return writer.Finish();
 }
 
+// The sample kennel's champion: a goat standing on grass, in the colours of a photograph
+// (the sample animals' picture).
+std::vector<BYTE> SampleGoat()
+{
+    const int width = 4000, height = 3000;
+    CMetafileWriter writer(0, 0, width, height, UNITS_PER_INCH);
+    const COLORREF sky = RGB(196, 222, 240), grass = RGB(104, 152, 72), coat = RGB(236, 228, 212),
+                   shade = RGB(150, 128, 104), dark = RGB(60, 48, 40);
+    writer.SelectObject(writer.CreatePen(PS_NULL, 0, sky));
+    writer.SelectObject(writer.CreateBrush(BS_SOLID, sky));
+    writer.Rectangle(0, 0, width, 2000);
+    writer.SelectObject(writer.CreateBrush(BS_SOLID, grass));
+    writer.Rectangle(0, 2000, width, height);
+    writer.SelectObject(writer.CreatePen(PS_SOLID, 30, shade));
+    writer.SelectObject(writer.CreateBrush(BS_SOLID, coat));
+    // Legs, body, neck and head.
+    for (int x : {1300, 1550, 2500, 2750})
+        writer.Rectangle(x, 1700, x + 160, 2550);
+    writer.Ellipse(1100, 1050, 3000, 1900);
+    writer.Polygon({{2650, 1250}, {2900, 700}, {3150, 760}, {2950, 1400}});
+    writer.Ellipse(2850, 450, 3450, 900);
+    // Ears, horns, eye and beard.
+    writer.Polygon({{2900, 560}, {2620, 700}, {2880, 680}});
+    writer.SelectObject(writer.CreateBrush(BS_SOLID, shade));
+    writer.Polygon({{3000, 500}, {2850, 200}, {2950, 220}, {3080, 480}});
+    writer.Polygon({{3150, 480}, {3050, 170}, {3150, 190}, {3230, 470}});
+    writer.SelectObject(writer.CreateBrush(BS_SOLID, dark));
+    writer.Ellipse(3180, 600, 3250, 670);
+    writer.Polygon({{3300, 860}, {3380, 1100}, {3420, 860}});
+    // Hooves and tail.
+    for (int x : {1300, 1550, 2500, 2750})
+        writer.Rectangle(x, 2480, x + 160, 2560);
+    writer.Polygon({{1120, 1250}, {950, 1050}, {1050, 1300}});
+    return writer.Finish();
+}
+
 const SAMPLE_PICTURE_FILE s_files[] = {
     {"DemoLogo.qgf", &DemoLogo},
     {"SamplePictures/SampleWatermark.qgf", &PawWatermark},
     {"SamplePictures/SampleWatermark2.qgf", &CrestWatermark},
     {"SamplePictures/SampleWatermarkTile.qgf", &PawTile},
+    {"SamplePictures/SampleGoat.qgf", &SampleGoat},
     {"DecorativeText/Pedigree/Fancy-01.qgf", &PedigreeFancy},
     {"DecorativeText/Pedigree/Italic-01.qgf", &PedigreeItalic},
     {"DecorativeText/PedigreeCertificate/OneLine/Fancy-01.qgf", &OneLineFancy},
