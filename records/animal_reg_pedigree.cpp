@@ -5,10 +5,18 @@
 #include "records/animal_reg_transient_state.h"
 #include "storage/reg.h"
 
+void CAnimalRegTransientState::PrepareWalk()
+{
+    if (m_nCommittedLoopFree < 0)
+        m_nCommittedLoopFree = LinksHoldNoLoop(m_committedMothers, m_committedFathers) ? 1 : 0;
+    m_walk.SetLinksHoldNoLoop(m_nCommittedLoopFree == 1);
+}
+
 CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations)
 {
     if (nRecord >= NO_RECORD)
         return CString();
+    PrepareWalk();
     const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
     const CICData result =
         m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_CIRCULARITY,
@@ -30,6 +38,7 @@ CICData CAnimalRegTransientState::GetInbreeding(DWORD nRecord, int nGenerations)
     const auto found = m_inbreedingCache.find(key);
     if (found != m_inbreedingCache.end())
         return found->second;
+    PrepareWalk();
     CICData result =
         m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_INBREEDING,
                     [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });

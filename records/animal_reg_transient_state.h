@@ -106,7 +106,14 @@ private:
     void AddSuggestions(DWORD nRecord);
     void FreeSignature(DWORD nRecord);
     void FreeAllSignatures();
-    void EmptyCache() { m_inbreedingCache.clear(); }
+    void EmptyCache()
+    {
+        m_inbreedingCache.clear();
+        m_nCommittedLoopFree = -1;
+    }
+    // Tells the walk whether the committed links are free of loops, worked out once
+    // until they change.
+    void PrepareWalk();
 
     std::vector<std::unique_ptr<CSimilaritySignature>> m_signatures;
     CEntNoArray m_committedMothers;
@@ -115,6 +122,7 @@ private:
     CSignedDWordVector m_workingFathers;
     CPedigreeWalk m_walk;
     std::unordered_map<CICKey, CICData, CICKeyHash> m_inbreedingCache;
+    int m_nCommittedLoopFree = -1; // -1 not known yet
     CStringArray m_titles;
     CStringArray m_breeds;
     CStringArray m_varieties;

@@ -205,6 +205,44 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
     return inbreeding[size_t(nAnimals)];
 }
 
+BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers)
+{
+    const DWORD nRecords = std::min<DWORD>(std::max(mothers.GetCount(), fathers.GetCount()), NO_RECORD);
+    auto parent = [&](DWORD nRecord, int nWhich) {
+        const CItemVector& links = nWhich == 0 ? fathers : mothers;
+        if (nRecord >= links.GetCount())
+            return NO_RECORD;
+        const DWORD nStored = links.GetDWordAt(nRecord);
+        return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
+    };
+    // Depth first from every record: 1 while on the path, 2 once all its ancestors are
+    // known to be free of loops.
+    std::vector<BYTE> state(nRecords, 0);
+    std::vector<std::pair<DWORD, int>> stack;
+    for (DWORD nStart = 0; nStart < nRecords; ++nStart) {
+        if (state[nStart] != 0)
+            continue;
+        state[nStart] = 1;
+        stack.emplace_back(nStart, 0);
+        while (!stack.empty()) {
+            auto& [nRecord, nNext] = stack.back();
+            if (nNext == 2) {
+                state[nRecord] = 2;
+                stack.pop_back();
+                continue;
+            }
+            const DWORD nParent = parent(nRecord, nNext++);
+            if (nParent >= nRecords || state[nParent] == 2)
+                continue;
+            if (state[nParent] == 1)
+                return FALSE;
+            state[nParent] = 1;
+            stack.emplace_back(nParent, 0);
+        }
+    }
+    return TRUE;
+}
+
 // ---- the walk
 
 void CPedigreeWalk::Prepare(DWORD nRecords)
@@ -385,7 +423,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         result.nTooMany = 1;
     if (key.nMother == NO_RECORD || key.nFather == NO_RECORD)
         result.nFullGenerations = 0;
-    if (!CheckCycles(mothers, fathers, result, fnName))
+    if (!m_bNoLoop && !CheckCycles(mothers, fathers, result, fnName))
         return finish();
     if (bInbreeding && result.nTooMany == 0)
         result.dCoefficient = ComputeCoefficient(nGenerations);

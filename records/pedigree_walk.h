@@ -70,6 +70,10 @@ BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCe
 // F of the last animal by the method of Meuwissen and Luo.
 double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree);
 
+// Whether no animal of the link vectors (per record number: parent + 1, or 0) is its
+// own ancestor, worked out over the whole table at once.
+BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers);
+
 class CPedigreeWalk {
 public:
     enum EMode {
@@ -80,7 +84,7 @@ public:
     static constexpr int MAX_ANCESTORS = 65534;
     static constexpr DWORD WORKING_STORE_BYTES = 0x400000;
     // Pedigrees of at most this many ancestors try the tabular method first.
-    static constexpr int TABULAR_ANCESTORS = 128;
+    static constexpr int TABULAR_ANCESTORS = 32;
 
     // The walk reads the committed link vectors (per record number: parent + 1, or 0);
     // the name function gives the display names of a circularity's animals.
@@ -90,6 +94,10 @@ public:
     // Which method computed the last coefficient (for tests): 0 none, 1 tabular, 2 the
     // fall-back.
     int GetLastMethod() const { return m_nLastMethod; }
+
+    // The caller knows that the links the walks read hold no loop (LinksHoldNoLoop):
+    // the walks then skip looking for one among the ancestors they hold.
+    void SetLinksHoldNoLoop(BOOL bNoLoop) { m_bNoLoop = bNoLoop; }
 
 private:
     struct CEntry {
@@ -118,4 +126,5 @@ private:
     std::vector<CEntry> m_entries;   // 0: the animal
     std::vector<DWORD> m_touched;    // records whose flags are set
     int m_nLastMethod = 0;
+    BOOL m_bNoLoop = FALSE;
 };

@@ -13,6 +13,7 @@
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/packed_record.h"
+#include "storage/packed_subset_test.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "ui/progress_wnd.h"
@@ -109,6 +110,14 @@ public:
         }
         *pbLoaded = TRUE;
         return m_pReg->GetEnt(nRecord);
+    }
+
+    // The record's field part while it is still packed (FALSE once it is unpacked).
+    BOOL GetPacked(DWORD nRecord, const BYTE*& pData, int& nLength) const
+    {
+        CCluster* pCluster = m_pReg->GetCluster(int(nRecord >> 5));
+        const int i = int(nRecord & 31);
+        return pCluster != nullptr && !pCluster->IsUnpacked(i) && pCluster->GetFieldPart(i, pData, nLength);
     }
 
 private:
@@ -319,6 +328,13 @@ void CRebuild::Scan()
             want(subset.m_conditions[c]->m_nField);
     }
     CScanReader reader(m_pReg, wanted);
+    // Conditions of the simple search's shape are tested on the packed records.
+    std::vector<std::unique_ptr<CPackedSubsetTest>> packedTests(m_indexes.size());
+    for (size_t k = 0; k < m_indexes.size() && m_nWhich == 0; ++k) {
+        auto pTest = std::make_unique<CPackedSubsetTest>(m_indexes[k]->GetSubset(), *m_pReg);
+        if (pTest->IsUsable())
+            packedTests[k] = std::move(pTest);
+    }
     CRegMap& map = m_pReg->GetAllocationMap();
     int nLoaded = 0;
     for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
@@ -330,9 +346,18 @@ void CRebuild::Scan()
             const CEntMatchData& subset = m_indexes[k]->GetSubset();
             BOOL bTake = subset.m_bRelaxed;
             if (subset.GetCount() > 0) {
-                if (pEnt == nullptr)
-                    pEnt = reader.Read(n, &bLoaded);
-                bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
+                int nPacked = -1;
+                const BYTE* pData = nullptr;
+                int nLength = 0;
+                if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
+                    nPacked = packedTests[k]->Test(pData, nLength);
+                if (nPacked >= 0)
+                    bTake = nPacked;
+                else {
+                    if (pEnt == nullptr)
+                        pEnt = reader.Read(n, &bLoaded);
+                    bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
+                }
             }
             if (bTake) {
                 m_sets[k]->Add(n);

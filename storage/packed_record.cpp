@@ -587,3 +587,45 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
     }
     return nullptr;
 }
+
+CPackedTextLocator::CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext, EField nField)
+    : m_config(config), m_pContext(pContext), m_texts(CurrentList(config, PACKED_GROUP_TEXTS))
+{
+    const int nFlags = int(CurrentList(config, PACKED_GROUP_FLAGS).GetSize());
+    m_nFlagBytes = (2 * nFlags + 7) / 8;
+    m_nIndex = int(m_texts.Find(nField));
+}
+
+int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const
+{
+    if (m_nIndex < 0)
+        return -1;
+    int nVersion = 0;
+    int nMarker = 0;
+    int nPos = ReadHeader(m_config, pData, nLength, nVersion, nMarker);
+    if (nPos == 0 || nVersion != PACKED_LAYOUT_VERSION)
+        return -1;
+    nPos += m_nFlagBytes;
+    const int nTexts = int(m_texts.GetSize());
+    const int nPresenceBytes = (nTexts + 7) / 8;
+    if (nPos + nPresenceBytes > nLength)
+        return -1;
+    const BYTE* pPresence = pData + nPos;
+    auto present = [pPresence](int i) { return (pPresence[i / 8] & (0x80 >> (i % 8))) != 0; };
+    if (!present(m_nIndex))
+        return 0;
+    nPos += nPresenceBytes;
+    for (int i = 0; i < m_nIndex; ++i) {
+        if (!present(i))
+            continue;
+        const int n = DecodeValue(PACKED_GROUP_TEXTS, m_texts[i], pData + nPos, nLength - nPos, m_pContext, nullptr);
+        if (n == 0)
+            return -1;
+        nPos += n;
+    }
+    const int n = DecodeValue(PACKED_GROUP_TEXTS, m_texts[m_nIndex], pData + nPos, nLength - nPos, m_pContext, nullptr);
+    if (n == 0)
+        return -1;
+    *ppValue = pData + nPos;
+    return n;
+}

@@ -81,5 +81,26 @@ BOOL UnpackSelectedFields(CEnt& ent, const CPackContext* pContext, const BYTE* p
 CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData, int nLength,
                            EField nField);
 
+// Finds one text field's value in field parts of the current layout without decoding
+// anything else: a scan that tests one field of every record reads it in place.
+class CPackedTextLocator {
+public:
+    CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext, EField nField);
+
+    // Whether the field is a text field of the record type's current layout.
+    BOOL IsUsable() const { return m_nIndex >= 0; }
+    // The value's packed bytes in a field part (*ppValue, their count answered), 0 when
+    // the field is not set, -1 when the bytes are not a field part of the current layout
+    // that reaches the value.
+    int Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const;
+
+private:
+    const CEntConfig& m_config;
+    const CPackContext* m_pContext;
+    const CFieldArray& m_texts;
+    int m_nFlagBytes = 0; // the flag group's bit string
+    int m_nIndex = -1;    // the field's place in the text group
+};
+
 // The 6-bit text alphabet: the code of a character, or -1.
 int GetSixBitCode(BYTE ch);

@@ -30,6 +30,44 @@ void DecodeTokenRunHeader(BYTE nHeader, int* pnCount, int* pnWidth, BOOL* pbSepa
         *pbSeparators = bSeparators;
 }
 
+namespace {
+
+// Token i of a run. Separators follow each token but the last, so a token with its
+// separator takes one byte more than the token alone (12-bit runs never have
+// separators).
+int TokenAt(const BYTE* pData, int nWidth, BOOL bSeparators, int i)
+{
+    const int nStride = nWidth / 8 + (bSeparators ? 1 : 0);
+    switch (nWidth) {
+        case 8: return pData[i * nStride];
+        case 16: return ReadLE16(pData + i * nStride);
+        default: {
+            const BYTE* p = pData + (i / 2) * 3;
+            if (i % 2 == 0)
+                return ((p[0] >> 4) & 0x0F) | (p[1] << 4);
+            return ((p[0] & 0x0F) << 8) | p[2];
+        }
+    }
+}
+
+} // namespace
+
+int ReadPackedTokens(const BYTE* pPacked, int* pnTokens, const char** ppText, int* pnText)
+{
+    const BYTE nHeader = pPacked[0];
+    if ((nHeader & TOKEN_FORM_MASK) == TOKEN_FORM_PLAIN) {
+        *ppText = reinterpret_cast<const char*>(pPacked + 3);
+        *pnText = ReadLE16(pPacked + 1);
+        return -1;
+    }
+    int nCount, nWidth;
+    BOOL bSeparators;
+    DecodeTokenRunHeader(nHeader, &nCount, &nWidth, &bSeparators);
+    for (int i = 0; i < nCount; ++i)
+        pnTokens[i] = TokenAt(pPacked + 1, nWidth, bSeparators, i);
+    return nCount;
+}
+
 CTokenizedString::CTokenizedString() : m_nHeader(0), m_inline{}, m_nPlainLength(0), m_pHeap(nullptr) {}
 
 CTokenizedString::CTokenizedString(const CTokenizedString& other) : CTokenizedString() { *this = other; }
@@ -114,22 +152,8 @@ BOOL CTokenizedString::Decode(CString& strText, const CTokenStore& store) const
     BOOL bSeparators;
     DecodeTokenRunHeader(m_nHeader, &nCount, &nWidth, &bSeparators);
     const BYTE* pData = GetData();
-    // Separators follow each token but the last, so a token with its separator takes
-    // one byte more than the token alone (12-bit runs never have separators).
     const int nStride = nWidth / 8 + (bSeparators ? 1 : 0);
-
-    auto tokenAt = [&](int i) -> int {
-        switch (nWidth) {
-            case 8: return pData[i * nStride];
-            case 16: return ReadLE16(pData + i * nStride);
-            default: {
-                const BYTE* p = pData + (i / 2) * 3;
-                if (i % 2 == 0)
-                    return ((p[0] >> 4) & 0x0F) | (p[1] << 4);
-                return ((p[0] & 0x0F) << 8) | p[2];
-            }
-        }
-    };
+    auto tokenAt = [&](int i) { return TokenAt(pData, nWidth, bSeparators, i); };
     auto gapAfter = [&](int i) -> int { return bSeparators ? pData[i * nStride + nWidth / 8] : 1; };
 
     // First pass measures, second writes.

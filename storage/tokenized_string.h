@@ -33,6 +33,11 @@ constexpr int TOKENIZED_MAX_PLAIN = 32766;
 // Token count, width (8, 12 or 16) and separators of a token-run header.
 void DecodeTokenRunHeader(BYTE nHeader, int* pnCount, int* pnWidth, BOOL* pbSeparators);
 
+// The token numbers of a packed tokenised string read in place (its length already
+// checked by GetPackedSize): answers the token count, the numbers in pnTokens (room for
+// 31), or -1 for plain text, whose text and length are then in *ppText and *pnText.
+int ReadPackedTokens(const BYTE* pPacked, int* pnTokens, const char** ppText, int* pnText);
+
 class CTokenizedString {
 public:
     CTokenizedString();

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <unordered_set>
 
 namespace gdi {
@@ -57,6 +59,11 @@ DcImpl::~DcImpl()
 }
 
 // ---------------------------------------------------------------- coordinates
+
+bool DcImpl::OnlyMapping() const
+{
+    return (st.graphicsMode != GM_ADVANCED || st.world.isIdentity()) && st.outer.isIdentity();
+}
 
 QTransform DcImpl::LogicalToDevice() const
 {
@@ -111,12 +118,16 @@ QPointF DcImpl::DpToLpF(double x, double y) const
 
 double DcImpl::ScaleX() const
 {
+    if (OnlyMapping())
+        return std::fabs(st.winExt.width() ? static_cast<double>(st.vpExt.width()) / st.winExt.width() : 1.0);
     QTransform t = LogicalToDevice();
     return std::hypot(t.m11(), t.m12());
 }
 
 double DcImpl::ScaleY() const
 {
+    if (OnlyMapping())
+        return std::fabs(st.winExt.height() ? static_cast<double>(st.vpExt.height()) / st.winExt.height() : 1.0);
     QTransform t = LogicalToDevice();
     return std::hypot(t.m21(), t.m22());
 }
@@ -400,6 +411,33 @@ void InitState(DcImpl* dc)
     dc->st.palette = Stock(DEFAULT_PALETTE);
 }
 
+namespace {
+
+bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
+{
+    return std::memcmp(&a, &b, offsetof(LOGFONT, lfFaceName)) == 0 &&
+           std::strncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+std::shared_ptr<const RealFont> RecentOrRealisedFont(DcImpl& dc, const LOGFONT& lf, double scaleX, double scaleY)
+{
+    for (const DcImpl::RecentFont& recent : dc.recentFonts) {
+        if (recent.font && recent.scaleX == scaleX && recent.scaleY == scaleY && recent.dpiY == dc.dpiY &&
+            SameLogFont(recent.lf, lf))
+            return recent.font;
+    }
+    DcImpl::RecentFont& slot = dc.recentFonts[dc.nextRecentFont];
+    dc.nextRecentFont = (dc.nextRecentFont + 1) % DcImpl::RECENT_FONTS;
+    slot.lf = lf;
+    slot.scaleX = scaleX;
+    slot.scaleY = scaleY;
+    slot.dpiY = dc.dpiY;
+    slot.font = RealizeFont(lf, scaleX, scaleY, dc.dpiY);
+    return slot.font;
+}
+
+} // namespace
+
 const RealFont& DcImpl::CurrentFont()
 {
     double sx = ScaleX(), sy = ScaleY();
@@ -420,7 +458,7 @@ const RealFont& DcImpl::CurrentFont()
             else
                 lf.lfHeight = MulDiv(16, dpiY, 96);
         }
-        realFont = RealizeFont(lf, sx, sy, dpiY);
+        realFont = RecentOrRealisedFont(*this, lf, sx, sy);
         realFontSerial = serial;
         realFontScaleX = ScaleX();
         realFontScaleY = ScaleY();

@@ -104,6 +104,18 @@ struct DcImpl {
     std::shared_ptr<const RealFont> realFont;
     quint64 realFontSerial = 0;
     double realFontScaleX = 0, realFontScaleY = 0;
+    // The fonts realised here lately, by description and scale: text that
+    // switches between a few fonts, or makes a new font object of a known
+    // description for every run, finds its realised font here again.
+    struct RecentFont {
+        LOGFONT lf{};
+        double scaleX = 0, scaleY = 0;
+        int dpiY = 0;
+        std::shared_ptr<const RealFont> font;
+    };
+    static constexpr size_t RECENT_FONTS = 16;
+    RecentFont recentFonts[RECENT_FONTS];
+    size_t nextRecentFont = 0;
 
     ~DcImpl();
 
@@ -113,6 +125,9 @@ struct DcImpl {
     QPoint LpToDp(int x, int y) const;
     QRect LpToDpRect(int l, int t, int r, int b) const; // normalised, half-open
     QPointF DpToLpF(double x, double y) const;
+    // Whether the mapping mode alone turns logical units into device pixels
+    // (no world or playback transform).
+    bool OnlyMapping() const;
     double ScaleX() const; // device pixels per logical unit
     double ScaleY() const;
     void FixIsotropic();

@@ -268,6 +268,28 @@ TEST_F(PedigreeWalkTest, CircularAncestryIsReportedWithTheAnimalsOfTheLoop)
     }
 }
 
+// A loop among the ancestors a walk holds that no single line of the walk closes: found
+// by the check over the whole table, also when the links were found free of loops before
+// the loop was made.
+TEST_F(PedigreeWalkTest, ALoopMadeAfterTheTableWasFoundFreeOfLoopsIsReported)
+{
+    auto pDoc = NewDatabase();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    const DWORD nC = AddAnimal(*pDoc, "C", 0);
+    const DWORD nB = AddAnimal(*pDoc, "B", 1, NO_RECORD, nC);
+    const DWORD nA = AddAnimal(*pDoc, "A", 1, nB);
+    const DWORD nX = AddAnimal(*pDoc, "X", 1, nA, nC);
+    EXPECT_EQ(0, state.GetInbreeding(nX, 2).nCircularityTo);
+    EXPECT_EQ("", state.GetCircularityReport(nX, 2));
+    EXPECT_TRUE(LinksHoldNoLoop(state.GetCommittedMothers(), state.GetCommittedFathers()));
+    Update(*pDoc, pDoc->GetAnimals(), nC, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nA); });
+    EXPECT_FALSE(LinksHoldNoLoop(state.GetCommittedMothers(), state.GetCommittedFathers()));
+    const CICData result = state.GetInbreeding(nX, 2);
+    EXPECT_GT(result.nCircularityTo, 0);
+    EXPECT_EQ(0.0, result.dCoefficient);
+    EXPECT_NE("", state.GetCircularityReport(nX, 2));
+}
+
 TEST_F(PedigreeWalkTest, AnAnimalThatIsItsOwnFather)
 {
     auto pDoc = NewDatabase();

@@ -5,9 +5,15 @@
 #include "fields/ref_field_match_data.h"
 #include "fields/simple_search_query.h"
 #include "fields/text_field_match_data.h"
+#include "storage/reg_index.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -200,6 +206,90 @@ TEST_F(SimpleSearch, QueriesFindTheRecordsTheirWordsDescribe)
         }
         EXPECT_EQ(found, c.found) << c.pszQuery;
     }
+}
+
+// Searching into an index tests the records still packed in their clusters word by
+// word: every kind of match, case, accents, runs of blanks, texts kept plainly and
+// fields before the searched one must find what testing each record finds.
+TEST_F(SimpleSearch, SearchesOverPackedRecordsFindWhatTestingEachRecordFinds)
+{
+    const std::string longName = "Long " + std::string(300, 'x') + " Blue";
+    const struct {
+        const char* pszName;
+        const char* pszBreed;
+    } animalsToAdd[] = {
+        {"Bluebell of Avon", "Border Collie"}, {"Avon True Blue", ""}, {"Rosie", "Blue Merle"},
+        {"\xC9l\xE9gante  Blue", "collie"},    {"Blue", nullptr},      {"Tab\tBlue Star", "Beagle"},
+        {longName.c_str(), "Border  Collie"},  {"blueBLUE", "Avon"},   {"Sky", "Sky blue"},
+    };
+    for (const auto& a : animalsToAdd) {
+        StoreNew(*pDoc, animals, [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, a.pszName);
+            if (a.pszBreed != nullptr)
+                ent.SetTextField(a_str_breed, a.pszBreed);
+        });
+    }
+    const CDWordArray namePairs = PairArray({Pair(a_str_name)});
+    const CDWordArray twoPairs = PairArray({Pair(a_str_breed), Pair(a_str_name)});
+    const struct {
+        const char* pszQuery;
+        const CDWordArray& pairs;
+    } queries[] = {
+        {"blue", namePairs},       {"BLUE*", namePairs},         {"*blue", namePairs},   {"*blue*", namePairs},
+        {"elegante", namePairs},   {"avon* rosie", namePairs},   {"nothing", namePairs}, {"collie", twoPairs},
+        {"border* sky", twoPairs}, {"\"blue merle\"", twoPairs}, {"xxx", namePairs},
+    };
+    auto pReopened = Reopen(*pDoc);
+    CReg& stored = pReopened->GetAnimals();
+    CRegIndex* pSubset = stored.GetIndexByName("subset");
+    ASSERT_NE(pSubset, nullptr);
+    // Conditions made apart from the simple search: every kind, with and without case.
+    std::vector<std::pair<CString, CEntMatchData>> conditions;
+    for (const auto& q : queries) {
+        CStringArray terms;
+        CDWordArray modes;
+        ASSERT_TRUE(ParseSimpleSearchQuery(q.pszQuery, terms, modes)) << q.pszQuery;
+        CEntMatchData condition;
+        BuildSimpleSearchCondition(terms, modes, q.pairs, condition);
+        conditions.emplace_back(q.pszQuery, condition);
+    }
+    for (const int nKind : {TEXT_MATCH_EXACT, TEXT_MATCH_LEFT, TEXT_MATCH_RIGHT, TEXT_MATCH_CONTAINS}) {
+        for (const int nCase : {0, int(TEXT_MATCH_IGNORE_CASE)}) {
+            for (const char* pszPattern : {"Blue", "blue", "Sky", "Rosie"}) {
+                CEntMatchData condition;
+                condition.m_conditions.Add(
+                    new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, nKind | nCase, pszPattern));
+                CString strCase;
+                strCase.Format("%s kind %d flags %d", pszPattern, nKind, nCase);
+                conditions.emplace_back(strCase, condition);
+                condition.m_bRelaxed = TRUE;
+                conditions.emplace_back(strCase + " relaxed", condition);
+            }
+        }
+    }
+    // All indexes first, while the records are still packed, then each record tested.
+    std::vector<std::vector<DWORD>> indexed;
+    for (const auto& [strCase, condition] : conditions) {
+        CEntCompareData order;
+        stored.GetEntCompareData(order, condition);
+        pSubset->Redefine(order, condition);
+        std::vector<DWORD> found;
+        for (int i = 0; i < pSubset->GetCount(); ++i)
+            found.push_back(pSubset->GetEntNo(i));
+        std::sort(found.begin(), found.end());
+        indexed.push_back(found);
+    }
+    for (size_t c = 0; c < conditions.size(); ++c) {
+        std::vector<DWORD> tested;
+        CRegMap& map = stored.GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+            if (conditions[c].second.Matches(*stored.GetEnt(n), &stored))
+                tested.push_back(n);
+        }
+        EXPECT_EQ(indexed[c], tested) << conditions[c].first.GetString();
+    }
+    // "blue" is in seven of the names.
+    EXPECT_EQ(indexed[0].size(), 7u);
 }
 
 TEST_F(SimpleSearch, NoPairsGiveNoConditions)
