@@ -8,6 +8,7 @@
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_locate_database_cmd.h"
 #include "document/kn_doc_map_mgr.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
@@ -58,6 +59,8 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_RECENT_EMAIL_ADDRESSES, CKnDocEmailAddressesCmd, CMDKIND_PLAIN)
     ON_CMD(ID_RECENT_WEB_SITES, CKnDocWebSitesCmd, CMDKIND_PLAIN)
     ON_CMD(ID_INDIRECT_CMD_LINE_JUMP, CKnDocIndirectCmdLineJumpCmd, CMDKIND_PLAIN)
+    ON_COMMAND(ID_FILE_SAVE, &CKnDoc::OnFileSaveCmd)
+    ON_COMMAND(ID_FILE_AUTOSAVE, &CKnDoc::OnFileAutoSaveCmd)
 END_MESSAGE_MAP()
 
 namespace {
@@ -84,10 +87,12 @@ CConfigObject* NewTitleHighLight()
 
 CKnDoc::CKnDoc()
     : m_bAutosavedFile(FALSE), m_bAutosaveArmed(FALSE), m_nAutosaveDeadline(0), m_bShutdownReasonSet(0),
-      m_pContactTitles(nullptr), m_pTitleHighLight(NewTitleHighLight()), m_bOldBuild(FALSE), m_bHasOwnTerminology(FALSE)
+      m_pContactTitles(nullptr), m_pTitleHighLight(NewTitleHighLight()), m_bOldBuild(FALSE),
+      m_bHasOwnTerminology(FALSE), m_bAutosaving(FALSE)
 {
     // A register-document block of version 0 holds none of this document's collections.
     m_nImpliedCollectionCount = 0;
+    SetDocSettings(std::make_unique<CKnDocSettings>());
     m_pContactTitles = new CContactTitleMapMgr;
     m_pContactTitles->SetKnDocument(this);
     AddCollection(m_pContactTitles);

@@ -14,6 +14,7 @@
 class CConfigObject;
 class CConfigObjectMapMgr;
 class CKnDocConfigObjectMapMgr;
+class CKnDocSettings;
 
 class CKnDoc : public CRegDoc {
     DECLARE_DYNCREATE(CKnDoc)
@@ -101,6 +102,61 @@ public:
     const CString& GetOldVersionText() const { return m_strOldVersion; }
     static CString FormatBuildVersion(DWORD nBuild);
 
+    // ---- the file's life (kn_doc_file.cpp)
+    // The temporary file a save writes first, in the database's folder.
+    static constexpr const char* SAVE_TEMPORARY_NAME = "_$v4n3w3.585";
+    // The autosave command.
+    static constexpr UINT ID_FILE_AUTOSAVE = 33148;
+    // Posted to the first view's window after an open: its first update.
+    static constexpr UINT ID_VIEW_INIT_UPDATE = 33194;
+    // A new database: the settings of the one left are saved, then the first-use step.
+    BOOL OnNewDocument() override;
+    // Opens the file with a progress window; the settings of the database left are saved
+    // and those of the opened one loaded. A file that cannot be read leaves an empty
+    // database with default settings (the failure reported).
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Writes "_$v4n3w3.585" beside the file and flushes it to the disk, then moves the
+    // file and its previous versions aside (CPreviousVersions) and puts the new file in
+    // its place; any failure puts every file back and tells the user. Reminds the user to
+    // make a backup when the last one is over a week old.
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // Saves the database's settings, then closes.
+    void OnCloseDocument() override;
+    // The registers' idle step, then the autosave, then one step of the background
+    // verification of the indexes.
+    BOOL OnIdle(LONG lCount) override;
+    // The advice about autosave shown after a database was made (bNew) or opened.
+    void ShowAutoSaveAdvice(BOOL bNew);
+    // TRUE when Windows may end the session now; otherwise the block reason is set.
+    BOOL QueryEndSession(CWnd* pWnd);
+    // Runs the autosave (the command's handler).
+    void FileAutoSave();
+    // An autosave is running: an untitled database's file prompt is titled for it.
+    BOOL IsAutosaving() const { return m_bAutosaving; }
+    // The per-database settings of the given path, or of the current one.
+    void LoadDocSettings(LPCTSTR pszPath);
+    void SaveDocSettings();
+    CKnDocSettings& GetKnDocSettings();
+    // A contact e-mailed or whose web site was visited goes first in its recently used
+    // list.
+    void AddRecentEmailAddress(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszAddress);
+    void AddRecentWebSite(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszSite);
+
+    // ---- preferences the application loads
+    // "AutoSaveMinutes": 0 or less switches autosave off (default 5).
+    static int s_nAutoSaveMinutes;
+    // "BackupCount": previous versions kept beside the file (default 2, at most 9).
+    static int s_nBackupCount;
+    // The program's own settings wait to be saved (the application sets it).
+    static BOOL (*s_pfnProgramSettingsUnsaved)();
+    // Registers the reason Windows is given for not ending the session.
+    static void (*s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason);
+    // The splash window shows (no progress window is shown over it).
+    static BOOL (*s_pfnIsSplashVisible)();
+    // The user switched autosave on from the advice: the preferences are to be saved and
+    // the advice's information box is switched off.
+    static void (*s_pfnAutoSaveSwitchedOn)();
+
     // ---- autosave state
     BOOL m_bAutosavedFile;
     BOOL m_bAutosaveArmed;
@@ -120,13 +176,19 @@ public:
     void LoadDatabase(CArchive& ar);
 
 protected:
+    afx_msg void OnFileSaveCmd();
+    afx_msg void OnFileAutoSaveCmd();
     DECLARE_MESSAGE_MAP()
 
 private:
     void StoreHeader(CArchive& ar);
     void ReadHeader(CArchive& ar);
-    // The header's magic, version, application and build, each checked.
-    void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
+    // Reads and checks the header's magic, version, application and build (the
+    // CPromptException of the first that does not fit this build).
+    static void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
+    // FALSE after reporting a file that cannot be opened or is no database of this build.
+    BOOL CheckFileHeader(LPCTSTR lpszPathName);
+    void RemindOfBackup();
     void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
     void DeleteKnDocContents();
 
@@ -138,4 +200,5 @@ private:
     CString m_strOldVersion;
     BOOL m_bHasOwnTerminology;
     CNamedStringMap m_terminology;
+    BOOL m_bAutosaving;
 };

@@ -35,7 +35,8 @@ constexpr int kRecordCacheTrimInImportSource = 50;
 CRegDoc::CRegDoc()
     : m_nImpliedCollectionCount(4), m_pPrinterConfigs(nullptr), m_pTextStyles(nullptr), m_dwFileSize(0),
       m_nRecordCount(0), m_dwFlags(0), m_bImportSourceMode(FALSE), m_bRebuildNeeded(FALSE),
-      m_bIndexRebuildRequested(FALSE), m_bAutomaticCheckRequested(FALSE)
+      m_bIndexRebuildRequested(FALSE), m_bAutomaticCheckRequested(FALSE),
+      m_pDocSettings(std::make_unique<CRegDocSettings>()), m_nLastIdleSecond(0)
 {
     DocumentList().push_back(this);
     m_nVerifyRegister = 1;
@@ -160,6 +161,7 @@ void CRegDoc::DeleteRegDocContents()
     m_nDeleteNesting = 0;
     m_dwFileSize = 0;
     m_nRecordCount = 0;
+    m_nLastIdleSecond = 0;
     m_dwFlags = 0;
     m_namedValues.RemoveAll();
     m_bRebuildNeeded = FALSE;

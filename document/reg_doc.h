@@ -19,6 +19,7 @@
 #include "platform/gui/document.h"
 #include "storage/reg_doc_base.h"
 
+#include <memory>
 #include <vector>
 
 class CConfigObjectMapMgr;
@@ -128,13 +129,42 @@ public:
     // A repair the background verification started: the database counts as modified.
     void OnIndexesRepairedByVerification() override { SetRebuildNeeded(); }
 
-    // ---- the database's own settings (the per-register lists)
-    CRegDocSettings& GetDocSettings() { return m_docSettings; }
-    CString GetCurrentIndexName(int nRegister) override { return m_docSettings.GetIndexName(nRegister); }
+    // ---- the database's own settings (kept in the registry, not in the file)
+    CRegDocSettings& GetDocSettings() { return *m_pDocSettings; }
+    // Back to every default.
+    void ResetDocSettings() { m_pDocSettings->Reset(); }
+    CString GetCurrentIndexName(int nRegister) override { return m_pDocSettings->GetIndexName(nRegister); }
     void SetCurrentIndexName(int nRegister, LPCTSTR pszName) override
     {
-        m_docSettings.SetIndexName(nRegister, pszName);
+        m_pDocSettings->SetIndexName(nRegister, pszName);
     }
+
+    // ---- the file's life (reg_doc_file.cpp)
+    // An empty database: contents reset, then set up as after an open.
+    BOOL OnNewDocument() override;
+    // Reads the file (shared for reading); FALSE after the failure was reported, the
+    // database then empty. A file that needs its indexes rebuilt counts as modified.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // Saves the current path, or asks for one when the database is untitled or its file
+    // is read-only.
+    BOOL DoFileSave() override;
+    // The close question is not asked: the changes are saved ("DontPromptToSave").
+    BOOL ShouldSaveWithoutAsking() override { return IsSavePromptSkipped(); }
+    static BOOL IsSavePromptSkipped() { return s_bDontPromptToSave; }
+    // The document's part of the application's idle pass: the registers' idle step, at
+    // most once a second (lCount 0 starts an idle period). TRUE while more idle time is
+    // wanted.
+    virtual BOOL OnIdle(LONG lCount);
+    using CDocument::OnIdle;
+    // Runs the idle step of every document; TRUE while one of them wants more.
+    static BOOL OnIdleAll(LONG lCount);
+
+    // ---- preferences the application loads
+    // "DontPromptToSave": closing saves the changes without asking (default off).
+    static BOOL s_bDontPromptToSave;
+    // The command line held "resetprinters": an opened database forgets its printer and
+    // paper configurations.
+    static BOOL s_bResetPrinters;
 
     // ---- the history of visited places (Go Back, Go Forward)
     CRegDocHistory& GetHistory() { return m_history; }
@@ -182,6 +212,8 @@ public:
     void OnChangeCommitted() override { OnAfterChange(); }
 
 protected:
+    // The derived document's own kind of settings.
+    void SetDocSettings(std::unique_ptr<CRegDocSettings> pSettings) { m_pDocSettings = std::move(pSettings); }
     // Runs at the end of each reading of the register-document block by Serialize and
     // at the end of each committed transaction. Base: nothing.
     virtual void OnAfterChange() {}
@@ -210,5 +242,6 @@ private:
     BOOL m_bIndexRebuildRequested;
     BOOL m_bAutomaticCheckRequested;
     CRegDocHistory m_history;
-    CRegDocSettings m_docSettings;
+    std::unique_ptr<CRegDocSettings> m_pDocSettings;
+    LONGLONG m_nLastIdleSecond;
 };

@@ -58,7 +58,7 @@ CString CRecentlyUsedItems::SaveToText() const
 {
     CStringArray outer;
     outer.Add("a");
-    outer.Add(m_nMode != 0 ? "t" : "f");
+    outer.Add(m_nMode == 0 ? "f" : m_nMode == 1 ? "t" : "i");
     CString max;
     max.Format("%u", (unsigned)m_nMax);
     outer.Add(max);
@@ -75,12 +75,28 @@ BOOL CRecentlyUsedItems::LoadFromText(const char* text)
         return FALSE;
     if (outer[0] != "a")
         return FALSE;
-    if (outer[1] == "t")
-        m_nMode = 1;
-    else if (outer[1] == "f")
-        m_nMode = 0;
-    else
+    // The mode's letter or digit, in either case.
+    const CString strMode = outer[1];
+    if (strMode.GetLength() != 1)
         return FALSE;
+    switch (strMode[0]) {
+        case '0':
+        case 'F':
+        case 'f':
+        case 'N':
+        case 'n': m_nMode = 0; break;
+        case '1':
+        case 'T':
+        case 't':
+        case 'Y':
+        case 'y': m_nMode = 1; break;
+        case '2':
+        case 'I':
+        case 'i':
+        case 'U':
+        case 'u': m_nMode = 2; break;
+        default: return FALSE;
+    }
     char* end = nullptr;
     long max = strtol(outer[2], &end, 10);
     if (end == (const char*)outer[2] || *end != '\0' || max <= 0)

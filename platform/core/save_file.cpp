@@ -89,7 +89,19 @@ BOOL CSaveFile::Open(LPCTSTR target, CFileException* error, unsigned newFileMode
 
 BOOL CSaveFile::OpenNative(const std::string& target, CFileException* error, unsigned newFileMode)
 {
-    if (m_fd >= 0)
+    return OpenTemporary(target, nullptr, error, newFileMode);
+}
+
+BOOL CSaveFile::OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error, unsigned newFileMode)
+{
+    const std::string nativeTemporary = Cp1252ToUtf8(temporary);
+    return OpenTemporary(Cp1252ToUtf8(target), &nativeTemporary, error, newFileMode);
+}
+
+BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTemporary, CFileException* error,
+                              unsigned newFileMode)
+{
+    if (m_fd >= 0 || !m_nativeTemporary.empty())
         RollBack();
     m_nativeTarget = target;
     m_strTarget = CStringFromUtf8(target);
@@ -110,7 +122,13 @@ BOOL CSaveFile::OpenNative(const std::string& target, CFileException* error, uns
     const bool replacing = ::stat(target.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
         return fail(EISDIR);
-    const int fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary);
+    int fd = -1;
+    if (pTemporary != nullptr) {
+        m_nativeTemporary = *pTemporary;
+        fd = ::open(m_nativeTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode & 07777);
+    } else {
+        fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary);
+    }
     if (fd < 0) {
         const int err = errno;
         m_nativeTemporary.clear();
@@ -124,27 +142,43 @@ BOOL CSaveFile::OpenNative(const std::string& target, CFileException* error, uns
     return TRUE;
 }
 
-void CSaveFile::Commit()
+void CSaveFile::Finish()
 {
     if (m_fd < 0)
         AfxThrowFileException(CFileException::invalidFile, EBADF, m_strTarget);
     ScopeExit rollBack([this] { RollBack(); });
     Flush();
     CFile::Close();
+    SyncFolder(FolderOf(m_nativeTarget));
+    m_bFinished = true;
+    rollBack.Dismiss();
+}
+
+void CSaveFile::Commit(BOOL keepWrittenOnFailure)
+{
+    if (!m_bFinished)
+        Finish();
+    ScopeExit rollBack([this, keepWrittenOnFailure] {
+        if (keepWrittenOnFailure)
+            m_nativeTemporary.clear();
+        RollBack();
+    });
+    const CString named = keepWrittenOnFailure ? CStringFromUtf8(m_nativeTemporary) : m_strTarget;
     // Not CFile::Rename, which refuses to replace a file as Windows does.
     if (const int err = AfxFileCallFault())
-        CFileException::ThrowErrno(err, m_strTarget);
+        CFileException::ThrowErrno(err, named);
     if (::rename(m_nativeTemporary.c_str(), m_nativeTarget.c_str()) != 0)
-        CFileException::ThrowErrno(errno, m_strTarget);
+        CFileException::ThrowErrno(errno, named);
     rollBack.Dismiss();
     m_nativeTemporary.clear();
+    m_bFinished = false;
     m_strFileName = m_strTarget;
     SyncFolder(FolderOf(m_nativeTarget));
 }
 
 void CSaveFile::Close()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0 || m_bFinished)
         Commit();
 }
 
@@ -156,5 +190,6 @@ void CSaveFile::RollBack()
     if (!m_nativeTemporary.empty())
         ::unlink(m_nativeTemporary.c_str());
     m_nativeTemporary.clear();
+    m_bFinished = false;
     m_strFileName.Empty();
 }

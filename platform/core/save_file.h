@@ -34,10 +34,21 @@ public:
     // Open for a path in the file system's own text (UTF-8), which may hold
     // characters that Windows-1252 names cannot (a settings folder, say).
     BOOL OpenNative(const std::string& target, CFileException* error = nullptr, unsigned newFileMode = 0666);
+    // A save of `target` through the temporary file `temporary` (in the target's folder),
+    // which must not exist yet.
+    BOOL OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error = nullptr,
+                           unsigned newFileMode = 0666);
+
+    // Flushes the written file to the disk, closes it and flushes its folder: from here
+    // the new contents are safe while the caller moves the old file aside; Commit then
+    // puts them in place. Throws CFileException* (after rolling back) on failure.
+    void Finish();
 
     // Puts the written file in place of the target; throws CFileException* on
-    // failure, after rolling back. Committing twice is an error.
-    void Commit();
+    // failure, after rolling back. Committing twice is an error. With
+    // `keepWrittenOnFailure` a finished file that cannot be renamed stays where it
+    // was written (the exception names it), so that the new contents are not lost.
+    void Commit(BOOL keepWrittenOnFailure = FALSE);
     // Commits: closing a save file ends the save.
     void Close() override;
     // Abandons the save: the temporary file goes, the target stays as it was.
@@ -48,8 +59,11 @@ public:
 
 private:
     void RollBack();
+    BOOL OpenTemporary(const std::string& target, const std::string* pTemporary, CFileException* error,
+                       unsigned newFileMode);
 
     CString m_strTarget;
     std::string m_nativeTarget;    // m_strTarget as the file system spells it
     std::string m_nativeTemporary; // empty when no save is in progress
+    bool m_bFinished = false;      // the temporary file is complete and closed
 };

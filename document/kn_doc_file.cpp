@@ -1,0 +1,414 @@
+// The program document's file life: new, open, save with numbered previous versions,
+// autosave, the backup reminder, the close question and the end of a Windows session.
+#include "document/archive_with_progress_dlg.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
+#include "document/previous_versions.h"
+
+#include "foundation/date.h"
+#include "foundation/file_messages.h"
+#include "foundation/string_array_codec.h"
+#include "foundation/term_expansion.h"
+#include "platform/core/save_file.h"
+#include "platform/core/scope_exit.h"
+#include "platform/core/system_time.h"
+#include "platform/gui/view.h"
+#include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
+#include "ui/message_box.h"
+#include "ui/progress_wnd.h"
+
+#include <sys/stat.h>
+
+int CKnDoc::s_nAutoSaveMinutes = 5;
+int CKnDoc::s_nBackupCount = 2;
+BOOL (*CKnDoc::s_pfnProgramSettingsUnsaved)() = nullptr;
+void (*CKnDoc::s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason) = nullptr;
+BOOL (*CKnDoc::s_pfnIsSplashVisible)() = nullptr;
+void (*CKnDoc::s_pfnAutoSaveSwitchedOn)() = nullptr;
+
+namespace {
+
+// A save reminds the user to back up once the last backup is more than this old, and
+// then moves the remembered date on by the second figure.
+constexpr long kBackupReminderDays = 8;
+constexpr long kBackupReminderStepDays = 2;
+
+bool Exists(const CString& strPath)
+{
+    struct stat st {};
+    return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
+}
+
+long TodayDayNumber()
+{
+    CDate today;
+    today.SetToday();
+    return DateToDayNumber(today.m_nDay, today.m_nMonth, today.m_nYear);
+}
+
+DWORD DayNumberToStored(long nDay)
+{
+    int nDayOfMonth = 0, nMonth = 0, nYear = 0;
+    DayNumberToDate(nDay, &nDayOfMonth, &nMonth, &nYear);
+    return DWORD(nYear * 10000 + nMonth * 100 + nDayOfMonth);
+}
+
+long StoredToDayNumber(DWORD nStored)
+{
+    return DateToDayNumber(int(nStored % 100), int(nStored / 100 % 100), int(nStored / 10000));
+}
+
+// A progress window over the main window with the built-in picture.
+std::unique_ptr<CProgressWnd> ShowFileProgress(UINT nIconId, const CString& strMessage)
+{
+    auto pProgress = std::make_unique<CProgressWnd>();
+    pProgress->Show(AfxGetMainWnd(), nIconId, nullptr, strMessage, PWF_ICON | PWF_STATUS);
+    return pProgress;
+}
+
+} // namespace
+
+// ---- settings
+
+CKnDocSettings& CKnDoc::GetKnDocSettings() { return static_cast<CKnDocSettings&>(GetDocSettings()); }
+
+void CKnDoc::LoadDocSettings(LPCTSTR pszPath) { GetDocSettings().TransferWithRegistry(pszPath, TRUE); }
+
+void CKnDoc::SaveDocSettings() { GetDocSettings().TransferWithRegistry(GetPathName(), FALSE); }
+
+// ---- new and open
+
+BOOL CKnDoc::OnNewDocument()
+{
+    SaveDocSettings();
+    DeleteContents();
+    SetModifiedFlag(FALSE);
+    UpdateAllViews(nullptr);
+    if (!CRegDoc::OnNewDocument())
+        return FALSE;
+    ResetDocSettings();
+    return TRUE;
+}
+
+BOOL CKnDoc::CheckFileHeader(LPCTSTR lpszPathName)
+{
+    CFile file;
+    CFileException openError;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
+        ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        return FALSE;
+    }
+    // An empty file opens as an empty database.
+    if (file.GetLength() == 0)
+        return TRUE;
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        WORD nVersion = 0;
+        DWORD nBuild = 0;
+        ReadHeaderStart(ar, nVersion, nBuild);
+        ar.Abort();
+    } catch (CException* pException) {
+        file.Abort();
+        ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        pException->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    const BOOL bImportSource = IsImportSourceMode();
+    // A file that is no database of this build, or cannot be read at all, leaves the
+    // database open now as it is.
+    if (!CheckFileHeader(lpszPathName))
+        return FALSE;
+    SaveDocSettings();
+    if (!bImportSource) {
+        DeleteContents();
+        UpdateAllViews(nullptr);
+    }
+    std::unique_ptr<CProgressWnd> pProgress;
+    if (!bImportSource && (s_pfnIsSplashVisible == nullptr || !s_pfnIsSplashVisible())) {
+        CString strMessage;
+        strMessage.Format("Opening %s...", LPCTSTR(AfxFileNameOfPath(lpszPathName)));
+        pProgress = ShowFileProgress(IDI_PROGRESS_LOAD, strMessage);
+    }
+    const BOOL bLoaded = CRegDoc::OnOpenDocument(lpszPathName);
+    pProgress.reset();
+    if (bLoaded && !bImportSource) {
+        ShowAutoSaveAdvice(FALSE);
+        LoadDocSettings(lpszPathName);
+    }
+    if (!bLoaded) {
+        DeleteContents();
+        if (!bImportSource) {
+            NotifyLoaded();
+            InitRegistersByEntityType();
+            UpdateAllViews(nullptr);
+            ResetDocSettings();
+        }
+    }
+    if (!bImportSource) {
+        UpdateAllViews(nullptr);
+        POSITION pos = GetFirstViewPosition();
+        if (CView* pView = pos != nullptr ? GetNextView(pos) : nullptr; pView != nullptr && pView->m_hWnd != nullptr)
+            pView->PostMessage(WM_COMMAND, ID_VIEW_INIT_UPDATE, 0);
+    }
+    m_bAutosaveArmed = FALSE;
+    m_bAutosavedFile = FALSE;
+    GetHistory().ResetHistory();
+    return bLoaded;
+}
+
+// ---- save
+
+BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const CString strPath = lpszPathName != nullptr ? lpszPathName : "";
+    const int nSeparator = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+    if (strPath.IsEmpty() || nSeparator < 0 || nSeparator + 1 >= strPath.GetLength())
+        return FALSE;
+    const CString strFolder = strPath.Left(nSeparator);
+    const CString strName = strPath.Mid(nSeparator + 1);
+    if (strName.Find('.') < 0) {
+        ShowWarning(nullptr, 0, "%s", "File name must have an extension");
+        return FALSE;
+    }
+    const CString strTemporary = strFolder + strPath[nSeparator] + SAVE_TEMPORARY_NAME;
+    if (Exists(strTemporary)) {
+        try {
+            CFile::Remove(strTemporary);
+        } catch (CFileException* pError) {
+            pError->Delete();
+        }
+        if (Exists(strTemporary)) {
+            ShowWarning(nullptr, 0, "Temporary file %s already exists - cannot continue", LPCTSTR(strTemporary));
+            return FALSE;
+        }
+    }
+
+    const BOOL bWasModified = IsModified();
+    const BOOL bHadExtensiveChanges = HasExtensiveChanges();
+    auto fail = [&] {
+        SetModifiedFlag(bWasModified);
+        SetExtensiveChanges(bHadExtensiveChanges);
+        return FALSE;
+    };
+
+    // The new file is written whole and flushed to the disk before the old one moves.
+    CSaveFile file;
+    {
+        std::unique_ptr<CProgressWnd> pProgress = ShowFileProgress(IDI_PROGRESS_SAVING_DATABASE, "Saving Database...");
+        CFileException openError;
+        if (!file.OpenWithTemporary(strPath, strTemporary, &openError)) {
+            ReportArchiveError(strPath, &openError, TRUE, AFX_IDP_INVALID_FILENAME);
+            return fail();
+        }
+        if (!SaveWithProgress(strTemporary, strPath, *this, &file))
+            return fail();
+        try {
+            file.Finish();
+        } catch (CFileException* pError) {
+            ReportArchiveError(strPath, pError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+            pError->Delete();
+            return fail();
+        }
+    }
+
+    // After an autosave the file is replaced without touching the previous versions.
+    CPreviousVersions versions(strPath);
+    if (!versions.MoveAside(m_bAutosavedFile ? 0 : s_nBackupCount, m_bOldBuild && !m_bAutosavedFile))
+        return fail();
+    try {
+        file.Commit(TRUE);
+    } catch (CFileException* pError) {
+        versions.Undo();
+        CString strText = ReportFileError(FILEERR_RENAME, strTemporary, 0);
+        char szCause[512] = "";
+        if (pError->GetErrorMessage(szCause, sizeof szCause))
+            strText += szCause;
+        pError->Delete();
+        ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
+        return fail();
+    }
+    versions.Complete();
+    // The file is in this build's format now.
+    m_bOldBuild = FALSE;
+    SetModifiedFlag(FALSE);
+    if (m_bAutosaving)
+        m_bAutosavedFile = TRUE;
+    RemindOfBackup();
+    return TRUE;
+}
+
+void CKnDoc::RemindOfBackup()
+{
+    CKnDocSettings& settings = GetKnDocSettings();
+    const long nToday = TodayDayNumber();
+    if (settings.GetLastBackupDate() == 0) {
+        settings.SetLastBackupDate(DayNumberToStored(nToday));
+        return;
+    }
+    const long nLastBackup = StoredToDayNumber(settings.GetLastBackupDate());
+    if (nLastBackup + kBackupReminderDays >= nToday)
+        return;
+    ShowInfo("BackupReminder", 0, "%s",
+             LPCTSTR(ExpandTermsText(
+                 "This database has not been backed up using the inbuilt backup feature of ~AppName~ for at least a "
+                 "week.\n\nIt is important to take regular backups to avoid loss of data e.g. as a result of hard "
+                 "drive failure or computer loss.\n\nOne way to make a backup is to select 'Backup' from the Database "
+                 "menu and then save the database to an external device such as a USB stick.\n\nAlternatively you can "
+                 "copy your database file(s) outside of the software e.g by using Windows Explorer to copy them to a "
+                 "USB stick.\n\nPlease refer to the '~Animal~ Database Files' chapter of the User Guide for further "
+                 "information.")));
+    settings.SetLastBackupDate(DayNumberToStored(nLastBackup + kBackupReminderStepDays));
+}
+
+void CKnDoc::OnFileSaveCmd() { DoFileSave(); }
+
+// ---- autosave
+
+void CKnDoc::OnFileAutoSaveCmd() { FileAutoSave(); }
+
+void CKnDoc::FileAutoSave()
+{
+    // A file of an old build is kept until the user saves it once.
+    if (m_bOldBuild)
+        return;
+    m_bAutosaving = TRUE;
+    ScopeExit done([this] { m_bAutosaving = FALSE; });
+    DoFileSave();
+}
+
+BOOL CKnDoc::OnIdle(LONG lCount)
+{
+    BOOL bMore = CRegDoc::OnIdle(lCount);
+    const int nMinutes = s_nAutoSaveMinutes;
+    if (IsModified() && nMinutes > 0 && GetBatchCount() == 0 && !IsInTransaction()) {
+        const LONGLONG nNow = LONGLONG(AfxGetCurrentTime());
+        if (!m_bAutosaveArmed) {
+            m_bAutosaveArmed = TRUE;
+            m_nAutosaveDeadline = nNow + 60LL * nMinutes;
+        } else if (nNow > m_nAutosaveDeadline) {
+            if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr)
+                pMainWnd->SendMessage(WM_COMMAND, ID_FILE_AUTOSAVE, 0);
+            else
+                FileAutoSave();
+            m_nAutosaveDeadline = nNow + 60LL * nMinutes;
+            // The user is still asked to save on close.
+            SetModifiedFlag(TRUE);
+        }
+        bMore = TRUE;
+    }
+    bMore |= VerifyIndexesIdleStep();
+    return bMore;
+}
+
+// ---- advice, close and the end of a session
+
+void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
+{
+    const int nMinutes = s_nAutoSaveMinutes;
+    const char* const pszPopupLine = "(a) you don't have any popup windows open (such as, the record details window) "
+                                     "i.e. the software is sitting at the main window, and\n";
+    const char* const pszAdjustLine =
+        "To adjust the auto-save time period, choose 'Preferences' from the Configure menu, move to the 'Misc' tab, "
+        "click the 'Rarely Changed Options' button, and then adjust the 'Auto-save database frequency'.\n";
+    const char* const pszNewFileNameLine = "To enter a filename for the database, or to save the database at any "
+                                           "point, use the 'Save' option on the Database menu.\n";
+    const char* const pszImportantLine =
+        "IMPORTANT: Auto-save is not effective until you have saved the new database to a file.\n";
+    const char* const pszOpenSaveLine =
+        "To save the database at any point, use the 'Save' option on the Database menu.\n";
+    const char* const pszNewWriteAccessLine = "(b) this software continues to have write access to the file system on "
+                                              "which the database is stored.\n";
+    CString strText = "PLEASE NOTE:\n\n";
+    if (nMinutes > 0) {
+        CString strLine;
+        strLine.Format(bNew ? "Once you have entered a filename for the database (i.e., you've saved it to a file at "
+                              "least once), the database will be automatically saved whenever %d minute(s) have "
+                              "elapsed since the last change you make, so long as:\n"
+                            : "If you make changes to the database you are opening, the database will be "
+                              "automatically saved whenever %d minute(s) have elapsed since the last change you make, "
+                              "so long as:\n",
+                       nMinutes);
+        strText += strLine + "\n" + pszPopupLine + "\n";
+        strText += bNew ? pszNewWriteAccessLine
+                        : "(b) this software has write access to the file system on which the database is stored "
+                          "(e.g. it isn't on a CD or other read-only drive).\n";
+        strText += CString("\n") + pszAdjustLine + "\n";
+        if (bNew)
+            strText += CString(pszNewFileNameLine) + "\n" + pszImportantLine;
+        else
+            strText += pszOpenSaveLine;
+        ShowInfo("AutoSaveInfoOnNewOrOpenDocument", 0, "%s", LPCTSTR(ExpandTermsText(strText)));
+        return;
+    }
+    strText += "You currently have the 'auto-save database' option turned off. It is recommended that you turn this "
+               "option on.\n\n";
+    strText += bNew ? "If you enable this option, then once you have entered a filename for the database (i.e. you've "
+                      "saved it to a file at least once), the database will be automatically saved whenever 5 minutes "
+                      "have elapsed since the last change you make, so long as:\n"
+                    : "If you enable this option the database will be automatically saved whenever 5 minutes have "
+                      "elapsed since the last change you make, so long as:\n";
+    strText += CString("\n") + pszPopupLine + "\n";
+    strText += bNew ? pszNewWriteAccessLine : "(b) the database is not stored on a read-only file system (e.g. CD).\n";
+    strText += "\nDo you want to enable auto-saving of the database?";
+    if (!AskYesNo("AskTurnOnAutoSaveOnNewOrOpenDocument", 0, "%s", LPCTSTR(ExpandTermsText(strText))))
+        return;
+    s_nAutoSaveMinutes = 5;
+    if (s_pfnAutoSaveSwitchedOn != nullptr)
+        s_pfnAutoSaveSwitchedOn();
+    CString strInfo = CString(pszAdjustLine) + "\n";
+    if (bNew)
+        strInfo += CString(pszNewFileNameLine) + "\n" + pszImportantLine;
+    else
+        strInfo += pszOpenSaveLine;
+    ShowInfo(nullptr, 0, "%s", LPCTSTR(ExpandTermsText(strInfo)));
+}
+
+void CKnDoc::OnCloseDocument()
+{
+    SaveDocSettings();
+    CRegDoc::OnCloseDocument();
+}
+
+BOOL CKnDoc::QueryEndSession(CWnd* pWnd)
+{
+    const BOOL bSettingsUnsaved = s_pfnProgramSettingsUnsaved != nullptr && s_pfnProgramSettingsUnsaved();
+    if (!IsModified() && !bSettingsUnsaved)
+        return TRUE;
+    if (s_pfnSetShutdownBlockReason != nullptr)
+        s_pfnSetShutdownBlockReason(pWnd, "The database and/or settings need to be saved.");
+    m_bShutdownReasonSet = 1;
+    return FALSE;
+}
+
+// ---- recently used contacts
+
+namespace {
+
+CString ContactEntry(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszWhere)
+{
+    CStringArray items;
+    items.Add("a");
+    items.Add(pszTitle != nullptr ? pszTitle : "");
+    items.Add(pszForenames != nullptr ? pszForenames : "");
+    items.Add(pszSurname != nullptr ? pszSurname : "");
+    items.Add(pszWhere != nullptr ? pszWhere : "");
+    return EncodeStringArray(items);
+}
+
+} // namespace
+
+void CKnDoc::AddRecentEmailAddress(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszAddress)
+{
+    GetKnDocSettings().m_emailAddresses.Add(ContactEntry(pszTitle, pszForenames, pszSurname, pszAddress));
+}
+
+void CKnDoc::AddRecentWebSite(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszSite)
+{
+    GetKnDocSettings().m_webSites.Add(ContactEntry(pszTitle, pszForenames, pszSurname, pszSite));
+}

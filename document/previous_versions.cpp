@@ -1,0 +1,137 @@
+#include "document/previous_versions.h"
+
+#include "foundation/file_messages.h"
+#include "platform/core/file.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool Exists(const CString& strPath)
+{
+    struct stat st {};
+    return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
+}
+
+// The file error in the program's words, with the cause.
+void TellFailure(int nErrorKind, const CString& strPath, CFileException* pError)
+{
+    CString strText = ReportFileError(nErrorKind, strPath, 0);
+    char szCause[512] = "";
+    if (pError != nullptr && pError->GetErrorMessage(szCause, sizeof szCause))
+        strText += szCause;
+    ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
+}
+
+} // namespace
+
+CPreviousVersions::CPreviousVersions(LPCTSTR pszPath)
+    : m_strPath(pszPath), m_bMadeOldFormatCopy(FALSE), m_bComplete(FALSE)
+{}
+
+CPreviousVersions::~CPreviousVersions()
+{
+    if (!m_bComplete)
+        Undo();
+}
+
+CString CPreviousVersions::GetVersionPath(LPCTSTR pszPath, int nVersion)
+{
+    CString strPath(pszPath);
+    if (strPath.IsEmpty())
+        return strPath;
+    return strPath.Left(strPath.GetLength() - 1) + char('0' + nVersion);
+}
+
+CString CPreviousVersions::GetOldFormatCopyPath(LPCTSTR pszPath)
+{
+    CString strPath(pszPath);
+    if (strPath.GetLength() <= 3)
+        return CString();
+    return strPath.Left(strPath.GetLength() - 3) + "ofd";
+}
+
+BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind)
+{
+    try {
+        CFile::Rename(strFrom, strTo);
+    } catch (CFileException* pError) {
+        TellFailure(nErrorKind, strFrom, pError);
+        pError->Delete();
+        Undo();
+        return FALSE;
+    }
+    m_moves.push_back({strFrom, strTo});
+    return TRUE;
+}
+
+BOOL CPreviousVersions::Drop(const CString& strPath)
+{
+    const CString strHeld = strPath + "~";
+    // What an earlier save could not remove goes first.
+    if (Exists(strHeld)) {
+        try {
+            CFile::Remove(strHeld);
+        } catch (CFileException* pError) {
+            pError->Delete();
+        }
+    }
+    if (!MoveFile(strPath, strHeld, FILEERR_DELETE))
+        return FALSE;
+    m_strDropped = strHeld;
+    return TRUE;
+}
+
+BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
+{
+    if (!Exists(m_strPath))
+        return TRUE;
+    const CString strOldFormat = GetOldFormatCopyPath(m_strPath);
+    // A copy made before is kept: the file then becomes a numbered version as usual.
+    if (bOldFormatCopy && !strOldFormat.IsEmpty() && !Exists(strOldFormat)) {
+        if (!MoveFile(m_strPath, strOldFormat, FILEERR_RENAME))
+            return FALSE;
+        m_bMadeOldFormatCopy = TRUE;
+        return TRUE;
+    }
+    nCount = std::min(nCount, MAX_VERSIONS);
+    if (nCount <= 0)
+        return Drop(m_strPath);
+    for (int i = nCount; i >= 1; --i) {
+        const CString strVersion = GetVersionPath(m_strPath, i);
+        if (!Exists(strVersion))
+            continue;
+        if (i == nCount ? !Drop(strVersion) : !MoveFile(strVersion, GetVersionPath(m_strPath, i + 1), FILEERR_RENAME))
+            return FALSE;
+    }
+    return MoveFile(m_strPath, GetVersionPath(m_strPath, 1), FILEERR_RENAME);
+}
+
+void CPreviousVersions::Complete()
+{
+    m_bComplete = TRUE;
+    m_moves.clear();
+    if (m_strDropped.IsEmpty())
+        return;
+    try {
+        CFile::Remove(m_strDropped);
+    } catch (CFileException* pError) {
+        pError->Delete();
+    }
+    m_strDropped.Empty();
+}
+
+void CPreviousVersions::Undo()
+{
+    // Putting back is not counted by the file layer's test switch: it must not fail
+    // where the save it undoes did.
+    for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
+        std::rename(Cp1252ToUtf8(it->strTo).c_str(), Cp1252ToUtf8(it->strFrom).c_str());
+    m_moves.clear();
+    m_strDropped.Empty();
+    m_bMadeOldFormatCopy = FALSE;
+}

@@ -1,0 +1,64 @@
+// CPreviousVersions: moves a database file and its numbered previous versions aside
+// before a save puts the new file in its place, and puts them all back when that fails.
+//
+// Beside Dogs.gzk the previous versions are Dogs.gz1 (the newest) to Dogs.gz9: the
+// database path with its last character replaced by the digit. A save that keeps N
+// versions moves Dogs.gz(N-1) to Dogs.gzN and so on down, and the file itself to
+// Dogs.gz1. A file written by an old build is moved once to Dogs.ofd (the last three
+// characters replaced) instead.
+//
+// Nothing is deleted until the new file is in place: the version that falls off the end
+// (or, keeping none, the file itself) is moved to its own name followed by "~" and is
+// removed by Complete. Until then Undo moves every file back where it was.
+#pragma once
+
+#include "platform/core/afx.h"
+
+#include <vector>
+
+class CPreviousVersions {
+public:
+    // At most this many previous versions are kept, whatever "BackupCount" says.
+    static constexpr int MAX_VERSIONS = 9;
+
+    explicit CPreviousVersions(LPCTSTR pszPath);
+    // Puts everything back unless Complete ran.
+    ~CPreviousVersions();
+    CPreviousVersions(const CPreviousVersions&) = delete;
+    CPreviousVersions& operator=(const CPreviousVersions&) = delete;
+
+    // Moves the file and its versions aside, keeping `nCount` versions (0 or less keeps
+    // none; above 9 keeps 9), or moving the file to its old-format copy when
+    // `bOldFormatCopy` and that copy does not exist yet. FALSE after telling the user
+    // which file could not be moved; everything is back where it was then.
+    BOOL MoveAside(int nCount, BOOL bOldFormatCopy);
+    // The new file is in place: the file that fell off the end goes (a failure leaves
+    // it, named with its "~", for the next save to remove).
+    void Complete();
+    // Moves every file back where it was.
+    void Undo();
+    // MoveAside made the old-format copy.
+    BOOL MadeOldFormatCopy() const { return m_bMadeOldFormatCopy; }
+
+    // The path with its last character replaced by the digit (1 to 9).
+    static CString GetVersionPath(LPCTSTR pszPath, int nVersion);
+    // The path with its last three characters replaced by "ofd"; empty for a path of three
+    // characters or fewer.
+    static CString GetOldFormatCopyPath(LPCTSTR pszPath);
+
+private:
+    struct Move {
+        CString strFrom;
+        CString strTo;
+    };
+    // One move through the file layer; FALSE after telling the user, naming `pszShown`
+    // with the kind of failure `nErrorKind`.
+    BOOL MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind);
+    BOOL Drop(const CString& strPath);
+
+    CString m_strPath;
+    std::vector<Move> m_moves;
+    CString m_strDropped;
+    BOOL m_bMadeOldFormatCopy;
+    BOOL m_bComplete;
+};

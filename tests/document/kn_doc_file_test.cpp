@@ -1,0 +1,521 @@
+// A database file's life: new, open, save through "_$v4n3w3.585" with numbered previous
+// versions, a save failing at each file step, autosave, the backup reminder, the close
+// question and the end of a session.
+#include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
+#include "document/previous_versions.h"
+#include "foundation/registry_key.h"
+#include "platform/core/file_faults.h"
+#include "platform/core/system_time.h"
+#include "storage/reg.h"
+#include "tests/document/doc_test_util.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The files of a folder with their contents.
+std::map<std::string, std::string> FolderContents(const std::string& folder)
+{
+    std::map<std::string, std::string> files;
+    if (DIR* pDir = ::opendir(folder.c_str())) {
+        while (dirent* pEntry = ::readdir(pDir)) {
+            const std::string name = pEntry->d_name;
+            if (name != "." && name != "..")
+                files[name] = ReadText(folder + "/" + name);
+        }
+        ::closedir(pDir);
+    }
+    return files;
+}
+
+bool AnyTextHas(const CBoxScript& boxes, const std::string& part)
+{
+    return std::any_of(boxes.texts.begin(), boxes.texts.end(),
+                       [&](const std::string& text) { return text.find(part) != std::string::npos; });
+}
+
+class KnDocFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int nFolder = 0;
+        m_folder = ScratchPath(("file-" + std::to_string(++nFolder)).c_str());
+        ::mkdir(m_folder.c_str(), 0700);
+        m_nBackupCount = CKnDoc::s_nBackupCount;
+        m_nAutoSaveMinutes = CKnDoc::s_nAutoSaveMinutes;
+    }
+    void TearDown() override
+    {
+        AfxFailNthFileCall(0);
+        AfxClearTestClock();
+        CKnDoc::s_nBackupCount = m_nBackupCount;
+        CKnDoc::s_nAutoSaveMinutes = m_nAutoSaveMinutes;
+        for (const auto& [name, text] : FolderContents(m_folder))
+            ::unlink((m_folder + "/" + name).c_str());
+        ::rmdir(m_folder.c_str());
+    }
+
+    std::string PathOf(const char* pszName) const { return m_folder + "/" + pszName; }
+
+    // A new database holding `nAnimals` animals.
+    static void MakeDatabase(CKnDoc& doc, int nAnimals)
+    {
+        ASSERT_TRUE(doc.OnNewDocument());
+        for (int i = 0; i < nAnimals; ++i)
+            doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
+        doc.SetModifiedFlag(TRUE);
+    }
+
+    std::string m_folder;
+    int m_nBackupCount = 2;
+    int m_nAutoSaveMinutes = 5;
+};
+
+TEST_F(KnDocFileTest, SavedDatabaseOpensWithItsRecordsAndNothingLeftBeside)
+{
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 3);
+    const std::string path = PathOf("Dogs.gzk");
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+    EXPECT_EQ(ReadText(path).substr(0, 2), std::string("\x13\xFD"));
+
+    CKnDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 3);
+    EXPECT_FALSE(opened.IsModified());
+    // The advice about autosave follows the open.
+    EXPECT_TRUE(AnyTextHas(boxes, "automatically saved whenever 5 minute(s)"));
+}
+
+TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
+{
+    struct Case {
+        int nBackupCount;
+        std::vector<std::string> before;          // the files there before the save
+        std::map<std::string, std::string> after; // file -> which earlier file it holds
+    };
+    const Case cases[] = {
+        {2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2"}, {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz2", "Dogs.gz1"}}},
+        {2, {"Dogs.gzk"}, {{"Dogs.gz1", "Dogs.gzk"}}},
+        {2, {"Dogs.gzk", "Dogs.gz2"}, {{"Dogs.gz1", "Dogs.gzk"}}},
+        {1, {"Dogs.gzk", "Dogs.gz1"}, {{"Dogs.gz1", "Dogs.gzk"}}},
+        // None kept: the file is replaced, a version already there stays as it was.
+        {0, {"Dogs.gzk", "Dogs.gz1"}, {{"Dogs.gz1", "Dogs.gz1"}}},
+        {-3, {"Dogs.gzk"}, {}},
+        // No more than nine.
+        {12, {"Dogs.gzk", "Dogs.gz8", "Dogs.gz9"}, {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz9", "Dogs.gz8"}}},
+        {2, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nBackupCount);
+        for (const auto& [name, text] : FolderContents(m_folder))
+            ::unlink((m_folder + "/" + name).c_str());
+        for (const std::string& name : c.before)
+            WriteText(PathOf(name.c_str()), "old " + name);
+        CKnDoc::s_nBackupCount = c.nBackupCount;
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
+        std::map<std::string, std::string> expected;
+        for (const auto& [name, from] : c.after)
+            expected[name] = "old " + from;
+        auto files = FolderContents(m_folder);
+        EXPECT_EQ(files["Dogs.gzk"].substr(0, 2), std::string("\x13\xFD"));
+        files.erase("Dogs.gzk");
+        EXPECT_EQ(files, expected);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+TEST_F(KnDocFileTest, AfterAnAutosaveSavesReplaceTheFileAlone)
+{
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    const std::string path = PathOf("Dogs.gzk");
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    doc.SetPathName(path.c_str(), FALSE);
+    doc.SetModifiedFlag(TRUE);
+    doc.FileAutoSave();
+    EXPECT_TRUE(doc.m_bAutosavedFile);
+    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")).substr(0, 2), std::string("\x13\xFD"));
+    WriteText(PathOf("Dogs.gz1"), "kept");
+    doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")), "kept");
+    EXPECT_FALSE(Exists(PathOf("Dogs.gz2")));
+    EXPECT_FALSE(Exists(path + "~"));
+    CKnDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 2);
+}
+
+TEST_F(KnDocFileTest, PathsThatCannotBeSavedAreRefusedBeforeAnythingIsWritten)
+{
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    EXPECT_FALSE(doc.OnSaveDocument(PathOf("Dogs").c_str()));
+    EXPECT_TRUE(AnyTextHas(boxes, "File name must have an extension"));
+    EXPECT_FALSE(doc.OnSaveDocument(""));
+    EXPECT_FALSE(doc.OnSaveDocument("Dogs.gzk"));
+    EXPECT_TRUE(FolderContents(m_folder).empty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(KnDocFileTest, ALeftoverTemporaryFileIsRemovedFirst)
+{
+    CBoxScript boxes;
+    WriteText(PathOf("_$v4n3w3.585"), "from a save that stopped");
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
+    EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+}
+
+// Every file call of a save fails in turn: the database and its previous versions stay
+// byte for byte as they were, and the user is told.
+TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
+{
+    struct Case {
+        const char* pszName;
+        int nBackupCount;
+        BOOL bAutosavedFile;
+    };
+    const Case cases[] = {{"two versions", 2, FALSE}, {"none kept", 0, FALSE}, {"after an autosave", 2, TRUE}};
+    const std::string path = PathOf("Dogs.gzk");
+    const std::map<std::string, std::string> before = {
+        {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
+    auto restore = [&] {
+        for (const auto& [name, text] : FolderContents(m_folder))
+            ::unlink((m_folder + "/" + name).c_str());
+        for (const auto& [name, text] : before)
+            WriteText(PathOf(name.c_str()), text);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CKnDoc::s_nBackupCount = c.nBackupCount;
+        CKnDoc doc;
+        MakeDatabase(doc, 2);
+        auto save = [&] {
+            doc.m_bAutosavedFile = c.bAutosavedFile;
+            doc.SetModifiedFlag(TRUE);
+            return doc.OnSaveDocument(path.c_str());
+        };
+        restore();
+        int nCalls = 0;
+        {
+            CBoxScript boxes;
+            AfxFailNthFileCall(0);
+            ASSERT_TRUE(save());
+            nCalls = AfxFileCallCount();
+        }
+        ASSERT_GE(nCalls, 5);
+        for (const FileFault fault : {FileFault::DiskFull, FileFault::IoError}) {
+            for (int n = 1; n <= nCalls; ++n) {
+                SCOPED_TRACE(n);
+                restore();
+                CBoxScript boxes;
+                AfxFailNthFileCall(n, fault);
+                const BOOL bSaved = save();
+                AfxFailNthFileCall(0);
+                auto files = FolderContents(m_folder);
+                if (n == nCalls) {
+                    // The last call removes the file that fell off the end: the save is
+                    // done, and the next one removes what is left.
+                    EXPECT_TRUE(bSaved);
+                    EXPECT_EQ(files.size(), before.size() + 1);
+                    continue;
+                }
+                EXPECT_FALSE(bSaved);
+                EXPECT_TRUE(doc.IsModified());
+                EXPECT_FALSE(boxes.texts.empty());
+                // A failed final rename keeps the new data in the temporary file and names it.
+                if (files.erase("_$v4n3w3.585") != 0) {
+                    EXPECT_TRUE(AnyTextHas(boxes, "_$v4n3w3.585"));
+                }
+                EXPECT_EQ(files, before);
+            }
+        }
+        restore();
+        ASSERT_TRUE(save());
+    }
+}
+
+TEST_F(KnDocFileTest, AReadOnlyFolderRefusesTheSaveInTheProgramsWords)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    const std::string path = PathOf("Dogs.gzk");
+    WriteText(path, "the database");
+    ::chmod(m_folder.c_str(), 0500);
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    ::chmod(m_folder.c_str(), 0700);
+    EXPECT_TRUE(AnyTextHas(boxes, "Error saving"));
+    EXPECT_EQ(ReadText(path), "the database");
+    EXPECT_EQ(FolderContents(m_folder).size(), 1u);
+}
+
+TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    // Build 410 in the header.
+    std::string bytes = ReadText(path);
+    bytes[14] = char(0x9A);
+    WriteText(path, bytes);
+
+    CKnDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << (boxes.texts.empty() ? "" : boxes.texts.back());
+    ASSERT_TRUE(opened.IsOldBuild());
+    opened.SetPathName(path.c_str(), FALSE);
+    opened.SetModifiedFlag(TRUE);
+    // Autosave leaves such a file alone.
+    opened.FileAutoSave();
+    EXPECT_EQ(ReadText(path), bytes);
+    ASSERT_TRUE(opened.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadText(PathOf("Dogs.ofd")), bytes);
+    EXPECT_FALSE(Exists(PathOf("Dogs.gz1")));
+    EXPECT_FALSE(opened.IsOldBuild());
+
+    // A copy made before does not stop the save: the file becomes a numbered version.
+    WriteText(path, bytes);
+    CKnDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.c_str()));
+    ASSERT_TRUE(again.IsOldBuild());
+    ASSERT_TRUE(again.OnSaveDocument(path.c_str()));
+    EXPECT_EQ(ReadText(PathOf("Dogs.gz1")), bytes);
+    EXPECT_FALSE(again.IsOldBuild());
+}
+
+TEST_F(KnDocFileTest, FilesThatAreNoDatabaseOfThisBuildLeaveTheOpenDatabaseAsItWas)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    doc.SetPathName(path.c_str(), FALSE);
+    const std::string good = ReadText(path);
+
+    std::string later = good;
+    later[14] = char(0xA5); // build 421
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        const char* pszMessage;
+    };
+    const Case cases[] = {
+        {"Notes.txt", "Just some notes.\n", "Corrupt file"},
+        {"Later.gzk", later, "later version"},
+        {"Missing.gzk", "", "was not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        const std::string other = PathOf(c.pszName);
+        if (!c.bytes.empty())
+            WriteText(other, c.bytes);
+        CBoxScript failures;
+        EXPECT_FALSE(doc.OnOpenDocument(other.c_str()));
+        EXPECT_TRUE(AnyTextHas(failures, c.pszMessage)) << (failures.texts.empty() ? "" : failures.texts[0]);
+        EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 2);
+        EXPECT_EQ(std::string(doc.GetPathName()), path);
+    }
+}
+
+TEST_F(KnDocFileTest, ADatabaseCutShortIsReportedAndLeavesAnEmptyDatabase)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const std::string good = ReadText(path);
+    const std::string cut = PathOf("Cut.gzk");
+    WriteText(cut, good.substr(0, good.size() / 2));
+    CBoxScript failures;
+    EXPECT_FALSE(doc.OnOpenDocument(cut.c_str()));
+    ASSERT_FALSE(failures.texts.empty());
+    EXPECT_TRUE(AnyTextHas(failures, "Cut.gzk"));
+    EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 0);
+    EXPECT_EQ(ReadText(cut), good.substr(0, good.size() / 2));
+}
+
+TEST_F(KnDocFileTest, SettingsFollowTheDatabaseThatIsOpen)
+{
+    CBoxScript boxes;
+    const std::string first = PathOf("First.gzk");
+    const std::string second = PathOf("Second.gzk");
+    for (const std::string& path : {first, second}) {
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    CKnDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(first.c_str()));
+    doc.SetPathName(first.c_str(), FALSE);
+    doc.GetDocSettings().SetIndexName(1, "by-sire");
+    doc.GetKnDocSettings().m_nRecentRegister = 0;
+    // Opening the second database keeps the first one's settings under its name.
+    ASSERT_TRUE(doc.OnOpenDocument(second.c_str()));
+    doc.SetPathName(second.c_str(), FALSE);
+    EXPECT_EQ(doc.GetDocSettings().GetIndexName(1), "");
+    EXPECT_EQ(doc.GetKnDocSettings().m_nRecentRegister, 1u);
+    ASSERT_TRUE(doc.OnOpenDocument(first.c_str()));
+    doc.SetPathName(first.c_str(), FALSE);
+    EXPECT_EQ(doc.GetDocSettings().GetIndexName(1), "by-sire");
+    EXPECT_EQ(doc.GetKnDocSettings().m_nRecentRegister, 0u);
+    // A new database starts from the defaults.
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetDocSettings().GetIndexName(1), "");
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+}
+
+TEST_F(KnDocFileTest, SavesRemindOfABackupOverAWeekOld)
+{
+    // Noon on 20 March 2025, local time.
+    std::tm noon{};
+    noon.tm_year = 125;
+    noon.tm_mon = 2;
+    noon.tm_mday = 20;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    AfxSetTestClock(std::mktime(&noon));
+    struct Case {
+        DWORD nLastBackup;
+        bool bReminder;
+        DWORD nAfter;
+    };
+    const Case cases[] = {
+        {20250311, true, 20250313},  // nine days ago
+        {20250312, false, 20250312}, // eight days ago
+        {20250218, true, 20250220},  // thirty days ago
+        {0, false, 20250320},        // none yet: today
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nLastBackup);
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        doc.GetKnDocSettings().SetLastBackupDate(c.nLastBackup);
+        ASSERT_TRUE(doc.OnSaveDocument(PathOf("Dogs.gzk").c_str()));
+        EXPECT_EQ(AnyTextHas(boxes, "has not been backed up"), c.bReminder);
+        EXPECT_EQ(doc.GetKnDocSettings().GetLastBackupDate(), c.nAfter);
+    }
+}
+
+TEST_F(KnDocFileTest, AutosaveIsArmedByTheFirstIdlePassAndRunsOnceTheMinutesHavePassed)
+{
+    CBoxScript boxes;
+    const std::string path = PathOf("Dogs.gzk");
+    CKnDoc::s_nAutoSaveMinutes = 5;
+    AfxSetTestClock(1'700'000'000);
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    doc.SetPathName(path.c_str(), FALSE);
+    doc.SetModifiedFlag(TRUE);
+    doc.OnIdle(0);
+    EXPECT_TRUE(doc.m_bAutosaveArmed);
+    EXPECT_FALSE(Exists(path));
+    AfxSetTestClock(1'700'000'000 + 300);
+    doc.OnIdle(0);
+    EXPECT_FALSE(Exists(path));
+    AfxSetTestClock(1'700'000'000 + 301);
+    doc.OnIdle(0);
+    ASSERT_TRUE(Exists(path));
+    EXPECT_TRUE(doc.m_bAutosavedFile);
+    // The user is still asked on close.
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_nAutosaveDeadline, 1'700'000'000 + 601);
+
+    // Switched off: nothing is armed.
+    CKnDoc::s_nAutoSaveMinutes = 0;
+    CKnDoc other;
+    MakeDatabase(other, 1);
+    other.OnIdle(0);
+    EXPECT_FALSE(other.m_bAutosaveArmed);
+}
+
+TEST_F(KnDocFileTest, ASessionMayEndOnlyWithNothingUnsaved)
+{
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    doc.SetModifiedFlag(FALSE);
+    static CString s_strReason;
+    CKnDoc::s_pfnSetShutdownBlockReason = [](CWnd*, LPCTSTR pszReason) { s_strReason = pszReason; };
+    EXPECT_TRUE(doc.QueryEndSession(nullptr));
+    EXPECT_EQ(doc.m_bShutdownReasonSet, 0);
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_FALSE(doc.QueryEndSession(nullptr));
+    EXPECT_EQ(s_strReason, "The database and/or settings need to be saved.");
+    EXPECT_EQ(doc.m_bShutdownReasonSet, 1);
+    CKnDoc::s_pfnSetShutdownBlockReason = nullptr;
+}
+
+TEST_F(KnDocFileTest, TheCloseQuestionIsSkippedWhenThePreferenceSaysSo)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    CKnDoc doc;
+    MakeDatabase(doc, 1);
+    doc.SetPathName(path.c_str(), FALSE);
+    {
+        CBoxScript boxes({IDNO});
+        EXPECT_TRUE(doc.SaveModified());
+        EXPECT_TRUE(AnyTextHas(boxes, "Save changes to Dogs.gzk?"));
+        EXPECT_FALSE(Exists(path));
+    }
+    CRegDoc::s_bDontPromptToSave = TRUE;
+    {
+        CBoxScript boxes;
+        EXPECT_TRUE(doc.SaveModified());
+        EXPECT_FALSE(AnyTextHas(boxes, "Save changes"));
+        EXPECT_TRUE(Exists(path));
+    }
+    CRegDoc::s_bDontPromptToSave = FALSE;
+}
+
+TEST(PreviousVersions, PathsReplaceTheLastCharacters)
+{
+    EXPECT_EQ(CPreviousVersions::GetVersionPath("/d/Dogs.gzk", 1), "/d/Dogs.gz1");
+    EXPECT_EQ(CPreviousVersions::GetVersionPath("/d/Dogs.gzk", 9), "/d/Dogs.gz9");
+    EXPECT_EQ(CPreviousVersions::GetOldFormatCopyPath("/d/Dogs.gzk"), "/d/Dogs.ofd");
+    EXPECT_EQ(CPreviousVersions::GetOldFormatCopyPath("gzk"), "");
+}
+
+} // namespace
