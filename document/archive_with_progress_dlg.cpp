@@ -76,7 +76,9 @@ void CArchiveWithProgressDlg::SetProgressText(LPCTSTR pszFormat, ...)
 
 void CArchiveWithProgressDlg::BeginProgress(ULONGLONG nPosition, ULONGLONG nMaximum)
 {
-    if (nMaximum < 1 || m_bNoProgress)
+    // Without a main window (an import source read in the background, a test) nothing
+    // shows.
+    if (nMaximum < 1 || m_bNoProgress || m_pOwner == nullptr || m_pOwner->m_hWnd == nullptr)
         return;
     ScaleToInt(nPosition, nMaximum);
     if (m_pProgress == nullptr)

@@ -59,11 +59,15 @@ long StoredToDayNumber(DWORD nStored)
     return DateToDayNumber(int(nStored % 100), int(nStored / 100 % 100), int(nStored / 10000));
 }
 
-// A progress window over the main window with the built-in picture.
+// A progress window over the main window with the built-in picture; none without a main
+// window.
 std::unique_ptr<CProgressWnd> ShowFileProgress(UINT nIconId, const CString& strMessage)
 {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    if (pMainWnd == nullptr || pMainWnd->m_hWnd == nullptr)
+        return nullptr;
     auto pProgress = std::make_unique<CProgressWnd>();
-    pProgress->Show(AfxGetMainWnd(), nIconId, nullptr, strMessage, PWF_ICON | PWF_STATUS);
+    pProgress->Show(pMainWnd, nIconId, nullptr, strMessage, PWF_ICON | PWF_STATUS);
     return pProgress;
 }
 
@@ -138,7 +142,9 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
     const BOOL bLoaded = CRegDoc::OnOpenDocument(lpszPathName);
     pProgress.reset();
     if (bLoaded && !bImportSource) {
-        ShowAutoSaveAdvice(FALSE);
+        // The advice is about the main window; a program without one shows none.
+        if (AfxGetMainWnd() != nullptr)
+            ShowAutoSaveAdvice(FALSE);
         LoadDocSettings(lpszPathName);
     }
     if (!bLoaded) {

@@ -148,8 +148,10 @@ public:
     // Saves the current path, or asks for one when the database is untitled or its file
     // is read-only.
     BOOL DoFileSave() override;
-    // The close question is not asked: the changes are saved ("DontPromptToSave").
-    BOOL ShouldSaveWithoutAsking() override { return IsSavePromptSkipped(); }
+    // The close question: "Save changes to <name>?" with Yes, No and Cancel, asked a
+    // second time after a No when the changes are extensive; without asking, Yes, when
+    // "DontPromptToSave" is set. FALSE when the user cancelled or the save failed.
+    BOOL SaveModified() override;
     static BOOL IsSavePromptSkipped() { return s_bDontPromptToSave; }
     // The document's part of the application's idle pass: the registers' idle step, at
     // most once a second (lCount 0 starts an idle period). TRUE while more idle time is

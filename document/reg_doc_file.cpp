@@ -8,6 +8,7 @@
 #include "platform/core/system_time.h"
 #include "storage/reg.h"
 #include "storage/reg_transient_state.h"
+#include "ui/message_box.h"
 
 #include <algorithm>
 
@@ -82,6 +83,24 @@ BOOL CRegDoc::DoFileSave()
     if (strPath.IsEmpty() || bReadOnly)
         return DoSave(nullptr);
     return DoSave(strPath);
+}
+
+BOOL CRegDoc::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    const CString strName = AfxDocumentDisplayName(this);
+    int nAnswer = IDYES;
+    if (!IsSavePromptSkipped())
+        nAnswer = AskYesNoCancel(nullptr, 0, "Save changes to %s?", LPCTSTR(strName));
+    if (nAnswer == IDNO && HasExtensiveChanges())
+        nAnswer = AskYesNoCancel(nullptr, 0,
+                                 "You appear to have made extensive changes. In case you just clicked 'No' by mistake, "
+                                 "please confirm your selection.\n\nDo you want to save the changes to %s?",
+                                 LPCTSTR(strName));
+    if (nAnswer == IDCANCEL)
+        return FALSE;
+    return nAnswer == IDYES ? DoFileSave() : TRUE;
 }
 
 BOOL CRegDoc::OnIdle(LONG lCount)

@@ -112,8 +112,44 @@ TEST_F(KnDocFileTest, SavedDatabaseOpensWithItsRecordsAndNothingLeftBeside)
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
     EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 3);
     EXPECT_FALSE(opened.IsModified());
-    // The advice about autosave follows the open.
-    EXPECT_TRUE(AnyTextHas(boxes, "automatically saved whenever 5 minute(s)"));
+}
+
+TEST_F(KnDocFileTest, TheAutosaveAdviceSaysHowAutosaveWorksOrOffersToSwitchItOn)
+{
+    CKnDoc doc;
+    CKnDoc::s_nAutoSaveMinutes = 7;
+    {
+        CBoxScript boxes;
+        doc.ShowAutoSaveAdvice(FALSE);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0].rfind("PLEASE NOTE:\n\nIf you make changes to the database you are opening, the "
+                                       "database will be automatically saved whenever 7 minute(s)",
+                                       0),
+                  0u);
+        EXPECT_NE(boxes.texts[0].find("(e.g. it isn't on a CD or other read-only drive).\n\nTo adjust"),
+                  std::string::npos);
+    }
+    {
+        CBoxScript boxes;
+        doc.ShowAutoSaveAdvice(TRUE);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(AnyTextHas(boxes, "IMPORTANT: Auto-save is not effective until you have saved the new database"));
+    }
+    CKnDoc::s_nAutoSaveMinutes = 0;
+    {
+        CBoxScript boxes({IDNO});
+        doc.ShowAutoSaveAdvice(FALSE);
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_TRUE(AnyTextHas(boxes, "Do you want to enable auto-saving of the database?"));
+        EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 0);
+    }
+    {
+        CBoxScript boxes({IDYES, IDOK});
+        doc.ShowAutoSaveAdvice(TRUE);
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 5);
+        EXPECT_TRUE(AnyTextHas(boxes, "To adjust the auto-save time period"));
+    }
 }
 
 TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
@@ -498,6 +534,15 @@ TEST_F(KnDocFileTest, TheCloseQuestionIsSkippedWhenThePreferenceSaysSo)
         CBoxScript boxes({IDNO});
         EXPECT_TRUE(doc.SaveModified());
         EXPECT_TRUE(AnyTextHas(boxes, "Save changes to Dogs.gzk?"));
+        EXPECT_FALSE(Exists(path));
+    }
+    // Extensive changes: a No is asked again.
+    doc.SetExtensiveChanges(TRUE);
+    {
+        CBoxScript boxes({IDNO, IDCANCEL});
+        EXPECT_FALSE(doc.SaveModified());
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_TRUE(AnyTextHas(boxes, "You appear to have made extensive changes"));
         EXPECT_FALSE(Exists(path));
     }
     CRegDoc::s_bDontPromptToSave = TRUE;
