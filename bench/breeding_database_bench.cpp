@@ -2,7 +2,9 @@
 // record added through the edit cycle in one bulk transaction per register, the built-in
 // indexes kept), saving it to a file, and opening it again with the registers' set-up.
 #include "document/kn_doc.h"
+#include "document/previous_versions.h"
 #include "foundation/term_definitions.h"
+#include "platform/core/file_system.h"
 #include "records/record_types.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -65,6 +67,16 @@ void BM_GenerateDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_GenerateDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// The file and the previous versions a save keeps beside it.
+void RemoveWithVersions(const CString& strPath)
+{
+    std::remove(strPath);
+    for (int i = 1; i <= CPreviousVersions::MAX_VERSIONS; ++i)
+        std::remove(CPreviousVersions::GetVersionPath(strPath, i));
+}
+
+// A save as the user makes it: the temporary file written and flushed to the disk, the
+// two previous versions moved on, the new file renamed into place.
 void BM_SaveDatabase(benchmark::State& state)
 {
     auto pDoc = NewSetUpDatabase();
@@ -73,9 +85,27 @@ void BM_SaveDatabase(benchmark::State& state)
     for (auto _ : state)
         pDoc->OnSaveDocument(strPath);
     state.counters["file_MB"] = double(FileBytes(strPath)) / (1024 * 1024);
-    std::remove(strPath);
+    RemoveWithVersions(strPath);
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What a save is measured against: the platform's copy of the same file (written beside
+// the target, flushed, renamed).
+void BM_CopyDatabaseFile(benchmark::State& state)
+{
+    const CString strPath = ScratchPath();
+    {
+        auto pDoc = NewSetUpDatabase();
+        GenerateBreedingDatabase(*pDoc);
+        pDoc->OnSaveDocument(strPath);
+    }
+    const CString strCopy = strPath + ".copy";
+    for (auto _ : state)
+        ::CopyFile(strPath, strCopy, FALSE);
+    std::remove(strCopy);
+    RemoveWithVersions(strPath);
+}
+BENCHMARK(BM_CopyDatabaseFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenDatabase(benchmark::State& state)
 {
@@ -86,10 +116,9 @@ void BM_OpenDatabase(benchmark::State& state)
         pDoc->OnSaveDocument(strPath);
     }
     for (auto _ : state) {
+        // Opening sets the registers up (built-in objects, missing indexes) itself.
         auto pDoc = std::make_unique<CKnDoc>();
         pDoc->OnOpenDocument(strPath);
-        pDoc->NotifyLoaded();
-        pDoc->InitRegistersByEntityType();
         benchmark::DoNotOptimize(pDoc->GetAnimals().GetIndexCount());
         state.PauseTiming();
         pDoc.reset();
@@ -117,8 +146,6 @@ void BM_OpenDatabaseWithoutIndexes(benchmark::State& state)
     for (auto _ : state) {
         auto pDoc = std::make_unique<CKnDoc>();
         pDoc->OnOpenDocument(strPath);
-        pDoc->NotifyLoaded();
-        pDoc->InitRegistersByEntityType();
         nIndexes = pDoc->GetAnimals().GetIndexCount() + pDoc->GetContacts().GetIndexCount();
         state.PauseTiming();
         pDoc.reset();

@@ -138,6 +138,14 @@ public:
     {
         m_pDocSettings->SetIndexName(nRegister, pszName);
     }
+    DWORD GetRememberedIndexPosition(int nRegister, LPCTSTR pszIndexName) override
+    {
+        return DWORD(m_pDocSettings->GetIndexPosition(nRegister, pszIndexName));
+    }
+    void RememberIndexPosition(int nRegister, LPCTSTR pszIndexName, DWORD nRecord) override
+    {
+        m_pDocSettings->SetIndexPosition(nRegister, pszIndexName, int(nRecord));
+    }
 
     // ---- the file's life (reg_doc_file.cpp)
     // An empty database: contents reset, then set up as after an open.

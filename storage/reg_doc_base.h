@@ -130,6 +130,10 @@ public:
     // base.
     virtual CString GetCurrentIndexName(int /*nRegister*/) { return CString(); }
     virtual void SetCurrentIndexName(int /*nRegister*/, LPCTSTR /*pszName*/) {}
+    // The record last shown in a register's index, kept in the document's settings;
+    // 0x100000 when none is kept (always in the base).
+    virtual DWORD GetRememberedIndexPosition(int /*nRegister*/, LPCTSTR /*pszIndexName*/) { return 0x100000; }
+    virtual void RememberIndexPosition(int /*nRegister*/, LPCTSTR /*pszIndexName*/, DWORD /*nRecord*/) {}
     // The text of a document value named in a field code ("$" and the name), formatted
     // with the code's parameters; none in the base.
     virtual CString GetNamedValueText(const CString& /*strName*/, const CStringArray& /*params*/, int /*nOption*/)

@@ -69,33 +69,17 @@ void SwapEntries(void* pContainer, int i, int j)
 } // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
-BOOL (*CRegIndex::s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord) = nullptr;
-void (*CRegIndex::s_pfnRememberRecord)(LPCTSTR pszKey, DWORD nRecord) = nullptr;
-
-namespace {
-
-CString RememberedKey(const CReg* pRegister, const CString& strName)
-{
-    CString strKey;
-    strKey.Format("%d_%s", pRegister != nullptr ? pRegister->GetRegisterPosition() : -1, LPCTSTR(strName));
-    return strKey;
-}
-
-} // namespace
-
 void CRegIndex::RememberPosition(DWORD nRecord) const
 {
-    if (s_pfnRememberRecord != nullptr)
-        s_pfnRememberRecord(RememberedKey(m_pRegister, m_strName), nRecord);
+    if (m_pRegister != nullptr && m_pRegister->GetDocument() != nullptr)
+        m_pRegister->GetDocument()->RememberIndexPosition(m_pRegister->GetRegisterPosition(), m_strName, nRecord);
 }
 
 DWORD CRegIndex::GetRememberedRecord() const
 {
-    const CString strKey = RememberedKey(m_pRegister, m_strName);
-    DWORD nRecord = 0x100000;
-    if (s_pfnLookupRememberedRecord == nullptr || !s_pfnLookupRememberedRecord(strKey, nRecord))
+    if (m_pRegister == nullptr || m_pRegister->GetDocument() == nullptr)
         return 0x100000;
-    return nRecord;
+    return m_pRegister->GetDocument()->GetRememberedIndexPosition(m_pRegister->GetRegisterPosition(), m_strName);
 }
 
 CString CRegIndex::FormatLengthySearchQuestion(int nRecords)

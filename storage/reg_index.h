@@ -80,14 +80,11 @@ public:
     // extra template columns, each once and only fields its record type has; the columns
     // become its default columns too. Other indexes keep theirs.
     void ApplyDisplayColumns();
-    // The record the document settings remember for this index (key "%d_%s": the
-    // register's position and the index name), or 0x100000.
+    // The record the document's settings remember for this index (by the register's
+    // position and the index name), or 0x100000 (also without a document).
     DWORD GetRememberedRecord() const;
-    // Remembers the record as this index's current record in the document settings.
+    // Remembers the record as this index's current record in the document's settings.
     void RememberPosition(DWORD nRecord) const;
-    // The document settings' map of remembered index positions (set by the document).
-    static BOOL (*s_pfnLookupRememberedRecord)(LPCTSTR pszKey, DWORD& nRecord);
-    static void (*s_pfnRememberRecord)(LPCTSTR pszKey, DWORD nRecord);
     void Serialize(CArchive& ar) override;
 
     // ---- background verification (reg_index_verify.cpp)

@@ -1,4 +1,5 @@
 #include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/registry_key.h"
 #include "foundation/string_array_codec.h"
@@ -277,4 +278,96 @@ TEST(RegDocSettings, SettersGrowTheirListsAndKeepTheirBounds)
     EXPECT_EQ(settings.GetZoom(0), 20u);
     EXPECT_TRUE(settings.m_formPrintLists.empty());
     EXPECT_EQ(settings.m_viewOptions.GetSize(), 0);
+}
+
+TEST(KnDocSettings, ItsOwnSettingsComeBackAsWrittenAndResetToTheirDefaults)
+{
+    const CString strPath = ScratchDatabasePath("KnSettings");
+    CKnDocSettings written;
+    written.SetIndexName(1, "by-sire");
+    written.m_nRecentRegister = 0;
+    written.m_emailAddresses.m_nMode = 2;
+    written.m_emailAddresses.Add("first");
+    written.m_emailAddresses.Add("newest");
+    written.m_webSites.m_nMax = 3;
+    written.m_webSites.Add("https://example.org/a,b");
+    written.SetLastBackupDate(20251231);
+    const char* const texts[] = {"kn", "", "opsx \xe9", "gedcom,with\\marks"};
+    for (int i = 0; i < CKnDocSettings::OPTION_TEXT_COUNT; ++i)
+        written.m_optionTexts[i] = texts[i];
+    ASSERT_TRUE(written.TransferWithRegistry(strPath, FALSE));
+
+    CKnDocSettings read;
+    ASSERT_TRUE(read.TransferWithRegistry(strPath, TRUE));
+    EXPECT_EQ(read.GetIndexName(1), "by-sire");
+    EXPECT_EQ(read.m_nRecentRegister, 0u);
+    EXPECT_EQ(read.m_emailAddresses.SaveToText(), written.m_emailAddresses.SaveToText());
+    EXPECT_EQ(read.m_emailAddresses.m_nMode, 2u);
+    EXPECT_EQ(read.m_webSites.SaveToText(), written.m_webSites.SaveToText());
+    EXPECT_EQ(read.GetLastBackupDate(), 20251231u);
+    for (int i = 0; i < CKnDocSettings::OPTION_TEXT_COUNT; ++i)
+        EXPECT_EQ(read.m_optionTexts[i], texts[i]) << i;
+
+    read.Reset();
+    EXPECT_EQ(read.m_nRecentRegister, 1u);
+    EXPECT_EQ(read.m_emailAddresses.GetCount(), 0);
+    EXPECT_EQ(read.m_emailAddresses.m_nMode, 2u);
+    EXPECT_EQ(read.m_webSites.m_nMax, 9u);
+    EXPECT_EQ(read.GetLastBackupDate(), 0u);
+    EXPECT_EQ(read.GetIndexName(1), "");
+
+    // Missing values read as their defaults; a list that does not decode reads empty.
+    const CString strOther = ScratchDatabasePath("KnSettingsMissing");
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open(CRegDocSettings::GetRegistryKeyName(strOther)));
+    key.WriteString("MRUWebSitesNew", "broken");
+    key.Close();
+    CKnDocSettings missing;
+    missing.m_nRecentRegister = 0;
+    missing.m_webSites.Add("left over");
+    ASSERT_TRUE(missing.TransferWithRegistry(strOther, TRUE));
+    EXPECT_EQ(missing.m_nRecentRegister, 1u);
+    EXPECT_EQ(missing.m_webSites.GetCount(), 0);
+    EXPECT_EQ(missing.GetLastBackupDate(), 0u);
+}
+
+TEST(KnDocSettings, RecentContactsAreKeptAsFiveItemTexts)
+{
+    CKnDoc doc;
+    doc.AddRecentEmailAddress("Dr", "Ann", "Smith", "ann@example.org");
+    doc.AddRecentWebSite("", "Bo", "Lee", "https://example.org");
+    CStringArray items;
+    ASSERT_TRUE(DecodeStringArray(doc.GetKnDocSettings().m_emailAddresses.GetAt(0), items));
+    ASSERT_EQ(items.GetSize(), 5);
+    EXPECT_EQ(items[0], "a");
+    EXPECT_EQ(items[1], "Dr");
+    EXPECT_EQ(items[3], "Smith");
+    EXPECT_EQ(items[4], "ann@example.org");
+    ASSERT_TRUE(DecodeStringArray(doc.GetKnDocSettings().m_webSites.GetAt(0), items));
+    EXPECT_EQ(items[4], "https://example.org");
+}
+
+TEST(RecentlyUsedItems, ModeLettersReadInEitherCaseAndAsDigits)
+{
+    const struct {
+        const char* pszMode;
+        DWORD nMode;
+    } cases[] = {{"f", 0}, {"N", 0}, {"0", 0}, {"t", 1}, {"Y", 1}, {"1", 1}, {"i", 2}, {"U", 2}, {"2", 2}};
+    for (const auto& c : cases) {
+        CStringArray outer;
+        outer.Add("a");
+        outer.Add(c.pszMode);
+        outer.Add("9");
+        outer.Add(EncodeStringArray(CStringArray()));
+        CRecentlyUsedItems list;
+        EXPECT_TRUE(list.LoadFromText(EncodeStringArray(outer))) << c.pszMode;
+        EXPECT_EQ(list.m_nMode, c.nMode) << c.pszMode;
+    }
+    CRecentlyUsedItems pathList;
+    pathList.m_nMode = 2;
+    CStringArray outer;
+    ASSERT_TRUE(DecodeStringArray(pathList.SaveToText(), outer));
+    EXPECT_EQ(outer[1], "i");
+    outer[1] = "x";
+    EXPECT_FALSE(pathList.LoadFromText(EncodeStringArray(outer)));
 }

@@ -17,6 +17,17 @@
 
 namespace {
 
+// The index positions the document's settings were asked to remember.
+std::map<std::string, DWORD> s_remembered;
+
+class CRememberingDoc : public CTestDoc {
+public:
+    void RememberIndexPosition(int nRegister, LPCTSTR pszIndexName, DWORD nRecord) override
+    {
+        s_remembered[std::to_string(nRegister) + "_" + pszIndexName] = nRecord;
+    }
+};
+
 // Contacts at position 0 and animals at position 1, each with its "d-uniq" index.
 class CTwoTypes : public ::testing::Test {
 protected:
@@ -63,7 +74,6 @@ protected:
     {
         animals.Clear();
         contacts.Clear();
-        CRegIndex::s_pfnRememberRecord = nullptr;
     }
 
     static void AddUniquenessIndex(CReg& reg, std::initializer_list<EField> fields)
@@ -76,14 +86,12 @@ protected:
         reg.AddIndex(new CRegIndex("d-uniq", nullptr, &reg, order, all, 1, nullptr, 0, -1));
     }
 
-    CTestDoc doc;
+    CRememberingDoc doc;
     CEntConfig contactsConfig;
     CEntConfig animalsConfig;
     CReg contacts;
     CReg animals;
 };
-
-std::map<std::string, DWORD> s_remembered;
 
 TEST_F(CTwoTypes, EveryFieldKindIsReadInItsFixedForm)
 {
@@ -95,7 +103,6 @@ TEST_F(CTwoTypes, EveryFieldKindIsReadInItsFixedForm)
         "Max",   "",           "",       "",       "",  "",  "^^Jones",       "Nobody", "",
     };
     s_remembered.clear();
-    CRegIndex::s_pfnRememberRecord = [](LPCTSTR pszKey, DWORD nRecord) { s_remembered[pszKey] = nRecord; };
     CDWordArray stored;
     AddRecordsFromFieldTexts(&animals, fields, 9, texts, 3, &stored);
     ASSERT_EQ(stored.GetSize(), 3);

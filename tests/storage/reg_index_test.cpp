@@ -4,8 +4,12 @@
 #include "fields/text_field_match_data.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
+#include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
@@ -299,19 +303,33 @@ TEST(RegIndexFile, RecordNumbersBeyondTheRangeAreRefused)
 
 TEST(RegIndexFile, RememberedRecordComesFromTheDocumentSettings)
 {
+    // A document that keeps the positions by register and index name.
+    class CRememberingDoc : public CRegDocBase {
+    public:
+        DWORD GetRememberedIndexPosition(int nRegister, LPCTSTR pszIndexName) override
+        {
+            const auto it = m_positions.find(std::to_string(nRegister) + "_" + pszIndexName);
+            return it != m_positions.end() ? it->second : 0x100000;
+        }
+        void RememberIndexPosition(int nRegister, LPCTSTR pszIndexName, DWORD nRecord) override
+        {
+            m_positions[std::to_string(nRegister) + "_" + pszIndexName] = nRecord;
+        }
+        std::map<std::string, DWORD> m_positions;
+    };
     CTestRegister t;
     CRegIndex index("s-a-all-byname", "By name", &t.reg, ByCount(), Everything());
+    index.RememberPosition(42);
     EXPECT_EQ(index.GetRememberedRecord(), 0x100000u);
-    CRegIndex::s_pfnLookupRememberedRecord = [](LPCTSTR pszKey, DWORD& nRecord) {
-        if (CString(pszKey) != "0_s-a-all-byname")
-            return FALSE;
-        nRecord = 42;
-        return TRUE;
-    };
+    CRememberingDoc doc;
+    t.reg.SetDocument(&doc, 0);
+    index.RememberPosition(42);
+    EXPECT_EQ(doc.m_positions, (std::map<std::string, DWORD>{{"0_s-a-all-byname", 42}}));
     EXPECT_EQ(index.GetRememberedRecord(), 42u);
     CRegIndex other("subset", "", &t.reg, ByCount(), Everything());
     EXPECT_EQ(other.GetRememberedRecord(), 0x100000u);
-    CRegIndex::s_pfnLookupRememberedRecord = nullptr;
+    t.reg.SetDocument(nullptr, 0);
+    t.reg.SetRegisterList(&t.list);
 }
 
 TEST_F(CIndexFixture, SearchReadsTheNarrowestFullIndex)
