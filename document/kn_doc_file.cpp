@@ -18,7 +18,6 @@
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
-#include <sys/stat.h>
 
 int CKnDoc::s_nAutoSaveMinutes = 5;
 int CKnDoc::s_nBackupCount = 2;
@@ -34,11 +33,8 @@ namespace {
 constexpr long kBackupReminderDays = 8;
 constexpr long kBackupReminderStepDays = 2;
 
-bool Exists(const CString& strPath)
-{
-    struct stat st {};
-    return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
-}
+// How long a save waits for another program's save in the same folder to finish.
+constexpr unsigned kTemporaryWaitMilliseconds = 5000;
 
 long TodayDayNumber()
 {
@@ -183,16 +179,10 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     const CString strTemporary = strFolder + strPath[nSeparator] + SAVE_TEMPORARY_NAME;
-    if (Exists(strTemporary)) {
-        try {
-            CFile::Remove(strTemporary);
-        } catch (CFileException* pError) {
-            pError->Delete();
-        }
-        if (Exists(strTemporary)) {
-            ShowWarning(nullptr, 0, "Temporary file %s already exists - cannot continue", LPCTSTR(strTemporary));
-            return FALSE;
-        }
+    // A leftover of a save that stopped goes; another save in the same folder is waited for.
+    if (!CSaveFile::FreeTemporary(strTemporary, kTemporaryWaitMilliseconds)) {
+        ShowWarning(nullptr, 0, "Temporary file %s already exists - cannot continue", LPCTSTR(strTemporary));
+        return FALSE;
     }
 
     const BOOL bWasModified = IsModified();

@@ -4,10 +4,13 @@
 #include "platform/core/scope_exit.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CSaveFile, CFile)
@@ -50,6 +53,32 @@ int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string&
     }
     errno = EEXIST;
     return -1;
+}
+
+// Creates the named temporary file and locks it. Another save's FreeTemporary may take the
+// file for a leftover between the two steps and remove it; then the name is in use by
+// that save, and this one fails as if the file had been there.
+int CreateLockedTemporary(const std::string& temporary, unsigned mode, int& lockFd)
+{
+    const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+        ::close(fd);
+        errno = EEXIST;
+        return -1;
+    }
+    // The lock stays with this second descriptor when Finish closes the file.
+    lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (lockFd < 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -125,7 +154,7 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
     int fd = -1;
     if (pTemporary != nullptr) {
         m_nativeTemporary = *pTemporary;
-        fd = ::open(m_nativeTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode & 07777);
+        fd = CreateLockedTemporary(m_nativeTemporary, newFileMode & 07777, m_lockFd);
     } else {
         fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary);
     }
@@ -173,6 +202,7 @@ void CSaveFile::Commit(BOOL keepWrittenOnFailure)
     m_nativeTemporary.clear();
     m_bFinished = false;
     m_strFileName = m_strTarget;
+    Unlock();
     SyncFolder(FolderOf(m_nativeTarget));
 }
 
@@ -192,4 +222,53 @@ void CSaveFile::RollBack()
     m_nativeTemporary.clear();
     m_bFinished = false;
     m_strFileName.Empty();
+    Unlock();
+}
+
+void CSaveFile::Unlock()
+{
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+BOOL CSaveFile::FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds)
+{
+    const std::string path = Cp1252ToUtf8(temporary);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0)
+            return errno == ENOENT;
+        if (!S_ISREG(named.st_mode)) {
+            // Not a file a save made (a link, say): it goes, but nothing behind it.
+            ::unlink(path.c_str());
+            struct stat after {};
+            return ::lstat(path.c_str(), &after) != 0 && errno == ENOENT;
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES) {
+            // No save of this user made it unreadable: a leftover all the same.
+            return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        }
+        if (fd >= 0) {
+            ScopeExit closeFile([fd] { ::close(fd); });
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                // Unlocked: a leftover, unless the name moved on to another file meanwhile.
+                struct stat locked {};
+                if (::fstat(fd, &locked) == 0 && ::lstat(path.c_str(), &named) == 0 && locked.st_dev == named.st_dev &&
+                    locked.st_ino == named.st_ino && ::unlink(path.c_str()) != 0)
+                    return FALSE;
+                continue;
+            }
+            if (errno != EWOULDBLOCK)
+                return FALSE;
+        } else if (errno != ENOENT) {
+            return FALSE;
+        }
+        // Another save holds the name (or has just ended): look again shortly.
+        if (std::chrono::steady_clock::now() >= deadline)
+            return FALSE;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }

@@ -35,7 +35,8 @@ public:
     // characters that Windows-1252 names cannot (a settings folder, say).
     BOOL OpenNative(const std::string& target, CFileException* error = nullptr, unsigned newFileMode = 0666);
     // A save of `target` through the temporary file `temporary` (in the target's folder),
-    // which must not exist yet.
+    // which must not exist yet. The save holds a lock on that file until it ends, so that
+    // another program's FreeTemporary waits for it instead of taking it for a leftover.
     BOOL OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error = nullptr,
                            unsigned newFileMode = 0666);
 
@@ -54,11 +55,17 @@ public:
     // Abandons the save: the temporary file goes, the target stays as it was.
     void Abort() override;
 
+    // Makes way for a save through the fixed temporary file `temporary`: a file left there
+    // by a save that stopped is removed; one that a save in progress holds is waited for,
+    // up to `waitMilliseconds`. FALSE when the name is still taken.
+    static BOOL FreeTemporary(LPCTSTR temporary, unsigned waitMilliseconds);
+
     // The file being saved (GetFilePath is the temporary file while open).
     const CString& GetTargetPath() const { return m_strTarget; }
 
 private:
     void RollBack();
+    void Unlock();
     BOOL OpenTemporary(const std::string& target, const std::string* pTemporary, CFileException* error,
                        unsigned newFileMode);
 
@@ -66,4 +73,5 @@ private:
     std::string m_nativeTarget;    // m_strTarget as the file system spells it
     std::string m_nativeTemporary; // empty when no save is in progress
     bool m_bFinished = false;      // the temporary file is complete and closed
+    int m_lockFd = -1;             // holds the lock on a named temporary file until the save ends
 };

@@ -39,10 +39,14 @@
 
 namespace {
 
+// A file in this process's own folder: saves of other test processes use folders of their own.
 std::string Scratch(const char* name)
 {
     const char* tmp = getenv("TMPDIR");
-    return std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid()) + "-" + name;
+    const std::string folder =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    return folder + "/" + name;
 }
 
 // Runs the start-up's stages once per process, as InitInstance does.

@@ -12,7 +12,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,12 +150,18 @@ TEST_F(BreedingDatabaseTest, AFullSizeDatabaseSavesAndReopensUnchanged)
     EXPECT_EQ(100000, pDoc->GetAnimals().GetAllocationMap().GetCount());
     EXPECT_EQ(10000, pDoc->GetContacts().GetAllocationMap().GetCount());
 
-    const CString strPath =
-        testing::TempDir().c_str() + CString("breeding-") + CString(std::to_string(getpid()).c_str()) + ".kdb";
-    struct CRemoveFile {
-        CString strPath;
-        ~CRemoveFile() { std::remove(strPath); }
-    } removeFile{strPath};
+    // A folder of its own: other test processes save in the temporary folder at the same time.
+    const std::string folder = testing::TempDir() + "breeding-" + std::to_string(getpid());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const CString strPath = (folder + "/breeding.kdb").c_str();
+    struct CRemoveFolder {
+        std::string folder;
+        ~CRemoveFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeFolder{folder};
     ASSERT_TRUE(pDoc->OnSaveDocument(strPath));
     auto pReopened = std::make_unique<CKnDoc>();
     ASSERT_TRUE(pReopened->OnOpenDocument(strPath));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -242,6 +244,44 @@ TEST_F(SaveFileTest, FileLayerCallsFailOnTheSwitch)
         EXPECT_EQ(Contents("a.bin"), "a");
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// A save through a fixed temporary name holds it until the save ends: another save in
+// the same folder waits for it, a file left by a save that stopped is removed.
+TEST_F(SaveFileTest, ANamedTemporaryFileIsHeldUntilItsSaveEnds)
+{
+    const CString temporary = Path("_save.tmp");
+    Put("_save.tmp", "left by a save that stopped");
+    EXPECT_TRUE(CSaveFile::FreeTemporary(temporary, 0));
+    EXPECT_TRUE(Names().empty());
+    EXPECT_TRUE(CSaveFile::FreeTemporary(temporary, 0)); // nothing there at all
+
+    {
+        CSaveFile first;
+        ASSERT_TRUE(first.OpenWithTemporary(Path("doc.bin"), temporary));
+        first.Write("first", 5);
+        first.Finish(); // closed, and still held
+        EXPECT_FALSE(CSaveFile::FreeTemporary(temporary, 100));
+        CFileException error;
+        CSaveFile second;
+        EXPECT_FALSE(second.OpenWithTemporary(Path("other.bin"), temporary, &error));
+        first.Commit();
+    }
+    EXPECT_TRUE(CSaveFile::FreeTemporary(temporary, 0));
+    EXPECT_EQ(Contents("doc.bin"), "first");
+
+    // A save that ends while another waits lets the waiting one through.
+    CSaveFile held;
+    ASSERT_TRUE(held.OpenWithTemporary(Path("doc.bin"), temporary));
+    held.Write("again", 5);
+    std::thread ending([&held] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        held.Abort();
+    });
+    EXPECT_TRUE(CSaveFile::FreeTemporary(temporary, 10000));
+    ending.join();
+    EXPECT_EQ(Contents("doc.bin"), "first");
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
 }
 
 } // namespace
