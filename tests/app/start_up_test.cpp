@@ -23,6 +23,8 @@
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/ent_dlg_or_page_mixin.h"
+#include "render/printer_config.h"
+#include "render/printer_data_cache.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -147,6 +149,27 @@ TEST(StartUp, OpensTheLastDatabase)
     program.m_pMainWnd->ShowWindow(SW_SHOW);
     const QImage picture = GrabPicture(*program.m_pMainWnd, "main_window");
     EXPECT_GE(picture.width(), 200);
+}
+
+TEST(StartUp, ASettingsChangeLetsGoOfUnusedPrinters)
+{
+    CKnApp& program = StartedProgram();
+    g_bLoadLastFile = FALSE;
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    FreeUnusedPrinterData();
+    CPrinterConfig portrait, landscape;
+    landscape.m_nOrientation = 1;
+    CString error;
+    CPrinterData* inUse = GetPrinterData(portrait, 0, error);
+    ASSERT_NE(inUse, nullptr) << static_cast<LPCTSTR>(error);
+    ReleasePrinterData(GetPrinterData(landscape, 0, error));
+    EXPECT_EQ(GetCachedPrinterDataCount(), 2);
+    program.m_pMainWnd->SendMessage(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(GetCachedPrinterDataCount(), 1) << "the printer data in use stays";
+    ReleasePrinterData(inUse);
+    program.m_pMainWnd->SendMessage(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(GetCachedPrinterDataCount(), 0);
 }
 
 TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
