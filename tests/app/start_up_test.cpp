@@ -4,6 +4,7 @@
 #include "app/app_globals.h"
 #include "app/kn_app.h"
 #include "app/kn_command_line_info.h"
+#include "app/main_frame.h"
 #include "app/preferences.h"
 #include "app/shell_globals.h"
 #include "document/document_hooks.h"
@@ -151,12 +152,17 @@ TEST(StartUp, OpensTheLastDatabase)
     EXPECT_GE(picture.width(), 200);
 }
 
-TEST(StartUp, ASettingsChangeLetsGoOfUnusedPrinters)
+TEST(MainWindow, ASettingsChangeLetsGoOfUnusedPrinters)
 {
-    CKnApp& program = StartedProgram();
-    g_bLoadLastFile = FALSE;
-    ASSERT_TRUE(program.OpenFirstDatabase());
-    ASSERT_NE(program.m_pMainWnd, nullptr);
+    // the main window's class, as the program registers it
+    WNDCLASS instanceClass = {};
+    instanceClass.lpfnWndProc = ::DefWindowProc;
+    instanceClass.hInstance = AfxGetInstanceHandle();
+    instanceClass.lpszClassName = g_szInstanceWindowClass;
+    AfxRegisterClass(&instanceClass);
+    // A frame deletes itself when its window goes.
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "Main"));
     FreeUnusedPrinterData();
     CPrinterConfig portrait, landscape;
     landscape.m_nOrientation = 1;
@@ -165,11 +171,12 @@ TEST(StartUp, ASettingsChangeLetsGoOfUnusedPrinters)
     ASSERT_NE(inUse, nullptr) << static_cast<LPCTSTR>(error);
     ReleasePrinterData(GetPrinterData(landscape, 0, error));
     EXPECT_EQ(GetCachedPrinterDataCount(), 2);
-    program.m_pMainWnd->SendMessage(WM_SETTINGCHANGE, 0, 0);
+    frame.SendMessage(WM_SETTINGCHANGE, 0, 0);
     EXPECT_EQ(GetCachedPrinterDataCount(), 1) << "the printer data in use stays";
     ReleasePrinterData(inUse);
-    program.m_pMainWnd->SendMessage(WM_SETTINGCHANGE, 0, 0);
+    frame.SendMessage(WM_SETTINGCHANGE, 0, 0);
     EXPECT_EQ(GetCachedPrinterDataCount(), 0);
+    frame.DestroyWindow();
 }
 
 TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
