@@ -2,11 +2,13 @@
 
 #include "app/shell_globals.h"
 #include "platform/gui/win_app.h"
+#include "render/printer_data_cache.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -25,4 +27,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
         SetIcon(icon, FALSE);
     }
     return 0;
+}
+
+void CMainFrame::OnSettingChange(UINT flags, LPCTSTR section)
+{
+    CFrameWnd::OnSettingChange(flags, section);
+    FreeUnusedPrinterData();
 }

@@ -4,6 +4,7 @@
 #include "app/app_globals.h"
 #include "app/kn_app.h"
 #include "app/kn_command_line_info.h"
+#include "app/main_frame.h"
 #include "app/preferences.h"
 #include "app/shell_globals.h"
 #include "document/document_hooks.h"
@@ -23,6 +24,8 @@
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/ent_dlg_or_page_mixin.h"
+#include "render/printer_config.h"
+#include "render/printer_data_cache.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -151,6 +154,33 @@ TEST(StartUp, OpensTheLastDatabase)
     program.m_pMainWnd->ShowWindow(SW_SHOW);
     const QImage picture = GrabPicture(*program.m_pMainWnd, "main_window");
     EXPECT_GE(picture.width(), 200);
+}
+
+TEST(MainWindow, ASettingsChangeLetsGoOfUnusedPrinters)
+{
+    // the main window's class, as the program registers it
+    WNDCLASS instanceClass = {};
+    instanceClass.lpfnWndProc = ::DefWindowProc;
+    instanceClass.hInstance = AfxGetInstanceHandle();
+    instanceClass.lpszClassName = g_szInstanceWindowClass;
+    AfxRegisterClass(&instanceClass);
+    // A frame deletes itself when its window goes.
+    CMainFrame& frame = *new CMainFrame;
+    ASSERT_TRUE(frame.Create(nullptr, "Main"));
+    FreeUnusedPrinterData();
+    CPrinterConfig portrait, landscape;
+    landscape.m_nOrientation = 1;
+    CString error;
+    CPrinterData* inUse = GetPrinterData(portrait, 0, error);
+    ASSERT_NE(inUse, nullptr) << static_cast<LPCTSTR>(error);
+    ReleasePrinterData(GetPrinterData(landscape, 0, error));
+    EXPECT_EQ(GetCachedPrinterDataCount(), 2);
+    frame.SendMessage(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(GetCachedPrinterDataCount(), 1) << "the printer data in use stays";
+    ReleasePrinterData(inUse);
+    frame.SendMessage(WM_SETTINGCHANGE, 0, 0);
+    EXPECT_EQ(GetCachedPrinterDataCount(), 0);
+    frame.DestroyWindow();
 }
 
 TEST(StartUp, ALastDatabaseThatNoLongerOpensGivesANewOne)
