@@ -4,7 +4,12 @@
 # --check changes nothing and fails, listing the files, when any is unformatted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep -v '^tests/fuzz/[^/]*/')
+# The folders under tests/fuzz hold seed files and the fuzz driver, except for
+# the seed writers, which are the project's code.
+mapfile -t files < <(
+  git ls-files --cached --others --exclude-standard '*.cpp' '*.h' | grep -v '^tests/fuzz/[^/]*/'
+  git ls-files --cached --others --exclude-standard 'tests/fuzz/seed_writers/*.cpp' 'tests/fuzz/seed_writers/*.h'
+)
 if [ "${1:-}" = "--check" ]; then
   # clang-format names each file that would change in a warning of its own
   bad=$(printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run -Werror 2>&1 \

@@ -36,7 +36,12 @@ std::string& ScratchPath()
     return path;
 }
 
-void RemoveScratch() { std::remove(ScratchPath().c_str()); }
+// The scratch file and the lock file the settings file keeps beside it.
+void RemoveScratch()
+{
+    std::remove(ScratchPath().c_str());
+    std::remove((ScratchPath() + ".lock").c_str());
+}
 
 void Require(bool condition)
 {

@@ -10,7 +10,7 @@
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
 #include "storage/reg_index.h"
-#include "tests/storage/reg_test_types.h"
+#include "tests/storage/register_fixture.h"
 
 #include <climits>
 #include <functional>
@@ -155,11 +155,6 @@ void ExpectSameValue(const CFieldVal* pWritten, const CFieldVal* pRead, const ch
     if (auto* c = dynamic_cast<const CCurrencyFieldVal*>(pRead)) {
         EXPECT_TRUE(c->m_value.HasValue()) << pszWhat << ": a set amount without a value";
     }
-}
-
-Bytes StoreRegister(CReg& reg)
-{
-    return StoreToBytes([&](CArchive& ar) { reg.Serialize(ar); });
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/gui/picture_file.h"
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
+#include "tests/platform/gui/picture_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -23,28 +24,6 @@
 #include <vector>
 
 namespace {
-
-// A 24-bit DIB section with a pattern: quarters of red, green, blue and white.
-HBITMAP MakePattern(int w, int h)
-{
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    HGDIOBJ old = dc.SelectObject(static_cast<HGDIOBJ>(bmp));
-    dc.FillSolidRect(0, 0, w / 2, h / 2, RGB(255, 0, 0));
-    dc.FillSolidRect(w / 2, 0, w - w / 2, h / 2, RGB(0, 255, 0));
-    dc.FillSolidRect(0, h / 2, w / 2, h - h / 2, RGB(0, 0, 255));
-    dc.FillSolidRect(w / 2, h / 2, w - w / 2, h - h / 2, RGB(255, 255, 255));
-    dc.SelectObject(old);
-    return bmp;
-}
 
 COLORREF PixelOf(HBITMAP bmp, int x, int y)
 {
@@ -67,82 +46,6 @@ bool Near(COLORREF a, COLORREF b, int tolerance)
 {
     return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
            std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
-// ---- metafile builders
-struct Words {
-    std::vector<BYTE> b;
-    void W(int v) { AppendLE16(b, static_cast<WORD>(v)); }
-    void D(DWORD v) { AppendLE32(b, v); }
-    void Record(int fn, std::vector<int> params)
-    {
-        D(static_cast<DWORD>(3 + params.size()));
-        W(fn);
-        for (int p : params)
-            W(p);
-    }
-};
-
-// A metafile that fills (10,10)-(90,60) of a 100 x 100 window with red.
-std::vector<BYTE> MakeWmf()
-{
-    Words r;
-    r.Record(0x020B, {0, 0});                        // SetWindowOrg
-    r.Record(0x020C, {100, 100});                    // SetWindowExt
-    r.Record(0x02FC, {BS_SOLID, 0x00FF, 0x0000, 0}); // CreateBrushIndirect red
-    r.Record(0x012D, {0});                           // SelectObject
-    r.Record(0x02FA, {PS_NULL, 0, 0, 0, 0});         // CreatePenIndirect null
-    r.Record(0x012D, {1});
-    r.Record(0x041B, {61, 91, 10, 10}); // Rectangle b, r, t, l (null pen: one smaller)
-    r.Record(0x0000, {});
-    Words h;
-    h.W(1);
-    h.W(9);
-    h.W(0x0300);
-    h.D(static_cast<DWORD>((18 + r.b.size()) / 2));
-    h.W(2);
-    h.D(8);
-    h.W(0);
-    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
-    return h.b;
-}
-
-struct Bytes {
-    std::vector<BYTE> b;
-    void D(DWORD v)
-    {
-        for (int i = 0; i < 4; ++i)
-            b.push_back(static_cast<BYTE>(v >> (8 * i)));
-    }
-    void Record(DWORD type, std::vector<DWORD> params)
-    {
-        D(type);
-        D(static_cast<DWORD>(8 + 4 * params.size()));
-        for (DWORD p : params)
-            D(p);
-    }
-};
-
-// An enhanced metafile of a 100 x 100 pixel frame with a green rectangle at
-// (0,0)-(50,100): the left half.
-std::vector<BYTE> MakeEmf()
-{
-    Bytes r;
-    r.Record(39, {1, BS_SOLID, 0x00FF00, 0}); // CreateBrushIndirect
-    r.Record(37, {1});                        // SelectObject
-    r.Record(37, {0x80000000u | NULL_PEN});   // stock null pen
-    r.Record(43, {0, 0, 51, 101});            // Rectangle
-    r.Record(14, {0, 16, 20});                // EOF
-    Bytes h;
-    // header: bounds, frame (0.01 mm; 100 px at 100 px per 25.4 mm), signature, version,
-    // bytes, records, handles, reserved, description, palette, device px, device mm
-    std::vector<DWORD> header = {0, 0, 99, 99,   0,    0,   2540, 2540, 0x464D4520u, 0x10000, 0, 6, 2,
-                                 0, 0, 0,  1000, 1000, 254, 254,  0,    0,           0,       0, 0};
-    h.Record(1, header);
-    DWORD total = static_cast<DWORD>(h.b.size() + r.b.size());
-    std::memcpy(h.b.data() + 48, &total, 4);
-    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
-    return h.b;
 }
 
 } // namespace
@@ -416,32 +319,6 @@ TEST(PictureMetafiles, DamagedMetafilesAreRefused)
         EXPECT_EQ(h, nullptr) << c.what;
         DeleteEnhMetaFile(h);
     }
-}
-
-// Writes the fuzzers' seed files when STIRPEX_WRITE_FUZZ_SEEDS names the
-// tests/fuzz folder (run by hand when the formats change).
-TEST(PictureCodecs, WriteFuzzSeedsWhenAsked)
-{
-    const char* dir = std::getenv("STIRPEX_WRITE_FUZZ_SEEDS");
-    if (!dir)
-        GTEST_SKIP() << "seeds are written only on request";
-    HBITMAP pattern = MakePattern(8, 6);
-    std::vector<BYTE> bmp, jpeg, png;
-    EncodeBmp(pattern, bmp);
-    EncodeJpeg(pattern, 50, jpeg);
-    EncodePng(pattern, png);
-    DeleteObject(pattern);
-    auto write = [&](const char* sub, const char* name, const std::vector<BYTE>& bytes) {
-        QDir().mkpath(QString("%1/%2").arg(dir, sub));
-        QFile f(QString("%1/%2/%3").arg(dir, sub, name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    };
-    write("picture_bmp", "pattern.bmp", bmp);
-    write("picture_jpeg", "pattern.jpg", jpeg);
-    write("picture_png", "pattern.png", png);
-    write("picture_wmf", "rectangle.wmf", MakeWmf());
-    write("picture_emf", "rectangle.emf", MakeEmf());
 }
 
 TEST(PictureCodecs, DrawDibStretchesAPictureIntoARectangle)
