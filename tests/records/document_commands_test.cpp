@@ -17,7 +17,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <string>
 
 namespace {
@@ -196,21 +195,8 @@ TEST_F(DocumentCommands, AJumpFileNamesTheRegisterFieldAndKey)
     EXPECT_EQ(jump.FindRecord(pDoc.get(), strIndex), NO_RECORD);
 }
 
-// The indexes' remembered records, kept here in place of the database's settings.
-std::map<std::string, DWORD> g_remembered;
-
 TEST_F(DocumentCommands, TheJumpCommandGoesOnlyToARecordReadFromAFile)
 {
-    const auto pfnLookup = CRegIndex::s_pfnLookupRememberedRecord;
-    const auto pfnRemember = CRegIndex::s_pfnRememberRecord;
-    CRegIndex::s_pfnLookupRememberedRecord = [](LPCTSTR pszKey, DWORD& nRecord) -> BOOL {
-        const auto found = g_remembered.find(pszKey);
-        if (found == g_remembered.end())
-            return FALSE;
-        nRecord = found->second;
-        return TRUE;
-    };
-    CRegIndex::s_pfnRememberRecord = [](LPCTSTR pszKey, DWORD nRecord) { g_remembered[pszKey] = nRecord; };
     CReg& contacts = pDoc->GetContacts();
     CKnDocIndirectCmdLineJumpCmd::s_strJumpText = "contact Surname fenwright";
     CKnDocIndirectCmdLineJumpCmd command(pDoc.get(), ID_INDIRECT_CMD_LINE_JUMP, CMDKIND_PLAIN);
@@ -226,8 +212,6 @@ TEST_F(DocumentCommands, TheJumpCommandGoesOnlyToARecordReadFromAFile)
     ASSERT_NE(pShown, nullptr);
     EXPECT_EQ(pShown->GetRememberedRecord(), nTobias);
     CKnDocIndirectCmdLineJumpCmd::s_strJumpText.Empty();
-    CRegIndex::s_pfnLookupRememberedRecord = pfnLookup;
-    CRegIndex::s_pfnRememberRecord = pfnRemember;
 }
 
 } // namespace
