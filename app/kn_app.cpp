@@ -33,6 +33,7 @@
 #include "platform/gui/wnd.h"
 #include "records/record_types.h"
 #include "render/output_layer.h"
+#include "ui/app_hooks.h"
 #include "ui/column_list_wnd.h"
 #include "ui/draw_utils.h"
 #include "ui/message_box.h"
@@ -159,6 +160,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     AddSettingsCallback(&ListWindowsSettings);
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();
+    g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
     RegisterStartUpTables();
     return TRUE;
 }
@@ -244,6 +246,8 @@ BOOL CKnApp::InitInstance()
     if (!OpenFirstDatabase())
         return FALSE;
     if (m_pMainWnd != nullptr) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+            frame->RebuildMainMenu();
         m_pMainWnd->ShowWindow(SW_SHOW);
         m_pMainWnd->UpdateWindow();
         m_pMainWnd->DragAcceptFiles(TRUE);

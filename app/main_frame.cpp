@@ -1,36 +1,539 @@
 #include "app/main_frame.h"
 
+#include "app/new_version_notice.h"
+#include "app/reg_doc_view_manager.h"
 #include "app/shell_globals.h"
+#include "app/toolbar_pictures.h"
+#include "app/view_manager.h"
+#include "document/ent_configs.h"
+#include "fields/ent_config.h"
+#include "foundation/registry_key.h"
+#include "foundation/text_utilities.h"
+#include "foundation/time_of_day.h"
+#include "foundation/window_utils.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/document.h"
 #include "platform/gui/win_app.h"
 #include "render/printer_data_cache.h"
+#include "ui/debug_menu.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/message_box.h"
+#include "ui/msg_type.h"
+#include "ui/settings_dialogs.h"
+#include "ui/system_colours.h"
+#include "ui/window_placement.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
+const char* const CMainFrame::SETTINGS_SECTION = "FrameState_4.20";
+const char* const CMainFrame::SPLITTER_VALUE_STEM = "SplitterPosition";
+BOOL CMainFrame::s_bFirstActivation = TRUE;
+
+namespace {
+
+// The large toolbar's buttons; a drop-down button's value is the command its
+// arrow sends.
+const MYTBBUTTON kToolbarButtons[] = {
+    {33212, TBSTYLE_DROPDOWN, 33213}, // Go Back
+    {33218, TBSTYLE_DROPDOWN, 33219}, // Go Forward
+    {0, TBSTYLE_SEP, 0},
+    {33211, TBSTYLE_BUTTON, 0}, // Add Record
+    {33229, TBSTYLE_BUTTON, 0}, // Update Record
+    {35334, TBSTYLE_BUTTON, 0}, // Add Litter
+    {33163, TBSTYLE_BUTTON, 0}, // Print form
+    {35333, TBSTYLE_BUTTON, 0}, // Breeders/Owners
+    {57603, TBSTYLE_BUTTON, 0}, // Save Database
+    {57667, TBSTYLE_BUTTON, 0}, // Help Reference
+    {34300, TBSTYLE_BUTTON, 0}, // Tutorial
+};
+const int kToolbarButtonCount = sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0]);
+
+const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_CLOCK};
+
+// The frame's timer only wakes the idle work at least once a second.
+const UINT_PTR kIdleTimer = 1;
+const UINT kIdleTimerPeriod = 1000;
+
+const int kMinimumRowHeight = 20;
+
+// The placement "forcemainwinsize" asks for.
+const RECT kForcedNormalRect = {50, 50, 1346, 778};
+
+// Help menu additions.
+const UINT ID_TIP_OF_THE_DAY = 33187;
+const UINT ID_TUTORIAL = 34300;
+const UINT ID_USER_GUIDE = 34486;
+const UINT ID_FREQUENTLY_ASKED_QUESTIONS = 33183;
+const UINT ID_HELP_INDEX_IMAGE = 57667;
+const UINT ID_FAQ_IMAGE = 33271;
+
+struct HelpReferenceItem {
+    const char* text;
+    UINT id;
+};
+const HelpReferenceItem kReferenceItems[] = {
+    {"&Index...\tF1", 57667},
+    {"Preferences And Configuration Reference...", 34487},
+    {"Fields And Field Codes Reference...", 34488},
+    {"Text Styles Reference...", 34489},
+    {"Procedures By Subject...", 34491},
+    {"Glossary...", 34492},
+};
+const UINT ID_PDF_REFERENCE = 34493;
+
+CMyMenu* AsMyMenu(CMenu* menu)
+{
+    if (auto* own = dynamic_cast<CMyMenu*>(menu))
+        return own;
+    return menu != nullptr ? CMyMenu::FromSubmenuHandle(menu->GetSafeHmenu()) : nullptr;
+}
+
+} // namespace
+
+void ShowFinishDesigningFirst()
+{
+    ShowWarning(nullptr, 0, "%s", "You need to finish designing the form before you can do this");
+}
+
+BOOL MainWindowEndSessionAnswer()
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame != nullptr ? frame->CanEndSession() : TRUE;
+}
+
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
+    ON_WM_CLOSE()
+    ON_WM_SIZE()
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CMainFrame::OnIdleUpdateCmdUI)
+    ON_WM_DESTROY()
+    ON_WM_QUERYENDSESSION()
+    ON_WM_ENDSESSION()
+    ON_WM_TIMER()
+    ON_WM_SYSCOLORCHANGE()
     ON_WM_SETTINGCHANGE()
+    ON_WM_MEASUREITEM()
+    ON_WM_MENUCHAR()
+    ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnToolBarDropDown)
+    ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
+    ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, &CMainFrame::OnUpdateClock)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CMainFrame::OnUpdateKeyIndicator)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CMainFrame::OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+    : m_nTimerId(0), m_rectDropDown(0, 0, 0, 0), m_nDropDownFirst(1), m_nDropDownLast(0), m_bRestorePlacement(TRUE),
+      m_bFitUpperRow(FALSE)
+{}
+
+CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    // The title reads the program's name, then the database's.
+    cs.style &= ~static_cast<LONG>(FWS_PREFIXTITLE);
+    // A second copy of the program finds this one by the class.
     cs.lpszClass = g_szInstanceWindowClass;
-    return CFrameWnd::PreCreateWindow(cs);
+    return TRUE;
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
 {
+    AddMenuImageToolbar(104);
+    AddMenuImageToolbar(105);
+    AddMenuImageToolbar(106);
+    RegisterMenuCommandTexts(IDR_MAINFRAME);
+    RegisterMenuCommandTexts(105);
+    RegisterMenuCommandTexts(106);
+
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
     if (CWinApp* app = AfxGetApp()) {
-        HICON icon = app->LoadIcon(103);
+        HICON icon = app->LoadIcon(IDR_MAINFRAME);
         SetIcon(icon, TRUE);
         SetIcon(icon, FALSE);
     }
+
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLYBY, CRect(0, 0, 0, 0),
+                               AFX_IDW_TOOLBAR))
+        return -1;
+    m_wndToolBar.GetToolBarCtrl().SetExtendedStyle(TBSTYLE_EX_DRAWDDARROWS);
+    RegisterMainToolbarPictures();
+    if (!m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+    m_wndToolBar.SetButtons(kToolbarButtons, kToolbarButtonCount);
+    const CString stateKey = GetAppRegistryPath() + SETTINGS_SECTION;
+    m_wndToolBar.SetStateKey(GetAppRegistryRootKey(), stateKey, "Toolbar");
+    if (!m_wndToolBar.RestoreButtonState()) {
+        std::vector<UINT> ids;
+        for (const MYTBBUTTON& button : kToolbarButtons)
+            ids.push_back(button.idCommand);
+        m_wndToolBar.SetButtonsFromIds(ids);
+    }
+
+    if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
+        return -1;
+
+    DockControlBar(&m_wndToolBar);
+    LoadBarState(SETTINGS_SECTION);
+    m_palHandler.HookWnd(this);
+    m_nTimerId = SetTimer(kIdleTimer, kIdleTimerPeriod, nullptr);
     return 0;
 }
 
-void CMainFrame::OnSettingChange(UINT flags, LPCTSTR section)
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
 {
-    CFrameWnd::OnSettingChange(flags, section);
+    if (!m_wndSplitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return FALSE;
+    if (!m_wndSplitter.CreateView(0, 0, RUNTIME_CLASS(CKnDocViewManager), CSize(130, 20), pContext))
+        return FALSE;
+    m_wndSplitter.SetRowInfo(0, GetStoredSplitterHeight(0), kMinimumRowHeight);
+    if (!m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CNoUIViewManager), CSize(0, 0), pContext))
+        return FALSE;
+    return TRUE;
+}
+
+CViewManager* CMainFrame::GetDocViewManager() const
+{
+    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+        return nullptr;
+    return dynamic_cast<CViewManager*>(m_wndSplitter.GetPane(0, 0));
+}
+
+int CMainFrame::GetStoredSplitterHeight(int n) const
+{
+    CString name = CString(SPLITTER_VALUE_STEM) + FormatInt(n);
+    int height = -1;
+    if (CWinApp* app = AfxGetApp())
+        height = static_cast<int>(app->GetProfileInt(SETTINGS_SECTION, name, static_cast<UINT>(-1)));
+    CRect client;
+    GetClientRect(&client);
+    if (height <= 0) {
+        // Start from the register's share of the window.
+        const int percent = GetEntConfig(n != 0).m_nDefaultSplitterPercent;
+        height = client.Height() * percent / 100;
+        if (height <= 0 || height >= client.Height())
+            height = client.Height() / 2;
+    }
+    return height;
+}
+
+void CMainFrame::RestoreSplitterPosition(int n)
+{
+    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+        return;
+    m_wndSplitter.SetRowInfo(0, GetStoredSplitterHeight(n), kMinimumRowHeight);
+    m_wndSplitter.RecalcLayout();
+}
+
+void CMainFrame::StoreSplitterPosition(int n)
+{
+    if (m_wndSplitter.GetSafeHwnd() == nullptr)
+        return;
+    int current = 0, minimum = 0;
+    m_wndSplitter.GetRowInfo(0, current, minimum);
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(SETTINGS_SECTION, CString(SPLITTER_VALUE_STEM) + FormatInt(n), current);
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // Every item of an open drop-down menu can be chosen.
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr && m_nDropDownFirst <= nID && nID <= m_nDropDownLast) {
+        static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+        return TRUE;
+    }
+    if (m_wndSplitter.GetSafeHwnd() != nullptr) {
+        CWnd* active = m_wndSplitter.GetActivePane();
+        auto* activeManager = dynamic_cast<CViewManager*>(active);
+        if (activeManager != nullptr && activeManager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+            return TRUE;
+        for (int row = 0; row < m_wndSplitter.GetRowCount(); ++row)
+            for (int col = 0; col < m_wndSplitter.GetColumnCount(); ++col) {
+                auto* manager = dynamic_cast<CViewManager*>(m_wndSplitter.GetPane(row, col));
+                if (manager != nullptr && manager != activeManager &&
+                    manager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+                    return TRUE;
+            }
+    }
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMainFrame::OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    auto* notice = reinterpret_cast<NMTOOLBAR*>(pNMHDR);
+    CToolBarCtrl& bar = m_wndToolBar.GetToolBarCtrl();
+    const int index = static_cast<int>(bar.CommandToIndex(static_cast<UINT>(notice->iItem)));
+    TBBUTTON button = {};
+    if (index < 0 || !bar.GetButton(index, &button) || button.dwData == 0)
+        return;
+    CRect rect;
+    if (!bar.GetItemRect(index, &rect))
+        return;
+    m_wndToolBar.ClientToScreen(&rect);
+    m_rectDropDown = rect;
+    SendMessage(WM_COMMAND, static_cast<WPARAM>(button.dwData), 0);
+}
+
+void CMainFrame::PrepareDropDownMenu(CMyPopupMenu* menu)
+{
+    menu->SetOwnerAndPos(this, m_rectDropDown.left, m_rectDropDown.bottom);
+    menu->m_bRelativePos = FALSE;
+}
+
+int CMainFrame::TrackDropDownMenu(CMyPopupMenu* menu)
+{
+    const int count = menu->GetMenuItemCount();
+    if (count <= 0)
+        return -1;
+    const UINT first = menu->GetMenuItemID(0);
+    const UINT last = menu->GetMenuItemID(count - 1);
+    if (last < first)
+        return -1;
+    m_nDropDownFirst = first;
+    m_nDropDownLast = last;
+    const UINT chosen = menu->TrackReturnCmd(TPM_VERTICAL);
+    m_nDropDownFirst = first;
+    m_nDropDownLast = first - 1;
+    return chosen >= first && chosen <= last ? static_cast<int>(chosen - first) : -1;
+}
+
+void CMainFrame::QueueDeferredMessage(const char* caption, const char* text)
+{
+    m_aQueuedCaptions.Add(caption != nullptr ? caption : "");
+    m_aQueuedTexts.Add(text != nullptr ? text : "");
+    if (m_aQueuedTexts.GetSize() == 1)
+        PostMessage(WM_COMMAND, ID_SHOW_DEFERRED_MESSAGE, 0);
+}
+
+void CMainFrame::OnShowDeferredMessage()
+{
+    if (m_aQueuedTexts.GetSize() == 0)
+        return;
+    const CString caption = m_aQueuedCaptions.GetSize() > 0 ? m_aQueuedCaptions[0] : CString();
+    const CString text = m_aQueuedTexts[0];
+    if (m_aQueuedCaptions.GetSize() > 0)
+        m_aQueuedCaptions.RemoveAt(0);
+    m_aQueuedTexts.RemoveAt(0);
+    if (!text.IsEmpty())
+        ShowInfoSystemModalWithCaption(nullptr, caption, "%s", static_cast<LPCTSTR>(text));
+    if (m_aQueuedTexts.GetSize() > 0)
+        PostMessage(WM_COMMAND, ID_SHOW_DEFERRED_MESSAGE, 0);
+}
+
+BOOL CMainFrame::CanEndSession()
+{
+    // The database asks to keep its unsaved changes before the session ends.
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
+        return app->SaveAllModified();
+    return TRUE;
+}
+
+void CMainFrame::RebuildMainMenu()
+{
+    SetMenu(nullptr);
+    if (m_pMenuBar != nullptr) {
+        m_pMenuBar->DestroyMenu();
+        delete m_pMenuBar;
+        m_pMenuBar = nullptr;
+    }
+    m_mainMenu.m_bMenuBar = TRUE;
+    if (!m_mainMenu.LoadWithImages(IDR_MAINFRAME))
+        return;
+    if (IsDebugMenuEnabled())
+        AddDebugMenu(&m_mainMenu);
+
+    int position = -1;
+    CMyMenu* help = AsMyMenu(FindSubMenuByPath(&m_mainMenu, "Help", MENUFIND_EXACT, &position));
+    if (help != nullptr) {
+        const int tipPosition = help->FindItemById(ID_TIP_OF_THE_DAY);
+        int before = tipPosition >= 0 ? tipPosition : help->GetItemCount();
+        auto insert = [&](UINT id, const char* text, UINT image) {
+            if (FindMenuItemByText(help, text, MENUFIND_EXACT) >= 0)
+                return;
+            help->InsertItem(static_cast<UINT>(before), MF_BYPOSITION | MF_OWNERDRAW, id, text, -1,
+                             static_cast<int>(image));
+            ++before;
+        };
+        if (g_aTutorials.GetSize() > 0)
+            insert(ID_TUTORIAL, g_aTutorials.GetSize() == 1 ? "Tutorial..." : "Tutorials...", ID_TUTORIAL);
+        if (!g_strUserGuidePdf.IsEmpty() || !g_strUserGuideHelpFile.IsEmpty())
+            insert(ID_USER_GUIDE, "User Guide...", ID_HELP_INDEX_IMAGE);
+        insert(ID_FREQUENTLY_ASKED_QUESTIONS, "Frequently Asked Questions...", ID_FAQ_IMAGE);
+        if (FindMenuItemByText(help, "Reference", MENUFIND_EXACT) < 0) {
+            auto* reference = new CMyMenu;
+            reference->CreatePopupMenu();
+            for (const HelpReferenceItem& item : kReferenceItems)
+                reference->AppendItem(MF_OWNERDRAW, item.id, item.text);
+            if (!g_strPdfReferencePath.IsEmpty()) {
+                reference->AppendSeparator();
+                reference->AppendItem(MF_OWNERDRAW, ID_PDF_REFERENCE, "PDF Reference...");
+            }
+            help->InsertPopup(static_cast<UINT>(before), MF_BYPOSITION | MF_POPUP, reference, "Reference", -1,
+                              static_cast<int>(ID_HELP_INDEX_IMAGE));
+        }
+    }
+    // The bar's own entries carry their texts: the desktop draws the bar.
+    for (int i = 0; i < m_mainMenu.GetItemCount(); ++i) {
+        CMyMenuItem* item = m_mainMenu.GetItem(i);
+        HMENU submenu = ::GetSubMenu(m_mainMenu.GetSafeHmenu(), i);
+        if (item != nullptr && submenu != nullptr)
+            ::ModifyMenu(m_mainMenu.GetSafeHmenu(), static_cast<UINT>(i), MF_BYPOSITION | MF_STRING | MF_POPUP,
+                         reinterpret_cast<UINT_PTR>(submenu), item->m_strText);
+    }
+    SetMenu(&m_mainMenu);
+    DrawMenuBar();
+}
+
+void CMainFrame::ActivateFrame(int nCmdShow)
+{
+    if (s_bFirstActivation && m_bRestorePlacement) {
+        s_bFirstActivation = FALSE;
+        int showCommand = nCmdShow;
+        if (ExchangePlacement(FALSE, &showCommand))
+            nCmdShow = showCommand;
+        m_bFitUpperRow = TRUE;
+        CFrameWnd::ActivateFrame(nCmdShow);
+        // The upper row's share is of the window as it is shown.
+        if (CViewManager* manager = GetDocViewManager())
+            RestoreSplitterPosition(manager->GetActiveIndex());
+        return;
+    }
+    CFrameWnd::ActivateFrame(nCmdShow);
+}
+
+BOOL CMainFrame::ExchangePlacement(BOOL save, int* showCommand)
+{
+    CWindowPlacement placement;
+    placement.m_bMaximised = TRUE;
+    CRegistryKey key;
+    if (!key.Open(SETTINGS_SECTION, FALSE, KEY_READ | KEY_WRITE))
+        return FALSE;
+    if (save && !placement.CaptureFromWindow(this, PLACEMENT_FULL))
+        return FALSE;
+    placement.Exchange(save, &key, PLACEMENT_FULL);
+    if (!save) {
+        if (!g_bForceMainWinSize) {
+            const int chosen = placement.ApplyToWindow(this, PLACEMENT_FULL);
+            if (showCommand != nullptr)
+                *showCommand = chosen;
+        } else {
+            WINDOWPLACEMENT forced = {};
+            forced.length = sizeof(forced);
+            forced.showCmd = SW_SHOWNORMAL;
+            forced.rcNormalPosition = kForcedNormalRect;
+            forced.ptMinPosition = POINT{0, 0};
+            forced.ptMaxPosition = POINT{-::GetSystemMetrics(SM_CXBORDER), -::GetSystemMetrics(SM_CYBORDER)};
+            SetWindowPlacement(&forced);
+            CenterWindow();
+            if (showCommand != nullptr)
+                *showCommand = SW_SHOWNORMAL;
+        }
+    }
+    key.Close();
+    return TRUE;
+}
+
+void CMainFrame::OnClose()
+{
+    if (!PrepareToClose())
+        return;
+    SaveBarState(SETTINGS_SECTION);
+    CFrameWnd::OnClose();
+}
+
+BOOL CMainFrame::PrepareToClose()
+{
+    if (g_bDocFormDesignMode) {
+        ShowFinishDesigningFirst();
+        return FALSE;
+    }
+    PromptSaveChangedSettings(FALSE);
+    return TRUE;
+}
+
+BOOL CMainFrame::OnQueryEndSession() { return CanEndSession(); }
+
+void CMainFrame::OnEndSession(BOOL bEnding) { CFrameWnd::OnEndSession(bEnding); }
+
+void CMainFrame::OnDestroy()
+{
+    if (IsMessageTypeEnabled("EnableUpdateInfo", nullptr))
+        ShowNewVersionNotice();
+    if (m_bRestorePlacement)
+        ExchangePlacement(TRUE, nullptr);
+    if (m_nTimerId != 0) {
+        KillTimer(m_nTimerId);
+        m_nTimerId = 0;
+    }
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnSize(UINT nType, int cx, int cy)
+{
+    CFrameWnd::OnSize(nType, cx, cy);
+    if (m_bFitUpperRow && cx > 0 && cy > 0)
+        if (CViewManager* manager = GetDocViewManager())
+            RestoreSplitterPosition(manager->GetActiveIndex());
+}
+
+LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
+{
+    if (IsWindowVisible())
+        m_bFitUpperRow = FALSE;
+    return CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+}
+
+void CMainFrame::OnTimer(UINT_PTR) {}
+
+void CMainFrame::OnSysColorChange() { RefreshSystemColours(); }
+
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
+{
+    CFrameWnd::OnSettingChange(uFlags, lpszSection);
     FreeUnusedPrinterData();
 }
+
+void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct->CtlType == ODT_MENU) {
+        CMyMenu* menu =
+            CMyMenu::FromSubmenuHandle(reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(lpMeasureItemStruct->itemID)));
+        CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
+        if (menu == nullptr && item != nullptr)
+            menu = item->m_pOwner;
+        if (menu != nullptr) {
+            menu->MeasureItem(lpMeasureItemStruct);
+            return;
+        }
+    }
+    CFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
+}
+
+LRESULT CMainFrame::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu)
+{
+    if (IsMyMenu(pMenu))
+        return HandleMenuChar(nChar, nFlags, pMenu);
+    return CFrameWnd::OnMenuChar(nChar, nFlags, pMenu);
+}
+
+void CMainFrame::OnUpdateClock(CCmdUI* pCmdUI)
+{
+    CTimeOfDay now;
+    now.SetToNow();
+    pCmdUI->SetText(now.Format());
+    pCmdUI->Enable(TRUE);
+}
+
+void CMainFrame::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    const int key = pCmdUI->m_nID == ID_INDICATOR_CAPS ? VK_CAPITAL : VK_NUMLOCK;
+    pCmdUI->Enable((::GetKeyState(key) & 1) != 0);
+}
+
+void CMainFrame::OnDebugTestCommand() {}

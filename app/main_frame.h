@@ -1,19 +1,115 @@
-// CMainFrame: the program's main window. It is created with the window class
-// that tells a second copy of the program that this one runs, and shows the
-// program's title and icon. When the desktop's settings change it lets go of
-// the printer data no window uses, so that printers are opened afresh.
+// CMainFrame: the program's main window. Its large toolbar is docked at the
+// left, its client area is a splitter of two rows of view managers (the
+// database's record view above, the record display below), and it offers
+// every command to those managers before the usual routing. It remembers its
+// placement, the upper row's height and the toolbar in the settings, rebuilds
+// the Help menu at run time, shows queued information messages one at a
+// time, tracks drop-down menus under toolbar buttons, takes part in ending
+// the desktop session and, when it closes, looks for a new program version.
 #pragma once
 
+#include "app/our_splitter_wnd.h"
+#include "platform/gui/control_bar.h"
 #include "platform/gui/frame_wnd.h"
+#include "ui/msg_hook.h"
+#include "ui/my_menu.h"
+#include "ui/my_tool_bar.h"
+
+class CViewManager;
+
+// The main window's resources: title string, menu, accelerators, toolbar.
+#define IDR_MAINFRAME 103
+
+// Commands the main window answers itself.
+#define ID_CONFIGURE_TOOLBAR 33126
+#define ID_SHOW_DEFERRED_MESSAGE 33142
+#define ID_INDICATOR_CLOCK 33193
+#define ID_DEBUG_TEST_COMMAND 33276
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
-    CMainFrame() = default;
+    // The settings section of the window's state and the stem of the upper
+    // row's height values.
+    static const char* const SETTINGS_SECTION;
+    static const char* const SPLITTER_VALUE_STEM;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // The placement is applied the first time any main window is activated.
+    static BOOL s_bFirstActivation;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void ActivateFrame(int nCmdShow = -1) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // FALSE (after saying why) while a form is being designed; otherwise the
+    // changed settings are saved.
+    virtual BOOL PrepareToClose();
+    // Loads or saves the window's placement; `showCommand` receives the show
+    // command a load chose.
+    virtual BOOL ExchangePlacement(BOOL save, int* showCommand);
+
+    // The document's view manager: the upper row.
+    CViewManager* GetDocViewManager() const;
+    // The upper row's height remembered for the view at position n (-1: none).
+    void RestoreSplitterPosition(int n);
+    void StoreSplitterPosition(int n);
+    // The height the upper row gets for n from the settings or its default.
+    int GetStoredSplitterHeight(int n) const;
+    // Shown after the current message, one at a time, in order.
+    void QueueDeferredMessage(const char* caption, const char* text);
+    // A drop-down menu opens under the toolbar button whose arrow was pressed;
+    // tracking answers the chosen item's position or -1.
+    void PrepareDropDownMenu(CMyPopupMenu* menu);
+    int TrackDropDownMenu(CMyPopupMenu* menu);
+    // The active database's answer to the end of the desktop session.
+    BOOL CanEndSession();
+    // The menu bar from the menu resource, with the Help menu's items for the
+    // help files found and the Debug menu when it is enabled.
+    void RebuildMainMenu();
+
+    COurSplitterWnd m_wndSplitter;
+    CStatusBar m_wndStatusBar;
+    CMyToolBar m_wndToolBar;
+    CPalMsgHandler m_palHandler;
+    UINT_PTR m_nTimerId;
+    CMyMenu m_mainMenu;
+    CRect m_rectDropDown;
+    UINT m_nDropDownFirst;
+    UINT m_nDropDownLast;
+    CStringArray m_aQueuedCaptions;
+    CStringArray m_aQueuedTexts;
+    BOOL m_bRestorePlacement;
+    // Set from the first activation until the first idle pass: the window
+    // takes its restored size meanwhile, and the upper row its share of it.
+    BOOL m_bFitUpperRow;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
-    afx_msg void OnSettingChange(UINT flags, LPCTSTR section);
+    afx_msg void OnClose();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnDestroy();
+    afx_msg BOOL OnQueryEndSession();
+    afx_msg void OnEndSession(BOOL bEnding);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnSysColorChange();
+    afx_msg void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
+    afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+    afx_msg void OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnShowDeferredMessage();
+    afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+    afx_msg void OnDebugTestCommand();
     DECLARE_MESSAGE_MAP()
 };
+
+// "You need to finish designing the form before you can do this".
+void ShowFinishDesigningFirst();
+
+// The main window's answer to the end of the desktop session, which dialogs
+// give while they are open (TRUE without a main window).
+BOOL MainWindowEndSessionAnswer();

@@ -63,6 +63,8 @@ const StandardPrompt kPrompts[] = {
      "Design Mode to make further ~customisations~"},
     {"WarnOnLengthySearch", 0x124, "Lengthy Search Warning",
      "This is the warning that a search that may take a long time to complete"},
+    {"EnableUpdateInfo", 0x40, "New Version Information Message",
+     "This is the message telling you about new versions of the software"},
     {"WarnOpenReadOnlyFile", 0x40, "Read-Only Database Message",
      "This is the warning that you have opened a read-only database (to which changes cannot "
      "be saved)"},

@@ -45,23 +45,38 @@ void CControlBar::OnDestroy()
 }
 
 // Bars at the top go down from the top edge, bars at the bottom up from the
-// bottom edge, each across the whole width.
+// bottom edge, each across the whole width; bars at the left or right edge
+// take a column of what is left.
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
     auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (layout == nullptr || !IsVisible())
         return 0;
-    const CSize size = CalcFixedLayout(layout->bStretch, TRUE);
+    const BOOL vertical = (m_dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0;
+    const CSize size = CalcFixedLayout(layout->bStretch, !vertical);
     CRect strip(layout->rect);
-    if (m_dwStyle & CBRS_ALIGN_BOTTOM) {
+    if (vertical) {
+        // Bars at the left or right edge take a column of the free height.
+        if (m_dwStyle & CBRS_ALIGN_LEFT) {
+            strip.right = strip.left + size.cx;
+            layout->rect.left += size.cx;
+        } else {
+            strip.left = strip.right - size.cx;
+            layout->rect.right -= size.cx;
+        }
+        layout->sizeTotal.cx += size.cx;
+        layout->sizeTotal.cy = std::max(layout->sizeTotal.cy, size.cy);
+    } else if (m_dwStyle & CBRS_ALIGN_BOTTOM) {
         strip.top = strip.bottom - size.cy;
         layout->rect.bottom -= size.cy;
     } else {
         strip.bottom = strip.top + size.cy;
         layout->rect.top += size.cy;
     }
-    layout->sizeTotal.cx = std::max(layout->sizeTotal.cx, size.cx);
-    layout->sizeTotal.cy += size.cy;
+    if (!vertical) {
+        layout->sizeTotal.cx = std::max(layout->sizeTotal.cx, size.cx);
+        layout->sizeTotal.cy += size.cy;
+    }
     if (layout->bMove)
         MoveWindow(strip.left, strip.top, strip.Width(), strip.Height());
     return 0;
@@ -109,6 +124,8 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRec
 {
     m_dwStyle = dwStyle & CBRS_ALL;
     DWORD wndStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CHILD | dwCtrlStyle;
+    if (dwStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT))
+        wndStyle |= CCS_VERT;
     if (!CWnd::Create("ToolbarWindow32", nullptr, wndStyle, CRect(0, 0, 100, m_sizeButton.cy + 4), pParentWnd, nID))
         return FALSE;
     if (pParentWnd != nullptr && pParentWnd->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
@@ -229,7 +246,19 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
     GetToolBarCtrl().InsertButton(nIndex, &b);
 }
 
-CSize CToolBar::CalcFixedLayout(BOOL, BOOL) { return CSize(32767, m_sizeButton.cy + 4); }
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL bHorz)
+{
+    if (bHorz)
+        return CSize(32767, m_sizeButton.cy + 4);
+    // A column as wide as its widest button.
+    int width = m_sizeButton.cx;
+    for (int i = 0; i < GetCount(); ++i) {
+        CRect rect;
+        GetItemRect(i, &rect);
+        width = std::max(width, static_cast<int>(rect.right));
+    }
+    return CSize(width + 2, 32767);
+}
 
 namespace {
 // Updates one toolbar button: enable, check and indeterminate.

@@ -65,9 +65,14 @@ protected:
             if (tb.b.fsState & TBSTATE_HIDDEN)
                 continue;
             if (tb.b.fsStyle & TBSTYLE_SEP) {
-                int x = tb.rect.center().x();
                 p.setPen(palette().mid().color());
-                p.drawLine(x, tb.rect.top() + 2, x, tb.rect.bottom() - 2);
+                if (tb.rect.width() > tb.rect.height()) {
+                    const int y = tb.rect.center().y();
+                    p.drawLine(tb.rect.left() + 2, y, tb.rect.right() - 2, y);
+                } else {
+                    const int x = tb.rect.center().x();
+                    p.drawLine(x, tb.rect.top() + 2, x, tb.rect.bottom() - 2);
+                }
                 continue;
             }
             QStyleOptionToolButton opt;
@@ -162,18 +167,39 @@ ToolBarImpl::ToolBarImpl(WindowRecord& rec) : hWnd(rec.hwnd)
 
 QWidget* ToolBarImpl::Widget() { return widget; }
 
+// A vertical bar (CCS_VERT) stacks its buttons in one column as wide as the
+// widest button; a separator there is a short horizontal gap.
 void ToolBarImpl::Layout()
 {
+    WindowRecord* rec = AfxFindWindowRecord(hWnd);
+    const bool vertical = rec != nullptr && (rec->style & CCS_VERT) != 0;
+    auto buttonWidth = [this](const ToolButton& tb) {
+        int w = buttonSize.width();
+        if ((tb.b.fsStyle & TBSTYLE_DROPDOWN) && (exStyle & TBSTYLE_EX_DRAWDDARROWS))
+            w += 10;
+        return w;
+    };
+    int column = buttonSize.width();
+    for (const ToolButton& tb : buttons)
+        if (!(tb.b.fsStyle & TBSTYLE_SEP))
+            column = std::max(column, buttonWidth(tb));
     int x = 2;
+    int y = 2;
     for (ToolButton& tb : buttons) {
         if (tb.b.fsState & TBSTATE_HIDDEN) {
             tb.rect = QRect();
             continue;
         }
-        int w = (tb.b.fsStyle & TBSTYLE_SEP) ? (tb.b.iBitmap > 0 ? tb.b.iBitmap : 8) : buttonSize.width();
-        if ((tb.b.fsStyle & TBSTYLE_DROPDOWN) && (exStyle & TBSTYLE_EX_DRAWDDARROWS))
-            w += 10;
-        tb.rect = QRect(x, 2, w, buttonSize.height());
+        const bool separator = (tb.b.fsStyle & TBSTYLE_SEP) != 0;
+        const int gap = tb.b.iBitmap > 0 ? tb.b.iBitmap : 8;
+        if (vertical) {
+            const int h = separator ? gap : buttonSize.height();
+            tb.rect = QRect(x, y, separator ? column : buttonWidth(tb), h);
+            y += h;
+            continue;
+        }
+        const int w = separator ? gap : buttonWidth(tb);
+        tb.rect = QRect(x, y, w, buttonSize.height());
         x += w;
     }
     widget->update();

@@ -328,6 +328,9 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     if (rec->style & WS_VISIBLE) {
         rec->style &= ~WS_VISIBLE;
         ::ShowWindow(h, SW_SHOW);
+    } else if (child) {
+        // A child made without WS_VISIBLE stays hidden when its parent shows.
+        rec->outer->hide();
     }
     if (child && !(rec->exStyle & WS_EX_NOPARENTNOTIFY))
         ::SendMessage(rec->parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, rec->id), reinterpret_cast<LPARAM>(h));

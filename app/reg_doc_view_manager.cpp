@@ -1,0 +1,50 @@
+#include "app/reg_doc_view_manager.h"
+
+#include "app/empty_view.h"
+#include "app/main_frame.h"
+#include "document/reg_doc.h"
+#include "platform/gui/view.h"
+#include "storage/reg.h"
+
+IMPLEMENT_DYNCREATE(CRegDocViewManager, CNoUIViewManager)
+IMPLEMENT_DYNCREATE(CKnDocViewManager, CRegDocViewManager)
+
+BEGIN_MESSAGE_MAP(CRegDocViewManager, CNoUIViewManager)
+END_MESSAGE_MAP()
+
+CRegDocViewManager::CRegDocViewManager() : m_pDocument(nullptr) {}
+
+CRuntimeClass* CRegDocViewManager::GetRecordViewClass() const { return RUNTIME_CLASS(CEmptyView); }
+
+void CRegDocViewManager::OnCreateViews(CCreateContext* context)
+{
+    m_pDocument = context != nullptr ? dynamic_cast<CRegDoc*>(context->m_pCurrentDoc) : nullptr;
+    CString caption;
+    if (m_pDocument != nullptr && m_pDocument->GetRegCount() > RECORD_VIEW_REGISTER)
+        caption = m_pDocument->GetReg(RECORD_VIEW_REGISTER)->GetName();
+    AddView(RECORD_VIEW_REGISTER, caption, GetRecordViewClass(), context);
+}
+
+BOOL CRegDocViewManager::CanActivate(int, int) { return FALSE; }
+
+BEGIN_MESSAGE_MAP(CKnDocViewManager, CRegDocViewManager)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+void CKnDocViewManager::OnDestroy()
+{
+    // The pane's height is remembered for the view shown last.
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame()))
+        frame->StoreSplitterPosition(GetActiveIndex());
+    CRegDocViewManager::OnDestroy();
+}
+
+void CKnDocViewManager::SetFocusTarget(int oldIndex, int newIndex)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (frame != nullptr)
+        frame->StoreSplitterPosition(oldIndex);
+    CRegDocViewManager::SetFocusTarget(oldIndex, newIndex);
+    if (frame != nullptr)
+        frame->RestoreSplitterPosition(newIndex);
+}

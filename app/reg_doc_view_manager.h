@@ -1,0 +1,38 @@
+// The view manager of the main window's upper pane: the database's record
+// view of the animals register, which it never swaps for another view; the
+// program's own manager keeps the pane's height per shown view.
+#pragma once
+
+#include "app/view_manager.h"
+
+class CRegDoc;
+
+class CRegDocViewManager : public CNoUIViewManager {
+    DECLARE_DYNCREATE(CRegDocViewManager)
+public:
+    // The register the record view shows.
+    static const int RECORD_VIEW_REGISTER = 1;
+
+    CRegDocViewManager();
+
+    void OnCreateViews(CCreateContext* context) override;
+    BOOL CanActivate(int oldIndex, int newIndex) override;
+    CRegDoc* GetDocument() const { return m_pDocument; }
+
+protected:
+    // The class of the record view.
+    virtual CRuntimeClass* GetRecordViewClass() const;
+
+    CRegDoc* m_pDocument;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CKnDocViewManager : public CRegDocViewManager {
+    DECLARE_DYNCREATE(CKnDocViewManager)
+public:
+    void SetFocusTarget(int oldIndex, int newIndex) override;
+
+protected:
+    afx_msg void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,410 @@
+// The main window as a breeder sees it: the large toolbar at the left, the
+// two rows of view managers, the menus, the remembered placement and upper
+// row, the routing of commands to the panes, drop-down menus under toolbar
+// buttons, queued messages and the refusal to close while a form is designed.
+#include "app/dummy_view.h"
+#include "app/kn_app.h"
+#include "app/main_frame.h"
+#include "app/reg_doc_view_manager.h"
+#include "app/settings_root.h"
+#include "app/shell_globals.h"
+#include "document/kn_doc.h"
+#include "foundation/registry_key.h"
+#include "foundation/window_utils.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
+#include "tests/support/window_pictures.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/my_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A command target that counts the commands offered to it.
+class CCountingView : public CView {
+    DECLARE_DYNCREATE(CCountingView)
+public:
+    void OnDraw(CDC*) override {}
+    static std::vector<UINT>& Handled()
+    {
+        static std::vector<UINT> handled;
+        return handled;
+    }
+
+protected:
+    afx_msg void OnCounted() { Handled().push_back(44001); }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CCountingView, CView)
+BEGIN_MESSAGE_MAP(CCountingView, CView)
+    ON_COMMAND(44001, &CCountingView::OnCounted)
+END_MESSAGE_MAP()
+
+class MainFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool started = []() {
+            CKnApp& program = *GetKnApp();
+            program.SetUpSettingsAndWording();
+            program.FindProgramFiles();
+            program.LoadSettingsAndTables();
+            program.AddDatabaseTemplate();
+            return true;
+        }();
+        (void)started;
+        SetProgramSettingsRoot("Main Frame Test Ltd", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        CMainFrame::s_bFirstActivation = TRUE;
+        g_bForceMainWinSize = FALSE;
+        g_bDocFormDesignMode = FALSE;
+        g_aTutorials.RemoveAll();
+        g_strUserGuidePdf.Empty();
+        g_strUserGuideHelpFile.Empty();
+        g_strPdfReferencePath.Empty();
+        AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
+        // The test owns its database; closing the window must not delete it.
+        m_database.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(m_database.OnNewDocument());
+    }
+
+    void TearDown() override
+    {
+        // Closing the program's main window would end the program.
+        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
+        if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+            m_pFrame->DestroyWindow();
+        AfxPumpUntilIdle();
+    }
+
+    // A main window over the test's database, shown as start-up shows it.
+    CMainFrame& OpenFrame(BOOL show = TRUE)
+    {
+        CCreateContext context;
+        context.m_pCurrentDoc = &m_database;
+        context.m_pNewViewClass = RUNTIME_CLASS(CDummyView1);
+        m_pFrame = new CMainFrame;
+        EXPECT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context));
+        // The idle pass updates the main window's menus and buttons.
+        m_pProgramWindow = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = m_pFrame;
+        if (show) {
+            m_pFrame->RebuildMainMenu();
+            m_pFrame->InitialUpdateFrame(&m_database, TRUE);
+            AfxPumpUntilIdle();
+        }
+        return *m_pFrame;
+    }
+
+    static std::string Shown()
+    {
+        std::string all;
+        for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); i++)
+            all += std::string(static_cast<LPCTSTR>(AfxGetAnsweredModalTexts()[i])) + "\n";
+        return all;
+    }
+
+    static CMenu* HelpMenu(CMainFrame& frame)
+    {
+        return FindSubMenuByPath(frame.GetMenu(), "Help", MENUFIND_EXACT, nullptr);
+    }
+
+    // The items' texts as the owner-drawn menu shows them.
+    static std::vector<std::string> ItemTexts(CMenu* menu)
+    {
+        std::vector<std::string> texts;
+        CMyMenu* own = menu != nullptr ? CMyMenu::FromSubmenuHandle(menu->GetSafeHmenu()) : nullptr;
+        for (int i = 0; own != nullptr && i < own->GetItemCount(); ++i)
+            texts.emplace_back(static_cast<LPCTSTR>(own->GetItem(i)->m_strText));
+        return texts;
+    }
+
+    CKnDoc m_database;
+    CMainFrame* m_pFrame = nullptr;
+    CWnd* m_pProgramWindow = nullptr;
+};
+
+TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
+{
+    CMainFrame& frame = OpenFrame();
+    EXPECT_TRUE(frame.IsZoomed()) << "a first start is maximised";
+    EXPECT_FALSE(frame.m_wndStatusBar.IsVisible()) << "the status bar starts hidden";
+
+    CRect client, bar, splitter;
+    frame.GetClientRect(&client);
+    frame.m_wndToolBar.GetWindowRect(&bar);
+    frame.ScreenToClient(&bar);
+    frame.m_wndSplitter.GetWindowRect(&splitter);
+    frame.ScreenToClient(&splitter);
+    EXPECT_EQ(bar.left, 0);
+    EXPECT_EQ(bar.top, 0);
+    EXPECT_EQ(bar.Height(), client.Height()) << "the toolbar runs down the left edge";
+    EXPECT_EQ(splitter.left, bar.right) << "the panes fill the rest";
+    EXPECT_EQ(splitter.right, client.right);
+
+    // The default buttons, the two history buttons with their drop-down commands.
+    CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
+    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 57603, 57667, 34300};
+    ASSERT_EQ(buttons.GetButtonCount(), 11);
+    for (int i = 0; i < 11; ++i) {
+        TBBUTTON button = {};
+        buttons.GetButton(i, &button);
+        EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand, expected[i]) << "button " << i;
+    }
+    TBBUTTON back = {}, forward = {};
+    buttons.GetButton(0, &back);
+    buttons.GetButton(1, &forward);
+    EXPECT_EQ(back.dwData, 33213u);
+    EXPECT_EQ(forward.dwData, 33219u);
+
+    auto* upper = dynamic_cast<CKnDocViewManager*>(frame.m_wndSplitter.GetPane(0, 0));
+    auto* lower = dynamic_cast<CNoUIViewManager*>(frame.m_wndSplitter.GetPane(1, 0));
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(frame.GetDocViewManager(), upper);
+    EXPECT_EQ(upper->GetDocument(), &m_database);
+    ASSERT_EQ(upper->GetItemCount(), 1);
+    EXPECT_EQ(upper->GetItem(0)->m_nId, 1);
+    EXPECT_STREQ(upper->GetItem(0)->m_strCaption, m_database.GetReg(1)->GetName());
+
+    // The upper row takes 60% of the window's height on a first start.
+    int height = 0, minimum = 0;
+    frame.m_wndSplitter.GetRowInfo(0, height, minimum);
+    CRect splitterClient;
+    frame.m_wndSplitter.GetClientRect(&splitterClient);
+    EXPECT_NEAR(height, client.Height() * 60 / 100, 2);
+    EXPECT_EQ(minimum, 20);
+
+    const QImage picture = GrabPicture(frame, "main_window_empty");
+    ASSERT_FALSE(picture.isNull());
+    // The toolbar's pictures are there: ink in the first button.
+    EXPECT_GT(InkPixels(picture, QRect(bar.left + 4, bar.top + 30, 40, 40)), 100);
+    // Buttons whose commands nobody answers yet are greyed; saving is offered.
+    EXPECT_FALSE(buttons.IsButtonEnabled(57667));
+    EXPECT_TRUE(buttons.IsButtonEnabled(57603));
+}
+
+TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)
+{
+    {
+        CMainFrame& frame = OpenFrame();
+        frame.ShowWindow(SW_SHOWNORMAL);
+        frame.MoveWindow(100, 80, 900, 700);
+        frame.m_wndSplitter.SetRowInfo(0, 222, 20);
+        frame.m_wndSplitter.RecalcLayout();
+        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
+        frame.DestroyWindow();
+        m_pFrame = nullptr;
+        AfxPumpUntilIdle();
+    }
+    CRegistryKey key;
+    ASSERT_TRUE(key.Open("FrameState_4.20", TRUE, KEY_READ));
+    DWORD maximised = 1, stored = 0;
+    CString rect;
+    EXPECT_TRUE(key.ReadDWord("Maximized", &maximised));
+    EXPECT_EQ(maximised, 0u);
+    EXPECT_TRUE(key.ReadString("Rect", rect));
+    EXPECT_TRUE(key.ReadDWord("SplitterPosition0", &stored));
+    EXPECT_EQ(stored, 222u);
+    key.Close();
+
+    CMainFrame::s_bFirstActivation = TRUE;
+    CMainFrame& again = OpenFrame();
+    EXPECT_FALSE(again.IsZoomed());
+    CRect window;
+    again.GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 900);
+    EXPECT_EQ(window.Height(), 700);
+    int height = 0, minimum = 0;
+    again.m_wndSplitter.GetRowInfo(0, height, minimum);
+    EXPECT_EQ(height, 222);
+}
+
+TEST_F(MainFrame, ForcedWindowSizeIsCentredAndNormal)
+{
+    g_bForceMainWinSize = TRUE;
+    CMainFrame& frame = OpenFrame();
+    EXPECT_FALSE(frame.IsZoomed());
+    CRect window;
+    frame.GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 1296);
+    EXPECT_EQ(window.Height(), 728);
+    g_bForceMainWinSize = FALSE;
+}
+
+TEST_F(MainFrame, StoredUpperRowHeightsOutsideTheWindowFallBack)
+{
+    CMainFrame& frame = OpenFrame();
+    CRect client;
+    frame.GetClientRect(&client);
+    struct Case {
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {-1, client.Height() * 60 / 100},
+        {0, client.Height() * 60 / 100},
+        {150, 150},
+    };
+    for (const Case& c : cases) {
+        AfxGetApp()->WriteProfileInt("FrameState_4.20", "SplitterPosition0", c.stored);
+        EXPECT_EQ(frame.GetStoredSplitterHeight(0), c.expected) << c.stored;
+    }
+    // Any other view position starts from the animals' share (20%).
+    EXPECT_EQ(frame.GetStoredSplitterHeight(-1), client.Height() * 20 / 100);
+}
+
+TEST_F(MainFrame, CommandsReachTheManagersOfBothRows)
+{
+    CMainFrame& frame = OpenFrame();
+    auto* lower = dynamic_cast<CViewManager*>(frame.m_wndSplitter.GetPane(1, 0));
+    ASSERT_NE(lower, nullptr);
+    CCreateContext context;
+    context.m_pCurrentDoc = &m_database;
+    ASSERT_NE(lower->AddView(7, "Counting", RUNTIME_CLASS(CCountingView), &context), nullptr);
+    ASSERT_TRUE(lower->ActivateView(1));
+    CCountingView::Handled().clear();
+    frame.SendMessage(WM_COMMAND, 44001, 0);
+    EXPECT_EQ(CCountingView::Handled().size(), 1u);
+
+    // A command nobody handles reaches no one and does nothing.
+    frame.SendMessage(WM_COMMAND, 44002, 0);
+    EXPECT_EQ(CCountingView::Handled().size(), 1u);
+}
+
+TEST_F(MainFrame, ItemsOfAnOpenDropDownMenuAreEnabled)
+{
+    CMainFrame& frame = OpenFrame();
+    CMyPopupMenu empty;
+    empty.CreatePopupMenu();
+    EXPECT_EQ(frame.TrackDropDownMenu(&empty), -1) << "an empty menu is not tracked";
+
+    CMyPopupMenu menu;
+    menu.CreatePopupMenu();
+    menu.AppendItem(0, 45003, "Third");
+    menu.AppendItem(0, 45001, "First");
+    EXPECT_EQ(frame.TrackDropDownMenu(&menu), -1) << "a last id below the first is not tracked";
+
+    // While a menu is tracked its items are enabled, whatever their commands say.
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } probe;
+    probe.m_nID = 45002;
+    frame.m_nDropDownFirst = 45001;
+    frame.m_nDropDownLast = 45002;
+    EXPECT_TRUE(frame.OnCmdMsg(45002, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_EQ(probe.enabled, 1);
+    probe.enabled = -1;
+    probe.m_nID = 45003;
+    frame.OnCmdMsg(45003, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_NE(probe.enabled, 1) << "outside the range";
+
+    CMyPopupMenu history;
+    history.CreatePopupMenu();
+    history.AppendItem(0, 45001, "Bella");
+    history.AppendItem(0, 45002, "Max");
+    frame.PrepareDropDownMenu(&history);
+    AfxPushMenuChoice(45002);
+    EXPECT_EQ(frame.TrackDropDownMenu(&history), 1) << "the second item";
+    EXPECT_EQ(frame.m_nDropDownLast + 1, frame.m_nDropDownFirst) << "the range is empty after it closes";
+    AfxPushMenuChoice(0);
+    EXPECT_EQ(frame.TrackDropDownMenu(&history), -1) << "dismissed";
+}
+
+TEST_F(MainFrame, TheArrowOfAHistoryButtonSendsItsDropDownCommand)
+{
+    CMainFrame& frame = OpenFrame();
+    CCountingView::Handled().clear();
+    NMTOOLBAR notice = {};
+    notice.hdr.hwndFrom = frame.m_wndToolBar.GetSafeHwnd();
+    notice.hdr.idFrom = AFX_IDW_TOOLBAR;
+    notice.hdr.code = TBN_DROPDOWN;
+    notice.iItem = 33212;
+    frame.SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&notice));
+    CRect button;
+    frame.m_wndToolBar.GetToolBarCtrl().GetItemRect(0, &button);
+    frame.m_wndToolBar.ClientToScreen(&button);
+    EXPECT_EQ(frame.m_rectDropDown, button);
+}
+
+TEST_F(MainFrame, QueuedMessagesShowOneAfterAnotherInOrder)
+{
+    CMainFrame& frame = OpenFrame();
+    AfxGetAnsweredModalTexts().RemoveAll();
+    frame.QueueDeferredMessage("First", "The first notice");
+    frame.QueueDeferredMessage("Empty", "");
+    frame.QueueDeferredMessage("Third", "The third notice");
+    EXPECT_EQ(Shown(), "") << "nothing shows inside the current message";
+    AfxPumpUntilIdle();
+    const std::string shown = Shown();
+    const size_t first = shown.find("The first notice");
+    const size_t third = shown.find("The third notice");
+    ASSERT_NE(first, std::string::npos);
+    ASSERT_NE(third, std::string::npos);
+    EXPECT_LT(first, third);
+    EXPECT_EQ(shown.find("Empty"), std::string::npos) << "an empty text shows nothing";
+    EXPECT_EQ(frame.m_aQueuedTexts.GetSize(), 0);
+}
+
+TEST_F(MainFrame, ClosingWhileAFormIsDesignedKeepsTheWindow)
+{
+    CMainFrame& frame = OpenFrame();
+    g_bDocFormDesignMode = TRUE;
+    frame.SendMessage(WM_CLOSE);
+    g_bDocFormDesignMode = FALSE;
+    EXPECT_TRUE(::IsWindow(frame.GetSafeHwnd()));
+    EXPECT_NE(Shown().find("You need to finish designing the form before you can do this"), std::string::npos);
+}
+
+TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)
+{
+    g_aTutorials.Add("/opt/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf");
+    g_strUserGuidePdf = "/opt/stirpex/User-Guide-BritishEnglish.pdf";
+    g_strPdfReferencePath = "/opt/stirpex/stirpex-Help-BritishEnglish.pdf";
+    CMainFrame& frame = OpenFrame();
+    frame.RebuildMainMenu();
+    const std::vector<std::string> help = ItemTexts(HelpMenu(frame));
+    const std::vector<std::string> expected = {"Tutorial...",
+                                               "User Guide...",
+                                               "Frequently Asked Questions...",
+                                               "Reference",
+                                               "Tip Of The Day...",
+                                               "Additional Help Resources (Online)...",
+                                               "",
+                                               "&About Stirpex Breeder Edition 1...",
+                                               "Stirpex We&b Site"};
+    ASSERT_EQ(help.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(help[i], expected[i]) << i;
+    CMenu* reference = FindSubMenuByPath(frame.GetMenu(), "Help|Reference", MENUFIND_EXACT, nullptr);
+    const std::vector<std::string> topics = ItemTexts(reference);
+    ASSERT_EQ(topics.size(), 8u);
+    EXPECT_EQ(topics.front(), "&Index...\tF1");
+    EXPECT_EQ(topics.back(), "PDF Reference...");
+
+    const std::vector<std::string> menus = ItemTexts(frame.GetMenu());
+    ASSERT_EQ(menus.size(), 5u);
+    EXPECT_EQ(menus[0], "&Database");
+    EXPECT_EQ(menus[4], "&Help");
+}
+
+TEST_F(MainFrame, WithoutHelpFilesTheHelpMenuOffersOnlyWhatAlwaysWorks)
+{
+    CMainFrame& frame = OpenFrame();
+    const std::vector<std::string> help = ItemTexts(HelpMenu(frame));
+    ASSERT_GE(help.size(), 2u);
+    EXPECT_EQ(help[0], "Frequently Asked Questions...");
+    EXPECT_EQ(help[1], "Reference");
+    CMenu* reference = FindSubMenuByPath(frame.GetMenu(), "Help|Reference", MENUFIND_EXACT, nullptr);
+    EXPECT_EQ(ItemTexts(reference).size(), 6u) << "no PDF reference";
+}
+
+
+} // namespace
