@@ -89,7 +89,8 @@ TEST_F(PromptManagerTest, SwitchesAPromptOffWithTheChosenAnswer)
         return AFX_MODAL_KEEP_OPEN;
     });
     EXPECT_EQ(IDOK, ShowMessageBoxManager(nullptr));
-    ASSERT_EQ(30, (int)messages.GetSize());
+    // The save-settings prompt and the 30 prompts of the program.
+    ASSERT_EQ(31, (int)messages.GetSize());
     for (INT_PTR i = 1; i < messages.GetSize(); ++i)
         EXPECT_LE(messages[i - 1].CompareNoCase(messages[i]), 0) << (const char*)messages[i];
     ASSERT_EQ(2, (int)answers.GetSize());
