@@ -248,7 +248,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return TRUE;
     }
     if (m_wndSplitter.GetSafeHwnd() != nullptr) {
-        CWnd* active = m_wndSplitter.GetActivePane();
+        CWnd* active = GetSplitterActivePane(&m_wndSplitter);
         auto* activeManager = dynamic_cast<CViewManager*>(active);
         if (activeManager != nullptr && activeManager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;

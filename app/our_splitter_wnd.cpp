@@ -1,6 +1,36 @@
 #include "app/our_splitter_wnd.h"
 
+#include "platform/gui/frame_wnd.h"
+
 IMPLEMENT_DYNCREATE(COurSplitterWnd, CSplitterWnd)
+
+CWnd* GetSplitterActivePane(CSplitterWnd* splitter)
+{
+    if (splitter == nullptr || splitter->GetSafeHwnd() == nullptr)
+        return nullptr;
+    CWnd* pane = nullptr;
+    if (CFrameWnd* frame = splitter->GetParentFrame())
+        pane = frame->GetActiveView();
+    if (pane != nullptr && splitter->IsChildPane(pane, nullptr, nullptr))
+        return pane;
+    pane = CWnd::GetFocus();
+    return pane != nullptr && splitter->IsChildPane(pane, nullptr, nullptr) ? pane : nullptr;
+}
+
+void SetSplitterActivePane(CSplitterWnd* splitter, int row, int col, CWnd* pane)
+{
+    if (splitter == nullptr)
+        return;
+    if (pane == nullptr)
+        pane = splitter->GetPane(row, col);
+    if (pane == nullptr)
+        return;
+    CFrameWnd* frame = splitter->GetParentFrame();
+    if (auto* view = dynamic_cast<CView*>(pane); view != nullptr && frame != nullptr)
+        frame->SetActiveView(view);
+    else
+        pane->SetFocus();
+}
 
 BEGIN_MESSAGE_MAP(COurSplitterWnd, CSplitterWnd)
     ON_WM_CREATE()

@@ -5,6 +5,13 @@
 #include "platform/gui/splitter_wnd.h"
 #include "ui/msg_hook.h"
 
+// The pane holding the frame's active view, else the pane with the focus;
+// NULL when neither is a pane of the splitter.
+CWnd* GetSplitterActivePane(CSplitterWnd* splitter);
+// Makes a pane (`pane`, or the pane at row, col) the frame's active view when
+// it is a view, else gives it the focus.
+void SetSplitterActivePane(CSplitterWnd* splitter, int row, int col, CWnd* pane = nullptr);
+
 class COurSplitterWnd : public CSplitterWnd {
     DECLARE_DYNCREATE(COurSplitterWnd)
 public:

@@ -1,6 +1,7 @@
 #include "app/view_manager.h"
 
 #include "app/empty_view.h"
+#include "app/our_splitter_wnd.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/splitter_wnd.h"
@@ -124,7 +125,7 @@ CViewManagerItem* CViewManager::AddView(int id, const char* caption, CRuntimeCla
                 frame->SetActiveView(asView);
         } else if (CSplitterWnd* splitter = GetParentSplitter()) {
             if (auto* asView = dynamic_cast<CView*>(view))
-                splitter->SetActivePane(0, 0, asView);
+                SetSplitterActivePane(splitter, 0, 0, asView);
         }
         m_nActiveIndex = 0;
     } else {
@@ -158,7 +159,7 @@ BOOL CViewManager::ActivateView(int index)
     CWnd* target = item->m_pView;
     while (target != nullptr && !target->IsKindOf(RUNTIME_CLASS(CView))) {
         if (auto* splitter = dynamic_cast<CSplitterWnd*>(target)) {
-            CWnd* pane = splitter->GetActivePane();
+            CWnd* pane = GetSplitterActivePane(splitter);
             target = pane != nullptr ? pane : splitter->GetPane(0, 0);
         } else if (auto* manager = dynamic_cast<CViewManager*>(target)) {
             if (manager->GetActiveView() == nullptr)

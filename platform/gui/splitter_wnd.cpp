@@ -97,31 +97,6 @@ BOOL CSplitterWnd::IsChildPane(CWnd* pWnd, int* pRow, int* pCol)
     return FALSE;
 }
 
-CWnd* CSplitterWnd::GetActivePane(int* pRow, int* pCol)
-{
-    CWnd* pane = nullptr;
-    if (CFrameWnd* frame = GetParentFrame())
-        pane = frame->GetActiveView();
-    if (pane == nullptr || !IsChildPane(pane, pRow, pCol)) {
-        pane = CWnd::GetFocus();
-        if (pane == nullptr || !IsChildPane(pane, pRow, pCol))
-            pane = nullptr;
-    }
-    return pane;
-}
-
-void CSplitterWnd::SetActivePane(int row, int col, CWnd* pWnd)
-{
-    CWnd* pane = pWnd != nullptr ? pWnd : GetPane(row, col);
-    if (pane == nullptr)
-        return;
-    CFrameWnd* frame = GetParentFrame();
-    if (auto* view = dynamic_cast<CView*>(pane); view != nullptr && frame != nullptr)
-        frame->SetActiveView(view);
-    else
-        pane->SetFocus();
-}
-
 // Every row but the last takes its ideal size (at least its minimum, a row
 // below its minimum collapses to 0); the last row takes the rest.
 void CSplitterWnd::Layout(std::vector<CRowColInfo>& info, int total, int bar)

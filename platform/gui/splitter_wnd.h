@@ -22,12 +22,6 @@ public:
     void SetColumnInfo(int col, int cxIdeal, int cxMin);
     CWnd* GetPane(int row, int col) const;
     BOOL IsChildPane(CWnd* pWnd, int* pRow, int* pCol);
-    // The pane holding the frame's active view, else the pane with the focus;
-    // NULL when neither is a pane of this splitter.
-    virtual CWnd* GetActivePane(int* pRow = nullptr, int* pCol = nullptr);
-    // Makes a pane (pWnd, or the pane at row, col) the frame's active view
-    // when it is a view, else gives it the focus.
-    virtual void SetActivePane(int row, int col, CWnd* pWnd = nullptr);
     int IdFromRowCol(int row, int col) const { return AFX_IDW_PANE_FIRST + row * 16 + col; }
     virtual void RecalcLayout();
     // The rectangle of a pane in the splitter's client coordinates.

@@ -211,7 +211,6 @@
 #define TBSTYLE_FLAT 0x0800
 #define TBSTYLE_LIST 0x1000
 #define CCS_ADJUSTABLE 0x00000020L
-#define CCS_VERT 0x00000080L
 #define TBSTYLE_EX_DRAWDDARROWS 0x00000001
 
 // Control bar styles of the class library

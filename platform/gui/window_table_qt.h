@@ -20,6 +20,11 @@ class QPainter;
 struct WindowRecord;
 
 // The default procedure of one standard control class, acting on its widget.
+// The common toolbar's vertical style: its buttons stand in one column.
+#ifndef CCS_VERT
+#define CCS_VERT 0x00000080L
+#endif
+
 class ControlImpl {
 public:
     virtual ~ControlImpl() = default;
