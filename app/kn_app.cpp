@@ -2,13 +2,17 @@
 
 #include "app/app_globals.h"
 #include "app/dummy_view.h"
+#include "app/help_files.h"
+#include "app/kn_app_cmds.h"
 #include "app/kn_command_line_info.h"
 #include "app/main_frame.h"
 #include "app/pref_settings_sheet.h"
 #include "app/preferences.h"
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
+#include "app/splash_dlg.h"
 #include "app/start_up_tables.h"
+#include "app/tip_of_the_day_dlg.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
@@ -72,11 +76,29 @@ const UINT ID_DELETE_MULTIPLE_RECORDS = 33216;
 const int IDC_FIND_BOX = 40042;
 
 // The open of a database chosen by a command that has to end first.
-const UINT ID_DEFERRED_FILE_OPEN = 34481;
-
 BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_COMMAND(ID_CONFIGURE_PREFERENCES, &CKnApp::OnPreferences)
-    ON_COMMAND(ID_DEFERRED_FILE_OPEN, &CKnApp::OnDeferredFileOpen)
+    ON_CMD(ID_APP_FILE_NEW, CKnAppFileNew, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_FILE_OPEN, CKnAppFileOpen, CMDKIND_PLAIN)
+    ON_CMD_RANGE(ID_APP_FILE_MRU_FIRST, ID_APP_FILE_MRU_LAST, CKnAppFileMRUOpen, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_HELP_ABOUT, CKnAppHelpAbout, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_EXIT_PROGRAM, CKnAppAppExit, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_CONFIGURE_MESSAGE_BOXES, CKnAppConfigureMessageBoxes, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_FAQ, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_PREFERENCES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_FIELDS, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_TEXT_STYLES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_PROCEDURES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_GLOSSARY, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_HELP_FINDER, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_DEFAULT_HELP, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_REF_PDF, CKnAppHelpRefPDFCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_USER_GUIDE, CKnAppUserGuideCmd, CMDKIND_PLAIN)
+    ON_CMD_RANGE(ID_APP_TUTORIAL_FIRST, ID_APP_TUTORIAL_LAST, CKnAppTutorialCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_TIP_OF_THE_DAY, CKnAppTipOfTheDayCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_DEFERRED_FILE_OPEN, CKnAppDeferredFileOpenCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_HELP_WEB_PAGE, CKnAppVisitKnHelpWebSite, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_WEB_SITE, CKnAppVisitKnWebSite, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 CKnApp* GetKnApp() { return dynamic_cast<CKnApp*>(AfxGetApp()); }
@@ -88,7 +110,11 @@ CKnApp::CKnApp() : m_strVersion(kVersionText), m_bClassRegistered(FALSE)
     SetAppID("Dralec.Stirpex.5");
 }
 
-CKnApp::~CKnApp() { m_pszAppName = nullptr; }
+CKnApp::~CKnApp()
+{
+    m_pszAppName = nullptr;
+    m_pszHelpFilePath = nullptr;
+}
 
 void CKnApp::SetAppName(LPCTSTR title)
 {
@@ -149,6 +175,8 @@ BOOL CKnApp::LoadSettingsAndTables()
     LoadStdProfileSettings(10);
 
     SetTerm("TaggedRecord", "Tagged Record", TRUE);
+    // The maker's web pages live under this domain.
+    SetTerm("MakerDomain", "stirpex.example.org", TRUE);
     SetTerm("TaggedRecords", "Tagged Records", TRUE);
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
@@ -158,9 +186,11 @@ BOOL CKnApp::LoadSettingsAndTables()
     AddSettingsCallback(&PersistMessageTypeSettings);
     AddSettingsCallback(&ExchangePreferences);
     AddSettingsCallback(&ListWindowsSettings);
+    AddSettingsCallback(&ExchangeTipOfTheDaySettings);
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();
     g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
+    g_pfnMapHelpContext = &MapHelpContext;
     RegisterStartUpTables();
     return TRUE;
 }
@@ -236,15 +266,24 @@ BOOL CKnApp::InitInstance()
                         "There does not appear to be a default printer set up on this system. This will result in "
                         "some documents not being displayed.\n\nTo fix this, please install a printer.");
     }
+    // The splash shows while the program starts, unless the tutorial question
+    // comes at the end instead.
+    if (!commandLine.m_bInstall && !IsMessageTypeEnabled("RunTutorialPrompt", nullptr)) {
+        SetSplashEnabled(TRUE);
+        ShowSplash();
+    }
     AddDatabaseTemplate();
+    FindHelpFiles();
     if (commandLine.m_bInstall) {
         ShowInfo(nullptr, 0, "%s has been set up for you.", static_cast<LPCTSTR>(GetNameAndVersion()));
         RunSettingsCallbacks(FALSE);
         g_bSettingsChanged = FALSE;
         return FALSE;
     }
-    if (!OpenFirstDatabase())
+    if (!OpenFirstDatabase()) {
+        HideSplashIfShown();
         return FALSE;
+    }
     if (m_pMainWnd != nullptr) {
         if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
             frame->RebuildMainMenu();
@@ -252,8 +291,40 @@ BOOL CKnApp::InitInstance()
         m_pMainWnd->UpdateWindow();
         m_pMainWnd->DragAcceptFiles(TRUE);
     }
+    OfferStartUpSuggestion();
     return TRUE;
 }
+
+void CKnApp::OfferStartUpSuggestion()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main == nullptr)
+        return;
+    if (g_aTutorials.GetSize() > 0 && !g_bTutorialOffered) {
+        const CString question = ExpandTermsText(
+            "Would you like to display a tutorial to help get started with ~AppName~?\n\nThe tutorials demonstrate "
+            "how to add data and print a pedigree, how to import data from a text/CSV file, how to ~customise~ "
+            "pedigrees and fields, and more.\n\nIf you have not used ~AppName~ before you are strongly recommended "
+            "to use the tutorials, especially the 'First Steps' tutorial.");
+        if (AskYesNoDefaultNo("RunTutorialPrompt", 0, "%s", static_cast<LPCTSTR>(question))) {
+            g_bTutorialOffered = TRUE;
+            main->PostMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
+            return;
+        }
+    }
+    if (g_nTipShowAtStartup && !GetCommandLineInfo().m_bInstall && !g_bTipPosted) {
+        g_bTipPosted = TRUE;
+        main->PostMessage(WM_COMMAND, ID_APP_TIP_OF_THE_DAY);
+    }
+}
+
+void CKnApp::SetHelpFilePath(const char* path)
+{
+    m_strHelpFilePath = path != nullptr ? path : "";
+    m_pszHelpFilePath = m_strHelpFilePath;
+}
+
+void CKnApp::WinHelp(DWORD_PTR dwData, UINT nCmd) { ShowHelp(MapHelpContext(static_cast<DWORD>(dwData)), nCmd); }
 
 int CKnApp::ExitInstance()
 {
@@ -290,6 +361,9 @@ BOOL CKnApp::IsIdleMessage(MSG* pMsg)
 
 BOOL CKnApp::PreTranslateMessage(MSG* pMsg)
 {
+    // The click or key that closes the splash does nothing else.
+    if (SplashPreTranslateMessage(pMsg))
+        return TRUE;
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE) {
         CWnd* focus = CWnd::GetFocus();
         CWnd* main = AfxGetMainWnd();
@@ -328,14 +402,6 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
             OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);
     }
     return document;
-}
-
-void CKnApp::OnDeferredFileOpen()
-{
-    const CString path = g_strPendingDatabaseFile;
-    g_strPendingDatabaseFile.Empty();
-    if (!path.IsEmpty())
-        OpenDocumentFile(path);
 }
 
 void CKnApp::OnPreferences()

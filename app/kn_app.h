@@ -22,6 +22,9 @@ public:
     BOOL PreTranslateMessage(MSG* pMsg) override;
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt) override;
+    // A help request: the help file at the topic, or a message that it is missing.
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
+    void SetHelpFilePath(const char* path);
 
     // The application name (the expanded title), kept as a copy of its own.
     void SetAppName(LPCTSTR title);
@@ -48,9 +51,12 @@ public:
     // The databases saved when the last desktop session ended are offered
     // back first.
     BOOL OpenFirstDatabase();
+    // At most one suggestion after the start: a tutorial when there are
+    // tutorials and none was offered yet, else the tip of the day when it is
+    // wanted.
+    void OfferStartUpSuggestion();
     // Opens the database waiting in g_strPendingDatabaseFile as a normal open
     // (the command posted once the command that chose it has ended).
-    afx_msg void OnDeferredFileOpen();
 
 protected:
     // Configure > Preferences: the sheet; the views show the changes.
@@ -60,6 +66,7 @@ protected:
 private:
     CString m_strAppName;
     CString m_strVersion;
+    CString m_strHelpFilePath;
     BOOL m_bClassRegistered;
 };
 

@@ -3,9 +3,11 @@
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
 #include "app/shell_globals.h"
+#include "app/terms_dlg.h"
 #include "app/toolbar_pictures.h"
 #include "app/view_manager.h"
 #include "document/ent_configs.h"
+#include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/registry_key.h"
 #include "foundation/text_utilities.h"
@@ -95,6 +97,19 @@ void ShowFinishDesigningFirst()
     ShowWarning(nullptr, 0, "%s", "You need to finish designing the form before you can do this");
 }
 
+BOOL CMainFrameConfigureToolbarCmd::IsEnabled()
+{
+    return CCmd::IsEnabled() && m_pTarget->m_wndToolBar.GetSafeHwnd() != nullptr &&
+           m_pTarget->m_wndToolBar.IsVisible() && !m_pTarget->m_wndToolBar.IsFloating();
+}
+
+void CMainFrameConfigureToolbarCmd::Execute() { m_pTarget->m_wndToolBar.GetToolBarCtrl().Customize(); }
+
+void CMainFrameTerminologyCmd::Execute()
+{
+    EditTerminology(dynamic_cast<CKnDoc*>(m_pTarget->GetActiveDocument()), m_pTarget);
+}
+
 BOOL MainWindowEndSessionAnswer()
 {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
@@ -117,6 +132,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnToolBarDropDown)
     ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
     ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
+    ON_CMD(ID_CONFIGURE_TOOLBAR, CMainFrameConfigureToolbarCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_CONFIGURE_TERMINOLOGY, CMainFrameTerminologyCmd, CMDKIND_PLAIN)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, &CMainFrame::OnUpdateClock)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, &CMainFrame::OnUpdateKeyIndicator)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, &CMainFrame::OnUpdateKeyIndicator)

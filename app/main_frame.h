@@ -11,6 +11,7 @@
 #include "app/our_splitter_wnd.h"
 #include "platform/gui/control_bar.h"
 #include "platform/gui/frame_wnd.h"
+#include "ui/cmd_base.h"
 #include "ui/msg_hook.h"
 #include "ui/my_menu.h"
 #include "ui/my_tool_bar.h"
@@ -25,6 +26,7 @@ class CViewManager;
 #define ID_SHOW_DEFERRED_MESSAGE 33142
 #define ID_INDICATOR_CLOCK 33193
 #define ID_DEBUG_TEST_COMMAND 33276
+#define ID_CONFIGURE_TERMINOLOGY 33122
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -105,6 +107,22 @@ protected:
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     afx_msg void OnDebugTestCommand();
     DECLARE_MESSAGE_MAP()
+};
+
+// Configure > Configure Large Toolbar: the toolbar's customising dialog,
+// while the toolbar is shown and docked.
+class CMainFrameConfigureToolbarCmd : public CCmd<CMainFrame> {
+public:
+    using CCmd::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+// Configure > Advanced > Terminology for the open database.
+class CMainFrameTerminologyCmd : public CCmd<CMainFrame> {
+public:
+    using CCmd::CCmd;
+    void Execute() override;
 };
 
 // "You need to finish designing the form before you can do this".

@@ -88,6 +88,11 @@ BOOL ParseUpdateDocument(const CStringArray& lines, CString& text, CString& link
         notice += line;
     }
     if (!address.IsEmpty()) {
+        // A link names a web page: a scheme it has must be http or https.
+        const int colon = address.Find(':');
+        const int slash = address.Find('/');
+        if (colon >= 0 && (slash < 0 || colon < slash) && !IsWebLink(address))
+            return FALSE;
         address = MakeWebAddress(address);
         // Only a web page is ever opened from the answer.
         if (!IsWebLink(address) || address.FindOneOf(" \"'<>") >= 0)

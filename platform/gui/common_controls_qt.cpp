@@ -411,6 +411,8 @@ ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowReco
         return new ToolTipImpl(rec);
     if (className == "SYSTREEVIEW32")
         return AfxCreateTreeImpl(rec);
+    if (className == "MSCTLS_STATUSBAR32")
+        return AfxCreateStatusBarImpl(rec);
     // Plain windows, and classes the program registers itself.
     return nullptr;
 }

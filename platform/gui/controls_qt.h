@@ -17,6 +17,7 @@ ControlImpl* AfxCreateScrollBarImpl(WindowRecord& rec);
 // bar); nullptr for a class name that is none of them (a plain window).
 ControlImpl* AfxCreateToolBarImpl(WindowRecord& rec);
 ControlImpl* AfxCreateTabImpl(WindowRecord& rec);
+ControlImpl* AfxCreateStatusBarImpl(WindowRecord& rec);
 ControlImpl* AfxCreateCommonControlImpl(const std::string& className, WindowRecord& rec);
 
 // A system colour (COLOR_...) for Qt painting.

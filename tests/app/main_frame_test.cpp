@@ -186,8 +186,22 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     // The toolbar's pictures are there: ink in the first button.
     EXPECT_GT(InkPixels(picture, QRect(bar.left + 4, bar.top + 30, 40, 40)), 100);
     // Buttons whose commands nobody answers yet are greyed; saving is offered.
-    EXPECT_FALSE(buttons.IsButtonEnabled(57667));
+    EXPECT_FALSE(buttons.IsButtonEnabled(35334));
+    EXPECT_TRUE(buttons.IsButtonEnabled(57667)) << "help";
     EXPECT_TRUE(buttons.IsButtonEnabled(57603));
+}
+
+TEST_F(MainFrame, TheMainWindowAt1280By800)
+{
+    CMainFrame& frame = OpenFrame();
+    frame.ShowWindow(SW_SHOWNORMAL);
+    frame.MoveWindow(0, 0, 1280, 800);
+    AfxPumpUntilIdle();
+    const QImage picture = GrabPicture(frame, "main_window");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 1280);
+    // The menu bar's names are readable along the top.
+    EXPECT_GT(InkPixels(picture, QRect(0, 0, 300, 16)), 100);
 }
 
 TEST_F(MainFrame, PlacementAndUpperRowAreRememberedAcrossStarts)

@@ -1,0 +1,178 @@
+#include "app/help_files.h"
+
+#include "app/kn_app.h"
+#include "app/shell_globals.h"
+#include "app/tutorial_dlg.h"
+#include "foundation/dir_list_array.h"
+#include "foundation/links.h"
+#include "foundation/path_utils.h"
+#include "foundation/program_globals.h"
+#include "foundation/shell_open.h"
+#include "foundation/term_expansion.h"
+#include "ui/message_box.h"
+
+namespace {
+
+CString Language(BOOL preferred)
+{
+    const BOOL american = preferred ? g_bAmericanEnglish : !g_bAmericanEnglish;
+    return american ? "AmericanEnglish" : "BritishEnglish";
+}
+
+CString ProgramFile(const CString& name) { return CombinePath(g_strProgramFolder, name); }
+
+CString FirstExisting(const CString& preferred, const CString& fallback)
+{
+    if (FileExists(preferred))
+        return preferred;
+    return FileExists(fallback) ? fallback : CString();
+}
+
+struct HELP_CONTEXT_ALIAS {
+    DWORD from;
+    DWORD to;
+};
+
+const HELP_CONTEXT_ALIAS kHelpContextAliases[] = {
+    {131498, 131795}, {131499, 131794}, {131550, 131796}, {131594, 131592}, {131600, 131599}, {131652, 131650},
+    {131680, 131679}, {131682, 131681}, {131722, 131721}, {131776, 131775}, {131602, 131601},
+};
+
+} // namespace
+
+void FindHelpFiles()
+{
+    auto helpFile = [](BOOL preferred) {
+        return ProgramFile(g_strProgramName + "-Help-" + Language(preferred) + ".chm");
+    };
+    auto pdfReference = [](BOOL preferred) {
+        return ProgramFile(g_strProgramName + "-Help-" + Language(preferred) + ".pdf");
+    };
+    g_strHelpFilePath = helpFile(TRUE);
+    g_strPdfReferencePath = pdfReference(TRUE);
+    if (!FileExists(g_strHelpFilePath) && FileExists(helpFile(FALSE))) {
+        g_strHelpFilePath = helpFile(FALSE);
+        g_strPdfReferencePath = pdfReference(FALSE);
+    }
+    if (!FileExists(g_strPdfReferencePath))
+        g_strPdfReferencePath.Empty();
+    g_strUserGuidePdf = FirstExisting(ProgramFile("User-Guide-" + Language(TRUE) + ".pdf"),
+                                      ProgramFile("User-Guide-" + Language(FALSE) + ".pdf"));
+    g_strUserGuideHelpFile = FirstExisting(ProgramFile("User-Guide-" + Language(TRUE) + ".chm"),
+                                           ProgramFile("User-Guide-" + Language(FALSE) + ".chm"));
+
+    // The tutorials: "1-Title.pdf" to "99-Title.chm", one number each.
+    g_aTutorials.RemoveAll();
+    g_strImportingDataTutorialPath.Empty();
+    CString folder = CombinePath(ProgramFile("Tutorial"), Language(TRUE));
+    CDirListArray entries;
+    if (!entries.AddMatches(CombinePath(folder, "*.*")) || entries.GetCount() == 0) {
+        entries.RemoveAll();
+        folder = CombinePath(ProgramFile("Tutorial"), Language(FALSE));
+        entries.AddMatches(CombinePath(folder, "*.*"));
+    }
+    for (int number = 1; number <= 99; ++number) {
+        CString prefix;
+        prefix.Format("%d-", number);
+        for (int i = 0; i < entries.GetCount(); ++i) {
+            const CString name = entries.GetAt(i)->cFileName;
+            if (name.GetLength() <= prefix.GetLength() || name.Left(prefix.GetLength()) != prefix)
+                continue;
+            const CString path = CombinePath(folder, name);
+            const int dot = path.ReverseFind('.');
+            if (dot < 0)
+                continue;
+            const CString base = path.Left(dot);
+            if (FileExists(base + ".chm"))
+                g_aTutorials.Add(base + ".chm");
+            if (FileExists(base + ".pdf"))
+                g_aTutorials.Add(base + ".pdf");
+            break;
+        }
+    }
+    for (int i = 0; i < g_aTutorials.GetSize(); ++i) {
+        CString folderPart, name;
+        SplitPath(g_aTutorials[i], &folderPart, &name);
+        const int dash = name.Find('-');
+        const int dot = name.ReverseFind('.');
+        if (dash < 0 || dot <= dash)
+            continue;
+        if (name.Mid(dot).CompareNoCase(".pdf") == 0 &&
+            name.Mid(dash + 1, dot - dash - 1).CompareNoCase("Importing-Data") == 0) {
+            g_strImportingDataTutorialPath = g_aTutorials[i];
+            break;
+        }
+    }
+    if (CKnApp* program = GetKnApp())
+        program->SetHelpFilePath(g_strHelpFilePath);
+}
+
+DWORD MapHelpContext(DWORD context)
+{
+    for (const HELP_CONTEXT_ALIAS& alias : kHelpContextAliases)
+        if (alias.from == context)
+            return alias.to;
+    return context;
+}
+
+void ShowHelp(DWORD context, UINT command)
+{
+    if (!FileExists(g_strHelpFilePath)) {
+        CString folder, name;
+        SplitPath(g_strHelpFilePath, &folder, &name);
+        ShowWarning(nullptr, 0, "%s",
+                    static_cast<LPCTSTR>(ExpandTermsText("~AppName~ cannot locate the help file:\n- " +
+                                                         (name.IsEmpty() ? g_strHelpFilePath : name) + ".")));
+        return;
+    }
+    // The desktop's help viewer opens the file; it has no way to be told a topic.
+    (void)MapHelpContext(context);
+    if (command == HELP_COMMAND_CONTEXT || command == HELP_COMMAND_FINDER)
+        OpenDocumentWithProgram(g_strHelpFilePath);
+}
+
+void RunTutorialCommand(UINT id)
+{
+    const int count = static_cast<int>(g_aTutorials.GetSize());
+    if (count == 0) {
+        ShowWarning(nullptr, 0, "%s", "Cannot locate tutorial help files");
+        return;
+    }
+    if (count == 1) {
+        OpenDocumentWithProgram(g_aTutorials[0]);
+        return;
+    }
+    if (id == 34300) {
+        CTutorialDlg dialog(AfxGetMainWnd());
+        dialog.DoModal();
+        return;
+    }
+    const int position = static_cast<int>(id) - 34301;
+    if (position >= 0 && position < count)
+        OpenDocumentWithProgram(g_aTutorials[position]);
+}
+
+void ShowUserGuide()
+{
+    const BOOL pdf = !g_strUserGuidePdf.IsEmpty();
+    const BOOL help = !g_strUserGuideHelpFile.IsEmpty();
+    if (pdf && help) {
+        const BOOL wantPdf = AskYesNo("ShowPDFUserGuide", 0, "%s",
+                                      "The user guide is available in both PDF and Help file formats.\n\nWould you "
+                                      "like to display the PDF version?\n\nClick 'Yes' for the PDF, or 'No' to display "
+                                      "as a Help file.");
+        OpenDocumentWithProgram(wantPdf ? g_strUserGuidePdf : g_strUserGuideHelpFile);
+    } else if (pdf || help) {
+        OpenDocumentWithProgram(pdf ? g_strUserGuidePdf : g_strUserGuideHelpFile);
+    }
+}
+
+CString GetMakerWebAddress() { return ExpandTermsText("https://~MakerDomain~/"); }
+
+void VisitMakerWebSite(BOOL helpPage)
+{
+    CString address = GetMakerWebAddress();
+    if (helpPage)
+        address += "stirpex-help.html";
+    OpenWebSite(address);
+}

@@ -1,0 +1,37 @@
+// The program's help: the help file and PDF reference in British or American
+// wording, the user guide and the numbered tutorials beside the program, found
+// at start-up; help topics, tutorials, the user guide and the maker's web
+// pages opened from the Help menu. A help file is opened with the program the
+// desktop has for it; one that is missing is named in the program's message.
+#pragma once
+
+#include "platform/core/core.h"
+
+// The help contexts of the Help menu's topics.
+#define HELP_CONTEXT_FAQ 176073
+#define HELP_CONTEXT_PREFERENCES 176074
+#define HELP_CONTEXT_FIELDS 176075
+#define HELP_CONTEXT_TEXT_STYLES 176076
+#define HELP_CONTEXT_PROCEDURES 176078
+#define HELP_CONTEXT_GLOSSARY 176079
+
+// The class library's help commands.
+#define HELP_COMMAND_CONTEXT 0x0001
+#define HELP_COMMAND_FINDER 0x000B
+
+// Fills the help paths and the tutorial list of the shell globals from the
+// program folder, in the preferred language or the other one.
+void FindHelpFiles();
+// The alias of a help context (any other context unchanged).
+DWORD MapHelpContext(DWORD context);
+// A help request: the help file at the context's topic or its default topic,
+// or the message that it cannot be found.
+void ShowHelp(DWORD context, UINT command);
+// The tutorial command: the chooser, or one tutorial (34301 + i: the i-th).
+void RunTutorialCommand(UINT id);
+// The user guide, PDF or help file as the user prefers when both exist.
+void ShowUserGuide();
+// The maker's web site; with `helpPage` its help page.
+void VisitMakerWebSite(BOOL helpPage);
+// The maker's web address (from the maker's domain).
+CString GetMakerWebAddress();

@@ -1,0 +1,244 @@
+// The program's own small windows and commands: the About window, the
+// splash, the tip of the day, the terminology dialog, and the enabling rules
+// of the application's commands; each window looked at as a picture.
+#include "app/app_info_dlg.h"
+#include "app/kn_app.h"
+#include "app/kn_app_cmds.h"
+#include "app/shell_globals.h"
+#include "app/splash_dlg.h"
+#include "app/terms_dlg.h"
+#include "app/tip_of_the_day_dlg.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Shown()
+{
+    std::string all;
+    for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); i++)
+        all += std::string(static_cast<LPCTSTR>(AfxGetAnsweredModalTexts()[i])) + "\n";
+    return all;
+}
+
+// The state a command's update handler leaves.
+struct CommandState : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+int EnabledState(UINT id)
+{
+    CommandState state;
+    state.m_nID = id;
+    GetKnApp()->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &state, nullptr);
+    return state.enabled;
+}
+
+class AppWindows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
+    }
+};
+
+TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
+{
+    EXPECT_EQ(HalfWidthClamped(1920), 600);
+    EXPECT_EQ(HalfWidthClamped(800), 500);
+    EXPECT_EQ(HalfWidthClamped(1100), 550);
+    const CString text = GetAboutText();
+    EXPECT_EQ(text.Find(GetKnApp()->GetNameAndVersion()), 0);
+    EXPECT_GE(text.Find("Built On: "), 0);
+    EXPECT_GE(text.Find("Mem. Usage "), 0);
+
+    int width = 0;
+    QImage picture;
+    AfxPushModalAnswer("", [&](CWnd* window) {
+        CRect rect;
+        window->GetWindowRect(&rect);
+        width = rect.Width();
+        picture = GrabPicture(*window, "about_window");
+        return IDOK;
+    });
+    ShowAboutWindow();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the window was shown and closed";
+    EXPECT_GE(width, 500);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height() / 3)), 200) << "the texts are there";
+}
+
+TEST_F(AppWindows, TheSplashShowsOnceAndAKeyClosesIt)
+{
+    EXPECT_FALSE(IsSplashVisible());
+    ShowSplash();
+    EXPECT_FALSE(IsSplashVisible()) << "not enabled";
+    SetSplashEnabled(TRUE);
+    ShowSplash();
+    ASSERT_TRUE(IsSplashVisible());
+    ShowSplash();
+    MSG key = {};
+    key.message = WM_MOUSEMOVE;
+    EXPECT_FALSE(SplashPreTranslateMessage(&key)) << "moving the mouse leaves it";
+    key.message = WM_KEYDOWN;
+    key.wParam = 'A';
+    EXPECT_TRUE(SplashPreTranslateMessage(&key)) << "the key that closes it does nothing else";
+    EXPECT_FALSE(IsSplashVisible());
+    EXPECT_FALSE(SplashPreTranslateMessage(&key));
+    ShowSplash();
+    EXPECT_FALSE(IsSplashVisible()) << "at most once per run";
+}
+
+TEST_F(AppWindows, TipsAreShownInTurnAndWrapAround)
+{
+    ASSERT_EQ(CTipOfTheDayDlg::GetTipCount(), 25);
+    g_nTipNext = 40;
+    CTipOfTheDayDlg first;
+    EXPECT_EQ(g_nTipNext, 0) << "40 is taken as the last tip, and the next one is the first";
+    EXPECT_STREQ(first.m_strTitle, "Tip Of The Day");
+    EXPECT_STREQ(first.m_strCounter, "1/25");
+    first.ShowTip(-1);
+    EXPECT_STREQ(first.m_strTitle, "Other Products");
+    EXPECT_STREQ(first.m_strCounter, "25/25");
+    first.ShowTip(+1);
+    first.ShowTip(+1);
+    EXPECT_STREQ(first.m_strTitle, "Tutorials");
+    EXPECT_STREQ(ReflowTipText("First line\nsecond line\n\nThird line"), "First line second line\n\nThird line");
+    EXPECT_EQ(first.m_strText.Find('~'), -1) << "terms are expanded";
+}
+
+TEST_F(AppWindows, TheTipDialogIsWorkedFromTheKeyboard)
+{
+    g_nTipNext = 0;
+    g_nTipShowAtStartup = 1;
+    CTipOfTheDayDlg dialog;
+    CString before, after;
+    QImage picture;
+    AfxPushModalAnswer("Tip Of The Day", [&](CWnd* window) {
+        auto& tips = *static_cast<CTipOfTheDayDlg*>(window);
+        before = tips.m_strTitle;
+        picture = GrabPicture(tips, "tip_of_the_day");
+        PressKeyIn("Tip Of The Day", Qt::Key_N, Qt::AltModifier);
+        PumpEventsFor(100);
+        after = tips.m_strTitle;
+        PressKeyIn("Tip Of The Day", Qt::Key_S, Qt::AltModifier);
+        PumpEventsFor(100);
+        // Close keeps the check box's state.
+        tips.SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(before, "Tutorials");
+    EXPECT_STREQ(after, "Frequently Asked Questions") << "Alt+N shows the next tip";
+    EXPECT_EQ(g_nTipShowAtStartup, 0) << "Alt+S cleared the check box and OK kept it";
+    ASSERT_FALSE(picture.isNull());
+    // The white panel holds the typeset tip.
+    EXPECT_GT(
+        InkPixels(picture, QRect(picture.width() / 4, picture.height() / 4, picture.width() / 2, picture.height() / 3)),
+        300);
+    g_nTipShowAtStartup = 1;
+}
+
+TEST_F(AppWindows, TermsAreChangedInTheTerminologyDialog)
+{
+    CTermsDlg dialog;
+    const char* tokens[] = {"Animal", "Litter", "Kennel"};
+    const char* descriptions[] = {"Animal", "Litter", "Kennel name"};
+    const char* values[] = {"Dog", "Litter", "Kennel"};
+    for (int i = 0; i < 3; ++i) {
+        dialog.m_aTokens.Add(tokens[i]);
+        dialog.m_aDescriptions.Add(descriptions[i]);
+        dialog.m_aHelpTexts.Add(i == 2 ? "" : "The word for one of them.");
+        dialog.m_aValues.Add(values[i]);
+        dialog.m_aTitleCase.Add(i != 1 ? 1 : 0);
+    }
+    dialog.m_defaults.SetAt("Animal", "Animal");
+    dialog.m_defaults.SetAt("Kennel", "");
+    CString defaultText, comments, line, kennelDefault, kennelComments;
+    int selectionAfterTyping = -1;
+    AfxPushModalAnswer("Terminology", [&](CWnd* window) {
+        auto& terms = *static_cast<CTermsDlg*>(window);
+        terms.m_list.SetCurSel(0);
+        terms.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TERM_LIST, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(terms.m_list.GetSafeHwnd()));
+        terms.GetDlgItemText(IDC_TERM_DEFAULT, defaultText);
+        terms.GetDlgItemText(IDC_TERM_COMMENTS, comments);
+        terms.SetDlgItemText(IDC_TERM_VALUE, "Zebra");
+        terms.m_list.GetText(0, line);
+        selectionAfterTyping = terms.m_list.GetCurSel();
+        terms.m_list.SetCurSel(1);
+        terms.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TERM_LIST, LBN_SELCHANGE),
+                          reinterpret_cast<LPARAM>(terms.m_list.GetSafeHwnd()));
+        terms.GetDlgItemText(IDC_TERM_DEFAULT, kennelDefault);
+        terms.GetDlgItemText(IDC_TERM_COMMENTS, kennelComments);
+        GrabPicture(terms, "terminology");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_STREQ(defaultText, "''Animal''");
+    EXPECT_STREQ(comments, "The word for one of them.\n\nNOTE: Enter the value in Title Case, i.e. with the first "
+                           "letter of each word in capitals.");
+    EXPECT_STREQ(line, "Animal:\tZebra") << "the line changes in place";
+    EXPECT_EQ(selectionAfterTyping, 0);
+    EXPECT_STREQ(kennelDefault, "no default");
+    EXPECT_STREQ(kennelComments, "Enter the value in Title Case, i.e. with the first letter of each word in capitals.");
+}
+
+TEST_F(AppWindows, TermsResetToTheirDefaults)
+{
+    CTermsDlg dialog;
+    dialog.m_aTokens.Add("Kennel");
+    dialog.m_aDescriptions.Add("Kennel name");
+    dialog.m_aHelpTexts.Add("");
+    dialog.m_aValues.Add("Hill Top");
+    dialog.m_aTitleCase.Add(0);
+    dialog.m_defaults.SetAt("Kennel", "");
+    AfxPushModalAnswer("Terminology", [&](CWnd* window) {
+        window->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_TERM_RESET, BN_CLICKED), 0);
+        return IDOK;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(dialog.m_aValues[0], "") << "an empty default empties the value";
+}
+
+TEST_F(AppWindows, RecentDatabasesWaitWhileAFormIsDesigned)
+{
+    g_bDocFormDesignMode = TRUE;
+    EXPECT_EQ(EnabledState(ID_APP_FILE_MRU_FIRST), 0);
+    EXPECT_EQ(EnabledState(ID_APP_FILE_MRU_FIRST + 3), 0);
+    g_bDocFormDesignMode = FALSE;
+    EXPECT_NE(EnabledState(ID_APP_FILE_MRU_FIRST + 3), 0) << "the others are left as they are";
+}
+
+TEST_F(AppWindows, TheUserGuideIsOfferedOnlyWhenOneWasFound)
+{
+    g_strUserGuidePdf.Empty();
+    g_strUserGuideHelpFile.Empty();
+    EXPECT_EQ(EnabledState(ID_APP_USER_GUIDE), 0);
+    g_strUserGuidePdf = "/opt/stirpex/User-Guide-BritishEnglish.pdf";
+    EXPECT_EQ(EnabledState(ID_APP_USER_GUIDE), 1);
+    g_strUserGuidePdf.Empty();
+}
+
+TEST_F(AppWindows, APendingDatabaseIsOpenedOnce)
+{
+    g_strPendingDatabaseFile = "/nonexistent/folder/Kennel.gzk";
+    GetKnApp()->OnCmdMsg(ID_APP_DEFERRED_FILE_OPEN, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(g_strPendingDatabaseFile.IsEmpty());
+    const std::string first = Shown();
+    GetKnApp()->OnCmdMsg(ID_APP_DEFERRED_FILE_OPEN, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(Shown(), first) << "the second finds nothing to open";
+    EXPECT_TRUE(g_strPendingDatabaseFile.IsEmpty());
+}
+
+} // namespace
