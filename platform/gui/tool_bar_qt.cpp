@@ -91,8 +91,17 @@ protected:
                 QRect src(tb.b.iBitmap * m_impl->imageSize.width(), 0, m_impl->imageSize.width(),
                           m_impl->imageSize.height());
                 QImage img = m_impl->images.copy(src);
-                if (!(tb.b.fsState & TBSTATE_ENABLED))
-                    img = img.convertToFormat(QImage::Format_Grayscale8);
+                if (!(tb.b.fsState & TBSTATE_ENABLED)) {
+                    // Greyed and lightened, keeping what is transparent.
+                    img = img.convertToFormat(QImage::Format_ARGB32);
+                    for (int y = 0; y < img.height(); ++y) {
+                        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+                        for (int x = 0; x < img.width(); ++x) {
+                            const int grey = 128 + qGray(line[x]) / 2;
+                            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]));
+                        }
+                    }
+                }
                 QPoint at = tb.rect.topLeft() + QPoint((m_impl->buttonSize.width() - img.width()) / 2,
                                                        (m_impl->buttonSize.height() - img.height()) / 2);
                 p.drawImage(at, img);

@@ -8,9 +8,11 @@
 #include "app/splash_dlg.h"
 #include "app/terms_dlg.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
+#include "render/output_layer.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
@@ -47,6 +49,15 @@ class AppWindows : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // As the start-up leaves them: the product's name and the output layer
+        // that draws pictures.
+        static const bool started = []() {
+            SetProductTerms();
+            GetKnApp()->SetAppName(ExpandTermsText("~FullAppName~"));
+            InstallOutputLayer();
+            return true;
+        }();
+        (void)started;
         AfxClearModalAnswers();
         AfxGetAnsweredModalTexts().RemoveAll();
     }
