@@ -185,10 +185,20 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     ASSERT_FALSE(picture.isNull());
     // The toolbar's pictures are there: ink in the first button.
     EXPECT_GT(InkPixels(picture, QRect(bar.left + 4, bar.top + 30, 40, 40)), 100);
-    // Buttons whose commands nobody answers yet are greyed; saving is offered.
-    EXPECT_FALSE(buttons.IsButtonEnabled(35334));
-    EXPECT_TRUE(buttons.IsButtonEnabled(57667)) << "help";
-    EXPECT_TRUE(buttons.IsButtonEnabled(57603));
+    // Each button follows its command: greyed when nobody answers it.
+    AfxPumpUntilIdle();
+    for (int id : expected) {
+        if (id == 0)
+            continue;
+        struct Probe : CCmdUI {
+            int enabled = 0;
+            void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+        } probe;
+        probe.m_nID = static_cast<UINT>(id);
+        const BOOL handled = frame.OnCmdMsg(static_cast<UINT>(id), CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, handled && probe.enabled == 1) << id;
+    }
+    EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
 }
 
 TEST_F(MainFrame, TheMainWindowAt1280By800)
