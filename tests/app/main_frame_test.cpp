@@ -195,8 +195,11 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
             void Enable(BOOL on) override { enabled = on ? 1 : 0; }
         } probe;
         probe.m_nID = static_cast<UINT>(id);
-        const BOOL handled = frame.OnCmdMsg(static_cast<UINT>(id), CN_UPDATE_COMMAND_UI, &probe, nullptr);
-        EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, handled && probe.enabled == 1) << id;
+        const BOOL updated = frame.OnCmdMsg(static_cast<UINT>(id), CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        // Without an update handler a command that has a handler stays enabled.
+        AFX_CMDHANDLERINFO info = {};
+        const BOOL answered = frame.OnCmdMsg(static_cast<UINT>(id), CN_COMMAND, nullptr, &info);
+        EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, updated ? probe.enabled == 1 : answered != FALSE) << id;
     }
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
 }
