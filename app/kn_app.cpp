@@ -191,6 +191,8 @@ BOOL CKnApp::LoadSettingsAndTables()
     PassPreferencesToRecords();
     g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
     g_pfnMapHelpContext = &MapHelpContext;
+    // No progress window is shown over the splash.
+    CKnDoc::s_pfnIsSplashVisible = &IsSplashVisible;
     RegisterStartUpTables();
     return TRUE;
 }
