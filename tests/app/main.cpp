@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -21,6 +22,16 @@ int main(int argc, char** argv)
         std::string path =
             std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-app-tests-" + std::to_string(getpid()) + ".reg";
         setenv("STIRPEX_REGISTRY", path.c_str(), 1);
+    }
+    // Saved sessions and other data-folder files of one test process must not be
+    // found and answered by another test process running at the same time.
+    {
+        const char* data = getenv("XDG_DATA_HOME");
+        const char* tmp = getenv("TMPDIR");
+        std::string folder = std::string(data != nullptr ? data : (tmp != nullptr ? tmp : "/tmp")) +
+                             "/stirpex-app-tests-" + std::to_string(getpid());
+        mkdir(folder.c_str(), 0700);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
     }
     QApplication qtApplication(argc, argv);
     CKnApp program;
