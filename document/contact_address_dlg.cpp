@@ -2,10 +2,9 @@
 
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
-#include "fields/field_ids.h"
-#include "foundation/links.h"
+#include "document/kn_doc_settings.h"
 #include "platform/gui/window_api.h"
-#include "storage/ent.h"
+#include "records/contact_ent.h"
 #include "storage/reg_index.h"
 
 BEGIN_MESSAGE_MAP(CContactAddressDlg, CMyDialog)
@@ -47,19 +46,34 @@ void CContactAddressDlg::OnOK()
     CMyDialog::OnOK();
 }
 
+namespace {
+
+// The newest entry's contact when it is still in the list; none otherwise.
+DWORD NewestListedContact(CKnDoc* pDoc, const CRecentlyUsedItems& list, const char* pszIndex)
+{
+    CString strTitle, strForenames, strSurname, strAddress;
+    if (list.GetCount() == 0 || !SplitRecentContactItem(list.GetAt(0), strTitle, strForenames, strSurname, strAddress))
+        return NO_RECORD;
+    const DWORD nContact = pDoc->FindContactByName(strTitle, strForenames, strSurname);
+    const CRegIndex* pIndex = pDoc->GetContacts().FindIndexByName(pszIndex);
+    return nContact != NO_RECORD && pIndex != nullptr && pIndex->FindPosition(nContact) >= 0 ? nContact : NO_RECORD;
+}
+
+} // namespace
+
 BOOL ShowContactAddressDlg(CKnDoc* pDoc, BOOL bEmail, CWnd* pParent)
 {
     CContactAddressDlg dialog(bEmail ? IDD_SEND_EMAIL : IDD_VISIT_WEBSITE, pDoc, pParent);
+    const CKnDocSettings& settings = pDoc->GetKnDocSettings();
+    dialog.m_nInitialRecord = bEmail ? NewestListedContact(pDoc, settings.m_emailAddresses, KN_DOC_EMAIL_INDEX)
+                                     : NewestListedContact(pDoc, settings.m_webSites, KN_DOC_WEBSITE_INDEX);
     if (dialog.DoModal() != IDOK || dialog.m_nSelectedRecord == NO_RECORD)
         return FALSE;
     CReg& contacts = pDoc->GetContacts();
-    const CEnt* pContact =
-        contacts.IsAllocated(dialog.m_nSelectedRecord) ? contacts.GetEnt(dialog.m_nSelectedRecord) : nullptr;
+    const auto* pContact = contacts.IsAllocated(dialog.m_nSelectedRecord)
+                               ? dynamic_cast<const CContactEnt*>(contacts.GetEnt(dialog.m_nSelectedRecord))
+                               : nullptr;
     if (pContact == nullptr)
         return FALSE;
-    // The address as stored is outside input: it is checked and encoded before the
-    // desktop opens it.
-    if (bEmail)
-        return OpenMailTo(pContact->GetTextField(c_stremail_email), nullptr);
-    return OpenWebSite(pContact->GetTextField(c_strwebsite_website));
+    return bEmail ? pContact->AddToRecentEmailAddresses() : pContact->AddToRecentWebSites();
 }

@@ -30,6 +30,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// Runs the dialog and opens the address of the contact chosen: "mailto:" with the
-// checked e-mail address, or the checked web address. FALSE when nothing was opened.
+// Runs the dialog, starting on the contact of the newest entry of the recently used list
+// when it is listed, and lets the contact chosen open its address and go first in that
+// list (CContactEnt::AddToRecentEmailAddresses, AddToRecentWebSites). FALSE when nothing
+// was opened.
 BOOL ShowContactAddressDlg(CKnDoc* pDoc, BOOL bEmail, CWnd* pParent = nullptr);

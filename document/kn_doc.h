@@ -83,6 +83,11 @@ public:
     // The first contact with these names (an empty part: that name unset), 0x100000
     // when none.
     DWORD FindContactByName(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname);
+    // The drop-down menus of the contacts recently e-mailed and of the web sites recently
+    // visited (newest first); a chosen entry goes first again and its address opens.
+    // With no entry that has an address, the list dialog runs instead.
+    void ShowRecentEmailAddressesMenu();
+    void ShowRecentWebSitesMenu();
 
     // ---- the sample data of a new database (kn_doc_sample_data.cpp)
     // Adds the sample contacts, then the sample animals, in one bulk transaction that

@@ -3,14 +3,21 @@
 #include "document/cmd_line_jump.h"
 #include "document/contact_address_dlg.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "document/reg_view_search.h"
 #include "fields/ent_match_data.h"
+#include "foundation/links.h"
 #include "foundation/string_array_codec.h"
+#include "foundation/text_operations.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "records/contact_ent.h"
 #include "storage/reg_index.h"
+#include "ui/drop_down_menu_host.h"
+#include "ui/my_menu.h"
+
+#include <vector>
 
 CString CKnDocIndirectCmdLineJumpCmd::s_strJumpText;
 
@@ -67,6 +74,59 @@ DWORD CKnDoc::FindContactByName(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR 
     return nFound >= 0 ? pIndex->GetEntNo(nFound) : NO_RECORD;
 }
 
+namespace {
+
+// The drop-down menu of one of the two lists; ids from 56000 map back to the entries
+// that have an address.
+void ShowRecentContactsMenu(CKnDoc* pDoc, BOOL bEmail)
+{
+    auto* pHost = dynamic_cast<CDropDownMenuHost*>(AfxGetMainWnd());
+    if (pHost == nullptr)
+        return;
+    CKnDocSettings& settings = pDoc->GetKnDocSettings();
+    CRecentlyUsedItems& stored = bEmail ? settings.m_emailAddresses : settings.m_webSites;
+    const CRecentlyUsedItems list = stored;
+    CMyPopupMenu menu;
+    pHost->PrepareDropDownMenu(&menu);
+    std::vector<int> entries;
+    CString strTitle, strForenames, strSurname, strAddress;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        SplitRecentContactItem(list.GetAt(i), strTitle, strForenames, strSurname, strAddress);
+        if (strAddress.IsEmpty())
+            continue;
+        CString strText;
+        strText.Format("%s (%s)", LPCTSTR(JoinWithSpaces(strTitle, strForenames, strSurname)), LPCTSTR(strAddress));
+        strText.Replace("&", "&&");
+        menu.AppendItem(MF_STRING, ID_RECENT_CONTACT_ITEM_FIRST + UINT(entries.size()), strText, -1,
+                        bEmail ? ID_RECENT_EMAIL_ADDRESSES : ID_RECENT_WEB_SITES);
+        entries.push_back(i);
+    }
+    if (entries.empty()) {
+        ShowContactAddressDlg(pDoc, bEmail);
+        return;
+    }
+    const int nChosen = pHost->TrackDropDownMenu(&menu);
+    if (nChosen < 0 || nChosen >= int(entries.size()))
+        return;
+    const CString strEntry = list.GetAt(entries[size_t(nChosen)]);
+    SplitRecentContactItem(strEntry, strTitle, strForenames, strSurname, strAddress);
+    if (entries[size_t(nChosen)] != 0)
+        stored.Add(strEntry);
+    if (strAddress.IsEmpty())
+        return;
+    // The remembered address is outside input as the stored one is: checked and encoded.
+    if (bEmail)
+        OpenMailTo(strAddress, nullptr);
+    else
+        OpenWebSite(strAddress);
+}
+
+} // namespace
+
+void CKnDoc::ShowRecentEmailAddressesMenu() { ShowRecentContactsMenu(this, TRUE); }
+
+void CKnDoc::ShowRecentWebSitesMenu() { ShowRecentContactsMenu(this, FALSE); }
+
 // ---- commands
 
 BOOL CKnDocEmailAddressesCmd::IsEnabled() { return m_pTarget->HasEmailAddresses() && CCmd<CKnDoc>::IsEnabled(); }
@@ -76,6 +136,10 @@ void CKnDocEmailAddressesCmd::Execute() { ShowContactAddressDlg(m_pTarget, TRUE)
 BOOL CKnDocWebSitesCmd::IsEnabled() { return m_pTarget->HasWebSites() && CCmd<CKnDoc>::IsEnabled(); }
 
 void CKnDocWebSitesCmd::Execute() { ShowContactAddressDlg(m_pTarget, FALSE); }
+
+void CKnDocRecordBackDropDownCmd::Execute() { m_pTarget->ShowRecentEmailAddressesMenu(); }
+
+void CKnDocRecordForwardDropDownCmd::Execute() { m_pTarget->ShowRecentWebSitesMenu(); }
 
 void CRegDocDetectDatabasePropertiesCmd::Execute()
 {

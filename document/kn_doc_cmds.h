@@ -10,7 +10,11 @@ class CRegDoc;
 
 #define ID_DATABASE_PROPERTIES 33138
 #define ID_RECENT_EMAIL_ADDRESSES 33205
+#define ID_RECENT_EMAIL_ADDRESSES_MENU 33206
 #define ID_RECENT_WEB_SITES 33207
+#define ID_RECENT_WEB_SITES_MENU 33208
+// The items of the two drop-down menus, one per remembered entry.
+#define ID_RECENT_CONTACT_ITEM_FIRST 56000
 #define ID_INDIRECT_CMD_LINE_JUMP 34485
 
 #define KN_DOC_EMAIL_INDEX "s-c-withemailaddresses-byname"
@@ -35,6 +39,20 @@ class CKnDocWebSitesCmd : public CCmd<CKnDoc> {
 public:
     CKnDocWebSitesCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
     BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+// The drop-down arrows of the e-mail and web-site toolbar buttons, enabled as the
+// buttons are.
+class CKnDocRecordBackDropDownCmd : public CKnDocEmailAddressesCmd {
+public:
+    using CKnDocEmailAddressesCmd::CKnDocEmailAddressesCmd;
+    void Execute() override;
+};
+
+class CKnDocRecordForwardDropDownCmd : public CKnDocWebSitesCmd {
+public:
+    using CKnDocWebSitesCmd::CKnDocWebSitesCmd;
     void Execute() override;
 };
 

@@ -2,12 +2,12 @@
 // autosave, the backup reminder, the close question and the end of a Windows session.
 #include "document/archive_with_progress_dlg.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
 
 #include "foundation/date.h"
 #include "foundation/file_messages.h"
-#include "foundation/string_array_codec.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/save_file.h"
 #include "platform/core/scope_exit.h"
@@ -384,27 +384,12 @@ BOOL CKnDoc::QueryEndSession(CWnd* pWnd)
 
 // ---- recently used contacts
 
-namespace {
-
-CString ContactEntry(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszWhere)
-{
-    CStringArray items;
-    items.Add("a");
-    items.Add(pszTitle != nullptr ? pszTitle : "");
-    items.Add(pszForenames != nullptr ? pszForenames : "");
-    items.Add(pszSurname != nullptr ? pszSurname : "");
-    items.Add(pszWhere != nullptr ? pszWhere : "");
-    return EncodeStringArray(items);
-}
-
-} // namespace
-
 void CKnDoc::AddRecentEmailAddress(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszAddress)
 {
-    GetKnDocSettings().m_emailAddresses.Add(ContactEntry(pszTitle, pszForenames, pszSurname, pszAddress));
+    GetKnDocSettings().m_emailAddresses.Add(MakeRecentContactItem(pszTitle, pszForenames, pszSurname, pszAddress));
 }
 
 void CKnDoc::AddRecentWebSite(LPCTSTR pszTitle, LPCTSTR pszForenames, LPCTSTR pszSurname, LPCTSTR pszSite)
 {
-    GetKnDocSettings().m_webSites.Add(ContactEntry(pszTitle, pszForenames, pszSurname, pszSite));
+    GetKnDocSettings().m_webSites.Add(MakeRecentContactItem(pszTitle, pszForenames, pszSurname, pszSite));
 }

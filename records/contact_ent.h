@@ -17,6 +17,14 @@ public:
     // without a surname.
     CString GetFullName() const;
 
+    // ---- sending a message, visiting the web site (records/contact_ent_cmds.cpp)
+    // Opens "mailto:" with the contact's e-mail address (checked and encoded) and puts
+    // the contact first in the database's recently e-mailed contacts; FALSE when nothing
+    // was opened.
+    BOOL AddToRecentEmailAddresses() const;
+    // The same with the web address and the recently visited web sites.
+    BOOL AddToRecentWebSites() const;
+
     // The "DefaultCountry" preference (the application's preferences load it): when not
     // empty, the country of every contact made through a link or an import that brings
     // none of its own.
@@ -44,6 +52,9 @@ public:
     std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
                                                       LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     // Hidden2 follows Email and Hidden3 Website.

@@ -1,25 +1,64 @@
 // The database's own commands: recently used address entries taken apart and put
 // together, finding a contact by its names, the e-mail and web-site lists enabled by
-// the contacts that have addresses and opening only checked addresses, the database's
-// properties, and the jump to a record read from a file named on the command line.
+// the contacts that have addresses, starting on the contact used last and opening only
+// checked addresses, their drop-down menus, a contact's own Send Email and Visit
+// Website, the database's properties, and the jump to a record read from a file named
+// on the command line.
 #include "document/cmd_line_jump.h"
 #include "document/contact_address_dlg.h"
 #include "document/kn_doc_cmds.h"
+#include "document/kn_doc_settings.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/shell.h"
+#include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "records/contact_ent.h"
+#include "records/contact_ent_cmds.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
+#include "ui/drop_down_menu_host.h"
+#include "ui/my_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> g_opened;
+
+BOOL RecordOpen(const CString&, const CString& strArgument)
+{
+    g_opened.emplace_back(strArgument.GetString());
+    return TRUE;
+}
+
+// A main window that shows drop-down menus: it notes each menu's items and answers the
+// scripted menu choice.
+class CDropDownTestWnd : public CWnd, public CDropDownMenuHost {
+public:
+    void PrepareDropDownMenu(CMyPopupMenu* pMenu) override { pMenu->SetOwnerAndPos(this, 0, 0); }
+    int TrackDropDownMenu(CMyPopupMenu* pMenu) override
+    {
+        m_texts.clear();
+        m_images.clear();
+        for (int i = 0; i < pMenu->GetItemCount(); ++i) {
+            m_texts.emplace_back(pMenu->GetItem(i)->m_strText.GetString());
+            m_images.push_back(pMenu->GetItem(i)->m_nImageCommand);
+        }
+        const UINT nChosen = pMenu->TrackReturnCmd(0);
+        return nChosen != 0 ? int(nChosen - ID_RECENT_CONTACT_ITEM_FIRST) : -1;
+    }
+    std::vector<std::string> m_texts;
+    std::vector<int> m_images;
+};
 
 class DocumentCommands : public RecordsTest {
 protected:
@@ -28,6 +67,8 @@ protected:
         AfxClearModalAnswers();
         AfxSetUnansweredModalResult(TRUE, IDCANCEL);
         m_nUnanswered = AfxGetUnansweredModalCount();
+        AfxSetShellLauncher(&RecordOpen);
+        g_opened.clear();
         pDoc = NewDatabase();
         nHester = AddContactWith("Mrs", "Hester", "Quillfeather", "hester@larkspur.example", "");
         nTobias = AddContactWith("Mr", "Tobias", "Fenwright", "", "www.fenwright.example/goats and kids");
@@ -38,6 +79,13 @@ protected:
     {
         EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
         AfxClearModalAnswers();
+        AfxSetShellLauncher(nullptr);
+    }
+    CRecentlyUsedItems& EmailList() { return pDoc->GetKnDocSettings().m_emailAddresses; }
+    CRecentlyUsedItems& WebList() { return pDoc->GetKnDocSettings().m_webSites; }
+    const CContactEnt* Contact(DWORD nRecord)
+    {
+        return dynamic_cast<const CContactEnt*>(pDoc->GetContacts().GetEnt(nRecord));
     }
     DWORD AddContactWith(const char* pszTitle, const char* pszForenames, const char* pszSurname, const char* pszEmail,
                          const char* pszWeb)
@@ -130,6 +178,135 @@ TEST_F(DocumentCommands, TheEmailListOpensOnlyACheckedAddress)
     });
     EXPECT_FALSE(ShowContactAddressDlg(pDoc.get(), TRUE));
     EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_TRUE(g_opened.empty());
+    // A refused address is not remembered.
+    EXPECT_EQ(EmailList().GetCount(), 0);
+}
+
+TEST_F(DocumentCommands, TheListsStartOnTheContactUsedLastAndRememberTheOneChosen)
+{
+    // Visited last: Tobias, whose web address is opened and goes first again.
+    pDoc->AddRecentWebSite("Mr", "Tobias", "Fenwright", "www.fenwright.example");
+    pDoc->AddRecentWebSite("Mrs", "Hester", "Quillfeather", "www.gone.example");
+    pDoc->AddRecentWebSite("Mr", "Tobias", "Fenwright", "www.fenwright.example/goats and kids");
+    DWORD nStartedOn = 0;
+    AfxPushModalAnswer("Visit Website", [&](CWnd* pDlg) {
+        nStartedOn = static_cast<CContactAddressDlg*>(pDlg)->m_list.GetSelectedRecordNo();
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_TRUE(ShowContactAddressDlg(pDoc.get(), FALSE));
+    EXPECT_EQ(nStartedOn, nTobias);
+    ASSERT_EQ(g_opened.size(), 1U);
+    EXPECT_EQ(g_opened[0], "http://www.fenwright.example/goats%20and%20kids");
+    ASSERT_EQ(WebList().GetCount(), 3);
+    EXPECT_EQ(WebList().GetAt(0),
+              MakeRecentContactItem("Mr", "Tobias", "Fenwright", "www.fenwright.example/goats and kids"));
+
+    // The newest entry's contact is not in the list (no e-mail address) or not at all:
+    // no row to start on.
+    for (const char* pszSurname : {"Fenwright", "Nobody"}) {
+        pDoc->AddRecentEmailAddress("Mr", "Tobias", pszSurname, "tobias@fenwright.example");
+        AfxPushModalAnswer("Send Email", [&](CWnd* pDlg) {
+            nStartedOn = static_cast<CContactAddressDlg*>(pDlg)->m_nInitialRecord;
+            return IDCANCEL;
+        });
+        EXPECT_FALSE(ShowContactAddressDlg(pDoc.get(), TRUE));
+        EXPECT_EQ(nStartedOn, NO_RECORD) << pszSurname;
+    }
+    // Hester chosen: her message is written and she goes first.
+    AfxPushModalAnswer("Send Email", [&](CWnd* pDlg) {
+        auto* pDialog = static_cast<CContactAddressDlg*>(pDlg);
+        pDialog->m_list.SetCurSel(pDialog->m_list.GetIndex()->FindPosition(nHester));
+        pDialog->m_list.NotifyParent();
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    g_opened.clear();
+    EXPECT_TRUE(ShowContactAddressDlg(pDoc.get(), TRUE));
+    ASSERT_EQ(g_opened.size(), 1U);
+    EXPECT_EQ(g_opened[0], "mailto:hester@larkspur.example");
+    EXPECT_EQ(EmailList().GetAt(0), MakeRecentContactItem("Mrs", "Hester", "Quillfeather", "hester@larkspur.example"));
+}
+
+TEST_F(DocumentCommands, TheDropDownMenusListTheRememberedAddresses)
+{
+    CDropDownTestWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    CWnd* pPreviousMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = &main;
+
+    EmailList().Add("\x01not an entry");
+    pDoc->AddRecentEmailAddress("Dr", "Ann", "Smith & Daughters", "ann@smith.example");
+    pDoc->AddRecentEmailAddress("Mr", "Tobias", "Fenwright", "");
+    pDoc->AddRecentEmailAddress("Mrs", "Hester", "Quillfeather", "hester@larkspur.example");
+    // Choosing the second item (Ann, the third entry): she goes first and is written to.
+    AfxPushMenuChoice(ID_RECENT_CONTACT_ITEM_FIRST + 1);
+    CKnDocRecordBackDropDownCmd emailMenu(pDoc.get(), ID_RECENT_EMAIL_ADDRESSES_MENU, CMDKIND_PLAIN);
+    emailMenu.DoIfEnabled();
+    const std::vector<std::string> expected = {"Mrs Hester Quillfeather (hester@larkspur.example)",
+                                               "Dr Ann Smith && Daughters (ann@smith.example)"};
+    EXPECT_EQ(main.m_texts, expected);
+    EXPECT_EQ(main.m_images, std::vector<int>(2, ID_RECENT_EMAIL_ADDRESSES));
+    ASSERT_EQ(g_opened.size(), 1U);
+    EXPECT_EQ(g_opened[0], "mailto:ann@smith.example");
+    ASSERT_EQ(EmailList().GetCount(), 4);
+    EXPECT_EQ(EmailList().GetAt(0), MakeRecentContactItem("Dr", "Ann", "Smith & Daughters", "ann@smith.example"));
+    EXPECT_EQ(EmailList().GetAt(1), MakeRecentContactItem("Mrs", "Hester", "Quillfeather", "hester@larkspur.example"));
+    // Dismissed: nothing opens and the order stays.
+    AfxPushMenuChoice(0);
+    emailMenu.DoIfEnabled();
+    EXPECT_EQ(g_opened.size(), 1U);
+    EXPECT_EQ(EmailList().GetAt(0), MakeRecentContactItem("Dr", "Ann", "Smith & Daughters", "ann@smith.example"));
+
+    // No web site remembered: the list dialog runs in place of the menu.
+    AfxPushModalAnswer("Visit Website", IDCANCEL);
+    CKnDocRecordForwardDropDownCmd webMenu(pDoc.get(), ID_RECENT_WEB_SITES_MENU, CMDKIND_PLAIN);
+    webMenu.DoIfEnabled();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    // Without contacts that have addresses the arrows are disabled, as the buttons are.
+    auto pEmpty = NewDatabase();
+    EXPECT_FALSE(CKnDocRecordBackDropDownCmd(pEmpty.get(), ID_RECENT_EMAIL_ADDRESSES_MENU, CMDKIND_PLAIN).IsEnabled());
+    EXPECT_FALSE(CKnDocRecordForwardDropDownCmd(pEmpty.get(), ID_RECENT_WEB_SITES_MENU, CMDKIND_PLAIN).IsEnabled());
+
+    AfxGetApp()->m_pMainWnd = pPreviousMain;
+    main.DestroyWindow();
+}
+
+TEST_F(DocumentCommands, AContactSendsItsMessageAndVisitsItsSiteWhenItHasTheAddress)
+{
+    auto command = [&](const CContactEnt* pContact, UINT nId) -> std::unique_ptr<CCmdBase> {
+        auto* pTarget = const_cast<CContactEnt*>(pContact);
+        if (nId == ID_CONTACT_SEND_EMAIL)
+            return std::make_unique<CContactEntSendEmailCmd>(pTarget, nId, CMDKIND_PLAIN);
+        return std::make_unique<CContactEntVisitWebSiteCmd>(pTarget, nId, CMDKIND_PLAIN);
+    };
+    EXPECT_TRUE(command(Contact(nHester), ID_CONTACT_SEND_EMAIL)->IsEnabled());
+    EXPECT_FALSE(command(Contact(nHester), ID_CONTACT_VISIT_WEBSITE)->IsEnabled());
+    EXPECT_FALSE(command(Contact(nTobias), ID_CONTACT_SEND_EMAIL)->IsEnabled());
+    EXPECT_TRUE(command(Contact(nTobias), ID_CONTACT_VISIT_WEBSITE)->IsEnabled());
+    const auto* pPrototype = dynamic_cast<const CContactEnt*>(pDoc->GetContacts().GetPrototype());
+    ASSERT_NE(pPrototype, nullptr);
+    EXPECT_FALSE(command(pPrototype, ID_CONTACT_SEND_EMAIL)->IsEnabled());
+
+    command(Contact(nTobias), ID_CONTACT_VISIT_WEBSITE)->DoIfEnabled();
+    command(Contact(nHester), ID_CONTACT_SEND_EMAIL)->DoIfEnabled();
+    const std::vector<std::string> expected = {"http://www.fenwright.example/goats%20and%20kids",
+                                               "mailto:hester@larkspur.example"};
+    EXPECT_EQ(g_opened, expected);
+    ASSERT_EQ(WebList().GetCount(), 1);
+    EXPECT_EQ(WebList().GetAt(0),
+              MakeRecentContactItem("Mr", "Tobias", "Fenwright", "www.fenwright.example/goats and kids"));
+    ASSERT_EQ(EmailList().GetCount(), 1);
+    // Orla's site is refused with a warning and not remembered.
+    AfxPushModalAnswer("not a web address", IDOK);
+    EXPECT_FALSE(Contact(nOrla)->AddToRecentWebSites());
+    EXPECT_EQ(WebList().GetCount(), 1);
+    // The record's own message map answers the command ids.
+    CContactEnt* pHester = const_cast<CContactEnt*>(Contact(nHester));
+    g_opened.clear();
+    EXPECT_TRUE(pHester->OnCmdMsg(ID_CONTACT_SEND_EMAIL, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(g_opened.size(), 1U);
 }
 
 TEST_F(DocumentCommands, DatabasePropertiesNameTheFileAndCountTheRecords)
