@@ -43,7 +43,7 @@ void CRecentlyUsedItems::Add(const char* text)
     }
     if (found >= 0)
         m_aItems.RemoveAt(found);
-    else if (GetCount() >= (int)m_nMax && GetCount() > 0)
+    else if (GetCount() >= static_cast<int>(m_nMax) && GetCount() > 0)
         m_aItems.RemoveAt(GetCount() - 1);
     m_aItems.InsertAt(0, item);
 }
@@ -60,7 +60,7 @@ CString CRecentlyUsedItems::SaveToText() const
     outer.Add("a");
     outer.Add(m_nMode == 0 ? "f" : m_nMode == 1 ? "t" : "i");
     CString max;
-    max.Format("%u", (unsigned)m_nMax);
+    max.Format("%u", static_cast<unsigned>(m_nMax));
     outer.Add(max);
     outer.Add(EncodeStringArray(m_aItems));
     return EncodeStringArray(outer);
@@ -99,11 +99,11 @@ BOOL CRecentlyUsedItems::LoadFromText(const char* text)
     }
     char* end = nullptr;
     long max = strtol(outer[2], &end, 10);
-    if (end == (const char*)outer[2] || *end != '\0' || max <= 0)
+    if (end == outer[2].GetString() || *end != '\0' || max <= 0)
         return FALSE;
-    m_nMax = (DWORD)max;
+    m_nMax = static_cast<DWORD>(max);
     CStringArray items;
-    if (!DecodeStringArray(outer[3], items) || items.GetSize() > (INT_PTR)m_nMax)
+    if (!DecodeStringArray(outer[3], items) || items.GetSize() > static_cast<INT_PTR>(m_nMax))
         return FALSE;
     for (INT_PTR i = 0; i < items.GetSize(); ++i)
         m_aItems.Add(items[i]);
@@ -116,15 +116,15 @@ BOOL CRecentlyUsedItems::ExchangeWithRegistry(BOOL save, CRegistryKey* key, void
     if (key == nullptr)
         return FALSE;
     BOOL ok = TRUE;
-    int mode = (int)m_nMode;
-    int max = (int)m_nMax;
+    int mode = static_cast<int>(m_nMode);
+    int max = static_cast<int>(m_nMax);
     int count = GetCount();
     ExchangeRegInt(&ok, save, key, "Mode", &mode, 0);
     ExchangeRegIntInRange(&ok, save, key, "Max", &max, 1, 9, 9);
     ExchangeRegIntInRange(&ok, save, key, "Count", &count, 0, max, 0);
     if (!save) {
-        m_nMode = (DWORD)mode;
-        m_nMax = (DWORD)max;
+        m_nMode = static_cast<DWORD>(mode);
+        m_nMax = static_cast<DWORD>(max);
         m_aItems.RemoveAll();
         for (int i = 0; i < count; ++i) {
             CString name, item;
@@ -146,9 +146,9 @@ BOOL CRecentlyUsedItems::ExchangeWithRegistry(BOOL save, CRegistryKey* key, void
 void CRecentlyUsedItems::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << (BYTE)1;
-        ar << (DWORD)m_nMode;
-        ar << (DWORD)m_nMax;
+        ar << static_cast<BYTE>(1);
+        ar << m_nMode;
+        ar << m_nMax;
         m_aItems.Serialize(ar);
     } else {
         BYTE version = 0;
@@ -161,7 +161,7 @@ void CRecentlyUsedItems::Serialize(CArchive& ar)
         // A damaged maximum must not make the list unbounded.
         m_nMax = (max >= 1 && max <= 9) ? max : 9;
         m_aItems.Serialize(ar);
-        while (GetCount() > (int)m_nMax)
+        while (GetCount() > static_cast<int>(m_nMax))
             m_aItems.RemoveAt(GetCount() - 1);
     }
 }
