@@ -145,6 +145,8 @@ void CKnApp::FindProgramFiles()
     g_strProgramName = SplitExtension(name, &base, nullptr) ? base : name;
 
     ParseProgramCommandLine(GetCommandLineInfo(), __argc, __argv);
+    CRegDoc::s_bResetPrinters = GetCommandLineInfo().m_bResetPrinters;
+    CRegDocBase::s_bVerificationDisabled = GetCommandLineInfo().m_bDisableCheck;
 
     if (g_strDataFolder.IsEmpty()) {
         // The user's data folder, as the settings and the error log keep it.
@@ -346,6 +348,8 @@ int CKnApp::ExitInstance()
 BOOL CKnApp::OnIdle(LONG lCount)
 {
     BOOL more = CWinApp::OnIdle(lCount);
+    // The databases' idle work: autosave, the registers' idle steps, index verification.
+    more |= CRegDoc::OnIdleAll(lCount);
     g_bSuppressDialogs = FALSE;
     return more;
 }

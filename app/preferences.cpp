@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/shell_globals.h"
+#include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -33,10 +34,7 @@ const char* const g_szPreferencesSection = "Preferences";
 const char* const g_szDefaultLogoText = "This is where your logo will go. To change it, select {b+}Preferences...{b-} "
                                         "from the {b+}Configure{b-} menu";
 
-int g_nBackupCount = 2;
 BOOL g_bLoadLastFile = TRUE;
-BOOL g_bDontPromptToSave = FALSE;
-int g_nAutoSaveMinutes = 5;
 BOOL g_bAutoSaveAdjusted = FALSE;
 BOOL g_bCoalesceMultipleSpaces = TRUE;
 CString g_strDefaultMissingAs;
@@ -71,18 +69,18 @@ void ExchangeMisc(BOOL* changed, BOOL load, PREFERENCE_VALUES* v, BOOL withSetti
                        Copy(v, &P::bUseAlternativePictureRendering));
     ExchangeIntSetting(changed, load, kSection, "EnableAlphaBlending", 0, &g_bEnableAlphaBlending,
                        Copy(v, &P::bEnableAlphaBlending));
-    ExchangeIntSetting(changed, load, kSection, "BackupCount", 2, &g_nBackupCount, Copy(v, &P::nBackupCount));
+    ExchangeIntSetting(changed, load, kSection, "BackupCount", 2, &CKnDoc::s_nBackupCount, Copy(v, &P::nBackupCount));
     ExchangeIntSetting(changed, load, kSection, "LoadLastFile", 1, &g_bLoadLastFile, Copy(v, &P::bLoadLastFile));
-    ExchangeIntSetting(changed, load, kSection, "DontPromptToSave", 0, &g_bDontPromptToSave,
+    ExchangeIntSetting(changed, load, kSection, "DontPromptToSave", 0, &CRegDoc::s_bDontPromptToSave,
                        Copy(v, &P::bDontPromptToSave));
-    ExchangeIntSetting(changed, load, kSection, "AutoSaveMinutes", 5, &g_nAutoSaveMinutes,
+    ExchangeIntSetting(changed, load, kSection, "AutoSaveMinutes", 5, &CKnDoc::s_nAutoSaveMinutes,
                        Copy(v, &P::nAutoSaveMinutes));
     if (withSettingsOnly) {
         ExchangeIntSetting(changed, load, kSection, "AutoSaveAdjusted", 0, &g_bAutoSaveAdjusted, nullptr);
         // Settings made before autosave had a default get it switched on, once.
         if (load && !g_bAutoSaveAdjusted) {
-            if (g_nAutoSaveMinutes == 0)
-                g_nAutoSaveMinutes = 5;
+            if (CKnDoc::s_nAutoSaveMinutes == 0)
+                CKnDoc::s_nAutoSaveMinutes = 5;
             g_bAutoSaveAdjusted = TRUE;
             g_bSettingsChanged = TRUE;
         }

@@ -12,10 +12,7 @@
 
 class CWnd;
 
-extern int g_nBackupCount;                             // "BackupCount", 1..9
 extern BOOL g_bLoadLastFile;                           // "LoadLastFile"
-extern BOOL g_bDontPromptToSave;                       // "DontPromptToSave"
-extern int g_nAutoSaveMinutes;                         // "AutoSaveMinutes", 0..60 (0 off)
 extern BOOL g_bAutoSaveAdjusted;                       // "AutoSaveAdjusted"
 extern BOOL g_bCoalesceMultipleSpaces;                 // "CoalesceMultipleSpaces"
 extern CString g_strDefaultMissingAs;                  // "DefaultMissingAs"

@@ -152,15 +152,10 @@ public:
     static int s_nAutoSaveMinutes;
     // "BackupCount": previous versions kept beside the file (default 2, at most 9).
     static int s_nBackupCount;
-    // The program's own settings wait to be saved (the application sets it).
-    static BOOL (*s_pfnProgramSettingsUnsaved)();
     // Registers the reason Windows is given for not ending the session.
     static void (*s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason);
     // The splash window shows (no progress window is shown over it).
     static BOOL (*s_pfnIsSplashVisible)();
-    // The user switched autosave on from the advice: the preferences are to be saved and
-    // the advice's information box is switched off.
-    static void (*s_pfnAutoSaveSwitchedOn)();
 
     // ---- autosave state
     BOOL m_bAutosavedFile;

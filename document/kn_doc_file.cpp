@@ -16,15 +16,15 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "ui/message_box.h"
+#include "ui/msg_type.h"
 #include "ui/progress_wnd.h"
+#include "ui/settings.h"
 
 
 int CKnDoc::s_nAutoSaveMinutes = 5;
 int CKnDoc::s_nBackupCount = 2;
-BOOL (*CKnDoc::s_pfnProgramSettingsUnsaved)() = nullptr;
 void (*CKnDoc::s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason) = nullptr;
 BOOL (*CKnDoc::s_pfnIsSplashVisible)() = nullptr;
-void (*CKnDoc::s_pfnAutoSaveSwitchedOn)() = nullptr;
 
 namespace {
 
@@ -354,9 +354,11 @@ void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
     strText += "\nDo you want to enable auto-saving of the database?";
     if (!AskYesNo("AskTurnOnAutoSaveOnNewOrOpenDocument", 0, "%s", LPCTSTR(ExpandTermsText(strText))))
         return;
+    // The preference is saved with the program's settings, and the information box that
+    // follows is not shown again after an open or new.
     s_nAutoSaveMinutes = 5;
-    if (s_pfnAutoSaveSwitchedOn != nullptr)
-        s_pfnAutoSaveSwitchedOn();
+    g_bSettingsChanged = TRUE;
+    SuppressMessageType("AutoSaveInfoOnNewOrOpenDocument", MB_ICONINFORMATION, 0, IDOK);
     CString strInfo = CString(pszAdjustLine) + "\n";
     if (bNew)
         strInfo += CString(pszNewFileNameLine) + "\n" + pszImportantLine;
@@ -373,8 +375,7 @@ void CKnDoc::OnCloseDocument()
 
 BOOL CKnDoc::QueryEndSession(CWnd* pWnd)
 {
-    const BOOL bSettingsUnsaved = s_pfnProgramSettingsUnsaved != nullptr && s_pfnProgramSettingsUnsaved();
-    if (!IsModified() && !bSettingsUnsaved)
+    if (!IsModified() && !g_bSettingsChanged)
         return TRUE;
     if (s_pfnSetShutdownBlockReason != nullptr)
         s_pfnSetShutdownBlockReason(pWnd, "The database and/or settings need to be saved.");

@@ -106,6 +106,13 @@ public:
     // open takes it up once the file is read.
     BOOL IsAutomaticCheckRequested() const { return m_bAutomaticCheckRequested; }
     void RequestAutomaticCheck();
+    // After a successful open: runs the automatic database check the file asked for, or
+    // rebuilds every index (without the check, and without a question, for an import
+    // source), and clears both requests.
+    void TakeUpLoadRequests();
+    // After a successful open: the printer/paper configurations whose printer this computer
+    // does not have are reset to the system default printer, and the user is told which.
+    void ResetUnusablePrinterConfigs();
     // The register-document block alone, for the database locator: the same checks and
     // layout up to and including the registers (each through its own load-only
     // reader), neither flags nor named values, no file size or record count.
@@ -118,14 +125,17 @@ public:
     // Asks first (a run by the user always, an automatic run with more than 1,000
     // records), then runs the five phases over every register under a progress window
     // ("Repairing Database..." or "Checking Database...") and one batch of record
-    // changes. An automatic run marks the database modified and shows no log; a run by
-    // the user shows the repairs under "Database Repairs", or "No errors found. Indexes
-    // rebuilt.". FALSE when the user declined.
+    // changes, marks the database modified and shows the repairs under "Database
+    // Repairs", or "No errors found. Indexes rebuilt.". FALSE when the user declined.
     BOOL CheckAndRepair(BOOL bAutomatic) override;
     // Shows the repair log (lines "E..." errors, "W..." warnings) in the errors and
     // warnings list under the title, with its help id; installed by the layer that has
     // that list. Without it the lines are shown in a message box.
     static void (*s_pfnShowErrorsAndWarnings)(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId, const CStringArray& lines);
+    // Empties the History field of every record of every register after asking (No the
+    // default), under a progress window whose Cancel stops after the running register.
+    // The database counts as modified only when a field held text.
+    void ClearHistoryFields();
     // A repair the background verification started: the database counts as modified.
     void OnIndexesRepairedByVerification() override { SetRebuildNeeded(); }
 

@@ -5,6 +5,8 @@
 IMPLEMENT_DYNAMIC(CRegDocConfigObjectMapMgr, CConfigObjectMapMgr)
 IMPLEMENT_DYNAMIC(CKnDocConfigObjectMapMgr, CRegDocConfigObjectMapMgr)
 
+void CRegDocConfigObjectMapMgr::ResetUnusableObjects(CStringArray&) {}
+
 void CRegDocConfigObjectMapMgr::SetModified(CObject*)
 {
     if (m_pDoc != nullptr)

@@ -18,6 +18,10 @@ public:
     void SetDocument(CRegDoc* pDoc) { m_pDoc = pDoc; }
     // Marks the document modified.
     void SetModified(CObject* pOwner) override;
+    // After a database was opened: objects that this computer cannot use (a printer it
+    // does not have) are reset to what it can, and their names added to `names`; the
+    // database is not marked modified. Base: nothing.
+    virtual void ResetUnusableObjects(CStringArray& names);
 
 private:
     CRegDoc* m_pDoc = nullptr;

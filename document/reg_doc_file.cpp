@@ -4,13 +4,20 @@
 #include "document/reg_doc.h"
 
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/printer_names.h"
+#include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
 #include "platform/core/system_time.h"
+#include "platform/gui/wnd.h"
+#include "storage/index_rebuild.h"
 #include "storage/reg.h"
 #include "storage/reg_transient_state.h"
 #include "ui/message_box.h"
+#include "ui/progress_wnd.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 BOOL CRegDoc::s_bDontPromptToSave = FALSE;
 BOOL CRegDoc::s_bResetPrinters = FALSE;
@@ -63,16 +70,65 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
     m_history.ResetHistory();
     if (!IsImportSourceMode()) {
-        // Printer and paper configurations are checked against this computer's printers
-        // by the output layer when it is installed.
         if (bLoaded && s_bResetPrinters)
             m_pPrinterConfigs->RemoveAll();
+        else if (bLoaded && GetDefaultPrinterSpec(nullptr, nullptr, nullptr))
+            ResetUnusablePrinterConfigs();
         NotifyLoaded();
         InitRegistersByEntityType();
     }
+    if (bLoaded)
+        TakeUpLoadRequests();
     if (bLoaded && IsRebuildNeeded())
         SetModifiedFlag(TRUE);
     return bLoaded;
+}
+
+void CRegDoc::ResetUnusablePrinterConfigs()
+{
+    CStringArray names;
+    m_pPrinterConfigs->ResetUnusableObjects(names);
+    if (names.GetSize() == 0)
+        return;
+    CString strNames;
+    for (INT_PTR i = 0; i < names.GetSize(); ++i)
+        strNames += (i == 0 ? "" : "\n- ") + names[i];
+    // The names go in after the terms are expanded: a name is the user's own text.
+    const CString strFormat = ExpandTermsText(
+        "The following printer/paper configuration(s) were found to be invalid:\n- %s.\n\nIf you are seeing this error "
+        "message after transferring your database to a new computer, or after reinstalling Windows, probably what has "
+        "happened is that your printer settings within ~AppName~ were specifically configured for the printer you were "
+        "previously using.\n\nThe invalid printer configurations have all been reset to use the system default "
+        "printer.");
+    CString strText;
+    strText.Format(strFormat, LPCTSTR(strNames));
+    ShowInfo(nullptr, 0, "%s", LPCTSTR(strText));
+}
+
+void CRegDoc::TakeUpLoadRequests()
+{
+    // An import reads the records in index order and asks the user nothing: the indexes
+    // are rebuilt without the check.
+    if (IsAutomaticCheckRequested() && !IsImportSourceMode()) {
+        CheckAndRepair(TRUE);
+    } else if (IsAutomaticCheckRequested() || IsIndexRebuildRequested()) {
+        std::unique_ptr<CProgressWnd> pProgress;
+        if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
+            pProgress = std::make_unique<CProgressWnd>();
+            pProgress->Show(pMainWnd, 0xFFFF, nullptr, "Rebuilding indexes...", PWF_ICON | PWF_STATUS | PWF_PROGRESS);
+            pProgress->SetRange(0, CountRecords());
+        }
+        CRegDocBatchUpdate batch(this);
+        for (CReg* pReg : m_registers) {
+            std::vector<CRegIndex*> indexes;
+            for (int i = 0; i < pReg->GetIndexCount(); ++i)
+                indexes.push_back(pReg->GetIndex(i));
+            if (!indexes.empty())
+                RebuildIndexes(indexes, pProgress.get());
+        }
+    }
+    m_bAutomaticCheckRequested = FALSE;
+    m_bIndexRebuildRequested = FALSE;
 }
 
 BOOL CRegDoc::DoFileSave()

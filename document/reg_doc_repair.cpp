@@ -1,8 +1,10 @@
 // The database check and repair as the document runs it: the questions before it, the
 // progress window and the batch of record changes around the registers' five phases,
-// and the report after it.
+// and the report after it; and the clearing of every record's History field.
 #include "document/reg_doc.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/wnd.h"
+#include "storage/reg.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
@@ -80,8 +82,6 @@ BOOL CRegDoc::CheckAndRepair(BOOL bAutomatic)
     // The repairs are saved with the next save (the command that asked for a run by
     // the user marks the database modified too).
     SetModifiedFlag();
-    if (bAutomatic)
-        return TRUE;
     if (log.GetSize() == 0)
         ShowInfo(nullptr, 0, "No errors found. Indexes rebuilt.");
     else if (s_pfnShowErrorsAndWarnings != nullptr)
@@ -89,4 +89,30 @@ BOOL CRegDoc::CheckAndRepair(BOOL bAutomatic)
     else
         ShowLogInBox(log);
     return TRUE;
+}
+
+void CRegDoc::ClearHistoryFields()
+{
+    const int nRecords = CountRecords();
+    if (!AskYesNoDefaultNo(nullptr, 0, "%s",
+                           "This will clear the history field for every record in the database.\n\nAre you sure you "
+                           "want to continue?"))
+        return;
+    {
+        // Without a main window the work runs without a progress window.
+        std::unique_ptr<CProgressWnd> pProgress;
+        if (CWnd* pMainWnd = AfxGetMainWnd(); pMainWnd != nullptr && pMainWnd->m_hWnd != nullptr) {
+            pProgress = std::make_unique<CProgressWnd>();
+            pProgress->Show(pMainWnd, 0xFFFF, "Clearing History Fields...", "",
+                            PWF_TITLE | PWF_BUTTON | PWF_PROGRESS | PWF_ICON);
+            pProgress->SetRange(0, nRecords);
+        }
+        CRegDocBatchUpdate batch(this);
+        for (CReg* pReg : m_registers) {
+            // A register that holds history text marks the database modified itself.
+            if (!pReg->ClearHistoryFields(pProgress.get()))
+                break;
+        }
+    }
+    UpdateAllViewsAndRecordHistory();
 }

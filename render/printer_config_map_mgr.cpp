@@ -4,6 +4,11 @@
 #include "document/reg_doc.h"
 #include "render/printer_config.h"
 #include "render/printer_config_dlg.h"
+#include "render/printer_data_cache.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CPrinterConfigMapMgr, CRegDocConfigObjectMapMgr)
 
@@ -54,4 +59,35 @@ CConfigObjectsDlg* CPrinterConfigMapMgr::CreateObjectsDlg(CWnd* parent, CObject*
     dialog->m_strKindNamePlural = m_strKindNamePlural;
     dialog->m_strHelpText = m_strHelpText;
     return dialog;
+}
+
+void CPrinterConfigMapMgr::ResetUnusableObjects(CStringArray& names)
+{
+    // In name order, so that the user reads a stable list.
+    std::vector<std::string> sorted;
+    POSITION pos = GetTexts().GetStartPosition();
+    while (pos != nullptr) {
+        CString strName;
+        CString strText;
+        GetTexts().GetNextAssoc(pos, strName, strText);
+        sorted.emplace_back(LPCTSTR(strName));
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (const std::string& name : sorted) {
+        CPrinterConfig config;
+        if (!config.LoadFromMap(GetTexts(), name.c_str()))
+            continue;
+        CString strError;
+        CPrinterData* pData = GetPrinterData(config, 0, strError);
+        ReleasePrinterData(pData);
+        if (pData != nullptr || strError.IsEmpty())
+            continue;
+        CPrinterConfig reset;
+        reset.Reset();
+        reset.m_nOrientation = config.m_nOrientation;
+        reset.m_bOrientationSelectable = config.m_bOrientationSelectable;
+        reset.m_strLabelPaperName = config.m_strLabelPaperName;
+        SetObject(name.c_str(), reset.SaveToString(), reset.m_nObjectValue);
+        names.Add(name.c_str());
+    }
 }

@@ -18,4 +18,7 @@ public:
     void GetInternalNames(CStringArray& names) const override;
     // "Configure Printer/Paper Configurations".
     CConfigObjectsDlg* CreateObjectsDlg(CWnd* parent, CObject* owner) override;
+    // A configuration whose printer cannot be used here is reset to the system default
+    // printer, keeping its orientation, whether that may be chosen, and its label paper.
+    void ResetUnusableObjects(CStringArray& names) override;
 };

@@ -3,6 +3,7 @@
 // keep the page open, and the questions and notices the pages give.
 #include "app/pref_settings_sheet.h"
 #include "app/settings_root.h"
+#include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -177,11 +178,11 @@ TEST_F(PreferencesSheet, RarelyChangedOptionsReachThePreferencesOnlyWithTheSheet
             return AFX_MODAL_KEEP_OPEN;
         });
         sheet.GetPage(4)->SendMessage(WM_COMMAND, IDC_PREF_RARELY_CHANGED);
-        EXPECT_EQ(g_nBackupCount, 2) << "not before the sheet is confirmed";
+        EXPECT_EQ(CKnDoc::s_nBackupCount, 2) << "not before the sheet is confirmed";
         sheet.PressButton(PSBTN_OK);
         return AFX_MODAL_KEEP_OPEN;
     });
-    EXPECT_EQ(g_nBackupCount, 7);
+    EXPECT_EQ(CKnDoc::s_nBackupCount, 7);
     EXPECT_EQ(CEntConfig::s_nMaxCacheSizePreference, 100);
     EXPECT_NE(Shown().find("for changes to the cache size setting to take place."), std::string::npos) << Shown();
 }

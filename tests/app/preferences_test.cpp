@@ -2,6 +2,7 @@
 // unset), the defaults, and the corrections made while loading.
 #include "app/preferences.h"
 #include "app/settings_root.h"
+#include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -41,9 +42,9 @@ protected:
 TEST_F(Preferences, EmptySettingsGiveTheDefaults)
 {
     ExchangePreferences(nullptr, TRUE);
-    EXPECT_EQ(g_nBackupCount, 2);
+    EXPECT_EQ(CKnDoc::s_nBackupCount, 2);
     EXPECT_TRUE(g_bLoadLastFile);
-    EXPECT_EQ(g_nAutoSaveMinutes, 5);
+    EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 5);
     EXPECT_EQ(g_nSimilarityThreshold, 85);
     EXPECT_EQ(g_nInbreedingGens, 10);
     EXPECT_EQ(g_nInbreedingPrecision, 1);
@@ -62,10 +63,10 @@ TEST_F(Preferences, EmptySettingsGiveTheDefaults)
 TEST_F(Preferences, EveryValueComesBackAsWritten)
 {
     ExchangePreferences(nullptr, TRUE);
-    g_nBackupCount = 9;
+    CKnDoc::s_nBackupCount = 9;
     g_bLoadLastFile = FALSE;
-    g_bDontPromptToSave = TRUE;
-    g_nAutoSaveMinutes = 60;
+    CRegDoc::s_bDontPromptToSave = TRUE;
+    CKnDoc::s_nAutoSaveMinutes = 60;
     g_bCoalesceMultipleSpaces = FALSE;
     CEntConfig::s_nMaxCacheSizePreference = 250;
     CReg::s_bMaintainHistoryField = TRUE;
@@ -139,10 +140,10 @@ TEST_F(Preferences, EveryValueComesBackAsWritten)
                             g_strBackupDeviceDir};
     for (size_t i = 0; i < sizeof(written) / sizeof(written[0]); i++)
         EXPECT_STREQ(read[i], written[i]) << "text " << i;
-    EXPECT_EQ(g_nBackupCount, 9);
+    EXPECT_EQ(CKnDoc::s_nBackupCount, 9);
     EXPECT_FALSE(g_bLoadLastFile);
-    EXPECT_TRUE(g_bDontPromptToSave);
-    EXPECT_EQ(g_nAutoSaveMinutes, 60);
+    EXPECT_TRUE(CRegDoc::s_bDontPromptToSave);
+    EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 60);
     EXPECT_FALSE(g_bCoalesceMultipleSpaces);
     EXPECT_EQ(CEntConfig::s_nMaxCacheSizePreference, 250);
     EXPECT_TRUE(CReg::s_bMaintainHistoryField);
@@ -222,12 +223,12 @@ TEST_F(Preferences, AutosaveIsSwitchedOnOnceForOlderSettings)
 {
     Write("AutoSaveMinutes", 0);
     ExchangePreferences(nullptr, TRUE);
-    EXPECT_EQ(g_nAutoSaveMinutes, 5);
+    EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 5);
     EXPECT_TRUE(g_bAutoSaveAdjusted);
-    g_nAutoSaveMinutes = 0;
+    CKnDoc::s_nAutoSaveMinutes = 0;
     ExchangePreferences(nullptr, FALSE);
     ExchangePreferences(nullptr, TRUE);
-    EXPECT_EQ(g_nAutoSaveMinutes, 0);
+    EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 0);
 }
 
 TEST_F(Preferences, APageCopyMarksTheSettingsChangedOnlyWhenItDiffers)

@@ -307,6 +307,21 @@ TEST(StartUp, ReadOnlyDatabaseIsNamedInItsWarning)
         << boxes.All();
 }
 
+TEST(StartUp, TheIdlePassRunsTheDatabasesIdleWork)
+{
+    CKnApp& program = StartedProgram();
+    CKnDoc database;
+    ASSERT_TRUE(database.OnNewDocument());
+    database.SetModifiedFlag(TRUE);
+    const int nMinutes = CKnDoc::s_nAutoSaveMinutes;
+    CKnDoc::s_nAutoSaveMinutes = 5;
+    // A changed database arms its autosave in the program's idle pass.
+    EXPECT_TRUE(program.OnIdle(0));
+    EXPECT_TRUE(database.m_bAutosaveArmed);
+    CKnDoc::s_nAutoSaveMinutes = nMinutes;
+    database.SetModifiedFlag(FALSE);
+}
+
 TEST(StartUp, OpenedFileDisplayNames)
 {
     EXPECT_STREQ(GetOpenedFileDisplayName("e:\\Dogs\\kennel.sbd"), "'kennel.sbd' on drive E:");

@@ -9,6 +9,8 @@
 #include "platform/core/system_time.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
+#include "ui/msg_type.h"
+#include "ui/settings.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -144,12 +146,19 @@ TEST_F(KnDocFileTest, TheAutosaveAdviceSaysHowAutosaveWorksOrOffersToSwitchItOn)
         EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 0);
     }
     {
+        g_bSettingsChanged = FALSE;
         CBoxScript boxes({IDYES, IDOK});
         doc.ShowAutoSaveAdvice(TRUE);
         ASSERT_EQ(boxes.texts.size(), 2u);
         EXPECT_EQ(CKnDoc::s_nAutoSaveMinutes, 5);
         EXPECT_TRUE(AnyTextHas(boxes, "To adjust the auto-save time period"));
+        // The preference is to be saved, and the information box after an open is not shown again.
+        EXPECT_TRUE(g_bSettingsChanged);
+        UINT nAnswer = 0;
+        EXPECT_FALSE(IsMessageTypeEnabled("AutoSaveInfoOnNewOrOpenDocument", &nAnswer));
     }
+    GetMessageTypeStates().RemoveKey("AutoSaveInfoOnNewOrOpenDocument");
+    g_bSettingsChanged = FALSE;
 }
 
 TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
@@ -338,10 +347,16 @@ TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
     WriteText(path, bytes);
 
     CKnDoc opened;
+    boxes.texts.clear();
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << (boxes.texts.empty() ? "" : boxes.texts.back());
     ASSERT_TRUE(opened.IsOldBuild());
+    // The open ran the database check such a file asks for, and its rebuilt indexes are
+    // to be saved.
+    EXPECT_TRUE(AnyTextHas(boxes, "No errors found. Indexes rebuilt."));
+    EXPECT_FALSE(opened.IsAutomaticCheckRequested());
+    EXPECT_TRUE(opened.IsModified());
+    EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 1);
     opened.SetPathName(path.c_str(), FALSE);
-    opened.SetModifiedFlag(TRUE);
     // Autosave leaves such a file alone.
     opened.FileAutoSave();
     EXPECT_EQ(ReadText(path), bytes);
@@ -358,6 +373,17 @@ TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
     ASSERT_TRUE(again.OnSaveDocument(path.c_str()));
     EXPECT_EQ(ReadText(PathOf("Dogs.gz1")), bytes);
     EXPECT_FALSE(again.IsOldBuild());
+
+    // Read as the source of an import (its records are read without the indexes), the
+    // file asks nothing and shows no outcome of a check.
+    WriteText(path, bytes);
+    CKnDoc source;
+    source.SetImportSourceMode(TRUE);
+    boxes.texts.clear();
+    ASSERT_TRUE(source.OnOpenDocument(path.c_str()));
+    EXPECT_FALSE(AnyTextHas(boxes, "Indexes rebuilt"));
+    EXPECT_FALSE(source.IsAutomaticCheckRequested());
+    EXPECT_EQ(source.GetAnimals().GetAllocationMap().GetCount(), 1);
 }
 
 TEST_F(KnDocFileTest, FilesThatAreNoDatabaseOfThisBuildLeaveTheOpenDatabaseAsItWas)
@@ -521,6 +547,11 @@ TEST_F(KnDocFileTest, ASessionMayEndOnlyWithNothingUnsaved)
     EXPECT_FALSE(doc.QueryEndSession(nullptr));
     EXPECT_EQ(s_strReason, "The database and/or settings need to be saved.");
     EXPECT_EQ(doc.m_bShutdownReasonSet, 1);
+    // Program settings not yet saved refuse the end of the session too.
+    doc.SetModifiedFlag(FALSE);
+    g_bSettingsChanged = TRUE;
+    EXPECT_FALSE(doc.QueryEndSession(nullptr));
+    g_bSettingsChanged = FALSE;
     CKnDoc::s_pfnSetShutdownBlockReason = nullptr;
 }
 

@@ -132,7 +132,8 @@ TEST(RegDocRepair, AnAutomaticRunAsksOnlyForALargeDatabaseAndNeverLosesUnsavedCh
         CRepairDoc doc(3);
         CBoxScript boxes;
         EXPECT_TRUE(doc.CheckAndRepair(TRUE));
-        EXPECT_TRUE(boxes.texts.empty());
+        // No question, but the outcome.
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"No errors found. Indexes rebuilt."});
         EXPECT_TRUE(doc.IsModified());
     }
     {
@@ -158,8 +159,9 @@ TEST(RegDocRepair, AnIndexThatListsARecordTwiceIsRepairedFromTheIdlePass)
     CBoxScript boxes({IDYES});
     for (int nSteps = 0; nSteps < 100 && doc.VerifyIndexesIdleStep(); ++nSteps) {
     }
-    ASSERT_EQ(boxes.texts.size(), 1u);
+    ASSERT_EQ(boxes.texts.size(), 2u);
     EXPECT_NE(boxes.texts[0].find("contains duplicates"), std::string::npos);
+    EXPECT_EQ(boxes.texts[1], "No errors found. Indexes rebuilt.");
     EXPECT_TRUE(doc.IsRebuildNeeded());
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(pIndex->GetCount(), 30);

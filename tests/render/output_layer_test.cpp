@@ -2,11 +2,14 @@
 // keeps its text styles in the text style collection, with the standard
 // styles added without overwriting the user's and stored with the file, and
 // answers the title highlight field with brace codes.
+#include "render/printer_config.h"
 #include "render/text_style.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
 
 #include "document/kn_doc.h"
+#include "foundation/printer_names.h"
+#include "platform/gui/printers.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/render/render_test_support.h"
 
@@ -74,6 +77,66 @@ TEST_F(OutputLayer, TitleHighlightOfADatabase)
     // a database closed and made new again starts from the defaults
     doc.DeleteContents();
     EXPECT_STREQ("{r#ff0000}", doc.GetSpecialFieldText("TitleHighlightStyle", nullptr));
+}
+
+// A database opened on a computer without one of its printers has that configuration
+// reset to the system default printer, and the user is told which.
+TEST_F(OutputLayer, AnOpenResetsConfigurationsOfPrintersThisComputerHasNot)
+{
+    const std::string path = ScratchPath("printers.gzk");
+    CPrinterConfig usable;
+    usable.m_strDriverName = "winspool";
+    usable.m_strPrinterName = PDF_PRINTER_NAME;
+    usable.m_strPortName = "FILE:";
+    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
+    usable.SetDevMode(block);
+    GlobalFree(block);
+    CPrinterConfig gone = usable;
+    gone.m_strPrinterName = "Old Office Printer";
+    gone.m_nOrientation = 1;
+    gone.m_bOrientationSelectable = FALSE;
+    gone.m_strLabelPaperName = "Avery L7160";
+    gone.m_bCalibrated = TRUE;
+    {
+        CKnDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.GetPrinterConfigs()->SetObject("Kennel PDF", usable.SaveToString(), usable.m_nObjectValue);
+        doc.GetPrinterConfigs()->SetObject("Office", gone.SaveToString(), gone.m_nObjectValue);
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    }
+    {
+        CBoxScript boxes;
+        CKnDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0].rfind("The following printer/paper configuration(s) were found to be invalid:\n- "
+                                       "Office.\n\nIf you are seeing",
+                                       0),
+                  0u)
+            << boxes.texts[0];
+        EXPECT_EQ(boxes.texts[0].find("~AppName~"), std::string::npos);
+        CPrinterConfig reset;
+        ASSERT_TRUE(reset.LoadFromMap(opened.GetPrinterConfigs()->GetTexts(), "Office"));
+        EXPECT_FALSE(reset.NamesPrinter());
+        EXPECT_FALSE(reset.m_bCalibrated);
+        EXPECT_EQ(reset.m_nOrientation, 1);
+        EXPECT_FALSE(reset.m_bOrientationSelectable);
+        EXPECT_STREQ(reset.m_strLabelPaperName, "Avery L7160");
+        CString strKept;
+        ASSERT_TRUE(opened.GetPrinterConfigs()->GetTexts().Lookup("Kennel PDF", strKept));
+        EXPECT_STREQ(strKept, usable.SaveToString());
+        EXPECT_FALSE(opened.IsModified());
+    }
+    // With "resetprinters" on the command line the database keeps only the built-in two.
+    CRegDoc::s_bResetPrinters = TRUE;
+    CBoxScript boxes;
+    CKnDoc opened;
+    const BOOL bOpened = opened.OnOpenDocument(path.c_str());
+    CRegDoc::s_bResetPrinters = FALSE;
+    ASSERT_TRUE(bOpened);
+    EXPECT_TRUE(boxes.texts.empty());
+    EXPECT_EQ(opened.GetPrinterConfigs()->GetCount(), 2);
+    ::unlink(path.c_str());
 }
 
 } // namespace
