@@ -12,6 +12,7 @@
 #include "platform/gui/control_bar.h"
 #include "platform/gui/frame_wnd.h"
 #include "ui/cmd_base.h"
+#include "ui/drop_down_menu_host.h"
 #include "ui/msg_hook.h"
 #include "ui/my_menu.h"
 #include "ui/my_tool_bar.h"
@@ -28,7 +29,7 @@ class CViewManager;
 #define ID_DEBUG_TEST_COMMAND 33276
 #define ID_CONFIGURE_TERMINOLOGY 33122
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public CDropDownMenuHost {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     // The settings section of the window's state and the stem of the upper
@@ -63,9 +64,10 @@ public:
     // Shown after the current message, one at a time, in order.
     void QueueDeferredMessage(const char* caption, const char* text);
     // A drop-down menu opens under the toolbar button whose arrow was pressed;
-    // tracking answers the chosen item's position or -1.
-    void PrepareDropDownMenu(CMyPopupMenu* menu);
-    int TrackDropDownMenu(CMyPopupMenu* menu);
+    // tracking answers the chosen item's position or -1 (the database's e-mail and
+    // web-site arrows find the main window through CDropDownMenuHost).
+    void PrepareDropDownMenu(CMyPopupMenu* menu) override;
+    int TrackDropDownMenu(CMyPopupMenu* menu) override;
     // The active database's answer to the end of the desktop session.
     BOOL CanEndSession();
     // The menu bar from the menu resource, with the Help menu's items for the

@@ -52,6 +52,10 @@ public:
     std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
                                                       LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
+    // Send Email and Visit Website; the Associated Records popup with the searches for
+    // the animals it owns and bred (records/contact_ent_cmds.cpp).
+    void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
+    void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
 
 protected:
     DECLARE_MESSAGE_MAP()

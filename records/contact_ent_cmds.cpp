@@ -5,11 +5,15 @@
 #include "foundation/links.h"
 #include "foundation/string_utils.h"
 #include "records/contact_ent.h"
+#include "records/search_subset_from_ent_cmd.h"
 #include "storage/reg.h"
+#include "ui/my_menu.h"
 
 BEGIN_MESSAGE_MAP(CContactEnt, CEnt)
     ON_CMD(ID_CONTACT_SEND_EMAIL, CContactEntSendEmailCmd, CMDKIND_PLAIN)
     ON_CMD(ID_CONTACT_VISIT_WEBSITE, CContactEntVisitWebSiteCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_CONTACT_ANIMALS_OWNED, CSearchSubsetFromEntCmd, 0)
+    ON_CMD(ID_CONTACT_ANIMALS_BRED, CSearchSubsetFromEntCmd, 1)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,6 +51,25 @@ BOOL CContactEnt::AddToRecentWebSites() const
         pDoc->AddRecentWebSite(GetTextField(c_str_title), GetTextField(c_str_forename), GetTextField(c_str_surname),
                                strSite);
     return bOpened;
+}
+
+void CContactEnt::AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds*)
+{
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    pMenu->AppendItem(MF_STRING, ID_CONTACT_SEND_EMAIL, "Send Email...");
+    pMenu->AppendItem(MF_STRING, ID_CONTACT_VISIT_WEBSITE, "Visit Website...");
+}
+
+void CContactEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)
+{
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    CMyMenu* pAssociated = new CMyMenu;
+    pAssociated->CreatePopupMenu();
+    pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_OWNED, "Search For ~Animals~ Owned By");
+    pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_BRED, "Search For ~Animals~ Bred By");
+    pMenu->AppendPopup(MF_STRING, pAssociated, "Associated Records", -1, ID_ASSOCIATED_RECORDS);
 }
 
 BOOL CContactEntAddressCmd::IsEnabled()

@@ -343,6 +343,8 @@ TEST_F(MainFrame, ItemsOfAnOpenDropDownMenuAreEnabled)
     EXPECT_EQ(frame.m_nDropDownLast + 1, frame.m_nDropDownFirst) << "the range is empty after it closes";
     AfxPushMenuChoice(0);
     EXPECT_EQ(frame.TrackDropDownMenu(&history), -1) << "dismissed";
+    // The database's drop-down commands reach the main window through its host side.
+    EXPECT_EQ(dynamic_cast<CDropDownMenuHost*>(static_cast<CWnd*>(&frame)), &frame);
 }
 
 TEST_F(MainFrame, TheArrowOfAHistoryButtonSendsItsDropDownCommand)

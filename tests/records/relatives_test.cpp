@@ -1,13 +1,14 @@
 // An animal's relatives: which of the five relations are available and enabled (only
 // when some other animal is related), which animals each lists and how it is titled,
 // the columns the list adds, the context menu that offers them, and the index of one
-// litter.
+// litter; a contact's animals owned and bred, and the contact's context menu.
 #include "document/reg_view_search.h"
 #include "foundation/date.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/menu.h"
 #include "records/animal_ent.h"
+#include "records/contact_ent_cmds.h"
 #include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
@@ -263,6 +264,63 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
         EXPECT_EQ(pRelatives->GetMenuItemID(i), expected[i]) << i;
     EXPECT_EQ(context.GetItem(3)->m_strText, "Linked Records");
     EXPECT_EQ(context.GetSubMenu(2)->GetItem(2)->m_strText, ExpandTermsText("~Father~ Side Siblings"));
+}
+
+TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
+{
+    CKnDoc& doc = *pDoc;
+    const DWORD nRowan = AddContact(doc, "Ms", "Rowan", "Hale");
+    const DWORD nIdle = AddContact(doc, "", "Idle", "Hale");
+    auto addOwned = [&](const char* pszName, DWORD nOwner, DWORD nBreeder) {
+        return StoreNew(doc, doc.GetAnimals(), [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, pszName);
+            ent.SetRefField(a_refcontact_owner, nOwner);
+            if (nBreeder != NO_RECORD)
+                ent.SetRefField(a_refcontact_breeder, nBreeder);
+        });
+    };
+    addOwned("Rowan's Pride", nRowan, nRowan);
+    addOwned("Rowan's Second", nRowan, NO_RECORD);
+    CEnt* pRowan = doc.GetContacts().GetEnt(nRowan);
+    CRegIndex* pSubset = doc.GetAnimals().FindIndexByName("subset");
+    ASSERT_NE(pSubset, nullptr);
+    struct Case {
+        UINT nId;
+        Names expected;
+        const char* pszTitle;
+    };
+    const Case cases[] = {
+        {ID_CONTACT_ANIMALS_OWNED, {"Rowan's Pride", "Rowan's Second"}, "~Animals~ owned by Ms Rowan Hale"},
+        {ID_CONTACT_ANIMALS_BRED, {"Rowan's Pride"}, "~Animals~ bred by Ms Rowan Hale"},
+    };
+    for (const Case& test : cases) {
+        EXPECT_TRUE(pRowan->OnCmdMsg(test.nId, CN_COMMAND, nullptr, nullptr));
+        Names names;
+        for (DWORD nRecord : IndexRecords(*pSubset))
+            names.insert(doc.GetAnimals().GetRecordName(nRecord).GetString());
+        EXPECT_EQ(names, test.expected) << test.nId;
+        EXPECT_EQ(pSubset->GetTitle(), "Search Results - " + ExpandTermsText(test.pszTitle));
+    }
+    // A contact without animals: both searches greyed (a namesake's animals are not its).
+    for (UINT nId : {UINT(ID_CONTACT_ANIMALS_OWNED), UINT(ID_CONTACT_ANIMALS_BRED)})
+        EXPECT_FALSE(
+            CSearchSubsetFromEntCmd(doc.GetContacts().GetEnt(nIdle), nId, nId == ID_CONTACT_ANIMALS_BRED).IsEnabled());
+
+    // The context menu: its own commands, the associated records, the record commands.
+    CMyMenu context;
+    context.CreatePopupMenu();
+    CDynamicMenuCmds commands;
+    doc.GetContacts().GetEnt(nRowan)->BuildContextMenu(&context, &commands);
+    ASSERT_EQ(context.GetItemCount(), 8);
+    EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_CONTACT_SEND_EMAIL));
+    EXPECT_EQ(context.GetMenuItemID(1), UINT(ID_CONTACT_VISIT_WEBSITE));
+    EXPECT_EQ(context.GetItem(3)->m_strText, "Associated Records");
+    CMyMenu* pAssociated = context.GetSubMenu(3);
+    ASSERT_NE(pAssociated, nullptr);
+    ASSERT_EQ(pAssociated->GetMenuItemCount(), 2);
+    EXPECT_EQ(pAssociated->GetMenuItemID(0), UINT(ID_CONTACT_ANIMALS_OWNED));
+    EXPECT_EQ(pAssociated->GetMenuItemID(1), UINT(ID_CONTACT_ANIMALS_BRED));
+    EXPECT_EQ(pAssociated->GetItem(0)->m_strText, ExpandTermsText("Search For ~Animals~ Owned By"));
 }
 
 TEST_F(Relatives, ALittersIndexHoldsTheAnimalsOfOneMatingAndDate)
