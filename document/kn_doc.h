@@ -60,9 +60,11 @@ public:
     void ResetConfigData(int nKind);
 
     // ---- the first use of a new database (kn_doc_first_use.cpp)
-    // Asks how the new database starts (importing text/CSV data, the sample data or
-    // empty) and makes it so; the import goes back to the question when it is not
-    // completed. TRUE when the database is ready.
+    // Starts an empty database, asks how it starts (importing text/CSV data, the sample
+    // data or empty) and makes it so, with default per-database settings, the autosave
+    // advice when no sample was added and the views' first update; the import goes back
+    // to the question when it is not completed. FALSE when the empty database cannot be
+    // made.
     BOOL RunFirstUse();
     // "New Database", with the importing tutorial offered once and "Record Types To
     // Import" for an import: FIRST_USE_IMPORT, FIRST_USE_SAMPLE or FIRST_USE_EMPTY
@@ -112,8 +114,9 @@ public:
     static constexpr const char* SAVE_TEMPORARY_NAME = "_$v4n3w3.585";
     // The autosave command.
     static constexpr UINT ID_FILE_AUTOSAVE = 33148;
-    // Posted to the first view's window after an open: its first update.
+    // Posted to the first view's window after an open or a new database: its first update.
     static constexpr UINT ID_VIEW_INIT_UPDATE = 33194;
+    void PostInitUpdate();
     // A new database: the settings of the one left are saved, then the first-use step.
     BOOL OnNewDocument() override;
     // Opens the file with a progress window; the settings of the database left are saved

@@ -147,6 +147,8 @@ void CRegDocDetectDatabasePropertiesCmd::Execute()
     dialog.DoModal();
 }
 
+void CRegDocClearHistoryFieldsCmd::Execute() { m_pTarget->ClearHistoryFields(); }
+
 void CKnDocIndirectCmdLineJumpCmd::Execute()
 {
     // Not while a dialog of this program is open.

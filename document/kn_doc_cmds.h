@@ -1,6 +1,6 @@
 // Commands the database answers itself: the lists of contacts to send a message to or
-// whose website to visit, the database's properties, and the jump to a record that a
-// second start of the program asks for.
+// whose website to visit, the database's properties, the clearing of every record's
+// History, and the jump to a record that a second start of the program asks for.
 #pragma once
 
 #include "ui/cmd_base.h"
@@ -9,6 +9,7 @@ class CKnDoc;
 class CRegDoc;
 
 #define ID_DATABASE_PROPERTIES 33138
+#define ID_DATABASE_CLEAR_HISTORY_FIELDS 33284
 #define ID_RECENT_EMAIL_ADDRESSES 33205
 #define ID_RECENT_EMAIL_ADDRESSES_MENU 33206
 #define ID_RECENT_WEB_SITES 33207
@@ -59,6 +60,12 @@ public:
 class CRegDocDetectDatabasePropertiesCmd : public CCmd<CRegDoc> {
 public:
     CRegDocDetectDatabasePropertiesCmd(CRegDoc* pDoc, UINT nId, int nKind) : CCmd<CRegDoc>(pDoc, nId, nKind) {}
+    void Execute() override;
+};
+
+class CRegDocClearHistoryFieldsCmd : public CCmd<CRegDoc> {
+public:
+    CRegDocClearHistoryFieldsCmd(CRegDoc* pDoc, UINT nId, int nKind) : CCmd<CRegDoc>(pDoc, nId, nKind) {}
     void Execute() override;
 };
 

@@ -85,10 +85,14 @@ BOOL CKnDoc::OnNewDocument()
     DeleteContents();
     SetModifiedFlag(FALSE);
     UpdateAllViews(nullptr);
-    if (!CRegDoc::OnNewDocument())
-        return FALSE;
-    ResetDocSettings();
-    return TRUE;
+    return RunFirstUse();
+}
+
+void CKnDoc::PostInitUpdate()
+{
+    POSITION pos = GetFirstViewPosition();
+    if (CView* pView = pos != nullptr ? GetNextView(pos) : nullptr; pView != nullptr && pView->m_hWnd != nullptr)
+        pView->PostMessage(WM_COMMAND, ID_VIEW_INIT_UPDATE, 0);
 }
 
 BOOL CKnDoc::CheckFileHeader(LPCTSTR lpszPathName)
@@ -154,9 +158,7 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
     if (!bImportSource) {
         UpdateAllViews(nullptr);
-        POSITION pos = GetFirstViewPosition();
-        if (CView* pView = pos != nullptr ? GetNextView(pos) : nullptr; pView != nullptr && pView->m_hWnd != nullptr)
-            pView->PostMessage(WM_COMMAND, ID_VIEW_INIT_UPDATE, 0);
+        PostInitUpdate();
     }
     m_bAutosaveArmed = FALSE;
     m_bAutosavedFile = FALSE;

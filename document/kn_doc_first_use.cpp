@@ -5,6 +5,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/shell_open.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/system_time.h"
 #include "platform/gui/win_app.h"
 #include "ui/message_box.h"
 #include "ui/radio_question_dlg.h"
@@ -65,14 +66,22 @@ int CKnDoc::AskHowToStart(BOOL& bImportContacts)
 
 BOOL CKnDoc::RunFirstUse()
 {
+    if (!CRegDoc::OnNewDocument())
+        return FALSE;
     for (;;) {
         BOOL bImportContacts = FALSE;
         const int nStart = AskHowToStart(bImportContacts);
         SetModifiedFlag(FALSE);
+        ResetDocSettings();
         if (nStart == FIRST_USE_SAMPLE)
             AddSampleData();
+        else if (AfxGetMainWnd() != nullptr) // the advice is about the main window
+            ShowAutoSaveAdvice(TRUE);
+        m_bAutosaveArmed = FALSE;
+        m_nAutosaveDeadline = LONGLONG(AfxGetCurrentTime()) + 60LL * s_nAutoSaveMinutes;
         m_bAutosavedFile = FALSE;
         UpdateAllViewsAndRecordHistory();
+        PostInitUpdate();
         if (nStart == FIRST_USE_IMPORT) {
             // Contacts first when asked, then the animals; an import that does not end
             // with OK leaves the database empty and the question is asked again.
@@ -82,9 +91,8 @@ BOOL CKnDoc::RunFirstUse()
             if (bImported)
                 bImported = s_pfnImportTextOnNewDatabase(this, 1);
             if (!bImported) {
-                DeleteContents();
-                NotifyLoaded();
-                InitRegistersByEntityType();
+                if (!CRegDoc::OnNewDocument())
+                    return FALSE;
                 continue;
             }
         }

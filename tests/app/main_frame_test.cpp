@@ -14,6 +14,7 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
+#include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/my_menu.h"
@@ -71,7 +72,7 @@ protected:
         AfxGetAnsweredModalTexts().RemoveAll();
         // The test owns its database; closing the window must not delete it.
         m_database.m_bAutoDelete = FALSE;
-        ASSERT_TRUE(m_database.OnNewDocument());
+        ASSERT_TRUE(StartEmptyDatabase(m_database));
     }
 
     void TearDown() override

@@ -26,6 +26,7 @@
 #include "records/ent_dlg_or_page_mixin.h"
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
+#include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -80,7 +81,7 @@ std::string WriteDatabase(const char* name)
 {
     const std::string path = Scratch(name);
     CKnDoc database;
-    EXPECT_TRUE(database.OnNewDocument());
+    EXPECT_TRUE(StartEmptyDatabase(database));
     EXPECT_TRUE(database.OnSaveDocument(path.c_str()));
     return path;
 }
@@ -241,7 +242,7 @@ TEST(StartUp, ASavedSessionIsOfferedBeforeTheLastDatabaseOpens)
     const std::string path = WriteDatabase("restored.gzk");
     const std::vector<char> saved = ReadBytes(path);
     CKnDoc changed;
-    ASSERT_TRUE(changed.OnNewDocument());
+    ASSERT_TRUE(StartEmptyDatabase(changed));
     changed.SetHasOwnTerminology(TRUE);
     changed.GetTerminology().SetAt("Dog", "Hound");
     const std::string recovered = Scratch("recovered.gzk");
@@ -311,7 +312,7 @@ TEST(StartUp, TheIdlePassRunsTheDatabasesIdleWork)
 {
     CKnApp& program = StartedProgram();
     CKnDoc database;
-    ASSERT_TRUE(database.OnNewDocument());
+    ASSERT_TRUE(StartEmptyDatabase(database));
     database.SetModifiedFlag(TRUE);
     const int nMinutes = CKnDoc::s_nAutoSaveMinutes;
     CKnDoc::s_nAutoSaveMinutes = 5;

@@ -4,6 +4,7 @@
 
 #include "document/kn_doc.h"
 #include "platform/core/byte_order.h"
+#include "platform/gui/modal_answers.h"
 #include "tests/storage/archive_test_util.h"
 #include "ui/message_box.h"
 
@@ -15,6 +16,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+// The text of the first question of every new database ("New Database").
+inline constexpr const char* kNewDatabaseQuestion = "How would you like to start?";
+
+// A new database that starts empty: its first question is answered Cancel.
+inline BOOL StartEmptyDatabase(CKnDoc& doc)
+{
+    AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+    return doc.OnNewDocument();
+}
 
 inline Bytes StoreDocument(CDocument& doc)
 {

@@ -88,7 +88,7 @@ protected:
     // A new database holding `nAnimals` animals.
     static void MakeDatabase(CKnDoc& doc, int nAnimals)
     {
-        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(StartEmptyDatabase(doc));
         for (int i = 0; i < nAnimals; ++i)
             doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
         doc.SetModifiedFlag(TRUE);
@@ -464,7 +464,7 @@ TEST_F(KnDocFileTest, SettingsFollowTheDatabaseThatIsOpen)
     EXPECT_EQ(doc.GetDocSettings().GetIndexName(1), "by-sire");
     EXPECT_EQ(doc.GetKnDocSettings().m_nRecentRegister, 0u);
     // A new database starts from the defaults.
-    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_TRUE(StartEmptyDatabase(doc));
     EXPECT_EQ(doc.GetDocSettings().GetIndexName(1), "");
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
 }

@@ -1,4 +1,5 @@
 // Clearing the History field of every record of the database.
+#include "document/kn_doc_cmds.h"
 #include "fields/field_ids.h"
 #include "tests/records/records_test_util.h"
 
@@ -35,8 +36,10 @@ TEST_F(ClearHistoryFieldsTest, EveryRegistersHistoryTextGoesOnlyAfterTheQuestion
     EXPECT_EQ(contacts.GetEnt(nContact)->GetTextField(g_strmulti_history), "Moved house");
     EXPECT_FALSE(pDoc->IsModified());
     {
+        // Through the database's command "Clear History Fields...".
         CBoxScript boxes({IDYES});
-        pDoc->ClearHistoryFields();
+        EXPECT_TRUE(pDoc->OnCmdMsg(ID_DATABASE_CLEAR_HISTORY_FIELDS, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(boxes.texts.size(), 1u);
     }
     EXPECT_TRUE(animals.GetEnt(nAnimal)->IsFieldMissing(g_strmulti_history));
     EXPECT_TRUE(contacts.GetEnt(nContact)->IsFieldMissing(g_strmulti_history));

@@ -3,8 +3,11 @@
 // opening without a second question when there is no help file beside it), goes back
 // to the question when the record types are cancelled or the import is not completed.
 #include "document/first_use.h"
+#include "document/reg_doc_settings.h"
+#include "platform/core/system_time.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shell.h"
+#include "storage/reg_index.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/msg_type.h"
@@ -86,6 +89,28 @@ TEST_F(FirstUse, CancelGivesAnEmptyDatabaseAndTheSampleFillsIt)
     EXPECT_TRUE(pSample->RunFirstUse());
     EXPECT_EQ(pSample->GetAnimals().GetAllocationMap().GetCount(), 30);
     EXPECT_EQ(pSample->GetContacts().GetAllocationMap().GetCount(), 10);
+}
+
+TEST_F(FirstUse, ANewDatabaseStartsWithTheQuestionAndTheDefaultSettings)
+{
+    // What the database held before is gone, its settings are the defaults, and the
+    // sample fills the new one; autosave waits for a change.
+    AddAnimal(*pDoc, "Left behind");
+    pDoc->GetDocSettings().SetIndexName(1, "by-sire");
+    pDoc->m_bAutosaveArmed = TRUE;
+    AfxPushModalAnswer(kNewDatabase, [](CWnd* pDlg) {
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    const LONGLONG nBefore = LONGLONG(AfxGetCurrentTime());
+    ASSERT_TRUE(pDoc->OnNewDocument());
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(Animals(), 30);
+    EXPECT_EQ(pDoc->GetAnimals().GetIndex(0)->GetCount(), 30);
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty());
+    EXPECT_EQ(pDoc->GetDocSettings().GetIndexName(1), "");
+    EXPECT_FALSE(pDoc->m_bAutosaveArmed);
+    EXPECT_GE(pDoc->m_nAutosaveDeadline, nBefore + 60LL * CKnDoc::s_nAutoSaveMinutes);
 }
 
 TEST_F(FirstUse, TheImportingTutorialIsOfferedOncePerRun)

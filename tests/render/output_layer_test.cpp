@@ -99,7 +99,7 @@ TEST_F(OutputLayer, AnOpenResetsConfigurationsOfPrintersThisComputerHasNot)
     gone.m_bCalibrated = TRUE;
     {
         CKnDoc doc;
-        ASSERT_TRUE(doc.OnNewDocument());
+        ASSERT_TRUE(StartEmptyDatabase(doc));
         doc.GetPrinterConfigs()->SetObject("Kennel PDF", usable.SaveToString(), usable.m_nObjectValue);
         doc.GetPrinterConfigs()->SetObject("Office", gone.SaveToString(), gone.m_nObjectValue);
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
