@@ -476,7 +476,12 @@ BOOL CMainFrame::PrepareToClose()
 
 BOOL CMainFrame::OnQueryEndSession() { return CanEndSession(); }
 
-void CMainFrame::OnEndSession(BOOL bEnding) { CFrameWnd::OnEndSession(bEnding); }
+void CMainFrame::OnEndSession(BOOL bEnding)
+{
+    if (auto* database = dynamic_cast<CKnDoc*>(GetActiveDocument()))
+        database->SaveSessionAtShutdown(this, bEnding, g_strDataFolder);
+    CFrameWnd::OnEndSession(bEnding);
+}
 
 void CMainFrame::OnDestroy()
 {

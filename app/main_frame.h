@@ -97,6 +97,8 @@ protected:
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     afx_msg BOOL OnQueryEndSession();
+    // The desktop session ends: unsaved changes are kept as a saved session
+    // for the next start before the documents close.
     afx_msg void OnEndSession(BOOL bEnding);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnSysColorChange();

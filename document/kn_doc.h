@@ -167,6 +167,17 @@ public:
     // A Windows shutdown-block reason is registered for this document.
     BYTE m_bShutdownReasonSet;
 
+    // ---- the end of the desktop session
+    // When the session ends (bEnding) with unsaved changes, writes the whole
+    // database as a saved session in the data folder, with its description, for
+    // the next start to offer back; changed program settings are saved first.
+    // The database's own file and its modified flag are left alone. Answers the
+    // session file written (empty for none).
+    CString SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* pszDataFolder);
+    // The record additions, updates and deletions of every register since the
+    // database was opened.
+    int CountRegisterChanges() const;
+
     // ---- CRegDoc
     CString GetFileErrorCaption() const override;
     CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;

@@ -6,8 +6,11 @@
 #include "platform/core/core.h"
 
 // Asks every top-level window; when all agree, tells them the session ends
-// and posts the quit message. Answers whether the session ends.
-BOOL AfxEndSession();
+// and posts the quit message. Answers whether the session ends. A forced end
+// (SIGTERM: the system ends the program whatever it answers) still asks, so
+// that windows can say why they would refuse, but then tells every window that
+// the session ends, so that unsaved work is kept before the program is killed.
+BOOL AfxEndSession(BOOL bForced = FALSE);
 // Connects the session manager and SIGTERM to AfxEndSession (AfxWinMain
 // does it before the message loop).
 void AfxInstallSessionHandlers();

@@ -22,11 +22,11 @@ void OnTerm(int)
 }
 } // namespace
 
-BOOL AfxEndSession()
+BOOL AfxEndSession(BOOL bForced)
 {
     std::vector<HWND> tops = AfxTopLevelWindows();
     for (HWND h : tops) {
-        if (::IsWindow(h) && !::SendMessage(h, WM_QUERYENDSESSION, 0, 0)) {
+        if (::IsWindow(h) && !::SendMessage(h, WM_QUERYENDSESSION, 0, 0) && !bForced) {
             for (HWND t : tops)
                 if (::IsWindow(t))
                     ::SendMessage(t, WM_ENDSESSION, FALSE, 0);
@@ -60,7 +60,7 @@ void AfxInstallSessionHandlers()
             char c;
             ssize_t r = read(g_signalPipe[0], &c, 1);
             (void)r;
-            AfxEndSession();
+            AfxEndSession(TRUE);
         });
         struct sigaction sa {};
         sa.sa_handler = &OnTerm;

@@ -6,6 +6,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/radio_question_dlg.h"
 
@@ -380,6 +381,29 @@ TEST_F(SavedSessions, ExitEndsTheProgramAndKeepsEverySession)
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find("next time you start"), std::string::npos);
     EXPECT_TRUE(Exists(first) && Exists(first + "-desc") && Exists(second) && Exists(second + "-desc"));
+}
+
+// Worked from the keyboard: Down moves to the next answer, Enter takes it.
+TEST_F(SavedSessions, TheQuestionIsAnsweredWithTheArrowKeysAndEnter)
+{
+    const std::string session = WriteSession("savedsession-20261201000000-1.gzk", {1}, {"path="});
+    int nChecked = -1;
+    AfxPushModalAnswer("What do you want to do?", [&nChecked](CWnd* wnd) {
+        auto* dialog = dynamic_cast<CRadioQuestionDlg*>(wnd);
+        EXPECT_NE(dialog, nullptr);
+        if (dialog == nullptr)
+            return IDCANCEL;
+        EXPECT_TRUE(PressKeyIn("Restore Session", Qt::Key_Down));
+        nChecked = dialog->GetCheckedRadioButton(IDC_RADIOQ_FIRST, IDC_RESTORE_SESSION_ANSWER3);
+        EXPECT_TRUE(PressKeyIn("Restore Session", Qt::Key_Return));
+        return dialog->ContinueModal() ? IDCANCEL : AFX_MODAL_KEEP_OPEN;
+    });
+    CBoxScript boxes({IDYES});
+    RestoreSavedSessions(Data().c_str());
+    EXPECT_EQ(nChecked, IDC_RESTORE_SESSION_ANSWER2);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Are you quite sure"), std::string::npos);
+    EXPECT_FALSE(Exists(session));
 }
 
 TEST_F(SavedSessions, InvalidSessionsAreSkippedSilentlyAndKept)

@@ -53,6 +53,23 @@ TEST_F(SessionTest, OneRefusingWindowKeepsTheSession)
     b.DestroyWindow();
 }
 
+// SIGTERM ends the program whatever its windows answer: they are asked, then
+// told that the session ends, so that they keep their unsaved work.
+TEST_F(SessionTest, AForcedEndTellsEveryWindowThatTheSessionEnds)
+{
+    CSessionWnd a, b;
+    ASSERT_TRUE(a.CreateEx(0, nullptr, "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(b.CreateEx(0, nullptr, "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    b.m_agree = FALSE;
+    EXPECT_TRUE(AfxEndSession(TRUE));
+    EXPECT_EQ(a.m_ended, TRUE);
+    EXPECT_EQ(b.m_ended, TRUE);
+    MSG msg;
+    EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    a.DestroyWindow();
+    b.DestroyWindow();
+}
+
 TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
 {
     WNDCLASS wc{};
