@@ -192,6 +192,9 @@ private:
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).
     static void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
+    // The whole header up to the register-document block: its start, the ignored text
+    // and the database's own terms.
+    void ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild);
     // FALSE after reporting a file that cannot be opened or is no database of this build.
     BOOL CheckFileHeader(LPCTSTR lpszPathName);
     void RemindOfBackup();
