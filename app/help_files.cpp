@@ -3,6 +3,7 @@
 #include "app/kn_app.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
+#include "document/kn_doc.h"
 #include "foundation/dir_list_array.h"
 #include "foundation/links.h"
 #include "foundation/path_utils.h"
@@ -63,7 +64,7 @@ void FindHelpFiles()
 
     // The tutorials: "1-Title.pdf" to "99-Title.chm", one number each.
     g_aTutorials.RemoveAll();
-    g_strImportingDataTutorialPath.Empty();
+    CKnDoc::s_strImportingTutorialPath.Empty();
     CString folder = CombinePath(ProgramFile("Tutorial"), Language(TRUE));
     CDirListArray entries;
     if (!entries.AddMatches(CombinePath(folder, "*.*")) || entries.GetCount() == 0) {
@@ -99,7 +100,7 @@ void FindHelpFiles()
             continue;
         if (name.Mid(dot).CompareNoCase(".pdf") == 0 &&
             name.Mid(dash + 1, dot - dash - 1).CompareNoCase("Importing-Data") == 0) {
-            g_strImportingDataTutorialPath = g_aTutorials[i];
+            CKnDoc::s_strImportingTutorialPath = g_aTutorials[i];
             break;
         }
     }

@@ -304,14 +304,14 @@ void CKnApp::OfferStartUpSuggestion()
     CWnd* main = AfxGetMainWnd();
     if (main == nullptr)
         return;
-    if (g_aTutorials.GetSize() > 0 && !g_bTutorialOffered) {
+    if (g_aTutorials.GetSize() > 0 && !CKnDoc::s_bTutorialOffered) {
         const CString question = ExpandTermsText(
             "Would you like to display a tutorial to help get started with ~AppName~?\n\nThe tutorials demonstrate "
             "how to add data and print a pedigree, how to import data from a text/CSV file, how to ~customise~ "
             "pedigrees and fields, and more.\n\nIf you have not used ~AppName~ before you are strongly recommended "
             "to use the tutorials, especially the 'First Steps' tutorial.");
         if (AskYesNoDefaultNo("RunTutorialPrompt", 0, "%s", static_cast<LPCTSTR>(question))) {
-            g_bTutorialOffered = TRUE;
+            CKnDoc::s_bTutorialOffered = TRUE;
             main->PostMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST);
             return;
         }
@@ -332,7 +332,8 @@ void CKnApp::WinHelp(DWORD_PTR dwData, UINT nCmd) { ShowHelp(MapHelpContext(stat
 
 int CKnApp::ExitInstance()
 {
-    // Until the main window asks on closing, changed settings are kept at exit.
+    // The main window saves changed settings when it closes; what changed after that, or
+    // in a run that never showed it, is kept too rather than lost.
     if (g_bSettingsChanged && GetSettingsCallbackCount() > 0) {
         RunSettingsCallbacks(FALSE);
         g_bSettingsChanged = FALSE;

@@ -17,13 +17,11 @@ CString g_strProgramName;
 CString g_strErrorLogPath;
 CString g_strHelpFilePath;
 CString g_strPdfReferencePath;
-CString g_strImportingDataTutorialPath;
 CString g_strUserGuideHelpFile;
 CString g_strUserGuidePdf;
 CStringArray g_aTutorials;
 
 BOOL g_bForceMainWinSize = FALSE;
 BOOL g_bBreeds = FALSE;
-BOOL g_bTutorialOffered = FALSE;
 BOOL g_bTipPosted = FALSE;
 CString g_strPendingDatabaseFile;

@@ -20,14 +20,12 @@ extern CString g_strProgramName;   // the program file's name without extension
 extern CString g_strErrorLogPath;  // data folder + "/" + program name + ".err"
 extern CString g_strHelpFilePath;
 extern CString g_strPdfReferencePath;
-extern CString g_strImportingDataTutorialPath;
 extern CString g_strUserGuideHelpFile;
 extern CString g_strUserGuidePdf;
 extern CStringArray g_aTutorials;
 
 extern BOOL g_bForceMainWinSize; // "forcemainwinsize"
 extern BOOL g_bBreeds;           // "sx421breeds"
-extern BOOL g_bTutorialOffered;
 extern BOOL g_bTipPosted;
 // The database a deferred open is waiting to open.
 extern CString g_strPendingDatabaseFile;

@@ -12,6 +12,7 @@
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "records/contact_title_map_mgr.h"
@@ -158,27 +159,30 @@ void CKnDoc::StoreHeader(CArchive& ar)
 void CKnDoc::ReadHeader(CArchive& ar)
 {
     DeleteContents();
+    // A read that fails leaves the database empty.
+    ScopeExit emptyOnFailure([this] { DeleteContents(); });
     WORD nVersion = 0;
     DWORD nBuild = 0;
-    try {
-        ReadHeaderStart(ar, nVersion, nBuild);
-        if (nVersion >= FIRST_VERSION_WITH_TEXT) {
-            CString strIgnored;
-            ar >> strIgnored;
-        }
-        if (nVersion >= FIRST_VERSION_WITH_TERMINOLOGY) {
-            BYTE nOwn = 0;
-            ar >> nOwn;
-            m_bHasOwnTerminology = nOwn != 0;
-            if (m_bHasOwnTerminology)
-                SerializeStringMap(m_terminology, ar);
-        }
-        CRegDoc::Serialize(ar);
-    } catch (...) {
-        DeleteContents();
-        throw;
-    }
+    ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
+    CRegDoc::Serialize(ar);
+    emptyOnFailure.Dismiss();
     ApplyAfterLoadRules(nVersion, nBuild);
+}
+
+void CKnDoc::ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild)
+{
+    ReadHeaderStart(ar, nVersion, nBuild);
+    if (nVersion >= FIRST_VERSION_WITH_TEXT) {
+        CString strIgnored;
+        ar >> strIgnored;
+    }
+    if (nVersion >= FIRST_VERSION_WITH_TERMINOLOGY) {
+        BYTE nOwn = 0;
+        ar >> nOwn;
+        m_bHasOwnTerminology = nOwn != 0;
+        if (m_bHasOwnTerminology)
+            SerializeStringMap(m_terminology, ar);
+    }
 }
 
 void CKnDoc::ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild)
@@ -208,18 +212,7 @@ void CKnDoc::LoadDatabase(CArchive& ar)
     DeleteContents();
     WORD nVersion = 0;
     DWORD nBuild = 0;
-    ReadHeaderStart(ar, nVersion, nBuild);
-    if (nVersion >= FIRST_VERSION_WITH_TEXT) {
-        CString strIgnored;
-        ar >> strIgnored;
-    }
-    if (nVersion >= FIRST_VERSION_WITH_TERMINOLOGY) {
-        BYTE nOwn = 0;
-        ar >> nOwn;
-        m_bHasOwnTerminology = nOwn != 0;
-        if (m_bHasOwnTerminology)
-            SerializeStringMap(m_terminology, ar);
-    }
+    ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
     CRegDoc::Load(ar);
 }
 

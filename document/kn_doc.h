@@ -74,6 +74,9 @@ public:
     // it in this run.
     static CString s_strImportingTutorialPath;
     static BOOL s_bImportingTutorialShown;
+    // A tutorial was offered in this run, here or by the program's start-up question;
+    // the start-up does not ask again.
+    static BOOL s_bTutorialOffered;
     // The text-file import of a new database for a register (0 contacts, 1 animals),
     // installed by the import layer; TRUE when it ended with OK.
     static BOOL (*s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister);
@@ -200,6 +203,9 @@ private:
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).
     static void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
+    // The whole header up to the register-document block: its start, the ignored text
+    // and the database's own terms.
+    void ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild);
     // FALSE after reporting a file that cannot be opened or is no database of this build.
     BOOL CheckFileHeader(LPCTSTR lpszPathName);
     void RemindOfBackup();

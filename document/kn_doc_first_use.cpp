@@ -13,6 +13,7 @@
 #include <strings.h>
 
 BOOL CKnDoc::s_bImportingTutorialShown = FALSE;
+BOOL CKnDoc::s_bTutorialOffered = FALSE;
 CString CKnDoc::s_strImportingTutorialPath;
 BOOL (*CKnDoc::s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister) = nullptr;
 
@@ -48,6 +49,7 @@ int CKnDoc::AskHowToStart(BOOL& bImportContacts)
             return nStart;
         if (!s_bImportingTutorialShown && !bTutorialOffered && !s_strImportingTutorialPath.IsEmpty()) {
             bTutorialOffered = TRUE;
+            s_bTutorialOffered = TRUE;
             if (AskYesNoDefaultNo("RunImportingDataTutorialPrompt", 0, "%s",
                                   LPCTSTR(ExpandTermsText("Would you like to read a tutorial that demonstrates how "
                                                           "to import data into ~AppName~ from a text/CSV file?")))) {

@@ -6,6 +6,7 @@
 #include "app/kn_app.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
+#include "document/kn_doc.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "platform/gui/modal_answers.h"
@@ -50,7 +51,7 @@ protected:
         g_strProgramName = m_savedName;
         g_bAmericanEnglish = m_savedWording;
         g_aTutorials.RemoveAll();
-        g_strImportingDataTutorialPath.Empty();
+        CKnDoc::s_strImportingTutorialPath.Empty();
         g_strUserGuidePdf.Empty();
         g_strUserGuideHelpFile.Empty();
         g_strPdfReferencePath.Empty();
@@ -83,7 +84,7 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
     EXPECT_STREQ(g_aTutorials[1], (british + "/3-Importing-Data.pdf").c_str());
     EXPECT_STREQ(g_aTutorials[2], (british + "/12-Forms.pdf").c_str())
         << "an entry without an extension is passed over";
-    EXPECT_STREQ(g_strImportingDataTutorialPath, (british + "/3-Importing-Data.pdf").c_str());
+    EXPECT_STREQ(CKnDoc::s_strImportingTutorialPath, (british + "/3-Importing-Data.pdf").c_str());
 
     // The chooser: titles with blanks for dashes; the first button shows PDFs.
     CTutorialDlg dialog;

@@ -9,6 +9,7 @@
 // pairs of a format number (as text) and that format's bytes.
 #include "platform/gui/clipboard.h"
 #include "platform/gui/window_table_qt.h"
+#include "tests/fuzz/fuzz_hosts.h"
 #include "ui/clipboard_text.h"
 #include "ui/drag_drop_helper.h"
 
@@ -81,29 +82,15 @@ struct Hosts {
     CKeeper keeper;
 };
 
-Hosts* g_pHosts = nullptr;
-
-// Registered after the first window is made, so it runs before the window
-// table and the rest of the toolkit's own clean-up at exit: the drop targets
-// are revoked and the windows destroyed while all they use is still there.
-void DestroyHosts()
-{
-    delete g_pHosts;
-    g_pHosts = nullptr;
-}
-
 Hosts& TheHosts()
 {
-    if (g_pHosts == nullptr) {
-        g_pHosts = new Hosts;
-        g_pHosts->editHost.CreateEx(0, nullptr, "edit", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-        g_pHosts->plainHost.CreateEx(0, nullptr, "plain", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
-        g_pHosts->taker.Register(&g_pHosts->editHost);
-        g_pHosts->taker.UpdateEnabled(&g_pHosts->editHost);
-        g_pHosts->keeper.Register(&g_pHosts->plainHost);
-        std::atexit(DestroyHosts);
-    }
-    return *g_pHosts;
+    return HostsKeptUntilExit<Hosts>([](Hosts& hosts) {
+        hosts.editHost.CreateEx(0, nullptr, "edit", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+        hosts.plainHost.CreateEx(0, nullptr, "plain", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr);
+        hosts.taker.Register(&hosts.editHost);
+        hosts.taker.UpdateEnabled(&hosts.editHost);
+        hosts.keeper.Register(&hosts.plainHost);
+    });
 }
 
 // What a text offered by another program is in the program: Windows-1252,

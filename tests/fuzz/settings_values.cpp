@@ -12,6 +12,7 @@
 #include "foundation/term_expansion.h"
 #include "platform/core/registry.h"
 #include "platform/gui/control_bar.h"
+#include "tests/fuzz/fuzz_hosts.h"
 #include "ui/recently_used_items.h"
 #include "ui/window_placement.h"
 
@@ -193,25 +194,13 @@ struct ToolbarHost {
     CToolBarCtrl bar; // destroyed before its host
 };
 
-ToolbarHost* g_pToolbarHost = nullptr;
-
-// Registered after the windows are made, so it runs before the window table
-// and the rest of the toolkit's own clean-up at exit.
-void DestroyToolbar()
-{
-    delete g_pToolbarHost;
-    g_pToolbarHost = nullptr;
-}
-
 CToolBarCtrl& Toolbar()
 {
-    if (g_pToolbarHost == nullptr) {
-        g_pToolbarHost = new ToolbarHost;
-        g_pToolbarHost->host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr);
-        g_pToolbarHost->bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), &g_pToolbarHost->host, 1);
-        std::atexit(DestroyToolbar);
-    }
-    return g_pToolbarHost->bar;
+    return HostsKeptUntilExit<ToolbarHost>([](ToolbarHost& toolbar) {
+               toolbar.host.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 300, 60, nullptr, nullptr);
+               toolbar.bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 26), &toolbar.host, 1);
+           })
+        .bar;
 }
 
 void ResetToolbar()

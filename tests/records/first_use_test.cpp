@@ -53,6 +53,7 @@ protected:
         AfxSetShellLauncher(&RecordOpen);
         g_opened.clear();
         CKnDoc::s_bImportingTutorialShown = FALSE;
+        CKnDoc::s_bTutorialOffered = FALSE;
         CKnDoc::s_strImportingTutorialPath = PicturePath("Importing Tutorial.PDF").c_str();
         std::ofstream(CKnDoc::s_strImportingTutorialPath.GetString()) << "%PDF-1.4";
         CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
@@ -132,6 +133,8 @@ TEST_F(FirstUse, TheImportingTutorialIsOfferedOncePerRun)
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0], CKnDoc::s_strImportingTutorialPath.GetString());
     EXPECT_TRUE(CKnDoc::s_bImportingTutorialShown);
+    // The program's start-up does not offer its tutorials again.
+    EXPECT_TRUE(CKnDoc::s_bTutorialOffered);
 
     // A new database in the same run: no offer after the user read it.
     auto pSecond = NewDatabase();

@@ -62,17 +62,6 @@ public:
     std::function<void(CLinesJob&, int)> m_onLine;
 };
 
-CPrinterConfig PdfConfig()
-{
-    CPrinterConfig config;
-    config.m_strDriverName = "winspool";
-    config.m_strPrinterName = PDF_PRINTER_NAME;
-    config.m_strPortName = "FILE:";
-    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-    config.SetDevMode(block);
-    GlobalFree(block);
-    return config;
-}
 
 std::string g_strPdfPath;
 CString PdfPath(LPCTSTR) { return CString(g_strPdfPath.c_str()); }
@@ -85,7 +74,7 @@ protected:
         g_strPdfPath = m_folder.filePath("job.pdf").toStdString();
         AfxSetPdfOutputPathProvider(&PdfPath);
         CString error;
-        m_pData = GetPrinterData(PdfConfig(), 0, error);
+        m_pData = GetPrinterData(PdfPrinterConfig(), 0, error);
         ASSERT_NE(nullptr, m_pData) << error;
     }
     void TearDown() override

@@ -44,17 +44,6 @@ protected:
         AfxSetPrinterPropertiesHook(nullptr);
         FreeUnusedPrinterData();
     }
-    static CPrinterConfig PdfConfig()
-    {
-        CPrinterConfig config;
-        config.m_strDriverName = "winspool";
-        config.m_strPrinterName = PDF_PRINTER_NAME;
-        config.m_strPortName = "FILE:";
-        HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-        config.SetDevMode(block);
-        GlobalFree(block);
-        return config;
-    }
     // The editor on the configuration (caption given); `action` works it
     // once it shows. Answers the dialog's result; the configuration takes
     // the edits on OK.
@@ -137,7 +126,7 @@ TEST_F(ConfigEditor, AChosenPrinterOrientationMarginsAndColourAreTakenOnOk)
 
 TEST_F(ConfigEditor, ThePrintersOwnSettingsDialogChangesTheSettings)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     AfxSetPrinterPropertiesHook([](DEVMODE* devMode) -> LONG {
         devMode->dmPaperSize = DMPAPER_LETTER;
         devMode->dmFields |= DM_PAPERSIZE;
@@ -161,7 +150,7 @@ TEST_F(ConfigEditor, ThePrintersOwnSettingsDialogChangesTheSettings)
 
 TEST_F(ConfigEditor, APrinterThatIsNotInstalledRevertsToTheDefaultPrinter)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_strPrinterName = "Kennel Office Laser";
     config.m_strPortName = "USB001";
     AfxPushModalAnswer("Printer 'Kennel Office Laser' on 'USB001' doesn't appear to be valid", IDOK);
@@ -182,7 +171,7 @@ TEST_F(ConfigEditor, APrinterThatIsNotInstalledRevertsToTheDefaultPrinter)
 TEST_F(ConfigEditor, OkAsksToCalibrateEachTimeUntilCalibratedHere)
 {
     // margins inside the calibrated gaps: the margins question keeps it open
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_bCalibrated = TRUE;
     config.m_decLeftGap = InchValue(0.75);
     int calibrateQuestions = 0, marginQuestions = 0;
@@ -238,7 +227,7 @@ TEST_F(ConfigEditor, OkAsksToCalibrateEachTimeUntilCalibratedHere)
 
 TEST_F(ConfigEditor, SmallestMarginsAreTheUnprintableGaps)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_bCalibrated = TRUE;
     config.m_decTopGap = InchValue(0.2);
     config.m_decRightGap = InchValue(0.3);
@@ -275,7 +264,7 @@ TEST_F(ConfigEditor, TheStandardConfigurationsKeepTheirOrientation)
 
 TEST_F(ConfigEditor, TheMarginsOnlyFormEditsTheMarginsWithinTenInches)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     int refusals = 0;
     AfxPushModalAnswer(CALIBRATE_QUESTION, IDNO);
     // a name with printf codes is shown as it is
@@ -306,7 +295,7 @@ TEST_F(ConfigEditor, TheMarginsOnlyFormEditsTheMarginsWithinTenInches)
 TEST_F(ConfigEditor, TheListShowsTheDatabasesConfigurations)
 {
     CRegDocConfigObjectMapMgr* configs = m_doc.GetPrinterConfigs();
-    configs->SetObject("Kennel Labels", PdfConfig().SaveToString(), PRINTER_CONFIG_OBJECT_VALUE);
+    configs->SetObject("Kennel Labels", PdfPrinterConfig().SaveToString(), PRINTER_CONFIG_OBJECT_VALUE);
     CString caption, description;
     std::vector<CString> items;
     AfxPushModalAnswer("Configure Printer/Paper Configurations", [&](CWnd* wnd) {

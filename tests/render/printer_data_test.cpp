@@ -29,19 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A configuration of the "PDF file" printer with its own default settings.
-CPrinterConfig PdfConfig()
-{
-    CPrinterConfig config;
-    config.m_strDriverName = "winspool";
-    config.m_strPrinterName = PDF_PRINTER_NAME;
-    config.m_strPortName = "FILE:";
-    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-    config.SetDevMode(block);
-    GlobalFree(block);
-    return config;
-}
-
 // The default sheet of the PDF printer in tenths of a millimetre, portrait.
 void PdfPaper(int* width, int* height)
 {
@@ -93,7 +80,7 @@ TEST(PrinterData, ThePdfPrinterGivesTheSheetAndTheMargins)
 {
     int paperWidth = 0, paperHeight = 0;
     PdfPaper(&paperWidth, &paperHeight);
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_decLeftMargin = CDecimal::FromDouble(1, 8);
     CPrinterData data;
     ASSERT_STREQ("", data.SetUpPrinter(config, 0));
@@ -143,13 +130,13 @@ TEST(PrinterData, ThePdfPrinterGivesTheSheetAndTheMargins)
     EXPECT_EQ(paper.GetLength() - 11, paper.Find(", landscape")) << paper;
     // the caller's configuration keeps the settings it had
     EXPECT_TRUE(config.IsEqual(&config));
-    CPrinterConfig again = PdfConfig();
+    CPrinterConfig again = PdfPrinterConfig();
     EXPECT_TRUE(GlobalMemoryEqual(again.m_hDevMode, config.m_hDevMode));
 }
 
 TEST(PrinterData, BadStoredSettingsFallBackToThePrintersOwn)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     // a shared database hands over a short block and a damaged one
     HGLOBAL shortBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 8);
     config.SetDevMode(shortBlock);
@@ -158,7 +145,7 @@ TEST(PrinterData, BadStoredSettingsFallBackToThePrintersOwn)
     EXPECT_STREQ("", data.SetUpPrinter(config, 0));
     EXPECT_GT(data.m_rectPage.Width(), 0);
 
-    CPrinterConfig damaged = PdfConfig();
+    CPrinterConfig damaged = PdfPrinterConfig();
     DEVMODE* dm = static_cast<DEVMODE*>(GlobalLock(damaged.m_hDevMode));
     dm->dmPaperSize = 32000;
     dm->dmYResolution = -5;
@@ -171,7 +158,7 @@ TEST(PrinterData, BadStoredSettingsFallBackToThePrintersOwn)
 
 TEST(PrinterData, AnUnknownPrinterIsAnError)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_strPrinterName = "No Such Printer";
     CString error;
     EXPECT_EQ(nullptr, GetPrinterData(config, 0, error));
@@ -183,8 +170,8 @@ TEST(PrinterData, TheCacheSharesByConfigurationAndFlags)
     FreeUnusedPrinterData();
     const int before = GetCachedPrinterDataCount();
     CString error = "old";
-    const CPrinterConfig portrait = PdfConfig();
-    CPrinterConfig landscape = PdfConfig();
+    const CPrinterConfig portrait = PdfPrinterConfig();
+    CPrinterConfig landscape = PdfPrinterConfig();
     landscape.m_nOrientation = 1;
     CPrinterData* first = GetPrinterData(portrait, 0, error);
     ASSERT_NE(nullptr, first);
@@ -222,7 +209,7 @@ TEST(PrinterData, TheCacheSharesByConfigurationAndFlags)
 // The printer data of the PDF printer's default configuration.
 class FilePrinter : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_STREQ("", m_source.SetUpPrinter(PdfConfig(), 0)); }
+    void SetUp() override { ASSERT_STREQ("", m_source.SetUpPrinter(PdfPrinterConfig(), 0)); }
     CPrinterData m_source;
 };
 

@@ -46,17 +46,6 @@ protected:
         AfxClearModalAnswers();
         FreeUnusedPrinterData();
     }
-    static CPrinterConfig PdfConfig()
-    {
-        CPrinterConfig config;
-        config.m_strDriverName = "winspool";
-        config.m_strPrinterName = PDF_PRINTER_NAME;
-        config.m_strPortName = "FILE:";
-        HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-        config.SetDevMode(block);
-        GlobalFree(block);
-        return config;
-    }
     // Runs the dialog on the configuration; `action` works it once it shows.
     int Run(CPrinterMarginCalibrationDlg& dialog, const CPrinterConfig& config,
             std::function<int(CPrinterMarginCalibrationDlg&)> action)
@@ -78,7 +67,7 @@ protected:
 
 TEST_F(Calibration, ANewCalibrationStartsWithTheDriversGaps)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_strLabelPaperName = "Avery 5160";
     CPrinterMarginCalibrationDlg dialog(&m_doc, nullptr);
     CString report, top;
@@ -105,7 +94,7 @@ TEST_F(Calibration, ANewCalibrationStartsWithTheDriversGaps)
 
 TEST_F(Calibration, ACalibratedConfigurationKeepsItsGapsWhileTheDriversAreReported)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_bCalibrated = TRUE;
     config.m_decTopGap = Inches(0.25);
     config.m_decLeftGap = Inches(0.125);
@@ -140,7 +129,7 @@ TEST_F(Calibration, GapsAreLimitedToTenInches)
 {
     CPrinterMarginCalibrationDlg dialog(&m_doc, nullptr);
     bool refused = false;
-    ASSERT_EQ(IDCANCEL, Run(dialog, PdfConfig(), [&](CPrinterMarginCalibrationDlg& d) {
+    ASSERT_EQ(IDCANCEL, Run(dialog, PdfPrinterConfig(), [&](CPrinterMarginCalibrationDlg& d) {
                   d.SetDlgItemText(IDC_CALIBRATION_LEFT, "11 in");
                   AfxPushModalAnswer("", [&](CWnd*) {
                       refused = true;
@@ -155,7 +144,7 @@ TEST_F(Calibration, GapsAreLimitedToTenInches)
 
 TEST_F(Calibration, APrinterThatCannotBeOpenedEndsTheDialog)
 {
-    CPrinterConfig config = PdfConfig();
+    CPrinterConfig config = PdfPrinterConfig();
     config.m_strPrinterName = "Kennel Office Laser";
     // "Error initialising printer '<description>' - <the error>"
     AfxPushModalAnswer("printer 'Kennel Office Laser on FILE:, portrait, plain paper' - ", IDOK);
@@ -168,7 +157,7 @@ TEST_F(Calibration, APrinterThatCannotBeOpenedEndsTheDialog)
 TEST_F(Calibration, TheTestPageHasTheSquaresAndTheInstructionsOnly)
 {
     CPrinterMarginCalibrationDlg dialog(&m_doc, nullptr);
-    Run(dialog, PdfConfig(), [&](CPrinterMarginCalibrationDlg&) {
+    Run(dialog, PdfPrinterConfig(), [&](CPrinterMarginCalibrationDlg&) {
         // Alt+P prints the test page
         EXPECT_TRUE(PressKey("Calibrate Printer", Qt::Key_P, Qt::AltModifier));
         PumpEventsFor(100);

@@ -1,7 +1,10 @@
 #include "tests/render/render_test_support.h"
 
+#include "foundation/printer_names.h"
 #include "foundation/term_definitions.h"
+#include "platform/gui/printers.h"
 #include "render/output_layer.h"
+#include "render/printer_config.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -96,3 +99,15 @@ std::string PdfText(const std::string& path, bool layout)
 }
 
 std::string PdfInfo(const std::string& path) { return RunPdfTool("pdfinfo", {QString::fromStdString(path)}); }
+
+CPrinterConfig PdfPrinterConfig()
+{
+    CPrinterConfig config;
+    config.m_strDriverName = "winspool";
+    config.m_strPrinterName = PDF_PRINTER_NAME;
+    config.m_strPortName = "FILE:";
+    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
+    config.SetDevMode(block);
+    GlobalFree(block);
+    return config;
+}

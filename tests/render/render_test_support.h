@@ -4,6 +4,8 @@
 
 #include <string>
 
+class CPrinterConfig;
+
 // $TMPDIR/stirpex-render-artefacts/<fileName> (the folder is made).
 std::string ArtefactPath(const char* fileName);
 // A Qt key (with Qt modifiers) pressed and released where the focus of the
@@ -19,3 +21,5 @@ void InstallOutputLayerWithTerms();
 // and what pdfinfo says of it ("Pages:", "Page size:" ...).
 std::string PdfText(const std::string& path, bool layout = false);
 std::string PdfInfo(const std::string& path);
+// A configuration of the "PDF file" printer with that printer's own default settings.
+CPrinterConfig PdfPrinterConfig();

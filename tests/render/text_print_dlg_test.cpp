@@ -66,14 +66,7 @@ protected:
         AfxClearModalAnswers();
         m_doc.NotifyLoaded();
         // the database's portrait configuration prints to PDF files
-        CPrinterConfig pdf;
-        pdf.m_strDriverName = "winspool";
-        pdf.m_strPrinterName = PDF_PRINTER_NAME;
-        pdf.m_strPortName = "FILE:";
-        HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-        pdf.SetDevMode(block);
-        GlobalFree(block);
-        m_doc.GetPrinterConfigs()->SetObject(DEFAULT_TEXT_PRINT_CONFIG, pdf.SaveToString(),
+        m_doc.GetPrinterConfigs()->SetObject(DEFAULT_TEXT_PRINT_CONFIG, PdfPrinterConfig().SaveToString(),
                                              PRINTER_CONFIG_OBJECT_VALUE);
     }
     void TearDown() override
