@@ -8,8 +8,6 @@
 #include "render/title_highlight.h"
 
 #include "document/kn_doc.h"
-#include "foundation/printer_names.h"
-#include "platform/gui/printers.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/render/render_test_support.h"
 
@@ -84,13 +82,7 @@ TEST_F(OutputLayer, TitleHighlightOfADatabase)
 TEST_F(OutputLayer, AnOpenResetsConfigurationsOfPrintersThisComputerHasNot)
 {
     const std::string path = ScratchPath("printers.gzk");
-    CPrinterConfig usable;
-    usable.m_strDriverName = "winspool";
-    usable.m_strPrinterName = PDF_PRINTER_NAME;
-    usable.m_strPortName = "FILE:";
-    HGLOBAL block = GetPrinterDefaultDevMode(PDF_PRINTER_NAME);
-    usable.SetDevMode(block);
-    GlobalFree(block);
+    CPrinterConfig usable = PdfPrinterConfig();
     CPrinterConfig gone = usable;
     gone.m_strPrinterName = "Old Office Printer";
     gone.m_nOrientation = 1;
