@@ -192,6 +192,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();
     g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
+    CKnDoc::s_pfnSetShutdownBlockReason = &SetShutdownBlockReason;
     g_pfnMapHelpContext = &MapHelpContext;
     // No progress window is shown over the splash.
     CKnDoc::s_pfnIsSplashVisible = &IsSplashVisible;

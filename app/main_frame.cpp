@@ -13,8 +13,10 @@
 #include "foundation/text_utilities.h"
 #include "foundation/time_of_day.h"
 #include "foundation/window_utils.h"
+#include "platform/core/win_string.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/document.h"
+#include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
 #include "render/printer_data_cache.h"
 #include "ui/debug_menu.h"
@@ -24,6 +26,8 @@
 #include "ui/settings_dialogs.h"
 #include "ui/system_colours.h"
 #include "ui/window_placement.h"
+
+#include <string>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -114,6 +118,20 @@ BOOL MainWindowEndSessionAnswer()
 {
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     return frame != nullptr ? frame->CanEndSession() : TRUE;
+}
+
+void SetShutdownBlockReason(CWnd* pWnd, LPCTSTR pszReason)
+{
+    if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
+        return;
+    if (pszReason == nullptr) {
+        ShutdownBlockReasonDestroy(pWnd->GetSafeHwnd());
+        return;
+    }
+    std::wstring reason;
+    for (const char* pch = pszReason; *pch != '\0'; ++pch)
+        reason += static_cast<wchar_t>(Cp1252ToUnicode(static_cast<unsigned char>(*pch)));
+    ShutdownBlockReasonCreate(pWnd->GetSafeHwnd(), reason.c_str());
 }
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
@@ -345,9 +363,11 @@ void CMainFrame::OnShowDeferredMessage()
 
 BOOL CMainFrame::CanEndSession()
 {
-    // The database asks to keep its unsaved changes before the session ends.
-    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
-        return app->SaveAllModified();
+    // Nothing is asked while the desktop ends the session: an unsaved
+    // database refuses, with its reason, and is kept as a saved session if
+    // the session ends all the same.
+    if (auto* database = dynamic_cast<CKnDoc*>(GetActiveDocument()))
+        return database->QueryEndSession(this);
     return TRUE;
 }
 

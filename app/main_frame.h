@@ -135,3 +135,6 @@ void ShowFinishDesigningFirst();
 // The main window's answer to the end of the desktop session, which dialogs
 // give while they are open (TRUE without a main window).
 BOOL MainWindowEndSessionAnswer();
+// The reason the desktop is given for not ending the session yet, registered
+// for the window; nullptr removes it.
+void SetShutdownBlockReason(CWnd* pWnd, LPCTSTR pszReason);

@@ -59,7 +59,7 @@ int CKnDoc::CountRegisterChanges() const
     return nChanges;
 }
 
-CString CKnDoc::SaveSessionAtShutdown(CWnd*, BOOL bEnding, const char* pszDataFolder)
+CString CKnDoc::SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* pszDataFolder)
 {
     CString sessionPath;
     if (bEnding) {
@@ -67,6 +67,12 @@ CString CKnDoc::SaveSessionAtShutdown(CWnd*, BOOL bEnding, const char* pszDataFo
         if (IsModified()) {
             if (IsInTransaction())
                 EndTransaction(FALSE);
+            // The desktop is told why it waits; a reason the refusal gave stays.
+            if (m_bShutdownReasonSet == 0) {
+                if (s_pfnSetShutdownBlockReason != nullptr)
+                    s_pfnSetShutdownBlockReason(pMainWnd, "The database is being saved.");
+                m_bShutdownReasonSet = 1;
+            }
             const CString path = MakeSavedSessionPath(pszDataFolder, NowStamp(), ExpandTermsText("~ext~"));
             if (WriteSessionFile(*this, path)) {
                 sessionPath = path;
@@ -84,7 +90,12 @@ CString CKnDoc::SaveSessionAtShutdown(CWnd*, BOOL bEnding, const char* pszDataFo
             }
         }
     }
-    // The reason the session was refused for is over, whatever the outcome.
-    m_bShutdownReasonSet = 0;
+    // The reason the session was refused for is over, whatever the outcome
+    // (nullptr removes it).
+    if (m_bShutdownReasonSet != 0) {
+        if (s_pfnSetShutdownBlockReason != nullptr)
+            s_pfnSetShutdownBlockReason(pMainWnd, nullptr);
+        m_bShutdownReasonSet = 0;
+    }
     return sessionPath;
 }

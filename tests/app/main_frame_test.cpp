@@ -13,11 +13,13 @@
 #include "foundation/window_utils.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/my_menu.h"
+#include "ui/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -391,6 +393,32 @@ TEST_F(MainFrame, ClosingWhileAFormIsDesignedKeepsTheWindow)
     g_bDocFormDesignMode = FALSE;
     EXPECT_TRUE(::IsWindow(frame.GetSafeHwnd()));
     EXPECT_NE(Shown().find("You need to finish designing the form before you can do this"), std::string::npos);
+}
+
+// While the database is unsaved the end of the desktop session is refused
+// without a question, and the desktop is told why; the reason goes when the
+// session goes on.
+TEST_F(MainFrame, AnUnsavedDatabaseRefusesTheEndOfTheSessionWithItsReason)
+{
+    CMainFrame& frame = OpenFrame();
+    g_bSettingsChanged = FALSE;
+    AfxGetAnsweredModalTexts().RemoveAll();
+    const HWND hWnd = frame.GetSafeHwnd();
+    const auto reason = [hWnd]() {
+        WCHAR text[128] = {};
+        DWORD size = 128;
+        return ShutdownBlockReasonQuery(hWnd, text, &size) ? std::wstring(text) : std::wstring(L"(none)");
+    };
+    EXPECT_TRUE(frame.SendMessage(WM_QUERYENDSESSION));
+    EXPECT_EQ(reason(), L"(none)");
+    m_database.SetModifiedFlag(TRUE);
+    EXPECT_FALSE(frame.SendMessage(WM_QUERYENDSESSION));
+    EXPECT_EQ(reason(), L"The database and/or settings need to be saved.");
+    EXPECT_EQ(Shown(), "") << "nothing is asked";
+    frame.SendMessage(WM_ENDSESSION, FALSE);
+    EXPECT_EQ(reason(), L"(none)");
+    EXPECT_TRUE(m_database.IsModified());
+    m_database.SetModifiedFlag(FALSE);
 }
 
 TEST_F(MainFrame, HelpMenuGetsTheItemsForTheHelpFound)

@@ -143,4 +143,40 @@ TEST_F(SessionSave, ADescriptionThatCannotBeWrittenIsReportedWithWhereTheDatabas
     EXPECT_TRUE(std::filesystem::is_regular_file(session.GetString()));
 }
 
+// The desktop is told why it waits while the session is written, and the
+// reason goes at the end whatever happened; one the refusal gave stays
+// until then.
+TEST_F(SessionSave, TheShutdownReasonIsSetWhileSavingAndAlwaysRemoved)
+{
+    static std::vector<std::string> calls;
+    CKnDoc::s_pfnSetShutdownBlockReason = [](CWnd*, LPCTSTR pszReason) {
+        calls.push_back(pszReason != nullptr ? pszReason : "(removed)");
+    };
+    struct Case {
+        BOOL ending;
+        BOOL modified;
+        BYTE reasonBefore;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {TRUE, TRUE, 0, {"The database is being saved.", "(removed)"}},
+        {TRUE, TRUE, 1, {"(removed)"}},
+        {FALSE, TRUE, 1, {"(removed)"}},
+        {TRUE, FALSE, 1, {"(removed)"}},
+        {TRUE, FALSE, 0, {}},
+        {FALSE, TRUE, 0, {}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        CKnDoc doc;
+        doc.SetModifiedFlag(c.modified);
+        doc.m_bShutdownReasonSet = c.reasonBefore;
+        doc.SaveSessionAtShutdown(nullptr, c.ending, m_folder.c_str());
+        EXPECT_EQ(calls, c.expected) << "ending " << c.ending << " modified " << c.modified << " reason "
+                                     << int(c.reasonBefore);
+        EXPECT_EQ(doc.m_bShutdownReasonSet, 0);
+    }
+    CKnDoc::s_pfnSetShutdownBlockReason = nullptr;
+}
+
 } // namespace

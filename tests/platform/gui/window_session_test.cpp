@@ -1,7 +1,11 @@
 // The end of the session and the announcement of a running copy.
 #include "window_test_support.h"
 
+#include "platform/gui/shutdown_block_reason.h"
+
 #include <QLocalSocket>
+
+#include <string>
 
 #include <unistd.h>
 
@@ -68,6 +72,51 @@ TEST_F(SessionTest, AForcedEndTellsEveryWindowThatTheSessionEnds)
     EXPECT_TRUE(::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     a.DestroyWindow();
     b.DestroyWindow();
+}
+
+std::wstring BlockReason(HWND hWnd)
+{
+    WCHAR text[64] = {};
+    DWORD size = 64;
+    return ShutdownBlockReasonQuery(hWnd, text, &size) ? std::wstring(text) : std::wstring(L"(none)");
+}
+
+// A window's reason for holding up the end of the session is kept until it
+// is removed or the window goes.
+TEST_F(SessionTest, AWindowKeepsItsShutdownReasonUntilItIsRemoved)
+{
+    CSessionWnd a, b;
+    ASSERT_TRUE(a.CreateEx(0, nullptr, "a", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(b.CreateEx(0, nullptr, "b", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    EXPECT_EQ(BlockReason(a.m_hWnd), L"(none)");
+    EXPECT_FALSE(ShutdownBlockReasonDestroy(a.m_hWnd));
+    EXPECT_FALSE(ShutdownBlockReasonCreate(a.m_hWnd, L""));
+    EXPECT_FALSE(ShutdownBlockReasonCreate(nullptr, L"Saving"));
+
+    ASSERT_TRUE(ShutdownBlockReasonCreate(a.m_hWnd, L"The database is being saved."));
+    ASSERT_TRUE(ShutdownBlockReasonCreate(b.m_hWnd, L"Caf\u00e9 \u20ac"));
+    EXPECT_EQ(BlockReason(a.m_hWnd), L"The database is being saved.");
+    EXPECT_EQ(BlockReason(b.m_hWnd), L"Caf\u00e9 \u20ac");
+    // The size asked for first, then a buffer too small.
+    DWORD size = 0;
+    EXPECT_TRUE(ShutdownBlockReasonQuery(a.m_hWnd, nullptr, &size));
+    EXPECT_EQ(size, 29u);
+    WCHAR small[4] = {};
+    size = 4;
+    EXPECT_FALSE(ShutdownBlockReasonQuery(a.m_hWnd, small, &size));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(size, 29u);
+
+    ASSERT_TRUE(ShutdownBlockReasonCreate(a.m_hWnd, L"Replaced"));
+    EXPECT_EQ(BlockReason(a.m_hWnd), L"Replaced");
+    EXPECT_TRUE(ShutdownBlockReasonDestroy(a.m_hWnd));
+    EXPECT_EQ(BlockReason(a.m_hWnd), L"(none)");
+    EXPECT_EQ(BlockReason(b.m_hWnd), L"Caf\u00e9 \u20ac");
+
+    const HWND gone = b.m_hWnd;
+    b.DestroyWindow();
+    EXPECT_EQ(BlockReason(gone), L"(none)");
+    a.DestroyWindow();
 }
 
 TEST_F(SessionTest, RunningCopyTakesCommandsThroughItsClassSocket)
