@@ -1,15 +1,25 @@
 #include "document/kn_doc_backup_cmds.h"
 
+#include "document/archive_with_progress_dlg.h"
 #include "document/backup_dlgs.h"
 #include "document/copy_files.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
+#include "document/previous_versions.h"
+#include "foundation/file_kinds.h"
+#include "foundation/file_messages.h"
 #include "foundation/path_utils.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/win_app.h"
 #include "ui/message_box.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr UINT kBackupIconId = 1501;
+constexpr UINT kRestoreIconId = 1508;
+constexpr UINT kTestIconId = 1511;
 
 } // namespace
 
@@ -46,6 +56,70 @@ void CKnDocBackupCmd::Execute()
     if (!copy.Copy(AfxGetMainWnd(), "Backup Database", kBackupIconId))
         return;
     ShowInfo(nullptr, 0, "Backup completed");
+    m_pTarget->GetKnDocSettings().SetLastBackupToday();
+}
+
+CKnDocRestoreCmd::CKnDocRestoreCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+
+void CKnDocRestoreCmd::Execute()
+{
+    CRestoreBackupDlg dialog("Restore Database", TRUE, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK || !dialog.SelectBackup())
+        return;
+    if (m_pTarget->IsModified()) {
+        const int answer = AskYesNoCancel(nullptr, 0,
+                                          "Changes have been made to the currently open database, %s.\n\nDo you "
+                                          "want to save those changes before restoring the database?\n\n(if you say "
+                                          "No, all such changes will be lost)",
+                                          m_pTarget->GetTitle().GetString());
+        if (answer == IDCANCEL || (answer == IDYES && !m_pTarget->DoFileSave()))
+            return;
+    }
+    const CString source = CombinePath(dialog.m_strBackupFolder, dialog.m_strBackupName + ".bak");
+    const CString name = dialog.m_strBackupName + "." + ExpandTermsText("~ext~");
+    if (!RestoreBackup(source, dialog.m_strRestoreFolder, name))
+        return;
+    // The open database's changes were saved or given up above: opening the
+    // restored file must not ask about them again.
+    m_pTarget->m_bAutosavedFile = FALSE;
+    m_pTarget->SetModifiedFlag(FALSE);
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OpenDocumentFile(CombinePath(dialog.m_strRestoreFolder, name));
+}
+
+BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName)
+{
+    const CString target = CombinePath(pszFolder, pszName);
+    CPreviousVersions kept(target);
+    const BOOL bExisting = FileExists(target);
+    if (bExisting) {
+        if (!AskYesNoDefaultNo(nullptr, 0,
+                               "There is already a database file %s in the folder %s.\n\nAre you sure you want to "
+                               "overwrite it?",
+                               pszName, pszFolder))
+            return FALSE;
+        if (!kept.MoveAside(std::max(1, CKnDoc::s_nBackupCount), FALSE))
+            return FALSE;
+        ShowInfo(nullptr, 0, "The existing database, %s, has been saved as %s should you need to recover it.",
+                 target.GetString(), CPreviousVersions::GetVersionPath(target, 1).GetString());
+    }
+    CCopyFiles copy;
+    copy.m_bAskBeforeOverwriting = TRUE;
+    copy.m_bRemoveCopiesOnFailure = TRUE;
+    copy.AddFile(pszBackupPath, target);
+    if (copy.Copy(AfxGetMainWnd(), "Restore Database", kRestoreIconId)) {
+        kept.Complete();
+        return TRUE;
+    }
+    if (bExisting) {
+        if (kept.Undo())
+            ShowInfo(nullptr, 0, "Existing database restored");
+        else
+            ShowWarning(nullptr, 0, "%s",
+                        ReportFileError(FILEERR_RENAME, CPreviousVersions::GetVersionPath(target, 1), FILEKIND_DATABASE)
+                            .GetString());
+    }
+    return FALSE;
 }
 
 CKnDocTestBackupCmd::CKnDocTestBackupCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
@@ -60,15 +134,22 @@ void CKnDocTestBackupCmd::Execute()
 
 BOOL CKnDocTestBackupCmd::TestBackup(const char* pszBackupPath)
 {
-    // A scratch database of its own: the open one, its views and settings are
-    // not touched whatever the backup holds.
-    CKnDoc scratch;
-    if (scratch.OpenImportSource(pszBackupPath) == nullptr) {
-        ShowWarning(nullptr, 0, "One or more errors occurred");
+    if (!TestReadDatabaseFile(pszBackupPath))
         return FALSE;
-    }
     ShowInfo(nullptr, 0,
              "The backup appears to be OK.\n\nNOTE: an exhaustive test of the database has not been performed, but "
              "the file(s) can be read successfully.");
+    return TRUE;
+}
+
+BOOL TestReadDatabaseFile(const char* pszPath)
+{
+    // A scratch database of its own: the open one, its views and settings are
+    // not touched whatever the file holds.
+    CKnDoc scratch;
+    if (!LoadWithProgress(pszPath, pszPath, scratch, "Testing %s", kTestIconId)) {
+        ShowWarning(nullptr, 0, "One or more errors occurred");
+        return FALSE;
+    }
     return TRUE;
 }

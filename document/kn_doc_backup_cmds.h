@@ -1,5 +1,7 @@
 // The database menu's backup commands: "Backup" copies the saved database
-// file into the backup folder as "<name>.bak"; "Test Backup" reads a chosen
+// file into the backup folder as "<name>.bak"; "Restore" copies a chosen
+// backup back as a database file and opens it, keeping a database file of
+// that name as its first previous version; "Test Backup" reads a chosen
 // backup into a scratch database to show that it can be read, leaving the
 // open database as it was.
 #pragma once
@@ -20,6 +22,16 @@ public:
     void Execute() override;
 };
 
+class CKnDocRestoreCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocRestoreCmd(CKnDoc* pDoc, UINT nId, int nKind);
+    void Execute() override;
+    // Copies the backup to the file `pszName` in `pszFolder`. A file there
+    // already is kept as its first previous version, after the user agreed,
+    // and put back when the copy fails. TRUE when the file holds the backup.
+    static BOOL RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName);
+};
+
 class CKnDocTestBackupCmd : public CCmd<CKnDoc> {
 public:
     CKnDocTestBackupCmd(CKnDoc* pDoc, UINT nId, int nKind);
@@ -27,3 +39,8 @@ public:
     // Reads the backup into a scratch database and says whether it could.
     static BOOL TestBackup(const char* pszBackupPath);
 };
+
+// Reads the whole database file into a scratch database with the progress
+// window "Testing <path>"; FALSE after the reading's own report and "One or
+// more errors occurred". The open database is not touched.
+BOOL TestReadDatabaseFile(const char* pszPath);

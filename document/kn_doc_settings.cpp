@@ -1,6 +1,7 @@
 #include "document/kn_doc_settings.h"
 
 #include "document/doc_settings_transfer.h"
+#include "foundation/date.h"
 
 namespace {
 
@@ -30,6 +31,13 @@ BOOL CKnDocSettings::LoadOrStore(CRegistryKey& key, BOOL bLoad)
     for (int i = 0; i < OPTION_TEXT_COUNT; ++i)
         transfer.Text(kOptionTextNames[i], m_optionTexts[i]);
     return bOk && transfer.bOk;
+}
+
+void CKnDocSettings::SetLastBackupToday()
+{
+    CDate today;
+    today.SetToday();
+    m_nDateLastBackup = DWORD(today.m_nYear * 10000 + today.m_nMonth * 100 + today.m_nDay);
 }
 
 void CKnDocSettings::Reset()

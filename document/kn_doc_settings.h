@@ -28,6 +28,8 @@ public:
     // The date of the last backup as year·10000 + month·100 + day; 0 when none.
     DWORD GetLastBackupDate() const { return m_nDateLastBackup; }
     void SetLastBackupDate(DWORD nDate) { m_nDateLastBackup = nDate; }
+    // A backup was made today.
+    void SetLastBackupToday();
 
     DWORD m_nRecentRegister;
     CRecentlyUsedItems m_emailAddresses;

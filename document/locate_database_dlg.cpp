@@ -2,6 +2,7 @@
 
 #include "document/copy_files.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_backup_cmds.h"
 #include "fields/ent_config.h"
 #include "foundation/file_kinds.h"
 #include "foundation/file_messages.h"
@@ -668,25 +669,28 @@ CString CLocateDatabaseDlg::CheckRecentFileList()
     return message;
 }
 
-void CLocateDatabaseDlg::TestSelected()
+CString CLocateDatabaseDlg::AskAboutSelected(const char* pszPromptKey, const char* pszFormat)
 {
     const CLocatedDatabase* pRow = GetSelectedRow();
     if (pRow == nullptr)
-        return;
-    const CString path = GetSelectedPath();
+        return CString();
     CString drive;
     CString rest;
     SplitDriveAndFolder(pRow->m_strFolder, drive, rest);
-    if (!AskYesNo("PromptLocateTest", 0,
-                  "Use this option to carry out a more detailed check that selected database - '%s' from drive %s - "
-                  "appears to be a valid %s database.\n\nDo you want to continue?",
-                  pRow->m_strFileName.GetString(), drive.GetString(), Expand("~AppName~").GetString()))
+    if (!AskYesNo(pszPromptKey, 0, pszFormat, pRow->m_strFileName.GetString(), drive.GetString(),
+                  Expand("~AppName~").GetString()))
+        return CString();
+    return GetSelectedPath();
+}
+
+void CLocateDatabaseDlg::TestSelected()
+{
+    const CString path =
+        AskAboutSelected("PromptLocateTest", "Use this option to carry out a more detailed check that selected "
+                                             "database - '%s' from drive %s - appears to be a valid %s "
+                                             "database.\n\nDo you want to continue?");
+    if (path.IsEmpty() || !TestReadDatabaseFile(path))
         return;
-    CKnDoc loader;
-    if (loader.OpenImportSource(path) == nullptr) {
-        ShowWarning(nullptr, 0, "One or more errors occurred");
-        return;
-    }
     ShowInfo(nullptr, 0,
              "The database appears to be OK.\n\nNOTE: an exhaustive test of the database has not been performed, but "
              "the file can be read successfully.");
@@ -694,20 +698,13 @@ void CLocateDatabaseDlg::TestSelected()
 
 void CLocateDatabaseDlg::SaveSelectedAs()
 {
-    const CLocatedDatabase* pRow = GetSelectedRow();
-    if (pRow == nullptr)
-        return;
-    const CString source = GetSelectedPath();
-    CString drive;
-    CString rest;
-    SplitDriveAndFolder(pRow->m_strFolder, drive, rest);
-    const CString appName = Expand("~AppName~");
-    if (!AskYesNo("PromptLocateSaveAs", 0,
-                  "This will make a copy of the selected database - '%s' from drive %s.\n\nE.g. to copy it to your "
-                  "documents folder.\n\nThe next window will ask you to specify the folder and filename you wish to "
-                  "save the copy as.\n\nOnce the database has been copied to the destination folder you will then "
-                  "have the option to open the copied database immediately in %s.\n\nDo you want to continue?",
-                  pRow->m_strFileName.GetString(), drive.GetString(), appName.GetString()))
+    const CString source = AskAboutSelected(
+        "PromptLocateSaveAs",
+        "This will make a copy of the selected database - '%s' from drive %s.\n\nE.g. to copy it to your documents "
+        "folder.\n\nThe next window will ask you to specify the folder and filename you wish to save the copy "
+        "as.\n\nOnce the database has been copied to the destination folder you will then have the option to open "
+        "the copied database immediately in %s.\n\nDo you want to continue?");
+    if (source.IsEmpty())
         return;
     CBrowseFileDlg dialog(FALSE, "Save As", nullptr, nullptr, FILEKIND_DATABASE, nullptr, 0,
                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, this);

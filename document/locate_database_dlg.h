@@ -121,6 +121,10 @@ private:
     void UpdateSelectionDetails();
     const CLocatedDatabase* GetSelectedRow() const;
     CString GetSelectedPath() const;
+    // Asks the question `pszFormat` about the selected row with its file
+    // name, its drive and the program's name; the row's path on Yes, else
+    // empty.
+    CString AskAboutSelected(const char* pszPromptKey, const char* pszFormat);
     // The starting folders of a location; FALSE for none.
     void CollectStartFolders(int nLocation, CStringArray& folders) const;
     // The drive (mount point) that holds a folder, and the folder below it.

@@ -125,13 +125,16 @@ void CPreviousVersions::Complete()
     m_strDropped.Empty();
 }
 
-void CPreviousVersions::Undo()
+BOOL CPreviousVersions::Undo()
 {
     // Putting back is not counted by the file layer's test switch: it must not fail
     // where the save it undoes did.
+    BOOL bAllBack = TRUE;
     for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
-        std::rename(Cp1252ToUtf8(it->strTo).c_str(), Cp1252ToUtf8(it->strFrom).c_str());
+        if (std::rename(Cp1252ToUtf8(it->strTo).c_str(), Cp1252ToUtf8(it->strFrom).c_str()) != 0)
+            bAllBack = FALSE;
     m_moves.clear();
     m_strDropped.Empty();
     m_bMadeOldFormatCopy = FALSE;
+    return bAllBack;
 }

@@ -35,8 +35,8 @@ public:
     // The new file is in place: the file that fell off the end goes (a failure leaves
     // it, named with its "~", for the next save to remove).
     void Complete();
-    // Moves every file back where it was.
-    void Undo();
+    // Moves every file back where it was; FALSE when one could not be.
+    BOOL Undo();
     // MoveAside made the old-format copy.
     BOOL MadeOldFormatCopy() const { return m_bMadeOldFormatCopy; }
 

@@ -2,12 +2,15 @@
 // dialogs and questions as the user answers them.
 #include "document/backup_dlgs.h"
 #include "document/kn_doc_backup_cmds.h"
+#include "document/kn_doc_settings.h"
+#include "foundation/term_expansion.h"
 #include "platform/core/file_faults.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -23,8 +26,11 @@ protected:
         AfxSetUnansweredModalResult(TRUE, IDCANCEL);
         m_nUnansweredBefore = AfxGetUnansweredModalCount();
         m_savedFolder = g_strBackupDeviceDir;
+        m_savedRestoreFolder = g_strRestoreDir;
         m_bSavedWarn = g_bWarnWhenOverwritingBackups;
         g_strBackupDeviceDir = (m_folder + "/stick").c_str();
+        g_strRestoreDir = (m_folder + "/restored").c_str();
+        std::filesystem::create_directories(m_folder + "/restored");
         m_doc.NotifyLoaded();
         m_bytes = StoreDocument(m_doc);
         WriteFileBytes(Database(), m_bytes);
@@ -37,11 +43,34 @@ protected:
         AfxSetUnansweredModalResult(FALSE);
         AfxClearModalAnswers();
         g_strBackupDeviceDir = m_savedFolder;
+        g_strRestoreDir = m_savedRestoreFolder;
         g_bWarnWhenOverwritingBackups = m_bSavedWarn;
         std::filesystem::remove_all(m_folder);
     }
     std::string Database() const { return m_folder + "/Kennel.gzk"; }
     std::string Backup() const { return m_folder + "/stick/Kennel.bak"; }
+    // Where a restore puts the backup, and the first previous version of it.
+    std::string Restored() const
+    {
+        return m_folder + "/restored/Kennel." + std::string(ExpandTermsText("~ext~").GetString());
+    }
+    std::string KeptVersion() const
+    {
+        const std::string path = Restored();
+        return path.substr(0, path.size() - 1) + "1";
+    }
+    void RunRestore()
+    {
+        AfxPushModalAnswer("Restore Database", IDOK);
+        CKnDocRestoreCmd(&m_doc, ID_DATABASE_RESTORE, CMDKIND_PLAIN).Execute();
+    }
+    static DWORD Today()
+    {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return DWORD((local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday);
+    }
     static Bytes ReadBytes(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -57,6 +86,7 @@ protected:
     CKnDoc m_doc;
     Bytes m_bytes;
     CString m_savedFolder;
+    CString m_savedRestoreFolder;
     BOOL m_bSavedWarn = TRUE;
     int m_nUnansweredBefore = 0;
 };
@@ -77,6 +107,7 @@ TEST_F(KnDocBackupCmds, TheBackupIsTheDatabaseFileUnderTheBackupName)
               std::string::npos);
     EXPECT_NE(boxes.texts[1].find("Backup completed"), std::string::npos);
     EXPECT_EQ(ReadBytes(Backup()), m_bytes);
+    EXPECT_EQ(m_doc.GetKnDocSettings().GetLastBackupDate(), Today());
 }
 
 TEST_F(KnDocBackupCmds, ASecondBackupAsksBeforeOverwritingOnlyWhenTheWarningIsOn)
@@ -133,6 +164,7 @@ TEST_F(KnDocBackupCmds, AFailureAtAnyStepKeepsTheDatabaseAndTheLastBackup)
     for (int n = 1; n <= calls; ++n) {
         SCOPED_TRACE(n);
         WriteFileBytes(Backup(), lastBackup);
+        m_doc.GetKnDocSettings().SetLastBackupDate(20200101);
         CBoxScript boxes({IDOK, IDOK});
         AfxFailNthFileCall(n, FileFault::DiskFull);
         RunBackup();
@@ -141,6 +173,7 @@ TEST_F(KnDocBackupCmds, AFailureAtAnyStepKeepsTheDatabaseAndTheLastBackup)
         EXPECT_EQ(boxes.texts[1].find("Backup completed"), std::string::npos) << boxes.texts[1];
         EXPECT_EQ(ReadBytes(Database()), m_bytes);
         EXPECT_EQ(ReadBytes(Backup()), lastBackup);
+        EXPECT_EQ(m_doc.GetKnDocSettings().GetLastBackupDate(), 20200101u);
     }
 }
 
@@ -187,6 +220,109 @@ TEST_F(KnDocBackupCmds, ABackupThatReadsIsOkAndADamagedOneIsReported)
     }
     EXPECT_EQ(StoreDocument(m_doc), before);
     EXPECT_FALSE(m_doc.IsModified());
+}
+
+TEST_F(KnDocBackupCmds, ARestoreCopiesTheBackupIntoTheRestoreFolder)
+{
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    WriteFileBytes(Backup(), backup);
+    CBoxScript boxes;
+    RunRestore();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+    EXPECT_EQ(ReadBytes(Restored()), backup);
+    EXPECT_FALSE(std::filesystem::exists(KeptVersion()));
+    EXPECT_EQ(ReadBytes(Database()), m_bytes) << "the open database's own file stays";
+}
+
+TEST_F(KnDocBackupCmds, AnExistingDatabaseIsOverwrittenOnlyWhenAskedAndKeptAsItsFirstVersion)
+{
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    const Bytes existing{7, 7, 7};
+    WriteFileBytes(Backup(), backup);
+    WriteFileBytes(Restored(), existing);
+    {
+        CBoxScript boxes({IDNO});
+        RunRestore();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("There is already a database file Kennel."), std::string::npos);
+        EXPECT_NE(boxes.types[0] & MB_DEFBUTTON2, 0u) << "No is the default";
+        EXPECT_EQ(ReadBytes(Restored()), existing);
+        EXPECT_FALSE(std::filesystem::exists(KeptVersion()));
+    }
+    {
+        CBoxScript boxes({IDYES, IDOK});
+        RunRestore();
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_NE(boxes.texts[1].find("has been saved as " + KeptVersion() + " should you need to recover it."),
+                  std::string::npos)
+            << boxes.texts[1];
+        EXPECT_EQ(ReadBytes(Restored()), backup);
+        EXPECT_EQ(ReadBytes(KeptVersion()), existing);
+    }
+}
+
+TEST_F(KnDocBackupCmds, UnsavedChangesAreSavedGivenUpOrKeptAsTheUserAnswers)
+{
+    WriteFileBytes(Backup(), m_bytes);
+    m_doc.SetHasOwnTerminology(TRUE);
+    m_doc.GetTerminology().SetAt("Dog", "Hound");
+    m_doc.SetModifiedFlag(TRUE);
+    {
+        CBoxScript boxes({IDCANCEL});
+        RunRestore();
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find("Changes have been made to the currently open database"), std::string::npos);
+        EXPECT_TRUE(m_doc.IsModified());
+        EXPECT_FALSE(std::filesystem::exists(Restored()));
+    }
+    {
+        CBoxScript boxes({IDNO});
+        RunRestore();
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_FALSE(m_doc.IsModified()) << "the changes were given up";
+        EXPECT_EQ(ReadBytes(Database()), m_bytes);
+        EXPECT_EQ(ReadBytes(Restored()), m_bytes);
+    }
+}
+
+// Whichever file step of the restore fails, the database that was there and
+// the backup stay whole; a restore either completes with the old file kept as
+// its first version or leaves everything where it was.
+TEST_F(KnDocBackupCmds, AFailureAtAnyStepOfARestoreKeepsTheDatabaseAndTheBackup)
+{
+    const Bytes backup(m_bytes.begin(), m_bytes.end() - 2);
+    const Bytes existing{7, 7, 7};
+    const std::string folder = m_folder + "/restored";
+    const std::string name = std::filesystem::path(Restored()).filename().string();
+    WriteFileBytes(Backup(), backup);
+    WriteFileBytes(Restored(), existing);
+    AfxFailNthFileCall(0);
+    {
+        CBoxScript boxes({IDYES, IDOK});
+        ASSERT_TRUE(CKnDocRestoreCmd::RestoreBackup(Backup().c_str(), folder.c_str(), name.c_str()));
+    }
+    const int calls = AfxFileCallCount();
+    ASSERT_GT(calls, 3);
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove(KeptVersion());
+        WriteFileBytes(Restored(), existing);
+        CBoxScript boxes({IDYES, IDOK, IDOK, IDOK});
+        AfxFailNthFileCall(n, FileFault::DiskFull);
+        const BOOL restored = CKnDocRestoreCmd::RestoreBackup(Backup().c_str(), folder.c_str(), name.c_str());
+        AfxFailNthFileCall(0);
+        EXPECT_EQ(ReadBytes(Backup()), backup);
+        if (restored) {
+            EXPECT_EQ(ReadBytes(Restored()), backup);
+            EXPECT_EQ(ReadBytes(KeptVersion()), existing);
+        } else {
+            EXPECT_EQ(ReadBytes(Restored()), existing);
+            EXPECT_FALSE(std::filesystem::exists(KeptVersion()));
+            if (boxes.texts.size() > 2) {
+                EXPECT_EQ(boxes.texts.back().find("Existing database restored"), 0u) << boxes.texts.back();
+            }
+        }
+    }
 }
 
 TEST_F(KnDocBackupCmds, TestBackupFindsTheBackupInTheChosenFolder)

@@ -358,6 +358,34 @@ TEST_F(LocateDatabaseDialog, TheCommandOpensTheChosenDatabaseOnceTheLocatorHasCl
     EXPECT_STREQ(s_opened, (m_folder + "/Dogs/Kennel.gzk").c_str());
 }
 
+// Test reads the whole selected file after the user's Yes; a file damaged
+// since the search is reported as damaged.
+TEST_F(LocateDatabaseDialog, TestReadsTheSelectedDatabaseWholeAfterAYes)
+{
+    const std::string kennel = m_folder + "/Dogs/Kennel.gzk";
+    CBoxScript boxes({IDYES, IDYES, IDOK, IDNO, IDYES, IDOK, IDOK});
+    RunDialog(nullptr, nullptr, [&](CLocateDatabaseDlg& locator) {
+        locator.Search(0);
+        locator.m_grid.m_wndList.SetCurSel(0);
+        locator.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOCATE_TEST, BN_CLICKED), 0);
+        locator.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOCATE_TEST, BN_CLICKED), 0);
+        const Bytes whole = DatabaseBytes(4);
+        WriteFileBytes(kennel, Bytes(whole.begin(), whole.begin() + long(whole.size() / 2)));
+        locator.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOCATE_TEST, BN_CLICKED), 0);
+    });
+    ASSERT_EQ(boxes.texts.size(), 7u);
+    EXPECT_NE(boxes.texts[1].find("Use this option to carry out a more detailed check that selected database - "
+                                  "'Kennel.gzk' from drive " +
+                                  m_folder),
+              std::string::npos)
+        << boxes.texts[1];
+    EXPECT_EQ(boxes.texts[2].find("The database appears to be OK."), 0u) << boxes.texts[2];
+    EXPECT_NE(boxes.texts[3].find("Use this option"), std::string::npos) << "No ends it";
+    EXPECT_NE(boxes.texts[4].find("Use this option"), std::string::npos);
+    EXPECT_NE(boxes.texts[5].find("Error loading " + kennel), std::string::npos) << boxes.texts[5];
+    EXPECT_EQ(boxes.texts[6].find("One or more errors occurred"), 0u) << boxes.texts[6];
+}
+
 TEST_F(LocateDatabaseDialog, SaveAsRefusesTheSourceAndTheOpenDatabaseAndCopiesElsewhere)
 {
     CKnDoc open;
