@@ -219,33 +219,62 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
     if (bits.size() < (size_t(nAnimals) + 1) * nWords)
         bits.resize((size_t(nAnimals) + 1) * nWords);
     auto row = [&](int x) { return bits.data() + size_t(x) * nWords; };
-    // Whether an animal's parents have a common ancestor.
+    // Animals without parents in the pedigree (a third of a cut one, at its edge) keep no
+    // row: their offspring's rows take their bit alone. Whether an animal's parents have
+    // a common ancestor is noted as its row is made.
+    std::vector<BYTE>& founders = scratch.founders;
+    founders.resize(size_t(nAnimals) + 1);
     std::vector<BYTE>& related = scratch.related;
     related.resize(size_t(nAnimals) + 1);
+    auto hasRow = [&](int p) { return p != 0 && founders[size_t(p)] == 0; };
+    auto bitOf = [](int j) { return uint64_t(1) << (j % 64); };
     for (int i = 1; i < nAnimals; ++i) {
         const int s = sires[size_t(i)];
         const int d = dams[size_t(i)];
+        founders[size_t(i)] = s == 0 && d == 0 ? 1 : 0;
+        related[size_t(i)] = 0;
+        if (founders[size_t(i)] != 0)
+            continue;
         uint64_t* pRow = row(i);
         uint64_t nCommon = 0;
-        if (s != 0 && d != 0) {
+        if (hasRow(s) && hasRow(d)) {
             const uint64_t* pSire = row(s);
             const uint64_t* pDam = row(d);
             for (size_t w = 0; w < nWords; ++w) {
                 pRow[w] = pSire[w] | pDam[w];
                 nCommon |= pSire[w] & pDam[w];
             }
-        } else if (s != 0 || d != 0)
-            std::copy_n(row(s != 0 ? s : d), nWords, pRow);
-        else
-            std::fill_n(pRow, nWords, 0);
-        pRow[size_t(i) / 64] |= uint64_t(1) << (i % 64);
+        } else if (hasRow(s) || hasRow(d))
+            std::copy_n(row(hasRow(s) ? s : d), nWords, pRow);
+        else {
+            for (size_t w = 0; w < nWords; ++w)
+                pRow[w] = 0;
+        }
+        // A parent without a row is common when the other parent's row holds it already.
+        for (const int p : {s, d}) {
+            if (p != 0 && !hasRow(p)) {
+                nCommon |= s != 0 && d != 0 ? pRow[size_t(p) / 64] & bitOf(p) : 0;
+                pRow[size_t(p) / 64] |= bitOf(p);
+            }
+        }
+        pRow[size_t(i) / 64] |= bitOf(i);
         related[size_t(i)] = nCommon != 0 ? 1 : 0;
     }
+    // The sire's and dam's rows, made for the one without parents.
+    auto rowOf = [&](int p, std::vector<uint64_t>& single) -> const uint64_t* {
+        if (hasRow(p))
+            return row(p);
+        single.assign(nWords, 0);
+        single[size_t(p) / 64] = bitOf(p);
+        return single.data();
+    };
+    const uint64_t* const pSireRow = rowOf(nSire, scratch.sireRow);
+    const uint64_t* const pDamRow = rowOf(nDam, scratch.damRow);
     std::vector<uint64_t>& common = scratch.common;
     common.resize(nWords);
     uint64_t nAny = 0;
     for (size_t w = 0; w < nWords; ++w) {
-        common[w] = row(nSire)[w] & row(nDam)[w];
+        common[w] = pSireRow[w] & pDamRow[w];
         nAny |= common[w];
     }
     if (nAny == 0)
@@ -317,7 +346,7 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
     std::vector<uint64_t>& either = scratch.either;
     either.resize(nWords);
     for (size_t w = 0; w < nWords; ++w)
-        either[w] = row(nSire)[w] | row(nDam)[w];
+        either[w] = pSireRow[w] | pDamRow[w];
     double dRelationship = 0;
     ForEachBitDown(either.data(), nWords, [&](int j) {
         const double dFromSire = pContributions[j];
@@ -389,8 +418,6 @@ void CPedigreeWalk::Prepare(DWORD nRecords)
 {
     if (m_flags.size() < nRecords)
         m_flags.resize(size_t(nRecords) + 10240, 0);
-    if (m_entryNumbers.size() < nRecords)
-        m_entryNumbers.resize(size_t(nRecords) + 1024, 0);
     if (m_entries.capacity() == 0)
         m_entries.reserve(1024);
 }
@@ -475,7 +502,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         m_flags[nRecord] |= nFlag;
     };
     auto hasFlag = [&](DWORD nRecord, BYTE nFlag) { return (m_flags[nRecord] & nFlag) != 0; };
-    auto clearFlag = [&](DWORD nRecord, BYTE nFlag) { m_flags[nRecord] &= BYTE(~nFlag); };
+    auto clearFlag = [&](DWORD nRecord, BYTE nFlag) { m_flags[nRecord] &= ~DWORD(nFlag); };
 
     DWORD path[kStackDepth];
     DWORD waiting[kStackDepth];
@@ -527,11 +554,11 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
                 ++result.nCommonAncestors;
                 clearFlag(x, FLAG_FIRST_SIDE);
             }
-            CEntry& entry = m_entries[size_t(m_entryNumbers[x])];
+            nEntry = int(m_flags[x] >> ENTRY_SHIFT);
+            CEntry& entry = m_entries[size_t(nEntry)];
             nMother = entry.nMother;
             nFather = entry.nFather;
             entry.nLowestGeneration = std::min(entry.nLowestGeneration, d);
-            nEntry = m_entryNumbers[x];
         } else if (result.nUniqueAncestors >= MAX_ANCESTORS)
             bDescend = FALSE;
         else {
@@ -559,7 +586,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
                 setFlag(x, FLAG_FIRST_SIDE);
             ++result.nUniqueAncestors;
             setFlag(x, FLAG_VISITED);
-            m_entryNumbers[x] = result.nUniqueAncestors;
+            m_flags[x] |= DWORD(result.nUniqueAncestors) << ENTRY_SHIFT;
             m_entries.push_back({x, nMother, nFather, d, nDepth, -1, -1});
             nEntry = result.nUniqueAncestors;
         }
@@ -622,7 +649,7 @@ BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& f
     constexpr BYTE kDone = FLAG_FIRST_SIDE;
     constexpr BYTE kInProgress = FLAG_ON_PATH;
     for (const DWORD nRecord : m_touched)
-        m_flags[nRecord] &= BYTE(~(kDone | kInProgress));
+        m_flags[nRecord] &= ~DWORD(kDone | kInProgress);
     struct CFrame {
         DWORD nRecord;
         DWORD nFather;
@@ -647,7 +674,7 @@ BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& f
         ++frame.nNext;
         if (nParent == NO_RECORD || nParent >= m_flags.size() || (m_flags[nParent] & FLAG_VISITED) == 0)
             continue;
-        const BYTE nFlags = m_flags[nParent];
+        const DWORD nFlags = m_flags[nParent];
         if ((nFlags & kDone) != 0)
             continue;
         if ((nFlags & kInProgress) != 0) {

@@ -79,6 +79,9 @@ struct CInbreedingScratch {
     std::vector<uint64_t> bits;
     std::vector<uint64_t> common;
     std::vector<uint64_t> either;
+    std::vector<uint64_t> sireRow;
+    std::vector<uint64_t> damRow;
+    std::vector<BYTE> founders;
     std::vector<BYTE> related;
     std::vector<BYTE> needed;
     std::vector<int> marks;
@@ -151,10 +154,11 @@ private:
     void NumberDepthFirst(int nGenerations);
     BOOL FillCutPedigree(int nGenerations);
 
-    std::vector<BYTE> m_flags;       // per record number
-    std::vector<int> m_entryNumbers; // per record number, valid while visited
-    std::vector<CEntry> m_entries;   // 0: the animal
-    std::vector<DWORD> m_touched;    // records whose flags are set
+    // Per record number: the flags, and above them the held entry once visited.
+    std::vector<DWORD> m_flags;
+    static constexpr int ENTRY_SHIFT = 3;
+    std::vector<CEntry> m_entries; // 0: the animal
+    std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
     // Per record number, from SetLinksHoldNoLoop.
     struct CLinks {
