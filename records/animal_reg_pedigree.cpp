@@ -7,9 +7,14 @@
 
 void CAnimalRegTransientState::PrepareWalk()
 {
-    if (m_nCommittedLoopFree < 0)
-        m_nCommittedLoopFree = LinksHoldNoLoop(m_committedMothers, m_committedFathers) ? 1 : 0;
-    m_walk.SetLinksHoldNoLoop(m_nCommittedLoopFree == 1);
+    if (m_nCommittedLoopFree >= 0)
+        return;
+    std::vector<int> depths;
+    m_nCommittedLoopFree = LinksHoldNoLoop(m_committedMothers, m_committedFathers, &depths) ? 1 : 0;
+    if (m_nCommittedLoopFree == 1)
+        m_walk.SetLinksHoldNoLoop(m_committedMothers, m_committedFathers, depths);
+    else
+        m_walk.SetLinksMayHoldLoops();
 }
 
 CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations)

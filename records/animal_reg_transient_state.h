@@ -110,9 +110,10 @@ private:
     {
         m_inbreedingCache.clear();
         m_nCommittedLoopFree = -1;
+        m_walk.SetLinksMayHoldLoops();
     }
-    // Tells the walk whether the committed links are free of loops, worked out once
-    // until they change.
+    // Tells the walk whether the committed links are free of loops, and their depths,
+    // worked out once until they change.
     void PrepareWalk();
 
     std::vector<std::unique_ptr<CSimilaritySignature>> m_signatures;

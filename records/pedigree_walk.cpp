@@ -109,95 +109,62 @@ BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCe
     return TRUE;
 }
 
-double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
+namespace {
+
+// F of the last animal of a pedigree too large for ancestor bit sets: every animal's F in
+// turn, each from a trace of its ancestors.
+double InbreedingByTracingEveryAnimal(const CNumberedPedigree& pedigree, CInbreedingScratch& scratch)
 {
     const int nAnimals = pedigree.GetCount();
-    if (nAnimals <= 0)
-        return 0;
     const std::vector<int>& sires = pedigree.sires;
     const std::vector<int>& dams = pedigree.dams;
-    std::vector<double> inbreeding(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& inbreeding = scratch.inbreeding;
+    inbreeding.assign(size_t(nAnimals) + 1, 0.0);
     inbreeding[0] = -1.0;
-    std::vector<double> variances(size_t(nAnimals) + 1, 0.0);
-    std::vector<double> contributions(size_t(nAnimals) + 1, 0.0);
-    // Pedigrees of up to kBitsetAnimals keep each animal's ancestors (itself included) as
-    // a bit set: parents without a common ancestor give 0 at once, and the ancestors are
-    // read youngest first straight from the bits.
-    const bool bBitsets = nAnimals <= kBitsetAnimals;
-    const size_t nWords = bBitsets ? size_t(nAnimals) / 64 + 1 : 0;
-    std::vector<uint64_t> bits(bBitsets ? (size_t(nAnimals) + 1) * nWords : 0, 0);
-    auto row = [&](int x) { return bits.data() + size_t(x) * nWords; };
-    std::vector<int> marks(bBitsets ? 0 : size_t(nAnimals) + 1, 0);
-    std::vector<int> ancestors;
-    std::vector<int> pending;
-    // Each animal passes half of its share to each parent; parents are numbered below
-    // their offspring, so a share is complete when its animal is reached.
-    auto addShare = [&](int j, double& dSum) {
-        const double dShare = contributions[size_t(j)];
-        contributions[size_t(j)] = 0;
-        dSum += dShare * dShare * variances[size_t(j)];
-        contributions[size_t(sires[size_t(j)])] += dShare / 2;
-        contributions[size_t(dams[size_t(j)])] += dShare / 2;
-    };
+    std::vector<double>& variances = scratch.variances;
+    variances.assign(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& contributions = scratch.contributions;
+    contributions.assign(size_t(nAnimals) + 1, 0.0);
+    std::vector<int>& marks = scratch.marks;
+    marks.assign(size_t(nAnimals) + 1, 0);
+    std::vector<int>& ancestors = scratch.ancestors;
+    std::vector<int>& pending = scratch.pending;
     for (int i = 1; i <= nAnimals; ++i) {
         const int s = sires[size_t(i)];
         const int d = dams[size_t(i)];
         variances[size_t(i)] = 0.5 - 0.25 * (inbreeding[size_t(s)] + inbreeding[size_t(d)]);
-        if (bBitsets) {
-            uint64_t* pRow = row(i);
-            const uint64_t* pSire = row(s);
-            const uint64_t* pDam = row(d);
-            bool bCommon = false;
-            for (size_t w = 0; w < nWords; ++w) {
-                const uint64_t nSire = s != 0 ? pSire[w] : 0;
-                const uint64_t nDam = d != 0 ? pDam[w] : 0;
-                pRow[w] = nSire | nDam;
-                bCommon = bCommon || (nSire & nDam) != 0;
-            }
-            pRow[size_t(i) / 64] |= uint64_t(1) << (i % 64);
-            if (!bCommon) {
-                inbreeding[size_t(i)] = 0;
-                continue;
-            }
-        }
-        if (s == 0 || d == 0) {
-            inbreeding[size_t(i)] = 0;
+        if (s == 0 || d == 0)
             continue;
-        }
         if (i > 1 && ((s == sires[size_t(i - 1)] && d == dams[size_t(i - 1)]) ||
                       (s == dams[size_t(i - 1)] && d == sires[size_t(i - 1)]))) {
             inbreeding[size_t(i)] = inbreeding[size_t(i - 1)];
             continue;
         }
+        ancestors.clear();
+        pending.assign(1, i);
+        marks[size_t(i)] = i;
+        while (!pending.empty()) {
+            const int x = pending.back();
+            pending.pop_back();
+            ancestors.push_back(x);
+            for (const int p : {sires[size_t(x)], dams[size_t(x)]}) {
+                if (p != 0 && marks[size_t(p)] != i) {
+                    marks[size_t(p)] = i;
+                    pending.push_back(p);
+                }
+            }
+        }
+        // Each animal passes half of its share to each parent; parents are numbered
+        // below their offspring, so a share is complete when its animal is reached.
+        std::sort(ancestors.begin(), ancestors.end(), std::greater<int>());
         contributions[size_t(i)] = 1.0;
         double dSum = 0;
-        if (bBitsets) {
-            const uint64_t* pRow = row(i);
-            for (size_t w = size_t(i) / 64 + 1; w-- > 0;) {
-                for (uint64_t nWord = pRow[w]; nWord != 0;) {
-                    const int nBit = 63 - __builtin_clzll(nWord);
-                    nWord &= ~(uint64_t(1) << nBit);
-                    addShare(int(w * 64) + nBit, dSum);
-                }
-            }
-        } else {
-            ancestors.clear();
-            pending.assign(1, i);
-            marks[size_t(i)] = i;
-            while (!pending.empty()) {
-                const int x = pending.back();
-                pending.pop_back();
-                ancestors.push_back(x);
-                for (const int p : {sires[size_t(x)], dams[size_t(x)]}) {
-                    if (p != 0 && marks[size_t(p)] != i) {
-                        marks[size_t(p)] = i;
-                        pending.push_back(p);
-                    }
-                }
-            }
-            std::sort(ancestors.begin(), ancestors.end(), std::greater<int>());
-            for (const int j : ancestors)
-                addShare(j, dSum);
+        for (const int j : ancestors) {
+            const double dShare = contributions[size_t(j)];
+            contributions[size_t(j)] = 0;
+            dSum += dShare * dShare * variances[size_t(j)];
+            contributions[size_t(sires[size_t(j)])] += dShare / 2;
+            contributions[size_t(dams[size_t(j)])] += dShare / 2;
         }
         contributions[0] = 0;
         inbreeding[size_t(i)] = dSum - 1.0;
@@ -205,7 +172,198 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
     return inbreeding[size_t(nAnimals)];
 }
 
-BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers)
+// Calls fn(j) for each bit j of the set, highest first.
+template <typename Fn>
+void ForEachBitDown(const uint64_t* pWords, size_t nWords, Fn fn)
+{
+    for (size_t w = nWords; w-- > 0;) {
+        for (uint64_t nWord = pWords[w]; nWord != 0;) {
+            const int nBit = 63 - __builtin_clzll(nWord);
+            nWord &= ~(uint64_t(1) << nBit);
+            fn(int(w * 64) + nBit);
+        }
+    }
+}
+
+} // namespace
+
+double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
+{
+    CInbreedingScratch scratch;
+    return ComputeInbreedingMeuwissenLuo(pedigree, scratch);
+}
+
+// F of the last animal X is half the relationship of its sire S and dam D, the sum over
+// their common ancestors j of T(S,j) T(D,j) v(j): the genes j passed to each (summed over
+// the paths) times j's Mendelian sampling variance. The variances need the F of the
+// common ancestors' parents only, who are common ancestors too, so the method of
+// Meuwissen and Luo runs over the common ancestors alone and skips those no common
+// ancestor descends from. Each animal's ancestors (itself included) are kept as a bit
+// set; row i is written whole before it is read, so the rows are not cleared between
+// pedigrees.
+double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreedingScratch& scratch)
+{
+    const int nAnimals = pedigree.GetCount();
+    if (nAnimals <= 0)
+        return 0;
+    if (nAnimals > kBitsetAnimals)
+        return InbreedingByTracingEveryAnimal(pedigree, scratch);
+    const std::vector<int>& sires = pedigree.sires;
+    const std::vector<int>& dams = pedigree.dams;
+    const int nSire = sires[size_t(nAnimals)];
+    const int nDam = dams[size_t(nAnimals)];
+    if (nSire == 0 || nDam == 0)
+        return 0;
+    const size_t nWords = size_t(nAnimals) / 64 + 1;
+    std::vector<uint64_t>& bits = scratch.bits;
+    if (bits.size() < (size_t(nAnimals) + 1) * nWords)
+        bits.resize((size_t(nAnimals) + 1) * nWords);
+    auto row = [&](int x) { return bits.data() + size_t(x) * nWords; };
+    // Animals without parents in the pedigree (a third of a cut one, at its edge) keep no
+    // row: their offspring's rows take their bit alone. Whether an animal's parents have
+    // a common ancestor is noted as its row is made.
+    std::vector<BYTE>& founders = scratch.founders;
+    founders.resize(size_t(nAnimals) + 1);
+    std::vector<BYTE>& related = scratch.related;
+    related.resize(size_t(nAnimals) + 1);
+    auto hasRow = [&](int p) { return p != 0 && founders[size_t(p)] == 0; };
+    auto bitOf = [](int j) { return uint64_t(1) << (j % 64); };
+    for (int i = 1; i < nAnimals; ++i) {
+        const int s = sires[size_t(i)];
+        const int d = dams[size_t(i)];
+        founders[size_t(i)] = s == 0 && d == 0 ? 1 : 0;
+        related[size_t(i)] = 0;
+        if (founders[size_t(i)] != 0)
+            continue;
+        uint64_t* pRow = row(i);
+        uint64_t nCommon = 0;
+        if (hasRow(s) && hasRow(d)) {
+            const uint64_t* pSire = row(s);
+            const uint64_t* pDam = row(d);
+            for (size_t w = 0; w < nWords; ++w) {
+                pRow[w] = pSire[w] | pDam[w];
+                nCommon |= pSire[w] & pDam[w];
+            }
+        } else if (hasRow(s) || hasRow(d))
+            std::copy_n(row(hasRow(s) ? s : d), nWords, pRow);
+        else {
+            for (size_t w = 0; w < nWords; ++w)
+                pRow[w] = 0;
+        }
+        // A parent without a row is common when the other parent's row holds it already.
+        for (const int p : {s, d}) {
+            if (p != 0 && !hasRow(p)) {
+                nCommon |= s != 0 && d != 0 ? pRow[size_t(p) / 64] & bitOf(p) : 0;
+                pRow[size_t(p) / 64] |= bitOf(p);
+            }
+        }
+        pRow[size_t(i) / 64] |= bitOf(i);
+        related[size_t(i)] = nCommon != 0 ? 1 : 0;
+    }
+    // The sire's and dam's rows, made for the one without parents.
+    auto rowOf = [&](int p, std::vector<uint64_t>& single) -> const uint64_t* {
+        if (hasRow(p))
+            return row(p);
+        single.assign(nWords, 0);
+        single[size_t(p) / 64] = bitOf(p);
+        return single.data();
+    };
+    const uint64_t* const pSireRow = rowOf(nSire, scratch.sireRow);
+    const uint64_t* const pDamRow = rowOf(nDam, scratch.damRow);
+    std::vector<uint64_t>& common = scratch.common;
+    common.resize(nWords);
+    uint64_t nAny = 0;
+    for (size_t w = 0; w < nWords; ++w) {
+        common[w] = pSireRow[w] & pDamRow[w];
+        nAny |= common[w];
+    }
+    if (nAny == 0)
+        return 0;
+    auto isCommon = [&](int j) { return (common[size_t(j) / 64] >> (j % 64) & 1) != 0; };
+
+    // The common ancestors whose F is needed: the parents of common ancestors.
+    std::vector<BYTE>& needed = scratch.needed;
+    needed.assign(size_t(nAnimals) + 1, 0);
+    ForEachBitDown(common.data(), nWords, [&](int j) {
+        needed[size_t(sires[size_t(j)])] = 1;
+        needed[size_t(dams[size_t(j)])] = 1;
+    });
+    std::vector<double>& inbreeding = scratch.inbreeding;
+    if (inbreeding.size() < size_t(nAnimals) + 1)
+        inbreeding.resize(size_t(nAnimals) + 1);
+    inbreeding[0] = -1.0;
+    std::vector<double>& variances = scratch.variances;
+    if (variances.size() < size_t(nAnimals) + 1)
+        variances.resize(size_t(nAnimals) + 1);
+    variances[0] = 0;
+    std::vector<double>& contributions = scratch.contributions;
+    contributions.assign(size_t(nAnimals) + 1, 0.0);
+    double* const pContributions = contributions.data();
+    const int* const pSires = sires.data();
+    const int* const pDams = dams.data();
+    const double* const pVariances = variances.data();
+    int nLastTraced = 0;
+    for (size_t w = 0; w < nWords; ++w) {
+        for (uint64_t nWord = common[w]; nWord != 0; nWord &= nWord - 1) {
+            const int k = int(w * 64) + __builtin_ctzll(nWord);
+            const int s = pSires[k];
+            const int d = pDams[k];
+            variances[size_t(k)] = 0.5 - 0.25 * (inbreeding[size_t(s)] + inbreeding[size_t(d)]);
+            if (needed[size_t(k)] == 0)
+                continue;
+            if (related[size_t(k)] == 0) {
+                inbreeding[size_t(k)] = 0;
+                continue;
+            }
+            if (nLastTraced != 0 && ((s == pSires[nLastTraced] && d == pDams[nLastTraced]) ||
+                                     (s == pDams[nLastTraced] && d == pSires[nLastTraced]))) {
+                inbreeding[size_t(k)] = inbreeding[size_t(nLastTraced)];
+                continue;
+            }
+            // Each animal passes half of its share to each parent; parents are numbered
+            // below their offspring, so a share is complete when its animal is reached.
+            pContributions[k] = 1.0;
+            double dSum = 0;
+            ForEachBitDown(row(k), size_t(k) / 64 + 1, [&](int j) {
+                const double dShare = pContributions[j];
+                pContributions[j] = 0;
+                dSum += dShare * dShare * pVariances[j];
+                pContributions[pSires[j]] += dShare / 2;
+                pContributions[pDams[j]] += dShare / 2;
+            });
+            pContributions[0] = 0;
+            inbreeding[size_t(k)] = dSum - 1.0;
+            nLastTraced = k;
+        }
+    }
+
+    // The genes each ancestor passed to the sire and to the dam.
+    std::vector<double>& damContributions = scratch.damContributions;
+    damContributions.assign(size_t(nAnimals) + 1, 0.0);
+    double* const pDamContributions = damContributions.data();
+    pContributions[nSire] = 1.0;
+    pDamContributions[nDam] = 1.0;
+    std::vector<uint64_t>& either = scratch.either;
+    either.resize(nWords);
+    for (size_t w = 0; w < nWords; ++w)
+        either[w] = pSireRow[w] | pDamRow[w];
+    double dRelationship = 0;
+    ForEachBitDown(either.data(), nWords, [&](int j) {
+        const double dFromSire = pContributions[j];
+        const double dFromDam = pDamContributions[j];
+        pContributions[j] = 0;
+        pDamContributions[j] = 0;
+        if (isCommon(j))
+            dRelationship += dFromSire * dFromDam * pVariances[j];
+        pContributions[pSires[j]] += dFromSire / 2;
+        pContributions[pDams[j]] += dFromSire / 2;
+        pDamContributions[pSires[j]] += dFromDam / 2;
+        pDamContributions[pDams[j]] += dFromDam / 2;
+    });
+    return dRelationship / 2;
+}
+
+BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>* pDepths)
 {
     const DWORD nRecords = std::min<DWORD>(std::max(mothers.GetCount(), fathers.GetCount()), NO_RECORD);
     auto parent = [&](DWORD nRecord, int nWhich) {
@@ -216,8 +374,9 @@ BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers)
         return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
     };
     // Depth first from every record: 1 while on the path, 2 once all its ancestors are
-    // known to be free of loops.
+    // known to be free of loops (and its depth is known).
     std::vector<BYTE> state(nRecords, 0);
+    std::vector<int> depths(nRecords, 0);
     std::vector<std::pair<DWORD, int>> stack;
     for (DWORD nStart = 0; nStart < nRecords; ++nStart) {
         if (state[nStart] != 0)
@@ -228,18 +387,28 @@ BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers)
             auto& [nRecord, nNext] = stack.back();
             if (nNext == 2) {
                 state[nRecord] = 2;
+                const int nDepth = depths[nRecord];
                 stack.pop_back();
+                if (!stack.empty())
+                    depths[stack.back().first] = std::max(depths[stack.back().first], nDepth + 1);
                 continue;
             }
             const DWORD nParent = parent(nRecord, nNext++);
-            if (nParent >= nRecords || state[nParent] == 2)
+            if (nParent == NO_RECORD)
                 continue;
+            // A damaged link past the table names an animal without parents.
+            if (nParent >= nRecords || state[nParent] == 2) {
+                depths[nRecord] = std::max(depths[nRecord], nParent >= nRecords ? 1 : depths[nParent] + 1);
+                continue;
+            }
             if (state[nParent] == 1)
                 return FALSE;
             state[nParent] = 1;
             stack.emplace_back(nParent, 0);
         }
     }
+    if (pDepths != nullptr)
+        *pDepths = std::move(depths);
     return TRUE;
 }
 
@@ -249,8 +418,6 @@ void CPedigreeWalk::Prepare(DWORD nRecords)
 {
     if (m_flags.size() < nRecords)
         m_flags.resize(size_t(nRecords) + 10240, 0);
-    if (m_entryNumbers.size() < nRecords)
-        m_entryNumbers.resize(size_t(nRecords) + 1024, 0);
     if (m_entries.capacity() == 0)
         m_entries.reserve(1024);
 }
@@ -260,6 +427,24 @@ void CPedigreeWalk::ResetFlags()
     for (const DWORD nRecord : m_touched)
         m_flags[nRecord] = 0;
     m_touched.clear();
+}
+
+void CPedigreeWalk::SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers,
+                                       const std::vector<int>& depths)
+{
+    m_pLoopFreeMothers = &mothers;
+    m_pLoopFreeFathers = &fathers;
+    m_links.resize(depths.size());
+    for (DWORD n = 0; n < DWORD(depths.size()); ++n)
+        m_links[n] = {ReadParent(mothers, n), ReadParent(fathers, n), depths[n]};
+}
+
+void CPedigreeWalk::SetLinksMayHoldLoops()
+{
+    m_pLoopFreeMothers = nullptr;
+    m_pLoopFreeFathers = nullptr;
+    m_links.clear();
+    m_links.shrink_to_fit();
 }
 
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
@@ -290,13 +475,19 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     Prepare(std::min<DWORD>(nRecords, NO_RECORD + 1));
     ResetFlags();
     const BOOL bInbreeding = nMode == MODE_INBREEDING;
+    // Over links known free of loops, starting from the animal's own parents in them, no
+    // ancestor can be met again on its own line: the walk keeps no path flags and the
+    // held ancestors are numbered by their depths.
+    const BOOL bLoopFree = &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers &&
+                           key.nRecord < m_links.size() && m_links[key.nRecord].nMother == key.nMother &&
+                           m_links[key.nRecord].nFather == key.nFather;
 
     CICData result;
     result.nGenerations = nGenerations;
     result.nFullGenerations = nGenerations;
     result.nPossibleAncestors = (LONGLONG(1) << (nGenerations + 1)) - 2;
     m_entries.clear();
-    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0});
+    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0, 0, -1, -1});
 
     // Damaged links may name records past the table: the scratch grows to them.
     auto fit = [&](DWORD nRecord) {
@@ -311,14 +502,16 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         m_flags[nRecord] |= nFlag;
     };
     auto hasFlag = [&](DWORD nRecord, BYTE nFlag) { return (m_flags[nRecord] & nFlag) != 0; };
-    auto clearFlag = [&](DWORD nRecord, BYTE nFlag) { m_flags[nRecord] &= BYTE(~nFlag); };
+    auto clearFlag = [&](DWORD nRecord, BYTE nFlag) { m_flags[nRecord] &= ~DWORD(nFlag); };
 
     DWORD path[kStackDepth];
     DWORD waiting[kStackDepth];
+    int entryAt[kStackDepth] = {}; // the held entry of each place on the path
     std::fill(std::begin(path), std::end(path), NO_RECORD);
     std::fill(std::begin(waiting), std::end(waiting), NO_RECORD);
     path[0] = key.nRecord;
-    setFlag(key.nRecord, FLAG_ON_PATH);
+    if (!bLoopFree)
+        setFlag(key.nRecord, FLAG_ON_PATH);
 
     CStopwatch stopwatch;
     stopwatch.Start();
@@ -339,9 +532,9 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     while (bWalking) {
         // Visit nVisit at generation d.
         const DWORD x = nVisit;
-        if (path[d] != NO_RECORD)
+        if (!bLoopFree && path[d] != NO_RECORD)
             clearFlag(path[d], FLAG_ON_PATH);
-        if (hasFlag(x, FLAG_ON_PATH)) {
+        if (!bLoopFree && hasFlag(x, FLAG_ON_PATH)) {
             int k = 0;
             while (k < d && path[k] != x)
                 ++k;
@@ -349,29 +542,39 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             return finish();
         }
         path[d] = x;
-        setFlag(x, FLAG_ON_PATH);
+        if (!bLoopFree)
+            setFlag(x, FLAG_ON_PATH);
         BOOL bDescend = TRUE;
         DWORD nMother = NO_RECORD;
         DWORD nFather = NO_RECORD;
+        int nEntry = -1;
         if (hasFlag(x, FLAG_VISITED)) {
             ++result.nRepeats;
             if (bInbreeding && bSecondSide && hasFlag(x, FLAG_FIRST_SIDE)) {
                 ++result.nCommonAncestors;
                 clearFlag(x, FLAG_FIRST_SIDE);
             }
-            CEntry& entry = m_entries[size_t(m_entryNumbers[x])];
+            nEntry = int(m_flags[x] >> ENTRY_SHIFT);
+            CEntry& entry = m_entries[size_t(nEntry)];
             nMother = entry.nMother;
             nFather = entry.nFather;
             entry.nLowestGeneration = std::min(entry.nLowestGeneration, d);
         } else if (result.nUniqueAncestors >= MAX_ANCESTORS)
             bDescend = FALSE;
         else {
-            nMother = ReadParent(mothers, x);
-            nFather = ReadParent(fathers, x);
+            int nDepth = 0;
+            if (bLoopFree && x < m_links.size()) {
+                nMother = m_links[x].nMother;
+                nFather = m_links[x].nFather;
+                nDepth = m_links[x].nDepth;
+            } else {
+                nMother = ReadParent(mothers, x);
+                nFather = ReadParent(fathers, x);
+            }
             fit(nMother);
             fit(nFather);
             for (const DWORD nParent : {nFather, nMother}) {
-                if (nParent != NO_RECORD && hasFlag(nParent, FLAG_ON_PATH)) {
+                if (!bLoopFree && nParent != NO_RECORD && hasFlag(nParent, FLAG_ON_PATH)) {
                     int k = 0;
                     while (k <= d && path[k] != nParent)
                         ++k;
@@ -383,10 +586,18 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
                 setFlag(x, FLAG_FIRST_SIDE);
             ++result.nUniqueAncestors;
             setFlag(x, FLAG_VISITED);
-            m_entryNumbers[x] = result.nUniqueAncestors;
-            m_entries.push_back({x, nMother, nFather, d});
+            m_flags[x] |= DWORD(result.nUniqueAncestors) << ENTRY_SHIFT;
+            m_entries.push_back({x, nMother, nFather, d, nDepth, -1, -1});
+            nEntry = result.nUniqueAncestors;
         }
         if (bDescend) {
+            // The offspring of this place learns which held entry its parent is.
+            CEntry& offspring = m_entries[size_t(entryAt[d - 1])];
+            if (offspring.nFather == x)
+                offspring.nFatherEntry = nEntry;
+            if (offspring.nMother == x)
+                offspring.nMotherEntry = nEntry;
+            entryAt[d] = nEntry;
             ++result.nAncestorsFound;
             result.nGenerationsFound = std::max(result.nGenerationsFound, d);
             if (d < nGenerations) {
@@ -404,7 +615,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         // Back to the nearest parent still waiting.
         DWORD nNext = waiting[d];
         while (nNext == NO_RECORD && d > 0) {
-            if (path[d] != NO_RECORD)
+            if (!bLoopFree && path[d] != NO_RECORD)
                 clearFlag(path[d], FLAG_ON_PATH);
             path[d] = NO_RECORD;
             --d;
@@ -423,10 +634,10 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         result.nTooMany = 1;
     if (key.nMother == NO_RECORD || key.nFather == NO_RECORD)
         result.nFullGenerations = 0;
-    if (!m_bNoLoop && !CheckCycles(mothers, fathers, result, fnName))
+    if (!bLoopFree && !CheckCycles(mothers, fathers, result, fnName))
         return finish();
     if (bInbreeding && result.nTooMany == 0)
-        result.dCoefficient = ComputeCoefficient(nGenerations);
+        result.dCoefficient = ComputeCoefficient(nGenerations, bLoopFree);
     return finish();
 }
 
@@ -438,7 +649,7 @@ BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& f
     constexpr BYTE kDone = FLAG_FIRST_SIDE;
     constexpr BYTE kInProgress = FLAG_ON_PATH;
     for (const DWORD nRecord : m_touched)
-        m_flags[nRecord] &= BYTE(~(kDone | kInProgress));
+        m_flags[nRecord] &= ~DWORD(kDone | kInProgress);
     struct CFrame {
         DWORD nRecord;
         DWORD nFather;
@@ -463,7 +674,7 @@ BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& f
         ++frame.nNext;
         if (nParent == NO_RECORD || nParent >= m_flags.size() || (m_flags[nParent] & FLAG_VISITED) == 0)
             continue;
-        const BYTE nFlags = m_flags[nParent];
+        const DWORD nFlags = m_flags[nParent];
         if ((nFlags & kDone) != 0)
             continue;
         if ((nFlags & kInProgress) != 0) {
@@ -478,60 +689,108 @@ BOOL CPedigreeWalk::CheckCycles(const CItemVector& mothers, const CItemVector& f
     return TRUE;
 }
 
-// Wright's F of the animal over the ancestors held, those met first at the last
-// generation counted as founders.
-double CPedigreeWalk::ComputeCoefficient(int nGenerations)
+// Orders the held ancestors by their depths in the table, the animal last.
+void CPedigreeWalk::NumberByDepth()
 {
     const int nHeld = int(m_entries.size());
-    auto entryOf = [&](DWORD nParent) {
-        if (nParent == NO_RECORD || nParent >= m_flags.size() || (m_flags[nParent] & FLAG_VISITED) == 0)
-            return -1;
-        return m_entryNumbers[nParent];
-    };
-    // Parents before their offspring: numbers in the order a depth-first walk from the
-    // animal finishes them.
-    std::vector<int> numbers(size_t(nHeld), 0);
-    std::vector<int> order;
-    order.reserve(size_t(nHeld));
+    m_order.clear();
+    int nMaxDepth = 0;
+    for (int n = 1; n < nHeld; ++n)
+        nMaxDepth = std::max(nMaxDepth, m_entries[size_t(n)].nDepth);
+    if (nMaxDepth <= 4 * nHeld + 64) {
+        m_depthCounts.assign(size_t(nMaxDepth) + 2, 0);
+        for (int n = 1; n < nHeld; ++n)
+            ++m_depthCounts[size_t(m_entries[size_t(n)].nDepth) + 1];
+        for (size_t n = 1; n < m_depthCounts.size(); ++n)
+            m_depthCounts[n] += m_depthCounts[n - 1];
+        m_order.resize(size_t(nHeld) - 1);
+        for (int n = 1; n < nHeld; ++n)
+            m_order[size_t(m_depthCounts[size_t(m_entries[size_t(n)].nDepth)]++)] = n;
+    } else {
+        for (int n = 1; n < nHeld; ++n)
+            m_order.push_back(n);
+        std::stable_sort(m_order.begin(), m_order.end(),
+                         [&](int a, int b) { return m_entries[size_t(a)].nDepth < m_entries[size_t(b)].nDepth; });
+    }
+    m_order.push_back(0);
+}
+
+// Orders the held ancestors as a depth-first walk from the animal finishes them: parents
+// first, the animal last.
+void CPedigreeWalk::NumberDepthFirst(int nGenerations)
+{
+    m_numbers.assign(m_entries.size(), 0);
+    m_order.clear();
     std::vector<std::pair<int, int>> stack;
     stack.emplace_back(0, 0);
-    numbers[0] = -1;
+    m_numbers[0] = -1;
     while (!stack.empty()) {
         auto& [nEntry, nNext] = stack.back();
         const CEntry& entry = m_entries[size_t(nEntry)];
         if (nNext == 2 || entry.nLowestGeneration >= nGenerations) {
-            order.push_back(nEntry);
-            numbers[size_t(nEntry)] = int(order.size());
+            m_order.push_back(nEntry);
+            m_numbers[size_t(nEntry)] = 1;
             stack.pop_back();
             continue;
         }
-        const int nParent = entryOf(nNext == 0 ? entry.nFather : entry.nMother);
+        const int nParent = nNext == 0 ? entry.nFatherEntry : entry.nMotherEntry;
         ++nNext;
-        if (nParent > 0 && numbers[size_t(nParent)] == 0) {
-            numbers[size_t(nParent)] = -1;
+        if (nParent > 0 && m_numbers[size_t(nParent)] == 0) {
+            m_numbers[size_t(nParent)] = -1;
             stack.emplace_back(nParent, 0);
         }
     }
-    CNumberedPedigree pedigree;
-    pedigree.sires.assign(order.size() + 1, 0);
-    pedigree.dams.assign(order.size() + 1, 0);
-    for (size_t n = 0; n < order.size(); ++n) {
-        const CEntry& entry = m_entries[size_t(order[n])];
+}
+
+// Numbers the held ancestors in m_order's order and fills m_pedigree with the pedigree
+// cut at nGenerations: those met first at the last generation have no parents. FALSE when
+// a parent does not come before its offspring.
+BOOL CPedigreeWalk::FillCutPedigree(int nGenerations)
+{
+    m_numbers.resize(m_entries.size());
+    for (size_t n = 0; n < m_order.size(); ++n)
+        m_numbers[size_t(m_order[n])] = int(n) + 1;
+    auto numberOf = [&](int nParentEntry) { return nParentEntry > 0 ? m_numbers[size_t(nParentEntry)] : 0; };
+    m_pedigree.sires.assign(m_order.size() + 1, 0);
+    m_pedigree.dams.assign(m_order.size() + 1, 0);
+    for (size_t n = 0; n < m_order.size(); ++n) {
+        const CEntry& entry = m_entries[size_t(m_order[n])];
         if (entry.nLowestGeneration >= nGenerations)
             continue;
-        const int nSire = entryOf(entry.nFather);
-        const int nDam = entryOf(entry.nMother);
-        pedigree.sires[n + 1] = nSire > 0 ? numbers[size_t(nSire)] : 0;
-        pedigree.dams[n + 1] = nDam > 0 ? numbers[size_t(nDam)] : 0;
+        const int nSire = numberOf(entry.nFatherEntry);
+        const int nDam = numberOf(entry.nMotherEntry);
+        if (nSire > int(n) || nDam > int(n))
+            return FALSE;
+        m_pedigree.sires[n + 1] = nSire;
+        m_pedigree.dams[n + 1] = nDam;
+    }
+    return TRUE;
+}
+
+// Wright's F of the animal over the ancestors held, those met first at the last
+// generation counted as founders.
+double CPedigreeWalk::ComputeCoefficient(int nGenerations, BOOL bByDepth)
+{
+    // Depths give parents before offspring at the cost of one counting pass; when they do
+    // not fit, the depth-first order always does.
+    BOOL bNumbered = FALSE;
+    if (bByDepth) {
+        NumberByDepth();
+        bNumbered = FillCutPedigree(nGenerations);
+    }
+    if (!bNumbered) {
+        NumberDepthFirst(nGenerations);
+        FillCutPedigree(nGenerations);
     }
     // The tabular method is tried first on small pedigrees; on large ones the needed
     // relationships outgrow the working store and the other method is quicker anyway.
+    const int nHeld = int(m_entries.size());
     const LONGLONG nCells = (LONGLONG(WORKING_STORE_BYTES) - 40 * LONGLONG(nHeld + 1)) / 16 - 2;
     double dCoefficient = 0;
-    if (nHeld <= TABULAR_ANCESTORS && ComputeInbreedingTabular(pedigree, nCells, dCoefficient)) {
+    if (nHeld <= TABULAR_ANCESTORS && ComputeInbreedingTabular(m_pedigree, nCells, dCoefficient)) {
         m_nLastMethod = 1;
         return dCoefficient;
     }
     m_nLastMethod = 2;
-    return ComputeInbreedingMeuwissenLuo(pedigree);
+    return ComputeInbreedingMeuwissenLuo(m_pedigree, m_scratch);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/afx.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -69,10 +70,31 @@ struct CNumberedPedigree {
 BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient);
 // F of the last animal by the method of Meuwissen and Luo.
 double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree);
+// Its working memory, kept between pedigrees by callers that compute many.
+struct CInbreedingScratch {
+    std::vector<double> inbreeding;
+    std::vector<double> variances;
+    std::vector<double> contributions;
+    std::vector<double> damContributions;
+    std::vector<uint64_t> bits;
+    std::vector<uint64_t> common;
+    std::vector<uint64_t> either;
+    std::vector<uint64_t> sireRow;
+    std::vector<uint64_t> damRow;
+    std::vector<BYTE> founders;
+    std::vector<BYTE> related;
+    std::vector<BYTE> needed;
+    std::vector<int> marks;
+    std::vector<int> ancestors;
+    std::vector<int> pending;
+};
+double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreedingScratch& scratch);
 
 // Whether no animal of the link vectors (per record number: parent + 1, or 0) is its
-// own ancestor, worked out over the whole table at once.
-BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers);
+// own ancestor, worked out over the whole table at once. With pDepths and no loop, each
+// record's depth: 0 without parents, else one more than its deeper parent's (a link past
+// the vectors names an animal without parents).
+BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>* pDepths = nullptr);
 
 class CPedigreeWalk {
 public:
@@ -95,9 +117,14 @@ public:
     // fall-back.
     int GetLastMethod() const { return m_nLastMethod; }
 
-    // The caller knows that the links the walks read hold no loop (LinksHoldNoLoop):
-    // the walks then skip looking for one among the ancestors they hold.
-    void SetLinksHoldNoLoop(BOOL bNoLoop) { m_bNoLoop = bNoLoop; }
+    // The caller knows that these links hold no loop, and each record's depth (both from
+    // LinksHoldNoLoop). Walks over these same vectors then skip looking for a loop among
+    // the ancestors they hold, read parents from a copy of the links and number the
+    // ancestors parents first by their depths. The caller tells the walk again whenever
+    // the links change.
+    void SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, const std::vector<int>& depths);
+    // The links may hold loops (as when nothing was said).
+    void SetLinksMayHoldLoops();
 
 private:
     struct CEntry {
@@ -105,6 +132,9 @@ private:
         DWORD nMother;
         DWORD nFather;
         int nLowestGeneration;
+        int nDepth;       // in the table, while walking links known free of loops
+        int nFatherEntry; // the parents' entries once walked, else -1
+        int nMotherEntry;
     };
     enum : BYTE {
         FLAG_VISITED = 1,
@@ -119,12 +149,31 @@ private:
                            const std::function<CString(DWORD)>& fnName) const;
     BOOL CheckCycles(const CItemVector& mothers, const CItemVector& fathers, CICData& result,
                      const std::function<CString(DWORD)>& fnName);
-    double ComputeCoefficient(int nGenerations);
+    double ComputeCoefficient(int nGenerations, BOOL bByDepth);
+    void NumberByDepth();
+    void NumberDepthFirst(int nGenerations);
+    BOOL FillCutPedigree(int nGenerations);
 
-    std::vector<BYTE> m_flags;       // per record number
-    std::vector<int> m_entryNumbers; // per record number, valid while visited
-    std::vector<CEntry> m_entries;   // 0: the animal
-    std::vector<DWORD> m_touched;    // records whose flags are set
+    // Per record number: the flags, and above them the held entry once visited.
+    std::vector<DWORD> m_flags;
+    static constexpr int ENTRY_SHIFT = 3;
+    std::vector<CEntry> m_entries; // 0: the animal
+    std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
-    BOOL m_bNoLoop = FALSE;
+    // Per record number, from SetLinksHoldNoLoop.
+    struct CLinks {
+        DWORD nMother;
+        DWORD nFather;
+        int nDepth;
+    };
+    std::vector<CLinks> m_links;
+    const CItemVector* m_pLoopFreeMothers = nullptr; // null when no links are known free of loops
+    const CItemVector* m_pLoopFreeFathers = nullptr;
+    // Kept between walks: the numbering of the held ancestors and the coefficient's
+    // working memory.
+    std::vector<int> m_numbers; // per entry
+    std::vector<int> m_order;   // entries in number order
+    std::vector<int> m_depthCounts;
+    CNumberedPedigree m_pedigree;
+    CInbreedingScratch m_scratch;
 };

@@ -5,6 +5,7 @@
 #include "tests/records/pedigree_test_util.h"
 
 #include <cmath>
+#include <random>
 
 namespace {
 
@@ -288,6 +289,107 @@ TEST_F(PedigreeWalkTest, ALoopMadeAfterTheTableWasFoundFreeOfLoopsIsReported)
     EXPECT_GT(result.nCircularityTo, 0);
     EXPECT_EQ(0.0, result.dCoefficient);
     EXPECT_NE("", state.GetCircularityReport(nX, 2));
+}
+
+// Links as the walk reads them: per record, the parent's number + 1, 0 for none.
+struct RawLinks {
+    CEntNoArray mothers;
+    CEntNoArray fathers;
+
+    void Add(DWORD nStoredMother, DWORD nStoredFather)
+    {
+        mothers.AddDWord(nStoredMother);
+        fathers.AddDWord(nStoredFather);
+    }
+};
+
+void ExpectSameWalk(const CICData& expected, const CICData& actual)
+{
+    EXPECT_NEAR(expected.dCoefficient, actual.dCoefficient, 1e-12);
+    CICData same = actual;
+    same.dCoefficient = expected.dCoefficient;
+    same.nMilliseconds = expected.nMilliseconds;
+    EXPECT_TRUE(expected == same) << "places " << expected.nAncestorsFound << " / " << actual.nAncestorsFound
+                                  << ", unique " << expected.nUniqueAncestors << " / " << actual.nUniqueAncestors
+                                  << ", common " << expected.nCommonAncestors << " / " << actual.nCommonAncestors;
+}
+
+TEST_F(PedigreeWalkTest, DepthsOfTheLinkageTable)
+{
+    RawLinks links;
+    links.Add(0, 0);                    // 0: no parents
+    links.Add(1, 0);                    // 1: mother 0
+    links.Add(1, 2);                    // 2: mother 0, father 1
+    links.Add(0, 501);                  // 3: a father past the table, as an animal without parents
+    links.Add(0x300000, NO_RECORD + 1); // 4: stored numbers past every record name no parent
+    links.Add(4, 3);                    // 5: father 2, mother 3
+    std::vector<int> depths;
+    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 1, 0, 3}), depths);
+}
+
+// Walks over links known to be free of loops read parents from a copy, skip the loop
+// check and number the ancestors by their depths: they must give what a walk knowing
+// nothing of the links gives, every count equal and the coefficient to rounding. A bred
+// population with popular sires, sires from two generations back, the same animal as
+// both parents, unknown parents and damaged links, cut at several depths, and keys whose
+// parents are not those of the table.
+TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
+{
+    std::mt19937 random(7);
+    RawLinks links;
+    std::vector<std::vector<DWORD>> generations(1);
+    DWORD nRecord = 0;
+    for (int i = 0; i < 40; ++i) {
+        links.Add(0, 0);
+        generations[0].push_back(nRecord++);
+    }
+    for (int g = 1; g <= 10; ++g) {
+        generations.emplace_back();
+        for (int i = 0; i < 56; ++i) {
+            const std::vector<DWORD>& sires = generations[size_t(g >= 2 && random() % 10 < 3 ? g - 2 : g - 1)];
+            const std::vector<DWORD>& dams = generations[size_t(g - 1)];
+            DWORD nFather = sires[random() % (random() % 2 == 0 ? 5 : sires.size())] + 1;
+            DWORD nMother = dams[random() % dams.size()] + 1;
+            switch (random() % 50) {
+                case 0: nFather = 0; break;
+                case 1: nMother = 0; break;
+                case 2: nMother = nFather; break;
+                case 3: nFather = 100000 + 1; break; // past the table
+                case 4: nMother = 0x300000; break;   // past every record number
+                default: break;
+            }
+            links.Add(nMother, nFather);
+            generations.back().push_back(nRecord++);
+        }
+    }
+    std::vector<int> depths;
+    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    CPedigreeWalk plain;
+    CPedigreeWalk quick;
+    quick.SetLinksHoldNoLoop(links.mothers, links.fathers, depths);
+    auto parent = [](const CEntNoArray& vector, DWORD n) {
+        const DWORD nStored = vector.GetDWordAt(n);
+        return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
+    };
+    auto noName = [](DWORD) { return CString(); };
+    int nInbred = 0;
+    for (DWORD n = 0; n < nRecord; ++n) {
+        for (const int nGenerations : {2, 4, 7, 10, 20}) {
+            SCOPED_TRACE(testing::Message() << "record " << n << ", " << nGenerations << " generations");
+            const CICKey key{n, parent(links.mothers, n), parent(links.fathers, n), nGenerations};
+            const CICData expected =
+                plain.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName);
+            ExpectSameWalk(expected,
+                           quick.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName));
+            nInbred += expected.dCoefficient > 0 ? 1 : 0;
+        }
+        // Parents other than the table's: the walk starts from the key's.
+        const CICKey other{n, NO_RECORD, n / 2, 10};
+        ExpectSameWalk(plain.Walk(links.mothers, links.fathers, other, CPedigreeWalk::MODE_INBREEDING, noName),
+                       quick.Walk(links.mothers, links.fathers, other, CPedigreeWalk::MODE_INBREEDING, noName));
+    }
+    EXPECT_GT(nInbred, 1000);
 }
 
 TEST_F(PedigreeWalkTest, AnAnimalThatIsItsOwnFather)
