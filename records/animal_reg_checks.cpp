@@ -97,6 +97,7 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCh
     CString strRecordKind = pConfig != nullptr ? pConfig->m_strSingular : CString("animal");
     strRecordKind.MakeLower();
     CRegMap& map = m_pRegister->GetAllocationMap();
+    const int nRegister = m_pRegister->GetRegisterPosition();
     int nDone = 0;
     for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
         const CEnt* pEnt = m_pRegister->GetEnt(n);
@@ -122,10 +123,13 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCh
                 if (linking.GetSize() == 0)
                     continue;
                 const CString strKindName = pConfig != nullptr ? pConfig->GetLinkWordBySlot(nKind) : CString();
-                for (INT_PTR i = 0; i < linking.GetSize(); ++i)
+                for (INT_PTR i = 0; i < linking.GetSize(); ++i) {
                     report.AddError("'%s' %s, but %s '%s' refers to it as %s", LPCTSTR(strName), LPCTSTR(strPhrase),
                                     LPCTSTR(strRecordKind), LPCTSTR(m_pRegister->GetRecordName(linking[i])),
                                     LPCTSTR(strKindName));
+                    report.MarkRecord(nRegister, n);
+                    report.MarkRecord(nRegister, linking[i]);
+                }
             }
         }
         if (nGenerations > 0) {
@@ -133,15 +137,19 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCh
                 return FALSE;
             nLeft -= nCircularityCost;
             const CString strReport = GetCircularityReport(n, nGenerations);
-            if (!strReport.IsEmpty())
+            if (!strReport.IsEmpty()) {
+                report.MarkRecord(nRegister, n);
                 report.AddError("'%s' %s", LPCTSTR(strName), LPCTSTR(strReport));
+            }
         }
         if (dwCheckFlags & ANIMAL_CHECK_UNKNOWN_SEX) {
             if (!Step(pProgress, 1))
                 return FALSE;
             --nLeft;
-            if (!bSexKnown)
+            if (!bSexKnown) {
+                report.MarkRecord(nRegister, n);
                 report.AddError("'%s' sex unknown", LPCTSTR(strName));
+            }
         }
         if (++nDone % 100 == 0)
             m_pRegister->TrimRecordCache();

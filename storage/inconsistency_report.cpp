@@ -35,6 +35,21 @@ void CInconsistencyReport::AddLine(const CString& strLine)
         ++m_nDroppedWarnings;
 }
 
+void CInconsistencyReport::MarkRecord(int nRegister, DWORD nRecord)
+{
+    if (nRegister < 0 || nRegister >= MARKED_REGISTERS || nRecord >= REG_MAP_NUMBERS)
+        return;
+    CRegMap& marked = m_marked[nRegister];
+    if (!marked.Contains(nRecord))
+        marked.Add(nRecord);
+}
+
+const CRegMap& CInconsistencyReport::GetMarkedRecords(int nRegister) const
+{
+    static const CRegMap s_empty;
+    return nRegister >= 0 && nRegister < MARKED_REGISTERS ? m_marked[nRegister] : s_empty;
+}
+
 void CInconsistencyReport::GetDisplayLines(CStringArray& lines) const
 {
     lines.RemoveAll();

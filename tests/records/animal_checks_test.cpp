@@ -6,6 +6,8 @@
 #include "ui/check_sel_dlg.h"
 #include "ui/progress_wnd.h"
 
+#include <algorithm>
+
 namespace {
 
 class AnimalChecksTest : public RecordsTest {};
@@ -24,6 +26,16 @@ std::vector<CString> Lines(const CInconsistencyReport& report)
     for (INT_PTR i = 0; i < report.m_lines.GetSize(); ++i)
         lines.push_back(report.m_lines[i]);
     return lines;
+}
+
+// The records marked in a register, ascending.
+std::vector<DWORD> MarkedRecords(const CInconsistencyReport& report, int nRegister)
+{
+    std::vector<DWORD> records;
+    const CRegMap& marked = report.GetMarkedRecords(nRegister);
+    for (DWORD n = marked.FindNextSet(0); n < REG_MAP_NUMBERS; n = marked.FindNextSet(n + 1))
+        records.push_back(n);
+    return records;
 }
 
 TEST_F(AnimalChecksTest, TheChecksOfferedAndTheirCost)
@@ -64,8 +76,8 @@ TEST_F(AnimalChecksTest, ParentsOfTheWrongSexUnknownSexAndCircularAncestry)
     const DWORD nMale = AddAnimal(*pDoc, "Rex", 1);
     const DWORD nUnknown = AddAnimal(*pDoc, "Pat", -1);
     const DWORD nFemale = AddAnimal(*pDoc, "Bella", 0);
-    AddAnimal(*pDoc, "Pup One", 1, nUnknown, nMale); // Rex, a male, as a mother
-    AddAnimal(*pDoc, "Pup Two", 0, nFemale, nUnknown);
+    const DWORD nPupOne = AddAnimal(*pDoc, "Pup One", 1, nUnknown, nMale); // Rex, a male, as a mother
+    const DWORD nPupTwo = AddAnimal(*pDoc, "Pup Two", 0, nFemale, nUnknown);
     const DWORD nLoop = AddAnimal(*pDoc, "Loop", 1);
     Update(*pDoc, pDoc->GetAnimals(), nLoop, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nLoop); });
 
@@ -85,11 +97,18 @@ TEST_F(AnimalChecksTest, ParentsOfTheWrongSexUnknownSexAndCircularAncestry)
         Line("'%s' %s", "Loop", "Circularity detected, G0-1: Loop-> Loop "),
     };
     EXPECT_EQ(expected, Lines(report));
+    // The animals named by the lines are marked in the animals' register alone.
+    const int nAnimals = pDoc->GetAnimals().GetRegisterPosition();
+    std::vector<DWORD> involved = {nMale, nUnknown, nFemale, nPupOne, nPupTwo, nLoop};
+    std::sort(involved.begin(), involved.end());
+    EXPECT_EQ(involved, MarkedRecords(report, nAnimals));
+    EXPECT_EQ(std::vector<DWORD>{}, MarkedRecords(report, pDoc->GetContacts().GetRegisterPosition()));
 
     // Sex alone.
     CInconsistencyReport unknownOnly;
     EXPECT_TRUE(AnimalState(*pDoc).ValidateLinks(nullptr, 0x2000, unknownOnly));
     EXPECT_EQ(std::vector<CString>{Line("'%s' sex unknown", "Pat")}, Lines(unknownOnly));
+    EXPECT_EQ(std::vector<DWORD>{nUnknown}, MarkedRecords(unknownOnly, nAnimals));
 }
 
 TEST_F(AnimalChecksTest, ACancelledRunKeepsWhatItFound)
