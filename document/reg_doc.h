@@ -190,16 +190,19 @@ public:
     CRegDocHistory& GetHistory() { return m_history; }
     // Records the place the active record view shows (see CRegDocHistory).
     void RecordCurrentInHistory();
-    // The place the active record view shows: its register, its index and its record;
-    // FALSE when no record view is active. Base: none.
-    virtual BOOL GetActivePlace(CRegDocHistoryElt& /*place*/) { return FALSE; }
+    // The place the record view shows: its register, its index and its record; FALSE
+    // when no view of the document is a record view.
+    virtual BOOL GetActivePlace(CRegDocHistoryElt& place);
     // The search results of the register changed: their places leave the history.
     void RemoveSubsetHistoryElts(int nRegister) { m_history.RemoveSubsetHistoryElts(nRegister); }
 
     // ---- search results shown in a register's record view (reg_doc_search_results.cpp)
-    // The record view of the register with its find and search side; null when the
-    // register has none. Base: none.
-    virtual CRegViewSearch* FindRegViewSearch(int /*nRegister*/) { return nullptr; }
+    // The record view of the register with its find and search side: the document's
+    // view that has one for that register; null when the register has none.
+    virtual CRegViewSearch* FindRegViewSearch(int nRegister);
+    // Shows the record in its register's record view: selected in the index shown, or in
+    // the register's index of all records when the shown one does not list it.
+    BOOL GotoEnt(int nRegister, DWORD nRecord) override;
     // Lists the records meeting the condition in the register's "subset" index, sorted
     // and with the columns given, titled "Search Results - " and the description (terms
     // expanded), and shows it in the register's view; FALSE, doing nothing, when the

@@ -5,6 +5,7 @@
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -33,6 +34,56 @@ BOOL CRegDoc::ShowSearchResults(CReg* pReg, const CEntMatchData& condition, cons
     pView->ResetSelectedPosition();
     pView->ActivateSearchView();
     pView->UpdateSearchView();
+    pView->FocusIndexList();
+    return TRUE;
+}
+
+CRegViewSearch* CRegDoc::FindRegViewSearch(int nRegister)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* pView = dynamic_cast<CRegViewSearch*>(GetNextView(pos));
+        CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
+        if (pReg != nullptr && pReg->GetRegisterPosition() == nRegister)
+            return pView;
+    }
+    return nullptr;
+}
+
+BOOL CRegDoc::GetActivePlace(CRegDocHistoryElt& place)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* pView = dynamic_cast<CRegViewSearch*>(GetNextView(pos));
+        CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
+        const CRegIndex* pIndex = pView != nullptr ? pView->GetDisplayedIndex() : nullptr;
+        if (pReg == nullptr || pIndex == nullptr)
+            continue;
+        const int nPosition = pView->GetSelectedPosition();
+        place.m_nRegister = pReg->GetRegisterPosition();
+        place.m_strIndex = pIndex->GetName();
+        place.m_nRecord = nPosition >= 0 && nPosition < pIndex->GetCount() ? pIndex->GetEntNo(nPosition) : NO_RECORD;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CRegDoc::GotoEnt(int nRegister, DWORD nRecord)
+{
+    CRegViewSearch* pView = FindRegViewSearch(nRegister);
+    CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
+    CRegIndex* pIndex = pView != nullptr ? pView->GetDisplayedIndex() : nullptr;
+    if (pReg == nullptr || pIndex == nullptr || !pReg->IsAllocated(nRecord))
+        return FALSE;
+    pView->ActivateSearchView();
+    if (pIndex->FindPosition(nRecord) < 0) {
+        CRegIndex* pAll = pReg->FindIndexByName("");
+        if (pAll == nullptr || pAll->FindPosition(nRecord) < 0)
+            return FALSE;
+        pView->ShowIndex(pAll);
+        pIndex = pAll;
+    }
+    pView->SelectPosition(pIndex->FindPosition(nRecord));
     pView->FocusIndexList();
     return TRUE;
 }
