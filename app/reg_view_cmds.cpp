@@ -1,20 +1,29 @@
 #include "app/reg_view_cmds.h"
 
+#include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
+#include "document/document_hooks.h"
 #include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/text_field_settings_dlg.h"
 #include "fields/user_defined_field_names_sheet.h"
+#include "foundation/number_text.h"
 #include "foundation/term_expansion.h"
 #include "storage/ent.h"
+#include "storage/inconsistency_report.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_cols_dlg.h"
+#include "storage/reg_transient_state.h"
+#include "ui/check_sel_dlg.h"
 #include "ui/message_box.h"
+#include "ui/my_menu.h"
+#include "ui/progress_wnd.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -64,6 +73,23 @@ void OrganiseCollection(CRegView* pView, int nKind)
         return;
     if (auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(nKind)))
         pCollection->RunObjectsDlg(pReg, nullptr, "");
+}
+
+// The history menu from one entry to another (stepping down when `to` is below `from`)
+// under the toolbar button; the history position chosen, or -1.
+int ChooseHistoryEntry(CRegDoc* pDoc, int from, int to)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pDoc == nullptr || pFrame == nullptr)
+        return -1;
+    const int step = to < from ? -1 : 1;
+    CMyPopupMenu menu;
+    UINT nId = ID_REGVIEW_HISTORY_MENU_FIRST;
+    for (int i = from; step > 0 ? i <= to : i >= to; i += step)
+        menu.AppendItem(MF_STRING, nId++, pDoc->GetHistoryEltText(pDoc->GetHistory().GetAt(i)));
+    pFrame->PrepareDropDownMenu(&menu);
+    const int chosen = pFrame->TrackDropDownMenu(&menu);
+    return chosen < 0 ? -1 : from + chosen * step;
 }
 
 } // namespace
@@ -206,6 +232,110 @@ BOOL CRegViewOrganizeLibraryFormsCmd::IsEnabled()
 }
 
 void CRegViewOrganizeLibraryFormsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_FORM_TEMPLATES); }
+
+BOOL CRegDocRecordBackDropDownCmd::IsEnabled()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    return CCmdBase::IsEnabled() && pDoc != nullptr && pDoc->GetHistory().GetPosition() > 0;
+}
+
+void CRegDocRecordBackDropDownCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    const int chosen = ChooseHistoryEntry(pDoc, pDoc->GetHistory().GetPosition() - 1, 0);
+    if (chosen >= 0)
+        pDoc->GoToHistoryPosition(chosen);
+}
+
+BOOL CRegDocRecordForwardDropDownCmd::IsEnabled()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    return CCmdBase::IsEnabled() && pDoc != nullptr &&
+           pDoc->GetHistory().GetPosition() < pDoc->GetHistory().GetCount() - 1;
+}
+
+void CRegDocRecordForwardDropDownCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    CRegDocHistory& history = pDoc->GetHistory();
+    const int chosen = ChooseHistoryEntry(pDoc, history.GetPosition() + 1, history.GetCount() - 1);
+    if (chosen < 0)
+        return;
+    history.SetPosition(chosen);
+    pDoc->ShowHistoryElt(history.GetAt(chosen));
+}
+
+void CRegDocJumpToFindBox::Execute()
+{
+    m_pTarget->ClearFindBox();
+    m_pTarget->m_findBox.SetFocus();
+}
+
+void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    if (pDoc == nullptr)
+        return;
+    CCheckSelDlg dialog(IDD_INCONSISTENCY_CHECKS, AfxGetMainWnd());
+    dialog.SetPrompt("Which checks do you want to carry out?");
+    for (int i = 0; i < pDoc->GetRegCount(); ++i)
+        if (CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState())
+            pState->AddConsistencyChecks(&dialog);
+    if (dialog.m_aOptionMasks.GetSize() == 0)
+        return;
+    // The depth options exclude each other: the deepest one chosen stands.
+    DWORD dwChecks = pDoc->GetDocSettings().m_nInconsistencyChecks;
+    if (dwChecks & 0x10)
+        dwChecks &= ~DWORD(0x4 | 0x8);
+    if (dwChecks & 0x8)
+        dwChecks &= ~DWORD(0x4);
+    dialog.m_dwSelection = dwChecks;
+    if (dialog.DoModal() != IDOK)
+        return;
+    dwChecks = dialog.m_dwSelection & ~dialog.m_dwDisabled;
+    if (dwChecks == 0)
+        return;
+    int nWork = 0;
+    for (int i = 0; i < pDoc->GetRegCount(); ++i)
+        if (CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState())
+            nWork += pState->CountCheckSteps(dwChecks);
+    if (nWork > 20000) {
+        CString strLarge;
+        strLarge.Format("This operation may take a long time, as your database is quite large (%s records total).",
+                        LPCTSTR(FormatCountAndTotal(0, pDoc->CountRecords(), -1)));
+        if (!AskYesNo("PromptConfirmInconsistenciesLargeDatabase", 0, "%s\n\nAre you sure you want to continue?",
+                      LPCTSTR(strLarge)))
+            return;
+    }
+    pDoc->GetDocSettings().m_nInconsistencyChecks = dwChecks;
+    CInconsistencyReport report;
+    {
+        CProgressWnd progress;
+        progress.Show(AfxGetMainWnd(), 0xFFFF, "Detecting inconsistencies...", "",
+                      PWF_TITLE | PWF_PROGRESS | PWF_ICON | PWF_BUTTON);
+        progress.SetRange(0, std::max(nWork, 1));
+        for (int i = 0; i < pDoc->GetRegCount(); ++i) {
+            CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState();
+            if (pState != nullptr && !pState->ValidateLinks(&progress, dwChecks, report))
+                break;
+        }
+        progress.DestroyWindow();
+    }
+    if (report.m_lines.GetSize() == 0) {
+        ShowInfo(nullptr, 0, "No database inconsistencies were found.");
+        return;
+    }
+    CStringArray lines;
+    report.GetDisplayLines(lines);
+    CString strText;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        strText += lines[i] + "\r\n";
+    if (GetDocumentHooks().pfnShowTextReport != nullptr)
+        GetDocumentHooks().pfnShowTextReport(AfxGetMainWnd(), "Database Inconsistencies", "Database Inconsistencies",
+                                             strText, 0);
+    else
+        ShowInfoWithCaption(nullptr, "Database Inconsistencies", "%s", LPCTSTR(strText));
+}
 
 void CRegViewDetectDatabaseRepairCmd::Execute()
 {

@@ -34,6 +34,13 @@ class CRegView;
 #define ID_REGVIEW_CONTACT_POPUP_COLUMNS 34479
 #define ID_REGVIEW_LIBRARY_FORMS 33159
 #define ID_REGVIEW_REPAIR_DATABASE 33283
+#define ID_REGVIEW_DETECT_INCONSISTENCIES 35287
+#define IDD_INCONSISTENCY_CHECKS 402
+#define ID_REGVIEW_JUMP_TO_FIND_BOX 34461
+#define ID_REGVIEW_RECORD_BACK_DROPDOWN 33213
+#define ID_REGVIEW_RECORD_FORWARD_DROPDOWN 33219
+// The first id of the history drop-down menus' items.
+#define ID_REGVIEW_HISTORY_MENU_FIRST 56000
 
 // The column dialogs of the default index columns and the two popup lists.
 #define IDD_DEFAULT_INDEX_COLS 512
@@ -189,7 +196,37 @@ public:
     void Execute() override;
 };
 
+// "Detect Database Inconsistencies...": the checks chosen in a list run over every
+// register; the findings are shown as a report.
+class CRegViewDetectDatabaseInconsistenciesCmd : public CCmd<CRegView> {
+public:
+    using CCmd<CRegView>::CCmd;
+    void Execute() override;
+};
+
 class CRegViewDetectDatabaseRepairCmd : public CCmd<CRegView> {
+public:
+    using CCmd<CRegView>::CCmd;
+    void Execute() override;
+};
+
+// The drop-down menus of the Go Back and Go Forward buttons: the places visited before
+// (nearest first) or after the place shown; the chosen one is shown.
+class CRegDocRecordBackDropDownCmd : public CCmd<CRegView> {
+public:
+    using CCmd<CRegView>::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+class CRegDocRecordForwardDropDownCmd : public CCmd<CRegView> {
+public:
+    using CCmd<CRegView>::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+// F10: the find box emptied and given the keyboard focus.
+class CRegDocJumpToFindBox : public CCmd<CRegView> {
 public:
     using CCmd<CRegView>::CCmd;
     void Execute() override;
@@ -230,4 +267,8 @@ public:
     ON_CMD(ID_REGVIEW_ANIMAL_POPUP_COLUMNS, CRegViewConfigureAnimalPopupColumnsCmd, CMDKIND_PLAIN)                     \
     ON_CMD(ID_REGVIEW_CONTACT_POPUP_COLUMNS, CRegViewConfigureContactPopupColumnsCmd, CMDKIND_PLAIN)                   \
     ON_CMD(ID_REGVIEW_LIBRARY_FORMS, CRegViewOrganizeLibraryFormsCmd, CMDKIND_PLAIN)                                   \
-    ON_CMD(ID_REGVIEW_REPAIR_DATABASE, CRegViewDetectDatabaseRepairCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_REGVIEW_REPAIR_DATABASE, CRegViewDetectDatabaseRepairCmd, CMDKIND_PLAIN)                                 \
+    ON_CMD(ID_REGVIEW_DETECT_INCONSISTENCIES, CRegViewDetectDatabaseInconsistenciesCmd, CMDKIND_PLAIN)                 \
+    ON_CMD(ID_REGVIEW_JUMP_TO_FIND_BOX, CRegDocJumpToFindBox, CMDKIND_PLAIN)                                           \
+    ON_CMD(ID_REGVIEW_RECORD_BACK_DROPDOWN, CRegDocRecordBackDropDownCmd, CMDKIND_PLAIN)                               \
+    ON_CMD(ID_REGVIEW_RECORD_FORWARD_DROPDOWN, CRegDocRecordForwardDropDownCmd, CMDKIND_PLAIN)

@@ -67,23 +67,3 @@ BOOL CRegDoc::GetActivePlace(CRegDocHistoryElt& place)
     }
     return FALSE;
 }
-
-BOOL CRegDoc::GotoEnt(int nRegister, DWORD nRecord)
-{
-    CRegViewSearch* pView = FindRegViewSearch(nRegister);
-    CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
-    CRegIndex* pIndex = pView != nullptr ? pView->GetDisplayedIndex() : nullptr;
-    if (pReg == nullptr || pIndex == nullptr || !pReg->IsAllocated(nRecord))
-        return FALSE;
-    pView->ActivateSearchView();
-    if (pIndex->FindPosition(nRecord) < 0) {
-        CRegIndex* pAll = pReg->FindIndexByName("");
-        if (pAll == nullptr || pAll->FindPosition(nRecord) < 0)
-            return FALSE;
-        pView->ShowIndex(pAll);
-        pIndex = pAll;
-    }
-    pView->SelectPosition(pIndex->FindPosition(nRecord));
-    pView->FocusIndexList();
-    return TRUE;
-}

@@ -11,6 +11,7 @@
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
+#include "document/reg_doc_cmds.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
@@ -22,6 +23,7 @@
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
+#include "ui/check_sel_dlg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 
 #include <gtest/gtest.h>
@@ -337,6 +339,108 @@ TEST_F(RegView, TheColumnsOfTheCurrentIndexAreChosenInTheColumnDialog)
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_ANIMAL_POPUP_COLUMNS);
     EXPECT_EQ(AfxGetModalAnswerCount(), 0);
     EXPECT_FALSE(m_pDatabase->IsModified());
+}
+
+TEST_F(RegView, GoBackAndGoForwardReturnToTheAnimalsVisited)
+{
+    AddAnimals({"Amber", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    view.m_wndList.SetFocus();
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    ASSERT_STREQ(SelectedName(view), "Comet");
+    CRegDocHistory& history = m_pDatabase->GetHistory();
+    EXPECT_FALSE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+    ASSERT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_BACK));
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_RECORD_BACK);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    ASSERT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_RECORD_FORWARD);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(SelectedName(view), "Comet");
+    EXPECT_FALSE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+
+    // The Back button's drop-down lists the earlier places, nearest first.
+    const int before = history.GetPosition();
+    ASSERT_GE(before, 2);
+    AfxPushMenuChoice(ID_REGVIEW_HISTORY_MENU_FIRST + 1);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_RECORD_BACK_DROPDOWN);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(history.GetPosition(), before - 2);
+    EXPECT_STREQ(SelectedName(view), "Amber");
+    // The animals' view is the one shown.
+    struct Probe : CCmdUI {
+        int checked = -1;
+        void SetCheck(int on) override { checked = on; }
+    } probe;
+    probe.m_nID = ID_REGDOC_GOTO_ANIMALS;
+    m_pFrame->OnCmdMsg(ID_REGDOC_GOTO_ANIMALS, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_EQ(probe.checked, 1);
+}
+
+TEST_F(RegView, F10EmptiesTheFindBoxAndPutsTheKeyboardThere)
+{
+    AddAnimals({"Amber", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    TypeInFindBox(view, "br");
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    view.m_wndList.SetFocus();
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_JUMP_TO_FIND_BOX);
+    AfxPumpUntilIdle();
+    CString text;
+    view.m_findBox.GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(CWnd::GetFocus(), &view.m_findBox);
+    EXPECT_STREQ(SelectedName(view), "Bramble") << "the selection stays";
+}
+
+TEST_F(RegView, ClearingTheHistoryFieldsAsksFirst)
+{
+    AddAnimals({"Amber"});
+    CReg& animals = m_pDatabase->GetAnimals();
+    const DWORD nAmber = animals.GetIndexByName("")->GetEntNo(0);
+    Update(*m_pDatabase, animals, nAmber, [](CEnt& ent) { ent.SetTextField(g_strmulti_history, "Sold"); });
+    CRegView& view = OpenView();
+    (void)view;
+    AfxPushModalAnswer("This will clear the history field for every record", IDNO);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_CLEAR_HISTORY_FIELDS);
+    EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "Sold");
+    AfxPushModalAnswer("This will clear the history field for every record", IDYES);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_CLEAR_HISTORY_FIELDS);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "");
+    EXPECT_TRUE(m_pDatabase->IsModified());
+}
+
+TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
+{
+    AddAnimals({"Amber"});
+    AddAnimal(*m_pDatabase, "Nobody");
+    CRegView& view = OpenView();
+    (void)view;
+    std::vector<std::string> options;
+    AfxPushModalAnswer("Which checks do you want to carry out?", [&](CWnd* pDlg) {
+        for (int i = 0; pDlg->GetDlgItem(IDC_CHECKSEL_FIRST + i) != nullptr; ++i) {
+            options.emplace_back(LPCTSTR(ItemText(pDlg, IDC_CHECKSEL_FIRST + i)));
+            pDlg->CheckDlgButton(IDC_CHECKSEL_FIRST + i, options.back().find("unknown sex") != std::string::npos);
+        }
+        KeepPicture(pDlg, "inconsistency_checks");
+        return PressOk(pDlg);
+    });
+    AfxPushModalAnswer("Database Inconsistencies", IDOK);
+    AfxGetAnsweredModalTexts().RemoveAll();
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_DETECT_INCONSISTENCIES);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    EXPECT_GE(options.size(), 3u);
+    EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
+    // The choice is kept for the next run.
+    EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
 }
 
 } // namespace

@@ -34,7 +34,9 @@ inline void TypeInto(CWnd& window, CWnd& control, const char* text)
     send(Qt::Key_Delete, QString());
     for (const char* c = text; *c != '\0'; ++c) {
         const char upper = char(toupper(static_cast<unsigned char>(*c)));
-        const int key = upper >= 'A' && upper <= 'Z' ? Qt::Key_A + (upper - 'A') : *c == ' ' ? Qt::Key_Space : *c;
+        const int key = upper >= 'A' && upper <= 'Z' ? int(Qt::Key_A) + (upper - 'A')
+                        : *c == ' '                  ? int(Qt::Key_Space)
+                                                     : int(*c);
         send(key, QString(QChar(*c)));
     }
 }
