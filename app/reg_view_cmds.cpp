@@ -2,6 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/reg_view.h"
+#include "app/view_manager.h"
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/document_hooks.h"
@@ -335,6 +336,19 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
                                              strText, 0);
     else
         ShowInfoWithCaption(nullptr, "Database Inconsistencies", "%s", LPCTSTR(strText));
+}
+
+void CKnDocInitUpdateCmd::Execute()
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CViewManager* pManager = pFrame != nullptr ? pFrame->GetDocViewManager() : nullptr;
+    if (pManager == nullptr || pManager->GetItemCount() == 0)
+        return;
+    pManager->ActivateView(0);
+    if (CReg* pReg = m_pTarget->GetRegister())
+        pReg->m_bIndexListChanged = TRUE;
+    if (CRegDoc* pDoc = m_pTarget->GetRegDoc())
+        pDoc->UpdateAllViewsAndRecordHistory();
 }
 
 void CRegViewDetectDatabaseRepairCmd::Execute()

@@ -37,6 +37,7 @@ class CRegView;
 #define ID_REGVIEW_DETECT_INCONSISTENCIES 35287
 #define IDD_INCONSISTENCY_CHECKS 402
 #define ID_REGVIEW_JUMP_TO_FIND_BOX 34461
+#define ID_REGVIEW_INIT_UPDATE 33194
 #define ID_REGVIEW_RECORD_BACK_DROPDOWN 33213
 #define ID_REGVIEW_RECORD_FORWARD_DROPDOWN 33219
 // The first id of the history drop-down menus' items.
@@ -232,6 +233,14 @@ public:
     void Execute() override;
 };
 
+// Posted to the first view once a database was made or opened: the record view brought
+// forward with its indexes read again, and every view brought up to date.
+class CKnDocInitUpdateCmd : public CCmd<CRegView> {
+public:
+    using CCmd<CRegView>::CCmd;
+    void Execute() override;
+};
+
 // The record view's message-map entries of its commands.
 #define REGVIEW_COMMAND_ENTRIES                                                                                        \
     ON_CMD(ID_REGVIEW_ADD, CRegViewEditAddRecordCmd, CMDKIND_PLAIN)                                                    \
@@ -270,5 +279,6 @@ public:
     ON_CMD(ID_REGVIEW_REPAIR_DATABASE, CRegViewDetectDatabaseRepairCmd, CMDKIND_PLAIN)                                 \
     ON_CMD(ID_REGVIEW_DETECT_INCONSISTENCIES, CRegViewDetectDatabaseInconsistenciesCmd, CMDKIND_PLAIN)                 \
     ON_CMD(ID_REGVIEW_JUMP_TO_FIND_BOX, CRegDocJumpToFindBox, CMDKIND_PLAIN)                                           \
+    ON_CMD(ID_REGVIEW_INIT_UPDATE, CKnDocInitUpdateCmd, CMDKIND_PLAIN)                                                 \
     ON_CMD(ID_REGVIEW_RECORD_BACK_DROPDOWN, CRegDocRecordBackDropDownCmd, CMDKIND_PLAIN)                               \
     ON_CMD(ID_REGVIEW_RECORD_FORWARD_DROPDOWN, CRegDocRecordForwardDropDownCmd, CMDKIND_PLAIN)

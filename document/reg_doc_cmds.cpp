@@ -4,9 +4,6 @@
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "platform/gui/win_app.h"
-#include "storage/reg.h"
-#include "ui/message_box.h"
-#include "ui/progress_wnd.h"
 
 BOOL CRegDocRecordBackCmd::IsEnabled() { return CCmdBase::IsEnabled() && m_pTarget->GetHistory().GetPosition() > 0; }
 
@@ -30,22 +27,7 @@ BOOL CRegDocGotoRegCmd::GetCheck() { return m_pTarget->GetActiveRegIndex() == Ge
 
 void CRegDocGotoRegCmd::Execute() { m_pTarget->ActivateRegView(GetRegister()); }
 
-void CRegDocClearHistoryFieldsCmd::Execute()
-{
-    if (!AskYesNo(nullptr, 0, "%s",
-                  "This will clear the history field for every record in the database.\n\nAre you sure you want to "
-                  "continue?"))
-        return;
-    CProgressWnd progress;
-    progress.Show(AfxGetMainWnd(), 0xFFFF, "Clearing History Fields...", "",
-                  PWF_TITLE | PWF_PROGRESS | PWF_ICON | PWF_BUTTON);
-    progress.SetRange(0, m_pTarget->CountRecords());
-    CRegDocBatchUpdate batch(m_pTarget);
-    for (int i = 0; i < m_pTarget->GetRegCount(); ++i)
-        if (!m_pTarget->GetReg(i)->ClearHistoryFields(&progress))
-            break;
-    progress.DestroyWindow();
-}
+void CRegDocClearHistoryFieldsCmd::Execute() { m_pTarget->ClearHistoryFields(); }
 
 void CRegDocConfigurePrinterConfigsCmd::Execute()
 {
