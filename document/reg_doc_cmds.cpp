@@ -27,8 +27,6 @@ BOOL CRegDocGotoRegCmd::GetCheck() { return m_pTarget->GetActiveRegIndex() == Ge
 
 void CRegDocGotoRegCmd::Execute() { m_pTarget->ActivateRegView(GetRegister()); }
 
-void CRegDocClearHistoryFieldsCmd::Execute() { m_pTarget->ClearHistoryFields(); }
-
 void CRegDocConfigurePrinterConfigsCmd::Execute()
 {
     if (auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(m_pTarget->GetPrinterConfigs()))

@@ -1,5 +1,5 @@
 // The database document's own commands: Go Back and Go Forward through the places
-// visited, the register views, clearing the history fields, and the organising dialogs
+// visited, the register views, and the organising dialogs
 // of the printer/paper configurations and text styles.
 #pragma once
 
@@ -15,7 +15,6 @@ class CRegDoc;
 #define ID_REGDOC_RECORD_FORWARD_DROPDOWN 33219
 #define ID_REGDOC_PRINTER_CONFIGS 33121
 #define ID_REGDOC_TEXT_STYLES 33125
-#define ID_REGDOC_CLEAR_HISTORY_FIELDS 33284
 
 // Go Back: the entry before the position (there is one).
 class CRegDocRecordBackCmd : public CCmd<CRegDoc> {
@@ -42,12 +41,6 @@ public:
     int GetRegister() const { return m_nID == ID_REGDOC_GOTO_ANIMALS ? 1 : 0; }
 };
 
-class CRegDocClearHistoryFieldsCmd : public CCmd<CRegDoc> {
-public:
-    using CCmd<CRegDoc>::CCmd;
-    void Execute() override;
-};
-
 class CRegDocConfigurePrinterConfigsCmd : public CCmd<CRegDoc> {
 public:
     using CCmd<CRegDoc>::CCmd;
@@ -65,6 +58,5 @@ public:
     ON_CMD(ID_REGDOC_RECORD_FORWARD, CRegDocRecordForwardCmd, CMDKIND_PLAIN)                                           \
     ON_CMD(ID_REGDOC_GOTO_ANIMALS, CRegDocGotoRegCmd, CMDKIND_CHECK)                                                   \
     ON_CMD(ID_REGDOC_GOTO_CONTACTS, CRegDocGotoRegCmd, CMDKIND_CHECK)                                                  \
-    ON_CMD(ID_REGDOC_CLEAR_HISTORY_FIELDS, CRegDocClearHistoryFieldsCmd, CMDKIND_PLAIN)                                \
     ON_CMD(ID_REGDOC_PRINTER_CONFIGS, CRegDocConfigurePrinterConfigsCmd, CMDKIND_PLAIN)                                \
     ON_CMD(ID_REGDOC_TEXT_STYLES, CRegDocConfigureTextStylesCmd, CMDKIND_PLAIN)

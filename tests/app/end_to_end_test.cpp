@@ -25,6 +25,7 @@
 #include "storage/reg_index.h"
 #include "storage/reg_index_list_wnd.h"
 #include "tests/app/type_into.h"
+#include "tests/document/doc_test_util.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/get_text_dlg.h"
@@ -126,6 +127,8 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     const int unanswered = AfxGetUnansweredModalCount();
     GetCommandLineInfo().Reset();
     g_bLoadLastFile = FALSE;
+    // A new database asks how to start: empty.
+    AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
     ASSERT_TRUE(program.OpenFirstDatabase());
     program.m_pMainWnd->ShowWindow(SW_SHOW);
     AfxPumpUntilIdle();
@@ -199,6 +202,8 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     const std::string path = Scratch("kennel.gzk");
     ASSERT_TRUE(database->DoSave(path.c_str()));
     EXPECT_FALSE(database->IsModified());
+    AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+    AfxPushModalAnswer("Auto-save is not effective until you have saved the new database", IDOK);
     program.OnFileNew();
     AfxPumpUntilIdle();
     ASSERT_NE(CurrentDatabase(program), nullptr);

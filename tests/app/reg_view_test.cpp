@@ -11,6 +11,7 @@
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
 #include "document/reg_doc_cmds.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -70,7 +71,7 @@ protected:
         // Made once the program has defined its record types.
         m_pDatabase = std::make_unique<CKnDoc>();
         m_pDatabase->m_bAutoDelete = FALSE;
-        ASSERT_TRUE(m_pDatabase->OnNewDocument());
+        ASSERT_TRUE(StartEmptyDatabase(*m_pDatabase));
     }
 
     void TearDown() override
@@ -407,10 +408,10 @@ TEST_F(RegView, ClearingTheHistoryFieldsAsksFirst)
     CRegView& view = OpenView();
     (void)view;
     AfxPushModalAnswer("This will clear the history field for every record", IDNO);
-    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_CLEAR_HISTORY_FIELDS);
+    m_pFrame->SendMessage(WM_COMMAND, ID_DATABASE_CLEAR_HISTORY_FIELDS);
     EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "Sold");
     AfxPushModalAnswer("This will clear the history field for every record", IDYES);
-    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_CLEAR_HISTORY_FIELDS);
+    m_pFrame->SendMessage(WM_COMMAND, ID_DATABASE_CLEAR_HISTORY_FIELDS);
     AfxPumpUntilIdle();
     EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "");
     EXPECT_TRUE(m_pDatabase->IsModified());
