@@ -1,8 +1,9 @@
 #include "app/reg_doc_view_manager.h"
 
-#include "app/empty_view.h"
 #include "app/main_frame.h"
+#include "app/reg_view.h"
 #include "document/reg_doc.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 
@@ -14,7 +15,7 @@ END_MESSAGE_MAP()
 
 CRegDocViewManager::CRegDocViewManager() : m_pDocument(nullptr) {}
 
-CRuntimeClass* CRegDocViewManager::GetRecordViewClass() const { return RUNTIME_CLASS(CEmptyView); }
+CRuntimeClass* CRegDocViewManager::GetRecordViewClass() const { return RUNTIME_CLASS(CRegView); }
 
 void CRegDocViewManager::OnCreateViews(CCreateContext* context)
 {
@@ -22,7 +23,23 @@ void CRegDocViewManager::OnCreateViews(CCreateContext* context)
     CString caption;
     if (m_pDocument != nullptr && m_pDocument->GetRegCount() > RECORD_VIEW_REGISTER)
         caption = m_pDocument->GetReg(RECORD_VIEW_REGISTER)->GetName();
-    AddView(RECORD_VIEW_REGISTER, caption, GetRecordViewClass(), context);
+    CViewManagerItem* item = AddView(RECORD_VIEW_REGISTER, caption, GetRecordViewClass(), context);
+    auto* view = item != nullptr ? dynamic_cast<CRegView*>(item->m_pView) : nullptr;
+    if (view != nullptr && m_pDocument != nullptr && m_pDocument->GetRegCount() > RECORD_VIEW_REGISTER)
+        view->SetRegister(m_pDocument->GetReg(RECORD_VIEW_REGISTER));
+}
+
+void CRegDocViewManager::SetFocusTarget(int oldIndex, int newIndex)
+{
+    auto* view = dynamic_cast<CRegView*>(GetView(newIndex));
+    if (view == nullptr || view->GetSafeHwnd() == nullptr) {
+        CNoUIViewManager::SetFocusTarget(oldIndex, newIndex);
+        return;
+    }
+    view->RefreshListAndRecord();
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->SetActiveView(view);
+    view->FocusIndexList();
 }
 
 BOOL CRegDocViewManager::CanActivate(int, int) { return FALSE; }

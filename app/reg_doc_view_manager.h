@@ -17,6 +17,9 @@ public:
 
     void OnCreateViews(CCreateContext* context) override;
     BOOL CanActivate(int oldIndex, int newIndex) override;
+    // A record view shown: its list and record display refreshed, the view made the
+    // frame's active view and its list given the focus.
+    void SetFocusTarget(int oldIndex, int newIndex) override;
     CRegDoc* GetDocument() const { return m_pDocument; }
 
 protected:

@@ -9,6 +9,7 @@
 #include "document/kn_doc_locate_database_cmd.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/kn_doc_settings.h"
+#include "document/reg_doc_cmds.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
@@ -66,6 +67,7 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_INDIRECT_CMD_LINE_JUMP, CKnDocIndirectCmdLineJumpCmd, CMDKIND_PLAIN)
     ON_COMMAND(ID_FILE_SAVE, &CKnDoc::OnFileSaveCmd)
     ON_COMMAND(ID_FILE_AUTOSAVE, &CKnDoc::OnFileAutoSaveCmd)
+    REGDOC_COMMAND_ENTRIES
 END_MESSAGE_MAP()
 
 namespace {

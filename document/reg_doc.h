@@ -190,16 +190,37 @@ public:
     CRegDocHistory& GetHistory() { return m_history; }
     // Records the place the active record view shows (see CRegDocHistory).
     void RecordCurrentInHistory();
-    // The place the active record view shows: its register, its index and its record;
-    // FALSE when no record view is active. Base: none.
-    virtual BOOL GetActivePlace(CRegDocHistoryElt& /*place*/) { return FALSE; }
+    // The place the record view shows: its register, its index and its record; FALSE
+    // when no view of the document is a record view.
+    virtual BOOL GetActivePlace(CRegDocHistoryElt& place);
     // The search results of the register changed: their places leave the history.
     void RemoveSubsetHistoryElts(int nRegister) { m_history.RemoveSubsetHistoryElts(nRegister); }
 
     // ---- search results shown in a register's record view (reg_doc_search_results.cpp)
-    // The record view of the register with its find and search side; null when the
-    // register has none. Base: none.
-    virtual CRegViewSearch* FindRegViewSearch(int /*nRegister*/) { return nullptr; }
+    // The record view of the register with its find and search side: the document's
+    // view that has one for that register; null when the register has none.
+    virtual CRegViewSearch* FindRegViewSearch(int nRegister);
+    // Shows the record in its register's record view: selected in the index shown, or in
+    // the register's index of all records when the shown one does not list it.
+    BOOL GotoEnt(int nRegister, DWORD nRecord) override { return GotoEnt(nRegister, nullptr, nRecord); }
+    // The same in the index of that name (none: the index shown). Leaving an index other
+    // than the search results for one that lists the record is asked first
+    // ("PromptGotoNonActiveIndex"); FALSE when nothing was shown.
+    BOOL GotoEnt(int nRegister, LPCTSTR pszIndexName, DWORD nRecord);
+    // Brings the register's record view forward with the focus in its list; FALSE when
+    // the register has none.
+    BOOL ActivateRegView(int nRegister);
+    // The register whose record view is shown; -1 when none.
+    int GetActiveRegIndex();
+
+    // ---- Go Back and Go Forward (reg_doc_navigation.cpp)
+    // Goes to entry i of the history; from the newest place the place shown now is kept
+    // first, so that Go Forward comes back to it.
+    void GoToHistoryPosition(int i);
+    // Shows the history entry's record (a beep when its register does not exist).
+    void ShowHistoryElt(const CRegDocHistoryElt& entry);
+    // The menu text of a history entry: the record's name, or "'<index>' index - empty".
+    CString GetHistoryEltText(const CRegDocHistoryElt& entry);
     // Lists the records meeting the condition in the register's "subset" index, sorted
     // and with the columns given, titled "Search Results - " and the description (terms
     // expanded), and shows it in the register's view; FALSE, doing nothing, when the

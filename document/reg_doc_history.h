@@ -59,6 +59,9 @@ public:
     int GetPosition() const { return m_nPosition; }
     void SetPosition(int nPosition);
     const CRegDocHistoryElt& GetLastPlace() const { return m_lastPlace; }
+    // No place is shown as far as the history knows: the next recorded place adds
+    // nothing.
+    void ClearLastPlace() { m_lastPlace = CRegDocHistoryElt(); }
 
 private:
     // Drops the entries the test selects; each one dropped before the position moves

@@ -5,6 +5,7 @@
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -35,4 +36,34 @@ BOOL CRegDoc::ShowSearchResults(CReg* pReg, const CEntMatchData& condition, cons
     pView->UpdateSearchView();
     pView->FocusIndexList();
     return TRUE;
+}
+
+CRegViewSearch* CRegDoc::FindRegViewSearch(int nRegister)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* pView = dynamic_cast<CRegViewSearch*>(GetNextView(pos));
+        CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
+        if (pReg != nullptr && pReg->GetRegisterPosition() == nRegister)
+            return pView;
+    }
+    return nullptr;
+}
+
+BOOL CRegDoc::GetActivePlace(CRegDocHistoryElt& place)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos != nullptr) {
+        auto* pView = dynamic_cast<CRegViewSearch*>(GetNextView(pos));
+        CReg* pReg = pView != nullptr ? pView->GetSearchRegister() : nullptr;
+        const CRegIndex* pIndex = pView != nullptr ? pView->GetDisplayedIndex() : nullptr;
+        if (pReg == nullptr || pIndex == nullptr)
+            continue;
+        const int nPosition = pView->GetSelectedPosition();
+        place.m_nRegister = pReg->GetRegisterPosition();
+        place.m_strIndex = pIndex->GetName();
+        place.m_nRecord = nPosition >= 0 && nPosition < pIndex->GetCount() ? pIndex->GetEntNo(nPosition) : NO_RECORD;
+        return TRUE;
+    }
+    return FALSE;
 }

@@ -1,4 +1,5 @@
 #include "fields/field_val.h"
+#include "fields/field_cell_drawing.h"
 
 #include "fields/import_text_item_dlg.h"
 
@@ -31,7 +32,11 @@ CString CFieldVal::GetText() const { return CString(); }
 
 CString CFieldVal::GetTextInContext(CReg*, const CFieldCompareData*) const { return GetText(); }
 
-void CFieldVal::DrawInCell(CDC*, const RECT&, CReg*) const {}
+// Dates, links and the other values without a drawing of their own show their text.
+void CFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
+{
+    DrawCellText(pDC, rcCell, GetTextInContext(pContext));
+}
 
 CString CFieldVal::GetDefaultText() const { return CString(); }
 

@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
     ON_WM_MOUSEACTIVATE()
     ON_WM_SETFOCUS()
+    // Sent by the frame to every view once its document is ready.
+    ON_MESSAGE_VOID(WM_INITIALUPDATE, &CView::OnInitialUpdate)
 END_MESSAGE_MAP()
 
 CView::CView() : m_pDocument(nullptr) {}

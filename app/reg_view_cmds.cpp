@@ -1,0 +1,359 @@
+#include "app/reg_view_cmds.h"
+
+#include "app/main_frame.h"
+#include "app/reg_view.h"
+#include "app/view_manager.h"
+#include "document/collection_kinds.h"
+#include "document/config_object_map_mgr.h"
+#include "document/document_hooks.h"
+#include "document/reg_doc.h"
+#include "fields/ent_config.h"
+#include "fields/field_array.h"
+#include "fields/text_field_settings_dlg.h"
+#include "fields/user_defined_field_names_sheet.h"
+#include "foundation/number_text.h"
+#include "foundation/term_expansion.h"
+#include "storage/ent.h"
+#include "storage/inconsistency_report.h"
+#include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_cols_dlg.h"
+#include "storage/reg_transient_state.h"
+#include "ui/check_sel_dlg.h"
+#include "ui/message_box.h"
+#include "ui/my_menu.h"
+#include "ui/progress_wnd.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const char kIndexColumnsExplanation[] =
+    "Use this feature to adjust the columns shown in the main window for the current index.\n\nNOTE: If you want to "
+    "alter the columns shown in all the indexes you should use the 'Default Index Columns' option instead (select "
+    "'Advanced' from the Configure menu).";
+const char kDefaultColumnsExplanation[] =
+    "Here you can adjust the columns that, by default, will be included in most indexes (Views). Note that "
+    "~AppName~ will automatically add other columns to some indexes e.g. sort columns.\n\nTo change the columns for "
+    "the currently displayed index (View) only use the 'Columns' menu option instead (%s).";
+
+void MarkModified(CReg* pReg)
+{
+    if (pReg != nullptr && pReg->GetDocument() != nullptr)
+        pReg->GetDocument()->SetModifiedFlag(TRUE);
+}
+
+void UpdateAllViews(CReg* pReg)
+{
+    if (pReg != nullptr && pReg->GetDocument() != nullptr)
+        pReg->GetDocument()->UpdateAllViewsAndRecordHistory();
+}
+
+// The popup columns of a register edited in its column dialog; stored only when changed.
+void ConfigurePopupColumns(CRegView* pView, int nRegister, UINT nTemplate)
+{
+    CRegDoc* pDoc = pView->GetRegDoc();
+    if (pDoc == nullptr || nRegister >= pDoc->GetRegCount())
+        return;
+    CReg* pReg = pDoc->GetReg(nRegister);
+    CRegIndexColsDlg dialog(pReg, nTemplate, AfxGetMainWnd());
+    dialog.m_chooser.m_chosen.Copy(pReg->m_popupColumns);
+    dialog.m_chooser.m_defaults.Copy(pReg->m_builtInPopupColumns);
+    dialog.m_chooser.m_bAllowEmpty = TRUE;
+    dialog.m_chooser.m_dwExtraValue = 0;
+    dialog.m_chooser.m_dwExtraMask = 2;
+    if (dialog.DoModal() == IDOK)
+        pReg->SetPopupColumnItems(dialog.m_chooser.m_chosen);
+}
+
+void OrganiseCollection(CRegView* pView, int nKind)
+{
+    CReg* pReg = pView->GetRegister();
+    if (pReg == nullptr || nKind >= pReg->GetCollectionCount())
+        return;
+    if (auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(nKind)))
+        pCollection->RunObjectsDlg(pReg, nullptr, "");
+}
+
+// The history menu from one entry to another (stepping down when `to` is below `from`)
+// under the toolbar button; the history position chosen, or -1.
+int ChooseHistoryEntry(CRegDoc* pDoc, int from, int to)
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pDoc == nullptr || pFrame == nullptr)
+        return -1;
+    const int step = to < from ? -1 : 1;
+    CMyPopupMenu menu;
+    UINT nId = ID_REGVIEW_HISTORY_MENU_FIRST;
+    for (int i = from; step > 0 ? i <= to : i >= to; i += step)
+        menu.AppendItem(MF_STRING, nId++, pDoc->GetHistoryEltText(pDoc->GetHistory().GetAt(i)));
+    pFrame->PrepareDropDownMenu(&menu);
+    const int chosen = pFrame->TrackDropDownMenu(&menu);
+    return chosen < 0 ? -1 : from + chosen * step;
+}
+
+} // namespace
+
+// ---- rules
+
+BOOL CRegViewRequiresIndexCmd::IsEnabled()
+{
+    return CCmdBase::IsEnabled() && m_pTarget->m_wndList.GetSafeHwnd() != nullptr &&
+           m_pTarget->GetCurrentIndex() != nullptr;
+}
+
+BOOL CRegViewRequiresSelectedEntCmd::IsEnabled()
+{
+    return CRegViewRequiresIndexCmd::IsEnabled() && m_pTarget->GetCurrentRecordNo() != CRegView::NO_RECORD;
+}
+
+// ---- records
+
+void CRegViewEditAddRecordCmd::Execute() { m_pTarget->AddRecord(nullptr, GetSheetMode()); }
+DWORD CRegViewEditAddRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_STANDARD; }
+DWORD CRegViewEditCompactAddRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_COMPACT; }
+DWORD CRegViewEditAdvancedAddRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_ADVANCED; }
+
+void CRegViewEditCloneRecordCmd::Execute()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    const DWORD nRecord = m_pTarget->GetCurrentRecordNo();
+    if (pReg == nullptr || nRecord == CRegView::NO_RECORD)
+        return;
+    if (const CEnt* pTemplate = pReg->GetEnt(nRecord))
+        m_pTarget->AddRecord(pTemplate, GetSheetMode());
+}
+DWORD CRegViewEditCloneRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_STANDARD; }
+DWORD CRegViewEditCompactCloneRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_COMPACT; }
+DWORD CRegViewEditAdvancedCloneRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_ADVANCED; }
+
+void CRegViewEditUpdateRecordCmd::Execute() { m_pTarget->UpdateRecord(GetSheetMode()); }
+DWORD CRegViewEditUpdateRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_STANDARD; }
+DWORD CRegViewEditCompactUpdateRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_COMPACT; }
+DWORD CRegViewEditAdvancedUpdateRecordCmd::GetSheetMode() const { return REGVIEW_SHEET_ADVANCED; }
+DWORD CRegViewEditUpdateNotesCmd::GetSheetMode() const { return REGVIEW_SHEET_NOTES; }
+DWORD CRegViewEditUpdateUserFieldsCmd::GetSheetMode() const { return REGVIEW_SHEET_USER_FIELDS; }
+
+void CRegViewEditDeleteRecordCmd::Execute() { m_pTarget->DeleteRecord(); }
+
+void CRegViewEditDeleteMultiCmd::Execute() { m_pTarget->DeleteMultipleRecords(); }
+
+// ---- columns
+
+void CRegViewIndexColsCmd::Execute()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    CRegIndex* pIndex = m_pTarget->GetCurrentIndex();
+    if (pReg == nullptr || pIndex == nullptr)
+        return;
+    CRegIndexColsDlg dialog(pReg, IDD_REG_INDEX_COLS, AfxGetMainWnd());
+    dialog.m_chooser.m_chosen.Copy(pIndex->m_columns);
+    dialog.m_chooser.m_defaults.BuildFromCompareData(pReg, &pIndex->GetSortOrder(), &pIndex->GetSubset(), pIndex);
+    dialog.m_chooser.m_bAllowEmpty = FALSE;
+    dialog.m_strExplanation = kIndexColumnsExplanation;
+    if (dialog.DoModal() != IDOK)
+        return;
+    CRegDocBatchUpdate batch(pReg->GetDocument());
+    pIndex->SetColumns(dialog.m_chooser.m_chosen);
+    MarkModified(pReg);
+    UpdateAllViews(pReg);
+}
+
+void CRegViewConfigureDefaultIndexColumnsCmd::Execute()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    if (pReg == nullptr)
+        return;
+    CRegIndexColsDlg dialog(pReg, IDD_DEFAULT_INDEX_COLS, AfxGetMainWnd());
+    dialog.m_chooser.m_chosen.Copy(pReg->m_typicalColumns);
+    dialog.m_chooser.m_defaults.Copy(pReg->m_builtInTypicalColumns);
+    dialog.m_chooser.m_bAllowEmpty = TRUE;
+    CString strExplanation;
+    strExplanation.Format(ExpandTermsText(kDefaultColumnsExplanation), "select 'Advanced' from the Configure menu");
+    dialog.m_strExplanation = strExplanation;
+    if (dialog.DoModal() != IDOK)
+        return;
+    pReg->SetDefaultIndexColumns(dialog.m_chooser.m_chosen);
+    if (!AskYesNoWithCaption("PromptReconfigureDisplayColumnsInAllIndexes", "Default Index Columns", "%s",
+                             "Would you like to reconfigure all the indexes to include these columns now?"))
+        return;
+    CRegDocBatchUpdate batch(pReg->GetDocument());
+    pReg->RefreshSearchColumns();
+    MarkModified(pReg);
+    UpdateAllViews(pReg);
+}
+
+void CRegViewConfigureAnimalPopupColumnsCmd::Execute() { ConfigurePopupColumns(m_pTarget, 1, IDD_ANIMAL_POPUP_COLS); }
+
+void CRegViewConfigureContactPopupColumnsCmd::Execute() { ConfigurePopupColumns(m_pTarget, 0, IDD_CONTACT_POPUP_COLS); }
+
+// ---- configuration of the register
+
+BOOL CRegViewConfigureFieldNamesCmd::IsEnabled()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    return CCmdBase::IsEnabled() && pReg != nullptr && pReg->GetConfig() != nullptr &&
+           pReg->GetConfig()->m_userFields.GetSize() > 0;
+}
+
+void CRegViewConfigureFieldNamesCmd::Execute()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    if (CUserDefinedFieldNamesSheet::Configure(pReg, AfxGetMainWnd()))
+        UpdateAllViews(pReg);
+}
+
+BOOL CRegViewConfigureTextFieldSettingsCmd::IsEnabled()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    if (!CCmdBase::IsEnabled() || pReg == nullptr)
+        return FALSE;
+    CFieldArray fields;
+    pReg->GetSettableTextFields(fields);
+    return fields.GetSize() > 0;
+}
+
+void CRegViewConfigureTextFieldSettingsCmd::Execute()
+{
+    CTextFieldSettingsDlg::Configure(m_pTarget->GetRegister(), AfxGetMainWnd());
+}
+
+void CRegViewConfigureExportLayoutsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_EXPORT_LAYOUTS); }
+
+void CRegViewConfigureImportLayoutsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_IMPORT_LAYOUTS); }
+
+BOOL CRegViewOrganizeLibraryFormsCmd::IsEnabled()
+{
+    CReg* pReg = m_pTarget->GetRegister();
+    if (!CCmdBase::IsEnabled() || pReg == nullptr || REG_COLLECTION_FORM_TEMPLATES >= pReg->GetCollectionCount())
+        return FALSE;
+    auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(REG_COLLECTION_FORM_TEMPLATES));
+    return pCollection != nullptr && pCollection->GetCount() > 0;
+}
+
+void CRegViewOrganizeLibraryFormsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_FORM_TEMPLATES); }
+
+BOOL CRegDocRecordBackDropDownCmd::IsEnabled()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    return CCmdBase::IsEnabled() && pDoc != nullptr && pDoc->GetHistory().GetPosition() > 0;
+}
+
+void CRegDocRecordBackDropDownCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    const int chosen = ChooseHistoryEntry(pDoc, pDoc->GetHistory().GetPosition() - 1, 0);
+    if (chosen >= 0)
+        pDoc->GoToHistoryPosition(chosen);
+}
+
+BOOL CRegDocRecordForwardDropDownCmd::IsEnabled()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    return CCmdBase::IsEnabled() && pDoc != nullptr &&
+           pDoc->GetHistory().GetPosition() < pDoc->GetHistory().GetCount() - 1;
+}
+
+void CRegDocRecordForwardDropDownCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    CRegDocHistory& history = pDoc->GetHistory();
+    const int chosen = ChooseHistoryEntry(pDoc, history.GetPosition() + 1, history.GetCount() - 1);
+    if (chosen < 0)
+        return;
+    history.SetPosition(chosen);
+    pDoc->ShowHistoryElt(history.GetAt(chosen));
+}
+
+void CRegDocJumpToFindBox::Execute()
+{
+    m_pTarget->ClearFindBox();
+    m_pTarget->m_findBox.SetFocus();
+}
+
+void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    if (pDoc == nullptr)
+        return;
+    CCheckSelDlg dialog(IDD_INCONSISTENCY_CHECKS, AfxGetMainWnd());
+    dialog.SetPrompt("Which checks do you want to carry out?");
+    for (int i = 0; i < pDoc->GetRegCount(); ++i)
+        if (CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState())
+            pState->AddConsistencyChecks(&dialog);
+    if (dialog.m_aOptionMasks.GetSize() == 0)
+        return;
+    // The depth options exclude each other: the deepest one chosen stands.
+    DWORD dwChecks = pDoc->GetDocSettings().m_nInconsistencyChecks;
+    if (dwChecks & 0x10)
+        dwChecks &= ~DWORD(0x4 | 0x8);
+    if (dwChecks & 0x8)
+        dwChecks &= ~DWORD(0x4);
+    dialog.m_dwSelection = dwChecks;
+    if (dialog.DoModal() != IDOK)
+        return;
+    dwChecks = dialog.m_dwSelection & ~dialog.m_dwDisabled;
+    if (dwChecks == 0)
+        return;
+    int nWork = 0;
+    for (int i = 0; i < pDoc->GetRegCount(); ++i)
+        if (CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState())
+            nWork += pState->CountCheckSteps(dwChecks);
+    if (nWork > 20000) {
+        CString strLarge;
+        strLarge.Format("This operation may take a long time, as your database is quite large (%s records total).",
+                        LPCTSTR(FormatCountAndTotal(0, pDoc->CountRecords(), -1)));
+        if (!AskYesNo("PromptConfirmInconsistenciesLargeDatabase", 0, "%s\n\nAre you sure you want to continue?",
+                      LPCTSTR(strLarge)))
+            return;
+    }
+    pDoc->GetDocSettings().m_nInconsistencyChecks = dwChecks;
+    CInconsistencyReport report;
+    {
+        CProgressWnd progress;
+        progress.Show(AfxGetMainWnd(), 0xFFFF, "Detecting inconsistencies...", "",
+                      PWF_TITLE | PWF_PROGRESS | PWF_ICON | PWF_BUTTON);
+        progress.SetRange(0, std::max(nWork, 1));
+        for (int i = 0; i < pDoc->GetRegCount(); ++i) {
+            CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState();
+            if (pState != nullptr && !pState->ValidateLinks(&progress, dwChecks, report))
+                break;
+        }
+        progress.DestroyWindow();
+    }
+    if (report.m_lines.GetSize() == 0) {
+        ShowInfo(nullptr, 0, "No database inconsistencies were found.");
+        return;
+    }
+    CStringArray lines;
+    report.GetDisplayLines(lines);
+    CString strText;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        strText += lines[i] + "\r\n";
+    if (GetDocumentHooks().pfnShowTextReport != nullptr)
+        GetDocumentHooks().pfnShowTextReport(AfxGetMainWnd(), "Database Inconsistencies", "Database Inconsistencies",
+                                             strText, 0);
+    else
+        ShowInfoWithCaption(nullptr, "Database Inconsistencies", "%s", LPCTSTR(strText));
+}
+
+void CKnDocInitUpdateCmd::Execute()
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CViewManager* pManager = pFrame != nullptr ? pFrame->GetDocViewManager() : nullptr;
+    if (pManager == nullptr || pManager->GetItemCount() == 0)
+        return;
+    pManager->ActivateView(0);
+    if (CReg* pReg = m_pTarget->GetRegister())
+        pReg->m_bIndexListChanged = TRUE;
+    if (CRegDoc* pDoc = m_pTarget->GetRegDoc())
+        pDoc->UpdateAllViewsAndRecordHistory();
+}
+
+void CRegViewDetectDatabaseRepairCmd::Execute()
+{
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    if (pDoc != nullptr)
+        pDoc->CheckAndRepair(FALSE);
+}

@@ -1,0 +1,62 @@
+// The database document's own commands: Go Back and Go Forward through the places
+// visited, the register views, and the organising dialogs
+// of the printer/paper configurations and text styles.
+#pragma once
+
+#include "ui/cmd_base.h"
+
+class CRegDoc;
+
+#define ID_REGDOC_GOTO_ANIMALS 33180
+#define ID_REGDOC_GOTO_CONTACTS 33182
+#define ID_REGDOC_RECORD_BACK 33212
+#define ID_REGDOC_RECORD_BACK_DROPDOWN 33213
+#define ID_REGDOC_RECORD_FORWARD 33218
+#define ID_REGDOC_RECORD_FORWARD_DROPDOWN 33219
+#define ID_REGDOC_PRINTER_CONFIGS 33121
+#define ID_REGDOC_TEXT_STYLES 33125
+
+// Go Back: the entry before the position (there is one).
+class CRegDocRecordBackCmd : public CCmd<CRegDoc> {
+public:
+    using CCmd<CRegDoc>::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+// Go Forward: the entry after the position (there is one).
+class CRegDocRecordForwardCmd : public CCmd<CRegDoc> {
+public:
+    using CCmd<CRegDoc>::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+// The record view of the animals (33180) or of the contacts (33182), ticked when shown.
+class CRegDocGotoRegCmd : public CCmd<CRegDoc> {
+public:
+    using CCmd<CRegDoc>::CCmd;
+    BOOL GetCheck() override;
+    void Execute() override;
+    int GetRegister() const { return m_nID == ID_REGDOC_GOTO_ANIMALS ? 1 : 0; }
+};
+
+class CRegDocConfigurePrinterConfigsCmd : public CCmd<CRegDoc> {
+public:
+    using CCmd<CRegDoc>::CCmd;
+    void Execute() override;
+};
+
+class CRegDocConfigureTextStylesCmd : public CCmd<CRegDoc> {
+public:
+    using CCmd<CRegDoc>::CCmd;
+    void Execute() override;
+};
+
+#define REGDOC_COMMAND_ENTRIES                                                                                         \
+    ON_CMD(ID_REGDOC_RECORD_BACK, CRegDocRecordBackCmd, CMDKIND_PLAIN)                                                 \
+    ON_CMD(ID_REGDOC_RECORD_FORWARD, CRegDocRecordForwardCmd, CMDKIND_PLAIN)                                           \
+    ON_CMD(ID_REGDOC_GOTO_ANIMALS, CRegDocGotoRegCmd, CMDKIND_CHECK)                                                   \
+    ON_CMD(ID_REGDOC_GOTO_CONTACTS, CRegDocGotoRegCmd, CMDKIND_CHECK)                                                  \
+    ON_CMD(ID_REGDOC_PRINTER_CONFIGS, CRegDocConfigurePrinterConfigsCmd, CMDKIND_PLAIN)                                \
+    ON_CMD(ID_REGDOC_TEXT_STYLES, CRegDocConfigureTextStylesCmd, CMDKIND_PLAIN)

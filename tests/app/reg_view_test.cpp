@@ -1,0 +1,447 @@
+// The record view in the main window's upper pane as a breeder uses it: the index
+// selector and the list of the animals with their counts, the find box that selects as
+// the user types, switching indexes, the list worked with the keyboard, the context
+// menu, the register commands' enabling rules, and the column dialogs.
+#include "app/dummy_view.h"
+#include "app/kn_app.h"
+#include "app/main_frame.h"
+#include "app/reg_doc_view_manager.h"
+#include "app/reg_view.h"
+#include "app/reg_view_cmds.h"
+#include "app/settings_root.h"
+#include "app/shell_globals.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
+#include "document/reg_doc_cmds.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/property_sheet.h"
+#include "platform/gui/win_app.h"
+#include "records/animal_ent_pages.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_cols_dlg.h"
+#include "tests/app/type_into.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/records/records_test_util.h"
+#include "tests/support/window_pictures.h"
+#include "ui/check_sel_dlg.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Whether a command is enabled for the view, as the menus ask it.
+BOOL IsCommandEnabled(CCmdTarget& target, UINT nId)
+{
+    struct Probe : CCmdUI {
+        int enabled = -1;
+        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    } probe;
+    probe.m_nID = nId;
+    if (!target.OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, nullptr))
+        return FALSE;
+    return probe.enabled != 0;
+}
+
+class RegView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool started = []() {
+            CKnApp& program = *GetKnApp();
+            program.SetUpSettingsAndWording();
+            program.FindProgramFiles();
+            program.LoadSettingsAndTables();
+            program.AddDatabaseTemplate();
+            return true;
+        }();
+        (void)started;
+        SetProgramSettingsRoot("Record View Test Ltd", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        CMainFrame::s_bFirstActivation = TRUE;
+        g_bDocFormDesignMode = FALSE;
+        AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
+        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+        m_nUnanswered = AfxGetUnansweredModalCount();
+        // Made once the program has defined its record types.
+        m_pDatabase = std::make_unique<CKnDoc>();
+        m_pDatabase->m_bAutoDelete = FALSE;
+        ASSERT_TRUE(StartEmptyDatabase(*m_pDatabase));
+    }
+
+    void TearDown() override
+    {
+        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected: " << Shown();
+        g_bDocFormDesignMode = FALSE;
+        AfxGetApp()->m_pMainWnd = m_pProgramWindow;
+        if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
+            m_pFrame->DestroyWindow();
+        AfxPumpUntilIdle();
+        AfxClearModalAnswers();
+    }
+
+    void AddAnimals(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            AddAnimal(*m_pDatabase, name, 1);
+        m_pDatabase->SetModifiedFlag(FALSE);
+    }
+
+    CRegView& OpenView()
+    {
+        CCreateContext context;
+        context.m_pCurrentDoc = m_pDatabase.get();
+        context.m_pNewViewClass = RUNTIME_CLASS(CDummyView1);
+        m_pFrame = new CMainFrame;
+        EXPECT_TRUE(m_pFrame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, &context));
+        m_pProgramWindow = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = m_pFrame;
+        m_pFrame->RebuildMainMenu();
+        m_pFrame->InitialUpdateFrame(m_pDatabase.get(), TRUE);
+        AfxPumpUntilIdle();
+        auto* manager = dynamic_cast<CViewManager*>(m_pFrame->GetDocViewManager());
+        EXPECT_NE(manager, nullptr);
+        auto* view = manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
+        EXPECT_NE(view, nullptr);
+        return *view;
+    }
+
+    static std::string Shown()
+    {
+        std::string all;
+        for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); i++)
+            all += std::string(static_cast<LPCTSTR>(AfxGetAnsweredModalTexts()[i])) + "\n";
+        return all;
+    }
+
+    CString SelectedName(CRegView& view)
+    {
+        const DWORD nRecord = view.GetCurrentRecordNo();
+        return nRecord == CRegView::NO_RECORD ? CString() : m_pDatabase->GetAnimals().GetFieldText(nRecord, a_str_name);
+    }
+
+    // The text typed into the emptied find box, key by key, where the keyboard focus is.
+    void TypeInFindBox(CRegView& view, const char* text) { TypeInto(*m_pFrame, view.m_findBox, text); }
+
+    std::unique_ptr<CKnDoc> m_pDatabase;
+    CMainFrame* m_pFrame = nullptr;
+    CWnd* m_pProgramWindow = nullptr;
+    int m_nUnanswered = 0;
+};
+
+TEST_F(RegView, TheUpperPaneListsTheAnimalsUnderTheIndexSelectorAndFindBoxWithTheirCount)
+{
+    AddAnimals({"Zephyr", "Amber", "Mistral", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    ASSERT_NE(view.m_wndList.GetSafeHwnd(), nullptr);
+    CRegIndex* pIndex = view.GetCurrentIndex();
+    ASSERT_NE(pIndex, nullptr);
+    EXPECT_EQ(view.m_wndList.GetItemCount(), 5);
+    EXPECT_GE(view.m_wndList.m_aColumns.GetSize(), 1);
+    // The selector lists the register's titled indexes and shows the current one.
+    EXPECT_GT(view.m_combo.GetCount(), 3);
+    EXPECT_STREQ(view.m_combo.GetSelectedText(), pIndex->GetTitle());
+    const CString status = view.m_statusBar.GetText(view.m_nPaneCount > 0 ? view.m_nPaneCount : SB_SIMPLEID);
+    EXPECT_NE(status.Find("5 animals"), -1) << status.GetString();
+    // The find box stretches to the right edge; the list fills what is below the row.
+    CRect client, find, list;
+    view.GetClientRect(&client);
+    view.m_findBox.GetWindowRect(&find);
+    view.ScreenToClient(&find);
+    view.m_wndList.GetWindowRect(&list);
+    view.ScreenToClient(&list);
+    EXPECT_EQ(find.right, client.right);
+    EXPECT_GE(list.top, find.bottom);
+    EXPECT_EQ(list.Width(), client.Width());
+    EXPECT_GT(list.Height(), 100);
+
+    const QImage picture = GrabPicture(*m_pFrame, "record_view");
+    ASSERT_FALSE(picture.isNull());
+    CRect listOnFrame = list;
+    view.ClientToScreen(&listOnFrame);
+    m_pFrame->ScreenToClient(&listOnFrame);
+    // Text in the rows: five rows of names under the headings.
+    EXPECT_GT(InkPixels(picture, QRect(listOnFrame.left + 2, listOnFrame.top + 2, listOnFrame.Width() / 2, 120)), 200);
+}
+
+TEST_F(RegView, TypingInTheFindBoxSelectsTheFirstRecordThatBeginsWithTheText)
+{
+    AddAnimals({"Zephyr", "Amber", "Mistral", "Bramble", "Comet", "Misty Dawn", "Mischief"});
+    CRegView& view = OpenView();
+    CReg& animals = m_pDatabase->GetAnimals();
+    animals.SetCurrentIndexName("");
+    view.OnUpdate(nullptr, 4, nullptr);
+    ASSERT_EQ(view.GetCurrentIndex(), animals.GetIndexByName(""));
+
+    TypeInFindBox(view, "mis");
+    EXPECT_STREQ(SelectedName(view), "Mischief") << "the first of three that begin with it";
+    TypeInFindBox(view, "mist");
+    EXPECT_STREQ(SelectedName(view), "Mistral");
+    TypeInFindBox(view, "   mist");
+    EXPECT_STREQ(view.m_strFindText, "mist") << "leading blanks are not part of the text";
+    TypeInFindBox(view, "Mistx");
+    EXPECT_STREQ(SelectedName(view), "Mistral") << "a text nothing begins with leaves the selection";
+    TypeInFindBox(view, "ZE");
+    EXPECT_STREQ(SelectedName(view), "Zephyr");
+    // The selection is the index's remembered record.
+    EXPECT_EQ(view.GetCurrentIndex()->GetRememberedRecord(), view.GetCurrentRecordNo());
+
+    // Switching the index clears the find box.
+    int other = -1;
+    for (int i = 0; i < view.m_combo.GetCount() && other < 0; ++i)
+        if (reinterpret_cast<CRegIndex*>(view.m_combo.GetItemData(i)) != view.GetCurrentIndex())
+            other = i;
+    ASSERT_GE(other, 0);
+    auto* pOther = reinterpret_cast<CRegIndex*>(view.m_combo.GetItemData(other));
+    view.m_combo.SetCurSel(other);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_SEL, CBN_SELCHANGE), LPARAM(view.m_combo.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(view.GetCurrentIndex(), pOther);
+    EXPECT_STREQ(animals.GetCurrentIndexName(), pOther->GetName());
+    CString findText;
+    view.m_findBox.GetWindowText(findText);
+    EXPECT_TRUE(findText.IsEmpty());
+}
+
+TEST_F(RegView, AnIndexWithOneRecordIsNotSearched)
+{
+    AddAnimals({"Solo"});
+    CRegView& view = OpenView();
+    TypeInFindBox(view, "x");
+    EXPECT_STREQ(SelectedName(view), "Solo");
+}
+
+TEST_F(RegView, TheIndexCannotBeChangedWhileAFormIsDesigned)
+{
+    AddAnimals({"Amber", "Bramble"});
+    CRegView& view = OpenView();
+    CRegIndex* pBefore = view.GetCurrentIndex();
+    const int nBefore = view.m_combo.GetCurSel();
+    g_bDocFormDesignMode = TRUE;
+    AfxPushModalAnswer("You need to finish designing the form before you can do this", IDOK);
+    view.m_combo.SetCurSel(nBefore == 0 ? 1 : 0);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COMBO_SEL, CBN_SELCHANGE), LPARAM(view.m_combo.GetSafeHwnd()));
+    EXPECT_EQ(view.GetCurrentIndex(), pBefore);
+    EXPECT_EQ(view.m_combo.GetCurSel(), nBefore);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    // Nor the selected record.
+    AfxPushModalAnswer("You need to finish designing the form before you can change the selected record", IDOK);
+    const int nRow = view.m_wndList.GetCurSel();
+    view.m_wndList.SetFocus();
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(view.m_wndList.GetCurSel(), nRow);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+}
+
+TEST_F(RegView, WithoutARecordOnlyTheCommandsThatNeedNoneAreEnabled)
+{
+    CRegView& view = OpenView();
+    EXPECT_EQ(view.GetCurrentRecordNo(), CRegView::NO_RECORD);
+    EXPECT_TRUE(IsCommandEnabled(view, ID_REGVIEW_ADD));
+    EXPECT_TRUE(IsCommandEnabled(view, ID_REGVIEW_INDEX_COLUMNS));
+    for (UINT id : std::vector<UINT>{ID_REGVIEW_CLONE, ID_REGVIEW_UPDATE, ID_REGVIEW_DELETE, ID_REGVIEW_DELETE_MULTI,
+                                     ID_REGVIEW_QUICK_FIND, ID_REGVIEW_FIND_NEXT, ID_REGVIEW_SIMILARITY_SEARCH,
+                                     ID_REGVIEW_SEARCH})
+        EXPECT_FALSE(IsCommandEnabled(view, id)) << id;
+
+    AddAnimals({"Amber", "Bramble"});
+    view.GetDocument()->UpdateAllViews(nullptr);
+    AfxPumpUntilIdle();
+    ASSERT_NE(view.GetCurrentRecordNo(), CRegView::NO_RECORD);
+    for (UINT id : std::vector<UINT>{ID_REGVIEW_CLONE, ID_REGVIEW_UPDATE, ID_REGVIEW_DELETE, ID_REGVIEW_DELETE_MULTI,
+                                     ID_REGVIEW_QUICK_FIND, ID_REGVIEW_SIMILARITY_SEARCH, ID_REGVIEW_SEARCH})
+        EXPECT_TRUE(IsCommandEnabled(view, id)) << id;
+    EXPECT_FALSE(IsCommandEnabled(view, ID_REGVIEW_FIND_NEXT)) << "no find has hit yet";
+    // The main window routes the commands to the view.
+    EXPECT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGVIEW_UPDATE));
+}
+
+TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
+{
+    AddAnimals({"Amber", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    CReg& animals = m_pDatabase->GetAnimals();
+    animals.SetCurrentIndexName("");
+    view.OnUpdate(nullptr, 4, nullptr);
+    view.m_wndList.SetFocus();
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_STREQ(SelectedName(view), "Amber");
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_END, 0);
+    EXPECT_STREQ(SelectedName(view), "Comet");
+    EXPECT_EQ(view.GetCurrentIndex()->GetRememberedRecord(), view.GetCurrentRecordNo());
+
+    CString name;
+    AfxPushModalAnswer("Animal Details", [&](CWnd* pSheet) {
+        auto* sheet = static_cast<CPropertySheet*>(pSheet);
+        sheet->SetActivePage(0);
+        name = ItemText(sheet->GetActivePage(), IDC_ANIMAL_NAME);
+        return IDCANCEL;
+    });
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "Enter opens the animal's sheet";
+    EXPECT_STREQ(name, "Comet");
+}
+
+TEST_F(RegView, TheContextMenuOffersTheRecordsCommandsAndRunsTheChosenOne)
+{
+    AddAnimals({"Amber", "Bramble"});
+    CRegView& view = OpenView();
+    const DWORD nRecord = view.GetCurrentRecordNo();
+    ASSERT_NE(nRecord, CRegView::NO_RECORD);
+    AfxPushMenuChoice(ID_REGVIEW_ADD);
+    BOOL bNewSheet = FALSE;
+    AfxPushModalAnswer("New Animal", [&](CWnd*) {
+        bNewSheet = TRUE;
+        return IDCANCEL;
+    });
+    // Asked from the keyboard: the point is negative.
+    view.m_wndList.SendMessage(WM_CONTEXTMENU, WPARAM(view.m_wndList.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    AfxPumpUntilIdle();
+    EXPECT_TRUE(bNewSheet);
+    EXPECT_EQ(view.m_dynamicCmds.GetCount(), 0) << "the menu's own ids live only while it is open";
+}
+
+TEST_F(RegView, TheColumnsOfTheCurrentIndexAreChosenInTheColumnDialog)
+{
+    AddAnimals({"Amber", "Bramble"});
+    CRegView& view = OpenView();
+    CRegIndex* pIndex = view.GetCurrentIndex();
+    ASSERT_NE(pIndex, nullptr);
+    const INT_PTR nBefore = pIndex->m_columns.GetSize();
+    ASSERT_GT(nBefore, 1);
+    CString explanation;
+    AfxPushModalAnswer("Configure Columns", [&](CWnd* pDlg) {
+        explanation = ItemText(pDlg, IDC_REG_INDEX_COLS_EXPLANATION);
+        KeepPicture(pDlg, "record_view_columns");
+        auto* pChosen = static_cast<CListBox*>(pDlg->GetDlgItem(IDC_COLS_CHOSEN));
+        pChosen->SetCurSel(pChosen->GetCount() - 1);
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COLS_CHOSEN, LBN_SELCHANGE), LPARAM(pChosen->GetSafeHwnd()));
+        Press(pDlg, IDC_COLS_REMOVE);
+        return PressOk(pDlg);
+    });
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_INDEX_COLUMNS);
+    AfxPumpUntilIdle();
+    EXPECT_NE(explanation.Find("for the current index"), -1);
+    EXPECT_EQ(pIndex->m_columns.GetSize(), nBefore - 1);
+    EXPECT_TRUE(m_pDatabase->IsModified());
+    EXPECT_EQ(view.m_wndList.m_aColumns.GetSize(), nBefore - 1) << "the list shows the new columns";
+
+    // Popup columns chosen as they were leave the database unmodified.
+    m_pDatabase->SetModifiedFlag(FALSE);
+    AfxPushModalAnswer("Popup List Columns", [&](CWnd* pDlg) { return PressOk(pDlg); });
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_ANIMAL_POPUP_COLUMNS);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_FALSE(m_pDatabase->IsModified());
+}
+
+TEST_F(RegView, GoBackAndGoForwardReturnToTheAnimalsVisited)
+{
+    AddAnimals({"Amber", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    view.m_wndList.SetFocus();
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    ASSERT_STREQ(SelectedName(view), "Comet");
+    CRegDocHistory& history = m_pDatabase->GetHistory();
+    EXPECT_FALSE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+    ASSERT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_BACK));
+
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_RECORD_BACK);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    ASSERT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_RECORD_FORWARD);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(SelectedName(view), "Comet");
+    EXPECT_FALSE(IsCommandEnabled(*m_pFrame, ID_REGDOC_RECORD_FORWARD));
+
+    // The Back button's drop-down lists the earlier places, nearest first.
+    const int before = history.GetPosition();
+    ASSERT_GE(before, 2);
+    AfxPushMenuChoice(ID_REGVIEW_HISTORY_MENU_FIRST + 1);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_RECORD_BACK_DROPDOWN);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(history.GetPosition(), before - 2);
+    EXPECT_STREQ(SelectedName(view), "Amber");
+    // The animals' view is the one shown.
+    struct Probe : CCmdUI {
+        int checked = -1;
+        void SetCheck(int on) override { checked = on; }
+    } probe;
+    probe.m_nID = ID_REGDOC_GOTO_ANIMALS;
+    m_pFrame->OnCmdMsg(ID_REGDOC_GOTO_ANIMALS, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_EQ(probe.checked, 1);
+}
+
+TEST_F(RegView, F10EmptiesTheFindBoxAndPutsTheKeyboardThere)
+{
+    AddAnimals({"Amber", "Bramble", "Comet"});
+    CRegView& view = OpenView();
+    TypeInFindBox(view, "br");
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    view.m_wndList.SetFocus();
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_JUMP_TO_FIND_BOX);
+    AfxPumpUntilIdle();
+    CString text;
+    view.m_findBox.GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(CWnd::GetFocus(), &view.m_findBox);
+    EXPECT_STREQ(SelectedName(view), "Bramble") << "the selection stays";
+}
+
+TEST_F(RegView, ClearingTheHistoryFieldsAsksFirst)
+{
+    AddAnimals({"Amber"});
+    CReg& animals = m_pDatabase->GetAnimals();
+    const DWORD nAmber = animals.GetIndexByName("")->GetEntNo(0);
+    Update(*m_pDatabase, animals, nAmber, [](CEnt& ent) { ent.SetTextField(g_strmulti_history, "Sold"); });
+    CRegView& view = OpenView();
+    (void)view;
+    AfxPushModalAnswer("This will clear the history field for every record", IDNO);
+    m_pFrame->SendMessage(WM_COMMAND, ID_DATABASE_CLEAR_HISTORY_FIELDS);
+    EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "Sold");
+    AfxPushModalAnswer("This will clear the history field for every record", IDYES);
+    m_pFrame->SendMessage(WM_COMMAND, ID_DATABASE_CLEAR_HISTORY_FIELDS);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(animals.GetFieldText(nAmber, g_strmulti_history), "");
+    EXPECT_TRUE(m_pDatabase->IsModified());
+}
+
+TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
+{
+    AddAnimals({"Amber"});
+    AddAnimal(*m_pDatabase, "Nobody");
+    CRegView& view = OpenView();
+    (void)view;
+    std::vector<std::string> options;
+    AfxPushModalAnswer("Which checks do you want to carry out?", [&](CWnd* pDlg) {
+        for (int i = 0; pDlg->GetDlgItem(IDC_CHECKSEL_FIRST + i) != nullptr; ++i) {
+            options.emplace_back(LPCTSTR(ItemText(pDlg, IDC_CHECKSEL_FIRST + i)));
+            pDlg->CheckDlgButton(IDC_CHECKSEL_FIRST + i, options.back().find("unknown sex") != std::string::npos);
+        }
+        KeepPicture(pDlg, "inconsistency_checks");
+        return PressOk(pDlg);
+    });
+    AfxPushModalAnswer("Database Inconsistencies", IDOK);
+    AfxGetAnsweredModalTexts().RemoveAll();
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_DETECT_INCONSISTENCIES);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    EXPECT_GE(options.size(), 3u);
+    EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
+    EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
+    // The choice is kept for the next run.
+    EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
+}
+
+} // namespace
