@@ -2,11 +2,14 @@
 
 #include "document/kn_doc.h"
 #include "fields/field_ids.h"
+#include "fields/ref_field_val.h"
 #include "foundation/links.h"
 #include "foundation/string_utils.h"
 #include "records/contact_ent.h"
+#include "records/ent_dlg_or_page_mixin.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "storage/reg.h"
+#include "storage/reg_doc_base.h"
 #include "ui/my_menu.h"
 
 BEGIN_MESSAGE_MAP(CContactEnt, CEnt)
@@ -14,6 +17,8 @@ BEGIN_MESSAGE_MAP(CContactEnt, CEnt)
     ON_CMD(ID_CONTACT_VISIT_WEBSITE, CContactEntVisitWebSiteCmd, CMDKIND_PLAIN)
     ON_CMD(ID_CONTACT_ANIMALS_OWNED, CSearchSubsetFromEntCmd, 0)
     ON_CMD(ID_CONTACT_ANIMALS_BRED, CSearchSubsetFromEntCmd, 1)
+    ON_CMD(ID_CONTACT_ADD_ANIMAL_BRED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_CONTACT_ADD_ANIMAL_OWNED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 namespace {
@@ -22,6 +27,13 @@ CKnDoc* DocumentOf(const CEnt* pEnt)
 {
     const CReg* pReg = dynamic_cast<const CReg*>(pEnt->GetOwnerRegister());
     return pReg != nullptr ? dynamic_cast<CKnDoc*>(pReg->GetDocument()) : nullptr;
+}
+
+// A contact of the register, not its prototype record.
+BOOL IsStoredContact(const CContactEnt* pContact)
+{
+    const CReg* pReg = dynamic_cast<const CReg*>(pContact->GetOwnerRegister());
+    return pReg != nullptr && pReg->GetPrototype() != pContact && pContact->GetRecordNumber() >= 0;
 }
 
 } // namespace
@@ -70,17 +82,38 @@ void CContactEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)
     pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_OWNED, "Search For ~Animals~ Owned By");
     pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_BRED, "Search For ~Animals~ Bred By");
     pMenu->AppendPopup(MF_STRING, pAssociated, "Associated Records", -1, ID_ASSOCIATED_RECORDS);
+    CMyMenu* pAdd = new CMyMenu;
+    pAdd->CreatePopupMenu();
+    pAdd->AppendItem(MF_STRING, ID_CONTACT_ADD_ANIMAL_BRED, "Add ~Animal~ Bred By...");
+    pAdd->AppendItem(MF_STRING, ID_CONTACT_ADD_ANIMAL_OWNED, "Add ~Animal~ Owned By...");
+    pMenu->AppendPopup(MF_STRING, pAdd, "Add Associated Record");
 }
 
 BOOL CContactEntAddressCmd::IsEnabled()
 {
-    const CReg* pReg = dynamic_cast<const CReg*>(m_pTarget->GetOwnerRegister());
-    if (pReg != nullptr && pReg->GetPrototype() == m_pTarget)
-        return FALSE;
-    return !m_pTarget->IsFieldMissing(IsEmail() ? c_stremail_email : c_strwebsite_website) &&
+    return IsStoredContact(m_pTarget) &&
+           !m_pTarget->IsFieldMissing(IsEmail() ? c_stremail_email : c_strwebsite_website) &&
            CCmd<CContactEnt>::IsEnabled();
 }
 
 void CContactEntSendEmailCmd::Execute() { m_pTarget->AddToRecentEmailAddresses(); }
 
 void CContactEntVisitWebSiteCmd::Execute() { m_pTarget->AddToRecentWebSites(); }
+
+BOOL CContactEntCreateAnimalCmd::IsEnabled() { return IsStoredContact(m_pTarget) && CCmd<CContactEnt>::IsEnabled(); }
+
+void CContactEntCreateAnimalCmd::Execute()
+{
+    const CReg* pContacts = dynamic_cast<const CReg*>(m_pTarget->GetOwnerRegister());
+    CRegDocBase* pDoc = pContacts != nullptr ? pContacts->GetDocument() : nullptr;
+    CReg* pAnimals = pDoc != nullptr && pDoc->GetRegCount() > 1 ? pDoc->GetReg(1) : nullptr;
+    if (pAnimals == nullptr)
+        return;
+    const BOOL bBred = m_nID == ID_CONTACT_ADD_ANIMAL_BRED;
+    CFieldValArray presets;
+    auto* pLink = new CRefFieldVal(bBred ? a_refcontact_breeder : a_refcontact_owner);
+    pLink->SetValue(DWORD(m_pTarget->GetRecordNumber()));
+    presets.Add(pLink);
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    pAnimals->NewEntFromTemplate(nullptr, &presets, bBred ? ENTSHEET_BREEDER_FIXED : ENTSHEET_OWNER_FIXED, 0, pBatch);
+}

@@ -1,6 +1,7 @@
 // A contact's own commands: sending it a message and visiting its web site, each of
 // which puts the contact first in the database's recently used list of its kind, and
-// listing the animals it owns or bred (relations 0 and 1 of CSearchSubsetFromEntCmd).
+// listing the animals it owns or bred (relations 0 and 1 of CSearchSubsetFromEntCmd),
+// and adding an animal it owns or bred.
 #pragma once
 
 #include "ui/cmd_base.h"
@@ -11,6 +12,8 @@ class CContactEnt;
 #define ID_CONTACT_VISIT_WEBSITE 33135
 #define ID_CONTACT_ANIMALS_OWNED 33130 // relation 0
 #define ID_CONTACT_ANIMALS_BRED 35206  // relation 1
+#define ID_CONTACT_ADD_ANIMAL_BRED 35204
+#define ID_CONTACT_ADD_ANIMAL_OWNED 33128
 
 // Enabled for a stored contact (not the register's prototype) whose address of the
 // command's kind is set.
@@ -41,4 +44,14 @@ public:
 
 protected:
     BOOL IsEmail() const override { return FALSE; }
+};
+
+// "Add ~Animal~ Bred By..." (35204) and "Add ~Animal~ Owned By..." (33128): a new animal
+// whose breeder (owner) is this contact, fixed in its sheet; stored when the sheet is
+// confirmed. Enabled for a stored contact.
+class CContactEntCreateAnimalCmd : public CCmd<CContactEnt> {
+public:
+    CContactEntCreateAnimalCmd(CContactEnt* pContact, UINT nId, int nKind) : CCmd<CContactEnt>(pContact, nId, nKind) {}
+    BOOL IsEnabled() override;
+    void Execute() override;
 };

@@ -7,8 +7,11 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/menu.h"
+#include "platform/gui/modal_answers.h"
 #include "records/animal_ent.h"
+#include "records/contact_ent.h"
 #include "records/contact_ent_cmds.h"
+#include "records/ent_sheet.h"
 #include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
@@ -311,7 +314,7 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
     context.CreatePopupMenu();
     CDynamicMenuCmds commands;
     doc.GetContacts().GetEnt(nRowan)->BuildContextMenu(&context, &commands);
-    ASSERT_EQ(context.GetItemCount(), 8);
+    ASSERT_EQ(context.GetItemCount(), 9);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_CONTACT_SEND_EMAIL));
     EXPECT_EQ(context.GetMenuItemID(1), UINT(ID_CONTACT_VISIT_WEBSITE));
     EXPECT_EQ(context.GetItem(3)->m_strText, "Associated Records");
@@ -321,6 +324,48 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
     EXPECT_EQ(pAssociated->GetMenuItemID(0), UINT(ID_CONTACT_ANIMALS_OWNED));
     EXPECT_EQ(pAssociated->GetMenuItemID(1), UINT(ID_CONTACT_ANIMALS_BRED));
     EXPECT_EQ(pAssociated->GetItem(0)->m_strText, ExpandTermsText("Search For ~Animals~ Owned By"));
+    EXPECT_EQ(context.GetItem(4)->m_strText, "Add Associated Record");
+    ASSERT_NE(context.GetSubMenu(4), nullptr);
+    EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(0), UINT(ID_CONTACT_ADD_ANIMAL_BRED));
+    EXPECT_EQ(context.GetSubMenu(4)->GetMenuItemID(1), UINT(ID_CONTACT_ADD_ANIMAL_OWNED));
+}
+
+TEST_F(Relatives, AContactAddsAnAnimalItBredOrOwnsInASheetThatFixesTheLink)
+{
+    AfxClearModalAnswers();
+    const DWORD nRowan = AddContact(*pDoc, "Ms", "Rowan", "Hale");
+    const int nAnimals = pDoc->GetAnimals().GetAllocationMap().GetCount();
+    struct Case {
+        UINT nId;
+        EField nLink;
+        DWORD dwFixed;
+    };
+    const Case cases[] = {
+        {ID_CONTACT_ADD_ANIMAL_BRED, a_refcontact_breeder, ENTSHEET_BREEDER_FIXED},
+        {ID_CONTACT_ADD_ANIMAL_OWNED, a_refcontact_owner, ENTSHEET_OWNER_FIXED},
+    };
+    for (const Case& test : cases) {
+        DWORD nLinked = NO_RECORD;
+        DWORD dwFlags = 0;
+        AfxPushModalAnswer("", [&](CWnd* pWnd) {
+            if (auto* pSheet = dynamic_cast<CEntSheet*>(pWnd)) {
+                nLinked = pSheet->m_pEnt->GetRefField(test.nLink);
+                dwFlags = pSheet->m_dwFlags;
+            }
+            return IDCANCEL;
+        });
+        EXPECT_TRUE(pDoc->GetContacts().GetEnt(nRowan)->OnCmdMsg(test.nId, CN_COMMAND, nullptr, nullptr));
+        EXPECT_EQ(AfxGetModalAnswerCount(), 0) << test.nId;
+        EXPECT_EQ(nLinked, nRowan) << test.nId;
+        EXPECT_EQ(dwFlags, test.dwFixed) << test.nId;
+        EXPECT_EQ(pDoc->GetAnimals().GetAllocationMap().GetCount(), nAnimals) << "cancelled: nothing stored";
+    }
+    const auto* pPrototype = dynamic_cast<const CContactEnt*>(pDoc->GetContacts().GetPrototype());
+    ASSERT_NE(pPrototype, nullptr);
+    EXPECT_FALSE(
+        CContactEntCreateAnimalCmd(const_cast<CContactEnt*>(pPrototype), ID_CONTACT_ADD_ANIMAL_OWNED, CMDKIND_PLAIN)
+            .IsEnabled());
+    AfxClearModalAnswers();
 }
 
 TEST_F(Relatives, ALittersIndexHoldsTheAnimalsOfOneMatingAndDate)
