@@ -106,8 +106,16 @@ void CRegView::ShowIndexByName(LPCTSTR pszName)
 {
     m_strIndexName = pszName != nullptr ? pszName : "";
     m_wndList.m_bRememberPosition = TRUE;
-    if (m_wndList.GetSafeHwnd() != nullptr)
-        m_wndList.SetIndex(GetCurrentIndex(), "regview");
+    // The columns are laid out again only when the index or its columns changed: the
+    // find box shows the same index after each key.
+    CRegIndex* pIndex = GetCurrentIndex();
+    if (m_wndList.GetSafeHwnd() != nullptr &&
+        (pIndex != m_wndList.GetIndex() || pIndex == nullptr || pIndex->m_columns != m_shownColumns)) {
+        m_wndList.SetIndex(pIndex, "regview");
+        m_shownColumns.RemoveAll();
+        if (pIndex != nullptr)
+            m_shownColumns.Copy(pIndex->m_columns);
+    }
     UpdateStatusText();
 }
 
@@ -320,6 +328,7 @@ BOOL CRegView::RefillIndexSelector()
     {
         CCounterGuard filling(m_nComboFilling);
         m_wndList.SetIndex(nullptr, nullptr);
+        m_shownColumns.RemoveAll();
         m_combo.ResetContent();
         for (const auto& entry : entries) {
             const int nItem = m_combo.AddString(entry.second);

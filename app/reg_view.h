@@ -124,4 +124,6 @@ protected:
     int m_nFindEcho;
     int m_nSearchSelecting;
     std::vector<std::pair<const CRegIndex*, CString>> m_selectorEntries;
+    // The columns the list was laid out with.
+    CRegIndexColItemArray m_shownColumns;
 };

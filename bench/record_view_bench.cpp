@@ -92,7 +92,11 @@ void BM_FindBoxKeystrokeToRepaintedList(benchmark::State& state)
     for (auto _ : state) {
         typed = typed >= std::min(name.GetLength(), 8) ? 1 : typed + 1;
         view.m_findBox.SetWindowText(name.Left(typed));
-        AfxPumpUntilIdle();
+        // The search the change posted runs, then the list repaints; the idle pass
+        // comes after that.
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
         view.m_wndList.UpdateWindow();
     }
     state.SetLabel(LPCTSTR(name));
