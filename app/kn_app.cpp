@@ -13,6 +13,7 @@
 #include "app/splash_dlg.h"
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
+#include "document/archive_with_progress_dlg.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
@@ -354,6 +355,21 @@ BOOL CKnApp::OnIdle(LONG lCount)
     more |= CRegDoc::OnIdleAll(lCount);
     g_bSuppressDialogs = FALSE;
     return more;
+}
+
+BOOL CKnApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                              CDocTemplate* pTemplate)
+{
+    if (nIDSTitle == AFX_IDS_SAVEFILE && pTemplate != nullptr) {
+        POSITION pos = pTemplate->GetFirstDocPosition();
+        const auto* pDoc = pos != nullptr ? dynamic_cast<CKnDoc*>(pTemplate->GetNextDoc(pos)) : nullptr;
+        if (pDoc != nullptr && pDoc->IsAutosaving()) {
+            CString title;
+            title.LoadString(IDS_AUTOSAVE_DATABASE_AS);
+            return pTemplate->DoPromptFileName(fileName, bOpenFileDialog, ExpandTermsText(title));
+        }
+    }
+    return CWinApp::DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
 }
 
 BOOL CKnApp::IsIdleMessage(MSG* pMsg)

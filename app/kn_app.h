@@ -16,6 +16,9 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     BOOL OnIdle(LONG lCount) override;
+    // Save As while an autosave runs is titled "Autosave ~AppName~ Database As".
+    BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                          CDocTemplate* pTemplate) override;
     BOOL IsIdleMessage(MSG* pMsg) override;
     // Delete pressed anywhere in the main window but the find box deletes the
     // selected record (with Shift, several records).

@@ -97,7 +97,7 @@ void CDocTemplate::OnIdle()
         GetNextDoc(pos)->OnIdle();
 }
 
-BOOL CDocTemplate::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
+BOOL CDocTemplate::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog, LPCTSTR pszTitle)
 {
     CString filterName, filterExt;
     GetDocString(filterName, CDocTemplate::filterName);
@@ -109,6 +109,8 @@ BOOL CDocTemplate::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog)
     CString ext = filterExt.Left(1) == "." ? filterExt.Mid(1) : filterExt;
     CFileDialog dlg(bOpenFileDialog, ext.IsEmpty() ? nullptr : static_cast<LPCTSTR>(ext), fileName,
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, AfxGetMainWnd());
+    if (pszTitle != nullptr && *pszTitle != '\0')
+        dlg.m_ofn.lpstrTitle = pszTitle;
     if (dlg.DoModal() != IDOK)
         return FALSE;
     fileName = dlg.GetPathName();

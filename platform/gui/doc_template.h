@@ -47,8 +47,8 @@ public:
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual void SetDefaultTitle(CDocument* pDocument) = 0;
     virtual void OnIdle();
-    // Asks for a file name with the template's filter.
-    virtual BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog);
+    // Asks for a file name with the template's filter, under `pszTitle` when one is given.
+    virtual BOOL DoPromptFileName(CString& fileName, BOOL bOpenFileDialog, LPCTSTR pszTitle = nullptr);
 
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;

@@ -1,6 +1,7 @@
 #include "platform/gui/document.h"
 
 #include "platform/gui/doc_template.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/view.h"
 #include "platform/gui/win_app.h"
@@ -229,7 +230,12 @@ BOOL CDocument::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
     if (newName.IsEmpty()) {
         CDocTemplate* pTemplate = GetDocTemplate();
         newName = m_strPathName;
-        if (pTemplate == nullptr || !pTemplate->DoPromptFileName(newName, FALSE))
+        CWinApp* pApp = AfxGetApp();
+        const BOOL bChosen = pApp != nullptr
+                                 ? pApp->DoPromptFileName(newName, AFX_IDS_SAVEFILE,
+                                                          OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, pTemplate)
+                                 : pTemplate != nullptr && pTemplate->DoPromptFileName(newName, FALSE);
+        if (!bChosen)
             return FALSE;
     }
     if (!OnSaveDocument(newName))

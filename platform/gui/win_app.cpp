@@ -6,6 +6,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/menu.h"
@@ -400,9 +401,18 @@ void CWinApp::OnFileOpen()
     if (pos == nullptr)
         return;
     auto* pTemplate = static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
-    if (!pTemplate->DoPromptFileName(newName, TRUE))
+    if (!DoPromptFileName(newName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, pTemplate))
         return;
     OpenDocumentFile(newName);
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD, BOOL bOpenFileDialog, CDocTemplate* pTemplate)
+{
+    if (pTemplate == nullptr)
+        return FALSE;
+    CString title;
+    title.LoadString(nIDSTitle);
+    return pTemplate->DoPromptFileName(fileName, bOpenFileDialog, title);
 }
 
 void CWinApp::OnAppExit()

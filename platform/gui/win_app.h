@@ -106,6 +106,11 @@ public:
 
     virtual void DoWaitCursor(int nCode);
     virtual int DoMessageBox(LPCTSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // The file-name prompt of Open (AFX_IDS_OPENFILE) and Save As (AFX_IDS_SAVEFILE): the
+    // template's dialog titled with the string `nIDSTitle` (the template's dialog sets the
+    // OFN_ flags of an open or a save itself; `lFlags` is what the caller asks for).
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
     virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001);
     virtual BOOL OnDDECommand(LPTSTR) { return FALSE; }
     virtual void HideApplication();

@@ -323,6 +323,27 @@ TEST(StartUp, TheIdlePassRunsTheDatabasesIdleWork)
     database.SetModifiedFlag(FALSE);
 }
 
+TEST(StartUp, AnAutosaveOfAnUntitledDatabaseAsksForItsNameUnderItsOwnTitle)
+{
+    CKnApp& program = StartedProgram();
+    CCommandLineInfo fresh;
+    ASSERT_TRUE(program.ProcessShellCommand(fresh));
+    auto* pDoc = dynamic_cast<CKnDoc*>(CurrentDocument(program));
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->SetModifiedFlag(TRUE);
+    std::vector<std::string> titles;
+    const auto readTitle = [&titles](CFileDialog& dialog) {
+        titles.emplace_back(dialog.m_ofn.lpstrTitle != nullptr ? dialog.m_ofn.lpstrTitle : "");
+    };
+    AfxPushFileDialogUser(readTitle);
+    pDoc->FileAutoSave();
+    AfxPushFileDialogUser(readTitle);
+    pDoc->DoSave(nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Autosave Stirpex Database As", "Save As"}));
+    EXPECT_TRUE(pDoc->IsModified());
+    pDoc->SetModifiedFlag(FALSE);
+}
+
 TEST(StartUp, OpenedFileDisplayNames)
 {
     EXPECT_STREQ(GetOpenedFileDisplayName("e:\\Dogs\\kennel.sbd"), "'kennel.sbd' on drive E:");
