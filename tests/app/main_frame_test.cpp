@@ -15,6 +15,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
+#include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
@@ -53,15 +54,7 @@ class MainFrame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool started = []() {
-            CKnApp& program = *GetKnApp();
-            program.SetUpSettingsAndWording();
-            program.FindProgramFiles();
-            program.LoadSettingsAndTables();
-            program.AddDatabaseTemplate();
-            return true;
-        }();
-        (void)started;
+        StartedProgram();
         SetProgramSettingsRoot("Main Frame Test Ltd", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CMainFrame::s_bFirstActivation = TRUE;
         g_bForceMainWinSize = FALSE;

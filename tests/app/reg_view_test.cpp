@@ -20,6 +20,7 @@
 #include "records/animal_ent_pages.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_cols_dlg.h"
+#include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -52,15 +53,7 @@ class RegView : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        static const bool started = []() {
-            CKnApp& program = *GetKnApp();
-            program.SetUpSettingsAndWording();
-            program.FindProgramFiles();
-            program.LoadSettingsAndTables();
-            program.AddDatabaseTemplate();
-            return true;
-        }();
-        (void)started;
+        StartedProgram();
         SetProgramSettingsRoot("Record View Test Ltd", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CMainFrame::s_bFirstActivation = TRUE;
         g_bDocFormDesignMode = FALSE;

@@ -26,6 +26,7 @@
 #include "records/ent_dlg_or_page_mixin.h"
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
+#include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
@@ -51,21 +52,6 @@ std::string Scratch(const char* name)
         std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-start-up-" + std::to_string(getpid());
     mkdir(folder.c_str(), 0700);
     return folder + "/" + name;
-}
-
-// Runs the start-up's stages once per process, as InitInstance does.
-CKnApp& StartedProgram()
-{
-    CKnApp& program = *GetKnApp();
-    static const bool started = [&program]() {
-        program.SetUpSettingsAndWording();
-        program.FindProgramFiles();
-        program.LoadSettingsAndTables();
-        program.AddDatabaseTemplate();
-        return true;
-    }();
-    (void)started;
-    return program;
 }
 
 CDocument* CurrentDocument(CKnApp& program)
