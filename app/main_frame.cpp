@@ -543,17 +543,8 @@ void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection)
 
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    if (lpMeasureItemStruct->CtlType == ODT_MENU) {
-        CMyMenu* menu =
-            CMyMenu::FromSubmenuHandle(reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(lpMeasureItemStruct->itemID)));
-        CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
-        if (menu == nullptr && item != nullptr)
-            menu = item->m_pOwner;
-        if (menu != nullptr) {
-            menu->MeasureItem(lpMeasureItemStruct);
-            return;
-        }
-    }
+    if (CMyMenu::MeasureOwnItem(lpMeasureItemStruct))
+        return;
     CFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
 }
 

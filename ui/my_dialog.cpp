@@ -436,18 +436,8 @@ BOOL CMyDialog::OnHelpInfo(HELPINFO* pHelpInfo)
 
 void CMyDialog::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
 {
-    if (lpMeasureItemStruct->CtlType == ODT_MENU) {
-        // A submenu entry is measured by its submenu, any other item by its menu.
-        CMyMenu* menu =
-            CMyMenu::FromSubmenuHandle(reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(lpMeasureItemStruct->itemID)));
-        CMyMenuItem* item = CMyMenu::ItemFromData(lpMeasureItemStruct->itemData);
-        if (menu == nullptr && item != nullptr)
-            menu = item->m_pOwner;
-        if (menu != nullptr) {
-            menu->MeasureItem(lpMeasureItemStruct);
-            return;
-        }
-    }
+    if (CMyMenu::MeasureOwnItem(lpMeasureItemStruct))
+        return;
     CDialog::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
 }
 

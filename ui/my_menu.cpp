@@ -220,6 +220,20 @@ CMyMenuItem* CMyMenu::ItemFromData(ULONG_PTR data)
     return LiveItems().count(item) ? const_cast<CMyMenuItem*>(item) : nullptr;
 }
 
+BOOL CMyMenu::MeasureOwnItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct->CtlType != ODT_MENU)
+        return FALSE;
+    CMyMenu* menu = FromSubmenuHandle(reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(lpMeasureItemStruct->itemID)));
+    CMyMenuItem* item = ItemFromData(lpMeasureItemStruct->itemData);
+    if (menu == nullptr && item != nullptr)
+        menu = item->m_pOwner;
+    if (menu == nullptr)
+        return FALSE;
+    menu->MeasureItem(lpMeasureItemStruct);
+    return TRUE;
+}
+
 namespace {
 
 // The menu finders of the window utilities read our items' texts here.

@@ -84,6 +84,9 @@ public:
     static CMyMenu* FromSubmenuHandle(HMENU hMenu);
     // The item of an owner-drawn item's data, or NULL when it is not one of ours.
     static CMyMenuItem* ItemFromData(ULONG_PTR data);
+    // Measures an owner-drawn menu item when it is one of ours: a submenu entry by
+    // its submenu, any other item by its menu. FALSE when it is not ours.
+    static BOOL MeasureOwnItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct);
 
     std::vector<CMyMenuItem*> m_items;
     std::vector<CMyMenu*> m_submenus;
