@@ -10,13 +10,17 @@
 #include "render/picture_settings.h"
 #include "render/printer_config_map_mgr.h"
 #include "render/text_print_dlg.h"
+#include "render/text_style.h"
 #include "render/text_style_map_mgr.h"
 #include "render/title_highlight.h"
+#include "render/typesetter.h"
 #include "storage/reg.h"
+#include "ui/ellipsis_text_button.h"
 #include "ui/picture_hooks.h"
 #include "ui/settings.h"
 #include "ui/text_print_no_ui_dlg.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -37,6 +41,23 @@ CString TitleHighLightCodes(const CConfigObject& object)
 {
     const CTitleHighLight* highlight = dynamic_cast<const CTitleHighLight*>(&object);
     return highlight != nullptr ? highlight->ToMarkup() : CString();
+}
+
+// A button's label typeset in its text style (the standard style when the
+// style text does not load), centred in the button and cut with an ellipsis.
+void DrawStyledButtonText(CDC* dc, const RECT& rect, const char* style, const char* markup)
+{
+    CTextStyle check;
+    CNamedStringMap styles;
+    styles.SetAt("Default", check.LoadFromString(style) ? CString(style) : CTextStyle().SaveToString());
+    const CRect area(rect);
+    CTypesetter typesetter;
+    typesetter.Layout(styles, dc, area.Width(), area.Height(), 2, markup, "Default", -1, -1, TYPESET_KEEP_ON_LINE);
+    typesetter.JustifyLines(1, TRUE);
+    const int left = area.left + std::max(0, (area.Width() - typesetter.m_nExtentWidth) / 2);
+    const int top = area.top + (area.Height() - typesetter.m_nExtentHeight) / 2;
+    const CRect target(left, top, left + typesetter.m_nExtentWidth, top + typesetter.m_nExtentHeight);
+    typesetter.Draw(dc, target, area, TYPESET_DRAW_ELLIPSIS_IF_CUT);
 }
 
 // The toolkit's windows show and draw the program's pictures.
@@ -85,6 +106,7 @@ void InstallOutputLayer()
     hooks.pfnShowTextReport = &ShowTextReport;
     g_pfnShowPlainText = &ShowPlainText;
     g_pfnPlainTextPrintJob = &PrintPlainText;
+    CEllipsisTextButton::s_pfnDrawStyledText = &DrawStyledButtonText;
 
     static bool s_settingsAdded = false;
     if (!s_settingsAdded)

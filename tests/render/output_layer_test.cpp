@@ -10,8 +10,13 @@
 #include "document/kn_doc.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/render/render_test_support.h"
+#include "ui/ellipsis_text_button.h"
+
+#include "platform/gui/frame_wnd.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +80,61 @@ TEST_F(OutputLayer, TitleHighlightOfADatabase)
     // a database closed and made new again starts from the defaults
     doc.DeleteContents();
     EXPECT_STREQ("{r#ff0000}", doc.GetSpecialFieldText("TitleHighlightStyle", nullptr));
+}
+
+// The red label of a 200 x 40 button drawn in a text style: the rectangle its
+// red pixels cover (empty when nothing red was drawn).
+CRect StyledLabelBounds(CEllipsisTextButton& button, const char* style)
+{
+    button.SetTextStyle(style);
+    HDC screen = ::GetDC(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(CDC::FromHandle(screen));
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), 200, 40);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    DRAWITEMSTRUCT dis = {};
+    dis.CtlType = ODT_BUTTON;
+    dis.hDC = dc.GetSafeHdc();
+    dis.rcItem = RECT{0, 0, 200, 40};
+    button.DrawItem(&dis);
+    CRect bounds(200, 40, -1, -1);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const COLORREF pixel = dc.GetPixel(x, y);
+            if (GetRValue(pixel) > 150 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100) {
+                bounds.left = std::min<int>(bounds.left, x);
+                bounds.top = std::min<int>(bounds.top, y);
+                bounds.right = std::max<int>(bounds.right, x + 1);
+                bounds.bottom = std::max<int>(bounds.bottom, y + 1);
+            }
+        }
+    dc.SelectObject(old);
+    ::ReleaseDC(nullptr, screen);
+    return bounds.right < 0 ? CRect() : bounds;
+}
+
+TEST_F(OutputLayer, ButtonLabelsAreTypesetInTheirTextStyleAndCentred)
+{
+    CFrameWnd* host = new CFrameWnd;
+    ASSERT_TRUE(host->Create(nullptr, "Styled labels"));
+    CEllipsisTextButton button;
+    ASSERT_TRUE(button.Create("Champion", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 200, 40), host, 170));
+    button.SetTextColours(RGB(200, 0, 0), FALSE);
+
+    const CRect small = StyledLabelBounds(button, "Arial,8,Normal");
+    const CRect large = StyledLabelBounds(button, "Arial,20,Bold");
+    // a style text that does not load draws in the standard style
+    const CRect fallback = StyledLabelBounds(button, "no such style,,,");
+    for (const CRect& label : {small, large, fallback}) {
+        ASSERT_FALSE(label.IsRectEmpty());
+        EXPECT_NEAR(label.left, 200 - label.right, 3);
+        // the line (with its leading above the capitals) is centred, not the ink
+        EXPECT_NEAR(label.top, 40 - label.bottom, 6);
+    }
+    EXPECT_GT(large.Height(), small.Height() * 3 / 2);
+    EXPECT_GT(large.Width(), small.Width() * 3 / 2);
+    host->DestroyWindow();
 }
 
 // A database opened on a computer without one of its printers has that configuration
