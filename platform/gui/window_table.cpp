@@ -693,6 +693,15 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             LPARAM lp = ce->reason() == QContextMenuEvent::Mouse ? PointParam(g) : static_cast<LPARAM>(-1);
             return !SendFromQt(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), lp);
         }
+        case QEvent::ApplicationPaletteChange:
+        case QEvent::ApplicationFontChange:
+        case QEvent::LocaleChange:
+            // Changed desktop colours, fonts or locale reach the top-level windows as on
+            // Windows; posted, because Qt sends these while it is still applying the change.
+            if (widget == rec->outer && !(rec->style & WS_CHILD))
+                ::PostMessage(h, e->type() == QEvent::ApplicationPaletteChange ? WM_SYSCOLORCHANGE : WM_SETTINGCHANGE,
+                              0, 0);
+            return false;
         default: return false;
     }
 }

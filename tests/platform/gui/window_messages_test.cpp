@@ -3,6 +3,10 @@
 
 #include "tests/support/window_keys.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+
 namespace {
 
 const UINT WM_TEST_VALUE = WM_USER + 14;
@@ -110,6 +114,52 @@ TEST_F(WindowMessagesTest, PostedPrivateMessageArrivesOnceAfterTheHandlerReturns
     AfxPumpUntilIdle();
     EXPECT_EQ(wnd.m_nValues, 2); // exactly once each
     wnd.DestroyWindow();
+}
+
+// Counts the desktop-change messages a window hears.
+class CDesktopListenerWnd : public CWnd {
+public:
+    int m_nColourChanges = 0;
+    int m_nSettingChanges = 0;
+
+protected:
+    afx_msg void OnSysColorChange() { ++m_nColourChanges; }
+    afx_msg void OnSettingChange(UINT, LPCTSTR) { ++m_nSettingChanges; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDesktopListenerWnd, CWnd)
+    ON_WM_SYSCOLORCHANGE()
+    ON_WM_SETTINGCHANGE()
+END_MESSAGE_MAP()
+
+TEST_F(WindowMessagesTest, DesktopColourAndFontChangesReachTopLevelWindowsOnly)
+{
+    CDesktopListenerWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr));
+    CDesktopListenerWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &top, 1));
+    AfxPumpUntilIdle();
+
+    const QPalette palette = QApplication::palette();
+    QPalette changed(palette);
+    changed.setColor(QPalette::Window, QColor(10, 120, 30));
+    QApplication::setPalette(changed);
+    AfxPumpUntilIdle();
+    EXPECT_GE(top.m_nColourChanges, 1);
+    EXPECT_EQ(0, child.m_nColourChanges);
+    QApplication::setPalette(palette);
+
+    const QFont font = QApplication::font();
+    QFont bigger(font);
+    bigger.setPointSize(font.pointSize() + 5);
+    QApplication::setFont(bigger);
+    AfxPumpUntilIdle();
+    EXPECT_GE(top.m_nSettingChanges, 1);
+    EXPECT_EQ(0, child.m_nSettingChanges);
+    QApplication::setFont(font);
+    AfxPumpUntilIdle();
+    top.DestroyWindow();
 }
 
 TEST_F(WindowMessagesTest, HandlesNameLiveWindowsOnly)
