@@ -57,6 +57,7 @@ CAPTION "Outer box"
 FONT 8, "MS Sans Serif"
 BEGIN
     DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
+    PUSHBUTTON "Hidden", 7122, 50, 20, 40, 14, NOT WS_VISIBLE
 END
 
 IDD_INNER DIALOG 0, 0, 100, 40
@@ -449,6 +450,21 @@ TEST_F(DialogTest, ModalLoopSendsKickIdleWhileWaiting)
     AfxPushModalAnswer("Outer box", [](CWnd*) { return AFX_MODAL_KEEP_OPEN; });
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_kicks, 3);
+}
+
+TEST_F(DialogTest, AControlMadeWithoutVisibleStaysHiddenWhenTheDialogShows)
+{
+    CDialog dlg(7120);
+    ASSERT_TRUE(dlg.Create(7120, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    CWnd* hidden = dlg.GetDlgItem(7122);
+    ASSERT_NE(nullptr, hidden);
+    EXPECT_FALSE(hidden->IsWindowVisible());
+    EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible());
+    hidden->ShowWindow(SW_SHOW);
+    EXPECT_TRUE(hidden->IsWindowVisible());
+    dlg.DestroyWindow();
 }
 
 } // namespace
