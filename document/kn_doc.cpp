@@ -65,6 +65,9 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_RECENT_WEB_SITES, CKnDocWebSitesCmd, CMDKIND_PLAIN)
     ON_CMD(ID_RECENT_WEB_SITES_MENU, CKnDocRecordForwardDropDownCmd, CMDKIND_PLAIN)
     ON_CMD(ID_INDIRECT_CMD_LINE_JUMP, CKnDocIndirectCmdLineJumpCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_CONFIGURE_TITLE_HIGHLIGHT, CKnDocConfigureTitleHighlightStyleCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_CONFIGURE_CONTACT_TITLES, CKnDocConfigureContactTitlesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_ASSERT_DOCUMENT_VALID, CKnDocAssertCmd, CMDKIND_PLAIN)
     ON_COMMAND(ID_FILE_SAVE, &CKnDoc::OnFileSaveCmd)
     ON_COMMAND(ID_FILE_AUTOSAVE, &CKnDoc::OnFileAutoSaveCmd)
     REGDOC_COMMAND_ENTRIES
@@ -116,6 +119,8 @@ CString CKnDoc::FormatBuildVersion(DWORD nBuild)
     return strVersion;
 }
 
+void CKnDoc::SetTitleHighLight(std::unique_ptr<CConfigObject> pHighLight) { m_pTitleHighLight = std::move(pHighLight); }
+
 // ---- contents
 
 void CKnDoc::DeleteContents()
@@ -156,7 +161,26 @@ void CKnDoc::StoreHeader(CArchive& ar)
         CollectChangedTerms(m_terminology);
         SerializeStringMap(m_terminology, ar);
     }
+    StoreTitleHighLight();
     CRegDoc::Serialize(ar);
+}
+
+// The header has no room for the highlight the user chose, so it goes with the named
+// values, which every reader keeps; a database with the default highlight has none.
+void CKnDoc::StoreTitleHighLight()
+{
+    const std::unique_ptr<CConfigObject> pDefault(NewTitleHighLight());
+    if (m_pTitleHighLight == nullptr || pDefault == nullptr || m_pTitleHighLight->IsEqual(pDefault.get()))
+        GetNamedValues().RemoveKey(TITLE_HIGHLIGHT_VALUE_NAME);
+    else
+        GetNamedValues().SetAt(TITLE_HIGHLIGHT_VALUE_NAME, m_pTitleHighLight->SaveToString());
+}
+
+void CKnDoc::ReadTitleHighLight()
+{
+    CString strText;
+    if (m_pTitleHighLight != nullptr && GetNamedValues().Lookup(TITLE_HIGHLIGHT_VALUE_NAME, strText))
+        m_pTitleHighLight->LoadFromString(strText);
 }
 
 void CKnDoc::ReadHeader(CArchive& ar)
@@ -168,6 +192,7 @@ void CKnDoc::ReadHeader(CArchive& ar)
     DWORD nBuild = 0;
     ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
     CRegDoc::Serialize(ar);
+    ReadTitleHighLight();
     emptyOnFailure.Dismiss();
     ApplyAfterLoadRules(nVersion, nBuild);
 }

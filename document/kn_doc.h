@@ -38,6 +38,9 @@ public:
     CKnDocConfigObjectMapMgr* GetContactTitles() const { return m_pContactTitles; }
     // The style of champion titles; null until text output installs its kind.
     CConfigObject* GetTitleHighLight() const { return m_pTitleHighLight.get(); }
+    void SetTitleHighLight(std::unique_ptr<CConfigObject> pHighLight);
+    // Kept with the file among the named values under this name, unless it is the default.
+    static constexpr const char* TITLE_HIGHLIGHT_VALUE_NAME = "TitleHighlight";
 
     // ---- configuration data by kind (EKnDocMapMgr, document/kn_doc_map_mgr.h)
     // The kind's name, terms expanded; empty outside 0 to 21.
@@ -206,6 +209,8 @@ private:
     // The whole header up to the register-document block: its start, the ignored text
     // and the database's own terms.
     void ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild);
+    void StoreTitleHighLight();
+    void ReadTitleHighLight();
     // FALSE after reporting a file that cannot be opened or is no database of this build.
     BOOL CheckFileHeader(LPCTSTR lpszPathName);
     void RemindOfBackup();

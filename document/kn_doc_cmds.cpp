@@ -1,9 +1,11 @@
 #include "document/kn_doc_cmds.h"
 
 #include "document/cmd_line_jump.h"
+#include "document/config_object.h"
 #include "document/contact_address_dlg.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
+#include "document/reg_doc_config_object_map_mgr.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "document/reg_view_search.h"
 #include "fields/ent_match_data.h"
@@ -17,6 +19,7 @@
 #include "ui/drop_down_menu_host.h"
 #include "ui/my_menu.h"
 
+#include <memory>
 #include <vector>
 
 CString CKnDocIndirectCmdLineJumpCmd::s_strJumpText;
@@ -169,4 +172,25 @@ void CKnDocIndirectCmdLineJumpCmd::Execute()
     pReg->SetCurrentIndexName(strIndex);
     pIndex->RememberPosition(nRecord);
     m_pTarget->UpdateAllViewsAndRecordHistory();
+}
+
+void CKnDocConfigureTitleHighlightStyleCmd::Execute()
+{
+    const CConfigObject* pCurrent = m_pTarget->GetTitleHighLight();
+    if (pCurrent == nullptr)
+        return;
+    std::unique_ptr<CConfigObject> pCopy(dynamic_cast<CConfigObject*>(pCurrent->Clone()));
+    if (pCopy == nullptr || !pCopy->Edit(AfxGetMainWnd(), "Configure Champion Highlighting", FALSE, m_pTarget, 0))
+        return;
+    if (pCopy->IsEqual(pCurrent))
+        return;
+    m_pTarget->SetTitleHighLight(std::move(pCopy));
+    m_pTarget->SetModifiedFlag();
+    m_pTarget->UpdateAllViewsAndRecordHistory();
+}
+
+void CKnDocConfigureContactTitlesCmd::Execute()
+{
+    if (CKnDocConfigObjectMapMgr* pTitles = m_pTarget->GetContactTitles())
+        pTitles->RunObjectsDlg(m_pTarget, nullptr, "");
 }

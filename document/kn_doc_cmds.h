@@ -1,4 +1,5 @@
-// Commands the database answers itself: the lists of contacts to send a message to or
+// Commands the database answers itself: the contact titles, the highlight of champion
+// titles, the lists of contacts to send a message to or
 // whose website to visit, the database's properties, the clearing of every record's
 // History, and the jump to a record that a second start of the program asks for.
 #pragma once
@@ -17,6 +18,9 @@ class CRegDoc;
 // The items of the two drop-down menus, one per remembered entry.
 #define ID_RECENT_CONTACT_ITEM_FIRST 56000
 #define ID_INDIRECT_CMD_LINE_JUMP 34485
+#define ID_CONFIGURE_TITLE_HIGHLIGHT 35336
+#define ID_CONFIGURE_CONTACT_TITLES 33112
+#define ID_ASSERT_DOCUMENT_VALID 33110
 
 #define KN_DOC_EMAIL_INDEX "s-c-withemailaddresses-byname"
 #define KN_DOC_WEBSITE_INDEX "s-c-withwebsites-byname"
@@ -77,4 +81,27 @@ public:
     void Execute() override;
     // The command line's "goto" text, given by the application at start-up.
     static CString s_strJumpText;
+};
+
+// Edits a copy of the database's highlight of champion titles; a confirmed change marks
+// the database changed and redraws what shows it.
+class CKnDocConfigureTitleHighlightStyleCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocConfigureTitleHighlightStyleCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    void Execute() override;
+};
+
+// The organising dialog of the database's contact titles.
+class CKnDocConfigureContactTitlesCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocConfigureContactTitlesCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    void Execute() override;
+};
+
+// The hidden Debug menu's "Assert Document Valid": there is no separate check of the
+// database to run, so it does nothing.
+class CKnDocAssertCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocAssertCmd(CKnDoc* pDoc, UINT nId, int nKind) : CCmd<CKnDoc>(pDoc, nId, nKind) {}
+    void Execute() override {}
 };

@@ -3,6 +3,7 @@
 // wider set of characters, Duplicate and Update never offered).
 #include "document/config_objects_dlg.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/string_array_codec.h"
 #include "platform/gui/modal_answers.h"
@@ -154,6 +155,20 @@ protected:
 
     CKnDoc m_doc;
 };
+
+TEST_F(ContactTitlesDialog, TheDatabasesCommandOpensTheList)
+{
+    CString selected = "?";
+    AfxPushModalAnswer("Configure Contact Titles", [&](CWnd* wnd) {
+        selected = dynamic_cast<CConfigObjectsDlg*>(wnd)->GetSelectedName();
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(m_doc.OnCmdMsg(ID_CONFIGURE_CONTACT_TITLES, CN_COMMAND, nullptr, nullptr));
+    EXPECT_STREQ("Captain", selected) << "no title is chosen beforehand: the list starts on its first";
+    // the hidden debug menu's check is answered and changes nothing
+    EXPECT_TRUE(m_doc.OnCmdMsg(ID_ASSERT_DOCUMENT_VALID, CN_COMMAND, nullptr, nullptr));
+    EXPECT_FALSE(m_doc.IsModified());
+}
 
 TEST_F(ContactTitlesDialog, TitlesAreAddedRenamedAndDeletedWithoutAnEditor)
 {

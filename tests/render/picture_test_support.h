@@ -6,6 +6,7 @@
 
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "ui/button_image_layout.h" // NO_COLOUR: no recolouring colour
 
 #include <functional>
 #include <string>
@@ -13,8 +14,7 @@
 
 using PictureBytes = std::vector<BYTE>;
 
-// No recolouring colour; the black and white colour-table entries.
-inline constexpr COLORREF NO_COLOUR = 0xFF000000;
+// The black and white colour-table entries.
 inline constexpr RGBQUAD BLACK_ENTRY{0, 0, 0, 0}, WHITE_ENTRY{255, 255, 255, 0};
 
 // $TMPDIR/stirpex-picture-tests-<pid>/<name> (the folder is made).

@@ -50,6 +50,8 @@ bool PressKey(const char* windowTitle, int qtKey, int qtModifiers)
     QString text;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         text = QChar('a' + (qtKey - Qt::Key_A));
+    else if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        text = QChar('0' + (qtKey - Qt::Key_0));
     if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text)) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(focus, &press);
