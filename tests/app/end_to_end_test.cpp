@@ -1,8 +1,8 @@
 // The program used from start to finish as a breeder would: a new database, three
 // animals (a sire, a dam and their offspring) added through their sheets, an index
-// chosen, the offspring found by typing its name, changed in its sheet, the database
-// saved, closed and opened again with every value as entered; then a search, saved and
-// run again from the menu.
+// chosen, the offspring found by typing its name, changed in its sheet, champion titles
+// set to bold from the menu, the database saved, closed and opened again with every
+// value as entered; then a search, saved and run again from the menu.
 #include "app/kn_app.h"
 #include "app/kn_command_line_info.h"
 #include "app/main_frame.h"
@@ -12,6 +12,7 @@
 #include "app/shell_globals.h"
 #include "app/view_manager.h"
 #include "document/kn_doc.h"
+#include "document/kn_doc_cmds.h"
 #include "fields/field_ids.h"
 #include "fields/reg_simple_search_dlg.h"
 #include "platform/gui/doc_template.h"
@@ -20,6 +21,7 @@
 #include "platform/gui/win_app.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
+#include "render/title_highlight_dlg.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -198,6 +200,15 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     EXPECT_STREQ(animals.GetFieldText(storm, a_str_name), "Stormy Night");
     EXPECT_EQ(view->GetCurrentRecordNo(), storm) << "the changed animal stays selected";
 
+    // Champion titles in bold, from the Configure menu.
+    AfxPushModalAnswer("Configure Champion Highlighting", [](CWnd* dlg) {
+        Press(dlg, IDC_TITLE_HIGHLIGHT_BOLD);
+        return PressOk(dlg);
+    });
+    Command(program, ID_CONFIGURE_TITLE_HIGHLIGHT);
+    ASSERT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    EXPECT_TRUE(database->IsModified());
+
     // Saved, closed, opened again.
     const std::string path = Scratch("kennel.gzk");
     ASSERT_TRUE(database->DoSave(path.c_str()));
@@ -235,6 +246,7 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     EXPECT_FALSE(reopened.GetEnt(breeze)->GetBOOLField(a_flag_male));
     EXPECT_EQ(view->GetCurrentIndex(), reopened.GetIndexByName("allfields")) << "the index chosen";
     EXPECT_EQ(view->GetCurrentRecordNo(), offspring) << "and the animal selected";
+    EXPECT_STREQ(database->GetSpecialFieldText("TitleHighlightStyle", nullptr), "{b+}{r#ff0000}");
 
     // A search, saved, and run again from the menu.
     AfxPushModalAnswer("Search", [](CWnd* dlg) {
