@@ -10,6 +10,14 @@
 
 namespace {
 
+// Bits of a template entry's availability flags; a level bit asks for at least
+// that Windows version level.
+constexpr DWORD kTemplateHidden = 0x4;
+constexpr DWORD kTemplateNeedsLevel2 = 0x100;
+constexpr DWORD kTemplateNeedsLevel5 = 0x200;
+constexpr DWORD kTemplateNeedsLevel7 = 0x400;
+constexpr DWORD kTemplateRetired = 0x20000;
+
 void CheckPosition(INT_PTR nPosition, INT_PTR nCount)
 {
     if (nPosition < 0 || nPosition >= nCount)
@@ -153,15 +161,15 @@ BOOL CEntConfig::IsFormTemplateAvailable(DWORD dwFlags)
 {
     if (dwFlags == 0)
         return TRUE;
-    if (dwFlags & 0x4)
+    if (dwFlags & kTemplateHidden)
         return FALSE;
-    if ((dwFlags & 0x100) && s_nWindowsVersionLevel <= 1)
+    if ((dwFlags & kTemplateNeedsLevel2) && s_nWindowsVersionLevel < 2)
         return FALSE;
-    if ((dwFlags & 0x200) && s_nWindowsVersionLevel <= 4)
+    if ((dwFlags & kTemplateNeedsLevel5) && s_nWindowsVersionLevel < 5)
         return FALSE;
-    if ((dwFlags & 0x400) && s_nWindowsVersionLevel <= 6)
+    if ((dwFlags & kTemplateNeedsLevel7) && s_nWindowsVersionLevel < 7)
         return FALSE;
-    return (dwFlags & 0x20000) == 0;
+    return (dwFlags & kTemplateRetired) == 0;
 }
 
 CFormTemplateBase* CEntConfig::FindTemplateByName(int nKind, LPCTSTR pszName) const

@@ -16,12 +16,6 @@
 #include "ui/date_button.h"
 #include "ui/time_of_day_dlg.h"
 
-namespace {
-
-constexpr DWORD kPartialDatesFlag = 0x80000;
-
-} // namespace
-
 BOOL CTextFieldVal::EditValue(CWnd* pParent, CReg* pContext)
 {
     CTextFieldDlg dialog(pParent, IsMultiLineTextField(pContext, m_nField));
@@ -49,7 +43,7 @@ BOOL CIntFieldVal::EditValue(CWnd* pParent, CReg*)
 BOOL CDateFieldVal::EditValue(CWnd* pParent, CReg* pContext)
 {
     const CEntConfig* pConfig = FindFieldConfig(pContext, m_nField);
-    const BOOL bPartial = pConfig != nullptr && (pConfig->GetFieldFlags(m_nField) & kPartialDatesFlag) != 0;
+    const BOOL bPartial = pConfig != nullptr && (pConfig->GetFieldFlags(m_nField) & FIELDFLAG_PARTIAL_DATE) != 0;
     CDateDlg dialog(pParent, bPartial);
     dialog.m_strCaption = "Edit Field";
     if (IsSet())

@@ -28,9 +28,6 @@
 
 namespace {
 
-// Field options of the dictionary.
-const DWORD kFieldAllowsPartialDate = 0x80000;
-
 const char kTimeHelp[] =
     "Times are either entered using the 24 hour clock, or using am/pm style. This is a user preference setting - to "
     "change it, select 'Preferences' from the Configure menu, move to the 'User Interface' tab and adjust the 'Use 24 "
@@ -504,7 +501,7 @@ void CEntDlgOrPageMixin::ExchangeDateField(CDataExchange* pDX, int nId, EField n
     DescribeFieldCtrl(pDX, nId, nField);
     if (pButton != nullptr)
         DDX_DateButton(pDX, nId, *pButton, nullptr);
-    const BOOL bPartial = (m_pEnt->GetConfig()->GetFieldFlags(nField) & kFieldAllowsPartialDate) != 0;
+    const BOOL bPartial = (m_pEnt->GetConfig()->GetFieldFlags(nField) & FIELDFLAG_PARTIAL_DATE) != 0;
     CDate date = m_pEnt->GetDateFieldOr(nField, CDate());
     DDX_Date(pDX, nId, date, bPartial ? DDX_DATE_ALLOW_PARTIAL : 0);
     if (!pDX->m_bSaveAndValidate)

@@ -80,74 +80,76 @@ BOOL CCluster::IsValid() const
     return TRUE;
 }
 
-BOOL CCluster::IsHeadSound(int i) const
+BOOL CCluster::IsHeadSound(int nEntry) const
 {
-    const DWORD h = m_offsets[2 * i];
-    const DWORD f = m_offsets[2 * i + 1];
-    const DWORD e = m_offsets[2 * i + 2];
-    return !(f < h || e < f || e > DWORD(m_buffer.GetLength()) || f - h < 4 || (f - h) % 4 != 0);
+    const DWORD nHeadStart = GetHeadStart(nEntry);
+    const DWORD nFieldPartStart = GetFieldPartStart(nEntry);
+    const DWORD nEntryEnd = GetEntryEnd(nEntry);
+    const DWORD nHeadLength = nFieldPartStart - nHeadStart;
+    return !(nFieldPartStart < nHeadStart || nEntryEnd < nFieldPartStart || nEntryEnd > DWORD(m_buffer.GetLength()) ||
+             nHeadLength < 4 || nHeadLength % 4 != 0);
 }
 
-BOOL CCluster::GetFieldPart(int i, const BYTE*& pData, int& nLength) const
+BOOL CCluster::GetFieldPart(int nEntry, const BYTE*& pData, int& nLength) const
 {
-    if (!IsHeadSound(i))
+    if (!IsHeadSound(nEntry))
         return FALSE;
-    pData = m_buffer.GetData() + m_offsets[2 * i + 1];
-    nLength = int(m_offsets[2 * i + 2] - m_offsets[2 * i + 1]);
+    pData = m_buffer.GetData() + GetFieldPartStart(nEntry);
+    nLength = int(GetEntryEnd(nEntry) - GetFieldPartStart(nEntry));
     return TRUE;
 }
 
-void CCluster::NoteUnpacked(int i, CEnt* pEnt)
+void CCluster::NoteUnpacked(int nEntry, CEnt* pEnt)
 {
-    m_slots[i] = pEnt;
-    m_nUnpackedMask |= DWORD(1) << i;
+    m_slots[nEntry] = pEnt;
+    m_nUnpackedMask |= EntryBit(nEntry);
     ++m_nUnpackedCount;
     m_pRegister->AddUnpackedCount(1);
     LinkAtHead(m_pRegister->CacheHead(), m_pRegister->CacheTail());
 }
 
-BOOL CCluster::UnpackEntry(int i, BOOL bReportErrors)
+BOOL CCluster::UnpackEntry(int nEntry, BOOL bReportErrors)
 {
     CEnt* pEnt = m_pRegister->CreateRecordObject();
     pEnt->SetOwner(m_pRegister, this);
-    pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(i)));
-    BOOL bSound = IsHeadSound(i);
+    pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(nEntry)));
+    BOOL bSound = IsHeadSound(nEntry);
     if (!bSound) {
         if (bReportErrors)
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT);
     } else {
-        const BYTE* pHead = m_buffer.GetData() + m_offsets[2 * i];
-        const int nWords = int(m_offsets[2 * i + 1] - m_offsets[2 * i]) / 4;
-        CDWordArray words;
+        const BYTE* pHead = m_buffer.GetData() + GetHeadStart(nEntry);
+        const int nWords = int(GetFieldPartStart(nEntry) - GetHeadStart(nEntry)) / 4;
+        CDWordArray backrefs;
         for (int w = 1; w < nWords; ++w)
-            words.Add(ReadLE32(pHead + 4 * w));
-        pEnt->SetBackrefs(words.GetData(), int(words.GetSize()));
+            backrefs.Add(ReadLE32(pHead + 4 * w));
+        pEnt->SetBackrefs(backrefs.GetData(), int(backrefs.GetSize()));
         (void)ReadLE32(pHead); // the count follows from the list
         const BYTE* pFields = nullptr;
         int nLength = 0;
-        GetFieldPart(i, pFields, nLength);
+        GetFieldPart(nEntry, pFields, nLength);
         bSound = UnpackEnt(*pEnt, m_pRegister, pFields, nLength);
         if (!bSound && bReportErrors)
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY);
     }
-    NoteUnpacked(i, pEnt);
+    NoteUnpacked(nEntry, pEnt);
     return bSound;
 }
 
-void CCluster::InsertEntry(int i, CEnt* pEnt)
+void CCluster::InsertEntry(int nEntry, CEnt* pEnt)
 {
-    m_nChangedMask |= DWORD(1) << i;
+    MarkChanged(nEntry);
     pEnt->SetOwner(m_pRegister, this);
-    pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(i)));
-    NoteUnpacked(i, pEnt);
+    pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(nEntry)));
+    NoteUnpacked(nEntry, pEnt);
 }
 
-CEnt* CCluster::ReplaceEntry(int i, CEnt* pEnt)
+CEnt* CCluster::ReplaceEntry(int nEntry, CEnt* pEnt)
 {
-    if (!IsUnpacked(i))
-        UnpackEntry(i, TRUE);
-    m_nChangedMask |= DWORD(1) << i;
-    CEnt* pOld = m_slots[i];
+    if (!IsUnpacked(nEntry))
+        UnpackEntry(nEntry, TRUE);
+    MarkChanged(nEntry);
+    CEnt* pOld = m_slots[nEntry];
     if (pOld == nullptr && pEnt != nullptr) {
         ++m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(1);
@@ -155,22 +157,22 @@ CEnt* CCluster::ReplaceEntry(int i, CEnt* pEnt)
         --m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(-1);
     }
-    m_slots[i] = pEnt;
+    m_slots[nEntry] = pEnt;
     if (pEnt != nullptr) {
         pEnt->SetOwner(m_pRegister, this);
-        pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(i)));
+        pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(nEntry)));
     }
     LinkAtHead(m_pRegister->CacheHead(), m_pRegister->CacheTail());
     return pOld;
 }
 
-CEnt* CCluster::DetachEntry(int i)
+CEnt* CCluster::DetachEntry(int nEntry)
 {
-    if (!IsUnpacked(i))
-        UnpackEntry(i, TRUE);
-    CEnt* pEnt = m_slots[i];
-    m_slots[i] = nullptr;
-    m_nChangedMask |= DWORD(1) << i;
+    if (!IsUnpacked(nEntry))
+        UnpackEntry(nEntry, TRUE);
+    CEnt* pEnt = m_slots[nEntry];
+    m_slots[nEntry] = nullptr;
+    MarkChanged(nEntry);
     if (pEnt != nullptr) {
         --m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(-1);
@@ -185,12 +187,11 @@ void CCluster::ReleaseUnchanged()
     if (m_nChangedMask == 0xFFFFFFFFu)
         return;
     for (int i = 0; i < ENTRIES && m_nUnpackedCount > 0; ++i) {
-        const DWORD b = DWORD(1) << i;
-        if ((m_nChangedMask & b) != 0 || m_slots[i] == nullptr)
+        if (IsChanged(i) || m_slots[i] == nullptr)
             continue;
         delete m_slots[i];
         m_slots[i] = nullptr;
-        m_nUnpackedMask &= ~b;
+        m_nUnpackedMask &= ~EntryBit(i);
         --m_nUnpackedCount;
         m_pRegister->AddUnpackedCount(-1);
     }
@@ -204,13 +205,12 @@ void CCluster::Repack(DWORD nAllocationWord)
         CPackedData out;
         DWORD offsets[2 * ENTRIES + 1];
         for (int i = 0; i < ENTRIES; ++i) {
-            const DWORD b = DWORD(1) << i;
             offsets[2 * i] = DWORD(out.GetLength());
-            if ((nAllocationWord & b) == 0) {
+            if ((nAllocationWord & EntryBit(i)) == 0) {
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 continue;
             }
-            if ((m_nChangedMask & b) != 0) {
+            if (IsChanged(i)) {
                 const CEnt* pEnt = m_slots[i];
                 if (pEnt == nullptr) {
                     // A record taken out and not put back is not stored.
@@ -222,18 +222,19 @@ void CCluster::Repack(DWORD nAllocationWord)
                 WriteLE32(countBytes, nCount);
                 out.Append(countBytes, 4);
                 for (int w = 0; w < pEnt->GetBackrefEntryCount(); ++w) {
-                    const DWORD e = pEnt->GetBackrefEntry(w);
-                    BYTE entryBytes[4];
-                    WriteLE32(entryBytes, e);
-                    out.Append(entryBytes, 4);
+                    BYTE backrefBytes[4];
+                    WriteLE32(backrefBytes, pEnt->GetBackrefEntry(w));
+                    out.Append(backrefBytes, 4);
                 }
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 PackEnt(*pEnt, m_pRegister, out);
             } else {
-                const DWORD h = m_offsets[2 * i], f = m_offsets[2 * i + 1], e = m_offsets[2 * i + 2];
-                out.Append(m_buffer.GetData() + h, int(f - h));
+                // An unchanged entry keeps its packed head and field part.
+                const DWORD nHeadStart = GetHeadStart(i);
+                const DWORD nFieldPartStart = GetFieldPartStart(i);
+                out.Append(m_buffer.GetData() + nHeadStart, int(nFieldPartStart - nHeadStart));
                 offsets[2 * i + 1] = DWORD(out.GetLength());
-                out.Append(m_buffer.GetData() + f, int(e - f));
+                out.Append(m_buffer.GetData() + nFieldPartStart, int(GetEntryEnd(i) - nFieldPartStart));
             }
         }
         offsets[2 * ENTRIES] = DWORD(out.GetLength());
@@ -270,27 +271,30 @@ void CCluster::ReleaseAll()
     }
 }
 
-int CCluster::CountBackrefs(int i, const CDWordArray& slots) const
+int CCluster::CountBackrefs(int nEntry, const CDWordArray& slots) const
 {
-    const DWORD h = m_offsets[2 * i];
-    const DWORD f = m_offsets[2 * i + 1];
-    if (f < h || f > DWORD(m_buffer.GetLength()) || f - h < 4 || (f - h) % 4 != 0) {
+    const DWORD nHeadStart = GetHeadStart(nEntry);
+    const DWORD nFieldPartStart = GetFieldPartStart(nEntry);
+    const DWORD nHeadLength = nFieldPartStart - nHeadStart;
+    if (nFieldPartStart < nHeadStart || nFieldPartStart > DWORD(m_buffer.GetLength()) || nHeadLength < 4 ||
+        nHeadLength % 4 != 0) {
         ReportDataCorruption(DATA_CORRUPTION_BACKREF_COUNT);
         return -1;
     }
-    int n = 0;
-    for (DWORD at = h + 4; at < f; at += 4) {
-        const DWORD e = ReadLE32(m_buffer.GetData() + at);
-        if (e == 0)
+    int nCount = 0;
+    // the head's first word is the stored count, the back references follow
+    for (DWORD nAt = nHeadStart + 4; nAt < nFieldPartStart; nAt += 4) {
+        const DWORD nBackref = ReadLE32(m_buffer.GetData() + nAt);
+        if (nBackref == 0)
             continue;
         for (INT_PTR s = 0; s < slots.GetSize(); ++s) {
-            if (DWORD(BackrefSlot(e)) == slots[s]) {
-                ++n;
+            if (DWORD(BackrefSlot(nBackref)) == slots[s]) {
+                ++nCount;
                 break;
             }
         }
     }
-    return n;
+    return nCount;
 }
 
 void CCluster::SetPackedForm(const DWORD* pOffsets, const BYTE* pData, int nLength)

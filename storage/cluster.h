@@ -30,10 +30,10 @@ public:
     CCluster& operator=(const CCluster&) = delete;
 
     void Clear();
-    BOOL UnpackEntry(int i, BOOL bReportErrors);
-    void InsertEntry(int i, CEnt* pEnt);
-    CEnt* ReplaceEntry(int i, CEnt* pEnt);
-    CEnt* DetachEntry(int i);
+    BOOL UnpackEntry(int nEntry, BOOL bReportErrors);
+    void InsertEntry(int nEntry, CEnt* pEnt);
+    CEnt* ReplaceEntry(int nEntry, CEnt* pEnt);
+    CEnt* DetachEntry(int nEntry);
     void ReleaseUnchanged();
     void Repack(DWORD nAllocationWord);
     // Whether a record of the cluster is under edit or keeps the pre-change values of a
@@ -43,23 +43,28 @@ public:
     void Unlink(CCluster*& pHead, CCluster*& pTail);
     BOOL IsValid() const;
     void Serialize(CArchive& ar) override;
-    // Back references in entry i's packed head whose link slot belongs to one of the
+    // Back references in the entry's packed head whose link slot belongs to one of the
     // given slots; -1 when the head is damaged (the damage is reported).
-    int CountBackrefs(int i, const CDWordArray& slots) const;
+    int CountBackrefs(int nEntry, const CDWordArray& slots) const;
 
-    // The record object of entry i (null when not unpacked or taken out).
-    CEnt* GetSlot(int i) const { return m_slots[i]; }
-    BOOL IsUnpacked(int i) const { return (m_nUnpackedMask >> i) & 1; }
-    BOOL IsChanged(int i) const { return (m_nChangedMask >> i) & 1; }
-    void MarkChanged(int i) { m_nChangedMask |= DWORD(1) << i; }
+    // The record object of the entry (null when not unpacked or taken out).
+    CEnt* GetSlot(int nEntry) const { return m_slots[nEntry]; }
+    BOOL IsUnpacked(int nEntry) const { return (m_nUnpackedMask >> nEntry) & 1; }
+    BOOL IsChanged(int nEntry) const { return (m_nChangedMask >> nEntry) & 1; }
+    void MarkChanged(int nEntry) { m_nChangedMask |= EntryBit(nEntry); }
     DWORD GetChangedMask() const { return m_nChangedMask; }
     DWORD GetUnpackedMask() const { return m_nUnpackedMask; }
     int GetUnpackedCount() const { return m_nUnpackedCount; }
     DWORD GetFirstNumber() const { return m_nFirstNumber; }
-    DWORD GetOffset(int k) const { return m_offsets[k]; }
+    DWORD GetOffset(int nIndex) const { return m_offsets[nIndex]; }
+    // Where the entry's head begins, where its field part begins (and the head
+    // ends), and where the field part ends, in the packed bytes.
+    DWORD GetHeadStart(int nEntry) const { return m_offsets[2 * nEntry]; }
+    DWORD GetFieldPartStart(int nEntry) const { return m_offsets[2 * nEntry + 1]; }
+    DWORD GetEntryEnd(int nEntry) const { return m_offsets[2 * nEntry + 2]; }
     const CPackedData& GetBuffer() const { return m_buffer; }
-    // The field part of entry i; FALSE when its offsets are inconsistent.
-    BOOL GetFieldPart(int i, const BYTE*& pData, int& nLength) const;
+    // The field part of the entry; FALSE when its offsets are inconsistent.
+    BOOL GetFieldPart(int nEntry, const BYTE*& pData, int& nLength) const;
     // For tests and repair: replaces the packed bytes and offsets as they stand.
     void SetPackedForm(const DWORD* pOffsets, const BYTE* pData, int nLength);
 
@@ -67,10 +72,11 @@ public:
     CCluster* m_pNext;
 
 private:
-    BOOL IsHeadSound(int i) const;
+    static DWORD EntryBit(int nEntry) { return DWORD(1) << nEntry; }
+    BOOL IsHeadSound(int nEntry) const;
     // Deletes every record object and unlinks the cluster from the register's list.
     void ReleaseAll();
-    void NoteUnpacked(int i, CEnt* pEnt);
+    void NoteUnpacked(int nEntry, CEnt* pEnt);
 
     CReg* m_pRegister;
     DWORD m_nUnpackedMask;

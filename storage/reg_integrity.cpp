@@ -54,8 +54,11 @@ void AddLogLine(CStringArray& log, const char* pszFormat, ...)
     log.Add(strLine);
 }
 
-// Whether entry i of the cluster holds any bytes.
-BOOL HoldsBytes(const CCluster& cluster, int i) { return cluster.GetOffset(2 * i) != cluster.GetOffset(2 * i + 2); }
+// Whether the entry of the cluster holds any bytes.
+BOOL HoldsBytes(const CCluster& cluster, int nEntry)
+{
+    return cluster.GetHeadStart(nEntry) != cluster.GetEntryEnd(nEntry);
+}
 
 } // namespace
 
