@@ -12,6 +12,7 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/frame_wnd.h"
+#include "records/similarity_check.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
@@ -170,6 +171,12 @@ void CRegView::SelectRecordInIndex(DWORD nRecord, LPCTSTR pszMessage)
     m_wndList.Invalidate();
 }
 
+void CRegView::AutoSimilarityCheck(DWORD nRecord, BOOL bAdded)
+{
+    if (m_pRegister != nullptr)
+        RunAutoSimilarityCheck(m_pRegister, nRecord, bAdded);
+}
+
 void CRegView::ClearFindBox()
 {
     m_strFindText.Empty();
@@ -187,8 +194,10 @@ void CRegView::AddRecord(const CEnt* pTemplate, DWORD dwSheetMode)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    if (m_pRegister->NewEntFromTemplate(pTemplate, nullptr, dwSheetMode, 0, pBatch, &nNew) && nNew < NO_RECORD)
+    if (m_pRegister->NewEntFromTemplate(pTemplate, nullptr, dwSheetMode, 0, pBatch, &nNew) && nNew < NO_RECORD) {
+        AutoSimilarityCheck(nNew, TRUE);
         SelectRecordInIndex(nNew, kAddedNotInIndex);
+    }
     pBatch.reset();
 }
 
@@ -198,8 +207,10 @@ void CRegView::UpdateRecord(DWORD dwSheetMode)
     if (m_pRegister == nullptr || nRecord == NO_RECORD)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pRegister->ShowRecordDetails(nRecord, dwSheetMode, 0, pBatch))
+    if (m_pRegister->ShowRecordDetails(nRecord, dwSheetMode, 0, pBatch)) {
+        AutoSimilarityCheck(nRecord, FALSE);
         SelectRecordInIndex(nRecord, kUpdatedNotInIndex);
+    }
     pBatch.reset();
 }
 

@@ -63,6 +63,9 @@ public:
     // Selects the record when the current index lists it; otherwise tells the user (the
     // message under "AddOrUpdateRecordNotInIndex").
     void SelectRecordInIndex(DWORD nRecord, LPCTSTR pszMessage);
+    // Names the records whose names resemble the one just stored and offers to list
+    // them, when the user has asked for that check.
+    void AutoSimilarityCheck(DWORD nRecord, BOOL bAdded);
     void ClearFindBox();
     // The record operations behind the edit commands.
     void AddRecord(const CEnt* pTemplate, DWORD dwSheetMode);

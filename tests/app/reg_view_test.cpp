@@ -18,6 +18,7 @@
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
 #include "records/animal_ent_pages.h"
+#include "records/animal_preferences.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_cols_dlg.h"
 #include "tests/app/started_program.h"
@@ -281,6 +282,40 @@ TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
     AfxPumpUntilIdle();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "Enter opens the animal's sheet";
     EXPECT_STREQ(name, "Comet");
+}
+
+TEST_F(RegView, AnAnimalRenamedLikeAnotherIsNamedInAQuestionWhenTheUserAskedForTheCheck)
+{
+    AddAnimals({"Amber", "Bramble Rose"});
+    CRegView& view = OpenView();
+    CReg& animals = m_pDatabase->GetAnimals();
+    animals.SetCurrentIndexName("");
+    view.OnUpdate(nullptr, 4, nullptr);
+    view.m_wndList.SetFocus();
+    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_STREQ(SelectedName(view), "Amber");
+    auto renameTo = [](const char* name) {
+        AfxPushModalAnswer("Animal Details", [name](CWnd* sheet) {
+            static_cast<CPropertySheet*>(sheet)->SetActivePage(0);
+            static_cast<CPropertySheet*>(sheet)->GetActivePage()->SetDlgItemText(IDC_ANIMAL_NAME, name);
+            return PressOk(sheet);
+        });
+    };
+
+    // Off (the default): the update asks nothing more.
+    renameTo("Bramble Rosy");
+    view.UpdateRecord(0);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+
+    GetAnimalPreferences().bAutoSimilarityCheck = TRUE;
+    renameTo("Bramble Roses");
+    AfxPushModalAnswer("'Bramble Roses' is similar to 'Bramble Rose'", IDNO);
+    view.UpdateRecord(0);
+    AfxPumpUntilIdle();
+    GetAnimalPreferences().bAutoSimilarityCheck = FALSE;
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    EXPECT_STREQ(SelectedName(view), "Bramble Roses");
 }
 
 TEST_F(RegView, TheContextMenuOffersTheRecordsCommandsAndRunsTheChosenOne)
