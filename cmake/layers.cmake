@@ -18,6 +18,11 @@
 
 set(STIRPEX_INCLUDE_ROOTS ${CMAKE_BINARY_DIR}/include)
 
+# The folder of generated sources exists before the first compile: ccache names
+# an include folder that does not exist yet "./generated", which would keep a
+# fresh tree's first compiles from sharing the cache with other trees.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
+
 # Gives a source folder (such as platform/core) an include root of its own and
 # answers the root.
 function(stirpex_include_root out folder)
