@@ -7,6 +7,7 @@
 #include "document/config_object_map_mgr.h"
 #include "document/document_hooks.h"
 #include "document/reg_doc.h"
+#include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/text_field_settings_dlg.h"
@@ -67,13 +68,26 @@ void ConfigurePopupColumns(CRegView* pView, int nRegister, UINT nTemplate)
         pReg->SetPopupColumnItems(dialog.m_chooser.m_chosen);
 }
 
-void OrganiseCollection(CRegView* pView, int nKind)
+void OrganiseCollection(CRegView* pView, int nKind, const CString& strPreselected = CString())
 {
     CReg* pReg = pView->GetRegister();
     if (pReg == nullptr || nKind >= pReg->GetCollectionCount())
         return;
     if (auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(nKind)))
-        pCollection->RunObjectsDlg(pReg, nullptr, "");
+        pCollection->RunObjectsDlg(pReg, nullptr, strPreselected);
+}
+
+// The export (or import) layout last used with the view's register, as the database's
+// settings keep it per register; empty when none was kept.
+CString LastLayoutName(CRegView* pView, BOOL bExport)
+{
+    CRegDoc* pDoc = pView->GetRegDoc();
+    CReg* pReg = pView->GetRegister();
+    if (pDoc == nullptr || pReg == nullptr)
+        return CString();
+    const CRegDocSettings& settings = pDoc->GetDocSettings();
+    const int nPosition = pReg->GetRegisterPosition();
+    return bExport ? settings.GetExportData(nPosition) : settings.GetImportTextData(nPosition);
 }
 
 // The history menu from one entry to another (stepping down when `to` is below `from`)
@@ -219,9 +233,15 @@ void CRegViewConfigureTextFieldSettingsCmd::Execute()
     CTextFieldSettingsDlg::Configure(m_pTarget->GetRegister(), AfxGetMainWnd());
 }
 
-void CRegViewConfigureExportLayoutsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_EXPORT_LAYOUTS); }
+void CRegViewConfigureExportLayoutsCmd::Execute()
+{
+    OrganiseCollection(m_pTarget, REG_COLLECTION_EXPORT_LAYOUTS, LastLayoutName(m_pTarget, TRUE));
+}
 
-void CRegViewConfigureImportLayoutsCmd::Execute() { OrganiseCollection(m_pTarget, REG_COLLECTION_IMPORT_LAYOUTS); }
+void CRegViewConfigureImportLayoutsCmd::Execute()
+{
+    OrganiseCollection(m_pTarget, REG_COLLECTION_IMPORT_LAYOUTS, LastLayoutName(m_pTarget, FALSE));
+}
 
 BOOL CRegViewOrganizeLibraryFormsCmd::IsEnabled()
 {

@@ -33,8 +33,10 @@ void CRegDocHistory::RecordPlace(const CRegDocHistoryElt* pPlace, const RecordIn
         }
         m_lastPlace = *pPlace;
     }
+    // A place without a record (an empty index) stays: Go Back returns to the index.
     RemoveIf([&](const CRegDocHistoryElt& entry) {
-        return entry.m_nRecord > 0xFFFFF || !fnInUse(entry.m_nRegister, entry.m_nRecord);
+        return entry.m_nRecord != 0x100000 &&
+               (entry.m_nRecord > 0xFFFFF || !fnInUse(entry.m_nRegister, entry.m_nRecord));
     });
 }
 

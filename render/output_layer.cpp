@@ -2,6 +2,7 @@
 
 #include "document/collection_kinds.h"
 #include "document/document_hooks.h"
+#include "document/kn_doc.h"
 #include "records/similarity_check.h"
 #include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
@@ -15,6 +16,7 @@
 #include "render/title_highlight.h"
 #include "render/typesetter.h"
 #include "storage/reg.h"
+#include "storage/reg_index_list_wnd.h"
 #include "ui/ellipsis_text_button.h"
 #include "ui/picture_hooks.h"
 #include "ui/settings.h"
@@ -60,6 +62,15 @@ void DrawStyledButtonText(CDC* dc, const RECT& rect, const char* style, const ch
     typesetter.Draw(dc, target, area, TYPESET_DRAW_ELLIPSIS_IF_CUT);
 }
 
+// Titled animals in the record lists of a breeders' database take its highlight colour.
+COLORREF DatabaseTitleColour(CRegDocBase* pDoc)
+{
+    const auto* pDatabase = dynamic_cast<CKnDoc*>(pDoc);
+    const auto* pHighlight =
+        pDatabase != nullptr ? dynamic_cast<const CTitleHighLight*>(pDatabase->GetTitleHighLight()) : nullptr;
+    return pHighlight != nullptr ? pHighlight->m_attrs.m_crColour : DEFAULT_COLOUR;
+}
+
 // The toolkit's windows show and draw the program's pictures.
 CImage* LoadPicture(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
                     int pageIndex, COLORREF colour, double fade, BOOL transparent)
@@ -101,6 +112,7 @@ void InstallOutputLayer()
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;
     hooks.pfnTitleHighLightStyleText = &TitleHighLightCodes;
+    CRegIndexListWnd::s_pfnTitleColour = &DatabaseTitleColour;
     // Reports and lists are shown in the text display and print dialog, and
     // printed through its print job.
     hooks.pfnShowTextReport = &ShowTextReport;

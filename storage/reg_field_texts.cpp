@@ -16,6 +16,7 @@
 #include "fields/ref_field_val.h"
 #include "foundation/term_expansion.h"
 #include "storage/ent.h"
+#include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_field_val_getter.h"
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <strings.h>
 #include <vector>
 
@@ -178,21 +180,55 @@ CString CReg::FormatFieldBySpec(DWORD nRecord, LPCTSTR pszCode, int nOption)
     return bConvert ? conversion.Apply(strText) : strText;
 }
 
-EField CReg::FindFieldByName(const CString& strName) const
+namespace {
+
+// Open lookup scopes, and what the registers found inside the outermost one.
+int s_nOpenNameScopes = 0;
+std::map<std::pair<const CReg*, CString>, EField> s_namesInScope;
+
+EField LookUpFieldByName(const CReg& reg, const CString& strName)
 {
-    const EField nField = FindFieldByKey(strName);
-    if (nField != field_none || m_pConfig == nullptr)
+    const EField nField = reg.FindFieldByKey(strName);
+    const CEntConfig* pConfig = reg.GetConfig();
+    if (nField != field_none || pConfig == nullptr)
         return nField;
     // Labels as the user sees them, the register's renamings included.
     auto byLabel = [&](const CFieldArray& fields) {
         for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
-            if (GetFieldLabel(fields[i]).CompareNoCase(strName) == 0)
+            if (reg.GetFieldLabel(fields[i]).CompareNoCase(strName) == 0)
                 return fields[i];
         }
         return field_none;
     };
-    const EField nStored = byLabel(m_pConfig->m_allFields);
-    return nStored != field_none ? nStored : byLabel(m_pConfig->m_backrefFields);
+    const EField nStored = byLabel(pConfig->m_allFields);
+    return nStored != field_none ? nStored : byLabel(pConfig->m_backrefFields);
+}
+
+} // namespace
+
+CFieldNameLookupScope::CFieldNameLookupScope()
+{
+    if (s_nOpenNameScopes++ == 0)
+        s_namesInScope.clear();
+}
+
+CFieldNameLookupScope::~CFieldNameLookupScope()
+{
+    if (--s_nOpenNameScopes == 0)
+        s_namesInScope.clear();
+}
+
+EField CReg::FindFieldByName(const CString& strName) const
+{
+    if (s_nOpenNameScopes == 0)
+        return LookUpFieldByName(*this, strName);
+    const auto key = std::make_pair(this, strName);
+    const auto found = s_namesInScope.find(key);
+    if (found != s_namesInScope.end())
+        return found->second;
+    const EField nField = LookUpFieldByName(*this, strName);
+    s_namesInScope.emplace(key, nField);
+    return nField;
 }
 
 CString CReg::ExpandFieldTemplate(DWORD nRecord, LPCTSTR pszTemplate, LPCTSTR pszPrefix, LPCTSTR pszAltPrefix,

@@ -4,6 +4,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
 #include "platform/gui/dc.h"
+#include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_field_val_getter.h"
@@ -12,12 +13,22 @@
 
 #include <algorithm>
 
+BEGIN_MESSAGE_MAP(CRegIndexColumnListWnd, CColumnListWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 CRegIndexColumnListWnd::CRegIndexColumnListWnd()
     : m_bRememberPosition(FALSE), m_bDesignModeGuard(FALSE), m_nLastRow(-1), m_pIndex(nullptr),
       m_nRememberedRecord(NO_RECORD)
 {}
 
 CRegIndexColumnListWnd::~CRegIndexColumnListWnd() = default;
+
+void CRegIndexColumnListWnd::OnPaint()
+{
+    CFieldNameLookupScope names;
+    CColumnListWnd::OnPaint();
+}
 
 CReg* CRegIndexColumnListWnd::GetRegister() const { return m_pIndex != nullptr ? m_pIndex->GetRegister() : nullptr; }
 

@@ -66,6 +66,10 @@ protected:
     CReg* GetRegister() const;
     BOOL IsInBatch() const;
 
+    // Rows are painted with field names looked up once for the whole paint.
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
     int m_nLastRow;
     CRegIndex* m_pIndex;
     DWORD m_nRememberedRecord;

@@ -63,6 +63,8 @@ BEGIN_MESSAGE_MAP(CRegIndexListWnd, CListWnd)
     ON_MESSAGE(WM_REGINDEXLIST_WIDEN, &CRegIndexListWnd::OnWiden)
 END_MESSAGE_MAP()
 
+COLORREF (*CRegIndexListWnd::s_pfnTitleColour)(CRegDocBase* pDoc) = nullptr;
+
 CRegIndexListWnd::CRegIndexListWnd()
     : m_bPopupColumns(FALSE), m_bFirstColumnOnly(FALSE), m_bColumnsMode(FALSE), m_bAutoWidth(FALSE), m_cxExtra(0),
       m_pIndex(nullptr), m_nSelectedRecord(NO_RECORD), m_aColumnWidths{}, m_bWidthsGrew(FALSE)
@@ -180,16 +182,22 @@ void CRegIndexListWnd::GetDrawnColumns(CRegIndexColItemArray& drawn) const
 namespace {
 
 // The row's items with the held titles put in front of their names; nFirstSortItem
-// receives the position of the item of the index's first sort field, or -1.
+// receives the position of the item of the index's first sort field, or -1, and
+// pstrTitle (when given) the text of the first animal title drawn.
 std::vector<CRowItem> RowItems(const CRegIndexColItemArray& drawn, CReg* pRegister, DWORD nRecord, EField nFirstSort,
-                               int& nFirstSortItem)
+                               int& nFirstSortItem, CString* pstrTitle = nullptr)
 {
     std::vector<CRowItem> items;
     nFirstSortItem = -1;
     CString strHeld;
+    BOOL bTitleSeen = FALSE;
     for (INT_PTR i = 0; i < drawn.GetSize(); ++i) {
         CString strText = drawn[i].GetCellText(pRegister, nRecord);
         strText.Replace('\t', ' ');
+        if (pstrTitle != nullptr && !bTitleSeen && drawn[i].m_nField == a_str_title) {
+            *pstrTitle = strText;
+            bTitleSeen = TRUE;
+        }
         if (IsHeldTitle(drawn, i)) {
             strHeld = strText;
             continue;
@@ -242,8 +250,17 @@ void CRegIndexListWnd::DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent)
     CRegIndexColItemArray drawn;
     GetDrawnColumns(drawn);
     int nFirstSortItem = -1;
+    CString strTitle;
+    CReg* pRegister = m_pIndex->GetRegister();
     const std::vector<CRowItem> items =
-        RowItems(drawn, m_pIndex->GetRegister(), m_pIndex->GetEntNo(nRow), FirstSortField(m_pIndex), nFirstSortItem);
+        RowItems(drawn, pRegister, m_pIndex->GetEntNo(nRow), FirstSortField(m_pIndex), nFirstSortItem, &strTitle);
+    // A titled animal's name shows in the database's title highlight colour.
+    if (!strTitle.IsEmpty() && s_pfnTitleColour != nullptr && pRegister != nullptr &&
+        drawn.FindByField(a_str_name) >= 0) {
+        const COLORREF crTitle = s_pfnTitleColour(pRegister->GetDocument());
+        if (crTitle != 0xFF000000)
+            crText = crTitle;
+    }
     // The typed letters stand out in the selected row, at the start of the sort field.
     const int nTyped = m_strTyped.GetLength();
     const BOOL bHighlight = bCurrent && nTyped > 0 && nFirstSortItem >= 0 &&

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CRegDocBase;
 class CRegIndex;
 
 class CRegIndexListWnd : public CListWnd {
@@ -44,6 +45,10 @@ public:
     BOOL IsItemSelectable(int nRow) override;
     void NotifyParent() override;
     int GetHeaderHeight() override { return 0; }
+
+    // The colour of titled names in a database's lists (its title highlight), or
+    // 0xFF000000 when it has none; installed by the layer that keeps the highlight.
+    static COLORREF (*s_pfnTitleColour)(CRegDocBase* pDoc);
 
     BOOL m_bPopupColumns;
     CRegIndexColItemArray m_columns;

@@ -853,8 +853,10 @@ BOOL UpdateWindow(HWND hWnd)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return FALSE;
+    // Only what is invalid is painted, as the event loop would paint it; a window with
+    // nothing invalid is left as it is.
     if (rec->client->isVisible())
-        rec->client->repaint();
+        QCoreApplication::sendPostedEvents(rec->client->window(), QEvent::UpdateRequest);
     return TRUE;
 }
 

@@ -10,17 +10,22 @@
 #include "app/reg_view_cmds.h"
 #include "app/settings_root.h"
 #include "app/shell_globals.h"
+#include "document/collection_kinds.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
+#include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_cmds.h"
+#include "document/reg_doc_settings.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
+#include "render/title_highlight.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_cols_dlg.h"
+#include "storage/reg_index_list_wnd.h"
 #include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
@@ -470,6 +475,111 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
     // The choice is kept for the next run.
     EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
+}
+
+
+// The record lists of the pick dialogs and popups draw a titled animal in the database's
+// title highlight colour; without a colour, or without the title among the columns, the
+// row keeps the list's own colour.
+TEST_F(RegView, TitledAnimalsInPickListsShowInTheTitleHighlightColour)
+{
+    AddAnimals({"Ash"});
+    const DWORD nBramble = StoreNew(*m_pDatabase, m_pDatabase->GetAnimals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Bramble");
+        ent.SetTextField(a_str_title, "Ch");
+    });
+    auto* pHighlight = dynamic_cast<CTitleHighLight*>(m_pDatabase->GetTitleHighLight());
+    ASSERT_NE(pHighlight, nullptr);
+    CRegIndex* pIndex = m_pDatabase->GetAnimals().GetIndexByName("");
+    ASSERT_NE(pIndex, nullptr);
+    const int nAsh = 0, nTitled = pIndex->FindPosition(nBramble);
+    ASSERT_EQ(nTitled, 1);
+
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "Pick", WS_POPUP | WS_VISIBLE, 0, 0, 320, 160, nullptr, nullptr));
+    CRegIndexListWnd list;
+    ASSERT_TRUE(list.Create(nullptr, "list", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120), &host, 100));
+    auto redPixels = [&](const char* pszPicture, int nRow) {
+        list.Invalidate();
+        list.UpdateWindow();
+        const QImage picture = GrabPicture(list, pszPicture);
+        CRect rc;
+        list.GetRowRect(&rc, nRow, FALSE);
+        int nRed = 0;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x) {
+                const QRgb pixel = picture.pixel(x, y);
+                nRed += qRed(pixel) > 160 && qGreen(pixel) < 110 && qBlue(pixel) < 110;
+            }
+        return nRed;
+    };
+    struct Case {
+        const char* pszPicture;
+        std::vector<EField> columns;
+        COLORREF crHighlight;
+        bool bRed;
+    };
+    const Case cases[] = {
+        {"pick_list_titled", {a_str_title, a_str_name}, RGB(255, 0, 0), true},
+        {"pick_list_no_colour", {a_str_title, a_str_name}, DEFAULT_COLOUR, false},
+        {"pick_list_no_title_column", {a_str_name}, RGB(255, 0, 0), false},
+    };
+    for (const Case& test : cases) {
+        pHighlight->m_attrs.m_crColour = test.crHighlight;
+        ASSERT_TRUE(list.SetIndex(pIndex, NO_RECORD));
+        list.m_columns.RemoveAll();
+        for (EField nField : test.columns)
+            list.m_columns.Add(CRegIndexColItem(nField));
+        list.FitPageToWindow();
+        EXPECT_EQ(redPixels(test.pszPicture, nTitled) > 20, test.bRed) << test.pszPicture;
+        EXPECT_EQ(redPixels(test.pszPicture, nAsh), 0) << test.pszPicture;
+        EXPECT_EQ(list.GetRowText(nTitled), test.columns.size() == 2 ? "Ch Bramble" : "Bramble");
+    }
+    list.DestroyWindow();
+    host.DestroyWindow();
+}
+
+// A layout collection that notes the layout its organising dialog is asked to start on.
+class CNotedLayouts : public CRegConfigObjectMapMgr {
+public:
+    BOOL RunObjectsDlg(CObject*, CString*, const char* pszInitialName) override
+    {
+        s_startedOn.emplace_back(pszInitialName);
+        return FALSE;
+    }
+    CRegCollection* CreateEmpty() const override { return new CNotedLayouts; }
+    static CRegConfigObjectMapMgr* Create(int) { return new CNotedLayouts; }
+    static std::vector<std::string> s_startedOn;
+};
+std::vector<std::string> CNotedLayouts::s_startedOn;
+
+// The export and import layout dialogs start on the layout last used with the animals, as
+// the database's settings keep it per register.
+TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
+{
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
+    const std::unique_ptr<void, void (*)(void*)> plainAgain(this, [](void*) {
+        CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+        CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    });
+    m_pDatabase = std::make_unique<CKnDoc>();
+    m_pDatabase->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(StartEmptyDatabase(*m_pDatabase));
+    CRegView& view = OpenView();
+    const int nAnimals = view.GetRegister()->GetRegisterPosition();
+    CRegDocSettings& settings = m_pDatabase->GetDocSettings();
+    settings.SetExportData(nAnimals, "Kennel Club");
+    settings.SetImportTextData(nAnimals, "Show entries");
+    settings.SetExportData(1 - nAnimals, "Contacts' own");
+    CNotedLayouts::s_startedOn.clear();
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_IMPORT_LAYOUTS);
+    // None kept: the dialog starts without a choice.
+    settings.SetExportData(nAnimals, "");
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
+    const std::vector<std::string> expected = {"Kennel Club", "Show entries", ""};
+    EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
 }
 
 } // namespace

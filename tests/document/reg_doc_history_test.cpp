@@ -110,6 +110,26 @@ TEST(RegDocHistory, DeletedRecordsAndSearchResultsLeaveTheHistory)
     doc.GetAnimals().GetAllocationMap().Add(3);
 }
 
+TEST(RegDocHistory, AnEmptyIndexShownIsAPlaceToGoBackTo)
+{
+    CHistoryDoc doc;
+    doc.Visit(1);
+    doc.Visit(NO_RECORD, "s-a-deceased-byname");
+    doc.Visit(2);
+    doc.Visit(NO_RECORD, "s-a-deceased-byname");
+    // The places without a record stay through the purge of deleted records.
+    ASSERT_EQ(doc.Records(), (std::vector<DWORD>{1, NO_RECORD, 2}));
+    EXPECT_EQ(doc.GetHistory().GetAt(1).m_strIndex, "s-a-deceased-byname");
+    doc.BeginTransaction(0);
+    EXPECT_TRUE(doc.GetAnimals().DeleteEnt(2, NO_RECORD));
+    EXPECT_TRUE(doc.EndTransaction(TRUE));
+    EXPECT_EQ(doc.Records(), (std::vector<DWORD>{1, NO_RECORD}));
+    // A number beyond any record is still dropped.
+    doc.Visit(0x100001);
+    doc.Visit(3);
+    EXPECT_EQ(doc.Records(), (std::vector<DWORD>{1, NO_RECORD}));
+}
+
 TEST(RegDocHistory, NothingIsRecordedWhileViewsAreUpdated)
 {
     CHistoryDoc doc;

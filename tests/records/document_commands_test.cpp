@@ -17,6 +17,8 @@
 #include "platform/gui/window_api.h"
 #include "records/contact_ent.h"
 #include "records/contact_ent_cmds.h"
+#include "storage/reg_index.h"
+#include "storage/reg_index_dlg.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
 #include "ui/drop_down_menu_host.h"
@@ -167,11 +169,11 @@ TEST_F(DocumentCommands, TheEmailListOpensOnlyACheckedAddress)
     // Orla's stored address would add recipients to the message: it is refused.
     CStringArray shown;
     AfxPushModalAnswer("Send Email", [&](CWnd* pDlg) {
-        auto* pDialog = static_cast<CContactAddressDlg*>(pDlg);
-        EXPECT_EQ(pDialog->m_list.GetIndex()->GetCount(), 2);
+        auto* pDialog = static_cast<CRegIndexDlg*>(pDlg);
+        EXPECT_EQ(pDialog->m_wndList.GetRowCount(), 2);
         GrabPicture(*pDlg, "send_email");
-        pDialog->m_list.SetCurSel(pDialog->m_list.GetIndex()->FindPosition(nOrla));
-        pDialog->m_list.NotifyParent();
+        pDialog->m_wndList.SetCurSel(pDialog->m_pIndex->FindPosition(nOrla));
+        pDialog->m_wndList.NotifyParent();
         AfxPushModalAnswer("not an email address", IDOK);
         pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return AFX_MODAL_KEEP_OPEN;
@@ -191,7 +193,7 @@ TEST_F(DocumentCommands, TheListsStartOnTheContactUsedLastAndRememberTheOneChose
     pDoc->AddRecentWebSite("Mr", "Tobias", "Fenwright", "www.fenwright.example/goats and kids");
     DWORD nStartedOn = 0;
     AfxPushModalAnswer("Visit Website", [&](CWnd* pDlg) {
-        nStartedOn = static_cast<CContactAddressDlg*>(pDlg)->m_list.GetSelectedRecordNo();
+        nStartedOn = static_cast<CRegIndexDlg*>(pDlg)->GetSelectedRecordNo();
         pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return AFX_MODAL_KEEP_OPEN;
     });
@@ -204,21 +206,22 @@ TEST_F(DocumentCommands, TheListsStartOnTheContactUsedLastAndRememberTheOneChose
               MakeRecentContactItem("Mr", "Tobias", "Fenwright", "www.fenwright.example/goats and kids"));
 
     // The newest entry's contact is not in the list (no e-mail address) or not at all:
-    // no row to start on.
+    // the list starts on its first row.
+    const DWORD nFirst = pDoc->GetContacts().FindIndexByName(KN_DOC_EMAIL_INDEX)->GetEntNo(0);
     for (const char* pszSurname : {"Fenwright", "Nobody"}) {
         pDoc->AddRecentEmailAddress("Mr", "Tobias", pszSurname, "tobias@fenwright.example");
         AfxPushModalAnswer("Send Email", [&](CWnd* pDlg) {
-            nStartedOn = static_cast<CContactAddressDlg*>(pDlg)->m_nInitialRecord;
+            nStartedOn = static_cast<CRegIndexDlg*>(pDlg)->GetSelectedRecordNo();
             return IDCANCEL;
         });
         EXPECT_FALSE(ShowContactAddressDlg(pDoc.get(), TRUE));
-        EXPECT_EQ(nStartedOn, NO_RECORD) << pszSurname;
+        EXPECT_EQ(nStartedOn, nFirst) << pszSurname;
     }
     // Hester chosen: her message is written and she goes first.
     AfxPushModalAnswer("Send Email", [&](CWnd* pDlg) {
-        auto* pDialog = static_cast<CContactAddressDlg*>(pDlg);
-        pDialog->m_list.SetCurSel(pDialog->m_list.GetIndex()->FindPosition(nHester));
-        pDialog->m_list.NotifyParent();
+        auto* pDialog = static_cast<CRegIndexDlg*>(pDlg);
+        pDialog->m_wndList.SetCurSel(pDialog->m_pIndex->FindPosition(nHester));
+        pDialog->m_wndList.NotifyParent();
         pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return AFX_MODAL_KEEP_OPEN;
     });
@@ -227,6 +230,50 @@ TEST_F(DocumentCommands, TheListsStartOnTheContactUsedLastAndRememberTheOneChose
     ASSERT_EQ(g_opened.size(), 1U);
     EXPECT_EQ(g_opened[0], "mailto:hester@larkspur.example");
     EXPECT_EQ(EmailList().GetAt(0), MakeRecentContactItem("Mrs", "Hester", "Quillfeather", "hester@larkspur.example"));
+}
+
+TEST_F(DocumentCommands, TheIndexDialogListsItsIndexAndEndsWhenARowIsActivated)
+{
+    // No index, or an empty one: the dialog ends at once without showing.
+    auto pEmpty = NewDatabase();
+    for (CRegIndex* pIndex :
+         {static_cast<CRegIndex*>(nullptr), pEmpty->GetContacts().FindIndexByName(KN_DOC_EMAIL_INDEX)}) {
+        CRegIndexDlg dialog(IDD_SEND_EMAIL);
+        dialog.m_pIndex = pIndex;
+        EXPECT_EQ(dialog.DoModal(), 3);
+    }
+
+    CRegIndex* pWeb = pDoc->GetContacts().FindIndexByName(KN_DOC_WEBSITE_INDEX);
+    ASSERT_EQ(pWeb->GetCount(), 2);
+    const DWORD nRemembered = pWeb->GetRememberedRecord();
+    CRegIndexDlg dialog(IDD_VISIT_WEBSITE);
+    dialog.m_pIndex = pWeb;
+    dialog.m_nRow = 1;
+    AfxPushModalAnswer("Visit Website", [&](CWnd* pDlg) {
+        auto* pDialog = static_cast<CRegIndexDlg*>(pDlg);
+        CRegIndexColumnListWnd& list = pDialog->m_wndList;
+        EXPECT_EQ(CWnd::GetFocus(), &list);
+        EXPECT_EQ(list.GetCurSel(), 1);
+        EXPECT_EQ(list.GetIndex(), pWeb);
+        EXPECT_EQ(list.m_aColumns.GetSize(), pWeb->m_columns.GetSize());
+        const QImage picture = GrabPicture(*pDlg, "visit_website");
+        CRect rcList;
+        list.GetWindowRect(&rcList);
+        pDlg->ScreenToClient(&rcList);
+        // Both rows carry text under the headings.
+        const QRect rows(rcList.left + 4, rcList.top + list.GetHeaderHeight() + 2, rcList.Width() - 24,
+                         2 * list.m_cyRow);
+        EXPECT_GT(InkPixels(picture, rows), 40);
+        // Home, then Enter on the list: the first row is chosen as OK would.
+        list.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        list.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nRow, 0);
+    EXPECT_EQ(dialog.GetSelectedRecordNo(), pWeb->GetEntNo(0));
+    // Choosing in the dialog leaves the index's own current record alone.
+    EXPECT_EQ(pWeb->GetRememberedRecord(), nRemembered);
 }
 
 TEST_F(DocumentCommands, TheDropDownMenusListTheRememberedAddresses)
