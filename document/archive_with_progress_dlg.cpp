@@ -1,5 +1,6 @@
 #include "document/archive_with_progress_dlg.h"
 
+#include "platform/core/save_file.h"
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -13,6 +14,10 @@ namespace {
 
 // The display flags of the progress window: bar, icon, smooth bar, status line.
 constexpr UINT kProgressFlags = PWF_PROGRESS | PWF_ICON | PWF_SMOOTH | PWF_STATUS;
+
+// A database file is read and written in pieces this large: with the archive's usual
+// 4 KB a large database takes thousands of system calls.
+constexpr int kFileBufferSize = 256 * 1024;
 
 // The bar counts in ints: large positions are scaled down together with the maximum.
 void ScaleToInt(ULONGLONG& nPosition, ULONGLONG& nMaximum)
@@ -139,8 +144,8 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
     }
     std::unique_ptr<CArchiveWithProgressDlg> pOwnArchive;
     if (pArchive == nullptr) {
-        pOwnArchive = std::make_unique<CArchiveWithProgressDlg>(pFile, (bSaving ? CArchive::store : CArchive::load) |
-                                                                           CArchive::bNoFlushOnDelete);
+        pOwnArchive = std::make_unique<CArchiveWithProgressDlg>(
+            pFile, (bSaving ? CArchive::store : CArchive::load) | CArchive::bNoFlushOnDelete, kFileBufferSize);
         const CString strFormat = pszStatusFormat != nullptr ? CString(pszStatusFormat)
                                   : bSaving                  ? LoadFormat(IDS_SAVING_FILE, "Saving %s")
                                                              : LoadFormat(IDS_LOADING_FILE, "Loading %s");
@@ -157,7 +162,7 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
     try {
         object.Serialize(*pArchive);
         pArchive->Close();
-        if (bSaving)
+        if (bSaving && dynamic_cast<CSaveFile*>(pFile) == nullptr)
             pFile->Flush();
     } catch (CException* pException) {
         if (pProgressArchive != nullptr) {

@@ -55,7 +55,8 @@ constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 61698;
 // Serialises `object` through a CArchiveWithProgressDlg. Without `pFile` the path is
 // opened here (saving: created, exclusive; loading: shared for reading); without
 // `pArchive` one is made with the status text `pszStatusFormat` (or "Loading %s" /
-// "Saving %s") naming the path. The archive is closed and the file flushed to the disk.
+// "Saving %s") naming the path. The archive is closed and the file flushed to the disk (a
+// save file is left to flush as it finishes).
 // FALSE after reporting the failure (ReportArchiveError), naming `pszPathForMessages`.
 BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMessages, CObject& object, CFile* pFile,
                            CArchive* pArchive, BOOL bNoProgress, LPCTSTR pszStatusFormat = nullptr, UINT nIconId = 0);

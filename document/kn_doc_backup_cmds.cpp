@@ -104,7 +104,8 @@ BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszF
                  target.GetString(), CPreviousVersions::GetVersionPath(target, 1).GetString());
     }
     CCopyFiles copy;
-    copy.m_bAskBeforeOverwriting = TRUE;
+    // The existing file keeps its name until the copy replaces it: the user has said so.
+    copy.m_bAskBeforeOverwriting = !bExisting;
     copy.m_bRemoveCopiesOnFailure = TRUE;
     copy.AddFile(pszBackupPath, target);
     if (copy.Copy(AfxGetMainWnd(), "Restore Database", kRestoreIconId)) {

@@ -195,7 +195,8 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     };
 
-    // The new file is written whole and flushed to the disk before the old one moves.
+    // The new file is written whole and flushed to the disk before any previous version
+    // moves; the database keeps its name until the new file replaces it in one rename.
     CSaveFile file;
     {
         std::unique_ptr<CProgressWnd> pProgress = ShowFileProgress(IDI_PROGRESS_SAVING_DATABASE, "Saving Database...");

@@ -2,6 +2,8 @@
 
 #include "foundation/file_messages.h"
 #include "platform/core/file.h"
+#include "platform/core/file_system.h"
+#include "platform/core/win_error.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
@@ -18,12 +20,9 @@ bool Exists(const CString& strPath)
 }
 
 // The file error in the program's words, with the cause.
-void TellFailure(int nErrorKind, const CString& strPath, CFileException* pError)
+void TellFailure(int nErrorKind, const CString& strPath, const CString& strCause)
 {
-    CString strText = ReportFileError(nErrorKind, strPath, 0);
-    char szCause[512] = "";
-    if (pError != nullptr && pError->GetErrorMessage(szCause, sizeof szCause))
-        strText += szCause;
+    const CString strText = ReportFileError(nErrorKind, strPath, 0) + strCause;
     ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
 }
 
@@ -60,12 +59,27 @@ BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, i
     try {
         CFile::Rename(strFrom, strTo);
     } catch (CFileException* pError) {
-        TellFailure(nErrorKind, strFrom, pError);
+        TellFailure(nErrorKind, strFrom, pError->GetMessageText());
         pError->Delete();
         Undo();
         return FALSE;
     }
-    m_moves.push_back({strFrom, strTo});
+    m_moves.push_back({strFrom, strTo, FALSE});
+    return TRUE;
+}
+
+BOOL CPreviousVersions::KeepAs(const CString& strFrom, const CString& strTo, int nErrorKind)
+{
+    BOOL bKept = ::CreateHardLink(strTo, strFrom, nullptr);
+    const DWORD nError = ::GetLastError();
+    if (!bKept && (nError == ERROR_NOT_SUPPORTED || nError == ERROR_TOO_MANY_LINKS))
+        bKept = ::CopyFile(strFrom, strTo, TRUE);
+    if (!bKept) {
+        TellFailure(nErrorKind, strFrom, ::AfxSystemErrorText(::GetLastError()));
+        Undo();
+        return FALSE;
+    }
+    m_moves.push_back({strFrom, strTo, TRUE});
     return TRUE;
 }
 
@@ -93,14 +107,15 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
     const CString strOldFormat = GetOldFormatCopyPath(m_strPath);
     // A copy made before is kept: the file then becomes a numbered version as usual.
     if (bOldFormatCopy && !strOldFormat.IsEmpty() && !Exists(strOldFormat)) {
-        if (!MoveFile(m_strPath, strOldFormat, FILEERR_RENAME))
+        if (!KeepAs(m_strPath, strOldFormat, FILEERR_RENAME))
             return FALSE;
         m_bMadeOldFormatCopy = TRUE;
         return TRUE;
     }
     nCount = std::min(nCount, MAX_VERSIONS);
+    // Keeping none, the new file simply replaces this one.
     if (nCount <= 0)
-        return Drop(m_strPath);
+        return TRUE;
     for (int i = nCount; i >= 1; --i) {
         const CString strVersion = GetVersionPath(m_strPath, i);
         if (!Exists(strVersion))
@@ -108,7 +123,7 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
         if (i == nCount ? !Drop(strVersion) : !MoveFile(strVersion, GetVersionPath(m_strPath, i + 1), FILEERR_RENAME))
             return FALSE;
     }
-    return MoveFile(m_strPath, GetVersionPath(m_strPath, 1), FILEERR_RENAME);
+    return KeepAs(m_strPath, GetVersionPath(m_strPath, 1), FILEERR_RENAME);
 }
 
 void CPreviousVersions::Complete()
@@ -130,9 +145,16 @@ BOOL CPreviousVersions::Undo()
     // Putting back is not counted by the file layer's test switch: it must not fail
     // where the save it undoes did.
     BOOL bAllBack = TRUE;
-    for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
-        if (std::rename(Cp1252ToUtf8(it->strTo).c_str(), Cp1252ToUtf8(it->strFrom).c_str()) != 0)
+    for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it) {
+        const std::string strTo = Cp1252ToUtf8(it->strTo);
+        const std::string strFrom = Cp1252ToUtf8(it->strFrom);
+        // A second name goes while the file is still under its own; without it, it is
+        // the only copy left and moves back.
+        const BOOL bBack = it->bKept && Exists(it->strFrom) ? ::unlink(strTo.c_str()) == 0
+                                                            : std::rename(strTo.c_str(), strFrom.c_str()) == 0;
+        if (!bBack)
             bAllBack = FALSE;
+    }
     m_moves.clear();
     m_strDropped.Empty();
     m_bMadeOldFormatCopy = FALSE;

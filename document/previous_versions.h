@@ -3,13 +3,15 @@
 //
 // Beside Dogs.gzk the previous versions are Dogs.gz1 (the newest) to Dogs.gz9: the
 // database path with its last character replaced by the digit. A save that keeps N
-// versions moves Dogs.gz(N-1) to Dogs.gzN and so on down, and the file itself to
-// Dogs.gz1. A file written by an old build is moved once to Dogs.ofd (the last three
-// characters replaced) instead.
+// versions moves Dogs.gz(N-1) to Dogs.gzN and so on down, and gives the file itself the
+// second name Dogs.gz1 (a hard link; a copy where the file system has none). A file
+// written by an old build is kept once as Dogs.ofd (the last three characters replaced)
+// instead. The file keeps its own name throughout: the save's last step replaces it with
+// the new file in one rename, so that no moment leaves the database without a file.
 //
 // Nothing is deleted until the new file is in place: the version that falls off the end
-// (or, keeping none, the file itself) is moved to its own name followed by "~" and is
-// removed by Complete. Until then Undo moves every file back where it was.
+// is moved to its own name followed by "~" and is removed by Complete. Until then Undo
+// puts every file back where it was.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -27,10 +29,10 @@ public:
     CPreviousVersions(const CPreviousVersions&) = delete;
     CPreviousVersions& operator=(const CPreviousVersions&) = delete;
 
-    // Moves the file and its versions aside, keeping `nCount` versions (0 or less keeps
-    // none; above 9 keeps 9), or moving the file to its old-format copy when
-    // `bOldFormatCopy` and that copy does not exist yet. FALSE after telling the user
-    // which file could not be moved; everything is back where it was then.
+    // Moves the versions aside and keeps the file as the newest, keeping `nCount` versions
+    // (0 or less keeps none, and nothing moves; above 9 keeps 9), or keeps the file as its
+    // old-format copy when `bOldFormatCopy` and that copy does not exist yet. FALSE after
+    // telling the user which file could not be moved; everything is back where it was then.
     BOOL MoveAside(int nCount, BOOL bOldFormatCopy);
     // The new file is in place: the file that fell off the end goes (a failure leaves
     // it, named with its "~", for the next save to remove).
@@ -50,10 +52,13 @@ private:
     struct Move {
         CString strFrom;
         CString strTo;
+        BOOL bKept; // strFrom stays: strTo is a second name or a copy of it
     };
-    // One move through the file layer; FALSE after telling the user, naming `pszShown`
+    // One move through the file layer; FALSE after telling the user, naming `strFrom`
     // with the kind of failure `nErrorKind`.
     BOOL MoveFile(const CString& strFrom, const CString& strTo, int nErrorKind);
+    // Gives `strFrom` the second name `strTo` (or copies it there), leaving it where it is.
+    BOOL KeepAs(const CString& strFrom, const CString& strTo, int nErrorKind);
     BOOL Drop(const CString& strPath);
 
     CString m_strPath;

@@ -28,6 +28,23 @@ constexpr std::array<WORD, 256> BuildTable()
 
 constexpr std::array<WORD, 256> kTable = BuildTable();
 
+// kSlices[k][x] is the checksum of byte x followed by k zero bytes, started at 0. The
+// checksum is linear, so eight bytes fold in at once as the sum of their eight shares.
+constexpr std::array<std::array<WORD, 256>, 8> BuildSlices()
+{
+    std::array<std::array<WORD, 256>, 8> slices{};
+    slices[0] = kTable;
+    for (int k = 1; k < 8; ++k) {
+        for (int x = 0; x < 256; ++x) {
+            const WORD c = slices[k - 1][x];
+            slices[k][x] = WORD(kTable[c & 0xFF] ^ (c >> 8));
+        }
+    }
+    return slices;
+}
+
+constexpr std::array<std::array<WORD, 256>, 8> kSlices = BuildSlices();
+
 // The archive's own extension state. The program runs on one thread, and an
 // archive's state lives only while a scope is open or progress is counted.
 struct ArchiveState {
@@ -45,17 +62,42 @@ std::unordered_map<const CArchive*, ArchiveState>& States()
     return states;
 }
 
+// The archive asked about last and its state (null: none): a save feeds every value it
+// writes through here, nearly always for the one archive. Elements of the map stay where
+// they are until erased, so the pointer holds until Erase.
+const CArchive* g_pLastArchive = nullptr;
+ArchiveState* g_pLastState = nullptr;
+
 ArchiveState* FindState(const CArchive& ar)
 {
-    auto it = States().find(&ar);
-    return it == States().end() ? nullptr : &it->second;
+    if (&ar != g_pLastArchive) {
+        auto it = States().find(&ar);
+        g_pLastArchive = &ar;
+        g_pLastState = it == States().end() ? nullptr : &it->second;
+    }
+    return g_pLastState;
+}
+
+ArchiveState& StateOf(const CArchive& ar)
+{
+    ArchiveState& st = States()[&ar];
+    g_pLastArchive = &ar;
+    g_pLastState = &st;
+    return st;
+}
+
+void Erase(const CArchive& ar)
+{
+    States().erase(&ar);
+    if (g_pLastArchive == &ar)
+        g_pLastState = nullptr;
 }
 
 void Forget(const CArchive& ar)
 {
-    auto it = States().find(&ar);
-    if (it != States().end() && it->second.depth == 0 && it->second.progress == 0 && it->second.total == 0)
-        States().erase(it);
+    const ArchiveState* st = FindState(ar);
+    if (st != nullptr && st->depth == 0 && st->progress == 0 && st->total == 0)
+        Erase(ar);
 }
 
 template <class Feed>
@@ -75,8 +117,13 @@ WORD ChecksumFeedByte(WORD c, BYTE b) { return WORD(kTable[(c ^ b) & 0xFF] ^ (c 
 WORD ChecksumFeedBytes(WORD c, const void* pData, size_t nBytes)
 {
     const BYTE* p = static_cast<const BYTE*>(pData);
-    for (size_t i = 0; i < nBytes; ++i)
-        c = ChecksumFeedByte(c, p[i]);
+    // The running checksum counts as the first two bytes of each group of eight.
+    for (; nBytes >= 8; p += 8, nBytes -= 8) {
+        c = WORD(kSlices[7][(c ^ p[0]) & 0xFF] ^ kSlices[6][((c >> 8) ^ p[1]) & 0xFF] ^ kSlices[5][p[2]] ^
+                 kSlices[4][p[3]] ^ kSlices[3][p[4]] ^ kSlices[2][p[5]] ^ kSlices[1][p[6]] ^ kSlices[0][p[7]]);
+    }
+    for (; nBytes > 0; --nBytes)
+        c = ChecksumFeedByte(c, *p++);
     return c;
 }
 
@@ -94,7 +141,7 @@ WORD ChecksumFeedDWord(WORD c, DWORD v)
 
 void ArchiveOpenChecksumScope(CArchive& ar)
 {
-    ArchiveState& st = States()[&ar];
+    ArchiveState& st = StateOf(ar);
     st.saved.push_back(st.running);
     ++st.depth;
     st.running = 0;
@@ -140,13 +187,13 @@ WORD ArchiveRunningChecksum(const CArchive& ar)
     return st == nullptr ? 0 : st->running;
 }
 
-void ArchiveResetChecksum(const CArchive& ar) { States().erase(&ar); }
+void ArchiveResetChecksum(const CArchive& ar) { Erase(ar); }
 
 void ArchiveAddProgress(CArchive& ar, UINT64 nBytes)
 {
     if (ar.IsLoading())
         return;
-    ArchiveState& st = States()[&ar];
+    ArchiveState& st = StateOf(ar);
     st.progress += nBytes;
     if (st.total == 0 || st.progress < st.windowEnd)
         return;
@@ -157,7 +204,7 @@ void ArchiveAddProgress(CArchive& ar, UINT64 nBytes)
 
 void ArchiveSetProgressTotal(CArchive& ar, UINT64 nTotal)
 {
-    ArchiveState& st = States()[&ar];
+    ArchiveState& st = StateOf(ar);
     st.total = nTotal;
     st.progress = 0;
     st.windowEnd = 0;

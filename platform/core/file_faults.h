@@ -6,7 +6,7 @@
 // The calls counted are the file layer's opening, writing, flushing, renaming
 // and removing of files: CFile::Open, Write, Flush, Rename and Remove (so
 // CStdioFile and CSaveFile too, whose commit flushes and renames), and the
-// Win32 DeleteFile, MoveFile(Ex) and CopyFile. Reading, seeking and rolling
+// Win32 DeleteFile, MoveFile(Ex), CopyFile and CreateHardLink. Reading, seeking and rolling
 // back a failed save are never made to fail.
 //
 // A test counts the calls of the work it checks, then fails each in turn:

@@ -288,6 +288,27 @@ BOOL CopyFile(LPCTSTR existingName, LPCTSTR newName, BOOL failIfExists)
     return CopyThroughTemporary(from, to, failIfExists != FALSE);
 }
 
+BOOL CreateHardLink(LPCTSTR fileName, LPCTSTR existingFileName, const SECURITY_ATTRIBUTES*)
+{
+    if (fileName == nullptr || existingFileName == nullptr)
+        return FailWith(ERROR_INVALID_PARAMETER);
+    if (CallFails())
+        return FALSE;
+    const std::string from = Native(existingFileName);
+    const std::string to = Native(fileName);
+    struct stat source;
+    if (!Exists(from, &source))
+        return Fail();
+    if (S_ISDIR(source.st_mode))
+        return FailWith(ERROR_ACCESS_DENIED);
+    if (::link(from.c_str(), to.c_str()) == 0)
+        return TRUE;
+    // link() says EPERM where the file system has no hard links (FAT, say).
+    if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)
+        return FailWith(ERROR_NOT_SUPPORTED);
+    return Fail();
+}
+
 BOOL DeleteFile(LPCTSTR fileName)
 {
     if (fileName == nullptr)

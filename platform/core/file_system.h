@@ -45,6 +45,10 @@ BOOL MoveFile(LPCTSTR existingName, LPCTSTR newName);
 // beside the target and renamed into place, so a failed copy never leaves a
 // half-written target.
 BOOL CopyFile(LPCTSTR existingName, LPCTSTR newName, BOOL failIfExists);
+// Gives the existing file a second name, `fileName`, in the same file system: both names
+// then hold the same file. An existing `fileName` fails (ERROR_ALREADY_EXISTS); a file
+// system without hard links fails with ERROR_NOT_SUPPORTED.
+BOOL CreateHardLink(LPCTSTR fileName, LPCTSTR existingFileName, const SECURITY_ATTRIBUTES* security);
 // A read-only file (no write permission) is not deleted, as on Windows.
 BOOL DeleteFile(LPCTSTR fileName);
 

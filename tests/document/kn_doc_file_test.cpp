@@ -256,8 +256,10 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
         const char* pszName;
         int nBackupCount;
         BOOL bAutosavedFile;
+        BOOL bDropsAVersion; // the save's last call removes the version that fell off the end
     };
-    const Case cases[] = {{"two versions", 2, FALSE}, {"none kept", 0, FALSE}, {"after an autosave", 2, TRUE}};
+    const Case cases[] = {
+        {"two versions", 2, FALSE, TRUE}, {"none kept", 0, FALSE, FALSE}, {"after an autosave", 2, TRUE, FALSE}};
     const std::string path = PathOf("Dogs.gzk");
     const std::map<std::string, std::string> before = {
         {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
@@ -285,7 +287,8 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
             ASSERT_TRUE(save());
             nCalls = AfxFileCallCount();
         }
-        ASSERT_GE(nCalls, 5);
+        // At least: the temporary file opened, written and flushed, and put in place.
+        ASSERT_GE(nCalls, 4);
         for (const FileFault fault : {FileFault::DiskFull, FileFault::IoError}) {
             for (int n = 1; n <= nCalls; ++n) {
                 SCOPED_TRACE(n);
@@ -295,7 +298,7 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
                 const BOOL bSaved = save();
                 AfxFailNthFileCall(0);
                 auto files = FolderContents(m_folder);
-                if (n == nCalls) {
+                if (n == nCalls && c.bDropsAVersion) {
                     // The last call removes the file that fell off the end: the save is
                     // done, and the next one removes what is left.
                     EXPECT_TRUE(bSaved);
@@ -314,6 +317,55 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
         }
         restore();
         ASSERT_TRUE(save());
+    }
+}
+
+// The program ending at any file step of a save, as in a power cut, leaves the database
+// whole under its own name: the old file until the new one replaces it in one step. No
+// earlier version is lost before the new file is in place.
+TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsName)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    const std::map<std::string, std::string> before = {
+        {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
+    auto restore = [&] {
+        for (const auto& [name, text] : FolderContents(m_folder))
+            ::unlink((m_folder + "/" + name).c_str());
+        for (const auto& [name, text] : before)
+            WriteText(PathOf(name.c_str()), text);
+    };
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    restore();
+    AfxFailNthFileCall(0);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const int nCalls = AfxFileCallCount();
+    const std::string saved = ReadText(path);
+    ASSERT_GE(nCalls, 5);
+    for (int n = 1; n <= nCalls; ++n) {
+        SCOPED_TRACE(n);
+        restore();
+        EXPECT_EXIT(
+            {
+                AfxFailNthFileCall(n, FileFault::Crash);
+                doc.SetModifiedFlag(TRUE);
+                doc.OnSaveDocument(path.c_str());
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+        const auto files = FolderContents(m_folder);
+        const std::string text = ReadText(path);
+        EXPECT_TRUE(text == "the database" || text == saved);
+        std::multiset<std::string> kept;
+        for (const auto& [name, contents] : files)
+            kept.insert(contents);
+        for (const char* pszOld : {"the database", "version 1"})
+            EXPECT_GT(kept.count(pszOld), 0u) << pszOld;
+        if (text == "the database") {
+            EXPECT_EQ(kept.count("version 2"), 1u);
+        }
     }
 }
 

@@ -48,6 +48,29 @@ TEST(ArchiveChecksum, KnownChecksums)
         EXPECT_EQ(ChecksumFeedBytes(0, c.bytes.data(), c.bytes.size()), c.expected);
 }
 
+// Blocks are fed several bytes at a time: every length, alignment and running value
+// must give what feeding the bytes one by one gives.
+TEST(ArchiveChecksum, BlocksFeedAsTheirBytesOneByOne)
+{
+    std::vector<BYTE> bytes(67);
+    unsigned seed = 12345;
+    for (BYTE& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = BYTE(seed >> 16);
+    }
+    for (const WORD nStart : {WORD(0), WORD(0x0001), WORD(0x8000), WORD(0xA5C3), WORD(0xFFFF)}) {
+        for (size_t nFirst = 0; nFirst < 8; ++nFirst) {
+            for (size_t nLength = 0; nFirst + nLength <= bytes.size(); ++nLength) {
+                WORD nOneByOne = nStart;
+                for (size_t i = 0; i < nLength; ++i)
+                    nOneByOne = ChecksumFeedByte(nOneByOne, bytes[nFirst + i]);
+                ASSERT_EQ(ChecksumFeedBytes(nStart, bytes.data() + nFirst, nLength), nOneByOne)
+                    << "start " << nStart << " first " << nFirst << " length " << nLength;
+            }
+        }
+    }
+}
+
 TEST(ArchiveChecksum, IntegersFeedMostSignificantByteFirst)
 {
     const BYTE msb[] = {0x12, 0x34, 0x56, 0x78};

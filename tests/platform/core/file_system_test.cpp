@@ -1,3 +1,4 @@
+#include "platform/core/file_faults.h"
 #include "platform/core/file_system.h"
 #include "platform/core/global_memory.h"
 #include "platform/core/win_error.h"
@@ -81,6 +82,32 @@ TEST_F(FileSystemTest, CopyKeepsContentAndRespectsFailIfExists)
         ++files;
     }
     EXPECT_EQ(files, 2);
+}
+
+TEST_F(FileSystemTest, HardLinksGiveAFileASecondName)
+{
+    const std::string a = Path("Dogs.gzk"), b = Path("Dogs.gz1");
+    Write(a, "A");
+    ASSERT_TRUE(CreateHardLink(b.c_str(), a.c_str(), nullptr));
+    EXPECT_TRUE(fs::equivalent(a, b));
+    // The second name keeps the file when the first one is replaced.
+    Write(Path("new"), "new");
+    fs::rename(Path("new"), a);
+    EXPECT_EQ(Read(a), "new");
+    EXPECT_EQ(Read(b), "A");
+
+    EXPECT_FALSE(CreateHardLink(b.c_str(), a.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(Read(b), "A");
+    EXPECT_FALSE(CreateHardLink(Path("c").c_str(), Path("missing").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(CreateHardLink(Path("c").c_str(), m_dir.string().c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+    AfxFailNthFileCall(1);
+    EXPECT_FALSE(CreateHardLink(Path("c").c_str(), a.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    AfxFailNthFileCall(0);
+    EXPECT_FALSE(fs::exists(Path("c")));
 }
 
 TEST_F(FileSystemTest, AttributesAndReadOnlyFiles)
