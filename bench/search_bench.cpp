@@ -1,6 +1,7 @@
 // Searches over a breeders' database of 100,000 animals: the simple search of one word on
 // the name into the search results index, and the similarity search for one name over
-// every animal (the name signatures cached after the first run, as in the program).
+// every animal (the name signatures cached after the first run, as in the program). A
+// search that finds nothing measures nothing worth knowing, so it fails the benchmark.
 #include "document/kn_doc.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
@@ -17,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -69,6 +71,8 @@ void BM_SimpleSearchOnName(benchmark::State& state)
         pSubset->Redefine(order, condition);
         nFound = pSubset->GetCount();
     }
+    if (nFound == 0)
+        state.SkipWithError("the search found no animal");
     state.SetLabel(LPCTSTR(strQuery));
     state.counters["found"] = nFound;
 }
@@ -77,8 +81,12 @@ BENCHMARK(BM_SimpleSearchOnName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_SimilaritySearchForOneName(benchmark::State& state)
 {
     CReg& animals = Database().GetAnimals();
+    // The name of an animal already there, typed with one letter left out, as a breeder
+    // checks a new animal's name: the animal itself must be among the matches.
     CSimilaritySearchParams params;
-    params.m_strText = animals.GetFieldText(animals.GetIndexByName("s-a-all-byname")->GetEntNo(50000), a_str_name);
+    const DWORD nExisting = animals.GetIndexByName("s-a-all-byname")->GetEntNo(50000);
+    const CString strExisting = animals.GetFieldText(nExisting, a_str_name);
+    params.m_strText = strExisting.Left(3) + strExisting.Mid(4);
     CSimilarityResults results;
     for (auto _ : state) {
         CEntScope scope;
@@ -86,6 +94,11 @@ void BM_SimilaritySearchForOneName(benchmark::State& state)
         animals.FindSimilarRecords(params, a_str_name, scope, nullptr, results);
         animals.FormatSimilarityReport(results, a_str_name);
     }
+    const bool bFoundExisting =
+        std::any_of(results.m_matches.begin(), results.m_matches.end(),
+                    [nExisting](const CSimilarityMatch& match) { return match.m_nRecord == nExisting; });
+    if (!bFoundExisting)
+        state.SkipWithError("the search missed the animal whose name was typed");
     state.SetLabel(LPCTSTR(params.m_strText));
     state.counters["found"] = double(results.m_matches.size());
 }

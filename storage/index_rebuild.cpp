@@ -32,6 +32,9 @@ constexpr DWORD kMissing = std::numeric_limits<DWORD>::max();
 constexpr int kRecordsPerTrim = 100;
 constexpr int kProgressStep = 100;
 constexpr int kWaitCursorRecords = 199;
+// Returning free heap memory to the system walks the whole heap, which costs more than a
+// rebuild that keyed fewer records than this (a search into a small result) frees.
+constexpr size_t kKeysWorthReturningMemory = 20000;
 
 // One sort column. A plain column keeps one key per record number of its source
 // register; a link column keeps each record's linked record number and takes its ranks
@@ -154,6 +157,7 @@ private:
     void Advance(int nBy);
     void FlushProgress();
     void TrimAfterLoad(int& nLoaded, CReg* pReg);
+    void ReturnFreeMemory() const;
 
     const std::vector<CRegIndex*>& m_indexes;
     CReg* m_pReg;
@@ -165,6 +169,7 @@ private:
     int m_nStart;
     int m_nDone = 0;
     int m_nPending = 0;
+    size_t m_nKeysSet = 0;
     std::vector<CSortColumn> m_columns;
     std::vector<std::vector<CIndexKey>> m_keys;
     std::vector<std::unique_ptr<CRegMap>> m_sets;
@@ -195,6 +200,12 @@ void CRebuild::TrimAfterLoad(int& nLoaded, CReg* pReg)
 {
     if (++nLoaded % kRecordsPerTrim == 0)
         pReg->TrimRecordCache(m_bTrim);
+}
+
+void CRebuild::ReturnFreeMemory() const
+{
+    if (m_nKeysSet >= kKeysWorthReturningMemory)
+        malloc_trim(0);
 }
 
 int CRebuild::FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed)
@@ -304,6 +315,7 @@ void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
             continue;
         column.missing[nRecord] = false;
         column.pKeys->SetSortKey(int(nRecord), &ent, m_nWhich);
+        ++m_nKeysSet;
     }
 }
 
@@ -389,6 +401,7 @@ void CRebuild::FillLinkedFromOtherRegisters()
             if (pEnt != nullptr && !pEnt->IsFieldMissing(linked.nField, m_nWhich)) {
                 linked.missing[n] = false;
                 linked.pKeys->SetSortKey(int(n), pEnt, m_nWhich);
+                ++m_nKeysSet;
             }
             TrimAfterLoad(nLoaded, pTarget);
         }
@@ -436,7 +449,7 @@ void CRebuild::RankColumns()
         }
         std::vector<DWORD>().swap(link.links);
     }
-    malloc_trim(0);
+    ReturnFreeMemory();
 }
 
 void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys) const
@@ -547,7 +560,7 @@ BOOL CRebuild::Run()
     }
     m_columns.clear();
     m_sets.clear();
-    malloc_trim(0);
+    ReturnFreeMemory();
     if (!ReadBackSortedNumbers())
         return FALSE;
     FlushProgress();

@@ -154,6 +154,27 @@ void WriteValue(int nGroup, const CFieldVal* pValue, const CPackContext* pContex
 // A link value worth storing: set and naming a record.
 BOOL IsStoredLink(const CFieldVal* p) { return IsSet(p) && static_cast<const CRefFieldVal*>(p)->m_value <= 0xFFFFF; }
 
+// The bytes one packed text takes at p (at most nAvail), tokenised or kept plainly; 0
+// when they run out.
+int PackedTextSize(const BYTE* p, int nAvail, BOOL bTokenised)
+{
+    if (nAvail < 1)
+        return 0;
+    if (bTokenised)
+        return CTokenizedString::GetPackedSize(p, nAvail);
+    const BYTE t = p[0];
+    if (t == 0)
+        return 1;
+    if (t == 255) {
+        if (nAvail < 5)
+            return 0;
+        const DWORD n = ReadLE32(p + 1);
+        return n > DWORD(nAvail - 5) ? 0 : 5 + int(n);
+    }
+    const int nBytes = t >= 128 ? t - 128 : (6 * (t - 1) + 7) / 8;
+    return nBytes > nAvail - 1 ? 0 : 1 + nBytes;
+}
+
 // Decodes one value of a group at p (at most nAvail bytes); answers the bytes taken,
 // 0 when they run out or are invalid. With pOut the value is stored there (or marked
 // not set for a not-set form); without it the value is only skipped.
@@ -164,61 +185,43 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
     switch (nGroup) {
         case PACKED_GROUP_TEXTS: {
             CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(nField) : nullptr;
+            if (pOut == nullptr)
+                return PackedTextSize(p, nAvail, pStore != nullptr);
             CString strText;
             int nTaken = 0;
             BOOL bSet = TRUE;
             if (pStore != nullptr) {
-                if (pOut == nullptr)
-                    return CTokenizedString::GetPackedSize(p, nAvail);
                 CTokenizedString tokens;
                 nTaken = tokens.Load(p, nAvail);
                 if (nTaken == 0 || !tokens.Decode(strText, *pStore))
                     return 0;
             } else {
+                nTaken = PackedTextSize(p, nAvail, FALSE);
+                if (nTaken == 0)
+                    return 0;
                 const BYTE t = p[0];
-                if (t == 0) {
-                    nTaken = 1;
+                if (t == 0)
                     bSet = FALSE;
-                } else if (t == 255) {
-                    if (nAvail < 5)
-                        return 0;
-                    const DWORD n = ReadLE32(p + 1);
-                    if (n > DWORD(nAvail - 5))
-                        return 0;
-                    nTaken = 5 + int(n);
-                    if (pOut != nullptr)
-                        strText = CString(reinterpret_cast<const char*>(p + 5), int(n));
-                } else if (t >= 128) {
-                    const int n = t - 128;
-                    if (n > nAvail - 1)
-                        return 0;
-                    nTaken = 1 + n;
-                    if (pOut != nullptr)
-                        strText = CString(reinterpret_cast<const char*>(p + 1), n);
-                } else {
+                else if (t == 255)
+                    strText = CString(reinterpret_cast<const char*>(p + 5), nTaken - 5);
+                else if (t >= 128)
+                    strText = CString(reinterpret_cast<const char*>(p + 1), nTaken - 1);
+                else {
                     const int n = t - 1;
-                    const int nBytes = (6 * n + 7) / 8;
-                    if (nBytes > nAvail - 1)
-                        return 0;
-                    nTaken = 1 + nBytes;
-                    if (pOut != nullptr) {
-                        CBitReader bits(p + 1, nBytes);
-                        char* pOutText = strText.GetBuffer(n);
-                        for (int i = 0; i < n; ++i) {
-                            DWORD nCode = 0;
-                            bits.ReadBits(nCode, 6);
-                            pOutText[i] = kSixBitAlphabet[nCode & 63];
-                        }
-                        strText.ReleaseBuffer(n);
+                    CBitReader bits(p + 1, nTaken - 1);
+                    char* pOutText = strText.GetBuffer(n);
+                    for (int i = 0; i < n; ++i) {
+                        DWORD nCode = 0;
+                        bits.ReadBits(nCode, 6);
+                        pOutText[i] = kSixBitAlphabet[nCode & 63];
                     }
+                    strText.ReleaseBuffer(n);
                 }
             }
-            if (pOut != nullptr) {
-                if (bSet)
-                    static_cast<CTextFieldVal*>(pOut)->SetText(strText);
-                else
-                    pOut->m_bNotSet = TRUE;
-            }
+            if (bSet)
+                static_cast<CTextFieldVal*>(pOut)->SetText(strText);
+            else
+                pOut->m_bNotSet = TRUE;
             return nTaken;
         }
         case PACKED_GROUP_DATES: {
@@ -594,6 +597,9 @@ CPackedTextLocator::CPackedTextLocator(const CEntConfig& config, const CPackCont
     const int nFlags = int(CurrentList(config, PACKED_GROUP_FLAGS).GetSize());
     m_nFlagBytes = (2 * nFlags + 7) / 8;
     m_nIndex = int(m_texts.Find(nField));
+    // Which texts before the field are tokenised does not change while a scan runs.
+    for (int i = 0; i < m_nIndex; ++i)
+        m_tokenisedBefore.push_back(pContext != nullptr && pContext->GetFieldTokenStore(m_texts[i]) != nullptr);
 }
 
 int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const
@@ -618,7 +624,7 @@ int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppVa
     for (int i = 0; i < m_nIndex; ++i) {
         if (!present(i))
             continue;
-        const int n = DecodeValue(PACKED_GROUP_TEXTS, m_texts[i], pData + nPos, nLength - nPos, m_pContext, nullptr);
+        const int n = PackedTextSize(pData + nPos, nLength - nPos, m_tokenisedBefore[size_t(i)]);
         if (n == 0)
             return -1;
         nPos += n;

@@ -25,6 +25,8 @@
 
 #include "foundation/byte_buffer.h"
 
+#include <vector>
+
 enum EField : int;
 
 class CEnt;
@@ -100,6 +102,7 @@ private:
     const CFieldArray& m_texts;
     int m_nFlagBytes = 0; // the flag group's bit string
     int m_nIndex = -1;    // the field's place in the text group
+    std::vector<bool> m_tokenisedBefore;
 };
 
 // The 6-bit text alphabet: the code of a character, or -1.
