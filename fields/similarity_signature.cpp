@@ -89,7 +89,16 @@ BOOL ComputeSimilaritySignature(CSimilaritySignature& signature, LPCTSTR pszText
     return signature.m_bNonEmpty;
 }
 
-double SimilarityScore(const CSimilaritySignature& a, const CSimilaritySignature& b)
+// A search scores every record, and without the processor's bit-count instruction each
+// count is a library call: where the processor has it, a second build of the scoring
+// uses it, chosen when the program loads.
+#if defined(__x86_64__) || defined(__i386__)
+#define STIRPEX_BIT_COUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define STIRPEX_BIT_COUNT_CLONES
+#endif
+
+STIRPEX_BIT_COUNT_CLONES double SimilarityScore(const CSimilaritySignature& a, const CSimilaritySignature& b)
 {
     if (!a.m_bNonEmpty || !b.m_bNonEmpty)
         return 0.0;
