@@ -21,14 +21,26 @@ inline quint32 ByteMul(quint32 x, quint32 alpha)
     return alphaGreen | redBlue;
 }
 
-// Source over for one row. A clear source pixel leaves the target as it was
-// and a solid one replaces it, so the row needs no branch and vectorises.
-__attribute__((target_clones("avx2", "default"))) void BlendRow(quint32* __restrict target,
-                                                                const quint32* __restrict source, int count)
+// Source over for a block of a glyph's rows, [left, right) of rows [top, bottom) in
+// glyph pixels, the glyph's corner at (atX, atY) of the target. A clear source pixel
+// leaves the target as it was and a solid one replaces it, so each row's ink needs no
+// branch and vectorises.
+__attribute__((target_clones("avx2", "default"))) void BlendRows(uchar* bits, qsizetype targetRowBytes, int atX,
+                                                                 int atY, const uchar* source, qsizetype sourceRowBytes,
+                                                                 const InkSpan* ink, int left, int top, int right,
+                                                                 int bottom)
 {
-    for (int index = 0; index < count; ++index) {
-        const quint32 pixel = source[index];
-        target[index] = pixel + ByteMul(target[index], 255 - (pixel >> 24));
+    for (int y = top; y < bottom; ++y) {
+        const int first = std::max(left, ink[y].first);
+        const int end = std::min(right, ink[y].end);
+        if (first >= end)
+            continue;
+        auto* __restrict target = reinterpret_cast<quint32*>(bits + (atY + y) * targetRowBytes) + atX + first;
+        const auto* __restrict pixels = reinterpret_cast<const quint32*>(source + y * sourceRowBytes) + first;
+        for (int x = 0; x < end - first; ++x) {
+            const quint32 pixel = pixels[x];
+            target[x] = pixel + ByteMul(target[x], 255 - (pixel >> 24));
+        }
     }
 }
 
@@ -76,15 +88,8 @@ void BlendGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const
         const QRect part = clip & box;
         if (part.isEmpty())
             continue;
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const InkSpan& span = ink[static_cast<size_t>(y - at.y())];
-            const int first = std::max(part.left(), at.x() + span.first);
-            const int end = std::min(part.right() + 1, at.x() + span.end);
-            if (first < end)
-                BlendRow(reinterpret_cast<quint32*>(bits + y * targetRowBytes) + first,
-                         reinterpret_cast<const quint32*>(glyph.constScanLine(y - at.y())) + (first - at.x()),
-                         end - first);
-        }
+        BlendRows(bits, targetRowBytes, at.x(), at.y(), glyph.constBits(), glyph.bytesPerLine(), ink.data(),
+                  part.left() - at.x(), part.top() - at.y(), part.right() + 1 - at.x(), part.bottom() + 1 - at.y());
     }
 }
 
