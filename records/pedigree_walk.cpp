@@ -436,7 +436,8 @@ void CPedigreeWalk::SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVe
     m_pLoopFreeFathers = &fathers;
     m_links.resize(depths.size());
     for (DWORD n = 0; n < DWORD(depths.size()); ++n)
-        m_links[n] = {ReadParent(mothers, n), ReadParent(fathers, n), depths[n]};
+        m_links[n] = {ReadParent(mothers, n), ReadParent(fathers, n), depths[n], 0};
+    m_heldLinks.clear();
 }
 
 void CPedigreeWalk::SetLinksMayHoldLoops()
@@ -445,6 +446,7 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_pLoopFreeFathers = nullptr;
     m_links.clear();
     m_links.shrink_to_fit();
+    m_heldLinks.clear();
 }
 
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
@@ -486,6 +488,18 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     result.nGenerations = nGenerations;
     result.nFullGenerations = nGenerations;
     result.nPossibleAncestors = (LONGLONG(1) << (nGenerations + 1)) - 2;
+    if (bLoopFree) {
+        CStopwatch stopwatch;
+        stopwatch.Start();
+        if (WalkByGenerations(mothers, fathers, key, nGenerations, bInbreeding, result)) {
+            if (bInbreeding && result.nTooMany == 0)
+                result.dCoefficient = ComputeCoefficient(nGenerations, TRUE);
+            const LONGLONG nMicroseconds = stopwatch.GetElapsedTicks() * 1000000 / stopwatch.GetFrequency();
+            result.nMilliseconds = int((nMicroseconds + 500) / 1000);
+            return result;
+        }
+        ResetFlags();
+    }
     m_entries.clear();
     m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0, 0, -1, -1});
 
@@ -639,6 +653,106 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     if (bInbreeding && result.nTooMany == 0)
         result.dCoefficient = ComputeCoefficient(nGenerations, bLoopFree);
     return finish();
+}
+
+// Over links known free of loops, the places of one generation are the parents of the
+// places of the one before: each held ancestor is taken once per generation with the
+// number of places it fills there, which counts what the place-by-place walk counts
+// without visiting each place. Common ancestors are those met on both the father's and
+// the mother's side (none without a father: that walk never turns to a second side).
+// FALSE when the ancestors reach the most the walk holds: which are then held depends on
+// the place-by-place order.
+BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key,
+                                      int nGenerations, BOOL bInbreeding, CICData& result)
+{
+    for (const DWORD nRecord : m_heldLinks)
+        m_links[nRecord].nHeld = 0;
+    m_heldLinks.clear();
+    m_entries.clear();
+    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0, 0, -1, -1});
+    m_lastGeneration.assign(1, 0);
+    m_memberAt.assign(1, 0);
+    m_sides.assign(1, 0);
+    m_generation.clear();
+    m_generation.push_back({0, 1, 0});
+    // The entry of a parent reached at generation d, held anew when first met.
+    auto enter = [&](DWORD nRecord, int d) {
+        const int nEntry = int(m_entries.size());
+        if (nRecord < m_links.size()) {
+            CLinks& links = m_links[nRecord];
+            if (links.nHeld != 0)
+                return links.nHeld - 1;
+            links.nHeld = nEntry + 1;
+            m_heldLinks.push_back(nRecord);
+            m_entries.push_back({nRecord, links.nMother, links.nFather, d, links.nDepth, -1, -1});
+        } else {
+            // A damaged link past the table.
+            if (nRecord >= m_flags.size())
+                Prepare(nRecord + 1);
+            const DWORD nFlags = m_flags[nRecord];
+            if ((nFlags & FLAG_VISITED) != 0)
+                return int(nFlags >> ENTRY_SHIFT);
+            m_touched.push_back(nRecord);
+            m_flags[nRecord] = FLAG_VISITED | (DWORD(nEntry) << ENTRY_SHIFT);
+            m_entries.push_back({nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0, -1, -1});
+        }
+        m_lastGeneration.push_back(0);
+        m_memberAt.push_back(0);
+        m_sides.push_back(0);
+        return nEntry;
+    };
+    LONGLONG nPlaces = 0;
+    for (int d = 1; d <= nGenerations && !m_generation.empty(); ++d) {
+        m_nextGeneration.clear();
+        for (const CMember& member : m_generation) {
+            // Entries may move as parents are held: read the member's parents first.
+            const DWORD nFather = m_entries[size_t(member.nEntry)].nFather;
+            const DWORD nMother = m_entries[size_t(member.nEntry)].nMother;
+            if (d > 1 && d - 1 < result.nFullGenerations && (nFather == NO_RECORD || nMother == NO_RECORD))
+                result.nFullGenerations = d - 1;
+            for (int nWhich = 0; nWhich < 2; ++nWhich) {
+                const DWORD nParent = nWhich == 0 ? nFather : nMother;
+                if (nParent == NO_RECORD)
+                    continue;
+                const int nEntry = enter(nParent, d);
+                if (nParent == nFather)
+                    m_entries[size_t(member.nEntry)].nFatherEntry = nEntry;
+                if (nParent == nMother)
+                    m_entries[size_t(member.nEntry)].nMotherEntry = nEntry;
+                // An ancestor's sides are those of its offspring's places in the generation
+                // before: it may be met on another side only further down, past the cut.
+                const int nSides = d == 1 ? 1 << nWhich : member.nSides;
+                m_sides[size_t(nEntry)] |= BYTE(nSides);
+                if (m_lastGeneration[size_t(nEntry)] != d) {
+                    m_lastGeneration[size_t(nEntry)] = d;
+                    m_memberAt[size_t(nEntry)] = int(m_nextGeneration.size());
+                    m_nextGeneration.push_back({nEntry, member.nPlaces, nSides});
+                } else {
+                    CMember& place = m_nextGeneration[size_t(m_memberAt[size_t(nEntry)])];
+                    place.nPlaces += member.nPlaces;
+                    place.nSides |= nSides;
+                }
+            }
+        }
+        if (int(m_entries.size()) - 1 >= MAX_ANCESTORS)
+            return FALSE;
+        if (!m_nextGeneration.empty()) {
+            result.nGenerationsFound = d;
+            for (const CMember& member : m_nextGeneration)
+                nPlaces += member.nPlaces;
+        }
+        std::swap(m_generation, m_nextGeneration);
+    }
+    // The last generation's members are not walked further: only those below it count
+    // for the full generations.
+    result.nUniqueAncestors = int(m_entries.size()) - 1;
+    result.nAncestorsFound = int(nPlaces);
+    result.nRepeats = int(nPlaces) - result.nUniqueAncestors;
+    if (bInbreeding && key.nFather != NO_RECORD)
+        result.nCommonAncestors = int(std::count(m_sides.begin(), m_sides.end(), BYTE(3)));
+    if (key.nMother == NO_RECORD || key.nFather == NO_RECORD)
+        result.nFullGenerations = 0;
+    return TRUE;
 }
 
 // Depth-first over the ancestors the walk held, father's branch first: an ancestor met

@@ -142,6 +142,8 @@ private:
         FLAG_ON_PATH = 4
     };
 
+    BOOL WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key, int nGenerations,
+                           BOOL bInbreeding, CICData& result);
     void Prepare(DWORD nRecords);
     void ResetFlags();
     DWORD ReadParent(const CItemVector& links, DWORD nRecord) const;
@@ -161,12 +163,28 @@ private:
     std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
     // Per record number, from SetLinksHoldNoLoop.
+    // The walk by generations keeps each record's held entry here too (entry + 1, 0 when
+    // not held), so that one memory line serves both.
     struct CLinks {
         DWORD nMother;
         DWORD nFather;
         int nDepth;
+        int nHeld;
     };
     std::vector<CLinks> m_links;
+    std::vector<DWORD> m_heldLinks; // records whose nHeld is set
+    // The walk by generations: each held entry's last generation and its place there,
+    // the sides (father's 1, mother's 2) it was met on, and one generation's members.
+    struct CMember {
+        int nEntry;
+        int nPlaces; // the places the entry fills in the generation
+        int nSides;  // the sides of those places
+    };
+    std::vector<int> m_lastGeneration;
+    std::vector<int> m_memberAt;
+    std::vector<BYTE> m_sides;
+    std::vector<CMember> m_generation;
+    std::vector<CMember> m_nextGeneration;
     const CItemVector* m_pLoopFreeMothers = nullptr; // null when no links are known free of loops
     const CItemVector* m_pLoopFreeFathers = nullptr;
     // Kept between walks: the numbering of the held ancestors and the coefficient's

@@ -246,6 +246,24 @@ int RealFont::Extent(const char* text, int count, int charExtra) const
 
 namespace {
 
+size_t g_glyphImageBytes = 0;
+
+// Keeps the glyph images of all fonts together near 64 MB. Called before a
+// run is drawn, never during it: the run holds its glyphs' images.
+void TrimGlyphImages(const RealFont& font)
+{
+    if (g_glyphImageBytes <= (64u << 20))
+        return;
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    for (auto& [k, f] : g_fonts) {
+        f->glyphImages.clear();
+        f->glyphBytes = 0;
+    }
+    font.glyphImages.clear();
+    font.glyphBytes = 0;
+    g_glyphImageBytes = 0;
+}
+
 // A glyph rendered alone into a small image in the colour.
 const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QRgb colour)
 {
@@ -253,18 +271,6 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     auto it = font.glyphImages.find(key);
     if (it != font.glyphImages.end())
         return it->second;
-    // the images of all fonts together take at most 64 MB
-    static size_t totalBytes = 0;
-    if (totalBytes > (64u << 20)) {
-        std::lock_guard<std::mutex> lock(g_cacheMutex);
-        for (auto& [k, f] : g_fonts) {
-            f->glyphImages.clear();
-            f->glyphBytes = 0;
-        }
-        font.glyphImages.clear();
-        font.glyphBytes = 0;
-        totalBytes = 0;
-    }
     QRectF box = font.raw.boundingRect(glyph);
     RealFont::GlyphImage g;
     int left = static_cast<int>(std::floor(box.left())) - 1;
@@ -283,8 +289,10 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QColor::fromRgb(colour));
         p.drawGlyphRun(QPointF(-left, -top), run);
+        p.end();
+        g.ink = InkSpansOf(g.image);
         font.glyphBytes += static_cast<size_t>(g.image.sizeInBytes());
-        totalBytes += static_cast<size_t>(g.image.sizeInBytes());
+        g_glyphImageBytes += static_cast<size_t>(g.image.sizeInBytes());
     }
     return font.glyphImages.emplace(key, std::move(g)).first->second;
 }
@@ -301,16 +309,34 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         QRgb colour = painter->pen().color().rgba();
         double x = 0;
         QPointF at = painter->worldTransform().map(origin);
+        TrimGlyphImages(font);
         painter->save();
         painter->resetTransform();
+        BlendTarget target;
+        const bool direct = DirectBlendTarget(painter, target);
+        auto corner = [&](const RealFont::GlyphImage& g, double pen) {
+            return QPoint(static_cast<int>(std::lround(at.x() + pen)) + g.offset.x(),
+                          static_cast<int>(std::lround(at.y())) + g.offset.y());
+        };
+        // Each glyph's target rows are asked for while the one before is blended.
+        const RealFont::GlyphImage* next = &GlyphImageOf(font, font.glyph[static_cast<unsigned char>(text[0])], colour);
+        if (direct && !next->image.isNull())
+            PrefetchGlyph(target, corner(*next, 0), next->image, next->ink);
         for (int i = 0; i < count; ++i) {
-            unsigned char c = static_cast<unsigned char>(text[i]);
-            const RealFont::GlyphImage& g = GlyphImageOf(font, font.glyph[c], colour);
-            if (!g.image.isNull())
-                painter->drawImage(QPoint(static_cast<int>(std::lround(at.x() + x)) + g.offset.x(),
-                                          static_cast<int>(std::lround(at.y())) + g.offset.y()),
-                                   g.image);
-            x += dx ? dx[i] : font.advance[c];
+            const RealFont::GlyphImage& g = *next;
+            const double advance = dx ? dx[i] : font.advance[static_cast<unsigned char>(text[i])];
+            if (i + 1 < count) {
+                next = &GlyphImageOf(font, font.glyph[static_cast<unsigned char>(text[i + 1])], colour);
+                if (direct && !next->image.isNull())
+                    PrefetchGlyph(target, corner(*next, x + advance), next->image, next->ink);
+            }
+            if (!g.image.isNull()) {
+                if (direct)
+                    BlendGlyph(target, corner(g, x), g.image, g.ink);
+                else
+                    painter->drawImage(corner(g, x), g.image);
+            }
+            x += advance;
         }
         if (font.underline || font.strikeOut) {
             double t = std::max(1.0, std::round(font.lineWidth));

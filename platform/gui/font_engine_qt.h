@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gui/gdi_types.h"
+#include "platform/gui/glyph_blend_qt.h"
 
 #include <QImage>
 #include <QRawFont>
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class QPainter;
 
@@ -46,7 +48,8 @@ struct RealFont {
     // 64 pixels as outlines on every call, so they are rendered once here.
     struct GlyphImage {
         QImage image;
-        QPoint offset; // from the pen position to the image's top-left corner
+        QPoint offset;            // from the pen position to the image's top-left corner
+        std::vector<InkSpan> ink; // each row's pixels that are not clear
     };
     mutable std::unordered_map<quint64, GlyphImage> glyphImages;
     mutable size_t glyphBytes = 0;

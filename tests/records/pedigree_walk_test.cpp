@@ -383,6 +383,8 @@ TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
             ExpectSameWalk(expected,
                            quick.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName));
             nInbred += expected.dCoefficient > 0 ? 1 : 0;
+            ExpectSameWalk(plain.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_CIRCULARITY, noName),
+                           quick.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_CIRCULARITY, noName));
         }
         // Parents other than the table's: the walk starts from the key's.
         const CICKey other{n, NO_RECORD, n / 2, 10};

@@ -1,0 +1,46 @@
+// Private: large glyphs blended straight into the pixels of an image that a
+// raster painter draws on. The painter's image drawing costs a call with its
+// state checks per glyph and scans each glyph's whole box, half of it clear;
+// a page of text at printer resolution is thousands of such glyphs. Included
+// only by platform/gui .cpp files.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <vector>
+
+class QPainter;
+
+namespace gdi {
+
+// The pixels of one row of a glyph image that hold ink: [first, end).
+struct InkSpan {
+    int first = 0;
+    int end = 0;
+};
+
+// Each row's ink in a premultiplied image: every pixel outside it is clear.
+std::vector<InkSpan> InkSpansOf(const QImage& glyph);
+
+// Where a painter's glyphs may be blended directly: its 32-bit target image
+// with the clip in device pixels, when the painter would only blend the
+// glyphs over it (source over, opaque, unturned, no view transform).
+struct BlendTarget {
+    QImage* image = nullptr;
+    QRegion clip;
+};
+bool DirectBlendTarget(QPainter* painter, BlendTarget& target);
+
+// Blends a premultiplied glyph image with its top-left corner at `at` over
+// the target, within its clip, pixel for pixel as the painter's source-over
+// drawing of the image does.
+void BlendGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const std::vector<InkSpan>& ink);
+
+// Asks the processor to fetch the target rows a glyph will be blended into:
+// rows of a page-sized image lie far apart, and each would otherwise wait
+// for memory in turn.
+void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const std::vector<InkSpan>& ink);
+
+} // namespace gdi
