@@ -2,6 +2,7 @@
 // dialog shows, and keeping a picture of it.
 #pragma once
 
+#include "platform/gui/dc.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/wnd.h"
 #include "tests/support/window_pictures.h"

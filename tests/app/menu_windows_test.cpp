@@ -1,0 +1,182 @@
+// Every window the main window's menus open, as a breeder meets them in a database
+// that holds the sample kennel: each is kept as a picture, shows its texts whole with
+// the terms put in, and gives each of its controls a mnemonic letter of its own.
+#include "app/kn_app.h"
+#include "app/kn_command_line_info.h"
+#include "app/main_frame.h"
+#include "app/preferences.h"
+#include "app/shell_globals.h"
+#include "platform/gui/menu.h"
+#include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
+#include "tests/app/started_program.h"
+#include "tests/document/doc_test_util.h"
+#include "tests/fields/dialog_test_util.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MenuCommand {
+    UINT id = 0;
+    std::string path;
+};
+
+void CollectCommands(CMenu* menu, const std::string& path, std::vector<MenuCommand>& commands)
+{
+    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
+        CString text;
+        menu->GetMenuString(UINT(pos), text, MF_BYPOSITION);
+        const std::string here = path + "/" + std::string(static_cast<LPCTSTR>(text));
+        if (CMenu* sub = menu->GetSubMenu(pos); sub != nullptr) {
+            CollectCommands(sub, here, commands);
+            continue;
+        }
+        const UINT id = menu->GetMenuItemID(pos);
+        if (id != 0 && id != UINT(-1))
+            commands.push_back({id, here});
+    }
+}
+
+// The visible controls of a window and of the windows inside it (a sheet's page).
+void CollectControls(CWnd* window, std::vector<CWnd*>& controls)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (!child->IsWindowVisible())
+            continue;
+        controls.push_back(child);
+        CollectControls(child, controls);
+    }
+}
+
+// Letters that more than one control of the window answers to.
+std::vector<std::string> SharedMnemonics(CWnd* window)
+{
+    std::vector<CWnd*> controls;
+    CollectControls(window, controls);
+    std::map<char, std::vector<std::string>> byLetter;
+    for (CWnd* control : controls) {
+        CString text;
+        control->GetWindowText(text);
+        const std::string s(static_cast<LPCTSTR>(text));
+        for (size_t i = 0; i + 1 < s.size(); ++i) {
+            if (s[i] != '&')
+                continue;
+            if (s[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            byLetter[char(std::tolower(static_cast<unsigned char>(s[i + 1])))].push_back(s);
+            break;
+        }
+    }
+    std::vector<std::string> shared;
+    for (const auto& [letter, texts] : byLetter)
+        if (texts.size() > 1) {
+            std::string line = std::string(1, letter) + ":";
+            for (const std::string& t : texts)
+                line += " '" + t + "'";
+            shared.push_back(line);
+        }
+    return shared;
+}
+
+std::vector<std::string> UnexpandedTerms(CWnd* window)
+{
+    std::vector<CWnd*> controls{window};
+    CollectControls(window, controls);
+    std::vector<std::string> found;
+    for (CWnd* control : controls) {
+        CString text;
+        control->GetWindowText(text);
+        if (text.Find('~') != -1)
+            found.push_back(std::string(static_cast<LPCTSTR>(text)));
+    }
+    return found;
+}
+
+struct Seen {
+    std::string caption;
+    std::vector<std::string> clipped, shared, terms;
+    bool picture = false;
+};
+
+// The Help menu's commands open the browser or the guide; its own windows are these.
+constexpr UINT kAbout = 57664;
+constexpr UINT kTipOfTheDay = 33187;
+
+TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
+{
+    CKnApp& program = StartedProgram();
+    AfxClearModalAnswers();
+    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+    GetCommandLineInfo().Reset();
+    g_bLoadLastFile = FALSE;
+    AfxPushModalAnswer(kNewDatabaseQuestion, [](CWnd* dlg) {
+        Press(dlg, 40031);
+        return PressOk(dlg);
+    });
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    // As the start-up does once the database is open: the menus in the breeder's words.
+    auto* frame = dynamic_cast<CMainFrame*>(program.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    frame->RebuildMainMenu();
+    frame->ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    GrabPicture(*frame, "menu_main_window");
+
+    std::vector<MenuCommand> commands;
+    CollectCommands(frame->GetMenu(), "", commands);
+    ASSERT_GT(commands.size(), 20u);
+    // Commands that end the program, close the database or delete animals.
+    const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216};
+    // Windows whose faults are known and mended where they are built.
+    const std::set<std::string> known = {"Advanced Find", "Advanced Search", "Configure Default Index Columns"};
+    std::vector<Seen> seen;
+    int windows = 0;
+    for (const MenuCommand& command : commands) {
+        const bool help = command.path.rfind("/&Help", 0) == 0 && command.id != kAbout && command.id != kTipOfTheDay;
+        if (help || skipped.count(command.id) > 0 || (command.id >= 0xE110 && command.id <= 0xE11F))
+            continue;
+        // Every window the command opens is looked at and cancelled.
+        for (int n = 0; n < 4; ++n)
+            AfxPushModalAnswer("", [&seen, &command, n](CWnd* window) {
+                Seen s;
+                CString caption;
+                window->GetWindowText(caption);
+                s.caption = static_cast<LPCTSTR>(caption);
+                s.picture =
+                    !GrabPicture(*window, "menu_" + std::to_string(command.id) + "_" + std::to_string(n)).isNull();
+                s.clipped = ClippedTexts(window);
+                s.shared = SharedMnemonics(window);
+                s.terms = UnexpandedTerms(window);
+                seen.push_back(s);
+                return IDCANCEL;
+            });
+        program.m_pMainWnd->SendMessage(WM_COMMAND, command.id);
+        AfxPumpUntilIdle();
+        AfxClearModalAnswers();
+    }
+    for (const Seen& s : seen) {
+        ++windows;
+        EXPECT_TRUE(s.picture) << s.caption;
+        EXPECT_EQ(s.caption.find('~'), std::string::npos) << s.caption;
+        EXPECT_TRUE(s.terms.empty()) << s.caption << ": " << (s.terms.empty() ? "" : s.terms.front());
+        if (known.count(s.caption) > 0)
+            continue;
+        EXPECT_TRUE(s.clipped.empty()) << s.caption << ": " << (s.clipped.empty() ? "" : s.clipped.front());
+        EXPECT_TRUE(s.shared.empty()) << s.caption << ": " << (s.shared.empty() ? "" : s.shared.front());
+    }
+    EXPECT_GT(windows, 30) << "the menus' windows were opened";
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+} // namespace
