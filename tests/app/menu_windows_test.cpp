@@ -138,7 +138,7 @@ TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
     // Commands that end the program, close the database or delete animals.
     const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216};
     // Windows whose faults are known and mended where they are built.
-    const std::set<std::string> known = {"Advanced Find", "Advanced Search", "Configure Default Index Columns"};
+    const std::set<std::string> known = {"Configure Default Index Columns"};
     std::vector<Seen> seen;
     int windows = 0;
     for (const MenuCommand& command : commands) {
