@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -184,7 +185,7 @@ namespace {
 
 // Open lookup scopes, and what the registers found inside the outermost one.
 int s_nOpenNameScopes = 0;
-std::map<std::pair<const CReg*, CString>, EField> s_namesInScope;
+std::map<std::pair<const CReg*, std::string>, EField> s_namesInScope;
 
 EField LookUpFieldByName(const CReg& reg, const CString& strName)
 {
@@ -222,7 +223,7 @@ EField CReg::FindFieldByName(const CString& strName) const
 {
     if (s_nOpenNameScopes == 0)
         return LookUpFieldByName(*this, strName);
-    const auto key = std::make_pair(this, strName);
+    const auto key = std::make_pair(this, std::string(LPCTSTR(strName)));
     const auto found = s_namesInScope.find(key);
     if (found != s_namesInScope.end())
         return found->second;
