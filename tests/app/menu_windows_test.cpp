@@ -137,8 +137,6 @@ TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
     ASSERT_GT(commands.size(), 20u);
     // Commands that end the program, close the database or delete animals.
     const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216};
-    // Windows whose faults are known and mended where they are built.
-    const std::set<std::string> known = {"Configure Default Index Columns"};
     std::vector<Seen> seen;
     int windows = 0;
     for (const MenuCommand& command : commands) {
@@ -169,8 +167,6 @@ TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
         EXPECT_TRUE(s.picture) << s.caption;
         EXPECT_EQ(s.caption.find('~'), std::string::npos) << s.caption;
         EXPECT_TRUE(s.terms.empty()) << s.caption << ": " << (s.terms.empty() ? "" : s.terms.front());
-        if (known.count(s.caption) > 0)
-            continue;
         EXPECT_TRUE(s.clipped.empty()) << s.caption << ": " << (s.clipped.empty() ? "" : s.clipped.front());
         EXPECT_TRUE(s.shared.empty()) << s.caption << ": " << (s.shared.empty() ? "" : s.shared.front());
     }
