@@ -10,6 +10,7 @@
 #include "document/kn_doc.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/memory_canvas.h"
 #include "ui/ellipsis_text_button.h"
 
 #include "platform/gui/frame_wnd.h"
@@ -87,21 +88,13 @@ TEST_F(OutputLayer, TitleHighlightOfADatabase)
 CRect StyledLabelBounds(CEllipsisTextButton& button, const char* style)
 {
     button.SetTextStyle(style);
-    HDC screen = ::GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(CDC::FromHandle(screen));
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(CDC::FromHandle(screen), 200, 40);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_BUTTON;
-    dis.hDC = dc.GetSafeHdc();
-    dis.rcItem = RECT{0, 0, 200, 40};
+    CMemoryCanvas canvas(200, 40);
+    DRAWITEMSTRUCT dis = canvas.DrawItemFor(ODT_BUTTON);
     button.DrawItem(&dis);
     CRect bounds(200, 40, -1, -1);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 200; ++x) {
-            const COLORREF pixel = dc.GetPixel(x, y);
+            const COLORREF pixel = canvas.dc.GetPixel(x, y);
             if (GetRValue(pixel) > 150 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100) {
                 bounds.left = std::min<int>(bounds.left, x);
                 bounds.top = std::min<int>(bounds.top, y);
@@ -109,8 +102,6 @@ CRect StyledLabelBounds(CEllipsisTextButton& button, const char* style)
                 bounds.bottom = std::max<int>(bounds.bottom, y + 1);
             }
         }
-    dc.SelectObject(old);
-    ::ReleaseDC(nullptr, screen);
     return bounds.right < 0 ? CRect() : bounds;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/gui/static_ctrl.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
+#include "tests/support/memory_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -173,26 +174,15 @@ TEST_F(ControlsTest, PressedButtonDrawsShifted)
     button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 30, 30), host, 113);
     button.m_nGlyph = GLYPH_DOTS;
     auto drawDots = [&](UINT state) {
-        HDC hScreen = ::GetDC(nullptr);
-        CDC dc;
-        dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
-        CBitmap bitmap;
-        bitmap.CreateCompatibleBitmap(CDC::FromHandle(hScreen), 30, 30);
-        CBitmap* old = dc.SelectObject(&bitmap);
-        DRAWITEMSTRUCT dis = {};
-        dis.CtlType = ODT_BUTTON;
-        dis.itemState = state;
-        dis.hDC = dc.GetSafeHdc();
-        dis.rcItem = RECT{0, 0, 30, 30};
+        CMemoryCanvas canvas(30, 30);
+        DRAWITEMSTRUCT dis = canvas.DrawItemFor(ODT_BUTTON, state);
         button.DrawItem(&dis);
         // The leftmost dark pixel of the dots' row.
         int found = -1;
         for (int y = 29; y >= 0 && found < 0; --y)
             for (int x = 0; x < 30; ++x)
-                if (dc.GetPixel(x, y) == GetSystemColour(COLOR_BTNTEXT) && found < 0)
+                if (canvas.dc.GetPixel(x, y) == GetSystemColour(COLOR_BTNTEXT) && found < 0)
                     found = x * 100 + y;
-        dc.SelectObject(old);
-        ::ReleaseDC(nullptr, hScreen);
         return found;
     };
     int normal = drawDots(0);
@@ -447,26 +437,19 @@ TEST_F(ControlsTest, FontComboListsTheInstalledFontsByDefault)
 
 TEST_F(ControlsTest, OwnItemsDrawTheirImageBesideTheText)
 {
-    HDC hScreen = ::GetDC(nullptr);
-    CDC dc;
-    dc.CreateCompatibleDC(CDC::FromHandle(hScreen));
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(CDC::FromHandle(hScreen), 120, 18);
-    CBitmap* old = dc.SelectObject(&bitmap);
+    CMemoryCanvas canvas(120, 18);
     CListBoxOrComboBoxMixin::CItem item;
     item.m_nImage = 1; // the open folder of the command images
     item.m_strText = "Folder";
-    DrawOwnListItem(&dc, CRect(0, 0, 120, 18), &item, nullptr, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
+    DrawOwnListItem(&canvas.dc, CRect(0, 0, 120, 18), &item, nullptr, RGB(0, 0, 0), RGB(255, 255, 255), FALSE);
     int folderPixels = 0, magenta = 0;
     for (int y = 0; y < 18; ++y) {
         for (int x = 0; x < 24; ++x) {
-            COLORREF c = dc.GetPixel(x, y);
+            COLORREF c = canvas.dc.GetPixel(x, y);
             folderPixels += c == RGB(255, 204, 51);
             magenta += c == RGB(255, 0, 255);
         }
     }
-    dc.SelectObject(old);
-    ::ReleaseDC(nullptr, hScreen);
     EXPECT_GT(folderPixels, 10);
     EXPECT_EQ(0, magenta); // transparent
 }

@@ -14,6 +14,7 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/wnd.h"
+#include "tests/support/memory_canvas.h"
 #include "ui/command_images.h"
 #include "ui/ui_globals.h"
 
@@ -233,27 +234,15 @@ TEST(MyMenu, MeasureAndDrawAnItem)
     EXPECT_GT(item.itemWidth, entry.itemWidth + 2 * 16); // bar entries have no image column
 
     // Draw it selected into a bitmap: the highlight starts right of the image column.
-    HDC hScreen = ::GetDC(nullptr);
-    CDC* screen = CDC::FromHandle(hScreen);
-    CDC dc;
-    dc.CreateCompatibleDC(screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(screen, 200, 24);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    DRAWITEMSTRUCT dis = {};
-    dis.CtlType = ODT_MENU;
+    CMemoryCanvas canvas(200, 24);
+    DRAWITEMSTRUCT dis = canvas.DrawItemFor(ODT_MENU, ODS_SELECTED);
     dis.itemID = 64601;
     dis.itemAction = ODA_DRAWENTIRE;
-    dis.itemState = ODS_SELECTED;
-    dis.hDC = dc.GetSafeHdc();
-    dis.rcItem = RECT{0, 0, 200, 24};
     dis.itemData = AfxGetMenuItemData(popup->m_hMenu, 0, TRUE);
     AddMenuImageToolbar(kToolbarA);
     popup->DrawItem(&dis);
-    EXPECT_EQ(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(150, 2));
-    EXPECT_NE(GetSystemColour(COLOR_HIGHLIGHT), dc.GetPixel(1, 2));
-    dc.SelectObject(old);
-    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(GetSystemColour(COLOR_HIGHLIGHT), canvas.dc.GetPixel(150, 2));
+    EXPECT_NE(GetSystemColour(COLOR_HIGHLIGHT), canvas.dc.GetPixel(1, 2));
 }
 
 TEST(MyMenu, AnOpenMenuShowsLabelAndShortcutApart)
