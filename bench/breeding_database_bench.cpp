@@ -3,9 +3,7 @@
 // indexes kept), saving it to a file, and opening it again with the registers' set-up.
 #include "document/kn_doc.h"
 #include "document/previous_versions.h"
-#include "foundation/term_definitions.h"
 #include "platform/core/file_system.h"
-#include "records/record_types.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 // The generator that later benchmarks share.
@@ -21,25 +19,6 @@
 #include <string>
 
 namespace {
-
-void DefineRecordTypesOnce()
-{
-    if (GetDefaultTerminologyMap() == nullptr) {
-        InitTerminology();
-        SetProductTerms();
-    }
-    DefineRecordTypes();
-}
-
-std::unique_ptr<CKnDoc> NewSetUpDatabase()
-{
-    DefineRecordTypesOnce();
-    auto pDoc = std::make_unique<CKnDoc>();
-    pDoc->NotifyLoaded();
-    pDoc->InitRegistersByEntityType();
-    pDoc->SetModifiedFlag(FALSE);
-    return pDoc;
-}
 
 CString ScratchPath()
 {
@@ -57,7 +36,7 @@ long FileBytes(const CString& strPath)
 void BM_GenerateDatabase(benchmark::State& state)
 {
     for (auto _ : state) {
-        auto pDoc = NewSetUpDatabase();
+        auto pDoc = NewEmptyDatabase();
         const CBreedingDatabaseSummary summary = GenerateBreedingDatabase(*pDoc);
         state.counters["litters"] = summary.nLitters;
         state.PauseTiming();
@@ -79,7 +58,7 @@ void RemoveWithVersions(const CString& strPath)
 // two previous versions moved on, the new file renamed into place.
 void BM_SaveDatabase(benchmark::State& state)
 {
-    auto pDoc = NewSetUpDatabase();
+    auto pDoc = NewEmptyDatabase();
     GenerateBreedingDatabase(*pDoc);
     const CString strPath = ScratchPath();
     for (auto _ : state)
@@ -95,7 +74,7 @@ void BM_CopyDatabaseFile(benchmark::State& state)
 {
     const CString strPath = ScratchPath();
     {
-        auto pDoc = NewSetUpDatabase();
+        auto pDoc = NewEmptyDatabase();
         GenerateBreedingDatabase(*pDoc);
         pDoc->OnSaveDocument(strPath);
     }
@@ -111,7 +90,7 @@ void BM_OpenDatabase(benchmark::State& state)
 {
     const CString strPath = ScratchPath();
     {
-        auto pDoc = NewSetUpDatabase();
+        auto pDoc = NewEmptyDatabase();
         GenerateBreedingDatabase(*pDoc);
         pDoc->OnSaveDocument(strPath);
     }
@@ -134,7 +113,7 @@ void BM_OpenDatabaseWithoutIndexes(benchmark::State& state)
 {
     const CString strPath = ScratchPath();
     {
-        auto pDoc = NewSetUpDatabase();
+        auto pDoc = NewEmptyDatabase();
         GenerateBreedingDatabase(*pDoc);
         for (CReg* pReg : {&pDoc->GetContacts(), &pDoc->GetAnimals()}) {
             while (pReg->GetIndexCount() > 0)

@@ -3,9 +3,7 @@
 // same file.
 #include "document/copy_files.h"
 #include "document/kn_doc.h"
-#include "foundation/term_definitions.h"
 #include "platform/core/file_system.h"
-#include "records/record_types.h"
 // The generator that the benchmarks share.
 #include "tests/records/breeding_database.cpp"
 
@@ -30,17 +28,10 @@ CString ScratchPath(const char* pszSuffix)
 const CString& DatabaseFile()
 {
     static const CString path = [] {
-        if (GetDefaultTerminologyMap() == nullptr) {
-            InitTerminology();
-            SetProductTerms();
-        }
-        DefineRecordTypes();
-        CKnDoc doc;
-        doc.NotifyLoaded();
-        doc.InitRegistersByEntityType();
-        GenerateBreedingDatabase(doc);
+        const std::unique_ptr<CKnDoc> pDoc = NewEmptyDatabase();
+        GenerateBreedingDatabase(*pDoc);
         const CString file = ScratchPath(".gzk");
-        doc.OnSaveDocument(file);
+        pDoc->OnSaveDocument(file);
         std::atexit([] { std::remove(ScratchPath(".gzk")); });
         return file;
     }();

@@ -2,7 +2,6 @@
 // repainting the list, and one keystroke in the find box up to the repainted list.
 #include "app/reg_view.h"
 #include "document/kn_doc.h"
-#include "foundation/term_definitions.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/win_app.h"
 #include "records/record_types.h"
@@ -24,15 +23,9 @@ CKnDoc& Database()
 {
     static std::unique_ptr<CKnDoc> s_pDoc;
     if (!s_pDoc) {
-        if (GetDefaultTerminologyMap() == nullptr) {
-            InitTerminology();
-            SetProductTerms();
-        }
-        DefineRecordTypes();
-        s_pDoc = std::make_unique<CKnDoc>();
+        s_pDoc = NewEmptyDatabase();
+        // owned here: closing the window with its view must not delete it
         s_pDoc->m_bAutoDelete = FALSE;
-        s_pDoc->NotifyLoaded();
-        s_pDoc->InitRegistersByEntityType();
         GenerateBreedingDatabase(*s_pDoc);
         s_pDoc->SetModifiedFlag(FALSE);
     }

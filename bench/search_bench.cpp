@@ -7,7 +7,6 @@
 #include "fields/ent_match_data.h"
 #include "fields/similarity_search_params.h"
 #include "fields/simple_search_query.h"
-#include "foundation/term_definitions.h"
 #include "records/record_types.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
@@ -27,14 +26,7 @@ CKnDoc& Database()
 {
     static std::unique_ptr<CKnDoc> s_pDoc;
     if (!s_pDoc) {
-        if (GetDefaultTerminologyMap() == nullptr) {
-            InitTerminology();
-            SetProductTerms();
-        }
-        DefineRecordTypes();
-        s_pDoc = std::make_unique<CKnDoc>();
-        s_pDoc->NotifyLoaded();
-        s_pDoc->InitRegistersByEntityType();
+        s_pDoc = NewEmptyDatabase();
         GenerateBreedingDatabase(*s_pDoc);
         s_pDoc->SetModifiedFlag(FALSE);
     }

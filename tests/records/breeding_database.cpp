@@ -3,7 +3,9 @@
 #include "document/kn_doc.h"
 #include "fields/field_ids.h"
 #include "foundation/date.h"
+#include "foundation/term_definitions.h"
 #include "foundation/time_of_day.h"
+#include "records/record_types.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 
@@ -335,4 +337,18 @@ private:
 CBreedingDatabaseSummary GenerateBreedingDatabase(CKnDoc& doc, const CBreedingDatabaseSize& size)
 {
     return CBreedingDatabaseGenerator(doc, size).Run();
+}
+
+std::unique_ptr<CKnDoc> NewEmptyDatabase()
+{
+    if (GetDefaultTerminologyMap() == nullptr) {
+        InitTerminology();
+        SetProductTerms();
+    }
+    DefineRecordTypes();
+    auto pDoc = std::make_unique<CKnDoc>();
+    pDoc->NotifyLoaded();
+    pDoc->InitRegistersByEntityType();
+    pDoc->SetModifiedFlag(FALSE);
+    return pDoc;
 }

@@ -9,6 +9,8 @@
 
 #include "platform/core/core.h"
 
+#include <memory>
+
 class CKnDoc;
 
 struct CBreedingDatabaseSize {
@@ -31,3 +33,7 @@ struct CBreedingDatabaseSummary {
 // Fills the empty, set-up database with the contacts and then the animals, each in one
 // bulk transaction, and answers what it made. The record types must be defined.
 CBreedingDatabaseSummary GenerateBreedingDatabase(CKnDoc& doc, const CBreedingDatabaseSize& size = {});
+
+// A new, empty database with the program's terms and record types, as a new file
+// starts (the terms and types are set up on the first call).
+std::unique_ptr<CKnDoc> NewEmptyDatabase();
