@@ -110,6 +110,17 @@ protected:
         return *view;
     }
 
+    // The view on the index of every animal by name, the keyboard in its list on the first row.
+    CRegView& OpenListByName()
+    {
+        CRegView& view = OpenView();
+        m_pDatabase->GetAnimals().SetCurrentIndexName("");
+        view.OnUpdate(nullptr, 4, nullptr);
+        view.m_wndList.SetFocus();
+        view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        return view;
+    }
+
     static std::string Shown()
     {
         std::string all;
@@ -263,12 +274,7 @@ TEST_F(RegView, WithoutARecordOnlyTheCommandsThatNeedNoneAreEnabled)
 TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
 {
     AddAnimals({"Amber", "Bramble", "Comet"});
-    CRegView& view = OpenView();
-    CReg& animals = m_pDatabase->GetAnimals();
-    animals.SetCurrentIndexName("");
-    view.OnUpdate(nullptr, 4, nullptr);
-    view.m_wndList.SetFocus();
-    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    CRegView& view = OpenListByName();
     EXPECT_STREQ(SelectedName(view), "Amber");
     view.m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     EXPECT_STREQ(SelectedName(view), "Bramble");
@@ -292,12 +298,7 @@ TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
 TEST_F(RegView, AnAnimalRenamedLikeAnotherIsNamedInAQuestionWhenTheUserAskedForTheCheck)
 {
     AddAnimals({"Amber", "Bramble Rose"});
-    CRegView& view = OpenView();
-    CReg& animals = m_pDatabase->GetAnimals();
-    animals.SetCurrentIndexName("");
-    view.OnUpdate(nullptr, 4, nullptr);
-    view.m_wndList.SetFocus();
-    view.m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    CRegView& view = OpenListByName();
     ASSERT_STREQ(SelectedName(view), "Amber");
     auto renameTo = [](const char* name) {
         AfxPushModalAnswer("Animal Details", [name](CWnd* sheet) {
