@@ -1,10 +1,10 @@
 // Text drawing on a 600-dpi memory DC: 10,000 lines of 10-point text on an
 // A4 page bitmap, as a printed form draws them.
 #include "platform/gui/dc.h"
+#include "tests/support/benchmark_application.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstring>
 
@@ -63,11 +63,6 @@ BENCHMARK(BM_MeasureLine);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchmarkApplication bench(argc, argv);
+    return bench.Run();
 }

@@ -6,10 +6,10 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/win_app.h"
+#include "tests/support/benchmark_application.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdio>
 
@@ -65,13 +65,8 @@ BENCHMARK(BM_ScrollAPageAndRepaint)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    BenchmarkApplication bench(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench.Run();
 }

@@ -7,10 +7,10 @@
 #include "render/cached_image_ref.h"
 #include "render/image.h"
 #include "render/picture_settings.h"
+#include "tests/support/benchmark_application.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -138,14 +138,10 @@ BENCHMARK(BM_CachedAcquire)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    BenchmarkApplication bench(argc, argv);
     SetPictureCacheBudget();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = bench.Run();
     ResetPictureCache();
     std::remove(PhotoPath().c_str());
-    return 0;
+    return result;
 }

@@ -10,10 +10,10 @@
 #include "ui/ui_globals.h"
 // The generator that the benchmarks share.
 #include "tests/records/breeding_database.cpp"
+#include "tests/support/benchmark_application.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <memory>
 
@@ -100,13 +100,8 @@ BENCHMARK(BM_FindBoxKeystrokeToRepaintedList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    BenchmarkApplication bench(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench.Run();
 }

@@ -10,10 +10,10 @@
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
 #include "render/text_print_dlg.h"
+#include "tests/support/benchmark_application.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -75,14 +75,9 @@ BENCHMARK(BM_FiftyPagesOfPlainTextToPdf)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    BenchmarkApplication bench(argc, argv);
     InitTerminology();
     SetProductTerms();
     InstallOutputLayer();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench.Run();
 }

@@ -5,11 +5,11 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
 #include "render/typesetter.h"
+#include "tests/support/benchmark_application.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <memory>
 #include <string>
@@ -118,10 +118,6 @@ BENCHMARK(BM_LayOutOneMegabyte)->Arg(0)->Arg(TYPESET_KEEP_ON_LINE)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    BenchmarkApplication bench(argc, argv);
+    return bench.Run();
 }
