@@ -410,13 +410,16 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
     AppendByte(out, PACKED_LAYOUT_VERSION);
     if (PACKED_LAYOUT_VERSION > PACKED_MARKER_THRESHOLD)
         AppendByte(out, 1);
+    // Each field is looked up once: the presence bits and then the values of those set.
+    std::vector<const CFieldVal*> values;
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = CurrentList(config, g);
         if (list.GetSize() == 0)
             continue;
         CBitWriter bits;
+        values.resize(size_t(list.GetSize()));
         for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            const CFieldVal* p = ent.FindFieldVal(list[i]);
+            const CFieldVal* p = values[size_t(i)] = ent.FindFieldVal(list[i]);
             if (g == PACKED_GROUP_FLAGS)
                 bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
             else if (g == PACKED_GROUP_LINKS) {
@@ -432,8 +435,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         out.Append(pBits, nBytes);
         if (!HasValueRun(g))
             continue;
-        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            const CFieldVal* p = ent.FindFieldVal(list[i]);
+        for (const CFieldVal* p : values) {
             if (IsSet(p))
                 WriteValue(g, p, pContext, out);
         }

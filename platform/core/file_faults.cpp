@@ -31,6 +31,7 @@ int AfxFileCallFault()
     switch (g_fault.load()) {
         case FileFault::DiskFull: return ENOSPC;
         case FileFault::IoError: return EIO;
+        case FileFault::Unsupported: return ENOTSUP;
         case FileFault::Crash: ::_exit(kFileFaultCrashStatus);
     }
     return EIO;

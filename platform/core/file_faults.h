@@ -1,7 +1,7 @@
 // The file layer's test switch: makes the Nth file call from now fail as a
-// full disk or an I/O error would, or end the process there as a power cut
-// would, so that tests can show that every save, backup and export keeps the
-// user's files whole whichever step fails.
+// full disk, an I/O error or a file system without the facility would, or end
+// the process there as a power cut would, so that tests can show that every
+// save, backup and export keeps the user's files whole whichever step fails.
 //
 // The calls counted are the file layer's opening, writing, flushing, renaming
 // and removing of files: CFile::Open, Write, Flush, Rename and Remove (so
@@ -22,9 +22,10 @@
 #pragma once
 
 enum class FileFault {
-    DiskFull, // ENOSPC
-    IoError,  // EIO
-    Crash,    // the process ends at once with kFileFaultCrashStatus, nothing cleaned up
+    DiskFull,    // ENOSPC
+    IoError,     // EIO
+    Unsupported, // ENOTSUP: the file system lacks the facility (hard links on FAT, say)
+    Crash,       // the process ends at once with kFileFaultCrashStatus, nothing cleaned up
 };
 
 // The exit status of a process ended by FileFault::Crash.

@@ -178,7 +178,6 @@ void CSaveFile::Finish()
     ScopeExit rollBack([this] { RollBack(); });
     Flush();
     CFile::Close();
-    SyncFolder(FolderOf(m_nativeTarget));
     m_bFinished = true;
     rollBack.Dismiss();
 }

@@ -40,9 +40,10 @@ public:
     BOOL OpenWithTemporary(LPCTSTR target, LPCTSTR temporary, CFileException* error = nullptr,
                            unsigned newFileMode = 0666);
 
-    // Flushes the written file to the disk, closes it and flushes its folder: from here
-    // the new contents are safe while the caller moves the old file aside; Commit then
-    // puts them in place. Throws CFileException* (after rolling back) on failure.
+    // Flushes the written file to the disk and closes it: from here the new contents are
+    // safe while the caller moves other files aside (previous versions, say); Commit then
+    // puts them in place. The folder is flushed only after that rename, so the target must
+    // keep its own name until then. Throws CFileException* (after rolling back) on failure.
     void Finish();
 
     // Puts the written file in place of the target; throws CFileException* on

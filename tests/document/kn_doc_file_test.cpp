@@ -638,6 +638,48 @@ TEST_F(KnDocFileTest, TheCloseQuestionIsSkippedWhenThePreferenceSaysSo)
     CRegDoc::s_bDontPromptToSave = FALSE;
 }
 
+// Where the file system has no hard links the newest version (or the old-format copy) is a
+// copy of the database; undone, the copy goes and the database stays.
+TEST_F(KnDocFileTest, WithoutHardLinksTheKeptFileIsACopy)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    const struct {
+        BOOL bOldFormatCopy;
+        const char* pszKept;
+    } cases[] = {{FALSE, "Dogs.gz1"}, {TRUE, "Dogs.ofd"}};
+    for (const auto& c : cases) {
+        for (const bool bComplete : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.pszKept << (bComplete ? " completed" : " undone"));
+            for (const auto& [name, text] : FolderContents(m_folder))
+                ::unlink((m_folder + "/" + name).c_str());
+            WriteText(path, "old database");
+            CBoxScript boxes;
+            {
+                CPreviousVersions versions(path.c_str());
+                // The first file call is the link.
+                AfxFailNthFileCall(1, FileFault::Unsupported);
+                ASSERT_TRUE(versions.MoveAside(2, c.bOldFormatCopy));
+                EXPECT_EQ(AfxFileCallCount(), 2); // the link, then the copy
+                AfxFailNthFileCall(0);
+                EXPECT_EQ(versions.MadeOldFormatCopy(), c.bOldFormatCopy);
+                struct stat database {};
+                struct stat kept {};
+                ASSERT_EQ(::stat(path.c_str(), &database), 0);
+                ASSERT_EQ(::stat(PathOf(c.pszKept).c_str(), &kept), 0);
+                EXPECT_NE(database.st_ino, kept.st_ino);
+                EXPECT_EQ(database.st_nlink, 1u);
+                if (bComplete)
+                    versions.Complete();
+            }
+            std::map<std::string, std::string> expected{{"Dogs.gzk", "old database"}};
+            if (bComplete)
+                expected[c.pszKept] = "old database";
+            EXPECT_EQ(FolderContents(m_folder), expected);
+            EXPECT_TRUE(boxes.texts.empty());
+        }
+    }
+}
+
 TEST(PreviousVersions, PathsReplaceTheLastCharacters)
 {
     EXPECT_EQ(CPreviousVersions::GetVersionPath("/d/Dogs.gzk", 1), "/d/Dogs.gz1");

@@ -106,6 +106,10 @@ TEST_F(FileSystemTest, HardLinksGiveAFileASecondName)
     AfxFailNthFileCall(1);
     EXPECT_FALSE(CreateHardLink(Path("c").c_str(), a.c_str(), nullptr));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_DISK_FULL));
+    // as on a file system without hard links
+    AfxFailNthFileCall(1, FileFault::Unsupported);
+    EXPECT_FALSE(CreateHardLink(Path("c").c_str(), a.c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NOT_SUPPORTED));
     AfxFailNthFileCall(0);
     EXPECT_FALSE(fs::exists(Path("c")));
 }

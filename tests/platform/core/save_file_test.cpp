@@ -148,8 +148,8 @@ TEST_F(SaveFileTest, TargetsThatCannotBeSavedAreRefused)
     EXPECT_TRUE(file.Open(Path("doc.bin"), CFile::modeCreate | CFile::modeWrite, &error));
 }
 
-// Whichever step of a save fails, as a full disk or an I/O error, the old file
-// is kept whole and no temporary file is left.
+// Whichever step of a save fails, as a full disk, an I/O error or a file system
+// without the facility, the old file is kept whole and no temporary file is left.
 TEST_F(SaveFileTest, EveryFailingStepKeepsTheOldFile)
 {
     Put("doc.bin", "old");
@@ -159,7 +159,9 @@ TEST_F(SaveFileTest, EveryFailingStepKeepsTheOldFile)
     const struct {
         FileFault fault;
         int cause;
-    } faults[] = {{FileFault::DiskFull, CFileException::diskFull}, {FileFault::IoError, CFileException::hardIO}};
+    } faults[] = {{FileFault::DiskFull, CFileException::diskFull},
+                  {FileFault::IoError, CFileException::hardIO},
+                  {FileFault::Unsupported, CFileException::genericException}};
     for (const auto& fault : faults) {
         for (int call = 1; call <= calls; ++call) {
             SCOPED_TRACE(testing::Message() << "call " << call);
