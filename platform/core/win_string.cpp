@@ -606,24 +606,8 @@ CString operator+(TCHAR a, const CString& b)
 }
 
 bool operator==(const CString& a, const CString& b) { return a.Str() == b.Str(); }
+// std::string compares its bytes as unsigned characters, as strcmp does.
+std::strong_ordering operator<=>(const CString& a, const CString& b) { return a.Str() <=> b.Str(); }
 bool operator==(const CString& a, LPCTSTR b) { return a.Compare(b) == 0; }
-bool operator==(LPCTSTR a, const CString& b) { return b.Compare(a) == 0; }
+std::strong_ordering operator<=>(const CString& a, LPCTSTR b) { return a.Compare(b) <=> 0; }
 bool operator==(const CString& a, TCHAR b) { return a.GetLength() == 1 && a[0] == b; }
-bool operator==(TCHAR a, const CString& b) { return b == a; }
-bool operator!=(const CString& a, const CString& b) { return !(a == b); }
-bool operator!=(const CString& a, LPCTSTR b) { return !(a == b); }
-bool operator!=(LPCTSTR a, const CString& b) { return !(b == a); }
-bool operator!=(const CString& a, TCHAR b) { return !(a == b); }
-bool operator!=(TCHAR a, const CString& b) { return !(b == a); }
-bool operator<(const CString& a, const CString& b) { return a.Compare(b) < 0; }
-bool operator<(const CString& a, LPCTSTR b) { return a.Compare(b) < 0; }
-bool operator<(LPCTSTR a, const CString& b) { return b.Compare(a) > 0; }
-bool operator>(const CString& a, const CString& b) { return a.Compare(b) > 0; }
-bool operator>(const CString& a, LPCTSTR b) { return a.Compare(b) > 0; }
-bool operator>(LPCTSTR a, const CString& b) { return b.Compare(a) < 0; }
-bool operator<=(const CString& a, const CString& b) { return a.Compare(b) <= 0; }
-bool operator<=(const CString& a, LPCTSTR b) { return a.Compare(b) <= 0; }
-bool operator<=(LPCTSTR a, const CString& b) { return b.Compare(a) >= 0; }
-bool operator>=(const CString& a, const CString& b) { return a.Compare(b) >= 0; }
-bool operator>=(const CString& a, LPCTSTR b) { return a.Compare(b) >= 0; }
-bool operator>=(LPCTSTR a, const CString& b) { return b.Compare(a) <= 0; }

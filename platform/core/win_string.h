@@ -11,6 +11,7 @@
 
 #include "platform/core/win_types.h"
 
+#include <compare>
 #include <concepts>
 #include <cstdarg>
 #include <string>
@@ -161,29 +162,17 @@ CString operator+(LPCTSTR a, const CString& b);
 CString operator+(const CString& a, TCHAR b);
 CString operator+(TCHAR a, const CString& b);
 
-// ---- comparison (byte order, as Compare)
+// ---- comparison: bytes as unsigned characters, case counts (as Compare); a
+// null LPCTSTR counts as empty. The reversed forms ("text" == s) and the
+// relational operators come from these. Pairs, tuples and containers compare
+// their elements through <=>: without one of CString's own, the conversion to
+// LPCTSTR would order them by address.
+// Two CStrings compare all their bytes, a NUL inside the text too.
 bool operator==(const CString& a, const CString& b);
+std::strong_ordering operator<=>(const CString& a, const CString& b);
 bool operator==(const CString& a, LPCTSTR b);
-bool operator==(LPCTSTR a, const CString& b);
+std::strong_ordering operator<=>(const CString& a, LPCTSTR b);
 bool operator==(const CString& a, TCHAR b);
-bool operator==(TCHAR a, const CString& b);
-bool operator!=(const CString& a, const CString& b);
-bool operator!=(const CString& a, LPCTSTR b);
-bool operator!=(LPCTSTR a, const CString& b);
-bool operator!=(const CString& a, TCHAR b);
-bool operator!=(TCHAR a, const CString& b);
-bool operator<(const CString& a, const CString& b);
-bool operator<(const CString& a, LPCTSTR b);
-bool operator<(LPCTSTR a, const CString& b);
-bool operator>(const CString& a, const CString& b);
-bool operator>(const CString& a, LPCTSTR b);
-bool operator>(LPCTSTR a, const CString& b);
-bool operator<=(const CString& a, const CString& b);
-bool operator<=(const CString& a, LPCTSTR b);
-bool operator<=(LPCTSTR a, const CString& b);
-bool operator>=(const CString& a, const CString& b);
-bool operator>=(const CString& a, LPCTSTR b);
-bool operator>=(LPCTSTR a, const CString& b);
 
 // ---- Windows-1252 <-> UTF-8, the one crossing point to the file system and Qt.
 // Characters that Windows-1252 cannot hold, and bytes that are not valid

@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <compare>
 #include <cstring>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -243,6 +250,100 @@ TEST(CString1252, Utf8RoundTrip)
     EXPECT_EQ(CStringFromUtf8(CStringToUtf8(s)), s);
     // A character outside the code page and broken bytes both become '?'.
     EXPECT_EQ(CStringFromUtf8("\xE4\xB8\xAD|\xC3|\xFF"), "?|?|?");
+}
+
+// Pairs, tuples and the standard containers compare their elements with <=>:
+// a CString must answer it by its text, as Compare does, never by where the
+// text lies in memory.
+struct OrderRow {
+    const char* left;
+    const char* right;
+    std::strong_ordering expected;
+};
+
+const OrderRow kOrderRows[] = {
+    {"a", "b", std::strong_ordering::less},
+    {"b", "a", std::strong_ordering::greater},
+    {"abc", "abc", std::strong_ordering::equal},
+    {"", "", std::strong_ordering::equal},
+    {"", "a", std::strong_ordering::less},
+    {"abc", "ab", std::strong_ordering::greater},
+    {"B", "a", std::strong_ordering::less},       // case counts, capitals first
+    {"\xE9", "z", std::strong_ordering::greater}, // bytes compare unsigned
+    {"Caf\xE9", "Cafe", std::strong_ordering::greater},
+};
+
+TEST(CStringOrder, EveryComparisonFollowsCompare)
+{
+    for (const OrderRow& row : kOrderRows) {
+        SCOPED_TRACE(testing::Message() << '"' << row.left << "\" vs \"" << row.right << '"');
+        const CString left(row.left);
+        const CString right(row.right);
+        const std::strong_ordering expected = row.expected;
+        EXPECT_TRUE((left <=> right) == expected);
+        EXPECT_TRUE((left <=> row.right) == expected);
+        EXPECT_TRUE((row.left <=> right) == expected);
+        EXPECT_TRUE(std::compare_three_way()(left, right) == expected);
+        EXPECT_EQ(left == right, expected == 0);
+        EXPECT_EQ(left != right, expected != 0);
+        EXPECT_EQ(left == row.right, expected == 0);
+        EXPECT_EQ(row.left != right, expected != 0);
+        EXPECT_EQ(left < right, expected < 0);
+        EXPECT_EQ(left >= row.right, expected >= 0);
+        EXPECT_EQ(row.left > right, expected > 0);
+        EXPECT_EQ(row.left <= right, expected <= 0);
+
+        const std::pair<CString, int> leftPair(left, 7);
+        const std::pair<CString, int> rightPair(right, 7);
+        EXPECT_TRUE((leftPair <=> rightPair) == expected);
+        EXPECT_EQ(leftPair < rightPair, expected < 0);
+        EXPECT_EQ(leftPair == rightPair, expected == 0);
+
+        const std::tuple<int, CString, CString> leftTuple(1, "same", left);
+        const std::tuple<int, CString, CString> rightTuple(1, "same", right);
+        EXPECT_TRUE((leftTuple <=> rightTuple) == expected);
+        EXPECT_EQ(leftTuple > rightTuple, expected > 0);
+        EXPECT_EQ(leftTuple == rightTuple, expected == 0);
+
+        const std::vector<CString> leftList{"same", left};
+        const std::vector<CString> rightList{"same", right};
+        EXPECT_TRUE((leftList <=> rightList) == expected);
+        EXPECT_EQ(leftList <= rightList, expected <= 0);
+    }
+    // A null text counts as empty.
+    EXPECT_TRUE((CString() <=> static_cast<LPCTSTR>(nullptr)) == 0);
+    EXPECT_TRUE((static_cast<LPCTSTR>(nullptr) <=> CString("a")) < 0);
+    EXPECT_TRUE(CString() == static_cast<LPCTSTR>(nullptr));
+    EXPECT_TRUE('x' == CString("x"));
+    EXPECT_TRUE('x' != CString("xy"));
+    // Two CStrings compare every byte, a NUL inside the text too, so that ==
+    // and <=> agree.
+    const CString nulThenB("a\0b", 3);
+    const CString nulThenC("a\0c", 3);
+    EXPECT_FALSE(nulThenB == nulThenC);
+    EXPECT_TRUE(nulThenB < nulThenC);
+}
+
+TEST(CStringOrder, SortedContainersOfPairsOrderByText)
+{
+    std::vector<std::pair<CString, int>> pairs{{"pear", 1}, {"apple", 2}, {"fig", 3}, {"apple", 1}};
+    std::sort(pairs.begin(), pairs.end());
+    const std::vector<std::pair<CString, int>> sorted{{"apple", 1}, {"apple", 2}, {"fig", 3}, {"pear", 1}};
+    EXPECT_EQ(pairs, sorted);
+
+    // Equal texts held by different objects are one key.
+    std::set<std::pair<CString, int>> keys(pairs.begin(), pairs.end());
+    keys.insert({CString("fig"), 3});
+    EXPECT_EQ(keys.size(), 4u);
+    EXPECT_TRUE(keys.contains({"pear", 1}));
+
+    std::map<std::tuple<CString, CString>, int> byName;
+    byName[{"Rex", "Smith"}] = 1;
+    byName[{"Ada", "Jones"}] = 2;
+    byName[{CString("Rex"), CString("Smith")}] = 3;
+    ASSERT_EQ(byName.size(), 2u);
+    EXPECT_EQ(std::get<0>(byName.begin()->first), "Ada");
+    EXPECT_EQ(byName.rbegin()->second, 3);
 }
 
 } // namespace
