@@ -84,7 +84,9 @@ void ShowAboutWindow()
     const CString text = GetAboutText();
     if (!window.Show(nullptr, 103, "", text, PWF_BUTTON | PWF_ICON | PWF_OKBUTTON))
         return;
-    // Until the user closes it (or a dialog or message box takes its place).
+    // Until the user closes it (or a dialog or message box takes its place). The window
+    // is shown without being activated: it takes the keys, so that Esc closes it.
+    window.SetFocus();
     window.RunModalLoop();
     window.DestroyWindow();
 }

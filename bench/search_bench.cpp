@@ -1,13 +1,15 @@
 // Searches over a breeders' database of 100,000 animals: the simple search of one word on
-// the name into the search results index, and the similarity search for one name over
-// every animal (the name signatures cached after the first run, as in the program). A
-// search that finds nothing measures nothing worth knowing, so it fails the benchmark.
+// the name into the search results index, the similarity search for one name over every
+// animal (the name signatures cached after the first run, as in the program), and one
+// animal's relatives as its context menu offers and lists them. A search that finds
+// nothing measures nothing worth knowing, so it fails the benchmark.
 #include "document/kn_doc.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "fields/similarity_search_params.h"
 #include "fields/simple_search_query.h"
 #include "records/record_types.h"
+#include "records/search_subset_from_ent_cmd.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace {
@@ -95,5 +98,80 @@ void BM_SimilaritySearchForOneName(benchmark::State& state)
     state.counters["found"] = double(results.m_matches.size());
 }
 BENCHMARK(BM_SimilaritySearchForOneName)->Unit(benchmark::kMillisecond);
+
+// The relatives' commands of the context menu, by relation number.
+constexpr std::array<UINT, 5> kRelativesCommands = {ID_ANIMAL_DIRECT_DESCENDANTS, ID_ANIMAL_SIRE_SIBLINGS,
+                                                    ID_ANIMAL_DAM_SIBLINGS, ID_ANIMAL_FULL_SIBLINGS,
+                                                    ID_ANIMAL_LITTER_SIBLINGS};
+
+// The first animal by name from the middle on that has relatives of every kind; NO_RECORD
+// when none has.
+DWORD AnimalWithEveryRelation(CReg& animals)
+{
+    CRegIndex* pByName = animals.GetIndexByName("s-a-all-byname");
+    for (int n = pByName->GetCount() / 2; n < pByName->GetCount(); ++n) {
+        CEnt* pAnimal = animals.GetEnt(pByName->GetEntNo(n));
+        BOOL bEvery = TRUE;
+        for (size_t nRelation = 0; nRelation < kRelativesCommands.size() && bEvery; ++nRelation) {
+            CSearchSubsetFromEntCmd command(pAnimal, kRelativesCommands[nRelation], int(nRelation));
+            bEvery = command.HasRelatives();
+        }
+        if (bEvery)
+            return pByName->GetEntNo(n);
+    }
+    return NO_RECORD;
+}
+
+// The context menu of one animal: which of the five relatives' commands are enabled.
+void BM_RelativesMenuOfOneAnimal(benchmark::State& state)
+{
+    CReg& animals = Database().GetAnimals();
+    const DWORD nAnimal = AnimalWithEveryRelation(animals);
+    if (nAnimal == NO_RECORD) {
+        state.SkipWithError("no animal has relatives of every kind");
+        return;
+    }
+    int nEnabled = 0;
+    for (auto _ : state) {
+        nEnabled = 0;
+        CEnt* pAnimal = animals.GetEnt(nAnimal);
+        for (size_t nRelation = 0; nRelation < kRelativesCommands.size(); ++nRelation) {
+            CSearchSubsetFromEntCmd command(pAnimal, kRelativesCommands[nRelation], int(nRelation));
+            nEnabled += command.IsEnabled() ? 1 : 0;
+        }
+    }
+    state.SetLabel(LPCTSTR(animals.GetRecordName(nAnimal)));
+    state.counters["enabled"] = nEnabled;
+}
+BENCHMARK(BM_RelativesMenuOfOneAnimal)->Unit(benchmark::kMillisecond);
+
+// One relation of one animal listed into the search results index, as the command does:
+// 0 direct descendants, 1 sire's and 2 dam's offspring, 3 full and 4 litter siblings.
+void BM_RelativesOfOneAnimal(benchmark::State& state)
+{
+    CReg& animals = Database().GetAnimals();
+    CRegIndex* pSubset = animals.GetIndexByName("subset");
+    const DWORD nAnimal = AnimalWithEveryRelation(animals);
+    if (nAnimal == NO_RECORD) {
+        state.SkipWithError("no animal has relatives of every kind");
+        return;
+    }
+    const int nRelation = int(state.range(0));
+    int nFound = 0;
+    for (auto _ : state) {
+        CEntMatchData condition;
+        CRegIndex* pIndex = nullptr;
+        animals.GetEnt(nAnimal)->GetRelatedSearch(nRelation, condition, nullptr, &pIndex);
+        CEntCompareData order;
+        animals.GetEntCompareData(order, condition);
+        pSubset->Redefine(order, condition);
+        nFound = pSubset->GetCount();
+    }
+    // The animal is among its own siblings.
+    if (nFound < (nRelation == 0 ? 1 : 2))
+        state.SkipWithError("the relation listed no other animal");
+    state.counters["found"] = nFound;
+}
+BENCHMARK(BM_RelativesOfOneAnimal)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace

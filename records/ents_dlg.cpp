@@ -18,10 +18,10 @@ END_MESSAGE_MAP()
 
 CEntsDlg::CEntsDlg(UINT nTemplateId, CWnd* pParent, CReg* pReg)
     : CMyDialog(nTemplateId, pParent), m_pIndex(nullptr), m_pReg(pReg), m_dwAddFlags(0), m_dwNewRecordType(0),
-      m_dwUpdateFlags(0)
+      m_dwUpdateFlags(0), m_strListText("entsdlg")
 {
     m_list.RegisterWindowClass(IDC_ENTS_LIST);
-    m_list.m_bColumnsMode = TRUE;
+    m_list.m_bRememberPosition = TRUE;
 }
 
 CEntsDlg::~CEntsDlg() = default;
@@ -30,9 +30,8 @@ BOOL CEntsDlg::OnInitDialog()
 {
     CMyDialog::OnInitDialog();
     m_list.SetFont(GetFont());
-    m_list.SetIndex(m_pIndex, m_pIndex != nullptr ? m_pIndex->GetRememberedRecord() : NO_RECORD);
-    m_list.FitPageToWindow();
-    Resync();
+    m_list.SetIndex(m_pIndex, m_strListText);
+    m_list.SyncToIndex(FALSE);
     CWnd* pFocus =
         m_pIndex != nullptr && m_pIndex->GetCount() > 0 ? static_cast<CWnd*>(&m_list) : GetDlgItem(IDC_ENTS_ADD);
     if (pFocus != nullptr)
@@ -43,8 +42,13 @@ BOOL CEntsDlg::OnInitDialog()
 
 void CEntsDlg::Resync()
 {
-    m_list.SyncToIndex();
-    m_list.Invalidate();
+    m_list.SyncSelection();
+    m_list.SyncToIndex(FALSE);
+}
+
+DWORD CEntsDlg::GetSelectedRecord() const
+{
+    return m_list.GetSafeHwnd() != nullptr ? m_list.GetRecordNoAt(m_list.GetCurSel()) : NO_RECORD;
 }
 
 DWORD CEntsDlg::GetNewRecordDefaults(CFieldValArray& presets)
@@ -65,7 +69,6 @@ void CEntsDlg::AddEnt(const CEnt* pBase)
     if (m_pReg->NewEntFromTemplate(pBase, &presets, m_dwAddFlags, 0, pBatch, &nNew)) {
         if (m_pIndex != nullptr && m_pIndex->FindPosition(nNew) >= 0)
             m_pIndex->RememberPosition(nNew);
-        m_list.SetIndex(m_pIndex, nNew);
         Resync();
     }
     pBatch.reset();
@@ -93,11 +96,18 @@ void CEntsDlg::DeleteEnt()
     if (m_pReg->RemoveEnt(this, pBatch, nRecord)) {
         if (m_pIndex != nullptr)
             m_pIndex->RememberPosition(NO_RECORD);
-        m_list.ClearSelection();
         Resync();
     }
     pBatch.reset();
     RefreshControls();
+}
+
+void CEntsDlg::OnOK()
+{
+    if (::GetFocus() == m_list.GetSafeHwnd() && GetSelectedRecord() != NO_RECORD)
+        PostMessage(WM_COMMAND, IDC_ENTS_UPDATE, 0);
+    else
+        CMyDialog::OnOK();
 }
 
 void CEntsDlg::OnListActivate(NMHDR*, LRESULT* pResult)

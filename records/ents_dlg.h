@@ -9,7 +9,7 @@
 #pragma once
 
 #include "fields/field_val.h"
-#include "storage/reg_index_list_wnd.h"
+#include "storage/reg_index_column_list_wnd.h"
 #include "ui/cmd_base.h"
 #include "ui/my_dialog.h"
 
@@ -39,9 +39,11 @@ public:
     void UpdateEnt();
     void DeleteEnt();
     // The selected row's record, 0x100000 when none.
-    DWORD GetSelectedRecord() const { return m_list.GetSelectedRecordNo(); }
+    DWORD GetSelectedRecord() const;
 
-    CRegIndexListWnd m_list;
+    // The records in rows with a column per display column of the index; the row chosen
+    // last is the index's current record, where the list starts next time.
+    CRegIndexColumnListWnd m_list;
     CRegIndex* m_pIndex;
     CReg* m_pReg;
     // Sheet flags of records added and updated here, and the presets of new records.
@@ -49,10 +51,16 @@ public:
     CFieldValArray m_presets;
     DWORD m_dwNewRecordType;
     DWORD m_dwUpdateFlags;
+    // The list's column widths are kept under this name.
+    CString m_strListText;
 
 protected:
-    // The list follows the index again and shows its current row.
+    // The list follows the index again and shows the index's current record, else the row
+    // where the list was.
     void Resync();
+    // Enter on the list opens the selected record, as a double click does; the dialog is
+    // closed by its Close button.
+    void OnOK() override;
     afx_msg void OnListActivate(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };

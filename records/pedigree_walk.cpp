@@ -195,11 +195,12 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree)
 
 // F of the last animal X is half the relationship of its sire S and dam D, the sum over
 // their common ancestors j of T(S,j) T(D,j) v(j): the genes j passed to each (summed over
-// the paths) times j's Mendelian sampling variance. The variances need the F of the
-// common ancestors' parents only, who are common ancestors too, so the method of
-// Meuwissen and Luo runs over the common ancestors alone and skips those no common
-// ancestor descends from. Each animal's ancestors (itself included) are kept as a bit
-// set; row i is written whole before it is read, so the rows are not cleared between
+// the paths) times j's Mendelian sampling variance. One pass down from S and D finds the
+// common ancestors and what each passed to them. The variances need the F of the common
+// ancestors' parents only, who are common ancestors too, so the method of Meuwissen and
+// Luo then runs over the common ancestors alone and skips those whose parents share no
+// ancestor. Each common ancestor's ancestors (itself included) are kept as a bit set; row
+// i is written up to i's own word before it is read, so the rows are not cleared between
 // pedigrees.
 double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreedingScratch& scratch)
 {
@@ -214,72 +215,112 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
     const int nDam = dams[size_t(nAnimals)];
     if (nSire == 0 || nDam == 0)
         return 0;
+    const int* const pSires = sires.data();
+    const int* const pDams = dams.data();
     const size_t nWords = size_t(nAnimals) / 64 + 1;
+    auto bitOf = [](int j) { return uint64_t(1) << (j % 64); };
+
+    // Down from the sire and the dam (offspring are numbered above their parents): whose
+    // ancestor each animal is (the sire's 1, the dam's 2) and the genes it passed to each.
+    // Each animal passes half of its share to each parent, and its share is complete when
+    // it is reached.
+    std::vector<BYTE>& sides = scratch.sides;
+    sides.assign(size_t(nAnimals) + 1, 0);
+    std::vector<double>& contributions = scratch.contributions;
+    contributions.assign(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& damContributions = scratch.damContributions;
+    damContributions.assign(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& products = scratch.products;
+    if (products.size() < size_t(nAnimals) + 1)
+        products.resize(size_t(nAnimals) + 1);
+    std::vector<uint64_t>& common = scratch.common;
+    common.assign(nWords, 0);
+    BYTE* const pSides = sides.data();
+    double* const pContributions = contributions.data();
+    double* const pDamContributions = damContributions.data();
+    pSides[nSire] |= 1;
+    pSides[nDam] |= 2;
+    pContributions[nSire] = 1.0;
+    pDamContributions[nDam] = 1.0;
+    BOOL bAnyCommon = FALSE;
+    for (int j = std::max(nSire, nDam); j >= 1; --j) {
+        const BYTE nSides = pSides[j];
+        if (nSides == 0)
+            continue;
+        const int s = pSires[j];
+        const int d = pDams[j];
+        pSides[s] |= nSides;
+        pSides[d] |= nSides;
+        const double dFromSire = pContributions[j];
+        const double dFromDam = pDamContributions[j];
+        pContributions[j] = 0;
+        if (nSides == 3) {
+            common[size_t(j) / 64] |= bitOf(j);
+            products[size_t(j)] = dFromSire * dFromDam;
+            bAnyCommon = TRUE;
+        }
+        pContributions[s] += dFromSire / 2;
+        pContributions[d] += dFromSire / 2;
+        pDamContributions[s] += dFromDam / 2;
+        pDamContributions[d] += dFromDam / 2;
+    }
+    pContributions[0] = 0;
+    if (!bAnyCommon)
+        return 0;
+
+    // The rows of the common ancestors, parents first: a common ancestor's ancestors are
+    // all common. Those without parents keep no row: their offspring's rows take their bit
+    // alone. Whether an animal's parents have a common ancestor is noted as its row is made.
     std::vector<uint64_t>& bits = scratch.bits;
     if (bits.size() < (size_t(nAnimals) + 1) * nWords)
         bits.resize((size_t(nAnimals) + 1) * nWords);
     auto row = [&](int x) { return bits.data() + size_t(x) * nWords; };
-    // Animals without parents in the pedigree (a third of a cut one, at its edge) keep no
-    // row: their offspring's rows take their bit alone. Whether an animal's parents have
-    // a common ancestor is noted as its row is made.
+    auto rowWords = [](int x) { return size_t(x) / 64 + 1; };
     std::vector<BYTE>& founders = scratch.founders;
     founders.resize(size_t(nAnimals) + 1);
     std::vector<BYTE>& related = scratch.related;
     related.resize(size_t(nAnimals) + 1);
     auto hasRow = [&](int p) { return p != 0 && founders[size_t(p)] == 0; };
-    auto bitOf = [](int j) { return uint64_t(1) << (j % 64); };
-    for (int i = 1; i < nAnimals; ++i) {
-        const int s = sires[size_t(i)];
-        const int d = dams[size_t(i)];
-        founders[size_t(i)] = s == 0 && d == 0 ? 1 : 0;
-        related[size_t(i)] = 0;
-        if (founders[size_t(i)] != 0)
-            continue;
-        uint64_t* pRow = row(i);
-        uint64_t nCommon = 0;
-        if (hasRow(s) && hasRow(d)) {
-            const uint64_t* pSire = row(s);
-            const uint64_t* pDam = row(d);
-            for (size_t w = 0; w < nWords; ++w) {
-                pRow[w] = pSire[w] | pDam[w];
-                nCommon |= pSire[w] & pDam[w];
+    for (size_t nWord = 0; nWord < nWords; ++nWord) {
+        for (uint64_t nCommonBits = common[nWord]; nCommonBits != 0; nCommonBits &= nCommonBits - 1) {
+            const int i = int(nWord * 64) + __builtin_ctzll(nCommonBits);
+            const int s = pSires[i];
+            const int d = pDams[i];
+            founders[size_t(i)] = s == 0 && d == 0 ? 1 : 0;
+            related[size_t(i)] = 0;
+            if (founders[size_t(i)] != 0)
+                continue;
+            uint64_t* pRow = row(i);
+            uint64_t nShared = 0;
+            const size_t nSireWords = hasRow(s) ? rowWords(s) : 0;
+            const size_t nDamWords = hasRow(d) ? rowWords(d) : 0;
+            size_t w = 0;
+            if (nSireWords != 0 && nDamWords != 0) {
+                const uint64_t* pSire = row(s);
+                const uint64_t* pDam = row(d);
+                for (const size_t nBoth = std::min(nSireWords, nDamWords); w < nBoth; ++w) {
+                    pRow[w] = pSire[w] | pDam[w];
+                    nShared |= pSire[w] & pDam[w];
+                }
             }
-        } else if (hasRow(s) || hasRow(d))
-            std::copy_n(row(hasRow(s) ? s : d), nWords, pRow);
-        else {
-            for (size_t w = 0; w < nWords; ++w)
+            if (nSireWords > w || nDamWords > w) {
+                const uint64_t* pLonger = nSireWords > nDamWords ? row(s) : row(d);
+                for (const size_t nLonger = std::max(nSireWords, nDamWords); w < nLonger; ++w)
+                    pRow[w] = pLonger[w];
+            }
+            for (const size_t nRowWords = rowWords(i); w < nRowWords; ++w)
                 pRow[w] = 0;
-        }
-        // A parent without a row is common when the other parent's row holds it already.
-        for (const int p : {s, d}) {
-            if (p != 0 && !hasRow(p)) {
-                nCommon |= s != 0 && d != 0 ? pRow[size_t(p) / 64] & bitOf(p) : 0;
-                pRow[size_t(p) / 64] |= bitOf(p);
+            // A parent without a row is shared when the other parent's row holds it already.
+            for (const int p : {s, d}) {
+                if (p != 0 && !hasRow(p)) {
+                    nShared |= s != 0 && d != 0 ? pRow[size_t(p) / 64] & bitOf(p) : 0;
+                    pRow[size_t(p) / 64] |= bitOf(p);
+                }
             }
+            pRow[size_t(i) / 64] |= bitOf(i);
+            related[size_t(i)] = nShared != 0 ? 1 : 0;
         }
-        pRow[size_t(i) / 64] |= bitOf(i);
-        related[size_t(i)] = nCommon != 0 ? 1 : 0;
     }
-    // The sire's and dam's rows, made for the one without parents.
-    auto rowOf = [&](int p, std::vector<uint64_t>& single) -> const uint64_t* {
-        if (hasRow(p))
-            return row(p);
-        single.assign(nWords, 0);
-        single[size_t(p) / 64] = bitOf(p);
-        return single.data();
-    };
-    const uint64_t* const pSireRow = rowOf(nSire, scratch.sireRow);
-    const uint64_t* const pDamRow = rowOf(nDam, scratch.damRow);
-    std::vector<uint64_t>& common = scratch.common;
-    common.resize(nWords);
-    uint64_t nAny = 0;
-    for (size_t w = 0; w < nWords; ++w) {
-        common[w] = pSireRow[w] & pDamRow[w];
-        nAny |= common[w];
-    }
-    if (nAny == 0)
-        return 0;
-    auto isCommon = [&](int j) { return (common[size_t(j) / 64] >> (j % 64) & 1) != 0; };
 
     // The common ancestors whose F is needed: the parents of common ancestors.
     std::vector<BYTE>& needed = scratch.needed;
@@ -296,11 +337,6 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
     if (variances.size() < size_t(nAnimals) + 1)
         variances.resize(size_t(nAnimals) + 1);
     variances[0] = 0;
-    std::vector<double>& contributions = scratch.contributions;
-    contributions.assign(size_t(nAnimals) + 1, 0.0);
-    double* const pContributions = contributions.data();
-    const int* const pSires = sires.data();
-    const int* const pDams = dams.data();
     const double* const pVariances = variances.data();
     int nLastTraced = 0;
     for (size_t w = 0; w < nWords; ++w) {
@@ -320,8 +356,7 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
                 inbreeding[size_t(k)] = inbreeding[size_t(nLastTraced)];
                 continue;
             }
-            // Each animal passes half of its share to each parent; parents are numbered
-            // below their offspring, so a share is complete when its animal is reached.
+            // The same passing of shares from k alone.
             pContributions[k] = 1.0;
             double dSum = 0;
             ForEachBitDown(row(k), size_t(k) / 64 + 1, [&](int j) {
@@ -337,29 +372,8 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
         }
     }
 
-    // The genes each ancestor passed to the sire and to the dam.
-    std::vector<double>& damContributions = scratch.damContributions;
-    damContributions.assign(size_t(nAnimals) + 1, 0.0);
-    double* const pDamContributions = damContributions.data();
-    pContributions[nSire] = 1.0;
-    pDamContributions[nDam] = 1.0;
-    std::vector<uint64_t>& either = scratch.either;
-    either.resize(nWords);
-    for (size_t w = 0; w < nWords; ++w)
-        either[w] = pSireRow[w] | pDamRow[w];
     double dRelationship = 0;
-    ForEachBitDown(either.data(), nWords, [&](int j) {
-        const double dFromSire = pContributions[j];
-        const double dFromDam = pDamContributions[j];
-        pContributions[j] = 0;
-        pDamContributions[j] = 0;
-        if (isCommon(j))
-            dRelationship += dFromSire * dFromDam * pVariances[j];
-        pContributions[pSires[j]] += dFromSire / 2;
-        pContributions[pDams[j]] += dFromSire / 2;
-        pDamContributions[pSires[j]] += dFromDam / 2;
-        pDamContributions[pDams[j]] += dFromDam / 2;
-    });
+    ForEachBitDown(common.data(), nWords, [&](int j) { dRelationship += products[size_t(j)] * pVariances[j]; });
     return dRelationship / 2;
 }
 
@@ -437,7 +451,7 @@ void CPedigreeWalk::SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVe
     m_links.resize(depths.size());
     for (DWORD n = 0; n < DWORD(depths.size()); ++n)
         m_links[n] = {ReadParent(mothers, n), ReadParent(fathers, n), depths[n], 0};
-    m_heldLinks.clear();
+    m_bLinksHeld = FALSE;
 }
 
 void CPedigreeWalk::SetLinksMayHoldLoops()
@@ -446,7 +460,7 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_pLoopFreeFathers = nullptr;
     m_links.clear();
     m_links.shrink_to_fit();
-    m_heldLinks.clear();
+    m_bLinksHeld = FALSE;
 }
 
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
@@ -500,8 +514,9 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         }
         ResetFlags();
     }
+    ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0, 0, -1, -1});
+    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
 
     // Damaged links may name records past the table: the scratch grows to them.
     auto fit = [&](DWORD nRecord) {
@@ -572,7 +587,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             CEntry& entry = m_entries[size_t(nEntry)];
             nMother = entry.nMother;
             nFather = entry.nFather;
-            entry.nLowestGeneration = std::min(entry.nLowestGeneration, d);
+            entry.nLowestGeneration = BYTE(std::min(int(entry.nLowestGeneration), d));
         } else if (result.nUniqueAncestors >= MAX_ANCESTORS)
             bDescend = FALSE;
         else {
@@ -601,7 +616,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             ++result.nUniqueAncestors;
             setFlag(x, FLAG_VISITED);
             m_flags[x] |= DWORD(result.nUniqueAncestors) << ENTRY_SHIFT;
-            m_entries.push_back({x, nMother, nFather, d, nDepth, -1, -1});
+            m_entries.push_back(MakeEntry(x, nMother, nFather, d, nDepth));
             nEntry = result.nUniqueAncestors;
         }
         if (bDescend) {
@@ -665,16 +680,12 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
 BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key,
                                       int nGenerations, BOOL bInbreeding, CICData& result)
 {
-    for (const DWORD nRecord : m_heldLinks)
-        m_links[nRecord].nHeld = 0;
-    m_heldLinks.clear();
+    ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back({key.nRecord, key.nMother, key.nFather, 0, 0, -1, -1});
-    m_lastGeneration.assign(1, 0);
-    m_memberAt.assign(1, 0);
-    m_sides.assign(1, 0);
+    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
     m_generation.clear();
     m_generation.push_back({0, 1, 0});
+    m_bLinksHeld = TRUE;
     // The entry of a parent reached at generation d, held anew when first met.
     auto enter = [&](DWORD nRecord, int d) {
         const int nEntry = int(m_entries.size());
@@ -683,8 +694,7 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
             if (links.nHeld != 0)
                 return links.nHeld - 1;
             links.nHeld = nEntry + 1;
-            m_heldLinks.push_back(nRecord);
-            m_entries.push_back({nRecord, links.nMother, links.nFather, d, links.nDepth, -1, -1});
+            m_entries.push_back(MakeEntry(nRecord, links.nMother, links.nFather, d, links.nDepth));
         } else {
             // A damaged link past the table.
             if (nRecord >= m_flags.size())
@@ -694,41 +704,50 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
                 return int(nFlags >> ENTRY_SHIFT);
             m_touched.push_back(nRecord);
             m_flags[nRecord] = FLAG_VISITED | (DWORD(nEntry) << ENTRY_SHIFT);
-            m_entries.push_back({nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0, -1, -1});
+            m_entries.push_back(MakeEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0));
         }
-        m_lastGeneration.push_back(0);
-        m_memberAt.push_back(0);
-        m_sides.push_back(0);
         return nEntry;
     };
     LONGLONG nPlaces = 0;
+    int nCommon = 0;
     for (int d = 1; d <= nGenerations && !m_generation.empty(); ++d) {
         m_nextGeneration.clear();
         for (const CMember& member : m_generation) {
-            // Entries may move as parents are held: read the member's parents first.
-            const DWORD nFather = m_entries[size_t(member.nEntry)].nFather;
-            const DWORD nMother = m_entries[size_t(member.nEntry)].nMother;
+            // Entries may move as parents are held: read the member's parents first. A
+            // member walked in an earlier generation knows its parents' entries already.
+            const CEntry& offspring = m_entries[size_t(member.nEntry)];
+            const DWORD nFather = offspring.nFather;
+            const DWORD nMother = offspring.nMother;
+            int nFatherEntry = offspring.nFatherEntry;
+            int nMotherEntry = offspring.nMotherEntry;
             if (d > 1 && d - 1 < result.nFullGenerations && (nFather == NO_RECORD || nMother == NO_RECORD))
                 result.nFullGenerations = d - 1;
+            if (nFather != NO_RECORD && nFatherEntry < 0) {
+                nFatherEntry = enter(nFather, d);
+                if (nMother == nFather)
+                    nMotherEntry = nFatherEntry;
+            }
+            if (nMother != NO_RECORD && nMotherEntry < 0)
+                nMotherEntry = enter(nMother, d);
+            CEntry& walked = m_entries[size_t(member.nEntry)];
+            walked.nFatherEntry = nFatherEntry;
+            walked.nMotherEntry = nMotherEntry;
             for (int nWhich = 0; nWhich < 2; ++nWhich) {
-                const DWORD nParent = nWhich == 0 ? nFather : nMother;
-                if (nParent == NO_RECORD)
+                const int nEntry = nWhich == 0 ? nFatherEntry : nMotherEntry;
+                if (nEntry < 0)
                     continue;
-                const int nEntry = enter(nParent, d);
-                if (nParent == nFather)
-                    m_entries[size_t(member.nEntry)].nFatherEntry = nEntry;
-                if (nParent == nMother)
-                    m_entries[size_t(member.nEntry)].nMotherEntry = nEntry;
                 // An ancestor's sides are those of its offspring's places in the generation
                 // before: it may be met on another side only further down, past the cut.
                 const int nSides = d == 1 ? 1 << nWhich : member.nSides;
-                m_sides[size_t(nEntry)] |= BYTE(nSides);
-                if (m_lastGeneration[size_t(nEntry)] != d) {
-                    m_lastGeneration[size_t(nEntry)] = d;
-                    m_memberAt[size_t(nEntry)] = int(m_nextGeneration.size());
+                CEntry& entry = m_entries[size_t(nEntry)];
+                nCommon += entry.nSides != 3 && (entry.nSides | nSides) == 3 ? 1 : 0;
+                entry.nSides |= BYTE(nSides);
+                if (entry.nLastGeneration != d) {
+                    entry.nLastGeneration = BYTE(d);
+                    entry.nMemberAt = int(m_nextGeneration.size());
                     m_nextGeneration.push_back({nEntry, member.nPlaces, nSides});
                 } else {
-                    CMember& place = m_nextGeneration[size_t(m_memberAt[size_t(nEntry)])];
+                    CMember& place = m_nextGeneration[size_t(entry.nMemberAt)];
                     place.nPlaces += member.nPlaces;
                     place.nSides |= nSides;
                 }
@@ -749,10 +768,22 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
     result.nAncestorsFound = int(nPlaces);
     result.nRepeats = int(nPlaces) - result.nUniqueAncestors;
     if (bInbreeding && key.nFather != NO_RECORD)
-        result.nCommonAncestors = int(std::count(m_sides.begin(), m_sides.end(), BYTE(3)));
+        result.nCommonAncestors = nCommon;
     if (key.nMother == NO_RECORD || key.nFather == NO_RECORD)
         result.nFullGenerations = 0;
     return TRUE;
+}
+
+// Lets go of the entries the last walk by generations held in the links.
+void CPedigreeWalk::ReleaseHeldLinks()
+{
+    if (!m_bLinksHeld)
+        return;
+    for (const CEntry& entry : m_entries) {
+        if (entry.nRecord < m_links.size())
+            m_links[entry.nRecord].nHeld = 0;
+    }
+    m_bLinksHeld = FALSE;
 }
 
 // Depth-first over the ancestors the walk held, father's branch first: an ancestor met

@@ -76,11 +76,10 @@ struct CInbreedingScratch {
     std::vector<double> variances;
     std::vector<double> contributions;
     std::vector<double> damContributions;
+    std::vector<double> products;
     std::vector<uint64_t> bits;
     std::vector<uint64_t> common;
-    std::vector<uint64_t> either;
-    std::vector<uint64_t> sireRow;
-    std::vector<uint64_t> damRow;
+    std::vector<BYTE> sides;
     std::vector<BYTE> founders;
     std::vector<BYTE> related;
     std::vector<BYTE> needed;
@@ -127,15 +126,24 @@ public:
     void SetLinksMayHoldLoops();
 
 private:
+    // One held ancestor, with what the walk by generations keeps of it (one memory line
+    // serves the whole visit).
     struct CEntry {
         DWORD nRecord;
         DWORD nMother;
         DWORD nFather;
-        int nLowestGeneration;
         int nDepth;       // in the table, while walking links known free of loops
         int nFatherEntry; // the parents' entries once walked, else -1
         int nMotherEntry;
+        int nMemberAt;            // its place in its last generation's members
+        BYTE nLowestGeneration;   // the first generation it was met in
+        BYTE nLastGeneration = 0; // the last generation it was met in so far
+        BYTE nSides = 0;          // the sides (father's 1, mother's 2) it was met on
     };
+    static CEntry MakeEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
+    {
+        return {nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration)};
+    }
     enum : BYTE {
         FLAG_VISITED = 1,
         FLAG_FIRST_SIDE = 2,
@@ -146,6 +154,7 @@ private:
                            BOOL bInbreeding, CICData& result);
     void Prepare(DWORD nRecords);
     void ResetFlags();
+    void ReleaseHeldLinks();
     DWORD ReadParent(const CItemVector& links, DWORD nRecord) const;
     void ReportCircularity(CICData& result, const DWORD* pPath, int nFrom, int nTo,
                            const std::function<CString(DWORD)>& fnName) const;
@@ -172,17 +181,13 @@ private:
         int nHeld;
     };
     std::vector<CLinks> m_links;
-    std::vector<DWORD> m_heldLinks; // records whose nHeld is set
-    // The walk by generations: each held entry's last generation and its place there,
-    // the sides (father's 1, mother's 2) it was met on, and one generation's members.
+    BOOL m_bLinksHeld = FALSE; // whether the last walk by generations set some nHeld
+    // The walk by generations: one generation's members.
     struct CMember {
         int nEntry;
         int nPlaces; // the places the entry fills in the generation
         int nSides;  // the sides of those places
     };
-    std::vector<int> m_lastGeneration;
-    std::vector<int> m_memberAt;
-    std::vector<BYTE> m_sides;
     std::vector<CMember> m_generation;
     std::vector<CMember> m_nextGeneration;
     const CItemVector* m_pLoopFreeMothers = nullptr; // null when no links are known free of loops

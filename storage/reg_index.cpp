@@ -5,7 +5,6 @@
 #include "fields/ent_match_data.h"
 #include "fields/field_val.h"
 #include "foundation/number_text.h"
-#include "foundation/sort_search.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
@@ -18,7 +17,9 @@
 #include "ui/message_box.h"
 #include "ui/prompt_exception.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CRegIndex, CObject)
 
@@ -38,32 +39,22 @@ BOOL AskLengthySearch(int nRecords)
     return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s", LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
 }
 
-struct CSortContext {
-    CRegIndex* pIndex;
-    int nWhich;
-    int nComparisons;
-};
-
-int CompareEntries(void* pContainer, int i, int j, LPARAM lParam)
+// Orders record numbers by an index's sort order, records equal in every key by their
+// numbers (as the rebuild orders them).
+void SortByOrder(CRegIndex& index, std::vector<DWORD>& numbers, int nWhich)
 {
-    CSortContext* pSort = reinterpret_cast<CSortContext*>(lParam);
-    CRegIndex* pIndex = static_cast<CRegIndex*>(pContainer);
-    CReg* pReg = pIndex->GetRegister();
-    if (++pSort->nComparisons % 200 == 0)
-        pReg->TrimRecordCache();
-    const CEnt* pA = pReg->GetEnt(pIndex->GetEntNo(i));
-    const CEnt* pB = pReg->GetEnt(pIndex->GetEntNo(j));
-    if (pA == nullptr || pB == nullptr)
-        return pA == nullptr ? (pB == nullptr ? 0 : 1) : -1;
-    return pIndex->GetSortOrder().Compare(*pA, *pB, pReg, -1, pSort->nWhich);
-}
-
-void SwapEntries(void* pContainer, int i, int j)
-{
-    CRegIndex* pIndex = static_cast<CRegIndex*>(pContainer);
-    const DWORD a = pIndex->m_entries.GetDWordAt(DWORD(i));
-    pIndex->m_entries.SetDWordAt(DWORD(i), pIndex->m_entries.GetDWordAt(DWORD(j)));
-    pIndex->m_entries.SetDWordAt(DWORD(j), a);
+    std::sort(numbers.begin(), numbers.end());
+    CReg* pReg = index.GetRegister();
+    int nComparisons = 0;
+    std::stable_sort(numbers.begin(), numbers.end(), [&](DWORD a, DWORD b) {
+        if (++nComparisons % 200 == 0)
+            pReg->TrimRecordCache();
+        const CEnt* pA = pReg->GetEnt(a);
+        const CEnt* pB = pReg->GetEnt(b);
+        if (pA == nullptr || pB == nullptr)
+            return pA != nullptr && pB == nullptr;
+        return index.GetSortOrder().Compare(*pA, *pB, pReg, -1, nWhich) < 0;
+    });
 }
 
 } // namespace
@@ -377,12 +368,11 @@ void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
     pSource->FindRange(*m_pSubset, lo, hi);
     for (int p = lo; p <= hi; ++p)
         consider(pSource->GetEntNo(p));
+    if (m_pSortOrder->GetCount() > 0)
+        SortByOrder(*this, kept, nWhich);
     m_entries.Resize(4, DWORD(kept.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
     for (size_t i = 0; i < kept.size(); ++i)
         m_entries.SetDWordAt(DWORD(i), kept[i]);
-    CSortContext sort{this, nWhich, 0};
-    if (m_pSortOrder->GetCount() > 0)
-        QuickSort(this, GetCount(), CompareEntries, SwapEntries, reinterpret_cast<LPARAM>(&sort));
     m_pRegister->TrimRecordCache();
 }
 
@@ -394,7 +384,9 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
     int nBestSize = 0;
     for (int i = 0; i < m_pRegister->GetIndexCount(); ++i) {
         const CRegIndex* pIndex = m_pRegister->GetIndex(i);
-        if (pIndex == this || pIndex->HasSubsetCondition() || pIndex->m_nKindCode != m_nKindCode ||
+        // The index kind is the internal flag that also splits change notices; the kind
+        // code differs between the built-in indexes and the search results.
+        if (pIndex == this || pIndex->HasSubsetCondition() || pIndex->m_nInternal != m_nInternal ||
             pIndex->GetCount() == 0)
             continue;
         int lo = 0, hi = pIndex->GetCount() - 1;
@@ -405,6 +397,10 @@ const CRegIndex* CRegIndex::Redefine(const CEntCompareData& order, const CEntMat
             nBestSize = nSize;
         }
     }
+    // An index that narrows nothing would be read record by record in its own order: the
+    // register's own scan tests every record far sooner.
+    if (pSource != nullptr && nBestSize >= pSource->GetCount())
+        pSource = nullptr;
     BuildFrom(pSource);
     return pSource;
 }

@@ -61,10 +61,12 @@ public:
     BOOL HasSameKeys(const CEnt& first, int nFirstWhich, const CEnt& second, int nSecondWhich) const;
     BOOL RemoveRecord(DWORD nRecord, int nWhich = 0);
     // Fills and sorts the index: from a source index's range, or from every record.
+    // Records equal in every key keep the order of their numbers.
     void BuildFrom(const CRegIndex* pSource, int nWhich = 0);
     // Takes a new sort order and condition and fills the index with the matching
-    // records: read from the full index of the same kind whose narrowed range is
-    // smallest (the first on a tie), else from every record. Answers the source used.
+    // records: read from the full index of the same kind (internal or not) whose narrowed
+    // range is smallest (the first on a tie) when one narrows it, else from every record.
+    // Answers the source used, null for every record.
     const CRegIndex* Redefine(const CEntCompareData& order, const CEntMatchData& condition);
     void Clear();
     void Reset();

@@ -80,7 +80,8 @@ BOOL CCheckSelDlg::OnInitDialog()
         }
         int col = (twoColumns && i >= rowsFirst) ? 1 : 0;
         CMyButton& box = m_checkBoxes[i - 1];
-        DWORD style = WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | (disabled ? WS_DISABLED : 0);
+        // Each box is a tab stop of its own, as the template's boxes are.
+        DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | (disabled ? WS_DISABLED : 0);
         if (!box.Create(m_aOptionTexts[i], style, column[col], this, IDC_CHECKSEL_FIRST + i)) {
             EndDialog(IDABORT);
             return FALSE;

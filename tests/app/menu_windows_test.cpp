@@ -1,17 +1,7 @@
 // Every window the main window's menus open, as a breeder meets them in a database
 // that holds the sample kennel: each is kept as a picture, shows its texts whole with
 // the terms put in, and gives each of its controls a mnemonic letter of its own.
-#include "app/kn_app.h"
-#include "app/kn_command_line_info.h"
-#include "app/main_frame.h"
-#include "app/preferences.h"
-#include "app/shell_globals.h"
-#include "platform/gui/menu.h"
-#include "platform/gui/modal_answers.h"
-#include "platform/gui/win_app.h"
-#include "tests/app/started_program.h"
-#include "tests/document/doc_test_util.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/app/sample_kennel.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -23,27 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct MenuCommand {
-    UINT id = 0;
-    std::string path;
-};
-
-void CollectCommands(CMenu* menu, const std::string& path, std::vector<MenuCommand>& commands)
-{
-    for (int pos = 0; pos < menu->GetMenuItemCount(); ++pos) {
-        CString text;
-        menu->GetMenuString(UINT(pos), text, MF_BYPOSITION);
-        const std::string here = path + "/" + std::string(static_cast<LPCTSTR>(text));
-        if (CMenu* sub = menu->GetSubMenu(pos); sub != nullptr) {
-            CollectCommands(sub, here, commands);
-            continue;
-        }
-        const UINT id = menu->GetMenuItemID(pos);
-        if (id != 0 && id != UINT(-1))
-            commands.push_back({id, here});
-    }
-}
 
 // The visible controls of a window and of the windows inside it (a sheet's page).
 void CollectControls(CWnd* window, std::vector<CWnd*>& controls)
@@ -108,41 +77,15 @@ struct Seen {
     bool picture = false;
 };
 
-// The Help menu's commands open the browser or the guide; its own windows are these.
-constexpr UINT kAbout = 57664;
-constexpr UINT kTipOfTheDay = 33187;
-
 TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
 {
-    CKnApp& program = StartedProgram();
-    AfxClearModalAnswers();
-    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-    GetCommandLineInfo().Reset();
-    g_bLoadLastFile = FALSE;
-    AfxPushModalAnswer(kNewDatabaseQuestion, [](CWnd* dlg) {
-        Press(dlg, 40031);
-        return PressOk(dlg);
-    });
-    ASSERT_TRUE(program.OpenFirstDatabase());
-    // As the start-up does once the database is open: the menus in the breeder's words.
-    auto* frame = dynamic_cast<CMainFrame*>(program.m_pMainWnd);
+    CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
-    frame->RebuildMainMenu();
-    frame->ShowWindow(SW_SHOW);
-    AfxPumpUntilIdle();
     GrabPicture(*frame, "menu_main_window");
 
-    std::vector<MenuCommand> commands;
-    CollectCommands(frame->GetMenu(), "", commands);
-    ASSERT_GT(commands.size(), 20u);
-    // Commands that end the program, close the database or delete animals.
-    const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216};
     std::vector<Seen> seen;
     int windows = 0;
-    for (const MenuCommand& command : commands) {
-        const bool help = command.path.rfind("/&Help", 0) == 0 && command.id != kAbout && command.id != kTipOfTheDay;
-        if (help || skipped.count(command.id) > 0 || (command.id >= 0xE110 && command.id <= 0xE11F))
-            continue;
+    for (const MenuCommand& command : WindowCommands(frame)) {
         // Every window the command opens is looked at and cancelled.
         for (int n = 0; n < 4; ++n)
             AfxPushModalAnswer("", [&seen, &command, n](CWnd* window) {
@@ -158,7 +101,7 @@ TEST(MenuWindows, EveryWindowOfTheMenusShowsItsTextsWholeAndItsLettersOnce)
                 seen.push_back(s);
                 return IDCANCEL;
             });
-        program.m_pMainWnd->SendMessage(WM_COMMAND, command.id);
+        frame->SendMessage(WM_COMMAND, command.id);
         AfxPumpUntilIdle();
         AfxClearModalAnswers();
     }

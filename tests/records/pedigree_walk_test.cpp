@@ -112,6 +112,35 @@ TEST_F(PedigreeWalkTest, BothMethodsAgreeOnALargePedigree)
     EXPECT_NEAR(dTabular, ComputeInbreedingMeuwissenLuo(numbered), 1e-12);
 }
 
+// Working memory kept between pedigrees, as the walk keeps it, must not carry anything
+// over: pedigrees growing and shrinking, each with its animals bred among the last forty
+// (the last one always), give with one scratch exactly what they give alone.
+TEST_F(PedigreeWalkTest, TheSecondMethodsKeptWorkingMemoryCarriesNothingOver)
+{
+    std::mt19937 random(11);
+    CInbreedingScratch scratch;
+    int nInbred = 0;
+    for (const int nAnimals : {700, 90, 400, 2, 1200, 150, 64, 65, 3000, 300}) {
+        SCOPED_TRACE(nAnimals);
+        CNumberedPedigree numbered;
+        numbered.sires.assign(1, 0);
+        numbered.dams.assign(1, 0);
+        for (int i = 1; i <= nAnimals; ++i) {
+            const int nLow = std::max(1, i - 40);
+            const bool bFounder = i <= 20 || (i < nAnimals && random() % 8 == 0);
+            numbered.sires.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
+            numbered.dams.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
+        }
+        const double dKept = ComputeInbreedingMeuwissenLuo(numbered, scratch);
+        EXPECT_EQ(ComputeInbreedingMeuwissenLuo(numbered), dKept);
+        double dTabular = 0;
+        ASSERT_TRUE(ComputeInbreedingTabular(numbered, 100000000, dTabular));
+        EXPECT_NEAR(dTabular, dKept, 1e-12);
+        nInbred += dKept > 0 ? 1 : 0;
+    }
+    EXPECT_GE(nInbred, 6);
+}
+
 // Small matings with known coefficients, by both methods.
 TEST_F(PedigreeWalkTest, TextbookMatings)
 {

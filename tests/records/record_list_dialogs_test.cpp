@@ -77,28 +77,29 @@ TEST_F(RecordListDialogs, BreedersAndOwnersListsEveryContactWithItsButtons)
     AddContact(*pDoc, "Mr", "Tobias", "Fenwright");
     BOOL bChecked = FALSE;
     AfxPushModalAnswer("Breeders/Owners", [&](CWnd* pDlg) {
-        auto* pList =
-            static_cast<CRegIndexListWnd*>(CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENTS_LIST)));
+        auto* pList = static_cast<CRegIndexColumnListWnd*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_ENTS_LIST)));
         EXPECT_EQ(pList->GetIndex(), pDoc->GetContacts().FindIndexByName("d-uniq"));
         EXPECT_EQ(pList->GetIndex()->GetCount(), 2);
         EXPECT_EQ(::GetFocus(), pList->GetSafeHwnd());
         const QImage picture = GrabPicture(*pDlg, "breeders_owners");
         EXPECT_FALSE(picture.isNull());
-        // Deleting the selected contact asks first.
+        // Deleting the selected contact asks first; the contact that takes its row is
+        // chosen next.
         pList->SetCurSel(0);
         pList->NotifyParent();
         static_cast<CMyDialog*>(pDlg)->RefreshControls();
         EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_DELETE));
         EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_UPDATE));
+        const DWORD nSecond = pList->GetRecordNoAt(1);
         AfxPushModalAnswer("permanently", IDYES);
         Press(pDlg, IDC_ENTS_DELETE);
         EXPECT_EQ(pList->GetIndex()->GetCount(), 1);
         EXPECT_EQ(pDoc->GetContacts().GetAllocationMap().GetCount(), 1);
-        // Nothing selected now: the buttons that need a record are greyed.
+        EXPECT_EQ(static_cast<CEntsDlg*>(pDlg)->GetSelectedRecord(), nSecond);
         static_cast<CMyDialog*>(pDlg)->RefreshControls();
-        EXPECT_FALSE(IsEnabled(pDlg, IDC_ENTS_DELETE));
-        EXPECT_FALSE(IsEnabled(pDlg, IDC_ENTS_DUPLICATE));
-        EXPECT_TRUE(IsEnabled(pDlg, IDC_ENTS_ADD));
+        for (int nId : {IDC_ENTS_ADD, IDC_ENTS_DUPLICATE, IDC_ENTS_UPDATE, IDC_ENTS_DELETE})
+            EXPECT_TRUE(IsEnabled(pDlg, nId)) << nId;
         bChecked = TRUE;
         return IDCANCEL;
     });

@@ -340,17 +340,37 @@ TEST_F(CIndexFixture, SearchReadsTheNarrowestFullIndex)
     CRegIndex* pByName = new CRegIndex("by-name", "By name", &t.reg, byName, Everything());
     t.reg.AddIndex(pByName);
     pByName->BuildFrom(nullptr);
-    CRegIndex* pResults = new CRegIndex("subset", "Search Results", &t.reg, byName, Everything());
+    // The search results index has a kind code of its own (37, the built-in indexes' 35),
+    // which keeps no index from serving it.
+    CRegIndex* pResults = new CRegIndex("subset", "Search Results", &t.reg, byName, Everything(), 0, nullptr, 0, 37);
     t.reg.AddIndex(pResults);
     EXPECT_EQ(pResults->Redefine(byName, CountBetween(40, 49)), pIndex);
     ASSERT_EQ(pResults->GetCount(), 10);
     EXPECT_EQ(t.reg.GetEnt(pResults->GetEntNo(0))->GetTextField(a_str_name), "Rec40");
-    // A condition no index narrows: the first full index serves, every record tested.
+    // A condition no index narrows: every record is tested by the register's own scan.
     CEntMatchData byText;
     byText.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_EXACT, "Rec7"));
-    EXPECT_EQ(pResults->Redefine(ByCount(), byText), pIndex);
+    EXPECT_EQ(pResults->Redefine(ByCount(), byText), nullptr);
     ASSERT_EQ(pResults->GetCount(), 1);
     EXPECT_EQ(pResults->GetEntNo(0), 7u);
+}
+
+// Records equal in every key of the results' order come in the order of their numbers,
+// whether read from a narrowing index (here one in the other direction) or from every
+// record.
+TEST_F(CIndexFixture, SearchResultsKeepEqualRecordsInTheOrderOfTheirNumbers)
+{
+    Fill(600, 5, FALSE);
+    CRegIndex* pResults = new CRegIndex("subset", "Search Results", &t.reg, ByCount(), Everything(), 0, nullptr, 0, 37);
+    t.reg.AddIndex(pResults);
+    ASSERT_EQ(pResults->Redefine(ByCount(), CountBetween(20, 59)), pIndex);
+    CRegIndex* pEveryRecord = new CRegIndex("every", "", &t.reg, ByCount(), CountBetween(20, 59));
+    t.reg.AddIndex(pEveryRecord);
+    pEveryRecord->BuildFrom(nullptr);
+    ASSERT_EQ(pResults->GetCount(), 200);
+    ASSERT_EQ(pEveryRecord->GetCount(), 200);
+    for (int n = 0; n < 200; ++n)
+        EXPECT_EQ(pEveryRecord->GetEntNo(n), pResults->GetEntNo(n)) << n;
 }
 
 } // namespace

@@ -34,9 +34,19 @@ inline bool PressKeyIn(const char* windowTitle, int qtKey, int qtModifiers = 0)
     }
     QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
     const Qt::KeyboardModifiers modifiers(qtModifiers);
+    // The text the window system gives with the key: the letter, or the control
+    // character of Esc, Enter, Tab and Backspace.
     QString text;
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
         text = QChar('a' + (qtKey - Qt::Key_A));
+    else if (qtKey == Qt::Key_Escape)
+        text = QChar(0x1B);
+    else if (qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter)
+        text = QChar('\r');
+    else if (qtKey == Qt::Key_Tab)
+        text = QChar('\t');
+    else if (qtKey == Qt::Key_Backspace)
+        text = QChar('\b');
     if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text, false, 1)) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(focus, &press);
