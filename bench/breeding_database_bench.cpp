@@ -68,6 +68,24 @@ void BM_SaveDatabase(benchmark::State& state)
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A save of a database opened from its file: its records stay packed as they were read
+// (a first save after building the database above packs all 110,000 of them again).
+void BM_SaveOpenedDatabase(benchmark::State& state)
+{
+    const CString strPath = ScratchPath();
+    {
+        auto pDoc = NewEmptyDatabase();
+        GenerateBreedingDatabase(*pDoc);
+        pDoc->OnSaveDocument(strPath);
+    }
+    auto pDoc = std::make_unique<CKnDoc>();
+    pDoc->OnOpenDocument(strPath);
+    for (auto _ : state)
+        pDoc->OnSaveDocument(strPath);
+    RemoveWithVersions(strPath);
+}
+BENCHMARK(BM_SaveOpenedDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // What a save is measured against: the platform's copy of the same file (written beside
 // the target, flushed, renamed).
 void BM_CopyDatabaseFile(benchmark::State& state)

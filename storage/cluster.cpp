@@ -202,7 +202,11 @@ void CCluster::ReleaseUnchanged()
 void CCluster::Repack(DWORD nAllocationWord)
 {
     if (m_nChangedMask != 0) {
-        CPackedData out;
+        // The entries are packed into one buffer kept for the thread, and the cluster takes
+        // an exact copy: no growing step by step for every cluster, no spare room kept in each.
+        thread_local CPackedData tPacked;
+        CPackedData& out = tPacked;
+        out.SetLength(0);
         DWORD offsets[2 * ENTRIES + 1];
         for (int i = 0; i < ENTRIES; ++i) {
             offsets[2 * i] = DWORD(out.GetLength());
@@ -238,7 +242,7 @@ void CCluster::Repack(DWORD nAllocationWord)
             }
         }
         offsets[2 * ENTRIES] = DWORD(out.GetLength());
-        m_buffer.TakeBuffer(out);
+        out.AssignBytes(m_buffer, 0, out.GetLength());
         std::memcpy(m_offsets, offsets, sizeof m_offsets);
         m_nChangedMask = 0;
     }
