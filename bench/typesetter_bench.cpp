@@ -1,15 +1,19 @@
 // The typesetter on a printed pedigree: a 4-generation chart's 30 cells of
 // 3 lines each, laid out and drawn at 600 dpi on a page bitmap, with the
 // device context's font cache warm (as on a page of a print job) and cold
-// (the first page).
+// (the first page), and printed to the "PDF file" printer. The page bitmap
+// (139 MB) is made once, outside what is timed: the cells are drawn over it
+// again in each round, as the pages of a job would be.
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "platform/gui/printers.h"
 #include "render/typesetter.h"
 #include "tests/support/benchmark_application.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
 
 #include <memory>
 #include <string>
@@ -19,6 +23,28 @@ namespace {
 const char* const CELL_TEXT = "{b+}{s+}Ch. Dralec Sovereign %d{s-}{b-}\n"
                               "Sire: {i+}Wendover Regent{i-} 0123-4567\n"
                               "{h-2}Born 12/03/2019, Red Sable, Hips 4:5";
+
+// Lays out and draws the 30 cells of four generations (2 + 4 + 8 + 16).
+void LayOutCells(CDC* dc, const CNamedStringMap& names, bool draw)
+{
+    int cell = 0;
+    for (int generation = 1; generation <= 4; ++generation) {
+        const int count = 1 << generation;
+        const int width = 1600, height = 4800 / count;
+        for (int index = 0; index < count; ++index, ++cell) {
+            CString text;
+            text.Format(CELL_TEXT, cell);
+            CTypesetter typesetter;
+            typesetter.Layout(names, dc, width - 40, height, 0, text, "Default", -1, -1, 1);
+            typesetter.JustifyLines(0, TRUE);
+            const CRect target(100 + (generation - 1) * 1700, 100 + index * height,
+                               100 + (generation - 1) * 1700 + typesetter.m_nExtentWidth,
+                               100 + index * height + typesetter.m_nExtentHeight);
+            if (draw)
+                typesetter.Draw(dc, target, CRect(0, 0, 7016, 4961), 0);
+        }
+    }
+}
 
 class PedigreePage {
 public:
@@ -34,27 +60,7 @@ public:
     }
     ~PedigreePage() { m_dc.SelectObject(m_old); }
 
-    // Lays out and draws the 30 cells of four generations (2 + 4 + 8 + 16).
-    void DrawCells(bool draw = true)
-    {
-        int cell = 0;
-        for (int generation = 1; generation <= 4; ++generation) {
-            const int count = 1 << generation;
-            const int width = 1600, height = 4800 / count;
-            for (int index = 0; index < count; ++index, ++cell) {
-                CString text;
-                text.Format(CELL_TEXT, cell);
-                CTypesetter typesetter;
-                typesetter.Layout(m_names, &m_dc, width - 40, height, 0, text, "Default", -1, -1, 1);
-                typesetter.JustifyLines(0, TRUE);
-                const CRect target(100 + (generation - 1) * 1700, 100 + index * height,
-                                   100 + (generation - 1) * 1700 + typesetter.m_nExtentWidth,
-                                   100 + index * height + typesetter.m_nExtentHeight);
-                if (draw)
-                    typesetter.Draw(&m_dc, target, CRect(0, 0, 7016, 4961), 0);
-            }
-        }
-    }
+    void DrawCells(bool draw = true) { LayOutCells(&m_dc, m_names, draw); }
     void DropFontCache()
     {
         delete m_dc.m_pTypesetterCache;
@@ -95,6 +101,28 @@ void BM_PedigreeCellsLayoutOnly(benchmark::State& state)
         page.DrawCells(false);
 }
 BENCHMARK(BM_PedigreeCellsLayoutOnly)->Unit(benchmark::kMillisecond);
+
+// The cells printed to the "PDF file" printer at 600 dpi, a page each round:
+// the glyphs go into the page's content, nothing is rasterised.
+void BM_PedigreeCellsPrintedToPdf(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const std::string path = folder.filePath("cells.pdf").toStdString();
+    CDC dc;
+    dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr);
+    CNamedStringMap names;
+    names.SetAt("Default", "Times New Roman,10");
+    DOCINFO info{sizeof(DOCINFO), "Benchmark", path.c_str(), nullptr, 0};
+    dc.StartDoc(&info);
+    for (auto _ : state) {
+        dc.StartPage();
+        LayOutCells(&dc, names, true);
+        dc.EndPage();
+    }
+    dc.EndDoc();
+    state.counters["dpi"] = dc.GetDeviceCaps(LOGPIXELSY);
+}
+BENCHMARK(BM_PedigreeCellsPrintedToPdf)->Unit(benchmark::kMillisecond);
 
 // A megabyte of notes text laid out in a 6-inch column at 600 dpi: plain,
 // and kept on one line (the longest line there can be).

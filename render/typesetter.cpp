@@ -416,35 +416,42 @@ void CTypesetter::SelectStyle(CDC* dc)
 
 int CTypesetter::FaceForStyle(CDC* dc, const CTextStyle& style)
 {
-    const CString key = style.SaveToString();
-    auto found = m_pState->faceByKey.find(std::string(key));
-    if (found != m_pState->faceByKey.end())
-        return found->second;
-    return AddFace(dc, key);
-}
-
-int CTypesetter::AddFace(CDC* dc, const CString& key)
-{
-    auto* style = new CTextStyle;
-    style->LoadFromString(key);
-    m_faceStyles.Add(style);
-    const int face = static_cast<int>(m_faceStyles.GetSize()) - 1;
-    m_pState->faceByKey.emplace(std::string(key), face);
-
+    CLayoutState& state = *m_pState;
+    TYPESETTER_STYLE_PARTS parts(style);
+    auto known = state.faceOfStyle.find(parts);
+    if (known != state.faceOfStyle.end())
+        return known->second;
     if (dc->m_pTypesetterCache == nullptr)
         dc->m_pTypesetterCache = new CTypesetterCacheInfo;
     auto* cache = static_cast<CTypesetterCacheInfo*>(dc->m_pTypesetterCache);
-    TYPESETTER_FACE* entry = cache->Find(key);
+    TYPESETTER_FACE* entry = cache->FindStyle(parts);
     if (entry == nullptr) {
-        auto made = std::make_unique<TYPESETTER_FACE>();
-        made->key = key;
-        style->CreateFont(dc, &made->logFont, &made->font, &made->metrics);
-        CFont* previous = dc->SelectObject(&made->font);
-        made->abcWidths.Fill(dc, made->metrics);
-        if (previous != nullptr)
-            dc->SelectObject(previous);
-        entry = cache->Add(std::move(made));
+        const CString key = style.SaveToString();
+        entry = cache->Find(key);
+        if (entry == nullptr) {
+            auto made = std::make_unique<TYPESETTER_FACE>();
+            made->key = key;
+            made->style.LoadFromString(key);
+            made->style.CreateFont(dc, &made->logFont, &made->font, &made->metrics);
+            CFont* previous = dc->SelectObject(&made->font);
+            made->abcWidths.Fill(dc, made->metrics);
+            if (previous != nullptr)
+                dc->SelectObject(previous);
+            entry = cache->Add(std::move(made));
+        }
+        cache->Remember(parts, entry);
     }
+    auto added = state.faceOfEntry.find(entry);
+    const int face = added != state.faceOfEntry.end() ? added->second : AddFace(entry);
+    state.faceOfStyle.emplace(std::move(parts), face);
+    return face;
+}
+
+int CTypesetter::AddFace(TYPESETTER_FACE* entry)
+{
+    m_faceStyles.Add(new CTextStyle(entry->style));
+    const int face = static_cast<int>(m_faceStyles.GetSize()) - 1;
+    m_pState->faceOfEntry.emplace(entry, face);
     m_pState->faces.push_back(entry);
     m_faceMetrics.Add(entry->metrics);
     m_faceFonts.Add(entry->logFont);

@@ -104,7 +104,7 @@ private:
     BOOL SelectBaseStyle(CDC* dc, const char* styleText);
     void SelectStyle(CDC* dc);
     int FaceForStyle(CDC* dc, const CTextStyle& style);
-    int AddFace(CDC* dc, const CString& key);
+    int AddFace(TYPESETTER_FACE* entry);
     void LayoutLine(CDC* dc, const char* text, const int* faces, CTypesetSpecialObject* const* objects, int length,
                     int extraPoints, int width, int heightLeft, int flags);
     void PlaceFinishedLine(CDC* dc, CTypesetLine* line);

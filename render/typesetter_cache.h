@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gui/gdi_object.h"
+#include "render/text_style.h"
 
 #include <memory>
 #include <string>
@@ -29,21 +30,57 @@ public:
 // One font of the cache, under its key (the text form of its style).
 struct TYPESETTER_FACE {
     CString key;
+    CTextStyle style; // read back from the key
     CFont font;
     CFaceABCWidths abcWidths;
     LOGFONT logFont{};
     TEXTMETRIC metrics{};
 };
 
-// The font cache of one device-context object; entries are never removed.
+// What a style's text form is made of: styles equal in these have one key.
+// Mark-up switches styles at every code, and finding a face by these parts
+// spares writing and reading the text form each time.
+struct TYPESETTER_STYLE_PARTS {
+    std::string faceName;
+    int size = 0;
+    WORD flags = 0;
+    COLORREF colour = 0;
+
+    explicit TYPESETTER_STYLE_PARTS(const CTextStyle& style);
+    bool operator==(const TYPESETTER_STYLE_PARTS& other) const = default;
+};
+struct TYPESETTER_STYLE_PARTS_HASH {
+    size_t operator()(const TYPESETTER_STYLE_PARTS& parts) const;
+};
+
+// The font cache of one device-context object; layout entries are never
+// removed.
 class CTypesetterCacheInfo : public CObject {
 public:
     // The entry of the key (exact comparison), or null.
     TYPESETTER_FACE* Find(const CString& key) const;
     TYPESETTER_FACE* Add(std::unique_ptr<TYPESETTER_FACE> face);
     int GetCount() const { return static_cast<int>(m_faces.size()); }
+    // The entry found before for a style of these parts, or null; Remember
+    // notes the entry of a style's key under its parts.
+    TYPESETTER_FACE* FindStyle(const TYPESETTER_STYLE_PARTS& parts) const;
+    void Remember(const TYPESETTER_STYLE_PARTS& parts, TYPESETTER_FACE* face);
+
+    // The drawing font of a description (the system font when none can be
+    // made): the typesetters of a page draw the same few scaled fonts cell
+    // after cell. The oldest drawing fonts give way beyond a limit (zooming
+    // makes new sizes), never `inUse`, the one the caller has selected.
+    CFont* DrawFont(const LOGFONT& logFont, const CFont* inUse);
+    int GetDrawFontCount() const { return static_cast<int>(m_drawFonts.size()); }
+    static constexpr size_t DRAW_FONT_LIMIT = 64;
 
 private:
+    struct CDrawFont {
+        LOGFONT logFont{};
+        CFont font;
+    };
     std::vector<std::unique_ptr<TYPESETTER_FACE>> m_faces;
     std::unordered_map<std::string, TYPESETTER_FACE*> m_byKey;
+    std::unordered_map<TYPESETTER_STYLE_PARTS, TYPESETTER_FACE*, TYPESETTER_STYLE_PARTS_HASH> m_byParts;
+    std::vector<std::unique_ptr<CDrawFont>> m_drawFonts; // oldest first
 };

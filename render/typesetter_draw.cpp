@@ -143,13 +143,13 @@ const TEXTMETRIC& CTypesetter::SelectDrawFace(CDC* dc, int face, int flags)
     const int evenWidth = MulDiv(metrics.tmAveCharWidth, state.targetHeight, m_nExtentHeight);
     logFont.lfWidth = std::abs(averageWidth - evenWidth) <= 1 ? 0 : averageWidth;
     logFont.lfHeight = std::max(1, ScaleY(metrics.tmHeight));
-    auto font = std::make_unique<CFont>();
-    if (!font->CreateFontIndirect(&logFont))
-        font->CreateStockObject(SYSTEM_FONT);
-    CFont* previous = dc->SelectObject(font.get());
+    if (dc->m_pTypesetterCache == nullptr)
+        dc->m_pTypesetterCache = new CTypesetterCacheInfo;
+    CFont* font = static_cast<CTypesetterCacheInfo*>(dc->m_pTypesetterCache)->DrawFont(logFont, state.drawFont);
+    CFont* previous = dc->SelectObject(font);
     if (state.drawFont == nullptr)
         state.previousFont = previous;
-    state.drawFont = std::move(font);
+    state.drawFont = font;
     state.drawFace = face;
     dc->GetTextMetrics(&state.drawMetrics);
     return state.drawMetrics;

@@ -13,7 +13,10 @@ struct CTypesetter::CLayoutState {
     const CNamedStringMap* names = nullptr;
     // Per face number: its entry of the device context's cache.
     std::vector<TYPESETTER_FACE*> faces;
-    std::unordered_map<std::string, int> faceByKey;
+    // The faces of this layout by their cache entry, and by the parts of the
+    // styles that led to them.
+    std::unordered_map<const TYPESETTER_FACE*, int> faceOfEntry;
+    std::unordered_map<TYPESETTER_STYLE_PARTS, int, TYPESETTER_STYLE_PARTS_HASH> faceOfStyle;
     int currentFace = 0;
     int smallCapsFace = 0;
     CFaceData current;
@@ -32,7 +35,7 @@ struct CTypesetter::CLayoutState {
     int widestLine = 0;
 
     // Drawing.
-    std::unique_ptr<CFont> drawFont;
+    CFont* drawFont = nullptr; // of the drawing device context's cache
     int drawFace = -1;
     int drawFlags = 0;
     TEXTMETRIC drawMetrics{};

@@ -37,6 +37,63 @@ int Length(LPCSTR text, int count)
     return count < 0 ? static_cast<int>(std::strlen(text)) : count;
 }
 
+// Where the text starts from the reference point across (by its horizontal
+// alignment, for text `total` pixels wide) and where its baseline lies below
+// it (by its vertical alignment).
+double AlignedX(const DcImpl* dc, double total)
+{
+    const UINT align = dc->st.textAlign;
+    if ((align & TA_CENTER) == TA_CENTER)
+        return -total / 2;
+    if (align & TA_RIGHT)
+        return -total;
+    return 0;
+}
+
+double AlignedBaseline(const DcImpl* dc, const RealFont& font)
+{
+    const UINT align = dc->st.textAlign;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        return 0;
+    if (align & TA_BOTTOM)
+        return -font.descent;
+    return font.ascent;
+}
+
+// Large unturned text over a bitmap, with nothing but its glyphs to draw, is
+// blended straight into the bitmap's pixels with the clip the painter would
+// have: setting the painter up for each call (transform, clip, hints, a saved
+// state) costs more than blending a short run. False when the text needs the
+// painter.
+bool BlendStraight(DcImpl* dc, const RealFont& font, QPointF origin, UINT options, const QRectF* deviceRect,
+                   LPCSTR text, int count, const double* advances)
+{
+    if (!dc->canPaint() || font.escapement != 0 || font.underline || font.strikeOut || !DrawnFromGlyphImages(font) ||
+        dc->st.bkMode == OPAQUE || (options & ETO_OPAQUE) != 0 || !dc->baseTransform.isIdentity() ||
+        dc->CompositionForRop2() != QPainter::CompositionMode_SourceOver)
+        return false;
+    QPainter* p = dc->painter;
+    QPaintDevice* device = p->device();
+    if (device == nullptr || device->devType() != QInternal::Image || p->paintEngine() == nullptr ||
+        p->paintEngine()->type() != QPaintEngine::Raster || p->viewTransformEnabled())
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    QRegion clip = dc->st.hasClip ? dc->st.clip : QRegion(image->rect());
+    if (dc->baseHasClip)
+        clip &= dc->baseClip;
+    if (deviceRect && (options & ETO_CLIPPED)) {
+        const QRect whole = deviceRect->toRect();
+        if (QRectF(whole) != *deviceRect)
+            return false;
+        clip &= whole;
+    }
+    BlendTarget target;
+    if (!ImageBlendTarget(image, clip, target))
+        return false;
+    BlendChars(target, font, origin, ToQColor(dc->st.textColor).rgba(), text, count, advances);
+    return true;
+}
+
 // Draws characters at a device point with the DC's alignment, colours and
 // background; answers the advance in device pixels.
 double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* deviceRect, LPCSTR text, int count,
@@ -46,6 +103,9 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
     double total = 0;
     for (int i = 0; i < count; ++i)
         total += advances[i];
+    if (count > 0 && BlendStraight(dc, font, devicePoint + QPointF(AlignedX(dc, total), AlignedBaseline(dc, font)),
+                                   options, deviceRect, text, count, advances))
+        return total;
     QPainter* p = dc->Begin();
     if (!p)
         return total;
@@ -55,19 +115,8 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
         p->setClipRect(*deviceRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     if (count <= 0)
         return total;
-    UINT align = dc->st.textAlign;
-    double x = 0;
-    if ((align & TA_CENTER) == TA_CENTER)
-        x = -total / 2;
-    else if (align & TA_RIGHT)
-        x = -total;
-    double baseline = 0;
-    if ((align & TA_BASELINE) == TA_BASELINE)
-        baseline = 0;
-    else if (align & TA_BOTTOM)
-        baseline = -font.descent;
-    else
-        baseline = font.ascent;
+    const double x = AlignedX(dc, total);
+    const double baseline = AlignedBaseline(dc, font);
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)

@@ -257,9 +257,11 @@ void TrimGlyphImages(const RealFont& font)
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     for (auto& [k, f] : g_fonts) {
         f->glyphImages.clear();
+        f->charImages.fill(nullptr);
         f->glyphBytes = 0;
     }
     font.glyphImages.clear();
+    font.charImages.fill(nullptr);
     font.glyphBytes = 0;
     g_glyphImageBytes = 0;
 }
@@ -297,46 +299,91 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     return font.glyphImages.emplace(key, std::move(g)).first->second;
 }
 
+const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code, QRgb colour)
+{
+    if (colour != font.charImagesColour) {
+        font.charImages.fill(nullptr);
+        font.charImagesColour = colour;
+    }
+    const RealFont::GlyphImage*& image = font.charImages[code];
+    if (image == nullptr)
+        image = &GlyphImageOf(font, font.glyph[code], colour);
+    return *image;
+}
+
+QPoint CornerOf(const RealFont::GlyphImage& glyph, QPointF origin, double pen)
+{
+    return QPoint(static_cast<int>(std::lround(origin.x() + pen)) + glyph.offset.x(),
+                  static_cast<int>(std::lround(origin.y())) + glyph.offset.y());
+}
+
+// The painter's own drawing of the glyph images, for targets that cannot be
+// blended into directly; answers the whole advance.
+double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin, QRgb colour, const char* text,
+                        int count, const double* dx)
+{
+    double x = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        const RealFont::GlyphImage& g = CharImageOf(font, code, colour);
+        if (!g.image.isNull())
+            painter->drawImage(CornerOf(g, origin, x), g.image);
+        x += dx ? dx[i] : font.advance[code];
+    }
+    return x;
+}
+
 } // namespace
+
+bool DrawnFromGlyphImages(const RealFont& font)
+{
+    return font.raw.isValid() && font.xScale == 1.0 && font.em > 60 && font.em <= 512;
+}
+
+double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origin, QRgb colour, const char* text,
+                  int count, const double* dx)
+{
+    if (count <= 0)
+        return 0;
+    TrimGlyphImages(font);
+    double x = 0;
+    // Each glyph's target rows are asked for while the one before is blended.
+    const RealFont::GlyphImage* next = &CharImageOf(font, static_cast<unsigned char>(text[0]), colour);
+    if (!next->image.isNull())
+        PrefetchGlyph(target, CornerOf(*next, origin, 0), next->image, next->ink);
+    for (int i = 0; i < count; ++i) {
+        const RealFont::GlyphImage& g = *next;
+        const double advance = dx ? dx[i] : font.advance[static_cast<unsigned char>(text[i])];
+        if (i + 1 < count) {
+            next = &CharImageOf(font, static_cast<unsigned char>(text[i + 1]), colour);
+            if (!next->image.isNull())
+                PrefetchGlyph(target, CornerOf(*next, origin, x + advance), next->image, next->ink);
+        }
+        if (!g.image.isNull())
+            BlendGlyph(target, CornerOf(g, origin, x), g.image, g.ink);
+        x += advance;
+    }
+    return x;
+}
 
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx)
 {
     if (!painter || count <= 0 || !font.raw.isValid())
         return;
     bool raster = painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster;
-    bool plain = painter->worldTransform().type() <= QTransform::TxTranslate && font.xScale == 1.0;
-    if (raster && plain && font.em > 60 && font.em <= 512) {
+    bool plain = painter->worldTransform().type() <= QTransform::TxTranslate;
+    if (raster && plain && DrawnFromGlyphImages(font)) {
         QRgb colour = painter->pen().color().rgba();
-        double x = 0;
         QPointF at = painter->worldTransform().map(origin);
-        TrimGlyphImages(font);
         painter->save();
         painter->resetTransform();
         BlendTarget target;
-        const bool direct = DirectBlendTarget(painter, target);
-        auto corner = [&](const RealFont::GlyphImage& g, double pen) {
-            return QPoint(static_cast<int>(std::lround(at.x() + pen)) + g.offset.x(),
-                          static_cast<int>(std::lround(at.y())) + g.offset.y());
-        };
-        // Each glyph's target rows are asked for while the one before is blended.
-        const RealFont::GlyphImage* next = &GlyphImageOf(font, font.glyph[static_cast<unsigned char>(text[0])], colour);
-        if (direct && !next->image.isNull())
-            PrefetchGlyph(target, corner(*next, 0), next->image, next->ink);
-        for (int i = 0; i < count; ++i) {
-            const RealFont::GlyphImage& g = *next;
-            const double advance = dx ? dx[i] : font.advance[static_cast<unsigned char>(text[i])];
-            if (i + 1 < count) {
-                next = &GlyphImageOf(font, font.glyph[static_cast<unsigned char>(text[i + 1])], colour);
-                if (direct && !next->image.isNull())
-                    PrefetchGlyph(target, corner(*next, x + advance), next->image, next->ink);
-            }
-            if (!g.image.isNull()) {
-                if (direct)
-                    BlendGlyph(target, corner(g, x), g.image, g.ink);
-                else
-                    painter->drawImage(corner(g, x), g.image);
-            }
-            x += advance;
+        double x = 0;
+        if (DirectBlendTarget(painter, target))
+            x = BlendChars(target, font, at, colour, text, count, dx);
+        else {
+            TrimGlyphImages(font);
+            x = PaintGlyphImages(painter, font, at, colour, text, count, dx);
         }
         if (font.underline || font.strikeOut) {
             double t = std::max(1.0, std::round(font.lineWidth));

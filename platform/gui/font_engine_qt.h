@@ -12,6 +12,7 @@
 #include <QRawFont>
 #include <QString>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,11 @@ struct RealFont {
     };
     mutable std::unordered_map<quint64, GlyphImage> glyphImages;
     mutable size_t glyphBytes = 0;
+    // The images of the colour drawn last, by character, so that a run finds
+    // each glyph without hashing (pointers into glyphImages, whose elements
+    // stay put until it is cleared).
+    mutable QRgb charImagesColour = 0;
+    mutable std::array<const GlyphImage*, 256> charImages{};
 
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;
@@ -74,5 +80,14 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 // turns the painter for rotated text. The painter's pen colour is the text
 // colour.
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
+
+// Whether unturned text of the font is drawn from glyph images, which
+// BlendChars can blend: large glyphs at the font's own width.
+bool DrawnFromGlyphImages(const RealFont& font);
+// Blends characters in a colour straight into a target, the baseline starting
+// at `origin` in device pixels, each advanced by dx[i] pixels; answers the
+// whole advance. Underline and strike-out are not drawn.
+double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origin, QRgb colour, const char* text,
+                  int count, const double* dx);
 
 } // namespace gdi

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace gdi {
 
 namespace {
@@ -24,11 +28,13 @@ inline quint32 ByteMul(quint32 x, quint32 alpha)
 // Source over for a block of a glyph's rows, [left, right) of rows [top, bottom) in
 // glyph pixels, the glyph's corner at (atX, atY) of the target. A clear source pixel
 // leaves the target as it was and a solid one replaces it, so each row's ink needs no
-// branch and vectorises.
-__attribute__((target_clones("avx2", "default"))) void BlendRows(uchar* bits, qsizetype targetRowBytes, int atX,
-                                                                 int atY, const uchar* source, qsizetype sourceRowBytes,
-                                                                 const InkSpan* ink, int left, int top, int right,
-                                                                 int bottom)
+// branch.
+using BlendRowsFunction = void (*)(uchar* bits, qsizetype targetRowBytes, int atX, int atY, const uchar* source,
+                                   qsizetype sourceRowBytes, const InkSpan* ink, int left, int top, int right,
+                                   int bottom);
+
+void BlendRowsPortable(uchar* bits, qsizetype targetRowBytes, int atX, int atY, const uchar* source,
+                       qsizetype sourceRowBytes, const InkSpan* ink, int left, int top, int right, int bottom)
 {
     for (int y = top; y < bottom; ++y) {
         const int first = std::max(left, ink[y].first);
@@ -44,7 +50,80 @@ __attribute__((target_clones("avx2", "default"))) void BlendRows(uchar* bits, qs
     }
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define STIRPEX_BLEND_AVX2 1
+
+// Eight pixels of source over, as ByteMul rounds: each 8-bit channel times the
+// inverse alpha fits a 16-bit lane, so two channels share a 32-bit pixel's lane
+// pair and one 16-bit multiply serves eight pixels.
+__attribute__((target("avx2"))) inline __m256i SourceOver8(__m256i source, __m256i target)
+{
+    const __m256i lowBytes = _mm256_set1_epi32(0x00ff00ff);
+    const __m256i half = _mm256_set1_epi16(0x80);
+    __m256i inverse = _mm256_sub_epi32(_mm256_set1_epi32(255), _mm256_srli_epi32(source, 24));
+    inverse = _mm256_or_si256(inverse, _mm256_slli_epi32(inverse, 16));
+    __m256i redBlue = _mm256_mullo_epi16(_mm256_and_si256(target, lowBytes), inverse);
+    redBlue = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(redBlue, _mm256_srli_epi16(redBlue, 8)), half), 8);
+    __m256i alphaGreen = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(target, 8), lowBytes), inverse);
+    alphaGreen = _mm256_andnot_si256(
+        lowBytes, _mm256_add_epi16(_mm256_add_epi16(alphaGreen, _mm256_srli_epi16(alphaGreen, 8)), half));
+    return _mm256_add_epi32(source, _mm256_or_si256(alphaGreen, redBlue));
+}
+
+// Glyph rows are short (a 10-point letter at 600 dpi has about 20 pixels of
+// ink a row), so the last few pixels go through masked loads and stores
+// rather than a pixel-at-a-time tail.
+__attribute__((target("avx2"))) void BlendRowsAvx2(uchar* bits, qsizetype targetRowBytes, int atX, int atY,
+                                                   const uchar* source, qsizetype sourceRowBytes, const InkSpan* ink,
+                                                   int left, int top, int right, int bottom)
+{
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    for (int y = top; y < bottom; ++y) {
+        const int first = std::max(left, ink[y].first);
+        const int end = std::min(right, ink[y].end);
+        if (first >= end)
+            continue;
+        auto* target = reinterpret_cast<quint32*>(bits + (atY + y) * targetRowBytes) + atX + first;
+        const auto* pixels = reinterpret_cast<const quint32*>(source + y * sourceRowBytes) + first;
+        const int count = end - first;
+        int x = 0;
+        for (; x + 8 <= count; x += 8) {
+            const __m256i from = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + x));
+            const __m256i onto = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target + x));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(target + x), SourceOver8(from, onto));
+        }
+        if (x < count) {
+            const __m256i mask = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - x), lanes);
+            const __m256i from = _mm256_maskload_epi32(reinterpret_cast<const int*>(pixels + x), mask);
+            const __m256i onto = _mm256_maskload_epi32(reinterpret_cast<const int*>(target + x), mask);
+            _mm256_maskstore_epi32(reinterpret_cast<int*>(target + x), mask, SourceOver8(from, onto));
+        }
+    }
+}
+#endif
+
+BlendRowsFunction RowsFunction(BlendKernel kernel)
+{
+#ifdef STIRPEX_BLEND_AVX2
+    if (kernel == BlendKernel::Avx2 && HasBlendKernel(BlendKernel::Avx2))
+        return BlendRowsAvx2;
+#endif
+    return BlendRowsPortable;
+}
+
 } // namespace
+
+bool HasBlendKernel(BlendKernel kernel)
+{
+#ifdef STIRPEX_BLEND_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2") != 0;
+    if (kernel == BlendKernel::Avx2)
+        return avx2;
+#endif
+    return kernel == BlendKernel::Portable;
+}
+
+BlendKernel BestBlendKernel() { return HasBlendKernel(BlendKernel::Avx2) ? BlendKernel::Avx2 : BlendKernel::Portable; }
 
 std::vector<InkSpan> InkSpansOf(const QImage& glyph)
 {
@@ -69,12 +148,20 @@ bool DirectBlendTarget(QPainter* painter, BlendTarget& target)
         painter->paintEngine()->type() != QPaintEngine::Raster)
         return false;
     auto* image = static_cast<QImage*>(device);
-    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
-        image->devicePixelRatio() != 1.0 || painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
-        painter->opacity() != 1.0 || painter->viewTransformEnabled() ||
-        painter->worldTransform().type() != QTransform::TxNone)
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->opacity() != 1.0 ||
+        painter->viewTransformEnabled() || painter->worldTransform().type() != QTransform::TxNone)
         return false;
-    target.clip = painter->hasClipping() ? painter->clipRegion() & image->rect() : QRegion(image->rect());
+    return ImageBlendTarget(image, painter->hasClipping() ? painter->clipRegion() : QRegion(image->rect()), target);
+}
+
+bool ImageBlendTarget(QImage* image, const QRegion& clip, BlendTarget& target)
+{
+    target.image = nullptr;
+    if (image == nullptr ||
+        (image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return false;
+    target.clip = clip & image->rect();
     target.image = image;
     return true;
 }
@@ -84,11 +171,12 @@ void BlendGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const
     const QRect box(at, glyph.size());
     auto* bits = const_cast<uchar*>(target.image->constBits());
     const qsizetype targetRowBytes = target.image->bytesPerLine();
+    const BlendRowsFunction blendRows = RowsFunction(target.kernel);
     for (const QRect& clip : target.clip) {
         const QRect part = clip & box;
         if (part.isEmpty())
             continue;
-        BlendRows(bits, targetRowBytes, at.x(), at.y(), glyph.constBits(), glyph.bytesPerLine(), ink.data(),
+        blendRows(bits, targetRowBytes, at.x(), at.y(), glyph.constBits(), glyph.bytesPerLine(), ink.data(),
                   part.left() - at.x(), part.top() - at.y(), part.right() + 1 - at.x(), part.bottom() + 1 - at.y());
     }
 }
@@ -105,10 +193,12 @@ void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, co
         const int end = std::min(part.right() + 1, at.x() + span.end);
         if (first >= end)
             continue;
+        // Each cache line of the row's ink once.
+        const auto line = [](const uchar* byte) { return reinterpret_cast<uintptr_t>(byte) / kLineBytes; };
         const uchar* row = bits + y * targetRowBytes;
-        for (qsizetype byte = first * 4; byte < end * 4; byte += kLineBytes)
-            __builtin_prefetch(row + byte, 1);
-        __builtin_prefetch(row + end * 4 - 1, 1);
+        const uchar* last = row + end * 4 - 1;
+        for (const uchar* byte = row + first * 4; line(byte) <= line(last); byte += kLineBytes)
+            __builtin_prefetch(byte, 1);
     }
 }
 

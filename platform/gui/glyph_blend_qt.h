@@ -24,14 +24,29 @@ struct InkSpan {
 // Each row's ink in a premultiplied image: every pixel outside it is clear.
 std::vector<InkSpan> InkSpansOf(const QImage& glyph);
 
-// Where a painter's glyphs may be blended directly: its 32-bit target image
-// with the clip in device pixels, when the painter would only blend the
-// glyphs over it (source over, opaque, unturned, no view transform).
+// The code that blends a glyph's rows: portable, or with AVX2 instructions
+// on a processor that has them (about twice as fast on short rows).
+enum class BlendKernel {
+    Portable,
+    Avx2
+};
+bool HasBlendKernel(BlendKernel kernel);
+// The fastest kernel this processor runs.
+BlendKernel BestBlendKernel();
+
+// Where glyphs may be blended directly: a 32-bit target image with the clip
+// in device pixels.
 struct BlendTarget {
     QImage* image = nullptr;
     QRegion clip;
+    BlendKernel kernel = BestBlendKernel();
 };
+// A painter's target, when the painter would only blend the glyphs over its
+// image (source over, opaque, unturned, no view transform).
 bool DirectBlendTarget(QPainter* painter, BlendTarget& target);
+// An image's own target within `clip` (device pixels), when glyphs can be
+// blended into its format.
+bool ImageBlendTarget(QImage* image, const QRegion& clip, BlendTarget& target);
 
 // Blends a premultiplied glyph image with its top-left corner at `at` over
 // the target, within its clip, pixel for pixel as the painter's source-over

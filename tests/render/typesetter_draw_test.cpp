@@ -4,6 +4,7 @@
 #include "render/typeset_line.h"
 #include "render/typeset_special_object.h"
 #include "render/typesetter.h"
+#include "render/typesetter_cache.h"
 
 #include "picture_test_support.h"
 #include "platform/gui/printers.h"
@@ -170,6 +171,35 @@ TEST_F(TypesetterDrawTest, DrawingLeavesTheDeviceContextAsItWas)
     EXPECT_EQ(dc->GetBkMode(), OPAQUE);
     EXPECT_EQ(dc->GetTextColor(), RGB(1, 2, 3));
     dc->SelectObject(before);
+}
+
+// The scaled fonts of drawing stay with the device context: the cells of a
+// page find them again, and a zoom through ever new sizes keeps only the
+// newest.
+TEST_F(TypesetterDrawTest, TypesettersDrawnOnOneDeviceContextShareTheirFonts)
+{
+    Layout("{b+}bold{b-} plain {i+}italic");
+    CDC* dc = m_canvas.DC();
+    CFont* before = dc->GetCurrentFont();
+    m_typesetter.Draw(dc, Extent(), m_all, 0);
+    const auto* cache = static_cast<const CTypesetterCacheInfo*>(dc->m_pTypesetterCache);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->GetDrawFontCount(), 3);
+    CTypesetter another;
+    another.Layout(m_names, dc, 1000, -1, 0, "{i+}italic{i-} {b+}bold", "Arial,20", -1, -1, 0);
+    another.Draw(dc, CRect(10, 200, 10 + another.m_nExtentWidth, 200 + another.m_nExtentHeight), m_all, 0);
+    EXPECT_EQ(cache->GetDrawFontCount(), 3);
+
+    const int sizes = static_cast<int>(CTypesetterCacheInfo::DRAW_FONT_LIMIT) + 10;
+    for (int step = 1; step <= sizes; ++step) {
+        const CRect target = Extent();
+        m_typesetter.Draw(dc, CRect(target.left, target.top, target.right, target.bottom + step), m_all, 0);
+        ASSERT_LE(cache->GetDrawFontCount(), static_cast<int>(CTypesetterCacheInfo::DRAW_FONT_LIMIT));
+    }
+    EXPECT_EQ(dc->GetCurrentFont()->GetSafeHandle(), before->GetSafeHandle());
+    dc->FillSolidRect(m_all, RGB(255, 255, 255));
+    m_typesetter.Draw(dc, Extent(), m_all, TYPESET_DRAW_BLACK);
+    EXPECT_GT(m_canvas.Count(Extent(), RGB(0, 0, 0), 40), 20);
 }
 
 TEST_F(TypesetterDrawTest, RotatedTextReadsUpwards)

@@ -6,11 +6,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -48,12 +51,23 @@ QImage GlyphImage(int width, int height, unsigned seed)
     return glyph;
 }
 
+// Every blending kernel the processor runs, on glyphs whose rows hold ink
+// runs of every length modulo eight (vector blocks and their tails).
 TEST(DrawGlyphBlend, GlyphsBlendAsThePainterDrawsTheirImages)
 {
-    const QImage glyph = GlyphImage(23, 31, 7);
-    const std::vector<gdi::InkSpan> ink = gdi::InkSpansOf(glyph);
-    ASSERT_EQ(ink.size(), 31u);
-    EXPECT_EQ(ink[0].first, ink[0].end); // a clear row
+    const QImage narrow = GlyphImage(23, 31, 7);
+    const std::vector<gdi::InkSpan> narrowInk = gdi::InkSpansOf(narrow);
+    ASSERT_EQ(narrowInk.size(), 31u);
+    EXPECT_EQ(narrowInk[0].first, narrowInk[0].end); // a clear row
+    const QImage wide = GlyphImage(37, 29, 5);
+    const std::vector<gdi::InkSpan> wideInk = gdi::InkSpansOf(wide);
+    std::set<int> tails;
+    for (const auto* ink : {&narrowInk, &wideInk})
+        for (const gdi::InkSpan& span : *ink)
+            if (span.end > span.first)
+                tails.insert((span.end - span.first) % 8);
+    EXPECT_EQ(tails.size(), 8u);
+
     struct Case {
         const char* name;
         QImage::Format format;
@@ -69,24 +83,34 @@ TEST(DrawGlyphBlend, GlyphsBlendAsThePainterDrawsTheirImages)
         {"clipped by two rectangles", QImage::Format_RGB32, twoRects, {14, 6}},
         {"clipped away", QImage::Format_RGB32, QRegion(0, 0, 5, 5), {20, 20}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QImage painted = PatternedImage(64, 56, c.format, 3);
-        QImage blended = painted.copy();
-        {
-            QPainter painter(&painted);
-            if (!c.clip.isEmpty())
-                painter.setClipRegion(c.clip);
-            painter.drawImage(c.at, glyph);
-        }
-        QPainter painter(&blended);
-        if (!c.clip.isEmpty())
-            painter.setClipRegion(c.clip);
-        gdi::BlendTarget target;
-        ASSERT_TRUE(gdi::DirectBlendTarget(&painter, target));
-        gdi::BlendGlyph(target, c.at, glyph, ink);
-        painter.end();
-        EXPECT_EQ(blended, painted);
+    const std::pair<const QImage*, const std::vector<gdi::InkSpan>*> glyphs[] = {{&narrow, &narrowInk},
+                                                                                 {&wide, &wideInk}};
+    ASSERT_TRUE(gdi::HasBlendKernel(gdi::BlendKernel::Portable));
+    for (const gdi::BlendKernel kernel : {gdi::BlendKernel::Portable, gdi::BlendKernel::Avx2}) {
+        if (!gdi::HasBlendKernel(kernel))
+            continue;
+        SCOPED_TRACE(kernel == gdi::BlendKernel::Avx2 ? "AVX2" : "portable");
+        for (const auto& [glyph, ink] : glyphs)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.name << ", " << glyph->width() << " pixels wide");
+                QImage painted = PatternedImage(64, 56, c.format, 3);
+                QImage blended = painted.copy();
+                {
+                    QPainter painter(&painted);
+                    if (!c.clip.isEmpty())
+                        painter.setClipRegion(c.clip);
+                    painter.drawImage(c.at, *glyph);
+                }
+                QPainter painter(&blended);
+                if (!c.clip.isEmpty())
+                    painter.setClipRegion(c.clip);
+                gdi::BlendTarget target;
+                ASSERT_TRUE(gdi::DirectBlendTarget(&painter, target));
+                target.kernel = kernel;
+                gdi::BlendGlyph(target, c.at, *glyph, *ink);
+                painter.end();
+                EXPECT_EQ(blended, painted);
+            }
     }
 }
 
@@ -155,6 +179,83 @@ TEST(DrawGlyphBlend, LargeTextDrawsTheSameEitherWay)
             changed += direct.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
     EXPECT_GT(changed, 2000);
     EXPECT_EQ(direct.pixel(299, 80), before.pixel(299, 80)); // between the clip's rectangles
+}
+
+// Large text on a memory device context's bitmap, which is blended straight
+// into the bitmap's pixels, against the same calls through a painter on a
+// pixmap, which only the painter draws on (an image of another format would
+// not do: the painter itself rounds a few pixels otherwise there): alignment,
+// clip rectangle, clip region and an opaque box must come out pixel for pixel
+// alike.
+TEST(DrawGlyphBlend, TextOnABitmapDrawsAsThePainterDrawsIt)
+{
+    struct Case {
+        const char* name;
+        UINT align;
+        UINT options;
+        bool clipRegion;
+    };
+    const Case cases[] = {
+        {"top left", TA_LEFT | TA_TOP, 0, false},
+        {"centred on the baseline, clipped to its box", TA_CENTER | TA_BASELINE, ETO_CLIPPED, false},
+        {"right and bottom, within a clip region", TA_RIGHT | TA_BOTTOM, 0, true},
+        {"an opaque box within a clip region", TA_LEFT | TA_TOP, ETO_OPAQUE | ETO_CLIPPED, true},
+    };
+    const int width = 300, height = 160;
+    auto drawSample = [](CDC* dc, const Case& c) {
+        LOGFONT lf{};
+        lf.lfHeight = -90;
+        std::strncpy(lf.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc->SelectObject(&font);
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetBkColor(RGB(250, 240, 10));
+        dc->SetTextColor(RGB(20, 120, 200));
+        dc->SetTextAlign(c.align);
+        if (c.clipRegion) {
+            CRgn region, right;
+            region.CreateRectRgn(0, 0, 200, 70);
+            right.CreateRectRgn(220, 0, 300, 160);
+            region.CombineRgn(&region, &right, RGN_OR);
+            dc->SelectClipRgn(&region);
+        }
+        const CRect box(15, 20, 260, 120);
+        dc->ExtTextOut(150, 80, c.options, &box, "Sovereign", 9, nullptr);
+        dc->SelectClipRgn(nullptr);
+        dc->SelectObject(old);
+    };
+    auto withDC = [](QPaintDevice& device, const auto& draw) {
+        QPainter painter(&device);
+        HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+        draw(CDC::FromHandle(hdc));
+        QtReleaseHdc(hdc);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage pattern = PatternedImage(width, height, QImage::Format_RGB32, 13);
+        QPixmap pixmap = QPixmap::fromImage(pattern);
+        ASSERT_EQ(pixmap.toImage().format(), QImage::Format_RGB32);
+        withDC(pixmap, [&](CDC* dc) { drawSample(dc, c); });
+        const QImage painted = pixmap.toImage();
+
+        CDC screen;
+        screen.Attach(GetDC(nullptr));
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, width, height);
+        ReleaseDC(nullptr, screen.Detach());
+        CBitmap* old = memory.SelectObject(&bitmap);
+        withDC(pattern, [&](CDC* dc) { memory.BitBlt(0, 0, width, height, dc, 0, 0, SRCCOPY); });
+        drawSample(&memory, c);
+        QImage blended(width, height, QImage::Format_RGB32);
+        withDC(blended, [&](CDC* dc) { dc->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY); });
+        memory.SelectObject(old);
+
+        EXPECT_EQ(blended, painted);
+        EXPECT_NE(blended, pattern);
+    }
 }
 
 } // namespace
