@@ -66,7 +66,8 @@ void CEntsDlg::AddEnt(const CEnt* pBase)
     GetNewRecordDefaults(presets);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    if (m_pReg->NewEntFromTemplate(pBase, &presets, m_dwAddFlags, 0, pBatch, &nNew)) {
+    // The record's sheet is this dialog's, which waits for it.
+    if (m_pReg->NewEntFromTemplate(pBase, &presets, m_dwAddFlags, reinterpret_cast<LPARAM>(this), pBatch, &nNew)) {
         if (m_pIndex != nullptr && m_pIndex->FindPosition(nNew) >= 0)
             m_pIndex->RememberPosition(nNew);
         Resync();
@@ -81,7 +82,7 @@ void CEntsDlg::UpdateEnt()
         return;
     const DWORD nRecord = GetSelectedRecord();
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pReg->ShowRecordDetails(nRecord, m_dwUpdateFlags, 0, pBatch))
+    if (m_pReg->ShowRecordDetails(nRecord, m_dwUpdateFlags, reinterpret_cast<LPARAM>(this), pBatch))
         Resync();
     pBatch.reset();
     RefreshControls();

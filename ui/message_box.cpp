@@ -286,10 +286,13 @@ int CDefaultAppMessageBox::AppMessageBox(const char* text, const char* caption, 
     CString title(caption != nullptr ? caption : "");
     if (title.IsEmpty())
         title = GetMessageBoxAppName();
-    // The main window owns the box and takes no input while it is shown.
+    // The window the user works in owns the box and takes no input while it is shown:
+    // the main window, or the dialog open over it (which gets its focus back after).
     CWnd* owner = AfxGetMainWnd();
     if (owner != nullptr && !::IsWindow(owner->GetSafeHwnd()))
         owner = nullptr;
+    if (owner != nullptr)
+        owner = owner->GetLastActivePopup();
     BOOL ownerEnabled = owner != nullptr && owner->IsWindowEnabled();
     if (ownerEnabled)
         owner->EnableWindow(FALSE);

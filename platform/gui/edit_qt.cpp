@@ -219,11 +219,16 @@ public:
                 return true;
             case WM_GETTEXT: result = AfxCopyText(GetText(), wParam, lParam); return true;
             case WM_GETTEXTLENGTH: result = Length(); return true;
-            case WM_GETDLGCODE:
+            case WM_GETDLGCODE: {
                 result = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-                if (m_multi && (rec.style & ES_WANTRETURN))
+                // A multi-line edit that takes Enter as a new line keeps Enter from the
+                // dialog, and only Enter: Tab still moves on and Esc still cancels.
+                const MSG* key = reinterpret_cast<const MSG*>(lParam);
+                if (m_multi && (rec.style & ES_WANTRETURN) &&
+                    (key == nullptr || key->message != WM_KEYDOWN || key->wParam == VK_RETURN))
                     result |= DLGC_WANTALLKEYS;
                 return true;
+            }
             case EM_GETSEL: {
                 int s, e;
                 GetSelection(s, e);

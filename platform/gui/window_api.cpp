@@ -482,13 +482,28 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
     BOOL wasDisabled = (rec->style & WS_DISABLED) ? TRUE : FALSE;
     if (static_cast<bool>(bEnable) == !wasDisabled)
         return wasDisabled;
+    const bool topLevel = !(rec->style & WS_CHILD);
+    HWND focus = ::GetFocus();
+    if (!bEnable && topLevel)
+        rec->focusBeforeDisabled = focus != nullptr && ::IsChild(hWnd, focus) ? focus : nullptr;
     if (bEnable)
         rec->style &= ~WS_DISABLED;
     else
         rec->style |= WS_DISABLED;
     rec->outer->setEnabled(bEnable != 0);
-    if (!bEnable && ::GetFocus() == hWnd)
+    if (!bEnable && focus == hWnd)
         g_hWndFocus = nullptr;
+    // As the dialog manager does when its window is active again: the focus goes back to
+    // the control that had it (Qt moved it away when the window was disabled).
+    HWND saved = rec->focusBeforeDisabled;
+    if (bEnable && topLevel && saved != nullptr) {
+        rec->focusBeforeDisabled = nullptr;
+        WindowRecord* control = ::IsChild(hWnd, saved) ? AfxFindWindowRecord(saved) : nullptr;
+        if (control != nullptr && control->client != nullptr && ::IsWindowVisible(saved) && ::IsWindowEnabled(saved)) {
+            g_hWndFocus = saved;
+            control->client->setFocus(Qt::OtherFocusReason);
+        }
+    }
     ::SendMessage(hWnd, WM_ENABLE, bEnable, 0);
     return wasDisabled;
 }

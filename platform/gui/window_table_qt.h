@@ -90,6 +90,9 @@ struct WindowRecord {
     int dlgBaseY = 0;
     HFONT dlgFont = nullptr;
     UINT defId = IDOK;
+    // Top-level windows: the control that had the focus when the window was disabled
+    // (a modal window took over); it gets the focus back when the window is enabled.
+    HWND focusBeforeDisabled = nullptr;
     std::map<UINT_PTR, QTimer*> timers;
     std::map<UINT_PTR, TIMERPROC> timerProcs;
 };

@@ -1,9 +1,11 @@
 // Every window the main window's menus open, worked from the keyboard as a Windows user
-// works it, on the sample kennel: Tab goes round every input control of the window and
+// works it, on the sample kennel: Tab goes round every input control of every page and
 // comes back to where it started (Shift+Tab the other way), the focus never leaving the
-// window; each mnemonic letter takes the focus to its control or presses its button;
-// Esc closes the window as Cancel does and changes nothing; Enter presses the default
-// button.
+// window; Ctrl+Tab turns a sheet's pages; each mnemonic letter takes the focus to its
+// control or presses its button, and a window that button opens hands the focus back
+// when it closes; Esc closes the window as Cancel does and changes nothing; Enter presses
+// the default button. The windows the buttons open are tried with Tab and Esc too.
+#include "platform/gui/tab_ctrl.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 
@@ -14,6 +16,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 namespace {
@@ -70,7 +73,9 @@ bool IsRadio(const Control& control) { return (control.code & DLGC_RADIOBUTTON) 
 bool IsInput(const Control& control)
 {
     if (!Usable(control.hwnd) || (control.code & DLGC_STATIC) || control.kind == "#32770" ||
-        control.kind == "SCROLLBAR" || control.kind == "MSCTLS_PROGRESS32" || control.kind == "AFXWND")
+        strcasecmp(control.kind.c_str(), "SCROLLBAR") == 0 ||
+        strcasecmp(control.kind.c_str(), "msctls_progress32") == 0 ||
+        strcasecmp(control.kind.c_str(), "msctls_updown32") == 0)
         return false;
     return ::GetWindow(control.hwnd, GW_CHILD) == nullptr || control.kind == "COMBOBOX";
 }
@@ -113,10 +118,10 @@ public:
     void Press(int qtKey, int qtModifiers = 0)
     {
         PressKeyIn(m_caption.c_str(), qtKey, qtModifiers);
-        PumpEventsFor(20);
+        PumpEventsFor(5);
     }
 
-    void Fault(const std::string& what) { m_faults.push_back(m_caption + ": " + what); }
+    void Fault(const std::string& what) { m_faults.push_back(m_caption + m_where + ": " + what); }
 
     // The control that has the focus; a fault when the focus is not on a control of the window.
     int Focused(const std::string& after)
@@ -124,8 +129,20 @@ public:
         HWND focus = ::GetFocus();
         const int index = OwnerIndex(m_controls, focus);
         if (focus == nullptr || index < 0 || !::IsChild(m_window->GetSafeHwnd(), focus))
-            Fault("the focus left the window's controls after " + after);
+            Fault("the focus left the window's controls after " + after + " (it is on " + FocusName() + ")");
         return index;
+    }
+
+    static std::string FocusName()
+    {
+        HWND focus = ::GetFocus();
+        if (focus == nullptr)
+            return "nothing";
+        char kind[64] = {0};
+        ::GetClassName(focus, kind, sizeof(kind));
+        CString text;
+        CWnd::FromHandle(focus)->GetWindowText(text);
+        return std::string(kind) + " " + std::to_string(::GetDlgCtrlID(focus)) + " '" + text.GetString() + "'";
     }
 
     // A plain window (not a dialog) takes the keys itself and has no Tab round.
@@ -243,7 +260,14 @@ public:
                 PumpEventsFor(50);
                 if (openedSoFar() == before)
                     Fault("Alt+" + std::string(1, letter) + " does not open " + Describe(control));
+                else
+                    Focused("the window of Alt+" + std::string(1, letter) + " closed");
             } else if (kind & DLGC_BUTTON) {
+                // The choices as they were, to be put back after the letter chose.
+                std::vector<HWND> chosen;
+                for (const Control& other : m_controls)
+                    if (IsRadio(other) && ::SendMessage(other.hwnd, BM_GETCHECK, 0, 0) == BST_CHECKED)
+                        chosen.push_back(other.hwnd);
                 const LRESULT before = ::SendMessage(control.hwnd, BM_GETCHECK, 0, 0);
                 Press(qtKey, Qt::AltModifier);
                 if (::GetFocus() != control.hwnd)
@@ -251,6 +275,12 @@ public:
                 const LRESULT after = ::SendMessage(control.hwnd, BM_GETCHECK, 0, 0);
                 if (IsRadio(control) ? after != BST_CHECKED : after == before)
                     Fault("Alt+" + std::string(1, letter) + " does not choose " + Describe(control));
+                if (!IsRadio(control) && after != before)
+                    ::SendMessage(control.hwnd, BM_CLICK, 0, 0);
+                for (HWND radio : chosen)
+                    if (::SendMessage(radio, BM_GETCHECK, 0, 0) != BST_CHECKED)
+                        ::SendMessage(radio, BM_CLICK, 0, 0);
+                PumpEventsFor(10);
             }
         }
     }
@@ -282,6 +312,8 @@ public:
 
     std::vector<Control> m_controls;
     std::string m_caption;
+    // Which page of a sheet, for the faults.
+    std::string m_where;
     CWnd* m_window;
     std::vector<std::string>& m_faults;
 };
@@ -294,18 +326,23 @@ struct CWindowRun {
     std::vector<std::string> captions;
 };
 
-template <typename Check>
-void RunEachWindow(CMainFrame* frame, Check check)
+template <typename Check, typename Nested>
+void RunEachWindow(CMainFrame* frame, Check check, Nested nested)
 {
     for (const MenuCommand& command : WindowCommands(frame)) {
         CWindowRun run;
         for (int n = 0; n < 12; ++n)
-            AfxPushModalAnswer("", [&run, &check](CWnd* window) {
+            AfxPushModalAnswer("", [&run, &check, &nested](CWnd* window) {
                 CString caption;
                 window->GetWindowText(caption);
                 if (run.depth > 0) {
                     ++run.opened;
-                    return IDCANCEL;
+                    if (run.depth > 1)
+                        return IDCANCEL;
+                    ++run.depth;
+                    const int answer = nested(window, run);
+                    --run.depth;
+                    return answer;
                 }
                 run.captions.push_back(static_cast<LPCTSTR>(caption));
                 ++run.depth;
@@ -319,6 +356,83 @@ void RunEachWindow(CMainFrame* frame, Check check)
     }
 }
 
+// The tabs of a sheet's page selector, 0 for a window without one.
+HWND PageTabs(CWnd* window)
+{
+    std::vector<Control> controls;
+    CollectControls(window->GetSafeHwnd(), controls);
+    for (const Control& control : controls)
+        if (strcasecmp(control.kind.c_str(), "SysTabControl32") == 0)
+            return control.hwnd;
+    return nullptr;
+}
+
+// Esc, from a multi-line edit where there is one (the hardest place), else from where
+// the focus is: the window closes as Cancel and nothing changed; a question of Yes and
+// No must be answered, so Esc does nothing there. The answer for the window's loop.
+int CheckEsc(CWnd* window, CDocument* doc, std::vector<std::string>& faults)
+{
+    CKeyboardWalk walk(window, faults);
+    for (const Control& control : walk.m_controls)
+        if (control.kind == "EDIT" && (control.style & ES_MULTILINE) && Usable(control.hwnd)) {
+            ::SetFocus(control.hwnd);
+            break;
+        }
+    const HWND hwnd = window->GetSafeHwnd();
+    walk.Press(Qt::Key_Escape);
+    // A plain window that closes goes away; a dialog ends its loop.
+    const auto open = [&]() { return ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && window->ContinueModal(); };
+    const bool question = walk.Find(IDYES) != nullptr && walk.Find(IDNO) != nullptr && walk.Find(IDCANCEL) == nullptr;
+    if (question) {
+        if (!open())
+            walk.Fault("Esc answers a question of Yes and No");
+        return open() ? IDNO : AFX_MODAL_KEEP_OPEN;
+    }
+    if (open()) {
+        walk.Fault("Esc does not close the window");
+        return IDCANCEL;
+    }
+    if (walk.Find(IDCANCEL) != nullptr && window->m_nModalResult != IDCANCEL)
+        walk.Fault("Esc ends the window with " + std::to_string(window->m_nModalResult));
+    if (doc->IsModified()) {
+        walk.Fault("Esc kept changes");
+        doc->SetModifiedFlag(FALSE);
+    }
+    return AFX_MODAL_KEEP_OPEN;
+}
+
+// Tab round every page of the window (Ctrl+Tab turns the pages of a sheet) and, when
+// asked, each page's mnemonics.
+void CheckPages(CWnd* window, CWindowRun& run, bool mnemonics, std::vector<std::string>& faults)
+{
+    // The window as the user meets it, once it is shown and active.
+    PumpEventsFor(50);
+    const HWND tabs = PageTabs(window);
+    const int pages = tabs != nullptr ? static_cast<int>(::SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0)) : 1;
+    for (int page = 0; page < pages; ++page) {
+        CKeyboardWalk walk(window, faults);
+        if (tabs != nullptr)
+            walk.m_where = " page " + std::to_string(page + 1);
+        if (page > 0) {
+            const int before = run.opened;
+            walk.Press(Qt::Key_Tab, Qt::ControlModifier);
+            if (::SendMessage(tabs, TCM_GETCURSEL, 0, 0) != page) {
+                // A page may keep the user until what it holds is right, and says why.
+                if (run.opened == before)
+                    walk.Fault("Ctrl+Tab does not turn to the page from " + CKeyboardWalk::FocusName());
+                PumpEventsFor(50);
+                walk.Focused("the page refused to be left");
+                return;
+            }
+        }
+        CKeyboardWalk onPage(window, faults);
+        onPage.m_where = walk.m_where;
+        onPage.CheckTabRound();
+        if (mnemonics)
+            onPage.CheckMnemonics([&run]() { return run.opened; });
+    }
+}
+
 TEST(MenuWindowsKeys, TabMnemonicsAndEscWorkInEveryWindow)
 {
     CMainFrame* frame = OpenSampleKennel();
@@ -327,43 +441,22 @@ TEST(MenuWindowsKeys, TabMnemonicsAndEscWorkInEveryWindow)
     ASSERT_NE(doc, nullptr);
     doc->SetModifiedFlag(FALSE);
     std::vector<std::string> faults;
-    int windows = 0;
-    RunEachWindow(frame, [&](CWnd* window, CWindowRun& run) {
-        ++windows;
-        CKeyboardWalk walk(window, faults);
-        walk.CheckTabRound();
-        walk.CheckMnemonics([&run]() { return run.opened; });
-        // Esc from a multi-line edit, where there is one, else from where the window started.
-        for (const Control& control : walk.m_controls)
-            if (control.kind == "EDIT" && (control.style & ES_MULTILINE) && Usable(control.hwnd)) {
-                ::SetFocus(control.hwnd);
-                break;
-            }
-        const HWND hwnd = window->GetSafeHwnd();
-        walk.Press(Qt::Key_Escape);
-        // A plain window that closes goes away; a dialog ends its loop.
-        const auto open = [&]() { return ::IsWindow(hwnd) && ::IsWindowVisible(hwnd) && window->ContinueModal(); };
-        // A question of Yes and No must be answered: Esc does nothing there.
-        const bool question =
-            walk.Find(IDYES) != nullptr && walk.Find(IDNO) != nullptr && walk.Find(IDCANCEL) == nullptr;
-        if (question) {
-            if (!open())
-                walk.Fault("Esc answers a question of Yes and No");
-            return open() ? IDNO : AFX_MODAL_KEEP_OPEN;
-        }
-        if (open()) {
-            walk.Fault("Esc does not close the window");
-            return IDCANCEL;
-        }
-        if (walk.Find(IDCANCEL) != nullptr && window->m_nModalResult != IDCANCEL)
-            walk.Fault("Esc ends the window with " + std::to_string(window->m_nModalResult));
-        if (doc->IsModified()) {
-            walk.Fault("Esc kept changes");
-            doc->SetModifiedFlag(FALSE);
-        }
-        return AFX_MODAL_KEEP_OPEN;
-    });
+    int windows = 0, inner = 0;
+    RunEachWindow(
+        frame,
+        [&](CWnd* window, CWindowRun& run) {
+            ++windows;
+            CheckPages(window, run, true, faults);
+            return CheckEsc(window, doc, faults);
+        },
+        // The windows their buttons open ("New...", "Configure..."): Tab and Esc there too.
+        [&](CWnd* window, CWindowRun& run) {
+            ++inner;
+            CheckPages(window, run, false, faults);
+            return CheckEsc(window, doc, faults);
+        });
     EXPECT_GT(windows, 30) << "the menus' windows were opened";
+    EXPECT_GT(inner, 10) << "the windows their buttons open were opened";
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
     doc->SetModifiedFlag(FALSE);
@@ -377,32 +470,35 @@ TEST(MenuWindowsKeys, EnterPressesTheDefaultButton)
     ASSERT_NE(doc, nullptr);
     std::vector<std::string> faults;
     int pressed = 0;
-    RunEachWindow(frame, [&](CWnd* window, CWindowRun& run) {
-        CKeyboardWalk walk(window, faults);
-        const UINT id = walk.DefaultButton();
-        CString text;
-        if (id != 0)
-            window->GetDlgItemText(static_cast<int>(id), text);
-        // Not tried: windows without a default button (or a plain window, where Enter
-        // means nothing), and the Database Locator, whose OK opens another database.
-        if (id == 0 || walk.Find(static_cast<int>(id)) == nullptr || !walk.IsDialog() ||
-            walk.m_caption == "Database Locator")
-            return IDCANCEL;
-        walk.FocusAnInput();
-        ++pressed;
-        const int before = run.opened;
-        walk.Press(Qt::Key_Return);
-        PumpEventsFor(50);
-        if (window->ContinueModal()) {
-            if (run.opened == before)
-                walk.Fault("Enter does not press '" + std::string(text.GetString()) + "'");
-            return IDCANCEL;
-        }
-        if (window->m_nModalResult != static_cast<int>(id))
-            walk.Fault("Enter ends the window with " + std::to_string(window->m_nModalResult));
-        doc->SetModifiedFlag(FALSE);
-        return AFX_MODAL_KEEP_OPEN;
-    });
+    RunEachWindow(
+        frame,
+        [&](CWnd* window, CWindowRun& run) {
+            CKeyboardWalk walk(window, faults);
+            const UINT id = walk.DefaultButton();
+            CString text;
+            if (id != 0)
+                window->GetDlgItemText(static_cast<int>(id), text);
+            // Not tried: windows without a default button (or a plain window, where Enter
+            // means nothing), and the Database Locator, whose OK opens another database.
+            if (id == 0 || walk.Find(static_cast<int>(id)) == nullptr || !walk.IsDialog() ||
+                walk.m_caption == "Database Locator")
+                return IDCANCEL;
+            walk.FocusAnInput();
+            ++pressed;
+            const int before = run.opened;
+            walk.Press(Qt::Key_Return);
+            PumpEventsFor(50);
+            if (window->ContinueModal()) {
+                if (run.opened == before)
+                    walk.Fault("Enter does not press '" + std::string(text.GetString()) + "'");
+                return IDCANCEL;
+            }
+            if (window->m_nModalResult != static_cast<int>(id))
+                walk.Fault("Enter ends the window with " + std::to_string(window->m_nModalResult));
+            doc->SetModifiedFlag(FALSE);
+            return AFX_MODAL_KEEP_OPEN;
+        },
+        [](CWnd*, CWindowRun&) { return IDCANCEL; });
     EXPECT_GT(pressed, 10) << "the windows with a default button were tried";
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;

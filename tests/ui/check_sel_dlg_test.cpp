@@ -70,6 +70,12 @@ TEST_F(ChoiceDialogsTest, FiveOptionsInTwoColumnsGrowTheDialogByTwoRows)
         static_cast<CDialog*>(pDlg)->MapDialogRect(&templateSpan);
         children = ListChildren(pDlg);
         pDlg->GetWindowRect(&window);
+        // Tab goes through the options in their order (the disabled one passed over).
+        HWND option = ::GetDlgItem(pDlg->GetSafeHwnd(), 40530);
+        for (int id = 40531; id <= 40533; ++id) {
+            option = ::GetNextDlgTabItem(pDlg->GetSafeHwnd(), option, FALSE);
+            EXPECT_EQ(::GetDlgCtrlID(option), id);
+        }
         pDlg->CheckDlgButton(40530, BST_CHECKED);
         ClickButton(pDlg, IDOK);
         return AFX_MODAL_KEEP_OPEN;

@@ -10,6 +10,8 @@
 #include "ui/text_print_no_ui_dlg.h"
 #include "ui/ui_globals.h"
 
+#include "platform/gui/edit.h"
+#include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/win_app.h"
@@ -315,6 +317,39 @@ TEST_F(MessageBoxDialogTest, ToolWindowsCloseBeforeTheBox)
     ShowInfo(nullptr, 0, "Done");
     EXPECT_FALSE(aliveDuringBox);
     EXPECT_TRUE(GetToolWindowRegistry(TOOLWND_MSGBOX).empty());
+}
+
+// A box shown while the user works in a window over the main window belongs to that
+// window: it takes no input meanwhile and has its focus back afterwards.
+TEST_F(MessageBoxDialogTest, TheWindowInUseOwnsTheBoxAndGetsItsFocusBack)
+{
+    CFrameWnd* main = new CFrameWnd;
+    ASSERT_TRUE(main->Create(nullptr, "Main"));
+    main->ShowWindow(SW_SHOW);
+    CWnd* previousMain = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = main;
+    CWnd over;
+    ASSERT_TRUE(
+        over.CreateEx(0, nullptr, "Over", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(20, 20, 220, 120), main, 0));
+    CEdit first, second;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(5, 5, 150, 25), &over, 101));
+    ASSERT_TRUE(second.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(5, 35, 150, 55), &over, 102));
+    second.SetFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(::GetFocus(), second.GetSafeHwnd());
+    BOOL overTookInput = TRUE;
+    AfxPushModalAnswer("", [&](CWnd*) {
+        overTookInput = over.IsWindowEnabled();
+        return IDOK;
+    });
+    ShowInfo(nullptr, 0, "Saved");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(overTookInput);
+    EXPECT_TRUE(over.IsWindowEnabled());
+    EXPECT_EQ(::GetFocus(), second.GetSafeHwnd());
+    over.DestroyWindow();
+    AfxGetApp()->m_pMainWnd = previousMain;
+    main->DestroyWindow();
 }
 
 TEST_F(MessageBoxDialogTest, FatalErrorEndsTheProgramAfterTheBox)

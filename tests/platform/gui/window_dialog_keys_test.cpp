@@ -193,6 +193,115 @@ TEST_F(DialogKeysTest, TabGoesRoundTheControlsAndNeverToTheDialog)
     }
 }
 
+// While a modal window runs its owner is disabled and the focus is in the modal window;
+// enabled again, the owner gives the focus back to the control that had it.
+TEST_F(DialogKeysTest, AWindowEnabledAgainGivesTheFocusBackToItsControl)
+{
+    for (const bool bStillUsable : {true, false}) {
+        Focus(7406);
+        ASSERT_EQ(Focused(), 7406);
+        ::EnableWindow(m_dlg.m_hWnd, FALSE);
+        CWnd modal;
+        ASSERT_TRUE(
+            modal.CreateEx(0, nullptr, "Modal", WS_POPUP | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 200, 80), &m_dlg, 0));
+        CEdit answer;
+        ASSERT_TRUE(answer.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(5, 5, 150, 25), &modal, 7499));
+        answer.SetFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(Focused(), 7499);
+        if (!bStillUsable)
+            ::EnableWindow(::GetDlgItem(m_dlg.m_hWnd, 7406), FALSE);
+        modal.DestroyWindow();
+        ::EnableWindow(m_dlg.m_hWnd, TRUE);
+        QCoreApplication::processEvents();
+        // A control disabled in the meantime does not get it.
+        if (bStillUsable)
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, 7406));
+        else
+            EXPECT_NE(::GetFocus(), ::GetDlgItem(m_dlg.m_hWnd, 7406));
+        ::EnableWindow(::GetDlgItem(m_dlg.m_hWnd, 7406), TRUE);
+    }
+}
+
+const char kNotesScript[] = R"(
+7420 DIALOGEX 0, 0, 200, 110
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "Notes"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    EDITTEXT 7421, 7, 7, 100, 12, ES_AUTOHSCROLL
+    DEFPUSHBUTTON "OK", IDOK, 86, 88, 50, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 143, 88, 50, 14
+END
+
+7424 DIALOGEX 0, 0, 190, 56
+STYLE DS_CONTROL | WS_CHILD
+FONT 8, "MS Shell Dlg"
+BEGIN
+    EDITTEXT 7422, 0, 0, 186, 50, ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL
+END
+)";
+
+class CNotesDlg : public CDialog {
+public:
+    CNotesDlg() : CDialog(7420) {}
+    // The OK and Cancel commands the dialog was given.
+    std::vector<int> m_commands;
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)
+            m_commands.push_back(LOWORD(wParam));
+        return TRUE; // the dialog stays open
+    }
+};
+
+// A page of a dialog that leaves the keys to the dialog, as a sheet's pages do.
+class CNotesPage : public CDialog {
+public:
+    CNotesPage() : CDialog(7424) {}
+    BOOL PreTranslateMessage(MSG*) override { return FALSE; }
+};
+
+// A multi-line edit that takes Enter as a new line takes only Enter from the dialog,
+// also on a page inside it.
+TEST_F(DialogKeysTest, AMultiLineEditTakesEnterAndLeavesTabAndEscToTheDialog)
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterScript(kNotesScript);
+        registered = true;
+    }
+    CNotesDlg notes;
+    ASSERT_TRUE(notes.Create(7420, nullptr));
+    // The notes sit on a page inside the dialog, as on a sheet's page, after the edit line.
+    CNotesPage page;
+    ASSERT_TRUE(page.Create(7424, &notes));
+    page.SetWindowPos(notes.GetDlgItem(7421), 10, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    page.ShowWindow(SW_SHOW);
+    notes.ShowWindow(SW_SHOW);
+    notes.SetFocus();
+    const HWND hNotes = ::GetDlgItem(page.m_hWnd, 7422);
+    ::SetFocus(hNotes);
+    QCoreApplication::processEvents();
+    const auto focused = []() { return ::GetDlgCtrlID(::GetFocus()); };
+    ASSERT_EQ(focused(), 7422);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &enter);
+    EXPECT_TRUE(notes.m_commands.empty()) << "Enter is a new line, not OK";
+    EXPECT_EQ(focused(), 7422);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(focused(), IDOK) << "Tab moves on to the dialog's next control";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), 7422) << "Shift+Tab comes back";
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), 7421);
+    ::SetFocus(hNotes);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(notes.m_commands, std::vector<int>{IDCANCEL}) << "Esc cancels";
+    page.DestroyWindow();
+    notes.DestroyWindow();
+}
+
 const char kAnswerScript[] = R"(
 7410 DIALOGEX 0, 0, 160, 90
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
