@@ -5,7 +5,13 @@
 #include "storage/reg_errors.h"
 #include "tests/records/pedigree_test_util.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -122,17 +128,45 @@ StoredTable StoreWithTable(CKnDoc& doc)
     return stored;
 }
 
+// The database saved to a file of a folder of its own and opened again, as the user does.
+std::unique_ptr<CKnDoc> SaveAndOpen(CKnDoc& doc)
+{
+    const std::string folder = testing::TempDir() + "linkage-" + std::to_string(getpid());
+    std::filesystem::create_directory(folder);
+    struct CRemoveFolder {
+        std::string folder;
+        ~CRemoveFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } removeFolder{folder};
+    const CString strPath = (folder + "/pedigree.kdb").c_str();
+    EXPECT_TRUE(doc.OnSaveDocument(strPath));
+    auto pOpened = std::make_unique<CKnDoc>();
+    EXPECT_TRUE(pOpened->OnOpenDocument(strPath));
+    FinishOpening(*pOpened);
+    return pOpened;
+}
+
 TEST_F(AnimalLinkageTest, TheTableIsStoredWithTheRegisterAndRead)
 {
     auto pDoc = NewDatabase();
     const PublishedPedigree pedigree = ReadPublishedPedigree("hartlandclark.ped");
     const std::map<std::string, DWORD> records = StorePedigree(*pDoc, pedigree.rows);
     const CAnimalRegTransientState& state = AnimalState(*pDoc);
-    auto pReopened = Reopen(*pDoc);
-    CAnimalRegTransientState& reopened = AnimalState(*pReopened);
-    EXPECT_EQ(Links(state.GetCommittedMothers()), Links(reopened.GetCommittedMothers()));
-    EXPECT_EQ(Links(state.GetCommittedFathers()), Links(reopened.GetCommittedFathers()));
-    EXPECT_NEAR(0.14453125, reopened.GetInbreeding(records.at("15"), 10).dCoefficient, 1e-12);
+    const struct {
+        const char* pszHow;
+        std::function<std::unique_ptr<CKnDoc>(CKnDoc&)> fnReopen;
+    } ways[] = {{"stored and read", Reopen}, {"saved to a file and opened", SaveAndOpen}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.pszHow);
+        auto pReopened = way.fnReopen(*pDoc);
+        CAnimalRegTransientState& reopened = AnimalState(*pReopened);
+        EXPECT_EQ(Links(state.GetCommittedMothers()), Links(reopened.GetCommittedMothers()));
+        EXPECT_EQ(Links(state.GetCommittedFathers()), Links(reopened.GetCommittedFathers()));
+        EXPECT_NEAR(0.14453125, reopened.GetInbreeding(records.at("15"), 10).dCoefficient, 1e-12);
+    }
 
     // An empty register stores an empty table, read back empty.
     auto pEmpty = NewDatabase();
