@@ -29,25 +29,6 @@ void CBitWriter::StoreByte(BYTE nByte)
     m_pHeap[m_nStored++] = nByte;
 }
 
-void CBitWriter::WriteBit(DWORD nBit)
-{
-    if (m_nUsed == 8) {
-        StoreByte(m_nCurrent);
-        m_nCurrent = 0;
-        m_nUsed = 0;
-    }
-    if (nBit & 1)
-        m_nCurrent |= BYTE(0x80 >> m_nUsed);
-    ++m_nUsed;
-    ++m_nTotalBits;
-}
-
-void CBitWriter::WriteBits8(BYTE nValue, int nBits)
-{
-    for (int i = nBits - 1; i >= 0; --i)
-        WriteBit(DWORD(nValue >> i));
-}
-
 void CBitWriter::WriteBits(DWORD nValue, int nBits)
 {
     if (nBits <= 0)

@@ -12,10 +12,26 @@ public:
     CBitWriter(const CBitWriter&) = delete;
     CBitWriter& operator=(const CBitWriter&) = delete;
 
-    // Only the lowest bit of the argument counts.
-    void WriteBit(DWORD nBit);
+    // Only the lowest bit of the argument counts. Defined here, with WriteBits8, so that
+    // packing (a few bits for every field of every record) need not call for each bit.
+    void WriteBit(DWORD nBit)
+    {
+        if (m_nUsed == 8) {
+            StoreByte(m_nCurrent);
+            m_nCurrent = 0;
+            m_nUsed = 0;
+        }
+        if (nBit & 1)
+            m_nCurrent |= BYTE(0x80 >> m_nUsed);
+        ++m_nUsed;
+        ++m_nTotalBits;
+    }
     // The low nBits (1 to 8) of the value.
-    void WriteBits8(BYTE nValue, int nBits);
+    void WriteBits8(BYTE nValue, int nBits)
+    {
+        for (int i = nBits - 1; i >= 0; --i)
+            WriteBit(DWORD(nValue >> i));
+    }
     // The low nBits (up to 32) of the value; 0 or less writes nothing.
     void WriteBits(DWORD nValue, int nBits);
     // Stores a current byte that holds at least one bit; answers the bytes.
