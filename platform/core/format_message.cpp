@@ -72,9 +72,10 @@ ArgKind KindOf(const std::string& spec)
 std::string FormatOne(const std::string& spec, ArgKind kind, va_list* args)
 {
     std::string conversion = "%" + spec;
-    const size_t i64 = conversion.find("I64");
-    if (i64 != std::string::npos)
-        conversion.replace(i64, 3, "ll");
+    // Built anew rather than replaced in place: g++ 12 warns falsely on an
+    // in-place replace here when optimising.
+    if (const size_t i64 = conversion.find("I64"); i64 != std::string::npos)
+        conversion = conversion.substr(0, i64) + "ll" + conversion.substr(i64 + 3);
     char buffer[512];
     switch (kind) {
         case ArgKind::Double: std::snprintf(buffer, sizeof buffer, conversion.c_str(), va_arg(*args, double)); break;
