@@ -6,11 +6,13 @@
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
 #include "foundation/string_array_codec.h"
+#include "foundation/string_utils.h"
 #include "storage/archive_checksum.h"
 #include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 const CEntConfig* (*g_pfnFieldConfigOf)(CReg*, EField) = nullptr;
@@ -253,15 +255,18 @@ CString LoadFamilyString(CArchive& ar)
 
 CString EscapeXmlText(LPCTSTR pszText)
 {
-    CString strOut;
+    std::string out;
     for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p) {
         switch (*p) {
-            case '&': strOut += "&amp;"; break;
-            case '<': strOut += "&lt;"; break;
-            case '>': strOut += "&gt;"; break;
-            case '\n': strOut += "&#013;"; break;
-            default: strOut += *p; break;
+            // Numeric references, which every reader of the interchange files knows.
+            case '&': out += "&#038;"; break;
+            case '<': out += "&#060;"; break;
+            case '>': out += "&#062;"; break;
+            case '\n': out += "&#013;"; break;
+            case '\r': break; // a line end is its line feed alone
+            default: out += *p; break;
         }
     }
-    return strOut;
+    Windows1252ToLatin9(out.data());
+    return CString(out.c_str());
 }

@@ -106,5 +106,7 @@ CString ConvertLfToCrLf(LPCTSTR pszText);
 // A text in the archive's string form, through the checksum helpers.
 void StoreFamilyString(CArchive& ar, const CString& strText);
 CString LoadFamilyString(CArchive& ar);
-// "&", "<" and ">" escaped, each line feed written as "&#013;".
+// A text as the interchange files hold it: "&", "<" and ">" as the references
+// "&#038;", "&#060;" and "&#062;", each line feed as "&#013;", carriage returns
+// dropped, and the result in ISO-8859-15.
 CString EscapeXmlText(LPCTSTR pszText);

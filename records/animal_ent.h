@@ -49,6 +49,14 @@ public:
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
                            CDWordArray& list3, BOOL bWithUserFields) const override;
+    // The interchange file's extra declarations ("Win", never written, and "Notes"),
+    // the breeder's and owner's names as groups and the notes; on import, the titles
+    // not marked short, the breeder's and owner's names from their groups or full names
+    // and both kinds of notes (records/animal_interchange.cpp).
+    BOOL WriteOpsxFields(COpsxWriter& writer) const override;
+    BOOL WriteOpsxRecord(COpsxWriter& writer) const override;
+    BOOL MergeImportedValues(const COpsxImporter* pImporter, CImportOPSXCachedRecord& values,
+                             const std::vector<COpsxImportRow>& rows) const override;
     // The record's sheet; the argument is the parent window (0: the main window).
     std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
                                                       LPARAM lArg) override;

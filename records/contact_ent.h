@@ -45,6 +45,13 @@ public:
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields,
                            CDWordArray& titleFlags, CDWordArray& surnameFlags, BOOL bWithUserFields) const override;
+    // The interchange file's full name, declared and always written; on import, the
+    // name parts split from the full name when no surname came, and the address and
+    // country composed from the address parts (records/contact_interchange.cpp).
+    BOOL WriteOpsxFields(COpsxWriter& writer) const override;
+    BOOL WriteOpsxRecord(COpsxWriter& writer) const override;
+    BOOL MergeImportedValues(const COpsxImporter* pImporter, CImportOPSXCachedRecord& values,
+                             const std::vector<COpsxImportRow>& rows) const override;
     void OnBeforeInsert(int nChangeKind) override;
     void OnBeforeCommit(int nChangeKind) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;

@@ -143,6 +143,15 @@ CFieldArray& CEnt::GetRelationColumns(CFieldArray& columns, int) const { return 
 
 void CEnt::GetBackrefSources(EField, CDWordArray& slots) const { slots.RemoveAll(); }
 
+BOOL CEnt::WriteOpsxFields(COpsxWriter&) const { return TRUE; }
+
+BOOL CEnt::WriteOpsxRecord(COpsxWriter&) const { return TRUE; }
+
+BOOL CEnt::MergeImportedValues(const COpsxImporter*, CImportOPSXCachedRecord&, const std::vector<COpsxImportRow>&) const
+{
+    return TRUE;
+}
+
 void CEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,
                              CDWordArray& list3, BOOL bWithUserFields) const
 {

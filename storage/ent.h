@@ -35,6 +35,10 @@ class CEntMatchData;
 class CRegIndex;
 class CRegDocBase;
 class CNamedStringMap;
+class COpsxWriter;
+class COpsxImporter;
+class CImportOPSXCachedRecord;
+struct COpsxImportRow;
 enum EField : int;
 
 // Which value set a field access reads.
@@ -125,6 +129,18 @@ public:
                                    CDWordArray& list3, BOOL bWithUserFields) const;
     virtual CString GetFieldTypeName(EField nField) const;
     virtual CString GetFieldXmlValue(EField nField) const;
+    // ---- the record type's own part of the interchange (OPSX) files
+    // Its field declarations after those of its field table; FALSE when a line could
+    // not be written. None in the base.
+    virtual BOOL WriteOpsxFields(COpsxWriter& writer) const;
+    // Its values after those of its field table; FALSE when a line could not be
+    // written. None in the base.
+    virtual BOOL WriteOpsxRecord(COpsxWriter& writer) const;
+    // Completes an imported record's values from the rows read (the values the rows
+    // give through the field table are already in `values`); FALSE drops the record.
+    // The base keeps every record.
+    virtual BOOL MergeImportedValues(const COpsxImporter* pImporter, CImportOPSXCachedRecord& values,
+                                     const std::vector<COpsxImportRow>& rows) const;
     virtual void OnBeforeInsert(int nChangeKind);
     virtual void OnBeforeCommit(int nChangeKind);
     // Field ids of a packed-record group (0 flags .. 6 counts) in an older layout.

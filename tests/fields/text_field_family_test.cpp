@@ -34,7 +34,9 @@ TEST(TextFieldFamily, Texts)
     EXPECT_EQ(Text("a\rb")->GetText(), "a\rb");
     EXPECT_EQ(Text("one\r\ntwo\r\nthree")->GetEditText(), "one...");
     EXPECT_EQ(Text("single")->GetEditText(), "single");
-    EXPECT_EQ(Text("a & b\r\n<c>")->GetXmlValue(), "a &amp; b&#013;&lt;c&gt;");
+    // The interchange text: numeric references, one reference per line end, ISO-8859-15.
+    EXPECT_EQ(Text("a & b\r\n<c>")->GetXmlValue(), "a &#038; b&#013;&#060;c&#062;");
+    EXPECT_EQ(Text("5 \x80 \x8A\xE9")->GetXmlValue(), "5 \xA4 \xA6\xE9");
     EXPECT_EQ(Text("x")->GetXmlTypeName(), "string");
     EXPECT_EQ(Text(nullptr)->GetCanonicalText(), "");
     EXPECT_TRUE(Text("")->IsNotSet());

@@ -2,6 +2,8 @@
 #include "fields/field_compare_data.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
+#include "fields/import_opsx_cached_record.h"
+#include "fields/opsx_writer.h"
 #include "storage/ent.h"
 #include "tests/storage/archive_test_util.h"
 
@@ -318,4 +320,22 @@ TEST(Ent, DefaultsAndUserFieldTable)
     EXPECT_EQ(surname, "Smith");
     SplitFullName("", title, forename, surname);
     EXPECT_TRUE(surname.IsEmpty());
+}
+
+TEST(Ent, TheBaseWritesNoInterchangeLinesAndKeepsEveryImportedRecord)
+{
+    CTestDocument doc;
+    CEnt* pEnt = doc.Add(1, "Rex");
+    COpsxWriter writer; // without a file any line would fail
+    CString strError;
+    writer.SetErrorSink(&strError);
+    EXPECT_TRUE(pEnt->WriteOpsxFields(writer));
+    EXPECT_TRUE(pEnt->WriteOpsxRecord(writer));
+    EXPECT_FALSE(writer.HasFailed());
+    CImportOPSXCachedRecord values(1);
+    COpsxImportRow notes;
+    notes.nFid = 804;
+    notes.strText = "Notes";
+    EXPECT_TRUE(pEnt->MergeImportedValues(nullptr, values, {notes}));
+    EXPECT_EQ(0, values.GetCount());
 }
