@@ -2,27 +2,23 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "tests/support/scratch_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/stirpex-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_scratch.emplace("stirpex-files");
+        m_dir = m_scratch->Path();
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::permissions(m_dir, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(m_dir, ignored);
-    }
+    void TearDown() override { m_scratch.reset(); }
     CString Path(const std::string& name) const { return CString((m_dir / name).string().c_str()); }
     std::string Write(const std::string& name, const std::string& content) const
     {
@@ -31,4 +27,7 @@ protected:
         return (m_dir / name).string();
     }
     std::filesystem::path m_dir;
+
+private:
+    std::optional<ScratchDirectory> m_scratch;
 };

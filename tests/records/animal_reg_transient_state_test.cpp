@@ -4,11 +4,9 @@
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
 #include "tests/records/pedigree_test_util.h"
-
-#include <unistd.h>
+#include "tests/support/scratch_directory.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -131,17 +129,8 @@ StoredTable StoreWithTable(CKnDoc& doc)
 // The database saved to a file of a folder of its own and opened again, as the user does.
 std::unique_ptr<CKnDoc> SaveAndOpen(CKnDoc& doc)
 {
-    const std::string folder = testing::TempDir() + "linkage-" + std::to_string(getpid());
-    std::filesystem::create_directory(folder);
-    struct CRemoveFolder {
-        std::string folder;
-        ~CRemoveFolder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } removeFolder{folder};
-    const CString strPath = (folder + "/pedigree.kdb").c_str();
+    const ScratchDirectory folder("linkage");
+    const CString strPath = folder.PathOf("pedigree.kdb").c_str();
     EXPECT_TRUE(doc.OnSaveDocument(strPath));
     auto pOpened = std::make_unique<CKnDoc>();
     EXPECT_TRUE(pOpened->OnOpenDocument(strPath));

@@ -8,13 +8,10 @@
 #include "platform/core/file.h"
 #include "tests/records/breeding_database.h"
 #include "tests/records/records_test_util.h"
-
-#include <unistd.h>
+#include "tests/support/scratch_directory.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -150,18 +147,8 @@ TEST_F(BreedingDatabaseTest, AFullSizeDatabaseSavesAndReopensUnchanged)
     EXPECT_EQ(100000, pDoc->GetAnimals().GetAllocationMap().GetCount());
     EXPECT_EQ(10000, pDoc->GetContacts().GetAllocationMap().GetCount());
 
-    // A folder of its own: other test processes save in the temporary folder at the same time.
-    const std::string folder = testing::TempDir() + "breeding-" + std::to_string(getpid());
-    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-    const CString strPath = (folder + "/breeding.kdb").c_str();
-    struct CRemoveFolder {
-        std::string folder;
-        ~CRemoveFolder()
-        {
-            std::error_code ignored;
-            std::filesystem::remove_all(folder, ignored);
-        }
-    } removeFolder{folder};
+    const ScratchDirectory folder("breeding");
+    const CString strPath = folder.PathOf("breeding.kdb").c_str();
     ASSERT_TRUE(pDoc->OnSaveDocument(strPath));
     auto pReopened = std::make_unique<CKnDoc>();
     ASSERT_TRUE(pReopened->OnOpenDocument(strPath));
