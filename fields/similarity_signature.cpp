@@ -89,16 +89,10 @@ BOOL ComputeSimilaritySignature(CSimilaritySignature& signature, LPCTSTR pszText
     return signature.m_bNonEmpty;
 }
 
-// A search scores every record, and without the processor's bit-count instruction each
-// count is a library call: where the processor has it, a second build of the scoring
-// uses it, chosen when the program loads.
-#if defined(__x86_64__) || defined(__i386__)
-#define STIRPEX_BIT_COUNT_CLONES __attribute__((target_clones("popcnt", "default")))
-#else
-#define STIRPEX_BIT_COUNT_CLONES
-#endif
+namespace {
 
-STIRPEX_BIT_COUNT_CLONES double SimilarityScore(const CSimilaritySignature& a, const CSimilaritySignature& b)
+// Always inlined, so that each caller below compiles it with its own instructions.
+[[gnu::always_inline]] inline double ScoreOfPairs(const CSimilaritySignature& a, const CSimilaritySignature& b)
 {
     if (!a.m_bNonEmpty || !b.m_bNonEmpty)
         return 0.0;
@@ -109,4 +103,28 @@ STIRPEX_BIT_COUNT_CLONES double SimilarityScore(const CSimilaritySignature& a, c
         nEither += std::popcount(a.m_pairBits[i] | b.m_pairBits[i]);
     }
     return nEither == 0 ? 0.0 : static_cast<double>(nBoth) / nEither;
+}
+
+// A search scores every record, and without the processor's bit-count instruction each
+// count is a library call: where the processor has it, a second build of the scoring
+// uses it. (Chosen here rather than by compiler-made clones, which clang 14 cannot
+// call from another file.)
+#if defined(__x86_64__) || defined(__i386__)
+#define STIRPEX_BIT_COUNT_BUILD 1
+__attribute__((target("popcnt"))) double ScoreWithBitCount(const CSimilaritySignature& a, const CSimilaritySignature& b)
+{
+    return ScoreOfPairs(a, b);
+}
+#endif
+
+} // namespace
+
+double SimilarityScore(const CSimilaritySignature& a, const CSimilaritySignature& b)
+{
+#ifdef STIRPEX_BIT_COUNT_BUILD
+    static const bool bBitCount = __builtin_cpu_supports("popcnt") != 0;
+    if (bBitCount)
+        return ScoreWithBitCount(a, b);
+#endif
+    return ScoreOfPairs(a, b);
 }
