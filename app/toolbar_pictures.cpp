@@ -28,7 +28,19 @@ std::vector<BYTE>& Pictures()
 // Drawing within one cell: coordinates are of the 32 x 32 pictogram area.
 class CCellPainter {
 public:
-    CCellPainter(CDC& dc, int cell) : m_dc(dc), m_left(cell * kCellWidth + 8), m_top(2) {}
+    CCellPainter(CDC& dc, int cell) : m_dc(dc), m_left(cell * kCellWidth + 8), m_top(2), m_pen(PS_SOLID, 1, kInk)
+    {
+        m_oldPen = m_dc.SelectObject(m_pen.m_hObject);
+    }
+    // The DC lets go of the cell's pen and brush before they are deleted.
+    ~CCellPainter()
+    {
+        m_dc.SelectObject(m_oldPen);
+        if (m_oldBrush != nullptr)
+            m_dc.SelectObject(m_oldBrush);
+    }
+    CCellPainter(const CCellPainter&) = delete;
+    CCellPainter& operator=(const CCellPainter&) = delete;
 
     POINT At(int x, int y) const { return POINT{m_left + x, m_top + y}; }
 
@@ -60,14 +72,15 @@ public:
     }
 
 private:
+    // The brush in use is deleted only once the next one has replaced it in the DC.
     void Use(COLORREF fill)
     {
+        CBrush brush(fill);
+        const HGDIOBJ previous = m_dc.SelectObject(brush.m_hObject);
+        if (m_oldBrush == nullptr)
+            m_oldBrush = previous;
         m_brush.DeleteObject();
-        m_brush.CreateSolidBrush(fill);
-        m_dc.SelectObject(&m_brush);
-        m_pen.DeleteObject();
-        m_pen.CreatePen(PS_SOLID, 1, kInk);
-        m_dc.SelectObject(&m_pen);
+        m_brush.Attach(brush.Detach());
     }
 
     CDC& m_dc;
@@ -75,6 +88,8 @@ private:
     int m_top;
     CBrush m_brush;
     CPen m_pen;
+    HGDIOBJ m_oldPen = nullptr;
+    HGDIOBJ m_oldBrush = nullptr;
 };
 
 const COLORREF kBlue = RGB(52, 120, 200);
