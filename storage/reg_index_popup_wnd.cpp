@@ -94,9 +94,11 @@ void CRegIndexPopupWnd::OnLButtonUp(UINT, CPoint point)
     ::ReleaseCapture();
     // Taken only when the button comes up over the row it went down on.
     const int nRow = point.y >= 0 && m_cyRow > 0 ? GetTopIndex() + point.y / m_cyRow : -1;
-    if (m_nPressedRow >= 0 && nRow == m_nPressedRow)
-        Accept();
+    const int nPressedRow = m_nPressedRow;
     m_nPressedRow = -1;
+    // Accepting closes and deletes the window: nothing of it is touched after.
+    if (nPressedRow >= 0 && nRow == nPressedRow)
+        Accept();
 }
 
 void CRegIndexPopupWnd::OnNcDestroy()
