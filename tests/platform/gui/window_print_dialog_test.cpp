@@ -123,6 +123,7 @@ TEST_F(PrintDialogTest, PageSetupShowsMarginsInMillimetresOrInches)
         SCOPED_TRACE(c.typed);
         AfxSetSystemProfileValue("intl", "sDecimal", c.decimal);
         CPageSetupDialog dlg(c.unit);
+        const CChoiceOwner choice(dlg.m_psd.hDevMode, dlg.m_psd.hDevNames);
         CString shown, title;
         AfxPushModalAnswer("Page Setup", [&](CWnd* pWnd) {
             pWnd->GetDlgItemText(IDC_PSD_TOP, shown);
