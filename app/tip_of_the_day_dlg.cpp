@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 int g_nTipShowAtStartup = 1;
 int g_nTipNext = 0;
@@ -20,9 +21,7 @@ namespace {
 const char* const kSection = "TipOfTheDay";
 const int kShadowColour = 16;
 
-// The tip file, opened once for the process and never closed: the memory
-// blocks it reads into belong to a table that the end of the process may
-// already have taken down when statics of this file would be destroyed.
+// The tip file, opened once for the process.
 struct TipFile {
     CReadBinaryResourceFile file;
     int count = 0;
@@ -30,9 +29,9 @@ struct TipFile {
 
 TipFile& OpenTipFile()
 {
-    static TipFile* tips = nullptr;
+    static std::unique_ptr<TipFile> tips;
     if (tips == nullptr) {
-        tips = new TipFile;
+        tips = std::make_unique<TipFile>();
         BYTE countBytes[4] = {};
         if (tips->file.Open(AfxGetResourceHandle(), IDR_TIP_FILE_INDEX) && tips->file.Read(countBytes, 4) == 4)
             tips->count = static_cast<int>(std::min<DWORD>(ReadLE32(countBytes), 10000));

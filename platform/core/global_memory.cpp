@@ -28,6 +28,11 @@ Blocks& All()
     return blocks;
 }
 
+// The table is made before the program starts: statics made once it runs
+// (caches, files kept open) are then destroyed before the table, and the
+// blocks they free at the end still find it.
+[[maybe_unused]] const Blocks& g_tableMadeFirst = All();
+
 // A token for a movable block: never an address of block bytes.
 HGLOBAL NewToken() { return static_cast<HGLOBAL>(new char); }
 
