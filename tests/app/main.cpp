@@ -5,6 +5,7 @@
 #include "app/kn_app.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/window_api.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,10 @@ int main(int argc, char** argv)
     AfxSetUnansweredModalResult(TRUE, IDOK);
     ::testing::InitGoogleTest(&argc, argv);
     int result = RUN_ALL_TESTS();
+    // The program ends with its main window closed: a window a test left open
+    // goes, with all it holds, as it would have then.
+    if (program.m_pMainWnd != nullptr && ::IsWindow(program.m_pMainWnd->GetSafeHwnd()))
+        program.m_pMainWnd->DestroyWindow();
     CGdiObject::DeleteTempMap();
     return result;
 }

@@ -304,12 +304,11 @@ TEST_F(MainFrame, CommandsReachTheManagersOfBothRows)
 TEST_F(MainFrame, ItemsOfAnOpenDropDownMenuAreEnabled)
 {
     CMainFrame& frame = OpenFrame();
+    // A popup menu is made with its menu.
     CMyPopupMenu empty;
-    empty.CreatePopupMenu();
     EXPECT_EQ(frame.TrackDropDownMenu(&empty), -1) << "an empty menu is not tracked";
 
     CMyPopupMenu menu;
-    menu.CreatePopupMenu();
     menu.AppendItem(0, 45003, "Third");
     menu.AppendItem(0, 45001, "First");
     EXPECT_EQ(frame.TrackDropDownMenu(&menu), -1) << "a last id below the first is not tracked";
@@ -330,7 +329,6 @@ TEST_F(MainFrame, ItemsOfAnOpenDropDownMenuAreEnabled)
     EXPECT_NE(probe.enabled, 1) << "outside the range";
 
     CMyPopupMenu history;
-    history.CreatePopupMenu();
     history.AppendItem(0, 45001, "Bella");
     history.AppendItem(0, 45002, "Max");
     frame.PrepareDropDownMenu(&history);
