@@ -62,6 +62,10 @@ bool AnyTextHas(const CBoxScript& boxes, const std::string& part)
                        [&](const std::string& text) { return text.find(part) != std::string::npos; });
 }
 
+// A database with two earlier versions beside it, as the fault tests start.
+const std::map<std::string, std::string> kDatabaseAndTwoVersions = {
+    {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
+
 class KnDocFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -78,12 +82,25 @@ protected:
         AfxClearTestClock();
         CKnDoc::s_nBackupCount = m_nBackupCount;
         CKnDoc::s_nAutoSaveMinutes = m_nAutoSaveMinutes;
-        for (const auto& [name, text] : FolderContents(m_folder))
-            ::unlink((m_folder + "/" + name).c_str());
+        EmptyFolder();
         ::rmdir(m_folder.c_str());
     }
 
     std::string PathOf(const char* pszName) const { return m_folder + "/" + pszName; }
+
+    void EmptyFolder() const
+    {
+        for (const auto& [name, text] : FolderContents(m_folder))
+            ::unlink((m_folder + "/" + name).c_str());
+    }
+
+    // The folder holding exactly these files (name, contents).
+    void ResetFolder(const std::map<std::string, std::string>& files) const
+    {
+        EmptyFolder();
+        for (const auto& [name, text] : files)
+            WriteText(PathOf(name.c_str()), text);
+    }
 
     // A new database holding `nAnimals` animals.
     static void MakeDatabase(CKnDoc& doc, int nAnimals)
@@ -182,8 +199,7 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nBackupCount);
-        for (const auto& [name, text] : FolderContents(m_folder))
-            ::unlink((m_folder + "/" + name).c_str());
+        EmptyFolder();
         for (const std::string& name : c.before)
             WriteText(PathOf(name.c_str()), "old " + name);
         CKnDoc::s_nBackupCount = c.nBackupCount;
@@ -261,14 +277,8 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
     const Case cases[] = {
         {"two versions", 2, FALSE, TRUE}, {"none kept", 0, FALSE, FALSE}, {"after an autosave", 2, TRUE, FALSE}};
     const std::string path = PathOf("Dogs.gzk");
-    const std::map<std::string, std::string> before = {
-        {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
-    auto restore = [&] {
-        for (const auto& [name, text] : FolderContents(m_folder))
-            ::unlink((m_folder + "/" + name).c_str());
-        for (const auto& [name, text] : before)
-            WriteText(PathOf(name.c_str()), text);
-    };
+    const std::map<std::string, std::string>& before = kDatabaseAndTwoVersions;
+    auto restore = [&] { ResetFolder(before); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         CKnDoc::s_nBackupCount = c.nBackupCount;
@@ -327,14 +337,8 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
 {
     CKnDoc::s_nBackupCount = 2;
     const std::string path = PathOf("Dogs.gzk");
-    const std::map<std::string, std::string> before = {
-        {"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}};
-    auto restore = [&] {
-        for (const auto& [name, text] : FolderContents(m_folder))
-            ::unlink((m_folder + "/" + name).c_str());
-        for (const auto& [name, text] : before)
-            WriteText(PathOf(name.c_str()), text);
-    };
+    const std::map<std::string, std::string>& before = kDatabaseAndTwoVersions;
+    auto restore = [&] { ResetFolder(before); };
     CBoxScript boxes;
     CKnDoc doc;
     MakeDatabase(doc, 2);
