@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 
 build=${STIRPEX_BUILD_DIR:-build/test}
-jobs=$(nproc)
+jobs=${STIRPEX_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTIRPEX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
