@@ -444,6 +444,9 @@ INT_PTR CPropertySheet::DoModal()
 {
     CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
     HWND hWndParent = pParent != nullptr ? ::GetAncestor(pParent->GetSafeHwnd(), GA_ROOT) : nullptr;
+    // As a dialog: without a parent of its own, the main window's active dialog owns it.
+    if (m_pParentWnd == nullptr && hWndParent != nullptr)
+        hWndParent = CWnd::FromHandle(hWndParent)->GetLastActivePopup()->GetSafeHwnd();
     BOOL bEnableParent = FALSE;
     if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
@@ -462,8 +465,12 @@ INT_PTR CPropertySheet::DoModal()
         m_nModalResult = -1;
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
+    const bool bWasActive = m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd;
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
+    // The owner takes the activation back, as it gave it.
+    if (hWndParent != nullptr && bWasActive)
+        ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr)
         DestroyWindow();
     m_nActive = -1;
