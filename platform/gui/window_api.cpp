@@ -602,12 +602,20 @@ HWND SetFocus(HWND hWnd)
     return old;
 }
 
+// Whether a window's top-level window is disabled: a modal window runs over it, and it
+// has neither the focus nor the activation, whatever Qt still reports for it.
+static bool InDisabledTopLevel(HWND hWnd)
+{
+    HWND top = ::GetAncestor(hWnd, GA_ROOT);
+    return top != nullptr && !::IsWindowEnabled(top);
+}
+
 HWND GetFocus()
 {
     QWidget* w = QApplication::focusWidget();
     if (w != nullptr) {
         HWND h = QtHwndFromWidget(w);
-        if (h != nullptr)
+        if (h != nullptr && !InDisabledTopLevel(h))
             return h;
     }
     return ::IsWindow(g_hWndFocus) ? g_hWndFocus : nullptr;
@@ -645,7 +653,7 @@ HWND GetActiveWindow()
     QWidget* w = QApplication::activeWindow();
     if (w != nullptr) {
         HWND h = QtHwndFromWidget(w);
-        if (h != nullptr)
+        if (h != nullptr && !InDisabledTopLevel(h))
             return h;
     }
     return ::IsWindow(g_hWndActive) ? g_hWndActive : nullptr;

@@ -549,6 +549,11 @@ bool QtWindowWidget::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void QtWindowWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
 void QtWindowWidget::paintEvent(QPaintEvent* e)
 {
     WindowRecord* rec = AfxFindWindowRecord(m_hWnd);

@@ -164,6 +164,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window took its mouse messages: Qt must not pass the same click on to the
+    // parent window as well (on Windows only the window under the mouse gets it).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // Event filter of control widgets (and the parts of a frame).
