@@ -1,9 +1,11 @@
 // A database file's life: new, open, save through "_$v4n3w3.585" with numbered previous
 // versions, a save failing at each file step, autosave, the backup reminder, the close
 // question and the end of a session.
+#include "document/ent_configs.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
+#include "fields/ent_config.h"
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/system_time.h"
@@ -371,6 +373,53 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
             EXPECT_EQ(kept.count("version 2"), 1u);
         }
     }
+}
+
+// A record that packs itself as a record of another type: written, it would not read back.
+class CForeignRecord : public CGenericEnt {
+public:
+    const CEntConfig* GetConfig() const override
+    {
+        static const CEntConfig* pForeign = [] {
+            auto* pConfig = new CEntConfig;
+            pConfig->m_entityType = 0x8F;
+            pConfig->FinishFieldLists();
+            return pConfig;
+        }();
+        return pForeign;
+    }
+};
+
+// Damaged data met while saving fails the save as a file error does: the database and
+// its versions stay as they were, the user is told once, the program goes on with the
+// changes still to be saved, and a save without the damage goes through.
+TEST_F(KnDocFileTest, DamagedDataMetWhileSavingKeepsTheOldFileAndTheChanges)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    ResetFolder(kDatabaseAndTwoVersions);
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    CReg& animals = doc.GetAnimals();
+    const DWORD nForeign = animals.AddRecord(new CForeignRecord);
+    ASSERT_NE(nForeign, NO_RECORD);
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Error saving " + path + ". Data corruption error (unpacking entry)", 0), 0u)
+        << boxes.texts[0];
+    EXPECT_EQ(FolderContents(m_folder), kDatabaseAndTwoVersions);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_NE(animals.PeekEnt(nForeign), nullptr);
+
+    animals.DeleteEnt(nForeign, NO_RECORD);
+    boxes.texts.clear();
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(boxes.texts.empty());
+    CKnDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 2);
 }
 
 TEST_F(KnDocFileTest, AReadOnlyFolderRefusesTheSaveInTheProgramsWords)
