@@ -1,6 +1,7 @@
 // The sample kennel of a new database, saved with the program's own Save command and
 // opened again: every value of every record and every index reads back as it was, in
-// memory after the save and in the reopened file.
+// memory after the save and in the reopened file, and unchanged data saves to the same
+// bytes.
 #include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
@@ -160,6 +161,12 @@ TEST(SampleKennelSave, TheSavedSampleReopensWithEveryValueAndIndex)
     // The records now live only in their packed form.
     EXPECT_EQ(Differences(before, ContentsOf(*doc)), "");
 
+    // Unchanged data saves to the same bytes.
+    doc->SetModifiedFlag(TRUE);
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(FileBytes(path) == saved) << "a second save of the same data wrote other bytes";
+
     // The advice that opening a database gives.
     AfxPushModalAnswer("To save the database at any point", IDOK);
     ASSERT_NE(StartedProgram().OpenDocumentFile(path.c_str()), nullptr);
@@ -170,6 +177,11 @@ TEST(SampleKennelSave, TheSavedSampleReopensWithEveryValueAndIndex)
     EXPECT_FALSE(reopened->IsModified());
     EXPECT_EQ(Differences(before, ContentsOf(*reopened)), "");
     EXPECT_EQ(s_corruptions, std::vector<std::string>());
+
+    // Read back and saved again, the same data makes the same bytes.
+    const std::string again = SampleScratch("again.gzk");
+    ASSERT_TRUE(reopened->OnSaveDocument(again.c_str()));
+    EXPECT_TRUE(FileBytes(again) == saved) << "the reopened database saved to other bytes";
 }
 
 } // namespace
