@@ -233,9 +233,19 @@ void CRegViewConfigureTextFieldSettingsCmd::Execute()
     CTextFieldSettingsDlg::Configure(m_pTarget->GetRegister(), AfxGetMainWnd());
 }
 
+BOOL CRegViewConfigureExportLayoutsCmd::IsEnabled()
+{
+    return CCmdBase::IsEnabled() && CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS);
+}
+
 void CRegViewConfigureExportLayoutsCmd::Execute()
 {
     OrganiseCollection(m_pTarget, REG_COLLECTION_EXPORT_LAYOUTS, LastLayoutName(m_pTarget, TRUE));
+}
+
+BOOL CRegViewConfigureImportLayoutsCmd::IsEnabled()
+{
+    return CCmdBase::IsEnabled() && CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_IMPORT_LAYOUTS);
 }
 
 void CRegViewConfigureImportLayoutsCmd::Execute()

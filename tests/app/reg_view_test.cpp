@@ -583,4 +583,25 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
 }
 
+// Until the layer that keeps text file layouts is installed, Configure > Advanced offers
+// the layouts' lists greyed: a plain collection has nothing to show.
+TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
+{
+    CRegView& view = OpenView();
+    for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
+        EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
+    // Sent anyway, they open nothing and ask nothing.
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
+    EXPECT_TRUE(::IsWindow(view.GetSafeHwnd()));
+
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
+    const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
+    const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    EXPECT_TRUE(exportOffered);
+    EXPECT_TRUE(importOffered);
+}
+
 } // namespace
