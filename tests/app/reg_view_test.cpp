@@ -16,6 +16,7 @@
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -602,6 +604,25 @@ TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);
+}
+
+// Titles kept with their terms ("By ~breed~") read in the user's wording in the selector.
+TEST_F(RegView, TheViewSelectorShowsTheTitlesInTheUsersWording)
+{
+    CRegView& view = OpenView();
+    std::vector<std::string> shown;
+    for (int i = 0; i < view.m_combo.GetCount(); ++i) {
+        CString text;
+        view.m_combo.GetLBText(i, text);
+        shown.emplace_back(LPCTSTR(text));
+    }
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& title : shown)
+        EXPECT_EQ(title.find('~'), std::string::npos) << title;
+    for (const char* written : {"By ~breed~", "By ~father~", "By ~mother~", "By ~dateofbirth~", "By ~animaltitle~"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(LPCTSTR(ExpandTermsText(written)))), shown.end())
+            << written;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "By sire"), shown.end()) << "the breeders' word for the father";
 }
 
 } // namespace
