@@ -19,10 +19,12 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
+#include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
 #include "storage/reg_index_cols_dlg.h"
@@ -468,7 +470,30 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
         KeepPicture(pDlg, "inconsistency_checks");
         return PressOk(pDlg);
     });
-    AfxPushModalAnswer("Database Inconsistencies", IDOK);
+    // The report reads in words, each line whole in its box.
+    CString reported;
+    int widest = 0, boxWidth = 0;
+    AfxPushModalAnswer("Database Inconsistencies", [&](CWnd* pReport) {
+        CWnd* pText = pReport->GetDlgItem(IDC_TEXT_PRINT_TEXT);
+        if (pText == nullptr)
+            return IDOK;
+        pText->GetWindowText(reported);
+        CClientDC dc(pText);
+        CFont* pOld = dc.SelectObject(pText->GetFont());
+        CString rest = reported;
+        while (!rest.IsEmpty()) {
+            const int nEnd = rest.Find('\r');
+            const CString line = nEnd < 0 ? rest : rest.Left(nEnd);
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
+            rest = nEnd < 0 ? CString() : rest.Mid(nEnd + 2);
+        }
+        dc.SelectObject(pOld);
+        CRect box;
+        pText->GetClientRect(&box);
+        boxWidth = box.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+        KeepPicture(pReport, "inconsistency_report");
+        return IDOK;
+    });
     AfxGetAnsweredModalTexts().RemoveAll();
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_DETECT_INCONSISTENCIES);
     AfxPumpUntilIdle();
@@ -476,6 +501,10 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     EXPECT_GE(options.size(), 3u);
     EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
     EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
+    EXPECT_EQ(reported.Find("Error: "), 0) << LPCTSTR(reported);
+    EXPECT_EQ(reported.Find("\nE"), -1) << "no line starts with the bare kind letter: " << LPCTSTR(reported);
+    EXPECT_GT(widest, 0);
+    EXPECT_LT(widest, boxWidth) << "the longest line shows whole";
     // The choice is kept for the next run.
     EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
 }
