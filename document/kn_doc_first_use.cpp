@@ -77,6 +77,9 @@ BOOL CKnDoc::RunFirstUse()
 {
     if (!CRegDoc::OnNewDocument())
         return FALSE;
+    // The window shows the new, empty database while the user is asked how to start,
+    // not the records and counts of the one that was closed.
+    UpdateAllViews(nullptr);
     for (;;) {
         BOOL bImportContacts = FALSE;
         const int nStart = AskHowToStart(bImportContacts);

@@ -1,6 +1,6 @@
 // The record view of the main window on the sample kennel, as a breeder first looks at
 // it: every view's columns readable side by side, the Sex column showing each animal's
-// sex.
+// sex, and the status line counting the database that is open.
 #include "app/reg_view.h"
 #include "app/view_manager.h"
 #include "document/kn_doc.h"
@@ -28,6 +28,12 @@ void ShowIndex(CRegView& view, const char* name)
     view.GetRegister()->SetCurrentIndexName(name);
     view.OnUpdate(nullptr, 4, nullptr);
     AfxPumpUntilIdle();
+}
+
+// The text after the status line's fixed panes.
+std::string StatusLine(CRegView& view)
+{
+    return std::string(LPCTSTR(view.m_statusBar.GetText(view.m_nPaneCount > 0 ? view.m_nPaneCount : SB_SIMPLEID)));
 }
 
 TEST(MainWindowViews, AllColumnsKeepsEveryHeadingReadableAndShowsEachSex)
@@ -74,6 +80,38 @@ TEST(MainWindowViews, AllColumnsKeepsEveryHeadingReadableAndShowsEachSex)
                          rowRect.bottom - rowRect.top - 2);
         EXPECT_GT(InkPixels(picture, cell), 10) << "row " << row;
     }
+}
+
+TEST(MainWindowViews, AfterNewTheStatusLineCountsTheNewDatabase)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    CRegView* view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    ShowIndex(*view, "");
+    const std::string before = StatusLine(*view);
+    EXPECT_NE(before.find("animals"), std::string::npos) << before;
+    EXPECT_NE(before, "0 animals");
+
+    view->GetDocument()->SetModifiedFlag(TRUE);
+    AfxPushModalAnswer("Save changes to", IDNO);
+    // While the user is asked how to start, the window already shows the new database;
+    // the user starts with an empty one.
+    std::string whileAsked;
+    AfxPushModalAnswer(kNewDatabaseQuestion, [&](CWnd* dlg) {
+        whileAsked = StatusLine(*view);
+        Press(dlg, 40032);
+        return PressOk(dlg);
+    });
+    AfxPushModalAnswer("", IDOK); // what the program advises about saving
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(whileAsked, "0 animals");
+    view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(StatusLine(*view), "0 animals");
+    GrabPicture(*frame, "after_new");
 }
 
 } // namespace
