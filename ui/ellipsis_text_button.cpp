@@ -114,8 +114,10 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 
 BOOL CEllipsisTextButton::OnClicked()
 {
+    // Without a window of its own to tell, the click goes to the button's handler (a link
+    // field opens its list), as the space bar does.
     if (m_hClickTarget == nullptr)
-        return FALSE;
+        return CMyButton::OnClicked();
     if (m_bPostClick)
         ::PostMessage(m_hClickTarget, m_nClickMessage, m_wClickParam, m_lClickParam);
     else
