@@ -166,6 +166,31 @@ TEST_F(WindowOwnerFocusTest, AWindowBehindAModalWindowCannotTakeTheFocus)
     EXPECT_EQ(::GetFocus(), Item(7701));
 }
 
+// From its first moment (before the window system has told Qt that it is active) a modal
+// dialog has the focus and the activation: the control its owner had focused does not,
+// though Qt still keeps its focus there.
+TEST_F(WindowOwnerFocusTest, AModalDialogHasTheFocusBeforeTheWindowSystemActivatesIt)
+{
+    ::SetFocus(Item(7701));
+    QApplication::processEvents();
+    ASSERT_EQ(::GetFocus(), Item(7701));
+    HWND focus = nullptr, active = nullptr, dialog = nullptr, firstControl = nullptr;
+    AfxPushModalAnswer("Owner", [&](CWnd* pDlg) {
+        dialog = pDlg->GetSafeHwnd();
+        firstControl = ::GetDlgItem(dialog, 7701);
+        focus = ::GetFocus();
+        active = ::GetActiveWindow();
+        return IDCANCEL;
+    });
+    CDialog question(7700, &m_dlg);
+    EXPECT_EQ(question.DoModal(), IDCANCEL);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(focus, firstControl) << "the dialog's first control";
+    EXPECT_EQ(active, dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(::GetFocus(), Item(7701)) << "closed, it gives the focus back";
+}
+
 // A dialog opened without a parent while a dialog of the main window is in use belongs to
 // that dialog, and closing it gives that dialog the activation back (not the main window).
 TEST_F(WindowOwnerFocusTest, ADialogWithoutParentReturnsTheActivationToTheDialogInUse)
