@@ -15,6 +15,7 @@
 #include "platform/gui/win_app.h"
 #include "records/animal_preferences.h"
 #include "records/contact_ent.h"
+#include "render/picture_settings.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"
