@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     CTextArea& area = textBox.m_textData.m_textArea;
     area.m_nParagraphGap = 3;
     for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
-        area.m_astrTexts[cell].Format("{b+}<Name>{b-} cell %d\r\n[e,Born %,<DateOfBirth>]", cell);
+        area.m_astrTexts[cell].Format("{b+}<Name>{b-} cell %d\r\n[e,Born %%,<DateOfBirth>]", cell);
         area.m_astrStyleNames[cell] = cell % 2 ? "Default" : "4G - Gen. Titles";
         area.m_anJustify[cell] = cell % 3;
     }
