@@ -77,8 +77,9 @@ TEST_F(TextAreaDialog, ShowsEveryCellAndTakesTheChangesOnOk)
         static_cast<CComboBox*>(wnd->GetDlgItem(TEXT_AREA_JUSTIFY_IDS[0]))->SetCurSel(2);
         auto* style = dynamic_cast<CMyComboBox*>(wnd->GetDlgItem(TEXT_AREA_STYLE_IDS[8]));
         EXPECT_NE(style, nullptr);
-        if (style != nullptr)
+        if (style != nullptr) {
             EXPECT_GE(style->SelectString(-1, "Print Header"), 0);
+        }
         wnd->SendMessage(WM_COMMAND, IDOK);
         return AFX_MODAL_KEEP_OPEN;
     });
