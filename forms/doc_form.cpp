@@ -244,6 +244,14 @@ CBox* CDocForm::GetBoxByName(LPCTSTR pszName, int* pnIndex) const
 
 CSimpleTextBox* CDocForm::GetTextBox() const { return dynamic_cast<CSimpleTextBox*>(GetBoxByName("Text")); }
 
+CSimpleTextBox* CDocForm::MarkTextBox()
+{
+    CSimpleTextBox* pBox = GetTextBox();
+    if (pBox != nullptr)
+        pBox->m_textData.m_bDropBlankLines = 1;
+    return pBox;
+}
+
 void CDocForm::SetTextBoxText(LPCTSTR pszText)
 {
     if (CSimpleTextBox* pBox = GetTextBox())
@@ -309,4 +317,18 @@ BOOL CDocForm::GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd*, LPCT
         if (!GetBox(i)->TakeOutputOptions(pContext, this, nRecord, nullptr, 0, pszCaption))
             return FALSE;
     return TRUE;
+}
+
+BOOL CDocForm::AnyBoxHasProperty(CString& strDescription, DWORD nSpare, DWORD nSpareToo)
+{
+    for (int i = 0; i < GetBoxCount(); ++i)
+        if (GetBox(i)->DescribeOutputOption(strDescription, nSpare, nSpareToo))
+            return TRUE;
+    return FALSE;
+}
+
+void CDocForm::SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue)
+{
+    for (int i = 0; i < GetBoxCount(); ++i)
+        GetBox(i)->SetOutputOption(pContext, pszName, nValue);
 }

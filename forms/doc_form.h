@@ -70,6 +70,9 @@ public:
     // The simple text box named "Text" that the generated forms (record details,
     // associated animals) fill; null when the form has none.
     CSimpleTextBox* GetTextBox() const;
+    // The text box with blank lines at its ends dropped and runs of them shortened, as
+    // generated text wants; null when the form has none.
+    CSimpleTextBox* MarkTextBox();
     // Sets the text box's text, its terms expanded.
     void SetTextBoxText(LPCTSTR pszText);
     void BuildIdIndex();
@@ -86,6 +89,11 @@ public:
     // `bQueryOnly` the answer is FALSE (nothing to ask) and otherwise every box adds its
     // items and reads them back (FALSE as soon as one fails).
     BOOL GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd* pParent, LPCTSTR pszCaption, BOOL bQueryOnly);
+    // The output option the form offers before printing: the first box, in form order,
+    // that describes one fills the description; FALSE when no box has one.
+    BOOL AnyBoxHasProperty(CString& strDescription, DWORD nSpare = 0, DWORD nSpareToo = 0);
+    // Hands the chosen value of a named output option to every box.
+    void SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue);
 
     // ---- layout (doc_form_layout.cpp)
     // The design check: empty when every box can be placed, else the message naming the

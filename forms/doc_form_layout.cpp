@@ -15,6 +15,28 @@ namespace {
 
 constexpr int ALL_FIXED = BOX_LAYOUT_COMPLETE;
 
+// Passes over the boxes in form order, each box not yet fixed taking one step, until a
+// pass changes nothing or every box is fixed; a box fixed in a pass is seen fixed by
+// the boxes after it. Answers the number of boxes fixed.
+template <typename Step>
+int RunPasses(const CDocForm& form, Step step)
+{
+    int nComplete = 0;
+    BOOL bChanged = TRUE;
+    while (bChanged && nComplete < form.GetBoxCount()) {
+        bChanged = FALSE;
+        nComplete = 0;
+        for (int i = 0; i < form.GetBoxCount(); ++i) {
+            CBox* pBox = form.GetBox(i);
+            if (pBox->m_nLayoutFlags != ALL_FIXED && step(pBox))
+                bChanged = TRUE;
+            if (pBox->m_nLayoutFlags == ALL_FIXED)
+                ++nComplete;
+        }
+    }
+    return nComplete;
+}
+
 } // namespace
 
 void CDocForm::ClearLayoutResults()
@@ -41,19 +63,7 @@ CString CDocForm::CheckLayout()
     for (int i = 0; i < GetBoxCount(); ++i)
         GetBox(i)->DiscardLayout();
     BuildIdIndex();
-    int nComplete = 0;
-    BOOL bChanged = TRUE;
-    while (bChanged && nComplete < GetBoxCount()) {
-        bChanged = FALSE;
-        nComplete = 0;
-        for (int i = 0; i < GetBoxCount(); ++i) {
-            CBox* pBox = GetBox(i);
-            if (pBox->m_nLayoutFlags != ALL_FIXED && pBox->CheckStep(*this))
-                bChanged = TRUE;
-            if (pBox->m_nLayoutFlags == ALL_FIXED)
-                ++nComplete;
-        }
-    }
+    RunPasses(*this, [this](CBox* pBox) { return pBox->CheckStep(*this); });
     DropIdIndex();
     for (int i = 0; i < GetBoxCount(); ++i) {
         if (GetBox(i)->m_nLayoutFlags != ALL_FIXED) {
@@ -90,19 +100,8 @@ BOOL CDocForm::Layout(CReg* pContext, CDC* pDC, int nPageWidth, int nPageHeight,
         GetBox(i)->DiscardLayout();
     BuildIdIndex();
     const UINT nStepFlags = bKeepAmountHeights ? UINT(BOX_STEP_NO_MEASURE) : 0u;
-    int nComplete = 0;
-    BOOL bChanged = TRUE;
-    while (bChanged && nComplete < GetBoxCount()) {
-        bChanged = FALSE;
-        nComplete = 0;
-        for (int i = 0; i < GetBoxCount(); ++i) {
-            CBox* pBox = GetBox(i);
-            if (pBox->m_nLayoutFlags != ALL_FIXED && pBox->SolveStep(pContext, *this, pDC, nStepFlags))
-                bChanged = TRUE;
-            if (pBox->m_nLayoutFlags == ALL_FIXED)
-                ++nComplete;
-        }
-    }
+    const int nComplete =
+        RunPasses(*this, [&](CBox* pBox) { return pBox->SolveStep(pContext, *this, pDC, nStepFlags); });
     DropIdIndex();
     if (nComplete < GetBoxCount())
         return FALSE;

@@ -140,6 +140,9 @@ void CDocFormTemplate::AddSimpleTextLayout(LPCTSTR pszLayoutName, LPCTSTR pszTex
     auto* pBox = new CSimpleTextBox("Text");
     pBox->m_data.SetToFillPage();
     pBox->m_textData.m_nAnchor = TOP_LEFT;
+    // Generated text keeps no blank lines at its ends. It is never turned sideways: a
+    // page of record details reads across the page.
+    pBox->m_textData.m_bDropBlankLines = 1;
     pBox->m_textData.m_strStyleName = pszStyleName != nullptr ? pszStyleName : "";
     pBox->m_textData.m_strText = ExpandTermsText(pszText != nullptr ? pszText : "");
     form.AddBox(pBox);

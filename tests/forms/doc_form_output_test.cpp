@@ -34,6 +34,28 @@ public:
     BOOL m_bFails;
 };
 
+// A box with a named output option of three choices, as a pedigree chart's highlighting.
+class COptionBox : public CSimpleTextBox {
+public:
+    COptionBox(const char* name, const char* option) : CSimpleTextBox(name), m_strOption(option) {}
+    BOOL DescribeOutputOption(CString& description, DWORD, DWORD) override
+    {
+        g_calls.push_back(std::string("describe ") + LPCTSTR(m_data.m_strName));
+        if (m_strOption.IsEmpty())
+            return FALSE;
+        description = m_strOption;
+        return TRUE;
+    }
+    void SetOutputOption(CReg*, const char* name, int value) override
+    {
+        g_calls.push_back(std::string("set ") + LPCTSTR(m_data.m_strName));
+        if (m_strOption == name)
+            m_nValue = value >= 0 && value <= 2 ? value : 0;
+    }
+    CString m_strOption;
+    int m_nValue = 0;
+};
+
 class DocFormOutput : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -96,6 +118,39 @@ TEST_F(DocFormOutput, BoxesAddAndReadTheirPrintTimeParametersInFormOrder)
     EXPECT_EQ((std::vector<std::string>{"add First"}), g_calls);
     // a form without boxes has nothing to ask
     EXPECT_TRUE(CDocForm().GetPrintTimeParameters(nullptr, NO_RECORD, nullptr, "Print", FALSE));
+}
+
+TEST_F(DocFormOutput, TheFirstBoxWithAnOutputOptionDescribesItAndEveryBoxIsGivenTheChoice)
+{
+    const struct {
+        std::vector<const char*> options; // per box, "" for none
+        BOOL has;
+        const char* description;
+        std::vector<std::string> asked;
+    } cases[] = {
+        {{}, FALSE, "", {}},
+        {{"", ""}, FALSE, "", {"describe B1", "describe B2"}},
+        {{"", "AncHighlight", "Other"}, TRUE, "AncHighlight", {"describe B1", "describe B2"}},
+        {{"AncHighlight", "AncHighlight"}, TRUE, "AncHighlight", {"describe B1"}},
+    };
+    for (const auto& c : cases) {
+        CDocForm form;
+        for (size_t i = 0; i < c.options.size(); ++i)
+            form.AddBox(new COptionBox(("B" + std::to_string(i + 1)).c_str(), c.options[i]));
+        g_calls.clear();
+        CString description;
+        EXPECT_EQ(c.has, form.AnyBoxHasProperty(description)) << c.options.size();
+        EXPECT_STREQ(c.description, description);
+        EXPECT_EQ(c.asked, g_calls);
+        // the value chosen goes to every box; only those with that option take it
+        g_calls.clear();
+        form.SetBoxProperty(nullptr, "AncHighlight", 2);
+        ASSERT_EQ(c.options.size(), g_calls.size());
+        for (int i = 0; i < form.GetBoxCount(); ++i) {
+            auto* pBox = static_cast<COptionBox*>(form.GetBox(i));
+            EXPECT_EQ(pBox->m_strOption == "AncHighlight" ? 2 : 0, pBox->m_nValue) << i;
+        }
+    }
 }
 
 } // namespace

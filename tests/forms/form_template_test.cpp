@@ -113,6 +113,8 @@ TEST_F(FormTemplates, ASimpleTextLayoutIsOneTextBoxFillingThePage)
     ASSERT_NE(nullptr, pText);
     EXPECT_STREQ("Default", pText->m_textData.m_strStyleName);
     EXPECT_EQ(6, pText->m_textData.m_nAnchor);
+    EXPECT_EQ(1, pText->m_textData.m_bDropBlankLines);
+    EXPECT_EQ(0, pText->m_textData.m_bSideways);
     EXPECT_EQ(std::string::npos, std::string(pText->m_textData.m_strText).find('~'));
     EXPECT_NE(std::string::npos, std::string(pText->m_textData.m_strText).find(": <Name>"));
     CDeviceAt100 device;
@@ -123,6 +125,14 @@ TEST_F(FormTemplates, ASimpleTextLayoutIsOneTextBoxFillingThePage)
     CDocForm none;
     none.SetTextBoxText("nothing to set");
     EXPECT_EQ(nullptr, none.GetTextBox());
+    EXPECT_EQ(nullptr, none.MarkTextBox());
+    // a form whose text box keeps its blank lines gets them dropped when marked
+    CDocForm unmarked;
+    unmarked.AddBox(new CSimpleTextBox("Title"));
+    unmarked.AddBox(new CSimpleTextBox("Text"));
+    ASSERT_EQ(unmarked.GetBox(1), unmarked.MarkTextBox());
+    EXPECT_EQ(1, unmarked.GetTextBox()->m_textData.m_bDropBlankLines);
+    EXPECT_EQ(0, static_cast<CSimpleTextBox*>(unmarked.GetBox(0))->m_textData.m_bDropBlankLines);
 }
 
 TEST_F(FormTemplates, WizardCaptionsSayFormOrTemplate)
