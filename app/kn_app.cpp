@@ -19,6 +19,7 @@
 #include "document/kn_doc_cmds.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "document/saved_sessions.h"
+#include "forms/forms_layer.h"
 #include "foundation/crash_handler.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -183,6 +184,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     SetTerm("TaggedRecords", "Tagged Records", TRUE);
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
+    InstallFormsLayer();
     GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
     DefineRecordTypes(g_strDefaultMissingAs);
 

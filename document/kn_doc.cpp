@@ -286,7 +286,7 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
 
 CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees  File"); }
 
-CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
+CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {
     if (pszName != nullptr && CString(pszName) == "TitleHighlightStyle") {
         const CDocumentHooks& hooks = GetDocumentHooks();
@@ -294,5 +294,5 @@ CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
             return CString();
         return hooks.pfnTitleHighLightStyleText(*m_pTitleHighLight);
     }
-    return CRegDoc::GetSpecialFieldText(pszName, pRecord);
+    return CRegDoc::GetSpecialFieldText(pszName, params, nMode);
 }

@@ -186,7 +186,8 @@ public:
 
     // ---- CRegDoc
     CString GetFileErrorCaption() const override;
-    CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;
+    using CRegDoc::GetSpecialFieldText;
+    CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     // The load-only reading of a whole database (the database locator's check):

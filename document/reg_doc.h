@@ -231,8 +231,21 @@ public:
     // ---- reports
     // Caption of load and save error boxes.
     virtual CString GetFileErrorCaption() const;
-    // Text of a document-level field code of forms; an empty name gives an empty text.
-    virtual CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const;
+    // Text of a document-level field code of forms ("$" and the name in a field code),
+    // formatted with the code's parameters for the output mode (1 export); an empty name
+    // gives an empty text. Names other than the document's own go to the forms' special
+    // field codes (CDocumentHooks::pfnExpandSpecialFieldCode).
+    virtual CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const;
+    // The same without parameters, for display.
+    CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* /*pRecord*/) const
+    {
+        return GetSpecialFieldText(pszName, CStringArray(), 0);
+    }
+    // A register's field code "$" and a name reaches the document here.
+    CString GetNamedValueText(const CString& strName, const CStringArray& params, int nOption) override
+    {
+        return GetSpecialFieldText(strName, params, nOption);
+    }
 
     // ---- CDocument
     void Serialize(CArchive& ar) override;
