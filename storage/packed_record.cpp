@@ -175,6 +175,42 @@ int PackedTextSize(const BYTE* p, int nAvail, BOOL bTokenised)
     return nBytes > nAvail - 1 ? 0 : 1 + nBytes;
 }
 
+// Decodes one packed text at p (at most nAvail bytes) into strText, whose buffer is
+// reused; bSet FALSE for the not-set form. Answers the bytes taken, 0 when they run out or
+// are invalid.
+int DecodePackedText(const BYTE* p, int nAvail, const CTokenStore* pStore, CString& strText, BOOL& bSet)
+{
+    bSet = TRUE;
+    if (pStore != nullptr) {
+        CTokenizedString tokens;
+        const int nTaken = tokens.Load(p, nAvail);
+        return nTaken != 0 && tokens.Decode(strText, *pStore) ? nTaken : 0;
+    }
+    const int nTaken = PackedTextSize(p, nAvail, FALSE);
+    if (nTaken == 0)
+        return 0;
+    const BYTE t = p[0];
+    if (t == 0) {
+        bSet = FALSE;
+        strText.Empty();
+    } else if (t == 255)
+        strText.SetString(reinterpret_cast<const char*>(p + 5), nTaken - 5);
+    else if (t >= 128)
+        strText.SetString(reinterpret_cast<const char*>(p + 1), nTaken - 1);
+    else {
+        const int n = t - 1;
+        CBitReader bits(p + 1, nTaken - 1);
+        char* pOutText = strText.GetBuffer(n);
+        for (int i = 0; i < n; ++i) {
+            DWORD nCode = 0;
+            bits.ReadBits(nCode, 6);
+            pOutText[i] = kSixBitAlphabet[nCode & 63];
+        }
+        strText.ReleaseBuffer(n);
+    }
+    return nTaken;
+}
+
 // Decodes one value of a group at p (at most nAvail bytes); answers the bytes taken,
 // 0 when they run out or are invalid. With pOut the value is stored there (or marked
 // not set for a not-set form); without it the value is only skipped.
@@ -188,36 +224,10 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
             if (pOut == nullptr)
                 return PackedTextSize(p, nAvail, pStore != nullptr);
             CString strText;
-            int nTaken = 0;
             BOOL bSet = TRUE;
-            if (pStore != nullptr) {
-                CTokenizedString tokens;
-                nTaken = tokens.Load(p, nAvail);
-                if (nTaken == 0 || !tokens.Decode(strText, *pStore))
-                    return 0;
-            } else {
-                nTaken = PackedTextSize(p, nAvail, FALSE);
-                if (nTaken == 0)
-                    return 0;
-                const BYTE t = p[0];
-                if (t == 0)
-                    bSet = FALSE;
-                else if (t == 255)
-                    strText = CString(reinterpret_cast<const char*>(p + 5), nTaken - 5);
-                else if (t >= 128)
-                    strText = CString(reinterpret_cast<const char*>(p + 1), nTaken - 1);
-                else {
-                    const int n = t - 1;
-                    CBitReader bits(p + 1, nTaken - 1);
-                    char* pOutText = strText.GetBuffer(n);
-                    for (int i = 0; i < n; ++i) {
-                        DWORD nCode = 0;
-                        bits.ReadBits(nCode, 6);
-                        pOutText[i] = kSixBitAlphabet[nCode & 63];
-                    }
-                    strText.ReleaseBuffer(n);
-                }
-            }
+            const int nTaken = DecodePackedText(p, nAvail, pStore, strText, bSet);
+            if (nTaken == 0)
+                return 0;
             if (bSet)
                 static_cast<CTextFieldVal*>(pOut)->SetText(strText);
             else
@@ -636,4 +646,13 @@ int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppVa
         return -1;
     *ppValue = pData + nPos;
     return n;
+}
+
+BOOL CPackedTextLocator::Decode(const BYTE* pValue, int nLength, CString& strText) const
+{
+    if (m_nIndex < 0)
+        return FALSE;
+    const CTokenStore* pStore = m_pContext != nullptr ? m_pContext->GetFieldTokenStore(m_texts[m_nIndex]) : nullptr;
+    BOOL bSet = TRUE;
+    return DecodePackedText(pValue, nLength, pStore, strText, bSet) == nLength;
 }

@@ -95,6 +95,9 @@ public:
     // the field is not set, -1 when the bytes are not a field part of the current layout
     // that reaches the value.
     int Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const;
+    // The text of a value Locate found (its bytes and their count), decoded into strText,
+    // whose buffer is reused; FALSE when the bytes are not a valid text.
+    BOOL Decode(const BYTE* pValue, int nLength, CString& strText) const;
 
 private:
     const CEntConfig& m_config;
