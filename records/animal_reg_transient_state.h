@@ -17,6 +17,7 @@
 // or that links records not in use is built again from the records.
 #pragma once
 
+#include "fields/similarity_signature.h"
 #include "records/pedigree_walk.h"
 #include "storage/ent_no_array.h"
 #include "storage/reg_transient_state.h"
@@ -25,7 +26,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct CSimilaritySignature;
 class CSignedByteVector;
 
 // Message ids of the stored table's errors.
@@ -106,6 +106,8 @@ private:
     void AddSuggestions(DWORD nRecord);
     void FreeSignature(DWORD nRecord);
     void FreeAllSignatures();
+    void KeepSignature(DWORD nRecord, const CSimilaritySignature* pSignature);
+    void MakeAllSignatures();
     void EmptyCache()
     {
         m_inbreedingCache.clear();
@@ -116,7 +118,15 @@ private:
     // worked out once until they change.
     void PrepareWalk();
 
-    std::vector<std::unique_ptr<CSimilaritySignature>> m_signatures;
+    // Per record number, the name's signature and whether it is made (or the name gives
+    // none); both empty until a search first asks for one.
+    enum : BYTE {
+        SIGNATURE_NOT_MADE,
+        SIGNATURE_MADE,
+        SIGNATURE_NONE
+    };
+    std::vector<CSimilaritySignature> m_signatures;
+    std::vector<BYTE> m_signatureStates;
     CEntNoArray m_committedMothers;
     CSignedDWordVector m_workingMothers;
     CEntNoArray m_committedFathers;
