@@ -111,11 +111,11 @@ private:
     void EmptyCache()
     {
         m_inbreedingCache.clear();
-        m_nCommittedLoopFree = -1;
+        m_bCommittedDepthsKnown = FALSE;
         m_walk.SetLinksMayHoldLoops();
     }
-    // Tells the walk whether the committed links are free of loops, and their depths,
-    // worked out once until they change.
+    // Tells the walk the depths of the committed links, which animals' ancestry reaches a
+    // loop among them, worked out once until they change.
     void PrepareWalk();
 
     // Per record number, the name's signature and whether it is made (or the name gives
@@ -133,7 +133,7 @@ private:
     CSignedDWordVector m_workingFathers;
     CPedigreeWalk m_walk;
     std::unordered_map<CICKey, CICData, CICKeyHash> m_inbreedingCache;
-    int m_nCommittedLoopFree = -1; // -1 not known yet
+    BOOL m_bCommittedDepthsKnown = FALSE;
     CStringArray m_titles;
     CStringArray m_breeds;
     CStringArray m_varieties;
