@@ -344,20 +344,20 @@ void CAnimalRegTransientState::FillSuggestionLists()
     } lists[] = {{a_str_title, &m_titles, FALSE},
                  {a_str_breed, &m_breeds, s_bTitleCaseBreeds},
                  {a_str_variety, &m_varieties, s_bTitleCaseBreeds}};
-    for (const auto& list : lists) {
-        // Each text read once however many animals share it, in record order of first use.
-        CStringArray texts;
-        CollectDistinctTexts(*m_pRegister, list.nField, texts);
-        for (CString& strText : texts) {
+    // Each text read once however many animals share it, in record order of first use.
+    CStringArray texts[3];
+    CollectDistinctTexts(*m_pRegister, {a_str_title, a_str_breed, a_str_variety}, {&texts[0], &texts[1], &texts[2]});
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        for (CString& strText : texts[i]) {
             TrimString(strText);
             if (strText.IsEmpty())
                 continue;
-            if (list.bTitleCase)
+            if (lists[i].bTitleCase)
                 MakeTitleCase(strText);
-            list.pList->Add(strText);
+            lists[i].pList->Add(strText);
         }
         // Sorted, the first of the texts the folded compare finds equal stays.
-        SortUniqueStringsFolded(*list.pList, FALSE);
+        SortUniqueStringsFolded(*lists[i].pList, FALSE);
     }
     if (bWait)
         AfxDoWaitCursor(-1);

@@ -1,14 +1,16 @@
 // One text field of many records of a register, read without building the records: a
 // record still packed gives the field's text straight from its bytes, decoded into a
 // buffer the reader reuses, so that a scan of every record allocates nothing per record;
-// a record in memory (or of an older layout) gives it through the single-field getter.
-// The text is what the getter's text gives, empty when the field is not set.
+// a record in memory (or of an older layout, or damaged) gives it through the
+// single-field getter, which reports damage. The text is what the getter's text gives,
+// empty when the field is not set.
 #pragma once
 
 #include "storage/packed_record.h"
 #include "storage/reg_field_val_getter.h"
 
 #include <memory>
+#include <vector>
 
 class CReg;
 
@@ -29,6 +31,11 @@ private:
     CString m_strText;
 };
 
-// The distinct texts of the field over the records in use, each once as stored, in the
-// order of the records that first hold them; empty texts left out.
+// The record's packed field part, when it is packed (not in memory): FALSE otherwise.
+BOOL GetPackedFieldPart(const CReg& reg, DWORD nRecord, const BYTE*& pData, int& nLength);
+
+// The distinct texts of each field over the records in use, each once as stored, in the
+// order of the records that first hold them, empty texts left out: one pass over the
+// records for all the fields, a text that many records share decoded once.
+void CollectDistinctTexts(CReg& reg, const std::vector<EField>& fields, const std::vector<CStringArray*>& texts);
 void CollectDistinctTexts(CReg& reg, EField nField, CStringArray& texts);

@@ -125,4 +125,27 @@ TEST(RegTextReader, DistinctTextsComeOnceInTheOrderOfFirstUse)
     }
 }
 
+// Several fields read in one pass give what each gives alone, a field given twice
+// included, whether the texts are tokenised or not and with records in memory.
+TEST(RegTextReader, DistinctTextsOfSeveralFieldsAreThoseOfEachAlone)
+{
+    for (const BOOL bTokenised : {TRUE, FALSE}) {
+        CTestRegister t(bTokenised);
+        FillRegister(t, 500);
+        for (DWORD n = 5; n < 500; n += 13)
+            t.reg.GetEnt(n)->SetTextField(g_str_u1, "Changed in memory");
+        const std::vector<EField> fields = {g_str_u1, a_str_name, g_str_u1};
+        CStringArray together[3];
+        CollectDistinctTexts(t.reg, fields, {&together[0], &together[1], &together[2]});
+        for (size_t k = 0; k < fields.size(); ++k) {
+            CStringArray alone;
+            CollectDistinctTexts(t.reg, fields[k], alone);
+            ASSERT_EQ(alone.GetSize(), together[k].GetSize()) << "tokenised " << bTokenised << ", field " << k;
+            for (INT_PTR i = 0; i < alone.GetSize(); ++i)
+                EXPECT_EQ(alone[i], together[k][i]);
+        }
+        EXPECT_GT(together[0].GetSize(), 3);
+    }
+}
+
 } // namespace
