@@ -29,6 +29,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
+#include "interchange/interchange_layer.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
 #include "platform/gui/file_dialog.h"
@@ -183,6 +184,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     SetTerm("TaggedRecords", "Tagged Records", TRUE);
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
+    InstallInterchangeLayer();
     GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
     DefineRecordTypes(g_strDefaultMissingAs);
 
