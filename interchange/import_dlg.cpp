@@ -117,7 +117,11 @@ void CImportDlg::EnableFileControls()
     const BOOL bFile = IsDlgButtonChecked(IDC_IMPORT_FROM_FILE) != 0;
     if (CWnd* pEdit = GetDlgItem(IDC_IMPORT_FILE_NAME)) {
         pEdit->EnableWindow(bFile);
-        if (CWnd* pLabel = pEdit->GetWindow(GW_HWNDPREV))
+        // The control before the edit is its label; when the "file" radio itself comes
+        // right before it, it stays enabled, or the user could never choose the file again.
+        CWnd* pLabel = pEdit->GetWindow(GW_HWNDPREV);
+        if (pLabel != nullptr && pLabel->GetDlgCtrlID() != IDC_IMPORT_FROM_FILE &&
+            pLabel->GetDlgCtrlID() != IDC_IMPORT_FROM_CLIPBOARD)
             pLabel->EnableWindow(bFile);
     }
 }

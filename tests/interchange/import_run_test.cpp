@@ -5,6 +5,7 @@
 
 #include "interchange/import_ids.h"
 #include "storage/reg_index_col_item.h"
+#include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
 
 #include <cstdio>
@@ -362,6 +363,48 @@ TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
     EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
     EXPECT_EQ(2, AnimalCount());
     EXPECT_EQ(2, pDlg->GetFieldCount(1, a_str_name)) << "the counts start again with each run";
+}
+
+} // namespace
+
+namespace {
+
+bool ItemEnabled(CWnd& dlg, int nId) { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), nId)) != 0; }
+
+TEST_F(ImportRun, TheOptionsDialogChangesTheOptionsOnlyOnOk)
+{
+    auto pDlg = MakeImport({});
+    struct Case {
+        int nButton;
+        BOOL bPrompt;
+        BOOL bRemoveAccents;
+    };
+    for (const Case& c : {Case{IDCANCEL, FALSE, FALSE}, Case{IDOK, TRUE, TRUE}}) {
+        SCOPED_TRACE(c.nButton);
+        AfxPushModalAnswer("Import Test Data Options", [=](CWnd* pOptions) {
+            pOptions->CheckDlgButton(IDC_IMPORT_PROMPT_AMBIGUITIES, 1);
+            pOptions->CheckDlgButton(IDC_IMPORT_REMOVE_ACCENTS, 1);
+            pOptions->SendDlgItemMessage(c.nButton, BM_CLICK, 0, 0);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        pDlg->SendDlgItemMessage(IDC_IMPORT_OPTIONS, BM_CLICK, 0, 0);
+        EXPECT_EQ(c.bPrompt, pDlg->m_options.m_bPromptToResolveAmbiguities);
+        EXPECT_EQ(c.bRemoveAccents, pDlg->m_options.m_bRemoveDiacriticalMarks);
+    }
+}
+
+TEST_F(ImportRun, TheFileNameCanBeTypedOnlyWhenTheSourceIsAFile)
+{
+    auto pDlg = MakeImport({});
+    EXPECT_FALSE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME)) << "the clipboard is the source";
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_FILE, BM_CLICK, 0, 0);
+    EXPECT_EQ(1u, pDlg->IsDlgButtonChecked(IDC_IMPORT_FROM_FILE)) << "the file radio stays usable";
+    EXPECT_TRUE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME));
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_CLIPBOARD, BM_CLICK, 0, 0);
+    EXPECT_FALSE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME));
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_FILE, BM_CLICK, 0, 0);
+    const QImage picture = GrabPicture(*pDlg, "import_test_dlg");
+    EXPECT_FALSE(picture.isNull());
 }
 
 } // namespace
