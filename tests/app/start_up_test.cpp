@@ -9,10 +9,13 @@
 #include "app/shell_globals.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
+#include "fields/text_field_val.h"
+#include "fields/text_import_options.h"
 #include "foundation/crash_handler.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_lookup_tables.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/file_dialog.h"
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -668,6 +672,34 @@ TEST(CrashReport, EndsWithAFailureStatusAndLogsTheCrash)
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Stirpex Breeder Edition 1, v4.20d"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The program's start-up gives the text fields the import's lookup tables: a column
+// whose options name a table maps its texts through it.
+TEST(StartUp, ImportedTextsAreLookedUpInTheTableTheirColumnNames)
+{
+    StartedProgram();
+    const std::string table = ScratchPath("breed-lookup.txt");
+    std::ofstream(table) << "lab,Labrador Retriever\n";
+    CTextImportOptions options;
+    options.m_strLookupTable = table.c_str();
+    const CString strOptions = FormatTextImportOptions(options);
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Lab", "Labrador Retriever"}, Case{"Poodle", "Poodle"}}) {
+        CTextFieldVal prototype(a_str_breed);
+        CFieldValArray values;
+        ASSERT_EQ(1, prototype.DecodeImportText(nullptr, c.text, strOptions, values));
+        EXPECT_EQ(std::string(c.expected), std::string(static_cast<CTextFieldVal*>(values[0])->m_value)) << c.text;
+    }
+    ClearImportLookupTables();
+    std::remove(table.c_str());
 }
 
 } // namespace
