@@ -15,6 +15,16 @@ namespace {
 
 std::string X(const char* text) { return ExpandTermsText(text).GetString(); }
 
+// The tables as the program builds them before any database gave its user
+// field names (a database opened by another test may have given them).
+void ForgetUserFieldNames()
+{
+    GetAncestorStyleTerms().RemoveAll();
+    GetDetailsStyleTerms().RemoveAll();
+    GetAncestorStyleConfig().Clear();
+    GetDetailsStyleConfig().Clear();
+}
+
 std::vector<int> SelectedKeys(const CStyleOptions& options)
 {
     std::vector<int> keys;
@@ -63,6 +73,7 @@ TEST(StyleConfig, TabsAndOptionCounts)
 
 TEST(StyleConfig, OptionRows)
 {
+    ForgetUserFieldNames();
     struct Case {
         bool ancestor;
         int key;
@@ -169,6 +180,7 @@ TEST(StyleConfig, GroupsAndKeysInTableOrder)
 
 TEST(StyleConfig, HelpTips)
 {
+    ForgetUserFieldNames();
     const std::string advancedIntro =
         "\n\nAdvanced ~Customisation~ Mode: you can achieve the same effect as this option "
         "by using the following formatting instructions:\n";
