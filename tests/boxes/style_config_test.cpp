@@ -221,7 +221,7 @@ TEST(StyleConfig, HelpTips)
     }
     EXPECT_STREQ("", BuildOptionHelpText(nullptr, "x", "<x>"));
     EXPECT_STREQ("", BuildOptionHelpText("", "x", "<x>"));
-    EXPECT_EQ(standard("a (b) c", " (d [e])", "", advancedIntro + "<A>%"),
+    EXPECT_EQ(standard("a (b) c", " (d (e))", "", advancedIntro + "<A>%"),
               BuildOptionHelpText("  a [b] c  (d [e])", "", "<%sA>%%").GetString());
 }
 
