@@ -85,12 +85,25 @@ TEST_F(StyleMarkupDatabase, GeneratedTextsForAFullAndAnEmptyAnimal)
         const char* empty;
     };
     const std::vector<Case> cases = {
-        {"details list", BuildDetailsMarkup(labelled, 0, FALSE, 0), "?", "?"},
-        {"details tabbed", BuildDetailsMarkup(labelled, 1, FALSE, 0), "?", "?"},
-        {"details without labels", BuildDetailsMarkup(plain, 0, FALSE, 0), "?", "?"},
-        {"ancestor cell lines", BuildAncestorFieldsMarkup(labelled, 0, FALSE, 0, ""), "?", "?"},
-        {"ancestor cell joined", BuildAncestorFieldsMarkup(plain, 1, FALSE, 0, ""), "?", "?"},
-        {"record name", BuildRecordNameMarkup(plain, 2, nullptr, "^"), "?", "?"},
+        {"details list", BuildDetailsMarkup(labelled, 0, FALSE, 0),
+         "Sex:_Yes\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
+         "Ann Hale\r\nAnimalUser1Name:_Long",
+         ""},
+        {"details tabbed", BuildDetailsMarkup(labelled, 1, FALSE, 0),
+         "{T23}{L23}Sex:_{t}Yes{L0}\r\n{L23}Breed:_{t}Labrador{L0}\r\n{L23}Colour:_{t}Yellow{L0}\r\n{L23}Registration_"
+         "No.:_{t}KC123{L0}\r\n{L23}Microchip:_{t}T9{L0}\r\n{L23}Breeder:_{t}Mrs Ann "
+         "Hale{L0}\r\n{L23}AnimalUser1Name:_{t}Long{L0}",
+         "{T23}"},
+        {"details without labels", BuildDetailsMarkup(plain, 0, FALSE, 0),
+         "Labrador\r\nYellow\r\nKC123\r\nT9\r\nMrs Ann Hale\r\nLong", ""},
+        {"ancestor cell lines", BuildAncestorFieldsMarkup(labelled, 0, FALSE, 0, ""),
+         "Sex:_Yes\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
+         "Ann Hale\r\nAnimalUser1Name:_Long",
+         ""},
+        {"ancestor cell joined", BuildAncestorFieldsMarkup(plain, 1, FALSE, 0, ""),
+         "Labrador, Yellow, KC123, T9, Mrs Ann Hale, Long", ""},
+        {"record name", BuildRecordNameMarkup(plain, 2, nullptr, "^"), "{k+}{r#ff0000}Ch Dralec Sovereign{k-}",
+         "{k+}Nobody{k-}"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.full, Evaluate(c.markup, m_full)) << c.name;
@@ -102,8 +115,8 @@ TEST_F(StyleMarkupDatabase, RenamedUserFieldsReachTheOptionTables)
 {
     CReg& animals = m_doc->GetAnimals();
     const CString defaultLabel = GetDetailsStyleConfig().GetLabel(GetDetailsStyleConfig().FindOptionOfKey(231));
-    animals.GetFieldSpecOverrides().SetAt(GetFieldKeyName(g_str_u1), "Coat length\r\nCoat\r\nCoat");
-    animals.GetFieldSpecOverrides().SetAt(GetFieldKeyName(g_int_u5), "Litter count\r\nLitters\r\nLitters");
+    animals.GetFieldSpecOverrides().SetAt(GetFieldKeyName(g_str_u1), "Coat length\nCoat\nCoat");
+    animals.GetFieldSpecOverrides().SetAt(GetFieldKeyName(g_int_u5), "Litter count\nLitters\nLitters");
     ASSERT_STREQ("Coat", animals.GetFieldShortLabel(g_str_u1));
 
     // The contacts' names are not the animals': nothing changes.
