@@ -6,6 +6,7 @@
 #include "document/kn_doc.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/wnd.h"
 #include "storage/reg.h"
 // The generator that the benchmarks share.
 #include "tests/app/started_program.h"
