@@ -41,7 +41,7 @@ BOOL WriteSessionFile(CKnDoc& doc, const CString& path)
         archive.Close();
         file.Close();
     } catch (CException* pException) {
-        pException->Delete();
+        AfxCatchGuard caught(pException);
         file.Abort();
         ::DeleteFile(path);
         return FALSE;

@@ -59,8 +59,8 @@ BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, i
     try {
         CFile::Rename(strFrom, strTo);
     } catch (CFileException* pError) {
+        AfxCatchGuard caught(pError);
         TellFailure(nErrorKind, strFrom, pError->GetMessageText());
-        pError->Delete();
         Undo();
         return FALSE;
     }
@@ -91,7 +91,7 @@ BOOL CPreviousVersions::Drop(const CString& strPath)
         try {
             CFile::Remove(strHeld);
         } catch (CFileException* pError) {
-            pError->Delete();
+            AfxCatchGuard caught(pError);
         }
     }
     if (!MoveFile(strPath, strHeld, FILEERR_DELETE))
@@ -135,7 +135,7 @@ void CPreviousVersions::Complete()
     try {
         CFile::Remove(m_strDropped);
     } catch (CFileException* pError) {
-        pError->Delete();
+        AfxCatchGuard caught(pError);
     }
     m_strDropped.Empty();
 }

@@ -58,10 +58,10 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
             SetModifiedFlag(FALSE);
             bLoaded = TRUE;
         } catch (CException* pException) {
+            AfxCatchGuard caught(pException);
             file.Abort();
             DeleteContents();
             ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-            pException->Delete();
         }
     }
     if (!bLoaded) {

@@ -1019,7 +1019,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
     try {
         DoDataExchange(&dx);
     } catch (CUserException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return FALSE;
     }
     return TRUE;
