@@ -56,6 +56,14 @@ CAppInfoDlg::~CAppInfoDlg()
     m_picture.Clear();
 }
 
+void CAppInfoDlg::PlaceButtonClearOfPicture()
+{
+    if (m_button.GetSafeHwnd() == nullptr)
+        return;
+    m_rectButton.OffsetRect(m_rectMessage.left - m_rectButton.left, 0);
+    m_button.MoveWindow(&m_rectButton);
+}
+
 int HalfWidthClamped(int workAreaWidth) { return std::clamp(workAreaWidth / 2, 500, 600); }
 
 int GetHalfScreenWidthClamped()
@@ -84,6 +92,10 @@ void ShowAboutWindow()
     const CString text = GetAboutText();
     if (!window.Show(nullptr, 103, "", text, PWF_BUTTON | PWF_ICON | PWF_OKBUTTON))
         return;
+    window.PlaceButtonClearOfPicture();
+    // Wherever the desktop gives the window a title, it is the program's name.
+    if (CKnApp* program = GetKnApp())
+        window.SetWindowText(program->GetProductName());
     // Until the user closes it (or a dialog or message box takes its place). The window
     // is shown without being activated: it takes the keys, so that Esc closes it.
     window.SetFocus();

@@ -11,6 +11,10 @@ public:
     CAppInfoDlg();
     ~CAppInfoDlg() override;
 
+    // The picture fills the right-hand end of the window: the button goes under the
+    // text at the left, clear of it.
+    void PlaceButtonClearOfPicture();
+
     CImage m_picture;
 };
 

@@ -117,14 +117,20 @@ DWORD MapHelpContext(DWORD context)
     return context;
 }
 
+CString GetNoHelpViewerText()
+{
+    return ExpandTermsText("~AppName~ has no help viewer on this computer.\n\nThe tutorials and the user guide are on "
+                           "the ~AppName~ web site: choose 'Additional Help Resources (Online)...' from the Help "
+                           "menu to see them.");
+}
+
+void ShowNoHelpViewer() { ShowInfo(nullptr, 0, "%s", static_cast<LPCTSTR>(GetNoHelpViewerText())); }
+
 void ShowHelp(DWORD context, UINT command)
 {
+    // Without the help file there is nothing to open: say where the help is instead.
     if (!FileExists(g_strHelpFilePath)) {
-        CString folder, name;
-        SplitPath(g_strHelpFilePath, &folder, &name);
-        ShowWarning(nullptr, 0, "%s",
-                    static_cast<LPCTSTR>(ExpandTermsText("~AppName~ cannot locate the help file:\n- " +
-                                                         (name.IsEmpty() ? g_strHelpFilePath : name) + ".")));
+        ShowNoHelpViewer();
         return;
     }
     // The desktop's help viewer opens the file; it has no way to be told a topic.
@@ -137,7 +143,7 @@ void RunTutorialCommand(UINT id)
 {
     const int count = static_cast<int>(g_aTutorials.GetSize());
     if (count == 0) {
-        ShowWarning(nullptr, 0, "%s", "Cannot locate tutorial help files");
+        ShowNoHelpViewer();
         return;
     }
     if (count == 1) {

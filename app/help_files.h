@@ -2,7 +2,7 @@
 // wording, the user guide and the numbered tutorials beside the program, found
 // at start-up; help topics, tutorials, the user guide and the maker's web
 // pages opened from the Help menu. A help file is opened with the program the
-// desktop has for it; one that is missing is named in the program's message.
+// desktop has for it; without one the program says where its help is.
 #pragma once
 
 #include "platform/core/core.h"
@@ -24,10 +24,15 @@
 void FindHelpFiles();
 // The alias of a help context (any other context unchanged).
 DWORD MapHelpContext(DWORD context);
+// The program's own message when there is no help to open: where the
+// tutorials and the user guide are.
+CString GetNoHelpViewerText();
+void ShowNoHelpViewer();
 // A help request: the help file at the context's topic or its default topic,
-// or the message that it cannot be found.
+// or the program's own message when there is none.
 void ShowHelp(DWORD context, UINT command);
-// The tutorial command: the chooser, or one tutorial (34301 + i: the i-th).
+// The tutorial command: the chooser, or one tutorial (34301 + i: the i-th);
+// without tutorials the program's own message.
 void RunTutorialCommand(UINT id);
 // The user guide, PDF or help file as the user prefers when both exist.
 void ShowUserGuide();

@@ -19,6 +19,7 @@
 #include "platform/gui/document.h"
 #include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/work_area.h"
 #include "render/printer_data_cache.h"
 #include "ui/debug_menu.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
@@ -133,7 +134,6 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()
     ON_WM_SIZE()
-    ON_MESSAGE(WM_IDLEUPDATECMDUI, &CMainFrame::OnIdleUpdateCmdUI)
     ON_WM_DESTROY()
     ON_WM_QUERYENDSESSION()
     ON_WM_ENDSESSION()
@@ -444,6 +444,8 @@ BOOL CMainFrame::ExchangePlacement(BOOL save, int* showCommand)
 {
     CWindowPlacement placement;
     placement.m_bMaximised = TRUE;
+    // A first start's window covers the work area: whole even where nothing maximises it.
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &placement.m_rectDefault, 0);
     CRegistryKey key;
     if (!key.Open(SETTINGS_SECTION, FALSE, KEY_READ | KEY_WRITE))
         return FALSE;
@@ -515,16 +517,11 @@ void CMainFrame::OnDestroy()
 void CMainFrame::OnSize(UINT nType, int cx, int cy)
 {
     CFrameWnd::OnSize(nType, cx, cy);
+    if (m_wndSplitter.m_bMovedByUser)
+        m_bFitUpperRow = FALSE;
     if (m_bFitUpperRow && cx > 0 && cy > 0)
         if (CViewManager* manager = GetDocViewManager())
             RestoreSplitterPosition(manager->GetActiveIndex());
-}
-
-LRESULT CMainFrame::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam)
-{
-    if (IsWindowVisible())
-        m_bFitUpperRow = FALSE;
-    return CFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }
 
 void CMainFrame::OnTimer(UINT_PTR) {}

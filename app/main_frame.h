@@ -81,15 +81,15 @@ public:
     CStringArray m_aQueuedCaptions;
     CStringArray m_aQueuedTexts;
     BOOL m_bRestorePlacement;
-    // Set from the first activation until the first idle pass: the window
-    // takes its restored size meanwhile, and the upper row its share of it.
+    // Set from the first activation: until the user moves the divider, the upper row
+    // keeps its share of the window whatever size the window takes, also when a
+    // window manager maximises it some time after it was shown.
     BOOL m_bFitUpperRow;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg void OnClose();
     afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg void OnDestroy();
     afx_msg BOOL OnQueryEndSession();
     // The desktop session ends: unsaved changes are kept as a saved session

@@ -35,6 +35,7 @@ void SetSplitterActivePane(CSplitterWnd* splitter, int row, int col, CWnd* pane)
 BEGIN_MESSAGE_MAP(COurSplitterWnd, CSplitterWnd)
     ON_WM_CREATE()
     ON_WM_MOUSEWHEEL()
+    ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
 int COurSplitterWnd::OnCreate(LPCREATESTRUCT lpcs)
@@ -46,3 +47,10 @@ int COurSplitterWnd::OnCreate(LPCREATESTRUCT lpcs)
 }
 
 BOOL COurSplitterWnd::OnMouseWheel(UINT, short, CPoint) { return FALSE; }
+
+void COurSplitterWnd::OnLButtonUp(UINT nFlags, CPoint pt)
+{
+    if (m_nTracking != 0)
+        m_bMovedByUser = TRUE;
+    CSplitterWnd::OnLButtonUp(nFlags, pt);
+}

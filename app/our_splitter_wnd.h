@@ -1,5 +1,6 @@
 // COurSplitterWnd: the main window's splitter of two rows; it passes palette
-// messages on to its panes and leaves the mouse wheel to them.
+// messages on to its panes, leaves the mouse wheel to them and notes when the
+// user has moved its divider.
 #pragma once
 
 #include "platform/gui/splitter_wnd.h"
@@ -18,9 +19,12 @@ public:
     COurSplitterWnd() = default;
 
     CPalMsgHandler m_palHandler;
+    // The user has dragged the divider since the window was made.
+    BOOL m_bMovedByUser = FALSE;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpcs);
     afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint pt);
     DECLARE_MESSAGE_MAP()
 };

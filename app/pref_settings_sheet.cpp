@@ -66,7 +66,10 @@ CPrefSettingsLogoPage::CPrefSettingsLogoPage() : CPreferencePage(IDD_PREF_LOGO, 
 
 BOOL CPrefSettingsLogoPage::OnInitDialog()
 {
+    m_logoImage.CreateOverControl(this, IDC_PREF_LOGO_IMAGE, "logoimage", 0, 0);
+    m_pathEdit.m_pPreview = &m_logoImage;
     BOOL result = CPreferencePage::OnInitDialog();
+    m_pathEdit.UpdatePreview(TRUE);
     OnUseChanged();
     return result;
 }
@@ -86,7 +89,10 @@ void CPrefSettingsLogoPage::DoDataExchange(CDataExchange* pDX)
     PREFERENCE_VALUES& v = m_values;
     DDX_Check(pDX, IDC_PREF_USE_PICTURE, v.bDefaultLogoIsPath);
     DDX_Check(pDX, IDC_PREF_USE_TEXT, v.bDefaultLogoIsText);
-    DDX_BrowseFileButton(pDX, IDC_PREF_PICTURE_BROWSE, m_browse,
+    if (m_pathEdit.GetSafeHwnd() == nullptr)
+        m_pathEdit.SubclassDlgItem(IDC_PREF_PICTURE_PATH, this);
+    // The button is the control after the path it fills in.
+    DDX_BrowseFileButton(pDX, IDC_PREF_PICTURE_PATH, m_browse,
                          "This is the picture that will be used as the default logo in documents such as pedigrees.",
                          TRUE, "Default Logo Picture", nullptr, nullptr, 0, FILEKIND_PICTURE, nullptr, 0, 0, 0);
     // the file dialog starts in the default pictures folder
@@ -221,7 +227,8 @@ void CPrefSettingsMiscPage::DoDataExchange(CDataExchange* pDX)
 {
     CPreferencePage::DoDataExchange(pDX);
     PREFERENCE_VALUES& v = m_values;
-    DDX_BrowseFolderButton(pDX, 40431, m_browse, nullptr, 0,
+    // The button is the control after the folder it fills in.
+    DDX_BrowseFolderButton(pDX, 40430, m_browse, nullptr, 0,
                            "The folder that ~AppName~ will use to locate pictures that do not include a path.", 0);
     DDX_Text(pDX, 40430, v.strDefaultPictureFolder);
     DDX_TrimmedText(pDX, 40432, v.strDefaultCountry);

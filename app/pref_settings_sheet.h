@@ -6,6 +6,7 @@
 
 #include "app/preferences.h"
 #include "ui/colour_button.h"
+#include "ui/edit_with_image_preview.h"
 #include "ui/file_chooser.h"
 #include "ui/my_combo_box.h"
 #include "ui/my_edit.h"
@@ -43,6 +44,9 @@ protected:
 
 private:
     CBrowseFileButton m_browse;
+    // The picture path keeps the preview beside it up to date.
+    CMyEditWithImagePreview m_pathEdit;
+    CImageWnd m_logoImage;
 };
 
 class CPrefSettingsDatePage : public CPreferencePage {

@@ -164,7 +164,7 @@ void CRegView::SelectRecordInIndex(DWORD nRecord, LPCTSTR pszMessage)
         const CEntConfig* pConfig = m_pRegister->GetConfig();
         const CString strWord = pConfig != nullptr ? pConfig->m_strSingular : CString();
         CString strMessage;
-        strMessage.Format(pszMessage, LPCTSTR(strWord), LPCTSTR(pIndex->GetTitle()), LPCTSTR(strWord));
+        strMessage.Format(pszMessage, LPCTSTR(strWord), LPCTSTR(pIndex->GetShownTitle()), LPCTSTR(strWord));
         ShowInfo("AddOrUpdateRecordNotInIndex", 0, "%s", LPCTSTR(strMessage));
     } else {
         pIndex->RememberPosition(nRecord);
@@ -316,7 +316,7 @@ void CRegView::GetSelectorEntries(std::vector<std::pair<const CRegIndex*, CStrin
     for (int i = 0; m_pRegister != nullptr && i < m_pRegister->GetIndexCount(); ++i) {
         const CRegIndex* pIndex = m_pRegister->GetIndex(i);
         if (pIndex->m_nInternal != 1 && !pIndex->GetTitle().IsEmpty())
-            entries.emplace_back(pIndex, pIndex->GetTitle());
+            entries.emplace_back(pIndex, pIndex->GetShownTitle());
     }
 }
 

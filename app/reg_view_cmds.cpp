@@ -68,6 +68,20 @@ void ConfigurePopupColumns(CRegView* pView, int nRegister, UINT nTemplate)
         pReg->SetPopupColumnItems(dialog.m_chooser.m_chosen);
 }
 
+// A report line as the user reads it: its kind letter in words ("E" an error, "W" a
+// warning), any other first character kept as the line's own marker.
+CString ShownReportLine(const CString& strLine)
+{
+    if (strLine.IsEmpty())
+        return strLine;
+    const CString strRest = strLine.Mid(1);
+    switch (strLine[0]) {
+        case 'E': return "Error: " + strRest;
+        case 'W': return "Warning: " + strRest;
+        default: return strLine.Left(1) + " " + strRest;
+    }
+}
+
 void OrganiseCollection(CRegView* pView, int nKind, const CString& strPreselected = CString())
 {
     CReg* pReg = pView->GetRegister();
@@ -233,9 +247,19 @@ void CRegViewConfigureTextFieldSettingsCmd::Execute()
     CTextFieldSettingsDlg::Configure(m_pTarget->GetRegister(), AfxGetMainWnd());
 }
 
+BOOL CRegViewConfigureExportLayoutsCmd::IsEnabled()
+{
+    return CCmdBase::IsEnabled() && CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS);
+}
+
 void CRegViewConfigureExportLayoutsCmd::Execute()
 {
     OrganiseCollection(m_pTarget, REG_COLLECTION_EXPORT_LAYOUTS, LastLayoutName(m_pTarget, TRUE));
+}
+
+BOOL CRegViewConfigureImportLayoutsCmd::IsEnabled()
+{
+    return CCmdBase::IsEnabled() && CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_IMPORT_LAYOUTS);
 }
 
 void CRegViewConfigureImportLayoutsCmd::Execute()
@@ -350,7 +374,7 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
     report.GetDisplayLines(lines);
     CString strText;
     for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        strText += lines[i] + "\r\n";
+        strText += ShownReportLine(lines[i]) + "\r\n";
     if (GetDocumentHooks().pfnShowTextReport != nullptr)
         GetDocumentHooks().pfnShowTextReport(AfxGetMainWnd(), "Database Inconsistencies", "Database Inconsistencies",
                                              strText, 0);

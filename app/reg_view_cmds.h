@@ -149,14 +149,17 @@ public:
 };
 
 // The text-file export and import layouts of the register.
+// The layouts' lists: greyed until the layer that keeps layouts is installed.
 class CRegViewConfigureExportLayoutsCmd : public CCmd<CRegView> {
 public:
     using CCmd<CRegView>::CCmd;
+    BOOL IsEnabled() override;
     void Execute() override;
 };
 class CRegViewConfigureImportLayoutsCmd : public CCmd<CRegView> {
 public:
     using CCmd<CRegView>::CCmd;
+    BOOL IsEnabled() override;
     void Execute() override;
 };
 

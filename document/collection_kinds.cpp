@@ -22,6 +22,11 @@ void CCollectionKinds::SetRegCreator(ERegCollection nCollection, RegCreator pfnC
         s_regCreators[nCollection] = pfnCreate;
 }
 
+BOOL CCollectionKinds::IsRegKindInstalled(ERegCollection nCollection)
+{
+    return nCollection >= 0 && nCollection < REG_COLLECTION_COUNT && s_regCreators[nCollection] != nullptr;
+}
+
 CRegDocConfigObjectMapMgr* CCollectionKinds::CreateDocCollection(EDocCollection nCollection)
 {
     if (nCollection >= 0 && nCollection < REG_DOC_COLLECTION_COUNT && s_docCreators[nCollection] != nullptr)

@@ -39,6 +39,10 @@ public:
     static void SetDocCreator(EDocCollection nCollection, DocCreator pfnCreate);
     static void SetRegCreator(ERegCollection nCollection, RegCreator pfnCreate);
 
+    // A layer above has installed the kind's class (a plain collection only keeps its
+    // place and has nothing to show).
+    static BOOL IsRegKindInstalled(ERegCollection nCollection);
+
     // A new collection of the kind (the installed class, else a plain one).
     static CRegDocConfigObjectMapMgr* CreateDocCollection(EDocCollection nCollection);
     static CRegConfigObjectMapMgr* CreateRegCollection(ERegCollection nCollection, int nRegister);

@@ -15,6 +15,7 @@
 #include "platform/gui/view.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
+#include "storage/reg_errors.h"
 #include "ui/message_box.h"
 #include "ui/msg_type.h"
 #include "ui/progress_wnd.h"
@@ -205,8 +206,16 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
             ReportArchiveError(strPath, &openError, TRUE, AFX_IDP_INVALID_FILENAME);
             return fail();
         }
+        // Damaged data met while writing fails the save, as a file error does: the old
+        // file stays and the changes stay open, where the stop box would end the program.
+        CDataCorruptionCatcher corruption;
         if (!SaveWithProgress(strTemporary, strPath, *this, &file))
             return fail();
+        if (corruption.HasCaught()) {
+            file.Abort();
+            ShowWarning(nullptr, 0, "Error saving %s. %s", LPCTSTR(strPath), LPCTSTR(corruption.GetFirstText()));
+            return fail();
+        }
         try {
             file.Finish();
         } catch (CFileException* pError) {

@@ -47,6 +47,13 @@ int CKnDoc::AskHowToStart(BOOL& bImportContacts)
         const int nStart = question.DoModal() == IDOK ? question.m_nAnswer : FIRST_USE_EMPTY;
         if (nStart != FIRST_USE_IMPORT)
             return nStart;
+        if (s_pfnImportTextOnNewDatabase == nullptr) {
+            // This build cannot import yet: say so, and let the user choose again.
+            ShowInfo(nullptr, 0, "%s",
+                     LPCTSTR(ExpandTermsText("Importing text/CSV data is not available in this version of ~AppName~ "
+                                             "yet.\n\nPlease start with the sample data or with an empty database.")));
+            continue;
+        }
         if (!s_bImportingTutorialShown && !bTutorialOffered && !s_strImportingTutorialPath.IsEmpty()) {
             bTutorialOffered = TRUE;
             s_bTutorialOffered = TRUE;
@@ -70,6 +77,9 @@ BOOL CKnDoc::RunFirstUse()
 {
     if (!CRegDoc::OnNewDocument())
         return FALSE;
+    // The window shows the new, empty database while the user is asked how to start,
+    // not the records and counts of the one that was closed.
+    UpdateAllViews(nullptr);
     for (;;) {
         BOOL bImportContacts = FALSE;
         const int nStart = AskHowToStart(bImportContacts);

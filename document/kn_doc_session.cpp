@@ -10,6 +10,7 @@
 #include "platform/core/file_system.h"
 #include "platform/core/save_file.h"
 #include "platform/gui/wnd.h"
+#include "storage/reg_errors.h"
 #include "ui/message_box.h"
 #include "ui/settings_dialogs.h"
 
@@ -36,9 +37,15 @@ BOOL WriteSessionFile(CKnDoc& doc, const CString& path)
     if (!file.Open(path, nullptr))
         return FALSE;
     try {
+        // Damaged data makes no session file: one that cannot be read back helps nobody.
+        CDataCorruptionCatcher corruption;
         CArchive archive(&file, CArchive::store, 4096);
         doc.Serialize(archive);
         archive.Close();
+        if (corruption.HasCaught()) {
+            file.Abort();
+            return FALSE;
+        }
         file.Close();
     } catch (CException* pException) {
         AfxCatchGuard caught(pException);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +19,36 @@ bool Exists(const CString& strPath)
 {
     struct stat st {};
     return ::lstat(Cp1252ToUtf8(strPath).c_str(), &st) == 0;
+}
+
+// Two names of one file.
+bool IsSameFile(const CString& strFirst, const CString& strSecond)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::stat(Cp1252ToUtf8(strFirst).c_str(), &first) == 0 &&
+           ::stat(Cp1252ToUtf8(strSecond).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Two files holding the same bytes.
+bool HaveSameBytes(const CString& strFirst, const CString& strSecond)
+{
+    std::ifstream first(Cp1252ToUtf8(strFirst), std::ios::binary);
+    std::ifstream second(Cp1252ToUtf8(strSecond), std::ios::binary);
+    if (!first || !second)
+        return false;
+    char bufferFirst[65536];
+    char bufferSecond[65536];
+    for (;;) {
+        first.read(bufferFirst, sizeof bufferFirst);
+        second.read(bufferSecond, sizeof bufferSecond);
+        const std::streamsize nFirst = first.gcount();
+        if (nFirst != second.gcount() || std::memcmp(bufferFirst, bufferSecond, size_t(nFirst)) != 0)
+            return false;
+        if (nFirst == 0 || !first || !second)
+            return !first && !second;
+    }
 }
 
 // The file error in the program's words, with the cause.
@@ -97,7 +129,40 @@ BOOL CPreviousVersions::Drop(const CString& strPath)
     if (!MoveFile(strPath, strHeld, FILEERR_DELETE))
         return FALSE;
     m_strDropped = strHeld;
+    if (m_strLeftOver == strHeld)
+        m_strLeftOver.Empty();
     return TRUE;
+}
+
+BOOL CPreviousVersions::TakeUpInterruptedSave(int nCount)
+{
+    // The newest version under the database's own inode is the second name a save gave
+    // the file before it stopped: a name, not a version. Without hard links the save
+    // copied the file instead; a copy is taken for one only beside a held-back version,
+    // which shows that a save stopped in the middle.
+    const CString strNewest = GetVersionPath(m_strPath, 1);
+    const CString strTop = GetVersionPath(m_strPath, nCount);
+    const CString strHeld = strTop + "~";
+    if (Exists(strNewest) &&
+        (IsSameFile(strNewest, m_strPath) || (Exists(strHeld) && HaveSameBytes(strNewest, m_strPath)))) {
+        try {
+            CFile::Remove(strNewest);
+        } catch (CFileException* pError) {
+            AfxCatchGuard caught(pError);
+            TellFailure(FILEERR_DELETE, strNewest, pError->GetMessageText());
+            return FALSE;
+        }
+    }
+    if (!Exists(strHeld))
+        return TRUE;
+    // The oldest version that save was dropping: back in its place while the versions
+    // below it are all there, else it has fallen off already and goes once this save is
+    // done.
+    if (Exists(strTop)) {
+        m_strLeftOver = strHeld;
+        return TRUE;
+    }
+    return MoveFile(strHeld, strTop, FILEERR_RENAME);
 }
 
 BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
@@ -116,28 +181,46 @@ BOOL CPreviousVersions::MoveAside(int nCount, BOOL bOldFormatCopy)
     // Keeping none, the new file simply replaces this one.
     if (nCount <= 0)
         return TRUE;
-    for (int i = nCount; i >= 1; --i) {
-        const CString strVersion = GetVersionPath(m_strPath, i);
-        if (!Exists(strVersion))
-            continue;
-        if (i == nCount ? !Drop(strVersion) : !MoveFile(strVersion, GetVersionPath(m_strPath, i + 1), FILEERR_RENAME))
+    if (!TakeUpInterruptedSave(nCount))
+        return FALSE;
+    // The versions move up one place as far as the first free one; only when every place
+    // is taken does the oldest fall off. A gap left by a save that stopped so costs no
+    // version.
+    int nFree = 1;
+    while (nFree <= nCount && Exists(GetVersionPath(m_strPath, nFree)))
+        ++nFree;
+    if (nFree > nCount) {
+        if (!Drop(GetVersionPath(m_strPath, nCount)))
+            return FALSE;
+        nFree = nCount;
+    }
+    for (int i = nFree - 1; i >= 1; --i) {
+        if (!MoveFile(GetVersionPath(m_strPath, i), GetVersionPath(m_strPath, i + 1), FILEERR_RENAME))
             return FALSE;
     }
     return KeepAs(m_strPath, GetVersionPath(m_strPath, 1), FILEERR_RENAME);
 }
 
-void CPreviousVersions::Complete()
+BOOL CPreviousVersions::Complete()
 {
     m_bComplete = TRUE;
     m_moves.clear();
-    if (m_strDropped.IsEmpty())
-        return;
-    try {
-        CFile::Remove(m_strDropped);
-    } catch (CFileException* pError) {
-        AfxCatchGuard caught(pError);
+    BOOL bRemoved = TRUE;
+    for (CString* pFile : {&m_strDropped, &m_strLeftOver}) {
+        if (pFile->IsEmpty())
+            continue;
+        try {
+            CFile::Remove(*pFile);
+        } catch (CFileException* pError) {
+            AfxCatchGuard caught(pError);
+            // The new file is in place and every version kept: the save stands. The file
+            // stays under its "~" name, and the next save removes it.
+            TellFailure(FILEERR_DELETE, *pFile, pError->GetMessageText());
+            bRemoved = FALSE;
+        }
+        pFile->Empty();
     }
-    m_strDropped.Empty();
+    return bRemoved;
 }
 
 BOOL CPreviousVersions::Undo()
@@ -157,6 +240,7 @@ BOOL CPreviousVersions::Undo()
     }
     m_moves.clear();
     m_strDropped.Empty();
+    m_strLeftOver.Empty();
     m_bMadeOldFormatCopy = FALSE;
     return bAllBack;
 }

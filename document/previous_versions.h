@@ -3,8 +3,10 @@
 //
 // Beside Dogs.gzk the previous versions are Dogs.gz1 (the newest) to Dogs.gz9: the
 // database path with its last character replaced by the digit. A save that keeps N
-// versions moves Dogs.gz(N-1) to Dogs.gzN and so on down, and gives the file itself the
-// second name Dogs.gz1 (a hard link; a copy where the file system has none). A file
+// versions moves each version up one place as far as the first free place (when all N
+// are taken, Dogs.gzN falls off), and gives the file itself the second name Dogs.gz1 (a
+// hard link; a copy where the file system has none). What a save that stopped half way
+// left is taken up first, so that the next save loses no version. A file
 // written by an old build is kept once as Dogs.ofd (the last three characters replaced)
 // instead. The file keeps its own name throughout: the save's last step replaces it with
 // the new file in one rename, so that no moment leaves the database without a file.
@@ -34,9 +36,9 @@ public:
     // old-format copy when `bOldFormatCopy` and that copy does not exist yet. FALSE after
     // telling the user which file could not be moved; everything is back where it was then.
     BOOL MoveAside(int nCount, BOOL bOldFormatCopy);
-    // The new file is in place: the file that fell off the end goes (a failure leaves
-    // it, named with its "~", for the next save to remove).
-    void Complete();
+    // The new file is in place: the file that fell off the end goes. A failure tells the
+    // user and leaves it, named with its "~", for the next save to remove (FALSE).
+    BOOL Complete();
     // Moves every file back where it was; FALSE when one could not be.
     BOOL Undo();
     // MoveAside made the old-format copy.
@@ -60,10 +62,15 @@ private:
     // Gives `strFrom` the second name `strTo` (or copies it there), leaving it where it is.
     BOOL KeepAs(const CString& strFrom, const CString& strTo, int nErrorKind);
     BOOL Drop(const CString& strPath);
+    // What a save that stopped before its end left behind: the database's second name
+    // as the newest version goes, and the oldest version it held back under its "~"
+    // name goes back in place while the places below it are taken.
+    BOOL TakeUpInterruptedSave(int nCount);
 
     CString m_strPath;
     std::vector<Move> m_moves;
     CString m_strDropped;
+    CString m_strLeftOver; // a held-back version an earlier save left, removed by Complete
     BOOL m_bMadeOldFormatCopy;
     BOOL m_bComplete;
 };

@@ -41,7 +41,8 @@ BOOL CRegDoc::GotoEnt(int nRegister, LPCTSTR pszIndexName, DWORD nRecord)
                 const CString strWord = pConfig != nullptr ? pConfig->m_strSingular : CString();
                 CString strQuestion;
                 strQuestion.Format(kNotInActiveIndex, LPCTSTR(strWord), LPCTSTR(pReg->GetRecordName(nRecord)),
-                                   LPCTSTR(strWord), LPCTSTR(pCurrent->GetTitle()), LPCTSTR(pTarget->GetTitle()));
+                                   LPCTSTR(strWord), LPCTSTR(pCurrent->GetShownTitle()),
+                                   LPCTSTR(pTarget->GetShownTitle()));
                 if (!AskYesNo("PromptGotoNonActiveIndex", 0, "%s", LPCTSTR(strQuestion)))
                     return FALSE;
             }
@@ -114,7 +115,7 @@ CString CRegDoc::GetHistoryEltText(const CRegDocHistoryElt& entry)
         strText = pReg->GetRecordName(entry.m_nRecord);
     } else {
         const CRegIndex* pIndex = pReg->FindIndexByName(entry.m_strIndex);
-        strText.Format("'%s' index - empty", pIndex != nullptr ? LPCTSTR(pIndex->GetTitle()) : "");
+        strText.Format("'%s' index - empty", pIndex != nullptr ? LPCTSTR(pIndex->GetShownTitle()) : "");
     }
     strText.Replace("&", "&&");
     return strText;

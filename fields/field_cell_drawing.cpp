@@ -76,7 +76,8 @@ void CBOOLFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) con
         DrawCellText(pDC, rcCell, GetTextInContext(pContext));
         return;
     }
+    // A field names its pictures by image number: the image's place in the list times 256.
     const int nImage = IsSet() ? nImages[m_value ? 1 : 0] : nImages[2];
     const CPoint pt(rcCell.left + 1, rcCell.top + (rcCell.bottom - rcCell.top - kImageHeight) / 2);
-    pImages->Draw(pDC, nImage, pt, ILD_TRANSPARENT);
+    pImages->Draw(pDC, (nImage / 256) % 256, pt, ILD_TRANSPARENT);
 }

@@ -1,13 +1,19 @@
 #include "records/ents_dlg.h"
 
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/work_area.h"
 #include "record_ui/record_commands.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 
+#include "ui/list_preferences.h"
+
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 BEGIN_MESSAGE_MAP(CEntsDlg, CMyDialog)
     ON_CMD(IDC_ENTS_ADD, CEntsDlgAddCmd, CMDKIND_PLAIN)
@@ -15,6 +21,7 @@ BEGIN_MESSAGE_MAP(CEntsDlg, CMyDialog)
     ON_CMD(IDC_ENTS_DELETE, CEntsDlgDeleteCmd, CMDKIND_PLAIN)
     ON_CMD(IDC_ENTS_UPDATE, CEntsDlgUpdateCmd, CMDKIND_PLAIN)
     ON_NOTIFY(LWN_ACTIVATE, IDC_ENTS_LIST, &CEntsDlg::OnListActivate)
+    ON_MESSAGE(WM_ENTS_FIT_WIDTH, &CEntsDlg::OnFitWidth)
 END_MESSAGE_MAP()
 
 CEntsDlg::CEntsDlg(UINT nTemplateId, CWnd* pParent, CReg* pReg)
@@ -33,12 +40,77 @@ BOOL CEntsDlg::OnInitDialog()
     m_list.SetFont(GetFont());
     m_list.SetIndex(m_pIndex, m_strListText);
     m_list.SyncToIndex(FALSE);
+    // Once the window is shown and its list has its size.
+    PostMessage(WM_ENTS_FIT_WIDTH);
     CWnd* pFocus =
         m_pIndex != nullptr && m_pIndex->GetCount() > 0 ? static_cast<CWnd*>(&m_list) : GetDlgItem(IDC_ENTS_ADD);
     if (pFocus != nullptr)
         GotoDlgCtrl(pFocus);
     RefreshControls();
     return FALSE;
+}
+
+LRESULT CEntsDlg::OnFitWidth(WPARAM, LPARAM)
+{
+    WidenForLongestTexts();
+    return 0;
+}
+
+void CEntsDlg::WidenForLongestTexts()
+{
+    if (m_pIndex == nullptr || m_pReg == nullptr || m_list.GetSafeHwnd() == nullptr)
+        return;
+    // A few hundred rows tell the widths; a long list is not read through for this.
+    const int nRows = std::min(m_list.GetItemCount(), 500);
+    const int nColumns = std::min(static_cast<int>(m_list.m_aColumns.GetSize()), int(m_pIndex->m_columns.GetSize()));
+    std::vector<int> widest(static_cast<size_t>(nColumns), 0);
+    {
+        CClientDC dc(&m_list);
+        CFont* pOld = dc.SelectObject(GetListFont(FALSE));
+        for (int nRow = 0; nRow < nRows; ++nRow) {
+            const DWORD nRecord = m_list.GetRecordNoAt(nRow);
+            for (int j = 0; j < nColumns; ++j) {
+                const CString strText = m_pIndex->m_columns[j].GetCellText(m_pReg, nRecord);
+                widest[size_t(j)] = std::max(widest[size_t(j)], static_cast<int>(dc.GetTextExtent(strText).cx));
+            }
+        }
+        dc.SelectObject(pOld);
+    }
+    RECT work = {0, 0, 1024, 768};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    CRect listRect;
+    m_list.GetWindowRect(&listRect);
+    ScreenToClient(&listRect);
+    // The spare width of the list is shared among its columns: widening by what the most
+    // lacking column lacks, times the columns, gives it at least that much.
+    for (int nTry = 0; nTry < 4; ++nTry) {
+        int nLacking = 0;
+        for (int j = 0; j < nColumns; ++j)
+            // the cell's text starts 2 pixels in and needs 2 more to be drawn whole
+            nLacking = std::max(nLacking, widest[size_t(j)] + 4 - m_list.m_aColumns[j].m_cx);
+        CRect window;
+        GetWindowRect(&window);
+        const int nGrow = std::min(nLacking * nColumns, static_cast<int>(work.right - work.left) - window.Width());
+        if (nLacking <= 0 || nGrow <= 0)
+            break;
+        for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+            CRect rect;
+            pChild->GetWindowRect(&rect);
+            ScreenToClient(&rect);
+            if (pChild == &m_list)
+                rect.right += nGrow;
+            else if (rect.left >= listRect.right)
+                rect.OffsetRect(nGrow, 0);
+            else
+                continue;
+            pChild->MoveWindow(&rect);
+        }
+        listRect.right += nGrow;
+        SetWindowPos(nullptr, 0, 0, window.Width() + nGrow, window.Height(),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_list.MeasureColumns();
+    }
+    CenterWindow();
 }
 
 void CEntsDlg::Resync()

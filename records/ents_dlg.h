@@ -24,6 +24,9 @@ class CRegIndex;
 #define IDC_ENTS_UPDATE 40048
 #define IDD_BREEDERS_OWNERS 900
 
+// Posted by the dialog to itself: widen the window for the list's texts once it is shown.
+#define WM_ENTS_FIT_WIDTH (WM_USER + 51)
+
 class CEntsDlg : public CMyDialog {
 public:
     CEntsDlg(UINT nTemplateId, CWnd* pParent, CReg* pReg);
@@ -58,10 +61,14 @@ protected:
     // The list follows the index again and shows the index's current record, else the row
     // where the list was.
     void Resync();
+    // Widens the window, within the work area, until the longest text of each column
+    // (among the first rows) shows whole.
+    void WidenForLongestTexts();
     // Enter on the list opens the selected record, as a double click does; the dialog is
     // closed by its Close button.
     void OnOK() override;
     afx_msg void OnListActivate(NMHDR* pHeader, LRESULT* pResult);
+    afx_msg LRESULT OnFitWidth(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

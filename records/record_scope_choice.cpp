@@ -36,10 +36,10 @@ void CRecordScopeChoice::GetChoices(CStringArray& texts, CDWordArray& kinds) con
     }
     if (m_pIndex != nullptr) {
         if (m_bShowCounts)
-            strText.Format("%s in the current index ('%s' - %s)", LPCTSTR(strWhose), LPCTSTR(m_pIndex->GetTitle()),
+            strText.Format("%s in the current index ('%s' - %s)", LPCTSTR(strWhose), LPCTSTR(m_pIndex->GetShownTitle()),
                            LPCTSTR(FormatCountAndTotal(0, m_pIndex->GetCount(), -1)));
         else
-            strText.Format("%s in the current index ('%s')", LPCTSTR(strWhose), LPCTSTR(m_pIndex->GetTitle()));
+            strText.Format("%s in the current index ('%s')", LPCTSTR(strWhose), LPCTSTR(m_pIndex->GetShownTitle()));
         texts.Add(strText);
         kinds.Add(KIND_INDEX);
     }

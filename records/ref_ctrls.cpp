@@ -188,8 +188,8 @@ void CRefCtrls::DDX(CDataExchange* pDX, int nId, DWORD& nRecord, LPCTSTR pszRole
                 shift.Format(" If you simply get a beep at this point and no list is displayed, it means that there "
                              "are no known %s in the database.\r\n\r\nAlternatively, if you press SHIFT+Click then "
                              "you can select from the list of all %s (i.e. not just those that are known to be %s).",
-                             pSecondary->GetTitle().GetString(), pPrimary->GetTitle().GetString(),
-                             pSecondary->GetTitle().GetString());
+                             pSecondary->GetShownTitle().GetString(), pPrimary->GetShownTitle().GetString(),
+                             pSecondary->GetShownTitle().GetString());
                 select += shift;
             }
             select += "\r\n\r\nTo clear the selection, click the 'X' at the right hand side.";
@@ -280,16 +280,16 @@ void CRefCtrls::OpenList(UINT nChar)
         if (!bSecondary) {
             message = Formatted(bEmpty ? "There are no %s currently set up."
                                        : "There are no %s that may be validly used in this situation.",
-                                pIndex->GetTitle());
+                                pIndex->GetShownTitle());
         } else {
             const CString primary =
-                m_selectButton.m_pPrimaryIndex != nullptr ? m_selectButton.m_pPrimaryIndex->GetTitle() : CString();
+                m_selectButton.m_pPrimaryIndex != nullptr ? m_selectButton.m_pPrimaryIndex->GetShownTitle() : CString();
             message.Format(bEmpty ? "There are no %s currently set up.\n\nTo select an entry from the list of all %s, "
                                     "click here again but this time with the SHIFT key held down."
                                   : "There are no %s that may be validly used in this situation.\n\nIf instead you "
                                     "want to select an entry from the list of all %s, click here again but this time "
                                     "with the SHIFT key held down.",
-                           pIndex->GetTitle().GetString(), primary.GetString());
+                           pIndex->GetShownTitle().GetString(), primary.GetString());
         }
         if (m_dwOptions & REFCTRLS_NEW_HINT) {
             CString type = m_pTarget->GetConfig()->m_strEntityName;

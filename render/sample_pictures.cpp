@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace {
@@ -238,7 +239,13 @@ const SAMPLE_PICTURE_FILE* GetSamplePictureFiles(int& count)
 
 BOOL WriteSamplePictureFiles(const char* folder, DWORD key, CString& failed)
 {
-    for (const SAMPLE_PICTURE_FILE& entry : s_files) {
+    return WriteProgramPictureFiles(folder, key, s_files, static_cast<int>(std::size(s_files)), failed);
+}
+
+BOOL WriteProgramPictureFiles(const char* folder, DWORD key, const SAMPLE_PICTURE_FILE* files, int count,
+                              CString& failed)
+{
+    for (const SAMPLE_PICTURE_FILE& entry : std::span(files, static_cast<size_t>(count))) {
         std::vector<BYTE> picture = entry.pfnDraw();
         BYTE_BLOCK packed;
         InitByteBlock(packed);

@@ -22,3 +22,7 @@ const SAMPLE_PICTURE_FILE* GetSamplePictureFiles(int& count);
 // needed) as the program's own picture files under the key. FALSE with the
 // path in `failed` when a file cannot be written.
 BOOL WriteSamplePictureFiles(const char* folder, DWORD key, CString& failed);
+// Writes the picture files of a list the same way (the frame styles' corner
+// and border pictures are drawn by the layer that owns them).
+BOOL WriteProgramPictureFiles(const char* folder, DWORD key, const SAMPLE_PICTURE_FILE* files, int count,
+                              CString& failed);

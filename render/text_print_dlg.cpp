@@ -4,6 +4,9 @@
 #include "ui/clipboard_text.h"
 #include "ui/text_print_no_ui_dlg.h"
 
+#include "platform/gui/work_area.h"
+
+#include <algorithm>
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CTextPrintDlg, CTextPrintJobBaseDlg)
@@ -96,6 +99,8 @@ BOOL CTextPrintDlg::OnInitDialog()
         m_fixedFont.DeleteObject();
         if (m_fixedFont.CreateFontIndirect(&logFont))
             text->SetFont(&m_fixedFont);
+        // Reports in columns are read across: their lines are not cut at the box's edge.
+        WidenForLongestLine(text);
     }
     if ((m_nOptions & TEXT_PRINT_CLOSE) != 0)
         SetDlgItemText(IDOK, "&Close");
@@ -104,6 +109,56 @@ BOOL CTextPrintDlg::OnInitDialog()
         return FALSE;
     }
     return TRUE;
+}
+
+void CTextPrintDlg::WidenForLongestLine(CWnd* text)
+{
+    int widest = 0;
+    {
+        CClientDC dc(text);
+        CFont* old = dc.SelectObject(text->GetFont());
+        int start = 0;
+        while (start <= m_strText.GetLength()) {
+            int end = m_strText.Find('\n', start);
+            if (end < 0)
+                end = m_strText.GetLength();
+            CString line = m_strText.Mid(start, end - start);
+            line.TrimRight("\r");
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
+            start = end + 1;
+        }
+        dc.SelectObject(old);
+    }
+    CRect box;
+    text->GetClientRect(&box);
+    // Room for the caret, the edit's own margins and its vertical scroll bar.
+    const int needed = widest + 12 + ::GetSystemMetrics(SM_CXVSCROLL);
+    CRect window;
+    GetWindowRect(&window);
+    RECT work = {0, 0, 1024, 768};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int grow = std::min(needed - box.Width(), static_cast<int>(work.right - work.left) - window.Width());
+    if (grow <= 0)
+        return;
+    CRect textRect;
+    text->GetWindowRect(&textRect);
+    ScreenToClient(&textRect);
+    const int middle = textRect.CenterPoint().x;
+    // The text and its heading widen; what stands at the right-hand side moves with the edge.
+    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        CRect rect;
+        child->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        if (child == text || child->GetDlgCtrlID() == IDC_TEXT_PRINT_HEADING)
+            rect.right += grow;
+        else if (rect.left > middle)
+            rect.OffsetRect(grow, 0);
+        else
+            continue;
+        child->MoveWindow(&rect);
+    }
+    SetWindowPos(nullptr, 0, 0, window.Width() + grow, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
 }
 
 void CTextPrintDlg::DoDataExchange(CDataExchange* pDX)

@@ -69,6 +69,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Widens the window, as far as the work area allows, until the text's longest line
+    // shows whole.
+    void WidenForLongestLine(CWnd* text);
+
     UINT m_nTemplateId;
     CFont m_fixedFont;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CTextStyle, CConfigObject)
+IMPLEMENT_DYNCREATE(CTextStyle, CConfigObject)
 
 namespace {
 

@@ -25,7 +25,7 @@ class CFont;
 #define TEXT_STYLE_OBJECT_VALUE 52
 
 class CTextStyle : public CConfigObject {
-    DECLARE_DYNAMIC(CTextStyle)
+    DECLARE_DYNCREATE(CTextStyle)
 public:
     CTextStyle();
     CTextStyle(const CTextStyle& other);

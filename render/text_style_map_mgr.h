@@ -17,4 +17,6 @@ public:
     void AddBuiltInObjects(CObject* owner) override;
     // The standard style names.
     void GetInternalNames(CStringArray& names) const override;
+    // "Configure Text Styles".
+    CConfigObjectsDlg* CreateObjectsDlg(CWnd* parent, CObject* owner) override;
 };

@@ -10,6 +10,7 @@
 #include "ui/prompt_exception.h"
 
 #include <cstring>
+#include <memory>
 
 IMPLEMENT_DYNAMIC(CCluster, CObject)
 
@@ -199,7 +200,7 @@ void CCluster::ReleaseUnchanged()
         Unlink(m_pRegister->CacheHead(), m_pRegister->CacheTail());
 }
 
-void CCluster::Repack(DWORD nAllocationWord)
+BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
 {
     if (m_nChangedMask != 0) {
         // The entries are packed into one buffer kept for the thread, and the cluster takes
@@ -232,6 +233,10 @@ void CCluster::Repack(DWORD nAllocationWord)
                 }
                 offsets[2 * i + 1] = DWORD(out.GetLength());
                 PackEnt(*pEnt, m_pRegister, out);
+                if (bVerify && !ReadsBack(out, int(offsets[2 * i + 1]))) {
+                    ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY);
+                    return FALSE;
+                }
             } else {
                 // An unchanged entry keeps its packed head and field part.
                 const DWORD nHeadStart = GetHeadStart(i);
@@ -247,6 +252,14 @@ void CCluster::Repack(DWORD nAllocationWord)
         m_nChangedMask = 0;
     }
     ReleaseAll();
+    return TRUE;
+}
+
+BOOL CCluster::ReadsBack(const CPackedData& packed, int nFieldPartStart) const
+{
+    const std::unique_ptr<CEnt> pCheck(m_pRegister->CreateRecordObject());
+    return UnpackEnt(*pCheck, m_pRegister, packed.GetData() + nFieldPartStart,
+                     int(packed.GetLength()) - nFieldPartStart);
 }
 
 BOOL CCluster::HoldsPinnedRecord() const

@@ -35,7 +35,11 @@ public:
     CEnt* ReplaceEntry(int nEntry, CEnt* pEnt);
     CEnt* DetachEntry(int nEntry);
     void ReleaseUnchanged();
-    void Repack(DWORD nAllocationWord);
+    // Packs the changed entries into the cluster's bytes and lets go of the records. With
+    // bVerify each packed entry is read back first: one that does not read back is
+    // reported as damaged, and the cluster keeps its records and bytes as they were
+    // (FALSE).
+    BOOL Repack(DWORD nAllocationWord, BOOL bVerify = FALSE);
     // Whether a record of the cluster is under edit or keeps the pre-change values of a
     // change period: such a cluster must not be repacked while the period is open.
     BOOL HoldsPinnedRecord() const;
@@ -77,6 +81,8 @@ private:
     // Deletes every record object and unlinks the cluster from the register's list.
     void ReleaseAll();
     void NoteUnpacked(int nEntry, CEnt* pEnt);
+    // Whether the field part packed from nFieldPartStart to the end unpacks.
+    BOOL ReadsBack(const CPackedData& packed, int nFieldPartStart) const;
 
     CReg* m_pRegister;
     DWORD m_nUnpackedMask;

@@ -380,7 +380,8 @@ void CEnt::SetTextField(EField nField, LPCTSTR pszText)
 
 void CEnt::SetDateField(EField nField, const CDate& date)
 {
-    Expect<CDateFieldVal>(PrepareForSet(nField))->SetValue(date);
+    // A date without a year is no date: the field is left not set.
+    Expect<CDateFieldVal>(PrepareForSet(nField))->SetDate(date);
 }
 
 void CEnt::SetTimeField(EField nField, const CTimeOfDay& time)

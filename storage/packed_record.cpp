@@ -54,6 +54,16 @@ const CFieldArray& CurrentList(const CEntConfig& config, int nGroup)
 
 BOOL IsSet(const CFieldVal* p) { return p != nullptr && !p->m_bNotSet; }
 
+// A value worth a presence bit in its group: set and holding what a reader takes back as
+// set. A date without a year reads back as the 2-byte not-set form, so writing its 4
+// bytes would put every later value of the record out of step.
+BOOL IsStoredValue(int nGroup, const CFieldVal* p)
+{
+    if (!IsSet(p))
+        return FALSE;
+    return nGroup != PACKED_GROUP_DATES || static_cast<const CDateFieldVal*>(p)->m_value.m_nYear != 0;
+}
+
 void AppendByte(CPackedData& out, BYTE b) { out.Append(&b, 1); }
 
 void AppendWord(CPackedData& out, WORD w)
@@ -428,7 +438,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
                 if (bSet)
                     bits.WriteBits(static_cast<const CRefFieldVal*>(p)->m_value, 20);
             } else
-                bits.WriteBit(IsSet(p));
+                bits.WriteBit(IsStoredValue(g, p));
         }
         int nBytes = 0;
         const BYTE* pBits = bits.Flush(&nBytes);
@@ -436,7 +446,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         if (!HasValueRun(g))
             continue;
         for (const CFieldVal* p : values) {
-            if (IsSet(p))
+            if (IsStoredValue(g, p))
                 WriteValue(g, p, pContext, out);
         }
     }

@@ -565,8 +565,10 @@ void CReg::Serialize(CArchive& ar)
             empty.Serialize(ar);
             continue;
         }
+        // What is written must read back: a record that does not stays as it is in
+        // memory, and the report makes the save fail.
         if (pCluster->GetChangedMask() != 0)
-            pCluster->Repack(w);
+            pCluster->Repack(w, TRUE);
         pCluster->Serialize(ar);
     }
     ArWriteWord(ar, WORD(m_indexes.GetSize()));

@@ -57,3 +57,27 @@ void ReportDataCorruption(const char* pszText)
     if (g_pfnReportDataCorruption != nullptr)
         g_pfnReportDataCorruption(pszText);
 }
+
+namespace {
+
+CDataCorruptionCatcher* s_pCatcher = nullptr;
+
+} // namespace
+
+CDataCorruptionCatcher::CDataCorruptionCatcher() : m_pfnPrevious(g_pfnReportDataCorruption), m_pOuter(s_pCatcher)
+{
+    s_pCatcher = this;
+    g_pfnReportDataCorruption = Catch;
+}
+
+CDataCorruptionCatcher::~CDataCorruptionCatcher()
+{
+    s_pCatcher = m_pOuter;
+    g_pfnReportDataCorruption = m_pfnPrevious;
+}
+
+void CDataCorruptionCatcher::Catch(const char* pszText)
+{
+    if (s_pCatcher != nullptr && s_pCatcher->m_strFirst.IsEmpty())
+        s_pCatcher->m_strFirst = pszText != nullptr && *pszText != '\0' ? pszText : "Data corruption error";
+}

@@ -2,6 +2,7 @@
 // texts are string resources), thrown as prompt exceptions with a detail code.
 #pragma once
 
+#include "platform/core/win_string.h"
 #include "platform/core/win_types.h"
 
 enum : UINT {
@@ -56,3 +57,25 @@ extern const char* const DATA_CORRUPTION_BACKREF_COUNT;
 // it nothing is shown. Tests put their own handler in its place.
 void ReportDataCorruption(const char* pszText);
 extern void (*g_pfnReportDataCorruption)(const char* pszText);
+
+// While one lives, corruption reports are kept instead of shown: a save that meets
+// damaged data fails with the first report's text, the old file stays and the program
+// goes on with the user's changes. Catchers nest; the innermost keeps the reports.
+class CDataCorruptionCatcher {
+public:
+    CDataCorruptionCatcher();
+    ~CDataCorruptionCatcher();
+    CDataCorruptionCatcher(const CDataCorruptionCatcher&) = delete;
+    CDataCorruptionCatcher& operator=(const CDataCorruptionCatcher&) = delete;
+
+    BOOL HasCaught() const { return !m_strFirst.IsEmpty(); }
+    // The text of the first report caught.
+    const CString& GetFirstText() const { return m_strFirst; }
+
+private:
+    static void Catch(const char* pszText);
+
+    void (*m_pfnPrevious)(const char* pszText);
+    CDataCorruptionCatcher* m_pOuter;
+    CString m_strFirst;
+};

@@ -121,6 +121,8 @@ void CRegIndex::SetListedFlag()
     m_bListed = !m_strName.IsEmpty() && !m_strTitle.IsEmpty() && m_strName.CompareNoCase("subset") != 0;
 }
 
+CString CRegIndex::GetShownTitle() const { return ExpandTermsText(m_strTitle); }
+
 void CRegIndex::SetTitle(LPCTSTR pszTitle) { m_strTitle = pszTitle != nullptr ? pszTitle : ""; }
 
 void CRegIndex::Clear() { m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE); }

@@ -101,6 +101,9 @@ public:
     CReg* GetRegister() const { return m_pRegister; }
     const CString& GetName() const { return m_strName; }
     const CString& GetTitle() const { return m_strTitle; }
+    // The title as the user reads it: a title kept with its terms ("By ~breed~")
+    // follows the terminology.
+    CString GetShownTitle() const;
     const CEntCompareData& GetSortOrder() const { return *m_pSortOrder; }
     const CEntMatchData& GetSubset() const { return *m_pSubset; }
     BOOL HasSubsetCondition() const;

@@ -106,6 +106,9 @@ BOOL CReg::SetSimpleSearchFields(const CDWordArray& pairs)
 
 CString CReg::SimpleSearchFieldsToText(const CDWordArray& pairs)
 {
+    // No pairs chosen: nothing stored (the codec would write an empty list as "a0,").
+    if (pairs.GetSize() == 0)
+        return CString();
     CStringArray texts;
     for (INT_PTR i = 0; i < pairs.GetSize(); ++i) {
         CString strValue;

@@ -109,7 +109,11 @@ void CColumnListWnd::MeasureColumns()
         cxClient = rc.Width();
     }
     int cxAvgChar = GetListFontMetrics(FALSE).tmAveCharWidth;
+    // A share of the window caps a long title; with many columns the share would leave
+    // short titles cut to a letter ("B...") while others have room, so the cap is never
+    // below ten characters.
     int titleCap = cxClient > 0 ? (nCols >= 2 ? cxClient / nCols : cxClient) : 10 * cxAvgChar;
+    titleCap = std::max(titleCap, 10 * cxAvgChar);
 
     int x = 0;
     for (int j = 0; j < nCols; ++j) {
@@ -119,7 +123,11 @@ void CColumnListWnd::MeasureColumns()
         int width = saved[static_cast<size_t>(j)];
         if (width <= 0) {
             int title = std::min(static_cast<int>(dc.GetTextExtent(col.m_strTitle).cx), titleCap) + 10;
-            int requested = col.m_nWidthSpec < 0 ? -col.m_nWidthSpec : col.m_nWidthSpec * cxAvgChar;
+            // A column that asks only for its title's width still shows ten characters of
+            // its values, so that a registration number or a breed is not cut to a letter.
+            int requested = col.m_nWidthSpec < 0   ? -col.m_nWidthSpec
+                            : col.m_nWidthSpec > 0 ? col.m_nWidthSpec * cxAvgChar
+                                                   : 10 * cxAvgChar;
             width = std::max(title, requested);
         }
         col.m_cx = width;

@@ -77,6 +77,20 @@ const Pictogram kPictograms[] = {
       ".kcccnncccnnck..", ".kcccccccnnnck..", ".kcccnnccnnnck..", ".kccnnnnccnccck.", "..kcnnnnccccck..",
       "..kccnnccccck...", "...kkcccccck....", ".....kkkkkk.....", "................", "................"}},
     // The calculator of the currency buttons: a display over three rows of keys.
+    // The sexes of the animal lists' Sex column: the female sign, the male sign and a
+    // question mark for a sex not known.
+    {14,
+     {"................", "......rrrr......", ".....rr..rr.....", "....rr....rr....", "....r......r....",
+      "...rr......rr...", "....r......r....", "....rr....rr....", ".....rr..rr.....", "......rrrr......",
+      ".......rr.......", ".......rr.......", ".....rrrrrr.....", ".......rr.......", ".......rr......."}},
+    {15,
+     {"................", "..........bbbbb.", "............bbb.", "...........bbbb.", "..........bb.bb.",
+      ".........bb...b.", "....bbbbbb......", "...bb..bb.......", "..bb....bb......", "..b......b......",
+      "..b......b......", "..bb....bb......", "...bb..bb.......", "....bbbb........", "................"}},
+    {16,
+     {"................", ".....ggggg......", "....gg...gg.....", "....gg...gg.....", ".........gg.....",
+      "........gg......", ".......gg.......", "......gg........", "......gg........", "......gg........",
+      "................", "......gg........", "......gg........", "................", "................"}},
     {25,
      {"................", "..kkkkkkkkkkk...", "..klllllllllk...", "..klkkkkkkklk...", "..klkwwwwwklk...",
       "..klkkkkkkklk...", "..klllllllllk...", "..klwwlwwlwwk...", "..klllllllllk...", "..klwwlwwlwwk...",

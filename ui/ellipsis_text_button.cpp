@@ -2,6 +2,8 @@
 
 #include "ui/system_colours.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CEllipsisTextButton, CMyButton)
 
 CEllipsisTextButton::DrawStyledTextFunc CEllipsisTextButton::s_pfnDrawStyledText = nullptr;
@@ -80,9 +82,12 @@ void CEllipsisTextButton::SetClickMessage(HWND target, UINT message, WPARAM wPar
 void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
 {
     CDC* pDC = CDC::FromHandle(lpDIS->hDC);
+    // The button's own font (an ancestor box's generation), else its dialog's.
     CWnd* parent = GetParent();
-    CFont* parentFont = parent != nullptr ? parent->GetFont() : nullptr;
-    CFont* oldFont = parentFont != nullptr ? pDC->SelectObject(parentFont) : nullptr;
+    CFont* font = GetFont();
+    if (font == nullptr && parent != nullptr)
+        font = parent->GetFont();
+    CFont* oldFont = font != nullptr ? pDC->SelectObject(font) : nullptr;
     CRect rect(lpDIS->rcItem);
     if (m_bSunkenFrame) {
         pDC->Draw3dRect(&rect, GetSystemColour(COLOR_BTNSHADOW), GetSystemColour(COLOR_BTNHIGHLIGHT));
@@ -97,7 +102,9 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CString label;
     GetWindowText(label);
     if (m_bPlainDrawing || s_pfnDrawStyledText == nullptr) {
-        pDC->DrawText(label, &rect, m_nDrawTextFormat);
+        CRect textRect(rect);
+        const UINT format = FitTextFormat(pDC, label, CRect(lpDIS->rcItem), textRect);
+        pDC->DrawText(label, &textRect, format);
     } else {
         CString markup;
         markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), label.GetString());
@@ -112,10 +119,41 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
         pDC->SelectObject(oldFont);
 }
 
+UINT CEllipsisTextButton::FitTextFormat(CDC* pDC, const CString& label, const CRect& whole, CRect& textRect) const
+{
+    const UINT single = DT_SINGLELINE | DT_VCENTER;
+    if ((m_nDrawTextFormat & single) != single)
+        return m_nDrawTextFormat;
+    TEXTMETRIC metrics = {};
+    pDC->GetTextMetrics(&metrics);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+    if (lineHeight > textRect.Height()) {
+        // A line taller than the room inside the frame takes the frame's rows too, so that
+        // no letter loses its top or its descender.
+        textRect.top = whole.top;
+        textRect.bottom = whole.bottom;
+        return m_nDrawTextFormat;
+    }
+    const int lines = textRect.Height() / lineHeight;
+    if (lines < 2)
+        return m_nDrawTextFormat;
+    // A tall button (the sire's and dam's boxes) shows a long text on as many lines as
+    // fit, centred as one line is.
+    const UINT wrapped = (m_nDrawTextFormat & ~single) | DT_WORDBREAK;
+    CRect measure(textRect);
+    pDC->DrawText(label, &measure, wrapped | DT_CALCRECT);
+    const int height = std::min(measure.Height(), lines * lineHeight);
+    textRect.top += (textRect.Height() - height) / 2;
+    textRect.bottom = textRect.top + height;
+    return wrapped;
+}
+
 BOOL CEllipsisTextButton::OnClicked()
 {
+    // Without a window of its own to tell, the click goes to the button's handler (a link
+    // field opens its list), as the space bar does.
     if (m_hClickTarget == nullptr)
-        return FALSE;
+        return CMyButton::OnClicked();
     if (m_bPostClick)
         ::PostMessage(m_hClickTarget, m_nClickMessage, m_wClickParam, m_lClickParam);
     else

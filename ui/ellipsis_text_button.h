@@ -40,6 +40,11 @@ public:
     static DrawStyledTextFunc s_pfnDrawStyledText;
 
 protected:
+    // The format and rectangle of the plain text: taller than the room inside the frame,
+    // a line uses the frame's rows; in a button of two or more lines' height, the text
+    // wraps.
+    UINT FitTextFormat(CDC* pDC, const CString& label, const CRect& whole, CRect& textRect) const;
+
     afx_msg BOOL OnClicked();
     DECLARE_MESSAGE_MAP()
 };

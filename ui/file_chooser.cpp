@@ -367,8 +367,8 @@ BOOL CBrowseFolderButton::HandleClick(CMyButton*)
 
 namespace {
 
-BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edit, UINT imageSelector,
-                        const char* helpText, const char* buttonText)
+BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edit, const char* helpText,
+                        const char* buttonText)
 {
     if (button.GetSafeHwnd() != nullptr)
         return FALSE;
@@ -379,7 +379,11 @@ BOOL AttachBrowseButton(CDataExchange* pDX, int id, CMyButton& button, HWND* edi
     *edit = field;
     if (g_pDialogFont != nullptr)
         button.SetFont(g_pDialogFont);
-    button.SetImage(1351, RGB(255, 0, 255), 16, 15, static_cast<int>(imageSelector), static_cast<int>(imageSelector));
+    // The button shows "...", the sign users know for choosing from the disk: drawn on an
+    // owner-drawn button, the text of a plain one.
+    button.m_nGlyph = GLYPH_DOTS;
+    if ((button.GetStyle() & BS_TYPEMASK) != BS_OWNERDRAW)
+        button.SetWindowText("...");
     button.SetHelpTexts(GetWindowToolTips(pDX->m_pDlgWnd), TRUE, helpText, buttonText);
     return TRUE;
 }
@@ -399,8 +403,7 @@ void DDX_BrowseFileButtonForKinds(CDataExchange* pDX, int id, CBrowseFileButton&
                                   int specialFolder, const std::vector<int>& kinds, const char* okText, UINT helpId,
                                   DWORD dialogFlags, UINT flags)
 {
-    UINT selector = (kinds.size() == 1 && IsPictureFileKind(kinds[0])) ? 0x7800 : 0x0D00;
-    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, selector, FileHelpText(helpText),
+    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, FileHelpText(helpText),
                             "Click here to browse for a file."))
         return;
     button.m_bOpen = open;
@@ -431,7 +434,7 @@ void DDX_BrowseFolderButton(CDataExchange* pDX, int id, CBrowseFolderButton& but
                        : "This is the name of a folder (directory) on your hard disk.";
     help += "\r\n\r\nTo change it, either type in the required folder name or click the button on the right to browse "
             "for the folder.";
-    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, 0x0D00, help, "Click here to browse for a folder."))
+    if (!AttachBrowseButton(pDX, id, button, &button.m_hwndEdit, help, "Click here to browse for a folder."))
         return;
     button.m_strBaseFolder = baseFolder != nullptr ? baseFolder : "";
     button.m_nSpecialFolder = specialFolder;

@@ -16,6 +16,37 @@ namespace {
 class PlainTextEdit : public QPlainTextEdit {
 public:
     int firstVisibleBlockPublic() const { return firstVisibleBlock().blockNumber(); }
+
+    // As on Windows, an edit without ES_NOHIDESEL shows its selection only while it
+    // has the focus (the selection itself stays).
+    void SetHideSelection(bool hide)
+    {
+        m_hideSelection = hide;
+        HideSelectionWithoutFocus();
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        HideSelectionWithoutFocus();
+        QPlainTextEdit::focusOutEvent(event);
+    }
+
+private:
+    // Without the focus the text control paints the selection in the inactive
+    // colours: none, and the text in its own colour.
+    void HideSelectionWithoutFocus()
+    {
+        if (!m_hideSelection)
+            return;
+        QPalette shown = palette();
+        shown.setColor(QPalette::Inactive, QPalette::Highlight, QColor(Qt::transparent));
+        shown.setColor(QPalette::Inactive, QPalette::HighlightedText, shown.color(QPalette::Active, QPalette::Text));
+        if (shown != palette())
+            setPalette(shown);
+    }
+
+    bool m_hideSelection = false;
 };
 
 // Windows keeps "\r\n" line breaks in multi-line edits; Qt keeps "\n".
@@ -41,6 +72,7 @@ public:
         m_multi = (rec.style & ES_MULTILINE) != 0;
         if (m_multi) {
             m_text = new PlainTextEdit;
+            m_text->SetHideSelection((rec.style & ES_NOHIDESEL) == 0);
             m_text->setTabChangesFocus(true);
             m_text->setLineWrapMode((rec.style & ES_AUTOHSCROLL) || (rec.style & WS_HSCROLL)
                                         ? QPlainTextEdit::NoWrap

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,7 +61,8 @@ QWidget* ParentWidget(CWnd* pParent)
     return p != nullptr ? QtWidgetFromHwnd(p->GetSafeHwnd()) : nullptr;
 }
 
-// "Name|*.a;*.b|Other|*.c||" -> "Name (*.a *.b);;Other (*.c)"
+// "Name|*.a;*.b|Other (*.c)|*.c||" -> "Name (*.a *.b);;Other (*.c)": a name that
+// already ends with its pattern keeps it once.
 QString QtFilter(const CString& filter)
 {
     QStringList parts = AfxToQString(filter).split('|');
@@ -70,9 +72,32 @@ QString QtFilter(const CString& filter)
             break;
         QString pattern = parts[i + 1];
         pattern.replace(';', ' ');
-        out << parts[i] + " (" + pattern + ")";
+        const QString name = parts[i].trimmed();
+        QString shownPattern = parts[i + 1];
+        if (name.endsWith("(" + pattern + ")") || name.endsWith("(" + shownPattern + ")"))
+            out << name.left(name.lastIndexOf('(')) + "(" + pattern + ")";
+        else
+            out << parts[i] + " (" + pattern + ")";
     }
     return out.join(";;");
+}
+
+// The folder the last file dialog was left in; a dialog that is given no folder
+// starts there, or in the user's documents.
+QString& LastFileDialogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString DefaultFileDialogFolder()
+{
+    if (!LastFileDialogFolder().isEmpty() && QFileInfo(LastFileDialogFolder()).isDir())
+        return LastFileDialogFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }
 
 // The answer of an unscripted dialog in a headless run.
@@ -182,7 +207,12 @@ INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
 {
     QString title = AfxToQString(m_ofn.lpstrTitle != nullptr ? CString(m_ofn.lpstrTitle) : m_strTitle);
     QString dir = AfxToQString(m_ofn.lpstrInitialDir != nullptr ? CString(m_ofn.lpstrInitialDir) : m_strInitialDir);
-    QString start = dir.isEmpty() ? AfxToQString(m_szFileName) : dir + "/" + AfxToQString(m_szFileName);
+    const QString name = AfxToQString(m_szFileName);
+    // A name with its own folder says where to start; otherwise the given folder, the
+    // last one used or the user's documents (never the process's working folder).
+    if (dir.isEmpty() && !QFileInfo(name).isAbsolute())
+        dir = DefaultFileDialogFolder();
+    QString start = dir.isEmpty() ? name : dir + "/" + name;
     QString filter = QtFilter(m_ofn.lpstrFilter != nullptr ? CString(m_ofn.lpstrFilter) : m_strFilter);
     QFileDialog dlg(ParentWidget(m_pParentWnd), title, start, filter);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
@@ -224,6 +254,7 @@ INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
         return IDCANCEL;
     for (const QString& f : dlg.selectedFiles())
         m_paths.Add(AfxFromQString(f));
+    LastFileDialogFolder() = QFileInfo(dlg.selectedFiles().first()).absolutePath();
     return IDOK;
 }
 

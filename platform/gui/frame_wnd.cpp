@@ -132,7 +132,9 @@ void CFrameWnd::OnClose()
         return;
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {
-        if (!app->SaveAllModified())
+        // The active document was asked just above; a second question after its
+        // answer would ask the same thing again.
+        if (pDoc == nullptr && !app->SaveAllModified())
             return;
         app->CloseAllDocuments(FALSE);
         if (!::IsWindow(m_hWnd))

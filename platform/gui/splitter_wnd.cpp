@@ -1,6 +1,7 @@
 #include "platform/gui/splitter_wnd.h"
 
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QPainter>
@@ -157,6 +158,38 @@ void CSplitterWnd::OnPaint()
         return;
     QWidget* w = QtWidgetFromHwnd(m_hWnd);
     painter->fillRect(w->rect(), w->palette().button());
+    // Each bar stands out as a raised edge between the panes, so that the user sees
+    // where to take hold of it.
+    const auto colour = [](int index) {
+        const COLORREF c = ::GetSysColor(index);
+        return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    const QColor light = colour(COLOR_BTNHIGHLIGHT), shadow = colour(COLOR_BTNSHADOW), dark = colour(COLOR_3DDKSHADOW);
+    const auto drawBar = [&](const QRect& bar, bool across) {
+        if (bar.isEmpty())
+            return;
+        if (across) {
+            painter->fillRect(QRect(bar.left(), bar.top(), bar.width(), 1), light);
+            painter->fillRect(QRect(bar.left(), bar.bottom() - 1, bar.width(), 1), shadow);
+            painter->fillRect(QRect(bar.left(), bar.bottom(), bar.width(), 1), dark);
+        } else {
+            painter->fillRect(QRect(bar.left(), bar.top(), 1, bar.height()), light);
+            painter->fillRect(QRect(bar.right() - 1, bar.top(), 1, bar.height()), shadow);
+            painter->fillRect(QRect(bar.right(), bar.top(), 1, bar.height()), dark);
+        }
+    };
+    int y = 0;
+    for (int r = 0; r + 1 < m_nRows; ++r) {
+        y += m_rows[static_cast<size_t>(r)].nCurSize;
+        drawBar(QRect(0, y, w->width(), m_cySplitter), true);
+        y += m_cySplitter;
+    }
+    int x = 0;
+    for (int c = 0; c + 1 < m_nCols; ++c) {
+        x += m_cols[static_cast<size_t>(c)].nCurSize;
+        drawBar(QRect(x, 0, m_cxSplitter, w->height()), false);
+        x += m_cxSplitter;
+    }
 }
 
 void CSplitterWnd::OnLButtonDown(UINT, CPoint pt)

@@ -16,6 +16,7 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/progress_wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -75,18 +76,41 @@ TEST_F(AppWindows, TheAboutWindowShowsTheProductUntilItIsClosed)
 
     int width = 0;
     QImage picture;
+    CString caption;
+    CRect button, client;
     AfxPushModalAnswer("", [&](CWnd* window) {
         CRect rect;
         window->GetWindowRect(&rect);
         width = rect.Width();
+        window->GetWindowText(caption);
+        window->GetClientRect(&client);
+        CWnd* ok = window->GetDlgItem(IDC_PROGRESS_BUTTON);
+        if (ok != nullptr) {
+            ok->GetWindowRect(&button);
+            window->ScreenToClient(&button);
+        }
         picture = GrabPicture(*window, "about_window");
         return IDOK;
     });
     ShowAboutWindow();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the window was shown and closed";
     EXPECT_GE(width, 500);
+    EXPECT_STREQ(caption, GetKnApp()->GetProductName()) << "the program's name, not its file's";
     ASSERT_FALSE(picture.isNull());
     EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height() / 3)), 200) << "the texts are there";
+    // The picture fills the window's height at its right-hand end: the OK button stays
+    // clear of it, over plain background.
+    ASSERT_FALSE(button.IsRectEmpty());
+    const QRgb face = CommonColour(picture, QRect(0, 0, picture.width(), picture.height()));
+    const int pictureLeft = [&] {
+        for (int x = client.right - 1; x > client.left; --x)
+            if (InkPixels(picture, QRect(x, 0, 1, 4), face, 24) == 0 &&
+                InkPixels(picture, QRect(x - 1, 0, 1, client.Height()), face, 24) == 0)
+                return x;
+        return client.left;
+    }();
+    EXPECT_LT(button.right, pictureLeft) << "the button ends at " << button.right << ", the picture starts at "
+                                         << pictureLeft;
 }
 
 TEST_F(AppWindows, TheSplashShowsOnceAndAKeyClosesIt)

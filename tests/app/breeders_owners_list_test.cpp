@@ -1,8 +1,10 @@
 // The "Breeders/Owners" window on the sample kennel: the contacts stand in columns under
-// their headings, each column starting at the same place in every row, and the list is
-// worked as a breeder works it: arrows choose, Enter and a double click open the
-// contact, the buttons add and update.
+// their headings, each column starting at the same place in every row and every name
+// whole, Close is the default button, and the list is worked as a breeder works it:
+// arrows choose, Enter and a double click open the contact, the buttons add and update.
 #include "document/kn_doc.h"
+#include "platform/gui/paint_dc.h"
+#include "platform/gui/work_area.h"
 #include "records/ents_dlg.h"
 #include "records/kn_doc_record_cmds.h"
 #include "storage/reg.h"
@@ -10,9 +12,11 @@
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/list_preferences.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,11 @@ TEST(BreedersOwnersList, TheContactsStandInColumnsUnderTheirHeadings)
 {
     CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
+    // A desktop as wide as a breeder's: the window may widen for long names.
+    RECT desktop = {0, 0, 1600, 1000};
+    ::SystemParametersInfo(SPI_SETWORKAREA, 0, &desktop, 0);
+    const std::unique_ptr<void, void (*)(void*)> screenAgain(
+        &desktop, [](void*) { ::SystemParametersInfo(SPI_SETWORKAREA, 0, nullptr, 0); });
     auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     CReg& contacts = doc->GetContacts();
@@ -40,7 +49,7 @@ TEST(BreedersOwnersList, TheContactsStandInColumnsUnderTheirHeadings)
 
     std::vector<std::string> headings, opened;
     int nEmptyCells = 0;
-    BOOL bChecked = FALSE;
+    BOOL bChecked = FALSE, closeIsDefault = FALSE;
     AfxPushModalAnswer("Breeders/Owners", [&](CWnd* dlg) {
         auto* list = dynamic_cast<CRegIndexColumnListWnd*>(
             CWnd::FromHandlePermanent(::GetDlgItem(dlg->GetSafeHwnd(), IDC_ENTS_LIST)));
@@ -66,6 +75,21 @@ TEST(BreedersOwnersList, TheContactsStandInColumnsUnderTheirHeadings)
         }
         if (nColumns > 0) {
             EXPECT_LT(list->m_aColumns[nColumns - 1].m_xText, list->m_cxClient - 20) << "the last column is in view";
+        }
+
+        // Close is the default button.
+        closeIsDefault = LOWORD(dlg->SendMessage(DM_GETDEFID)) == IDOK;
+        // Every name shows whole in its column, in the list's own font.
+        {
+            CClientDC dc(list);
+            CFont* old = dc.SelectObject(GetListFont(FALSE));
+            for (int nRow = 0; nRow < list->GetItemCount(); ++nRow)
+                for (int j = 0; j < nColumns; ++j) {
+                    const CString text = index->m_columns[j].GetCellText(&contacts, list->GetRecordNoAt(nRow));
+                    const int room = list->m_aColumns[j].m_cx - 2;
+                    EXPECT_LE(dc.GetTextExtent(text).cx, room) << "'" << text.GetString() << "' is cut";
+                }
+            dc.SelectObject(old);
         }
 
         // In every row a cell's text starts where its column starts; an empty cell stays
@@ -131,6 +155,7 @@ TEST(BreedersOwnersList, TheContactsStandInColumnsUnderTheirHeadings)
     frame->SendMessage(WM_COMMAND, ID_ANIMAL_BREEDERS_OWNERS);
     AfxPumpUntilIdle();
     ASSERT_TRUE(bChecked);
+    EXPECT_TRUE(closeIsDefault);
     EXPECT_EQ(headings, (std::vector<std::string>{"Surname", "Forenames", "Title"}));
     EXPECT_GT(nEmptyCells, 0) << "a contact with empty cells was looked at";
     for (const std::string& caption : opened)

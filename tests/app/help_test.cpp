@@ -1,9 +1,10 @@
 // Help beside the program: the help file, PDF reference, user guide and the
-// numbered tutorials found in the preferred wording or the other one, help
-// requests that name a missing help file, the tutorial chooser and the help
-// context aliases.
+// numbered tutorials found in the preferred wording or the other one, the
+// program's own message when there is no help to open, the tutorial chooser
+// and the help context aliases.
 #include "app/help_files.h"
 #include "app/kn_app.h"
+#include "app/kn_app_cmds.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
 #include "document/kn_doc.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,19 +118,28 @@ TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
     EXPECT_TRUE(firstEnabledForImporting);
 }
 
-TEST_F(HelpFiles, WithoutAnyHelpFileRequestsSayItIsMissing)
+TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)
 {
     g_strProgramFolder = ScratchFolder("nothing").c_str();
     FindHelpFiles();
     EXPECT_STREQ(g_strHelpFilePath, CombinePath(g_strProgramFolder, "stirpex-Help-BritishEnglish.chm"));
     EXPECT_TRUE(g_strUserGuidePdf.IsEmpty());
     EXPECT_EQ(g_aTutorials.GetSize(), 0);
-    GetKnApp()->WinHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT);
-    EXPECT_NE(Shown().find("cannot locate the help file:\n- stirpex-Help-BritishEnglish.chm."), std::string::npos)
-        << Shown();
-    AfxGetAnsweredModalTexts().RemoveAll();
-    RunTutorialCommand(34300);
-    EXPECT_NE(Shown().find("Cannot locate tutorial help files"), std::string::npos);
+    // The Help menu's topics, F1 (the help finder) and the tutorial command all say
+    // where the help is, without naming a Windows help file.
+    const std::function<void()> requests[] = {
+        [] { GetKnApp()->WinHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT); },
+        [] { GetKnApp()->OnCmdMsg(ID_HELP_FINDER, CN_COMMAND, nullptr, nullptr); },
+        [] { RunTutorialCommand(ID_APP_TUTORIAL_FIRST); },
+    };
+    for (const auto& request : requests) {
+        AfxGetAnsweredModalTexts().RemoveAll();
+        request();
+        EXPECT_NE(Shown().find("has no help viewer on this computer"), std::string::npos) << Shown();
+        EXPECT_NE(Shown().find("Additional Help Resources (Online)"), std::string::npos) << Shown();
+        EXPECT_EQ(Shown().find(".chm"), std::string::npos) << Shown();
+        EXPECT_EQ(Shown().find('~'), std::string::npos) << "terms expanded: " << Shown();
+    }
 }
 
 TEST_F(HelpFiles, TheOtherWordingsHelpIsTakenWhenThePreferredIsMissing)

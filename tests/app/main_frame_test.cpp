@@ -15,6 +15,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/shutdown_block_reason.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/work_area.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
@@ -198,6 +199,67 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
         EXPECT_EQ(buttons.IsButtonEnabled(id) != FALSE, updated ? probe.enabled == 1 : answered != FALSE) << id;
     }
     EXPECT_TRUE(buttons.IsButtonEnabled(57603)) << "saving is offered";
+}
+
+// A window manager shows the main window at its normal size and maximises it a moment
+// later, after the program has gone idle: the upper row takes its share of the final
+// window, and keeps it until the user moves the divider, which stands out between the
+// panes.
+TEST_F(MainFrame, TheUpperRowKeepsItsShareUntilTheUserMovesTheDivider)
+{
+    CMainFrame& frame = OpenFrame();
+    const auto upperRow = [&frame] {
+        int height = 0, minimum = 0;
+        frame.m_wndSplitter.GetRowInfo(0, height, minimum);
+        return height;
+    };
+    const auto share = [&frame] {
+        CRect client;
+        frame.GetClientRect(&client);
+        return client.Height() * 60 / 100;
+    };
+    frame.ShowWindow(SW_SHOWNORMAL);
+    frame.MoveWindow(0, 0, 500, 400);
+    AfxPumpUntilIdle();
+    frame.MoveWindow(0, 0, 1100, 850);
+    AfxPumpUntilIdle();
+    EXPECT_NEAR(upperRow(), share(), 2) << "the share of the maximised window";
+
+    // The divider: a light edge above a dark one, where the panes meet.
+    CRect window, splitter;
+    frame.GetWindowRect(&window);
+    frame.m_wndSplitter.GetWindowRect(&splitter);
+    const QImage picture = GrabPicture(frame, "main_window_divider");
+    ASSERT_FALSE(picture.isNull());
+    const int barTop = splitter.top - window.top + upperRow();
+    const QRect bar(splitter.left - window.left + 20, barTop, 300, frame.m_wndSplitter.m_cySplitter);
+    const QRgb face = picture.pixel(bar.left(), barTop + 2);
+    EXPECT_GT(InkPixels(picture, QRect(bar.left(), bar.bottom(), bar.width(), 1), face, 48), 250)
+        << "a dark edge under the divider";
+
+    // The user drags the divider 50 pixels down; resizing the window then keeps it there.
+    const int before = upperRow();
+    CWnd& bars = frame.m_wndSplitter;
+    bars.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(30, before + 2));
+    bars.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, before + 52));
+    bars.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(30, before + 52));
+    EXPECT_EQ(upperRow(), before + 50);
+    frame.MoveWindow(0, 0, 1000, 800);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(upperRow(), before + 50) << "the height the user chose";
+}
+
+// Where nothing maximises the window, a first start's window still covers the work area.
+TEST_F(MainFrame, AFirstStartsWindowCoversTheWorkArea)
+{
+    CMainFrame& frame = OpenFrame();
+    WINDOWPLACEMENT placement = {};
+    placement.length = sizeof(placement);
+    ASSERT_TRUE(frame.GetWindowPlacement(&placement));
+    RECT work = {};
+    ASSERT_TRUE(::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0));
+    EXPECT_EQ(placement.rcNormalPosition.right - placement.rcNormalPosition.left, work.right - work.left);
+    EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, work.bottom - work.top);
 }
 
 TEST_F(MainFrame, TheMainWindowAt1280By800)

@@ -10,16 +10,24 @@
 #include "foundation/number_text.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/window_table_qt.h"
 #include "records/animal_preferences.h"
 #include "records/contact_ent.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <string>
@@ -339,6 +347,66 @@ TEST_F(PreferencesSheet, KeyboardMovesThroughThePagesAndEscCancels)
     EXPECT_EQ(activeAfterCtrlTab, 0);
     EXPECT_STRNE(CContactEnt::s_strDefaultCountry, "Typed but cancelled");
     EXPECT_FALSE(g_bSettingsChanged);
+}
+
+
+// A press and release of the left mouse button in the middle of a window, as Qt delivers them.
+void ClickOn(CWnd* window)
+{
+    QWidget* widget = QtWidgetFromHwnd(window->GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(widget->width() / 2, widget->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+    AfxPumpUntilIdle();
+}
+
+// The "..." buttons choose the logo's picture and the pictures folder; the logo page
+// previews the picture its path names.
+TEST_F(PreferencesSheet, TheBrowseButtonsChooseAndTheLogoPictureIsPreviewed)
+{
+    const std::string folder = PicturePath("logo-folder");
+    ::mkdir(folder.c_str(), 0755);
+    const std::string logo = folder + "/kennel-logo.png";
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 200));
+    ASSERT_TRUE(picture.save(QString::fromStdString(logo)));
+    CString chosenPath, chosenFolder;
+    QImage preview;
+    CRect previewRect;
+    RunSheet([&](CPropertySheet& sheet) {
+        CWnd& logoPage = *sheet.GetPage(0);
+        logoPage.CheckDlgButton(IDC_PREF_USE_PICTURE, BST_CHECKED);
+        logoPage.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PREF_USE_PICTURE, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(logoPage.GetDlgItem(IDC_PREF_USE_PICTURE)->m_hWnd));
+        AfxPushFileDialogAnswer(logo.c_str());
+        ClickOn(logoPage.GetDlgItem(IDC_PREF_PICTURE_BROWSE));
+
+        logoPage.GetDlgItemText(IDC_PREF_PICTURE_PATH, chosenPath);
+        preview = GrabPicture(logoPage, "preferences_logo_preview");
+        logoPage.GetDlgItem(IDC_PREF_LOGO_IMAGE)->GetWindowRect(&previewRect);
+        logoPage.ScreenToClient(&previewRect);
+
+        sheet.SetActivePage(4);
+        CWnd& miscPage = *sheet.GetActivePage();
+        AfxPushFolderAnswer(folder.c_str());
+        ClickOn(miscPage.GetDlgItem(40431));
+        miscPage.GetDlgItemText(40430, chosenFolder);
+        GrabPicture(sheet, "preferences_misc_folder_chosen");
+        return IDCANCEL;
+    });
+    EXPECT_STREQ(chosenPath, logo.c_str()) << "the file dialog chose the logo";
+    EXPECT_STREQ(chosenFolder, folder.c_str()) << "the folder browser chose the folder";
+    ASSERT_FALSE(preview.isNull());
+    int blue = 0;
+    for (int y = previewRect.top; y < previewRect.bottom; ++y)
+        for (int x = previewRect.left; x < previewRect.right; ++x)
+            blue += ColourDistance(preview.pixel(x, y), qRgb(30, 60, 200)) < 40 ? 1 : 0;
+    EXPECT_GT(blue, 200) << "the preview shows the logo";
 }
 
 } // namespace

@@ -16,14 +16,17 @@
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
 #include "record_ui/reg_index_cols_dlg.h"
 #include "record_ui/reg_index_list_wnd.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
+#include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
 #include "tests/app/started_program.h"
@@ -37,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -463,7 +467,30 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
         KeepPicture(pDlg, "inconsistency_checks");
         return PressOk(pDlg);
     });
-    AfxPushModalAnswer("Database Inconsistencies", IDOK);
+    // The report reads in words, each line whole in its box.
+    CString reported;
+    int widest = 0, boxWidth = 0;
+    AfxPushModalAnswer("Database Inconsistencies", [&](CWnd* pReport) {
+        CWnd* pText = pReport->GetDlgItem(IDC_TEXT_PRINT_TEXT);
+        if (pText == nullptr)
+            return IDOK;
+        pText->GetWindowText(reported);
+        CClientDC dc(pText);
+        CFont* pOld = dc.SelectObject(pText->GetFont());
+        CString rest = reported;
+        while (!rest.IsEmpty()) {
+            const int nEnd = rest.Find('\r');
+            const CString line = nEnd < 0 ? rest : rest.Left(nEnd);
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
+            rest = nEnd < 0 ? CString() : rest.Mid(nEnd + 2);
+        }
+        dc.SelectObject(pOld);
+        CRect box;
+        pText->GetClientRect(&box);
+        boxWidth = box.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+        KeepPicture(pReport, "inconsistency_report");
+        return IDOK;
+    });
     AfxGetAnsweredModalTexts().RemoveAll();
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_DETECT_INCONSISTENCIES);
     AfxPumpUntilIdle();
@@ -471,6 +498,10 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     EXPECT_GE(options.size(), 3u);
     EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
     EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
+    EXPECT_EQ(reported.Find("Error: "), 0) << LPCTSTR(reported);
+    EXPECT_EQ(reported.Find("\nE"), -1) << "no line starts with the bare kind letter: " << LPCTSTR(reported);
+    EXPECT_GT(widest, 0);
+    EXPECT_LT(widest, boxWidth) << "the longest line shows whole";
     // The choice is kept for the next run.
     EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
 }
@@ -577,6 +608,46 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     const std::vector<std::string> expected = {"Kennel Club", "Show entries", ""};
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
+}
+
+// Until the layer that keeps text file layouts is installed, Configure > Advanced offers
+// the layouts' lists greyed: a plain collection has nothing to show.
+TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
+{
+    CRegView& view = OpenView();
+    for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
+        EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
+    // Sent anyway, they open nothing and ask nothing.
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
+    EXPECT_TRUE(::IsWindow(view.GetSafeHwnd()));
+
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
+    const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
+    const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    EXPECT_TRUE(exportOffered);
+    EXPECT_TRUE(importOffered);
+}
+
+// Titles kept with their terms ("By ~breed~") read in the user's wording in the selector.
+TEST_F(RegView, TheViewSelectorShowsTheTitlesInTheUsersWording)
+{
+    CRegView& view = OpenView();
+    std::vector<std::string> shown;
+    for (int i = 0; i < view.m_combo.GetCount(); ++i) {
+        CString text;
+        view.m_combo.GetLBText(i, text);
+        shown.emplace_back(LPCTSTR(text));
+    }
+    ASSERT_FALSE(shown.empty());
+    for (const std::string& title : shown)
+        EXPECT_EQ(title.find('~'), std::string::npos) << title;
+    for (const char* written : {"By ~breed~", "By ~father~", "By ~mother~", "By ~dateofbirth~", "By ~animaltitle~"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), std::string(LPCTSTR(ExpandTermsText(written)))), shown.end())
+            << written;
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "By sire"), shown.end()) << "the breeders' word for the father";
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // A database file's life: new, open, save through "_$v4n3w3.585" with numbered previous
 // versions, a save failing at each file step, autosave, the backup reminder, the close
 // question and the end of a session.
+#include "document/ent_configs.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
+#include "fields/ent_config.h"
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/system_time.h"
@@ -188,13 +190,28 @@ TEST_F(KnDocFileTest, SavesKeepNumberedPreviousVersions)
     const Case cases[] = {
         {2, {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2"}, {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz2", "Dogs.gz1"}}},
         {2, {"Dogs.gzk"}, {{"Dogs.gz1", "Dogs.gzk"}}},
-        {2, {"Dogs.gzk", "Dogs.gz2"}, {{"Dogs.gz1", "Dogs.gzk"}}},
+        // A free place stops the move: no version falls off.
+        {2, {"Dogs.gzk", "Dogs.gz2"}, {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz2", "Dogs.gz2"}}},
+        {3,
+         {"Dogs.gzk", "Dogs.gz1", "Dogs.gz3"},
+         {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz2", "Dogs.gz1"}, {"Dogs.gz3", "Dogs.gz3"}}},
         {1, {"Dogs.gzk", "Dogs.gz1"}, {{"Dogs.gz1", "Dogs.gzk"}}},
         // None kept: the file is replaced, a version already there stays as it was.
         {0, {"Dogs.gzk", "Dogs.gz1"}, {{"Dogs.gz1", "Dogs.gz1"}}},
         {-3, {"Dogs.gzk"}, {}},
         // No more than nine.
-        {12, {"Dogs.gzk", "Dogs.gz8", "Dogs.gz9"}, {{"Dogs.gz1", "Dogs.gzk"}, {"Dogs.gz9", "Dogs.gz8"}}},
+        {12,
+         {"Dogs.gzk", "Dogs.gz1", "Dogs.gz2", "Dogs.gz3", "Dogs.gz4", "Dogs.gz5", "Dogs.gz6", "Dogs.gz7", "Dogs.gz8",
+          "Dogs.gz9"},
+         {{"Dogs.gz1", "Dogs.gzk"},
+          {"Dogs.gz2", "Dogs.gz1"},
+          {"Dogs.gz3", "Dogs.gz2"},
+          {"Dogs.gz4", "Dogs.gz3"},
+          {"Dogs.gz5", "Dogs.gz4"},
+          {"Dogs.gz6", "Dogs.gz5"},
+          {"Dogs.gz7", "Dogs.gz6"},
+          {"Dogs.gz8", "Dogs.gz7"},
+          {"Dogs.gz9", "Dogs.gz8"}}},
         {2, {}, {}},
     };
     for (const Case& c : cases) {
@@ -310,9 +327,16 @@ TEST_F(KnDocFileTest, ASaveFailingAtAnyStepKeepsEveryFileAsItWas)
                 auto files = FolderContents(m_folder);
                 if (n == nCalls && c.bDropsAVersion) {
                     // The last call removes the file that fell off the end: the save is
-                    // done, and the next one removes what is left.
+                    // done and says once what it could not remove, and the next one
+                    // removes what is left.
                     EXPECT_TRUE(bSaved);
                     EXPECT_EQ(files.size(), before.size() + 1);
+                    EXPECT_EQ(files.count("Dogs.gz2~"), 1u);
+                    EXPECT_EQ(boxes.texts.size(), 1u);
+                    EXPECT_TRUE(AnyTextHas(boxes, "Dogs.gz2~"));
+                    EXPECT_FALSE(doc.IsModified());
+                    ASSERT_TRUE(save());
+                    EXPECT_EQ(FolderContents(m_folder).count("Dogs.gz2~"), 0u);
                     continue;
                 }
                 EXPECT_FALSE(bSaved);
@@ -371,6 +395,154 @@ TEST_F(KnDocFileTest, TheProcessEndingAtAnyStepOfASaveLeavesTheDatabaseUnderItsN
             EXPECT_EQ(kept.count("version 2"), 1u);
         }
     }
+}
+
+// After the program ended at any file step of a save, the next save keeps every version:
+// the database becomes the newest, the others move up one place, and only the oldest of a
+// full set falls off. No "~" file or temporary file stays behind.
+TEST_F(KnDocFileTest, TheSaveAfterAProcessEndedAtAnyStepKeepsEveryVersion)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    const std::map<std::string, std::string>& before = kDatabaseAndTwoVersions;
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    ResetFolder(before);
+    AfxFailNthFileCall(0);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const int nCalls = AfxFileCallCount();
+    const std::string saved = ReadText(path);
+    for (int n = 1; n <= nCalls; ++n) {
+        SCOPED_TRACE(n);
+        ResetFolder(before);
+        EXPECT_EXIT(
+            {
+                AfxFailNthFileCall(n, FileFault::Crash);
+                doc.SetModifiedFlag(TRUE);
+                doc.OnSaveDocument(path.c_str());
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+        // The stopped save may have put its file in place before it ended.
+        const bool bReplaced = ReadText(path) == saved;
+        doc.SetModifiedFlag(TRUE);
+        boxes.texts.clear();
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        const std::map<std::string, std::string> expected =
+            bReplaced ? std::map<std::string, std::string>{{"Dogs.gzk", saved},
+                                                           {"Dogs.gz1", saved},
+                                                           {"Dogs.gz2", "the database"}}
+                      : std::map<std::string, std::string>{
+                            {"Dogs.gzk", saved}, {"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 1"}};
+        EXPECT_EQ(FolderContents(m_folder), expected);
+    }
+}
+
+// The folder as a save that stopped half way may leave it, and what the next save makes
+// of it; with a file system without hard links the newest version is a copy.
+TEST_F(KnDocFileTest, TheSaveAfterOneThatStoppedTakesUpWhatItLeft)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    struct Case {
+        const char* pszName;
+        std::map<std::string, std::string> files;
+        bool bNewestIsALink;
+        std::map<std::string, std::string> after; // beside the new Dogs.gzk
+    };
+    const std::map<std::string, std::string> kept = {{"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 1"}};
+    const Case cases[] = {
+        {"the oldest held back",
+         {{"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2~", "version 2"}},
+         false,
+         kept},
+        {"moved up",
+         {{"Dogs.gzk", "the database"}, {"Dogs.gz2", "version 1"}, {"Dogs.gz2~", "version 2"}},
+         false,
+         kept},
+        {"linked", {{"Dogs.gzk", "the database"}, {"Dogs.gz2", "version 1"}, {"Dogs.gz2~", "version 2"}}, true, kept},
+        {"copied",
+         {{"Dogs.gzk", "the database"},
+          {"Dogs.gz1", "the database"},
+          {"Dogs.gz2", "version 1"},
+          {"Dogs.gz2~", "version 2"}},
+         false,
+         kept},
+        {"held back and not removed",
+         {{"Dogs.gzk", "the database"}, {"Dogs.gz1", "version 1"}, {"Dogs.gz2", "version 2"}, {"Dogs.gz2~", "old"}},
+         false,
+         {{"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 1"}}},
+        {"a gap below",
+         {{"Dogs.gzk", "the database"}, {"Dogs.gz2", "version 2"}},
+         false,
+         {{"Dogs.gz1", "the database"}, {"Dogs.gz2", "version 2"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        ResetFolder(c.files);
+        if (c.bNewestIsALink) {
+            ASSERT_EQ(::link(path.c_str(), PathOf("Dogs.gz1").c_str()), 0);
+        }
+        CBoxScript boxes;
+        CKnDoc doc;
+        MakeDatabase(doc, 1);
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        auto files = FolderContents(m_folder);
+        ASSERT_EQ(files.count("Dogs.gzk"), 1u);
+        EXPECT_NE(files["Dogs.gzk"], "the database");
+        files.erase("Dogs.gzk");
+        EXPECT_EQ(files, c.after);
+    }
+}
+
+// A record that packs itself as a record of another type: written, it would not read back.
+class CForeignRecord : public CGenericEnt {
+public:
+    const CEntConfig* GetConfig() const override
+    {
+        static const CEntConfig* pForeign = [] {
+            auto* pConfig = new CEntConfig;
+            pConfig->m_entityType = 0x8F;
+            pConfig->FinishFieldLists();
+            return pConfig;
+        }();
+        return pForeign;
+    }
+};
+
+// Damaged data met while saving fails the save as a file error does: the database and
+// its versions stay as they were, the user is told once, the program goes on with the
+// changes still to be saved, and a save without the damage goes through.
+TEST_F(KnDocFileTest, DamagedDataMetWhileSavingKeepsTheOldFileAndTheChanges)
+{
+    CKnDoc::s_nBackupCount = 2;
+    const std::string path = PathOf("Dogs.gzk");
+    ResetFolder(kDatabaseAndTwoVersions);
+    CBoxScript boxes;
+    CKnDoc doc;
+    MakeDatabase(doc, 2);
+    CReg& animals = doc.GetAnimals();
+    const DWORD nForeign = animals.AddRecord(new CForeignRecord);
+    ASSERT_NE(nForeign, NO_RECORD);
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind("Error saving " + path + ". Data corruption error (unpacking entry)", 0), 0u)
+        << boxes.texts[0];
+    EXPECT_EQ(FolderContents(m_folder), kDatabaseAndTwoVersions);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_NE(animals.PeekEnt(nForeign), nullptr);
+
+    animals.DeleteEnt(nForeign, NO_RECORD);
+    boxes.texts.clear();
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    EXPECT_TRUE(boxes.texts.empty());
+    CKnDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(opened.GetAnimals().GetAllocationMap().GetCount(), 2);
 }
 
 TEST_F(KnDocFileTest, AReadOnlyFolderRefusesTheSaveInTheProgramsWords)

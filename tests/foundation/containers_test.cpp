@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 int g_liveValues = 0;
@@ -253,6 +255,41 @@ TEST(ContainersTest, SerializeStringMapWithConverters)
     CString v;
     EXPECT_TRUE(back.Lookup("b", v));
     EXPECT_STREQ("<two!>", (const char*)v);
+}
+
+// A map is stored in the order of its names, whatever order they came in: the same
+// data always stores to the same bytes, also after it was read back.
+TEST(ContainersTest, MapsAreStoredInTheOrderOfTheirNames)
+{
+    const char* const names[] = {"Parents", "a", "Z", "GG-P", "\xE9t\xE9", "G-Parents", "b", "GGG-P", "Arial"};
+    CNamedStringMap forward, backward;
+    CNamedIntMap forwardValues, backwardValues;
+    const int nNames = int(std::size(names));
+    for (int i = 0; i < nNames; ++i) {
+        forward.SetAt(names[i], CString(names[i]) + " text");
+        forwardValues.SetAt(names[i], i);
+        backward.SetAt(names[nNames - 1 - i], CString(names[nNames - 1 - i]) + " text");
+        backwardValues.SetAt(names[nNames - 1 - i], nNames - 1 - i);
+    }
+    const auto store = [](CNamedStringMap& texts, CNamedIntMap& values) {
+        return StoreToBytes([&](CArchive& ar) {
+            SerializeStringMap(texts, ar);
+            SerializeIntMap(values, ar);
+        });
+    };
+    const Bytes bytes = store(forward, forwardValues);
+    EXPECT_EQ(store(backward, backwardValues), bytes);
+    CNamedStringMap texts;
+    CNamedIntMap values;
+    LoadFromBytes(bytes, [&](CArchive& ar) {
+        SerializeStringMap(texts, ar);
+        SerializeIntMap(values, ar);
+    });
+    EXPECT_EQ(store(texts, values), bytes);
+    // The first name stored is the lowest in byte order.
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes[2], 5u);
+    EXPECT_EQ(bytes[3], BYTE('A'));
 }
 
 } // namespace

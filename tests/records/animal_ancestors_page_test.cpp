@@ -9,12 +9,15 @@
 
 #include "foundation/term_expansion.h"
 #include "foundation/text_utilities.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
 #include "record_ui/reg_index_list_wnd.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
+#include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +207,85 @@ TEST_F(AncestorsPage, ChoosingASireFillsInItsAncestorsAndOpensTheirBoxes)
     EXPECT_EQ(m_nDaisy, Stored(nNew)->GetRefField(a_refanimal_mother));
     // nothing new was entered for the sire's ancestors
     EXPECT_TRUE(Stored(m_nSultan)->IsFieldMissing(g_date_updated));
+}
+
+// The rows of a picture's area that hold ink against the area's own background.
+std::vector<int> InkRowsOf(const QImage& picture, const QRect& area)
+{
+    return InkRows(picture, area, CommonColour(picture, area), 48);
+}
+
+// A name in the sire's tall box shows on several lines instead of being cut to its first
+// letters, and the text of the small boxes of the last column keeps its descenders.
+TEST_F(AncestorsPage, TallBoxesWrapTheirNamesAndSmallBoxesKeepTheirDescenders)
+{
+    const DWORD nLong = AddAnimal(*m_pDoc, "Larkspur Foxglove Beauregard", 1);
+    std::vector<int> sireRows, lastRows, fullRows;
+    CString sireText;
+    AfxPushModalAnswer("New Animal", [&](CWnd* pSheet) {
+        CWnd* pGeneral = AsSheet(pSheet)->GetActivePage();
+        pGeneral->SetDlgItemText(IDC_ANIMAL_NAME, "Newcomer");
+        Press(pGeneral, IDC_ANIMAL_SEX);
+        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        EXPECT_NE(pPage, nullptr);
+        if (pPage == nullptr)
+            return IDCANCEL;
+        pPage->m_ancestors[ANCESTOR_SIRE].SetRecord(nLong);
+        pPage->RefreshControls();
+        AfxPumpUntilIdle();
+        KeepPicture(pSheet, "animal-sheet-ancestors-long-name");
+        CWnd* pSire = pPage->GetDlgItem(SelectId(ANCESTOR_SIRE));
+        pSire->GetWindowText(sireText);
+        const QImage sire = GrabPicture(*pSire, "ancestor-sire-box");
+        sireRows = InkRowsOf(sire, QRect(3, 3, sire.width() - 6, sire.height() - 6));
+        // The last column: its text drawn whole in the same font on a tall canvas, then in
+        // the box itself (without its frame).
+        CWnd* pLast = pPage->GetDlgItem(SelectId(29));
+        CString lastText;
+        pLast->GetWindowText(lastText);
+        const QImage last = GrabPicture(*pLast, "ancestor-last-box");
+        lastRows = InkRowsOf(last, QRect(3, 1, last.width() - 6, last.height() - 2));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap canvas;
+        canvas.CreateBitmap(400, 60, 1, 32, nullptr);
+        CBitmap* pOld = dc.SelectObject(&canvas);
+        CFont* pOldFont = dc.SelectObject(pLast->GetFont());
+        // As the box draws it: its greyed text on the button face.
+        const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+        dc.FillSolidRect(0, 0, 400, 60, face);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(::GetSysColor(COLOR_BTNSHADOW));
+        CRect line(10, 10, 10 + last.width() - 4, 50);
+        dc.DrawText(lastText, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        dc.SelectObject(pOldFont);
+        const QRgb background = qRgb(GetRValue(face), GetGValue(face), GetBValue(face));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 10; x < line.right; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                if (ColourDistance(qRgb(GetRValue(c), GetGValue(c), GetBValue(c)), background) > 48) {
+                    fullRows.push_back(y);
+                    break;
+                }
+            }
+        dc.SelectObject(pOld);
+        return IDCANCEL;
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, &nNew);
+    AfxClearModalAnswers();
+
+    EXPECT_STREQ(sireText, "Larkspur Foxglove Beauregard");
+    // Two or more lines: a gap of blank rows between inked ones.
+    int lines = sireRows.empty() ? 0 : 1;
+    for (size_t i = 1; i < sireRows.size(); ++i)
+        lines += sireRows[i] > sireRows[i - 1] + 1 ? 1 : 0;
+    EXPECT_GE(lines, 2) << "the sire's name wraps in its tall box";
+    ASSERT_FALSE(fullRows.empty());
+    ASSERT_FALSE(lastRows.empty());
+    EXPECT_EQ(lastRows.back() - lastRows.front(), fullRows.back() - fullRows.front())
+        << "the last column's text keeps its full height, descenders included";
 }
 
 TEST_F(AncestorsPage, AGrandsireReachesTheSiresRecordOnlyOnOk)

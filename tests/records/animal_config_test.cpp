@@ -1,12 +1,16 @@
 // The animal field dictionary: the field table (ids, keys, kinds, flag words, five-line
 // specs) in definition order, which is the packed order and so part of the file format.
+#include "fields/bool_field_val.h"
 #include "fields/field_ids.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/gdi_object.h"
 #include "records/animal_config.h"
 #include "records/animal_ent.h"
 #include "tests/records/records_test_util.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -341,6 +345,47 @@ TEST_F(AnimalConfigTest, ExtraColumnsAndStandardLayouts)
               0);
     ASSERT_TRUE(config.GetLayout("Varlo/Tessim/Korvane", strLayout));
     EXPECT_GE(strLayout.Find("Sire"), 0);
+}
+
+// The Sex column draws the sex's own picture from the command images: one for a female,
+// one for a male and one for an animal whose sex is not known, each plain to see.
+TEST_F(AnimalConfigTest, TheSexColumnShowsAPictureForEachSex)
+{
+    auto pDoc = NewDatabase();
+    struct Shown {
+        const char* sex;
+        int ink = 0, reddish = 0, bluish = 0;
+    };
+    std::vector<Shown> shown;
+    for (int setting : {0, 1, -1}) {
+        CBOOLFieldVal sex(a_flag_male);
+        if (setting >= 0)
+            sex.SetValue(setting != 0);
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 32, nullptr));
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
+        sex.DrawInCell(&dc, CRect(1, 0, 39, 20), &pDoc->GetAnimals());
+        Shown one{setting == 0 ? "female" : setting == 1 ? "male" : "unknown"};
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                if (c == RGB(255, 255, 255))
+                    continue;
+                ++one.ink;
+                one.reddish += GetRValue(c) > 150 && GetBValue(c) < 100 ? 1 : 0;
+                one.bluish += GetBValue(c) > 150 && GetRValue(c) < 100 ? 1 : 0;
+            }
+        dc.SelectObject(pOld);
+        shown.push_back(one);
+    }
+    for (const Shown& one : shown)
+        EXPECT_GT(one.ink, 15) << one.sex << " has a picture";
+    EXPECT_GT(shown[0].reddish, 15) << "the female sign is red";
+    EXPECT_GT(shown[1].bluish, 15) << "the male sign is blue";
+    EXPECT_EQ(shown[2].reddish + shown[2].bluish, 0) << "unknown is neither";
 }
 
 } // namespace

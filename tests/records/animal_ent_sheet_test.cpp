@@ -18,6 +18,8 @@
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 
+#include "platform/gui/paint_dc.h"
+
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -302,6 +304,40 @@ TEST_F(AnimalSheet, EveryFieldOfTheGeneralPageComesBackAsTyped)
     EXPECT_EQ(nOwner, pStored->GetRefField(a_refcontact_owner));
     EXPECT_TRUE(pStored->IsFieldMissing(a_strpath_picture));
     EXPECT_TRUE(pStored->GetDateField(g_date_updated) == Today());
+}
+
+// A breeder's and an owner's full names, as long as the sample kennel's, show whole in
+// their link fields.
+TEST_F(AnimalSheet, LongBreederAndOwnerNamesShowWhole)
+{
+    const DWORD nBreeder = AddContact(*m_pDoc, "Mrs", "Hester", "Quillfeather");
+    const DWORD nOwner = AddContact(*m_pDoc, "Mr", "Tobias", "Fenwright");
+    Update(*m_pDoc, animals(), m_nBlaze, [&](CEnt& ent) {
+        ent.SetRefField(a_refcontact_breeder, nBreeder);
+        ent.SetRefField(a_refcontact_owner, nOwner);
+    });
+    std::vector<std::pair<std::string, int>> room; // the text, the room it lacks
+    UpdateThroughSheet(m_nBlaze, [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        for (int nId : {IDC_ANIMAL_BREEDER, IDC_ANIMAL_OWNER}) {
+            CWnd* pLink = pGeneral->GetDlgItem(nId);
+            CString text;
+            pLink->GetWindowText(text);
+            CRect rect;
+            pLink->GetClientRect(&rect);
+            CClientDC dc(pLink);
+            CFont* pOld = dc.SelectObject(pLink->GetFont());
+            // the text inside the link's sunken frame
+            room.emplace_back(LPCTSTR(text), dc.GetTextExtent(text).cx - (rect.Width() - 4));
+            dc.SelectObject(pOld);
+        }
+        CheckPage(pSheet, pGeneral, "animal-sheet-general-long-names");
+        return IDCANCEL;
+    });
+    ASSERT_EQ(room.size(), 2u);
+    EXPECT_EQ(room[0].first, std::string(LPCTSTR(contacts().GetRecordName(nBreeder))));
+    for (const auto& [text, lacking] : room)
+        EXPECT_LE(lacking, 0) << text << " lacks " << lacking << " pixels";
 }
 
 TEST_F(AnimalSheet, APictureThatCannotBeFoundIsAskedAbout)

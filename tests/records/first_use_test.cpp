@@ -1,7 +1,8 @@
 // The first question of a new database: Cancel gives an empty database, the sample data
 // fills it, and choosing an import offers the importing tutorial once per run (a PDF
 // opening without a second question when there is no help file beside it), goes back
-// to the question when the record types are cancelled or the import is not completed.
+// to the question when the record types are cancelled or the import is not completed,
+// and says why when this build has no import.
 #include "document/first_use.h"
 #include "document/reg_doc_settings.h"
 #include "platform/core/system_time.h"
@@ -23,6 +24,9 @@
 namespace {
 
 std::vector<std::string> g_opened;
+
+// An import the user leaves unfinished.
+BOOL LeaveImportUnfinished(CKnDoc*, int) { return FALSE; }
 
 BOOL RecordOpen(const CString&, const CString& strArgument)
 {
@@ -54,7 +58,7 @@ protected:
         CKnDoc::s_bTutorialOffered = FALSE;
         CKnDoc::s_strImportingTutorialPath = PicturePath("Importing Tutorial.PDF").c_str();
         std::ofstream(CKnDoc::s_strImportingTutorialPath.GetString()) << "%PDF-1.4";
-        CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+        CKnDoc::s_pfnImportTextOnNewDatabase = &LeaveImportUnfinished;
         pDoc = NewDatabase();
     }
     void TearDown() override
@@ -161,6 +165,25 @@ TEST_F(FirstUse, TheImportRunsContactsFirstAndAnUnfinishedOneAsksAgain)
     EXPECT_TRUE(pDoc->RunFirstUse());
     EXPECT_EQ(s_registers, (std::vector<int>{0, 1}));
     EXPECT_FALSE(CKnDoc::s_bImportingTutorialShown);
+    EXPECT_TRUE(g_opened.empty());
+}
+
+TEST_F(FirstUse, WithoutTheImportTheQuestionSaysWhyAndComesAgain)
+{
+    CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    AfxGetAnsweredModalTexts().RemoveAll();
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
+    // Told at once: neither the tutorial nor the record types are offered.
+    AfxPushModalAnswer("Importing text/CSV data is not available", IDOK);
+    AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_SAMPLE, 4));
+    EXPECT_TRUE(pDoc->RunFirstUse());
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "the reason was shown and the question asked again";
+    std::string shown;
+    for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); ++i)
+        shown += std::string(LPCTSTR(AfxGetAnsweredModalTexts()[i])) + "\n";
+    EXPECT_NE(shown.find("not available in this version of Stirpex"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(kTutorial), std::string::npos) << shown;
+    EXPECT_GT(Animals(), 0) << "the second answer was taken";
     EXPECT_TRUE(g_opened.empty());
 }
 

@@ -10,12 +10,19 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_styles.h"
+#include "platform/gui/window_table_qt.h"
 #include "record_ui/reg_index_popup_wnd.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -118,6 +125,20 @@ CRegIndexListWnd* OpenList() { return dynamic_cast<CRegIndexListWnd*>(CWnd::From
 
 void TypeChar(CWnd* pWnd, char c) { pWnd->SendMessage(WM_CHAR, WPARAM(c), 0); }
 
+// A press and release of the left mouse button in a window, as Qt delivers them.
+void ClickWithTheMouse(CWnd* pWnd)
+{
+    QWidget* pWidget = QtWidgetFromHwnd(pWnd->GetSafeHwnd());
+    ASSERT_NE(pWidget, nullptr);
+    const QPointF at(pWidget->width() / 2, pWidget->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, pWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(pWidget, &press);
+    QApplication::sendEvent(pWidget, &release);
+}
+
 class RefCtrls : public RecordsTest, protected CModalWindowsGuard {
 protected:
     static void SetUpTestSuite()
@@ -180,6 +201,30 @@ TEST_F(RefCtrls, ALetterOpensTheSiresOrDamsListAtThatLetterAndEnterLinksTheRecor
     EXPECT_EQ(1, dlg.m_nNotices);
     EXPECT_EQ(kSire, dlg.m_nLastNoticeId);
     EXPECT_EQ(m_nBrock, dlg.m_nLastNoticeRecord);
+}
+
+// A click with the mouse on the field opens its list, as Space does: sire, dam and owner.
+TEST_F(RefCtrls, AClickOnTheFieldOpensItsList)
+{
+    CTestRefDlg dlg(*m_pDoc);
+    std::vector<std::string> opened;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        for (int nId : {kSire, kDam, kOwner}) {
+            ClickWithTheMouse(pDlg->GetDlgItem(nId));
+            AfxPumpUntilIdle();
+            CRegIndexListWnd* pList = OpenList();
+            opened.emplace_back(pList != nullptr ? LPCTSTR(pList->GetIndex()->GetName()) : "");
+            if (nId == kSire)
+                KeepPicture(pDlg, "ref-ctrls-clicked-sire");
+            if (pList != nullptr) {
+                pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+                AfxPumpUntilIdle();
+            }
+        }
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    EXPECT_EQ(opened, (std::vector<std::string>{"d-a-male-byname", "d-a-female-byname", "d-uniq"}));
 }
 
 TEST_F(RefCtrls, TheXClearsTheLinkAndTheButtonsFollowIt)

@@ -110,6 +110,18 @@ TEST_F(SimpleSearch, SettingThePairsMarksTheDatabaseOnlyWhenTheyChangeAndTheyAre
     EXPECT_EQ(pReopened->GetContacts().m_simpleSearchFields.GetSize(), 0);
 }
 
+TEST_F(SimpleSearch, PairsNeverSetAreStoredAsAnEmptyText)
+{
+    animals.SetSimpleSearchFields(PairArray({Pair(a_str_breed)}));
+    auto pReopened = Reopen(*pDoc);
+    // Storing wrote the settings of both registers.
+    EXPECT_EQ(contacts.GetSetting("simplesearchfields"), "");
+    EXPECT_EQ(pReopened->GetContacts().GetSetting("simplesearchfields"), "");
+    EXPECT_EQ(pReopened->GetContacts().m_simpleSearchFields.GetSize(), 0);
+    EXPECT_EQ(CReg::SimpleSearchFieldsToText(CDWordArray()), "");
+    EXPECT_EQ(Pairs(pReopened->GetAnimals().m_simpleSearchFields), std::vector<DWORD>{Pair(a_str_breed)});
+}
+
 TEST_F(SimpleSearch, PairsTextFormReadsBackAndRefusesDamage)
 {
     const CDWordArray pairs = PairArray({Pair(a_str_name), Pair(a_refcontact_owner, c_str_surname), 0, 0xFFFFFFFF});

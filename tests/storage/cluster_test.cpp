@@ -178,6 +178,77 @@ TEST(Cluster, RepackPacksChangedEntriesAndEmptiesFreedOnes)
     EXPECT_TRUE(pCluster->IsValid());
 }
 
+// A record of the test register that packs itself as another record type: its packed
+// form does not read back as a record of the register.
+class CForeignTypeRecord : public CTestRecord {
+public:
+    const CEntConfig* GetConfig() const override
+    {
+        static const CEntConfig* pForeign = [] {
+            auto* pConfig = new CEntConfig;
+            BuildTestConfig(*pConfig);
+            pConfig->m_entityType = 0x8F;
+            return pConfig;
+        }();
+        return pForeign;
+    }
+};
+
+// A store checks that every record it packs reads back: one that does not is reported
+// as damaged, and its cluster keeps the records and bytes it had, so nothing in memory
+// is lost; the next store of the sound records goes through.
+TEST(Cluster, AStoreKeepsARecordThatDoesNotReadBack)
+{
+    CTestRegister t;
+    const DWORD nSound = t.Add("Sound", 4);
+    CCluster* pCluster = t.reg.GetCluster(0);
+    ASSERT_NE(pCluster, nullptr);
+    pCluster->Repack(t.reg.GetAllocationMap().GetWord(0));
+    const DWORD nForeign = t.reg.AddRecord(new CForeignTypeRecord);
+    ASSERT_NE(nForeign, NO_RECORD);
+    const Bytes before(pCluster->GetBuffer().GetData(),
+                       pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength());
+    CCorruptionRecorder recorder;
+    EXPECT_FALSE(pCluster->Repack(t.reg.GetAllocationMap().GetWord(0), TRUE));
+    ASSERT_EQ(CCorruptionRecorder::Texts().size(), 1u);
+    EXPECT_EQ(CCorruptionRecorder::Texts()[0], "Data corruption error (unpacking entry)");
+    EXPECT_NE(pCluster->GetChangedMask(), 0u);
+    EXPECT_NE(t.reg.PeekEnt(nForeign), nullptr);
+    EXPECT_EQ(
+        Bytes(pCluster->GetBuffer().GetData(), pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength()),
+        before);
+    // Without the check the same records pack, as the cache does between stores.
+    t.reg.DeleteEnt(nForeign, NO_RECORD);
+    CCorruptionRecorder::Texts().clear();
+    EXPECT_TRUE(pCluster->Repack(t.reg.GetAllocationMap().GetWord(0), TRUE));
+    EXPECT_TRUE(CCorruptionRecorder::Texts().empty());
+    EXPECT_EQ(t.reg.GetEnt(nSound)->GetIntFieldOr(g_int_u1, 0), 4);
+}
+
+// While a catcher lives the reports are kept (the first text), not shown; catchers nest
+// and each hands the reports back to what was there before it.
+TEST(Cluster, CorruptionReportsAreCaughtWhileACatcherLives)
+{
+    CCorruptionRecorder recorder;
+    {
+        CDataCorruptionCatcher outer;
+        ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
+        {
+            CDataCorruptionCatcher inner;
+            EXPECT_FALSE(inner.HasCaught());
+            ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY);
+            ReportDataCorruption(DATA_CORRUPTION_BACKREF_COUNT);
+            EXPECT_EQ(inner.GetFirstText(), DATA_CORRUPTION_UNPACKING_ENTRY);
+        }
+        ReportDataCorruption(DATA_CORRUPTION_BACKREF_COUNT);
+        EXPECT_TRUE(outer.HasCaught());
+        EXPECT_EQ(outer.GetFirstText(), DATA_CORRUPTION_UNPACKING_FIELD);
+    }
+    EXPECT_TRUE(CCorruptionRecorder::Texts().empty());
+    ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
+    EXPECT_EQ(CCorruptionRecorder::Texts().size(), 1u);
+}
+
 TEST(Cluster, ReleaseUnchangedKeepsChangedAndTakenOutEntries)
 {
     CTestRegister t;

@@ -157,6 +157,40 @@ TEST_F(CPackedFixture, DateTimeCurrencyAndLinkEncodings)
     EXPECT_TRUE(q->IsFieldMissing(g_flag_u1));
 }
 
+// A value object that is marked set but holds nothing a reader could take back (a date
+// without a year) packs as not set: writing its bytes would leave the rest of the record
+// unreadable.
+TEST_F(CPackedFixture, ADateWithoutAYearPacksAsNotSet)
+{
+    const CDate cases[] = {CDate(), CDate(0, 7, 12), CDate(0, 0, 3)};
+    for (const CDate& date : cases) {
+        SCOPED_TRACE(::testing::Message() << date.m_nYear << "/" << date.m_nMonth << "/" << date.m_nDay);
+        std::unique_ptr<CTestRecord> p(plain.NewRecord());
+        p->SetTextField(a_str_name, "Larkspur Comfrey");
+        static_cast<CDateFieldVal*>(p->GetFieldVal(a_date_birth))->SetValue(date);
+        p->SetTimeField(g_tod_created, CTimeOfDay(8 * 60));
+        p->SetRefField(a_refanimal_mother, 14);
+        p->SetIntField(g_int_u1, 300);
+        const Bytes b = Pack(*p);
+        BOOL bOk = FALSE;
+        auto q = Unpack(b, &bOk);
+        ASSERT_TRUE(bOk);
+        EXPECT_TRUE(q->IsFieldMissing(a_date_birth));
+        EXPECT_EQ(q->GetTextField(a_str_name), "Larkspur Comfrey");
+        EXPECT_EQ(q->GetTimeFieldOr(g_tod_created, CTimeOfDay()).m_nMinutes, 8 * 60);
+        EXPECT_EQ(q->GetRefField(a_refanimal_mother), 14u);
+        std::unique_ptr<CFieldVal> v(
+            ReadPackedField(*plain.reg.GetPrototype(), nullptr, b.data(), int(b.size()), g_int_u1));
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(static_cast<CIntFieldVal*>(v.get())->m_value, 300);
+    }
+    // Setting a date field to no date leaves it not set.
+    std::unique_ptr<CTestRecord> p(plain.NewRecord());
+    p->SetDateField(a_date_birth, CDate(2001, 2, 3));
+    p->SetDateField(a_date_birth, CDate());
+    EXPECT_TRUE(p->IsFieldMissing(a_date_birth));
+}
+
 TEST_F(CPackedFixture, TimeAtMidnightAndBeyondTheDay)
 {
     std::unique_ptr<CTestRecord> p(plain.NewRecord());

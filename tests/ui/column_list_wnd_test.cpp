@@ -9,6 +9,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gdi_object.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
 
 #include "tests/ui/ui_test_support.h"
@@ -126,6 +127,26 @@ TEST_F(ColumnListTest, SpecsGiveWidthsAndSpareWidthGoesByWeight)
     EXPECT_LE(right, client.Width());
     EXPECT_GT(right, client.Width() - 40);
     EXPECT_EQ(list.m_cxContent, right);
+}
+
+// Many columns in a narrow list: a short title is never cut to its first letter while
+// other columns have room; the list scrolls sideways instead.
+TEST_F(ColumnListTest, ManyColumnsKeepTheirShortTitlesWhole)
+{
+    list.RemoveAllColumns();
+    list.AddColumn("Name", 28, 0, "", 0);
+    const char* const titles[] = {"Reg. No.", "Title", "Colour", "Breed", "Cage"};
+    for (int i = 0; i < 40; ++i)
+        list.AddColumn(titles[i % 5], 0, 0, "", DWORD(i + 1));
+    list.MeasureColumns();
+    CClientDC dc(&list);
+    CFont* old = dc.SelectObject(GetListFont(TRUE));
+    for (INT_PTR j = 1; j < list.m_aColumns.GetSize(); ++j) {
+        const CColumnListWndElt& column = list.m_aColumns[j];
+        EXPECT_GE(column.m_cx, dc.GetTextExtent(column.m_strTitle).cx) << column.m_strTitle.GetString();
+    }
+    dc.SelectObject(old);
+    EXPECT_GT(list.m_cxContent, client.Width()) << "the list scrolls sideways";
 }
 
 TEST_F(ColumnListTest, ASavedWidthWinsAndIsNotWidened)

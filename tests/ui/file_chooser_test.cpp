@@ -13,6 +13,8 @@
 #include "platform/gui/window_styles.h"
 #include "ui/my_dialog.h"
 
+#include "tests/support/window_pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -184,7 +186,8 @@ enum {
     kFolderButton
 };
 
-void RegisterTemplate()
+// The folder's browse button is a plain push button, the file's an owner-drawn one.
+void RegisterTemplate(bool plainFolderButton = false)
 {
     DialogTemplateInfo info;
     info.style = DS_SETFONT | WS_POPUP | WS_CAPTION;
@@ -198,7 +201,10 @@ void RegisterTemplate()
         DialogItemInfo item;
         bool edit = id == kFileEdit || id == kFolderEdit;
         item.className = edit ? "EDIT" : "BUTTON";
-        item.style = WS_CHILD | WS_VISIBLE | (edit ? ES_AUTOHSCROLL : BS_OWNERDRAW);
+        item.style = WS_CHILD | WS_VISIBLE |
+                     (edit                                         ? ES_AUTOHSCROLL
+                      : (plainFolderButton && id == kFolderButton) ? BS_PUSHBUTTON
+                                                                   : BS_OWNERDRAW);
         item.x = edit ? 5 : 160;
         item.y = y;
         item.cx = edit ? 150 : 16;
@@ -208,8 +214,10 @@ void RegisterTemplate()
         if (!edit)
             y += 20;
     }
-    static std::vector<BYTE> bytes = AfxBuildDialogTemplate(info);
-    AfxRegisterResource(RT_DIALOG, kTemplate, bytes.data(), static_cast<DWORD>(bytes.size()));
+    static std::vector<BYTE> bytes[2];
+    bytes[plainFolderButton ? 1 : 0] = AfxBuildDialogTemplate(info);
+    AfxRegisterResource(RT_DIALOG, kTemplate, bytes[plainFolderButton ? 1 : 0].data(),
+                        static_cast<DWORD>(bytes[plainFolderButton ? 1 : 0].size()));
 }
 
 class CExportDlg : public CMyDialog {
@@ -255,6 +263,39 @@ TEST_F(BrowseTest, ButtonsStoreTheChosenPathsAndNamesAreChecked)
     EXPECT_STREQ((base + "/sub").c_str(), folderShown);
     EXPECT_STREQ("sub/dog.jpg", dialog.m_strFile);
     EXPECT_STREQ((base + "/sub").c_str(), dialog.m_strFolder);
+}
+
+// A browse button shows "...", drawn on an owner-drawn button and as the text of a plain one.
+TEST_F(BrowseTest, BrowseButtonsShowAnEllipsis)
+{
+    RegisterTemplate(true);
+    CExportDlg dialog(base);
+    CString folderText;
+    QImage picture;
+    CRect fileButton;
+    AfxClearModalAnswers();
+    AfxPushModalAnswer("", [&](CWnd* wnd) {
+        wnd->GetDlgItemText(kFolderButton, folderText);
+        dialog.m_fileButton.GetWindowRect(&fileButton);
+        wnd->ScreenToClient(&fileButton);
+        picture = GrabPicture(*wnd, "browse_buttons");
+        return IDCANCEL;
+    });
+    dialog.DoModal();
+    RegisterTemplate();
+    EXPECT_STREQ("...", folderText);
+    ASSERT_FALSE(picture.isNull());
+    // The three dots: dark ink in the lower half of the button's face, in three parts.
+    const QRect face(fileButton.left + 3, fileButton.top + fileButton.Height() / 2, fileButton.Width() - 6,
+                     fileButton.Height() / 2 - 3);
+    int parts = 0;
+    bool inDot = false;
+    for (int x = face.left(); x <= face.right(); ++x) {
+        const bool ink = InkPixels(picture, QRect(x, face.top(), 1, face.height()), qRgb(240, 240, 240), 120) > 0;
+        parts += ink && !inDot ? 1 : 0;
+        inDot = ink;
+    }
+    EXPECT_EQ(parts, 3) << "three dots on the owner-drawn button";
 }
 
 TEST_F(BrowseTest, RequiredNameExtensionAndFolderChecks)

@@ -2,8 +2,10 @@
 // selection, whatever strings are added to them.
 #include "window_test_support.h"
 
+#include "platform/gui/window_table_qt.h"
 #include "tests/support/window_pictures.h"
 
+#include <QApplication>
 #include <QImage>
 
 #include <set>
@@ -284,6 +286,54 @@ TEST_F(ControlsTest, ListBoxesHaveNoSelectionUntilOneIsMade)
         EXPECT_EQ(list.GetCurSel(), LB_ERR);
         list.DestroyWindow();
     }
+}
+
+// As on Windows, a multi-line edit shows its selection only while it has the focus;
+// with ES_NOHIDESEL it keeps showing it.
+TEST_F(ControlsTest, AMultiLineEditShowsItsSelectionOnlyWithTheFocus)
+{
+    CEdit address, kept, title;
+    ASSERT_TRUE(address.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | WS_TABSTOP,
+                               CRect(5, 5, 145, 65), &m_host, 21));
+    ASSERT_TRUE(kept.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_NOHIDESEL, CRect(155, 5, 295, 65),
+                            &m_host, 22));
+    ASSERT_TRUE(title.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(5, 75, 145, 95), &m_host, 23));
+    for (CEdit* edit : {&address, &kept}) {
+        edit->SetWindowText("Riverside Surgery\r\nSallowford\r\nWexbury");
+        edit->SetSel(0, -1);
+    }
+    title.SetWindowText("Mr");
+    QWidget* window = QtWidgetFromHwnd(m_host.GetSafeHwnd())->window();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    const QRgb highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    const auto highlighted = [&](const QImage& img, const CRect& area) {
+        int count = 0;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (ColourDistance(img.pixel(x, y), highlight) < 24)
+                    ++count;
+        return count;
+    };
+    const CRect addressArea(8, 8, 142, 62), keptArea(158, 8, 292, 62);
+
+    address.SetFocus();
+    QCoreApplication::processEvents();
+    QImage shown = Picture(m_host, "edit_selection_focused");
+    EXPECT_GT(highlighted(shown, addressArea), 100) << "the focused edit shows its selection";
+
+    title.SetFocus();
+    QCoreApplication::processEvents();
+    shown = Picture(m_host, "edit_selection_elsewhere");
+    EXPECT_EQ(highlighted(shown, addressArea), 0) << "without the focus the selection is not shown";
+    EXPECT_GT(highlighted(shown, keptArea), 100) << "ES_NOHIDESEL keeps it shown";
+    int start = 0, end = 0;
+    address.GetSel(start, end);
+    EXPECT_EQ(end - start, address.GetWindowTextLength()) << "the selection itself stays";
+
+    address.SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_GT(highlighted(Picture(m_host, "edit_selection_back"), addressArea), 100);
 }
 
 } // namespace

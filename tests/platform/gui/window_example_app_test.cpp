@@ -255,6 +255,26 @@ TEST_F(ExampleAppTest, UpdateHandlerDisablesMenuItemAndToolbarButtonInOneIdlePas
     EXPECT_TRUE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_VIEWCMD));
 }
 
+TEST_F(ExampleAppTest, ClosingTheMainWindowAsksOnceToSaveTheDocument)
+{
+    // No closes without saving; Cancel keeps the window. Either way one question.
+    for (const int answer : {IDCANCEL, IDNO}) {
+        m_doc->SetModifiedFlag(TRUE);
+        AfxGetAnsweredModalTexts().RemoveAll();
+        AfxPushModalAnswer("Save changes to", answer);
+        const HWND frame = m_frame->GetSafeHwnd();
+        m_frame->SendMessage(WM_CLOSE);
+        if (!::IsWindow(frame))
+            m_frame = nullptr; // gone with its window
+        int questions = 0;
+        for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); ++i)
+            if (CString(AfxGetAnsweredModalTexts()[i]).Find("Save changes to") >= 0)
+                ++questions;
+        EXPECT_EQ(questions, 1) << "answer " << answer;
+        EXPECT_EQ(::IsWindow(frame) != FALSE, answer == IDCANCEL) << "answer " << answer;
+    }
+}
+
 TEST_F(ExampleAppTest, ModalDialogFromAMenuCommand)
 {
     AfxPushModalAnswer("About the example", IDOK);

@@ -1,0 +1,160 @@
+#include "boxes/box_text_slots.h"
+
+#include "platform/gui/dc.h"
+#include "render/drawing_utils.h"
+#include "render/typesetter.h"
+#include "storage/reg.h"
+#include "ui/button_image_layout.h"
+
+#include <algorithm>
+
+namespace {
+
+// The rows, top to bottom, each with its middle, west and east cells.
+const int ROWS[3][3] = {{1, 6, 5}, {0, 4, 3}, {2, 8, 7}};
+// A paragraph gap beyond this is taken as this.
+const int MAX_PARAGRAPH_GAP = 1 << 20;
+
+} // namespace
+
+CBoxTextSlots::CBoxTextSlots() = default;
+
+CBoxTextSlots::CBoxTextSlots(const CBoxTextSlots& other)
+{
+    for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
+        m_astrPrepared[cell] = other.m_astrPrepared[cell];
+        if (other.m_apTypesetters[cell])
+            m_apTypesetters[cell] = std::make_unique<CTypesetter>(*other.m_apTypesetters[cell]);
+    }
+}
+
+CBoxTextSlots::~CBoxTextSlots() = default;
+
+void CBoxTextSlots::Clear()
+{
+    for (CString& text : m_astrPrepared)
+        text.Empty();
+    DeleteTypesetters();
+}
+
+void CBoxTextSlots::DeleteTypesetters()
+{
+    for (auto& typesetter : m_apTypesetters)
+        typesetter.reset();
+}
+
+void CBoxTextSlots::Prepare(const CTextArea& area, CReg* reg, DWORD record, const char* prefix, const char* altPrefix)
+{
+    const BOOL expand =
+        reg != nullptr && (record == BOX_NO_RECORD || (record < BOX_NO_RECORD && reg->IsRecordInUse(record)));
+    for (int cell = 0; cell < TEXT_AREA_CELLS; cell++)
+        m_astrPrepared[cell] = expand ? reg->ExpandFieldTemplate(record, area.m_astrTexts[cell], prefix, altPrefix, 0)
+                                      : area.m_astrTexts[cell];
+}
+
+CSize CBoxTextSlots::GetCellSize(int cell) const
+{
+    const CTypesetter* typesetter = cell >= 0 && cell < TEXT_AREA_CELLS ? m_apTypesetters[cell].get() : nullptr;
+    if (typesetter == nullptr)
+        return CSize(0, 0);
+    return typesetter->IsRotated() ? CSize(typesetter->m_nExtentHeight, typesetter->m_nExtentWidth)
+                                   : CSize(typesetter->m_nExtentWidth, typesetter->m_nExtentHeight);
+}
+
+CSize CBoxTextSlots::Measure(const CNamedStringMap& styles, const CTextArea& area, CDC* dc, int width, int maxHeight,
+                             int heightLeftOnPage, int pageHeight, int layoutFlags, BOOL fill)
+{
+    if (heightLeftOnPage != -1)
+        heightLeftOnPage = std::max(heightLeftOnPage, 0);
+    if (pageHeight != -1 || heightLeftOnPage != -1)
+        pageHeight = std::max(pageHeight, 1);
+    DeleteTypesetters();
+    width = std::max(width, 0);
+    const int gap = std::clamp(area.m_nParagraphGap, 0, MAX_PARAGRAPH_GAP);
+    int remaining = maxHeight < 0 ? -1 : maxHeight;
+    long long total = 0;
+    int contentWidth = 0;
+    for (const auto& row : ROWS) {
+        int rowHeight = 0;
+        const BOOL empty =
+            m_astrPrepared[row[0]].IsEmpty() && m_astrPrepared[row[1]].IsEmpty() && m_astrPrepared[row[2]].IsEmpty();
+        if (!empty && (remaining > 0 || remaining == -1)) {
+            int middleWidth = 0, westWidth = 0;
+            for (int place = 0; place < 3; place++) {
+                const int cell = row[place];
+                int offered = width;
+                if (place > 0 && middleWidth > 0)
+                    offered = (width - middleWidth) / 2;
+                else if (place == 2)
+                    offered = width - westWidth;
+                offered = std::max(offered, 0);
+                CSize size(0, 0);
+                if (!m_astrPrepared[cell].IsEmpty()) {
+                    auto typesetter = std::make_unique<CTypesetter>();
+                    typesetter->Layout(styles, dc, offered, remaining, gap, m_astrPrepared[cell],
+                                       area.m_astrStyleNames[cell], heightLeftOnPage, pageHeight, layoutFlags);
+                    typesetter->JustifyLines(area.m_anJustify[cell], FALSE);
+                    m_apTypesetters[cell] = std::move(typesetter);
+                    size = GetCellSize(cell);
+                }
+                if (place == 0)
+                    middleWidth = size.cx;
+                else if (place == 1)
+                    westWidth = size.cx;
+                rowHeight = std::max<int>(rowHeight, size.cy);
+                contentWidth = std::max<int>(contentWidth, size.cx);
+            }
+        }
+        if (heightLeftOnPage != -1) {
+            long long left = static_cast<long long>(heightLeftOnPage) - rowHeight;
+            if (left <= 0)
+                left += (-left / pageHeight + 1) * static_cast<long long>(pageHeight);
+            heightLeftOnPage = static_cast<int>(left);
+        }
+        total += rowHeight;
+        if (remaining >= 0 && !fill)
+            remaining = std::max(remaining - rowHeight, 0);
+    }
+    const int height = static_cast<int>(std::min<long long>(total, INT_MAX / 2));
+    if (maxHeight < 0)
+        return CSize(contentWidth, height);
+    return CSize(contentWidth, fill ? maxHeight : std::min(height, maxHeight));
+}
+
+void CBoxTextSlots::Draw(CDC* dc, const RECT& content, const RECT& clip, int deviceWidth, int deviceHeight,
+                         int layoutWidth, int layoutHeight, UINT drawFlags) const
+{
+    if (layoutWidth < 1 || layoutHeight < 1)
+        return;
+    for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
+        if (!m_apTypesetters[cell])
+            continue;
+        const CSize size = GetCellSize(cell);
+        CSize scaled = ScaleSizeMulDiv(size, deviceWidth, deviceHeight, layoutWidth, layoutHeight);
+        if (size.cx > 0 && size.cy > 0) {
+            scaled.cx = std::max<LONG>(scaled.cx, 1);
+            scaled.cy = std::max<LONG>(scaled.cy, 1);
+        }
+        const CRect target = AlignRectInRect(scaled.cx, scaled.cy, content, 0, 0, cell);
+        CRect meeting;
+        if (meeting.IntersectRect(&target, &clip))
+            m_apTypesetters[cell]->Draw(dc, target, meeting, static_cast<int>(drawFlags));
+    }
+}
+
+int CBoxTextSlots::RealizePalettes(CWnd* window, BOOL background)
+{
+    int total = 0;
+    BOOL any = FALSE;
+    for (auto& typesetter : m_apTypesetters) {
+        if (!typesetter)
+            continue;
+        const int changed = typesetter->RealizePalettes(window, background);
+        if (changed > 0) {
+            total += changed;
+            any = TRUE;
+            background = FALSE;
+        }
+    }
+    return any ? total : -1;
+}
