@@ -20,6 +20,7 @@
 #include "document/kn_doc_cmds.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "document/saved_sessions.h"
+#include "forms/forms_layer.h"
 #include "foundation/crash_handler.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date_format.h"
@@ -30,6 +31,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
+#include "interchange/interchange_layer.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
 #include "platform/gui/file_dialog.h"
@@ -180,6 +182,8 @@ BOOL CKnApp::LoadSettingsAndTables()
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
     InstallRecordUi();
+    InstallFormsLayer();
+    InstallInterchangeLayer();
     GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
     DefineRecordTypes(g_strDefaultMissingAs);
 

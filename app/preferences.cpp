@@ -42,10 +42,6 @@ int g_nSimilarityThreshold = 85;
 BOOL g_bUseNameSimilarityCache = TRUE;
 int g_nInbreedingGens = 10;
 BOOL g_bAutoSimilarityCheckOnAddOrUpdateAnimal = FALSE;
-CString g_strDefaultLogoPath;
-CString g_strDefaultLogoText;
-BOOL g_bDefaultLogoIsPath = FALSE;
-BOOL g_bDefaultLogoIsText = FALSE;
 BOOL g_bUseOverlappingAncestorEntry = FALSE;
 // The backup folders and warning are kept with the backup dialogs, which store them.
 

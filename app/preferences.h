@@ -20,10 +20,6 @@ extern int g_nSimilarityThreshold;                     // "SimilarityThreshold",
 extern BOOL g_bUseNameSimilarityCache;                 // "UseNameSimilarityCache"
 extern int g_nInbreedingGens;                          // "InbreedingGens", 2..20
 extern BOOL g_bAutoSimilarityCheckOnAddOrUpdateAnimal; // "AutoSimilarityCheckOnAddOrUpdateAnimal"
-extern CString g_strDefaultLogoPath;                   // "DefaultLogoPath"
-extern CString g_strDefaultLogoText;                   // "DefaultLogoText"
-extern BOOL g_bDefaultLogoIsPath;                      // "DefaultLogoIsPath"
-extern BOOL g_bDefaultLogoIsText;                      // "DefaultLogoIsText"
 extern BOOL g_bUseOverlappingAncestorEntry;            // "UseOverlappingAncestorEntry"
 extern CString g_strBackupDeviceDir;                   // "BackupDeviceDir"
 extern CString g_strRestoreDir;                        // "RestoreDir"

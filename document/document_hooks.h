@@ -6,7 +6,7 @@
 #include "platform/core/win_string.h"
 
 class CConfigObject;
-class CEnt;
+class CStringArray;
 class CReg;
 class CWnd;
 
@@ -16,9 +16,9 @@ struct CDocumentHooks {
     CConfigObject* (*pfnCreateTitleHighLight)() = nullptr;
     // Text output: the brace codes of a title-highlight style.
     CString (*pfnTitleHighLightStyleText)(const CConfigObject& highlight) = nullptr;
-    // Forms: the text of the special field codes Date, PrintDate, Time, CurrencySymbol
-    // and Logo.
-    CString (*pfnExpandSpecialFieldCode)(LPCTSTR pszName, const CEnt* pRecord) = nullptr;
+    // Forms: the text of the special field codes Date, PrintDate, Time, CurrencySymbol,
+    // Logo, LogoText and LogoPath, with the field code's parameters and the output mode.
+    CString (*pfnExpandSpecialFieldCode)(LPCTSTR pszName, const CStringArray& params, int nMode) = nullptr;
     // Boxes: after a database was read, the register's box style configurations that
     // list field names are loaded again.
     void (*pfnReloadStyleConfigs)(CReg* pRegister) = nullptr;

@@ -186,12 +186,18 @@ void CKnDoc::ReadTitleHighLight()
 
 void CKnDoc::ReadHeader(CArchive& ar)
 {
-    DeleteContents();
+    if (!m_bClearedForReading)
+        DeleteContents();
     // A read that fails leaves the database empty.
-    ScopeExit emptyOnFailure([this] { DeleteContents(); });
+    ScopeExit emptyOnFailure([this] {
+        m_bClearedForReading = FALSE;
+        DeleteContents();
+    });
     WORD nVersion = 0;
     DWORD nBuild = 0;
     ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
+    // The header's reading touched nothing of the registers document: it is still empty.
+    m_bClearedForReading = TRUE;
     CRegDoc::Serialize(ar);
     ReadTitleHighLight();
     emptyOnFailure.Dismiss();
@@ -281,7 +287,7 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
 
 CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees  File"); }
 
-CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
+CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {
     if (pszName != nullptr && CString(pszName) == "TitleHighlightStyle") {
         const CDocumentHooks& hooks = GetDocumentHooks();
@@ -289,5 +295,5 @@ CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
             return CString();
         return hooks.pfnTitleHighLightStyleText(*m_pTitleHighLight);
     }
-    return CRegDoc::GetSpecialFieldText(pszName, pRecord);
+    return CRegDoc::GetSpecialFieldText(pszName, params, nMode);
 }

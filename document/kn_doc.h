@@ -183,7 +183,8 @@ public:
 
     // ---- CRegDoc
     CString GetFileErrorCaption() const override;
-    CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const override;
+    using CRegDoc::GetSpecialFieldText;
+    CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     // The load-only reading of a whole database (the database locator's check):
@@ -208,8 +209,6 @@ private:
     void ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild);
     void StoreTitleHighLight();
     void ReadTitleHighLight();
-    // FALSE after reporting a file that cannot be opened or is no database of this build.
-    BOOL CheckFileHeader(LPCTSTR lpszPathName);
     void RemindOfBackup();
     void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
     void DeleteKnDocContents();

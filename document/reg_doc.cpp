@@ -247,7 +247,9 @@ void CRegDoc::StoreBlock(CArchive& ar)
 
 void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
 {
-    DeleteRegDocContents();
+    if (!m_bClearedForReading)
+        DeleteRegDocContents();
+    m_bClearedForReading = FALSE;
     m_nVerifyRegister = -1;
     WORD nVersion = 0;
     // A database that fails to load is left empty.
@@ -325,12 +327,13 @@ void CRegDoc::NoteFileDone(CArchive& ar)
 
 CString CRegDoc::GetFileErrorCaption() const { return CString(); }
 
-CString CRegDoc::GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const
+CString CRegDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {
     if (pszName == nullptr || *pszName == '\0')
         return CString();
     const CDocumentHooks& hooks = GetDocumentHooks();
-    return hooks.pfnExpandSpecialFieldCode != nullptr ? hooks.pfnExpandSpecialFieldCode(pszName, pRecord) : CString();
+    return hooks.pfnExpandSpecialFieldCode != nullptr ? hooks.pfnExpandSpecialFieldCode(pszName, params, nMode)
+                                                      : CString();
 }
 
 void CRegDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)

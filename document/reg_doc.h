@@ -232,8 +232,21 @@ public:
     // ---- reports
     // Caption of load and save error boxes.
     virtual CString GetFileErrorCaption() const;
-    // Text of a document-level field code of forms; an empty name gives an empty text.
-    virtual CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* pRecord) const;
+    // Text of a document-level field code of forms ("$" and the name in a field code),
+    // formatted with the code's parameters for the output mode (1 export); an empty name
+    // gives an empty text. Names other than the document's own go to the forms' special
+    // field codes (CDocumentHooks::pfnExpandSpecialFieldCode).
+    virtual CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const;
+    // The same without parameters, for display.
+    CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* /*pRecord*/) const
+    {
+        return GetSpecialFieldText(pszName, CStringArray(), 0);
+    }
+    // A register's field code "$" and a name reaches the document here.
+    CString GetNamedValueText(const CString& strName, const CStringArray& params, int nOption) override
+    {
+        return GetSpecialFieldText(strName, params, nOption);
+    }
 
     // ---- CDocument
     void Serialize(CArchive& ar) override;
@@ -266,6 +279,10 @@ protected:
     // A register-document block of version 0 holds this many collections, without a
     // count.
     int m_nImpliedCollectionCount;
+    // Set by an open that has just cleared the whole document for the file it reads: the
+    // readers of the file then start from it as it is instead of clearing it again.
+    // Taken back by the first read of the register-document block.
+    BOOL m_bClearedForReading = FALSE;
 
 private:
     void DeleteRegDocContents();

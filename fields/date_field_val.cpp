@@ -137,6 +137,11 @@ CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int n
         return FormatDate(m_value, g_strExportDateFormat);
     if (nPurpose == 2)
         return FormatDate(m_value, "yyyy/mm/dd");
+    return FormatDateByParams(m_value, params);
+}
+
+CString FormatDateByParams(const CDate& date, const CStringArray& params)
+{
     CString strPattern = g_strOutputDateFormat;
     CString strRefText, strRefPattern;
     for (INT_PTR i = 0; i < params.GetSize(); ++i) {
@@ -156,7 +161,7 @@ CString CDateFieldVal::FormatWithParams(const CStringArray& params, CReg*, int n
     } else {
         ref.SetToday();
     }
-    return FormatDate(m_value, strPattern, ref.m_nYear, ref.m_nMonth, ref.m_nDay);
+    return FormatDate(date, strPattern, ref.m_nYear, ref.m_nMonth, ref.m_nDay);
 }
 
 CString CDateFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : FormatDate(m_value, "yyyy/mm/dd"); }

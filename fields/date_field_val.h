@@ -40,6 +40,12 @@ public:
 // are given, by day.
 int ComparePartialDates(const CDate& a, const CDate& b);
 
+// A date written for output with the parameters of a field code: "fmt=" a pattern in
+// place of the output pattern, "rel=" a reference date's text and "relfmt=" its pattern
+// (a later parameter of a kind wins). The ages count to the reference date when both
+// are given (none when the text does not read), else to today.
+CString FormatDateByParams(const CDate& date, const CStringArray& params);
+
 // The date pattern of a date import column: the text after "A:", else the user's
 // import pattern. Writing is "A:" and the pattern.
 CString GetDateImportPattern(LPCTSTR pszOptions);

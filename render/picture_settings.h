@@ -14,6 +14,14 @@ extern BOOL g_bUseAlternativePictureRendering;
 // where the device can.
 extern BOOL g_bEnableAlphaBlending;
 
+// The default logo of the preferences, which logo boxes and the logo field codes
+// of forms show: "DefaultLogoPath" (a picture file), "DefaultLogoText" (marked-up
+// text), "DefaultLogoIsPath" and "DefaultLogoIsText" (which of the two is shown).
+extern CString g_strDefaultLogoPath;
+extern CString g_strDefaultLogoText;
+extern BOOL g_bDefaultLogoIsPath;
+extern BOOL g_bDefaultLogoIsText;
+
 // The key value with which the program's own picture files (".qgf") are
 // unscrambled. It is a setting, "PictureFileKey" under "Settings", so that
 // another set of picture files can be used; the program's own files are

@@ -17,6 +17,7 @@
 #include "platform/gui/window_table_qt.h"
 #include "records/animal_preferences.h"
 #include "records/contact_ent.h"
+#include "render/picture_settings.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"

@@ -148,6 +148,46 @@ TEST(FrameDraw, WholeTilesOfARectangleLineCentreOnTheEdge)
     EXPECT_EQ(tiled.InkBox(tiled.Rect()), CRect(20, 10, 140, 30));
 }
 
+TEST(FrameDraw, PicturesTileAlongTheEdge)
+{
+    CFrame frame;
+    frame.m_bTop = TRUE;
+    CFrameLine& ribbon = frame.m_lines[0];
+    ribbon.m_width = BoxInches(0.3);
+    ribbon.m_strStyle = "Std-Ribbon";
+    ribbon.m_nTiling = FRAME_TILED_WHOLE;
+    // the ribbon's picture is 0.6 x 0.3 in: four whole tiles of 60 in 250 units, centred
+    BoxCanvas whole(260, 40, 100);
+    frame.Draw(whole.DC(), CRect(0, 0, 250, 40), whole.Rect(), CPoint(0, 0), CRect(0, 30, 0, 0), 100, 100);
+    whole.SavePng("frame-ribbon-whole-tiles");
+    const CRect ink = whole.InkBox(whole.Rect());
+    EXPECT_GE(ink.left, 4);
+    EXPECT_LE(ink.right, 246);
+    EXPECT_LE(ink.bottom, 30);
+    for (int tile = 0; tile < 4; tile++)
+        EXPECT_GT(whole.Ink(CRect(5 + 60 * tile, 0, 65 + 60 * tile, 30)), 200) << tile;
+
+    // tiled from the west end, the last tile cut by the clip only
+    ribbon.m_nTiling = FRAME_TILED;
+    BoxCanvas tiled(260, 40, 100);
+    const CRect clip(0, 0, 250, 40);
+    frame.Draw(tiled.DC(), CRect(0, 0, 250, 40), clip, CPoint(0, 0), CRect(0, 30, 0, 0), 100, 100);
+    const CRect cut = tiled.InkBox(tiled.Rect());
+    EXPECT_LE(cut.left, 2);
+    EXPECT_GE(cut.right, 240);
+    EXPECT_LE(cut.right, 250);
+
+    // the same frame on the right edge takes the picture of that edge: taller than wide
+    CFrame right;
+    right.m_bRight = TRUE;
+    right.m_lines[0] = frame.m_lines[0];
+    BoxCanvas side(60, 260, 100);
+    right.Draw(side.DC(), CRect(0, 0, 60, 250), side.Rect(), CPoint(0, 0), CRect(0, 0, 30, 0), 100, 100);
+    const CRect column = side.InkBox(side.Rect());
+    EXPECT_GE(column.left, 30);
+    EXPECT_GT(column.Height(), 4 * column.Width());
+}
+
 TEST(FrameDraw, ShapesSolidEllipseAndHollowEllipse)
 {
     for (const char* style : {"Solid", "Ellipse", "Hollow Ellipse"}) {

@@ -1,0 +1,10 @@
+#include "forms/doc_forms_dlg.h"
+
+#include "forms/doc_form.h"
+
+CDocFormsDlg::CDocFormsDlg(CReg* pReg, CWnd* pParent, BOOL bIsForms)
+    : CRegConfigObjectsDlg(pReg, IDD_DOC_FORMS, pParent, bIsForms ? 1 : 0)
+{
+    m_pKindClass = RUNTIME_CLASS(CDocForm);
+    m_bExtendedNames = TRUE;
+}

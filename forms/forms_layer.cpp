@@ -1,0 +1,12 @@
+#include "forms/forms_layer.h"
+
+#include "document/document_hooks.h"
+#include "forms/doc_form_map_mgr.h"
+#include "forms/special_field_codes.h"
+
+void InstallFormsLayer()
+{
+    CDocumentHooks& hooks = GetDocumentHooks();
+    hooks.pfnExpandSpecialFieldCode = &GetSpecialFieldText;
+    InstallFormCollectionKinds();
+}

@@ -1,0 +1,6 @@
+// What the forms layer installs in the layers below it at start-up: the special field
+// codes of form text (the document's "$" field codes), and the classes of each
+// register's collections of document forms and document form templates.
+#pragma once
+
+void InstallFormsLayer();
