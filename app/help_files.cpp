@@ -1,5 +1,6 @@
 #include "app/help_files.h"
 
+#include "app/app_command_ids.h"
 #include "app/kn_app.h"
 #include "app/shell_globals.h"
 #include "app/tutorial_dlg.h"
@@ -149,12 +150,12 @@ void RunTutorialCommand(UINT id)
         OpenDocumentWithProgram(g_aTutorials[0]);
         return;
     }
-    if (id == 34300) {
+    if (id == ID_APP_TUTORIAL_FIRST) {
         CTutorialDlg dialog(AfxGetMainWnd());
         dialog.DoModal();
         return;
     }
-    const int position = static_cast<int>(id) - 34301;
+    const int position = static_cast<int>(id - ID_APP_TUTORIAL_FIRST) - 1;
     if (position >= 0 && position < count)
         OpenDocumentWithProgram(g_aTutorials[position]);
 }

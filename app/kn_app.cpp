@@ -1,5 +1,6 @@
 #include "app/kn_app.h"
 
+#include "app/app_command_ids.h"
 #include "app/app_globals.h"
 #include "app/dummy_view.h"
 #include "app/help_files.h"
@@ -38,6 +39,7 @@
 #include "platform/gui/shell.h"
 #include "platform/gui/window_class.h"
 #include "platform/gui/wnd.h"
+#include "record_ui/record_ui_hooks.h"
 #include "records/record_types.h"
 #include "render/output_layer.h"
 #include "ui/app_hooks.h"
@@ -57,10 +59,8 @@ void OpenDatabaseLater(LPCTSTR pszPath)
 {
     g_strPendingDatabaseFile = pszPath;
     if (CWnd* pMainWnd = AfxGetMainWnd())
-        pMainWnd->PostMessage(WM_COMMAND, 34481, 0);
+        pMainWnd->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
 }
-// The document's jump to the record named by the command line's goto switch.
-const UINT ID_JUMP_TO_COMMAND_LINE_RECORD = 34485;
 
 CString ProgramFilePath()
 {
@@ -71,21 +71,17 @@ CString ProgramFilePath()
 
 } // namespace
 
-// The Preferences command (Configure menu).
-const UINT ID_CONFIGURE_PREFERENCES = 33120;
-// The record commands the Delete key gives, and the record view's find box, where it edits.
-const UINT ID_DELETE_RECORD = 33215;
-const UINT ID_DELETE_MULTIPLE_RECORDS = 33216;
+// The record view's find box, where the Delete key edits text instead of deleting records.
 const int IDC_FIND_BOX = 40042;
 
 // The open of a database chosen by a command that has to end first.
 BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_COMMAND(ID_CONFIGURE_PREFERENCES, &CKnApp::OnPreferences)
-    ON_CMD(ID_APP_FILE_NEW, CKnAppFileNew, CMDKIND_PLAIN)
-    ON_CMD(ID_APP_FILE_OPEN, CKnAppFileOpen, CMDKIND_PLAIN)
-    ON_CMD_RANGE(ID_APP_FILE_MRU_FIRST, ID_APP_FILE_MRU_LAST, CKnAppFileMRUOpen, CMDKIND_PLAIN)
-    ON_CMD(ID_APP_HELP_ABOUT, CKnAppHelpAbout, CMDKIND_PLAIN)
-    ON_CMD(ID_APP_EXIT_PROGRAM, CKnAppAppExit, CMDKIND_PLAIN)
+    ON_CMD(ID_FILE_NEW, CKnAppFileNew, CMDKIND_PLAIN)
+    ON_CMD(ID_FILE_OPEN, CKnAppFileOpen, CMDKIND_PLAIN)
+    ON_CMD_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, CKnAppFileMRUOpen, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_ABOUT, CKnAppHelpAbout, CMDKIND_PLAIN)
+    ON_CMD(ID_APP_EXIT, CKnAppAppExit, CMDKIND_PLAIN)
     ON_CMD(ID_APP_CONFIGURE_MESSAGE_BOXES, CKnAppConfigureMessageBoxes, CMDKIND_PLAIN)
     ON_CMD(ID_APP_FAQ, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_PREFERENCES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
@@ -93,8 +89,8 @@ BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_CMD(ID_APP_REF_TEXT_STYLES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_PROCEDURES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_GLOSSARY, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
-    ON_CMD(ID_APP_HELP_FINDER, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
-    ON_CMD(ID_APP_DEFAULT_HELP, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_HELP_FINDER, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DEFAULT_HELP, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_PDF, CKnAppHelpRefPDFCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_USER_GUIDE, CKnAppUserGuideCmd, CMDKIND_PLAIN)
     ON_CMD_RANGE(ID_APP_TUTORIAL_FIRST, ID_APP_TUTORIAL_LAST, CKnAppTutorialCmd, CMDKIND_PLAIN)
@@ -185,6 +181,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     SetTerm("TaggedRecords", "Tagged Records", TRUE);
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
+    InstallRecordUi();
     InstallFormsLayer();
     InstallInterchangeLayer();
     GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
@@ -398,7 +395,7 @@ BOOL CKnApp::PreTranslateMessage(MSG* pMsg)
         if (focus != nullptr && focus->GetDlgCtrlID() != IDC_FIND_BOX && main != nullptr &&
             GetOwningFrameOrDialog(focus) == main) {
             const BOOL shift = ::GetKeyState(VK_SHIFT) < 0;
-            main->PostMessage(WM_COMMAND, shift ? ID_DELETE_MULTIPLE_RECORDS : ID_DELETE_RECORD, 0);
+            main->PostMessage(WM_COMMAND, shift ? ID_RECORD_DELETE_MULTIPLE : ID_RECORD_DELETE, 0);
             return TRUE;
         }
     }
@@ -460,7 +457,7 @@ BOOL FindRunningInstance()
         popup = window->GetLastActivePopup()->GetSafeHwnd();
     ::SetForegroundWindow(popup != nullptr ? popup : other);
     if (!GetCommandLineInfo().m_strGoto.IsEmpty())
-        ::PostMessage(other, WM_COMMAND, ID_JUMP_TO_COMMAND_LINE_RECORD, 0);
+        ::PostMessage(other, WM_COMMAND, ID_INDIRECT_CMD_LINE_JUMP, 0);
     return FALSE;
 }
 

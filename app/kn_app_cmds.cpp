@@ -32,7 +32,7 @@ void CKnAppFileMRUOpen::UpdateCmdUI(CCmdUI* pCmdUI)
         pCmdUI->Enable(FALSE);
         return;
     }
-    if (m_nID != ID_APP_FILE_MRU_FIRST)
+    if (m_nID != ID_FILE_MRU_FIRST)
         return;
     if (m_pTarget->m_pRecentFileList != nullptr)
         m_pTarget->m_pRecentFileList->UpdateMenu(pCmdUI);

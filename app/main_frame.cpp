@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 
+#include "app/app_command_ids.h"
 #include "app/new_version_notice.h"
 #include "app/reg_doc_view_manager.h"
 #include "app/shell_globals.h"
@@ -41,17 +42,17 @@ namespace {
 // The large toolbar's buttons; a drop-down button's value is the command its
 // arrow sends.
 const MYTBBUTTON kToolbarButtons[] = {
-    {33212, TBSTYLE_DROPDOWN, 33213}, // Go Back
-    {33218, TBSTYLE_DROPDOWN, 33219}, // Go Forward
+    {ID_REGDOC_RECORD_BACK, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_BACK_DROPDOWN},       // Go Back
+    {ID_REGDOC_RECORD_FORWARD, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_FORWARD_DROPDOWN}, // Go Forward
     {0, TBSTYLE_SEP, 0},
-    {33211, TBSTYLE_BUTTON, 0}, // Add Record
-    {33229, TBSTYLE_BUTTON, 0}, // Update Record
-    {35334, TBSTYLE_BUTTON, 0}, // Add Litter
-    {33163, TBSTYLE_BUTTON, 0}, // Print form
-    {35333, TBSTYLE_BUTTON, 0}, // Breeders/Owners
-    {57603, TBSTYLE_BUTTON, 0}, // Save Database
-    {57667, TBSTYLE_BUTTON, 0}, // Help Reference
-    {34300, TBSTYLE_BUTTON, 0}, // Tutorial
+    {ID_RECORD_ADD, TBSTYLE_BUTTON, 0},             // Add Record
+    {ID_RECORD_UPDATE, TBSTYLE_BUTTON, 0},          // Update Record
+    {ID_ANIMAL_ADD_LITTER, TBSTYLE_BUTTON, 0},      // Add Litter
+    {ID_FORM_PRINT, TBSTYLE_BUTTON, 0},             // Print form
+    {ID_ANIMAL_BREEDERS_OWNERS, TBSTYLE_BUTTON, 0}, // Breeders/Owners
+    {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},              // Save Database
+    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},            // Help Reference
+    {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},     // Tutorial
 };
 const int kToolbarButtonCount = sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0]);
 
@@ -67,11 +68,6 @@ const int kMinimumRowHeight = 20;
 const RECT kForcedNormalRect = {50, 50, 1346, 778};
 
 // Help menu additions.
-const UINT ID_TIP_OF_THE_DAY = 33187;
-const UINT ID_TUTORIAL = 34300;
-const UINT ID_USER_GUIDE = 34486;
-const UINT ID_FREQUENTLY_ASKED_QUESTIONS = 33183;
-const UINT ID_HELP_INDEX_IMAGE = 57667;
 const UINT ID_FAQ_IMAGE = 33271;
 
 struct HelpReferenceItem {
@@ -79,14 +75,13 @@ struct HelpReferenceItem {
     UINT id;
 };
 const HelpReferenceItem kReferenceItems[] = {
-    {"&Index...\tF1", 57667},
-    {"Preferences And Configuration Reference...", 34487},
-    {"Fields And Field Codes Reference...", 34488},
-    {"Text Styles Reference...", 34489},
-    {"Procedures By Subject...", 34491},
-    {"Glossary...", 34492},
+    {"&Index...\tF1", ID_HELP_FINDER},
+    {"Preferences And Configuration Reference...", ID_APP_REF_PREFERENCES},
+    {"Fields And Field Codes Reference...", ID_APP_REF_FIELDS},
+    {"Text Styles Reference...", ID_APP_REF_TEXT_STYLES},
+    {"Procedures By Subject...", ID_APP_REF_PROCEDURES},
+    {"Glossary...", ID_APP_REF_GLOSSARY},
 };
-const UINT ID_PDF_REFERENCE = 34493;
 
 CMyMenu* AsMyMenu(CMenu* menu)
 {
@@ -388,7 +383,7 @@ void CMainFrame::RebuildMainMenu()
     int position = -1;
     CMyMenu* help = AsMyMenu(FindSubMenuByPath(&m_mainMenu, "Help", MENUFIND_EXACT, &position));
     if (help != nullptr) {
-        const int tipPosition = help->FindItemById(ID_TIP_OF_THE_DAY);
+        const int tipPosition = help->FindItemById(ID_APP_TIP_OF_THE_DAY);
         int before = tipPosition >= 0 ? tipPosition : help->GetItemCount();
         auto insert = [&](UINT id, const char* text, UINT image) {
             if (FindMenuItemByText(help, text, MENUFIND_EXACT) >= 0)
@@ -398,10 +393,11 @@ void CMainFrame::RebuildMainMenu()
             ++before;
         };
         if (g_aTutorials.GetSize() > 0)
-            insert(ID_TUTORIAL, g_aTutorials.GetSize() == 1 ? "Tutorial..." : "Tutorials...", ID_TUTORIAL);
+            insert(ID_APP_TUTORIAL_FIRST, g_aTutorials.GetSize() == 1 ? "Tutorial..." : "Tutorials...",
+                   ID_APP_TUTORIAL_FIRST);
         if (!g_strUserGuidePdf.IsEmpty() || !g_strUserGuideHelpFile.IsEmpty())
-            insert(ID_USER_GUIDE, "User Guide...", ID_HELP_INDEX_IMAGE);
-        insert(ID_FREQUENTLY_ASKED_QUESTIONS, "Frequently Asked Questions...", ID_FAQ_IMAGE);
+            insert(ID_APP_USER_GUIDE, "User Guide...", ID_HELP_FINDER);
+        insert(ID_APP_FAQ, "Frequently Asked Questions...", ID_FAQ_IMAGE);
         if (FindMenuItemByText(help, "Reference", MENUFIND_EXACT) < 0) {
             auto* reference = new CMyMenu;
             reference->CreatePopupMenu();
@@ -409,10 +405,10 @@ void CMainFrame::RebuildMainMenu()
                 reference->AppendItem(MF_OWNERDRAW, item.id, item.text);
             if (!g_strPdfReferencePath.IsEmpty()) {
                 reference->AppendSeparator();
-                reference->AppendItem(MF_OWNERDRAW, ID_PDF_REFERENCE, "PDF Reference...");
+                reference->AppendItem(MF_OWNERDRAW, ID_APP_REF_PDF, "PDF Reference...");
             }
             help->InsertPopup(static_cast<UINT>(before), MF_BYPOSITION | MF_POPUP, reference, "Reference", -1,
-                              static_cast<int>(ID_HELP_INDEX_IMAGE));
+                              static_cast<int>(ID_HELP_FINDER));
         }
     }
     // The bar's own entries carry their texts: the desktop draws the bar.

@@ -8,6 +8,7 @@
 // the desktop session and, when it closes, looks for a new program version.
 #pragma once
 
+#include "app/app_command_ids.h"
 #include "app/our_splitter_wnd.h"
 #include "platform/gui/control_bar.h"
 #include "platform/gui/frame_wnd.h"
@@ -22,12 +23,6 @@ class CViewManager;
 // The main window's resources: title string, menu, accelerators, toolbar.
 #define IDR_MAINFRAME 103
 
-// Commands the main window answers itself.
-#define ID_CONFIGURE_TOOLBAR 33126
-#define ID_SHOW_DEFERRED_MESSAGE 33142
-#define ID_INDICATOR_CLOCK 33193
-#define ID_DEBUG_TEST_COMMAND 33276
-#define ID_CONFIGURE_TERMINOLOGY 33122
 
 class CMainFrame : public CFrameWnd, public CDropDownMenuHost {
     DECLARE_DYNCREATE(CMainFrame)

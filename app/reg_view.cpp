@@ -12,6 +12,8 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/frame_wnd.h"
+#include "record_ui/record_commands.h"
+#include "record_ui/record_context_menu.h"
 #include "records/similarity_check.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -194,7 +196,7 @@ void CRegView::AddRecord(const CEnt* pTemplate, DWORD dwSheetMode)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    if (m_pRegister->NewEntFromTemplate(pTemplate, nullptr, dwSheetMode, 0, pBatch, &nNew) && nNew < NO_RECORD) {
+    if (NewEntFromTemplate(*m_pRegister, pTemplate, nullptr, dwSheetMode, 0, pBatch, &nNew) && nNew < NO_RECORD) {
         AutoSimilarityCheck(nNew, TRUE);
         SelectRecordInIndex(nNew, kAddedNotInIndex);
     }
@@ -207,7 +209,7 @@ void CRegView::UpdateRecord(DWORD dwSheetMode)
     if (m_pRegister == nullptr || nRecord == NO_RECORD)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pRegister->ShowRecordDetails(nRecord, dwSheetMode, 0, pBatch)) {
+    if (ShowRecordDetails(*m_pRegister, nRecord, dwSheetMode, 0, pBatch)) {
         AutoSimilarityCheck(nRecord, FALSE);
         SelectRecordInIndex(nRecord, kUpdatedNotInIndex);
     }
@@ -220,7 +222,7 @@ void CRegView::DeleteRecord()
     if (m_pRegister == nullptr || nRecord == NO_RECORD)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pRegister->RemoveEnt(AfxGetMainWnd(), pBatch, nRecord)) {
+    if (RemoveEnt(*m_pRegister, AfxGetMainWnd(), pBatch, nRecord)) {
         if (CRegIndex* pIndex = GetCurrentIndex())
             pIndex->RememberPosition(NO_RECORD);
         RefreshListAndRecord();
@@ -236,7 +238,7 @@ void CRegView::DeleteMultipleRecords()
     if (m_pRegister == nullptr || pIndex == nullptr)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pRegister->DeleteEnts(AfxGetMainWnd(), pBatch, pIndex, LPARAM(nRecord), 2)) {
+    if (DeleteEnts(*m_pRegister, AfxGetMainWnd(), pBatch, pIndex, LPARAM(nRecord), 2)) {
         if (nRecord == NO_RECORD || !m_pRegister->IsAllocated(nRecord))
             pIndex->RememberPosition(NO_RECORD);
         RefreshListAndRecord();
@@ -423,7 +425,7 @@ void CRegView::ShowContextMenu(int nRow, DWORD nRecord, int x, int y, UINT nAlig
     m_dynamicCmds.Reset();
     m_dynamicCmds.SetDocument(m_pRegister->GetDocument());
     CEnt* pEnt = nRecord < NO_RECORD ? m_pRegister->GetEnt(nRecord) : nullptr;
-    m_pRegister->BuildContextMenu(pEnt, &menu, &m_dynamicCmds);
+    BuildContextMenu(*m_pRegister, pEnt, &menu, &m_dynamicCmds);
     UpdatePopupMenuCommands(&menu, pOwner);
     const UINT nChosen = menu.TrackReturnCmd(TPM_RIGHTBUTTON | (nAlign & (TPM_CENTERALIGN | TPM_RIGHTALIGN)));
     // Sent, not posted: the table of dynamic commands is still filled.

@@ -9,8 +9,8 @@
 
 #include "app/combo_sel_view.h"
 #include "document/reg_view_search.h"
-#include "storage/dynamic_menu_cmds.h"
-#include "storage/reg_index_column_list_wnd.h"
+#include "record_ui/dynamic_menu_cmds.h"
+#include "record_ui/reg_index_column_list_wnd.h"
 #include "ui/my_edit.h"
 
 #include <vector>

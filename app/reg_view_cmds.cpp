@@ -14,11 +14,11 @@
 #include "fields/user_defined_field_names_sheet.h"
 #include "foundation/number_text.h"
 #include "foundation/term_expansion.h"
+#include "record_ui/reg_index_cols_dlg.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_cols_dlg.h"
 #include "storage/reg_transient_state.h"
 #include "ui/check_sel_dlg.h"
 #include "ui/message_box.h"
@@ -113,7 +113,7 @@ int ChooseHistoryEntry(CRegDoc* pDoc, int from, int to)
         return -1;
     const int step = to < from ? -1 : 1;
     CMyPopupMenu menu;
-    UINT nId = ID_REGVIEW_HISTORY_MENU_FIRST;
+    UINT nId = ID_DROP_DOWN_ITEM_FIRST;
     for (int i = from; step > 0 ? i <= to : i >= to; i += step)
         menu.AppendItem(MF_STRING, nId++, pDoc->GetHistoryEltText(pDoc->GetHistory().GetAt(i)));
     pFrame->PrepareDropDownMenu(&menu);

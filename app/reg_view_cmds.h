@@ -6,42 +6,13 @@
 // being designed).
 #pragma once
 
+#include "app/app_command_ids.h"
 #include "document/reg_view_search_cmds.h"
 #include "ui/cmd_base.h"
 
 class CRegView;
 
-#define ID_REGVIEW_ADD 33211
-#define ID_REGVIEW_ADD_COMPACT 34465
-#define ID_REGVIEW_ADD_ADVANCED 34468
-#define ID_REGVIEW_CLONE 33210
-#define ID_REGVIEW_CLONE_COMPACT 34464
-#define ID_REGVIEW_CLONE_ADVANCED 34467
-#define ID_REGVIEW_UPDATE 33229
-#define ID_REGVIEW_UPDATE_COMPACT 34466
-#define ID_REGVIEW_UPDATE_ADVANCED 34469
-#define ID_REGVIEW_UPDATE_NOTES 34462
-#define ID_REGVIEW_UPDATE_USER_FIELDS 34463
-#define ID_REGVIEW_DELETE 33215
-#define ID_REGVIEW_DELETE_MULTI 33216
-#define ID_REGVIEW_EXPORT_LAYOUTS 33117
-#define ID_REGVIEW_IMPORT_LAYOUTS 33118
-#define ID_REGVIEW_FIELD_NAMES 33113
-#define ID_REGVIEW_TEXT_FIELD_SETTINGS 34476
-#define ID_REGVIEW_INDEX_COLUMNS 33189
-#define ID_REGVIEW_DEFAULT_INDEX_COLUMNS 34477
-#define ID_REGVIEW_ANIMAL_POPUP_COLUMNS 34478
-#define ID_REGVIEW_CONTACT_POPUP_COLUMNS 34479
-#define ID_REGVIEW_LIBRARY_FORMS 33159
-#define ID_REGVIEW_REPAIR_DATABASE 33283
-#define ID_REGVIEW_DETECT_INCONSISTENCIES 35287
 #define IDD_INCONSISTENCY_CHECKS 402
-#define ID_REGVIEW_JUMP_TO_FIND_BOX 34461
-#define ID_REGVIEW_INIT_UPDATE 33194
-#define ID_REGVIEW_RECORD_BACK_DROPDOWN 33213
-#define ID_REGVIEW_RECORD_FORWARD_DROPDOWN 33219
-// The first id of the history drop-down menus' items.
-#define ID_REGVIEW_HISTORY_MENU_FIRST 56000
 
 // The column dialogs of the default index columns and the two popup lists.
 #define IDD_DEFAULT_INDEX_COLS 512
@@ -246,19 +217,19 @@ public:
 
 // The record view's message-map entries of its commands.
 #define REGVIEW_COMMAND_ENTRIES                                                                                        \
-    ON_CMD(ID_REGVIEW_ADD, CRegViewEditAddRecordCmd, CMDKIND_PLAIN)                                                    \
+    ON_CMD(ID_RECORD_ADD, CRegViewEditAddRecordCmd, CMDKIND_PLAIN)                                                     \
     ON_CMD(ID_REGVIEW_ADD_COMPACT, CRegViewEditCompactAddRecordCmd, CMDKIND_PLAIN)                                     \
     ON_CMD(ID_REGVIEW_ADD_ADVANCED, CRegViewEditAdvancedAddRecordCmd, CMDKIND_PLAIN)                                   \
-    ON_CMD(ID_REGVIEW_CLONE, CRegViewEditCloneRecordCmd, CMDKIND_PLAIN)                                                \
+    ON_CMD(ID_RECORD_DUPLICATE, CRegViewEditCloneRecordCmd, CMDKIND_PLAIN)                                             \
     ON_CMD(ID_REGVIEW_CLONE_COMPACT, CRegViewEditCompactCloneRecordCmd, CMDKIND_PLAIN)                                 \
     ON_CMD(ID_REGVIEW_CLONE_ADVANCED, CRegViewEditAdvancedCloneRecordCmd, CMDKIND_PLAIN)                               \
-    ON_CMD(ID_REGVIEW_UPDATE, CRegViewEditUpdateRecordCmd, CMDKIND_PLAIN)                                              \
+    ON_CMD(ID_RECORD_UPDATE, CRegViewEditUpdateRecordCmd, CMDKIND_PLAIN)                                               \
     ON_CMD(ID_REGVIEW_UPDATE_COMPACT, CRegViewEditCompactUpdateRecordCmd, CMDKIND_PLAIN)                               \
     ON_CMD(ID_REGVIEW_UPDATE_ADVANCED, CRegViewEditAdvancedUpdateRecordCmd, CMDKIND_PLAIN)                             \
     ON_CMD(ID_REGVIEW_UPDATE_NOTES, CRegViewEditUpdateNotesCmd, CMDKIND_PLAIN)                                         \
     ON_CMD(ID_REGVIEW_UPDATE_USER_FIELDS, CRegViewEditUpdateUserFieldsCmd, CMDKIND_PLAIN)                              \
-    ON_CMD(ID_REGVIEW_DELETE, CRegViewEditDeleteRecordCmd, CMDKIND_PLAIN)                                              \
-    ON_CMD(ID_REGVIEW_DELETE_MULTI, CRegViewEditDeleteMultiCmd, CMDKIND_PLAIN)                                         \
+    ON_CMD(ID_RECORD_DELETE, CRegViewEditDeleteRecordCmd, CMDKIND_PLAIN)                                               \
+    ON_CMD(ID_RECORD_DELETE_MULTIPLE, CRegViewEditDeleteMultiCmd, CMDKIND_PLAIN)                                       \
     ON_CMD(ID_REGVIEW_QUICK_FIND, CRegViewQuickFindCmd, CMDKIND_PLAIN)                                                 \
     ON_CMD(ID_REGVIEW_POWER_FIND, CRegViewPowerFindCmd, CMDKIND_PLAIN)                                                 \
     ON_CMD(ID_REGVIEW_FIND_NEXT, CRegViewFindNextCmd, CMDKIND_PLAIN)                                                   \
@@ -282,6 +253,6 @@ public:
     ON_CMD(ID_REGVIEW_REPAIR_DATABASE, CRegViewDetectDatabaseRepairCmd, CMDKIND_PLAIN)                                 \
     ON_CMD(ID_REGVIEW_DETECT_INCONSISTENCIES, CRegViewDetectDatabaseInconsistenciesCmd, CMDKIND_PLAIN)                 \
     ON_CMD(ID_REGVIEW_JUMP_TO_FIND_BOX, CRegDocJumpToFindBox, CMDKIND_PLAIN)                                           \
-    ON_CMD(ID_REGVIEW_INIT_UPDATE, CKnDocInitUpdateCmd, CMDKIND_PLAIN)                                                 \
-    ON_CMD(ID_REGVIEW_RECORD_BACK_DROPDOWN, CRegDocRecordBackDropDownCmd, CMDKIND_PLAIN)                               \
-    ON_CMD(ID_REGVIEW_RECORD_FORWARD_DROPDOWN, CRegDocRecordForwardDropDownCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_VIEW_INIT_UPDATE, CKnDocInitUpdateCmd, CMDKIND_PLAIN)                                                    \
+    ON_CMD(ID_REGDOC_RECORD_BACK_DROPDOWN, CRegDocRecordBackDropDownCmd, CMDKIND_PLAIN)                                \
+    ON_CMD(ID_REGDOC_RECORD_FORWARD_DROPDOWN, CRegDocRecordForwardDropDownCmd, CMDKIND_PLAIN)

@@ -1,5 +1,6 @@
 #include "app/tutorial_dlg.h"
 
+#include "app/app_command_ids.h"
 #include "app/shell_globals.h"
 #include "foundation/path_utils.h"
 #include "platform/gui/data_exchange.h"
@@ -98,7 +99,7 @@ void CTutorialDlg::OpenPosition(DWORD position)
         return;
     }
     if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(WM_COMMAND, ID_TUTORIAL_FIRST + position);
+        main->PostMessage(WM_COMMAND, ID_APP_TUTORIAL_FIRST + position);
     EndDialog(IDOK);
 }
 
@@ -143,6 +144,6 @@ void CTutorialDlg::OnHelpFile()
 void CTutorialDlg::OnOnline()
 {
     if (CWnd* main = AfxGetMainWnd())
-        main->SendMessage(WM_COMMAND, 34484);
+        main->SendMessage(WM_COMMAND, ID_APP_HELP_WEB_PAGE);
     EndDialog(IDOK);
 }

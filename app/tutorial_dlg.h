@@ -2,6 +2,7 @@
 // help file, whichever exists (or as the user chooses when both do).
 #pragma once
 
+#include "app/app_command_ids.h"
 #include "ui/my_dialog.h"
 #include "ui/my_list_box.h"
 
@@ -10,8 +11,6 @@
 #define IDC_TUTORIAL_ONLINE 40645
 #define IDC_TUTORIAL_FIRST_KIND 40646
 #define IDC_TUTORIAL_HELP_FILE 40647
-// The tutorial command; 34301 + p - 1 opens the tutorial at position p.
-#define ID_TUTORIAL_FIRST 34300
 
 class CTutorialDlg : public CMyDialog {
 public:

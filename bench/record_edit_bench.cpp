@@ -8,6 +8,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "record_ui/record_commands.h"
 #include "records/animal_ent_pages.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -63,7 +64,7 @@ CEditTimes EditThroughSheet(CKnDoc& doc, DWORD nAnimal, const CString& strTattoo
         return AFX_MODAL_KEEP_OPEN;
     });
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    doc.GetAnimals().ShowRecordDetails(nAnimal, 0, 0, pBatch);
+    ShowRecordDetails(doc.GetAnimals(), nAnimal, 0, 0, pBatch);
     pBatch.reset();
     times.dOkToCommitted = Seconds(ok, Clock::now());
     times.bStored = doc.GetAnimals().GetFieldText(nAnimal, a_str_tattoo) == strTattoo;

@@ -166,6 +166,7 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
         if (bSaving && dynamic_cast<CSaveFile*>(pFile) == nullptr)
             pFile->Flush();
     } catch (CException* pException) {
+        AfxCatchGuard caught(pException);
         if (pProgressArchive != nullptr) {
             pProgressArchive->m_bWaitCursor = FALSE;
             pProgressArchive->EndProgress();
@@ -174,7 +175,6 @@ BOOL SerializeWithProgress(BOOL bSaving, LPCTSTR pszPath, LPCTSTR pszPathForMess
         pFile->Abort();
         ReportArchiveError(pszPathForMessages, pException, bSaving,
                            bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
-        pException->Delete();
         return FALSE;
     }
     if (pProgressArchive != nullptr) {

@@ -3,9 +3,9 @@
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
+#include "record_ui/reg_index_dlg.h"
 #include "records/contact_ent.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_dlg.h"
 
 namespace {
 

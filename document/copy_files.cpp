@@ -149,7 +149,7 @@ BOOL CCopyFiles::Copy(CWnd* pParentWnd, const char* caption, UINT iconId)
             try {
                 got = input.Read(buffer.data(), block);
             } catch (CFileException* e) {
-                e->Delete();
+                AfxCatchGuard caught(e);
             }
             if (got != block) {
                 ShowWarning(nullptr, 0, "%s", FileErrorText(FILEERR_READ, source).GetString());
@@ -159,7 +159,7 @@ BOOL CCopyFiles::Copy(CWnd* pParentWnd, const char* caption, UINT iconId)
             try {
                 output.Write(buffer.data(), block);
             } catch (CFileException* e) {
-                e->Delete();
+                AfxCatchGuard caught(e);
                 ShowWarning(nullptr, 0, "%s - is this disk full?",
                             FileErrorText(FILEERR_WRITE, destination).GetString());
                 failed = TRUE;
@@ -187,7 +187,7 @@ BOOL CCopyFiles::Copy(CWnd* pParentWnd, const char* caption, UINT iconId)
         try {
             output.Commit();
         } catch (CFileException* e) {
-            e->Delete();
+            AfxCatchGuard caught(e);
             ShowWarning(nullptr, 0, "%s", FileErrorText(FILEERR_CLOSE, destination).GetString());
             failed = TRUE;
             break;
@@ -200,7 +200,7 @@ BOOL CCopyFiles::Copy(CWnd* pParentWnd, const char* caption, UINT iconId)
             try {
                 CFile::Remove(path);
             } catch (CFileException* e) {
-                e->Delete();
+                AfxCatchGuard caught(e);
             }
         }
     }

@@ -5,6 +5,7 @@
 // that comes before the register-document block (document/file_format.h).
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "document/reg_doc.h"
 #include "storage/reg.h"
 
@@ -118,10 +119,6 @@ public:
     // ---- the file's life (kn_doc_file.cpp)
     // The temporary file a save writes first, in the database's folder.
     static constexpr const char* SAVE_TEMPORARY_NAME = "_$v4n3w3.585";
-    // The autosave command.
-    static constexpr UINT ID_FILE_AUTOSAVE = 33148;
-    // Posted to the first view's window after an open or a new database: its first update.
-    static constexpr UINT ID_VIEW_INIT_UPDATE = 33194;
     void PostInitUpdate();
     // A new database: the settings of the one left are saved, then the first-use step.
     BOOL OnNewDocument() override;

@@ -6,13 +6,11 @@
 // open database as it was.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
 
-#define ID_DATABASE_BACKUP 33136
-#define ID_DATABASE_RESTORE 33140
-#define ID_DATABASE_TEST_BACKUP 33141
 
 class CKnDocBackupCmd : public CCmd<CKnDoc> {
 public:

@@ -100,7 +100,7 @@ void ShowRecentContactsMenu(CKnDoc* pDoc, BOOL bEmail)
         CString strText;
         strText.Format("%s (%s)", LPCTSTR(JoinWithSpaces(strTitle, strForenames, strSurname)), LPCTSTR(strAddress));
         strText.Replace("&", "&&");
-        menu.AppendItem(MF_STRING, ID_RECENT_CONTACT_ITEM_FIRST + UINT(entries.size()), strText, -1,
+        menu.AppendItem(MF_STRING, ID_DROP_DOWN_ITEM_FIRST + UINT(entries.size()), strText, -1,
                         bEmail ? ID_RECENT_EMAIL_ADDRESSES : ID_RECENT_WEB_SITES);
         entries.push_back(i);
     }

@@ -4,23 +4,12 @@
 // History, and the jump to a record that a second start of the program asks for.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
 class CRegDoc;
 
-#define ID_DATABASE_PROPERTIES 33138
-#define ID_DATABASE_CLEAR_HISTORY_FIELDS 33284
-#define ID_RECENT_EMAIL_ADDRESSES 33205
-#define ID_RECENT_EMAIL_ADDRESSES_MENU 33206
-#define ID_RECENT_WEB_SITES 33207
-#define ID_RECENT_WEB_SITES_MENU 33208
-// The items of the two drop-down menus, one per remembered entry.
-#define ID_RECENT_CONTACT_ITEM_FIRST 56000
-#define ID_INDIRECT_CMD_LINE_JUMP 34485
-#define ID_CONFIGURE_TITLE_HIGHLIGHT 35336
-#define ID_CONFIGURE_CONTACT_TITLES 33112
-#define ID_ASSERT_DOCUMENT_VALID 33110
 
 #define KN_DOC_EMAIL_INDEX "s-c-withemailaddresses-byname"
 #define KN_DOC_WEBSITE_INDEX "s-c-withwebsites-byname"

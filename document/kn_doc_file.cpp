@@ -202,8 +202,8 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         try {
             file.Finish();
         } catch (CFileException* pError) {
+            AfxCatchGuard caught(pError);
             ReportArchiveError(strPath, pError, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-            pError->Delete();
             return fail();
         }
     }
@@ -215,12 +215,12 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
     try {
         file.Commit(TRUE);
     } catch (CFileException* pError) {
+        AfxCatchGuard caught(pError);
         versions.Undo();
         CString strText = ReportFileError(FILEERR_RENAME, strTemporary, 0);
         char szCause[512] = "";
         if (pError->GetErrorMessage(szCause, sizeof szCause))
             strText += szCause;
-        pError->Delete();
         ShowWarning(nullptr, 0, "%s", LPCTSTR(strText));
         return fail();
     }

@@ -2,11 +2,11 @@
 // lost track of; the one chosen is opened once the locator has closed.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
 
-#define ID_DATABASE_LOCATE 34480
 
 class CKnDocLocateDatabase : public CCmd<CKnDoc> {
 public:

@@ -48,7 +48,7 @@ BOOL WriteSessionFile(CKnDoc& doc, const CString& path)
         }
         file.Close();
     } catch (CException* pException) {
-        pException->Delete();
+        AfxCatchGuard caught(pException);
         file.Abort();
         ::DeleteFile(path);
         return FALSE;

@@ -182,7 +182,7 @@ BOOL ReadDatabaseSummary(const char* pszPath, CLocateDatabaseDlg::CLocatedDataba
         pDoc->LoadDatabase(archive);
         archive.Close();
     } catch (CException* pException) {
-        pException->Delete();
+        AfxCatchGuard caught(pException);
         return FALSE;
     }
     row.m_nContacts = static_cast<int>(pDoc->GetContacts().GetAllocationMap().GetCount());

@@ -91,8 +91,8 @@ BOOL CPreviousVersions::MoveFile(const CString& strFrom, const CString& strTo, i
     try {
         CFile::Rename(strFrom, strTo);
     } catch (CFileException* pError) {
+        AfxCatchGuard caught(pError);
         TellFailure(nErrorKind, strFrom, pError->GetMessageText());
-        pError->Delete();
         Undo();
         return FALSE;
     }
@@ -123,7 +123,7 @@ BOOL CPreviousVersions::Drop(const CString& strPath)
         try {
             CFile::Remove(strHeld);
         } catch (CFileException* pError) {
-            pError->Delete();
+            AfxCatchGuard caught(pError);
         }
     }
     if (!MoveFile(strPath, strHeld, FILEERR_DELETE))
@@ -148,8 +148,8 @@ BOOL CPreviousVersions::TakeUpInterruptedSave(int nCount)
         try {
             CFile::Remove(strNewest);
         } catch (CFileException* pError) {
+            AfxCatchGuard caught(pError);
             TellFailure(FILEERR_DELETE, strNewest, pError->GetMessageText());
-            pError->Delete();
             return FALSE;
         }
     }
@@ -212,10 +212,10 @@ BOOL CPreviousVersions::Complete()
         try {
             CFile::Remove(*pFile);
         } catch (CFileException* pError) {
+            AfxCatchGuard caught(pError);
             // The new file is in place and every version kept: the save stands. The file
             // stays under its "~" name, and the next save removes it.
             TellFailure(FILEERR_DELETE, *pFile, pError->GetMessageText());
-            pError->Delete();
             bRemoved = FALSE;
         }
         pFile->Empty();

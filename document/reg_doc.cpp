@@ -10,6 +10,7 @@
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
+#include "ui/progress_wnd.h"
 #include "ui/prompt_exception.h"
 
 #include <algorithm>
@@ -112,6 +113,11 @@ void CRegDoc::RepaintViews()
 void CRegDoc::OnBatchEnded() { RepaintViews(); }
 
 void CRegDoc::RepaintActiveView() { RepaintViews(); }
+
+void CRegDoc::ShowPagingFailure(const CString& strText)
+{
+    ShowWarningWithCaption(nullptr, nullptr, "%s", LPCTSTR(strText));
+}
 
 void CRegDoc::UpdateAllViewsAndRecordHistory()
 {

@@ -203,6 +203,7 @@ public:
     // Shows the record in its register's record view: selected in the index shown, or in
     // the register's index of all records when the shown one does not list it.
     BOOL GotoEnt(int nRegister, DWORD nRecord) override { return GotoEnt(nRegister, nullptr, nRecord); }
+    BOOL UpdateEnt(int nRegister, DWORD nRecord) override;
     // The same in the index of that name (none: the index shown). Leaving an index other
     // than the search results for one that lists the record is asked first
     // ("PromptGotoNonActiveIndex"); FALSE when nothing was shown.
@@ -262,6 +263,8 @@ public:
     void RepaintActiveView() override;
     // Updates every view with recording suppressed, then records the place shown.
     void UpdateAllViewsAndRecordHistory() override;
+    // A warning box about the paging file.
+    void ShowPagingFailure(const CString& strText) override;
     void RemoveFromHistory(int nRegister, DWORD nRecord) override { m_history.RemoveHistoryElts(nRegister, nRecord); }
     void OnChangeCommitted() override { OnAfterChange(); }
 

@@ -3,18 +3,11 @@
 // of the printer/paper configurations and text styles.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CRegDoc;
 
-#define ID_REGDOC_GOTO_ANIMALS 33180
-#define ID_REGDOC_GOTO_CONTACTS 33182
-#define ID_REGDOC_RECORD_BACK 33212
-#define ID_REGDOC_RECORD_BACK_DROPDOWN 33213
-#define ID_REGDOC_RECORD_FORWARD 33218
-#define ID_REGDOC_RECORD_FORWARD_DROPDOWN 33219
-#define ID_REGDOC_PRINTER_CONFIGS 33121
-#define ID_REGDOC_TEXT_STYLES 33125
 
 // Go Back: the entry before the position (there is one).
 class CRegDocRecordBackCmd : public CCmd<CRegDoc> {

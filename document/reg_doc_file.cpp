@@ -67,11 +67,11 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
             SetModifiedFlag(FALSE);
             bLoaded = TRUE;
         } catch (CException* pException) {
+            AfxCatchGuard caught(pException);
             file.Abort();
             m_bClearedForReading = FALSE;
             DeleteContents();
             ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-            pException->Delete();
         }
         m_bClearedForReading = FALSE;
     }

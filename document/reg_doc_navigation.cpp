@@ -3,6 +3,7 @@
 #include "document/reg_doc.h"
 #include "document/reg_view_search.h"
 #include "fields/ent_config.h"
+#include "record_ui/record_commands.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "ui/message_box.h"
@@ -119,3 +120,5 @@ CString CRegDoc::GetHistoryEltText(const CRegDocHistoryElt& entry)
     strText.Replace("&", "&&");
     return strText;
 }
+
+BOOL CRegDoc::UpdateEnt(int nRegister, DWORD nRecord) { return UpdateRecordInDocument(*this, nRegister, nRecord); }

@@ -8,6 +8,7 @@
 // and index it shows, its selection, switching to the results index and updating.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "storage/reg_index_col_item.h"
@@ -17,18 +18,6 @@ class CReg;
 class CRegIndex;
 class CWnd;
 
-// Command ids of the find and search commands (the resource scripts use them too).
-#define ID_REGVIEW_FIND_NEXT 33217
-#define ID_REGVIEW_POWER_FIND 33221
-#define ID_REGVIEW_QUICK_FIND 33222
-#define ID_REGVIEW_SEARCH 33224
-#define ID_REGVIEW_SEARCH_SAVED_ADD_LAST 33225
-#define ID_REGVIEW_SEARCH_SAVED_ORGANISE 33226
-#define ID_REGVIEW_SEARCH_SAVED_FIRST 34400
-#define ID_REGVIEW_SEARCH_SAVED_LAST 34429
-#define ID_REGVIEW_POWER_SEARCH 34482
-#define ID_REGVIEW_SEARCH_FIELDS 34483
-#define ID_REGVIEW_SIMILARITY_SEARCH 35339
 
 class CRegViewSearch {
 public:

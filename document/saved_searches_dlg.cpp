@@ -1,7 +1,7 @@
 #include "document/saved_searches_dlg.h"
 
-#include "fields/reg_index_data_sheet.h"
 #include "foundation/term_expansion.h"
+#include "record_ui/reg_index_data_sheet.h"
 #include "storage/reg.h"
 
 namespace {

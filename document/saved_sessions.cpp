@@ -149,7 +149,7 @@ EOutcome Restore(const CString& sessionPath, const CSavedSessionDesc& desc, BOOL
         CFile::Rename(desc.strPath, previousPath);
         bMoved = FileExists(previousPath) && !FileExists(desc.strPath);
     } catch (CException* pException) {
-        pException->Delete();
+        AfxCatchGuard caught(pException);
     }
     // Whatever happened, the restore answer is not offered again.
     bExists = FALSE;

@@ -37,7 +37,7 @@ BOOL COpsxWriter::WriteLine(LPCTSTR pszFormat, ...)
         try {
             m_pFile->WriteString(strLine);
         } catch (CFileException* pError) {
-            pError->Delete();
+            AfxCatchGuard caught(pError);
             m_bFailed = TRUE;
         }
     }

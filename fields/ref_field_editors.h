@@ -1,7 +1,8 @@
 // The link family's editors: a condition on a field of the linked record, edited with
 // that field's own editor hosted inside the link's part of the field match dialog
-// (template 629), a replacement of one linked record by another picked from two record
-// lists (template 630), and a sort key on a field of the linked record (dialog 628).
+// (template 629), and a sort key on a field of the linked record (dialog 628). The
+// replacement of one linked record by another, picked from two record lists, is the
+// documents layer's (record_ui/ref_field_replace_data_editor.h).
 #pragma once
 
 #include "fields/field_compare_data_dlg.h"
@@ -10,7 +11,6 @@
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/ref_field_replace_data.h"
-#include "storage/reg_index_list_wnd.h"
 
 #include <map>
 #include <memory>
@@ -20,9 +20,6 @@ struct CRuntimeClass;
 #define IDD_REF_FIELD_COMPARE 628
 #define IDC_REF_COMPARE_FIELD 40031
 #define IDC_REF_COMPARE_FIELD_LABEL 40037
-#define IDD_REF_FIELD_REPLACE 630
-#define IDC_REF_REPLACE_FIND_LIST 40033
-#define IDC_REF_REPLACE_NEW_LIST 40034
 
 class CRefFieldMatchDataEditor : public CFieldMatchDataEditor {
 public:
@@ -56,28 +53,6 @@ private:
     CFamilyControls m_subControls;
     BOOL m_bInitialised;
     BOOL m_bRefreshing;
-};
-
-// The replacement of links: the records whose link names the record chosen in the find
-// list (or any record, or none) get the record chosen in the second list, or none.
-class CRefFieldReplaceDataEditor : public CFieldReplaceDataEditor {
-public:
-    CRefFieldReplaceDataEditor(CReg* pContext, EField nField, BOOL bClearAllowed);
-
-    void LoadReplace(const CFieldReplaceData* pReplace) override;
-    void StoreReplace(CFieldReplaceData* pReplace) override;
-    BOOL OnInitDialog(CWnd* pDialog) override;
-    BOOL InitControls(CWnd* pDialog) override;
-    void EnableControls(CWnd* pDialog, BOOL bFind, BOOL bChange) override;
-    BOOL DoDataExchange(CDataExchange* pDX, BOOL bValidateFind, BOOL bValidateChange) override;
-    void OnDetach(CWnd* pDialog) override;
-    UINT GetDialogId() const override;
-
-    CRefFieldReplaceData* Working() const { return static_cast<CRefFieldReplaceData*>(m_pReplace); }
-
-    CReg* m_pTarget;
-    CRegIndexListWnd m_findList;
-    CRegIndexListWnd m_newList;
 };
 
 // The sort key on a link field: the direction and the linked record's field that the

@@ -1,12 +1,13 @@
 #include "fields/ref_field_replace_data.h"
 
 #include "fields/ent_config.h"
-#include "fields/ref_field_editors.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_val.h"
 #include "storage/reg.h"
 
 IMPLEMENT_DYNAMIC(CRefFieldReplaceData, CFieldReplaceData)
+
+CFieldReplaceDataEditor* (*CRefFieldReplaceData::s_pfnCreateEditor)(CReg*, EField, BOOL) = nullptr;
 
 
 CRefFieldReplaceData::CRefFieldReplaceData() : CRefFieldReplaceData(field_none) {}
@@ -41,7 +42,7 @@ CFieldReplaceDataEditor* CRefFieldReplaceData::CreateEditor(CReg* pContext, int)
     GetRefFieldTargetReg(pContext, m_nField); // the invalid-argument exception without one
     const CEntConfig* pConfig = pContext->GetConfig();
     const BOOL bClearAllowed = pConfig == nullptr || pConfig->m_requiredFields.Find(m_nField) < 0;
-    return new CRefFieldReplaceDataEditor(pContext, m_nField, bClearAllowed);
+    return s_pfnCreateEditor != nullptr ? s_pfnCreateEditor(pContext, m_nField, bClearAllowed) : nullptr;
 }
 
 BOOL CRefFieldReplaceData::Apply(CRefFieldVal& value) const

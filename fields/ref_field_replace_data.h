@@ -16,8 +16,12 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
-    // Clearing is offered unless the field is required.
+    // Clearing is offered unless the field is required. Null without the editor of the
+    // documents layer (s_pfnCreateEditor).
     CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
+    // The editor picks records from record lists, windows of the documents layer, which
+    // installs its maker at start-up (InstallRecordUi).
+    static CFieldReplaceDataEditor* (*s_pfnCreateEditor)(CReg* pContext, EField nField, BOOL bClearAllowed);
 
     // Applies the setting to a link value; TRUE when the value changed.
     BOOL Apply(CRefFieldVal& value) const;

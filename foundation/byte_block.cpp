@@ -86,7 +86,7 @@ BOOL LoadFileIntoByteBlock(BYTE_BLOCK& block, const char* path)
         }
         return TRUE;
     } catch (CFileException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         file.Abort();
         FreeByteBlock(block);
         return FALSE;

@@ -204,7 +204,7 @@ BOOL SetFileTimes(const char* fileName, const FILETIME& time)
     try {
         CFile::SetStatus(fileName, status);
     } catch (CFileException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return FALSE;
     }
     return TRUE;
@@ -232,7 +232,7 @@ BOOL SetClipboardDataSource(COleDataSource* dataSource)
     try {
         dataSource->SetClipboard();
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         delete dataSource;
         return FALSE;
     }

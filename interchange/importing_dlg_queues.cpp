@@ -31,8 +31,8 @@ BOOL CImportingDlg::ProcessQueues()
         return ProcessQueueItems();
     } catch (CException* pException) {
         // A change that cannot be kept: the run takes the period back.
+        AfxCatchGuard caught(pException);
         pException->ReportError();
-        pException->Delete();
         m_queue.DeleteAll();
         m_queue2.DeleteAll();
         return FALSE;

@@ -4,11 +4,11 @@
 // record that is refused leaves nothing behind).
 #include "document/reg_doc.h"
 #include "fields/ent_config.h"
-#include "fields/ent_no_select_dlg.h"
 #include "interchange/import_clash_dlg.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_key_match.h"
 #include "interchange/importing_dlg.h"
+#include "record_ui/ent_no_select_dlg.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
@@ -517,8 +517,8 @@ BOOL CImportingDlg::ImportCurrentRecord()
     } catch (CException* pException) {
         // The change period cannot be relied on any more: the pass ends, and the run
         // takes every change back.
+        AfxCatchGuard caught(pException);
         pException->ReportError();
-        pException->Delete();
         EndPass(FALSE);
         return FALSE;
     }

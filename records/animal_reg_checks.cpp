@@ -3,13 +3,13 @@
 // searched to 8, 16 or 32 generations.
 #include "fields/ent_config.h"
 #include "fields/field_ids.h"
+#include "foundation/progress_report.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_reg_transient_state.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
 #include "ui/check_sel_dlg.h"
-#include "ui/progress_wnd.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ int CostPerRecord(DWORD dwFlags)
 
 // One step of the run: waiting messages are handled and the progress moves on. FALSE
 // when the user cancelled.
-BOOL Step(CProgressWnd* pProgress, int nCost)
+BOOL Step(CProgressReport* pProgress, int nCost)
 {
     if (pProgress == nullptr)
         return TRUE;
     pProgress->PumpMessages();
-    if (pProgress->m_bCancelled)
+    if (pProgress->IsCancelled())
         return FALSE;
-    pProgress->SetPos(pProgress->m_nPos + nCost);
+    pProgress->SetPos(pProgress->GetPos() + nCost);
     return TRUE;
 }
 
@@ -83,7 +83,8 @@ int CAnimalRegTransientState::CountCheckSteps(DWORD dwCheckFlags)
     return CostPerRecord(dwCheckFlags) * m_pRegister->GetAllocationMap().GetCount();
 }
 
-BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report)
+BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags,
+                                             CInconsistencyReport& report)
 {
     if (m_pRegister == nullptr)
         return TRUE;
@@ -154,7 +155,7 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD dwCh
         if (++nDone % 100 == 0)
             m_pRegister->TrimRecordCache();
         if (nLeft > 0 && pProgress != nullptr)
-            pProgress->SetPos(pProgress->m_nPos + nLeft);
+            pProgress->SetPos(pProgress->GetPos() + nLeft);
     }
-    return pProgress == nullptr || !pProgress->m_bCancelled;
+    return pProgress == nullptr || !pProgress->IsCancelled();
 }

@@ -201,11 +201,13 @@ BOOL CAnimalRegTransientState::ReadLinksBlock(CArchive& ar, CEntNoArray& links)
         links.SerializeBlock(ar);
         return TRUE;
     } catch (CPromptException* e) {
+        AfxCatchGuard caught(e);
         const bool bReadWhole = (e->m_nMessageId == IDS_CORRUPT_ITEM_VECTOR_DATA && e->m_nCode == 5) ||
                                 (e->m_nMessageId == IDS_ENTRY_NO_ARRAY_RANGE && e->m_nCode == 3);
-        if (!bReadWhole)
+        if (!bReadWhole) {
+            caught.Release();
             throw;
-        e->Delete();
+        }
     }
     ResizeLinks(links, 0);
     return FALSE;

@@ -96,7 +96,7 @@ public:
     // ---- consistency checks (animal_reg_checks.cpp)
     void AddConsistencyChecks(CObject* pCheckDialog) override;
     int CountCheckSteps(DWORD dwCheckFlags) override;
-    BOOL ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
+    BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);

@@ -6,10 +6,10 @@
 #include "fields/field_array.h"
 #include "fields/field_family_support.h"
 #include "foundation/term_expansion.h"
+#include "record_ui/record_context_menu.h"
 #include "records/animal_ent.h"
 #include "records/kn_doc_record_cmds.h"
 #include "records/search_subset_from_ent_cmd.h"
-#include "storage/dynamic_menu_cmds.h"
 #include "storage/reg.h"
 #include "ui/my_menu.h"
 
@@ -159,15 +159,16 @@ void CAnimalEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)
     pRelatives->AppendItem(MF_STRING, ID_ANIMAL_DAM_SIBLINGS, "~Mother~ Side Siblings", 100);
     pRelatives->AppendItem(MF_STRING, ID_ANIMAL_FULL_SIBLINGS, "Full Siblings", 100);
     pRelatives->AppendItem(MF_STRING, ID_ANIMAL_LITTER_SIBLINGS, "~Litter~ Siblings", 100);
-    pMenu->AppendPopup(MF_STRING, pRelatives, "Associated Records", -1, ID_ASSOCIATED_RECORDS);
-    AppendLinkedRecordsMenu(pMenu, {{a_refcontact_breeder, field_none},
-                                    {a_refcontact_owner, field_none},
-                                    {field_none, field_none},
-                                    {a_refanimal_father, field_none},
-                                    {a_refanimal_father, a_refcontact_breeder},
-                                    {a_refanimal_father, a_refcontact_owner},
-                                    {field_none, field_none},
-                                    {a_refanimal_mother, field_none},
-                                    {a_refanimal_mother, a_refcontact_breeder},
-                                    {a_refanimal_mother, a_refcontact_owner}});
+    pMenu->AppendPopup(MF_STRING, pRelatives, "Associated Records", -1, ID_REGVIEW_SEARCH);
+    AppendLinkedRecordsMenu(*this, pMenu,
+                            {{a_refcontact_breeder, field_none},
+                             {a_refcontact_owner, field_none},
+                             {field_none, field_none},
+                             {a_refanimal_father, field_none},
+                             {a_refanimal_father, a_refcontact_breeder},
+                             {a_refanimal_father, a_refcontact_owner},
+                             {field_none, field_none},
+                             {a_refanimal_mother, field_none},
+                             {a_refanimal_mother, a_refcontact_breeder},
+                             {a_refanimal_mother, a_refcontact_owner}});
 }

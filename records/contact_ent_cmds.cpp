@@ -5,6 +5,7 @@
 #include "fields/ref_field_val.h"
 #include "foundation/links.h"
 #include "foundation/string_utils.h"
+#include "record_ui/record_commands.h"
 #include "records/contact_ent.h"
 #include "records/ent_dlg_or_page_mixin.h"
 #include "records/search_subset_from_ent_cmd.h"
@@ -81,7 +82,7 @@ void CContactEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)
     pAssociated->CreatePopupMenu();
     pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_OWNED, "Search For ~Animals~ Owned By");
     pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_BRED, "Search For ~Animals~ Bred By");
-    pMenu->AppendPopup(MF_STRING, pAssociated, "Associated Records", -1, ID_ASSOCIATED_RECORDS);
+    pMenu->AppendPopup(MF_STRING, pAssociated, "Associated Records", -1, ID_REGVIEW_SEARCH);
     CMyMenu* pAdd = new CMyMenu;
     pAdd->CreatePopupMenu();
     pAdd->AppendItem(MF_STRING, ID_CONTACT_ADD_ANIMAL_BRED, "Add ~Animal~ Bred By...");
@@ -115,5 +116,5 @@ void CContactEntCreateAnimalCmd::Execute()
     pLink->SetValue(DWORD(m_pTarget->GetRecordNumber()));
     presets.Add(pLink);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    pAnimals->NewEntFromTemplate(nullptr, &presets, bBred ? ENTSHEET_BREEDER_FIXED : ENTSHEET_OWNER_FIXED, 0, pBatch);
+    NewEntFromTemplate(*pAnimals, nullptr, &presets, bBred ? ENTSHEET_BREEDER_FIXED : ENTSHEET_OWNER_FIXED, 0, pBatch);
 }

@@ -4,16 +4,11 @@
 // and adding an animal it owns or bred.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CContactEnt;
 
-#define ID_CONTACT_SEND_EMAIL 33132
-#define ID_CONTACT_VISIT_WEBSITE 33135
-#define ID_CONTACT_ANIMALS_OWNED 33130 // relation 0
-#define ID_CONTACT_ANIMALS_BRED 35206  // relation 1
-#define ID_CONTACT_ADD_ANIMAL_BRED 35204
-#define ID_CONTACT_ADD_ANIMAL_OWNED 33128
 
 // Enabled for a stored contact (not the register's prototype) whose address of the
 // command's kind is set.

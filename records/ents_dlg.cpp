@@ -3,6 +3,7 @@
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/work_area.h"
+#include "record_ui/record_commands.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -139,7 +140,7 @@ void CEntsDlg::AddEnt(const CEnt* pBase)
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
     // The record's sheet is this dialog's, which waits for it.
-    if (m_pReg->NewEntFromTemplate(pBase, &presets, m_dwAddFlags, reinterpret_cast<LPARAM>(this), pBatch, &nNew)) {
+    if (NewEntFromTemplate(*m_pReg, pBase, &presets, m_dwAddFlags, reinterpret_cast<LPARAM>(this), pBatch, &nNew)) {
         if (m_pIndex != nullptr && m_pIndex->FindPosition(nNew) >= 0)
             m_pIndex->RememberPosition(nNew);
         Resync();
@@ -154,7 +155,7 @@ void CEntsDlg::UpdateEnt()
         return;
     const DWORD nRecord = GetSelectedRecord();
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pReg->ShowRecordDetails(nRecord, m_dwUpdateFlags, reinterpret_cast<LPARAM>(this), pBatch))
+    if (ShowRecordDetails(*m_pReg, nRecord, m_dwUpdateFlags, reinterpret_cast<LPARAM>(this), pBatch))
         Resync();
     pBatch.reset();
     RefreshControls();
@@ -166,7 +167,7 @@ void CEntsDlg::DeleteEnt()
     if (m_pReg == nullptr || nRecord == NO_RECORD)
         return;
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    if (m_pReg->RemoveEnt(this, pBatch, nRecord)) {
+    if (RemoveEnt(*m_pReg, this, pBatch, nRecord)) {
         if (m_pIndex != nullptr)
             m_pIndex->RememberPosition(NO_RECORD);
         Resync();

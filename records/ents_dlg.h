@@ -9,7 +9,7 @@
 #pragma once
 
 #include "fields/field_val.h"
-#include "storage/reg_index_column_list_wnd.h"
+#include "record_ui/reg_index_column_list_wnd.h"
 #include "ui/cmd_base.h"
 #include "ui/my_dialog.h"
 

@@ -2,12 +2,11 @@
 // breeders and owners.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
 
-#define ID_ANIMAL_BREEDERS_OWNERS 35333
-#define ID_ANIMAL_ADD_LITTER 35334
 
 // "Add Litter...": the litter's parents (the selected animal preset by its sex) and
 // date of birth in one change, then its animals added one by one in its list.

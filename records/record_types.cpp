@@ -1,17 +1,17 @@
 #include "records/record_types.h"
 
 #include "document/ent_configs.h"
+#include "record_ui/record_commands.h"
 #include "records/animal_config.h"
 #include "records/contact_config.h"
 #include "records/multiple_entry_op_dlg.h"
-#include "storage/reg.h"
 
 BOOL AreRecordTypesDefined() { return GetEntConfig(TRUE).m_bFinished; }
 
 void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
 {
-    // The registers ask the record types which records a deletion of many takes.
-    CReg::s_pfnChooseRecordsToDelete = &ChooseRecordsToDelete;
+    // A deletion of many records asks the record types which records it takes.
+    g_pfnChooseRecordsToDelete = &ChooseRecordsToDelete;
     if (AreRecordTypesDefined())
         return;
     CEntConfig& contacts = GetEntConfig(FALSE);

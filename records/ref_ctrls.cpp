@@ -4,9 +4,10 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/dc.h"
+#include "record_ui/record_commands.h"
+#include "record_ui/reg_index_popup_wnd.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_popup_wnd.h"
 #include "ui/command_images.h"
 #include "ui/message_box.h"
 #include "ui/my_tool_tip_ctrl.h"
@@ -330,8 +331,8 @@ void CRefCtrls::ShowDetails()
         return;
     }
     const CString subtitle = GetDetailsCaption();
-    if (m_pTarget->ShowLinkedRecordDetails(m_nRecord, m_dwNewFlags,
-                                           subtitle.IsEmpty() ? nullptr : subtitle.GetString()))
+    if (ShowLinkedRecordDetails(*m_pTarget, m_nRecord, m_dwNewFlags,
+                                subtitle.IsEmpty() ? nullptr : subtitle.GetString()))
         RefreshAllShowing(m_pTarget, m_nRecord);
 }
 
@@ -341,8 +342,8 @@ void CRefCtrls::AddNewLinked()
         return;
     const CString subtitle = GetNewCaption();
     DWORD nNew = kNoRecord;
-    if (!m_pTarget->AddLinkedRecord(m_dwNewType, m_dwNewFlags, subtitle.IsEmpty() ? nullptr : subtitle.GetString(),
-                                    nNew))
+    if (!AddLinkedRecord(*m_pTarget, m_dwNewType, m_dwNewFlags, subtitle.IsEmpty() ? nullptr : subtitle.GetString(),
+                         nNew))
         return;
     SetRecord(nNew);
     m_bChangedByUser = TRUE;

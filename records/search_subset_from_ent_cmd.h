@@ -4,19 +4,13 @@
 // only when at least one record other than the record itself is related.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "fields/ent_match_data.h"
 #include "ui/cmd_base.h"
 
 class CEnt;
 class CRegIndex;
 
-// The relatives commands of an animal's context menu (the relation numbers in brackets).
-#define ID_ANIMAL_DIRECT_DESCENDANTS 35012 // 0
-#define ID_ANIMAL_FULL_SIBLINGS 35013      // 3
-#define ID_ANIMAL_SIRE_SIBLINGS 35014      // 1
-#define ID_ANIMAL_LITTER_SIBLINGS 35016    // 4
-#define ID_ANIMAL_DAM_SIBLINGS 35018       // 2
-#define ID_ASSOCIATED_RECORDS 33224
 
 class CSubsetFromEntCmdBase : public CCmd<CEnt> {
 public:

@@ -105,8 +105,8 @@ BOOL CImage::Load(const char* path, int resolutionX, int resolutionY, double sca
                  LoadFromMemory(block.pData, block.nSize, resolutionX, resolutionY, scale, modeA, modeB, pageIndex,
                                 colour, fade, transparent);
     } catch (CException* e) {
+        AfxCatchGuard caught(e);
         // no memory for the unpacked picture: it is not shown
-        e->Delete();
     }
     FreeByteBlock(block);
     return loaded;

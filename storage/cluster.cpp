@@ -357,8 +357,8 @@ void CCluster::Serialize(CArchive& ar)
         for (int k = 0; k <= 2 * ENTRIES; ++k)
             m_offsets[k] = nWidth == 0 ? ArReadByte(ar) : (nWidth == 1 ? ArReadWord(ar) : ArReadDWord(ar));
     } catch (CArchiveException* e) {
+        AfxCatchGuard caught(e);
         // The file ended inside the offsets.
-        e->Delete();
         ThrowPromptException(IDS_INVALID_CLUSTER, 3 + nWidth);
     }
     scope.CloseAndVerify(IDS_INVALID_CLUSTER, 7);

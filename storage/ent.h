@@ -148,20 +148,11 @@ public:
     virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord, CEntOwner*& pOutRegister) const;
     virtual void OnRegisterLoaded(CEntOwner* pRegister);
     virtual const CEntConfig* GetConfig() const { return m_pConfig; }
-    // ---- context menus
-    // The record's own menu: its commands and related popups, then duplicate, update and
-    // delete.
-    virtual void BuildContextMenu(CMyMenu* pMenu, CDynamicMenuCmds* pCommands);
-    // The go-to and update items of this record as a linked record, bound to it under
-    // dynamic ids (LINKCMDS_ flags).
-    virtual void AddLinkCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWORD dwFlags);
-    // The record types add their own commands and their linked-record popups.
-    virtual void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands);
-    virtual void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands);
-    // Appends the "Linked Records" popup: one entry per (link field, second link field)
-    // step, a (0, 0) step a separator; an entry names the linked record and carries the
-    // link's command, or is greyed when the link is not set.
-    void AppendLinkedRecordsMenu(CMyMenu* pMenu, const std::vector<std::pair<EField, EField>>& steps);
+    // ---- context menus (built by the documents layer, record_ui/record_context_menu.h)
+    // The record types add their own commands and their linked-record popups to their
+    // records' menus; none in the base.
+    virtual void AddRecordCommands(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
+    virtual void AddRelatedMenus(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
     // Go to (33220) and update (33230), and a link field's command (go to the record it
     // links to), answered by the record.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -71,7 +71,7 @@ BOOL WriteIndexTempFile(LPCTSTR pszPath, const std::function<void(CArchive&)>& f
         ar.Close();
         pFile->Close();
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         pFile->Abort();
         return FALSE;
     }
@@ -89,7 +89,7 @@ BOOL ReadIndexTempFile(LPCTSTR pszPath, const std::function<void(CArchive&)>& fn
         ar.Close();
         pFile->Close();
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         pFile->Abort();
         return FALSE;
     }

@@ -8,6 +8,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
+#include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/cluster.h"
@@ -16,7 +17,6 @@
 #include "storage/packed_subset_test.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
-#include "ui/progress_wnd.h"
 
 #include <malloc.h>
 
@@ -132,11 +132,11 @@ private:
 
 class CRebuild {
 public:
-    CRebuild(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgress, int nWhich, BOOL bTrim, BOOL bUseFiles,
+    CRebuild(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress, int nWhich, BOOL bTrim, BOOL bUseFiles,
              CIndexRebuildReport& report)
         : m_indexes(indexes), m_pReg(indexes.front()->GetRegister()), m_pProgress(pProgress), m_nWhich(nWhich),
           m_bTrim(bTrim), m_bUseFiles(bUseFiles), m_report(report),
-          m_nStart(pProgress != nullptr ? pProgress->m_nPos : 0)
+          m_nStart(pProgress != nullptr ? pProgress->GetPos() : 0)
     {}
 
     // FALSE when a temporary file could not be read back (the indexes are then empty).
@@ -161,7 +161,7 @@ private:
 
     const std::vector<CRegIndex*>& m_indexes;
     CReg* m_pReg;
-    CProgressWnd* m_pProgress;
+    CProgressReport* m_pProgress;
     int m_nWhich;
     BOOL m_bTrim;
     BOOL m_bUseFiles;
@@ -569,7 +569,7 @@ BOOL CRebuild::Run()
 
 } // namespace
 
-void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgress, int nWhich,
+void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress, int nWhich,
                     std::unique_ptr<CWaitCursor>* pWait, BOOL bTrim, CIndexRebuildReport* pReport)
 {
     if (indexes.empty())
@@ -578,7 +578,7 @@ void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgr
     if (pWait != nullptr && *pWait == nullptr && pReg->GetAllocationMap().GetCount() > kWaitCursorRecords)
         *pWait = std::make_unique<CWaitCursor>();
     CIndexRebuildReport report;
-    const int nStart = pProgress != nullptr ? pProgress->m_nPos : 0;
+    const int nStart = pProgress != nullptr ? pProgress->GetPos() : 0;
     BOOL bDone = CRebuild(indexes, pProgress, nWhich, bTrim, TRUE, report).Run();
     if (!bDone) {
         // A temporary file failed us: nothing is lost while the records are there.

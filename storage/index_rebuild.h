@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class CProgressWnd;
+class CProgressReport;
 class CRegIndex;
 class CWaitCursor;
 
@@ -39,6 +39,6 @@ struct CIndexRebuildReport {
 // record scanned and by the register's record count per index sorted. When the register
 // holds more than 199 records and the holder is given and empty, a wait cursor is put in
 // it for the caller to end. bTrim is passed to the record cache trimming.
-void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressWnd* pProgress = nullptr, int nWhich = 0,
+void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress = nullptr, int nWhich = 0,
                     std::unique_ptr<CWaitCursor>* pWait = nullptr, BOOL bTrim = FALSE,
                     CIndexRebuildReport* pReport = nullptr);

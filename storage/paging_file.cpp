@@ -21,7 +21,7 @@ BOOL CPagingFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     try {
         m_nLength = CFile::GetLength();
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         CFile::Abort();
         return FALSE;
     }

@@ -21,7 +21,7 @@ BOOL ReadExactly(CFile& file, void* pBuffer, UINT nCount)
     try {
         return file.Read(pBuffer, nCount) == nCount;
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return FALSE;
     }
 }
@@ -80,14 +80,14 @@ int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& r
         nAt = pFile->SeekToEnd();
         pFile->Write(header, kHeaderSize);
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return PAGING_WRITE_HEADER;
     }
     try {
         if (!body.empty())
             pFile->Write(body.data(), UINT(body.size()));
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return PAGING_WRITE_BODY;
     }
     m_offsets.push_back(nAt);
@@ -103,7 +103,7 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
     try {
         pFile->Seek(LONGLONG(m_offsets[size_t(i)]), CFile::begin);
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return nullptr;
     }
     if (!ReadExactly(*pFile, header, kHeaderSize))

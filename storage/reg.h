@@ -19,14 +19,10 @@
 #include <vector>
 
 class CCluster;
-class CDynamicMenuCmds;
-class CMyMenu;
 class CEnt;
 class CEntScope;
-class CProgressWnd;
+class CProgressReport;
 class CRegDocBase;
-class CRegDocBatchUpdate;
-class CWnd;
 struct AFX_CMDHANDLERINFO;
 enum EField : int;
 class CEntCompareData;
@@ -72,6 +68,7 @@ public:
     // The document's registers, by position (not owned); used to follow links.
     void SetRegisterList(const std::vector<CReg*>* pRegisters) { m_pRegisters = pRegisters; }
     CReg* GetRegisterAt(int nPosition) const;
+    const std::vector<CReg*>* GetRegisterList() const { return m_pRegisters; }
     // Collections in file order (owned).
     void AddCollection(CRegCollection* pCollection);
     int GetCollectionCount() const { return int(m_collections.GetSize()); }
@@ -157,10 +154,6 @@ public:
     void CommitEditedEnt(CEnt* pCopy);
     void ReleaseEditedEnt(CEnt* pCopy);
     void StoreOrReleaseEditedEnt(CEnt* pCopy, BOOL bStore);
-    // An editable copy of the record with the update-time texts applied, run in its
-    // "%s Details" sheet; bChanged tells whether it is to be stored (null when the record
-    // cannot be edited).
-    CEnt* RunDetailsSheet(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg, LPCTSTR pszSubtitle, BOOL& bChanged);
     CSmartEntNoArray& GetNewNumbersList() { return m_newNumbers; }
     CSmartEntNoArray& GetAddedList() { return m_added; }
     CSmartEntNoArray& GetAddedToNotifyList() { return m_addedToNotify; }
@@ -179,7 +172,7 @@ public:
     BOOL IsChangeOpen() const { return m_bChangeOpen; }
     int GetChangeKind() const { return m_nChangeKind; }
     // The register's step 0 to 5 of ending the period, committing or reverting.
-    void EndChangeStep(BOOL bCommit, int nStep, CProgressWnd* pProgress);
+    void EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress);
     // Takes the records of the changed set out of the deferred indexes (by their
     // pre-change values), once each.
     void UnindexChangedRecords(BOOL bTrim);
@@ -224,9 +217,6 @@ public:
     // "<" after "\" is a literal "<".
     CString ExpandFieldTemplate(DWORD nRecord, LPCTSTR pszTemplate, LPCTSTR pszPrefix = nullptr,
                                 LPCTSTR pszAltPrefix = nullptr, int nOption = 0);
-    // The context menu of a record (or of the register when none): the record's own
-    // items, then "Add Record".
-    void BuildContextMenu(CEnt* pEnt, CMyMenu* pMenu, CDynamicMenuCmds* pCommands);
     // The record's display name and short name: the dictionary's two name templates
     // expanded for it, with their bracket functions evaluated.
     CString GetRecordName(DWORD nRecord);
@@ -288,7 +278,7 @@ public:
     // short) or when the progress window, if any, is cancelled. Nothing is scored for a
     // text without a signature.
     void FindSimilarRecords(const CSimilaritySearchParams& params, EField nField, CEntScope& scope,
-                            CProgressWnd* pProgress, CSimilarityResults& results);
+                            CProgressReport* pProgress, CSimilarityResults& results);
     // Sorts the matches by percentage, highest first, then by the record's unique fields
     // (joined by ",", or its name when the type has none) without regard to case, and
     // answers the report: the heading, then "<percent>% - <name>", with ": " and the
@@ -300,12 +290,12 @@ public:
     CString GetName() const;
     // Shows the phase's text in the progress window (phases 0 damaged records,
     // 1 references, 2 relinking, 3 indexes, 4 final adjustments).
-    void ReportIntegrityPhase(int nPhase, CProgressWnd* pProgress) const;
+    void ReportIntegrityPhase(int nPhase, CProgressReport* pProgress) const;
     // Runs one phase of the check and repair over the register, appending a line to the
     // log for every repair. bGoOn becomes FALSE when the user cancelled the progress
     // window; bChanged TRUE when the phase deleted records whose numbers other records
     // may still name (the phase is then run again).
-    void RunIntegrityPhase(int nPhase, CProgressWnd* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log);
+    void RunIntegrityPhase(int nPhase, CProgressReport* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log);
     // The progress weight of the phases before nPhase and of all five.
     void GetPhaseWeights(int nPhase, int& nBefore, int& nTotal);
     // One idle step of the walk over the register's indexes; TRUE while indexes remain.
@@ -315,38 +305,7 @@ public:
     // The walk starts again before the first index.
     BOOL ResetVerify();
 
-    // ---- adding, updating and deleting records (reg_record_ops.cpp)
-    // Creates a new record (a copy of the template without its incoming links, or filled
-    // from the preset values), runs its edit sheet and stores it when the user confirms,
-    // inside a change period of kind 0. The batch holder receives a batch of record
-    // changes when it is empty; the caller ends it once its views show the record.
-    BOOL NewEntFromTemplate(const CEnt* pTemplate, const CFieldValArray* pPresets, DWORD dwSheetFlags, LPARAM lSheetArg,
-                            std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD* pnNewRecord = nullptr);
-    // Edits an existing record in its "%s Details" sheet inside a change period of kind
-    // 0; the record is stored when the sheet was confirmed with a change (or the
-    // update-time text settings changed a field). TRUE when the database then holds
-    // records added or updated since the last save. The batch holder receives a batch
-    // of record changes when it is empty.
-    BOOL ShowRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg,
-                           std::unique_ptr<CRegDocBatchUpdate>& pBatch, LPCTSTR pszSubtitle = nullptr);
-    // The "Details" of a link field's controls: the linked record's sheet, inside the
-    // change already open; TRUE when the record was stored (the controls showing it then
-    // refresh their text). A beep when there is no linked record.
-    BOOL ShowLinkedRecordDetails(DWORD nRecord, DWORD dwSheetFlags, LPCTSTR pszSubtitle);
-    // The "New" of a link field's controls: a new blank record edited in its sheet and
-    // stored when confirmed; TRUE with its number then, for the controls to link to it.
-    // A register that cannot make one says why.
-    BOOL AddLinkedRecord(DWORD dwAdapterArg, DWORD dwSheetFlags, LPCTSTR pszSubtitle, DWORD& nNewRecord);
-    // Asks, explains the record's incoming links, lets the user move them to another
-    // record, and deletes it. TRUE when it was deleted (the batch holder then holds the
-    // batch of the deletion).
-    BOOL RemoveEnt(CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD nRecord);
-    // Deletes the records the user chooses in "Delete Multiple Records" over the index.
-    BOOL DeleteEnts(CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, CRegIndex* pIndex, LPARAM lArg1,
-                    LPARAM lArg2);
-    // Appends the sentence on associated records that go with a deletion and the final
-    // question.
-    void AppendAssociatedDeleteWarning(CString& strMessage) const;
+    // ---- deleting records and their low-level steps (reg_record_ops.cpp)
     // Deletes the record; its incoming links move to the replacement or are cleared
     // (records linking through an associated link go with it when there is none).
     BOOL DeleteEnt(DWORD nRecord, DWORD nReplacement);
@@ -358,11 +317,6 @@ public:
     // flag set), 4 the deferred ones; op 0 adds, 1 removes; nWhich selects the values
     // the indexes compare. The last index's answer.
     BOOL NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich);
-    // "Delete Multiple Records" over an index, a dialog of the record types (the records
-    // layer installs it at start-up); FALSE on Cancel.
-    static BOOL (*s_pfnChooseRecordsToDelete)(CWnd* pParent, CRegIndex* pIndex, LPARAM lArg1, LPARAM lArg2,
-                                              CEntScope& scope);
-
     // Brings the display columns of the saved searches and the search-result indexes up
     // to date with the register's columns (after an import, or the default columns
     // changed): a saved search gains the columns its order and conditions call for; a
@@ -442,7 +396,7 @@ public:
     BOOL RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     // Empties the history field of every record that holds text, the progress window
     // (optional) advancing by one per record; FALSE when the user cancelled it.
-    BOOL ClearHistoryFields(CProgressWnd* pProgress);
+    BOOL ClearHistoryFields(CProgressReport* pProgress);
 
     // ---- settings
     CString GetSetting(LPCTSTR pszName, LPCTSTR pszDefault = nullptr) const;
@@ -514,10 +468,9 @@ private:
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();
-    BOOL RemoveEntStep(CEnt* pEnt, DWORD nReplacement);
-    void CheckForDamagedRecords(CProgressWnd* pProgress, CStringArray& log);
-    BOOL CheckReferences(CProgressWnd* pProgress, CStringArray& log);
-    void Relink(CProgressWnd* pProgress);
+    void CheckForDamagedRecords(CProgressReport* pProgress, CStringArray& log);
+    BOOL CheckReferences(CProgressReport* pProgress, CStringArray& log);
+    void Relink(CProgressReport* pProgress);
     // Takes a record out during the check (its number released, its object deleted).
     void RemoveDuringCheck(DWORD nRecord);
 

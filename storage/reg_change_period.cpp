@@ -211,7 +211,7 @@ void CReg::RebuildDeferredIndexes()
     RebuildIndexes(deferred);
 }
 
-void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressWnd*)
+void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
 {
     int nDone = 0;
     const BOOL bHistory =

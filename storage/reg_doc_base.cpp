@@ -6,7 +6,6 @@
 #include "storage/reg.h"
 #include "storage/reg_transient_state.h"
 #include "storage/smart_ent_no_array.h"
-#include "ui/message_box.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ int CRegDocBase::GetChangeCount() const
     return nCount;
 }
 
-BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressWnd* pProgress)
+BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressReport* pProgress)
 {
     for (int nStep = 0; nStep <= 5; ++nStep) {
         for (CReg* pReg : m_registers)
@@ -103,7 +102,7 @@ BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressWnd* pProgress)
     return bClean;
 }
 
-BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressWnd* pProgress)
+BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressReport* pProgress)
 {
     CRegDocBatchUpdate batch(this);
     m_nVerifyRegister = -1;
@@ -218,11 +217,6 @@ void CRegDocBase::ClosePagingFile()
     m_pPagingName.reset();
 }
 
-void CRegDocBase::ShowPagingFailure(const CString& strText)
-{
-    ShowWarningWithCaption(nullptr, nullptr, "%s", LPCTSTR(strText));
-}
-
 // ---- CRegDocBatchUpdate
 
 CRegDocBatchUpdate::CRegDocBatchUpdate(CRegDocBase* pDoc) : m_pDoc(pDoc)
@@ -235,17 +229,4 @@ CRegDocBatchUpdate::~CRegDocBatchUpdate()
 {
     if (m_pDoc != nullptr)
         m_pDoc->EndBatch();
-}
-
-BOOL CRegDocBase::UpdateEnt(int nRegister, DWORD nRecord)
-{
-    CReg* pReg = GetReg(nRegister);
-    if (pReg == nullptr)
-        return FALSE;
-    // The batch of the edit ends when this returns, after the views were told.
-    std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    const BOOL bChanged = pReg->ShowRecordDetails(nRecord, 0, 0, pBatch);
-    if (bChanged)
-        UpdateAllViewsAndRecordHistory();
-    return bChanged;
 }

@@ -20,7 +20,7 @@
 
 class CFile;
 class CStringArray;
-class CProgressWnd;
+class CProgressReport;
 class CReg;
 
 class CRegDocBase {
@@ -47,7 +47,7 @@ public:
     // Ends the period: commits it (two rounds, so that the record types can react to
     // the commit with further changes) or reverts it. FALSE when the paging file failed
     // on the way: the user has been told, and what could be done from memory was done.
-    BOOL EndChange(BOOL bCommit, CProgressWnd* pProgress = nullptr);
+    BOOL EndChange(BOOL bCommit, CProgressReport* pProgress = nullptr);
     BOOL IsChangeOpen() const { return m_bChangeOpen; }
     int GetChangeKind() const { return m_nChangeKind; }
     // Records added and updated in the open period, over all registers.
@@ -91,7 +91,7 @@ public:
     // collecting one log line per repair. A phase in which a register removed records
     // runs again, at most MAX_PHASE_RUNS times; a warning line says when it stopped
     // there. The progress window (optional) shows each phase and its weight.
-    void RunCheckAndRepair(CProgressWnd* pProgress, CStringArray& log);
+    void RunCheckAndRepair(CProgressReport* pProgress, CStringArray& log);
     // The whole check and repair as the document runs it (bAutomatic: started by the
     // program, not by the user); TRUE when it ran. Base: the phases without progress
     // window, the document marked modified.
@@ -145,15 +145,15 @@ public:
     virtual BOOL GotoEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
     // A record's update command: its details sheet; after a confirmed edit the views are
     // brought up to date and the record goes into the history. TRUE when the database
-    // then holds unsaved record changes.
-    virtual BOOL UpdateEnt(int nRegister, DWORD nRecord);
-    // Shows a warning about the paging file (a message box; tests catch it through the
-    // scripted answers).
-    virtual void ShowPagingFailure(const CString& strText);
+    // then holds unsaved record changes. None in the base.
+    virtual BOOL UpdateEnt(int /*nRegister*/, DWORD /*nRecord*/) { return FALSE; }
+    // Shows a warning about the paging file: the document's message box; nothing in
+    // the base.
+    virtual void ShowPagingFailure(const CString& /*strText*/) {}
 
 protected:
     // Each register's part of ending the period, step by step over all registers.
-    BOOL RunEndSteps(BOOL bCommit, CProgressWnd* pProgress);
+    BOOL RunEndSteps(BOOL bCommit, CProgressReport* pProgress);
 
     std::vector<CReg*> m_registers;
     BOOL m_bChangeOpen;

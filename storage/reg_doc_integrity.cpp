@@ -1,9 +1,9 @@
 // The document's side of the database check and repair (each phase over every register
 // in order, repeated while records are removed) and of the background verification of
 // the indexes (one register and one index after the other, a slice per idle pass).
+#include "foundation/progress_report.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
-#include "ui/progress_wnd.h"
 
 BOOL CRegDocBase::s_bVerificationDisabled = FALSE;
 
@@ -15,7 +15,7 @@ const char* const kPhaseNames[] = {"Checking for damaged records", "Checking ref
 
 } // namespace
 
-void CRegDocBase::RunCheckAndRepair(CProgressWnd* pProgress, CStringArray& log)
+void CRegDocBase::RunCheckAndRepair(CProgressReport* pProgress, CStringArray& log)
 {
     for (int nPhase = 0; nPhase < kPhaseCount; ++nPhase) {
         for (int nRun = 1;; ++nRun) {

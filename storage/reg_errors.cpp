@@ -1,7 +1,6 @@
 #include "storage/reg_errors.h"
 
 #include "platform/core/win_resource.h"
-#include "ui/message_box.h"
 
 const char* const DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT =
     "Data corruption error (unpacking entry - insufficient data)";
@@ -51,13 +50,7 @@ static AfxStringRegistrar s_messages[] = {
     {IDS_INDEX_COLUMN_CORRUPTED, "Corrupt file (index column definition corrupted)"},
 };
 
-namespace {
-
-void ShowDataCorruption(const char* pszText) { CallAppMessageBox(pszText, nullptr, MB_ICONSTOP, 0, 0, nullptr); }
-
-} // namespace
-
-void (*g_pfnReportDataCorruption)(const char* pszText) = ShowDataCorruption;
+void (*g_pfnReportDataCorruption)(const char* pszText) = nullptr;
 
 void ReportDataCorruption(const char* pszText)
 {

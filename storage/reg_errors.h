@@ -53,7 +53,8 @@ extern const char* const DATA_CORRUPTION_UNPACKING_FIELD;
 extern const char* const DATA_CORRUPTION_BACKREF_COUNT;
 
 // Shows a data-corruption text in the stop box (which ends the program once it is
-// closed). Tests put their own handler in its place.
+// closed): the documents layer installs the box at start-up (InstallRecordUi); without
+// it nothing is shown. Tests put their own handler in its place.
 void ReportDataCorruption(const char* pszText);
 extern void (*g_pfnReportDataCorruption)(const char* pszText);
 

@@ -14,7 +14,6 @@
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
-#include "ui/message_box.h"
 #include "ui/prompt_exception.h"
 
 #include <algorithm>
@@ -33,11 +32,6 @@ const char kLengthySearchQuestion[] =
     "Exactly how long depends on the speed of your computer.\n\nMost likely this is because the index "
     "you are searching is not sorted using the same fields(s) as you are searching by.\n\nClick Yes if "
     "you wish to proceed.";
-
-BOOL AskLengthySearch(int nRecords)
-{
-    return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s", LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
-}
 
 // Orders record numbers by an index's sort order, records equal in every key by their
 // numbers (as the rebuild orders them).
@@ -59,7 +53,8 @@ void SortByOrder(CRegIndex& index, std::vector<DWORD>& numbers, int nWhich)
 
 } // namespace
 
-LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = AskLengthySearch;
+LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = nullptr;
+void (*CRegIndex::s_pfnReportDuplicates)(const char* pszText) = nullptr;
 void CRegIndex::RememberPosition(DWORD nRecord) const
 {
     if (m_pRegister != nullptr && m_pRegister->GetDocument() != nullptr)

@@ -108,8 +108,14 @@ public:
     const CEntMatchData& GetSubset() const { return *m_pSubset; }
     BOOL HasSubsetCondition() const;
 
-    // The question before a lengthy search (tests put their own answer in its place).
+    // The question before a lengthy search, installed at start-up by the documents layer
+    // (InstallRecordUi); without it the search goes on. Tests put their own answer in
+    // its place.
     static LENGTHYSEARCHPROC s_pfnAskLengthySearch;
+    // Tells the user that the background verification found the index listing a record
+    // twice (the indexes are then rebuilt whatever the answer), installed with the
+    // question above.
+    static void (*s_pfnReportDuplicates)(const char* pszText);
     // The question text for a number of records.
     static CString FormatLengthySearchQuestion(int nRecords);
     // Positions visited by the last FindFirstMatch (for checking range narrowing).

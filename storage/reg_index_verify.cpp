@@ -3,7 +3,6 @@
 // record met in a bit set, so that a record listed twice shows when it is met again.
 #include "storage/reg.h"
 #include "storage/reg_index.h"
-#include "ui/message_box.h"
 
 namespace {
 
@@ -57,16 +56,16 @@ BOOL CRegIndex::VerifyStep(BOOL& bRebuild)
             const DWORD nDuplicateRecord = GetEntNo(nDuplicate);
             const CString strRegister = m_pRegister->GetName();
             const CString strRecord = m_pRegister->GetRecordName(nDuplicateRecord);
-            if (!AskWarningYesNo(nullptr, 0,
-                                 "'%s' index '%s' contains duplicates. It is necessary to rebuild the database "
-                                 "indexes. Click 'Yes' to rebuild, or 'No' to exit. IMPORTANT: If you click 'No', all "
-                                 "changes made to the database since it was last saved will be lost.\n\nThis error "
-                                 "should not normally occur. Please report to Dralec together with details of exactly "
-                                 "what you just did, together with this information: first duplicate='%s', ent=%d, "
-                                 "pos=%d",
-                                 LPCTSTR(strRegister), LPCTSTR(m_strName), LPCTSTR(strRecord), int(nDuplicateRecord),
-                                 nDuplicate))
-                ShowError(nullptr, 0, "Program will now terminate");
+            CString strText;
+            strText.Format("'%s' index '%s' contains duplicates. It is necessary to rebuild the database indexes. "
+                           "Click 'Yes' to rebuild, or 'No' to exit. IMPORTANT: If you click 'No', all changes made "
+                           "to the database since it was last saved will be lost.\n\nThis error should not normally "
+                           "occur. Please report to Dralec together with details of exactly what you just did, "
+                           "together with this information: first duplicate='%s', ent=%d, pos=%d",
+                           LPCTSTR(strRegister), LPCTSTR(m_strName), LPCTSTR(strRecord), int(nDuplicateRecord),
+                           nDuplicate);
+            if (s_pfnReportDuplicates != nullptr)
+                s_pfnReportDuplicates(strText);
             bRebuild = TRUE;
             return FALSE;
         }

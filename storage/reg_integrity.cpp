@@ -4,6 +4,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/ref_field_val.h"
+#include "foundation/progress_report.h"
 #include "foundation/text_utilities.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
@@ -12,7 +13,6 @@
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
-#include "ui/progress_wnd.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -27,8 +27,8 @@ constexpr int kPhaseCount = 5;
 // the window's messages).
 class CPhaseProgress {
 public:
-    explicit CPhaseProgress(CProgressWnd* pProgress)
-        : m_pProgress(pProgress), m_nStart(pProgress != nullptr ? pProgress->m_nPos : 0)
+    explicit CPhaseProgress(CProgressReport* pProgress)
+        : m_pProgress(pProgress), m_nStart(pProgress != nullptr ? pProgress->GetPos() : 0)
     {}
     void Add(int nRecords) { m_nDone += nRecords; }
     void Show()
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    CProgressWnd* m_pProgress;
+    CProgressReport* m_pProgress;
     int m_nStart;
     int m_nDone = 0;
 };
@@ -69,10 +69,10 @@ CString CReg::GetName() const
     return strName;
 }
 
-void CReg::ReportIntegrityPhase(int nPhase, CProgressWnd* pProgress) const
+void CReg::ReportIntegrityPhase(int nPhase, CProgressReport* pProgress) const
 {
     if (pProgress != nullptr && nPhase >= 0 && nPhase < kPhaseCount)
-        pProgress->SetMessageTextF("%s", kPhaseTexts[nPhase]);
+        pProgress->SetMessageText(kPhaseTexts[nPhase]);
 }
 
 void CReg::GetPhaseWeights(int nPhase, int& nBefore, int& nTotal)
@@ -88,7 +88,7 @@ void CReg::GetPhaseWeights(int nPhase, int& nBefore, int& nTotal)
     }
 }
 
-void CReg::RunIntegrityPhase(int nPhase, CProgressWnd* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log)
+void CReg::RunIntegrityPhase(int nPhase, CProgressReport* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log)
 {
     // The run is not cut short on Cancel: after phase 0 has cleared the back references,
     // stopping before phases 2 and 3 would leave links and indexes half rebuilt.
@@ -129,7 +129,7 @@ void CReg::RemoveDuringCheck(DWORD nRecord)
     m_bModified = TRUE;
 }
 
-void CReg::CheckForDamagedRecords(CProgressWnd* pProgress, CStringArray& log)
+void CReg::CheckForDamagedRecords(CProgressReport* pProgress, CStringArray& log)
 {
     // Every entry is judged by its bytes: changed records are packed first.
     for (int k = 0; k <= m_nHighestCluster; ++k) {
@@ -178,7 +178,7 @@ void CReg::CheckForDamagedRecords(CProgressWnd* pProgress, CStringArray& log)
     m_bModified = TRUE;
 }
 
-BOOL CReg::CheckReferences(CProgressWnd* pProgress, CStringArray& log)
+BOOL CReg::CheckReferences(CProgressReport* pProgress, CStringArray& log)
 {
     if (m_pConfig == nullptr)
         return FALSE;
@@ -243,7 +243,7 @@ BOOL CReg::CheckReferences(CProgressWnd* pProgress, CStringArray& log)
     return bDeleted;
 }
 
-void CReg::Relink(CProgressWnd* pProgress)
+void CReg::Relink(CProgressReport* pProgress)
 {
     CPhaseProgress progress(pProgress);
     int nClusters = 0;

@@ -6,12 +6,12 @@
 #include "fields/field_ids.h"
 #include "fields/field_match_data.h"
 #include "fields/saved_search.h"
+#include "foundation/progress_report.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
-#include "ui/progress_wnd.h"
 
 #include <algorithm>
 
@@ -53,10 +53,10 @@ BOOL CReg::RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLER
     return m_pPrototype->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
+BOOL CReg::ClearHistoryFields(CProgressReport* pProgress)
 {
     const EField nHistory = g_strmulti_history;
-    const int nStart = pProgress != nullptr ? pProgress->m_nPos : 0;
+    const int nStart = pProgress != nullptr ? pProgress->GetPos() : 0;
     int nDone = 0;
     int nClusters = 0;
     BOOL bCleared = FALSE;
@@ -79,7 +79,7 @@ BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
         }
         if (pProgress != nullptr) {
             pProgress->SetPos(nStart + nDone);
-            if (pProgress->m_bCancelled)
+            if (pProgress->IsCancelled())
                 break;
         }
         TrimEvery100(nClusters, FALSE);
@@ -89,7 +89,7 @@ BOOL CReg::ClearHistoryFields(CProgressWnd* pProgress)
         if (m_pDoc != nullptr)
             m_pDoc->SetModifiedFlag();
     }
-    return pProgress == nullptr || !pProgress->m_bCancelled;
+    return pProgress == nullptr || !pProgress->IsCancelled();
 }
 
 void CReg::RefreshSearchColumns()

@@ -8,12 +8,12 @@
 #include "fields/similarity_search_params.h"
 #include "fields/similarity_signature.h"
 #include "foundation/number_text.h"
+#include "foundation/progress_report.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_transient_state.h"
 #include "storage/similarity_results.h"
-#include "ui/progress_wnd.h"
 
 #include <algorithm>
 #include <memory>
@@ -37,7 +37,7 @@ CString CReg::GetFieldText(DWORD nRecord, EField nField) const
 }
 
 void CReg::FindSimilarRecords(const CSimilaritySearchParams& params, EField nField, CEntScope& scope,
-                              CProgressWnd* pProgress, CSimilarityResults& results)
+                              CProgressReport* pProgress, CSimilarityResults& results)
 {
     results = CSimilarityResults();
     CSimilaritySignature searched;
@@ -55,7 +55,7 @@ void CReg::FindSimilarRecords(const CSimilaritySearchParams& params, EField nFie
         if (pProgress != nullptr && ++nDone % kProgressStep == 0) {
             pProgress->SetPos(nDone);
             pProgress->PumpMessages();
-            if (pProgress->m_bCancelled) {
+            if (pProgress->IsCancelled()) {
                 results.m_bCancelled = TRUE;
                 break;
             }

@@ -3,11 +3,11 @@
 #include "fields/field_ids.h"
 #include "fields/similarity_signature.h"
 
+#include "foundation/progress_report.h"
 #include "storage/archive_checksum.h"
 #include "storage/item_vector.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
-#include "ui/progress_wnd.h"
 #include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CRegTransientState, CObject)
@@ -73,12 +73,12 @@ int CRegTransientState::CountCheckSteps(DWORD)
 }
 
 // Checks nothing; a Cancel pressed in the progress window meanwhile ends the run.
-BOOL CRegTransientState::ValidateLinks(CProgressWnd* pProgress, DWORD, CInconsistencyReport&)
+BOOL CRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD, CInconsistencyReport&)
 {
     if (pProgress == nullptr)
         return TRUE;
     pProgress->PumpMessages();
-    return !pProgress->m_bCancelled;
+    return !pProgress->IsCancelled();
 }
 
 void CRegTransientState::BuildLinkageTable() {}

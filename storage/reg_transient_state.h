@@ -13,7 +13,7 @@ struct CSimilaritySignature;
 class CSmartEntNoArray;
 class CItemVector;
 class CInconsistencyReport;
-class CProgressWnd;
+class CProgressReport;
 class CSignedDWordVector;
 class CSignedByteVector;
 
@@ -40,7 +40,7 @@ public:
     virtual void AddConsistencyChecks(CObject* pCheckDialog);
     virtual int CountCheckSteps(DWORD dwCheckFlags);
     // FALSE ends the run (the user cancelled the progress window).
-    virtual BOOL ValidateLinks(CProgressWnd* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report);
+    virtual BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report);
     virtual void BuildLinkageTable();
     // The records that resemble the given one, best first, with their scores in percent;
     // nStoppedAtLimit is 1 when more were found than kept. The base finds none.

@@ -4,6 +4,7 @@
 // m_bCancelled between its steps.
 #pragma once
 
+#include "foundation/progress_report.h"
 #include "platform/gui/button.h"
 #include "platform/gui/common_controls.h"
 #include "platform/gui/gdi_object.h"
@@ -27,7 +28,7 @@ enum EProgressWndFlags {
 #define IDC_PROGRESS_BAR 12
 #define IDC_PROGRESS_ICON 13
 
-class CProgressWnd : public CMyWnd, public CIconControlMixin, public CBackgroundImageMixin {
+class CProgressWnd : public CMyWnd, public CIconControlMixin, public CBackgroundImageMixin, public CProgressReport {
 public:
     CProgressWnd();
     ~CProgressWnd() override;
@@ -36,9 +37,12 @@ public:
     BOOL Show(CWnd* owner, UINT iconId, const char* title, const char* message, UINT flags);
     BOOL DestroyWindow() override;
 
-    int SetRange(int position, int maximum);
-    int SetPos(int position);
-    void PumpMessages();
+    int SetRange(int position, int maximum) override;
+    int SetPos(int position) override;
+    void PumpMessages() override;
+    int GetPos() const override { return m_nPos; }
+    void SetMessageText(const char* pszText) override { SetMessageTextF("%s", pszText); }
+    BOOL IsCancelled() const override { return m_bCancelled; }
     void SetStatusTextF(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void SetStatusTextRes(UINT stringId, ...);
     void SetMessageTextF(const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -34,7 +34,8 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
             const ULONGLONG position = m_pFile->GetPosition();
             m_nAvailable = length > position ? length - position : 0;
         } catch (CException* e) {
-            e->Delete(); // a source without a length: no bound known
+            // a source without a length: no bound known
+            AfxCatchGuard caught(e);
         }
     }
 }
@@ -50,7 +51,7 @@ CArchive::~CArchive()
     try {
         Close();
     } catch (CException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         m_pFile = nullptr;
     }
 }

@@ -331,8 +331,8 @@ bool RegistryFile::WriteTree(const RegistryKeyNode& tree)
         file.Write(text.data(), static_cast<UINT>(text.size()));
         file.Commit();
     } catch (CFileException* e) {
+        AfxCatchGuard caught(e);
         m_ioError = ErrnoText("Cannot write", target, e->m_lOsError);
-        e->Delete();
         return false;
     }
     m_identity = StatFile();

@@ -119,10 +119,10 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         Serialize(ar);
         ar.Close();
     } catch (CException* e) {
+        AfxCatchGuard caught(e);
         file.Abort();
         DeleteContents();
         ReportSaveLoadException(lpszPathName, e, FALSE, 0);
-        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -143,9 +143,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         ar.Close();
         file.Close();
     } catch (CException* e) {
+        AfxCatchGuard caught(e);
         file.Abort();
         ReportSaveLoadException(lpszPathName, e, TRUE, 0);
-        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);

@@ -75,7 +75,8 @@ bool SavePictureFile(HBITMAP bitmap, LPCTSTR path, PictureFormat format, int jpe
         file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
         file.Commit();
     } catch (CException* e) {
-        e->Delete(); // the file that was there is kept
+        // the file that was there is kept
+        AfxCatchGuard caught(e);
         return false;
     }
     return true;

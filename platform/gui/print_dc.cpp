@@ -45,7 +45,7 @@ protected:
         try {
             m_file.Write(data, static_cast<UINT>(size));
         } catch (CException* e) {
-            e->Delete();
+            AfxCatchGuard caught(e);
             m_failed = true;
             return -1;
         }
@@ -114,7 +114,7 @@ struct PdfJob : PrintJob {
             try {
                 file->Commit();
             } catch (CException* e) {
-                e->Delete();
+                AfxCatchGuard caught(e);
                 ok = false;
             }
         }

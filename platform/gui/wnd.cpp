@@ -1016,7 +1016,7 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
     try {
         DoDataExchange(&dx);
     } catch (CUserException* e) {
-        e->Delete();
+        AfxCatchGuard caught(e);
         return FALSE;
     }
     return TRUE;

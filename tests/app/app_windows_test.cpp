@@ -249,10 +249,10 @@ TEST_F(AppWindows, TermsResetToTheirDefaults)
 TEST_F(AppWindows, RecentDatabasesWaitWhileAFormIsDesigned)
 {
     g_bDocFormDesignMode = TRUE;
-    EXPECT_EQ(EnabledState(ID_APP_FILE_MRU_FIRST), 0);
-    EXPECT_EQ(EnabledState(ID_APP_FILE_MRU_FIRST + 3), 0);
+    EXPECT_EQ(EnabledState(ID_FILE_MRU_FIRST), 0);
+    EXPECT_EQ(EnabledState(ID_FILE_MRU_FIRST + 3), 0);
     g_bDocFormDesignMode = FALSE;
-    EXPECT_NE(EnabledState(ID_APP_FILE_MRU_FIRST + 3), 0) << "the others are left as they are";
+    EXPECT_NE(EnabledState(ID_FILE_MRU_FIRST + 3), 0) << "the others are left as they are";
 }
 
 TEST_F(AppWindows, TheUserGuideIsOfferedOnlyWhenOneWasFound)

@@ -19,16 +19,17 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "record_ui/reg_index_list_wnd.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
 #include "render/title_highlight_dlg.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_list_wnd.h"
 #include "tests/app/type_into.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/fields/dialog_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 #include "ui/get_text_dlg.h"
 
@@ -124,9 +125,8 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     program.FindProgramFiles();
     program.LoadSettingsAndTables();
     program.AddDatabaseTemplate();
-    AfxClearModalAnswers();
-    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-    const int unanswered = AfxGetUnansweredModalCount();
+    CModalWindowsGuard windows;
+    windows.DescribeFailureBy(&Shown);
     GetCommandLineInfo().Reset();
     g_bLoadLastFile = FALSE;
     // A new database asks how to start: empty.
@@ -146,12 +146,12 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
         FillGeneral(sheet, "Thunder", TRUE);
         return PressOk(sheet);
     });
-    Command(program, ID_REGVIEW_ADD);
+    Command(program, ID_RECORD_ADD);
     AfxPushModalAnswer("New Animal", [](CWnd* sheet) {
         FillGeneral(sheet, "Breeze", FALSE);
         return PressOk(sheet);
     });
-    Command(program, ID_REGVIEW_ADD);
+    Command(program, ID_RECORD_ADD);
     AfxPushModalAnswer("New Animal", [](CWnd* sheet) {
         FillGeneral(sheet, "Storm", TRUE);
         CWnd* ancestors = SheetPage(sheet, "An&cestors");
@@ -163,7 +163,7 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
         KeepPicture(sheet, "end_to_end_offspring");
         return PressOk(sheet);
     });
-    Command(program, ID_REGVIEW_ADD);
+    Command(program, ID_RECORD_ADD);
     ASSERT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     CReg& animals = database->GetAnimals();
     ASSERT_EQ(animals.GetAllocationMap().GetCount(), 3) << Shown();
@@ -195,7 +195,7 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
             general->SetDlgItemText(IDC_ANIMAL_NAME, "Stormy Night");
         return PressOk(sheet);
     });
-    Command(program, ID_REGVIEW_UPDATE);
+    Command(program, ID_RECORD_UPDATE);
     ASSERT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_STREQ(animals.GetFieldText(storm, a_str_name), "Stormy Night");
     EXPECT_EQ(view->GetCurrentRecordNo(), storm) << "the changed animal stays selected";
@@ -275,7 +275,7 @@ TEST(EndToEnd, ABreederAddsFindsChangesSavesReopensAndSearches)
     EXPECT_NE(results->GetTitle().Find("Saved Search 'The sire'"), -1) << results->GetTitle().GetString();
     EXPECT_EQ(view->GetCurrentRecordNo(), thunder);
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
-    EXPECT_EQ(AfxGetUnansweredModalCount(), unanswered) << Shown();
+    EXPECT_EQ(windows.UnansweredWindows(), 0) << Shown();
 
     database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();

@@ -129,8 +129,8 @@ TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)
     // where the help is, without naming a Windows help file.
     const std::function<void()> requests[] = {
         [] { GetKnApp()->WinHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT); },
-        [] { GetKnApp()->OnCmdMsg(ID_APP_HELP_FINDER, CN_COMMAND, nullptr, nullptr); },
-        [] { RunTutorialCommand(34300); },
+        [] { GetKnApp()->OnCmdMsg(ID_HELP_FINDER, CN_COMMAND, nullptr, nullptr); },
+        [] { RunTutorialCommand(ID_APP_TUTORIAL_FIRST); },
     };
     for (const auto& request : requests) {
         AfxGetAnsweredModalTexts().RemoveAll();

@@ -23,17 +23,18 @@
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_qt.h"
+#include "record_ui/reg_index_cols_dlg.h"
+#include "record_ui/reg_index_list_wnd.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_cols_dlg.h"
-#include "storage/reg_index_list_wnd.h"
 #include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/check_sel_dlg.h"
@@ -63,7 +64,7 @@ BOOL IsCommandEnabled(CCmdTarget& target, UINT nId)
     return probe.enabled != 0;
 }
 
-class RegView : public ::testing::Test {
+class RegView : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
@@ -71,10 +72,8 @@ protected:
         SetProgramSettingsRoot("Record View Test Ltd", ::testing::UnitTest::GetInstance()->current_test_info()->name());
         CMainFrame::s_bFirstActivation = TRUE;
         g_bDocFormDesignMode = FALSE;
-        AfxClearModalAnswers();
         AfxGetAnsweredModalTexts().RemoveAll();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
+        DescribeFailureBy(&RegView::Shown);
         // Made once the program has defined its record types.
         m_pDatabase = std::make_unique<CKnDoc>();
         m_pDatabase->m_bAutoDelete = FALSE;
@@ -83,7 +82,6 @@ protected:
 
     void TearDown() override
     {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected: " << Shown();
         g_bDocFormDesignMode = FALSE;
         AfxGetApp()->m_pMainWnd = m_pProgramWindow;
         if (m_pFrame != nullptr && ::IsWindow(m_pFrame->GetSafeHwnd()))
@@ -149,7 +147,6 @@ protected:
     std::unique_ptr<CKnDoc> m_pDatabase;
     CMainFrame* m_pFrame = nullptr;
     CWnd* m_pProgramWindow = nullptr;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(RegView, TheUpperPaneListsTheAnimalsUnderTheIndexSelectorAndFindBoxWithTheirCount)
@@ -260,9 +257,9 @@ TEST_F(RegView, WithoutARecordOnlyTheCommandsThatNeedNoneAreEnabled)
 {
     CRegView& view = OpenView();
     EXPECT_EQ(view.GetCurrentRecordNo(), CRegView::NO_RECORD);
-    EXPECT_TRUE(IsCommandEnabled(view, ID_REGVIEW_ADD));
+    EXPECT_TRUE(IsCommandEnabled(view, ID_RECORD_ADD));
     EXPECT_TRUE(IsCommandEnabled(view, ID_REGVIEW_INDEX_COLUMNS));
-    for (UINT id : std::vector<UINT>{ID_REGVIEW_CLONE, ID_REGVIEW_UPDATE, ID_REGVIEW_DELETE, ID_REGVIEW_DELETE_MULTI,
+    for (UINT id : std::vector<UINT>{ID_RECORD_DUPLICATE, ID_RECORD_UPDATE, ID_RECORD_DELETE, ID_RECORD_DELETE_MULTIPLE,
                                      ID_REGVIEW_QUICK_FIND, ID_REGVIEW_FIND_NEXT, ID_REGVIEW_SIMILARITY_SEARCH,
                                      ID_REGVIEW_SEARCH})
         EXPECT_FALSE(IsCommandEnabled(view, id)) << id;
@@ -271,12 +268,12 @@ TEST_F(RegView, WithoutARecordOnlyTheCommandsThatNeedNoneAreEnabled)
     view.GetDocument()->UpdateAllViews(nullptr);
     AfxPumpUntilIdle();
     ASSERT_NE(view.GetCurrentRecordNo(), CRegView::NO_RECORD);
-    for (UINT id : std::vector<UINT>{ID_REGVIEW_CLONE, ID_REGVIEW_UPDATE, ID_REGVIEW_DELETE, ID_REGVIEW_DELETE_MULTI,
+    for (UINT id : std::vector<UINT>{ID_RECORD_DUPLICATE, ID_RECORD_UPDATE, ID_RECORD_DELETE, ID_RECORD_DELETE_MULTIPLE,
                                      ID_REGVIEW_QUICK_FIND, ID_REGVIEW_SIMILARITY_SEARCH, ID_REGVIEW_SEARCH})
         EXPECT_TRUE(IsCommandEnabled(view, id)) << id;
     EXPECT_FALSE(IsCommandEnabled(view, ID_REGVIEW_FIND_NEXT)) << "no find has hit yet";
     // The main window routes the commands to the view.
-    EXPECT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGVIEW_UPDATE));
+    EXPECT_TRUE(IsCommandEnabled(*m_pFrame, ID_RECORD_UPDATE));
 }
 
 TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
@@ -396,7 +393,7 @@ TEST_F(RegView, TheContextMenuOffersTheRecordsCommandsAndRunsTheChosenOne)
     CRegView& view = OpenView();
     const DWORD nRecord = view.GetCurrentRecordNo();
     ASSERT_NE(nRecord, CRegView::NO_RECORD);
-    AfxPushMenuChoice(ID_REGVIEW_ADD);
+    AfxPushMenuChoice(ID_RECORD_ADD);
     BOOL bNewSheet = FALSE;
     AfxPushModalAnswer("New Animal", [&](CWnd*) {
         bNewSheet = TRUE;
@@ -468,8 +465,8 @@ TEST_F(RegView, GoBackAndGoForwardReturnToTheAnimalsVisited)
     // The Back button's drop-down lists the earlier places, nearest first.
     const int before = history.GetPosition();
     ASSERT_GE(before, 2);
-    AfxPushMenuChoice(ID_REGVIEW_HISTORY_MENU_FIRST + 1);
-    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_RECORD_BACK_DROPDOWN);
+    AfxPushMenuChoice(ID_DROP_DOWN_ITEM_FIRST + 1);
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGDOC_RECORD_BACK_DROPDOWN);
     AfxPumpUntilIdle();
     EXPECT_EQ(history.GetPosition(), before - 2);
     EXPECT_STREQ(SelectedName(view), "Amber");
@@ -570,7 +567,6 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     // The choice is kept for the next run.
     EXPECT_NE(m_pDatabase->GetDocSettings().m_nInconsistencyChecks, 0u);
 }
-
 
 // The record lists of the pick dialogs and popups draw a titled animal in the database's
 // title highlight colour; without a colour, or without the title among the columns, the

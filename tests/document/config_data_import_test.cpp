@@ -10,6 +10,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_or_combo_ref.h"
 
@@ -64,16 +65,11 @@ struct CSelectionSeen {
     std::vector<CString> items;
 };
 
-class ConfigDataImport : public ::testing::Test {
+class ConfigDataImport : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
         AfxGetAnsweredModalTexts().RemoveAll();
-        // A dialog the script does not answer ends at once (and is counted) instead of
-        // waiting for a user.
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         CCollectionKinds::SetDocCreator(DOC_COLLECTION_PRINTER_CONFIGS,
                                         []() -> CRegDocConfigObjectMapMgr* { return new CBuiltInPrinterConfigs; });
         CCollectionKinds::SetRegCreator(REG_COLLECTION_FORM_TEMPLATES,
@@ -89,9 +85,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a dialog was left unanswered";
-        AfxSetUnansweredModalResult(FALSE);
-        AfxClearModalAnswers();
         m_doc.reset();
         CCollectionKinds::SetDocCreator(DOC_COLLECTION_PRINTER_CONFIGS, nullptr);
         CCollectionKinds::SetRegCreator(REG_COLLECTION_FORM_TEMPLATES, nullptr);
@@ -164,7 +157,6 @@ protected:
 
     std::unique_ptr<CKnDoc> m_doc;
     std::vector<std::string> m_files;
-    int m_nUnansweredBefore = 0;
 };
 
 // A source database holding other printer configurations, text styles and titles.

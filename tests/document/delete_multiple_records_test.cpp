@@ -2,9 +2,11 @@
 // selected one are chosen, asked about once, and deleted; Cancel deletes nothing.
 #include "platform/gui/combo_box.h"
 #include "platform/gui/modal_answers.h"
+#include "record_ui/record_commands.h"
 #include "records/multiple_entry_op_dlg.h"
 #include "storage/reg_doc_base.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +17,13 @@
 
 namespace {
 
-class DeleteMultipleRecords : public RecordsTest {
+class DeleteMultipleRecords : public RecordsTest, protected CModalWindowsGuard {
 protected:
     DeleteMultipleRecords() : pDoc(NewDatabase()), animals(pDoc->GetAnimals())
     {
         for (const char* pszName : {"Amber", "Birch", "Copper"})
             StoreNew(*pDoc, animals, [&](CEnt& ent) { ent.SetTextField(a_str_name, pszName); });
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
     }
-    ~DeleteMultipleRecords() override { AfxClearModalAnswers(); }
 
     std::unique_ptr<CKnDoc> pDoc;
     CReg& animals;
@@ -57,7 +56,7 @@ TEST_F(DeleteMultipleRecords, TheRecordsOfTheIndexAreChosenAndDeletedAfterOneQue
     strQuestion.Format("You are about to delete the details of %d animals in the current database.", nBefore);
     AfxPushModalAnswer(strQuestion, IDYES);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    ASSERT_TRUE(animals.DeleteEnts(nullptr, pBatch, pIndex, LPARAM(nCurrent), 1));
+    ASSERT_TRUE(DeleteEnts(animals, nullptr, pBatch, pIndex, LPARAM(nCurrent), 1));
     pBatch.reset();
     ASSERT_EQ(3u, choices.size());
     EXPECT_EQ(0u, choices[0].find("The currently selected animal, only ("));
@@ -69,7 +68,7 @@ TEST_F(DeleteMultipleRecords, TheRecordsOfTheIndexAreChosenAndDeletedAfterOneQue
     // Cancel deletes nothing and asks nothing more.
     StoreNew(*pDoc, animals, [&](CEnt& ent) { ent.SetTextField(a_str_name, "Dusk"); });
     AfxPushModalAnswer("Delete Multiple Records", IDCANCEL);
-    EXPECT_FALSE(animals.DeleteEnts(nullptr, pBatch, pIndex, LPARAM(NO_RECORD), 1));
+    EXPECT_FALSE(DeleteEnts(animals, nullptr, pBatch, pIndex, LPARAM(NO_RECORD), 1));
     EXPECT_EQ(1, animals.GetAllocationMap().GetCount());
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/file_faults.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,13 @@
 
 namespace {
 
-class KnDocBackupCmds : public ::testing::Test {
+class KnDocBackupCmds : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
         m_folder = ScratchPath("backup-cmds") + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder + "/stick");
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         m_savedFolder = g_strBackupDeviceDir;
         m_savedRestoreFolder = g_strRestoreDir;
         m_bSavedWarn = g_bWarnWhenOverwritingBackups;
@@ -39,9 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a dialog was left unanswered";
-        AfxSetUnansweredModalResult(FALSE);
-        AfxClearModalAnswers();
         g_strBackupDeviceDir = m_savedFolder;
         g_strRestoreDir = m_savedRestoreFolder;
         g_bWarnWhenOverwritingBackups = m_bSavedWarn;
@@ -88,7 +83,6 @@ protected:
     CString m_savedFolder;
     CString m_savedRestoreFolder;
     BOOL m_bSavedWarn = TRUE;
-    int m_nUnansweredBefore = 0;
 };
 
 TEST_F(KnDocBackupCmds, OnlyADatabaseWithAFileCanBeBackedUp)

@@ -10,6 +10,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/recent_file_list.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -199,7 +200,7 @@ TEST(LocateDatabase, TheRecentListCheckSaysWhatItFoundAndRemoved)
               0);
 }
 
-class LocateDatabaseDialog : public ::testing::Test {
+class LocateDatabaseDialog : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
@@ -217,17 +218,8 @@ protected:
         SetModified(m_folder + "/Dogs/Kennel.gz1", 1700000300);
         SetModified(m_folder + "/Dogs/2025/Kennel.BAK", 1700000200);
         SetModified(m_folder + "/Dogs/2025/old/Litters.GZK", 1700000100);
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a dialog was left unanswered";
-        AfxSetUnansweredModalResult(FALSE);
-        AfxClearModalAnswers();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(m_folder); }
     // The dialog with the scratch folder as its only drive; `work` runs in it.
     INT_PTR RunDialog(CKnDoc* pDoc, CRecentFileList* pRecent, std::function<void(CLocateDatabaseDlg&)> work,
                       CString* pSelected = nullptr)
@@ -261,7 +253,6 @@ protected:
     }
 
     std::string m_folder;
-    int m_nUnansweredBefore = 0;
 };
 
 TEST_F(LocateDatabaseDialog, SearchingADriveFindsEveryDatabaseInItsFolderTreeNewestFirst)

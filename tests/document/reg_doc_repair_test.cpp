@@ -4,6 +4,7 @@
 #include "fields/ent_match_data.h"
 #include "fields/field_ids.h"
 #include "fields/text_field_compare_data.h"
+#include "record_ui/record_ui_hooks.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -151,6 +152,8 @@ TEST(RegDocRepair, AnAutomaticRunAsksOnlyForALargeDatabaseAndNeverLosesUnsavedCh
 
 TEST(RegDocRepair, AnIndexThatListsARecordTwiceIsRepairedFromTheIdlePass)
 {
+    // The program installs the record engine's questions at start-up.
+    InstallRecordUi();
     CRepairDoc doc(30);
     CRegIndex* pIndex = doc.GetAnimals().GetIndex(0);
     const DWORD nFirst = pIndex->GetEntNo(0);

@@ -22,6 +22,7 @@
 #include "platform/gui/window_api.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "ui/get_text_dlg.h"
 #include "ui/msg_type.h"
 
@@ -56,13 +57,10 @@ CTextFieldMatchData* NameContains(const char* pszText)
     return new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_CONTAINS | TEXT_MATCH_IGNORE_CASE, pszText);
 }
 
-class RegViewSearch : public RecordsTest {
+class RegViewSearch : public RecordsTest, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         pDoc = NewDatabase();
         for (const char* pszName : {"Alpha", "Bravo Blue", "Charlie Blue", "Delta"})
             AddAnimal(*pDoc, pszName);
@@ -71,11 +69,6 @@ protected:
         ASSERT_NE(view.m_pIndex, nullptr);
         ASSERT_EQ(view.m_pIndex->GetCount(), 4);
         pDoc->SetModifiedFlag(FALSE);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
     }
     CString NameAt(const CRegIndex* pIndex, int nPosition)
     {
@@ -101,7 +94,6 @@ protected:
 
     std::unique_ptr<CKnDoc> pDoc;
     CTestSearchView view;
-    int m_nUnansweredBefore = 0;
 };
 
 TEST_F(RegViewSearch, FindsMoveTheSelectionAndFindNextRepeatsTheLastKind)

@@ -6,6 +6,7 @@
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/radio_question_dlg.h"
@@ -26,16 +27,13 @@ struct CDescCase {
     int nChanges;
 };
 
-class SavedSessions : public ::testing::Test {
+class SavedSessions : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
         m_folder = ScratchPath("sessions") + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(Data());
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         g_bSuppressDialogs = FALSE;
         s_nExitCode = -1;
         m_pfnPreviousEnd = g_pfnEndProgramForSession;
@@ -43,9 +41,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a dialog was left unanswered";
-        AfxSetUnansweredModalResult(FALSE);
-        AfxClearModalAnswers();
         g_bSuppressDialogs = FALSE;
         g_pfnEndProgramForSession = m_pfnPreviousEnd;
         std::filesystem::remove_all(m_folder);
@@ -101,7 +96,6 @@ protected:
 
     static int s_nExitCode;
     std::string m_folder;
-    int m_nUnansweredBefore = 0;
     void (*m_pfnPreviousEnd)(int) = nullptr;
 };
 

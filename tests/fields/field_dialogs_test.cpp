@@ -23,6 +23,7 @@
 #include "foundation/date_format.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -30,24 +31,11 @@
 
 namespace {
 
-class FieldDialogs : public ::testing::Test {
+class FieldDialogs : public ::testing::Test, protected CModalWindowsGuard {
 protected:
-    void SetUp() override
-    {
-        AfxClearModalAnswers();
-        // A window that no script answers ends at once instead of waiting for a user.
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
-        SetDefaultDateFormats();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
+    void SetUp() override { SetDefaultDateFormats(); }
 
     CTestRegister t;
-    int m_nUnansweredBefore = 0;
 };
 
 // Runs Edit on a condition with a script for the dialog; the dialog's result.

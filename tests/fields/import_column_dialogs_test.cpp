@@ -11,6 +11,7 @@
 #include "platform/gui/combo_box.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -18,24 +19,15 @@
 
 namespace {
 
-class ImportColumnDialogs : public ::testing::Test {
+class ImportColumnDialogs : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         SetDefaultDateFormats();
         LoadDateFormatLists();
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
 
     CTestRegister t;
-    int m_nUnansweredBefore = 0;
 };
 
 TEST_F(ImportColumnDialogs, AFixedWidthColumnStaysWithinTheLongestLine)

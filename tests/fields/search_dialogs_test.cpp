@@ -10,27 +10,17 @@
 #include "platform/gui/list_box.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class SearchDialogs : public ::testing::Test {
+class SearchDialogs : public ::testing::Test, protected CModalWindowsGuard {
 protected:
-    void SetUp() override
-    {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
+    void TearDown() override {}
 
     CTestRegister t;
-    int m_nUnansweredBefore = 0;
 };
 
 CListBox* ListOf(CWnd* pDlg, UINT nId) { return static_cast<CListBox*>(pDlg->GetDlgItem(int(nId))); }

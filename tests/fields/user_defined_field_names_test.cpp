@@ -6,27 +6,17 @@
 #include "fields/field_dialog_ids.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class UserFieldNames : public ::testing::Test {
+class UserFieldNames : public ::testing::Test, protected CModalWindowsGuard {
 protected:
-    void SetUp() override
-    {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
+    void TearDown() override {}
 
     CTestRegister t;
-    int m_nUnansweredBefore = 0;
 };
 
 CWnd* ActivePage(CWnd* pSheet) { return static_cast<CPropertySheet*>(pSheet)->GetActivePage(); }

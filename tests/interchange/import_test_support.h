@@ -10,6 +10,7 @@
 #include "tests/document/doc_test_util.h"
 #include "tests/interchange/import_test_format.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "ui/radio_question_dlg.h"
 
 #include <deque>
@@ -21,19 +22,11 @@ class ImportTest : public RecordsTest {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         CImportDlg::s_bLegalWarningShown = TRUE;
         // The program's titles, which split full contact names (its start-up fills them).
         if (g_aContactTitles.GetSize() == 0)
             FillContactTitles();
         m_pDoc = NewDatabase();
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
     }
 
     // The test format over the database, its window made.
@@ -88,7 +81,8 @@ protected:
     }
 
     std::unique_ptr<CKnDoc> m_pDoc;
-    int m_nUnanswered = 0;
+    // Checks for unexpected windows before the database above closes, as each test ends.
+    CModalWindowsGuard m_modalWindows;
 };
 
 // A row of an animal: name, sex and status, sire and dam names.

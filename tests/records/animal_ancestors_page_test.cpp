@@ -3,6 +3,7 @@
 // in what is known of its ancestors and opens the boxes of its parents, the sire and dam
 // lists offer males and females, an ancestor entered for a parent reaches the parent's
 // record only when the sheet ends with OK, and a new dam is added in a sheet of its own.
+#include "record_ui/record_commands.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_sheet.h"
 
@@ -10,11 +11,12 @@
 #include "foundation/text_utilities.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "record_ui/reg_index_list_wnd.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_list_wnd.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +103,10 @@ TEST(AncestorLayout, EntriesStandInPedigreeOrder)
     EXPECT_EQ(size_t(ANCESTOR_ENTRIES), controls.size());
 }
 
-class AncestorsPage : public RecordsTest {
+class AncestorsPage : public RecordsTest, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         m_pDoc = NewDatabase();
         m_nHector = AddAnimal(*m_pDoc, "Hector", 1);
         m_nHetty = AddAnimal(*m_pDoc, "Hetty", 0);
@@ -119,17 +118,12 @@ protected:
         m_nFoal = AddAnimal(*m_pDoc, "Foal", 0, m_nKingpin, m_nDaisy);
         m_pDoc->SetModifiedFlag(FALSE);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
     CReg& animals() { return m_pDoc->GetAnimals(); }
     BOOL UpdateThroughSheet(DWORD nRecord, const std::function<int(CWnd*)>& action)
     {
         AfxPushModalAnswer("Animal Details", action);
         std::unique_ptr<CRegDocBatchUpdate> pBatch;
-        return animals().ShowRecordDetails(nRecord, 0, 0, pBatch);
+        return ShowRecordDetails(animals(), nRecord, 0, 0, pBatch);
     }
     CEnt* Stored(DWORD nRecord) { return animals().GetEnt(nRecord); }
     DWORD Father(DWORD nRecord)
@@ -141,7 +135,6 @@ protected:
     std::unique_ptr<CKnDoc> m_pDoc;
     DWORD m_nHector = NO_RECORD, m_nHetty = NO_RECORD, m_nGordon = NO_RECORD, m_nSultan = NO_RECORD;
     DWORD m_nDaisy = NO_RECORD, m_nKingpin = NO_RECORD, m_nBlaze = NO_RECORD, m_nFoal = NO_RECORD;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(AncestorsPage, ChoosingASireFillsInItsAncestorsAndOpensTheirBoxes)
@@ -187,7 +180,7 @@ TEST_F(AncestorsPage, ChoosingASireFillsInItsAncestorsAndOpensTheirBoxes)
     });
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    animals().NewEntFromTemplate(nullptr, nullptr, 0, 0, pBatch, &nNew);
+    NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, &nNew);
     AfxClearModalAnswers();
 
     EXPECT_FALSE(bGrandsireOpenBefore);
@@ -280,7 +273,7 @@ TEST_F(AncestorsPage, TallBoxesWrapTheirNamesAndSmallBoxesKeepTheirDescenders)
     });
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    animals().NewEntFromTemplate(nullptr, nullptr, 0, 0, pBatch, &nNew);
+    NewEntFromTemplate(animals(), nullptr, nullptr, 0, 0, pBatch, &nNew);
     AfxClearModalAnswers();
 
     EXPECT_STREQ(sireText, "Larkspur Foxglove Beauregard");

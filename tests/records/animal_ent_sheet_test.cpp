@@ -3,6 +3,7 @@
 // unset is asked about, the sheet flags fix what they name, every field of the General
 // pages comes back as typed, the drop-down lists offer the names in use, and every page
 // is kept as a picture with its text unclipped and its tab order as laid out.
+#include "record_ui/record_commands.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_ent_sheet.h"
@@ -14,6 +15,7 @@
 #include "storage/reg_doc_base.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 
 #include "platform/gui/paint_dc.h"
@@ -94,7 +96,7 @@ void CheckPage(CWnd* pSheet, CWnd* pPage, const std::string& strName)
     EXPECT_EQ(TemplateTabStops(pPage), TabOrder(pPage)) << strName;
 }
 
-class AnimalSheet : public RecordsTest {
+class AnimalSheet : public RecordsTest, protected CModalWindowsGuard {
 protected:
     static void SetUpTestSuite()
     {
@@ -104,16 +106,8 @@ protected:
     }
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         m_pDoc = NewDatabase();
         m_nBlaze = AddAnimal(*m_pDoc, "Blaze", 1);
-    }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
     }
     CReg& animals() { return m_pDoc->GetAnimals(); }
     CReg& contacts() { return m_pDoc->GetContacts(); }
@@ -123,20 +117,19 @@ protected:
         AfxPushModalAnswer("New Animal", action);
         std::unique_ptr<CRegDocBatchUpdate> pBatch;
         DWORD nNew = NO_RECORD;
-        animals().NewEntFromTemplate(nullptr, nullptr, dwFlags, 0, pBatch, &nNew);
+        NewEntFromTemplate(animals(), nullptr, nullptr, dwFlags, 0, pBatch, &nNew);
         return nNew;
     }
     BOOL UpdateThroughSheet(DWORD nRecord, const std::function<int(CWnd*)>& action, DWORD dwFlags = 0)
     {
         AfxPushModalAnswer("Animal Details", action);
         std::unique_ptr<CRegDocBatchUpdate> pBatch;
-        return animals().ShowRecordDetails(nRecord, dwFlags, 0, pBatch);
+        return ShowRecordDetails(animals(), nRecord, dwFlags, 0, pBatch);
     }
     CEnt* Stored(CReg& reg, DWORD nRecord) { return reg.GetEnt(nRecord); }
 
     std::unique_ptr<CKnDoc> m_pDoc;
     DWORD m_nBlaze = NO_RECORD;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(AnimalSheet, AddingAnAnimalStoresItWithItsCreationStamped)
@@ -518,7 +511,7 @@ TEST_F(AnimalSheet, AContactIsAddedWithEveryFieldAndTheCountriesOffered)
     });
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     DWORD nNew = NO_RECORD;
-    contacts().NewEntFromTemplate(nullptr, nullptr, 0, 0, pBatch, &nNew);
+    NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, &nNew);
     GetEntPagePreferences().countries.RemoveAll();
 
     EXPECT_EQ((std::vector<CString>{"France", "New Zealand"}), countries);

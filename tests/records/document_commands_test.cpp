@@ -15,11 +15,12 @@
 #include "platform/gui/shell.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "record_ui/reg_index_dlg.h"
 #include "records/contact_ent.h"
 #include "records/contact_ent_cmds.h"
 #include "storage/reg_index.h"
-#include "storage/reg_index_dlg.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 #include "ui/drop_down_menu_host.h"
 #include "ui/my_menu.h"
@@ -56,19 +57,16 @@ public:
             m_images.push_back(pMenu->GetItem(i)->m_nImageCommand);
         }
         const UINT nChosen = pMenu->TrackReturnCmd(0);
-        return nChosen != 0 ? int(nChosen - ID_RECENT_CONTACT_ITEM_FIRST) : -1;
+        return nChosen != 0 ? int(nChosen - ID_DROP_DOWN_ITEM_FIRST) : -1;
     }
     std::vector<std::string> m_texts;
     std::vector<int> m_images;
 };
 
-class DocumentCommands : public RecordsTest {
+class DocumentCommands : public RecordsTest, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         AfxSetShellLauncher(&RecordOpen);
         g_opened.clear();
         pDoc = NewDatabase();
@@ -77,12 +75,7 @@ protected:
         nOrla = AddContactWith("", "Orla", "Quillfeather", "orla?cc=all@evil.example", "javascript:alert(1)");
         pDoc->SetModifiedFlag(FALSE);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-        AfxSetShellLauncher(nullptr);
-    }
+    void TearDown() override { AfxSetShellLauncher(nullptr); }
     CRecentlyUsedItems& EmailList() { return pDoc->GetKnDocSettings().m_emailAddresses; }
     CRecentlyUsedItems& WebList() { return pDoc->GetKnDocSettings().m_webSites; }
     const CContactEnt* Contact(DWORD nRecord)
@@ -109,7 +102,6 @@ protected:
 
     std::unique_ptr<CKnDoc> pDoc;
     DWORD nHester = NO_RECORD, nTobias = NO_RECORD, nOrla = NO_RECORD;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(DocumentCommands, RecentAddressEntriesRoundTripAndBadOnesReadEmpty)
@@ -288,7 +280,7 @@ TEST_F(DocumentCommands, TheDropDownMenusListTheRememberedAddresses)
     pDoc->AddRecentEmailAddress("Mr", "Tobias", "Fenwright", "");
     pDoc->AddRecentEmailAddress("Mrs", "Hester", "Quillfeather", "hester@larkspur.example");
     // Choosing the second item (Ann, the third entry): she goes first and is written to.
-    AfxPushMenuChoice(ID_RECENT_CONTACT_ITEM_FIRST + 1);
+    AfxPushMenuChoice(ID_DROP_DOWN_ITEM_FIRST + 1);
     CKnDocRecordBackDropDownCmd emailMenu(pDoc.get(), ID_RECENT_EMAIL_ADDRESSES_MENU, CMDKIND_PLAIN);
     emailMenu.DoIfEnabled();
     const std::vector<std::string> expected = {"Mrs Hester Quillfeather (hester@larkspur.example)",

@@ -18,6 +18,7 @@
 #include "platform/gui/window_styles.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -145,7 +146,7 @@ CDate Today()
     return CDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-class EntSheet : public RecordsTest {
+class EntSheet : public RecordsTest, protected CModalWindowsGuard {
 protected:
     static void SetUpTestSuite()
     {
@@ -156,9 +157,6 @@ protected:
     }
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         m_pDoc = NewDatabase();
         m_nBlaze = AddAnimal(*m_pDoc, "Blaze", 1);
         m_pDoc->BeginTransaction(0);
@@ -168,8 +166,6 @@ protected:
         if (m_pEnt != nullptr)
             reg().StoreOrReleaseEditedEnt(m_pEnt, FALSE);
         m_pDoc->EndTransaction(FALSE);
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
     }
     CReg& reg() { return m_pDoc->GetAnimals(); }
     CEnt* EditBlaze()
@@ -181,7 +177,6 @@ protected:
     std::unique_ptr<CKnDoc> m_pDoc;
     DWORD m_nBlaze = NO_RECORD;
     CEnt* m_pEnt = nullptr;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(EntSheet, AddingStampsTheCreationAndNotTheUpdate)

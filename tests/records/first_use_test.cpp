@@ -10,6 +10,7 @@
 #include "platform/gui/shell.h"
 #include "storage/reg_index.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 #include "ui/msg_type.h"
 #include "ui/radio_question_dlg.h"
@@ -47,13 +48,10 @@ std::function<int(CWnd*)> Choose(int nAnswer, int nCount)
     };
 }
 
-class FirstUse : public RecordsTest {
+class FirstUse : public RecordsTest, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         AfxSetShellLauncher(&RecordOpen);
         g_opened.clear();
         CKnDoc::s_bImportingTutorialShown = FALSE;
@@ -65,8 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
         AfxSetShellLauncher(nullptr);
         CKnDoc::s_strImportingTutorialPath.Empty();
         CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
@@ -74,7 +70,6 @@ protected:
     int Animals() { return pDoc->GetAnimals().GetAllocationMap().GetCount(); }
 
     std::unique_ptr<CKnDoc> pDoc;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(FirstUse, CancelGivesAnEmptyDatabaseAndTheSampleFillsIt)

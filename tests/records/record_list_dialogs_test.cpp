@@ -14,6 +14,7 @@
 #include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -33,13 +34,10 @@ public:
 
 const CDate kSpring(2020, 3, 1);
 
-class RecordListDialogs : public RecordsTest {
+class RecordListDialogs : public RecordsTest, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         pDoc = std::make_unique<CPlaceDoc>();
         FinishOpening(*pDoc);
         nOwner = AddContact(*pDoc, "Mrs", "Hester", "Quillfeather");
@@ -59,17 +57,11 @@ protected:
             });
         pDoc->SetModifiedFlag(FALSE);
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
     static BOOL IsEnabled(CWnd* pDlg, int nId) { return ::IsWindowEnabled(::GetDlgItem(pDlg->GetSafeHwnd(), nId)); }
     static void Press(CWnd* pDlg, int nId) { pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), 0); }
 
     std::unique_ptr<CPlaceDoc> pDoc;
     DWORD nOwner = NO_RECORD, nSire = NO_RECORD, nDam = NO_RECORD, nUnknown = NO_RECORD;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(RecordListDialogs, BreedersAndOwnersListsEveryContactWithItsButtons)

@@ -11,9 +11,10 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_styles.h"
 #include "platform/gui/window_table_qt.h"
-#include "storage/reg_index_popup_wnd.h"
+#include "record_ui/reg_index_popup_wnd.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/modal_windows_guard.h"
 #include "ui/list_preferences.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ void ClickWithTheMouse(CWnd* pWnd)
     QApplication::sendEvent(pWidget, &release);
 }
 
-class RefCtrls : public RecordsTest {
+class RefCtrls : public RecordsTest, protected CModalWindowsGuard {
 protected:
     static void SetUpTestSuite()
     {
@@ -148,9 +149,6 @@ protected:
     }
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnanswered = AfxGetUnansweredModalCount();
         m_pDoc = NewDatabase();
         m_nAsh = AddAnimal(*m_pDoc, "Ash", 1);
         m_nBramble = AddAnimal(*m_pDoc, "Bramble", 0);
@@ -158,15 +156,9 @@ protected:
         m_nBriar = AddAnimal(*m_pDoc, "Briar", 0);
         m_nSmith = AddContact(*m_pDoc, "Mrs", "Ann", "Smith");
     }
-    void TearDown() override
-    {
-        EXPECT_EQ(m_nUnanswered, AfxGetUnansweredModalCount()) << "a window no script expected";
-        AfxClearModalAnswers();
-    }
 
     std::unique_ptr<CKnDoc> m_pDoc;
     DWORD m_nAsh = NO_RECORD, m_nBramble = NO_RECORD, m_nBrock = NO_RECORD, m_nBriar = NO_RECORD, m_nSmith = NO_RECORD;
-    int m_nUnanswered = 0;
 };
 
 TEST_F(RefCtrls, ALetterOpensTheSiresOrDamsListAtThatLetterAndEnterLinksTheRecord)

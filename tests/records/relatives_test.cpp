@@ -8,6 +8,8 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modal_answers.h"
+#include "record_ui/dynamic_menu_cmds.h"
+#include "record_ui/record_context_menu.h"
 #include "records/animal_ent.h"
 #include "records/contact_ent.h"
 #include "records/contact_ent_cmds.h"
@@ -15,7 +17,6 @@
 #include "records/kn_doc_record_cmds.h"
 #include "records/litter_mates_index.h"
 #include "records/search_subset_from_ent_cmd.h"
-#include "storage/dynamic_menu_cmds.h"
 #include "tests/records/records_test_util.h"
 #include "ui/my_menu.h"
 
@@ -253,7 +254,7 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
     CMyMenu context;
     context.CreatePopupMenu();
     CDynamicMenuCmds commands;
-    Animal(nAsh)->BuildContextMenu(&context, &commands);
+    BuildRecordMenu(*Animal(nAsh), &context, &commands);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_ANIMAL_ADD_LITTER));
     ASSERT_EQ(context.GetItemCount(), 8); // then the record commands
     EXPECT_EQ(context.GetItem(2)->m_strText, "Associated Records");
@@ -313,7 +314,7 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
     CMyMenu context;
     context.CreatePopupMenu();
     CDynamicMenuCmds commands;
-    doc.GetContacts().GetEnt(nRowan)->BuildContextMenu(&context, &commands);
+    BuildRecordMenu(*doc.GetContacts().GetEnt(nRowan), &context, &commands);
     ASSERT_EQ(context.GetItemCount(), 9);
     EXPECT_EQ(context.GetMenuItemID(0), UINT(ID_CONTACT_SEND_EMAIL));
     EXPECT_EQ(context.GetMenuItemID(1), UINT(ID_CONTACT_VISIT_WEBSITE));

@@ -5,7 +5,6 @@
 #include "fields/currency_field_val.h"
 #include "fields/ent_config.h"
 #include "foundation/date_format.h"
-#include "platform/gui/modal_answers.h"
 #include "storage/cluster.h"
 #include "storage/packed_record.h"
 #include "storage/reg_index.h"
@@ -473,13 +472,11 @@ TEST_F(CChangePeriod, AVersionThatCannotBeReadBackIsRestoredFromMemory)
     // The first read of the paging file (the header of the first paged version) fails.
     db.doc.m_nFailReadAt = 1;
     UpdateMany();
-    CScriptedBoxes boxes;
-    // The box starts its text with a capital.
-    boxes.Answer("Paging error[7]", IDOK);
     EXPECT_FALSE(db.doc.EndChange(FALSE));
-    ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
-    EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("restored from memory"), 0);
-    EXPECT_EQ(boxes.Unanswered(), 0);
+    ASSERT_EQ(db.doc.m_pagingWarnings.size(), 1u);
+    // The document's box starts the text with a capital.
+    EXPECT_EQ(db.doc.m_pagingWarnings[0].find("paging error[7]"), 0u);
+    EXPECT_NE(db.doc.m_pagingWarnings[0].find("restored from memory"), std::string::npos);
     EXPECT_EQ(db.Store(reg), before);
     EXPECT_TRUE(BackrefsMatchLinks(reg));
 }
@@ -496,11 +493,9 @@ TEST_F(CChangePeriod, ADamagedPagedVersionIsRestoredFromMemory)
     std::fseek(pFile, 16 + nHead, SEEK_SET);
     std::fputc(0xEE, pFile);
     std::fclose(pFile);
-    CScriptedBoxes boxes;
-    boxes.Answer("Data corruption error (unpacking paged entry)[9a]", IDOK);
     EXPECT_FALSE(db.doc.EndChange(FALSE));
-    EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
-    EXPECT_EQ(boxes.Unanswered(), 0);
+    ASSERT_EQ(db.doc.m_pagingWarnings.size(), 1u);
+    EXPECT_EQ(db.doc.m_pagingWarnings[0].find("Data corruption error (unpacking paged entry)[9a]"), 0u);
     EXPECT_EQ(db.Store(reg), before);
 }
 
@@ -508,12 +503,10 @@ TEST_F(CChangePeriod, ACommitWhoseVersionCannotBeReadBackTakesItFromMemory)
 {
     db.doc.m_nFailReadAt = 4;
     UpdateMany();
-    CScriptedBoxes boxes;
-    boxes.Answer("Paging error[", IDOK);
     EXPECT_FALSE(db.doc.EndChange(TRUE));
-    ASSERT_EQ(AfxGetAnsweredModalTexts().GetSize() > 0, true);
-    EXPECT_GE(AfxGetAnsweredModalTexts()[0].Find("changes are kept"), 0);
-    EXPECT_EQ(boxes.Unanswered(), 0);
+    ASSERT_EQ(db.doc.m_pagingWarnings.size(), 1u);
+    EXPECT_EQ(db.doc.m_pagingWarnings[0].find("paging error["), 0u);
+    EXPECT_NE(db.doc.m_pagingWarnings[0].find("changes are kept"), std::string::npos);
     EXPECT_TRUE(BackrefsMatchLinks(reg));
     for (int i = 0; i < reg.GetIndexCount(); ++i)
         EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));

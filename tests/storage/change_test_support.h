@@ -65,6 +65,8 @@ public:
         m_updates.push_back(DWORD(nRegister) << 24 | nRecord);
         return TRUE;
     }
+    // The warnings about the paging file, in order.
+    void ShowPagingFailure(const CString& strText) override { m_pagingWarnings.push_back(LPCTSTR(strText)); }
     const CString& GetPagingFileName() const;
     CFaultyFile* GetFaultyFile() const { return m_pFaulty; }
 
@@ -80,6 +82,7 @@ public:
     std::vector<DWORD> m_historyRemovals;
     std::vector<DWORD> m_gotos;
     std::vector<DWORD> m_updates;
+    std::vector<std::string> m_pagingWarnings;
 
 private:
     CFaultyFile* m_pFaulty = nullptr;

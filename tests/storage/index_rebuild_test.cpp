@@ -7,7 +7,7 @@
 #include "storage/index_rebuild.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
-#include "ui/progress_wnd.h"
+#include "tests/support/progress_recorder.h"
 
 #include <algorithm>
 
@@ -245,9 +245,8 @@ TEST(IndexRebuild, ProgressAdvancesByRecordsAndIndexes)
     CIndexSet set(t.reg);
     set.Add("a", Order({ByName()}));
     set.Add("b", Order({ByName(FALSE)}));
-    CProgressWnd progress;
-    progress.m_nMax = 10000;
-    progress.m_nPos = 7;
+    CProgressRecorder progress;
+    progress.SetRange(7, 10000);
     RebuildIndexes(set.list, &progress);
     // One per record scanned, the register's count per index.
     EXPECT_EQ(progress.m_nPos, 7 + 250 + 2 * 250);

@@ -318,6 +318,27 @@ TEST_F(CLinkChain, ReferencesAreCheckedAgainWhileRecordsAreRemovedButOnlyABounde
 
 // ---- background verification
 
+// Puts a recorder in place of the duplicates warning for its lifetime.
+class CDuplicatesRecorder {
+public:
+    CDuplicatesRecorder() : m_pfnOld(CRegIndex::s_pfnReportDuplicates)
+    {
+        Texts().clear();
+        CRegIndex::s_pfnReportDuplicates = [](const char* pszText) { Texts().push_back(pszText); };
+    }
+    ~CDuplicatesRecorder() { CRegIndex::s_pfnReportDuplicates = m_pfnOld; }
+    CDuplicatesRecorder(const CDuplicatesRecorder&) = delete;
+    CDuplicatesRecorder& operator=(const CDuplicatesRecorder&) = delete;
+    static std::vector<std::string>& Texts()
+    {
+        static std::vector<std::string> texts;
+        return texts;
+    }
+
+private:
+    void (*m_pfnOld)(const char*);
+};
+
 class CIndexVerification : public ::testing::Test {
 protected:
     CIndexVerification() : db(1200)
@@ -395,16 +416,17 @@ TEST_F(CIndexVerification, ABadOrDuplicateEntryRepairsTheDatabaseAndStartsTheWal
         {"a record listed twice in the first slice", 3, 4, TRUE},
     };
     for (const auto& c : cases) {
-        CScriptedBoxes boxes;
-        if (c.bQuestion)
-            boxes.Answer("index 's-a-all-byname' contains duplicates", IDYES);
+        CDuplicatesRecorder told;
         db.doc.SetModifiedFlag(FALSE);
         db.doc.m_nVerifyRegister = -1;
         CRegIndex* pIndex = db.Animals().FindIndexByName("s-a-all-byname");
         pIndex->m_entries.InsertAt(DWORD(c.nPosition), &c.nExtra);
         WalkToTheEnd();
-        EXPECT_EQ(boxes.Unanswered(), 0) << c.pszWhat;
-        EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize(), c.bQuestion ? 1 : 0) << c.pszWhat;
+        ASSERT_EQ(CDuplicatesRecorder::Texts().size(), c.bQuestion ? 1u : 0u) << c.pszWhat;
+        if (c.bQuestion) {
+            EXPECT_EQ(CDuplicatesRecorder::Texts()[0].find("'Animals' index 's-a-all-byname' contains duplicates"), 0u)
+                << c.pszWhat;
+        }
         EXPECT_TRUE(db.doc.IsModified()) << c.pszWhat;
         EXPECT_TRUE(IndexIsSound(db.Animals(), *pIndex)) << c.pszWhat;
         EXPECT_EQ(pIndex->GetCount(), 1200) << c.pszWhat;
@@ -424,12 +446,12 @@ TEST_F(CIndexVerification, AnIndexResortedBetweenTwoSlicesIsNoDuplicate)
         pIndex->m_entries.RemoveAt(0);
         pIndex->m_entries.AddDWord(n);
     }
-    CScriptedBoxes boxes;
+    CDuplicatesRecorder told;
     int nSteps = 0;
     while (pIndex->VerifyStep(bRebuild) && nSteps < 20)
         ++nSteps;
     EXPECT_FALSE(bRebuild);
-    EXPECT_EQ(AfxGetAnsweredModalTexts().GetSize(), 0);
+    EXPECT_TRUE(CDuplicatesRecorder::Texts().empty());
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "storage/reg_transient_state.h"
 #include "storage/smart_ent_no_array.h"
 #include "tests/storage/reg_test_types.h"
-#include "ui/progress_wnd.h"
+#include "tests/support/progress_recorder.h"
 
 // ---- record scopes
 
@@ -129,7 +129,7 @@ TEST(RegTransientState, BaseStoredFormAndErrors)
     EXPECT_TRUE(state.ValidateLinks(nullptr, 0xFFFF, report));
 }
 
-// The check runs under a progress window: until the user presses its Cancel the
+// The check reports to a progress window: until the user presses its Cancel the
 // links are validated; a press while they are checked ends the run.
 TEST(RegTransientState, CancelInTheProgressWindowStopsLinkValidation)
 {
@@ -137,12 +137,11 @@ TEST(RegTransientState, CancelInTheProgressWindowStopsLinkValidation)
     t.Add("A");
     CRegTransientState state(&t.reg);
     CInconsistencyReport report;
-    CProgressWnd progress;
-    ASSERT_TRUE(progress.Show(nullptr, 0, nullptr, "Checking database", PWF_PROGRESS | PWF_BUTTON));
+    CProgressRecorder progress;
     EXPECT_TRUE(state.ValidateLinks(&progress, 0xFFFF, report));
-    // The press arrives in the queue while the check is busy.
-    ::PostMessage(progress.GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_PROGRESS_BUTTON, BN_CLICKED),
-                  reinterpret_cast<LPARAM>(progress.m_button.GetSafeHwnd()));
+    EXPECT_EQ(progress.m_nPumps, 1);
+    // The press arrives while the check is busy, and is read at its next pump.
+    progress.m_nCancelAtPump = 2;
     EXPECT_FALSE(state.ValidateLinks(&progress, 0xFFFF, report));
     EXPECT_TRUE(progress.m_bCancelled);
 }

@@ -1,6 +1,7 @@
 // File and folder choosers: filters from the file kinds, paths stored
 // relative to a base folder, browse buttons answered through the scripted
 // file and folder answers, and the checks of typed names in a dialog.
+#include "tests/support/modal_windows_guard.h"
 #include "ui/file_chooser.h"
 
 #include "platform/core/win_resource.h"
@@ -100,7 +101,7 @@ TEST(FolderBrowser, StatusLineCutAfter35Characters)
     EXPECT_STREQ((std::string(35, 'b') + "...").c_str(), FolderStatusText(longer.c_str()));
 }
 
-class BrowseTest : public ::testing::Test {
+class BrowseTest : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
@@ -109,12 +110,9 @@ protected:
         mkdir((base + "/sub").c_str(), 0755);
         FILE* file = fopen((base + "/sub/dog.jpg").c_str(), "w");
         fclose(file);
-        // Nothing here may wait for a person.
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
     }
     void TearDown() override
     {
-        AfxSetUnansweredModalResult(FALSE);
         remove((base + "/sub/dog.jpg").c_str());
         rmdir((base + "/sub").c_str());
         rmdir(base.c_str());

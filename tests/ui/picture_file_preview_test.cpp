@@ -2,6 +2,7 @@
 // button named by the caller and a preview column beside it, where the
 // selected picture shows before it is chosen; the "&Preview" check box turns
 // it off and on; driven with the keyboard and looked at as a picture.
+#include "tests/support/modal_windows_guard.h"
 #include "ui/file_chooser.h"
 
 #include "platform/gui/dc.h"
@@ -27,7 +28,7 @@ namespace {
 
 const char* const kTitle = "Choose a Photo";
 
-class PicturePreviewTest : public ::testing::Test {
+class PicturePreviewTest : public ::testing::Test, protected CModalWindowsGuard {
 protected:
     void SetUp() override
     {
@@ -38,11 +39,9 @@ protected:
         FILE* text = std::fopen((folder + "/notes.bmp").c_str(), "w");
         std::fputs("not a picture", text);
         std::fclose(text);
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
     }
     void TearDown() override
     {
-        AfxSetUnansweredModalResult(FALSE);
         for (const char* name : {"blue.bmp", "red.bmp", "notes.bmp"})
             std::remove((folder + "/" + name).c_str());
         rmdir(folder.c_str());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/gui/gui.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -35,20 +36,12 @@ inline void RegisterScript(const char* script)
     ASSERT_TRUE(AfxRegisterResourceScript(script, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
 }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected CModalWindowsGuard {
 protected:
-    void SetUp() override
-    {
-        EnsureWindowTestApp();
-        AfxClearModalAnswers();
-        m_unansweredBefore = AfxGetUnansweredModalCount();
-    }
+    void SetUp() override { EnsureWindowTestApp(); }
     void TearDown() override
     {
         EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "a scripted answer was not used";
-        EXPECT_EQ(AfxGetUnansweredModalCount(), m_unansweredBefore) << "a modal window had no scripted answer";
-        AfxClearModalAnswers();
         AfxGetApp()->m_pMainWnd = nullptr;
     }
-    int m_unansweredBefore = 0;
 };

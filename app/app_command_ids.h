@@ -1,0 +1,80 @@
+// The command ids of the application layer: the main window's, the program's and the
+// record view's own commands, each named once, here, and used by name in the code and
+// in the resource scripts (main_frame.rc). The commands of the lower layers keep their
+// names from those layers' tables, which this one includes. Plain defines, so that the
+// resource compiler reads them too.
+#pragma once
+
+#include "document/document_command_ids.h"
+#include "platform/gui/command_ids.h"
+
+// ---- the program's commands
+#define ID_APP_CONFIGURE_MESSAGE_BOXES 33116
+#define ID_CONFIGURE_PREFERENCES 33120
+#define ID_CONFIGURE_TERMINOLOGY 33122
+#define ID_CONFIGURE_TOOLBAR 33126
+// Shows a message that waited for the main window.
+#define ID_SHOW_DEFERRED_MESSAGE 33142
+#define ID_APP_FAQ 33183
+#define ID_APP_TIP_OF_THE_DAY 33187
+#define ID_APP_WEB_SITE 33188
+// The status bar's clock (the pane's string).
+#define ID_INDICATOR_CLOCK 33193
+#define ID_DEBUG_TEST_COMMAND 33276
+#define ID_APP_TUTORIAL_FIRST 34300
+#define ID_APP_TUTORIAL_LAST 34399
+// Opens the database a command that had to end first chose.
+#define ID_APP_DEFERRED_FILE_OPEN 34481
+#define ID_APP_HELP_WEB_PAGE 34484
+#define ID_APP_USER_GUIDE 34486
+#define ID_APP_REF_PREFERENCES 34487
+#define ID_APP_REF_FIELDS 34488
+#define ID_APP_REF_TEXT_STYLES 34489
+#define ID_APP_REF_PROCEDURES 34491
+#define ID_APP_REF_GLOSSARY 34492
+#define ID_APP_REF_PDF 34493
+
+// ---- the record view's commands (the record commands themselves are the documents
+// layer's: ID_RECORD_ADD, ID_RECORD_UPDATE ...)
+#define ID_REGVIEW_FIELD_NAMES 33113
+#define ID_REGVIEW_EXPORT_LAYOUTS 33117
+#define ID_REGVIEW_IMPORT_LAYOUTS 33118
+#define ID_REGVIEW_LIBRARY_FORMS 33159
+#define ID_REGVIEW_INDEX_COLUMNS 33189
+#define ID_REGVIEW_REPAIR_DATABASE 33283
+#define ID_REGVIEW_JUMP_TO_FIND_BOX 34461
+#define ID_REGVIEW_UPDATE_NOTES 34462
+#define ID_REGVIEW_UPDATE_USER_FIELDS 34463
+#define ID_REGVIEW_CLONE_COMPACT 34464
+#define ID_REGVIEW_ADD_COMPACT 34465
+#define ID_REGVIEW_UPDATE_COMPACT 34466
+#define ID_REGVIEW_CLONE_ADVANCED 34467
+#define ID_REGVIEW_ADD_ADVANCED 34468
+#define ID_REGVIEW_UPDATE_ADVANCED 34469
+#define ID_REGVIEW_TEXT_FIELD_SETTINGS 34476
+#define ID_REGVIEW_DEFAULT_INDEX_COLUMNS 34477
+#define ID_REGVIEW_ANIMAL_POPUP_COLUMNS 34478
+#define ID_REGVIEW_CONTACT_POPUP_COLUMNS 34479
+#define ID_REGVIEW_DETECT_INCONSISTENCIES 35287
+
+// ---- the main menu's commands whose work belongs to the forms, boxes and interchange
+// layers still to come: named here until those layers take them over
+#define ID_BOX_PROPERTIES 33152
+#define ID_FORM_COPY_TO_CLIPBOARD 33153
+#define ID_FORM_DESIGN_MODE 33154
+#define ID_FORM_EXPORT 33156
+#define ID_FORM_NEW 33158
+#define ID_FORM_ORGANISE 33162
+#define ID_FORM_PRINT 33163
+#define ID_FORM_SAVE_AS 33167
+#define ID_REGVIEW_FIND_AND_REPLACE 33223
+#define ID_REGVIEW_EXPORT 33277
+#define ID_IMPORT_DATABASE 33278
+#define ID_IMPORT_ANIMALS_TEXT_FILE 33279
+#define ID_IMPORT_CONTACTS_TEXT_FILE 33281
+#define ID_FORM_PRINTER_PAPER 34470
+#define ID_FORM_WATERMARK 34471
+#define ID_FORM_PAGE_BORDER 34472
+#define ID_IMPORT_GEDCOM 35331
+#define ID_EXPORT_OPSX 35337
+#define ID_IMPORT_OPSX 35338

@@ -1,0 +1,111 @@
+#include "record_ui/record_context_menu.h"
+
+#include "fields/ent_config.h"
+#include "fields/field_val.h"
+#include "record_ui/dynamic_menu_cmds.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "ui/my_menu.h"
+
+namespace {
+
+// The main menu's texts of the record commands.
+void AppendRecordCommands(CMyMenu* pMenu)
+{
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    pMenu->AppendItem(MF_STRING, ID_RECORD_DUPLICATE, "Duplicate Record...");
+    pMenu->AppendItem(MF_STRING, ID_RECORD_UPDATE, "Update Record...");
+    pMenu->AppendItem(MF_STRING, ID_RECORD_DELETE, "Delete Record");
+}
+
+CReg* RegisterOf(const CEnt* pEnt) { return dynamic_cast<CReg*>(pEnt->GetOwnerRegister()); }
+
+} // namespace
+
+void BuildRecordMenu(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands)
+{
+    ent.AddRecordCommands(pMenu, pCommands);
+    ent.AddRelatedMenus(pMenu, pCommands);
+    AppendRecordCommands(pMenu);
+}
+
+void AddLinkCommands(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWORD dwFlags)
+{
+    CReg* pReg = RegisterOf(&ent);
+    if (pReg == nullptr || pCommands == nullptr || ent.GetRecordNumber() < 0)
+        return;
+    const int nRegister = pReg->GetRegisterPosition();
+    const DWORD nRecord = DWORD(ent.GetRecordNumber());
+    CString strGoto = "Go To Record";
+    CString strUpdate = "Update Record...";
+    if (dwFlags & LINKCMDS_NAMED) {
+        const CString strName = pReg->GetRecordName(nRecord);
+        strGoto.Format("Go To %s", LPCTSTR(strName));
+        strUpdate.Format("Update %s", LPCTSTR(strName));
+    }
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    // Only animals are shown by going to them.
+    if ((dwFlags & LINKCMDS_GOTO) && nRegister == 1)
+        pMenu->AppendItem(MF_STRING, pCommands->Add(ID_RECORD_GOTO, nRegister, nRecord), strGoto);
+    pMenu->AppendItem(MF_STRING, pCommands->Add(ID_RECORD_UPDATE_LINKED, nRegister, nRecord), strUpdate);
+    if (dwFlags & LINKCMDS_OWN_COMMANDS)
+        ent.AddRecordCommands(pMenu, pCommands);
+    if (dwFlags & LINKCMDS_RELATED_MENUS)
+        ent.AddRelatedMenus(pMenu, pCommands);
+    if (dwFlags & LINKCMDS_RECORD_COMMANDS)
+        AppendRecordCommands(pMenu);
+}
+
+void AppendLinkedRecordsMenu(CEnt& ent, CMyMenu* pMenu, const std::vector<std::pair<EField, EField>>& steps)
+{
+    CReg* pReg = RegisterOf(&ent);
+    const CEntConfig* pConfig = ent.GetConfig();
+    if (pReg == nullptr || pConfig == nullptr)
+        return;
+    CMyMenu* pPopup = new CMyMenu;
+    pPopup->CreatePopupMenu();
+    for (const auto& [nLink, nSecond] : steps) {
+        if (nLink == field_none) {
+            pPopup->AppendSeparator();
+            continue;
+        }
+        CString strText = pReg->GetFieldShortLabel(nLink);
+        const int nTarget = pConfig->GetLinkTargetReg(pConfig->GetLinkSlotOfField(nLink));
+        CReg* pTarget = pReg->GetRegisterAt(nTarget);
+        if (nSecond != field_none && pTarget != nullptr)
+            strText += " " + pTarget->GetFieldShortLabel(nSecond);
+        // The record at the end of the steps, when every link on the way is set.
+        CReg* pFinalReg = pTarget;
+        DWORD nFinal = ent.GetRefField(nLink);
+        EField nFinalLink = nLink;
+        if (nFinal != NO_RECORD && nSecond != field_none && pTarget != nullptr) {
+            CEnt* pLinked = pTarget->GetEnt(nFinal);
+            const CEntConfig* pLinkedConfig = pTarget->GetConfig();
+            nFinal = pLinked != nullptr ? pLinked->GetRefField(nSecond) : NO_RECORD;
+            pFinalReg = pLinkedConfig != nullptr ? pTarget->GetRegisterAt(pLinkedConfig->GetLinkTargetReg(
+                                                       pLinkedConfig->GetLinkSlotOfField(nSecond)))
+                                                 : nullptr;
+            nFinalLink = nSecond;
+        }
+        const BOOL bSet = nFinal != NO_RECORD && pFinalReg != nullptr && pFinalReg->IsAllocated(nFinal);
+        if (bSet)
+            strText += " (" + pFinalReg->GetRecordName(nFinal) + ")";
+        const UINT nCommand = bSet ? pConfig->GetLinkCommand(nFinalLink) : 0;
+        if (nCommand != 0)
+            pPopup->AppendItem(MF_STRING, nCommand, strText);
+        else
+            pPopup->AppendItem(MF_STRING | MF_GRAYED, UINT_PTR(-1), strText);
+    }
+    pMenu->AppendPopup(MF_STRING, pPopup, "Linked Records", -1, ID_RECORD_LINKED_RECORDS);
+}
+
+void BuildContextMenu(CReg&, CEnt* pEnt, CMyMenu* pMenu, CDynamicMenuCmds* pCommands)
+{
+    if (pEnt != nullptr)
+        BuildRecordMenu(*pEnt, pMenu, pCommands);
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    pMenu->AppendItem(MF_STRING, ID_RECORD_ADD, "Add Record...");
+}

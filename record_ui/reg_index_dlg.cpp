@@ -1,0 +1,60 @@
+#include "record_ui/reg_index_dlg.h"
+
+#include "platform/gui/data_exchange.h"
+#include "storage/reg_index.h"
+
+BEGIN_MESSAGE_MAP(CRegIndexDlg, CMyDialog)
+    ON_NOTIFY(LWN_ACTIVATE, IDC_REG_INDEX_LIST, &CRegIndexDlg::OnListActivate)
+END_MESSAGE_MAP()
+
+CRegIndexDlg::CRegIndexDlg(UINT nTemplateId, CWnd* pParent)
+    : CMyDialog(nTemplateId, pParent), m_pIndex(nullptr), m_nRow(-1)
+{
+    m_wndList.RegisterWindowClass(IDC_REG_INDEX_LIST);
+}
+
+BOOL CRegIndexDlg::OnInitDialog()
+{
+    if (m_pIndex == nullptr || m_pIndex->GetCount() == 0) {
+        EndDialog(3);
+        return FALSE;
+    }
+    // The list is given its index before the data exchange selects a row in it.
+    CListWnd::BindPendingControls(this);
+    m_wndList.SetFont(GetFont());
+    m_wndList.SetIndex(m_pIndex, m_strSettingsName);
+    m_wndList.SyncToIndex(FALSE);
+    CMyDialog::OnInitDialog();
+    GotoDlgCtrl(&m_wndList);
+    return FALSE;
+}
+
+void CRegIndexDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CMyDialog::DoDataExchange(pDX);
+    if (m_wndList.GetSafeHwnd() == nullptr)
+        return;
+    if (pDX->m_bSaveAndValidate) {
+        m_nRow = m_wndList.GetCurSel();
+        return;
+    }
+    if (m_nRow < 0 && m_wndList.GetRowCount() > 0)
+        m_nRow = 0;
+    if (m_nRow >= 0 && m_nRow < m_wndList.GetRowCount()) {
+        m_wndList.SetCurSel(m_nRow);
+        m_wndList.ScrollToSelection(TRUE);
+    }
+    m_wndList.Invalidate();
+}
+
+DWORD CRegIndexDlg::GetSelectedRecordNo() const
+{
+    const int nRow = m_wndList.GetSafeHwnd() != nullptr ? m_wndList.GetCurSel() : m_nRow;
+    return m_wndList.GetRecordNoAt(nRow);
+}
+
+void CRegIndexDlg::OnListActivate(NMHDR*, LRESULT* pResult)
+{
+    *pResult = 0;
+    PostMessage(WM_COMMAND, IDOK);
+}
