@@ -11,6 +11,8 @@
 namespace {
 
 const int PERCENT_PLACES = 5;
+// Measurements keep the places of the frames' (older charts kept their lines there).
+const int MEASUREMENT_PLACES = 8;
 const int MAX_STORED_GENERATIONS = RECT_ANC_SLOTS;
 
 const COLORREF DEFAULT_MALE_BACK = 0xC09E7D;
@@ -225,9 +227,9 @@ void CRectAncBoxData::SetDefaults()
     m_nGenerations = 4;
     m_nGridStyle = RECT_ANC_TABLE;
     m_nSidewaysColumns = 0;
-    m_lineThickness = CDecimal::FromDouble(0.005);
+    m_lineThickness = CDecimal::FromDouble(0.005, MEASUREMENT_PLACES);
     m_crLine = DEFAULT_COLOUR;
-    m_spacing = CDecimal::FromDouble(0.0025);
+    m_spacing = CDecimal::FromDouble(0.0025, MEASUREMENT_PLACES);
     SetDefaultWidths();
 }
 
