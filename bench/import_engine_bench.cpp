@@ -27,13 +27,15 @@ namespace {
 constexpr int kAnimals = 100000;
 constexpr UINT kDialogId = 9950;
 
+// Styles as numbers (a pop-up with a caption): the script is compiled where the source
+// tree and its headers are not at hand.
 const char kDialogScript[] = R"(
 9950 DIALOG 0, 0, 200, 60
-STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+STYLE 0x80C00000
 CAPTION "Import Generated Animals"
 FONT 8, "MS Sans Serif"
 BEGIN
-    DEFPUSHBUTTON "&Import...", 1, 33, 39, 50, 14, WS_GROUP
+    DEFPUSHBUTTON "&Import...", 1, 33, 39, 50, 14
     PUSHBUTTON "Cancel", 2, 88, 39, 50, 14
 END
 )";

@@ -113,9 +113,10 @@ public:
     void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote);
     void CloseImportProgress();
     CProgressWnd* GetImportProgress() const { return m_pProgressMessage.get(); }
-    // The progress window of an automatic Add All: records processed, and Cancel; TRUE
-    // once the user cancelled.
-    BOOL ShowAddAllProgress(int nProcessed);
+    // The progress window of an automatic Add All: records processed (written when
+    // bShowCount), and Cancel, whose click is seen when bPump lets messages through;
+    // TRUE once the user cancelled.
+    BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE);
     void CloseAddAllProgress();
     CProgressWnd* GetAddAllProgress() const { return m_pAddAllProgress.get(); }
 

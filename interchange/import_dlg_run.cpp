@@ -223,7 +223,7 @@ void CImportDlg::CloseImportProgress()
     }
 }
 
-BOOL CImportDlg::ShowAddAllProgress(int nProcessed)
+BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
 {
     if (m_pAddAllProgress == nullptr) {
         m_pAddAllProgress = std::make_unique<CProgressWnd>();
@@ -231,9 +231,13 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed)
         m_pAddAllProgress->Show(pOwner, 0xFFFF, "Importing", "Importing records...",
                                 PWF_TITLE | PWF_BUTTON | PWF_ICON | PWF_STATUS);
     }
-    const CString strStatus = FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
-    m_pAddAllProgress->SetStatusTextF("%s", strStatus.GetString());
-    m_pAddAllProgress->PumpMessages();
+    if (bShowCount) {
+        const CString strStatus =
+            FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
+        m_pAddAllProgress->SetStatusTextF("%s", strStatus.GetString());
+    }
+    if (bPump)
+        m_pAddAllProgress->PumpMessages();
     return m_pAddAllProgress->m_bCancelled;
 }
 

@@ -23,6 +23,15 @@ namespace {
 // The Add All loop trims the record caches, and shows where it is, every so many
 // records.
 constexpr int kTrimEvery = 101;
+// Add All waits for messages (Cancel, painting) at its first turn and then every so many
+// records: looking for them costs more than importing a record.
+constexpr int kPumpEvery = 64;
+// The running count of an Add All is shown for each of its first records, then for every
+// hundredth: redrawing it costs more than importing a record.
+constexpr int kCountEachUpTo = 100;
+constexpr int kCountEvery = 100;
+
+bool ShowsCount(int nProcessed) { return nProcessed <= kCountEachUpTo || nProcessed % kCountEvery == 0; }
 
 const char kLargeImportQuestion[] =
     "If you are about to import a large number of records - say %d or more - you are recommended to not attempt to "
@@ -271,7 +280,9 @@ void CImportingDlg::AddCount(std::vector<int>& counts, int nRegister)
     if (counts.size() <= size_t(nRegister))
         counts.resize(size_t(nRegister) + 1, 0);
     ++counts[size_t(nRegister)];
-    UpdateCountsText();
+    // Add All refreshes the line itself, now and then.
+    if (!m_bAddingAll)
+        UpdateCountsText();
 }
 
 void CImportingDlg::CountAdded(int nRegister) { AddCount(m_added, nRegister); }
@@ -375,11 +386,13 @@ void CImportingDlg::RunAddAll()
     while (m_bAddingAll) {
         if (!m_bPassActive || m_bFinished)
             break;
-        PumpDialogMessages();
+        const BOOL bPump = nRead % kPumpEvery == 0;
+        if (bPump)
+            PumpDialogMessages();
         // An automatic import shows its progress, with Cancel, in a window of its own;
         // once it needs the user it is manual, and the pass dialog is theirs again.
         if (m_pImportDlg->m_bAutomatic) {
-            if (m_pImportDlg->ShowAddAllProgress(nProcessed))
+            if (m_pImportDlg->ShowAddAllProgress(nProcessed, ShowsCount(nProcessed), bPump))
                 OnCancel();
         } else
             m_pImportDlg->CloseAddAllProgress();
@@ -400,9 +413,12 @@ void CImportingDlg::RunAddAll()
             TrimCaches();
             ShowCurrentRecord();
         }
+        if (ShowsCount(nRead))
+            UpdateCountsText();
     }
     TrimCaches();
     m_bAddingAll = FALSE;
+    UpdateCountsText();
     m_pImportDlg->CloseAddAllProgress();
     ShowCurrentRecord();
     if (m_pImportDlg->m_bShowSummary) {

@@ -43,9 +43,11 @@ BOOL CImportingDlg::ProcessQueueItems()
 {
     BOOL bAll = TRUE;
     int nDone = 0;
-    while (m_queue.GetSize() > 0) {
-        std::unique_ptr<CImportQueueItem> pItem(static_cast<CImportQueueItem*>(m_queue.GetAt(0)));
-        m_queue.RemoveAt(0);
+    // Each item is taken out of its place as it is processed (removing it from the front
+    // would move the whole queue for every item); the emptied places go at the end.
+    for (INT_PTR i = 0; i < m_queue.GetSize(); ++i) {
+        std::unique_ptr<CImportQueueItem> pItem(static_cast<CImportQueueItem*>(m_queue.GetAt(i)));
+        m_queue.SetAt(i, nullptr);
         if (!ResolveQueueItem(*pItem)) {
             bAll = FALSE;
             break;
@@ -65,9 +67,9 @@ BOOL CImportingDlg::ProcessQueueItems()
             TrimCaches();
     }
     nDone = 0;
-    while (m_queue2.GetSize() > 0) {
-        std::unique_ptr<CImportQueueItem2> pItem(static_cast<CImportQueueItem2*>(m_queue2.GetAt(0)));
-        m_queue2.RemoveAt(0);
+    for (INT_PTR i = 0; i < m_queue2.GetSize(); ++i) {
+        std::unique_ptr<CImportQueueItem2> pItem(static_cast<CImportQueueItem2*>(m_queue2.GetAt(i)));
+        m_queue2.SetAt(i, nullptr);
         if (!ApplyQueueItem2(*pItem)) {
             bAll = FALSE;
             break;

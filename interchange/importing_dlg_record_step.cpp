@@ -51,6 +51,9 @@ struct CLinkDecision {
     CReg* pTarget = nullptr;
     int nResolve = IMPORT_RESOLVE_NO_DATA;
     DWORD nTarget = NO_RECORD;
+    // The index was searched with the link's own values alone and held no match: nothing
+    // is stored before the links are written, so searching again would find none either.
+    bool bFoundNone = false;
 };
 
 // A target record made by the step in another register, stored with the record.
@@ -231,6 +234,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
             if (m_record.GetLink(i) == nLink)
                 match.AddValue(*m_record.GetValue(i));
         // The record being updated names its target by what that target holds.
+        bool bOwnValuesOnly = true;
         if (nExisting != NO_RECORD) {
             const DWORD nCurrent = pReg->ReadLinkField(nExisting, nLink);
             for (INT_PTR k = 0; nCurrent != NO_RECORD && k < pTargetConfig->m_uniqueFields.GetSize(); ++k) {
@@ -239,7 +243,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
                     continue;
                 CRegFieldValGetter getter;
                 if (const CFieldVal* pValue = getter.Fetch(decision.pTarget, nCurrent, nKey))
-                    match.AddValue(*pValue);
+                    bOwnValuesOnly = !match.AddValue(*pValue) && bOwnValuesOnly;
             }
         }
         if (match.IsEmpty()) {
@@ -260,6 +264,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
             if (!CheckRequiredFields(nLink, CFieldArray()))
                 return stop();
             decision.nResolve = IMPORT_RESOLVE_INSERT;
+            decision.bFoundNone = bOwnValuesOnly;
         } else if (!bPrompt)
             linkTo(match.RecordAt(nPos));
         else if (match.FindNext(nPos) < 0) {
@@ -420,7 +425,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
         for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
             if (m_record.GetLink(i) == nLink)
                 match.AddValue(*m_record.GetValue(i));
-        DWORD nMatch = match.FindFirstRecord();
+        DWORD nMatch = decision.bFoundNone ? NO_RECORD : match.FindFirstRecord();
         // Two links of the row may name the same new record (the breeder is the owner).
         for (size_t p = 0; nMatch == NO_RECORD && p < pending.size(); ++p)
             if (pending[p].pRegister == decision.pTarget && match.Matches(*pending[p].pEnt))

@@ -15,15 +15,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_REL
   -DSTIRPEX_BUILD_TESTS=ON -DSTIRPEX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target "${programs[@]/#/tests_}"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
-export XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp"
-export STIRPEX_TEST_SCRATCH="$scratch"
-unset STIRPEX_REGISTRY
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+source scripts/test-env.sh
 
 # Each test program's tests carry its folder's name as their label.
 labels=$(IFS='|'; echo "^(${programs[*]})\$")

@@ -7,6 +7,7 @@
 #include "app/main_frame.h"
 #include "app/preferences.h"
 #include "app/shell_globals.h"
+#include "app/tip_of_the_day_dlg.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "fields/text_field_val.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_class.h"
+#include "platform/gui/window_table_qt.h"
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/ent_dlg_or_page_mixin.h"
@@ -32,6 +34,7 @@
 #include "render/printer_data_cache.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
@@ -146,6 +149,52 @@ TEST(StartUp, OpensTheLastDatabase)
     program.m_pMainWnd->ShowWindow(SW_SHOW);
     const QImage picture = GrabPicture(*program.m_pMainWnd, "main_window");
     EXPECT_GE(picture.width(), 200);
+}
+
+// The Tip of the Day that the start-up shows over the main window is the active window:
+// Esc and Enter, pressed where the keyboard is, close it at once.
+TEST(StartUp, TheTipOfTheDayTakesTheKeysAtOnce)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = WriteDatabase("tip.sbd");
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    program.m_pMainWnd->ShowWindow(SW_SHOW);
+    program.m_pMainWnd->UpdateWindow();
+    CKnDoc::s_bTutorialOffered = TRUE;
+    const struct {
+        const char* name;
+        int key;
+    } keys[] = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        g_nTipShowAtStartup = 1;
+        g_bTipPosted = FALSE;
+        bool shown = false, active = false, closedByKey = false;
+        AfxPushModalAnswer("Tip Of The Day", [&](CWnd* tip) {
+            shown = true;
+            // What the window system does with the windows shown, before anyone clicks: a
+            // window manager may activate the main window it has just mapped, after the tip.
+            PumpEventsFor(50);
+            QtWidgetFromHwnd(program.m_pMainWnd->GetSafeHwnd())->window()->activateWindow();
+            PumpEventsFor(100);
+            active = QApplication::activeWindow() == VisibleWindowTitled("Tip Of The Day");
+            PressKeyAtTheFocus(key.key);
+            PumpEventsFor(50);
+            closedByKey = !tip->ContinueModal();
+            return closedByKey ? AFX_MODAL_KEEP_OPEN : IDCANCEL;
+        });
+        program.OfferStartUpSuggestion();
+        AfxPumpUntilIdle();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(VisibleWindowTitled("Tip Of The Day"), nullptr);
+        AfxClearModalAnswers();
+    }
+    g_nTipShowAtStartup = 1;
 }
 
 TEST(MainWindow, ASettingsChangeLetsGoOfUnusedPrinters)

@@ -14,12 +14,10 @@
 #include "render/output_layer.h"
 #include "render/text_style.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 #include "ui/multiline_text_edit_dlg.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
 #include <QtCore/qnamespace.h>
 
 #include <gtest/gtest.h>
@@ -48,15 +46,7 @@ void DoubleClickIn(CWnd* wnd)
 {
     QWidget* widget = QtWidgetFromHwnd(wnd->GetSafeHwnd());
     ASSERT_NE(widget, nullptr);
-    const QPointF local(5, 5);
-    const QPointF global = widget->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-    QApplication::sendEvent(widget, &twice);
-    QApplication::sendEvent(widget, &release);
+    DoubleClickWidget(widget);
 }
 
 class TextAreaDialog : public ::testing::Test {

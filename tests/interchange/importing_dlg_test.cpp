@@ -230,6 +230,37 @@ TEST_F(ImportingDialog, AddAllStoppedByAQuestionGoesOnFromThatRecordLater)
     EXPECT_EQ(15, AnimalCount());
 }
 
+TEST_F(ImportingDialog, TheCountsLineIsRightWhenAddAllEndsOrStops)
+{
+    // Add All redraws the counts now and then; whatever the number of records, the line
+    // is right once the loop ends, also when a question stops it.
+    struct Case {
+        int nRows;
+        int nExisting; // an animal of that row's name exists: its clash stops the loop
+        const char* counts;
+    };
+    const Case cases[] = {
+        {3, 0, "3 animals added"},
+        {150, 0, "150 animals added"},
+        {250, 0, "250 animals added"},
+        {250, 205, "204 animals added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRows);
+        m_pDoc = NewDatabase();
+        if (c.nExisting > 0) {
+            AddAnimal(Doc(), ("R" + std::to_string(c.nExisting)).c_str());
+            AnswerClash(IMPORT_RESOLVE_EXAMINE);
+        }
+        CBoxScript boxes;
+        Start(NumberedRows(c.nRows));
+        PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+        EXPECT_EQ(c.counts, ItemText(*m_pPass, IDC_IMPORTING_COUNTS));
+        m_pPass.reset();
+        Doc().EndTransaction(FALSE);
+    }
+}
+
 TEST_F(ImportingDialog, TheLargeImportQuestionNamesTheComputersLimit)
 {
     struct Case {

@@ -4,7 +4,8 @@
 // work starts its own program again for every round, with the name of the work: the new
 // process does the work once and writes its timings to its standard output, and the
 // benchmark takes the first of them as the round's time (manual time) and reports each
-// as a counter in milliseconds, averaged over the rounds.
+// as a counter in milliseconds, averaged over the rounds, with the processor time of the
+// whole process (start-up included), which a busy machine disturbs less than the clock.
 //
 // The program's main calls RunFreshWorkIfAsked first, once it has set up what its work
 // needs (the Qt application, the program object).
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +122,8 @@ public:
     bool Run(const char* pszWork, const std::vector<std::string>& args)
     {
         std::string strOutput;
-        const int nStatus = RunProcess(pszWork, args, strOutput);
+        double dProcessorSeconds = 0;
+        const int nStatus = RunProcess(pszWork, args, strOutput, dProcessorSeconds);
         std::istringstream lines(strOutput);
         std::string strLine;
         std::string strError;
@@ -142,14 +145,17 @@ public:
         m_state.SetIterationTime(timings.front().second);
         for (const auto& [strName, dSeconds] : timings)
             m_totals[strName] += dSeconds;
+        m_totals["process_cpu"] += dProcessorSeconds;
         return true;
     }
 
 private:
     // Runs this program with the work's name and arguments (no shell between), its
-    // standard output read into strOutput; answers its exit status (-1 when it did not
-    // end normally).
-    static int RunProcess(const char* pszWork, const std::vector<std::string>& args, std::string& strOutput)
+    // standard output read into strOutput and the processor time it used (user and
+    // system) into dProcessorSeconds; answers its exit status (-1 when it did not end
+    // normally).
+    static int RunProcess(const char* pszWork, const std::vector<std::string>& args, std::string& strOutput,
+                          double& dProcessorSeconds)
     {
         std::vector<std::string> words = {"/proc/self/exe", fresh_process::kSwitch, pszWork};
         words.insert(words.end(), args.begin(), args.end());
@@ -182,8 +188,11 @@ private:
         }
         close(pipeEnds[0]);
         int nStatus = 0;
-        while (waitpid(nChild, &nStatus, 0) < 0 && errno == EINTR) {
+        rusage usage{};
+        while (wait4(nChild, &nStatus, 0, &usage) < 0 && errno == EINTR) {
         }
+        auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+        dProcessorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
         return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
     }
 
