@@ -1,6 +1,7 @@
 // CreateBoxOfKind: the box of a stored kind letter.
 #include "boxes/box.h"
 
+#include "boxes/rect_anc_box.h"
 #include "boxes/simple_text_box.h"
 #include "boxes/text_box.h"
 
@@ -9,6 +10,7 @@ CBox* CreateBoxOfKind(char kindLetter)
     switch (kindLetter) {
         case 't': return new CTextBox;
         case 's': return new CSimpleTextBox;
+        case 'r': return new CRectAncBox;
         default: return nullptr;
     }
 }

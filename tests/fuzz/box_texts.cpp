@@ -1,7 +1,7 @@
 // Reads arbitrary texts as the stored forms of boxes and frames, as they come
 // from the forms of a database file: reading never fails badly, and whatever
 // reads writes back to a text that reads as an equal object. The first byte
-// chooses the reader: a box kind letter, or F frame, D box data, A text area,
+// chooses the reader: a box kind letter (t, s, r), or F frame, D box data, A text area,
 // P position, S amount; any other byte tries them all on the rest.
 #include "boxes/box.h"
 #include "boxes/box_data.h"
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char chooser = bytes[0];
     const std::string rest = std::string(bytes.c_str() + 1);
     const char* text = rest.c_str();
-    const bool all = std::string("FDAPSts").find(chooser) == std::string::npos;
+    const bool all = std::string("FDAPStsr").find(chooser) == std::string::npos;
     if (chooser == 'F' || all)
         CheckRoundTrip<CFrame>(text);
     if (chooser == 'D' || all)
@@ -64,5 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckBox('t', text);
     if (chooser == 's' || all)
         CheckBox('s', text);
+    if (chooser == 'r' || all)
+        CheckBox('r', text);
     return 0;
 }
