@@ -52,6 +52,8 @@ CImportGedcomDlg::CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDo
     MakeFixedItem(m_damItem, animals, a_refanimal_mother, a_str_name);
     MakeFixedItem(m_nameItem, animals, a_str_name, field_none);
     MakeFixedItem(m_sexItem, animals, a_flag_male, field_none);
+    // The sex arrives as the program's letter for a female or a male animal.
+    m_sexItem.m_strParameters = ExpandTermsText("~FemaleAnimalLetter~") + ":" + ExpandTermsText("~MaleAnimalLetter~");
 }
 
 CImportGedcomDlg::~CImportGedcomDlg() = default;
@@ -282,9 +284,13 @@ BOOL CImportGedcomDlg::ReadNextRecord(BOOL& bError)
             } else if (line.nLevel == 1 && line.strTag == "NAME") {
                 strName = NameOfValue(line.strValue);
             } else if (line.nLevel == 1 && line.strTag == "SEX") {
-                if (line.strValue == "M")
+                // Some programs write continuation lines under SEX: the letter is the
+                // first line.
+                CString strSex = line.strValue.SpanExcluding("\n");
+                strSex.Trim();
+                if (strSex == "M")
                     nSex = 1;
-                else if (line.strValue == "F")
+                else if (strSex == "F")
                     nSex = 0;
             }
         }

@@ -173,6 +173,7 @@ TEST_F(GedcomImport, ARecordThatCannotBeReadIsReportedAndTheOthersAreImported)
     EXPECT_EQ(3, AnimalCount());
     EXPECT_NE(NO_RECORD, Animal("Rex"));
     EXPECT_NE(NO_RECORD, Animal("Bella Hollow"));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Bella Hollow"))->IsFieldMissing(a_flag_male));
     EXPECT_FALSE(Animals().GetEnt(Animal("Bella Hollow"))->GetBOOLField(a_flag_male));
     const DWORD nPip = Animal("Pip");
     ASSERT_NE(NO_RECORD, nPip);
@@ -185,6 +186,21 @@ TEST_F(GedcomImport, ARecordThatCannotBeReadIsReportedAndTheOthersAreImported)
         "NAME tag not found (line 8, individual @I3@). The individual's record was skipped.",
         "3 individual records could not be read (see above); every other record was imported."};
     EXPECT_EQ(expected, g_shownWarnings);
+}
+
+TEST_F(GedcomImport, ParentsReadAfterTheirChildrenKeepTheirSex)
+{
+    const std::string strPath = Write("parents-later.ged", "0 @C@ INDI\n1 NAME Kid\n1 SEX F\n"
+                                                           "0 @P@ INDI\n1 NAME Pa\n1 SEX M\n"
+                                                           "0 @M@ INDI\n1 NAME Ma\n1 SEX F\n"
+                                                           "0 @F@ FAM\n1 HUSB @P@\n1 WIFE @M@\n1 CHIL @C@\n");
+    CBoxScript boxes;
+    Import(strPath);
+    ASSERT_EQ(3, AnimalCount());
+    EXPECT_EQ("Pa", LinkedName(Animal("Kid"), a_refanimal_father));
+    EXPECT_TRUE(Animals().GetEnt(Animal("Pa"))->GetBOOLField(a_flag_male));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Ma"))->IsFieldMissing(a_flag_male));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Ma"))->GetBOOLField(a_flag_male));
 }
 
 TEST_F(GedcomImport, NamesakesKeepTheirOwnParents)
