@@ -14,6 +14,7 @@
 #include "fields/user_defined_field_names_sheet.h"
 #include "foundation/number_text.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_text_file_options.h"
 #include "record_ui/reg_index_cols_dlg.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
@@ -101,7 +102,12 @@ CString LastLayoutName(CRegView* pView, BOOL bExport)
         return CString();
     const CRegDocSettings& settings = pDoc->GetDocSettings();
     const int nPosition = pReg->GetRegisterPosition();
-    return bExport ? settings.GetExportData(nPosition) : settings.GetImportTextData(nPosition);
+    if (bExport)
+        return settings.GetExportData(nPosition);
+    // The text import keeps its options there, the layout's name among them.
+    CImportTextFileOptions options;
+    options.LoadFromString(settings.GetImportTextData(nPosition));
+    return options.m_strLayoutName;
 }
 
 // The history menu from one entry to another (stepping down when `to` is below `from`)

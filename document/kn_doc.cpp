@@ -7,6 +7,7 @@
 #include "document/ent_configs.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_cmds.h"
+#include "document/kn_doc_import_cmds.h"
 #include "document/kn_doc_locate_database_cmd.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/kn_doc_settings.h"
@@ -57,6 +58,10 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_DATABASE_RESTORE, CKnDocRestoreCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_TEST_BACKUP, CKnDocTestBackupCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_LOCATE, CKnDocLocateDatabase, CMDKIND_PLAIN)
+    ON_CMD(ID_IMPORT_TEXT_ANIMALS, CKnDocImportTextFileAnimalsCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_IMPORT_TEXT_CONTACTS, CKnDocImportTextFileContactsCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_IMPORT_KN_DATABASE, CKnDocImportKNDatabaseCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_IMPORT_GEDCOM, CKnDocImportGedcomCmd, CMDKIND_PLAIN)
     ON_CMD(ID_ANIMAL_BREEDERS_OWNERS, CKnDocContactsCmd, CMDKIND_PLAIN)
     ON_CMD(ID_ANIMAL_ADD_LITTER, CKnDocAddLitterCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DATABASE_PROPERTIES, CRegDocDetectDatabasePropertiesCmd, CMDKIND_PLAIN)

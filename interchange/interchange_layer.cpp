@@ -1,6 +1,14 @@
 #include "interchange/interchange_layer.h"
 
+#include "document/kn_doc_import_cmds.h"
+#include "document/locate_database_dlg.h"
 #include "fields/text_field_val.h"
+#include "interchange/import_commands.h"
 #include "interchange/import_lookup_tables.h"
 
-void InstallInterchangeLayer() { CTextFieldVal::s_pfnLookupImportText = &LookupImportText; }
+void InstallInterchangeLayer()
+{
+    CTextFieldVal::s_pfnLookupImportText = &LookupImportText;
+    CKnDocImportCmd::s_pfnRunImport = &RunKnDocImport;
+    CLocateDatabaseDlg::s_pfnImportFromDatabase = &ImportFromDatabase;
+}

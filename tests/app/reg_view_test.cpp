@@ -17,6 +17,7 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
@@ -660,7 +661,10 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     const int nAnimals = view.GetRegister()->GetRegisterPosition();
     CRegDocSettings& settings = m_pDatabase->GetDocSettings();
     settings.SetExportData(nAnimals, "Kennel Club");
-    settings.SetImportTextData(nAnimals, "Show entries");
+    // The text import keeps its options there, the layout's name among them.
+    CImportTextFileOptions importOptions;
+    importOptions.m_strLayoutName = "Show entries";
+    settings.SetImportTextData(nAnimals, importOptions.SaveToString());
     settings.SetExportData(1 - nAnimals, "Contacts' own");
     CNotedLayouts::s_startedOn.clear();
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);

@@ -1,0 +1,61 @@
+// The Database menu's Import commands: text files of animals or contacts, another
+// database of the program, and GEDCOM. The import formats live in a layer above the
+// document; the program installs the function that runs them (s_pfnRunImport) at
+// start-up, and the commands stay greyed until it has.
+#pragma once
+
+#include "ui/cmd_base.h"
+
+class CKnDoc;
+
+#define ID_IMPORT_KN_DATABASE 33278
+#define ID_IMPORT_TEXT_ANIMALS 33279
+#define ID_IMPORT_TEXT_CONTACTS 33281
+#define ID_IMPORT_GEDCOM 35331
+
+// What an import command asks for.
+enum EKnDocImport : int {
+    KNDOC_IMPORT_TEXT_CONTACTS = 0,
+    KNDOC_IMPORT_TEXT_ANIMALS = 1,
+    KNDOC_IMPORT_KN_DATABASE = 2,
+    KNDOC_IMPORT_GEDCOM = 3,
+};
+
+class CKnDocImportCmd : public CCmd<CKnDoc> {
+public:
+    CKnDocImportCmd(CKnDoc* pDoc, UINT nId, int nKind, EKnDocImport nImport);
+    BOOL IsEnabled() override;
+    void Execute() override;
+
+    // Runs the import's dialog over the document; TRUE when it imported.
+    static BOOL (*s_pfnRunImport)(CKnDoc* pDoc, int nImport);
+
+private:
+    EKnDocImport m_nImport;
+};
+
+class CKnDocImportTextFileAnimalsCmd : public CKnDocImportCmd {
+public:
+    CKnDocImportTextFileAnimalsCmd(CKnDoc* pDoc, UINT nId, int nKind)
+        : CKnDocImportCmd(pDoc, nId, nKind, KNDOC_IMPORT_TEXT_ANIMALS)
+    {}
+};
+
+class CKnDocImportTextFileContactsCmd : public CKnDocImportCmd {
+public:
+    CKnDocImportTextFileContactsCmd(CKnDoc* pDoc, UINT nId, int nKind)
+        : CKnDocImportCmd(pDoc, nId, nKind, KNDOC_IMPORT_TEXT_CONTACTS)
+    {}
+};
+
+class CKnDocImportKNDatabaseCmd : public CKnDocImportCmd {
+public:
+    CKnDocImportKNDatabaseCmd(CKnDoc* pDoc, UINT nId, int nKind)
+        : CKnDocImportCmd(pDoc, nId, nKind, KNDOC_IMPORT_KN_DATABASE)
+    {}
+};
+
+class CKnDocImportGedcomCmd : public CKnDocImportCmd {
+public:
+    CKnDocImportGedcomCmd(CKnDoc* pDoc, UINT nId, int nKind) : CKnDocImportCmd(pDoc, nId, nKind, KNDOC_IMPORT_GEDCOM) {}
+};

@@ -1,0 +1,52 @@
+// CGedcomReader: the lines of a GEDCOM file, decoded into the program's text.
+//
+// Each physical line (ended by LF, CR LF or a lone CR, of any length) is a level (digits
+// after optional white space), a tag (for a level-0 record line such as "0 @I1@ INDI" the
+// record's cross-reference id) and the rest of the line as its value. A line without a
+// level or a tag is dropped. CONT and CONC lines are joined to the line before them (CONT
+// with a line feed). Reading ends at TRLR or at the end of the file.
+//
+// The character set: a byte-order mark wins, then UTF-16 seen from its zero bytes, then
+// the header's CHAR line (ANSEL, UTF-8, UNICODE, ASCII, ANSI); characters the program's
+// code page cannot hold become "?" (GetReplacedCount).
+#pragma once
+
+#include "interchange/import_text_decoder.h"
+
+#include <string_view>
+#include <vector>
+
+class CGedcomReader {
+public:
+    struct CLine {
+        int nLevel = 0;
+        CString strTag;
+        CString strValue;
+        int nLineNumber = 0; // 1-based physical line
+    };
+
+    // Decodes and parses the whole file's bytes; reading starts at the first line.
+    void Open(std::string_view bytes);
+    // Back to the first line.
+    void Rewind() { m_nNext = 0; }
+    // The next line with its CONT and CONC lines joined; FALSE after TRLR or the end.
+    BOOL ReadLine(CLine& line);
+
+    CImportTextDecoder::ECharset GetCharset() const { return m_nCharset; }
+    int GetReplacedCount() const { return m_nReplaced; }
+    // Physical lines dropped because they had no level or no tag.
+    int GetMalformedCount() const { return m_nMalformed; }
+
+    // The value of the header's CHAR line read from the raw bytes (ASCII-compatible files
+    // only); empty when there is none.
+    static CString FindDeclaredCharset(std::string_view bytes);
+
+private:
+    BOOL ParseLine(const char* pszLine, int nLength, int nLineNumber, CLine& line);
+
+    std::vector<CLine> m_lines;
+    size_t m_nNext = 0;
+    CImportTextDecoder::ECharset m_nCharset = CImportTextDecoder::CHARSET_UNKNOWN;
+    int m_nReplaced = 0;
+    int m_nMalformed = 0;
+};

@@ -1,0 +1,85 @@
+// CImportGedcomDlg: the GEDCOM import ("Import GEDCOM"). Every INDI record becomes one
+// imported animal: its NAME (slashes removed) and SEX give name and sex, the FAM records
+// give sire and dam, and tag columns (CImportTextItem with a tag path such as BIRT|DATE)
+// fill further fields.
+//
+// Parents are found through the file's own ids: a first scan maps each child's id to its
+// father's and mother's ids and each individual's id to its name; the maps belong to one
+// opening of the source. Names are unique among animals, so an individual whose name an
+// earlier individual of the file has is imported as "<name> (<id>)", never merged into
+// its namesake. A record that cannot be imported (no name, a level that jumps by
+// more than one) is skipped and named with its id and line in the errors and warnings
+// shown at the end; the records after it are still imported.
+#pragma once
+
+#include "interchange/gedcom_reader.h"
+#include "interchange/import_dlg.h"
+#include "interchange/import_gedcom_options.h"
+#include "interchange/import_options_dlg.h"
+#include "interchange/import_text_item.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CKnDoc;
+
+#define IDD_IMPORT_GEDCOM 692
+#define IDD_IMPORT_GEDCOM_OPTIONS 693
+
+class CImportGedcomDlg : public CImportDlg {
+public:
+    explicit CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent = nullptr);
+    ~CImportGedcomDlg() override;
+
+    void SaveOptions() override;
+    CImportOptionsDlg* CreateOptionsDlg() override;
+    void CopyOptions(CImportOptions& destination, const CImportOptions& source) override;
+    CString OpenSource(LPCTSTR pszFileName) override;
+    void CloseSource(LPCTSTR pszFileName) override;
+    BOOL ReadNextRecord(BOOL& bError) override;
+
+    // The errors and warnings of the last run (skipped records, replaced characters),
+    // shown when the run ends.
+    const CStringArray& GetWarnings() const { return m_warnings; }
+    // The father's, mother's id of a child and the name of an individual after opening
+    // ("" when the file gives none).
+    CString FatherOf(const CString& strChild) const { return Find(m_childToFather, strChild); }
+    CString MotherOf(const CString& strChild) const { return Find(m_childToMother, strChild); }
+    CString NameOf(const CString& strId) const { return Find(m_idToName, strId); }
+
+    CImportGedcomOptions m_options;
+
+protected:
+    void OnOK() override;
+
+private:
+    static CString Find(const std::map<CString, CString>& map, const CString& strKey);
+    void ScanFamilies();
+    void NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals);
+    // Decodes the text into the item; FALSE when the user cancelled the import.
+    BOOL Decode(CImportTextItem& item, const CString& strText, BOOL& bCancel);
+    void ShowWarnings();
+
+    CGedcomReader m_reader;
+    std::map<CString, CString> m_childToFather;
+    std::map<CString, CString> m_childToMother;
+    std::map<CString, CString> m_idToName;
+    // Individuals imported under their name and id, apart from a namesake.
+    std::map<CString, CString> m_renamed;
+    CString m_strPendingId;
+    int m_nPendingLine = 0;
+    CImportTextItem m_sireItem;
+    CImportTextItem m_damItem;
+    CImportTextItem m_nameItem;
+    CImportTextItem m_sexItem;
+    std::vector<std::unique_ptr<CImportTextItem>> m_tagItems;
+    CStringArray m_warnings;
+    int m_nSkipped = 0;
+};
+
+class CImportGedcomOptionsDlg : public CImportOptionsDlg {
+public:
+    explicit CImportGedcomOptionsDlg(CImportDlg* pImportDlg);
+    CImportGedcomOptions m_ownOptions;
+};

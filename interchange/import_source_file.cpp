@@ -1,0 +1,34 @@
+#include "interchange/import_source_file.h"
+
+#include "foundation/file_messages.h"
+#include "platform/core/file.h"
+
+BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError)
+{
+    bytes.clear();
+    strError.Empty();
+    CFile file;
+    if (pszPath == nullptr || !file.Open(pszPath, CFile::modeRead | CFile::typeBinary)) {
+        strError = ReportFileError(FILEERR_OPEN_READ, pszPath != nullptr ? pszPath : "", 0);
+        strError.TrimRight();
+        return FALSE;
+    }
+    try {
+        char buffer[65536];
+        for (;;) {
+            const UINT nRead = file.Read(buffer, sizeof(buffer));
+            if (nRead == 0)
+                break;
+            bytes.append(buffer, nRead);
+        }
+        file.Close();
+    } catch (CFileException* pError) {
+        pError->Delete();
+        file.Abort();
+        bytes.clear();
+        strError = ReportFileError(FILEERR_OPEN_READ, pszPath, 0);
+        strError.TrimRight();
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,77 @@
+// The text import: records read from a text file or the clipboard, one line (one record)
+// at a time, cut into values through a register's import layout (CImportTextFileLayout)
+// and handed to the engine with the layout's column for each value.
+//
+// CImportTextBaseDlg is the engine's dialog for one register's text data; CImportTextFile-
+// BaseDlg implements the format over a layout; CNewImportTextFileDlg is the import into
+// the open database ("Import Records From Text File", a file or the clipboard, with a
+// chosen layout).
+//
+// The file's bytes are decoded first (a byte-order mark, else UTF-8 when the bytes are
+// valid UTF-8, else Windows-1252), so spreadsheet exports in UTF-8 keep their accents.
+#pragma once
+
+#include "interchange/import_dlg.h"
+#include "interchange/import_options_dlg.h"
+#include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_options.h"
+#include "interchange/import_text_item.h"
+#include "interchange/text_record_reader.h"
+
+#include <memory>
+#include <vector>
+
+class CConfigObjectMapMgr;
+
+#define IDD_IMPORT_TEXT_FILE 578
+#define IDD_IMPORT_TEXT_FILE_OPTIONS_CONTACTS 696
+#define IDD_IMPORT_TEXT_FILE_OPTIONS_ANIMALS 697
+#define IDC_IMPORT_TEXT_LAYOUT 39781
+#define IDC_IMPORT_TEXT_EDIT_LAYOUT 39782
+#define IDC_IMPORT_TEXT_LAYOUTS 39783
+
+class CImportTextBaseDlg : public CImportDlg {
+public:
+    CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent = nullptr);
+};
+
+class CImportTextFileBaseDlg : public CImportTextBaseDlg {
+public:
+    CImportTextFileBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent = nullptr);
+    ~CImportTextFileBaseDlg() override;
+
+    void SaveOptions() override;
+    CImportOptionsDlg* CreateOptionsDlg() override;
+    void CopyOptions(CImportOptions& destination, const CImportOptions& source) override;
+    CString OpenSource(LPCTSTR pszFileName) override;
+    void CloseSource(LPCTSTR pszFileName) override;
+    BOOL ReadNextRecord(BOOL& bError) override;
+    BOOL SourceHasField(EField nLink, EField nField) override;
+
+    // The register's collection of import layouts (null when the database has none).
+    CConfigObjectMapMgr* GetLayouts() const;
+
+    CImportTextFileOptions m_options;
+
+protected:
+    CImportTextFileLayout m_layout;
+    std::vector<std::unique_ptr<CImportTextItem>> m_items;
+    CTextRecordReader m_reader;
+    CStringArray m_values;
+};
+
+class CNewImportTextFileDlg : public CImportTextFileBaseDlg {
+public:
+    CNewImportTextFileDlg(CRegDoc* pDoc, int nRegister, CWnd* pParent = nullptr);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CImportTextFileOptionsDlg : public CImportOptionsDlg {
+public:
+    CImportTextFileOptionsDlg(CImportDlg* pImportDlg, int nRegister);
+    CImportTextFileOptions m_ownOptions;
+};

@@ -1,0 +1,118 @@
+#include "interchange/import_text_file_layout.h"
+
+#include "foundation/colour_codes.h"
+#include "foundation/number_text.h"
+#include "foundation/string_array_codec.h"
+#include "foundation/text_utilities.h"
+
+IMPLEMENT_DYNAMIC(CImportTextFileLayout, CConfigObject)
+
+CImportTextFileLayout::CImportTextFileLayout()
+    : m_bDelimited(TRUE), m_nDelimiterKind(1), m_nQuoteKind(0), m_bIgnoreHeaderLine(TRUE)
+{
+    Reset();
+}
+
+CImportTextFileLayout::CImportTextFileLayout(const CImportTextFileLayout& other) : CConfigObject(other)
+{
+    CopySettingsFrom(other);
+}
+
+CImportTextFileLayout& CImportTextFileLayout::operator=(const CImportTextFileLayout& other)
+{
+    if (this != &other) {
+        CConfigObject::operator=(other);
+        CopySettingsFrom(other);
+    }
+    return *this;
+}
+
+void CImportTextFileLayout::CopySettingsFrom(const CImportTextFileLayout& other)
+{
+    m_bDelimited = other.m_bDelimited;
+    m_nDelimiterKind = other.m_nDelimiterKind;
+    m_strOtherDelimiter = other.m_strOtherDelimiter;
+    m_nQuoteKind = other.m_nQuoteKind;
+    m_strOtherQuote = other.m_strOtherQuote;
+    m_items.Copy(other.m_items);
+    m_bIgnoreHeaderLine = other.m_bIgnoreHeaderLine;
+}
+
+CCloneableObject* CImportTextFileLayout::Clone() const { return new CImportTextFileLayout(*this); }
+
+BOOL CImportTextFileLayout::IsEqual(const CCloneableObject* pOther) const
+{
+    const auto* pLayout = dynamic_cast<const CImportTextFileLayout*>(pOther);
+    if (pLayout == nullptr || m_nObjectValue != pLayout->m_nObjectValue ||
+        (m_bDelimited != 0) != (pLayout->m_bDelimited != 0) || m_nDelimiterKind != pLayout->m_nDelimiterKind ||
+        m_strOtherDelimiter != pLayout->m_strOtherDelimiter || m_nQuoteKind != pLayout->m_nQuoteKind ||
+        m_strOtherQuote != pLayout->m_strOtherQuote ||
+        (m_bIgnoreHeaderLine != 0) != (pLayout->m_bIgnoreHeaderLine != 0) ||
+        m_items.GetSize() != pLayout->m_items.GetSize())
+        return FALSE;
+    for (INT_PTR i = 0; i < m_items.GetSize(); ++i)
+        if (m_items[i] != pLayout->m_items[i])
+            return FALSE;
+    return TRUE;
+}
+
+void CImportTextFileLayout::Reset()
+{
+    m_nObjectValue = RESET_OBJECT_VALUE;
+    m_bDelimited = TRUE;
+    m_nDelimiterKind = 1;
+    m_strOtherDelimiter.Empty();
+    m_nQuoteKind = 0;
+    m_strOtherQuote.Empty();
+    m_items.RemoveAll();
+    m_bIgnoreHeaderLine = TRUE;
+}
+
+CString CImportTextFileLayout::SaveToString() const
+{
+    CStringArray entries;
+    entries.Add("b");
+    entries.Add(TriStateToLetter(m_bDelimited == 0 ? 0 : m_bDelimited == 1 ? 1 : 2));
+    entries.Add(FormatInt(m_nDelimiterKind));
+    entries.Add(m_strOtherDelimiter);
+    entries.Add(FormatInt(m_nQuoteKind));
+    entries.Add(m_strOtherQuote);
+    entries.Add(EncodeStringArray(m_items));
+    entries.Add(TriStateToLetter(m_bIgnoreHeaderLine == 0 ? 0 : m_bIgnoreHeaderLine == 1 ? 1 : 2));
+    return EncodeStringArray(entries);
+}
+
+BOOL CImportTextFileLayout::LoadFromString(const char* pszText)
+{
+    const int nObjectValue = m_nObjectValue;
+    Reset();
+    m_nObjectValue = nObjectValue;
+    CStringArray entries;
+    if (pszText == nullptr || !DecodeStringArray(pszText, entries) || entries.GetSize() == 0)
+        return FALSE;
+    const BOOL bFormA = entries[0] == "a" && entries.GetSize() == 7;
+    const BOOL bFormB = entries[0] == "b" && entries.GetSize() == 8;
+    if (!bFormA && !bFormB)
+        return FALSE;
+    int nDelimited = 0;
+    if (!ParseTriState(entries[1], &nDelimited))
+        return FALSE;
+    m_bDelimited = nDelimited;
+    if (!ParseInt(entries[2], &m_nDelimiterKind))
+        return FALSE;
+    m_strOtherDelimiter = entries[3];
+    if (!ParseInt(entries[4], &m_nQuoteKind))
+        return FALSE;
+    m_strOtherQuote = entries[5];
+    if (entries[6].IsEmpty() || !DecodeStringArray(entries[6], m_items))
+        return FALSE;
+    if (bFormB) {
+        int nHeader = 0;
+        if (!ParseTriState(entries[7], &nHeader))
+            return FALSE;
+        m_bIgnoreHeaderLine = nHeader;
+    }
+    return TRUE;
+}
+
+BOOL CImportTextFileLayout::Edit(CWnd*, const char*, BOOL, CObject*, int) { return FALSE; }

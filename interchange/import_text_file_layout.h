@@ -1,0 +1,42 @@
+// CImportTextFileLayout: a named import layout of a register: how the lines of a text
+// file (or clipboard text) are cut into values, fixed width or delimited (delimiter and
+// quote kinds), whether the first line is a header, and the import columns in order
+// (CImportTextItem text forms). Kept by text in the register's import-layout collection.
+//
+// Stored text, the compact string-array codec of eight entries: "b", delimited ("t"/"f"),
+// delimiter kind (0 tab, 1 comma, 2 other), other delimiter, quote kind (0 none, 1 ', 2 ",
+// 3 other), other quote, the columns (themselves joined with the codec), ignore header
+// line ("t"/"f"). The older "a" has seven entries and no header flag (read as on).
+#pragma once
+
+#include "document/config_object.h"
+
+class CImportTextFileLayout : public CConfigObject {
+    DECLARE_DYNAMIC(CImportTextFileLayout)
+public:
+    static constexpr int RESET_OBJECT_VALUE = 121;
+
+    CImportTextFileLayout();
+    CImportTextFileLayout(const CImportTextFileLayout& other);
+    CImportTextFileLayout& operator=(const CImportTextFileLayout& other);
+
+    CCloneableObject* Clone() const override;
+    BOOL IsEqual(const CCloneableObject* pOther) const override;
+    void Reset() override;
+    CString SaveToString() const override;
+    BOOL LoadFromString(const char* pszText) override;
+    CString GetDescription() const override { return CString(); }
+    // No editor here yet: the layout is changed by its owner (FALSE, nothing changed).
+    BOOL Edit(CWnd* pParent, const char* pszCaption, BOOL bNew, CObject* pOwner, int nExtra) override;
+
+    // Every setting but the object value.
+    void CopySettingsFrom(const CImportTextFileLayout& other);
+
+    BOOL m_bDelimited;
+    int m_nDelimiterKind;
+    CString m_strOtherDelimiter;
+    int m_nQuoteKind;
+    CString m_strOtherQuote;
+    CStringArray m_items;
+    BOOL m_bIgnoreHeaderLine;
+};

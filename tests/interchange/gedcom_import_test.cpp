@@ -1,0 +1,268 @@
+// The GEDCOM import run over real files: each file's individuals become animals with
+// their sire and dam as the file's families say; the same tree in several encodings gives
+// the same records; a record that cannot be read is reported and skipped, never ending
+// the import of the others.
+#include "tests/interchange/import_test_support.h"
+
+#include "document/reg_doc.h"
+#include "interchange/import_gedcom_dlg.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace {
+
+std::string SharedGedcom(const char* pszFile)
+{
+    return std::string(STIRPEX_SHARED_DIR) + "/testdata/gedcom/" + pszFile;
+}
+
+// What the errors and warnings list was given.
+std::vector<std::string> g_shownWarnings;
+void NoteWarnings(CRegDoc*, LPCTSTR, UINT, const CStringArray& lines)
+{
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        g_shownWarnings.emplace_back(lines[i].GetString());
+}
+
+class GedcomImport : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        g_shownWarnings.clear();
+        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteWarnings;
+    }
+    void TearDown() override
+    {
+        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        ImportTest::TearDown();
+    }
+    // Imports the file through the dialog's OK, as a user would in automatic mode.
+    std::unique_ptr<CImportGedcomDlg> Import(const std::string& strPath)
+    {
+        auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
+        pDlg->m_options.m_strFileName = strPath.c_str();
+        pDlg->Create(IDD_IMPORT_GEDCOM, nullptr);
+        pDlg->UpdateData(FALSE);
+        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        return pDlg;
+    }
+    std::string Write(const char* pszName, const std::string& strText)
+    {
+        const std::string strPath =
+            std::string(getenv("STIRPEX_TEST_SCRATCH") != nullptr ? getenv("STIRPEX_TEST_SCRATCH")
+                                                                  : std::filesystem::temp_directory_path().c_str()) +
+            "/" + pszName;
+        std::ofstream(strPath, std::ios::binary) << strText;
+        return strPath;
+    }
+    // Every animal as name -> (sire, dam).
+    std::map<std::string, std::pair<std::string, std::string>> Pedigrees()
+    {
+        std::map<std::string, std::pair<std::string, std::string>> result;
+        const CRegMap& map = Animals().GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
+            result[Animals().GetEnt(n)->GetFieldText(a_str_name).GetString()] = {LinkedName(n, a_refanimal_father),
+                                                                                 LinkedName(n, a_refanimal_mother)};
+        return result;
+    }
+};
+
+TEST_F(GedcomImport, EveryFileImportsItsIndividualsWithTheirParents)
+{
+    struct Case {
+        const char* pszFile;
+        int nAnimals;
+        const char* pszAnimal; // a named individual of the file
+        const char* pszSire;
+        const char* pszDam;
+    };
+    const Case cases[] = {
+        {"555SAMPLE.GED", 3, "Joe Williams", "Robert Eugene Williams", "Mary Ann Wilson"},
+        {"555SAMPLE16BE.GED", 3, "Joe Williams", "Robert Eugene Williams", "Mary Ann Wilson"},
+        {"555SAMPLE16LE.GED", 3, "Joe Williams", "Robert Eugene Williams", "Mary Ann Wilson"},
+        {"REMARR.GED", 3, "", "", ""},
+        {"SSMARR.GED", 2, "", "", ""},
+        {"MINIMAL555.GED", 0, "", "", ""},
+        {"minimal55.ged", 0, "", "", ""},
+        {"utf8_lf_nobom.ged", 10, "", "", ""},
+        {"TGC55C.ged", 15, "", "", ""},
+        {"willis.ged", 758, "", "", ""}, // three individuals without a name
+    };
+    for (const Case& c : cases) {
+        m_pDoc = NewDatabase();
+        CBoxScript boxes;
+        auto pDlg = Import(SharedGedcom(c.pszFile));
+        EXPECT_EQ(c.nAnimals, AnimalCount()) << c.pszFile;
+        if (*c.pszAnimal != '\0') {
+            const DWORD nAnimal = Animal(c.pszAnimal);
+            ASSERT_NE(NO_RECORD, nAnimal) << c.pszFile;
+            EXPECT_EQ(c.pszSire, LinkedName(nAnimal, a_refanimal_father)) << c.pszFile;
+            EXPECT_EQ(c.pszDam, LinkedName(nAnimal, a_refanimal_mother)) << c.pszFile;
+        }
+        EXPECT_TRUE(IndexIsSound(Animals(), "d-uniq")) << c.pszFile;
+    }
+}
+
+TEST_F(GedcomImport, TheSameTreeInSeveralEncodingsGivesTheSameRecords)
+{
+    const std::vector<std::vector<const char*>> groups = {
+        {"willis-ansel.ged", "willis-ascii.ged", "willis-unicode-bigendian.ged", "willis-unicode-littleendian.ged"},
+        {"unicode-littleendian-crlf.ged", "unicode-littleendian-cronly.ged"},
+        {"555SAMPLE.GED", "555SAMPLE16BE.GED", "555SAMPLE16LE.GED"},
+        {"utf8_lf_nobom.ged", "utf8_cr_nobom.ged", "utf8_crlf_bom.ged", "utf8_crlf_nobom.ged"},
+        {"TGC55C.ged", "TGC55CLF.ged"},
+    };
+    for (const auto& group : groups) {
+        std::map<std::string, std::pair<std::string, std::string>> first;
+        for (const char* pszFile : group) {
+            m_pDoc = NewDatabase();
+            CBoxScript boxes;
+            Import(SharedGedcom(pszFile));
+            const auto pedigrees = Pedigrees();
+            EXPECT_GT(pedigrees.size(), 1u) << pszFile;
+            if (pszFile == group.front())
+                first = pedigrees;
+            else
+                EXPECT_EQ(first, pedigrees) << pszFile << " against " << group.front();
+        }
+    }
+}
+
+TEST_F(GedcomImport, AccentsOfEveryEncodingArriveAsTheProgramsLetters)
+{
+    // The same names written in ANSEL (marks before the letter), UTF-8 and UTF-16.
+    const std::string strAnsel = "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zo\xE8"
+                                 "e /M\xE2"
+                                 "uller/\n"
+                                 "0 @I2@ INDI\n1 NAME \xA1"
+                                 "ukasz\n0 TRLR\n";
+    const std::string strUtf8 = "\xEF\xBB\xBF"
+                                "0 HEAD\n1 CHAR ANSEL\n0 @I1@ INDI\n1 NAME Zo\xC3\xAB /M\xC3\xBAller/\n"
+                                "0 @I2@ INDI\n1 NAME \xC5\x81ukasz\n0 TRLR\n";
+    for (const auto& [pszName, strText] : {std::pair{"ansel.ged", strAnsel}, std::pair{"utf8.ged", strUtf8}}) {
+        m_pDoc = NewDatabase();
+        g_shownWarnings.clear();
+        CBoxScript boxes;
+        Import(Write(pszName, strText));
+        EXPECT_NE(NO_RECORD, Animal("Zo\xEB M\xFAller")) << pszName;
+        // The letter the program cannot hold is shown, never dropped.
+        EXPECT_NE(NO_RECORD, Animal("?ukasz")) << pszName;
+        EXPECT_EQ(std::vector<std::string>{"1 characters that the database cannot hold were replaced by \"?\"."},
+                  g_shownWarnings)
+            << pszName;
+    }
+}
+
+TEST_F(GedcomImport, ARecordThatCannotBeReadIsReportedAndTheOthersAreImported)
+{
+    const std::string strPath = Write("broken.ged",
+                                      "0 HEAD\n1 CHAR UTF-8\n"
+                                      "0 @I1@ INDI\n1 SEX M\n"              // no name
+                                      "0 @I2@ INDI\n1 NAME Rex\n3 DATE x\n" // a level jump
+                                      "0 @I3@ INDI\n1 NAME /\n"             // a name of nothing
+                                      "0 @I4@ INDI\n1 NAME Bella /Hollow/\n1 SEX F\n"
+                                      "0 @I5@ INDI\n1 NAME Pip\n"
+                                      "0 @F1@ FAM\n1 HUSB @I2@\n1 WIFE @I4@\n1 CHIL @I5@\n0 TRLR\n");
+    CBoxScript boxes;
+    Import(strPath);
+    // Rex's own record was not read, but the family names him as the sire.
+    EXPECT_EQ(3, AnimalCount());
+    EXPECT_NE(NO_RECORD, Animal("Rex"));
+    EXPECT_NE(NO_RECORD, Animal("Bella Hollow"));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Bella Hollow"))->IsFieldMissing(a_flag_male));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Bella Hollow"))->GetBOOLField(a_flag_male));
+    const DWORD nPip = Animal("Pip");
+    ASSERT_NE(NO_RECORD, nPip);
+    EXPECT_EQ("Rex", LinkedName(nPip, a_refanimal_father));
+    EXPECT_EQ("Bella Hollow", LinkedName(nPip, a_refanimal_mother));
+    const std::vector<std::string> expected = {
+        "NAME tag not found (line 3, individual @I1@). The individual's record was skipped.",
+        "Error in GEDCOM input: a level 3 line followed a level 1 line (line 7, individual @I2@). The individual's "
+        "record was skipped.",
+        "NAME tag not found (line 8, individual @I3@). The individual's record was skipped.",
+        "3 individual records could not be read (see above); every other record was imported."};
+    EXPECT_EQ(expected, g_shownWarnings);
+}
+
+TEST_F(GedcomImport, ParentsReadAfterTheirChildrenKeepTheirSex)
+{
+    const std::string strPath = Write("parents-later.ged", "0 @C@ INDI\n1 NAME Kid\n1 SEX F\n"
+                                                           "0 @P@ INDI\n1 NAME Pa\n1 SEX M\n"
+                                                           "0 @M@ INDI\n1 NAME Ma\n1 SEX F\n"
+                                                           "0 @F@ FAM\n1 HUSB @P@\n1 WIFE @M@\n1 CHIL @C@\n");
+    CBoxScript boxes;
+    Import(strPath);
+    ASSERT_EQ(3, AnimalCount());
+    EXPECT_EQ("Pa", LinkedName(Animal("Kid"), a_refanimal_father));
+    EXPECT_TRUE(Animals().GetEnt(Animal("Pa"))->GetBOOLField(a_flag_male));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Ma"))->IsFieldMissing(a_flag_male));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Ma"))->GetBOOLField(a_flag_male));
+}
+
+TEST_F(GedcomImport, NamesakesKeepTheirOwnParents)
+{
+    const std::string strPath = Write("namesakes.ged", "0 HEAD\n"
+                                                       "0 @A@ INDI\n1 NAME Sam\n1 SEX M\n"
+                                                       "0 @B@ INDI\n1 NAME Sam\n1 SEX M\n"
+                                                       "0 @C@ INDI\n1 NAME Max\n1 SEX M\n"
+                                                       "0 @D@ INDI\n1 NAME Meg\n1 SEX F\n"
+                                                       "0 @E@ INDI\n1 NAME sam\n"
+                                                       "0 @F1@ FAM\n1 HUSB @C@\n1 CHIL @A@\n"
+                                                       "0 @F2@ FAM\n1 WIFE @D@\n1 CHIL @B@\n"
+                                                       "0 @F3@ FAM\n1 HUSB @B@\n1 CHIL @E@\n0 TRLR\n");
+    CBoxScript boxes;
+    Import(strPath);
+    const auto pedigrees = Pedigrees();
+    ASSERT_EQ(5u, pedigrees.size());
+    EXPECT_EQ(std::make_pair(std::string("Max"), std::string()), pedigrees.at("Sam"));
+    EXPECT_EQ(std::make_pair(std::string(), std::string("Meg")), pedigrees.at("Sam (B)"));
+    EXPECT_EQ(std::make_pair(std::string("Sam (B)"), std::string()), pedigrees.at("sam (E)"));
+    const std::vector<std::string> expected = {
+        "Individual @B@ (line 5) has the same name as individual @A@, 'Sam': it was imported as 'Sam (B)'.",
+        "Individual @E@ (line 14) has the same name as individual @A@, 'sam': it was imported as 'sam (E)'."};
+    EXPECT_EQ(expected, g_shownWarnings);
+}
+
+TEST_F(GedcomImport, EachOpeningFindsOnlyItsOwnFamilies)
+{
+    const std::string strFirst = Write("first.ged", "0 @K@ INDI\n1 NAME Kit\n0 @P@ INDI\n1 NAME Pa\n"
+                                                    "0 @F@ FAM\n1 HUSB @P@\n1 CHIL @K@\n");
+    const std::string strSecond = Write("second.ged", "0 @K@ INDI\n1 NAME Kat\n0 @Q@ INDI\n1 NAME Ma\n");
+    CImportGedcomDlg dlg(&Doc());
+    ASSERT_TRUE(dlg.OpenSource(strFirst.c_str()).IsEmpty());
+    EXPECT_EQ("@P@", std::string(dlg.FatherOf("@K@").GetString()));
+    EXPECT_EQ("Pa", std::string(dlg.NameOf("@P@").GetString()));
+    ASSERT_TRUE(dlg.OpenSource(strSecond.c_str()).IsEmpty());
+    EXPECT_EQ("", std::string(dlg.FatherOf("@K@").GetString()));
+    EXPECT_EQ("", std::string(dlg.NameOf("@P@").GetString()));
+    EXPECT_EQ("Kat", std::string(dlg.NameOf("@K@").GetString()));
+
+    CBoxScript boxes;
+    const CString strMissing = dlg.OpenSource("/nowhere/tree.ged");
+    EXPECT_EQ("Failed to open file /nowhere/tree.ged for read access.", std::string(strMissing.GetString()));
+}
+
+TEST_F(GedcomImport, TagColumnsFillTheirFields)
+{
+    const std::string strPath = Write("tags.ged", "0 @I1@ INDI\n1 NAME Rex\n1 BIRT\n2 DATE 12 MAR 2020\n"
+                                                  "1 NOTE first\n2 CONT second\n");
+    auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
+    pDlg->m_options.m_items.Add("+birt|date;47;0;1;1;A:dd mmm yyyy");
+    pDlg->m_options.m_strFileName = strPath.c_str();
+    pDlg->Create(IDD_IMPORT_GEDCOM, nullptr);
+    pDlg->UpdateData(FALSE);
+    CBoxScript boxes;
+    pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_EQ(1, AnimalCount());
+    EXPECT_FALSE(Animals().GetEnt(Animal("Rex"))->IsFieldMissing(a_date_birth));
+    // The options are kept with the database.
+    CImportGedcomDlg again(&Doc());
+    ASSERT_EQ(1, again.m_options.m_items.GetSize());
+    EXPECT_EQ("+birt|date;47;0;1;1;A:dd mmm yyyy", std::string(again.m_options.m_items[0].GetString()));
+}
+
+} // namespace

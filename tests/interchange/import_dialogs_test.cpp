@@ -1,0 +1,54 @@
+// The import dialogs as the user sees them: each opens with its caption, its file field
+// and its buttons, drawn as a picture.
+#include "tests/interchange/import_test_support.h"
+
+#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_kn_dlg.h"
+#include "interchange/import_text_file_dlg.h"
+#include "tests/support/window_pictures.h"
+
+namespace {
+
+using ImportDialogs = ImportTest;
+
+TEST_F(ImportDialogs, EachDialogShowsItsCaptionAndControls)
+{
+    struct Case {
+        const char* pszPicture;
+        std::function<std::unique_ptr<CImportDlg>(CKnDoc&)> make;
+        UINT nTemplate;
+        const char* pszCaption;
+        std::vector<int> controls;
+    };
+    const Case cases[] = {
+        {"import-gedcom",
+         [](CKnDoc& doc) { return std::make_unique<CImportGedcomDlg>(&doc); },
+         IDD_IMPORT_GEDCOM,
+         "Import GEDCOM",
+         {IDC_IMPORT_FILE_NAME, IDC_IMPORT_AUTOMATIC, IDC_IMPORT_OPTIONS, IDOK, IDCANCEL}},
+        {"import-text-file",
+         [](CKnDoc& doc) { return std::make_unique<CNewImportTextFileDlg>(&doc, 1); },
+         IDD_IMPORT_TEXT_FILE,
+         "Import Records From Text File",
+         {IDC_IMPORT_FROM_CLIPBOARD, IDC_IMPORT_FILE_NAME, IDC_IMPORT_TEXT_LAYOUT, IDOK, IDCANCEL}},
+        {"import-database",
+         [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); },
+         IDD_IMPORT_KN_DATABASE,
+         "Database",
+         {IDC_IMPORT_FILE_NAME, IDC_IMPORT_KN_ANIMALS, IDC_IMPORT_KN_CONTACTS, IDOK, IDCANCEL}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CImportDlg> pDlg = c.make(Doc());
+        ASSERT_TRUE(pDlg->Create(c.nTemplate, nullptr)) << c.pszPicture;
+        pDlg->ShowWindow(SW_SHOW);
+        CString strCaption;
+        pDlg->GetWindowText(strCaption);
+        EXPECT_NE(-1, strCaption.Find(c.pszCaption)) << strCaption.GetString();
+        for (int nId : c.controls)
+            EXPECT_NE(nullptr, pDlg->GetDlgItem(nId)) << c.pszPicture << " " << nId;
+        EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull()) << c.pszPicture;
+        pDlg->DestroyWindow();
+    }
+}
+
+} // namespace
