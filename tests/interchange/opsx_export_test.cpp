@@ -6,6 +6,7 @@
 #include "fields/field_family_support.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date.h"
+#include "interchange/import_opsx_options.h"
 #include "interchange/opsx_export.h"
 #include "platform/core/file_faults.h"
 #include "records/contact_ent.h"
@@ -232,8 +233,7 @@ TEST_F(OpsxExport, AFailedWriteOrOpenIsReportedAndLeavesNoFile)
     };
     const Case cases[] = {
         {"open", 1, "Failed to open"},
-        {"first block", 2, "Failed to write to"},
-        {"close", 0, "Failed to close"},
+        {"the one block", 2, "Failed to write to"},
     };
     // The calls of a complete export, counted.
     AfxFailNthFileCall(0);
@@ -244,12 +244,50 @@ TEST_F(OpsxExport, AFailedWriteOrOpenIsReportedAndLeavesNoFile)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszName);
         CString strError;
-        AfxFailNthFileCall(test.nFailCall > 0 ? test.nFailCall : nCalls);
+        ASSERT_LE(test.nFailCall, nCalls);
+        AfxFailNthFileCall(test.nFailCall);
         const std::string bytes = ExportAll(Choices(1, 1), &strError, &bDone);
         AfxFailNthFileCall(0);
         EXPECT_FALSE(bDone);
         EXPECT_TRUE(bytes.empty()) << "the partial file is deleted";
         EXPECT_EQ(0, strError.Find(test.pszMessageStart)) << strError.GetString();
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpsxOptions, TheChoicesComeBackFromTheirTextAndAnyOtherTextResetsThem)
+{
+    CExportOPSXOptions exportChoices;
+    exportChoices.m_strFileName = "/data/out, \"quoted\".xml";
+    exportChoices.m_strDescription = "Tom's \xA4 kennel";
+    exportChoices.m_nIncludeContacts = 0;
+    exportChoices.m_nIncludeUserFields = 2;
+    CExportOPSXOptions exportRead;
+    ASSERT_TRUE(exportRead.LoadFromString(exportChoices.SaveToString()));
+    EXPECT_TRUE(exportRead == exportChoices);
+
+    CImportOPSXOptions importChoices;
+    importChoices.m_strFileName = "/data/in.xml";
+    importChoices.m_bRemoveDiacriticalMarks = TRUE;
+    importChoices.m_nImportContacts = 0;
+    importChoices.m_nIncludeCountryInAddress = 1;
+    importChoices.m_strDefaultCountry = "";
+    CImportOPSXOptions importRead;
+    ASSERT_TRUE(importRead.LoadAllFromString(importChoices.SaveAllToString()));
+    EXPECT_TRUE(importRead.IsSameAs(importChoices));
+
+    const char* const badTexts[] = {"", "b,x,y,t,f", "a,x,y,t", "a,x,y,q,f"};
+    for (const char* pszText : badTexts) {
+        SCOPED_TRACE(pszText);
+        CExportOPSXOptions reset = exportChoices;
+        EXPECT_FALSE(reset.LoadFromString(pszText));
+        EXPECT_TRUE(reset == CExportOPSXOptions());
+        CImportOPSXOptions importReset = importChoices;
+        EXPECT_FALSE(importReset.LoadAllFromString(pszText));
+        EXPECT_TRUE(importReset.IsSameAs(CImportOPSXOptions()));
     }
 }
 

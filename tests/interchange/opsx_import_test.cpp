@@ -100,7 +100,7 @@ TEST_F(OpsxImport, TheSourceTheContactsChoiceAndTheVersionDecideWhatIsRead)
     const Case cases[] = {
         {"both tables", "<opsg version='2' source=' Kennora '>" + body, TRUE, 2, ""},
         {"contacts off", "<opsg version='2' source='kennora'>" + body, FALSE, 1, ""},
-        {"version 3", "<OPSG Version='3' source='other'>" + body, TRUE, 2, ""},
+        {"version 3", "<OPSG Version='3' source='other'>" + body.substr(0, body.size() - 7) + "</OPSG>", TRUE, 2, ""},
         {"version 1", "<opsg version='1'>" + body, TRUE, 0, "XML format error: invalid/unsupported version seen"},
         {"no version", "<opsg>" + body, TRUE, 0, "XML format error: invalid/unsupported version seen"},
         {"another root", "<other version='2'>" + body.substr(0, body.size() - 7) + "</other>", TRUE, 0, ""},
