@@ -1,4 +1,4 @@
-// The database's commands of the exchange with Kennora: "Export/To Kennora..." writes
+// The database's commands of the exchange with the sibling program: "Export/To Kennora..." writes
 // the animals of the index shown (with their breeders and owners) to an interchange
 // file, "Import/From Kennora..." reads one. Both run through the interchange layer's
 // hooks and are greyed while it has not installed them.

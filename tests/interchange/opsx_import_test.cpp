@@ -77,7 +77,7 @@ TEST_F(OpsxImport, ReadsValuesByTypeGroupsAndTheRecordTypesOwnRules)
     EXPECT_EQ("t", rex.at(Key(a_flag_male)));
     EXPECT_EQ(1u, rex.count(Key(a_date_birth)));
     EXPECT_EQ("Max", rex.at(Key(a_str_name, a_refanimal_father)));
-    EXPECT_EQ("yes", rex.at(Key(a_str_missingancestor))) << "negative numbers count from Kennora";
+    EXPECT_EQ("yes", rex.at(Key(a_str_missingancestor))) << "negative numbers count in a file of source 'kennora'";
     EXPECT_EQ("one\r\ntwo three", rex.at(Key(g_strmulti_notes))) << "&#013; ends a line, a line feed is a blank";
     EXPECT_EQ("Smith", rex.at(Key(c_str_surname, a_refcontact_breeder)));
     EXPECT_EQ("Ann", rex.at(Key(c_str_forename, a_refcontact_breeder)));
@@ -261,6 +261,86 @@ TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
         EXPECT_EQ(contactsBefore.at(strSurname), values) << strSurname;
     }
     EXPECT_FALSE(contactsAfter.empty());
+}
+
+
+// ---- contacts that arrive twice
+
+// The bytes imported through the engine (automatic mode) into the database; the run's
+// outcome.
+CImportDlg::ERunOutcome ImportThroughEngine(CKnDoc& target, const std::string& bytes, const char* pszFileName)
+{
+    const std::string path = ImportScratchPath(pszFileName);
+    std::ofstream(path, std::ios::binary) << bytes;
+    CImportOPSXDlg dialog(&target);
+    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    dialog.m_options.m_strFileName = path.c_str();
+    dialog.m_options.m_nImportContacts = 1;
+    dialog.m_bAutomatic = TRUE;
+    dialog.m_bShowSummary = FALSE;
+    dialog.UpdateData(FALSE);
+    dialog.RunImport();
+    const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
+    dialog.DestroyWindow();
+    return nOutcome;
+}
+
+// A contact named by an animal's breeder or owner link and listed again in the contacts
+// table (or already in the database) is one contact, which takes the table's values.
+TEST_F(OpsxImport, AContactNamedByALinkAndAgainByTheContactsTableIsStoredOnce)
+{
+    const std::string annAsBreeder = "<g><f fid='631'>Mrs</f><f fid='632'>Ann</f><f fid='633'>Smith</f></g>";
+    const std::string annAsOwner = "<g><f fid='635'>Mrs</f><f fid='636'>Ann</f><f fid='637'>Smith</f></g>";
+    const std::string annInTable = "<record><g><f fid='202'>Mrs</f><f fid='203'>Ann</f><f fid='204'>Smith</f></g>"
+                                   "<f fid='213'>01234 567</f></record>";
+    const std::string bobInTable = "<record><g><f fid='202'>Mr</f><f fid='203'>Bob</f><f fid='204'>Smith</f></g>"
+                                   "</record>";
+    struct Case {
+        const char* pszName;
+        std::string animals;
+        std::string contacts;
+        BOOL bAnnAlreadyStored;
+        int nContacts;
+        const char* pszPhone;
+    };
+    const Case cases[] = {
+        {"breeder link then table", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", annInTable, FALSE, 1,
+         "01234 567"},
+        {"breeder and owner of two animals",
+         "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record><record><f fid='500'>Dot</f>" + annAsOwner +
+             annAsBreeder + "</record>",
+         annInTable, FALSE, 1, "01234 567"},
+        {"already in the database", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", annInTable, TRUE, 1,
+         "01234 567"},
+        {"another person of the same surname", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>",
+         annInTable + bobInTable, FALSE, 2, "01234 567"},
+        {"link only", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", "", FALSE, 1, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        CBoxScript boxes;
+        std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+        if (test.bAnnAlreadyStored)
+            AddContact(*pTarget, "Mrs", "Ann", "Smith");
+        const std::string bytes = std::string(kOpsxHead) + "<t tid='1'>" + test.animals + "</t><t tid='2'>" +
+                                  test.contacts + "</t></data></opsg>";
+        ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportThroughEngine(*pTarget, bytes, "contacts.xml"));
+        CReg& contacts = pTarget->GetContacts();
+        EXPECT_EQ(test.nContacts, contacts.GetAllocationMap().GetCount());
+        DWORD nAnn = NO_RECORD;
+        const CRegMap& map = contacts.GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
+            if (contacts.GetEnt(n)->GetFieldText(c_str_forename) == "Ann")
+                nAnn = n;
+        ASSERT_NE(NO_RECORD, nAnn);
+        EXPECT_EQ(test.pszPhone, std::string(contacts.GetEnt(nAnn)->GetFieldText(c_strtel_phone).GetString()));
+        CReg& animals = pTarget->GetAnimals();
+        const CRegMap& animalMap = animals.GetAllocationMap();
+        for (DWORD n = animalMap.FindNextSet(0); n < NO_RECORD; n = animalMap.FindNextSet(n + 1)) {
+            EXPECT_EQ(nAnn, animals.GetEnt(n)->GetRefField(a_refcontact_breeder))
+                << animals.GetEnt(n)->GetFieldText(a_str_name).GetString();
+        }
+    }
 }
 
 } // namespace
