@@ -6,8 +6,10 @@
 #include "platform/core/win_string.h"
 
 class CConfigObject;
+class CKnDoc;
 class CStringArray;
 class CReg;
+class CRegIndex;
 class CWnd;
 
 struct CDocumentHooks {
@@ -31,6 +33,11 @@ struct CDocumentHooks {
     // The program: opens a database as a normal open once the command that chose it
     // has ended (the database locator's choice).
     void (*pfnOpenDatabaseLater)(LPCTSTR pszPath) = nullptr;
+    // Interchange: "To Kennora", the export of the animals of the index (the current
+    // record among them) to the interchange file, and "From Kennora", its import. Their
+    // commands are greyed while these are not installed.
+    void (*pfnExportToKennora)(CKnDoc* pDoc, CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord) = nullptr;
+    void (*pfnImportFromKennora)(CKnDoc* pDoc, CWnd* pParent) = nullptr;
 };
 
 CDocumentHooks& GetDocumentHooks();

@@ -8,6 +8,7 @@
 #include "document/kn_doc_backup_cmds.h"
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_import_cmds.h"
+#include "document/kn_doc_kennora_cmds.h"
 #include "document/kn_doc_locate_database_cmd.h"
 #include "document/kn_doc_map_mgr.h"
 #include "document/kn_doc_settings.h"
@@ -74,6 +75,8 @@ BEGIN_MESSAGE_MAP(CKnDoc, CRegDoc)
     ON_CMD(ID_CONFIGURE_TITLE_HIGHLIGHT, CKnDocConfigureTitleHighlightStyleCmd, CMDKIND_PLAIN)
     ON_CMD(ID_CONFIGURE_CONTACT_TITLES, CKnDocConfigureContactTitlesCmd, CMDKIND_PLAIN)
     ON_CMD(ID_ASSERT_DOCUMENT_VALID, CKnDocAssertCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DATABASE_EXPORT_TO_KENNORA, CKnDocExportOPSXCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DATABASE_IMPORT_FROM_KENNORA, CKnDocImportOPSXCmd, CMDKIND_PLAIN)
     ON_COMMAND(ID_FILE_SAVE, &CKnDoc::OnFileSaveCmd)
     ON_COMMAND(ID_FILE_AUTOSAVE, &CKnDoc::OnFileAutoSaveCmd)
     REGDOC_COMMAND_ENTRIES

@@ -1,0 +1,34 @@
+// CBufferedOutputFile: a text-mode file for writing that collects what is written and
+// hands it to the file in large blocks, so that a file written line by line costs one
+// system call per block rather than one per line. A block that cannot be written
+// throws as a direct write would, at the write that fills the block or at Close.
+#pragma once
+
+#include "platform/core/stdio_file.h"
+
+#include <string>
+
+class CBufferedOutputFile : public CStdioFile {
+public:
+    static constexpr size_t BLOCK_SIZE = 256 * 1024;
+
+    CBufferedOutputFile() = default;
+    ~CBufferedOutputFile() override = default;
+
+    void Write(const void* buffer, UINT count) override;
+    // Writes what is held, then closes; throws when either fails.
+    void Close() override;
+    // Drops what is held and closes without a report.
+    void Abort() override;
+    // Writes what is held, then flushes the file.
+    void Flush() override;
+    // Bytes handed to the file so far and held.
+    ULONGLONG GetWrittenSize() const { return m_nWritten + m_pending.size(); }
+
+    // Writes what is held without flushing the file.
+    void WritePending();
+
+private:
+    std::string m_pending;
+    ULONGLONG m_nWritten = 0;
+};

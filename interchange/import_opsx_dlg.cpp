@@ -1,0 +1,132 @@
+#include "interchange/import_opsx_dlg.h"
+
+#include "document/kn_doc.h"
+#include "document/kn_doc_settings.h"
+#include "fields/field_val.h"
+#include "foundation/file_kinds.h"
+#include "foundation/locale_info.h"
+#include "interchange/compose_address.h"
+#include "interchange/import_ids.h"
+#include "interchange/opsx_ids.h"
+#include "interchange/opsx_reader.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/data_exchange.h"
+#include "records/ent_dlg_or_page_mixin.h"
+#include "storage/reg.h"
+#include "ui/message_box.h"
+
+namespace {
+
+// The settings text of the import's choices.
+constexpr int kImportOptionText = 2;
+
+} // namespace
+
+CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_pKnDoc(pDoc)
+{
+    m_pOptions = &m_options;
+    m_nRegisterIndex = 1;
+    m_fileKinds.push_back(FILEKIND_XML);
+    m_options.LoadAllFromString(pDoc->GetKnDocSettings().m_optionTexts[kImportOptionText]);
+}
+
+CImportOPSXDlg::~CImportOPSXDlg() { m_pReader.reset(); }
+
+void CImportOPSXDlg::SaveOptions()
+{
+    m_pKnDoc->GetKnDocSettings().m_optionTexts[kImportOptionText] = m_options.SaveAllToString();
+}
+
+CImportOptionsDlg* CImportOPSXDlg::CreateOptionsDlg() { return new CImportOPSXOptionsDlg(this, this); }
+
+void CImportOPSXDlg::CopyOptions(CImportOptions& destination, const CImportOptions& source)
+{
+    auto* pDestination = dynamic_cast<CImportOPSXOptions*>(&destination);
+    const auto* pSource = dynamic_cast<const CImportOPSXOptions*>(&source);
+    if (pDestination != nullptr && pSource != nullptr)
+        pDestination->CopyAllFrom(*pSource);
+    else
+        destination.CopyFrom(source);
+}
+
+CString CImportOPSXDlg::OpenSource(LPCTSTR pszFileName)
+{
+    m_strLastError.Empty();
+    m_pReader = std::make_unique<COpsxReader>(*m_pKnDoc, m_options.m_nImportContacts == 1, this);
+    return m_pReader->Open(pszFileName != nullptr ? pszFileName : "");
+}
+
+void CImportOPSXDlg::CloseSource(LPCTSTR)
+{
+    if (m_pReader != nullptr)
+        m_pReader->Close();
+}
+
+BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
+{
+    bError = FALSE;
+    if (m_pReader == nullptr)
+        return FALSE;
+    CString strError;
+    const COpsxReader::EResult nResult = m_pReader->ReadNext(strError);
+    if (nResult == COpsxReader::READ_ERROR) {
+        m_strLastError = strError;
+        ShowWarning(nullptr, 0, "%s", strError.GetString());
+        bError = TRUE;
+        return FALSE;
+    }
+    if (nResult != COpsxReader::READ_RECORD)
+        return FALSE;
+    std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReader->TakeRecord();
+    CReg* pRegister = m_pReader->GetRegister(*pRecord);
+    for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
+        AddImportValue(pRegister, static_cast<CFieldVal*>(pRecord->GetValue(i)->Clone()), pRecord->GetLinkField(i));
+    return TRUE;
+}
+
+void CImportOPSXDlg::ComposeImportedAddress(const CString (&parts)[6], const CString& strCountry, CString& strAddress,
+                                            CString& strOutCountry) const
+{
+    ComposeAddress(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], strCountry,
+                   m_options.m_nIncludeCountryInAddress == 1, m_options.m_strDefaultCountry, strAddress, strOutCountry);
+}
+
+CImportOPSXOptionsDlg::CImportOPSXOptionsDlg(CImportDlg* pImportDlg, CWnd* pParent)
+    : CImportOptionsDlg(pImportDlg, &m_ownOptions, IDD_IMPORT_OPSX_OPTIONS, pParent)
+{}
+
+BOOL CImportOPSXOptionsDlg::OnInitDialog()
+{
+    if (auto* pBox = static_cast<CComboBox*>(GetDlgItem(IDC_IMPORT_OPSX_DEFAULT_COUNTRY))) {
+        if (pBox->GetCount() == 0) {
+            const CStringArray& countries = GetEntPagePreferences().countries;
+            for (INT_PTR i = 0; i < countries.GetSize(); ++i)
+                pBox->AddString(countries[i]);
+        }
+        const CString strLocaleCountry = GetLocaleCountryName();
+        if (!strLocaleCountry.IsEmpty() && pBox->FindStringExact(-1, strLocaleCountry) < 0)
+            pBox->AddString(strLocaleCountry);
+    }
+    return CImportOptionsDlg::OnInitDialog();
+}
+
+void CImportOPSXOptionsDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CImportOptionsDlg::DoDataExchange(pDX);
+    int nContacts = m_ownOptions.m_nImportContacts == 1 ? 1 : 0;
+    DDX_Check(pDX, IDC_IMPORT_OPSX_CONTACTS, nContacts);
+    int nCountry = m_ownOptions.m_nIncludeCountryInAddress == 1 ? 1 : 0;
+    DDX_Check(pDX, IDC_IMPORT_OPSX_INCLUDE_COUNTRY, nCountry);
+    DDX_CBString(pDX, IDC_IMPORT_OPSX_DEFAULT_COUNTRY, m_ownOptions.m_strDefaultCountry);
+    if (pDX->m_bSaveAndValidate) {
+        m_ownOptions.m_nImportContacts = nContacts;
+        m_ownOptions.m_nIncludeCountryInAddress = nCountry;
+        m_ownOptions.m_strDefaultCountry.Trim();
+    }
+}
+
+void RunOpsxImport(CKnDoc* pDoc, CWnd* pParent)
+{
+    CImportOPSXDlg dialog(pDoc, pParent);
+    dialog.DoModal();
+}

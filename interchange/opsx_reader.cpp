@@ -1,0 +1,531 @@
+#include "interchange/opsx_reader.h"
+
+#include "document/reg_doc.h"
+#include "fields/field_val.h"
+#include "foundation/file_messages.h"
+#include "foundation/path_utils.h"
+#include "foundation/string_utils.h"
+#include "platform/core/file.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr int kContactsRegister = 0;
+constexpr int kAnimalsRegister = 1;
+
+COpsxReader* ReaderOf(void* pUserData) { return static_cast<COpsxReader*>(pUserData); }
+
+void XMLCALL OpsxStartElement(void* pUserData, const XML_Char* pszName, const XML_Char** attributes)
+{
+    ReaderOf(pUserData)->OnStartElement(pszName, attributes);
+}
+
+void XMLCALL OpsxEndElement(void* pUserData, const XML_Char* pszName) { ReaderOf(pUserData)->OnEndElement(pszName); }
+
+void XMLCALL OpsxCharacterData(void* pUserData, const XML_Char* pData, int nLength)
+{
+    ReaderOf(pUserData)->OnCharacterData(pData, nLength);
+}
+
+void XMLCALL OpsxComment(void* pUserData, const XML_Char*) { ReaderOf(pUserData)->NoteEvent(); }
+
+void XMLCALL OpsxProcessingInstruction(void* pUserData, const XML_Char*, const XML_Char*)
+{
+    ReaderOf(pUserData)->NoteEvent();
+}
+
+void XMLCALL OpsxEntityDeclaration(void* pUserData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                   const XML_Char*, const XML_Char*, const XML_Char*)
+{
+    ReaderOf(pUserData)->OnEntityDeclaration();
+}
+
+// ISO-8859-15 is not among expat's own encodings: its bytes are given by the table.
+int XMLCALL OpsxUnknownEncoding(void*, const XML_Char* pszName, XML_Encoding* pInfo)
+{
+    if (pszName == nullptr || std::strcmp(pszName, "ISO-8859-15") != 0)
+        return XML_STATUS_ERROR;
+    for (int i = 0; i < 256; ++i)
+        pInfo->map[i] = int(Latin9ToCodePoint(BYTE(i)));
+    pInfo->data = nullptr;
+    pInfo->convert = nullptr;
+    pInfo->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+// The next code point of UTF-8 text (a broken sequence gives its first byte).
+UINT NextCodePoint(const char*& p, const char* pEnd)
+{
+    const auto lead = static_cast<unsigned char>(*p++);
+    int nMore = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+    UINT nCode = nMore == 3 ? lead & 0x07u : nMore == 2 ? lead & 0x0Fu : nMore == 1 ? lead & 0x1Fu : lead;
+    while (nMore-- > 0 && p < pEnd && (static_cast<unsigned char>(*p) & 0xC0) == 0x80)
+        nCode = (nCode << 6) | (static_cast<unsigned char>(*p++) & 0x3Fu);
+    return nCode;
+}
+
+// Element names in the program's code page, lower case.
+CString ElementName(const char* pszName)
+{
+    CString strName;
+    const char* pEnd = pszName + std::strlen(pszName);
+    for (const char* p = pszName; p < pEnd;)
+        strName += char(CharToLower1252(CodePointToWindows1252(NextCodePoint(p, pEnd))));
+    return strName;
+}
+
+// Attribute names and values keep the low byte of each character.
+CString NarrowText(const char* pszText, BOOL bLower)
+{
+    CString strText;
+    const char* pEnd = pszText + std::strlen(pszText);
+    for (const char* p = pszText; p < pEnd;) {
+        const BYTE ch = BYTE(NextCodePoint(p, pEnd) & 0xFFu);
+        strText += char(bLower ? CharToLower1252(ch) : ch);
+    }
+    return strText;
+}
+
+BOOL ReadWholeNumber(const CString& strText, int& nValue)
+{
+    CString strTrimmed = strText;
+    strTrimmed.Trim();
+    if (strTrimmed.IsEmpty())
+        return FALSE;
+    char* pEnd = nullptr;
+    const long nRead = std::strtol(strTrimmed, &pEnd, 10);
+    if (pEnd == nullptr || *pEnd != '\0' || nRead < INT_MIN || nRead > INT_MAX)
+        return FALSE;
+    nValue = int(nRead);
+    return TRUE;
+}
+
+} // namespace
+
+CString COpsxReader::Level::Attribute(LPCTSTR pszName) const
+{
+    for (const auto& [strName, strValue] : attributes)
+        if (strName == pszName) {
+            CString strTrimmed = strValue;
+            strTrimmed.Trim();
+            return strTrimmed;
+        }
+    return CString();
+}
+
+COpsxReader::COpsxReader(CRegDoc& doc, BOOL bImportContacts, const COpsxImporter* pImporter)
+    : m_doc(doc), m_bImportContacts(bImportContacts), m_pImporter(pImporter)
+{}
+
+COpsxReader::~COpsxReader() { Close(); }
+
+void COpsxReader::CreateParser()
+{
+    FreeParser();
+    m_pParser = XML_ParserCreate(nullptr);
+    if (m_pParser == nullptr)
+        return;
+    XML_SetUserData(m_pParser, this);
+    XML_SetUnknownEncodingHandler(m_pParser, OpsxUnknownEncoding, nullptr);
+    XML_SetElementHandler(m_pParser, OpsxStartElement, OpsxEndElement);
+    XML_SetCharacterDataHandler(m_pParser, OpsxCharacterData);
+    XML_SetCommentHandler(m_pParser, OpsxComment);
+    XML_SetProcessingInstructionHandler(m_pParser, OpsxProcessingInstruction);
+    XML_SetEntityDeclHandler(m_pParser, OpsxEntityDeclaration);
+    XML_SetParamEntityParsing(m_pParser, XML_PARAM_ENTITY_PARSING_NEVER);
+}
+
+void COpsxReader::FreeParser()
+{
+    if (m_pParser != nullptr)
+        XML_ParserFree(m_pParser);
+    m_pParser = nullptr;
+}
+
+void COpsxReader::Reset()
+{
+    m_chunk.clear();
+    m_nChunkStart = 0;
+    m_nFed = 0;
+    m_nLastEvent = 0;
+    m_nNewlinesBeforeChunk = 0;
+    m_chunkNewlines.clear();
+    m_bSuspended = FALSE;
+    m_bAtEnd = FALSE;
+    m_completed.clear();
+    m_strFormatError.Empty();
+    m_strSource.Empty();
+    m_bFromKennora = FALSE;
+    m_nDepth = -1;
+    m_nVersion = 0;
+    m_pCurrentRegister = nullptr;
+    m_bInRecord = FALSE;
+    m_nRecordLevel = -1;
+    m_nValueLevel = -1;
+    m_bInValue = FALSE;
+    m_valueText.clear();
+    m_groupStack.clear();
+    m_rows.clear();
+}
+
+CString COpsxReader::Open(LPCTSTR pszPath)
+{
+    Close();
+    CreateParser();
+    if (m_pParser == nullptr)
+        return "Unable to allocate XML parser";
+    const CString strPath = MakeAbsolutePath(pszPath, nullptr);
+    auto pFile = std::make_unique<CFile>();
+    CFileException openError;
+    if (!pFile->Open(strPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyWrite, &openError)) {
+        FreeParser();
+        return ReportFileError(FILEERR_OPEN_READ, strPath, 0);
+    }
+    m_pFile = std::move(pFile);
+    Reset();
+    m_read = [this](char* pBuffer, size_t nSize) -> long long {
+        try {
+            return m_pFile->Read(pBuffer, UINT(nSize));
+        } catch (CFileException* pError) {
+            pError->Delete();
+            return -1;
+        }
+    };
+    return CString();
+}
+
+void COpsxReader::OpenBytes(const char* pData, size_t nSize)
+{
+    Close();
+    CreateParser();
+    Reset();
+    size_t nOffset = 0;
+    m_read = [pData, nSize, nOffset](char* pBuffer, size_t nWanted) mutable -> long long {
+        const size_t nCount = std::min(nWanted, nSize - nOffset);
+        if (nCount > 0)
+            std::memcpy(pBuffer, pData + nOffset, nCount);
+        nOffset += nCount;
+        return static_cast<long long>(nCount);
+    };
+}
+
+void COpsxReader::Close()
+{
+    if (m_pFile != nullptr) {
+        try {
+            m_pFile->Close();
+        } catch (CFileException* pError) {
+            pError->Delete();
+        }
+        m_pFile.reset();
+    }
+    m_read = nullptr;
+    FreeParser();
+}
+
+std::unique_ptr<CImportOPSXCachedRecord> COpsxReader::TakeRecord()
+{
+    if (m_completed.empty())
+        return nullptr;
+    std::unique_ptr<CImportOPSXCachedRecord> pRecord = std::move(m_completed.front());
+    m_completed.pop_front();
+    return pRecord;
+}
+
+CReg* COpsxReader::GetRegister(const CImportOPSXCachedRecord& record) const
+{
+    return m_doc.GetReg(record.GetRegisterPosition());
+}
+
+int COpsxReader::LineOfByte(long long nIndex) const
+{
+    const long long nInChunk = nIndex - m_nChunkStart;
+    const auto nBefore = nInChunk <= 0 ? 0
+                                       : std::lower_bound(m_chunkNewlines.begin(), m_chunkNewlines.end(),
+                                                          static_cast<size_t>(nInChunk)) -
+                                             m_chunkNewlines.begin();
+    return 1 + m_nNewlinesBeforeChunk + int(nBefore);
+}
+
+BOOL COpsxReader::AfterParse(int nStatus, CString& strError)
+{
+    if (nStatus == XML_STATUS_SUSPENDED)
+        m_bSuspended = TRUE;
+    if (!m_strFormatError.IsEmpty()) {
+        strError.Format("XML format error: %s", m_strFormatError.GetString());
+        return FALSE;
+    }
+    if (nStatus == XML_STATUS_ERROR) {
+        const char* pszExpatError = XML_ErrorString(XML_GetErrorCode(m_pParser));
+        strError.Format("XML parse error near line %d: %s", LineOfByte(XML_GetCurrentByteIndex(m_pParser)),
+                        pszExpatError != nullptr ? pszExpatError : "");
+        return FALSE;
+    }
+    if (!m_bSuspended && static_cast<long long>(m_nFed) - m_nLastEvent > static_cast<long long>(MAX_ITEM_BYTES)) {
+        strError = "XML format error: an item of the file is too large";
+        return FALSE;
+    }
+    return TRUE;
+}
+
+COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
+{
+    strError.Empty();
+    if (m_pParser == nullptr || !m_read) {
+        if (!m_completed.empty())
+            return READ_RECORD;
+        return READ_END;
+    }
+    while (m_completed.empty()) {
+        if (m_bSuspended) {
+            m_bSuspended = FALSE;
+            if (!AfterParse(XML_ResumeParser(m_pParser), strError)) {
+                FreeParser();
+                return READ_ERROR;
+            }
+            continue;
+        }
+        if (m_bAtEnd)
+            break;
+        // The bytes of the chunk before stay with the parser until it has resumed
+        // through them, so the buffer is refilled only now.
+        m_nChunkStart += static_cast<long long>(m_chunk.size());
+        m_nNewlinesBeforeChunk += int(m_chunkNewlines.size());
+        m_chunkNewlines.clear();
+        m_chunk.resize(CHUNK_BYTES);
+        const long long nRead = m_read(m_chunk.data(), m_chunk.size());
+        if (nRead < 0) {
+            m_chunk.clear();
+            strError = "Error reading file";
+            FreeParser();
+            return READ_ERROR;
+        }
+        m_chunk.resize(size_t(nRead));
+        if (nRead == 0) {
+            // The file ends here; the parser is never told, so that a file cut short
+            // keeps the records completed before the cut without an error.
+            m_bAtEnd = TRUE;
+            break;
+        }
+        // A line feed reaches the parser as a blank; the lines are counted for messages.
+        for (size_t i = 0; i < m_chunk.size(); ++i) {
+            if (m_chunk[i] == '\n') {
+                m_chunkNewlines.push_back(i);
+                m_chunk[i] = ' ';
+            }
+        }
+        m_nFed += ULONGLONG(nRead);
+        if (!AfterParse(XML_Parse(m_pParser, m_chunk.data(), int(nRead), XML_FALSE), strError)) {
+            FreeParser();
+            return READ_ERROR;
+        }
+    }
+    return m_completed.empty() ? READ_END : READ_RECORD;
+}
+
+// ---- the handlers
+
+void COpsxReader::NoteEvent()
+{
+    if (m_pParser != nullptr)
+        m_nLastEvent = XML_GetCurrentByteIndex(m_pParser);
+}
+
+void COpsxReader::SetFormatError(LPCTSTR pszText)
+{
+    if (!m_strFormatError.IsEmpty())
+        return;
+    m_strFormatError = pszText;
+    XML_StopParser(m_pParser, XML_FALSE);
+}
+
+void COpsxReader::OnEntityDeclaration() { SetFormatError("entity declarations are not accepted"); }
+
+BOOL COpsxReader::StartsRecord(int nDepth, int& nTLevel) const
+{
+    int nLevel = 1;
+    while (nLevel < nDepth && m_levels[nLevel].strName != "data")
+        ++nLevel;
+    ++nLevel;
+    while (nLevel < nDepth && m_levels[nLevel].strName != "t")
+        ++nLevel;
+    if (nLevel >= nDepth)
+        return FALSE;
+    nTLevel = nLevel;
+    for (int i = nLevel + 1; i < nDepth; ++i)
+        if (m_levels[i].strName == "record")
+            return FALSE;
+    return TRUE;
+}
+
+void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
+{
+    NoteEvent();
+    if (!m_strFormatError.IsEmpty())
+        return;
+    if (m_nDepth + 1 >= MAX_DEPTH) {
+        SetFormatError("stack overflow");
+        return;
+    }
+    ++m_nDepth;
+    Level& level = m_levels[m_nDepth];
+    level.strName = ElementName(pszName);
+    level.attributes.clear();
+    for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr; pAttribute += 2)
+        level.attributes.emplace_back(NarrowText(pAttribute[0], TRUE), NarrowText(pAttribute[1], FALSE));
+
+    if (m_nVersion > 0) {
+        int nTLevel = -1;
+        if (level.strName == "record" && StartsRecord(m_nDepth, nTLevel)) {
+            int nTid = 0;
+            ReadWholeNumber(m_levels[nTLevel].Attribute("tid"), nTid);
+            m_pCurrentRegister = nTid == 1                        ? m_doc.GetReg(kAnimalsRegister)
+                                 : nTid == 2 && m_bImportContacts ? m_doc.GetReg(kContactsRegister)
+                                                                  : nullptr;
+            m_bInRecord = TRUE;
+            m_rows.clear();
+            m_groupStack.clear();
+            m_nNextGroup = 1;
+            m_bInValue = FALSE;
+            m_nRecordLevel = m_nDepth;
+        } else if (m_bInRecord && m_pCurrentRegister != nullptr) {
+            if (level.strName == "f" && !m_bInValue) {
+                COpsxImportRow row;
+                if (!ReadWholeNumber(level.Attribute("fid"), row.nFid))
+                    row.nFid = 0;
+                row.nGroup = m_groupStack.empty() ? 0 : m_groupStack.back();
+                row.strType = level.Attribute("type");
+                if (row.strType.IsEmpty())
+                    row.strType = GetOpsxDefaultType(row.nFid);
+                row.strFormat = level.Attribute("format");
+                row.strShort = level.Attribute("short");
+                m_rows.push_back(row);
+                m_bInValue = TRUE;
+                m_valueText.clear();
+                m_nValueLevel = m_nDepth;
+            } else if (level.strName == "g") {
+                m_groupStack.push_back(m_nNextGroup++);
+            }
+        }
+    } else if (m_nDepth == 0 && level.strName == "opsg") {
+        int nVersion = 0;
+        if (!ReadWholeNumber(level.Attribute("version"), nVersion))
+            nVersion = 0;
+        if (nVersion > 1) {
+            m_nVersion = nVersion;
+            m_strSource = level.Attribute("source");
+            m_bFromKennora = m_strSource.CompareNoCase("kennora") == 0;
+        } else {
+            SetFormatError("invalid/unsupported version seen");
+        }
+    }
+}
+
+void COpsxReader::OnCharacterData(const char* pData, int nLength)
+{
+    NoteEvent();
+    if (!m_strFormatError.IsEmpty() || !m_bInRecord || m_pCurrentRegister == nullptr || !m_bInValue)
+        return;
+    const char* pEnd = pData + nLength;
+    for (const char* p = pData; p < pEnd;) {
+        const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
+        if (ch != 0 && m_valueText.size() < size_t(MAX_VALUE_CHARS))
+            m_valueText += char(ch);
+    }
+}
+
+void COpsxReader::EndValue()
+{
+    m_bInValue = FALSE;
+    m_nValueLevel = -1;
+    // A carriage return (the reference &#013; the export writes for a line end) ends a
+    // line; lines are kept with CR LF, as the program keeps them.
+    CString strText;
+    for (const char ch : m_valueText) {
+        if (ch == '\r' || ch == '\n')
+            strText += "\r\n";
+        else
+            strText += ch;
+    }
+    m_valueText.clear();
+    if (m_rows.empty())
+        return;
+    m_rows.back().strText = strText;
+    if (m_rows.back().nFid < 0 && !m_bFromKennora)
+        m_rows.pop_back();
+}
+
+void COpsxReader::EndRecord()
+{
+    CReg* pRegister = m_pCurrentRegister;
+    m_pCurrentRegister = nullptr;
+    m_bInRecord = FALSE;
+    m_nRecordLevel = -1;
+    if (m_bInValue) {
+        SetFormatError("record terminated within field");
+        return;
+    }
+    if (!m_groupStack.empty()) {
+        SetFormatError("record terminated within group");
+        return;
+    }
+    auto pRecord = std::make_unique<CImportOPSXCachedRecord>(pRegister->GetRegisterPosition());
+    const COpsxTable table = GetOpsxFieldTable(*pRegister, TRUE);
+    for (const COpsxImportRow& row : m_rows) {
+        const auto pTableRow = std::find_if(table.begin(), table.end(),
+                                            [&](const COpsxTableRow& entry) { return entry.nFid == row.nFid; });
+        if (pTableRow == table.end())
+            continue;
+        const CReg* pValueRegister = pRegister;
+        EField nField = pTableRow->nField;
+        EField nLink = field_none;
+        if (pTableRow->nSubField != field_none) {
+            pValueRegister = pRegister->GetLinkedRegister(pTableRow->nField);
+            nField = pTableRow->nSubField;
+            nLink = pTableRow->nField;
+        }
+        if (pValueRegister == nullptr)
+            continue;
+        if (CFieldVal* pValue = MakeOpsxFieldValue(*pValueRegister, nField, row))
+            pRecord->AddValue(pValue, nLink);
+    }
+    const CEnt* pPrototype = pRegister->GetPrototype();
+    if ((pPrototype == nullptr || pPrototype->MergeImportedValues(m_pImporter, *pRecord, m_rows)) &&
+        pRecord->GetCount() > 0) {
+        m_completed.push_back(std::move(pRecord));
+        // The reading pauses here, so that at most one record waits.
+        XML_StopParser(m_pParser, XML_TRUE);
+    }
+    m_rows.clear();
+}
+
+void COpsxReader::OnEndElement(const char*)
+{
+    NoteEvent();
+    if (!m_strFormatError.IsEmpty())
+        return;
+    if (m_bInRecord && m_pCurrentRegister != nullptr) {
+        if (m_bInValue && m_nDepth == m_nValueLevel) {
+            EndValue();
+        } else if (m_levels[m_nDepth].strName == "g") {
+            if (m_groupStack.empty())
+                SetFormatError("invalid group end tag");
+            else
+                m_groupStack.pop_back();
+        } else if (m_nDepth == m_nRecordLevel) {
+            EndRecord();
+        }
+    } else if (m_bInRecord && m_nDepth == m_nRecordLevel) {
+        // The end of a record that is skipped.
+        m_bInRecord = FALSE;
+        m_nRecordLevel = -1;
+    }
+    if (m_nDepth >= 0)
+        --m_nDepth;
+}

@@ -1,0 +1,138 @@
+// COpsxReader: reads the records of an interchange (OPSX) file with expat, one record
+// at a time, as the field values they give the database's registers.
+//
+// What it accepts: a root "opsg" whose "version" is a whole number above 1; records
+// are the "record" elements below the first "t" below the first "data" of the root,
+// their register chosen by that "t"'s "tid" (1 animals, 2 contacts when contacts are
+// taken); each "f" of a record is a value (its "fid", "type", "format" and "short"),
+// each "g" a group of values. The "definition" part and everything else is ignored.
+// A value with a negative field number counts only in a file whose "source" is
+// "kennora". Names are compared in lower case, attribute values trimmed.
+//
+// Safety: no external entity or DTD is ever loaded and a file that declares entities is
+// refused, so entity expansion cannot blow up; elements nest at most 25 levels; a
+// single item of the file (a tag, a comment) larger than MAX_ITEM_BYTES is refused, so
+// that a damaged file cannot make the parser rescan without end. Reading never ends
+// the file for the parser: a file cut short gives the records completed before the cut
+// and no error.
+//
+// Errors: "Error reading file", "XML parse error near line %d: %s" (expat's words) and
+// "XML format error: %s" with "stack overflow", "invalid/unsupported version seen",
+// "invalid group end tag", "record terminated within field", "record terminated within
+// group", "entity declarations are not accepted" or "an item of the file is too large".
+#pragma once
+
+#include "fields/import_opsx_cached_record.h"
+#include "interchange/opsx_format.h"
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CFile;
+class COpsxImporter;
+class CReg;
+class CRegDoc;
+
+class COpsxReader {
+public:
+    static constexpr int MAX_DEPTH = 25;
+    static constexpr size_t CHUNK_BYTES = 64 * 1024;
+    static constexpr size_t MAX_ITEM_BYTES = 4 * 1024 * 1024;
+    // A value's text beyond this many characters is dropped.
+    static constexpr int MAX_VALUE_CHARS = 1024 * 1024;
+
+    enum EResult : int {
+        READ_RECORD = 0,
+        READ_END = 1,
+        READ_ERROR = 2,
+    };
+
+    // The registers of the document: 1 animals, 0 contacts. The importer composes the
+    // contacts' addresses (null: none are composed).
+    COpsxReader(CRegDoc& doc, BOOL bImportContacts, const COpsxImporter* pImporter);
+    ~COpsxReader();
+    COpsxReader(const COpsxReader&) = delete;
+    COpsxReader& operator=(const COpsxReader&) = delete;
+
+    // Opens the file (a relative name is made absolute); an error text, empty when it
+    // is open.
+    CString Open(LPCTSTR pszPath);
+    // Reads bytes held by the caller, which outlive the reading.
+    void OpenBytes(const char* pData, size_t nSize);
+    void Close();
+
+    // The next record: READ_RECORD with it in TakeRecord, READ_END at the end of the
+    // file, READ_ERROR with the message (the records before stay delivered).
+    EResult ReadNext(CString& strError);
+    std::unique_ptr<CImportOPSXCachedRecord> TakeRecord();
+
+    // The register a cached record belongs to.
+    CReg* GetRegister(const CImportOPSXCachedRecord& record) const;
+    // The line the reading has come to (lines counted from 1).
+    int GetLineNumber() const { return 1 + m_nNewlinesBeforeChunk + int(m_chunkNewlines.size()); }
+    ULONGLONG GetBytesRead() const { return m_nFed; }
+
+    // ---- expat's handlers (the reader is their user data)
+    void OnStartElement(const char* pszName, const char** attributes);
+    void OnEndElement(const char* pszName);
+    void OnCharacterData(const char* pData, int nLength);
+    void OnEntityDeclaration();
+    void NoteEvent();
+
+private:
+    struct Level {
+        CString strName;
+        std::vector<std::pair<CString, CString>> attributes;
+        CString Attribute(LPCTSTR pszName) const;
+    };
+
+    void Reset();
+    void CreateParser();
+    void FreeParser();
+    void SetFormatError(LPCTSTR pszText);
+    BOOL StartsRecord(int nDepth, int& nTLevel) const;
+    void EndValue();
+    void EndRecord();
+    // Handles the outcome of a parse call; FALSE with the message on an error.
+    BOOL AfterParse(int nStatus, CString& strError);
+    int LineOfByte(long long nIndex) const;
+
+    CRegDoc& m_doc;
+    BOOL m_bImportContacts;
+    const COpsxImporter* m_pImporter;
+    struct XML_ParserStruct* m_pParser = nullptr;
+
+    // The source.
+    std::function<long long(char*, size_t)> m_read;
+    std::unique_ptr<CFile> m_pFile;
+    std::vector<char> m_chunk;
+    long long m_nChunkStart = 0;
+    ULONGLONG m_nFed = 0;
+    long long m_nLastEvent = 0;
+    int m_nNewlinesBeforeChunk = 0;
+    std::vector<size_t> m_chunkNewlines;
+    BOOL m_bSuspended = FALSE;
+    BOOL m_bAtEnd = FALSE;
+
+    // The parse.
+    CString m_strFormatError;
+    int m_nDepth = -1;
+    Level m_levels[MAX_DEPTH];
+    int m_nVersion = 0;
+    CString m_strSource;
+    BOOL m_bFromKennora = FALSE;
+    CReg* m_pCurrentRegister = nullptr;
+    BOOL m_bInRecord = FALSE;
+    int m_nRecordLevel = -1;
+    int m_nValueLevel = -1;
+    BOOL m_bInValue = FALSE;
+    std::string m_valueText;
+    std::vector<int> m_groupStack;
+    int m_nNextGroup = 1;
+    COpsxImportRows m_rows;
+    std::deque<std::unique_ptr<CImportOPSXCachedRecord>> m_completed;
+};

@@ -1,0 +1,346 @@
+// The reading of the interchange (OPSX) file: what it accepts, its errors with their
+// lines, files cut short, hostile files (entities, a huge item, deep nesting), and the
+// round trip of a whole database through the export and the import engine.
+#include "tests/interchange/import_test_support.h"
+
+#include "interchange/import_opsx_dlg.h"
+#include "interchange/opsx_export.h"
+#include "interchange/opsx_ids.h"
+#include "interchange/opsx_reader.h"
+#include "storage/ent_scope.h"
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+const char kOpsxHead[] = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n\r\n"
+                         "<opsg version='2' source='kennora'><definition/><data>";
+
+std::string InAnimals(const std::string& records)
+{
+    return std::string(kOpsxHead) + "<t tid='1'>" + records + "</t></data></opsg>";
+}
+
+struct ReadOutcome {
+    std::vector<std::map<std::string, std::string>> records; // "link/field" -> text
+    std::vector<int> registers;
+    CString strError;
+};
+
+// Every record of the bytes, each value as the text of its field through its link.
+ReadOutcome ReadAll(CKnDoc& doc, const std::string& bytes, BOOL bContacts = TRUE)
+{
+    ReadOutcome outcome;
+    COpsxReader reader(doc, bContacts, nullptr);
+    reader.OpenBytes(bytes.data(), bytes.size());
+    for (;;) {
+        const COpsxReader::EResult nResult = reader.ReadNext(outcome.strError);
+        if (nResult != COpsxReader::READ_RECORD)
+            break;
+        std::unique_ptr<CImportOPSXCachedRecord> pRecord = reader.TakeRecord();
+        std::map<std::string, std::string> values;
+        for (INT_PTR i = 0; i < pRecord->GetCount(); ++i) {
+            const CFieldVal* pValue = pRecord->GetValue(i);
+            values[std::to_string(int(pRecord->GetLinkField(i))) + "/" + std::to_string(int(pValue->GetField()))] =
+                pValue->GetCanonicalText().GetString();
+        }
+        outcome.records.push_back(values);
+        outcome.registers.push_back(pRecord->GetRegisterPosition());
+    }
+    return outcome;
+}
+
+std::string Key(EField nField, EField nLink = field_none)
+{
+    return std::to_string(int(nLink)) + "/" + std::to_string(int(nField));
+}
+
+class OpsxImport : public ImportTest {};
+
+TEST_F(OpsxImport, ReadsValuesByTypeGroupsAndTheRecordTypesOwnRules)
+{
+    const std::string bytes = InAnimals("<record><f fid='500'>Rex</f><f fid='502'>1</f><f fid='509'>20030500</f>"
+                                        "<f fid='506'>Max</f><f fid='500'>Rex II</f>"
+                                        "<f fid='-101'>yes</f><f fid='804'>one&#013;two\nthree</f>"
+                                        "<g><f fid='631'>Mrs</f><f fid='632'>Ann</f><f fid='633'>Smith</f></g>"
+                                        "<f fid='999'>unknown</f></record>"
+                                        "<record><f fid='999'>nothing usable</f></record>"
+                                        "<record><f fid='502'>2</f><f fid='500'>Dot</f></record>");
+    const ReadOutcome outcome = ReadAll(Doc(), bytes);
+    EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+    ASSERT_EQ(2u, outcome.records.size()) << "the record without a usable value is not delivered";
+    const auto& rex = outcome.records[0];
+    EXPECT_EQ("Rex II", rex.at(Key(a_str_name))) << "the later value of a field wins";
+    EXPECT_EQ("t", rex.at(Key(a_flag_male)));
+    EXPECT_EQ(1u, rex.count(Key(a_date_birth)));
+    EXPECT_EQ("Max", rex.at(Key(a_str_name, a_refanimal_father)));
+    EXPECT_EQ("yes", rex.at(Key(a_str_missingancestor))) << "negative numbers count in a file of source 'kennora'";
+    EXPECT_EQ("one\r\ntwo three", rex.at(Key(g_strmulti_notes))) << "&#013; ends a line, a line feed is a blank";
+    EXPECT_EQ("Smith", rex.at(Key(c_str_surname, a_refcontact_breeder)));
+    EXPECT_EQ("Ann", rex.at(Key(c_str_forename, a_refcontact_breeder)));
+    EXPECT_EQ("Dot", outcome.records[1].at(Key(a_str_name)));
+    EXPECT_EQ(0u, outcome.records[1].count(Key(a_flag_male))) << "the third state is refused";
+}
+
+TEST_F(OpsxImport, TheSourceTheContactsChoiceAndTheVersionDecideWhatIsRead)
+{
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        BOOL bContacts;
+        size_t nRecords;
+        const char* pszError;
+    };
+    const std::string body = "<data><t tid='1'><record><f fid='500'>Rex</f><f fid='-101'>x</f></record></t>"
+                             "<t tid='2'><record><f fid='204'>Smith</f></record></t><t tid='7'><record>"
+                             "<f fid='500'>Odd</f></record></t></data></opsg>";
+    const Case cases[] = {
+        {"both tables", "<opsg version='2' source=' Kennora '>" + body, TRUE, 2, ""},
+        {"contacts off", "<opsg version='2' source='kennora'>" + body, FALSE, 1, ""},
+        {"version 3", "<OPSG Version='3' source='other'>" + body.substr(0, body.size() - 7) + "</OPSG>", TRUE, 2, ""},
+        {"version 1", "<opsg version='1'>" + body, TRUE, 0, "XML format error: invalid/unsupported version seen"},
+        {"no version", "<opsg>" + body, TRUE, 0, "XML format error: invalid/unsupported version seen"},
+        {"another root", "<other version='2'>" + body.substr(0, body.size() - 7) + "</other>", TRUE, 0, ""},
+        {"utf-8 without declaration",
+         "<opsg version='2'><data><t tid='1'><record><f fid='500'>R\xC3\xA9x \xE2\x82\xAC</f>"
+         "</record></t></data></opsg>",
+         TRUE, 1, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        const ReadOutcome outcome = ReadAll(Doc(), test.bytes, test.bContacts);
+        EXPECT_EQ(test.pszError, std::string(outcome.strError.GetString()));
+        ASSERT_EQ(test.nRecords, outcome.records.size());
+        if (test.nRecords == 0)
+            continue;
+        EXPECT_EQ(1, outcome.registers[0]);
+        const bool bFromKennora = std::string(test.pszName) != "version 3";
+        EXPECT_EQ(bFromKennora && test.nRecords > 0 && test.bytes.find("-101") != std::string::npos,
+                  outcome.records[0].count(Key(a_str_missingancestor)) == 1);
+        if (std::string(test.pszName) == "utf-8 without declaration") {
+            EXPECT_EQ("R\xE9x \x80", outcome.records[0].at(Key(a_str_name)));
+        }
+        if (test.nRecords == 2) {
+            EXPECT_EQ(0, outcome.registers[1]);
+            EXPECT_EQ("Smith", outcome.records[1].at(Key(c_str_surname)));
+        }
+    }
+}
+
+TEST_F(OpsxImport, ErrorsAreReportedWithTheirLineAndTheRecordsBeforeStay)
+{
+    const std::string record = "<record><f fid='500'>Rex</f></record>\r\n";
+    std::string deep = "<opsg version='2'>";
+    std::string deepEnd = "</opsg>";
+    for (int i = 1; i < 25; ++i) {
+        deep += "<x>";
+        deepEnd = "</x>" + deepEnd;
+    }
+    const std::string hugeAttribute = "<x a='" + std::string(5 * 1024 * 1024, 'a') + "'/>";
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        size_t nRecords;
+        const char* pszError;
+    };
+    const Case cases[] = {
+        {"malformed", InAnimals(record + record + "<record><f fid='500'>Rex</g></record>"), 2,
+         "XML parse error near line 5: mismatched tag"},
+        {"cut inside the third record", std::string(kOpsxHead) + "<t tid='1'>" + record + record + "<record><f fid='5",
+         2, ""},
+        {"twenty-five levels", deep + deepEnd, 0, ""},
+        {"twenty-six levels", deep + "<y/>" + deepEnd, 0, "XML format error: stack overflow"},
+        {"lower-case encoding name", "<?xml version=\"1.0\" encoding=\"iso-8859-15\"?><opsg version='2'/>", 0,
+         "XML parse error near line 1: unknown encoding"},
+        {"entity declarations",
+         "<?xml version=\"1.0\"?><!DOCTYPE opsg [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">"
+         "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]><opsg version='2'><data><t tid='1'><record><f fid='500'>&c;"
+         "</f></record></t></data></opsg>",
+         0, "XML format error: entity declarations are not accepted"},
+        {"huge item", InAnimals(record + hugeAttribute + record), 1,
+         "XML format error: an item of the file is too large"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        const ReadOutcome outcome = ReadAll(Doc(), test.bytes);
+        EXPECT_EQ(test.pszError, std::string(outcome.strError.GetString()));
+        EXPECT_EQ(test.nRecords, outcome.records.size());
+    }
+}
+
+TEST_F(OpsxImport, AFileNamingAnExternalDocumentTypeIsReadWithoutLoadingIt)
+{
+    const std::string bytes = "<?xml version=\"1.0\"?><!DOCTYPE opsg SYSTEM \"/etc/passwd\"><opsg version='2'>"
+                              "<data><t tid='1'><record><f fid='500'>Rex</f></record></t></data></opsg>";
+    const ReadOutcome outcome = ReadAll(Doc(), bytes);
+    EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+    ASSERT_EQ(1u, outcome.records.size());
+    EXPECT_EQ("Rex", outcome.records[0].at(Key(a_str_name)));
+}
+
+// ---- the round trip through the engine
+
+std::string ImportScratchPath(const char* pszName)
+{
+    const std::string folder = ::testing::TempDir() + "stirpex-opsx-import-" + std::to_string(::getpid());
+    ::mkdir(folder.c_str(), 0700);
+    return folder + "/" + pszName;
+}
+
+// A register's records as texts of their fields (links as the linked record's name),
+// keyed by the record's name.
+std::map<std::string, std::map<int, std::string>> RecordTexts(CReg& reg, EField nNameField,
+                                                              const std::vector<EField>& fields)
+{
+    std::map<std::string, std::map<int, std::string>> texts;
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1)) {
+        CEnt* pEnt = reg.GetEnt(n);
+        std::map<int, std::string>& values = texts[pEnt->GetFieldText(nNameField).GetString()];
+        for (EField nField : fields) {
+            CReg* pLinked = reg.GetLinkedRegister(nField);
+            if (pLinked != nullptr) {
+                const DWORD nTarget = pEnt->GetRefField(nField);
+                const EField nTargetName = pLinked == &reg ? nNameField : c_str_surname;
+                values[int(nField)] =
+                    nTarget < NO_RECORD ? pLinked->GetEnt(nTarget)->GetFieldText(nTargetName).GetString() : "";
+            } else {
+                const CFieldVal* pValue = pEnt->GetFieldVal(nField);
+                values[int(nField)] = pValue != nullptr ? pValue->GetCanonicalText().GetString() : "";
+            }
+        }
+    }
+    return texts;
+}
+
+TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
+{
+    CBoxScript boxes;
+    Doc().AddSampleData();
+    const std::string path = ImportScratchPath("sample.xml");
+    CExportOPSXOptions choices;
+    choices.m_strFileName = path.c_str();
+    choices.m_nIncludeContacts = 1;
+    choices.m_nIncludeUserFields = 1;
+    COpsxExport exporter(Doc(), choices);
+    CEntScope scope;
+    scope.SetAllRecords(&Animals());
+    ASSERT_TRUE(exporter.Run(scope, nullptr));
+
+    std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+    CImportOPSXDlg dialog(pTarget.get());
+    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    dialog.m_options.m_strFileName = path.c_str();
+    dialog.m_bAutomatic = TRUE;
+    dialog.UpdateData(FALSE);
+    dialog.RunImport();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, dialog.GetRunOutcome()) << dialog.m_strLastError.GetString();
+    dialog.DestroyWindow();
+
+    const std::vector<EField> animalFields = {a_str_name,         a_str_title,        a_str_breed,
+                                              a_str_variety,      a_flag_male,        a_flag_entire,
+                                              a_strpath_picture,  a_refanimal_father, a_refanimal_mother,
+                                              a_date_birth,       a_str_tattoo,       a_str_regno,
+                                              a_str_studbookno,   a_str_dnaprofile,   a_refcontact_breeder,
+                                              a_refcontact_owner, g_strmulti_notes,   g_str_u1,
+                                              g_date_u1,          g_currency_u1,      g_int_u1};
+    const std::vector<EField> contactFields = {c_str_title,   c_str_forename, c_str_surname,    c_strmulti_addr,
+                                               c_str_country, c_strtel_phone, c_stremail_email, c_strwebsite_website};
+    EXPECT_EQ(Animals().GetAllocationMap().GetCount(), pTarget->GetAnimals().GetAllocationMap().GetCount());
+    const auto animalsBefore = RecordTexts(Animals(), a_str_name, animalFields);
+    const auto animalsAfter = RecordTexts(pTarget->GetAnimals(), a_str_name, animalFields);
+    EXPECT_EQ(animalsBefore, animalsAfter);
+    // The contacts linked to the animals, by surname.
+    const auto contactsAfter = RecordTexts(pTarget->GetContacts(), c_str_surname, contactFields);
+    const auto contactsBefore = RecordTexts(Contacts(), c_str_surname, contactFields);
+    for (const auto& [strSurname, values] : contactsAfter) {
+        ASSERT_EQ(1u, contactsBefore.count(strSurname)) << strSurname;
+        EXPECT_EQ(contactsBefore.at(strSurname), values) << strSurname;
+    }
+    EXPECT_FALSE(contactsAfter.empty());
+}
+
+
+// ---- contacts that arrive twice
+
+// The bytes imported through the engine (automatic mode) into the database; the run's
+// outcome.
+CImportDlg::ERunOutcome ImportThroughEngine(CKnDoc& target, const std::string& bytes, const char* pszFileName)
+{
+    const std::string path = ImportScratchPath(pszFileName);
+    std::ofstream(path, std::ios::binary) << bytes;
+    CImportOPSXDlg dialog(&target);
+    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    dialog.m_options.m_strFileName = path.c_str();
+    dialog.m_options.m_nImportContacts = 1;
+    dialog.m_bAutomatic = TRUE;
+    dialog.m_bShowSummary = FALSE;
+    dialog.UpdateData(FALSE);
+    dialog.RunImport();
+    const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
+    dialog.DestroyWindow();
+    return nOutcome;
+}
+
+// A contact named by an animal's breeder or owner link and listed again in the contacts
+// table (or already in the database) is one contact, which takes the table's values.
+TEST_F(OpsxImport, AContactNamedByALinkAndAgainByTheContactsTableIsStoredOnce)
+{
+    const std::string annAsBreeder = "<g><f fid='631'>Mrs</f><f fid='632'>Ann</f><f fid='633'>Smith</f></g>";
+    const std::string annAsOwner = "<g><f fid='635'>Mrs</f><f fid='636'>Ann</f><f fid='637'>Smith</f></g>";
+    const std::string annInTable = "<record><g><f fid='202'>Mrs</f><f fid='203'>Ann</f><f fid='204'>Smith</f></g>"
+                                   "<f fid='213'>01234 567</f></record>";
+    const std::string bobInTable = "<record><g><f fid='202'>Mr</f><f fid='203'>Bob</f><f fid='204'>Smith</f></g>"
+                                   "</record>";
+    struct Case {
+        const char* pszName;
+        std::string animals;
+        std::string contacts;
+        BOOL bAnnAlreadyStored;
+        int nContacts;
+        const char* pszPhone;
+    };
+    const Case cases[] = {
+        {"breeder link then table", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", annInTable, FALSE, 1,
+         "01234 567"},
+        {"breeder and owner of two animals",
+         "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record><record><f fid='500'>Dot</f>" + annAsOwner +
+             annAsBreeder + "</record>",
+         annInTable, FALSE, 1, "01234 567"},
+        {"already in the database", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", annInTable, TRUE, 1,
+         "01234 567"},
+        {"another person of the same surname", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>",
+         annInTable + bobInTable, FALSE, 2, "01234 567"},
+        {"link only", "<record><f fid='500'>Rex</f>" + annAsBreeder + "</record>", "", FALSE, 1, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszName);
+        CBoxScript boxes;
+        std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+        if (test.bAnnAlreadyStored)
+            AddContact(*pTarget, "Mrs", "Ann", "Smith");
+        const std::string bytes = std::string(kOpsxHead) + "<t tid='1'>" + test.animals + "</t><t tid='2'>" +
+                                  test.contacts + "</t></data></opsg>";
+        ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportThroughEngine(*pTarget, bytes, "contacts.xml"));
+        CReg& contacts = pTarget->GetContacts();
+        EXPECT_EQ(test.nContacts, contacts.GetAllocationMap().GetCount());
+        DWORD nAnn = NO_RECORD;
+        const CRegMap& map = contacts.GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
+            if (contacts.GetEnt(n)->GetFieldText(c_str_forename) == "Ann")
+                nAnn = n;
+        ASSERT_NE(NO_RECORD, nAnn);
+        EXPECT_EQ(test.pszPhone, std::string(contacts.GetEnt(nAnn)->GetFieldText(c_strtel_phone).GetString()));
+        CReg& animals = pTarget->GetAnimals();
+        const CRegMap& animalMap = animals.GetAllocationMap();
+        for (DWORD n = animalMap.FindNextSet(0); n < NO_RECORD; n = animalMap.FindNextSet(n + 1)) {
+            EXPECT_EQ(nAnn, animals.GetEnt(n)->GetRefField(a_refcontact_breeder))
+                << animals.GetEnt(n)->GetFieldText(a_str_name).GetString();
+        }
+    }
+}
+
+} // namespace
