@@ -274,6 +274,13 @@ void CPropertySheet::SetWizardButtons(DWORD dwFlags)
     ::EnableWindow(hBack, (dwFlags & PSWIZB_BACK) != 0);
     ::EnableWindow(hNext, (dwFlags & PSWIZB_NEXT) != 0);
     ::EnableWindow(hFinish, (dwFlags & PSWIZB_FINISH) != 0 && !(dwFlags & PSWIZB_DISABLEDFINISH));
+    if (m_psh.dwFlags & PSH_WIZARDHASFINISH) {
+        // Asked for both: Next and Finish stand side by side on every page.
+        ::ShowWindow(hNext, SW_SHOWNA);
+        ::ShowWindow(hFinish, SW_SHOWNA);
+        SendMessage(DM_SETDEFID, (dwFlags & PSWIZB_NEXT) || !::IsWindowEnabled(hFinish) ? ID_WIZNEXT : ID_WIZFINISH);
+        return;
+    }
     // Finish shows in Next's place on the last page, as on Windows.
     bool finish = (dwFlags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
     HWND hShown = finish ? hFinish : hNext, hHidden = finish ? hNext : hFinish;
@@ -345,9 +352,13 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
     int tabExtra = wizard ? 0 : 14 + 4;
     sheet.cx = maxCx + (wizard ? 0 : 2 * m + 4);
     sheet.cy = (wizard ? maxCy : m + tabExtra + maxCy + 4) + m + bh + m;
-    // A wizard's Finish takes the place of Next: only one of them shows.
+    // A wizard's Finish takes the place of Next: only one of them shows, unless the wizard
+    // asks for both.
+    const bool finishApart = wizard && (m_psh.dwFlags & PSH_WIZARDHASFINISH) != 0;
     std::vector<std::pair<UINT, const char*>> buttons;
-    if (wizard) {
+    if (finishApart) {
+        buttons = {{ID_WIZBACK, "< &Back"}, {ID_WIZNEXT, "&Next >"}, {ID_WIZFINISH, "Finish"}, {IDCANCEL, "Cancel"}};
+    } else if (wizard) {
         buttons = {{ID_WIZBACK, "< &Back"}, {ID_WIZNEXT, "&Next >"}, {IDCANCEL, "Cancel"}};
     } else {
         buttons = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
@@ -371,7 +382,7 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
         item.id = b.first;
         item.text = b.second;
         sheet.items.push_back(item);
-        if (b.first == ID_WIZNEXT) {
+        if (b.first == ID_WIZNEXT && !finishApart) {
             item.style = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
             item.id = ID_WIZFINISH;
             item.text = "Finish";

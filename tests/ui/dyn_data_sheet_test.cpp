@@ -5,8 +5,11 @@
 
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/tab_ctrl.h"
+#include "platform/gui/win_app.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/window_pictures.h"
 
 namespace {
 
@@ -85,6 +88,60 @@ TEST_F(DynDataSheetTest, PagesAreMeasuredFirstAndShareTheLargestSize)
     EXPECT_EQ(firstTab, "Boxes");
     EXPECT_EQ(secondTab, "Pedigree");
     EXPECT_EQ(small->GetItemCount(), 1);
+}
+
+// The page of a sheet stands inside the tab control's frame, below its row of tabs, however
+// many pages the sheet has and whether the pages were enlarged to fit their items.
+TEST_F(DynDataSheetTest, ThePageStandsBelowTheRowOfTabs)
+{
+    struct Case {
+        int pages;
+        int itemWidth;
+    } cases[] = {{1, 60}, {1, 400}, {2, 60}, {3, 400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pages << " pages, items " << c.itemWidth << " wide");
+        CDynDataSheet sheet("Print Options");
+        for (int i = 0; i < c.pages; ++i) {
+            CDynDataPage* page = sheet.AddNextPage();
+            page->m_strTabCaption = i == 0 ? "Frame" : "More";
+            page->AddItem(new CEditItem(c.itemWidth));
+        }
+        CRect tabRow, tabFrame, pageRect, client;
+        bool tabVisible = false;
+        QImage picture;
+        AfxPushModalAnswer("Print Options", [&](CWnd* pWnd) {
+            auto* pSheet = static_cast<CPropertySheet*>(pWnd);
+            AfxPumpUntilIdle();
+            CTabCtrl* tabs = pSheet->GetTabControl();
+            CWnd* page = pSheet->GetActivePage();
+            if (tabs == nullptr || page == nullptr)
+                return IDCANCEL;
+            tabVisible = tabs->IsWindowVisible() != FALSE;
+            tabs->GetItemRect(0, &tabRow);
+            tabs->ClientToScreen(&tabRow);
+            pSheet->ScreenToClient(&tabRow);
+            tabs->GetWindowRect(&tabFrame);
+            pSheet->ScreenToClient(&tabFrame);
+            page->GetWindowRect(&pageRect);
+            pSheet->ScreenToClient(&pageRect);
+            pSheet->GetClientRect(&client);
+            picture =
+                GrabPicture(*pSheet, "dyn_data_sheet_" + std::to_string(c.pages) + "_" + std::to_string(c.itemWidth));
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        ASSERT_FALSE(tabRow.IsRectEmpty());
+        EXPECT_TRUE(tabVisible);
+        EXPECT_GE(pageRect.top, tabRow.bottom);
+        EXPECT_GT(pageRect.left, tabFrame.left);
+        EXPECT_LT(pageRect.right, tabFrame.right);
+        EXPECT_LT(pageRect.bottom, tabFrame.bottom);
+        EXPECT_LE(tabFrame.right, client.right);
+        // The tab's caption shows in the picture: ink in the row of tabs.
+        ASSERT_FALSE(picture.isNull());
+        QRect row(tabRow.left + 2, tabRow.top + 2, tabRow.Width() - 4, tabRow.Height() - 4);
+        EXPECT_GT(InkPixels(picture, row), 10);
+    }
 }
 
 } // namespace

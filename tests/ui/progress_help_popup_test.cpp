@@ -5,6 +5,7 @@
 #include "ui/progress_wnd.h"
 
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/resource_loader.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
@@ -156,6 +157,35 @@ TEST_F(ProgressTest, TheCancelButtonTakesAClickWhileTheOwnerIsDisabled)
     QApplication::sendEvent(cancel, &release);
     progress.SetPos(10);
     EXPECT_TRUE(progress.m_bCancelled);
+}
+
+// The program's icon (0xFFFF stands for it) shows at the top left, beside the message, with
+// the bar and the Cancel button right of it.
+TEST_F(ProgressTest, TheProgramsIconShowsBesideTheMessage)
+{
+    // A plain red icon stands in for the program's icon.
+    QImage red(32, 32, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    const std::string ico = PicturePath("red_program_icon.ico");
+    ASSERT_TRUE(red.save(QString::fromStdString(ico), "ICO"));
+    const std::string script = "103 ICON \"" + ico + "\"\n";
+    CString error;
+    ASSERT_TRUE(AfxRegisterResourceScript(script.c_str(), STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+
+    CProgressWnd progress;
+    ASSERT_TRUE(progress.Show(owner, 0xFFFF, nullptr, "Rebuilding the indexes of the database",
+                              PWF_PROGRESS | PWF_SMOOTH | PWF_STATUS | PWF_BUTTON));
+    ASSERT_NE(progress.m_icon.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(progress.m_icon.IsWindowVisible());
+    CRect iconRect;
+    progress.m_icon.GetWindowRect(&iconRect);
+    progress.ScreenToClient(&iconRect);
+    EXPECT_EQ(iconRect, progress.m_rectIcon);
+    EXPECT_LE(progress.m_rectIcon.right, progress.m_rectProgress.left);
+    QImage shown = GrabPicture(progress, "progress_with_icon");
+    ASSERT_FALSE(shown.isNull());
+    const QPoint centre(progress.m_rectIcon.CenterPoint().x, progress.m_rectIcon.CenterPoint().y);
+    EXPECT_EQ(QColor(shown.pixel(centre)), QColor(255, 0, 0));
 }
 
 TEST_F(ProgressTest, QuitRequestMetWhilePumpingIsPassedOn)

@@ -200,4 +200,75 @@ TEST_F(PropertySheetTest, EveryTabShowsWholeHoweverLongTheTitles)
     }
 }
 
+// Finish stands in Next's place on the last page of a wizard; a wizard that asks for both
+// shows Next and Finish side by side on every page, Finish usable only when the page says so.
+TEST_F(PropertySheetTest, AWizardShowsFinishInNextsPlaceUnlessItAsksForBoth)
+{
+    struct Case {
+        DWORD sheetFlags;
+        DWORD buttons;
+        bool nextShown, finishShown, finishEnabled;
+        UINT defaultId;
+    } cases[] = {
+        {0, PSWIZB_NEXT, true, false, false, ID_WIZNEXT},
+        {0, PSWIZB_BACK | PSWIZB_FINISH, false, true, true, ID_WIZFINISH},
+        {0, PSWIZB_BACK | PSWIZB_DISABLEDFINISH, false, true, false, ID_WIZFINISH},
+        {PSH_WIZARDHASFINISH, PSWIZB_NEXT, true, true, false, ID_WIZNEXT},
+        {PSH_WIZARDHASFINISH, PSWIZB_NEXT | PSWIZB_FINISH, true, true, true, ID_WIZNEXT},
+        {PSH_WIZARDHASFINISH, PSWIZB_BACK | PSWIZB_FINISH, true, true, true, ID_WIZFINISH},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "case " << round);
+        CPageOne one;
+        CPageTwo two;
+        CPropertySheet sheet("Assistant");
+        sheet.AddPage(&one);
+        sheet.AddPage(&two);
+        sheet.SetWizardMode();
+        sheet.m_psh.dwFlags |= c.sheetFlags;
+        bool nextShown = false, finishShown = false, finishEnabled = false;
+        UINT defaultId = 0;
+        std::vector<CRect> shownButtons;
+        CRect client;
+        AfxPushModalAnswer("Assistant", [&](CWnd* pWnd) {
+            auto* pSheet = static_cast<CPropertySheet*>(pWnd);
+            pSheet->SetWizardButtons(c.buttons);
+            CWnd* next = pSheet->GetDlgItem(ID_WIZNEXT);
+            CWnd* finish = pSheet->GetDlgItem(ID_WIZFINISH);
+            nextShown = next->IsWindowVisible() != FALSE;
+            finishShown = finish->IsWindowVisible() != FALSE;
+            finishEnabled = finish->IsWindowEnabled() != FALSE;
+            defaultId = LOWORD(pSheet->SendMessage(DM_GETDEFID));
+            for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL}) {
+                CWnd* button = pSheet->GetDlgItem(id);
+                if (!button->IsWindowVisible())
+                    continue;
+                CRect rect;
+                button->GetWindowRect(&rect);
+                pSheet->ScreenToClient(&rect);
+                shownButtons.push_back(rect);
+            }
+            pSheet->GetClientRect(&client);
+            GrabPicture(*pWnd, "wizard_buttons_" + std::to_string(round));
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        EXPECT_EQ(nextShown, c.nextShown);
+        EXPECT_EQ(finishShown, c.finishShown);
+        EXPECT_EQ(finishEnabled, c.finishEnabled);
+        EXPECT_EQ(defaultId, c.defaultId);
+        // The buttons shown stand in one row, left to right, none over another, inside the sheet.
+        ASSERT_FALSE(shownButtons.empty());
+        for (size_t i = 0; i < shownButtons.size(); ++i) {
+            EXPECT_EQ(shownButtons[i].top, shownButtons[0].top);
+            EXPECT_LE(shownButtons[i].right, client.right);
+            if (i > 0) {
+                EXPECT_LE(shownButtons[i - 1].right, shownButtons[i].left);
+            }
+        }
+        ++round;
+    }
+}
+
 } // namespace
