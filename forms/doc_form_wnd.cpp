@@ -484,8 +484,8 @@ LRESULT CDocFormWnd::SendEvent(int nCode, UINT nFlags, CPoint point, BOOL bHitTe
     event.m_nScrollY = ptScroll.y;
     if (bHitTest) {
         int nHitCode = 0;
-        event.m_pBox = HitTest(point.x + ptScroll.x, point.y + ptScroll.y, nFlags, event.m_strLink,
-                               event.m_strSecond, nHitCode);
+        event.m_pBox =
+            HitTest(point.x + ptScroll.x, point.y + ptScroll.y, nFlags, event.m_strLink, event.m_strSecond, nHitCode);
         if (event.m_pBox != nullptr)
             event.m_strBoxName = event.m_pBox->m_data.m_strName;
     }

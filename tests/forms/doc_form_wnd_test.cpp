@@ -270,7 +270,8 @@ TEST_F(DocFormWndTest, MouseAndKeysBecomeEventsForTheParent)
         const char* selected;
         size_t events;
         int code;
-    } keys[] = {{VK_RETURN, "Title", 1, DOCFORM_EVENT_OPEN}, {VK_DELETE, "Title", 1, DOCFORM_EVENT_DELETE},
+    } keys[] = {{VK_RETURN, "Title", 1, DOCFORM_EVENT_OPEN},
+                {VK_DELETE, "Title", 1, DOCFORM_EVENT_DELETE},
                 {VK_RETURN, "Late", 0, 0}};
     for (const auto& k : keys) {
         m_wnd.SelectBox(k.selected);
