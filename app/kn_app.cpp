@@ -30,6 +30,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
+#include "interchange/interchange_layer.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/document.h"
 #include "platform/gui/file_dialog.h"
@@ -185,6 +186,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     ExchangePreferences(nullptr, TRUE);
     InstallOutputLayer();
     InstallFormsLayer();
+    InstallInterchangeLayer();
     GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
     DefineRecordTypes(g_strDefaultMissingAs);
 

@@ -1,5 +1,7 @@
-// Updating every record of a register of 100,000 in one change period, then committing
-// the period or reverting it; with the process's peak memory during the work.
+// Updating every record of a register of 100,000 records of the register tests' record
+// type with three indexes in one change period, then committing the period or reverting
+// it; with the process's peak memory during the work. (The animal register of the
+// breeders' database: animal_change_period_bench.)
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "fields/int_field_compare_data.h"
@@ -118,10 +120,10 @@ void RunPeriods(benchmark::State& state, BOOL bCommit)
     state.counters["cache_limit"] = reg.GetCacheLimit();
 }
 
-void BM_UpdateAllAndCommit(benchmark::State& state) { RunPeriods(state, TRUE); }
-BENCHMARK(BM_UpdateAllAndCommit)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000);
+void BM_TestRegisterUpdateAllAndCommit(benchmark::State& state) { RunPeriods(state, TRUE); }
+BENCHMARK(BM_TestRegisterUpdateAllAndCommit)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000);
 
-void BM_UpdateAllAndRevert(benchmark::State& state) { RunPeriods(state, FALSE); }
-BENCHMARK(BM_UpdateAllAndRevert)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000);
+void BM_TestRegisterUpdateAllAndRevert(benchmark::State& state) { RunPeriods(state, FALSE); }
+BENCHMARK(BM_TestRegisterUpdateAllAndRevert)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1000);
 
 } // namespace

@@ -1,7 +1,8 @@
-// Rebuilding every index of a register of 100,000 animals in one scan, as the check and
-// repair and a large committed change do; verifying every entry of those indexes in the
-// idle passes of the background verification; the whole check and repair of the
-// register.
+// On a register of 100,000 records of the register tests' record type with seven indexes
+// of the kinds an animal register keeps: rebuilding the seven in one scan, as the check
+// and repair and a large committed change do; verifying every entry of those indexes in
+// the idle passes of the background verification; the whole check and repair of the
+// register. (The database's own 35 indexes: database_indexes_bench.)
 #include "fields/bool_field_match_data.h"
 #include "fields/date_field_compare_data.h"
 #include "fields/ent_compare_data.h"
@@ -80,7 +81,7 @@ CBenchRegister& Register()
     return *pRegister;
 }
 
-void BM_RebuildEveryIndex(benchmark::State& state)
+void BM_RebuildSevenIndexesOfATestRegister(benchmark::State& state)
 {
     CBenchRegister& r = Register();
     CIndexRebuildReport report;
@@ -95,7 +96,7 @@ void BM_RebuildEveryIndex(benchmark::State& state)
     state.counters["columns"] = report.nColumns;
     state.counters["sorted_files"] = report.nSortedFiles;
 }
-BENCHMARK(BM_RebuildEveryIndex)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RebuildSevenIndexesOfATestRegister)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The processor time of this thread, in milliseconds: unlike the wall clock, it leaves
 // out the time other programs of a busy machine take.

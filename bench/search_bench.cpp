@@ -1,26 +1,31 @@
 // Searches over a breeders' database of 100,000 animals: the simple search of one word on
 // the name into the search results index, the similarity search for one name over every
-// animal (the name signatures cached after the first run, as in the program), and one
-// animal's relatives as its context menu offers and lists them. A search that finds
-// nothing measures nothing worth knowing, so it fails the benchmark.
+// animal (the first after opening the database, in a new process, which makes the name
+// signatures the program keeps; and again, from them), and one animal's relatives as its
+// context menu offers and lists them. A search that finds nothing measures nothing worth
+// knowing, so it fails the benchmark.
 #include "document/kn_doc.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "fields/similarity_search_params.h"
 #include "fields/simple_search_query.h"
+#include "platform/gui/win_app.h"
 #include "records/record_types.h"
 #include "records/search_subset_from_ent_cmd.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "storage/similarity_results.h"
-// The generator that the benchmarks share.
-#include "tests/records/breeding_database.cpp"
+#include "tests/records/breeding_database_file.h"
+#include "tests/support/benchmark_application.h"
+#include "tests/support/fresh_process.h"
+#include "ui/ui_globals.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -73,31 +78,80 @@ void BM_SimpleSearchOnName(benchmark::State& state)
 }
 BENCHMARK(BM_SimpleSearchOnName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_SimilaritySearchForOneName(benchmark::State& state)
-{
-    CReg& animals = Database().GetAnimals();
-    // The name of an animal already there, typed with one letter left out, as a breeder
-    // checks a new animal's name: the animal itself must be among the matches.
-    CSimilaritySearchParams params;
-    const DWORD nExisting = animals.GetIndexByName("s-a-all-byname")->GetEntNo(50000);
-    const CString strExisting = animals.GetFieldText(nExisting, a_str_name);
-    params.m_strText = strExisting.Left(3) + strExisting.Mid(4);
-    CSimilarityResults results;
-    for (auto _ : state) {
-        CEntScope scope;
-        scope.SetAllRecords(&animals);
-        animals.FindSimilarRecords(params, a_str_name, scope, nullptr, results);
-        animals.FormatSimilarityReport(results, a_str_name);
+// The name of an animal already there, typed with one letter left out, as a breeder
+// checks a new animal's name: the animal itself must be among the matches.
+struct CNameSearch {
+    explicit CNameSearch(CReg& animals) : m_animals(animals)
+    {
+        m_nExisting = animals.GetIndexByName("s-a-all-byname")->GetEntNo(50000);
+        const CString strExisting = animals.GetFieldText(m_nExisting, a_str_name);
+        m_params.m_strText = strExisting.Left(3) + strExisting.Mid(4);
     }
-    const bool bFoundExisting =
-        std::any_of(results.m_matches.begin(), results.m_matches.end(),
-                    [nExisting](const CSimilarityMatch& match) { return match.m_nRecord == nExisting; });
-    if (!bFoundExisting)
+
+    void Run()
+    {
+        CEntScope scope;
+        scope.SetAllRecords(&m_animals);
+        m_animals.FindSimilarRecords(m_params, a_str_name, scope, nullptr, m_results);
+        m_animals.FormatSimilarityReport(m_results, a_str_name);
+    }
+
+    bool FoundExisting() const
+    {
+        return std::any_of(m_results.m_matches.begin(), m_results.m_matches.end(),
+                           [this](const CSimilarityMatch& match) { return match.m_nRecord == m_nExisting; });
+    }
+
+    CReg& m_animals;
+    DWORD m_nExisting = NO_RECORD;
+    CSimilaritySearchParams m_params;
+    CSimilarityResults m_results;
+};
+
+// Searches after the first, from the signatures the first one kept.
+void BM_SimilaritySearchForOneNameAgain(benchmark::State& state)
+{
+    CNameSearch search(Database().GetAnimals());
+    search.Run();
+    for (auto _ : state)
+        search.Run();
+    if (!search.FoundExisting())
         state.SkipWithError("the search missed the animal whose name was typed");
-    state.SetLabel(LPCTSTR(params.m_strText));
-    state.counters["found"] = double(results.m_matches.size());
+    state.SetLabel(LPCTSTR(search.m_params.m_strText));
+    state.counters["found"] = double(search.m_results.m_matches.size());
 }
-BENCHMARK(BM_SimilaritySearchForOneName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimilaritySearchForOneNameAgain)->Unit(benchmark::kMillisecond);
+
+const bool s_bFirstSearchRegistered =
+    RegisterFreshWork("first-similarity-search", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        SetUpRecordTypes();
+        auto pDoc = OpenBreedingDatabase(args.at(0));
+        if (!pDoc) {
+            timings.Fail("the database did not open");
+            return;
+        }
+        CNameSearch search(pDoc->GetAnimals());
+        timings.Restart();
+        search.Run();
+        timings.Lap("first_search");
+        search.Run();
+        timings.Lap("second_search");
+        if (!search.FoundExisting())
+            timings.Fail("the search missed the animal whose name was typed");
+    });
+
+// The first search after opening the database: the names' signatures are made then.
+void BM_SimilaritySearchForOneNameFirstAfterOpening(benchmark::State& state)
+{
+    const std::string strPath = BreedingDatabaseFile();
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("first-similarity-search", {strPath});
+}
+BENCHMARK(BM_SimilaritySearchForOneNameFirstAfterOpening)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The relatives' commands of the context menu, by relation number.
 constexpr std::array<UINT, 5> kRelativesCommands = {ID_ANIMAL_DIRECT_DESCENDANTS, ID_ANIMAL_SIRE_SIBLINGS,
@@ -175,3 +229,14 @@ void BM_RelativesOfOneAnimal(benchmark::State& state)
 BENCHMARK(BM_RelativesOfOneAnimal)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    BenchmarkApplication bench(argc, argv);
+    CWinApp program("Stirpex");
+    InitUiGlobals();
+    int nExitCode = 0;
+    if (RunFreshWorkIfAsked(argc, argv, nExitCode))
+        return nExitCode;
+    return bench.Run();
+}

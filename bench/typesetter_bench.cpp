@@ -1,20 +1,23 @@
 // The typesetter on a printed pedigree: a 4-generation chart's 30 cells of
 // 3 lines each, laid out and drawn at 600 dpi on a page bitmap, with the
-// device context's font cache warm (as on a page of a print job) and cold
-// (the first page), and printed to the "PDF file" printer. The page bitmap
-// (139 MB) is made once, outside what is timed: the cells are drawn over it
-// again in each round, as the pages of a job would be.
+// device context's font cache warm (as on a page of a print job), with it
+// emptied (the process's font set-up staying warm), and as the first page of a
+// new process; and printed to the "PDF file" printer. The page bitmap (139 MB)
+// is made once, outside what is timed: the cells are drawn over it again in
+// each round, as the pages of a job would be.
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/printers.h"
 #include "render/typesetter.h"
 #include "tests/support/benchmark_application.h"
+#include "tests/support/fresh_process.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -83,7 +86,9 @@ void BM_PedigreeCellsWarmCache(benchmark::State& state)
 }
 BENCHMARK(BM_PedigreeCellsWarmCache)->Unit(benchmark::kMillisecond);
 
-void BM_PedigreeCellsColdCache(benchmark::State& state)
+// Each round from an empty font cache of the device context; what the process set up for
+// fonts the first time stays.
+void BM_PedigreeCellsEmptiedFontCache(benchmark::State& state)
 {
     PedigreePage page;
     for (auto _ : state) {
@@ -91,7 +96,35 @@ void BM_PedigreeCellsColdCache(benchmark::State& state)
         page.DrawCells();
     }
 }
-BENCHMARK(BM_PedigreeCellsColdCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PedigreeCellsEmptiedFontCache)->Unit(benchmark::kMillisecond);
+
+// The first page a new process lays out and draws, the application started: the cells
+// laid out, then drawn; then the same page again.
+const bool s_bFirstPageRegistered =
+    RegisterFreshWork("first-page", [](const std::vector<std::string>&, CFreshTimings& timings) {
+        PedigreePage page;
+        const auto start = std::chrono::steady_clock::now();
+        page.DrawCells(false);
+        const auto laidOut = std::chrono::steady_clock::now();
+        page.DrawCells();
+        const auto drawn = std::chrono::steady_clock::now();
+        page.DrawCells();
+        const auto again = std::chrono::steady_clock::now();
+        auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+        // Laying out again in the first drawing costs what the warm page's layout costs.
+        timings.Add("first_page", seconds(start, drawn));
+        timings.Add("first_layout", seconds(start, laidOut));
+        timings.Add("then_layout_and_draw", seconds(laidOut, drawn));
+        timings.Add("second_page", seconds(drawn, again));
+    });
+
+void BM_PedigreeCellsFirstPageInNewProcess(benchmark::State& state)
+{
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("first-page", {});
+}
+BENCHMARK(BM_PedigreeCellsFirstPageInNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_PedigreeCellsLayoutOnly(benchmark::State& state)
 {
@@ -147,5 +180,8 @@ BENCHMARK(BM_LayOutOneMegabyte)->Arg(0)->Arg(TYPESET_KEEP_ON_LINE)->Unit(benchma
 int main(int argc, char** argv)
 {
     BenchmarkApplication bench(argc, argv);
+    int nExitCode = 0;
+    if (RunFreshWorkIfAsked(argc, argv, nExitCode))
+        return nExitCode;
     return bench.Run();
 }

@@ -5,6 +5,7 @@
 #include "foundation/program_globals.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/wnd.h"
+#include "ui/multiline_text_edit_dlg.h"
 #include "ui/my_data_exchange.h"
 
 const int TEXT_AREA_TEXT_IDS[TEXT_AREA_CELLS] = {40131, 40133, 40136, 40132, 40139, 40134, 40135, 40137, 40138};
@@ -27,6 +28,8 @@ const char* GetJustificationChoices()
 
 CTextAreaCtrls::CTextAreaCtrls()
 {
+    for (CMyEdit& edit : m_textEdits)
+        edit.m_nMultilineEditorId = IDD_MULTILINE_TEXT_EDIT;
     for (CMyComboBox& combo : m_justifyCombos)
         combo.m_bOwnItems = TRUE;
 }
@@ -34,6 +37,7 @@ CTextAreaCtrls::CTextAreaCtrls()
 void CTextAreaCtrls::DoDataExchange(CDataExchange* pDX, CRegDoc* doc, CTextArea& area)
 {
     for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
+        DDX_MyControl(pDX, TEXT_AREA_TEXT_IDS[cell], m_textEdits[cell]);
         DDX_Text(pDX, TEXT_AREA_TEXT_IDS[cell], area.m_astrTexts[cell]);
         DDV_MaxChars(pDX, area.m_astrTexts[cell], TEXT_AREA_MAX_TEXT);
         DDX_MyComboBox(pDX, TEXT_AREA_JUSTIFY_IDS[cell], m_justifyCombos[cell]);

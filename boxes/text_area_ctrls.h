@@ -8,6 +8,7 @@
 #include "boxes/text_area.h"
 #include "document/config_object_ref_ctrls.h"
 #include "ui/my_combo_box.h"
+#include "ui/my_edit.h"
 
 class CDataExchange;
 class CRegDoc;
@@ -30,7 +31,8 @@ const int TEXT_AREA_MAX_TEXT = 32767;
 
 class CTextAreaCtrls {
 public:
-    // The justification combos draw their items with their pictures.
+    // The justification combos draw their items with their pictures; a
+    // double click on a cell's text opens it in the multi-line editor.
     CTextAreaCtrls();
 
     // Exchanges every cell of the area; the style controls refer to the
@@ -39,6 +41,7 @@ public:
     // Enables or disables every cell's controls and the labels together.
     void EnableControls(CWnd* dialog, BOOL enable);
 
+    CMyEdit m_textEdits[TEXT_AREA_CELLS];
     CMyComboBox m_justifyCombos[TEXT_AREA_CELLS];
     CRegDocConfigObjectRefCtrls m_styleCtrls[TEXT_AREA_CELLS];
 };

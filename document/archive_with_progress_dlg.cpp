@@ -8,6 +8,7 @@
 #include "ui/progress_wnd.h"
 #include "ui/prompt_exception.h"
 
+#include <cerrno>
 #include <cstdarg>
 
 namespace {
@@ -221,7 +222,16 @@ CString GetArchiveErrorText(LPCTSTR pszPath, CException* pException, BOOL bSavin
             case CArchiveException::badSchema: strText = "Unexpected file format."; break;
             default: strText = DefaultMessage(nDefaultId); break;
         }
-    } else if (auto* pFileError = dynamic_cast<CFileException*>(pException)) {
+    } else if (auto* pFileError = dynamic_cast<CFileException*>(pException);
+               pFileError != nullptr &&
+               (pFileError->m_lOsError == EISDIR || pFileError->m_lOsError == CFileException::notOrdinaryFile)) {
+        // A folder or a device named as the file: said as what it is.
+        CFileException named(pFileError->m_cause, pFileError->m_lOsError,
+                             pFileError->m_strFileName.IsEmpty() ? strPath : pFileError->m_strFileName);
+        char szMessage[512] = "";
+        if (named.GetErrorMessage(szMessage, sizeof szMessage))
+            strText = szMessage;
+    } else if (pFileError != nullptr) {
         switch (pFileError->m_cause) {
             case CFileException::fileNotFound:
             case CFileException::badPath:

@@ -185,12 +185,18 @@ void CKnDoc::ReadTitleHighLight()
 
 void CKnDoc::ReadHeader(CArchive& ar)
 {
-    DeleteContents();
+    if (!m_bClearedForReading)
+        DeleteContents();
     // A read that fails leaves the database empty.
-    ScopeExit emptyOnFailure([this] { DeleteContents(); });
+    ScopeExit emptyOnFailure([this] {
+        m_bClearedForReading = FALSE;
+        DeleteContents();
+    });
     WORD nVersion = 0;
     DWORD nBuild = 0;
     ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
+    // The header's reading touched nothing of the registers document: it is still empty.
+    m_bClearedForReading = TRUE;
     CRegDoc::Serialize(ar);
     ReadTitleHighLight();
     emptyOnFailure.Dismiss();

@@ -212,8 +212,6 @@ private:
     void ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild);
     void StoreTitleHighLight();
     void ReadTitleHighLight();
-    // FALSE after reporting a file that cannot be opened or is no database of this build.
-    BOOL CheckFileHeader(LPCTSTR lpszPathName);
     void RemindOfBackup();
     void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
     void DeleteKnDocContents();

@@ -96,43 +96,16 @@ void CKnDoc::PostInitUpdate()
         pView->PostMessage(WM_COMMAND, ID_VIEW_INIT_UPDATE, 0);
 }
 
-BOOL CKnDoc::CheckFileHeader(LPCTSTR lpszPathName)
-{
-    CFile file;
-    CFileException openError;
-    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
-        ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        return FALSE;
-    }
-    // An empty file opens as an empty database.
-    if (file.GetLength() == 0)
-        return TRUE;
-    try {
-        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-        WORD nVersion = 0;
-        DWORD nBuild = 0;
-        ReadHeaderStart(ar, nVersion, nBuild);
-        ar.Abort();
-    } catch (CException* pException) {
-        file.Abort();
-        ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        pException->Delete();
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const BOOL bImportSource = IsImportSourceMode();
-    // A file that is no database of this build, or cannot be read at all, leaves the
-    // database open now as it is.
-    if (!CheckFileHeader(lpszPathName))
-        return FALSE;
     SaveDocSettings();
+    // The database left goes once, before the file is read, and the views let go of it
+    // at once: a window repainted while the file is read shows an empty database.
     if (!bImportSource) {
         DeleteContents();
         UpdateAllViews(nullptr);
+        m_bClearedForReading = TRUE;
     }
     std::unique_ptr<CProgressWnd> pProgress;
     if (!bImportSource && (s_pfnIsSplashVisible == nullptr || !s_pfnIsSplashVisible())) {
@@ -153,14 +126,24 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
         if (!bImportSource) {
             NotifyLoaded();
             InitRegistersByEntityType();
-            UpdateAllViews(nullptr);
             ResetDocSettings();
+            // Whatever refused the file, what is open now is a new, untitled database: a
+            // save must never write it over the file that was open before.
+            m_strPathName.Empty();
+            CString strUntitled;
+            if (!strUntitled.LoadString(AFX_IDS_UNTITLED))
+                strUntitled = "Untitled";
+            SetTitle(strUntitled);
+            SetModifiedFlag(FALSE);
+            // No frame's first update follows a failed open: the views show the empty
+            // database now.
+            UpdateAllViews(nullptr);
         }
     }
-    if (!bImportSource) {
-        UpdateAllViews(nullptr);
+    // An open that succeeds is followed by the frame's first update, which shows the
+    // database in every view.
+    if (!bImportSource)
         PostInitUpdate();
-    }
     m_bAutosaveArmed = FALSE;
     m_bAutosavedFile = FALSE;
     GetHistory().ResetHistory();

@@ -241,7 +241,9 @@ void CRegDoc::StoreBlock(CArchive& ar)
 
 void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
 {
-    DeleteRegDocContents();
+    if (!m_bClearedForReading)
+        DeleteRegDocContents();
+    m_bClearedForReading = FALSE;
     m_nVerifyRegister = -1;
     WORD nVersion = 0;
     // A database that fails to load is left empty.

@@ -276,6 +276,10 @@ protected:
     // A register-document block of version 0 holds this many collections, without a
     // count.
     int m_nImpliedCollectionCount;
+    // Set by an open that has just cleared the whole document for the file it reads: the
+    // readers of the file then start from it as it is instead of clearing it again.
+    // Taken back by the first read of the register-document block.
+    BOOL m_bClearedForReading = FALSE;
 
 private:
     void DeleteRegDocContents();

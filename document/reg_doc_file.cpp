@@ -7,6 +7,7 @@
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
 #include "platform/gui/wnd.h"
 #include "storage/index_rebuild.h"
@@ -38,20 +39,28 @@ BOOL CRegDoc::OnNewDocument()
 
 BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
-    DeleteContents();
-    UpdateAllViews(nullptr);
+    // An open that has cleared the document already (the program's document does) reads
+    // the file into it as it is: one clear, and the views told once.
+    const BOOL bCleared = m_bClearedForReading;
+    ScopeExit notCleared([this] { m_bClearedForReading = FALSE; });
+    if (!bCleared) {
+        DeleteContents();
+        UpdateAllViews(nullptr);
+    }
     BOOL bLoaded = FALSE;
+    BOOL bEmptyFile = FALSE;
     CFile file;
     CFileException openError;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
         ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
     } else {
-        DeleteContents();
         SetModifiedFlag(TRUE);
+        m_bClearedForReading = TRUE;
         try {
             CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
             ar.m_pDocument = this;
-            if (file.GetLength() != 0)
+            bEmptyFile = file.GetLength() == 0;
+            if (!bEmptyFile)
                 Serialize(ar);
             ar.Close();
             file.Close();
@@ -59,12 +68,14 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
             bLoaded = TRUE;
         } catch (CException* pException) {
             file.Abort();
+            m_bClearedForReading = FALSE;
             DeleteContents();
             ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
             pException->Delete();
         }
+        m_bClearedForReading = FALSE;
     }
-    if (!bLoaded) {
+    if (!bLoaded && !bCleared) {
         DeleteContents();
         UpdateAllViews(nullptr);
     }
@@ -81,6 +92,9 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
         TakeUpLoadRequests();
     if (bLoaded && IsRebuildNeeded())
         SetModifiedFlag(TRUE);
+    // An empty file opens as an empty database with nothing to save yet.
+    if (bLoaded && bEmptyFile)
+        SetModifiedFlag(FALSE);
     return bLoaded;
 }
 

@@ -229,6 +229,24 @@ void CFieldMatchDlg::OnDestroy()
 
 CQuickFindDlg::CQuickFindDlg(CWnd* pParent) : CFieldMatchDlg(IDD_QUICK_FIND, pParent), m_bStartAtTop(TRUE) {}
 
+BOOL CQuickFindDlg::OnInitDialog()
+{
+    const BOOL bDefaultFocus = CFieldMatchDlg::OnInitDialog();
+    // Find is opened to type what to look for: the focus starts in the condition's first
+    // box rather than on the field.
+    if (m_nMode != MATCH_MODE_VALUE)
+        return bDefaultFocus;
+    for (INT_PTR i = 0; i < m_family.m_handles.GetSize(); ++i) {
+        const HWND hControl = m_family.m_handles[i];
+        const DWORD dwStyle = static_cast<DWORD>(::GetWindowLong(hControl, GWL_STYLE));
+        if ((dwStyle & WS_TABSTOP) && (dwStyle & WS_VISIBLE) && ::IsWindowEnabled(hControl)) {
+            GotoDlgCtrl(CWnd::FromHandle(hControl));
+            return FALSE;
+        }
+    }
+    return bDefaultFocus;
+}
+
 void CQuickFindDlg::DoDataExchange(CDataExchange* pDX)
 {
     CFieldMatchDlg::DoDataExchange(pDX);

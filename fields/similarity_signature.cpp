@@ -66,17 +66,14 @@ BOOL CSimilaritySignature::Load(const BYTE* pStored, int nSize)
 
 int SimilaritySymbol(BYTE ch) { return ch < 128 ? SymbolTableOnce()[ch] : -1; }
 
-BOOL ComputeSimilaritySignature(CSimilaritySignature& signature, LPCTSTR pszText)
+namespace {
+
+void AddPairs(CSimilaritySignature& signature, const char* pszText)
 {
-    signature.Clear();
-    if (pszText == nullptr)
-        return FALSE;
-    CString strFolded(pszText);
-    TransliterateString(strFolded); // Æ becomes "Ae", é becomes "e" ...
     // Upper and lower case letters share their symbols, so no case change is needed.
     int nPrevious = -1;
-    for (int i = 0; i < strFolded.GetLength(); ++i) {
-        const int nSymbol = SimilaritySymbol(static_cast<BYTE>(strFolded[i]));
+    for (const char* p = pszText; *p != '\0'; ++p) {
+        const int nSymbol = SimilaritySymbol(static_cast<BYTE>(*p));
         if (nSymbol < 0)
             continue;
         if (nPrevious >= 0) {
@@ -86,6 +83,28 @@ BOOL ComputeSimilaritySignature(CSimilaritySignature& signature, LPCTSTR pszText
         }
         nPrevious = nSymbol;
     }
+}
+
+} // namespace
+
+BOOL ComputeSimilaritySignature(CSimilaritySignature& signature, LPCTSTR pszText)
+{
+    signature.Clear();
+    if (pszText == nullptr)
+        return FALSE;
+    // Transliteration changes only the codes above 127 (Æ becomes "Ae", é becomes
+    // "e" ...): a text without them is read in place, as every record's name is read when
+    // a search first makes the signatures.
+    const char* p = pszText;
+    while (*p != '\0' && static_cast<BYTE>(*p) < 128)
+        ++p;
+    if (*p == '\0') {
+        AddPairs(signature, pszText);
+        return signature.m_bNonEmpty;
+    }
+    CString strFolded(pszText);
+    TransliterateString(strFolded);
+    AddPairs(signature, strFolded);
     return signature.m_bNonEmpty;
 }
 

@@ -2,12 +2,14 @@
 
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
+#include "fields/text_field_val.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/string_utils.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -184,7 +186,15 @@ void CTextFieldCompareData::AllocSortKeys(int nRecords)
 
 void CTextFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 {
-    SetSortKeyText(nKey, pEnt != nullptr ? pEnt->GetTextField(m_nField, nWhich) : CString());
+    if (m_pKeys == nullptr)
+        return;
+    // The record's own text, without a copy: a rebuild keys every record.
+    const auto* pText =
+        dynamic_cast<const CTextFieldVal*>(pEnt != nullptr ? pEnt->FindFieldVal(m_nField, nWhich) : nullptr);
+    if (pText != nullptr && !pText->m_bNotSet)
+        m_pKeys->SetKey(nKey, pText->m_value, pText->m_value.GetLength());
+    else
+        m_pKeys->SetKey(nKey, "", 0);
 }
 
 void CTextFieldCompareData::SetSortKeyText(int nKey, const CString& strText)
@@ -213,14 +223,18 @@ int CTextFieldCompareData::CompareSortKeys(int i, int j) const
 
 void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
 {
-    // Keys compared whole order as their folded bytes: fold each once and compare the
-    // copies bytewise. Keys compared by their ends or by a leading part compare one by one.
-    if (m_pKeys == nullptr || m_nFlags != TEXT_COMPARE_WHOLE) {
+    // Keys compared whole order as their folded bytes, keys compared from the end as their
+    // folded bytes read backwards (as signed values): each key is folded once and the
+    // copies compared bytewise, most often by their first eight bytes alone. Keys
+    // compared by a leading or trailing part compare one by one.
+    const BOOL bFromEnd = m_nFlags == TEXT_COMPARE_FROM_END;
+    if (m_pKeys == nullptr || (m_nFlags != TEXT_COMPARE_WHOLE && !bFromEnd)) {
         CFieldCompareData::SortBySortKeys(numbers);
         return;
     }
     const BYTE* pFold = GetCompareFoldTable(TRUE);
     struct CFolded {
+        uint64_t nPrefix; // the first eight bytes, the first the highest, zeros past the end
         size_t nOffset;
         int nLength;
         DWORD nRecord;
@@ -232,11 +246,23 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
         int nLength = 0;
         const char* pKey = m_pKeys->GetKey(int(n), nLength);
         const size_t nOffset = bytes.size();
-        int i = 0;
-        // The folding compares end a text at its first NUL.
-        for (; pKey != nullptr && i < nLength && pKey[i] != '\0'; ++i)
-            bytes.push_back(pFold[BYTE(pKey[i])]);
-        folded.push_back({nOffset, i, n});
+        if (pKey == nullptr)
+            nLength = 0;
+        if (bFromEnd) {
+            // Signed bytes order as their unsigned values with the top bit flipped.
+            for (int i = nLength; i-- > 0;)
+                bytes.push_back(BYTE(pFold[BYTE(pKey[i])] ^ 0x80));
+        } else {
+            // The folding compares end a text at its first NUL.
+            int i = 0;
+            for (; i < nLength && pKey[i] != '\0'; ++i)
+                bytes.push_back(pFold[BYTE(pKey[i])]);
+            nLength = i;
+        }
+        uint64_t nPrefix = 0;
+        for (int i = 0; i < 8; ++i)
+            nPrefix = nPrefix << 8 | (i < nLength ? bytes[nOffset + size_t(i)] : 0);
+        folded.push_back({nPrefix, nOffset, nLength, n});
     }
     const BYTE* pBytes = bytes.data();
     const BOOL bAscending = m_bAscending;
@@ -245,6 +271,8 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
         // An empty text comes after the others.
         if (a.nLength == 0 || b.nLength == 0)
             r = a.nLength == 0 ? (b.nLength == 0 ? 0 : 1) : -1;
+        else if (a.nPrefix != b.nPrefix)
+            r = a.nPrefix < b.nPrefix ? -1 : 1;
         else {
             r = std::memcmp(pBytes + a.nOffset, pBytes + b.nOffset, size_t(std::min(a.nLength, b.nLength)));
             if (r == 0)

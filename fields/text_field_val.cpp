@@ -2,6 +2,8 @@
 
 #include "fields/import_text_item_dlg.h"
 
+#include "fields/bool_field_val.h"
+#include "fields/field_array.h"
 #include "fields/field_family_support.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
@@ -223,6 +225,62 @@ CCloneableObject* CImportAmalgamFieldVal::Clone() const
     CImportAmalgamFieldVal* pCopy = new CImportAmalgamFieldVal(m_nField);
     pCopy->CopyFrom(this);
     return pCopy;
+}
+
+void CImportAmalgamFieldVal::GetSourceFields(CFieldArray& fields) const
+{
+    fields.RemoveAll();
+    if (m_nField == x_sexandstatus) {
+        fields.Add(a_flag_male);
+        fields.Add(a_flag_entire);
+    } else if (m_nField == x_fullcontactname) {
+        fields.Add(c_str_title);
+        fields.Add(c_str_forename);
+        fields.Add(c_str_surname);
+    } else
+        fields.Add(m_nField);
+}
+
+namespace {
+
+CTextFieldVal* NewTextPart(EField nField, const CString& strText)
+{
+    CTextFieldVal* pValue = new CTextFieldVal(nField);
+    pValue->SetTextValue(strText);
+    return pValue;
+}
+
+} // namespace
+
+int CImportAmalgamFieldVal::DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions,
+                                             CFieldValArray& values)
+{
+    CTextFieldVal::DecodeImportText(pContext, pszText, pszOptions, values);
+    CString strText;
+    if (values.GetSize() > 0 && values.GetAt(0) != nullptr && values.GetAt(0)->IsSet())
+        strText = static_cast<CTextFieldVal*>(values.GetAt(0))->m_value;
+    values.DeleteAll();
+    if (m_nField == x_sexandstatus) {
+        strText.MakeUpper();
+        CBOOLFieldVal* pSex = new CBOOLFieldVal(a_flag_male);
+        if (!strText.IsEmpty() && strText[0] == 'M')
+            pSex->SetValue(TRUE);
+        else if (!strText.IsEmpty() && strText[0] == 'F')
+            pSex->SetValue(FALSE);
+        CBOOLFieldVal* pStatus = new CBOOLFieldVal(a_flag_entire);
+        pStatus->SetValue(!(strText.GetLength() >= 2 && strText[1] == 'N'));
+        values.Add(pSex);
+        values.Add(pStatus);
+    } else if (m_nField == x_fullcontactname) {
+        CString strSurname;
+        CString strTitle;
+        CString strForenames;
+        SplitContactName(strText, &strSurname, &strTitle, &strForenames);
+        values.Add(NewTextPart(c_str_title, strTitle));
+        values.Add(NewTextPart(c_str_forename, strForenames));
+        values.Add(NewTextPart(c_str_surname, strSurname));
+    }
+    return int(values.GetSize());
 }
 
 CDialog* CTextFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const

@@ -46,10 +46,17 @@ public:
     static BOOL (*s_pfnLookupImportText)(LPCTSTR pszTable, LPCTSTR pszKey, CString& strValue);
 };
 
-// The value of a computed text field (full contact name, sex and status).
+// The value of a computed text field (full contact name, sex and status). Imported,
+// its text stands for the stored fields it is made of: the sex-and-status text
+// ("MN", "F" ...) for the sex and status flags, the full contact name for the title,
+// forenames and surname.
 class CImportAmalgamFieldVal : public CTextFieldVal {
     DECLARE_DYNCREATE(CImportAmalgamFieldVal)
 public:
     explicit CImportAmalgamFieldVal(EField nField = field_none);
     CCloneableObject* Clone() const override;
+    void GetSourceFields(CFieldArray& fields) const override;
+    // The values of the stored fields (sex first, then status; title, forenames,
+    // surname), each not set when its part is missing; none for another field.
+    int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
 };

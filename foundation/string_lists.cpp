@@ -5,8 +5,12 @@
 #include "foundation/string_utils.h"
 #include "foundation/text_utilities.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 void AppendWithSeparator(CString& text, const char* item, const char* separator)
 {
@@ -142,6 +146,32 @@ void RemoveAdjacentDuplicateStringsFolded(CStringArray& array, BOOL caseKept)
     RemoveAdjacent(array, [caseKept](const CString& a, const CString& b) {
         return (caseKept ? CompareIgnoringAccents(a, b) : CompareIgnoringAccentsAndCase(a, b)) == 0;
     });
+}
+
+void SortUniqueStringsFolded(CStringArray& array, BOOL caseKept)
+{
+    auto compare = [caseKept](const char* a, const char* b) {
+        return caseKept ? CompareIgnoringAccents(a, b) : CompareIgnoringAccentsAndCase(a, b);
+    };
+    // The first of each exact text, in the array's order; a stable sort keeps that order
+    // among texts the compare finds equal.
+    std::unordered_set<std::string_view> seen;
+    std::vector<const CString*> distinct;
+    for (INT_PTR i = 0; i < array.GetSize(); ++i) {
+        const CString& text = array[i];
+        if (seen.insert(std::string_view(text.GetString(), size_t(text.GetLength()))).second)
+            distinct.push_back(&text);
+    }
+    std::stable_sort(distinct.begin(), distinct.end(),
+                     [&](const CString* a, const CString* b) { return compare(*a, *b) < 0; });
+    distinct.erase(std::unique(distinct.begin(), distinct.end(),
+                               [&](const CString* a, const CString* b) { return compare(*a, *b) == 0; }),
+                   distinct.end());
+    CStringArray kept;
+    kept.SetSize(INT_PTR(distinct.size()));
+    for (size_t i = 0; i < distinct.size(); ++i)
+        kept[INT_PTR(i)] = *distinct[i];
+    array.Copy(kept);
 }
 
 int FindStringInArray(const CStringArray& array, const char* text, BOOL exact)

@@ -26,6 +26,11 @@ void SetTextBufferLF(CFixedStringBuffer<2000>& buffer, const char* text);
 void RemoveEmptyStrings(CStringArray* array);
 void RemoveAdjacentDuplicateStrings(CStringArray& array, BOOL exact);
 void RemoveAdjacentDuplicateStringsFolded(CStringArray& array, BOOL caseKept);
+// Sorts by the accent-folding compare (accents and case when caseKept is FALSE) and keeps
+// one text of each run of equal ones, the first of them in the array: what a sort and
+// RemoveAdjacentDuplicateStringsFolded give, in time linear in the texts plus n log n in
+// the distinct ones, however often they repeat.
+void SortUniqueStringsFolded(CStringArray& array, BOOL caseKept);
 
 int FindStringInArray(const CStringArray& array, const char* text, BOOL exact);
 int SearchSortedStringArray(const CStringArray& array, const char* text, BOOL caseKept);

@@ -7,14 +7,12 @@
 
 void CAnimalRegTransientState::PrepareWalk()
 {
-    if (m_nCommittedLoopFree >= 0)
+    if (m_bCommittedDepthsKnown)
         return;
     std::vector<int> depths;
-    m_nCommittedLoopFree = LinksHoldNoLoop(m_committedMothers, m_committedFathers, &depths) ? 1 : 0;
-    if (m_nCommittedLoopFree == 1)
-        m_walk.SetLinksHoldNoLoop(m_committedMothers, m_committedFathers, depths);
-    else
-        m_walk.SetLinksMayHoldLoops();
+    FindLoopFreeDepths(m_committedMothers, m_committedFathers, depths);
+    m_walk.SetLinkDepths(m_committedMothers, m_committedFathers, depths);
+    m_bCommittedDepthsKnown = TRUE;
 }
 
 CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations)

@@ -9,6 +9,7 @@
 #include "storage/item_vector.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
+#include "storage/reg_text_reader.h"
 
 #include <algorithm>
 
@@ -21,34 +22,69 @@ constexpr int kMaxHits = 1000;
 
 void CAnimalRegTransientState::FreeSignature(DWORD nRecord)
 {
-    if (nRecord < m_signatures.size())
-        m_signatures[nRecord].reset();
+    if (nRecord < m_signatureStates.size())
+        m_signatureStates[nRecord] = SIGNATURE_NOT_MADE;
 }
 
-void CAnimalRegTransientState::FreeAllSignatures() { m_signatures.clear(); }
+void CAnimalRegTransientState::FreeAllSignatures()
+{
+    std::vector<CSimilaritySignature>().swap(m_signatures);
+    std::vector<BYTE>().swap(m_signatureStates);
+}
 
 int CAnimalRegTransientState::GetCachedSignatureCount() const
 {
-    return int(std::count_if(m_signatures.begin(), m_signatures.end(), [](const auto& p) { return p != nullptr; }));
+    return int(std::count(m_signatureStates.begin(), m_signatureStates.end(), SIGNATURE_MADE));
+}
+
+void CAnimalRegTransientState::KeepSignature(DWORD nRecord, const CSimilaritySignature* pSignature)
+{
+    if (nRecord >= m_signatureStates.size()) {
+        m_signatures.resize(size_t(nRecord) + 1);
+        m_signatureStates.resize(size_t(nRecord) + 1, SIGNATURE_NOT_MADE);
+    }
+    if (pSignature != nullptr)
+        m_signatures[nRecord] = *pSignature;
+    m_signatureStates[nRecord] = pSignature != nullptr ? SIGNATURE_MADE : SIGNATURE_NONE;
+}
+
+// Every record's name signature, made in one pass over the names as stored.
+void CAnimalRegTransientState::MakeAllSignatures()
+{
+    CRegMap& map = m_pRegister->GetAllocationMap();
+    const int nHighest = map.GetHighestNumber();
+    if (nHighest < 0)
+        return;
+    m_signatures.resize(size_t(nHighest) + 1);
+    m_signatureStates.assign(size_t(nHighest) + 1, SIGNATURE_NOT_MADE);
+    CRegTextReader names(*m_pRegister, a_str_name);
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        const BOOL bMade = ComputeSimilaritySignature(m_signatures[n], names.Read(n));
+        m_signatureStates[n] = bMade ? SIGNATURE_MADE : SIGNATURE_NONE;
+    }
 }
 
 const CSimilaritySignature* CAnimalRegTransientState::GetNameSignature(DWORD nRecord, CSimilaritySignature* pBuffer)
 {
     const BOOL bUseCache = GetAnimalPreferences().bUseNameSimilarityCache;
-    if (bUseCache && nRecord < m_signatures.size() && m_signatures[nRecord] != nullptr)
-        return m_signatures[nRecord].get();
     if (m_pRegister == nullptr || nRecord >= NO_RECORD)
         return nullptr;
+    const BOOL bKeep = !m_bModified && bUseCache;
+    // The first signature asked for makes them all: a search reads every name.
+    if (bKeep && m_signatureStates.empty())
+        MakeAllSignatures();
+    if (bUseCache && nRecord < m_signatureStates.size()) {
+        if (m_signatureStates[nRecord] == SIGNATURE_MADE)
+            return &m_signatures[nRecord];
+        if (m_signatureStates[nRecord] == SIGNATURE_NONE)
+            return nullptr;
+    }
     CRegFieldValGetter getter;
     getter.Fetch(m_pRegister, nRecord, a_str_name);
-    if (!ComputeSimilaritySignature(*pBuffer, getter.GetTextOr("")))
-        return nullptr;
-    if (!m_bModified && bUseCache) {
-        if (m_signatures.empty())
-            m_signatures.resize(NO_RECORD);
-        m_signatures[nRecord] = std::make_unique<CSimilaritySignature>(*pBuffer);
-    }
-    return pBuffer;
+    const BOOL bMade = ComputeSimilaritySignature(*pBuffer, getter.GetTextOr(""));
+    if (bKeep)
+        KeepSignature(nRecord, bMade ? pBuffer : nullptr);
+    return bMade ? pBuffer : nullptr;
 }
 
 void CAnimalRegTransientState::SimilaritySearch(DWORD nRecord, CSignedDWordVector& records, CSignedByteVector& scores,

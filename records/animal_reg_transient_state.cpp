@@ -12,6 +12,7 @@
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"
+#include "storage/reg_text_reader.h"
 #include "storage/storage_errors.h"
 #include "ui/progress_wnd.h"
 #include "ui/prompt_exception.h"
@@ -333,33 +334,30 @@ void CAnimalRegTransientState::FillSuggestionLists()
     m_varieties.RemoveAll();
     if (m_pRegister == nullptr)
         return;
-    CRegMap& map = m_pRegister->GetAllocationMap();
-    const BOOL bWait = map.GetCount() > kWaitCursorRecords;
+    const BOOL bWait = m_pRegister->GetAllocationMap().GetCount() > kWaitCursorRecords;
     if (bWait)
         AfxDoWaitCursor(1);
-    CRegFieldValGetter getter;
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        const struct {
-            EField nField;
-            CStringArray* pList;
-            BOOL bTitleCase;
-        } lists[] = {{a_str_title, &m_titles, FALSE},
-                     {a_str_breed, &m_breeds, s_bTitleCaseBreeds},
-                     {a_str_variety, &m_varieties, s_bTitleCaseBreeds}};
-        for (const auto& list : lists) {
-            getter.Fetch(m_pRegister, n, list.nField);
-            CString strText = getter.GetTextOr("");
+    const struct {
+        EField nField;
+        CStringArray* pList;
+        BOOL bTitleCase;
+    } lists[] = {{a_str_title, &m_titles, FALSE},
+                 {a_str_breed, &m_breeds, s_bTitleCaseBreeds},
+                 {a_str_variety, &m_varieties, s_bTitleCaseBreeds}};
+    // Each text read once however many animals share it, in record order of first use.
+    CStringArray texts[3];
+    CollectDistinctTexts(*m_pRegister, {a_str_title, a_str_breed, a_str_variety}, {&texts[0], &texts[1], &texts[2]});
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        for (CString& strText : texts[i]) {
             TrimString(strText);
             if (strText.IsEmpty())
                 continue;
-            if (list.bTitleCase)
+            if (lists[i].bTitleCase)
                 MakeTitleCase(strText);
-            list.pList->Add(strText);
+            lists[i].pList->Add(strText);
         }
-    }
-    for (CStringArray* pList : {&m_titles, &m_breeds, &m_varieties}) {
-        SortStringArrayFolded(*pList, FALSE);
-        RemoveAdjacentDuplicateStringsFolded(*pList, FALSE);
+        // Sorted, the first of the texts the folded compare finds equal stays.
+        SortUniqueStringsFolded(*lists[i].pList, FALSE);
     }
     if (bWait)
         AfxDoWaitCursor(-1);

@@ -17,6 +17,7 @@
 // or that links records not in use is built again from the records.
 #pragma once
 
+#include "fields/similarity_signature.h"
 #include "records/pedigree_walk.h"
 #include "storage/ent_no_array.h"
 #include "storage/reg_transient_state.h"
@@ -25,7 +26,6 @@
 #include <unordered_map>
 #include <vector>
 
-struct CSimilaritySignature;
 class CSignedByteVector;
 
 // Message ids of the stored table's errors.
@@ -106,24 +106,34 @@ private:
     void AddSuggestions(DWORD nRecord);
     void FreeSignature(DWORD nRecord);
     void FreeAllSignatures();
+    void KeepSignature(DWORD nRecord, const CSimilaritySignature* pSignature);
+    void MakeAllSignatures();
     void EmptyCache()
     {
         m_inbreedingCache.clear();
-        m_nCommittedLoopFree = -1;
+        m_bCommittedDepthsKnown = FALSE;
         m_walk.SetLinksMayHoldLoops();
     }
-    // Tells the walk whether the committed links are free of loops, and their depths,
-    // worked out once until they change.
+    // Tells the walk the depths of the committed links, which animals' ancestry reaches a
+    // loop among them, worked out once until they change.
     void PrepareWalk();
 
-    std::vector<std::unique_ptr<CSimilaritySignature>> m_signatures;
+    // Per record number, the name's signature and whether it is made (or the name gives
+    // none); both empty until a search first asks for one.
+    enum : BYTE {
+        SIGNATURE_NOT_MADE,
+        SIGNATURE_MADE,
+        SIGNATURE_NONE
+    };
+    std::vector<CSimilaritySignature> m_signatures;
+    std::vector<BYTE> m_signatureStates;
     CEntNoArray m_committedMothers;
     CSignedDWordVector m_workingMothers;
     CEntNoArray m_committedFathers;
     CSignedDWordVector m_workingFathers;
     CPedigreeWalk m_walk;
     std::unordered_map<CICKey, CICData, CICKeyHash> m_inbreedingCache;
-    int m_nCommittedLoopFree = -1; // -1 not known yet
+    BOOL m_bCommittedDepthsKnown = FALSE;
     CStringArray m_titles;
     CStringArray m_breeds;
     CStringArray m_varieties;

@@ -7,7 +7,7 @@
 #include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
-#include "storage/reg_field_val_getter.h"
+#include "storage/reg_text_reader.h"
 
 IMPLEMENT_DYNAMIC(CContactRegTransientState, CRegTransientState)
 
@@ -38,16 +38,14 @@ void CContactRegTransientState::FillTitles()
     const BOOL bWait = map.GetCount() > kWaitCursorRecords;
     if (bWait)
         AfxDoWaitCursor(1);
-    CRegFieldValGetter getter;
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        getter.Fetch(m_pRegister, n, c_str_title);
-        CString strTitle = getter.GetTextOr("");
+    CStringArray texts;
+    CollectDistinctTexts(*m_pRegister, c_str_title, texts);
+    for (CString& strTitle : texts) {
         TrimString(strTitle);
         if (!strTitle.IsEmpty())
             m_titles.Add(strTitle);
     }
-    SortStringArrayFolded(m_titles, FALSE);
-    RemoveAdjacentDuplicateStringsFolded(m_titles, FALSE);
+    SortUniqueStringsFolded(m_titles, FALSE);
     if (bWait)
         AfxDoWaitCursor(-1);
 }

@@ -377,50 +377,76 @@ double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreed
     return dRelationship / 2;
 }
 
-BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>* pDepths)
+BOOL FindLoopFreeDepths(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>& depths)
 {
     const DWORD nRecords = std::min<DWORD>(std::max(mothers.GetCount(), fathers.GetCount()), NO_RECORD);
-    auto parent = [&](DWORD nRecord, int nWhich) {
-        const CItemVector& links = nWhich == 0 ? fathers : mothers;
+    auto parent = [&](const CItemVector& links, DWORD nRecord) {
         if (nRecord >= links.GetCount())
             return NO_RECORD;
         const DWORD nStored = links.GetDWordAt(nRecord);
         return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
     };
-    // Depth first from every record: 1 while on the path, 2 once all its ancestors are
-    // known to be free of loops (and its depth is known).
-    std::vector<BYTE> state(nRecords, 0);
-    std::vector<int> depths(nRecords, 0);
-    std::vector<std::pair<DWORD, int>> stack;
-    for (DWORD nStart = 0; nStart < nRecords; ++nStart) {
-        if (state[nStart] != 0)
-            continue;
-        state[nStart] = 1;
-        stack.emplace_back(nStart, 0);
-        while (!stack.empty()) {
-            auto& [nRecord, nNext] = stack.back();
-            if (nNext == 2) {
-                state[nRecord] = 2;
-                const int nDepth = depths[nRecord];
-                stack.pop_back();
-                if (!stack.empty())
-                    depths[stack.back().first] = std::max(depths[stack.back().first], nDepth + 1);
-                continue;
-            }
-            const DWORD nParent = parent(nRecord, nNext++);
+    // Parents first: a record's depth is known once both its parents' are. Those never
+    // reached are on a loop or descend from one. Each record's offspring are listed
+    // together (offsets into one array), so the whole pass is linear.
+    depths.assign(nRecords, 0);
+    std::vector<BYTE> pending(nRecords, 0);
+    std::vector<DWORD> starts(size_t(nRecords) + 1, 0);
+    for (DWORD n = 0; n < nRecords; ++n) {
+        for (const CItemVector* pLinks : {&fathers, &mothers}) {
+            const DWORD nParent = parent(*pLinks, n);
             if (nParent == NO_RECORD)
                 continue;
             // A damaged link past the table names an animal without parents.
-            if (nParent >= nRecords || state[nParent] == 2) {
-                depths[nRecord] = std::max(depths[nRecord], nParent >= nRecords ? 1 : depths[nParent] + 1);
+            if (nParent >= nRecords) {
+                depths[n] = std::max(depths[n], 1);
                 continue;
             }
-            if (state[nParent] == 1)
-                return FALSE;
-            state[nParent] = 1;
-            stack.emplace_back(nParent, 0);
+            ++pending[n];
+            ++starts[nParent + 1];
         }
     }
+    for (DWORD n = 0; n < nRecords; ++n)
+        starts[n + 1] += starts[n];
+    std::vector<DWORD> offspring(starts[nRecords]);
+    std::vector<DWORD> filled(starts.begin(), starts.end() - 1);
+    for (DWORD n = 0; n < nRecords; ++n) {
+        for (const CItemVector* pLinks : {&fathers, &mothers}) {
+            const DWORD nParent = parent(*pLinks, n);
+            if (nParent < nRecords)
+                offspring[filled[nParent]++] = n;
+        }
+    }
+    std::vector<DWORD> ready;
+    for (DWORD n = 0; n < nRecords; ++n) {
+        if (pending[n] == 0)
+            ready.push_back(n);
+    }
+    size_t nDone = 0;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        const DWORD nRecord = ready[i];
+        ++nDone;
+        for (DWORD k = starts[nRecord]; k < starts[nRecord + 1]; ++k) {
+            const DWORD nChild = offspring[k];
+            depths[nChild] = std::max(depths[nChild], depths[nRecord] + 1);
+            if (--pending[nChild] == 0)
+                ready.push_back(nChild);
+        }
+    }
+    if (nDone == nRecords)
+        return TRUE;
+    for (DWORD n = 0; n < nRecords; ++n) {
+        if (pending[n] != 0)
+            depths[n] = -1;
+    }
+    return FALSE;
+}
+
+BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>* pDepths)
+{
+    std::vector<int> depths;
+    if (!FindLoopFreeDepths(mothers, fathers, depths))
+        return FALSE;
     if (pDepths != nullptr)
         *pDepths = std::move(depths);
     return TRUE;
@@ -443,8 +469,8 @@ void CPedigreeWalk::ResetFlags()
     m_touched.clear();
 }
 
-void CPedigreeWalk::SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers,
-                                       const std::vector<int>& depths)
+void CPedigreeWalk::SetLinkDepths(const CItemVector& mothers, const CItemVector& fathers,
+                                  const std::vector<int>& depths)
 {
     m_pLoopFreeMothers = &mothers;
     m_pLoopFreeFathers = &fathers;
@@ -491,12 +517,12 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     Prepare(std::min<DWORD>(nRecords, NO_RECORD + 1));
     ResetFlags();
     const BOOL bInbreeding = nMode == MODE_INBREEDING;
-    // Over links known free of loops, starting from the animal's own parents in them, no
-    // ancestor can be met again on its own line: the walk keeps no path flags and the
-    // held ancestors are numbered by their depths.
+    // From an animal whose ancestry is known free of loops, starting from its own parents
+    // in the links, no ancestor can be met again on its own line: the walk keeps no path
+    // flags and the held ancestors are numbered by their depths.
     const BOOL bLoopFree = &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers &&
-                           key.nRecord < m_links.size() && m_links[key.nRecord].nMother == key.nMother &&
-                           m_links[key.nRecord].nFather == key.nFather;
+                           key.nRecord < m_links.size() && m_links[key.nRecord].nDepth >= 0 &&
+                           m_links[key.nRecord].nMother == key.nMother && m_links[key.nRecord].nFather == key.nFather;
 
     CICData result;
     result.nGenerations = nGenerations;

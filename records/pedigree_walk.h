@@ -89,10 +89,14 @@ struct CInbreedingScratch {
 };
 double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree, CInbreedingScratch& scratch);
 
-// Whether no animal of the link vectors (per record number: parent + 1, or 0) is its
-// own ancestor, worked out over the whole table at once. With pDepths and no loop, each
-// record's depth: 0 without parents, else one more than its deeper parent's (a link past
-// the vectors names an animal without parents).
+// Each record's depth in the link vectors (per record number: parent + 1, or 0): 0
+// without parents, else one more than its deeper parent's (a link past the vectors names
+// an animal without parents); -1 for a record that is its own ancestor or descends from
+// one, whose walks may meet a loop. Worked out over the whole table at once, in time
+// linear in its records; TRUE when no record has -1.
+BOOL FindLoopFreeDepths(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>& depths);
+// Whether no animal of the link vectors is its own ancestor; with pDepths and no loop,
+// each record's depth as above.
 BOOL LinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, std::vector<int>* pDepths = nullptr);
 
 class CPedigreeWalk {
@@ -116,12 +120,13 @@ public:
     // fall-back.
     int GetLastMethod() const { return m_nLastMethod; }
 
-    // The caller knows that these links hold no loop, and each record's depth (both from
-    // LinksHoldNoLoop). Walks over these same vectors then skip looking for a loop among
-    // the ancestors they hold, read parents from a copy of the links and number the
-    // ancestors parents first by their depths. The caller tells the walk again whenever
-    // the links change.
-    void SetLinksHoldNoLoop(const CItemVector& mothers, const CItemVector& fathers, const std::vector<int>& depths);
+    // The caller knows each record's depth in these links (FindLoopFreeDepths). Walks over
+    // these same vectors from an animal of a known depth (none of whose ancestors can
+    // then be on a loop) skip looking for a loop among the ancestors they hold, read
+    // parents from a copy of the links and number the ancestors parents first by their
+    // depths; an animal of depth -1 is walked step by step. The caller tells the walk
+    // again whenever the links change.
+    void SetLinkDepths(const CItemVector& mothers, const CItemVector& fathers, const std::vector<int>& depths);
     // The links may hold loops (as when nothing was said).
     void SetLinksMayHoldLoops();
 
@@ -171,7 +176,7 @@ private:
     std::vector<CEntry> m_entries; // 0: the animal
     std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
-    // Per record number, from SetLinksHoldNoLoop.
+    // Per record number, from SetLinkDepths.
     // The walk by generations keeps each record's held entry here too (entry + 1, 0 when
     // not held), so that one memory line serves both.
     struct CLinks {
@@ -190,7 +195,7 @@ private:
     };
     std::vector<CMember> m_generation;
     std::vector<CMember> m_nextGeneration;
-    const CItemVector* m_pLoopFreeMothers = nullptr; // null when no links are known free of loops
+    const CItemVector* m_pLoopFreeMothers = nullptr; // null when no depths are known
     const CItemVector* m_pLoopFreeFathers = nullptr;
     // Kept between walks: the numbering of the held ancestors and the coefficient's
     // working memory.

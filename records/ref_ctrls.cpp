@@ -303,6 +303,9 @@ void CRefCtrls::OpenList(UINT nChar)
     GetLastButton()->GetWindowRect(&rcLast);
     const std::vector<DWORD> excluded(m_excluded.begin(), m_excluded.end());
     auto* pPopup = new CRegIndexPopupWnd(&m_selectButton);
+    // A link narrower than its names (an ancestor box) would cut every one of them: the
+    // list widens itself until its rows show whole.
+    pPopup->m_bAutoWidth = TRUE;
     pPopup->SetIndex(pIndex, m_nRecord, &excluded);
     if (!pPopup->CreatePopup(rcSelect, rcLast.right - rcSelect.left, ::GetSystemMetrics(SM_CYSCREEN) / 2, nChar,
                              (m_dwOptions & REFCTRLS_LIST_FIRST_COLUMN) != 0)) {

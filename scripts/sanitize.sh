@@ -17,15 +17,7 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSTIRPEX_BUILD_TESTS=ON -DSTIRPEX_BUILD_BENCH=OFF -DSTIRPEX_BUILD_FUZZ=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-export QT_QPA_PLATFORM=offscreen
-export XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache"
-export XDG_RUNTIME_DIR="$scratch/runtime" TMPDIR="$scratch/tmp"
-export STIRPEX_TEST_SCRATCH="$scratch"
-unset STIRPEX_REGISTRY
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR"
-mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+source scripts/test-env.sh
 
 # Leaks of the libraries underneath (fontconfig, Qt's plugins) are theirs.
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -407,6 +407,18 @@ void CEnt::SetFieldMissing(EField nField)
     pValue->m_bNotSet = TRUE;
 }
 
+BOOL CEnt::SetFieldFromValue(const CFieldVal& value)
+{
+    if (!HasField(value.m_nField))
+        return FALSE;
+    CFieldVal* pValue = GetFieldVal(value.m_nField, VALUES_CURRENT);
+    if (pValue == nullptr || pValue->GetRuntimeClass() != value.GetRuntimeClass())
+        return FALSE;
+    PrepareForSet(value.m_nField);
+    pValue->CopyFrom(&value);
+    return TRUE;
+}
+
 void CEnt::SetTextFieldValue(EField nField, const char* pszText)
 {
     CTextFieldVal* p = Expect<CTextFieldVal>(PrepareForSet(nField));

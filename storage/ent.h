@@ -214,6 +214,10 @@ public:
     void SetRefField(EField nField, DWORD nRecord);
     void SetIntField(EField nField, int nValue);
     void SetFieldMissing(EField nField);
+    // Gives the field the other value's content (set or not), keeping a before-edit copy
+    // first when changes are tracked; FALSE when the record has no value of that field
+    // of the other value's kind.
+    BOOL SetFieldFromValue(const CFieldVal& value);
 
     // Gives a text field a new text from a buffer, keeping a before-edit copy first when
     // changes are tracked.

@@ -11,7 +11,9 @@ IMPLEMENT_DYNAMIC(CEntNoArray, CSignedDWordVector)
 namespace {
 
 constexpr WORD kEntryNoMagic = 0xFD09;
-constexpr int kRebuildBufferSize = 16384;
+// A rebuild writes and reads back whole record sets and sorted indexes: a buffer that
+// holds most of one keeps the system calls few.
+constexpr int kRebuildBufferSize = 256 * 1024;
 
 std::unique_ptr<CFile> NewPlainFile() { return std::make_unique<CFile>(); }
 

@@ -13,6 +13,8 @@
 #include "storage/ent.h"
 #include "storage/token_store.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -185,6 +187,42 @@ int PackedTextSize(const BYTE* p, int nAvail, BOOL bTokenised)
     return nBytes > nAvail - 1 ? 0 : 1 + nBytes;
 }
 
+// Decodes one packed text at p (at most nAvail bytes) into strText, whose buffer is
+// reused; bSet FALSE for the not-set form. Answers the bytes taken, 0 when they run out or
+// are invalid.
+int DecodePackedText(const BYTE* p, int nAvail, const CTokenStore* pStore, CString& strText, BOOL& bSet)
+{
+    bSet = TRUE;
+    if (pStore != nullptr) {
+        CTokenizedString tokens;
+        const int nTaken = tokens.Load(p, nAvail);
+        return nTaken != 0 && tokens.Decode(strText, *pStore) ? nTaken : 0;
+    }
+    const int nTaken = PackedTextSize(p, nAvail, FALSE);
+    if (nTaken == 0)
+        return 0;
+    const BYTE t = p[0];
+    if (t == 0) {
+        bSet = FALSE;
+        strText.Empty();
+    } else if (t == 255)
+        strText.SetString(reinterpret_cast<const char*>(p + 5), nTaken - 5);
+    else if (t >= 128)
+        strText.SetString(reinterpret_cast<const char*>(p + 1), nTaken - 1);
+    else {
+        const int n = t - 1;
+        CBitReader bits(p + 1, nTaken - 1);
+        char* pOutText = strText.GetBuffer(n);
+        for (int i = 0; i < n; ++i) {
+            DWORD nCode = 0;
+            bits.ReadBits(nCode, 6);
+            pOutText[i] = kSixBitAlphabet[nCode & 63];
+        }
+        strText.ReleaseBuffer(n);
+    }
+    return nTaken;
+}
+
 // Decodes one value of a group at p (at most nAvail bytes); answers the bytes taken,
 // 0 when they run out or are invalid. With pOut the value is stored there (or marked
 // not set for a not-set form); without it the value is only skipped.
@@ -198,36 +236,10 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
             if (pOut == nullptr)
                 return PackedTextSize(p, nAvail, pStore != nullptr);
             CString strText;
-            int nTaken = 0;
             BOOL bSet = TRUE;
-            if (pStore != nullptr) {
-                CTokenizedString tokens;
-                nTaken = tokens.Load(p, nAvail);
-                if (nTaken == 0 || !tokens.Decode(strText, *pStore))
-                    return 0;
-            } else {
-                nTaken = PackedTextSize(p, nAvail, FALSE);
-                if (nTaken == 0)
-                    return 0;
-                const BYTE t = p[0];
-                if (t == 0)
-                    bSet = FALSE;
-                else if (t == 255)
-                    strText = CString(reinterpret_cast<const char*>(p + 5), nTaken - 5);
-                else if (t >= 128)
-                    strText = CString(reinterpret_cast<const char*>(p + 1), nTaken - 1);
-                else {
-                    const int n = t - 1;
-                    CBitReader bits(p + 1, nTaken - 1);
-                    char* pOutText = strText.GetBuffer(n);
-                    for (int i = 0; i < n; ++i) {
-                        DWORD nCode = 0;
-                        bits.ReadBits(nCode, 6);
-                        pOutText[i] = kSixBitAlphabet[nCode & 63];
-                    }
-                    strText.ReleaseBuffer(n);
-                }
-            }
+            const int nTaken = DecodePackedText(p, nAvail, pStore, strText, bSet);
+            if (nTaken == 0)
+                return 0;
             if (bSet)
                 static_cast<CTextFieldVal*>(pOut)->SetText(strText);
             else
@@ -604,46 +616,103 @@ CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, 
 }
 
 CPackedTextLocator::CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext, EField nField)
-    : m_config(config), m_pContext(pContext), m_texts(CurrentList(config, PACKED_GROUP_TEXTS))
+    : CPackedTextLocator(config, pContext, std::vector<EField>{nField})
+{}
+
+CPackedTextLocator::CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext,
+                                       const std::vector<EField>& fields)
+    : m_config(config), m_texts(CurrentList(config, PACKED_GROUP_TEXTS))
 {
     const int nFlags = int(CurrentList(config, PACKED_GROUP_FLAGS).GetSize());
     m_nFlagBytes = (2 * nFlags + 7) / 8;
-    m_nIndex = int(m_texts.Find(nField));
-    // Which texts before the field are tokenised does not change while a scan runs.
-    for (int i = 0; i < m_nIndex; ++i)
-        m_tokenisedBefore.push_back(pContext != nullptr && pContext->GetFieldTokenStore(m_texts[i]) != nullptr);
+    m_bUsable = !fields.empty();
+    int nLast = -1;
+    for (const EField nField : fields) {
+        const int nIndex = int(m_texts.Find(nField));
+        m_indexes.push_back(nIndex);
+        m_stores.push_back(nIndex >= 0 && pContext != nullptr ? pContext->GetFieldTokenStore(nField) : nullptr);
+        m_bUsable = m_bUsable && nIndex >= 0;
+        nLast = std::max(nLast, nIndex);
+    }
+    if (!m_bUsable)
+        return;
+    // Which texts are tokenised does not change while a scan runs.
+    m_fieldAt.assign(size_t(nLast) + 1, -1);
+    for (int i = 0; i <= nLast; ++i)
+        m_tokenised.push_back(pContext != nullptr && pContext->GetFieldTokenStore(m_texts[i]) != nullptr);
+    for (size_t k = fields.size(); k-- > 0;)
+        m_fieldAt[size_t(m_indexes[k])] = int(k);
 }
 
-int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const
+BOOL CPackedTextLocator::LocateAll(const BYTE* pData, int nLength, const BYTE** pValues, int* pLengths) const
 {
-    if (m_nIndex < 0)
-        return -1;
+    if (!m_bUsable)
+        return FALSE;
     int nVersion = 0;
     int nMarker = 0;
     int nPos = ReadHeader(m_config, pData, nLength, nVersion, nMarker);
     if (nPos == 0 || nVersion != PACKED_LAYOUT_VERSION)
-        return -1;
+        return FALSE;
     nPos += m_nFlagBytes;
     const int nTexts = int(m_texts.GetSize());
     const int nPresenceBytes = (nTexts + 7) / 8;
     if (nPos + nPresenceBytes > nLength)
-        return -1;
+        return FALSE;
     const BYTE* pPresence = pData + nPos;
-    auto present = [pPresence](int i) { return (pPresence[i / 8] & (0x80 >> (i % 8))) != 0; };
-    if (!present(m_nIndex))
-        return 0;
     nPos += nPresenceBytes;
-    for (int i = 0; i < m_nIndex; ++i) {
+    auto present = [pPresence](int i) { return (pPresence[i / 8] & (0x80 >> (i % 8))) != 0; };
+    // The texts are walked up to the last wanted one that is set.
+    int nEnd = 0;
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        pValues[k] = nullptr;
+        pLengths[k] = 0;
+        if (present(m_indexes[k]))
+            nEnd = std::max(nEnd, m_indexes[k] + 1);
+    }
+    for (int i = 0; i < nEnd; ++i) {
         if (!present(i))
             continue;
-        const int n = PackedTextSize(pData + nPos, nLength - nPos, m_tokenisedBefore[size_t(i)]);
+        const int n = PackedTextSize(pData + nPos, nLength - nPos, m_tokenised[size_t(i)]);
         if (n == 0)
-            return -1;
+            return FALSE;
+        if (m_fieldAt[size_t(i)] >= 0) {
+            // A field given twice is found for each.
+            for (size_t k = 0; k < m_indexes.size(); ++k) {
+                if (m_indexes[k] == i) {
+                    pValues[k] = pData + nPos;
+                    pLengths[k] = n;
+                }
+            }
+        }
         nPos += n;
     }
-    const int n = DecodeValue(PACKED_GROUP_TEXTS, m_texts[m_nIndex], pData + nPos, nLength - nPos, m_pContext, nullptr);
-    if (n == 0)
+    return TRUE;
+}
+
+int CPackedTextLocator::Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const
+{
+    if (!m_bUsable)
         return -1;
-    *ppValue = pData + nPos;
-    return n;
+    if (m_indexes.size() == 1) {
+        std::array<const BYTE*, 1> values{};
+        std::array<int, 1> lengths{};
+        if (!LocateAll(pData, nLength, values.data(), lengths.data()))
+            return -1;
+        *ppValue = values[0];
+        return lengths[0];
+    }
+    std::vector<const BYTE*> values(m_indexes.size());
+    std::vector<int> lengths(m_indexes.size());
+    if (!LocateAll(pData, nLength, values.data(), lengths.data()))
+        return -1;
+    *ppValue = values[0];
+    return lengths[0];
+}
+
+BOOL CPackedTextLocator::Decode(const BYTE* pValue, int nLength, CString& strText, size_t k) const
+{
+    if (!m_bUsable || k >= m_stores.size())
+        return FALSE;
+    BOOL bSet = TRUE;
+    return DecodePackedText(pValue, nLength, m_stores[k], strText, bSet) == nLength;
 }

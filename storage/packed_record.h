@@ -83,26 +83,39 @@ BOOL UnpackSelectedFields(CEnt& ent, const CPackContext* pContext, const BYTE* p
 CFieldVal* ReadPackedField(const CEnt& prototype, const CPackContext* pContext, const BYTE* pData, int nLength,
                            EField nField);
 
-// Finds one text field's value in field parts of the current layout without decoding
-// anything else: a scan that tests one field of every record reads it in place.
+// Finds text fields' values in field parts of the current layout without decoding
+// anything else: a scan that tests one field of every record reads it in place, and one
+// that reads several finds them all in one pass over the record's texts.
 class CPackedTextLocator {
 public:
     CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext, EField nField);
+    CPackedTextLocator(const CEntConfig& config, const CPackContext* pContext, const std::vector<EField>& fields);
 
-    // Whether the field is a text field of the record type's current layout.
-    BOOL IsUsable() const { return m_nIndex >= 0; }
-    // The value's packed bytes in a field part (*ppValue, their count answered), 0 when
-    // the field is not set, -1 when the bytes are not a field part of the current layout
-    // that reaches the value.
+    // Whether every field is a text field of the record type's current layout.
+    BOOL IsUsable() const { return m_bUsable; }
+    // The first field's packed bytes in a field part (*ppValue, their count answered), 0
+    // when the field is not set, -1 when the bytes are not a field part of the current
+    // layout that reaches the value.
     int Locate(const BYTE* pData, int nLength, const BYTE** ppValue) const;
+    // Every field's packed bytes and their count (0 when it is not set), in the order the
+    // fields were given; FALSE when the bytes are not a field part of the current layout
+    // that reaches them all.
+    BOOL LocateAll(const BYTE* pData, int nLength, const BYTE** pValues, int* pLengths) const;
+    // The text of a value found for field k (its bytes and their count), decoded into
+    // strText, whose buffer is reused; FALSE when the bytes are not a valid text.
+    BOOL Decode(const BYTE* pValue, int nLength, CString& strText, size_t k = 0) const;
 
 private:
     const CEntConfig& m_config;
-    const CPackContext* m_pContext;
     const CFieldArray& m_texts;
     int m_nFlagBytes = 0; // the flag group's bit string
-    int m_nIndex = -1;    // the field's place in the text group
-    std::vector<bool> m_tokenisedBefore;
+    BOOL m_bUsable = FALSE;
+    // The fields' places in the text group, and per place up to the last of them whether
+    // it is tokenised and which field it is (-1: none).
+    std::vector<int> m_indexes;
+    std::vector<bool> m_tokenised;
+    std::vector<int> m_fieldAt;
+    std::vector<const CTokenStore*> m_stores; // per field, its own when it is tokenised
 };
 
 // The 6-bit text alphabet: the code of a character, or -1.

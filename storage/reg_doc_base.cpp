@@ -2,6 +2,7 @@
 
 #include "platform/core/file.h"
 #include "storage/ent.h"
+#include "storage/paging_file.h"
 #include "storage/reg.h"
 #include "storage/reg_transient_state.h"
 #include "storage/smart_ent_no_array.h"
@@ -198,7 +199,8 @@ CFile* CRegDocBase::GetPagingFile()
         return m_pPagingFile.get();
     m_pPagingName = std::make_unique<CTempFile>();
     m_pPagingName->MakeTempFileName();
-    auto pFile = std::make_unique<CFile>();
+    // Buffered: a large change pages out and reads back many small versions.
+    auto pFile = std::make_unique<CPagingFile>();
     if (!pFile->Open(m_pPagingName->GetName(), CFile::modeCreate | CFile::modeReadWrite | CFile::typeBinary)) {
         // Tried again at the next request; the caller copes without it meanwhile.
         m_pPagingName.reset();

@@ -1,6 +1,7 @@
 #include "ui/message_box_dlg.h"
 
 #include "foundation/text_operations.h"
+#include "platform/gui/message_text.h"
 #include "ui/message_box.h"
 #include "ui/text_print_no_ui_dlg.h"
 #include "ui/ui_globals.h"
@@ -8,6 +9,14 @@
 #include <climits>
 
 namespace {
+
+// The text as the box shows it: a word too long for the widest box (a long path) is
+// broken over lines of its own instead of running past the edge. Printed, it stays whole.
+CString ShownText(const CString& strText)
+{
+    constexpr int kLongestLineChars = 100;
+    return BreakLongWords(strText, kLongestLineChars);
+}
 
 const UINT kAnswerIds[] = {IDCANCEL, IDOK,       IDOKTOALL, IDYES,      IDYESTOALL, IDNO,        IDNOTOALL,
                            IDRETRY,  IDRETRYALL, IDABORT,   IDABORTALL, IDIGNORE,   IDIGNOREALL, IDPRINTINFO};
@@ -118,7 +127,7 @@ BOOL CMyMessageBoxDlg::OnInitDialog()
     CWnd* textCtrl = GetDlgItem(IDC_MSGBOX_TEXT);
     if (textCtrl != nullptr) {
         textCtrl->SetFont(font);
-        textCtrl->SetWindowText(m_strText);
+        textCtrl->SetWindowText(ShownText(m_strText));
     }
 
     CWnd* check = GetDlgItem(IDC_MSGBOX_CHECK);
@@ -173,20 +182,26 @@ void CMyMessageBoxDlg::FitText()
 
     CDC* dc = textCtrl->GetDC();
     CFont* oldFont = dc->SelectObject(textCtrl->GetFont());
-    auto measure = [&](int width) {
+    const CString strShown = ShownText(m_strText);
+    // The height of the text laid out in the width; nNeededWidth is that of its widest line,
+    // wider than the width when a word does not fit.
+    auto measure = [&](int width, int& nNeededWidth) {
         CRect rect(0, 0, width, 0);
-        return dc->DrawText(m_strText, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        const int nHeight = dc->DrawText(strShown, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        nNeededWidth = rect.Width();
+        return nHeight;
     };
     double limit = screen * 0.9;
     int w = max(w0, rowWidth);
+    int nNeededWidth = 0;
     while (w < limit) {
-        int height = measure(w);
-        if (height == 0 || static_cast<double>(w) / height > 3.0)
+        int height = measure(w, nNeededWidth);
+        if (height == 0 || (nNeededWidth <= w && static_cast<double>(w) / height > 3.0))
             break;
         w += static_cast<int>(screen * 0.09);
     }
     w = max(min(w, static_cast<int>(limit)), w0);
-    int h = measure(w);
+    int h = measure(w, nNeededWidth);
     // The text control lays its lines out with the toolkit's own font
     // metrics, which can need a line or two more than the measure says:
     // the extra room keeps the last lines from being cut.

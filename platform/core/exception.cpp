@@ -162,6 +162,17 @@ BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT helpCon
         *helpContext = 0;
     const CString& name = m_strFileName;
     CString text;
+    // What is no file at all is named as what it is, whatever the cause says.
+    if (m_lOsError == EISDIR)
+        return CopyMessage(name.IsEmpty() ? CString("This is a folder, not a file.")
+                                          : name + " is a folder, not a file.",
+                           buffer, maxChars);
+    if (m_lOsError == notOrdinaryFile)
+        return CopyMessage(name.IsEmpty() ? CString("This is not a file that can be opened (a device, a pipe or a "
+                                                    "socket, say).")
+                                          : name + " is not a file that can be opened (a device, a pipe or a socket, "
+                                                   "say).",
+                           buffer, maxChars);
     switch (m_cause) {
         case none: text = "No error occurred."; break;
         case fileNotFound: text = name.IsEmpty() ? CString("The file was not found.") : name + " was not found."; break;

@@ -99,6 +99,10 @@ public:
         endOfFile,
     };
 
+    // The OS error of a file that is neither a file on a disk nor a folder (a device, a
+    // fifo, a socket): no errno value says so. A folder gives EISDIR.
+    static constexpr LONG notOrdinaryFile = 0x10000;
+
     // osError is the errno value of the failure (-1 when there is none).
     explicit CFileException(int cause = none, LONG osError = -1, LPCTSTR fileName = nullptr);
     BOOL GetErrorMessage(LPTSTR buffer, UINT maxChars, PUINT helpContext = nullptr) const override;

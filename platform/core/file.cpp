@@ -73,17 +73,21 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
     if (const int err = AfxFileCallFault())
         return fail(err, CFileException::OsErrorToException(err));
 
-    // Locking comes before truncation so that a file in use is left alone.
+    // Locking comes before truncation so that a file in use is left alone. The open
+    // does not wait: a fifo named as a file would otherwise hold it until a writer came.
     const bool truncate = (flags & O_TRUNC) != 0;
-    const int fd = ::open(path.c_str(), flags & ~O_TRUNC, 0666);
+    const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_NONBLOCK, 0666);
     if (fd < 0)
         return fail(errno, CFileException::OsErrorToException(errno));
 
+    // Only files on a disk are the program's files: a folder, a device, a fifo or a
+    // socket is refused at once.
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(EISDIR, CFileException::accessDenied);
+        return fail(S_ISDIR(st.st_mode) ? EISDIR : CFileException::notOrdinaryFile, CFileException::accessDenied);
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const UINT share = openFlags & 0x70;
     if (share == shareExclusive || share == shareDenyWrite) {
         const int op = (share == shareExclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;

@@ -288,6 +288,10 @@ HWND CDialog::PreModal()
     HWND h = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
     if (h != nullptr)
         h = ::GetAncestor(h, GA_ROOT);
+    // Without a parent of its own a dialog belongs to the window the user works in: the
+    // main window's active dialog when one is open, so that closing gives that one back.
+    if (m_pParentWnd == nullptr && h != nullptr)
+        h = CWnd::FromHandle(h)->GetLastActivePopup()->GetSafeHwnd();
     m_hWndTop = h;
     return h;
 }
@@ -305,12 +309,16 @@ INT_PTR CDialog::DoModal()
     m_nModalResult = -1;
     m_nFlags |= WF_CONTINUEMODAL;
     CWnd* pParent = CWnd::FromHandle(hWndParent);
+    // Whether the dialog was the active window when it ended: its owner is then activated,
+    // not whichever window the desktop would pick once the dialog is hidden.
+    bool bWasActive = false;
     if (CreateDlgIndirect(m_lpDialogTemplate, pParent, nullptr)) {
         if (m_nFlags & WF_CONTINUEMODAL) {
             if (!(GetStyle() & WS_VISIBLE))
                 ShowWindow(SW_SHOWNORMAL);
             RunModalLoop(0);
         }
+        bWasActive = m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd;
         if (m_hWnd != nullptr)
             ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                            SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
@@ -318,7 +326,7 @@ INT_PTR CDialog::DoModal()
     m_nFlags &= ~WF_CONTINUEMODAL;
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
-    if (hWndParent != nullptr && ::GetActiveWindow() == m_hWnd)
+    if (hWndParent != nullptr && (bWasActive || ::GetActiveWindow() == m_hWnd))
         ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr)
         DestroyWindow();

@@ -1,9 +1,12 @@
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/list_box.h"
 
+#include "platform/gui/dialog.h"
 #include "platform/gui/gdi_api.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -16,19 +19,57 @@ IMPLEMENT_DYNAMIC(CListBox, CWnd)
 namespace {
 
 // Rows of a list box of texts are as high as the font's character cell, as
-// on Windows (LB_GETITEMHEIGHT answers the same height).
+// on Windows (LB_GETITEMHEIGHT answers the same height). With tab stops
+// (LBS_USETABSTOPS) each part of a text after a tab starts at the next stop.
 class RowHeightDelegate : public QStyledItemDelegate {
 public:
-    RowHeightDelegate(std::function<int()> height, QObject* parent)
-        : QStyledItemDelegate(parent), m_height(std::move(height))
+    // nextStop: the offset in pixels of the first tab stop beyond an offset from
+    // the text's start; none for a list without tab stops.
+    RowHeightDelegate(std::function<int()> height, std::function<int(int)> nextStop, QObject* parent)
+        : QStyledItemDelegate(parent), m_height(std::move(height)), m_nextStop(std::move(nextStop))
     {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_height());
     }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::UserRole).toString();
+        if (!m_nextStop || !text.contains('\t')) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem row = option;
+        initStyleOption(&row, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        // Where the text starts, to the row's right end.
+        QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &row, widget);
+        area.setRight(option.rect.right());
+        row.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &row, painter, widget);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        const QPalette::ColorGroup group =
+            (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        painter->save();
+        painter->setFont(row.font);
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics metrics(row.font);
+        int offset = 0;
+        const QStringList parts = text.split('\t');
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            if (i > 0)
+                offset = m_nextStop(offset);
+            const QRect place(area.left() + offset, area.top(), std::max(0, area.width() - offset), area.height());
+            painter->drawText(place, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, parts[i]);
+            offset += metrics.horizontalAdvance(parts[i]);
+        }
+        painter->restore();
+    }
 
 private:
     std::function<int()> m_height;
+    std::function<int(int)> m_nextStop;
 };
 
 class ListBoxImpl : public ControlImpl {
@@ -55,7 +96,10 @@ public:
             m_delegate->m_variable = (rec.style & LBS_OWNERDRAWVARIABLE) != 0;
             m_list->setItemDelegate(m_delegate);
         } else {
-            m_list->setItemDelegate(new RowHeightDelegate([this]() { return RowHeight(); }, m_list));
+            std::function<int(int)> nextStop;
+            if (rec.style & LBS_USETABSTOPS)
+                nextStop = [this](int nOffset) { return NextTabStop(nOffset); };
+            m_list->setItemDelegate(new RowHeightDelegate([this]() { return RowHeight(); }, nextStop, m_list));
         }
         HWND h = rec.hwnd;
         QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list, [this, h]() {
@@ -94,6 +138,26 @@ public:
             m_fontRowHeight = std::max(1, static_cast<int>(tm.tmHeight));
         }
         return m_fontRowHeight;
+    }
+
+    // The first tab stop beyond an offset, in pixels: the stops set, in dialog
+    // units of the parent dialog (one stop: every so many; none: every 32); past
+    // the last stop set, a tab moves one blank on.
+    int NextTabStop(int nOffset) const
+    {
+        WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+        int nBaseX = 0;
+        int nBaseY = 0;
+        AfxGetDialogBaseUnits(rec != nullptr ? rec->parent : nullptr, &nBaseX, &nBaseY);
+        auto pixels = [nBaseX](int nUnits) { return nUnits * nBaseX / 4; };
+        if (m_tabStops.size() <= 1) {
+            const int nEvery = std::max(1, pixels(m_tabStops.empty() ? 32 : m_tabStops[0]));
+            return (nOffset / nEvery + 1) * nEvery;
+        }
+        for (int nStop : m_tabStops)
+            if (pixels(nStop) > nOffset)
+                return pixels(nStop);
+        return nOffset + std::max(1, nBaseX);
     }
 
     // Without LBS_NOINTEGRALHEIGHT a list box is as high as a whole number
@@ -142,6 +206,8 @@ public:
         m_items.insert(m_items.begin() + index, it);
         ++m_programmatic;
         m_list->insertItem(index, Shown(it));
+        if (HasStrings())
+            m_list->item(index)->setData(Qt::UserRole, AfxToQString(it.text));
         --m_programmatic;
         return index;
     }
@@ -436,7 +502,15 @@ public:
                 result = MAKELRESULT(row, it == nullptr ? 1 : 0);
                 return true;
             }
-            case LB_SETTABSTOPS: result = TRUE; return true;
+            case LB_SETTABSTOPS: {
+                m_tabStops.clear();
+                const int* pStops = reinterpret_cast<const int*>(lParam);
+                for (WPARAM i = 0; pStops != nullptr && i < wParam; ++i)
+                    m_tabStops.push_back(pStops[i]);
+                m_list->viewport()->update();
+                result = (m_style & LBS_USETABSTOPS) != 0;
+                return true;
+            }
             case LB_SETHORIZONTALEXTENT:
                 m_hExtent = idx;
                 result = 0;
@@ -463,6 +537,7 @@ private:
     int m_programmatic = 0;
     int m_hExtent = 0;
     int m_rowHeight = 0;               // set by LB_SETITEMHEIGHT
+    std::vector<int> m_tabStops;       // set by LB_SETTABSTOPS, in dialog units
     mutable int m_fontRowHeight = 0;   // the font's cell, measured when first needed
     mutable int m_requestedHeight = 0; // the height asked for, before rounding to whole rows
 };

@@ -1,18 +1,22 @@
 #include "platform/gui/menu.h"
 
 #include "platform/core/byte_order.h"
+#include "platform/gui/controls_qt.h"
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/window_table_qt.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -535,7 +539,8 @@ QString MenuText(const CString& text)
     return AfxToQString(text);
 }
 
-// An owner-drawn item: measured and painted by the owner window.
+// An owner-drawn item: measured and painted by the owner window. It is drawn selected
+// while it is its menu's current item, whether the mouse or the keyboard made it so.
 class OwnerDrawItemWidget : public QWidget {
 public:
     OwnerDrawItemWidget(HWND owner, HMENU menu, int index, QWidget* parent)
@@ -544,46 +549,45 @@ public:
         setMouseTracking(true);
         setAttribute(Qt::WA_Hover);
     }
+    void SetAction(QAction* action) { m_action = action; }
     QSize sizeHint() const override
     {
         MenuRec* rec = Find(m_menu);
         if (rec == nullptr || m_index >= static_cast<int>(rec->items.size()))
             return QSize(0, 0);
         const MenuItemRec& it = rec->items[static_cast<size_t>(m_index)];
-        MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.id, 0, 0, it.data};
+        // A submenu's item is named by its submenu's handle, as in its drawing.
+        const UINT itemId = it.sub != nullptr ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(it.sub)) : it.id;
+        MEASUREITEMSTRUCT mis{ODT_MENU, 0, itemId, 0, 0, it.data};
         ::SendMessage(m_owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-        // Windows adds room for the check mark to the width the owner asks for.
+        // Windows adds room for the check mark to the width the owner asks for, and
+        // for the arrow of a submenu.
         int width = static_cast<int>(mis.itemWidth) + ::GetSystemMetrics(SM_CXMENUCHECK) - 1;
+        if (it.sub != nullptr)
+            width += kSubmenuArrowRoom;
         return QSize(width, static_cast<int>(mis.itemHeight));
     }
-    bool m_hover = false;
 
 protected:
-    void enterEvent(QEnterEvent*) override
-    {
-        m_hover = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override
-    {
-        m_hover = false;
-        update();
-    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
     void paintEvent(QPaintEvent*) override
     {
         MenuRec* rec = Find(m_menu);
         if (rec == nullptr || m_index >= static_cast<int>(rec->items.size()))
             return;
         const MenuItemRec& it = rec->items[static_cast<size_t>(m_index)];
+        auto* menu = qobject_cast<QMenu*>(parentWidget());
+        const bool selected = menu != nullptr && m_action != nullptr && menu->activeAction() == m_action;
         QPainter painter(this);
         // The menu font is the interface font, as in dialogs.
         HDC hdc = QtCreateHdcForPainter(&painter, this);
         ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_MENU;
-        dis.itemID = it.id;
+        dis.itemID = it.sub != nullptr ? static_cast<UINT>(reinterpret_cast<UINT_PTR>(it.sub)) : it.id;
         dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = (m_hover ? ODS_SELECTED : 0) | ((it.flags & MF_GRAYED) ? (ODS_GRAYED | ODS_DISABLED) : 0) |
+        dis.itemState = (selected ? ODS_SELECTED : 0) | ((it.flags & MF_GRAYED) ? (ODS_GRAYED | ODS_DISABLED) : 0) |
                         ((it.flags & MF_CHECKED) ? ODS_CHECKED : 0);
         dis.hwndItem = reinterpret_cast<HWND>(m_menu);
         dis.hDC = hdc;
@@ -591,19 +595,122 @@ protected:
         dis.itemData = it.data;
         ::SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
         QtReleaseHdc(hdc);
+        if (it.sub != nullptr)
+            DrawSubmenuArrow(painter, selected, (it.flags & (MF_GRAYED | MF_DISABLED)) != 0);
     }
 
 private:
+    // As Windows does after the owner has drawn a submenu's item: the arrow at its right.
+    void DrawSubmenuArrow(QPainter& painter, bool selected, bool grayed)
+    {
+        const int half = 4;
+        const int right = width() - kSubmenuArrowRoom / 2;
+        const int middle = height() / 2;
+        const QPoint points[3] = {QPoint(right - half, middle - half), QPoint(right, middle),
+                                  QPoint(right - half, middle + half)};
+        const int colour = grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(AfxSysQColor(colour));
+        painter.drawPolygon(points, 3);
+    }
+
+    static constexpr int kSubmenuArrowRoom = 16;
     HWND m_owner;
     HMENU m_menu;
     int m_index;
+    QPointer<QAction> m_action;
+};
+
+// A popup menu of the platform: a letter typed in it chooses the item it marks; the
+// items the owner draws are asked of the owner (WM_MENUCHAR), as Windows asks.
+class QtPopupMenu : public QMenu {
+public:
+    QtPopupMenu(HMENU hMenu, HWND hOwner, QWidget* parent) : QMenu(parent), m_menu(hMenu), m_owner(hOwner)
+    {
+        // Room for the frame every menu has on Windows, drawn around the items.
+        setContentsMargins(1, 1, 1, 1);
+        // Moving the current item repaints the items the owner draws.
+        QObject::connect(this, &QMenu::hovered, this, [this]() {
+            for (QWidget* item : findChildren<QWidget*>())
+                item->update();
+        });
+    }
+    HMENU Handle() const { return m_menu; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (AskOwnerForLetter(event))
+            return;
+        QMenu::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMenu::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(AfxSysQColor(COLOR_BTNSHADOW));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    bool AskOwnerForLetter(QKeyEvent* event)
+    {
+        const QString text = event->text();
+        if (text.size() != 1 || !text[0].isPrint() || text[0].isSpace() ||
+            (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+            return false;
+        MenuRec* rec = Find(m_menu);
+        if (rec == nullptr || std::none_of(rec->items.begin(), rec->items.end(),
+                                           [](const MenuItemRec& it) { return (it.flags & MF_OWNERDRAW) != 0; }))
+            return false;
+        const CString letter = AfxFromQString(text);
+        const WPARAM wParam = MAKEWPARAM(static_cast<unsigned char>(letter[0]), MF_POPUP);
+        const LRESULT answer = ::SendMessage(m_owner, WM_MENUCHAR, wParam, reinterpret_cast<LPARAM>(m_menu));
+        const int index = LOWORD(answer);
+        const QList<QAction*> items = actions();
+        switch (HIWORD(answer)) {
+            case kMenuCharClose: close(); return true;
+            case kMenuCharExecute:
+            case kMenuCharSelect: {
+                if (index < 0 || index >= items.size() || items[index]->isSeparator())
+                    return false;
+                setActiveAction(items[index]);
+                if (HIWORD(answer) == kMenuCharExecute) {
+                    // Chosen as Enter chooses it: a command ends the menu, a submenu opens.
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QMenu::keyPressEvent(&enter);
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    // The answers of WM_MENUCHAR.
+    static constexpr int kMenuCharClose = 1;
+    static constexpr int kMenuCharExecute = 2;
+    static constexpr int kMenuCharSelect = 3;
+    HMENU m_menu;
+    HWND m_owner;
 };
 
 void FillQMenu(QMenu* qm, HMENU hMenu, HWND hOwner, bool sendInit, UINT* pChosen);
 
+QAction* AddOwnerDrawnAction(QMenu* qm, HMENU hMenu, HWND hOwner, int index)
+{
+    auto* action = new QWidgetAction(qm);
+    auto* item = new OwnerDrawItemWidget(hOwner, hMenu, index, qm);
+    item->SetAction(action);
+    action->setDefaultWidget(item);
+    qm->addAction(action);
+    return action;
+}
+
 QMenu* MakeSubMenu(QWidget* parent, HMENU hSub, HWND hOwner, int index, UINT* pChosen)
 {
-    auto* qm = new QMenu(parent);
+    auto* qm = new QtPopupMenu(hSub, hOwner, parent);
     QObject::connect(qm, &QMenu::aboutToShow, qm, [qm, hSub, hOwner, index, pChosen]() {
         ::SendMessage(hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hSub), MAKELPARAM(index, 0));
         FillQMenu(qm, hSub, hOwner, false, pChosen);
@@ -628,16 +735,20 @@ void FillQMenu(QMenu* qm, HMENU hMenu, HWND hOwner, bool sendInit, UINT* pChosen
         if (it.sub != nullptr) {
             QMenu* sub = MakeSubMenu(qm, it.sub, hOwner, static_cast<int>(i), pChosen);
             sub->setTitle(MenuText(it.text));
-            QAction* a = qm->addMenu(sub);
+            QAction* a = nullptr;
+            if (it.flags & MF_OWNERDRAW) {
+                // The owner draws the submenu's item too; the arrow is the menu's.
+                a = AddOwnerDrawnAction(qm, hMenu, hOwner, static_cast<int>(i));
+                a->setMenu(sub);
+            } else {
+                a = qm->addMenu(sub);
+            }
             a->setEnabled(!(it.flags & (MF_GRAYED | MF_DISABLED)));
             continue;
         }
         QAction* a = nullptr;
         if (it.flags & MF_OWNERDRAW) {
-            auto* wa = new QWidgetAction(qm);
-            wa->setDefaultWidget(new OwnerDrawItemWidget(hOwner, hMenu, static_cast<int>(i), qm));
-            qm->addAction(wa);
-            a = wa;
+            a = AddOwnerDrawnAction(qm, hMenu, hOwner, static_cast<int>(i));
         } else {
             a = qm->addAction(MenuText(it.text));
         }
@@ -701,6 +812,18 @@ void AfxAttachMenuBar(WindowRecord& rec)
     }
 }
 
+void AfxEnterMenuBar(WindowRecord& rec)
+{
+    if (rec.menuBar == nullptr || !rec.menuBar->isVisible() || (rec.style & WS_DISABLED))
+        return;
+    for (QAction* action : rec.menuBar->actions()) {
+        if (action->isVisible() && action->isEnabled() && !action->isSeparator()) {
+            rec.menuBar->setActiveAction(action);
+            return;
+        }
+    }
+}
+
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, const RECT*)
 {
     if (Find(hMenu) == nullptr || !::IsWindow(hWnd))
@@ -712,7 +835,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
     if (AfxTakeScriptedMenuChoice(hMenu, &scripted)) {
         chosen = static_cast<UINT>(scripted);
     } else {
-        QMenu qm;
+        QtPopupMenu qm(hMenu, hWnd, nullptr);
         FillQMenu(&qm, hMenu, hWnd, false, &chosen);
         qm.exec(QPoint(x, y));
     }

@@ -3,6 +3,7 @@
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/dialog.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/message_text.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
@@ -64,7 +65,9 @@ public:
 
 int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
 {
-    CString text = lpText != nullptr ? lpText : "";
+    // A word longer than the widest line (a long path) is broken over lines of its own.
+    constexpr int kLongestLineChars = 48;
+    CString text = BreakLongWords(lpText != nullptr ? lpText : "", kLongestLineChars);
     CString caption = lpCaption != nullptr ? lpCaption : "Error";
     std::vector<ButtonDef> buttons = ButtonsOf(uType);
     // Lay out in dialog units of an 8-point dialog font (about 4 x 8 pixels

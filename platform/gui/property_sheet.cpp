@@ -3,6 +3,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
+#include "platform/gui/work_area.h"
 
 #include <algorithm>
 
@@ -408,6 +409,7 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
         ::SetWindowPos(m_tab.m_hWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         for (int i = 0; i < GetPageCount(); ++i)
             m_tab.InsertItem(i, GetPage(i)->GetTabText());
+        WidenForTabs();
     }
     OnInitDialog();
     int start = std::min(std::max(0, m_nStartPage), std::max(0, GetPageCount() - 1));
@@ -430,6 +432,45 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
     return TRUE;
 }
 
+void CPropertySheet::WidenForTabs()
+{
+    // Windows stacks tabs that do not fit in rows of tabs; here the sheet widens instead,
+    // so that no tab hides behind scroll arrows.
+    const int count = static_cast<int>(m_tab.SendMessage(TCM_GETITEMCOUNT));
+    RECT last{};
+    if (count <= 0 ||
+        !m_tab.SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last)))
+        return;
+    CRect tab;
+    m_tab.GetWindowRect(&tab);
+    ScreenToClient(&tab);
+    CRect window;
+    GetWindowRect(&window);
+    RECT work = {0, 0, 1024, 768};
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const int grow = std::min(static_cast<int>(last.right) + 4 - tab.Width(),
+                              static_cast<int>(work.right - work.left) - window.Width());
+    if (grow <= 0)
+        return;
+    // The buttons under the tabs keep their places at the right-hand edge.
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CWnd* control = CWnd::FromHandle(child);
+        CRect rect;
+        control->GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        if (child == m_tab.m_hWnd)
+            rect.right += grow;
+        else if (rect.top >= tab.bottom)
+            rect.OffsetRect(grow, 0);
+        else
+            continue;
+        control->MoveWindow(&rect, FALSE);
+    }
+    m_rectPage.right += grow;
+    SetWindowPos(nullptr, 0, 0, window.Width() + grow, window.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CenterWindow();
+}
+
 BOOL CPropertySheet::OnInitDialog()
 {
     // Tokens in the caption are expanded as in dialogs.
@@ -444,6 +485,9 @@ INT_PTR CPropertySheet::DoModal()
 {
     CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
     HWND hWndParent = pParent != nullptr ? ::GetAncestor(pParent->GetSafeHwnd(), GA_ROOT) : nullptr;
+    // As a dialog: without a parent of its own, the main window's active dialog owns it.
+    if (m_pParentWnd == nullptr && hWndParent != nullptr)
+        hWndParent = CWnd::FromHandle(hWndParent)->GetLastActivePopup()->GetSafeHwnd();
     BOOL bEnableParent = FALSE;
     if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);
@@ -462,8 +506,12 @@ INT_PTR CPropertySheet::DoModal()
         m_nModalResult = -1;
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
+    const bool bWasActive = m_hWnd != nullptr && ::GetActiveWindow() == m_hWnd;
     if (bEnableParent)
         ::EnableWindow(hWndParent, TRUE);
+    // The owner takes the activation back, as it gave it.
+    if (hWndParent != nullptr && bWasActive)
+        ::SetActiveWindow(hWndParent);
     if (m_hWnd != nullptr)
         DestroyWindow();
     m_nActive = -1;

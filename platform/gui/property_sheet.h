@@ -144,6 +144,8 @@ protected:
     CRect m_rectPage; // where pages are shown, in the sheet's client area
     BOOL m_tabSwitching = FALSE;
     BOOL BuildSheet(CWnd* pParentWnd, BOOL bModal);
+    // Widens the sheet, within the work area, until every tab shows whole.
+    void WidenForTabs();
     BOOL CreatePage(CPropertyPage* pPage);
     void OnButtonOK();
     void OnButtonApply();

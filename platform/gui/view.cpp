@@ -80,7 +80,10 @@ void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
 void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
 void CView::OnActivateView(BOOL bActivate, CView*, CView*)
 {
-    if (bActivate && ::GetFocus() != m_hWnd && IsWindowVisible())
+    // The view takes the focus, unless a control inside it has it already (the view was
+    // activated because the user clicked or tabbed into that control).
+    const HWND hFocus = ::GetFocus();
+    if (bActivate && hFocus != m_hWnd && !::IsChild(m_hWnd, hFocus) && IsWindowVisible())
         SetFocus();
 }
 void CView::OnActivateFrame(UINT, CFrameWnd*) {}

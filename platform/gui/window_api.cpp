@@ -98,6 +98,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_CLOSE)
                 ::SendMessage(hWnd, WM_CLOSE, 0, 0);
+            else if ((wParam & 0xFFF0) == SC_KEYMENU)
+                AfxEnterMenuBar(*rec);
             return 0;
         case WM_ERASEBKGND: {
             if (wParam == 0)
@@ -341,7 +343,7 @@ void AfxApplyStyle(WindowRecord& rec, DWORD oldStyle)
 {
     DWORD changed = oldStyle ^ rec.style;
     if (changed & WS_DISABLED)
-        rec.outer->setEnabled(!(rec.style & WS_DISABLED));
+        AfxApplyEnabledState(rec);
     if (changed & WS_VISIBLE)
         rec.outer->setVisible((rec.style & WS_VISIBLE) != 0);
     if (rec.control == nullptr && (changed & (WS_HSCROLL | WS_VSCROLL))) {
@@ -458,8 +460,12 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow)
         default: rec->outer->show(); break;
     }
     if (show && rec->parent == nullptr && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE &&
-        nCmdShow != SW_SHOWMINNOACTIVE)
+        nCmdShow != SW_SHOWMINNOACTIVE && nCmdShow != SW_MINIMIZE) {
         g_hWndActive = hWnd;
+        // Shown this way a window is activated, as on Windows: the keys go to it at once.
+        if (!(rec->style & WS_DISABLED))
+            rec->outer->activateWindow();
+    }
     return wasVisible;
 }
 
@@ -472,6 +478,50 @@ BOOL IsWindowVisible(HWND hWnd)
             return TRUE;
     }
     return FALSE;
+}
+
+namespace {
+
+// Input meant for a disabled top-level window goes nowhere, as on Windows. The window is
+// not disabled in Qt: Windows leaves its controls as they were drawn, where Qt would grey
+// them all (the window behind every message box and dialog).
+class DisabledWindowInputFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ContextMenu:
+            case QEvent::Drop: break;
+            default: return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr)
+            return false;
+        const WindowRecord* top = AfxFindWindowRecord(QtHwndFromWidget(widget->window()));
+        return top != nullptr && !(top->style & WS_CHILD) && (top->style & WS_DISABLED) != 0;
+    }
+};
+
+} // namespace
+
+void AfxApplyEnabledState(WindowRecord& rec)
+{
+    const bool enabled = !(rec.style & WS_DISABLED);
+    if (rec.style & WS_CHILD) {
+        rec.outer->setEnabled(enabled);
+        return;
+    }
+    static DisabledWindowInputFilter* filter = nullptr;
+    if (!enabled && filter == nullptr && QCoreApplication::instance() != nullptr) {
+        filter = new DisabledWindowInputFilter;
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable)
@@ -490,7 +540,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable)
         rec->style &= ~WS_DISABLED;
     else
         rec->style |= WS_DISABLED;
-    rec->outer->setEnabled(bEnable != 0);
+    AfxApplyEnabledState(*rec);
     if (!bEnable && focus == hWnd)
         g_hWndFocus = nullptr;
     // As the dialog manager does when its window is active again: the focus goes back to
@@ -532,6 +582,14 @@ HWND SetFocus(HWND hWnd)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return old;
+    // A disabled window, or one inside a disabled window, cannot take the focus: a
+    // window behind a modal dialog never takes the keys (and the activation) from it.
+    for (HWND h = hWnd; h != nullptr; h = ::GetParent(h)) {
+        if (!::IsWindowEnabled(h))
+            return nullptr;
+        if (!(::GetWindowLong(h, GWL_STYLE) & WS_CHILD))
+            break;
+    }
     g_hWndFocus = hWnd;
     HWND top = ::GetAncestor(hWnd, GA_ROOT);
     if (top != nullptr)
@@ -544,12 +602,20 @@ HWND SetFocus(HWND hWnd)
     return old;
 }
 
+// Whether a window's top-level window is disabled: a modal window runs over it, and it
+// has neither the focus nor the activation, whatever Qt still reports for it.
+static bool InDisabledTopLevel(HWND hWnd)
+{
+    HWND top = ::GetAncestor(hWnd, GA_ROOT);
+    return top != nullptr && !::IsWindowEnabled(top);
+}
+
 HWND GetFocus()
 {
     QWidget* w = QApplication::focusWidget();
     if (w != nullptr) {
         HWND h = QtHwndFromWidget(w);
-        if (h != nullptr)
+        if (h != nullptr && !InDisabledTopLevel(h))
             return h;
     }
     return ::IsWindow(g_hWndFocus) ? g_hWndFocus : nullptr;
@@ -587,7 +653,7 @@ HWND GetActiveWindow()
     QWidget* w = QApplication::activeWindow();
     if (w != nullptr) {
         HWND h = QtHwndFromWidget(w);
-        if (h != nullptr)
+        if (h != nullptr && !InDisabledTopLevel(h))
             return h;
     }
     return ::IsWindow(g_hWndActive) ? g_hWndActive : nullptr;

@@ -78,6 +78,43 @@ protected:
     }
 };
 
+// The frame the window system gives a top-level window of these styles. A pop-up has a
+// title bar only with both bits of WS_CAPTION (WS_BORDER alone is a thin line, drawn by
+// the window itself); the minimise and maximise buttons come only with their own style
+// bits, and never on a tool window.
+Qt::WindowFlags TopLevelWindowFlags(DWORD style, DWORD exStyle)
+{
+    const bool popup = (style & WS_POPUP) != 0;
+    if (popup && (style & WS_CAPTION) != WS_CAPTION)
+        return Qt::Tool | Qt::FramelessWindowHint;
+    Qt::WindowFlags flags = (popup ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) {
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (!(exStyle & WS_EX_TOOLWINDOW)) {
+            if (style & WS_MINIMIZEBOX)
+                flags |= Qt::WindowMinimizeButtonHint;
+            if (style & WS_MAXIMIZEBOX)
+                flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    return flags;
+}
+
+// The enabled, visible window that a window owns, directly or through owned windows
+// that are disabled themselves: the one that takes the activation in its place.
+HWND EnabledPopupOf(HWND hOwner)
+{
+    HWND found = nullptr;
+    for (HWND top : TopLevels()) {
+        if (::GetWindow(top, GW_OWNER) != hOwner || !::IsWindowVisible(top))
+            continue;
+        HWND candidate = ::IsWindowEnabled(top) ? top : EnabledPopupOf(top);
+        if (candidate != nullptr)
+            found = candidate; // the latest made wins
+    }
+    return found;
+}
+
 UINT KeyFlagsFromQt(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
     UINT f = 0;
@@ -96,12 +133,16 @@ UINT KeyFlagsFromQt(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 
 } // namespace
 
+// Alt or F10 was the last key pressed, and reached the default processing: released,
+// it opens the menu bar.
+static bool g_menuKeyPending = false;
+
 // Key state as the last Qt input event left it.
 Qt::KeyboardModifiers g_afxKeyModifiers;
 Qt::MouseButtons g_afxMouseButtons;
 QPoint g_afxLastCursorPos;
 
-UINT AfxVirtualKeyFromQt(int key);
+UINT AfxVirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
 
 // ---------------------------------------------------------------- text conversion
 QString AfxToQString(const CString& s) { return QString::fromStdString(CStringToUtf8(s)); }
@@ -245,13 +286,7 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
         // disabled with its parent, while an owned window keeps its own
         // enabled state (a modal dialog or progress window works while its
         // owner is disabled). The owner is its transient parent instead.
-        flags = (rec->style & WS_POPUP) ? Qt::Dialog : Qt::Window;
-        if (rec->style & WS_CAPTION)
-            flags |= Qt::WindowTitleHint;
-        if (rec->style & WS_SYSMENU)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if ((rec->style & WS_POPUP) && !(rec->style & WS_CAPTION))
-            flags = Qt::Tool | Qt::FramelessWindowHint;
+        flags = TopLevelWindowFlags(rec->style, rec->exStyle);
     }
     rec->control = AfxCreateControlImpl(rec->className, *rec);
     if (rec->control != nullptr) {
@@ -291,7 +326,7 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     }
     rec->outer->setAttribute(Qt::WA_DeleteOnClose, false);
     if (rec->style & WS_DISABLED)
-        rec->outer->setEnabled(false);
+        AfxApplyEnabledState(*rec);
     int x = cs.x == CW_USEDEFAULT ? 0 : cs.x;
     int y = cs.y == CW_USEDEFAULT ? 0 : cs.y;
     int cx = cs.cx == CW_USEDEFAULT ? 640 : cs.cx;
@@ -514,6 +549,11 @@ bool QtWindowWidget::event(QEvent* e)
     return QWidget::event(e);
 }
 
+void QtWindowWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void QtWindowWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+
 void QtWindowWidget::paintEvent(QPaintEvent* e)
 {
     WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
@@ -613,12 +653,21 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             // not send the window the same key a second time.
             if (rec->control == nullptr && widget != rec->client)
                 return false;
+            // Keys in a control's own popup (the open list of a combo box) are the popup's,
+            // as the dropped list of Windows takes them: Esc closes only the list, Enter
+            // chooses in it, and the dialog sees neither.
+            if (isControl && widget->window() != rec->outer->window() && widget->window()->windowType() == Qt::Popup)
+                return false;
             auto* ke = static_cast<QKeyEvent*>(e);
             g_afxKeyModifiers = ke->modifiers();
-            UINT vk = AfxVirtualKeyFromQt(ke->key());
+            UINT vk = AfxVirtualKeyFromQt(ke->key(), ke->modifiers());
             bool alt = (ke->modifiers() & Qt::AltModifier) != 0;
             bool down = e->type() == QEvent::KeyPress;
-            UINT msg = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+            // Alt itself and F10 are system keys, as are keys pressed with Alt.
+            const bool sysKey = alt || vk == VK_MENU || vk == VK_F10;
+            UINT msg = down ? (sysKey ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sysKey ? WM_SYSKEYUP : WM_KEYUP);
+            if (down && !ke->isAutoRepeat())
+                g_menuKeyPending = false;
             LPARAM lp = 1 | (ke->isAutoRepeat() ? (1 << 30) : 0) | (down ? 0 : (1u << 31)) | (alt ? (1 << 29) : 0);
             HWND target = h;
             if (vk != 0) {
@@ -630,6 +679,16 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
                 bool defaulted = SendFromQt(target, msg, vk, lp);
                 if (!defaulted)
                     return true;
+                // Alt pressed and released alone, or F10, left to the default processing
+                // (not an accelerator of the window), goes to the window's menu bar.
+                if (msg == WM_SYSKEYDOWN && (vk == VK_F10 || vk == VK_MENU) && !ke->isAutoRepeat())
+                    g_menuKeyPending = true;
+                if (msg == WM_SYSKEYUP && (vk == VK_F10 || vk == VK_MENU) && g_menuKeyPending) {
+                    g_menuKeyPending = false;
+                    if (HWND top = ::GetAncestor(h, GA_ROOT))
+                        ::SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, 0);
+                    return true;
+                }
             }
             if (down && !ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier && vk >= 'A' && vk <= 'Z')) {
                 CString t = AfxFromQString(ke->text());
@@ -647,7 +706,22 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
             }
             return false;
         }
+        case QEvent::WindowActivate:
+            // A disabled window cannot be the active one: the window that disabled it (a
+            // modal dialog, a message box) is activated in its place, as on Windows when
+            // the desktop hands the activation to the window behind.
+            if (widget == rec->outer && !(rec->style & WS_CHILD) && (rec->style & WS_DISABLED)) {
+                if (WindowRecord* popup = AfxFindWindowRecord(EnabledPopupOf(h)))
+                    QMetaObject::invokeMethod(
+                        popup->outer, [target = popup->outer]() { target->activateWindow(); }, Qt::QueuedConnection);
+            }
+            return false;
         case QEvent::FocusIn:
+            // The focused button, check box or radio button shows its focus cue however
+            // the focus came to it, as the program's dialogs show their mnemonics always
+            // (Qt would show it only after Tab).
+            if (QWidget* window = widget->window())
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
             if (widget == rec->client || isControl) {
                 SendFromQt(h, WM_SETFOCUS, 0, 0);
                 if (isControl)
@@ -757,8 +831,18 @@ HICON LoadIcon(HINSTANCE, LPCTSTR lpIconName)
 }
 
 // The virtual-key code of a Qt key (0 for keys without one).
-UINT AfxVirtualKeyFromQt(int key)
+UINT AfxVirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
 {
+    // The operators of the numeric keypad are keys of their own (Keypad + adds a record).
+    if (modifiers & Qt::KeypadModifier) {
+        switch (key) {
+            case Qt::Key_Plus: return VK_ADD;
+            case Qt::Key_Minus: return VK_SUBTRACT;
+            case Qt::Key_Asterisk: return VK_MULTIPLY;
+            case Qt::Key_Slash: return VK_DIVIDE;
+            default: break;
+        }
+    }
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return static_cast<UINT>('A' + (key - Qt::Key_A));
     if (key >= Qt::Key_0 && key <= Qt::Key_9)

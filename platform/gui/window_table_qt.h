@@ -13,6 +13,11 @@
 #include <string>
 #include <vector>
 
+// WM_SYSCOMMAND: the keyboard enters the menu bar (Alt alone, F10).
+#ifndef SC_KEYMENU
+#define SC_KEYMENU 0xF100
+#endif
+
 class QTimer;
 class QMenuBar;
 class QScrollBar;
@@ -128,12 +133,18 @@ LRESULT AfxNotifyParentNM(WindowRecord& rec, NMHDR* hdr);
 QFont AfxQFontFromHfont(HFONT hFont);
 // Creates or refreshes the Qt menu bar of a window's menu.
 void AfxAttachMenuBar(WindowRecord& rec);
+// The keyboard enters the window's menu bar (Alt alone, F10): its first menu is the
+// current one, and arrows, letters and Enter work the menus.
+void AfxEnterMenuBar(WindowRecord& rec);
 // Destroys a window and its children (the work of DestroyWindow).
 void AfxDestroyWindowImpl(HWND hWnd);
 // Marks the Qt event being sent as left to the default processing.
 bool AfxMarkQtDefault(HWND hWnd, UINT message);
 // Keeps a top-level window above its owner (its transient parent).
 void AfxFollowOwner(WindowRecord& rec);
+// Gives the window's widget its enabled state: a child is disabled in Qt, a top-level
+// window only refuses input (its controls keep their look, as on Windows).
+void AfxApplyEnabledState(WindowRecord& rec);
 // Re-lays out the outer widget's menu bar, scroll bars and client.
 void AfxLayoutFrameParts(WindowRecord& rec);
 // The scroll request of a Qt slider action (SB_ENDSCROLL for none).
@@ -153,6 +164,12 @@ public:
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The window took its mouse messages: Qt must not pass the same click on to the
+    // parent window as well (on Windows only the window under the mouse gets it).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // Event filter of control widgets (and the parts of a frame).

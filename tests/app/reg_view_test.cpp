@@ -22,6 +22,7 @@
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/property_sheet.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/window_qt.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
 #include "render/text_print_dlg.h"
@@ -33,9 +34,12 @@
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/check_sel_dlg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -297,6 +301,64 @@ TEST_F(RegView, TheListIsWorkedWithTheKeyboardAndEnterOpensTheSelectedAnimal)
     AfxPumpUntilIdle();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "Enter opens the animal's sheet";
     EXPECT_STREQ(name, "Comet");
+}
+
+// A click on a row, as the mouse gives it, leaves the keyboard in the list: the keys the
+// window system delivers then move the selection, and Keypad + adds an animal.
+TEST_F(RegView, AClickInTheListLeavesTheKeyboardThere)
+{
+    AddAnimals({"Amber", "Bramble", "Comet", "Dusk", "Ember"});
+    CRegView& view = OpenView();
+    m_pDatabase->GetAnimals().SetCurrentIndexName("");
+    view.OnUpdate(nullptr, 4, nullptr);
+    m_pFrame->ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    CString title;
+    m_pFrame->GetWindowText(title);
+    QWidget* top = VisibleWindowTitled(title);
+    ASSERT_NE(top, nullptr);
+    top->activateWindow();
+    // The keyboard starts in the find box, as the program leaves it after typing there.
+    view.m_findBox.SetFocus();
+    AfxPumpUntilIdle();
+    CRect row;
+    ASSERT_TRUE(view.m_wndList.GetRowRect(&row, 1, FALSE));
+    QWidget* list = QtWidgetFromHwnd(view.m_wndList.GetSafeHwnd());
+    ASSERT_NE(list, nullptr);
+    const QPointF at(row.CenterPoint().x, row.CenterPoint().y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, list->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &release);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ(SelectedName(view), "Bramble");
+    EXPECT_EQ(CWnd::GetFocus(), &view.m_wndList);
+    GrabPicture(*m_pFrame, "list_after_click");
+    const struct {
+        int key;
+        const char* selected;
+    } keys[] = {{Qt::Key_Down, "Comet"},
+                {Qt::Key_End, "Ember"},
+                {Qt::Key_Home, "Amber"},
+                {Qt::Key_PageDown, "Ember"},
+                {Qt::Key_Up, "Dusk"}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.selected);
+        ASSERT_TRUE(PressKeyIn(title, key.key));
+        AfxPumpUntilIdle();
+        EXPECT_STREQ(SelectedName(view), key.selected);
+        EXPECT_EQ(CWnd::GetFocus(), &view.m_wndList);
+    }
+    bool added = false;
+    AfxPushModalAnswer("New Animal", [&](CWnd*) {
+        added = true;
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(PressKeyIn(title, Qt::Key_Plus, Qt::KeypadModifier));
+    AfxPumpUntilIdle();
+    EXPECT_TRUE(added) << "Keypad + adds an animal";
 }
 
 TEST_F(RegView, AnAnimalRenamedLikeAnotherIsNamedInAQuestionWhenTheUserAskedForTheCheck)

@@ -12,6 +12,7 @@
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_index.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,11 @@ TEST(SampleKennelSave, TheSavedSampleReopensWithEveryValueAndIndex)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(s_corruptions, std::vector<std::string>());
     EXPECT_FALSE(reopened->IsModified());
+    // The main window shows the reopened kennel: its list is drawn, not left blank.
+    frame->UpdateWindow();
+    const QImage picture = GrabPicture(*frame, "sample_kennel_reopened");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(InkPixels(picture, picture.rect()), picture.width() * 20);
     EXPECT_EQ(Differences(before, ContentsOf(*reopened)), "");
     EXPECT_EQ(s_corruptions, std::vector<std::string>());
 

@@ -7,20 +7,26 @@
 #include "app/main_frame.h"
 #include "app/preferences.h"
 #include "app/shell_globals.h"
+#include "app/tip_of_the_day_dlg.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
+#include "fields/text_field_val.h"
+#include "fields/text_import_options.h"
 #include "foundation/crash_handler.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_lookup_tables.h"
 #include "platform/gui/doc_template.h"
 #include "platform/gui/edit.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/recent_file_list.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_class.h"
+#include "platform/gui/window_table_qt.h"
 #include "records/animal_preferences.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/ent_dlg_or_page_mixin.h"
@@ -28,12 +34,14 @@
 #include "render/printer_data_cache.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -143,6 +151,52 @@ TEST(StartUp, OpensTheLastDatabase)
     EXPECT_GE(picture.width(), 200);
 }
 
+// The Tip of the Day that the start-up shows over the main window is the active window:
+// Esc and Enter, pressed where the keyboard is, close it at once.
+TEST(StartUp, TheTipOfTheDayTakesTheKeysAtOnce)
+{
+    CKnApp& program = StartedProgram();
+    const std::string path = WriteDatabase("tip.sbd");
+    g_bLoadLastFile = TRUE;
+    program.m_pRecentFileList->Add(path.c_str());
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    ASSERT_NE(program.m_pMainWnd, nullptr);
+    program.m_pMainWnd->ShowWindow(SW_SHOW);
+    program.m_pMainWnd->UpdateWindow();
+    CKnDoc::s_bTutorialOffered = TRUE;
+    const struct {
+        const char* name;
+        int key;
+    } keys[] = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.name);
+        g_nTipShowAtStartup = 1;
+        g_bTipPosted = FALSE;
+        bool shown = false, active = false, closedByKey = false;
+        AfxPushModalAnswer("Tip Of The Day", [&](CWnd* tip) {
+            shown = true;
+            // What the window system does with the windows shown, before anyone clicks: a
+            // window manager may activate the main window it has just mapped, after the tip.
+            PumpEventsFor(50);
+            QtWidgetFromHwnd(program.m_pMainWnd->GetSafeHwnd())->window()->activateWindow();
+            PumpEventsFor(100);
+            active = QApplication::activeWindow() == VisibleWindowTitled("Tip Of The Day");
+            PressKeyAtTheFocus(key.key);
+            PumpEventsFor(50);
+            closedByKey = !tip->ContinueModal();
+            return closedByKey ? AFX_MODAL_KEEP_OPEN : IDCANCEL;
+        });
+        program.OfferStartUpSuggestion();
+        AfxPumpUntilIdle();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(active);
+        EXPECT_TRUE(closedByKey);
+        EXPECT_EQ(VisibleWindowTitled("Tip Of The Day"), nullptr);
+        AfxClearModalAnswers();
+    }
+    g_nTipShowAtStartup = 1;
+}
+
 TEST(MainWindow, ASettingsChangeLetsGoOfUnusedPrinters)
 {
     // the main window's class, as the program registers it
@@ -203,6 +257,107 @@ TEST(StartUp, ADatabaseNamedOnTheCommandLineThatDoesNotOpenGivesANewOne)
     ASSERT_NE(CurrentDocument(program), nullptr);
     EXPECT_STREQ(CurrentDocument(program)->GetPathName(), "");
     commandLine.Reset();
+}
+
+// What is named on the command line but is no file on a disk (a folder, a fifo, a
+// device) is refused at once in the program's words, and a new database opens in its
+// place with nothing to save; so does an empty file, which opens as a new database.
+TEST(StartUp, WhatIsNoDatabaseFileOnTheCommandLineGivesANewDatabaseWithNothingToSave)
+{
+    CKnApp& program = StartedProgram();
+    const std::string folder = Scratch("folder.sbd");
+    mkdir(folder.c_str(), 0700);
+    const std::string fifo = Scratch("fifo.sbd");
+    unlink(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string empty = Scratch("empty.sbd");
+    WriteBytes(empty, {});
+    struct Case {
+        std::string path;
+        const char* message; // null: the file opens
+    };
+    const Case cases[] = {
+        {folder, "is a folder, not a file"},
+        {fifo, "is not a file that can be opened"},
+        {"/dev/null", "is not a file that can be opened"},
+        {empty, nullptr},
+    };
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        commandLine.Reset();
+        commandLine.ParseParam(c.path.c_str(), FALSE, TRUE);
+        BoxTexts boxes;
+        // The new database that takes a refused file's place starts empty.
+        if (c.message != nullptr)
+            AfxPushModalAnswer(kNewDatabaseQuestion, IDCANCEL);
+        ASSERT_TRUE(program.OpenFirstDatabase());
+        CDocument* document = CurrentDocument(program);
+        ASSERT_NE(document, nullptr);
+        if (c.message != nullptr) {
+            EXPECT_NE(boxes.All().find(c.path + " " + c.message), std::string::npos) << boxes.All();
+            EXPECT_STREQ(document->GetPathName(), "");
+        } else {
+            EXPECT_STREQ(document->GetPathName(), c.path.c_str());
+        }
+        EXPECT_FALSE(document->IsModified());
+    }
+    commandLine.Reset();
+    unlink(fifo.c_str());
+    rmdir(folder.c_str());
+}
+
+// A path too long for one line of the box is broken over several lines at its "/"
+// separators, and the box grows to show all of them: none of it is cut off.
+TEST(StartUp, AVeryLongPathIsShownWholeInTheBox)
+{
+    CKnApp& program = StartedProgram();
+    std::string path = Scratch("");
+    while (path.size() < 400)
+        path += "AFolderOfBreedingRecordsKeptOverTheYears/";
+    path += "Kennel.sbd";
+    CKnCommandLineInfo& commandLine = GetCommandLineInfo();
+    commandLine.Reset();
+    commandLine.ParseParam(path.c_str(), FALSE, TRUE);
+    int nLines = 0;
+    std::string shown;
+    AfxPushModalAnswer("Kennel.sbd", [&](CWnd* box) {
+        GrabPicture(*box, "long_path_box");
+        CWnd* text = nullptr;
+        for (CWnd* child = box->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+            CString content;
+            child->GetWindowText(content);
+            if (content.Find("Kennel.sbd") >= 0)
+                text = child;
+        }
+        EXPECT_NE(text, nullptr);
+        if (text == nullptr)
+            return IDOK;
+        CString content;
+        text->GetWindowText(content);
+        shown = static_cast<LPCTSTR>(content);
+        CRect client;
+        text->GetClientRect(&client);
+        CClientDC dc(text);
+        CFont* oldFont = dc.SelectObject(text->GetFont());
+        // Laid out as the box lays it out, the text fits the box's text whole.
+        CRect needed(0, 0, client.Width(), 0);
+        dc.DrawText(content, &needed, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_LE(needed.Width(), client.Width()) << static_cast<LPCTSTR>(content);
+        EXPECT_LE(needed.Height(), client.Height()) << static_cast<LPCTSTR>(content);
+        nLines = needed.Height() / std::max(1, static_cast<int>(dc.GetTextExtent("Ag").cy));
+        dc.SelectObject(oldFont);
+        return IDOK;
+    });
+    ASSERT_TRUE(program.OpenFirstDatabase());
+    commandLine.Reset();
+    EXPECT_GT(nLines, 3);
+    // Every character of the path is there, only line breaks added.
+    std::string joined;
+    for (char ch : shown)
+        if (ch != '\n')
+            joined += ch;
+    EXPECT_NE(joined.find(path), std::string::npos) << shown;
 }
 
 TEST(StartUp, ADatabaseNamedOnTheCommandLineOpensInsteadOfTheLastOne)
@@ -566,6 +721,34 @@ TEST(CrashReport, EndsWithAFailureStatusAndLogsTheCrash)
     std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("Stirpex Breeder Edition 1, v4.20d"), std::string::npos) << text;
+}
+
+} // namespace
+
+namespace {
+
+// The program's start-up gives the text fields the import's lookup tables: a column
+// whose options name a table maps its texts through it.
+TEST(StartUp, ImportedTextsAreLookedUpInTheTableTheirColumnNames)
+{
+    StartedProgram();
+    const std::string table = ScratchPath("breed-lookup.txt");
+    std::ofstream(table) << "lab,Labrador Retriever\n";
+    CTextImportOptions options;
+    options.m_strLookupTable = table.c_str();
+    const CString strOptions = FormatTextImportOptions(options);
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Lab", "Labrador Retriever"}, Case{"Poodle", "Poodle"}}) {
+        CTextFieldVal prototype(a_str_breed);
+        CFieldValArray values;
+        ASSERT_EQ(1, prototype.DecodeImportText(nullptr, c.text, strOptions, values));
+        EXPECT_EQ(std::string(c.expected), std::string(static_cast<CTextFieldVal*>(values[0])->m_value)) << c.text;
+    }
+    ClearImportLookupTables();
+    std::remove(table.c_str());
 }
 
 } // namespace

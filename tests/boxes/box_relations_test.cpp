@@ -10,84 +10,93 @@
 
 namespace {
 
-struct SpecTextCase {
-    const char* text;
-    bool reads;
-    int how;
-    double value; // amount (inches) or percent
-    int boxId;
-};
-
-class BoxPosSpecTextTest : public ::testing::TestWithParam<SpecTextCase> {};
-
-TEST_P(BoxPosSpecTextTest, ReadsOrRefuses)
+TEST(BoxPosSpecText, ReadsOrRefuses)
 {
-    const SpecTextCase& c = GetParam();
-    CBoxPosSpec spec;
-    ASSERT_EQ(spec.LoadFromString(c.text) != FALSE, c.reads) << c.text;
-    if (!c.reads)
-        return;
-    EXPECT_EQ(spec.m_nHow, c.how);
-    const CDecimal& used = c.how == BOXPOS_FIXED ? spec.m_amount : spec.m_percent;
-    EXPECT_NEAR(used.ToDouble(), c.value, 1e-8) << c.text;
-    EXPECT_EQ(spec.m_nBoxId, c.boxId);
-    EXPECT_EQ(spec.m_percent.m_nPlaces, 5);
-    EXPECT_EQ(spec.m_amount.m_nPlaces, 8);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BoxPosSpecTextTest,
-    ::testing::Values(
-        SpecTextCase{"ap25%", true, BOXPOS_PAGE_PERCENT, 25, 0},
-        SpecTextCase{"ap12.5", true, BOXPOS_PAGE_PERCENT, 12.5, 0}, SpecTextCase{"ap", true, BOXPOS_PAGE_PERCENT, 0, 0},
-        SpecTextCase{"aa0.5 in", true, BOXPOS_FIXED, 0.5, 0}, SpecTextCase{"aa25.4 mm", true, BOXPOS_FIXED, 1, 0},
-        SpecTextCase{"aa2.54CM", true, BOXPOS_FIXED, 1, 0}, SpecTextCase{"aa36 pt", true, BOXPOS_FIXED, 0.5, 0},
-        SpecTextCase{"aa-1 in", true, BOXPOS_FIXED, -1, 0}, SpecTextCase{"ab7,50", true, BOXPOS_BOX_PERCENT, 50, 7},
-        SpecTextCase{"ab12,33.3%", true, BOXPOS_BOX_PERCENT, 33.3, 12},
+    struct Case {
+        const char* text;
+        bool reads;
+        int how;
+        double value; // amount (inches) or percent
+        int boxId;
+    } cases[] = {
+        {"ap25%", true, BOXPOS_PAGE_PERCENT, 25, 0},
+        {"ap12.5", true, BOXPOS_PAGE_PERCENT, 12.5, 0},
+        {"ap", true, BOXPOS_PAGE_PERCENT, 0, 0},
+        {"aa0.5 in", true, BOXPOS_FIXED, 0.5, 0},
+        {"aa25.4 mm", true, BOXPOS_FIXED, 1, 0},
+        {"aa2.54CM", true, BOXPOS_FIXED, 1, 0},
+        {"aa36 pt", true, BOXPOS_FIXED, 0.5, 0},
+        {"aa-1 in", true, BOXPOS_FIXED, -1, 0},
+        {"ab7,50", true, BOXPOS_BOX_PERCENT, 50, 7},
+        {"ab12,33.3%", true, BOXPOS_BOX_PERCENT, 33.3, 12},
         // refusals
-        SpecTextCase{"ab0,50%", false, 0, 0, 0}, SpecTextCase{"ab,50%", false, 0, 0, 0},
-        SpecTextCase{"ab7;50%", false, 0, 0, 0}, SpecTextCase{"ab7", false, 0, 0, 0},
-        SpecTextCase{"ab99999999999,5%", false, 0, 0, 0}, SpecTextCase{"bp25%", false, 0, 0, 0},
-        SpecTextCase{"ax25%", false, 0, 0, 0}, SpecTextCase{"a", false, 0, 0, 0}, SpecTextCase{"", false, 0, 0, 0},
-        SpecTextCase{"ap-.-%", false, 0, 0, 0}, SpecTextCase{"aa..5 in", false, 0, 0, 0}));
-
-struct PositionTextCase {
-    const char* text;
-    bool reads;
-    int relation;
-    int boxId;
-};
-
-class BoxPositionTextTest : public ::testing::TestWithParam<PositionTextCase> {};
-
-TEST_P(BoxPositionTextTest, ReadsOrRefuses)
-{
-    const PositionTextCase& c = GetParam();
-    CBoxPosition position;
-    ASSERT_EQ(position.LoadFromString(c.text) != FALSE, c.reads) << c.text;
-    if (c.reads) {
-        EXPECT_EQ(position.m_nRelation, c.relation);
-        EXPECT_EQ(position.m_nBoxId, c.boxId);
-        EXPECT_EQ(position.SaveToString(), CString(c.text)) << "written back byte for byte";
+        {"ab0,50%", false, 0, 0, 0},
+        {"ab,50%", false, 0, 0, 0},
+        {"ab7;50%", false, 0, 0, 0},
+        {"ab7", false, 0, 0, 0},
+        {"ab99999999999,5%", false, 0, 0, 0},
+        {"bp25%", false, 0, 0, 0},
+        {"ax25%", false, 0, 0, 0},
+        {"a", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+        {"ap-.-%", false, 0, 0, 0},
+        {"aa..5 in", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CBoxPosSpec spec;
+        const bool read = spec.LoadFromString(c.text) != FALSE;
+        EXPECT_EQ(read, c.reads);
+        if (!read || !c.reads)
+            continue;
+        EXPECT_EQ(spec.m_nHow, c.how);
+        const CDecimal& used = c.how == BOXPOS_FIXED ? spec.m_amount : spec.m_percent;
+        EXPECT_NEAR(used.ToDouble(), c.value, 1e-8);
+        EXPECT_EQ(spec.m_nBoxId, c.boxId);
+        EXPECT_EQ(spec.m_percent.m_nPlaces, 5);
+        EXPECT_EQ(spec.m_amount.m_nPlaces, 8);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, BoxPositionTextTest,
-    ::testing::Values(PositionTextCase{"p0:ap0%", true, BOXREL_FROM_NEAR_MARGIN, 0},
-                      PositionTextCase{"P0:ap10%", true, BOXREL_FROM_FAR_MARGIN, 0},
-                      PositionTextCase{"l4:aa0.1 in", true, BOXREL_BEFORE_BOX, 4},
-                      PositionTextCase{"L4:ap0%", true, BOXREL_ALIGN_NEAR_SIDE, 4},
-                      PositionTextCase{"u2:ab2,10%", true, BOXREL_ALIGN_FAR_SIDE, 2},
-                      PositionTextCase{"U3:ap5%", true, BOXREL_AFTER_BOX, 3},
-                      // a margin relation may name a box id; it is kept
-                      PositionTextCase{"p9:ap0%", true, BOXREL_FROM_NEAR_MARGIN, 9},
-                      // refusals
-                      PositionTextCase{"l0:ap10%", false, 0, 0}, PositionTextCase{"U0:ap10%", false, 0, 0},
-                      PositionTextCase{"x0:ap10%", false, 0, 0}, PositionTextCase{"p0ap10%", false, 0, 0},
-                      PositionTextCase{"p:ap10%", false, 0, 0}, PositionTextCase{"p-1:ap10%", false, 0, 0},
-                      PositionTextCase{"pA:ap10%", false, 0, 0}, PositionTextCase{"U3:zz", false, 0, 0},
-                      PositionTextCase{"", false, 0, 0}));
+TEST(BoxPositionText, ReadsOrRefuses)
+{
+    struct Case {
+        const char* text;
+        bool reads;
+        int relation;
+        int boxId;
+    } cases[] = {
+        {"p0:ap0%", true, BOXREL_FROM_NEAR_MARGIN, 0},
+        {"P0:ap10%", true, BOXREL_FROM_FAR_MARGIN, 0},
+        {"l4:aa0.1 in", true, BOXREL_BEFORE_BOX, 4},
+        {"L4:ap0%", true, BOXREL_ALIGN_NEAR_SIDE, 4},
+        {"u2:ab2,10%", true, BOXREL_ALIGN_FAR_SIDE, 2},
+        {"U3:ap5%", true, BOXREL_AFTER_BOX, 3},
+        // a margin relation may name a box id; it is kept
+        {"p9:ap0%", true, BOXREL_FROM_NEAR_MARGIN, 9},
+        // refusals
+        {"l0:ap10%", false, 0, 0},
+        {"U0:ap10%", false, 0, 0},
+        {"x0:ap10%", false, 0, 0},
+        {"p0ap10%", false, 0, 0},
+        {"p:ap10%", false, 0, 0},
+        {"p-1:ap10%", false, 0, 0},
+        {"pA:ap10%", false, 0, 0},
+        {"U3:zz", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CBoxPosition position;
+        const bool read = position.LoadFromString(c.text) != FALSE;
+        EXPECT_EQ(read, c.reads);
+        if (read && c.reads) {
+            EXPECT_EQ(position.m_nRelation, c.relation);
+            EXPECT_EQ(position.m_nBoxId, c.boxId);
+            EXPECT_EQ(position.SaveToString(), CString(c.text)) << "written back byte for byte";
+        }
+    }
+}
 
 // A form of 500 units of printable width at 300 units per inch.
 class SpecEvaluationTest : public ::testing::Test {

@@ -10,10 +10,13 @@
 #include "foundation/program_globals.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/window_qt.h"
 #include "render/output_layer.h"
 #include "render/text_style.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
+#include "ui/multiline_text_edit_dlg.h"
 
 #include <QtCore/qnamespace.h>
 
@@ -36,6 +39,14 @@ CString ComboSelection(CWnd* dialog, int id)
     else
         combo->GetWindowText(text);
     return text;
+}
+
+// A double click of the left button inside a window, as Qt delivers it.
+void DoubleClickIn(CWnd* wnd)
+{
+    QWidget* widget = QtWidgetFromHwnd(wnd->GetSafeHwnd());
+    ASSERT_NE(widget, nullptr);
+    DoubleClickWidget(widget);
 }
 
 class TextAreaDialog : public ::testing::Test {
@@ -141,6 +152,37 @@ TEST_F(TextAreaDialog, TabWalksEachCellsControlsInReadingOrder)
     EXPECT_EQ(order, (std::vector<int>{TEXT_AREA_JUSTIFY_IDS[6], TEXT_AREA_STYLE_IDS[6], TEXT_AREA_STYLE_BUTTON_IDS[6],
                                        TEXT_AREA_TEXT_IDS[1], TEXT_AREA_JUSTIFY_IDS[1], TEXT_AREA_STYLE_IDS[1],
                                        TEXT_AREA_STYLE_BUTTON_IDS[1], TEXT_AREA_TEXT_IDS[5]}));
+}
+
+// The hint promises it: a double click on a cell's text opens it in a roomy
+// editor, whose OK puts the edited text back into the cell and whose Cancel
+// leaves the cell alone.
+TEST_F(TextAreaDialog, ADoubleClickEditsACellsTextInANewWindow)
+{
+    CTextAreaDlg dialog(&m_doc, nullptr);
+    dialog.m_textArea = m_area;
+    CString shown;
+    AfxPushModalAnswer(CUSTOM_TEXT, [&](CWnd* wnd) {
+        AfxPushModalAnswer("", [&](CWnd* editor) {
+            editor->GetDlgItemText(IDC_MULTILINE_TEXT_EDIT, shown);
+            editor->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "Sire: <Sire>\r\nDam: <Dam>");
+            editor->SendMessage(WM_COMMAND, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        DoubleClickIn(wnd->GetDlgItem(TEXT_AREA_TEXT_IDS[5]));
+        AfxPushModalAnswer("", [&](CWnd* editor) {
+            editor->SetDlgItemText(IDC_MULTILINE_TEXT_EDIT, "thrown away");
+            return IDCANCEL;
+        });
+        DoubleClickIn(wnd->GetDlgItem(TEXT_AREA_TEXT_IDS[2]));
+        wnd->SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "both editors were opened";
+    EXPECT_EQ(shown, m_area.m_astrTexts[5]);
+    EXPECT_EQ(dialog.m_textArea.m_astrTexts[5], "Sire: <Sire>\r\nDam: <Dam>");
+    EXPECT_EQ(dialog.m_textArea.m_astrTexts[2], m_area.m_astrTexts[2]);
 }
 
 TEST_F(TextAreaDialog, EnablesAndDisablesTheControlsTogether)

@@ -9,6 +9,7 @@
 #include "foundation/registry_key.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/system_time.h"
+#include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
 #include "ui/msg_type.h"
@@ -50,8 +51,10 @@ std::map<std::string, std::string> FolderContents(const std::string& folder)
     if (DIR* pDir = ::opendir(folder.c_str())) {
         while (dirent* pEntry = ::readdir(pDir)) {
             const std::string name = pEntry->d_name;
-            if (name != "." && name != "..")
-                files[name] = ReadText(folder + "/" + name);
+            struct stat st {};
+            // A folder or a fifo is named, never read (reading a fifo waits for a writer).
+            if (name != "." && name != ".." && ::lstat((folder + "/" + name).c_str(), &st) == 0)
+                files[name] = S_ISREG(st.st_mode) ? ReadText(folder + "/" + name) : std::string("(no file)");
         }
         ::closedir(pDir);
     }
@@ -92,8 +95,10 @@ protected:
 
     void EmptyFolder() const
     {
-        for (const auto& [name, text] : FolderContents(m_folder))
-            ::unlink((m_folder + "/" + name).c_str());
+        for (const auto& [name, text] : FolderContents(m_folder)) {
+            if (::unlink((m_folder + "/" + name).c_str()) != 0)
+                ::rmdir((m_folder + "/" + name).c_str());
+        }
     }
 
     // The folder holding exactly these files (name, contents).
@@ -614,18 +619,26 @@ TEST_F(KnDocFileTest, AFileOfAnOldBuildIsKeptOnceAsItsOldFormatCopy)
     EXPECT_EQ(source.GetAnimals().GetAllocationMap().GetCount(), 1);
 }
 
-TEST_F(KnDocFileTest, FilesThatAreNoDatabaseOfThisBuildLeaveTheOpenDatabaseAsItWas)
+// Whatever refuses a file (no database, a later build, a header of another kind, no file
+// at all, a folder or a fifo), the open is reported once and leaves an empty, untitled
+// database that nothing marks as changed: a save asks for a name and can never write it
+// over the database that was open. The file is left as it was, and a fifo is refused
+// at once.
+TEST_F(KnDocFileTest, AFileThatIsRefusedLeavesAnEmptyUntitledDatabase)
 {
     const std::string path = PathOf("Dogs.gzk");
     CBoxScript boxes;
     CKnDoc doc;
     MakeDatabase(doc, 2);
     ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
-    doc.SetPathName(path.c_str(), FALSE);
     const std::string good = ReadText(path);
 
     std::string later = good;
     later[14] = char(0xA5); // build 421
+    std::string newer = good;
+    newer[2] = 13; // header version 13
+    std::string otherApplication = good;
+    otherApplication[5] = 'R'; // "rovudored" becomes "roRudored"
     struct Case {
         const char* pszName;
         std::string bytes;
@@ -634,19 +647,98 @@ TEST_F(KnDocFileTest, FilesThatAreNoDatabaseOfThisBuildLeaveTheOpenDatabaseAsItW
     const Case cases[] = {
         {"Notes.txt", "Just some notes.\n", "Corrupt file"},
         {"Later.gzk", later, "later version"},
+        {"Newer.gzk", newer, "unsupported"},
+        {"Other.gzk", otherApplication, "unsupported"},
         {"Missing.gzk", "", "was not found"},
+        {"Folder.gzk", "", "is a folder, not a file"},
+        {"Fifo.gzk", "", "is not a file that can be opened"},
     };
+    ::mkdir(PathOf("Folder.gzk").c_str(), 0700);
+    ASSERT_EQ(::mkfifo(PathOf("Fifo.gzk").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
         const std::string other = PathOf(c.pszName);
         if (!c.bytes.empty())
             WriteText(other, c.bytes);
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        doc.SetPathName(path.c_str(), FALSE);
+        ASSERT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 2);
         CBoxScript failures;
         EXPECT_FALSE(doc.OnOpenDocument(other.c_str()));
-        EXPECT_TRUE(AnyTextHas(failures, c.pszMessage)) << (failures.texts.empty() ? "" : failures.texts[0]);
-        EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 2);
-        EXPECT_EQ(std::string(doc.GetPathName()), path);
+        ASSERT_EQ(failures.texts.size(), 1u);
+        EXPECT_TRUE(AnyTextHas(failures, c.pszMessage)) << failures.texts[0];
+        EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 0);
+        EXPECT_EQ(std::string(doc.GetPathName()), "");
+        EXPECT_EQ(std::string(doc.GetTitle()), "Untitled");
+        EXPECT_FALSE(doc.IsModified());
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(ReadText(other), c.bytes);
+        }
     }
+    EXPECT_EQ(ReadText(path), good);
+}
+
+// A file of no bytes opens as an empty database with nothing to save yet, so that ending
+// the program writes no session for it.
+TEST_F(KnDocFileTest, AnEmptyFileOpensAsANewDatabaseWithNothingToSave)
+{
+    const std::string path = PathOf("Empty.gzk");
+    WriteText(path, "");
+    CBoxScript boxes;
+    CKnDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 0);
+    EXPECT_EQ(ReadText(path), "");
+}
+
+// The document's clearing and its views' updates, counted.
+class CCountingDoc : public CKnDoc {
+public:
+    void DeleteContents() override
+    {
+        ++m_nClears;
+        CKnDoc::DeleteContents();
+    }
+    int m_nClears = 0;
+};
+
+class CCountingView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM, CObject*) override { ++m_nUpdates; }
+    int m_nUpdates = 0;
+};
+
+// Opening a database reads its file once (one file opened), clears the database left
+// once, and tells the views once, before the file is read; the frame's first update that
+// follows an open shows the new database. Opening over an open database does the same.
+TEST_F(KnDocFileTest, AnOpenReadsTheFileOnceClearsOnceAndUpdatesTheViewsOnce)
+{
+    const std::string path = PathOf("Dogs.gzk");
+    CBoxScript boxes;
+    {
+        CKnDoc written;
+        MakeDatabase(written, 3);
+        ASSERT_TRUE(written.OnSaveDocument(path.c_str()));
+    }
+    CCountingDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    CCountingView view;
+    doc.AddView(&view);
+    for (const char* pszCase : {"into an empty database", "over an open database"}) {
+        SCOPED_TRACE(pszCase);
+        doc.m_nClears = 0;
+        view.m_nUpdates = 0;
+        AfxFailNthFileCall(0);
+        ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(AfxFileCallCount(), 1) << "files opened";
+        EXPECT_EQ(doc.m_nClears, 1);
+        EXPECT_EQ(view.m_nUpdates, 1);
+        EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 3);
+        EXPECT_FALSE(doc.IsModified());
+    }
+    doc.RemoveView(&view);
 }
 
 TEST_F(KnDocFileTest, ADatabaseCutShortIsReportedAndLeavesAnEmptyDatabase)

@@ -18,6 +18,7 @@
 #include "platform/gui/list_box.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/property_sheet.h"
 #include "platform/gui/window_api.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
@@ -465,7 +466,17 @@ TEST_F(RegViewSearch, AdvancedFindAndAdvancedSearchWorkOnTheirConditionSets)
     ExpectBox("matching records found", &strBox);
     view.RunSimpleSearch("blue");
     view.m_bHaveLastSearch = FALSE;
-    AfxPushModalAnswer("Advanced Search", [](CWnd* pSheet) { return PressOk(pSheet); });
+    AfxPushModalAnswer("Advanced Search", [](CWnd* pSheet) {
+        // Every page's tab shows whole, however long its title.
+        CTabCtrl* pTabs = static_cast<CPropertySheet*>(pSheet)->GetTabControl();
+        CRect tabs;
+        pTabs->GetClientRect(&tabs);
+        RECT last{};
+        pTabs->SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+        EXPECT_LE(last.right, tabs.right);
+        KeepPicture(pSheet, "advanced_search");
+        return PressOk(pSheet);
+    });
     ExpectBox("matching records found", &strBox);
     view.PowerSearch();
     CRegIndex* pSubset = reg.FindIndexByName("subset");

@@ -464,4 +464,30 @@ TEST_F(FieldDialogs, FindIsWorkedFromTheKeyboard)
     EXPECT_EQ(IDCANCEL, again.DoModal());
 }
 
+TEST_F(FieldDialogs, FindOpensWithTheFocusInItsTextBox)
+{
+    CQuickFindDlg dialog;
+    dialog.m_pContext = &t.reg;
+    UINT nFirstFocus = 0;
+    AfxPushModalAnswer("Find", [&](CWnd* pDlg) {
+        QCoreApplication::processEvents();
+        nFirstFocus = FocusId();
+        // What is typed at once is what is looked for.
+        PressKey(Qt::Key_B, Qt::ShiftModifier, "B");
+        PressKey(Qt::Key_E, Qt::NoModifier, "e");
+        PressKey(Qt::Key_L, Qt::NoModifier, "l");
+        PressKey(Qt::Key_Return);
+        if (::IsWindowVisible(pDlg->GetSafeHwnd())) {
+            ADD_FAILURE() << "Enter left the dialog open";
+            return IDCANCEL;
+        }
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_EQ(UINT(IDC_TEXT_MATCH_PATTERN), nFirstFocus);
+    std::unique_ptr<CFieldMatchData> condition(dialog.TakeCondition());
+    ASSERT_TRUE(condition);
+    EXPECT_STREQ("Bel", static_cast<CTextFieldMatchData*>(condition.get())->m_strPattern);
+}
+
 } // namespace

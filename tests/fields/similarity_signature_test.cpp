@@ -1,4 +1,5 @@
 #include "fields/similarity_signature.h"
+#include "foundation/string_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,36 @@ TEST(SimilaritySignature, StoredFormRoundTrips)
     CSimilaritySignature back;
     EXPECT_FALSE(back.Load(stored.data(), 215));
     EXPECT_FALSE(back.Load(nullptr, 216));
+}
+
+// A text of plain ASCII is read in place, without transliterating a copy: what it gives
+// must be what the transliterated copy gives, for every character below 128 and texts
+// mixing them with accented ones.
+TEST(SimilaritySignature, PlainTextsReadInPlaceGiveWhatTheirTransliterationGives)
+{
+    auto transliterated = [](const CString& strText) {
+        CString strFolded = strText;
+        TransliterateString(strFolded);
+        return strFolded;
+    };
+    unsigned nState = 2024;
+    for (int nText = 0; nText < 2000; ++nText) {
+        CString strText;
+        const int nLength = 1 + nText % 23;
+        for (int i = 0; i < nLength; ++i) {
+            nState = nState * 1103515245u + 12345u;
+            // 1..127, now and then an accented letter or a two-letter one.
+            const unsigned nCode = (nState >> 16) % 140;
+            const char ch =
+                nCode < 127 ? char(nCode + 1) : "\xe9\xc6\xdf\xf1\xc5\xfe\xd0\xe0\xfc\xd8\xe7\xcb\xe6"[nCode - 127];
+            strText += ch;
+        }
+        const CString strFolded = transliterated(strText);
+        // The folded copy is plain: read in place, it gives the signature of the original.
+        EXPECT_TRUE(SameSignature(SignatureOf(strText), SignatureOf(strFolded))) << strText;
+    }
+    for (int ch = 1; ch < 128; ++ch) {
+        const CString strText(char(ch), 3);
+        EXPECT_EQ(strText, transliterated(strText)) << "character " << ch;
+    }
 }

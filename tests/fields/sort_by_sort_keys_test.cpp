@@ -41,6 +41,47 @@ TEST(SortBySortKeys, TextsFoldCaseAndAccentsAndPutEmptyTextsLast)
     }
 }
 
+// Many texts that share long beginnings and endings, differ past the eighth character or
+// only in case and accents, and hold characters above 127 (which compare as signed values
+// from the end): the order of comparing them one by one.
+TEST(SortBySortKeys, ManyTextsSharingLongBeginningsAndEndings)
+{
+    const char* const parts[] = {"Bracken",
+                                 "bracken",
+                                 "Br\xe4"
+                                 "cken",
+                                 "Brackenfield",
+                                 "field",
+                                 "Field ",
+                                 "\xff",
+                                 "\x80",
+                                 "z",
+                                 "Z",
+                                 "",
+                                 " ",
+                                 "Silver Arrow",
+                                 "silver arrow",
+                                 "Silver Arrow II"};
+    std::vector<CString> texts;
+    unsigned nState = 99;
+    for (int i = 0; i < 600; ++i) {
+        CString strText;
+        for (int nPart = 0; nPart < 1 + i % 4; ++nPart) {
+            nState = nState * 1103515245u + 12345u;
+            strText += parts[(nState >> 16) % std::size(parts)];
+        }
+        texts.push_back(strText);
+    }
+    for (int nFlags : {TEXT_COMPARE_WHOLE, TEXT_COMPARE_FROM_END}) {
+        CTextFieldCompareData key(a_str_name, TRUE, nFlags);
+        key.AllocSortKeys(int(texts.size()));
+        for (int i = 0; i < int(texts.size()); ++i)
+            key.SetSortKeyText(i, texts[size_t(i)]);
+        key.FinishSortKeys();
+        ExpectSameOrder(key, int(texts.size()), nFlags == 0 ? "whole texts" : "texts from the end");
+    }
+}
+
 TEST(SortBySortKeys, DatesWholeAndPartial)
 {
     const CDate dates[] = {CDate(2001, 5, 3), CDate(2001, 0, 0),   CDate(2001, 5, 0), CDate(1890, 1, 1),

@@ -1,6 +1,7 @@
 #include "foundation/string_lists.h"
 
 #include "foundation/program_globals.h"
+#include "foundation/string_splitting.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,60 @@ TEST(StringListsTest, Cleaning)
     EXPECT_EQ((std::vector<std::string>{"cafe", "CAFE", "x"}), ToVector(f));
     RemoveAdjacentDuplicateStringsFolded(f, FALSE);
     EXPECT_EQ((std::vector<std::string>{"cafe", "x"}), ToVector(f));
+}
+
+// The sort with duplicates removed keeps the first of the texts that compare equal; where
+// those are spelt alike, it gives exactly what the sort and the removal of adjacent
+// duplicates give.
+TEST(StringListsTest, SortUniqueFolded)
+{
+    const struct {
+        std::vector<const char*> texts;
+        BOOL bCaseKept;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {{}, FALSE, {}},
+        {{"b"}, FALSE, {"b"}},
+        {{"b", "a", "b", "a", "c"}, FALSE, {"a", "b", "c"}},
+        {{"Beagle", "beagle", "BEAGLE", "Akita"}, FALSE, {"Akita", "Beagle"}},
+        {{"beagle", "Beagle", "Akita"}, FALSE, {"Akita", "beagle"}},
+        {{"beagle", "Beagle", "Akita"}, TRUE, {"Akita", "Beagle", "beagle"}},
+        {{"caf\xe9", "cafe", "CAFE", "x"}, FALSE, {"caf\xe9", "x"}},
+        {{"CAFE", "caf\xe9", "cafe"}, TRUE, {"CAFE", "caf\xe9"}},
+        {{"", "a", ""}, FALSE, {"", "a"}},
+    };
+    for (const auto& c : cases) {
+        CStringArray texts;
+        for (const char* pszText : c.texts)
+            texts.Add(pszText);
+        SortUniqueStringsFolded(texts, c.bCaseKept);
+        EXPECT_EQ(c.expected, ToVector(texts))
+            << c.texts.size() << " texts, first " << (c.texts.empty() ? "" : c.texts[0]);
+    }
+}
+
+TEST(StringListsTest, SortUniqueFoldedGivesWhatTheSortAndRemovalGive)
+{
+    const char* const words[] = {"Whippet", "Beagle", "Border Collie", "Boxer",       "Sable",           "Blue Merle",
+                                 "Fawn",    "Ch.",    "Int. Ch.",      "\xc9pagneul", "Epagneul Breton", "Dachshund"};
+    for (const int nCount : {1, 9, 200, 2000}) {
+        CStringArray texts;
+        unsigned nState = 12345;
+        for (int i = 0; i < nCount; ++i) {
+            nState = nState * 1103515245u + 12345u;
+            texts.Add(words[(nState >> 16) % std::size(words)]);
+        }
+        for (const BOOL bCaseKept : {FALSE, TRUE}) {
+            CStringArray expected;
+            expected.Copy(texts);
+            SortStringArrayFolded(expected, bCaseKept);
+            RemoveAdjacentDuplicateStringsFolded(expected, bCaseKept);
+            CStringArray actual;
+            actual.Copy(texts);
+            SortUniqueStringsFolded(actual, bCaseKept);
+            EXPECT_EQ(ToVector(expected), ToVector(actual)) << nCount << " texts";
+        }
+    }
 }
 
 TEST(StringListsTest, Searching)

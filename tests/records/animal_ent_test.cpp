@@ -89,6 +89,37 @@ TEST_F(AnimalEntTest, AParentMadeThroughItsLinkHasItsSex)
     pDoc->EndTransaction(FALSE);
 }
 
+TEST_F(AnimalEntTest, AValueOfTheRightKindIsCopiedInWithItsBeforeEditCopyKept)
+{
+    auto pDoc = NewDatabase();
+    CReg& animals = pDoc->GetAnimals();
+    const DWORD nStored = StoreNew(*pDoc, animals, [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Stored");
+        ent.SetTextField(a_str_breed, "Lab");
+    });
+    pDoc->BeginTransaction(0);
+    CEnt* pCopy = animals.LoadEntForEdit(nStored);
+    CTextFieldVal breed(a_str_breed);
+    breed.SetTextValue("Poodle");
+    EXPECT_TRUE(pCopy->SetFieldFromValue(breed));
+    EXPECT_EQ("Poodle", pCopy->GetTextField(a_str_breed));
+    EXPECT_EQ("Lab", pCopy->GetTextField(a_str_breed, VALUES_BEFORE_EDIT));
+    // A value that is not set clears the field.
+    CTextFieldVal noBreed(a_str_breed);
+    EXPECT_TRUE(pCopy->SetFieldFromValue(noBreed));
+    EXPECT_TRUE(pCopy->IsFieldMissing(a_str_breed));
+    // A value of another kind, or of a field the record does not have, is refused.
+    CTextFieldVal sexAsText(a_flag_male);
+    sexAsText.SetTextValue("M");
+    EXPECT_FALSE(pCopy->SetFieldFromValue(sexAsText));
+    EXPECT_TRUE(pCopy->IsFieldMissing(a_flag_male));
+    CTextFieldVal surname(c_str_surname);
+    surname.SetTextValue("Smith");
+    EXPECT_FALSE(pCopy->SetFieldFromValue(surname));
+    animals.StoreOrReleaseEditedEnt(pCopy, FALSE);
+    pDoc->EndTransaction(FALSE);
+}
+
 TEST_F(AnimalEntTest, OffspringCountAndSearchesByAnAnimalsName)
 {
     auto pDoc = NewDatabase();

@@ -1,8 +1,14 @@
 // The sire and dam linkage table: parents answered from it inside and outside changes,
 // deletions, storing with the register and its damaged forms, the first build for an
 // older database, and the title, breed and variety lists.
+#include "foundation/string_lists.h"
+#include "foundation/string_splitting.h"
+#include "foundation/string_utils.h"
+#include "foundation/text_utilities.h"
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
+#include "storage/reg_field_val_getter.h"
+#include "tests/records/breeding_database.h"
 #include "tests/records/pedigree_test_util.h"
 #include "tests/support/scratch_directory.h"
 
@@ -290,6 +296,97 @@ TEST_F(AnimalLinkageTest, TitlesBreedsAndVarietiesInUse)
     EXPECT_EQ("Afghan Hound", state.GetBreeds()[0]); // added by an edit: title case
     EXPECT_EQ("Beagle", state.GetBreeds()[1]);
     EXPECT_EQ("border collie", state.GetBreeds()[2]); // read from the records: as stored
+}
+
+// The lists the first change fills, against those of sorting every animal's text and
+// removing adjacent duplicates: on a generated database, where each text is spelt one
+// way, exactly those; with spellings that differ only in case, accents and spaces, the
+// same texts in the same order, each kept as the first animal by record number spells it.
+TEST_F(AnimalLinkageTest, TheFirstChangeListsTheTextsOfSortingEveryAnimalsText)
+{
+    auto pDoc = NewDatabase();
+    CBreedingDatabaseSize size;
+    size.nAnimals = 3000;
+    size.nContacts = 300;
+    GenerateBreedingDatabase(*pDoc, size);
+    const struct {
+        const char* pszTitle;
+        const char* pszBreed;
+        const char* pszVariety;
+    } spellings[] = {
+        {"ch.", "beagle", "  Sable "},
+        {"Ch.", "BEAGLE", "sable"},
+        {"Int. Ch.",
+         "B\xe9"
+         "agle",
+         "Blue Merle"},
+        {"", "  Whippet",
+         "\xc9"
+         "cru"},
+        {" CH. ", "whippet", "ecru"},
+        {"Dr", "Border collie", ""},
+        {"\t", "Irish Setter", "\tBlack"},
+    };
+    for (int nRound = 0; nRound < 2; ++nRound) {
+        // The second round adds the other spellings.
+        for (size_t i = 0; nRound == 1 && i < std::size(spellings); ++i) {
+            const auto& spelling = spellings[i];
+            StoreNew(*pDoc, pDoc->GetAnimals(), [&](CEnt& ent) {
+                ent.SetTextField(a_str_name, CString("Spelt ") + spelling.pszBreed + spelling.pszVariety);
+                ent.SetTextField(a_str_title, spelling.pszTitle);
+                ent.SetTextField(a_str_breed, spelling.pszBreed);
+                ent.SetTextField(a_str_variety, spelling.pszVariety);
+            });
+        }
+        for (const BOOL bTitleCase : {FALSE, TRUE}) {
+            SCOPED_TRACE(testing::Message() << "round " << nRound << ", title case " << bTitleCase);
+            CAnimalRegTransientState::s_bTitleCaseBreeds = bTitleCase;
+            auto pReopened = Reopen(*pDoc);
+            CReg& animals = pReopened->GetAnimals();
+            pReopened->BeginChange(0);
+            pReopened->EndChange(FALSE);
+            const CAnimalRegTransientState& state = AnimalState(*pReopened);
+            const struct {
+                EField nField;
+                const CStringArray& list;
+                BOOL bTitleCase;
+            } lists[] = {{a_str_title, state.GetTitles(), FALSE},
+                         {a_str_breed, state.GetBreeds(), bTitleCase},
+                         {a_str_variety, state.GetVarieties(), bTitleCase}};
+            for (const auto& list : lists) {
+                CStringArray all;
+                CRegFieldValGetter getter;
+                CRegMap& map = animals.GetAllocationMap();
+                for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+                    getter.Fetch(&animals, n, list.nField);
+                    CString strText = getter.GetTextOr("");
+                    TrimString(strText);
+                    if (strText.IsEmpty())
+                        continue;
+                    if (list.bTitleCase)
+                        MakeTitleCase(strText);
+                    all.Add(strText);
+                }
+                CStringArray sorted;
+                sorted.Copy(all);
+                SortStringArrayFolded(sorted, FALSE);
+                RemoveAdjacentDuplicateStringsFolded(sorted, FALSE);
+                ASSERT_EQ(sorted.GetSize(), list.list.GetSize());
+                for (INT_PTR i = 0; i < sorted.GetSize(); ++i) {
+                    EXPECT_EQ(0, CompareIgnoringAccentsAndCase(sorted[i], list.list[i])) << list.list[i];
+                    if (nRound == 0) {
+                        EXPECT_EQ(sorted[i], list.list[i]);
+                    }
+                    // The first animal's spelling.
+                    INT_PTR nFirst = 0;
+                    while (CompareIgnoringAccentsAndCase(all[nFirst], list.list[i]) != 0)
+                        ++nFirst;
+                    EXPECT_EQ(all[nFirst], list.list[i]);
+                }
+            }
+        }
+    }
+    CAnimalRegTransientState::s_bTitleCaseBreeds = FALSE;
 }
 
 } // namespace

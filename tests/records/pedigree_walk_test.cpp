@@ -4,6 +4,7 @@
 #include "records/pedigree_walk.h"
 #include "tests/records/pedigree_test_util.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -357,16 +358,11 @@ TEST_F(PedigreeWalkTest, DepthsOfTheLinkageTable)
     EXPECT_EQ((std::vector<int>{0, 1, 2, 1, 0, 3}), depths);
 }
 
-// Walks over links known to be free of loops read parents from a copy, skip the loop
-// check and number the ancestors by their depths: they must give what a walk knowing
-// nothing of the links gives, every count equal and the coefficient to rounding. A bred
-// population with popular sires, sires from two generations back, the same animal as
-// both parents, unknown parents and damaged links, cut at several depths, and keys whose
-// parents are not those of the table.
-TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
+// A bred population with popular sires, sires from two generations back, the same animal
+// as both parents, unknown parents and damaged links: 40 founders and 10 generations of 56.
+DWORD BreedPopulation(RawLinks& links)
 {
     std::mt19937 random(7);
-    RawLinks links;
     std::vector<std::vector<DWORD>> generations(1);
     DWORD nRecord = 0;
     for (int i = 0; i < 40; ++i) {
@@ -392,21 +388,34 @@ TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
             generations.back().push_back(nRecord++);
         }
     }
-    std::vector<int> depths;
-    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    return nRecord;
+}
+
+DWORD StoredParent(const CEntNoArray& vector, DWORD n)
+{
+    const DWORD nStored = vector.GetDWordAt(n);
+    return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
+}
+
+// Every record walked by a walk that knows nothing of the links and by one told their
+// depths, cut at several depths, and with keys whose parents are not those of the
+// table: every count equal and the coefficient to rounding. Answers how many animals
+// were inbred.
+int ExpectWalksAlike(const RawLinks& links, DWORD nRecords, const std::vector<int>& depths)
+{
     CPedigreeWalk plain;
     CPedigreeWalk quick;
-    quick.SetLinksHoldNoLoop(links.mothers, links.fathers, depths);
-    auto parent = [](const CEntNoArray& vector, DWORD n) {
-        const DWORD nStored = vector.GetDWordAt(n);
-        return nStored == 0 || nStored > NO_RECORD ? NO_RECORD : nStored - 1;
+    quick.SetLinkDepths(links.mothers, links.fathers, depths);
+    auto noName = [](DWORD n) {
+        CString strName;
+        strName.Format("A%u", unsigned(n));
+        return strName;
     };
-    auto noName = [](DWORD) { return CString(); };
     int nInbred = 0;
-    for (DWORD n = 0; n < nRecord; ++n) {
+    for (DWORD n = 0; n < nRecords; ++n) {
         for (const int nGenerations : {2, 4, 7, 10, 20}) {
             SCOPED_TRACE(testing::Message() << "record " << n << ", " << nGenerations << " generations");
-            const CICKey key{n, parent(links.mothers, n), parent(links.fathers, n), nGenerations};
+            const CICKey key{n, StoredParent(links.mothers, n), StoredParent(links.fathers, n), nGenerations};
             const CICData expected =
                 plain.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName);
             ExpectSameWalk(expected,
@@ -420,7 +429,64 @@ TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
         ExpectSameWalk(plain.Walk(links.mothers, links.fathers, other, CPedigreeWalk::MODE_INBREEDING, noName),
                        quick.Walk(links.mothers, links.fathers, other, CPedigreeWalk::MODE_INBREEDING, noName));
     }
-    EXPECT_GT(nInbred, 1000);
+    return nInbred;
+}
+
+// Walks over links of known depths read parents from a copy, skip the loop check and
+// number the ancestors by their depths: they must give what a walk knowing nothing of
+// the links gives.
+TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
+{
+    RawLinks links;
+    const DWORD nRecords = BreedPopulation(links);
+    std::vector<int> depths;
+    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    EXPECT_GT(ExpectWalksAlike(links, nRecords, depths), 1000);
+}
+
+// Loops in a few places: only the animals whose ancestry reaches one lose their depth,
+// and every walk, from those animals and from all others, gives what the plain walk
+// gives (the loops reported alike).
+TEST_F(PedigreeWalkTest, ALoopSlowsOnlyTheAnimalsWhoseAncestryReachesIt)
+{
+    RawLinks links;
+    const DWORD nRecords = BreedPopulation(links);
+    // An animal of the last generation made its own sire's dam; one its own dam; two
+    // animals each the other's sire.
+    DWORD nYoung = nRecords - 56;
+    while (StoredParent(links.fathers, nYoung) >= nRecords)
+        ++nYoung;
+    const DWORD nSire = StoredParent(links.fathers, nYoung);
+    links.mothers.SetDWordAt(nSire, nYoung + 1);
+    links.mothers.SetDWordAt(nRecords - 30, nRecords - 30 + 1);
+    links.fathers.SetDWordAt(300, 301 + 1);
+    links.fathers.SetDWordAt(301, 300 + 1);
+    std::vector<int> depths;
+    EXPECT_FALSE(FindLoopFreeDepths(links.mothers, links.fathers, depths));
+    EXPECT_FALSE(LinksHoldNoLoop(links.mothers, links.fathers));
+    ASSERT_EQ(size_t(nRecords), depths.size());
+    for (const DWORD nOnLoop : {nYoung, nSire, nRecords - 30, DWORD(300), DWORD(301)})
+        EXPECT_EQ(-1, depths[nOnLoop]) << nOnLoop;
+    // A depth is one more than the deeper parent's, all parents having one; an animal
+    // without one has a parent without one, so that its ancestry leads into a loop.
+    int nWithout = 0;
+    for (DWORD n = 0; n < nRecords; ++n) {
+        int nExpected = 0;
+        BOOL bParentWithout = FALSE;
+        for (const DWORD nParent : {StoredParent(links.mothers, n), StoredParent(links.fathers, n)}) {
+            if (nParent >= nRecords)
+                nExpected = std::max(nExpected, nParent == NO_RECORD ? 0 : 1);
+            else if (depths[nParent] < 0)
+                bParentWithout = TRUE;
+            else
+                nExpected = std::max(nExpected, depths[nParent] + 1);
+        }
+        EXPECT_EQ(bParentWithout ? -1 : nExpected, depths[n]) << "record " << n;
+        nWithout += depths[n] < 0 ? 1 : 0;
+    }
+    EXPECT_LT(nWithout, int(nRecords));
+    EXPECT_GT(nWithout, 5);
+    ExpectWalksAlike(links, nRecords, depths);
 }
 
 TEST_F(PedigreeWalkTest, AnAnimalThatIsItsOwnFather)

@@ -14,6 +14,7 @@
 #include "storage/reg_index_popup_wnd.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "ui/list_preferences.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -233,6 +234,44 @@ TEST_F(RefCtrls, AClickOnTheFieldOpensItsList)
     });
     dlg.DoModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"d-a-male-byname", "d-a-female-byname", "d-uniq"}));
+}
+
+// A link narrower than a name in its list opens a list wide enough to show the name whole.
+TEST_F(RefCtrls, TheListOfANarrowLinkWidensToItsLongestName)
+{
+    const char* const longName = "Larkspur Comfrey of Quillfeather Hall and the Meadowsweet Glen";
+    AddAnimal(*m_pDoc, longName, 1);
+    CTestRefDlg dlg(*m_pDoc);
+    int cxGroup = 0, cxList = 0, cxName = 0;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        CRect rcSelect, rcLast;
+        pDlg->GetDlgItem(kSire)->GetWindowRect(&rcSelect);
+        pDlg->GetDlgItem(kSire + 3)->GetWindowRect(&rcLast);
+        cxGroup = rcLast.right - rcSelect.left;
+        ClickWithTheMouse(pDlg->GetDlgItem(kSire));
+        AfxPumpUntilIdle();
+        CRegIndexListWnd* pList = OpenList();
+        if (pList == nullptr)
+            return IDCANCEL;
+        // Every row is drawn once, as it is shown.
+        pList->SetCurSel(pList->GetIndex()->GetCount() - 1);
+        pList->UpdateWindow();
+        AfxPumpUntilIdle();
+        CRect rcClient;
+        pList->GetClientRect(&rcClient);
+        cxList = rcClient.Width();
+        CClientDC dc(pList);
+        CFont* pOld = dc.SelectObject(GetListFont(FALSE));
+        cxName = dc.GetTextExtent(longName).cx;
+        dc.SelectObject(pOld);
+        GrabPicture(*pList, "ref_ctrls_long_name_list");
+        pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        AfxPumpUntilIdle();
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    ASSERT_GT(cxName, cxGroup) << "the name is longer than the link is wide";
+    EXPECT_GE(cxList, cxName + 2) << "the name shows whole";
 }
 
 TEST_F(RefCtrls, TheXClearsTheLinkAndTheButtonsFollowIt)

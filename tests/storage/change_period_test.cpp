@@ -146,6 +146,31 @@ TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRe
     EXPECT_EQ(reg.GetChangeCounter(), 0);
 }
 
+// The program's own paging file keeps what it is given in a buffer: the versions it pages
+// out come back exactly, on revert and on commit.
+TEST_F(CChangePeriod, TheDocumentsBufferedPagingFileGivesBackEveryVersion)
+{
+    db.doc.m_bOwnPagingFile = TRUE;
+    UpdateMany();
+    EXPECT_EQ(reg.GetPreChangeVersions().GetPagedCount(), 500);
+    EXPECT_TRUE(db.doc.EndChange(FALSE));
+    EXPECT_EQ(db.Store(reg), before);
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+    std::map<DWORD, CString> names;
+    for (int i = 0; i < kUpdated; ++i)
+        names[DWORD(i) * 2] = EditedName(*reg.GetEnt(DWORD(i) * 2));
+    UpdateMany();
+    EXPECT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_FALSE(db.doc.HasPagingFile());
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+    for (const auto& [n, strName] : names) {
+        ASSERT_EQ(reg.GetEnt(n)->GetTextField(a_str_name), strName) << n;
+        ASSERT_EQ(reg.GetEnt(n)->GetRefField(a_refanimal_father), EditedFather(n)) << n;
+    }
+}
+
 TEST_F(CChangePeriod, ACommittedPeriodReloadsWithExactlyTheCommittedValues)
 {
     std::map<DWORD, CString> names;

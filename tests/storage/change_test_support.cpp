@@ -36,6 +36,8 @@ CFile* CTestDoc::GetPagingFile()
 {
     if (m_bRefuseFile)
         return nullptr;
+    if (m_bOwnPagingFile)
+        return CRegDocBase::GetPagingFile();
     if (m_pPagingFile == nullptr) {
         m_pPagingName = std::make_unique<CTempFile>();
         m_pPagingName->MakeTempFileName();

@@ -70,6 +70,8 @@ public:
 
     // The paging file cannot be made at all.
     BOOL m_bRefuseFile = FALSE;
+    // The document's own paging file, as the program has it, in place of the faulty one.
+    BOOL m_bOwnPagingFile = FALSE;
     // Passed to the paging file when it is made.
     int m_nFailWriteAt = 0;
     int m_nFailReadAt = 0;

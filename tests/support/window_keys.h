@@ -21,18 +21,10 @@ inline QWidget* VisibleWindowTitled(const char* windowTitle)
     return window;
 }
 
-// A Qt key (with Qt modifiers) pressed and released where the focus of the window is;
-// false when there is no such window.
-inline bool PressKeyIn(const char* windowTitle, int qtKey, int qtModifiers = 0)
+// A Qt key (with Qt modifiers) pressed and released on this widget, as the window system
+// delivers it: first to the window's shortcuts (mnemonics), then to the widget.
+inline void PressKeyOn(QWidget* focus, int qtKey, int qtModifiers = 0)
 {
-    QWidget* window = VisibleWindowTitled(windowTitle);
-    if (window == nullptr)
-        return false;
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        QCoreApplication::processEvents();
-    }
-    QWidget* focus = window->focusWidget() != nullptr ? window->focusWidget() : window;
     const Qt::KeyboardModifiers modifiers(qtModifiers);
     // The text the window system gives with the key: the letter, or the control
     // character of Esc, Enter, Tab and Backspace.
@@ -54,6 +46,31 @@ inline bool PressKeyIn(const char* windowTitle, int qtKey, int qtModifiers = 0)
     QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, text);
     QCoreApplication::sendEvent(focus, &release);
     QCoreApplication::processEvents();
+}
+
+// A Qt key (with Qt modifiers) pressed and released where the focus of the window is;
+// false when there is no such window.
+inline bool PressKeyIn(const char* windowTitle, int qtKey, int qtModifiers = 0)
+{
+    QWidget* window = VisibleWindowTitled(windowTitle);
+    if (window == nullptr)
+        return false;
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    PressKeyOn(window->focusWidget() != nullptr ? window->focusWidget() : window, qtKey, qtModifiers);
+    return true;
+}
+
+// A Qt key pressed where the keyboard is as the user finds it: at the focus of the active
+// window, which is not activated first; false when no window has the focus.
+inline bool PressKeyAtTheFocus(int qtKey, int qtModifiers = 0)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return false;
+    PressKeyOn(focus, qtKey, qtModifiers);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gui/gui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_qt.h"
+#include "tests/support/window_mouse.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
@@ -53,17 +54,7 @@ void DoubleClick(CWnd* wnd)
 {
     QWidget* widget = QtWidgetFromHwnd(wnd->GetSafeHwnd());
     ASSERT_NE(widget, nullptr);
-    const QPointF local(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, local, widget->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &press);
-    QApplication::sendEvent(widget, &release);
-    QApplication::sendEvent(widget, &twice);
-    QApplication::sendEvent(widget, &release);
+    DoubleClickWidget(widget);
 }
 
 } // namespace

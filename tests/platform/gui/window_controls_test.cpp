@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -263,6 +264,50 @@ TEST_F(ControlsTest, ListBoxesShowWholeRowsUnlessTold)
         if (integral == 0) {
             EXPECT_LT(rows.back(), inside.bottom()) << "the lowest row is not cut";
         }
+        list.DestroyWindow();
+    }
+}
+
+TEST_F(ControlsTest, TabStopsLineUpTheColumnsOfAListBox)
+{
+    HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    // The host is no dialog: the system's base units, 8 pixels across.
+    struct Case {
+        std::vector<int> stops;
+        int column; // where the second column starts, in pixels from the text's start
+    };
+    for (const Case& c : {Case{{}, 64}, Case{{60}, 120}, Case{{50, 70}, 100}}) {
+        SCOPED_TRACE(c.column);
+        CListBox list;
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT, CRect(0, 0, 250, 60),
+                                &m_host, 12));
+        list.SetFont(CFont::FromHandle(font));
+        if (!c.stops.empty()) {
+            EXPECT_TRUE(list.SetTabStops(int(c.stops.size()), const_cast<int*>(c.stops.data())));
+        }
+        list.AddString("Sex:\tMale");
+        list.AddString("Owner:\tWhitcombe");
+        CString text;
+        list.GetText(1, text);
+        EXPECT_STREQ("Owner:\tWhitcombe", text) << "the text keeps its tab";
+        const int row = list.GetItemHeight(0);
+        // The list lays its rows out once the window system lets it.
+        QApplication::processEvents();
+        QImage img = Picture(list, "list_tab_stops");
+        ASSERT_FALSE(img.isNull());
+        const QRgb background = CommonColour(img, img.rect());
+        // The first ink of each row right of the labels.
+        std::vector<int> starts;
+        for (int r = 0; r < 2; ++r) {
+            int start = -1;
+            for (int x = c.column - 10; x < img.width() && start < 0; ++x)
+                if (InkPixels(img, QRect(x, r * row, 1, row), background) > 0)
+                    start = x;
+            starts.push_back(start);
+        }
+        EXPECT_GE(starts[0], c.column);
+        EXPECT_LE(starts[0], c.column + 8);
+        EXPECT_NEAR(starts[0], starts[1], 2) << "both rows' second column starts at the stop";
         list.DestroyWindow();
     }
 }

@@ -1,6 +1,8 @@
 // Property sheets and wizards answered by the scripted-answer hook.
 #include "window_test_support.h"
 
+#include "tests/support/window_pictures.h"
+
 namespace {
 
 const char kSheetScript[] = R"(
@@ -144,6 +146,58 @@ TEST_F(PropertySheetTest, WizardMovesWithNextAndBackAndEndsWithFinish)
     EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 0}));
     EXPECT_EQ(one.m_nActivated, 2);
+}
+
+// A sheet whose tabs do not fit its pages' width widens until every tab shows whole (Windows
+// would stack them in rows); tabs that fit leave the sheet as it is. The buttons stay at the
+// right-hand edge either way.
+TEST_F(PropertySheetTest, EveryTabShowsWholeHoweverLongTheTitles)
+{
+    struct Case {
+        const char* title;
+        bool widens;
+    } cases[] = {{"Short", false}, {"Advanced Search - Results Sort Order", true}};
+    int shortSheetWidth = 0;
+    for (const Case& c : cases) {
+        CPageOne one;
+        CPageTwo two;
+        CPropertyPage three(7310, c.title);
+        CPropertySheet sheet("Tabs");
+        sheet.AddPage(&one);
+        sheet.AddPage(&two);
+        sheet.AddPage(&three);
+        int lastRight = 0, tabWidth = 0, sheetWidth = 0, applyToEdge = -1, okToCancel = -1;
+        AfxPushModalAnswer("Tabs", [&](CWnd* wnd) {
+            CTabCtrl* tabs = static_cast<CPropertySheet*>(wnd)->GetTabControl();
+            RECT last{};
+            tabs->SendMessage(TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last));
+            lastRight = last.right;
+            CRect rect;
+            tabs->GetClientRect(&rect);
+            tabWidth = rect.Width();
+            tabs->GetWindowRect(&rect);
+            CRect ok, cancel, apply;
+            wnd->GetDlgItem(IDOK)->GetWindowRect(&ok);
+            wnd->GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+            wnd->GetDlgItem(ID_APPLY_NOW)->GetWindowRect(&apply);
+            applyToEdge = rect.right - apply.right;
+            okToCancel = cancel.left - ok.right;
+            wnd->GetWindowRect(&rect);
+            sheetWidth = rect.Width();
+            GrabPicture(*wnd, c.widens ? "sheet_long_tabs" : "sheet_short_tabs");
+            return IDCANCEL;
+        });
+        sheet.DoModal();
+        EXPECT_LE(lastRight, tabWidth) << c.title << ": the last tab is in view";
+        EXPECT_GE(applyToEdge, 0) << c.title << ": Apply stays under the tabs";
+        EXPECT_LT(applyToEdge, 10) << c.title << ": Apply stays at the right-hand edge";
+        EXPECT_GT(okToCancel, 0) << c.title;
+        EXPECT_LT(okToCancel, 10) << c.title << ": the buttons stay together";
+        if (c.widens)
+            EXPECT_GT(sheetWidth, shortSheetWidth) << "a sheet widens for long tabs";
+        else
+            shortSheetWidth = sheetWidth;
+    }
 }
 
 } // namespace

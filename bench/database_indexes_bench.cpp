@@ -1,0 +1,65 @@
+// Rebuilding every index of a breeders' database of 100,000 animals and 10,000 contacts
+// opened from its file (24 animal and 11 contact indexes), each register's in one scan,
+// as the check and repair does; the records stay packed between rounds, as after opening.
+#include "storage/index_rebuild.h"
+#include "storage/reg.h"
+#include "storage/reg_index.h"
+#include "tests/records/breeding_database_file.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<CRegIndex*> IndexesOf(CReg& reg)
+{
+    std::vector<CRegIndex*> indexes;
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        indexes.push_back(reg.GetIndex(i));
+    return indexes;
+}
+
+// What the indexes hold: their record numbers in order, one after another.
+std::vector<DWORD> Entries(CKnDoc& doc)
+{
+    std::vector<DWORD> entries;
+    for (CReg* pReg : {&doc.GetAnimals(), &doc.GetContacts()}) {
+        for (CRegIndex* pIndex : IndexesOf(*pReg)) {
+            for (int i = 0; i < pIndex->GetCount(); ++i)
+                entries.push_back(pIndex->GetEntNo(i));
+        }
+    }
+    return entries;
+}
+
+void BM_RebuildEveryIndexOfTheDatabase(benchmark::State& state)
+{
+    SetUpRecordTypes();
+    auto pDoc = OpenBreedingDatabase(BreedingDatabaseFile());
+    if (!pDoc) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    const std::vector<DWORD> before = Entries(*pDoc);
+    int nIndexes = 0;
+    for (auto _ : state) {
+        nIndexes = 0;
+        for (CReg* pReg : {&pDoc->GetAnimals(), &pDoc->GetContacts()}) {
+            const std::vector<CRegIndex*> indexes = IndexesOf(*pReg);
+            RebuildIndexes(indexes);
+            nIndexes += int(indexes.size());
+        }
+        state.PauseTiming();
+        pDoc->TrimRecordCaches(TRUE);
+        state.ResumeTiming();
+    }
+    if (Entries(*pDoc) != before)
+        state.SkipWithError("the rebuilt indexes differ from those opened");
+    state.counters["indexes"] = nIndexes;
+    state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
+}
+BENCHMARK(BM_RebuildEveryIndexOfTheDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace

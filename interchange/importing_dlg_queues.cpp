@@ -1,0 +1,232 @@
+// The end of a pass: the links to records that came later in the source, the links
+// found by a text of the linked record, and the values written into linked records.
+#include "document/reg_doc.h"
+#include "fields/ent_config.h"
+#include "interchange/import_dlg.h"
+#include "interchange/import_key_match.h"
+#include "interchange/importing_dlg.h"
+#include "platform/gui/cursor_wait.h"
+#include "storage/ent.h"
+#include "storage/reg.h"
+#include "storage/reg_field_val_getter.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+
+namespace {
+
+// The document trims its record caches after every so many queued items.
+constexpr int kTrimEvery = 101;
+// At most this many (field, register) text lookups are built per pass.
+constexpr size_t kMaxTextLookups = 100;
+
+bool TextLess(const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; }
+
+} // namespace
+
+BOOL CImportingDlg::ProcessQueues()
+{
+    CWaitCursor wait;
+    try {
+        return ProcessQueueItems();
+    } catch (CException* pException) {
+        // A change that cannot be kept: the run takes the period back.
+        pException->ReportError();
+        pException->Delete();
+        m_queue.DeleteAll();
+        m_queue2.DeleteAll();
+        return FALSE;
+    }
+}
+
+BOOL CImportingDlg::ProcessQueueItems()
+{
+    BOOL bAll = TRUE;
+    int nDone = 0;
+    // Each item is taken out of its place as it is processed (removing it from the front
+    // would move the whole queue for every item); the emptied places go at the end.
+    for (INT_PTR i = 0; i < m_queue.GetSize(); ++i) {
+        std::unique_ptr<CImportQueueItem> pItem(static_cast<CImportQueueItem*>(m_queue.GetAt(i)));
+        m_queue.SetAt(i, nullptr);
+        if (!ResolveQueueItem(*pItem)) {
+            bAll = FALSE;
+            break;
+        }
+        if (++nDone % kTrimEvery == 0)
+            TrimCaches();
+    }
+    m_queue.DeleteAll();
+    if (!bAll) {
+        m_queue2.DeleteAll();
+        return FALSE;
+    }
+    nDone = 0;
+    for (INT_PTR i = 0; i < m_queue2.GetSize(); ++i) {
+        LinkQueueItem2ByText(*static_cast<CImportQueueItem2*>(m_queue2.GetAt(i)));
+        if (++nDone % kTrimEvery == 0)
+            TrimCaches();
+    }
+    nDone = 0;
+    for (INT_PTR i = 0; i < m_queue2.GetSize(); ++i) {
+        std::unique_ptr<CImportQueueItem2> pItem(static_cast<CImportQueueItem2*>(m_queue2.GetAt(i)));
+        m_queue2.SetAt(i, nullptr);
+        if (!ApplyQueueItem2(*pItem)) {
+            bAll = FALSE;
+            break;
+        }
+        if (++nDone % kTrimEvery == 0)
+            TrimCaches();
+    }
+    m_queue2.DeleteAll();
+    return bAll;
+}
+
+BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
+{
+    CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
+    CReg* pTarget = pReg->GetLinkedRegister(item.m_nLinkField);
+    if (pTarget == nullptr)
+        return TRUE;
+    CEnt* pEnt = pReg->LoadEntForEdit(item.m_nRecord);
+    if (pEnt == nullptr)
+        return TRUE;
+    CImportKeyMatch match(pTarget);
+    for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i)
+        match.AddValue(*item.m_values.GetAt(i));
+    DWORD nTarget = match.FindFirstRecord();
+    if (nTarget == NO_RECORD) {
+        CString strError;
+        CEnt* pNew = pTarget->AddNewEnt(nullptr, nullptr, &strError, GetLinkRecordKind(*pReg, item.m_nLinkField));
+        if (pNew == nullptr) {
+            ShowWarning(nullptr, 0, "Unable to create record: %s", strError.GetString());
+            pReg->ReleaseEditedEnt(pEnt);
+            return FALSE;
+        }
+        pNew->StampCreated();
+        pNew->ApplyTextFieldSettings(TEXT_OCCASION_IMPORT);
+        const int nTargetReg = RegisterIndex(pTarget);
+        const CEntConfig* pTargetConfig = pTarget->GetConfig();
+        for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i) {
+            const CFieldVal* pValue = item.m_values.GetAt(i);
+            if (pValue->IsSet() && !pTargetConfig->m_computedFields.Contains(pValue->m_nField) &&
+                pNew->SetFieldFromValue(*pValue))
+                m_pImportDlg->CountField(nTargetReg, pValue->m_nField);
+        }
+        nTarget = DWORD(pNew->GetRecordNumber());
+        pTarget->InsertEnt(pNew);
+        CountAdded(nTargetReg);
+    }
+    const DWORD nCurrent = pEnt->GetRefField(item.m_nLinkField);
+    if (pTarget == pReg && nTarget == item.m_nRecord) {
+        // A record never links to itself.
+        if (nCurrent == NO_RECORD) {
+            pReg->ReleaseEditedEnt(pEnt);
+            return TRUE;
+        }
+        pEnt->SetFieldMissing(item.m_nLinkField);
+    } else if (nCurrent == nTarget) {
+        pReg->ReleaseEditedEnt(pEnt);
+        return TRUE;
+    } else
+        pEnt->SetRefField(item.m_nLinkField, nTarget);
+    m_pImportDlg->CountField(item.m_nRegister, item.m_nLinkField);
+    pReg->CommitEditedEnt(pEnt);
+    return TRUE;
+}
+
+void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
+{
+    CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
+    for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i) {
+        const EField nLink = item.m_linkFields.GetAt(i);
+        const CFieldVal& value = *item.m_values.GetAt(i);
+        if (!SourceHasFieldCached(nLink, value.m_nField))
+            continue;
+        if (pReg->ReadLinkField(item.m_nRecord, nLink) != NO_RECORD)
+            continue;
+        CReg* pTarget = pReg->GetLinkedRegister(nLink);
+        if (pTarget == nullptr)
+            continue;
+        const DWORD nFound = FindRecordByText(value.m_nField, RegisterIndex(pTarget), value);
+        if (nFound == NO_RECORD)
+            continue;
+        CEnt* pEnt = pReg->LoadEntForEdit(item.m_nRecord);
+        if (pEnt == nullptr)
+            continue;
+        pEnt->SetRefField(nLink, nFound);
+        pReg->CommitEditedEnt(pEnt);
+        m_pImportDlg->CountField(item.m_nRegister, nLink);
+        CountLinked(item.m_nRegister);
+    }
+}
+
+BOOL CImportingDlg::ApplyQueueItem2(CImportQueueItem2& item)
+{
+    CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
+    for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i) {
+        const EField nLink = item.m_linkFields.GetAt(i);
+        const CFieldVal& value = *item.m_values.GetAt(i);
+        const DWORD nTarget = pReg->ReadLinkField(item.m_nRecord, nLink);
+        CReg* pTarget = pReg->GetLinkedRegister(nLink);
+        if (nTarget == NO_RECORD || pTarget == nullptr)
+            continue;
+        CEnt* pEnt = pTarget->LoadEntForEdit(nTarget);
+        if (pEnt == nullptr)
+            continue;
+        const CFieldVal* pCurrent = pEnt->FindFieldVal(value.m_nField);
+        if ((pCurrent != nullptr && pCurrent->IsEqual(&value)) || !pEnt->SetFieldFromValue(value)) {
+            pTarget->ReleaseEditedEnt(pEnt);
+            continue;
+        }
+        m_pImportDlg->CountField(RegisterIndex(pTarget), value.m_nField);
+        pTarget->CommitEditedEnt(pEnt);
+    }
+    return TRUE;
+}
+
+DWORD CImportingDlg::FindRecordByText(EField nField, int nRegister, const CFieldVal& value)
+{
+    if (value.IsNotSet() || nRegister < 0 || nRegister >= m_pDocument->GetRegCount())
+        return NO_RECORD;
+    CTextLookup* pLookup = nullptr;
+    for (const auto& pEntry : m_textLookups)
+        if (pEntry->nField == nField && pEntry->nRegister == nRegister)
+            pLookup = pEntry.get();
+    if (pLookup == nullptr) {
+        if (m_textLookups.size() >= kMaxTextLookups)
+            return NO_RECORD;
+        auto pNew = std::make_unique<CTextLookup>();
+        pNew->nField = nField;
+        pNew->nRegister = nRegister;
+        CReg* pReg = m_pDocument->GetReg(nRegister);
+        const CRegMap& map = pReg->GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1)) {
+            CRegFieldValGetter getter;
+            getter.Fetch(pReg, n, nField);
+            pNew->entries.emplace_back(getter.GetTextOr(""), n);
+        }
+        // Equal texts keep the order of their record numbers.
+        std::stable_sort(pNew->entries.begin(), pNew->entries.end(),
+                         [](const auto& a, const auto& b) { return TextLess(a.first, b.first); });
+        pLookup = pNew.get();
+        m_textLookups.push_back(std::move(pNew));
+    }
+    const CString strText = value.GetText();
+    const auto found =
+        std::lower_bound(pLookup->entries.begin(), pLookup->entries.end(), strText,
+                         [](const auto& entry, const CString& text) { return TextLess(entry.first, text); });
+    if (found == pLookup->entries.end() || found->first.CompareNoCase(strText) != 0)
+        return NO_RECORD;
+    return found->second;
+}
+
+BOOL CImportingDlg::SourceHasFieldCached(EField nLink, EField nField)
+{
+    const int nKey = int(nLink) * 88 + int(nField);
+    const auto found = m_sourceFields.find(nKey);
+    if (found != m_sourceFields.end())
+        return found->second;
+    const BOOL bHas = m_pImportDlg->SourceHasField(nLink, nField);
+    m_sourceFields[nKey] = bHas;
+    return bHas;
+}

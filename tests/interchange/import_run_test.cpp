@@ -1,0 +1,410 @@
+// The run of an import: the passes through the format, the end of the change period (a
+// completed run commits and leaves the database modified; a cancelled or failed run
+// takes every change back), the columns of the imported fields and the run's messages.
+#include "tests/interchange/import_test_support.h"
+
+#include "interchange/import_ids.h"
+#include "storage/reg_index_col_item.h"
+#include "tests/support/window_pictures.h"
+#include "ui/progress_wnd.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using Step = CTestImportDlg::Step;
+
+Step PressStep(UINT nId)
+{
+    return [nId](CImportingDlg& dlg) { PressButton(dlg, nId); };
+}
+
+class ImportRun : public ImportTest {
+protected:
+    // Runs the import with the dialog's settings as the test gave them.
+    static void Run(CTestImportDlg& dlg)
+    {
+        dlg.UpdateData(FALSE);
+        dlg.RunImport();
+    }
+    // An animal stored before the import, with a breed.
+    DWORD AddOld(const char* pszName, const char* pszBreed)
+    {
+        const DWORD n = StoreNew(Doc(), Animals(), [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, pszName);
+            ent.SetTextField(a_str_breed, pszBreed);
+        });
+        Doc().SetModifiedFlag(FALSE);
+        return n;
+    }
+};
+
+TEST_F(ImportRun, AnAutomaticRunAddsTheRecordsAndLinksParentsThatComeLater)
+{
+    CBoxScript boxes;
+    auto pDlg = MakeImport(
+        {AnimalPass({AnimalRow("Pup", "F", "Rex", "Bella"), AnimalRow("Rex", "M"), AnimalRow("Bella", "FN")})});
+    pDlg->m_bAutomatic = TRUE;
+    Run(*pDlg);
+
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    ASSERT_EQ(3, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pup"), a_refanimal_father));
+    EXPECT_EQ("Bella", LinkedName(Animal("Pup"), a_refanimal_mother));
+    EXPECT_FALSE(Animals().GetEnt(Animal("Bella"))->GetBOOLField(a_flag_entire));
+    EXPECT_TRUE(Animals().GetEnt(Animal("Rex"))->GetBOOLField(a_flag_male));
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_FALSE(Doc().IsInTransaction());
+    EXPECT_TRUE(IndexIsSound(Animals(), "d-uniq"));
+    EXPECT_EQ(1, pDlg->m_nPassesShown);
+    EXPECT_EQ(1, pDlg->m_nSaveCalls);
+    EXPECT_EQ(std::vector<std::string>{"<clipboard>"}, pDlg->m_openedSources);
+    EXPECT_GE(pDlg->m_nCloseCalls, 1);
+    // The summary of the Add All.
+    // The summary of the Add All (message texts end with a full stop).
+    EXPECT_NE(boxes.texts.end(), std::find(boxes.texts.begin(), boxes.texts.end(), "3 import records processed. "));
+
+    // What the run stored reads back from the database file.
+    auto pReopened = Reopen(Doc());
+    CReg& animals = pReopened->GetAnimals();
+    ASSERT_EQ(3, animals.GetAllocationMap().GetCount());
+    const DWORD nPup = FindByText(animals, a_str_name, "Pup");
+    ASSERT_NE(NO_RECORD, nPup);
+    EXPECT_EQ(FindByText(animals, a_str_name, "Rex"), animals.GetEnt(nPup)->GetRefField(a_refanimal_father));
+    EXPECT_EQ(FindByText(animals, a_str_name, "Bella"), animals.GetEnt(nPup)->GetRefField(a_refanimal_mother));
+}
+
+TEST_F(ImportRun, ACancelledOrFailedRunTakesBackEverythingItDid)
+{
+    struct Case {
+        const char* name;
+        bool bAutomatic;
+        std::vector<TestRow> rows;
+        std::vector<Step> script;
+        int nClashChoice; // answered at "Old" in manual runs; 0 for none
+    };
+    TestRow readError;
+    readError.bReadError = true;
+    TestRow badDate = AnimalRow("Late");
+    badDate.cells.push_back(Cell(a_date_birth, "31st of never", "yyyymmdd"));
+    TestRow oldRow = AnimalRow("Old");
+    oldRow.cells.push_back(Cell(a_str_breed, "Changed"));
+    oldRow.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Newowner"));
+    const Case cases[] = {
+        {"Cancel in the pass dialog",
+         false,
+         {AnimalRow("New1", "M", "", "Old"), oldRow, AnimalRow("New2")},
+         {PressStep(IDOK), PressStep(IDOK), PressStep(IDCANCEL)},
+         IMPORT_RESOLVE_OVERWRITE},
+        {"a source that cannot be read on", true, {AnimalRow("New1", "M", "", "Old"), oldRow, readError}, {}, 0},
+        {"Cancel the import entirely at a field",
+         false,
+         {AnimalRow("New1", "M", "", "Old"), oldRow, badDate},
+         {PressStep(IDOK), PressStep(IDOK)},
+         IMPORT_RESOLVE_MERGE_IMPORTED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDoc = NewDatabase();
+        const DWORD nOld = AddOld("Old", "Original");
+        AddContact(Doc(), "Mr", "Ed", "Keeper");
+        Doc().SetModifiedFlag(FALSE);
+        const CRegIndexColItemArray columnsBefore = Animals().m_typicalColumns;
+        CBoxScript boxes;
+        if (c.nClashChoice != 0)
+            AnswerClash(c.nClashChoice);
+        // The bad date is met after Add on "Old" reads the next row.
+        AfxPushModalAnswer("Import Field Error", [](CWnd* pDlg) {
+            pDlg->CheckRadioButton(IDC_RADIOQ_FIRST, 40033, IDC_RADIOQ_FIRST);
+            pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        auto pDlg = MakeImport({AnimalPass(c.rows)});
+        pDlg->m_bAutomatic = c.bAutomatic;
+        pDlg->m_script = c.script;
+        Run(*pDlg);
+        AfxClearModalAnswers();
+
+        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+        EXPECT_FALSE(pDlg->m_bScriptRanOut);
+        EXPECT_EQ(1, AnimalCount());
+        EXPECT_EQ(1, ContactCount());
+        EXPECT_EQ("Original", std::string(Animals().GetEnt(nOld)->GetFieldText(a_str_breed)));
+        EXPECT_EQ(NO_RECORD, Animals().GetEnt(nOld)->GetRefField(a_refcontact_owner));
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(Doc().IsInTransaction());
+        EXPECT_TRUE(IndexIsSound(Animals(), "d-uniq"));
+        EXPECT_TRUE(IndexIsSound(Contacts(), "d-uniq"));
+        EXPECT_TRUE(Animals().m_typicalColumns == columnsBefore);
+        // The dialog stays open for another try, its Cancel now "Close".
+        CString strClose;
+        pDlg->GetDlgItemText(IDCANCEL, strClose);
+        EXPECT_EQ("&Close", std::string(strClose));
+    }
+}
+
+TEST_F(ImportRun, NothingImportedEndsWithTheWarningAndTheDialogStaysOpen)
+{
+    struct Case {
+        const char* name;
+        std::vector<TestPass> passes;
+        std::vector<Step> script;
+    };
+    const Case cases[] = {
+        {"no records at all", {AnimalPass({}), TestPass{0, {}}}, {}},
+        {"every record skipped", {AnimalPass({AnimalRow("A"), AnimalRow("B")})}, {PressStep(IDC_IMPORTING_SKIP_ALL)}},
+        {"no pass at all", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBoxScript boxes;
+        auto pDlg = MakeImport(c.passes);
+        pDlg->m_script = c.script;
+        Run(*pDlg);
+        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+        EXPECT_EQ(0, AnimalCount());
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(Doc().IsInTransaction());
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_EQ(0u, boxes.texts[0].find("No data was imported.\n\nPossible reasons for this include:"))
+            << boxes.texts[0];
+        EXPECT_EQ(2, pDlg->m_nCloseCalls);
+    }
+}
+
+TEST_F(ImportRun, ASourceThatDoesNotOpenIsNamedAndNothingChanges)
+{
+    CBoxScript boxes;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("A")})});
+    pDlg->m_strOpenError = "Failed to open file /nowhere/animals.csv for read access";
+    Run(*pDlg);
+    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("Failed to open file /nowhere/animals.csv for read access"));
+    EXPECT_EQ(0, pDlg->m_nPassesShown);
+    EXPECT_FALSE(Doc().IsInTransaction());
+    EXPECT_EQ(0, AnimalCount());
+    // The options were stored before the source was opened.
+    EXPECT_EQ(1, pDlg->m_nSaveCalls);
+}
+
+TEST_F(ImportRun, TheSourceIsTheClipboardOrAFileThatExists)
+{
+    const std::string existing = ScratchPath("rows.txt");
+    std::ofstream(existing) << "Rex\n";
+    struct Case {
+        BOOL bClipboard;
+        std::string file;
+        bool bStarts;
+        std::string opened;
+    };
+    const Case cases[] = {
+        {TRUE, "/no/such/file.txt", true, "<clipboard>"}, // the name is not tested
+        {FALSE, existing, true, existing},
+        {FALSE, "/no/such/file.txt", false, ""},
+        {FALSE, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        m_pDoc = NewDatabase();
+        CBoxScript boxes;
+        auto pDlg = MakeImport({AnimalPass({AnimalRow("Rex")})});
+        pDlg->m_options.m_bFromClipboard = c.bClipboard;
+        pDlg->m_options.m_strFileName = c.file.c_str();
+        pDlg->m_bAutomatic = TRUE;
+        Run(*pDlg);
+        EXPECT_EQ(c.bStarts ? 1 : 0, pDlg->m_nSaveCalls);
+        if (c.bStarts) {
+            ASSERT_EQ(1u, pDlg->m_openedSources.size());
+            EXPECT_EQ(c.opened, pDlg->m_openedSources[0]);
+            EXPECT_EQ(1, AnimalCount());
+        } else {
+            EXPECT_TRUE(pDlg->m_openedSources.empty());
+            ASSERT_FALSE(boxes.texts.empty());
+        }
+    }
+    std::remove(existing.c_str());
+}
+
+TEST_F(ImportRun, APassWithoutRecordsGoesOnToTheNext)
+{
+    CBoxScript boxes;
+    auto pDlg = MakeImport({TestPass{0, {}}, AnimalPass({AnimalRow("Rex"), AnimalRow("Bella")})});
+    pDlg->m_bAutomatic = TRUE;
+    Run(*pDlg);
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(1, pDlg->m_nPassesShown);
+    EXPECT_EQ(2, AnimalCount());
+}
+
+TEST_F(ImportRun, ImportedFieldsBecomeColumnsWhenTheUserWantsThem)
+{
+    struct Case {
+        int nAnswer;
+        bool bColumns;
+    };
+    for (const Case& c : {Case{IDYES, true}, Case{IDNO, false}}) {
+        SCOPED_TRACE(c.nAnswer);
+        m_pDoc = NewDatabase();
+        const CRegIndexColItemArray before = Animals().m_typicalColumns;
+        const CRegIndexColItemArray popupBefore = Animals().m_popupColumns;
+        // The column question, then the summary.
+        CBoxScript boxes({IDOK, c.nAnswer});
+        TestRow row = AnimalRow("Rex", "M");
+        row.cells.push_back(Cell(a_str_tattoo, "T-17"));
+        auto pDlg = MakeImport({AnimalPass({row})});
+        pDlg->m_bAutomatic = TRUE;
+        Run(*pDlg);
+        ASSERT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        ASSERT_EQ(2u, boxes.texts.size());
+        EXPECT_EQ("Display Imported Columns", boxes.captions[1]);
+        EXPECT_EQ("Would you like to include columns for the imported fields in the main window?", boxes.texts[1]);
+        CRegIndexColItemArray& columns = Animals().m_typicalColumns;
+        if (!c.bColumns) {
+            EXPECT_TRUE(columns == before);
+            EXPECT_TRUE(Animals().m_popupColumns == popupBefore);
+            continue;
+        }
+        // The register was empty: only what was imported, the record type's own order
+        // first.
+        std::vector<EField> fields;
+        for (INT_PTR i = 0; i < columns.GetSize(); ++i)
+            fields.push_back(columns[i].m_nField);
+        EXPECT_EQ((std::vector<EField>{a_str_name, a_flag_male, a_str_tattoo, a_flag_entire}), fields);
+        for (INT_PTR i = 0; i < Animals().m_popupColumns.GetSize(); ++i) {
+            const EField nField = Animals().m_popupColumns[i].m_nField;
+            EXPECT_TRUE(nField == field_none || pDlg->GetFieldCount(1, nField) > 0) << int(nField);
+        }
+    }
+}
+
+TEST_F(ImportRun, TheIndexStepNoteGrowsWithTheChanges)
+{
+    struct Case {
+        int nChanges;
+        const char* note;
+    };
+    const Case cases[] = {
+        {0, ""},
+        {250, ""},
+        {251, "This step may take a few seconds."},
+        {2000, "This step may take a few seconds."},
+        {2001, "As you have imported a lot of data, this step may take a few minutes. Please be patient."},
+        {20001, "As you have imported a very large amount of data, this step may take many minutes. Please be "
+                "patient."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.note, std::string(CImportDlg::GetIndexBuildingNote(c.nChanges))) << c.nChanges;
+}
+
+TEST_F(ImportRun, AProgressMessageWithANoteShowsAWindowWithoutOneTheWaitCursor)
+{
+    auto pDlg = MakeImport({});
+    pDlg->ShowImportProgress("Building record indexes", "This step may take a few seconds.");
+    ASSERT_NE(nullptr, pDlg->GetImportProgress());
+    EXPECT_EQ("Building record indexes...\n\nThis step may take a few seconds.",
+              std::string(pDlg->GetImportProgress()->m_strMessage));
+    pDlg->ShowImportProgress("Linking", "");
+    EXPECT_EQ(nullptr, pDlg->GetImportProgress());
+    pDlg->CloseImportProgress();
+    EXPECT_EQ(nullptr, pDlg->GetImportProgress());
+}
+
+TEST_F(ImportRun, AnAutomaticAddAllShowsItsProgressAndItsCancelTakesTheRunBack)
+{
+    CBoxScript boxes;
+    bool bProgressShown = false;
+    std::string status;
+    TestRow third = AnimalRow("Third");
+    third.onRead = [&](CTestImportDlg& dlg) {
+        CProgressWnd* pProgress = dlg.GetAddAllProgress();
+        bProgressShown = pProgress != nullptr && pProgress->IsWindowVisible();
+        if (pProgress == nullptr)
+            return;
+        status = pProgress->m_strStatus.GetString();
+        pProgress->m_button.SendMessage(BM_CLICK, 0, 0);
+    };
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("First"), AnimalRow("Second"), third, AnimalRow("Fourth")})});
+    pDlg->m_bAutomatic = TRUE;
+    Run(*pDlg);
+    EXPECT_TRUE(bProgressShown);
+    EXPECT_EQ("1 import record processed", status);
+    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    EXPECT_EQ(0, AnimalCount());
+    EXPECT_EQ(nullptr, pDlg->GetAddAllProgress());
+}
+
+TEST_F(ImportRun, TheImportWarningComesOnlyWithTheFirstImportDialog)
+{
+    CImportDlg::s_bLegalWarningShown = FALSE;
+    CBoxScript boxes;
+    for (int i = 0; i < 2; ++i) {
+        CTestImportDlg dlg(Doc(), {});
+        AfxPushModalAnswer("Import Test Data", IDCANCEL);
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    }
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("entitled to import")) << boxes.texts[0];
+}
+
+TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
+{
+    CBoxScript boxes;
+    TestRow readError;
+    readError.bReadError = true;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("Rex"), readError})});
+    pDlg->m_bAutomatic = TRUE;
+    Run(*pDlg);
+    ASSERT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    EXPECT_EQ(0, AnimalCount());
+    pDlg->m_passes = {AnimalPass({AnimalRow("Rex"), AnimalRow("Bella")})};
+    Run(*pDlg);
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(2, AnimalCount());
+    EXPECT_EQ(2, pDlg->GetFieldCount(1, a_str_name)) << "the counts start again with each run";
+}
+
+} // namespace
+
+namespace {
+
+bool ItemEnabled(CWnd& dlg, int nId) { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), nId)) != 0; }
+
+TEST_F(ImportRun, TheOptionsDialogChangesTheOptionsOnlyOnOk)
+{
+    auto pDlg = MakeImport({});
+    struct Case {
+        int nButton;
+        BOOL bPrompt;
+        BOOL bRemoveAccents;
+    };
+    for (const Case& c : {Case{IDCANCEL, FALSE, FALSE}, Case{IDOK, TRUE, TRUE}}) {
+        SCOPED_TRACE(c.nButton);
+        AfxPushModalAnswer("Import Test Data Options", [=](CWnd* pOptions) {
+            pOptions->CheckDlgButton(IDC_IMPORT_PROMPT_AMBIGUITIES, 1);
+            pOptions->CheckDlgButton(IDC_IMPORT_REMOVE_ACCENTS, 1);
+            pOptions->SendDlgItemMessage(c.nButton, BM_CLICK, 0, 0);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        pDlg->SendDlgItemMessage(IDC_IMPORT_OPTIONS, BM_CLICK, 0, 0);
+        EXPECT_EQ(c.bPrompt, pDlg->m_options.m_bPromptToResolveAmbiguities);
+        EXPECT_EQ(c.bRemoveAccents, pDlg->m_options.m_bRemoveDiacriticalMarks);
+    }
+}
+
+TEST_F(ImportRun, TheFileNameCanBeTypedOnlyWhenTheSourceIsAFile)
+{
+    auto pDlg = MakeImport({});
+    EXPECT_FALSE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME)) << "the clipboard is the source";
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_FILE, BM_CLICK, 0, 0);
+    EXPECT_EQ(1u, pDlg->IsDlgButtonChecked(IDC_IMPORT_FROM_FILE)) << "the file radio stays usable";
+    EXPECT_TRUE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME));
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_CLIPBOARD, BM_CLICK, 0, 0);
+    EXPECT_FALSE(ItemEnabled(*pDlg, IDC_IMPORT_FILE_NAME));
+    pDlg->SendDlgItemMessage(IDC_IMPORT_FROM_FILE, BM_CLICK, 0, 0);
+    const QImage picture = GrabPicture(*pDlg, "import_test_dlg");
+    EXPECT_FALSE(picture.isNull());
+}
+
+} // namespace

@@ -1,0 +1,369 @@
+// The pass dialog "Importing": what it shows, its commands (Add, Add All, Add Range,
+// Edit Field, Skip, Skip All, Cancel) with the keyboard and the mouse, and the pictures
+// of it and of its questions.
+#include "tests/interchange/import_test_support.h"
+
+#include "fields/text_field_editors.h"
+#include "interchange/import_add_range_dlg.h"
+#include "interchange/import_clash_dlg.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+#include "ui/draw_utils.h"
+
+namespace {
+
+using ImportingDialog = PassTest;
+
+std::vector<std::string> ListLines(CImportingDlg& dlg, UINT nId)
+{
+    std::vector<std::string> lines;
+    CListBox* pList = static_cast<CListBox*>(dlg.GetDlgItem(nId));
+    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
+        CString strLine;
+        pList->GetText(i, strLine);
+        lines.push_back(strLine.GetString());
+    }
+    return lines;
+}
+
+bool IsEnabled(CWnd& dlg, UINT nId) { return ::IsWindowEnabled(::GetDlgItem(dlg.GetSafeHwnd(), int(nId))) != 0; }
+
+std::string ItemText(CWnd& dlg, UINT nId)
+{
+    CString strText;
+    dlg.GetDlgItemText(int(nId), strText);
+    return strText.GetString();
+}
+
+std::vector<TestRow> NumberedRows(int nCount)
+{
+    std::vector<TestRow> rows;
+    for (int i = 1; i <= nCount; ++i)
+        rows.push_back(AnimalRow(("R" + std::to_string(i)).c_str()));
+    return rows;
+}
+
+// Answers "Import Record Range" with the two numbers.
+void AnswerRange(const char* pszStart, const char* pszEnd)
+{
+    AfxPushModalAnswer("Import Record Range", [=](CWnd* pDlg) {
+        pDlg->SetDlgItemText(IDC_IMPORT_RANGE_START, pszStart);
+        pDlg->SetDlgItemText(IDC_IMPORT_RANGE_END, pszEnd);
+        pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+}
+
+TEST_F(ImportingDialog, TheImportRecordIsShownBesideTheRecordItWouldUpdate)
+{
+    StoreNew(Doc(), Animals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Rex");
+        ent.SetTextField(a_str_breed, "Lab");
+    });
+    TestRow rex = AnimalRow("Rex");
+    rex.cells.push_back(Cell(a_str_breed, "Poodle"));
+    rex.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
+    Start({rex, AnimalRow("Newcomer")});
+    m_pPass->ShowCurrentRecord();
+    EXPECT_EQ((std::vector<std::string>{"Name:\tRex", "Breed:\tPoodle", "Owner, Surname/Organisation:\tSmith"}),
+              ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST));
+    EXPECT_EQ((std::vector<std::string>{"Name:\tRex", "Breed:\tLab", "Owner, Surname/Organisation:\t"}),
+              ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_TRUE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_EQ("Record Number 1", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+
+    PressButton(*m_pPass, IDC_IMPORTING_SKIP);
+    EXPECT_EQ((std::vector<std::string>{"Name:\tNewcomer"}), ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST));
+    EXPECT_TRUE(ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST).empty());
+    EXPECT_FALSE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_FALSE(IsEnabled(*m_pPass, IDC_IMPORTING_EXISTING_LABEL));
+    EXPECT_EQ("Record Number 2", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+    EXPECT_EQ(1, AnimalCount()) << "Skip imports nothing";
+}
+
+TEST_F(ImportingDialog, AddSkipAndSkipAllStepThroughThePass)
+{
+    CBoxScript boxes;
+    TestRow pup = AnimalRow("Pup");
+    pup.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smith"));
+    Start({pup, AnimalRow("Kit"), AnimalRow("Cub")});
+    PressButton(*m_pPass, IDOK);
+    EXPECT_EQ("1 contact added, 1 animal added", ItemText(*m_pPass, IDC_IMPORTING_COUNTS));
+    EXPECT_EQ("Record Number 2", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+    // Edit Field with no line selected does nothing.
+    const INT_PTR nAnswered = AfxGetAnsweredModalTexts().GetSize();
+    PressButton(*m_pPass, IDC_IMPORTING_EDIT);
+    EXPECT_EQ(nAnswered, AfxGetAnsweredModalTexts().GetSize());
+    PressButton(*m_pPass, IDC_IMPORTING_SKIP_ALL);
+    EXPECT_FALSE(m_pPass->IsPassActive());
+    EXPECT_TRUE(m_pPass->IsCompleted());
+    EXPECT_TRUE(m_pPass->IsFinished());
+    // Only Cancel, now the default button, and Help are left.
+    for (UINT nId : {UINT(IDOK), UINT(IDC_IMPORTING_ADD_ALL), UINT(IDC_IMPORTING_ADD_RANGE), UINT(IDC_IMPORTING_SKIP),
+                     UINT(IDC_IMPORTING_SKIP_ALL), UINT(IDC_IMPORTING_EDIT)})
+        EXPECT_FALSE(IsEnabled(*m_pPass, nId)) << nId;
+    EXPECT_TRUE(IsEnabled(*m_pPass, IDCANCEL));
+    EXPECT_EQ(DWORD(IDCANCEL), LOWORD(m_pPass->GetDefID()));
+    EXPECT_TRUE(ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST).empty());
+    Finish();
+    EXPECT_EQ(1, AnimalCount());
+}
+
+TEST_F(ImportingDialog, EditFieldChangesTheSelectedValueBeforeItIsAdded)
+{
+    TestRow pup = AnimalRow("Pup");
+    pup.cells.push_back(Cell(a_str_breed, "Poodel"));
+    pup.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Smiht"));
+    Start({pup});
+    struct Case {
+        int nLine;
+        bool bDoubleClick;
+        const char* text;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{1, false, "Poodle", "Breed:\tPoodle"}, Case{2, true, "Smith", "Owner, Surname/Organisation:\tSmith"}}) {
+        SCOPED_TRACE(c.line);
+        AfxPushModalAnswer("Edit Field", [=](CWnd* pDlg) {
+            pDlg->SetDlgItemText(IDC_TEXT_FIELD_DLG_EDIT, c.text);
+            pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        m_pPass->m_importList.SetCurSel(c.nLine);
+        if (c.bDoubleClick)
+            m_pPass->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORTING_RECORD_LIST, LBN_DBLCLK),
+                                 LPARAM(m_pPass->m_importList.GetSafeHwnd()));
+        else
+            PressButton(*m_pPass, IDC_IMPORTING_EDIT);
+        const std::vector<std::string> lines = ListLines(*m_pPass, IDC_IMPORTING_RECORD_LIST);
+        ASSERT_EQ(3u, lines.size());
+        EXPECT_EQ(c.line, lines[size_t(c.nLine)]);
+        EXPECT_EQ(c.nLine, m_pPass->m_importList.GetCurSel()) << "the line stays selected";
+    }
+    CBoxScript boxes;
+    PressButton(*m_pPass, IDOK);
+    Finish();
+    EXPECT_EQ("Poodle", std::string(Animals().GetEnt(Animal("Pup"))->GetFieldText(a_str_breed)));
+    EXPECT_EQ("Smith", LinkedName(Animal("Pup"), a_refcontact_owner));
+}
+
+TEST_F(ImportingDialog, AddRangeImportsTheRecordsOfTheRange)
+{
+    struct Case {
+        const char* start;
+        const char* end;
+        std::vector<std::string> imported;
+        bool bPassEnded;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"5", "0", {"R5", "R6", "R7", "R8", "R9", "R10"}, true, "6 import records processed. "},
+        {"5", "7", {"R5", "R6", "R7"}, true, "3 import records processed. "},
+        {"10", "10", {"R10"}, true, "1 import record processed. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + "-" + c.end);
+        m_pDoc = NewDatabase();
+        CBoxScript boxes;
+        AnswerRange(c.start, c.end);
+        Start(NumberedRows(10));
+        PressButton(*m_pPass, IDC_IMPORTING_ADD_RANGE);
+        EXPECT_EQ(c.bPassEnded, !m_pPass->IsPassActive());
+        EXPECT_TRUE(m_pPass->IsCompleted());
+        Finish();
+        std::vector<std::string> imported;
+        for (int i = 1; i <= 10; ++i) {
+            const std::string name = "R" + std::to_string(i);
+            if (Animal(name.c_str()) != NO_RECORD)
+                imported.push_back(name);
+        }
+        EXPECT_EQ(c.imported, imported);
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_EQ(c.summary, boxes.texts[0]);
+    }
+}
+
+TEST_F(ImportingDialog, AnEndBeforeTheStartIsRefusedInTheRangeDialog)
+{
+    CBoxScript boxes;
+    bool bStayedOpen = false;
+    AfxPushModalAnswer("Import Record Range", [&](CWnd* pDlg) {
+        pDlg->SetDlgItemText(IDC_IMPORT_RANGE_START, "5");
+        pDlg->SetDlgItemText(IDC_IMPORT_RANGE_END, "3");
+        pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+        bStayedOpen = ::IsWindow(pDlg->GetSafeHwnd()) && pDlg->IsWindowVisible();
+        pDlg->SendDlgItemMessage(IDCANCEL, BM_CLICK, 0, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    Start(NumberedRows(3));
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_RANGE);
+    EXPECT_TRUE(bStayedOpen);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ("Ending record number may not be less than the starting record number.", boxes.texts[0]);
+    EXPECT_TRUE(m_pPass->IsPassActive());
+    EXPECT_EQ(0, AnimalCount());
+}
+
+TEST_F(ImportingDialog, AddAllStoppedByAQuestionGoesOnFromThatRecordLater)
+{
+    AddAnimal(Doc(), "R12");
+    CBoxScript boxes; // the large import question (Yes) and the summaries
+    AnswerClash(IMPORT_RESOLVE_EXAMINE);
+    Start(NumberedRows(15));
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    EXPECT_TRUE(m_pPass->IsPassActive());
+    EXPECT_FALSE(m_pPass->IsAddingAll());
+    EXPECT_EQ(12, m_pPass->m_nRecordNumber);
+    EXPECT_EQ("Record Number 12", ItemText(*m_pPass, IDC_IMPORTING_RECORD_NUMBER));
+    EXPECT_EQ((std::vector<std::string>{"Name:\tR12"}), ListLines(*m_pPass, IDC_IMPORTING_EXISTING_LIST));
+    EXPECT_TRUE(IsEnabled(*m_pPass, IDC_IMPORTING_ADD_ALL));
+    EXPECT_EQ(11, m_pPass->AddedCount());
+    ASSERT_EQ(2u, boxes.texts.size());
+    EXPECT_EQ("11 import records processed. ", boxes.texts[1]);
+
+    AnswerClash(IMPORT_RESOLVE_IGNORE);
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    EXPECT_FALSE(m_pPass->IsPassActive());
+    EXPECT_TRUE(m_pPass->IsCompleted());
+    EXPECT_EQ(14, m_pPass->AddedCount());
+    Finish();
+    EXPECT_EQ(15, AnimalCount());
+}
+
+TEST_F(ImportingDialog, TheCountsLineIsRightWhenAddAllEndsOrStops)
+{
+    // Add All redraws the counts now and then; whatever the number of records, the line
+    // is right once the loop ends, also when a question stops it.
+    struct Case {
+        int nRows;
+        int nExisting; // an animal of that row's name exists: its clash stops the loop
+        const char* counts;
+    };
+    const Case cases[] = {
+        {3, 0, "3 animals added"},
+        {150, 0, "150 animals added"},
+        {250, 0, "250 animals added"},
+        {250, 205, "204 animals added"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nRows);
+        m_pDoc = NewDatabase();
+        if (c.nExisting > 0) {
+            AddAnimal(Doc(), ("R" + std::to_string(c.nExisting)).c_str());
+            AnswerClash(IMPORT_RESOLVE_EXAMINE);
+        }
+        CBoxScript boxes;
+        Start(NumberedRows(c.nRows));
+        PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+        EXPECT_EQ(c.counts, ItemText(*m_pPass, IDC_IMPORTING_COUNTS));
+        m_pPass.reset();
+        Doc().EndTransaction(FALSE);
+    }
+}
+
+TEST_F(ImportingDialog, TheLargeImportQuestionNamesTheComputersLimit)
+{
+    struct Case {
+        UINT nMemoryMB;
+        int nThreshold;
+    };
+    for (const Case& c : {Case{100, 10000}, Case{200, 50000}, Case{300, 100000}, Case{511, 100000}, Case{512, 250000},
+                          Case{16000, 250000}})
+        EXPECT_EQ(c.nThreshold, CImportingDlg::GetAddAllThreshold(c.nMemoryMB)) << c.nMemoryMB;
+
+    CBoxScript boxes({IDNO});
+    Start(NumberedRows(3));
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    ASSERT_EQ(1u, boxes.texts.size());
+    const int nThreshold = CImportingDlg::GetAddAllThreshold(GetPhysicalMemoryMB());
+    const std::string expected = "say " + std::to_string(nThreshold) +
+                                 " or more - you are recommended to not attempt "
+                                 "to import them all at once. Instead, you should should import the data in chunks "
+                                 "of, say, " +
+                                 std::to_string(nThreshold / 2) + " records at a time.";
+    EXPECT_NE(std::string::npos, boxes.texts[0].find(expected)) << boxes.texts[0];
+    EXPECT_EQ(1, m_pPass->m_nRecordNumber);
+    EXPECT_EQ(0, AnimalCount());
+}
+
+TEST_F(ImportingDialog, TheKeyboardWorksTheDialog)
+{
+    CBoxScript boxes;
+    Start(NumberedRows(4));
+    m_pPass->ShowWindow(SW_SHOW);
+    m_pPass->ShowCurrentRecord();
+    PumpEventsFor(50);
+    // Enter is Add, the default button.
+    ASSERT_TRUE(PressKeyIn("Importing", Qt::Key_Return));
+    PumpEventsFor(50);
+    EXPECT_EQ(1, AnimalCount());
+    // Alt+S skips.
+    ASSERT_TRUE(PressKeyIn("Importing", Qt::Key_S, Qt::AltModifier));
+    PumpEventsFor(50);
+    EXPECT_EQ(3, m_pPass->m_nRecordNumber);
+    // Esc cancels the pass.
+    ASSERT_TRUE(PressKeyIn("Importing", Qt::Key_Escape));
+    PumpEventsFor(50);
+    EXPECT_TRUE(m_pPass->IsFinished());
+    EXPECT_FALSE(m_pPass->IsCompleted());
+}
+
+TEST_F(ImportingDialog, ThePictureShowsBothRecordsAndTheCounts)
+{
+    StoreNew(Doc(), Animals(), [](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Rex");
+        ent.SetTextField(a_str_breed, "Labrador Retriever");
+    });
+    CBoxScript boxes;
+    TestRow rex = AnimalRow("Rex", "MN");
+    rex.cells.push_back(Cell(a_str_breed, "Poodle"));
+    Start({AnimalRow("Pup"), rex});
+    PressButton(*m_pPass, IDOK);
+    m_pPass->ShowWindow(SW_SHOW);
+    PumpEventsFor(50);
+    const QImage picture = GrabPicture(*m_pPass, "importing_dlg");
+    ASSERT_FALSE(picture.isNull());
+    CRect importRect;
+    CRect existingRect;
+    CRect countsRect;
+    m_pPass->GetDlgItem(IDC_IMPORTING_RECORD_LIST)->GetWindowRect(&importRect);
+    m_pPass->GetDlgItem(IDC_IMPORTING_EXISTING_LIST)->GetWindowRect(&existingRect);
+    m_pPass->GetDlgItem(IDC_IMPORTING_COUNTS)->GetWindowRect(&countsRect);
+    for (CRect* pRect : {&importRect, &existingRect, &countsRect})
+        m_pPass->ScreenToClient(pRect);
+    auto area = [](const CRect& rect) { return QRect(rect.left, rect.top, rect.Width(), rect.Height()); };
+    // Text in both lists and in the counts line.
+    EXPECT_GT(InkPixels(picture, area(importRect)), 100);
+    EXPECT_GT(InkPixels(picture, area(existingRect)), 100);
+    EXPECT_GT(InkPixels(picture, area(countsRect)), 20);
+}
+
+TEST_F(ImportingDialog, TheClashDialogOffersSameForAllOnlyForADecision)
+{
+    CImportClashDlg dlg;
+    dlg.m_strPrompt = "The import record matches the existing animal 'Rex'.";
+    bool bEnabledAtExamine = true;
+    bool bEnabledAtMerge = false;
+    int nChoice = 0;
+    AfxPushModalAnswer("Importing Clash", [&](CWnd* pDlg) {
+        bEnabledAtExamine = IsEnabled(*pDlg, IDC_IMPORT_CLASH_SAME_FOR_ALL);
+        const QImage picture = GrabPicture(*pDlg, "import_clash_dlg");
+        EXPECT_FALSE(picture.isNull());
+        pDlg->SendDlgItemMessage(IDC_IMPORT_CLASH_FIRST + 1, BM_CLICK, 0, 0);
+        bEnabledAtMerge = IsEnabled(*pDlg, IDC_IMPORT_CLASH_SAME_FOR_ALL);
+        pDlg->CheckDlgButton(IDC_IMPORT_CLASH_SAME_FOR_ALL, 1);
+        // A double click on a choice is OK.
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORT_CLASH_FIRST + 1, BN_DOUBLECLICKED),
+                          LPARAM(::GetDlgItem(pDlg->GetSafeHwnd(), IDC_IMPORT_CLASH_FIRST + 1)));
+        nChoice = 1;
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(1, nChoice);
+    EXPECT_FALSE(bEnabledAtExamine);
+    EXPECT_TRUE(bEnabledAtMerge);
+    EXPECT_EQ(IMPORT_RESOLVE_MERGE_EXISTING, dlg.m_nChoice);
+    EXPECT_TRUE(dlg.m_bSameForAll);
+}
+
+} // namespace
