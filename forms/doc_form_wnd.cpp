@@ -10,9 +10,12 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/paint_dc.h"
 #include "platform/gui/sys_colors.h"
+#include "render/cached_image_ref.h"
+#include "render/image.h"
 #include "render/printer_data.h"
 #include "render/printer_data_cache.h"
 #include "storage/reg.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 
 #include <algorithm>
 
@@ -42,7 +45,7 @@ END_MESSAGE_MAP()
 CDocFormWnd::CDocFormWnd(BOOL bDocumentForms)
     : CFormWnd(bDocumentForms), m_nDefaultZoom(FORM_ZOOM_PAGE_WIDTH), m_nZoom(FORM_ZOOM_PAGE_WIDTH),
       m_nMode(FORM_MODE_RECORD), m_dwPrinterFlags(0), m_nPrinterDpiX(0), m_nPrinterDpiY(0), m_nPrinterColourBits(0),
-      m_bZoomValid(FALSE)
+      m_bZoomValid(FALSE), m_pInfoControl(nullptr), m_bInfoWithConfigName(FALSE), m_bInfoPrinterPrefix(FALSE)
 {}
 
 CDocFormWnd::~CDocFormWnd() = default;
@@ -51,7 +54,23 @@ void CDocFormWnd::DiscardLayout()
 {
     m_form.ClearLayoutResults();
     m_strInfoText.Empty();
+    ShowInfoText();
     m_nSeenChangeCount = -1;
+}
+
+void CDocFormWnd::AttachInfoText(CWnd* pControl, BOOL bWithConfigName, BOOL bPrinterPrefix)
+{
+    m_pInfoControl = pControl;
+    m_bInfoWithConfigName = bWithConfigName;
+    m_bInfoPrinterPrefix = bPrinterPrefix;
+    ShowInfoText();
+}
+
+void CDocFormWnd::ShowInfoText()
+{
+    if (m_pInfoControl == nullptr || m_pInfoControl->GetSafeHwnd() == nullptr)
+        return;
+    m_pInfoControl->SetWindowText(m_strInfoText);
 }
 
 int CDocFormWnd::SetMode(int nMode, BOOL bRefresh)
@@ -83,6 +102,7 @@ void CDocFormWnd::Realize()
         return;
     m_nSeenChangeCount = GetDocumentChangeCount();
     m_strInfoText.Empty();
+    ShowInfoText();
     const BOOL bValidRecord = m_nRecord < NO_RECORD && m_pRegister->IsAllocated(m_nRecord);
     if (m_nMode != FORM_MODE_SAMPLE && !bValidRecord)
         return;
@@ -112,6 +132,7 @@ void CDocFormWnd::Realize()
     CPrinterData* pData = GetPrinterData(m_printerConfig, m_form.m_data.m_dwPrinterDataKey, strError);
     if (pData == nullptr || !strError.IsEmpty() || pData->GetDC() == nullptr || pData->m_aCellContent.empty()) {
         m_strInfoText = "* " + strError;
+        ShowInfoText();
         if (pData != nullptr)
             ReleasePrinterData(pData);
         return;
@@ -135,6 +156,11 @@ void CDocFormWnd::Realize()
         m_strInfoText = DescribePrinter(pData->m_strDeviceName, pData->m_strPort) + ", " + pData->m_strPaperSize;
         if ((m_dwPrinterFlags & 1) != 0)
             m_strInfoText += ExpandTermsText(", ~colour~ output disabled");
+        if (m_bInfoWithConfigName)
+            m_strInfoText = m_form.m_data.m_strPrinterConfigName + ": " + m_strInfoText;
+        if (m_bInfoPrinterPrefix)
+            m_strInfoText = "Printer: " + m_strInfoText;
+        ShowInfoText();
     }
     ReleasePrinterData(pData);
     m_bNameChanged = FALSE;
@@ -331,6 +357,8 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
     pDC->FillSolidRect(rectOutline.right, rectOutline.top, 2, 2, crFace);
     pDC->FillSolidRect(rectOutline.left, rectOutline.bottom, 2, 2, crFace);
     pDC->FillSolidRect(&rectPaper, RGB(255, 255, 255));
+    if (g_bDocFormDesignMode)
+        DrawRulers(pDC, rectSlot, rectPaper);
 
     CRect rectMeet;
     if (!rectMeet.IntersectRect(&rectPaper, &rectArea))
@@ -350,6 +378,8 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
             pDC->FillSolidRect(corner.x, std::min(corner.y, nEdgeY), 1, std::abs(corner.y - nEdgeY), crFace);
         }
     }
+
+    DrawWatermark(pDC, rectPaper, rectContent, rectArea);
 
     // the boxes of this page's band
     const CRect rectBand(0, nPage * m_sizeScreenContent.cy, m_sizeScreenContent.cx,
@@ -406,6 +436,46 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
         }
     }
     m_form.DrawPageBorder(pDC, rectContent, rectMeet);
+}
+
+void CDocFormWnd::DrawWatermark(CDC* pDC, const CRect& rectPaper, const CRect& rectContent, const CRect& rectArea)
+{
+    const CDocFormData& data = m_form.m_data;
+    if (m_form.m_strResolvedWatermarkFile.IsEmpty() || m_sizeContent.cx <= 0 || m_sizeContent.cy <= 0)
+        return;
+    // the screen shows the picture as the printer would when the form asks for it
+    const BOOL bAsPrinter = data.m_nDisplayAsPrinter != 0;
+    const int nColourMode = bAsPrinter ? data.m_nPrinterColourMode : data.m_nDisplayColourMode;
+    const BOOL bPalette = (bAsPrinter ? data.m_nPrinterPalette : data.m_nDisplayPalette) != 0;
+    const int nResolution = std::max(1, data.m_nWatermarkResolution);
+    CCachedImageRef picture;
+    if (!picture.Acquire(m_form.m_strResolvedWatermarkFile, nResolution, nResolution,
+                         data.m_decWatermarkMagnification.ToDouble() / 100, nColourMode, bPalette, 0,
+                         data.m_crWatermarkColour, data.m_decWatermarkFade.ToDouble() / 100,
+                         data.m_nWatermarkTransparent != 0))
+        return;
+    CImage* pImage = picture.GetImage();
+    if (pImage == nullptr)
+        return;
+    CRect rectTarget(rectPaper);
+    if (data.m_nWatermarkBleed == 0) {
+        // inside the page border
+        rectTarget = rectContent;
+        rectTarget.left += MulDiv(m_form.m_nLeftMargin, m_sizeScreenContent.cx, m_sizeContent.cx);
+        rectTarget.top += MulDiv(m_form.m_nTopMargin, m_sizeScreenContent.cy, m_sizeContent.cy);
+        rectTarget.right -= MulDiv(m_form.m_nRightMargin, m_sizeScreenContent.cx, m_sizeContent.cx);
+        rectTarget.bottom -= MulDiv(m_form.m_nBottomMargin, m_sizeScreenContent.cy, m_sizeContent.cy);
+    }
+    CRect rectClip;
+    if (!rectClip.IntersectRect(&rectTarget, &rectArea))
+        return;
+    const double dPixelsPerInchX = GetScreenPixelsPerInchX();
+    const double dPixelsPerInchY = GetScreenPixelsPerInchY();
+    const CSize size = pImage->GetScaledSize(dPixelsPerInchX, dPixelsPerInchY);
+    const CPoint shift(static_cast<int>(data.m_decWatermarkShiftX.ToDouble() * dPixelsPerInchX),
+                       static_cast<int>(data.m_decWatermarkShiftY.ToDouble() * dPixelsPerInchY));
+    pImage->DrawAligned(pDC, rectTarget, rectClip, CPoint(0, 0), size, data.m_nWatermarkAlignment,
+                        data.m_nWatermarkTiling, data.m_nWatermarkStretch != 0, shift);
 }
 
 // ---- hit testing and selection

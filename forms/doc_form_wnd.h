@@ -97,6 +97,18 @@ public:
     CRect GetPaperRect(int nPage) const;
     CRect GetContentRect(int nPage) const;
     const CString& GetInfoText() const { return m_strInfoText; }
+    // The line about the printer and paper is also shown by the control (null: none),
+    // after the printer configuration's name and ": " and after "Printer: " as asked.
+    void AttachInfoText(CWnd* pControl, BOOL bWithConfigName, BOOL bPrinterPrefix);
+
+    // ---- rulers and the design check (doc_form_wnd_rulers.cpp)
+    // One ruler in a gap strip beside the paper, in the user's measurement unit from the
+    // strip's start: along x for the strips above and below the paper; `bMirrored` when
+    // the paper lies at the strip's left or top side (its ticks point right or down).
+    void DrawRuler(CDC* pDC, const CRect& rectStrip, BOOL bAlongX, BOOL bMirrored, int nExtraTick);
+    // The boxes across a page margin, across a page break or on top of each other, one
+    // line for each kind; empty when nothing is wrong or the form cannot be laid out.
+    CString CheckLayout();
 
     void OnDraw(CDC* pDC) override;
     UINT HitTestToCode(int x, int y, UINT nFlags) override;
@@ -122,6 +134,9 @@ public:
     BOOL m_bZoomValid;
     CString m_strInfoText;
     CString m_strSelectedBox;
+    CWnd* m_pInfoControl;
+    BOOL m_bInfoWithConfigName;
+    BOOL m_bInfoPrinterPrefix;
 
 protected:
     // Hit-tests the client point and sends the event; answers the parent's result.
@@ -139,8 +154,17 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct CRuler;
+    void DrawRulerTicks(const CRuler& ruler, double dFrom, double dTo, int nLevel);
+    void DrawRulerTick(const CRuler& ruler, double dPos, int nDepth, LPCTSTR pszLabel);
+    // The four rulers in the gap strips around a page's paper (client coordinates).
+    void DrawRulers(CDC* pDC, const CRect& rectSlot, const CRect& rectPaper);
     void ScaleGeometry(double dScaleX, double dScaleY);
     void PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLastPage);
+    // The form's watermark for the record on a page (client coordinates).
+    void DrawWatermark(CDC* pDC, const CRect& rectPaper, const CRect& rectContent, const CRect& rectArea);
     void InvalidateBox(const CBox* pBox);
+    // Shows the info text in the attached control.
+    void ShowInfoText();
     void FillWithButtonFace(CDC* pDC);
 };

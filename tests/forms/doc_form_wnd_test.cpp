@@ -7,6 +7,7 @@
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
 
+#include "foundation/decimal.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/sys_colors.h"
 #include "render/output_layer.h"
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,6 +173,46 @@ TEST_F(DocFormWndTest, ThePagePaintsPaperAndTheRecordsWordsInTheBox)
               InkPixels(picture, QRect(content.left + inch, content.top + 4, 4 * inch, inch - 8), qRgb(255, 255, 255)));
 }
 
+TEST_F(DocFormWndTest, TheWatermarkIsPaintedOnThePaperBehindTheBoxes)
+{
+    // an inch-square red picture at 96 dots per inch
+    QImage square(96, 96, QImage::Format_RGB32);
+    square.fill(qRgb(255, 0, 0));
+    const std::string path = PicturePath("docform_watermark_square.png");
+    ASSERT_TRUE(square.save(QString::fromStdString(path), "PNG"));
+    const struct {
+        const char* what;
+        int source;     // 1 the fixed file
+        int bleed;      // centred on the paper rather than inside the content
+        bool expectRed; // at the centre of the paper
+    } cases[] = {{"fixed file on the paper", 1, 1, true},
+                 {"fixed file in the content", 1, 0, true},
+                 {"field code naming no file", 0, 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocForm form;
+        form.AddBox(PlacedTextBox("Title", 1, 1, 4, 1, "<Name>"));
+        form.m_data.m_nWatermarkSource = c.source;
+        form.m_data.m_strWatermarkFile = path.c_str();
+        form.m_data.m_strWatermarkField = "Tattoo";
+        form.m_data.m_nWatermarkResolution = 96;
+        form.m_data.m_nWatermarkStretch = 0;
+        form.m_data.m_nWatermarkBleed = c.bleed;
+        m_wnd.SetFormText(form.SaveToString(), TRUE);
+        m_wnd.SetRecord(&m_pDoc->GetAnimals(), m_nRecord);
+        m_wnd.SetZoom(FORM_ZOOM_WHOLE_PAGE);
+        Picture("docform_watermark");
+        const QImage picture = Picture(std::string("docform_watermark_") + std::to_string(c.bleed + 2 * c.source));
+        const CRect area = c.bleed ? m_wnd.GetPaperRect(0) : m_wnd.GetContentRect(0);
+        const CPoint centre = area.CenterPoint() - m_wnd.GetWindowScrollPos();
+        ASSERT_TRUE(picture.rect().contains(centre.x, centre.y));
+        EXPECT_EQ(c.expectRed, ColourDistance(qRgb(255, 0, 0), picture.pixel(centre.x, centre.y)) < 16);
+        // an inch square: clean paper an inch and a half from its centre
+        const int away = int(1.5 * m_wnd.GetScreenPixelsPerInchX());
+        EXPECT_EQ(qRgb(255, 255, 255), picture.pixel(centre.x - away, centre.y) | 0xFF000000);
+    }
+}
+
 TEST_F(DocFormWndTest, WithoutARecordTheWindowIsButtonFace)
 {
     ShowForm();
@@ -284,6 +327,120 @@ TEST_F(DocFormWndTest, MouseAndKeysBecomeEventsForTheParent)
             EXPECT_EQ(k.selected, m_pHost->events[0].box);
         }
     }
+}
+
+// The columns of a ruler drawn across a white strip that hold a tick at the paper's edge
+// (the strip's bottom row), and the length of the tick in each such column.
+std::vector<std::pair<int, int>> RulerTicks(CDocFormWnd& wnd, int nWidth, int nThickness)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(nWidth, nThickness, 1, 32, nullptr);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, nWidth, nThickness, RGB(255, 255, 255));
+    wnd.DrawRuler(&dc, CRect(0, 0, nWidth, nThickness), TRUE, FALSE, 0);
+    std::vector<std::pair<int, int>> ticks;
+    const COLORREF crRuler = RGB(0, 0, 0x8B);
+    for (int x = 0; x < nWidth; ++x) {
+        int nLength = 0;
+        while (nLength < nThickness && dc.GetPixel(x, nThickness - 1 - nLength) == crRuler)
+            ++nLength;
+        if (nLength > 0)
+            ticks.emplace_back(x, nLength);
+    }
+    dc.SelectObject(pOld);
+    return ticks;
+}
+
+TEST_F(DocFormWndTest, RulersTickTheUsersUnitAndDropSubdivisionsTooCloseToSee)
+{
+    ShowForm();
+    m_wnd.SetZoom(FORM_ZOOM_100);
+    Picture("docform_rulers");
+    ASSERT_TRUE(m_wnd.IsZoomValid());
+    const double dPixelsPerInch = m_wnd.GetScreenPixelsPerInchX();
+    const int nSavedUnits = g_nMeasurementUnits;
+    constexpr int kWidth = 300, kThickness = 24;
+    const struct {
+        int units;
+        double inches;
+        int finest;   // parts of a unit with ticks, after dropping those too close
+        int major;    // length of a whole unit's tick: half the strip when labelled
+        int firstSub; // length of the first level of subdivision ticks (0: none)
+    } cases[] = {
+        {0, 1.0, 16, kThickness / 2, kThickness / 3},     // inches: halves to sixteenths
+        {1, 1 / 25.4, 1, kThickness / 3, 0},              // millimetres: no tenths, no labels
+        {2, 1 / 2.54, 5, kThickness / 2, kThickness / 3}, // centimetres: 2 mm, not 0.2 mm
+        {3, 1 / 72.0, 1, kThickness / 3, 0},              // points: whole points only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.units);
+        g_nMeasurementUnits = c.units;
+        const double dStep = dPixelsPerInch * c.inches / c.finest;
+        std::vector<int> expected;
+        for (int k = 0; int(k * dStep + 0.5) < kWidth; ++k)
+            expected.push_back(int(k * dStep + 0.5));
+        const auto ticks = RulerTicks(m_wnd, kWidth, kThickness);
+        std::vector<int> columns;
+        for (const auto& tick : ticks)
+            columns.push_back(tick.first);
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        EXPECT_EQ(expected, columns);
+        ASSERT_GT(ticks.size(), size_t(c.finest));
+        EXPECT_EQ(c.major, ticks[0].second) << "the tick at 0";
+        EXPECT_EQ(c.major, ticks[c.finest].second) << "the tick of the first unit";
+        if (c.firstSub > 0 && c.finest > 1) {
+            EXPECT_EQ(c.firstSub, ticks[c.finest / 2].second) << "the middle of the first unit";
+        }
+    }
+    g_nMeasurementUnits = nSavedUnits;
+}
+
+TEST_F(DocFormWndTest, TheDesignCheckListsBoxesAcrossMarginsPageBreaksAndEachOther)
+{
+    struct Placed {
+        const char* name;
+        double left, top, width, height;
+        BOOL spanning;
+        BOOL fromRight = FALSE; // `left` measured from the right margin
+    };
+    const struct {
+        const char* what;
+        std::vector<Placed> boxes;
+        const char* report;
+    } cases[] = {
+        {"sound", {{"Title", 1, 1, 4, 1, FALSE}, {"Logo", 5.5, 1, 1, 1, FALSE}}, ""},
+        {"overlap",
+         {{"Title", 1, 1, 4, 1, FALSE}, {"Logo", 4.5, 1.5, 1, 1, FALSE}, {"Note", 1, 3, 1, 1, FALSE}},
+         "- 2 boxes overlap with each other (Title, Logo)"},
+        // as wide as 30 inches from the right margin: across the left one, not the right
+        {"left margin", {{"Wide", 0, 1, 30, 1, FALSE, TRUE}}, "- 1 box overlaps the left page margin (Wide)"},
+        {"right margin", {{"Wide", 6, 1, 30, 1, FALSE}}, "- 1 box overlaps the right page margin (Wide)"},
+        {"page break", {{"Tall", 1, 1, 2, 14, FALSE}}, "- 1 box overlaps the bottom page margin (Tall)"},
+        {"page break spanned", {{"Tall", 1, 1, 2, 14, TRUE}}, ""},
+        {"two kinds",
+         {{"Wide", 0, 1, 30, 1, FALSE, TRUE}, {"Over", 1, 1.5, 1, 1, FALSE}},
+         "- 1 box overlaps the left page margin (Wide)\n- 2 boxes overlap with each other (Wide, Over)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDocForm form;
+        for (const Placed& placed : c.boxes) {
+            CSimpleTextBox* pBox = PlacedTextBox(placed.name, placed.left, placed.top, placed.width, placed.height);
+            pBox->m_data.m_bAllowPageSpanning = placed.spanning;
+            if (placed.fromRight)
+                pBox->m_data.m_horzPos.m_nRelation = BOXREL_FROM_FAR_MARGIN;
+            form.AddBox(pBox);
+        }
+        m_wnd.SetFormText(form.SaveToString(), TRUE);
+        m_wnd.SetRecord(&m_pDoc->GetAnimals(), m_nRecord);
+        EXPECT_STREQ(c.report, m_wnd.CheckLayout());
+        EXPECT_TRUE(m_wnd.IsLaidOut());
+    }
+    // a form that cannot be laid out has nothing to report
+    m_wnd.SetRecord(&m_pDoc->GetAnimals(), CFormWnd::NO_RECORD);
+    EXPECT_STREQ("", m_wnd.CheckLayout());
 }
 
 } // namespace
