@@ -1,10 +1,14 @@
 #include "app/doc_form_view.h"
 
+#include "app/doc_form_view_cmds.h"
+
 #include "app/ent_view_manager.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
 #include "platform/gui/data_exchange.h"
 #include "storage/reg.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/message_box.h"
 
 #include <algorithm>
 
@@ -13,6 +17,7 @@ IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
 BEGIN_MESSAGE_MAP(CDocFormView, CStatusBarView)
     ON_CBN_SELCHANGE(IDC_DOC_FORM_ZOOM, &CDocFormView::OnZoomChange)
     ON_WM_SETFOCUS()
+    DOCFORMVIEW_COMMAND_ENTRIES
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,6 +74,7 @@ void CDocFormView::DoDataExchange(CDataExchange* pDX)
         SelectZoom(FORM_ZOOM_PAGE_WIDTH);
         m_bZoomGuard = bSavedGuard;
     }
+    m_wndForm.AttachInfoText(&m_infoText, FALSE, TRUE);
     m_toolTip.SetToolText(&m_zoomCombo, kZoomTip);
 }
 
@@ -151,9 +157,87 @@ void CDocFormView::SetFormName(LPCTSTR pszName)
 {
     if (pszName == nullptr || *pszName == '\0')
         m_wndForm.SetFormText("", TRUE);
+    else if (IsDesigning())
+        m_wndForm.SetFormText(m_designCopy.SaveToString(), TRUE);
     else
         m_wndForm.SetFormName(pszName, TRUE);
     RefreshStatus();
+}
+
+// ---- design mode
+
+void CDocFormView::ToggleDesignMode()
+{
+    if (g_bDocFormDesignMode)
+        LeaveDesignMode();
+    else
+        EnterDesignMode();
+}
+
+void CDocFormView::EnterDesignMode()
+{
+    const CString strName = m_wndForm.GetFormName();
+    const CString strText = GetRegisterFormText(m_pStatusRegister, TRUE, strName);
+    if (strText.IsEmpty() || !m_designCopy.LoadFromString(strText)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    m_strDesignStartText = strText;
+    g_bDocFormDesignMode = TRUE;
+    m_wndForm.SetFormText(strText, FALSE);
+    m_wndForm.SetMode(FORM_MODE_DESIGN, TRUE);
+    if (m_designCopy.GetBoxCount() > 0)
+        m_wndForm.SelectBox(m_designCopy.GetBox(0)->m_data.m_strName);
+    RefreshStatus();
+}
+
+void CDocFormView::LeaveDesignMode()
+{
+    const CString strName = m_wndForm.GetFormName();
+    if (m_wndForm.m_strFormText != m_strDesignStartText) {
+        const int nAnswer =
+            AskYesNoCancel(nullptr, 0, "%s", "Do you want to keep the changes have been made to the active form?");
+        if (nAnswer == IDCANCEL)
+            return;
+        if (nAnswer == IDYES) {
+            if (CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE)) {
+                int nImage = -1;
+                pForms->GetValues().Lookup(strName, nImage);
+                pForms->SetObject(strName, m_wndForm.m_strFormText, nImage);
+            }
+            if (CRegDoc* pDoc = RegDocOf(m_pStatusRegister))
+                pDoc->SetModifiedFlag(TRUE);
+        }
+    }
+    m_wndForm.SetMode(FORM_MODE_RECORD, FALSE);
+    m_wndForm.ClearSelection();
+    m_wndForm.SetFormName(strName, TRUE);
+    g_bDocFormDesignMode = FALSE;
+    m_strDesignStartText.Empty();
+    m_strSnapshot.Empty();
+    // the rulers go with the design state
+    m_wndForm.Invalidate(FALSE);
+    RefreshStatus();
+}
+
+void CDocFormView::TakeSnapshot() { m_strSnapshot = m_designCopy.SaveToString(); }
+
+BOOL CDocFormView::CheckDesignChange(BOOL bAccepted)
+{
+    if (!bAccepted)
+        return FALSE;
+    m_wndForm.SetFormText(m_designCopy.SaveToString(), TRUE);
+    const CString strReport = m_wndForm.CheckLayout();
+    if (strReport.IsEmpty())
+        return TRUE;
+    if (AskYesNoDefaultNo(nullptr, 0,
+                          "The following errors have been detected in the form layout:\n\n%s\n\nDo you wish to keep "
+                          "the changes you just made?",
+                          LPCTSTR(strReport)))
+        return TRUE;
+    m_wndForm.SetFormText(m_strSnapshot, TRUE);
+    m_designCopy.LoadFromString(m_strSnapshot);
+    return FALSE;
 }
 
 void CDocFormView::RefreshStatus()

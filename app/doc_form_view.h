@@ -35,6 +35,17 @@ public:
     // Selects a zoom setting in the zoom box as the user does.
     void SelectZoom(int nSetting);
 
+    // ---- design mode: the shown form designed in place, on a copy
+    BOOL IsDesigning() const { return m_wndForm.GetMode() == FORM_MODE_DESIGN; }
+    // Enters design mode, or leaves it asking whether to keep a changed form.
+    void ToggleDesignMode();
+    // The snapshot takes the design copy's text, before a box is edited.
+    void TakeSnapshot();
+    // After a box edit: the window shows the design copy and the design check runs; a
+    // layout with problems asks whether to keep the edit, and No puts the snapshot back.
+    // FALSE when the edit was not accepted or is not kept.
+    BOOL CheckDesignChange(BOOL bAccepted);
+
     void OnAttach() override;
     void OnRecordChanged() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -49,8 +60,13 @@ public:
     CComboBox m_optionCombo;
     BOOL m_bZoomGuard;
     CString m_strFormName;
+    CString m_strDesignStartText;
+    CDocForm m_designCopy;
+    CString m_strSnapshot;
 
 protected:
+    void EnterDesignMode();
+    void LeaveDesignMode();
     void UpdateRecordDisplayCaption();
     void ShowRememberedZoom();
     afx_msg void OnZoomChange();
