@@ -4,9 +4,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/install-deps.sh
 
-build=${STIRPEX_BUILD_DIR:-build/test}
+# STIRPEX_OPTIMISED=1 builds optimised as users run the program, with assertions
+# kept on, so that faults only the optimiser brings out are found (CI runs this).
+if [ "${STIRPEX_OPTIMISED:-0}" = 1 ]; then
+  build=${STIRPEX_BUILD_DIR:-build/test-optimised}
+  config=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2)
+else
+  build=${STIRPEX_BUILD_DIR:-build/test}
+  config=(-DCMAKE_BUILD_TYPE=Debug)
+fi
 jobs=${STIRPEX_JOBS:-$(nproc)}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTIRPEX_BUILD_BENCH=ON >/dev/null
+cmake -S . -B "$build" -G Ninja "${config[@]}" -DSTIRPEX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 source scripts/test-env.sh

@@ -228,8 +228,10 @@ BOOL CRegViewConfigureFieldNamesCmd::IsEnabled()
 void CRegViewConfigureFieldNamesCmd::Execute()
 {
     CReg* pReg = m_pTarget->GetRegister();
-    if (CUserDefinedFieldNamesSheet::Configure(pReg, AfxGetMainWnd()))
+    if (CUserDefinedFieldNamesSheet::Configure(pReg, AfxGetMainWnd())) {
+        ReloadStyleConfigs(pReg);
         UpdateAllViews(pReg);
+    }
 }
 
 BOOL CRegViewConfigureTextFieldSettingsCmd::IsEnabled()

@@ -5,3 +5,9 @@ CDocumentHooks& GetDocumentHooks()
     static CDocumentHooks hooks;
     return hooks;
 }
+
+void ReloadStyleConfigs(CReg* pRegister)
+{
+    if (GetDocumentHooks().pfnReloadStyleConfigs != nullptr)
+        GetDocumentHooks().pfnReloadStyleConfigs(pRegister);
+}

@@ -19,8 +19,9 @@ struct CDocumentHooks {
     // Forms: the text of the special field codes Date, PrintDate, Time, CurrencySymbol,
     // Logo, LogoText and LogoPath, with the field code's parameters and the output mode.
     CString (*pfnExpandSpecialFieldCode)(LPCTSTR pszName, const CStringArray& params, int nMode) = nullptr;
-    // Boxes: after a database was read, the register's box style configurations that
-    // list field names are loaded again.
+    // Boxes: after a database was read or written and after the user renamed a
+    // register's user fields, the box style configurations that list the animal
+    // register's field names take them again (ReloadStyleConfigs below).
     void (*pfnReloadStyleConfigs)(CReg* pRegister) = nullptr;
     // Text output: shows a text (lines ending in CRLF) in the text display and print
     // window with its caption, title and help context. Without it the text is shown in
@@ -33,3 +34,7 @@ struct CDocumentHooks {
 };
 
 CDocumentHooks& GetDocumentHooks();
+
+// The boxes' style configurations take the register's field names again
+// (nothing when the hook is not installed or the register is not the animals').
+void ReloadStyleConfigs(CReg* pRegister);

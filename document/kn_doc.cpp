@@ -163,6 +163,7 @@ void CKnDoc::StoreHeader(CArchive& ar)
     }
     StoreTitleHighLight();
     CRegDoc::Serialize(ar);
+    ReloadStyleConfigs(&m_animals);
 }
 
 // The header has no room for the highlight the user chose, so it goes with the named
@@ -278,8 +279,7 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
         if (nVersion < FIRST_VERSION_WITHOUT_CHECK || nBuild < BUILD_NUMBER)
             RequestAutomaticCheck();
     }
-    if (GetDocumentHooks().pfnReloadStyleConfigs != nullptr)
-        GetDocumentHooks().pfnReloadStyleConfigs(&m_animals);
+    ReloadStyleConfigs(&m_animals);
 }
 
 // ---- reports

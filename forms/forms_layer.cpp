@@ -1,5 +1,6 @@
 #include "forms/forms_layer.h"
 
+#include "boxes/style_config_info.h"
 #include "document/document_hooks.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/special_field_codes.h"
@@ -8,5 +9,6 @@ void InstallFormsLayer()
 {
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnExpandSpecialFieldCode = &GetSpecialFieldText;
+    hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
     InstallFormCollectionKinds();
 }

@@ -1,5 +1,6 @@
 // What the forms layer installs in the layers below it at start-up: the special field
-// codes of form text (the document's "$" field codes), and the classes of each
+// codes of form text (the document's "$" field codes), the reload of the boxes' style
+// configurations with the animal register's field names, and the classes of each
 // register's collections of document forms and document form templates.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "records/ent_common_pages.h"
 
+#include "document/document_hooks.h"
 #include "fields/ent_config.h"
 #include "fields/user_defined_field_names_sheet.h"
 #include "foundation/date_format.h"
@@ -192,5 +193,6 @@ void CEntUserFieldsPage::OnRenameFields()
     CReg* pReg = GetRegister();
     if (pReg == nullptr || !CUserDefinedFieldNamesSheet::Configure(pReg, this))
         return;
+    ReloadStyleConfigs(pReg);
     LabelFields();
 }

@@ -1,6 +1,7 @@
 // CGdiObject and its kinds.
 #include "platform/gui/gdi_object.h"
 
+#include "platform/core/null_object.h"
 #include "platform/core/win_resource.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/dc_impl_qt.h"
@@ -83,11 +84,7 @@ void CGdiObject::DeleteTempMap()
     TempObjects().clear();
 }
 
-HGDIOBJ CGdiObject::GetSafeHandle() const
-{
-    const void* self = this;
-    return self ? m_hObject : nullptr;
-}
+HGDIOBJ CGdiObject::GetSafeHandle() const { return AfxIsNullObject(this) ? nullptr : m_hObject; }
 
 BOOL CGdiObject::Attach(HGDIOBJ h)
 {

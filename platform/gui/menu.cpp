@@ -1,6 +1,7 @@
 #include "platform/gui/menu.h"
 
 #include "platform/core/byte_order.h"
+#include "platform/core/null_object.h"
 #include "platform/gui/controls_qt.h"
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
@@ -878,11 +879,7 @@ CMenu::~CMenu()
         DestroyMenu();
 }
 
-HMENU CMenu::GetSafeHmenu() const
-{
-    const volatile CMenu* self = this;
-    return self == nullptr ? nullptr : m_hMenu;
-}
+HMENU CMenu::GetSafeHmenu() const { return AfxIsNullObject(this) ? nullptr : m_hMenu; }
 
 CMenu* CMenu::FromHandle(HMENU hMenu)
 {

@@ -1,5 +1,6 @@
 #include "platform/gui/wnd.h"
 
+#include "platform/core/null_object.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/frame_wnd.h"
@@ -83,11 +84,7 @@ CWnd::~CWnd()
 CDC* AfxDCFromHandle(HDC hDC) { return hDC != nullptr ? CDC::FromHandle(hDC) : nullptr; }
 CMenu* AfxMenuFromHandle(HMENU hMenu) { return CMenu::FromHandle(hMenu); }
 
-HWND CWnd::GetSafeHwnd() const
-{
-    const volatile CWnd* self = this;
-    return self == nullptr ? nullptr : m_hWnd;
-}
+HWND CWnd::GetSafeHwnd() const { return AfxIsNullObject(this) ? nullptr : m_hWnd; }
 
 CWnd::operator HWND() const { return GetSafeHwnd(); }
 

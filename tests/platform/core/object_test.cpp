@@ -129,7 +129,8 @@ TEST(Exceptions, OutOfMemoryRaisesTheMemoryException)
         GTEST_SKIP() << "AddressSanitizer ends the program on an allocation of 2^60 bytes instead of failing it";
     volatile std::size_t huge = std::size_t(1) << 60;
     try {
-        char* p = new char[huge];
+        // kept in a volatile so that the optimiser cannot leave the allocation out
+        char* volatile p = new char[huge];
         delete[] p;
         FAIL() << "allocation of 2^60 bytes succeeded";
     } catch (CException* e) {

@@ -89,4 +89,16 @@ TEST_F(TemporaryObjectsTest, AToolbarsControlIsAToolbarControl)
     bar.DestroyWindow();
 }
 
+// Code asks a window, menu or pen it may not have for its handle and gets none;
+// the optimised build must keep that answer too.
+TEST(NullObjects, AMissingObjectAnswersWithoutAHandle)
+{
+    CWnd* const volatile window = nullptr;
+    CMenu* const volatile menu = nullptr;
+    CGdiObject* const volatile pen = nullptr;
+    EXPECT_EQ(window->GetSafeHwnd(), nullptr);
+    EXPECT_EQ(menu->GetSafeHmenu(), nullptr);
+    EXPECT_EQ(pen->GetSafeHandle(), nullptr);
+}
+
 } // namespace
