@@ -224,6 +224,9 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
     m_wndSplitter.SetRowInfo(0, GetStoredSplitterHeight(0), kMinimumRowHeight);
     if (!m_wndSplitter.CreateView(1, 0, RUNTIME_CLASS(CNoUIViewManager), CSize(0, 0), pContext))
         return FALSE;
+    // the lower pane shows the record selected above through its form
+    if (auto* pUpper = dynamic_cast<CRegDocViewManager*>(m_wndSplitter.GetPane(0, 0)))
+        pUpper->LinkRecordDisplay(dynamic_cast<CViewManager*>(m_wndSplitter.GetPane(1, 0)), pContext);
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
 #include "app/reg_doc_view_manager.h"
 
+#include "app/ent_view_manager.h"
 #include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "document/reg_doc.h"
@@ -16,6 +17,20 @@ END_MESSAGE_MAP()
 CRegDocViewManager::CRegDocViewManager() : m_pDocument(nullptr) {}
 
 CRuntimeClass* CRegDocViewManager::GetRecordViewClass() const { return RUNTIME_CLASS(CRegView); }
+
+BOOL CRegDocViewManager::LinkRecordDisplay(CViewManager* pLower, CCreateContext* context)
+{
+    auto* pView = dynamic_cast<CRegView*>(GetView(0));
+    if (pLower == nullptr || pView == nullptr)
+        return FALSE;
+    const int nItem = pLower->GetItemCount();
+    if (pLower->AddView(-1, "", RUNTIME_CLASS(CEntViewManager), context) == nullptr)
+        return FALSE;
+    pView->LinkRecordDisplay(pLower, nItem);
+    pLower->ActivateView(nItem);
+    pView->RefreshListAndRecord();
+    return TRUE;
+}
 
 void CRegDocViewManager::OnCreateViews(CCreateContext* context)
 {

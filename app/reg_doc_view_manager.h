@@ -21,6 +21,10 @@ public:
     // frame's active view and its list given the focus.
     void SetFocusTarget(int oldIndex, int newIndex) override;
     CRegDoc* GetDocument() const { return m_pDocument; }
+    // Adds the record display to the lower pane's manager and shows it there; the record
+    // view then hands it every change of its selection. The registers of a database are
+    // made after its windows, so the display takes its register from the first selection.
+    BOOL LinkRecordDisplay(CViewManager* pLower, CCreateContext* context);
 
 protected:
     // The class of the record view.

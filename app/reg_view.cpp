@@ -1,5 +1,7 @@
 #include "app/reg_view.h"
 
+#include "app/doc_form_view.h"
+#include "app/ent_view_manager.h"
 #include "app/reg_view_cmds.h"
 
 #include "app/view_manager.h"
@@ -130,8 +132,9 @@ void CRegView::RefreshListAndRecord()
     }
     // The record display (forms) takes the register, index and record when it exists.
     if (m_pRecordDisplay != nullptr && m_nRecordDisplayItem >= 0)
-        if (CWnd* pView = m_pRecordDisplay->GetView(m_nRecordDisplayItem))
-            pView->Invalidate();
+        if (auto* pDisplay = dynamic_cast<CEntViewManager*>(m_pRecordDisplay->GetView(m_nRecordDisplayItem)))
+            if (CDocFormView* pView = pDisplay->GetCurrentView())
+                pView->SetStatus(m_pRegister, GetCurrentIndex(), GetCurrentRecordNo());
     UpdateStatusText();
     if (CRegDoc* pDoc = GetRegDoc())
         pDoc->RecordCurrentInHistory();

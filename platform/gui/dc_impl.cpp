@@ -5,6 +5,7 @@
 #include "platform/gui/print_job_qt.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_qt.h"
+#include "platform/gui/window_table_qt.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -155,6 +156,11 @@ void DcImpl::FixIsotropic()
 
 QPainter* DcImpl::Begin()
 {
+    if (!canPaint() && attachSurface) {
+        std::function<void(DcImpl&)> attach = std::move(attachSurface);
+        attachSurface = nullptr;
+        attach(*this);
+    }
     if (!canPaint())
         return nullptr;
     painter->setTransform(baseTransform);
@@ -561,28 +567,40 @@ BOOL DeleteDC(HDC hdc)
         AbortDoc(hdc);
     AfxDcHandleDestroyed(hdc);
     UnregisterDc(dc);
-    if (dc->kind == DcKind::Painter && dc->painter && dc->painter->isActive()) {
+    // a client DC's painter belongs to its window, gone when the window is
+    const bool painterAlive = !dc->onRelease || dc->widget;
+    if (dc->kind == DcKind::Painter && painterAlive && dc->painter && dc->painter->isActive()) {
         dc->painter->restore();
         dc->painter = nullptr;
     }
+    std::function<void()> onRelease = std::move(dc->onRelease);
     delete dc;
+    if (onRelease)
+        onRelease();
     return TRUE;
+}
+
+void DcImpl::BorrowPainter(QPainter* borrowed)
+{
+    kind = DcKind::Painter;
+    painter = borrowed;
+    ownsPainter = false;
+    if (painter && painter->isActive()) {
+        painter->save();
+        baseTransform = painter->transform();
+        baseHasClip = painter->hasClipping();
+        if (baseHasClip)
+            baseClip = painter->clipRegion();
+    }
 }
 
 HDC QtCreateHdcForPainter(QPainter* painter, QWidget* widget)
 {
     auto* dc = new DcImpl;
-    dc->kind = DcKind::Painter;
-    dc->painter = painter;
-    dc->ownsPainter = false;
     dc->widget = widget;
     InitState(dc);
+    dc->BorrowPainter(painter);
     if (painter && painter->isActive()) {
-        painter->save();
-        dc->baseTransform = painter->transform();
-        dc->baseHasClip = painter->hasClipping();
-        if (dc->baseHasClip)
-            dc->baseClip = painter->clipRegion();
         QPaintDevice* dev = painter->device();
         if (dev) {
             dc->width = dev->width();
@@ -609,9 +627,9 @@ HDC QtCreateHdcForControl(QPainter* painter, QWidget* widget, HWND hControl)
 void QtReleaseHdc(HDC hdc) { DeleteDC(hdc); }
 
 // Window DCs draw with the window's painter while the window is being
-// painted; at other times (and for the screen) they measure at the screen's
-// resolution and their drawing is not shown, since Qt paints widgets only
-// from their paint events.
+// painted. At other times a shown window of the program's own draws into the
+// copy of its contents it keeps, shown when the DC is released; other windows
+// (and the screen) measure at the screen's resolution and show nothing.
 HDC QtCreateWindowDc(HWND hWnd, bool)
 {
     if (hWnd) {
@@ -624,9 +642,24 @@ HDC QtCreateWindowDc(HWND hWnd, bool)
     }
     DcImpl* dc = NewScreenLike(DcKind::Metrics, 96, 96);
     dc->hwnd = hWnd;
-    if (QWidget* w = hWnd ? QtWidgetFromHwnd(hWnd) : nullptr) {
-        dc->width = w->width();
-        dc->height = w->height();
+    QWidget* widget = hWnd ? QtWidgetFromHwnd(hWnd) : nullptr;
+    if (widget != nullptr) {
+        dc->width = widget->width();
+        dc->height = widget->height();
+    }
+    if (auto* drawn = dynamic_cast<QtWindowWidget*>(widget)) {
+        QPointer<QtWindowWidget> window = drawn;
+        dc->attachSurface = [window](DcImpl& self) {
+            QPainter* painter = window ? window->BeginClientDrawing() : nullptr;
+            if (painter == nullptr)
+                return;
+            self.widget = window.data();
+            self.BorrowPainter(painter);
+            self.onRelease = [window]() {
+                if (window)
+                    window->EndClientDrawing();
+            };
+        };
     }
     return RegisterDc(dc);
 }

@@ -75,6 +75,10 @@ struct DcImpl {
     bool ownsPainter = false;
     QPointer<QWidget> widget;
     HWND hwnd = nullptr;
+    // A client DC gets its window's surface when it first draws (measuring needs
+    // none), and shows what it drew when it goes away.
+    std::function<void(DcImpl&)> attachSurface;
+    std::function<void()> onRelease;
     // a borrowed painter's own transform and clip, kept under ours
     QTransform baseTransform;
     bool baseHasClip = false;
@@ -136,6 +140,8 @@ struct DcImpl {
     // The painter ready for one drawing operation (clip applied), or null
     // when this DC has no surface.
     QPainter* Begin();
+    // Draws with a painter the DC does not own, over the painter's own transform and clip.
+    void BorrowPainter(QPainter* borrowed);
     bool canPaint() const { return painter != nullptr && painter->isActive(); }
 
     // ---- fonts

@@ -55,8 +55,10 @@ static void ApplyText(WindowRecord& rec)
         rec.control->TextChanged(rec);
     else if (rec.parent == nullptr && rec.outer != nullptr)
         rec.outer->setWindowTitle(AfxToQString(rec.text));
-    else if (rec.client != nullptr)
+    else if (rec.client != nullptr) {
+        AfxClientInvalidated(rec, nullptr);
         rec.client->update();
+    }
 }
 
 LRESULT DefWindowProc(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam)
@@ -919,11 +921,14 @@ BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL)
     WindowRecord* rec = AfxFindWindowRecord(hWnd);
     if (rec == nullptr)
         return FALSE;
-    if (lpRect == nullptr)
+    if (lpRect == nullptr) {
+        AfxClientInvalidated(*rec, nullptr);
         rec->client->update();
-    else
-        rec->client->update(
-            QRect(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top));
+    } else {
+        QRect area(lpRect->left, lpRect->top, lpRect->right - lpRect->left, lpRect->bottom - lpRect->top);
+        AfxClientInvalidated(*rec, &area);
+        rec->client->update(area);
+    }
     return TRUE;
 }
 
@@ -962,6 +967,7 @@ BOOL ScrollWindow(HWND hWnd, int XAmount, int YAmount, const RECT*, const RECT*)
     for (HWND c : rec->children)
         if (WindowRecord* cr = AfxFindWindowRecord(c))
             cr->outer->move(cr->outer->pos() + QPoint(XAmount, YAmount));
+    AfxClientInvalidated(*rec, nullptr);
     rec->client->update();
     return TRUE;
 }

@@ -554,24 +554,117 @@ void QtWindowWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 void QtWindowWidget::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 void QtWindowWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
-void QtWindowWidget::paintEvent(QPaintEvent* e)
+void QtWindowWidget::PaintWindow(QPainter& painter, const QRegion& region)
 {
     WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
     if (rec == nullptr || rec->destroying)
         return;
-    QPainter painter(this);
-    painter.setClipRegion(e->region());
+    painter.save();
+    painter.setClipRegion(region);
     QPainter* saved = rec->paintPainter;
+    QRect savedRect = rec->paintRect;
     rec->paintPainter = &painter;
-    rec->paintRect = e->rect();
+    rec->paintRect = region.boundingRect();
     HDC hdc = QtCreateHdcForPainter(&painter, this);
     ::SendMessage(m_hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
     QtReleaseHdc(hdc);
     if (AfxFindWindowRecord(m_hWnd) == rec) {
         ::SendMessage(m_hWnd, WM_PAINT, 0, 0);
-        if (AfxFindWindowRecord(m_hWnd) == rec)
+        if (AfxFindWindowRecord(m_hWnd) == rec) {
             rec->paintPainter = saved;
+            rec->paintRect = savedRect;
+        }
     }
+    painter.restore();
+}
+
+void QtWindowWidget::PrepareSurface()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = size() * ratio;
+    // a client DC draws into the copy: it keeps its size until the DC is released
+    if ((m_surface.size() == pixels && m_keepSurface) || m_clientDrawings > 0)
+        return;
+    m_keepSurface = true;
+    m_surface = QImage(pixels, QImage::Format_RGB32);
+    m_surface.setDevicePixelRatio(ratio);
+    m_surface.fill(Qt::white);
+    m_drawnOutside = QRegion();
+    m_pendingInvalid = QRegion();
+    QPainter painter(&m_surface);
+    PaintWindow(painter, QRegion(rect()));
+}
+
+void QtWindowWidget::paintEvent(QPaintEvent* e)
+{
+    WindowRecord* rec = AfxFindWindowRecord(m_hWnd);
+    if (rec == nullptr || rec->destroying)
+        return;
+    const bool sizeChanged = m_surface.size() != size() * devicePixelRatioF();
+    if (!m_keepSurface || (sizeChanged && m_clientDrawings > 0)) {
+        QPainter painter(this);
+        PaintWindow(painter, e->region());
+        return;
+    }
+    // The program paints what it asked for and what holds no drawing of its
+    // client DCs; the rest of the copy is current and only shown.
+    QRegion toPaint = e->region() - (m_drawnOutside - m_pendingInvalid);
+    if (sizeChanged) {
+        PrepareSurface();
+        toPaint = QRegion();
+    }
+    m_pendingInvalid -= e->region();
+    if (!toPaint.isEmpty()) {
+        if (m_clientDrawings > 0) {
+            PaintWindow(m_clientPainter, toPaint);
+        } else {
+            QPainter surfacePainter(&m_surface);
+            PaintWindow(surfacePainter, toPaint);
+        }
+        m_drawnOutside -= toPaint;
+    }
+    if (AfxFindWindowRecord(m_hWnd) != rec)
+        return;
+    QPainter painter(this);
+    painter.setClipRegion(e->region());
+    painter.drawImage(QPoint(0, 0), m_surface);
+}
+
+void AfxClientInvalidated(WindowRecord& rec, const QRect* area)
+{
+    if (auto* window = dynamic_cast<QtWindowWidget*>(rec.client.data()))
+        window->ClientInvalidated(area);
+}
+
+QPainter* QtWindowWidget::BeginClientDrawing()
+{
+    if (!isVisible() || size().isEmpty())
+        return nullptr;
+    if (m_clientDrawings == 0) {
+        PrepareSurface();
+        if (!m_clientPainter.begin(&m_surface))
+            return nullptr;
+    }
+    ++m_clientDrawings;
+    return &m_clientPainter;
+}
+
+void QtWindowWidget::EndClientDrawing()
+{
+    if (m_clientDrawings == 0 || --m_clientDrawings > 0)
+        return;
+    m_clientPainter.end();
+    m_drawnOutside += QRegion(rect()) - m_pendingInvalid;
+    update();
+}
+
+void QtWindowWidget::ClientInvalidated(const QRect* area)
+{
+    if (!m_keepSurface)
+        return;
+    QRegion region = area != nullptr ? QRegion(*area) : QRegion(rect());
+    m_pendingInvalid += region;
+    m_drawnOutside -= region;
 }
 
 bool QtWindowEventFilter::eventFilter(QObject* watched, QEvent* e)

@@ -5,7 +5,9 @@
 #include "platform/gui/window_qt.h"
 #include "platform/gui/wnd.h"
 
+#include <QImage>
 #include <QObject>
+#include <QPainter>
 #include <QPointer>
 #include <QWidget>
 
@@ -136,6 +138,8 @@ void AfxAttachMenuBar(WindowRecord& rec);
 // The keyboard enters the window's menu bar (Alt alone, F10): its first menu is the
 // current one, and arrows, letters and Enter work the menus.
 void AfxEnterMenuBar(WindowRecord& rec);
+// The program asked for the client area (null: all of it) to be painted again.
+void AfxClientInvalidated(WindowRecord& rec, const QRect* area);
 // Destroys a window and its children (the work of DestroyWindow).
 void AfxDestroyWindowImpl(HWND hWnd);
 // Marks the Qt event being sent as left to the default processing.
@@ -161,6 +165,15 @@ public:
     QtWindowWidget(HWND hWnd, QWidget* parent, Qt::WindowFlags flags);
     HWND m_hWnd;
 
+    // Drawing outside paint handling (a client DC): from the first such drawing on,
+    // the window keeps a copy of its contents that paint events keep current. The
+    // painter draws into that copy (null while the window is hidden); ending the
+    // drawing shows it without painting the window again.
+    QPainter* BeginClientDrawing();
+    void EndClientDrawing();
+    // The program asked for the area to be painted again (null: all of it).
+    void ClientInvalidated(const QRect* area);
+
 protected:
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -170,6 +183,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // Sends the erase and paint messages with the painter as the paint painter.
+    void PaintWindow(QPainter& painter, const QRegion& region);
+    // Makes the kept copy the window's size, painted whole when it was not.
+    void PrepareSurface();
+
+    QImage m_surface;
+    bool m_keepSurface = false;
+    QPainter m_clientPainter; // on m_surface while client DCs draw
+    int m_clientDrawings = 0;
+    QRegion m_pendingInvalid; // asked for by the program, not yet painted
+    QRegion m_drawnOutside;   // where the copy holds drawing the program's painting does not
 };
 
 // Event filter of control widgets (and the parts of a frame).

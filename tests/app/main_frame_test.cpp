@@ -353,7 +353,7 @@ TEST_F(MainFrame, CommandsReachTheManagersOfBothRows)
     CCreateContext context;
     context.m_pCurrentDoc = &m_database;
     ASSERT_NE(lower->AddView(7, "Counting", RUNTIME_CLASS(CCountingView), &context), nullptr);
-    ASSERT_TRUE(lower->ActivateView(1));
+    ASSERT_TRUE(lower->ActivateView(lower->GetItemCount() - 1)); // after the record display
     CCountingView::Handled().clear();
     frame.SendMessage(WM_COMMAND, 44001, 0);
     EXPECT_EQ(CCountingView::Handled().size(), 1u);

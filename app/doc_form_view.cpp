@@ -1,0 +1,290 @@
+#include "app/doc_form_view.h"
+
+#include "app/doc_form_view_cmds.h"
+
+#include "app/ent_view_manager.h"
+#include "document/reg_doc.h"
+#include "forms/doc_form_map_mgr.h"
+#include "platform/gui/data_exchange.h"
+#include "storage/reg.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/message_box.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
+
+BEGIN_MESSAGE_MAP(CDocFormView, CStatusBarView)
+    ON_CBN_SELCHANGE(IDC_DOC_FORM_ZOOM, &CDocFormView::OnZoomChange)
+    ON_WM_SETFOCUS()
+    DOCFORMVIEW_COMMAND_ENTRIES
+END_MESSAGE_MAP()
+
+namespace {
+
+const char kZoomTip[] =
+    "Click here to zoom in and out of the displayed form. TIP: if you can't see all of a form on screen, try "
+    "'dragging' the form: press and HOLD DOWN the left mouse button anywhere on the displayed form, then move the "
+    "mouse.";
+
+CRegDoc* RegDocOf(CReg* pRegister)
+{
+    return pRegister != nullptr ? dynamic_cast<CRegDoc*>(pRegister->GetDocument()) : nullptr;
+}
+
+} // namespace
+
+CDocFormView::CDocFormView() : CStatusBarView(IDD_DOC_FORM_VIEW), m_wndForm(TRUE), m_bZoomGuard(FALSE)
+{
+    m_bHasStatusBar = TRUE;
+}
+
+CDocFormView::~CDocFormView() = default;
+
+void CDocFormView::DoDataExchange(CDataExchange* pDX)
+{
+    CStatusBarView::DoDataExchange(pDX);
+    if (m_wndForm.GetSafeHwnd() != nullptr)
+        return;
+    DDX_Control(pDX, IDC_DOC_FORM_ZOOM_LABEL, m_zoomLabel);
+    DDX_Control(pDX, IDC_DOC_FORM_ZOOM, m_zoomCombo);
+    DDX_Control(pDX, IDC_DOC_FORM_INFO, m_infoText);
+    DDX_Control(pDX, IDC_DOC_FORM_OPTION_LABEL, m_optionLabel);
+    DDX_Control(pDX, IDC_DOC_FORM_OPTION, m_optionCombo);
+    // no form offers an output option until one is shown
+    m_optionLabel.ShowWindow(SW_HIDE);
+    m_optionCombo.ShowWindow(SW_HIDE);
+    CRect rect;
+    GetClientRect(&rect);
+    m_wndForm.Create(nullptr, "docform", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, this, IDC_DOC_FORM_WND);
+    m_wndForm.SetScrollSizes(1, 1, CSize(0, 0), CSize(0, 0));
+    {
+        const BOOL bSavedGuard = m_bZoomGuard;
+        m_bZoomGuard = TRUE;
+        const CString strTexts = FORM_ZOOM_TEXTS;
+        int nSetting = 0;
+        for (int nStart = 0; nStart <= strTexts.GetLength() && nSetting < FORM_ZOOM_COUNT; ++nSetting) {
+            int nEnd = strTexts.Find(',', nStart);
+            if (nEnd < 0)
+                nEnd = strTexts.GetLength();
+            const int nItem = m_zoomCombo.AddString(strTexts.Mid(nStart, nEnd - nStart));
+            m_zoomCombo.SetItemData(nItem, DWORD_PTR(nSetting));
+            nStart = nEnd + 1;
+        }
+        SelectZoom(FORM_ZOOM_PAGE_WIDTH);
+        m_bZoomGuard = bSavedGuard;
+    }
+    m_wndForm.AttachInfoText(&m_infoText, FALSE, TRUE);
+    m_toolTip.SetToolText(&m_zoomCombo, kZoomTip);
+}
+
+BOOL CDocFormView::LayoutControls(LPRECT layout)
+{
+    if (m_zoomCombo.GetSafeHwnd() == nullptr || m_wndForm.GetSafeHwnd() == nullptr)
+        return FALSE;
+    auto placed = [this](CWnd& control) {
+        CRect rect;
+        control.GetWindowRect(&rect);
+        ScreenToClient(&rect);
+        return rect;
+    };
+    CRect rectZoom = placed(m_zoomCombo);
+    rectZoom.OffsetRect(layout->right - rectZoom.right, layout->top - rectZoom.top);
+    m_zoomCombo.MoveWindow(&rectZoom);
+    CRect rectLabel = placed(m_zoomLabel);
+    rectLabel.OffsetRect(rectZoom.left - 4 - rectLabel.right, layout->top + 2 - rectLabel.top);
+    m_zoomLabel.MoveWindow(&rectLabel);
+    CRect rectOption = placed(m_optionCombo);
+    rectOption.OffsetRect(rectLabel.left - 15 - rectOption.right, layout->top - rectOption.top);
+    m_optionCombo.MoveWindow(&rectOption);
+    CRect rectOptionLabel = placed(m_optionLabel);
+    rectOptionLabel.OffsetRect(rectOption.left - 4 - rectOptionLabel.right, rectLabel.top - rectOptionLabel.top);
+    m_optionLabel.MoveWindow(&rectOptionLabel);
+    m_infoText.MoveWindow(layout->left, rectOptionLabel.top, std::max<LONG>(0, rectOptionLabel.left - 8 - layout->left),
+                          rectOptionLabel.Height());
+    const int nTop = std::max(rectLabel.bottom, rectZoom.bottom) + 2;
+    m_wndForm.MoveWindow(layout->left, nTop, layout->right - layout->left, std::max<LONG>(0, layout->bottom - nTop));
+    return TRUE;
+}
+
+void CDocFormView::SelectZoom(int nSetting)
+{
+    if (nSetting < 0 || nSetting >= FORM_ZOOM_COUNT || m_zoomCombo.GetSafeHwnd() == nullptr)
+        return;
+    for (int i = 0; i < m_zoomCombo.GetCount(); ++i)
+        if (int(m_zoomCombo.GetItemData(i)) == nSetting) {
+            m_zoomCombo.SetCurSel(i);
+            break;
+        }
+    m_wndForm.SetZoom(nSetting);
+}
+
+void CDocFormView::OnZoomChange()
+{
+    const int nItem = m_zoomCombo.GetCurSel();
+    const int nData = nItem >= 0 ? int(m_zoomCombo.GetItemData(nItem)) : FORM_ZOOM_PAGE_WIDTH;
+    const int nSetting = nData >= 0 && nData < FORM_ZOOM_COUNT ? nData : FORM_ZOOM_PAGE_WIDTH;
+    m_wndForm.SetZoom(nSetting);
+    if (m_bZoomGuard || m_pStatusRegister == nullptr)
+        return;
+    if (CRegDoc* pDoc = RegDocOf(m_pStatusRegister))
+        pDoc->GetDocSettings().SetZoom(m_pStatusRegister->GetRegisterPosition(), DWORD(nSetting));
+}
+
+void CDocFormView::ShowRememberedZoom()
+{
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    if (pDoc == nullptr)
+        return;
+    const DWORD nZoom = pDoc->GetDocSettings().GetZoom(m_pStatusRegister->GetRegisterPosition());
+    const BOOL bSavedGuard = m_bZoomGuard;
+    m_bZoomGuard = TRUE;
+    SelectZoom(int(nZoom)); // 20: nothing remembered
+    m_bZoomGuard = bSavedGuard;
+}
+
+void CDocFormView::ChooseForm(BOOL bKeepFormTree)
+{
+    (void)bKeepFormTree;
+    const CString strName =
+        m_pStatusRegister != nullptr ? ChooseRegisterFormName(m_pStatusRegister, GetFormKind()) : CString();
+    m_strFormName = strName;
+    SetFormName(strName);
+    UpdateRecordDisplayCaption();
+}
+
+void CDocFormView::SetFormName(LPCTSTR pszName)
+{
+    if (pszName == nullptr || *pszName == '\0')
+        m_wndForm.SetFormText("", TRUE);
+    else if (IsDesigning())
+        m_wndForm.SetFormText(m_designCopy.SaveToString(), TRUE);
+    else
+        m_wndForm.SetFormName(pszName, TRUE);
+    RefreshStatus();
+}
+
+// ---- design mode
+
+void CDocFormView::ToggleDesignMode()
+{
+    if (g_bDocFormDesignMode)
+        LeaveDesignMode();
+    else
+        EnterDesignMode();
+}
+
+void CDocFormView::EnterDesignMode()
+{
+    const CString strName = m_wndForm.GetFormName();
+    const CString strText = GetRegisterFormText(m_pStatusRegister, TRUE, strName);
+    if (strText.IsEmpty() || !m_designCopy.LoadFromString(strText)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    m_strDesignStartText = strText;
+    g_bDocFormDesignMode = TRUE;
+    m_wndForm.SetFormText(strText, FALSE);
+    m_wndForm.SetMode(FORM_MODE_DESIGN, TRUE);
+    if (m_designCopy.GetBoxCount() > 0)
+        m_wndForm.SelectBox(m_designCopy.GetBox(0)->m_data.m_strName);
+    RefreshStatus();
+}
+
+void CDocFormView::LeaveDesignMode()
+{
+    const CString strName = m_wndForm.GetFormName();
+    if (m_wndForm.m_strFormText != m_strDesignStartText) {
+        const int nAnswer =
+            AskYesNoCancel(nullptr, 0, "%s", "Do you want to keep the changes have been made to the active form?");
+        if (nAnswer == IDCANCEL)
+            return;
+        if (nAnswer == IDYES) {
+            if (CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE)) {
+                int nImage = -1;
+                pForms->GetValues().Lookup(strName, nImage);
+                pForms->SetObject(strName, m_wndForm.m_strFormText, nImage);
+            }
+            if (CRegDoc* pDoc = RegDocOf(m_pStatusRegister))
+                pDoc->SetModifiedFlag(TRUE);
+        }
+    }
+    m_wndForm.SetMode(FORM_MODE_RECORD, FALSE);
+    m_wndForm.ClearSelection();
+    m_wndForm.SetFormName(strName, TRUE);
+    g_bDocFormDesignMode = FALSE;
+    m_strDesignStartText.Empty();
+    m_strSnapshot.Empty();
+    // the rulers go with the design state
+    m_wndForm.Invalidate(FALSE);
+    RefreshStatus();
+}
+
+void CDocFormView::TakeSnapshot() { m_strSnapshot = m_designCopy.SaveToString(); }
+
+BOOL CDocFormView::CheckDesignChange(BOOL bAccepted)
+{
+    if (!bAccepted)
+        return FALSE;
+    m_wndForm.SetFormText(m_designCopy.SaveToString(), TRUE);
+    const CString strReport = m_wndForm.CheckLayout();
+    if (strReport.IsEmpty())
+        return TRUE;
+    if (AskYesNoDefaultNo(nullptr, 0,
+                          "The following errors have been detected in the form layout:\n\n%s\n\nDo you wish to keep "
+                          "the changes you just made?",
+                          LPCTSTR(strReport)))
+        return TRUE;
+    m_wndForm.SetFormText(m_strSnapshot, TRUE);
+    m_designCopy.LoadFromString(m_strSnapshot);
+    return FALSE;
+}
+
+void CDocFormView::RefreshStatus()
+{
+    SetStatusText(HasValidRecord() ? LPCTSTR(m_pStatusRegister->GetRecordShortName(m_nStatusRecord)) : "");
+}
+
+void CDocFormView::UpdateRecordDisplayCaption()
+{
+    for (CWnd* pParent = GetParent(); pParent != nullptr; pParent = pParent->GetParent())
+        if (auto* pManager = dynamic_cast<CEntViewManager*>(pParent)) {
+            pManager->UpdateCaption();
+            return;
+        }
+}
+
+void CDocFormView::OnAttach()
+{
+    ChooseForm(FALSE);
+    ShowRememberedZoom();
+}
+
+void CDocFormView::OnRecordChanged()
+{
+    RefreshStatus();
+    UpdateRecordDisplayCaption();
+    m_wndForm.SetRecord(m_pStatusRegister, HasValidRecord() ? m_nStatusRecord : NO_RECORD);
+    if (m_zoomCombo.GetSafeHwnd() != nullptr) {
+        CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
+        const BOOL bShowZoom = HasValidRecord() && pForms != nullptr && pForms->GetCount() > 0;
+        m_zoomCombo.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CDocFormView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    CStatusBarView::OnUpdate(pSender, lHint, pHint);
+    if (m_pStatusRegister == nullptr)
+        return;
+    ChooseForm((lHint & 1) != 0);
+    ShowRememberedZoom();
+    m_wndForm.Refresh();
+}
+
+void CDocFormView::OnSetFocus(CWnd* pOldWnd)
+{
+    CStatusBarView::OnSetFocus(pOldWnd);
+    if (m_wndForm.GetSafeHwnd() != nullptr)
+        m_wndForm.SetFocus();
+}

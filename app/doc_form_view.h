@@ -1,0 +1,75 @@
+// CDocFormView: the record display's view of document forms - a bar with the printer
+// description and the zoom above a form window that shows the selected record through
+// the register's chosen form. The zoom is remembered per register in the document
+// settings; the form chosen is the remembered one, else the default, else the first.
+#pragma once
+
+#include "app/ent_status_bar_view_mixin.h"
+#include "app/status_bar_view.h"
+#include "forms/doc_form_wnd.h"
+#include "platform/gui/combo_box.h"
+#include "platform/gui/static_ctrl.h"
+
+#define IDD_DOC_FORM_VIEW 524
+#define IDC_DOC_FORM_WND 39248
+#define IDC_DOC_FORM_INFO 39249
+#define IDC_DOC_FORM_ZOOM 39250
+#define IDC_DOC_FORM_ZOOM_LABEL 39251
+#define IDC_DOC_FORM_OPTION 40508
+#define IDC_DOC_FORM_OPTION_LABEL 40509
+
+class CDocFormView : public CStatusBarView, public CEntStatusBarViewMixin {
+    DECLARE_DYNCREATE(CDocFormView)
+public:
+    CDocFormView();
+    ~CDocFormView() override;
+
+    // Document forms.
+    int GetFormKind() const { return 0; }
+    const CString& GetCurrentFormName() const { return m_strFormName; }
+    // Chooses the form to show; `bKeepFormTree` is hint bit 0 of an update.
+    void ChooseForm(BOOL bKeepFormTree);
+    void SetFormName(LPCTSTR pszName);
+    void RefreshStatus();
+    CDocFormWnd& GetFormWnd() { return m_wndForm; }
+    // Selects a zoom setting in the zoom box as the user does.
+    void SelectZoom(int nSetting);
+
+    // ---- design mode: the shown form designed in place, on a copy
+    BOOL IsDesigning() const { return m_wndForm.GetMode() == FORM_MODE_DESIGN; }
+    // Enters design mode, or leaves it asking whether to keep a changed form.
+    void ToggleDesignMode();
+    // The snapshot takes the design copy's text, before a box is edited.
+    void TakeSnapshot();
+    // After a box edit: the window shows the design copy and the design check runs; a
+    // layout with problems asks whether to keep the edit, and No puts the snapshot back.
+    // FALSE when the edit was not accepted or is not kept.
+    BOOL CheckDesignChange(BOOL bAccepted);
+
+    void OnAttach() override;
+    void OnRecordChanged() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL LayoutControls(LPRECT layout) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+
+    CDocFormWnd m_wndForm;
+    CStatic m_zoomLabel;
+    CComboBox m_zoomCombo;
+    CStatic m_infoText;
+    CStatic m_optionLabel;
+    CComboBox m_optionCombo;
+    BOOL m_bZoomGuard;
+    CString m_strFormName;
+    CString m_strDesignStartText;
+    CDocForm m_designCopy;
+    CString m_strSnapshot;
+
+protected:
+    void EnterDesignMode();
+    void LeaveDesignMode();
+    void UpdateRecordDisplayCaption();
+    void ShowRememberedZoom();
+    afx_msg void OnZoomChange();
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,22 @@
+#include "app/doc_form_view_cmds.h"
+
+#include "app/doc_form_view.h"
+#include "forms/doc_form_map_mgr.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+
+BOOL CEntFormViewRequiresFormAndDisplayedEntryCmd::IsEnabled()
+{
+    if (!CCmd::IsEnabled() || !m_pTarget->HasValidRecord())
+        return FALSE;
+    const CDocFormMapMgr* pForms = GetDocFormCollection(m_pTarget->m_pStatusRegister, TRUE);
+    return pForms != nullptr && pForms->GetCount() > 0;
+}
+
+BOOL CDocFormViewRequiresRealizedEntCmd::IsEnabled()
+{
+    return CEntFormViewRequiresFormAndDisplayedEntryCmd::IsEnabled() && m_pTarget->GetFormWnd().IsLaidOut();
+}
+
+BOOL CDocFormViewDesignModeCmd::GetCheck() { return g_bDocFormDesignMode; }
+
+void CDocFormViewDesignModeCmd::Execute() { m_pTarget->ToggleDesignMode(); }

@@ -1,0 +1,36 @@
+// The commands of the document-form view: each a small class over the view with its
+// enabling rule and its action. The view's message map lists them
+// (DOCFORMVIEW_COMMAND_ENTRIES).
+//
+// Rules: "form and record" needs a record shown and a form in the register's
+// collection, "realized" also the form laid out for it; every rule first asks the
+// command-state managers (a form being designed locks most commands).
+#pragma once
+
+#include "ui/cmd_base.h"
+
+class CDocFormView;
+
+#define ID_DOCFORMVIEW_DESIGN_MODE 33154
+
+class CEntFormViewRequiresFormAndDisplayedEntryCmd : public CCmd<CDocFormView> {
+public:
+    using CCmd<CDocFormView>::CCmd;
+    BOOL IsEnabled() override;
+};
+
+class CDocFormViewRequiresRealizedEntCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
+public:
+    using CEntFormViewRequiresFormAndDisplayedEntryCmd::CEntFormViewRequiresFormAndDisplayedEntryCmd;
+    BOOL IsEnabled() override;
+};
+
+// "Design Mode": enters or leaves design mode; checked while a form is designed.
+class CDocFormViewDesignModeCmd : public CDocFormViewRequiresRealizedEntCmd {
+public:
+    using CDocFormViewRequiresRealizedEntCmd::CDocFormViewRequiresRealizedEntCmd;
+    BOOL GetCheck() override;
+    void Execute() override;
+};
+
+#define DOCFORMVIEW_COMMAND_ENTRIES ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)

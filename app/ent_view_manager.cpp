@@ -1,0 +1,111 @@
+#include "app/ent_view_manager.h"
+
+#include "app/doc_form_view.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/paint_dc.h"
+#include "ui/ui_globals.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CEntViewManager, CViewManager)
+
+namespace {
+
+const char kFormButtonText[] = " Display ";
+const char kFormButtonTip[] =
+    "Click here to display a different form. To ~customise~ the displayed form, use 'Form Properties' and/or "
+    "'Design Mode' on the Form menu. Or to add a completely new form, select 'New Form' also on the Form menu.";
+// The button's picture.
+constexpr int kImageWidth = 16;
+constexpr int kImageHeight = 15;
+
+} // namespace
+
+CEntViewManager::CEntViewManager() : m_nButtonWidth(0), m_nHeaderHeight(0) {}
+
+CEntViewManager::~CEntViewManager() = default;
+
+BOOL CEntViewManager::CreateHeaderControls()
+{
+    if (!m_formButton.Create(kFormButtonText, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 10, 10), this,
+                             IDC_ENT_VIEW_FORM_BUTTON))
+        return FALSE;
+    if (!m_caption.Create("", WS_CHILD | WS_VISIBLE | SS_NOPREFIX, CRect(0, 0, 10, 10), this, IDC_ENT_VIEW_CAPTION))
+        return FALSE;
+    if (g_pDialogFont != nullptr) {
+        m_formButton.SetFont(g_pDialogFont);
+        m_caption.SetFont(g_pDialogFont);
+    }
+    m_toolTip.SetToolText(&m_formButton, ExpandTermsText(kFormButtonTip));
+    CClientDC dc(this);
+    CFont* pOldFont = g_pDialogFont != nullptr ? dc.SelectObject(g_pDialogFont) : nullptr;
+    const CSize sizeText = dc.GetTextExtent(kFormButtonText);
+    if (pOldFont != nullptr)
+        dc.SelectObject(pOldFont);
+    m_nButtonWidth = sizeText.cx + kImageWidth + 20;
+    m_nHeaderHeight = std::max<int>(sizeText.cy, 15) + kImageHeight + 8;
+    return TRUE;
+}
+
+void CEntViewManager::GetViewRect(LPRECT rect)
+{
+    GetClientRect(rect);
+    rect->top = std::min<int>(rect->bottom, rect->top + m_nHeaderHeight);
+}
+
+void CEntViewManager::RecalcLayout()
+{
+    if (m_formButton.GetSafeHwnd() != nullptr) {
+        CRect rectClient;
+        GetClientRect(&rectClient);
+        m_formButton.MoveWindow(0, 0, m_nButtonWidth, m_nHeaderHeight);
+        CClientDC dc(this);
+        CFont* pOldFont = g_pDialogFont != nullptr ? dc.SelectObject(g_pDialogFont) : nullptr;
+        const int nLine = dc.GetTextExtent("Xg").cy;
+        if (pOldFont != nullptr)
+            dc.SelectObject(pOldFont);
+        const int nLeft = m_nButtonWidth + 4;
+        m_caption.MoveWindow(nLeft, std::max(0, (m_nHeaderHeight - nLine) / 2),
+                             std::max(0, rectClient.Width() - nLeft - 4), nLine);
+    }
+    CViewManager::RecalcLayout();
+}
+
+void CEntViewManager::OnCreateViews(CCreateContext* context)
+{
+    if (CViewManagerItem* pItem = AddView(-1, "Document", RUNTIME_CLASS(CDocFormView), context))
+        pItem->m_strText = "Click here to display 'Document' forms, suitable for high quality printout.";
+    RecalcLayout();
+}
+
+void CEntViewManager::SetFocusTarget(int oldIndex, int newIndex)
+{
+    CViewManager::SetFocusTarget(oldIndex, newIndex);
+    UpdateCaption();
+}
+
+CDocFormView* CEntViewManager::GetCurrentView() const { return dynamic_cast<CDocFormView*>(GetView(GetActiveIndex())); }
+
+CReg* CEntViewManager::GetCurrentRegister() const
+{
+    const CDocFormView* pView = GetCurrentView();
+    return pView != nullptr ? pView->m_pStatusRegister : nullptr;
+}
+
+CString CEntViewManager::GetCaptionText() const
+{
+    const CDocFormView* pView = GetCurrentView();
+    if (pView == nullptr)
+        return CString();
+    CString strText = pView->GetCurrentFormName();
+    if (!pView->HasValidRecord())
+        strText += " (no record to display)";
+    return strText;
+}
+
+void CEntViewManager::UpdateCaption()
+{
+    if (m_caption.GetSafeHwnd() != nullptr && GetCurrentView() != nullptr)
+        m_caption.SetWindowText(GetCaptionText());
+}

@@ -1,0 +1,38 @@
+// CEntViewManager: the record display of the main window's lower pane. A header with
+// the " Display " button and a caption naming the shown form sits above the form view,
+// which shows the record selected in the record view.
+#pragma once
+
+#include "app/view_manager.h"
+#include "platform/gui/button.h"
+#include "platform/gui/static_ctrl.h"
+
+#define IDC_ENT_VIEW_FORM_BUTTON 39379
+#define IDC_ENT_VIEW_CAPTION 39378
+
+class CDocFormView;
+class CReg;
+
+class CEntViewManager : public CViewManager {
+    DECLARE_DYNCREATE(CEntViewManager)
+public:
+    CEntViewManager();
+    ~CEntViewManager() override;
+
+    BOOL CreateHeaderControls() override;
+    void GetViewRect(LPRECT rect) override;
+    void RecalcLayout() override;
+    void OnCreateViews(CCreateContext* context) override;
+    void SetFocusTarget(int oldIndex, int newIndex) override;
+
+    CDocFormView* GetCurrentView() const;
+    CReg* GetCurrentRegister() const;
+    // The shown form's name, and whether there is a record to display.
+    void UpdateCaption();
+    CString GetCaptionText() const;
+
+    CButton m_formButton;
+    CStatic m_caption;
+    int m_nButtonWidth;
+    int m_nHeaderHeight;
+};

@@ -1,0 +1,287 @@
+// The main window's lower pane on the sample kennel: the animal selected in the record
+// view is shown through the register's form, follows the selection, and the zoom chosen
+// in the pane's bar is remembered for the register.
+#include "app/doc_form_view.h"
+#include "app/doc_form_view_cmds.h"
+#include "app/ent_view_manager.h"
+#include "app/reg_view.h"
+#include "app/view_manager.h"
+#include "document/kn_doc.h"
+#include "document/reg_doc_settings.h"
+#include "fields/ent_config.h"
+#include "forms/doc_form_map_mgr.h"
+#include "storage/reg.h"
+#include "tests/app/sample_kennel.h"
+#include "tests/forms/form_test_support.h"
+#include "tests/support/window_pictures.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+
+#include "platform/gui/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+CRegView* ShownRecordView(CMainFrame& frame)
+{
+    auto* manager = dynamic_cast<CViewManager*>(frame.GetDocViewManager());
+    return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
+}
+
+CEntViewManager* RecordDisplay(CMainFrame& frame)
+{
+    auto* lower = dynamic_cast<CViewManager*>(frame.m_wndSplitter.GetPane(1, 0));
+    return lower != nullptr ? dynamic_cast<CEntViewManager*>(lower->GetActiveView()) : nullptr;
+}
+
+// The zoom picked in the bar as the user picks it.
+void PickZoom(CDocFormView& view, int setting)
+{
+    for (int i = 0; i < view.m_zoomCombo.GetCount(); ++i)
+        if (int(view.m_zoomCombo.GetItemData(i)) == setting)
+            view.m_zoomCombo.SetCurSel(i);
+    view.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DOC_FORM_ZOOM, CBN_SELCHANGE), LPARAM(view.m_zoomCombo.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+}
+
+TEST(RecordDisplay, TheLowerPaneShowsTheSelectedAnimalThroughItsForm)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr) << "the lower pane holds the record display";
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    ASSERT_GT(records->m_wndList.GetItemCount(), 2);
+
+    // the first selection attaches the display to the register
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(animals, formView->m_pStatusRegister);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+
+    // a form of the register's own: the animal's name in a box an inch in
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Name Card");
+    formView->OnUpdate(nullptr, 1, nullptr);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ("Name Card", formView->GetCurrentFormName());
+    EXPECT_STREQ("Name Card", display->GetCaptionText());
+
+    // each animal selected in turn is the one the form shows
+    CDocFormWnd& window = formView->GetFormWnd();
+    for (int step = 0; step < 3; ++step) {
+        const DWORD selected = records->GetCurrentRecordNo();
+        ASSERT_NE(selected, CRegView::NO_RECORD);
+        EXPECT_EQ(selected, window.GetRecordNo()) << step;
+        window.UpdateWindow();
+        AfxPumpUntilIdle();
+        EXPECT_TRUE(window.IsLaidOut()) << step;
+        EXPECT_TRUE(window.IsZoomValid()) << step;
+        EXPECT_STREQ(animals->GetRecordShortName(selected), formView->m_statusBar.GetText(SB_SIMPLEID)) << step;
+        records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        AfxPumpUntilIdle();
+    }
+
+    // 100%: the name's ink lies in the box, an inch from the content's corner
+    PickZoom(*formView, FORM_ZOOM_100);
+    EXPECT_EQ(DWORD(FORM_ZOOM_100), database->GetDocSettings().GetZoom(animals->GetRegisterPosition()));
+    EXPECT_EQ(FORM_ZOOM_100, window.GetZoom());
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    const QImage picture = GrabPicture(window, "record_display_form_100");
+    const CRect content = window.GetContentRect(0);
+    const int inch = int(window.GetScreenPixelsPerInchX() + 0.5);
+    EXPECT_NEAR(96, inch, 1);
+    EXPECT_GT(InkPixels(picture, QRect(content.left + inch, content.top + inch, 4 * inch, inch), qRgb(255, 255, 255)),
+              40);
+    GrabPicture(*frame, "record_display_main_100");
+    // the bar names the form's printer and paper
+    CString info;
+    formView->m_infoText.GetWindowText(info);
+    EXPECT_EQ(0, info.Find("Printer: ")) << LPCTSTR(info);
+    EXPECT_GT(info.Find(", "), 9) << "the paper follows the printer: " << LPCTSTR(info);
+
+    PickZoom(*formView, FORM_ZOOM_PAGE_WIDTH);
+    EXPECT_EQ(DWORD(FORM_ZOOM_PAGE_WIDTH), database->GetDocSettings().GetZoom(animals->GetRegisterPosition()));
+    CRect client;
+    window.GetClientRect(&client);
+    EXPECT_NEAR(client.Width(), window.m_sizeSlot.cx, 2) << "the page fills the width";
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    GrabPicture(*frame, "record_display_main_page_width");
+
+    database->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+// A scratch file of this test process.
+std::string DesignScratch(const char* pszName)
+{
+    const char* pszTemp = getenv("TMPDIR");
+    const std::string folder =
+        std::string(pszTemp != nullptr ? pszTemp : "/tmp") + "/stirpex-form-design-" + std::to_string(getpid());
+    mkdir(folder.c_str(), 0700);
+    return folder + "/" + pszName;
+}
+
+// Dark blue ruler pixels in an area of a picture.
+int RulerPixels(const QImage& picture, const QRect& area)
+{
+    int count = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(picture.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(picture.width() - 1, area.right()); ++x)
+            count += ColourDistance(picture.pixel(x, y), qRgb(0, 0, 0x8B)) < 40 ? 1 : 0;
+    return count;
+}
+
+// Design mode never outlasts the test, whatever fails in it.
+struct DesignStateCleared {
+    ~DesignStateCleared() { g_bDocFormDesignMode = FALSE; }
+};
+
+TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+
+    // the animal shows through a form of the register's own (the built-in pedigree
+    // forms come with the pedigree charts)
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    card.AddBox(PlacedTextBox("Sire", 1, 2.5, 3, 0.5, "<Father>"));
+    const CString formName = "Name Card";
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    forms->SetObject(formName, card.SaveToString(), 43);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, formName);
+    formView->OnUpdate(nullptr, 1, nullptr);
+    AfxPumpUntilIdle();
+    ASSERT_STREQ(formName, formView->GetCurrentFormName());
+    CDocFormWnd& window = formView->GetFormWnd();
+    PickZoom(*formView, FORM_ZOOM_100);
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(window.IsLaidOut());
+    ASSERT_GT(window.m_form.GetBoxCount(), 0);
+    const CRect paper = window.GetPaperRect(0);
+    const QRect leftGap(paper.left - window.m_sizeGap.cx, paper.top, window.m_sizeGap.cx - 2, 300);
+    EXPECT_EQ(0, RulerPixels(GrabPicture(window, "design_before"), leftGap)) << "no rulers outside design mode";
+
+    // Design Mode: the first box selected, rulers shown, the database commands locked
+    const int unansweredBefore = AfxGetUnansweredModalCount();
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(g_bDocFormDesignMode);
+    EXPECT_EQ(FORM_MODE_DESIGN, window.GetMode());
+    EXPECT_STREQ(formView->m_designCopy.GetBox(0)->m_data.m_strName, window.m_strSelectedBox);
+    EXPECT_FALSE(GetDesignModeCmdUIManager().IsEnabled(ID_FILE_SAVE));
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    EXPECT_GT(RulerPixels(GrabPicture(window, "design_rulers"), leftGap), 20) << "the left ruler";
+    GrabPicture(*frame, "design_main_window");
+
+    // leaving without a change asks nothing
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(g_bDocFormDesignMode);
+    EXPECT_EQ(unansweredBefore, AfxGetUnansweredModalCount());
+    EXPECT_TRUE(GetDesignModeCmdUIManager().IsEnabled(ID_FILE_SAVE));
+
+    // a box moved (as its properties sheet moves it): an inch and a half from the left
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(g_bDocFormDesignMode);
+    // a box moved onto another (as its properties sheet moves it): the design check
+    // asks, and No puts the form back as it was
+    const CString before = formView->m_designCopy.SaveToString();
+    formView->TakeSnapshot();
+    formView->m_designCopy.GetBox(0)->m_data.m_vertPos.m_spacing.SetFixed(CDecimal::FromDouble(2.25, 8));
+    AfxPushModalAnswer("- 2 boxes overlap with each other (Title, Sire)", IDNO);
+    EXPECT_FALSE(formView->CheckDesignChange(TRUE));
+    EXPECT_EQ(0, AfxGetModalAnswerCount()) << "the design check asked";
+    EXPECT_STREQ(before, window.m_strFormText);
+    EXPECT_STREQ(before, formView->m_designCopy.SaveToString());
+
+    // moved half an inch to the right, clear of the other box: nothing to ask
+    formView->TakeSnapshot();
+    CBox* moved = formView->m_designCopy.GetBox(0);
+    moved->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    moved->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1.5, 8));
+    const CString designed = formView->m_designCopy.SaveToString();
+    const int unansweredBeforeMove = AfxGetUnansweredModalCount();
+    EXPECT_TRUE(formView->CheckDesignChange(TRUE));
+    EXPECT_EQ(unansweredBeforeMove, AfxGetUnansweredModalCount());
+    EXPECT_STREQ(designed, window.m_strFormText);
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    GrabPicture(*frame, "design_moved_box");
+
+    // Cancel at the question keeps designing; Yes keeps the form
+    AfxPushModalAnswer("Do you want to keep the changes", IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    EXPECT_TRUE(g_bDocFormDesignMode);
+    database->SetModifiedFlag(FALSE);
+    AfxPushModalAnswer("Do you want to keep the changes", IDYES);
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(g_bDocFormDesignMode);
+    EXPECT_EQ(FORM_MODE_RECORD, window.GetMode());
+    EXPECT_TRUE(database->IsModified());
+    EXPECT_STREQ(designed, GetRegisterFormText(animals, TRUE, formName));
+
+    // saved and opened again, the form keeps the moved box
+    const std::string path = DesignScratch("designed.gzk");
+    AfxPushFileDialogAnswer(path.c_str());
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_FALSE(database->IsModified());
+    AfxPushModalAnswer("To save the database at any point", IDOK);
+    ASSERT_NE(StartedProgram().OpenDocumentFile(path.c_str()), nullptr);
+    AfxPumpUntilIdle();
+    auto* reopened = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(reopened, nullptr);
+    CDocForm stored;
+    ASSERT_TRUE(stored.LoadFromString(GetRegisterFormText(&reopened->GetAnimals(), TRUE, formName)));
+    ASSERT_GT(stored.GetBoxCount(), 0);
+    EXPECT_EQ(BOXREL_FROM_NEAR_MARGIN, stored.GetBox(0)->m_data.m_horzPos.m_nRelation);
+    EXPECT_EQ(BOXPOS_FIXED, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_nHow);
+    EXPECT_NEAR(1.5, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_amount.ToDouble(), 1e-6);
+    AfxClearModalAnswers();
+}
+
+} // namespace
