@@ -31,7 +31,7 @@ public:
     bool operator==(const CBoxPosSpec& other) const { return IsEqual(other) != FALSE; }
 
     CString SaveToString() const;
-    // FALSE for a text that is not one of the three forms; the spec is then
+    // FALSE for a text that is not one of the three forms; the position is then
     // a percentage of 0 of the page, or partly read.
     BOOL LoadFromString(const char* text);
 

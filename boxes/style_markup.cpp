@@ -152,6 +152,17 @@ int CharacterCount(const CString& text)
     return count;
 }
 
+// The setting of option i when the options select it and, with the filter on, it sits
+// at the anchor asked for; false otherwise.
+bool TakeSelectedSetting(const CStyleConfigInfo& config, int i, const CStyleOptions& options, BOOL filterOn, int anchor,
+                         CStyleFieldSetting& setting)
+{
+    if (config.GetShortLabel(i).IsEmpty() || !config.IsSelected(i, options))
+        return false;
+    config.FindFieldSetting(i, options.m_fieldSettings, setting);
+    return !filterOn || setting.m_nAnchor == anchor;
+}
+
 } // namespace
 
 CString BuildAncestorFieldsMarkup(const CStyleOptions& options, int joinStyle, BOOL filterOn, int anchor,
@@ -164,11 +175,8 @@ CString BuildAncestorFieldsMarkup(const CStyleOptions& options, int joinStyle, B
     const char* fieldPrefix = prefix != nullptr ? prefix : "";
     std::vector<SFieldEntry> entries;
     for (int i = 0; i < config.GetOptionCount(); ++i) {
-        if (config.GetShortLabel(i).IsEmpty() || !config.IsSelected(i, options))
-            continue;
         CStyleFieldSetting setting(options.m_nDefaultAnchor);
-        config.FindFieldSetting(i, options.m_fieldSettings, setting);
-        if (filterOn && setting.m_nAnchor != anchor)
+        if (!TakeSelectedSetting(config, i, options, filterOn, anchor, setting))
             continue;
         SFieldEntry entry;
         entry.key = setting.m_nKey;
@@ -199,11 +207,8 @@ CString BuildDetailsFieldsMarkup(const CStyleOptions& options, const CStyleConfi
         return CString();
     std::vector<SFieldEntry> entries;
     for (int i = 0; i < config.GetOptionCount(); ++i) {
-        if (config.GetShortLabel(i).IsEmpty() || !config.IsSelected(i, options))
-            continue;
         CStyleFieldSetting setting(options.m_nDefaultAnchor);
-        config.FindFieldSetting(i, options.m_fieldSettings, setting);
-        if (filterOn && setting.m_nAnchor != anchor)
+        if (!TakeSelectedSetting(config, i, options, filterOn, anchor, setting))
             continue;
         SFieldEntry entry;
         entry.key = setting.m_nKey;
