@@ -3,6 +3,7 @@
 #include "document/reg_doc.h"
 #include "document/reg_view_search.h"
 #include "fields/ent_config.h"
+#include "platform/gui/window_api.h"
 #include "record_ui/record_commands.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"

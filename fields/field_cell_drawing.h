@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "platform/gui/gdi_types.h"
 
 class CDC;
 

@@ -7,6 +7,7 @@
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_val.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/sys_colors.h"
 #include "platform/gui/window_api.h"
 #include "storage/ent.h"
 #include "storage/reg.h"

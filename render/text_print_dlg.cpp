@@ -4,6 +4,7 @@
 #include "ui/clipboard_text.h"
 #include "ui/text_print_no_ui_dlg.h"
 
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/work_area.h"
 
 #include <algorithm>

@@ -3,6 +3,8 @@
 #include "foundation/number_text.h"
 #include "foundation/string_splitting.h"
 
+#include <cstring>
+
 int ParseTypesetSwitch(const char* argument)
 {
     CString text = argument != nullptr ? argument : "";

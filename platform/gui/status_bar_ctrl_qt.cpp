@@ -1,6 +1,7 @@
 #include "platform/gui/status_bar_ctrl.h"
 
 #include "platform/gui/controls_qt.h"
+#include "platform/gui/sys_colors.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -8,6 +8,7 @@
 #include "platform/core/win_resource.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/dialog_template.h"
+#include "platform/gui/paint_dc.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_styles.h"
 #include "platform/gui/window_table_qt.h"
