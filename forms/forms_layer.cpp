@@ -2,9 +2,12 @@
 
 #include "boxes/style_config_info.h"
 #include "document/document_hooks.h"
+#include "forms/associated_animals.h"
+#include "forms/associated_animals_doc_form_template.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/ent_details_doc_form_template.h"
 #include "forms/special_field_codes.h"
+#include "records/contact_ent.h"
 #include "records/record_types.h"
 
 void InstallFormsLayer()
@@ -14,6 +17,8 @@ void InstallFormsLayer()
     hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
     InstallFormCollectionKinds();
     g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
+    g_pfnAddContactBuiltInForms = &RegisterAssociatedAnimalsTemplate;
+    CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;
 }
 
 void AddAnimalBuiltInForms(CEntConfig& config) { AddRecordDetailsForms(config); }

@@ -92,8 +92,22 @@ CString CContactEnt::GetFieldTextByName(LPCTSTR pszKey) const
     // "<BredCount>" would otherwise show the unknown-name mark).
     if (strcasecmp(pszKey, "BredCount") == 0)
         return GetBackrefCountText(c_brc_bred);
+    CString strList;
+    if (s_pfnAssociatedAnimalsText != nullptr && s_pfnAssociatedAnimalsText(*this, pszKey, strList))
+        return strList;
     return CEnt::GetFieldTextByName(pszKey);
 }
+
+CString CContactEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const
+{
+    CString strList;
+    if (pszKey != nullptr && params.GetSize() > 0 && s_pfnAssociatedAnimalsText != nullptr &&
+        s_pfnAssociatedAnimalsText(*this, CString(pszKey) + "," + params.GetAt(0), strList))
+        return strList;
+    return GetFieldTextByName(pszKey);
+}
+
+BOOL (*CContactEnt::s_pfnAssociatedAnimalsText)(const CContactEnt& contact, LPCTSTR pszKey, CString& strText) = nullptr;
 
 BOOL CContactEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const
 {

@@ -37,6 +37,11 @@ public:
     // The ten sample contacts (records/contact_sample_records.cpp).
     void AddSampleRecords(CRegDocBase* pDoc, const CNamedStringMap* pTerms) override;
     CString GetFieldTextByName(LPCTSTR pszKey) const override;
+    // The associated-animals codes take their sort column as the first parameter.
+    CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const override;
+    // The table of the animals a contact owns or has bred ("<OwnedBy,Name>" ...), made by
+    // the forms layer, which installs it at start-up; FALSE for other keys.
+    static BOOL (*s_pfnAssociatedAnimalsText)(const CContactEnt& contact, LPCTSTR pszKey, CString& strText);
     // Surname matched, and forenames and title matched or not set as this contact's.
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
     // Relation 0: the animals this contact owns, 1: those it bred; searched in the

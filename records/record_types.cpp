@@ -7,6 +7,7 @@
 #include "records/multiple_entry_op_dlg.h"
 
 void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config) = nullptr;
+void (*g_pfnAddContactBuiltInForms)(CEntConfig& config) = nullptr;
 
 BOOL AreRecordTypesDefined() { return GetEntConfig(TRUE).m_bFinished; }
 
@@ -18,6 +19,8 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
         return;
     CEntConfig& contacts = GetEntConfig(FALSE);
     DefineContactConfig(contacts);
+    if (g_pfnAddContactBuiltInForms != nullptr)
+        g_pfnAddContactBuiltInForms(contacts);
     DefineAnimalConfig(GetEntConfig(TRUE), contacts, pszDefaultMissingAs);
     if (g_pfnAddAnimalBuiltInForms != nullptr)
         g_pfnAddAnimalBuiltInForms(GetEntConfig(TRUE));

@@ -14,4 +14,6 @@ class CEntConfig;
 // Adds the built-in form templates and forms to the animal dictionary once it is
 // built; the forms layer installs it at start-up, before the record types are defined.
 extern void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config);
+// The same for the contact dictionary.
+extern void (*g_pfnAddContactBuiltInForms)(CEntConfig& config);
 BOOL AreRecordTypesDefined();
