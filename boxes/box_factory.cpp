@@ -2,6 +2,7 @@
 #include "boxes/box.h"
 
 #include "boxes/details_box.h"
+#include "boxes/logo_box.h"
 #include "boxes/picture_box.h"
 #include "boxes/rect_anc_box.h"
 #include "boxes/simple_text_box.h"
@@ -15,6 +16,7 @@ CBox* CreateBoxOfKind(char kindLetter)
         case 'r': return new CRectAncBox;
         case 'd': return new CDetailsBox;
         case 'p': return new CPictureBox;
+        case 'l': return new CLogoBox;
         default: return nullptr;
     }
 }
