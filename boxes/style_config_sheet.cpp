@@ -3,6 +3,7 @@
 #include "boxes/style_config_button.h"
 #include "boxes/style_config_info.h"
 #include "boxes/style_field_setting.h"
+#include "boxes/text_area_ctrls.h"
 #include "foundation/program_globals.h"
 #include "foundation/string_splitting.h"
 #include "platform/gui/paint_dc.h"
@@ -271,11 +272,9 @@ void CStyleConfigAdvancedPage::DoDataExchange(CDataExchange* pDX)
     if (pDX->m_bSaveAndValidate || m_areaCombo.GetCount() > 0)
         return;
     CStringArray names;
-    SplitString(g_bAmericanEnglish ? "Center,North,South,East,West,North-East,North-West,South-East,South-West"
-                                   : "Centre,North,South,East,West,North-East,North-West,South-East,South-West",
-                &names, ",", SPLIT_TRIM, 0, '(', ')');
+    SplitString(GetAnchorChoices(), &names, ",", SPLIT_TRIM, 0, '(', ')');
     for (int i = 0; i < names.GetSize(); ++i) {
-        int index = m_areaCombo.AddString(names[i], 68 + i);
+        int index = m_areaCombo.AddString(names[i], ANCHOR_FIRST_PICTURE + i);
         m_areaCombo.SetItemData(index, static_cast<DWORD_PTR>(i));
     }
     m_areaCombo.SetCurSel(0);

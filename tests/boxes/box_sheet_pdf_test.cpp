@@ -65,6 +65,7 @@ TEST(BoxSheetPdf, TheSheetsNewPlaceAndFrameArePrinted)
     ids.Add(static_cast<DWORD>(form.GetBox(0)->m_data.m_nId));
     AfxPushModalAnswer("Title Box Properties", [](CWnd* sheetWnd) {
         auto* sheet = static_cast<CPropertySheet*>(sheetWnd);
+        sheet->SetActivePage(1);
         CWnd* border = sheet->GetActivePage();
         Press(border, IDC_FRAME_STANDARD);
         auto* styles = static_cast<CComboBox*>(border->GetDlgItem(IDC_FRAME_STANDARD_LIST));
