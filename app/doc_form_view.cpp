@@ -6,6 +6,7 @@
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
 #include "platform/gui/data_exchange.h"
+#include "platform/gui/win_app.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
@@ -238,6 +239,34 @@ BOOL CDocFormView::CheckDesignChange(BOOL bAccepted)
     m_wndForm.SetFormText(m_strSnapshot, TRUE);
     m_designCopy.LoadFromString(m_strSnapshot);
     return FALSE;
+}
+
+CBox* CDocFormView::GetSelectedDesignBox() const
+{
+    if (!g_bDocFormDesignMode || !IsDesigning() || m_wndForm.m_strSelectedBox.IsEmpty())
+        return nullptr;
+    return m_designCopy.GetBoxByName(m_wndForm.m_strSelectedBox);
+}
+
+BOOL CDocFormView::EditSelectedBox()
+{
+    CBox* pBox = GetSelectedDesignBox();
+    if (pBox == nullptr)
+        return FALSE;
+    CStringArray names;
+    CDWordArray ids;
+    for (int i = 0; i < m_designCopy.GetBoxCount(); ++i) {
+        names.Add(m_designCopy.GetBox(i)->m_data.m_strName);
+        ids.Add(DWORD(m_designCopy.GetBox(i)->m_data.m_nId));
+    }
+    TakeSnapshot();
+    const BOOL bChanged = pBox->EditProperties(&m_designCopy, m_pStatusRegister, m_nStatusRecord, AfxGetMainWnd(),
+                                               m_wndForm.GetFormName(), m_strSnapshot, names, ids);
+    const CString strName = pBox->m_data.m_strName;
+    if (!CheckDesignChange(bChanged))
+        return FALSE;
+    m_wndForm.SelectBox(strName);
+    return TRUE;
 }
 
 void CDocFormView::RefreshStatus()

@@ -45,6 +45,11 @@ public:
     // layout with problems asks whether to keep the edit, and No puts the snapshot back.
     // FALSE when the edit was not accepted or is not kept.
     BOOL CheckDesignChange(BOOL bAccepted);
+    // The design copy's box selected in the form window; null outside design mode.
+    CBox* GetSelectedDesignBox() const;
+    // Runs the selected box's properties sheet on the design copy, then the design
+    // check; the box (perhaps renamed) stays selected. TRUE when the edit is kept.
+    BOOL EditSelectedBox();
 
     void OnAttach() override;
     void OnRecordChanged() override;

@@ -20,3 +20,10 @@ BOOL CDocFormViewRequiresRealizedEntCmd::IsEnabled()
 BOOL CDocFormViewDesignModeCmd::GetCheck() { return g_bDocFormDesignMode; }
 
 void CDocFormViewDesignModeCmd::Execute() { m_pTarget->ToggleDesignMode(); }
+
+BOOL CDocFormViewBoxPropertiesCmd::IsEnabled()
+{
+    return CDocFormViewRequiresRealizedEntCmd::IsEnabled() && m_pTarget->GetSelectedDesignBox() != nullptr;
+}
+
+void CDocFormViewBoxPropertiesCmd::Execute() { m_pTarget->EditSelectedBox(); }

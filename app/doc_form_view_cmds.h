@@ -11,6 +11,7 @@
 
 class CDocFormView;
 
+#define ID_DOCFORMVIEW_BOX_PROPERTIES 33152
 #define ID_DOCFORMVIEW_DESIGN_MODE 33154
 
 class CEntFormViewRequiresFormAndDisplayedEntryCmd : public CCmd<CDocFormView> {
@@ -33,4 +34,14 @@ public:
     void Execute() override;
 };
 
-#define DOCFORMVIEW_COMMAND_ENTRIES ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)
+// "Box Properties...": edits the box selected in design mode.
+class CDocFormViewBoxPropertiesCmd : public CDocFormViewRequiresRealizedEntCmd {
+public:
+    using CDocFormViewRequiresRealizedEntCmd::CDocFormViewRequiresRealizedEntCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
+#define DOCFORMVIEW_COMMAND_ENTRIES                                                                                    \
+    ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                       \
+    ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)

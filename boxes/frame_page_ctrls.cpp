@@ -2,6 +2,7 @@
 
 #include "boxes/box_pos_spec.h"
 #include "boxes/frame_styles.h"
+#include "boxes/text_area_ctrls.h"
 #include "foundation/number_text.h"
 #include "foundation/program_globals.h"
 #include "foundation/string_splitting.h"
@@ -181,11 +182,9 @@ void CFramePageCtrls::DoDataExchange(CDataExchange* pDX, CFrame& frame)
                      "Default");
     if (CComboBox* positions = Combo(IDC_FRAME_CORNER_POS); positions != nullptr && positions->GetCount() == 0) {
         CStringArray anchorNames;
-        SplitString(g_bAmericanEnglish ? "Center,North,South,East,West,North-East,North-West,South-East,South-West"
-                                       : "Centre,North,South,East,West,North-East,North-West,South-East,South-West",
-                    &anchorNames, ",", SPLIT_TRIM, 0, '(', ')');
+        SplitString(GetAnchorChoices(), &anchorNames, ",", SPLIT_TRIM, 0, '(', ')');
         for (int anchor : CORNER_ANCHORS) {
-            int index = m_cornerPosCombo.AddString(anchorNames[anchor], 68 + anchor);
+            int index = m_cornerPosCombo.AddString(anchorNames[anchor], ANCHOR_FIRST_PICTURE + anchor);
             m_cornerPosCombo.SetItemData(index, static_cast<DWORD_PTR>(anchor));
         }
         SelectCornerPos(6);

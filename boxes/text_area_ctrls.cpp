@@ -20,6 +20,12 @@ const char* const JUSTIFICATION_KEYS = "65,66,67";
 
 } // namespace
 
+const char* GetAnchorChoices()
+{
+    return g_bAmericanEnglish ? "Center,North,South,East,West,North-East,North-West,South-East,South-West"
+                              : "Centre,North,South,East,West,North-East,North-West,South-East,South-West";
+}
+
 const char* GetJustificationChoices()
 {
     return g_bAmericanEnglish ? "Left Justified,Center Justified,Right Justified"

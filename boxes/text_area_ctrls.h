@@ -49,3 +49,8 @@ public:
 // "Left Justified,Centre Justified,Right Justified" (Center with American
 // wording): the justification choices of the text areas.
 const char* GetJustificationChoices();
+// The anchors 0 to 8 by name, "Centre,North,...,South-West" (Center with
+// American wording), and the pictures of their list items.
+const char* GetAnchorChoices();
+#define ANCHOR_CHOICE_PICTURES "68,69,70,71,72,73,74,75,76"
+const int ANCHOR_FIRST_PICTURE = 68;

@@ -43,6 +43,9 @@ public:
                          int heightLeftOnPage, int pageHeight) override;
     void PrepareForRecord(CReg* context, DWORD record) override;
     char GetKindLetter() const override { return 't'; }
+    // Its own page after the base pages (text_box_pages.cpp).
+    void AddPropertyPages(CBoxSheet* sheet) override;
+    BOOL ReadPropertyPages(CBoxSheet* sheet) override;
 
     CTextBoxData m_textData;
 };

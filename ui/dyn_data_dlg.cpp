@@ -72,7 +72,14 @@ LRESULT CDynDataDlg::OnItemChangedMessage(WPARAM, LPARAM)
 void CDynDataDlg::OnPaint()
 {
     CPaintDC dc(this);
+    PaintSelfDrawingParts(&dc);
     PaintSeparators(&dc);
+}
+
+void CDynDataDlg::RefreshControls()
+{
+    CMyDialog::RefreshControls();
+    RefreshSelfDrawingParts();
 }
 
 void CDynDataDlg::OnPushButtonMenuCmd(UINT) {}

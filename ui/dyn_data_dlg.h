@@ -12,6 +12,8 @@ public:
 
     BOOL OnInitDialog() override;
     virtual void OnItemChanged(int nItem);
+    // The idle update also refreshes the items' self-drawing parts.
+    void RefreshControls() override;
 
     BOOL m_bInitialised;
 

@@ -86,6 +86,10 @@ BOOL CDynItem::OwnsNotification(UINT, UINT) { return TRUE; }
 
 void CDynItem::OnChanged(UINT, WPARAM, LPARAM) {}
 
+void CDynItem::PaintSelfDrawingPart(CDC*) {}
+
+void CDynItem::RefreshSelfDrawingPart() {}
+
 // ---------------------------------------------------------------- mixin
 CDynDataDlgOrPageMixin::CDynDataDlgOrPageMixin(CWnd* pOwner, BOOL bPage)
     : m_pOwner(pOwner), m_pToolTip(nullptr), m_bPage(bPage), m_nUnitX(0), m_nUnitY(0), m_sizeButton(0, 0),
@@ -347,6 +351,20 @@ std::vector<int> CDynDataDlgOrPageMixin::TakeChangedItems()
         }
     }
     return changed;
+}
+
+void CDynDataDlgOrPageMixin::PaintSelfDrawingParts(CDC* pDC)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i)->m_nKind == DYN_ITEM_SELF_DRAWING)
+            GetItem(i)->PaintSelfDrawingPart(pDC);
+}
+
+void CDynDataDlgOrPageMixin::RefreshSelfDrawingParts()
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (GetItem(i)->m_nKind == DYN_ITEM_SELF_DRAWING)
+            GetItem(i)->RefreshSelfDrawingPart();
 }
 
 void CDynDataDlgOrPageMixin::PaintSeparators(CDC* pDC)

@@ -35,6 +35,9 @@ class CMyToolTipCtrl;
 // Posted to the dialog after an item changed.
 #define WM_DYN_ITEM_CHANGED (WM_USER + 27)
 
+// The item kind that owns a self-drawing part.
+const int DYN_ITEM_SELF_DRAWING = 8;
+
 class CDynDataDlgOrPageMixin {
 public:
     class CDynDataDlgOrPageMixinItem : public CObject {
@@ -55,6 +58,12 @@ public:
         virtual void SetColumnWidths(int cxLabel, int cxControl);
         virtual BOOL OwnsNotification(UINT nCode, UINT nId);
         virtual void OnChanged(UINT message, WPARAM wParam, LPARAM lParam);
+        // Items of kind DYN_ITEM_SELF_DRAWING paint a part of their own (a
+        // description or a picture beside their controls) when the dialog
+        // paints, and bring it up to date when the dialog is idle. Nothing by
+        // default.
+        virtual void PaintSelfDrawingPart(CDC* pDC);
+        virtual void RefreshSelfDrawingPart();
 
         // The bounding box of the item's controls in the parent's client area.
         CRect GetControlsRect() const;
@@ -99,6 +108,9 @@ public:
     // Clears the changed items and returns their indexes.
     std::vector<int> TakeChangedItems();
     void PaintSeparators(CDC* pDC);
+    // The self-drawing parts of the kind-8 items: painted, or refreshed at idle time.
+    void PaintSelfDrawingParts(CDC* pDC);
+    void RefreshSelfDrawingParts();
     // Destroys the items' controls, the group boxes and the buttons' windows,
     // empties the lines and re-arms the first exchange; the items stay.
     void Clear();

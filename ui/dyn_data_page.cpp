@@ -52,7 +52,14 @@ LRESULT CDynDataPage::OnItemChangedMessage(WPARAM, LPARAM)
 void CDynDataPage::OnPaint()
 {
     CPaintDC dc(this);
+    PaintSelfDrawingParts(&dc);
     PaintSeparators(&dc);
+}
+
+void CDynDataPage::RefreshControls()
+{
+    CMyPropertyPage::RefreshControls();
+    RefreshSelfDrawingParts();
 }
 
 void CDynDataPage::OnPushButtonMenuCmd(UINT) {}

@@ -16,6 +16,8 @@ public:
 
     BOOL OnInitDialog() override;
     virtual void OnItemChanged(int nItem);
+    // The idle update also refreshes the items' self-drawing parts.
+    void RefreshControls() override;
 
     BOOL m_bInitialised;
     CString m_strTabCaption;

@@ -6,6 +6,7 @@
 #include "app/ent_view_manager.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
+#include "boxes/box_general_page.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
@@ -241,7 +242,7 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
     CBox* moved = formView->m_designCopy.GetBox(0);
     moved->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
     moved->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1.5, 8));
-    const CString designed = formView->m_designCopy.SaveToString();
+    CString designed = formView->m_designCopy.SaveToString();
     const int unansweredBeforeMove = AfxGetUnansweredModalCount();
     EXPECT_TRUE(formView->CheckDesignChange(TRUE));
     EXPECT_EQ(unansweredBeforeMove, AfxGetUnansweredModalCount());
@@ -249,6 +250,25 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
     window.UpdateWindow();
     AfxPumpUntilIdle();
     GrabPicture(*frame, "design_moved_box");
+
+    // Box Properties on the selected box: its sheet widens it to three inches
+    ASSERT_STREQ("Title", window.m_strSelectedBox);
+    AfxPushModalAnswer("Title Box Properties", [](CWnd* sheetWnd) {
+        auto* sheet = static_cast<CPropertySheet*>(sheetWnd);
+        sheet->SetActivePage(0);
+        sheet->GetActivePage()->SetDlgItemText(IDC_BOX_WIDTH_AMOUNT, "3");
+        sheetWnd->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                              LPARAM(::GetDlgItem(sheetWnd->GetSafeHwnd(), IDOK)));
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount()) << "the sheet opened";
+    ASSERT_NE(formView->m_designCopy.GetBoxByName("Title"), nullptr);
+    EXPECT_STREQ("3", formView->m_designCopy.GetBoxByName("Title")->m_data.m_width.m_amount.Format());
+    designed = formView->m_designCopy.SaveToString();
+    EXPECT_STREQ(designed, window.m_strFormText);
+    EXPECT_STREQ("Title", window.m_strSelectedBox);
 
     // Cancel at the question keeps designing; Yes keeps the form
     AfxPushModalAnswer("Do you want to keep the changes", IDCANCEL);

@@ -7,6 +7,7 @@
 #include "boxes/box_general_page.h"
 #include "boxes/frame_styles.h"
 #include "boxes/simple_text_box.h"
+#include "boxes/text_box_pages.h"
 #include "forms/doc_form.h"
 #include "tests/boxes/box_test_support.h"
 #include "tests/fields/dialog_test_util.h"
@@ -42,6 +43,13 @@ BOOL Shown(CWnd* page, UINT id)
 {
     CWnd* item = page->GetDlgItem(static_cast<int>(id));
     return item != nullptr && item->IsWindowVisible();
+}
+
+// The border page, made active.
+CWnd* BorderPage(CWnd* sheet)
+{
+    static_cast<CPropertySheet*>(sheet)->SetActivePage(1);
+    return static_cast<CPropertySheet*>(sheet)->GetActivePage();
 }
 
 BOOL Checked(CWnd* page, UINT id) { return page->IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED; }
@@ -89,7 +97,7 @@ protected:
     CDWordArray m_ids;
 };
 
-TEST_F(BoxSheet, OpensOnTheBorderPageOfABoxWithoutPagesOfItsOwn)
+TEST_F(BoxSheet, OpensOnTheBoxsOwnPage)
 {
     CString caption;
     int pages = 0, active = -1;
@@ -97,15 +105,15 @@ TEST_F(BoxSheet, OpensOnTheBorderPageOfABoxWithoutPagesOfItsOwn)
         sheet->GetWindowText(caption);
         pages = SheetOf(sheet)->GetPageCount();
         active = SheetOf(sheet)->GetActiveIndex();
-        KeepPicture(SheetOf(sheet)->GetActivePage(), "box-border-page");
+        KeepPicture(BorderPage(sheet), "box-border-page");
         SheetOf(sheet)->SetActivePage(0);
         KeepPicture(SheetOf(sheet)->GetActivePage(), "box-general-page");
         return PressOk(sheet);
     });
     EXPECT_FALSE(changed);
     EXPECT_STREQ("Title Box Properties", caption);
-    EXPECT_EQ(2, pages);
-    EXPECT_EQ(1, active);
+    EXPECT_EQ(3, pages);
+    EXPECT_EQ(2, active);
 }
 
 TEST_F(BoxSheet, AnAmountShowsOnlyTheControlsItsChoiceUses)
@@ -255,6 +263,60 @@ TEST_F(BoxSheet, AFormTextThatDoesNotReadKeepsTheSheetShut)
     EXPECT_EQ(1, AfxGetModalAnswerCount());
 }
 
+// ---- the pages of the text boxes
+
+TEST_F(BoxSheet, TheContentsPageEditsASimpleTextBox)
+{
+    static_cast<CSimpleTextBox*>(Title())->m_textData.m_strText = "Certificate";
+    CString shown;
+    BOOL changed = Edit([&](CWnd* sheet) {
+        CWnd* page = SheetOf(sheet)->GetActivePage();
+        shown = ItemText(page, IDC_SIMPLE_TEXT_TEXT);
+        page->SetDlgItemText(IDC_SIMPLE_TEXT_TEXT, "Pedigree of <Name>");
+        ChooseItem(page, IDC_SIMPLE_TEXT_JUSTIFY, 2);
+        ChooseItem(page, IDC_SIMPLE_TEXT_POSITION, 7);
+        Press(page, IDC_SIMPLE_TEXT_SIDEWAYS);
+        KeepPicture(page, "box-contents-page");
+        return PressOk(sheet);
+    });
+    EXPECT_TRUE(changed);
+    EXPECT_STREQ("Certificate", shown);
+    const CSimpleTextBoxData& data = static_cast<CSimpleTextBox*>(Title())->m_textData;
+    EXPECT_STREQ("Pedigree of <Name>", data.m_strText);
+    EXPECT_EQ(2, data.m_nJustify);
+    EXPECT_EQ(7, data.m_nAnchor);
+    EXPECT_TRUE(data.m_bSideways);
+}
+
+TEST_F(BoxSheet, TheTextAreasPageEditsATextBoxsCells)
+{
+    CDocForm form;
+    auto* notes = new CTextBox;
+    notes->m_data.m_strName = "Notes";
+    notes->m_textData.m_textArea.m_astrTexts[0] = "Middle";
+    form.AddBox(notes);
+    CStringArray names;
+    names.Add("Notes");
+    CDWordArray ids;
+    ids.Add(static_cast<DWORD>(notes->m_data.m_nId));
+    CString shown, tab;
+    AfxPushModalAnswer("Notes Box Properties", [&](CWnd* sheet) {
+        CWnd* page = SheetOf(sheet)->GetActivePage();
+        tab = static_cast<CPropertyPage*>(page)->GetTabText();
+        shown = ItemText(page, TEXT_AREA_TEXT_IDS[0]);
+        page->SetDlgItemText(TEXT_AREA_TEXT_IDS[6], "Bred by Wendover");
+        ChooseItem(page, TEXT_AREA_JUSTIFY_IDS[6], 1);
+        KeepPicture(page, "box-text-areas-page");
+        return PressOk(sheet);
+    });
+    EXPECT_TRUE(
+        notes->EditProperties(&form, nullptr, SHEET_NO_RECORD, nullptr, "Form", form.SaveToString(), names, ids));
+    EXPECT_STREQ("&Text Areas", tab);
+    EXPECT_STREQ("Middle", shown);
+    EXPECT_STREQ("Bred by Wendover", notes->m_textData.m_textArea.m_astrTexts[6]);
+    EXPECT_EQ(1, notes->m_textData.m_textArea.m_anJustify[6]);
+}
+
 // ---- the border page
 
 TEST_F(BoxSheet, ABuiltInStyleLocksTheFieldsUntilCustomised)
@@ -262,7 +324,7 @@ TEST_F(BoxSheet, ABuiltInStyleLocksTheFieldsUntilCustomised)
     Title()->m_data.m_frame = *FindFrameStyle("Frame - Double Line");
     CString selected;
     BOOL changed = Edit([&](CWnd* sheet) {
-        CWnd* page = SheetOf(sheet)->GetActivePage();
+        CWnd* page = BorderPage(sheet);
         EXPECT_TRUE(Checked(page, IDC_FRAME_STANDARD));
         auto* list = static_cast<CComboBox*>(page->GetDlgItem(IDC_FRAME_STANDARD_LIST));
         list->GetLBText(list->GetCurSel(), selected);
@@ -292,7 +354,7 @@ TEST_F(BoxSheet, TheLineNumberShowsOneOfNineLines)
     };
     const Case cases[] = {{"10", 0}, {"0", 0}, {"3", 2}, {"1", 0}};
     BOOL changed = Edit([&](CWnd* sheet) {
-        CWnd* page = SheetOf(sheet)->GetActivePage();
+        CWnd* page = BorderPage(sheet);
         auto* border = static_cast<CBoxFramePage*>(page);
         EXPECT_TRUE(Checked(page, IDC_FRAME_CUSTOMISED));
         TypeInto(page, IDC_FRAME_LINE_SIZE, "0.1");
@@ -322,7 +384,7 @@ TEST_F(BoxSheet, TheLineNumberShowsOneOfNineLines)
 TEST_F(BoxSheet, CornersChangeTogetherUnlessSetSeparately)
 {
     Edit([&](CWnd* sheet) {
-        CWnd* page = SheetOf(sheet)->GetActivePage();
+        CWnd* page = BorderPage(sheet);
         auto* border = static_cast<CBoxFramePage*>(page);
         // an empty frame is the built-in "No Frame Or Separator"
         EXPECT_TRUE(Checked(page, IDC_FRAME_STANDARD));

@@ -5,6 +5,7 @@
 
 #include "platform/gui/modal_answers.h"
 
+#include "tests/support/window_pictures.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +205,54 @@ TEST_F(DynDataDlgTest, TwoChangesOfOneItemAreReportedOnce)
     dlg.DoModal();
     EXPECT_FALSE(bEnabled);
     EXPECT_EQ(dlg.changes, std::vector<int>{0});
+}
+
+// A label and edit that paint a swatch of their own beside the edit, in the
+// colour the item last refreshed to.
+class CSwatchItem : public CLabelEditItem {
+public:
+    CSwatchItem(int kind) : CLabelEditItem("Colour:", 40, 60) { m_nKind = kind; }
+    void PaintSelfDrawingPart(CDC* pDC) override
+    {
+        ++m_nPaints;
+        const CRect edit = GetControlsRect();
+        pDC->FillSolidRect(CRect(edit.right + 2, edit.top, edit.right + 22, edit.bottom), m_crSwatch);
+    }
+    void RefreshSelfDrawingPart() override
+    {
+        ++m_nRefreshes;
+        m_crSwatch = RGB(200, 0, 0);
+    }
+    int m_nPaints = 0, m_nRefreshes = 0;
+    COLORREF m_crSwatch = RGB(0, 0, 200);
+};
+
+TEST_F(DynDataDlgTest, OnlySelfDrawingItemsPaintAndRefreshTheirOwnPart)
+{
+    struct Case {
+        int kind;
+        BOOL drawn;
+    };
+    for (const Case& c : {Case{DYN_ITEM_SELF_DRAWING, TRUE}, Case{0, FALSE}}) {
+        CCountingDlg dialog;
+        auto* item = new CSwatchItem(c.kind);
+        dialog.AddItem(item);
+        int red = 0;
+        AfxPushModalAnswer("", [&](CWnd* pDlg) {
+            static_cast<CDynDataDlg*>(pDlg)->RefreshControls();
+            pDlg->Invalidate();
+            pDlg->UpdateWindow();
+            const QImage picture = GrabPicture(*pDlg, "dyn-data-self-drawing");
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    red += picture.pixel(x, y) == qRgb(200, 0, 0) ? 1 : 0;
+            return IDCANCEL;
+        });
+        dialog.DoModal();
+        EXPECT_EQ(c.drawn, item->m_nPaints > 0) << c.kind;
+        EXPECT_EQ(c.drawn, item->m_nRefreshes > 0) << c.kind;
+        EXPECT_EQ(c.drawn, red > 100) << c.kind << " red pixels " << red;
+    }
 }
 
 } // namespace
