@@ -18,6 +18,7 @@
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_text_file_options.h"
+#include "interchange/interchange_layer.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
@@ -681,10 +682,20 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
 TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
 {
     CRegView& view = OpenView();
-    for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
+    const std::pair<UINT, ERegCollection> lists[] = {{ID_REGVIEW_EXPORT_LAYOUTS, REG_COLLECTION_EXPORT_LAYOUTS},
+                                                     {ID_REGVIEW_IMPORT_LAYOUTS, REG_COLLECTION_IMPORT_LAYOUTS}};
+    // As the program starts: offered where it keeps layouts of the kind, import layouts
+    // among them.
+    EXPECT_TRUE(CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_IMPORT_LAYOUTS));
+    for (const auto& [id, kind] : lists)
+        EXPECT_EQ(CCollectionKinds::IsRegKindInstalled(kind) != FALSE, IsCommandEnabled(*m_pFrame, id) != FALSE) << id;
+    // Without their kinds they are greyed; sent anyway, they open nothing and ask nothing.
+    for (const auto& [id, kind] : lists)
+        CCollectionKinds::SetRegCreator(kind, nullptr);
+    for (const auto& [id, kind] : lists) {
         EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
-    // Sent anyway, they open nothing and ask nothing.
-    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
+        m_pFrame->SendMessage(WM_COMMAND, id);
+    }
     EXPECT_TRUE(::IsWindow(view.GetSafeHwnd()));
 
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
@@ -693,6 +704,8 @@ TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
     const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    // The program's own kinds back for the tests after this one.
+    InstallInterchangeLayer();
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);
 }

@@ -63,6 +63,7 @@ protected:
             m_pDialog->DestroyWindow();
         m_pDialog.reset();
         ImportTest::TearDown();
+        UninstallImportHooks();
     }
     CImportTextFileLayoutDlg& Open(const CImportTextFileLayout& layout, const char* pszCaption = nullptr)
     {

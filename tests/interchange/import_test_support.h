@@ -3,6 +3,10 @@
 // back what a run stored.
 #pragma once
 
+#include "document/collection_kinds.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_import_cmds.h"
+#include "document/locate_database_dlg.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_ids.h"
 #include "platform/gui/modal_answers.h"
@@ -84,6 +88,16 @@ protected:
     // Checks for unexpected windows before the database above closes, as each test ends.
     CModalWindowsGuard m_modalWindows;
 };
+
+// Takes back what InstallInterchangeLayer installed for the import commands, so that the
+// next test finds the program without its imports.
+inline void UninstallImportHooks()
+{
+    CKnDocImportCmd::s_pfnRunImport = nullptr;
+    CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
+    CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+}
 
 // A row of an animal: name, sex and status, sire and dam names.
 inline TestRow AnimalRow(const char* pszName, const char* pszSex = "", const char* pszSire = "",

@@ -44,6 +44,11 @@ protected:
         InstallInterchangeLayer();
         ImportTest::SetUp();
     }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        UninstallImportHooks();
+    }
     CImportTextFileLayoutMapMgr& Layouts(int nRegister = 1) { return *GetImportLayouts(Doc().GetReg(nRegister)); }
     static CImportTextFileLayout PupColumns()
     {
