@@ -9,6 +9,7 @@
 #include "document/locate_database_dlg.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_ids.h"
+#include "platform/gui/list_box.h"
 #include "platform/gui/modal_answers.h"
 #include "storage/reg_index.h"
 #include "tests/document/doc_test_util.h"
@@ -97,6 +98,19 @@ inline void UninstallImportHooks()
     CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
     CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+}
+
+// The texts of a list box of a dialog, in order.
+inline std::vector<std::string> DialogListTexts(CWnd& dialog, int nId)
+{
+    std::vector<std::string> texts;
+    auto* pList = static_cast<CListBox*>(dialog.GetDlgItem(nId));
+    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
+        CString strText;
+        pList->GetText(i, strText);
+        texts.push_back(strText.GetString());
+    }
+    return texts;
 }
 
 // A row of an animal: name, sex and status, sire and dam names.
