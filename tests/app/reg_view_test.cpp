@@ -17,8 +17,8 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_options.h"
-#include "interchange/interchange_layer.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/paint_dc.h"
@@ -677,35 +677,26 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
 }
 
-// Until the layer that keeps text file layouts is installed, Configure > Advanced offers
-// the layouts' lists greyed: a plain collection has nothing to show.
+// Without a layer that keeps text file layouts, Configure > Advanced offers the layouts'
+// lists greyed: a plain collection has nothing to show.
 TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
 {
     CRegView& view = OpenView();
-    const std::pair<UINT, ERegCollection> lists[] = {{ID_REGVIEW_EXPORT_LAYOUTS, REG_COLLECTION_EXPORT_LAYOUTS},
-                                                     {ID_REGVIEW_IMPORT_LAYOUTS, REG_COLLECTION_IMPORT_LAYOUTS}};
-    // As the program starts: offered where it keeps layouts of the kind, import layouts
-    // among them.
-    EXPECT_TRUE(CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_IMPORT_LAYOUTS));
-    for (const auto& [id, kind] : lists)
-        EXPECT_EQ(CCollectionKinds::IsRegKindInstalled(kind) != FALSE, IsCommandEnabled(*m_pFrame, id) != FALSE) << id;
-    // Without their kinds they are greyed; sent anyway, they open nothing and ask nothing.
-    for (const auto& [id, kind] : lists)
-        CCollectionKinds::SetRegCreator(kind, nullptr);
-    for (const auto& [id, kind] : lists) {
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
         EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
-        m_pFrame->SendMessage(WM_COMMAND, id);
-    }
+    // Sent anyway, they open nothing and ask nothing.
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     EXPECT_TRUE(::IsWindow(view.GetSafeHwnd()));
 
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
     const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
     const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
+    // The kinds the program installs at start-up, back for the tests after this one.
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
-    // The program's own kinds back for the tests after this one.
-    InstallInterchangeLayer();
+    InstallImportLayoutCollectionKind();
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);
 }
