@@ -27,8 +27,7 @@ class ImportCommands : public ImportTest {
 protected:
     void TearDown() override
     {
-        CKnDocImportCmd::s_pfnRunImport = nullptr;
-        CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
+        UninstallImportHooks();
         ImportTest::TearDown();
     }
     // Whether the command is enabled, as the menu asks it.
@@ -53,6 +52,7 @@ protected:
 TEST_F(ImportCommands, TheImportCommandsWaitForTheProgramsImports)
 {
     const UINT ids[] = {ID_IMPORT_TEXT_ANIMALS, ID_IMPORT_TEXT_CONTACTS, ID_IMPORT_KN_DATABASE, ID_IMPORT_GEDCOM};
+    UninstallImportHooks();
     for (UINT nId : ids)
         EXPECT_FALSE(IsEnabled(nId)) << nId;
     InstallInterchangeLayer();
@@ -183,6 +183,27 @@ TEST_F(DatabaseImport, ADatabaseThatCannotBeOpenedIsReportedOnce)
         EXPECT_EQ(1u, boxes.texts.size()) << strPath;
         EXPECT_EQ(0, AnimalCount()) << strPath;
     }
+}
+
+TEST_F(DatabaseImport, TheLocatorsImportButtonImportsTheLocatedFile)
+{
+    InstallInterchangeLayer();
+    const std::string strPath = MakeSource();
+    std::string strShown;
+    AfxPushModalAnswer("Which record type(s)", [&](CWnd* pDlg) {
+        CString strFile;
+        pDlg->GetDlgItemText(IDC_IMPORT_FILE_NAME, strFile);
+        strShown = strFile.GetString();
+        pDlg->CheckDlgButton(IDC_IMPORT_KN_ANIMALS, BST_CHECKED);
+        pDlg->CheckRadioButton(IDC_IMPORT_AUTOMATIC, IDC_IMPORT_MANUAL, IDC_IMPORT_AUTOMATIC);
+        pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    CBoxScript boxes;
+    EXPECT_TRUE(CLocateDatabaseDlg::s_pfnImportFromDatabase(&Doc(), strPath.c_str(), nullptr));
+    EXPECT_EQ(strPath, strShown);
+    EXPECT_EQ(2, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
 }
 
 } // namespace

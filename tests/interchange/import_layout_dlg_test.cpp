@@ -9,28 +9,15 @@
 #include "fields/import_text_item_dlg.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
-#include "platform/gui/list_box.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 namespace {
 
-// The texts of a list of the dialog.
-std::vector<std::string> LayoutListTexts(CWnd& dialog, int nId)
-{
-    std::vector<std::string> texts;
-    auto* pList = static_cast<CListBox*>(dialog.GetDlgItem(nId));
-    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
-        CString strText;
-        pList->GetText(i, strText);
-        texts.push_back(strText.GetString());
-    }
-    return texts;
-}
-
+// Where the text stands in a list of the dialog; -1 when it is not there.
 int LayoutListIndex(CWnd& dialog, int nId, const std::string& strText)
 {
-    const std::vector<std::string> texts = LayoutListTexts(dialog, nId);
+    const std::vector<std::string> texts = DialogListTexts(dialog, nId);
     for (size_t i = 0; i < texts.size(); ++i)
         if (texts[i] == strText)
             return int(i);
@@ -63,6 +50,7 @@ protected:
             m_pDialog->DestroyWindow();
         m_pDialog.reset();
         ImportTest::TearDown();
+        UninstallImportHooks();
     }
     CImportTextFileLayoutDlg& Open(const CImportTextFileLayout& layout, const char* pszCaption = nullptr)
     {
@@ -83,8 +71,8 @@ protected:
         m_pDialog->SendDlgItemMessage(nButton, BM_CLICK, 0, 0);
         AfxPumpUntilIdle();
     }
-    std::vector<std::string> Current() { return LayoutListTexts(*m_pDialog, IDC_IMPORT_ITEMS_CURRENT); }
-    std::vector<std::string> Available() { return LayoutListTexts(*m_pDialog, IDC_IMPORT_ITEMS_AVAILABLE); }
+    std::vector<std::string> Current() { return DialogListTexts(*m_pDialog, IDC_IMPORT_ITEMS_CURRENT); }
+    std::vector<std::string> Available() { return DialogListTexts(*m_pDialog, IDC_IMPORT_ITEMS_AVAILABLE); }
     BOOL Enabled(int nId) { return m_pDialog->GetDlgItem(nId)->IsWindowEnabled(); }
 
     static CImportTextFileLayout NameAndBreed()
@@ -284,7 +272,7 @@ TEST_F(LayoutEditor, TheRegistersLayoutsAreKeptByTheirOwnKind)
     CString strEditorCaption;
     AfxPushModalAnswer("Current import fields", [&](CWnd* pEditor) {
         pEditor->GetWindowText(strEditorCaption);
-        bEditorSeen = LayoutListTexts(*pEditor, IDC_IMPORT_ITEMS_CURRENT).size() == 2;
+        bEditorSeen = DialogListTexts(*pEditor, IDC_IMPORT_ITEMS_CURRENT).size() == 2;
         pEditor->CheckDlgButton(IDC_LAYOUT_IGNORE_HEADER, BST_UNCHECKED);
         pEditor->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
         return AFX_MODAL_KEEP_OPEN;

@@ -3,8 +3,13 @@
 // back what a run stored.
 #pragma once
 
+#include "document/collection_kinds.h"
+#include "document/kn_doc.h"
+#include "document/kn_doc_import_cmds.h"
+#include "document/locate_database_dlg.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_ids.h"
+#include "platform/gui/list_box.h"
 #include "platform/gui/modal_answers.h"
 #include "storage/reg_index.h"
 #include "tests/document/doc_test_util.h"
@@ -84,6 +89,29 @@ protected:
     // Checks for unexpected windows before the database above closes, as each test ends.
     CModalWindowsGuard m_modalWindows;
 };
+
+// Takes back what InstallInterchangeLayer installed for the import commands, so that the
+// next test finds the program without its imports.
+inline void UninstallImportHooks()
+{
+    CKnDocImportCmd::s_pfnRunImport = nullptr;
+    CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
+    CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+}
+
+// The texts of a list box of a dialog, in order.
+inline std::vector<std::string> DialogListTexts(CWnd& dialog, int nId)
+{
+    std::vector<std::string> texts;
+    auto* pList = static_cast<CListBox*>(dialog.GetDlgItem(nId));
+    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
+        CString strText;
+        pList->GetText(i, strText);
+        texts.push_back(strText.GetString());
+    }
+    return texts;
+}
 
 // A row of an animal: name, sex and status, sire and dam names.
 inline TestRow AnimalRow(const char* pszName, const char* pszSex = "", const char* pszSire = "",

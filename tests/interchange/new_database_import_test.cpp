@@ -11,24 +11,11 @@
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
 #include "interchange/interchange_layer.h"
-#include "platform/gui/list_box.h"
 #include "tests/support/window_pictures.h"
 
 #include <fstream>
 
 namespace {
-
-std::vector<std::string> NewDbListTexts(CWnd& dialog, int nId)
-{
-    std::vector<std::string> texts;
-    auto* pList = static_cast<CListBox*>(dialog.GetDlgItem(nId));
-    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
-        CString strText;
-        pList->GetText(i, strText);
-        texts.push_back(strText.GetString());
-    }
-    return texts;
-}
 
 std::string DlgText(CWnd& dialog, int nId)
 {
@@ -43,6 +30,11 @@ protected:
     {
         InstallInterchangeLayer();
         ImportTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        UninstallImportHooks();
     }
     CImportTextFileLayoutMapMgr& Layouts(int nRegister = 1) { return *GetImportLayouts(Doc().GetReg(nRegister)); }
     static CImportTextFileLayout PupColumns()
@@ -107,7 +99,7 @@ TEST_F(NewDatabaseImport, TheChosenFileNamesTheLayoutAndTheColumnsAreShown)
     // Defining the columns: the editor opens on them and stores what it confirms.
     std::vector<std::string> shown;
     AfxPushModalAnswer("Import Columns", [&](CWnd* pEditor) {
-        shown = NewDbListTexts(*pEditor, IDC_IMPORT_ITEMS_CURRENT);
+        shown = DialogListTexts(*pEditor, IDC_IMPORT_ITEMS_CURRENT);
         pEditor->CheckDlgButton(IDC_LAYOUT_IGNORE_HEADER, BST_UNCHECKED);
         pEditor->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
         return AFX_MODAL_KEEP_OPEN;
@@ -194,10 +186,10 @@ TEST_F(NewDatabaseImport, GedcomTagColumnsAreChosenInTheImportDialog)
     ASSERT_TRUE(pDlg->Create(IDD_IMPORT_GEDCOM, nullptr));
     pDlg->ShowWindow(SW_SHOW);
     AfxPumpUntilIdle();
-    const std::vector<std::string> current = NewDbListTexts(*pDlg, IDC_IMPORT_ITEMS_CURRENT);
+    const std::vector<std::string> current = DialogListTexts(*pDlg, IDC_IMPORT_ITEMS_CURRENT);
     ASSERT_EQ(1u, current.size());
     EXPECT_NE(std::string::npos, current[0].find(", tag=BIRT|DATE")) << current[0];
-    const std::vector<std::string> available = NewDbListTexts(*pDlg, IDC_IMPORT_ITEMS_AVAILABLE);
+    const std::vector<std::string> available = DialogListTexts(*pDlg, IDC_IMPORT_ITEMS_AVAILABLE);
     for (const char* pszFixed : {"Name", "Sire: Name", "Dam: Name", "Ignore Field"})
         EXPECT_EQ(available.end(), std::find(available.begin(), available.end(), pszFixed)) << pszFixed;
     EXPECT_FALSE(GrabPicture(*pDlg, "import-gedcom-columns").isNull());
