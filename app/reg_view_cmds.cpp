@@ -14,6 +14,8 @@
 #include "fields/user_defined_field_names_sheet.h"
 #include "foundation/number_text.h"
 #include "foundation/term_expansion.h"
+#include "interchange/export_text_file_dlg.h"
+#include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_options.h"
 #include "record_ui/reg_index_cols_dlg.h"
 #include "storage/ent.h"
@@ -102,8 +104,12 @@ CString LastLayoutName(CRegView* pView, BOOL bExport)
         return CString();
     const CRegDocSettings& settings = pDoc->GetDocSettings();
     const int nPosition = pReg->GetRegisterPosition();
-    if (bExport)
-        return settings.GetExportData(nPosition);
+    if (bExport) {
+        // The text export keeps its options there, the layout's name among them.
+        CExportTextFileOptions options;
+        options.LoadFromString(settings.GetExportData(nPosition));
+        return options.m_strLayoutName;
+    }
     // The text import keeps its options there, the layout's name among them.
     CImportTextFileOptions options;
     options.LoadFromString(settings.GetImportTextData(nPosition));
@@ -172,6 +178,11 @@ DWORD CRegViewEditUpdateUserFieldsCmd::GetSheetMode() const { return REGVIEW_SHE
 void CRegViewEditDeleteRecordCmd::Execute() { m_pTarget->DeleteRecord(); }
 
 void CRegViewEditDeleteMultiCmd::Execute() { m_pTarget->DeleteMultipleRecords(); }
+
+void CRegViewExportCmd::Execute()
+{
+    RunTextExport(AfxGetMainWnd(), m_pTarget->GetCurrentIndex(), m_pTarget->GetCurrentRecordNo());
+}
 
 // ---- columns
 

@@ -17,6 +17,7 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -28,6 +29,7 @@
 #include "record_ui/reg_index_list_wnd.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
+#include "records/multiple_entry_op_dlg.h"
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
@@ -660,12 +662,15 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     CRegView& view = OpenView();
     const int nAnimals = view.GetRegister()->GetRegisterPosition();
     CRegDocSettings& settings = m_pDatabase->GetDocSettings();
-    settings.SetExportData(nAnimals, "Kennel Club");
+    CExportTextFileOptions exportOptions;
+    exportOptions.m_strLayoutName = "Kennel Club";
+    settings.SetExportData(nAnimals, exportOptions.SaveToString());
     // The text import keeps its options there, the layout's name among them.
     CImportTextFileOptions importOptions;
     importOptions.m_strLayoutName = "Show entries";
     settings.SetImportTextData(nAnimals, importOptions.SaveToString());
-    settings.SetExportData(1 - nAnimals, "Contacts' own");
+    exportOptions.m_strLayoutName = "Contacts' own";
+    settings.SetExportData(1 - nAnimals, exportOptions.SaveToString());
     CNotedLayouts::s_startedOn.clear();
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_IMPORT_LAYOUTS);
@@ -674,6 +679,25 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     const std::vector<std::string> expected = {"Kennel Club", "Show entries", ""};
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
+}
+
+// File > Export > Text File opens the text export of the view's register.
+TEST_F(RegView, TheExportCommandOpensTheTextExportOfTheRegister)
+{
+    CRegView& view = OpenView();
+    EXPECT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT));
+    CString strCaption;
+    int nScopes = 0;
+    AfxPushModalAnswer("", [&](CWnd* pDlg) {
+        pDlg->GetWindowText(strCaption);
+        nScopes = int(pDlg->SendDlgItemMessage(IDC_RECORD_SCOPE, CB_GETCOUNT));
+        return IDCANCEL;
+    });
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT);
+    CString strRecords = view.GetRegister()->GetConfig()->m_strPlural;
+    strRecords.SetAt(0, char(toupper(static_cast<unsigned char>(strRecords[0]))));
+    EXPECT_STREQ("Export " + strRecords, strCaption);
+    EXPECT_GT(nScopes, 0);
 }
 
 // Until the layer that keeps text file layouts is installed, Configure > Advanced offers
