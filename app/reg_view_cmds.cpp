@@ -18,6 +18,7 @@
 #include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_options.h"
 #include "record_ui/reg_index_cols_dlg.h"
+#include "render/error_and_warnings_dlg.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
@@ -71,19 +72,8 @@ void ConfigurePopupColumns(CRegView* pView, int nRegister, UINT nTemplate)
         pReg->SetPopupColumnItems(dialog.m_chooser.m_chosen);
 }
 
-// A report line as the user reads it: its kind letter in words ("E" an error, "W" a
-// warning), any other first character kept as the line's own marker.
-CString ShownReportLine(const CString& strLine)
-{
-    if (strLine.IsEmpty())
-        return strLine;
-    const CString strRest = strLine.Mid(1);
-    switch (strLine[0]) {
-        case 'E': return "Error: " + strRest;
-        case 'W': return "Warning: " + strRest;
-        default: return strLine.Left(1) + " " + strRest;
-    }
-}
+// The help topic of the list of inconsistencies found.
+constexpr UINT kInconsistenciesHelpId = 718;
 
 void OrganiseCollection(CRegView* pView, int nKind, const CString& strPreselected = CString())
 {
@@ -391,14 +381,8 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
     }
     CStringArray lines;
     report.GetDisplayLines(lines);
-    CString strText;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        strText += ShownReportLine(lines[i]) + "\r\n";
-    if (GetDocumentHooks().pfnShowTextReport != nullptr)
-        GetDocumentHooks().pfnShowTextReport(AfxGetMainWnd(), "Database Inconsistencies", "Database Inconsistencies",
-                                             strText, 0);
-    else
-        ShowInfoWithCaption(nullptr, "Database Inconsistencies", "%s", LPCTSTR(strText));
+    ShowErrorsAndWarnings(pDoc, "Database Inconsistencies", kInconsistenciesHelpId, lines, ERRORS_OK_ONLY | ERRORS_TALL,
+                          nullptr, AfxGetMainWnd());
 }
 
 void CKnDocInitUpdateCmd::Execute()

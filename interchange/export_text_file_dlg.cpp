@@ -91,8 +91,7 @@ void CExportTextFileDlg::RunExportLayouts()
     if (pLayouts == nullptr)
         return;
     CString strSelected;
-    CString strCurrent;
-    GetDlgItemText(IDC_EXPORT_TEXT_LAYOUT, strCurrent);
+    const CString strCurrent = m_layoutCtrls.GetSelectedName();
     if (!pLayouts->RunObjectsDlg(m_pReg, &strSelected, strCurrent))
         return;
     // The list may have changed: exchange the names again, then select the chosen one.

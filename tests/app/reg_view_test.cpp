@@ -17,6 +17,7 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
@@ -30,6 +31,7 @@
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
 #include "records/multiple_entry_op_dlg.h"
+#include "render/error_and_warnings_dlg.h"
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
@@ -532,27 +534,26 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
         KeepPicture(pDlg, "inconsistency_checks");
         return PressOk(pDlg);
     });
-    // The report reads in words, each line whole in its box.
+    // The findings are listed in words, each line whole in the list.
     CString reported;
     int widest = 0, boxWidth = 0;
     AfxPushModalAnswer("Database Inconsistencies", [&](CWnd* pReport) {
-        CWnd* pText = pReport->GetDlgItem(IDC_TEXT_PRINT_TEXT);
-        if (pText == nullptr)
+        auto* pList = static_cast<CListBox*>(pReport->GetDlgItem(IDC_ERRORS_LIST));
+        if (pList == nullptr)
             return IDOK;
-        pText->GetWindowText(reported);
-        CClientDC dc(pText);
-        CFont* pOld = dc.SelectObject(pText->GetFont());
-        CString rest = reported;
-        while (!rest.IsEmpty()) {
-            const int nEnd = rest.Find('\r');
-            const CString line = nEnd < 0 ? rest : rest.Left(nEnd);
+        CClientDC dc(pList);
+        CFont* pOld = dc.SelectObject(pList->GetFont());
+        for (int i = 0; i < pList->GetCount(); ++i) {
+            CString line;
+            pList->GetText(i, line);
+            reported += line + "\r\n";
+            line.Replace("\t", "    ");
             widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
-            rest = nEnd < 0 ? CString() : rest.Mid(nEnd + 2);
         }
         dc.SelectObject(pOld);
         CRect box;
-        pText->GetClientRect(&box);
-        boxWidth = box.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+        pList->GetClientRect(&box);
+        boxWidth = box.Width();
         KeepPicture(pReport, "inconsistency_report");
         return IDOK;
     });
@@ -561,9 +562,9 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     AfxPumpUntilIdle();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_GE(options.size(), 3u);
-    EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
-    EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
-    EXPECT_EQ(reported.Find("Error: "), 0) << LPCTSTR(reported);
+    EXPECT_GE(reported.Find("Nobody"), 0) << LPCTSTR(reported);
+    EXPECT_EQ(reported.Find("Amber"), -1) << "Amber's sex is known";
+    EXPECT_EQ(reported.Find("Error:\t"), 0) << LPCTSTR(reported);
     EXPECT_EQ(reported.Find("\nE"), -1) << "no line starts with the bare kind letter: " << LPCTSTR(reported);
     EXPECT_GT(widest, 0);
     EXPECT_LT(widest, boxWidth) << "the longest line shows whole";
@@ -650,10 +651,17 @@ std::vector<std::string> CNotedLayouts::s_startedOn;
 // the database's settings keep it per register.
 TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
 {
+    // The kinds are given back as they were when the test ends (the program installs the
+    // export layouts' kind at start-up).
+    static bool s_bExportInstalled = false;
+    s_bExportInstalled = CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
     const std::unique_ptr<void, void (*)(void*)> plainAgain(this, [](void*) {
-        CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+        if (s_bExportInstalled)
+            InstallExportLayoutCollectionKind();
+        else
+            CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
         CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
     });
     m_pDatabase = std::make_unique<CKnDoc>();
@@ -704,6 +712,12 @@ TEST_F(RegView, TheExportCommandOpensTheTextExportOfTheRegister)
 // the layouts' lists greyed: a plain collection has nothing to show.
 TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
 {
+    // The program installs the export layouts' kind at start-up: taken away here, and
+    // given back as it was when the test ends.
+    const std::unique_ptr<void, void (*)(void*)> installedAgain(
+        CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS) ? this : nullptr,
+        [](void*) { InstallExportLayoutCollectionKind(); });
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
     CRegView& view = OpenView();
     for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
         EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;

@@ -3,6 +3,7 @@
 // Cancel and a failing disk; each dialog seen as a picture and used with the keyboard.
 #include "tests/interchange/import_test_support.h"
 
+#include "document/config_objects_dlg.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
 #include "foundation/string_array_codec.h"
@@ -455,6 +456,73 @@ TEST_F(ExportDialogs, AFailingDiskIsReportedAndLeavesNoHalfWrittenFile)
         }
         EXPECT_EQ(1, FilesBeside(path)) << "no temporary file left";
     }
+}
+
+TEST_F(ExportDialogs, TheLayoutListChoosesTheLayoutToUse)
+{
+    CBoxScript boxes;
+    CString strChosen;
+    CString strStartedOn;
+    std::vector<std::string> names;
+    QImage picture;
+    RunExport([&](CWnd* pDlg) {
+        AfxPushModalAnswer("", [&](CWnd* pList) {
+            auto* pLayouts = dynamic_cast<CConfigObjectsDlg*>(pList);
+            if (pLayouts == nullptr)
+                return IDCANCEL;
+            strStartedOn = pLayouts->GetSelectedName();
+            for (int i = 0; i < pLayouts->m_list.GetCount(); ++i)
+                names.emplace_back(pLayouts->GetItemName(i).GetString());
+            picture = GrabPicture(*pList, "export_layouts_list");
+            for (int i = 0; i < pLayouts->m_list.GetCount(); ++i)
+                if (pLayouts->GetItemName(i) == "Sample")
+                    pLayouts->m_list.SendMessage(LB_SETCURSEL, WPARAM(i));
+            Click(pList, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        Click(pDlg, IDC_EXPORT_TEXT_TO_CLIPBOARD);
+        Click(pDlg, IDC_EXPORT_TEXT_LAYOUTS);
+        // The export now runs through the layout chosen there.
+        CExportTextFileDlg* pExport = dynamic_cast<CExportTextFileDlg*>(pDlg);
+        if (pExport != nullptr && pExport->UpdateData(TRUE))
+            strChosen = pExport->m_options.m_strLayoutName;
+        return IDCANCEL;
+    });
+    EXPECT_STREQ("Two columns", strStartedOn);
+    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), "Sample")) << "the standard layouts are listed";
+    EXPECT_STREQ("Sample", strChosen);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(InkPixels(picture, QRect(0, 0, picture.width(), picture.height())), 1000);
+}
+
+TEST_F(ExportDialogs, EditRenamesAChosenColumnInPlace)
+{
+    CExportTextFileLayout layout;
+    layout.m_columns.Add(PickerColumn("Name"));
+    layout.m_columns.Add(PickerColumn("RegNo"));
+    const std::string strRegNo = Label(a_str_regno).GetString();
+    std::vector<std::string> chosen;
+    int nSelected = -1;
+    AfxPushModalAnswer("", [&](CWnd* pDlg) {
+        SelectText(pDlg, IDC_PICKER_CHOSEN, strRegNo.c_str());
+        AfxPushModalAnswer("", [&](CWnd* pField) {
+            Click(pField, IDC_ADORNED_OWN_LABEL);
+            pField->SetDlgItemText(IDC_ADORNED_LABEL, "KC number");
+            Click(pField, IDOK);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        Click(pDlg, IDC_PICKER_EDIT);
+        chosen = ListTexts(pDlg, IDC_PICKER_CHOSEN);
+        nSelected = int(pDlg->SendDlgItemMessage(IDC_PICKER_CHOSEN, LB_GETCURSEL));
+        Click(pDlg, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_TRUE(layout.Edit(nullptr, "", FALSE, &Animals(), 0));
+    EXPECT_EQ((std::vector<std::string>{Label(a_str_name).GetString(), strRegNo + " ('KC number')"}), chosen);
+    EXPECT_EQ(1, nSelected);
+    CAdornedOutputField column;
+    ASSERT_TRUE(column.LoadFromString(layout.m_columns[1]));
+    EXPECT_STREQ("KC number", column.m_strLabel);
 }
 
 TEST_F(ExportDialogs, TheDialogIsUsedWithTheKeyboard)
