@@ -3,7 +3,9 @@
 #include "boxes/style_config_info.h"
 #include "document/document_hooks.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/ent_details_doc_form_template.h"
 #include "forms/special_field_codes.h"
+#include "records/record_types.h"
 
 void InstallFormsLayer()
 {
@@ -11,4 +13,7 @@ void InstallFormsLayer()
     hooks.pfnExpandSpecialFieldCode = &GetSpecialFieldText;
     hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
     InstallFormCollectionKinds();
+    g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
 }
+
+void AddAnimalBuiltInForms(CEntConfig& config) { AddRecordDetailsForms(config); }

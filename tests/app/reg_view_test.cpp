@@ -19,6 +19,7 @@
 #include "foundation/term_expansion.h"
 #include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/export_text_file_options.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -651,18 +652,12 @@ std::vector<std::string> CNotedLayouts::s_startedOn;
 // the database's settings keep it per register.
 TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
 {
-    // The kinds are given back as they were when the test ends (the program installs the
-    // export layouts' kind at start-up).
-    static bool s_bExportInstalled = false;
-    s_bExportInstalled = CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
-    const std::unique_ptr<void, void (*)(void*)> plainAgain(this, [](void*) {
-        if (s_bExportInstalled)
-            InstallExportLayoutCollectionKind();
-        else
-            CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
-        CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    // The kinds the program installs at start-up, back for the tests after this one.
+    const std::unique_ptr<void, void (*)(void*)> installedAgain(this, [](void*) {
+        InstallExportLayoutCollectionKind();
+        InstallImportLayoutCollectionKind();
     });
     m_pDatabase = std::make_unique<CKnDoc>();
     m_pDatabase->m_bAutoDelete = FALSE;
@@ -708,17 +703,13 @@ TEST_F(RegView, TheExportCommandOpensTheTextExportOfTheRegister)
     EXPECT_GT(nScopes, 0);
 }
 
-// Until the layer that keeps text file layouts is installed, Configure > Advanced offers
-// the layouts' lists greyed: a plain collection has nothing to show.
+// Without a layer that keeps text file layouts, Configure > Advanced offers the layouts'
+// lists greyed: a plain collection has nothing to show.
 TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
 {
-    // The program installs the export layouts' kind at start-up: taken away here, and
-    // given back as it was when the test ends.
-    const std::unique_ptr<void, void (*)(void*)> installedAgain(
-        CCollectionKinds::IsRegKindInstalled(REG_COLLECTION_EXPORT_LAYOUTS) ? this : nullptr,
-        [](void*) { InstallExportLayoutCollectionKind(); });
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
     CRegView& view = OpenView();
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
     for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
         EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
     // Sent anyway, they open nothing and ask nothing.
@@ -729,8 +720,9 @@ TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
     const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
     const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    // The kinds the program installs at start-up, back for the tests after this one.
+    InstallExportLayoutCollectionKind();
+    InstallImportLayoutCollectionKind();
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);
 }
