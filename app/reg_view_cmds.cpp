@@ -14,8 +14,11 @@
 #include "fields/user_defined_field_names_sheet.h"
 #include "foundation/number_text.h"
 #include "foundation/term_expansion.h"
+#include "interchange/export_text_file_dlg.h"
+#include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_options.h"
 #include "record_ui/reg_index_cols_dlg.h"
+#include "render/error_and_warnings_dlg.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
@@ -69,19 +72,8 @@ void ConfigurePopupColumns(CRegView* pView, int nRegister, UINT nTemplate)
         pReg->SetPopupColumnItems(dialog.m_chooser.m_chosen);
 }
 
-// A report line as the user reads it: its kind letter in words ("E" an error, "W" a
-// warning), any other first character kept as the line's own marker.
-CString ShownReportLine(const CString& strLine)
-{
-    if (strLine.IsEmpty())
-        return strLine;
-    const CString strRest = strLine.Mid(1);
-    switch (strLine[0]) {
-        case 'E': return "Error: " + strRest;
-        case 'W': return "Warning: " + strRest;
-        default: return strLine.Left(1) + " " + strRest;
-    }
-}
+// The help topic of the list of inconsistencies found.
+constexpr UINT kInconsistenciesHelpId = 718;
 
 void OrganiseCollection(CRegView* pView, int nKind, const CString& strPreselected = CString())
 {
@@ -102,8 +94,12 @@ CString LastLayoutName(CRegView* pView, BOOL bExport)
         return CString();
     const CRegDocSettings& settings = pDoc->GetDocSettings();
     const int nPosition = pReg->GetRegisterPosition();
-    if (bExport)
-        return settings.GetExportData(nPosition);
+    if (bExport) {
+        // The text export keeps its options there, the layout's name among them.
+        CExportTextFileOptions options;
+        options.LoadFromString(settings.GetExportData(nPosition));
+        return options.m_strLayoutName;
+    }
     // The text import keeps its options there, the layout's name among them.
     CImportTextFileOptions options;
     options.LoadFromString(settings.GetImportTextData(nPosition));
@@ -172,6 +168,11 @@ DWORD CRegViewEditUpdateUserFieldsCmd::GetSheetMode() const { return REGVIEW_SHE
 void CRegViewEditDeleteRecordCmd::Execute() { m_pTarget->DeleteRecord(); }
 
 void CRegViewEditDeleteMultiCmd::Execute() { m_pTarget->DeleteMultipleRecords(); }
+
+void CRegViewExportCmd::Execute()
+{
+    RunTextExport(AfxGetMainWnd(), m_pTarget->GetCurrentIndex(), m_pTarget->GetCurrentRecordNo());
+}
 
 // ---- columns
 
@@ -380,14 +381,8 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
     }
     CStringArray lines;
     report.GetDisplayLines(lines);
-    CString strText;
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        strText += ShownReportLine(lines[i]) + "\r\n";
-    if (GetDocumentHooks().pfnShowTextReport != nullptr)
-        GetDocumentHooks().pfnShowTextReport(AfxGetMainWnd(), "Database Inconsistencies", "Database Inconsistencies",
-                                             strText, 0);
-    else
-        ShowInfoWithCaption(nullptr, "Database Inconsistencies", "%s", LPCTSTR(strText));
+    ShowErrorsAndWarnings(pDoc, "Database Inconsistencies", kInconsistenciesHelpId, lines, ERRORS_OK_ONLY | ERRORS_TALL,
+                          nullptr, AfxGetMainWnd());
 }
 
 void CKnDocInitUpdateCmd::Execute()

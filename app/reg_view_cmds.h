@@ -107,6 +107,13 @@ public:
     void Execute() override;
 };
 
+// The text export of the view's register over its index and current record.
+class CRegViewExportCmd : public CRegViewRequiresIndexCmd {
+public:
+    using CRegViewRequiresIndexCmd::CRegViewRequiresIndexCmd;
+    void Execute() override;
+};
+
 // "Columns...": the current index's columns.
 class CRegViewIndexColsCmd : public CRegViewRequiresIndexCmd {
 public:
@@ -241,6 +248,7 @@ public:
     ON_CMD(ID_REGVIEW_SEARCH_SAVED_ORGANISE, CRegViewSearchSavedOrganiseCmd, CMDKIND_PLAIN)                            \
     ON_CMD(ID_REGVIEW_SIMILARITY_SEARCH, CRegViewSimilaritySearchCmd, CMDKIND_PLAIN)                                   \
     ON_CMD(ID_REGVIEW_SEARCH_FIELDS, CRegViewConfigureSimpleSearchFieldPairsCmd, CMDKIND_PLAIN)                        \
+    ON_CMD(ID_REGVIEW_EXPORT, CRegViewExportCmd, CMDKIND_PLAIN)                                                        \
     ON_CMD(ID_REGVIEW_EXPORT_LAYOUTS, CRegViewConfigureExportLayoutsCmd, CMDKIND_PLAIN)                                \
     ON_CMD(ID_REGVIEW_IMPORT_LAYOUTS, CRegViewConfigureImportLayoutsCmd, CMDKIND_PLAIN)                                \
     ON_CMD(ID_REGVIEW_FIELD_NAMES, CRegViewConfigureFieldNamesCmd, CMDKIND_PLAIN)                                      \

@@ -384,7 +384,11 @@ void CImportGedcomDlg::ShowWarnings()
         lines.Add(strNote);
     }
     if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
-        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, "GEDCOM Import", 0, lines);
+        // The list shows lines marked as warnings ("W"); unmarked ones it would not count.
+        CStringArray entries;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            entries.Add("W" + lines[i]);
+        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, "GEDCOM Import", 0, entries);
         return;
     }
     CString strText;

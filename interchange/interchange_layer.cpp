@@ -6,6 +6,7 @@
 #include "document/locate_database_dlg.h"
 #include "fields/text_field_val.h"
 #include "interchange/export_opsx_dlg.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_commands.h"
 #include "interchange/import_lookup_tables.h"
 #include "interchange/import_opsx_dlg.h"
@@ -22,4 +23,5 @@ void InstallInterchangeLayer()
     CDocumentHooks& hooks = GetDocumentHooks();
     hooks.pfnExportToKennora = &RunOpsxExport;
     hooks.pfnImportFromKennora = &RunOpsxImport;
+    InstallExportLayoutCollectionKind();
 }

@@ -3,10 +3,12 @@
 #include "document/collection_kinds.h"
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
+#include "document/reg_doc.h"
 #include "record_ui/reg_index_list_wnd.h"
 #include "records/similarity_check.h"
 #include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
+#include "render/error_and_warnings_dlg.h"
 #include "render/image.h"
 #include "render/physical_aspect.h"
 #include "render/picture_settings.h"
@@ -116,6 +118,8 @@ void InstallOutputLayer()
     // Reports and lists are shown in the text display and print dialog, and
     // printed through its print job.
     hooks.pfnShowTextReport = &ShowTextReport;
+    // A repair's findings are listed as errors and warnings.
+    CRegDoc::s_pfnShowErrorsAndWarnings = &ShowDocumentErrorsAndWarnings;
     g_pfnShowPlainText = &ShowPlainText;
     g_pfnPlainTextPrintJob = &PrintPlainText;
     CEllipsisTextButton::s_pfnDrawStyledText = &DrawStyledButtonText;

@@ -17,6 +17,8 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
+#include "interchange/export_text_file_options.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
@@ -29,6 +31,8 @@
 #include "record_ui/reg_index_list_wnd.h"
 #include "records/animal_ent_pages.h"
 #include "records/animal_preferences.h"
+#include "records/multiple_entry_op_dlg.h"
+#include "render/error_and_warnings_dlg.h"
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
@@ -531,27 +535,26 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
         KeepPicture(pDlg, "inconsistency_checks");
         return PressOk(pDlg);
     });
-    // The report reads in words, each line whole in its box.
+    // The findings are listed in words, each line whole in the list.
     CString reported;
     int widest = 0, boxWidth = 0;
     AfxPushModalAnswer("Database Inconsistencies", [&](CWnd* pReport) {
-        CWnd* pText = pReport->GetDlgItem(IDC_TEXT_PRINT_TEXT);
-        if (pText == nullptr)
+        auto* pList = static_cast<CListBox*>(pReport->GetDlgItem(IDC_ERRORS_LIST));
+        if (pList == nullptr)
             return IDOK;
-        pText->GetWindowText(reported);
-        CClientDC dc(pText);
-        CFont* pOld = dc.SelectObject(pText->GetFont());
-        CString rest = reported;
-        while (!rest.IsEmpty()) {
-            const int nEnd = rest.Find('\r');
-            const CString line = nEnd < 0 ? rest : rest.Left(nEnd);
+        CClientDC dc(pList);
+        CFont* pOld = dc.SelectObject(pList->GetFont());
+        for (int i = 0; i < pList->GetCount(); ++i) {
+            CString line;
+            pList->GetText(i, line);
+            reported += line + "\r\n";
+            line.Replace("\t", "    ");
             widest = std::max(widest, static_cast<int>(dc.GetTextExtent(line).cx));
-            rest = nEnd < 0 ? CString() : rest.Mid(nEnd + 2);
         }
         dc.SelectObject(pOld);
         CRect box;
-        pText->GetClientRect(&box);
-        boxWidth = box.Width() - ::GetSystemMetrics(SM_CXVSCROLL);
+        pList->GetClientRect(&box);
+        boxWidth = box.Width();
         KeepPicture(pReport, "inconsistency_report");
         return IDOK;
     });
@@ -560,9 +563,9 @@ TEST_F(RegView, TheInconsistencyCheckRunsTheChosenChecksAndReportsWhatItFinds)
     AfxPumpUntilIdle();
     EXPECT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
     EXPECT_GE(options.size(), 3u);
-    EXPECT_NE(Shown().find("Nobody"), std::string::npos) << Shown();
-    EXPECT_EQ(Shown().find("Amber"), std::string::npos) << "Amber's sex is known";
-    EXPECT_EQ(reported.Find("Error: "), 0) << LPCTSTR(reported);
+    EXPECT_GE(reported.Find("Nobody"), 0) << LPCTSTR(reported);
+    EXPECT_EQ(reported.Find("Amber"), -1) << "Amber's sex is known";
+    EXPECT_EQ(reported.Find("Error:\t"), 0) << LPCTSTR(reported);
     EXPECT_EQ(reported.Find("\nE"), -1) << "no line starts with the bare kind letter: " << LPCTSTR(reported);
     EXPECT_GT(widest, 0);
     EXPECT_LT(widest, boxWidth) << "the longest line shows whole";
@@ -651,9 +654,10 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
 {
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, &CNotedLayouts::Create);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
-    const std::unique_ptr<void, void (*)(void*)> plainAgain(this, [](void*) {
-        CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
-        CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    // The kinds the program installs at start-up, back for the tests after this one.
+    const std::unique_ptr<void, void (*)(void*)> installedAgain(this, [](void*) {
+        InstallExportLayoutCollectionKind();
+        InstallImportLayoutCollectionKind();
     });
     m_pDatabase = std::make_unique<CKnDoc>();
     m_pDatabase->m_bAutoDelete = FALSE;
@@ -661,12 +665,15 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     CRegView& view = OpenView();
     const int nAnimals = view.GetRegister()->GetRegisterPosition();
     CRegDocSettings& settings = m_pDatabase->GetDocSettings();
-    settings.SetExportData(nAnimals, "Kennel Club");
+    CExportTextFileOptions exportOptions;
+    exportOptions.m_strLayoutName = "Kennel Club";
+    settings.SetExportData(nAnimals, exportOptions.SaveToString());
     // The text import keeps its options there, the layout's name among them.
     CImportTextFileOptions importOptions;
     importOptions.m_strLayoutName = "Show entries";
     settings.SetImportTextData(nAnimals, importOptions.SaveToString());
-    settings.SetExportData(1 - nAnimals, "Contacts' own");
+    exportOptions.m_strLayoutName = "Contacts' own";
+    settings.SetExportData(1 - nAnimals, exportOptions.SaveToString());
     CNotedLayouts::s_startedOn.clear();
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_IMPORT_LAYOUTS);
@@ -675,6 +682,25 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT_LAYOUTS);
     const std::vector<std::string> expected = {"Kennel Club", "Show entries", ""};
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
+}
+
+// File > Export > Text File opens the text export of the view's register.
+TEST_F(RegView, TheExportCommandOpensTheTextExportOfTheRegister)
+{
+    CRegView& view = OpenView();
+    EXPECT_TRUE(IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT));
+    CString strCaption;
+    int nScopes = 0;
+    AfxPushModalAnswer("", [&](CWnd* pDlg) {
+        pDlg->GetWindowText(strCaption);
+        nScopes = int(pDlg->SendDlgItemMessage(IDC_RECORD_SCOPE, CB_GETCOUNT));
+        return IDCANCEL;
+    });
+    m_pFrame->SendMessage(WM_COMMAND, ID_REGVIEW_EXPORT);
+    CString strRecords = view.GetRegister()->GetConfig()->m_strPlural;
+    strRecords.SetAt(0, char(toupper(static_cast<unsigned char>(strRecords[0]))));
+    EXPECT_STREQ("Export " + strRecords, strCaption);
+    EXPECT_GT(nScopes, 0);
 }
 
 // Without a layer that keeps text file layouts, Configure > Advanced offers the layouts'
@@ -695,7 +721,7 @@ TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
     const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
     const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
     // The kinds the program installs at start-up, back for the tests after this one.
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    InstallExportLayoutCollectionKind();
     InstallImportLayoutCollectionKind();
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);

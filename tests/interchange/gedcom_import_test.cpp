@@ -23,8 +23,11 @@ std::string SharedGedcom(const char* pszFile)
 std::vector<std::string> g_shownWarnings;
 void NoteWarnings(CRegDoc*, LPCTSTR, UINT, const CStringArray& lines)
 {
-    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-        g_shownWarnings.emplace_back(lines[i].GetString());
+    // Each line is marked as a warning for the list.
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i) {
+        EXPECT_EQ('W', lines[i].IsEmpty() ? '\0' : lines[i][0]) << lines[i].GetString();
+        g_shownWarnings.emplace_back(lines[i].Mid(1).GetString());
+    }
 }
 
 class GedcomImport : public ImportTest {

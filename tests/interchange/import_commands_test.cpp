@@ -25,6 +25,13 @@ std::string ScratchPath(const char* pszName)
 
 class ImportCommands : public ImportTest {
 protected:
+    // Each test starts before the program's imports are installed, whatever ran before.
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        CKnDocImportCmd::s_pfnRunImport = nullptr;
+        CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
+    }
     void TearDown() override
     {
         UninstallImportHooks();
