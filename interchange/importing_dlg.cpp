@@ -24,8 +24,9 @@ namespace {
 // records.
 constexpr int kTrimEvery = 101;
 // Add All waits for messages (Cancel, painting) at its first turn and then every so many
-// records: looking for them costs more than importing a record.
-constexpr int kPumpEvery = 64;
+// records: looking for them, and the painting they bring, cost more than importing a
+// record. A few hundred records take a few milliseconds.
+constexpr int kPumpEvery = 512;
 // The running count of an Add All is shown for each of its first records, then for every
 // hundredth: redrawing it costs more than importing a record.
 constexpr int kCountEachUpTo = 100;

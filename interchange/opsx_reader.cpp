@@ -172,6 +172,7 @@ void COpsxReader::Reset()
     m_valueText.clear();
     m_groupStack.clear();
     m_rows.clear();
+    m_tables.clear();
 }
 
 CString COpsxReader::Open(LPCTSTR pszPath)
@@ -476,7 +477,11 @@ void COpsxReader::EndRecord()
         return;
     }
     auto pRecord = std::make_unique<CImportOPSXCachedRecord>(pRegister->GetRegisterPosition());
-    const COpsxTable table = GetOpsxFieldTable(*pRegister, TRUE);
+    auto pTable = std::find_if(m_tables.begin(), m_tables.end(),
+                               [pRegister](const auto& entry) { return entry.first == pRegister; });
+    if (pTable == m_tables.end())
+        pTable = m_tables.insert(m_tables.end(), {pRegister, GetOpsxFieldTable(*pRegister, TRUE)});
+    const COpsxTable& table = pTable->second;
     for (const COpsxImportRow& row : m_rows) {
         const auto pTableRow = std::find_if(table.begin(), table.end(),
                                             [&](const COpsxTableRow& entry) { return entry.nFid == row.nFid; });

@@ -135,4 +135,6 @@ private:
     int m_nNextGroup = 1;
     COpsxImportRows m_rows;
     std::deque<std::unique_ptr<CImportOPSXCachedRecord>> m_completed;
+    // Each register's field table, made at its first record of the file.
+    std::vector<std::pair<const CReg*, COpsxTable>> m_tables;
 };

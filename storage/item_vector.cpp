@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CItemVector, CObject)
@@ -28,12 +29,37 @@ constexpr WORD kItemVectorVersion = 0;
 // Without the limit a damaged block could ask for gigabytes before a byte is read.
 constexpr DWORD kMaxStoredPageSize = 1u << 20;
 
+// One page is kept back when a vector lets its pages go: lists that empty and fill again
+// at every record (the records made and not yet stored, those under edit) would
+// otherwise have the allocator hand out and take back a zeroed page each time.
+struct CSparePage {
+    BYTE* pPage = nullptr;
+    size_t nBytes = 0;
+    ~CSparePage() { std::free(pPage); }
+};
+thread_local CSparePage t_sparePage;
+
 BYTE* AllocZeroed(size_t nBytes)
 {
+    if (t_sparePage.pPage != nullptr && t_sparePage.nBytes == nBytes && nBytes != 0) {
+        BYTE* pPage = std::exchange(t_sparePage.pPage, nullptr);
+        std::memset(pPage, 0, nBytes);
+        return pPage;
+    }
     void* p = std::calloc(nBytes == 0 ? 1 : nBytes, 1);
     if (p == nullptr)
         AfxThrowMemoryException();
     return static_cast<BYTE*>(p);
+}
+
+void FreePage(BYTE* pPage, size_t nBytes)
+{
+    if (t_sparePage.pPage == nullptr && nBytes == CItemVector::DEFAULT_PAGE_SIZE) {
+        t_sparePage.pPage = pPage;
+        t_sparePage.nBytes = nBytes;
+        return;
+    }
+    std::free(pPage);
 }
 
 BYTE** ReallocTable(BYTE** ppOld, DWORD nEntries)
@@ -85,7 +111,7 @@ void CItemVector::FreePages()
         for (DWORD p = 0; p < m_nPageCount; ++p) {
             if (m_ppPages[p] != nullptr) {
                 ReleasePage(m_ppPages[p], ItemsInPage(p), m_nItemSize);
-                std::free(m_ppPages[p]);
+                FreePage(m_ppPages[p], size_t(m_nItemsPerPage) * m_nItemSize);
             }
         }
         std::free(m_ppPages);

@@ -81,6 +81,32 @@ TEST(ItemVector, GrowingAfterShrinkZeroesTheReusedItems)
     EXPECT_EQ(v.GetDWordAt(2), 3u);
 }
 
+// A page let go by one emptied vector is handed to the next that grows: it comes back
+// zeroed, and neither vector sees the other's items, whichever empties first.
+TEST(ItemVector, AVectorGrowingAfterAnotherEmptiedStartsFromZeroes)
+{
+    CSignedDWordVector first = MakeSequence(1000);
+    CSignedDWordVector second;
+    for (int nRound = 0; nRound < 3; ++nRound) {
+        first.Resize(4, 0, 4096, TRUE);
+        second.Resize(4, 700, 4096, TRUE);
+        for (DWORD i = 0; i < 700; ++i)
+            ASSERT_EQ(second.GetDWordAt(i), 0u) << nRound << " " << i;
+        second.SetDWordAt(5, 77);
+        first.AddDWord(9);
+        EXPECT_EQ(Contents(first), std::vector<DWORD>{9});
+        EXPECT_EQ(second.GetDWordAt(5), 77u);
+        second.RemoveAt(5);
+        second.Resize(4, 0, 4096, TRUE);
+        first = MakeSequence(1000 + DWORD(nRound));
+        EXPECT_EQ(first.GetDWordAt(999), 1000u);
+    }
+    // An empty vector still stores as one with no pages.
+    CSignedDWordVector emptied = MakeSequence(10);
+    emptied.Resize(4, 0, 4096, TRUE);
+    EXPECT_EQ(StoreVector(emptied).size(), kOffData + 2);
+}
+
 TEST(ItemVector, AppendRawKeepsRunsInsideOnePage)
 {
     CSignedDWordVector v;
