@@ -25,6 +25,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -66,7 +69,7 @@ std::string ExportScratchPath(const char* pszName)
     const char* pszScratch = getenv("STIRPEX_TEST_SCRATCH");
     const std::string folder =
         std::string(pszScratch != nullptr ? pszScratch : std::filesystem::temp_directory_path().c_str()) +
-        "/export-dialogs";
+        "/export-dialogs-" + std::to_string(::getpid()); // test processes run side by side
     std::filesystem::create_directories(folder);
     return folder + "/" + pszName;
 }
