@@ -11,6 +11,7 @@
 #define IDC_ENT_VIEW_CAPTION 39378
 
 class CDocFormView;
+class CMyMenu;
 class CReg;
 
 class CEntViewManager : public CViewManager {
@@ -30,9 +31,19 @@ public:
     // The shown form's name, and whether there is a record to display.
     void UpdateCaption();
     CString GetCaptionText() const;
+    // Shows the register's form of that kind and name, and remembers it.
+    void ShowForm(int nFormKind, LPCTSTR pszName);
+    // The " Display " button's menu: the register's forms, New Form and Organise Forms.
+    // The number of the tree's entries in it; 0 and nothing shown without forms.
+    int FillFormsMenu(CMyMenu& menu);
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CButton m_formButton;
     CStatic m_caption;
     int m_nButtonWidth;
     int m_nHeaderHeight;
+
+protected:
+    afx_msg void OnFormButton();
+    DECLARE_MESSAGE_MAP()
 };

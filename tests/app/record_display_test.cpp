@@ -1,6 +1,7 @@
 // The main window's lower pane on the sample kennel: the animal selected in the record
 // view is shown through the register's form, follows the selection, and the zoom chosen
 // in the pane's bar is remembered for the register.
+#include "app/app_command_ids.h"
 #include "app/doc_form_view.h"
 #include "app/doc_form_view_cmds.h"
 #include "app/ent_view_manager.h"
@@ -10,11 +11,15 @@
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/form_hierarchy.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/forms/form_test_support.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/my_menu.h"
 
 #include "platform/gui/file_dialog.h"
 
@@ -24,6 +29,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -281,6 +287,146 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
     EXPECT_EQ(BOXREL_FROM_NEAR_MARGIN, stored.GetBox(0)->m_data.m_horzPos.m_nRelation);
     EXPECT_EQ(BOXPOS_FIXED, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_nHow);
     EXPECT_NEAR(1.5, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_amount.ToDouble(), 1e-6);
+    AfxClearModalAnswers();
+}
+
+// The Form menu's items as text, from its first separator on.
+std::vector<std::string> FormMenuItems(CMainFrame& frame)
+{
+    std::vector<std::string> items;
+    CMenu* bar = frame.GetMenu();
+    for (int i = 0; bar != nullptr && i < bar->GetMenuItemCount(); ++i) {
+        CString title;
+        bar->GetMenuString(UINT(i), title, MF_BYPOSITION);
+        CMenu* popup = bar->GetSubMenu(i);
+        if (title != "F&orm" || popup == nullptr)
+            continue;
+        AfxUpdateMenuCmdUI(popup, &frame, TRUE);
+        BOOL listing = FALSE;
+        for (int k = 0; k < popup->GetMenuItemCount(); ++k) {
+            const UINT id = popup->GetMenuItemID(k);
+            listing = listing || id == 0;
+            if (!listing)
+                continue;
+            // the items are drawn by the program: their texts are its own
+            CMyMenu* own = CMyMenu::FromSubmenuHandle(popup->GetSafeHmenu());
+            CMyMenuItem* entry = own != nullptr ? own->GetItem(k) : nullptr;
+            std::string item = id == 0 ? "-" : entry != nullptr ? std::string(entry->m_strText) : "";
+            if (popup->GetMenuState(UINT(k), MF_BYPOSITION) & MF_CHECKED)
+                item += "*";
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+// The command id the register's tree gave the form of that name; 0 when none.
+UINT FormTreeId(CReg* reg, const char* name)
+{
+    CFormHierarchy* tree = GetRegisterFormHierarchy(reg);
+    for (UINT id = ID_FORM_TREE_FIRST; tree != nullptr && id <= ID_FORM_TREE_LAST; ++id) {
+        CString formName, caption, text;
+        int kind = 0;
+        if (!tree->GetCommandInfo(id, formName, kind, caption, text))
+            return 0;
+        if (formName == name || (*name == '\0' && formName.IsEmpty()))
+            return id;
+    }
+    return 0;
+}
+
+TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    forms->SetObject("Pedigree - Short", card.SaveToString(), 43);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Name Card");
+    formView->OnUpdate(nullptr, 0, nullptr); // the forms changed: the tree is built again
+    AfxPumpUntilIdle();
+    ASSERT_STREQ("Name Card", formView->GetCurrentFormName());
+
+    // the Form menu lists the forms, the shown one checked, before New Form
+    const std::vector<std::string> items = FormMenuItems(*frame);
+    auto has = [&items](const std::string& item) { return std::find(items.begin(), items.end(), item) != items.end(); };
+    EXPECT_TRUE(has("Name Card*")) << ::testing::PrintToString(items);
+    EXPECT_TRUE(has("Pedigree"));
+    EXPECT_TRUE(has("How To Add New Document Forms..."));
+    ASSERT_GE(items.size(), 4u) << ::testing::PrintToString(items);
+    EXPECT_EQ("&New Form...", items[items.size() - 2]);
+    EXPECT_EQ("-", items[items.size() - 3]);
+    EXPECT_EQ(items, FormMenuItems(*frame)) << "rebuilt, not added twice";
+
+    // a form chosen in the menu is shown and remembered
+    const UINT shortId = FormTreeId(animals, "Pedigree - Short");
+    ASSERT_NE(0u, shortId);
+    frame->SendMessage(WM_COMMAND, shortId);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ("Pedigree - Short", formView->GetCurrentFormName());
+    EXPECT_STREQ("Pedigree - Short", display->GetCaptionText());
+    EXPECT_STREQ("Pedigree - Short", database->GetDocSettings().GetFormName(animals->GetRegisterPosition(), 0));
+    EXPECT_EQ(shortId, FormTreeId(animals, "Pedigree - Short")) << "showing a form keeps the tree";
+
+    // the Display button's menu: the forms, then New Form and Organise Forms
+    CMyMenu menu;
+    menu.CreatePopupMenu();
+    EXPECT_GE(display->FillFormsMenu(menu), 3);
+    EXPECT_EQ(int(ID_FORM_ORGANISE), int(menu.GetMenuItemID(menu.GetMenuItemCount() - 1)));
+    AfxPushMenuChoice(FormTreeId(animals, "Name Card"));
+    display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),
+                         LPARAM(display->m_formButton.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    EXPECT_STREQ("Name Card", formView->GetCurrentFormName());
+
+    // the reminder explains, under its own caption
+    AfxClearModalAnswers();
+    AfxPushModalAnswer("New Document Forms", IDOK);
+    frame->SendMessage(WM_COMMAND, FormTreeId(animals, ""));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+
+    // while a form is designed the forms wait, and the button only says so
+    g_bDocFormDesignMode = TRUE;
+    CCmdUI state;
+    state.m_nID = shortId;
+    EXPECT_FALSE(display->OnCmdMsg(shortId, CN_UPDATE_COMMAND_UI, &state, nullptr));
+    AfxPushModalAnswer("Forms button not available in Design Mode.", IDOK);
+    display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),
+                         LPARAM(display->m_formButton.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    g_bDocFormDesignMode = FALSE;
+
+    // the zoom's label goes with its box
+    CRegIndex* const index = formView->m_pStatusIndex;
+    for (const BOOL withRecord : {FALSE, TRUE}) {
+        formView->SetStatus(animals, withRecord ? index : nullptr,
+                            withRecord ? records->GetCurrentRecordNo() : CRegView::NO_RECORD);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(withRecord, formView->m_zoomCombo.IsWindowVisible());
+        EXPECT_EQ(formView->m_zoomCombo.IsWindowVisible(), formView->m_zoomLabel.IsWindowVisible());
+    }
+    database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();
 }
 
