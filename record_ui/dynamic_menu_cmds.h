@@ -4,7 +4,6 @@
 // record.
 #pragma once
 
-#include "document/document_command_ids.h"
 #include "platform/gui/cmd_target.h"
 #include "storage/record_command_ids.h"
 

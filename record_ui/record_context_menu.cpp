@@ -1,5 +1,6 @@
 #include "record_ui/record_context_menu.h"
 
+#include "document/document_command_ids.h"
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "record_ui/dynamic_menu_cmds.h"

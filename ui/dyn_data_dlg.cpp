@@ -1,6 +1,7 @@
 #include "ui/dyn_data_dlg.h"
 
 #include "platform/gui/paint_dc.h"
+#include "ui/toolkit_command_ids.h"
 
 #include <algorithm>
 

@@ -5,10 +5,6 @@
 #include "ui/dyn_data_dlg_or_page_mixin.h"
 #include "ui/my_dialog.h"
 
-// Commands that menus of push-button items may use.
-#define ID_DYN_PUSH_BUTTON_MENU_FIRST 39252
-#define ID_DYN_PUSH_BUTTON_MENU_LAST 39351
-
 class CDynDataDlg : public CMyDialog, public CDynDataDlgOrPageMixin {
 public:
     explicit CDynDataDlg(CWnd* pParent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "platform/gui/paint_dc.h"
 #include "ui/dyn_data_dlg.h"
+#include "ui/toolkit_command_ids.h"
 
 BEGIN_MESSAGE_MAP(CDynDataPage, CMyPropertyPage)
     ON_MESSAGE(WM_DYN_ITEM_CHANGED, &CDynDataPage::OnItemChangedMessage)

@@ -8,6 +8,7 @@
 #include "ui/my_button.h"
 #include "ui/my_menu.h"
 #include "ui/picture_hooks.h"
+#include "ui/toolkit_command_ids.h"
 #include "ui/ui_globals.h"
 
 #include <cstdarg>

@@ -46,8 +46,6 @@ extern int g_nContextHelpMode;
 #define IDC_NOTE_TEXT_1 39933
 #define IDC_NOTE_TEXT_2 39934
 #define IDC_NOTE_TEXT_3 39935
-// The posted command that shows the first-show notice.
-#define ID_SHOW_NOTICE 39903
 
 // What dialogs and property sheets share.
 class CMyDlgOrSheetMixin {

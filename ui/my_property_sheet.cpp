@@ -13,6 +13,7 @@
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
+#include "ui/toolkit_command_ids.h"
 #include "ui/ui_globals.h"
 
 #include <algorithm>

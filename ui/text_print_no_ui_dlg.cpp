@@ -3,6 +3,7 @@
 #include "foundation/string_lists.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gui.h"
+#include "ui/toolkit_command_ids.h"
 
 PlainTextPrintJobFunc g_pfnPlainTextPrintJob = nullptr;
 

@@ -9,7 +9,6 @@
 class CDocument;
 
 #define IDD_TEXT_PRINT_NO_UI 477
-#define ID_TEXT_PRINT_NO_UI_PRINT 40199
 
 // The plain-text print job: prints `text` under `title` and returns when
 // done. The printing code installs its own; without one the text is printed

@@ -418,6 +418,42 @@ void CDialog::OnDlgClose()
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(hCancel));
 }
 
+namespace {
+
+// The push buttons in the hidden Help button's row, left of it, move right by the room it
+// leaves, so that OK and Cancel keep to the dialog's edge instead of leaving a gap.
+void CloseUpHiddenHelp(HWND hDialog, HWND hHelp)
+{
+    CRect help;
+    ::GetWindowRect(hHelp, &help);
+    std::vector<std::pair<HWND, CRect>> row;
+    int nRight = help.left;
+    for (HWND c = ::GetWindow(hDialog, GW_CHILD); c != nullptr; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        TCHAR szClass[16] = {};
+        ::GetClassName(c, szClass, 16);
+        const DWORD dwStyle = DWORD(::GetWindowLong(c, GWL_STYLE));
+        if (c == hHelp || !(dwStyle & WS_VISIBLE) || CString(szClass).CompareNoCase(_T("Button")) != 0 ||
+            (dwStyle & BS_TYPEMASK) > BS_DEFPUSHBUTTON)
+            continue;
+        CRect rc;
+        ::GetWindowRect(c, &rc);
+        if (rc.top != help.top || rc.bottom != help.bottom || rc.right > help.left)
+            continue;
+        row.emplace_back(c, rc);
+        nRight = row.size() == 1 ? rc.right : std::max(nRight, rc.right);
+    }
+    const int nShift = help.right - nRight;
+    if (row.empty() || nShift <= 0)
+        return;
+    for (auto& [c, rc] : row) {
+        POINT topLeft{rc.left + nShift, rc.top};
+        ::ScreenToClient(hDialog, &topLeft);
+        ::SetWindowPos(c, nullptr, topLeft.x, topLeft.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+} // namespace
+
 BOOL CDialog::HelpEnabled()
 {
     CWinApp* app = AfxGetApp();
@@ -452,8 +488,13 @@ BOOL CDialog::OnInitDialog()
         EndDialog(-1);
         return FALSE;
     }
-    if (CWnd* pHelp = GetDlgItem(ID_HELP))
-        pHelp->ShowWindow(HelpEnabled() ? SW_SHOW : SW_HIDE);
+    if (CWnd* pHelp = GetDlgItem(ID_HELP)) {
+        const BOOL bWasShown = (pHelp->GetStyle() & WS_VISIBLE) != 0;
+        const BOOL bShow = HelpEnabled();
+        pHelp->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+        if (bWasShown && !bShow)
+            CloseUpHiddenHelp(m_hWnd, pHelp->m_hWnd);
+    }
     return TRUE;
 }
 

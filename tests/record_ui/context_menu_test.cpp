@@ -1,6 +1,7 @@
 // Records' context menus: the record commands, the linked records named in their popup,
 // and the go-to and update items of a linked record bound to it under dynamic ids that
 // route the command to that record.
+#include "document/document_command_ids.h"
 #include "record_ui/dynamic_menu_cmds.h"
 #include "record_ui/record_context_menu.h"
 #include "tests/storage/change_test_support.h"

@@ -11,6 +11,7 @@
 #include "storage/ent_scope.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
+#include "tests/support/modal_windows_guard.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
 
     CTestDatabase db;
     CReg& reg = db.Animals();
-    CScriptedBoxes boxes;
+    CModalWindowsGuard boxes;
     decltype(g_pfnChooseRecordsToDelete) m_pfnOldChoice = g_pfnChooseRecordsToDelete;
 };
 
@@ -232,14 +233,14 @@ TEST_F(CRecordCommands, ARecordWithoutIncomingLinksGoesAfterOneQuestion)
     // Record 50 links to its father 25 and has no children.
     const CString strName = reg.GetEnt(50)->GetTextField(a_str_name);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    boxes.Answer("permanently", IDNO);
+    AfxPushModalAnswer("permanently", IDNO);
     EXPECT_FALSE(RemoveEnt(reg, nullptr, pBatch, 50));
     EXPECT_TRUE(reg.IsAllocated(50));
     EXPECT_TRUE(pBatch == nullptr);
-    boxes.Answer("permanently", IDYES);
+    AfxPushModalAnswer("permanently", IDYES);
     EXPECT_TRUE(RemoveEnt(reg, nullptr, pBatch, 50));
     EXPECT_TRUE(Shown("Are you sure you want to remove the animal '" + strName + "' permanently?"));
-    EXPECT_EQ(boxes.Unanswered(), 0);
+    EXPECT_EQ(boxes.UnansweredWindows(), 0);
     EXPECT_FALSE(reg.IsAllocated(50));
     EXPECT_EQ(reg.GetEnt(25)->GetBackrefCount(), 1); // 51 still links to it
     EXPECT_TRUE(AllIndexesSound());
@@ -273,8 +274,8 @@ TEST_F(CRecordCommands, MovingTheLinksToAReplacementKeepsTheAssociatedRecords)
     });
     const int nBefore = reg.GetEnt(33)->GetBackrefCount();
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    boxes.Answer("permanently", IDYES);
-    boxes.Answer("Do you wish to replace", IDYES);
+    AfxPushModalAnswer("permanently", IDYES);
+    AfxPushModalAnswer("Do you wish to replace", IDYES);
     ASSERT_TRUE(RemoveEnt(reg, nullptr, pBatch, 20));
     EXPECT_TRUE(Shown(strName + " is linked to 2 animals as 'father' and 1 note."));
     EXPECT_TRUE(Shown("Do you wish to replace these links with links to another animal?\n\n(e.g. you might want to do "
@@ -297,13 +298,13 @@ TEST_F(CRecordCommands, DeletingWithoutAReplacementClearsTheLinksAndTakesTheAsso
     const CString strName = reg.GetEnt(20)->GetTextField(a_str_name);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
     // Cancel leaves everything as it was.
-    boxes.Answer("permanently", IDYES);
-    boxes.Answer("Do you wish to replace", IDCANCEL);
+    AfxPushModalAnswer("permanently", IDYES);
+    AfxPushModalAnswer("Do you wish to replace", IDCANCEL);
     EXPECT_FALSE(RemoveEnt(reg, nullptr, pBatch, 20));
     EXPECT_TRUE(reg.IsAllocated(20));
-    boxes.Answer("permanently", IDYES);
-    boxes.Answer("Do you wish to replace", IDNO);
-    boxes.Answer("You are about to", IDYES);
+    AfxPushModalAnswer("permanently", IDYES);
+    AfxPushModalAnswer("Do you wish to replace", IDNO);
+    AfxPushModalAnswer("You are about to", IDYES);
     ASSERT_TRUE(RemoveEnt(reg, nullptr, pBatch, 20));
     EXPECT_TRUE(Shown("You are about to:\n- delete the animal '" + strName +
                       "'\n- delete the associated note\n- delete all other links to this animal.\n\nAre you "
@@ -320,12 +321,12 @@ TEST_F(CRecordCommands, DeletingWithoutAReplacementClearsTheLinksAndTakesTheAsso
 TEST(RecordDeletion, TheOnlyRecordOfARegisterOffersNoReplacement)
 {
     CTestDatabase db(1);
-    CScriptedBoxes boxes;
+    CModalWindowsGuard boxes;
     const DWORD nNote = db.AddNote("only", 0);
     const CString strName = db.Animals().GetEnt(0)->GetTextField(a_str_name);
     std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    boxes.Answer("permanently", IDYES);
-    boxes.Answer("By deleting this", IDYES);
+    AfxPushModalAnswer("permanently", IDYES);
+    AfxPushModalAnswer("By deleting this", IDYES);
     ASSERT_TRUE(RemoveEnt(db.Animals(), nullptr, pBatch, 0));
     EXPECT_TRUE(Shown(strName + " is linked to 1 note.\n\nBy deleting this animal the note will be deleted.\n\nAre "
                                 "you sure you want to do this?"));
@@ -352,13 +353,13 @@ TEST_F(CRecordCommands, DeletingManyRecordsAsksOnceAndNamesTheAssociatedRecords)
     EXPECT_TRUE(AfxGetAnsweredModalTexts().GetSize() == 0);
     // One chosen: the question for one record.
     s_chosen = {55};
-    boxes.Answer("permanently", IDNO);
+    AfxPushModalAnswer("permanently", IDNO);
     EXPECT_FALSE(DeleteEnts(reg, nullptr, pBatch, pByName, 0, 0));
     EXPECT_TRUE(Shown("permanently"));
     // Several, one with a note and one father of the others.
     const DWORD nNote = db.AddNote("vet", 12);
     s_chosen = {12, 24, 25, 50};
-    boxes.Answer("You are about to delete", IDYES);
+    AfxPushModalAnswer("You are about to delete", IDYES);
     ASSERT_TRUE(DeleteEnts(reg, nullptr, pBatch, pByName, 0, 0));
     EXPECT_TRUE(Shown("You are about to delete the details of 4 animals in the current database.\n\nAssociated notes "
                       "will also be automatically deleted.\n\nAre you *absolutely* sure you want to do this?"));

@@ -4,7 +4,6 @@
 #include "fields/ent_match_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
-#include "platform/gui/modal_answers.h"
 #include "storage/reg_index.h"
 
 IMPLEMENT_DYNCREATE(CTestNote, CEnt)
@@ -145,29 +144,4 @@ std::vector<DWORD> IndexEntries(const CRegIndex& index)
             return ::testing::AssertionFailure() << index.GetName() << " is out of order at " << p;
     }
     return ::testing::AssertionSuccess();
-}
-
-CScriptedBoxes::CScriptedBoxes() : m_nUnansweredBefore(AfxGetUnansweredModalCount())
-{
-    AfxClearModalAnswers();
-    AfxGetAnsweredModalTexts().RemoveAll();
-    // A question nobody scripted ends at once instead of waiting for a user.
-    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-}
-
-CScriptedBoxes::~CScriptedBoxes()
-{
-    AfxClearModalAnswers();
-    AfxSetUnansweredModalResult(FALSE);
-}
-
-void CScriptedBoxes::Answer(const char* pszTextContains, int nAnswer) { AfxPushModalAnswer(pszTextContains, nAnswer); }
-
-std::vector<std::string> CScriptedBoxes::Texts() const
-{
-    std::vector<std::string> texts;
-    const CStringArray& answered = AfxGetAnsweredModalTexts();
-    for (INT_PTR i = 0; i < answered.GetSize(); ++i)
-        texts.emplace_back(LPCTSTR(answered[i]));
-    return texts;
 }

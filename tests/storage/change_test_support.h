@@ -6,7 +6,6 @@
 #pragma once
 
 #include "platform/core/file.h"
-#include "platform/gui/modal_answers.h"
 #include "storage/reg_doc_base.h"
 #include "tests/storage/archive_test_util.h"
 #include "tests/storage/reg_test_types.h"
@@ -116,18 +115,3 @@ public:
 std::vector<DWORD> IndexEntries(const CRegIndex& index);
 // Whether the index holds every record that matches it once, in sort order.
 ::testing::AssertionResult IndexIsSound(CReg& reg, const CRegIndex& index);
-
-// Scripts the answers of the next message boxes, in order, and collects the texts of
-// the boxes that were shown.
-class CScriptedBoxes {
-public:
-    CScriptedBoxes();
-    ~CScriptedBoxes();
-    void Answer(const char* pszTextContains, int nAnswer);
-    // Boxes shown since this object was made that no answer was scripted for.
-    int Unanswered() const { return AfxGetUnansweredModalCount() - m_nUnansweredBefore; }
-
-private:
-    int m_nUnansweredBefore;
-    std::vector<std::string> Texts() const;
-};

@@ -1,7 +1,8 @@
 // The guard of a test whose code opens modal windows (dialogs, property sheets, message
 // boxes), taken as a base or member of its fixture: from its start a window that no
 // scripted answer matches ends at once with Cancel, so that a headless run never waits
-// for a person, and is counted; when the guard goes, a window left unanswered fails the
+// for a person, and is counted; the texts of the windows answered are those shown since
+// the guard began; when the guard goes, a window left unanswered fails the
 // test and the answers left over are cleared. Header only: it needs the window half of
 // the platform, which the shared test support does not link.
 #pragma once
@@ -18,6 +19,7 @@ public:
     CModalWindowsGuard()
     {
         AfxClearModalAnswers();
+        AfxGetAnsweredModalTexts().RemoveAll();
         AfxSetUnansweredModalResult(TRUE, IDCANCEL);
         m_nUnansweredBefore = AfxGetUnansweredModalCount();
     }

@@ -23,6 +23,7 @@ const char kScript[] = R"(
 #define IDC_DRAWN 7111
 #define IDD_OUTER 7120
 #define IDD_INNER 7121
+#define IDD_HELPED 7130
 
 IDD_PERSON DIALOGEX 0, 0, 200, 120
 STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
@@ -58,6 +59,17 @@ FONT 8, "MS Sans Serif"
 BEGIN
     DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
     PUSHBUTTON "Hidden", 7122, 50, 20, 40, 14, NOT WS_VISIBLE
+END
+
+IDD_HELPED DIALOG 0, 0, 200, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Helped box"
+FONT 8, "MS Sans Serif"
+BEGIN
+    PUSHBUTTON "Left", 7131, 5, 5, 40, 14
+    DEFPUSHBUTTON "OK", IDOK, 36, 22, 50, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 91, 22, 50, 14
+    PUSHBUTTON "&Help", 57670, 146, 22, 50, 14
 END
 
 IDD_INNER DIALOG 0, 0, 100, 40
@@ -464,6 +476,36 @@ TEST_F(DialogTest, AControlMadeWithoutVisibleStaysHiddenWhenTheDialogShows)
     EXPECT_TRUE(dlg.GetDlgItem(IDOK)->IsWindowVisible());
     hidden->ShowWindow(SW_SHOW);
     EXPECT_TRUE(hidden->IsWindowVisible());
+    dlg.DestroyWindow();
+}
+
+// The program has no help to show: the Help button goes, and the buttons of its row close
+// up to the dialog's edge; buttons elsewhere stay where they were.
+TEST_F(DialogTest, AHiddenHelpButtonLeavesNoGapBesideOkAndCancel)
+{
+    CDialog dlg(7130);
+    ASSERT_TRUE(dlg.Create(7130, nullptr));
+    auto placeOf = [&dlg](int nId) {
+        CRect rc;
+        dlg.GetDlgItem(nId)->GetWindowRect(&rc);
+        dlg.ScreenToClient(&rc);
+        return rc;
+    };
+    CRect unit(0, 0, 146 + 50, 5);
+    dlg.MapDialogRect(&unit);
+    const CRect ok = placeOf(IDOK), cancel = placeOf(IDCANCEL), left = placeOf(7131), help = placeOf(ID_HELP);
+    EXPECT_FALSE(dlg.GetDlgItem(ID_HELP)->GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(cancel.right, help.right);
+    EXPECT_EQ(help.right, unit.right);
+    CRect okUnits(36, 22, 86, 36), cancelUnits(91, 22, 141, 36);
+    dlg.MapDialogRect(&okUnits);
+    dlg.MapDialogRect(&cancelUnits);
+    EXPECT_EQ(cancel.left - ok.right, cancelUnits.left - okUnits.right) << "the buttons keep their spacing";
+    EXPECT_EQ(ok.Size(), okUnits.Size());
+    EXPECT_EQ(cancel.top, help.top);
+    CRect leftUnits(5, 5, 45, 19);
+    dlg.MapDialogRect(&leftUnits);
+    EXPECT_EQ(left, leftUnits);
     dlg.DestroyWindow();
 }
 
