@@ -4,7 +4,9 @@
 #include "app/doc_form_view.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_settings.h"
+#include "forms/doc_form_map_mgr.h"
 #include "forms/form_hierarchy.h"
+#include "forms/user_forms_dlg.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/paint_dc.h"
@@ -21,6 +23,7 @@ IMPLEMENT_DYNCREATE(CEntViewManager, CViewManager)
 
 BEGIN_MESSAGE_MAP(CEntViewManager, CViewManager)
     ON_BN_CLICKED(IDC_ENT_VIEW_FORM_BUTTON, &CEntViewManager::OnFormButton)
+    ON_CMD(ID_FORM_ORGANISE, CEntViewManagerOrganizeUserFormsCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
 namespace {
@@ -148,6 +151,26 @@ int CEntViewManager::FillFormsMenu(CMyMenu& menu)
     menu.AppendItem(MF_STRING, ID_FORM_NEW, "New Form...");
     menu.AppendItem(MF_STRING, ID_FORM_ORGANISE, ExpandTermsText("~Organise~ Forms..."));
     return nAdded;
+}
+
+void CEntViewManager::OrganiseForms()
+{
+    CReg* pReg = GetCurrentRegister();
+    auto* pDoc = pReg != nullptr ? dynamic_cast<CRegDoc*>(pReg->GetDocument()) : nullptr;
+    if (pDoc == nullptr)
+        return;
+    // An empty collection takes the built-in forms first, as the display does.
+    const CString strShown = ChooseRegisterFormName(pReg, 0);
+    CUserFormsDlg dialog(pReg, AfxGetMainWnd());
+    dialog.CopyFromCollection();
+    dialog.m_strInitialName = strShown;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.StoreIntoCollection()) {
+        pDoc->SetModifiedFlag(TRUE);
+        pReg->ResetFormHierarchy();
+    }
+    ShowForm(dialog.m_nChosenKind, dialog.m_strChosenName);
 }
 
 void CEntViewManager::OnFormButton()

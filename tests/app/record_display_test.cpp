@@ -12,6 +12,7 @@
 #include "fields/ent_config.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/form_hierarchy.h"
+#include "forms/user_forms_dlg.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "storage/reg.h"
@@ -19,6 +20,7 @@
 #include "tests/forms/form_test_support.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/get_text_dlg.h"
 #include "ui/my_menu.h"
 
 #include "platform/gui/file_dialog.h"
@@ -426,6 +428,143 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
         EXPECT_EQ(withRecord, formView->m_zoomCombo.IsWindowVisible());
         EXPECT_EQ(formView->m_zoomCombo.IsWindowVisible(), formView->m_zoomLabel.IsWindowVisible());
     }
+    database->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+// The forms' names in the organise dialog's list, in order.
+std::vector<std::string> ListedForms(CUserFormsDlg& dialog)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.m_list.GetCount(); ++i)
+        names.push_back(std::string(reinterpret_cast<CUserFormsDlg::CElt*>(dialog.m_list.GetItemData(i))->m_strName));
+    return names;
+}
+
+void ClickButton(CWnd& dialog, UINT id)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(dialog.GetDlgItem(id)->GetSafeHwnd()));
+}
+
+// A name typed into the text dialog that asks for it.
+void AnswerName(const char* question, const char* name)
+{
+    AfxPushModalAnswer(question, [name](CWnd* wnd) {
+        wnd->SetDlgItemText(IDC_GET_TEXT_EDIT, name);
+        wnd->SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+}
+
+TEST(RecordDisplay, OrganiseFormsDuplicatesRenamesAndDeletesOnlyOnOK)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->GetTexts().RemoveAll();
+    forms->GetValues().RemoveAll();
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    forms->SetObject("Sales Card", card.SaveToString(), 44);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Sales Card");
+    formView->OnUpdate(nullptr, 0, nullptr);
+    AfxPumpUntilIdle();
+    database->SetModifiedFlag(FALSE);
+
+    // Cancel keeps everything, whatever was done in the list
+    AfxPushModalAnswer("Organise Forms", [](CWnd* wnd) {
+        auto& dialog = *dynamic_cast<CUserFormsDlg*>(wnd);
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        return IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_ORGANISE);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_EQ(2, forms->GetTexts().GetCount());
+    EXPECT_FALSE(database->IsModified());
+
+    struct Step {
+        const char* what;
+        std::vector<std::string> listed;
+        std::string selected;
+        BOOL propertiesEnabled;
+        BOOL deleteEnabled;
+    };
+    std::vector<Step> steps;
+    QImage picture;
+    AfxPushModalAnswer("Organise Forms", [&](CWnd* wnd) {
+        auto& dialog = *dynamic_cast<CUserFormsDlg*>(wnd);
+        auto note = [&](const char* what) {
+            AfxPumpUntilIdle();
+            const CUserFormsDlg::CElt* selected = dialog.GetSelectedElt();
+            steps.push_back({what, ListedForms(dialog), selected != nullptr ? std::string(selected->m_strName) : "",
+                             dialog.GetDlgItem(IDC_USER_FORMS_PROPERTIES)->IsWindowEnabled(),
+                             dialog.GetDlgItem(IDC_USER_FORMS_DELETE)->IsWindowEnabled()});
+        };
+        note("opened");
+        picture = GrabPicture(dialog, "user_forms_dlg");
+        // a name in use is refused and asked again
+        AnswerName("Enter a name for the new form:", "Name Card");
+        AfxPushModalAnswer("There is already a form named 'Name Card'.", IDOK);
+        AnswerName("Enter a name for the new form:", "Show Card");
+        ClickButton(dialog, IDC_USER_FORMS_DUPLICATE);
+        note("duplicated");
+        AnswerName("Enter the new name for the form currently named 'Show Card':", "Best Card");
+        ClickButton(dialog, IDC_USER_FORMS_RENAME);
+        note("renamed");
+        dialog.m_list.SetCurSel(dialog.m_list.GetCount() - 1);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_FORMS_LIST, LBN_SELCHANGE),
+                           LPARAM(dialog.m_list.GetSafeHwnd()));
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        note("last deleted");
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        note("deleted again");
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_ORGANISE);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    const Step expected[] = {
+        {"opened", {"Name Card", "Sales Card"}, "Sales Card", TRUE, TRUE},
+        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", TRUE, TRUE},
+        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", TRUE, TRUE},
+        {"last deleted", {"Best Card", "Name Card"}, "Name Card", TRUE, TRUE},
+        {"deleted again", {"Best Card"}, "Best Card", TRUE, FALSE},
+    };
+    ASSERT_EQ(std::size(expected), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(expected[i].listed, steps[i].listed);
+        EXPECT_EQ(expected[i].selected, steps[i].selected);
+        EXPECT_EQ(expected[i].propertiesEnabled, steps[i].propertiesEnabled);
+        EXPECT_EQ(expected[i].deleteEnabled, steps[i].deleteEnabled);
+    }
+    EXPECT_FALSE(picture.isNull());
+    // OK stores the list: the copy keeps the duplicated form's picture, and it is shown
+    EXPECT_EQ(1, forms->GetTexts().GetCount());
+    int image = -1;
+    EXPECT_TRUE(forms->GetValues().Lookup("Best Card", image));
+    EXPECT_EQ(44, image);
+    EXPECT_TRUE(database->IsModified());
+    EXPECT_STREQ("Best Card", formView->GetCurrentFormName());
     database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();
 }
