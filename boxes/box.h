@@ -16,6 +16,7 @@
 #include "platform/gui/gdi_object.h"
 
 class CBoxLayoutValues;
+class CBoxSheet;
 class CDC;
 class CForm;
 class CMenu;
@@ -74,6 +75,10 @@ public:
     // A size in layout units scaled to the current draw; at least 1 each way
     // when the size is positive.
     CSize ScaleSizeToDraw(SIZE size) const;
+    // Runs the box's properties sheet over copies of its data; TRUE when the
+    // box or the database's text styles changed (box_properties.cpp).
+    BOOL EditProperties(CForm* form, CReg* reg, DWORD record, CWnd* owner, const char* formName, const char* formText,
+                        const CStringArray& boxNames, const CDWordArray& boxIds);
 
     // ---- what the kinds override
     virtual void Reset();
@@ -117,6 +122,11 @@ public:
     // chart's highlighting); FALSE for none.
     virtual BOOL DescribeOutputOption(CString& description, DWORD spare, DWORD spareToo);
     virtual void SetOutputOption(CReg* context, const char* name, int value);
+    // The general page, then the border page when the box has a frame, each
+    // with a copy of the data; the kinds add their own pages after them.
+    virtual void AddPropertyPages(CBoxSheet* sheet);
+    // Takes back what the pages of the sheet changed: TRUE when anything did.
+    virtual BOOL ReadPropertyPages(CBoxSheet* sheet);
 
     CBoxData m_data;
     int m_nLayoutFlags = 0;

@@ -81,6 +81,12 @@ void CTextArea::SetCell(int cell, const char* styleName, const char* text)
     m_astrTexts[cell] = ExpandTermsText(text != nullptr ? text : "");
 }
 
+void CTextArea::SetAreaText(int cell, const char* text)
+{
+    if (cell >= 0 && cell < TEXT_AREA_CELLS)
+        m_astrTexts[cell] = text != nullptr ? text : "";
+}
+
 CString CTextArea::SaveToString() const
 {
     CStringArray items;

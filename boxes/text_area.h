@@ -36,6 +36,8 @@ public:
     void PrefixFieldNames(const char* prefix);
     // One cell's style and text (its ~Term~ tokens expanded).
     void SetCell(int cell, const char* styleName, const char* text);
+    // One cell's text as it is (no term expansion); its style stays.
+    void SetAreaText(int cell, const char* text);
 
     CString SaveToString() const;
     // FALSE for a text that is not "a" with 29 items, a negative or

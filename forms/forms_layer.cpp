@@ -3,8 +3,10 @@
 #include "boxes/style_config_info.h"
 #include "document/document_hooks.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/ent_details_doc_form_template.h"
 #include "forms/form_hierarchy.h"
 #include "forms/special_field_codes.h"
+#include "records/record_types.h"
 #include "storage/reg.h"
 
 void InstallFormsLayer()
@@ -14,4 +16,7 @@ void InstallFormsLayer()
     hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
     InstallFormCollectionKinds();
     CReg::s_pfnCreateFormHierarchy = &CreateRegisterFormHierarchy;
+    g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
 }
+
+void AddAnimalBuiltInForms(CEntConfig& config) { AddRecordDetailsForms(config); }

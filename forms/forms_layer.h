@@ -5,3 +5,8 @@
 #pragma once
 
 void InstallFormsLayer();
+
+class CEntConfig;
+// The animal dictionary's built-in form templates and forms (installed as the records
+// layer's g_pfnAddAnimalBuiltInForms).
+void AddAnimalBuiltInForms(CEntConfig& config);

@@ -33,13 +33,19 @@ CString GetMyPicturesFolder()
     return GetSpecialFolderPath(CSIDL_MYPICTURES | CSIDL_FLAG_CREATE);
 }
 
-FILE* OpenFileInInstallDir(const char* path, const char* mode)
+CString ResolveInInstallDir(const char* path)
 {
     CString name = NormaliseFolderPath(path);
+    if (!name.IsEmpty() && IsRelativePath(name))
+        name = CombinePath(GetInstallFolder(), name);
+    return name;
+}
+
+FILE* OpenFileInInstallDir(const char* path, const char* mode)
+{
+    const CString name = ResolveInInstallDir(path);
     if (name.IsEmpty() || mode == nullptr)
         return nullptr;
-    if (IsRelativePath(name))
-        name = CombinePath(GetInstallFolder(), name);
     return fopen(CStringToUtf8(name).c_str(), mode);
 }
 

@@ -17,6 +17,9 @@ CString GetInstallFolder();
 // The preferred picture folder, else the user's pictures folder (created
 // when missing).
 CString GetMyPicturesFolder();
+// The path normalised, a relative one taken from the installation folder;
+// empty for an empty path.
+CString ResolveInInstallDir(const char* path);
 // Opens a file (a relative path from the installation folder) as a C
 // stream; NULL for an empty path or when it cannot be opened.
 FILE* OpenFileInInstallDir(const char* path, const char* mode);

@@ -1,5 +1,7 @@
 #include "interchange/buffered_output_file.h"
 
+#include "platform/core/scope_exit.h"
+
 void CBufferedOutputFile::Write(const void* buffer, UINT count)
 {
     m_pending.append(static_cast<const char*>(buffer), count);
@@ -17,10 +19,12 @@ void CBufferedOutputFile::WritePending()
 {
     if (m_pending.empty())
         return;
-    std::string block;
-    block.swap(m_pending);
-    m_nWritten += block.size();
-    CStdioFile::Write(block.data(), static_cast<UINT>(block.size()));
+    // The buffer keeps its room for the next block; a write that throws leaves nothing
+    // pending either.
+    const size_t nBytes = m_pending.size();
+    m_nWritten += nBytes;
+    ScopeExit emptied([this] { m_pending.clear(); });
+    CStdioFile::Write(m_pending.data(), static_cast<UINT>(nBytes));
 }
 
 void CBufferedOutputFile::Close()

@@ -51,7 +51,8 @@ CImportDlg::CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent)
     : CMyDialog(nTemplateId, pParent), m_pOptions(nullptr), m_pDocument(pDoc), m_dwFileKindFlags(0x8005),
       m_nRegisterIndex(-1), m_pRegister(nullptr), m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE),
       m_pImportingDlg(nullptr), m_bInitialising(FALSE), m_bWarnBeforeAddAll(TRUE), m_bShowSummary(TRUE),
-      m_bAutomatic(FALSE), m_bIgnoreDecodeErrors(FALSE), m_bSomethingImported(FALSE), m_nRunOutcome(RUN_NOT_STARTED)
+      m_bAutomatic(FALSE), m_bIgnoreDecodeErrors(FALSE), m_bSomethingImported(FALSE), m_bSourceErrorShown(FALSE),
+      m_nRunOutcome(RUN_NOT_STARTED)
 {
     memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
     ClearLookupTables();

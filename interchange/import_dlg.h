@@ -144,6 +144,9 @@ public:
     BOOL m_bAutomatic;
     BOOL m_bIgnoreDecodeErrors;
     BOOL m_bSomethingImported;
+    // Set by a format whose source has already told the user why it could not be opened
+    // (the run then shows no second message).
+    BOOL m_bSourceErrorShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -61,10 +61,12 @@ void CImportDlg::RunImport()
     const BOOL bFromClipboard = m_bHasSourceChoice && m_pOptions->m_bFromClipboard;
     const CString strFileName = m_pOptions->m_strFileName;
     LPCTSTR pszSource = bFromClipboard ? nullptr : strFileName.GetString();
+    m_bSourceErrorShown = FALSE;
     const CString strError = OpenSource(pszSource);
     if (!strError.IsEmpty()) {
         m_pDocument->EndTransaction(FALSE);
-        ShowWarning(nullptr, 0, "%s", strError.GetString());
+        if (!m_bSourceErrorShown)
+            ShowWarning(nullptr, 0, "%s", strError.GetString());
         return;
     }
 

@@ -5,11 +5,13 @@
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/field_val.h"
+#include "fields/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_options_dlg.h"
 #include "interchange/import_source_file.h"
+#include "platform/gui/data_exchange.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 
@@ -39,6 +41,10 @@ void MakeFixedItem(CImportTextItem& item, CReg& animals, EField nField, EField n
 
 } // namespace
 
+BEGIN_MESSAGE_MAP(CImportGedcomDlg, CImportDlg)
+    ON_BN_CLICKED(IDC_IMPORT_ITEMS_COMMON_ONLY, &CImportGedcomDlg::OnCommonOnly)
+END_MESSAGE_MAP()
+
 CImportGedcomDlg::CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, IDD_IMPORT_GEDCOM, pParent)
 {
     m_pOptions = &m_options;
@@ -54,9 +60,48 @@ CImportGedcomDlg::CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDo
     MakeFixedItem(m_sexItem, animals, a_flag_male, field_none);
     // The sex arrives as the program's letter for a female or a male animal.
     m_sexItem.m_strParameters = ExpandTermsText("~FemaleAnimalLetter~") + ":" + ExpandTermsText("~MaleAnimalLetter~");
+    CFieldArray allowed;
+    BuildTagFieldList(allowed, animals);
+    m_columns.Init(&animals, allowed, FALSE, IMPORTITEM_GEDCOM);
 }
 
 CImportGedcomDlg::~CImportGedcomDlg() = default;
+
+void CImportGedcomDlg::BuildTagFieldList(CFieldArray& fields, const CReg& animals)
+{
+    BuildImportFieldList(fields, animals);
+    for (EField nFixed : {a_str_name, a_flag_male, a_refanimal_father, a_refanimal_mother}) {
+        const int nAt = fields.Find(nFixed);
+        if (nAt >= 0)
+            fields.RemoveAt(nAt);
+    }
+}
+
+BOOL CImportGedcomDlg::OnInitDialog()
+{
+    CImportDlg::OnInitDialog();
+    m_columns.Start(this, m_options.m_items);
+    return TRUE;
+}
+
+void CImportGedcomDlg::OnCommonOnly() { m_columns.OnCommonOnlyClicked(); }
+
+void CImportGedcomDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CImportDlg::DoDataExchange(pDX);
+    m_columns.DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const std::vector<const CImportTextItem*> items = m_columns.CurrentItems();
+    if (!items.empty()) {
+        const CString strDuplicate = CImportTextItem::CheckDuplicates(items, *m_pDocument->GetReg(1));
+        if (!strDuplicate.IsEmpty()) {
+            ShowWarning(nullptr, 0, "%s", strDuplicate.GetString());
+            pDX->Fail();
+        }
+    }
+    m_columns.GetCurrentTexts(m_options.m_items);
+}
 
 void CImportGedcomDlg::SaveOptions()
 {
@@ -93,12 +138,7 @@ CString CImportGedcomDlg::OpenSource(LPCTSTR pszFileName)
 
     CReg& animals = *m_pDocument->GetReg(1);
     CFieldArray allowed;
-    BuildImportFieldList(allowed, animals);
-    for (EField nFixed : {a_str_name, a_flag_male, a_refanimal_father, a_refanimal_mother}) {
-        const int nAt = allowed.Find(nFixed);
-        if (nAt >= 0)
-            allowed.RemoveAt(nAt);
-    }
+    BuildTagFieldList(allowed, animals);
     m_tagItems.clear();
     for (INT_PTR i = 0; i < m_options.m_items.GetSize(); ++i) {
         std::unique_ptr<CImportTextItem> pItem = CImportTextItem::FromString(m_options.m_items[i], animals, allowed);

@@ -15,6 +15,7 @@
 #include "interchange/gedcom_reader.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_gedcom_options.h"
+#include "interchange/import_item_list_pair.h"
 #include "interchange/import_options_dlg.h"
 #include "interchange/import_text_item.h"
 
@@ -22,7 +23,9 @@
 #include <memory>
 #include <vector>
 
+class CFieldArray;
 class CKnDoc;
+class CReg;
 
 #define IDD_IMPORT_GEDCOM 692
 #define IDD_IMPORT_GEDCOM_OPTIONS 693
@@ -48,10 +51,20 @@ public:
     CString MotherOf(const CString& strChild) const { return Find(m_childToMother, strChild); }
     CString NameOf(const CString& strId) const { return Find(m_idToName, strId); }
 
+    BOOL OnInitDialog() override;
+    // The animals' fields a tag column may fill: the importable ones but name, sex, sire
+    // and dam, which every individual brings.
+    static void BuildTagFieldList(CFieldArray& fields, const CReg& animals);
+
     CImportGedcomOptions m_options;
+    // The tag columns the user chooses (what the options keep once confirmed).
+    CImportItemListPair m_columns;
 
 protected:
     void OnOK() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnCommonOnly();
+    DECLARE_MESSAGE_MAP()
 
 private:
     static CString Find(const std::map<CString, CString>& map, const CString& strKey);

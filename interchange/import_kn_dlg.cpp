@@ -86,8 +86,11 @@ CString CImportKnDlg::OpenSource(LPCTSTR pszFileName)
     m_pSource.reset();
     m_nCurrentPass = -1;
     m_nRecordsRead = 0;
-    if (auto* pDoc = dynamic_cast<CKnDoc*>(m_pDocument); pDoc != nullptr && pszFileName != nullptr)
+    if (auto* pDoc = dynamic_cast<CKnDoc*>(m_pDocument); pDoc != nullptr && pszFileName != nullptr) {
         m_pSource = pDoc->OpenImportSource(pszFileName);
+        // Opening the database has said why it failed (missing, damaged, not a database).
+        m_bSourceErrorShown = m_pSource == nullptr;
+    }
     if (m_pSource == nullptr) {
         CString strError = ReportFileError(FILEERR_OPEN_READ, pszFileName != nullptr ? pszFileName : "", 0);
         return strError.TrimRight();

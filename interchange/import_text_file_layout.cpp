@@ -1,11 +1,14 @@
 #include "interchange/import_text_file_layout.h"
 
+#include "interchange/import_text_file_layout_dlg.h"
+#include "storage/reg.h"
+
 #include "foundation/colour_codes.h"
 #include "foundation/number_text.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/text_utilities.h"
 
-IMPLEMENT_DYNAMIC(CImportTextFileLayout, CConfigObject)
+IMPLEMENT_DYNCREATE(CImportTextFileLayout, CConfigObject)
 
 CImportTextFileLayout::CImportTextFileLayout()
     : m_bDelimited(TRUE), m_nDelimiterKind(1), m_nQuoteKind(0), m_bIgnoreHeaderLine(TRUE)
@@ -115,4 +118,15 @@ BOOL CImportTextFileLayout::LoadFromString(const char* pszText)
     return TRUE;
 }
 
-BOOL CImportTextFileLayout::Edit(CWnd*, const char*, BOOL, CObject*, int) { return FALSE; }
+BOOL CImportTextFileLayout::Edit(CWnd* pParent, const char* pszCaption, BOOL, CObject* pOwner, int)
+{
+    auto* pReg = dynamic_cast<CReg*>(pOwner);
+    if (pReg == nullptr)
+        return FALSE;
+    CImportTextFileLayoutDlg dialog(pReg, *this, pszCaption, pParent);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    m_nObjectValue = dialog.m_layout.m_nObjectValue;
+    CopySettingsFrom(dialog.m_layout);
+    return TRUE;
+}

@@ -12,7 +12,7 @@
 #include "document/config_object.h"
 
 class CImportTextFileLayout : public CConfigObject {
-    DECLARE_DYNAMIC(CImportTextFileLayout)
+    DECLARE_DYNCREATE(CImportTextFileLayout)
 public:
     static constexpr int RESET_OBJECT_VALUE = 121;
 
@@ -26,7 +26,8 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(const char* pszText) override;
     CString GetDescription() const override { return CString(); }
-    // No editor here yet: the layout is changed by its owner (FALSE, nothing changed).
+    // Runs the layout editor for the register (the owner) on a copy; TRUE, and the copy's
+    // settings taken, when the user confirmed.
     BOOL Edit(CWnd* pParent, const char* pszCaption, BOOL bNew, CObject* pOwner, int nExtra) override;
 
     // Every setting but the object value.

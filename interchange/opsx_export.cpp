@@ -260,7 +260,8 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
                 pValueEnt = pLinked != nullptr && nLinked < NO_RECORD ? pLinked->GetEnt(nLinked) : nullptr;
                 nValueField = row.nSubField;
             }
-            const CFieldVal* pValue = pValueEnt != nullptr ? pValueEnt->GetFieldVal(nValueField) : nullptr;
+            // A value the record lacks is written as an unset one would be: not at all.
+            const CFieldVal* pValue = pValueEnt != nullptr ? pValueEnt->FindFieldVal(nValueField) : nullptr;
             if (pValue != nullptr && pValue->IsSet()) {
                 if (bCarry && !bOpen) {
                     if (!m_writer.WriteLine("%s", "<g>"))

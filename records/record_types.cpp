@@ -6,6 +6,8 @@
 #include "records/contact_config.h"
 #include "records/multiple_entry_op_dlg.h"
 
+void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config) = nullptr;
+
 BOOL AreRecordTypesDefined() { return GetEntConfig(TRUE).m_bFinished; }
 
 void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
@@ -17,4 +19,6 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
     CEntConfig& contacts = GetEntConfig(FALSE);
     DefineContactConfig(contacts);
     DefineAnimalConfig(GetEntConfig(TRUE), contacts, pszDefaultMissingAs);
+    if (g_pfnAddAnimalBuiltInForms != nullptr)
+        g_pfnAddAnimalBuiltInForms(GetEntConfig(TRUE));
 }

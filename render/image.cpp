@@ -3,6 +3,7 @@
 #include "foundation/byte_block.h"
 #include "foundation/file_locations.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/file.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_jpeg.h"
@@ -21,23 +22,26 @@ IMPLEMENT_DYNAMIC(CImage, CObject)
 
 namespace {
 
-struct FileCloser {
-    void operator()(FILE* file) const { CloseFile(file); }
-};
-
 // The whole file, taken in the installation folder when relative; FALSE
 // when it cannot be read or is larger than any picture the program reads.
+// Picture names come from records and forms, so only a plain file is read: a
+// fifo, a device or a folder is refused without waiting on it.
 BOOL ReadPictureFile(const char* path, std::vector<BYTE>& bytes)
 {
-    std::unique_ptr<FILE, FileCloser> file(OpenFileInInstallDir(path, "rb"));
-    if (file == nullptr || std::fseek(file.get(), 0, SEEK_END) != 0)
+    const CString name = ResolveInInstallDir(path);
+    CFile file;
+    if (name.IsEmpty() || !file.Open(name, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
         return FALSE;
-    long length = std::ftell(file.get());
-    if (length < 0 || static_cast<unsigned long>(length) > MAX_PICTURE_FILE_BYTES ||
-        std::fseek(file.get(), 0, SEEK_SET) != 0)
+    try {
+        const ULONGLONG length = file.GetLength();
+        if (length > MAX_PICTURE_FILE_BYTES)
+            return FALSE;
+        bytes.resize(static_cast<size_t>(length));
+        return length == 0 || file.Read(bytes.data(), static_cast<UINT>(length)) == length;
+    } catch (CException* e) {
+        AfxCatchGuard caught(e);
         return FALSE;
-    bytes.resize(static_cast<size_t>(length));
-    return length == 0 || std::fread(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+    }
 }
 
 bool HasOwnPictureExtension(const char* path)

@@ -133,6 +133,7 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     }
 
     m_bAborted = FALSE;
+    m_bJobCancelled = FALSE;
     m_bPageOpen = FALSE;
     m_nPagesStarted = m_nCellsStarted = 0;
     for (m_nCopyIndex = 0; m_nCopyIndex < m_nCopies && !m_bAborted; ++m_nCopyIndex) {
@@ -159,6 +160,7 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
             m_bAborted = TRUE; // the file could not be completed
     }
 
+    m_bJobCancelled = m_pStatus->m_bCancelled;
     enableAgain();
     m_pStatus.reset();
     m_pPrinterData = nullptr;

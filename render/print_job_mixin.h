@@ -69,6 +69,9 @@ public:
     UINT m_nFlags = 0;
     CString m_strDocName;
     BOOL m_bAborted = FALSE;
+    // After a job: whether the user cancelled it (a job that failed without
+    // being cancelled could not print or write its output).
+    BOOL m_bJobCancelled = FALSE;
     CRect m_rectCellPage;
     CRect m_rectCellContent;
     CRect m_rectUsable;

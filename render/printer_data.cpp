@@ -269,6 +269,7 @@ CString CPrinterData::SetUpFilePrinter(const CPrinterData& source, const char* p
     m_crBackground = background;
     m_strFileNameSuffix.Empty();
     m_strCurrentPageFile.Empty();
+    m_aWrittenFiles.clear();
     m_nPageNumber = 1;
     m_bFilePrinter = TRUE;
     switch (fileKind) {
@@ -420,11 +421,16 @@ BOOL CPrinterData::StartPage()
         background = RGB(255, 255, 255);
     m_pDC->FillSolidRect(&m_rectPage, background);
     // The first page of a series is written without a number and gets "_1"
-    // once a second page starts.
+    // once a second page starts. A page's name is fixed when it starts, so
+    // that a suffix set for the next record names only that record's pages.
     if (m_nPageNumber == 2 && !m_strCurrentPageFile.IsEmpty()) {
         const CString first = GetPageFileName(1);
-        std::rename(CStringToUtf8(m_strCurrentPageFile).c_str(), CStringToUtf8(first).c_str());
+        if (std::rename(CStringToUtf8(m_strCurrentPageFile).c_str(), CStringToUtf8(first).c_str()) == 0 &&
+            !m_aWrittenFiles.empty() && m_aWrittenFiles.back() == m_strCurrentPageFile)
+            m_aWrittenFiles.back() = first;
     }
+    m_strCurrentPageFile = GetPageFileName(m_nPageNumber == 1 ? 0 : m_nPageNumber);
+    m_nPageNumber++;
     return TRUE;
 }
 
@@ -434,8 +440,6 @@ BOOL CPrinterData::EndPage()
         return FALSE;
     if (!m_bFilePrinter)
         return m_pDC->EndPage() > 0;
-    m_strCurrentPageFile = GetPageFileName(m_nPageNumber == 1 ? 0 : m_nPageNumber);
-    m_nPageNumber++;
     GdiFlush();
     if (m_pPreviousBitmap != nullptr) {
         m_pDC->SelectObject(m_pPreviousBitmap);
@@ -445,8 +449,10 @@ BOOL CPrinterData::EndPage()
     if (format == PictureFormat::Unknown)
         return FALSE;
     // A page that cannot be written is reported: the job must not claim success.
-    return SavePictureFile(static_cast<HBITMAP>(m_bitmapPage.GetSafeHandle()), m_strCurrentPageFile, format) ? TRUE
-                                                                                                             : FALSE;
+    if (!SavePictureFile(static_cast<HBITMAP>(m_bitmapPage.GetSafeHandle()), m_strCurrentPageFile, format))
+        return FALSE;
+    m_aWrittenFiles.push_back(m_strCurrentPageFile);
+    return TRUE;
 }
 
 BOOL CPrinterData::EndDoc()

@@ -93,6 +93,9 @@ public:
     CString m_strFileNameSuffix;
     int m_nPageNumber = 1;
     CString m_strCurrentPageFile;
+    // The page files written so far, under their final names, so that a job
+    // that fails part-way can name what it left behind.
+    std::vector<CString> m_aWrittenFiles;
 
 private:
     void Clear();

@@ -5,8 +5,10 @@
 #include "render/built_in_picture.h"
 #include "render/metafile_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <span>
@@ -53,7 +55,13 @@ struct WORDS_STYLE {
 
 std::vector<BYTE> DecorativeWords(std::initializer_list<const char*> lines, const WORDS_STYLE& style)
 {
-    const int width = 6000, lineHeight = 1100, top = style.flourishes == 2 ? 500 : 150;
+    // Wide enough for the longest line in a bold italic serif, which runs to
+    // about half the font's height per character.
+    size_t longest = 0;
+    for (const char* line : lines)
+        longest = std::max(longest, std::strlen(line));
+    const int width = std::max(6000, 1200 + static_cast<int>(longest) * 520);
+    const int lineHeight = 1100, top = style.flourishes == 2 ? 500 : 150;
     const int height = top + static_cast<int>(lines.size()) * lineHeight + (style.flourishes > 0 ? 550 : 150);
     CMetafileWriter writer(0, 0, width, height, UNITS_PER_INCH);
     writer.SetBkMode(TRANSPARENT);

@@ -17,6 +17,7 @@
 #include "ui/prompt_exception.h"
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -293,7 +294,20 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 nLo = lo;
             }
             if (pHigh != nullptr && nLo <= nHi) {
+                // The range is mostly short (a key matches one record or none): steps
+                // doubling from its start find its end in a few records, where a search
+                // over the rest of the index would read a record at every halving.
                 int lo = nLo, hi = nHi;
+                for (int nStep = 1; lo <= hi; nStep *= 2) {
+                    const int nProbe = nStep - 1 < hi - lo ? lo + nStep - 1 : hi;
+                    if (compareAt(nProbe, pHigh) > 0) {
+                        hi = nProbe - 1;
+                        break;
+                    }
+                    lo = nProbe + 1;
+                    if (nStep > (INT_MAX >> 2))
+                        break;
+                }
                 while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
                     if (compareAt(mid, pHigh) > 0)

@@ -100,11 +100,19 @@ void CStdioFile::WriteString(LPCTSTR text)
         Write(text, static_cast<UINT>(std::strlen(text)));
         return;
     }
+    // Each line feed becomes CR LF; the text between them is copied whole.
+    const size_t nLength = std::strlen(text);
     std::string out;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\n')
-            out += '\r';
-        out += *p;
+    out.reserve(nLength + nLength / 16 + 2);
+    for (const char* p = text; *p;) {
+        const char* pFeed = std::strchr(p, '\n');
+        if (pFeed == nullptr) {
+            out.append(p);
+            break;
+        }
+        out.append(p, size_t(pFeed - p));
+        out += "\r\n";
+        p = pFeed + 1;
     }
     Write(out.data(), static_cast<UINT>(out.size()));
 }

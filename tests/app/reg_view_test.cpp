@@ -17,6 +17,7 @@
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/term_expansion.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_options.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -676,11 +677,13 @@ TEST_F(RegView, TheLayoutDialogsStartOnTheLayoutLastUsedWithTheRegister)
     EXPECT_EQ(CNotedLayouts::s_startedOn, expected);
 }
 
-// Until the layer that keeps text file layouts is installed, Configure > Advanced offers
-// the layouts' lists greyed: a plain collection has nothing to show.
+// Without a layer that keeps text file layouts, Configure > Advanced offers the layouts'
+// lists greyed: a plain collection has nothing to show.
 TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
 {
     CRegView& view = OpenView();
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
+    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
     for (UINT id : {ID_REGVIEW_EXPORT_LAYOUTS, ID_REGVIEW_IMPORT_LAYOUTS})
         EXPECT_FALSE(IsCommandEnabled(*m_pFrame, id)) << id;
     // Sent anyway, they open nothing and ask nothing.
@@ -691,8 +694,9 @@ TEST_F(RegView, TheLayoutListsAreGreyedUntilLayoutsCanBeKept)
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, &CNotedLayouts::Create);
     const BOOL exportOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_EXPORT_LAYOUTS);
     const BOOL importOffered = IsCommandEnabled(*m_pFrame, ID_REGVIEW_IMPORT_LAYOUTS);
+    // The kinds the program installs at start-up, back for the tests after this one.
     CCollectionKinds::SetRegCreator(REG_COLLECTION_EXPORT_LAYOUTS, nullptr);
-    CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
+    InstallImportLayoutCollectionKind();
     EXPECT_TRUE(exportOffered);
     EXPECT_TRUE(importOffered);
 }

@@ -72,7 +72,9 @@ inline std::vector<MenuCommand> WindowCommands(CMainFrame* frame)
 {
     constexpr UINT kAbout = 57664;
     constexpr UINT kTipOfTheDay = 33187;
-    const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216};
+    // Design mode opens no window and locks most commands until it is left again.
+    constexpr UINT kDesignMode = 33154;
+    const std::set<UINT> skipped = {57600, 57601, 57665, 33215, 33216, kDesignMode};
     std::vector<MenuCommand> all, commands;
     CollectMenuCommands(frame->GetMenu(), "", all);
     EXPECT_GT(all.size(), 20u);

@@ -163,4 +163,26 @@ TEST_F(DatabaseImport, OnlyTheChosenRecordTypesAndReadableFilesAreImported)
     EXPECT_FALSE(boxes.texts.empty());
 }
 
+TEST_F(DatabaseImport, ADatabaseThatCannotBeOpenedIsReportedOnce)
+{
+    const std::string strText = ScratchPath("notes.kdb");
+    std::ofstream(strText) << "just some text\n";
+    const std::string strEmpty = ScratchPath("empty.kdb");
+    std::ofstream(strEmpty).flush();
+    const std::string strCut = ScratchPath("cut.kdb");
+    {
+        const std::string strSource = MakeSource();
+        std::ifstream source(strSource, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+        std::ofstream(strCut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const std::string& strPath : {strText, strEmpty, strCut}) {
+        CBoxScript boxes;
+        auto pDlg = Run(strPath, CImportKnOptions::RECORD_TYPE_ANIMALS);
+        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome()) << strPath;
+        EXPECT_EQ(1u, boxes.texts.size()) << strPath;
+        EXPECT_EQ(0, AnimalCount()) << strPath;
+    }
+}
+
 } // namespace

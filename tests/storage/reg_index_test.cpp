@@ -9,7 +9,10 @@
 #include "tests/storage/reg_test_types.h"
 
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,6 +177,63 @@ TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
     EXPECT_EQ(pIndex->FindFirstMatch(CEntMatchData(), 17, NO_RECORD, 0), -1);
     EXPECT_EQ(CRegIndex::FormatLengthySearchQuestion(2001).Left(45), "This operation will involve searching through");
     CRegIndex::s_pfnAskLengthySearch = nullptr;
+}
+
+// The range narrowed by the index is exactly the run of positions a scan of every entry
+// finds, for runs of one, a few and many equal keys, short and long ranges, at either
+// end and past them, in both orders of the key.
+TEST(RegIndexRange, NarrowedRangeIsTheRunAScanFinds)
+{
+    struct Layout {
+        int nCount;
+        int nSame;
+        BOOL bAscending;
+    };
+    for (const Layout& layout : {Layout{700, 1, TRUE}, Layout{700, 3, TRUE}, Layout{700, 64, TRUE},
+                                 Layout{700, 1, FALSE}, Layout{701, 5, FALSE}, Layout{1, 1, TRUE}}) {
+        auto pRecords = std::make_unique<CTestRegister>();
+        for (int i = 0; i < layout.nCount; ++i)
+            pRecords->Add("Rec", i / layout.nSame);
+        CRegIndex* pIndex =
+            new CRegIndex("by-count", "By count", &pRecords->reg, ByCount(layout.bAscending), Everything());
+        pRecords->reg.AddIndex(pIndex);
+        pIndex->BuildFrom(nullptr);
+        const int nKeys = (layout.nCount + layout.nSame - 1) / layout.nSame;
+        std::vector<int> counts;
+        for (int p = 0; p < pIndex->GetCount(); ++p)
+            counts.push_back(pRecords->reg.GetEnt(pIndex->GetEntNo(p))->GetIntFieldOr(g_int_u1, -1));
+        std::vector<std::pair<int, int>> ranges = {{0, 0},
+                                                   {nKeys - 1, nKeys - 1},
+                                                   {0, nKeys - 1},
+                                                   {-5, 2},
+                                                   {nKeys - 2, nKeys + 9},
+                                                   {nKeys, nKeys + 3},
+                                                   {-9, -1},
+                                                   {3, 2}};
+        for (int k = 1; k < nKeys; k += 7)
+            ranges.push_back({k, k});
+        for (int k = 0; k + 40 < nKeys; k += 13)
+            ranges.push_back({k, k + 40});
+        for (const auto& [nLow, nHigh] : ranges) {
+            int nFirst = -1, nLast = -2;
+            for (int p = 0; p < int(counts.size()); ++p)
+                if (counts[size_t(p)] >= nLow && counts[size_t(p)] <= nHigh) {
+                    nFirst = nFirst < 0 ? p : nFirst;
+                    nLast = p;
+                }
+            int lo = 0, hi = pIndex->GetCount() - 1;
+            pIndex->FindRange(CountBetween(nLow, nHigh), lo, hi);
+            const std::string where = std::to_string(layout.nCount) + "/" + std::to_string(layout.nSame) + "/" +
+                                      std::to_string(layout.bAscending) + " " + std::to_string(nLow) + ".." +
+                                      std::to_string(nHigh);
+            if (nFirst < 0) {
+                EXPECT_GT(lo, hi) << where;
+            } else {
+                EXPECT_EQ(lo, nFirst) << where;
+                EXPECT_EQ(hi, nLast) << where;
+            }
+        }
+    }
 }
 
 TEST_F(CIndexFixture, DescendingFirstKeyGivesTheSameRange)

@@ -1,0 +1,156 @@
+#include "interchange/import_text_file_layout_dlg.h"
+
+#include "fields/import_text_item_dlg.h"
+#include "interchange/import_field_list.h"
+#include "platform/gui/button.h"
+#include "platform/gui/data_exchange.h"
+#include "storage/reg.h"
+#include "ui/dialog_units.h"
+#include "ui/message_box.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int kMaxText = 32767;
+
+// "Sire: Name" for a link column, else the field's short label.
+CString ColumnName(const CImportTextItem& item, CReg& reg)
+{
+    CString strName = reg.GetFieldShortLabel(item.m_nField);
+    if (item.m_nLinkField != field_none)
+        if (const CReg* pTarget = reg.GetLinkedRegister(item.m_nField))
+            strName += ":" + pTarget->GetFieldShortLabel(item.m_nLinkField);
+    return strName;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CImportTextFileLayoutDlg, CRegConfigObjectDlg)
+    ON_CMD(IDC_LAYOUT_FIXED_WIDTH, CImportTextFileLayoutDlgFixedWidthOrDelimiterSeparatedCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_DELIMITED, CImportTextFileLayoutDlgFixedWidthOrDelimiterSeparatedCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_DELIMITER_LABEL, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_DELIMITER_TAB, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_DELIMITER_COMMA, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_DELIMITER_OTHER, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_QUOTE_LABEL, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_QUOTE_NONE, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_QUOTE_SINGLE, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_QUOTE_DOUBLE, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_QUOTE_OTHER, CImportTextFileLayoutDlgDelimCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_OTHER_DELIMITER, CImportTextFileLayoutDlgDelimOtherCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_CMD(IDC_LAYOUT_OTHER_QUOTE, CImportTextFileLayoutDlgDelimQuoteOtherCtrlEnableCmd, CMDKIND_PLAIN)
+    ON_BN_CLICKED(IDC_IMPORT_ITEMS_COMMON_ONLY, &CImportTextFileLayoutDlg::OnCommonOnly)
+END_MESSAGE_MAP()
+
+CImportTextFileLayoutDlg::CImportTextFileLayoutDlg(CReg* pReg, const CImportTextFileLayout& layout,
+                                                   const char* pszCaption, CWnd* pParent)
+    : CRegConfigObjectDlg(pReg, IDD_IMPORT_TEXT_FILE_LAYOUT, pParent), m_layout(layout),
+      m_strCaption(pszCaption != nullptr ? pszCaption : "")
+{
+    m_nHelpId = 579;
+    CFieldArray allowed;
+    if (pReg != nullptr)
+        BuildImportFieldList(allowed, *pReg);
+    m_items.Init(pReg, allowed, TRUE, m_layout.m_bDelimited ? 0 : IMPORTITEM_FIXED_WIDTH);
+}
+
+BOOL CImportTextFileLayoutDlg::OnInitDialog()
+{
+    CRegConfigObjectDlg::OnInitDialog();
+    if (!m_strCaption.IsEmpty())
+        SetWindowText(m_strCaption);
+    m_items.Start(this, m_layout.m_items);
+    RefreshControls();
+    return TRUE;
+}
+
+BOOL CImportTextFileLayoutDlg::IsChecked(int nId) const
+{
+    return GetSafeHwnd() != nullptr && IsDlgButtonChecked(nId) == BST_CHECKED;
+}
+
+BOOL CImportTextFileLayoutDlg::IsDelimitedChecked() const { return IsChecked(IDC_LAYOUT_DELIMITED); }
+
+void CImportTextFileLayoutDlg::RefreshDescriptions()
+{
+    m_items.SetModeFlags(IsDelimitedChecked() ? 0 : IMPORTITEM_FIXED_WIDTH);
+    RefreshControls();
+}
+
+void CImportTextFileLayoutDlg::OnCommonOnly() { m_items.OnCommonOnlyClicked(); }
+
+void CImportTextFileLayoutDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CRegConfigObjectDlg::DoDataExchange(pDX);
+    m_items.DoDataExchange(pDX);
+    int nFormat = m_layout.m_bDelimited ? 1 : 0;
+    DDX_Radio(pDX, IDC_LAYOUT_FIXED_WIDTH, nFormat);
+    // Kinds outside the buttons (read from an older layout) show no button.
+    int nDelimiterKind = m_layout.m_nDelimiterKind;
+    DDX_Radio(pDX, IDC_LAYOUT_DELIMITER_TAB, nDelimiterKind);
+    int nQuoteKind = m_layout.m_nQuoteKind;
+    DDX_Radio(pDX, IDC_LAYOUT_QUOTE_NONE, nQuoteKind);
+    CString strOtherDelimiter = m_layout.m_strOtherDelimiter;
+    CString strOtherQuote = m_layout.m_strOtherQuote;
+    BOOL bIgnoreHeader = m_layout.m_bIgnoreHeaderLine != 0;
+    DDX_Check(pDX, IDC_LAYOUT_IGNORE_HEADER, bIgnoreHeader);
+    if (pDX->m_bSaveAndValidate && nFormat == 1 && nDelimiterKind == 2)
+        DDX_TextWithLength(pDX, IDC_LAYOUT_OTHER_DELIMITER, strOtherDelimiter, 1, 1, TRUE, TRUE);
+    else
+        DDX_TextWithLength(pDX, IDC_LAYOUT_OTHER_DELIMITER, strOtherDelimiter, 0, kMaxText, TRUE, TRUE);
+    if (pDX->m_bSaveAndValidate && nFormat == 1 && nQuoteKind == 3)
+        DDX_TextWithLength(pDX, IDC_LAYOUT_OTHER_QUOTE, strOtherQuote, 1, 1, TRUE, TRUE);
+    else
+        DDX_TextWithLength(pDX, IDC_LAYOUT_OTHER_QUOTE, strOtherQuote, 0, kMaxText, TRUE, TRUE);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (nDelimiterKind < 0)
+        nDelimiterKind = m_layout.m_nDelimiterKind;
+    if (nQuoteKind < 0)
+        nQuoteKind = m_layout.m_nQuoteKind;
+
+    CReg& reg = *m_pRegister;
+    const std::vector<const CImportTextItem*> items = m_items.CurrentItems();
+    const CString strDuplicate = CImportTextItem::CheckDuplicates(items, reg);
+    if (!strDuplicate.IsEmpty()) {
+        ShowWarning(nullptr, 0, "%s", strDuplicate.GetString());
+        pDX->Fail();
+    }
+    if (nFormat == 0) {
+        std::vector<bool> taken(CImportTextItem::MAX_LINE_LENGTH, false);
+        for (const CImportTextItem* pItem : items) {
+            if (pItem->IsIgnore())
+                continue;
+            const CString strName = ColumnName(*pItem, reg);
+            if (!pItem->IsPositionValid()) {
+                ShowWarning(nullptr, 0, "The '%s' field position is not valid", strName.GetString());
+                pDX->Fail();
+            }
+            for (int nColumn = pItem->m_nColumn; nColumn < pItem->m_nColumn + pItem->m_nWidth; ++nColumn) {
+                if (taken[size_t(nColumn)]) {
+                    ShowWarning(nullptr, 0, "The '%s' field overlaps with another field", strName.GetString());
+                    pDX->Fail();
+                }
+            }
+            for (int nColumn = pItem->m_nColumn; nColumn < pItem->m_nColumn + pItem->m_nWidth; ++nColumn)
+                taken[size_t(nColumn)] = true;
+        }
+    }
+    m_layout.m_bDelimited = nFormat;
+    m_layout.m_nDelimiterKind = nDelimiterKind;
+    m_layout.m_strOtherDelimiter = strOtherDelimiter;
+    m_layout.m_nQuoteKind = nQuoteKind;
+    m_layout.m_strOtherQuote = strOtherQuote;
+    m_layout.m_bIgnoreHeaderLine = bIgnoreHeader;
+    m_items.GetCurrentTexts(m_layout.m_items);
+}
+
+CImportTextFileLayoutsDlg::CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
+    : CRegConfigObjectsDlg(pReg, IDD_IMPORT_TEXT_FILE_LAYOUTS, pParent, 0)
+{
+    m_pKindClass = RUNTIME_CLASS(CImportTextFileLayout);
+    m_strButtonWord = "Layout";
+    m_strCaptionFormat = "Configure %s";
+    m_nHelpId = 714;
+}

@@ -1,0 +1,95 @@
+// CImportTextFileLayoutDlg: the editor of one text import layout ("Text File Import
+// Layout"): the columns in order (CImportItemListPair), fixed width or delimited with the
+// delimiter, the quotation and whether the first line is a header. It works on a copy of
+// the layout and refuses to close while two columns import the same field, a fixed-width
+// column lies outside the line or overlaps another, or an "Other:" delimiter or quote is
+// not one character.
+//
+// CImportTextFileLayoutsDlg: the list of a register's import layouts ("Configure Import
+// Layouts"), with New, Duplicate, Update, Delete and Rename.
+#pragma once
+
+#include "document/config_object_editors.h"
+#include "document/config_objects_dlg.h"
+#include "interchange/import_item_list_pair.h"
+#include "interchange/import_text_file_layout.h"
+#include "ui/cmd_base.h"
+
+#define IDD_IMPORT_TEXT_FILE_LAYOUTS 409
+#define IDD_IMPORT_TEXT_FILE_LAYOUT 579
+
+#define IDC_LAYOUT_FIXED_WIDTH 39773
+#define IDC_LAYOUT_DELIMITED 39767
+#define IDC_LAYOUT_DELIMITER_LABEL 39768
+#define IDC_LAYOUT_DELIMITER_TAB 39772
+#define IDC_LAYOUT_DELIMITER_COMMA 39769
+#define IDC_LAYOUT_DELIMITER_OTHER 39770
+#define IDC_LAYOUT_OTHER_DELIMITER 39771
+#define IDC_LAYOUT_QUOTE_LABEL 39775
+#define IDC_LAYOUT_QUOTE_NONE 39776
+#define IDC_LAYOUT_QUOTE_SINGLE 39779
+#define IDC_LAYOUT_QUOTE_DOUBLE 39774
+#define IDC_LAYOUT_QUOTE_OTHER 39777
+#define IDC_LAYOUT_OTHER_QUOTE 39778
+#define IDC_LAYOUT_IGNORE_HEADER 39780
+
+class CImportTextFileLayoutDlg : public CRegConfigObjectDlg {
+public:
+    CImportTextFileLayoutDlg(CReg* pReg, const CImportTextFileLayout& layout, const char* pszCaption,
+                             CWnd* pParent = nullptr);
+
+    BOOL OnInitDialog() override;
+
+    BOOL IsDelimitedChecked() const;
+    BOOL IsChecked(int nId) const;
+    // The current list shows positions only for fixed width.
+    void RefreshDescriptions();
+
+    CImportTextFileLayout m_layout;
+    CImportItemListPair m_items;
+    CString m_strCaption;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnCommonOnly();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CImportTextFileLayoutDlgFixedWidthOrDelimiterSeparatedCmd : public CCmd<CImportTextFileLayoutDlg> {
+public:
+    using CCmd<CImportTextFileLayoutDlg>::CCmd;
+    void Execute() override { m_pTarget->RefreshDescriptions(); }
+};
+
+class CImportTextFileLayoutDlgDelimCtrlEnableCmd : public CCmd<CImportTextFileLayoutDlg> {
+public:
+    using CCmd<CImportTextFileLayoutDlg>::CCmd;
+    BOOL IsEnabled() override { return CCmdBase::IsEnabled() && m_pTarget->IsDelimitedChecked(); }
+    void Execute() override {}
+};
+
+class CImportTextFileLayoutDlgDelimOtherCtrlEnableCmd : public CCmd<CImportTextFileLayoutDlg> {
+public:
+    using CCmd<CImportTextFileLayoutDlg>::CCmd;
+    BOOL IsEnabled() override
+    {
+        return CCmdBase::IsEnabled() && m_pTarget->IsDelimitedChecked() &&
+               m_pTarget->IsChecked(IDC_LAYOUT_DELIMITER_OTHER);
+    }
+    void Execute() override {}
+};
+
+class CImportTextFileLayoutDlgDelimQuoteOtherCtrlEnableCmd : public CCmd<CImportTextFileLayoutDlg> {
+public:
+    using CCmd<CImportTextFileLayoutDlg>::CCmd;
+    BOOL IsEnabled() override
+    {
+        return CCmdBase::IsEnabled() && m_pTarget->IsDelimitedChecked() && m_pTarget->IsChecked(IDC_LAYOUT_QUOTE_OTHER);
+    }
+    void Execute() override {}
+};
+
+class CImportTextFileLayoutsDlg : public CRegConfigObjectsDlg {
+public:
+    CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent);
+};

@@ -1,0 +1,324 @@
+// The text import layout editor and the register's list of layouts, as the user drives
+// them: columns added, removed, edited and reordered, the format switched, and a layout
+// that cannot be read back (the same field twice, overlapping or impossible fixed-width
+// columns, an "Other:" delimiter or quote that is not one character) refused with its
+// message.
+#include "tests/interchange/import_test_support.h"
+
+#include "document/collection_kinds.h"
+#include "fields/import_text_item_dlg.h"
+#include "interchange/import_text_file_layout_dlg.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
+#include "platform/gui/list_box.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+
+namespace {
+
+// The texts of a list of the dialog.
+std::vector<std::string> LayoutListTexts(CWnd& dialog, int nId)
+{
+    std::vector<std::string> texts;
+    auto* pList = static_cast<CListBox*>(dialog.GetDlgItem(nId));
+    for (int i = 0; pList != nullptr && i < pList->GetCount(); ++i) {
+        CString strText;
+        pList->GetText(i, strText);
+        texts.push_back(strText.GetString());
+    }
+    return texts;
+}
+
+int LayoutListIndex(CWnd& dialog, int nId, const std::string& strText)
+{
+    const std::vector<std::string> texts = LayoutListTexts(dialog, nId);
+    for (size_t i = 0; i < texts.size(); ++i)
+        if (texts[i] == strText)
+            return int(i);
+    return -1;
+}
+
+// Answers the next column editor with OK, setting column and width in fixed-width mode.
+void AnswerColumnEditor(int nColumn = 0, int nWidth = 0)
+{
+    AfxPushModalAnswer("Import", [=](CWnd* pDlg) {
+        if (nColumn > 0) {
+            pDlg->SetDlgItemInt(IDC_IMPORT_COLUMN, UINT(nColumn));
+            pDlg->SetDlgItemInt(IDC_IMPORT_WIDTH, UINT(nWidth));
+        }
+        pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+}
+
+class LayoutEditor : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        InstallImportLayoutCollectionKind();
+        ImportTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (m_pDialog != nullptr && m_pDialog->GetSafeHwnd() != nullptr)
+            m_pDialog->DestroyWindow();
+        m_pDialog.reset();
+        ImportTest::TearDown();
+    }
+    CImportTextFileLayoutDlg& Open(const CImportTextFileLayout& layout, const char* pszCaption = nullptr)
+    {
+        m_pDialog = std::make_unique<CImportTextFileLayoutDlg>(&Animals(), layout, pszCaption);
+        EXPECT_TRUE(m_pDialog->Create(IDD_IMPORT_TEXT_FILE_LAYOUT, nullptr));
+        m_pDialog->ShowWindow(SW_SHOW);
+        AfxPumpUntilIdle();
+        return *m_pDialog;
+    }
+    // Selects the entry of a list and clicks the button.
+    void Click(int nList, const std::string& strEntry, int nButton)
+    {
+        auto* pList = static_cast<CListBox*>(m_pDialog->GetDlgItem(nList));
+        const int nIndex = LayoutListIndex(*m_pDialog, nList, strEntry);
+        ASSERT_GE(nIndex, 0) << strEntry;
+        pList->SetCurSel(nIndex);
+        m_pDialog->SendMessage(WM_COMMAND, MAKEWPARAM(nList, LBN_SELCHANGE), LPARAM(pList->GetSafeHwnd()));
+        m_pDialog->SendDlgItemMessage(nButton, BM_CLICK, 0, 0);
+        AfxPumpUntilIdle();
+    }
+    std::vector<std::string> Current() { return LayoutListTexts(*m_pDialog, IDC_IMPORT_ITEMS_CURRENT); }
+    std::vector<std::string> Available() { return LayoutListTexts(*m_pDialog, IDC_IMPORT_ITEMS_AVAILABLE); }
+    BOOL Enabled(int nId) { return m_pDialog->GetDlgItem(nId)->IsWindowEnabled(); }
+
+    static CImportTextFileLayout NameAndBreed()
+    {
+        CImportTextFileLayout layout;
+        layout.m_items.Add("+;34;0;6;1;");
+        layout.m_items.Add("+;36;0;10;7;");
+        return layout;
+    }
+
+    std::unique_ptr<CImportTextFileLayoutDlg> m_pDialog;
+};
+
+TEST_F(LayoutEditor, OpensOnTheLayoutsColumnsAndTheFieldsLeft)
+{
+    CImportTextFileLayoutDlg& dialog = Open(NameAndBreed(), "Import Columns");
+    CString strCaption;
+    dialog.GetWindowText(strCaption);
+    EXPECT_EQ("Import Columns", std::string(strCaption.GetString()));
+    const std::vector<std::string> current = Current();
+    ASSERT_EQ(2u, current.size());
+    EXPECT_EQ(0, current[0].find("Name"));
+    EXPECT_EQ(0, current[1].find("Breed"));
+    // Delimited: no positions shown.
+    EXPECT_EQ(std::string::npos, current[0].find("Column"));
+    const std::vector<std::string> available = Available();
+    ASSERT_FALSE(available.empty());
+    EXPECT_EQ("Ignore Field", available.back());
+    EXPECT_EQ(-1, LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Name"));
+    EXPECT_GE(LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Sire: Name"), 0);
+    EXPECT_TRUE(Enabled(IDC_LAYOUT_DELIMITER_COMMA));
+    EXPECT_FALSE(Enabled(IDC_LAYOUT_OTHER_DELIMITER));
+    EXPECT_FALSE(GrabPicture(dialog, "import-layout-editor").isNull());
+
+    // Fixed width: the positions appear, the delimiter's controls go grey.
+    dialog.SendDlgItemMessage(IDC_LAYOUT_FIXED_WIDTH, BM_CLICK, 0, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ("Name, Column 1, Width 6", Current()[0].substr(0, 23));
+    EXPECT_FALSE(Enabled(IDC_LAYOUT_DELIMITER_COMMA));
+    EXPECT_FALSE(Enabled(IDC_LAYOUT_QUOTE_NONE));
+    EXPECT_FALSE(GrabPicture(dialog, "import-layout-editor-fixed").isNull());
+    // Only the descriptions changed until OK.
+    EXPECT_TRUE(dialog.m_layout.m_bDelimited);
+}
+
+TEST_F(LayoutEditor, ColumnsMoveBetweenTheListsAndTheLayoutTakesThemOnOk)
+{
+    CImportTextFileLayoutDlg& dialog = Open(NameAndBreed());
+    CBoxScript boxes;
+    // "Ignore Field" can be added twice; the available one stays.
+    Click(IDC_IMPORT_ITEMS_AVAILABLE, "Ignore Field", IDC_IMPORT_ITEMS_ADD);
+    Click(IDC_IMPORT_ITEMS_AVAILABLE, "Ignore Field", IDC_IMPORT_ITEMS_ADD);
+    EXPECT_EQ(4u, Current().size());
+    EXPECT_EQ("Ignore Field", Available().back());
+    // A sire by name comes over through its editor and leaves the available list.
+    AnswerColumnEditor();
+    Click(IDC_IMPORT_ITEMS_AVAILABLE, "Sire: Name", IDC_IMPORT_ITEMS_ADD);
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_EQ(-1, LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Sire: Name"));
+    ASSERT_EQ(5u, Current().size());
+    EXPECT_EQ(0, Current()[4].find("Sire: Name"));
+    // An editor that is cancelled moves nothing.
+    AfxPushModalAnswer("Import", IDCANCEL);
+    Click(IDC_IMPORT_ITEMS_AVAILABLE, "Dam: Name", IDC_IMPORT_ITEMS_ADD);
+    EXPECT_GE(LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Dam: Name"), 0);
+    EXPECT_EQ(5u, Current().size());
+    // Removing "Ignore Field" destroys it; Breed goes back to the available fields.
+    Click(IDC_IMPORT_ITEMS_CURRENT, "Ignore Field", IDC_IMPORT_ITEMS_REMOVE);
+    const std::vector<std::string> available = Available();
+    EXPECT_EQ(1, std::count(available.begin(), available.end(), "Ignore Field"));
+    const std::string strBreed = Current()[1];
+    Click(IDC_IMPORT_ITEMS_CURRENT, strBreed, IDC_IMPORT_ITEMS_REMOVE);
+    EXPECT_GE(LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Breed"), 0);
+    // Up moves the sire before the name.
+    Click(IDC_IMPORT_ITEMS_CURRENT, Current()[2], IDC_IMPORT_ITEMS_UP);
+    Click(IDC_IMPORT_ITEMS_CURRENT, Current()[1], IDC_IMPORT_ITEMS_UP);
+    EXPECT_EQ(0, Current()[0].find("Sire: Name"));
+    dialog.CheckDlgButton(IDC_LAYOUT_IGNORE_HEADER, BST_UNCHECKED);
+    dialog.SendDlgItemMessage(IDC_LAYOUT_QUOTE_DOUBLE, BM_CLICK, 0, 0);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_TRUE(boxes.texts.empty());
+    ASSERT_EQ(3, dialog.m_layout.m_items.GetSize());
+    EXPECT_EQ(0, CString(dialog.m_layout.m_items[0]).Find("+;45;34;"));
+    EXPECT_EQ(std::string("+;34;0;6;1;"), std::string(dialog.m_layout.m_items[1].Left(11).GetString()));
+    EXPECT_TRUE(dialog.m_layout.m_items[2].Find(";1;0;") > 0);
+    EXPECT_FALSE(dialog.m_layout.m_bIgnoreHeaderLine);
+    EXPECT_EQ(2, dialog.m_layout.m_nQuoteKind);
+    // The stored text reads back to the same layout.
+    CImportTextFileLayout copy;
+    ASSERT_TRUE(copy.LoadFromString(dialog.m_layout.SaveToString()));
+    EXPECT_TRUE(copy.IsEqual(&dialog.m_layout));
+}
+
+TEST_F(LayoutEditor, ShowCommonFieldsOnlyHidesFieldsButNeverCurrentColumns)
+{
+    CImportTextFileLayoutDlg& dialog = Open(NameAndBreed());
+    const size_t nCommon = Available().size();
+    dialog.CheckDlgButton(IDC_IMPORT_ITEMS_COMMON_ONLY, BST_UNCHECKED);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_IMPORT_ITEMS_COMMON_ONLY, BN_CLICKED),
+                       LPARAM(dialog.GetDlgItem(IDC_IMPORT_ITEMS_COMMON_ONLY)->GetSafeHwnd()));
+    EXPECT_GT(Available().size(), nCommon);
+    EXPECT_EQ(2u, Current().size());
+    EXPECT_EQ(-1, LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Name"));
+}
+
+TEST_F(LayoutEditor, ALayoutThatCannotBeReadIsRefused)
+{
+    struct Case {
+        const char* pszWhat;
+        bool bDelimited;
+        std::vector<const char*> items;
+        int nDelimiterKind;
+        const char* pszOtherDelimiter;
+        int nQuoteKind;
+        const char* pszOtherQuote;
+        const char* pszMessage; // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"sound", true, {"+;34;0;1;1;"}, 1, "", 0, "", nullptr},
+        {"no columns", true, {}, 1, "", 0, "", "No import fields were specified."},
+        {"name twice", true, {"+;34;0;1;1;", "+;34;0;1;1;"}, 1, "", 0, "", "Duplicate field detected - Name."},
+        {"other delimiter empty", true, {"+;34;0;1;1;"}, 2, "  ", 0, "", "Please enter between 1 and 1 characters."},
+        {"other delimiter of two", true, {"+;34;0;1;1;"}, 2, "||", 0, "", "Please enter between 1 and 1 characters."},
+        {"other delimiter", true, {"+;34;0;1;1;"}, 2, " | ", 0, "", nullptr},
+        {"other quote of two", true, {"+;34;0;1;1;"}, 1, "", 3, "ab", "Please enter between 1 and 1 characters."},
+        {"fixed, apart", false, {"+;34;0;9;1;", "+;36;0;3;10;"}, 1, "", 0, "", nullptr},
+        {"fixed, overlapping",
+         false,
+         {"+;34;0;10;1;", "+;36;0;3;10;"},
+         1,
+         "",
+         0,
+         "",
+         "The 'Breed' field overlaps with another field"},
+        {"fixed, to column 2047", false, {"+;34;0;48;2000;"}, 1, "", 0, "", nullptr},
+        {"fixed, past the line", false, {"+;34;0;49;2000;"}, 1, "", 0, "", "The 'Name' field position is not valid"},
+        {"fixed, sire overlapping",
+         false,
+         {"+;34;0;10;1;", "+;45;34;3;5;"},
+         1,
+         "",
+         0,
+         "",
+         "The 'Sire:Name' field overlaps with another field"},
+    };
+    for (const Case& c : cases) {
+        CImportTextFileLayout layout;
+        layout.m_bDelimited = c.bDelimited;
+        for (const char* pszItem : c.items)
+            layout.m_items.Add(pszItem);
+        layout.m_nDelimiterKind = c.nDelimiterKind;
+        layout.m_strOtherDelimiter = c.pszOtherDelimiter;
+        layout.m_nQuoteKind = c.nQuoteKind;
+        layout.m_strOtherQuote = c.pszOtherQuote;
+        CImportTextFileLayoutDlg& dialog = Open(layout);
+        CBoxScript boxes;
+        const BOOL bAccepted = dialog.UpdateData(TRUE);
+        if (c.pszMessage == nullptr) {
+            EXPECT_TRUE(bAccepted) << c.pszWhat;
+            EXPECT_TRUE(boxes.texts.empty()) << c.pszWhat;
+        } else {
+            EXPECT_FALSE(bAccepted) << c.pszWhat;
+            ASSERT_EQ(1u, boxes.texts.size()) << c.pszWhat;
+            // The message box ends a sentence that has no stop of its own.
+            EXPECT_EQ(0u, boxes.texts[0].find(c.pszMessage)) << c.pszWhat << ": " << boxes.texts[0];
+        }
+        if (std::string(c.pszWhat) == "other delimiter") {
+            EXPECT_EQ("|", std::string(dialog.m_layout.m_strOtherDelimiter.GetString()));
+        }
+        dialog.DestroyWindow();
+    }
+}
+
+TEST_F(LayoutEditor, TheRegistersLayoutsAreKeptByTheirOwnKind)
+{
+    CImportTextFileLayoutMapMgr* pLayouts = GetImportLayouts(&Animals());
+    ASSERT_NE(nullptr, pLayouts);
+    EXPECT_NE(nullptr, GetImportLayouts(&Contacts()));
+    EXPECT_EQ(0, pLayouts->GetCount());
+    EXPECT_EQ("Import Layout", std::string(pLayouts->m_strKindName.GetString()));
+    pLayouts->SetObject("Litters", NameAndBreed().SaveToString(), 121);
+
+    // The list dialog, with its layout, and Update running the editor.
+    std::unique_ptr<CConfigObjectsDlg> pList(pLayouts->CreateObjectsDlg(nullptr, &Animals()));
+    pList->m_texts.SetAt("Litters", NameAndBreed().SaveToString());
+    pList->m_values.SetAt("Litters", 121);
+    ASSERT_TRUE(pList->Create(IDD_IMPORT_TEXT_FILE_LAYOUTS, nullptr));
+    pList->ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    CString strCaption;
+    pList->GetWindowText(strCaption);
+    EXPECT_EQ("Configure Import Layouts", std::string(strCaption.GetString()));
+    ASSERT_EQ(1, pList->m_list.GetCount());
+    EXPECT_EQ("Litters", std::string(pList->GetItemName(0).GetString()));
+    EXPECT_FALSE(GrabPicture(*pList, "import-layouts-list").isNull());
+    bool bEditorSeen = false;
+    CString strEditorCaption;
+    AfxPushModalAnswer("Current import fields", [&](CWnd* pEditor) {
+        pEditor->GetWindowText(strEditorCaption);
+        bEditorSeen = LayoutListTexts(*pEditor, IDC_IMPORT_ITEMS_CURRENT).size() == 2;
+        pEditor->CheckDlgButton(IDC_LAYOUT_IGNORE_HEADER, BST_UNCHECKED);
+        pEditor->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    pList->m_list.SetCurSel(0);
+    pList->UpdateObject();
+    EXPECT_TRUE(bEditorSeen);
+    EXPECT_NE(-1, strEditorCaption.Find("Litters")) << strEditorCaption.GetString();
+    CImportTextFileLayout updated;
+    ASSERT_TRUE(updated.LoadFromMap(pList->m_texts, "Litters"));
+    EXPECT_FALSE(updated.m_bIgnoreHeaderLine);
+    pList->DestroyWindow();
+}
+
+TEST_F(LayoutEditor, TheKeyboardReachesTheFormatAndEndsTheEditor)
+{
+    for (int nKey : {Qt::Key_Return, Qt::Key_Escape}) {
+        CImportTextFileLayout layout = NameAndBreed();
+        bool bFixedByKey = false;
+        AfxPushModalAnswer("Current import fields", [&](CWnd* pEditor) {
+            pEditor->GetDlgItem(IDC_IMPORT_ITEMS_CURRENT)->SetFocus();
+            PressKeyIn("Import Columns", Qt::Key_X, Qt::AltModifier);
+            PumpEventsFor(300);
+            bFixedByKey = pEditor->IsDlgButtonChecked(IDC_LAYOUT_FIXED_WIDTH) == BST_CHECKED;
+            PressKeyIn("Import Columns", nKey);
+            return (pEditor->m_nFlags & WF_CONTINUEMODAL) ? IDABORT : AFX_MODAL_KEEP_OPEN;
+        });
+        CBoxScript boxes;
+        const BOOL bConfirmed = layout.Edit(nullptr, "Import Columns", FALSE, &Animals(), 0);
+        EXPECT_TRUE(bFixedByKey);
+        EXPECT_EQ(nKey == Qt::Key_Return, bConfirmed != FALSE);
+        EXPECT_EQ(nKey != Qt::Key_Return, layout.m_bDelimited != FALSE);
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+}
+
+} // namespace
