@@ -113,7 +113,8 @@ public:
 class CUserFormsDlgEditCmd : public CCmd<CUserFormsDlg> {
 public:
     using CCmd<CUserFormsDlg>::CCmd;
-    BOOL IsEnabled() override { return CCmdBase::IsEnabled() && m_pTarget->HasSelection(); }
+    // The form properties sheet is yet to come: greyed until then.
+    BOOL IsEnabled() override { return FALSE; }
     void Execute() override { m_pTarget->EditForm(); }
 };
 

@@ -543,11 +543,11 @@ TEST(RecordDisplay, OrganiseFormsDuplicatesRenamesAndDeletesOnlyOnOK)
     AfxPumpUntilIdle();
     EXPECT_EQ(0, AfxGetModalAnswerCount());
     const Step expected[] = {
-        {"opened", {"Name Card", "Sales Card"}, "Sales Card", TRUE, TRUE},
-        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", TRUE, TRUE},
-        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", TRUE, TRUE},
-        {"last deleted", {"Best Card", "Name Card"}, "Name Card", TRUE, TRUE},
-        {"deleted again", {"Best Card"}, "Best Card", TRUE, FALSE},
+        {"opened", {"Name Card", "Sales Card"}, "Sales Card", FALSE, TRUE},
+        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", FALSE, TRUE},
+        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", FALSE, TRUE},
+        {"last deleted", {"Best Card", "Name Card"}, "Name Card", FALSE, TRUE},
+        {"deleted again", {"Best Card"}, "Best Card", FALSE, FALSE},
     };
     ASSERT_EQ(std::size(expected), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
