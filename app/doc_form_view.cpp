@@ -2,14 +2,19 @@
 
 #include "app/doc_form_view_cmds.h"
 
+#include "app/app_command_ids.h"
+
 #include "app/ent_view_manager.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/form_hierarchy.h"
+#include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/message_box.h"
+#include "ui/my_menu.h"
 
 #include <algorithm>
 
@@ -18,6 +23,7 @@ IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
 BEGIN_MESSAGE_MAP(CDocFormView, CStatusBarView)
     ON_CBN_SELCHANGE(IDC_DOC_FORM_ZOOM, &CDocFormView::OnZoomChange)
     ON_WM_SETFOCUS()
+    ON_UPDATE_COMMAND_UI(ID_FORM_SAVE_AS, &CDocFormView::OnUpdateFormMenuList)
     DOCFORMVIEW_COMMAND_ENTRIES
 END_MESSAGE_MAP()
 
@@ -146,7 +152,8 @@ void CDocFormView::ShowRememberedZoom()
 
 void CDocFormView::ChooseForm(BOOL bKeepFormTree)
 {
-    (void)bKeepFormTree;
+    if (m_pStatusRegister != nullptr && !bKeepFormTree)
+        m_pStatusRegister->ResetFormHierarchy();
     const CString strName =
         m_pStatusRegister != nullptr ? ChooseRegisterFormName(m_pStatusRegister, GetFormKind()) : CString();
     m_strFormName = strName;
@@ -298,6 +305,7 @@ void CDocFormView::OnRecordChanged()
         CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
         const BOOL bShowZoom = HasValidRecord() && pForms != nullptr && pForms->GetCount() > 0;
         m_zoomCombo.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
+        m_zoomLabel.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -316,4 +324,27 @@ void CDocFormView::OnSetFocus(CWnd* pOldWnd)
     CStatusBarView::OnSetFocus(pOldWnd);
     if (m_wndForm.GetSafeHwnd() != nullptr)
         m_wndForm.SetFocus();
+}
+
+void CDocFormView::OnUpdateFormMenuList(CCmdUI* pCmdUI)
+{
+    // saving a form as pictures is not there yet
+    pCmdUI->Enable(FALSE);
+    CMyMenu* pMenu = pCmdUI->m_pMenu != nullptr ? CMyMenu::FromSubmenuHandle(pCmdUI->m_pMenu->GetSafeHmenu()) : nullptr;
+    if (pMenu == nullptr || pMenu->FindItemById(ID_FORM_ORGANISE) < 0 || pMenu->FindItemById(ID_FORM_NEW) < 0)
+        return;
+    int nFirstSeparator = -1;
+    for (int i = 0; i < int(pMenu->GetMenuItemCount()) && nFirstSeparator < 0; ++i)
+        if (pMenu->GetMenuItemID(i) == 0)
+            nFirstSeparator = i;
+    if (nFirstSeparator < 0)
+        return;
+    while (nFirstSeparator + 1 < pMenu->FindItemById(ID_FORM_NEW))
+        pMenu->RemoveItem(UINT(nFirstSeparator + 1), MF_BYPOSITION);
+    CFormHierarchy* pTree = GetRegisterFormHierarchy(m_pStatusRegister);
+    if (pTree == nullptr)
+        return;
+    pTree->MarkFormInUse(GetFormKind(), m_strFormName);
+    if (pTree->InsertIntoMenu(pMenu, ID_FORM_NEW) > 0)
+        pMenu->InsertSeparator(ID_FORM_NEW, MF_BYCOMMAND);
 }

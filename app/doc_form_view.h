@@ -74,6 +74,8 @@ protected:
     void LeaveDesignMode();
     void UpdateRecordDisplayCaption();
     void ShowRememberedZoom();
+    // The Form menu lists the register's forms between its first separator and New Form.
+    afx_msg void OnUpdateFormMenuList(CCmdUI* pCmdUI);
     afx_msg void OnZoomChange();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()

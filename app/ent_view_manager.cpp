@@ -1,14 +1,30 @@
 #include "app/ent_view_manager.h"
 
+#include "app/app_command_ids.h"
 #include "app/doc_form_view.h"
+#include "document/reg_doc.h"
+#include "document/reg_doc_settings.h"
+#include "forms/doc_form_map_mgr.h"
+#include "forms/form_hierarchy.h"
+#include "forms/user_forms_dlg.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/paint_dc.h"
+#include "platform/gui/win_app.h"
+#include "storage/reg.h"
+#include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/message_box.h"
+#include "ui/my_menu.h"
 #include "ui/ui_globals.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNCREATE(CEntViewManager, CViewManager)
+
+BEGIN_MESSAGE_MAP(CEntViewManager, CViewManager)
+    ON_BN_CLICKED(IDC_ENT_VIEW_FORM_BUTTON, &CEntViewManager::OnFormButton)
+    ON_CMD(ID_FORM_ORGANISE, CEntViewManagerOrganizeUserFormsCmd, CMDKIND_PLAIN)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -108,4 +124,94 @@ void CEntViewManager::UpdateCaption()
 {
     if (m_caption.GetSafeHwnd() != nullptr && GetCurrentView() != nullptr)
         m_caption.SetWindowText(GetCaptionText());
+}
+
+void CEntViewManager::ShowForm(int nFormKind, LPCTSTR pszName)
+{
+    CReg* pReg = GetCurrentRegister();
+    CDocFormView* pView = GetCurrentView();
+    if (pReg == nullptr || pView == nullptr)
+        return;
+    if (auto* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument()))
+        pDoc->GetDocSettings().SetFormName(pReg->GetRegisterPosition(), nFormKind, pszName);
+    ActivateView(GetActiveIndex());
+    // hint bit 0: the tree of forms stays as it is
+    pView->OnUpdate(nullptr, 1, nullptr);
+}
+
+int CEntViewManager::FillFormsMenu(CMyMenu& menu)
+{
+    const CDocFormView* pView = GetCurrentView();
+    CFormHierarchy* pTree = pView != nullptr ? GetRegisterFormHierarchy(GetCurrentRegister()) : nullptr;
+    if (pTree == nullptr || pTree->m_nodes.empty())
+        return 0;
+    pTree->MarkFormInUse(pView->GetFormKind(), pView->GetCurrentFormName());
+    const int nAdded = pTree->FillPopupMenu(&menu);
+    menu.AppendSeparator();
+    menu.AppendItem(MF_STRING, ID_FORM_NEW, "New Form...");
+    menu.AppendItem(MF_STRING, ID_FORM_ORGANISE, ExpandTermsText("~Organise~ Forms..."));
+    return nAdded;
+}
+
+void CEntViewManager::OrganiseForms()
+{
+    CReg* pReg = GetCurrentRegister();
+    auto* pDoc = pReg != nullptr ? dynamic_cast<CRegDoc*>(pReg->GetDocument()) : nullptr;
+    if (pDoc == nullptr)
+        return;
+    // An empty collection takes the built-in forms first, as the display does.
+    const CString strShown = ChooseRegisterFormName(pReg, 0);
+    CUserFormsDlg dialog(pReg, AfxGetMainWnd());
+    dialog.CopyFromCollection();
+    dialog.m_strInitialName = strShown;
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.StoreIntoCollection()) {
+        pDoc->SetModifiedFlag(TRUE);
+        pReg->ResetFormHierarchy();
+    }
+    ShowForm(dialog.m_nChosenKind, dialog.m_strChosenName);
+}
+
+void CEntViewManager::OnFormButton()
+{
+    if (g_bDocFormDesignMode) {
+        ShowInfo(nullptr, 0, "%s", "Forms button not available in Design Mode.");
+        return;
+    }
+    CMyMenu menu;
+    menu.CreatePopupMenu();
+    if (FillFormsMenu(menu) <= 0)
+        return;
+    CRect rectButton;
+    m_formButton.GetWindowRect(&rectButton);
+    CWnd* pMain = AfxGetMainWnd();
+    const UINT nChosen =
+        UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, rectButton.left, rectButton.bottom, this));
+    if (nChosen != 0 && pMain != nullptr)
+        pMain->PostMessage(WM_COMMAND, nChosen, 0);
+}
+
+BOOL CEntViewManager::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // the register's forms, while no form is designed
+    if (!g_bDocFormDesignMode && nID >= ID_FORM_TREE_FIRST && nID <= ID_FORM_TREE_LAST &&
+        (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+        CString strName, strCaption, strText;
+        int nKind = 0;
+        CFormHierarchy* pTree = GetRegisterFormHierarchy(GetCurrentRegister());
+        if (pTree != nullptr && pTree->GetCommandInfo(nID, strName, nKind, strCaption, strText)) {
+            if (pHandlerInfo != nullptr)
+                return TRUE;
+            if (nCode == CN_UPDATE_COMMAND_UI) {
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            } else if (!strName.IsEmpty()) {
+                ShowForm(nKind, strName);
+            } else {
+                ShowInfoSystemModalWithCaption(nullptr, strCaption, "%s", LPCTSTR(strText));
+            }
+            return TRUE;
+        }
+    }
+    return CViewManager::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

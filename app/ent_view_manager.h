@@ -6,11 +6,13 @@
 #include "app/view_manager.h"
 #include "platform/gui/button.h"
 #include "platform/gui/static_ctrl.h"
+#include "ui/cmd_base.h"
 
 #define IDC_ENT_VIEW_FORM_BUTTON 39379
 #define IDC_ENT_VIEW_CAPTION 39378
 
 class CDocFormView;
+class CMyMenu;
 class CReg;
 
 class CEntViewManager : public CViewManager {
@@ -30,9 +32,29 @@ public:
     // The shown form's name, and whether there is a record to display.
     void UpdateCaption();
     CString GetCaptionText() const;
+    // Shows the register's form of that kind and name, and remembers it.
+    void ShowForm(int nFormKind, LPCTSTR pszName);
+    // The " Display " button's menu: the register's forms, New Form and Organise Forms.
+    // The number of the tree's entries in it; 0 and nothing shown without forms.
+    int FillFormsMenu(CMyMenu& menu);
+    // The register's forms organised in their dialog; on OK the changed ones are stored
+    // and the chosen form is shown.
+    void OrganiseForms();
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CButton m_formButton;
     CStatic m_caption;
     int m_nButtonWidth;
     int m_nHeaderHeight;
+
+protected:
+    afx_msg void OnFormButton();
+    DECLARE_MESSAGE_MAP()
+};
+
+// "~Organise~ Forms...": the base rule, so it waits while a form is designed.
+class CEntViewManagerOrganizeUserFormsCmd : public CCmd<CEntViewManager> {
+public:
+    using CCmd<CEntViewManager>::CCmd;
+    void Execute() override { m_pTarget->OrganiseForms(); }
 };

@@ -548,6 +548,9 @@ void CRegView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         if (m_pRegister != nullptr)
             m_pRegister->m_bIndexListChanged = TRUE;
     }
+    // hint bit 0 keeps the tree of forms; anything else may have changed the forms
+    if (m_pRegister != nullptr && (lHint & 1) == 0)
+        m_pRegister->ResetFormHierarchy();
     if (m_pRegister != nullptr && (lHint & 4) != 0)
         if (CRegIndex* pIndex = m_pRegister->GetIndexByName(m_pRegister->GetCurrentIndexName()))
             SelectIndexInCombo(pIndex);

@@ -77,7 +77,7 @@ public:
 // number, under a root that owns them.
 struct CHierarchy {
     explicit CHierarchy(int firstNumber = 1) : m_nFirstNumber(firstNumber) {}
-    ~CHierarchy();
+    virtual ~CHierarchy();
     CHierarchy(const CHierarchy&) = delete;
     CHierarchy& operator=(const CHierarchy&) = delete;
 

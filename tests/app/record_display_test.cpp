@@ -1,6 +1,7 @@
 // The main window's lower pane on the sample kennel: the animal selected in the record
 // view is shown through the register's form, follows the selection, and the zoom chosen
 // in the pane's bar is remembered for the register.
+#include "app/app_command_ids.h"
 #include "app/doc_form_view.h"
 #include "app/doc_form_view_cmds.h"
 #include "app/ent_view_manager.h"
@@ -11,11 +12,17 @@
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/form_hierarchy.h"
+#include "forms/user_forms_dlg.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/forms/form_test_support.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/get_text_dlg.h"
+#include "ui/my_menu.h"
 
 #include "platform/gui/file_dialog.h"
 
@@ -25,6 +32,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -301,6 +309,283 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
     EXPECT_EQ(BOXREL_FROM_NEAR_MARGIN, stored.GetBox(0)->m_data.m_horzPos.m_nRelation);
     EXPECT_EQ(BOXPOS_FIXED, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_nHow);
     EXPECT_NEAR(1.5, stored.GetBox(0)->m_data.m_horzPos.m_spacing.m_amount.ToDouble(), 1e-6);
+    AfxClearModalAnswers();
+}
+
+// The Form menu's items as text, from its first separator on.
+std::vector<std::string> FormMenuItems(CMainFrame& frame)
+{
+    std::vector<std::string> items;
+    CMenu* bar = frame.GetMenu();
+    for (int i = 0; bar != nullptr && i < bar->GetMenuItemCount(); ++i) {
+        CString title;
+        bar->GetMenuString(UINT(i), title, MF_BYPOSITION);
+        CMenu* popup = bar->GetSubMenu(i);
+        if (title != "F&orm" || popup == nullptr)
+            continue;
+        AfxUpdateMenuCmdUI(popup, &frame, TRUE);
+        BOOL listing = FALSE;
+        for (int k = 0; k < popup->GetMenuItemCount(); ++k) {
+            const UINT id = popup->GetMenuItemID(k);
+            listing = listing || id == 0;
+            if (!listing)
+                continue;
+            // the items are drawn by the program: their texts are its own
+            CMyMenu* own = CMyMenu::FromSubmenuHandle(popup->GetSafeHmenu());
+            CMyMenuItem* entry = own != nullptr ? own->GetItem(k) : nullptr;
+            std::string item = id == 0 ? "-" : entry != nullptr ? std::string(entry->m_strText) : "";
+            if (popup->GetMenuState(UINT(k), MF_BYPOSITION) & MF_CHECKED)
+                item += "*";
+            items.push_back(item);
+        }
+    }
+    return items;
+}
+
+// The command id the register's tree gave the form of that name; 0 when none.
+UINT FormTreeId(CReg* reg, const char* name)
+{
+    CFormHierarchy* tree = GetRegisterFormHierarchy(reg);
+    for (UINT id = ID_FORM_TREE_FIRST; tree != nullptr && id <= ID_FORM_TREE_LAST; ++id) {
+        CString formName, caption, text;
+        int kind = 0;
+        if (!tree->GetCommandInfo(id, formName, kind, caption, text))
+            return 0;
+        if (formName == name || (*name == '\0' && formName.IsEmpty()))
+            return id;
+    }
+    return 0;
+}
+
+TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    forms->SetObject("Pedigree - Short", card.SaveToString(), 43);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Name Card");
+    formView->OnUpdate(nullptr, 0, nullptr); // the forms changed: the tree is built again
+    AfxPumpUntilIdle();
+    ASSERT_STREQ("Name Card", formView->GetCurrentFormName());
+
+    // the Form menu lists the forms, the shown one checked, before New Form
+    const std::vector<std::string> items = FormMenuItems(*frame);
+    auto has = [&items](const std::string& item) { return std::find(items.begin(), items.end(), item) != items.end(); };
+    EXPECT_TRUE(has("Name Card*")) << ::testing::PrintToString(items);
+    EXPECT_TRUE(has("Pedigree"));
+    EXPECT_TRUE(has("How To Add New Document Forms..."));
+    ASSERT_GE(items.size(), 4u) << ::testing::PrintToString(items);
+    EXPECT_EQ("&New Form...", items[items.size() - 2]);
+    EXPECT_EQ("-", items[items.size() - 3]);
+    EXPECT_EQ(items, FormMenuItems(*frame)) << "rebuilt, not added twice";
+
+    // a form chosen in the menu is shown and remembered
+    const UINT shortId = FormTreeId(animals, "Pedigree - Short");
+    ASSERT_NE(0u, shortId);
+    frame->SendMessage(WM_COMMAND, shortId);
+    AfxPumpUntilIdle();
+    EXPECT_STREQ("Pedigree - Short", formView->GetCurrentFormName());
+    EXPECT_STREQ("Pedigree - Short", display->GetCaptionText());
+    EXPECT_STREQ("Pedigree - Short", database->GetDocSettings().GetFormName(animals->GetRegisterPosition(), 0));
+    EXPECT_EQ(shortId, FormTreeId(animals, "Pedigree - Short")) << "showing a form keeps the tree";
+
+    // the Display button's menu: the forms, then New Form and Organise Forms
+    CMyMenu menu;
+    menu.CreatePopupMenu();
+    EXPECT_GE(display->FillFormsMenu(menu), 3);
+    EXPECT_EQ(int(ID_FORM_ORGANISE), int(menu.GetMenuItemID(menu.GetMenuItemCount() - 1)));
+    AfxPushMenuChoice(FormTreeId(animals, "Name Card"));
+    display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),
+                         LPARAM(display->m_formButton.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    EXPECT_STREQ("Name Card", formView->GetCurrentFormName());
+
+    // the reminder explains, under its own caption
+    AfxClearModalAnswers();
+    AfxPushModalAnswer("New Document Forms", IDOK);
+    frame->SendMessage(WM_COMMAND, FormTreeId(animals, ""));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+
+    // while a form is designed the forms wait, and the button only says so
+    g_bDocFormDesignMode = TRUE;
+    CCmdUI state;
+    state.m_nID = shortId;
+    EXPECT_FALSE(display->OnCmdMsg(shortId, CN_UPDATE_COMMAND_UI, &state, nullptr));
+    AfxPushModalAnswer("Forms button not available in Design Mode.", IDOK);
+    display->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ENT_VIEW_FORM_BUTTON, BN_CLICKED),
+                         LPARAM(display->m_formButton.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    g_bDocFormDesignMode = FALSE;
+
+    // the zoom's label goes with its box
+    CRegIndex* const index = formView->m_pStatusIndex;
+    for (const BOOL withRecord : {FALSE, TRUE}) {
+        formView->SetStatus(animals, withRecord ? index : nullptr,
+                            withRecord ? records->GetCurrentRecordNo() : CRegView::NO_RECORD);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(withRecord, formView->m_zoomCombo.IsWindowVisible());
+        EXPECT_EQ(formView->m_zoomCombo.IsWindowVisible(), formView->m_zoomLabel.IsWindowVisible());
+    }
+    database->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+// The forms' names in the organise dialog's list, in order.
+std::vector<std::string> ListedForms(CUserFormsDlg& dialog)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < dialog.m_list.GetCount(); ++i)
+        names.push_back(std::string(reinterpret_cast<CUserFormsDlg::CElt*>(dialog.m_list.GetItemData(i))->m_strName));
+    return names;
+}
+
+void ClickButton(CWnd& dialog, UINT id)
+{
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(dialog.GetDlgItem(id)->GetSafeHwnd()));
+}
+
+// A name typed into the text dialog that asks for it.
+void AnswerName(const char* question, const char* name)
+{
+    AfxPushModalAnswer(question, [name](CWnd* wnd) {
+        wnd->SetDlgItemText(IDC_GET_TEXT_EDIT, name);
+        wnd->SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+}
+
+TEST(RecordDisplay, OrganiseFormsDuplicatesRenamesAndDeletesOnlyOnOK)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->GetTexts().RemoveAll();
+    forms->GetValues().RemoveAll();
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    forms->SetObject("Sales Card", card.SaveToString(), 44);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Sales Card");
+    formView->OnUpdate(nullptr, 0, nullptr);
+    AfxPumpUntilIdle();
+    database->SetModifiedFlag(FALSE);
+
+    // Cancel keeps everything, whatever was done in the list
+    AfxPushModalAnswer("Organise Forms", [](CWnd* wnd) {
+        auto& dialog = *dynamic_cast<CUserFormsDlg*>(wnd);
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        return IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_ORGANISE);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_EQ(2, forms->GetTexts().GetCount());
+    EXPECT_FALSE(database->IsModified());
+
+    struct Step {
+        const char* what;
+        std::vector<std::string> listed;
+        std::string selected;
+        BOOL propertiesEnabled;
+        BOOL deleteEnabled;
+    };
+    std::vector<Step> steps;
+    QImage picture;
+    AfxPushModalAnswer("Organise Forms", [&](CWnd* wnd) {
+        auto& dialog = *dynamic_cast<CUserFormsDlg*>(wnd);
+        auto note = [&](const char* what) {
+            AfxPumpUntilIdle();
+            const CUserFormsDlg::CElt* selected = dialog.GetSelectedElt();
+            steps.push_back({what, ListedForms(dialog), selected != nullptr ? std::string(selected->m_strName) : "",
+                             dialog.GetDlgItem(IDC_USER_FORMS_PROPERTIES)->IsWindowEnabled(),
+                             dialog.GetDlgItem(IDC_USER_FORMS_DELETE)->IsWindowEnabled()});
+        };
+        note("opened");
+        picture = GrabPicture(dialog, "user_forms_dlg");
+        // a name in use is refused and asked again
+        AnswerName("Enter a name for the new form:", "Name Card");
+        AfxPushModalAnswer("There is already a form named 'Name Card'.", IDOK);
+        AnswerName("Enter a name for the new form:", "Show Card");
+        ClickButton(dialog, IDC_USER_FORMS_DUPLICATE);
+        note("duplicated");
+        AnswerName("Enter the new name for the form currently named 'Show Card':", "Best Card");
+        ClickButton(dialog, IDC_USER_FORMS_RENAME);
+        note("renamed");
+        dialog.m_list.SetCurSel(dialog.m_list.GetCount() - 1);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_USER_FORMS_LIST, LBN_SELCHANGE),
+                           LPARAM(dialog.m_list.GetSafeHwnd()));
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        note("last deleted");
+        ClickButton(dialog, IDC_USER_FORMS_DELETE);
+        note("deleted again");
+        dialog.SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_ORGANISE);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    const Step expected[] = {
+        {"opened", {"Name Card", "Sales Card"}, "Sales Card", FALSE, TRUE},
+        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", FALSE, TRUE},
+        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", FALSE, TRUE},
+        {"last deleted", {"Best Card", "Name Card"}, "Name Card", FALSE, TRUE},
+        {"deleted again", {"Best Card"}, "Best Card", FALSE, FALSE},
+    };
+    ASSERT_EQ(std::size(expected), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        EXPECT_EQ(expected[i].listed, steps[i].listed);
+        EXPECT_EQ(expected[i].selected, steps[i].selected);
+        EXPECT_EQ(expected[i].propertiesEnabled, steps[i].propertiesEnabled);
+        EXPECT_EQ(expected[i].deleteEnabled, steps[i].deleteEnabled);
+    }
+    EXPECT_FALSE(picture.isNull());
+    // OK stores the list: the copy keeps the duplicated form's picture, and it is shown
+    EXPECT_EQ(1, forms->GetTexts().GetCount());
+    int image = -1;
+    EXPECT_TRUE(forms->GetValues().Lookup("Best Card", image));
+    EXPECT_EQ(44, image);
+    EXPECT_TRUE(database->IsModified());
+    EXPECT_STREQ("Best Card", formView->GetCurrentFormName());
+    database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();
 }
 
