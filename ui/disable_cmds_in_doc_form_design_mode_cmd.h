@@ -16,7 +16,7 @@ public:
 // The program-wide manager, built before start-up.
 CDisableCmdsInDocFormDesignModeCmd& GetDesignModeCmdUIManager();
 
-// The 214 command ids disabled in design mode, ascending, ending in 0.
+// The 215 command ids disabled in design mode, ascending, ending in 0.
 const UINT* GetDesignModeDisabledCommandIds();
 // Enters those ids into the program-wide manager (done once at start-up).
 void AddDesignModeDisabledCommandIds();

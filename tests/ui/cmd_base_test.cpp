@@ -187,14 +187,13 @@ TEST(DesignModeManager, DisablesItsIdsWhileDesigning)
     int count = 0;
     while (ids[count] != 0)
         ++count;
-    EXPECT_EQ(214, count);
+    EXPECT_EQ(215, count);
     EXPECT_EQ(90u, ids[0]);
     EXPECT_EQ(57665u, ids[count - 1]);
     AddDesignModeDisabledCommandIds();
     CMultiCmdUIManager* manager = FindCmdUIManager(57600);
     ASSERT_EQ(&GetDesignModeCmdUIManager(), manager);
     EXPECT_EQ(nullptr, FindCmdUIManager(33154)); // the design-mode switch itself
-    EXPECT_EQ(nullptr, FindCmdUIManager(33167)); // saving the designed form as pictures
     Target target;
     TestCmd fileNew(&target, 57600, CMDKIND_PLAIN);
     EXPECT_TRUE(fileNew.IsEnabled());

@@ -160,7 +160,7 @@ TEST_F(IdleUpdateTest, DesignModeDisablesItsCommands)
     g_bDocFormDesignMode = TRUE;
     AfxPumpUntilIdle();
     EXPECT_FALSE(bar.IsButtonEnabled(ID_FILE_NEW));
-    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_PLAIN)); // not one of the 214
+    EXPECT_TRUE(bar.IsButtonEnabled(ID_TEST_PLAIN)); // not one of the 215
     EXPECT_TRUE(MenuState(ID_FILE_NEW) & MF_GRAYED);
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     EXPECT_EQ(0, frame->model.runs);
