@@ -144,8 +144,14 @@ void BM_ImportCsvOf100000AnimalsWithParents(benchmark::State& state)
         state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
         state.counters["with_sire"] = CountWithSire(pDoc->GetAnimals());
         import.DestroyWindow();
+        const bool bNothing = pDoc->GetAnimals().GetAllocationMap().GetCount() == 0;
         pDoc.reset();
         state.ResumeTiming();
+        if (bNothing) {
+            // a file that could not be written or read would otherwise time an empty run
+            state.SkipWithError("nothing was imported");
+            break;
+        }
     }
     SetAppMessageBoxHandler(pPrevious);
 }
@@ -171,8 +177,14 @@ void BM_ImportGedcomOf2_4MB(benchmark::State& state)
         state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
         state.counters["with_sire"] = CountWithSire(pDoc->GetAnimals());
         import.DestroyWindow();
+        const bool bNothing = pDoc->GetAnimals().GetAllocationMap().GetCount() == 0;
         pDoc.reset();
         state.ResumeTiming();
+        if (bNothing) {
+            // a file that could not be written or read would otherwise time an empty run
+            state.SkipWithError("nothing was imported");
+            break;
+        }
     }
     std::ifstream file(strPath, std::ios::binary | std::ios::ate);
     state.counters["file_MB"] = double(file.tellg()) / 1e6;
