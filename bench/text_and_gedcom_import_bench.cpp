@@ -115,6 +115,18 @@ int CountWithSire(CReg& animals)
     return nLinked;
 }
 
+// The run's counters; a run that imported nothing (a file that could not be written or
+// read) is reported as an error instead of being timed.
+bool CountImported(benchmark::State& state, CReg& animals)
+{
+    state.counters["animals"] = animals.GetAllocationMap().GetCount();
+    state.counters["with_sire"] = CountWithSire(animals);
+    if (animals.GetAllocationMap().GetCount() > 0)
+        return true;
+    state.SkipWithError("nothing was imported");
+    return false;
+}
+
 void BM_ImportCsvOf100000AnimalsWithParents(benchmark::State& state)
 {
     const std::string& strPath = CsvFile();
@@ -141,17 +153,12 @@ void BM_ImportCsvOf100000AnimalsWithParents(benchmark::State& state)
         state.ResumeTiming();
         import.RunImport();
         state.PauseTiming();
-        state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
-        state.counters["with_sire"] = CountWithSire(pDoc->GetAnimals());
+        const bool bImported = CountImported(state, pDoc->GetAnimals());
         import.DestroyWindow();
-        const bool bNothing = pDoc->GetAnimals().GetAllocationMap().GetCount() == 0;
         pDoc.reset();
         state.ResumeTiming();
-        if (bNothing) {
-            // a file that could not be written or read would otherwise time an empty run
-            state.SkipWithError("nothing was imported");
+        if (!bImported)
             break;
-        }
     }
     SetAppMessageBoxHandler(pPrevious);
 }
@@ -174,17 +181,12 @@ void BM_ImportGedcomOf2_4MB(benchmark::State& state)
         state.ResumeTiming();
         import.RunImport();
         state.PauseTiming();
-        state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
-        state.counters["with_sire"] = CountWithSire(pDoc->GetAnimals());
+        const bool bImported = CountImported(state, pDoc->GetAnimals());
         import.DestroyWindow();
-        const bool bNothing = pDoc->GetAnimals().GetAllocationMap().GetCount() == 0;
         pDoc.reset();
         state.ResumeTiming();
-        if (bNothing) {
-            // a file that could not be written or read would otherwise time an empty run
-            state.SkipWithError("nothing was imported");
+        if (!bImported)
             break;
-        }
     }
     std::ifstream file(strPath, std::ios::binary | std::ios::ate);
     state.counters["file_MB"] = double(file.tellg()) / 1e6;
