@@ -16,8 +16,11 @@
 #include "storage/ent_scope.h"
 
 #include <filesystem>
+#include <string>
+
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -112,8 +115,9 @@ protected:
     static std::string ScratchPath(const char* pszName)
     {
         const char* pszScratch = getenv("STIRPEX_TEST_SCRATCH");
+        // one name per process: ctest runs the round trips side by side
         return std::string(pszScratch != nullptr ? pszScratch : std::filesystem::temp_directory_path().c_str()) + "/" +
-               pszName;
+               std::to_string(::getpid()) + "-" + pszName;
     }
 };
 
