@@ -1,5 +1,7 @@
 // The program's place on the desktop: the menu entry, the database file type
 // and the icon, installed for the user by run.sh without root.
+#include "tests/support/source_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,8 +25,7 @@ TEST(DesktopEntry, InstallsTheEntryTheFileTypeAndTheIcon)
     const char* tmp = getenv("TMPDIR");
     const std::string data =
         std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-desktop-" + std::to_string(getpid());
-    const std::string command = "XDG_DATA_HOME='" + data +
-                                "' bash '" STIRPEX_SOURCE_DIR
+    const std::string command = "XDG_DATA_HOME='" + data + "' bash '" + std::string(TestSourceDir()) +
                                 "/scripts/install-desktop-entry.sh' '/opt/my progs/stirpex'";
     ASSERT_EQ(std::system(command.c_str()), 0);
 

@@ -4,6 +4,7 @@
 #include "document/config_object_ref_ctrls.h"
 #include "document/kn_doc.h"
 #include "tests/document/config_test_kind.h"
+#include "tests/support/source_folders.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_or_combo_ref.h"
@@ -37,7 +38,7 @@ BEGIN
 END
 )";
     CString error;
-    ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << LPCTSTR(error);
+    ASSERT_TRUE(AfxRegisterResourceScript(kScript, TestSourceDir(), &error)) << LPCTSTR(error);
     registered = true;
 }
 

@@ -12,6 +12,7 @@
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/resource_loader.h"
+#include "tests/support/source_folders.h"
 #include "ui/get_text_dlg.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ BEGIN
 END
 )";
     CString error;
-    ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << LPCTSTR(error);
+    ASSERT_TRUE(AfxRegisterResourceScript(kScript, TestSourceDir(), &error)) << LPCTSTR(error);
     registered = true;
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/term_definitions.h"
 #include "records/record_types.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/support/source_folders.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -521,7 +522,7 @@ TEST_F(KnDocTest, StoredDatabasesStayReadable)
     // the animal register expects its own stored state and rightly calls them damaged.
     if (AreRecordTypesDefined())
         GTEST_SKIP() << "needs a process without the breeding record types: run it alone";
-    const std::string folder = STIRPEX_SOURCE_DIR "/tests/fuzz/database_open/";
+    const std::string folder = std::string(TestSourceDir()) + "/tests/fuzz/database_open/";
     CKnDoc doc;
     CBoxScript boxes({IDYES});
     ASSERT_EQ(0, LoadDocument(doc, ReadFile(folder + "small.stx")).id);

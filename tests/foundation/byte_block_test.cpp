@@ -1,6 +1,7 @@
 #include "foundation/byte_block.h"
 #include "tests/foundation/scratch_folder.h"
 #include "tests/support/archive_bytes.h"
+#include "tests/support/source_folders.h"
 
 #include <cstring>
 #include <vector>
@@ -214,7 +215,7 @@ TEST(ByteBlock, FuzzSeedsAreGoodContainers)
 {
     BYTE_BLOCK block;
     InitByteBlock(block);
-    std::string seeds = std::string(STIRPEX_SOURCE_DIR) + "/tests/fuzz/picture_container/";
+    std::string seeds = std::string(TestSourceDir()) + "/tests/fuzz/picture_container/";
     ASSERT_TRUE(LoadScrambledFileIntoByteBlock(block, (seeds + "small").c_str(), 7));
     EXPECT_EQ(202u, block.nSize);
     EXPECT_EQ('B', block.pData[0]);

@@ -3,6 +3,7 @@
 #include "foundation/read_binary_resource_file.h"
 #include "tests/foundation/scratch_folder.h"
 #include "tests/support/archive_bytes.h"
+#include "tests/support/source_folders.h"
 
 #include <cstring>
 #include <fstream>
@@ -225,7 +226,7 @@ TEST_F(LookupTableTest, BinaryGarbageLoadsWithoutHarm)
 
 TEST(PersistentDir, FuzzSeedReadsBack)
 {
-    std::ifstream in(std::string(STIRPEX_SOURCE_DIR) + "/tests/fuzz/persistent_dir/tree", std::ios::binary);
+    std::ifstream in(std::string(TestSourceDir()) + "/tests/fuzz/persistent_dir/tree", std::ios::binary);
     std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CPersistentDir dir;
     ASSERT_EQ(-1, Load(dir, bytes));

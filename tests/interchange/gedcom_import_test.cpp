@@ -3,6 +3,7 @@
 // the same records; a record that cannot be read is reported and skipped, never ending
 // the import of the others.
 #include "tests/interchange/import_test_support.h"
+#include "tests/support/source_folders.h"
 
 #include "document/reg_doc.h"
 #include "interchange/import_gedcom_dlg.h"
@@ -14,10 +15,7 @@
 
 namespace {
 
-std::string SharedGedcom(const char* pszFile)
-{
-    return std::string(STIRPEX_SHARED_DIR) + "/testdata/gedcom/" + pszFile;
-}
+std::string SharedGedcom(const char* pszFile) { return std::string(TestSharedDir()) + "/testdata/gedcom/" + pszFile; }
 
 // What the errors and warnings list was given.
 std::vector<std::string> g_shownWarnings;

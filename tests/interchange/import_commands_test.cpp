@@ -2,6 +2,7 @@
 // program installs the imports), a GEDCOM file imported into a new database and its
 // pedigree read back, and the import from another database file with its checks.
 #include "tests/interchange/import_test_support.h"
+#include "tests/support/source_folders.h"
 
 #include "document/kn_doc_import_cmds.h"
 #include "document/locate_database_dlg.h"
@@ -71,7 +72,7 @@ TEST_F(ImportCommands, TheImportCommandsWaitForTheProgramsImports)
 TEST_F(ImportCommands, AGedcomFileImportedThroughTheCommandGivesTheRightPedigree)
 {
     InstallInterchangeLayer();
-    const std::string strPath = std::string(STIRPEX_SHARED_DIR) + "/testdata/gedcom/willis-ansel.ged";
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/willis-ansel.ged";
     AfxPushModalAnswer("Import GEDCOM", [&](CWnd* pDlg) {
         pDlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, strPath.c_str());
         pDlg->CheckRadioButton(IDC_IMPORT_AUTOMATIC, IDC_IMPORT_MANUAL, IDC_IMPORT_AUTOMATIC);

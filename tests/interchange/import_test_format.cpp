@@ -1,4 +1,5 @@
 #include "tests/interchange/import_test_format.h"
+#include "tests/support/source_folders.h"
 
 #include "fields/ent_config.h"
 #include "interchange/import_ids.h"
@@ -49,7 +50,7 @@ void RegisterTestFormatDialogs()
     if (s_registered)
         return;
     CString strError;
-    ASSERT_TRUE(AfxRegisterResourceScript(kTestFormatScript, STIRPEX_SOURCE_DIR, &strError)) << strError.GetString();
+    ASSERT_TRUE(AfxRegisterResourceScript(kTestFormatScript, TestSourceDir(), &strError)) << strError.GetString();
     s_registered = true;
 }
 

@@ -3,6 +3,7 @@
 // refuses to start without a file or without columns. Also the GEDCOM import's list of
 // tag columns.
 #include "tests/interchange/import_test_support.h"
+#include "tests/support/source_folders.h"
 
 #include "document/kn_doc.h"
 #include "fields/import_text_item_dlg.h"
@@ -182,7 +183,7 @@ TEST_F(NewDatabaseImport, GedcomTagColumnsAreChosenInTheImportDialog)
     auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
     pDlg->m_options.m_items.Add("+BIRT|DATE;47;0;1;1;A:dd mmm yyyy");
     pDlg->m_options.m_items.Add("+;34;0;1;1;"); // name is every individual's own: dropped
-    pDlg->m_options.m_strFileName = (std::string(STIRPEX_SHARED_DIR) + "/testdata/gedcom/willis-ansel.ged").c_str();
+    pDlg->m_options.m_strFileName = (std::string(TestSharedDir()) + "/testdata/gedcom/willis-ansel.ged").c_str();
     ASSERT_TRUE(pDlg->Create(IDD_IMPORT_GEDCOM, nullptr));
     pDlg->ShowWindow(SW_SHOW);
     AfxPumpUntilIdle();

@@ -3,6 +3,7 @@
 // its source says it holds.
 #include "interchange/import_text_decoder.h"
 #include "interchange/text_record_reader.h"
+#include "tests/support/source_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,7 @@ TEST(TextRecordReader, FixedWidthColumnsAreCutAtTheLineEnd)
 
 std::string SharedCsv(const std::string& strRelative)
 {
-    return std::string(STIRPEX_SHARED_DIR) + "/testdata/csv/" + strRelative;
+    return std::string(TestSharedDir()) + "/testdata/csv/" + strRelative;
 }
 
 std::string ReadBytes(const std::string& strPath)

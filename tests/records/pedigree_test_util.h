@@ -5,6 +5,7 @@
 
 #include "records/animal_reg_transient_state.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/source_folders.h"
 
 #include <fstream>
 #include <map>
@@ -26,7 +27,7 @@ struct PublishedPedigree {
 
 inline std::string PedigreeDataPath(const char* pszFile)
 {
-    return std::string(STIRPEX_SHARED_DIR) + "/testdata/pedigree/" + pszFile;
+    return std::string(TestSharedDir()) + "/testdata/pedigree/" + pszFile;
 }
 
 inline std::vector<std::string> SplitPedigreeLine(const std::string& line)

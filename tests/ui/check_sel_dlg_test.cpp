@@ -1,5 +1,6 @@
 // The check-selection and radio-question dialogs run modally, answered by
 // the scripted-answer hook that drives them as the user would.
+#include "tests/support/source_folders.h"
 #include "ui/check_sel_dlg.h"
 #include "ui/radio_question_dlg.h"
 
@@ -47,7 +48,7 @@ protected:
     static void SetUpTestSuite()
     {
         CString error;
-        ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+        ASSERT_TRUE(AfxRegisterResourceScript(kScript, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
     }
     void TearDown() override { AfxClearModalAnswers(); }
 };

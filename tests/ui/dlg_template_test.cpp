@@ -1,6 +1,7 @@
 // Dialog templates read into memory: both template forms, the edit edge,
 // finding, removing, moving and centring controls, and creating them inside
 // another window.
+#include "tests/support/source_folders.h"
 #include "ui/dialog_units.h"
 #include "ui/dlg_template.h"
 #include "ui/hwnd_array.h"
@@ -53,8 +54,7 @@ protected:
     static void SetUpTestSuite()
     {
         CString error;
-        ASSERT_TRUE(AfxRegisterResourceScript(kDialogScript, STIRPEX_SOURCE_DIR, &error))
-            << static_cast<LPCTSTR>(error);
+        ASSERT_TRUE(AfxRegisterResourceScript(kDialogScript, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
     }
     void SetUp() override
     {

@@ -1,5 +1,6 @@
 // The multi-select string dialog: strings selected in advance by their
 // beginnings, Select All, and the chosen strings with their input positions.
+#include "tests/support/source_folders.h"
 #include "ui/multi_sel_string_dlg.h"
 
 #include "platform/gui/modal_answers.h"
@@ -140,7 +141,7 @@ TEST_F(MultiSelStringTest, TheHelpTextShowsAllItsLines)
 TEST(MultiSelStringOwnTemplate, ATemplateWithoutTheLabelShowsNoPrompt)
 {
     CString error;
-    ASSERT_TRUE(AfxRegisterResourceScript(kScript, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+    ASSERT_TRUE(AfxRegisterResourceScript(kScript, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
     CMultiSelStringDlg dlg(9501);
     dlg.m_bNoImages = TRUE;
     dlg.m_astrItems.Add("Only");

@@ -1,6 +1,7 @@
 // The progress window as a job drives it (positions clamped, Cancel by
 // button and Esc, the owner disabled and re-enabled as it was, a quit request
 // passed on) and the help popup's layout and closing.
+#include "tests/support/source_folders.h"
 #include "ui/help_popup_wnd.h"
 #include "ui/progress_wnd.h"
 
@@ -170,7 +171,7 @@ TEST_F(ProgressTest, TheProgramsIconShowsBesideTheMessage)
     ASSERT_TRUE(red.save(QString::fromStdString(ico), "ICO"));
     const std::string script = "103 ICON \"" + ico + "\"\n";
     CString error;
-    ASSERT_TRUE(AfxRegisterResourceScript(script.c_str(), STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+    ASSERT_TRUE(AfxRegisterResourceScript(script.c_str(), TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
 
     CProgressWnd progress;
     ASSERT_TRUE(progress.Show(owner, 0xFFFF, nullptr, "Rebuilding the indexes of the database",

@@ -1,5 +1,6 @@
 // The resource compiler: binary forms of menus, accelerators, toolbars,
 // dialog templates and strings, and its error messages.
+#include "tests/support/source_folders.h"
 #include "window_test_support.h"
 
 #include "platform/rc/resource_script.h"
@@ -10,7 +11,7 @@ rc::Output CompileOk(const std::string& script)
 {
     rc::Output out;
     std::string error;
-    EXPECT_TRUE(rc::Compile(script, STIRPEX_SOURCE_DIR, STIRPEX_SOURCE_DIR, out, error)) << error;
+    EXPECT_TRUE(rc::Compile(script, TestSourceDir(), TestSourceDir(), out, error)) << error;
     return out;
 }
 
@@ -30,7 +31,7 @@ TEST(ResourceCompiler, ReportsErrorsWithTheirLine)
     for (const Case& c : cases) {
         rc::Output out;
         std::string error;
-        EXPECT_FALSE(rc::Compile(c.script, "/nonexistent", STIRPEX_SOURCE_DIR, out, error)) << c.script;
+        EXPECT_FALSE(rc::Compile(c.script, "/nonexistent", TestSourceDir(), out, error)) << c.script;
         EXPECT_EQ(error, c.message);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/gui/gui.h"
 #include "tests/support/modal_windows_guard.h"
+#include "tests/support/source_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ inline void EnsureWindowTestApp()
 inline void RegisterScript(const char* script)
 {
     CString error;
-    ASSERT_TRUE(AfxRegisterResourceScript(script, STIRPEX_SOURCE_DIR, &error)) << static_cast<LPCTSTR>(error);
+    ASSERT_TRUE(AfxRegisterResourceScript(script, TestSourceDir(), &error)) << static_cast<LPCTSTR>(error);
 }
 
 class WindowTest : public ::testing::Test, protected CModalWindowsGuard {
