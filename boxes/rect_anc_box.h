@@ -61,6 +61,9 @@ public:
     void GetInfoAtPoint(int x, int y, DWORD value, CString& text, CString& detail, int& code) override;
     BOOL DescribeOutputOption(CString& description, DWORD spare, DWORD spareToo) override;
     void SetOutputOption(CReg* context, const char* name, int value) override;
+    // The "Ancestors" page (rect_anc_box_page.cpp).
+    void AddPropertyPages(CBoxSheet* sheet) override;
+    BOOL ReadPropertyPages(CBoxSheet* sheet) override;
 
     // The custom text of a generation when its mask bit is set, else the
     // text made from its style options.
