@@ -315,8 +315,8 @@ void CMainFrame::OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult)
 
 void CMainFrame::PrepareDropDownMenu(CMyPopupMenu* menu)
 {
+    menu->m_bRelativePos = FALSE; // the button's rectangle is on the screen already
     menu->SetOwnerAndPos(this, m_rectDropDown.left, m_rectDropDown.bottom);
-    menu->m_bRelativePos = FALSE;
 }
 
 int CMainFrame::TrackDropDownMenu(CMyPopupMenu* menu)

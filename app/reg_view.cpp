@@ -424,6 +424,7 @@ void CRegView::ShowContextMenu(int nRow, DWORD nRecord, int x, int y, UINT nAlig
     }
     m_wndList.ClientToScreen(&point);
     CWnd* pOwner = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : this;
+    menu.m_bRelativePos = FALSE; // the point is on the screen already
     menu.SetOwnerAndPos(pOwner, point.x, point.y);
     m_dynamicCmds.Reset();
     m_dynamicCmds.SetDocument(m_pRegister->GetDocument());

@@ -833,7 +833,7 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
     ::SendMessage(hWnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
     UINT chosen = 0;
     int scripted = 0;
-    if (AfxTakeScriptedMenuChoice(hMenu, &scripted)) {
+    if (AfxTakeScriptedMenuChoice(hMenu, POINT{x, y}, &scripted)) {
         chosen = static_cast<UINT>(scripted);
     } else {
         QtPopupMenu qm(hMenu, hWnd, nullptr);

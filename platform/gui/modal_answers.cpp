@@ -125,8 +125,15 @@ void AfxOfferModalAnswer(CWnd* pWnd)
     }
 }
 
-BOOL AfxTakeScriptedMenuChoice(HMENU, int* pnID)
+namespace {
+POINT g_lastScriptedMenuPoint = {0, 0};
+} // namespace
+
+POINT AfxGetLastScriptedMenuPoint() { return g_lastScriptedMenuPoint; }
+
+BOOL AfxTakeScriptedMenuChoice(HMENU, POINT where, int* pnID)
 {
+    g_lastScriptedMenuPoint = where;
     if (MenuChoices().empty()) {
         if (g_unansweredEnabled) {
             ++g_unansweredCount;

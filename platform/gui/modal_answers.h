@@ -34,5 +34,9 @@ CStringArray& AfxGetAnsweredModalTexts();
 
 // Used by the modal loops: offers the window the first matching answer.
 void AfxOfferModalAnswer(CWnd* pWnd);
-// Used by popup menus: the next scripted menu choice, if any.
-BOOL AfxTakeScriptedMenuChoice(HMENU hMenu, int* pnID);
+// Used by popup menus: the next scripted menu choice, if any, for a menu that
+// was to open at the screen point given.
+BOOL AfxTakeScriptedMenuChoice(HMENU hMenu, POINT where, int* pnID);
+// The screen point where the last popup menu that took a scripted choice was
+// to open.
+POINT AfxGetLastScriptedMenuPoint();

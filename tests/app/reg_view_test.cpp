@@ -412,6 +412,26 @@ TEST_F(RegView, TheContextMenuOffersTheRecordsCommandsAndRunsTheChosenOne)
     EXPECT_EQ(view.m_dynamicCmds.GetCount(), 0) << "the menu's own ids live only while it is open";
 }
 
+// The menu opens over the row it is for, wherever the main window stands.
+TEST_F(RegView, TheContextMenuOpensOverItsRowInAMovedWindow)
+{
+    AddAnimals({"Amber", "Bramble"});
+    CRegView& view = OpenView();
+    m_pFrame->ShowWindow(SW_RESTORE);
+    m_pFrame->MoveWindow(120, 90, 900, 650);
+    AfxPumpUntilIdle();
+    CRect row;
+    ASSERT_TRUE(view.m_wndList.GetRowRect(&row, view.m_wndList.GetCurSel(), FALSE));
+    CPoint expected = row.CenterPoint();
+    view.m_wndList.ClientToScreen(&expected);
+    AfxPushMenuChoice(0);
+    view.m_wndList.SendMessage(WM_CONTEXTMENU, WPARAM(view.m_wndList.GetSafeHwnd()), MAKELPARAM(-1, -1));
+    AfxPumpUntilIdle();
+    const POINT where = AfxGetLastScriptedMenuPoint();
+    EXPECT_EQ(where.x, expected.x);
+    EXPECT_EQ(where.y, expected.y);
+}
+
 TEST_F(RegView, TheColumnsOfTheCurrentIndexAreChosenInTheColumnDialog)
 {
     AddAnimals({"Amber", "Bramble"});
