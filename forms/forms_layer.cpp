@@ -4,9 +4,11 @@
 #include "document/document_hooks.h"
 #include "forms/associated_animals.h"
 #include "forms/associated_animals_doc_form_template.h"
+#include "forms/cover_sheet_doc_form_template.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/ent_details_doc_form_template.h"
 #include "forms/form_hierarchy.h"
+#include "forms/form_template_library.h"
 #include "forms/special_field_codes.h"
 #include "records/contact_ent.h"
 #include "records/record_types.h"
@@ -24,4 +26,11 @@ void InstallFormsLayer()
     CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;
 }
 
-void AddAnimalBuiltInForms(CEntConfig& config) { AddRecordDetailsForms(config); }
+void AddAnimalBuiltInForms(CEntConfig& config)
+{
+    AddRecordDetailsForms(config);
+    // The pedigree chart template's layouts join here, before the library names the
+    // default form.
+    SetAnimalBuiltInFormTemplates(config);
+    AddCoverSheetForms(config);
+}
