@@ -7,13 +7,13 @@
 #include "app/ent_view_manager.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
+#include "fields/ent_config.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
-#include "tests/forms/form_test_support.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -57,20 +57,19 @@ TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
     CReg* animals = records->GetRegister();
     ASSERT_NE(animals, nullptr);
 
-    CDocForm card;
-    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
-    GetDocFormCollection(animals, TRUE)->SetObject("Name Card", card.SaveToString(), 43);
-    view->SetFormName("Name Card");
+    // the animal shows through the register's default form, the copperplate certificate
     view->GetFormWnd().UpdateWindow();
     AfxPumpUntilIdle();
     ASSERT_TRUE(view->GetFormWnd().IsLaidOut());
+    const CString shownForm = view->GetCurrentFormName();
+    EXPECT_STREQ(animals->GetConfig()->GetDefaultFormName(0), shownForm);
 
     const struct {
         UINT id;
         const char* caption;
         const char* picture;
     } cases[] = {
-        {ID_FORM_PRINT, "Print Form - Name Card", "lower-pane-print"},
+        {ID_FORM_PRINT, "Print Form - Animals", "lower-pane-print"},
         {ID_FORM_SAVE_AS, "Save Form As", "lower-pane-save-form-as"},
     };
     for (const auto& c : cases) {
@@ -79,10 +78,11 @@ TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
         state.m_nID = c.id;
         EXPECT_TRUE(view->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &state, nullptr));
         EXPECT_EQ(TRUE, state.m_bEnabledNow);
-        CString caption;
+        CString caption, formName;
         AfxPushModalAnswer("", [&](CWnd* pWnd) {
             PumpEventsFor(30);
             pWnd->GetWindowText(caption);
+            pWnd->GetDlgItemText(IDC_FORM_PRINT_FORM_NAME, formName);
             GrabPicture(*pWnd, c.picture);
             EXPECT_TRUE(PressKeyIn(caption, Qt::Key_Escape));
             return AFX_MODAL_KEEP_OPEN;
@@ -91,9 +91,10 @@ TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
         AfxPumpUntilIdle();
         EXPECT_EQ(0, AfxGetModalAnswerCount());
         EXPECT_STREQ(c.caption, caption);
+        EXPECT_STREQ(shownForm, formName);
     }
 
-    // the shown form deleted behind the view's back: said so, nothing opens
+    // a form deleted behind the view's back: said so, nothing opens
     view->m_strFormName = "Gone Card";
     for (const auto& c : cases) {
         AfxPushModalAnswer("Invalid form name 'Gone Card'", IDOK);
