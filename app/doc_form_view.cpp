@@ -7,6 +7,8 @@
 #include "app/ent_view_manager.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/doc_form_print_dlg.h"
+#include "forms/doc_form_save_dlg.h"
 #include "forms/form_hierarchy.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
@@ -328,8 +330,9 @@ void CDocFormView::OnSetFocus(CWnd* pOldWnd)
 
 void CDocFormView::OnUpdateFormMenuList(CCmdUI* pCmdUI)
 {
-    // saving a form as pictures is not there yet
-    pCmdUI->Enable(FALSE);
+    // The Save Form As item also stands for the list of forms; its own state first.
+    CDocFormViewSaveAsCmd saveAs(this, ID_FORM_SAVE_AS, CMDKIND_PLAIN);
+    saveAs.UpdateCmdUI(pCmdUI);
     CMyMenu* pMenu = pCmdUI->m_pMenu != nullptr ? CMyMenu::FromSubmenuHandle(pCmdUI->m_pMenu->GetSafeHmenu()) : nullptr;
     if (pMenu == nullptr || pMenu->FindItemById(ID_FORM_ORGANISE) < 0 || pMenu->FindItemById(ID_FORM_NEW) < 0)
         return;
@@ -347,4 +350,31 @@ void CDocFormView::OnUpdateFormMenuList(CCmdUI* pCmdUI)
     pTree->MarkFormInUse(GetFormKind(), m_strFormName);
     if (pTree->InsertIntoMenu(pMenu, ID_FORM_NEW) > 0)
         pMenu->InsertSeparator(ID_FORM_NEW, MF_BYCOMMAND);
+}
+
+CString CDocFormView::GetPrintFormText() const
+{
+    if (IsDesigning())
+        return m_designCopy.SaveToString();
+    const CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
+    return pForms != nullptr && !m_strFormName.IsEmpty() ? pForms->GetFormText(m_strFormName) : CString();
+}
+
+void CDocFormView::PrintForm(BOOL bSaveToFiles)
+{
+    const CString strText = GetPrintFormText();
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Invalid form name '%s'", LPCTSTR(m_strFormName));
+        return;
+    }
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    if (bSaveToFiles) {
+        CDocFormSaveDlg dialog(pDoc, m_strFormName, strText, m_pStatusIndex, m_nStatusRecord,
+                               FORM_PRINT_DISPLAYED_RECORD, this);
+        dialog.DoModal();
+    } else {
+        CDocFormPrintDlg dialog(IDD_PRINT_FORM, pDoc, m_strFormName, strText, m_pStatusIndex, m_nStatusRecord,
+                                FORM_PRINT_DISPLAYED_RECORD, this);
+        dialog.DoModal();
+    }
 }

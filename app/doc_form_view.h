@@ -51,6 +51,14 @@ public:
     // check; the box (perhaps renamed) stays selected. TRUE when the edit is kept.
     BOOL EditSelectedBox();
 
+    // ---- output
+    // The text of the shown form: the design copy's while it is designed, else the
+    // register's form of that name (its forms, then the built-in ones); empty when none.
+    CString GetPrintFormText() const;
+    // Prints the shown form for the displayed record or a range of records, or saves it
+    // as picture files; an unknown form name is reported.
+    void PrintForm(BOOL bSaveToFiles);
+
     void OnAttach() override;
     void OnRecordChanged() override;
     void DoDataExchange(CDataExchange* pDX) override;

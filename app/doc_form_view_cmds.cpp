@@ -27,3 +27,7 @@ BOOL CDocFormViewBoxPropertiesCmd::IsEnabled()
 }
 
 void CDocFormViewBoxPropertiesCmd::Execute() { m_pTarget->EditSelectedBox(); }
+
+void CDocFormViewPrintCmd::Execute() { m_pTarget->PrintForm(FALSE); }
+
+void CDocFormViewSaveAsCmd::Execute() { m_pTarget->PrintForm(TRUE); }

@@ -7,6 +7,7 @@
 // command-state managers (a form being designed locks most commands).
 #pragma once
 
+#include "app/app_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CDocFormView;
@@ -42,6 +43,22 @@ public:
     void Execute() override;
 };
 
+// "Print...": prints the shown form for the displayed record or a range of records.
+class CDocFormViewPrintCmd : public CDocFormViewRequiresRealizedEntCmd {
+public:
+    using CDocFormViewRequiresRealizedEntCmd::CDocFormViewRequiresRealizedEntCmd;
+    void Execute() override;
+};
+
+// "Save Form As...": saves the shown form as picture files.
+class CDocFormViewSaveAsCmd : public CDocFormViewRequiresRealizedEntCmd {
+public:
+    using CDocFormViewRequiresRealizedEntCmd::CDocFormViewRequiresRealizedEntCmd;
+    void Execute() override;
+};
+
 #define DOCFORMVIEW_COMMAND_ENTRIES                                                                                    \
     ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                       \
-    ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)                                 \
+    ON_CMD(ID_FORM_PRINT, CDocFormViewPrintCmd, CMDKIND_PLAIN)                                                         \
+    ON_CMD(ID_FORM_SAVE_AS, CDocFormViewSaveAsCmd, CMDKIND_PLAIN)

@@ -6,6 +6,7 @@
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "foundation/text_operations.h"
+#include "records/animal_ent.h"
 #include "records/contact_ent.h"
 #include "render/typeset_codes.h"
 #include "storage/ent.h"
@@ -66,9 +67,8 @@ CString TitledName(const CEnt& animal)
 
 CString SexLetter(const CEnt& animal)
 {
-    if (animal.IsFieldMissing(a_flag_male))
-        return "?";
-    return ExpandTermsText(animal.GetBOOLField(a_flag_male) ? "~MaleLetter~" : "~FemaleLetter~");
+    const auto* pAnimal = dynamic_cast<const CAnimalEnt*>(&animal);
+    return pAnimal != nullptr ? pAnimal->GetSexLetter() : CString("?");
 }
 
 AssociatedAnimal ReadAnimal(CReg& animals, CEnt& animal)

@@ -7,4 +7,7 @@ CDocFormsDlg::CDocFormsDlg(CReg* pReg, CWnd* pParent, BOOL bIsForms)
 {
     m_pKindClass = RUNTIME_CLASS(CDocForm);
     m_bExtendedNames = TRUE;
+    // A form's own editor is its properties sheet, which the form window opens; here a
+    // form is neither updated nor duplicated through it.
+    m_bNoEditing = TRUE;
 }

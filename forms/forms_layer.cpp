@@ -4,9 +4,11 @@
 #include "document/document_hooks.h"
 #include "forms/associated_animals.h"
 #include "forms/associated_animals_doc_form_template.h"
+#include "forms/cover_sheet_doc_form_template.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/ent_details_doc_form_template.h"
 #include "forms/form_hierarchy.h"
+#include "forms/form_template_library.h"
 #include "forms/pedigree_built_in_forms.h"
 #include "forms/special_field_codes.h"
 #include "records/contact_ent.h"
@@ -29,4 +31,8 @@ void AddAnimalBuiltInForms(CEntConfig& config)
 {
     AddPedigreeBuiltInForms(config);
     AddRecordDetailsForms(config);
+    // The library comes after the pedigree template's layouts, so that its default
+    // form (the copperplate certificate) is the one that stands.
+    SetAnimalBuiltInFormTemplates(config);
+    AddCoverSheetForms(config);
 }

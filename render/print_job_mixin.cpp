@@ -4,6 +4,7 @@
 #include "foundation/printer_names.h"
 #include "foundation/text_utilities.h"
 #include "platform/gui/win_app.h"
+#include "render/label_start_row_col_dlg.h"
 #include "render/print_job_status_dlg.h"
 #include "render/printer_data.h"
 #include "ui/button_image_layout.h"
@@ -82,9 +83,18 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     m_strDate = FormatCurrentTimeParts(JOB_DATE_PARTS);
     m_nStartRow = m_nStartColumn = 0;
 
-    // Nothing in this program lays out more than one cell per page; a sheet
-    // of labels would be refused here rather than printed as plain paper.
-    if (CellsPerPage() > 1) {
+    // A sheet of labels: where the job allows labels the user says where on the
+    // (perhaps part-used) sheet the first label is; elsewhere it is refused rather
+    // than printed as plain paper.
+    if (CellsPerPage() > 1 && (flags & PRINT_JOB_LABELS_ALLOWED) != 0) {
+        CLabelStartRowColDlg startDlg(printerData->m_nRows, printerData->m_nColumns, parent);
+        if (startDlg.DoModal() != IDOK) {
+            m_pPrinterData = nullptr;
+            return FALSE;
+        }
+        m_nStartRow = startDlg.m_nStartRow;
+        m_nStartColumn = startDlg.m_nStartColumn;
+    } else if (CellsPerPage() > 1) {
         ShowWarning(nullptr, 0,
                     "Printer '%s' is configured for use with label printing.\n\nPlease use a printer that is "
                     "configured for use with plain paper",

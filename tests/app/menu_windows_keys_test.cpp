@@ -252,8 +252,11 @@ public:
                     Fault("Alt+" + std::string(1, letter) + " of " + Describe(control) + " goes to " +
                           Describe(target));
             } else if (push) {
+                // OK ends the window whatever it says ("&Print...": the job runs after
+                // it); Enter's test presses it.
                 const std::string& text = control.text;
-                if (text.size() < 3 || text.compare(text.size() - 3, 3, "...") != 0)
+                if (text.size() < 3 || text.compare(text.size() - 3, 3, "...") != 0 ||
+                    ::GetDlgCtrlID(control.hwnd) == IDOK)
                     continue;
                 const int before = openedSoFar();
                 Press(qtKey, Qt::AltModifier);

@@ -1,12 +1,14 @@
 // Print jobs on the "PDF file" printer and the picture-file printers: the
 // header and footer bands and texts, page numbers per copy, collated copies,
 // the status window with its progress and Cancel, and what is left on disk.
+#include "render/label_start_row_col_dlg.h"
 #include "render/print_job_mixin.h"
 #include "render/print_job_status_dlg.h"
 #include "render/printer_config.h"
 #include "render/printer_data.h"
 #include "render/printer_data_cache.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include "foundation/file_kinds.h"
@@ -304,6 +306,127 @@ TEST_F(PrintJob, APictureFilePrinterPrintsOneCopyAsPictures)
     }
     EXPECT_FALSE(fs::exists(m_folder.filePath("page.png").toStdString()));
     EXPECT_FALSE(fs::exists(m_folder.filePath(QString("page_%1.png").arg(pages + 1)).toStdString()));
+}
+
+// Opens a cell per label and notes where each went (index on the sheet, page).
+class CLabelsJob : public CPrintJobMixin {
+public:
+    BOOL PrintCopy() override
+    {
+        for (int i = 0; i < m_nLabels && !m_bAborted; ++i) {
+            NextCell();
+            m_cells.emplace_back(m_nNextCell - 1, m_nPagesStarted);
+        }
+        return !m_bAborted;
+    }
+    int m_nLabels = 0;
+    std::vector<std::pair<int, int>> m_cells;
+};
+
+// The page cut into a sheet of labels, rows by columns.
+void MakeLabelSheet(CPrinterData& data, int rows, int columns)
+{
+    data.m_nRows = rows;
+    data.m_nColumns = columns;
+    data.m_aCellContent.clear();
+    data.m_aCellPage.clear();
+    const CRect whole = data.m_rectContent;
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const CRect cell(whole.left + whole.Width() * column / columns, whole.top + whole.Height() * row / rows,
+                             whole.left + whole.Width() * (column + 1) / columns,
+                             whole.top + whole.Height() * (row + 1) / rows);
+            data.m_aCellContent.push_back(cell);
+            data.m_aCellPage.push_back(cell);
+        }
+}
+
+TEST_F(PrintJob, ASheetOfLabelsStartsAtTheLabelTheUserNames)
+{
+    const struct {
+        const char* trace;
+        UINT flags;
+        const char* row; // typed into the dialog; null: the dialog is cancelled
+        const char* column;
+        BOOL printed;
+        std::vector<std::pair<int, int>> cells; // (label on the sheet, page)
+    } cases[] = {
+        {"a new sheet", PRINT_JOB_LABELS_ALLOWED, "1", "1", TRUE, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}},
+        {"row 2, column 2 onwards", PRINT_JOB_LABELS_ALLOWED, "2", "2", TRUE, {{3, 1}, {4, 1}, {5, 1}, {0, 2}}},
+        {"the last label", PRINT_JOB_LABELS_ALLOWED, "3", "2", TRUE, {{5, 1}, {0, 2}, {1, 2}, {2, 2}}},
+        {"cancelled", PRINT_JOB_LABELS_ALLOWED, nullptr, nullptr, FALSE, {}},
+        {"labels not allowed", 0, nullptr, nullptr, FALSE, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        CPrinterData files;
+        const std::string path = m_folder.filePath("labels.png").toStdString();
+        ASSERT_STREQ("", files.SetUpFilePrinter(*m_pData, path.c_str(), FILEKIND_PNG, 0, 4, TRUE, RGB(255, 255, 255)));
+        MakeLabelSheet(files, 3, 2);
+        CString rowLabel;
+        if ((c.flags & PRINT_JOB_LABELS_ALLOWED) == 0) {
+            AfxPushModalAnswer("is configured for use with label printing", IDOK);
+        } else {
+            AfxPushModalAnswer("Starting Row and Column", [&](CWnd* wnd) {
+                PumpEventsFor(30);
+                wnd->GetDlgItemText(IDC_LABEL_START_ROW_LABEL, rowLabel);
+                if (c.row == nullptr) {
+                    GrabPicture(*wnd, "label-start-row-column");
+                    wnd->SendMessage(WM_COMMAND, IDCANCEL);
+                } else {
+                    wnd->SetDlgItemText(IDC_LABEL_START_ROW, c.row);
+                    wnd->SetDlgItemText(IDC_LABEL_START_COLUMN, c.column);
+                    wnd->SendMessage(WM_COMMAND, IDOK);
+                }
+                return AFX_MODAL_KEEP_OPEN;
+            });
+        }
+        CLabelsJob job;
+        job.m_nLabels = 4;
+        EXPECT_EQ(c.printed, job.RunPrintJob(nullptr, nullptr, &files, 1, "Labels", "", "", "", "", c.flags, 0));
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        EXPECT_EQ(c.cells, job.m_cells);
+        if ((c.flags & PRINT_JOB_LABELS_ALLOWED) != 0) {
+            EXPECT_STREQ("Starting &row (1..3):", rowLabel);
+        }
+    }
+}
+
+TEST_F(PrintJob, TheStartingLabelDialogAcceptsOnlyLabelsOnTheSheet)
+{
+    const struct {
+        const char* row;
+        const char* column;
+        BOOL accepted;
+        int startRow, startColumn;
+    } cases[] = {
+        {"4", "2", TRUE, 3, 1},
+        {"5", "1", FALSE, 0, 0},
+        {"0", "1", FALSE, 0, 0},
+        {"1", "3", FALSE, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + "," + c.column);
+        CLabelStartRowColDlg dialog(4, 2);
+        int refusedMessages = 0;
+        AfxPushModalAnswer("Starting Row and Column", [&](CWnd* wnd) {
+            PumpEventsFor(30);
+            wnd->SetDlgItemText(IDC_LABEL_START_ROW, c.row);
+            wnd->SetDlgItemText(IDC_LABEL_START_COLUMN, c.column);
+            if (!c.accepted)
+                AfxPushModalAnswer("", IDOK); // the message that names the range
+            wnd->SendMessage(WM_COMMAND, IDOK);
+            refusedMessages = AfxGetModalAnswerCount() == 0 && !c.accepted ? 1 : 0;
+            if (!c.accepted)
+                wnd->SendMessage(WM_COMMAND, IDCANCEL);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        EXPECT_EQ(c.accepted ? IDOK : IDCANCEL, dialog.DoModal());
+        EXPECT_EQ(c.accepted ? 0 : 1, refusedMessages);
+        AfxClearModalAnswers();
+        EXPECT_EQ(c.startRow, dialog.m_nStartRow);
+        EXPECT_EQ(c.startColumn, dialog.m_nStartColumn);
+    }
 }
 
 } // namespace

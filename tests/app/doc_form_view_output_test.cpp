@@ -1,0 +1,106 @@
+// The lower pane's Print and Save Form As: the shown form for the displayed animal goes
+// to the print dialog or the save dialog; a form name the register no longer knows is
+// reported instead.
+#include "app/app_command_ids.h"
+#include "app/doc_form_view.h"
+#include "app/doc_form_view_cmds.h"
+#include "app/ent_view_manager.h"
+#include "app/reg_view.h"
+#include "app/view_manager.h"
+#include "fields/ent_config.h"
+#include "forms/doc_form_map_mgr.h"
+#include "forms/doc_form_print_dlg.h"
+#include "platform/gui/cmd_ui.h"
+#include "platform/gui/modal_answers.h"
+#include "storage/reg.h"
+#include "tests/app/sample_kennel.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class CEnableRecorder : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnabledNow = bOn;
+        CCmdUI::Enable(bOn);
+    }
+    BOOL m_bEnabledNow = -1;
+};
+
+CDocFormView* LowerPaneFormView(CMainFrame& frame)
+{
+    auto* lower = dynamic_cast<CViewManager*>(frame.m_wndSplitter.GetPane(1, 0));
+    auto* display = lower != nullptr ? dynamic_cast<CEntViewManager*>(lower->GetActiveView()) : nullptr;
+    return display != nullptr ? display->GetCurrentView() : nullptr;
+}
+
+TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    auto* upper = dynamic_cast<CViewManager*>(frame->GetDocViewManager());
+    auto* records = upper != nullptr ? dynamic_cast<CRegView*>(upper->GetView(0)) : nullptr;
+    ASSERT_NE(records, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CDocFormView* view = LowerPaneFormView(*frame);
+    ASSERT_NE(view, nullptr);
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+
+    // the animal shows through the register's default form, the copperplate certificate
+    view->GetFormWnd().UpdateWindow();
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(view->GetFormWnd().IsLaidOut());
+    const CString shownForm = view->GetCurrentFormName();
+    EXPECT_STREQ(animals->GetConfig()->GetDefaultFormName(0), shownForm);
+
+    const struct {
+        UINT id;
+        const char* caption;
+        const char* picture;
+    } cases[] = {
+        {ID_FORM_PRINT, "Print Form - Animals", "lower-pane-print"},
+        {ID_FORM_SAVE_AS, "Save Form As", "lower-pane-save-form-as"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        CEnableRecorder state;
+        state.m_nID = c.id;
+        EXPECT_TRUE(view->OnCmdMsg(c.id, CN_UPDATE_COMMAND_UI, &state, nullptr));
+        EXPECT_EQ(TRUE, state.m_bEnabledNow);
+        CString caption, formName;
+        AfxPushModalAnswer("", [&](CWnd* pWnd) {
+            PumpEventsFor(30);
+            pWnd->GetWindowText(caption);
+            pWnd->GetDlgItemText(IDC_FORM_PRINT_FORM_NAME, formName);
+            GrabPicture(*pWnd, c.picture);
+            EXPECT_TRUE(PressKeyIn(caption, Qt::Key_Escape));
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        frame->SendMessage(WM_COMMAND, c.id, 0);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        EXPECT_STREQ(c.caption, caption);
+        EXPECT_STREQ(shownForm, formName);
+    }
+
+    // a form deleted behind the view's back: said so, nothing opens
+    view->m_strFormName = "Gone Card";
+    for (const auto& c : cases) {
+        AfxPushModalAnswer("Invalid form name 'Gone Card'", IDOK);
+        view->PrintForm(c.id == ID_FORM_SAVE_AS);
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+    }
+}
+
+} // namespace
