@@ -5,6 +5,7 @@
 #include "app/app_command_ids.h"
 
 #include "app/ent_view_manager.h"
+#include "boxes/box.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
@@ -25,6 +26,7 @@ IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
 BEGIN_MESSAGE_MAP(CDocFormView, CStatusBarView)
     ON_CBN_SELCHANGE(IDC_DOC_FORM_ZOOM, &CDocFormView::OnZoomChange)
     ON_WM_SETFOCUS()
+    ON_MESSAGE(WM_DOCFORMWND_EVENT, &CDocFormView::OnFormWndEvent)
     ON_UPDATE_COMMAND_UI(ID_FORM_SAVE_AS, &CDocFormView::OnUpdateFormMenuList)
     DOCFORMVIEW_COMMAND_ENTRIES
 END_MESSAGE_MAP()
@@ -276,6 +278,74 @@ BOOL CDocFormView::EditSelectedBox()
         return FALSE;
     m_wndForm.SelectBox(strName);
     return TRUE;
+}
+
+// ---- events of the form window
+
+LRESULT CDocFormView::OnFormWndEvent(WPARAM, LPARAM lParam)
+{
+    const auto* pEvent = reinterpret_cast<const CDocFormWndEvent*>(lParam);
+    if (pEvent == nullptr)
+        return 0;
+    CBox* pDesignBox = g_bDocFormDesignMode && IsDesigning() ? GetSelectedDesignBox() : nullptr;
+    switch (pEvent->m_nCode) {
+        case DOCFORM_EVENT_LBUTTON_DOWN:
+            return pDesignBox != nullptr ? pDesignBox->HookButtonDown(CPoint(pEvent->m_x, pEvent->m_y)) : 0;
+        case DOCFORM_EVENT_LBUTTON_UP:
+            return pDesignBox != nullptr ? pDesignBox->HookButtonUp(CPoint(pEvent->m_x, pEvent->m_y)) : 0;
+        case DOCFORM_EVENT_RBUTTON_DOWN:
+        case DOCFORM_EVENT_CONTEXT_MENU: ShowContextMenu(*pEvent); return 0;
+        case DOCFORM_EVENT_OPEN:
+            if (pDesignBox != nullptr && pDesignBox->HookDoubleClick(CPoint(pEvent->m_x, pEvent->m_y)) == 0) {
+                // run as the menu runs it, so that its enabling rule holds here too
+                if (CWnd* pMain = AfxGetMainWnd())
+                    pMain->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES);
+                else
+                    EditSelectedBox();
+            }
+            return 0;
+        default: return 0;
+    }
+}
+
+void CDocFormView::AddContextMenuItems(CMyMenu* pMenu)
+{
+    if (pMenu->GetItemCount() > 0)
+        pMenu->AppendSeparator();
+    pMenu->AddItem(MF_STRING, ID_FORM_PRINT, 0, "Print...");
+    pMenu->AddItem(MF_STRING, ID_FORM_SAVE_AS, 0, "Save Form As...");
+    pMenu->AppendSeparator();
+    pMenu->AddItem(MF_STRING, ID_FORM_PRINTER_PAPER, 0, "Printer/Paper...");
+    pMenu->AddItem(MF_STRING, ID_FORM_WATERMARK, 0, "Watermark...");
+    pMenu->AddItem(MF_STRING, ID_FORM_PAGE_BORDER, 0, "Page Border...");
+    pMenu->AddItem(MF_STRING, ID_DOCFORMVIEW_DESIGN_MODE, 0, "Design Mode");
+    if (CBox* pBox = GetSelectedDesignBox()) {
+        pMenu->InsertCommandItem(0, MF_BYPOSITION | MF_STRING, ID_DOCFORMVIEW_BOX_PROPERTIES, 0, "Box Properties...");
+        pBox->AddContextMenuItems(pMenu, m_nStatusRecord);
+    }
+}
+
+void CDocFormView::ShowContextMenu(const CDocFormWndEvent& event)
+{
+    CPoint point(event.m_x, event.m_y);
+    if (point.x < 0 || point.y < 0) {
+        // asked from the keyboard: the middle of the form window
+        CRect rectClient;
+        m_wndForm.GetClientRect(&rectClient);
+        point = rectClient.CenterPoint();
+        m_wndForm.ClientToScreen(&point);
+    } else if (event.m_nCode == DOCFORM_EVENT_RBUTTON_DOWN) {
+        m_wndForm.ClientToScreen(&point);
+    }
+    CWnd* pOwner = AfxGetMainWnd() != nullptr ? AfxGetMainWnd() : this;
+    CMyPopupMenu menu;
+    menu.m_bRelativePos = FALSE;
+    menu.SetOwnerAndPos(pOwner, point.x, point.y);
+    AddContextMenuItems(&menu);
+    UpdatePopupMenuCommands(&menu, pOwner);
+    const UINT nChosen = menu.TrackReturnCmd(TPM_RIGHTBUTTON);
+    if (nChosen != 0)
+        pOwner->SendMessage(WM_COMMAND, nChosen);
 }
 
 void CDocFormView::RefreshStatus()

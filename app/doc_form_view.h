@@ -10,6 +10,8 @@
 #include "platform/gui/combo_box.h"
 #include "platform/gui/static_ctrl.h"
 
+class CMyMenu;
+
 #define IDD_DOC_FORM_VIEW 524
 #define IDC_DOC_FORM_WND 39248
 #define IDC_DOC_FORM_INFO 39249
@@ -50,6 +52,8 @@ public:
     // Runs the selected box's properties sheet on the design copy, then the design
     // check; the box (perhaps renamed) stays selected. TRUE when the edit is kept.
     BOOL EditSelectedBox();
+    // The view's own items of a context menu: Box Properties on top while designing.
+    void AddContextMenuItems(CMyMenu* pMenu);
 
     // ---- output
     // The text of the shown form: the design copy's while it is designed, else the
@@ -86,5 +90,8 @@ protected:
     afx_msg void OnUpdateFormMenuList(CCmdUI* pCmdUI);
     afx_msg void OnZoomChange();
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    // What the form window reports of the mouse and the keys (a CDocFormWndEvent).
+    afx_msg LRESULT OnFormWndEvent(WPARAM, LPARAM lParam);
+    void ShowContextMenu(const CDocFormWndEvent& event);
     DECLARE_MESSAGE_MAP()
 };

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -587,6 +588,144 @@ TEST(RecordDisplay, OrganiseFormsDuplicatesRenamesAndDeletesOnlyOnOK)
     EXPECT_STREQ("Best Card", formView->GetCurrentFormName());
     database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();
+}
+
+
+// The items of a context menu of the form view, as "id text", separators as "-".
+std::vector<std::string> FormViewMenuItems(CDocFormView& view)
+{
+    CMyPopupMenu menu;
+    view.AddContextMenuItems(&menu);
+    std::vector<std::string> items;
+    for (int i = 0; i < menu.GetItemCount(); ++i) {
+        const CMyMenuItem* item = menu.GetItem(i);
+        items.push_back(item->m_nFlags & MF_SEPARATOR
+                            ? std::string("-")
+                            : std::to_string(item->m_nID) + " " + std::string(LPCTSTR(item->m_strText)));
+    }
+    return items;
+}
+
+// The centre of a box of the shown form, in the form window's client coordinates.
+CPoint BoxCentre(CDocFormWnd& window, const char* pszBox)
+{
+    const CBox* box = window.m_form.GetBoxByName(pszBox);
+    if (box == nullptr)
+        return CPoint(-1, -1);
+    CRect rect = window.FormToScreen(box->m_rect);
+    const CRect content = window.GetContentRect(0);
+    rect.OffsetRect(content.left, content.top);
+    return rect.CenterPoint();
+}
+
+TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxProperties)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    card.AddBox(PlacedTextBox("Sire", 1, 2.5, 3, 0.5, "<Father>"));
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Name Card");
+    formView->OnUpdate(nullptr, 1, nullptr);
+    CDocFormWnd& window = formView->GetFormWnd();
+    PickZoom(*formView, FORM_ZOOM_100);
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(window.IsLaidOut());
+
+    // outside design mode the menu has the view's commands, and no Box Properties
+    const std::vector<std::string> viewItems = {
+        "33163 Print...",       "33167 Save Form As...", "-", "34470 Printer/Paper...", "34471 Watermark...",
+        "34472 Page Border...", "33154 Design Mode"};
+    EXPECT_EQ(viewItems, FormViewMenuItems(*formView));
+    EXPECT_FALSE(CPopupMenuCmdUI(ID_DOCFORMVIEW_BOX_PROPERTIES, frame).m_bEnabled);
+    // a double click outside design mode opens nothing
+    const CPoint onSire = BoxCentre(window, "Sire");
+    AfxPushModalAnswer("Box Properties", IDCANCEL);
+    window.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(onSire.x, onSire.y));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(1, AfxGetModalAnswerCount()) << "no sheet opened";
+    AfxClearModalAnswers();
+
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(g_bDocFormDesignMode);
+    EXPECT_TRUE(CPopupMenuCmdUI(ID_DOCFORMVIEW_BOX_PROPERTIES, frame).m_bEnabled);
+    std::vector<std::string> designItems = viewItems;
+    designItems.insert(designItems.begin(), "33152 Box Properties...");
+    EXPECT_EQ(designItems, FormViewMenuItems(*formView));
+
+    // each way of asking opens the sheet of the box it points at
+    struct Way {
+        const char* what;
+        std::function<void()> ask;
+        const char* sheet;
+    };
+    const Way ways[] = {
+        {"double click on the Sire",
+         [&] {
+             window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onSire.x, onSire.y));
+             window.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onSire.x, onSire.y));
+             window.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onSire.x, onSire.y));
+             window.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onSire.x, onSire.y));
+         },
+         "Sire Box Properties"},
+        {"Enter with the Title selected",
+         [&] {
+             window.SelectBox("Title");
+             MSG msg{window.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+             EXPECT_TRUE(window.PreTranslateMessage(&msg));
+         },
+         "Title Box Properties"},
+        {"right click on the Sire, Box Properties chosen",
+         [&] {
+             AfxPushMenuChoice(ID_DOCFORMVIEW_BOX_PROPERTIES);
+             window.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onSire.x, onSire.y));
+         },
+         "Sire Box Properties"},
+        {"context menu key with the Title selected",
+         [&] {
+             window.SelectBox("Title");
+             AfxPushMenuChoice(ID_DOCFORMVIEW_BOX_PROPERTIES);
+             window.SendMessage(WM_CONTEXTMENU, WPARAM(window.GetSafeHwnd()), MAKELPARAM(-1, -1));
+         },
+         "Title Box Properties"},
+    };
+    for (const Way& way : ways) {
+        BOOL bOpened = FALSE;
+        AfxPushModalAnswer(way.sheet, [&](CWnd*) {
+            bOpened = TRUE;
+            return IDCANCEL;
+        });
+        way.ask();
+        AfxPumpUntilIdle();
+        EXPECT_TRUE(bOpened) << way.what;
+        AfxClearModalAnswers();
+    }
+    EXPECT_STREQ(card.SaveToString(), formView->m_designCopy.SaveToString()) << "nothing was changed";
+
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(g_bDocFormDesignMode);
 }
 
 } // namespace
