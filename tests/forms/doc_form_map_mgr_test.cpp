@@ -231,6 +231,9 @@ TEST_F(DatabaseForms, TheShownFormFallsBackToTheDefaultThenToTheFirst)
 TEST_F(DatabaseForms, TheOrganiseDialogsListTheFormsAndTemplates)
 {
     CDocFormMapMgr* pForms = GetDocFormCollection(&Animals(), TRUE);
+    // only the forms of this test, whether or not the built-in forms came with the database
+    pForms->RemoveAll();
+    GetDocFormCollection(&Animals(), FALSE)->RemoveAll();
     pForms->SetObject("Show Entry", CDocForm().SaveToString(), 43);
     pForms->SetObject("Kennel Card", CDocForm().SaveToString(), 41);
     const struct {

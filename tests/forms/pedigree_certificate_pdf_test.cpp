@@ -4,10 +4,10 @@
 // pictures.
 #include "forms/doc_form_print_dlg.h"
 #include "forms/form_print_dlg.h"
-#include "forms/form_template_dlg.h"
+#include "forms/form_template.h"
 #include "forms/forms_layer.h"
-#include "forms/rect_anc_doc_form_template.h"
 #include "forms/special_field_codes.h"
+#include "tests/forms/form_test_support.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
 
@@ -21,7 +21,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -111,13 +110,16 @@ class PedigreeCertificates : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        DefineRecordTypesForTests();
         InstallOutputLayer();
         InstallFormsLayer();
+        DefineRecordTypesForTests();
+        // the record types take their built-in forms from the forms layer, as the
+        // program's start-up defines them, whichever test defined them first
+        if (FindFormTemplate(&GetEntConfig(TRUE), 0, "Pedigree") == nullptr)
+            AddAnimalBuiltInForms(GetEntConfig(TRUE));
     }
     void SetUp() override
     {
-        ASSERT_TRUE(m_folder.isValid());
         g_strCertificatesPdf = PicturePath("pedigree-certificates.pdf");
         AfxSetPdfOutputPathProvider(&CertificatesPdfPath);
         AfxSetUnansweredModalResult(TRUE, IDOK);
@@ -128,38 +130,20 @@ protected:
         AfxSetPdfOutputPathProvider(nullptr);
         SetRememberedPrintDate(CDate());
     }
-    QTemporaryDir m_folder;
 };
 
 TEST_F(PedigreeCertificates, EverySampleAnimalGetsItsPageWithItsParentsInTheChart)
 {
-    CEntConfig config;
-    AddAnimalBuiltInForms(config);
-    const CString formName = config.GetDefaultFormName(0);
-    ASSERT_EQ("Pedigree - 4 G Grid, Logo, Inbreeding", formName);
-    auto* pedigree = dynamic_cast<CRectAncDocFormTemplate*>(FindFormTemplate(&config, 0, "Pedigree"));
-    ASSERT_NE(nullptr, pedigree);
-    CString formText;
-    for (int entry = 0; entry < config.GetFormTemplateEntryCount(0); ++entry) {
-        CString layout, parameter, name;
-        DWORD preset = 0;
-        config.GetFormTemplateInfo(0, entry, nullptr, nullptr, &layout, &preset, &parameter, nullptr, nullptr, &name);
-        if (name != formName)
-            continue;
-        std::unique_ptr<CDialog> dialog(pedigree->CreateTemplateDlg(nullptr, layout, int(preset), nullptr, TRUE));
-        int imageIndex = -1;
-        pedigree->BuildForm(0, nullptr, dialog.get(), formText, imageIndex, parameter);
-    }
-    ASSERT_FALSE(formText.IsEmpty());
-
     auto doc = NewDatabase();
     doc->AddSampleData();
     CReg& animals = doc->GetAnimals();
     CRegIndex* index = animals.GetIndex(0);
     const std::vector<DWORD> order = IndexRecords(*index);
     ASSERT_GE(order.size(), 30u);
+    const CString formName = DefaultPedigreeFormName(animals);
+    ASSERT_FALSE(GetRegisterFormText(&animals, TRUE, formName).IsEmpty()) << formName;
     SetRememberedPrintDate(CDate(2025, 3, 14));
-    CDocFormPrintDlg print(IDD_PRINT_FORM, doc.get(), formName, formText, index, order[0], 1);
+    CDocFormPrintDlg print(IDD_PRINT_FORM, doc.get(), formName, nullptr, index, order[0], 1);
     AfxPushModalAnswer("", [&](CWnd*) {
         print.OnOK();
         return AFX_MODAL_KEEP_OPEN;
