@@ -119,3 +119,16 @@ public:
     const char* m_libraryTextPointers[3];
     CReg m_reg;
 };
+
+#include "forms/doc_form_map_mgr.h"
+
+// The animal register's default pedigree form as the program chooses it; while
+// the register does not hold the dictionary's default, the pedigree template's
+// own default form.
+inline CString DefaultPedigreeFormName(CReg& animals)
+{
+    const CString chosen = ChooseRegisterFormName(&animals, 0);
+    if (animals.GetConfig() != nullptr && chosen == animals.GetConfig()->GetDefaultFormName(0))
+        return chosen;
+    return "Pedigree - 4 G Grid, Logo, Inbreeding";
+}
