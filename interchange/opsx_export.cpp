@@ -4,12 +4,14 @@
 #include "fields/ent_config.h"
 #include "fields/field_family_support.h"
 #include "fields/field_val.h"
+#include "fields/ref_field_val.h"
 #include "foundation/file_messages.h"
 #include "interchange/buffered_output_file.h"
 #include "interchange/opsx_format.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
+#include "storage/reg_field_val_getter.h"
 #include "storage/reg_map.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
@@ -77,13 +79,15 @@ BOOL COpsxExport::Prepare(CEntScope& scope, CRegMap& animals, CRegMap& contacts)
             continue;
         animals.Add(nRecord);
         ++nCounted;
-        if (bContacts) {
-            if (const CEnt* pAnimal = pAnimals->GetEnt(nRecord)) {
-                for (EField nLink : {a_refcontact_breeder, a_refcontact_owner}) {
-                    const DWORD nContact = pAnimal->GetRefField(nLink);
-                    if (nContact < NO_RECORD && !contacts.Contains(nContact))
-                        contacts.Add(nContact);
-                }
+        if (bContacts && pAnimals->IsAllocated(nRecord)) {
+            // The two links are read from the record as it is stored: unpacking every
+            // animal here would cost as much as writing it.
+            for (EField nLink : {a_refcontact_breeder, a_refcontact_owner}) {
+                CRegFieldValGetter getter;
+                const auto* pLink = dynamic_cast<const CRefFieldVal*>(getter.Fetch(pAnimals, nRecord, nLink));
+                const DWORD nContact = pLink != nullptr && pLink->IsSet() ? pLink->m_value : NO_RECORD;
+                if (nContact < NO_RECORD && !contacts.Contains(nContact))
+                    contacts.Add(nContact);
             }
         }
         if (nCounted % kTrimEvery == 0)

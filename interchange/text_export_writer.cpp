@@ -5,6 +5,7 @@
 #include "foundation/string_utils.h"
 #include "platform/core/save_file.h"
 #include "storage/ent_scope.h"
+#include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 
 namespace {
@@ -99,6 +100,8 @@ CTextExportWriter::EResult CTextExportWriter::Run(CEntScope& scope, CProgressRep
 {
     if (pProgress != nullptr)
         pProgress->SetRange(0, scope.GetCount());
+    // Every line looks up the same field names: each is looked up once for the export.
+    CFieldNameLookupScope names;
     std::string line;
     line.reserve(2000);
     if (HasHeadingLine()) {
