@@ -48,6 +48,30 @@ CDocFormView::CDocFormView() : CStatusBarView(IDD_DOC_FORM_VIEW), m_wndForm(TRUE
 
 CDocFormView::~CDocFormView() = default;
 
+BOOL CDocFormView::EditFormProperties(UINT nFlags)
+{
+    CReg* pReg = m_pStatusRegister;
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    CRegDoc* pDoc = RegDocOf(pReg);
+    if (pForms == nullptr || pDoc == nullptr || m_strFormName.IsEmpty())
+        return FALSE;
+    CDocForm form;
+    if (!form.LoadFromString(pForms->GetFormText(m_strFormName)))
+        return FALSE;
+    int nImageIndex = -1;
+    if (!pForms->GetValues().Lookup(m_strFormName, nImageIndex)) {
+        CString strBuiltIn;
+        pForms->GetBuiltInFormTextByName(1, m_strFormName, nImageIndex, strBuiltIn);
+    }
+    form.SetImageIndex(nImageIndex);
+    if (!form.EditProperties(AfxGetMainWnd(), "", pReg, (nFlags & 1) != 0, nFlags))
+        return FALSE;
+    pForms->SetObject(m_strFormName, form.SaveToString(), form.GetImageIndex());
+    pDoc->SetModifiedFlag(TRUE);
+    OnUpdate(nullptr, 1, nullptr);
+    return TRUE;
+}
+
 void CDocFormView::DoDataExchange(CDataExchange* pDX)
 {
     CStatusBarView::DoDataExchange(pDX);

@@ -51,6 +51,10 @@ public:
     // check; the box (perhaps renamed) stays selected. TRUE when the edit is kept.
     BOOL EditSelectedBox();
 
+    // The shown form's properties (flags of CForm::EditProperties); on OK the form is
+    // stored and shown again.
+    BOOL EditFormProperties(UINT nFlags);
+
     void OnAttach() override;
     void OnRecordChanged() override;
     void DoDataExchange(CDataExchange* pDX) override;

@@ -27,3 +27,5 @@ BOOL CDocFormViewBoxPropertiesCmd::IsEnabled()
 }
 
 void CDocFormViewBoxPropertiesCmd::Execute() { m_pTarget->EditSelectedBox(); }
+
+void CEntFormViewPropertiesCmd::Execute() { m_pTarget->EditFormProperties(GetFlags()); }

@@ -49,7 +49,7 @@ public:
     BOOL LoadFromString(const char* text) override;
     CString GetDescription() const override { return CString(); }
     int GetTemplateKind() const override { return 0; }
-    BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm) override;
+    BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm, UINT nFlags = 0) override;
 
     // Page settings, template flag, resolved watermark file, a clone of every box, the
     // next box id and the id index; the layout results are cleared. Not the image index.
