@@ -105,6 +105,7 @@ void CDocFormView::DoDataExchange(CDataExchange* pDX)
         SelectZoom(FORM_ZOOM_PAGE_WIDTH);
         m_bZoomGuard = bSavedGuard;
     }
+    m_wndForm.AttachOptionControls(&m_optionLabel, &m_optionCombo);
     m_wndForm.AttachInfoText(&m_infoText, FALSE, TRUE);
     m_toolTip.SetToolText(&m_zoomCombo, kZoomTip);
 }
@@ -330,6 +331,9 @@ void CDocFormView::OnRecordChanged()
         const BOOL bShowZoom = HasValidRecord() && pForms != nullptr && pForms->GetCount() > 0;
         m_zoomCombo.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
         m_zoomLabel.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
+        const BOOL bShowOption = bShowZoom && m_optionCombo.HasChoices();
+        m_optionCombo.ShowWindow(bShowOption ? SW_SHOW : SW_HIDE);
+        m_optionLabel.ShowWindow(bShowOption ? SW_SHOW : SW_HIDE);
     }
 }
 

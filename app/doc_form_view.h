@@ -1,5 +1,5 @@
 // CDocFormView: the record display's view of document forms - a bar with the printer
-// description and the zoom above a form window that shows the selected record through
+// description, the form's output option and the zoom above a form window that shows the selected record through
 // the register's chosen form. The zoom is remembered per register in the document
 // settings; the form chosen is the remembered one, else the default, else the first.
 #pragma once
@@ -66,7 +66,7 @@ public:
     CComboBox m_zoomCombo;
     CStatic m_infoText;
     CStatic m_optionLabel;
-    CComboBox m_optionCombo;
+    CDocFormWndOptionCombo m_optionCombo;
     BOOL m_bZoomGuard;
     CString m_strFormName;
     CString m_strDesignStartText;

@@ -337,10 +337,10 @@ BOOL CDocForm::GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd*, LPCT
     return TRUE;
 }
 
-BOOL CDocForm::AnyBoxHasProperty(CString& strDescription, DWORD nSpare, DWORD nSpareToo)
+BOOL CDocForm::AnyBoxHasProperty(CBoxPropertyChoices& choices, DWORD nSpare, DWORD nSpareToo)
 {
     for (int i = 0; i < GetBoxCount(); ++i)
-        if (GetBox(i)->DescribeOutputOption(strDescription, nSpare, nSpareToo))
+        if (GetBox(i)->DescribeOutputOption(choices, nSpare, nSpareToo))
             return TRUE;
     return FALSE;
 }

@@ -90,8 +90,8 @@ public:
     // items and reads them back (FALSE as soon as one fails).
     BOOL GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd* pParent, LPCTSTR pszCaption, BOOL bQueryOnly);
     // The output option the form offers before printing: the first box, in form order,
-    // that describes one fills the description; FALSE when no box has one.
-    BOOL AnyBoxHasProperty(CString& strDescription, DWORD nSpare = 0, DWORD nSpareToo = 0);
+    // that describes one fills the choices; FALSE when no box has one.
+    BOOL AnyBoxHasProperty(CBoxPropertyChoices& choices, DWORD nSpare = 0, DWORD nSpareToo = 0);
     // Hands the chosen value of a named output option to every box.
     void SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue);
 

@@ -8,6 +8,7 @@
 #include "app/reg_view.h"
 #include "app/view_manager.h"
 #include "boxes/box_general_page.h"
+#include "boxes/rect_anc_box.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
@@ -794,6 +795,196 @@ TEST(FormProperties, AWatermarkPageTakesTheMemoryOfItsPaperAndResolution)
         EXPECT_EQ(entry.bytes, WatermarkPageBytes(entry.resolution, entry.bits, entry.letter)) << entry.resolution;
     // about 100 MB at 600 dpi in full colour: above the budget of a small machine
     EXPECT_NEAR(99.6, double(WatermarkPageBytes(600, 24, FALSE)) / 1048576.0, 0.1);
+}
+
+// A pedigree chart an inch in from the margins, 6 by 4 inches.
+CRectAncBox* PlacedChart(const char* name)
+{
+    auto* chart = new CRectAncBox;
+    chart->m_data.m_strName = name;
+    chart->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_vertPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_vertPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_width.SetFixed(CDecimal::FromDouble(6, 8));
+    chart->m_data.m_height.SetFixed(CDecimal::FromDouble(4, 8));
+    return chart;
+}
+
+// The highlighting the shown form's chart draws with; -1 without a chart.
+int DrawnHighlight(CDocFormWnd& window)
+{
+    for (int i = 0; i < window.m_form.GetBoxCount(); ++i)
+        if (auto* chart = dynamic_cast<CRectAncBox*>(window.m_form.GetBox(i)))
+            return chart->m_nHighlightMode;
+    return -1;
+}
+
+std::vector<std::string> OptionTexts(CComboBox& combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString text;
+        combo.GetLBText(i, text);
+        texts.push_back(std::string(text));
+    }
+    return texts;
+}
+
+TEST(RecordDisplay, AFormWithAPedigreeChartOffersAncestorHighlightingRememberedForTheRegister)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    const int position = animals->GetRegisterPosition();
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm chartForm;
+    chartForm.AddBox(PlacedChart("Chart"));
+    forms->SetObject("Chart", chartForm.SaveToString(), 41);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    CDocFormWnd& window = formView->GetFormWnd();
+    auto show = [&](const char* name) {
+        database->GetDocSettings().SetFormName(position, 0, name);
+        formView->OnUpdate(nullptr, 1, nullptr);
+        AfxPumpUntilIdle();
+        window.UpdateWindow();
+        AfxPumpUntilIdle();
+    };
+
+    // the chart offers its choices; nothing remembered: None
+    show("Chart");
+    ASSERT_TRUE(window.IsLaidOut());
+    EXPECT_TRUE(formView->m_optionCombo.IsWindowVisible());
+    EXPECT_TRUE(formView->m_optionLabel.IsWindowVisible());
+    EXPECT_EQ((std::vector<std::string>{"None", "Repeat", "Common"}), OptionTexts(formView->m_optionCombo));
+    EXPECT_EQ(0u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(0, DrawnHighlight(window));
+    GrabPicture(*formView, "record_display_option");
+
+    // the user's choice is remembered for the register and drawn
+    formView->m_optionCombo.SetFocus();
+    formView->m_optionCombo.SetCurSel(2);
+    formView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DOC_FORM_OPTION, CBN_SELCHANGE),
+                          LPARAM(formView->m_optionCombo.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    EXPECT_EQ(2u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99));
+    EXPECT_EQ(2, DrawnHighlight(window));
+
+    // the next animal is drawn with the remembered choice
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    EXPECT_EQ(records->GetCurrentRecordNo(), window.GetRecordNo());
+    EXPECT_EQ(2u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(2, DrawnHighlight(window));
+
+    // a form without a chart offers nothing; the bar hides the option
+    show("Name Card");
+    EXPECT_FALSE(formView->m_optionCombo.IsWindowVisible());
+    EXPECT_FALSE(formView->m_optionLabel.IsWindowVisible());
+    EXPECT_EQ(2u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99)) << "kept for the next chart";
+    show("Chart");
+    EXPECT_EQ(2u, formView->m_optionCombo.GetSelectedValue());
+
+    // the window filling the box is not a choice of the user's
+    database->GetDocSettings().SetDocViewOption(position, "AncHighlight", 1);
+    show("Chart");
+    EXPECT_EQ(1u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(1u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99));
+    EXPECT_EQ(1, DrawnHighlight(window));
+    database->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+// Each animal's own texts, drawn where the form puts them: the content of one page.
+QImage PageContent(CDocFormWnd& window, const char* name)
+{
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    const QImage picture = GrabPicture(window, name);
+    const CRect content = window.GetContentRect(0);
+    const CPoint scroll = window.GetWindowScrollPos();
+    return picture.copy(QRect(content.left - scroll.x, content.top - scroll.y, content.Width(), content.Height()) &
+                        picture.rect());
+}
+
+TEST(RecordDisplay, AFormChosenInTheFormMenuShowsEachAnimalSelectedInTurn)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    ASSERT_GT(records->m_wndList.GetItemCount(), 2);
+
+    // the program's own form, chosen as the user chooses it
+    const char* const formName = "Record Details - General";
+    (void)FormMenuItems(*frame); // the menu is built as when it opens
+    const UINT formId = FormTreeId(animals, formName);
+    ASSERT_NE(0u, formId) << ::testing::PrintToString(FormMenuItems(*frame));
+    frame->SendMessage(WM_COMMAND, formId);
+    AfxPumpUntilIdle();
+    ASSERT_STREQ(formName, formView->GetCurrentFormName());
+    EXPECT_STREQ(formName, display->GetCaptionText());
+    PickZoom(*formView, FORM_ZOOM_100);
+
+    CDocFormWnd& window = formView->GetFormWnd();
+    const DWORD first = records->GetCurrentRecordNo();
+    const QImage firstPage = PageContent(window, "record_display_first_animal");
+    ASSERT_TRUE(window.IsLaidOut());
+    ASSERT_FALSE(firstPage.isNull());
+    EXPECT_GT(InkPixels(firstPage, firstPage.rect(), qRgb(255, 255, 255)), 200) << "the animal's details are drawn";
+
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    const DWORD second = records->GetCurrentRecordNo();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(second, window.GetRecordNo());
+    EXPECT_STREQ(animals->GetRecordShortName(second), formView->m_statusBar.GetText(SB_SIMPLEID));
+    const QImage secondPage = PageContent(window, "record_display_second_animal");
+    EXPECT_NE(firstPage, secondPage) << "the pane shows the other animal";
+    GrabPicture(*frame, "record_display_second_animal_main");
+
+    // back to the first animal: the very same page again
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(first, window.GetRecordNo());
+    EXPECT_EQ(firstPage, PageContent(window, "record_display_first_animal_again"));
+    AfxClearModalAnswers();
 }
 
 } // namespace
