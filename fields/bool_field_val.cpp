@@ -197,13 +197,13 @@ int CBOOLFieldVal::DecodeImportText(CReg*, LPCTSTR pszText, LPCTSTR pszOptions, 
     return int(values.GetSize());
 }
 
-CString CBOOLFieldVal::FormatWithParams(const CStringArray& params, CReg*, int) const
+CString CBOOLFieldVal::FormatWithParams(const CStringArray& params, CReg* pContext, int) const
 {
     if (!m_value && params.GetSize() >= 1)
         return params.GetAt(0);
     if (m_value && params.GetSize() >= 2)
         return params.GetAt(1);
-    return GetEditText();
+    return GetPlainWord(GetSettingWords(pContext, m_nField), m_value ? 1 : 0);
 }
 
 CString CBOOLFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() : TriStateToLetter(m_value ? 1 : 0); }

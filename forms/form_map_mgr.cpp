@@ -187,8 +187,9 @@ void CFormMapMgr::GetBuiltInFormText(UINT nFlags, int nPosition, int& nImageInde
     // The template's dialog, not shown, carries the entry's choices.
     std::unique_ptr<CDialog> pDialog(
         pTemplate->CreateTemplateDlg(GetRegister(), strLayoutName, int(nStyle), nullptr, TRUE));
-    pTemplate->BuildForm(0, GetRegister(), pDialog.get(), strText, nImageIndex, "");
-    if (strPrinterConfig.IsEmpty())
+    const BOOL bParameter = pTemplate->IsEntryTextLayoutParameter();
+    pTemplate->BuildForm(0, GetRegister(), pDialog.get(), strText, nImageIndex, bParameter ? strPrinterConfig : "");
+    if (bParameter || strPrinterConfig.IsEmpty())
         return;
     std::unique_ptr<CForm> pForm(pTemplate->CreateForm());
     auto* pDocForm = dynamic_cast<CDocForm*>(pForm.get());

@@ -76,6 +76,9 @@ public:
     virtual void BuildContent(CReg* pReg, CForm& form, int nStyle, LPCTSTR pszExtra);
     // Fills the layouts of a template that makes them on first use; base: nothing.
     virtual void EnsureLayouts() {}
+    // Whether the third text of the template's registered entries is a parameter of
+    // the layout (handed to ApplyToForm) rather than a printer/paper configuration.
+    virtual BOOL IsEntryTextLayoutParameter() const { return FALSE; }
 
     CString m_strName;
     int m_nDefaultImageIndex;

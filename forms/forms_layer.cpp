@@ -7,6 +7,7 @@
 #include "forms/doc_form_map_mgr.h"
 #include "forms/ent_details_doc_form_template.h"
 #include "forms/form_hierarchy.h"
+#include "forms/pedigree_built_in_forms.h"
 #include "forms/special_field_codes.h"
 #include "records/contact_ent.h"
 #include "records/record_types.h"
@@ -24,4 +25,8 @@ void InstallFormsLayer()
     CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;
 }
 
-void AddAnimalBuiltInForms(CEntConfig& config) { AddRecordDetailsForms(config); }
+void AddAnimalBuiltInForms(CEntConfig& config)
+{
+    AddPedigreeBuiltInForms(config);
+    AddRecordDetailsForms(config);
+}

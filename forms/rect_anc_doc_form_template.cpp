@@ -1,5 +1,6 @@
 #include "forms/rect_anc_doc_form_template.h"
 
+#include "boxes/details_box.h"
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
 #include "forms/doc_form.h"
@@ -76,9 +77,25 @@ void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, 
     auto* docForm = dynamic_cast<CDocForm*>(&form);
     if ((nFlags & 1) != 0 || docForm == nullptr)
         return;
-    CRectAncBoxData settings(m_settings);
-    ApplyPedigreeLayoutParameter(pszExtra, m_nOverallStyle, settings);
+    CString layoutName = m_defaultOptions.m_strLayoutName;
+    int preset = m_nOverallStyle;
+    GetDialogChoices(pDialog, layoutName, preset);
+    if (preset < 0)
+        preset = m_nOverallStyle;
+    CRectAncDocFormTemplateData settings(m_settings);
+    // A form starts from its overall style's defaults, as the wizard does.
+    settings.ApplyDefaultStyles(preset);
+    MakeDefaultDetailsOptions(m_nVariant, preset, settings.m_headingDetails);
+    CString parameter = pszExtra != nullptr ? pszExtra : "";
+    if (parameter.IsEmpty())
+        m_layoutParameters.Lookup(layoutName, parameter);
+    ApplyPedigreeLayoutParameter(parameter, preset, settings);
     ApplyPedigreeSettingsToForm(*docForm, settings);
+    auto* details = dynamic_cast<CDetailsBox*>(docForm->GetBoxByName(DETAILS_BOX_NAME));
+    if (details != nullptr) {
+        details->m_details.m_bCustomText = 0;
+        details->m_details.m_styleOptions = settings.m_headingDetails;
+    }
 }
 
 CString MakePedigreeLayoutName(int grid, const char* arrangement, int generations)
@@ -116,6 +133,10 @@ void RegisterPedigreeLayouts(CEntConfig& config, CRectAncDocFormTemplate* pTempl
                     CString parameter;
                     parameter.Format("%c%d", s_szLayoutLetters[grid], *count);
                     entries.Add(CEntConfig::MakeFieldSpec(name, name, parameter, 0, "", ""));
+                    pTemplate->m_layoutParameters.SetAt(name, parameter);
+                    const CString arrangementText = pTemplate->GetLayoutText(arrangements[arrangement]);
+                    if (!arrangementText.IsEmpty())
+                        pTemplate->AddLayout(name, arrangementText, -1, 0, 0);
                 }
         }
         if (entries.GetSize() > 0)

@@ -38,10 +38,17 @@ public:
     explicit CRectAncDocFormTemplate(int variant);
 
     // The base's form, then (unless bit 0 of the flags is set) the settings
-    // with the layout's parameter into the chart box.
+    // with the overall style's defaults and the layout's parameter (the one
+    // given, else the one registered for the chosen layout) into the chart
+    // box, and the heading details into the "Details" box.
     void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra) override;
+    // A registered entry's text is the layout's parameter ("t4"): the
+    // printer/paper configuration comes with the header style.
+    BOOL IsEntryTextLayoutParameter() const override { return TRUE; }
 
     CRectAncDocFormTemplateData m_settings;
+    // The parameter of each built-in layout, by its name.
+    CNamedStringMap m_layoutParameters;
     int m_nVariant;
     // The overall style (details preset) the next form is made in.
     int m_nOverallStyle;
@@ -66,7 +73,9 @@ CString MakePedigreeLayoutName(int grid, const char* arrangement, int generation
 // count (zero-terminated list), the standard layout (both marked, Table, the
 // default count) and the special layouts of the family; then each special
 // layout's description, the one marked default becoming its family's
-// default form.
+// default form. Each registered layout becomes an unlisted layout of the
+// template holding its arrangement's form (when the template has one) with
+// its parameter kept.
 void RegisterPedigreeLayouts(CEntConfig& config, CRectAncDocFormTemplate* pTemplate, const int* counts,
                              int defaultCount, const char* baseName, const CArray<int, int>& presets,
                              const CStringArray& familyNames, const CArray<int, int>& familyMarks,

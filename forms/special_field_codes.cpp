@@ -6,6 +6,9 @@
 #include "render/picture_settings.h"
 
 #include <ctime>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,25 @@ CString CurrentTimeText()
     CString strTime;
     strTime.Format("%02d:%02d", local.tm_hour, local.tm_min);
     return strTime;
+}
+
+// The full name of the account the program runs under (its first comma-separated
+// part), else the login name; empty when the system does not say.
+CString UserFullNameText()
+{
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr)
+        return CString();
+    CString strName(found->pw_gecos != nullptr ? found->pw_gecos : "");
+    const int nComma = strName.Find(',');
+    if (nComma >= 0)
+        strName = strName.Left(nComma);
+    strName.Trim();
+    if (strName.IsEmpty() && found->pw_name != nullptr)
+        strName = found->pw_name;
+    return strName;
 }
 
 } // namespace
@@ -59,6 +81,8 @@ CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMo
         return g_strDefaultLogoText;
     if (strName.CompareNoCase("LogoPath") == 0)
         return g_strDefaultLogoPath;
+    if (strName.CompareNoCase("UserName") == 0)
+        return UserFullNameText();
     return CString();
 }
 

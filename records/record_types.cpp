@@ -1,6 +1,7 @@
 #include "records/record_types.h"
 
 #include "document/ent_configs.h"
+#include "fields/field_family_support.h"
 #include "record_ui/record_commands.h"
 #include "records/animal_config.h"
 #include "records/contact_config.h"
@@ -24,4 +25,8 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
     DefineAnimalConfig(GetEntConfig(TRUE), contacts, pszDefaultMissingAs);
     if (g_pfnAddAnimalBuiltInForms != nullptr)
         g_pfnAddAnimalBuiltInForms(GetEntConfig(TRUE));
+    // A value shown without its register (a field code, an exported cell) still
+    // speaks its field's own words: "Male", not the plain flag's "Yes".
+    RegisterFieldConfig(&contacts);
+    RegisterFieldConfig(&GetEntConfig(TRUE));
 }

@@ -86,18 +86,18 @@ TEST_F(StyleMarkupDatabase, GeneratedTextsForAFullAndAnEmptyAnimal)
     };
     const std::vector<Case> cases = {
         {"details list", BuildDetailsMarkup(labelled, 0, FALSE, 0),
-         "Sex:_Yes\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
+         "Sex:_Male\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
          "Ann Hale\r\nAnimalUser1Name:_Long",
          ""},
         {"details tabbed", BuildDetailsMarkup(labelled, 1, FALSE, 0),
-         "{T23}{L23}Sex:_{t}Yes{L0}\r\n{L23}Breed:_{t}Labrador{L0}\r\n{L23}Colour:_{t}Yellow{L0}\r\n{L23}Registration_"
+         "{T23}{L23}Sex:_{t}Male{L0}\r\n{L23}Breed:_{t}Labrador{L0}\r\n{L23}Colour:_{t}Yellow{L0}\r\n{L23}Registration_"
          "No.:_{t}KC123{L0}\r\n{L23}Microchip:_{t}T9{L0}\r\n{L23}Breeder:_{t}Mrs Ann "
          "Hale{L0}\r\n{L23}AnimalUser1Name:_{t}Long{L0}",
          "{T23}"},
         {"details without labels", BuildDetailsMarkup(plain, 0, FALSE, 0),
          "Labrador\r\nYellow\r\nKC123\r\nT9\r\nMrs Ann Hale\r\nLong", ""},
         {"ancestor cell lines", BuildAncestorFieldsMarkup(labelled, 0, FALSE, 0, ""),
-         "Sex:_Yes\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
+         "Sex:_Male\r\nBreed:_Labrador\r\nColour:_Yellow\r\nRegistration_No.:_KC123\r\nMicrochip:_T9\r\nBreeder:_Mrs "
          "Ann Hale\r\nAnimalUser1Name:_Long",
          ""},
         {"ancestor cell joined", BuildAncestorFieldsMarkup(plain, 1, FALSE, 0, ""),

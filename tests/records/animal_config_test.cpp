@@ -230,6 +230,35 @@ TEST_F(AnimalConfigTest, FlagFieldsCarryTheirWordsAndPictures)
     EXPECT_EQ(ExpandTermsText("~Entire~,~EntireLetter~"), GetStatusAltWords()[1]);
 }
 
+// A flag's text speaks its field's words wherever it is shown: in a field code
+// of a record (a details box, a form) and as a value read without its register.
+TEST_F(AnimalConfigTest, FlagTextsSpeakTheirFieldsWords)
+{
+    auto pDoc = NewDatabase();
+    const DWORD nMale = AddAnimal(*pDoc, "Dralec Minstrel", 1);
+    const DWORD nFemale = AddAnimal(*pDoc, "Dralec Melody", 0);
+    CReg& animals = pDoc->GetAnimals();
+    const CString strMale = ExpandTermsText("~Male~"), strFemale = ExpandTermsText("~Female~");
+    struct Case {
+        DWORD nRecord;
+        const char* pszTemplate;
+        CString strShown;
+    } cases[] = {
+        {nMale, "<Sex>", strMale},
+        {nFemale, "<Sex>", strFemale},
+        {nMale, "<Sex,she,he>", "he"},
+        {nFemale, "<Sex,she,he>", "she"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(animals.ExpandFieldTemplate(c.nRecord, c.pszTemplate, nullptr, nullptr, 0), c.strShown)
+            << c.pszTemplate;
+    for (const BOOL bMale : {FALSE, TRUE}) {
+        CBOOLFieldVal value(a_flag_male);
+        value.SetValue(bMale);
+        EXPECT_EQ(value.GetText(), bMale ? strMale : strFemale);
+    }
+}
+
 TEST_F(AnimalConfigTest, SettingsNamesAndTemplates)
 {
     const CEntConfig& config = GetEntConfig(TRUE);
