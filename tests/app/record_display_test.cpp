@@ -950,8 +950,8 @@ TEST(RecordDisplay, AFormChosenInTheFormMenuShowsEachAnimalSelectedInTurn)
     ASSERT_NE(animals, nullptr);
     ASSERT_GT(records->m_wndList.GetItemCount(), 2);
 
-    // the program's own form, chosen as the user chooses it
-    const char* const formName = "Record Details - General";
+    // one of the program's own pedigree forms, chosen as the user chooses it
+    const char* const formName = "Pedigree - 4 G Boxed, Logo, Picture";
     (void)FormMenuItems(*frame); // the menu is built as when it opens
     const UINT formId = FormTreeId(animals, formName);
     ASSERT_NE(0u, formId) << ::testing::PrintToString(FormMenuItems(*frame));
@@ -966,7 +966,8 @@ TEST(RecordDisplay, AFormChosenInTheFormMenuShowsEachAnimalSelectedInTurn)
     const QImage firstPage = PageContent(window, "record_display_first_animal");
     ASSERT_TRUE(window.IsLaidOut());
     ASSERT_FALSE(firstPage.isNull());
-    EXPECT_GT(InkPixels(firstPage, firstPage.rect(), qRgb(255, 255, 255)), 200) << "the animal's details are drawn";
+    EXPECT_GT(InkPixels(firstPage, firstPage.rect(), qRgb(255, 255, 255)), 200) << "the animal's pedigree is drawn";
+    EXPECT_TRUE(formView->m_optionCombo.IsWindowVisible()) << "its chart offers the ancestor highlighting";
 
     records->m_wndList.SetFocus();
     records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
