@@ -121,7 +121,7 @@ void CDocFormPrinterPaperCtrls::Initialise(CWnd* pOwner, CReg* pReg, const CStri
         pPlace->GetWindowRect(&rect);
         pOwner->ScreenToClient(&rect);
         pPlace->ShowWindow(SW_HIDE);
-        if (m_sample.Create(nullptr, "Sample", WS_CHILD | WS_VISIBLE | WS_BORDER, rect, pOwner,
+        if (m_sample.Create(nullptr, "Sample", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, pOwner,
                             IDC_FORM_PROPS_SAMPLE)) {
             m_sample.SetScrollSizes(1, 1, CSize(0, 0), CSize(0, 0));
             m_sample.SetMode(FORM_MODE_SAMPLE, FALSE);

@@ -42,6 +42,20 @@ CDocFormPropertiesBasePage::CDocFormPropertiesBasePage(CReg* pRegister, UINT nTe
     : CFormPropertiesPage(pRegister, nTemplateId, nCaptionId)
 {}
 
+void CDocFormPropertiesBasePage::MatchLabelsToControls()
+{
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        char szKind[16] = {0};
+        ::GetClassName(pChild->GetSafeHwnd(), szKind, sizeof(szKind));
+        CString strText;
+        pChild->GetWindowText(strText);
+        CWnd* pNamed = pChild->GetWindow(GW_HWNDNEXT);
+        if (CString(szKind).CompareNoCase("Static") != 0 || strText.Find('&') < 0 || pNamed == nullptr)
+            continue;
+        pChild->EnableWindow(pNamed->IsWindowEnabled());
+    }
+}
+
 CDocForm& CDocFormPropertiesBasePage::GetForm() const
 {
     return dynamic_cast<CDocFormPropertiesSheet*>(m_pSheet)->m_form;
@@ -93,6 +107,7 @@ BOOL CDocFormPropertiesWatermarkPage::OnInitDialog()
 {
     const BOOL bResult = CDocFormPropertiesBasePage::OnInitDialog();
     m_ctrls.Initialise(this);
+    MatchLabelsToControls();
     return bResult;
 }
 
@@ -106,7 +121,9 @@ BOOL CDocFormPropertiesWatermarkPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam != 0)
         m_ctrls.OnCommand(LOWORD(wParam), HIWORD(wParam));
-    return CDocFormPropertiesBasePage::OnCommand(wParam, lParam);
+    const BOOL bHandled = CDocFormPropertiesBasePage::OnCommand(wParam, lParam);
+    MatchLabelsToControls();
+    return bHandled;
 }
 
 // ---- the page border
@@ -122,10 +139,14 @@ CDocFormPropertiesFramePage::CDocFormPropertiesFramePage(CReg* pRegister)
 BOOL CDocFormPropertiesFramePage::OnInitDialog()
 {
     const BOOL bResult = CDocFormPropertiesBasePage::OnInitDialog();
+    // the box's border page under the form's own caption, whose letter is free on it
+    if (!m_strCaption.IsEmpty())
+        SetWindowText(m_strCaption);
     CRect client;
     GetClientRect(&client);
     m_ctrls.SetPreviewRect(this, client);
     m_ctrls.InitControls();
+    MatchLabelsToControls();
     return bResult;
 }
 
@@ -139,7 +160,9 @@ BOOL CDocFormPropertiesFramePage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (lParam != 0)
         m_ctrls.OnCommand(LOWORD(wParam), HIWORD(wParam));
-    return CDocFormPropertiesBasePage::OnCommand(wParam, lParam);
+    const BOOL bHandled = CDocFormPropertiesBasePage::OnCommand(wParam, lParam);
+    MatchLabelsToControls();
+    return bHandled;
 }
 
 void CDocFormPropertiesFramePage::OnPaint()

@@ -43,6 +43,11 @@ public:
     CDocFormPropertiesBasePage(CReg* pRegister, UINT nTemplateId, UINT nCaptionId = 0);
     // The sheet's copy of the form.
     CDocForm& GetForm() const;
+
+protected:
+    // A label goes grey with the control it names (the next window after it), so that
+    // its mnemonic never sends the focus past a control that cannot take it.
+    void MatchLabelsToControls();
 };
 
 class CDocFormPropertiesPrinterPaperPage : public CDocFormPropertiesBasePage {
