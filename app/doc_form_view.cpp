@@ -52,6 +52,30 @@ CDocFormView::CDocFormView() : CStatusBarView(IDD_DOC_FORM_VIEW), m_wndForm(TRUE
 
 CDocFormView::~CDocFormView() = default;
 
+BOOL CDocFormView::EditFormProperties(UINT nFlags)
+{
+    CReg* pReg = m_pStatusRegister;
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    CRegDoc* pDoc = RegDocOf(pReg);
+    if (pForms == nullptr || pDoc == nullptr || m_strFormName.IsEmpty())
+        return FALSE;
+    CDocForm form;
+    if (!form.LoadFromString(pForms->GetFormText(m_strFormName)))
+        return FALSE;
+    int nImageIndex = -1;
+    if (!pForms->GetValues().Lookup(m_strFormName, nImageIndex)) {
+        CString strBuiltIn;
+        pForms->GetBuiltInFormTextByName(1, m_strFormName, nImageIndex, strBuiltIn);
+    }
+    form.SetImageIndex(nImageIndex);
+    if (!form.EditProperties(AfxGetMainWnd(), "", pReg, (nFlags & 1) != 0, nFlags))
+        return FALSE;
+    pForms->SetObject(m_strFormName, form.SaveToString(), form.GetImageIndex());
+    pDoc->SetModifiedFlag(TRUE);
+    OnUpdate(nullptr, 1, nullptr);
+    return TRUE;
+}
+
 void CDocFormView::DoDataExchange(CDataExchange* pDX)
 {
     CStatusBarView::DoDataExchange(pDX);
@@ -85,6 +109,7 @@ void CDocFormView::DoDataExchange(CDataExchange* pDX)
         SelectZoom(FORM_ZOOM_PAGE_WIDTH);
         m_bZoomGuard = bSavedGuard;
     }
+    m_wndForm.AttachOptionControls(&m_optionLabel, &m_optionCombo);
     m_wndForm.AttachInfoText(&m_infoText, FALSE, TRUE);
     m_toolTip.SetToolText(&m_zoomCombo, kZoomTip);
 }
@@ -378,6 +403,9 @@ void CDocFormView::OnRecordChanged()
         const BOOL bShowZoom = HasValidRecord() && pForms != nullptr && pForms->GetCount() > 0;
         m_zoomCombo.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
         m_zoomLabel.ShowWindow(bShowZoom ? SW_SHOW : SW_HIDE);
+        const BOOL bShowOption = bShowZoom && m_optionCombo.HasChoices();
+        m_optionCombo.ShowWindow(bShowOption ? SW_SHOW : SW_HIDE);
+        m_optionLabel.ShowWindow(bShowOption ? SW_SHOW : SW_HIDE);
     }
 }
 

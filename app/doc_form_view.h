@@ -1,5 +1,5 @@
 // CDocFormView: the record display's view of document forms - a bar with the printer
-// description and the zoom above a form window that shows the selected record through
+// description, the form's output option and the zoom above a form window that shows the selected record through
 // the register's chosen form. The zoom is remembered per register in the document
 // settings; the form chosen is the remembered one, else the default, else the first.
 #pragma once
@@ -63,6 +63,10 @@ public:
     // as picture files; an unknown form name is reported.
     void PrintForm(BOOL bSaveToFiles);
 
+    // The shown form's properties (flags of CForm::EditProperties); on OK the form is
+    // stored and shown again.
+    BOOL EditFormProperties(UINT nFlags);
+
     void OnAttach() override;
     void OnRecordChanged() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -74,7 +78,7 @@ public:
     CComboBox m_zoomCombo;
     CStatic m_infoText;
     CStatic m_optionLabel;
-    CComboBox m_optionCombo;
+    CDocFormWndOptionCombo m_optionCombo;
     BOOL m_bZoomGuard;
     CString m_strFormName;
     CString m_strDesignStartText;

@@ -31,3 +31,5 @@ void CDocFormViewBoxPropertiesCmd::Execute() { m_pTarget->EditSelectedBox(); }
 void CDocFormViewPrintCmd::Execute() { m_pTarget->PrintForm(FALSE); }
 
 void CDocFormViewSaveAsCmd::Execute() { m_pTarget->PrintForm(TRUE); }
+
+void CEntFormViewPropertiesCmd::Execute() { m_pTarget->EditFormProperties(GetFlags()); }

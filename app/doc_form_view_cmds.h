@@ -57,8 +57,44 @@ public:
     void Execute() override;
 };
 
+// "Update Form Properties...": the shown form's properties sheet; the three page
+// commands open one page alone.
+class CEntFormViewPropertiesCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
+public:
+    using CEntFormViewRequiresFormAndDisplayedEntryCmd::CEntFormViewRequiresFormAndDisplayedEntryCmd;
+    void Execute() override;
+    virtual UINT GetFlags() const { return 0x0001; }
+};
+
+class CDocFormViewPrinterPaperPropertiesCmd : public CEntFormViewPropertiesCmd {
+public:
+    using CEntFormViewPropertiesCmd::CEntFormViewPropertiesCmd;
+    UINT GetFlags() const override { return 0x1001; }
+};
+
+class CDocFormViewWatermarkPropertiesCmd : public CEntFormViewPropertiesCmd {
+public:
+    using CEntFormViewPropertiesCmd::CEntFormViewPropertiesCmd;
+    UINT GetFlags() const override { return 0x2001; }
+};
+
+class CDocFormViewFramePropertiesCmd : public CEntFormViewPropertiesCmd {
+public:
+    using CEntFormViewPropertiesCmd::CEntFormViewPropertiesCmd;
+    UINT GetFlags() const override { return 0x4001; }
+};
+
+#define ID_ENTFORMVIEW_PROPERTIES 33166
+#define ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES 34470
+#define ID_DOCFORMVIEW_WATERMARK_PROPERTIES 34471
+#define ID_DOCFORMVIEW_FRAME_PROPERTIES 34472
+
 #define DOCFORMVIEW_COMMAND_ENTRIES                                                                                    \
     ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                       \
     ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)                                 \
     ON_CMD(ID_FORM_PRINT, CDocFormViewPrintCmd, CMDKIND_PLAIN)                                                         \
-    ON_CMD(ID_FORM_SAVE_AS, CDocFormViewSaveAsCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_FORM_SAVE_AS, CDocFormViewSaveAsCmd, CMDKIND_PLAIN)                                                      \
+    ON_CMD(ID_ENTFORMVIEW_PROPERTIES, CEntFormViewPropertiesCmd, CMDKIND_PLAIN)                                        \
+    ON_CMD(ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)              \
+    ON_CMD(ID_DOCFORMVIEW_WATERMARK_PROPERTIES, CDocFormViewWatermarkPropertiesCmd, CMDKIND_PLAIN)                     \
+    ON_CMD(ID_DOCFORMVIEW_FRAME_PROPERTIES, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)

@@ -23,6 +23,7 @@ IMPLEMENT_DYNCREATE(CEntViewManager, CViewManager)
 
 BEGIN_MESSAGE_MAP(CEntViewManager, CViewManager)
     ON_BN_CLICKED(IDC_ENT_VIEW_FORM_BUTTON, &CEntViewManager::OnFormButton)
+    ON_CMD(ID_FORM_NEW, CEntViewManagerNewUserFormCmd, CMDKIND_PLAIN)
     ON_CMD(ID_FORM_ORGANISE, CEntViewManagerOrganizeUserFormsCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
@@ -32,6 +33,16 @@ const char kFormButtonText[] = " Display ";
 const char kFormButtonTip[] =
     "Click here to display a different form. To ~customise~ the displayed form, use 'Form Properties' and/or "
     "'Design Mode' on the Form menu. Or to add a completely new form, select 'New Form' also on the Form menu.";
+const char kDesignModeHint[] =
+    "To make further ~customisations~ to this form, use the Design Mode feature:\r\n\r\n1. Select 'Design Mode' "
+    "from the Form menu.\r\n2. Point at the part of the form you want to ~customise~, double-click and make "
+    "changes. Repeat as necessary.\r\n3. When finished, select 'Design Mode' again from the Form menu.\r\n\r\n"
+    "NOTES:\r\n1. If this is a 'merge' form, you should first open the 'Form Properties' window (use the Form menu) "
+    "and then select the name of the image file that contains the form layout. When doing this you should also:\r\n"
+    "- (a) switch to the 'Default-Landscape' printer layout if the form is landscape oriented;\r\n- (b) set the "
+    "alignment to North-West;\r\n- (c) turn OFF the 'Stretch' option;\r\n- (d) turn ON the 'Bleed' option\r\n2. "
+    "If this is not a 'merge' form, but you would like to use a 'watermark' image as a background, select 'Form "
+    "Properties' (also on the Form menu) and enter the image file name.";
 // The button's picture.
 constexpr int kImageWidth = 16;
 constexpr int kImageHeight = 15;
@@ -151,6 +162,28 @@ int CEntViewManager::FillFormsMenu(CMyMenu& menu)
     menu.AppendItem(MF_STRING, ID_FORM_NEW, "New Form...");
     menu.AppendItem(MF_STRING, ID_FORM_ORGANISE, ExpandTermsText("~Organise~ Forms..."));
     return nAdded;
+}
+
+void CEntViewManager::NewUserForm()
+{
+    CReg* pReg = GetCurrentRegister();
+    auto* pDoc = pReg != nullptr ? dynamic_cast<CRegDoc*>(pReg->GetDocument()) : nullptr;
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    if (pDoc == nullptr || pForms == nullptr)
+        return;
+    CUserFormsDlg dialog(pReg, AfxGetMainWnd());
+    dialog.CopyFromCollection();
+    int nKind = 0;
+    CString strName;
+    if (!dialog.MakeNewForm(nKind, strName))
+        return;
+    pForms->GetTexts() = dialog.m_texts[0];
+    pForms->GetValues() = dialog.m_imageIndexes[0];
+    pDoc->SetModifiedFlag(TRUE);
+    pReg->ResetFormHierarchy();
+    ShowForm(nKind, strName);
+    if (nKind == 0)
+        ShowInfo("DesignModePrompt", 0, "%s", LPCTSTR(ExpandTermsText(kDesignModeHint)));
 }
 
 void CEntViewManager::OrganiseForms()

@@ -37,6 +37,8 @@ public:
     // The " Display " button's menu: the register's forms, New Form and Organise Forms.
     // The number of the tree's entries in it; 0 and nothing shown without forms.
     int FillFormsMenu(CMyMenu& menu);
+    // A new form made through the wizard, stored at once and shown.
+    void NewUserForm();
     // The register's forms organised in their dialog; on OK the changed ones are stored
     // and the chosen form is shown.
     void OrganiseForms();
@@ -50,6 +52,13 @@ public:
 protected:
     afx_msg void OnFormButton();
     DECLARE_MESSAGE_MAP()
+};
+
+// "New Form...": the base rule, so it waits while a form is designed.
+class CEntViewManagerNewUserFormCmd : public CCmd<CEntViewManager> {
+public:
+    using CCmd<CEntViewManager>::CCmd;
+    void Execute() override { m_pTarget->NewUserForm(); }
 };
 
 // "~Organise~ Forms...": the base rule, so it waits while a form is designed.

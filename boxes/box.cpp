@@ -269,6 +269,6 @@ void CBox::CollapseFilePaths(const CStringArray&) {}
 
 void CBox::ExpandFilePaths() {}
 
-BOOL CBox::DescribeOutputOption(CString&, DWORD, DWORD) { return FALSE; }
+BOOL CBox::DescribeOutputOption(CBoxPropertyChoices&, DWORD, DWORD) { return FALSE; }
 
 void CBox::SetOutputOption(CReg*, const char*, int) {}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "boxes/box_data.h"
+#include "boxes/box_property_choices.h"
 #include "foundation/cloneable_object.h"
 #include "platform/gui/gdi_object.h"
 
@@ -119,8 +120,8 @@ public:
     virtual void CollapseFilePaths(const CStringArray& folders);
     virtual void ExpandFilePaths();
     // A named output option the form offers before printing (the pedigree
-    // chart's highlighting); FALSE for none.
-    virtual BOOL DescribeOutputOption(CString& description, DWORD spare, DWORD spareToo);
+    // chart's highlighting), with its choices; FALSE for none.
+    virtual BOOL DescribeOutputOption(CBoxPropertyChoices& choices, DWORD spare, DWORD spareToo);
     virtual void SetOutputOption(CReg* context, const char* name, int value);
     // The general page, then the border page when the box has a frame, each
     // with a copy of the data; the kinds add their own pages after them.

@@ -414,9 +414,11 @@ void CRectAncBox::GetHighlightChoices(CStringArray& names, CDWordArray& values)
     }
 }
 
-BOOL CRectAncBox::DescribeOutputOption(CString& description, DWORD, DWORD)
+BOOL CRectAncBox::DescribeOutputOption(CBoxPropertyChoices& choices, DWORD, DWORD)
 {
-    description = "AncHighlight";
+    choices.m_strName = "AncHighlight";
+    GetHighlightChoices(choices.m_choiceTexts, choices.m_choiceValues);
+    choices.m_nCurrent = RECT_ANC_HIGHLIGHT_NONE;
     m_nHighlightMode = RECT_ANC_HIGHLIGHT_NONE;
     return TRUE;
 }

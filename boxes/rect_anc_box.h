@@ -59,7 +59,7 @@ public:
     // The relationship path of the cell under the point (relative to the
     // content rectangle) and RECT_ANC_CELL_INFO.
     void GetInfoAtPoint(int x, int y, DWORD value, CString& text, CString& detail, int& code) override;
-    BOOL DescribeOutputOption(CString& description, DWORD spare, DWORD spareToo) override;
+    BOOL DescribeOutputOption(CBoxPropertyChoices& choices, DWORD spare, DWORD spareToo) override;
     void SetOutputOption(CReg* context, const char* name, int value) override;
     // The "Ancestors" page (rect_anc_box_page.cpp).
     void AddPropertyPages(CBoxSheet* sheet) override;

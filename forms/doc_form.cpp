@@ -1,5 +1,7 @@
 #include "forms/doc_form.h"
 
+#include "forms/doc_form_properties_sheet.h"
+
 #include "boxes/box.h"
 #include "foundation/colour_codes.h"
 #include "foundation/string_array_codec.h"
@@ -182,11 +184,27 @@ BOOL CDocForm::AllReferencesExist()
     return bAllExist;
 }
 
-BOOL CDocForm::EditProperties(CWnd*, const char*, CObject*, BOOL)
+BOOL CDocForm::EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm, UINT nFlags)
 {
-    // The page settings are edited in the form's properties sheet, which the form
-    // window offers; the collection's own editor has nothing further to change.
-    return FALSE;
+    // A single group opens under its own caption; the whole sheet under the caller's.
+    CString strCaption = pszCaption != nullptr && *pszCaption != '\0' ? pszCaption
+                         : bIsForm                                    ? "Form Properties"
+                                                                      : "Template Properties";
+    if ((nFlags & FORM_PROPS_PRINTER_PAPER) != 0) {
+        nFlags &= ~UINT(FORM_PROPS_WATERMARK | FORM_PROPS_PAGE_BORDER);
+        strCaption = bIsForm ? "Configure Printer/Paper" : "Template - Printer/Paper";
+    } else if ((nFlags & FORM_PROPS_WATERMARK) != 0) {
+        nFlags &= ~UINT(FORM_PROPS_PAGE_BORDER);
+        strCaption = bIsForm ? "Configure Watermark" : "Template - Watermark";
+    } else if ((nFlags & FORM_PROPS_PAGE_BORDER) != 0) {
+        strCaption = bIsForm ? "Configure Page Border" : "Template - Page Border";
+    }
+    CDocFormPropertiesSheet sheet(dynamic_cast<CReg*>(pOwner), *this, bIsForm, nFlags, strCaption, pParent);
+    if (sheet.DoModal() != IDOK)
+        return FALSE;
+    CopyFrom(sheet.m_form);
+    SetImageIndex(sheet.m_nImageIndex);
+    return TRUE;
 }
 
 // ---- boxes
@@ -319,10 +337,10 @@ BOOL CDocForm::GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd*, LPCT
     return TRUE;
 }
 
-BOOL CDocForm::AnyBoxHasProperty(CString& strDescription, DWORD nSpare, DWORD nSpareToo)
+BOOL CDocForm::AnyBoxHasProperty(CBoxPropertyChoices& choices, DWORD nSpare, DWORD nSpareToo)
 {
     for (int i = 0; i < GetBoxCount(); ++i)
-        if (GetBox(i)->DescribeOutputOption(strDescription, nSpare, nSpareToo))
+        if (GetBox(i)->DescribeOutputOption(choices, nSpare, nSpareToo))
             return TRUE;
     return FALSE;
 }

@@ -49,7 +49,7 @@ public:
     BOOL LoadFromString(const char* text) override;
     CString GetDescription() const override { return CString(); }
     int GetTemplateKind() const override { return 0; }
-    BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm) override;
+    BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm, UINT nFlags = 0) override;
 
     // Page settings, template flag, resolved watermark file, a clone of every box, the
     // next box id and the id index; the layout results are cleared. Not the image index.
@@ -90,8 +90,8 @@ public:
     // items and reads them back (FALSE as soon as one fails).
     BOOL GetPrintTimeParameters(CReg* pContext, DWORD nRecord, CWnd* pParent, LPCTSTR pszCaption, BOOL bQueryOnly);
     // The output option the form offers before printing: the first box, in form order,
-    // that describes one fills the description; FALSE when no box has one.
-    BOOL AnyBoxHasProperty(CString& strDescription, DWORD nSpare = 0, DWORD nSpareToo = 0);
+    // that describes one fills the choices; FALSE when no box has one.
+    BOOL AnyBoxHasProperty(CBoxPropertyChoices& choices, DWORD nSpare = 0, DWORD nSpareToo = 0);
     // Hands the chosen value of a named output option to every box.
     void SetBoxProperty(CReg* pContext, LPCTSTR pszName, int nValue);
 

@@ -2,6 +2,7 @@
 
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "document/reg_doc_settings.h"
 #include "forms/doc_form_map_mgr.h"
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
@@ -42,10 +43,57 @@ BEGIN_MESSAGE_MAP(CDocFormWnd, CFormWnd)
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
+BEGIN_MESSAGE_MAP(CDocFormWndOptionCombo, CComboBox)
+    ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, &CDocFormWndOptionCombo::OnSelChange)
+END_MESSAGE_MAP()
+
+void CDocFormWndOptionCombo::SetChoices(const CBoxPropertyChoices& choices)
+{
+    m_choices = choices;
+    const BOOL bSavedChanging = m_bChanging;
+    m_bChanging = TRUE;
+    ResetContent();
+    const int nCount = std::min(m_choices.m_choiceTexts.GetSize(), m_choices.m_choiceValues.GetSize());
+    for (int i = 0; i < nCount; ++i) {
+        const int nItem = AddString(m_choices.m_choiceTexts[i]);
+        SetItemData(nItem, DWORD_PTR(m_choices.m_choiceValues[i]));
+    }
+    if (nCount > 0)
+        SetCurSel(m_choices.m_nCurrent >= 0 && m_choices.m_nCurrent < nCount ? m_choices.m_nCurrent : 0);
+    m_bChanging = bSavedChanging;
+}
+
+DWORD CDocFormWndOptionCombo::GetSelectedValue() const
+{
+    const int nItem = GetSafeHwnd() != nullptr ? GetCurSel() : CB_ERR;
+    return nItem >= 0 ? DWORD(GetItemData(nItem)) : 0;
+}
+
+BOOL CDocFormWndOptionCombo::SelectValue(DWORD nValue)
+{
+    for (int i = 0; i < GetCount(); ++i)
+        if (DWORD(GetItemData(i)) == nValue) {
+            const BOOL bSavedChanging = m_bChanging;
+            m_bChanging = TRUE;
+            SetCurSel(i);
+            m_bChanging = bSavedChanging;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CDocFormWndOptionCombo::OnSelChange()
+{
+    if (!m_bChanging && m_pOwner != nullptr)
+        m_pOwner->OnOptionChanged();
+    return FALSE; // the dialog may listen too
+}
+
 CDocFormWnd::CDocFormWnd(BOOL bDocumentForms)
     : CFormWnd(bDocumentForms), m_nDefaultZoom(FORM_ZOOM_PAGE_WIDTH), m_nZoom(FORM_ZOOM_PAGE_WIDTH),
       m_nMode(FORM_MODE_RECORD), m_dwPrinterFlags(0), m_nPrinterDpiX(0), m_nPrinterDpiY(0), m_nPrinterColourBits(0),
-      m_bZoomValid(FALSE), m_pInfoControl(nullptr), m_bInfoWithConfigName(FALSE), m_bInfoPrinterPrefix(FALSE)
+      m_bZoomValid(FALSE), m_pInfoControl(nullptr), m_bInfoWithConfigName(FALSE), m_bInfoPrinterPrefix(FALSE),
+      m_pOptionLabel(nullptr), m_pOptionControl(nullptr), m_bOptionUpdateGuard(FALSE)
 {}
 
 CDocFormWnd::~CDocFormWnd() = default;
@@ -64,6 +112,51 @@ void CDocFormWnd::AttachInfoText(CWnd* pControl, BOOL bWithConfigName, BOOL bPri
     m_bInfoWithConfigName = bWithConfigName;
     m_bInfoPrinterPrefix = bPrinterPrefix;
     ShowInfoText();
+}
+
+void CDocFormWnd::AttachOptionControls(CWnd* pLabel, CDocFormWndOptionCombo* pControl)
+{
+    if (m_pOptionControl != nullptr)
+        m_pOptionControl->m_pOwner = nullptr;
+    m_pOptionLabel = pLabel;
+    m_pOptionControl = pControl;
+    if (m_pOptionControl != nullptr)
+        m_pOptionControl->m_pOwner = this;
+}
+
+void CDocFormWnd::SetUpOption(CRegDoc* pDoc)
+{
+    const BOOL bSavedGuard = m_bOptionUpdateGuard;
+    m_bOptionUpdateGuard = TRUE;
+    CBoxPropertyChoices choices;
+    m_form.AnyBoxHasProperty(choices);
+    if (m_pOptionControl != nullptr && m_pOptionControl->GetSafeHwnd() != nullptr) {
+        m_pOptionControl->SetChoices(choices);
+        const BOOL bShow = m_pOptionControl->HasChoices();
+        m_pOptionControl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+        if (m_pOptionLabel != nullptr && m_pOptionLabel->GetSafeHwnd() != nullptr)
+            m_pOptionLabel->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+        if (bShow) {
+            const DWORD nCurrent = m_pOptionControl->GetSelectedValue();
+            const DWORD nRemembered =
+                pDoc->GetDocSettings().GetViewOption(m_pRegister->GetRegisterPosition(), choices.m_strName, nCurrent);
+            m_pOptionControl->SelectValue(nRemembered);
+        }
+    }
+    m_bOptionUpdateGuard = bSavedGuard;
+}
+
+void CDocFormWnd::OnOptionChanged()
+{
+    if (m_pOptionControl == nullptr || m_pOptionControl->m_bChanging || m_bOptionUpdateGuard)
+        return;
+    if (m_pOptionControl->HasChoices() && m_pRegister != nullptr)
+        if (auto* pDoc = dynamic_cast<CRegDoc*>(m_pRegister->GetDocument()))
+            pDoc->GetDocSettings().SetDocViewOption(m_pRegister->GetRegisterPosition(),
+                                                    m_pOptionControl->m_choices.m_strName,
+                                                    m_pOptionControl->GetSelectedValue());
+    if (GetSafeHwnd() != nullptr)
+        Invalidate(TRUE);
 }
 
 void CDocFormWnd::ShowInfoText()
@@ -122,8 +215,10 @@ void CDocFormWnd::Realize()
     if (strText.IsEmpty() || !m_form.LoadFromString(strText))
         return;
     CWaitCursor wait;
-    if (m_nMode != FORM_MODE_SAMPLE)
+    if (m_nMode != FORM_MODE_SAMPLE) {
         m_form.PrepareForRecord(m_pRegister, m_nRecord);
+        SetUpOption(pDoc);
+    }
 
     const CRegDocConfigObjectMapMgr* pConfigs = pDoc->GetPrinterConfigs();
     if (pConfigs == nullptr || !m_printerConfig.LoadFromMap(pConfigs->GetTexts(), m_form.m_data.m_strPrinterConfigName))
@@ -310,6 +405,9 @@ void CDocFormWnd::OnDraw(CDC* pDC)
         FillWithButtonFace(pDC);
         return;
     }
+    if (m_pOptionControl != nullptr && m_pOptionControl->HasChoices())
+        m_form.SetBoxProperty(m_pRegister, m_pOptionControl->m_choices.m_strName,
+                              int(m_pOptionControl->GetSelectedValue()));
     CRect rectArea;
     pDC->GetClipBox(&rectArea);
     const CPoint ptScroll = GetWindowScrollPos();

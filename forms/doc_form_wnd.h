@@ -5,8 +5,10 @@
 // marks, the boxes, the selected box of design mode and the page border.
 #pragma once
 
+#include "boxes/box_property_choices.h"
 #include "forms/doc_form.h"
 #include "forms/form_wnd.h"
+#include "platform/gui/combo_box.h"
 #include "render/printer_config.h"
 
 // The zoom settings: 0..15 fixed factors from 1000% to 10%, then the fits.
@@ -32,6 +34,7 @@ enum : int {
 };
 
 class CDocFormWnd;
+class CRegDoc;
 
 // What the window reports to its parent of the mouse and the keys, sent as
 // WM_DOCFORMWND_EVENT with the event's address as lParam; the parent's answer is the
@@ -64,6 +67,28 @@ struct CDocFormWndEvent {
     CString m_strSecond;
     CDocFormWnd* m_pWnd = nullptr;
     int m_nScrollX = 0, m_nScrollY = 0;
+};
+
+// The bar's option box: the choices of the output option the form offers (the pedigree
+// chart's ancestor highlighting). The window fills it; the user's choice goes back to the
+// owning window, which remembers it for the register and draws it.
+class CDocFormWndOptionCombo : public CComboBox {
+public:
+    // Keeps a copy of the choices, lists their texts and selects the current one.
+    void SetChoices(const CBoxPropertyChoices& choices);
+    BOOL HasChoices() const { return m_choices.m_choiceTexts.GetSize() > 0; }
+    // The value of the selected choice; 0 when nothing is selected.
+    DWORD GetSelectedValue() const;
+    // Selects the choice with that value; FALSE (and the selection kept) when none has it.
+    BOOL SelectValue(DWORD nValue);
+
+    CBoxPropertyChoices m_choices;
+    BOOL m_bChanging = FALSE; // set while the window fills or selects the box
+    CDocFormWnd* m_pOwner = nullptr;
+
+protected:
+    afx_msg BOOL OnSelChange();
+    DECLARE_MESSAGE_MAP()
 };
 
 class CDocFormWnd : public CFormWnd {
@@ -100,6 +125,12 @@ public:
     // The line about the printer and paper is also shown by the control (null: none),
     // after the printer configuration's name and ": " and after "Printer: " as asked.
     void AttachInfoText(CWnd* pControl, BOOL bWithConfigName, BOOL bPrinterPrefix);
+    // The bar's option label and box: shown while the form offers an output option, with
+    // its choices and the value remembered for the register (null: none attached).
+    void AttachOptionControls(CWnd* pLabel, CDocFormWndOptionCombo* pControl);
+    // The option box's selection change: the value chosen is remembered for the register
+    // and the option's name, and drawn at the next paint.
+    void OnOptionChanged();
 
     // ---- rulers and the design check (doc_form_wnd_rulers.cpp)
     // One ruler in a gap strip beside the paper, in the user's measurement unit from the
@@ -137,6 +168,9 @@ public:
     CWnd* m_pInfoControl;
     BOOL m_bInfoWithConfigName;
     BOOL m_bInfoPrinterPrefix;
+    CWnd* m_pOptionLabel;
+    CDocFormWndOptionCombo* m_pOptionControl;
+    BOOL m_bOptionUpdateGuard; // set while the window itself fills or selects the option box
 
 protected:
     // Hit-tests the client point and sends the event; answers the parent's result.
@@ -166,5 +200,8 @@ private:
     void InvalidateBox(const CBox* pBox);
     // Shows the info text in the attached control.
     void ShowInfoText();
+    // The form's output option offered to its boxes, shown in the option box with the
+    // value remembered for the register; the label and box hidden when there is none.
+    void SetUpOption(CRegDoc* pDoc);
     void FillWithButtonFace(CDC* pDC);
 };

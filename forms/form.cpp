@@ -14,6 +14,6 @@ BOOL CForm::Edit(CWnd* parent, const char* caption, BOOL isNew, CObject* owner, 
 {
     const BOOL bIsForm = (extra & 1) != 0;
     if (!isNew)
-        return EditProperties(parent, caption, owner, bIsForm);
+        return EditProperties(parent, caption, owner, bIsForm, UINT(extra));
     return EditWithTemplateDlg(dynamic_cast<CReg*>(owner), parent, bIsForm);
 }

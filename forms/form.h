@@ -28,8 +28,11 @@ public:
     // builds. FALSE, the form unchanged, when the user cancelled or nothing was built.
     // `bIsForm` is FALSE for a template.
     virtual BOOL EditWithTemplateDlg(CReg* pReg, CWnd* pParent, BOOL bIsForm);
-    // The form's properties editor; TRUE when the user changed the form.
-    virtual BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm) = 0;
+    // The form's properties editor, on a copy that the form takes back on OK; TRUE then.
+    // The owner is the form's register. Flags: 0x1000 the printer/paper page alone,
+    // 0x2000 the watermark alone, 0x4000 the page border alone, none of them everything.
+    virtual BOOL EditProperties(CWnd* pParent, const char* pszCaption, CObject* pOwner, BOOL bIsForm,
+                                UINT nFlags = 0) = 0;
 
     // A new form is built from a template, an existing one edited in its properties;
     // bit 0 of `extra` marks a form (not a template). The owner is the register whose

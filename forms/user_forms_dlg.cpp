@@ -3,6 +3,8 @@
 #include "document/config_object_operations.h"
 #include "forms/doc_form.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/form_template.h"
+#include "forms/new_user_form_sheet.h"
 #include "foundation/term_expansion.h"
 #include "storage/reg.h"
 #include "ui/get_text_dlg.h"
@@ -217,6 +219,67 @@ CString CUserFormsDlg::AskName(LPCTSTR pszCaption, LPCTSTR pszPrompt, LPCTSTR ps
 }
 
 // ---- the commands
+
+BOOL CUserFormsDlg::MakeNewForm(int& nKind, CString& strName)
+{
+    CNewUserFormSheet wizard(m_pReg, &m_texts[0], this);
+    if (wizard.DoModal() != IDOK)
+        return FALSE;
+    const int nWizardKind = wizard.m_nTemplateKind;
+    if (nWizardKind < 0 || nWizardKind >= FORM_KINDS || m_pReg == nullptr)
+        return FALSE;
+    CString strText;
+    int nImageIndex = -1;
+    if (wizard.m_nCreateNew != 0) {
+        CFormTemplate* pTemplate = FindFormTemplate(m_pReg->GetConfig(), nWizardKind, wizard.m_strTemplateType);
+        if (pTemplate == nullptr)
+            return FALSE;
+        std::unique_ptr<CDialog> pDialog(pTemplate->CreateTemplateDlg(m_pReg, "", -1, this, TRUE));
+        if (pDialog != nullptr && pDialog->DoModal() != IDOK)
+            return FALSE;
+        pTemplate->BuildForm(0, m_pReg, pDialog.get(), strText, nImageIndex, "");
+    } else {
+        // a template of the user's own, else the built-in one of that name
+        strText = GetRegisterFormText(m_pReg, FALSE, wizard.m_strTemplate);
+        CDocFormMapMgr* pTemplates = GetDocFormCollection(m_pReg, FALSE);
+        if (pTemplates != nullptr && !pTemplates->GetValues().Lookup(wizard.m_strTemplate, nImageIndex)) {
+            CString strBuiltIn;
+            pTemplates->GetBuiltInFormTextByName(1, wizard.m_strTemplate, nImageIndex, strBuiltIn);
+        }
+    }
+    if (strText.IsEmpty())
+        return FALSE;
+    m_texts[nWizardKind].SetAt(wizard.m_strNewFormName, strText);
+    m_imageIndexes[nWizardKind].SetAt(wizard.m_strNewFormName, nImageIndex);
+    nKind = nWizardKind;
+    strName = wizard.m_strNewFormName;
+    return TRUE;
+}
+
+void CUserFormsDlg::NewForm()
+{
+    if (m_nBusy > 0)
+        return;
+    CollectFormNames();
+    int nKind = 0;
+    CString strName;
+    if (!MakeNewForm(nKind, strName))
+        return;
+    CString strText;
+    m_texts[nKind].Lookup(strName, strText);
+    int nImageIndex = -1;
+    m_imageIndexes[nKind].Lookup(strName, nImageIndex);
+    SelectItem(AddElt(std::make_unique<CElt>(strName, nKind, strText, nImageIndex)));
+    if (nKind == 0)
+        ShowInfo("DesignModePrompt", 0, "%s",
+                 LPCTSTR(ExpandTermsText(
+                     "It is possible to make other ~customisations~ to your new form by use of the Design Mode "
+                     "feature:\r\n\r\n1. First, close the ~Organise~ Forms window that you're currently using.\r\n2. "
+                     "Check that your new form is displayed in the main window. If not, click the 'Display' button, "
+                     "locate your new form and select it.\r\n3. Now select 'Design Mode' from the Form menu.\r\n4. "
+                     "Point at the part of the form you want to ~customise~ and double-click to make changes. Repeat "
+                     "as necessary.\r\n5. When finished, select 'Design Mode' again from the Form menu.")));
+}
 
 void CUserFormsDlg::DuplicateForm()
 {

@@ -53,7 +53,13 @@ public:
 
     BOOL OnInitDialog() override;
 
+    // The new-form step: the wizard, then the chosen template's dialog or the copied
+    // template; the form made is entered in the working maps. FALSE when cancelled or
+    // nothing was made.
+    BOOL MakeNewForm(int& nKind, CString& strName);
+
     // ---- the commands (each does nothing while the dialog fills itself)
+    void NewForm();
     void DuplicateForm();
     void EditForm();
     void DeleteForm();
@@ -94,12 +100,10 @@ private:
 };
 
 // ---- the commands of the buttons
-// New waits for the wizard that makes a form from a template: disabled until then.
 class CUserFormsDlgNewCmd : public CCmd<CUserFormsDlg> {
 public:
     using CCmd<CUserFormsDlg>::CCmd;
-    BOOL IsEnabled() override { return FALSE; }
-    void Execute() override {}
+    void Execute() override { m_pTarget->NewForm(); }
 };
 
 class CUserFormsDlgCloneCmd : public CCmd<CUserFormsDlg> {
@@ -113,8 +117,7 @@ public:
 class CUserFormsDlgEditCmd : public CCmd<CUserFormsDlg> {
 public:
     using CCmd<CUserFormsDlg>::CCmd;
-    // The form properties sheet is yet to come: greyed until then.
-    BOOL IsEnabled() override { return FALSE; }
+    BOOL IsEnabled() override { return CCmdBase::IsEnabled() && m_pTarget->HasSelection(); }
     void Execute() override { m_pTarget->EditForm(); }
 };
 

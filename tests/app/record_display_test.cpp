@@ -8,11 +8,14 @@
 #include "app/reg_view.h"
 #include "app/view_manager.h"
 #include "boxes/box_general_page.h"
+#include "boxes/rect_anc_box.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
 #include "forms/doc_form_map_mgr.h"
+#include "forms/doc_form_properties_sheet.h"
 #include "forms/form_hierarchy.h"
+#include "forms/new_user_form_sheet.h"
 #include "forms/user_forms_dlg.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -564,11 +567,11 @@ TEST(RecordDisplay, OrganiseFormsDuplicatesRenamesAndDeletesOnlyOnOK)
     AfxPumpUntilIdle();
     EXPECT_EQ(0, AfxGetModalAnswerCount());
     const Step expected[] = {
-        {"opened", {"Name Card", "Sales Card"}, "Sales Card", FALSE, TRUE},
-        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", FALSE, TRUE},
-        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", FALSE, TRUE},
-        {"last deleted", {"Best Card", "Name Card"}, "Name Card", FALSE, TRUE},
-        {"deleted again", {"Best Card"}, "Best Card", FALSE, FALSE},
+        {"opened", {"Name Card", "Sales Card"}, "Sales Card", TRUE, TRUE},
+        {"duplicated", {"Name Card", "Sales Card", "Show Card"}, "Show Card", TRUE, TRUE},
+        {"renamed", {"Best Card", "Name Card", "Sales Card"}, "Best Card", TRUE, TRUE},
+        {"last deleted", {"Best Card", "Name Card"}, "Name Card", TRUE, TRUE},
+        {"deleted again", {"Best Card"}, "Best Card", TRUE, FALSE},
     };
     ASSERT_EQ(std::size(expected), steps.size());
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -726,6 +729,403 @@ TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxPrope
     frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
+}
+
+
+// The lower pane on the sample kennel with one form of the register's own, shown.
+CDocFormView* ShowNameCard(CMainFrame*& frame, CReg*& animals)
+{
+    frame = OpenSampleKennel();
+    if (frame == nullptr)
+        return nullptr;
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    CEntViewManager* display = RecordDisplay(*frame);
+    if (records == nullptr || display == nullptr)
+        return nullptr;
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    animals = records->GetRegister();
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    CDocFormView* formView = display->GetCurrentView();
+    if (forms == nullptr || formView == nullptr)
+        return nullptr;
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->GetTexts().RemoveAll();
+    forms->GetValues().RemoveAll();
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    dynamic_cast<CKnDoc*>(animals->GetDocument())
+        ->GetDocSettings()
+        .SetFormName(animals->GetRegisterPosition(), 0, "Name Card");
+    formView->OnUpdate(nullptr, 0, nullptr);
+    AfxPumpUntilIdle();
+    animals->GetDocument()->SetModifiedFlag(FALSE);
+    return formView;
+}
+
+TEST(RecordDisplay, NewFormChecksTheNameThenBuildsTheFormFromTheChosenKind)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = nullptr;
+    CReg* animals = nullptr;
+    CDocFormView* formView = ShowNameCard(frame, animals);
+    ASSERT_NE(formView, nullptr);
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+
+    struct NameCase {
+        const char* typed;
+        const char* warning;
+    };
+    const NameCase refused[] = {
+        {"Show:Card", "You may not use the : character here"},
+        {"Name Card", "There is already a form with this name. Please choose a different name."},
+        {"", "Please enter between 1 and 255 characters."},
+    };
+    std::vector<int> pagesAfterRefusal;
+    int warningsLeft = -1;
+    BOOL createChecked = FALSE;
+    CString finishForCreate, finishForCopy;
+    AfxPushModalAnswer("Please enter a name for the new form", [&](CWnd* wnd) {
+        auto* wizard = dynamic_cast<CNewUserFormSheet*>(wnd);
+        if (wizard == nullptr)
+            return IDCANCEL;
+        GrabPicture(*wizard, "new_form_wizard_name");
+        for (const NameCase& refusal : refused) {
+            AfxPushModalAnswer(refusal.warning, IDOK);
+            wizard->GetActivePage()->SetDlgItemText(IDC_NEW_USER_FORM_NAME, refusal.typed);
+            wizard->SendMessage(WM_COMMAND, ID_WIZNEXT);
+            AfxPumpUntilIdle();
+            pagesAfterRefusal.push_back(wizard->GetActiveIndex());
+        }
+        warningsLeft = AfxGetModalAnswerCount();
+        wizard->GetActivePage()->SetDlgItemText(IDC_NEW_USER_FORM_NAME, "Show Card");
+        wizard->SendMessage(WM_COMMAND, ID_WIZNEXT);
+        AfxPumpUntilIdle();
+        CWnd* page = wizard->GetActivePage();
+        createChecked = page->IsDlgButtonChecked(IDC_NEW_USER_FORM_CREATE);
+        wizard->GetDlgItemText(ID_WIZFINISH, finishForCreate);
+        GrabPicture(*wizard, "new_form_wizard_content");
+        page->CheckRadioButton(IDC_NEW_USER_FORM_COPY, IDC_NEW_USER_FORM_CREATE, IDC_NEW_USER_FORM_COPY);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NEW_USER_FORM_COPY, BN_CLICKED),
+                          LPARAM(page->GetDlgItem(IDC_NEW_USER_FORM_COPY)->GetSafeHwnd()));
+        wizard->GetDlgItemText(ID_WIZFINISH, finishForCopy);
+        page->CheckRadioButton(IDC_NEW_USER_FORM_COPY, IDC_NEW_USER_FORM_CREATE, IDC_NEW_USER_FORM_CREATE);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NEW_USER_FORM_CREATE, BN_CLICKED),
+                          LPARAM(page->GetDlgItem(IDC_NEW_USER_FORM_CREATE)->GetSafeHwnd()));
+        // the chosen kind's own dialog follows the wizard
+        AfxPushModalAnswer("Configure Form", IDOK);
+        wizard->SendMessage(WM_COMMAND, ID_WIZFINISH);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    AfxPushModalAnswer("To make further", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_FORM_NEW);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_EQ(std::vector<int>({0, 0, 0}), pagesAfterRefusal) << "each refusal keeps the name page";
+    EXPECT_EQ(2 + 2, warningsLeft + int(std::size(refused))) << "every refusal was warned";
+    EXPECT_TRUE(createChecked);
+    EXPECT_STREQ("Continue", finishForCreate);
+    EXPECT_STREQ("Finish", finishForCopy);
+    CString text;
+    ASSERT_TRUE(forms->GetTexts().Lookup("Show Card", text)) << "the new form is stored at once";
+    CDocForm made;
+    EXPECT_TRUE(made.LoadFromString(text));
+    EXPECT_STREQ("Show Card", formView->GetCurrentFormName()) << "and shown";
+    EXPECT_TRUE(animals->GetDocument()->IsModified());
+
+    // a cancelled wizard changes nothing
+    animals->GetDocument()->SetModifiedFlag(FALSE);
+    AfxPushModalAnswer("Please enter a name for the new form", IDCANCEL);
+    frame->SendMessage(WM_COMMAND, ID_FORM_NEW);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(2, forms->GetTexts().GetCount());
+    EXPECT_FALSE(animals->GetDocument()->IsModified());
+    AfxClearModalAnswers();
+}
+
+TEST(RecordDisplay, FormPropertiesEditACopyThatIsStoredOnlyOnOK)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = nullptr;
+    CReg* animals = nullptr;
+    CDocFormView* formView = ShowNameCard(frame, animals);
+    ASSERT_NE(formView, nullptr);
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    const CString before = forms->GetFormText("Name Card");
+
+    struct PageCase {
+        UINT command;
+        const char* caption;
+        int pages;
+    };
+    const PageCase cases[] = {
+        {ID_FORM_PROPERTIES, "Form Properties", 3},
+        {ID_FORM_PRINTER_PAPER, "Configure Printer/Paper", 1},
+        {ID_FORM_WATERMARK, "Configure Watermark", 1},
+        {ID_FORM_PAGE_BORDER, "Configure Page Border", 1},
+    };
+    for (const PageCase& entry : cases) {
+        SCOPED_TRACE(entry.caption);
+        int pages = 0;
+        AfxPushModalAnswer(entry.caption, [&](CWnd* wnd) {
+            auto* sheet = dynamic_cast<CDocFormPropertiesSheet*>(wnd);
+            if (sheet == nullptr)
+                return IDCANCEL;
+            pages = sheet->GetPageCount();
+            AfxPumpUntilIdle();
+            for (int page = 0; page < pages; ++page) {
+                sheet->SetActivePage(page);
+                AfxPumpUntilIdle();
+                GrabPicture(*sheet, (std::string("form_properties_") + std::to_string(entry.command) + "_" +
+                                     std::to_string(page))
+                                        .c_str());
+            }
+            return IDCANCEL;
+        });
+        frame->SendMessage(WM_COMMAND, entry.command);
+        AfxPumpUntilIdle();
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        EXPECT_EQ(entry.pages, pages);
+        EXPECT_STREQ(before, forms->GetFormText("Name Card")) << "Cancel keeps the form";
+        EXPECT_FALSE(animals->GetDocument()->IsModified());
+    }
+
+    // OK stores the page border chosen on the copy
+    AfxPushModalAnswer("Configure Page Border", [](CWnd* wnd) {
+        auto* sheet = dynamic_cast<CDocFormPropertiesSheet*>(wnd);
+        CWnd* page = sheet->GetActivePage();
+        page->CheckRadioButton(IDC_FRAME_STANDARD, IDC_FRAME_CUSTOMISED, IDC_FRAME_CUSTOMISED);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_CUSTOMISED, BN_CLICKED),
+                          LPARAM(page->GetDlgItem(IDC_FRAME_CUSTOMISED)->GetSafeHwnd()));
+        page->CheckDlgButton(IDC_FRAME_EDGE_TOP, BST_CHECKED);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FRAME_EDGE_TOP, BN_CLICKED),
+                          LPARAM(page->GetDlgItem(IDC_FRAME_EDGE_TOP)->GetSafeHwnd()));
+        sheet->SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_PAGE_BORDER);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_STRNE(before, forms->GetFormText("Name Card"));
+    EXPECT_TRUE(animals->GetDocument()->IsModified());
+    CDocForm stored;
+    EXPECT_TRUE(stored.LoadFromString(forms->GetFormText("Name Card")));
+    EXPECT_EQ(1, stored.GetBoxCount()) << "the boxes stay";
+    animals->GetDocument()->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+TEST(FormProperties, AWatermarkPageTakesTheMemoryOfItsPaperAndResolution)
+{
+    struct Case {
+        int resolution;
+        int bits;
+        BOOL letter;
+        LONGLONG bytes;
+    };
+    const Case cases[] = {
+        {72, 24, FALSE, LONGLONG((595 * 3 + 3) / 4 * 4) * 842},
+        {600, 24, FALSE, LONGLONG((4962 * 3 + 3) / 4 * 4) * 7014},
+        {100, 1, TRUE, LONGLONG((850 + 7) / 8 + 3) / 4 * 4 * 1150},
+    };
+    for (const Case& entry : cases)
+        EXPECT_EQ(entry.bytes, WatermarkPageBytes(entry.resolution, entry.bits, entry.letter)) << entry.resolution;
+    // about 100 MB at 600 dpi in full colour: above the budget of a small machine
+    EXPECT_NEAR(99.6, double(WatermarkPageBytes(600, 24, FALSE)) / 1048576.0, 0.1);
+}
+
+// A pedigree chart an inch in from the margins, 6 by 4 inches.
+CRectAncBox* PlacedChart(const char* name)
+{
+    auto* chart = new CRectAncBox;
+    chart->m_data.m_strName = name;
+    chart->m_data.m_horzPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_horzPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_vertPos.m_nRelation = BOXREL_FROM_NEAR_MARGIN;
+    chart->m_data.m_vertPos.m_spacing.SetFixed(CDecimal::FromDouble(1, 8));
+    chart->m_data.m_width.SetFixed(CDecimal::FromDouble(6, 8));
+    chart->m_data.m_height.SetFixed(CDecimal::FromDouble(4, 8));
+    return chart;
+}
+
+// The highlighting the shown form's chart draws with; -1 without a chart.
+int DrawnHighlight(CDocFormWnd& window)
+{
+    for (int i = 0; i < window.m_form.GetBoxCount(); ++i)
+        if (auto* chart = dynamic_cast<CRectAncBox*>(window.m_form.GetBox(i)))
+            return chart->m_nHighlightMode;
+    return -1;
+}
+
+std::vector<std::string> OptionTexts(CComboBox& combo)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        CString text;
+        combo.GetLBText(i, text);
+        texts.push_back(std::string(text));
+    }
+    return texts;
+}
+
+TEST(RecordDisplay, AFormWithAPedigreeChartOffersAncestorHighlightingRememberedForTheRegister)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    const int position = animals->GetRegisterPosition();
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm chartForm;
+    chartForm.AddBox(PlacedChart("Chart"));
+    forms->SetObject("Chart", chartForm.SaveToString(), 41);
+    CDocForm card;
+    card.AddBox(PlacedTextBox("Title", 1, 1, 5, 1, "<Name>"));
+    forms->SetObject("Name Card", card.SaveToString(), 43);
+    CDocFormWnd& window = formView->GetFormWnd();
+    auto show = [&](const char* name) {
+        database->GetDocSettings().SetFormName(position, 0, name);
+        formView->OnUpdate(nullptr, 1, nullptr);
+        AfxPumpUntilIdle();
+        window.UpdateWindow();
+        AfxPumpUntilIdle();
+    };
+
+    // the chart offers its choices; nothing remembered: None
+    show("Chart");
+    ASSERT_TRUE(window.IsLaidOut());
+    EXPECT_TRUE(formView->m_optionCombo.IsWindowVisible());
+    EXPECT_TRUE(formView->m_optionLabel.IsWindowVisible());
+    EXPECT_EQ((std::vector<std::string>{"None", "Repeat", "Common"}), OptionTexts(formView->m_optionCombo));
+    EXPECT_EQ(0u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(0, DrawnHighlight(window));
+    GrabPicture(*formView, "record_display_option");
+
+    // the user's choice is remembered for the register and drawn
+    formView->m_optionCombo.SetFocus();
+    formView->m_optionCombo.SetCurSel(2);
+    formView->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DOC_FORM_OPTION, CBN_SELCHANGE),
+                          LPARAM(formView->m_optionCombo.GetSafeHwnd()));
+    AfxPumpUntilIdle();
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    EXPECT_EQ(2u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99));
+    EXPECT_EQ(2, DrawnHighlight(window));
+
+    // the next animal is drawn with the remembered choice
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    EXPECT_EQ(records->GetCurrentRecordNo(), window.GetRecordNo());
+    EXPECT_EQ(2u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(2, DrawnHighlight(window));
+
+    // a form without a chart offers nothing; the bar hides the option
+    show("Name Card");
+    EXPECT_FALSE(formView->m_optionCombo.IsWindowVisible());
+    EXPECT_FALSE(formView->m_optionLabel.IsWindowVisible());
+    EXPECT_EQ(2u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99)) << "kept for the next chart";
+    show("Chart");
+    EXPECT_EQ(2u, formView->m_optionCombo.GetSelectedValue());
+
+    // the window filling the box is not a choice of the user's
+    database->GetDocSettings().SetDocViewOption(position, "AncHighlight", 1);
+    show("Chart");
+    EXPECT_EQ(1u, formView->m_optionCombo.GetSelectedValue());
+    EXPECT_EQ(1u, database->GetDocSettings().GetViewOption(position, "AncHighlight", 99));
+    EXPECT_EQ(1, DrawnHighlight(window));
+    database->SetModifiedFlag(FALSE);
+    AfxClearModalAnswers();
+}
+
+// Each animal's own texts, drawn where the form puts them: the content of one page.
+QImage PageContent(CDocFormWnd& window, const char* name)
+{
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
+    AfxPumpUntilIdle();
+    const QImage picture = GrabPicture(window, name);
+    const CRect content = window.GetContentRect(0);
+    const CPoint scroll = window.GetWindowScrollPos();
+    return picture.copy(QRect(content.left - scroll.x, content.top - scroll.y, content.Width(), content.Height()) &
+                        picture.rect());
+}
+
+TEST(RecordDisplay, AFormChosenInTheFormMenuShowsEachAnimalSelectedInTurn)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    AfxPumpUntilIdle();
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    ASSERT_GT(records->m_wndList.GetItemCount(), 2);
+
+    // one of the program's own pedigree forms, chosen as the user chooses it
+    const char* const formName = "Pedigree - 4 G Boxed, Logo, Picture";
+    (void)FormMenuItems(*frame); // the menu is built as when it opens
+    const UINT formId = FormTreeId(animals, formName);
+    ASSERT_NE(0u, formId) << ::testing::PrintToString(FormMenuItems(*frame));
+    frame->SendMessage(WM_COMMAND, formId);
+    AfxPumpUntilIdle();
+    ASSERT_STREQ(formName, formView->GetCurrentFormName());
+    EXPECT_STREQ(formName, display->GetCaptionText());
+    PickZoom(*formView, FORM_ZOOM_100);
+
+    CDocFormWnd& window = formView->GetFormWnd();
+    const DWORD first = records->GetCurrentRecordNo();
+    const QImage firstPage = PageContent(window, "record_display_first_animal");
+    ASSERT_TRUE(window.IsLaidOut());
+    ASSERT_FALSE(firstPage.isNull());
+    EXPECT_GT(InkPixels(firstPage, firstPage.rect(), qRgb(255, 255, 255)), 200) << "the animal's pedigree is drawn";
+    EXPECT_TRUE(formView->m_optionCombo.IsWindowVisible()) << "its chart offers the ancestor highlighting";
+
+    records->m_wndList.SetFocus();
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    AfxPumpUntilIdle();
+    const DWORD second = records->GetCurrentRecordNo();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(second, window.GetRecordNo());
+    EXPECT_STREQ(animals->GetRecordShortName(second), formView->m_statusBar.GetText(SB_SIMPLEID));
+    const QImage secondPage = PageContent(window, "record_display_second_animal");
+    EXPECT_NE(firstPage, secondPage) << "the pane shows the other animal";
+    GrabPicture(*frame, "record_display_second_animal_main");
+
+    // back to the first animal: the very same page again
+    records->m_wndList.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(first, window.GetRecordNo());
+    EXPECT_EQ(firstPage, PageContent(window, "record_display_first_animal_again"));
+    AfxClearModalAnswers();
 }
 
 } // namespace

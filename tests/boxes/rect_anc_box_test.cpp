@@ -198,16 +198,18 @@ TEST(RectAncBoxText, TheHighlightOption)
         EXPECT_EQ(box.m_nHighlightMode, c.mode) << c.name << " " << c.value;
     }
     box.SetOutputOption(nullptr, "AncHighlight", 1);
-    CString description;
-    EXPECT_TRUE(box.DescribeOutputOption(description, 0, 0));
-    EXPECT_EQ(description, "AncHighlight");
+    CBoxPropertyChoices choices;
+    choices.m_nCurrent = 2;
+    EXPECT_TRUE(box.DescribeOutputOption(choices, 0, 0));
+    EXPECT_EQ(choices.m_strName, "AncHighlight");
     EXPECT_EQ(box.m_nHighlightMode, 0) << "offering the option again starts from None";
-    CStringArray names;
-    CDWordArray values;
-    CRectAncBox::GetHighlightChoices(names, values);
-    ASSERT_EQ(names.GetSize(), 3);
-    EXPECT_EQ(names[1], "Repeat");
-    EXPECT_EQ(values[2], 2u);
+    EXPECT_EQ(choices.m_nCurrent, 0);
+    ASSERT_EQ(choices.m_choiceTexts.GetSize(), 3);
+    ASSERT_EQ(choices.m_choiceValues.GetSize(), 3);
+    EXPECT_EQ(choices.m_choiceTexts[0], "None");
+    EXPECT_EQ(choices.m_choiceTexts[1], "Repeat");
+    EXPECT_EQ(choices.m_choiceTexts[2], "Common");
+    EXPECT_EQ(choices.m_choiceValues[2], 2u);
 }
 
 class RectAncBoxDatabase : public ::testing::Test {

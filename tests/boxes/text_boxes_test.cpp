@@ -55,8 +55,8 @@ TEST(BoxBase, AnswersForEveryKind)
     EXPECT_FALSE(box.WantsOtherRecordsPage());
     EXPECT_TRUE(box.SetUpOutputOptions(nullptr, nullptr, 0, nullptr, 0, ""));
     EXPECT_TRUE(box.TakeOutputOptions(nullptr, nullptr, 0, nullptr, 0, ""));
-    CString description;
-    EXPECT_FALSE(box.DescribeOutputOption(description, 0, 0));
+    CBoxPropertyChoices choices;
+    EXPECT_FALSE(box.DescribeOutputOption(choices, 0, 0));
     EXPECT_EQ(box.GetPropertiesCaption(), "%s Box Properties");
     EXPECT_EQ(box.RealizePalettes(nullptr, FALSE), -1);
     EXPECT_EQ(box.HookCommand(57600), 0);

@@ -38,12 +38,12 @@ public:
 class COptionBox : public CSimpleTextBox {
 public:
     COptionBox(const char* name, const char* option) : CSimpleTextBox(name), m_strOption(option) {}
-    BOOL DescribeOutputOption(CString& description, DWORD, DWORD) override
+    BOOL DescribeOutputOption(CBoxPropertyChoices& choices, DWORD, DWORD) override
     {
         g_calls.push_back(std::string("describe ") + LPCTSTR(m_data.m_strName));
         if (m_strOption.IsEmpty())
             return FALSE;
-        description = m_strOption;
+        choices.m_strName = m_strOption;
         return TRUE;
     }
     void SetOutputOption(CReg*, const char* name, int value) override
@@ -138,9 +138,9 @@ TEST_F(DocFormOutput, TheFirstBoxWithAnOutputOptionDescribesItAndEveryBoxIsGiven
         for (size_t i = 0; i < c.options.size(); ++i)
             form.AddBox(new COptionBox(("B" + std::to_string(i + 1)).c_str(), c.options[i]));
         g_calls.clear();
-        CString description;
-        EXPECT_EQ(c.has, form.AnyBoxHasProperty(description)) << c.options.size();
-        EXPECT_STREQ(c.description, description);
+        CBoxPropertyChoices choices;
+        EXPECT_EQ(c.has, form.AnyBoxHasProperty(choices)) << c.options.size();
+        EXPECT_STREQ(c.description, choices.m_strName);
         EXPECT_EQ(c.asked, g_calls);
         // the value chosen goes to every box; only those with that option take it
         g_calls.clear();
