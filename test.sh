@@ -13,11 +13,13 @@ else
   build=${STIRPEX_BUILD_DIR:-build/test}
   config=(-DCMAKE_BUILD_TYPE=Debug)
 fi
-# STIRPEX_PCH=0 builds without precompiled headers: their objects are the same
-# in every checkout, so the compiler cache serves one worktree from another's.
+# STIRPEX_PCH=0 builds without precompiled headers and compiles each test file
+# on its own (the grouped files name their sources by absolute path): then the
+# objects are the same in every checkout, so the compiler cache serves one
+# worktree from another's.
 if [ "${STIRPEX_PCH:-1}" = 0 ]; then
   [ -n "${STIRPEX_BUILD_DIR:-}" ] || build=$build-nopch
-  config+=(-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON)
+  config+=(-DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DSTIRPEX_UNITY_TESTS=OFF)
 fi
 jobs=${STIRPEX_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja "${config[@]}" -DSTIRPEX_BUILD_BENCH=ON >/dev/null

@@ -6,6 +6,7 @@
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
+#include "platform/gui/wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "fields/field_array.h"
 #include "fields/field_val.h"
 #include "platform/gui/file_dialog.h"
+#include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"

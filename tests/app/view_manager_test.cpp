@@ -7,6 +7,7 @@
 #include "app/view_manager.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/win_app.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "tests/support/window_pictures.h"
 
 #include "foundation/decimal.h"
+#include "platform/gui/dc.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/sys_colors.h"
 #include "render/output_layer.h"

@@ -3,6 +3,7 @@
 #include "foundation/byte_block.h"
 #include "platform/core/byte_order.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/metafile.h"
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_file.h"
 #include "platform/gui/picture_jpeg.h"
