@@ -42,8 +42,8 @@ static void BM_PrintHundredPages(benchmark::State& state)
         }
         dc.EndDoc();
     }
-    state.counters["seconds_per_page"] = benchmark::Counter(
-        state.iterations() * 100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_page"] =
+        benchmark::Counter(100.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PrintHundredPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
