@@ -132,31 +132,3 @@ inline CString DefaultPedigreeFormName(CReg& animals)
         return chosen;
     return "Pedigree - 4 G Grid, Logo, Inbreeding";
 }
-
-#include "forms/forms_layer.h"
-#include "render/output_layer.h"
-#include "tests/records/records_test_util.h"
-
-#include <string>
-#include <vector>
-
-// The layers and record types as the program's start-up makes them, the animal
-// register's built-in forms included: a suite of the same test program may have
-// defined the record types before the forms layer was installed.
-inline void DefineRecordTypesWithBuiltInForms()
-{
-    InstallOutputLayer();
-    InstallFormsLayer();
-    DefineRecordTypesForTests();
-    if (FindFormTemplate(&GetEntConfig(TRUE), 0, "Pedigree") == nullptr)
-        AddAnimalBuiltInForms(GetEntConfig(TRUE));
-}
-
-// The names of a form's boxes, in the form's order.
-inline std::vector<std::string> BoxNamesOf(const CDocForm& form)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < form.GetBoxCount(); ++i)
-        names.emplace_back(form.GetBox(i)->m_data.m_strName.GetString());
-    return names;
-}

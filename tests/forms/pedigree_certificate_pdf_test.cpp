@@ -108,7 +108,16 @@ CPdfWord FindName(const std::vector<CPdfWord>& words, int page, const CString& n
 
 class PedigreeCertificates : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { DefineRecordTypesWithBuiltInForms(); }
+    static void SetUpTestSuite()
+    {
+        InstallOutputLayer();
+        InstallFormsLayer();
+        DefineRecordTypesForTests();
+        // the record types take their built-in forms from the forms layer, as the
+        // program's start-up defines them, whichever test defined them first
+        if (FindFormTemplate(&GetEntConfig(TRUE), 0, "Pedigree") == nullptr)
+            AddAnimalBuiltInForms(GetEntConfig(TRUE));
+    }
     void SetUp() override
     {
         g_strCertificatesPdf = PicturePath("pedigree-certificates.pdf");
