@@ -4,6 +4,7 @@
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
 #include "forms/doc_form.h"
+#include "forms/rect_anc_doc_form_template_sheet.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +72,8 @@ CRectAncDocFormTemplate::CRectAncDocFormTemplate(int variant)
         m_strWizardCaption = "Pedigree %sWizard";
 }
 
-void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra)
+void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog,
+                                          LPCTSTR pszExtra)
 {
     CDocFormTemplate::ApplyToForm(nFlags, pReg, form, pDialog, pszExtra);
     auto* docForm = dynamic_cast<CDocForm*>(&form);
@@ -83,9 +85,14 @@ void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, 
     if (preset < 0)
         preset = m_nOverallStyle;
     CRectAncDocFormTemplateData settings(m_settings);
-    // A form starts from its overall style's defaults, as the wizard does.
-    settings.ApplyDefaultStyles(preset);
-    MakeDefaultDetailsOptions(m_nVariant, preset, settings.m_headingDetails);
+    auto* wizard = dynamic_cast<CRectAncDocFormTemplateSheet*>(pDialog);
+    if (wizard != nullptr && wizard->m_pDetailsPage != nullptr) {
+        settings = wizard->m_pDetailsPage->m_settings;
+    } else {
+        // A form starts from its overall style's defaults, as the wizard does.
+        settings.ApplyDefaultStyles(preset);
+        MakeDefaultDetailsOptions(m_nVariant, preset, settings.m_headingDetails);
+    }
     CString parameter = pszExtra != nullptr ? pszExtra : "";
     if (parameter.IsEmpty())
         m_layoutParameters.Lookup(layoutName, parameter);

@@ -37,11 +37,16 @@ class CRectAncDocFormTemplate : public CDocFormTemplate {
 public:
     explicit CRectAncDocFormTemplate(int variant);
 
-    // The base's form, then (unless bit 0 of the flags is set) the settings
-    // with the overall style's defaults and the layout's parameter (the one
-    // given, else the one registered for the chosen layout) into the chart
-    // box, and the heading details into the "Details" box.
-    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra) override;
+    // The pedigree wizard: the Layout page, then the Details page in the
+    // Layout page's overall style.
+    CMyDlgOrSheetMixin* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent,
+                                          BOOL bIsForm) override;
+    // The base's form, then (unless bit 0 of the flags is set) the wizard's
+    // Details page settings (else the template's with the overall style's
+    // defaults) with the layout's parameter (the one given, else the one
+    // registered for the chosen layout) into the chart box, and the heading
+    // details into the "Details" box.
+    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra) override;
     // A registered entry's text is the layout's parameter ("t4"): the
     // printer/paper configuration comes with the header style.
     BOOL IsEntryTextLayoutParameter() const override { return TRUE; }
