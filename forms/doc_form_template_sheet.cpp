@@ -46,7 +46,13 @@ int CDocFormTemplatePage::GetChosenStyle() const
     return nChosen >= 0 ? static_cast<int>(m_data.m_styleCombo.GetItemData(nChosen)) : m_data.m_nStyle;
 }
 
-void CDocFormTemplatePage::OnLayoutChange() { m_data.OnLayoutChanged(); }
+void CDocFormTemplatePage::OnLayoutChange()
+{
+    if (m_data.m_bFilling)
+        return;
+    m_data.OnLayoutChanged();
+    OnLayoutChosen();
+}
 
 void CDocFormTemplatePage::OnStyleChange()
 {

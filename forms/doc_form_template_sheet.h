@@ -36,6 +36,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // The user chose another style; base: nothing.
     virtual void OnStyleChanged() {}
+    // The user chose another layout (the data has taken it); base: nothing.
+    virtual void OnLayoutChosen() {}
     afx_msg void OnLayoutChange();
     afx_msg void OnStyleChange();
     DECLARE_MESSAGE_MAP()

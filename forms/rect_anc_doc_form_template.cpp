@@ -93,8 +93,10 @@ void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, 
         settings.ApplyDefaultStyles(preset);
         MakeDefaultDetailsOptions(m_nVariant, preset, settings.m_headingDetails);
     }
+    // The wizard's Details page took the layout's own parameter when the
+    // layout was chosen, and the user may have changed it since.
     CString parameter = pszExtra != nullptr ? pszExtra : "";
-    if (parameter.IsEmpty())
+    if (parameter.IsEmpty() && wizard == nullptr)
         m_layoutParameters.Lookup(layoutName, parameter);
     ApplyPedigreeLayoutParameter(parameter, preset, settings);
     ApplyPedigreeSettingsToForm(*docForm, settings);

@@ -49,6 +49,13 @@ void CRectAncDocFormTemplateMainPage::OnStyleChanged()
         pSheet->m_pDetailsPage->OnOverallStyleChanged(m_data.m_nStyle);
 }
 
+void CRectAncDocFormTemplateMainPage::OnLayoutChosen()
+{
+    auto* pSheet = dynamic_cast<CRectAncDocFormTemplateSheet*>(GetSheet());
+    if (pSheet != nullptr && pSheet->m_pDetailsPage != nullptr)
+        pSheet->m_pDetailsPage->TakeLayout(m_data.m_strLayoutName);
+}
+
 // ---- the Details page
 
 BEGIN_MESSAGE_MAP(CRectAncDocFormTemplatePage, CMyPropertyPage)
@@ -114,6 +121,16 @@ void CRectAncDocFormTemplatePage::OnOverallStyleChanged(int nPreset)
         m_headingButton.SetOptions(m_settings.m_headingDetails);
 }
 
+void CRectAncDocFormTemplatePage::TakeLayout(LPCTSTR pszLayoutName)
+{
+    CString parameter;
+    if (m_pTemplate == nullptr || !m_pTemplate->m_layoutParameters.Lookup(pszLayoutName, parameter))
+        return;
+    ApplyPedigreeLayoutParameter(parameter, m_nPreset, m_settings);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
 void CRectAncDocFormTemplatePage::ResetWidths()
 {
     if (const int count = m_ctrls.GetEditedCount(); count != 0)
@@ -136,6 +153,7 @@ CRectAncDocFormTemplateSheet::CRectAncDocFormTemplateSheet(CRectAncDocFormTempla
     if (nPreset < 0 && pTemplate != nullptr)
         nPreset = pTemplate->m_nOverallStyle;
     m_pDetailsPage = new CRectAncDocFormTemplatePage(pTemplate, pReg, nPreset);
+    m_pDetailsPage->TakeLayout(m_pLayoutPage->m_data.m_strLayoutName);
     AddPage(m_pDetailsPage);
 }
 

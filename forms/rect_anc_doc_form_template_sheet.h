@@ -27,6 +27,8 @@ public:
 protected:
     // The Details page takes the new overall style's defaults.
     void OnStyleChanged() override;
+    // The Details page takes the grid and count the layout is named for.
+    void OnLayoutChosen() override;
 };
 
 class CRectAncDocFormTemplatePage : public CMyPropertyPage {
@@ -42,6 +44,9 @@ public:
     // new style's defaults, shown at once.
     void OnOverallStyleChanged(int nPreset);
     void ResetStyles() { OnOverallStyleChanged(m_nPreset); }
+    // The grid and count a built-in layout is named for ("k5"), with the
+    // count's widths and the overall style's defaults; shown at once.
+    void TakeLayout(LPCTSTR pszLayoutName);
     void ResetWidths();
 
     CRectAncDocFormTemplate* m_pTemplate;
