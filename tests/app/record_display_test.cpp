@@ -16,6 +16,7 @@
 #include "forms/doc_form_properties_sheet.h"
 #include "forms/form_hierarchy.h"
 #include "forms/new_user_form_sheet.h"
+#include "forms/rect_anc_doc_form_template_sheet.h"
 #include "forms/user_forms_dlg.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/modal_answers.h"
@@ -786,7 +787,7 @@ TEST(RecordDisplay, NewFormChecksTheNameThenBuildsTheFormFromTheChosenKind)
     };
     std::vector<int> pagesAfterRefusal;
     int warningsLeft = -1;
-    BOOL createChecked = FALSE;
+    BOOL createChecked = FALSE, pedigreeWizardShown = FALSE;
     CString finishForCreate, finishForCopy;
     AfxPushModalAnswer("Please enter a name for the new form", [&](CWnd* wnd) {
         auto* wizard = dynamic_cast<CNewUserFormSheet*>(wnd);
@@ -815,8 +816,19 @@ TEST(RecordDisplay, NewFormChecksTheNameThenBuildsTheFormFromTheChosenKind)
         page->CheckRadioButton(IDC_NEW_USER_FORM_COPY, IDC_NEW_USER_FORM_CREATE, IDC_NEW_USER_FORM_CREATE);
         page->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_NEW_USER_FORM_CREATE, BN_CLICKED),
                           LPARAM(page->GetDlgItem(IDC_NEW_USER_FORM_CREATE)->GetSafeHwnd()));
-        // the chosen kind's own dialog follows the wizard
-        AfxPushModalAnswer("Configure Form", IDOK);
+        // the chosen kind's own wizard follows: the pedigree wizard's two pages
+        AfxPushModalAnswer("Pedigree Wizard", [&](CWnd* pedigreeWnd) {
+            auto* pedigree = dynamic_cast<CRectAncDocFormTemplateSheet*>(pedigreeWnd);
+            if (pedigree == nullptr)
+                return IDCANCEL;
+            pedigreeWizardShown = TRUE;
+            pedigree->SendMessage(WM_COMMAND, ID_WIZNEXT);
+            AfxPumpUntilIdle();
+            pedigree->m_pDetailsPage->SetDlgItemText(IDC_ANC_GENERATIONS, "5");
+            pedigree->m_pDetailsPage->SendMessage(WM_COMMAND, IDC_RECT_ANC_TEMPLATE_RESET_WIDTHS);
+            pedigree->SendMessage(WM_COMMAND, ID_WIZFINISH);
+            return AFX_MODAL_KEEP_OPEN;
+        });
         wizard->SendMessage(WM_COMMAND, ID_WIZFINISH);
         return AFX_MODAL_KEEP_OPEN;
     });
@@ -833,6 +845,10 @@ TEST(RecordDisplay, NewFormChecksTheNameThenBuildsTheFormFromTheChosenKind)
     ASSERT_TRUE(forms->GetTexts().Lookup("Show Card", text)) << "the new form is stored at once";
     CDocForm made;
     EXPECT_TRUE(made.LoadFromString(text));
+    EXPECT_TRUE(pedigreeWizardShown);
+    auto* chart = dynamic_cast<CRectAncBox*>(made.GetBoxByName("Ancestors"));
+    ASSERT_NE(chart, nullptr) << "a pedigree form";
+    EXPECT_EQ(5, chart->m_settings.m_nGenerations) << "with the generations chosen in its wizard";
     EXPECT_STREQ("Show Card", formView->GetCurrentFormName()) << "and shown";
     EXPECT_TRUE(animals->GetDocument()->IsModified());
 
