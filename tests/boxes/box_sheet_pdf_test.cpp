@@ -4,7 +4,7 @@
 #include "boxes/box_general_page.h"
 #include "boxes/frame_page_ctrls.h"
 #include "boxes/frame_styles.h"
-#include "tests/boxes/box_test_support.h"
+#include "tests/boxes/box_page_fixture.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/forms/form_test_support.h"
 

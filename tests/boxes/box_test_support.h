@@ -93,23 +93,3 @@ public:
 
 // "0.5 in" and the like as a decimal of inches.
 CDecimal BoxInches(double inches);
-
-class CDocForm;
-class CReg;
-
-// The form laid out for the record and printed on one page of the "PDF
-// file" printer; the top offset of the printable area in points.
-double PrintFormToPdf(CDocForm& form, const std::string& pdf, CReg* reg = nullptr, DWORD record = BOX_NO_RECORD);
-// The words of the PDF as text (pdftotext).
-std::string PdfText(const std::string& pdf);
-// The top of the first occurrence of the word in the PDF, in points; -1 when
-// it is not there.
-double PdfWordTop(const std::string& pdf, const char* word);
-
-// The mnemonic letters (upper case) of the window's visible children that
-// are used more than once; empty when every one is unique.
-std::string RepeatedMnemonics(CWnd* dialog);
-// The ids of the controls the focus visits from the first one the Tab key
-// reaches on the page, pressing Tab `presses` times, as the window system
-// moves it.
-std::vector<int> TabWalk(CWnd* page, int firstId, int presses);

@@ -9,7 +9,7 @@
 #include "boxes/style_option_presets.h"
 #include "boxes/text_area_dlg.h"
 #include "forms/doc_form.h"
-#include "tests/boxes/box_test_support.h"
+#include "tests/boxes/box_page_fixture.h"
 #include "tests/fields/dialog_test_util.h"
 
 #include <gtest/gtest.h>
@@ -20,47 +20,13 @@
 
 namespace {
 
-class DetailsBoxPageTest : public ::testing::Test {
+class DetailsBoxPageTest : public BoxPageFixture<CDetailsBox, CDetailsBoxPage> {
 protected:
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
-        m_pBox = new CDetailsBox(DETAILS_KIND_HEADING);
+        PlaceBox(new CDetailsBox(DETAILS_KIND_HEADING), 6, 2);
         MakeKindDefaultDetailsOptions(DETAILS_KIND_HEADING, m_pBox->m_details.m_styleOptions);
-        m_pBox->m_data.m_horzPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_vertPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_width.SetFixed(BoxInches(6));
-        m_pBox->m_data.m_height.SetFixed(BoxInches(2));
-        m_form.AddBox(m_pBox);
-        m_names.Add(m_pBox->m_data.m_strName);
-        m_ids.Add(static_cast<DWORD>(m_pBox->m_data.m_nId));
     }
-    void TearDown() override
-    {
-        AfxClearModalAnswers();
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << AfxGetAnsweredModalTexts().GetSize();
-        AfxSetUnansweredModalResult(FALSE);
-    }
-
-    // Box Properties on the box; the action runs on the page it opens on.
-    BOOL Edit(std::function<int(CWnd* sheet, CDetailsBoxPage* page)> action)
-    {
-        AfxPushModalAnswer("Details Box Properties", [&](CWnd* sheet) {
-            auto* page = dynamic_cast<CDetailsBoxPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
-            EXPECT_NE(page, nullptr);
-            return page != nullptr ? action(sheet, page) : IDCANCEL;
-        });
-        return m_pBox->EditProperties(&m_form, nullptr, BOX_NO_RECORD, nullptr, "Form", m_form.SaveToString(), m_names,
-                                      m_ids);
-    }
-
-    CDocForm m_form;
-    CDetailsBox* m_pBox = nullptr;
-    int m_nUnansweredBefore = 0;
-    CStringArray m_names;
-    CDWordArray m_ids;
 };
 
 TEST_F(DetailsBoxPageTest, OpensOnThePageWithTheOptionsDescribed)

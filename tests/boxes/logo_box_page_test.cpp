@@ -11,7 +11,7 @@
 #include "forms/doc_form.h"
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
-#include "tests/boxes/box_test_support.h"
+#include "tests/boxes/box_page_fixture.h"
 #include "tests/fields/dialog_test_util.h"
 
 #include <gtest/gtest.h>
@@ -40,46 +40,9 @@ int CheckedLogoRadio(CWnd* page)
     return 0;
 }
 
-class LogoBoxPageTest : public ::testing::Test {
+class LogoBoxPageTest : public BoxPageFixture<CLogoBox, CLogoBoxPage> {
 protected:
-    void SetUp() override
-    {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
-        m_pBox = new CLogoBox;
-        m_pBox->m_data.m_horzPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_vertPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_width.SetFixed(BoxInches(5));
-        m_pBox->m_data.m_height.SetFixed(BoxInches(2));
-        m_form.AddBox(m_pBox);
-        m_names.Add(m_pBox->m_data.m_strName);
-        m_ids.Add(static_cast<DWORD>(m_pBox->m_data.m_nId));
-    }
-    void TearDown() override
-    {
-        AfxClearModalAnswers();
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << AfxGetAnsweredModalTexts().GetSize();
-        AfxSetUnansweredModalResult(FALSE);
-    }
-
-    // Box Properties on the box; the action runs on the page it opens on.
-    BOOL Edit(std::function<int(CWnd* sheet, CLogoBoxPage* page)> action)
-    {
-        AfxPushModalAnswer("Logo Box Properties", [&](CWnd* sheet) {
-            auto* page = dynamic_cast<CLogoBoxPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
-            EXPECT_NE(page, nullptr);
-            return page != nullptr ? action(sheet, page) : IDCANCEL;
-        });
-        return m_pBox->EditProperties(&m_form, nullptr, BOX_NO_RECORD, nullptr, "Form", m_form.SaveToString(), m_names,
-                                      m_ids);
-    }
-
-    CDocForm m_form;
-    CLogoBox* m_pBox = nullptr;
-    int m_nUnansweredBefore = 0;
-    CStringArray m_names;
-    CDWordArray m_ids;
+    void SetUp() override { PlaceBox(new CLogoBox, 5, 2); }
 };
 
 TEST_F(LogoBoxPageTest, EachChoiceEnablesOnlyItsOwnControls)

@@ -9,7 +9,7 @@
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
 #include "render/output_layer.h"
-#include "tests/boxes/box_test_support.h"
+#include "tests/boxes/box_page_fixture.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 
@@ -24,7 +24,7 @@ namespace {
 
 const char* const PAGE_GOAT_PICTURE = "SamplePictures/SampleGoat.qgf";
 
-class PictureBoxPageTest : public ::testing::Test {
+class PictureBoxPageTest : public BoxPageFixture<CPictureBox, CPictureBoxPage> {
 protected:
     static void SetUpTestSuite()
     {
@@ -33,24 +33,8 @@ protected:
     }
     void SetUp() override
     {
-        AfxClearModalAnswers();
-        AfxSetUnansweredModalResult(TRUE, IDCANCEL);
-        m_nUnansweredBefore = AfxGetUnansweredModalCount();
         m_doc = NewDatabase();
-        m_pBox = new CPictureBox;
-        m_pBox->m_data.m_horzPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_vertPos.LoadFromString("p0:aa1 in");
-        m_pBox->m_data.m_width.SetFixed(BoxInches(4));
-        m_pBox->m_data.m_height.SetFixed(BoxInches(3));
-        m_form.AddBox(m_pBox);
-        m_names.Add(m_pBox->m_data.m_strName);
-        m_ids.Add(static_cast<DWORD>(m_pBox->m_data.m_nId));
-    }
-    void TearDown() override
-    {
-        AfxClearModalAnswers();
-        EXPECT_EQ(m_nUnansweredBefore, AfxGetUnansweredModalCount()) << AfxGetAnsweredModalTexts().GetSize();
-        AfxSetUnansweredModalResult(FALSE);
+        PlaceBox(new CPictureBox, 4, 3);
     }
 
     DWORD AddWithPicture(const char* name, const char* picture, DWORD sire = NO_RECORD)
@@ -59,26 +43,13 @@ protected:
         Update(*m_doc, m_doc->GetAnimals(), record, [&](CEnt& ent) { ent.SetTextField(a_strpath_picture, picture); });
         return record;
     }
-
-    // Box Properties on the box for the record; the action runs on the page
-    // it opens on.
-    BOOL Edit(DWORD record, std::function<int(CWnd* sheet, CPictureBoxPage* page)> action)
+    // Box Properties for the record of the animals.
+    BOOL EditFor(DWORD record, std::function<int(CWnd* sheet, CPictureBoxPage* page)> action)
     {
-        AfxPushModalAnswer("Picture Box Properties", [&](CWnd* sheet) {
-            auto* page = dynamic_cast<CPictureBoxPage*>(static_cast<CPropertySheet*>(sheet)->GetActivePage());
-            EXPECT_NE(page, nullptr);
-            return page != nullptr ? action(sheet, page) : IDCANCEL;
-        });
-        CReg* animals = record != BOX_NO_RECORD ? &m_doc->GetAnimals() : nullptr;
-        return m_pBox->EditProperties(&m_form, animals, record, nullptr, "Form", m_form.SaveToString(), m_names, m_ids);
+        return Edit(std::move(action), record != BOX_NO_RECORD ? &m_doc->GetAnimals() : nullptr, record);
     }
 
     std::unique_ptr<CKnDoc> m_doc;
-    CDocForm m_form;
-    CPictureBox* m_pBox = nullptr;
-    int m_nUnansweredBefore = 0;
-    CStringArray m_names;
-    CDWordArray m_ids;
 };
 
 TEST_F(PictureBoxPageTest, OpensOnThePageWithTheNoteAndTheNumberHidden)
@@ -87,7 +58,7 @@ TEST_F(PictureBoxPageTest, OpensOnThePageWithTheNoteAndTheNumberHidden)
     CString tab, label, note;
     BOOL numberShown = TRUE, spinShown = TRUE, ready = TRUE, picture = TRUE;
     std::string repeated;
-    BOOL changed = Edit(BOX_NO_RECORD, [&](CWnd* sheet, CPictureBoxPage* page) {
+    BOOL changed = EditFor(BOX_NO_RECORD, [&](CWnd* sheet, CPictureBoxPage* page) {
         tab = page->GetTabText();
         label = ItemText(page, IDC_PICTURE_LABEL);
         note = ItemText(page, IDC_PICTURE_NOTE);
@@ -132,7 +103,7 @@ TEST_F(PictureBoxPageTest, ThePreviewShowsTheRecordsOrTheRelatedRecordsPicture)
         m_pBox->m_strFieldPrefix = c.prefix;
         CString shown;
         BOOL ready = FALSE, picture = !c.picture;
-        Edit(c.record, [&](CWnd*, CPictureBoxPage* page) {
+        EditFor(c.record, [&](CWnd*, CPictureBoxPage* page) {
             shown = page->m_strShownPicture;
             ready = page->m_bReady;
             picture = page->m_preview.HasPicture();
@@ -148,14 +119,14 @@ TEST_F(PictureBoxPageTest, ThePreviewShowsTheRecordsOrTheRelatedRecordsPicture)
 
 TEST_F(PictureBoxPageTest, TheTrimmedLabelIsGivenToTheBoxAndPrinted)
 {
-    BOOL changed = Edit(BOX_NO_RECORD, [&](CWnd*, CPictureBoxPage* page) {
+    BOOL changed = EditFor(BOX_NO_RECORD, [&](CWnd*, CPictureBoxPage* page) {
         page->SetDlgItemText(IDC_PICTURE_LABEL, "Not kept");
         return IDCANCEL;
     });
     EXPECT_FALSE(changed);
     EXPECT_TRUE(m_pBox->m_picture.m_strLabel.IsEmpty());
 
-    changed = Edit(BOX_NO_RECORD, [&](CWnd* sheet, CPictureBoxPage* page) {
+    changed = EditFor(BOX_NO_RECORD, [&](CWnd* sheet, CPictureBoxPage* page) {
         page->SetDlgItemText(IDC_PICTURE_LABEL, "  Champion Photograph  ");
         return PressOk(sheet);
     });
