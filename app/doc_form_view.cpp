@@ -6,6 +6,7 @@
 
 #include "app/ent_view_manager.h"
 #include "boxes/box.h"
+#include "document/document_command_ids.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
@@ -16,8 +17,10 @@
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/drop_down_menu_host.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
+#include "ui/recently_used_items.h"
 
 #include <algorithm>
 
@@ -475,4 +478,47 @@ void CDocFormView::PrintForm(BOOL bSaveToFiles)
                                 FORM_PRINT_DISPLAYED_RECORD, this);
         dialog.DoModal();
     }
+}
+
+void CDocFormView::PrintRecentForm()
+{
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
+    auto* pHost = dynamic_cast<CDropDownMenuHost*>(AfxGetMainWnd());
+    CStringArray names;
+    if (pDoc != nullptr && pForms != nullptr) {
+        const CRecentlyUsedItems recent =
+            pDoc->GetDocSettings().GetRecentItemsList(m_pStatusRegister->GetRegisterPosition());
+        for (int i = 0; i < recent.GetCount(); ++i)
+            if (pForms->HasObject(recent.GetAt(i)))
+                names.Add(recent.GetAt(i));
+    }
+    if (names.GetSize() == 0 || pHost == nullptr) {
+        PrintForm(FALSE);
+        return;
+    }
+    CMyPopupMenu menu;
+    pHost->PrepareDropDownMenu(&menu);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        int nImageIndex = -1;
+        const UINT nImageCommand =
+            pForms->GetValues().Lookup(names[i], nImageIndex) ? CommandIdForImageIndex(nImageIndex) : 0;
+        CString strItem = names[i];
+        strItem.Replace("&", "&&");
+        menu.AppendItem(MF_STRING, ID_DROP_DOWN_ITEM_FIRST + UINT(i), strItem, -1,
+                        nImageCommand != 0 ? int(nImageCommand) : -1);
+    }
+    const int nChosen = pHost->TrackDropDownMenu(&menu);
+    if (nChosen < 0 || nChosen >= names.GetSize())
+        return;
+    const CString strName = names[nChosen];
+    const CString strText = pForms->GetFormText(strName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Invalid form name '%s'", LPCTSTR(strName));
+        return;
+    }
+    CDocFormPrintDlg dialog(IDD_PRINT_FORM, pDoc, strName, strText, m_pStatusIndex, m_nStatusRecord,
+                            FORM_PRINT_DISPLAYED_RECORD, this);
+    if (dialog.SetUpPrinter() && dialog.RunPrint())
+        dialog.AddToRecentForms();
 }

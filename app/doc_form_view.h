@@ -62,6 +62,10 @@ public:
     // Prints the shown form for the displayed record or a range of records, or saves it
     // as picture files; an unknown form name is reported.
     void PrintForm(BOOL bSaveToFiles);
+    // The Print button's drop-down: the register's recently printed forms that still
+    // exist; the one chosen is printed at once for the displayed record. With none
+    // remembered it is the Print command.
+    void PrintRecentForm();
 
     // The shown form's properties (flags of CForm::EditProperties); on OK the form is
     // stored and shown again.
