@@ -7,6 +7,7 @@
 #include "forms/doc_form_print_dlg.h"
 #include "forms/forms_layer.h"
 #include "forms/special_field_codes.h"
+#include "tests/forms/built_in_forms_support.h"
 #include "tests/records/records_test_util.h"
 
 #include "boxes/details_box.h"
@@ -38,14 +39,6 @@ namespace {
 
 std::string g_strCoverPdf;
 CString CoverPdfPath(LPCTSTR) { return CString(g_strCoverPdf.c_str()); }
-
-std::vector<std::string> CoverBoxNames(const CDocForm& form)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < form.GetBoxCount(); ++i)
-        names.emplace_back(form.GetBox(i)->m_data.m_strName.GetString());
-    return names;
-}
 
 // The text of the PDF that the print dialog writes for the form and the record.
 std::string PrintCoverToText(CKnDoc& doc, LPCTSTR formName, const CString& formText, DWORD record,
@@ -106,16 +99,7 @@ CStyleOptions WithRegistrationNo(int style)
 
 class CoverSheets : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallOutputLayer();
-        InstallFormsLayer();
-        DefineRecordTypesForTests();
-        // Another suite of this program may have defined the record types before the
-        // forms layer was there.
-        if (GetEntConfig(TRUE).CountLibraryForms(0) == 0)
-            AddAnimalBuiltInForms(GetEntConfig(TRUE));
-    }
+    static void SetUpTestSuite() { DefineRecordTypesWithBuiltInForms(); }
 };
 
 TEST_F(CoverSheets, TheEighteenLayoutsInTheirOrder)
@@ -162,7 +146,7 @@ TEST_F(CoverSheets, TheEighteenLayoutsInTheirOrder)
         EXPECT_EQ(42, cover.GetLayoutImageIndex(c.name));
         CDocForm form;
         ASSERT_TRUE(form.LoadFromString(cover.GetLayoutText(c.name)));
-        EXPECT_EQ(c.boxes, CoverBoxNames(form));
+        EXPECT_EQ(c.boxes, BoxNamesOf(form));
         EXPECT_STREQ(c.printer, form.m_data.m_strPrinterConfigName);
         EXPECT_STREQ("", form.CheckLayout());
         auto* details = dynamic_cast<CDetailsBox*>(form.GetBoxByName("Details"));
