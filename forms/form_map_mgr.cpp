@@ -7,7 +7,6 @@
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
 #include "platform/core/archive.h"
-#include "platform/gui/dialog.h"
 #include "storage/reg.h"
 #include "ui/my_dialog.h"
 

@@ -4,7 +4,9 @@
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_val.h"
+#include "fields/text_field_compare_data.h"
 #include "foundation/number_text.h"
+#include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,7 @@ void SortByOrder(CRegIndex& index, std::vector<DWORD>& numbers, int nWhich)
 } // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = nullptr;
+BOOL CRegIndex::s_bUseKeyTexts = TRUE;
 void (*CRegIndex::s_pfnReportDuplicates)(const char* pszText) = nullptr;
 void CRegIndex::RememberPosition(DWORD nRecord) const
 {
@@ -126,7 +130,11 @@ CString CRegIndex::GetShownTitle() const { return ExpandTermsText(m_strTitle); }
 
 void CRegIndex::SetTitle(LPCTSTR pszTitle) { m_strTitle = pszTitle != nullptr ? pszTitle : ""; }
 
-void CRegIndex::Clear() { m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE); }
+void CRegIndex::Clear()
+{
+    m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    m_keyTexts.Drop();
+}
 
 void CRegIndex::Reset()
 {
@@ -144,10 +152,31 @@ int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) cons
 
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
+    // A probe whose folded first key differs from the record's is ordered by it alone;
+    // equal ones, and those without a copy, compare every key.
+    std::vector<char> folded;
+    const CFieldCompareData* pFirst = m_pSortOrder->GetCount() > 0 ? m_pSortOrder->m_keys[0] : nullptr;
+    const BOOL bKeyTexts = pFirst != nullptr && m_keyTexts.IsActive() &&
+                           m_keyTexts.GetCount() == m_entries.GetCount() && CanUseKeyTexts(pFirst) &&
+                           CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
+    const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
+    auto compareAt = [&](int nPos) {
+        if (bKeyTexts) {
+            const DWORD nRecord = GetEntNo(nPos);
+            const char* pszKey = nullptr;
+            if (m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey) == CIndexKeyTexts::KEY_TEXT &&
+                (edited.GetCount() == 0 || edited.Find(nRecord) < 0)) {
+                const int r = std::strcmp(folded.data(), pszKey);
+                if (r != 0)
+                    return r < 0 ? -1 : 1;
+            }
+        }
+        return CompareWithEntry(ent, nPos, nWhich);
+    };
     int lo = 0, hi = GetCount() - 1;
     while (lo <= hi) {
         const int mid = (lo + hi) / 2;
-        const int c = CompareWithEntry(ent, mid, nWhich);
+        const int c = compareAt(mid);
         if (c < 0)
             hi = mid - 1;
         else if (c > 0)
@@ -222,6 +251,12 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
     }
     const DWORD n = nRecord;
     m_entries.InsertAt(DWORD(lo), &n);
+    if (m_keyTexts.IsActive()) {
+        if (m_keyTexts.GetCount() + 1 == m_entries.GetCount() && m_pSortOrder->GetCount() > 0)
+            m_keyTexts.Insert(DWORD(lo), nRecord, pEnt->FindFieldVal(m_pSortOrder->m_keys[0]->m_nField, nWhich));
+        else
+            m_keyTexts.Drop();
+    }
     if (m_nAnnotationPosition > lo)
         m_nAnnotationPosition = lo;
     return lo;
@@ -233,6 +268,12 @@ BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
     if (nPos < 0)
         return FALSE;
     m_entries.RemoveAt(DWORD(nPos));
+    if (m_keyTexts.IsActive()) {
+        if (m_keyTexts.GetCount() == m_entries.GetCount() + 1)
+            m_keyTexts.Remove(DWORD(nPos));
+        else
+            m_keyTexts.Drop();
+    }
     if (m_nAnnotationPosition > nPos)
         m_nAnnotationPosition = nPos;
     return TRUE;
@@ -247,6 +288,18 @@ const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbO
     }
     *pbOwned = TRUE;
     return m_pRegister->ReadPackedField(nRecord, nField);
+}
+
+BOOL CRegIndex::CanUseKeyTexts(const CFieldCompareData* pKey) const
+{
+    if (!s_bUseKeyTexts || m_nInternal == 0 || pKey == nullptr || !pKey->m_bAscending ||
+        m_pRegister->GetUnderEditList().GetCount() > MAX_EDITS_BESIDE_KEY_TEXTS)
+        return FALSE;
+    // The flags the text comparison adds to every key leave a plain folded comparison;
+    // one limited in length or from the end does not.
+    const auto* pTextKey = dynamic_cast<const CTextFieldCompareData*>(pKey);
+    const UINT nFlags = pTextKey != nullptr ? UINT(pTextKey->m_nFlags) : 0u;
+    return (nFlags & (CT_LIMITA | CT_LIMITB | CT_FROMEND)) == 0;
 }
 
 void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, const CRegIndex*) const
@@ -272,9 +325,43 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
             pKey->SetAscending(FALSE);
         }
         if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey)) {
+            // Bounds of plain text compare with the folded copies of the probed keys: a
+            // probe whose copy is there reads neither its record nor its value.
+            const BOOL bKeyTexts = CanUseKeyTexts(pKey);
+            // Records open for editing may hold other keys than the index placed them by:
+            // they are compared by what they hold now.
+            DWORD underEdit[MAX_EDITS_BESIDE_KEY_TEXTS];
+            int nUnderEdit = 0;
+            if (bKeyTexts) {
+                const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
+                for (; nUnderEdit < edited.GetCount(); ++nUnderEdit)
+                    underEdit[nUnderEdit] = edited.GetAt(nUnderEdit);
+            }
+            std::vector<char> lowText, highText;
+            const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow, lowText);
+            const BOOL bHighText = bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
+            if ((bLowText || bHighText) && (!m_keyTexts.IsActive() || m_keyTexts.GetCount() != m_entries.GetCount()))
+                m_keyTexts.Reset(m_entries.GetCount());
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
+                const BOOL bBoundText = pBound == pLow ? bLowText : bHighText;
+                const DWORD nRecord = GetEntNo(nPos);
+                const char* pszKey = nullptr;
+                CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
+                if (bBoundText && std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
+                    nState = m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey);
+                    if (nState == CIndexKeyTexts::KEY_TEXT) {
+                        const int r = std::strcmp(pszKey, (pBound == pLow ? lowText : highText).data());
+                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
+                    }
+                    if (nState == CIndexKeyTexts::KEY_OUT_OF_STEP) {
+                        m_keyTexts.Reset(m_entries.GetCount());
+                        nState = CIndexKeyTexts::KEY_UNREAD;
+                    }
+                }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
+                if (nState == CIndexKeyTexts::KEY_UNREAD)
+                    m_keyTexts.Set(DWORD(nPos), nRecord, pValue);
                 // The condition's own key compares: a prefix bound ranks every text that
                 // begins with it as equal to it.
                 const int r = CompareFieldValueWithBound(pValue, pBound, pKey, m_pRegister, 0);
@@ -362,6 +449,7 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
 void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
 {
     if (pSource == nullptr) {
+        m_keyTexts.Drop();
         RebuildIndexes({this}, nullptr, nWhich);
         return;
     }
@@ -449,6 +537,7 @@ void CRegIndex::Serialize(CArchive& ar)
     const BYTE nVersion = ArReadByte(ar);
     if (nVersion > kIndexVersion)
         ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
+    m_keyTexts.Drop();
     m_entries.SerializeBlock(ar);
     CChecksumScopeGuard scope(ar);
     m_nInternal = ArReadWord(ar);

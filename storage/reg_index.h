@@ -13,6 +13,7 @@
 #pragma once
 
 #include "storage/ent_no_array.h"
+#include "storage/index_key_texts.h"
 #include "storage/reg_index_col_item.h"
 
 #include <cstdint>
@@ -22,6 +23,7 @@
 class CEnt;
 class CEntCompareData;
 class CEntMatchData;
+class CFieldCompareData;
 class CFieldVal;
 class CReg;
 enum EField : int;
@@ -120,6 +122,11 @@ public:
     static CString FormatLengthySearchQuestion(int nRecords);
     // Positions visited by the last FindFirstMatch (for checking range narrowing).
     mutable int m_nLastVisited;
+    // Whether searches of the immediate indexes compare probes with the folded copies of
+    // the first key's texts (tests turn it off to compare with the full comparison).
+    static BOOL s_bUseKeyTexts;
+    // Whether the folded copies follow the index now.
+    BOOL HasKeyTexts() const { return m_keyTexts.IsActive(); }
 
     int m_nKindCode;
     CString m_strName;
@@ -161,4 +168,12 @@ private:
     // when *pbOwned).
     const CFieldVal* FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const;
     void SetListedFlag();
+    // Whether FindRange may compare a probe with the folded copy of its key: an
+    // immediate index (every change of a record's keys moves it) of a register with few
+    // records open for editing, a first key of plain text, ascending.
+    BOOL CanUseKeyTexts(const CFieldCompareData* pKey) const;
+    static constexpr int MAX_EDITS_BESIDE_KEY_TEXTS = 8;
+
+    // The folded first-key texts by position (see CIndexKeyTexts).
+    mutable CIndexKeyTexts m_keyTexts;
 };

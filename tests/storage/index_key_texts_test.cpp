@@ -1,0 +1,191 @@
+#include "fields/text_field_compare_data.h"
+#include "fields/text_field_match_data.h"
+#include "storage/ent.h"
+#include "storage/reg_index.h"
+#include "tests/storage/reg_test_types.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Names with a shared kennel prefix in several spellings (case, accents), texts that
+// fold to the same key, empty names and records without one.
+std::string KeyTextName(unsigned& nSeed)
+{
+    static const char* const kPrefixes[] = {"Kennel ", "kennel ", "K\xe9nnel ", "KENNEL ", "Ash", "", "\xc6sir "};
+    static const char* const kWords[] = {"Amber",
+                                         "amber",
+                                         "\xc9toile",
+                                         "etoile",
+                                         "Stra\xdf"
+                                         "e",
+                                         "Zulu",
+                                         "zz",
+                                         "A",
+                                         "",
+                                         "Bj\xf8rn",
+                                         "Bjorn",
+                                         "\xd8st",
+                                         "Ost"};
+    auto next = [&nSeed](unsigned nBelow) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 16) % nBelow;
+    };
+    std::string strName = kPrefixes[next(std::size(kPrefixes))];
+    strName += kWords[next(std::size(kWords))];
+    if (next(3) == 0)
+        strName += " " + std::to_string(next(40));
+    return strName;
+}
+
+CEntMatchData NameCondition(const std::string& strName, int nKind)
+{
+    CEntMatchData condition;
+    condition.m_conditions.Add(
+        new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, nKind | TEXT_MATCH_IGNORE_CASE, strName.c_str()));
+    return condition;
+}
+
+struct CFound {
+    int nLo, nHi, nFirst, nNext;
+    bool operator==(const CFound&) const = default;
+};
+
+CFound Search(const CRegIndex& index, const CEntMatchData& condition, BOOL bKeyTexts)
+{
+    CRegIndex::s_bUseKeyTexts = bKeyTexts;
+    CFound found{0, index.GetCount() - 1, -1, -1};
+    index.FindRange(condition, found.nLo, found.nHi);
+    found.nFirst = index.FindFirstMatch(condition, 0, NO_RECORD, 0);
+    if (found.nFirst >= 0)
+        found.nNext = index.FindFirstMatch(condition, found.nFirst + 1, NO_RECORD, 0);
+    CRegIndex::s_bUseKeyTexts = TRUE;
+    return found;
+}
+
+class CIndexKeyTextsFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CEntCompareData byName;
+        byName.m_keys.Add(new CTextFieldCompareData(a_str_name, TRUE, 0));
+        CEntMatchData all;
+        all.m_bRelaxed = TRUE;
+        // Immediate (internal) like the unique-key index the imports search.
+        m_pIndex = new CRegIndex("d-uniq", nullptr, &m_records.reg, byName, all, 1);
+        m_records.reg.AddIndex(m_pIndex);
+        for (int i = 0; i < 600; ++i)
+            AddNamed(i % 50 == 7 ? nullptr : KeyTextName(m_nSeed).c_str());
+        m_pIndex->BuildFrom(nullptr);
+    }
+    void TearDown() override { CRegIndex::s_bUseKeyTexts = TRUE; }
+
+    DWORD AddNamed(const char* pszName)
+    {
+        CTestRecord* pRecord = m_records.NewRecord();
+        if (pszName != nullptr)
+            pRecord->SetTextField(a_str_name, pszName);
+        return m_records.reg.AddRecord(pRecord);
+    }
+
+    // Every search of the table answers alike with and without the folded copies, and
+    // the records placed with their help stand in order and are found where they stand.
+    void ExpectSameAnswers(const char* pszStage, bool bInOrder = true)
+    {
+        for (int p = 0; bInOrder && p < m_pIndex->GetCount(); ++p) {
+            const DWORD nRecord = m_pIndex->GetEntNo(p);
+            if (p > 0) {
+                const CEnt* pBefore = m_records.reg.GetEnt(m_pIndex->GetEntNo(p - 1));
+                const CEnt* pHere = m_records.reg.GetEnt(nRecord);
+                ASSERT_LE(m_pIndex->GetSortOrder().Compare(*pBefore, *pHere, &m_records.reg), 0)
+                    << pszStage << " " << p;
+            }
+            ASSERT_EQ(m_pIndex->FindPosition(nRecord), p) << pszStage;
+        }
+        unsigned nProbeSeed = 99;
+        std::vector<std::string> names = {
+            "",     "kennel", "Kennel ",       "KENNEL AMBER", "k\xe9nnel \xe9toile", "zzz", "\xff", "Ash",
+            "ASHA", "0",      "\xc6sir Bjorn", "aesir"};
+        for (int i = 0; i < 150; ++i)
+            names.push_back(KeyTextName(nProbeSeed));
+        for (int p = 0; p < m_pIndex->GetCount(); p += 37) {
+            const CEnt* pEnt = m_records.reg.GetEnt(m_pIndex->GetEntNo(p));
+            names.push_back(pEnt->GetTextField(a_str_name).GetString());
+        }
+        for (const std::string& strName : names)
+            for (int nKind : {TEXT_MATCH_EXACT, TEXT_MATCH_LEFT}) {
+                const CEntMatchData condition = NameCondition(strName, nKind);
+                const CFound reference = Search(*m_pIndex, condition, FALSE);
+                const CFound folded = Search(*m_pIndex, condition, TRUE);
+                EXPECT_TRUE(reference == folded)
+                    << pszStage << " '" << strName << "' kind " << nKind << ": " << reference.nLo << ".."
+                    << reference.nHi << " first " << reference.nFirst << " next " << reference.nNext
+                    << " / with copies " << folded.nLo << ".." << folded.nHi << " first " << folded.nFirst << " next "
+                    << folded.nNext;
+            }
+    }
+
+    CTestRegister m_records;
+    CRegIndex* m_pIndex = nullptr;
+    unsigned m_nSeed = 7;
+};
+
+TEST_F(CIndexKeyTextsFixture, SearchesAnswerAsTheFullComparisonWhileRecordsComeGoAndChange)
+{
+    ExpectSameAnswers("built");
+    EXPECT_TRUE(m_pIndex->HasKeyTexts());
+
+    struct Step {
+        const char* pszStage;
+        int nAdded, nRemoved, nRenamed;
+    };
+    for (const Step& step :
+         {Step{"added", 200, 0, 0}, Step{"removed", 0, 150, 0}, Step{"renamed", 0, 0, 80}, Step{"mixed", 60, 40, 40}}) {
+        for (int i = 0; i < step.nAdded; ++i) {
+            const DWORD nRecord = AddNamed(i % 41 == 3 ? nullptr : KeyTextName(m_nSeed).c_str());
+            m_pIndex->InsertRecord(nRecord);
+        }
+        for (int i = 0; i < step.nRemoved && m_pIndex->GetCount() > 0; ++i) {
+            const DWORD nRecord = m_pIndex->GetEntNo((i * 7919) % m_pIndex->GetCount());
+            ASSERT_TRUE(m_pIndex->RemoveRecord(nRecord));
+        }
+        // Renamed through the edit cycle, which moves the record in the immediate index.
+        for (int i = 0; i < step.nRenamed; ++i) {
+            const DWORD nRecord = m_pIndex->GetEntNo((i * 104729) % m_pIndex->GetCount());
+            CEnt* pEdited = m_records.reg.LoadEntForEdit(nRecord);
+            ASSERT_NE(pEdited, nullptr);
+            pEdited->SetTextField(a_str_name, KeyTextName(m_nSeed).c_str());
+            m_records.reg.CommitEditedEnt(pEdited);
+        }
+        ExpectSameAnswers(step.pszStage);
+    }
+    EXPECT_TRUE(m_pIndex->HasKeyTexts());
+}
+
+TEST_F(CIndexKeyTextsFixture, ARecordOpenForEditingIsComparedByItsValueOfTheMoment)
+{
+    ExpectSameAnswers("before the edit");
+    // The edited name is not in the index yet: the searches see what the record holds.
+    const DWORD nRecord = m_pIndex->GetEntNo(m_pIndex->GetCount() / 2);
+    CEnt* pEdited = m_records.reg.LoadEntForEdit(nRecord);
+    ASSERT_NE(pEdited, nullptr);
+    pEdited->SetTextField(a_str_name, "Aardvark");
+    ExpectSameAnswers("during the edit", false);
+    m_records.reg.CommitEditedEnt(pEdited);
+    ExpectSameAnswers("after the edit");
+}
+
+TEST_F(CIndexKeyTextsFixture, AnIndexFilledAnewIsReadAgain)
+{
+    ExpectSameAnswers("first build");
+    // New records enter the index only by the rebuild: the copies follow the new order.
+    for (int i = 0; i < 300; ++i)
+        AddNamed(KeyTextName(m_nSeed).c_str());
+    m_pIndex->BuildFrom(nullptr);
+    ExpectSameAnswers("second build");
+    m_pIndex->Clear();
+    ExpectSameAnswers("cleared");
+}
+
+} // namespace
