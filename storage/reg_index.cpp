@@ -153,25 +153,37 @@ int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) cons
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
     // A probe whose folded first key differs from the record's is ordered by it alone;
-    // equal ones, and those without a copy, compare every key.
+    // equal ones, and those without a copy, compare every key (and a copy is taken).
     std::vector<char> folded;
     const CFieldCompareData* pFirst = m_pSortOrder->GetCount() > 0 ? m_pSortOrder->m_keys[0] : nullptr;
-    const BOOL bKeyTexts = pFirst != nullptr && m_keyTexts.IsActive() &&
-                           m_keyTexts.GetCount() == m_entries.GetCount() && CanUseKeyTexts(pFirst) &&
-                           CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
+    // Other records are compared by their alternate values when those are asked for.
+    BOOL bKeyTexts = pFirst != nullptr && nWhich != VALUES_ALTERNATE && CanUseKeyTexts(pFirst);
+    if (bKeyTexts && (!m_keyTexts.IsActive() || m_keyTexts.GetCount() != m_entries.GetCount()))
+        m_keyTexts.Reset(m_entries.GetCount());
+    bKeyTexts = bKeyTexts && CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
     const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
     auto compareAt = [&](int nPos) {
-        if (bKeyTexts) {
-            const DWORD nRecord = GetEntNo(nPos);
-            const char* pszKey = nullptr;
-            if (m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey) == CIndexKeyTexts::KEY_TEXT &&
-                (edited.GetCount() == 0 || edited.Find(nRecord) < 0)) {
-                const int r = std::strcmp(folded.data(), pszKey);
-                if (r != 0)
-                    return r < 0 ? -1 : 1;
-            }
+        if (!bKeyTexts)
+            return CompareWithEntry(ent, nPos, nWhich);
+        const DWORD nRecord = GetEntNo(nPos);
+        if (edited.GetCount() != 0 && edited.Find(nRecord) >= 0)
+            return CompareWithEntry(ent, nPos, nWhich);
+        const char* pszKey = nullptr;
+        CIndexKeyTexts::EState nState = m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey);
+        if (nState == CIndexKeyTexts::KEY_TEXT) {
+            const int r = std::strcmp(folded.data(), pszKey);
+            if (r != 0)
+                return r < 0 ? -1 : 1;
+        } else if (nState == CIndexKeyTexts::KEY_OUT_OF_STEP) {
+            m_keyTexts.Reset(m_entries.GetCount());
+            nState = CIndexKeyTexts::KEY_UNREAD;
         }
-        return CompareWithEntry(ent, nPos, nWhich);
+        const CEnt* pOther = m_pRegister->GetEnt(nRecord);
+        if (pOther == nullptr)
+            return -1;
+        if (nState == CIndexKeyTexts::KEY_UNREAD)
+            m_keyTexts.Set(DWORD(nPos), nRecord, pOther->FindFieldVal(pFirst->m_nField));
+        return m_pSortOrder->Compare(ent, *pOther, m_pRegister, -1, nWhich);
     };
     int lo = 0, hi = GetCount() - 1;
     while (lo <= hi) {
