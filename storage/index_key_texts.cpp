@@ -8,49 +8,30 @@
 
 namespace {
 
-// Texts dropped by removals stay in the store until it outgrows the live ones by this
-// much; then every position is read again.
+// Texts of records taken out stay in the store until they pass this size and the
+// texts still in use; then every record is read again.
 constexpr size_t kSpareTextBytes = size_t(8) << 20;
 
 } // namespace
 
-CIndexKeyTexts::CIndexKeyTexts() : m_bActive(false)
-{
-    m_items.Resize(sizeof(CItem), 0, CItemVector::DEFAULT_PAGE_SIZE, FALSE);
-}
+CIndexKeyTexts::CIndexKeyTexts() : m_nForgottenBytes(0), m_bActive(false) {}
 
-void CIndexKeyTexts::Reset(DWORD nCount)
+void CIndexKeyTexts::Start()
 {
+    m_offsets.clear();
     m_texts.clear();
-    m_items.Resize(sizeof(CItem), nCount, CItemVector::DEFAULT_PAGE_SIZE, FALSE);
-    const CItem unread{0, OFFSET_UNREAD};
-    for (DWORD i = 0; i < nCount; ++i)
-        std::memcpy(m_items.GetAt(i), &unread, sizeof(CItem));
+    m_nForgottenBytes = 0;
     m_bActive = true;
 }
 
 void CIndexKeyTexts::Drop()
 {
-    m_items.Resize(sizeof(CItem), 0, CItemVector::DEFAULT_PAGE_SIZE, FALSE);
+    m_offsets.clear();
+    m_offsets.shrink_to_fit();
     m_texts.clear();
     m_texts.shrink_to_fit();
+    m_nForgottenBytes = 0;
     m_bActive = false;
-}
-
-CIndexKeyTexts::EState CIndexKeyTexts::Lookup(DWORD nPosition, DWORD nRecord, const char*& pszText) const
-{
-    if (!m_bActive || nPosition >= m_items.GetCount())
-        return KEY_OUT_OF_STEP;
-    CItem item;
-    std::memcpy(&item, m_items.GetAt(nPosition), sizeof(CItem));
-    if (item.nOffset == OFFSET_UNREAD)
-        return KEY_UNREAD;
-    if (item.nRecord != nRecord)
-        return KEY_OUT_OF_STEP;
-    if (item.nOffset == OFFSET_FULL_COMPARE)
-        return KEY_FULL_COMPARE;
-    pszText = m_texts.data() + item.nOffset;
-    return KEY_TEXT;
 }
 
 BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
@@ -75,37 +56,29 @@ BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
     return TRUE;
 }
 
-DWORD CIndexKeyTexts::Store(const CFieldVal* pValue)
+void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
 {
-    if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_FULL_COMPARE)
-        return OFFSET_FULL_COMPARE;
-    const DWORD nOffset = DWORD(m_texts.size());
-    m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
-    return nOffset;
-}
-
-void CIndexKeyTexts::Set(DWORD nPosition, DWORD nRecord, const CFieldVal* pValue)
-{
-    if (!m_bActive || nPosition >= m_items.GetCount())
+    if (!m_bActive || nRecord > 0xFFFFF)
         return;
-    const CItem item{nRecord, Store(pValue)};
-    std::memcpy(m_items.GetAt(nPosition), &item, sizeof(CItem));
-}
-
-void CIndexKeyTexts::Insert(DWORD nPosition, DWORD nRecord, const CFieldVal* pValue)
-{
-    if (!m_bActive || nPosition > m_items.GetCount())
-        return;
-    if (m_texts.size() > kSpareTextBytes && m_texts.size() / 2 > size_t(m_items.GetCount()) * 16) {
-        Reset(m_items.GetCount() + 1);
+    if (m_nForgottenBytes > kSpareTextBytes && m_nForgottenBytes > m_texts.size() / 2)
+        Start();
+    if (nRecord >= m_offsets.size())
+        m_offsets.resize(size_t(nRecord) + 1, OFFSET_UNREAD);
+    Forget(nRecord);
+    if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_FULL_COMPARE) {
+        m_offsets[nRecord] = OFFSET_FULL_COMPARE;
         return;
     }
-    const CItem item{nRecord, Store(pValue)};
-    m_items.InsertAt(nPosition, &item);
+    m_offsets[nRecord] = DWORD(m_texts.size());
+    m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
 }
 
-void CIndexKeyTexts::Remove(DWORD nPosition)
+void CIndexKeyTexts::Forget(DWORD nRecord)
 {
-    if (m_bActive && nPosition < m_items.GetCount())
-        m_items.RemoveAt(nPosition);
+    if (nRecord >= m_offsets.size())
+        return;
+    const DWORD nOffset = m_offsets[nRecord];
+    if (nOffset != OFFSET_UNREAD && nOffset != OFFSET_FULL_COMPARE)
+        m_nForgottenBytes += std::strlen(m_texts.data() + nOffset) + 1;
+    m_offsets[nRecord] = OFFSET_UNREAD;
 }

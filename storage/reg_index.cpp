@@ -153,25 +153,34 @@ int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) cons
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
     // A probe whose folded first key differs from the record's is ordered by it alone;
-    // equal ones, and those without a copy, compare every key.
+    // equal ones, and those without a copy, compare every key (and a copy is taken).
     std::vector<char> folded;
     const CFieldCompareData* pFirst = m_pSortOrder->GetCount() > 0 ? m_pSortOrder->m_keys[0] : nullptr;
-    const BOOL bKeyTexts = pFirst != nullptr && m_keyTexts.IsActive() &&
-                           m_keyTexts.GetCount() == m_entries.GetCount() && CanUseKeyTexts(pFirst) &&
-                           CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
+    // Other records are compared by their alternate values when those are asked for.
+    BOOL bKeyTexts = pFirst != nullptr && nWhich != VALUES_ALTERNATE && CanUseKeyTexts(pFirst);
+    if (bKeyTexts && !m_keyTexts.IsActive())
+        m_keyTexts.Start();
+    bKeyTexts = bKeyTexts && CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
     const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
     auto compareAt = [&](int nPos) {
-        if (bKeyTexts) {
-            const DWORD nRecord = GetEntNo(nPos);
-            const char* pszKey = nullptr;
-            if (m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey) == CIndexKeyTexts::KEY_TEXT &&
-                (edited.GetCount() == 0 || edited.Find(nRecord) < 0)) {
-                const int r = std::strcmp(folded.data(), pszKey);
-                if (r != 0)
-                    return r < 0 ? -1 : 1;
-            }
+        if (!bKeyTexts)
+            return CompareWithEntry(ent, nPos, nWhich);
+        const DWORD nRecord = GetEntNo(nPos);
+        if (edited.GetCount() != 0 && edited.Find(nRecord) >= 0)
+            return CompareWithEntry(ent, nPos, nWhich);
+        const char* pszKey = nullptr;
+        const CIndexKeyTexts::EState nState = m_keyTexts.Lookup(nRecord, pszKey);
+        if (nState == CIndexKeyTexts::KEY_TEXT) {
+            const int r = std::strcmp(folded.data(), pszKey);
+            if (r != 0)
+                return r < 0 ? -1 : 1;
         }
-        return CompareWithEntry(ent, nPos, nWhich);
+        const CEnt* pOther = m_pRegister->GetEnt(nRecord);
+        if (pOther == nullptr)
+            return -1;
+        if (nState == CIndexKeyTexts::KEY_UNREAD)
+            m_keyTexts.Set(nRecord, pOther->FindFieldVal(pFirst->m_nField));
+        return m_pSortOrder->Compare(ent, *pOther, m_pRegister, -1, nWhich);
     };
     int lo = 0, hi = GetCount() - 1;
     while (lo <= hi) {
@@ -251,11 +260,12 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
     }
     const DWORD n = nRecord;
     m_entries.InsertAt(DWORD(lo), &n);
+    // The copies hold the current values.
     if (m_keyTexts.IsActive()) {
-        if (m_keyTexts.GetCount() + 1 == m_entries.GetCount() && m_pSortOrder->GetCount() > 0)
-            m_keyTexts.Insert(DWORD(lo), nRecord, pEnt->FindFieldVal(m_pSortOrder->m_keys[0]->m_nField, nWhich));
+        if (nWhich == VALUES_CURRENT && m_pSortOrder->GetCount() > 0)
+            m_keyTexts.Set(nRecord, pEnt->FindFieldVal(m_pSortOrder->m_keys[0]->m_nField, nWhich));
         else
-            m_keyTexts.Drop();
+            m_keyTexts.Forget(nRecord);
     }
     if (m_nAnnotationPosition > lo)
         m_nAnnotationPosition = lo;
@@ -268,12 +278,7 @@ BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
     if (nPos < 0)
         return FALSE;
     m_entries.RemoveAt(DWORD(nPos));
-    if (m_keyTexts.IsActive()) {
-        if (m_keyTexts.GetCount() == m_entries.GetCount() + 1)
-            m_keyTexts.Remove(DWORD(nPos));
-        else
-            m_keyTexts.Drop();
-    }
+    m_keyTexts.Forget(nRecord);
     if (m_nAnnotationPosition > nPos)
         m_nAnnotationPosition = nPos;
     return TRUE;
@@ -340,28 +345,24 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
             std::vector<char> lowText, highText;
             const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow, lowText);
             const BOOL bHighText = bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
-            if ((bLowText || bHighText) && (!m_keyTexts.IsActive() || m_keyTexts.GetCount() != m_entries.GetCount()))
-                m_keyTexts.Reset(m_entries.GetCount());
+            if ((bLowText || bHighText) && !m_keyTexts.IsActive())
+                m_keyTexts.Start();
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
                 const BOOL bBoundText = pBound == pLow ? bLowText : bHighText;
                 const DWORD nRecord = GetEntNo(nPos);
                 const char* pszKey = nullptr;
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
                 if (bBoundText && std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
-                    nState = m_keyTexts.Lookup(DWORD(nPos), nRecord, pszKey);
+                    nState = m_keyTexts.Lookup(nRecord, pszKey);
                     if (nState == CIndexKeyTexts::KEY_TEXT) {
                         const int r = std::strcmp(pszKey, (pBound == pLow ? lowText : highText).data());
                         return r == 0 ? 0 : (r < 0 ? -1 : 1);
-                    }
-                    if (nState == CIndexKeyTexts::KEY_OUT_OF_STEP) {
-                        m_keyTexts.Reset(m_entries.GetCount());
-                        nState = CIndexKeyTexts::KEY_UNREAD;
                     }
                 }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
                 if (nState == CIndexKeyTexts::KEY_UNREAD)
-                    m_keyTexts.Set(DWORD(nPos), nRecord, pValue);
+                    m_keyTexts.Set(nRecord, pValue);
                 // The condition's own key compares: a prefix bound ranks every text that
                 // begins with it as equal to it.
                 const int r = CompareFieldValueWithBound(pValue, pBound, pKey, m_pRegister, 0);

@@ -174,6 +174,6 @@ private:
     BOOL CanUseKeyTexts(const CFieldCompareData* pKey) const;
     static constexpr int MAX_EDITS_BESIDE_KEY_TEXTS = 8;
 
-    // The folded first-key texts by position (see CIndexKeyTexts).
+    // The folded first-key texts of the records (see CIndexKeyTexts).
     mutable CIndexKeyTexts m_keyTexts;
 };

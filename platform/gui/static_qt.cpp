@@ -201,7 +201,8 @@ public:
             }
             m_label->setText(shown);
             // Alt + the mnemonic moves the focus to the next control.
-            int amp = t.indexOf(QRegularExpression("&[^&]"));
+            static const QRegularExpression kMnemonic("&[^&]");
+            int amp = t.indexOf(kMnemonic);
             if (amp >= 0 && m_label->buddy() != nullptr)
                 m_label->setText(AfxMnemonicText(rec.text, false));
         } else {
