@@ -3,7 +3,9 @@
 // every record packed gives the same bytes.
 #include "document/kn_doc.h"
 #include "interchange/adorned_output_field.h"
+#include "interchange/export_opsx_options.h"
 #include "interchange/export_text_file_layout.h"
+#include "interchange/opsx_export.h"
 #include "interchange/text_export_writer.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
@@ -120,6 +122,22 @@ TEST(ExportOfPackedRecords, TextExportLinesAreThoseOfTheUnpackedRecords)
             return writer.WriteFile(scope, path.c_str(), nullptr, nullptr) == CTextExportWriter::DONE;
         });
     }
+}
+
+TEST(ExportOfPackedRecords, OpsxFileIsThatOfTheUnpackedRecords)
+{
+    ExpectSameBytesPackedOrNot([](const std::string& path) {
+        CExportOPSXOptions options;
+        options.m_strFileName = path.c_str();
+        options.m_nIncludeContacts = 1;
+        options.m_nIncludeUserFields = 1;
+        CString strError;
+        COpsxExport exporter(SmallGeneratedDatabase(), options);
+        exporter.SetErrorSink(&strError);
+        CEntScope scope;
+        scope.SetAllRecords(&SmallGeneratedDatabase().GetAnimals());
+        return exporter.Run(scope, nullptr);
+    });
 }
 
 } // namespace
