@@ -16,6 +16,7 @@
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -47,19 +48,20 @@ CString FieldTypeName(const CReg& reg, EField nField)
     return pValue != nullptr ? pValue->GetXmlTypeName() : CString();
 }
 
-// Whether every value of the table's rows that the record holds itself is kept in its
-// packed bytes (not computed from other records).
-BOOL ArePackedFields(const CReg& reg, const COpsxTable& table)
+// Whether the register keeps the field's values in its records' packed bytes (not
+// computed from other records).
+BOOL IsPackedField(const CReg& reg, EField nField)
 {
     const CEntConfig* pConfig = reg.GetConfig();
-    if (pConfig == nullptr)
-        return FALSE;
-    for (const COpsxTableRow& row : table) {
-        if (!IsValidFieldId(row.nField) || pConfig->GetFieldSlot(row.nField) < 0 ||
-            (pConfig->GetFieldFlags(row.nField) & FIELDFLAG_BACKREF) != 0)
-            return FALSE;
-    }
-    return TRUE;
+    return pConfig != nullptr && IsValidFieldId(nField) && pConfig->GetFieldSlot(nField) >= 0 &&
+           (pConfig->GetFieldFlags(nField) & FIELDFLAG_BACKREF) == 0;
+}
+
+// Whether every value of the table's rows that the record holds itself is packed.
+BOOL ArePackedFields(const CReg& reg, const COpsxTable& table)
+{
+    return std::all_of(table.begin(), table.end(),
+                       [&reg](const COpsxTableRow& row) { return IsPackedField(reg, row.nField); });
 }
 
 } // namespace
@@ -158,6 +160,7 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
     m_writer.SetLineBreaks(TRUE);
 
     BOOL bDone = WriteFile(animals, contacts);
+    m_linkedReaders.clear();
     m_nBytesWritten = pFile->GetWrittenSize();
     if (bDone) {
         try {
@@ -257,6 +260,18 @@ BOOL COpsxExport::WriteTableDefinition(CReg& reg, LPCTSTR pszName, LPCTSTR pszTi
     return m_writer.WriteLine("%s", "</table>");
 }
 
+const CEnt* COpsxExport::ReadLinked(CReg& linked, DWORD nRecord, EField nField)
+{
+    // A linked record (a parent, a breeder) is decoded into a reused object of its own.
+    if (!IsPackedField(linked, nField))
+        return linked.GetEnt(nRecord);
+    std::unique_ptr<CPackedRecordReader>& pReader = m_linkedReaders[&linked];
+    if (pReader == nullptr)
+        pReader = std::make_unique<CPackedRecordReader>(&linked);
+    BOOL bLoaded = FALSE;
+    return pReader->Read(nRecord, &bLoaded);
+}
+
 BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records)
 {
     const COpsxTable table = GetOpsxFieldTable(reg, m_options.m_nIncludeUserFields == 1);
@@ -290,7 +305,8 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
             if (row.nSubField != field_none) {
                 CReg* pLinked = reg.GetLinkedRegister(row.nField);
                 const DWORD nLinked = pEnt->GetRefField(row.nField);
-                pValueEnt = pLinked != nullptr && nLinked < NO_RECORD ? pLinked->GetEnt(nLinked) : nullptr;
+                pValueEnt =
+                    pLinked != nullptr && nLinked < NO_RECORD ? ReadLinked(*pLinked, nLinked, row.nSubField) : nullptr;
                 nValueField = row.nSubField;
             }
             // A value the record lacks is written as an unset one would be: not at all.
