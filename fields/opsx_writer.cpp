@@ -4,6 +4,7 @@
 #include "platform/core/stdio_file.h"
 #include "ui/message_box.h"
 
+#include <charconv>
 #include <cstdarg>
 
 COpsxWriter::COpsxWriter(CStdioFile* pFile) : m_pFile(pFile) {}
@@ -24,18 +25,48 @@ BOOL COpsxWriter::WriteLine(LPCTSTR pszFormat, ...)
 {
     if (m_bFailed)
         return FALSE;
-    CString strLine(' ', m_nDepth);
+    CString strText;
     va_list args;
     va_start(args, pszFormat);
-    strLine.AppendFormatV(pszFormat, args);
+    strText.FormatV(pszFormat, args);
     va_end(args);
+    return WriteIndented(strText.GetString(), strText.GetLength());
+}
+
+BOOL COpsxWriter::WriteText(const CString& strText)
+{
+    return !m_bFailed && WriteIndented(strText.GetString(), strText.GetLength());
+}
+
+BOOL COpsxWriter::WriteField(int nFid, LPCTSTR pszAttributes, LPCTSTR pszValue)
+{
+    if (m_bFailed)
+        return FALSE;
+    char number[16];
+    const auto end = std::to_chars(number, number + sizeof(number), nFid).ptr;
+    CString strText("<f fid='");
+    strText.Append(number, int(end - number));
+    strText += '\'';
+    strText += pszAttributes;
+    strText += '>';
+    strText += pszValue;
+    strText += "</f>";
+    return WriteIndented(strText.GetString(), strText.GetLength());
+}
+
+BOOL COpsxWriter::WriteIndented(const char* pszText, int nLength)
+{
+    m_strLine.Empty();
+    for (int i = 0; i < m_nDepth; ++i)
+        m_strLine += ' ';
+    m_strLine.Append(pszText, nLength);
     if (m_bLineBreaks)
-        strLine += '\n';
+        m_strLine += '\n';
     if (m_pFile == nullptr) {
         m_bFailed = TRUE;
     } else {
         try {
-            m_pFile->WriteString(strLine);
+            m_pFile->WriteString(m_strLine);
         } catch (CFileException* pError) {
             AfxCatchGuard caught(pError);
             m_bFailed = TRUE;

@@ -25,6 +25,10 @@ public:
     void SetFile(CStdioFile* pFile);
     // Writes one line; FALSE when it (or an earlier line) could not be written.
     BOOL WriteLine(LPCTSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    // Writes one line of text as it is (a line of many records need not be formatted).
+    BOOL WriteText(const CString& strText);
+    // Writes "<f fid='nFid'" + pszAttributes + ">" + pszValue + "</f>" as one line.
+    BOOL WriteField(int nFid, LPCTSTR pszAttributes, LPCTSTR pszValue);
 
     // The indentation in blanks; never below 0.
     int GetDepth() const { return m_nDepth; }
@@ -42,7 +46,11 @@ protected:
     virtual void ReportWriteError(const CString& strMessage);
 
 private:
+    // Writes the indentation, then the text, then the line end.
+    BOOL WriteIndented(const char* pszText, int nLength);
+
     CStdioFile* m_pFile;
+    CString m_strLine; // reused for each line
     int m_nDepth = 0;
     BOOL m_bLineBreaks = TRUE;
     BOOL m_bFailed = FALSE;

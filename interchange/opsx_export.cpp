@@ -10,12 +10,13 @@
 #include "interchange/opsx_format.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
+#include "storage/packed_record_reader.h"
 #include "storage/reg.h"
-#include "storage/reg_field_val_getter.h"
 #include "storage/reg_map.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -29,6 +30,12 @@ constexpr int kTrimEvery = 100;
 constexpr int kPumpEveryPrepared = 1000;
 
 const char kCurrencyFormatAttribute[] = "format='%a.%b'";
+const char kCurrencyAttributes[] = " format='%a.%b'";
+// The lines every record writes.
+const CString kRecordStart("<record>");
+const CString kRecordEnd("</record>");
+const CString kGroupStart("<g>");
+const CString kGroupEnd("</g>");
 
 // The extra attributes of a value type ("" for all but amounts).
 const char* ExtraAttributes(const CString& strType) { return strType == "currency" ? kCurrencyFormatAttribute : ""; }
@@ -39,6 +46,22 @@ CString FieldTypeName(const CReg& reg, EField nField)
     const CEntConfig* pConfig = reg.GetConfig();
     std::unique_ptr<CFieldVal> pValue(pConfig != nullptr ? pConfig->NewFieldVal(nField) : nullptr);
     return pValue != nullptr ? pValue->GetXmlTypeName() : CString();
+}
+
+// Whether the register keeps the field's values in its records' packed bytes (not
+// computed from other records).
+BOOL IsPackedField(const CReg& reg, EField nField)
+{
+    const CEntConfig* pConfig = reg.GetConfig();
+    return pConfig != nullptr && IsValidFieldId(nField) && pConfig->GetFieldSlot(nField) >= 0 &&
+           (pConfig->GetFieldFlags(nField) & FIELDFLAG_BACKREF) == 0;
+}
+
+// Whether every value of the table's rows that the record holds itself is packed.
+BOOL ArePackedFields(const CReg& reg, const COpsxTable& table)
+{
+    return std::all_of(table.begin(), table.end(),
+                       [&reg](const COpsxTableRow& row) { return IsPackedField(reg, row.nField); });
 }
 
 } // namespace
@@ -74,21 +97,22 @@ BOOL COpsxExport::Prepare(CEntScope& scope, CRegMap& animals, CRegMap& contacts)
     CReg* pAnimals = m_doc.GetReg(kAnimalsRegister);
     const BOOL bContacts = m_options.m_nIncludeContacts == 1;
     int nCounted = 0;
+    // The two links are read from the record as it is stored, both in one pass:
+    // unpacking every animal here would cost as much as writing it.
+    const CFieldArray links(a_refcontact_breeder, a_refcontact_owner, 0);
+    CPackedRecordReader reader(pAnimals, links);
     for (DWORD nRecord = scope.First(); nRecord < NO_RECORD; nRecord = scope.Next()) {
         if (animals.Contains(nRecord))
             continue;
         animals.Add(nRecord);
         ++nCounted;
-        if (bContacts && pAnimals->IsAllocated(nRecord)) {
-            // The two links are read from the record as it is stored: unpacking every
-            // animal here would cost as much as writing it.
-            for (EField nLink : {a_refcontact_breeder, a_refcontact_owner}) {
-                CRegFieldValGetter getter;
-                const auto* pLink = dynamic_cast<const CRefFieldVal*>(getter.Fetch(pAnimals, nRecord, nLink));
-                const DWORD nContact = pLink != nullptr && pLink->IsSet() ? pLink->m_value : NO_RECORD;
-                if (nContact < NO_RECORD && !contacts.Contains(nContact))
-                    contacts.Add(nContact);
-            }
+        BOOL bLoaded = FALSE;
+        const CEnt* pEnt = bContacts && pAnimals->IsAllocated(nRecord) ? reader.Read(nRecord, &bLoaded) : nullptr;
+        for (INT_PTR i = 0; pEnt != nullptr && i < links.GetSize(); ++i) {
+            const auto* pLink = dynamic_cast<const CRefFieldVal*>(pEnt->FindFieldVal(links[i]));
+            const DWORD nContact = pLink != nullptr && pLink->IsSet() ? pLink->m_value : NO_RECORD;
+            if (nContact < NO_RECORD && !contacts.Contains(nContact))
+                contacts.Add(nContact);
         }
         if (nCounted % kTrimEvery == 0)
             pAnimals->TrimRecordCache();
@@ -136,6 +160,7 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
     m_writer.SetLineBreaks(TRUE);
 
     BOOL bDone = WriteFile(animals, contacts);
+    m_linkedReaders.clear();
     m_nBytesWritten = pFile->GetWrittenSize();
     if (bDone) {
         try {
@@ -235,6 +260,18 @@ BOOL COpsxExport::WriteTableDefinition(CReg& reg, LPCTSTR pszName, LPCTSTR pszTi
     return m_writer.WriteLine("%s", "</table>");
 }
 
+const CEnt* COpsxExport::ReadLinked(CReg& linked, DWORD nRecord, EField nField)
+{
+    // A linked record (a parent, a breeder) is decoded into a reused object of its own.
+    if (!IsPackedField(linked, nField))
+        return linked.GetEnt(nRecord);
+    std::unique_ptr<CPackedRecordReader>& pReader = m_linkedReaders[&linked];
+    if (pReader == nullptr)
+        pReader = std::make_unique<CPackedRecordReader>(&linked);
+    BOOL bLoaded = FALSE;
+    return pReader->Read(nRecord, &bLoaded);
+}
+
 BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records)
 {
     const COpsxTable table = GetOpsxFieldTable(reg, m_options.m_nIncludeUserFields == 1);
@@ -244,11 +281,18 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
     if (m_pProgress != nullptr && reg.GetConfig() != nullptr)
         m_pProgress->SetStatusTextF("Emitting %s...", CString(reg.GetConfig()->m_strPlural).GetString());
     int nWritten = 0;
+    // Records still packed are decoded into one reused object, not into the record cache
+    // (which would then have to release them again), unless a value of the table is one
+    // the packed bytes do not hold.
+    std::unique_ptr<CPackedRecordReader> pReader;
+    if (ArePackedFields(reg, table))
+        pReader = std::make_unique<CPackedRecordReader>(&reg);
     for (DWORD nRecord = records.FindNextSet(0); nRecord < NO_RECORD; nRecord = records.FindNextSet(nRecord + 1)) {
-        CEnt* pEnt = reg.GetEnt(nRecord);
+        BOOL bLoaded = FALSE;
+        const CEnt* pEnt = pReader != nullptr ? pReader->Read(nRecord, &bLoaded) : reg.GetEnt(nRecord);
         if (pEnt == nullptr)
             continue;
-        if (!m_writer.WriteLine("%s", "<record>"))
+        if (!m_writer.WriteText(kRecordStart))
             return FALSE;
         m_writer.ChangeDepth(2);
         BOOL bCarry = FALSE;
@@ -256,34 +300,35 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
         for (const COpsxTableRow& row : table) {
             if (row.bGroupStart)
                 bCarry = TRUE;
-            CEnt* pValueEnt = pEnt;
+            const CEnt* pValueEnt = pEnt;
             EField nValueField = row.nField;
             if (row.nSubField != field_none) {
                 CReg* pLinked = reg.GetLinkedRegister(row.nField);
                 const DWORD nLinked = pEnt->GetRefField(row.nField);
-                pValueEnt = pLinked != nullptr && nLinked < NO_RECORD ? pLinked->GetEnt(nLinked) : nullptr;
+                pValueEnt =
+                    pLinked != nullptr && nLinked < NO_RECORD ? ReadLinked(*pLinked, nLinked, row.nSubField) : nullptr;
                 nValueField = row.nSubField;
             }
             // A value the record lacks is written as an unset one would be: not at all.
             const CFieldVal* pValue = pValueEnt != nullptr ? pValueEnt->FindFieldVal(nValueField) : nullptr;
             if (pValue != nullptr && pValue->IsSet()) {
                 if (bCarry && !bOpen) {
-                    if (!m_writer.WriteLine("%s", "<g>"))
+                    if (!m_writer.WriteText(kGroupStart))
                         return FALSE;
                     m_writer.ChangeDepth(2);
                     bOpen = TRUE;
                 }
                 const CString strType = pValue->GetXmlTypeName();
                 const char* pszExtra = ExtraAttributes(strType);
-                if (!m_writer.WriteLine("<f fid='%d'%s%s>%s</f>", row.nFid, *pszExtra != '\0' ? " " : "", pszExtra,
-                                        pValue->GetXmlValue().GetString()))
+                if (!m_writer.WriteField(row.nFid, *pszExtra != '\0' ? kCurrencyAttributes : "",
+                                         pValue->GetXmlValue().GetString()))
                     return FALSE;
             }
             if (row.bGroupEnd) {
                 bCarry = FALSE;
                 if (bOpen) {
                     m_writer.ChangeDepth(-2);
-                    if (!m_writer.WriteLine("%s", "</g>"))
+                    if (!m_writer.WriteText(kGroupEnd))
                         return FALSE;
                     bOpen = FALSE;
                 }
@@ -292,7 +337,7 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
         if (!pEnt->WriteOpsxRecord(m_writer))
             return FALSE;
         m_writer.ChangeDepth(-2);
-        if (!m_writer.WriteLine("%s", "</record>"))
+        if (!m_writer.WriteText(kRecordEnd))
             return FALSE;
         ++m_nPosition;
         ++nWritten;

@@ -22,7 +22,14 @@
 #include "fields/opsx_writer.h"
 #include "interchange/export_opsx_options.h"
 
+#include <map>
+#include <memory>
+
+enum EField : int;
+
 class CBufferedOutputFile;
+class CEnt;
+class CPackedRecordReader;
 class CEntScope;
 class CProgressWnd;
 class CReg;
@@ -58,6 +65,9 @@ private:
     BOOL WriteFile(const CRegMap& animals, const CRegMap& contacts);
     void Report(const CString& strMessage);
     BOOL IsCancelled();
+    // The linked record whose field a row writes, read without the record cache when it
+    // is packed (valid until the next read of that register).
+    const CEnt* ReadLinked(CReg& linked, DWORD nRecord, EField nField);
 
     CRegDoc& m_doc;
     CExportOPSXOptions m_options;
@@ -66,4 +76,5 @@ private:
     CString* m_pErrorSink = nullptr;
     int m_nPosition = 0;
     ULONGLONG m_nBytesWritten = 0;
+    std::map<CReg*, std::unique_ptr<CPackedRecordReader>> m_linkedReaders;
 };

@@ -6,6 +6,7 @@
 #include "platform/core/save_file.h"
 #include "storage/ent_scope.h"
 #include "storage/field_name_lookup_scope.h"
+#include "storage/record_read_scope.h"
 #include "storage/reg.h"
 
 namespace {
@@ -102,6 +103,9 @@ CTextExportWriter::EResult CTextExportWriter::Run(CEntScope& scope, CProgressRep
         pProgress->SetRange(0, scope.GetCount());
     // Every line looks up the same field names: each is looked up once for the export.
     CFieldNameLookupScope names;
+    // Each record's columns (and those of the records its links name) come from one
+    // decoding of the record, not one per column.
+    CRecordReadScope records(m_reg);
     std::string line;
     line.reserve(2000);
     if (HasHeadingLine()) {

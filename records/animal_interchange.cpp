@@ -74,19 +74,17 @@ BOOL CAnimalEnt::WriteOpsxRecord(COpsxWriter& writer) const
             return FALSE;
         writer.ChangeDepth(2);
         const BOOL bWritten =
-            writer.WriteLine("<f fid='%d'>%s</f>", names.nBase, EscapeXmlText(pContact->GetFullName()).GetString()) &&
-            (strTitle.IsEmpty() ||
-             writer.WriteLine("<f fid='%d'>%s</f>", names.nBase + 1, EscapeXmlText(strTitle).GetString())) &&
+            writer.WriteField(names.nBase, "", EscapeXmlText(pContact->GetFullName()).GetString()) &&
+            (strTitle.IsEmpty() || writer.WriteField(names.nBase + 1, "", EscapeXmlText(strTitle).GetString())) &&
             (strForenames.IsEmpty() ||
-             writer.WriteLine("<f fid='%d'>%s</f>", names.nBase + 2, EscapeXmlText(strForenames).GetString())) &&
-            writer.WriteLine("<f fid='%d'>%s</f>", names.nBase + 3, EscapeXmlText(strSurname).GetString());
+             writer.WriteField(names.nBase + 2, "", EscapeXmlText(strForenames).GetString())) &&
+            writer.WriteField(names.nBase + 3, "", EscapeXmlText(strSurname).GetString());
         writer.ChangeDepth(-2);
         if (!bWritten || !writer.WriteLine("</g>"))
             return FALSE;
     }
     const CString strNotes = GetTextField(g_strmulti_notes);
-    return strNotes.IsEmpty() ||
-           writer.WriteLine("<f fid='%d'>%s</f>", int(kFidNotes), EscapeXmlText(strNotes).GetString());
+    return strNotes.IsEmpty() || writer.WriteField(int(kFidNotes), "", EscapeXmlText(strNotes).GetString());
 }
 
 BOOL CAnimalEnt::MergeImportedValues(const COpsxImporter* pImporter, CImportOPSXCachedRecord& values,

@@ -11,9 +11,8 @@
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/gui/cursor_wait.h"
-#include "storage/cluster.h"
 #include "storage/ent.h"
-#include "storage/packed_record.h"
+#include "storage/packed_record_reader.h"
 #include "storage/packed_subset_test.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -21,7 +20,6 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -68,66 +66,6 @@ struct CSortColumn {
 struct CIndexKey {
     int nColumn;
     BOOL bAscending;
-};
-
-// The records of the scan, each read once. A record still packed gives only the fields
-// the rebuild needs, decoded into one reused record object; one already unpacked is
-// used as it is. A record whose bytes do not read is loaded, which reports the damage.
-class CScanReader {
-public:
-    CScanReader(CReg* pReg, const CFieldArray& wanted) : m_pReg(pReg), m_wanted(wanted)
-    {
-        const CEntConfig* pConfig = pReg->GetConfig();
-        BOOL bPlain = pConfig != nullptr && pReg->GetPrototype() != nullptr;
-        m_bWanted.fill(0);
-        for (INT_PTR i = 0; bPlain && i < wanted.GetSize(); ++i) {
-            const EField nField = wanted[i];
-            // Fields computed from elsewhere (back references) need the whole record.
-            bPlain = IsValidFieldId(nField) && pConfig->GetFieldSlot(nField) >= 0 &&
-                     (pConfig->GetFieldFlags(nField) & FIELDFLAG_BACKREF) == 0;
-            if (bPlain)
-                m_bWanted[size_t(nField)] = 1;
-        }
-        if (bPlain)
-            m_pScratch.reset(pReg->CreateRecordObject());
-    }
-
-    // The record (null when it cannot be had); *pbLoaded tells whether it was loaded
-    // into the register's cache.
-    const CEnt* Read(DWORD nRecord, BOOL* pbLoaded)
-    {
-        *pbLoaded = FALSE;
-        CCluster* pCluster = m_pReg->GetCluster(int(nRecord >> 5));
-        const int i = int(nRecord & 31);
-        if (pCluster == nullptr)
-            return nullptr;
-        if (pCluster->IsUnpacked(i) && pCluster->GetSlot(i) != nullptr)
-            return pCluster->GetSlot(i);
-        const BYTE* pData = nullptr;
-        int nLength = 0;
-        if (m_pScratch != nullptr && !pCluster->IsUnpacked(i) && pCluster->GetFieldPart(i, pData, nLength)) {
-            m_pScratch->SetOwner(m_pReg, pCluster);
-            m_pScratch->SetRecordNumber(int(nRecord));
-            if (UnpackSelectedFields(*m_pScratch, m_pReg, pData, nLength, m_wanted, m_bWanted.data()))
-                return m_pScratch.get();
-        }
-        *pbLoaded = TRUE;
-        return m_pReg->GetEnt(nRecord);
-    }
-
-    // The record's field part while it is still packed (FALSE once it is unpacked).
-    BOOL GetPacked(DWORD nRecord, const BYTE*& pData, int& nLength) const
-    {
-        CCluster* pCluster = m_pReg->GetCluster(int(nRecord >> 5));
-        const int i = int(nRecord & 31);
-        return pCluster != nullptr && !pCluster->IsUnpacked(i) && pCluster->GetFieldPart(i, pData, nLength);
-    }
-
-private:
-    CReg* m_pReg;
-    const CFieldArray& m_wanted;
-    std::array<BYTE, FIELD_ID_TABLE_SIZE> m_bWanted;
-    std::unique_ptr<CEnt> m_pScratch;
 };
 
 class CRebuild {
@@ -339,7 +277,9 @@ void CRebuild::Scan()
         for (INT_PTR c = 0; c < subset.m_conditions.GetSize(); ++c)
             want(subset.m_conditions[c]->m_nField);
     }
-    CScanReader reader(m_pReg, wanted);
+    // A record still packed gives only the fields the rebuild needs; one already unpacked
+    // is used as it is.
+    CPackedRecordReader reader(m_pReg, wanted);
     // Conditions of the simple search's shape are tested on the packed records.
     std::vector<std::unique_ptr<CPackedSubsetTest>> packedTests(m_indexes.size());
     for (size_t k = 0; k < m_indexes.size() && m_nWhich == 0; ++k) {

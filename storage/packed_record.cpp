@@ -533,22 +533,25 @@ BOOL UnpackSelectedFields(CEnt& ent, const CPackContext* pContext, const BYTE* p
         if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
             return FALSE;
         const int nFields = int(list.GetSize());
-        std::vector<BYTE> follows(size_t(nFields), 0);
+        // Kept on the stack: a scan reads every record.
+        std::array<BYTE, 256> small;
+        std::vector<BYTE> large(nFields > int(small.size()) ? size_t(nFields) : 0, 0);
+        BYTE* follows = nFields > int(small.size()) ? large.data() : small.data();
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
             if (pbWanted[list[i]] == 0) {
-                follows[size_t(i)] = HasValueRun(g) && v != 0;
+                follows[i] = HasValueRun(g) && v != 0;
                 return;
             }
             const BOOL bSets =
                 g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
             CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
-            follows[size_t(i)] = pValue != nullptr && ApplyPresence(g, pValue, v);
+            follows[i] = pValue != nullptr && ApplyPresence(g, pValue, v);
         });
         if (nBits == 0)
             return FALSE;
         nPos += nBits;
         for (int i = 0; HasValueRun(g) && i < nFields; ++i) {
-            if (follows[size_t(i)] == 0)
+            if (follows[i] == 0)
                 continue;
             const EField nField = list[i];
             CFieldVal* pOut = pbWanted[nField] != 0 ? ent.GetFieldVal(nField) : nullptr;

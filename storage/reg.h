@@ -34,6 +34,7 @@ class CFieldMatchData;
 class CFieldVal;
 class CFieldValArray;
 class CRegIndex;
+class CRecordReadScope;
 class CRegTransientState;
 class CSavedSearch;
 struct CSimilarityResults;
@@ -111,6 +112,10 @@ public:
     // value the caller owns); null when the record does not exist or its bytes are
     // damaged.
     CFieldVal* ReadPackedField(DWORD nRecord, EField nField) const;
+    // The open read scope whose decoded records serve fetches of packed values (null when
+    // none is open; CRecordReadScope sets it).
+    CRecordReadScope* GetReadScope() const { return m_pReadScope; }
+    void SetReadScope(CRecordReadScope* pScope) { m_pReadScope = pScope; }
     // Back references in the record's packed head through the given link slots.
     int CountBackrefs(DWORD nRecord, const CDWordArray& slots) const;
     BOOL IsModified() const { return m_bModified; }
@@ -487,6 +492,7 @@ private:
 
     const CEntConfig* m_pConfig;
     CRegTransientState* m_pTransientState;
+    CRecordReadScope* m_pReadScope = nullptr;
     CRegDocBase* m_pDoc;
     int m_nPosition;
     BOOL m_bModified;

@@ -10,6 +10,7 @@
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
 #include "storage/ent.h"
+#include "storage/record_read_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 
@@ -21,6 +22,10 @@ void CRegFieldValGetter::Release()
         delete m_pValue;
     m_pValue = nullptr;
     m_bOwned = FALSE;
+    if (m_pScope != nullptr)
+        m_pScope->Unpin(m_nPinnedSlot);
+    m_pScope = nullptr;
+    m_nPinnedSlot = -1;
 }
 
 const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EField nField, int nWhich)
@@ -39,6 +44,8 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
             const_cast<CFieldVal*>(m_pValue)->m_bNotSet = FALSE;
             return m_pValue;
         }
+        if (FetchFromReadScope(pRegister, nRecord, nField))
+            return m_pValue;
         m_pValue = pRegister->ReadPackedField(nRecord, nField);
         if (m_pValue == nullptr) {
             ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
@@ -63,6 +70,27 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
     m_bOwned = TRUE;
     m_pValue = pConfig != nullptr ? pConfig->NewFieldVal(nField) : nullptr;
     return m_pValue;
+}
+
+BOOL CRegFieldValGetter::FetchFromReadScope(CReg* pRegister, DWORD nRecord, EField nField)
+{
+    CRecordReadScope* pScope = pRegister->GetReadScope();
+    const CEntConfig* pConfig = pRegister->GetConfig();
+    if (pScope == nullptr || pConfig == nullptr || pConfig->GetFieldSlot(nField) < 0)
+        return FALSE;
+    int nSlot = -1;
+    const CEnt* pEnt = pScope->Pin(nRecord, nSlot);
+    // A field the record's bytes never set has no value object: the single read answers.
+    const CFieldVal* pValue = pEnt != nullptr ? pEnt->FindFieldVal(nField) : nullptr;
+    if (pValue == nullptr) {
+        pScope->Unpin(nSlot);
+        return FALSE;
+    }
+    m_pValue = pValue;
+    m_bOwned = FALSE;
+    m_pScope = pScope;
+    m_nPinnedSlot = nSlot;
+    return TRUE;
 }
 
 int CRegFieldValGetter::GetValueOr(int nDefault) const

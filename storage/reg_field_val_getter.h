@@ -9,6 +9,7 @@ enum EField : int;
 
 class CFieldVal;
 class CReg;
+class CRecordReadScope;
 
 class CRegFieldValGetter {
 public:
@@ -27,7 +28,12 @@ public:
 
 private:
     void Release();
+    // The value from the register's open read scope; FALSE when it cannot serve it.
+    BOOL FetchFromReadScope(CReg* pRegister, DWORD nRecord, EField nField);
 
     const CFieldVal* m_pValue = nullptr;
     BOOL m_bOwned = FALSE;
+    // The read scope record the value belongs to, pinned while the value is held.
+    CRecordReadScope* m_pScope = nullptr;
+    int m_nPinnedSlot = -1;
 };
