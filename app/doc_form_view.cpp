@@ -6,6 +6,7 @@
 
 #include "app/ent_view_manager.h"
 #include "boxes/box.h"
+#include "document/document_command_ids.h"
 #include "document/reg_doc.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
@@ -14,10 +15,15 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
+#include "record_ui/record_context_menu.h"
+#include "storage/ent.h"
+#include "storage/follow_link_text.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
+#include "ui/drop_down_menu_host.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
+#include "ui/recently_used_items.h"
 
 #include <algorithm>
 
@@ -321,14 +327,27 @@ LRESULT CDocFormView::OnFormWndEvent(WPARAM, LPARAM lParam)
         case DOCFORM_EVENT_RBUTTON_DOWN:
         case DOCFORM_EVENT_CONTEXT_MENU: ShowContextMenu(*pEvent); return 0;
         case DOCFORM_EVENT_OPEN:
-            if (pDesignBox != nullptr && pDesignBox->HookDoubleClick(CPoint(pEvent->m_x, pEvent->m_y)) == 0) {
-                // run as the menu runs it, so that its enabling rule holds here too
-                if (CWnd* pMain = AfxGetMainWnd())
-                    pMain->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES);
-                else
-                    EditSelectedBox();
+            if (IsDesigning()) {
+                if (pDesignBox != nullptr && pDesignBox->HookDoubleClick(CPoint(pEvent->m_x, pEvent->m_y)) == 0) {
+                    // run as the menu runs it, so that its enabling rule holds here too
+                    if (CWnd* pMain = AfxGetMainWnd())
+                        pMain->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES);
+                    else
+                        EditSelectedBox();
+                }
+            } else {
+                CReg* pLinkedReg = nullptr;
+                DWORD nLinked = NO_RECORD;
+                CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+                if (pDoc != nullptr && FindLinkedRecord(pEvent->m_strLink, pLinkedReg, nLinked))
+                    pDoc->GotoEnt(pLinkedReg->GetRegisterPosition(), nLinked);
             }
             return 0;
+        case DOCFORM_EVENT_LINK_QUERY: {
+            CReg* pLinkedReg = nullptr;
+            DWORD nLinked = NO_RECORD;
+            return FindLinkedRecord(pEvent->m_strLink, pLinkedReg, nLinked) ? 1 : 0;
+        }
         default: return 0;
     }
 }
@@ -366,11 +385,50 @@ void CDocFormView::ShowContextMenu(const CDocFormWndEvent& event)
     CMyPopupMenu menu;
     menu.m_bRelativePos = FALSE;
     menu.SetOwnerAndPos(pOwner, point.x, point.y);
+    m_dynamicCmds.Reset();
+    AddLinkedRecordMenu(&menu, event.m_strLink);
     AddContextMenuItems(&menu);
     UpdatePopupMenuCommands(&menu, pOwner);
     const UINT nChosen = menu.TrackReturnCmd(TPM_RIGHTBUTTON);
+    // sent, not posted: the linked record's commands are still in the table
     if (nChosen != 0)
         pOwner->SendMessage(WM_COMMAND, nChosen);
+    m_dynamicCmds.Reset();
+}
+
+BOOL CDocFormView::FindLinkedRecord(const CString& strLink, CReg*& pRegister, DWORD& nRecord) const
+{
+    if (!HasValidRecord())
+        return FALSE;
+    return FollowLinkPath(m_pStatusRegister, m_nStatusRecord, strLink, pRegister, nRecord);
+}
+
+BOOL CDocFormView::AddLinkedRecordMenu(CMyMenu* pMenu, const CString& strLink)
+{
+    CReg* pLinkedReg = nullptr;
+    DWORD nLinked = NO_RECORD;
+    if (!FindLinkedRecord(strLink, pLinkedReg, nLinked))
+        return FALSE;
+    CEnt* pEnt = pLinkedReg->GetEnt(nLinked);
+    if (pEnt == nullptr)
+        return FALSE;
+    m_dynamicCmds.SetDocument(pLinkedReg->GetDocument());
+    auto* pPopup = new CMyMenu;
+    pPopup->CreatePopupMenu();
+    AddLinkCommands(*pEnt, pPopup, &m_dynamicCmds, LINKCMDS_GOTO);
+    // an ampersand in the name is shown, not taken for a mnemonic
+    CString strTitle = pLinkedReg->GetRecordName(nLinked);
+    strTitle.Replace("&", "&&");
+    // going to another record is locked while a form is designed, as command 33220 is
+    const BOOL bGreyed = pPopup->GetItemCount() == 0 || g_bDocFormDesignMode;
+    return pMenu->AppendPopup(MF_STRING | (bGreyed ? MF_GRAYED : 0), pPopup, strTitle, -1, ID_RECORD_GOTO);
+}
+
+BOOL CDocFormView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (m_dynamicCmds.RouteCmd(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CStatusBarView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CDocFormView::RefreshStatus()
@@ -475,4 +533,47 @@ void CDocFormView::PrintForm(BOOL bSaveToFiles)
                                 FORM_PRINT_DISPLAYED_RECORD, this);
         dialog.DoModal();
     }
+}
+
+void CDocFormView::PrintRecentForm()
+{
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    CDocFormMapMgr* pForms = GetDocFormCollection(m_pStatusRegister, TRUE);
+    auto* pHost = dynamic_cast<CDropDownMenuHost*>(AfxGetMainWnd());
+    CStringArray names;
+    if (pDoc != nullptr && pForms != nullptr) {
+        const CRecentlyUsedItems recent =
+            pDoc->GetDocSettings().GetRecentItemsList(m_pStatusRegister->GetRegisterPosition());
+        for (int i = 0; i < recent.GetCount(); ++i)
+            if (pForms->HasObject(recent.GetAt(i)))
+                names.Add(recent.GetAt(i));
+    }
+    if (names.GetSize() == 0 || pHost == nullptr) {
+        PrintForm(FALSE);
+        return;
+    }
+    CMyPopupMenu menu;
+    pHost->PrepareDropDownMenu(&menu);
+    for (INT_PTR i = 0; i < names.GetSize(); ++i) {
+        int nImageIndex = -1;
+        const UINT nImageCommand =
+            pForms->GetValues().Lookup(names[i], nImageIndex) ? CommandIdForImageIndex(nImageIndex) : 0;
+        CString strItem = names[i];
+        strItem.Replace("&", "&&");
+        menu.AppendItem(MF_STRING, ID_DROP_DOWN_ITEM_FIRST + UINT(i), strItem, -1,
+                        nImageCommand != 0 ? int(nImageCommand) : -1);
+    }
+    const int nChosen = pHost->TrackDropDownMenu(&menu);
+    if (nChosen < 0 || nChosen >= names.GetSize())
+        return;
+    const CString strName = names[nChosen];
+    const CString strText = pForms->GetFormText(strName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Invalid form name '%s'", LPCTSTR(strName));
+        return;
+    }
+    CDocFormPrintDlg dialog(IDD_PRINT_FORM, pDoc, strName, strText, m_pStatusIndex, m_nStatusRecord,
+                            FORM_PRINT_DISPLAYED_RECORD, this);
+    if (dialog.SetUpPrinter() && dialog.RunPrint())
+        dialog.AddToRecentForms();
 }

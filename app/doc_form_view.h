@@ -9,6 +9,7 @@
 #include "forms/doc_form_wnd.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/static_ctrl.h"
+#include "record_ui/dynamic_menu_cmds.h"
 
 class CMyMenu;
 
@@ -54,6 +55,12 @@ public:
     BOOL EditSelectedBox();
     // The view's own items of a context menu: Box Properties on top while designing.
     void AddContextMenuItems(CMyMenu* pMenu);
+    // The record a link text (a pedigree cell's ancestor path) leads to from the shown
+    // record; FALSE when it leads nowhere.
+    BOOL FindLinkedRecord(const CString& strLink, CReg*& pRegister, DWORD& nRecord) const;
+    // Prepends the submenu of the record the link text leads to (titled with its name,
+    // holding its go-to and update commands); FALSE when the text leads nowhere.
+    BOOL AddLinkedRecordMenu(CMyMenu* pMenu, const CString& strLink);
 
     // ---- output
     // The text of the shown form: the design copy's while it is designed, else the
@@ -62,6 +69,10 @@ public:
     // Prints the shown form for the displayed record or a range of records, or saves it
     // as picture files; an unknown form name is reported.
     void PrintForm(BOOL bSaveToFiles);
+    // The Print button's drop-down: the register's recently printed forms that still
+    // exist; the one chosen is printed at once for the displayed record. With none
+    // remembered it is the Print command.
+    void PrintRecentForm();
 
     // The shown form's properties (flags of CForm::EditProperties); on OK the form is
     // stored and shown again.
@@ -72,6 +83,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL LayoutControls(LPRECT layout) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The commands of an open context menu's linked record come first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CDocFormWnd m_wndForm;
     CStatic m_zoomLabel;
@@ -84,6 +97,8 @@ public:
     CString m_strDesignStartText;
     CDocForm m_designCopy;
     CString m_strSnapshot;
+    // The go-to and update commands of the linked record while its context menu is open.
+    CDynamicMenuCmds m_dynamicCmds;
 
 protected:
     void EnterDesignMode();

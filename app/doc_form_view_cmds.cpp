@@ -30,6 +30,8 @@ void CDocFormViewBoxPropertiesCmd::Execute() { m_pTarget->EditSelectedBox(); }
 
 void CDocFormViewPrintCmd::Execute() { m_pTarget->PrintForm(FALSE); }
 
+void CDocFormViewPrintDropDownCmd::Execute() { m_pTarget->PrintRecentForm(); }
+
 void CDocFormViewSaveAsCmd::Execute() { m_pTarget->PrintForm(TRUE); }
 
 void CEntFormViewPropertiesCmd::Execute() { m_pTarget->EditFormProperties(GetFlags()); }

@@ -50,6 +50,13 @@ public:
     void Execute() override;
 };
 
+// The Print button's drop-down: prints a recently printed form for the displayed record.
+class CDocFormViewPrintDropDownCmd : public CDocFormViewPrintCmd {
+public:
+    using CDocFormViewPrintCmd::CDocFormViewPrintCmd;
+    void Execute() override;
+};
+
 // "Save Form As...": saves the shown form as picture files.
 class CDocFormViewSaveAsCmd : public CDocFormViewRequiresRealizedEntCmd {
 public:
@@ -93,6 +100,7 @@ public:
     ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                       \
     ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)                                 \
     ON_CMD(ID_FORM_PRINT, CDocFormViewPrintCmd, CMDKIND_PLAIN)                                                         \
+    ON_CMD(ID_FORM_PRINT_DROPDOWN, CDocFormViewPrintDropDownCmd, CMDKIND_PLAIN)                                        \
     ON_CMD(ID_FORM_SAVE_AS, CDocFormViewSaveAsCmd, CMDKIND_PLAIN)                                                      \
     ON_CMD(ID_ENTFORMVIEW_PROPERTIES, CEntFormViewPropertiesCmd, CMDKIND_PLAIN)                                        \
     ON_CMD(ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)              \

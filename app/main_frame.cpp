@@ -45,14 +45,14 @@ const MYTBBUTTON kToolbarButtons[] = {
     {ID_REGDOC_RECORD_BACK, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_BACK_DROPDOWN},       // Go Back
     {ID_REGDOC_RECORD_FORWARD, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_FORWARD_DROPDOWN}, // Go Forward
     {0, TBSTYLE_SEP, 0},
-    {ID_RECORD_ADD, TBSTYLE_BUTTON, 0},             // Add Record
-    {ID_RECORD_UPDATE, TBSTYLE_BUTTON, 0},          // Update Record
-    {ID_ANIMAL_ADD_LITTER, TBSTYLE_BUTTON, 0},      // Add Litter
-    {ID_FORM_PRINT, TBSTYLE_BUTTON, 0},             // Print form
-    {ID_ANIMAL_BREEDERS_OWNERS, TBSTYLE_BUTTON, 0}, // Breeders/Owners
-    {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},              // Save Database
-    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},            // Help Reference
-    {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},     // Tutorial
+    {ID_RECORD_ADD, TBSTYLE_BUTTON, 0},                        // Add Record
+    {ID_RECORD_UPDATE, TBSTYLE_BUTTON, 0},                     // Update Record
+    {ID_ANIMAL_ADD_LITTER, TBSTYLE_BUTTON, 0},                 // Add Litter
+    {ID_FORM_PRINT, TBSTYLE_DROPDOWN, ID_FORM_PRINT_DROPDOWN}, // Print form
+    {ID_ANIMAL_BREEDERS_OWNERS, TBSTYLE_BUTTON, 0},            // Breeders/Owners
+    {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},                         // Save Database
+    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},                       // Help Reference
+    {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},                // Tutorial
 };
 const int kToolbarButtonCount = sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0]);
 

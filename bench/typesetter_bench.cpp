@@ -2,7 +2,7 @@
 // 3 lines each, laid out and drawn at 600 dpi on a page bitmap, with the
 // device context's font cache warm (as on a page of a print job), with it
 // emptied (the process's font set-up staying warm), and as the first page of a
-// new process; and printed to the "PDF file" printer. The page bitmap (139 MB)
+// new process, bare or once it has shown a window; and printed to the "PDF file" printer. The page bitmap (139 MB)
 // is made once, outside what is timed: the cells are drawn over it again in
 // each round, as the pages of a job would be.
 #include "platform/gui/dc.h"
@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -100,22 +102,40 @@ BENCHMARK(BM_PedigreeCellsEmptiedFontCache)->Unit(benchmark::kMillisecond);
 
 // The first page a new process lays out and draws, the application started: the cells
 // laid out, then drawn; then the same page again.
-const bool s_bFirstPageRegistered =
-    RegisterFreshWork("first-page", [](const std::vector<std::string>&, CFreshTimings& timings) {
-        PedigreePage page;
+void DrawFirstPage(CFreshTimings& timings)
+{
+    PedigreePage page;
+    const auto start = std::chrono::steady_clock::now();
+    page.DrawCells(false);
+    const auto laidOut = std::chrono::steady_clock::now();
+    page.DrawCells();
+    const auto drawn = std::chrono::steady_clock::now();
+    page.DrawCells();
+    const auto again = std::chrono::steady_clock::now();
+    auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
+    // Laying out again in the first drawing costs what the warm page's layout costs.
+    timings.Add("first_page", seconds(start, drawn));
+    timings.Add("first_layout", seconds(start, laidOut));
+    timings.Add("then_layout_and_draw", seconds(laidOut, drawn));
+    timings.Add("second_page", seconds(drawn, again));
+}
+
+const bool s_bFirstPageRegistered = RegisterFreshWork(
+    "first-page", [](const std::vector<std::string>&, CFreshTimings& timings) { DrawFirstPage(timings); });
+
+// The same in a process that has shown a window with a line of text first, as the
+// program has before it prints: the font system's set-up (reading the font
+// configuration, listing the installed fonts) is done then, and timed apart.
+const bool s_bFirstPageAfterWindowRegistered =
+    RegisterFreshWork("first-page-after-window", [](const std::vector<std::string>&, CFreshTimings& timings) {
         const auto start = std::chrono::steady_clock::now();
-        page.DrawCells(false);
-        const auto laidOut = std::chrono::steady_clock::now();
-        page.DrawCells();
-        const auto drawn = std::chrono::steady_clock::now();
-        page.DrawCells();
-        const auto again = std::chrono::steady_clock::now();
-        auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-        // Laying out again in the first drawing costs what the warm page's layout costs.
-        timings.Add("first_page", seconds(start, drawn));
-        timings.Add("first_layout", seconds(start, laidOut));
-        timings.Add("then_layout_and_draw", seconds(laidOut, drawn));
-        timings.Add("second_page", seconds(drawn, again));
+        QLabel window("Stirpex");
+        window.show();
+        QApplication::processEvents();
+        window.grab();
+        const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        DrawFirstPage(timings);
+        timings.Add("window_shown", shown); // after the page's, whose time is the round's
     });
 
 void BM_PedigreeCellsFirstPageInNewProcess(benchmark::State& state)
@@ -125,6 +145,17 @@ void BM_PedigreeCellsFirstPageInNewProcess(benchmark::State& state)
         rounds.Run("first-page", {});
 }
 BENCHMARK(BM_PedigreeCellsFirstPageInNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_PedigreeCellsFirstPageAfterAWindowInNewProcess(benchmark::State& state)
+{
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("first-page-after-window", {});
+}
+BENCHMARK(BM_PedigreeCellsFirstPageAfterAWindowInNewProcess)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 void BM_PedigreeCellsLayoutOnly(benchmark::State& state)
 {

@@ -74,6 +74,9 @@ public:
                          int heightLeftOnPage, int pageHeight) override;
     void PrepareForRecord(CReg* context, DWORD record) override;
     char GetKindLetter() const override { return 'd'; }
+    // The "Details" page (details_box_page.cpp).
+    void AddPropertyPages(CBoxSheet* sheet) override;
+    BOOL ReadPropertyPages(CBoxSheet* sheet) override;
 
     CDetailsBoxData m_details;
     CString m_strFieldPrefix;

@@ -66,6 +66,9 @@ public:
     char GetKindLetter() const override { return 'l'; }
     void CollapseFilePaths(const CStringArray& markers) override;
     void ExpandFilePaths() override;
+    // The "Logo" page (logo_box_page.cpp).
+    void AddPropertyPages(CBoxSheet* sheet) override;
+    BOOL ReadPropertyPages(CBoxSheet* sheet) override;
 
     CLogoBoxData m_logo;
 };

@@ -58,6 +58,11 @@ BOOL CPictureBoxData::LoadFromString(const char* text)
     return TRUE;
 }
 
+CString PictureFieldCode(const char* prefix)
+{
+    return CString(MakeFieldCode(CString(prefix != nullptr ? prefix : "") + "PictureFileName"));
+}
+
 void CPictureBoxData::BuildTextArea(CTextArea& target, const char* prefix) const
 {
     target.Reset();
@@ -70,7 +75,7 @@ void CPictureBoxData::BuildTextArea(CTextArea& target, const char* prefix) const
         text = "{fPicture Label}" + label + "\r\n";
     }
     CString code;
-    code.Format(PICTURE_TEMPLATE, static_cast<const char*>(MakeFieldCode(fieldPrefix + "PictureFileName")));
+    code.Format(PICTURE_TEMPLATE, static_cast<const char*>(PictureFieldCode(fieldPrefix)));
     text += ExpandTermsText(code);
     target.SetAreaText(AREA_CENTRE, text);
 }

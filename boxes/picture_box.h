@@ -16,6 +16,10 @@
 // The name of new picture boxes.
 extern const char* const PICTURE_BOX_NAME;
 
+// The field code of the (related) record's picture file name:
+// "<" prefix "PictureFileName" ">".
+CString PictureFieldCode(const char* prefix);
+
 class CPictureBoxData {
 public:
     CPictureBoxData() = default;
@@ -51,6 +55,9 @@ public:
                          int heightLeftOnPage, int pageHeight) override;
     void PrepareForRecord(CReg* context, DWORD record) override;
     char GetKindLetter() const override { return 'p'; }
+    // The "Picture" page (picture_box_page.cpp).
+    void AddPropertyPages(CBoxSheet* sheet) override;
+    BOOL ReadPropertyPages(CBoxSheet* sheet) override;
 
     CPictureBoxData m_picture;
     CString m_strFieldPrefix;

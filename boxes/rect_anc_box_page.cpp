@@ -98,8 +98,11 @@ void CRectAncBoxPage::RefreshRow(int generation)
     } else if (button.GetSafeHwnd() != nullptr) {
         button.SetOptions(button.m_options);
     }
+    // the style picture (image 0) or, for custom text, the next one (image 1); an image
+    // is named by its place in the strip times 256
+    const int image = custom ? 1 * 256 : 0;
     if (button.GetSafeHwnd() != nullptr)
-        button.SetImage(1351, RGB(255, 0, 255), 16, 15, custom ? 1 : 0, custom ? 1 : 0);
+        button.SetImage(1351, RGB(255, 0, 255), 16, 15, image, image);
     m_bSettingToggles = TRUE;
     CheckDlgButton(IDC_ANC_ROW_ADVANCED + generation, custom ? BST_CHECKED : BST_UNCHECKED);
     m_bSettingToggles = FALSE;

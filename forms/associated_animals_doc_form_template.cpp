@@ -4,7 +4,7 @@
 #include "forms/associated_animals.h"
 #include "forms/doc_form.h"
 #include "foundation/term_expansion.h"
-#include "records/contact_ent.h"
+#include "storage/ent.h"
 #include "storage/reg.h"
 
 IMPLEMENT_DYNAMIC(CAssociatedAnimalsDocFormTemplate, CDocFormTemplate)
@@ -18,13 +18,14 @@ CAssociatedAnimalsDocFormTemplate::CAssociatedAnimalsDocFormTemplate()
     m_strWizardCaption.Format("%s %%sWizard", LPCTSTR(m_strName));
 }
 
-void CAssociatedAnimalsDocFormTemplate::BuildContent(CReg* pReg, CForm& form, int nStyle, LPCTSTR)
+void CAssociatedAnimalsDocFormTemplate::BuildContent(CReg* pReg, CForm& form, int nStyle, LPCTSTR pszExtra)
 {
     auto* pDocForm = dynamic_cast<CDocForm*>(&form);
-    // Only contacts have animals of their own to list.
-    if (pDocForm == nullptr || pReg == nullptr || dynamic_cast<const CContactEnt*>(pReg->GetPrototype()) == nullptr)
+    const CEnt* pPrototype = pReg != nullptr ? pReg->GetPrototype() : nullptr;
+    // The register's record type writes the list's heading: only contacts have one.
+    if (pDocForm == nullptr || pPrototype == nullptr)
         return;
-    pDocForm->SetTextBoxText(form.GetTemplateKind() != 0 ? CString() : MakeAssociatedAnimalsText("<FullName>", nStyle));
+    pDocForm->SetTextBoxText(pPrototype->GetAssociatedAnimalsTitle(form.GetTemplateKind(), nStyle, pszExtra));
 }
 
 void RegisterAssociatedAnimalsTemplate(CEntConfig& config)

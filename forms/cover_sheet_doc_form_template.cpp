@@ -6,6 +6,7 @@
 #include "boxes/picture_box.h"
 #include "boxes/simple_text_box.h"
 #include "boxes/style_option_presets.h"
+#include "forms/cover_sheet_template_sheet.h"
 #include "forms/doc_form.h"
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
@@ -122,15 +123,25 @@ void CCoverSheetDocFormTemplate::AddGeneratedLayout(BOOL bLogo, BOOL bFolded, in
     AddLayout(strName, form.SaveToString(), m_nDefaultImageIndex, 1, bOfferedToAll ? 1 : 0);
 }
 
-void CCoverSheetDocFormTemplate::BuildContent(CReg*, CForm& form, int nStyle, LPCTSTR)
+CMyDlgOrSheetMixin* CCoverSheetDocFormTemplate::CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle,
+                                                                  CWnd* pParent, BOOL bIsForm)
 {
+    return new CCoverSheetDocFormTemplateSheet(this, m_nStyleKind, pReg, pszLayoutName, nStyle, pParent, bIsForm);
+}
+
+void CCoverSheetDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog,
+                                             LPCTSTR pszExtra)
+{
+    auto* pSheet = dynamic_cast<CCoverSheetDocFormTemplateSheet*>(pDialog);
+    if (pSheet == nullptr)
+        return;
+    CDocFormTemplate::ApplyToForm(nFlags, pReg, form, pDialog, pszExtra);
     auto* pDocForm = dynamic_cast<CDocForm*>(&form);
     auto* pDetails = pDocForm != nullptr ? dynamic_cast<CDetailsBox*>(pDocForm->GetBoxByName("Details")) : nullptr;
-    if (pDetails == nullptr)
+    if ((nFlags & 1) != 0 || pDetails == nullptr || pSheet->m_pDetailsPage == nullptr)
         return;
     pDetails->m_details.m_bCustomText = 0;
-    MakeDefaultDetailsOptions(m_nStyleKind, nStyle >= 0 ? nStyle : GetDefaultDetailsPreset(),
-                              pDetails->m_details.m_styleOptions);
+    pDetails->m_details.m_styleOptions.Copy(pSheet->m_pDetailsPage->m_options);
 }
 
 void AddCoverSheetForms(CEntConfig& config)

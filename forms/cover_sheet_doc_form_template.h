@@ -20,9 +20,13 @@ public:
     // program as it is found now.
     CCoverSheetDocFormTemplate(LPCTSTR pszName, int nStyleKind);
 
-    // The "Details" box prints the text generated from the default options of the
-    // template's style kind for the overall style.
-    void BuildContent(CReg* pReg, CForm& form, int nStyle, LPCTSTR pszExtra) override;
+    // The wizard: the layout page, then the details page.
+    CMyDlgOrSheetMixin* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent,
+                                          BOOL bIsForm) override;
+    // Only for the cover sheet wizard: the document template's work, then (unless bit 0
+    // of the flags is set) the "Details" box prints the text generated from the details
+    // page's options.
+    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra) override;
 
     int m_nStyleKind;
 

@@ -7,8 +7,8 @@
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
 #include "platform/core/archive.h"
-#include "platform/gui/dialog.h"
 #include "storage/reg.h"
+#include "ui/my_dialog.h"
 
 #include <memory>
 
@@ -185,7 +185,7 @@ void CFormMapMgr::GetBuiltInFormText(UINT nFlags, int nPosition, int& nImageInde
         return;
     }
     // The template's dialog, not shown, carries the entry's choices.
-    std::unique_ptr<CDialog> pDialog(
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(
         pTemplate->CreateTemplateDlg(GetRegister(), strLayoutName, int(nStyle), nullptr, TRUE));
     const BOOL bParameter = pTemplate->IsEntryTextLayoutParameter();
     pTemplate->BuildForm(0, GetRegister(), pDialog.get(), strText, nImageIndex, bParameter ? strPrinterConfig : "");

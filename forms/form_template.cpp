@@ -3,6 +3,7 @@
 #include "boxes/simple_text_box.h"
 #include "forms/choose_form_template_dlg.h"
 #include "forms/doc_form.h"
+#include "forms/doc_form_template_sheet.h"
 #include "forms/form_template_dlg.h"
 #include "foundation/term_expansion.h"
 #include "storage/reg.h"
@@ -99,7 +100,7 @@ CString CFormTemplate::GetWizardCaption(BOOL bIsForm) const
     return strCaption;
 }
 
-void CFormTemplate::BuildForm(UINT nFlags, CReg* pReg, CDialog* pDialog, CString& strText, int& nImageIndex,
+void CFormTemplate::BuildForm(UINT nFlags, CReg* pReg, CMyDlgOrSheetMixin* pDialog, CString& strText, int& nImageIndex,
                               LPCTSTR pszExtra)
 {
     std::unique_ptr<CForm> pForm(CreateForm());
@@ -110,7 +111,7 @@ void CFormTemplate::BuildForm(UINT nFlags, CReg* pReg, CDialog* pDialog, CString
     nImageIndex = pForm->GetImageIndex();
 }
 
-void CFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra)
+void CFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra)
 {
     CString strLayoutName = m_defaultOptions.m_strLayoutName;
     int nStyle = m_defaultOptions.m_nStyle;
@@ -149,33 +150,34 @@ void CDocFormTemplate::AddSimpleTextLayout(LPCTSTR pszLayoutName, LPCTSTR pszTex
     AddLayout(pszLayoutName, form.SaveToString(), nImageIndex, 1, 1);
 }
 
-CDialog* CDocFormTemplate::CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent, BOOL bIsForm)
+CMyDlgOrSheetMixin* CDocFormTemplate::CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent,
+                                                        BOOL bIsForm)
 {
     return new CDocFormTemplateDlg(m_nDialogId, this, pReg, pszLayoutName, nStyle, pParent, bIsForm);
 }
 
 CForm* CDocFormTemplate::CreateForm() const { return new CDocForm; }
 
-BOOL CDocFormTemplate::GetDialogChoices(CDialog* pDialog, CString& strLayoutName, int& nStyle) const
+BOOL CDocFormTemplate::GetDialogChoices(CMyDlgOrSheetMixin* pDialog, CString& strLayoutName, int& nStyle) const
 {
-    auto* pTemplateDlg = dynamic_cast<CDocFormTemplateDlg*>(pDialog);
-    if (pTemplateDlg == nullptr)
+    const CDocFormTemplateData* pData = FindDocFormTemplateData(pDialog);
+    if (pData == nullptr)
         return FALSE;
-    strLayoutName = pTemplateDlg->m_data.m_strLayoutName;
-    nStyle = pTemplateDlg->m_data.m_nStyle;
+    strLayoutName = pData->m_strLayoutName;
+    nStyle = pData->m_nStyle;
     return TRUE;
 }
 
-void CDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra)
+void CDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra)
 {
-    auto* pTemplateDlg = dynamic_cast<CDocFormTemplateDlg*>(pDialog);
-    if (pTemplateDlg == nullptr)
+    const CDocFormTemplateData* pData = FindDocFormTemplateData(pDialog);
+    if (pData == nullptr)
         return;
     CFormTemplate::ApplyToForm(nFlags, pReg, form, pDialog, pszExtra);
     auto* pDocForm = dynamic_cast<CDocForm*>(&form);
     if ((nFlags & 1) != 0 || pDocForm == nullptr)
         return;
-    pDocForm->m_data.CopyFrom(pTemplateDlg->m_data.m_formData);
+    pDocForm->m_data.CopyFrom(pData->m_formData);
     pDocForm->m_nTemplateFlag = m_nTemplateFlag;
 }
 
@@ -208,8 +210,8 @@ BOOL RebuildFormFromTemplate(CForm& form, CReg* pReg, CWnd* pParent, BOOL bIsFor
     CFormTemplate* pTemplate = FindFormTemplate(pReg->GetConfig(), form.GetTemplateKind(), choose.m_strChosenName);
     if (pTemplate == nullptr)
         return FALSE;
-    std::unique_ptr<CDialog> pDialog(pTemplate->CreateTemplateDlg(pReg, "", -1, pParent, bIsForm));
-    if (pDialog != nullptr && pDialog->DoModal() != IDOK)
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(pTemplate->CreateTemplateDlg(pReg, "", -1, pParent, bIsForm));
+    if (pDialog != nullptr && !pDialog->DoModalIsOK())
         return FALSE;
     CString strText;
     int nImageIndex = -1;

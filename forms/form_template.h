@@ -14,7 +14,7 @@
 #include "forms/doc_form_data.h"
 #include "foundation/named_string_map.h"
 
-class CDialog;
+class CMyDlgOrSheetMixin;
 class CForm;
 class CReg;
 class CWnd;
@@ -61,17 +61,19 @@ public:
 
     // Builds a form with the dialog's choices (CreateForm, ApplyToForm) and hands out its
     // text (unless bit 0 of the flags is set) and image index.
-    void BuildForm(UINT nFlags, CReg* pReg, CDialog* pDialog, CString& strText, int& nImageIndex, LPCTSTR pszExtra);
+    void BuildForm(UINT nFlags, CReg* pReg, CMyDlgOrSheetMixin* pDialog, CString& strText, int& nImageIndex,
+                   LPCTSTR pszExtra);
 
-    // The template's dialog for the register's records starting with a layout (empty: the
-    // default) and a style (negative: the default); null when the template has none. The
-    // caller owns it.
-    virtual CDialog* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent, BOOL bIsForm) = 0;
+    // The template's dialog, or its wizard sheet, for the register's records starting with
+    // a layout (empty: the default) and a style (negative: the default); null when the
+    // template has none. The caller owns it; shown or not, it carries the choices.
+    virtual CMyDlgOrSheetMixin* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent,
+                                                  BOOL bIsForm) = 0;
     // A new, empty form of the template's class (the caller owns it).
     virtual CForm* CreateForm() const = 0;
     // Gives the form the image index of the chosen layout and, unless bit 0 of the flags
     // is set, the layout's content and the template's own content for the style.
-    virtual void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra);
+    virtual void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra);
     // The template's own content for the style; base: nothing.
     virtual void BuildContent(CReg* pReg, CForm& form, int nStyle, LPCTSTR pszExtra);
     // Fills the layouts of a template that makes them on first use; base: nothing.
@@ -95,7 +97,7 @@ public:
 
 protected:
     // The chosen layout and style of a template dialog made by CreateTemplateDlg.
-    virtual BOOL GetDialogChoices(CDialog* pDialog, CString& strLayoutName, int& nStyle) const = 0;
+    virtual BOOL GetDialogChoices(CMyDlgOrSheetMixin* pDialog, CString& strLayoutName, int& nStyle) const = 0;
 
 private:
     void EnsureLayoutsFilled();
@@ -117,18 +119,19 @@ public:
     void AddSimpleTextLayout(LPCTSTR pszLayoutName, LPCTSTR pszText, LPCTSTR pszStyleName, int nImageIndex,
                              LPCTSTR pszPrinterConfigName);
 
-    CDialog* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent, BOOL bIsForm) override;
+    CMyDlgOrSheetMixin* CreateTemplateDlg(CReg* pReg, LPCTSTR pszLayoutName, int nStyle, CWnd* pParent,
+                                          BOOL bIsForm) override;
     CForm* CreateForm() const override;
     // The base's work, then (unless bit 0 of the flags is set) the dialog's page settings
     // and the template flag into the form. A dialog that is no document template dialog
     // changes nothing.
-    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra) override;
+    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra) override;
 
     UINT m_nDialogId;
     int m_nTemplateFlag;
 
 protected:
-    BOOL GetDialogChoices(CDialog* pDialog, CString& strLayoutName, int& nStyle) const override;
+    BOOL GetDialogChoices(CMyDlgOrSheetMixin* pDialog, CString& strLayoutName, int& nStyle) const override;
 };
 
 // The form templates of a record type's template table for a template kind, in the order

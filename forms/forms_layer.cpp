@@ -25,6 +25,7 @@ void InstallFormsLayer()
     g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
     g_pfnAddContactBuiltInForms = &RegisterAssociatedAnimalsTemplate;
     CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;
+    CContactEnt::s_pfnAssociatedAnimalsTitle = &MakeAssociatedAnimalsText;
 }
 
 void AddAnimalBuiltInForms(CEntConfig& config)

@@ -71,7 +71,8 @@ CRectAncDocFormTemplate::CRectAncDocFormTemplate(int variant)
         m_strWizardCaption = "Pedigree %sWizard";
 }
 
-void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra)
+void CRectAncDocFormTemplate::ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog,
+                                          LPCTSTR pszExtra)
 {
     CDocFormTemplate::ApplyToForm(nFlags, pReg, form, pDialog, pszExtra);
     auto* docForm = dynamic_cast<CDocForm*>(&form);

@@ -41,7 +41,7 @@ public:
     // with the overall style's defaults and the layout's parameter (the one
     // given, else the one registered for the chosen layout) into the chart
     // box, and the heading details into the "Details" box.
-    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CDialog* pDialog, LPCTSTR pszExtra) override;
+    void ApplyToForm(UINT nFlags, CReg* pReg, CForm& form, CMyDlgOrSheetMixin* pDialog, LPCTSTR pszExtra) override;
     // A registered entry's text is the layout's parameter ("t4"): the
     // printer/paper configuration comes with the header style.
     BOOL IsEntryTextLayoutParameter() const override { return TRUE; }

@@ -234,8 +234,8 @@ BOOL CUserFormsDlg::MakeNewForm(int& nKind, CString& strName)
         CFormTemplate* pTemplate = FindFormTemplate(m_pReg->GetConfig(), nWizardKind, wizard.m_strTemplateType);
         if (pTemplate == nullptr)
             return FALSE;
-        std::unique_ptr<CDialog> pDialog(pTemplate->CreateTemplateDlg(m_pReg, "", -1, this, TRUE));
-        if (pDialog != nullptr && pDialog->DoModal() != IDOK)
+        std::unique_ptr<CMyDlgOrSheetMixin> pDialog(pTemplate->CreateTemplateDlg(m_pReg, "", -1, this, TRUE));
+        if (pDialog != nullptr && !pDialog->DoModalIsOK())
             return FALSE;
         pTemplate->BuildForm(0, m_pReg, pDialog.get(), strText, nImageIndex, "");
     } else {

@@ -108,6 +108,14 @@ CString CContactEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& 
 }
 
 BOOL (*CContactEnt::s_pfnAssociatedAnimalsText)(const CContactEnt& contact, LPCTSTR pszKey, CString& strText) = nullptr;
+CString (*CContactEnt::s_pfnAssociatedAnimalsTitle)(LPCTSTR pszNameFieldCode, int nStyle) = nullptr;
+
+CString CContactEnt::GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LPCTSTR) const
+{
+    if (nTemplateKind != 0 || s_pfnAssociatedAnimalsTitle == nullptr)
+        return CString();
+    return s_pfnAssociatedAnimalsTitle("<FullName>", nStyle);
+}
 
 BOOL CContactEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const
 {

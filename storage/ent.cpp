@@ -139,6 +139,8 @@ CFieldArray& CEnt::GetIndexColumns(CFieldArray& columns) const
 
 CString CEnt::GetDetailsMarkup(BOOL, int) const { return CString(); }
 
+CString CEnt::GetAssociatedAnimalsTitle(int, int, LPCTSTR) const { return CString(); }
+
 CFieldArray& CEnt::GetRelationColumns(CFieldArray& columns, int) const { return GetIndexColumns(columns); }
 
 void CEnt::GetBackrefSources(EField, CDWordArray& slots) const { slots.RemoveAll(); }

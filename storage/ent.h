@@ -123,6 +123,10 @@ public:
     // 4 for animals), terms expanded; empty when bEmpty is set, for an unknown kind and
     // in the base.
     virtual CString GetDetailsMarkup(BOOL bEmpty, int nKind) const;
+    // The text of an associated-animals form of the record type - the heading naming the
+    // record and the field code of the list - for the form's template kind, the style
+    // and the template's extra text; empty in the base.
+    virtual CString GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LPCTSTR pszExtra) const;
     virtual CFieldArray& GetIndexColumns(CFieldArray& columns) const;
     virtual void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const;
     virtual void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& list1, CDWordArray& list2,

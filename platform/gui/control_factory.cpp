@@ -105,7 +105,10 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     UINT state = ((option.state & QStyle::State_Selected) ? ODS_SELECTED : 0) |
                  ((option.state & QStyle::State_HasFocus) ? ODS_FOCUS : 0) |
                  ((rec->style & WS_DISABLED) ? ODS_DISABLED : 0);
-    DrawItem(painter, qobject_cast<QWidget*>(parent()), option.rect, index.row(), state);
+    // the widget painted: a combo box's dropped list, not the combo box, whose height
+    // would cut off the text of every item below the first
+    QWidget* painted = const_cast<QWidget*>(option.widget);
+    DrawItem(painter, painted != nullptr ? painted : qobject_cast<QWidget*>(parent()), option.rect, index.row(), state);
 }
 
 void OwnerDrawDelegate::DrawItem(QPainter* painter, QWidget* widget, const QRect& rect, int row, UINT state) const

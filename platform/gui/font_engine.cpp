@@ -274,6 +274,8 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     if (it != font.glyphImages.end())
         return it->second;
     QRectF box = font.raw.boundingRect(glyph);
+    box.setLeft(box.left() * font.xScale);
+    box.setRight(box.right() * font.xScale);
     RealFont::GlyphImage g;
     int left = static_cast<int>(std::floor(box.left())) - 1;
     int top = static_cast<int>(std::floor(box.top())) - 1;
@@ -290,7 +292,15 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
         QPainter p(&g.image);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QColor::fromRgb(colour));
-        p.drawGlyphRun(QPointF(-left, -top), run);
+        if (font.xScale == 1.0)
+            p.drawGlyphRun(QPointF(-left, -top), run);
+        else {
+            // Stretched as a run of the font is drawn, so that the outline
+            // lands on the same pixels.
+            p.translate(-left, -top);
+            p.scale(font.xScale, 1.0);
+            p.drawGlyphRun(QPointF(0, 0), run);
+        }
         p.end();
         g.ink = InkSpansOf(g.image);
         font.glyphBytes += static_cast<size_t>(g.image.sizeInBytes());
@@ -337,7 +347,14 @@ double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin,
 
 bool DrawnFromGlyphImages(const RealFont& font)
 {
-    return font.raw.isValid() && font.xScale == 1.0 && font.em > 60 && font.em <= 512;
+    if (!font.raw.isValid() || font.em > 512 || font.em * font.xScale > 512)
+        return false;
+    if (font.xScale == 1.0)
+        return font.em > 60;
+    // A stretched font only where Qt itself would fill each glyph's outline
+    // (its pixel size squared times the stretch reaching 64 squared): below
+    // that Qt renders the glyphs otherwise, and they would not come out alike.
+    return font.em * font.em * font.xScale >= 64.0 * 64.0;
 }
 
 double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origin, QRgb colour, const char* text,

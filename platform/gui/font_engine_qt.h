@@ -45,8 +45,9 @@ struct RealFont {
     double ulPos = 0;      // underline offset below the baseline
     double lineWidth = 1;
 
-    // Large glyphs drawn on bitmaps, already coloured: Qt draws glyphs above
-    // 64 pixels as outlines on every call, so they are rendered once here.
+    // Large glyphs drawn on bitmaps, already coloured (and stretched): Qt
+    // draws glyphs above 64 pixels as outlines on every call, so they are
+    // rendered once here.
     struct GlyphImage {
         QImage image;
         QPoint offset;            // from the pen position to the image's top-left corner
@@ -82,7 +83,7 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
 
 // Whether unturned text of the font is drawn from glyph images, which
-// BlendChars can blend: large glyphs at the font's own width.
+// BlendChars can blend: large glyphs, at the font's own width or stretched.
 bool DrawnFromGlyphImages(const RealFont& font);
 // Blends characters in a colour straight into a target, the baseline starting
 // at `origin` in device pixels, each advanced by dx[i] pixels; answers the

@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPolygon>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,26 @@ bool SizeAcceptable(long long w, long long h, int bpp)
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
         return false;
     return static_cast<long long>(DibRowBytes(static_cast<LONG>(w), bpp)) * h <= kMaxBytes;
+}
+
+// The pixels of a device bitmap. A page-sized one (a 600 dpi page is 100 MB)
+// is drawn on in rows far apart, a glyph's rows in as many 4 KB pages: on
+// huge pages its rows are found without walking the page tables for each,
+// and it is cleared with dozens of page faults instead of tens of thousands.
+QImage DeviceBitmapImage(int width, int height)
+{
+    const size_t hugePage = size_t(2) << 20;
+    const size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
+    if (bytes < 8 * hugePage)
+        return QImage(width, height, QImage::Format_RGB32);
+    const size_t whole = (bytes + hugePage - 1) / hugePage * hugePage;
+    void* pixels = std::aligned_alloc(hugePage, whole);
+    if (pixels == nullptr)
+        return QImage(width, height, QImage::Format_RGB32);
+    madvise(pixels, whole, MADV_HUGEPAGE); // only advice: without it the pixels are the same
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+        [](void* owned) { std::free(owned); }, pixels);
 }
 
 QRgb MaskedChannel(DWORD pixel, DWORD mask)
@@ -614,7 +636,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     b->width = width;
     b->height = height;
     b->bpp = bpp == 1 ? 1 : 32;
-    b->image = QImage(width, height, QImage::Format_RGB32);
+    b->image = DeviceBitmapImage(width, height);
     if (b->image.isNull()) {
         delete b;
         return nullptr;

@@ -12,6 +12,7 @@
 #include "document/kn_doc.h"
 #include "document/reg_doc_settings.h"
 #include "fields/ent_config.h"
+#include "fields/field_ids.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_properties_sheet.h"
 #include "forms/form_hierarchy.h"
@@ -22,6 +23,7 @@
 #include "storage/reg.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/forms/form_test_support.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/get_text_dlg.h"
@@ -29,10 +31,15 @@
 
 #include "platform/gui/file_dialog.h"
 
+#include <QMenu>
+#include <QPainter>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1125,6 +1132,215 @@ TEST(RecordDisplay, AFormChosenInTheFormMenuShowsEachAnimalSelectedInTurn)
     AfxPumpUntilIdle();
     EXPECT_EQ(first, window.GetRecordNo());
     EXPECT_EQ(firstPage, PageContent(window, "record_display_first_animal_again"));
+    AfxClearModalAnswers();
+}
+
+// Each ancestor cell of the shown chart by its path ("Father", "FatherMother" ...): the
+// middle of the cell in the form window's client coordinates, found by the window's own
+// hit test.
+std::map<std::string, CPoint> ChartCellCentres(CDocFormWnd& window)
+{
+    std::map<std::string, CRect> cells;
+    CRect client;
+    window.GetClientRect(&client);
+    const CPoint scroll = window.GetWindowScrollPos();
+    for (int y = client.top; y < client.bottom; y += 2)
+        for (int x = client.left; x < client.right; x += 2) {
+            CString link, second;
+            int code = 0;
+            window.HitTest(x + scroll.x, y + scroll.y, 0, link, second, code);
+            if (code != BOX_HIT_LINK_CELL || link.IsEmpty())
+                continue;
+            auto [at, added] = cells.emplace(std::string(LPCTSTR(link)), CRect(x, y, x + 1, y + 1));
+            if (!added)
+                at->second.UnionRect(&at->second, CRect(x, y, x + 1, y + 1));
+        }
+    std::map<std::string, CPoint> centres;
+    for (const auto& [path, rect] : cells)
+        centres.emplace(path, rect.CenterPoint());
+    return centres;
+}
+
+// The ancestor a path names, read field by field; NO_RECORD when one on the way is missing.
+DWORD AncestorByPath(CReg& animals, DWORD record, const std::string& path)
+{
+    for (size_t at = 0; at < path.size(); at += 6) {
+        if (record == NO_RECORD || !animals.IsAllocated(record))
+            return NO_RECORD;
+        const std::string step = path.substr(at, 6);
+        if (step != "Father" && step != "Mother")
+            return NO_RECORD;
+        record = animals.ReadLinkField(record, step == "Father" ? a_refanimal_father : a_refanimal_mother);
+    }
+    return record != NO_RECORD && animals.IsAllocated(record) ? record : NO_RECORD;
+}
+
+TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenuAndADoubleClick)
+{
+    DesignStateCleared cleared;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    frame->MoveWindow(0, 0, 1000, 760);
+    AfxPumpUntilIdle();
+    CRegView* records = ShownRecordView(*frame);
+    ASSERT_NE(records, nullptr);
+    CEntViewManager* display = RecordDisplay(*frame);
+    ASSERT_NE(display, nullptr);
+    CDocFormView* formView = display->GetCurrentView();
+    ASSERT_NE(formView, nullptr);
+    CReg* animals = records->GetRegister();
+    ASSERT_NE(animals, nullptr);
+    auto* database = dynamic_cast<CKnDoc*>(animals->GetDocument());
+    ASSERT_NE(database, nullptr);
+    // an animal whose sire and dam are both known, and some of whose ancestors are not
+    DWORD shown = NO_RECORD;
+    for (DWORD record = 0; record < 0x1000 && shown == NO_RECORD; ++record)
+        if (animals->IsAllocated(record) && AncestorByPath(*animals, record, "Father") != NO_RECORD &&
+            AncestorByPath(*animals, record, "Mother") != NO_RECORD &&
+            AncestorByPath(*animals, record, "FatherFatherFather") == NO_RECORD)
+            shown = record;
+    ASSERT_NE(NO_RECORD, shown) << "the sample kennel has such an animal";
+    CDocFormMapMgr* forms = GetDocFormCollection(animals, TRUE);
+    ASSERT_NE(forms, nullptr);
+    CDocForm chartForm;
+    chartForm.AddBox(PlacedChart("Chart"));
+    forms->SetObject("Chart", chartForm.SaveToString(), 41);
+    database->GetDocSettings().SetFormName(animals->GetRegisterPosition(), 0, "Chart");
+    formView->OnUpdate(nullptr, 1, nullptr);
+    PickZoom(*formView, FORM_ZOOM_WHOLE_PAGE);
+    CDocFormWnd& window = formView->GetFormWnd();
+    auto showAnimal = [&](DWORD record) {
+        ASSERT_TRUE(database->GotoEnt(animals->GetRegisterPosition(), record));
+        AfxPumpUntilIdle();
+        window.UpdateWindow();
+        AfxPumpUntilIdle();
+        ASSERT_EQ(record, window.GetRecordNo());
+    };
+    showAnimal(shown);
+    ASSERT_TRUE(window.IsLaidOut());
+    const std::map<std::string, CPoint> cells = ChartCellCentres(window);
+    ASSERT_EQ(14u, cells.size()) << "the chart's three generations of ancestors";
+
+    // over a cell the pointer shows the link exactly when the ancestor is known, and the
+    // menu offers that ancestor
+    int known = 0, missing = 0;
+    for (const auto& [path, centre] : cells) {
+        const DWORD ancestor = AncestorByPath(*animals, shown, path);
+        (ancestor != NO_RECORD ? known : missing) += 1;
+        EXPECT_EQ(ancestor != NO_RECORD, window.HitTestToCode(centre.x, centre.y, 0) == IDC_FORM_LINK) << path;
+        CMyPopupMenu menu;
+        EXPECT_EQ(ancestor != NO_RECORD, formView->AddLinkedRecordMenu(&menu, path.c_str())) << path;
+        if (ancestor != NO_RECORD) {
+            ASSERT_EQ(1, menu.GetItemCount()) << path;
+            EXPECT_STREQ(animals->GetRecordName(ancestor), menu.GetItem(0)->m_strText) << path;
+            CMyMenu* submenu = menu.GetSubMenu(0);
+            ASSERT_NE(submenu, nullptr) << path;
+            std::vector<std::string> items;
+            for (int i = 0; i < submenu->GetItemCount(); ++i)
+                items.push_back(std::string(LPCTSTR(submenu->GetItem(i)->m_strText)));
+            EXPECT_EQ((std::vector<std::string>{"Go To Record", "Update Record..."}), items) << path;
+        }
+        formView->m_dynamicCmds.Reset();
+    }
+    EXPECT_GT(known, 1);
+    EXPECT_GT(missing, 0);
+    const struct {
+        const char* link;
+        BOOL leads;
+    } texts[] = {{"Father", TRUE}, {"Mother", TRUE},   {"", FALSE},
+                 {"Sire", FALSE},  {"FatherX", FALSE}, {"FatherFatherFather", FALSE}};
+    for (const auto& text : texts) {
+        CReg* reg = nullptr;
+        DWORD record = NO_RECORD;
+        EXPECT_EQ(text.leads, formView->FindLinkedRecord(text.link, reg, record)) << text.link;
+    }
+
+    // a right click on the sire's cell opens the menu with the sire's submenu first; its
+    // Go To Record, chosen by the keys, shows the sire
+    const DWORD sire = AncestorByPath(*animals, shown, "Father");
+    std::vector<std::string> menuTexts, submenuTexts;
+    int firstRowInk = 0;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        menu->grab().save(QString::fromStdString(PicturePath("form_link_menu.png")));
+        // the items draw themselves: told apart by kind, the submenu's by its drawn name
+        for (QAction* action : menu->actions())
+            menuTexts.push_back(action->isSeparator() ? "-" : action->menu() != nullptr ? "submenu" : "item");
+        const QImage shown = menu->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect first = menu->actionGeometry(menu->actions().value(0));
+        firstRowInk = InkPixels(shown, QRect(first.left() + 25, first.top(), first.width() / 2, first.height()));
+        menu->setActiveAction(menu->actions().value(0));
+        PressKeyOn(menu, Qt::Key_Right);
+        auto* submenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (submenu == nullptr || submenu == menu)
+            return;
+        // both menus as the user sees them, the submenu beside its item
+        QImage both(menu->width() + submenu->width(), std::max(menu->height(), submenu->height()),
+                    QImage::Format_RGB32);
+        both.fill(Qt::white);
+        {
+            QPainter painter(&both);
+            painter.drawImage(0, 0, menu->grab().toImage());
+            painter.drawImage(menu->width(), menu->actionGeometry(menu->actions().value(0)).top(),
+                              submenu->grab().toImage());
+        }
+        both.save(QString::fromStdString(PicturePath("form_link_submenu.png")));
+        for (QAction* action : submenu->actions())
+            submenuTexts.push_back(action->isSeparator() ? "-" : action->isEnabled() ? "enabled" : "greyed");
+        if (submenu->activeAction() == nullptr)
+            submenu->setActiveAction(submenu->actions().value(0));
+        PressKeyOn(submenu, Qt::Key_Return);
+    });
+    // a safety net: whatever went wrong above, the menus close
+    QTimer::singleShot(5000, [] {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    });
+    const CPoint onSire = cells.at("Father");
+    // headless runs dismiss a menu nobody scripted an answer for: this one opens for real
+    AfxSetUnansweredModalResult(FALSE);
+    window.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onSire.x, onSire.y));
+    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
+    AfxPumpUntilIdle();
+    ASSERT_FALSE(menuTexts.empty()) << "the menu opened";
+    EXPECT_EQ((std::vector<std::string>{"submenu", "-", "item", "item", "-", "item", "item", "item", "item"}),
+              menuTexts)
+        << "the sire's submenu, a separator, then the view's items";
+    EXPECT_GT(firstRowInk, 20) << "the sire's name is written on the submenu's item";
+    EXPECT_EQ((std::vector<std::string>{"enabled", "enabled"}), submenuTexts);
+    EXPECT_EQ(sire, records->GetCurrentRecordNo());
+    EXPECT_EQ(sire, window.GetRecordNo());
+    EXPECT_EQ(0, formView->m_dynamicCmds.GetCount()) << "emptied when the menu closed";
+
+    // a double click on the dam's cell shows the dam; on a missing ancestor's, nothing
+    showAnimal(shown);
+    const DWORD dam = AncestorByPath(*animals, shown, "Mother");
+    const CPoint onDam = cells.at("Mother");
+    window.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onDam.x, onDam.y));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(dam, records->GetCurrentRecordNo());
+    showAnimal(shown);
+    const CPoint onMissing = cells.at("FatherFatherFather");
+    window.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onMissing.x, onMissing.y));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(shown, records->GetCurrentRecordNo());
+
+    // while the form is designed, the ancestor's submenu is there but greyed
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    ASSERT_TRUE(g_bDocFormDesignMode);
+    {
+        CMyPopupMenu menu;
+        ASSERT_TRUE(formView->AddLinkedRecordMenu(&menu, "Father"));
+        EXPECT_TRUE(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
+        formView->m_dynamicCmds.Reset();
+    }
+    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    AfxPumpUntilIdle();
+    EXPECT_FALSE(g_bDocFormDesignMode);
+    database->SetModifiedFlag(FALSE);
     AfxClearModalAnswers();
 }
 

@@ -4,55 +4,17 @@
 #include "boxes/box_general_page.h"
 #include "boxes/frame_page_ctrls.h"
 #include "boxes/frame_styles.h"
-#include "platform/gui/dc.h"
-#include "platform/gui/printers.h"
+#include "tests/boxes/box_page_fixture.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/forms/form_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
 
 namespace {
-
-// The top of the first word in the PDF, in points; -1 when it is not there.
-double WordTop(const std::string& pdf, const char* word)
-{
-    QProcess tool;
-    tool.start("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
-    tool.waitForFinished(30000);
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpression pattern(QString(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">%1</word>)re")
-                                         .arg(QRegularExpression::escape(word)));
-    const auto found = pattern.match(html);
-    return found.hasMatch() ? found.captured(1).toDouble() : -1;
-}
-
-// The form printed on one page of the PDF printer; the page's top offset in points.
-double PrintForm(CDocForm& form, const std::string& pdf)
-{
-    CDC dc;
-    EXPECT_TRUE(dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, nullptr));
-    const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
-    const CRect page(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
-    form.PrepareForRecord(nullptr, 0x100000);
-    EXPECT_TRUE(form.Layout(nullptr, &dc, page.Width(), page.Height(), FALSE));
-    DOCINFO info{sizeof(DOCINFO), "Form", pdf.c_str(), nullptr, 0};
-    EXPECT_GT(dc.StartDoc(&info), 0);
-    EXPECT_GT(dc.StartPage(), 0);
-    for (int i = 0; i < form.GetBoxCount(); ++i) {
-        CBox* box = form.GetBox(i);
-        box->DrawBackgroundAndFrame(nullptr, &dc, 0, 0, box->m_rect, page, BOX_DRAW_CONTENT | BOX_DRAW_PRINTER, 0,
-                                    box->m_rect);
-    }
-    EXPECT_GT(dc.EndPage(), 0);
-    EXPECT_GT(dc.EndDoc(), 0);
-    return dc.GetDeviceCaps(PHYSICALOFFSETY) * 72.0 / dpi;
-}
 
 TEST(BoxSheetPdf, TheSheetsNewPlaceAndFrameArePrinted)
 {
@@ -82,8 +44,8 @@ TEST(BoxSheetPdf, TheSheetsNewPlaceAndFrameArePrinted)
 
     QTemporaryDir folder;
     const std::string pdf = folder.filePath("edited.pdf").toStdString();
-    const double offset = PrintForm(form, pdf);
-    const double top = WordTop(pdf, "Certificate");
+    const double offset = PrintFormToPdf(form, pdf);
+    const double top = PdfWordTop(pdf, "Certificate");
     ASSERT_GE(top, 0) << "the title is not printed";
     // three inches down now (it was one), inside the double line's band
     EXPECT_NEAR(3 * 72 + 0.08 * 72, top - offset, 10);

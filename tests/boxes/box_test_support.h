@@ -6,6 +6,7 @@
 
 #include "boxes/box.h"
 #include "boxes/box_layout_values.h"
+#include "boxes/box_text_slots.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <memory>

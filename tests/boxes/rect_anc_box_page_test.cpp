@@ -10,8 +10,13 @@
 #include "foundation/decimal.h"
 #include "tests/boxes/box_test_support.h"
 #include "tests/fields/dialog_test_util.h"
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListView>
 
 #include <functional>
 
@@ -239,6 +244,74 @@ TEST_F(RectAncBoxPageTest, ACustomGenerationsChangeButtonRefusesAnEmptyText)
     EXPECT_TRUE(warned);
     EXPECT_TRUE(changed);
     EXPECT_STREQ("<Name> {b+}<RegNo>{b-}", m_pChart->m_aCustomTexts[0].m_astrTexts[0]);
+}
+
+// A control's part of a picture of its dialog.
+QImage AncControlPicture(const QImage& page, CWnd* dialog, UINT id, double fromLeft = 0.0, double toRight = 1.0)
+{
+    CRect pageRect, controlRect;
+    dialog->GetWindowRect(&pageRect);
+    dialog->GetDlgItem(static_cast<int>(id))->GetWindowRect(&controlRect);
+    controlRect.OffsetRect(-pageRect.left, -pageRect.top);
+    const int left = controlRect.left + static_cast<int>(controlRect.Width() * fromLeft);
+    const int right = controlRect.left + static_cast<int>(controlRect.Width() * toRight);
+    // inside the button's frame
+    return page.copy(QRect(left + 3, controlRect.top + 3, right - left - 6, controlRect.Height() - 6));
+}
+
+TEST_F(RectAncBoxPageTest, EachChangeButtonShowsItsPictureAndACustomGenerationsTheOther)
+{
+    m_pChart->m_dwCustomTextMask = 2;
+    m_pChart->m_aCustomTexts[1].m_astrTexts[0] = "<Name>";
+    Edit([&](CWnd*, CWnd* page) {
+        const QImage shown = GrabPicture(*page, "rect-anc-box-page-pictures");
+        const QImage face = AncControlPicture(shown, page, IDC_ANC_RESET_WIDTHS, 0.0, 0.2);
+        const QRgb faceColour = CommonColour(face, face.rect());
+        // the picture stands left of the word
+        const QImage styled = AncControlPicture(shown, page, IDC_ANC_ROW_CHANGE + 0, 0.0, 0.35);
+        const QImage custom = AncControlPicture(shown, page, IDC_ANC_ROW_CHANGE + 1, 0.0, 0.35);
+        const QImage unused = AncControlPicture(shown, page, IDC_ANC_ROW_CHANGE + 6, 0.0, 0.35);
+        EXPECT_GT(InkPixels(styled, styled.rect(), faceColour), 20) << "a style row's button has its picture";
+        EXPECT_GT(InkPixels(custom, custom.rect(), faceColour), 20) << "a custom row's button has its picture";
+        EXPECT_GT(InkPixels(unused, unused.rect(), faceColour, 32), 10) << "a row not in use shows it greyed";
+        EXPECT_NE(styled, custom) << "a custom generation's button shows the other picture";
+        EXPECT_NE(styled, unused);
+        // the button still works from the keyboard: Space on it opens the style's sheet
+        page->GetDlgItem(IDC_ANC_ROW_CHANGE + 0)->SetFocus();
+        int opened = 0;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            ++opened;
+            return IDCANCEL;
+        });
+        const CString caption = m_pChart->m_data.m_strName + " Box Properties";
+        EXPECT_TRUE(PressKeyIn(caption, Qt::Key_Space));
+        EXPECT_EQ(1, opened) << "Space on the Change button";
+        AfxClearModalAnswers();
+
+        // the grid's four choices, each with a picture of its own
+        auto* grid = static_cast<CComboBox*>(page->GetDlgItem(IDC_ANC_GRID));
+        grid->ShowDropDown(TRUE);
+        QApplication::processEvents();
+        // the dropped list: the view of the popup open now
+        QWidget* popup = QApplication::activePopupWidget();
+        QListView* list = popup != nullptr ? popup->findChild<QListView*>() : nullptr;
+        EXPECT_NE(list, nullptr) << "the grid's list drops down";
+        if (list != nullptr) {
+            const QImage dropped = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            dropped.save(QString::fromStdString(PicturePath("rect-anc-box-page-grids.png")));
+            std::vector<QImage> pictures;
+            for (int item = 0; item < 4; ++item) {
+                const QRect row = list->visualRect(list->model()->index(item, 0));
+                pictures.push_back(dropped.copy(QRect(row.left(), row.top(), 20, row.height())));
+                EXPECT_GT(InkPixels(pictures.back(), pictures.back().rect(), qRgb(255, 255, 255)), 20) << item;
+            }
+            for (int first = 0; first < 4; ++first)
+                for (int second = first + 1; second < 4; ++second)
+                    EXPECT_NE(pictures[first], pictures[second]) << first << " " << second;
+        }
+        grid->ShowDropDown(FALSE);
+        return IDCANCEL;
+    });
 }
 
 } // namespace

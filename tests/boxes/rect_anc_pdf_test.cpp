@@ -9,13 +9,13 @@
 #include "platform/gui/printers.h"
 #include "rect_anc_test_pedigree.h"
 #include "render/output_layer.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -23,28 +23,6 @@
 #include <vector>
 
 namespace {
-
-struct PdfWord {
-    QString text;
-    double left, top, right, bottom; // points
-};
-
-std::vector<PdfWord> ReadWords(const QString& pdf)
-{
-    QProcess process;
-    process.start("pdftotext", {"-bbox", pdf, "-"});
-    process.waitForFinished(60000);
-    const QString html = QString::fromUtf8(process.readAllStandardOutput());
-    static const QRegularExpression word(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>");
-    std::vector<PdfWord> words;
-    for (auto match = word.globalMatch(html); match.hasNext();) {
-        const auto found = match.next();
-        words.push_back({found.captured(5), found.captured(1).toDouble(), found.captured(2).toDouble(),
-                         found.captured(3).toDouble(), found.captured(4).toDouble()});
-    }
-    return words;
-}
 
 class RectAncPdf : public ::testing::TestWithParam<int> {
 protected:
@@ -108,7 +86,7 @@ TEST_P(RectAncPdf, EveryAncestorIsPrintedInItsCell)
     const double offsetY =
         chart.top + (chart.Height() - box.m_drawLayout.m_nResultHeight) / 2 + dc.GetDeviceCaps(PHYSICALOFFSETY);
     auto points = [&](double pixels) { return pixels * 72.0 / dpi; };
-    const std::vector<PdfWord> words = ReadWords(pdf);
+    const std::vector<CPdfWord> words = ReadPdfWords(pdfPath);
     ASSERT_FALSE(words.empty());
     const double slack = 0.75; // points: the glyph boxes' rounding
     int cellsChecked = 0;
@@ -122,8 +100,8 @@ TEST_P(RectAncPdf, EveryAncestorIsPrintedInItsCell)
         const double left = points(offsetX + rect.left), right = points(offsetX + rect.right);
         const double top = points(offsetY + rect.top), bottom = points(offsetY + rect.bottom);
         int found = 0;
-        for (const PdfWord& word : words) {
-            if (word.text != QString::fromStdString(name))
+        for (const CPdfWord& word : words) {
+            if (word.text != name)
                 continue;
             const double middleX = (word.left + word.right) / 2, middleY = (word.top + word.bottom) / 2;
             if (middleX < left || middleX > right || middleY < top || middleY > bottom)

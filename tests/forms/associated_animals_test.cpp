@@ -240,4 +240,31 @@ TEST_F(AssociatedAnimals, TheTemplateOffersTenStylesAndTwoNamedForms)
     EXPECT_STREQ("", forAnimals.GetTextBox()->m_textData.m_strText);
 }
 
+// Each record type writes its own heading: contacts the list's, animals none; only the
+// document forms (template kind 0) carry one.
+TEST_F(AssociatedAnimals, TheRecordTypeWritesTheHeadingOfItsDocumentForms)
+{
+    const CEnt* contact = m_pDoc->GetContacts().GetPrototype();
+    const CEnt* animal = m_pDoc->GetAnimals().GetPrototype();
+    const struct {
+        const char* name;
+        const CEnt* record;
+        int kind;
+        int style;
+        CString expected;
+    } cases[] = {
+        {"a contact's owned-by list by name", contact, 0, 0, MakeAssociatedAnimalsText("<FullName>", 0)},
+        {"a contact's bred-by list by breed", contact, 0, 9, MakeAssociatedAnimalsText("<FullName>", 9)},
+        {"a contact's invalid style is bred-by by name", contact, 0, 42, MakeAssociatedAnimalsText("<FullName>", 1)},
+        {"another template kind has none", contact, 1, 0, ""},
+        {"an animal has none", animal, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.record);
+        EXPECT_STREQ(c.expected, c.record->GetAssociatedAnimalsTitle(c.kind, c.style, ""));
+    }
+    EXPECT_NE(std::string::npos, std::string(contact->GetAssociatedAnimalsTitle(0, 0, "")).find("<OwnedBy,Name>"));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "forms/form_template_library.h"
 #include "forms/forms_layer.h"
 #include "forms/special_field_codes.h"
+#include "tests/forms/built_in_forms_support.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/window_pictures.h"
 
@@ -54,26 +55,9 @@ CString LibraryTextOf(const char* name)
     return CString();
 }
 
-std::vector<std::string> BoxNamesOf(const CDocForm& form)
-{
-    std::vector<std::string> names;
-    for (int i = 0; i < form.GetBoxCount(); ++i)
-        names.emplace_back(form.GetBox(i)->m_data.m_strName.GetString());
-    return names;
-}
-
 class FormTemplateLibrary : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallOutputLayer();
-        InstallFormsLayer();
-        DefineRecordTypesForTests();
-        // Another suite of this program may have defined the record types before the
-        // forms layer was there.
-        if (GetEntConfig(TRUE).CountLibraryForms(0) == 0)
-            AddAnimalBuiltInForms(GetEntConfig(TRUE));
-    }
+    static void SetUpTestSuite() { DefineRecordTypesWithBuiltInForms(); }
     void TearDown() override
     {
         AfxSetUnansweredModalResult(FALSE);

@@ -155,7 +155,7 @@ TEST_F(FormTemplates, WizardCaptionsSayFormOrTemplate)
 
 TEST_F(FormTemplates, AFormIsBuiltWithTheDialogsChoices)
 {
-    std::unique_ptr<CDialog> pDialog(Template().CreateTemplateDlg(&Reg(), "Framed", 5, nullptr, TRUE));
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(Template().CreateTemplateDlg(&Reg(), "Framed", 5, nullptr, TRUE));
     CString text;
     int image = -1;
     Template().BuildForm(0, &Reg(), pDialog.get(), text, image, " for Rex");
@@ -172,7 +172,7 @@ TEST_F(FormTemplates, AFormIsBuiltWithTheDialogsChoices)
     EXPECT_STREQ("", text);
     EXPECT_EQ(44, image);
     // the default choices: the first layout and the first style
-    std::unique_ptr<CDialog> pDefaults(Template().CreateTemplateDlg(&Reg(), "", -1, nullptr, TRUE));
+    std::unique_ptr<CMyDlgOrSheetMixin> pDefaults(Template().CreateTemplateDlg(&Reg(), "", -1, nullptr, TRUE));
     Template().BuildForm(0, &Reg(), pDefaults.get(), text, image, "");
     ASSERT_TRUE(form.LoadFromString(text));
     EXPECT_STREQ("Default-Portrait", form.m_data.m_strPrinterConfigName);
@@ -182,7 +182,7 @@ TEST_F(FormTemplates, AFormIsBuiltWithTheDialogsChoices)
 
 TEST_F(FormTemplates, TheDialogOffersLayoutsStylesAndPrinterPaper)
 {
-    std::unique_ptr<CDialog> pDialog(Template().CreateTemplateDlg(&Reg(), "", -1, nullptr, TRUE));
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(Template().CreateTemplateDlg(&Reg(), "", -1, nullptr, TRUE));
     auto& dialog = static_cast<CDocFormTemplateDlg&>(*pDialog);
     BOOL layoutEnabled = FALSE, styleEnabled = FALSE;
     CString hint, printerBefore, printerAfter;
@@ -217,7 +217,7 @@ TEST_F(FormTemplates, OneLayoutAndOneStyleOfferNoChoiceAndATemplateShowsTheHint)
     pSingle->AddLayout("Only", CDocForm().SaveToString(), 43, 1, 1);
     m_dictionary.m_config.AddTemplate(pSingle);
     m_dictionary.m_config.AddFormTemplate(pSingle, 0, "", "");
-    std::unique_ptr<CDialog> pDialog(pSingle->CreateTemplateDlg(&Reg(), "", -1, nullptr, FALSE));
+    std::unique_ptr<CMyDlgOrSheetMixin> pDialog(pSingle->CreateTemplateDlg(&Reg(), "", -1, nullptr, FALSE));
     auto& dialog = static_cast<CDocFormTemplateDlg&>(*pDialog);
     BOOL layoutEnabled = TRUE, styleEnabled = TRUE;
     CString hint;

@@ -46,7 +46,7 @@ protected:
                                          &name);
             if (name != formName)
                 continue;
-            std::unique_ptr<CDialog> dialog(
+            std::unique_ptr<CMyDlgOrSheetMixin> dialog(
                 m_pTemplate->CreateTemplateDlg(nullptr, layout, int(preset), nullptr, TRUE));
             CString text;
             int imageIndex = -1;

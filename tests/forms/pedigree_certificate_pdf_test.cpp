@@ -7,8 +7,10 @@
 #include "forms/form_template.h"
 #include "forms/forms_layer.h"
 #include "forms/special_field_codes.h"
+#include "tests/forms/built_in_forms_support.h"
 #include "tests/forms/form_test_support.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/window_pictures.h"
 
 #include "fields/field_ids.h"
@@ -20,7 +22,6 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -33,50 +34,15 @@ namespace {
 std::string g_strCertificatesPdf;
 CString CertificatesPdfPath(LPCTSTR) { return CString(g_strCertificatesPdf.c_str()); }
 
-struct CPdfWord {
-    int page;
-    double left, top, right, bottom; // fractions of the page
-    std::string text;
-};
-
-// Every word of the file with its page and its box. Small capitals come out
-// as pieces of one word, each size its own: pieces that touch are joined.
-std::vector<CPdfWord> PdfWords(const std::string& path)
+// Every word with its box in fractions of its page.
+std::vector<CPdfWord> PdfWordsInPageFractions(const std::string& path)
 {
-    QProcess tool;
-    tool.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
-    tool.waitForFinished(120000);
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression item(
-        R"re(<page width="([0-9.]+)" height="([0-9.]+)">|<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    std::vector<CPdfWord> words;
-    int page = -1;
-    double width = 1, height = 1;
-    for (auto match = item.globalMatch(html); match.hasNext();) {
-        const auto found = match.next();
-        if (!found.captured(1).isEmpty()) {
-            ++page;
-            width = found.captured(1).toDouble();
-            height = found.captured(2).toDouble();
-            continue;
-        }
-        const CPdfWord word{page,
-                            found.captured(3).toDouble() / width,
-                            found.captured(4).toDouble() / height,
-                            found.captured(5).toDouble() / width,
-                            found.captured(6).toDouble() / height,
-                            found.captured(7).toStdString()};
-        if (!words.empty()) {
-            CPdfWord& last = words.back();
-            const bool touching = std::abs(word.left - last.right) < 0.5 / 842;
-            const bool sameLine = word.top < last.bottom && word.bottom > last.top;
-            if (last.page == page && touching && sameLine) {
-                last.text += word.text;
-                last.right = word.right;
-                continue;
-            }
-        }
-        words.push_back(word);
+    std::vector<CPdfWord> words = ReadPdfWords(path);
+    for (CPdfWord& word : words) {
+        word.left /= word.pageWidth;
+        word.right /= word.pageWidth;
+        word.top /= word.pageHeight;
+        word.bottom /= word.pageHeight;
     }
     return words;
 }
@@ -103,21 +69,16 @@ CPdfWord FindName(const std::vector<CPdfWord>& words, int page, const CString& n
         if (matched == parts.size())
             return word;
     }
-    return {page, -1, -1, -1, -1, std::string(static_cast<LPCTSTR>(name))};
+    CPdfWord missing;
+    missing.page = page;
+    missing.left = missing.top = missing.right = missing.bottom = -1;
+    missing.text = static_cast<LPCTSTR>(name);
+    return missing;
 }
 
 class PedigreeCertificates : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        InstallOutputLayer();
-        InstallFormsLayer();
-        DefineRecordTypesForTests();
-        // the record types take their built-in forms from the forms layer, as the
-        // program's start-up defines them, whichever test defined them first
-        if (FindFormTemplate(&GetEntConfig(TRUE), 0, "Pedigree") == nullptr)
-            AddAnimalBuiltInForms(GetEntConfig(TRUE));
-    }
+    static void SetUpTestSuite() { DefineRecordTypesWithBuiltInForms(); }
     void SetUp() override
     {
         g_strCertificatesPdf = PicturePath("pedigree-certificates.pdf");
@@ -150,7 +111,7 @@ TEST_F(PedigreeCertificates, EverySampleAnimalGetsItsPageWithItsParentsInTheChar
     });
     ASSERT_EQ(IDOK, print.DoModal());
 
-    const std::vector<CPdfWord> words = PdfWords(g_strCertificatesPdf);
+    const std::vector<CPdfWord> words = PdfWordsInPageFractions(g_strCertificatesPdf);
     int pages = 0;
     for (const CPdfWord& word : words)
         pages = std::max(pages, word.page + 1);

@@ -367,6 +367,47 @@ TEST(DrawBlits, DibSectionPixelsAreWrittenBackWhenDeselected)
     DeleteObject(bmp);
 }
 
+// Device bitmaps of every size keep their pixels alike: made from bits, drawn
+// on at their far corner, copied whole and read back; a page-sized one (a
+// 300 dpi page) lives in memory of another kind than a small one.
+TEST(DrawBlits, DeviceBitmapsOfEverySizeHoldTheirPixels)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+    };
+    const Case cases[] = {{"small", 37, 21}, {"a 300 dpi page", 2480, 3508}, {"one pixel wide", 1, 3000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t pixels = static_cast<size_t>(c.width) * c.height;
+        std::vector<DWORD> bits(pixels);
+        for (size_t index = 0; index < pixels; ++index)
+            bits[index] = static_cast<DWORD>(index * 2654435761u) & 0xFFFFFF;
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(c.width, c.height, 1, 32, bits.data()));
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        EXPECT_EQ(dc.GetPixel(0, 0), RGB(bits[0] >> 16, (bits[0] >> 8) & 0xFF, bits[0] & 0xFF));
+        dc.SetPixel(c.width - 1, c.height - 1, RGB(10, 20, 30));
+        CBitmap copy;
+        ASSERT_TRUE(copy.CreateBitmap(c.width, c.height, 1, 32, nullptr));
+        CDC copyDC;
+        copyDC.CreateCompatibleDC(nullptr);
+        CBitmap* oldCopy = copyDC.SelectObject(&copy);
+        copyDC.BitBlt(0, 0, c.width, c.height, &dc, 0, 0, SRCCOPY);
+        copyDC.SelectObject(oldCopy);
+        dc.SelectObject(old);
+        bits.back() = RGB(30, 20, 10); // 0x00RRGGBB as the bits hold it
+        std::vector<DWORD> back(pixels, 0);
+        EXPECT_EQ(copy.GetBitmapBits(static_cast<DWORD>(pixels * 4), back.data()), pixels * 4);
+        size_t differing = 0;
+        for (size_t index = 0; index < pixels; ++index)
+            differing += (back[index] & 0xFFFFFF) != bits[index] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
 TEST(DrawObjects, StockObjectsAndBadHandles)
 {
     EXPECT_NE(GetStockObject(WHITE_BRUSH), nullptr);

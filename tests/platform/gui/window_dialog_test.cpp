@@ -5,7 +5,9 @@
 
 #include "tests/support/window_pictures.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QListView>
 
 #include <map>
 
@@ -311,6 +313,13 @@ protected:
     afx_msg void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpdis)
     {
         m_fontWhenDrawn[nIDCtl] = ::GetCurrentObject(lpdis->hDC, OBJ_FONT);
+        if (nIDCtl == 7114 && static_cast<int>(lpdis->itemID) >= 0) {
+            // the combo box's items write their texts
+            CString text;
+            static_cast<CComboBox*>(GetDlgItem(7114))->GetLBText(static_cast<int>(lpdis->itemID), text);
+            CRect rect(lpdis->rcItem);
+            CDC::FromHandle(lpdis->hDC)->DrawText(text, &rect, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        }
         if (nIDCtl != 7111)
             return;
         ++m_nDrawn;
@@ -366,6 +375,32 @@ TEST_F(DialogTest, OwnerDrawCodeGetsTheControlsFontInItsDC)
         ASSERT_TRUE(dlg.m_fontWhenDrawn.count(id)) << id << " was drawn by its owner";
         EXPECT_EQ(dlg.m_fontWhenDrawn[id], font) << id << ": the dialog font, not the bold system font";
     }
+    dlg.DestroyWindow();
+}
+
+TEST_F(DialogTest, AnOwnerDrawnComboBoxDrawsEveryItemOfItsDroppedList)
+{
+    CDrawnDlg dlg;
+    ASSERT_TRUE(dlg.Create(7110, nullptr));
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(7114));
+    for (const char* breed : {"Whippet", "Saluki", "Borzoi", "Sloughi"})
+        combo->AddString(breed);
+    combo->SetCurSel(0);
+    dlg.ShowWindow(SW_SHOW);
+    combo->ShowDropDown(TRUE);
+    QApplication::processEvents();
+    // the dropped list: the view of the popup open now
+    QWidget* popup = QApplication::activePopupWidget();
+    QListView* list = popup != nullptr ? popup->findChild<QListView*>() : nullptr;
+    ASSERT_NE(list, nullptr);
+    const QImage dropped = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    dropped.save(QString::fromStdString(PicturePath("owner_drawn_combo_list.png")));
+    // each item's text, also those below the combo box's own height
+    for (int item = 1; item < 4; ++item) {
+        const QRect row = list->visualRect(list->model()->index(item, 0));
+        EXPECT_GT(InkPixels(dropped, row, qRgb(255, 255, 255)), 20) << item;
+    }
+    combo->ShowDropDown(FALSE);
     dlg.DestroyWindow();
 }
 
