@@ -44,22 +44,33 @@ BOOL COpsxWriter::WriteField(int nFid, LPCTSTR pszAttributes, LPCTSTR pszValue)
         return FALSE;
     char number[16];
     const auto end = std::to_chars(number, number + sizeof(number), nFid).ptr;
-    CString strText("<f fid='");
-    strText.Append(number, int(end - number));
-    strText += '\'';
-    strText += pszAttributes;
-    strText += '>';
-    strText += pszValue;
-    strText += "</f>";
-    return WriteIndented(strText.GetString(), strText.GetLength());
+    StartLine();
+    m_strLine += "<f fid='";
+    m_strLine.Append(number, int(end - number));
+    m_strLine += '\'';
+    m_strLine += pszAttributes;
+    m_strLine += '>';
+    m_strLine += pszValue;
+    m_strLine += "</f>";
+    return EndLine();
 }
 
 BOOL COpsxWriter::WriteIndented(const char* pszText, int nLength)
 {
+    StartLine();
+    m_strLine.Append(pszText, nLength);
+    return EndLine();
+}
+
+void COpsxWriter::StartLine()
+{
     m_strLine.Empty();
     for (int i = 0; i < m_nDepth; ++i)
         m_strLine += ' ';
-    m_strLine.Append(pszText, nLength);
+}
+
+BOOL COpsxWriter::EndLine()
+{
     if (m_bLineBreaks)
         m_strLine += '\n';
     if (m_pFile == nullptr) {

@@ -48,6 +48,10 @@ protected:
 private:
     // Writes the indentation, then the text, then the line end.
     BOOL WriteIndented(const char* pszText, int nLength);
+    // A line is built in m_strLine: the indentation, then what the caller appends; the
+    // end adds the line end and writes it.
+    void StartLine();
+    BOOL EndLine();
 
     CStdioFile* m_pFile;
     CString m_strLine; // reused for each line
