@@ -10,8 +10,8 @@
 #include "boxes/text_area.h"
 
 #define IDD_RECT_ANC_BOX_PAGE 700
-#define IDC_ANC_RESET_WIDTHS 41555
-#define IDC_ANC_RESET_STYLES 41556
+#define IDC_ANC_RESET_WIDTHS 41567
+#define IDC_ANC_RESET_STYLES 41566
 
 class CRectAncBoxPage;
 
