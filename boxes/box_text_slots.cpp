@@ -1,6 +1,7 @@
 #include "boxes/box_text_slots.h"
 
 #include "platform/gui/dc.h"
+#include "render/bracket_functions.h"
 #include "render/drawing_utils.h"
 #include "render/typesetter.h"
 #include "storage/reg.h"
@@ -23,6 +24,8 @@ CBoxTextSlots::CBoxTextSlots(const CBoxTextSlots& other)
 {
     for (int cell = 0; cell < TEXT_AREA_CELLS; cell++) {
         m_astrPrepared[cell] = other.m_astrPrepared[cell];
+        m_astrExpandedFrom[cell] = other.m_astrExpandedFrom[cell];
+        m_astrExpanded[cell] = other.m_astrExpanded[cell];
         if (other.m_apTypesetters[cell])
             m_apTypesetters[cell] = std::make_unique<CTypesetter>(*other.m_apTypesetters[cell]);
     }
@@ -50,6 +53,15 @@ void CBoxTextSlots::Prepare(const CTextArea& area, CReg* reg, DWORD record, cons
     for (int cell = 0; cell < TEXT_AREA_CELLS; cell++)
         m_astrPrepared[cell] = expand ? reg->ExpandFieldTemplate(record, area.m_astrTexts[cell], prefix, altPrefix, 0)
                                       : area.m_astrTexts[cell];
+}
+
+const CString& CBoxTextSlots::ExpandedText(int cell)
+{
+    if (m_astrExpanded[cell].IsEmpty() || m_astrExpandedFrom[cell] != m_astrPrepared[cell]) {
+        m_astrExpanded[cell] = ExpandBracketFunctions(m_astrPrepared[cell]);
+        m_astrExpandedFrom[cell] = m_astrPrepared[cell];
+    }
+    return m_astrExpanded[cell];
 }
 
 CSize CBoxTextSlots::GetCellSize(int cell) const
@@ -91,8 +103,13 @@ CSize CBoxTextSlots::Measure(const CNamedStringMap& styles, const CTextArea& are
                 CSize size(0, 0);
                 if (!m_astrPrepared[cell].IsEmpty()) {
                     auto typesetter = std::make_unique<CTypesetter>();
-                    typesetter->Layout(styles, dc, offered, remaining, gap, m_astrPrepared[cell],
-                                       area.m_astrStyleNames[cell], heightLeftOnPage, pageHeight, layoutFlags);
+                    // A text whose expressions come to nothing goes as it is, for the
+                    // typesetter's own handling of an empty expansion.
+                    const CString& expanded = ExpandedText(cell);
+                    const BOOL ready = !expanded.IsEmpty();
+                    typesetter->Layout(styles, dc, offered, remaining, gap, ready ? expanded : m_astrPrepared[cell],
+                                       area.m_astrStyleNames[cell], heightLeftOnPage, pageHeight,
+                                       ready ? layoutFlags | TYPESET_BRACKETS_EXPANDED : layoutFlags);
                     typesetter->JustifyLines(area.m_anJustify[cell], FALSE);
                     m_apTypesetters[cell] = std::move(typesetter);
                     size = GetCellSize(cell);

@@ -52,5 +52,15 @@ public:
     CSize GetCellSize(int cell) const;
 
     CString m_astrPrepared[TEXT_AREA_CELLS];
+
+private:
+    // A prepared text with its bracket expressions expanded, kept while the
+    // prepared text stays the same: laying out again need not expand again.
+    const CString& ExpandedText(int cell);
+
+    CString m_astrExpandedFrom[TEXT_AREA_CELLS];
+    CString m_astrExpanded[TEXT_AREA_CELLS];
+
+public:
     std::unique_ptr<CTypesetter> m_apTypesetters[TEXT_AREA_CELLS];
 };

@@ -161,7 +161,7 @@ void CTypesetter::Layout(const CNamedStringMap& styleNames, CDC* dc, int width, 
     if (!SelectBaseStyle(dc, styleSpec) && !SelectBaseStyle(dc, "Default"))
         SelectBaseStyle(dc, "Times New Roman,10");
 
-    std::string text(ExpandBracketFunctions(markup));
+    std::string text((flags & TYPESET_BRACKETS_EXPANDED) != 0 ? CString(markup) : ExpandBracketFunctions(markup));
     std::string joined;
     joined.reserve(text.size());
     for (size_t index = 0; index < text.size(); ++index)

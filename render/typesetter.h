@@ -23,9 +23,10 @@ class CWnd;
 
 // Layout flags.
 enum : int {
-    TYPESET_TRIM_LINE_FEEDS = 0x01, // drop line feeds at the start and end
-    TYPESET_ROTATED = 0x02,         // for drawing turned by 90 degrees
-    TYPESET_KEEP_ON_LINE = 0x04,    // never start a line that would not fit the height
+    TYPESET_TRIM_LINE_FEEDS = 0x01,   // drop line feeds at the start and end
+    TYPESET_ROTATED = 0x02,           // for drawing turned by 90 degrees
+    TYPESET_KEEP_ON_LINE = 0x04,      // never start a line that would not fit the height
+    TYPESET_BRACKETS_EXPANDED = 0x08, // the markup's bracket expressions are expanded already
 };
 // Draw flags (bit 0 black text is TYPESET_DRAW_BLACK of typeset_line.h).
 enum : int {

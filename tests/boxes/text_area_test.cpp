@@ -270,6 +270,31 @@ TEST_F(TextAreaLayoutTest, DrawingBeforeMeasuringDrawsNothing)
     EXPECT_EQ(m_slots.RealizePalettes(nullptr, TRUE), -1);
 }
 
+// Laying the same cells out again gives what the first layout gave: the
+// expressions are expanded once, never a second time over their own result,
+// and a changed text is expanded afresh.
+TEST_F(TextAreaLayoutTest, LayingOutAgainExpandsEachTextOnce)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"[cu,dralec sovereign]", "[cu,dralec sovereign]"},
+        {"\\[cu,dralec sovereign]", "\\[cu,dralec sovereign]"}, // a plain "[" stays plain
+        {"[cu,dralec]", "[cl,SOVEREIGN OF WENDOVER]"},
+        {"[s,a,b,yes,]", "[s,a,a,Champion Dralec,]"}, // from nothing to a text
+        {"[s,a,a,Champion Dralec,]", "[s,a,b,yes,]"}, // and back
+    };
+    for (const Case& test : cases) {
+        Set(4, test.first);
+        EXPECT_EQ(Measure(400), Alone(test.first, 400)) << test.first;
+        EXPECT_EQ(Measure(400), Alone(test.first, 400)) << test.first << " again";
+        Set(4, test.second);
+        EXPECT_EQ(Measure(400), Alone(test.second, 400)) << test.first << " then " << test.second;
+    }
+}
+
 TEST_F(TextAreaLayoutTest, ACopyKeepsItsOwnTypesetters)
 {
     Set(6, "North-west");
