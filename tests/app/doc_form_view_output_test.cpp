@@ -51,23 +51,35 @@ CDocFormView* LowerPaneFormView(CMainFrame& frame)
     return display != nullptr ? display->GetCurrentView() : nullptr;
 }
 
-TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
-{
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    frame->MoveWindow(0, 0, 1000, 760);
-    AfxPumpUntilIdle();
-    auto* upper = dynamic_cast<CViewManager*>(frame->GetDocViewManager());
-    auto* records = upper != nullptr ? dynamic_cast<CRegView*>(upper->GetView(0)) : nullptr;
-    ASSERT_NE(records, nullptr);
-    records->m_wndList.SetFocus();
-    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
-    AfxPumpUntilIdle();
-    CDocFormView* view = LowerPaneFormView(*frame);
-    ASSERT_NE(view, nullptr);
-    CReg* animals = records->GetRegister();
-    ASSERT_NE(animals, nullptr);
+// The sample kennel in the main window, its first animal shown in the lower pane.
+class DocFormViewOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = OpenSampleKennel();
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1000, 760);
+        AfxPumpUntilIdle();
+        auto* upper = dynamic_cast<CViewManager*>(frame->GetDocViewManager());
+        records = upper != nullptr ? dynamic_cast<CRegView*>(upper->GetView(0)) : nullptr;
+        ASSERT_NE(records, nullptr);
+        records->m_wndList.SetFocus();
+        records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
+        AfxPumpUntilIdle();
+        view = LowerPaneFormView(*frame);
+        ASSERT_NE(view, nullptr);
+        animals = records->GetRegister();
+        ASSERT_NE(animals, nullptr);
+    }
 
+    CMainFrame* frame = nullptr;
+    CRegView* records = nullptr;
+    CDocFormView* view = nullptr;
+    CReg* animals = nullptr;
+};
+
+TEST_F(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
+{
     // the animal shows through the register's default form, the copperplate certificate
     view->GetFormWnd().UpdateWindow();
     AfxPumpUntilIdle();
@@ -114,22 +126,8 @@ TEST(DocFormViewOutput, PrintAndSaveFormAsOpenTheirDialogsForTheShownForm)
     }
 }
 
-TEST(DocFormViewOutput, ThePrintButtonsDropDownPrintsARecentlyPrintedForm)
+TEST_F(DocFormViewOutput, ThePrintButtonsDropDownPrintsARecentlyPrintedForm)
 {
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    frame->MoveWindow(0, 0, 1000, 760);
-    AfxPumpUntilIdle();
-    auto* upper = dynamic_cast<CViewManager*>(frame->GetDocViewManager());
-    auto* records = upper != nullptr ? dynamic_cast<CRegView*>(upper->GetView(0)) : nullptr;
-    ASSERT_NE(records, nullptr);
-    records->m_wndList.SetFocus();
-    records->m_wndList.SendMessage(WM_KEYDOWN, VK_HOME, 0);
-    AfxPumpUntilIdle();
-    CDocFormView* view = LowerPaneFormView(*frame);
-    ASSERT_NE(view, nullptr);
-    CReg* animals = records->GetRegister();
-    ASSERT_NE(animals, nullptr);
     view->GetFormWnd().UpdateWindow();
     AfxPumpUntilIdle();
     ASSERT_TRUE(view->GetFormWnd().IsLaidOut());

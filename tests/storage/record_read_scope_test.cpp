@@ -101,16 +101,7 @@ TEST(RecordReadScope, HeldValuesSurviveReadsOfOtherRecords)
 TEST(RecordReadScope, DamagedRecordIsReported)
 {
     CTestRegister t;
-    const DWORD n = t.Add("Sire", 12);
-    t.reg.GetCluster(0)->Repack(1);
-    CCluster* pCluster = t.reg.GetCluster(0);
-    DWORD offsets[65];
-    for (int k = 0; k < 65; ++k)
-        offsets[k] = pCluster->GetOffset(k);
-    const BYTE* pBuffer = pCluster->GetBuffer().GetData();
-    std::vector<BYTE> data(pBuffer, pBuffer + pCluster->GetBuffer().GetLength());
-    data[offsets[1]] = 0x82; // another record type
-    pCluster->SetPackedForm(offsets, data.data(), int(data.size()));
+    const DWORD n = t.AddDamagedRecord();
     CCorruptionRecorder recorder;
     CRecordReadScope scope(t.reg);
     CRegFieldValGetter getter;

@@ -97,6 +97,21 @@ DWORD CTestRegister::Add(const char* pszName, int nCount)
     return reg.AddRecord(p);
 }
 
+DWORD CTestRegister::AddDamagedRecord()
+{
+    const DWORD n = Add("Sire", 12);
+    CCluster* pCluster = reg.GetCluster(0);
+    pCluster->Repack(1);
+    DWORD offsets[65];
+    for (int k = 0; k < 65; ++k)
+        offsets[k] = pCluster->GetOffset(k);
+    const BYTE* pBuffer = pCluster->GetBuffer().GetData();
+    std::vector<BYTE> data(pBuffer, pBuffer + pCluster->GetBuffer().GetLength());
+    data[offsets[1]] = 0x82; // another record type
+    pCluster->SetPackedForm(offsets, data.data(), int(data.size()));
+    return n;
+}
+
 namespace {
 
 const char* const kWords[] = {"Blue", "Star",   "Champion", "Red",  "River", "Golden",

@@ -59,6 +59,9 @@ public:
 
     // A new record with a name (and optional count), stored; answers its number.
     DWORD Add(const char* pszName, int nCount = 1000000000);
+    // A record ("Sire", 12) packed in the first cluster, its packed bytes then
+    // naming another record type: every read of it must report the damage.
+    DWORD AddDamagedRecord();
     CTestRecord* NewRecord() const;
 
     CEntConfig config;

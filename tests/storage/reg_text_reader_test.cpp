@@ -81,16 +81,7 @@ TEST(RegTextReader, GivesWhatTheGetterGives)
 TEST(RegTextReader, DamagedBytesAreReadAndReportedAsTheGetterDoes)
 {
     CTestRegister t;
-    const DWORD n = t.Add("Sire", 12);
-    t.reg.GetCluster(0)->Repack(1);
-    CCluster* pCluster = t.reg.GetCluster(0);
-    DWORD offsets[65];
-    for (int k = 0; k < 65; ++k)
-        offsets[k] = pCluster->GetOffset(k);
-    std::vector<BYTE> data(pCluster->GetBuffer().GetData(),
-                           pCluster->GetBuffer().GetData() + pCluster->GetBuffer().GetLength());
-    data[offsets[1]] = 0x82; // another record type
-    pCluster->SetPackedForm(offsets, data.data(), int(data.size()));
+    const DWORD n = t.AddDamagedRecord();
     CCorruptionRecorder recorder;
     const size_t nBefore = CCorruptionRecorder::Texts().size();
     const CString strExpected = GetterText(t.reg, n, a_str_name);
