@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -54,6 +55,31 @@ void FillDeviceRect(DcImpl* dc, QPainter* p, const QRect& r, HGDIOBJ brush)
         return;
     p->setBrushOrigin(dc->st.brushOrg);
     p->fillRect(r, dc->MakeBrush(brush));
+}
+
+// A solid brush's rectangle on a bitmap, written straight into its pixels as
+// the painter would fill it: setting the painter up (transform, clip, hints)
+// for each rectangle costs more than filling the many small rectangles of a
+// chart's lines and cells. False when the fill needs the painter.
+bool FillSolidStraight(DcImpl* dc, const QRect& r, HGDIOBJ brush)
+{
+    const Brush* b = BrushOf(brush);
+    if (b == nullptr || b->style != BS_SOLID)
+        return false;
+    QRegion clip;
+    QImage* image = dc->StraightImage(clip);
+    if (image == nullptr)
+        return false;
+    const QRect inside = r & image->rect();
+    const QRgb pixel = ToQRgb(b->color);
+    auto* bits = const_cast<uchar*>(image->constBits());
+    const qsizetype rowBytes = image->bytesPerLine();
+    for (const QRect& area : clip) {
+        const QRect part = area & inside;
+        for (int y = part.top(); y <= part.bottom() && !part.isEmpty(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), part.width(), pixel);
+    }
+    return true;
 }
 
 // Draws a closed shape: interior with the brush, outline with the pen.
@@ -317,6 +343,8 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush)
     HGDIOBJ b = SysColorBrushFromHandle(brush);
     if (!BrushOf(b))
         return FALSE;
+    if (FillSolidStraight(dc, dc->LpToDpRect(r->left, r->top, r->right, r->bottom), b))
+        return TRUE;
     if (QPainter* p = dc->Begin()) {
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         FillDeviceRect(dc, p, dc->LpToDpRect(r->left, r->top, r->right, r->bottom), b);

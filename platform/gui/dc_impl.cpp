@@ -180,6 +180,24 @@ QPainter* DcImpl::Begin()
     return painter;
 }
 
+QImage* DcImpl::StraightImage(QRegion& clip) const
+{
+    if (!canPaint() || !baseTransform.isIdentity() || painter->viewTransformEnabled())
+        return nullptr;
+    QPaintDevice* device = painter->device();
+    if (device == nullptr || device->devType() != QInternal::Image || painter->paintEngine() == nullptr ||
+        painter->paintEngine()->type() != QPaintEngine::Raster)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if ((image->format() != QImage::Format_RGB32 && image->format() != QImage::Format_ARGB32_Premultiplied) ||
+        image->devicePixelRatio() != 1.0)
+        return nullptr;
+    clip = st.hasClip ? st.clip : QRegion(image->rect());
+    if (baseHasClip)
+        clip &= baseClip;
+    return image;
+}
+
 QPainter::CompositionMode DcImpl::CompositionForRop2() const
 {
     if (painter && painter->paintEngine() && painter->paintEngine()->type() != QPaintEngine::Raster)

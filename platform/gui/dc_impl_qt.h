@@ -143,6 +143,11 @@ struct DcImpl {
     // Draws with a painter the DC does not own, over the painter's own transform and clip.
     void BorrowPainter(QPainter* borrowed);
     bool canPaint() const { return painter != nullptr && painter->isActive(); }
+    // The 32-bit image under the painter, when writing straight into its
+    // pixels gives what the painter would (raster, no view or borrowed
+    // transform), with the clip Begin would give the painter (device pixels,
+    // not cut to the image); null otherwise.
+    QImage* StraightImage(QRegion& clip) const;
 
     // ---- fonts
     const RealFont& CurrentFont();

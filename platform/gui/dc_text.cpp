@@ -69,18 +69,13 @@ bool BlendStraight(DcImpl* dc, const RealFont& font, QPointF origin, UINT option
                    LPCSTR text, int count, const double* advances)
 {
     if (!dc->canPaint() || font.escapement != 0 || font.underline || font.strikeOut || !DrawnFromGlyphImages(font) ||
-        dc->st.bkMode == OPAQUE || (options & ETO_OPAQUE) != 0 || !dc->baseTransform.isIdentity() ||
+        dc->st.bkMode == OPAQUE || (options & ETO_OPAQUE) != 0 ||
         dc->CompositionForRop2() != QPainter::CompositionMode_SourceOver)
         return false;
-    QPainter* p = dc->painter;
-    QPaintDevice* device = p->device();
-    if (device == nullptr || device->devType() != QInternal::Image || p->paintEngine() == nullptr ||
-        p->paintEngine()->type() != QPaintEngine::Raster || p->viewTransformEnabled())
+    QRegion clip;
+    QImage* image = dc->StraightImage(clip);
+    if (image == nullptr)
         return false;
-    auto* image = static_cast<QImage*>(device);
-    QRegion clip = dc->st.hasClip ? dc->st.clip : QRegion(image->rect());
-    if (dc->baseHasClip)
-        clip &= dc->baseClip;
     if (deviceRect && (options & ETO_CLIPPED)) {
         const QRect whole = deviceRect->toRect();
         if (QRectF(whole) != *deviceRect)
