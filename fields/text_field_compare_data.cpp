@@ -56,7 +56,14 @@ void CTextSortKeys::Reserve(size_t nNeeded)
     if (nNeeded <= m_nCapacity)
         return;
     const size_t nStep = m_nCapacity <= kSmallStep ? kSmallStep : std::min(m_nCapacity, kLargestStep);
-    const size_t nNew = m_nCapacity + std::max(nNeeded - m_nCapacity, nStep);
+    size_t nNew = m_nCapacity + std::max(nNeeded - m_nCapacity, nStep);
+    // Keys come in increasing position order: past the first steps the buffer grows to
+    // what the keys so far foretell for every position, so that a store of a whole
+    // register is copied a few times rather than once per step (Finish gives back the rest).
+    if (m_nCapacity > kSmallStep && m_nLast >= 0 && m_nLast + 1 < m_nCount) {
+        const size_t nForetold = nNeeded * size_t(m_nCount) / size_t(m_nLast + 1) + kSmallStep;
+        nNew = std::max(nNew, std::min(nForetold, 4 * nNew));
+    }
     m_pBuffer = static_cast<BYTE*>(ReallocOrThrow(m_pBuffer, nNew));
     m_nCapacity = nNew;
 }
