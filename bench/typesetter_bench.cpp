@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -100,24 +101,38 @@ void BM_PedigreeCellsEmptiedFontCache(benchmark::State& state)
 }
 BENCHMARK(BM_PedigreeCellsEmptiedFontCache)->Unit(benchmark::kMillisecond);
 
+// The processor time the process has used, in seconds (all its threads, user and system).
+double ProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The first page a new process lays out and draws, the application started: the cells
-// laid out, then drawn; then the same page again.
+// laid out, then drawn; then the same page again. The processor time of each page is
+// reported too: a busy machine disturbs it less than the clock.
 void DrawFirstPage(CFreshTimings& timings)
 {
     PedigreePage page;
+    const double startCpu = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     page.DrawCells(false);
     const auto laidOut = std::chrono::steady_clock::now();
     page.DrawCells();
     const auto drawn = std::chrono::steady_clock::now();
+    const double drawnCpu = ProcessorSeconds();
     page.DrawCells();
     const auto again = std::chrono::steady_clock::now();
+    const double againCpu = ProcessorSeconds();
     auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     // Laying out again in the first drawing costs what the warm page's layout costs.
     timings.Add("first_page", seconds(start, drawn));
     timings.Add("first_layout", seconds(start, laidOut));
     timings.Add("then_layout_and_draw", seconds(laidOut, drawn));
     timings.Add("second_page", seconds(drawn, again));
+    timings.Add("first_page_cpu", drawnCpu - startCpu);
+    timings.Add("second_page_cpu", againCpu - drawnCpu);
 }
 
 const bool s_bFirstPageRegistered = RegisterFreshWork(

@@ -5,6 +5,7 @@
 #include "fields/ent_match_data.h"
 #include "fields/field_val.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/text_field_match_data.h"
 #include "foundation/number_text.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -55,10 +57,33 @@ void SortByOrder(CRegIndex& index, std::vector<DWORD>& numbers, int nWhich)
     });
 }
 
+// An ascending key over whole texts: records equal in it stand ordered by the next key.
+bool IsWholeTextKey(const CFieldCompareData* pKey)
+{
+    const auto* pTextKey = dynamic_cast<const CTextFieldCompareData*>(pKey);
+    return pTextKey != nullptr && pTextKey->m_bAscending &&
+           (UINT(pTextKey->m_nFlags) & (CT_LIMITA | CT_LIMITB | CT_FROMEND)) == 0;
+}
+
+// Whether the condition asks for one whole, non-empty text in the field (as the key
+// matching of imports does), so that the records it admits are equal in that key.
+bool HasExactTextCondition(const CEntMatchData& condition, EField nField)
+{
+    for (INT_PTR c = 0; c < condition.m_conditions.GetSize(); ++c) {
+        const auto* pText = dynamic_cast<const CTextFieldMatchData*>(condition.m_conditions[c]);
+        if (pText != nullptr && pText->m_nField == nField && pText->m_nMode == MATCH_MODE_VALUE &&
+            (pText->m_nFlags & TEXT_MATCH_KIND_MASK) == TEXT_MATCH_EXACT &&
+            (pText->m_nFlags & TEXT_MATCH_IGNORE_CASE) != 0 && !pText->m_strPattern.IsEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = nullptr;
 BOOL CRegIndex::s_bUseKeyTexts = TRUE;
+BOOL CRegIndex::s_bNarrowByFollowingKeys = TRUE;
 void (*CRegIndex::s_pfnReportDuplicates)(const char* pszText) = nullptr;
 void CRegIndex::RememberPosition(DWORD nRecord) const
 {
@@ -412,6 +437,66 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
     }
 }
 
+void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, int& nHi) const
+{
+    // Records open for editing may stand where their former keys placed them.
+    if (!s_bNarrowByFollowingKeys || condition.m_bRelaxed || m_pRegister->GetUnderEditList().GetCount() != 0)
+        return;
+    const INT_PTR nKeys = m_pSortOrder->m_keys.GetSize();
+    for (INT_PTR k = 0; k + 1 < nKeys && nLo <= nHi; ++k) {
+        const CFieldCompareData* pPinned = m_pSortOrder->m_keys[k];
+        const CFieldCompareData* pNext = m_pSortOrder->m_keys[k + 1];
+        if (!IsWholeTextKey(pPinned) || !HasExactTextCondition(condition, pPinned->m_nField) || !IsWholeTextKey(pNext))
+            return;
+        BOOL bNarrowed = FALSE;
+        for (INT_PTR c = 0; c < condition.m_conditions.GetSize() && nLo <= nHi; ++c) {
+            // A text condition with a pattern: an empty bound would rank as an empty value.
+            const auto* pCondition = dynamic_cast<const CTextFieldMatchData*>(condition.m_conditions[c]);
+            if (pCondition == nullptr || !pCondition->IsConditionOnField(pNext) || pCondition->m_strPattern.IsEmpty())
+                continue;
+            CFieldCompareData* pMadeKey = nullptr;
+            CFieldVal* pMadeLow = nullptr;
+            CFieldVal* pMadeHigh = nullptr;
+            const BOOL bMade = pCondition->MakeIndexKey(&pMadeKey, &pMadeLow, &pMadeHigh);
+            const std::unique_ptr<CFieldCompareData> pKey(pMadeKey);
+            const std::unique_ptr<CFieldVal> pLow(pMadeLow), pHigh(pMadeHigh);
+            if (!bMade || pKey == nullptr || pLow == nullptr || pHigh == nullptr || pKey->m_nField != pNext->m_nField ||
+                !pNext->IsSameOrder(pKey.get()))
+                continue;
+            auto compareAt = [&](int nPos, const CFieldVal* pBound) {
+                BOOL bOwned = FALSE;
+                const CFieldVal* pValue = FetchFieldAt(nPos, pNext->m_nField, &bOwned);
+                const int r = CompareFieldValueWithBound(pValue, pBound, pKey.get(), m_pRegister, 0);
+                if (bOwned)
+                    delete pValue;
+                return r;
+            };
+            int lo = nLo, hi = nHi;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (compareAt(mid, pLow.get()) < 0)
+                    lo = mid + 1;
+                else
+                    hi = mid - 1;
+            }
+            nLo = lo;
+            lo = nLo;
+            hi = nHi;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                if (compareAt(mid, pHigh.get()) > 0)
+                    hi = mid - 1;
+                else
+                    lo = mid + 1;
+            }
+            nHi = hi;
+            bNarrowed = TRUE;
+        }
+        if (!bNarrowed)
+            return;
+    }
+}
+
 int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD nSkip, int nFlags,
                               const CRegIndex* pSource) const
 {
@@ -431,6 +516,7 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
         if (CRegDocBase* pDoc = m_pRegister->GetDocument())
             pDoc->UpdateAllViewsAndRecordHistory();
     }
+    NarrowByFollowingKeys(condition, lo, hi);
     int nMisses = 0;
     for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;

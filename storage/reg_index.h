@@ -125,6 +125,9 @@ public:
     // Whether searches of the immediate indexes compare probes with the folded copies of
     // the first key's texts (tests turn it off to compare with the full comparison).
     static BOOL s_bUseKeyTexts;
+    // Whether a search whose exact texts pin the leading keys narrows its range by the
+    // next key too (tests turn it off to compare with reading every record of the run).
+    static BOOL s_bNarrowByFollowingKeys;
     // Whether the folded copies follow the index now.
     BOOL HasKeyTexts() const { return m_keyTexts.IsActive(); }
 
@@ -172,6 +175,9 @@ private:
     // immediate index (every change of a record's keys moves it) of a register with few
     // records open for editing, a first key of plain text, ascending.
     BOOL CanUseKeyTexts(const CFieldCompareData* pKey) const;
+    // Within lo..hi, a run of records equal in the sort keys that the condition gives
+    // exact texts for, narrows by the condition on the next key, key after key.
+    void NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, int& nHi) const;
     static constexpr int MAX_EDITS_BESIDE_KEY_TEXTS = 8;
 
     // The folded first-key texts of the records (see CIndexKeyTexts).

@@ -299,13 +299,16 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
     int h = static_cast<int>(std::ceil(box.bottom())) - top + 2;
     g.offset = QPoint(left, top);
     if (w > 0 && h > 0 && w <= 1200 && h <= 1200) {
-        g.image = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
-        g.image.fill(Qt::transparent);
+        // Drawn on a canvas that goes away with its paint engine (an image keeps the engine
+        // a painter made for it, buffers and all, for as long as it lives): only the pixels
+        // are kept, so the glyphs of a page do not each hold an engine of their own.
+        QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::transparent);
         QGlyphRun run;
         run.setRawFont(font.raw);
         run.setGlyphIndexes({glyph});
         run.setPositions({QPointF(0, 0)});
-        QPainter p(&g.image);
+        QPainter p(&canvas);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QColor::fromRgb(colour));
         if (font.xScale == 1.0)
@@ -318,6 +321,7 @@ const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QR
             p.drawGlyphRun(QPointF(0, 0), run);
         }
         p.end();
+        g.image = canvas.copy();
         g.ink = InkSpansOf(g.image);
         font.glyphBytes += static_cast<size_t>(g.image.sizeInBytes());
         g_glyphImageBytes += static_cast<size_t>(g.image.sizeInBytes());

@@ -260,6 +260,108 @@ TEST(DrawGlyphBlend, TextOnABitmapDrawsAsThePainterDrawsIt)
     }
 }
 
+struct QtGlyphsCase {
+    const char* name;
+    int height; // character height in pixels
+    int width;  // average character width asked for (0: the font's own)
+    bool italic;
+    COLORREF colour;
+    const char* text;
+    bool eachGlyphFilled; // else Qt draws the whole run
+    bool bold = false;
+};
+
+// Text drawn on a bitmap with TextOut against what Qt draws: each glyph on its own at its
+// pen position where the text is drawn from glyph images, else the whole run.
+void ExpectDrawnAsQtDrawsGlyphs(const QtGlyphsCase& c)
+{
+    const int width = 900, height = 200, x = 7, y = 30;
+    LOGFONT lf{};
+    lf.lfHeight = -c.height;
+    lf.lfWidth = c.width;
+    lf.lfItalic = c.italic ? TRUE : FALSE;
+    lf.lfWeight = c.bold ? FW_BOLD : FW_NORMAL;
+    std::strncpy(lf.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
+    const std::shared_ptr<const gdi::RealFont> real = gdi::RealizeFont(lf, 1.0, 1.0, 96);
+    ASSERT_TRUE(real->raw.isValid());
+    ASSERT_EQ(real->xScale != 1.0, c.width != 0);
+    if (c.width != 0) {
+        ASSERT_EQ(real->em * real->em * real->xScale >= 64.0 * 64.0, c.eachGlyphFilled);
+    }
+    ASSERT_EQ(gdi::DrawnFromGlyphImages(*real), c.eachGlyphFilled);
+    const int count = static_cast<int>(std::strlen(c.text));
+
+    // What Qt draws: each glyph filled on its own at its pen position, or
+    // the whole run at positions in the unstretched font.
+    QImage expected(width, height, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QColor(GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)));
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        double pen = 0;
+        for (int index = 0; index < count; ++index) {
+            const auto code = static_cast<unsigned char>(c.text[index]);
+            glyphs.append(real->glyph[code]);
+            positions.append(QPointF(pen / real->xScale, 0));
+            if (c.eachGlyphFilled) {
+                QGlyphRun one;
+                one.setRawFont(real->raw);
+                one.setGlyphIndexes({real->glyph[code]});
+                one.setPositions({QPointF(0, 0)});
+                painter.save();
+                painter.translate(x + pen, y + real->ascent);
+                painter.scale(real->xScale, 1.0);
+                painter.drawGlyphRun(QPointF(0, 0), one);
+                painter.restore();
+            }
+            pen += real->advance[code];
+        }
+        if (!c.eachGlyphFilled) {
+            QGlyphRun run;
+            run.setRawFont(real->raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            painter.translate(x, y + real->ascent);
+            painter.scale(real->xScale, 1.0);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+    }
+
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateBitmap(width, height, 1, 32, nullptr);
+    CBitmap* oldBitmap = memory.SelectObject(&bitmap);
+    memory.PatBlt(0, 0, width, height, WHITENESS);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* oldFont = memory.SelectObject(&font);
+    memory.SetBkMode(TRANSPARENT);
+    memory.SetTextColor(c.colour);
+    memory.TextOut(x, y, c.text, count);
+    memory.SelectObject(oldFont);
+    QImage drawn(width, height, QImage::Format_RGB32);
+    {
+        QPainter painter(&drawn);
+        HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+        CDC::FromHandle(hdc)->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
+        QtReleaseHdc(hdc);
+    }
+    memory.SelectObject(oldBitmap);
+
+    int inked = 0, differing = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            inked += expected.pixel(column, row) != qRgb(255, 255, 255) ? 1 : 0;
+            differing += drawn.pixel(column, row) != expected.pixel(column, row) ? 1 : 0;
+        }
+    EXPECT_GT(inked, 20 * count);
+    EXPECT_EQ(differing, 0);
+}
+
 // Stretched text (a font narrower or wider than its own) on a bitmap: where Qt
 // fills each glyph's outline (the pixel size squared times the stretch from
 // 64 squared up) the glyphs come from images of those same outlines, so each
@@ -267,105 +369,33 @@ TEST(DrawGlyphBlend, TextOnABitmapDrawsAsThePainterDrawsIt)
 // below that Qt draws the run itself, as before.
 TEST(DrawGlyphBlend, StretchedTextDrawsAsQtDrawsItsGlyphs)
 {
-    struct Case {
-        const char* name;
-        int height; // character height in pixels
-        int width;  // average character width asked for
-        bool italic;
-        COLORREF colour;
-        const char* text;
-        bool eachGlyphFilled; // else Qt draws the whole run
-    };
-    const Case cases[] = {
+    const QtGlyphsCase cases[] = {
         {"widened, as a squeezed chart cell draws", 70, 45, false, RGB(0, 0, 0), "Sire: Wendover 0123", true},
         {"condensed", 110, 30, false, RGB(20, 120, 200), "Regent Hips 4:5", true},
         {"italic, far wider", 52, 60, true, RGB(200, 30, 90), "Ch. Dralec", true},
         {"just below Qt's outline size", 48, 40, false, RGB(0, 0, 0), "Born 12/03", false},
         {"small and very wide", 8, 40, false, RGB(0, 90, 0), "Sable", false},
     };
-    const int width = 900, height = 200, x = 7, y = 30;
-    for (const Case& c : cases) {
+    for (const QtGlyphsCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LOGFONT lf{};
-        lf.lfHeight = -c.height;
-        lf.lfWidth = c.width;
-        lf.lfItalic = c.italic ? TRUE : FALSE;
-        std::strncpy(lf.lfFaceName, "Times New Roman", LF_FACESIZE - 1);
-        const std::shared_ptr<const gdi::RealFont> real = gdi::RealizeFont(lf, 1.0, 1.0, 96);
-        ASSERT_TRUE(real->raw.isValid());
-        ASSERT_NE(real->xScale, 1.0);
-        ASSERT_EQ(real->em * real->em * real->xScale >= 64.0 * 64.0, c.eachGlyphFilled);
-        const int count = static_cast<int>(std::strlen(c.text));
+        ExpectDrawnAsQtDrawsGlyphs(c);
+    }
+}
 
-        // What Qt draws: each glyph filled on its own at its pen position, or
-        // the whole run at positions in the unstretched font.
-        QImage expected(width, height, QImage::Format_RGB32);
-        expected.fill(Qt::white);
-        {
-            QPainter painter(&expected);
-            painter.setRenderHint(QPainter::Antialiasing, true);
-            painter.setPen(QColor(GetRValue(c.colour), GetGValue(c.colour), GetBValue(c.colour)));
-            QList<quint32> glyphs;
-            QList<QPointF> positions;
-            double pen = 0;
-            for (int index = 0; index < count; ++index) {
-                const auto code = static_cast<unsigned char>(c.text[index]);
-                glyphs.append(real->glyph[code]);
-                positions.append(QPointF(pen / real->xScale, 0));
-                if (c.eachGlyphFilled) {
-                    QGlyphRun one;
-                    one.setRawFont(real->raw);
-                    one.setGlyphIndexes({real->glyph[code]});
-                    one.setPositions({QPointF(0, 0)});
-                    painter.save();
-                    painter.translate(x + pen, y + real->ascent);
-                    painter.scale(real->xScale, 1.0);
-                    painter.drawGlyphRun(QPointF(0, 0), one);
-                    painter.restore();
-                }
-                pen += real->advance[code];
-            }
-            if (!c.eachGlyphFilled) {
-                QGlyphRun run;
-                run.setRawFont(real->raw);
-                run.setGlyphIndexes(glyphs);
-                run.setPositions(positions);
-                painter.translate(x, y + real->ascent);
-                painter.scale(real->xScale, 1.0);
-                painter.drawGlyphRun(QPointF(0, 0), run);
-            }
-        }
-
-        CDC memory;
-        memory.CreateCompatibleDC(nullptr);
-        CBitmap bitmap;
-        bitmap.CreateBitmap(width, height, 1, 32, nullptr);
-        CBitmap* oldBitmap = memory.SelectObject(&bitmap);
-        memory.PatBlt(0, 0, width, height, WHITENESS);
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        CFont* oldFont = memory.SelectObject(&font);
-        memory.SetBkMode(TRANSPARENT);
-        memory.SetTextColor(c.colour);
-        memory.TextOut(x, y, c.text, count);
-        memory.SelectObject(oldFont);
-        QImage drawn(width, height, QImage::Format_RGB32);
-        {
-            QPainter painter(&drawn);
-            HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
-            CDC::FromHandle(hdc)->BitBlt(0, 0, width, height, &memory, 0, 0, SRCCOPY);
-            QtReleaseHdc(hdc);
-        }
-        memory.SelectObject(oldBitmap);
-
-        int inked = 0, differing = 0;
-        for (int row = 0; row < height; ++row)
-            for (int column = 0; column < width; ++column) {
-                inked += expected.pixel(column, row) != qRgb(255, 255, 255) ? 1 : 0;
-                differing += drawn.pixel(column, row) != expected.pixel(column, row) ? 1 : 0;
-            }
-        EXPECT_GT(inked, 20 * count);
-        EXPECT_EQ(differing, 0);
+// Large text at the font's own width, as a page printed at printer resolution draws it:
+// each glyph image must hold the pixels Qt gives that glyph, and a glyph
+// drawn again (from the image made the first time) must land as the first did.
+TEST(DrawGlyphBlend, LargeTextDrawsAsQtDrawsItsGlyphs)
+{
+    const QtGlyphsCase cases[] = {
+        {"a pedigree cell's second line at 600 dpi, italic", 83, 0, true, RGB(0, 0, 0), "Sire: Wendover Regent", true},
+        {"coloured, bold and italic", 120, 0, true, RGB(20, 120, 200), "Hips 4:5", true, true},
+        {"just above where glyph images start", 61, 0, false, RGB(200, 30, 90), "Born 12/03/2019", true},
+        {"below it, drawn as a run", 40, 0, false, RGB(0, 90, 0), "0123-4567", false},
+    };
+    for (const QtGlyphsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectDrawnAsQtDrawsGlyphs(c);
     }
 }
 
