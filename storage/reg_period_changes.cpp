@@ -211,7 +211,7 @@ BOOL CReg::IndexMayHaveChanged(const CRegIndex& index) const
 {
     // An index kept up to date record by record may list equal keys in an order a
     // rebuild changes.
-    if (m_bPeriodNumbersChanged || index.HasTiesOutOfNumberOrder())
+    if (m_pConfig == nullptr || m_bPeriodNumbersChanged || index.HasTiesOutOfNumberOrder())
         return TRUE;
     for (const CReg* pReg : GetPeriodRegisters()) {
         if (pReg->m_bPeriodNumbersChanged)
