@@ -19,11 +19,16 @@ int CompareNumbers(DWORD a, DWORD b, const CFieldCompareData* pKey)
 
 } // namespace
 
-CReg* GetRefFieldTargetReg(CReg* pRegister, EField nLinkField)
+CReg* FindRefFieldTargetReg(CReg* pRegister, EField nLinkField)
 {
     const CEntConfig* pConfig = pRegister != nullptr ? pRegister->GetConfig() : nullptr;
     const int nSlot = pConfig != nullptr ? pConfig->GetLinkSlotOfField(nLinkField) : -1;
-    CReg* pTarget = nSlot >= 0 ? pRegister->GetRegisterAt(pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+    return nSlot >= 0 ? pRegister->GetRegisterAt(pConfig->GetLinkTargetReg(nSlot)) : nullptr;
+}
+
+CReg* GetRefFieldTargetReg(CReg* pRegister, EField nLinkField)
+{
+    CReg* pTarget = FindRefFieldTargetReg(pRegister, nLinkField);
     if (pTarget == nullptr)
         AfxThrowInvalidArgException();
     return pTarget;

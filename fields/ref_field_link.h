@@ -14,6 +14,8 @@ class CReg;
 // The register that a link field of the given register points to; the invalid-argument
 // exception when the field's link slot names no register of the document.
 CReg* GetRefFieldTargetReg(CReg* pRegister, EField nLinkField);
+// The same, null when there is none.
+CReg* FindRefFieldTargetReg(CReg* pRegister, EField nLinkField);
 
 // A link value against a condition (reference, dynamic or mode-only).
 BOOL LinkValueMatches(const CRefFieldVal& value, CReg* pRegister, const CFieldMatchData* pCondition, int nWhich);

@@ -17,6 +17,7 @@
 #include "ui/hierarchy_node.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CCluster;
@@ -190,6 +191,9 @@ public:
     const CPreChangeVersions& GetPreChangeVersions() const { return m_versions; }
     // How often ending a period rebuilt the deferred indexes in one pass.
     int GetFullRefreshCount() const { return m_nFullRefreshes; }
+    // How many deferred indexes the last such pass rebuilt: those whose keys or
+    // conditions the period can have changed (reg_period_changes.cpp).
+    int GetIndexesRebuiltAtLastRefresh() const { return m_nIndexesRebuilt; }
     // The paging outcome of the period that ended last (PAGING_OK when the paging file
     // served), and the number of records it left as they were.
     int GetPagingFailure() const { return m_nPagingFailure; }
@@ -484,6 +488,24 @@ private:
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();
+    // ---- what the period being committed changed (reg_period_changes.cpp)
+    // Whether records were added or deleted (before the commit's steps take the added
+    // ones into the register).
+    void NotePeriodNumbers();
+    // The fields that the deferred indexes of the document's registers sort or select
+    // by, to be compared in each updated record by NoteChangedFields.
+    void StartNotingChangedFields();
+    // Notes the watched fields whose current value differs from the value the record
+    // had when the period began.
+    void NoteChangedFields(CEnt& ent);
+    BOOL PeriodChangedField(EField nField) const;
+    BOOL KeyMayHaveChanged(const CFieldCompareData& key) const;
+    BOOL ConditionMayHaveChanged(const CFieldMatchData& condition) const;
+    // Whether the index's order or membership can differ from what it holds.
+    BOOL IndexMayHaveChanged(const CRegIndex& index) const;
+    // The registers that end their period with this one (the document's).
+    const std::vector<CReg*>& GetPeriodRegisters() const;
+    BOOL IsPeriodRegister(const CReg* pReg) const;
     void CheckForDamagedRecords(CProgressReport* pProgress, CStringArray& log);
     BOOL CheckReferences(CProgressReport* pProgress, CStringArray& log);
     void Relink(CProgressReport* pProgress);
@@ -523,6 +545,10 @@ private:
     CRegMap m_refreshedSet;
     BOOL m_bFullRefresh;
     int m_nFullRefreshes;
+    int m_nIndexesRebuilt = 0;
+    BOOL m_bPeriodNumbersChanged = FALSE;
+    std::vector<std::pair<EField, int>> m_periodWatchedFields; // field and slot
+    std::vector<EField> m_periodChangedFields;
     int m_nChangeCounter;
     int m_nChangeCounterAtBegin;
     int m_nPagingFailure;

@@ -203,11 +203,14 @@ void CReg::AppendHistoryLines(CEnt& ent)
 
 void CReg::RebuildDeferredIndexes()
 {
+    // An index whose keys and conditions read nothing the period changed holds the same
+    // records in the same order already.
     std::vector<CRegIndex*> deferred;
     for (int i = 0; i < GetIndexCount(); ++i) {
-        if (GetIndex(i)->m_nInternal == 0)
+        if (GetIndex(i)->m_nInternal == 0 && IndexMayHaveChanged(*GetIndex(i)))
             deferred.push_back(GetIndex(i));
     }
+    m_nIndexesRebuilt = int(deferred.size());
     RebuildIndexes(deferred);
 }
 
@@ -246,11 +249,13 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                 const int nRecords = m_map.GetCount();
                 const int nThreshold = nRecords < m_nCacheLimit ? nRecords / 10 : nRecords / 40;
                 m_bFullRefresh = nChanges > 20 && nChanges >= nThreshold;
+                NotePeriodNumbers();
                 if (!m_bFullRefresh)
                     UnindexChangedRecords(FALSE);
                 break;
             }
             case 2: {
+                StartNotingChangedFields();
                 for (int i = 0; i < m_updated.GetCount(); ++i) {
                     const DWORD n = m_updated.GetAt(i);
                     CEnt* pEnt = GetEnt(n);
@@ -258,6 +263,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                         pEnt->UpdateLinkedBackrefs(1);
                         if (bHistory)
                             AppendHistoryLines(*pEnt);
+                        NoteChangedFields(*pEnt);
                         pEnt->GetAlternateValues().DeleteAll();
                         if (!m_bFullRefresh && !m_changedSet.Contains(n))
                             NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);

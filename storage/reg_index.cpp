@@ -159,6 +159,7 @@ void CRegIndex::Clear()
 {
     m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
     m_keyTexts.Drop();
+    m_bTiesOutOfNumberOrder = FALSE;
 }
 
 void CRegIndex::Reset()
@@ -282,6 +283,8 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
         lo = mid + 1;
         while (lo < GetCount() && CompareWithEntry(*pEnt, lo, nWhich) == 0)
             ++lo;
+        if (GetEntNo(lo - 1) > nRecord)
+            m_bTiesOutOfNumberOrder = TRUE;
     }
     const DWORD n = nRecord;
     m_entries.InsertAt(DWORD(lo), &n);

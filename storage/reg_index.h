@@ -61,6 +61,10 @@ public:
     // Whether two value sets agree in every field the index sorts and selects by: a record
     // that changes only elsewhere keeps its place.
     BOOL HasSameKeys(const CEnt& first, int nFirstWhich, const CEnt& second, int nSecondWhich) const;
+    // Whether a record inserted since the index was last filled went after records with
+    // equal keys and higher numbers, where filling it anew puts it before them (not
+    // stored: an index read from a file counts as filled).
+    BOOL HasTiesOutOfNumberOrder() const { return m_bTiesOutOfNumberOrder; }
     BOOL RemoveRecord(DWORD nRecord, int nWhich = 0);
     // Fills and sorts the index: from a source index's range, or from every record.
     // Records equal in every key keep the order of their numbers.
@@ -182,4 +186,5 @@ private:
 
     // The folded first-key texts of the records (see CIndexKeyTexts).
     mutable CIndexKeyTexts m_keyTexts;
+    BOOL m_bTiesOutOfNumberOrder = FALSE;
 };
