@@ -1,6 +1,8 @@
 #include "boxes/box_sheet.h"
 
+#include "document/reg_doc.h"
 #include "forms/doc_form.h"
+#include "storage/reg.h"
 
 CBoxSheet::CBoxSheet(CForm* form, CReg* reg, DWORD record, CWnd* owner, const CStringArray& boxNames,
                      const CDWordArray& boxIds)
@@ -41,3 +43,8 @@ BOOL CBoxSheet::OnInitDialog()
 CBoxPageBase::CBoxPageBase(CReg* reg, UINT templateId) : CMyPropertyPage(templateId), m_pReg(reg) {}
 
 CBoxSheet* CBoxPageBase::GetBoxSheet() const { return dynamic_cast<CBoxSheet*>(GetSheet()); }
+
+CRegDoc* CBoxPageBase::GetRegDoc() const
+{
+    return m_pReg != nullptr ? dynamic_cast<CRegDoc*>(m_pReg->GetDocument()) : nullptr;
+}

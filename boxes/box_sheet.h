@@ -11,6 +11,7 @@ class CBox;
 class CDocForm;
 class CForm;
 class CReg;
+class CRegDoc;
 
 class CBoxSheet : public CMyPropertySheet {
 public:
@@ -47,6 +48,8 @@ class CBoxPageBase : public CMyPropertyPage {
 public:
     CBoxPageBase(CReg* reg, UINT templateId);
     CBoxSheet* GetBoxSheet() const;
+    // The database document the page's register belongs to; nullptr without one.
+    CRegDoc* GetRegDoc() const;
 
     CReg* m_pReg;
     CBox* m_pBox = nullptr;

@@ -2,14 +2,10 @@
 
 #include "boxes/style_config_info.h"
 #include "boxes/text_area_dlg.h"
-#include "document/reg_doc.h"
-#include "storage/reg.h"
 #include "ui/cmd_base.h"
 #include "ui/message_box.h"
 
 namespace {
-
-CRegDoc* DetailsDocumentOf(CReg* reg) { return reg != nullptr ? dynamic_cast<CRegDoc*>(reg->GetDocument()) : nullptr; }
 
 BOOL KindPlacesFields(int kind) { return kind >= DETAILS_KIND_HEADING && kind <= DETAILS_KIND_COVER_SHEET; }
 
@@ -106,7 +102,7 @@ void CDetailsBoxPage::OnCustomClicked()
 BOOL CDetailsBoxPage::EditCustomText()
 {
     for (;;) {
-        CTextAreaDlg dialog(DetailsDocumentOf(m_pReg), this);
+        CTextAreaDlg dialog(GetRegDoc(), this);
         dialog.SetDialogCaptionF("Custom Text");
         dialog.m_textArea = m_data.m_customText;
         if (dialog.DoModal() != IDOK)

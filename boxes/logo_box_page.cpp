@@ -1,18 +1,10 @@
 #include "boxes/logo_box_page.h"
 
 #include "boxes/calligraphic_text_browser_dlg.h"
-#include "document/reg_doc.h"
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
-#include "storage/reg.h"
 
 #include <algorithm>
-
-namespace {
-
-CRegDoc* LogoDocumentOf(CReg* reg) { return reg != nullptr ? dynamic_cast<CRegDoc*>(reg->GetDocument()) : nullptr; }
-
-} // namespace
 
 BEGIN_MESSAGE_MAP(CLogoBoxPage, CBoxPageBase)
     ON_BN_CLICKED(IDC_LOGO_DEFAULT, &CLogoBoxPage::OnModeClicked)
@@ -107,7 +99,7 @@ void CLogoBoxPage::DoDataExchange(CDataExchange* pDX)
             DDX_FileNameEdit(pDX, IDC_LOGO_FILE, m_data.m_strPicturePath, FILEKIND_PICTURE, nullptr, 0,
                              NAMECHECK_FILE | NAMECHECK_ASK_IF_MISSING | NAMECHECK_REQUIRED, "%s", "Logo picture");
     }
-    m_ctrls.DoDataExchange(pDX, LogoDocumentOf(m_pReg), m_data.m_customText);
+    m_ctrls.DoDataExchange(pDX, GetRegDoc(), m_data.m_customText);
 }
 
 void CLogoBoxPage::OnModeClicked()

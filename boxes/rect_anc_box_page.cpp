@@ -4,16 +4,12 @@
 #include "boxes/style_config_info.h"
 #include "boxes/style_option_presets.h"
 #include "boxes/text_area_dlg.h"
-#include "document/reg_doc.h"
-#include "storage/reg.h"
 #include "ui/cmd_base.h"
 #include "ui/message_box.h"
 
 #include <algorithm>
 
 namespace {
-
-CRegDoc* DocumentOfReg(CReg* reg) { return reg != nullptr ? dynamic_cast<CRegDoc*>(reg->GetDocument()) : nullptr; }
 
 // Both reset commands need a count the chart can draw in the edit.
 class CRectAncBoxResetCmdBase : public CCmd<CRectAncBoxPage> {
@@ -138,7 +134,7 @@ void CRectAncBoxPage::OnAdvanced(int generation)
 BOOL CRectAncBoxPage::EditCustomText(int generation)
 {
     for (;;) {
-        CTextAreaDlg dialog(DocumentOfReg(m_pReg), this);
+        CTextAreaDlg dialog(GetRegDoc(), this);
         dialog.SetDialogCaptionF("Custom Text");
         dialog.m_textArea = m_aCustomTexts[generation];
         if (dialog.DoModal() != IDOK)

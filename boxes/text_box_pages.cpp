@@ -2,22 +2,15 @@
 
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
-#include "storage/reg.h"
 #include "ui/multiline_text_edit_dlg.h"
 #include "ui/my_data_exchange.h"
-
-namespace {
-
-CRegDoc* DocumentOf(CReg* reg) { return reg != nullptr ? dynamic_cast<CRegDoc*>(reg->GetDocument()) : nullptr; }
-
-} // namespace
 
 CTextBoxPage::CTextBoxPage(CReg* reg) : CBoxPageBase(reg, IDD_TEXT_BOX_PAGE) {}
 
 void CTextBoxPage::DoDataExchange(CDataExchange* pDX)
 {
     CBoxPageBase::DoDataExchange(pDX);
-    m_ctrls.DoDataExchange(pDX, DocumentOf(m_pReg), m_data.m_textArea);
+    m_ctrls.DoDataExchange(pDX, GetRegDoc(), m_data.m_textArea);
 }
 
 CSimpleTextBoxPage::CSimpleTextBoxPage(CReg* reg) : CBoxPageBase(reg, IDD_SIMPLE_TEXT_BOX_PAGE)
@@ -42,7 +35,7 @@ void CSimpleTextBoxPage::DoDataExchange(CDataExchange* pDX)
     DDX_ComboChoice(pDX, 0, 2, IDC_SIMPLE_TEXT_JUSTIFY, m_data.m_nJustify, GetJustificationChoices(), "65,66,67");
     DDX_MyComboBox(pDX, IDC_SIMPLE_TEXT_POSITION, m_positionCombo);
     DDX_ComboChoice(pDX, 0, 8, IDC_SIMPLE_TEXT_POSITION, m_data.m_nAnchor, GetAnchorChoices(), ANCHOR_CHOICE_PICTURES);
-    if (CRegDoc* doc = DocumentOf(m_pReg); doc != nullptr && doc->GetTextStyles() != nullptr) {
+    if (CRegDoc* doc = GetRegDoc(); doc != nullptr && doc->GetTextStyles() != nullptr) {
         m_styleCtrls.m_pDoc = doc;
         doc->GetTextStyles()->ExchangeRefCtrls(pDX, IDC_SIMPLE_TEXT_STYLE, IDC_SIMPLE_TEXT_STYLE_BUTTON, m_styleCtrls,
                                                m_data.m_strStyleName, doc, 0, 0);

@@ -253,20 +253,65 @@ CString LoadFamilyString(CArchive& ar)
     return strText;
 }
 
+namespace {
+
+// What each byte of a text becomes in the interchange files: the reference or the
+// ISO-8859-15 byte; null for a byte that stays as it is.
+class CXmlTextBytes {
+public:
+    CXmlTextBytes()
+    {
+        for (int i = 1; i < 256; ++i) {
+            char text[2] = {char(i), '\0'};
+            Windows1252ToLatin9(text);
+            m_latin9[i] = text[0];
+            if (text[0] != char(i))
+                m_replacements[i] = &m_latin9[i];
+            m_lengths[i] = 1;
+        }
+        SetReference('&', "&#038;");
+        SetReference('<', "&#060;");
+        SetReference('>', "&#062;");
+        SetReference('\n', "&#013;");
+        SetReference('\r', "");
+    }
+    const char* Replacement(BYTE ch, int& nLength) const
+    {
+        nLength = m_lengths[ch];
+        return m_replacements[ch];
+    }
+
+private:
+    void SetReference(char ch, const char* pszReference)
+    {
+        m_replacements[BYTE(ch)] = pszReference;
+        m_lengths[BYTE(ch)] = int(std::strlen(pszReference));
+    }
+
+    char m_latin9[256] = {};
+    const char* m_replacements[256] = {};
+    int m_lengths[256] = {};
+};
+
+} // namespace
+
 CString EscapeXmlText(LPCTSTR pszText)
 {
-    std::string out;
-    for (const char* p = pszText != nullptr ? pszText : ""; *p != '\0'; ++p) {
-        switch (*p) {
-            // Numeric references, which every reader of the interchange files knows.
-            case '&': out += "&#038;"; break;
-            case '<': out += "&#060;"; break;
-            case '>': out += "&#062;"; break;
-            case '\n': out += "&#013;"; break;
-            case '\r': break; // a line end is its line feed alone
-            default: out += *p; break;
-        }
+    static const CXmlTextBytes s_bytes;
+    const char* p = pszText != nullptr ? pszText : "";
+    CString strOut;
+    // Runs of bytes that stay as they are are copied whole.
+    for (;;) {
+        const char* pRun = p;
+        int nLength = 0;
+        const char* pReplacement = nullptr;
+        while (*p != '\0' && (pReplacement = s_bytes.Replacement(BYTE(*p), nLength)) == nullptr)
+            ++p;
+        if (p != pRun)
+            strOut.Append(pRun, int(p - pRun));
+        if (*p == '\0')
+            return strOut;
+        strOut.Append(pReplacement, nLength);
+        ++p;
     }
-    Windows1252ToLatin9(out.data());
-    return CString(out.c_str());
 }

@@ -4,6 +4,7 @@
 #include "platform/core/stdio_file.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdarg>
 
@@ -64,9 +65,11 @@ BOOL COpsxWriter::WriteIndented(const char* pszText, int nLength)
 
 void COpsxWriter::StartLine()
 {
+    static constexpr char kBlanks[] = "                                ";
+    constexpr int nBlanks = int(sizeof(kBlanks)) - 1;
     m_strLine.Empty();
-    for (int i = 0; i < m_nDepth; ++i)
-        m_strLine += ' ';
+    for (int nLeft = m_nDepth; nLeft > 0; nLeft -= nBlanks)
+        m_strLine.Append(kBlanks, std::min(nLeft, nBlanks));
 }
 
 BOOL COpsxWriter::EndLine()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CTextFieldCompareData, CFieldCompareData)
@@ -56,7 +57,14 @@ void CTextSortKeys::Reserve(size_t nNeeded)
     if (nNeeded <= m_nCapacity)
         return;
     const size_t nStep = m_nCapacity <= kSmallStep ? kSmallStep : std::min(m_nCapacity, kLargestStep);
-    const size_t nNew = m_nCapacity + std::max(nNeeded - m_nCapacity, nStep);
+    size_t nNew = m_nCapacity + std::max(nNeeded - m_nCapacity, nStep);
+    // Keys come in increasing position order: past the first steps the buffer grows to
+    // what the keys so far foretell for every position, so that a store of a whole
+    // register is copied a few times rather than once per step (Finish gives back the rest).
+    if (m_nCapacity > kSmallStep && m_nLast >= 0 && m_nLast + 1 < m_nCount) {
+        const size_t nForetold = nNeeded * size_t(m_nCount) / size_t(m_nLast + 1) + kSmallStep;
+        nNew = std::max(nNew, std::min(nForetold, 4 * nNew));
+    }
     m_pBuffer = static_cast<BYTE*>(ReallocOrThrow(m_pBuffer, nNew));
     m_nCapacity = nNew;
 }
@@ -241,30 +249,39 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
     };
     std::vector<CFolded> folded;
     folded.reserve(numbers.size());
-    std::vector<BYTE> bytes;
+    // Every folded copy in one block, sized by the keys' lengths beforehand.
+    size_t nTotal = 0;
+    for (DWORD n : numbers) {
+        int nLength = 0;
+        if (m_pKeys->GetKey(int(n), nLength) != nullptr)
+            nTotal += size_t(nLength);
+    }
+    std::unique_ptr<BYTE[]> pFolded(new BYTE[nTotal + 1]);
+    BYTE* const pStart = pFolded.get();
+    size_t nUsed = 0;
     for (DWORD n : numbers) {
         int nLength = 0;
         const char* pKey = m_pKeys->GetKey(int(n), nLength);
-        const size_t nOffset = bytes.size();
+        const size_t nOffset = nUsed;
         if (pKey == nullptr)
             nLength = 0;
         if (bFromEnd) {
             // Signed bytes order as their unsigned values with the top bit flipped.
             for (int i = nLength; i-- > 0;)
-                bytes.push_back(BYTE(pFold[BYTE(pKey[i])] ^ 0x80));
+                pStart[nUsed++] = BYTE(pFold[BYTE(pKey[i])] ^ 0x80);
         } else {
             // The folding compares end a text at its first NUL.
             int i = 0;
             for (; i < nLength && pKey[i] != '\0'; ++i)
-                bytes.push_back(pFold[BYTE(pKey[i])]);
+                pStart[nUsed++] = pFold[BYTE(pKey[i])];
             nLength = i;
         }
         uint64_t nPrefix = 0;
         for (int i = 0; i < 8; ++i)
-            nPrefix = nPrefix << 8 | (i < nLength ? bytes[nOffset + size_t(i)] : 0);
+            nPrefix = nPrefix << 8 | (i < nLength ? pStart[nOffset + size_t(i)] : 0);
         folded.push_back({nPrefix, nOffset, nLength, n});
     }
-    const BYTE* pBytes = bytes.data();
+    const BYTE* pBytes = pStart;
     const BOOL bAscending = m_bAscending;
     std::sort(folded.begin(), folded.end(), [pBytes, bAscending](const CFolded& a, const CFolded& b) {
         int r;

@@ -56,6 +56,12 @@ int CTimeOfDayFieldCompareData::CompareSortKeys(int i, int j) const
     return m_bAscending ? r : -r;
 }
 
+void CTimeOfDayFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
+{
+    // A stored key is the minutes plus one, 0 for no time: it orders as the times do.
+    SortNumbersByOrderKeys(numbers, m_bAscending, [this](DWORD n) { return n < m_keys.size() ? m_keys[n] : 0; });
+}
+
 void CTimeOfDayFieldCompareData::FreeSortKeys()
 {
     m_nCount = 0;

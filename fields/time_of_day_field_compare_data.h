@@ -18,6 +18,7 @@ public:
     void AllocSortKeys(int nRecords) override;
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;
     int CompareSortKeys(int i, int j) const override;
+    void SortBySortKeys(std::vector<DWORD>& numbers) const override;
     void FreeSortKeys() override;
     void Serialize(CArchive& ar) override;
 

@@ -2,9 +2,39 @@
 
 #include "platform/core/scope_exit.h"
 
+#include <cstring>
+
+BOOL CBufferedOutputFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
+{
+    m_bText = (openFlags & typeBinary) == 0;
+    return CStdioFile::Open(fileName, openFlags, error);
+}
+
 void CBufferedOutputFile::Write(const void* buffer, UINT count)
 {
     m_pending.append(static_cast<const char*>(buffer), count);
+    if (m_pending.size() >= BLOCK_SIZE)
+        WritePending();
+}
+
+void CBufferedOutputFile::WriteString(LPCTSTR text)
+{
+    if (text == nullptr)
+        return;
+    const size_t nLength = std::strlen(text);
+    if (!m_bText) {
+        Write(text, static_cast<UINT>(nLength));
+        return;
+    }
+    // The runs between line feeds go into the block whole, with no copy of the line.
+    const char* p = text;
+    const char* const pEnd = text + nLength;
+    while (const char* pFeed = static_cast<const char*>(std::memchr(p, '\n', size_t(pEnd - p)))) {
+        m_pending.append(p, size_t(pFeed - p));
+        m_pending.append("\r\n", 2);
+        p = pFeed + 1;
+    }
+    m_pending.append(p, size_t(pEnd - p));
     if (m_pending.size() >= BLOCK_SIZE)
         WritePending();
 }

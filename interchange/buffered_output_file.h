@@ -15,7 +15,10 @@ public:
     CBufferedOutputFile() = default;
     ~CBufferedOutputFile() override = default;
 
+    BOOL Open(LPCTSTR fileName, UINT openFlags, CFileException* error = nullptr) override;
     void Write(const void* buffer, UINT count) override;
+    // Puts the text into the block as it goes, its line feeds as CR LF in text mode.
+    void WriteString(LPCTSTR text) override;
     // Writes what is held, then closes; throws when either fails.
     void Close() override;
     // Drops what is held and closes without a report.
@@ -30,5 +33,6 @@ public:
 
 private:
     std::string m_pending;
+    bool m_bText = true;
     ULONGLONG m_nWritten = 0;
 };

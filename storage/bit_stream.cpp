@@ -2,6 +2,7 @@
 
 #include "foundation/byte_buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,27 +61,21 @@ const BYTE* CBitWriter::Flush(int* pnBytes, int* pnBits)
     return m_pHeap != nullptr ? m_pHeap : m_inline;
 }
 
-BOOL CBitReader::ReadBit(DWORD& nBit)
-{
-    if (m_nLeft == 0) {
-        if (m_nPos >= m_nLength)
-            return FALSE;
-        m_nCurrent = m_pData[m_nPos++];
-        m_nLeft = 8;
-    }
-    --m_nLeft;
-    nBit = (m_nCurrent >> m_nLeft) & 1;
-    return TRUE;
-}
-
 BOOL CBitReader::ReadBits(DWORD& nValue, int nBits)
 {
+    // As many bits at a time as the current byte holds.
     nValue = 0;
-    for (int i = 0; i < nBits; ++i) {
-        DWORD b = 0;
-        if (!ReadBit(b))
-            return FALSE;
-        nValue = (nValue << 1) | b;
+    while (nBits > 0) {
+        if (m_nLeft == 0) {
+            if (m_nPos >= m_nLength)
+                return FALSE;
+            m_nCurrent = m_pData[m_nPos++];
+            m_nLeft = 8;
+        }
+        const int nTake = std::min(nBits, m_nLeft);
+        m_nLeft -= nTake;
+        nValue = (nValue << nTake) | ((DWORD(m_nCurrent) >> m_nLeft) & ((DWORD(1) << nTake) - 1));
+        nBits -= nTake;
     }
     return TRUE;
 }

@@ -53,7 +53,21 @@ class CBitReader {
 public:
     CBitReader(const BYTE* pData, int nLength) : m_pData(pData), m_nLength(nLength) {}
 
-    BOOL ReadBit(DWORD& nBit);
+    // Inline: the presence bits of every packed record are read one by one.
+    BOOL ReadBit(DWORD& nBit)
+    {
+        if (m_nLeft == 0) {
+            if (m_nPos >= m_nLength)
+                return FALSE;
+            m_nCurrent = m_pData[m_nPos++];
+            m_nLeft = 8;
+        }
+        --m_nLeft;
+        nBit = (m_nCurrent >> m_nLeft) & 1;
+        return TRUE;
+    }
+    // The next nBits bits, the first the highest; FALSE when the data runs out (nValue
+    // then holds the bits that were there).
     BOOL ReadBits(DWORD& nValue, int nBits);
     // Bytes touched so far (a partly read byte counts whole).
     int GetBytesUsed() const { return m_nPos; }

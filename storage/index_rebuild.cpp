@@ -90,7 +90,7 @@ private:
     void RankColumns();
     void RankPlainColumn(CSortColumn& column);
     BOOL SortIndex(size_t k);
-    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys) const;
+    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys);
     BOOL ReadBackSortedNumbers();
     void Advance(int nBy);
     void FlushProgress();
@@ -113,6 +113,12 @@ private:
     std::vector<std::unique_ptr<CRegMap>> m_sets;
     std::vector<std::unique_ptr<CTempFile>> m_setFiles;
     std::vector<std::unique_ptr<CTempFile>> m_sortedFiles;
+    // The sort's work arrays, kept from one index to the next.
+    std::vector<DWORD> m_numbers;
+    std::vector<DWORD> m_order;
+    std::vector<DWORD> m_digits;
+    std::vector<DWORD> m_next;
+    std::vector<DWORD> m_starts;
 };
 
 void CRebuild::Advance(int nBy)
@@ -392,18 +398,21 @@ void CRebuild::RankColumns()
     ReturnFreeMemory();
 }
 
-void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys) const
+void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys)
 {
     // A stable counting sort by each key's ranks, from the last key to the first (a radix
     // sort whose digits are the ranks). numbers holds the records in increasing order,
     // so records equal in every key stay in number order.
     const size_t nCount = numbers.size();
-    std::vector<DWORD> order(nCount);
+    std::vector<DWORD>& order = m_order;
+    order.resize(nCount);
     for (size_t i = 0; i < nCount; ++i)
         order[i] = DWORD(i);
-    std::vector<DWORD> digits(nCount);
-    std::vector<DWORD> next(nCount);
-    std::vector<DWORD> starts;
+    std::vector<DWORD>& digits = m_digits;
+    digits.resize(nCount);
+    std::vector<DWORD>& next = m_next;
+    next.resize(nCount);
+    std::vector<DWORD>& starts = m_starts;
     for (size_t j = keys.size(); j-- > 0;) {
         const CSortColumn& column = m_columns[size_t(keys[j].nColumn)];
         const DWORD nLast = column.nRankCount;
@@ -422,10 +431,10 @@ void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexK
             next[starts[digits[i]]++] = i;
         order.swap(next);
     }
-    std::vector<DWORD> sorted(nCount);
+    // next is free again: it takes the sorted numbers.
     for (size_t i = 0; i < nCount; ++i)
-        sorted[i] = numbers[order[i]];
-    numbers.swap(sorted);
+        next[i] = numbers[order[i]];
+    std::copy(next.begin(), next.begin() + std::ptrdiff_t(nCount), numbers.begin());
 }
 
 BOOL CRebuild::SortIndex(size_t k)
@@ -440,7 +449,8 @@ BOOL CRebuild::SortIndex(size_t k)
         m_setFiles[k].reset();
     }
     CRegMap& set = *m_sets[k];
-    std::vector<DWORD> numbers;
+    std::vector<DWORD>& numbers = m_numbers;
+    numbers.clear();
     numbers.reserve(size_t(set.GetCount()));
     for (DWORD n = set.FindNextSet(0); n < REG_MAP_NUMBERS; n = set.FindNextSet(n + 1))
         numbers.push_back(n);
@@ -500,6 +510,8 @@ BOOL CRebuild::Run()
     }
     m_columns.clear();
     m_sets.clear();
+    for (std::vector<DWORD>* pWork : {&m_numbers, &m_order, &m_digits, &m_next, &m_starts})
+        std::vector<DWORD>().swap(*pWork);
     ReturnFreeMemory();
     if (!ReadBackSortedNumbers())
         return FALSE;

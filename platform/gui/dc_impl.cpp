@@ -164,14 +164,20 @@ QPainter* DcImpl::Begin()
     if (!canPaint())
         return nullptr;
     painter->setTransform(baseTransform);
-    if (st.hasClip) {
-        painter->setClipRegion(st.clip);
-        if (baseHasClip)
-            painter->setClipRegion(baseClip, Qt::IntersectClip);
-    } else if (baseHasClip) {
-        painter->setClipRegion(baseClip);
-    } else {
-        painter->setClipping(false);
+    const bool keepable = kind == DcKind::Memory && ownsPainter && !baseHasClip;
+    if (!keepable || !clipKept || keptHasClip != st.hasClip || (st.hasClip && keptClip != st.clip)) {
+        if (st.hasClip) {
+            painter->setClipRegion(st.clip);
+            if (baseHasClip)
+                painter->setClipRegion(baseClip, Qt::IntersectClip);
+        } else if (baseHasClip) {
+            painter->setClipRegion(baseClip);
+        } else {
+            painter->setClipping(false);
+        }
+        clipKept = keepable;
+        keptHasClip = st.hasClip;
+        keptClip = st.hasClip ? st.clip : QRegion();
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, true);
@@ -329,6 +335,7 @@ bool DcImpl::AttachBitmapSurface(Bitmap* bmp)
     }
     if (painter->isActive())
         painter->end();
+    clipKept = false;
     if (!bmp->image.isNull())
         painter->begin(&bmp->image);
     width = bmp->width;
@@ -342,6 +349,7 @@ void DcImpl::DetachBitmapSurface()
     Bitmap* bmp = BitmapOf(st.bitmap);
     if (painter && ownsPainter && painter->isActive() && kind == DcKind::Memory)
         painter->end();
+    clipKept = false;
     if (bmp && bmp->selectedInto == this) {
         if (bmp->dib) {
             bmp->FromImage(bmp->image);

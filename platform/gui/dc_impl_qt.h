@@ -84,6 +84,13 @@ struct DcImpl {
     bool baseHasClip = false;
     QRegion baseClip;
 
+    // The clip Begin gave a memory DC's own painter last, kept while nothing
+    // else changes the painter's clip: setting a clip on the painter costs
+    // more than drawing a short run of text.
+    bool clipKept = false;
+    bool keptHasClip = false;
+    QRegion keptClip;
+
     // device description
     int dpiX = 96;
     int dpiY = 96;

@@ -89,6 +89,25 @@ bool BlendStraight(DcImpl* dc, const RealFont& font, QPointF origin, UINT option
     return true;
 }
 
+// Whether all the ink of characters drawn from `origin` (the baseline's
+// start) lies inside `rect`, where clipping to it changes no pixel. Each
+// glyph's outline box gets a margin for its antialiased edge and the
+// painter's placement of it between pixels.
+bool InkWithin(const RealFont& font, QPointF origin, const char* text, int count, const double* advances,
+               const QRectF& rect)
+{
+    const int margin = 1;
+    const QRectF inside = rect.adjusted(margin, margin, -margin, -margin);
+    double pen = 0;
+    for (int i = 0; i < count; ++i) {
+        const QRect ink = font.InkBox(static_cast<unsigned char>(text[i]));
+        if (!ink.isEmpty() && !inside.contains(QRectF(ink).translated(origin.x() + pen, origin.y())))
+            return false;
+        pen += advances[i];
+    }
+    return true;
+}
+
 // Draws characters at a device point with the DC's alignment, colours and
 // background; answers the advance in device pixels.
 double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* deviceRect, LPCSTR text, int count,
@@ -106,12 +125,19 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
         return total;
     if (deviceRect && (options & ETO_OPAQUE))
         p->fillRect(*deviceRect, ToQColor(dc->st.bkColor));
-    if (deviceRect && (options & ETO_CLIPPED))
-        p->setClipRect(*deviceRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-    if (count <= 0)
-        return total;
     const double x = AlignedX(dc, total);
     const double baseline = AlignedBaseline(dc, font);
+    // Most text lies well inside its clip rectangle; the painter's clip costs
+    // more than drawing the text.
+    const bool plain = font.escapement == 0 && !font.underline && !font.strikeOut && dc->st.bkMode != OPAQUE &&
+                       dc->baseTransform.type() <= QTransform::TxTranslate;
+    if (deviceRect && (options & ETO_CLIPPED) &&
+        !(plain && InkWithin(font, devicePoint + QPointF(x, baseline), text, count, advances, *deviceRect))) {
+        p->setClipRect(*deviceRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        dc->clipKept = false;
+    }
+    if (count <= 0)
+        return total;
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)

@@ -236,6 +236,22 @@ ABC RealFont::Abc(unsigned char ch) const
     return abc;
 }
 
+QRect RealFont::InkBox(unsigned char ch) const
+{
+    if (!inkBoxKnown[ch]) {
+        const QRectF box = raw.isValid() ? raw.boundingRect(glyph[ch]) : QRectF();
+        if (box.width() > 0 && box.height() > 0) {
+            const int left = static_cast<int>(std::floor(box.left() * xScale));
+            const int right = static_cast<int>(std::ceil(box.right() * xScale));
+            const int top = static_cast<int>(std::floor(box.top()));
+            const int bottom = static_cast<int>(std::ceil(box.bottom()));
+            inkBoxes[ch] = QRect(left, top, right - left, bottom - top);
+        }
+        inkBoxKnown.set(ch);
+    }
+    return inkBoxes[ch];
+}
+
 int RealFont::Extent(const char* text, int count, int charExtra) const
 {
     int w = 0;

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,12 @@ struct RealFont {
     // stay put until it is cleared).
     mutable QRgb charImagesColour = 0;
     mutable std::array<const GlyphImage*, 256> charImages{};
+
+    // Each character's outline box from its pen position on the baseline,
+    // rounded outwards (stretch included), found when first asked for.
+    mutable std::array<QRect, 256> inkBoxes{};
+    mutable std::bitset<256> inkBoxKnown;
+    QRect InkBox(unsigned char ch) const;
 
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;

@@ -3,10 +3,10 @@
 #include "forms/doc_form.h"
 #include "platform/gui/printers.h"
 #include "tests/boxes/box_page_fixture.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/window_keys.h"
 
 #include <QProcess>
-#include <QRegularExpression>
 
 #include <cctype>
 #include <map>
@@ -42,14 +42,10 @@ std::string PdfText(const std::string& pdf)
 
 double PdfWordTop(const std::string& pdf, const char* word)
 {
-    QProcess tool;
-    tool.start("pdftotext", {"-bbox", QString::fromStdString(pdf), "-"});
-    tool.waitForFinished(30000);
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    const QRegularExpression pattern(QString(R"re(yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">%1</word>)re")
-                                         .arg(QRegularExpression::escape(word)));
-    const auto found = pattern.match(html);
-    return found.hasMatch() ? found.captured(1).toDouble() : -1;
+    for (const CPdfWord& found : ReadPdfWords(pdf))
+        if (found.text == word)
+            return found.top;
+    return -1;
 }
 
 std::string RepeatedMnemonics(CWnd* dialog)

@@ -1,8 +1,10 @@
 // The interchange file's line writer (indentation, line ends, a write that fails) and
 // the values an imported record collects.
+#include "fields/field_family_support.h"
 #include "fields/import_opsx_cached_record.h"
 #include "fields/opsx_writer.h"
 #include "fields/text_field_val.h"
+#include "foundation/string_utils.h"
 #include "platform/core/file_faults.h"
 #include "platform/core/stdio_file.h"
 
@@ -10,6 +12,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +32,73 @@ std::string OpsxWriterFileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The escaping as it was first written, one character at a time: the reference for the
+// one that copies clean runs whole.
+CString EscapeXmlTextByCharacter(const char* pszText)
+{
+    std::string out;
+    for (const char* p = pszText; *p != '\0'; ++p) {
+        switch (*p) {
+            case '&': out += "&#038;"; break;
+            case '<': out += "&#060;"; break;
+            case '>': out += "&#062;"; break;
+            case '\n': out += "&#013;"; break;
+            case '\r': break;
+            default: out += *p; break;
+        }
+    }
+    Windows1252ToLatin9(out.data());
+    return CString(out.c_str());
+}
+
 } // namespace
+
+TEST(OpsxWriter, EscapesTextsAsTheCharacterByCharacterEscapingDid)
+{
+    const char* const texts[] = {
+        "",
+        "Rex",
+        "&",
+        "<<>>",
+        "a & b < c > d",
+        "line one\r\nline two\n",
+        "\r\r\r",
+        "\x80uro \x8a\x8c\x8e\x9a\x9c\x9e\x9f",
+        "caf\xe9 & cr\xe8me\n",
+        "ends with &",
+    };
+    for (const char* pszText : texts)
+        EXPECT_EQ(EscapeXmlText(pszText), EscapeXmlTextByCharacter(pszText)) << pszText;
+    EXPECT_EQ(EscapeXmlText(nullptr), CString());
+    // Generated texts of every byte but NUL, some long.
+    std::mt19937 random(58);
+    for (int n = 0; n < 2000; ++n) {
+        std::string text(size_t(random() % (n % 100 == 0 ? 5000 : 40)), ' ');
+        for (char& ch : text)
+            ch = char(1 + random() % 255);
+        ASSERT_EQ(EscapeXmlText(text.c_str()), EscapeXmlTextByCharacter(text.c_str())) << n;
+    }
+}
+
+TEST(OpsxWriter, IndentsDeeperThanOneRunOfBlanks)
+{
+    const std::string path = OpsxWriterScratchPath("deep.xml");
+    {
+        CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        COpsxWriter writer(&file);
+        const int depths[] = {31, 32, 33, 70};
+        for (int nDepth : depths) {
+            writer.ChangeDepth(nDepth - writer.GetDepth());
+            EXPECT_TRUE(writer.WriteField(1, "", "x"));
+        }
+        file.Close();
+    }
+    std::string expected;
+    for (int nDepth : {31, 32, 33, 70})
+        expected += std::string(size_t(nDepth), ' ') + "<f fid='1'>x</f>\r\n";
+    EXPECT_EQ(expected, OpsxWriterFileBytes(path));
+    ::unlink(path.c_str());
+}
 
 TEST(OpsxWriter, IndentsByTheDepthAndEndsLinesWithCrLf)
 {

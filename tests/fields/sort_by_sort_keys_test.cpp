@@ -3,6 +3,7 @@
 #include "fields/date_field_compare_data.h"
 #include "fields/int_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/time_of_day_field_compare_data.h"
 #include "tests/fields/family_test_util.h"
 
 #include <functional>
@@ -101,4 +102,15 @@ TEST(SortBySortKeys, NumbersWithSigns)
     for (int i = 0; i < int(std::size(numbers)); ++i)
         key.SetSortKeyNumber(i, numbers[i]);
     ExpectSameOrder(key, int(std::size(numbers)), "numbers");
+}
+
+TEST(SortBySortKeys, TimesOfDayWithAndWithoutATime)
+{
+    const CTimeOfDay times[] = {CTimeOfDay(570), CTimeOfDay(0), CTimeOfDay(1439), CTimeOfDay(-1),
+                                CTimeOfDay(570), CTimeOfDay(1), CTimeOfDay(-1),   CTimeOfDay(720)};
+    CTimeOfDayFieldCompareData key(g_tod_created, TRUE);
+    key.AllocSortKeys(int(std::size(times)));
+    for (int i = 0; i < int(std::size(times)); ++i)
+        key.SetSortKeyTime(i, times[i]);
+    ExpectSameOrder(key, int(std::size(times)), "times of day");
 }

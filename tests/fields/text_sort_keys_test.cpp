@@ -80,3 +80,61 @@ TEST(TextSortKeys, PrefixKeysAndMissingKeys)
     // A position without a key reads as the empty text, after the others.
     EXPECT_GT(key.CompareSortKeys(1, 0), 0);
 }
+
+namespace {
+
+// A store filled in position order as a rebuild fills it: every nth position, the
+// first nFirst keys of one length and the rest of another.
+struct CGrowingStoreCase {
+    const char* pszName;
+    int nCount;
+    int nEvery;
+    int nFirst;
+    int nFirstLength;
+    int nLaterLength;
+};
+
+CString GrowingStoreKey(int nPosition, int nLength)
+{
+    CString strKey;
+    strKey.Format("%07d", nPosition);
+    while (strKey.GetLength() < nLength)
+        strKey += char('a' + nPosition % 26);
+    return strKey.Left(nLength);
+}
+
+} // namespace
+
+TEST(TextSortKeys, AGrowingStoreKeepsEveryKeyWhateverTheLengthsItForetold)
+{
+    const CGrowingStoreCase cases[] = {
+        {"short keys, then long ones", 60000, 1, 20000, 8, 40},
+        {"long keys, then short ones", 60000, 1, 2000, 200, 7},
+        {"every 7th position", 90000, 7, 5000, 12, 12},
+        {"short keys, then one past 255 characters", 30000, 3, 29000, 9, 300},
+    };
+    for (const CGrowingStoreCase& c : cases) {
+        CTextFieldCompareData key(a_str_name, TRUE, 0);
+        key.AllocSortKeys(c.nCount);
+        size_t nStored = 0;
+        for (int i = 0, k = 0; i < c.nCount; i += c.nEvery, ++k) {
+            key.SetSortKeyText(i, GrowingStoreKey(i, k < c.nFirst ? c.nFirstLength : c.nLaterLength));
+            ++nStored;
+        }
+        key.FinishSortKeys();
+        const CTextSortKeys* pKeys = key.GetSortKeys();
+        EXPECT_EQ(pKeys->GetCapacity(), pKeys->GetUsed()) << c.pszName;
+        EXPECT_EQ(size_t(pKeys->GetKeyCount()), nStored) << c.pszName;
+        for (int i = 0, k = 0; i < c.nCount; ++i) {
+            int n = 0;
+            const char* p = pKeys->GetKey(i, n);
+            if (i % c.nEvery != 0) {
+                ASSERT_EQ(p, nullptr) << c.pszName << " " << i;
+                continue;
+            }
+            ASSERT_EQ(CString(p, n), GrowingStoreKey(i, k < c.nFirst ? c.nFirstLength : c.nLaterLength))
+                << c.pszName << " " << i;
+            ++k;
+        }
+    }
+}

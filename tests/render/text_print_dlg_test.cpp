@@ -7,6 +7,7 @@
 #include "render/printer_data_cache.h"
 #include "render/text_print_dlg.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/window_pictures.h"
 
 #include "document/document_hooks.h"
@@ -21,8 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <map>
@@ -33,28 +32,6 @@ namespace {
 
 std::string g_strTextPdfPath;
 CString TextPdfPath(LPCTSTR) { return CString(g_strTextPdfPath.c_str()); }
-
-// A word pdftotext found and its box, in points.
-struct Word {
-    std::string text;
-    double left, top;
-};
-
-std::vector<Word> PdfWords(const std::string& path)
-{
-    QProcess tool;
-    tool.start("pdftotext", {"-bbox", QString::fromStdString(path), "-"});
-    tool.waitForFinished(30000);
-    const QString html = QString::fromUtf8(tool.readAllStandardOutput());
-    static const QRegularExpression pattern(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
-    std::vector<Word> words;
-    for (auto match = pattern.globalMatch(html); match.hasNext();) {
-        const auto found = match.next();
-        words.push_back({found.captured(3).toStdString(), found.captured(1).toDouble(), found.captured(2).toDouble()});
-    }
-    return words;
-}
 
 class TextPrintDialog : public ::testing::Test {
 protected:
@@ -234,9 +211,9 @@ TEST_F(TextPrintDialog, PrintsTheTextLineByLineWrappingLongLines)
     ASSERT_TRUE(printed);
     const std::string info = PdfInfo(g_strTextPdfPath);
     EXPECT_NE(std::string::npos, info.find("Pages:           1\n")) << info;
-    const std::vector<Word> words = PdfWords(g_strTextPdfPath);
-    std::map<std::string, Word> byText;
-    for (const Word& word : words)
+    const std::vector<CPdfWord> words = ReadPdfWords(g_strTextPdfPath);
+    std::map<std::string, CPdfWord> byText;
+    for (const CPdfWord& word : words)
         byText.emplace(word.text, word);
     ASSERT_TRUE(byText.count("Litters")) << "the caption is the title";
     ASSERT_TRUE(byText.count("Litter") && byText.count("word01") && byText.count("word40") && byText.count("Last"));
@@ -244,8 +221,8 @@ TEST_F(TextPrintDialog, PrintsTheTextLineByLineWrappingLongLines)
     // the wrapped line's continuations start at the left edge, below
     int continuations = 0;
     for (int i = 2; i <= 40; ++i) {
-        const Word& word = byText[QString("word%1").arg(i, 2, 10, QChar('0')).toStdString()];
-        const Word& previous = byText[QString("word%1").arg(i - 1, 2, 10, QChar('0')).toStdString()];
+        const CPdfWord& word = byText[QString("word%1").arg(i, 2, 10, QChar('0')).toStdString()];
+        const CPdfWord& previous = byText[QString("word%1").arg(i - 1, 2, 10, QChar('0')).toStdString()];
         if (word.top > previous.top + 1) {
             ++continuations;
             EXPECT_NEAR(left, word.left, 0.5) << word.text;

@@ -3,6 +3,7 @@
 #include "fields/int_field_compare_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/time_of_day_field_compare_data.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg_index.h"
@@ -80,7 +81,51 @@ BOOL CFailingTempFiles::s_bWrites = FALSE;
 BOOL CFailingTempFiles::s_bReads = FALSE;
 std::unique_ptr<CFile> (*const CFailingTempFiles::s_pfnPlain)() = g_pfnNewIndexTempFile;
 
+// What the index must hold: the records its subset takes, in the order of its sort keys
+// compared one record with another, records equal in every key in number order.
+std::vector<DWORD> OrderByComparingRecords(CReg& reg, const CRegIndex& index)
+{
+    std::vector<DWORD> numbers;
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        if (index.GetSubset().Matches(*reg.GetEnt(n), &reg))
+            numbers.push_back(n);
+    }
+    std::stable_sort(numbers.begin(), numbers.end(), [&](DWORD a, DWORD b) {
+        return index.GetSortOrder().Compare(*reg.GetEnt(a), *reg.GetEnt(b), &reg) < 0;
+    });
+    return numbers;
+}
+
 } // namespace
+
+TEST(IndexRebuild, EveryIndexHoldsTheRecordsInTheOrderOfComparingThemOneByOne)
+{
+    CTestRegister t;
+    GenerateRecords(t, 12000);
+    // Texts that tie once folded, and empty ones.
+    for (const char* pszName : {"abby", "ABBY", "Abby", "\xc9mile", "emile", "", "zo\xeb", "ZOE"})
+        t.Add(pszName, 5);
+    CIndexSet set(t.reg);
+    CEntMatchData mares;
+    mares.m_conditions.Add(new CBOOLFieldMatchData(g_flag_u1, MATCH_MODE_VALUE, TRUE));
+    set.Add("by-name", Order({ByName()}));
+    set.Add("by-name-down", Order({ByName(FALSE)}));
+    set.Add("by-name-end", Order({new CTextFieldCompareData(a_str_name, TRUE, TEXT_COMPARE_FROM_END)}));
+    set.Add("by-notes-then-name", Order({new CTextFieldCompareData(g_str_u1, FALSE, 0), ByName()}));
+    set.Add("by-father", Order({ByFatherName(FALSE), ByName()}));
+    set.Add("by-birth", Order({new CDateFieldCompareData(a_date_birth, TRUE)}));
+    set.Add("by-time-down", Order({new CTimeOfDayFieldCompareData(g_tod_created, FALSE)}), mares);
+    set.Add("by-count-then-time",
+            Order({new CIntFieldCompareData(g_int_u1, TRUE), new CTimeOfDayFieldCompareData(g_tod_created, TRUE)}));
+    set.Rebuild();
+    for (CRegIndex* pIndex : set.list) {
+        const std::vector<DWORD> expected = OrderByComparingRecords(t.reg, *pIndex);
+        ASSERT_EQ(size_t(pIndex->GetCount()), expected.size()) << pIndex->GetName();
+        for (size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(pIndex->GetEntNo(int(i)), expected[i]) << pIndex->GetName() << " at " << i;
+    }
+}
 
 TEST(IndexRebuild, OneScanBuildsEveryIndexInOrder)
 {
