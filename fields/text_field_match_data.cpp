@@ -60,16 +60,25 @@ void CTextFieldMatchData::CopyFrom(const CFieldVal* pValue)
 
 BOOL CTextFieldMatchData::MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const
 {
-    const int nKind = m_nFlags & TEXT_MATCH_KIND_MASK;
-    // Sort keys always fold case, and no run of an index holds the texts that merely
-    // contain the pattern.
-    if (m_nMode != MATCH_MODE_VALUE || !(m_nFlags & TEXT_MATCH_IGNORE_CASE) || nKind == TEXT_MATCH_CONTAINS)
+    int nFlags = 0;
+    if (!GetIndexKeyFlags(nFlags))
         return CFieldMatchData::MakeIndexKey(ppKey, ppLow, ppHigh);
     CTextFieldVal* pLow = new CTextFieldVal(m_nField);
     pLow->SetText(m_strPattern);
     *ppLow = pLow;
     *ppHigh = static_cast<CFieldVal*>(pLow->Clone());
-    *ppKey = new CTextFieldCompareData(m_nField, TRUE, CompareFlagsOfKind(nKind));
+    *ppKey = new CTextFieldCompareData(m_nField, TRUE, nFlags);
+    return TRUE;
+}
+
+BOOL CTextFieldMatchData::GetIndexKeyFlags(int& nFlags) const
+{
+    const int nKind = m_nFlags & TEXT_MATCH_KIND_MASK;
+    // Sort keys always fold case, and no run of an index holds the texts that merely
+    // contain the pattern.
+    if (m_nMode != MATCH_MODE_VALUE || !(m_nFlags & TEXT_MATCH_IGNORE_CASE) || nKind == TEXT_MATCH_CONTAINS)
+        return FALSE;
+    nFlags = CompareFlagsOfKind(nKind);
     return TRUE;
 }
 

@@ -30,6 +30,9 @@ public:
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void CopyFrom(const CFieldVal* pValue) override;
     BOOL MakeIndexKey(CFieldCompareData** ppKey, CFieldVal** ppLow, CFieldVal** ppHigh) const override;
+    // The comparison flags of the ascending index key that ranks the texts this condition
+    // admits as one run, its pattern being both ends; FALSE when no run holds them.
+    BOOL GetIndexKeyFlags(int& nFlags) const;
     BOOL MatchesVaryingValues() const override;
     CFieldCompareData* CreateCompareData() const override;
     CString SaveToString() const override;

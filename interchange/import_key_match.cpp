@@ -14,13 +14,14 @@ DWORD GetLinkRecordKind(const CReg& reg, EField nLink)
     return nSlot >= 0 ? DWORD(pConfig->GetLinkParentRole(nSlot)) : 0;
 }
 
-CImportKeyMatch::CImportKeyMatch(CReg* pRegister, LPCTSTR pszIndexName) : m_pRegister(pRegister), m_pIndex(nullptr)
+CImportKeyMatch::CImportKeyMatch(CReg* pRegister, LPCTSTR pszIndexName, BOOL bKeyText)
+    : m_pRegister(pRegister), m_pIndex(nullptr), m_bKeyText(bKeyText)
 {
     if (m_pRegister == nullptr)
         return;
     const CString strIndex = pszIndexName != nullptr && *pszIndexName != '\0' ? pszIndexName : "d-uniq";
     m_pIndex = m_pRegister->FindIndexByName(strIndex);
-    if (const CEntConfig* pConfig = m_pRegister->GetConfig())
+    if (const CEntConfig* pConfig = m_pRegister->GetConfig(); pConfig != nullptr && m_bKeyText)
         m_strKeyText = pConfig->m_strEntityName;
 }
 
@@ -35,7 +36,8 @@ BOOL CImportKeyMatch::AddValue(const CFieldVal& value)
     if (m_condition.GetCount() == nBefore)
         return FALSE;
     m_covered.Add(value.m_nField);
-    m_strKeyText += ":" + value.GetCanonicalText();
+    if (m_bKeyText)
+        m_strKeyText += ":" + value.GetCanonicalText();
     return TRUE;
 }
 

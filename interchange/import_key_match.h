@@ -22,8 +22,9 @@ DWORD GetLinkRecordKind(const CReg& reg, EField nLink);
 
 class CImportKeyMatch {
 public:
-    // pszIndexName: the index searched (empty or null: "d-uniq").
-    explicit CImportKeyMatch(CReg* pRegister, LPCTSTR pszIndexName = nullptr);
+    // pszIndexName: the index searched (empty or null: "d-uniq"). bKeyText: GetKeyText is
+    // wanted (most searches never need it, and its texts are costly to make).
+    explicit CImportKeyMatch(CReg* pRegister, LPCTSTR pszIndexName = nullptr, BOOL bKeyText = FALSE);
 
     // Adds an equality condition for a set value of a key field not covered yet; FALSE
     // when the value adds nothing.
@@ -49,7 +50,8 @@ public:
 
     CReg* GetRegister() const { return m_pRegister; }
     CRegIndex* GetIndex() const { return m_pIndex; }
-    // The register's name, then ":" and the text of each value added.
+    // The register's name, then ":" and the text of each value added; empty unless asked
+    // for when made.
     const CString& GetKeyText() const { return m_strKeyText; }
     const CEntMatchData& GetCondition() const { return m_condition; }
 
@@ -61,4 +63,5 @@ private:
     CEntMatchData m_condition;
     CFieldArray m_covered;
     CString m_strKeyText;
+    BOOL m_bKeyText;
 };

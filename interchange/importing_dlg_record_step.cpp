@@ -229,7 +229,8 @@ BOOL CImportingDlg::ImportCurrentRecord()
         const CEntConfig* pTargetConfig = decision.pTarget->GetConfig();
         const CString strTargetNoun = pTargetConfig->m_strSingular;
         const CString strLinkLabel = pReg->GetFieldShortLabel(nLink);
-        CImportKeyMatch match(decision.pTarget);
+        // Answers are asked for, and remembered by the key text, only when prompting.
+        CImportKeyMatch match(decision.pTarget, nullptr, bPrompt);
         for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
             if (m_record.GetLink(i) == nLink)
                 match.AddValue(*m_record.GetValue(i));
@@ -258,7 +259,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
             if (AskYesNo(nullptr, 0, "%s", kSameWay))
                 m_linkAnswers[match.GetKeyText()] = nTarget;
         };
-        const auto remembered = m_linkAnswers.find(match.GetKeyText());
+        const auto remembered = bPrompt ? m_linkAnswers.find(match.GetKeyText()) : m_linkAnswers.end();
         const int nPos = match.FindFirst();
         if (nPos < 0) {
             if (!CheckRequiredFields(nLink, CFieldArray()))

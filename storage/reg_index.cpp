@@ -6,6 +6,7 @@
 #include "fields/field_val.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
+#include "fields/text_field_val.h"
 #include "foundation/number_text.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
@@ -23,6 +24,8 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -344,14 +347,38 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
         const CFieldMatchData* pCondition = condition.m_conditions[c];
         if (!pCondition->IsConditionOnField(pFirst))
             continue;
+        // A text condition's key and its one bound are made here, not anew on the heap
+        // at every search; other conditions make theirs.
+        std::optional<CTextFieldCompareData> textKey;
+        std::optional<CTextFieldVal> textBound;
+        std::unique_ptr<CFieldCompareData> pMadeKey;
+        std::unique_ptr<CFieldVal> pMadeLow, pMadeHigh;
         CFieldCompareData* pKey = nullptr;
-        CFieldVal* pLow = nullptr;
-        CFieldVal* pHigh = nullptr;
-        if (!pCondition->MakeIndexKey(&pKey, &pLow, &pHigh) || pKey == nullptr) {
-            delete pKey;
-            delete pLow;
-            delete pHigh;
-            continue;
+        const CFieldVal* pLow = nullptr;
+        const CFieldVal* pHigh = nullptr;
+        // Only the text condition itself: a derived one may make its key otherwise.
+        const auto* pTextCondition = typeid(*pCondition) == typeid(CTextFieldMatchData)
+                                         ? static_cast<const CTextFieldMatchData*>(pCondition)
+                                         : nullptr;
+        int nTextFlags = 0;
+        if (pTextCondition != nullptr && pTextCondition->GetIndexKeyFlags(nTextFlags)) {
+            pKey = &textKey.emplace(pTextCondition->m_nField, TRUE, nTextFlags);
+            textBound.emplace(pTextCondition->m_nField);
+            textBound->SetText(pTextCondition->m_strPattern);
+            pLow = pHigh = &*textBound;
+        } else {
+            CFieldCompareData* pNewKey = nullptr;
+            CFieldVal* pNewLow = nullptr;
+            CFieldVal* pNewHigh = nullptr;
+            const BOOL bMade = pCondition->MakeIndexKey(&pNewKey, &pNewLow, &pNewHigh);
+            pMadeKey.reset(pNewKey);
+            pMadeLow.reset(pNewLow);
+            pMadeHigh.reset(pNewHigh);
+            if (!bMade || pNewKey == nullptr)
+                continue;
+            pKey = pNewKey;
+            pLow = pNewLow;
+            pHigh = pNewHigh;
         }
         if (!pFirst->m_bAscending) {
             std::swap(pLow, pHigh);
@@ -372,7 +399,8 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
             }
             std::vector<char> lowText, highText;
             const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow, lowText);
-            const BOOL bHighText = bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
+            // One bound for both ends is folded once.
+            const BOOL bHighText = pHigh == pLow ? bLowText : bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
             if ((bLowText || bHighText) && !m_keyTexts.IsActive())
                 m_keyTexts.Start();
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
@@ -434,9 +462,6 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 nHi = hi;
             }
         }
-        delete pKey;
-        delete pLow;
-        delete pHigh;
     }
 }
 
