@@ -1,5 +1,7 @@
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 
+#include "platform/gui/wnd.h"
+
 #include <algorithm>
 
 // ------------------------------------------------------------------ registries

@@ -4,9 +4,11 @@
 // CMyPropertySheet, (4) the construction of a new CMyWnd-based window.
 #pragma once
 
-#include "platform/gui/wnd.h"
+#include "platform/core/win_types.h"
 
 #include <vector>
+
+class CWnd;
 
 enum EToolWindowRegistry {
     TOOLWND_MSGBOX = 0,

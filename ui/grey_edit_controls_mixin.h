@@ -1,11 +1,12 @@
 // Listed edit controls of a dialog drawn in the button-face colour.
 #pragma once
 
-#include "platform/gui/wnd.h"
+#include "platform/core/win_types.h"
 
 #include <vector>
 
 class CDC;
+class CWnd;
 
 // Listed edit controls drawn in the button-face colour.
 class CGreyEditControlsMixin {

@@ -2,6 +2,7 @@
 
 #include "foundation/sort_search.h"
 #include "foundation/string_utils.h"
+#include "platform/gui/common_controls.h"
 #include "ui/my_menu.h"
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 #pragma once
 
 #include "platform/core/core.h"
-#include "platform/gui/common_controls.h"
 
 #include <vector>
 

@@ -1,7 +1,9 @@
 // An icon shown in a static control of a dialog.
 #pragma once
 
-#include "platform/gui/wnd.h"
+#include "platform/core/win_types.h"
+
+class CWnd;
 
 // An icon in a static control of a dialog.
 class CIconControlMixin {

@@ -2,6 +2,7 @@
 // information windows).
 #pragma once
 
+#include "platform/gui/wnd.h"
 #include "ui/destroy_on_dlg_or_msg_box_mixin.h"
 
 class CDC;
