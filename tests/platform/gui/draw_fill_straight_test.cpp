@@ -4,6 +4,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/gdi_api.h"
 #include "platform/gui/sys_colors.h"
+#include "tests/platform/gui/patterned_image.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,25 +13,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <random>
 #include <vector>
 
 namespace {
-
-// Every pixel differs from its neighbours, so that a fill one pixel off shows.
-QImage NoisyImage(int width, int height, QImage::Format format)
-{
-    QImage image(width, height, format);
-    std::mt19937 random(23);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int alpha = format == QImage::Format_RGB32 ? 255 : static_cast<int>(random() % 256);
-            image.setPixel(x, y,
-                           qRgba(static_cast<int>(random() % (alpha + 1)), static_cast<int>(random() % (alpha + 1)),
-                                 static_cast<int>(random() % (alpha + 1)), alpha));
-        }
-    return image;
-}
 
 struct FillCase {
     const char* name;
@@ -93,7 +78,7 @@ TEST(DrawFillStraight, SolidRectanglesFillAsThePainterFillsThem)
     };
     for (const FillCase& fill : cases) {
         SCOPED_TRACE(fill.name);
-        QImage expected = NoisyImage(150, 120, QImage::Format_ARGB32);
+        QImage expected = PatternedImage(150, 120, QImage::Format_ARGB32, 23);
         QImage opaque = expected.convertToFormat(QImage::Format_RGB32);
         QImage premultiplied = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage before = opaque.copy();

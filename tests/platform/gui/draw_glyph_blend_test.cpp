@@ -4,6 +4,7 @@
 #include "platform/gui/dc_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/glyph_blend_qt.h"
+#include "tests/platform/gui/patterned_image.h"
 
 #include <QGlyphRun>
 #include <QImage>
@@ -18,22 +19,6 @@
 #include <utility>
 
 namespace {
-
-// Every pixel differs from its neighbours, in colour and (when the format
-// has one) in alpha, so that a blend that rounds or weights wrongly shows.
-QImage PatternedImage(int width, int height, QImage::Format format, unsigned seed)
-{
-    QImage image(width, height, format);
-    std::mt19937 random(seed);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const int alpha = format == QImage::Format_RGB32 ? 255 : static_cast<int>(random() % 256);
-            image.setPixel(x, y,
-                           qRgba(static_cast<int>(random() % (alpha + 1)), static_cast<int>(random() % (alpha + 1)),
-                                 static_cast<int>(random() % (alpha + 1)), alpha));
-        }
-    return image;
-}
 
 // A premultiplied glyph: clear margins, then clear, solid and partly covered
 // pixels mixed as on an antialiased edge.
