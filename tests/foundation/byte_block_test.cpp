@@ -229,7 +229,7 @@ TEST(ByteBlock, FuzzSeedsAreGoodContainers)
 
 TEST(ByteBlock, PackedContainersUnpackUnderTheirKeyOnly)
 {
-    for (const std::string& data : {std::string(), std::string("x"), std::string(5000, 'a') + "tail"}) {
+    for (const std::string& data : {std::string(), std::string("x"), std::string(5000, 'a').append(4, 't')}) {
         BYTE_BLOCK packed, back;
         InitByteBlock(packed);
         InitByteBlock(back);

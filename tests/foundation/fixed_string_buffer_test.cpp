@@ -15,7 +15,7 @@ TEST(FixedStringBufferTest, SmallBufferMovesToHeapAndBack)
     buf.SetLength(101)[100] = 'b';
     EXPECT_TRUE(buf.IsOnHeap());
     EXPECT_EQ(202, buf.GetCapacity());
-    EXPECT_EQ(std::string(100, 'a') + "b", std::string(buf.GetText()));
+    EXPECT_EQ(std::string(100, 'a').append(1, 'b'), std::string(buf.GetText()));
     buf.SetLength(50);
     EXPECT_FALSE(buf.IsOnHeap());
     EXPECT_EQ(100, buf.GetCapacity());

@@ -266,7 +266,7 @@ TEST(BracketExpansion, HostileTextsStayBounded)
     // ten thousand nested brackets
     // (the inner brackets are the prefix of "cu"; its argument keeps the
     // closing brackets, which are plain text there)
-    std::string nested = std::string(10000, '[') + "cuabc" + std::string(10000, ']');
+    const std::string nested = std::string(10000, '[').append("cuabc").append(10000, ']');
     EXPECT_STREQ(("ABC" + std::string(9999, ']')).c_str(), ExpandBracketFunctions(nested.c_str()));
     std::string chain;
     for (int i = 0; i < 10000; ++i)

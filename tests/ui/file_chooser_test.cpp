@@ -98,7 +98,7 @@ TEST(FolderBrowser, StatusLineCutAfter35Characters)
     std::string exact(35, 'a');
     EXPECT_STREQ(exact.c_str(), FolderStatusText(exact.c_str()));
     std::string longer(36, 'b');
-    EXPECT_STREQ((std::string(35, 'b') + "...").c_str(), FolderStatusText(longer.c_str()));
+    EXPECT_STREQ(std::string(35, 'b').append(3, '.').c_str(), FolderStatusText(longer.c_str()));
 }
 
 class BrowseTest : public ::testing::Test, protected CModalWindowsGuard {
