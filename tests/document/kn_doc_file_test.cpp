@@ -12,6 +12,7 @@
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "tests/document/doc_test_util.h"
+#include "tests/records/records_test_util.h"
 #include "ui/msg_type.h"
 #include "ui/settings.h"
 
@@ -73,6 +74,11 @@ const std::map<std::string, std::string> kDatabaseAndTwoVersions = {
 
 class KnDocFileTest : public ::testing::Test {
 protected:
+    // The program's own record types, as every other test of this program may have
+    // defined them already: the database check an open may run then judges the same
+    // records in a run of one test as in a run of all.
+    static void SetUpTestSuite() { DefineRecordTypesForTests(); }
+
     void SetUp() override
     {
         static int nFolder = 0;
@@ -113,8 +119,12 @@ protected:
     static void MakeDatabase(CKnDoc& doc, int nAnimals)
     {
         ASSERT_TRUE(StartEmptyDatabase(doc));
-        for (int i = 0; i < nAnimals; ++i)
-            doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
+        for (int i = 0; i < nAnimals; ++i) {
+            // Named, as the check deletes an animal without a name.
+            CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
+            pEnt->SetTextField(a_str_name, CString("Animal ") + char('A' + i % 26));
+            doc.GetAnimals().AddRecord(pEnt);
+        }
         doc.SetModifiedFlag(TRUE);
     }
 
