@@ -113,7 +113,9 @@ void CTypesetter::CopyFrom(const CTypesetter& other)
 
 void CTypesetter::Clear()
 {
-    m_lines.DeleteAll();
+    for (INT_PTR index = m_lines.GetSize() - 1; index >= 0; --index)
+        m_spareLines.emplace_back(GetLine(static_cast<int>(index)));
+    m_lines.RemoveAll();
     m_objects.DeleteAll();
     m_faceStyles.DeleteAll();
     m_faceMetrics.RemoveAll();
@@ -529,7 +531,14 @@ void CTypesetter::CountDownBand(int pixels)
 CTypesetLine* CTypesetter::StartLine(int top, int face)
 {
     const long long startX = static_cast<long long>(m_pState->leftMargin) * m_faceMetrics[face].tmAveCharWidth;
-    auto* line = new CTypesetLine(top, ClampPixels(startX));
+    CTypesetLine* line = nullptr;
+    if (m_spareLines.empty()) {
+        line = new CTypesetLine(top, ClampPixels(startX));
+    } else {
+        line = m_spareLines.back().release();
+        m_spareLines.pop_back();
+        line->Reset(top, ClampPixels(startX));
+    }
     m_lines.Add(line);
     return line;
 }
