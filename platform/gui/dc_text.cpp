@@ -138,6 +138,20 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
     }
     if (count <= 0)
         return total;
+    if (font.escapement == 0 && p->worldTransform().type() == QTransform::TxNone) {
+        // Unturned text on an untransformed painter needs no saved state of
+        // its own: the characters are placed from the point itself, the sum
+        // a translation would have made, and only the pen is put back.
+        const QPointF origin = devicePoint + QPointF(x, baseline);
+        if (dc->st.bkMode == OPAQUE)
+            p->fillRect(QRectF(devicePoint.x() + x, devicePoint.y() + (baseline - font.ascent), total, font.height),
+                        ToQColor(dc->st.bkColor));
+        const QPen pen = p->pen();
+        p->setPen(ToQColor(dc->st.textColor));
+        DrawChars(p, font, origin, text, count, advances);
+        p->setPen(pen);
+        return total;
+    }
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)
