@@ -64,6 +64,7 @@ CCloneableObject* CTypesetLine::Clone() const
 
 void CTypesetLine::Reset(int top, int startX)
 {
+    m_spareSegments.reserve(m_spareSegments.size() + static_cast<size_t>(GetSegmentCount()));
     for (INT_PTR index = GetSegmentCount() - 1; index >= 0; --index)
         m_spareSegments.emplace_back(GetSegment(static_cast<int>(index)));
     m_segments.RemoveAll();
@@ -162,11 +163,11 @@ CTypesetLineSeg* CTypesetLine::NewSegment()
 void CTypesetLine::DropLastSegment()
 {
     const int last = GetSegmentCount() - 1;
-    CTypesetLineSeg* segment = GetSegment(last);
+    std::unique_ptr<CTypesetLineSeg> segment(GetSegment(last));
+    m_segments.RemoveAt(last);
     m_rect.right -= segment->m_nWidth;
     m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
-    m_segments.RemoveAt(last);
-    m_spareSegments.emplace_back(segment);
+    m_spareSegments.push_back(std::move(segment));
 }
 
 CTypesetLineSeg* CTypesetLine::MakeSegment(CTypesetter& typesetter, CDC* dc, int start, int end)

@@ -508,8 +508,12 @@ TEST_F(TypesetterTest, LayingOutAgainAnswersWhatANewTypesetterAnswers)
         int width;
         int flags;
     };
+    std::string manyLines;
+    for (int line = 0; line < 90; ++line)
+        manyLines += line % 3 == 0 ? "{b+}Sovereign{b-}\n" : "Dralec Star\n";
     const Case cases[] = {
         {"Ch. Dralec Sovereign of Wendover, sire of many litters", 120, 0},
+        {manyLines.c_str(), 1000, 0}, // more lines than a typesetter keeps for reuse
         {"x", 1000, 0},
         {"{b+}Champion{b-} Dralec_Star {i+}Morning{i-}\n\nSire: {s+}Wendover Lad{s-}   ", 90, 0},
         {"", 100, 0},
