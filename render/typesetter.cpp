@@ -91,7 +91,8 @@ CTypesetter& CTypesetter::operator=(const CTypesetter& other)
     return *this;
 }
 
-CTypesetter::~CTypesetter() { Clear(); }
+// The owning arrays delete the lines and objects; nothing is kept for reuse.
+CTypesetter::~CTypesetter() = default;
 
 void CTypesetter::CopyFrom(const CTypesetter& other)
 {
