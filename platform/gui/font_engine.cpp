@@ -195,17 +195,10 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
         for (int c = 0; c < 256; ++c)
             chars.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
         QList<quint32> glyphs = raw.glyphIndexesForString(chars);
-        if (glyphs.size() == 256) {
-            QList<QPointF> adv = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-            for (int c = 0; c < 256; ++c) {
-                f->glyph[c] = glyphs[c];
-                double a = c < adv.size() ? adv[c].x() : 0.0;
-                f->advance[c] = static_cast<int>(std::lround(a * f->xScale));
-            }
-        }
+        f->glyphsFound = glyphs.size() == 256;
+        if (f->glyphsFound)
+            std::copy(glyphs.begin(), glyphs.end(), f->glyph);
     }
-    for (int c = 0; c < 32; ++c)
-        f->advance[c] = f->advance[32];
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     // Fonts in use stay alive through their holders; the cache itself is
@@ -216,23 +209,37 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     return it->second;
 }
 
+int RealFont::MeasureAdvance(unsigned char ch) const
+{
+    // The control characters advance as far as a space.
+    if (ch < 32)
+        return advances[ch] = Advance(32);
+    double designAdvance = 0;
+    if (raw.isValid() && glyphsFound) {
+        QPointF measured;
+        if (raw.advancesForGlyphIndexes(&glyph[ch], &measured, 1, QRawFont::UseDesignMetrics))
+            designAdvance = measured.x();
+    }
+    return advances[ch] = static_cast<int>(std::lround(designAdvance * xScale));
+}
+
 ABC RealFont::Abc(unsigned char ch) const
 {
-    ABC abc{0, static_cast<UINT>(advance[ch]), 0};
+    ABC abc{0, static_cast<UINT>(Advance(ch)), 0};
     if (!raw.isValid())
         return abc;
     QRectF box = raw.boundingRect(glyph[ch]);
     if (box.width() <= 0) {
         abc.abcA = 0;
         abc.abcB = 0;
-        abc.abcC = advance[ch];
+        abc.abcC = Advance(ch);
         return abc;
     }
     int left = static_cast<int>(std::floor(box.left() * xScale));
     int right = static_cast<int>(std::ceil(box.right() * xScale));
     abc.abcA = left;
     abc.abcB = static_cast<UINT>(std::max(1, right - left));
-    abc.abcC = advance[ch] - abc.abcA - static_cast<int>(abc.abcB);
+    abc.abcC = Advance(ch) - abc.abcA - static_cast<int>(abc.abcB);
     return abc;
 }
 
@@ -256,7 +263,7 @@ int RealFont::Extent(const char* text, int count, int charExtra) const
 {
     int w = 0;
     for (int i = 0; i < count; ++i)
-        w += advance[static_cast<unsigned char>(text[i])] + charExtra;
+        w += Advance(static_cast<unsigned char>(text[i])) + charExtra;
     return w;
 }
 
@@ -358,7 +365,7 @@ double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin,
         const RealFont::GlyphImage& g = CharImageOf(font, code, colour);
         if (!g.image.isNull())
             painter->drawImage(CornerOf(g, origin, x), g.image);
-        x += dx ? dx[i] : font.advance[code];
+        x += dx ? dx[i] : font.Advance(code);
     }
     return x;
 }
@@ -390,7 +397,7 @@ double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origi
         PrefetchGlyph(target, CornerOf(*next, origin, 0), next->image, next->ink);
     for (int i = 0; i < count; ++i) {
         const RealFont::GlyphImage& g = *next;
-        const double advance = dx ? dx[i] : font.advance[static_cast<unsigned char>(text[i])];
+        const double advance = dx ? dx[i] : font.Advance(static_cast<unsigned char>(text[i]));
         if (i + 1 < count) {
             next = &CharImageOf(font, static_cast<unsigned char>(text[i + 1]), colour);
             if (!next->image.isNull())
@@ -442,7 +449,7 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         unsigned char c = static_cast<unsigned char>(text[i]);
         glyphs.append(font.glyph[c]);
         positions.append(QPointF(x / font.xScale, 0));
-        x += dx ? dx[i] : font.advance[c];
+        x += dx ? dx[i] : font.Advance(c);
     }
     QGlyphRun run;
     run.setRawFont(font.raw);

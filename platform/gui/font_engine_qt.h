@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bitset>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,8 +43,15 @@ struct RealFont {
     int escapement = 0; // tenths of a degree, counter-clockwise
     BYTE family_bits = FF_DONTCARE;
     quint32 glyph[256] = {};
-    int advance[256] = {}; // device pixels, stretch included
-    double ulPos = 0;      // underline offset below the baseline
+    bool glyphsFound = false; // glyph[] holds the characters' glyphs
+    // Each character's advance in device pixels (stretch included). A text
+    // uses few of the 256, so each is found when first asked for.
+    int Advance(unsigned char ch) const
+    {
+        const int known = advances[ch];
+        return known != kUnknownAdvance ? known : MeasureAdvance(ch);
+    }
+    double ulPos = 0; // underline offset below the baseline
     double lineWidth = 1;
 
     // Large glyphs drawn on bitmaps, already coloured (and stretched): Qt
@@ -67,6 +75,16 @@ struct RealFont {
     mutable std::array<QRect, 256> inkBoxes{};
     mutable std::bitset<256> inkBoxKnown;
     QRect InkBox(unsigned char ch) const;
+
+    static constexpr int kUnknownAdvance = std::numeric_limits<int>::min();
+    static constexpr std::array<int, 256> UnknownAdvances()
+    {
+        std::array<int, 256> unknown{};
+        unknown.fill(kUnknownAdvance);
+        return unknown;
+    }
+    mutable std::array<int, 256> advances = UnknownAdvances();
+    int MeasureAdvance(unsigned char ch) const;
 
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;
