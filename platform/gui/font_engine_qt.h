@@ -113,6 +113,12 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 // colour.
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
 
+// A glyph's image in the colour, drawn alone (not kept).
+RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph, QRgb colour);
+// The images of several glyphs in the colour, their outlines made in one pass
+// (not kept); none when the outlines could not be told apart.
+std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs, QRgb colour);
+
 // Whether unturned text of the font is drawn from glyph images, which
 // BlendChars can blend: large glyphs, at the font's own width or stretched.
 bool DrawnFromGlyphImages(const RealFont& font);
