@@ -441,8 +441,6 @@ void InitState(DcImpl* dc)
     dc->st.brush = Stock(WHITE_BRUSH);
     dc->st.font = Stock(SYSTEM_FONT);
     dc->st.palette = Stock(DEFAULT_PALETTE);
-    // Text is likely to follow soon.
-    StartFontSetUp();
 }
 
 namespace {

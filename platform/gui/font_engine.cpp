@@ -5,21 +5,17 @@
 
 #include "platform/core/win_string.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
-#include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThread>
 
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace gdi {
 
@@ -91,31 +87,7 @@ const FaceSubstitute* FindSubstitute(const QString& face)
     return nullptr;
 }
 
-// Never destroyed, so that a process ending without its application does not
-// end on a thread still joinable; the application joins it as it goes, before
-// the font database goes with it.
-std::thread* g_fontSetUp = nullptr;
-
-void JoinFontSetUp()
-{
-    if (g_fontSetUp != nullptr && g_fontSetUp->joinable())
-        g_fontSetUp->join();
-}
-
 } // namespace
-
-void StartFontSetUp()
-{
-    static std::once_flag s_started;
-    std::call_once(s_started, [] {
-        const auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-        if (application == nullptr || QThread::currentThread() != application->thread())
-            return;
-        qAddPostRoutine(JoinFontSetUp);
-        // The font database locks itself: whoever asks for a font meanwhile waits for the list.
-        g_fontSetUp = new std::thread([] { QFontDatabase::families(); });
-    });
-}
 
 QString ResolveFaceName(const char* faceName, BYTE pitchAndFamily)
 {

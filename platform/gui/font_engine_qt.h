@@ -92,12 +92,6 @@ struct RealFont {
     int Extent(const char* text, int count, int charExtra = 0) const;
 };
 
-// Starts the font system's set-up (reading the font configuration, listing
-// the installed fonts) on a thread of its own, once per process, so that it
-// runs while the caller prepares what it will draw; the first font realised
-// waits for it. Only from the application's thread.
-void StartFontSetUp();
-
 // The installed family that stands in for a face name: a fixed table for the
 // Windows core fonts, then the installed family of that name, then a
 // metric-compatible family chosen by the pitch and family bits.
