@@ -57,7 +57,9 @@ void CBoxTextSlots::Prepare(const CTextArea& area, CReg* reg, DWORD record, cons
 
 const CString& CBoxTextSlots::ExpandedText(int cell)
 {
-    if (m_astrExpanded[cell].IsEmpty() || m_astrExpandedFrom[cell] != m_astrPrepared[cell]) {
+    // An expansion that came out empty is kept as well: the empty text
+    // expands to nothing, which is where every cell starts.
+    if (m_astrExpandedFrom[cell] != m_astrPrepared[cell]) {
         m_astrExpanded[cell] = ExpandBracketFunctions(m_astrPrepared[cell]);
         m_astrExpandedFrom[cell] = m_astrPrepared[cell];
     }
@@ -80,7 +82,11 @@ CSize CBoxTextSlots::Measure(const CNamedStringMap& styles, const CTextArea& are
         heightLeftOnPage = std::max(heightLeftOnPage, 0);
     if (pageHeight != -1 || heightLeftOnPage != -1)
         pageHeight = std::max(pageHeight, 1);
-    DeleteTypesetters();
+    // The cells' typesetters of the last layout are laid out again rather
+    // than made anew: they keep the room their lines took.
+    std::unique_ptr<CTypesetter> earlier[TEXT_AREA_CELLS];
+    for (int cell = 0; cell < TEXT_AREA_CELLS; cell++)
+        earlier[cell] = std::move(m_apTypesetters[cell]);
     width = std::max(width, 0);
     const int gap = std::clamp(area.m_nParagraphGap, 0, MAX_PARAGRAPH_GAP);
     int remaining = maxHeight < 0 ? -1 : maxHeight;
@@ -102,7 +108,8 @@ CSize CBoxTextSlots::Measure(const CNamedStringMap& styles, const CTextArea& are
                 offered = std::max(offered, 0);
                 CSize size(0, 0);
                 if (!m_astrPrepared[cell].IsEmpty()) {
-                    auto typesetter = std::make_unique<CTypesetter>();
+                    std::unique_ptr<CTypesetter> typesetter =
+                        earlier[cell] ? std::move(earlier[cell]) : std::make_unique<CTypesetter>();
                     // A text whose expressions come to nothing goes as it is, for the
                     // typesetter's own handling of an empty expansion.
                     const CString& expanded = ExpandedText(cell);

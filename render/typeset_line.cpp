@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTypesetLineSeg, CCloneableObject)
@@ -20,12 +21,18 @@ namespace {
 constexpr int LONGEST_PENDING_RUN = 1024;
 
 // The text as printed: a hard space prints as a blank, then the masking
-// bytes are undone.
-CString PrintedText(const char* text, int count)
+// bytes are undone; written into `printed`, whose room is reused. The text
+// ends at a zero byte, as a C string does.
+void PrintedText(const char* text, int count, CString& printed)
 {
-    CString printed(text, count);
-    printed.Replace('_', ' ');
-    return UnmaskTypesetText(printed);
+    printed.Empty();
+    for (int index = 0; index < count && text[index] != '\0'; ++index) {
+        const char character = text[index];
+        printed.AppendChar(character == '_'                         ? ' '
+                           : character == TYPESET_MASKED_UNDERSCORE ? '_'
+                           : character == TYPESET_MASKED_COMMA      ? ','
+                                                                    : character);
+    }
 }
 
 } // namespace
@@ -55,6 +62,25 @@ CCloneableObject* CTypesetLine::Clone() const
     return copy;
 }
 
+void CTypesetLine::Reset(int top, int startX)
+{
+    m_spareSegments.reserve(m_spareSegments.size() + static_cast<size_t>(GetSegmentCount()));
+    for (INT_PTR index = GetSegmentCount() - 1; index >= 0; --index)
+        m_spareSegments.emplace_back(GetSegment(static_cast<int>(index)));
+    m_segments.RemoveAll();
+    m_rect = CRect(0, top, startX, top);
+    m_nStartX = startX;
+    m_nAscent = m_nDescent = -1;
+    m_nFlushed = 0;
+    m_strText.Empty();
+    m_faces.RemoveAll();
+    m_objects.RemoveAll();
+    m_bFinished = FALSE;
+    m_nMarkText = m_nMarkSegments = -1;
+    m_nLeftOverhang = m_nRightOverhang = 0;
+    m_bOverhangsValid = false;
+}
+
 void CTypesetLine::RemapObjects(const CArrayEx<CTypesetSpecialObject*>& from,
                                 const CArrayEx<CTypesetSpecialObject*>& to)
 {
@@ -79,10 +105,11 @@ void CTypesetLine::AppendChars(const char* text, const int* faces, int count)
     m_nMarkText = m_strText.GetLength();
     m_nMarkSegments = GetSegmentCount();
     m_strText.Append(text, count);
-    for (int index = 0; index < count; ++index) {
-        m_faces.Add(faces[index]);
-        m_objects.Add(nullptr);
-    }
+    const INT_PTR size = m_faces.GetSize();
+    m_faces.SetSize(size + count);
+    m_objects.SetSize(size + count);
+    std::copy(faces, faces + count, m_faces.GetData() + size);
+    std::fill(m_objects.GetData() + size, m_objects.GetData() + size + count, nullptr);
 }
 
 void CTypesetLine::AppendObject(int face, CTypesetSpecialObject* object)
@@ -101,13 +128,8 @@ void CTypesetLine::RollBack()
     m_strText.Truncate(m_nMarkText);
     m_faces.SetSize(m_nMarkText);
     m_objects.SetSize(m_nMarkText);
-    while (GetSegmentCount() > m_nMarkSegments) {
-        CTypesetLineSeg* segment = GetSegment(GetSegmentCount() - 1);
-        m_rect.right -= segment->m_nWidth;
-        m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
-        m_segments.RemoveAt(GetSegmentCount() - 1);
-        delete segment;
-    }
+    while (GetSegmentCount() > m_nMarkSegments)
+        DropLastSegment();
     m_nMarkText = -1;
     m_nMarkSegments = -1;
     m_bOverhangsValid = false;
@@ -124,13 +146,37 @@ int CTypesetLine::RunEnd(int start) const
     return end;
 }
 
+CTypesetLineSeg* CTypesetLine::NewSegment()
+{
+    if (m_spareSegments.empty())
+        return new CTypesetLineSeg;
+    CTypesetLineSeg* segment = m_spareSegments.back().release();
+    m_spareSegments.pop_back();
+    // Cleared as a new segment is, but with the room its text had.
+    CString text = std::move(segment->m_strText);
+    text.Empty();
+    *segment = CTypesetLineSeg();
+    segment->m_strText = std::move(text);
+    return segment;
+}
+
+void CTypesetLine::DropLastSegment()
+{
+    const int last = GetSegmentCount() - 1;
+    std::unique_ptr<CTypesetLineSeg> segment(GetSegment(last));
+    m_segments.RemoveAt(last);
+    m_rect.right -= segment->m_nWidth;
+    m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
+    m_spareSegments.push_back(std::move(segment));
+}
+
 CTypesetLineSeg* CTypesetLine::MakeSegment(CTypesetter& typesetter, CDC* dc, int start, int end)
 {
-    auto* segment = new CTypesetLineSeg;
+    CTypesetLineSeg* segment = NewSegment();
     segment->m_nFace = m_faces[start];
     CTypesetSpecialObject* object = m_objects[start];
     if (object == nullptr) {
-        segment->m_strText = PrintedText(static_cast<const char*>(m_strText) + start, end - start);
+        PrintedText(static_cast<const char*>(m_strText) + start, end - start, segment->m_strText);
         segment->m_nWidth = typesetter
                                 .MeasureText(dc, segment->m_nFace, segment->m_strText, segment->m_strText.GetLength(),
                                              &segment->m_nLeftOverhang, &segment->m_nRightOverhang)
@@ -178,9 +224,9 @@ void CTypesetLine::Measure(CTypesetter& typesetter, CDC* dc, CSize* size, int* l
     const int length = m_strText.GetLength();
     int tailWidth = 0, tailHeight = 0, tailLeft = 0, tailRight = 0;
     if (m_nFlushed < length) {
-        const CString text = PrintedText(static_cast<const char*>(m_strText) + m_nFlushed, length - m_nFlushed);
+        PrintedText(static_cast<const char*>(m_strText) + m_nFlushed, length - m_nFlushed, m_strTail);
         const int face = m_faces[m_nFlushed];
-        tailWidth = typesetter.MeasureText(dc, face, text, text.GetLength(), &tailLeft, &tailRight).cx;
+        tailWidth = typesetter.MeasureText(dc, face, m_strTail, m_strTail.GetLength(), &tailLeft, &tailRight).cx;
         const TEXTMETRIC& metrics = typesetter.GetFaceMetrics(face);
         tailHeight = metrics.tmAscent + metrics.tmDescent;
     }
@@ -218,13 +264,8 @@ CSize CTypesetLine::Finish(CTypesetter& typesetter, CDC* dc)
     m_objects.SetSize(length);
     // Segments that reach into the dropped blanks are made again from what
     // is left.
-    while (GetSegmentCount() > 0 && m_nFlushed > length) {
-        CTypesetLineSeg* segment = GetSegment(GetSegmentCount() - 1);
-        m_rect.right -= segment->m_nWidth;
-        m_nFlushed -= segment->m_pObject != nullptr ? 1 : segment->m_strText.GetLength();
-        m_segments.RemoveAt(GetSegmentCount() - 1);
-        delete segment;
-    }
+    while (GetSegmentCount() > 0 && m_nFlushed > length)
+        DropLastSegment();
     Flush(typesetter, dc, true);
     int ascent = 0, descent = 0;
     for (int index = 0; index < GetSegmentCount(); ++index) {

@@ -9,6 +9,9 @@
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
+#include <memory>
+#include <vector>
+
 class CDC;
 class CTypesetSpecialObject;
 class CTypesetter;
@@ -45,6 +48,9 @@ class CTypesetLine : public CCloneableObject {
 public:
     CTypesetLine(int top = 0, int startX = 0);
     CCloneableObject* Clone() const override;
+    // Makes the line what a new one at `top` is, keeping the room its text,
+    // arrays and segments had: a typesetter laid out again reuses its lines.
+    void Reset(int top, int startX);
 
     // Each sets the roll-back marks first.
     void AppendChars(const char* text, const int* faces, int count);
@@ -91,11 +97,17 @@ private:
     // object is a run of its own.
     int RunEnd(int start) const;
     CTypesetLineSeg* MakeSegment(CTypesetter& typesetter, CDC* dc, int start, int end);
+    // A segment as new, taken from the spares when there is one.
+    CTypesetLineSeg* NewSegment();
     void AddSegment(CTypesetLineSeg* segment);
+    // Removes the last segment, keeping it as a spare.
+    void DropLastSegment();
     void Flush(CTypesetter& typesetter, CDC* dc, bool finishing);
     void ComputeOverhangs() const;
 
     mutable int m_nLeftOverhang = 0;
     mutable int m_nRightOverhang = 0;
     mutable bool m_bOverhangsValid = false;
+    std::vector<std::unique_ptr<CTypesetLineSeg>> m_spareSegments;
+    CString m_strTail; // the printed run at the end, while measuring
 };

@@ -27,6 +27,11 @@ namespace {
 // inside int whatever numbers the mark-up holds.
 constexpr long long MAX_TYPESET_PIXELS = 1 << 24;
 
+// Lines kept for the next layout beyond this many are freed: a box's text
+// has a few lines, and one long text laid out once should not hold its
+// memory for good.
+constexpr size_t MAX_SPARE_LINES = 64;
+
 int ClampPixels(long long pixels)
 {
     return static_cast<int>(std::clamp(pixels, -MAX_TYPESET_PIXELS, MAX_TYPESET_PIXELS));
@@ -86,7 +91,8 @@ CTypesetter& CTypesetter::operator=(const CTypesetter& other)
     return *this;
 }
 
-CTypesetter::~CTypesetter() { Clear(); }
+// The owning arrays delete the lines and objects; nothing is kept for reuse.
+CTypesetter::~CTypesetter() = default;
 
 void CTypesetter::CopyFrom(const CTypesetter& other)
 {
@@ -113,7 +119,14 @@ void CTypesetter::CopyFrom(const CTypesetter& other)
 
 void CTypesetter::Clear()
 {
-    m_lines.DeleteAll();
+    // The first lines go last, so that the next layout takes them first.
+    m_spareLines.reserve(m_spareLines.size() + static_cast<size_t>(m_lines.GetSize()));
+    for (INT_PTR index = m_lines.GetSize() - 1; index >= 0; --index)
+        m_spareLines.emplace_back(GetLine(static_cast<int>(index)));
+    m_lines.RemoveAll();
+    if (m_spareLines.size() > MAX_SPARE_LINES)
+        m_spareLines.erase(m_spareLines.begin(),
+                           m_spareLines.begin() + static_cast<std::ptrdiff_t>(m_spareLines.size() - MAX_SPARE_LINES));
     m_objects.DeleteAll();
     m_faceStyles.DeleteAll();
     m_faceMetrics.RemoveAll();
@@ -529,7 +542,14 @@ void CTypesetter::CountDownBand(int pixels)
 CTypesetLine* CTypesetter::StartLine(int top, int face)
 {
     const long long startX = static_cast<long long>(m_pState->leftMargin) * m_faceMetrics[face].tmAveCharWidth;
-    auto* line = new CTypesetLine(top, ClampPixels(startX));
+    CTypesetLine* line = nullptr;
+    if (m_spareLines.empty()) {
+        line = new CTypesetLine(top, ClampPixels(startX));
+    } else {
+        line = m_spareLines.back().release();
+        m_spareLines.pop_back();
+        line->Reset(top, ClampPixels(startX));
+    }
     m_lines.Add(line);
     return line;
 }

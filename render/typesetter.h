@@ -122,4 +122,6 @@ private:
     CArrayEx<LOGFONT> m_faceFonts;
     std::vector<CFaceData> m_styleStack;
     std::unique_ptr<CLayoutState> m_pState;
+    // Lines of an earlier layout, with their room, for the next to reuse.
+    std::vector<std::unique_ptr<CTypesetLine>> m_spareLines;
 };

@@ -138,6 +138,20 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
     }
     if (count <= 0)
         return total;
+    if (font.escapement == 0 && p->worldTransform().type() == QTransform::TxNone) {
+        // Unturned text on an untransformed painter needs no saved state of
+        // its own: the characters are placed from the point itself, the sum
+        // a translation would have made, and only the pen is put back.
+        const QPointF origin = devicePoint + QPointF(x, baseline);
+        if (dc->st.bkMode == OPAQUE)
+            p->fillRect(QRectF(devicePoint.x() + x, devicePoint.y() + (baseline - font.ascent), total, font.height),
+                        ToQColor(dc->st.bkColor));
+        const QPen pen = p->pen();
+        p->setPen(ToQColor(dc->st.textColor));
+        DrawChars(p, font, origin, text, count, advances);
+        p->setPen(pen);
+        return total;
+    }
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)
@@ -157,7 +171,7 @@ std::vector<double> Advances(DcImpl* dc, LPCSTR text, int count, const INT* dx)
     double sx = dc->ScaleX();
     double extra = dc->st.charExtra * sx;
     for (int i = 0; i < count; ++i)
-        adv[i] = dx ? dx[i] * sx : font.advance[static_cast<unsigned char>(text[i])] + extra;
+        adv[i] = dx ? dx[i] * sx : font.Advance(static_cast<unsigned char>(text[i])) + extra;
     return adv;
 }
 
@@ -216,7 +230,7 @@ BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT 
     double w = 0;
     int fitCount = 0;
     for (int i = 0; i < count; ++i) {
-        w += font.advance[static_cast<unsigned char>(text[i])] + extra;
+        w += font.Advance(static_cast<unsigned char>(text[i])) + extra;
         int logical = ToLogicalX(dc, w);
         if (dx)
             dx[i] = logical;
@@ -289,7 +303,7 @@ BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths)
         return FALSE;
     const RealFont& f = dc->CurrentFont();
     for (UINT c = first; c <= last; ++c)
-        widths[c - first] = ToLogicalX(dc, f.advance[c]);
+        widths[c - first] = ToLogicalX(dc, f.Advance(c));
     return TRUE;
 }
 
@@ -306,7 +320,7 @@ BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, LPABC abc)
         ABC& out = abc[c - first];
         out.abcA = ToLogicalX(dc, d.abcA);
         out.abcB = static_cast<UINT>(ToLogicalX(dc, d.abcB));
-        out.abcC = ToLogicalX(dc, f.advance[c]) - out.abcA - static_cast<int>(out.abcB);
+        out.abcC = ToLogicalX(dc, f.Advance(c)) - out.abcA - static_cast<int>(out.abcB);
     }
     return TRUE;
 }
@@ -321,7 +335,7 @@ DWORD GetCharacterPlacement(HDC hdc, LPCSTR text, int count, int, LPGCP_RESULTS 
     double w = 0;
     int prev = 0;
     for (int i = 0; i < count; ++i) {
-        w += f.advance[static_cast<unsigned char>(text[i])] + extra;
+        w += f.Advance(static_cast<unsigned char>(text[i])) + extra;
         int logical = ToLogicalX(dc, w);
         if (results && results->lpDx)
             results->lpDx[i] = logical - prev;

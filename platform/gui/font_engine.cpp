@@ -1,6 +1,7 @@
 // Fonts realised for a device: face substitution, metrics and drawing.
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/font_face.h"
+#include "platform/gui/glyph_outlines_qt.h"
 
 #include "platform/core/win_string.h"
 
@@ -195,17 +196,10 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
         for (int c = 0; c < 256; ++c)
             chars.append(QChar(static_cast<char16_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
         QList<quint32> glyphs = raw.glyphIndexesForString(chars);
-        if (glyphs.size() == 256) {
-            QList<QPointF> adv = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-            for (int c = 0; c < 256; ++c) {
-                f->glyph[c] = glyphs[c];
-                double a = c < adv.size() ? adv[c].x() : 0.0;
-                f->advance[c] = static_cast<int>(std::lround(a * f->xScale));
-            }
-        }
+        f->glyphsFound = glyphs.size() == 256;
+        if (f->glyphsFound)
+            std::copy(glyphs.begin(), glyphs.end(), f->glyph);
     }
-    for (int c = 0; c < 32; ++c)
-        f->advance[c] = f->advance[32];
 
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     // Fonts in use stay alive through their holders; the cache itself is
@@ -216,23 +210,37 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lfIn, double scaleX, 
     return it->second;
 }
 
+int RealFont::MeasureAdvance(unsigned char ch) const
+{
+    // The control characters advance as far as a space.
+    if (ch < 32)
+        return advances[ch] = Advance(32);
+    double designAdvance = 0;
+    if (raw.isValid() && glyphsFound) {
+        QPointF measured;
+        if (raw.advancesForGlyphIndexes(&glyph[ch], &measured, 1, QRawFont::UseDesignMetrics))
+            designAdvance = measured.x();
+    }
+    return advances[ch] = static_cast<int>(std::lround(designAdvance * xScale));
+}
+
 ABC RealFont::Abc(unsigned char ch) const
 {
-    ABC abc{0, static_cast<UINT>(advance[ch]), 0};
+    ABC abc{0, static_cast<UINT>(Advance(ch)), 0};
     if (!raw.isValid())
         return abc;
     QRectF box = raw.boundingRect(glyph[ch]);
     if (box.width() <= 0) {
         abc.abcA = 0;
         abc.abcB = 0;
-        abc.abcC = advance[ch];
+        abc.abcC = Advance(ch);
         return abc;
     }
     int left = static_cast<int>(std::floor(box.left() * xScale));
     int right = static_cast<int>(std::ceil(box.right() * xScale));
     abc.abcA = left;
     abc.abcB = static_cast<UINT>(std::max(1, right - left));
-    abc.abcC = advance[ch] - abc.abcA - static_cast<int>(abc.abcB);
+    abc.abcC = Advance(ch) - abc.abcA - static_cast<int>(abc.abcB);
     return abc;
 }
 
@@ -256,7 +264,7 @@ int RealFont::Extent(const char* text, int count, int charExtra) const
 {
     int w = 0;
     for (int i = 0; i < count; ++i)
-        w += advance[static_cast<unsigned char>(text[i])] + charExtra;
+        w += Advance(static_cast<unsigned char>(text[i])) + charExtra;
     return w;
 }
 
@@ -282,59 +290,126 @@ void TrimGlyphImages(const RealFont& font)
     g_glyphImageBytes = 0;
 }
 
-// A glyph rendered alone into a small image in the colour.
-const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QRgb colour)
+quint64 GlyphImageKey(quint32 glyph, QRgb colour) { return (static_cast<quint64>(glyph) << 32) | colour; }
+
+// Where a glyph's image lies from the pen position, and its size: the glyph's
+// outline box (stretch included) with a pixel to spare on each side.
+struct GlyphImageBox {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    bool Drawn() const { return width > 0 && height > 0 && width <= 1200 && height <= 1200; }
+};
+
+GlyphImageBox GlyphImageBoxOf(const RealFont& font, quint32 glyph)
 {
-    quint64 key = (static_cast<quint64>(glyph) << 32) | colour;
-    auto it = font.glyphImages.find(key);
-    if (it != font.glyphImages.end())
-        return it->second;
     QRectF box = font.raw.boundingRect(glyph);
     box.setLeft(box.left() * font.xScale);
     box.setRight(box.right() * font.xScale);
+    GlyphImageBox image;
+    image.left = static_cast<int>(std::floor(box.left())) - 1;
+    image.top = static_cast<int>(std::floor(box.top())) - 1;
+    image.width = static_cast<int>(std::ceil(box.right())) - image.left + 2;
+    image.height = static_cast<int>(std::ceil(box.bottom())) - image.top + 2;
+    return image;
+}
+
+// Where the glyph is drawn on its image's canvas: at the pen position, or at
+// the origin of the stretched coordinates.
+QPointF GlyphPositionOn(const RealFont& font, const GlyphImageBox& box)
+{
+    return font.xScale == 1.0 ? QPointF(-box.left, -box.top) : QPointF(0, 0);
+}
+
+// A glyph drawn alone on a canvas of its own in the colour: by the painter,
+// or from its outline as the painter makes it.
+RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const GlyphImageBox& box, QRgb colour,
+                                    const QPainterPath* outline)
+{
     RealFont::GlyphImage g;
-    int left = static_cast<int>(std::floor(box.left())) - 1;
-    int top = static_cast<int>(std::floor(box.top())) - 1;
-    int w = static_cast<int>(std::ceil(box.right())) - left + 2;
-    int h = static_cast<int>(std::ceil(box.bottom())) - top + 2;
-    g.offset = QPoint(left, top);
-    if (w > 0 && h > 0 && w <= 1200 && h <= 1200) {
-        // Drawn on a canvas that goes away with its paint engine (an image keeps the engine
-        // a painter made for it, buffers and all, for as long as it lives): only the pixels
-        // are kept, so the glyphs of a page do not each hold an engine of their own.
-        QImage canvas(w, h, QImage::Format_ARGB32_Premultiplied);
-        canvas.fill(Qt::transparent);
+    g.offset = QPoint(box.left, box.top);
+    if (!box.Drawn())
+        return g;
+    // Drawn on a canvas that goes away with its paint engine (an image keeps the engine
+    // a painter made for it, buffers and all, for as long as it lives): only the pixels
+    // are kept, so the glyphs of a page do not each hold an engine of their own.
+    QImage canvas(box.width, box.height, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(QColor::fromRgb(colour));
+    if (font.xScale != 1.0) {
+        // Stretched as a run of the font is drawn, so that the outline
+        // lands on the same pixels.
+        p.translate(-box.left, -box.top);
+        p.scale(font.xScale, 1.0);
+    }
+    if (outline == nullptr) {
         QGlyphRun run;
         run.setRawFont(font.raw);
         run.setGlyphIndexes({glyph});
         run.setPositions({QPointF(0, 0)});
-        QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QColor::fromRgb(colour));
-        if (font.xScale == 1.0)
-            p.drawGlyphRun(QPointF(-left, -top), run);
-        else {
-            // Stretched as a run of the font is drawn, so that the outline
-            // lands on the same pixels.
-            p.translate(-left, -top);
-            p.scale(font.xScale, 1.0);
-            p.drawGlyphRun(QPointF(0, 0), run);
-        }
-        p.end();
-        g.image = canvas.copy();
-        g.ink = InkSpansOf(g.image);
-        font.glyphBytes += static_cast<size_t>(g.image.sizeInBytes());
-        g_glyphImageBytes += static_cast<size_t>(g.image.sizeInBytes());
-    }
-    return font.glyphImages.emplace(key, std::move(g)).first->second;
+        p.drawGlyphRun(GlyphPositionOn(font, box), run);
+    } else if (!outline->isEmpty())
+        p.fillPath(*outline, p.pen().brush()); // as the painter fills a glyph too large for its cache
+    p.end();
+    g.image = canvas.copy();
+    g.ink = InkSpansOf(g.image);
+    return g;
 }
 
-const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code, QRgb colour)
+const RealFont::GlyphImage& KeepGlyphImage(const RealFont& font, quint64 key, RealFont::GlyphImage image)
+{
+    font.glyphBytes += static_cast<size_t>(image.image.sizeInBytes());
+    g_glyphImageBytes += static_cast<size_t>(image.image.sizeInBytes());
+    return font.glyphImages.emplace(key, std::move(image)).first->second;
+}
+
+// A glyph rendered alone into a small image in the colour.
+const RealFont::GlyphImage& GlyphImageOf(const RealFont& font, quint32 glyph, QRgb colour)
+{
+    const quint64 key = GlyphImageKey(glyph, colour);
+    auto it = font.glyphImages.find(key);
+    if (it != font.glyphImages.end())
+        return it->second;
+    return KeepGlyphImage(font, key, RenderGlyphImage(font, glyph, colour));
+}
+
+void UseCharImagesOf(const RealFont& font, QRgb colour)
 {
     if (colour != font.charImagesColour) {
         font.charImages.fill(nullptr);
         font.charImagesColour = colour;
     }
+}
+
+// The images of the run's characters that have none in the colour yet, made
+// together: their outlines come in one pass.
+void PrepareGlyphImages(const RealFont& font, QRgb colour, const char* text, int count)
+{
+    UseCharImagesOf(font, colour);
+    QList<quint32> glyphs;
+    std::bitset<256> asked;
+    for (int i = 0; i < count; ++i) {
+        const auto code = static_cast<unsigned char>(text[i]);
+        if (asked[code] || font.charImages[code] != nullptr)
+            continue;
+        asked.set(code);
+        const quint32 glyph = font.glyph[code];
+        if (!font.glyphImages.contains(GlyphImageKey(glyph, colour)) && !glyphs.contains(glyph))
+            glyphs.append(glyph);
+    }
+    if (glyphs.size() < 2)
+        return;
+    std::vector<RealFont::GlyphImage> images = RenderGlyphImages(font, glyphs, colour);
+    for (size_t index = 0; index < images.size(); ++index)
+        KeepGlyphImage(font, GlyphImageKey(glyphs[static_cast<qsizetype>(index)], colour), std::move(images[index]));
+}
+
+const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code, QRgb colour)
+{
+    UseCharImagesOf(font, colour);
     const RealFont::GlyphImage*& image = font.charImages[code];
     if (image == nullptr)
         image = &GlyphImageOf(font, font.glyph[code], colour);
@@ -352,18 +427,57 @@ QPoint CornerOf(const RealFont::GlyphImage& glyph, QPointF origin, double pen)
 double PaintGlyphImages(QPainter* painter, const RealFont& font, QPointF origin, QRgb colour, const char* text,
                         int count, const double* dx)
 {
+    PrepareGlyphImages(font, colour, text, count);
     double x = 0;
     for (int i = 0; i < count; ++i) {
         const auto code = static_cast<unsigned char>(text[i]);
         const RealFont::GlyphImage& g = CharImageOf(font, code, colour);
         if (!g.image.isNull())
             painter->drawImage(CornerOf(g, origin, x), g.image);
-        x += dx ? dx[i] : font.advance[code];
+        x += dx ? dx[i] : font.Advance(code);
     }
     return x;
 }
 
 } // namespace
+
+RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph, QRgb colour)
+{
+    return GlyphImageFrom(font, glyph, GlyphImageBoxOf(font, glyph), colour, nullptr);
+}
+
+std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs, QRgb colour)
+{
+    // Only where the painter fills each glyph's outline: below 64 pixels (stretch
+    // included) it draws them from its cache of rendered glyphs, unless the
+    // environment moves that size.
+    static const bool s_bCacheLimitMoved = qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE");
+    if (s_bCacheLimitMoved || font.em * font.em * std::fabs(font.xScale) < 64.0 * 64.0)
+        return {};
+    std::vector<GlyphImageBox> boxes;
+    QList<quint32> outlined;
+    QList<QPointF> positions;
+    for (const quint32 glyph : glyphs) {
+        boxes.push_back(GlyphImageBoxOf(font, glyph));
+        if (boxes.back().Drawn()) {
+            outlined.append(glyph);
+            positions.append(GlyphPositionOn(font, boxes.back()));
+        }
+    }
+    std::optional<std::vector<QPainterPath>> outlines;
+    if (!outlined.isEmpty()) {
+        outlines = GlyphOutlines(font.raw, outlined, positions);
+        if (!outlines)
+            return {};
+    }
+    std::vector<RealFont::GlyphImage> images;
+    size_t next = 0;
+    for (size_t index = 0; index < boxes.size(); ++index) {
+        const QPainterPath* outline = boxes[index].Drawn() ? &(*outlines)[next++] : nullptr;
+        images.push_back(GlyphImageFrom(font, glyphs[static_cast<qsizetype>(index)], boxes[index], colour, outline));
+    }
+    return images;
+}
 
 bool DrawnFromGlyphImages(const RealFont& font)
 {
@@ -383,6 +497,7 @@ double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origi
     if (count <= 0)
         return 0;
     TrimGlyphImages(font);
+    PrepareGlyphImages(font, colour, text, count);
     double x = 0;
     // Each glyph's target rows are asked for while the one before is blended.
     const RealFont::GlyphImage* next = &CharImageOf(font, static_cast<unsigned char>(text[0]), colour);
@@ -390,7 +505,7 @@ double BlendChars(const BlendTarget& target, const RealFont& font, QPointF origi
         PrefetchGlyph(target, CornerOf(*next, origin, 0), next->image, next->ink);
     for (int i = 0; i < count; ++i) {
         const RealFont::GlyphImage& g = *next;
-        const double advance = dx ? dx[i] : font.advance[static_cast<unsigned char>(text[i])];
+        const double advance = dx ? dx[i] : font.Advance(static_cast<unsigned char>(text[i]));
         if (i + 1 < count) {
             next = &CharImageOf(font, static_cast<unsigned char>(text[i + 1]), colour);
             if (!next->image.isNull())
@@ -442,7 +557,7 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         unsigned char c = static_cast<unsigned char>(text[i]);
         glyphs.append(font.glyph[c]);
         positions.append(QPointF(x / font.xScale, 0));
-        x += dx ? dx[i] : font.advance[c];
+        x += dx ? dx[i] : font.Advance(c);
     }
     QGlyphRun run;
     run.setRawFont(font.raw);

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bitset>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,8 +43,15 @@ struct RealFont {
     int escapement = 0; // tenths of a degree, counter-clockwise
     BYTE family_bits = FF_DONTCARE;
     quint32 glyph[256] = {};
-    int advance[256] = {}; // device pixels, stretch included
-    double ulPos = 0;      // underline offset below the baseline
+    bool glyphsFound = false; // glyph[] holds the characters' glyphs
+    // Each character's advance in device pixels (stretch included). A text
+    // uses few of the 256, so each is found when first asked for.
+    int Advance(unsigned char ch) const
+    {
+        const int known = advances[ch];
+        return known != kUnknownAdvance ? known : MeasureAdvance(ch);
+    }
+    double ulPos = 0; // underline offset below the baseline
     double lineWidth = 1;
 
     // Large glyphs drawn on bitmaps, already coloured (and stretched): Qt
@@ -68,6 +76,16 @@ struct RealFont {
     mutable std::bitset<256> inkBoxKnown;
     QRect InkBox(unsigned char ch) const;
 
+    static constexpr int kUnknownAdvance = std::numeric_limits<int>::min();
+    static constexpr std::array<int, 256> UnknownAdvances()
+    {
+        std::array<int, 256> unknown{};
+        unknown.fill(kUnknownAdvance);
+        return unknown;
+    }
+    mutable std::array<int, 256> advances = UnknownAdvances();
+    int MeasureAdvance(unsigned char ch) const;
+
     // A, B and C spacing of one character (device pixels).
     ABC Abc(unsigned char ch) const;
     // Width of a run of Windows-1252 characters in device pixels.
@@ -88,6 +106,12 @@ std::shared_ptr<const RealFont> RealizeFont(const LOGFONT& lf, double scaleX, do
 // turns the painter for rotated text. The painter's pen colour is the text
 // colour.
 void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count, const double* dx);
+
+// A glyph's image in the colour, drawn alone (not kept).
+RealFont::GlyphImage RenderGlyphImage(const RealFont& font, quint32 glyph, QRgb colour);
+// The images of several glyphs in the colour, their outlines made in one pass
+// (not kept); none when the outlines could not be told apart.
+std::vector<RealFont::GlyphImage> RenderGlyphImages(const RealFont& font, const QList<quint32>& glyphs, QRgb colour);
 
 // Whether unturned text of the font is drawn from glyph images, which
 // BlendChars can blend: large glyphs, at the font's own width or stretched.

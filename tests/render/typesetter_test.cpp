@@ -471,4 +471,73 @@ TEST_F(TypesetterTest, LongAndMalformedTextsLayOut)
     EXPECT_EQ(m_typesetter.GetLineCount(), 1);
 }
 
+// Everything a layout answers, line by line and segment by segment.
+std::string DescribeLayout(const CTypesetter& typesetter)
+{
+    std::string text = std::to_string(typesetter.m_nExtentWidth) + "x" + std::to_string(typesetter.m_nExtentHeight) +
+                       " overhangs " + std::to_string(typesetter.m_nLeftOverhang) + "," +
+                       std::to_string(typesetter.m_nRightOverhang) + (typesetter.IsRotated() ? " turned" : "") +
+                       " faces " + std::to_string(typesetter.GetFaceCount()) + "\n";
+    for (int index = 0; index < typesetter.GetLineCount(); ++index) {
+        const CTypesetLine* line = typesetter.GetLine(index);
+        const CRect& rect = line->m_rect;
+        text += "line " + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
+                std::to_string(rect.right) + "," + std::to_string(rect.bottom) + " from " +
+                std::to_string(line->m_nStartX) + " " + std::to_string(line->m_nAscent) + "/" +
+                std::to_string(line->m_nDescent) + " overhangs " + std::to_string(line->GetLeftOverhang()) + "," +
+                std::to_string(line->GetRightOverhang()) + (line->m_bFinished ? "" : " open") + "\n";
+        for (int part = 0; part < line->GetSegmentCount(); ++part) {
+            const CTypesetLineSeg* segment = line->GetSegment(part);
+            text += "  [" + std::string(static_cast<const char*>(segment->m_strText)) + "] face " +
+                    std::to_string(segment->m_nFace) + " " + std::to_string(segment->m_nWidth) + " " +
+                    std::to_string(segment->m_nAscent) + "/" + std::to_string(segment->m_nDescent) + " " +
+                    std::to_string(segment->m_nLeftOverhang) + "," + std::to_string(segment->m_nRightOverhang) +
+                    (segment->m_pObject != nullptr ? " object" : "") + "\n";
+        }
+    }
+    return text;
+}
+
+// One typesetter laid out again and again, over texts that grow, shrink,
+// break, roll back and drop blanks, answers what a new typesetter answers
+// for each text.
+TEST_F(TypesetterTest, LayingOutAgainAnswersWhatANewTypesetterAnswers)
+{
+    struct Case {
+        const char* markup;
+        int width;
+        int flags;
+    };
+    std::string manyLines;
+    for (int line = 0; line < 90; ++line)
+        manyLines += line % 3 == 0 ? "{b+}Sovereign{b-}\n" : "Dralec Star\n";
+    const Case cases[] = {
+        {"Ch. Dralec Sovereign of Wendover, sire of many litters", 120, 0},
+        {manyLines.c_str(), 1000, 0}, // more lines than a typesetter keeps for reuse
+        {"x", 1000, 0},
+        {"{b+}Champion{b-} Dralec_Star {i+}Morning{i-}\n\nSire: {s+}Wendover Lad{s-}   ", 90, 0},
+        {"", 100, 0},
+        {"a{t}b\n{pmissing.bmp|1in|1in} after the picture", 300, 0},
+        {"Supercalifragilistic expialidocious", 20, 0},
+        {"\n\nTrimmed \x01masked\x02 text\n\n", 200, TYPESET_TRIM_LINE_FEEDS},
+        {"{L4}Indented {T2}a{t}b{t}c and a long tail of words to wrap", 150, 0},
+        {"{h+50%}Large{h-} small {c+}capitals{c-} {u+}under{u-}", 60, TYPESET_KEEP_ON_LINE},
+        {"Sideways label that wraps", 80, TYPESET_ROTATED},
+        {"Ch. Dralec Sovereign of Wendover, sire of many litters", 120, 0},
+    };
+    const int saved = g_nWindowsVersionCode;
+    g_nWindowsVersionCode = 9;
+    CTypesetter reused;
+    for (int round = 0; round < 2; ++round)
+        for (const Case& test : cases) {
+            reused.Layout(m_names, &m_dc, test.width, 200, 3, test.markup, "Arial,10", -1, -1, test.flags);
+            CTypesetter fresh;
+            fresh.Layout(m_names, &m_dc, test.width, 200, 3, test.markup, "Arial,10", -1, -1, test.flags);
+            EXPECT_EQ(DescribeLayout(reused), DescribeLayout(fresh)) << test.markup;
+            const CTypesetter copy(reused);
+            EXPECT_EQ(DescribeLayout(copy), DescribeLayout(fresh)) << test.markup << " copied";
+        }
+    g_nWindowsVersionCode = saved;
+}
+
 } // namespace

@@ -302,7 +302,7 @@ void ExpectDrawnAsQtDrawsGlyphs(const QtGlyphsCase& c)
                 painter.drawGlyphRun(QPointF(0, 0), one);
                 painter.restore();
             }
-            pen += real->advance[code];
+            pen += real->Advance(code);
         }
         if (!c.eachGlyphFilled) {
             QGlyphRun run;
