@@ -228,7 +228,8 @@ BOOL CImportingDlg::ImportCurrentRecord()
             continue;
         const CEntConfig* pTargetConfig = decision.pTarget->GetConfig();
         const CString strTargetNoun = pTargetConfig->m_strSingular;
-        const CString strLinkLabel = pReg->GetFieldShortLabel(nLink);
+        // The label is read, and its terms expanded, only for a question to the user.
+        auto linkLabel = [&]() { return pReg->GetFieldShortLabel(nLink); };
         // Answers are asked for, and remembered by the key text, only when prompting.
         CImportKeyMatch match(decision.pTarget, nullptr, bPrompt);
         for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
@@ -277,6 +278,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
             else {
                 const CString strName = decision.pTarget->GetRecordName(nMatch);
                 CString strText;
+                const CString strLinkLabel = linkLabel();
                 strText.Format(kAmbiguousLink, strTargetNoun.GetString(), strName.GetString(), strLinkLabel.GetString(),
                                strName.GetString(), strLinkLabel.GetString());
                 const int nAnswer = AskYesNoCancelDefaultCancelWithCaption(nullptr, "Resolve Ambiguous Link", "%s",
@@ -304,7 +306,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
                 select.m_strTitle = "Resolve Ambiguous Link";
                 if (decision.pTarget == pReg && nExisting != NO_RECORD)
                     select.m_excluded.push_back(nExisting);
-                select.m_strPrompt.Format(kSeveralLinks, strTargetNoun.GetString(), strLinkLabel.GetString(),
+                select.m_strPrompt.Format(kSeveralLinks, strTargetNoun.GetString(), linkLabel().GetString(),
                                           strTargetNoun.GetString(), strTargetNoun.GetString());
                 if (select.DoModal() != IDOK)
                     return stop();

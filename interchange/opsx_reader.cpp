@@ -71,25 +71,28 @@ UINT NextCodePoint(const char*& p, const char* pEnd)
 }
 
 // Element names in the program's code page, lower case.
-CString ElementName(const char* pszName)
+void ReadElementName(const char* pszName, CString& strName)
 {
-    CString strName;
+    strName.Empty();
     const char* pEnd = pszName + std::strlen(pszName);
-    for (const char* p = pszName; p < pEnd;)
-        strName += char(CharToLower1252(CodePointToWindows1252(NextCodePoint(p, pEnd))));
-    return strName;
+    for (const char* p = pszName; p < pEnd;) {
+        // A plain ASCII byte is its own code point and its own code page character.
+        const auto ch = static_cast<unsigned char>(*p);
+        const UINT nCode = ch < 0x80 ? UINT(*p++) : NextCodePoint(p, pEnd);
+        strName.AppendChar(char(CharToLower1252(CodePointToWindows1252(nCode))));
+    }
 }
 
 // Attribute names and values keep the low byte of each character.
-CString NarrowText(const char* pszText, BOOL bLower)
+void ReadNarrowText(const char* pszText, BOOL bLower, CString& strText)
 {
-    CString strText;
+    strText.Empty();
     const char* pEnd = pszText + std::strlen(pszText);
     for (const char* p = pszText; p < pEnd;) {
-        const BYTE ch = BYTE(NextCodePoint(p, pEnd) & 0xFFu);
-        strText += char(bLower ? CharToLower1252(ch) : ch);
+        const auto lead = static_cast<unsigned char>(*p);
+        const BYTE ch = lead < 0x80 ? BYTE(*p++) : BYTE(NextCodePoint(p, pEnd) & 0xFFu);
+        strText.AppendChar(char(bLower ? CharToLower1252(ch) : ch));
     }
-    return strText;
 }
 
 BOOL ReadWholeNumber(const CString& strText, int& nValue)
@@ -376,10 +379,17 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
     }
     ++m_nDepth;
     Level& level = m_levels[m_nDepth];
-    level.strName = ElementName(pszName);
-    level.attributes.clear();
-    for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr; pAttribute += 2)
-        level.attributes.emplace_back(NarrowText(pAttribute[0], TRUE), NarrowText(pAttribute[1], FALSE));
+    ReadElementName(pszName, level.strName);
+    // The level's texts are overwritten in place, so that their room is reused.
+    size_t nAttributes = 0;
+    for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr;
+         pAttribute += 2, ++nAttributes) {
+        if (nAttributes == level.attributes.size())
+            level.attributes.emplace_back();
+        ReadNarrowText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
+        ReadNarrowText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
+    }
+    level.attributes.resize(nAttributes);
 
     if (m_nVersion > 0) {
         int nTLevel = -1;
@@ -435,6 +445,16 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
         return;
     const char* pEnd = pData + nLength;
     for (const char* p = pData; p < pEnd;) {
+        // A run of plain ASCII characters other than NUL is taken as it is.
+        const char* pRun = p;
+        while (pRun < pEnd && static_cast<unsigned char>(*pRun) < 0x80 && *pRun != '\0')
+            ++pRun;
+        if (pRun > p) {
+            const size_t nRoom = size_t(MAX_VALUE_CHARS) - std::min(m_valueText.size(), size_t(MAX_VALUE_CHARS));
+            m_valueText.append(p, std::min(size_t(pRun - p), nRoom));
+            p = pRun;
+            continue;
+        }
         const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
         if (ch != 0 && m_valueText.size() < size_t(MAX_VALUE_CHARS))
             m_valueText += char(ch);
@@ -448,16 +468,20 @@ void COpsxReader::EndValue()
     // A carriage return (the reference &#013; the export writes for a line end) ends a
     // line; lines are kept with CR LF, as the program keeps them.
     CString strText;
-    for (const char ch : m_valueText) {
-        if (ch == '\r' || ch == '\n')
-            strText += "\r\n";
-        else
-            strText += ch;
+    if (m_valueText.find_first_of("\r\n") == std::string::npos) {
+        strText.SetString(m_valueText.data(), int(m_valueText.size()));
+    } else {
+        for (const char ch : m_valueText) {
+            if (ch == '\r' || ch == '\n')
+                strText += "\r\n";
+            else
+                strText += ch;
+        }
     }
     m_valueText.clear();
     if (m_rows.empty())
         return;
-    m_rows.back().strText = strText;
+    m_rows.back().strText = std::move(strText);
     if (m_rows.back().nFid < 0 && !m_bFromKennora)
         m_rows.pop_back();
 }

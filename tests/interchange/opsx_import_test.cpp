@@ -10,6 +10,7 @@
 #include "storage/ent_scope.h"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <unistd.h>
@@ -179,6 +180,75 @@ TEST_F(OpsxImport, AFileNamingAnExternalDocumentTypeIsReadWithoutLoadingIt)
     EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
     ASSERT_EQ(1u, outcome.records.size());
     EXPECT_EQ("Rex", outcome.records[0].at(Key(a_str_name)));
+}
+
+TEST_F(OpsxImport, ValueTextsComeInTheCodePageCharacterByCharacterWhateverTheirMix)
+{
+    // Pieces of a value as the file writes them and as the program's code page has them;
+    // the values are generated mixes, read whole and against the element names' case.
+    struct Piece {
+        const char* pszInFile;
+        const char* pszRead;
+    };
+    const Piece pieces[] = {
+        {"a", "a"},
+        {"Rex ", "Rex "},
+        {"0123456789", "0123456789"},
+        {"\xC3\xA9", "\xE9"},
+        {"\xC3\x80", "\xC0"},
+        {"&#233;", "\xE9"},
+        {"\xE2\x82\xAC", "\x80"},
+        {"&#x152;", "\x8C"},
+        {"\xC5\xBD", "\x8E"},
+        {"&#13;", "\r\n"},
+        {"&#10;", "\r\n"},
+        {"&amp;", "&"},
+        {"&lt;&gt;", "<>"},
+        {"\xC3\xBF", "\xFF"},
+    };
+    std::uint64_t nState = 0x9E3779B97F4A7C15ULL;
+    auto below = [&nState](size_t n) {
+        nState ^= nState >> 12;
+        nState ^= nState << 25;
+        nState ^= nState >> 27;
+        return size_t((nState * 0x2545F4914F6CDD1DULL) >> 33) % n;
+    };
+    struct Case {
+        std::string inFile;
+        std::string read;
+    };
+    std::vector<Case> cases;
+    for (int nCase = 0; nCase < 200; ++nCase) {
+        Case test{"[", "["};
+        const size_t nPieces = 1 + below(nCase < 190 ? 12 : 9000);
+        for (size_t k = 0; k < nPieces; ++k) {
+            const Piece& piece = pieces[below(std::size(pieces))];
+            test.inFile += piece.pszInFile;
+            test.read += piece.pszRead;
+        }
+        test.inFile += "]";
+        test.read += "]";
+        cases.push_back(test);
+    }
+    // Beyond the longest value kept, the rest is dropped, a character at a time.
+    const size_t nLongest = size_t(COpsxReader::MAX_VALUE_CHARS);
+    cases.push_back(
+        {std::string(nLongest - 2, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9yz", std::string(nLongest - 2, 'x') + "\xE9\xE9"});
+    cases.push_back({std::string(nLongest + 5, 'y'), std::string(nLongest, 'y')});
+
+    std::string records;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const char* pszElement = i % 2 == 0 ? "f" : "F";
+        records += "<record><f fid='500'>N" + std::to_string(i) + "</f><" + pszElement + " Fid=' 804 '>" +
+                   cases[i].inFile + "</" + pszElement + "></record>";
+    }
+    const ReadOutcome outcome = ReadAll(Doc(), "<opsg version='2'><data><t tid='1'>" + records + "</t></data></opsg>");
+    EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+    ASSERT_EQ(cases.size(), outcome.records.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].read, outcome.records[i].at(Key(g_strmulti_notes)));
+    }
 }
 
 // ---- the round trip through the engine
