@@ -3,14 +3,17 @@
 // round trip of a whole database through the export and the import engine.
 #include "tests/interchange/import_test_support.h"
 
+#include "foundation/date_format.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/opsx_export.h"
+#include "interchange/opsx_format.h"
 #include "interchange/opsx_ids.h"
 #include "interchange/opsx_reader.h"
 #include "storage/ent_scope.h"
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <unistd.h>
@@ -248,6 +251,41 @@ TEST_F(OpsxImport, ValueTextsComeInTheCodePageCharacterByCharacterWhateverTheirM
     for (size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(cases[i].read, outcome.records[i].at(Key(g_strmulti_notes)));
+    }
+}
+
+TEST_F(OpsxImport, EightDigitDatesReadAsTheDatePatternReadsThem)
+{
+    // Fixed cases at the edges (years below 100, months and days out of range, leap
+    // days) and generated ones, each against the date pattern's own reading.
+    std::vector<std::string> texts = {"19901021", "20000229",   "19000229",  "20240230", "00000101",  "00490101",
+                                      "00500101", "00991231",   "01001231",  "19991300", "19990000",  "19990100",
+                                      "19990132", "99991231",   "00000000",  "1990102",  "199010211", "1990102a",
+                                      " 9901021", "1990-10-21", "19901021 ", "2024 0229"};
+    std::uint64_t nState = 0x2545F4914F6CDD1DULL;
+    auto below = [&nState](int n) {
+        nState ^= nState >> 12;
+        nState ^= nState << 25;
+        nState ^= nState >> 27;
+        return int(((nState * 0x9E3779B97F4A7C15ULL) >> 33) % std::uint64_t(n));
+    };
+    for (int i = 0; i < 4000; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%04d%02d%02d", i % 3 == 0 ? below(10000) : 1900 + below(150),
+                      below(i % 5 == 0 ? 100 : 14), below(i % 7 == 0 ? 100 : 33));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CDate expected;
+        const BOOL bExpected = ParseDate(expected, text.c_str(), "yyyymmdd", TRUE) && expected.m_nYear != 0;
+        CDate read;
+        ASSERT_EQ(bExpected, ReadOpsxDate(text.c_str(), read));
+        if (bExpected) {
+            EXPECT_EQ(expected.m_nYear, read.m_nYear);
+            EXPECT_EQ(expected.m_nMonth, read.m_nMonth);
+            EXPECT_EQ(expected.m_nDay, read.m_nDay);
+        }
     }
 }
 
