@@ -27,8 +27,8 @@ constexpr int kTrimEvery = 101;
 constexpr int kShowEvery = 10 * kTrimEvery;
 // Add All waits for messages (Cancel, painting) at its first turn and then every so many
 // records: looking for them, and the painting they bring, cost more than importing a
-// record. A few hundred records take a few milliseconds.
-constexpr int kPumpEvery = 512;
+// record. Two thousand records take about a tenth of a second, soon enough for Cancel.
+constexpr int kPumpEvery = 2048;
 // The running count of an Add All is shown for each of its first records, then for every
 // thousandth: redrawing it costs more than importing a record, and a thousand records
 // take a few tens of milliseconds.
