@@ -95,15 +95,24 @@ void ReadNarrowText(const char* pszText, BOOL bLower, CString& strText)
     }
 }
 
+// The blanks a trimmed text loses at either end.
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+// A whole number with nothing but blanks around it.
 BOOL ReadWholeNumber(const CString& strText, int& nValue)
 {
-    CString strTrimmed = strText;
-    strTrimmed.Trim();
-    if (strTrimmed.IsEmpty())
+    const char* pStart = strText.GetString();
+    while (IsBlank(*pStart))
+        ++pStart;
+    if (*pStart == '\0')
         return FALSE;
     char* pEnd = nullptr;
-    const long nRead = std::strtol(strTrimmed, &pEnd, 10);
-    if (pEnd == nullptr || *pEnd != '\0' || nRead < INT_MIN || nRead > INT_MAX)
+    const long nRead = std::strtol(pStart, &pEnd, 10);
+    if (pEnd == nullptr || pEnd == pStart)
+        return FALSE;
+    while (IsBlank(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0' || nRead < INT_MIN || nRead > INT_MAX)
         return FALSE;
     nValue = int(nRead);
     return TRUE;
@@ -407,16 +416,36 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
             m_nRecordLevel = m_nDepth;
         } else if (m_bInRecord && m_pCurrentRegister != nullptr) {
             if (level.strName == "f" && !m_bInValue) {
-                COpsxImportRow row;
-                if (!ReadWholeNumber(level.Attribute("fid"), row.nFid))
+                // The first attribute of each name counts, trimmed; the others are
+                // looked for in one pass.
+                const CString* pFid = nullptr;
+                const CString* pType = nullptr;
+                const CString* pFormat = nullptr;
+                const CString* pShort = nullptr;
+                for (const auto& [strName, strValue] : level.attributes) {
+                    const CString** ppFound = strName == "fid"      ? &pFid
+                                              : strName == "type"   ? &pType
+                                              : strName == "format" ? &pFormat
+                                              : strName == "short"  ? &pShort
+                                                                    : nullptr;
+                    if (ppFound != nullptr && *ppFound == nullptr)
+                        *ppFound = &strValue;
+                }
+                auto trimmed = [](const CString* pValue) {
+                    CString strValue = pValue != nullptr ? *pValue : CString();
+                    strValue.Trim();
+                    return strValue;
+                };
+                COpsxImportRow& row = m_rows.emplace_back();
+                // A missing number reads as an empty one, and like any unreadable one as 0.
+                if (pFid == nullptr || !ReadWholeNumber(*pFid, row.nFid))
                     row.nFid = 0;
                 row.nGroup = m_groupStack.empty() ? 0 : m_groupStack.back();
-                row.strType = level.Attribute("type");
+                row.strType = trimmed(pType);
                 if (row.strType.IsEmpty())
                     row.strType = GetOpsxDefaultType(row.nFid);
-                row.strFormat = level.Attribute("format");
-                row.strShort = level.Attribute("short");
-                m_rows.push_back(row);
+                row.strFormat = trimmed(pFormat);
+                row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
                 m_valueText.clear();
                 m_nValueLevel = m_nDepth;

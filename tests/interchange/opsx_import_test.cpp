@@ -254,6 +254,27 @@ TEST_F(OpsxImport, ValueTextsComeInTheCodePageCharacterByCharacterWhateverTheirM
     }
 }
 
+TEST_F(OpsxImport, AFieldNumberIsAWholeNumberWithNothingButBlanksAroundIt)
+{
+    struct Case {
+        const char* pszFid;
+        bool bName;
+    };
+    const Case cases[] = {
+        {"500", true},   {" 500", true},   {"500 ", true},        {"\t500\t", true}, {"+500", true},   {"0500", true},
+        {"5 00", false}, {"", false},      {"  ", false},         {"500x", false},   {"x500", false},  {"-", false},
+        {"+", false},    {"0x1F4", false}, {"4294967796", false}, {"500.0", false},  {"- 500", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszFid);
+        const ReadOutcome outcome = ReadAll(
+            Doc(), InAnimals(std::string("<record><f FID='") + test.pszFid + "'>Rex</f><f fid='502'>1</f></record>"));
+        EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+        ASSERT_EQ(1u, outcome.records.size());
+        EXPECT_EQ(test.bName, outcome.records[0].count(Key(a_str_name)) == 1);
+    }
+}
+
 TEST_F(OpsxImport, EightDigitDatesReadAsTheDatePatternReadsThem)
 {
     // Fixed cases at the edges (years below 100, months and days out of range, leap
