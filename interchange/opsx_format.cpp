@@ -211,20 +211,23 @@ CFieldVal* MakeOpsxFieldValue(const CReg& valueRegister, EField nField, const CO
     const LPCTSTR pszText = row.strText;
 
     if (auto* pText = dynamic_cast<CTextFieldVal*>(pValue.get())) {
-        CString strValue = row.strText;
         CDate date;
         CCurrencyAmount amount;
         int nNumber = 0;
         BOOL bFlag = FALSE;
+        // The text as it came unless its type reads it as something else.
         if (strType.CompareNoCase("date") == 0 && ReadOpsxDate(pszText, date))
-            strValue = FormatDate(date, g_strOutputDateFormat);
+            pText->SetTextValue(FormatDate(date, g_strOutputDateFormat));
         else if (strType.CompareNoCase("currency") == 0 && ReadOpsxCurrency(pszText, row.strFormat, amount))
-            strValue = amount.Format(g_strPositiveOutputCurrencyFormat, g_strNegativeOutputCurrencyFormat);
-        else if (strType.CompareNoCase("int") == 0 && ReadOpsxInt(pszText, nNumber))
-            strValue.Format("%d", nNumber);
-        else if (strType.CompareNoCase("bool") == 0 && ReadOpsxBool(pszText, bFlag))
-            strValue = bFlag ? "t" : "f";
-        pText->SetTextValue(strValue);
+            pText->SetTextValue(amount.Format(g_strPositiveOutputCurrencyFormat, g_strNegativeOutputCurrencyFormat));
+        else if (strType.CompareNoCase("int") == 0 && ReadOpsxInt(pszText, nNumber)) {
+            CString strNumber;
+            strNumber.Format("%d", nNumber);
+            pText->SetTextValue(strNumber);
+        } else if (strType.CompareNoCase("bool") == 0 && ReadOpsxBool(pszText, bFlag))
+            pText->SetTextValue(bFlag ? "t" : "f");
+        else
+            pText->SetTextValue(pszText);
     } else if (auto* pFlag = dynamic_cast<CBOOLFieldVal*>(pValue.get())) {
         BOOL bFlag = FALSE;
         if (!ReadOpsxBool(pszText, bFlag))

@@ -327,11 +327,12 @@ COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
             break;
         }
         // A line feed reaches the parser as a blank; the lines are counted for messages.
-        for (size_t i = 0; i < m_chunk.size(); ++i) {
-            if (m_chunk[i] == '\n') {
-                m_chunkNewlines.push_back(i);
-                m_chunk[i] = ' ';
-            }
+        char* const pChunk = m_chunk.data();
+        const size_t nChunk = m_chunk.size();
+        for (char* p = pChunk;
+             (p = static_cast<char*>(std::memchr(p, '\n', nChunk - size_t(p - pChunk)))) != nullptr;) {
+            m_chunkNewlines.push_back(size_t(p - pChunk));
+            *p++ = ' ';
         }
         m_nFed += ULONGLONG(nRead);
         if (!AfterParse(XML_Parse(m_pParser, m_chunk.data(), int(nRead), XML_FALSE), strError)) {
