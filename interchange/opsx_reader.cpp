@@ -181,7 +181,7 @@ void COpsxReader::Reset()
     m_nRecordLevel = -1;
     m_nValueLevel = -1;
     m_bInValue = FALSE;
-    m_valueText.clear();
+    m_valueText.Empty();
     m_groupStack.clear();
     m_rows.clear();
     m_tables.clear();
@@ -448,7 +448,7 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
                 row.strFormat = trimmed(pFormat);
                 row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
-                m_valueText.clear();
+                m_valueText.Empty();
                 m_nValueLevel = m_nDepth;
             } else if (level.strName == "g") {
                 m_groupStack.push_back(m_nNextGroup++);
@@ -480,14 +480,14 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
         while (pRun < pEnd && static_cast<unsigned char>(*pRun) < 0x80 && *pRun != '\0')
             ++pRun;
         if (pRun > p) {
-            const size_t nRoom = size_t(MAX_VALUE_CHARS) - std::min(m_valueText.size(), size_t(MAX_VALUE_CHARS));
-            m_valueText.append(p, std::min(size_t(pRun - p), nRoom));
+            const int nRoom = MAX_VALUE_CHARS - std::min(m_valueText.GetLength(), MAX_VALUE_CHARS);
+            m_valueText.Append(p, int(std::min(pRun - p, std::ptrdiff_t(nRoom))));
             p = pRun;
             continue;
         }
         const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
-        if (ch != 0 && m_valueText.size() < size_t(MAX_VALUE_CHARS))
-            m_valueText += char(ch);
+        if (ch != 0 && m_valueText.GetLength() < MAX_VALUE_CHARS)
+            m_valueText.AppendChar(char(ch));
     }
 }
 
@@ -497,18 +497,19 @@ void COpsxReader::EndValue()
     m_nValueLevel = -1;
     // A carriage return (the reference &#013; the export writes for a line end) ends a
     // line; lines are kept with CR LF, as the program keeps them.
+    // Without line ends the text read is the value as it is, handed over whole.
     CString strText;
-    if (m_valueText.find_first_of("\r\n") == std::string::npos) {
-        strText.SetString(m_valueText.data(), int(m_valueText.size()));
+    if (m_valueText.Str().find_first_of("\r\n") == std::string::npos) {
+        strText = std::move(m_valueText);
     } else {
-        for (const char ch : m_valueText) {
+        for (const char ch : m_valueText.Str()) {
             if (ch == '\r' || ch == '\n')
                 strText += "\r\n";
             else
                 strText += ch;
         }
     }
-    m_valueText.clear();
+    m_valueText.Empty();
     if (m_rows.empty())
         return;
     m_rows.back().strText = std::move(strText);
