@@ -31,6 +31,8 @@ public:
     INT_PTR GetCount() const { return m_values.GetSize(); }
     CFieldVal* GetValue(INT_PTR nIndex) const { return m_values[nIndex]; }
     EField GetLinkField(INT_PTR nIndex) const { return m_linkFields[size_t(nIndex)]; }
+    // Hands the value over to the caller; the record is only to be destroyed after that.
+    CFieldVal* DetachValue(INT_PTR nIndex) { return m_values.Detach(nIndex); }
 
     // Takes ownership of the value.
     void AddValue(CFieldVal* pValue, EField nLinkField = field_none);

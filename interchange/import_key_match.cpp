@@ -2,10 +2,13 @@
 
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
+#include "fields/text_field_val.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_index.h"
+
+#include <typeinfo>
 
 DWORD GetLinkRecordKind(const CReg& reg, EField nLink)
 {
@@ -36,6 +39,13 @@ BOOL CImportKeyMatch::AddValue(const CFieldVal& value)
     if (m_condition.GetCount() == nBefore)
         return FALSE;
     m_covered.Add(value.m_nField);
+    const auto* pText = typeid(value) == typeid(CTextFieldVal) ? static_cast<const CTextFieldVal*>(&value) : nullptr;
+    if (pText != nullptr && m_bTextValuesOnly) {
+        const CString& strText = pText->m_value;
+        m_textValuesKey += std::to_string(int(value.m_nField)) + ':' + std::to_string(strText.GetLength()) + ':';
+        m_textValuesKey.append(strText.GetString(), size_t(strText.GetLength()));
+    } else
+        m_bTextValuesOnly = false;
     if (m_bKeyText)
         m_strKeyText += ":" + value.GetCanonicalText();
     return TRUE;

@@ -11,6 +11,8 @@
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
 
+#include <string>
+
 class CEnt;
 class CFieldVal;
 class CReg;
@@ -53,6 +55,10 @@ public:
     // The register's name, then ":" and the text of each value added; empty unless asked
     // for when made.
     const CString& GetKeyText() const { return m_strKeyText; }
+    // The values added, each by its field and its whole text, when every one is a plain
+    // text (whose condition it decides alone); null otherwise. Two matches over the same
+    // index with the same such key find the same records.
+    const std::string* GetTextValuesKey() const { return m_bTextValuesOnly ? &m_textValuesKey : nullptr; }
     const CEntMatchData& GetCondition() const { return m_condition; }
 
 private:
@@ -64,4 +70,6 @@ private:
     CFieldArray m_covered;
     CString m_strKeyText;
     BOOL m_bKeyText;
+    std::string m_textValuesKey;
+    bool m_bTextValuesOnly = true;
 };

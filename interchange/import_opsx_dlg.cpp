@@ -79,8 +79,9 @@ BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
         return FALSE;
     std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReader->TakeRecord();
     CReg* pRegister = m_pReader->GetRegister(*pRecord);
+    // The record read is dropped here: its values are handed over, not copied.
     for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
-        AddImportValue(pRegister, static_cast<CFieldVal*>(pRecord->GetValue(i)->Clone()), pRecord->GetLinkField(i));
+        AddImportValue(pRegister, pRecord->DetachValue(i), pRecord->GetLinkField(i));
     return TRUE;
 }
 

@@ -20,17 +20,20 @@
 
 namespace {
 
-// The Add All loop trims the record caches, and shows where it is, every so many
-// records.
+// The Add All loop trims the record caches every so many records, and shows the record
+// it has come to at every tenth trim: filling the lists, and looking for the existing
+// record they show, cost more than importing a record.
 constexpr int kTrimEvery = 101;
+constexpr int kShowEvery = 10 * kTrimEvery;
 // Add All waits for messages (Cancel, painting) at its first turn and then every so many
 // records: looking for them, and the painting they bring, cost more than importing a
-// record. A few hundred records take a few milliseconds.
-constexpr int kPumpEvery = 512;
+// record. Two thousand records take about a tenth of a second, soon enough for Cancel.
+constexpr int kPumpEvery = 2048;
 // The running count of an Add All is shown for each of its first records, then for every
-// hundredth: redrawing it costs more than importing a record.
+// thousandth: redrawing it costs more than importing a record, and a thousand records
+// take a few tens of milliseconds.
 constexpr int kCountEachUpTo = 100;
-constexpr int kCountEvery = 100;
+constexpr int kCountEvery = 1000;
 
 bool ShowsCount(int nProcessed) { return nProcessed <= kCountEachUpTo || nProcessed % kCountEvery == 0; }
 
@@ -410,10 +413,10 @@ void CImportingDlg::RunAddAll()
             ++nProcessed;
         }
         MoveToNextRecord();
-        if (++nRead % kTrimEvery == 0) {
+        if (++nRead % kTrimEvery == 0)
             TrimCaches();
+        if (nRead % kShowEvery == 0)
             ShowCurrentRecord();
-        }
         if (ShowsCount(nRead))
             UpdateCountsText();
     }

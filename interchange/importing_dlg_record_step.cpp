@@ -15,6 +15,7 @@
 #include "ui/message_box.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -220,6 +221,26 @@ BOOL CImportingDlg::ImportCurrentRecord()
 
     // 3. The record each link points to.
     std::vector<CLinkDecision> links;
+    // Without questions only a link's first match counts; nothing is stored before the
+    // links are decided, so a second link with the same values (the breeder who is also
+    // the owner) has the same first match.
+    struct CFirstMatch {
+        const CRegIndex* pIndex;
+        const std::string* pKey;
+        DWORD nRecord;
+    };
+    std::vector<CFirstMatch> firstMatches;
+    std::vector<std::unique_ptr<CImportKeyMatch>> matches;
+    auto findFirst = [&firstMatches](const CImportKeyMatch& match) {
+        const std::string* pKey = match.GetTextValuesKey();
+        for (const CFirstMatch& found : firstMatches)
+            if (pKey != nullptr && found.pIndex == match.GetIndex() && *found.pKey == *pKey)
+                return found.nRecord;
+        const DWORD nRecord = match.FindFirstRecord();
+        if (pKey != nullptr)
+            firstMatches.push_back({match.GetIndex(), pKey, nRecord});
+        return nRecord;
+    };
     for (EField nLink : m_record.GetLinkFields()) {
         CLinkDecision decision;
         decision.nLink = nLink;
@@ -228,9 +249,11 @@ BOOL CImportingDlg::ImportCurrentRecord()
             continue;
         const CEntConfig* pTargetConfig = decision.pTarget->GetConfig();
         const CString strTargetNoun = pTargetConfig->m_strSingular;
-        const CString strLinkLabel = pReg->GetFieldShortLabel(nLink);
+        // The label is read, and its terms expanded, only for a question to the user.
+        auto linkLabel = [&]() { return pReg->GetFieldShortLabel(nLink); };
         // Answers are asked for, and remembered by the key text, only when prompting.
-        CImportKeyMatch match(decision.pTarget, nullptr, bPrompt);
+        CImportKeyMatch& match =
+            *matches.emplace_back(std::make_unique<CImportKeyMatch>(decision.pTarget, nullptr, bPrompt));
         for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
             if (m_record.GetLink(i) == nLink)
                 match.AddValue(*m_record.GetValue(i));
@@ -260,14 +283,15 @@ BOOL CImportingDlg::ImportCurrentRecord()
                 m_linkAnswers[match.GetKeyText()] = nTarget;
         };
         const auto remembered = bPrompt ? m_linkAnswers.find(match.GetKeyText()) : m_linkAnswers.end();
-        const int nPos = match.FindFirst();
-        if (nPos < 0) {
+        const DWORD nFirstTarget = bPrompt ? NO_RECORD : findFirst(match);
+        const int nPos = bPrompt ? match.FindFirst() : -1;
+        if (bPrompt ? nPos < 0 : nFirstTarget == NO_RECORD) {
             if (!CheckRequiredFields(nLink, CFieldArray()))
                 return stop();
             decision.nResolve = IMPORT_RESOLVE_INSERT;
             decision.bFoundNone = bOwnValuesOnly;
         } else if (!bPrompt)
-            linkTo(match.RecordAt(nPos));
+            linkTo(nFirstTarget);
         else if (match.FindNext(nPos) < 0) {
             const DWORD nMatch = match.RecordAt(nPos);
             if (match.IsExact(nMatch))
@@ -277,6 +301,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
             else {
                 const CString strName = decision.pTarget->GetRecordName(nMatch);
                 CString strText;
+                const CString strLinkLabel = linkLabel();
                 strText.Format(kAmbiguousLink, strTargetNoun.GetString(), strName.GetString(), strLinkLabel.GetString(),
                                strName.GetString(), strLinkLabel.GetString());
                 const int nAnswer = AskYesNoCancelDefaultCancelWithCaption(nullptr, "Resolve Ambiguous Link", "%s",
@@ -304,7 +329,7 @@ BOOL CImportingDlg::ImportCurrentRecord()
                 select.m_strTitle = "Resolve Ambiguous Link";
                 if (decision.pTarget == pReg && nExisting != NO_RECORD)
                     select.m_excluded.push_back(nExisting);
-                select.m_strPrompt.Format(kSeveralLinks, strTargetNoun.GetString(), strLinkLabel.GetString(),
+                select.m_strPrompt.Format(kSeveralLinks, strTargetNoun.GetString(), linkLabel().GetString(),
                                           strTargetNoun.GetString(), strTargetNoun.GetString());
                 if (select.DoModal() != IDOK)
                     return stop();

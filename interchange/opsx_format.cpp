@@ -43,6 +43,23 @@ bool InRanges(const FidRange (&ranges)[N], int nFid)
     return false;
 }
 
+// The way the export writes every date: eight digits and nothing else.
+bool IsEightDigits(LPCTSTR pszText)
+{
+    for (int i = 0; i < 8; ++i)
+        if (pszText[i] < '0' || pszText[i] > '9')
+            return false;
+    return pszText[8] == '\0';
+}
+
+int DigitsValue(LPCTSTR pszDigits, int nCount)
+{
+    int nValue = 0;
+    for (int i = 0; i < nCount; ++i)
+        nValue = nValue * 10 + (pszDigits[i] - '0');
+    return nValue;
+}
+
 CString TrimmedCopy(LPCTSTR pszText)
 {
     CString strText(pszText != nullptr ? pszText : "");
@@ -93,7 +110,18 @@ const char* GetOpsxDefaultType(int nFid)
 BOOL ReadOpsxDate(LPCTSTR pszText, CDate& date)
 {
     CDate read;
-    if (pszText == nullptr || *pszText == '\0' || !ParseDate(read, pszText, "yyyymmdd", TRUE) || read.m_nYear == 0)
+    if (pszText == nullptr || *pszText == '\0')
+        return FALSE;
+    if (IsEightDigits(pszText)) {
+        // What the pattern makes of eight digits: a year below 100 taken into the
+        // century, and the date checked as the pattern's parts are.
+        int nYear = DigitsValue(pszText, 4);
+        if (nYear < 100)
+            nYear += nYear < 50 ? 2000 : 1900;
+        if (!read.SetValidated(nYear, DigitsValue(pszText + 4, 2), DigitsValue(pszText + 6, 2), TRUE) ||
+            read.m_nYear == 0)
+            return FALSE;
+    } else if (!ParseDate(read, pszText, "yyyymmdd", TRUE) || read.m_nYear == 0)
         return FALSE;
     date = read;
     return TRUE;
@@ -183,20 +211,23 @@ CFieldVal* MakeOpsxFieldValue(const CReg& valueRegister, EField nField, const CO
     const LPCTSTR pszText = row.strText;
 
     if (auto* pText = dynamic_cast<CTextFieldVal*>(pValue.get())) {
-        CString strValue = row.strText;
         CDate date;
         CCurrencyAmount amount;
         int nNumber = 0;
         BOOL bFlag = FALSE;
+        // The text as it came unless its type reads it as something else.
         if (strType.CompareNoCase("date") == 0 && ReadOpsxDate(pszText, date))
-            strValue = FormatDate(date, g_strOutputDateFormat);
+            pText->SetTextValue(FormatDate(date, g_strOutputDateFormat));
         else if (strType.CompareNoCase("currency") == 0 && ReadOpsxCurrency(pszText, row.strFormat, amount))
-            strValue = amount.Format(g_strPositiveOutputCurrencyFormat, g_strNegativeOutputCurrencyFormat);
-        else if (strType.CompareNoCase("int") == 0 && ReadOpsxInt(pszText, nNumber))
-            strValue.Format("%d", nNumber);
-        else if (strType.CompareNoCase("bool") == 0 && ReadOpsxBool(pszText, bFlag))
-            strValue = bFlag ? "t" : "f";
-        pText->SetTextValue(strValue);
+            pText->SetTextValue(amount.Format(g_strPositiveOutputCurrencyFormat, g_strNegativeOutputCurrencyFormat));
+        else if (strType.CompareNoCase("int") == 0 && ReadOpsxInt(pszText, nNumber)) {
+            CString strNumber;
+            strNumber.Format("%d", nNumber);
+            pText->SetTextValue(strNumber);
+        } else if (strType.CompareNoCase("bool") == 0 && ReadOpsxBool(pszText, bFlag))
+            pText->SetTextValue(bFlag ? "t" : "f");
+        else
+            pText->SetTextValue(pszText);
     } else if (auto* pFlag = dynamic_cast<CBOOLFieldVal*>(pValue.get())) {
         BOOL bFlag = FALSE;
         if (!ReadOpsxBool(pszText, bFlag))

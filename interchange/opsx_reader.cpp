@@ -71,36 +71,48 @@ UINT NextCodePoint(const char*& p, const char* pEnd)
 }
 
 // Element names in the program's code page, lower case.
-CString ElementName(const char* pszName)
+void ReadElementName(const char* pszName, CString& strName)
 {
-    CString strName;
+    strName.Empty();
     const char* pEnd = pszName + std::strlen(pszName);
-    for (const char* p = pszName; p < pEnd;)
-        strName += char(CharToLower1252(CodePointToWindows1252(NextCodePoint(p, pEnd))));
-    return strName;
+    for (const char* p = pszName; p < pEnd;) {
+        // A plain ASCII byte is its own code point and its own code page character.
+        const auto ch = static_cast<unsigned char>(*p);
+        const UINT nCode = ch < 0x80 ? UINT(*p++) : NextCodePoint(p, pEnd);
+        strName.AppendChar(char(CharToLower1252(CodePointToWindows1252(nCode))));
+    }
 }
 
 // Attribute names and values keep the low byte of each character.
-CString NarrowText(const char* pszText, BOOL bLower)
+void ReadNarrowText(const char* pszText, BOOL bLower, CString& strText)
 {
-    CString strText;
+    strText.Empty();
     const char* pEnd = pszText + std::strlen(pszText);
     for (const char* p = pszText; p < pEnd;) {
-        const BYTE ch = BYTE(NextCodePoint(p, pEnd) & 0xFFu);
-        strText += char(bLower ? CharToLower1252(ch) : ch);
+        const auto lead = static_cast<unsigned char>(*p);
+        const BYTE ch = lead < 0x80 ? BYTE(*p++) : BYTE(NextCodePoint(p, pEnd) & 0xFFu);
+        strText.AppendChar(char(bLower ? CharToLower1252(ch) : ch));
     }
-    return strText;
 }
 
+// The blanks a trimmed text loses at either end.
+bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f'; }
+
+// A whole number with nothing but blanks around it.
 BOOL ReadWholeNumber(const CString& strText, int& nValue)
 {
-    CString strTrimmed = strText;
-    strTrimmed.Trim();
-    if (strTrimmed.IsEmpty())
+    const char* pStart = strText.GetString();
+    while (IsBlank(*pStart))
+        ++pStart;
+    if (*pStart == '\0')
         return FALSE;
     char* pEnd = nullptr;
-    const long nRead = std::strtol(strTrimmed, &pEnd, 10);
-    if (pEnd == nullptr || *pEnd != '\0' || nRead < INT_MIN || nRead > INT_MAX)
+    const long nRead = std::strtol(pStart, &pEnd, 10);
+    if (pEnd == nullptr || pEnd == pStart)
+        return FALSE;
+    while (IsBlank(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0' || nRead < INT_MIN || nRead > INT_MAX)
         return FALSE;
     nValue = int(nRead);
     return TRUE;
@@ -169,7 +181,7 @@ void COpsxReader::Reset()
     m_nRecordLevel = -1;
     m_nValueLevel = -1;
     m_bInValue = FALSE;
-    m_valueText.clear();
+    m_valueText.Empty();
     m_groupStack.clear();
     m_rows.clear();
     m_tables.clear();
@@ -315,11 +327,12 @@ COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
             break;
         }
         // A line feed reaches the parser as a blank; the lines are counted for messages.
-        for (size_t i = 0; i < m_chunk.size(); ++i) {
-            if (m_chunk[i] == '\n') {
-                m_chunkNewlines.push_back(i);
-                m_chunk[i] = ' ';
-            }
+        char* const pChunk = m_chunk.data();
+        const size_t nChunk = m_chunk.size();
+        for (char* p = pChunk;
+             (p = static_cast<char*>(std::memchr(p, '\n', nChunk - size_t(p - pChunk)))) != nullptr;) {
+            m_chunkNewlines.push_back(size_t(p - pChunk));
+            *p++ = ' ';
         }
         m_nFed += ULONGLONG(nRead);
         if (!AfterParse(XML_Parse(m_pParser, m_chunk.data(), int(nRead), XML_FALSE), strError)) {
@@ -376,10 +389,17 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
     }
     ++m_nDepth;
     Level& level = m_levels[m_nDepth];
-    level.strName = ElementName(pszName);
-    level.attributes.clear();
-    for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr; pAttribute += 2)
-        level.attributes.emplace_back(NarrowText(pAttribute[0], TRUE), NarrowText(pAttribute[1], FALSE));
+    ReadElementName(pszName, level.strName);
+    // The level's texts are overwritten in place, so that their room is reused.
+    size_t nAttributes = 0;
+    for (const char** pAttribute = attributes; pAttribute[0] != nullptr && pAttribute[1] != nullptr;
+         pAttribute += 2, ++nAttributes) {
+        if (nAttributes == level.attributes.size())
+            level.attributes.emplace_back();
+        ReadNarrowText(pAttribute[0], TRUE, level.attributes[nAttributes].first);
+        ReadNarrowText(pAttribute[1], FALSE, level.attributes[nAttributes].second);
+    }
+    level.attributes.resize(nAttributes);
 
     if (m_nVersion > 0) {
         int nTLevel = -1;
@@ -397,18 +417,38 @@ void COpsxReader::OnStartElement(const char* pszName, const char** attributes)
             m_nRecordLevel = m_nDepth;
         } else if (m_bInRecord && m_pCurrentRegister != nullptr) {
             if (level.strName == "f" && !m_bInValue) {
-                COpsxImportRow row;
-                if (!ReadWholeNumber(level.Attribute("fid"), row.nFid))
+                // The first attribute of each name counts, trimmed; the others are
+                // looked for in one pass.
+                const CString* pFid = nullptr;
+                const CString* pType = nullptr;
+                const CString* pFormat = nullptr;
+                const CString* pShort = nullptr;
+                for (const auto& [strName, strValue] : level.attributes) {
+                    const CString** ppFound = strName == "fid"      ? &pFid
+                                              : strName == "type"   ? &pType
+                                              : strName == "format" ? &pFormat
+                                              : strName == "short"  ? &pShort
+                                                                    : nullptr;
+                    if (ppFound != nullptr && *ppFound == nullptr)
+                        *ppFound = &strValue;
+                }
+                auto trimmed = [](const CString* pValue) {
+                    CString strValue = pValue != nullptr ? *pValue : CString();
+                    strValue.Trim();
+                    return strValue;
+                };
+                COpsxImportRow& row = m_rows.emplace_back();
+                // A missing number reads as an empty one, and like any unreadable one as 0.
+                if (pFid == nullptr || !ReadWholeNumber(*pFid, row.nFid))
                     row.nFid = 0;
                 row.nGroup = m_groupStack.empty() ? 0 : m_groupStack.back();
-                row.strType = level.Attribute("type");
+                row.strType = trimmed(pType);
                 if (row.strType.IsEmpty())
                     row.strType = GetOpsxDefaultType(row.nFid);
-                row.strFormat = level.Attribute("format");
-                row.strShort = level.Attribute("short");
-                m_rows.push_back(row);
+                row.strFormat = trimmed(pFormat);
+                row.strShort = trimmed(pShort);
                 m_bInValue = TRUE;
-                m_valueText.clear();
+                m_valueText.Empty();
                 m_nValueLevel = m_nDepth;
             } else if (level.strName == "g") {
                 m_groupStack.push_back(m_nNextGroup++);
@@ -435,9 +475,19 @@ void COpsxReader::OnCharacterData(const char* pData, int nLength)
         return;
     const char* pEnd = pData + nLength;
     for (const char* p = pData; p < pEnd;) {
+        // A run of plain ASCII characters other than NUL is taken as it is.
+        const char* pRun = p;
+        while (pRun < pEnd && static_cast<unsigned char>(*pRun) < 0x80 && *pRun != '\0')
+            ++pRun;
+        if (pRun > p) {
+            const int nRoom = MAX_VALUE_CHARS - std::min(m_valueText.GetLength(), MAX_VALUE_CHARS);
+            m_valueText.Append(p, int(std::min(pRun - p, std::ptrdiff_t(nRoom))));
+            p = pRun;
+            continue;
+        }
         const BYTE ch = CodePointToWindows1252(NextCodePoint(p, pEnd));
-        if (ch != 0 && m_valueText.size() < size_t(MAX_VALUE_CHARS))
-            m_valueText += char(ch);
+        if (ch != 0 && m_valueText.GetLength() < MAX_VALUE_CHARS)
+            m_valueText.AppendChar(char(ch));
     }
 }
 
@@ -447,17 +497,22 @@ void COpsxReader::EndValue()
     m_nValueLevel = -1;
     // A carriage return (the reference &#013; the export writes for a line end) ends a
     // line; lines are kept with CR LF, as the program keeps them.
+    // Without line ends the text read is the value as it is, handed over whole.
     CString strText;
-    for (const char ch : m_valueText) {
-        if (ch == '\r' || ch == '\n')
-            strText += "\r\n";
-        else
-            strText += ch;
+    if (m_valueText.Str().find_first_of("\r\n") == std::string::npos) {
+        strText = std::move(m_valueText);
+    } else {
+        for (const char ch : m_valueText.Str()) {
+            if (ch == '\r' || ch == '\n')
+                strText += "\r\n";
+            else
+                strText += ch;
+        }
     }
-    m_valueText.clear();
+    m_valueText.Empty();
     if (m_rows.empty())
         return;
-    m_rows.back().strText = strText;
+    m_rows.back().strText = std::move(strText);
     if (m_rows.back().nFid < 0 && !m_bFromKennora)
         m_rows.pop_back();
 }

@@ -130,7 +130,7 @@ private:
     int m_nRecordLevel = -1;
     int m_nValueLevel = -1;
     BOOL m_bInValue = FALSE;
-    std::string m_valueText;
+    CString m_valueText;
     std::vector<int> m_groupStack;
     int m_nNextGroup = 1;
     COpsxImportRows m_rows;

@@ -98,8 +98,10 @@ BOOL CAnimalEnt::MergeImportedValues(const COpsxImporter* pImporter, CImportOPSX
     // record whose titles are all short keeps that one.
     CString strTitles;
     for (const COpsxImportRow& row : rows) {
+        if (row.nFid != kFidTitle)
+            continue;
         const CString strText = TrimmedText(row);
-        if (row.nFid != kFidTitle || strText.IsEmpty() || row.strShort == "1")
+        if (strText.IsEmpty() || row.strShort == "1")
             continue;
         if (!strTitles.IsEmpty())
             strTitles += ", ";
@@ -112,8 +114,10 @@ BOOL CAnimalEnt::MergeImportedValues(const COpsxImporter* pImporter, CImportOPSX
     // first name met for a link wins.
     for (const COpsxImportRow& row : rows) {
         for (const ContactNameNumbers& names : kContactNames) {
+            if (row.nFid != names.nBase + 3)
+                continue;
             const CString strSurname = TrimmedText(row);
-            if (row.nFid != names.nBase + 3 || strSurname.IsEmpty() || values.HoldsValue(c_str_surname, names.nLink))
+            if (strSurname.IsEmpty() || values.HoldsValue(c_str_surname, names.nLink))
                 continue;
             CString strTitle;
             CString strForenames;
@@ -130,14 +134,16 @@ BOOL CAnimalEnt::MergeImportedValues(const COpsxImporter* pImporter, CImportOPSX
     }
     for (const COpsxImportRow& row : rows) {
         for (const ContactNameNumbers& names : kContactNames) {
+            if (row.nFid != names.nBase)
+                continue;
             const CString strFullName = TrimmedText(row);
-            if (row.nFid != names.nBase || strFullName.IsEmpty())
+            // A link already named by its surname group takes nothing from the full name.
+            if (strFullName.IsEmpty() || values.HoldsValue(c_str_surname, names.nLink))
                 continue;
             CString strSurname;
             CString strTitle;
             CString strForenames;
-            if (SplitContactName(strFullName, &strSurname, &strTitle, &strForenames) && !strSurname.IsEmpty() &&
-                !values.HoldsValue(c_str_surname, names.nLink))
+            if (SplitContactName(strFullName, &strSurname, &strTitle, &strForenames) && !strSurname.IsEmpty())
                 AddContactName(values, names.nLink, strSurname, strTitle, strForenames);
         }
     }
@@ -145,8 +151,10 @@ BOOL CAnimalEnt::MergeImportedValues(const COpsxImporter* pImporter, CImportOPSX
     // Both kinds of notes, in the order of the file, one per line.
     CString strNotes;
     for (const COpsxImportRow& row : rows) {
+        if (row.nFid != kFidNotesText && row.nFid != kFidNotes)
+            continue;
         const CString strText = TrimmedText(row);
-        if ((row.nFid != kFidNotesText && row.nFid != kFidNotes) || strText.IsEmpty())
+        if (strText.IsEmpty())
             continue;
         if (!strNotes.IsEmpty())
             strNotes += "\r\n";

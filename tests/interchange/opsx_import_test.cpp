@@ -3,13 +3,17 @@
 // round trip of a whole database through the export and the import engine.
 #include "tests/interchange/import_test_support.h"
 
+#include "foundation/date_format.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/opsx_export.h"
+#include "interchange/opsx_format.h"
 #include "interchange/opsx_ids.h"
 #include "interchange/opsx_reader.h"
 #include "storage/ent_scope.h"
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <unistd.h>
@@ -179,6 +183,131 @@ TEST_F(OpsxImport, AFileNamingAnExternalDocumentTypeIsReadWithoutLoadingIt)
     EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
     ASSERT_EQ(1u, outcome.records.size());
     EXPECT_EQ("Rex", outcome.records[0].at(Key(a_str_name)));
+}
+
+TEST_F(OpsxImport, ValueTextsComeInTheCodePageCharacterByCharacterWhateverTheirMix)
+{
+    // Pieces of a value as the file writes them and as the program's code page has them;
+    // the values are generated mixes, read whole and against the element names' case.
+    struct Piece {
+        const char* pszInFile;
+        const char* pszRead;
+    };
+    const Piece pieces[] = {
+        {"a", "a"},
+        {"Rex ", "Rex "},
+        {"0123456789", "0123456789"},
+        {"\xC3\xA9", "\xE9"},
+        {"\xC3\x80", "\xC0"},
+        {"&#233;", "\xE9"},
+        {"\xE2\x82\xAC", "\x80"},
+        {"&#x152;", "\x8C"},
+        {"\xC5\xBD", "\x8E"},
+        {"&#13;", "\r\n"},
+        {"&#10;", "\r\n"},
+        {"&amp;", "&"},
+        {"&lt;&gt;", "<>"},
+        {"\xC3\xBF", "\xFF"},
+    };
+    std::uint64_t nState = 0x9E3779B97F4A7C15ULL;
+    auto below = [&nState](size_t n) {
+        nState ^= nState >> 12;
+        nState ^= nState << 25;
+        nState ^= nState >> 27;
+        return size_t((nState * 0x2545F4914F6CDD1DULL) >> 33) % n;
+    };
+    struct Case {
+        std::string inFile;
+        std::string read;
+    };
+    std::vector<Case> cases;
+    for (int nCase = 0; nCase < 200; ++nCase) {
+        Case test{"[", "["};
+        const size_t nPieces = 1 + below(nCase < 190 ? 12 : 9000);
+        for (size_t k = 0; k < nPieces; ++k) {
+            const Piece& piece = pieces[below(std::size(pieces))];
+            test.inFile += piece.pszInFile;
+            test.read += piece.pszRead;
+        }
+        test.inFile += "]";
+        test.read += "]";
+        cases.push_back(test);
+    }
+    // Beyond the longest value kept, the rest is dropped, a character at a time.
+    const size_t nLongest = size_t(COpsxReader::MAX_VALUE_CHARS);
+    cases.push_back(
+        {std::string(nLongest - 2, 'x') + "\xC3\xA9\xC3\xA9\xC3\xA9yz", std::string(nLongest - 2, 'x') + "\xE9\xE9"});
+    cases.push_back({std::string(nLongest + 5, 'y'), std::string(nLongest, 'y')});
+
+    std::string records;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const char* pszElement = i % 2 == 0 ? "f" : "F";
+        records += "<record><f fid='500'>N" + std::to_string(i) + "</f><" + pszElement + " Fid=' 804 '>" +
+                   cases[i].inFile + "</" + pszElement + "></record>";
+    }
+    const ReadOutcome outcome = ReadAll(Doc(), "<opsg version='2'><data><t tid='1'>" + records + "</t></data></opsg>");
+    EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+    ASSERT_EQ(cases.size(), outcome.records.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cases[i].read, outcome.records[i].at(Key(g_strmulti_notes)));
+    }
+}
+
+TEST_F(OpsxImport, AFieldNumberIsAWholeNumberWithNothingButBlanksAroundIt)
+{
+    struct Case {
+        const char* pszFid;
+        bool bName;
+    };
+    const Case cases[] = {
+        {"500", true},   {" 500", true},   {"500 ", true},        {"\t500\t", true}, {"+500", true},   {"0500", true},
+        {"5 00", false}, {"", false},      {"  ", false},         {"500x", false},   {"x500", false},  {"-", false},
+        {"+", false},    {"0x1F4", false}, {"4294967796", false}, {"500.0", false},  {"- 500", false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszFid);
+        const ReadOutcome outcome = ReadAll(
+            Doc(), InAnimals(std::string("<record><f FID='") + test.pszFid + "'>Rex</f><f fid='502'>1</f></record>"));
+        EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+        ASSERT_EQ(1u, outcome.records.size());
+        EXPECT_EQ(test.bName, outcome.records[0].count(Key(a_str_name)) == 1);
+    }
+}
+
+TEST_F(OpsxImport, EightDigitDatesReadAsTheDatePatternReadsThem)
+{
+    // Fixed cases at the edges (years below 100, months and days out of range, leap
+    // days) and generated ones, each against the date pattern's own reading.
+    std::vector<std::string> texts = {"19901021", "20000229",   "19000229",  "20240230", "00000101",  "00490101",
+                                      "00500101", "00991231",   "01001231",  "19991300", "19990000",  "19990100",
+                                      "19990132", "99991231",   "00000000",  "1990102",  "199010211", "1990102a",
+                                      " 9901021", "1990-10-21", "19901021 ", "2024 0229"};
+    std::uint64_t nState = 0x2545F4914F6CDD1DULL;
+    auto below = [&nState](int n) {
+        nState ^= nState >> 12;
+        nState ^= nState << 25;
+        nState ^= nState >> 27;
+        return int(((nState * 0x9E3779B97F4A7C15ULL) >> 33) % std::uint64_t(n));
+    };
+    for (int i = 0; i < 4000; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%04d%02d%02d", i % 3 == 0 ? below(10000) : 1900 + below(150),
+                      below(i % 5 == 0 ? 100 : 14), below(i % 7 == 0 ? 100 : 33));
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        CDate expected;
+        const BOOL bExpected = ParseDate(expected, text.c_str(), "yyyymmdd", TRUE) && expected.m_nYear != 0;
+        CDate read;
+        ASSERT_EQ(bExpected, ReadOpsxDate(text.c_str(), read));
+        if (bExpected) {
+            EXPECT_EQ(expected.m_nYear, read.m_nYear);
+            EXPECT_EQ(expected.m_nMonth, read.m_nMonth);
+            EXPECT_EQ(expected.m_nDay, read.m_nDay);
+        }
+    }
 }
 
 // ---- the round trip through the engine

@@ -3,7 +3,9 @@
 // the required fields.
 #include "tests/interchange/import_test_support.h"
 
+#include "fields/text_field_val.h"
 #include "interchange/import_ids.h"
+#include "interchange/import_key_match.h"
 
 namespace {
 
@@ -323,6 +325,76 @@ TEST_F(RecordStep, LinksFindCreateOrQueueTheirTargets)
         }
         EXPECT_TRUE(boxes.texts.empty());
         EXPECT_TRUE(IndexIsSound(Animals(), "d-uniq"));
+    }
+}
+
+TEST_F(RecordStep, EachContactLinkGoesToTheFirstRecordAPlainSearchFindsBeforeTheStep)
+{
+    // Breeder and owner given alike, alike but for case or title, or apart, against
+    // contacts that hold the names once, twice or not at all; each link must go where a
+    // search of its own values finds the first record, and links that give the same
+    // values share one record.
+    struct Names {
+        const char* pszTitle;
+        const char* pszForenames;
+        const char* pszSurname;
+    };
+    const Names kinds[] = {{"Mr", "John", "Smith"}, {"Mrs", "John", "Smith"}, {"", "John", "Smith"},
+                           {"", "", "smith"},       {"Dr", "Ann", "Jones"},   {"", "Ann", "Jones"},
+                           {"Ms", "Sue", "Brown"},  {"", "", "Brown"}};
+    auto addCells = [](TestRow& row, EField nLink, const Names& names) {
+        const std::pair<EField, const char*> cells[] = {
+            {c_str_title, names.pszTitle}, {c_str_forename, names.pszForenames}, {c_str_surname, names.pszSurname}};
+        for (const auto& [nField, pszText] : cells)
+            if (*pszText != '\0')
+                row.cells.push_back(LinkCell(nLink, nField, pszText));
+    };
+    auto plainFirst = [this](const Names& names) {
+        CImportKeyMatch match(&Contacts());
+        const std::pair<EField, const char*> values[] = {
+            {c_str_title, names.pszTitle}, {c_str_forename, names.pszForenames}, {c_str_surname, names.pszSurname}};
+        for (const auto& [nField, pszText] : values) {
+            CTextFieldVal value(nField);
+            value.SetTextValue(pszText);
+            match.AddValue(value);
+        }
+        return match.FindFirstRecord();
+    };
+    for (size_t nBreeder = 0; nBreeder < std::size(kinds); ++nBreeder) {
+        for (size_t nOwner = 0; nOwner < std::size(kinds); ++nOwner) {
+            SCOPED_TRACE(std::to_string(nBreeder) + " " + std::to_string(nOwner));
+            m_pDoc = NewDatabase();
+            AddContact(Doc(), "Mr", "John", "Smith");
+            AddContact(Doc(), "", "John", "Smith");
+            AddContact(Doc(), "Dr", "Ann", "Jones");
+            AddContact(Doc(), "Dr", "Ann", "Jones");
+            TestRow row = AnimalRow("Pup", "F");
+            addCells(row, a_refcontact_breeder, kinds[nBreeder]);
+            addCells(row, a_refcontact_owner, kinds[nOwner]);
+            const DWORD nBreederFound = plainFirst(kinds[nBreeder]);
+            const DWORD nOwnerFound = plainFirst(kinds[nOwner]);
+            const int nContactsBefore = ContactCount();
+            CBoxScript boxes;
+            Start({row}, 1, false, true);
+            EXPECT_TRUE(Step());
+            Finish();
+            const DWORD nPup = Animal("Pup");
+            ASSERT_NE(NO_RECORD, nPup);
+            const DWORD nBreederLink = Animals().GetEnt(nPup)->GetRefField(a_refcontact_breeder);
+            const DWORD nOwnerLink = Animals().GetEnt(nPup)->GetRefField(a_refcontact_owner);
+            if (nBreederFound != NO_RECORD) {
+                EXPECT_EQ(nBreederFound, nBreederLink);
+            }
+            if (nOwnerFound != NO_RECORD) {
+                EXPECT_EQ(nOwnerFound, nOwnerLink);
+            }
+            if (nBreeder == nOwner) {
+                EXPECT_EQ(nBreederLink, nOwnerLink);
+            }
+            EXPECT_NE(NO_RECORD, nBreederLink);
+            EXPECT_NE(NO_RECORD, nOwnerLink);
+            EXPECT_GE(ContactCount(), nContactsBefore);
+        }
     }
 }
 
