@@ -20,8 +20,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,54 @@ constexpr int kWaitCursorRecords = 199;
 // Returning free heap memory to the system walks the whole heap, which costs more than a
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
+
+// Ranking columns and sorting indexes spread over at most this many threads.
+constexpr unsigned kMostThreads = 4;
+
+// Runs fnTask(task, worker) for every task below nTasks on up to kMostThreads threads
+// (this one among them), worker naming the thread's slot below the count answered by
+// WorkerCount. The first exception a task throws is thrown here once all have stopped.
+size_t WorkerCount(size_t nTasks)
+{
+    const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({nTasks, nCores, size_t(kMostThreads)}));
+}
+
+void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask)
+{
+    std::atomic<size_t> nNext{0};
+    std::atomic<bool> bFailed{false};
+    std::exception_ptr pFirstError;
+    std::mutex errorLock;
+    auto work = [&](size_t nWorker) {
+        for (size_t nTask = nNext++; nTask < nTasks && !bFailed; nTask = nNext++) {
+            try {
+                fnTask(nTask, nWorker);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(errorLock);
+                if (pFirstError == nullptr)
+                    pFirstError = std::current_exception();
+                bFailed = true;
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (size_t w = 1; w < WorkerCount(nTasks); ++w)
+        helpers.emplace_back(work, w);
+    work(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (pFirstError != nullptr)
+        std::rethrow_exception(pFirstError);
+}
+
+// The work arrays of one sorting thread, kept from one index to the next.
+struct CSortWork {
+    std::vector<DWORD> order;
+    std::vector<DWORD> digits;
+    std::vector<DWORD> next;
+    std::vector<DWORD> starts;
+};
 
 // One sort column. A plain column keeps one key per record number of its source
 // register; a link column keeps each record's linked record number and takes its ranks
@@ -89,8 +142,10 @@ private:
     void FillLinkedFromOtherRegisters();
     void RankColumns();
     void RankPlainColumn(CSortColumn& column);
-    BOOL SortIndex(size_t k);
-    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys);
+    BOOL TakeRecordSet(size_t k, std::vector<DWORD>& numbers);
+    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const;
+    BOOL SortIndexes();
+    void StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers);
     BOOL ReadBackSortedNumbers();
     void Advance(int nBy);
     void FlushProgress();
@@ -113,12 +168,6 @@ private:
     std::vector<std::unique_ptr<CRegMap>> m_sets;
     std::vector<std::unique_ptr<CTempFile>> m_setFiles;
     std::vector<std::unique_ptr<CTempFile>> m_sortedFiles;
-    // The sort's work arrays, kept from one index to the next.
-    std::vector<DWORD> m_numbers;
-    std::vector<DWORD> m_order;
-    std::vector<DWORD> m_digits;
-    std::vector<DWORD> m_next;
-    std::vector<DWORD> m_starts;
 };
 
 void CRebuild::Advance(int nBy)
@@ -378,10 +427,13 @@ void CRebuild::RankPlainColumn(CSortColumn& column)
 
 void CRebuild::RankColumns()
 {
+    // Each plain column reads and frees only its own keys: they are ranked side by side.
+    std::vector<CSortColumn*> plain;
     for (CSortColumn& column : m_columns) {
         if (column.pKeys != nullptr)
-            RankPlainColumn(column);
+            plain.push_back(&column);
     }
+    RunTasks(plain.size(), [&plain, this](size_t nTask, size_t) { RankPlainColumn(*plain[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)
             continue;
@@ -398,21 +450,21 @@ void CRebuild::RankColumns()
     ReturnFreeMemory();
 }
 
-void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys)
+void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const
 {
     // A stable counting sort by each key's ranks, from the last key to the first (a radix
     // sort whose digits are the ranks). numbers holds the records in increasing order,
     // so records equal in every key stay in number order.
     const size_t nCount = numbers.size();
-    std::vector<DWORD>& order = m_order;
+    std::vector<DWORD>& order = work.order;
     order.resize(nCount);
     for (size_t i = 0; i < nCount; ++i)
         order[i] = DWORD(i);
-    std::vector<DWORD>& digits = m_digits;
+    std::vector<DWORD>& digits = work.digits;
     digits.resize(nCount);
-    std::vector<DWORD>& next = m_next;
+    std::vector<DWORD>& next = work.next;
     next.resize(nCount);
-    std::vector<DWORD>& starts = m_starts;
+    std::vector<DWORD>& starts = work.starts;
     for (size_t j = keys.size(); j-- > 0;) {
         const CSortColumn& column = m_columns[size_t(keys[j].nColumn)];
         const DWORD nLast = column.nRankCount;
@@ -437,9 +489,8 @@ void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexK
     std::copy(next.begin(), next.begin() + std::ptrdiff_t(nCount), numbers.begin());
 }
 
-BOOL CRebuild::SortIndex(size_t k)
+BOOL CRebuild::TakeRecordSet(size_t k, std::vector<DWORD>& numbers)
 {
-    CRegIndex* pIndex = m_indexes[k];
     if (m_setFiles[k] != nullptr) {
         m_sets[k] = std::make_unique<CRegMap>();
         CRegMap& set = *m_sets[k];
@@ -449,15 +500,16 @@ BOOL CRebuild::SortIndex(size_t k)
         m_setFiles[k].reset();
     }
     CRegMap& set = *m_sets[k];
-    std::vector<DWORD>& numbers = m_numbers;
-    numbers.clear();
     numbers.reserve(size_t(set.GetCount()));
     for (DWORD n = set.FindNextSet(0); n < REG_MAP_NUMBERS; n = set.FindNextSet(n + 1))
         numbers.push_back(n);
     m_sets[k].reset();
-    if (numbers.size() > 1 && !m_keys[k].empty())
-        SortByKeys(numbers, m_keys[k]);
-    CEntNoArray& entries = pIndex->m_entries;
+    return TRUE;
+}
+
+void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
+{
+    CEntNoArray& entries = m_indexes[k]->m_entries;
     entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
     for (size_t i = 0; i < numbers.size(); ++i)
         entries.SetDWordAt(DWORD(i), numbers[i]);
@@ -467,6 +519,27 @@ BOOL CRebuild::SortIndex(size_t k)
             m_sortedFiles[k] = std::move(pFile);
     }
     Advance(m_pReg->GetAllocationMap().GetCount());
+}
+
+BOOL CRebuild::SortIndexes()
+{
+    // Files are read and written here, in index order; the sorts between, which read only
+    // the columns' ranks, run side by side.
+    std::vector<std::vector<DWORD>> sorted(m_indexes.size());
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        if (!TakeRecordSet(k, sorted[k]))
+            return FALSE;
+    }
+    std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
+    RunTasks(m_indexes.size(), [&sorted, &work, this](size_t k, size_t nWorker) {
+        if (sorted[k].size() > 1 && !m_keys[k].empty())
+            SortByKeys(sorted[k], m_keys[k], work[nWorker]);
+    });
+    work.clear();
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        StoreSortedIndex(k, sorted[k]);
+        std::vector<DWORD>().swap(sorted[k]);
+    }
     return TRUE;
 }
 
@@ -504,14 +577,10 @@ BOOL CRebuild::Run()
         }
     }
     RankColumns();
-    for (size_t k = 0; k < m_indexes.size(); ++k) {
-        if (!SortIndex(k))
-            return FALSE;
-    }
+    if (!SortIndexes())
+        return FALSE;
     m_columns.clear();
     m_sets.clear();
-    for (std::vector<DWORD>* pWork : {&m_numbers, &m_order, &m_digits, &m_next, &m_starts})
-        std::vector<DWORD>().swap(*pWork);
     ReturnFreeMemory();
     if (!ReadBackSortedNumbers())
         return FALSE;
