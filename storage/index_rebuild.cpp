@@ -8,6 +8,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
+#include "fields/text_field_compare_data.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/gui/cursor_wait.h"
@@ -427,12 +428,16 @@ void CRebuild::RankPlainColumn(CSortColumn& column)
 
 void CRebuild::RankColumns()
 {
-    // Each plain column reads and frees only its own keys: they are ranked side by side.
+    // Each plain column reads and frees only its own keys: they are ranked side by side,
+    // the texts, which take longest, first.
     std::vector<CSortColumn*> plain;
     for (CSortColumn& column : m_columns) {
         if (column.pKeys != nullptr)
             plain.push_back(&column);
     }
+    std::stable_partition(plain.begin(), plain.end(), [](const CSortColumn* pColumn) {
+        return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
+    });
     RunTasks(plain.size(), [&plain, this](size_t nTask, size_t) { RankPlainColumn(*plain[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)

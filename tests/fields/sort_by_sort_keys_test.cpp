@@ -47,22 +47,13 @@ TEST(SortBySortKeys, TextsFoldCaseAndAccentsAndPutEmptyTextsLast)
 // from the end): the order of comparing them one by one.
 TEST(SortBySortKeys, ManyTextsSharingLongBeginningsAndEndings)
 {
-    const char* const parts[] = {"Bracken",
-                                 "bracken",
+    const char* const parts[] = {"Bracken", "bracken",
                                  "Br\xe4"
                                  "cken",
-                                 "Brackenfield",
-                                 "field",
-                                 "Field ",
-                                 "\xff",
-                                 "\x80",
-                                 "z",
-                                 "Z",
-                                 "",
-                                 " ",
-                                 "Silver Arrow",
-                                 "silver arrow",
-                                 "Silver Arrow II"};
+                                 "Brackenfield", "field", "Field ", "\xff", "\x80", "z", "Z", "", " ", "Silver Arrow",
+                                 "silver arrow", "Silver Arrow II",
+                                 // Sixteen bytes alike, and one short of it.
+                                 "Kingsmead Amber ", "Kingsmead Amber"};
     std::vector<CString> texts;
     unsigned nState = 99;
     for (int i = 0; i < 600; ++i) {
