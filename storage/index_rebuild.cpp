@@ -40,6 +40,9 @@ constexpr int kWaitCursorRecords = 199;
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
 
+// Records read ahead of the scan at a time, and by one task.
+constexpr size_t kReadAheadBatch = 4096;
+constexpr size_t kReadAheadChunk = 256;
 // Ranking columns and sorting indexes spread over at most this many threads.
 constexpr unsigned kMostThreads = 4;
 
@@ -139,6 +142,9 @@ private:
     int FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed);
     int AddColumnsForKey(const CFieldCompareData& key, BOOL& bFixed);
     void Scan();
+    void ScanRecord(DWORD n, CPackedRecordReader& reader,
+                    const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+                    BOOL bScanAll, int& nLoaded);
     void FillColumns(DWORD nRecord, const CEnt& ent);
     void FillLinkedFromOtherRegisters();
     void RankColumns();
@@ -343,42 +349,91 @@ void CRebuild::Scan()
         if (pTest->IsUsable())
             packedTests[k] = std::move(pTest);
     }
+    // When every record is read anyway, those still packed are read a batch ahead on
+    // several threads, each into an object of its own, while nothing else runs; the batch
+    // is then taken record by record here as before. A record unpacked meanwhile, or
+    // whose bytes did not read, is read as the scan would without reading ahead.
+    BOOL bEveryRecordRead = bScanAll;
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        if (subset.GetCount() > 0 ? packedTests[k] == nullptr : subset.m_bRelaxed)
+            bEveryRecordRead = TRUE;
+    }
+    const BOOL bReadAhead = bEveryRecordRead && reader.CanReadPacked();
+    std::vector<DWORD> batch;
+    std::vector<std::unique_ptr<CEnt>> aheadObjects;
+    std::vector<BOOL> readAhead;
     CRegMap& map = m_pReg->GetAllocationMap();
     int nLoaded = 0;
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        Advance(1);
-        const CEnt* pEnt = nullptr;
-        BOOL bLoaded = FALSE;
-        BOOL bTaken = FALSE;
-        for (size_t k = 0; k < m_indexes.size(); ++k) {
-            const CEntMatchData& subset = m_indexes[k]->GetSubset();
-            BOOL bTake = subset.m_bRelaxed;
-            if (subset.GetCount() > 0) {
-                int nPacked = -1;
-                const BYTE* pData = nullptr;
-                int nLength = 0;
-                if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
-                    nPacked = packedTests[k]->Test(pData, nLength);
-                if (nPacked >= 0)
-                    bTake = nPacked;
-                else {
-                    if (pEnt == nullptr)
-                        pEnt = reader.Read(n, &bLoaded);
-                    bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
+    for (DWORD nNext = map.FindNextSet(0); nNext < REG_MAP_NUMBERS;) {
+        batch.clear();
+        for (; nNext < REG_MAP_NUMBERS && batch.size() < kReadAheadBatch; nNext = map.FindNextSet(nNext + 1))
+            batch.push_back(nNext);
+        readAhead.assign(batch.size(), FALSE);
+        if (bReadAhead) {
+            while (aheadObjects.size() < batch.size())
+                aheadObjects.push_back(reader.NewRecordObject());
+            const size_t nChunks = (batch.size() + kReadAheadChunk - 1) / kReadAheadChunk;
+            RunTasks(nChunks, [&](size_t nChunk, size_t) {
+                const size_t nEnd = std::min(batch.size(), (nChunk + 1) * kReadAheadChunk);
+                for (size_t i = nChunk * kReadAheadChunk; i < nEnd; ++i) {
+                    // Damage is left for the scan to meet, as it would without reading ahead.
+                    try {
+                        readAhead[i] = reader.ReadPackedInto(batch[i], *aheadObjects[i]);
+                    } catch (CException* e) {
+                        AfxCatchGuard caught(e);
+                    } catch (...) {
+                    }
                 }
-            }
-            if (bTake) {
-                m_sets[k]->Add(n);
-                bTaken = TRUE;
+            });
+        }
+        for (size_t i = 0; i < batch.size(); ++i)
+            ScanRecord(batch[i], reader, packedTests, readAhead[i] ? aheadObjects[i].get() : nullptr, bScanAll,
+                       nLoaded);
+    }
+}
+
+void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader,
+                          const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+                          BOOL bScanAll, int& nLoaded)
+{
+    Advance(1);
+    const CEnt* pEnt = nullptr;
+    BOOL bLoaded = FALSE;
+    BOOL bTaken = FALSE;
+    const BYTE* pData = nullptr;
+    int nLength = 0;
+    auto read = [&]() {
+        if (pReadAhead != nullptr && reader.GetPacked(n, pData, nLength))
+            return pReadAhead;
+        return reader.Read(n, &bLoaded);
+    };
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        BOOL bTake = subset.m_bRelaxed;
+        if (subset.GetCount() > 0) {
+            int nPacked = -1;
+            if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
+                nPacked = packedTests[k]->Test(pData, nLength);
+            if (nPacked >= 0)
+                bTake = nPacked;
+            else {
+                if (pEnt == nullptr)
+                    pEnt = read();
+                bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
             }
         }
-        if ((bTaken || bScanAll) && pEnt == nullptr)
-            pEnt = reader.Read(n, &bLoaded);
-        if ((bTaken || bScanAll) && pEnt != nullptr)
-            FillColumns(n, *pEnt);
-        if (bLoaded)
-            TrimAfterLoad(nLoaded, m_pReg);
+        if (bTake) {
+            m_sets[k]->Add(n);
+            bTaken = TRUE;
+        }
     }
+    if ((bTaken || bScanAll) && pEnt == nullptr)
+        pEnt = read();
+    if ((bTaken || bScanAll) && pEnt != nullptr)
+        FillColumns(n, *pEnt);
+    if (bLoaded)
+        TrimAfterLoad(nLoaded, m_pReg);
 }
 
 void CRebuild::FillLinkedFromOtherRegisters()

@@ -162,6 +162,41 @@ TEST(IndexRebuild, IndexesRebuiltTogetherHoldWhatEachRebuiltAloneHolds)
     }
 }
 
+TEST(IndexRebuild, RecordsPackedOrInTheCacheGiveTheSameIndexes)
+{
+    // Packed records are read ahead of the scan; those in the cache are used as they are.
+    struct {
+        const char* pszWhat;
+        int nEvery;  // every nth record is brought into the cache before the rebuild
+        int nFirsts; // and so are the first ones
+    } cases[] = {{"as generated", 0, 0}, {"every fifth", 5, 0}, {"the first 5000", 0, 5000}, {"most", 2, 9000}};
+    for (const auto& c : cases) {
+        CTestRegister t;
+        GenerateRecords(t, 9000);
+        for (const char* pszName : {"abby", "ABBY", "", "zo\xeb"})
+            t.Add(pszName, 5);
+        t.reg.TrimRecordCache(TRUE);
+        const CRegMap& map = t.reg.GetAllocationMap();
+        int nPosition = 0;
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1), ++nPosition) {
+            if ((c.nEvery > 0 && nPosition % c.nEvery == 0) || nPosition < c.nFirsts)
+                t.reg.GetEnt(n);
+        }
+        CIndexSet set(t.reg);
+        CEntMatchData mares;
+        mares.m_conditions.Add(new CBOOLFieldMatchData(g_flag_u1, MATCH_MODE_VALUE, TRUE));
+        set.Add("by-name", Order({ByName()}));
+        set.Add("by-father", Order({ByFatherName(FALSE), ByName()}));
+        set.Add("by-birth", Order({new CDateFieldCompareData(a_date_birth, TRUE)}), mares);
+        set.Add("by-count-then-time", Order({new CIntFieldCompareData(g_int_u1, FALSE),
+                                             new CTimeOfDayFieldCompareData(g_tod_created, TRUE)}));
+        set.Rebuild();
+        for (CRegIndex* pIndex : set.list)
+            EXPECT_EQ(IndexEntries(*pIndex), OrderByComparingRecords(t.reg, *pIndex))
+                << c.pszWhat << " " << pIndex->GetName();
+    }
+}
+
 TEST(IndexRebuild, OneScanBuildsEveryIndexInOrder)
 {
     CTestRegister t;
