@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -507,7 +509,6 @@ void CRebuild::RankColumns()
         }
         std::vector<DWORD>().swap(link.links);
     }
-    ReturnFreeMemory();
 }
 
 void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const
@@ -561,8 +562,11 @@ BOOL CRebuild::TakeRecordSet(size_t k, std::vector<DWORD>& numbers)
     }
     CRegMap& set = *m_sets[k];
     numbers.reserve(size_t(set.GetCount()));
-    for (DWORD n = set.FindNextSet(0); n < REG_MAP_NUMBERS; n = set.FindNextSet(n + 1))
-        numbers.push_back(n);
+    // The set's numbers in increasing order, a word of the map at a time.
+    for (int nWord = 0; nWord <= set.GetHighestWord(); ++nWord) {
+        for (DWORD nBits = set.GetWord(nWord); nBits != 0; nBits &= nBits - 1)
+            numbers.push_back(DWORD(nWord) * 32 + DWORD(std::countr_zero(nBits)));
+    }
     m_sets[k].reset();
     return TRUE;
 }
@@ -571,8 +575,12 @@ void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
 {
     CEntNoArray& entries = m_indexes[k]->m_entries;
     entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
-    for (size_t i = 0; i < numbers.size(); ++i)
-        entries.SetDWordAt(DWORD(i), numbers[i]);
+    // A page of numbers at a time: the pages hold their items one after another.
+    const size_t nPerPage = entries.GetItemsPerPage();
+    for (size_t i = 0; i < numbers.size(); i += nPerPage) {
+        const size_t nItems = std::min(nPerPage, numbers.size() - i);
+        std::memcpy(entries.GetAt(DWORD(i)), numbers.data() + i, nItems * sizeof(DWORD));
+    }
     if (m_bUseFiles && numbers.size() > size_t(CEntNoArray::MAX_KEPT_IN_MEMORY)) {
         auto pFile = std::make_unique<CTempFile>("tmp");
         if (entries.SaveToTempFile(pFile->GetName()))
@@ -641,9 +649,11 @@ BOOL CRebuild::Run()
         return FALSE;
     m_columns.clear();
     m_sets.clear();
-    ReturnFreeMemory();
     if (!ReadBackSortedNumbers())
         return FALSE;
+    // Once, at the end: the keys' memory freed earlier is taken again by the sorts and
+    // the read-back, which would otherwise fault in fresh pages.
+    ReturnFreeMemory();
     FlushProgress();
     return TRUE;
 }
