@@ -4,6 +4,7 @@
 #include "fields/field_family_support.h"
 #include "fields/text_field_val.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/exact_type_cast.h"
 #include "foundation/string_utils.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
@@ -197,8 +198,7 @@ void CTextFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
     if (m_pKeys == nullptr)
         return;
     // The record's own text, without a copy: a rebuild keys every record.
-    const auto* pText =
-        dynamic_cast<const CTextFieldVal*>(pEnt != nullptr ? pEnt->FindFieldVal(m_nField, nWhich) : nullptr);
+    const auto* pText = ExactTypeCast<CTextFieldVal>(pEnt != nullptr ? pEnt->FindFieldVal(m_nField, nWhich) : nullptr);
     if (pText != nullptr && !pText->m_bNotSet)
         m_pKeys->SetKey(nKey, pText->m_value, pText->m_value.GetLength());
     else

@@ -9,6 +9,7 @@
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
 #include "fields/text_field_compare_data.h"
+#include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/gui/cursor_wait.h"
@@ -304,7 +305,7 @@ void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
         if (!column.IsFilledByScan(m_pReg) || nRecord >= column.missing.size())
             continue;
         if (column.pKeys == nullptr) {
-            const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(ent.FindFieldVal(column.nField, m_nWhich));
+            const CRefFieldVal* pLink = ExactTypeCast<CRefFieldVal>(ent.FindFieldVal(column.nField, m_nWhich));
             if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
                 continue;
             column.missing[nRecord] = false;
