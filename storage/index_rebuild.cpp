@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -49,37 +50,68 @@ constexpr size_t kReadAheadChunk = 256;
 // Ranking columns and sorting indexes spread over at most this many threads.
 constexpr unsigned kMostThreads = 4;
 
-// Runs fnTask(task, worker) for every task below nTasks on up to kMostThreads threads
-// (this one among them), worker naming the thread's slot below the count answered by
-// WorkerCount. The first exception a task throws is thrown here once all have stopped.
+// How many threads RunTasks gives nTasks tasks.
 size_t WorkerCount(size_t nTasks)
 {
     const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
     return std::max<size_t>(1, std::min({nTasks, nCores, size_t(kMostThreads)}));
 }
 
-void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask)
+// Runs fnTask(task, worker) for every task below nTasks on WorkerCount(nTasks) threads,
+// worker naming the thread's slot below that count. Without fnDone this thread is one
+// of them; with it, this thread calls fnDone(task) for each task in order once that task
+// is done, while the others run. The first exception thrown is thrown here once all
+// threads have stopped; tasks not yet begun then do not run.
+void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
+              const std::function<void(size_t)>& fnDone = nullptr)
 {
     std::atomic<size_t> nNext{0};
     std::atomic<bool> bFailed{false};
     std::exception_ptr pFirstError;
-    std::mutex errorLock;
+    std::mutex lock;
+    std::condition_variable signal;
+    std::vector<char> done(fnDone ? nTasks : 0, 0);
+    auto fail = [&]() {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (pFirstError == nullptr)
+            pFirstError = std::current_exception();
+        bFailed = true;
+        signal.notify_all();
+    };
     auto work = [&](size_t nWorker) {
         for (size_t nTask = nNext++; nTask < nTasks && !bFailed; nTask = nNext++) {
             try {
                 fnTask(nTask, nWorker);
             } catch (...) {
-                const std::lock_guard<std::mutex> hold(errorLock);
-                if (pFirstError == nullptr)
-                    pFirstError = std::current_exception();
-                bFailed = true;
+                fail();
+            }
+            if (fnDone) {
+                const std::lock_guard<std::mutex> hold(lock);
+                done[nTask] = 1;
+                signal.notify_all();
             }
         }
     };
     std::vector<std::thread> helpers;
-    for (size_t w = 1; w < WorkerCount(nTasks); ++w)
+    for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
         helpers.emplace_back(work, w);
-    work(0);
+    if (!fnDone)
+        work(0);
+    else {
+        try {
+            for (size_t nTask = 0; nTask < nTasks; ++nTask) {
+                {
+                    std::unique_lock<std::mutex> hold(lock);
+                    signal.wait(hold, [&]() { return done[nTask] != 0 || bFailed; });
+                    if (bFailed)
+                        break;
+                }
+                fnDone(nTask);
+            }
+        } catch (...) {
+            fail();
+        }
+    }
     for (std::thread& helper : helpers)
         helper.join();
     if (pFirstError != nullptr)
@@ -592,23 +624,24 @@ void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
 
 BOOL CRebuild::SortIndexes()
 {
-    // Files are read and written here, in index order; the sorts between, which read only
-    // the columns' ranks, run side by side.
+    // Files are read and written here, in index order; the sorts, which read only the
+    // columns' ranks, run side by side on other threads meanwhile.
     std::vector<std::vector<DWORD>> sorted(m_indexes.size());
     for (size_t k = 0; k < m_indexes.size(); ++k) {
         if (!TakeRecordSet(k, sorted[k]))
             return FALSE;
     }
     std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
-    RunTasks(m_indexes.size(), [&sorted, &work, this](size_t k, size_t nWorker) {
-        if (sorted[k].size() > 1 && !m_keys[k].empty())
-            SortByKeys(sorted[k], m_keys[k], work[nWorker]);
-    });
-    work.clear();
-    for (size_t k = 0; k < m_indexes.size(); ++k) {
-        StoreSortedIndex(k, sorted[k]);
-        std::vector<DWORD>().swap(sorted[k]);
-    }
+    RunTasks(
+        m_indexes.size(),
+        [&sorted, &work, this](size_t k, size_t nWorker) {
+            if (sorted[k].size() > 1 && !m_keys[k].empty())
+                SortByKeys(sorted[k], m_keys[k], work[nWorker]);
+        },
+        [&sorted, this](size_t k) {
+            StoreSortedIndex(k, sorted[k]);
+            std::vector<DWORD>().swap(sorted[k]);
+        });
     return TRUE;
 }
 
