@@ -59,11 +59,12 @@ size_t WorkerCount(size_t nTasks)
 
 // Runs fnTask(task, worker) for every task below nTasks on WorkerCount(nTasks) threads,
 // worker naming the thread's slot below that count. Without fnDone this thread is one
-// of them; with it, this thread calls fnDone(task) for each task in order once that task
-// is done, while the others run. The first exception thrown is thrown here once all
-// threads have stopped; tasks not yet begun then do not run.
+// of them, after running fnFirst (when given) while the others begin; with fnDone, this
+// thread calls fnDone(task) for each task in order once that task is done, while the
+// others run. The first exception thrown is thrown here once all threads have stopped;
+// tasks not yet begun then do not run.
 void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
-              const std::function<void(size_t)>& fnDone = nullptr)
+              const std::function<void(size_t)>& fnDone = nullptr, const std::function<void()>& fnFirst = nullptr)
 {
     std::atomic<size_t> nNext{0};
     std::atomic<bool> bFailed{false};
@@ -95,9 +96,15 @@ void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
     std::vector<std::thread> helpers;
     for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
         helpers.emplace_back(work, w);
-    if (!fnDone)
+    if (!fnDone) {
+        try {
+            if (fnFirst)
+                fnFirst();
+        } catch (...) {
+            fail();
+        }
         work(0);
-    else {
+    } else {
         try {
             for (size_t nTask = 0; nTask < nTasks; ++nTask) {
                 {
@@ -182,7 +189,8 @@ private:
                     BOOL bScanAll, int& nLoaded);
     void FillColumns(DWORD nRecord, const CEnt& ent);
     void FillLinkedFromOtherRegisters();
-    void RankColumns();
+    void RankColumns(const std::function<void()>& fnMeanwhile);
+    void WriteRecordSetFiles();
     void RankPlainColumn(CSortColumn& column);
     BOOL TakeRecordSet(size_t k, std::vector<DWORD>& numbers);
     void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const;
@@ -516,19 +524,26 @@ void CRebuild::RankPlainColumn(CSortColumn& column)
     column.pKeys->FreeSortKeys();
 }
 
-void CRebuild::RankColumns()
+void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
 {
     // Each plain column reads and frees only its own keys: they are ranked side by side,
-    // the texts, which take longest, first.
-    std::vector<CSortColumn*> plain;
+    // the texts, which take longest, first. The columns the scan filled are ranked while
+    // this thread does fnMeanwhile, which fills the columns over other registers.
+    std::vector<CSortColumn*> scanned;
+    std::vector<CSortColumn*> others;
     for (CSortColumn& column : m_columns) {
         if (column.pKeys != nullptr)
-            plain.push_back(&column);
+            (column.IsFilledByScan(m_pReg) ? scanned : others).push_back(&column);
     }
-    std::stable_partition(plain.begin(), plain.end(), [](const CSortColumn* pColumn) {
-        return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
-    });
-    RunTasks(plain.size(), [&plain, this](size_t nTask, size_t) { RankPlainColumn(*plain[nTask]); });
+    for (std::vector<CSortColumn*>* pColumns : {&scanned, &others}) {
+        std::stable_partition(pColumns->begin(), pColumns->end(), [](const CSortColumn* pColumn) {
+            return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
+        });
+    }
+    RunTasks(
+        scanned.size(), [&scanned, this](size_t nTask, size_t) { RankPlainColumn(*scanned[nTask]); }, nullptr,
+        fnMeanwhile);
+    RunTasks(others.size(), [&others, this](size_t nTask, size_t) { RankPlainColumn(*others[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)
             continue;
@@ -658,6 +673,19 @@ BOOL CRebuild::ReadBackSortedNumbers()
     return TRUE;
 }
 
+void CRebuild::WriteRecordSetFiles()
+{
+    // The record sets wait in files while the keys are ranked.
+    for (size_t k = 0; k < m_indexes.size() && m_bUseFiles; ++k) {
+        auto pFile = std::make_unique<CTempFile>("tmp");
+        CRegMap& set = *m_sets[k];
+        if (WriteIndexTempFile(pFile->GetName(), [&set](CArchive& ar) { set.Serialize(ar); })) {
+            m_sets[k].reset();
+            m_setFiles[k] = std::move(pFile);
+        }
+    }
+}
+
 BOOL CRebuild::Run()
 {
     for (CRegIndex* pIndex : m_indexes)
@@ -668,17 +696,10 @@ BOOL CRebuild::Run()
     m_setFiles.resize(m_indexes.size());
     m_sortedFiles.resize(m_indexes.size());
     Scan();
-    FillLinkedFromOtherRegisters();
-    // The record sets wait in files while the keys are ranked.
-    for (size_t k = 0; k < m_indexes.size() && m_bUseFiles; ++k) {
-        auto pFile = std::make_unique<CTempFile>("tmp");
-        CRegMap& set = *m_sets[k];
-        if (WriteIndexTempFile(pFile->GetName(), [&set](CArchive& ar) { set.Serialize(ar); })) {
-            m_sets[k].reset();
-            m_setFiles[k] = std::move(pFile);
-        }
-    }
-    RankColumns();
+    RankColumns([this]() {
+        FillLinkedFromOtherRegisters();
+        WriteRecordSetFiles();
+    });
     if (!SortIndexes())
         return FALSE;
     m_columns.clear();
