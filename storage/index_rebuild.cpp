@@ -31,6 +31,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -47,7 +48,8 @@ constexpr size_t kKeysWorthReturningMemory = 20000;
 // Records read ahead of the scan at a time, and by one task.
 constexpr size_t kReadAheadBatch = 4096;
 constexpr size_t kReadAheadChunk = 256;
-// Ranking columns and sorting indexes spread over at most this many threads.
+// Reading ahead, ranking columns and sorting indexes spread over at most this many
+// threads.
 constexpr unsigned kMostThreads = 4;
 
 // How many threads RunTasks gives nTasks tasks.
@@ -94,8 +96,15 @@ void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
         }
     };
     std::vector<std::thread> helpers;
-    for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
-        helpers.emplace_back(work, w);
+    helpers.reserve(WorkerCount(nTasks));
+    try {
+        for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
+            helpers.emplace_back(work, w);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those made, and this one, share the tasks.
+    }
+    if (fnDone && helpers.empty())
+        work(0);
     if (!fnDone) {
         try {
             if (fnFirst)
