@@ -7,6 +7,7 @@
 #include "storage/ent.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <iterator>
 #include <numeric>
@@ -478,14 +479,18 @@ void CEntConfig::FinishFieldLists()
 CFieldVal* CEntConfig::NewFieldVal(EField nField) const
 {
     // Records unpack thousands of values at a time: each class is looked up by name once.
-    static const CRuntimeClass* s_classes[std::size(kValueKinds)] = {};
+    // Several threads may unpack records at once (the index rebuild reads ahead).
+    static std::atomic<const CRuntimeClass*> s_classes[std::size(kValueKinds)] = {};
     for (size_t k = 0; k < std::size(kValueKinds); ++k) {
         const ValueKind& kind = kValueKinds[k];
         if (!(this->*kind.pList).Contains(nField))
             continue;
-        if (s_classes[k] == nullptr)
-            s_classes[k] = CRuntimeClass::FromName(kind.pszClass);
-        CObject* pObject = s_classes[k] != nullptr ? s_classes[k]->CreateObject() : nullptr;
+        const CRuntimeClass* pClass = s_classes[k].load(std::memory_order_relaxed);
+        if (pClass == nullptr) {
+            pClass = CRuntimeClass::FromName(kind.pszClass);
+            s_classes[k].store(pClass, std::memory_order_relaxed);
+        }
+        CObject* pObject = pClass != nullptr ? pClass->CreateObject() : nullptr;
         CFieldVal* pValue = dynamic_cast<CFieldVal*>(pObject);
         if (pValue == nullptr) {
             delete pObject;

@@ -8,6 +8,10 @@
 #include "storage/storage_errors.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CFieldCompareData, CCloneableObject)
 
@@ -118,4 +122,59 @@ void SerializeFieldCompareDataPtr(CArchive& ar, CFieldCompareData*& pKey, BOOL b
 void CFieldCompareDataArray::Serialize(CArchive& ar)
 {
     SerializeFamilyArray(ar, *this, kArrayForm, kPointerForm, RUNTIME_CLASS(CFieldCompareData));
+}
+
+namespace {
+
+// Fewer items than this are sorted by comparing them.
+constexpr size_t kRadixSortFrom = 256;
+constexpr int kRadixDigitBits = 11;
+
+} // namespace
+
+void SortByOrderKeys(std::vector<std::pair<int64_t, DWORD>>& items, BOOL bAscending)
+{
+    const size_t nCount = items.size();
+    const bool bNumbersRise = std::adjacent_find(items.begin(), items.end(), [](const auto& a, const auto& b) {
+                                  return a.second >= b.second;
+                              }) == items.end();
+    if (nCount < kRadixSortFrom || !bNumbersRise) {
+        std::sort(items.begin(), items.end(), [bAscending](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return bAscending ? a.first < b.first : b.first < a.first;
+            return a.second < b.second;
+        });
+        return;
+    }
+    // The numbers already rise, so a stable sort by the key alone gives the same order: a
+    // radix sort of the keys' distances from the first in the direction, a digit of a few
+    // bits at a time from the lowest, over as many digits as the widest distance needs.
+    // Flipping the sign bit orders signed keys as unsigned ones; inverting every bit
+    // turns the order round.
+    const auto distanceKey = [bAscending](int64_t nKey) {
+        const uint64_t nUnsigned = uint64_t(nKey) ^ (uint64_t(1) << 63);
+        return bAscending ? nUnsigned : ~nUnsigned;
+    };
+    uint64_t nLowest = ~uint64_t(0);
+    uint64_t nHighest = 0;
+    for (const auto& item : items) {
+        const uint64_t nKey = distanceKey(item.first);
+        nLowest = std::min(nLowest, nKey);
+        nHighest = std::max(nHighest, nKey);
+    }
+    const int nBits = std::bit_width(nHighest - nLowest);
+    std::vector<std::pair<int64_t, DWORD>> moved(nCount);
+    std::vector<size_t> starts(size_t(1) << kRadixDigitBits);
+    const uint64_t nMask = (uint64_t(1) << kRadixDigitBits) - 1;
+    for (int nShift = 0; nShift < nBits; nShift += kRadixDigitBits) {
+        std::fill(starts.begin(), starts.end(), 0);
+        for (const auto& item : items)
+            ++starts[((distanceKey(item.first) - nLowest) >> nShift) & nMask];
+        size_t nStart = 0;
+        for (size_t& nBucket : starts)
+            nStart += std::exchange(nBucket, nStart);
+        for (const auto& item : items)
+            moved[starts[((distanceKey(item.first) - nLowest) >> nShift) & nMask]++] = item;
+        items.swap(moved);
+    }
 }

@@ -66,6 +66,10 @@ public:
     void Serialize(CArchive& ar);
 };
 
+// Sorts pairs of an order key and a record number by the key, in the direction; equal
+// keys by increasing record number.
+void SortByOrderKeys(std::vector<std::pair<int64_t, DWORD>>& items, BOOL bAscending);
+
 // Sorts record numbers by a number that each one's key gives (orders as the keys do),
 // in the direction; equal keys by increasing record number.
 template <class TOrderKey>
@@ -75,11 +79,7 @@ void SortNumbersByOrderKeys(std::vector<DWORD>& numbers, BOOL bAscending, TOrder
     items.reserve(numbers.size());
     for (DWORD n : numbers)
         items.emplace_back(int64_t(fnOrderKey(n)), n);
-    std::sort(items.begin(), items.end(), [bAscending](const auto& a, const auto& b) {
-        if (a.first != b.first)
-            return bAscending ? a.first < b.first : b.first < a.first;
-        return a.second < b.second;
-    });
+    SortByOrderKeys(items, bAscending);
     for (size_t i = 0; i < items.size(); ++i)
         numbers[i] = items[i].second;
 }

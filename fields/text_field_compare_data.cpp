@@ -4,6 +4,7 @@
 #include "fields/field_family_support.h"
 #include "fields/text_field_val.h"
 #include "foundation/byte_buffer.h"
+#include "foundation/exact_type_cast.h"
 #include "foundation/string_utils.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
@@ -197,8 +198,7 @@ void CTextFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
     if (m_pKeys == nullptr)
         return;
     // The record's own text, without a copy: a rebuild keys every record.
-    const auto* pText =
-        dynamic_cast<const CTextFieldVal*>(pEnt != nullptr ? pEnt->FindFieldVal(m_nField, nWhich) : nullptr);
+    const auto* pText = ExactTypeCast<CTextFieldVal>(pEnt != nullptr ? pEnt->FindFieldVal(m_nField, nWhich) : nullptr);
     if (pText != nullptr && !pText->m_bNotSet)
         m_pKeys->SetKey(nKey, pText->m_value, pText->m_value.GetLength());
     else
@@ -233,7 +233,8 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
 {
     // Keys compared whole order as their folded bytes, keys compared from the end as their
     // folded bytes read backwards (as signed values): each key is folded once and the
-    // copies compared bytewise, most often by their first eight bytes alone. Keys
+    // copies compared bytewise, most often by their first sixteen bytes alone (names
+    // that begin with the same breeder's affix differ past the first eight). Keys
     // compared by a leading or trailing part compare one by one.
     const BOOL bFromEnd = m_nFlags == TEXT_COMPARE_FROM_END;
     if (m_pKeys == nullptr || (m_nFlags != TEXT_COMPARE_WHOLE && !bFromEnd)) {
@@ -242,7 +243,9 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
     }
     const BYTE* pFold = GetCompareFoldTable(TRUE);
     struct CFolded {
-        uint64_t nPrefix; // the first eight bytes, the first the highest, zeros past the end
+        // The first sixteen bytes, the first the highest, zeros past the end.
+        uint64_t nPrefix;
+        uint64_t nPrefix2;
         size_t nOffset;
         int nLength;
         DWORD nRecord;
@@ -279,7 +282,10 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
         uint64_t nPrefix = 0;
         for (int i = 0; i < 8; ++i)
             nPrefix = nPrefix << 8 | (i < nLength ? pStart[nOffset + size_t(i)] : 0);
-        folded.push_back({nPrefix, nOffset, nLength, n});
+        uint64_t nPrefix2 = 0;
+        for (int i = 8; i < 16; ++i)
+            nPrefix2 = nPrefix2 << 8 | (i < nLength ? pStart[nOffset + size_t(i)] : 0);
+        folded.push_back({nPrefix, nPrefix2, nOffset, nLength, n});
     }
     const BYTE* pBytes = pStart;
     const BOOL bAscending = m_bAscending;
@@ -290,8 +296,14 @@ void CTextFieldCompareData::SortBySortKeys(std::vector<DWORD>& numbers) const
             r = a.nLength == 0 ? (b.nLength == 0 ? 0 : 1) : -1;
         else if (a.nPrefix != b.nPrefix)
             r = a.nPrefix < b.nPrefix ? -1 : 1;
+        else if (a.nPrefix2 != b.nPrefix2)
+            r = a.nPrefix2 < b.nPrefix2 ? -1 : 1;
         else {
-            r = std::memcmp(pBytes + a.nOffset, pBytes + b.nOffset, size_t(std::min(a.nLength, b.nLength)));
+            // Equal prefixes: the bytes past them, then the lengths (zeros padded the
+            // shorter prefix, so a shorter key whose bytes agree still comes first).
+            const int nShorter = std::min(a.nLength, b.nLength);
+            r = nShorter <= 16 ? 0
+                               : std::memcmp(pBytes + a.nOffset + 16, pBytes + b.nOffset + 16, size_t(nShorter - 16));
             if (r == 0)
                 r = a.nLength - b.nLength;
         }

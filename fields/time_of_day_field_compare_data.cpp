@@ -3,6 +3,7 @@
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
 #include "fields/time_of_day_field_val.h"
+#include "foundation/exact_type_cast.h"
 #include "storage/ent.h"
 
 IMPLEMENT_DYNCREATE(CTimeOfDayFieldCompareData, CFieldCompareData)
@@ -38,7 +39,7 @@ void CTimeOfDayFieldCompareData::AllocSortKeys(int nRecords)
 void CTimeOfDayFieldCompareData::SetSortKey(int nKey, const CEnt* pEnt, int nWhich)
 {
     const CTimeOfDayFieldVal* v =
-        pEnt != nullptr ? dynamic_cast<const CTimeOfDayFieldVal*>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
+        pEnt != nullptr ? ExactTypeCast<CTimeOfDayFieldVal>(pEnt->FindFieldVal(m_nField, nWhich)) : nullptr;
     SetSortKeyTime(nKey, v != nullptr && v->IsSet() ? v->m_value : CTimeOfDay());
 }
 

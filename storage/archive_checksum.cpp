@@ -29,12 +29,13 @@ constexpr std::array<WORD, 256> BuildTable()
 constexpr std::array<WORD, 256> kTable = BuildTable();
 
 // kSlices[k][x] is the checksum of byte x followed by k zero bytes, started at 0. The
-// checksum is linear, so eight bytes fold in at once as the sum of their eight shares.
-constexpr std::array<std::array<WORD, 256>, 8> BuildSlices()
+// checksum is linear, so sixteen (or eight) bytes fold in at once as the sum of their
+// shares.
+constexpr std::array<std::array<WORD, 256>, 16> BuildSlices()
 {
-    std::array<std::array<WORD, 256>, 8> slices{};
+    std::array<std::array<WORD, 256>, 16> slices{};
     slices[0] = kTable;
-    for (int k = 1; k < 8; ++k) {
+    for (int k = 1; k < 16; ++k) {
         for (int x = 0; x < 256; ++x) {
             const WORD c = slices[k - 1][x];
             slices[k][x] = WORD(kTable[c & 0xFF] ^ (c >> 8));
@@ -43,7 +44,7 @@ constexpr std::array<std::array<WORD, 256>, 8> BuildSlices()
     return slices;
 }
 
-constexpr std::array<std::array<WORD, 256>, 8> kSlices = BuildSlices();
+constexpr std::array<std::array<WORD, 256>, 16> kSlices = BuildSlices();
 
 // The archive's own extension state. The program runs on one thread, and an
 // archive's state lives only while a scope is open or progress is counted.
@@ -117,7 +118,13 @@ WORD ChecksumFeedByte(WORD c, BYTE b) { return WORD(kTable[(c ^ b) & 0xFF] ^ (c 
 WORD ChecksumFeedBytes(WORD c, const void* pData, size_t nBytes)
 {
     const BYTE* p = static_cast<const BYTE*>(pData);
-    // The running checksum counts as the first two bytes of each group of eight.
+    // The running checksum counts as the first two bytes of each group.
+    for (; nBytes >= 16; p += 16, nBytes -= 16) {
+        c = WORD(kSlices[15][(c ^ p[0]) & 0xFF] ^ kSlices[14][((c >> 8) ^ p[1]) & 0xFF] ^ kSlices[13][p[2]] ^
+                 kSlices[12][p[3]] ^ kSlices[11][p[4]] ^ kSlices[10][p[5]] ^ kSlices[9][p[6]] ^ kSlices[8][p[7]] ^
+                 kSlices[7][p[8]] ^ kSlices[6][p[9]] ^ kSlices[5][p[10]] ^ kSlices[4][p[11]] ^ kSlices[3][p[12]] ^
+                 kSlices[2][p[13]] ^ kSlices[1][p[14]] ^ kSlices[0][p[15]]);
+    }
     for (; nBytes >= 8; p += 8, nBytes -= 8) {
         c = WORD(kSlices[7][(c ^ p[0]) & 0xFF] ^ kSlices[6][((c >> 8) ^ p[1]) & 0xFF] ^ kSlices[5][p[2]] ^
                  kSlices[4][p[3]] ^ kSlices[3][p[4]] ^ kSlices[2][p[5]] ^ kSlices[1][p[6]] ^ kSlices[0][p[7]]);

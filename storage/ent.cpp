@@ -13,6 +13,7 @@
 #include "fields/text_field_settings.h"
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
+#include "foundation/exact_type_cast.h"
 #include "foundation/number_text.h"
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
@@ -273,7 +274,7 @@ namespace {
 template <class T>
 const T* AsSet(const CFieldVal* pValue)
 {
-    const T* p = dynamic_cast<const T*>(pValue);
+    const T* p = ExactTypeCast<T>(pValue);
     return p != nullptr && !p->m_bNotSet ? p : nullptr;
 }
 

@@ -6,6 +6,9 @@
 #include "storage/reg_errors.h"
 #include "ui/prompt_exception.h"
 
+#include <algorithm>
+#include <cstring>
+
 IMPLEMENT_DYNAMIC(CEntNoArray, CSignedDWordVector)
 
 namespace {
@@ -34,10 +37,22 @@ void CEntNoArray::SerializeBlock(CArchive& ar)
     if (ArReadWord(ar) != 0)
         ThrowPromptException(IDS_UNSUPPORTED_ENTRY_NO_ARRAY, 2);
     Serialize(ar);
-    for (DWORD i = 0; i < GetCount(); ++i) {
-        if (GetDWordAt(i) > 0xFFFFF)
-            ThrowPromptException(IDS_ENTRY_NO_ARRAY_RANGE, 3);
+    // A page of numbers at a time: the pages hold their items one after another, and the
+    // vector holds DWORD items (its class checks that on loading).
+    BOOL bInRange = TRUE;
+    for (DWORD nFirst = 0; nFirst < GetCount(); nFirst += GetItemsPerPage()) {
+        const DWORD nItems = std::min(GetItemsPerPage(), GetCount() - nFirst);
+        const BYTE* pPage = GetAt(nFirst);
+        DWORD nHighest = 0;
+        for (DWORD i = 0; i < nItems; ++i) {
+            DWORD nNumber = 0;
+            std::memcpy(&nNumber, pPage + size_t(i) * sizeof(DWORD), sizeof(DWORD));
+            nHighest = std::max(nHighest, nNumber);
+        }
+        bInRange = bInRange && nHighest <= 0xFFFFF;
     }
+    if (!bInRange)
+        ThrowPromptException(IDS_ENTRY_NO_ARRAY_RANGE, 3);
 }
 
 BOOL CEntNoArray::SaveToTempFile(LPCTSTR pszPath)

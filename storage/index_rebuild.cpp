@@ -8,6 +8,8 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
+#include "fields/text_field_compare_data.h"
+#include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/gui/cursor_wait.h"
@@ -20,8 +22,17 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <condition_variable>
 #include <cstdint>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -33,6 +44,103 @@ constexpr int kWaitCursorRecords = 199;
 // Returning free heap memory to the system walks the whole heap, which costs more than a
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
+
+// Records read ahead of the scan at a time, and by one task.
+constexpr size_t kReadAheadBatch = 4096;
+constexpr size_t kReadAheadChunk = 256;
+// Reading ahead, ranking columns and sorting indexes spread over at most this many
+// threads.
+constexpr unsigned kMostThreads = 4;
+
+// How many threads RunTasks gives nTasks tasks.
+size_t WorkerCount(size_t nTasks)
+{
+    const size_t nCores = std::max(1u, std::thread::hardware_concurrency());
+    return std::max<size_t>(1, std::min({nTasks, nCores, size_t(kMostThreads)}));
+}
+
+// Runs fnTask(task, worker) for every task below nTasks on WorkerCount(nTasks) threads,
+// worker naming the thread's slot below that count. Without fnDone this thread is one
+// of them, after running fnFirst (when given) while the others begin; with fnDone, this
+// thread calls fnDone(task) for each task in order once that task is done, while the
+// others run. The first exception thrown is thrown here once all threads have stopped;
+// tasks not yet begun then do not run.
+void RunTasks(size_t nTasks, const std::function<void(size_t, size_t)>& fnTask,
+              const std::function<void(size_t)>& fnDone = nullptr, const std::function<void()>& fnFirst = nullptr)
+{
+    std::atomic<size_t> nNext{0};
+    std::atomic<bool> bFailed{false};
+    std::exception_ptr pFirstError;
+    std::mutex lock;
+    std::condition_variable signal;
+    std::vector<char> done(fnDone ? nTasks : 0, 0);
+    auto fail = [&]() {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (pFirstError == nullptr)
+            pFirstError = std::current_exception();
+        bFailed = true;
+        signal.notify_all();
+    };
+    auto work = [&](size_t nWorker) {
+        for (size_t nTask = nNext++; nTask < nTasks && !bFailed; nTask = nNext++) {
+            try {
+                fnTask(nTask, nWorker);
+            } catch (...) {
+                fail();
+            }
+            if (fnDone) {
+                const std::lock_guard<std::mutex> hold(lock);
+                done[nTask] = 1;
+                signal.notify_all();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(WorkerCount(nTasks));
+    try {
+        for (size_t w = fnDone ? 0 : 1; w < WorkerCount(nTasks); ++w)
+            helpers.emplace_back(work, w);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those made, and this one, share the tasks.
+    }
+    if (fnDone && helpers.empty())
+        work(0);
+    if (!fnDone) {
+        try {
+            if (fnFirst)
+                fnFirst();
+        } catch (...) {
+            fail();
+        }
+        work(0);
+    } else {
+        try {
+            for (size_t nTask = 0; nTask < nTasks; ++nTask) {
+                {
+                    std::unique_lock<std::mutex> hold(lock);
+                    signal.wait(hold, [&]() { return done[nTask] != 0 || bFailed; });
+                    if (bFailed)
+                        break;
+                }
+                fnDone(nTask);
+            }
+        } catch (...) {
+            fail();
+        }
+    }
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (pFirstError != nullptr)
+        std::rethrow_exception(pFirstError);
+}
+
+// The work arrays of one sorting thread, kept from one index to the next.
+struct CSortWork {
+    std::vector<DWORD> order;
+    std::vector<DWORD> digits;
+    std::vector<DWORD> next;
+    std::vector<DWORD> starts;
+};
 
 // One sort column. A plain column keeps one key per record number of its source
 // register; a link column keeps each record's linked record number and takes its ranks
@@ -85,12 +193,18 @@ private:
     int FindOrAddPlainColumn(CReg* pSource, const CFieldCompareData& key, BOOL bFixed);
     int AddColumnsForKey(const CFieldCompareData& key, BOOL& bFixed);
     void Scan();
+    void ScanRecord(DWORD n, CPackedRecordReader& reader,
+                    const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+                    BOOL bScanAll, int& nLoaded);
     void FillColumns(DWORD nRecord, const CEnt& ent);
     void FillLinkedFromOtherRegisters();
-    void RankColumns();
+    void RankColumns(const std::function<void()>& fnMeanwhile);
+    void WriteRecordSetFiles();
     void RankPlainColumn(CSortColumn& column);
-    BOOL SortIndex(size_t k);
-    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys);
+    BOOL TakeRecordSet(size_t k, std::vector<DWORD>& numbers);
+    void SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const;
+    BOOL SortIndexes();
+    void StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers);
     BOOL ReadBackSortedNumbers();
     void Advance(int nBy);
     void FlushProgress();
@@ -113,12 +227,6 @@ private:
     std::vector<std::unique_ptr<CRegMap>> m_sets;
     std::vector<std::unique_ptr<CTempFile>> m_setFiles;
     std::vector<std::unique_ptr<CTempFile>> m_sortedFiles;
-    // The sort's work arrays, kept from one index to the next.
-    std::vector<DWORD> m_numbers;
-    std::vector<DWORD> m_order;
-    std::vector<DWORD> m_digits;
-    std::vector<DWORD> m_next;
-    std::vector<DWORD> m_starts;
 };
 
 void CRebuild::Advance(int nBy)
@@ -246,7 +354,7 @@ void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
         if (!column.IsFilledByScan(m_pReg) || nRecord >= column.missing.size())
             continue;
         if (column.pKeys == nullptr) {
-            const CRefFieldVal* pLink = dynamic_cast<const CRefFieldVal*>(ent.FindFieldVal(column.nField, m_nWhich));
+            const CRefFieldVal* pLink = ExactTypeCast<CRefFieldVal>(ent.FindFieldVal(column.nField, m_nWhich));
             if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
                 continue;
             column.missing[nRecord] = false;
@@ -293,42 +401,91 @@ void CRebuild::Scan()
         if (pTest->IsUsable())
             packedTests[k] = std::move(pTest);
     }
+    // When every record is read anyway, those still packed are read a batch ahead on
+    // several threads, each into an object of its own, while nothing else runs; the batch
+    // is then taken record by record here as before. A record unpacked meanwhile, or
+    // whose bytes did not read, is read as the scan would without reading ahead.
+    BOOL bEveryRecordRead = bScanAll;
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        if (subset.GetCount() > 0 ? packedTests[k] == nullptr : subset.m_bRelaxed)
+            bEveryRecordRead = TRUE;
+    }
+    const BOOL bReadAhead = bEveryRecordRead && reader.CanReadPacked();
+    std::vector<DWORD> batch;
+    std::vector<std::unique_ptr<CEnt>> aheadObjects;
+    std::vector<BOOL> readAhead;
     CRegMap& map = m_pReg->GetAllocationMap();
     int nLoaded = 0;
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
-        Advance(1);
-        const CEnt* pEnt = nullptr;
-        BOOL bLoaded = FALSE;
-        BOOL bTaken = FALSE;
-        for (size_t k = 0; k < m_indexes.size(); ++k) {
-            const CEntMatchData& subset = m_indexes[k]->GetSubset();
-            BOOL bTake = subset.m_bRelaxed;
-            if (subset.GetCount() > 0) {
-                int nPacked = -1;
-                const BYTE* pData = nullptr;
-                int nLength = 0;
-                if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
-                    nPacked = packedTests[k]->Test(pData, nLength);
-                if (nPacked >= 0)
-                    bTake = nPacked;
-                else {
-                    if (pEnt == nullptr)
-                        pEnt = reader.Read(n, &bLoaded);
-                    bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
+    for (DWORD nNext = map.FindNextSet(0); nNext < REG_MAP_NUMBERS;) {
+        batch.clear();
+        for (; nNext < REG_MAP_NUMBERS && batch.size() < kReadAheadBatch; nNext = map.FindNextSet(nNext + 1))
+            batch.push_back(nNext);
+        readAhead.assign(batch.size(), FALSE);
+        if (bReadAhead) {
+            while (aheadObjects.size() < batch.size())
+                aheadObjects.push_back(reader.NewRecordObject());
+            const size_t nChunks = (batch.size() + kReadAheadChunk - 1) / kReadAheadChunk;
+            RunTasks(nChunks, [&](size_t nChunk, size_t) {
+                const size_t nEnd = std::min(batch.size(), (nChunk + 1) * kReadAheadChunk);
+                for (size_t i = nChunk * kReadAheadChunk; i < nEnd; ++i) {
+                    // Damage is left for the scan to meet, as it would without reading ahead.
+                    try {
+                        readAhead[i] = reader.ReadPackedInto(batch[i], *aheadObjects[i]);
+                    } catch (CException* e) {
+                        AfxCatchGuard caught(e);
+                    } catch (...) {
+                    }
                 }
-            }
-            if (bTake) {
-                m_sets[k]->Add(n);
-                bTaken = TRUE;
+            });
+        }
+        for (size_t i = 0; i < batch.size(); ++i)
+            ScanRecord(batch[i], reader, packedTests, readAhead[i] ? aheadObjects[i].get() : nullptr, bScanAll,
+                       nLoaded);
+    }
+}
+
+void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader,
+                          const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
+                          BOOL bScanAll, int& nLoaded)
+{
+    Advance(1);
+    const CEnt* pEnt = nullptr;
+    BOOL bLoaded = FALSE;
+    BOOL bTaken = FALSE;
+    const BYTE* pData = nullptr;
+    int nLength = 0;
+    auto read = [&]() {
+        if (pReadAhead != nullptr && reader.GetPacked(n, pData, nLength))
+            return pReadAhead;
+        return reader.Read(n, &bLoaded);
+    };
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        const CEntMatchData& subset = m_indexes[k]->GetSubset();
+        BOOL bTake = subset.m_bRelaxed;
+        if (subset.GetCount() > 0) {
+            int nPacked = -1;
+            if (packedTests[k] != nullptr && pEnt == nullptr && reader.GetPacked(n, pData, nLength))
+                nPacked = packedTests[k]->Test(pData, nLength);
+            if (nPacked >= 0)
+                bTake = nPacked;
+            else {
+                if (pEnt == nullptr)
+                    pEnt = read();
+                bTake = pEnt != nullptr && subset.Matches(*pEnt, m_pReg, m_nWhich);
             }
         }
-        if ((bTaken || bScanAll) && pEnt == nullptr)
-            pEnt = reader.Read(n, &bLoaded);
-        if ((bTaken || bScanAll) && pEnt != nullptr)
-            FillColumns(n, *pEnt);
-        if (bLoaded)
-            TrimAfterLoad(nLoaded, m_pReg);
+        if (bTake) {
+            m_sets[k]->Add(n);
+            bTaken = TRUE;
+        }
     }
+    if ((bTaken || bScanAll) && pEnt == nullptr)
+        pEnt = read();
+    if ((bTaken || bScanAll) && pEnt != nullptr)
+        FillColumns(n, *pEnt);
+    if (bLoaded)
+        TrimAfterLoad(nLoaded, m_pReg);
 }
 
 void CRebuild::FillLinkedFromOtherRegisters()
@@ -376,12 +533,26 @@ void CRebuild::RankPlainColumn(CSortColumn& column)
     column.pKeys->FreeSortKeys();
 }
 
-void CRebuild::RankColumns()
+void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
 {
+    // Each plain column reads and frees only its own keys: they are ranked side by side,
+    // the texts, which take longest, first. The columns the scan filled are ranked while
+    // this thread does fnMeanwhile, which fills the columns over other registers.
+    std::vector<CSortColumn*> scanned;
+    std::vector<CSortColumn*> others;
     for (CSortColumn& column : m_columns) {
         if (column.pKeys != nullptr)
-            RankPlainColumn(column);
+            (column.IsFilledByScan(m_pReg) ? scanned : others).push_back(&column);
     }
+    for (std::vector<CSortColumn*>* pColumns : {&scanned, &others}) {
+        std::stable_partition(pColumns->begin(), pColumns->end(), [](const CSortColumn* pColumn) {
+            return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
+        });
+    }
+    RunTasks(
+        scanned.size(), [&scanned, this](size_t nTask, size_t) { RankPlainColumn(*scanned[nTask]); }, nullptr,
+        fnMeanwhile);
+    RunTasks(others.size(), [&others, this](size_t nTask, size_t) { RankPlainColumn(*others[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)
             continue;
@@ -395,24 +566,23 @@ void CRebuild::RankColumns()
         }
         std::vector<DWORD>().swap(link.links);
     }
-    ReturnFreeMemory();
 }
 
-void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys)
+void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexKey>& keys, CSortWork& work) const
 {
     // A stable counting sort by each key's ranks, from the last key to the first (a radix
     // sort whose digits are the ranks). numbers holds the records in increasing order,
     // so records equal in every key stay in number order.
     const size_t nCount = numbers.size();
-    std::vector<DWORD>& order = m_order;
+    std::vector<DWORD>& order = work.order;
     order.resize(nCount);
     for (size_t i = 0; i < nCount; ++i)
         order[i] = DWORD(i);
-    std::vector<DWORD>& digits = m_digits;
+    std::vector<DWORD>& digits = work.digits;
     digits.resize(nCount);
-    std::vector<DWORD>& next = m_next;
+    std::vector<DWORD>& next = work.next;
     next.resize(nCount);
-    std::vector<DWORD>& starts = m_starts;
+    std::vector<DWORD>& starts = work.starts;
     for (size_t j = keys.size(); j-- > 0;) {
         const CSortColumn& column = m_columns[size_t(keys[j].nColumn)];
         const DWORD nLast = column.nRankCount;
@@ -437,9 +607,8 @@ void CRebuild::SortByKeys(std::vector<DWORD>& numbers, const std::vector<CIndexK
     std::copy(next.begin(), next.begin() + std::ptrdiff_t(nCount), numbers.begin());
 }
 
-BOOL CRebuild::SortIndex(size_t k)
+BOOL CRebuild::TakeRecordSet(size_t k, std::vector<DWORD>& numbers)
 {
-    CRegIndex* pIndex = m_indexes[k];
     if (m_setFiles[k] != nullptr) {
         m_sets[k] = std::make_unique<CRegMap>();
         CRegMap& set = *m_sets[k];
@@ -449,24 +618,54 @@ BOOL CRebuild::SortIndex(size_t k)
         m_setFiles[k].reset();
     }
     CRegMap& set = *m_sets[k];
-    std::vector<DWORD>& numbers = m_numbers;
-    numbers.clear();
     numbers.reserve(size_t(set.GetCount()));
-    for (DWORD n = set.FindNextSet(0); n < REG_MAP_NUMBERS; n = set.FindNextSet(n + 1))
-        numbers.push_back(n);
+    // The set's numbers in increasing order, a word of the map at a time.
+    for (int nWord = 0; nWord <= set.GetHighestWord(); ++nWord) {
+        for (DWORD nBits = set.GetWord(nWord); nBits != 0; nBits &= nBits - 1)
+            numbers.push_back(DWORD(nWord) * 32 + DWORD(std::countr_zero(nBits)));
+    }
     m_sets[k].reset();
-    if (numbers.size() > 1 && !m_keys[k].empty())
-        SortByKeys(numbers, m_keys[k]);
-    CEntNoArray& entries = pIndex->m_entries;
+    return TRUE;
+}
+
+void CRebuild::StoreSortedIndex(size_t k, const std::vector<DWORD>& numbers)
+{
+    CEntNoArray& entries = m_indexes[k]->m_entries;
     entries.Resize(4, DWORD(numbers.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
-    for (size_t i = 0; i < numbers.size(); ++i)
-        entries.SetDWordAt(DWORD(i), numbers[i]);
+    // A page of numbers at a time: the pages hold their items one after another.
+    const size_t nPerPage = entries.GetItemsPerPage();
+    for (size_t i = 0; i < numbers.size(); i += nPerPage) {
+        const size_t nItems = std::min(nPerPage, numbers.size() - i);
+        std::memcpy(entries.GetAt(DWORD(i)), numbers.data() + i, nItems * sizeof(DWORD));
+    }
     if (m_bUseFiles && numbers.size() > size_t(CEntNoArray::MAX_KEPT_IN_MEMORY)) {
         auto pFile = std::make_unique<CTempFile>("tmp");
         if (entries.SaveToTempFile(pFile->GetName()))
             m_sortedFiles[k] = std::move(pFile);
     }
     Advance(m_pReg->GetAllocationMap().GetCount());
+}
+
+BOOL CRebuild::SortIndexes()
+{
+    // Files are read and written here, in index order; the sorts, which read only the
+    // columns' ranks, run side by side on other threads meanwhile.
+    std::vector<std::vector<DWORD>> sorted(m_indexes.size());
+    for (size_t k = 0; k < m_indexes.size(); ++k) {
+        if (!TakeRecordSet(k, sorted[k]))
+            return FALSE;
+    }
+    std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
+    RunTasks(
+        m_indexes.size(),
+        [&sorted, &work, this](size_t k, size_t nWorker) {
+            if (sorted[k].size() > 1 && !m_keys[k].empty())
+                SortByKeys(sorted[k], m_keys[k], work[nWorker]);
+        },
+        [&sorted, this](size_t k) {
+            StoreSortedIndex(k, sorted[k]);
+            std::vector<DWORD>().swap(sorted[k]);
+        });
     return TRUE;
 }
 
@@ -483,6 +682,19 @@ BOOL CRebuild::ReadBackSortedNumbers()
     return TRUE;
 }
 
+void CRebuild::WriteRecordSetFiles()
+{
+    // The record sets wait in files while the keys are ranked.
+    for (size_t k = 0; k < m_indexes.size() && m_bUseFiles; ++k) {
+        auto pFile = std::make_unique<CTempFile>("tmp");
+        CRegMap& set = *m_sets[k];
+        if (WriteIndexTempFile(pFile->GetName(), [&set](CArchive& ar) { set.Serialize(ar); })) {
+            m_sets[k].reset();
+            m_setFiles[k] = std::move(pFile);
+        }
+    }
+}
+
 BOOL CRebuild::Run()
 {
     for (CRegIndex* pIndex : m_indexes)
@@ -493,28 +705,19 @@ BOOL CRebuild::Run()
     m_setFiles.resize(m_indexes.size());
     m_sortedFiles.resize(m_indexes.size());
     Scan();
-    FillLinkedFromOtherRegisters();
-    // The record sets wait in files while the keys are ranked.
-    for (size_t k = 0; k < m_indexes.size() && m_bUseFiles; ++k) {
-        auto pFile = std::make_unique<CTempFile>("tmp");
-        CRegMap& set = *m_sets[k];
-        if (WriteIndexTempFile(pFile->GetName(), [&set](CArchive& ar) { set.Serialize(ar); })) {
-            m_sets[k].reset();
-            m_setFiles[k] = std::move(pFile);
-        }
-    }
-    RankColumns();
-    for (size_t k = 0; k < m_indexes.size(); ++k) {
-        if (!SortIndex(k))
-            return FALSE;
-    }
+    RankColumns([this]() {
+        FillLinkedFromOtherRegisters();
+        WriteRecordSetFiles();
+    });
+    if (!SortIndexes())
+        return FALSE;
     m_columns.clear();
     m_sets.clear();
-    for (std::vector<DWORD>* pWork : {&m_numbers, &m_order, &m_digits, &m_next, &m_starts})
-        std::vector<DWORD>().swap(*pWork);
-    ReturnFreeMemory();
     if (!ReadBackSortedNumbers())
         return FALSE;
+    // Once, at the end: the keys' memory freed earlier is taken again by the sorts and
+    // the read-back, which would otherwise fault in fresh pages.
+    ReturnFreeMemory();
     FlushProgress();
     return TRUE;
 }

@@ -5,8 +5,11 @@
 // one column whose key of every record is made once, however many indexes sort by it.
 // The keys of a column are then turned into ranks (the record's place in the column's
 // ascending order, equal keys sharing a rank), so that sorting an index compares
-// integers. A record without a value in a column comes after every record with one, in
-// both directions; records equal in every column are ordered by their numbers.
+// integers. Ranking a column reads only its keys and sorting an index only the ranks,
+// so columns are ranked, and indexes sorted, on several threads at once; a scan that
+// reads every record reads the packed ones a batch ahead on several threads too. A
+// record without a value in a column comes after every record with one, in both
+// directions; records equal in every column are ordered by their numbers.
 //
 // While the keys are held, what is not needed goes to temporary files: the record set of
 // each index, and the sorted numbers of an index of more than 9,999 entries. A file that

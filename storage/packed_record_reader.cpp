@@ -41,7 +41,12 @@ void CPackedRecordReader::Want(const CFieldArray& wanted)
         m_pScratch.reset(m_pReg->CreateRecordObject());
 }
 
-const CEnt* CPackedRecordReader::ReadPacked(DWORD nRecord)
+std::unique_ptr<CEnt> CPackedRecordReader::NewRecordObject() const
+{
+    return std::unique_ptr<CEnt>(m_pReg->CreateRecordObject());
+}
+
+BOOL CPackedRecordReader::ReadPackedInto(DWORD nRecord, CEnt& ent) const
 {
     CCluster* pCluster = m_pReg->GetCluster(int(nRecord >> 5));
     const int i = int(nRecord & 31);
@@ -49,11 +54,15 @@ const CEnt* CPackedRecordReader::ReadPacked(DWORD nRecord)
     int nLength = 0;
     if (m_pScratch == nullptr || pCluster == nullptr || !m_pReg->IsAllocated(nRecord) || pCluster->IsUnpacked(i) ||
         !pCluster->GetFieldPart(i, pData, nLength))
-        return nullptr;
-    m_pScratch->SetOwner(m_pReg, pCluster);
-    m_pScratch->SetRecordNumber(int(nRecord));
-    return UnpackSelectedFields(*m_pScratch, m_pReg, pData, nLength, m_wanted, m_bWanted.data()) ? m_pScratch.get()
-                                                                                                 : nullptr;
+        return FALSE;
+    ent.SetOwner(m_pReg, pCluster);
+    ent.SetRecordNumber(int(nRecord));
+    return UnpackSelectedFields(ent, m_pReg, pData, nLength, m_wanted, m_bWanted.data());
+}
+
+const CEnt* CPackedRecordReader::ReadPacked(DWORD nRecord)
+{
+    return m_pScratch != nullptr && ReadPackedInto(nRecord, *m_pScratch) ? m_pScratch.get() : nullptr;
 }
 
 const CEnt* CPackedRecordReader::Read(DWORD nRecord, BOOL* pbLoaded)

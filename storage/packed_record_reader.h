@@ -33,6 +33,16 @@ public:
     // The record's field part while it is still packed (FALSE once it is unpacked).
     BOOL GetPacked(DWORD nRecord, const BYTE*& pData, int& nLength) const;
 
+    // Whether records can be read from their bytes at all (no wanted field needs the
+    // whole record).
+    BOOL CanReadPacked() const { return m_pScratch != nullptr; }
+    // A record object of the register for ReadPackedInto.
+    std::unique_ptr<CEnt> NewRecordObject() const;
+    // ReadPacked into the caller's object (made by NewRecordObject): FALSE where ReadPacked
+    // gives null. It changes only that object, so threads may read into their own objects
+    // at once while nothing else touches the register.
+    BOOL ReadPackedInto(DWORD nRecord, CEnt& ent) const;
+
 private:
     void Want(const CFieldArray& wanted);
 

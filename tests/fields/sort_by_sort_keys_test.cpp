@@ -6,7 +6,11 @@
 #include "fields/time_of_day_field_compare_data.h"
 #include "tests/fields/family_test_util.h"
 
+#include <algorithm>
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,22 +51,13 @@ TEST(SortBySortKeys, TextsFoldCaseAndAccentsAndPutEmptyTextsLast)
 // from the end): the order of comparing them one by one.
 TEST(SortBySortKeys, ManyTextsSharingLongBeginningsAndEndings)
 {
-    const char* const parts[] = {"Bracken",
-                                 "bracken",
+    const char* const parts[] = {"Bracken", "bracken",
                                  "Br\xe4"
                                  "cken",
-                                 "Brackenfield",
-                                 "field",
-                                 "Field ",
-                                 "\xff",
-                                 "\x80",
-                                 "z",
-                                 "Z",
-                                 "",
-                                 " ",
-                                 "Silver Arrow",
-                                 "silver arrow",
-                                 "Silver Arrow II"};
+                                 "Brackenfield", "field", "Field ", "\xff", "\x80", "z", "Z", "", " ", "Silver Arrow",
+                                 "silver arrow", "Silver Arrow II",
+                                 // Sixteen bytes alike, and one short of it.
+                                 "Kingsmead Amber ", "Kingsmead Amber"};
     std::vector<CString> texts;
     unsigned nState = 99;
     for (int i = 0; i < 600; ++i) {
@@ -113,4 +108,40 @@ TEST(SortBySortKeys, TimesOfDayWithAndWithoutATime)
     for (int i = 0; i < int(std::size(times)); ++i)
         key.SetSortKeyTime(i, times[i]);
     ExpectSameOrder(key, int(std::size(times)), "times of day");
+}
+
+TEST(SortBySortKeys, ManyOrderKeysOfEveryRange)
+{
+    // Generated keys, more than are sorted by comparing them: few distinct values, a wide
+    // range of signed values, the extremes, all alike; with the record numbers rising and
+    // shuffled. The expected order: by record number, then stable by key.
+    const int64_t nLowest = std::numeric_limits<int64_t>::min();
+    const int64_t nHighest = std::numeric_limits<int64_t>::max();
+    const std::function<int64_t(unsigned)> keyKinds[] = {
+        [](unsigned nRandom) { return int64_t(nRandom % 7); },
+        [](unsigned nRandom) { return int64_t(nRandom) - (int64_t(1) << 31); },
+        [&](unsigned nRandom) { return nRandom % 3 == 0 ? nLowest : (nRandom % 3 == 1 ? nHighest : int64_t(0)); },
+        [](unsigned) { return int64_t(42); },
+        [](unsigned nRandom) { return int64_t(2000 + nRandom % 60) * 65536 + (nRandom >> 8) % 13 * 256; },
+    };
+    for (size_t nKind = 0; nKind < std::size(keyKinds); ++nKind) {
+        for (bool bShuffled : {false, true}) {
+            for (BOOL bAscending : {TRUE, FALSE}) {
+                unsigned nState = 7 + unsigned(nKind);
+                std::vector<std::pair<int64_t, DWORD>> items;
+                for (DWORD n = 0; n < 3000; ++n) {
+                    nState = nState * 1103515245u + 12345u;
+                    items.emplace_back(keyKinds[nKind](nState >> 1), bShuffled ? (n * 7919) % 3000 : n * 3);
+                }
+                std::vector<std::pair<int64_t, DWORD>> expected = items;
+                std::sort(expected.begin(), expected.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; });
+                std::stable_sort(expected.begin(), expected.end(), [bAscending](const auto& a, const auto& b) {
+                    return bAscending ? a.first < b.first : b.first < a.first;
+                });
+                SortByOrderKeys(items, bAscending);
+                EXPECT_EQ(items, expected) << nKind << (bShuffled ? " shuffled" : " rising") << " " << bAscending;
+            }
+        }
+    }
 }

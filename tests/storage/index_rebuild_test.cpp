@@ -127,6 +127,76 @@ TEST(IndexRebuild, EveryIndexHoldsTheRecordsInTheOrderOfComparingThemOneByOne)
     }
 }
 
+TEST(IndexRebuild, IndexesRebuiltTogetherHoldWhatEachRebuiltAloneHolds)
+{
+    // Together the columns are ranked and the indexes sorted side by side; alone each
+    // index has one column and one sort.
+    for (int nRecords : {0, 1, 2, 37, 3000}) {
+        CTestRegister t;
+        GenerateRecords(t, nRecords);
+        for (const char* pszName : {"abby", "ABBY", "", "zo\xeb"})
+            t.Add(pszName, 5);
+        CIndexSet set(t.reg);
+        CEntMatchData mares;
+        mares.m_conditions.Add(new CBOOLFieldMatchData(g_flag_u1, MATCH_MODE_VALUE, TRUE));
+        set.Add("by-name", Order({ByName()}));
+        set.Add("by-name-down", Order({ByName(FALSE)}), mares);
+        set.Add("by-name-end", Order({new CTextFieldCompareData(a_str_name, FALSE, TEXT_COMPARE_FROM_END)}));
+        set.Add("by-notes", Order({new CTextFieldCompareData(g_str_u1, TRUE, 0)}));
+        set.Add("by-father", Order({ByFatherName(), ByName(FALSE)}));
+        set.Add("by-birth", Order({new CDateFieldCompareData(a_date_birth, FALSE)}));
+        set.Add("by-birth-then-name", Order({new CDateFieldCompareData(a_date_birth, TRUE), ByName()}), mares);
+        set.Add("by-time", Order({new CTimeOfDayFieldCompareData(g_tod_created, TRUE)}));
+        set.Add("by-count-down", Order({new CIntFieldCompareData(g_int_u1, FALSE)}));
+        set.Add("by-count-then-time", Order({new CIntFieldCompareData(g_int_u1, TRUE),
+                                             new CTimeOfDayFieldCompareData(g_tod_created, FALSE)}));
+        set.Add("unsorted", Order({}));
+        set.Rebuild();
+        std::vector<std::vector<DWORD>> together;
+        for (CRegIndex* pIndex : set.list)
+            together.push_back(IndexEntries(*pIndex));
+        for (size_t k = 0; k < set.list.size(); ++k) {
+            RebuildIndexes({set.list[k]});
+            EXPECT_EQ(IndexEntries(*set.list[k]), together[k]) << nRecords << " " << set.list[k]->GetName();
+        }
+    }
+}
+
+TEST(IndexRebuild, RecordsPackedOrInTheCacheGiveTheSameIndexes)
+{
+    // Packed records are read ahead of the scan; those in the cache are used as they are.
+    struct {
+        const char* pszWhat;
+        int nEvery;  // every nth record is brought into the cache before the rebuild
+        int nFirsts; // and so are the first ones
+    } cases[] = {{"as generated", 0, 0}, {"every fifth", 5, 0}, {"the first 5000", 0, 5000}, {"most", 2, 9000}};
+    for (const auto& c : cases) {
+        CTestRegister t;
+        GenerateRecords(t, 9000);
+        for (const char* pszName : {"abby", "ABBY", "", "zo\xeb"})
+            t.Add(pszName, 5);
+        t.reg.TrimRecordCache(TRUE);
+        const CRegMap& map = t.reg.GetAllocationMap();
+        int nPosition = 0;
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1), ++nPosition) {
+            if ((c.nEvery > 0 && nPosition % c.nEvery == 0) || nPosition < c.nFirsts)
+                t.reg.GetEnt(n);
+        }
+        CIndexSet set(t.reg);
+        CEntMatchData mares;
+        mares.m_conditions.Add(new CBOOLFieldMatchData(g_flag_u1, MATCH_MODE_VALUE, TRUE));
+        set.Add("by-name", Order({ByName()}));
+        set.Add("by-father", Order({ByFatherName(FALSE), ByName()}));
+        set.Add("by-birth", Order({new CDateFieldCompareData(a_date_birth, TRUE)}), mares);
+        set.Add("by-count-then-time", Order({new CIntFieldCompareData(g_int_u1, FALSE),
+                                             new CTimeOfDayFieldCompareData(g_tod_created, TRUE)}));
+        set.Rebuild();
+        for (CRegIndex* pIndex : set.list)
+            EXPECT_EQ(IndexEntries(*pIndex), OrderByComparingRecords(t.reg, *pIndex))
+                << c.pszWhat << " " << pIndex->GetName();
+    }
+}
+
 TEST(IndexRebuild, OneScanBuildsEveryIndexInOrder)
 {
     CTestRegister t;
