@@ -21,7 +21,7 @@ struct BatchCase {
 
 // Large enough for glyph images, at the face's width and stretched both ways; the
 // smallest below the size from which the painter fills outlines.
-const BatchCase kCases[] = {
+const BatchCase kBatchCases[] = {
     {"Times New Roman", 83, 0, FW_NORMAL, false}, {"Times New Roman", 92, 0, FW_BOLD, false},
     {"Times New Roman", 66, 0, FW_NORMAL, true},  {"Times New Roman", 75, 0, FW_BOLD, true},
     {"Arial", 61, 0, FW_NORMAL, false},           {"Arial", 140, 0, FW_BOLD, false},
@@ -45,7 +45,7 @@ void ExpectSameImages(const gdi::RealFont::GlyphImage& alone, const gdi::RealFon
 TEST(GlyphOutlines, GlyphsMadeTogetherAreAsEachDrawnAlone)
 {
     std::mt19937 random(11);
-    for (const BatchCase& c : kCases) {
+    for (const BatchCase& c : kBatchCases) {
         SCOPED_TRACE(::testing::Message()
                      << c.face << " " << c.height << " w" << c.width << " " << c.weight << (c.italic ? " italic" : ""));
         LOGFONT lf{};
