@@ -496,7 +496,7 @@ CSize CTypesetter::MeasureText(CDC* dc, int face, const char* text, int count, i
             const auto code = static_cast<unsigned char>(text[index]);
             if (code < abc.m_nFirst || code > abc.m_nLast)
                 continue;
-            const ABC& spacing = abc.m_abc[code - abc.m_nFirst];
+            const ABC spacing = abc.Get(code);
             leftmost = std::min(leftmost, pen + spacing.abcA);
             rightmost = std::max(rightmost, pen + spacing.abcA + static_cast<long long>(spacing.abcB));
             pen += spacing.abcA + static_cast<long long>(spacing.abcB) + spacing.abcC;

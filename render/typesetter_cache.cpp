@@ -10,10 +10,14 @@ void CFaceABCWidths::Fill(CDC* dc, const TEXTMETRIC& metrics)
     m_nFirst = std::max<UINT>(metrics.tmFirstChar, 32);
     m_nLast = metrics.tmLastChar;
     m_abc.clear();
+    m_pSpacing.reset();
     if (m_nLast < m_nFirst)
         return;
+    const bool trueType = (metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0;
+    if (trueType && m_nLast <= 255 && (m_pSpacing = CCharSpacing::OfSelectedFont(*dc)) != nullptr)
+        return;
     m_abc.resize(m_nLast - m_nFirst + 1);
-    if ((metrics.tmPitchAndFamily & TMPF_TRUETYPE) != 0 && dc->GetCharABCWidths(m_nFirst, m_nLast, m_abc.data()))
+    if (trueType && dc->GetCharABCWidths(m_nFirst, m_nLast, m_abc.data()))
         return;
     std::vector<int> widths(m_abc.size(), 10);
     if (!dc->GetCharWidth(m_nFirst, m_nLast, widths.data()))

@@ -5,6 +5,7 @@
 // window share their fonts.
 #pragma once
 
+#include "platform/gui/char_spacing.h"
 #include "platform/gui/gdi_object.h"
 #include "render/text_style.h"
 
@@ -18,13 +19,23 @@ class CDC;
 // The (A, B, C) spacing of each character of a face.
 class CFaceABCWidths {
 public:
-    // From the font selected in the device context.
+    // From the font selected in the device context. A TrueType font's
+    // characters are measured when first asked for, with the font and
+    // mapping of this moment.
     void Fill(CDC* dc, const TEXTMETRIC& metrics);
-    BOOL IsEmpty() const { return m_abc.empty(); }
+    BOOL IsEmpty() const { return m_nLast < m_nFirst; }
+    // The spacing of a character from m_nFirst to m_nLast.
+    ABC Get(UINT code) const
+    {
+        return m_pSpacing ? m_pSpacing->Get(static_cast<unsigned char>(code)) : m_abc[code - m_nFirst];
+    }
 
     UINT m_nFirst = 0;
     UINT m_nLast = 0;
-    std::vector<ABC> m_abc;
+
+private:
+    std::unique_ptr<CCharSpacing> m_pSpacing;
+    std::vector<ABC> m_abc; // when there is no m_pSpacing
 };
 
 // One font of the cache, under its key (the text form of its style).

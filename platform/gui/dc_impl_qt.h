@@ -171,6 +171,10 @@ struct DcImpl {
     void DetachBitmapSurface();
 };
 
+// A character's (A, B, C) spacing in the font, in logical units of a mapping
+// of scaleX device pixels per unit, as GetCharABCWidths gives it.
+ABC LogicalAbc(const RealFont& font, double scaleX, unsigned char ch);
+
 // Registration of live device contexts.
 HDC RegisterDc(DcImpl* dc);
 DcImpl* DcOf(HDC hdc);

@@ -18,11 +18,12 @@ using namespace gdi;
 
 namespace {
 
-int ToLogicalX(DcImpl* dc, double device)
+int ToLogical(double scale, double device)
 {
-    double s = dc->ScaleX();
-    return static_cast<int>(std::lround(s > 0 ? device / s : device));
+    return static_cast<int>(std::lround(scale > 0 ? device / scale : device));
 }
+
+int ToLogicalX(DcImpl* dc, double device) { return ToLogical(dc->ScaleX(), device); }
 
 int ToLogicalY(DcImpl* dc, double device)
 {
@@ -177,6 +178,16 @@ std::vector<double> Advances(DcImpl* dc, LPCSTR text, int count, const INT* dx)
 
 } // namespace
 
+ABC gdi::LogicalAbc(const RealFont& font, double scaleX, unsigned char ch)
+{
+    const ABC device = font.Abc(ch);
+    ABC out;
+    out.abcA = ToLogical(scaleX, device.abcA);
+    out.abcB = static_cast<UINT>(ToLogical(scaleX, device.abcB));
+    out.abcC = ToLogical(scaleX, font.Advance(ch)) - out.abcA - static_cast<int>(out.abcB);
+    return out;
+}
+
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text, UINT countIn, const INT* dx)
 {
     DcImpl* dc = DcOf(hdc);
@@ -315,13 +326,9 @@ BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, LPABC abc)
     if (!dc || !abc || first > last || last > 255)
         return FALSE;
     const RealFont& f = dc->CurrentFont();
-    for (UINT c = first; c <= last; ++c) {
-        ABC d = f.Abc(static_cast<unsigned char>(c));
-        ABC& out = abc[c - first];
-        out.abcA = ToLogicalX(dc, d.abcA);
-        out.abcB = static_cast<UINT>(ToLogicalX(dc, d.abcB));
-        out.abcC = ToLogicalX(dc, f.Advance(c)) - out.abcA - static_cast<int>(out.abcB);
-    }
+    const double scaleX = dc->ScaleX();
+    for (UINT c = first; c <= last; ++c)
+        abc[c - first] = gdi::LogicalAbc(f, scaleX, static_cast<unsigned char>(c));
     return TRUE;
 }
 
