@@ -23,7 +23,7 @@ constexpr WORD kClusterVersion = 1;
 
 CCluster::CCluster(CReg* pRegister, DWORD nFirstNumber)
     : m_pPrev(nullptr), m_pNext(nullptr), m_pRegister(pRegister), m_nUnpackedMask(0), m_nChangedMask(0),
-      m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber)
+      m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber), m_nPackedGeneration(0)
 {
     std::memset(m_slots, 0, sizeof m_slots);
     std::memset(m_offsets, 0, sizeof m_offsets);
@@ -37,6 +37,7 @@ void CCluster::Clear()
     m_nChangedMask = 0;
     std::memset(m_offsets, 0, sizeof m_offsets);
     m_buffer.ClearGrowBuffer();
+    ++m_nPackedGeneration;
 }
 
 void CCluster::LinkAtHead(CCluster*& pHead, CCluster*& pTail)
@@ -250,6 +251,7 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
         out.AssignBytes(m_buffer, 0, out.GetLength());
         std::memcpy(m_offsets, offsets, sizeof m_offsets);
         m_nChangedMask = 0;
+        ++m_nPackedGeneration;
     }
     ReleaseAll();
     return TRUE;
@@ -319,6 +321,7 @@ void CCluster::SetPackedForm(const DWORD* pOffsets, const BYTE* pData, int nLeng
     m_buffer.ClearGrowBuffer();
     m_buffer.Append(pData, nLength);
     std::memcpy(m_offsets, pOffsets, sizeof m_offsets);
+    ++m_nPackedGeneration;
 }
 
 void CCluster::Serialize(CArchive& ar)

@@ -65,16 +65,40 @@ int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& r
     CPackedData fields;
     PackEnt(version, &reg, fields);
     const int nEntries = version.GetBackrefEntryCount();
-    BYTE header[kHeaderSize];
-    WriteLE32(header, DWORD(version.GetRecordNumber()));
-    WriteLE32(header + 4, DWORD(version.GetBackrefCount()));
-    WriteLE32(header + 8, DWORD(nEntries) * 4);
-    WriteLE32(header + 12, DWORD(fields.GetLength()));
-    std::vector<BYTE> body(size_t(nEntries) * 4 + size_t(fields.GetLength()));
+    std::vector<BYTE> head(size_t(nEntries) * 4);
     for (int i = 0; i < nEntries; ++i)
-        WriteLE32(body.data() + size_t(i) * 4, version.GetBackrefEntry(i));
-    if (fields.GetLength() > 0)
-        std::memcpy(body.data() + size_t(nEntries) * 4, fields.GetData(), size_t(fields.GetLength()));
+        WriteLE32(head.data() + size_t(i) * 4, version.GetBackrefEntry(i));
+    return Append(pFile, DWORD(version.GetRecordNumber()), DWORD(version.GetBackrefCount()), head.data(),
+                  int(head.size()), fields.GetData(), fields.GetLength());
+}
+
+int CPreChangeVersions::PageOutPacked(CFile* pFile, DWORD nRecord, const BYTE* pHead, int nHeadLength,
+                                      const BYTE* pFields, int nFieldLength)
+{
+    if (pFile == nullptr || !pFile->IsOpen())
+        return PAGING_WRITE_HEADER;
+    // The count of a record read from its words: the entries in use.
+    DWORD nBackrefCount = 0;
+    for (int nAt = 0; nAt + 4 <= nHeadLength; nAt += 4) {
+        if (ReadLE32(pHead + nAt) != 0)
+            ++nBackrefCount;
+    }
+    return Append(pFile, nRecord, nBackrefCount, pHead, nHeadLength, pFields, nFieldLength);
+}
+
+int CPreChangeVersions::Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount, const BYTE* pHead, int nHeadLength,
+                               const BYTE* pFields, int nFieldLength)
+{
+    BYTE header[kHeaderSize];
+    WriteLE32(header, nRecord);
+    WriteLE32(header + 4, nBackrefCount);
+    WriteLE32(header + 8, DWORD(nHeadLength));
+    WriteLE32(header + 12, DWORD(nFieldLength));
+    std::vector<BYTE> body(size_t(nHeadLength) + size_t(nFieldLength));
+    if (nHeadLength > 0)
+        std::memcpy(body.data(), pHead, size_t(nHeadLength));
+    if (nFieldLength > 0)
+        std::memcpy(body.data() + nHeadLength, pFields, size_t(nFieldLength));
     ULONGLONG nAt = 0;
     try {
         nAt = pFile->SeekToEnd();

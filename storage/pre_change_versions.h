@@ -55,6 +55,11 @@ public:
     // Appends the version to the paging file (null: the file could not be made):
     // PAGING_OK, PAGING_WRITE_HEADER or PAGING_WRITE_BODY. The caller still owns it.
     int PageOut(CFile* pFile, const CEnt& version, const CReg& reg);
+    // The same for a version given in its packed form, as its cluster stores it: the
+    // back-reference words (nHeadLength bytes, without the count word before them) and
+    // the field part.
+    int PageOutPacked(CFile* pFile, DWORD nRecord, const BYTE* pHead, int nHeadLength, const BYTE* pFields,
+                      int nFieldLength);
     // Reads paged version i back as a new record object of the register's class (the
     // caller owns it); null with the outcome in nError when it cannot (bCommit selects
     // the commit or the revert numbering).
@@ -67,6 +72,9 @@ public:
     void Clear();
 
 private:
+    int Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount, const BYTE* pHead, int nHeadLength,
+               const BYTE* pFields, int nFieldLength);
+
     std::vector<CEnt*> m_inMemory;
     std::vector<ULONGLONG> m_offsets;
 };

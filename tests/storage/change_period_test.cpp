@@ -5,6 +5,7 @@
 #include "fields/currency_field_val.h"
 #include "fields/ent_config.h"
 #include "foundation/date_format.h"
+#include "foundation/temp_file.h"
 #include "storage/cluster.h"
 #include "storage/packed_record.h"
 #include "storage/reg_index.h"
@@ -68,6 +69,18 @@ void LinkAll(CReg& reg)
                    << "record " << n << " has " << nHas << " back references, not " << expected[n];
     }
     return ::testing::AssertionSuccess();
+}
+
+Bytes ReadWholeFile(const CString& strPath)
+{
+    Bytes bytes;
+    if (FILE* pFile = std::fopen(strPath, "rb")) {
+        BYTE buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pFile)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(pFile);
+    }
+    return bytes;
 }
 
 // The paging file's bytes for a record's version.
@@ -143,6 +156,67 @@ TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRe
     EXPECT_TRUE(db.doc.HasPagingFile());
     EXPECT_FALSE(db.doc.IsModified());
     EXPECT_EQ(reg.GetChangeCounter(), 0);
+}
+
+// A version paged from the packed bytes its cluster holds is byte for byte the version
+// packing the record gives: records with values of every kind, a long text of many words,
+// a record with no values and a back-reference list with a free entry.
+TEST_F(CChangePeriod, VersionsPagedFromTheirClustersAreTheBytesOfPackingThem)
+{
+    const struct {
+        DWORD n;
+        const char* pszName;
+        BOOL bNoValues;
+        BOOL bFreeBackref;
+    } cases[] = {
+        {4, nullptr, FALSE, FALSE},
+        {9, "", FALSE, FALSE},
+        {10, "Champion of the river valley, born at dawn under a silver moon to a golden lady", FALSE, FALSE},
+        {11, nullptr, TRUE, FALSE},
+        {12, nullptr, FALSE, TRUE},
+        {13, "Storm", FALSE, TRUE},
+        {14,
+         "word word word word word word word word word word word word word word word word word word word word "
+         "word word word word word word word word word word word word word word word word",
+         FALSE, FALSE},
+    };
+    std::vector<DWORD> numbers = {2};
+    for (const auto& c : cases) {
+        CEnt* pEnt = reg.GetEnt(c.n);
+        if (c.pszName != nullptr)
+            pEnt->SetTextField(a_str_name, c.pszName);
+        if (c.bNoValues)
+            pEnt->ResetValues();
+        if (c.bFreeBackref && pEnt->GetBackrefEntryCount() > 0)
+            pEnt->RemoveBackrefEntry(pEnt->GetBackrefEntry(0));
+        pEnt->MarkModified();
+        numbers.push_back(c.n);
+    }
+    for (DWORD n = 200; n < 260; ++n)
+        numbers.push_back(n);
+    // Packs every changed record into its cluster and lets go of the records.
+    db.Store(reg);
+    reg.SetCacheLimits(1, 1);
+    db.doc.BeginChange(0);
+    for (const DWORD n : numbers) {
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        Edit(*pCopy);
+        reg.CommitEditedEnt(pCopy);
+    }
+    ASSERT_EQ(reg.GetPreChangeVersions().GetPagedCount(), int(numbers.size()) - 1);
+    const Bytes paged = ReadWholeFile(db.doc.GetPagingFileName());
+    // The revert puts every version back; packing them again gives the bytes expected.
+    EXPECT_TRUE(db.doc.EndChange(FALSE));
+    CTempFile expectedName;
+    expectedName.MakeTempFileName();
+    CFile expectedFile;
+    ASSERT_TRUE(expectedFile.Open(expectedName.GetName(), CFile::modeCreate | CFile::modeReadWrite));
+    CPreChangeVersions plain;
+    for (size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(plain.PageOut(&expectedFile, *reg.GetEnt(numbers[i]), reg), PAGING_OK);
+    expectedFile.Close();
+    ASSERT_FALSE(paged.empty());
+    EXPECT_EQ(paged, ReadWholeFile(expectedName.GetName()));
 }
 
 // The program's own paging file keeps what it is given in a buffer: the versions it pages
