@@ -477,8 +477,10 @@ void CEntConfig::FinishFieldLists()
 
 CFieldVal* CEntConfig::NewFieldVal(EField nField) const
 {
-    // Records unpack thousands of values at a time: each class is looked up by name once.
+    // Records unpack thousands of values at a time: each class is looked up by name, and
+    // known to make values, once.
     static const CRuntimeClass* s_classes[std::size(kValueKinds)] = {};
+    static bool s_bMakesValues[std::size(kValueKinds)] = {};
     for (size_t k = 0; k < std::size(kValueKinds); ++k) {
         const ValueKind& kind = kValueKinds[k];
         if (!(this->*kind.pList).Contains(nField))
@@ -486,7 +488,9 @@ CFieldVal* CEntConfig::NewFieldVal(EField nField) const
         if (s_classes[k] == nullptr)
             s_classes[k] = CRuntimeClass::FromName(kind.pszClass);
         CObject* pObject = s_classes[k] != nullptr ? s_classes[k]->CreateObject() : nullptr;
-        CFieldVal* pValue = dynamic_cast<CFieldVal*>(pObject);
+        if (pObject != nullptr && !s_bMakesValues[k])
+            s_bMakesValues[k] = dynamic_cast<CFieldVal*>(pObject) != nullptr;
+        CFieldVal* pValue = s_bMakesValues[k] ? static_cast<CFieldVal*>(pObject) : nullptr;
         if (pValue == nullptr) {
             delete pObject;
             return nullptr;

@@ -205,7 +205,7 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
 {
     if (m_nChangedMask != 0) {
         // The entries are packed into one buffer kept for the thread, and the cluster takes
-        // an exact copy: no growing step by step for every cluster, no spare room kept in each.
+        // a copy: no growing step by step for every cluster, little spare room kept in each.
         thread_local CPackedData tPacked;
         CPackedData& out = tPacked;
         out.SetLength(0);
@@ -248,7 +248,15 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
             }
         }
         offsets[2 * ENTRIES] = DWORD(out.GetLength());
-        out.AssignBytes(m_buffer, 0, out.GetLength());
+        // Bytes that fit the cluster's block with little to spare (a record changed
+        // without growing) go into it; others get a block of their exact size.
+        const int nLength = out.GetLength();
+        if (nLength <= m_buffer.GetCapacity() && m_buffer.GetCapacity() - nLength <= nLength / 8) {
+            if (nLength > 0)
+                std::memcpy(m_buffer.GetData(), out.GetData(), size_t(nLength));
+            m_buffer.SetLength(nLength);
+        } else
+            out.AssignBytes(m_buffer, 0, nLength);
         std::memcpy(m_offsets, offsets, sizeof m_offsets);
         m_nChangedMask = 0;
         ++m_nPackedGeneration;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-CSmartEntNoArray::CSmartEntNoArray() : m_nTotal(0), m_bSorted(FALSE) {}
+CSmartEntNoArray::CSmartEntNoArray() : m_nTailLowest(0xFFFFFFFFu), m_nTailHighest(0), m_nTotal(0), m_bSorted(FALSE) {}
 
 CSmartEntNoArray::CSmartEntNoArray(const CSmartEntNoArray& other) : CSmartEntNoArray() { *this = other; }
 
@@ -12,6 +12,8 @@ CSmartEntNoArray& CSmartEntNoArray::operator=(const CSmartEntNoArray& other)
     if (this != &other) {
         m_main = other.m_main;
         m_tail = other.m_tail;
+        m_nTailLowest = other.m_nTailLowest;
+        m_nTailHighest = other.m_nTailHighest;
         m_nTotal = other.m_nTotal;
         m_bSorted = other.m_bSorted;
     }
@@ -21,9 +23,11 @@ CSmartEntNoArray& CSmartEntNoArray::operator=(const CSmartEntNoArray& other)
 int CSmartEntNoArray::Add(DWORD nRecord)
 {
     const int nPosition = m_nTotal;
-    if (m_bSorted || m_tail.GetCount() != 0)
+    if (m_bSorted || m_tail.GetCount() != 0) {
         m_tail.AddDWord(nRecord);
-    else
+        m_nTailLowest = std::min(m_nTailLowest, nRecord);
+        m_nTailHighest = std::max(m_nTailHighest, nRecord);
+    } else
         m_main.AddDWord(nRecord);
     ++m_nTotal;
     return nPosition;
@@ -62,6 +66,8 @@ int CSmartEntNoArray::Find(DWORD nRecord) const
         if (nFound >= 0)
             return nFound;
     }
+    if (nRecord < m_nTailLowest || nRecord > m_nTailHighest)
+        return -1;
     const int nInTail = m_tail.Find(nRecord);
     return nInTail >= 0 ? int(nMain) + nInTail : -1;
 }
@@ -90,8 +96,15 @@ BOOL CSmartEntNoArray::RemoveValue(DWORD nRecord)
 void CSmartEntNoArray::RemoveAll()
 {
     m_main.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
-    m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    ForgetTail();
     m_nTotal = 0;
+}
+
+void CSmartEntNoArray::ForgetTail()
+{
+    m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    m_nTailLowest = 0xFFFFFFFFu;
+    m_nTailHighest = 0;
 }
 
 void CSmartEntNoArray::MergeAndSort()
@@ -110,7 +123,7 @@ void CSmartEntNoArray::MergeAndSort()
     std::sort(tail.begin(), tail.end());
     std::vector<DWORD> all(main.size() + tail.size());
     std::merge(main.begin(), main.end(), tail.begin(), tail.end(), all.begin());
-    m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+    ForgetTail();
     m_main.Resize(4, DWORD(all.size()), CItemVector::DEFAULT_PAGE_SIZE, FALSE);
     for (size_t i = 0; i < all.size(); ++i)
         m_main.SetDWordAt(DWORD(i), all[i]);
@@ -126,7 +139,7 @@ void CSmartEntNoArray::Sort(BOOL bForce)
         // Short lists are scanned anyway: they keep their arrival order in one part.
         for (DWORD i = 0; i < m_tail.GetCount(); ++i)
             m_main.AddDWord(m_tail.GetDWordAt(i));
-        m_tail.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
+        ForgetTail();
         m_bSorted = FALSE;
         return;
     }

@@ -35,8 +35,14 @@ public:
     const CSignedDWordVector& GetTail() const { return m_tail; }
 
 private:
+    void ForgetTail();
+
     CSignedDWordVector m_main;
     CSignedDWordVector m_tail;
+    // No number in the tail lies outside these bounds (they may be wider than the tail
+    // after a removal): a lookup of a number beyond them skips the scan of the tail.
+    DWORD m_nTailLowest;
+    DWORD m_nTailHighest;
     int m_nTotal;
     BOOL m_bSorted;
 };
