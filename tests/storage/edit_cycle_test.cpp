@@ -332,11 +332,11 @@ TEST(RecordLists, ShortListsStayInArrivalOrderAndLongOnesSortWhenTheTailGrows)
     for (DWORD n = 0; n < 1500; ++n)
         list.Add(1000 + n);
     list.Sort(FALSE);
-    EXPECT_EQ(list.GetTail().GetCount(), 1500u);
+    EXPECT_EQ(list.GetTail().size(), 1500u);
     EXPECT_GE(list.Find(2000), 129);
     list.Add(5);
     list.Sort(FALSE);
-    EXPECT_EQ(list.GetTail().GetCount(), 0u);
+    EXPECT_EQ(list.GetTail().size(), 0u);
     EXPECT_EQ(list.GetAt(2), 5u);
     for (int i = 1; i < list.GetCount(); ++i)
         ASSERT_LE(list.GetAt(i - 1), list.GetAt(i));
