@@ -497,7 +497,7 @@ private:
     CEnt* RebuildVersionFromMemory(DWORD nRecord);
     void CommitOldLinks(CEnt& version);
     void PutBackVersion(CEnt* pVersion);
-    CEnt* ReadPagedVersion(int i, BOOL bCommit);
+    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE);
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();

@@ -102,11 +102,11 @@ CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
     return pVersion;
 }
 
-CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit)
+CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly)
 {
     int nError = PAGING_OK;
     CFile* pFile = m_pDoc != nullptr && m_pDoc->HasPagingFile() ? m_pDoc->GetPagingFile() : nullptr;
-    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError);
+    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError, bLinksOnly);
     if (pVersion == nullptr && m_nPagingFailure == PAGING_OK)
         m_nPagingFailure = nError;
     return pVersion;
@@ -233,7 +233,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                 }
                 const int nPaged = m_versions.GetPagedCount();
                 for (int i = 0; i < nPaged; ++i) {
-                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE));
+                    // Committing the version takes its back references and links only.
+                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE, TRUE));
                     if (pVersion) {
                         CommitOldLinks(*pVersion);
                         MarkDone(done, pVersion.get());

@@ -6,6 +6,7 @@
 #include "fields/ent_config.h"
 #include "foundation/date_format.h"
 #include "foundation/temp_file.h"
+#include "platform/core/byte_order.h"
 #include "storage/cluster.h"
 #include "storage/packed_record.h"
 #include "storage/reg_index.h"
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -217,6 +219,76 @@ TEST_F(CChangePeriod, VersionsPagedFromTheirClustersAreTheBytesOfPackingThem)
     expectedFile.Close();
     ASSERT_FALSE(paged.empty());
     EXPECT_EQ(paged, ReadWholeFile(expectedName.GetName()));
+}
+
+// A commit reads back only the links of a version paged from its packed form, and only
+// while its bytes are the ones written: it gets the back references and links a full
+// reading gets, and fails where a full reading fails, whichever byte of the version's
+// field part is damaged.
+TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
+{
+    reg.SetCacheLimits(1, 1);
+    db.doc.BeginChange(0);
+    for (DWORD n = 0; n < 400; n += 3) {
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        Edit(*pCopy);
+        reg.CommitEditedEnt(pCopy);
+    }
+    const CPreChangeVersions& versions = reg.GetPreChangeVersions();
+    CFile* pPaging = db.doc.GetPagingFile();
+    ASSERT_GT(versions.GetPagedCount(), 100);
+    auto readAlike = [&](int i) -> ::testing::AssertionResult {
+        int nFullError = PAGING_OK;
+        int nLinksError = PAGING_OK;
+        const std::unique_ptr<CEnt> pFull(versions.ReadPaged(pPaging, i, reg, TRUE, nFullError));
+        const std::unique_ptr<CEnt> pLinks(versions.ReadPaged(pPaging, i, reg, TRUE, nLinksError, TRUE));
+        if ((pFull == nullptr) != (pLinks == nullptr) || nFullError != nLinksError)
+            return ::testing::AssertionFailure() << "read " << (pFull != nullptr) << "/" << (pLinks != nullptr)
+                                                 << ", errors " << nFullError << "/" << nLinksError;
+        if (pFull == nullptr)
+            return ::testing::AssertionSuccess();
+        if (pLinks->GetRecordNumber() != pFull->GetRecordNumber() ||
+            pLinks->GetBackrefEntryCount() != pFull->GetBackrefEntryCount())
+            return ::testing::AssertionFailure() << "another record or back-reference list";
+        for (int k = 0; k < pFull->GetBackrefEntryCount(); ++k) {
+            if (pLinks->GetBackrefEntry(k) != pFull->GetBackrefEntry(k))
+                return ::testing::AssertionFailure() << "back reference " << k;
+        }
+        for (EField nLink : {a_refanimal_father, a_refanimal_mother}) {
+            if (pLinks->GetRefField(nLink) != pFull->GetRefField(nLink))
+                return ::testing::AssertionFailure() << "link " << int(nLink);
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int i = 0; i < versions.GetPagedCount(); ++i)
+        ASSERT_TRUE(readAlike(i)) << "version " << i;
+    // Every byte of the first version's field part damaged in turn, in two ways.
+    FILE* pFile = std::fopen(db.doc.GetPagingFileName(), "r+b");
+    ASSERT_NE(pFile, nullptr);
+    BYTE header[16];
+    ASSERT_EQ(std::fread(header, 1, 16, pFile), 16u);
+    const long nFieldsAt = 16 + long(ReadLE32(header + 8));
+    const long nFields = long(ReadLE32(header + 12));
+    int nFullFailures = 0;
+    for (long nAt = nFieldsAt; nAt < nFieldsAt + nFields; ++nAt) {
+        for (const int nFlip : {0x01, 0xFF}) {
+            std::fseek(pFile, nAt, SEEK_SET);
+            const int nOld = std::fgetc(pFile);
+            std::fseek(pFile, nAt, SEEK_SET);
+            std::fputc(nOld ^ nFlip, pFile);
+            std::fflush(pFile);
+            int nError = PAGING_OK;
+            nFullFailures += std::unique_ptr<CEnt>(versions.ReadPaged(pPaging, 0, reg, TRUE, nError)) == nullptr;
+            EXPECT_TRUE(readAlike(0)) << "byte " << nAt - nFieldsAt << " flipped by " << nFlip;
+            std::fseek(pFile, nAt, SEEK_SET);
+            std::fputc(nOld, pFile);
+            std::fflush(pFile);
+        }
+    }
+    std::fclose(pFile);
+    EXPECT_GT(nFullFailures, 0);
+    EXPECT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
 }
 
 // The program's own paging file keeps what it is given in a buffer: the versions it pages
