@@ -295,6 +295,9 @@ protected:
     CEntOwner* m_pOwnerReg;
     CByteBuffer m_backrefs;
     int m_nBackrefCount;
+    // No free back-reference entry lies before this one: a parent of many records gets
+    // its entries back one after another without scanning the filled ones again.
+    int m_nFreeFrom;
     int m_nRecordNumber;
     const CEntConfig* m_pConfig;
     std::unique_ptr<CFieldValArray> m_pValues;

@@ -77,8 +77,8 @@ void CPreChangeVersions::DropInMemory(BOOL bDelete)
         for (CEnt* pVersion : m_inMemory)
             delete pVersion;
     }
+    // The room stays for the next period (at most the cache limit of pointers).
     m_inMemory.clear();
-    m_inMemory.shrink_to_fit();
 }
 
 void CPreChangeVersions::Clear()

@@ -80,8 +80,9 @@ void CReg::ReindexChangedRecords(BOOL bTrim)
         NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
         TrimEvery100(nDone, bTrim);
     }
-    m_changedSet.Reset(TRUE);
-    m_refreshedSet.Reset(TRUE);
+    // Emptied, their words kept for the next period.
+    m_changedSet.Reset(FALSE);
+    m_refreshedSet.Reset(FALSE);
 }
 
 CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
@@ -306,8 +307,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
             case 4:
                 if (!m_bFullRefresh)
                     ReindexChangedRecords(TRUE);
-                m_changedSet.Reset(TRUE);
-                m_refreshedSet.Reset(TRUE);
+                m_changedSet.Reset(FALSE);
+                m_refreshedSet.Reset(FALSE);
                 if (m_pDoc != nullptr)
                     m_pDoc->TrimRecordCaches(TRUE);
                 else

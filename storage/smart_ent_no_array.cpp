@@ -82,14 +82,16 @@ BOOL CSmartEntNoArray::RemoveValue(DWORD nRecord)
 
 void CSmartEntNoArray::RemoveAll()
 {
-    std::vector<DWORD>().swap(m_main);
+    // The room stays for the next period: giving a large block back to the heap costs more
+    // than keeping it.
+    m_main.clear();
     ForgetTail();
     m_nTotal = 0;
 }
 
 void CSmartEntNoArray::ForgetTail()
 {
-    std::vector<DWORD>().swap(m_tail);
+    m_tail.clear();
     m_nTailLowest = 0xFFFFFFFFu;
     m_nTailHighest = 0;
 }
