@@ -1,6 +1,7 @@
 #include "storage/smart_ent_no_array.h"
 
 #include <algorithm>
+#include <utility>
 
 CSmartEntNoArray::CSmartEntNoArray() : m_nTailLowest(0xFFFFFFFFu), m_nTailHighest(0), m_nTotal(0), m_bSorted(FALSE) {}
 
@@ -17,6 +18,16 @@ CSmartEntNoArray& CSmartEntNoArray::operator=(const CSmartEntNoArray& other)
         m_bSorted = other.m_bSorted;
     }
     return *this;
+}
+
+void CSmartEntNoArray::Swap(CSmartEntNoArray& other) noexcept
+{
+    m_main.swap(other.m_main);
+    m_tail.swap(other.m_tail);
+    std::swap(m_nTailLowest, other.m_nTailLowest);
+    std::swap(m_nTailHighest, other.m_nTailHighest);
+    std::swap(m_nTotal, other.m_nTotal);
+    std::swap(m_bSorted, other.m_bSorted);
 }
 
 int CSmartEntNoArray::Add(DWORD nRecord)

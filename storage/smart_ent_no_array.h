@@ -11,6 +11,8 @@ public:
     CSmartEntNoArray();
     CSmartEntNoArray(const CSmartEntNoArray& other);
     CSmartEntNoArray& operator=(const CSmartEntNoArray& other);
+    // Exchanges the numbers of the two lists without copying them.
+    void Swap(CSmartEntNoArray& other) noexcept;
 
     int GetCount() const { return m_nTotal; }
     BOOL IsSorted() const { return m_bSorted; }
