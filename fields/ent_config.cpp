@@ -478,9 +478,11 @@ void CEntConfig::FinishFieldLists()
 
 CFieldVal* CEntConfig::NewFieldVal(EField nField) const
 {
-    // Records unpack thousands of values at a time: each class is looked up by name once.
-    // Several threads may unpack records at once (the index rebuild reads ahead).
+    // Records unpack thousands of values at a time: each class is looked up by name, and
+    // known to make values, once. Several threads may unpack records at once (the index
+    // rebuild reads ahead).
     static std::atomic<const CRuntimeClass*> s_classes[std::size(kValueKinds)] = {};
+    static std::atomic<bool> s_bMakesValues[std::size(kValueKinds)] = {};
     for (size_t k = 0; k < std::size(kValueKinds); ++k) {
         const ValueKind& kind = kValueKinds[k];
         if (!(this->*kind.pList).Contains(nField))
@@ -491,7 +493,10 @@ CFieldVal* CEntConfig::NewFieldVal(EField nField) const
             s_classes[k].store(pClass, std::memory_order_relaxed);
         }
         CObject* pObject = pClass != nullptr ? pClass->CreateObject() : nullptr;
-        CFieldVal* pValue = dynamic_cast<CFieldVal*>(pObject);
+        if (pObject != nullptr && !s_bMakesValues[k].load(std::memory_order_relaxed))
+            s_bMakesValues[k].store(dynamic_cast<CFieldVal*>(pObject) != nullptr, std::memory_order_relaxed);
+        CFieldVal* pValue =
+            s_bMakesValues[k].load(std::memory_order_relaxed) ? static_cast<CFieldVal*>(pObject) : nullptr;
         if (pValue == nullptr) {
             delete pObject;
             return nullptr;

@@ -6,6 +6,8 @@
 #include "interchange/export_text_file_layout_dlg.h"
 #include "storage/reg.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CExportTextFileLayout, CConfigObject)
 
 namespace {

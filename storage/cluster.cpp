@@ -23,7 +23,7 @@ constexpr WORD kClusterVersion = 1;
 
 CCluster::CCluster(CReg* pRegister, DWORD nFirstNumber)
     : m_pPrev(nullptr), m_pNext(nullptr), m_pRegister(pRegister), m_nUnpackedMask(0), m_nChangedMask(0),
-      m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber)
+      m_nUnpackedCount(0), m_nFirstNumber(nFirstNumber), m_nPackedGeneration(0)
 {
     std::memset(m_slots, 0, sizeof m_slots);
     std::memset(m_offsets, 0, sizeof m_offsets);
@@ -37,6 +37,7 @@ void CCluster::Clear()
     m_nChangedMask = 0;
     std::memset(m_offsets, 0, sizeof m_offsets);
     m_buffer.ClearGrowBuffer();
+    ++m_nPackedGeneration;
 }
 
 void CCluster::LinkAtHead(CCluster*& pHead, CCluster*& pTail)
@@ -204,7 +205,7 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
 {
     if (m_nChangedMask != 0) {
         // The entries are packed into one buffer kept for the thread, and the cluster takes
-        // an exact copy: no growing step by step for every cluster, no spare room kept in each.
+        // a copy: no growing step by step for every cluster, little spare room kept in each.
         thread_local CPackedData tPacked;
         CPackedData& out = tPacked;
         out.SetLength(0);
@@ -247,9 +248,18 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
             }
         }
         offsets[2 * ENTRIES] = DWORD(out.GetLength());
-        out.AssignBytes(m_buffer, 0, out.GetLength());
+        // Bytes that fit the cluster's block with little to spare (a record changed
+        // without growing) go into it; others get a block of their exact size.
+        const int nLength = out.GetLength();
+        if (nLength <= m_buffer.GetCapacity() && m_buffer.GetCapacity() - nLength <= nLength / 8) {
+            if (nLength > 0)
+                std::memcpy(m_buffer.GetData(), out.GetData(), size_t(nLength));
+            m_buffer.SetLength(nLength);
+        } else
+            out.AssignBytes(m_buffer, 0, nLength);
         std::memcpy(m_offsets, offsets, sizeof m_offsets);
         m_nChangedMask = 0;
+        ++m_nPackedGeneration;
     }
     ReleaseAll();
     return TRUE;
@@ -319,6 +329,7 @@ void CCluster::SetPackedForm(const DWORD* pOffsets, const BYTE* pData, int nLeng
     m_buffer.ClearGrowBuffer();
     m_buffer.Append(pData, nLength);
     std::memcpy(m_offsets, pOffsets, sizeof m_offsets);
+    ++m_nPackedGeneration;
 }
 
 void CCluster::Serialize(CArchive& ar)

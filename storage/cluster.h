@@ -67,6 +67,9 @@ public:
     DWORD GetFieldPartStart(int nEntry) const { return m_offsets[2 * nEntry + 1]; }
     DWORD GetEntryEnd(int nEntry) const { return m_offsets[2 * nEntry + 2]; }
     const CPackedData& GetBuffer() const { return m_buffer; }
+    // Changes whenever the packed bytes or offsets are replaced, so that a holder of an
+    // entry's packed form can tell that it still stands.
+    DWORD GetPackedGeneration() const { return m_nPackedGeneration; }
     // The field part of the entry; FALSE when its offsets are inconsistent.
     BOOL GetFieldPart(int nEntry, const BYTE*& pData, int& nLength) const;
     // For tests and repair: replaces the packed bytes and offsets as they stand.
@@ -90,6 +93,7 @@ private:
     CEnt* m_slots[ENTRIES];
     int m_nUnpackedCount;
     DWORD m_nFirstNumber;
+    DWORD m_nPackedGeneration;
     DWORD m_offsets[2 * ENTRIES + 1];
     CPackedData m_buffer;
 };

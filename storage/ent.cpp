@@ -23,14 +23,15 @@
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
 IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
 
 CEnt::CEnt()
-    : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nRecordNumber(-1), m_pConfig(nullptr),
-      m_pValues(new CFieldValArray), m_bTrackChanges(FALSE), m_pBeforeEdit(new CFieldValArray),
+    : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nRecordNumber(-1),
+      m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE), m_pBeforeEdit(new CFieldValArray),
       m_pAlternate(new CFieldValArray)
 {
     m_pBeforeEdit->SetSize(0, 16);
@@ -101,6 +102,7 @@ void CEnt::CopyFrom(const CEnt& other)
     m_nRecordNumber = other.m_nRecordNumber;
     m_backrefs.CopyFrom(other.m_backrefs);
     m_nBackrefCount = other.m_nBackrefCount;
+    m_nFreeFrom = 0;
     m_pValues->CopyClonesFrom(*other.m_pValues);
     m_pBeforeEdit->CopyClonesFrom(*other.m_pBeforeEdit);
     m_pAlternate->CopyClonesFrom(*other.m_pAlternate);
@@ -477,6 +479,7 @@ void CEnt::SetBackrefs(const DWORD* pEntries, int nEntries)
 {
     m_backrefs.ClearGrowBuffer();
     m_nBackrefCount = 0;
+    m_nFreeFrom = 0;
     if (nEntries <= 0)
         return;
     m_backrefs.Append(pEntries, nEntries * int(sizeof(DWORD)));
@@ -490,13 +493,15 @@ void CEnt::AddBackrefEntry(DWORD nEntry)
 {
     const int nEntries = GetBackrefEntryCount();
     if (m_nBackrefCount < nEntries) {
-        for (int i = 0; i < nEntries; ++i) {
+        for (int i = m_nFreeFrom; i < nEntries; ++i) {
             if (GetBackrefEntry(i) == 0) {
                 std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nEntry, sizeof nEntry);
                 ++m_nBackrefCount;
+                m_nFreeFrom = nEntry != 0 ? i + 1 : i;
                 return;
             }
         }
+        m_nFreeFrom = nEntries;
     }
     m_backrefs.Append(&nEntry, int(sizeof nEntry));
     ++m_nBackrefCount;
@@ -509,6 +514,7 @@ BOOL CEnt::RemoveBackrefEntry(DWORD nEntry)
             const DWORD nFree = 0;
             std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nFree, sizeof nFree);
             --m_nBackrefCount;
+            m_nFreeFrom = std::min(m_nFreeFrom, i);
             return TRUE;
         }
     }
@@ -653,6 +659,7 @@ void CEnt::ReplaceLinksTo(DWORD nReplacement)
     }
     m_backrefs.ClearGrowBuffer();
     m_nBackrefCount = 0;
+    m_nFreeFrom = 0;
 }
 
 // ---- comparing and matching

@@ -226,6 +226,10 @@ public:
     CFieldValArray& GetValues() { return *m_pValues; }
     CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
     CFieldValArray& GetAlternateValues() { return *m_pAlternate; }
+    // Exchanges this record's current value set with the other record's alternate set,
+    // value objects and all: an original lends its values to its edit copy as the
+    // pre-change values, and takes them back, without cloning them.
+    void SwapValuesWithAlternatesOf(CEnt& other) { m_pValues.swap(other.m_pAlternate); }
     INT_PTR GetAlternateValueCount() const;
 
     void StampCreated();
@@ -291,6 +295,9 @@ protected:
     CEntOwner* m_pOwnerReg;
     CByteBuffer m_backrefs;
     int m_nBackrefCount;
+    // No free back-reference entry lies before this one: a parent of many records gets
+    // its entries back one after another without scanning the filled ones again.
+    int m_nFreeFrom;
     int m_nRecordNumber;
     const CEntConfig* m_pConfig;
     std::unique_ptr<CFieldValArray> m_pValues;

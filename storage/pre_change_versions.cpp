@@ -1,5 +1,8 @@
 #include "storage/pre_change_versions.h"
 
+#include "fields/ent_config.h"
+#include "fields/field_array.h"
+#include "fields/field_ids.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
@@ -7,6 +10,8 @@
 #include "storage/reg.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -24,6 +29,30 @@ BOOL ReadExactly(CFile& file, void* pBuffer, UINT nCount)
         AfxCatchGuard caught(e);
         return FALSE;
     }
+}
+
+size_t HashBytes(const BYTE* pBytes, size_t nCount)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(pBytes), nCount));
+}
+
+// Only the fields of the record type's link slots, the rest skipped.
+BOOL UnpackLinkFields(CEnt& version, CReg& reg, const BYTE* pFields, int nLength)
+{
+    const CEntConfig* pConfig = version.GetConfig();
+    if (pConfig == nullptr)
+        return UnpackEnt(version, &reg, pFields, nLength);
+    CFieldArray links;
+    std::vector<BYTE> wanted(FIELD_ID_TABLE_SIZE, 0);
+    const CDWordArray& slots = pConfig->GetLinkSlots();
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        const EField nField = pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
+        if (nField > field_none && nField < FIELD_ID_TABLE_SIZE && wanted[size_t(nField)] == 0) {
+            wanted[size_t(nField)] = 1;
+            links.Add(nField);
+        }
+    }
+    return UnpackSelectedFields(version, &reg, pFields, nLength, links, wanted.data());
 }
 
 } // namespace
@@ -48,8 +77,8 @@ void CPreChangeVersions::DropInMemory(BOOL bDelete)
         for (CEnt* pVersion : m_inMemory)
             delete pVersion;
     }
+    // The room stays for the next period (at most the cache limit of pointers).
     m_inMemory.clear();
-    m_inMemory.shrink_to_fit();
 }
 
 void CPreChangeVersions::Clear()
@@ -65,16 +94,40 @@ int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& r
     CPackedData fields;
     PackEnt(version, &reg, fields);
     const int nEntries = version.GetBackrefEntryCount();
-    BYTE header[kHeaderSize];
-    WriteLE32(header, DWORD(version.GetRecordNumber()));
-    WriteLE32(header + 4, DWORD(version.GetBackrefCount()));
-    WriteLE32(header + 8, DWORD(nEntries) * 4);
-    WriteLE32(header + 12, DWORD(fields.GetLength()));
-    std::vector<BYTE> body(size_t(nEntries) * 4 + size_t(fields.GetLength()));
+    std::vector<BYTE> head(size_t(nEntries) * 4);
     for (int i = 0; i < nEntries; ++i)
-        WriteLE32(body.data() + size_t(i) * 4, version.GetBackrefEntry(i));
-    if (fields.GetLength() > 0)
-        std::memcpy(body.data() + size_t(nEntries) * 4, fields.GetData(), size_t(fields.GetLength()));
+        WriteLE32(head.data() + size_t(i) * 4, version.GetBackrefEntry(i));
+    return Append(pFile, DWORD(version.GetRecordNumber()), DWORD(version.GetBackrefCount()), head.data(),
+                  int(head.size()), fields.GetData(), fields.GetLength(), FALSE);
+}
+
+int CPreChangeVersions::PageOutPacked(CFile* pFile, DWORD nRecord, const BYTE* pHead, int nHeadLength,
+                                      const BYTE* pFields, int nFieldLength)
+{
+    if (pFile == nullptr || !pFile->IsOpen())
+        return PAGING_WRITE_HEADER;
+    // The count of a record read from its words: the entries in use.
+    DWORD nBackrefCount = 0;
+    for (int nAt = 0; nAt + 4 <= nHeadLength; nAt += 4) {
+        if (ReadLE32(pHead + nAt) != 0)
+            ++nBackrefCount;
+    }
+    return Append(pFile, nRecord, nBackrefCount, pHead, nHeadLength, pFields, nFieldLength, TRUE);
+}
+
+int CPreChangeVersions::Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount, const BYTE* pHead, int nHeadLength,
+                               const BYTE* pFields, int nFieldLength, BOOL bUnpackedBefore)
+{
+    BYTE header[kHeaderSize];
+    WriteLE32(header, nRecord);
+    WriteLE32(header + 4, nBackrefCount);
+    WriteLE32(header + 8, DWORD(nHeadLength));
+    WriteLE32(header + 12, DWORD(nFieldLength));
+    std::vector<BYTE> body(size_t(nHeadLength) + size_t(nFieldLength));
+    if (nHeadLength > 0)
+        std::memcpy(body.data(), pHead, size_t(nHeadLength));
+    if (nFieldLength > 0)
+        std::memcpy(body.data() + nHeadLength, pFields, size_t(nFieldLength));
     ULONGLONG nAt = 0;
     try {
         nAt = pFile->SeekToEnd();
@@ -90,18 +143,20 @@ int CPreChangeVersions::PageOut(CFile* pFile, const CEnt& version, const CReg& r
         AfxCatchGuard caught(e);
         return PAGING_WRITE_BODY;
     }
-    m_offsets.push_back(nAt);
+    m_paged.push_back({nAt, bUnpackedBefore, DWORD(nHeadLength), DWORD(nFieldLength),
+                       bUnpackedBefore ? HashBytes(body.data(), body.size()) : 0});
     return PAGING_OK;
 }
 
-CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError) const
+CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly) const
 {
     nError = bCommit ? PAGING_COMMIT_HEADER : PAGING_REVERT_HEADER;
-    if (pFile == nullptr || !pFile->IsOpen() || i < 0 || size_t(i) >= m_offsets.size())
+    if (pFile == nullptr || !pFile->IsOpen() || i < 0 || size_t(i) >= m_paged.size())
         return nullptr;
+    const CPagedVersion& paged = m_paged[size_t(i)];
     BYTE header[kHeaderSize];
     try {
-        pFile->Seek(LONGLONG(m_offsets[size_t(i)]), CFile::begin);
+        pFile->Seek(LONGLONG(paged.nAt), CFile::begin);
     } catch (CException* e) {
         AfxCatchGuard caught(e);
         return nullptr;
@@ -115,12 +170,14 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
         nFieldLength > kMaxPartLength)
         return nullptr;
     nError = bCommit ? PAGING_COMMIT_LIST : PAGING_REVERT_LIST;
-    std::vector<BYTE> head(nHeadLength);
-    if (nHeadLength > 0 && !ReadExactly(*pFile, head.data(), nHeadLength))
+    // The head and the field part are read one after the other into one block.
+    std::vector<BYTE> body(size_t(nHeadLength) + size_t(nFieldLength));
+    const BYTE* pHead = body.data();
+    const BYTE* pFields = body.data() + nHeadLength;
+    if (nHeadLength > 0 && !ReadExactly(*pFile, body.data(), nHeadLength))
         return nullptr;
     nError = bCommit ? PAGING_COMMIT_FIELDS : PAGING_REVERT_FIELDS;
-    std::vector<BYTE> fields(nFieldLength);
-    if (nFieldLength > 0 && !ReadExactly(*pFile, fields.data(), nFieldLength))
+    if (nFieldLength > 0 && !ReadExactly(*pFile, body.data() + nHeadLength, nFieldLength))
         return nullptr;
     nError = bCommit ? PAGING_COMMIT_UNPACK : PAGING_REVERT_UNPACK;
     CEnt* pVersion = reg.CreateRecordObject();
@@ -128,9 +185,14 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
     pVersion->SetRecordNumber(int(nRecord));
     std::vector<DWORD> words(nHeadLength / 4);
     for (size_t w = 0; w < words.size(); ++w)
-        words[w] = ReadLE32(head.data() + w * 4);
+        words[w] = ReadLE32(pHead + w * 4);
     pVersion->SetBackrefs(words.data(), int(words.size()));
-    if (!UnpackEnt(*pVersion, &reg, fields.data(), int(fields.size()))) {
+    const BOOL bAsWritten = bLinksOnly && paged.bUnpackedBefore && nHeadLength == paged.nHeadLength &&
+                            nFieldLength == paged.nFieldLength &&
+                            HashBytes(body.data(), body.size()) == paged.nBodyHash;
+    const BOOL bUnpacked = bAsWritten ? UnpackLinkFields(*pVersion, reg, pFields, int(nFieldLength))
+                                      : UnpackEnt(*pVersion, &reg, pFields, int(nFieldLength));
+    if (!bUnpacked) {
         delete pVersion;
         return nullptr;
     }

@@ -47,7 +47,7 @@ public:
     CPreChangeVersions& operator=(const CPreChangeVersions&) = delete;
 
     int GetInMemoryCount() const { return int(m_inMemory.size()); }
-    int GetPagedCount() const { return int(m_offsets.size()); }
+    int GetPagedCount() const { return int(m_paged.size()); }
     CEnt* GetInMemory(int i) const { return m_inMemory[size_t(i)]; }
 
     // Keeps the version in memory (owned from now on).
@@ -55,18 +55,40 @@ public:
     // Appends the version to the paging file (null: the file could not be made):
     // PAGING_OK, PAGING_WRITE_HEADER or PAGING_WRITE_BODY. The caller still owns it.
     int PageOut(CFile* pFile, const CEnt& version, const CReg& reg);
+    // The same for a version given in its packed form, as its cluster stores it: the
+    // back-reference words (nHeadLength bytes, without the count word before them) and
+    // the field part, which has been unpacked once already.
+    int PageOutPacked(CFile* pFile, DWORD nRecord, const BYTE* pHead, int nHeadLength, const BYTE* pFields,
+                      int nFieldLength);
     // Reads paged version i back as a new record object of the register's class (the
     // caller owns it); null with the outcome in nError when it cannot (bCommit selects
     // the commit or the revert numbering).
-    CEnt* ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError) const;
+    // With bLinksOnly (a commit, which needs only the version's back references and
+    // links), a version paged from its packed form that reads back with the very bytes it
+    // was written with would unpack as it did before: only its link fields are unpacked.
+    // Any other version is unpacked in full.
+    CEnt* ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly = FALSE) const;
 
     // Deletes the in-memory versions, or only forgets them (they are back in their
     // clusters).
     void DropInMemory(BOOL bDelete);
-    void DropPaged() { m_offsets.clear(); }
+    void DropPaged() { m_paged.clear(); }
     void Clear();
 
 private:
+    // Where a paged version begins; for one paged from its packed form, its lengths and a
+    // hash of its bytes, to know them again when they are read back.
+    struct CPagedVersion {
+        ULONGLONG nAt;
+        BOOL bUnpackedBefore;
+        DWORD nHeadLength;
+        DWORD nFieldLength;
+        size_t nBodyHash;
+    };
+
+    int Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount, const BYTE* pHead, int nHeadLength,
+               const BYTE* pFields, int nFieldLength, BOOL bUnpackedBefore);
+
     std::vector<CEnt*> m_inMemory;
-    std::vector<ULONGLONG> m_offsets;
+    std::vector<CPagedVersion> m_paged;
 };

@@ -148,8 +148,8 @@ void CReg::EmptyRecordLists()
     m_updatedToNotify.RemoveAll();
     // The objects under edit were replaced in their slots by their copies, which the
     // clusters delete; the originals are the register's to delete.
-    for (CEnt* pEnt : m_editObjects)
-        delete pEnt;
+    for (const CEditObject& edit : m_editObjects)
+        delete edit.pOriginal;
     m_editObjects.clear();
     m_versions.Clear();
 }

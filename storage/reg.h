@@ -476,15 +476,28 @@ private:
     void ResetTransientState();
     void ReleaseRecordObjects();
     void EmptyRecordLists();
-    CEnt* TakeEditObject(DWORD nRecord);
-    void KeepPreChangeVersion(CEnt* pVersion);
+    // The original of a record under edit: what it was before the edit, with its values
+    // lent to the copy as its pre-change values (bValuesLent) on the first edit in a
+    // period, so that they are not cloned a second time. An original read for the edit
+    // from packed bytes that no change had touched (bStoredForm) is those bytes as long
+    // as its cluster's packed generation stays the one noted.
+    struct CEditObject {
+        CEnt* pOriginal;
+        BOOL bValuesLent;
+        BOOL bStoredForm;
+        DWORD nPackedGeneration;
+    };
+    CEditObject TakeEditObject(DWORD nRecord);
+    void KeepPreChangeVersion(CEnt* pVersion, CEnt& copy, const CEditObject& edit);
+    // Pages the version out, from its packed form in its cluster when that still stands.
+    int PageOutVersion(const CEnt& version, const CEditObject& edit);
     void TrimEvery100(int& nDone, BOOL bTrim);
     // The record's version from what memory still holds (its pre-change values and its
     // back references); null when the record holds no pre-change values.
     CEnt* RebuildVersionFromMemory(DWORD nRecord);
     void CommitOldLinks(CEnt& version);
     void PutBackVersion(CEnt* pVersion);
-    CEnt* ReadPagedVersion(int i, BOOL bCommit);
+    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE);
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();
@@ -538,7 +551,7 @@ private:
     CSmartEntNoArray m_underEdit;
     CSmartEntNoArray m_updated;
     CSmartEntNoArray m_updatedToNotify;
-    std::vector<CEnt*> m_editObjects;
+    std::vector<CEditObject> m_editObjects;
     CPreChangeVersions m_versions;
     CRegMap m_changeStartMap;
     CRegMap m_changedSet;

@@ -80,8 +80,9 @@ void CReg::ReindexChangedRecords(BOOL bTrim)
         NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
         TrimEvery100(nDone, bTrim);
     }
-    m_changedSet.Reset(TRUE);
-    m_refreshedSet.Reset(TRUE);
+    // Emptied, their words kept for the next period.
+    m_changedSet.Reset(FALSE);
+    m_refreshedSet.Reset(FALSE);
 }
 
 CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
@@ -102,11 +103,11 @@ CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
     return pVersion;
 }
 
-CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit)
+CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly)
 {
     int nError = PAGING_OK;
     CFile* pFile = m_pDoc != nullptr && m_pDoc->HasPagingFile() ? m_pDoc->GetPagingFile() : nullptr;
-    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError);
+    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError, bLinksOnly);
     if (pVersion == nullptr && m_nPagingFailure == PAGING_OK)
         m_nPagingFailure = nError;
     return pVersion;
@@ -233,7 +234,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                 }
                 const int nPaged = m_versions.GetPagedCount();
                 for (int i = 0; i < nPaged; ++i) {
-                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE));
+                    // Committing the version takes its back references and links only.
+                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE, TRUE));
                     if (pVersion) {
                         CommitOldLinks(*pVersion);
                         MarkDone(done, pVersion.get());
@@ -305,8 +307,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
             case 4:
                 if (!m_bFullRefresh)
                     ReindexChangedRecords(TRUE);
-                m_changedSet.Reset(TRUE);
-                m_refreshedSet.Reset(TRUE);
+                m_changedSet.Reset(FALSE);
+                m_refreshedSet.Reset(FALSE);
                 if (m_pDoc != nullptr)
                     m_pDoc->TrimRecordCaches(TRUE);
                 else

@@ -130,18 +130,19 @@ BOOL CRegDocBase::EndChange(BOOL bCommit, CProgressReport* pProgress)
     for (size_t r = 0; r < m_registers.size(); ++r) {
         CReg* pReg = m_registers[r];
         pReg->BeginChange(m_nChangeKind);
-        pReg->GetAddedToNotifyList() = added[r];
-        pReg->GetUpdatedToNotifyList() = updated[r];
+        pReg->GetAddedToNotifyList().Swap(added[r]);
+        pReg->GetUpdatedToNotifyList().Swap(updated[r]);
     }
     for (BOOL bAny = TRUE; bAny;) {
         bAny = FALSE;
         for (CReg* pReg : m_registers) {
             if (pReg->GetAddedToNotifyList().GetCount() == 0 && pReg->GetUpdatedToNotifyList().GetCount() == 0)
                 continue;
-            const CSmartEntNoArray addedNow = pReg->GetAddedToNotifyList();
-            const CSmartEntNoArray updatedNow = pReg->GetUpdatedToNotifyList();
-            pReg->GetAddedToNotifyList().RemoveAll();
-            pReg->GetUpdatedToNotifyList().RemoveAll();
+            // Taken out of the register, which is left with empty lists.
+            CSmartEntNoArray addedNow;
+            CSmartEntNoArray updatedNow;
+            addedNow.Swap(pReg->GetAddedToNotifyList());
+            updatedNow.Swap(pReg->GetUpdatedToNotifyList());
             pReg->GetTransientState()->OnRecordsChanged(m_nChangeKind, addedNow, updatedNow);
             bAny = TRUE;
         }

@@ -92,49 +92,84 @@ void CReg::StoreOrDiscardNewEnt(CEnt* pEnt, BOOL bStore)
 CEnt* CReg::LoadEntForEdit(DWORD nRecord)
 {
     CRegDocBatchUpdate batch(m_pDoc);
+    CCluster* pCluster = m_map.Contains(nRecord) ? GetCluster(int(nRecord >> 5)) : nullptr;
+    const int nEntry = int(nRecord & 31);
+    // An original read now from bytes no change has touched: those bytes are its packed
+    // form, and the copy pins the cluster so that they stay.
+    BOOL bStoredForm = FALSE;
+    if (pCluster != nullptr && !pCluster->IsUnpacked(nEntry) && !pCluster->IsChanged(nEntry))
+        bStoredForm = pCluster->UnpackEntry(nEntry, TRUE);
     CEnt* pOriginal = GetEnt(nRecord);
     if (pOriginal == nullptr)
         return nullptr;
     CEnt* pCopy = pOriginal->Clone();
-    m_editObjects.push_back(pOriginal);
-    CCluster* pCluster = GetCluster(int(nRecord >> 5));
-    pCluster->ReplaceEntry(int(nRecord & 31), pCopy);
+    pCluster->ReplaceEntry(nEntry, pCopy);
     m_underEdit.Add(nRecord);
     pCopy->SetTrackChanges(TRUE);
     m_added.Sort(FALSE);
     m_updated.Sort(FALSE);
     // The values at the first edit in the period: the history lines are written
-    // against them when the period is committed.
-    if (m_added.Find(nRecord) < 0 && m_updated.Find(nRecord) < 0)
-        pCopy->GetAlternateValues().CopyClonesFrom(pCopy->GetValues());
+    // against them when the period is committed. The original's own value objects
+    // serve until the edit ends, when it takes them back.
+    const BOOL bFirstEdit = m_added.Find(nRecord) < 0 && m_updated.Find(nRecord) < 0;
+    if (bFirstEdit)
+        pOriginal->SwapValuesWithAlternatesOf(*pCopy);
+    m_editObjects.push_back({pOriginal, bFirstEdit, bStoredForm, pCluster->GetPackedGeneration()});
     return pCopy;
 }
 
-CEnt* CReg::TakeEditObject(DWORD nRecord)
+CReg::CEditObject CReg::TakeEditObject(DWORD nRecord)
 {
-    const auto it = std::find_if(m_editObjects.begin(), m_editObjects.end(),
-                                 [nRecord](const CEnt* p) { return DWORD(p->GetRecordNumber()) == nRecord; });
+    const auto it = std::find_if(m_editObjects.begin(), m_editObjects.end(), [nRecord](const CEditObject& edit) {
+        return DWORD(edit.pOriginal->GetRecordNumber()) == nRecord;
+    });
     if (it == m_editObjects.end())
-        return nullptr;
-    CEnt* pOriginal = *it;
+        return {nullptr, FALSE, FALSE, 0};
+    const CEditObject edit = *it;
     m_editObjects.erase(it);
-    return pOriginal;
+    return edit;
 }
 
-void CReg::KeepPreChangeVersion(CEnt* pVersion)
+int CReg::PageOutVersion(const CEnt& version, const CEditObject& edit)
 {
+    CFile* pFile = m_pDoc != nullptr ? m_pDoc->GetPagingFile() : nullptr;
+    const DWORD nRecord = DWORD(version.GetRecordNumber());
+    const CCluster* pCluster = edit.bStoredForm ? GetCluster(int(nRecord >> 5)) : nullptr;
+    if (pCluster == nullptr || pCluster->GetPackedGeneration() != edit.nPackedGeneration)
+        return m_versions.PageOut(pFile, version, *this);
+    const int nEntry = int(nRecord & 31);
+    const BYTE* pBytes = pCluster->GetBuffer().GetData();
+    // The head's first word is the stored count; the back-reference words follow.
+    const DWORD nHeadStart = pCluster->GetHeadStart(nEntry) + 4;
+    const DWORD nFieldPartStart = pCluster->GetFieldPartStart(nEntry);
+    return m_versions.PageOutPacked(pFile, nRecord, pBytes + nHeadStart, int(nFieldPartStart - nHeadStart),
+                                    pBytes + nFieldPartStart, int(pCluster->GetEntryEnd(nEntry) - nFieldPartStart));
+}
+
+void CReg::KeepPreChangeVersion(CEnt* pVersion, CEnt& copy, const CEditObject& edit)
+{
+    const BOOL bValuesLent = edit.bValuesLent;
+    if (bValuesLent)
+        pVersion->SwapValuesWithAlternatesOf(copy);
     if (m_versions.GetInMemoryCount() < m_nCacheLimit) {
         m_versions.Keep(pVersion);
+        if (bValuesLent)
+            copy.GetAlternateValues().CopyClonesFrom(pVersion->GetValues());
         return;
     }
-    const int nOutcome = m_versions.PageOut(m_pDoc != nullptr ? m_pDoc->GetPagingFile() : nullptr, *pVersion, *this);
+    const int nOutcome = PageOutVersion(*pVersion, edit);
     if (nOutcome == PAGING_OK) {
+        // The paged version is done with its values: the copy keeps them.
+        if (bValuesLent)
+            pVersion->SwapValuesWithAlternatesOf(copy);
         delete pVersion;
         return;
     }
     // Nothing is lost: the version stays in memory, so that the period can still be
     // reverted exactly; the caller learns of the failure when the commit is done.
     m_versions.Keep(pVersion);
+    if (bValuesLent)
+        copy.GetAlternateValues().CopyClonesFrom(pVersion->GetValues());
     m_nPageOutFailure = nOutcome;
 }
 
@@ -148,15 +183,18 @@ void CReg::CommitEditedEnt(CEnt* pCopy)
         const DWORD n = DWORD(pCopy->GetRecordNumber());
         m_underEdit.Sort(FALSE);
         m_underEdit.RemoveValue(n);
-        CEnt* pOriginal = TakeEditObject(n);
+        const CEditObject edit = TakeEditObject(n);
+        CEnt* pOriginal = edit.pOriginal;
         m_added.Sort(FALSE);
         m_updated.Sort(FALSE);
+        // An original that lent its values goes without them: the copy keeps them as its
+        // pre-change values.
         if (m_added.Find(n) >= 0)
             delete pOriginal;
         else if (m_updated.Find(n) < 0) {
             m_updated.Add(n);
             if (pOriginal != nullptr)
-                KeepPreChangeVersion(pOriginal);
+                KeepPreChangeVersion(pOriginal, *pCopy, edit);
         } else
             delete pOriginal; // the version of the first commit in the period stays
         m_addedToNotify.Sort(FALSE);
@@ -196,9 +234,12 @@ void CReg::ReleaseEditedEnt(CEnt* pCopy)
     const DWORD n = DWORD(pCopy->GetRecordNumber());
     m_underEdit.Sort(FALSE);
     m_underEdit.RemoveValue(n);
-    CEnt* pOriginal = TakeEditObject(n);
+    const CEditObject edit = TakeEditObject(n);
+    CEnt* pOriginal = edit.pOriginal;
     if (pOriginal == nullptr)
         return;
+    if (edit.bValuesLent)
+        pOriginal->SwapValuesWithAlternatesOf(*pCopy);
     GetCluster(int(n >> 5))->ReplaceEntry(int(n & 31), pOriginal);
     delete pCopy;
 }

@@ -2,13 +2,17 @@
 // later additions. Position p is main[p] below the main count, else tail[p - main count].
 #pragma once
 
-#include "storage/item_vector.h"
+#include "platform/core/afx.h"
+
+#include <vector>
 
 class CSmartEntNoArray {
 public:
     CSmartEntNoArray();
     CSmartEntNoArray(const CSmartEntNoArray& other);
     CSmartEntNoArray& operator=(const CSmartEntNoArray& other);
+    // Exchanges the numbers of the two lists without copying them.
+    void Swap(CSmartEntNoArray& other) noexcept;
 
     int GetCount() const { return m_nTotal; }
     BOOL IsSorted() const { return m_bSorted; }
@@ -31,12 +35,20 @@ public:
     static constexpr DWORD SORT_TAIL_LIMIT = 1500;
     static constexpr DWORD SORT_MIN_COUNT = 129;
 
-    const CSignedDWordVector& GetMain() const { return m_main; }
-    const CSignedDWordVector& GetTail() const { return m_tail; }
+    const std::vector<DWORD>& GetMain() const { return m_main; }
+    const std::vector<DWORD>& GetTail() const { return m_tail; }
 
 private:
-    CSignedDWordVector m_main;
-    CSignedDWordVector m_tail;
+    void ForgetTail();
+
+    // Plain arrays: the lists live only in memory, and a list a record joins and leaves
+    // for every edit must not allocate each time.
+    std::vector<DWORD> m_main;
+    std::vector<DWORD> m_tail;
+    // No number in the tail lies outside these bounds (they may be wider than the tail
+    // after a removal): a lookup of a number beyond them skips the scan of the tail.
+    DWORD m_nTailLowest;
+    DWORD m_nTailHighest;
     int m_nTotal;
     BOOL m_bSorted;
 };

@@ -5,6 +5,8 @@
 #include "fields/currency_field_val.h"
 #include "fields/ent_config.h"
 #include "foundation/date_format.h"
+#include "foundation/temp_file.h"
+#include "platform/core/byte_order.h"
 #include "storage/cluster.h"
 #include "storage/packed_record.h"
 #include "storage/reg_index.h"
@@ -15,6 +17,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -68,6 +71,18 @@ void LinkAll(CReg& reg)
                    << "record " << n << " has " << nHas << " back references, not " << expected[n];
     }
     return ::testing::AssertionSuccess();
+}
+
+Bytes ReadWholeFile(const CString& strPath)
+{
+    Bytes bytes;
+    if (FILE* pFile = std::fopen(strPath, "rb")) {
+        BYTE buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pFile)) > 0;)
+            bytes.insert(bytes.end(), buffer, buffer + n);
+        std::fclose(pFile);
+    }
+    return bytes;
 }
 
 // The paging file's bytes for a record's version.
@@ -143,6 +158,137 @@ TEST_F(CChangePeriod, VersionsBeyondTheCacheLimitArePagedAndARevertRestoresTheRe
     EXPECT_TRUE(db.doc.HasPagingFile());
     EXPECT_FALSE(db.doc.IsModified());
     EXPECT_EQ(reg.GetChangeCounter(), 0);
+}
+
+// A version paged from the packed bytes its cluster holds is byte for byte the version
+// packing the record gives: records with values of every kind, a long text of many words,
+// a record with no values and a back-reference list with a free entry.
+TEST_F(CChangePeriod, VersionsPagedFromTheirClustersAreTheBytesOfPackingThem)
+{
+    const struct {
+        DWORD n;
+        const char* pszName;
+        BOOL bNoValues;
+        BOOL bFreeBackref;
+    } cases[] = {
+        {4, nullptr, FALSE, FALSE},
+        {9, "", FALSE, FALSE},
+        {10, "Champion of the river valley, born at dawn under a silver moon to a golden lady", FALSE, FALSE},
+        {11, nullptr, TRUE, FALSE},
+        {12, nullptr, FALSE, TRUE},
+        {13, "Storm", FALSE, TRUE},
+        {14,
+         "word word word word word word word word word word word word word word word word word word word word "
+         "word word word word word word word word word word word word word word word word",
+         FALSE, FALSE},
+    };
+    std::vector<DWORD> numbers = {2};
+    for (const auto& c : cases) {
+        CEnt* pEnt = reg.GetEnt(c.n);
+        if (c.pszName != nullptr)
+            pEnt->SetTextField(a_str_name, c.pszName);
+        if (c.bNoValues)
+            pEnt->ResetValues();
+        if (c.bFreeBackref && pEnt->GetBackrefEntryCount() > 0)
+            pEnt->RemoveBackrefEntry(pEnt->GetBackrefEntry(0));
+        pEnt->MarkModified();
+        numbers.push_back(c.n);
+    }
+    for (DWORD n = 200; n < 260; ++n)
+        numbers.push_back(n);
+    // Packs every changed record into its cluster and lets go of the records.
+    db.Store(reg);
+    reg.SetCacheLimits(1, 1);
+    db.doc.BeginChange(0);
+    for (const DWORD n : numbers) {
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        Edit(*pCopy);
+        reg.CommitEditedEnt(pCopy);
+    }
+    ASSERT_EQ(reg.GetPreChangeVersions().GetPagedCount(), int(numbers.size()) - 1);
+    const Bytes paged = ReadWholeFile(db.doc.GetPagingFileName());
+    // The revert puts every version back; packing them again gives the bytes expected.
+    EXPECT_TRUE(db.doc.EndChange(FALSE));
+    CTempFile expectedName;
+    expectedName.MakeTempFileName();
+    CFile expectedFile;
+    ASSERT_TRUE(expectedFile.Open(expectedName.GetName(), CFile::modeCreate | CFile::modeReadWrite));
+    CPreChangeVersions plain;
+    for (size_t i = 1; i < numbers.size(); ++i)
+        ASSERT_EQ(plain.PageOut(&expectedFile, *reg.GetEnt(numbers[i]), reg), PAGING_OK);
+    expectedFile.Close();
+    ASSERT_FALSE(paged.empty());
+    EXPECT_EQ(paged, ReadWholeFile(expectedName.GetName()));
+}
+
+// A commit reads back only the links of a version paged from its packed form, and only
+// while its bytes are the ones written: it gets the back references and links a full
+// reading gets, and fails where a full reading fails, whichever byte of the version's
+// field part is damaged.
+TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
+{
+    reg.SetCacheLimits(1, 1);
+    db.doc.BeginChange(0);
+    for (DWORD n = 0; n < 400; n += 3) {
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        Edit(*pCopy);
+        reg.CommitEditedEnt(pCopy);
+    }
+    const CPreChangeVersions& versions = reg.GetPreChangeVersions();
+    CFile* pPaging = db.doc.GetPagingFile();
+    ASSERT_GT(versions.GetPagedCount(), 100);
+    auto readAlike = [&](int i) -> ::testing::AssertionResult {
+        int nFullError = PAGING_OK;
+        int nLinksError = PAGING_OK;
+        const std::unique_ptr<CEnt> pFull(versions.ReadPaged(pPaging, i, reg, TRUE, nFullError));
+        const std::unique_ptr<CEnt> pLinks(versions.ReadPaged(pPaging, i, reg, TRUE, nLinksError, TRUE));
+        if ((pFull == nullptr) != (pLinks == nullptr) || nFullError != nLinksError)
+            return ::testing::AssertionFailure() << "read " << (pFull != nullptr) << "/" << (pLinks != nullptr)
+                                                 << ", errors " << nFullError << "/" << nLinksError;
+        if (pFull == nullptr)
+            return ::testing::AssertionSuccess();
+        if (pLinks->GetRecordNumber() != pFull->GetRecordNumber() ||
+            pLinks->GetBackrefEntryCount() != pFull->GetBackrefEntryCount())
+            return ::testing::AssertionFailure() << "another record or back-reference list";
+        for (int k = 0; k < pFull->GetBackrefEntryCount(); ++k) {
+            if (pLinks->GetBackrefEntry(k) != pFull->GetBackrefEntry(k))
+                return ::testing::AssertionFailure() << "back reference " << k;
+        }
+        for (EField nLink : {a_refanimal_father, a_refanimal_mother}) {
+            if (pLinks->GetRefField(nLink) != pFull->GetRefField(nLink))
+                return ::testing::AssertionFailure() << "link " << int(nLink);
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (int i = 0; i < versions.GetPagedCount(); ++i)
+        ASSERT_TRUE(readAlike(i)) << "version " << i;
+    // Every byte of the first version's field part damaged in turn, in two ways.
+    FILE* pFile = std::fopen(db.doc.GetPagingFileName(), "r+b");
+    ASSERT_NE(pFile, nullptr);
+    BYTE header[16];
+    ASSERT_EQ(std::fread(header, 1, 16, pFile), 16u);
+    const long nFieldsAt = 16 + long(ReadLE32(header + 8));
+    const long nFields = long(ReadLE32(header + 12));
+    int nFullFailures = 0;
+    for (long nAt = nFieldsAt; nAt < nFieldsAt + nFields; ++nAt) {
+        for (const int nFlip : {0x01, 0xFF}) {
+            std::fseek(pFile, nAt, SEEK_SET);
+            const int nOld = std::fgetc(pFile);
+            std::fseek(pFile, nAt, SEEK_SET);
+            std::fputc(nOld ^ nFlip, pFile);
+            std::fflush(pFile);
+            int nError = PAGING_OK;
+            nFullFailures += std::unique_ptr<CEnt>(versions.ReadPaged(pPaging, 0, reg, TRUE, nError)) == nullptr;
+            EXPECT_TRUE(readAlike(0)) << "byte " << nAt - nFieldsAt << " flipped by " << nFlip;
+            std::fseek(pFile, nAt, SEEK_SET);
+            std::fputc(nOld, pFile);
+            std::fflush(pFile);
+        }
+    }
+    std::fclose(pFile);
+    EXPECT_GT(nFullFailures, 0);
+    EXPECT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_TRUE(BackrefsMatchLinks(reg));
 }
 
 // The program's own paging file keeps what it is given in a buffer: the versions it pages

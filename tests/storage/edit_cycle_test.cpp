@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Sets the cache preference and the machine level for one test.
@@ -162,6 +165,61 @@ TEST(EditCycle, TwoEditsInAPeriodKeepOnePreChangeVersion)
     EXPECT_EQ(db.doc.GetChangeCount(), 0);
 }
 
+// The copy under edit answers the record's values before the edit as its pre-change
+// values, and keeps them when it is stored, whether the version stays in memory or is
+// paged; a released edit puts the record back as it was, and a revert restores every
+// record exactly.
+TEST(EditCycle, TheCopyKeepsTheValuesBeforeTheEditWhereverTheVersionGoes)
+{
+    const struct {
+        const char* pszCase;
+        int nCacheLimit;
+        BOOL bStore;
+        BOOL bSecondEdit;
+    } cases[] = {
+        {"released", 100, FALSE, FALSE},
+        {"stored, version in memory", 100, TRUE, FALSE},
+        {"stored, version paged", 0, TRUE, FALSE},
+        {"stored twice, version in memory", 100, TRUE, TRUE},
+        {"stored twice, version paged", 0, TRUE, TRUE},
+        {"stored, then released", 0, TRUE, TRUE},
+    };
+    for (const auto& c : cases) {
+        CTestDatabase db(200);
+        CReg& reg = db.Animals();
+        const Bytes before = db.Store(reg);
+        reg.SetCacheLimits(c.nCacheLimit, c.nCacheLimit);
+        const std::vector<DWORD> numbers = {3, 4, 40, 41, 150};
+        std::vector<CString> names;
+        std::vector<int> counts;
+        for (const DWORD n : numbers) {
+            names.push_back(reg.GetEnt(n)->GetTextField(a_str_name));
+            counts.push_back(reg.GetEnt(n)->GetIntFieldOr(g_int_u1, -1));
+        }
+        db.doc.BeginChange(0);
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            for (int nEdit = 0; nEdit < (c.bSecondEdit ? 2 : 1); ++nEdit) {
+                CEnt* pCopy = reg.LoadEntForEdit(numbers[i]);
+                pCopy->SetTextField(a_str_name, "Edited");
+                pCopy->SetIntField(g_int_u1, 5000 + nEdit);
+                EXPECT_EQ(pCopy->GetTextField(a_str_name, VALUES_ALTERNATE), names[i]) << c.pszCase;
+                EXPECT_EQ(pCopy->GetIntFieldOr(g_int_u1, -1, VALUES_ALTERNATE), counts[i]) << c.pszCase;
+                const BOOL bStore = c.bStore && !(nEdit == 1 && std::string(c.pszCase) == "stored, then released");
+                reg.StoreOrReleaseEditedEnt(pCopy, bStore);
+                CEnt* pNow = reg.GetEnt(numbers[i]);
+                EXPECT_EQ(pNow->GetTextField(a_str_name), bStore || nEdit == 1 ? CString("Edited") : names[i])
+                    << c.pszCase;
+                EXPECT_EQ(pNow->GetIntFieldOr(g_int_u1, -1, VALUES_ALTERNATE), counts[i]) << c.pszCase;
+            }
+        }
+        EXPECT_EQ(reg.GetPreChangeVersions().GetInMemoryCount() + reg.GetPreChangeVersions().GetPagedCount(),
+                  c.bStore ? int(numbers.size()) : 0)
+            << c.pszCase;
+        EXPECT_TRUE(db.doc.EndChange(FALSE)) << c.pszCase;
+        EXPECT_EQ(db.Store(reg), before) << c.pszCase;
+    }
+}
+
 TEST(EditCycle, ARecordAddedInThePeriodKeepsNoVersion)
 {
     CTestDatabase db(40);
@@ -274,11 +332,11 @@ TEST(RecordLists, ShortListsStayInArrivalOrderAndLongOnesSortWhenTheTailGrows)
     for (DWORD n = 0; n < 1500; ++n)
         list.Add(1000 + n);
     list.Sort(FALSE);
-    EXPECT_EQ(list.GetTail().GetCount(), 1500u);
+    EXPECT_EQ(list.GetTail().size(), 1500u);
     EXPECT_GE(list.Find(2000), 129);
     list.Add(5);
     list.Sort(FALSE);
-    EXPECT_EQ(list.GetTail().GetCount(), 0u);
+    EXPECT_EQ(list.GetTail().size(), 0u);
     EXPECT_EQ(list.GetAt(2), 5u);
     for (int i = 1; i < list.GetCount(); ++i)
         ASSERT_LE(list.GetAt(i - 1), list.GetAt(i));

@@ -7,8 +7,11 @@
 #include "storage/ent.h"
 #include "tests/storage/archive_test_util.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -196,6 +199,52 @@ TEST(Ent, FieldTextByName)
     EXPECT_EQ(pEnt->GetFieldTextByName("userattributes"), "User Flag 2, User Flag 4");
     EXPECT_EQ(pEnt->GetFieldTextByName("Colour"), "!Colour");
     EXPECT_EQ(pEnt->GetFieldTextByName(""), "");
+}
+
+// Entries added take the first free slot and removed ones free theirs, as a scan of the
+// whole list from its start does, through any mix of additions, removals and lists set.
+TEST(Ent, BackReferenceSlotsAgreeWithAScanFromTheStart)
+{
+    const struct {
+        unsigned nSeed;
+        DWORD nDistinct;
+        int nSteps;
+    } cases[] = {{1, 8, 300}, {2, 60, 3000}, {3, 600, 6000}, {4, 3, 200}};
+    for (const auto& c : cases) {
+        CTestDocument doc;
+        CEnt* pParent = doc.Add(1, "Parent");
+        std::vector<DWORD> model;
+        int nModelCount = 0;
+        std::mt19937 random(c.nSeed);
+        for (int nStep = 0; nStep < c.nSteps; ++nStep) {
+            const DWORD nEntry = MakeBackrefEntry(1 + DWORD(random() % c.nDistinct), 0, 1);
+            const unsigned nOp = random() % 10;
+            if (nOp < 5) {
+                pParent->AddBackrefEntry(nEntry);
+                const auto it =
+                    nModelCount < int(model.size()) ? std::find(model.begin(), model.end(), 0u) : model.end();
+                if (it != model.end())
+                    *it = nEntry;
+                else
+                    model.push_back(nEntry);
+                ++nModelCount;
+            } else if (nOp < 9) {
+                const auto it = std::find(model.begin(), model.end(), nEntry);
+                ASSERT_EQ(pParent->RemoveBackrefEntry(nEntry), it != model.end());
+                if (it != model.end()) {
+                    *it = 0;
+                    --nModelCount;
+                }
+            } else if (random() % 20 == 0) {
+                pParent->SetBackrefs(model.data(), int(model.size()));
+                nModelCount = int(std::count_if(model.begin(), model.end(), [](DWORD n) { return n != 0; }));
+            }
+            ASSERT_EQ(pParent->GetBackrefEntryCount(), int(model.size())) << c.nSeed << " step " << nStep;
+            ASSERT_EQ(pParent->GetBackrefCount(), nModelCount) << c.nSeed << " step " << nStep;
+            for (int i = 0; i < int(model.size()); ++i)
+                ASSERT_EQ(pParent->GetBackrefEntry(i), model[size_t(i)]) << c.nSeed << " step " << nStep;
+        }
+    }
 }
 
 TEST(Ent, BackReferencesReuseFreeSlots)

@@ -336,6 +336,43 @@ TEST(SmartEntNoArray, TailFindAndRemove)
     EXPECT_FALSE(list.RemoveValue(77));
 }
 
+// Lookups answer the first position of a number, as a scan of the list in position order
+// does, through additions, removals, sorts and copies in any mix.
+TEST(SmartEntNoArray, FindAgreesWithAScanOfThePositions)
+{
+    const struct {
+        unsigned nSeed;
+        DWORD nRange;
+        int nSteps;
+    } cases[] = {{1, 50, 400}, {2, 3000, 4000}, {3, 200000, 6000}, {4, 10, 300}};
+    for (const auto& c : cases) {
+        std::mt19937 random(c.nSeed);
+        CSmartEntNoArray list;
+        auto scan = [&list](DWORD nRecord) {
+            for (int p = 0; p < list.GetCount(); ++p) {
+                if (list.GetAt(p) == nRecord)
+                    return p;
+            }
+            return -1;
+        };
+        for (int nStep = 0; nStep < c.nSteps; ++nStep) {
+            const DWORD nRecord = DWORD(random() % c.nRange);
+            switch (random() % 16) {
+                case 0: list.RemoveValue(nRecord); break;
+                case 1: list.Sort(random() % 2 == 0); break;
+                case 2: list = CSmartEntNoArray(list); break;
+                case 3:
+                    if (random() % 50 == 0)
+                        list.RemoveAll();
+                    break;
+                default: list.Add(nRecord); break;
+            }
+            const DWORD nProbe = DWORD(random() % c.nRange);
+            ASSERT_EQ(list.Find(nProbe), scan(nProbe)) << c.nSeed << " step " << nStep;
+        }
+    }
+}
+
 TEST(SmartEntNoArray, BinarySearchFindsTheFirstOfEqualNumbers)
 {
     CSmartEntNoArray list;
