@@ -70,12 +70,27 @@ UINT NextCodePoint(const char*& p, const char* pEnd)
     return nCode;
 }
 
+// Sets the text to the leading run of plain ASCII bytes, each its own code point and
+// its own code page character (lowered when asked), taken in one piece; answers where
+// the run ends.
+const char* TakeAsciiRun(const char* pszText, const char* pEnd, BOOL bLower, CString& strText)
+{
+    const char* pRunEnd = std::find_if(pszText, pEnd, [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+    strText.SetString(pszText, int(pRunEnd - pszText));
+    if (bLower) {
+        LPTSTR pChars = strText.LockBuffer();
+        for (int i = 0; i < int(pRunEnd - pszText); ++i)
+            pChars[i] = char(CharToLower1252(BYTE(pChars[i])));
+    }
+    return pRunEnd;
+}
+
 // Element names in the program's code page, lower case.
 void ReadElementName(const char* pszName, CString& strName)
 {
-    strName.Empty();
     const char* pEnd = pszName + std::strlen(pszName);
-    for (const char* p = pszName; p < pEnd;) {
+    const char* p = TakeAsciiRun(pszName, pEnd, TRUE, strName);
+    while (p < pEnd) {
         // A plain ASCII byte is its own code point and its own code page character.
         const auto ch = static_cast<unsigned char>(*p);
         const UINT nCode = ch < 0x80 ? UINT(*p++) : NextCodePoint(p, pEnd);
@@ -86,9 +101,9 @@ void ReadElementName(const char* pszName, CString& strName)
 // Attribute names and values keep the low byte of each character.
 void ReadNarrowText(const char* pszText, BOOL bLower, CString& strText)
 {
-    strText.Empty();
     const char* pEnd = pszText + std::strlen(pszText);
-    for (const char* p = pszText; p < pEnd;) {
+    const char* p = TakeAsciiRun(pszText, pEnd, bLower, strText);
+    while (p < pEnd) {
         const auto lead = static_cast<unsigned char>(*p);
         const BYTE ch = lead < 0x80 ? BYTE(*p++) : BYTE(NextCodePoint(p, pEnd) & 0xFFu);
         strText.AppendChar(char(bLower ? CharToLower1252(ch) : ch));

@@ -161,7 +161,7 @@ void CRegIndex::SetTitle(LPCTSTR pszTitle) { m_strTitle = pszTitle != nullptr ? 
 void CRegIndex::Clear()
 {
     m_entries.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
-    m_keyTexts.Drop();
+    DropKeyTexts();
     m_bTiesOutOfNumberOrder = FALSE;
 }
 
@@ -298,6 +298,14 @@ int CRegIndex::InsertRecord(DWORD nRecord, int nWhich)
         else
             m_keyTexts.Forget(nRecord);
     }
+    for (CFollowingKeyTexts& following : m_followingKeyTexts) {
+        if (!following.texts.IsActive())
+            continue;
+        if (nWhich == VALUES_CURRENT)
+            following.texts.Set(nRecord, pEnt->FindFieldVal(following.nField, nWhich));
+        else
+            following.texts.Forget(nRecord);
+    }
     if (m_nAnnotationPosition > lo)
         m_nAnnotationPosition = lo;
     return lo;
@@ -310,9 +318,29 @@ BOOL CRegIndex::RemoveRecord(DWORD nRecord, int nWhich)
         return FALSE;
     m_entries.RemoveAt(DWORD(nPos));
     m_keyTexts.Forget(nRecord);
+    for (CFollowingKeyTexts& following : m_followingKeyTexts)
+        following.texts.Forget(nRecord);
     if (m_nAnnotationPosition > nPos)
         m_nAnnotationPosition = nPos;
     return TRUE;
+}
+
+void CRegIndex::DropKeyTexts()
+{
+    m_keyTexts.Drop();
+    m_followingKeyTexts.clear();
+}
+
+CIndexKeyTexts& CRegIndex::FollowingKeyTexts(INT_PTR nKey, EField nField) const
+{
+    if (m_followingKeyTexts.size() < size_t(nKey))
+        m_followingKeyTexts.resize(size_t(nKey), CFollowingKeyTexts{field_none, CIndexKeyTexts()});
+    CFollowingKeyTexts& following = m_followingKeyTexts[size_t(nKey - 1)];
+    if (!following.texts.IsActive() || following.nField != nField) {
+        following.nField = nField;
+        following.texts.Start();
+    }
+    return following.texts;
 }
 
 const CFieldVal* CRegIndex::FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const
@@ -491,9 +519,29 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             if (!bMade || pKey == nullptr || pLow == nullptr || pHigh == nullptr || pKey->m_nField != pNext->m_nField ||
                 !pNext->IsSameOrder(pKey.get()))
                 continue;
+            // As on the first key, bounds of plain text compare with folded copies of the
+            // probed records' texts (no record here is open for editing).
+            std::vector<char> lowText, highText;
+            const BOOL bKeyTexts = CanUseKeyTexts(pKey.get());
+            const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow.get(), lowText);
+            const BOOL bHighText = bKeyTexts && CIndexKeyTexts::Fold(pHigh.get(), highText);
+            CIndexKeyTexts* pTexts = bLowText || bHighText ? &FollowingKeyTexts(k + 1, pNext->m_nField) : nullptr;
             auto compareAt = [&](int nPos, const CFieldVal* pBound) {
+                const BOOL bBoundText = pBound == pLow.get() ? bLowText : bHighText;
+                const DWORD nRecord = GetEntNo(nPos);
+                CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
+                if (bBoundText) {
+                    const char* pszKey = nullptr;
+                    nState = pTexts->Lookup(nRecord, pszKey);
+                    if (nState == CIndexKeyTexts::KEY_TEXT) {
+                        const int r = std::strcmp(pszKey, (pBound == pLow.get() ? lowText : highText).data());
+                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
+                    }
+                }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pNext->m_nField, &bOwned);
+                if (nState == CIndexKeyTexts::KEY_UNREAD)
+                    pTexts->Set(nRecord, pValue);
                 const int r = CompareFieldValueWithBound(pValue, pBound, pKey.get(), m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
@@ -564,7 +612,7 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
 void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)
 {
     if (pSource == nullptr) {
-        m_keyTexts.Drop();
+        DropKeyTexts();
         RebuildIndexes({this}, nullptr, nWhich);
         return;
     }
@@ -652,7 +700,7 @@ void CRegIndex::Serialize(CArchive& ar)
     const BYTE nVersion = ArReadByte(ar);
     if (nVersion > kIndexVersion)
         ThrowPromptException(IDS_UNSUPPORTED_REG_INDEX, 2);
-    m_keyTexts.Drop();
+    DropKeyTexts();
     m_entries.SerializeBlock(ar);
     CChecksumScopeGuard scope(ar);
     m_nInternal = ArReadWord(ar);

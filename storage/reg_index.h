@@ -186,5 +186,15 @@ private:
 
     // The folded first-key texts of the records (see CIndexKeyTexts).
     mutable CIndexKeyTexts m_keyTexts;
+    // The folded texts of the second and later keys, by key, taken once a search narrows
+    // a run by them; each knows the field it copies.
+    struct CFollowingKeyTexts {
+        EField nField;
+        CIndexKeyTexts texts;
+    };
+    mutable std::vector<CFollowingKeyTexts> m_followingKeyTexts;
+    // The copies of a following key's texts, started when not yet following the index.
+    CIndexKeyTexts& FollowingKeyTexts(INT_PTR nKey, EField nField) const;
+    void DropKeyTexts();
     BOOL m_bTiesOutOfNumberOrder = FALSE;
 };

@@ -275,6 +275,41 @@ TEST_F(OpsxImport, AFieldNumberIsAWholeNumberWithNothingButBlanksAroundIt)
     }
 }
 
+// Element and attribute names are lowered character by character, plain ASCII and
+// encoded characters alike: a name that only begins like a known one is another name.
+TEST_F(OpsxImport, NamesAndAttributesThatMixPlainAndEncodedCharactersAreReadWhole)
+{
+    struct Case {
+        const char* pszField;
+        bool bName;
+    };
+    const Case cases[] = {
+        {"<f fid='500'>Rex</f>", true},
+        {"<F FID='500'>Rex</F>", true},
+        {"<f Fid=' 500 '>Rex</f>", true},
+        {"<f fid\xC3\xA9='500'>Rex</f>", false},
+        {"<f \xC3\xA9"
+         "fid='500'>Rex</f>",
+         false},
+        {"<f\xC3\xA9 fid='500'>Rex</f\xC3\xA9>", false},
+        {"<F\xC3\x89 fid='500'>Rex</F\xC3\x89>", false},
+        {"<f fid='50\xC3\xA9'>Rex</f>", false},
+        {"<f fid='\xC3\xA9"
+         "500'>Rex</f>",
+         false},
+        {"<f fid\xC3\xA9='1' fid='500'>Rex</f>", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pszField);
+        const std::string bytes = std::string("<opsg version='2'><data><t tid='1'><record>") + test.pszField +
+                                  "<f fid='502'>1</f></record></t></data></opsg>";
+        const ReadOutcome outcome = ReadAll(Doc(), bytes);
+        EXPECT_TRUE(outcome.strError.IsEmpty()) << outcome.strError.GetString();
+        ASSERT_EQ(1u, outcome.records.size());
+        EXPECT_EQ(test.bName, outcome.records[0].count(Key(a_str_name)) == 1);
+    }
+}
+
 TEST_F(OpsxImport, EightDigitDatesReadAsTheDatePatternReadsThem)
 {
     // Fixed cases at the edges (years below 100, months and days out of range, leap

@@ -130,4 +130,57 @@ TEST_F(CFollowingKeysFixture, NarrowingByTheNextKeyFindsWhatReadingTheRunFinds)
     EXPECT_EQ(pIndex->m_nLastVisited, 1);
 }
 
+// Searches that narrow by the notes compare them with folded copies of the probed
+// records' notes: while records come, go and change their notes, every search answers
+// as the full comparison does.
+TEST_F(CFollowingKeysFixture, NarrowingByCopiedNotesFollowsRecordsThatComeGoAndChange)
+{
+    CRegIndex* pIndex = AddIndex("by-name-notes", TRUE, TEXT_COMPARE_WHOLE);
+    unsigned nSeed = 23;
+    auto next = [&nSeed](unsigned nBelow) {
+        nSeed = nSeed * 1103515245u + 12345u;
+        return (nSeed >> 16) % nBelow;
+    };
+    auto expectSameAnswers = [&](const char* pszStage) {
+        for (const char* pszName : {"smith", "Jones", "ASH", "Ashby"})
+            for (const char* pszNotes : {"anne", "ANN", "zoe", "Annabel", "Nobody"}) {
+                CEntMatchData condition;
+                condition.m_conditions.Add(new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE,
+                                                                   TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE, pszName));
+                condition.m_conditions.Add(new CTextFieldMatchData(
+                    g_str_u1, MATCH_MODE_VALUE, TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE, pszNotes));
+                CRegIndex::s_bUseKeyTexts = FALSE;
+                const std::vector<int> reference = AllMatches(*pIndex, condition, FALSE);
+                CRegIndex::s_bUseKeyTexts = TRUE;
+                EXPECT_EQ(reference, AllMatches(*pIndex, condition, TRUE))
+                    << pszStage << " '" << pszName << "' '" << pszNotes << "'";
+            }
+    };
+    expectSameAnswers("built");
+    struct Step {
+        const char* pszStage;
+        int nAdded, nRemoved, nChanged;
+    };
+    for (const Step& step :
+         {Step{"added", 150, 0, 0}, Step{"removed", 0, 120, 0}, Step{"changed", 0, 0, 90}, Step{"mixed", 40, 30, 40}}) {
+        for (int i = 0; i < step.nAdded; ++i) {
+            CTestRecord* pRecord = m_records.NewRecord();
+            pRecord->SetTextField(a_str_name, kRunNames[next(std::size(kRunNames))]);
+            pRecord->SetTextField(g_str_u1, kRunNotes[next(std::size(kRunNotes))]);
+            pIndex->InsertRecord(m_records.reg.AddRecord(pRecord));
+        }
+        for (int i = 0; i < step.nRemoved && pIndex->GetCount() > 0; ++i)
+            ASSERT_TRUE(pIndex->RemoveRecord(pIndex->GetEntNo(int(next(unsigned(pIndex->GetCount()))))));
+        // Changed through the edit cycle, which moves the record in the immediate index.
+        for (int i = 0; i < step.nChanged; ++i) {
+            const DWORD nRecord = pIndex->GetEntNo(int(next(unsigned(pIndex->GetCount()))));
+            CEnt* pEdited = m_records.reg.LoadEntForEdit(nRecord);
+            ASSERT_NE(pEdited, nullptr);
+            pEdited->SetTextField(g_str_u1, kRunNotes[next(std::size(kRunNotes))]);
+            m_records.reg.CommitEditedEnt(pEdited);
+        }
+        expectSameAnswers(step.pszStage);
+    }
+}
+
 } // namespace
