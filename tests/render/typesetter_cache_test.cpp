@@ -4,6 +4,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
 #include "render/typesetter_cache.h"
+#include "tests/support/dc_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,6 @@ const FaceCase kCases[] = {
     {"Arial", -12, FW_NORMAL, 100, 833, true},        {"Courier New", -20, FW_NORMAL, 3, 2, true},
     {"Times New Roman", -30, FW_NORMAL, 0, 0, false},
 };
-
-void UseMapping(CDC& dc, int windowExtent, int viewportExtent)
-{
-    if (windowExtent == 0) {
-        dc.SetMapMode(MM_TEXT);
-        return;
-    }
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(windowExtent, windowExtent);
-    dc.SetViewportExt(viewportExtent, viewportExtent);
-}
 
 TEST(TypesetterCache, FaceSpacingIsWhatTheDeviceContextMeasuredWhenTheFaceWasMade)
 {

@@ -4,6 +4,7 @@
 #include "platform/gui/char_spacing.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
+#include "tests/support/dc_mapping.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,6 @@ const SpacingCase kCases[] = {
     {"Tahoma", -9, 0, FW_NORMAL, false, 16, 100},
     {"No Such Face", -15, 0, FW_LIGHT, false, 0, 0},
 };
-
-void UseMapping(CDC& dc, int windowExtent, int viewportExtent)
-{
-    if (windowExtent == 0) {
-        dc.SetMapMode(MM_TEXT);
-        return;
-    }
-    dc.SetMapMode(MM_ANISOTROPIC);
-    dc.SetWindowExt(windowExtent, windowExtent);
-    dc.SetViewportExt(viewportExtent, viewportExtent);
-}
 
 bool SameAbc(const ABC& left, const ABC& right)
 {
