@@ -622,17 +622,6 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
 
-    // The painter blends small glyphs from its cache a pixel row at a time; on
-    // a page-sized bitmap each row waits for memory unless it is fetched ahead.
-    const QTransform& toDevice = painter->combinedTransform();
-    QPaintDevice* device = painter->device();
-    if (raster && device != nullptr && device->devType() == QInternal::Image &&
-        toDevice.type() <= QTransform::TxScale) {
-        const double overhang = font.em / 4 + 2;
-        const QRectF box(origin.x() - overhang, origin.y() - font.ascent - 2, x + 2 * overhang, font.height + 4);
-        PrefetchImageRect(*static_cast<const QImage*>(device), toDevice.mapRect(box).toAlignedRect());
-    }
-
     painter->save();
     painter->translate(origin);
     painter->scale(font.xScale, 1.0);
