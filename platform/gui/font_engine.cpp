@@ -622,9 +622,17 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
 
-    painter->save();
-    painter->translate(origin);
-    painter->scale(font.xScale, 1.0);
+    // Only the transform changes here: on a bitmap, putting it back costs
+    // less than a saved painter state, which is large enough to make the
+    // allocator gather its free small blocks on every call.
+    const QTransform outside = painter->worldTransform();
+    if (raster)
+        painter->setWorldTransform(QTransform(outside).translate(origin.x(), origin.y()).scale(font.xScale, 1.0));
+    else {
+        painter->save();
+        painter->translate(origin);
+        painter->scale(font.xScale, 1.0);
+    }
     painter->drawGlyphRun(QPointF(0, 0), run);
     if (font.underline || font.strikeOut) {
         QColor c = painter->pen().color();
@@ -635,7 +643,10 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         if (font.strikeOut)
             painter->fillRect(QRectF(0, -std::round(font.ascent / 3.0), w, t), c);
     }
-    painter->restore();
+    if (raster)
+        painter->setWorldTransform(outside);
+    else
+        painter->restore();
 }
 
 } // namespace gdi
