@@ -109,6 +109,51 @@ bool InkWithin(const RealFont& font, QPointF origin, const char* text, int count
     return true;
 }
 
+// Whether the characters drawn from `origin` on the bitmap `image` change
+// no pixel outside `rect`: from each character's pixels as drawn alone where
+// its pen stands on a whole pixel, else from its outline box as InkWithin
+// sees it.
+bool PaintedInkWithin(const RealFont& font, const QImage& image, QPointF origin, const char* text, int count,
+                      const double* advances, const QRectF& rect)
+{
+    const QRect whole = rect.toRect();
+    if (QRectF(whole) != rect)
+        return InkWithin(font, origin, text, count, advances, rect);
+    const bool wholeY = origin.y() == std::floor(origin.y());
+    double pen = origin.x();
+    for (int i = 0; i < count; ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (!wholeY || pen != std::floor(pen)) {
+            if (!InkWithin(font, QPointF(pen, origin.y()), &text[i], 1, &advances[i], rect))
+                return false;
+        } else {
+            const QRect ink = font.PaintedInkBox(ch, image.format());
+            if (!ink.isEmpty() && !whole.contains(ink.translated(static_cast<int>(pen), static_cast<int>(origin.y()))))
+                return false;
+        }
+        pen += advances[i];
+    }
+    return true;
+}
+
+// Whether clipping characters drawn from `origin` through the painter to
+// `rect` would change no pixel.
+bool ClipChangesNothing(QPainter* painter, const RealFont& font, QPointF origin, const char* text, int count,
+                        const double* advances, const QRectF& rect)
+{
+    const QPaintDevice* device = painter->device();
+    if (device != nullptr && device->devType() == QInternal::Image && painter->paintEngine() != nullptr &&
+        painter->paintEngine()->type() == QPaintEngine::Raster &&
+        painter->worldTransform().type() == QTransform::TxNone) {
+        const auto* image = static_cast<const QImage*>(device);
+        const QImage::Format format = image->format();
+        if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+            format == QImage::Format_ARGB32_Premultiplied)
+            return PaintedInkWithin(font, *image, origin, text, count, advances, rect);
+    }
+    return InkWithin(font, origin, text, count, advances, rect);
+}
+
 // Draws characters at a device point with the DC's alignment, colours and
 // background; answers the advance in device pixels.
 double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* deviceRect, LPCSTR text, int count,
@@ -133,7 +178,8 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
     const bool plain = font.escapement == 0 && !font.underline && !font.strikeOut && dc->st.bkMode != OPAQUE &&
                        dc->baseTransform.type() <= QTransform::TxTranslate;
     if (deviceRect && (options & ETO_CLIPPED) &&
-        !(plain && InkWithin(font, devicePoint + QPointF(x, baseline), text, count, advances, *deviceRect))) {
+        !(plain &&
+          ClipChangesNothing(p, font, devicePoint + QPointF(x, baseline), text, count, advances, *deviceRect))) {
         p->setClipRect(*deviceRect, p->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
         dc->clipKept = false;
     }

@@ -260,6 +260,64 @@ QRect RealFont::InkBox(unsigned char ch) const
     return inkBoxes[ch];
 }
 
+namespace {
+
+// The pixels of a 32-bit `image` that differ from `background`, or the whole image
+// when one of them lies on its edge (the glyph may reach further).
+QRect ChangedPixels(const QImage& image, QRgb background)
+{
+    QRect changed;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != background)
+                changed |= QRect(x, y, 1, 1);
+    }
+    if (!changed.isEmpty() && (changed.left() == 0 || changed.top() == 0 || changed.right() == image.width() - 1 ||
+                               changed.bottom() == image.height() - 1))
+        return image.rect();
+    return changed;
+}
+
+} // namespace
+
+QRect RealFont::PaintedInkBox(unsigned char ch, QImage::Format format) const
+{
+    if (format != paintedInkFormat) {
+        paintedInkKnown.reset();
+        paintedInkFormat = format;
+    }
+    if (!paintedInkKnown[ch]) {
+        QRect painted;
+        const QRect outline = InkBox(ch);
+        if (!outline.isEmpty()) {
+            // Dark on light and light on dark, so that no faint edge pixel is
+            // missed by rounding back to the background.
+            const int margin = static_cast<int>(em / 4) + 4;
+            const QRect area = outline.adjusted(-margin, -margin, margin, margin);
+            const QPoint pen = -area.topLeft();
+            const char text = static_cast<char>(ch);
+            const double advance = Advance(ch);
+            for (const auto& [ink, background] : {std::pair{Qt::black, Qt::white}, std::pair{Qt::white, Qt::black}}) {
+                QImage image(area.size(), format);
+                image.fill(background);
+                const QRgb clear = reinterpret_cast<const QRgb*>(image.constBits())[0];
+                QPainter painter(&image);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                painter.setRenderHint(QPainter::TextAntialiasing, true);
+                painter.setPen(QColor(ink));
+                DrawChars(&painter, *this, QPointF(pen), &text, 1, &advance);
+                painter.end();
+                painted |= ChangedPixels(image, clear);
+            }
+            painted.translate(-pen);
+        }
+        paintedInkBoxes[ch] = painted;
+        paintedInkKnown.set(ch);
+    }
+    return paintedInkBoxes[ch];
+}
+
 int RealFont::Extent(const char* text, int count, int charExtra) const
 {
     int w = 0;
@@ -564,20 +622,17 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
 
-    // The painter blends small glyphs from its cache a pixel row at a time; on
-    // a page-sized bitmap each row waits for memory unless it is fetched ahead.
-    const QTransform& toDevice = painter->combinedTransform();
-    QPaintDevice* device = painter->device();
-    if (raster && device != nullptr && device->devType() == QInternal::Image &&
-        toDevice.type() <= QTransform::TxScale) {
-        const double overhang = font.em / 4 + 2;
-        const QRectF box(origin.x() - overhang, origin.y() - font.ascent - 2, x + 2 * overhang, font.height + 4);
-        PrefetchImageRect(*static_cast<const QImage*>(device), toDevice.mapRect(box).toAlignedRect());
+    // Only the transform changes here: on a bitmap, putting it back costs
+    // less than a saved painter state, which is large enough to make the
+    // allocator gather its free small blocks on every call.
+    const QTransform outside = painter->worldTransform();
+    if (raster)
+        painter->setWorldTransform(QTransform(outside).translate(origin.x(), origin.y()).scale(font.xScale, 1.0));
+    else {
+        painter->save();
+        painter->translate(origin);
+        painter->scale(font.xScale, 1.0);
     }
-
-    painter->save();
-    painter->translate(origin);
-    painter->scale(font.xScale, 1.0);
     painter->drawGlyphRun(QPointF(0, 0), run);
     if (font.underline || font.strikeOut) {
         QColor c = painter->pen().color();
@@ -588,7 +643,10 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         if (font.strikeOut)
             painter->fillRect(QRectF(0, -std::round(font.ascent / 3.0), w, t), c);
     }
-    painter->restore();
+    if (raster)
+        painter->setWorldTransform(outside);
+    else
+        painter->restore();
 }
 
 } // namespace gdi

@@ -75,6 +75,13 @@ struct RealFont {
     mutable std::array<QRect, 256> inkBoxes{};
     mutable std::bitset<256> inkBoxKnown;
     QRect InkBox(unsigned char ch) const;
+    // The pixels a character drawn alone by DrawChars, from a whole-pixel pen
+    // position on the baseline, changes on a 32-bit bitmap of `format` (from that pen
+    // position), found by drawing it once; empty when it changes none.
+    QRect PaintedInkBox(unsigned char ch, QImage::Format format) const;
+    mutable std::array<QRect, 256> paintedInkBoxes{};
+    mutable std::bitset<256> paintedInkKnown;
+    mutable QImage::Format paintedInkFormat = QImage::Format_Invalid;
 
     static constexpr int kUnknownAdvance = std::numeric_limits<int>::min();
     static constexpr std::array<int, 256> UnknownAdvances()

@@ -202,23 +202,4 @@ void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, co
     }
 }
 
-void PrefetchImageRect(const QImage& image, const QRect& rect)
-{
-    if (image.depth() != 32)
-        return;
-    const QRect part = rect & image.rect();
-    if (part.isEmpty())
-        return;
-    const uchar* bits = image.constBits();
-    const qsizetype rowBytes = image.bytesPerLine();
-    constexpr uintptr_t kLineBytes = 64;
-    for (int y = part.top(); y <= part.bottom(); ++y) {
-        const uchar* row = bits + y * rowBytes;
-        const uintptr_t first = reinterpret_cast<uintptr_t>(row + part.left() * 4) / kLineBytes;
-        const uintptr_t last = reinterpret_cast<uintptr_t>(row + (part.right() + 1) * 4 - 1) / kLineBytes;
-        for (uintptr_t line = first; line <= last; ++line)
-            __builtin_prefetch(reinterpret_cast<const void*>(line * kLineBytes), 1);
-    }
-}
-
 } // namespace gdi

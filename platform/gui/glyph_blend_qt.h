@@ -57,8 +57,5 @@ void BlendGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const
 // rows of a page-sized image lie far apart, and each would otherwise wait
 // for memory in turn.
 void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const std::vector<InkSpan>& ink);
-// Asks for every row of a rectangle of a 32-bit image (device pixels, cut to
-// the image) that a painter is about to draw over.
-void PrefetchImageRect(const QImage& image, const QRect& rect);
 
 } // namespace gdi

@@ -1,5 +1,5 @@
 // Text clipped to a rectangle on a memory bitmap: the painter's clip is left
-// out where the ink lies inside the rectangle anyway, and a memory DC's
+// out where the pixels the text changes lie inside the rectangle anyway, and a memory DC's
 // painter keeps its clip between calls; neither may change a pixel.
 #include "platform/gui/dc.h"
 
@@ -95,6 +95,81 @@ TEST(DrawTextClip, ClippedTextChangesOnlyThePixelsInsideTheRectangle)
             }
         EXPECT_EQ(drawn, expected);
         EXPECT_NE(wholeText, stripes);
+    }
+}
+
+struct TextEdgeCase {
+    const char* face;
+    int height;
+    int width; // 0: the face's own
+    BOOL italic;
+    const char* text;
+    UINT align;
+    int x;
+};
+
+void DrawEdgeSample(CDC& dc, const TextEdgeCase& sample, const CRect* clip)
+{
+    LOGFONT lf{};
+    lf.lfHeight = -sample.height;
+    lf.lfWidth = sample.width;
+    lf.lfItalic = static_cast<BYTE>(sample.italic);
+    std::strncpy(lf.lfFaceName, sample.face, LF_FACESIZE - 1);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(sample.align);
+    dc.SetTextColor(RGB(150, 30, 20));
+    const UINT count = static_cast<UINT>(std::strlen(sample.text));
+    dc.ExtTextOut(sample.x, 12, clip != nullptr ? ETO_CLIPPED : 0, clip, sample.text, count, nullptr);
+    dc.SelectObject(old);
+}
+
+// Clip rectangles whose edges lie one pixel inside, on and one pixel outside
+// the pixels the whole text changes, one edge at a time: the clipped text
+// keeps exactly the whole text's pixels inside the rectangle.
+TEST(DrawTextClip, ClipEdgesAroundTheInkCutExactlyAtTheRectangle)
+{
+    const TextEdgeCase edgeCases[] = {
+        {"Arial", 11, 0, FALSE, "Jolly Wave, R1032812", TA_LEFT | TA_TOP, 8},
+        {"Arial", 16, 0, FALSE, "fjord (Quay) 4711", TA_LEFT | TA_TOP, 9},
+        {"Arial", 16, 0, TRUE, "Windy Jet, Whippet", TA_LEFT | TA_TOP, 7},
+        {"Times New Roman", 22, 0, FALSE, "Vigil's Tawny Maple", TA_LEFT | TA_TOP, 10},
+        {"Times New Roman", 13, 0, TRUE, "fly-by Jasper Quill", TA_CENTER | TA_TOP, 105},
+        {"Courier New", 14, 0, FALSE, "Wmj_|[]{}", TA_CENTER | TA_TOP, 110},
+        {"Arial", 30, 0, TRUE, "Afjy", TA_RIGHT | TA_TOP, 200},
+        {"Arial", 12, 13, FALSE, "Wide Joy, Beagle", TA_LEFT | TA_TOP, 6},
+        {"Times New Roman", 15, 3, TRUE, "narrow fjQ Wyvern", TA_LEFT | TA_TOP, 9},
+        {"Arial", 14, 17, TRUE, "AVJfy", TA_CENTER | TA_TOP, 111},
+    };
+    for (const TextEdgeCase& sample : edgeCases) {
+        SCOPED_TRACE(sample.text);
+        CStripedCanvas whole, background;
+        DrawEdgeSample(whole.m_dc, sample, nullptr);
+        const std::vector<COLORREF> wholeText = whole.Pixels(), stripes = background.Pixels();
+        CRect ink;
+        for (int y = 0; y < CANVAS_HEIGHT; ++y)
+            for (int x = 0; x < CANVAS_WIDTH; ++x)
+                if (wholeText[static_cast<size_t>(y * CANVAS_WIDTH + x)] !=
+                    stripes[static_cast<size_t>(y * CANVAS_WIDTH + x)])
+                    ink.UnionRect(ink, CRect(x, y, x + 1, y + 1));
+        ASSERT_FALSE(ink.IsRectEmpty());
+        for (int edge = 0; edge < 4; ++edge)
+            for (int shift = -1; shift <= 1; ++shift) {
+                SCOPED_TRACE(testing::Message() << "edge " << edge << " moved " << shift);
+                CRect clip = ink;
+                (&clip.left)[edge] += edge < 2 ? -shift : shift;
+                CStripedCanvas clipped;
+                DrawEdgeSample(clipped.m_dc, sample, &clip);
+                std::vector<COLORREF> expected(stripes.size());
+                for (int y = 0; y < CANVAS_HEIGHT; ++y)
+                    for (int x = 0; x < CANVAS_WIDTH; ++x) {
+                        const size_t at = static_cast<size_t>(y * CANVAS_WIDTH + x);
+                        expected[at] = clip.PtInRect(CPoint(x, y)) ? wholeText[at] : stripes[at];
+                    }
+                EXPECT_EQ(clipped.Pixels(), expected);
+            }
     }
 }
 

@@ -82,4 +82,49 @@ TEST(DrawTextOrigin, AnUntransformedPainterDrawsAsATranslatedOne)
     }
 }
 
+// Text of every kind leaves the painter's transform as it found it, so that
+// what is drawn next lands where it would have.
+TEST(DrawTextOrigin, TextLeavesThePaintersTransformAsItWas)
+{
+    struct TransformCase {
+        const char* name;
+        int height;
+        int width;
+        BOOL underline;
+        UINT options;
+    };
+    const TransformCase transformCases[] = {
+        {"small", 12, 0, FALSE, 0},
+        {"small, stretched", 12, 14, FALSE, 0},
+        {"small, squeezed and clipped", 16, 4, FALSE, ETO_CLIPPED},
+        {"underlined", 15, 0, TRUE, 0},
+        {"large, from glyph images", 80, 0, FALSE, ETO_CLIPPED},
+    };
+    const QTransform transforms[] = {QTransform(), QTransform::fromTranslate(23, 9), QTransform::fromScale(1.5, 2)};
+    for (const TransformCase& sample : transformCases)
+        for (const QTransform& before : transforms) {
+            SCOPED_TRACE(testing::Message() << sample.name << ", " << before.m11() << " " << before.dx());
+            QImage image(240, 160, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setWorldTransform(before);
+            HDC hdc = QtCreateHdcForPainter(&painter, nullptr);
+            CDC* dc = CDC::FromHandle(hdc);
+            LOGFONT lf{};
+            lf.lfHeight = -sample.height;
+            lf.lfWidth = sample.width;
+            lf.lfUnderline = static_cast<BYTE>(sample.underline);
+            std::strncpy(lf.lfFaceName, "Arial", LF_FACESIZE - 1);
+            CFont font;
+            font.CreateFontIndirect(&lf);
+            CFont* old = dc->SelectObject(&font);
+            dc->SetBkMode(TRANSPARENT);
+            const CRect box(5, 5, 90, 30);
+            dc->ExtTextOut(10, 8, sample.options, &box, "Jolly Quay", 10, nullptr);
+            EXPECT_EQ(painter.worldTransform(), before);
+            dc->SelectObject(old);
+            QtReleaseHdc(hdc);
+        }
+}
+
 } // namespace
