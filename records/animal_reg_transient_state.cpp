@@ -67,15 +67,21 @@ DWORD FetchParent(CReg* pRegister, DWORD nRecord, EField nField)
     return nValue >= 0 && DWORD(nValue) < NO_RECORD ? DWORD(nValue) : NO_RECORD;
 }
 
-// Inserts the text into the sorted list unless it is there under the folded compare;
-// pszShown is what is inserted (the text itself when null).
-void InsertSuggestion(CStringArray& list, const CString& strText, const CString& strShown)
+// Inserts the text into the sorted list unless it is there under the folded compare, as
+// the text itself or, with bTitleCase, in title case. The list only grows, so the text
+// last looked up (strLast) is in it still: records sharing a text skip the search.
+void InsertSuggestion(CStringArray& list, const CString& strText, BOOL bTitleCase, CString& strLast)
 {
-    if (strText.IsEmpty())
+    if (strText.IsEmpty() || strText == strLast)
         return;
     const int nFound = SearchSortedStringArray(list, strText, FALSE);
-    if (nFound < 0)
+    if (nFound < 0) {
+        CString strShown = strText;
+        if (bTitleCase)
+            MakeTitleCase(strShown);
         list.InsertAt(-nFound - 1, strShown);
+    }
+    strLast = strText;
 }
 
 } // namespace
@@ -334,6 +340,9 @@ void CAnimalRegTransientState::FillSuggestionLists()
     m_titles.RemoveAll();
     m_breeds.RemoveAll();
     m_varieties.RemoveAll();
+    m_lastTitle.Empty();
+    m_lastBreed.Empty();
+    m_lastVariety.Empty();
     if (m_pRegister == nullptr)
         return;
     const BOOL bWait = m_pRegister->GetAllocationMap().GetCount() > kWaitCursorRecords;
@@ -372,13 +381,11 @@ void CAnimalRegTransientState::AddSuggestions(DWORD nRecord)
         return;
     CString strTitle = pEnt->GetFieldText(a_str_title);
     TrimString(strTitle);
-    InsertSuggestion(m_titles, strTitle, strTitle);
+    InsertSuggestion(m_titles, strTitle, FALSE, m_lastTitle);
     CString strBreed = pEnt->GetFieldText(a_str_breed);
     TrimString(strBreed);
-    CString strBreedShown = strBreed;
-    MakeTitleCase(strBreedShown);
-    InsertSuggestion(m_breeds, strBreed, strBreedShown);
+    InsertSuggestion(m_breeds, strBreed, TRUE, m_lastBreed);
     CString strVariety = pEnt->GetFieldText(a_str_variety);
     TrimString(strVariety);
-    InsertSuggestion(m_varieties, strVariety, strVariety);
+    InsertSuggestion(m_varieties, strVariety, FALSE, m_lastVariety);
 }

@@ -137,6 +137,10 @@ private:
     CStringArray m_titles;
     CStringArray m_breeds;
     CStringArray m_varieties;
+    // The text each list was last asked to take: in the list already.
+    CString m_lastTitle;
+    CString m_lastBreed;
+    CString m_lastVariety;
     // Offspring of the record being deleted, read again once it is gone.
     std::vector<DWORD> m_offspringOfDeleted;
 };

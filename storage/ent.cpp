@@ -30,9 +30,9 @@
 IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
 
 CEnt::CEnt()
-    : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nRecordNumber(-1),
-      m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE), m_pBeforeEdit(new CFieldValArray),
-      m_pAlternate(new CFieldValArray)
+    : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
+      m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE),
+      m_pBeforeEdit(new CFieldValArray), m_pAlternate(new CFieldValArray)
 {
     m_pBeforeEdit->SetSize(0, 16);
 }
@@ -103,6 +103,7 @@ void CEnt::CopyFrom(const CEnt& other)
     m_backrefs.CopyFrom(other.m_backrefs);
     m_nBackrefCount = other.m_nBackrefCount;
     m_nFreeFrom = 0;
+    m_nUsedFrom = 0;
     m_pValues->CopyClonesFrom(*other.m_pValues);
     m_pBeforeEdit->CopyClonesFrom(*other.m_pBeforeEdit);
     m_pAlternate->CopyClonesFrom(*other.m_pAlternate);
@@ -480,6 +481,7 @@ void CEnt::SetBackrefs(const DWORD* pEntries, int nEntries)
     m_backrefs.ClearGrowBuffer();
     m_nBackrefCount = 0;
     m_nFreeFrom = 0;
+    m_nUsedFrom = 0;
     if (nEntries <= 0)
         return;
     m_backrefs.Append(pEntries, nEntries * int(sizeof(DWORD)));
@@ -498,6 +500,8 @@ void CEnt::AddBackrefEntry(DWORD nEntry)
                 std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nEntry, sizeof nEntry);
                 ++m_nBackrefCount;
                 m_nFreeFrom = nEntry != 0 ? i + 1 : i;
+                if (nEntry != 0)
+                    m_nUsedFrom = std::min(m_nUsedFrom, i);
                 return;
             }
         }
@@ -509,12 +513,16 @@ void CEnt::AddBackrefEntry(DWORD nEntry)
 
 BOOL CEnt::RemoveBackrefEntry(DWORD nEntry)
 {
-    for (int i = 0; i < GetBackrefEntryCount(); ++i) {
+    const int nEntries = GetBackrefEntryCount();
+    // A free entry is what a used one is not, so the first match lies past the free start.
+    for (int i = nEntry != 0 ? m_nUsedFrom : 0; i < nEntries; ++i) {
         if (GetBackrefEntry(i) == nEntry) {
             const DWORD nFree = 0;
             std::memcpy(m_backrefs.GetData() + size_t(i) * sizeof(DWORD), &nFree, sizeof nFree);
             --m_nBackrefCount;
             m_nFreeFrom = std::min(m_nFreeFrom, i);
+            if (i == m_nUsedFrom)
+                m_nUsedFrom = i + 1;
             return TRUE;
         }
     }
@@ -660,6 +668,7 @@ void CEnt::ReplaceLinksTo(DWORD nReplacement)
     m_backrefs.ClearGrowBuffer();
     m_nBackrefCount = 0;
     m_nFreeFrom = 0;
+    m_nUsedFrom = 0;
 }
 
 // ---- comparing and matching

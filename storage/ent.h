@@ -298,6 +298,9 @@ protected:
     // No free back-reference entry lies before this one: a parent of many records gets
     // its entries back one after another without scanning the filled ones again.
     int m_nFreeFrom;
+    // Every back-reference entry before this one is free: the records of a parent leave
+    // its list one after another without scanning the emptied start again.
+    int m_nUsedFrom;
     int m_nRecordNumber;
     const CEntConfig* m_pConfig;
     std::unique_ptr<CFieldValArray> m_pValues;

@@ -128,7 +128,7 @@ void WriteValue(int nGroup, const CFieldVal* pValue, const CPackContext* pContex
 {
     switch (nGroup) {
         case PACKED_GROUP_TEXTS: {
-            const CString strText = static_cast<const CTextFieldVal*>(pValue)->m_value;
+            const CString& strText = static_cast<const CTextFieldVal*>(pValue)->m_value;
             CTokenStore* pStore = pContext != nullptr ? pContext->GetFieldTokenStore(pValue->m_nField) : nullptr;
             if (pStore != nullptr) {
                 CTokenizedString tokens;
@@ -433,7 +433,9 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
     if (PACKED_LAYOUT_VERSION > PACKED_MARKER_THRESHOLD)
         AppendByte(out, 1);
     // Each field is looked up once: the presence bits and then the values of those set.
-    std::vector<const CFieldVal*> values;
+    // The list is kept for the thread, so that packing a record allocates nothing for it.
+    thread_local std::vector<const CFieldVal*> tValues;
+    std::vector<const CFieldVal*>& values = tValues;
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = CurrentList(config, g);
         if (list.GetSize() == 0)

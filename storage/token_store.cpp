@@ -5,6 +5,8 @@
 #include "storage/storage_errors.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTokenStore, CObject)
@@ -13,6 +15,13 @@ namespace {
 
 constexpr WORD kTokenStoreMagic = 0xFD02;
 constexpr WORD kTokenStoreVersion = 1;
+// A hash slot holding no token (token numbers stay below MAX_TOKENS).
+constexpr WORD kEmptySlot = 0xFFFF;
+
+size_t TextHash(const char* pszText, int nLength)
+{
+    return std::hash<std::string_view>{}(std::string_view(pszText, size_t(nLength)));
+}
 
 // Tokenising stops at the first of these conditions and the text is kept plain.
 bool IsTokenChar(unsigned char ch) { return ch >= 0x20 && ch <= 0x7E; }
@@ -40,6 +49,7 @@ CTokenStore::~CTokenStore() = default;
 
 void CTokenStore::RemoveAll()
 {
+    m_hashSlots.clear();
     m_tokenOffsets.Resize(2, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
     m_sortedTokens.Resize(2, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
     m_textHeap.Resize(4, 0, CItemVector::DEFAULT_PAGE_SIZE, TRUE);
@@ -102,11 +112,52 @@ int CTokenStore::FindToken(LPCTSTR pszText, int nLength) const
     return nLength > 0 ? BinarySearch(pszText, nLength, nullptr) : -1;
 }
 
+void CTokenStore::RebuildHash(size_t nSlots)
+{
+    m_hashSlots.assign(nSlots, kEmptySlot);
+    const DWORD nCount = m_tokenOffsets.GetCount();
+    for (DWORD t = 0; t < nCount; ++t)
+        HashInsert(WORD(t));
+}
+
+void CTokenStore::HashInsert(WORD nToken)
+{
+    int nLength = 0;
+    LPCTSTR pszToken = GetTokenText(nToken, &nLength);
+    const size_t nMask = m_hashSlots.size() - 1;
+    size_t i = TextHash(pszToken, nLength) & nMask;
+    while (m_hashSlots[i] != kEmptySlot)
+        i = (i + 1) & nMask;
+    m_hashSlots[i] = nToken;
+}
+
+int CTokenStore::HashLookup(const char* pszText, int nLength)
+{
+    // At most half the slots are used, so a probe always ends at a free one.
+    if (m_hashSlots.size() < 2 * size_t(m_tokenOffsets.GetCount()) + 2) {
+        size_t nSlots = 64;
+        while (nSlots < 4 * size_t(m_tokenOffsets.GetCount()) + 4)
+            nSlots *= 2;
+        RebuildHash(nSlots);
+    }
+    const size_t nMask = m_hashSlots.size() - 1;
+    for (size_t i = TextHash(pszText, nLength) & nMask; m_hashSlots[i] != kEmptySlot; i = (i + 1) & nMask) {
+        int nTokenLength = 0;
+        LPCTSTR pszToken = GetTokenText(m_hashSlots[i], &nTokenLength);
+        if (nTokenLength == nLength && std::memcmp(pszToken, pszText, size_t(nLength)) == 0)
+            return m_hashSlots[i];
+    }
+    return -1;
+}
+
 int CTokenStore::FindOrAddToken(LPCTSTR pszText, int nLength)
 {
     nLength = TokenArgLength(pszText, nLength);
     if (nLength <= 0)
         return -1;
+    const int nHashed = HashLookup(pszText, nLength);
+    if (nHashed >= 0)
+        return nHashed;
     int nInsertAt = 0;
     const int nFound = BinarySearch(pszText, nLength, &nInsertAt);
     if (nFound >= 0)
@@ -125,6 +176,8 @@ int CTokenStore::FindOrAddToken(LPCTSTR pszText, int nLength)
     m_tokenOffsets.SetWordAt(nCount, WORD(m_textHeap.GetCount() - nUnits));
     const WORD nNew = WORD(nCount);
     m_sortedTokens.InsertAt(DWORD(nInsertAt), &nNew);
+    if (!m_hashSlots.empty())
+        HashInsert(nNew);
     return int(nCount);
 }
 
@@ -271,6 +324,7 @@ void CTokenStore::Serialize(CArchive& ar)
     if (ArReadWord(ar) > MAX_TOKENS)
         ThrowPromptException(IDS_TOKEN_STORE_SIZE, 3);
     ScopeExit emptyUnlessLoaded([this] { RemoveAll(); });
+    m_hashSlots.clear();
     m_tokenOffsets.Serialize(ar);
     m_sortedTokens.Serialize(ar);
     m_textHeap.Serialize(ar);

@@ -13,6 +13,8 @@
 #include "storage/item_vector.h"
 #include "storage/tokenized_string.h"
 
+#include <vector>
+
 class CTokenStore : public CObject {
     DECLARE_DYNAMIC(CTokenStore)
 public:
@@ -42,8 +44,15 @@ private:
     int CompareWithToken(int nToken, const char* pszText, int nLength) const;
     int BinarySearch(const char* pszText, int nLength, int* pnInsertAt) const;
     void CheckLoadedContents() const;
+    int HashLookup(const char* pszText, int nLength);
+    void HashInsert(WORD nToken);
+    void RebuildHash(size_t nSlots);
 
     CSignedWordVector m_tokenOffsets;
     CSignedWordVector m_sortedTokens;
     CSignedItemVector m_textHeap;
+    // Token numbers by the hash of their text (open addressing, kEmptySlot where free),
+    // for tokenising: built by the first FindOrAddToken after the contents were set, so
+    // that the const lookups stay free of any cache that readers on other threads share.
+    std::vector<WORD> m_hashSlots;
 };

@@ -298,6 +298,74 @@ TEST_F(AnimalLinkageTest, TitlesBreedsAndVarietiesInUse)
     EXPECT_EQ("border collie", state.GetBreeds()[2]); // read from the records: as stored
 }
 
+// Texts stored and edited one after another, the same text often twice in a row and in
+// spellings that differ in case, accents and spaces: the lists hold what a search of
+// every text in the sorted list and an insertion where it is missing give.
+TEST_F(AnimalLinkageTest, SuggestionsAddedByChangesAgreeWithASearchOfEveryText)
+{
+    const struct {
+        bool bEdit; // the previous record edited instead of a new one stored
+        const char* pszTitle;
+        const char* pszBreed;
+        const char* pszVariety;
+    } suggestionSteps[] = {
+        {false, "Ch.", "beagle", "sable"},
+        {false, "Ch.", "beagle", "sable"},
+        {false, "CH.", "BEAGLE", " sable"},
+        {true, "Ch.",
+         "b\xe9"
+         "agle",
+         "Sable"},
+        {false, "", "whippet", ""},
+        {false, "Int. Ch.", "whippet", "ecru"},
+        {true, "Int. Ch.", "Whippet",
+         "\xc9"
+         "cru"},
+        {false, "  ", "afghan hound", "ecru"},
+        {false, "Dr", "afghan hound", "blue merle"},
+        {true, "Dr", "border collie", "blue merle"},
+        {false, "Ch.", "beagle", "sable"},
+    };
+    auto pDoc = NewDatabase();
+    CReg& reg = pDoc->GetAnimals();
+    CStringArray expected[3];
+    DWORD nLast = NO_RECORD;
+    int nStep = 0;
+    for (const auto& step : suggestionSteps) {
+        auto fill = [&](CEnt& ent) {
+            ent.SetTextField(a_str_name, CString("Animal ") + CString(std::to_string(nStep).c_str()));
+            ent.SetTextField(a_str_title, step.pszTitle);
+            ent.SetTextField(a_str_breed, step.pszBreed);
+            ent.SetTextField(a_str_variety, step.pszVariety);
+        };
+        if (step.bEdit)
+            Update(*pDoc, reg, nLast, fill);
+        else
+            nLast = StoreNew(*pDoc, reg, fill);
+        const char* texts[] = {step.pszTitle, step.pszBreed, step.pszVariety};
+        for (int k = 0; k < 3; ++k) {
+            CString strText = texts[k];
+            TrimString(strText);
+            if (strText.IsEmpty())
+                continue;
+            const int nFound = SearchSortedStringArray(expected[k], strText, FALSE);
+            if (nFound >= 0)
+                continue;
+            if (k == 1)
+                MakeTitleCase(strText);
+            expected[k].InsertAt(-nFound - 1, strText);
+        }
+        const CAnimalRegTransientState& state = AnimalState(*pDoc);
+        const CStringArray* lists[] = {&state.GetTitles(), &state.GetBreeds(), &state.GetVarieties()};
+        for (int k = 0; k < 3; ++k) {
+            ASSERT_EQ(expected[k].GetSize(), lists[k]->GetSize()) << "step " << nStep << " list " << k;
+            for (INT_PTR i = 0; i < expected[k].GetSize(); ++i)
+                EXPECT_EQ(expected[k][i], (*lists[k])[i]) << "step " << nStep << " list " << k;
+        }
+        ++nStep;
+    }
+}
+
 // The lists the first change fills, against those of sorting every animal's text and
 // removing adjacent duplicates: on a generated database, where each text is spelt one
 // way, exactly those; with spellings that differ only in case, accents and spaces, the

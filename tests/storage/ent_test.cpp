@@ -247,6 +247,63 @@ TEST(Ent, BackReferenceSlotsAgreeWithAScanFromTheStart)
     }
 }
 
+// The records of a parent leaving its list in the order they joined, some joining again
+// between, and the list set anew or copied part way: slots as a scan from the start
+// finds them.
+TEST(Ent, BackReferencesLeavingInOrderAgreeWithAScanFromTheStart)
+{
+    const struct {
+        int nChildren;
+        int nRejoinEvery; // after this many leave, the last to leave joins again (0: none)
+        int nCopyAt;      // the list copied into a new record after this many leave (-1: never)
+        int nSetAt;       // the list set from the model after this many leave (-1: never)
+    } leavingCases[] = {{1, 0, -1, -1}, {40, 0, -1, -1}, {40, 3, -1, -1}, {200, 7, 100, -1}, {120, 5, -1, 60}};
+    for (const auto& c : leavingCases) {
+        CTestDocument doc;
+        CEnt* pParent = doc.Add(1, "Parent");
+        std::unique_ptr<CEnt> pCopy;
+        std::vector<DWORD> model;
+        for (int i = 0; i < c.nChildren; ++i) {
+            model.push_back(MakeBackrefEntry(DWORD(2 + i), 0, 1));
+            pParent->AddBackrefEntry(model.back());
+        }
+        auto check = [&](const CEnt& ent, int nLeft) {
+            ASSERT_EQ(ent.GetBackrefEntryCount(), int(model.size())) << nLeft;
+            ASSERT_EQ(ent.GetBackrefCount(),
+                      int(std::count_if(model.begin(), model.end(), [](DWORD n) { return n != 0; })))
+                << nLeft;
+            for (int i = 0; i < int(model.size()); ++i)
+                ASSERT_EQ(ent.GetBackrefEntry(i), model[size_t(i)]) << nLeft << " at " << i;
+        };
+        CEnt* pList = pParent;
+        for (int nLeft = 0; nLeft < c.nChildren; ++nLeft) {
+            const DWORD nEntry = MakeBackrefEntry(DWORD(2 + nLeft), 0, 1);
+            ASSERT_TRUE(pList->RemoveBackrefEntry(nEntry)) << nLeft;
+            *std::find(model.begin(), model.end(), nEntry) = 0;
+            if (c.nRejoinEvery > 0 && nLeft % c.nRejoinEvery == c.nRejoinEvery - 1) {
+                pList->AddBackrefEntry(nEntry);
+                *std::find(model.begin(), model.end(), 0u) = nEntry;
+                ASSERT_TRUE(pList->RemoveBackrefEntry(nEntry)) << nLeft;
+                *std::find(model.begin(), model.end(), nEntry) = 0;
+            }
+            if (nLeft == c.nCopyAt) {
+                pCopy.reset(pParent->Clone());
+                pList = pCopy.get();
+            }
+            if (nLeft == c.nSetAt)
+                pList->SetBackrefs(model.data(), int(model.size()));
+            EXPECT_FALSE(pList->RemoveBackrefEntry(nEntry)) << nLeft;
+            check(*pList, nLeft);
+        }
+        // Joining again after all have left fills the list from its start.
+        for (int i = 0; i < c.nChildren; ++i) {
+            pList->AddBackrefEntry(MakeBackrefEntry(DWORD(2 + i), 0, 1));
+            *std::find(model.begin(), model.end(), 0u) = MakeBackrefEntry(DWORD(2 + i), 0, 1);
+        }
+        check(*pList, c.nChildren);
+    }
+}
+
 TEST(Ent, BackReferencesReuseFreeSlots)
 {
     CTestDocument doc;

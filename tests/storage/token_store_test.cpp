@@ -3,6 +3,7 @@
 #include "storage/token_store.h"
 #include "tests/storage/archive_test_util.h"
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -347,4 +348,73 @@ TEST(TokenStore, EveryTruncationAndBitFlipFailsCleanly)
             }
             loaded.FindOrAddToken("Probe");
         });
+}
+
+namespace {
+
+// Word lists whose tokens the adding lookup must number exactly as the sorted search
+// does: many words sharing prefixes, words differing only in case or length, words
+// met again after the store has grown, and the longest a token may be.
+struct CTokenLookupCase {
+    const char* pszName;
+    int nWords;
+    const char* pszPrefix;
+    int nStride;
+};
+
+const CTokenLookupCase kTokenLookupCases[] = {
+    {"few", 5, "a", 1},
+    {"shared prefix", 2000, "Champion Of ", 7},
+    {"case pairs", 600, "x", 3},
+    {"grows past rehash", 9000, "w", 13},
+};
+
+std::string LookupWord(const CTokenLookupCase& c, int i)
+{
+    std::string word = Numbered(c.pszPrefix, i * c.nStride % (c.nWords + 1));
+    if (i % 5 == 0)
+        word[0] = char(std::toupper(static_cast<unsigned char>(word[0])));
+    if (i % 97 == 0)
+        word.resize(CTokenStore::MAX_TOKEN_LENGTH, 'z');
+    return word;
+}
+
+} // namespace
+
+TEST(TokenStore, AddingLookupAgreesWithSortedSearch)
+{
+    for (const CTokenLookupCase& c : kTokenLookupCases) {
+        SCOPED_TRACE(c.pszName);
+        CTokenStore store;
+        for (int i = 0; i < c.nWords; ++i) {
+            const std::string word = LookupWord(c, i);
+            const int nBefore = store.FindToken(word.c_str());
+            const int nAdded = store.FindOrAddToken(word.c_str());
+            if (nBefore >= 0)
+                ASSERT_EQ(nAdded, nBefore) << word;
+            else
+                ASSERT_EQ(nAdded, store.GetCount() - 1) << word;
+            ASSERT_EQ(store.FindToken(word.c_str()), nAdded) << word;
+        }
+        // Every word again, with the store's own dictionary, one loaded from its bytes
+        // and one emptied and filled again: none may add or renumber a token.
+        const Bytes bytes = StoreToBytes([&](CArchive& ar) { store.Serialize(ar); });
+        CTokenStore loaded;
+        LoadFromBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        CTokenStore refilled;
+        refilled.FindOrAddToken("stale");
+        refilled.RemoveAll();
+        const int nCount = store.GetCount();
+        for (int i = c.nWords - 1; i >= 0; --i) {
+            const std::string word = LookupWord(c, i);
+            const int nExpected = store.FindToken(word.c_str());
+            ASSERT_EQ(store.FindOrAddToken(word.c_str()), nExpected) << word;
+            ASSERT_EQ(loaded.FindOrAddToken(word.c_str()), nExpected) << word;
+        }
+        EXPECT_EQ(store.GetCount(), nCount);
+        EXPECT_EQ(loaded.GetCount(), nCount);
+        EXPECT_EQ(refilled.FindOrAddToken("fresh"), 0);
+        EXPECT_EQ(refilled.FindOrAddToken("stale"), 1);
+        EXPECT_EQ(refilled.FindOrAddToken("fresh"), 0);
+    }
 }
