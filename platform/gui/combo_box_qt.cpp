@@ -84,10 +84,10 @@ public:
                 AfxNotifyParent(*r, CBN_SELCHANGE);
         });
         if (m_combo->lineEdit() != nullptr) {
-            // Typing completes the text inline from the list by the combo box's own rule.
+            // The edit part keeps what was typed: a drop-down combo box completes nothing,
+            // so a title typed as "Mr" is never stored as "Mrs".
             m_combo->setCompleter(nullptr);
-            QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, m_combo, [this, h](const QString& text) {
-                CompleteTyping(text);
+            QObject::connect(m_combo->lineEdit(), &QLineEdit::textEdited, m_combo, [h](const QString&) {
                 WindowRecord* r = AfxFindWindowRecord(h);
                 if (r == nullptr)
                     return;
@@ -100,31 +100,6 @@ public:
 
     QWidget* Widget() override { return m_combo; }
 
-    // A letter typed at the end of the text completes it with the rest of the first item
-    // that starts with what was typed, selected so that the next letter replaces it; an
-    // item that is exactly what was typed wins ("Mr" stays "Mr" beside "Mrs"). Deleting
-    // completes nothing.
-    void CompleteTyping(const QString& text)
-    {
-        QLineEdit* edit = m_combo->lineEdit();
-        const bool grew = text.size() > m_typed.size();
-        m_typed = text;
-        if (!grew || text.isEmpty() || edit->cursorPosition() != text.size())
-            return;
-        const CString typed = AfxFromQString(text);
-        if (Find(-1, typed, true) != CB_ERR)
-            return;
-        const int match = Find(-1, typed, false);
-        if (match == CB_ERR)
-            return;
-        const QString item = AfxToQString(m_items[static_cast<size_t>(match)].text);
-        if (item.size() <= text.size())
-            return;
-        ++m_programmatic;
-        edit->setText(text + item.mid(text.size()));
-        edit->setSelection(static_cast<int>(text.size()), static_cast<int>(item.size() - text.size()));
-        --m_programmatic;
-    }
     bool OwnerDraw() const { return (m_style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
     bool HasStrings() const { return !OwnerDraw() || (m_style & CBS_HASSTRINGS); }
     int Count() const { return static_cast<int>(m_items.size()); }
@@ -389,7 +364,6 @@ private:
     OwnerDrawDelegate* m_delegate = nullptr;
     std::vector<ListItem> m_items;
     int m_programmatic = 0;
-    QString m_typed; // the edit's text as the user last left it, before completion
 };
 
 } // namespace

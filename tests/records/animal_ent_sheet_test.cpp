@@ -17,6 +17,7 @@
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
 
 #include "platform/gui/paint_dc.h"
 
@@ -25,6 +26,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <cctype>
 #include <ctime>
 #include <memory>
 
@@ -522,6 +524,91 @@ TEST_F(AnimalSheet, AContactIsAddedWithEveryFieldAndTheCountriesOffered)
     for (const ContactText& text : kContactTexts)
         EXPECT_STREQ(text.pszText, pStored->GetTextField(text.nField)) << text.nId;
     EXPECT_TRUE(pStored->GetDateField(g_date_created) == Today());
+}
+
+// Letters typed where the focus of the window is, each with its own case, as the window
+// system delivers them.
+void TypeIn(const char* pszWindowTitle, const char* pszText)
+{
+    QWidget* pWindow = VisibleWindowTitled(pszWindowTitle);
+    ASSERT_NE(pWindow, nullptr);
+    pWindow->activateWindow();
+    QCoreApplication::processEvents();
+    for (const char* pc = pszText; *pc != '\0'; ++pc) {
+        QWidget* pFocus = pWindow->focusWidget();
+        ASSERT_NE(pFocus, nullptr);
+        const int nKey = Qt::Key_A + (toupper(static_cast<unsigned char>(*pc)) - 'A');
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(QChar(*pc)));
+        QCoreApplication::sendEvent(pFocus, &press);
+        QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, QString(QChar(*pc)));
+        QCoreApplication::sendEvent(pFocus, &release);
+        AfxPumpUntilIdle();
+    }
+}
+
+// A title typed beside a longer one in the list ("Mr" beside "Mrs") is stored as typed
+// when the breeder tabs on and presses OK.
+TEST_F(AnimalSheet, ATitleTypedBesideALongerOneIsStoredAsTyped)
+{
+    AddContact(*m_pDoc, "Mrs", "Hester", "Quillfeather");
+    CString shown, afterTab;
+    AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        EXPECT_TRUE(Contains(ComboItems(pGeneral, IDC_CONTACT_TITLE), "Mrs"));
+        pGeneral->SetDlgItemText(IDC_CONTACT_SURNAME, "Reed");
+        pGeneral->GetDlgItem(IDC_CONTACT_TITLE)->SetFocus();
+        TypeIn("New Contact", "Mr");
+        shown = ItemText(pGeneral, IDC_CONTACT_TITLE);
+        KeepPicture(pSheet, "contact-sheet-title-typed");
+        EXPECT_TRUE(PressKeyIn("New Contact", Qt::Key_Tab));
+        afterTab = ItemText(pGeneral, IDC_CONTACT_TITLE);
+        return PressOk(pSheet);
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, &nNew);
+    EXPECT_STREQ("Mr", shown);
+    EXPECT_STREQ("Mr", afterTab);
+    ASSERT_NE(NO_RECORD, nNew);
+    EXPECT_STREQ("Mr", Stored(contacts(), nNew)->GetTextField(c_str_title));
+}
+
+// The address's text, all selected when the breeder passed through it, shows no selection
+// once the focus is back in the title.
+TEST_F(AnimalSheet, TheAddressShowsNoSelectionWhileTheTitleHasTheFocus)
+{
+    int nHighlighted = -1, nInk = 0;
+    AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
+        CWnd* pGeneral = Page(pSheet, 0);
+        pGeneral->SetDlgItemText(IDC_CONTACT_ADDRESS, "Riverside Surgery\r\nSallowford\r\nWexbury");
+        CWnd* pAddress = pGeneral->GetDlgItem(IDC_CONTACT_ADDRESS);
+        pAddress->SetFocus();
+        pAddress->SendMessage(EM_SETSEL, 0, -1);
+        pGeneral->GetDlgItem(IDC_CONTACT_TITLE)->SetFocus();
+        AfxPumpUntilIdle();
+        const QImage picture = GrabPicture(*pSheet, "contact-sheet-address-unfocused");
+        CRect rcAddress;
+        pAddress->GetWindowRect(&rcAddress);
+        pSheet->ScreenToClient(&rcAddress);
+        rcAddress.DeflateRect(3, 3);
+        const QRect area(rcAddress.left, rcAddress.top, rcAddress.Width(), rcAddress.Height());
+        const QRgb highlight =
+            QColor(GetRValue(::GetSysColor(COLOR_HIGHLIGHT)), GetGValue(::GetSysColor(COLOR_HIGHLIGHT)),
+                   GetBValue(::GetSysColor(COLOR_HIGHLIGHT)))
+                .rgb();
+        nHighlighted = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (ColourDistance(picture.pixel(x, y), highlight) < 24)
+                    ++nHighlighted;
+        nInk = InkPixels(picture, area);
+        return IDCANCEL;
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    DWORD nNew = NO_RECORD;
+    NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, &nNew);
+    EXPECT_EQ(0, nHighlighted);
+    EXPECT_GT(nInk, 100) << "the address is shown";
 }
 
 } // namespace animal_sheet_test

@@ -1,7 +1,7 @@
 // A window behind a modal window takes no input and cannot take the focus or the
 // activation, yet its controls keep their look (Windows does not grey them); a focused
 // button, check box or radio button shows its focus cue however the focus came to it; a
-// drop-down's Esc closes only its list, and its inline completion keeps an exact match.
+// drop-down's Esc closes only its list, and its edit part keeps what was typed.
 #include "window_test_support.h"
 
 #include "platform/gui/modal_answers.h"
@@ -274,10 +274,12 @@ TEST_F(WindowOwnerFocusTest, EscOnAnOpenDropDownClosesOnlyTheList)
     EXPECT_NE(combo->GetCurSel(), CB_ERR);
 }
 
-TEST_F(WindowOwnerFocusTest, InlineCompletionKeepsAnExactMatch)
+// A drop-down combo box completes nothing: the text typed is the text it holds, and
+// typing chooses no item of the list.
+TEST_F(WindowOwnerFocusTest, TypingInADropDownKeepsWhatWasTyped)
 {
     CComboBox* combo = static_cast<CComboBox*>(m_dlg.GetDlgItem(7706));
-    for (const char* title : {"Mrs", "Mr", "Miss", "Dr"})
+    for (const char* title : {"Mrs", "Miss", "Dr"})
         combo->AddString(title);
     combo->SetFocus();
     auto* edit = WidgetOf(combo->m_hWnd)->findChild<QLineEdit*>();
@@ -285,14 +287,11 @@ TEST_F(WindowOwnerFocusTest, InlineCompletionKeepsAnExactMatch)
     struct Step {
         int key;
         const char* typed;
-        const char* shown;    // the edit's text
-        const char* selected; // the completed part, chosen so that typing replaces it
+        const char* shown; // the edit's text
     } const steps[] = {
-        {Qt::Key_M, "m", "mrs", "rs"},       // the first item that starts so, in the user's case
-        {Qt::Key_R, "r", "mr", ""},          // "Mr" is in the list: it stays
-        {Qt::Key_S, "s", "mrs", ""},         // an exact match again
-        {Qt::Key_Backspace, "\b", "mr", ""}, // deleting completes nothing
-        {Qt::Key_Backspace, "\b", "m", ""},  {Qt::Key_I, "i", "miss", "ss"},
+        {Qt::Key_M, "M", "M"},          {Qt::Key_R, "r", "Mr"}, // not "Mrs"
+        {Qt::Key_S, "s", "Mrs"},        {Qt::Key_Backspace, "\b", "Mr"},
+        {Qt::Key_Backspace, "\b", "M"}, {Qt::Key_I, "i", "Mi"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.typed);
@@ -300,7 +299,8 @@ TEST_F(WindowOwnerFocusTest, InlineCompletionKeepsAnExactMatch)
         CString text;
         combo->GetWindowText(text);
         EXPECT_EQ(text, CString(step.shown));
-        EXPECT_EQ(edit->selectedText().toStdString(), step.selected);
+        EXPECT_TRUE(edit->selectedText().isEmpty());
+        EXPECT_EQ(combo->GetCurSel(), CB_ERR);
     }
 }
 
