@@ -16,6 +16,7 @@
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
+#include "tests/support/window_keys.h"
 #include "ui/list_preferences.h"
 
 #include <QApplication>
@@ -227,6 +228,42 @@ TEST_F(RefCtrls, AClickOnTheFieldOpensItsList)
     });
     dlg.DoModal();
     EXPECT_EQ(opened, (std::vector<std::string>{"d-a-male-byname", "d-a-female-byname", "d-uniq"}));
+}
+
+// The keyboard on the field opens its list as on a focused button: Space and Enter press
+// it, a letter opens it at that letter. The list is a pop-up without a title bar.
+TEST_F(RefCtrls, SpaceEnterOrALetterOnTheFieldOpensItsListWithoutATitleBar)
+{
+    struct Way {
+        int nKey;
+        DWORD nSelected; // the record the list starts at
+    };
+    const Way ways[] = {{Qt::Key_Space, m_nAsh}, {Qt::Key_Return, m_nAsh}, {Qt::Key_B, m_nBrock}};
+    CTestRefDlg dlg(*m_pDoc);
+    std::vector<DWORD> selected;
+    std::vector<bool> titled;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        for (const Way& way : ways) {
+            pDlg->GetDlgItem(kSire)->SetFocus();
+            EXPECT_TRUE(PressKeyIn("Links", way.nKey));
+            AfxPumpUntilIdle();
+            CRegIndexListWnd* pList = OpenList();
+            selected.push_back(pList != nullptr ? pList->GetSelectedRecordNo() : NO_RECORD);
+            if (pList == nullptr)
+                continue;
+            const Qt::WindowFlags flags = QtWidgetFromHwnd(pList->GetSafeHwnd())->window()->windowFlags();
+            titled.push_back(!flags.testFlag(Qt::FramelessWindowHint) && flags.testFlag(Qt::WindowTitleHint));
+            pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            AfxPumpUntilIdle();
+        }
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    std::vector<DWORD> expected;
+    for (const Way& way : ways)
+        expected.push_back(way.nSelected);
+    EXPECT_EQ(selected, expected);
+    EXPECT_EQ(titled, std::vector<bool>(std::size(ways), false));
 }
 
 // A link narrower than a name in its list opens a list wide enough to show the name whole.

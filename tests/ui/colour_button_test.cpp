@@ -9,6 +9,7 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
+#include "platform/gui/window_table_qt.h"
 #include "ui/settings.h"
 #include "ui/system_colours.h"
 
@@ -125,6 +126,18 @@ TEST_F(ColourButtonTest, FieldShowsTheColourAndItsName)
     EXPECT_GT(InkPixels(shown, inside, qRgb(0, 0, 139), 160), 10) << "white text on dark blue";
     button.SetColour(RGB(1, 2, 3));
     EXPECT_EQ(0, FieldText().Find("Custom Colo"));
+}
+
+// The popup drops below its field as a pop-up: no title bar, no window buttons.
+TEST_F(ColourButtonTest, ThePopupHasNoTitleBar)
+{
+    CColourPopupWnd* popup = Open();
+    ASSERT_NE(nullptr, popup);
+    const Qt::WindowFlags flags = AfxFindWindowRecord(popup->GetSafeHwnd())->outer->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint));
+    popup->SendMessage(WM_KEYDOWN, VK_ESCAPE);
+    AfxPumpUntilIdle();
 }
 
 TEST_F(ColourButtonTest, KeysPickACellAndTheFieldFollows)
