@@ -546,31 +546,46 @@ void TypeIn(const char* pszWindowTitle, const char* pszText)
     }
 }
 
-// A title typed beside a longer one in the list ("Mr" beside "Mrs") is stored as typed
-// when the breeder tabs on and presses OK.
+// A title typed beside a longer one in the list ("Mr" beside "Mrs") is stored as typed,
+// whether the breeder tabs on and presses OK or ends the sheet with Enter.
 TEST_F(AnimalSheet, ATitleTypedBesideALongerOneIsStoredAsTyped)
 {
     AddContact(*m_pDoc, "Mrs", "Hester", "Quillfeather");
-    CString shown, afterTab;
-    AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
-        CWnd* pGeneral = Page(pSheet, 0);
-        EXPECT_TRUE(Contains(ComboItems(pGeneral, IDC_CONTACT_TITLE), "Mrs"));
-        pGeneral->SetDlgItemText(IDC_CONTACT_SURNAME, "Reed");
-        pGeneral->GetDlgItem(IDC_CONTACT_TITLE)->SetFocus();
-        TypeIn("New Contact", "Mr");
-        shown = ItemText(pGeneral, IDC_CONTACT_TITLE);
-        KeepPicture(pSheet, "contact-sheet-title-typed");
-        EXPECT_TRUE(PressKeyIn("New Contact", Qt::Key_Tab));
-        afterTab = ItemText(pGeneral, IDC_CONTACT_TITLE);
-        return PressOk(pSheet);
-    });
-    std::unique_ptr<CRegDocBatchUpdate> pBatch;
-    DWORD nNew = NO_RECORD;
-    NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, &nNew);
-    EXPECT_STREQ("Mr", shown);
-    EXPECT_STREQ("Mr", afterTab);
-    ASSERT_NE(NO_RECORD, nNew);
-    EXPECT_STREQ("Mr", Stored(contacts(), nNew)->GetTextField(c_str_title));
+    struct Ending {
+        int nKey;
+        const char* pszSurname;
+        bool bEndsTheSheet; // Enter presses OK
+    } const endings[] = {{Qt::Key_Tab, "Reed", false}, {Qt::Key_Return, "Rook", true}};
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.pszSurname);
+        CString shown, afterKey;
+        bool bEnded = false;
+        AfxPushModalAnswer("New Contact", [&](CWnd* pSheet) {
+            CWnd* pGeneral = Page(pSheet, 0);
+            EXPECT_TRUE(Contains(ComboItems(pGeneral, IDC_CONTACT_TITLE), "Mrs"));
+            pGeneral->SetDlgItemText(IDC_CONTACT_SURNAME, ending.pszSurname);
+            pGeneral->GetDlgItem(IDC_CONTACT_TITLE)->SetFocus();
+            TypeIn("New Contact", "Mr");
+            shown = ItemText(pGeneral, IDC_CONTACT_TITLE);
+            KeepPicture(pSheet, "contact-sheet-title-typed");
+            EXPECT_TRUE(PressKeyIn("New Contact", ending.nKey));
+            PumpEventsFor(50);
+            bEnded = !(pSheet->m_nFlags & WF_CONTINUEMODAL);
+            if (bEnded)
+                return AFX_MODAL_KEEP_OPEN;
+            afterKey = ItemText(pGeneral, IDC_CONTACT_TITLE);
+            EXPECT_STREQ("Mr", afterKey);
+            return PressOk(pSheet);
+        });
+        std::unique_ptr<CRegDocBatchUpdate> pBatch;
+        DWORD nNew = NO_RECORD;
+        NewEntFromTemplate(contacts(), nullptr, nullptr, 0, 0, pBatch, &nNew);
+        EXPECT_STREQ("Mr", shown);
+        EXPECT_EQ(ending.bEndsTheSheet, bEnded);
+        ASSERT_NE(NO_RECORD, nNew);
+        EXPECT_STREQ("Mr", Stored(contacts(), nNew)->GetTextField(c_str_title));
+        EXPECT_STREQ(ending.pszSurname, Stored(contacts(), nNew)->GetTextField(c_str_surname));
+    }
 }
 
 // The address's text, all selected when the breeder passed through it, shows no selection
