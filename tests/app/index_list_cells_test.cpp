@@ -13,6 +13,7 @@
 #include "fields/date_field_val.h"
 #include "fields/int_field_val.h"
 #include "fields/ref_field_val.h"
+#include "fields/reg_simple_search_dlg.h"
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
 #include "foundation/date_format.h"
@@ -258,7 +259,20 @@ TEST_F(IndexListCells, EveryAnimalViewShowsEachFieldOfTheAnimal)
     FilledValues filled;
     Update(*doc, animals, filledRecord, [&](CEnt& ent) { filled = FillEveryField(ent, {a_str_name, a_flag_male}); });
     ASSERT_GT(filled.expected.size(), 40u);
-    int shownViews = 0;
+    // The search results view, filled by a search as the user runs it.
+    AfxPushModalAnswer("Search", [](CWnd* dlg) {
+        dlg->SetDlgItemText(IDC_SIMPLE_SEARCH_QUERY, "Larkspur*");
+        return PressOk(dlg);
+    });
+    AfxPushModalAnswer("matching records found", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_REGVIEW_SEARCH);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    CRegIndex* results = animals.GetIndexByName("subset");
+    ASSERT_NE(results, nullptr);
+    EXPECT_GT(results->GetCount(), 20);
+    EXPECT_GE(results->m_columns.FindByField(a_flag_male), 0) << "the results show the sex";
+    std::vector<std::string> shownViews;
     for (int i = 0; i < animals.GetIndexCount(); ++i) {
         CRegIndex* index = animals.GetIndex(i);
         animals.SetCurrentIndexName(index->GetName());
@@ -266,10 +280,12 @@ TEST_F(IndexListCells, EveryAnimalViewShowsEachFieldOfTheAnimal)
         AfxPumpUntilIdle();
         if (view->m_wndList.GetIndex() != index)
             continue; // an index the view does not offer
-        ++shownViews;
+        shownViews.push_back(LPCTSTR(index->GetName()));
         ExpectEveryColumnShowsTheRecord(*doc, animals, view->m_wndList, filledRecord, filled);
     }
-    EXPECT_GE(shownViews, 12) << "the built-in views";
+    EXPECT_GE(shownViews.size(), 12u) << "the built-in views";
+    for (const char* name : {"", "allfields", "userfields", "subset", "bynameplusinbreeding"})
+        EXPECT_NE(std::find(shownViews.begin(), shownViews.end(), name), shownViews.end()) << name;
 }
 
 TEST_F(IndexListCells, EveryContactViewShowsEachFieldOfTheContact)
