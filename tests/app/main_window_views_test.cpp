@@ -250,6 +250,36 @@ TEST(MainWindowViews, AfterALitterTheListStillFillsItsPane)
     GrabPicture(*frame, "list_after_litter");
 }
 
+// Whatever window a command of the menus opens and however it is closed, the list is
+// where it was afterwards: filling its pane, which keeps its height.
+TEST(MainWindowViews, AfterEveryCommandOfTheMenusTheListStillFillsItsPane)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    CRegView* view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, 1200, 900);
+    ShowIndex(*view, "");
+    const ListPlace before = PlaceOfList(*frame, *view);
+    int commands = 0;
+    for (const MenuCommand& command : WindowCommands(frame)) {
+        for (int n = 0; n < 4; ++n)
+            AfxPushModalAnswer("", IDCANCEL);
+        frame->SendMessage(WM_COMMAND, command.id);
+        AfxPumpUntilIdle();
+        AfxClearModalAnswers();
+        view = RecordView(*frame);
+        ASSERT_NE(view, nullptr) << command.path;
+        const ListPlace after = PlaceOfList(*frame, *view);
+        EXPECT_EQ(after.list, before.list) << command.path;
+        EXPECT_EQ(after.paneHeight, before.paneHeight) << command.path;
+        ++commands;
+    }
+    EXPECT_GT(commands, 30);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+}
+
 TEST(MainWindowViews, AfterNewTheStatusLineCountsTheNewDatabase)
 {
     CMainFrame* frame = OpenSampleKennel();
