@@ -199,10 +199,14 @@ void CRegIndexColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelect
     // The value is read from the packed record; the record object is not made.
     CRegFieldValGetter getter;
     const CFieldVal* pValue = getter.Fetch(pReg, nRecord, item.m_nField);
-    if (pValue == nullptr || !pValue->IsSet())
+    // A value that is not set draws itself as well: a flag with pictures shows its
+    // not-set picture (the Sex column's question mark), the other kinds draw nothing.
+    if (pValue == nullptr)
         return;
     // A link shows the linked record's name.
     if (dynamic_cast<const CRefFieldVal*>(pValue) != nullptr) {
+        if (pValue->IsNotSet())
+            return;
         DrawTextWithEllipsis(pDC, rcCell, bSelected, crText, crBack, pValue->FormatWithParams(CStringArray(), pReg, 0));
         return;
     }

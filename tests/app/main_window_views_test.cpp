@@ -1,18 +1,31 @@
 // The record view of the main window on the sample kennel, as a breeder first looks at
 // it: every view's columns readable side by side, the Sex column showing each animal's
 // sex, and the status line counting the database that is open.
+#include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
+#include "document/document_command_ids.h"
 #include "document/kn_doc.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/paint_dc.h"
+#include "platform/gui/property_sheet.h"
+#include "platform/gui/window_qt.h"
+#include "records/add_litter_dlg.h"
+#include "records/animal_ent_pages.h"
+#include "records/ents_dlg.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/app/type_into.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_preferences.h"
 
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -80,6 +93,191 @@ TEST(MainWindowViews, AllColumnsKeepsEveryHeadingReadableAndShowsEachSex)
                          rowRect.bottom - rowRect.top - 2);
         EXPECT_GT(InkPixels(picture, cell), 10) << "row " << row;
     }
+}
+
+// The name of the animal selected in the list.
+std::string SelectedName(CRegView& view)
+{
+    const DWORD record = view.GetCurrentRecordNo();
+    return record == CRegView::NO_RECORD ? std::string()
+                                         : std::string(LPCTSTR(view.GetRegister()->GetRecordName(record)));
+}
+
+// A breeder types part of a name into Find, then clicks another animal in the list: the
+// keyboard is in the list from then on, and the keys work the list, not the Find box.
+TEST(MainWindowViews, AClickOnARowAfterFindLeavesTheKeysInTheList)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    CRegView* view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, 800, 600);
+    ShowIndex(*view, "");
+    CString title;
+    frame->GetWindowText(title);
+    TypeInto(*frame, view->m_findBox, "Larkspur Da");
+    ASSERT_EQ(SelectedName(*view), "Larkspur Damson");
+    CRegIndexColumnListWnd& list = view->m_wndList;
+    const int clicked = list.GetTopIndex() + 1;
+    CRect row;
+    ASSERT_TRUE(list.GetRowRect(&row, clicked, FALSE));
+    QWidget* listWidget = QtWidgetFromHwnd(list.GetSafeHwnd());
+    ASSERT_NE(listWidget, nullptr);
+    const QPointF at(row.CenterPoint().x, row.CenterPoint().y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, listWidget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(listWidget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, listWidget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(listWidget, &release);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(list.GetCurSel(), clicked);
+    EXPECT_EQ(CWnd::GetFocus(), &list);
+    GrabPicture(*frame, "list_clicked_after_find");
+
+    const int last = list.GetItemCount() - 1;
+    const int page = list.m_nRowsFull;
+    ASSERT_GT(page, 1);
+    const struct {
+        int key;
+        int row;
+    } keys[] = {{Qt::Key_Down, clicked + 1},   {Qt::Key_Up, clicked}, {Qt::Key_End, last},
+                {Qt::Key_PageUp, last - page}, {Qt::Key_Home, 0},     {Qt::Key_PageDown, page}};
+    for (const auto& key : keys) {
+        SCOPED_TRACE(key.key);
+        ASSERT_TRUE(PressKeyIn(title, key.key));
+        AfxPumpUntilIdle();
+        EXPECT_EQ(list.GetCurSel(), key.row);
+        EXPECT_EQ(CWnd::GetFocus(), &list);
+    }
+    // A letter typed now is not typed into Find.
+    ASSERT_TRUE(PressKeyIn(title, Qt::Key_B));
+    AfxPumpUntilIdle();
+    CString find;
+    view->m_findBox.GetWindowText(find);
+    EXPECT_STREQ(find, "Larkspur Da");
+    // Enter opens the animal chosen.
+    const std::string chosen = SelectedName(*view);
+    std::string opened;
+    AfxPushModalAnswer("Animal Details", [&](CWnd* sheet) {
+        static_cast<CPropertySheet*>(sheet)->SetActivePage(0);
+        opened = LPCTSTR(ItemText(static_cast<CPropertySheet*>(sheet)->GetActivePage(), IDC_ANIMAL_NAME));
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(PressKeyIn(title, Qt::Key_Return));
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0) << "Enter opens the animal's sheet";
+    EXPECT_EQ(opened, chosen.substr(chosen.size() - std::min(chosen.size(), opened.size())));
+    EXPECT_FALSE(opened.empty());
+}
+
+// Where the list lies in the main window, and the height of the list pane.
+struct ListPlace {
+    CRect list;
+    int paneHeight = 0;
+    bool operator==(const ListPlace& other) const { return list == other.list && paneHeight == other.paneHeight; }
+};
+
+ListPlace PlaceOfList(CMainFrame& frame, CRegView& view)
+{
+    ListPlace place;
+    view.m_wndList.GetWindowRect(&place.list);
+    frame.ScreenToClient(&place.list);
+    int minimum = 0;
+    frame.m_wndSplitter.GetRowInfo(0, place.paneHeight, minimum);
+    return place;
+}
+
+// After a litter is added through its two windows the list still fills the list pane
+// down to the view's status line, and the pane keeps its height: the lower pane shows
+// the selected animal as before.
+TEST(MainWindowViews, AfterALitterTheListStillFillsItsPane)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    CRegView* view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, 1200, 900);
+    ShowIndex(*view, "");
+    auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    CReg& animals = doc->GetAnimals();
+    const ListPlace before = PlaceOfList(*frame, *view);
+    CRect viewClient;
+    view->GetClientRect(&viewClient);
+    view->ClientToScreen(&viewClient);
+    frame->ScreenToClient(&viewClient);
+    CRect statusLine;
+    view->m_statusBar.GetWindowRect(&statusLine);
+    frame->ScreenToClient(&statusLine);
+    EXPECT_EQ(before.list.left, viewClient.left);
+    EXPECT_EQ(before.list.right, viewClient.right);
+    EXPECT_GE(before.list.bottom, statusLine.top - 2) << "the list reaches the status line";
+    EXPECT_GT(before.list.Height(), before.paneHeight / 2);
+
+    const DWORD sire = animals.GetIndexByName("d-a-male-byname")->GetEntNo(0);
+    const DWORD dam = animals.GetIndexByName("d-a-female-byname")->GetEntNo(0);
+    const int animalsBefore = animals.GetAllocationMap().GetCount();
+    AfxPushModalAnswer(ExpandTermsText("Add ~Litter~"), [&](CWnd* dlg) {
+        auto* litter = static_cast<CAddLitterDlg*>(dlg);
+        dlg->SetDlgItemText(IDC_ADD_LITTER_DATE, "01/03/2024");
+        litter->m_father.SetRecord(sire);
+        litter->m_mother.SetRecord(dam);
+        return PressOk(dlg);
+    });
+    AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* mates) {
+        for (const char* kid : {"Hillside Amber", "Hillside Bear"}) {
+            AfxPushModalAnswer("New Animal", [kid](CWnd* sheet) {
+                static_cast<CPropertySheet*>(sheet)->SetActivePage(0);
+                static_cast<CPropertySheet*>(sheet)->GetActivePage()->SetDlgItemText(IDC_ANIMAL_NAME, kid);
+                Press(static_cast<CPropertySheet*>(sheet)->GetActivePage(), IDC_ANIMAL_SEX);
+                return PressOk(sheet);
+            });
+            Press(mates, IDC_ENTS_ADD);
+        }
+        return IDCANCEL;
+    });
+    frame->SendMessage(WM_COMMAND, ID_ANIMAL_ADD_LITTER);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    EXPECT_EQ(animals.GetAllocationMap().GetCount(), animalsBefore + 2) << "the litter's two animals";
+    EXPECT_EQ(view->m_wndList.GetItemCount(), animalsBefore + 2);
+    const ListPlace after = PlaceOfList(*frame, *view);
+    EXPECT_EQ(after.list, before.list);
+    EXPECT_EQ(after.paneHeight, before.paneHeight);
+    GrabPicture(*frame, "list_after_litter");
+}
+
+// Whatever window a command of the menus opens and however it is closed, the list is
+// where it was afterwards: filling its pane, which keeps its height.
+TEST(MainWindowViews, AfterEveryCommandOfTheMenusTheListStillFillsItsPane)
+{
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    CRegView* view = RecordView(*frame);
+    ASSERT_NE(view, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, 1200, 900);
+    ShowIndex(*view, "");
+    const ListPlace before = PlaceOfList(*frame, *view);
+    int commands = 0;
+    for (const MenuCommand& command : WindowCommands(frame)) {
+        for (int n = 0; n < 4; ++n)
+            AfxPushModalAnswer("", IDCANCEL);
+        frame->SendMessage(WM_COMMAND, command.id);
+        AfxPumpUntilIdle();
+        AfxClearModalAnswers();
+        view = RecordView(*frame);
+        ASSERT_NE(view, nullptr) << command.path;
+        const ListPlace after = PlaceOfList(*frame, *view);
+        EXPECT_EQ(after.list, before.list) << command.path;
+        EXPECT_EQ(after.paneHeight, before.paneHeight) << command.path;
+        ++commands;
+    }
+    EXPECT_GT(commands, 30);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
 }
 
 TEST(MainWindowViews, AfterNewTheStatusLineCountsTheNewDatabase)
