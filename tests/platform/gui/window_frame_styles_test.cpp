@@ -4,6 +4,7 @@
 // with a sizing border can be resized by the user.
 #include "window_test_support.h"
 
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/window_table_qt.h"
 
 namespace {
@@ -82,6 +83,21 @@ TEST_F(WindowFrameStylesTest, OnlyASizingBorderLetsTheUserResize)
         EXPECT_EQ(window->size(), QSize(320, 140));
         wnd.DestroyWindow();
     }
+}
+
+// A message box is a window of that kind: no handle to resize it.
+TEST_F(WindowFrameStylesTest, AMessageBoxCannotBeResizedByTheUser)
+{
+    bool asked = false, resizable = true;
+    AfxPushModalAnswer("Save changes to Kennel.stx?", [&](CWnd* box) {
+        asked = true;
+        const QWidget* window = AfxFindWindowRecord(box->GetSafeHwnd())->outer;
+        resizable = window->minimumSize() != window->maximumSize();
+        return IDNO;
+    });
+    EXPECT_EQ(AfxMessageBox("Save changes to Kennel.stx?", MB_YESNOCANCEL), IDNO);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(resizable);
 }
 
 } // namespace
