@@ -13,6 +13,7 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 
+#include <algorithm>
 #include <type_traits>
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
@@ -47,6 +48,63 @@ protected:
 
 private:
     HWND m_hWnd;
+};
+
+// A push button. The focused one shows a dotted focus rectangle inside its edge and has
+// the default button's look while it has the focus, the dialog's default button giving
+// that look up meanwhile: as on Windows, the user sees which button Enter presses.
+class PushButton : public QPushButton {
+public:
+    PushButton(const QString& text, bool dialogDefault) : QPushButton(text), m_dialogDefault(dialogDefault)
+    {
+        setAutoDefault(false);
+        setDefault(dialogDefault);
+    }
+    void SetDialogDefault(bool dialogDefault)
+    {
+        m_dialogDefault = dialogDefault;
+        ShowDefaultLooks(parentWidget());
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPushButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        // Every other pixel, as Windows draws a focus rectangle.
+        QPen dotted(palette().color(QPalette::ButtonText), 1);
+        dotted.setDashPattern({1.0, 1.0});
+        painter.setPen(dotted);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(kFocusInset, kFocusInset, -kFocusInset - 1, -kFocusInset - 1));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPushButton::focusInEvent(event);
+        ShowDefaultLooks(parentWidget());
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPushButton::focusOutEvent(event);
+        ShowDefaultLooks(parentWidget());
+    }
+
+private:
+    static void ShowDefaultLooks(QWidget* dialog)
+    {
+        if (dialog == nullptr)
+            return;
+        const QList<PushButton*> buttons = dialog->findChildren<PushButton*>(Qt::FindDirectChildrenOnly);
+        const bool focusOnAButton =
+            std::any_of(buttons.begin(), buttons.end(), [](const PushButton* button) { return button->hasFocus(); });
+        for (PushButton* button : buttons)
+            button->setDefault(focusOnAButton ? button->hasFocus() : button->m_dialogDefault);
+    }
+
+    static constexpr int kFocusInset = 3;
+    bool m_dialogDefault;
 };
 
 // A check box or radio button whose text wraps within its width
@@ -156,10 +214,7 @@ public:
                 break;
             case BS_OWNERDRAW: m_button = new OwnerDrawButton(rec.hwnd); break;
             default: {
-                auto* pb = new QPushButton(text);
-                pb->setAutoDefault(false);
-                pb->setDefault(m_type == BS_DEFPUSHBUTTON);
-                m_button = pb;
+                m_button = new PushButton(text, m_type == BS_DEFPUSHBUTTON);
                 break;
             }
         }
@@ -291,8 +346,8 @@ public:
                     (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)) {
                     m_type = type;
                     rec.style = (rec.style & ~static_cast<DWORD>(BS_TYPEMASK)) | type;
-                    if (auto* pb = qobject_cast<QPushButton*>(m_button))
-                        pb->setDefault(type == BS_DEFPUSHBUTTON);
+                    if (auto* pb = dynamic_cast<PushButton*>(m_button))
+                        pb->SetDialogDefault(type == BS_DEFPUSHBUTTON);
                 }
                 result = 0;
                 return true;

@@ -142,7 +142,9 @@ HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, 
     rec->dlgFont = hFont;
     if (rec->menuBar != nullptr) {
         // The template's size is the client area: the menu bar comes on top.
-        rec->outer->resize(rec->outer->width(), rec->outer->height() + rec->menuBar->sizeHint().height());
+        QRect withMenuBar = rec->outer->geometry();
+        withMenuBar.setHeight(withMenuBar.height() + rec->menuBar->sizeHint().height());
+        AfxSetWindowGeometry(*rec, withMenuBar);
     }
     ::SendMessage(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     for (const DialogItemInfo& item : info.items) {

@@ -45,6 +45,10 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (cs.lpszClass == nullptr)
         cs.lpszClass = "AfxFrameOrView";
+    // A top-level frame's title names the document first, as desktop programs do; a
+    // frame that wants the program's name first drops the flag.
+    if (!(cs.style & WS_CHILD))
+        cs.style |= FWS_PREFIXTITLE;
     return TRUE;
 }
 
@@ -319,7 +323,8 @@ void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
         return;
     CDocument* pDoc = GetActiveDocument();
     if (bAddToTitle && pDoc != nullptr) {
-        CString title = pDoc->GetTitle() + " - " + m_strTitle;
+        const CString title = (GetStyle() & FWS_PREFIXTITLE) ? pDoc->GetTitle() + " - " + m_strTitle
+                                                             : m_strTitle + " - " + pDoc->GetTitle();
         SetWindowText(title);
     } else {
         SetWindowText(m_strTitle);

@@ -348,6 +348,8 @@ void AfxApplyStyle(WindowRecord& rec, DWORD oldStyle)
         AfxApplyEnabledState(rec);
     if (changed & WS_VISIBLE)
         rec.outer->setVisible((rec.style & WS_VISIBLE) != 0);
+    if ((changed & (WS_CAPTION | WS_THICKFRAME)) && !(rec.style & WS_CHILD))
+        AfxSetWindowGeometry(rec, rec.outer->geometry());
     if (rec.control == nullptr && (changed & (WS_HSCROLL | WS_VSCROLL))) {
         rec.scroll[SB_HORZ].visible = (rec.style & WS_HSCROLL) != 0;
         rec.scroll[SB_VERT].visible = (rec.style & WS_VSCROLL) != 0;
@@ -755,7 +757,7 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int X, int Y, int cx, int cy,
             rec->control->AdjustHeight(wp.cy);
         QRect want(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
         if (want != g)
-            rec->outer->setGeometry(want);
+            AfxSetWindowGeometry(*rec, want);
     }
     if (!(uFlags & SWP_NOZORDER)) {
         std::vector<HWND> tops;

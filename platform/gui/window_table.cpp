@@ -215,6 +215,19 @@ QFont AfxQFontFromHfont(HFONT hFont)
     return f;
 }
 
+void AfxSetWindowGeometry(WindowRecord& rec, const QRect& geometry)
+{
+    if (!rec.outer->isWindow()) {
+        rec.outer->setGeometry(geometry);
+        return;
+    }
+    rec.outer->setMinimumSize(0, 0);
+    rec.outer->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    rec.outer->setGeometry(geometry);
+    if ((rec.style & WS_CAPTION) == WS_CAPTION && !(rec.style & WS_THICKFRAME))
+        rec.outer->setFixedSize(geometry.size());
+}
+
 // ---------------------------------------------------------------- creation
 static std::string UpperClassName(LPCTSTR name)
 {
@@ -333,7 +346,7 @@ HWND AfxCreateWindow(CWnd* pWnd, const CREATESTRUCT& csIn)
     int cy = cs.cy == CW_USEDEFAULT ? 480 : cs.cy;
     if (rec->control != nullptr)
         rec->control->AdjustHeight(cy);
-    rec->outer->setGeometry(x, y, std::max(0, cx), std::max(0, cy));
+    AfxSetWindowGeometry(*rec, QRect(x, y, std::max(0, cx), std::max(0, cy)));
     if (child) {
         parentRec->children.push_back(h);
         rec->outer->raise();

@@ -151,6 +151,9 @@ void AfxFollowOwner(WindowRecord& rec);
 void AfxApplyEnabledState(WindowRecord& rec);
 // Re-lays out the outer widget's menu bar, scroll bars and client.
 void AfxLayoutFrameParts(WindowRecord& rec);
+// Places a window's widget; a top-level window with a title bar and no sizing border
+// keeps that size, so the window system gives it no handle to resize it.
+void AfxSetWindowGeometry(WindowRecord& rec, const QRect& geometry);
 // The scroll request of a Qt slider action (SB_ENDSCROLL for none).
 UINT AfxScrollCodeFromQt(int action);
 // Applies a window's scroll state to its Qt scroll bar.

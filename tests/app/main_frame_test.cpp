@@ -262,6 +262,31 @@ TEST_F(MainFrame, AFirstStartsWindowCoversTheWorkArea)
     EXPECT_EQ(placement.rcNormalPosition.bottom - placement.rcNormalPosition.top, work.bottom - work.top);
 }
 
+// The title bar names the program, then the database: the same one title whatever the
+// database is called.
+TEST_F(MainFrame, TheTitleNamesTheProgramThenTheDatabase)
+{
+    CMainFrame& frame = OpenFrame();
+    const CString program = GetKnApp()->GetProductName();
+    ASSERT_STREQ(program, "Stirpex Breeder Edition 1");
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {nullptr, "Stirpex Breeder Edition 1 - Untitled"},
+        {"/srv/kennels/Larkspur.gzk", "Stirpex Breeder Edition 1 - Larkspur.gzk"},
+    };
+    for (const auto& c : cases) {
+        if (c.path != nullptr)
+            m_database.SetPathName(c.path, FALSE);
+        else
+            m_database.SetTitle("Untitled"); // as a new database is called
+        CString title;
+        frame.GetWindowText(title);
+        EXPECT_STREQ(title, c.shown);
+    }
+}
+
 TEST_F(MainFrame, TheMainWindowAt1280By800)
 {
     CMainFrame& frame = OpenFrame();

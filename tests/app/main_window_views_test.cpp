@@ -1,6 +1,7 @@
 // The record view of the main window on the sample kennel, as a breeder first looks at
 // it: every view's columns readable side by side, the Sex column showing each animal's
-// sex, and the status line counting the database that is open.
+// sex, the status line counting the database that is open, and Exit asking once
+// whether to save it.
 #include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
@@ -310,6 +311,51 @@ TEST(MainWindowViews, AfterNewTheStatusLineCountsTheNewDatabase)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(StatusLine(*view), "0 animals");
     GrabPicture(*frame, "after_new");
+}
+
+// Exit asks once whether to save a changed database, whether or not a pane of the main
+// window is active: after No the program ends, after Cancel it stays as it was.
+TEST(MainWindowViews, ExitAsksOnceWhetherToSaveTheDatabase)
+{
+    const struct {
+        const char* name;
+        bool listActive;
+        int answer;
+        bool windowStays;
+    } cases[] = {
+        {"the list active, Cancel", true, IDCANCEL, true},
+        {"no pane active, Cancel", false, IDCANCEL, true},
+        {"the list active, No", true, IDNO, false},
+        {"no pane active, No", false, IDNO, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame* frame = OpenSampleKennel();
+        ASSERT_NE(frame, nullptr);
+        CRegView* view = RecordView(*frame);
+        ASSERT_NE(view, nullptr);
+        frame->SetActiveView(c.listActive ? view : nullptr, FALSE);
+        view->GetDocument()->SetModifiedFlag(TRUE);
+        AfxGetAnsweredModalTexts().RemoveAll();
+        AfxSetUnansweredModalResult(TRUE, c.answer);
+        const HWND window = frame->GetSafeHwnd();
+        frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        AfxPumpUntilIdle();
+        int questions = 0;
+        for (int i = 0; i < AfxGetAnsweredModalTexts().GetSize(); ++i)
+            if (CString(AfxGetAnsweredModalTexts()[i]).Find("Save changes to Untitled?") >= 0)
+                ++questions;
+        EXPECT_EQ(questions, 1);
+        EXPECT_EQ(::IsWindow(window) != FALSE, c.windowStays);
+        if (c.windowStays) {
+            view->GetDocument()->SetModifiedFlag(FALSE);
+            continue;
+        }
+        // The program would end here; the test process goes on.
+        MSG quit;
+        EXPECT_TRUE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    }
+    AfxSetUnansweredModalResult(TRUE, IDCANCEL);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The frame the window system gives a top-level window follows its styles as on
 // Windows: a pop-up with a thin border has no title bar, a dialog has a close button
-// but no minimise or maximise button unless its style asks for them.
+// but no minimise or maximise button unless its style asks for them, and only a window
+// with a sizing border can be resized by the user.
 #include "window_test_support.h"
 
+#include "platform/gui/modal_answers.h"
 #include "platform/gui/window_table_qt.h"
 
 namespace {
@@ -46,6 +48,56 @@ TEST_F(WindowFrameStylesTest, TitleBarAndButtonsFollowTheStyles)
         EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximiseButton);
         wnd.DestroyWindow();
     }
+}
+
+struct SizingCase {
+    const char* name;
+    DWORD style;
+    bool userResizes;
+};
+
+// The window system offers a handle to resize a window only when its sizes may vary: a
+// dialog or message box keeps the size the program gives it, and takes each new one.
+TEST_F(WindowFrameStylesTest, OnlyASizingBorderLetsTheUserResize)
+{
+    const SizingCase cases[] = {
+        {"dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false},
+        {"dialog without a system menu", WS_POPUP | WS_CAPTION, false},
+        {"overlapped window without a sizing border", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, false},
+        {"dialog with a sizing border", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, true},
+        {"main window", WS_OVERLAPPEDWINDOW, true},
+    };
+    auto resizable = [](QWidget* window) { return window->minimumSize() != window->maximumSize(); };
+    for (const SizingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, c.name, c.style, 10, 20, 200, 100, nullptr, nullptr));
+        QWidget* window = AfxFindWindowRecord(wnd.GetSafeHwnd())->outer;
+        EXPECT_EQ(resizable(window), c.userResizes);
+        EXPECT_EQ(window->size(), QSize(200, 100));
+        wnd.SetWindowPos(nullptr, 0, 0, 320, 140, SWP_NOMOVE | SWP_NOZORDER);
+        EXPECT_EQ(window->size(), QSize(320, 140)) << "the program's new size";
+        EXPECT_EQ(resizable(window), c.userResizes);
+        wnd.ModifyStyle(c.userResizes ? WS_THICKFRAME : 0, c.userResizes ? 0 : WS_THICKFRAME);
+        EXPECT_EQ(resizable(window), !c.userResizes) << "after the sizing border came or went";
+        EXPECT_EQ(window->size(), QSize(320, 140));
+        wnd.DestroyWindow();
+    }
+}
+
+// A message box is a window of that kind: no handle to resize it.
+TEST_F(WindowFrameStylesTest, AMessageBoxCannotBeResizedByTheUser)
+{
+    bool asked = false, resizable = true;
+    AfxPushModalAnswer("Save changes to Kennel.stx?", [&](CWnd* box) {
+        asked = true;
+        const QWidget* window = AfxFindWindowRecord(box->GetSafeHwnd())->outer;
+        resizable = window->minimumSize() != window->maximumSize();
+        return IDNO;
+    });
+    EXPECT_EQ(AfxMessageBox("Save changes to Kennel.stx?", MB_YESNOCANCEL), IDNO);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(resizable);
 }
 
 } // namespace

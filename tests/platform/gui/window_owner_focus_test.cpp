@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 
 #include <vector>
 
@@ -244,6 +245,61 @@ TEST_F(WindowOwnerFocusTest, AFocusedButtonShowsItsFocusCue)
         focused.save(QString::fromStdString(PicturePath(std::string("focus_cue_") + button.name + ".png")));
         EXPECT_GT(DifferentPixels(plain, focused), 10) << "the focus shows";
     }
+}
+
+// Dark dots along the row of a push button's picture where its focus rectangle runs.
+int FocusDots(const QImage& button)
+{
+    const int row = 3;
+    int dots = 0;
+    for (int x = 6; x < button.width() - 6; ++x)
+        if (qGray(button.pixel(x, row)) < 96)
+            ++dots;
+    return dots;
+}
+
+// A push button with the focus shows a dotted rectangle inside its edge and the default
+// button's look, which the dialog's default button gives up until the focus leaves the
+// push buttons: the user sees which button Enter presses.
+TEST_F(WindowOwnerFocusTest, AFocusedPushButtonShowsItIsTheOneEnterPresses)
+{
+    auto* apply = qobject_cast<QPushButton*>(WidgetOf(Item(7705)));
+    auto* ok = qobject_cast<QPushButton*>(WidgetOf(Item(IDOK)));
+    ASSERT_NE(apply, nullptr);
+    ASSERT_NE(ok, nullptr);
+    const struct {
+        const char* focus;
+        int id;
+        bool applyLooksDefault;
+        bool okLooksDefault;
+    } cases[] = {
+        {"edit", 7701, false, true},
+        {"Apply", 7705, true, false},
+        {"check box", 7702, false, true},
+        {"OK", IDOK, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.focus);
+        ::SetFocus(Item(c.id));
+        QApplication::processEvents();
+        EXPECT_EQ(apply->isDefault(), c.applyLooksDefault);
+        EXPECT_EQ(ok->isDefault(), c.okLooksDefault);
+        GrabPicture(m_dlg, std::string("push_button_focus_") + c.focus);
+        for (QPushButton* button : {apply, ok}) {
+            const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const int dots = FocusDots(shown);
+            if (button->hasFocus())
+                EXPECT_GT(dots, (button->width() - 12) / 3) << "the focus rectangle";
+            else
+                EXPECT_EQ(dots, 0) << "no focus rectangle";
+        }
+    }
+    // Enter presses the focused push button.
+    ::SetFocus(Item(7705));
+    QApplication::processEvents();
+    m_dlg.m_commands.clear();
+    Press(apply, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(m_dlg.m_commands, std::vector<int>{7705});
 }
 
 TEST_F(WindowOwnerFocusTest, EscOnAnOpenDropDownClosesOnlyTheList)
