@@ -1,5 +1,7 @@
 #include "interchange/opsx_read_ahead.h"
 
+#include <pthread.h>
+
 #include <system_error>
 #include <utility>
 
@@ -35,6 +37,8 @@ COpsxReadAhead::Answer COpsxReadAhead::ReadAnswer()
 
 void COpsxReadAhead::ReadAhead()
 {
+    // Named so that it can be told apart (tests count it).
+    ::pthread_setname_np(::pthread_self(), THREAD_NAME);
     for (;;) {
         {
             std::unique_lock<std::mutex> hold(m_lock);

@@ -26,6 +26,8 @@ public:
     // Records read ahead at most: enough to keep either side from waiting on the other
     // for long, few enough that their values take little room.
     static constexpr size_t DEFAULT_CAPACITY = 256;
+    // The reading thread's name.
+    static constexpr const char* THREAD_NAME = "opsx-read-ahead";
 
     // Takes over the open reader and starts reading (with a thread when nCapacity > 0).
     explicit COpsxReadAhead(std::unique_ptr<COpsxReader> pReader, size_t nCapacity = DEFAULT_CAPACITY);

@@ -15,6 +15,7 @@
 
 #include <fstream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,13 +186,18 @@ TEST_F(OpsxReadAhead, GivesWhatTheReaderGivesInPlaceWhateverTheRoomAhead)
     }
 }
 
-// The threads of this process.
-int ThreadCount()
+// The reading threads of this process.
+int ReadingThreadCount()
 {
     int nThreads = 0;
     if (DIR* pTasks = ::opendir("/proc/self/task")) {
-        while (const dirent* pEntry = ::readdir(pTasks))
-            nThreads += pEntry->d_name[0] != '.' ? 1 : 0;
+        while (const dirent* pEntry = ::readdir(pTasks)) {
+            if (pEntry->d_name[0] == '.')
+                continue;
+            std::string name;
+            std::getline(std::ifstream(std::string("/proc/self/task/") + pEntry->d_name + "/comm"), name);
+            nThreads += name == COpsxReadAhead::THREAD_NAME ? 1 : 0;
+        }
         ::closedir(pTasks);
     }
     return nThreads;
@@ -216,12 +222,13 @@ TEST_F(OpsxReadAhead, AStopMidwayEndsTheThreadAndTheReading)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszName);
-        const int nThreadsBefore = ThreadCount();
         auto pReadAhead = std::make_unique<COpsxReadAhead>(OpenReaderOnBytes(Doc(), bytes), 3);
-        EXPECT_EQ(nThreadsBefore + 1, ThreadCount());
         std::unique_ptr<COpsxReader> pInPlace = OpenReaderOnBytes(Doc(), bytes);
         for (int i = 0; i < test.nTaken; ++i)
             ASSERT_EQ(NextStep(*pInPlace), NextStep(*pReadAhead));
+        if (test.nTaken > 0 && test.nTaken < 1000) {
+            EXPECT_EQ(1, ReadingThreadCount()) << "waiting for room in the queue";
+        }
         if (test.bStopByDestructor) {
             pReadAhead.reset();
         } else {
@@ -231,25 +238,29 @@ TEST_F(OpsxReadAhead, AStopMidwayEndsTheThreadAndTheReading)
             EXPECT_EQ(nullptr, pReadAhead->TakeRecord());
             pReadAhead->Stop();
         }
-        EXPECT_EQ(nThreadsBefore, ThreadCount());
+        EXPECT_EQ(0, ReadingThreadCount());
     }
 }
 
 // ---- through the import engine
 
-// An import that cancels its automatic run when the engine asks for a record.
+// An import that cancels its automatic run, or fails, when the engine asks for a record.
 class CCancellingOpsxImport : public CImportOPSXDlg {
 public:
     using CImportOPSXDlg::CImportOPSXDlg;
 
     BOOL ReadNextRecord(BOOL& bError) override
     {
-        if (++m_nAsked == m_nCancelAt && GetAddAllProgress() != nullptr)
+        ++m_nAsked;
+        if (m_nAsked == m_nCancelAt && GetAddAllProgress() != nullptr)
             GetAddAllProgress()->m_button.SendMessage(BM_CLICK, 0, 0);
+        if (m_nAsked == m_nThrowAt)
+            throw std::runtime_error("the engine failed");
         return CImportOPSXDlg::ReadNextRecord(bError);
     }
 
     int m_nCancelAt = 0; // 0: never
+    int m_nThrowAt = 0;  // 0: never
     int m_nAsked = 0;
 };
 
@@ -326,6 +337,27 @@ TEST_F(OpsxReadAhead, TheEngineStoresWhatItStoresReadingInPlace)
         for (size_t i = nBoxes; i < boxes.texts.size(); ++i)
             EXPECT_EQ(boxes.texts[i % nBoxes], boxes.texts[i]) << "the same messages each time";
     }
+}
+
+TEST_F(OpsxReadAhead, ARunLeftByAnExceptionLeavesNoReadingThread)
+{
+    std::string bytes = std::string(kReadAheadHead) + "<t tid='1'>";
+    for (int i = 0; i < 2000; ++i)
+        bytes += AnimalRecordText(i);
+    bytes += "</t></data></opsg>";
+    const std::string path = ScratchPath("opsx_read_ahead_failing.xml");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    CBoxScript boxes;
+    std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+    CCancellingOpsxImport dialog(pTarget.get());
+    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    dialog.m_options.m_strFileName = path.c_str();
+    dialog.m_nThrowAt = 1;
+    dialog.m_bAutomatic = TRUE;
+    dialog.UpdateData(FALSE);
+    EXPECT_THROW(dialog.RunImport(), std::runtime_error);
+    EXPECT_EQ(0, ReadingThreadCount()) << "while the dialog stays";
+    dialog.DestroyWindow();
 }
 
 } // namespace
