@@ -5,9 +5,10 @@
 //
 // The thread runs only while the reader is open here: Stop (and the destructor) end it
 // and wait for it, so none outlives the import run that made it. It uses the reader, the
-// field tables of the record types and the program's fixed texts (date and currency
-// patterns, titles), none of which an import changes, and takes no lock but the queue's.
-// A capacity of 0 reads on the calling thread, in each ReadNext, as the reader itself.
+// registers' configuration (field tables, value classes), the run's address choices and
+// the program's fixed texts (date and currency patterns, titles); it reads no record,
+// index or suggestion list, nothing an import changes, and takes no lock but the queue's
+// and the allocator's. A capacity of 0 reads on the calling thread, in each ReadNext.
 #pragma once
 
 #include "fields/import_opsx_cached_record.h"
