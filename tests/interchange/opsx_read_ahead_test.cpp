@@ -9,6 +9,7 @@
 #include "interchange/opsx_ids.h"
 #include "interchange/opsx_read_ahead.h"
 #include "interchange/opsx_reader.h"
+#include "platform/core/system_time.h"
 #include "ui/progress_wnd.h"
 
 #include <dirent.h>
@@ -135,7 +136,14 @@ std::string GeneratedOpsxFile(unsigned nSeed, bool bNamed = false)
     return file;
 }
 
-class OpsxReadAhead : public ImportTest {};
+class OpsxReadAhead : public ImportTest {
+protected:
+    void TearDown() override
+    {
+        AfxClearTestClock();
+        ImportTest::TearDown();
+    }
+};
 
 TEST_F(OpsxReadAhead, GivesWhatTheReaderGivesInPlaceWhateverTheRoomAhead)
 {
@@ -317,6 +325,8 @@ TEST_F(OpsxReadAhead, TheEngineStoresWhatItStoresReadingInPlace)
         cases.push_back({bWhole ? "generated" : "generated, cut or broken", GeneratedOpsxFile(nSeed, true), 0, bWhole});
     }
     const std::string path = ScratchPath("opsx_read_ahead.xml");
+    // The records' stamps of creation are the same in every run.
+    AfxSetTestClock(1'700'000'000);
     for (size_t nCase = 0; nCase < cases.size(); ++nCase) {
         const Case& test = cases[nCase];
         SCOPED_TRACE(std::string(test.pszName) + " #" + std::to_string(nCase));
