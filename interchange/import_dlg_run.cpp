@@ -6,6 +6,7 @@
 #include "interchange/import_dlg.h"
 #include "interchange/import_ids.h"
 #include "interchange/importing_dlg.h"
+#include "platform/core/scope_exit.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/reg.h"
 #include "storage/reg_index_col_item.h"
@@ -70,6 +71,9 @@ void CImportDlg::RunImport()
         return;
     }
 
+    // A run left by an exception releases its source too: nothing reading it (the
+    // interchange import reads on a thread of its own) outlives the run.
+    ScopeExit closeSourceOnThrow([this, pszSource] { CloseSource(pszSource); });
     m_bSomethingImported = FALSE;
     BOOL bGoOn = TRUE;
     for (int nPass = 0; bGoOn && SelectPass(nPass); ++nPass) {
@@ -92,6 +96,7 @@ void CImportDlg::RunImport()
         CloseImportProgress();
         EnableWindow(TRUE);
     }
+    closeSourceOnThrow.Dismiss();
     CloseSource(pszSource);
 
     if (!m_bSomethingImported) {

@@ -5,9 +5,10 @@
 #include "fields/field_val.h"
 #include "foundation/file_kinds.h"
 #include "foundation/locale_info.h"
-#include "interchange/compose_address.h"
 #include "interchange/import_ids.h"
+#include "interchange/opsx_address_composer.h"
 #include "interchange/opsx_ids.h"
+#include "interchange/opsx_read_ahead.h"
 #include "interchange/opsx_reader.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/data_exchange.h"
@@ -22,7 +23,8 @@ constexpr int kImportOptionText = 2;
 
 } // namespace
 
-CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_pKnDoc(pDoc)
+CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent)
+    : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_nRecordsReadAhead(COpsxReadAhead::DEFAULT_CAPACITY), m_pKnDoc(pDoc)
 {
     m_pOptions = &m_options;
     m_nRegisterIndex = 1;
@@ -30,7 +32,11 @@ CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, I
     m_options.LoadAllFromString(pDoc->GetKnDocSettings().m_optionTexts[kImportOptionText]);
 }
 
-CImportOPSXDlg::~CImportOPSXDlg() { m_pReader.reset(); }
+CImportOPSXDlg::~CImportOPSXDlg()
+{
+    m_pReadAhead.reset();
+    m_pAddressComposer.reset();
+}
 
 void CImportOPSXDlg::SaveOptions()
 {
@@ -52,23 +58,31 @@ void CImportOPSXDlg::CopyOptions(CImportOptions& destination, const CImportOptio
 CString CImportOPSXDlg::OpenSource(LPCTSTR pszFileName)
 {
     m_strLastError.Empty();
-    m_pReader = std::make_unique<COpsxReader>(*m_pKnDoc, m_options.m_nImportContacts == 1, this);
-    return m_pReader->Open(pszFileName != nullptr ? pszFileName : "");
+    m_pReadAhead.reset();
+    // The options were taken over as the run started; the reading, on a thread of its
+    // own, composes addresses with a copy of them.
+    m_pAddressComposer = std::make_unique<COpsxAddressComposer>(m_options.m_nIncludeCountryInAddress == 1,
+                                                                m_options.m_strDefaultCountry);
+    auto pReader = std::make_unique<COpsxReader>(*m_pKnDoc, m_options.m_nImportContacts == 1, m_pAddressComposer.get());
+    const CString strError = pReader->Open(pszFileName != nullptr ? pszFileName : "");
+    if (strError.IsEmpty())
+        m_pReadAhead = std::make_unique<COpsxReadAhead>(std::move(pReader), m_nRecordsReadAhead);
+    return strError;
 }
 
 void CImportOPSXDlg::CloseSource(LPCTSTR)
 {
-    if (m_pReader != nullptr)
-        m_pReader->Close();
+    if (m_pReadAhead != nullptr)
+        m_pReadAhead->Stop();
 }
 
 BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
-    if (m_pReader == nullptr)
+    if (m_pReadAhead == nullptr)
         return FALSE;
     CString strError;
-    const COpsxReader::EResult nResult = m_pReader->ReadNext(strError);
+    const COpsxReader::EResult nResult = m_pReadAhead->ReadNext(strError);
     if (nResult == COpsxReader::READ_ERROR) {
         m_strLastError = strError;
         ShowWarning(nullptr, 0, "%s", strError.GetString());
@@ -77,19 +91,12 @@ BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
     }
     if (nResult != COpsxReader::READ_RECORD)
         return FALSE;
-    std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReader->TakeRecord();
-    CReg* pRegister = m_pReader->GetRegister(*pRecord);
+    std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReadAhead->TakeRecord();
+    CReg* pRegister = m_pReadAhead->GetRegister(*pRecord);
     // The record read is dropped here: its values are handed over, not copied.
     for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
         AddImportValue(pRegister, pRecord->DetachValue(i), pRecord->GetLinkField(i));
     return TRUE;
-}
-
-void CImportOPSXDlg::ComposeImportedAddress(const CString (&parts)[6], const CString& strCountry, CString& strAddress,
-                                            CString& strOutCountry) const
-{
-    ComposeAddress(parts[0], parts[1], parts[2], parts[3], parts[4], parts[5], strCountry,
-                   m_options.m_nIncludeCountryInAddress == 1, m_options.m_strDefaultCountry, strAddress, strOutCountry);
 }
 
 CImportOPSXOptionsDlg::CImportOPSXOptionsDlg(CImportDlg* pImportDlg, CWnd* pParent)

@@ -1,13 +1,13 @@
 // CImportOPSXDlg: "Import From Kennora", the import engine's format for the interchange
-// (OPSX) file. It keeps its options, opens the file with a COpsxReader and hands each
-// record read to the engine; the run, the clashes and the links are the engine's. It
-// also composes the imported contacts' addresses for the record types' own rules.
+// (OPSX) file. It keeps its options, opens the file with a COpsxReader, which reads ahead
+// on a thread of its own (COpsxReadAhead), and hands each record read to the engine, in
+// the order of the file; the run, the clashes and the links are the engine's. The
+// imported contacts' addresses are composed under the run's choices (COpsxAddressComposer).
 //
 // CImportOPSXOptionsDlg: "Import From Kennora Options" (contacts table, the engine's two
 // choices, the default country and whether the country is always in the address).
 #pragma once
 
-#include "fields/opsx_importer.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_opsx_options.h"
 #include "interchange/import_options_dlg.h"
@@ -15,9 +15,10 @@
 #include <memory>
 
 class CKnDoc;
-class COpsxReader;
+class COpsxAddressComposer;
+class COpsxReadAhead;
 
-class CImportOPSXDlg : public CImportDlg, public COpsxImporter {
+class CImportOPSXDlg : public CImportDlg {
 public:
     explicit CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent = nullptr);
     ~CImportOPSXDlg() override;
@@ -30,17 +31,17 @@ public:
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
 
-    // ---- COpsxImporter
-    void ComposeImportedAddress(const CString (&parts)[6], const CString& strCountry, CString& strAddress,
-                                CString& strOutCountry) const override;
-
     CImportOPSXOptions m_options;
     // The reading's error, as shown (tests read it).
     CString m_strLastError;
+    // Records read ahead of the engine at most; 0 reads each as the engine asks for it.
+    size_t m_nRecordsReadAhead;
 
 private:
     CKnDoc* m_pKnDoc;
-    std::unique_ptr<COpsxReader> m_pReader;
+    // The run's choices for the addresses, which the reading uses while the run lasts.
+    std::unique_ptr<COpsxAddressComposer> m_pAddressComposer;
+    std::unique_ptr<COpsxReadAhead> m_pReadAhead;
 };
 
 class CImportOPSXOptionsDlg : public CImportOptionsDlg {

@@ -319,7 +319,7 @@ COpsxReader::EResult COpsxReader::ReadNext(CString& strError)
             }
             continue;
         }
-        if (m_bAtEnd)
+        if (m_bAtEnd || (m_pStop != nullptr && m_pStop->load(std::memory_order_relaxed)))
             break;
         // The bytes of the chunk before stay with the parser until it has resumed
         // through them, so the buffer is refilled only now.

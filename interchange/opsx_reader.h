@@ -25,6 +25,7 @@
 #include "fields/import_opsx_cached_record.h"
 #include "interchange/opsx_format.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -68,6 +69,9 @@ public:
     // The next record: READ_RECORD with it in TakeRecord, READ_END at the end of the
     // file, READ_ERROR with the message (the records before stay delivered).
     EResult ReadNext(CString& strError);
+    // Once the flag (which another thread may set) is set, ReadNext stops before the
+    // next chunk of the file and answers READ_END.
+    void SetStopFlag(const std::atomic<bool>* pStop) { m_pStop = pStop; }
     std::unique_ptr<CImportOPSXCachedRecord> TakeRecord();
 
     // The register a cached record belongs to.
@@ -117,6 +121,7 @@ private:
     std::vector<size_t> m_chunkNewlines;
     BOOL m_bSuspended = FALSE;
     BOOL m_bAtEnd = FALSE;
+    const std::atomic<bool>* m_pStop = nullptr;
 
     // The parse.
     CString m_strFormatError;
