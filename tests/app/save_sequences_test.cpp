@@ -14,6 +14,7 @@
 #include "records/add_litter_dlg.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
+#include "records/contact_ent_sheet.h"
 #include "records/ents_dlg.h"
 #include "tests/app/kennel_contents.h"
 #include "tests/app/sample_kennel.h"
@@ -133,10 +134,37 @@ void AddLitter(CMainFrame* frame, DWORD sire, DWORD dam, const std::string& name
     EXPECT_EQ(animals.GetAllocationMap().GetCount(), nBefore + 2);
 }
 
+// Two people added in the Breeders/Owners list, each through its own sheet.
+void AddContacts(CMainFrame* frame, const std::string& name)
+{
+    CReg& contacts = OpenDatabase(frame)->GetContacts();
+    const int nBefore = contacts.GetAllocationMap().GetCount();
+    AfxPushModalAnswer("Breeders/Owners", [&](CWnd* pList) {
+        for (int k = 0; k < 2; ++k) {
+            const std::string surname = name + " " + std::to_string(k);
+            AfxPushModalAnswer("New ", [surname](CWnd* sheet) {
+                CWnd* general = PageCaptioned(sheet, "&General");
+                EXPECT_NE(general, nullptr);
+                if (general != nullptr) {
+                    general->SetDlgItemText(IDC_CONTACT_TITLE, "Ms");
+                    general->SetDlgItemText(IDC_CONTACT_FORENAMES, "Ada");
+                    general->SetDlgItemText(IDC_CONTACT_SURNAME, surname.c_str());
+                }
+                return PressOk(sheet);
+            });
+            Press(pList, IDC_ENTS_ADD);
+        }
+        return IDCANCEL;
+    });
+    Send(frame, ID_ANIMAL_BREEDERS_OWNERS);
+    EXPECT_EQ(contacts.GetAllocationMap().GetCount(), nBefore + 2);
+}
+
 enum class Step {
     Update,   // a few animals changed in their sheets: name, sex, parents, grandparents
     Add,      // a new animal with its parents
     Litter,   // a litter of two kids
+    Contacts, // two new breeders or owners
     Autosave, // the autosave command, as the idle timer sends it
     Save,
     SaveAs, // Save As to a new name
@@ -193,6 +221,7 @@ TEST(SaveSequences, EveryValueReadsBackAfterEachSequence)
                     break;
                 case Step::Add: AddAnimal(frame, "Newcomer " + tag, nStep % 2, DWORD(nStep), DWORD(nStep + 9)); break;
                 case Step::Litter: AddLitter(frame, DWORD(nStep + 2), DWORD(nStep + 5), "Kid " + tag); break;
+                case Step::Contacts: AddContacts(frame, "Person " + tag); break;
                 case Step::Autosave: Send(frame, ID_FILE_AUTOSAVE); break;
                 case Step::Save: Send(frame, ID_FILE_SAVE); break;
                 case Step::SaveAs:
