@@ -75,6 +75,14 @@ void FillSheet(CWnd* sheet, const std::string& name, int sex, DWORD sire, DWORD 
         return;
     general->SetDlgItemText(IDC_ANIMAL_NAME, name.c_str());
     Press(general, IDC_ANIMAL_SEX + sex);
+    // The breeder and owner moved among the sample's people, and a few texts changed.
+    if (auto* page = dynamic_cast<CAnimalEntGeneralPage_Sx*>(general); page != nullptr && sire != NO_RECORD) {
+        page->m_breeder.SetRecord((sire + dam) % 10);
+        page->m_owner.SetRecord((sire * 3 + 1) % 10);
+        general->SetDlgItemText(IDC_ANIMAL_REGNO, ("RN " + name).c_str());
+        general->SetDlgItemText(IDC_ANIMAL_TATTOO, sex == 0 ? "" : "T 77");
+        general->SetDlgItemText(IDC_ANIMAL_BREED, sex == 0 ? "Boer" : "Sahelian Dwarf");
+    }
 }
 
 void UpdateAnimal(CMainFrame* frame, DWORD nRecord, const std::string& name, int sex, DWORD sire, DWORD dam)
@@ -89,7 +97,9 @@ void UpdateAnimal(CMainFrame* frame, DWORD nRecord, const std::string& name, int
         return PressOk(sheet);
     });
     Send(frame, ID_RECORD_UPDATE);
-    EXPECT_STREQ(OpenDatabase(frame)->GetAnimals().GetFieldText(nRecord, a_str_name), name.c_str());
+    CReg& animals = OpenDatabase(frame)->GetAnimals();
+    EXPECT_STREQ(animals.GetFieldText(nRecord, a_str_name), name.c_str());
+    EXPECT_EQ(animals.GetEnt(nRecord)->GetRefField(a_refcontact_owner), (sire * 3 + 1) % 10);
 }
 
 void AddAnimal(CMainFrame* frame, const std::string& name, int sex, DWORD sire, DWORD dam)
