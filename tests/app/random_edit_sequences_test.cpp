@@ -123,6 +123,17 @@ std::string EditAnimals(CKnDoc& doc, std::mt19937& rng, int nStep)
         done += " edit " + std::to_string(n);
         ChangeAnimal(*pCopy, animals, contacts, rng, nStep);
         open.push_back(pCopy);
+        // A parent or a person made new from the sheet's New button.
+        if (rng() % 4 == 0) {
+            CReg& target = rng() % 2 != 0 ? animals : contacts;
+            if (CEnt* pNew = target.AddNewEnt(nullptr, nullptr, nullptr, 0)) {
+                pNew->SetTextField(&target == &animals ? a_str_name : c_str_surname,
+                                   ("Made " + std::to_string(nStep)).c_str());
+                const BOOL bStore = rng() % 3 != 0;
+                done += (bStore ? " made " : " dropped ") + std::to_string(pNew->GetRecordNumber());
+                target.StoreOrDiscardNewEnt(pNew, bStore);
+            }
+        }
         if (rng() % 2 != 0)
             endOne();
     }
@@ -164,9 +175,9 @@ std::string ChangePeople(CKnDoc& doc, std::mt19937& rng, int nStep)
     return " people";
 }
 
-// The seeds, and the steps of each: the first three once left a record listed twice in
-// an index of names.
-const unsigned kSeeds[] = {4, 5, 8, 21};
+// The seeds, and the steps of each: the first four once left a record listed twice in the
+// index of unique names.
+const unsigned kSeeds[] = {1, 2, 3, 4, 5};
 constexpr int kSteps = 220;
 
 TEST(RandomEditSequences, IndexesStaySoundAndEverySaveReadsBack)
