@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,88 @@ TEST(SaveSequences, EveryValueReadsBackAfterEachSequence)
         EXPECT_EQ(NotedCorruptions(), std::vector<std::string>());
         OpenDatabase(frame)->SetModifiedFlag(FALSE);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Whether the index holds each record once and in its order.
+std::string IndexFaults(CReg& reg, const CRegIndex& index)
+{
+    std::set<DWORD> seen;
+    for (int k = 0; k < index.GetCount(); ++k) {
+        const DWORD n = index.GetEntNo(k);
+        if (!seen.insert(n).second)
+            return std::to_string(n) + " listed twice";
+        if (k > 0 && index.GetSortOrder().Compare(*reg.GetEnt(index.GetEntNo(k - 1)), *reg.GetEnt(n), &reg) > 0)
+            return std::to_string(n) + " out of order at " + std::to_string(k);
+    }
+    return "";
+}
+
+// The user renames an animal, turns to the Ancestors page (which takes the typed name
+// into the record under edit) and makes its sire new with the New button: the new sire
+// takes its place in the index of unique names by the other animals' stored names, and
+// the index reads back the same from the saved file.
+TEST(SaveSequences, ANewSireMadeInARenamedAnimalsSheetTakesItsPlaceInTheIndexOfNames)
+{
+    CorruptionsNoted corruptions;
+    CMainFrame* frame = OpenSampleKennel();
+    ASSERT_NE(frame, nullptr);
+    // The background check of the indexes reports here instead of ending the program.
+    void (*const pfnPreviousDuplicates)(const char*) = CRegIndex::s_pfnReportDuplicates;
+    CRegIndex::s_pfnReportDuplicates = [](const char* pszText) { NotedCorruptions().emplace_back(pszText); };
+    CReg& animals = OpenDatabase(frame)->GetAnimals();
+    CRegIndex* pUnique = animals.FindIndexByName("d-uniq");
+    ASSERT_NE(pUnique, nullptr);
+    ASSERT_EQ(IndexFaults(animals, *pUnique), "");
+    // The animal every search of the index compares with first, renamed to sort first.
+    const DWORD nRenamed = pUnique->GetEntNo((pUnique->GetCount() - 1) / 2);
+    CRegView* view = MainRecordView(frame);
+    ASSERT_NE(view, nullptr);
+    view->SelectRecordInIndex(nRenamed, nullptr);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(view->GetCurrentRecordNo(), nRenamed);
+    AfxPushModalAnswer("Animal Details", [](CWnd* sheet) {
+        CWnd* general = PageCaptioned(sheet, "&General");
+        EXPECT_NE(general, nullptr);
+        if (general != nullptr)
+            general->SetDlgItemText(IDC_ANIMAL_NAME, "Aaron's Choice");
+        CWnd* ancestors = PageCaptioned(sheet, "An&cestors");
+        EXPECT_NE(ancestors, nullptr);
+        if (ancestors != nullptr) {
+            AfxPushModalAnswer("New Animal", [](CWnd* newSheet) {
+                CWnd* page = PageCaptioned(newSheet, "&General");
+                EXPECT_NE(page, nullptr);
+                if (page != nullptr)
+                    page->SetDlgItemText(IDC_ANIMAL_NAME, "Abbot's Pride");
+                return PressOk(newSheet);
+            });
+            Press(ancestors, IDC_ANCESTOR_FIRST + 4 * ANCESTOR_SIRE + 3);
+        }
+        return PressOk(sheet);
+    });
+    Send(frame, ID_RECORD_UPDATE);
+    EXPECT_EQ(AfxGetModalAnswerCount(), 0);
+    ASSERT_EQ(animals.GetAllocationMap().GetCount(), 31);
+    EXPECT_STREQ(animals.GetFieldText(nRenamed, a_str_name), "Aaron's Choice");
+    const DWORD nSire = animals.GetEnt(nRenamed)->GetRefField(a_refanimal_father);
+    EXPECT_STREQ(animals.GetFieldText(nSire, a_str_name), "Abbot's Pride");
+    EXPECT_EQ(IndexFaults(animals, *pUnique), "");
+    EXPECT_EQ(pUnique->GetEntNo(0), nRenamed);
+    EXPECT_EQ(pUnique->GetEntNo(1), nSire);
+    GrabPicture(*frame, "new_sire_from_renamed_animal");
+
+    const std::string path = SampleScratch("new_sire.gzk");
+    AfxPushFileDialogAnswer(path.c_str());
+    Send(frame, ID_FILE_SAVE);
+    Reopen(path);
+    CReg& reopened = OpenDatabase(frame)->GetAnimals();
+    EXPECT_EQ(IndexFaults(reopened, *reopened.FindIndexByName("d-uniq")), "");
+    EXPECT_EQ(NotedCorruptions(), std::vector<std::string>());
+    OpenDatabase(frame)->SetModifiedFlag(FALSE);
+    CRegIndex::s_pfnReportDuplicates = pfnPreviousDuplicates;
 }
 
 } // namespace
