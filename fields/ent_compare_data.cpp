@@ -96,3 +96,15 @@ int CEntCompareData::Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int 
     }
     return 0;
 }
+
+int CEntCompareData::Compare(const CEnt& a, int nWhichA, const CEnt& b, int nWhichB, CReg* pRegister) const
+{
+    for (INT_PTR k = 0; k < m_keys.GetSize(); ++k) {
+        const CFieldCompareData* pKey = m_keys[k];
+        const int r = CompareFieldValues(a.FindFieldVal(pKey->m_nField, nWhichA),
+                                         b.FindFieldVal(pKey->m_nField, nWhichB), pKey, pRegister, nWhichA);
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}

@@ -27,6 +27,8 @@ public:
     // Orders two records by the keys (all, or the first nKeys): a record whose field is
     // empty sorts after one whose field is set, whatever the direction.
     int Compare(const CEnt& a, const CEnt& b, CReg* pRegister, int nKeys = -1, int nWhich = 0) const;
+    // The same with b's values taken from another value set than a's.
+    int Compare(const CEnt& a, int nWhichA, const CEnt& b, int nWhichB, CReg* pRegister) const;
 
     void RemoveAll() { m_keys.DeleteAll(); }
     int GetCount() const { return int(m_keys.GetSize()); }

@@ -1,11 +1,22 @@
 #include "storage/record_read_scope.h"
 
+#include "storage/cluster.h"
 #include "storage/packed_record_reader.h"
 #include "storage/reg.h"
 
 CRecordReadScope::CRecordReadScope(CReg& reg) : m_reg(reg), m_pOuter(reg.GetReadScope()) { reg.SetReadScope(this); }
 
 CRecordReadScope::~CRecordReadScope() { m_reg.SetReadScope(m_pOuter); }
+
+namespace {
+
+DWORD PackedGeneration(const CReg& reg, DWORD nRecord)
+{
+    const CCluster* pCluster = reg.GetCluster(int(nRecord >> 5));
+    return pCluster != nullptr ? pCluster->GetPackedGeneration() : 0;
+}
+
+} // namespace
 
 const CEnt* CRecordReadScope::Pin(DWORD nRecord, int& nSlot)
 {
@@ -17,7 +28,8 @@ const CEnt* CRecordReadScope::Pin(DWORD nRecord, int& nSlot)
     CKept* pFree = nullptr;
     for (CKept& kept : m_kept) {
         if (kept.pEnt != nullptr && kept.nRecord == nRecord) {
-            if (kept.pReader->GetPacked(nRecord, pData, nLength) && pData == kept.pData && nLength == kept.nLength) {
+            if (kept.pReader->GetPacked(nRecord, pData, nLength) && pData == kept.pData && nLength == kept.nLength &&
+                PackedGeneration(m_reg, nRecord) == kept.nGeneration) {
                 kept.nLastUse = ++m_nUses;
                 ++kept.nPins;
                 nSlot = int(&kept - m_kept.data());
@@ -40,6 +52,7 @@ const CEnt* CRecordReadScope::Pin(DWORD nRecord, int& nSlot)
         return nullptr;
     }
     pFree->nRecord = nRecord;
+    pFree->nGeneration = PackedGeneration(m_reg, nRecord);
     pFree->nLastUse = ++m_nUses;
     pFree->nPins = 1;
     nSlot = int(pFree - m_kept.data());

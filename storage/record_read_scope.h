@@ -35,9 +35,11 @@ private:
         std::unique_ptr<CPackedRecordReader> pReader;
         const CEnt* pEnt = nullptr;
         DWORD nRecord = 0;
-        // The bytes it was decoded from: bytes packed anew are decoded anew.
+        // The bytes it was decoded from: bytes packed anew are decoded anew, also when the
+        // cluster packed them into the same block (its packed generation tells).
         const BYTE* pData = nullptr;
         int nLength = 0;
+        DWORD nGeneration = 0;
         unsigned long long nLastUse = 0;
         int nPins = 0;
     };

@@ -175,8 +175,16 @@ void CRegIndex::Reset()
 
 int CRegIndex::CompareWithEntry(const CEnt& ent, int nPosition, int nWhich) const
 {
-    const CEnt* pOther = m_pRegister->GetEnt(GetEntNo(nPosition));
-    return pOther == nullptr ? -1 : m_pSortOrder->Compare(ent, *pOther, m_pRegister, -1, nWhich);
+    const DWORD nOther = GetEntNo(nPosition);
+    const CEnt* pOther = m_pRegister->GetEnt(nOther);
+    if (pOther == nullptr)
+        return -1;
+    // A record under edit stands where its values from before the edit put it, whatever
+    // has been typed into it since: it moves only when it is stored.
+    const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
+    if (nWhich == VALUES_CURRENT && edited.GetCount() != 0 && edited.Find(nOther) >= 0)
+        return m_pSortOrder->Compare(ent, nWhich, *pOther, VALUES_BEFORE_EDIT, m_pRegister);
+    return m_pSortOrder->Compare(ent, *pOther, m_pRegister, -1, nWhich);
 }
 
 int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const

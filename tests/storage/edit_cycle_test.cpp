@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -340,4 +341,47 @@ TEST(RecordLists, ShortListsStayInArrivalOrderAndLongOnesSortWhenTheTailGrows)
     EXPECT_EQ(list.GetAt(2), 5u);
     for (int i = 1; i < list.GetCount(); ++i)
         ASSERT_LE(list.GetAt(i - 1), list.GetAt(i));
+}
+
+// A record stored while another one is still under edit with a new name (a parent
+// changed from the sheet of its offspring): the immediate index finds the places of both
+// by the names they are indexed under, so that it holds every record once and in order
+// after the store, the end of the outer edit and the end of the period, whichever way
+// each goes.
+TEST(EditCycle, ARecordStoredWhileAnotherIsRenamedUnderEditKeepsTheIndexSound)
+{
+    const struct {
+        const char* pszOuterName; // null: the outer record is opened but left as it was
+        const char* pszInnerName;
+        BOOL bStoreOuter;
+        BOOL bCommit;
+    } cases[] = {
+        {"AAAA outer", "AAAB inner", FALSE, FALSE}, {"AAAA outer", "AAAB inner", TRUE, TRUE},
+        {"ZZZZ outer", "AAAB inner", FALSE, TRUE},  {"AAAA outer", "ZZZZ inner", TRUE, FALSE},
+        {"MMMM outer", "MMMN inner", FALSE, FALSE}, {nullptr, "AAAB inner", FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pszOuterName != nullptr ? c.pszOuterName : "-") + " / " + c.pszInnerName);
+        CTestDatabase db(300);
+        db.AddIndexes();
+        CReg& reg = db.Animals();
+        const CRegIndex& unique = *reg.FindIndexByName("d-uniq");
+        // The outer record stands where every search of the index looks first.
+        const DWORD nOuter = unique.GetEntNo(unique.GetCount() / 2);
+        ASSERT_NE(nOuter, 7u);
+        db.doc.BeginChange(0);
+        CEnt* pOuter = reg.LoadEntForEdit(nOuter);
+        if (c.pszOuterName != nullptr)
+            pOuter->SetTextField(a_str_name, c.pszOuterName);
+        CEnt* pInner = reg.LoadEntForEdit(7);
+        pInner->SetTextField(a_str_name, c.pszInnerName);
+        reg.StoreOrReleaseEditedEnt(pInner, TRUE);
+        const std::vector<DWORD> entries = IndexEntries(unique);
+        EXPECT_EQ(std::count(entries.begin(), entries.end(), 7u), 1) << "the inner record stored";
+        reg.StoreOrReleaseEditedEnt(pOuter, c.bStoreOuter);
+        EXPECT_TRUE(IndexIsSound(reg, unique)) << "the outer edit ended";
+        db.doc.EndChange(c.bCommit);
+        for (const char* pszIndex : {"d-uniq", "s-a-all-byname"})
+            EXPECT_TRUE(IndexIsSound(reg, *reg.FindIndexByName(pszIndex))) << pszIndex << " after the period";
+    }
 }

@@ -111,3 +111,28 @@ TEST(RecordReadScope, DamagedRecordIsReported)
 }
 
 } // namespace
+
+// A record changed and packed again into the very bytes it had, at the same place and of
+// the same length, is read anew: the scope does not serve the values decoded before.
+TEST(RecordReadScope, ARecordPackedAgainInPlaceIsReadAnew)
+{
+    CTestRegister t;
+    GenerateRecords(t, 64);
+    PackEveryCluster(t.reg);
+    CCluster* pCluster = t.reg.GetCluster(0);
+    ASSERT_NE(pCluster, nullptr);
+    CRecordReadScope scope(t.reg);
+    const std::string before = FetchedText(t.reg, 1, a_str_name);
+    ASSERT_GT(before.size(), 1u);
+    std::string after = before;
+    after[0] = after[0] == 'Q' ? 'Z' : 'Q';
+    const BYTE* pBytesBefore = pCluster->GetBuffer().GetData();
+    const DWORD nEndBefore = pCluster->GetEntryEnd(1);
+    t.reg.GetEnt(1)->SetTextField(a_str_name, after.c_str());
+    pCluster->MarkChanged(1);
+    pCluster->Repack(t.reg.GetAllocationMap().GetWord(0));
+    // The premise: the same bytes hold the record, at the same place, as long as before.
+    ASSERT_EQ(pCluster->GetBuffer().GetData(), pBytesBefore);
+    ASSERT_EQ(pCluster->GetEntryEnd(1), nEndBefore);
+    EXPECT_EQ(FetchedText(t.reg, 1, a_str_name), after);
+}
