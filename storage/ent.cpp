@@ -18,6 +18,7 @@
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/scope_exit.h"
 #include "storage/packed_record.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -32,7 +33,7 @@ IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
 CEnt::CEnt()
     : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
       m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE),
-      m_pBeforeEdit(new CFieldValArray), m_pAlternate(new CFieldValArray)
+      m_pBeforeEdit(new CFieldValArray), m_pAlternate(new CFieldValArray), m_bSparseAlternates(FALSE)
 {
     m_pBeforeEdit->SetSize(0, 16);
 }
@@ -48,7 +49,70 @@ INT_PTR CEnt::GetAlternateValueCount() const { return m_pAlternate->GetSize(); }
 void CEnt::ClearEditCopies()
 {
     m_pBeforeEdit->DeleteAll();
+    DropAlternateValues();
+}
+
+void CEnt::DropAlternateValues()
+{
     m_pAlternate->DeleteAll();
+    m_bSparseAlternates = FALSE;
+}
+
+CEnt* CEnt::CloneForFirstEdit()
+{
+    std::unique_ptr<CFieldValArray> pOwn(new CFieldValArray);
+    pOwn.swap(m_pValues);
+    ScopeExit putBack([&] { m_pValues.swap(pOwn); });
+    CEnt* pCopy = Clone();
+    putBack.Dismiss();
+    pCopy->m_pValues.swap(pOwn);
+    pCopy->m_pAlternate->DeleteAll();
+    pCopy->m_pAlternate->SetSize(pCopy->m_pValues->GetSize());
+    pCopy->m_bSparseAlternates = TRUE;
+    return pCopy;
+}
+
+void CEnt::TakeBackValuesFrom(CEnt& copy)
+{
+    CFieldValArray& values = *copy.m_pValues;
+    CFieldValArray& before = *copy.m_pAlternate;
+    for (INT_PTR i = 0; i < before.GetSize() && i < values.GetSize(); ++i) {
+        if (before.GetAt(i) != nullptr)
+            values.SetAtOwned(i, before.Detach(i));
+    }
+    m_pValues.swap(copy.m_pValues);
+    copy.DropAlternateValues();
+}
+
+CFieldVal* CEnt::GetAlternateValueAt(int nSlot) const
+{
+    if (nSlot < 0 || nSlot >= m_pAlternate->GetSize())
+        return nullptr;
+    CFieldVal* pValue = m_pAlternate->GetAt(nSlot);
+    if (pValue == nullptr && m_bSparseAlternates && nSlot < m_pValues->GetSize())
+        pValue = m_pValues->GetAt(nSlot);
+    return pValue;
+}
+
+void CEnt::CopyAlternateValuesTo(CFieldValArray& values) const
+{
+    values.DeleteAll();
+    values.SetSize(m_pAlternate->GetSize());
+    for (int i = 0; i < int(m_pAlternate->GetSize()); ++i) {
+        if (const CFieldVal* pValue = GetAlternateValueAt(i))
+            values.SetAtOwned(i, static_cast<CFieldVal*>(pValue->Clone()));
+    }
+}
+
+void CEnt::MakeAlternatesWhole()
+{
+    if (!m_bSparseAlternates)
+        return;
+    for (int i = 0; i < int(m_pAlternate->GetSize()); ++i) {
+        if (m_pAlternate->GetAt(i) == nullptr && i < m_pValues->GetSize() && m_pValues->GetAt(i) != nullptr)
+            m_pAlternate->SetAtOwned(i, static_cast<CFieldVal*>(m_pValues->GetAt(i)->Clone()));
+    }
+    m_bSparseAlternates = FALSE;
 }
 
 // ---- overridable operations: base behaviour
@@ -107,6 +171,7 @@ void CEnt::CopyFrom(const CEnt& other)
     m_pValues->CopyClonesFrom(*other.m_pValues);
     m_pBeforeEdit->CopyClonesFrom(*other.m_pBeforeEdit);
     m_pAlternate->CopyClonesFrom(*other.m_pAlternate);
+    m_bSparseAlternates = other.m_bSparseAlternates;
     m_bTrackChanges = other.m_bTrackChanges;
     m_pOwnerReg = other.m_pOwnerReg;
     if (m_pConfig == nullptr)
@@ -242,7 +307,14 @@ CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet
     if (nSlot < 0)
         AfxThrowInvalidArgException();
     pSet = SelectSet(nWhich);
-    return nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
+    if (nSlot >= pSet->GetSize())
+        return nullptr;
+    CFieldVal* pValue = pSet->GetAt(nSlot);
+    if (pValue == nullptr && m_bSparseAlternates && pSet == m_pAlternate.get()) {
+        pSet = m_pValues.get();
+        pValue = nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
+    }
+    return pValue;
 }
 
 CFieldVal* CEnt::FindFieldVal(EField nField, int nWhich) const
@@ -356,6 +428,12 @@ CFieldVal* CEnt::PrepareForSet(EField nField)
         AfxThrowInvalidArgException();
     if (m_bTrackChanges && m_pBeforeEdit->FindByField(nField) == nullptr)
         m_pBeforeEdit->Add(static_cast<CFieldVal*>(pValue->Clone()));
+    if (m_bSparseAlternates) {
+        // The value the period began with is set aside before its first change.
+        const int nSlot = m_pConfig->GetFieldSlot(nField);
+        if (nSlot < m_pAlternate->GetSize() && m_pAlternate->GetAt(nSlot) == nullptr)
+            m_pAlternate->SetAtOwned(nSlot, static_cast<CFieldVal*>(pValue->Clone()));
+    }
     return pValue;
 }
 
@@ -436,6 +514,7 @@ BOOL CEnt::HasField(EField nField) const { return m_pConfig != nullptr && m_pCon
 
 void CEnt::ResetValues()
 {
+    MakeAlternatesWhole();
     m_pValues->DeleteAll();
     m_pValues->SetSize(m_pConfig != nullptr ? m_pConfig->GetFieldCount() : 0);
 }

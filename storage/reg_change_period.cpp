@@ -93,7 +93,7 @@ CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
     CEnt* pVersion = CreateRecordObject();
     pVersion->SetOwner(this, GetCluster(int(nRecord >> 5)));
     pVersion->SetRecordNumber(int(nRecord));
-    pVersion->GetValues().CopyClonesFrom(pCurrent->GetAlternateValues());
+    pCurrent->CopyAlternateValuesTo(pVersion->GetValues());
     // Back references change only when a period ends or a record is deleted, so the
     // record's list is the one it had when the period began.
     std::vector<DWORD> entries;
@@ -266,7 +266,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                         if (bHistory)
                             AppendHistoryLines(*pEnt);
                         NoteChangedFields(*pEnt);
-                        pEnt->GetAlternateValues().DeleteAll();
+                        pEnt->DropAlternateValues();
                         if (!m_bFullRefresh && !m_changedSet.Contains(n))
                             NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
                     }
