@@ -229,6 +229,7 @@ public:
     // Drops the before-edit copies and the alternate values.
     void ClearEditCopies();
     CFieldValArray& GetValues() { return *m_pValues; }
+    const CFieldValArray& GetValues() const { return *m_pValues; }
     CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
     INT_PTR GetAlternateValueCount() const;
     // The copy for the first edit of a change period: it takes this record's value

@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,9 +241,14 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
             const int nTaken = DecodePackedText(p, nAvail, pStore, strText, bSet);
             if (nTaken == 0)
                 return 0;
-            if (bSet)
-                static_cast<CTextFieldVal*>(pOut)->SetText(strText);
-            else
+            if (bSet) {
+                // The decoded text moves into the value, up to a first NUL as a text
+                // given by pointer would be.
+                strText.ReleaseBuffer(-1);
+                CTextFieldVal* pText = static_cast<CTextFieldVal*>(pOut);
+                pText->m_value = std::move(strText);
+                pText->m_bNotSet = FALSE;
+            } else
                 pOut->m_bNotSet = TRUE;
             return nTaken;
         }
@@ -436,6 +442,8 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
     // The list is kept for the thread, so that packing a record allocates nothing for it.
     thread_local std::vector<const CFieldVal*> tValues;
     std::vector<const CFieldVal*>& values = tValues;
+    // The type's own lists: each field's value is found by its slot.
+    const CFieldValArray& current = ent.GetValues();
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = CurrentList(config, g);
         if (list.GetSize() == 0)
@@ -443,7 +451,10 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         CBitWriter bits;
         values.resize(size_t(list.GetSize()));
         for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            const CFieldVal* p = values[size_t(i)] = ent.FindFieldVal(list[i]);
+            const int nSlot = config.GetFieldSlot(list[i]);
+            if (nSlot < 0)
+                AfxThrowInvalidArgException();
+            const CFieldVal* p = values[size_t(i)] = nSlot < current.GetSize() ? current.GetAt(nSlot) : nullptr;
             if (g == PACKED_GROUP_FLAGS)
                 bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
             else if (g == PACKED_GROUP_LINKS) {
@@ -484,28 +495,28 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
         if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
             return FALSE;
         const int nFields = int(list.GetSize());
-        BOOL present[256];
-        BOOL* pPresent = nFields <= 256 ? present : new BOOL[size_t(nFields)];
+        // The value object of each field whose value follows in the value run, or null.
+        CFieldVal* following[256];
+        std::vector<CFieldVal*> manyFollowing(nFields > 256 ? size_t(nFields) : 0);
+        CFieldVal** pFollowing = nFields <= 256 ? following : manyFollowing.data();
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
             // A field that is not set gets no value object; an existing one is marked.
             const BOOL bSets =
                 g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
             CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
-            pPresent[i] = pValue != nullptr && ApplyPresence(g, pValue, v);
+            pFollowing[i] = pValue != nullptr && ApplyPresence(g, pValue, v) ? pValue : nullptr;
         });
         BOOL bOk = nBits > 0;
         if (bOk) {
             nPos += nBits;
             for (int i = 0; bOk && HasValueRun(g) && i < nFields; ++i) {
-                if (!pPresent[i])
+                if (pFollowing[i] == nullptr)
                     continue;
-                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext, ent.GetFieldVal(list[i]));
+                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext, pFollowing[i]);
                 bOk = n > 0;
                 nPos += n;
             }
         }
-        if (pPresent != present)
-            delete[] pPresent;
         if (!bOk)
             return FALSE;
     }
