@@ -104,14 +104,15 @@ void WritePlainText(CPackedData& out, const CString& strText)
     const BYTE* p = reinterpret_cast<const BYTE*>(LPCTSTR(strText));
     // Line feed and carriage return have codes for old readers' sake, but a text of
     // several lines is always written raw.
+    const CSixBitTable& sixBit = SixBit();
     BOOL bSixBit = n >= 5 && n <= 126;
     for (int i = 0; bSixBit && i < n; ++i)
-        bSixBit = p[i] >= 0x20 && SixBit().codes[p[i]] >= 0;
+        bSixBit = p[i] >= 0x20 && sixBit.codes[p[i]] >= 0;
     if (bSixBit) {
         AppendByte(out, BYTE(n + 1));
         CBitWriter bits;
         for (int i = 0; i < n; ++i)
-            bits.WriteBits8(BYTE(SixBit().codes[p[i]]), 6);
+            bits.WriteBits8(BYTE(sixBit.codes[p[i]]), 6);
         int nBytes = 0;
         const BYTE* pBytes = bits.Flush(&nBytes);
         out.Append(pBytes, nBytes);
