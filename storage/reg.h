@@ -500,7 +500,7 @@ private:
     CEnt* RebuildVersionFromMemory(DWORD nRecord);
     void CommitOldLinks(CEnt& version);
     void PutBackVersion(CEnt* pVersion);
-    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE);
+    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE, CEnt* pInto = nullptr);
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();
