@@ -65,7 +65,10 @@ CEnt* CEnt::CloneForFirstEdit()
     ScopeExit putBack([&] { m_pValues.swap(pOwn); });
     CEnt* pCopy = Clone();
     putBack.Dismiss();
+    // The copy's own value set, empty but with room for the type's fields, becomes its
+    // alternate set.
     pCopy->m_pValues.swap(pOwn);
+    pCopy->m_pAlternate.swap(pOwn);
     pCopy->m_pAlternate->DeleteAll();
     pCopy->m_pAlternate->SetSize(pCopy->m_pValues->GetSize());
     pCopy->m_bSparseAlternates = TRUE;

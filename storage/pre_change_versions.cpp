@@ -9,6 +9,7 @@
 #include "storage/packed_record.h"
 #include "storage/reg.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -43,7 +44,7 @@ BOOL UnpackLinkFields(CEnt& version, CReg& reg, const BYTE* pFields, int nLength
     if (pConfig == nullptr)
         return UnpackEnt(version, &reg, pFields, nLength);
     CFieldArray links;
-    std::vector<BYTE> wanted(FIELD_ID_TABLE_SIZE, 0);
+    std::array<BYTE, FIELD_ID_TABLE_SIZE> wanted{};
     const CDWordArray& slots = pConfig->GetLinkSlots();
     for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
         const EField nField = pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
