@@ -78,8 +78,25 @@ public:
         return TRUE;
     }
     // The next nBits bits, the first the highest; FALSE when the data runs out (nValue
-    // then holds the bits that were there).
-    BOOL ReadBits(DWORD& nValue, int nBits);
+    // then holds the bits that were there). As many bits at a time as the current byte
+    // holds; inline, as every packed record is read through it.
+    BOOL ReadBits(DWORD& nValue, int nBits)
+    {
+        nValue = 0;
+        while (nBits > 0) {
+            if (m_nLeft == 0) {
+                if (m_nPos >= m_nLength)
+                    return FALSE;
+                m_nCurrent = m_pData[m_nPos++];
+                m_nLeft = 8;
+            }
+            const int nTake = nBits < m_nLeft ? nBits : m_nLeft;
+            m_nLeft -= nTake;
+            nValue = (nValue << nTake) | ((DWORD(m_nCurrent) >> m_nLeft) & ((DWORD(1) << nTake) - 1));
+            nBits -= nTake;
+        }
+        return TRUE;
+    }
     // Bytes touched so far (a partly read byte counts whole).
     int GetBytesUsed() const { return m_nPos; }
 

@@ -57,6 +57,17 @@ const CFieldArray& CurrentList(const CEntConfig& config, int nGroup)
 
 BOOL IsSet(const CFieldVal* p) { return p != nullptr && !p->m_bNotSet; }
 
+// The record's current value of a field of its type by the field's slot, as FindFieldVal
+// answers it: packing and unpacking ask for every field of every record.
+CFieldVal* CurrentValue(const CEnt& ent, const CEntConfig& config, EField nField)
+{
+    const int nSlot = config.GetFieldSlot(nField);
+    if (nSlot < 0)
+        AfxThrowInvalidArgException();
+    const CFieldValArray& values = ent.GetValues();
+    return nSlot < values.GetSize() ? values.GetAt(nSlot) : nullptr;
+}
+
 // A value worth a presence bit in its group: set and holding what a reader takes back as
 // set. A date without a year reads back as the 2-byte not-set form, so writing its 4
 // bytes would put every later value of the record out of step.
@@ -443,8 +454,6 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
     // The list is kept for the thread, so that packing a record allocates nothing for it.
     thread_local std::vector<const CFieldVal*> tValues;
     std::vector<const CFieldVal*>& values = tValues;
-    // The type's own lists: each field's value is found by its slot.
-    const CFieldValArray& current = ent.GetValues();
     for (int g = 0; g < PACKED_GROUP_COUNT; ++g) {
         const CFieldArray& list = CurrentList(config, g);
         if (list.GetSize() == 0)
@@ -452,10 +461,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         CBitWriter bits;
         values.resize(size_t(list.GetSize()));
         for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            const int nSlot = config.GetFieldSlot(list[i]);
-            if (nSlot < 0)
-                AfxThrowInvalidArgException();
-            const CFieldVal* p = values[size_t(i)] = nSlot < current.GetSize() ? current.GetAt(nSlot) : nullptr;
+            const CFieldVal* p = values[size_t(i)] = CurrentValue(ent, config, list[i]);
             if (g == PACKED_GROUP_FLAGS)
                 bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
             else if (g == PACKED_GROUP_LINKS) {
@@ -504,7 +510,9 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
             // A field that is not set gets no value object; an existing one is marked.
             const BOOL bSets =
                 g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
-            CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
+            CFieldVal* pValue = CurrentValue(ent, *pConfig, list[i]);
+            if (pValue == nullptr && bSets)
+                pValue = ent.GetFieldVal(list[i]);
             pFollowing[i] = pValue != nullptr && ApplyPresence(g, pValue, v) ? pValue : nullptr;
         });
         BOOL bOk = nBits > 0;
