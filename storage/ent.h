@@ -230,7 +230,7 @@ public:
     void ClearEditCopies();
     CFieldValArray& GetValues() { return *m_pValues; }
     const CFieldValArray& GetValues() const { return *m_pValues; }
-    CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
+    CFieldValArray& GetBeforeEditValues();
     INT_PTR GetAlternateValueCount() const;
     // The copy for the first edit of a change period: it takes this record's value
     // objects over instead of cloning them, and keeps a sparse alternate set, so that
@@ -304,6 +304,7 @@ protected:
     CFieldValArray* SelectSet(int nWhich) const;
     // Gives every empty slot of a sparse alternate set a clone of the current value.
     void MakeAlternatesWhole();
+    CFieldValArray& GetAlternateSet();
     // The value in its set (null when the slot is empty), with the set and slot; a
     // before-edit copy comes back without them.
     CFieldVal* LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet, int& nSlot) const;
@@ -322,6 +323,7 @@ protected:
     const CEntConfig* m_pConfig;
     std::unique_ptr<CFieldValArray> m_pValues;
     BOOL m_bTrackChanges;
+    // Made when first needed: most records never have an edit copy's sets.
     std::unique_ptr<CFieldValArray> m_pBeforeEdit;
     std::unique_ptr<CFieldValArray> m_pAlternate;
     BOOL m_bSparseAlternates;
