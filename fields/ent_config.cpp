@@ -631,11 +631,6 @@ CString CEntConfig::GetFieldLabel(LPCTSTR pszKey) const
     return strLabel;
 }
 
-int CEntConfig::GetFieldSlot(EField nField) const
-{
-    return nField >= 0 && nField < FIELD_ID_TABLE_SIZE ? m_valueSlotOfField[nField] : -1;
-}
-
 namespace {
 
 // The position of the longest link prefix that begins the path, or -1.

@@ -148,8 +148,11 @@ public:
     // when shown).
     void SetUniqueClashHelp(LPCTSTR pszText) { m_strUniqueMessage = pszText != nullptr ? pszText : ""; }
     // Slot of a field in a record's value array: its position in the list of all
-    // value fields, -1 when the type lacks it.
-    int GetFieldSlot(EField nField) const;
+    // value fields, -1 when the type lacks it. Inline: every field access asks.
+    int GetFieldSlot(EField nField) const
+    {
+        return nField >= 0 && nField < FIELD_ID_TABLE_SIZE ? m_valueSlotOfField[nField] : -1;
+    }
     int GetFieldCount() const { return int(m_valueFields.GetSize()); }
     EField GetFieldAtSlot(int nSlot) const { return m_valueFields.GetAt(nSlot); }
 

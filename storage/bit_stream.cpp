@@ -2,7 +2,6 @@
 
 #include "foundation/byte_buffer.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,23 +58,4 @@ const BYTE* CBitWriter::Flush(int* pnBytes, int* pnBits)
     if (pnBits != nullptr)
         *pnBits = m_nTotalBits;
     return m_pHeap != nullptr ? m_pHeap : m_inline;
-}
-
-BOOL CBitReader::ReadBits(DWORD& nValue, int nBits)
-{
-    // As many bits at a time as the current byte holds.
-    nValue = 0;
-    while (nBits > 0) {
-        if (m_nLeft == 0) {
-            if (m_nPos >= m_nLength)
-                return FALSE;
-            m_nCurrent = m_pData[m_nPos++];
-            m_nLeft = 8;
-        }
-        const int nTake = std::min(nBits, m_nLeft);
-        m_nLeft -= nTake;
-        nValue = (nValue << nTake) | ((DWORD(m_nCurrent) >> m_nLeft) & ((DWORD(1) << nTake) - 1));
-        nBits -= nTake;
-    }
-    return TRUE;
 }

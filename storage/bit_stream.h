@@ -26,11 +26,22 @@ public:
         ++m_nUsed;
         ++m_nTotalBits;
     }
-    // The low nBits (1 to 8) of the value.
+    // The low nBits (1 to 8) of the value, as many at a time as the current byte takes.
     void WriteBits8(BYTE nValue, int nBits)
     {
-        for (int i = nBits - 1; i >= 0; --i)
-            WriteBit(DWORD(nValue >> i));
+        while (nBits > 0) {
+            if (m_nUsed == 8) {
+                StoreByte(m_nCurrent);
+                m_nCurrent = 0;
+                m_nUsed = 0;
+            }
+            const int nTake = nBits < 8 - m_nUsed ? nBits : 8 - m_nUsed;
+            nBits -= nTake;
+            const DWORD nChunk = (DWORD(nValue) >> nBits) & ((DWORD(1) << nTake) - 1);
+            m_nCurrent |= BYTE(nChunk << (8 - m_nUsed - nTake));
+            m_nUsed += nTake;
+            m_nTotalBits += nTake;
+        }
     }
     // The low nBits (up to 32) of the value; 0 or less writes nothing.
     void WriteBits(DWORD nValue, int nBits);
@@ -67,8 +78,25 @@ public:
         return TRUE;
     }
     // The next nBits bits, the first the highest; FALSE when the data runs out (nValue
-    // then holds the bits that were there).
-    BOOL ReadBits(DWORD& nValue, int nBits);
+    // then holds the bits that were there). As many bits at a time as the current byte
+    // holds; inline, as every packed record is read through it.
+    BOOL ReadBits(DWORD& nValue, int nBits)
+    {
+        nValue = 0;
+        while (nBits > 0) {
+            if (m_nLeft == 0) {
+                if (m_nPos >= m_nLength)
+                    return FALSE;
+                m_nCurrent = m_pData[m_nPos++];
+                m_nLeft = 8;
+            }
+            const int nTake = nBits < m_nLeft ? nBits : m_nLeft;
+            m_nLeft -= nTake;
+            nValue = (nValue << nTake) | ((DWORD(m_nCurrent) >> m_nLeft) & ((DWORD(1) << nTake) - 1));
+            nBits -= nTake;
+        }
+        return TRUE;
+    }
     // Bytes touched so far (a partly read byte counts whole).
     int GetBytesUsed() const { return m_nPos; }
 

@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CCluster, CObject)
 
@@ -122,10 +123,13 @@ BOOL CCluster::UnpackEntry(int nEntry, BOOL bReportErrors)
     } else {
         const BYTE* pHead = m_buffer.GetData() + GetHeadStart(nEntry);
         const int nWords = int(GetFieldPartStart(nEntry) - GetHeadStart(nEntry)) / 4;
-        CDWordArray backrefs;
+        // The list is read into a buffer kept for the thread: every record read has one.
+        thread_local std::vector<DWORD> tBackrefs;
+        std::vector<DWORD>& backrefs = tBackrefs;
+        backrefs.clear();
         for (int w = 1; w < nWords; ++w)
-            backrefs.Add(ReadLE32(pHead + 4 * w));
-        pEnt->SetBackrefs(backrefs.GetData(), int(backrefs.GetSize()));
+            backrefs.push_back(ReadLE32(pHead + 4 * w));
+        pEnt->SetBackrefs(backrefs.data(), int(backrefs.size()));
         (void)ReadLE32(pHead); // the count follows from the list
         const BYTE* pFields = nullptr;
         int nLength = 0;

@@ -18,6 +18,7 @@
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/scope_exit.h"
 #include "storage/packed_record.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -32,10 +33,8 @@ IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
 CEnt::CEnt()
     : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
       m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE),
-      m_pBeforeEdit(new CFieldValArray), m_pAlternate(new CFieldValArray)
-{
-    m_pBeforeEdit->SetSize(0, 16);
-}
+      m_bSparseAlternates(FALSE)
+{}
 
 CEnt::~CEnt()
 {
@@ -43,12 +42,96 @@ CEnt::~CEnt()
     m_pValues->DeleteAll();
 }
 
-INT_PTR CEnt::GetAlternateValueCount() const { return m_pAlternate->GetSize(); }
+INT_PTR CEnt::GetAlternateValueCount() const { return m_pAlternate ? m_pAlternate->GetSize() : 0; }
+
+CFieldValArray& CEnt::GetBeforeEditValues()
+{
+    if (!m_pBeforeEdit) {
+        m_pBeforeEdit = std::make_unique<CFieldValArray>();
+        m_pBeforeEdit->SetSize(0, 16);
+    }
+    return *m_pBeforeEdit;
+}
+
+CFieldValArray& CEnt::GetAlternateSet()
+{
+    if (!m_pAlternate)
+        m_pAlternate = std::make_unique<CFieldValArray>();
+    return *m_pAlternate;
+}
 
 void CEnt::ClearEditCopies()
 {
-    m_pBeforeEdit->DeleteAll();
-    m_pAlternate->DeleteAll();
+    if (m_pBeforeEdit)
+        m_pBeforeEdit->DeleteAll();
+    DropAlternateValues();
+}
+
+void CEnt::DropAlternateValues()
+{
+    if (m_pAlternate)
+        m_pAlternate->DeleteAll();
+    m_bSparseAlternates = FALSE;
+}
+
+CEnt* CEnt::CloneForFirstEdit()
+{
+    std::unique_ptr<CFieldValArray> pOwn(new CFieldValArray);
+    pOwn.swap(m_pValues);
+    ScopeExit putBack([&] { m_pValues.swap(pOwn); });
+    CEnt* pCopy = Clone();
+    putBack.Dismiss();
+    // The copy's own value set, empty but with room for the type's fields, becomes its
+    // alternate set.
+    pCopy->m_pValues.swap(pOwn);
+    pCopy->m_pAlternate.swap(pOwn);
+    pCopy->m_pAlternate->DeleteAll();
+    pCopy->m_pAlternate->SetSize(pCopy->m_pValues->GetSize());
+    pCopy->m_bSparseAlternates = TRUE;
+    return pCopy;
+}
+
+void CEnt::TakeBackValuesFrom(CEnt& copy)
+{
+    CFieldValArray& values = *copy.m_pValues;
+    CFieldValArray& before = copy.GetAlternateSet();
+    for (INT_PTR i = 0; i < before.GetSize() && i < values.GetSize(); ++i) {
+        if (before.GetAt(i) != nullptr)
+            values.SetAtOwned(i, before.Detach(i));
+    }
+    m_pValues.swap(copy.m_pValues);
+    copy.DropAlternateValues();
+}
+
+CFieldVal* CEnt::GetAlternateValueAt(int nSlot) const
+{
+    if (nSlot < 0 || nSlot >= GetAlternateValueCount())
+        return nullptr;
+    CFieldVal* pValue = m_pAlternate->GetAt(nSlot);
+    if (pValue == nullptr && m_bSparseAlternates && nSlot < m_pValues->GetSize())
+        pValue = m_pValues->GetAt(nSlot);
+    return pValue;
+}
+
+void CEnt::CopyAlternateValuesTo(CFieldValArray& values) const
+{
+    values.DeleteAll();
+    values.SetSize(GetAlternateValueCount());
+    for (int i = 0; i < int(GetAlternateValueCount()); ++i) {
+        if (const CFieldVal* pValue = GetAlternateValueAt(i))
+            values.SetAtOwned(i, static_cast<CFieldVal*>(pValue->Clone()));
+    }
+}
+
+void CEnt::MakeAlternatesWhole()
+{
+    if (!m_bSparseAlternates)
+        return;
+    for (int i = 0; i < int(GetAlternateValueCount()); ++i) {
+        if (m_pAlternate->GetAt(i) == nullptr && i < m_pValues->GetSize() && m_pValues->GetAt(i) != nullptr)
+            m_pAlternate->SetAtOwned(i, static_cast<CFieldVal*>(m_pValues->GetAt(i)->Clone()));
+    }
+    m_bSparseAlternates = FALSE;
 }
 
 // ---- overridable operations: base behaviour
@@ -105,8 +188,16 @@ void CEnt::CopyFrom(const CEnt& other)
     m_nFreeFrom = 0;
     m_nUsedFrom = 0;
     m_pValues->CopyClonesFrom(*other.m_pValues);
-    m_pBeforeEdit->CopyClonesFrom(*other.m_pBeforeEdit);
-    m_pAlternate->CopyClonesFrom(*other.m_pAlternate);
+    // A set the other record never made stays unmade here too.
+    if (other.m_pBeforeEdit)
+        GetBeforeEditValues().CopyClonesFrom(*other.m_pBeforeEdit);
+    else if (m_pBeforeEdit)
+        m_pBeforeEdit->DeleteAll();
+    if (other.m_pAlternate)
+        GetAlternateSet().CopyClonesFrom(*other.m_pAlternate);
+    else if (m_pAlternate)
+        m_pAlternate->DeleteAll();
+    m_bSparseAlternates = other.m_bSparseAlternates;
     m_bTrackChanges = other.m_bTrackChanges;
     m_pOwnerReg = other.m_pOwnerReg;
     if (m_pConfig == nullptr)
@@ -225,7 +316,7 @@ CFieldVal* CEnt::ReadPackedField(const CReg* pRegister, const BYTE* pData, int n
 
 CFieldValArray* CEnt::SelectSet(int nWhich) const
 {
-    if (nWhich == VALUES_ALTERNATE && m_pAlternate->GetSize() != 0)
+    if (nWhich == VALUES_ALTERNATE && GetAlternateValueCount() != 0)
         return m_pAlternate.get();
     return m_pValues.get();
 }
@@ -235,14 +326,21 @@ CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet
     if (m_pConfig == nullptr)
         AfxThrowInvalidArgException();
     if (nWhich == VALUES_BEFORE_EDIT) {
-        if (CFieldVal* pCopy = m_pBeforeEdit->FindByField(nField))
+        if (CFieldVal* pCopy = m_pBeforeEdit ? m_pBeforeEdit->FindByField(nField) : nullptr)
             return pCopy;
     }
     nSlot = m_pConfig->GetFieldSlot(nField);
     if (nSlot < 0)
         AfxThrowInvalidArgException();
     pSet = SelectSet(nWhich);
-    return nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
+    if (nSlot >= pSet->GetSize())
+        return nullptr;
+    CFieldVal* pValue = pSet->GetAt(nSlot);
+    if (pValue == nullptr && m_bSparseAlternates && pSet == m_pAlternate.get()) {
+        pSet = m_pValues.get();
+        pValue = nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
+    }
+    return pValue;
 }
 
 CFieldVal* CEnt::FindFieldVal(EField nField, int nWhich) const
@@ -354,8 +452,14 @@ CFieldVal* CEnt::PrepareForSet(EField nField)
     CFieldVal* pValue = GetFieldVal(nField, VALUES_CURRENT);
     if (pValue == nullptr)
         AfxThrowInvalidArgException();
-    if (m_bTrackChanges && m_pBeforeEdit->FindByField(nField) == nullptr)
+    if (m_bTrackChanges && GetBeforeEditValues().FindByField(nField) == nullptr)
         m_pBeforeEdit->Add(static_cast<CFieldVal*>(pValue->Clone()));
+    if (m_bSparseAlternates) {
+        // The value the period began with is set aside before its first change.
+        const int nSlot = m_pConfig->GetFieldSlot(nField);
+        if (nSlot < GetAlternateValueCount() && m_pAlternate->GetAt(nSlot) == nullptr)
+            m_pAlternate->SetAtOwned(nSlot, static_cast<CFieldVal*>(pValue->Clone()));
+    }
     return pValue;
 }
 
@@ -436,6 +540,7 @@ BOOL CEnt::HasField(EField nField) const { return m_pConfig != nullptr && m_pCon
 
 void CEnt::ResetValues()
 {
+    MakeAlternatesWhole();
     m_pValues->DeleteAll();
     m_pValues->SetSize(m_pConfig != nullptr ? m_pConfig->GetFieldCount() : 0);
 }

@@ -8,6 +8,11 @@
 // Field access takes a value-set selector: 0 current value; 1 the before-edit copy
 // when one exists, else the current value; 2 the alternate value when the alternate
 // set is not empty, else the current value.
+//
+// The alternate set holds a record's values as they were when a change period began.
+// An edit copy that took over its original's value objects keeps it sparse: only the
+// values of the fields changed since, each set aside before its first change, and an
+// empty slot inside the set stands for the current value.
 #pragma once
 
 #include "foundation/byte_buffer.h"
@@ -224,13 +229,23 @@ public:
     // Drops the before-edit copies and the alternate values.
     void ClearEditCopies();
     CFieldValArray& GetValues() { return *m_pValues; }
-    CFieldValArray& GetBeforeEditValues() { return *m_pBeforeEdit; }
-    CFieldValArray& GetAlternateValues() { return *m_pAlternate; }
-    // Exchanges this record's current value set with the other record's alternate set,
-    // value objects and all: an original lends its values to its edit copy as the
-    // pre-change values, and takes them back, without cloning them.
-    void SwapValuesWithAlternatesOf(CEnt& other) { m_pValues.swap(other.m_pAlternate); }
+    const CFieldValArray& GetValues() const { return *m_pValues; }
+    CFieldValArray& GetBeforeEditValues();
     INT_PTR GetAlternateValueCount() const;
+    // The copy for the first edit of a change period: it takes this record's value
+    // objects over instead of cloning them, and keeps a sparse alternate set, so that
+    // only the fields it changes are copied. This record is left without values until
+    // it takes them back or is given them whole (CopyAlternateValuesTo).
+    CEnt* CloneForFirstEdit();
+    // Takes back the value objects handed to the edit copy, each field the copy changed
+    // as it was before.
+    void TakeBackValuesFrom(CEnt& copy);
+    // The value of the slot in the alternate set (an empty slot of a sparse set read as
+    // the current value); null past the end of the set.
+    CFieldVal* GetAlternateValueAt(int nSlot) const;
+    // Makes the values a whole clone of the alternate set, slot by slot.
+    void CopyAlternateValuesTo(CFieldValArray& values) const;
+    void DropAlternateValues();
 
     void StampCreated();
     void StampUpdated();
@@ -287,6 +302,9 @@ public:
 protected:
     CFieldVal* PrepareForSet(EField nField);
     CFieldValArray* SelectSet(int nWhich) const;
+    // Gives every empty slot of a sparse alternate set a clone of the current value.
+    void MakeAlternatesWhole();
+    CFieldValArray& GetAlternateSet();
     // The value in its set (null when the slot is empty), with the set and slot; a
     // before-edit copy comes back without them.
     CFieldVal* LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet, int& nSlot) const;
@@ -305,8 +323,10 @@ protected:
     const CEntConfig* m_pConfig;
     std::unique_ptr<CFieldValArray> m_pValues;
     BOOL m_bTrackChanges;
+    // Made when first needed: most records never have an edit copy's sets.
     std::unique_ptr<CFieldValArray> m_pBeforeEdit;
     std::unique_ptr<CFieldValArray> m_pAlternate;
+    BOOL m_bSparseAlternates;
 };
 
 // Appends to the list a clone of each value of the other list whose field the list

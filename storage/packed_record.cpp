@@ -17,6 +17,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +56,17 @@ const CFieldArray& CurrentList(const CEntConfig& config, int nGroup)
 }
 
 BOOL IsSet(const CFieldVal* p) { return p != nullptr && !p->m_bNotSet; }
+
+// The record's current value of a field of its type by the field's slot, as FindFieldVal
+// answers it: packing and unpacking ask for every field of every record.
+CFieldVal* CurrentValue(const CEnt& ent, const CEntConfig& config, EField nField)
+{
+    const int nSlot = config.GetFieldSlot(nField);
+    if (nSlot < 0)
+        AfxThrowInvalidArgException();
+    const CFieldValArray& values = ent.GetValues();
+    return nSlot < values.GetSize() ? values.GetAt(nSlot) : nullptr;
+}
 
 // A value worth a presence bit in its group: set and holding what a reader takes back as
 // set. A date without a year reads back as the 2-byte not-set form, so writing its 4
@@ -103,14 +115,15 @@ void WritePlainText(CPackedData& out, const CString& strText)
     const BYTE* p = reinterpret_cast<const BYTE*>(LPCTSTR(strText));
     // Line feed and carriage return have codes for old readers' sake, but a text of
     // several lines is always written raw.
+    const CSixBitTable& sixBit = SixBit();
     BOOL bSixBit = n >= 5 && n <= 126;
     for (int i = 0; bSixBit && i < n; ++i)
-        bSixBit = p[i] >= 0x20 && SixBit().codes[p[i]] >= 0;
+        bSixBit = p[i] >= 0x20 && sixBit.codes[p[i]] >= 0;
     if (bSixBit) {
         AppendByte(out, BYTE(n + 1));
         CBitWriter bits;
         for (int i = 0; i < n; ++i)
-            bits.WriteBits8(BYTE(SixBit().codes[p[i]]), 6);
+            bits.WriteBits8(BYTE(sixBit.codes[p[i]]), 6);
         int nBytes = 0;
         const BYTE* pBytes = bits.Flush(&nBytes);
         out.Append(pBytes, nBytes);
@@ -240,9 +253,14 @@ int DecodeValue(int nGroup, EField nField, const BYTE* p, int nAvail, const CPac
             const int nTaken = DecodePackedText(p, nAvail, pStore, strText, bSet);
             if (nTaken == 0)
                 return 0;
-            if (bSet)
-                static_cast<CTextFieldVal*>(pOut)->SetText(strText);
-            else
+            if (bSet) {
+                // The decoded text moves into the value, up to a first NUL as a text
+                // given by pointer would be.
+                strText.ReleaseBuffer(-1);
+                CTextFieldVal* pText = static_cast<CTextFieldVal*>(pOut);
+                pText->m_value = std::move(strText);
+                pText->m_bNotSet = FALSE;
+            } else
                 pOut->m_bNotSet = TRUE;
             return nTaken;
         }
@@ -443,7 +461,7 @@ void PackEnt(const CEnt& ent, const CPackContext* pContext, CPackedData& out)
         CBitWriter bits;
         values.resize(size_t(list.GetSize()));
         for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            const CFieldVal* p = values[size_t(i)] = ent.FindFieldVal(list[i]);
+            const CFieldVal* p = values[size_t(i)] = CurrentValue(ent, config, list[i]);
             if (g == PACKED_GROUP_FLAGS)
                 bits.WriteBits8(!IsSet(p) ? 0 : (static_cast<const CBOOLFieldVal*>(p)->m_value ? 2 : 1), 2);
             else if (g == PACKED_GROUP_LINKS) {
@@ -484,28 +502,30 @@ BOOL UnpackEnt(CEnt& ent, const CPackContext* pContext, const BYTE* pData, int n
         if (g == PACKED_GROUP_INTEGERS && nMarker != 1)
             return FALSE;
         const int nFields = int(list.GetSize());
-        BOOL present[256];
-        BOOL* pPresent = nFields <= 256 ? present : new BOOL[size_t(nFields)];
+        // The value object of each field whose value follows in the value run, or null.
+        CFieldVal* following[256];
+        std::vector<CFieldVal*> manyFollowing(nFields > 256 ? size_t(nFields) : 0);
+        CFieldVal** pFollowing = nFields <= 256 ? following : manyFollowing.data();
         const int nBits = ReadPresence(g, nFields, pData + nPos, nLength - nPos, [&](int i, DWORD v) {
             // A field that is not set gets no value object; an existing one is marked.
             const BOOL bSets =
                 g == PACKED_GROUP_FLAGS ? (v == 1 || v == 2) : (g == PACKED_GROUP_LINKS ? v != NO_RECORD : v != 0);
-            CFieldVal* pValue = bSets ? ent.GetFieldVal(list[i]) : ent.FindFieldVal(list[i]);
-            pPresent[i] = pValue != nullptr && ApplyPresence(g, pValue, v);
+            CFieldVal* pValue = CurrentValue(ent, *pConfig, list[i]);
+            if (pValue == nullptr && bSets)
+                pValue = ent.GetFieldVal(list[i]);
+            pFollowing[i] = pValue != nullptr && ApplyPresence(g, pValue, v) ? pValue : nullptr;
         });
         BOOL bOk = nBits > 0;
         if (bOk) {
             nPos += nBits;
             for (int i = 0; bOk && HasValueRun(g) && i < nFields; ++i) {
-                if (!pPresent[i])
+                if (pFollowing[i] == nullptr)
                     continue;
-                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext, ent.GetFieldVal(list[i]));
+                const int n = DecodeValue(g, list[i], pData + nPos, nLength - nPos, pContext, pFollowing[i]);
                 bOk = n > 0;
                 nPos += n;
             }
         }
-        if (pPresent != present)
-            delete[] pPresent;
         if (!bOk)
             return FALSE;
     }

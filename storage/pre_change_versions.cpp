@@ -9,6 +9,7 @@
 #include "storage/packed_record.h"
 #include "storage/reg.h"
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -43,7 +44,7 @@ BOOL UnpackLinkFields(CEnt& version, CReg& reg, const BYTE* pFields, int nLength
     if (pConfig == nullptr)
         return UnpackEnt(version, &reg, pFields, nLength);
     CFieldArray links;
-    std::vector<BYTE> wanted(FIELD_ID_TABLE_SIZE, 0);
+    std::array<BYTE, FIELD_ID_TABLE_SIZE> wanted{};
     const CDWordArray& slots = pConfig->GetLinkSlots();
     for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
         const EField nField = pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
@@ -148,7 +149,8 @@ int CPreChangeVersions::Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount,
     return PAGING_OK;
 }
 
-CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly) const
+CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly,
+                                    CEnt* pInto) const
 {
     nError = bCommit ? PAGING_COMMIT_HEADER : PAGING_REVERT_HEADER;
     if (pFile == nullptr || !pFile->IsOpen() || i < 0 || size_t(i) >= m_paged.size())
@@ -180,20 +182,25 @@ CEnt* CPreChangeVersions::ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit
     if (nFieldLength > 0 && !ReadExactly(*pFile, body.data() + nHeadLength, nFieldLength))
         return nullptr;
     nError = bCommit ? PAGING_COMMIT_UNPACK : PAGING_REVERT_UNPACK;
-    CEnt* pVersion = reg.CreateRecordObject();
+    const BOOL bAsWritten = bLinksOnly && paged.bUnpackedBefore && nHeadLength == paged.nHeadLength &&
+                            nFieldLength == paged.nFieldLength &&
+                            HashBytes(body.data(), body.size()) == paged.nBodyHash;
+    // Reading only the links replaces each link value of the record read into; a full
+    // reading starts from no values.
+    CEnt* pVersion = pInto != nullptr ? pInto : reg.CreateRecordObject();
+    if (pInto != nullptr && !bAsWritten)
+        pInto->ResetValues();
     pVersion->SetOwner(&reg, reg.GetCluster(int(nRecord >> 5)));
     pVersion->SetRecordNumber(int(nRecord));
     std::vector<DWORD> words(nHeadLength / 4);
     for (size_t w = 0; w < words.size(); ++w)
         words[w] = ReadLE32(pHead + w * 4);
     pVersion->SetBackrefs(words.data(), int(words.size()));
-    const BOOL bAsWritten = bLinksOnly && paged.bUnpackedBefore && nHeadLength == paged.nHeadLength &&
-                            nFieldLength == paged.nFieldLength &&
-                            HashBytes(body.data(), body.size()) == paged.nBodyHash;
     const BOOL bUnpacked = bAsWritten ? UnpackLinkFields(*pVersion, reg, pFields, int(nFieldLength))
                                       : UnpackEnt(*pVersion, &reg, pFields, int(nFieldLength));
     if (!bUnpacked) {
-        delete pVersion;
+        if (pVersion != pInto)
+            delete pVersion;
         return nullptr;
     }
     nError = PAGING_OK;

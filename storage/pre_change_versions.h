@@ -67,7 +67,11 @@ public:
     // links), a version paged from its packed form that reads back with the very bytes it
     // was written with would unpack as it did before: only its link fields are unpacked.
     // Any other version is unpacked in full.
-    CEnt* ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly = FALSE) const;
+    // With pInto the version is read into that record of the register's class instead,
+    // in place of its earlier values and back references, and pInto is answered (a
+    // commit reads every version into one record); it is left half read on a failure.
+    CEnt* ReadPaged(CFile* pFile, int i, CReg& reg, BOOL bCommit, int& nError, BOOL bLinksOnly = FALSE,
+                    CEnt* pInto = nullptr) const;
 
     // Deletes the in-memory versions, or only forgets them (they are back in their
     // clusters).

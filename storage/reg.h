@@ -476,19 +476,22 @@ private:
     void ResetTransientState();
     void ReleaseRecordObjects();
     void EmptyRecordLists();
-    // The original of a record under edit: what it was before the edit, with its values
-    // lent to the copy as its pre-change values (bValuesLent) on the first edit in a
-    // period, so that they are not cloned a second time. An original read for the edit
-    // from packed bytes that no change had touched (bStoredForm) is those bytes as long
-    // as its cluster's packed generation stays the one noted.
+    // The original of a record under edit: what it was before the edit. On the first
+    // edit in a period the copy takes its value objects over (bValuesHandedOver), so that
+    // they are not cloned, and keeps only the old values of the fields it changes. An
+    // original read for the edit from packed bytes that no change had touched
+    // (bStoredForm) is those bytes as long as its cluster's packed generation stays the
+    // one noted.
     struct CEditObject {
         CEnt* pOriginal;
-        BOOL bValuesLent;
+        BOOL bValuesHandedOver;
         BOOL bStoredForm;
         DWORD nPackedGeneration;
     };
     CEditObject TakeEditObject(DWORD nRecord);
     void KeepPreChangeVersion(CEnt* pVersion, CEnt& copy, const CEditObject& edit);
+    // Whether the record's packed form read for the edit still stands in its cluster.
+    BOOL StoredFormStands(DWORD nRecord, const CEditObject& edit) const;
     // Pages the version out, from its packed form in its cluster when that still stands.
     int PageOutVersion(const CEnt& version, const CEditObject& edit);
     void TrimEvery100(int& nDone, BOOL bTrim);
@@ -497,7 +500,7 @@ private:
     CEnt* RebuildVersionFromMemory(DWORD nRecord);
     void CommitOldLinks(CEnt& version);
     void PutBackVersion(CEnt* pVersion);
-    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE);
+    CEnt* ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly = FALSE, CEnt* pInto = nullptr);
     void RecoverUnreadVersions(const CRegMap& done, BOOL bCommit);
     void AppendHistoryLines(CEnt& ent);
     void RebuildDeferredIndexes();

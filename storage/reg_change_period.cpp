@@ -93,7 +93,7 @@ CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
     CEnt* pVersion = CreateRecordObject();
     pVersion->SetOwner(this, GetCluster(int(nRecord >> 5)));
     pVersion->SetRecordNumber(int(nRecord));
-    pVersion->GetValues().CopyClonesFrom(pCurrent->GetAlternateValues());
+    pCurrent->CopyAlternateValuesTo(pVersion->GetValues());
     // Back references change only when a period ends or a record is deleted, so the
     // record's list is the one it had when the period began.
     std::vector<DWORD> entries;
@@ -103,11 +103,11 @@ CEnt* CReg::RebuildVersionFromMemory(DWORD nRecord)
     return pVersion;
 }
 
-CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly)
+CEnt* CReg::ReadPagedVersion(int i, BOOL bCommit, BOOL bLinksOnly, CEnt* pInto)
 {
     int nError = PAGING_OK;
     CFile* pFile = m_pDoc != nullptr && m_pDoc->HasPagingFile() ? m_pDoc->GetPagingFile() : nullptr;
-    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError, bLinksOnly);
+    CEnt* pVersion = m_versions.ReadPaged(pFile, i, *this, bCommit, nError, bLinksOnly, pInto);
     if (pVersion == nullptr && m_nPagingFailure == PAGING_OK)
         m_nPagingFailure = nError;
     return pVersion;
@@ -233,12 +233,13 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                     TrimEvery100(nDone, FALSE);
                 }
                 const int nPaged = m_versions.GetPagedCount();
+                // Committing a version takes its back references and links only: each is
+                // read into the same record.
+                std::unique_ptr<CEnt> pScratch(nPaged > 0 ? CreateRecordObject() : nullptr);
                 for (int i = 0; i < nPaged; ++i) {
-                    // Committing the version takes its back references and links only.
-                    std::unique_ptr<CEnt> pVersion(ReadPagedVersion(i, TRUE, TRUE));
-                    if (pVersion) {
+                    if (CEnt* pVersion = ReadPagedVersion(i, TRUE, TRUE, pScratch.get())) {
                         CommitOldLinks(*pVersion);
-                        MarkDone(done, pVersion.get());
+                        MarkDone(done, pVersion);
                     }
                     TrimEvery100(nDone, FALSE);
                 }
@@ -266,7 +267,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                         if (bHistory)
                             AppendHistoryLines(*pEnt);
                         NoteChangedFields(*pEnt);
-                        pEnt->GetAlternateValues().DeleteAll();
+                        pEnt->DropAlternateValues();
                         if (!m_bFullRefresh && !m_changedSet.Contains(n))
                             NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
                     }

@@ -102,19 +102,20 @@ CEnt* CReg::LoadEntForEdit(DWORD nRecord)
     CEnt* pOriginal = GetEnt(nRecord);
     if (pOriginal == nullptr)
         return nullptr;
-    CEnt* pCopy = pOriginal->Clone();
-    pCluster->ReplaceEntry(nEntry, pCopy);
-    m_underEdit.Add(nRecord);
-    pCopy->SetTrackChanges(TRUE);
     m_added.Sort(FALSE);
     m_updated.Sort(FALSE);
     // The values at the first edit in the period: the history lines are written
-    // against them when the period is committed. The original's own value objects
-    // serve until the edit ends, when it takes them back.
+    // against them when the period is committed. The copy takes the original's value
+    // objects over and sets aside the old value of each field it changes; the original
+    // gets them back when the edit is released, or whole when its version is kept. A
+    // record without values has nothing to take over.
     const BOOL bFirstEdit = m_added.Find(nRecord) < 0 && m_updated.Find(nRecord) < 0;
-    if (bFirstEdit)
-        pOriginal->SwapValuesWithAlternatesOf(*pCopy);
-    m_editObjects.push_back({pOriginal, bFirstEdit, bStoredForm, pCluster->GetPackedGeneration()});
+    const BOOL bHandOver = bFirstEdit && pOriginal->GetValues().GetSize() != 0;
+    CEnt* pCopy = bHandOver ? pOriginal->CloneForFirstEdit() : pOriginal->Clone();
+    pCluster->ReplaceEntry(nEntry, pCopy);
+    m_underEdit.Add(nRecord);
+    pCopy->SetTrackChanges(TRUE);
+    m_editObjects.push_back({pOriginal, bHandOver, bStoredForm, pCluster->GetPackedGeneration()});
     return pCopy;
 }
 
@@ -130,13 +131,19 @@ CReg::CEditObject CReg::TakeEditObject(DWORD nRecord)
     return edit;
 }
 
+BOOL CReg::StoredFormStands(DWORD nRecord, const CEditObject& edit) const
+{
+    const CCluster* pCluster = edit.bStoredForm ? GetCluster(int(nRecord >> 5)) : nullptr;
+    return pCluster != nullptr && pCluster->GetPackedGeneration() == edit.nPackedGeneration;
+}
+
 int CReg::PageOutVersion(const CEnt& version, const CEditObject& edit)
 {
     CFile* pFile = m_pDoc != nullptr ? m_pDoc->GetPagingFile() : nullptr;
     const DWORD nRecord = DWORD(version.GetRecordNumber());
-    const CCluster* pCluster = edit.bStoredForm ? GetCluster(int(nRecord >> 5)) : nullptr;
-    if (pCluster == nullptr || pCluster->GetPackedGeneration() != edit.nPackedGeneration)
+    if (!StoredFormStands(nRecord, edit))
         return m_versions.PageOut(pFile, version, *this);
+    const CCluster* pCluster = GetCluster(int(nRecord >> 5));
     const int nEntry = int(nRecord & 31);
     const BYTE* pBytes = pCluster->GetBuffer().GetData();
     // The head's first word is the stored count; the back-reference words follow.
@@ -148,28 +155,30 @@ int CReg::PageOutVersion(const CEnt& version, const CEditObject& edit)
 
 void CReg::KeepPreChangeVersion(CEnt* pVersion, CEnt& copy, const CEditObject& edit)
 {
-    const BOOL bValuesLent = edit.bValuesLent;
-    if (bValuesLent)
-        pVersion->SwapValuesWithAlternatesOf(copy);
+    // A version whose values the copy took over is given them whole again only when it
+    // stays in memory or is packed from them; paged from its stored bytes it needs none.
+    BOOL bWhole = !edit.bValuesHandedOver;
+    auto makeWhole = [&] {
+        if (!bWhole)
+            copy.CopyAlternateValuesTo(pVersion->GetValues());
+        bWhole = TRUE;
+    };
     if (m_versions.GetInMemoryCount() < m_nCacheLimit) {
+        makeWhole();
         m_versions.Keep(pVersion);
-        if (bValuesLent)
-            copy.GetAlternateValues().CopyClonesFrom(pVersion->GetValues());
         return;
     }
+    if (!StoredFormStands(DWORD(pVersion->GetRecordNumber()), edit))
+        makeWhole();
     const int nOutcome = PageOutVersion(*pVersion, edit);
     if (nOutcome == PAGING_OK) {
-        // The paged version is done with its values: the copy keeps them.
-        if (bValuesLent)
-            pVersion->SwapValuesWithAlternatesOf(copy);
         delete pVersion;
         return;
     }
     // Nothing is lost: the version stays in memory, so that the period can still be
     // reverted exactly; the caller learns of the failure when the commit is done.
+    makeWhole();
     m_versions.Keep(pVersion);
-    if (bValuesLent)
-        copy.GetAlternateValues().CopyClonesFrom(pVersion->GetValues());
     m_nPageOutFailure = nOutcome;
 }
 
@@ -187,8 +196,6 @@ void CReg::CommitEditedEnt(CEnt* pCopy)
         CEnt* pOriginal = edit.pOriginal;
         m_added.Sort(FALSE);
         m_updated.Sort(FALSE);
-        // An original that lent its values goes without them: the copy keeps them as its
-        // pre-change values.
         if (m_added.Find(n) >= 0)
             delete pOriginal;
         else if (m_updated.Find(n) < 0) {
@@ -238,8 +245,8 @@ void CReg::ReleaseEditedEnt(CEnt* pCopy)
     CEnt* pOriginal = edit.pOriginal;
     if (pOriginal == nullptr)
         return;
-    if (edit.bValuesLent)
-        pOriginal->SwapValuesWithAlternatesOf(*pCopy);
+    if (edit.bValuesHandedOver)
+        pOriginal->TakeBackValuesFrom(*pCopy);
     GetCluster(int(n >> 5))->ReplaceEntry(int(n & 31), pOriginal);
     delete pCopy;
 }

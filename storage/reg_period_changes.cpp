@@ -144,13 +144,10 @@ void CReg::NoteChangedFields(CEnt& ent)
     // By slot: a record that had no values at all when the period began has an empty
     // set of earlier values, which must not read as its current ones.
     const CFieldValArray& now = ent.GetValues();
-    const CFieldValArray& before = ent.GetAlternateValues();
-    auto valueAt = [](const CFieldValArray& values, int nSlot) {
-        return nSlot < values.GetSize() ? values.GetAt(nSlot) : nullptr;
-    };
     for (size_t i = 0; i < m_periodWatchedFields.size();) {
         const auto [nField, nSlot] = m_periodWatchedFields[i];
-        if (SameValue(valueAt(now, nSlot), valueAt(before, nSlot))) {
+        const CFieldVal* pNow = nSlot < now.GetSize() ? now.GetAt(nSlot) : nullptr;
+        if (SameValue(pNow, ent.GetAlternateValueAt(nSlot))) {
             ++i;
             continue;
         }

@@ -224,7 +224,7 @@ TEST_F(CChangePeriod, VersionsPagedFromTheirClustersAreTheBytesOfPackingThem)
 // A commit reads back only the links of a version paged from its packed form, and only
 // while its bytes are the ones written: it gets the back references and links a full
 // reading gets, and fails where a full reading fails, whichever byte of the version's
-// field part is damaged.
+// field part is damaged. So does every version read in turn into one record.
 TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
 {
     reg.SetCacheLimits(1, 1);
@@ -237,28 +237,39 @@ TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
     const CPreChangeVersions& versions = reg.GetPreChangeVersions();
     CFile* pPaging = db.doc.GetPagingFile();
     ASSERT_GT(versions.GetPagedCount(), 100);
-    auto readAlike = [&](int i) -> ::testing::AssertionResult {
-        int nFullError = PAGING_OK;
-        int nLinksError = PAGING_OK;
-        const std::unique_ptr<CEnt> pFull(versions.ReadPaged(pPaging, i, reg, TRUE, nFullError));
-        const std::unique_ptr<CEnt> pLinks(versions.ReadPaged(pPaging, i, reg, TRUE, nLinksError, TRUE));
-        if ((pFull == nullptr) != (pLinks == nullptr) || nFullError != nLinksError)
-            return ::testing::AssertionFailure() << "read " << (pFull != nullptr) << "/" << (pLinks != nullptr)
-                                                 << ", errors " << nFullError << "/" << nLinksError;
-        if (pFull == nullptr)
-            return ::testing::AssertionSuccess();
-        if (pLinks->GetRecordNumber() != pFull->GetRecordNumber() ||
-            pLinks->GetBackrefEntryCount() != pFull->GetBackrefEntryCount())
+    auto sameLinks = [](const CEnt& full, const CEnt& links) -> ::testing::AssertionResult {
+        if (links.GetRecordNumber() != full.GetRecordNumber() ||
+            links.GetBackrefEntryCount() != full.GetBackrefEntryCount())
             return ::testing::AssertionFailure() << "another record or back-reference list";
-        for (int k = 0; k < pFull->GetBackrefEntryCount(); ++k) {
-            if (pLinks->GetBackrefEntry(k) != pFull->GetBackrefEntry(k))
+        for (int k = 0; k < full.GetBackrefEntryCount(); ++k) {
+            if (links.GetBackrefEntry(k) != full.GetBackrefEntry(k))
                 return ::testing::AssertionFailure() << "back reference " << k;
         }
         for (EField nLink : {a_refanimal_father, a_refanimal_mother}) {
-            if (pLinks->GetRefField(nLink) != pFull->GetRefField(nLink))
+            if (links.GetRefField(nLink) != full.GetRefField(nLink))
                 return ::testing::AssertionFailure() << "link " << int(nLink);
         }
         return ::testing::AssertionSuccess();
+    };
+    const std::unique_ptr<CEnt> pInto(reg.CreateRecordObject());
+    auto readAlike = [&](int i) -> ::testing::AssertionResult {
+        int nFullError = PAGING_OK;
+        int nLinksError = PAGING_OK;
+        int nIntoError = PAGING_OK;
+        const std::unique_ptr<CEnt> pFull(versions.ReadPaged(pPaging, i, reg, TRUE, nFullError));
+        const std::unique_ptr<CEnt> pLinks(versions.ReadPaged(pPaging, i, reg, TRUE, nLinksError, TRUE));
+        const CEnt* pRead = versions.ReadPaged(pPaging, i, reg, TRUE, nIntoError, TRUE, pInto.get());
+        if ((pFull == nullptr) != (pLinks == nullptr) || nFullError != nLinksError)
+            return ::testing::AssertionFailure() << "read " << (pFull != nullptr) << "/" << (pLinks != nullptr)
+                                                 << ", errors " << nFullError << "/" << nLinksError;
+        if ((pFull == nullptr) != (pRead == nullptr) || nFullError != nIntoError ||
+            (pRead != nullptr && pRead != pInto.get()))
+            return ::testing::AssertionFailure()
+                   << "read into the record " << (pRead != nullptr) << ", error " << nIntoError;
+        if (pFull == nullptr)
+            return ::testing::AssertionSuccess();
+        const ::testing::AssertionResult links = sameLinks(*pFull, *pLinks);
+        return links ? sameLinks(*pFull, *pRead) : links;
     };
     for (int i = 0; i < versions.GetPagedCount(); ++i)
         ASSERT_TRUE(readAlike(i)) << "version " << i;
@@ -279,7 +290,21 @@ TEST_F(CChangePeriod, ACommitReadsTheLinksOfAVersionAsAFullReadingDoes)
             std::fflush(pFile);
             int nError = PAGING_OK;
             nFullFailures += std::unique_ptr<CEnt>(versions.ReadPaged(pPaging, 0, reg, TRUE, nError)) == nullptr;
+            // The record read into holds another version's links first.
+            EXPECT_TRUE(readAlike(1));
             EXPECT_TRUE(readAlike(0)) << "byte " << nAt - nFieldsAt << " flipped by " << nFlip;
+            // A damaged version is read in full, into the record as into a new one.
+            const std::unique_ptr<CEnt> pFull(versions.ReadPaged(pPaging, 0, reg, TRUE, nError));
+            if (pFull != nullptr && versions.ReadPaged(pPaging, 0, reg, TRUE, nError, TRUE, pInto.get()) != nullptr) {
+                const CEntConfig& config = *pFull->GetConfig();
+                for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+                    const EField nField = config.GetFieldAtSlot(nSlot);
+                    EXPECT_EQ(pInto->GetFieldText(nField), pFull->GetFieldText(nField))
+                        << "byte " << nAt - nFieldsAt << " flipped by " << nFlip << ", slot " << nSlot;
+                    EXPECT_EQ(pInto->IsFieldMissing(nField), pFull->IsFieldMissing(nField))
+                        << "byte " << nAt - nFieldsAt << " flipped by " << nFlip << ", slot " << nSlot;
+                }
+            }
             std::fseek(pFile, nAt, SEEK_SET);
             std::fputc(nOld, pFile);
             std::fflush(pFile);

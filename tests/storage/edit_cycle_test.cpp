@@ -1,6 +1,7 @@
 // The record cache and the edit cycle: limits, trimming, new records and edits kept,
 // released and committed, and the record lists behind them.
 #include "fields/ent_config.h"
+#include "fields/field_val.h"
 #include "storage/cluster.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,147 @@ TEST(EditCycle, TheCopyKeepsTheValuesBeforeTheEditWhereverTheVersionGoes)
         EXPECT_TRUE(db.doc.EndChange(FALSE)) << c.pszCase;
         EXPECT_EQ(db.Store(reg), before) << c.pszCase;
     }
+}
+
+// Whether two values read the same: both not set, or both set and equal.
+bool PreChangeValuesAgree(const CFieldVal* pOne, const CFieldVal* pOther)
+{
+    const bool bOneSet = pOne != nullptr && pOne->IsSet();
+    const bool bOtherSet = pOther != nullptr && pOther->IsSet();
+    return bOneSet == bOtherSet && (!bOneSet || pOne->IsEqual(pOther));
+}
+
+// Generated edits of record n, from a seed: fields of every kind set, set to what they
+// hold, cleared and set where nothing was.
+void ApplyGeneratedEdit(CEnt& ent, DWORD nSeed)
+{
+    DWORD nState = nSeed * 2654435761u + 12345u;
+    auto next = [&nState](DWORD nRange) {
+        nState = nState * 1103515245u + 12345u;
+        return (nState >> 16) % nRange;
+    };
+    const int nChanges = 1 + int(next(4));
+    for (int i = 0; i < nChanges; ++i) {
+        switch (next(12)) {
+            case 0: ent.SetTextField(a_str_name, "Edited " + ent.GetTextField(a_str_name)); break;
+            case 1: ent.SetTextField(a_str_name, ent.GetTextField(a_str_name)); break;
+            case 2: ent.SetTextField(g_str_u1, next(2) ? "new notes" : ""); break;
+            case 3: ent.SetIntField(g_int_u1, int(next(9000)) - 4000); break;
+            case 4: ent.SetFieldMissing(g_int_u1); break;
+            case 5:
+                ent.SetDateField(a_date_birth, CDate(2000 + int(next(20)), 1 + int(next(12)), 1 + int(next(28))));
+                break;
+            case 6: ent.SetFieldMissing(a_date_birth); break;
+            case 7: ent.SetRefField(a_refanimal_father, next(60)); break;
+            case 8: ent.SetRefField(a_refanimal_mother, next(60)); break;
+            case 9: {
+                CCurrencyAmount amount;
+                amount = next(100000);
+                amount.m_bHasValue = TRUE;
+                ent.SetCurrencyField(g_currency_u1, amount);
+                break;
+            }
+            case 10: ent.SetBOOLField(static_cast<EField>(g_flag_u1 + int(next(5))), BOOL(next(2))); break;
+            default: ent.SetFieldMissing(static_cast<EField>(g_flag_u1 + int(next(5)))); break;
+        }
+    }
+}
+
+// Generated edits over records of varied values (some with no values at all, some
+// changed since they were packed), edited once or twice, released or stored, with the
+// versions in memory, paged or both, many records or a few: the copy that takes its
+// original's values over answers every field as a plain clone taken before the period
+// does, the history lines name exactly the fields whose values differ from it, the
+// indexes by name hold every record in order, and a revert gives back the register a
+// database never changed stores.
+TEST(EditCycle, TakenOverValuesAnswerEveryFieldAsAPlainCloneBeforeThePeriod)
+{
+    const struct {
+        int nCacheLimit;
+        BOOL bCommit;
+        DWORD nStride; // every record edited, or every 13th
+    } cases[] = {{1000, TRUE, 1}, {0, TRUE, 1},   {25, TRUE, 1},    {1000, FALSE, 1},
+                 {0, FALSE, 1},   {25, FALSE, 1}, {1000, TRUE, 13}, {0, TRUE, 13}};
+    constexpr int kGenerated = 160;
+    // The same records, packed, then some cleared and some changed again in memory.
+    auto prepare = [](CTestDatabase& db) {
+        CReg& reg = db.Animals();
+        db.Store(reg);
+        for (DWORD n = 0; n < DWORD(kGenerated); n += 7) {
+            reg.GetEnt(n)->ResetValues();
+            reg.GetEnt(n)->MarkModified();
+        }
+        for (DWORD n = 3; n < DWORD(kGenerated); n += 11) {
+            reg.GetEnt(n)->SetTextField(g_str_u1, "changed since packed");
+            reg.GetEnt(n)->MarkModified();
+        }
+    };
+    for (const auto& c : cases) {
+        CReg::s_bMaintainHistoryField = c.bCommit;
+        CTestDatabase db(kGenerated);
+        CTestDatabase untouched(kGenerated);
+        CReg& reg = db.Animals();
+        prepare(db);
+        prepare(untouched);
+        // The indexes keyed by the records' own names follow a commit; a revert is
+        // compared with the stored bytes of a database without them.
+        if (c.bCommit)
+            db.AddIndexes();
+        reg.SetCacheLimits(c.nCacheLimit, c.nCacheLimit);
+        const CEntConfig& config = *reg.GetEnt(0)->GetConfig();
+        std::vector<std::unique_ptr<CEnt>> plain;
+        for (DWORD n = 0; n < DWORD(kGenerated); ++n)
+            plain.emplace_back(reg.GetEnt(n)->Clone());
+        db.doc.BeginChange(0);
+        for (DWORD n = 0; n < DWORD(kGenerated); n += c.nStride) {
+            const int nEdits = n % 5 == 2 ? 2 : 1;
+            for (int nEdit = 0; nEdit < nEdits; ++nEdit) {
+                CEnt* pCopy = reg.LoadEntForEdit(n);
+                ApplyGeneratedEdit(*pCopy, n * 3 + DWORD(nEdit));
+                for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+                    const EField nField = config.GetFieldAtSlot(nSlot);
+                    EXPECT_TRUE(PreChangeValuesAgree(pCopy->FindFieldVal(nField, VALUES_ALTERNATE),
+                                                     plain[n]->FindFieldVal(nField)))
+                        << "record " << n << " edit " << nEdit << " slot " << nSlot;
+                }
+                reg.StoreOrReleaseEditedEnt(pCopy, (n + DWORD(nEdit)) % 6 != 4);
+            }
+        }
+        std::vector<std::vector<std::string>> expectedLines(kGenerated);
+        for (DWORD n = 0; n < DWORD(kGenerated); ++n) {
+            CEnt* pNow = reg.GetEnt(n);
+            for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+                const EField nField = config.GetFieldAtSlot(nSlot);
+                const CFieldVal* pBefore = plain[n]->FindFieldVal(nField);
+                const CFieldVal* pAfter = pNow->FindFieldVal(nField);
+                EXPECT_TRUE(PreChangeValuesAgree(pNow->FindFieldVal(nField, VALUES_ALTERNATE), pBefore))
+                    << "record " << n << " slot " << nSlot;
+                if (nField == g_strmulti_history || PreChangeValuesAgree(pAfter, pBefore))
+                    continue;
+                const bool bSetBefore = pBefore != nullptr && pBefore->IsSet();
+                const bool bSetAfter = pAfter != nullptr && pAfter->IsSet();
+                const char* pszWord = !bSetBefore ? " added" : (!bSetAfter ? " deleted" : " updated");
+                expectedLines[n].push_back(std::string(": ") + LPCTSTR(reg.GetFieldShortLabel(nField)) + pszWord);
+            }
+        }
+        EXPECT_TRUE(db.doc.EndChange(c.bCommit)) << c.nCacheLimit;
+        if (!c.bCommit) {
+            EXPECT_EQ(db.Store(reg), untouched.Store(untouched.Animals())) << c.nCacheLimit;
+            continue;
+        }
+        for (DWORD n = 0; n < DWORD(kGenerated); ++n) {
+            const CString strHistory = reg.GetEnt(n)->GetTextField(g_strmulti_history);
+            int nLines = strHistory.IsEmpty() ? 0 : 1;
+            for (int i = 0; i < strHistory.GetLength(); ++i)
+                nLines += strHistory[i] == '\n';
+            EXPECT_EQ(nLines, int(expectedLines[n].size())) << "record " << n << ": " << LPCTSTR(strHistory);
+            for (const std::string& strLine : expectedLines[n])
+                EXPECT_NE(strHistory.Find(strLine.c_str()), -1) << "record " << n << strLine;
+        }
+        for (const char* pszIndex : {"d-uniq", "s-a-all-byname"})
+            EXPECT_TRUE(IndexIsSound(reg, *reg.FindIndexByName(pszIndex))) << c.nCacheLimit << " " << c.nStride;
+    }
+    CReg::s_bMaintainHistoryField = FALSE;
 }
 
 TEST(EditCycle, ARecordAddedInThePeriodKeepsNoVersion)

@@ -238,6 +238,34 @@ TEST_F(CPackedFixture, PlainTextForms)
     }
 }
 
+// Raw texts of files written elsewhere may hold a NUL byte: the value reads up to it.
+TEST_F(CPackedFixture, RawTextsReadUpToAnEmbeddedNul)
+{
+    const struct {
+        CString text;
+        size_t nValueAt; // the first text byte after the lead byte (and length)
+        size_t nNulAt;   // counted from the first text byte
+    } cases[] = {
+        {"abcdx", 7, 2},
+        {"abcdx", 7, 0},
+        {CString('q', 127), 11, 60},
+        {CString('q', 127), 11, 126},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CTestRecord> p(plain.NewRecord());
+        p->SetTextField(g_str_u1, c.text);
+        Bytes b = Pack(*p);
+        b[c.nValueAt + c.nNulAt] = 0;
+        BOOL bOk = FALSE;
+        auto q = Unpack(b, &bOk);
+        ASSERT_TRUE(bOk) << c.text;
+        const CString strRead = q->GetTextField(g_str_u1);
+        EXPECT_EQ(strRead, c.text.Left(int(c.nNulAt))) << c.text;
+        EXPECT_EQ(strRead.GetLength(), int(c.nNulAt)) << c.text;
+        EXPECT_EQ(q->IsFieldMissing(g_str_u1), FALSE) << c.text;
+    }
+}
+
 // Files written before the rule above hold line breaks as 6-bit codes 62 and 63.
 TEST_F(CPackedFixture, SixBitLineBreaksStillRead)
 {
