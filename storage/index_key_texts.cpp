@@ -39,7 +39,11 @@ BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
     // Only the plain text value compares by folded characters alone.
     if (pValue == nullptr || pValue->m_bNotSet || typeid(*pValue) != typeid(CTextFieldVal))
         return FALSE;
-    const char* pszText = static_cast<const CTextFieldVal*>(pValue)->m_value.GetString();
+    return FoldText(static_cast<const CTextFieldVal*>(pValue)->m_value.GetString(), folded);
+}
+
+BOOL CIndexKeyTexts::FoldText(const char* pszText, std::vector<char>& folded)
+{
     if (pszText == nullptr || *pszText == '\0')
         return FALSE;
     const BYTE* pTable = GetCompareFoldTable(TRUE);

@@ -51,6 +51,8 @@ public:
     // The folded text of a value that compares as plain text (a set, non-empty text
     // value whose characters all fold to something); FALSE otherwise.
     static BOOL Fold(const CFieldVal* pValue, std::vector<char>& folded);
+    // The same for the text a set text value would hold (FALSE when empty).
+    static BOOL FoldText(const char* pszText, std::vector<char>& folded);
 
 private:
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;

@@ -188,4 +188,46 @@ TEST_F(CIndexKeyTextsFixture, AnIndexFilledAnewIsReadAgain)
     ExpectSameAnswers("cleared");
 }
 
+// Whatever the index's direction and whether the folded copies answer, the search by a
+// text condition on the first key finds, from any start, the first record that a scan
+// of the index with the condition itself finds.
+TEST_F(CIndexKeyTextsFixture, FirstMatchesAreThoseAScanOfTheIndexFinds)
+{
+    CEntCompareData byNameDescending;
+    byNameDescending.m_keys.Add(new CTextFieldCompareData(a_str_name, FALSE, 0));
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    CRegIndex* pDescending = new CRegIndex("by-name-down", nullptr, &m_records.reg, byNameDescending, all, 1);
+    m_records.reg.AddIndex(pDescending);
+    pDescending->BuildFrom(nullptr);
+    unsigned nProbeSeed = 5;
+    std::vector<std::string> names = {"", "kennel", "K\xe9nnel amber", "zz", "\xff", "ash", "\xc6sir"};
+    for (int i = 0; i < 60; ++i)
+        names.push_back(KeyTextName(nProbeSeed));
+    struct ScanCase {
+        const char* pszIndex;
+        CRegIndex* pIndex;
+        BOOL bKeyTexts;
+    } scanCases[] = {{"ascending", m_pIndex, TRUE},
+                     {"ascending, full comparison", m_pIndex, FALSE},
+                     {"descending", pDescending, TRUE}};
+    for (const ScanCase& c : scanCases) {
+        CRegIndex::s_bUseKeyTexts = c.bKeyTexts;
+        const int nCount = c.pIndex->GetCount();
+        for (const std::string& strName : names)
+            for (int nKind : {TEXT_MATCH_EXACT, TEXT_MATCH_LEFT})
+                for (int nStart : {0, nCount / 3, nCount - 1}) {
+                    const CEntMatchData condition = NameCondition(strName, nKind);
+                    int nScanned = -1;
+                    for (int p = nStart; p < nCount && nScanned < 0; ++p) {
+                        if (condition.Matches(*m_records.reg.GetEnt(c.pIndex->GetEntNo(p)), &m_records.reg, 0))
+                            nScanned = p;
+                    }
+                    EXPECT_EQ(c.pIndex->FindFirstMatch(condition, nStart, NO_RECORD, 0), nScanned)
+                        << c.pszIndex << " '" << strName << "' kind " << nKind << " from " << nStart;
+                }
+        CRegIndex::s_bUseKeyTexts = TRUE;
+    }
+}
+
 } // namespace
