@@ -62,6 +62,15 @@ void FreePage(BYTE* pPage, size_t nBytes)
     std::free(pPage);
 }
 
+// One item from page to page; record numbers, the usual items, are copied as words.
+void CopyItem(BYTE* pTarget, const BYTE* pSource, DWORD nItemSize)
+{
+    if (nItemSize == sizeof(DWORD))
+        std::memcpy(pTarget, pSource, sizeof(DWORD));
+    else
+        std::memcpy(pTarget, pSource, nItemSize);
+}
+
 BYTE** ReallocTable(BYTE** ppOld, DWORD nEntries)
 {
     void* p = std::realloc(ppOld, (nEntries == 0 ? 1 : nEntries) * sizeof(BYTE*));
@@ -108,9 +117,17 @@ void CItemVector::NormalizePage(DWORD nPage)
     const size_t nHead = size_t(m_pnPageRotation[nPage]) * m_nItemSize;
     const size_t nBytes = size_t(m_nItemsPerPage) * m_nItemSize;
     BYTE* pPage = m_ppPages[nPage];
-    std::vector<BYTE> wrapped(pPage, pPage + nHead);
+    // Pages of the usual size wrap through the stack, as this runs at every insertion.
+    BYTE stackHead[DEFAULT_PAGE_SIZE];
+    std::vector<BYTE> heapHead;
+    BYTE* pHead = stackHead;
+    if (nHead > sizeof stackHead) {
+        heapHead.resize(nHead);
+        pHead = heapHead.data();
+    }
+    std::memcpy(pHead, pPage, nHead);
     std::memmove(pPage, pPage + nHead, nBytes - nHead);
-    std::memcpy(pPage + (nBytes - nHead), wrapped.data(), nHead);
+    std::memcpy(pPage + (nBytes - nHead), pHead, nHead);
     m_pnPageRotation[nPage] = 0;
 }
 
@@ -356,7 +373,7 @@ void CItemVector::OpenGap(DWORD nIndex)
         std::memcpy(pLastPage, ItemOfPage(pLast - 1, d - 1), s);
         for (DWORD p = pLast - 1; p > pFirst; --p) {
             m_pnPageRotation[p] = (m_pnPageRotation[p] + d - 1) & (d - 1);
-            std::memcpy(ItemOfPage(p, 0), ItemOfPage(p - 1, d - 1), s);
+            CopyItem(ItemOfPage(p, 0), ItemOfPage(p - 1, d - 1), s);
         }
         BYTE* pFirstPage = m_ppPages[pFirst];
         const DWORD nStart = nIndex % d;
@@ -396,7 +413,7 @@ void CItemVector::CloseGap(DWORD nIndex)
         std::memcpy(pFirstPage + size_t(d - 1) * s, ItemOfPage(pFirst + 1, 0), s);
         for (DWORD p = pFirst + 1; p < pLast; ++p) {
             m_pnPageRotation[p] = (m_pnPageRotation[p] + 1) & (d - 1);
-            std::memcpy(ItemOfPage(p, d - 1), ItemOfPage(p + 1, 0), s);
+            CopyItem(ItemOfPage(p, d - 1), ItemOfPage(p + 1, 0), s);
         }
         BYTE* pLastPage = m_ppPages[pLast];
         std::memmove(pLastPage, pLastPage + s, size_t(nLast % d) * s);
