@@ -18,7 +18,7 @@ CIndexKeyTexts::CIndexKeyTexts() : m_nForgottenBytes(0), m_bActive(false) {}
 
 void CIndexKeyTexts::Start()
 {
-    m_offsets.clear();
+    m_slots.clear();
     m_texts.clear();
     m_nForgottenBytes = 0;
     m_bActive = true;
@@ -26,8 +26,8 @@ void CIndexKeyTexts::Start()
 
 void CIndexKeyTexts::Drop()
 {
-    m_offsets.clear();
-    m_offsets.shrink_to_fit();
+    m_slots.clear();
+    m_slots.shrink_to_fit();
     m_texts.clear();
     m_texts.shrink_to_fit();
     m_nForgottenBytes = 0;
@@ -60,29 +60,58 @@ BOOL CIndexKeyTexts::FoldText(const char* pszText, std::vector<char>& folded)
     return TRUE;
 }
 
+uint64_t CIndexKeyTexts::PrefixOf(const char* pszFolded)
+{
+    uint64_t nPrefix = 0;
+    for (size_t i = 0; i < PREFIX_CHARS; ++i) {
+        nPrefix <<= 8;
+        if (*pszFolded != '\0')
+            nPrefix |= BYTE(*pszFolded++);
+    }
+    return nPrefix;
+}
+
+BOOL CIndexKeyTexts::CProbe::Fold(const CFieldVal* pValue)
+{
+    if (!CIndexKeyTexts::Fold(pValue, text))
+        return FALSE;
+    nPrefix = PrefixOf(text.data());
+    return TRUE;
+}
+
+BOOL CIndexKeyTexts::CProbe::FoldText(const char* pszText)
+{
+    if (!CIndexKeyTexts::FoldText(pszText, text))
+        return FALSE;
+    nPrefix = PrefixOf(text.data());
+    return TRUE;
+}
+
 void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
 {
     if (!m_bActive || nRecord > 0xFFFFF)
         return;
     if (m_nForgottenBytes > kSpareTextBytes && m_nForgottenBytes > m_texts.size() / 2)
         Start();
-    if (nRecord >= m_offsets.size())
-        m_offsets.resize(size_t(nRecord) + 1, OFFSET_UNREAD);
+    if (nRecord >= m_slots.size())
+        m_slots.resize(size_t(nRecord) + 1);
     Forget(nRecord);
+    CSlot& slot = m_slots[nRecord];
     if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_FULL_COMPARE) {
-        m_offsets[nRecord] = OFFSET_FULL_COMPARE;
+        slot.nOffset = OFFSET_FULL_COMPARE;
         return;
     }
-    m_offsets[nRecord] = DWORD(m_texts.size());
+    slot.nOffset = DWORD(m_texts.size());
+    slot.nPrefix = PrefixOf(m_scratch.data());
     m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
 }
 
 void CIndexKeyTexts::Forget(DWORD nRecord)
 {
-    if (nRecord >= m_offsets.size())
+    if (nRecord >= m_slots.size())
         return;
-    const DWORD nOffset = m_offsets[nRecord];
+    const DWORD nOffset = m_slots[nRecord].nOffset;
     if (nOffset != OFFSET_UNREAD && nOffset != OFFSET_FULL_COMPARE)
         m_nForgottenBytes += std::strlen(m_texts.data() + nOffset) + 1;
-    m_offsets[nRecord] = OFFSET_UNREAD;
+    m_slots[nRecord].nOffset = OFFSET_UNREAD;
 }

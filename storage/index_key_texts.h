@@ -11,6 +11,8 @@
 
 #include "platform/core/win_types.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 class CFieldVal;
@@ -32,17 +34,37 @@ public:
     // Stops following the index and frees the copies.
     void Drop();
 
-    // The state of a record's copy; with KEY_TEXT the folded text.
-    EState Lookup(DWORD nRecord, const char*& pszText) const
+    // A folded text to compare with the copies; its first eight characters are kept as
+    // one number too, as the copies keep theirs.
+    struct CProbe {
+        std::vector<char> text;
+        uint64_t nPrefix = 0;
+        // As Fold and FoldText, and the prefix.
+        BOOL Fold(const CFieldVal* pValue);
+        BOOL FoldText(const char* pszText);
+    };
+
+    // The state of a record's copy; with KEY_TEXT, nOrder is the copy against the probe
+    // (-1, 0 or 1, as strcmp orders them).
+    EState Compare(DWORD nRecord, const CProbe& probe, int& nOrder) const
     {
-        if (nRecord >= m_offsets.size())
+        if (nRecord >= m_slots.size())
             return KEY_UNREAD;
-        const DWORD nOffset = m_offsets[nRecord];
-        if (nOffset == OFFSET_UNREAD)
+        // The prefix sits beside the offset: most probes are ordered by it alone, without
+        // reading the text.
+        const CSlot& slot = m_slots[nRecord];
+        if (slot.nOffset == OFFSET_UNREAD)
             return KEY_UNREAD;
-        if (nOffset == OFFSET_FULL_COMPARE)
+        if (slot.nOffset == OFFSET_FULL_COMPARE)
             return KEY_FULL_COMPARE;
-        pszText = m_texts.data() + nOffset;
+        if (slot.nPrefix != probe.nPrefix)
+            nOrder = slot.nPrefix < probe.nPrefix ? -1 : 1;
+        else if ((slot.nPrefix & 0xFF) == 0)
+            nOrder = 0; // both end within the prefix
+        else {
+            const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.text.data() + PREFIX_CHARS);
+            nOrder = r == 0 ? 0 : (r < 0 ? -1 : 1);
+        }
         return KEY_TEXT;
     }
     void Set(DWORD nRecord, const CFieldVal* pValue);
@@ -57,8 +79,17 @@ public:
 private:
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;
     static constexpr DWORD OFFSET_FULL_COMPARE = 0xFFFFFFFE;
+    static constexpr size_t PREFIX_CHARS = 8;
 
-    std::vector<DWORD> m_offsets;
+    // The first eight folded characters as a number that orders as they do (big-endian,
+    // zero after the end).
+    static uint64_t PrefixOf(const char* pszFolded);
+
+    struct CSlot {
+        uint64_t nPrefix = 0;
+        DWORD nOffset = OFFSET_UNREAD;
+    };
+    std::vector<CSlot> m_slots;
     std::vector<char> m_texts;
     std::vector<char> m_scratch;
     size_t m_nForgottenBytes;

@@ -183,13 +183,13 @@ int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
     // A probe whose folded first key differs from the record's is ordered by it alone;
     // equal ones, and those without a copy, compare every key (and a copy is taken).
-    std::vector<char> folded;
+    CIndexKeyTexts::CProbe folded;
     const CFieldCompareData* pFirst = m_pSortOrder->GetCount() > 0 ? m_pSortOrder->m_keys[0] : nullptr;
     // Other records are compared by their alternate values when those are asked for.
     BOOL bKeyTexts = pFirst != nullptr && nWhich != VALUES_ALTERNATE && CanUseKeyTexts(pFirst);
     if (bKeyTexts && !m_keyTexts.IsActive())
         m_keyTexts.Start();
-    bKeyTexts = bKeyTexts && CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
+    bKeyTexts = bKeyTexts && folded.Fold(ent.FindFieldVal(pFirst->m_nField, nWhich));
     const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
     auto compareAt = [&](int nPos) {
         if (!bKeyTexts)
@@ -197,13 +197,10 @@ int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
         const DWORD nRecord = GetEntNo(nPos);
         if (edited.GetCount() != 0 && edited.Find(nRecord) >= 0)
             return CompareWithEntry(ent, nPos, nWhich);
-        const char* pszKey = nullptr;
-        const CIndexKeyTexts::EState nState = m_keyTexts.Lookup(nRecord, pszKey);
-        if (nState == CIndexKeyTexts::KEY_TEXT) {
-            const int r = std::strcmp(folded.data(), pszKey);
-            if (r != 0)
-                return r < 0 ? -1 : 1;
-        }
+        int nOrder = 0;
+        const CIndexKeyTexts::EState nState = m_keyTexts.Compare(nRecord, folded, nOrder);
+        if (nState == CIndexKeyTexts::KEY_TEXT && nOrder != 0)
+            return -nOrder;
         const CEnt* pOther = m_pRegister->GetEnt(nRecord);
         if (pOther == nullptr)
             return -1;
@@ -437,24 +434,22 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 for (; nUnderEdit < edited.GetCount(); ++nUnderEdit)
                     underEdit[nUnderEdit] = edited.GetAt(nUnderEdit);
             }
-            std::vector<char> lowText, highText;
-            const BOOL bLowText = bKeyTexts && (pBoundText != nullptr ? CIndexKeyTexts::FoldText(*pBoundText, lowText)
-                                                                      : CIndexKeyTexts::Fold(pLow, lowText));
-            const BOOL bHighText = bOneBound ? bLowText : bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
-            const std::vector<char>& highFolded = bOneBound ? lowText : highText;
+            CIndexKeyTexts::CProbe lowText, highText;
+            const BOOL bLowText =
+                bKeyTexts && (pBoundText != nullptr ? lowText.FoldText(*pBoundText) : lowText.Fold(pLow));
+            const BOOL bHighText = bOneBound ? bLowText : bKeyTexts && highText.Fold(pHigh);
+            const CIndexKeyTexts::CProbe& highFolded = bOneBound ? lowText : highText;
             if ((bLowText || bHighText) && !m_keyTexts.IsActive())
                 m_keyTexts.Start();
             auto compareAt = [&](int nPos, bool bHigh) {
                 const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
-                const char* pszKey = nullptr;
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
                 if (bBoundText && std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
-                    nState = m_keyTexts.Lookup(nRecord, pszKey);
-                    if (nState == CIndexKeyTexts::KEY_TEXT) {
-                        const int r = std::strcmp(pszKey, (bHigh ? highFolded : lowText).data());
-                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
-                    }
+                    int nOrder = 0;
+                    nState = m_keyTexts.Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    if (nState == CIndexKeyTexts::KEY_TEXT)
+                        return nOrder;
                 }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
@@ -560,24 +555,22 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             };
             // As on the first key, bounds of plain text compare with folded copies of the
             // probed records' texts (no record here is open for editing).
-            std::vector<char> lowText, highText;
+            CIndexKeyTexts::CProbe lowText, highText;
             const BOOL bKeyTexts = CanUseKeyTexts(pKey);
-            const BOOL bLowText = bKeyTexts && (bPlainText ? CIndexKeyTexts::FoldText(pCondition->m_strPattern, lowText)
-                                                           : CIndexKeyTexts::Fold(pMadeLow.get(), lowText));
-            const BOOL bHighText = bPlainText ? bLowText : bKeyTexts && CIndexKeyTexts::Fold(pMadeHigh.get(), highText);
-            const std::vector<char>& highFolded = bPlainText ? lowText : highText;
+            const BOOL bLowText =
+                bKeyTexts && (bPlainText ? lowText.FoldText(pCondition->m_strPattern) : lowText.Fold(pMadeLow.get()));
+            const BOOL bHighText = bPlainText ? bLowText : bKeyTexts && highText.Fold(pMadeHigh.get());
+            const CIndexKeyTexts::CProbe& highFolded = bPlainText ? lowText : highText;
             CIndexKeyTexts* pTexts = bLowText || bHighText ? &FollowingKeyTexts(k + 1, pNext->m_nField) : nullptr;
             auto compareAt = [&](int nPos, bool bHigh) {
                 const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
                 if (bBoundText) {
-                    const char* pszKey = nullptr;
-                    nState = pTexts->Lookup(nRecord, pszKey);
-                    if (nState == CIndexKeyTexts::KEY_TEXT) {
-                        const int r = std::strcmp(pszKey, (bHigh ? highFolded : lowText).data());
-                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
-                    }
+                    int nOrder = 0;
+                    nState = pTexts->Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    if (nState == CIndexKeyTexts::KEY_TEXT)
+                        return nOrder;
                 }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pNext->m_nField, &bOwned);

@@ -1,9 +1,12 @@
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
+#include "fields/text_field_val.h"
 #include "storage/ent.h"
+#include "storage/index_key_texts.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,65 @@ CFound Search(const CRegIndex& index, const CEntMatchData& condition, BOOL bKeyT
         found.nNext = index.FindFirstMatch(condition, found.nFirst + 1, NO_RECORD, 0);
     CRegIndex::s_bUseKeyTexts = TRUE;
     return found;
+}
+
+// A record's copy orders against a probe as strcmp orders their folded texts: texts
+// around the eight characters kept as a number, equal beginnings, one text the start of
+// the other, and characters above 127 (which strcmp takes as unsigned).
+TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
+{
+    const char* const orderTexts[] = {"a",
+                                      "A",
+                                      "ab",
+                                      "abcdefg",
+                                      "abcdefgh",
+                                      "ABCDEFGH",
+                                      "abcdefgh ",
+                                      "abcdefghi",
+                                      "abcdefgi",
+                                      "abcdefg\xe9",
+                                      "\xe9t\xe9",
+                                      "\xff",
+                                      "\xff"
+                                      "a",
+                                      "z",
+                                      "zzzzzzzzzzzzzzzzz",
+                                      "Kennel Amber",
+                                      "kennel amber 2",
+                                      "Kennel Amberly",
+                                      "1",
+                                      "~~~~~~~~~~"};
+    CIndexKeyTexts copies;
+    copies.Start();
+    std::vector<std::vector<char>> folded(std::size(orderTexts));
+    for (size_t i = 0; i < std::size(orderTexts); ++i) {
+        CTextFieldVal value(a_str_name);
+        value.SetText(orderTexts[i]);
+        ASSERT_TRUE(CIndexKeyTexts::Fold(&value, folded[i])) << orderTexts[i];
+        copies.Set(DWORD(i), &value);
+    }
+    for (size_t p = 0; p < std::size(orderTexts); ++p) {
+        CIndexKeyTexts::CProbe probe;
+        ASSERT_TRUE(probe.FoldText(orderTexts[p]));
+        for (size_t r = 0; r < std::size(orderTexts); ++r) {
+            const int nPlain = std::strcmp(folded[r].data(), folded[p].data());
+            int nOrder = 2;
+            ASSERT_EQ(copies.Compare(DWORD(r), probe, nOrder), CIndexKeyTexts::KEY_TEXT);
+            EXPECT_EQ(nOrder, nPlain == 0 ? 0 : (nPlain < 0 ? -1 : 1)) << orderTexts[r] << " / " << orderTexts[p];
+        }
+    }
+    // Records without a copy or not comparable as text say so.
+    CTextFieldVal empty(a_str_name);
+    copies.Set(40, &empty);
+    CIndexKeyTexts::CProbe probe;
+    ASSERT_TRUE(probe.FoldText("a"));
+    int nOrder = 2;
+    EXPECT_EQ(copies.Compare(40, probe, nOrder), CIndexKeyTexts::KEY_FULL_COMPARE);
+    EXPECT_EQ(copies.Compare(39, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    EXPECT_EQ(copies.Compare(4000, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    copies.Forget(3);
+    EXPECT_EQ(copies.Compare(3, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    EXPECT_FALSE(probe.FoldText(""));
 }
 
 class CIndexKeyTextsFixture : public ::testing::Test {
