@@ -60,22 +60,24 @@ BOOL CIndexKeyTexts::FoldText(const char* pszText, std::vector<char>& folded)
     return TRUE;
 }
 
-uint64_t CIndexKeyTexts::PrefixOf(const char* pszFolded)
+CIndexKeyTexts::CPrefix CIndexKeyTexts::PrefixOf(const char* pszFolded)
 {
-    uint64_t nPrefix = 0;
-    for (size_t i = 0; i < PREFIX_CHARS; ++i) {
-        nPrefix <<= 8;
-        if (*pszFolded != '\0')
-            nPrefix |= BYTE(*pszFolded++);
+    CPrefix prefix;
+    for (uint64_t* pPart : {&prefix.nHigh, &prefix.nLow}) {
+        for (size_t i = 0; i < sizeof(uint64_t); ++i) {
+            *pPart <<= 8;
+            if (*pszFolded != '\0')
+                *pPart |= BYTE(*pszFolded++);
+        }
     }
-    return nPrefix;
+    return prefix;
 }
 
 BOOL CIndexKeyTexts::CProbe::Fold(const CFieldVal* pValue)
 {
     if (!CIndexKeyTexts::Fold(pValue, text))
         return FALSE;
-    nPrefix = PrefixOf(text.data());
+    prefix = PrefixOf(text.data());
     return TRUE;
 }
 
@@ -83,7 +85,7 @@ BOOL CIndexKeyTexts::CProbe::FoldText(const char* pszText)
 {
     if (!CIndexKeyTexts::FoldText(pszText, text))
         return FALSE;
-    nPrefix = PrefixOf(text.data());
+    prefix = PrefixOf(text.data());
     return TRUE;
 }
 
@@ -102,7 +104,7 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
         return;
     }
     slot.nOffset = DWORD(m_texts.size());
-    slot.nPrefix = PrefixOf(m_scratch.data());
+    slot.prefix = PrefixOf(m_scratch.data());
     m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
 }
 

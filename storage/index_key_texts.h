@@ -34,11 +34,22 @@ public:
     // Stops following the index and frees the copies.
     void Drop();
 
-    // A folded text to compare with the copies; its first eight characters are kept as
-    // one number too, as the copies keep theirs.
+    // The first sixteen folded characters as two numbers that order as they do
+    // (big-endian, zero after the end).
+    struct CPrefix {
+        uint64_t nHigh = 0;
+        uint64_t nLow = 0;
+        bool operator==(const CPrefix&) const = default;
+        bool operator<(const CPrefix& other) const
+        {
+            return nHigh != other.nHigh ? nHigh < other.nHigh : nLow < other.nLow;
+        }
+    };
+    // A folded text to compare with the copies; its prefix is kept too, as the copies
+    // keep theirs.
     struct CProbe {
         std::vector<char> text;
-        uint64_t nPrefix = 0;
+        CPrefix prefix;
         // As Fold and FoldText, and the prefix.
         BOOL Fold(const CFieldVal* pValue);
         BOOL FoldText(const char* pszText);
@@ -51,15 +62,15 @@ public:
         if (nRecord >= m_slots.size())
             return KEY_UNREAD;
         // The prefix sits beside the offset: most probes are ordered by it alone, without
-        // reading the text.
+        // reading the text (sixteen characters pass most shared kennel affixes).
         const CSlot& slot = m_slots[nRecord];
         if (slot.nOffset == OFFSET_UNREAD)
             return KEY_UNREAD;
         if (slot.nOffset == OFFSET_FULL_COMPARE)
             return KEY_FULL_COMPARE;
-        if (slot.nPrefix != probe.nPrefix)
-            nOrder = slot.nPrefix < probe.nPrefix ? -1 : 1;
-        else if ((slot.nPrefix & 0xFF) == 0)
+        if (!(slot.prefix == probe.prefix))
+            nOrder = slot.prefix < probe.prefix ? -1 : 1;
+        else if ((slot.prefix.nLow & 0xFF) == 0)
             nOrder = 0; // both end within the prefix
         else {
             const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.text.data() + PREFIX_CHARS);
@@ -79,14 +90,12 @@ public:
 private:
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;
     static constexpr DWORD OFFSET_FULL_COMPARE = 0xFFFFFFFE;
-    static constexpr size_t PREFIX_CHARS = 8;
+    static constexpr size_t PREFIX_CHARS = 16;
 
-    // The first eight folded characters as a number that orders as they do (big-endian,
-    // zero after the end).
-    static uint64_t PrefixOf(const char* pszFolded);
+    static CPrefix PrefixOf(const char* pszFolded);
 
     struct CSlot {
-        uint64_t nPrefix = 0;
+        CPrefix prefix;
         DWORD nOffset = OFFSET_UNREAD;
     };
     std::vector<CSlot> m_slots;

@@ -631,8 +631,9 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;
         const DWORD nRecord = GetEntNo(nPos);
-        const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
-        if (pEnt != nullptr && nRecord != nSkip && condition.Matches(*pEnt, m_pRegister, 0)) {
+        // The skipped record (the one checked against the others) is not read.
+        const CEnt* pEnt = nRecord != nSkip ? m_pRegister->GetEnt(nRecord) : nullptr;
+        if (pEnt != nullptr && condition.Matches(*pEnt, m_pRegister, 0)) {
             m_pRegister->TrimRecordCache();
             return nPos;
         }

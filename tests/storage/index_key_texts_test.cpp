@@ -68,8 +68,8 @@ CFound Search(const CRegIndex& index, const CEntMatchData& condition, BOOL bKeyT
 }
 
 // A record's copy orders against a probe as strcmp orders their folded texts: texts
-// around the eight characters kept as a number, equal beginnings, one text the start of
-// the other, and characters above 127 (which strcmp takes as unsigned).
+// around the eight and sixteen characters kept as numbers, equal beginnings, one text
+// the start of the other, and characters above 127 (which strcmp takes as unsigned).
 TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
 {
     const char* const orderTexts[] = {"a",

@@ -183,12 +183,13 @@ TEST(Register, IndexLookupByNameAgreesWithComparingEveryName)
     CRegisterFixture a;
     CEntCompareData order;
     CEntMatchData all;
-    const char* const indexNames[] = {"d-uniq", "D-UNIQ-2", "s-a-all", "s-a-all-byname", "\xc9t\xe9", "", "subset"};
+    const char* const indexNames[] = {"d-uniq", "D-UNIQ-2", "s-a-all", "s-a-all-byname", "\xc9t\xe9", "",
+                                      "subset", "Case",     "case"};
     for (const char* pszName : indexNames)
         a.t.reg.AddIndex(new CRegIndex(pszName, "Title", &a.t.reg, order, all));
-    const char* const soughtNames[] = {"d-uniq",  "D-Uniq",         "d-uniq-2",        "d-uni",     "d-uniqq",
-                                       "S-A-ALL", "s-a-all-BYNAME", "s-a-all-byname ", "\xe9T\xc9", "ete",
-                                       "",        "SUBSET",         "subsets",         "x"};
+    const char* const soughtNames[] = {
+        "d-uniq",    "D-Uniq", "d-uniq-2", "d-uni",  "d-uniqq", "S-A-ALL", "s-a-all-BYNAME", "s-a-all-byname ",
+        "\xe9T\xc9", "ete",    "",         "SUBSET", "subsets", "x",       "case",           "CASE"};
     for (const char* pszSought : soughtNames) {
         CRegIndex* pPlain = nullptr;
         for (int i = 0; i < a.t.reg.GetIndexCount() && pPlain == nullptr; ++i) {
