@@ -34,29 +34,39 @@ void CIndexKeyTexts::Drop()
     m_bActive = false;
 }
 
-BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
+const char* CIndexKeyTexts::PlainText(const CFieldVal* pValue)
 {
     // Only the plain text value compares by folded characters alone.
     if (pValue == nullptr || pValue->m_bNotSet || typeid(*pValue) != typeid(CTextFieldVal))
-        return FALSE;
-    return FoldText(static_cast<const CTextFieldVal*>(pValue)->m_value.GetString(), folded);
+        return nullptr;
+    return static_cast<const CTextFieldVal*>(pValue)->m_value.GetString();
+}
+
+BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
+{
+    return FoldText(PlainText(pValue), folded);
 }
 
 BOOL CIndexKeyTexts::FoldText(const char* pszText, std::vector<char>& folded)
 {
     if (pszText == nullptr || *pszText == '\0')
         return FALSE;
-    const BYTE* pTable = GetCompareFoldTable(TRUE);
     const size_t nLength = std::strlen(pszText);
     folded.resize(nLength + 1);
+    return FoldChars(pszText, nLength, folded.data());
+}
+
+BOOL CIndexKeyTexts::FoldChars(const char* pszText, size_t nLength, char* pFolded)
+{
+    const BYTE* pTable = GetCompareFoldTable(TRUE);
     for (size_t i = 0; i < nLength; ++i) {
         const BYTE nFolded = pTable[BYTE(pszText[i])];
         // A character folding to nothing would end the copy early.
         if (nFolded == 0)
             return FALSE;
-        folded[i] = char(nFolded);
+        pFolded[i] = char(nFolded);
     }
-    folded[nLength] = '\0';
+    pFolded[nLength] = '\0';
     return TRUE;
 }
 
@@ -73,19 +83,22 @@ CIndexKeyTexts::CPrefix CIndexKeyTexts::PrefixOf(const char* pszFolded)
     return prefix;
 }
 
-BOOL CIndexKeyTexts::CProbe::Fold(const CFieldVal* pValue)
-{
-    if (!CIndexKeyTexts::Fold(pValue, text))
-        return FALSE;
-    prefix = PrefixOf(text.data());
-    return TRUE;
-}
+BOOL CIndexKeyTexts::CProbe::Fold(const CFieldVal* pValue) { return FoldText(PlainText(pValue)); }
 
 BOOL CIndexKeyTexts::CProbe::FoldText(const char* pszText)
 {
-    if (!CIndexKeyTexts::FoldText(pszText, text))
+    if (pszText == nullptr || *pszText == '\0')
         return FALSE;
-    prefix = PrefixOf(text.data());
+    const size_t nLength = std::strlen(pszText);
+    char* pFolded = m_inline;
+    if (nLength + 1 > sizeof m_inline) {
+        m_long.resize(nLength + 1);
+        pFolded = m_long.data();
+    }
+    m_pText = pFolded;
+    if (!FoldChars(pszText, nLength, pFolded))
+        return FALSE;
+    prefix = PrefixOf(pFolded);
     return TRUE;
 }
 

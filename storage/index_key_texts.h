@@ -47,12 +47,23 @@ public:
     };
     // A folded text to compare with the copies; its prefix is kept too, as the copies
     // keep theirs.
-    struct CProbe {
-        std::vector<char> text;
-        CPrefix prefix;
+    class CProbe {
+    public:
+        CProbe() = default;
+        CProbe(const CProbe&) = delete;
+        CProbe& operator=(const CProbe&) = delete;
         // As Fold and FoldText, and the prefix.
         BOOL Fold(const CFieldVal* pValue);
         BOOL FoldText(const char* pszText);
+        const char* GetText() const { return m_pText; }
+
+        CPrefix prefix;
+
+    private:
+        // Searches fold a probe each: usual texts are folded here, not on the heap.
+        char m_inline[128];
+        std::vector<char> m_long;
+        const char* m_pText = m_inline;
     };
 
     // The state of a record's copy; with KEY_TEXT, nOrder is the copy against the probe
@@ -73,7 +84,7 @@ public:
         else if ((slot.prefix.nLow & 0xFF) == 0)
             nOrder = 0; // both end within the prefix
         else {
-            const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.text.data() + PREFIX_CHARS);
+            const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.GetText() + PREFIX_CHARS);
             nOrder = r == 0 ? 0 : (r < 0 ? -1 : 1);
         }
         return KEY_TEXT;
@@ -88,6 +99,12 @@ public:
     static BOOL FoldText(const char* pszText, std::vector<char>& folded);
 
 private:
+    // The text of a value that compares by folded characters alone (a set plain text
+    // value), else null.
+    static const char* PlainText(const CFieldVal* pValue);
+    // Folds nLength characters and ends them with a zero; FALSE when one folds to nothing.
+    static BOOL FoldChars(const char* pszText, size_t nLength, char* pFolded);
+
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;
     static constexpr DWORD OFFSET_FULL_COMPARE = 0xFFFFFFFE;
     static constexpr size_t PREFIX_CHARS = 16;

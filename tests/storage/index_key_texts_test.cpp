@@ -112,6 +112,19 @@ TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
             EXPECT_EQ(nOrder, nPlain == 0 ? 0 : (nPlain < 0 ? -1 : 1)) << orderTexts[r] << " / " << orderTexts[p];
         }
     }
+    // Texts too long for the probe's own room are folded all the same.
+    const std::string strLong(300, 'q');
+    for (const std::string& strProbe : {strLong, strLong + "r", strLong.substr(0, 127), strLong.substr(0, 128)}) {
+        CIndexKeyTexts::CProbe probe;
+        ASSERT_TRUE(probe.FoldText(strProbe.c_str()));
+        std::vector<char> plain;
+        ASSERT_TRUE(CIndexKeyTexts::FoldText(strProbe.c_str(), plain));
+        EXPECT_STREQ(probe.GetText(), plain.data());
+        int nOrder = 2;
+        ASSERT_EQ(copies.Compare(DWORD(std::size(orderTexts) - 1), probe, nOrder), CIndexKeyTexts::KEY_TEXT);
+        const int nPlain = std::strcmp(folded.back().data(), probe.GetText());
+        EXPECT_EQ(nOrder, nPlain == 0 ? 0 : (nPlain < 0 ? -1 : 1)) << strProbe.size();
+    }
     // Records without a copy or not comparable as text say so.
     CTextFieldVal empty(a_str_name);
     copies.Set(40, &empty);
