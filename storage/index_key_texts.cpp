@@ -18,7 +18,7 @@ CIndexKeyTexts::CIndexKeyTexts() : m_nForgottenBytes(0), m_bActive(false) {}
 
 void CIndexKeyTexts::Start()
 {
-    m_offsets.clear();
+    m_slots.clear();
     m_texts.clear();
     m_nForgottenBytes = 0;
     m_bActive = true;
@@ -26,33 +26,79 @@ void CIndexKeyTexts::Start()
 
 void CIndexKeyTexts::Drop()
 {
-    m_offsets.clear();
-    m_offsets.shrink_to_fit();
+    m_slots.clear();
+    m_slots.shrink_to_fit();
     m_texts.clear();
     m_texts.shrink_to_fit();
     m_nForgottenBytes = 0;
     m_bActive = false;
 }
 
-BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
+const char* CIndexKeyTexts::PlainText(const CFieldVal* pValue)
 {
     // Only the plain text value compares by folded characters alone.
     if (pValue == nullptr || pValue->m_bNotSet || typeid(*pValue) != typeid(CTextFieldVal))
-        return FALSE;
-    const char* pszText = static_cast<const CTextFieldVal*>(pValue)->m_value.GetString();
+        return nullptr;
+    return static_cast<const CTextFieldVal*>(pValue)->m_value.GetString();
+}
+
+BOOL CIndexKeyTexts::Fold(const CFieldVal* pValue, std::vector<char>& folded)
+{
+    return FoldText(PlainText(pValue), folded);
+}
+
+BOOL CIndexKeyTexts::FoldText(const char* pszText, std::vector<char>& folded)
+{
     if (pszText == nullptr || *pszText == '\0')
         return FALSE;
-    const BYTE* pTable = GetCompareFoldTable(TRUE);
     const size_t nLength = std::strlen(pszText);
     folded.resize(nLength + 1);
+    return FoldChars(pszText, nLength, folded.data());
+}
+
+BOOL CIndexKeyTexts::FoldChars(const char* pszText, size_t nLength, char* pFolded)
+{
+    const BYTE* pTable = GetCompareFoldTable(TRUE);
     for (size_t i = 0; i < nLength; ++i) {
         const BYTE nFolded = pTable[BYTE(pszText[i])];
         // A character folding to nothing would end the copy early.
         if (nFolded == 0)
             return FALSE;
-        folded[i] = char(nFolded);
+        pFolded[i] = char(nFolded);
     }
-    folded[nLength] = '\0';
+    pFolded[nLength] = '\0';
+    return TRUE;
+}
+
+CIndexKeyTexts::CPrefix CIndexKeyTexts::PrefixOf(const char* pszFolded)
+{
+    CPrefix prefix;
+    for (uint64_t* pPart : {&prefix.nHigh, &prefix.nLow}) {
+        for (size_t i = 0; i < sizeof(uint64_t); ++i) {
+            *pPart <<= 8;
+            if (*pszFolded != '\0')
+                *pPart |= BYTE(*pszFolded++);
+        }
+    }
+    return prefix;
+}
+
+BOOL CIndexKeyTexts::CProbe::Fold(const CFieldVal* pValue) { return FoldText(PlainText(pValue)); }
+
+BOOL CIndexKeyTexts::CProbe::FoldText(const char* pszText)
+{
+    if (pszText == nullptr || *pszText == '\0')
+        return FALSE;
+    const size_t nLength = std::strlen(pszText);
+    char* pFolded = m_inline;
+    if (nLength + 1 > sizeof m_inline) {
+        m_long.resize(nLength + 1);
+        pFolded = m_long.data();
+    }
+    m_pText = pFolded;
+    if (!FoldChars(pszText, nLength, pFolded))
+        return FALSE;
+    prefix = PrefixOf(pFolded);
     return TRUE;
 }
 
@@ -62,23 +108,25 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
         return;
     if (m_nForgottenBytes > kSpareTextBytes && m_nForgottenBytes > m_texts.size() / 2)
         Start();
-    if (nRecord >= m_offsets.size())
-        m_offsets.resize(size_t(nRecord) + 1, OFFSET_UNREAD);
+    if (nRecord >= m_slots.size())
+        m_slots.resize(size_t(nRecord) + 1);
     Forget(nRecord);
+    CSlot& slot = m_slots[nRecord];
     if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_FULL_COMPARE) {
-        m_offsets[nRecord] = OFFSET_FULL_COMPARE;
+        slot.nOffset = OFFSET_FULL_COMPARE;
         return;
     }
-    m_offsets[nRecord] = DWORD(m_texts.size());
+    slot.nOffset = DWORD(m_texts.size());
+    slot.prefix = PrefixOf(m_scratch.data());
     m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
 }
 
 void CIndexKeyTexts::Forget(DWORD nRecord)
 {
-    if (nRecord >= m_offsets.size())
+    if (nRecord >= m_slots.size())
         return;
-    const DWORD nOffset = m_offsets[nRecord];
+    const DWORD nOffset = m_slots[nRecord].nOffset;
     if (nOffset != OFFSET_UNREAD && nOffset != OFFSET_FULL_COMPARE)
         m_nForgottenBytes += std::strlen(m_texts.data() + nOffset) + 1;
-    m_offsets[nRecord] = OFFSET_UNREAD;
+    m_slots[nRecord].nOffset = OFFSET_UNREAD;
 }

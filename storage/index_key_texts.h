@@ -11,6 +11,8 @@
 
 #include "platform/core/win_types.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 class CFieldVal;
@@ -32,17 +34,59 @@ public:
     // Stops following the index and frees the copies.
     void Drop();
 
-    // The state of a record's copy; with KEY_TEXT the folded text.
-    EState Lookup(DWORD nRecord, const char*& pszText) const
+    // The first sixteen folded characters as two numbers that order as they do
+    // (big-endian, zero after the end).
+    struct CPrefix {
+        uint64_t nHigh = 0;
+        uint64_t nLow = 0;
+        bool operator==(const CPrefix&) const = default;
+        bool operator<(const CPrefix& other) const
+        {
+            return nHigh != other.nHigh ? nHigh < other.nHigh : nLow < other.nLow;
+        }
+    };
+    // A folded text to compare with the copies; its prefix is kept too, as the copies
+    // keep theirs.
+    class CProbe {
+    public:
+        CProbe() = default;
+        CProbe(const CProbe&) = delete;
+        CProbe& operator=(const CProbe&) = delete;
+        // As Fold and FoldText, and the prefix.
+        BOOL Fold(const CFieldVal* pValue);
+        BOOL FoldText(const char* pszText);
+        const char* GetText() const { return m_pText; }
+
+        CPrefix prefix;
+
+    private:
+        // Searches fold a probe each: usual texts are folded here, not on the heap.
+        char m_inline[128];
+        std::vector<char> m_long;
+        const char* m_pText = m_inline;
+    };
+
+    // The state of a record's copy; with KEY_TEXT, nOrder is the copy against the probe
+    // (-1, 0 or 1, as strcmp orders them).
+    EState Compare(DWORD nRecord, const CProbe& probe, int& nOrder) const
     {
-        if (nRecord >= m_offsets.size())
+        if (nRecord >= m_slots.size())
             return KEY_UNREAD;
-        const DWORD nOffset = m_offsets[nRecord];
-        if (nOffset == OFFSET_UNREAD)
+        // The prefix sits beside the offset: most probes are ordered by it alone, without
+        // reading the text (sixteen characters pass most shared kennel affixes).
+        const CSlot& slot = m_slots[nRecord];
+        if (slot.nOffset == OFFSET_UNREAD)
             return KEY_UNREAD;
-        if (nOffset == OFFSET_FULL_COMPARE)
+        if (slot.nOffset == OFFSET_FULL_COMPARE)
             return KEY_FULL_COMPARE;
-        pszText = m_texts.data() + nOffset;
+        if (!(slot.prefix == probe.prefix))
+            nOrder = slot.prefix < probe.prefix ? -1 : 1;
+        else if ((slot.prefix.nLow & 0xFF) == 0)
+            nOrder = 0; // both end within the prefix
+        else {
+            const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.GetText() + PREFIX_CHARS);
+            nOrder = r == 0 ? 0 : (r < 0 ? -1 : 1);
+        }
         return KEY_TEXT;
     }
     void Set(DWORD nRecord, const CFieldVal* pValue);
@@ -51,12 +95,27 @@ public:
     // The folded text of a value that compares as plain text (a set, non-empty text
     // value whose characters all fold to something); FALSE otherwise.
     static BOOL Fold(const CFieldVal* pValue, std::vector<char>& folded);
+    // The same for the text a set text value would hold (FALSE when empty).
+    static BOOL FoldText(const char* pszText, std::vector<char>& folded);
 
 private:
+    // The text of a value that compares by folded characters alone (a set plain text
+    // value), else null.
+    static const char* PlainText(const CFieldVal* pValue);
+    // Folds nLength characters and ends them with a zero; FALSE when one folds to nothing.
+    static BOOL FoldChars(const char* pszText, size_t nLength, char* pFolded);
+
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;
     static constexpr DWORD OFFSET_FULL_COMPARE = 0xFFFFFFFE;
+    static constexpr size_t PREFIX_CHARS = 16;
 
-    std::vector<DWORD> m_offsets;
+    static CPrefix PrefixOf(const char* pszFolded);
+
+    struct CSlot {
+        CPrefix prefix;
+        DWORD nOffset = OFFSET_UNREAD;
+    };
+    std::vector<CSlot> m_slots;
     std::vector<char> m_texts;
     std::vector<char> m_scratch;
     size_t m_nForgottenBytes;

@@ -62,6 +62,15 @@ void FreePage(BYTE* pPage, size_t nBytes)
     std::free(pPage);
 }
 
+// One item from page to page; record numbers, the usual items, are copied as words.
+void CopyItem(BYTE* pTarget, const BYTE* pSource, DWORD nItemSize)
+{
+    if (nItemSize == sizeof(DWORD))
+        std::memcpy(pTarget, pSource, sizeof(DWORD));
+    else
+        std::memcpy(pTarget, pSource, nItemSize);
+}
+
 BYTE** ReallocTable(BYTE** ppOld, DWORD nEntries)
 {
     void* p = std::realloc(ppOld, (nEntries == 0 ? 1 : nEntries) * sizeof(BYTE*));
@@ -92,6 +101,62 @@ CItemVector& CItemVector::operator=(const CItemVector& other)
 
 CItemVector::~CItemVector() { FreePages(); }
 
+BYTE* CItemVector::ItemOfPage(DWORD nPage, DWORD nSlot) const
+{
+    if (m_pnPageRotation != nullptr)
+        nSlot = (nSlot + m_pnPageRotation[nPage]) & (m_nItemsPerPage - 1);
+    return m_ppPages[nPage] + size_t(nSlot) * m_nItemSize;
+}
+
+void CItemVector::NormalizePage(DWORD nPage)
+{
+    if (m_pnPageRotation == nullptr || nPage >= m_nRotationEntries || m_pnPageRotation[nPage] == 0)
+        return;
+    // Rotated pages are whole pages: the items from the first one's slot to the end,
+    // then those before it.
+    const size_t nHead = size_t(m_pnPageRotation[nPage]) * m_nItemSize;
+    const size_t nBytes = size_t(m_nItemsPerPage) * m_nItemSize;
+    BYTE* pPage = m_ppPages[nPage];
+    // Pages of the usual size wrap through the stack, as this runs at every insertion.
+    BYTE stackHead[DEFAULT_PAGE_SIZE];
+    std::vector<BYTE> heapHead;
+    BYTE* pHead = stackHead;
+    if (nHead > sizeof stackHead) {
+        heapHead.resize(nHead);
+        pHead = heapHead.data();
+    }
+    std::memcpy(pHead, pPage, nHead);
+    std::memmove(pPage, pPage + nHead, nBytes - nHead);
+    std::memcpy(pPage + (nBytes - nHead), pHead, nHead);
+    m_pnPageRotation[nPage] = 0;
+}
+
+void CItemVector::NormalizePages()
+{
+    if (m_pnPageRotation == nullptr)
+        return;
+    for (DWORD p = 0; p < m_nPageCount; ++p)
+        NormalizePage(p);
+    std::free(m_pnPageRotation);
+    m_pnPageRotation = nullptr;
+    m_nRotationEntries = 0;
+}
+
+void CItemVector::CoverPagesWithRotations()
+{
+    if (m_pnPageRotation != nullptr && m_nRotationEntries >= m_nPageCount)
+        return;
+    // Room for growth, so that a vector growing page by page does not copy the table
+    // at every page.
+    const DWORD nEntries = std::max<DWORD>(m_nPageCount + m_nPageCount / 2, 16);
+    void* p = std::realloc(m_pnPageRotation, size_t(nEntries) * sizeof(DWORD));
+    if (p == nullptr)
+        AfxThrowMemoryException();
+    m_pnPageRotation = static_cast<DWORD*>(p);
+    std::fill(m_pnPageRotation + m_nRotationEntries, m_pnPageRotation + nEntries, 0u);
+    m_nRotationEntries = nEntries;
+}
+
 void CItemVector::Init()
 {
     m_nItemsPerPage = 0;
@@ -107,6 +172,7 @@ void CItemVector::Init()
 
 void CItemVector::FreePages()
 {
+    NormalizePages();
     if (m_ppPages != nullptr) {
         for (DWORD p = 0; p < m_nPageCount; ++p) {
             if (m_ppPages[p] != nullptr) {
@@ -126,6 +192,28 @@ void CItemVector::FreePages()
 void CItemVector::ReleasePage(BYTE*, DWORD, DWORD) {}
 
 void CItemVector::Resize(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZeroFill)
+{
+    // Callers may fill or read the pages as runs after a resize.
+    NormalizePages();
+    ResizePages(nItemSize, nCount, nPageSize, bZeroFill);
+}
+
+void CItemVector::ResizeByOne(DWORD nCount, BOOL bZeroFill)
+{
+    if (m_pnPageRotation != nullptr && m_nItemsPerPage != 0) {
+        // The last page's items and its zero-filled tail are handled by slot.
+        if (m_nPageCount != 0)
+            NormalizePage(m_nPageCount - 1);
+        const DWORD nLastPage = nCount == 0 ? 0 : (nCount - 1) / m_nItemsPerPage;
+        if (nLastPage < m_nPageCount)
+            NormalizePage(nLastPage);
+    }
+    ResizePages(m_nItemSize, nCount, m_nPageSize, bZeroFill);
+    if (m_pnPageRotation != nullptr)
+        CoverPagesWithRotations();
+}
+
+void CItemVector::ResizePages(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZeroFill)
 {
     if (nItemSize == m_nItemSize && nPageSize == m_nPageSize && nCount == m_nCount)
         return;
@@ -243,7 +331,7 @@ void CItemVector::UpdatePageShift()
     }
 }
 
-void CItemVector::GrowByOne(BOOL bZeroFill) { Resize(m_nItemSize, m_nCount + 1, m_nPageSize, bZeroFill); }
+void CItemVector::GrowByOne(BOOL bZeroFill) { ResizeByOne(m_nCount + 1, bZeroFill); }
 
 DWORD CItemVector::AddDWord(DWORD nValue)
 {
@@ -256,7 +344,7 @@ DWORD CItemVector::AddDWord(DWORD nValue)
 void CItemVector::InsertAt(DWORD nIndex, const void* pSource)
 {
     const DWORD nOldCount = m_nCount;
-    GrowByOne(FALSE);
+    ResizeByOne(m_nCount + 1, FALSE);
     if (nIndex != nOldCount)
         OpenGap(nIndex);
     if (pSource != nullptr)
@@ -273,6 +361,27 @@ void CItemVector::OpenGap(DWORD nIndex)
     const DWORD d = m_nItemsPerPage;
     const DWORD nLast = m_nCount - 1;
     const DWORD pFirst = nIndex / d;
+    if (m_nPageShift >= 0 && nLast / d > pFirst + 1) {
+        // Each full page between turns by one slot to take the item of the page before
+        // it; only the first and the last page shift their items.
+        const DWORD pLast = nLast / d;
+        CoverPagesWithRotations();
+        NormalizePage(pFirst);
+        NormalizePage(pLast);
+        BYTE* pLastPage = m_ppPages[pLast];
+        std::memmove(pLastPage + s, pLastPage, size_t(nLast % d) * s);
+        std::memcpy(pLastPage, ItemOfPage(pLast - 1, d - 1), s);
+        for (DWORD p = pLast - 1; p > pFirst; --p) {
+            m_pnPageRotation[p] = (m_pnPageRotation[p] + d - 1) & (d - 1);
+            CopyItem(ItemOfPage(p, 0), ItemOfPage(p - 1, d - 1), s);
+        }
+        BYTE* pFirstPage = m_ppPages[pFirst];
+        const DWORD nStart = nIndex % d;
+        std::memmove(pFirstPage + size_t(nStart + 1) * s, pFirstPage + size_t(nStart) * s, size_t(d - 1 - nStart) * s);
+        return;
+    }
+    for (DWORD p = pFirst; p <= nLast / d; ++p)
+        NormalizePage(p);
     for (DWORD p = nLast / d + 1; p-- > pFirst;) {
         BYTE* pPage = m_ppPages[p];
         const DWORD nStart = (p == pFirst) ? nIndex % d : 0;
@@ -292,7 +401,27 @@ void CItemVector::CloseGap(DWORD nIndex)
     const DWORD d = m_nItemsPerPage;
     const DWORD nLast = m_nCount - 1;
     const DWORD pLast = nLast / d;
-    for (DWORD p = nIndex / d; p <= pLast; ++p) {
+    const DWORD pFirst = nIndex / d;
+    if (m_nPageShift >= 0 && pLast > pFirst + 1) {
+        // As in OpenGap, the other way round.
+        CoverPagesWithRotations();
+        NormalizePage(pFirst);
+        NormalizePage(pLast);
+        BYTE* pFirstPage = m_ppPages[pFirst];
+        const DWORD nStart = nIndex % d;
+        std::memmove(pFirstPage + size_t(nStart) * s, pFirstPage + size_t(nStart + 1) * s, size_t(d - 1 - nStart) * s);
+        std::memcpy(pFirstPage + size_t(d - 1) * s, ItemOfPage(pFirst + 1, 0), s);
+        for (DWORD p = pFirst + 1; p < pLast; ++p) {
+            m_pnPageRotation[p] = (m_pnPageRotation[p] + 1) & (d - 1);
+            CopyItem(ItemOfPage(p, d - 1), ItemOfPage(p + 1, 0), s);
+        }
+        BYTE* pLastPage = m_ppPages[pLast];
+        std::memmove(pLastPage, pLastPage + s, size_t(nLast % d) * s);
+        return;
+    }
+    for (DWORD p = pFirst; p <= pLast; ++p)
+        NormalizePage(p);
+    for (DWORD p = pFirst; p <= pLast; ++p) {
         BYTE* pPage = m_ppPages[p];
         const DWORD nStart = (p == nIndex / d) ? nIndex % d : 0;
         const DWORD nEnd = (p == pLast) ? nLast % d : d - 1;
@@ -308,7 +437,7 @@ void CItemVector::RemoveAt(DWORD nIndex)
     if (nIndex >= m_nCount)
         return;
     CloseGap(nIndex);
-    Resize(m_nItemSize, m_nCount - 1, m_nPageSize, TRUE);
+    ResizeByOne(m_nCount - 1, TRUE);
 }
 
 BYTE* CItemVector::AppendRaw(DWORD nItems, const void* pSource)
@@ -347,6 +476,14 @@ void CItemVector::CopyFrom(const CItemVector& other)
             ppNew[p] = AllocZeroed(nPageBytes);
             std::memcpy(ppNew[p], other.m_ppPages[p], nPageBytes);
         }
+        // The copied pages keep their rotations.
+        if (other.m_pnPageRotation != nullptr) {
+            m_pnPageRotation = static_cast<DWORD*>(std::malloc(size_t(other.m_nRotationEntries) * sizeof(DWORD)));
+            if (m_pnPageRotation == nullptr)
+                AfxThrowMemoryException();
+            std::copy(other.m_pnPageRotation, other.m_pnPageRotation + other.m_nRotationEntries, m_pnPageRotation);
+            m_nRotationEntries = other.m_nRotationEntries;
+        }
         freeCopies.Dismiss();
     }
     m_nItemsPerPage = other.m_nItemsPerPage;
@@ -373,11 +510,19 @@ int CItemVector::Find(DWORD nValue) const
     // scanned as one run of words.
     for (DWORD nFirst = 0; nFirst < m_nCount; nFirst += m_nItemsPerPage) {
         // Pages come from the heap, so their words are aligned.
-        const DWORD* pPage = reinterpret_cast<const DWORD*>(GetAt(nFirst));
+        const DWORD nPage = nFirst / m_nItemsPerPage;
+        const DWORD* pPage = reinterpret_cast<const DWORD*>(m_ppPages[nPage]);
         const DWORD nItems = std::min(m_nItemsPerPage, m_nCount - nFirst);
-        const DWORD* pFound = std::find(pPage, pPage + nItems, nValue);
-        if (pFound != pPage + nItems)
-            return int(nFirst + DWORD(pFound - pPage));
+        // A rotated page is whole: its items run from the first one's slot to the end of
+        // the page, then on from its start.
+        const DWORD nRotation = m_pnPageRotation != nullptr ? m_pnPageRotation[nPage] : 0;
+        const DWORD nTail = std::min(nItems, m_nItemsPerPage - nRotation);
+        const DWORD* pFound = std::find(pPage + nRotation, pPage + nRotation + nTail, nValue);
+        if (pFound != pPage + nRotation + nTail)
+            return int(nFirst + DWORD(pFound - (pPage + nRotation)));
+        pFound = std::find(pPage, pPage + (nItems - nTail), nValue);
+        if (pFound != pPage + (nItems - nTail))
+            return int(nFirst + nTail + DWORD(pFound - pPage));
     }
     return -1;
 }
@@ -460,6 +605,7 @@ void CItemVector::SerializePage(CArchive& ar, BYTE* pPage, DWORD nItems, DWORD n
 void CItemVector::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
+        NormalizePages();
         ArWriteWord(ar, kItemVectorMagic);
         ArWriteWord(ar, kItemVectorVersion);
         CChecksumScopeGuard scope(ar);

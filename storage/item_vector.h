@@ -2,7 +2,9 @@
 //
 // Items live in separately allocated pages, so growing never moves stored items and
 // never needs one large block. Item i is in page i / itemsPerPage at byte offset
-// (i % itemsPerPage) * itemSize.
+// (i % itemsPerPage) * itemSize, except while an insertion or removal in the middle
+// has left full pages rotated (see GetAt); storing, copying runs out and any resize
+// by the caller put every page back in that order first.
 //
 // Stored block (little-endian):
 //   WORD  magic 0xFD01, WORD version 0,
@@ -57,8 +59,14 @@ public:
             return nullptr;
         // Lookups run in the inner loops of the token store and the indexes: the usual
         // power-of-two page takes a shift and a mask instead of a division.
-        if (m_nPageShift >= 0)
-            return m_ppPages[nIndex >> m_nPageShift] + size_t(nIndex & (m_nItemsPerPage - 1)) * m_nItemSize;
+        if (m_nPageShift >= 0) {
+            const DWORD nPage = nIndex >> m_nPageShift;
+            DWORD nSlot = nIndex & (m_nItemsPerPage - 1);
+            // A rotated page holds its first item at slot (rotation) and wraps around.
+            if (m_pnPageRotation != nullptr)
+                nSlot = (nSlot + m_pnPageRotation[nPage]) & (m_nItemsPerPage - 1);
+            return m_ppPages[nPage] + size_t(nSlot) * m_nItemSize;
+        }
         return m_ppPages[nIndex / m_nItemsPerPage] + size_t(nIndex % m_nItemsPerPage) * m_nItemSize;
     }
     BYTE* operator[](DWORD nIndex) const { return GetAt(nIndex); }
@@ -108,6 +116,18 @@ protected:
             std::memcpy(GetAt(nIndex), &v, m_nItemSize);
     }
     void UpdatePageShift();
+    // Resize without first putting rotated pages back in order.
+    void ResizePages(DWORD nItemSize, DWORD nCount, DWORD nPageSize, BOOL bZeroFill);
+    // A count change of one item that keeps the rotation of the pages in between.
+    void ResizeByOne(DWORD nCount, BOOL bZeroFill);
+    // Item nSlot of page nPage, in the page's own order.
+    BYTE* ItemOfPage(DWORD nPage, DWORD nSlot) const;
+    // Puts a rotated page's items back in order (rotation 0).
+    void NormalizePage(DWORD nPage);
+    // Every page back in order; the rotation table is let go.
+    void NormalizePages();
+    // Makes the rotation table cover every page (new entries 0).
+    void CoverPagesWithRotations();
 
     DWORD ItemsInPage(DWORD nPage) const { return nPage == m_nFullPages ? m_nItemsInLastPage : m_nItemsPerPage; }
 
@@ -122,6 +142,13 @@ protected:
     BYTE** m_ppPages;
     // log2 of items per page when that is a power of two, else -1.
     int m_nPageShift = -1;
+    // Per page, the slot holding its first item, or null while no page is rotated.
+    // Inserting or removing in the middle moves one item from each full page to the
+    // next instead of shifting all of them: such a page turns by one slot. Only
+    // power-of-two pages turn; the pages holding the insertion point and the last item
+    // are put back in order before their items shift.
+    DWORD* m_pnPageRotation = nullptr;
+    DWORD m_nRotationEntries = 0;
 };
 
 // Vectors of signed items; each fixed-size kind checks its item size on loading.

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CReg, CObject)
@@ -370,8 +371,14 @@ CRegIndex* CReg::FindIndexByName(LPCTSTR pszName) const
 {
     if (pszName == nullptr)
         AfxThrowInvalidArgException();
+    // Case folding keeps every character one character, so names of another length
+    // never compare equal, and a name spelt alike is equal without folding: the imports
+    // look names up for every record they read.
+    const size_t nLength = std::strlen(pszName);
     for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
-        if (GetIndex(int(i))->GetName().CompareNoCase(pszName) == 0)
+        const CString& strName = GetIndex(int(i))->GetName();
+        if (std::strlen(strName.GetString()) == nLength &&
+            (std::strcmp(strName.GetString(), pszName) == 0 || strName.CompareNoCase(pszName) == 0))
             return GetIndex(int(i));
     }
     return nullptr;

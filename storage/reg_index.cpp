@@ -191,13 +191,13 @@ int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
 {
     // A probe whose folded first key differs from the record's is ordered by it alone;
     // equal ones, and those without a copy, compare every key (and a copy is taken).
-    std::vector<char> folded;
+    CIndexKeyTexts::CProbe folded;
     const CFieldCompareData* pFirst = m_pSortOrder->GetCount() > 0 ? m_pSortOrder->m_keys[0] : nullptr;
     // Other records are compared by their alternate values when those are asked for.
     BOOL bKeyTexts = pFirst != nullptr && nWhich != VALUES_ALTERNATE && CanUseKeyTexts(pFirst);
     if (bKeyTexts && !m_keyTexts.IsActive())
         m_keyTexts.Start();
-    bKeyTexts = bKeyTexts && CIndexKeyTexts::Fold(ent.FindFieldVal(pFirst->m_nField, nWhich), folded);
+    bKeyTexts = bKeyTexts && folded.Fold(ent.FindFieldVal(pFirst->m_nField, nWhich));
     const CSmartEntNoArray& edited = m_pRegister->GetUnderEditList();
     auto compareAt = [&](int nPos) {
         if (!bKeyTexts)
@@ -205,13 +205,10 @@ int CRegIndex::SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const
         const DWORD nRecord = GetEntNo(nPos);
         if (edited.GetCount() != 0 && edited.Find(nRecord) >= 0)
             return CompareWithEntry(ent, nPos, nWhich);
-        const char* pszKey = nullptr;
-        const CIndexKeyTexts::EState nState = m_keyTexts.Lookup(nRecord, pszKey);
-        if (nState == CIndexKeyTexts::KEY_TEXT) {
-            const int r = std::strcmp(folded.data(), pszKey);
-            if (r != 0)
-                return r < 0 ? -1 : 1;
-        }
+        int nOrder = 0;
+        const CIndexKeyTexts::EState nState = m_keyTexts.Compare(nRecord, folded, nOrder);
+        if (nState == CIndexKeyTexts::KEY_TEXT && nOrder != 0)
+            return -nOrder;
         const CEnt* pOther = m_pRegister->GetEnt(nRecord);
         if (pOther == nullptr)
             return -1;
@@ -383,10 +380,12 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
         const CFieldMatchData* pCondition = condition.m_conditions[c];
         if (!pCondition->IsConditionOnField(pFirst))
             continue;
-        // A text condition's key and its one bound are made here, not anew on the heap
-        // at every search; other conditions make theirs.
+        // A text condition's key is made here, not anew on the heap at every search, and
+        // its one bound (the pattern) is folded from the text: the bound's value is made
+        // only for a probe compared in full. Other conditions make theirs.
         std::optional<CTextFieldCompareData> textKey;
         std::optional<CTextFieldVal> textBound;
+        const CString* pBoundText = nullptr;
         std::unique_ptr<CFieldCompareData> pMadeKey;
         std::unique_ptr<CFieldVal> pMadeLow, pMadeHigh;
         CFieldCompareData* pKey = nullptr;
@@ -399,9 +398,7 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
         int nTextFlags = 0;
         if (pTextCondition != nullptr && pTextCondition->GetIndexKeyFlags(nTextFlags)) {
             pKey = &textKey.emplace(pTextCondition->m_nField, TRUE, nTextFlags);
-            textBound.emplace(pTextCondition->m_nField);
-            textBound->SetText(pTextCondition->m_strPattern);
-            pLow = pHigh = &*textBound;
+            pBoundText = &pTextCondition->m_strPattern;
         } else {
             CFieldCompareData* pNewKey = nullptr;
             CFieldVal* pNewLow = nullptr;
@@ -416,11 +413,23 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
             pLow = pNewLow;
             pHigh = pNewHigh;
         }
+        // One bound for both ends (the text condition's) is folded once; a descending
+        // first key swaps the ends.
+        const bool bOneBound = pBoundText != nullptr || pHigh == pLow;
         if (!pFirst->m_bAscending) {
             std::swap(pLow, pHigh);
             pKey->SetAscending(FALSE);
         }
         if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey)) {
+            auto boundOf = [&](bool bHigh) -> const CFieldVal* {
+                if (pBoundText == nullptr)
+                    return bHigh ? pHigh : pLow;
+                if (!textBound) {
+                    textBound.emplace(pTextCondition->m_nField);
+                    textBound->SetText(*pBoundText);
+                }
+                return &*textBound;
+            };
             // Bounds of plain text compare with the folded copies of the probed keys: a
             // probe whose copy is there reads neither its record nor its value.
             const BOOL bKeyTexts = CanUseKeyTexts(pKey);
@@ -433,23 +442,22 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 for (; nUnderEdit < edited.GetCount(); ++nUnderEdit)
                     underEdit[nUnderEdit] = edited.GetAt(nUnderEdit);
             }
-            std::vector<char> lowText, highText;
-            const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow, lowText);
-            // One bound for both ends is folded once.
-            const BOOL bHighText = pHigh == pLow ? bLowText : bKeyTexts && CIndexKeyTexts::Fold(pHigh, highText);
+            CIndexKeyTexts::CProbe lowText, highText;
+            const BOOL bLowText =
+                bKeyTexts && (pBoundText != nullptr ? lowText.FoldText(*pBoundText) : lowText.Fold(pLow));
+            const BOOL bHighText = bOneBound ? bLowText : bKeyTexts && highText.Fold(pHigh);
+            const CIndexKeyTexts::CProbe& highFolded = bOneBound ? lowText : highText;
             if ((bLowText || bHighText) && !m_keyTexts.IsActive())
                 m_keyTexts.Start();
-            auto compareAt = [&](int nPos, const CFieldVal* pBound) {
-                const BOOL bBoundText = pBound == pLow ? bLowText : bHighText;
+            auto compareAt = [&](int nPos, bool bHigh) {
+                const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
-                const char* pszKey = nullptr;
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
                 if (bBoundText && std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
-                    nState = m_keyTexts.Lookup(nRecord, pszKey);
-                    if (nState == CIndexKeyTexts::KEY_TEXT) {
-                        const int r = std::strcmp(pszKey, (pBound == pLow ? lowText : highText).data());
-                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
-                    }
+                    int nOrder = 0;
+                    nState = m_keyTexts.Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    if (nState == CIndexKeyTexts::KEY_TEXT)
+                        return nOrder;
                 }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pFirst->m_nField, &bOwned);
@@ -457,30 +465,30 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                     m_keyTexts.Set(nRecord, pValue);
                 // The condition's own key compares: a prefix bound ranks every text that
                 // begins with it as equal to it.
-                const int r = CompareFieldValueWithBound(pValue, pBound, pKey, m_pRegister, 0);
+                const int r = CompareFieldValueWithBound(pValue, boundOf(bHigh), pKey, m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
                 return r;
             };
-            if (pLow != nullptr) {
+            if (pBoundText != nullptr || pLow != nullptr) {
                 int lo = nLo, hi = nHi;
                 while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
-                    if (compareAt(mid, pLow) < 0)
+                    if (compareAt(mid, false) < 0)
                         lo = mid + 1;
                     else
                         hi = mid - 1;
                 }
                 nLo = lo;
             }
-            if (pHigh != nullptr && nLo <= nHi) {
+            if ((pBoundText != nullptr || pHigh != nullptr) && nLo <= nHi) {
                 // The range is mostly short (a key matches one record or none): steps
                 // doubling from its start find its end in a few records, where a search
                 // over the rest of the index would read a record at every halving.
                 int lo = nLo, hi = nHi;
                 for (int nStep = 1; lo <= hi; nStep *= 2) {
                     const int nProbe = nStep - 1 < hi - lo ? lo + nStep - 1 : hi;
-                    if (compareAt(nProbe, pHigh) > 0) {
+                    if (compareAt(nProbe, true) > 0) {
                         hi = nProbe - 1;
                         break;
                     }
@@ -490,7 +498,7 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 }
                 while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
-                    if (compareAt(mid, pHigh) > 0)
+                    if (compareAt(mid, true) > 0)
                         hi = mid - 1;
                     else
                         lo = mid + 1;
@@ -518,39 +526,65 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             const auto* pCondition = dynamic_cast<const CTextFieldMatchData*>(condition.m_conditions[c]);
             if (pCondition == nullptr || !pCondition->IsConditionOnField(pNext) || pCondition->m_strPattern.IsEmpty())
                 continue;
-            CFieldCompareData* pMadeKey = nullptr;
-            CFieldVal* pMadeLow = nullptr;
-            CFieldVal* pMadeHigh = nullptr;
-            const BOOL bMade = pCondition->MakeIndexKey(&pMadeKey, &pMadeLow, &pMadeHigh);
-            const std::unique_ptr<CFieldCompareData> pKey(pMadeKey);
-            const std::unique_ptr<CFieldVal> pLow(pMadeLow), pHigh(pMadeHigh);
-            if (!bMade || pKey == nullptr || pLow == nullptr || pHigh == nullptr || pKey->m_nField != pNext->m_nField ||
-                !pNext->IsSameOrder(pKey.get()))
+            // The plain text condition's key is made here and its bounds (both the
+            // pattern) folded from the text, as on the first key; others make theirs.
+            std::optional<CTextFieldCompareData> textKey;
+            std::optional<CTextFieldVal> textBound;
+            std::unique_ptr<CFieldCompareData> pMadeKey;
+            std::unique_ptr<CFieldVal> pMadeLow, pMadeHigh;
+            CFieldCompareData* pKey = nullptr;
+            int nTextFlags = 0;
+            const bool bPlainText =
+                typeid(*pCondition) == typeid(CTextFieldMatchData) && pCondition->GetIndexKeyFlags(nTextFlags);
+            if (bPlainText)
+                pKey = &textKey.emplace(pCondition->m_nField, TRUE, nTextFlags);
+            else {
+                CFieldCompareData* pNewKey = nullptr;
+                CFieldVal* pNewLow = nullptr;
+                CFieldVal* pNewHigh = nullptr;
+                const BOOL bMade = pCondition->MakeIndexKey(&pNewKey, &pNewLow, &pNewHigh);
+                pMadeKey.reset(pNewKey);
+                pMadeLow.reset(pNewLow);
+                pMadeHigh.reset(pNewHigh);
+                if (!bMade || pMadeLow == nullptr || pMadeHigh == nullptr)
+                    continue;
+                pKey = pNewKey;
+            }
+            if (pKey == nullptr || pKey->m_nField != pNext->m_nField || !pNext->IsSameOrder(pKey))
                 continue;
+            auto boundOf = [&](bool bHigh) -> const CFieldVal* {
+                if (!bPlainText)
+                    return bHigh ? pMadeHigh.get() : pMadeLow.get();
+                if (!textBound) {
+                    textBound.emplace(pCondition->m_nField);
+                    textBound->SetText(pCondition->m_strPattern);
+                }
+                return &*textBound;
+            };
             // As on the first key, bounds of plain text compare with folded copies of the
             // probed records' texts (no record here is open for editing).
-            std::vector<char> lowText, highText;
-            const BOOL bKeyTexts = CanUseKeyTexts(pKey.get());
-            const BOOL bLowText = bKeyTexts && CIndexKeyTexts::Fold(pLow.get(), lowText);
-            const BOOL bHighText = bKeyTexts && CIndexKeyTexts::Fold(pHigh.get(), highText);
+            CIndexKeyTexts::CProbe lowText, highText;
+            const BOOL bKeyTexts = CanUseKeyTexts(pKey);
+            const BOOL bLowText =
+                bKeyTexts && (bPlainText ? lowText.FoldText(pCondition->m_strPattern) : lowText.Fold(pMadeLow.get()));
+            const BOOL bHighText = bPlainText ? bLowText : bKeyTexts && highText.Fold(pMadeHigh.get());
+            const CIndexKeyTexts::CProbe& highFolded = bPlainText ? lowText : highText;
             CIndexKeyTexts* pTexts = bLowText || bHighText ? &FollowingKeyTexts(k + 1, pNext->m_nField) : nullptr;
-            auto compareAt = [&](int nPos, const CFieldVal* pBound) {
-                const BOOL bBoundText = pBound == pLow.get() ? bLowText : bHighText;
+            auto compareAt = [&](int nPos, bool bHigh) {
+                const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
                 if (bBoundText) {
-                    const char* pszKey = nullptr;
-                    nState = pTexts->Lookup(nRecord, pszKey);
-                    if (nState == CIndexKeyTexts::KEY_TEXT) {
-                        const int r = std::strcmp(pszKey, (pBound == pLow.get() ? lowText : highText).data());
-                        return r == 0 ? 0 : (r < 0 ? -1 : 1);
-                    }
+                    int nOrder = 0;
+                    nState = pTexts->Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    if (nState == CIndexKeyTexts::KEY_TEXT)
+                        return nOrder;
                 }
                 BOOL bOwned = FALSE;
                 const CFieldVal* pValue = FetchFieldAt(nPos, pNext->m_nField, &bOwned);
                 if (nState == CIndexKeyTexts::KEY_UNREAD)
                     pTexts->Set(nRecord, pValue);
-                const int r = CompareFieldValueWithBound(pValue, pBound, pKey.get(), m_pRegister, 0);
+                const int r = CompareFieldValueWithBound(pValue, boundOf(bHigh), pKey, m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
                 return r;
@@ -558,7 +592,7 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             int lo = nLo, hi = nHi;
             while (lo <= hi) {
                 const int mid = (lo + hi) / 2;
-                if (compareAt(mid, pLow.get()) < 0)
+                if (compareAt(mid, false) < 0)
                     lo = mid + 1;
                 else
                     hi = mid - 1;
@@ -568,7 +602,7 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             hi = nHi;
             while (lo <= hi) {
                 const int mid = (lo + hi) / 2;
-                if (compareAt(mid, pHigh.get()) > 0)
+                if (compareAt(mid, true) > 0)
                     hi = mid - 1;
                 else
                     lo = mid + 1;
@@ -605,8 +639,9 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;
         const DWORD nRecord = GetEntNo(nPos);
-        const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
-        if (pEnt != nullptr && nRecord != nSkip && condition.Matches(*pEnt, m_pRegister, 0)) {
+        // The skipped record (the one checked against the others) is not read.
+        const CEnt* pEnt = nRecord != nSkip ? m_pRegister->GetEnt(nRecord) : nullptr;
+        if (pEnt != nullptr && condition.Matches(*pEnt, m_pRegister, 0)) {
             m_pRegister->TrimRecordCache();
             return nPos;
         }

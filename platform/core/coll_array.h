@@ -115,7 +115,20 @@ public:
     INT_PTR Add(ARG_TYPE element)
     {
         const INT_PTR index = GetSize();
-        SetAtGrow(index, element);
+        // One more at the end grows as resizing by one would (the vector's doubling, or
+        // the step asked for once the room is used), without value-filling it first:
+        // conditions and field lists are built an element at a time.
+        if (m_nGrowBy > 0 && m_data.size() == m_data.capacity()) {
+            SetAtGrow(index, element);
+            return index;
+        }
+        try {
+            m_data.push_back(element);
+        } catch (const std::bad_alloc&) {
+            AfxThrowMemoryException();
+        } catch (const std::length_error&) {
+            AfxThrowMemoryException();
+        }
         return index;
     }
     INT_PTR Append(const CArray& src)

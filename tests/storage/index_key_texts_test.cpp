@@ -1,9 +1,12 @@
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
+#include "fields/text_field_val.h"
 #include "storage/ent.h"
+#include "storage/index_key_texts.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,78 @@ CFound Search(const CRegIndex& index, const CEntMatchData& condition, BOOL bKeyT
         found.nNext = index.FindFirstMatch(condition, found.nFirst + 1, NO_RECORD, 0);
     CRegIndex::s_bUseKeyTexts = TRUE;
     return found;
+}
+
+// A record's copy orders against a probe as strcmp orders their folded texts: texts
+// around the eight and sixteen characters kept as numbers, equal beginnings, one text
+// the start of the other, and characters above 127 (which strcmp takes as unsigned).
+TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
+{
+    const char* const orderTexts[] = {"a",
+                                      "A",
+                                      "ab",
+                                      "abcdefg",
+                                      "abcdefgh",
+                                      "ABCDEFGH",
+                                      "abcdefgh ",
+                                      "abcdefghi",
+                                      "abcdefgi",
+                                      "abcdefg\xe9",
+                                      "\xe9t\xe9",
+                                      "\xff",
+                                      "\xff"
+                                      "a",
+                                      "z",
+                                      "zzzzzzzzzzzzzzzzz",
+                                      "Kennel Amber",
+                                      "kennel amber 2",
+                                      "Kennel Amberly",
+                                      "1",
+                                      "~~~~~~~~~~"};
+    CIndexKeyTexts copies;
+    copies.Start();
+    std::vector<std::vector<char>> folded(std::size(orderTexts));
+    for (size_t i = 0; i < std::size(orderTexts); ++i) {
+        CTextFieldVal value(a_str_name);
+        value.SetText(orderTexts[i]);
+        ASSERT_TRUE(CIndexKeyTexts::Fold(&value, folded[i])) << orderTexts[i];
+        copies.Set(DWORD(i), &value);
+    }
+    for (size_t p = 0; p < std::size(orderTexts); ++p) {
+        CIndexKeyTexts::CProbe probe;
+        ASSERT_TRUE(probe.FoldText(orderTexts[p]));
+        for (size_t r = 0; r < std::size(orderTexts); ++r) {
+            const int nPlain = std::strcmp(folded[r].data(), folded[p].data());
+            int nOrder = 2;
+            ASSERT_EQ(copies.Compare(DWORD(r), probe, nOrder), CIndexKeyTexts::KEY_TEXT);
+            EXPECT_EQ(nOrder, nPlain == 0 ? 0 : (nPlain < 0 ? -1 : 1)) << orderTexts[r] << " / " << orderTexts[p];
+        }
+    }
+    // Texts too long for the probe's own room are folded all the same.
+    const std::string strLong(300, 'q');
+    for (const std::string& strProbe : {strLong, strLong + "r", strLong.substr(0, 127), strLong.substr(0, 128)}) {
+        CIndexKeyTexts::CProbe probe;
+        ASSERT_TRUE(probe.FoldText(strProbe.c_str()));
+        std::vector<char> plain;
+        ASSERT_TRUE(CIndexKeyTexts::FoldText(strProbe.c_str(), plain));
+        EXPECT_STREQ(probe.GetText(), plain.data());
+        int nOrder = 2;
+        ASSERT_EQ(copies.Compare(DWORD(std::size(orderTexts) - 1), probe, nOrder), CIndexKeyTexts::KEY_TEXT);
+        const int nPlain = std::strcmp(folded.back().data(), probe.GetText());
+        EXPECT_EQ(nOrder, nPlain == 0 ? 0 : (nPlain < 0 ? -1 : 1)) << strProbe.size();
+    }
+    // Records without a copy or not comparable as text say so.
+    CTextFieldVal empty(a_str_name);
+    copies.Set(40, &empty);
+    CIndexKeyTexts::CProbe probe;
+    ASSERT_TRUE(probe.FoldText("a"));
+    int nOrder = 2;
+    EXPECT_EQ(copies.Compare(40, probe, nOrder), CIndexKeyTexts::KEY_FULL_COMPARE);
+    EXPECT_EQ(copies.Compare(39, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    EXPECT_EQ(copies.Compare(4000, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    copies.Forget(3);
+    EXPECT_EQ(copies.Compare(3, probe, nOrder), CIndexKeyTexts::KEY_UNREAD);
+    EXPECT_FALSE(probe.FoldText(""));
 }
 
 class CIndexKeyTextsFixture : public ::testing::Test {
@@ -186,6 +261,48 @@ TEST_F(CIndexKeyTextsFixture, AnIndexFilledAnewIsReadAgain)
     ExpectSameAnswers("second build");
     m_pIndex->Clear();
     ExpectSameAnswers("cleared");
+}
+
+// Whatever the index's direction and whether the folded copies answer, the search by a
+// text condition on the first key finds, from any start, the first record that a scan
+// of the index with the condition itself finds.
+TEST_F(CIndexKeyTextsFixture, FirstMatchesAreThoseAScanOfTheIndexFinds)
+{
+    CEntCompareData byNameDescending;
+    byNameDescending.m_keys.Add(new CTextFieldCompareData(a_str_name, FALSE, 0));
+    CEntMatchData all;
+    all.m_bRelaxed = TRUE;
+    CRegIndex* pDescending = new CRegIndex("by-name-down", nullptr, &m_records.reg, byNameDescending, all, 1);
+    m_records.reg.AddIndex(pDescending);
+    pDescending->BuildFrom(nullptr);
+    unsigned nProbeSeed = 5;
+    std::vector<std::string> names = {"", "kennel", "K\xe9nnel amber", "zz", "\xff", "ash", "\xc6sir"};
+    for (int i = 0; i < 60; ++i)
+        names.push_back(KeyTextName(nProbeSeed));
+    struct ScanCase {
+        const char* pszIndex;
+        CRegIndex* pIndex;
+        BOOL bKeyTexts;
+    } scanCases[] = {{"ascending", m_pIndex, TRUE},
+                     {"ascending, full comparison", m_pIndex, FALSE},
+                     {"descending", pDescending, TRUE}};
+    for (const ScanCase& c : scanCases) {
+        CRegIndex::s_bUseKeyTexts = c.bKeyTexts;
+        const int nCount = c.pIndex->GetCount();
+        for (const std::string& strName : names)
+            for (int nKind : {TEXT_MATCH_EXACT, TEXT_MATCH_LEFT})
+                for (int nStart : {0, nCount / 3, nCount - 1}) {
+                    const CEntMatchData condition = NameCondition(strName, nKind);
+                    int nScanned = -1;
+                    for (int p = nStart; p < nCount && nScanned < 0; ++p) {
+                        if (condition.Matches(*m_records.reg.GetEnt(c.pIndex->GetEntNo(p)), &m_records.reg, 0))
+                            nScanned = p;
+                    }
+                    EXPECT_EQ(c.pIndex->FindFirstMatch(condition, nStart, NO_RECORD, 0), nScanned)
+                        << c.pszIndex << " '" << strName << "' kind " << nKind << " from " << nStart;
+                }
+        CRegIndex::s_bUseKeyTexts = TRUE;
+    }
 }
 
 } // namespace

@@ -154,6 +154,120 @@ TEST(ItemVector, InsertAndRemoveAcrossPagesMatchAPlainList)
     }
 }
 
+// Insertions and removals in the middle turn whole pages instead of shifting every item
+// after them. Whatever the mix of operations, the vector reads, finds, copies, grows and
+// stores exactly as one filled plainly, item after item, with the same contents.
+TEST(ItemVector, TurnedPagesMatchAVectorFilledInOrder)
+{
+    struct TurnCase {
+        const char* name;
+        DWORD nPageSize;
+        DWORD nItemSize;
+        DWORD nStartCount;
+        int nSteps;
+        int nInsertPercent;
+        unsigned nSeed;
+    } turnCases[] = {
+        {"four per page, mixed", 16, 4, 0, 4000, 60, 1},
+        {"four per page, mostly removals", 16, 4, 600, 1500, 30, 2},
+        {"real index pages, inserts", 4096, 4, 9000, 1500, 100, 3},
+        {"real index pages, mixed", 4096, 4, 5000, 2000, 55, 4},
+        {"two-byte items", 64, 2, 200, 2500, 60, 5},
+        {"eight-byte items", 64, 8, 100, 2500, 60, 6},
+        {"odd page (never turned)", 20, 4, 50, 1500, 60, 7},
+    };
+    for (const TurnCase& c : turnCases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 rng(c.nSeed);
+        CItemVector v;
+        v.Resize(c.nItemSize, 0, c.nPageSize, TRUE);
+        std::vector<std::vector<BYTE>> model;
+        auto randomItem = [&] {
+            std::vector<BYTE> item(c.nItemSize);
+            for (BYTE& b : item)
+                b = BYTE(rng());
+            return item;
+        };
+        auto check = [&](int nStep) {
+            ASSERT_EQ(v.GetCount(), DWORD(model.size())) << nStep;
+            for (DWORD i = 0; i < v.GetCount(); ++i)
+                ASSERT_EQ(std::memcmp(v.GetAt(i), model[i].data(), c.nItemSize), 0) << nStep << " item " << i;
+        };
+        for (DWORD i = 0; i < c.nStartCount; ++i) {
+            model.push_back(randomItem());
+            v.InsertAt(i, model.back().data());
+        }
+        for (int nStep = 0; nStep < c.nSteps; ++nStep) {
+            if (model.empty() || int(rng() % 100) < c.nInsertPercent) {
+                const DWORD at = DWORD(rng() % (model.size() + 1));
+                model.insert(model.begin() + at, randomItem());
+                v.InsertAt(at, model[at].data());
+            } else {
+                const DWORD at = DWORD(rng() % model.size());
+                model.erase(model.begin() + at);
+                v.RemoveAt(at);
+            }
+            if (nStep % 97 == 0)
+                check(nStep);
+        }
+        check(c.nSteps);
+
+        CItemVector plain;
+        plain.Resize(c.nItemSize, 0, c.nPageSize, TRUE);
+        for (const std::vector<BYTE>& item : model)
+            plain.InsertAt(plain.GetCount(), item.data());
+        if (c.nItemSize == sizeof(DWORD)) {
+            for (int nProbe = 0; nProbe < 200 && !model.empty(); ++nProbe) {
+                const DWORD nValue = plain.GetDWordAt(DWORD(rng() % model.size()));
+                EXPECT_EQ(v.Find(nValue), plain.Find(nValue));
+            }
+            EXPECT_EQ(v.Find(0xFFFFFFFF), plain.Find(0xFFFFFFFF));
+            int nTurned = 0, nPlain = 0;
+            EXPECT_EQ(v.AllDistinct(&nTurned), plain.AllDistinct(&nPlain));
+            EXPECT_EQ(nTurned, nPlain);
+        }
+        // A copy keeps the order; the stored block is the plain one's, byte for byte.
+        CItemVector copy(v);
+        EXPECT_EQ(StoreVector(copy), StoreVector(plain));
+        EXPECT_EQ(StoreVector(v), StoreVector(plain));
+        // Growing by a run or to a new count goes on from the same items.
+        const DWORD nBefore = v.GetCount();
+        v.Resize(c.nItemSize, nBefore + 3, c.nPageSize, TRUE);
+        plain.Resize(c.nItemSize, nBefore + 3, c.nPageSize, TRUE);
+        EXPECT_EQ(StoreVector(v), StoreVector(plain));
+    }
+}
+
+// Runs read from a page after a resize are the items in order, even when the pages
+// were turned just before.
+TEST(ItemVector, RunsAfterAResizeAreInOrder)
+{
+    CItemVector v;
+    v.Resize(4, 0, 16, TRUE);
+    std::vector<DWORD> model;
+    for (DWORD i = 0; i < 40; ++i) {
+        model.insert(model.begin(), i);
+        v.InsertAt(0, &i);
+    }
+    for (DWORD nAt : {3u, 17u, 30u}) {
+        v.RemoveAt(nAt);
+        model.erase(model.begin() + nAt);
+    }
+    const DWORD nCount = v.GetCount();
+    v.Resize(4, nCount, 16, TRUE);
+    const DWORD run[3] = {100, 101, 102};
+    BYTE* pRun = v.AppendRaw(3, run);
+    ASSERT_NE(pRun, nullptr);
+    for (DWORD nFirst = 0; nFirst < nCount; nFirst += v.GetItemsPerPage()) {
+        const BYTE* pPage = v.GetAt(nFirst);
+        for (DWORD i = 0; i < v.GetItemsPerPage() && nFirst + i < nCount; ++i) {
+            DWORD nValue = 0;
+            std::memcpy(&nValue, pPage + i * 4, 4);
+            EXPECT_EQ(nValue, model[nFirst + i]) << nFirst + i;
+        }
+    }
+}
+
 TEST(ItemVector, FindAndAllDistinct)
 {
     CSignedDWordVector v;

@@ -176,6 +176,30 @@ TEST(Register, SettingsAndIndexNames)
         int);
 }
 
+// The lookup by name answers as a plain case-blind comparison with every name in turn:
+// names that differ only in case or accented case, share beginnings, or are empty.
+TEST(Register, IndexLookupByNameAgreesWithComparingEveryName)
+{
+    CRegisterFixture a;
+    CEntCompareData order;
+    CEntMatchData all;
+    const char* const indexNames[] = {"d-uniq", "D-UNIQ-2", "s-a-all", "s-a-all-byname", "\xc9t\xe9", "",
+                                      "subset", "Case",     "case"};
+    for (const char* pszName : indexNames)
+        a.t.reg.AddIndex(new CRegIndex(pszName, "Title", &a.t.reg, order, all));
+    const char* const soughtNames[] = {
+        "d-uniq",    "D-Uniq", "d-uniq-2", "d-uni",  "d-uniqq", "S-A-ALL", "s-a-all-BYNAME", "s-a-all-byname ",
+        "\xe9T\xc9", "ete",    "",         "SUBSET", "subsets", "x",       "case",           "CASE"};
+    for (const char* pszSought : soughtNames) {
+        CRegIndex* pPlain = nullptr;
+        for (int i = 0; i < a.t.reg.GetIndexCount() && pPlain == nullptr; ++i) {
+            if (a.t.reg.GetIndex(i)->GetName().CompareNoCase(pszSought) == 0)
+                pPlain = a.t.reg.GetIndex(i);
+        }
+        EXPECT_EQ(a.t.reg.FindIndexByName(pszSought), pPlain) << pszSought;
+    }
+}
+
 TEST(Register, FieldPathsTheRegisterCanShow)
 {
     CRegisterFixture a;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -50,6 +51,41 @@ TEST(Arrays, MainOperations)
     EXPECT_EQ(InvalidArg([&] { a.GetAt(-1); }), 1);
     EXPECT_EQ(InvalidArg([&] { a.RemoveAt(5, 2); }), 1);
     EXPECT_EQ(InvalidArg([&] { a.SetSize(-1); }), 1);
+}
+
+// Adding at the end gives the elements, room and growth steps that setting the element
+// one past the end gives, for plain and string elements, with and without a step, and
+// when the added element is one of the array's own.
+TEST(Arrays, AddingAgreesWithSettingPastTheEnd)
+{
+    for (INT_PTR nGrowBy : {INT_PTR(-1), INT_PTR(0), INT_PTR(1), INT_PTR(7), INT_PTR(64)}) {
+        CArray<int, int> added, set;
+        CStringArray addedTexts, setTexts;
+        if (nGrowBy >= 0) {
+            added.SetSize(0, nGrowBy);
+            set.SetSize(0, nGrowBy);
+            addedTexts.SetSize(0, nGrowBy);
+            setTexts.SetSize(0, nGrowBy);
+        }
+        for (int i = 0; i < 300; ++i) {
+            const int nValue = i % 5 == 4 ? added[i / 2] : i * 3;
+            EXPECT_EQ(added.Add(nValue), i);
+            set.SetAtGrow(i, nValue);
+            // An element of the array itself, which growing may move.
+            if (i % 5 == 4) {
+                EXPECT_EQ(addedTexts.Add(addedTexts[i / 2]), i);
+                setTexts.SetAtGrow(i, setTexts[i / 2]);
+            } else {
+                addedTexts.Add(CString(std::to_string(i).c_str()));
+                setTexts.SetAtGrow(i, CString(std::to_string(i).c_str()));
+            }
+        }
+        ASSERT_EQ(added.GetSize(), set.GetSize());
+        for (INT_PTR i = 0; i < added.GetSize(); ++i) {
+            EXPECT_EQ(added[i], set[i]) << nGrowBy << " " << i;
+            EXPECT_EQ(addedTexts[i], setTexts[i]) << nGrowBy << " " << i;
+        }
+    }
 }
 
 TEST(Arrays, StringArrayArchiveForm)
