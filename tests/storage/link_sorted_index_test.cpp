@@ -17,13 +17,6 @@ namespace {
 constexpr DWORD kFather = 33;
 constexpr DWORD kOtherFather = 20;
 
-void LinkAll(CReg& reg)
-{
-    const CRegMap& map = reg.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
-        reg.GetEnt(n)->UpdateLinkedBackrefs(1);
-}
-
 void Rename(CReg& reg, DWORD nRecord, const char* pszName)
 {
     CEnt* pCopy = reg.LoadEntForEdit(nRecord);
@@ -83,8 +76,8 @@ TEST(LinkSortedIndex, EveryIndexListsWhatARebuildListsAfterThePeriod)
     for (const LinkSortedCase& entry : kCases) {
         CTestDatabase db(100);
         db.AddIndexes();
+        db.EnterBackReferences();
         CReg& reg = db.Animals();
-        LinkAll(reg);
         ASSERT_EQ(reg.GetEnt(66)->GetRefField(a_refanimal_father), kFather);
         ASSERT_EQ(reg.GetEnt(40)->GetRefField(a_refanimal_father), kOtherFather);
         reg.SetCacheLimits(entry.nCacheLimit, entry.nCacheLimit / 2);
