@@ -1,13 +1,15 @@
 // Indexes sorted through a link after a change period: renaming a father moves his
 // children in the index by the father's name, alone, among many changes, reverted, and
-// with records deleted in the same period; every index then lists what a fresh rebuild
-// lists.
+// with records deleted in the same period, and so do periods of random renames, new
+// fathers and deletions; every index then lists what a fresh rebuild lists.
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,64 @@ TEST(LinkSortedIndex, EveryIndexListsWhatARebuildListsAfterThePeriod)
         for (int i = 0; i < reg.GetIndexCount(); ++i) {
             const CRegIndex& index = *reg.GetIndex(i);
             EXPECT_EQ(IndexEntries(index), RebuiltEntries(reg, index)) << entry.pszName << ": " << index.GetName();
+        }
+    }
+}
+
+TEST(LinkSortedIndex, PeriodsOfRandomChangesLeaveEveryIndexAsARebuildListsIt)
+{
+    constexpr int kAnimals = 200;
+    for (unsigned nSeed = 0; nSeed < 30; ++nSeed) {
+        std::mt19937 random(nSeed);
+        CTestDatabase db(kAnimals);
+        db.AddIndexes();
+        db.EnterBackReferences();
+        CReg& reg = db.Animals();
+        const int nCacheLimit = nSeed % 3 == 0 ? 0 : 1000;
+        reg.SetCacheLimits(nCacheLimit, nCacheLimit / 2);
+        for (int nPeriod = 0; nPeriod < 6; ++nPeriod) {
+            // Mostly a few changes, sometimes enough for a full refresh.
+            const BOOL bCommit = random() % 4 != 0;
+            const int nChanges = 1 + int(random() % (random() % 3 == 0 ? 40 : 4));
+            std::string strLog;
+            // A record that became a father in this period is not deleted in it: its new
+            // children are not yet among its back references.
+            std::set<DWORD> newFathers;
+            db.doc.BeginChange(0);
+            for (int i = 0; i < nChanges; ++i) {
+                const DWORD n = random() % DWORD(kAnimals);
+                if (!reg.IsAllocated(n))
+                    continue;
+                // A deletion is not undone by a revert.
+                if (bCommit && random() % 8 == 0 && newFathers.count(n) == 0) {
+                    reg.DeleteEnt(n, NO_RECORD);
+                    strLog += " delete " + std::to_string(n);
+                    continue;
+                }
+                CEnt* pCopy = reg.LoadEntForEdit(n);
+                if (random() % 3 == 0) {
+                    const DWORD nFather = random() % DWORD(kAnimals);
+                    if (nFather != n && reg.IsAllocated(nFather)) {
+                        pCopy->SetRefField(a_refanimal_father, nFather);
+                        newFathers.insert(nFather);
+                        strLog += " father " + std::to_string(n) + "<-" + std::to_string(nFather);
+                    }
+                } else {
+                    // Unique names: equal keys may stand in any order in an immediate index.
+                    CString strName;
+                    strName.Format("N%03u %d %d", unsigned(random() % 1000), nPeriod, i);
+                    pCopy->SetTextField(a_str_name, strName);
+                    strLog += " rename " + std::to_string(n);
+                }
+                reg.CommitEditedEnt(pCopy);
+            }
+            db.doc.EndChange(bCommit);
+            for (int i = 0; i < reg.GetIndexCount(); ++i) {
+                const CRegIndex& index = *reg.GetIndex(i);
+                ASSERT_EQ(IndexEntries(index), RebuiltEntries(reg, index))
+                    << "seed " << nSeed << ", period " << nPeriod << (bCommit ? " committed:" : " reverted:") << strLog
+                    << ", " << index.GetName();
+            }
         }
     }
 }
