@@ -77,7 +77,9 @@ void CReg::ReindexChangedRecords(BOOL bTrim)
     for (DWORD n = m_changedSet.FindNextSet(0); n < REG_MAP_NUMBERS; n = m_changedSet.FindNextSet(n + 1)) {
         if (!m_map.Contains(n))
             continue;
-        NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
+        // A deletion inside an open period puts the records back among others that stand
+        // by their values from the start of the period, until the commit moves them all.
+        NotifyIndexesOfChange(n, 4, 0, m_bChangeOpen ? VALUES_ALTERNATE : VALUES_CURRENT);
         TrimEvery100(nDone, bTrim);
     }
     // Emptied, their words kept for the next period.

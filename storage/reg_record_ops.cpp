@@ -76,7 +76,11 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
     if (m_pDoc != nullptr)
         m_pDoc->BeginDelete();
     ++m_nDeleteDepth;
-    NotifyIndexesOfChange(n, m_changedSet.Contains(n) ? 3 : 2, 1, VALUES_CURRENT);
+    // The immediate indexes hold the record by its current values; the deferred ones, while
+    // a period is open, by those it had when the period began.
+    NotifyIndexesOfChange(n, 3, 1, VALUES_CURRENT);
+    if (!m_changedSet.Contains(n))
+        NotifyIndexesOfChange(n, 4, 1, VALUES_ALTERNATE);
     pEnt->UpdateLinkedBackrefs(2);
     pEnt->MarkLinkingRecordsChanged();
     if (m_pDoc != nullptr)

@@ -767,3 +767,76 @@ TEST_F(RegView, TheViewSelectorShowsTheTitlesInTheUsersWording)
 }
 
 } // namespace
+
+TEST_F(RegView, RenamingASireOrABreederMovesTheAnimalsListedByThem)
+{
+    CKnDoc& doc = *m_pDatabase;
+    CReg& animals = doc.GetAnimals();
+    const DWORD nBert = AddAnimal(doc, "Bert", 1);
+    const DWORD nCarl = AddAnimal(doc, "Carl", 1);
+    const DWORD nSmith = AddContact(doc, "Mr", "Al", "Smith");
+    const DWORD nJones = AddContact(doc, "Mr", "Bo", "Jones");
+    for (int i = 0; i < 6; ++i) {
+        CString strName;
+        strName.Format("Pup %d", i);
+        const DWORD nPup = AddAnimal(doc, strName, i % 2, i % 2 != 0 ? nBert : nCarl);
+        Update(doc, animals, nPup,
+               [&](CEnt& ent) { ent.SetRefField(a_refcontact_breeder, i % 2 != 0 ? nSmith : nJones); });
+    }
+    doc.SetModifiedFlag(FALSE);
+    CRegView& view = OpenView();
+    // The records in the list's rows, and in the order a fresh index lists them.
+    auto rows = [&view] {
+        std::vector<DWORD> records;
+        for (int i = 0; i < view.m_wndList.GetRowCount(); ++i)
+            records.push_back(view.m_wndList.GetRecordNoAt(i));
+        return records;
+    };
+    auto linkedName = [&animals](CReg& reg, DWORD nRecord, EField nLink, EField nName) {
+        return std::string(LPCTSTR(reg.GetFieldText(animals.GetEnt(nRecord)->GetRefField(nLink), nName)));
+    };
+    auto rebuilt = [&animals](const CRegIndex& index) {
+        CRegIndex fresh("rebuilt", nullptr, &animals, index.GetSortOrder(), index.GetSubset(), index.m_nInternal);
+        fresh.BuildFrom(nullptr);
+        return IndexRecords(fresh);
+    };
+
+    // Bert's pups come first by sire; renamed Zed, they follow Carl's.
+    animals.SetCurrentIndexName("father");
+    view.OnUpdate(nullptr, 4, nullptr);
+    view.SelectRecordInIndex(nBert, nullptr);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(view.GetCurrentRecordNo(), nBert);
+    AfxPushModalAnswer("Animal Details", [](CWnd* sheet) {
+        static_cast<CPropertySheet*>(sheet)->SetActivePage(0);
+        static_cast<CPropertySheet*>(sheet)->GetActivePage()->SetDlgItemText(IDC_ANIMAL_NAME, "Zed");
+        return PressOk(sheet);
+    });
+    view.UpdateRecord(0);
+    AfxPumpUntilIdle();
+    ASSERT_EQ(AfxGetModalAnswerCount(), 0) << Shown();
+    const CRegIndex* pBySire = view.GetCurrentIndex();
+    ASSERT_NE(pBySire, nullptr);
+    const std::vector<DWORD> sireRows = rows();
+    EXPECT_EQ(sireRows, rebuilt(*pBySire));
+    ASSERT_EQ(sireRows.size(), 8u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(linkedName(animals, sireRows[i], a_refanimal_father, a_str_name), i < 3 ? "Carl" : "Zed") << i;
+    EXPECT_FALSE(GrabPicture(*m_pFrame, "by_sire_after_rename").isNull());
+
+    // Jones bred the pups listed first; Smith renamed Adams goes before him.
+    Update(doc, doc.GetContacts(), nSmith, [](CEnt& ent) { ent.SetTextField(c_str_surname, "Adams"); });
+    animals.SetCurrentIndexName("breeder");
+    view.OnUpdate(nullptr, 4, nullptr);
+    AfxPumpUntilIdle();
+    const CRegIndex* pByBreeder = view.GetCurrentIndex();
+    ASSERT_NE(pByBreeder, nullptr);
+    const std::vector<DWORD> breederRows = rows();
+    EXPECT_EQ(breederRows, rebuilt(*pByBreeder));
+    ASSERT_EQ(breederRows.size(), 8u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(linkedName(doc.GetContacts(), breederRows[i], a_refcontact_breeder, c_str_surname),
+                  i < 3 ? "Adams" : "Jones")
+            << i;
+    EXPECT_FALSE(GrabPicture(*m_pFrame, "by_breeder_after_rename").isNull());
+}

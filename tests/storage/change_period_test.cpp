@@ -44,14 +44,6 @@ void Edit(CEnt& ent)
     ent.SetBOOLField(g_flag_u3, !ent.GetBOOLField(g_flag_u3));
 }
 
-// Every record's links entered into their targets' back references.
-void LinkAll(CReg& reg)
-{
-    const CRegMap& map = reg.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
-        reg.GetEnt(n)->UpdateLinkedBackrefs(1);
-}
-
 // Whether every record's back references are exactly the links that point at it.
 ::testing::AssertionResult BackrefsMatchLinks(CReg& reg)
 {
@@ -98,7 +90,7 @@ protected:
     CChangePeriod() : db(kRecords)
     {
         db.AddIndexes();
-        LinkAll(reg);
+        db.EnterBackReferences();
         reg.SetCacheLimits(1000, 500);
         before = db.Store(reg);
         nNextBefore = reg.GetAllocationMap().GetNextNumber();
@@ -414,8 +406,8 @@ TEST(ChangePeriodLinks, CommittingMovesTheBackReferencesAndTheLinkSortedIndex)
 {
     CTestDatabase db(100);
     db.AddIndexes();
+    db.EnterBackReferences();
     CReg& reg = db.Animals();
-    LinkAll(reg);
     // Record 40's father is 20; it becomes 33.
     ASSERT_EQ(reg.GetEnt(40)->GetRefField(a_refanimal_father), 20u);
     const int nOld = reg.GetEnt(20)->GetBackrefCount();

@@ -105,6 +105,13 @@ void CTestDatabase::AddIndexes()
     }
 }
 
+void CTestDatabase::EnterBackReferences()
+{
+    const CRegMap& map = animals.reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
+        animals.reg.GetEnt(n)->UpdateLinkedBackrefs(1);
+}
+
 DWORD CTestDatabase::AddNote(const char* pszText, DWORD nAnimal)
 {
     CEnt* pNote = notes.CreateRecordObject();

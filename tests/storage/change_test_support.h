@@ -89,12 +89,18 @@ private:
 
 class CTestDatabase {
 public:
+    // nAnimals generated animals, each but the first the child of half its number; their
+    // links are not yet in their fathers' back references (see EnterBackReferences).
     explicit CTestDatabase(int nAnimals = 0);
     ~CTestDatabase();
 
     // Adds the indexes of the animals: "d-uniq" by name (immediate), "s-a-all-byname"
     // and "s-a-all-byfather" (by the father's name; deferred).
     void AddIndexes();
+    // Enters every animal's links into their targets' back references, as a stored
+    // database has them: only then does a change period find the records that are sorted
+    // through a link to a record it changed.
+    void EnterBackReferences();
     // A note on an animal, stored outside any change period.
     DWORD AddNote(const char* pszText, DWORD nAnimal);
     Bytes Store(CReg& reg) const

@@ -19,9 +19,7 @@ protected:
     CRecordOps() : db(60)
     {
         db.AddIndexes();
-        const CRegMap& map = reg.GetAllocationMap();
-        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
-            reg.GetEnt(n)->UpdateLinkedBackrefs(1);
+        db.EnterBackReferences();
     }
 
     CTestDatabase db;
