@@ -766,8 +766,6 @@ TEST_F(RegView, TheViewSelectorShowsTheTitlesInTheUsersWording)
     EXPECT_NE(std::find(shown.begin(), shown.end(), "By sire"), shown.end()) << "the breeders' word for the father";
 }
 
-} // namespace
-
 TEST_F(RegView, RenamingASireOrABreederMovesTheAnimalsListedByThem)
 {
     CKnDoc& doc = *m_pDatabase;
@@ -840,3 +838,5 @@ TEST_F(RegView, RenamingASireOrABreederMovesTheAnimalsListedByThem)
             << i;
     EXPECT_FALSE(GrabPicture(*m_pFrame, "by_breeder_after_rename").isNull());
 }
+
+} // namespace
