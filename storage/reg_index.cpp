@@ -82,6 +82,87 @@ bool HasExactTextCondition(const CEntMatchData& condition, EField nField)
     return false;
 }
 
+// A condition's key and bounds as a search through an index compares them. A plain text
+// condition's key is made here, not anew on the heap at every search, and its one bound
+// (the pattern) is folded from the text: the bound's value is made only for a probe
+// compared in full. Other conditions make theirs.
+class CConditionBounds {
+public:
+    // FALSE when the condition makes no key.
+    bool Make(const CFieldMatchData& condition)
+    {
+        // Only the text condition itself: a derived one may make its key otherwise.
+        const auto* pText = typeid(condition) == typeid(CTextFieldMatchData)
+                                ? static_cast<const CTextFieldMatchData*>(&condition)
+                                : nullptr;
+        int nTextFlags = 0;
+        if (pText != nullptr && pText->GetIndexKeyFlags(nTextFlags)) {
+            m_nField = pText->m_nField;
+            m_pPattern = &pText->m_strPattern;
+            m_pKey = &m_textKey.emplace(pText->m_nField, TRUE, nTextFlags);
+            return true;
+        }
+        CFieldCompareData* pNewKey = nullptr;
+        CFieldVal* pNewLow = nullptr;
+        CFieldVal* pNewHigh = nullptr;
+        const BOOL bMade = condition.MakeIndexKey(&pNewKey, &pNewLow, &pNewHigh);
+        m_pMadeKey.reset(pNewKey);
+        m_pMadeLow.reset(pNewLow);
+        m_pMadeHigh.reset(pNewHigh);
+        m_pKey = pNewKey;
+        m_pLow = pNewLow;
+        m_pHigh = pNewHigh;
+        return bMade && pNewKey != nullptr;
+    }
+
+    CFieldCompareData* Key() const { return m_pKey; }
+    bool HasBound(bool bHigh) const { return m_pPattern != nullptr || (bHigh ? m_pHigh : m_pLow) != nullptr; }
+    // A descending key swaps the ends.
+    void SetDescending()
+    {
+        std::swap(m_pLow, m_pHigh);
+        m_pKey->SetAscending(FALSE);
+    }
+
+    const CFieldVal* Bound(bool bHigh)
+    {
+        if (m_pPattern == nullptr)
+            return bHigh ? m_pHigh : m_pLow;
+        if (!m_textBound) {
+            m_textBound.emplace(m_nField);
+            m_textBound->SetText(*m_pPattern);
+        }
+        return &*m_textBound;
+    }
+
+    // Folds the bounds of plain text for comparing with the folded copies of the probed
+    // keys; one bound for both ends is folded once.
+    void FoldBounds(BOOL bKeyTexts)
+    {
+        const bool bOneBound = m_pPattern != nullptr || m_pHigh == m_pLow;
+        m_bLowFolded = bKeyTexts && (m_pPattern != nullptr ? m_low.FoldText(*m_pPattern) : m_low.Fold(m_pLow));
+        m_bHighFolded = bOneBound ? m_bLowFolded : bKeyTexts && m_high.Fold(m_pHigh);
+        m_pHighFolded = bOneBound ? &m_low : &m_high;
+    }
+    BOOL IsFolded(bool bHigh) const { return bHigh ? m_bHighFolded : m_bLowFolded; }
+    const CIndexKeyTexts::CProbe& Folded(bool bHigh) const { return bHigh ? *m_pHighFolded : m_low; }
+
+private:
+    EField m_nField{};
+    const CString* m_pPattern = nullptr;
+    std::optional<CTextFieldCompareData> m_textKey;
+    std::optional<CTextFieldVal> m_textBound;
+    std::unique_ptr<CFieldCompareData> m_pMadeKey;
+    std::unique_ptr<CFieldVal> m_pMadeLow, m_pMadeHigh;
+    CFieldCompareData* m_pKey = nullptr;
+    const CFieldVal* m_pLow = nullptr;
+    const CFieldVal* m_pHigh = nullptr;
+    CIndexKeyTexts::CProbe m_low, m_high;
+    const CIndexKeyTexts::CProbe* m_pHighFolded = &m_low;
+    BOOL m_bLowFolded = FALSE;
+    BOOL m_bHighFolded = FALSE;
+};
+
 } // namespace
 
 LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = nullptr;
@@ -380,56 +461,13 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
         const CFieldMatchData* pCondition = condition.m_conditions[c];
         if (!pCondition->IsConditionOnField(pFirst))
             continue;
-        // A text condition's key is made here, not anew on the heap at every search, and
-        // its one bound (the pattern) is folded from the text: the bound's value is made
-        // only for a probe compared in full. Other conditions make theirs.
-        std::optional<CTextFieldCompareData> textKey;
-        std::optional<CTextFieldVal> textBound;
-        const CString* pBoundText = nullptr;
-        std::unique_ptr<CFieldCompareData> pMadeKey;
-        std::unique_ptr<CFieldVal> pMadeLow, pMadeHigh;
-        CFieldCompareData* pKey = nullptr;
-        const CFieldVal* pLow = nullptr;
-        const CFieldVal* pHigh = nullptr;
-        // Only the text condition itself: a derived one may make its key otherwise.
-        const auto* pTextCondition = typeid(*pCondition) == typeid(CTextFieldMatchData)
-                                         ? static_cast<const CTextFieldMatchData*>(pCondition)
-                                         : nullptr;
-        int nTextFlags = 0;
-        if (pTextCondition != nullptr && pTextCondition->GetIndexKeyFlags(nTextFlags)) {
-            pKey = &textKey.emplace(pTextCondition->m_nField, TRUE, nTextFlags);
-            pBoundText = &pTextCondition->m_strPattern;
-        } else {
-            CFieldCompareData* pNewKey = nullptr;
-            CFieldVal* pNewLow = nullptr;
-            CFieldVal* pNewHigh = nullptr;
-            const BOOL bMade = pCondition->MakeIndexKey(&pNewKey, &pNewLow, &pNewHigh);
-            pMadeKey.reset(pNewKey);
-            pMadeLow.reset(pNewLow);
-            pMadeHigh.reset(pNewHigh);
-            if (!bMade || pNewKey == nullptr)
-                continue;
-            pKey = pNewKey;
-            pLow = pNewLow;
-            pHigh = pNewHigh;
-        }
-        // One bound for both ends (the text condition's) is folded once; a descending
-        // first key swaps the ends.
-        const bool bOneBound = pBoundText != nullptr || pHigh == pLow;
-        if (!pFirst->m_bAscending) {
-            std::swap(pLow, pHigh);
-            pKey->SetAscending(FALSE);
-        }
+        CConditionBounds bounds;
+        if (!bounds.Make(*pCondition))
+            continue;
+        CFieldCompareData* pKey = bounds.Key();
+        if (!pFirst->m_bAscending)
+            bounds.SetDescending();
         if (pKey->m_nField == pFirst->m_nField && pFirst->IsSameOrder(pKey)) {
-            auto boundOf = [&](bool bHigh) -> const CFieldVal* {
-                if (pBoundText == nullptr)
-                    return bHigh ? pHigh : pLow;
-                if (!textBound) {
-                    textBound.emplace(pTextCondition->m_nField);
-                    textBound->SetText(*pBoundText);
-                }
-                return &*textBound;
-            };
             // Bounds of plain text compare with the folded copies of the probed keys: a
             // probe whose copy is there reads neither its record nor its value.
             const BOOL bKeyTexts = CanUseKeyTexts(pKey);
@@ -442,20 +480,16 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 for (; nUnderEdit < edited.GetCount(); ++nUnderEdit)
                     underEdit[nUnderEdit] = edited.GetAt(nUnderEdit);
             }
-            CIndexKeyTexts::CProbe lowText, highText;
-            const BOOL bLowText =
-                bKeyTexts && (pBoundText != nullptr ? lowText.FoldText(*pBoundText) : lowText.Fold(pLow));
-            const BOOL bHighText = bOneBound ? bLowText : bKeyTexts && highText.Fold(pHigh);
-            const CIndexKeyTexts::CProbe& highFolded = bOneBound ? lowText : highText;
-            if ((bLowText || bHighText) && !m_keyTexts.IsActive())
+            bounds.FoldBounds(bKeyTexts);
+            if ((bounds.IsFolded(false) || bounds.IsFolded(true)) && !m_keyTexts.IsActive())
                 m_keyTexts.Start();
             auto compareAt = [&](int nPos, bool bHigh) {
-                const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
-                if (bBoundText && std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
+                if (bounds.IsFolded(bHigh) &&
+                    std::find(underEdit, underEdit + nUnderEdit, nRecord) == underEdit + nUnderEdit) {
                     int nOrder = 0;
-                    nState = m_keyTexts.Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    nState = m_keyTexts.Compare(nRecord, bounds.Folded(bHigh), nOrder);
                     if (nState == CIndexKeyTexts::KEY_TEXT)
                         return nOrder;
                 }
@@ -465,12 +499,12 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                     m_keyTexts.Set(nRecord, pValue);
                 // The condition's own key compares: a prefix bound ranks every text that
                 // begins with it as equal to it.
-                const int r = CompareFieldValueWithBound(pValue, boundOf(bHigh), pKey, m_pRegister, 0);
+                const int r = CompareFieldValueWithBound(pValue, bounds.Bound(bHigh), pKey, m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
                 return r;
             };
-            if (pBoundText != nullptr || pLow != nullptr) {
+            if (bounds.HasBound(false)) {
                 int lo = nLo, hi = nHi;
                 while (lo <= hi) {
                     const int mid = (lo + hi) / 2;
@@ -481,7 +515,7 @@ void CRegIndex::FindRange(const CEntMatchData& condition, int& nLo, int& nHi, co
                 }
                 nLo = lo;
             }
-            if ((pBoundText != nullptr || pHigh != nullptr) && nLo <= nHi) {
+            if (bounds.HasBound(true) && nLo <= nHi) {
                 // The range is mostly short (a key matches one record or none): steps
                 // doubling from its start find its end in a few records, where a search
                 // over the rest of the index would read a record at every halving.
@@ -526,57 +560,25 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
             const auto* pCondition = dynamic_cast<const CTextFieldMatchData*>(condition.m_conditions[c]);
             if (pCondition == nullptr || !pCondition->IsConditionOnField(pNext) || pCondition->m_strPattern.IsEmpty())
                 continue;
-            // The plain text condition's key is made here and its bounds (both the
-            // pattern) folded from the text, as on the first key; others make theirs.
-            std::optional<CTextFieldCompareData> textKey;
-            std::optional<CTextFieldVal> textBound;
-            std::unique_ptr<CFieldCompareData> pMadeKey;
-            std::unique_ptr<CFieldVal> pMadeLow, pMadeHigh;
-            CFieldCompareData* pKey = nullptr;
-            int nTextFlags = 0;
-            const bool bPlainText =
-                typeid(*pCondition) == typeid(CTextFieldMatchData) && pCondition->GetIndexKeyFlags(nTextFlags);
-            if (bPlainText)
-                pKey = &textKey.emplace(pCondition->m_nField, TRUE, nTextFlags);
-            else {
-                CFieldCompareData* pNewKey = nullptr;
-                CFieldVal* pNewLow = nullptr;
-                CFieldVal* pNewHigh = nullptr;
-                const BOOL bMade = pCondition->MakeIndexKey(&pNewKey, &pNewLow, &pNewHigh);
-                pMadeKey.reset(pNewKey);
-                pMadeLow.reset(pNewLow);
-                pMadeHigh.reset(pNewHigh);
-                if (!bMade || pMadeLow == nullptr || pMadeHigh == nullptr)
-                    continue;
-                pKey = pNewKey;
-            }
-            if (pKey == nullptr || pKey->m_nField != pNext->m_nField || !pNext->IsSameOrder(pKey))
+            // As on the first key; a condition of another kind here needs both bounds.
+            CConditionBounds bounds;
+            if (!bounds.Make(*pCondition) || !bounds.HasBound(false) || !bounds.HasBound(true))
                 continue;
-            auto boundOf = [&](bool bHigh) -> const CFieldVal* {
-                if (!bPlainText)
-                    return bHigh ? pMadeHigh.get() : pMadeLow.get();
-                if (!textBound) {
-                    textBound.emplace(pCondition->m_nField);
-                    textBound->SetText(pCondition->m_strPattern);
-                }
-                return &*textBound;
-            };
+            CFieldCompareData* pKey = bounds.Key();
+            if (pKey->m_nField != pNext->m_nField || !pNext->IsSameOrder(pKey))
+                continue;
             // As on the first key, bounds of plain text compare with folded copies of the
             // probed records' texts (no record here is open for editing).
-            CIndexKeyTexts::CProbe lowText, highText;
             const BOOL bKeyTexts = CanUseKeyTexts(pKey);
-            const BOOL bLowText =
-                bKeyTexts && (bPlainText ? lowText.FoldText(pCondition->m_strPattern) : lowText.Fold(pMadeLow.get()));
-            const BOOL bHighText = bPlainText ? bLowText : bKeyTexts && highText.Fold(pMadeHigh.get());
-            const CIndexKeyTexts::CProbe& highFolded = bPlainText ? lowText : highText;
-            CIndexKeyTexts* pTexts = bLowText || bHighText ? &FollowingKeyTexts(k + 1, pNext->m_nField) : nullptr;
+            bounds.FoldBounds(bKeyTexts);
+            CIndexKeyTexts* pTexts =
+                bounds.IsFolded(false) || bounds.IsFolded(true) ? &FollowingKeyTexts(k + 1, pNext->m_nField) : nullptr;
             auto compareAt = [&](int nPos, bool bHigh) {
-                const BOOL bBoundText = bHigh ? bHighText : bLowText;
                 const DWORD nRecord = GetEntNo(nPos);
                 CIndexKeyTexts::EState nState = CIndexKeyTexts::KEY_FULL_COMPARE;
-                if (bBoundText) {
+                if (bounds.IsFolded(bHigh)) {
                     int nOrder = 0;
-                    nState = pTexts->Compare(nRecord, bHigh ? highFolded : lowText, nOrder);
+                    nState = pTexts->Compare(nRecord, bounds.Folded(bHigh), nOrder);
                     if (nState == CIndexKeyTexts::KEY_TEXT)
                         return nOrder;
                 }
@@ -584,7 +586,7 @@ void CRegIndex::NarrowByFollowingKeys(const CEntMatchData& condition, int& nLo, 
                 const CFieldVal* pValue = FetchFieldAt(nPos, pNext->m_nField, &bOwned);
                 if (nState == CIndexKeyTexts::KEY_UNREAD)
                     pTexts->Set(nRecord, pValue);
-                const int r = CompareFieldValueWithBound(pValue, boundOf(bHigh), pKey, m_pRegister, 0);
+                const int r = CompareFieldValueWithBound(pValue, bounds.Bound(bHigh), pKey, m_pRegister, 0);
                 if (bOwned)
                     delete pValue;
                 return r;
