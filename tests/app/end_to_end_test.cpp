@@ -26,6 +26,7 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
+#include "tests/app/sheet_pages.h"
 #include "tests/app/type_into.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/fields/dialog_test_util.h"
@@ -63,21 +64,6 @@ CRegView* RecordView(CKnApp& program)
     auto* frame = dynamic_cast<CMainFrame*>(program.m_pMainWnd);
     CViewManager* manager = frame != nullptr ? frame->GetDocViewManager() : nullptr;
     return manager != nullptr ? dynamic_cast<CRegView*>(manager->GetView(0)) : nullptr;
-}
-
-// The page of a sheet whose tab reads the caption.
-CWnd* SheetPage(CWnd* pSheet, const char* caption)
-{
-    auto* sheet = static_cast<CPropertySheet*>(pSheet);
-    for (int n = 0; n < sheet->GetPageCount(); ++n) {
-        sheet->SetActivePage(n);
-        CWnd* page = sheet->GetActivePage();
-        CString text;
-        page->GetWindowText(text);
-        if (text == caption)
-            return page;
-    }
-    return nullptr;
 }
 
 // The General page's name and sex, as typed by the user.

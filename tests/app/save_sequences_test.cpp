@@ -18,6 +18,7 @@
 #include "records/ents_dlg.h"
 #include "tests/app/kennel_contents.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/app/sheet_pages.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
@@ -36,20 +37,6 @@ CRegView* MainRecordView(CMainFrame* frame)
 
 CKnDoc* OpenDatabase(CMainFrame* frame) { return dynamic_cast<CKnDoc*>(frame->GetActiveDocument()); }
 
-CWnd* PageCaptioned(CWnd* pSheet, const char* caption)
-{
-    auto* sheet = static_cast<CPropertySheet*>(pSheet);
-    for (int n = 0; n < sheet->GetPageCount(); ++n) {
-        sheet->SetActivePage(n);
-        CWnd* page = sheet->GetActivePage();
-        CString text;
-        page->GetWindowText(text);
-        if (text == caption)
-            return page;
-    }
-    return nullptr;
-}
-
 void Send(CMainFrame* frame, UINT id)
 {
     frame->SendMessage(WM_COMMAND, id, 0);
@@ -62,7 +49,7 @@ void FillSheet(CWnd* sheet, const std::string& name, int sex, DWORD sire, DWORD 
 {
     if (sire != NO_RECORD) {
         // A new animal's sheet may have no Ancestors page: its parents are left out then.
-        auto* ancestors = dynamic_cast<CAnimalEntAncestorsPage*>(PageCaptioned(sheet, "An&cestors"));
+        auto* ancestors = dynamic_cast<CAnimalEntAncestorsPage*>(SheetPage(sheet, "An&cestors"));
         if (ancestors != nullptr) {
             ancestors->m_ancestors[ANCESTOR_SIRE].SetRecord(sire);
             ancestors->m_ancestors[ANCESTOR_DAM].SetRecord(dam);
@@ -70,7 +57,7 @@ void FillSheet(CWnd* sheet, const std::string& name, int sex, DWORD sire, DWORD 
             ancestors->m_ancestors[26].SetRecord((dam + 6) % 30);
         }
     }
-    CWnd* general = PageCaptioned(sheet, "&General");
+    CWnd* general = SheetPage(sheet, "&General");
     EXPECT_NE(general, nullptr);
     if (general == nullptr)
         return;
@@ -154,7 +141,7 @@ void AddContacts(CMainFrame* frame, const std::string& name)
         for (int k = 0; k < 2; ++k) {
             const std::string surname = name + " " + std::to_string(k);
             AfxPushModalAnswer("New ", [surname](CWnd* sheet) {
-                CWnd* general = PageCaptioned(sheet, "&General");
+                CWnd* general = SheetPage(sheet, "&General");
                 EXPECT_NE(general, nullptr);
                 if (general != nullptr) {
                     general->SetDlgItemText(IDC_CONTACT_TITLE, "Ms");
@@ -307,15 +294,15 @@ TEST(SaveSequences, ANewSireMadeInARenamedAnimalsSheetTakesItsPlaceInTheIndexOfN
     AfxPumpUntilIdle();
     ASSERT_EQ(view->GetCurrentRecordNo(), nRenamed);
     AfxPushModalAnswer("Animal Details", [](CWnd* sheet) {
-        CWnd* general = PageCaptioned(sheet, "&General");
+        CWnd* general = SheetPage(sheet, "&General");
         EXPECT_NE(general, nullptr);
         if (general != nullptr)
             general->SetDlgItemText(IDC_ANIMAL_NAME, "Aaron's Choice");
-        CWnd* ancestors = PageCaptioned(sheet, "An&cestors");
+        CWnd* ancestors = SheetPage(sheet, "An&cestors");
         EXPECT_NE(ancestors, nullptr);
         if (ancestors != nullptr) {
             AfxPushModalAnswer("New Animal", [](CWnd* newSheet) {
-                CWnd* page = PageCaptioned(newSheet, "&General");
+                CWnd* page = SheetPage(newSheet, "&General");
                 EXPECT_NE(page, nullptr);
                 if (page != nullptr)
                     page->SetDlgItemText(IDC_ANIMAL_NAME, "Abbot's Pride");
