@@ -126,6 +126,9 @@ TEST(CommandLineFlags, ForceMainWindowSizeAndBreedsSetTheirFlags)
     EXPECT_TRUE(g_bForceMainWinSize);
     EXPECT_TRUE(g_bBreeds);
     EXPECT_EQ(info.m_nShellCommand, kNew);
+    // Later windows of this process start as without the flags.
+    g_bForceMainWinSize = FALSE;
+    g_bBreeds = FALSE;
 }
 
 TEST(CommandLineFlags, DataFolderMustBeAWritableFolder)
