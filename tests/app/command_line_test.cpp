@@ -32,6 +32,20 @@ protected:
         g_bBreeds = FALSE;
         g_strDataFolder.Empty();
     }
+    // The tests after these find the program as it was: its data folder above all.
+    void TearDown() override
+    {
+        g_nWindowsVersionCode = m_nWindowsVersionCode;
+        g_bForceMainWinSize = m_bForceMainWinSize;
+        g_bBreeds = m_bBreeds;
+        g_strDataFolder = m_strDataFolder;
+    }
+
+private:
+    const int m_nWindowsVersionCode = g_nWindowsVersionCode;
+    const BOOL m_bForceMainWinSize = g_bForceMainWinSize;
+    const BOOL m_bBreeds = g_bBreeds;
+    const CString m_strDataFolder = g_strDataFolder;
 };
 
 void Parse(CKnCommandLineInfo& info, const std::vector<std::string>& args)
@@ -126,18 +140,24 @@ TEST(CommandLineFlags, ForceMainWindowSizeAndBreedsSetTheirFlags)
     EXPECT_TRUE(g_bForceMainWinSize);
     EXPECT_TRUE(g_bBreeds);
     EXPECT_EQ(info.m_nShellCommand, kNew);
+    // Later windows of this process start as without the flags.
+    g_bForceMainWinSize = FALSE;
+    g_bBreeds = FALSE;
 }
 
 TEST(CommandLineFlags, DataFolderMustBeAWritableFolder)
 {
     const char* scratch = getenv("TMPDIR");
     const CString folder = scratch != nullptr ? scratch : "/tmp";
+    // The program's data folder comes back for the tests after this one.
+    const CString programDataFolder = g_strDataFolder;
     g_strDataFolder.Empty();
     CKnCommandLineInfo info;
     Parse(info, {std::string("-DATADIR ") + static_cast<LPCTSTR>(folder)});
     EXPECT_STREQ(g_strDataFolder, folder);
     Parse(info, {std::string("-datadir ") + static_cast<LPCTSTR>(folder) + "/no-such-folder"});
     EXPECT_TRUE(g_strDataFolder.IsEmpty());
+    g_strDataFolder = programDataFolder;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/wnd.h"
+#include "tests/app/program_end_listener.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     // A box no test answers ends at once instead of waiting for a user.
     AfxSetUnansweredModalResult(TRUE, IDOK);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CProgramEndListener);
     int result = RUN_ALL_TESTS();
     // The program ends with its main window closed: a window a test left open
     // goes, with all it holds, as it would have then.

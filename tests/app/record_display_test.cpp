@@ -1235,7 +1235,15 @@ TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenu
     showAnimal(shown);
     ASSERT_TRUE(window.IsLaidOut());
     const std::map<std::string, CPoint> cells = ChartCellCentres(window);
-    ASSERT_EQ(14u, cells.size()) << "the chart's three generations of ancestors";
+    // The chart draws four generations; how many of the thin cells of the fourth a scan
+    // finds depends on how tall the lower pane is, which earlier windows leave remembered.
+    std::vector<std::string> nearestThree = {"Father", "Mother"};
+    for (size_t n = 0; n < 6; ++n)
+        for (const char* parent : {"Father", "Mother"})
+            nearestThree.push_back(nearestThree[n] + parent);
+    for (const std::string& path : nearestThree)
+        EXPECT_EQ(1u, cells.count(path)) << path;
+    ASSERT_LE(cells.size(), 30u) << "the chart's four generations of ancestors";
 
     // over a cell the pointer shows the link exactly when the ancestor is known, and the
     // menu offers that ancestor

@@ -603,13 +603,39 @@ int WaitForExit(pid_t pid, int seconds)
     return -1;
 }
 
+// The temporary folder of this process switched to another until the switch goes: the
+// tests after the one that switched it keep their files in the process's own again.
+class TemporaryFolderSwitch {
+public:
+    explicit TemporaryFolderSwitch(const std::string& folder)
+    {
+        const char* own = getenv("TMPDIR");
+        m_bHadOwn = own != nullptr;
+        m_strOwn = own != nullptr ? own : "";
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+    ~TemporaryFolderSwitch()
+    {
+        if (m_bHadOwn)
+            setenv("TMPDIR", m_strOwn.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TemporaryFolderSwitch(const TemporaryFolderSwitch&) = delete;
+    TemporaryFolderSwitch& operator=(const TemporaryFolderSwitch&) = delete;
+
+private:
+    bool m_bHadOwn = false;
+    std::string m_strOwn;
+};
+
 TEST(StartUp, ASecondCopyBringsTheFirstForwardAndEnds)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The copies meet through a socket in the temporary folder: one of their own.
     const std::string folder = Scratch("copies");
     mkdir(folder.c_str(), 0700);
-    setenv("TMPDIR", folder.c_str(), 1);
+    const TemporaryFolderSwitch copiesFolder(folder);
     const pid_t first = StartProgramCopy({});
     ASSERT_GT(first, 0);
     // the first copy announces itself once its start-up has run

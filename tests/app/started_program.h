@@ -14,5 +14,8 @@ inline CKnApp& StartedProgram()
         return true;
     }();
     (void)started;
+    // The settings root and the wording as every start sets them: a test before may have
+    // kept its settings under a root of its own.
+    program.SetUpSettingsAndWording();
     return program;
 }
