@@ -44,6 +44,20 @@ void ShowIndex(CRegView& view, const char* name)
     AfxPumpUntilIdle();
 }
 
+// The sample kennel's main window at the size given, listing its animals by the index
+// named; null when the window or its record view is missing.
+CRegView* ShowSampleKennel(CMainFrame*& frame, int cx, int cy, const char* index)
+{
+    frame = OpenSampleKennel();
+    CRegView* view = frame != nullptr ? RecordView(*frame) : nullptr;
+    if (view == nullptr)
+        return nullptr;
+    frame->ShowWindow(SW_SHOWNORMAL);
+    frame->MoveWindow(0, 0, cx, cy);
+    ShowIndex(*view, index);
+    return view;
+}
+
 // The text after the status line's fixed panes.
 std::string StatusLine(CRegView& view)
 {
@@ -52,14 +66,10 @@ std::string StatusLine(CRegView& view)
 
 TEST(MainWindowViews, AllColumnsKeepsEveryHeadingReadableAndShowsEachSex)
 {
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    CRegView* view = RecordView(*frame);
-    ASSERT_NE(view, nullptr);
     // Wide enough to see the first columns side by side, the Sex column among them.
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->MoveWindow(0, 0, 2400, 700);
-    ShowIndex(*view, "allfields");
+    CMainFrame* frame = nullptr;
+    CRegView* view = ShowSampleKennel(frame, 2400, 700, "allfields");
+    ASSERT_NE(view, nullptr);
     CColumnListWnd& list = view->m_wndList;
     int sexColumn = -1;
     {
@@ -108,13 +118,9 @@ std::string SelectedName(CRegView& view)
 // keyboard is in the list from then on, and the keys work the list, not the Find box.
 TEST(MainWindowViews, AClickOnARowAfterFindLeavesTheKeysInTheList)
 {
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    CRegView* view = RecordView(*frame);
+    CMainFrame* frame = nullptr;
+    CRegView* view = ShowSampleKennel(frame, 800, 600, "");
     ASSERT_NE(view, nullptr);
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->MoveWindow(0, 0, 800, 600);
-    ShowIndex(*view, "");
     CString title;
     frame->GetWindowText(title);
     TypeInto(*frame, view->m_findBox, "Larkspur Da");
@@ -195,13 +201,9 @@ ListPlace PlaceOfList(CMainFrame& frame, CRegView& view)
 // the selected animal as before.
 TEST(MainWindowViews, AfterALitterTheListStillFillsItsPane)
 {
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    CRegView* view = RecordView(*frame);
+    CMainFrame* frame = nullptr;
+    CRegView* view = ShowSampleKennel(frame, 1200, 900, "");
     ASSERT_NE(view, nullptr);
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->MoveWindow(0, 0, 1200, 900);
-    ShowIndex(*view, "");
     auto* doc = dynamic_cast<CKnDoc*>(frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     CReg& animals = doc->GetAnimals();
@@ -255,13 +257,9 @@ TEST(MainWindowViews, AfterALitterTheListStillFillsItsPane)
 // where it was afterwards: filling its pane, which keeps its height.
 TEST(MainWindowViews, AfterEveryCommandOfTheMenusTheListStillFillsItsPane)
 {
-    CMainFrame* frame = OpenSampleKennel();
-    ASSERT_NE(frame, nullptr);
-    CRegView* view = RecordView(*frame);
+    CMainFrame* frame = nullptr;
+    CRegView* view = ShowSampleKennel(frame, 1200, 900, "");
     ASSERT_NE(view, nullptr);
-    frame->ShowWindow(SW_SHOWNORMAL);
-    frame->MoveWindow(0, 0, 1200, 900);
-    ShowIndex(*view, "");
     const ListPlace before = PlaceOfList(*frame, *view);
     int commands = 0;
     for (const MenuCommand& command : WindowCommands(frame)) {
