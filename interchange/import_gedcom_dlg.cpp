@@ -7,6 +7,7 @@
 #include "fields/field_val.h"
 #include "fields/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
+#include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_options_dlg.h"
@@ -21,6 +22,11 @@ namespace {
 constexpr int kOptionsText = 3;
 // The lines shown in a message box when the program has no errors and warnings list.
 constexpr int kWarningsInMessage = 20;
+
+// Orders names as the database tells animals apart: ignoring case and accents.
+struct CNameLess {
+    bool operator()(const CString& a, const CString& b) const { return CompareIgnoringAccentsAndCase(a, b) < 0; }
+};
 
 // A NAME value as a record's name: without the slashes around the surname, trimmed.
 CString NameOfValue(const CString& strValue)
@@ -220,31 +226,25 @@ void CImportGedcomDlg::ScanFamilies()
 
 void CImportGedcomDlg::NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals)
 {
-    // Animal names are unique in a database: a second individual of the same name would
-    // be merged into the first and take its parents. It keeps its own record under its
-    // name followed by its id, and the list of warnings says so.
+    // Animal names are unique in a database, which finds an animal by its name ignoring
+    // case and accents: a second individual of such a name would be merged into the
+    // first and take its parents. It keeps its own record under its name followed by its
+    // id, and the list of warnings says so.
     m_renamed.clear();
-    std::map<CString, CString> firstOfName; // name in capitals -> id
+    std::map<CString, CString, CNameLess> firstOfName; // name -> id
     for (const auto& [strId, nLine] : individuals) {
         const auto found = m_idToName.find(strId);
         if (found == m_idToName.end() || found->second.IsEmpty() || m_renamed.count(strId) > 0)
             continue;
-        CString strKey = found->second;
-        strKey.MakeUpper();
-        const auto [first, bNew] = firstOfName.emplace(strKey, strId);
+        const auto [first, bNew] = firstOfName.emplace(found->second, strId);
         if (bNew || first->second == strId)
             continue;
         CString strBareId = strId;
         strBareId.Remove('@');
         CString strNewName = found->second + " (" + strBareId + ")";
-        CString strNewKey = strNewName;
-        strNewKey.MakeUpper();
-        for (int nMore = 2; firstOfName.count(strNewKey) > 0; ++nMore) {
+        for (int nMore = 2; firstOfName.count(strNewName) > 0; ++nMore)
             strNewName.Format("%s (%s %d)", found->second.GetString(), strBareId.GetString(), nMore);
-            strNewKey = strNewName;
-            strNewKey.MakeUpper();
-        }
-        firstOfName.emplace(strNewKey, strId);
+        firstOfName.emplace(strNewName, strId);
         CString strNote;
         strNote.Format("Individual %s (line %d) has the same name as individual %s, '%s': it was imported as '%s'.",
                        strId.GetString(), nLine, first->second.GetString(), found->second.GetString(),

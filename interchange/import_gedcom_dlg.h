@@ -5,9 +5,10 @@
 //
 // Parents are found through the file's own ids: a first scan maps each child's id to its
 // father's and mother's ids and each individual's id to its name; the maps belong to one
-// opening of the source. Names are unique among animals, so an individual whose name an
-// earlier individual of the file has is imported as "<name> (<id>)", never merged into
-// its namesake. A record that cannot be imported (no name, a level that jumps by
+// opening of the source. Names are unique among animals, and the database finds an
+// animal by its name ignoring case and accents, so an individual whose name an earlier
+// individual of the file has by that comparison ("José" after "Jose") is imported as
+// "<name> (<id>)", never merged into its namesake. A record that cannot be imported (no name, a level that jumps by
 // more than one) is skipped and named with its id and line in the errors and warnings
 // shown at the end; the records after it are still imported.
 #pragma once
