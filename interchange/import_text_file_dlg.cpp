@@ -106,7 +106,13 @@ CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
         if (!ReadImportSourceFile(pszFileName, bytes, strError))
             return strError;
         CImportTextDecoder decoder;
-        strText = decoder.Decode(bytes, CImportTextDecoder::Detect(bytes, CImportTextDecoder::CHARSET_UNKNOWN));
+        const CImportTextDecoder::ECharset nCharset =
+            CImportTextDecoder::Detect(bytes, CImportTextDecoder::CHARSET_UNKNOWN);
+        strText = decoder.Decode(bytes, nCharset);
+        CStringArray notes;
+        decoder.AddReplacementNotes(nCharset, notes);
+        for (INT_PTR i = 0; i < notes.GetSize(); ++i)
+            AddRunWarning(notes[i]);
     } else if (!GetClipboardText(strText) || strText.IsEmpty()) {
         return "Could not find any text on the clipboard to import";
     }

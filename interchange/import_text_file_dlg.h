@@ -10,8 +10,10 @@
 // picks the file and defines its columns in a layout kept under "Import Columns - " and
 // the file's name.
 //
-// The file's bytes are decoded first (a byte-order mark, else UTF-8 when the bytes are
-// valid UTF-8, else Windows-1252), so spreadsheet exports in UTF-8 keep their accents.
+// The file's bytes are decoded first (CImportTextDecoder: a byte-order mark, else UTF-8
+// when the bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet
+// exports in UTF-8 keep their accents; what had to be replaced by "?" is listed with the
+// run's errors and warnings.
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"

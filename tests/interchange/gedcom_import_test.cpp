@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -269,6 +270,38 @@ TEST_F(GedcomImport, NamesThatDifferOnlyByAccentsOrCaseAreNamesakes)
                                            std::string(c.pszSecondStored) + "': it was imported as '" +
                                            strSecondRenamed + "'."},
                   g_shownWarnings);
+    }
+}
+
+// A file written in UTF-8 with one stray byte (its header saying so, or not) keeps every
+// accent; the stray byte is replaced and counted.
+TEST_F(GedcomImport, AUtf8FileWithAStrayByteKeepsItsAccents)
+{
+    std::ifstream source(SharedGedcom("utf8_lf_nobom.ged"), std::ios::binary);
+    const std::string strOriginal((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    const size_t nFirstIndividual = strOriginal.find("0 @I1@ INDI\n");
+    ASSERT_NE(std::string::npos, nFirstIndividual);
+    std::string strStray = strOriginal;
+    strStray.insert(nFirstIndividual, "0 @N1@ NOTE caf\xE9\n");
+    std::string strUndeclared = strStray;
+    const size_t nCharLine = strUndeclared.find("1 CHAR UTF-8\n");
+    ASSERT_NE(std::string::npos, nCharLine);
+    strUndeclared.erase(nCharLine, 13);
+    for (const auto& [pszName, strBytes] : {std::pair{"declared", strStray}, std::pair{"undeclared", strUndeclared}}) {
+        SCOPED_TRACE(pszName);
+        m_pDoc = NewDatabase();
+        g_shownWarnings.clear();
+        CBoxScript boxes;
+        Import(Write("stray.ged", strBytes));
+        EXPECT_EQ(10, AnimalCount());
+        for (const char* pszAnimal :
+             {"John Gr\xFC"
+              "ber",
+              "Mary H\xE6germann", "Betsy Gro\xDFmann", "Michael Gar\xE7on", "Daniel ?uar\xF3n", "Ellen ?owenst?in"})
+            EXPECT_NE(NO_RECORD, Animal(pszAnimal)) << pszAnimal;
+        const std::vector<std::string> expected = {"3 characters that the database cannot hold were replaced by \"?\".",
+                                                   "1 byte that is not valid UTF-8 was replaced by \"?\"."};
+        EXPECT_EQ(expected, g_shownWarnings);
     }
 }
 
