@@ -13,11 +13,13 @@
 // a completed run commits the period and leaves the database modified.
 //
 // What a run finds wrong is gathered in one errors and warnings list, shown when the run
-// ends: the format's own findings (records it could not read, characters it replaced).
+// ends: the format's own findings (records it could not read, characters it replaced)
+// and, for a completed run, the pedigree faults the run brought in (CImportPedigreeCheck).
 #pragma once
 
 #include "fields/field_ids.h"
 #include "interchange/import_options.h"
+#include "interchange/import_pedigree_check.h"
 #include "ui/file_chooser.h"
 #include "ui/my_dialog.h"
 
@@ -128,6 +130,8 @@ public:
     void AddRunError(const CString& strText) { m_runMessages.Add("E" + strText); }
     // Each line marked "E" (an error) or "W" (a warning).
     const CStringArray& GetRunMessages() const { return m_runMessages; }
+    // The record step and the queues tell it which links they set or left out.
+    CImportPedigreeCheck& GetPedigreeCheck() { return m_pedigreeCheck; }
 
     // The note shown while the indexes are built after that many record changes.
     static CString GetIndexBuildingNote(int nChanges);
@@ -187,4 +191,5 @@ private:
     std::unique_ptr<CWaitCursor> m_pWaitCursor;
     std::unique_ptr<CProgressWnd> m_pAddAllProgress;
     CStringArray m_runMessages;
+    CImportPedigreeCheck m_pedigreeCheck;
 };

@@ -59,6 +59,7 @@ void CImportDlg::RunImport()
     m_bIgnoreDecodeErrors = FALSE;
 
     m_runMessages.RemoveAll();
+    m_pedigreeCheck.Clear();
 
     std::vector<BOOL> wasEmpty;
     for (int i = 0; i < m_pDocument->GetRegCount(); ++i)
@@ -124,6 +125,9 @@ void CImportDlg::RunImport()
         AddImportedColumns(wasEmpty);
     m_pDocument->EndTransaction(bGoOn, m_pProgressMessage.get());
     AddClosingRunMessages();
+    // The pedigree is looked at as it was committed: a run taken back brought nothing.
+    if (bGoOn)
+        m_pedigreeCheck.Report(*m_pDocument, m_runMessages);
     CloseImportProgress();
     if (bGoOn)
         m_pDocument->SetModifiedFlag(TRUE);

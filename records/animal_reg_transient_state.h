@@ -68,8 +68,11 @@ public:
 
     // ---- pedigree queries (animal_reg_pedigree.cpp)
     // Empty when the walk found no circularity within the generations; the description
-    // on one line otherwise. Not cached.
-    CString GetCircularityReport(DWORD nRecord, int nGenerations);
+    // on one line otherwise, with the animals of the loop in pLoop when given (from the
+    // one it starts at; the record itself first when it is on the loop). Not cached.
+    CString GetCircularityReport(DWORD nRecord, int nGenerations, std::vector<DWORD>* pLoop = nullptr);
+    // What GetCircularityReport would say of the record were it its own sire or dam.
+    CString DescribeOwnParent(DWORD nRecord);
     // All zero inside a change period and for NO_RECORD; else cached per key.
     CICData GetInbreeding(DWORD nRecord, int nGenerations);
     int GetCachedResultCount() const { return int(m_inbreedingCache.size()); }
@@ -97,6 +100,9 @@ public:
     void AddConsistencyChecks(CObject* pCheckDialog) override;
     int CountCheckSteps(DWORD dwCheckFlags) override;
     BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
+    // The parent sex check's finding for an animal that another names by the link words
+    // ("'Ann' is female, but animal 'Cub' refers to it as sire").
+    CString DescribeParentSexConflict(DWORD nParent, DWORD nOffspring, const CString& strLinkWords);
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);

@@ -502,10 +502,19 @@ void CPedigreeWalk::ReportCircularity(CICData& result, const DWORD* pPath, int n
 {
     result.nCircularityFrom = nFrom;
     result.nCircularityTo = nTo;
-    result.strText.Format("Circularity detected, G%d-%d:", nFrom, nTo);
+    result.strText = DescribeCircularity(pPath, nFrom, nTo, fnName);
+    result.circularRecords.assign(pPath + nFrom, pPath + nTo);
+}
+
+CString CPedigreeWalk::DescribeCircularity(const DWORD* pPath, int nFrom, int nTo,
+                                           const std::function<CString(DWORD)>& fnName)
+{
+    CString strText;
+    strText.Format("Circularity detected, G%d-%d:", nFrom, nTo);
     for (int i = nFrom; i < nTo; ++i)
-        result.strText += "\n" + fnName(pPath[i]) + "-> ";
-    result.strText += fnName(pPath[nFrom]) + "\n";
+        strText += "\n" + fnName(pPath[i]) + "-> ";
+    strText += fnName(pPath[nFrom]) + "\n";
+    return strText;
 }
 
 CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key, EMode nMode,

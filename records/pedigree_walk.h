@@ -52,6 +52,9 @@ struct CICData {
     int nCircularityTo = 0; // above 0 exactly when a circularity was found
     int nTooMany = 0;       // 1: the walk held the most ancestors it can
     CString strText;        // the circularity description
+    // The animals of the loop found, from the one the loop starts at (generation
+    // nCircularityFrom) in the order the description names them.
+    std::vector<DWORD> circularRecords;
 
     bool operator==(const CICData& other) const = default;
 };
@@ -129,6 +132,11 @@ public:
     void SetLinkDepths(const CItemVector& mothers, const CItemVector& fathers, const std::vector<int>& depths);
     // The links may hold loops (as when nothing was said).
     void SetLinksMayHoldLoops();
+
+    // The description of a loop (CICData::strText): the animals of the path from place
+    // nFrom to place nTo - 1, each followed by "-> ", then the animal at nFrom again.
+    static CString DescribeCircularity(const DWORD* pPath, int nFrom, int nTo,
+                                       const std::function<CString(DWORD)>& fnName);
 
 private:
     // One held ancestor, with what the walk by generations keeps of it (one memory line

@@ -1,9 +1,15 @@
-// What an import run lists when it ends: the characters a text file's import replaced.
+// What an import run lists when it ends: the pedigree faults it brought in (an animal
+// named as its own parent, one animal as both sire and dam, ancestry that loops), in the
+// words of the database's own pedigree checks, from every format through the engine;
+// and the characters a text file's import replaced.
 #include "tests/interchange/import_test_support.h"
 
 #include "document/config_object_map_mgr.h"
 #include "document/reg_doc.h"
+#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_opsx_dlg.h"
 #include "interchange/import_text_file_dlg.h"
+#include "interchange/opsx_ids.h"
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +57,14 @@ protected:
         g_listedFindings.clear();
         g_listCaptions.clear();
     }
+    void ImportGedcom(const std::string& strText)
+    {
+        auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
+        pDlg->m_options.m_strFileName = FindingsScratch("findings.ged", strText).c_str();
+        pDlg->Create(IDD_IMPORT_GEDCOM, nullptr);
+        pDlg->UpdateData(FALSE);
+        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    }
     // A file of name, sex, sire and dam through a layout of those columns.
     CImportDlg::ERunOutcome ImportCsv(const std::string& strBytes)
     {
@@ -70,7 +84,164 @@ protected:
         pDlg->SendMessage(WM_COMMAND, IDOK, 0);
         return pDlg->GetRunOutcome();
     }
+    CImportDlg::ERunOutcome ImportOpsx(const std::string& strAnimals)
+    {
+        const std::string strBytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
+                                     "<opsg version='2' source='kennora'><definition/><data><t tid='1'>" +
+                                     strAnimals + "</t></data></opsg>";
+        CImportOPSXDlg dialog(&Doc());
+        dialog.Create(IDD_IMPORT_OPSX, nullptr);
+        dialog.m_options.m_strFileName = FindingsScratch("findings.xml", strBytes).c_str();
+        dialog.m_bAutomatic = TRUE;
+        dialog.m_bShowSummary = FALSE;
+        dialog.UpdateData(FALSE);
+        dialog.RunImport();
+        const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
+        dialog.DestroyWindow();
+        return nOutcome;
+    }
 };
+
+const char kAnnBenLoop[] = "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben";
+const char kNarcissus[] =
+    "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+const char kAnnBoth[] = "E'Ann' is female, but animal 'Cub' refers to it as sire and dam";
+
+TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<TestRow> rows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"sound", {AnimalRow("Rex", "M"), AnimalRow("Pup", "F", "Rex")}, {}},
+        {"a loop of two", {AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann")}, {kAnnBenLoop}},
+        {"its own sire", {AnimalRow("Narcissus", "M", "Narcissus")}, {kNarcissus}},
+        {"its own dam, after it",
+         {AnimalRow("Echo", "F"), AnimalRow("Echo", "F", "", "Echo")},
+         {"E'Echo' Circularity detected, G0-1: Echo-> Echo. The dam link to itself was not imported."}},
+        {"both parents", {AnimalRow("Ann", "F"), AnimalRow("Cub", "M", "Ann", "Ann")}, {kAnnBoth}},
+        {"both parents, of unknown sex",
+         {AnimalRow("Pat"), AnimalRow("Cub", "M", "Pat", "Pat")},
+         {"E'Pat' is of unknown sex, but animal 'Cub' refers to it as sire and dam"}},
+        // One line for the loop, not one per animal on it or descended from it.
+        {"a loop of three with offspring",
+         {AnimalRow("A", "M", "B"), AnimalRow("B", "M", "C"), AnimalRow("C", "M", "A"), AnimalRow("D", "F", "A")},
+         {"E'C' Circularity detected, G0-3: C-> A-> B-> C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        CBoxScript boxes;
+        auto pDlg = MakeImport({AnimalPass(c.rows)});
+        pDlg->m_bAutomatic = TRUE;
+        pDlg->UpdateData(FALSE);
+        pDlg->RunImport();
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        EXPECT_EQ(c.expected, g_listedFindings);
+    }
+}
+
+// A sire found by a text of its own (its registration number) that is the animal's own
+// is no link either.
+TEST_F(ImportFindings, AnAnimalFoundAsItsOwnSireByAKeyTextIsNotLinkedToItself)
+{
+    CBoxScript boxes;
+    TestRow narcissus = AnimalRow("Narcissus", "M");
+    narcissus.cells.push_back(Cell(a_str_regno, "N-1"));
+    narcissus.cells.push_back(LinkCell(a_refanimal_father, a_str_regno, "N-1"));
+    TestRow pup = AnimalRow("Pup", "F");
+    pup.cells.push_back(LinkCell(a_refanimal_father, a_str_regno, "N-1"));
+    auto pDlg = MakeImport({AnimalPass({narcissus, pup})});
+    pDlg->m_sourceFields.insert({a_refanimal_father, a_str_regno});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ("", LinkedName(Animal("Narcissus"), a_refanimal_father));
+    EXPECT_EQ("Narcissus", LinkedName(Animal("Pup"), a_refanimal_father));
+    EXPECT_EQ(std::vector<std::string>{kNarcissus}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, ARunTakenBackListsNoPedigreeFaults)
+{
+    CBoxScript boxes;
+    TestRow readError;
+    readError.bReadError = true;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann"),
+                                        AnimalRow("Kit", "F", "Ann", "Ann"), readError})});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_NE(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(0, AnimalCount());
+    EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, AFaultTheDatabaseHeldBeforeIsNotReportedAgain)
+{
+    const DWORD nAnn = StoreNew(Doc(), Animals(), [](CEnt& ent) { ent.SetTextField(a_str_name, "Ann"); });
+    const DWORD nBen = StoreNew(Doc(), Animals(), [&](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Ben");
+        ent.SetRefField(a_refanimal_father, nAnn);
+    });
+    Update(Doc(), Animals(), nAnn, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nBen); });
+    CBoxScript boxes;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("Pup", "F", "Ann")})});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, GedcomFamiliesWithPedigreeFaultsAreListed)
+{
+    struct Case {
+        const char* pszName;
+        std::string records;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a loop of two",
+         "0 @A@ INDI\n1 NAME Ann\n1 SEX F\n0 @B@ INDI\n1 NAME Ben\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n0 @F2@ FAM\n1 WIFE @A@\n1 CHIL @B@\n",
+         {kAnnBenLoop}},
+        {"its own sire", "0 @N@ INDI\n1 NAME Narcissus\n1 SEX M\n0 @F1@ FAM\n1 HUSB @N@\n1 CHIL @N@\n", {kNarcissus}},
+        {"husband and wife at once",
+         "0 @A@ INDI\n1 NAME Ann\n1 SEX F\n0 @C@ INDI\n1 NAME Cub\n0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @A@\n1 CHIL @C@\n",
+         {kAnnBoth}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        CBoxScript boxes;
+        ImportGedcom("0 HEAD\n1 CHAR UTF-8\n" + c.records + "0 TRLR\n");
+        EXPECT_EQ(c.expected, g_listedFindings);
+        EXPECT_EQ(std::vector<std::string>{"GEDCOM Import"}, g_listCaptions);
+    }
+}
+
+TEST_F(ImportFindings, TextAndInterchangeFilesWithPedigreeFaultsAreListed)
+{
+    CBoxScript boxes;
+    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportCsv("Name,Sex,Sire,Dam\r\n"
+                                                   "Ann,F,Ben,\r\n"
+                                                   "Ben,M,,Ann\r\n"
+                                                   "Narcissus,M,Narcissus,\r\n"
+                                                   "Cub,M,Ann,Ann\r\n"));
+    const std::vector<std::string> expected = {kNarcissus, kAnnBenLoop, kAnnBoth};
+    EXPECT_EQ(expected, g_listedFindings);
+
+    Restart();
+    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportOpsx("<record><f fid='500'>Ann</f><f fid='506'>Ben</f></record>"
+                                                    "<record><f fid='500'>Ben</f><f fid='507'>Ann</f></record>"
+                                                    "<record><f fid='500'>Narcissus</f><f fid='506'>Narcissus</f>"
+                                                    "</record>"));
+    const std::vector<std::string> expectedOpsx = {kNarcissus, kAnnBenLoop};
+    EXPECT_EQ(expectedOpsx, g_listedFindings);
+}
 
 TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
 {
