@@ -152,6 +152,24 @@ BOOL CImportDlg::SourceHasField(EField, EField) { return FALSE; }
 
 void CImportDlg::ClearLookupTables() { ClearImportLookupTables(); }
 
+void CImportDlg::ShowSourceProblems(LPCTSTR pszCaption, const CStringArray& entries)
+{
+    if (entries.GetSize() == 0)
+        return;
+    if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
+        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, pszCaption, 0, entries);
+        return;
+    }
+    // A message box holds only so many lines: the first ones and the last.
+    constexpr INT_PTR kLinesInMessage = 20;
+    CString strText;
+    for (INT_PTR i = 0; i < entries.GetSize() && i < kLinesInMessage; ++i)
+        strText += entries[i].Mid(1) + "\n";
+    if (entries.GetSize() > kLinesInMessage)
+        strText += "...\n" + entries[entries.GetSize() - 1].Mid(1);
+    ShowWarning(nullptr, 0, "%s", strText.GetString());
+}
+
 int CImportDlg::GetFieldCount(int nRegister, EField nField) const
 {
     if (nRegister < 0 || nRegister >= COUNTED_REGISTERS || !IsValidFieldId(nField))

@@ -100,6 +100,10 @@ public:
     // Empties the program's cache of lookup tables (every import dialog does so when it
     // is made and when it ends).
     static void ClearLookupTables();
+    // What a format found wrong in its source, after the run: texts marked "E" (an error)
+    // or "W" (a warning) in the program's errors and warnings list under the caption, or,
+    // where the program has no such list, the first of them in a message box.
+    void ShowSourceProblems(LPCTSTR pszCaption, const CStringArray& entries);
 
     // ---- the run (the dialog's OK)
     void RunImport();

@@ -19,8 +19,6 @@ namespace {
 
 // The place of "MRUImportGedcomOptions" among the document's option texts.
 constexpr int kOptionsText = 3;
-// The lines shown in a message box when the program has no errors and warnings list.
-constexpr int kWarningsInMessage = 20;
 
 // A NAME value as a record's name: without the slashes around the surname, trimmed.
 CString NameOfValue(const CString& strValue)
@@ -375,28 +373,17 @@ void CImportGedcomDlg::ShowWarnings()
 {
     if (m_warnings.GetSize() == 0)
         return;
-    CStringArray lines;
-    lines.Copy(m_warnings);
+    // The list counts lines marked as warnings ("W"); unmarked ones it would not count.
+    CStringArray entries;
+    for (INT_PTR i = 0; i < m_warnings.GetSize(); ++i)
+        entries.Add("W" + m_warnings[i]);
     if (m_nSkipped > 0) {
         CString strNote;
         strNote.Format("%d individual record%s could not be read (see above); every other record was imported.",
                        m_nSkipped, m_nSkipped == 1 ? "" : "s");
-        lines.Add(strNote);
+        entries.Add("W" + strNote);
     }
-    if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
-        // The list shows lines marked as warnings ("W"); unmarked ones it would not count.
-        CStringArray entries;
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-            entries.Add("W" + lines[i]);
-        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, "GEDCOM Import", 0, entries);
-        return;
-    }
-    CString strText;
-    for (INT_PTR i = 0; i < lines.GetSize() && i < kWarningsInMessage; ++i)
-        strText += lines[i] + "\n";
-    if (lines.GetSize() > kWarningsInMessage)
-        strText += "...\n" + lines[lines.GetSize() - 1];
-    ShowWarning(nullptr, 0, "%s", strText.GetString());
+    ShowSourceProblems("GEDCOM Import", entries);
 }
 
 CImportGedcomOptionsDlg::CImportGedcomOptionsDlg(CImportDlg* pImportDlg)

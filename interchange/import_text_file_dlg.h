@@ -12,6 +12,8 @@
 //
 // The file's bytes are decoded first (a byte-order mark, else UTF-8 when the bytes are
 // valid UTF-8, else Windows-1252), so spreadsheet exports in UTF-8 keep their accents.
+// A row whose quoted value is never closed is not imported; the rows after it are, and
+// the run ends with the list of such rows by their lines.
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"
@@ -62,14 +64,22 @@ public:
 
     // The register's collection of import layouts (null when the database has none).
     CConfigObjectMapMgr* GetLayouts() const;
+    // What the last run found wrong in the source, each text marked "E" as an error.
+    const CStringArray& GetSourceProblems() const { return m_sourceProblems; }
 
     CImportTextFileOptions m_options;
 
 protected:
+    void OnOK() override;
+    // Notes the unclosed quotes the reader has met since the last call.
+    void NoteUnclosedQuotes();
+
     CImportTextFileLayout m_layout;
     std::vector<std::unique_ptr<CImportTextItem>> m_items;
     CTextRecordReader m_reader;
     CStringArray m_values;
+    CStringArray m_sourceProblems;
+    size_t m_nUnclosedQuotesNoted = 0;
 };
 
 class CNewImportTextFileDlg : public CImportTextFileBaseDlg {
