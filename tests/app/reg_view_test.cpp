@@ -36,6 +36,7 @@
 #include "render/text_print_dlg.h"
 #include "render/title_highlight.h"
 #include "storage/reg_index.h"
+#include "tests/app/command_state.h"
 #include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
@@ -56,19 +57,6 @@
 #include <vector>
 
 namespace {
-
-// Whether a command is enabled for the view, as the menus ask it.
-BOOL IsCommandEnabled(CCmdTarget& target, UINT nId)
-{
-    struct Probe : CCmdUI {
-        int enabled = -1;
-        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-    } probe;
-    probe.m_nID = nId;
-    if (!target.OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, nullptr))
-        return FALSE;
-    return probe.enabled != 0;
-}
 
 class RegView : public ::testing::Test, protected CModalWindowsGuard {
 protected:
