@@ -28,8 +28,8 @@ std::vector<BYTE> StoredFieldPart(CReg& reg, DWORD nRecord)
 TEST(DamagedRecordInRegister, IsReportedOnceAndReadQuietlyAfter)
 {
     CTestRegister t;
-    const DWORD nGood = t.Add("Dam");
     const DWORD n = t.AddDamagedRecord();
+    const DWORD nGood = t.Add("Dam");
     CCorruptionRecorder recorder;
     EXPECT_FALSE(t.reg.IsDamaged(n));
 
@@ -152,8 +152,8 @@ TEST(DamagedRecordInRegister, KeepsItsStoredFieldsWhenItsBackReferencesChange)
 TEST(DamagedRecordInRegister, TheCheckRemovesItAndItsMark)
 {
     CTestRegister t;
-    const DWORD nGood = t.Add("Dam");
     const DWORD n = t.AddDamagedRecord();
+    const DWORD nGood = t.Add("Dam");
     CCorruptionRecorder recorder;
     t.reg.GetEnt(n);
     ASSERT_TRUE(t.reg.IsDamaged(n));
