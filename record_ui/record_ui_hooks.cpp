@@ -63,10 +63,12 @@ std::vector<CDamagedRecordLine> TakeDamagedRecords(CRegDocBase& doc)
         for (const auto& [nRecord, strFailure] : pReg->TakeDamageToShow()) {
             if (!pReg->IsDamaged(nRecord) || !pReg->IsAllocated(nRecord))
                 continue;
-            // The name as far as the record could be read.
+            // The name as far as the record could be read, when that much could.
             const CString strName = pReg->GetRecordName(nRecord);
             CString strLine;
-            strLine.Format("%s register: record %d(%s)", LPCTSTR(pReg->GetName()), int(nRecord), LPCTSTR(strName));
+            strLine.Format("%s register: record %d", LPCTSTR(pReg->GetName()), int(nRecord));
+            if (!strName.IsEmpty())
+                strLine += "(" + strName + ")";
             lines.push_back({strLine, strFailure});
         }
     }

@@ -398,7 +398,7 @@ TEST_P(DamagedRecord, IsToldOnceShownAsDamagedAndRepaired)
     EXPECT_EQ(m_boxes, removed ? 1 : 0);
     if (removed) {
         ASSERT_EQ(m_boxTexts.size(), 1u);
-        EXPECT_NE(m_boxTexts[0].find("Animals register: record " + std::to_string(record) + "("), std::string::npos)
+        EXPECT_NE(m_boxTexts[0].find("Animals register: record " + std::to_string(record)), std::string::npos)
             << m_boxTexts[0];
         EXPECT_NE(m_boxTexts[0].find("'Repair Database' option on the Database menu"), std::string::npos)
             << m_boxTexts[0];
