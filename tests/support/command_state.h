@@ -1,4 +1,5 @@
-// Whether a command is enabled, asked of a window or view as the menus ask it.
+// Whether a command is enabled, asked of a window, view or document as the menus ask it.
+// Header only: it needs the window half of the platform.
 #pragma once
 
 #include "platform/gui/cmd_target.h"
