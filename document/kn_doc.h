@@ -196,6 +196,8 @@ public:
 protected:
     afx_msg void OnFileSaveCmd();
     afx_msg void OnFileAutoSaveCmd();
+    // Tells of the damaged records met since the last time, then shows them as damaged.
+    afx_msg void OnShowDamagedRecordsCmd();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -5,6 +5,7 @@
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
+#include "record_ui/record_ui_hooks.h"
 
 #include "foundation/date.h"
 #include "foundation/file_messages.h"
@@ -262,6 +263,13 @@ void CKnDoc::OnFileSaveCmd() { DoFileSave(); }
 // ---- autosave
 
 void CKnDoc::OnFileAutoSaveCmd() { FileAutoSave(); }
+
+void CKnDoc::OnShowDamagedRecordsCmd()
+{
+    // The rows and the form drawn before the damage was known show it now.
+    if (ShowDamagedRecords(*this))
+        UpdateAllViews(nullptr, 1);
+}
 
 void CKnDoc::FileAutoSave()
 {
