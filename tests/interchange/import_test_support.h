@@ -20,6 +20,8 @@
 #include "ui/radio_question_dlg.h"
 
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,6 +118,13 @@ inline std::map<std::string, std::map<int, std::string>> RecordTexts(CReg& reg, 
         }
     }
     return texts;
+}
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 // Takes back what InstallInterchangeLayer installed for the import commands, so that the

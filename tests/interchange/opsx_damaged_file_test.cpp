@@ -18,27 +18,10 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
-#include <unistd.h>
 
 namespace {
 
 const char kNothingImportedStart[] = "No data was imported.\n\nPossible reasons for this include:";
-
-std::string DamagedScratchPath(const char* pszName)
-{
-    const std::string folder = ::testing::TempDir() + "stirpex-opsx-damaged-" + std::to_string(::getpid());
-    ::mkdir(folder.c_str(), 0700);
-    return folder + "/" + pszName;
-}
-
-std::string DamagedFileBytes(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // Where the nth record of the file starts (from 1), or npos.
 size_t RecordStart(const std::string& bytes, int nRecord)
@@ -113,7 +96,7 @@ protected:
                 }
             }));
         }
-        const std::string path = DamagedScratchPath("good.xml");
+        const std::string path = ScratchPath("opsx-good.xml");
         CExportOPSXOptions choices;
         choices.m_strFileName = path.c_str();
         choices.m_nIncludeContacts = 1;
@@ -121,14 +104,14 @@ protected:
         CEntScope scope;
         scope.SetAllRecords(&Animals());
         EXPECT_TRUE(exporter.Run(scope, nullptr));
-        return DamagedFileBytes(path);
+        return FileBytes(path);
     }
 
     // The bytes brought into the database by its "From Kennora" command, in automatic
     // mode, the messages answered as they come.
     void ImportByCommand(CKnDoc& target, const std::string& bytes)
     {
-        const std::string path = DamagedScratchPath("damaged.xml");
+        const std::string path = ScratchPath("opsx-damaged.xml");
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         AfxPushModalAnswer("Import From Kennora", [&](CWnd* pDlg) {
             pDlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, path.c_str());
@@ -207,7 +190,7 @@ TEST_F(OpsxDamagedFile, TheRecordsBeforeTheDamageAreKeptAndCounted)
                                         a_str_regno,        a_date_birth,       g_strmulti_notes,
                                         a_refanimal_father, a_refanimal_mother, a_refcontact_breeder};
     const auto source = RecordTexts(Animals(), a_str_name, fields);
-    const std::string savedPath = DamagedScratchPath("kept.gzk");
+    const std::string savedPath = ScratchPath("opsx-kept.gzk");
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszName);
         std::unique_ptr<CKnDoc> pTarget = NewDatabase();
