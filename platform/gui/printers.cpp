@@ -2,6 +2,7 @@
 #include "platform/gui/printers.h"
 
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/message_queue_qt.h"
 
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
@@ -160,7 +161,7 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
     auto* layout = new QVBoxLayout(&dlg);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted)
+    if (AfxExecQtDialog(dlg) != QDialog::Accepted)
         return IDCANCEL;
     DEVMODE* edited = dm;
     short code = static_cast<short>(paper->currentData().toInt());
