@@ -464,7 +464,9 @@ void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook) { g_propertiesHook 
 
 void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider) { g_pdfPathProvider = provider; }
 
-CString AfxAskPdfOutputPath(LPCTSTR docName)
+BOOL AfxIsPdfFilePrinter(LPCTSTR device) { return device != nullptr && std::strcmp(device, PDF_PRINTER_NAME) == 0; }
+
+CString AfxAskPdfOutputPath(LPCTSTR docName, CWnd* pParent)
 {
     if (g_pdfPathProvider)
         return g_pdfPathProvider(docName);
@@ -476,7 +478,7 @@ CString AfxAskPdfOutputPath(LPCTSTR docName)
     if (suggested.IsEmpty())
         suggested = "document";
     CFileDialog dlg(FALSE, "pdf", suggested + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "PDF Files (*.pdf)|*.pdf||");
+                    "PDF Files (*.pdf)|*.pdf||", pParent);
     if (dlg.DoModal() != IDOK)
         return CString();
     return dlg.GetPathName();
