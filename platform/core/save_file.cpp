@@ -58,20 +58,33 @@ int GiveUpTemporary(const std::string& temporary, int fd)
     return -1;
 }
 
-// Holds the save's lock on its temporary file through a second descriptor, which keeps it
-// when Finish closes the file. Another copy's clean-up may hold the new file's lock for a
-// moment while it looks at it: the save waits for that. A file system without locks leaves
-// the file unlocked (-1 in lockFd); only the age of its file then keeps it from another
-// copy's clean-up.
+// The save's lock on its temporary file: a record lock over the whole file, held by the
+// open file. It is not the lock the file layer's share modes take (flock), so that the
+// program itself may still open the file exclusively, to set its time stamp before the
+// rename, say. A second descriptor keeps it when Finish closes the file. A file system without
+// locks leaves the file unlocked (-1 in lockFd); only the age of its file then keeps it
+// from another copy's clean-up.
 bool LockTemporary(int fd, int& lockFd)
 {
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
     int locked = 0;
-    while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &whole)) != 0 && errno == EINTR) {
     }
     if (locked != 0)
         return true;
     lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     return lockFd >= 0;
+}
+
+// Whether a save holds the file open in `fd` (opened on its own) locked.
+bool HeldBySave(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
 }
 
 // Creates "<target>.tmp-XXXXXX" with `mode` less the umask, locked; -1 and errno on failure.
@@ -132,7 +145,7 @@ void RemoveLeftoverTemporaries(const std::string& target)
         if (fd < 0)
             continue;
         ScopeExit closeFile([fd] { ::close(fd); });
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+        if (HeldBySave(fd))
             continue; // a save in progress
         struct stat opened {};
         if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||

@@ -13,7 +13,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <vector>
@@ -342,14 +341,18 @@ TEST_F(SaveFileTest, ASaveLeavesEveryFileThatIsNotALeftoverOfItsTarget)
 }
 
 // A save holds its temporary file from the start to the end, so that another copy's
-// clean-up can tell it from a leftover, whether the file is open or already finished.
+// clean-up can tell it from a leftover, whether the file is open or already finished;
+// the program's own exclusive opening of the file still works.
 TEST_F(SaveFileTest, ASaveHoldsItsTemporaryFileUntilItEnds)
 {
-    auto held = [this](const CString& path) {
+    auto held = [](const CString& path) {
         const int fd = ::open(Cp1252ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return false;
-        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool locked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
         ::close(fd);
         return locked;
     };
@@ -359,6 +362,11 @@ TEST_F(SaveFileTest, ASaveHoldsItsTemporaryFileUntilItEnds)
     file.Write("held", 4);
     file.Finish();
     EXPECT_TRUE(held(temporary));
+    // the program itself may still open it alone (to set its time stamp, say)
+    {
+        CFile alone;
+        EXPECT_TRUE(alone.Open(temporary, CFile::modeReadWrite | CFile::shareExclusive));
+    }
     file.Commit();
     EXPECT_FALSE(held(Path("doc.bin")));
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
