@@ -671,7 +671,11 @@ HWND SetActiveWindow(HWND hWnd)
     HWND old = ::GetActiveWindow();
     if (WindowRecord* rec = AfxFindWindowRecord(::GetAncestor(hWnd, GA_ROOT))) {
         g_hWndActive = rec->hwnd;
-        rec->outer->activateWindow();
+        // The active window asked again stays as it is: asked once more while it takes the
+        // focus (as it does when activated), it would take the activation back from a
+        // window opened over it meanwhile (the Save box a modal dialog opens).
+        if (QApplication::activeWindow() != rec->outer)
+            rec->outer->activateWindow();
     }
     return old;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
+#include "platform/gui/modal_answers.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
@@ -182,6 +183,100 @@ TEST_F(FileDialogTest, AQuitMessageEndsTheFileDialog)
     EXPECT_FALSE(opened);
     MSG quit;
     EXPECT_TRUE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+const char kAskingScript[] = R"(
+7750 DIALOGEX 0, 0, 180, 60
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Mating Notes"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CTEXT "Printing...", -1, 0, 20, 180, 10
+END
+)";
+
+constexpr UINT kAskForTheFile = 7752;
+
+// A modal dialog without controls (so that it takes the focus itself) that asks for a
+// file as soon as it is up (a print that starts at once), and that, when `m_bForegroundOnFocus`, brings itself to the foreground whenever it takes
+// the focus, as a window that realises its palette does.
+class CAskingDlg : public CDialog {
+public:
+    CAskingDlg(CWnd* owner, bool foregroundOnFocus) : CDialog(7750, owner), m_bForegroundOnFocus(foregroundOnFocus) {}
+    CString m_strChosen;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_COMMAND, kAskForTheFile, 0);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETFOCUS && m_bForegroundOnFocus)
+            ::SetForegroundWindow(m_hWnd);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) != kAskForTheFile)
+            return CDialog::OnCommand(wParam, lParam);
+        CFileDialog box(FALSE, "pdf", "Notes.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+        if (box.DoModal() == IDOK)
+            m_strChosen = box.GetPathName();
+        EndDialog(IDOK);
+        return TRUE;
+    }
+
+private:
+    bool m_bForegroundOnFocus;
+};
+
+// A Save box that a modal dialog opens the moment it comes up keeps the keyboard: the
+// activation the dialog and the window behind it were still owed when the box came up
+// does not take it back, nor does a dialog that asks for the foreground as it takes the
+// focus.
+TEST_F(FileDialogTest, ASaveBoxOpenedAsItsDialogComesUpKeepsTheKeyboard)
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterScript(kAskingScript);
+        registered = true;
+    }
+    CFrameWnd* owner = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(owner->Create(nullptr, "Kennel"));
+    owner->ShowWindow(SW_SHOW);
+    CWnd* mainBefore = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = owner;
+    const struct {
+        const char* trace;
+        bool foregroundOnFocus;
+        const char* typed;
+    } cases[] = {
+        {"a plain dialog", false, "plain"},
+        {"a dialog that takes the foreground with the focus", true, "foreground"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::string focusWindow;
+        AfxPushModalAnswer("Mating Notes", [](CWnd*) { return AFX_MODAL_KEEP_OPEN; });
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            QWidget* box = VisibleWindowTitled("Save As");
+            ASSERT_NE(box, nullptr);
+            box->grab().save(QString::fromStdString(PicturePath("file_dialog_save_as_its_dialog_comes_up.png")));
+            ASSERT_TRUE(TypeOverIn("Save As", (m_folder + "/" + c.typed).c_str()));
+            QWidget* focus = QApplication::focusWidget();
+            focusWindow = focus != nullptr ? focus->window()->windowTitle().toStdString() : "";
+            ASSERT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+        });
+        CAskingDlg dialog(nullptr, c.foregroundOnFocus);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(focusWindow, "Save As") << "the keys went there";
+        EXPECT_STREQ(dialog.m_strChosen, (m_folder + "/" + c.typed + ".pdf").c_str());
+    }
+    AfxGetApp()->m_pMainWnd = mainBefore;
+    owner->DestroyWindow();
 }
 
 } // namespace
