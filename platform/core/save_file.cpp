@@ -43,8 +43,9 @@ constexpr const char kTemporaryMark[] = ".tmp-";
 constexpr std::size_t kTemporarySuffixLength = 6;
 constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-// A temporary file nobody has written to for this long, and that no save holds, was left
-// by a save that stopped (the program killed, the machine off).
+// Where the file system keeps no record locks, a save in progress cannot be told from one
+// that stopped by its lock: only a temporary file nobody has written to for this long is
+// taken for a leftover there.
 constexpr auto kLeftoverAge = std::chrono::minutes(10);
 
 // Removes a temporary file just made when it cannot be used; -1 with the errno of the
@@ -78,13 +79,22 @@ bool LockTemporary(int fd, int& lockFd)
     return lockFd >= 0;
 }
 
-// Whether a save holds the file open in `fd` (opened on its own) locked.
-bool HeldBySave(int fd)
+enum class SaveHold {
+    held,
+    free,
+    unknown
+};
+
+// Whether a save holds the file open in `fd` (opened on its own) locked; unknown on a file
+// system without record locks.
+SaveHold HoldOn(int fd)
 {
     struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+    if (::fcntl(fd, F_OFD_GETLK, &whole) != 0)
+        return SaveHold::unknown;
+    return whole.l_type != F_UNLCK ? SaveHold::held : SaveHold::free;
 }
 
 // Creates "<target>.tmp-XXXXXX" with `mode` less the umask, locked; -1 and errno on failure.
@@ -120,10 +130,10 @@ bool IsTemporaryOf(std::string_view name, std::string_view targetName)
 }
 
 // Removes the temporary files that earlier saves of `target` left behind when they
-// stopped before their end. A file goes only when it is this user's own plain file, no
-// save holds its lock (every save holds one until it ends, so a save in progress in
-// another copy of the program keeps its file) and nothing was written to it for a while
-// (a save of a copy that takes no locks, or on a file system without them, writes on).
+// stopped before their end. A file goes only when it is this user's own plain file and no
+// save holds its lock: every save holds one until it ends, so a save in progress in
+// another copy of the program keeps its file. On a file system without such locks a file
+// goes only once nothing has written to it for a while.
 void RemoveLeftoverTemporaries(const std::string& target)
 {
     const std::string folder = FolderOf(target);
@@ -145,11 +155,13 @@ void RemoveLeftoverTemporaries(const std::string& target)
         if (fd < 0)
             continue;
         ScopeExit closeFile([fd] { ::close(fd); });
-        if (HeldBySave(fd))
+        const SaveHold hold = HoldOn(fd);
+        if (hold == SaveHold::held)
             continue; // a save in progress
         struct stat opened {};
-        if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
-            std::chrono::system_clock::from_time_t(opened.st_mtime) > oldest)
+        if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+            continue;
+        if (hold == SaveHold::unknown && std::chrono::system_clock::from_time_t(opened.st_mtime) > oldest)
             continue;
         ::unlink(path.c_str());
     }

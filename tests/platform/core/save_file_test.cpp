@@ -265,8 +265,7 @@ TEST_F(SaveFileTest, FileLayerCallsFailOnTheSwitch)
 }
 
 // A save that stopped before its end (the program killed mid-way) leaves its temporary
-// file, as big as what it had written; the next save of the same target removes it once
-// it has lain unwritten for a while.
+// file, as big as what it had written; the next save of the same target removes it.
 TEST_F(SaveFileTest, TheNextSaveRemovesWhatAStoppedSaveOfItsTargetLeft)
 {
     Put("doc.bin", "old");
@@ -281,17 +280,13 @@ TEST_F(SaveFileTest, TheNextSaveRemovesWhatAStoppedSaveOfItsTargetLeft)
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(Contents(left[0].c_str()), "new ");
 
-    // still being written, for all this save can tell: kept
-    EXPECT_EQ(Save(), CFileException::none);
-    EXPECT_EQ(Temporaries("doc.bin"), left);
-    WrittenMinutesAgo(left[0], 11);
     EXPECT_EQ(Save(), CFileException::none);
     EXPECT_EQ(Contents("doc.bin"), "new contents");
     EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
 }
 
-// Only a stopped save's own file goes: what only looks like one, another target's, one
-// written lately and one that a save in progress holds stay.
+// Only a stopped save's own file goes, however lately it was written: what only looks
+// like one, another target's and one that a save in progress holds stay.
 TEST_F(SaveFileTest, ASaveLeavesEveryFileThatIsNotALeftoverOfItsTarget)
 {
     Put("real.bin", "a file of the user's");
@@ -302,7 +297,7 @@ TEST_F(SaveFileTest, ASaveLeavesEveryFileThatIsNotALeftoverOfItsTarget)
         bool removed;
     } cases[] = {
         {"doc.bin.tmp-a1b2c3", "file", true},    {"doc.bin.tmp-zzzzzz", "file", true},
-        {"doc.bin.tmp-4d5e6f", "recent", false}, {"doc.bin.tmp-a1b2c", "file", false},
+        {"doc.bin.tmp-4d5e6f", "recent", true},  {"doc.bin.tmp-a1b2c", "file", false},
         {"doc.bin.tmp-a1b2c3d", "file", false},  {"doc.bin.tmp-A1B2C3", "file", false},
         {"doc.bin.tmp-a1b2.3", "file", false},   {"doc.bin.TMP-a1b2c3", "file", false},
         {"doc.bin.tmp-", "file", false},         {"xdoc.bin.tmp-a1b2c3", "file", false},
