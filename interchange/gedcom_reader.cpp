@@ -45,9 +45,8 @@ void CGedcomReader::Open(std::string_view bytes)
     m_nMalformed = 0;
     const CImportTextDecoder::ECharset nDeclared = CImportTextDecoder::FromGedcomName(FindDeclaredCharset(bytes));
     m_nCharset = CImportTextDecoder::Detect(bytes, nDeclared);
-    CImportTextDecoder decoder;
-    const CString strText = decoder.Decode(bytes, m_nCharset);
-    m_nReplaced = decoder.GetReplacedCount();
+    m_decoder = CImportTextDecoder();
+    const CString strText = m_decoder.Decode(bytes, m_nCharset);
 
     const char* pszText = strText;
     const int nLength = strText.GetLength();

@@ -7,8 +7,9 @@
 // with a line feed). Reading ends at TRLR or at the end of the file.
 //
 // The character set: a byte-order mark wins, then UTF-16 seen from its zero bytes, then
-// the header's CHAR line (ANSEL, UTF-8, UNICODE, ASCII, ANSI); characters the program's
-// code page cannot hold become "?" (GetReplacedCount).
+// the header's CHAR line (ANSEL, UTF-8, ANSI, IBMPC, MACINTOSH), else the bytes decide
+// (CImportTextDecoder); characters the program's code page cannot hold and bytes that are
+// not text of the character set become "?" (GetReplacedCount).
 #pragma once
 
 #include "interchange/import_text_decoder.h"
@@ -33,7 +34,9 @@ public:
     BOOL ReadLine(CLine& line);
 
     CImportTextDecoder::ECharset GetCharset() const { return m_nCharset; }
-    int GetReplacedCount() const { return m_nReplaced; }
+    int GetReplacedCount() const { return m_decoder.GetReplacedCount(); }
+    // The lines that say what was replaced, for the import's errors and warnings.
+    void AddReplacementNotes(CStringArray& lines) const { m_decoder.AddReplacementNotes(m_nCharset, lines); }
     // Physical lines dropped because they had no level or no tag.
     int GetMalformedCount() const { return m_nMalformed; }
 
@@ -47,6 +50,6 @@ private:
     std::vector<CLine> m_lines;
     size_t m_nNext = 0;
     CImportTextDecoder::ECharset m_nCharset = CImportTextDecoder::CHARSET_UNKNOWN;
-    int m_nReplaced = 0;
+    CImportTextDecoder m_decoder;
     int m_nMalformed = 0;
 };

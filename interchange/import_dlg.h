@@ -11,10 +11,15 @@
 // links the queued records at the end of the pass. A run that is cancelled or fails
 // takes every change back (the period is reverted), so nothing half-imported remains;
 // a completed run commits the period and leaves the database modified.
+//
+// What a run finds wrong is gathered in one errors and warnings list, shown when the run
+// ends: the format's own findings (records it could not read, characters it replaced)
+// and, for a completed run, the pedigree faults the run brought in (CImportPedigreeCheck).
 #pragma once
 
 #include "fields/field_ids.h"
 #include "interchange/import_options.h"
+#include "interchange/import_pedigree_check.h"
 #include "ui/file_chooser.h"
 #include "ui/my_dialog.h"
 
@@ -120,6 +125,14 @@ public:
     void CloseAddAllProgress();
     CProgressWnd* GetAddAllProgress() const { return m_pAddAllProgress.get(); }
 
+    // ---- the errors and warnings of the run (emptied when a run starts)
+    void AddRunWarning(const CString& strText) { m_runMessages.Add("W" + strText); }
+    void AddRunError(const CString& strText) { m_runMessages.Add("E" + strText); }
+    // Each line marked "E" (an error) or "W" (a warning).
+    const CStringArray& GetRunMessages() const { return m_runMessages; }
+    // The record step and the queues tell it which links they set or left out.
+    CImportPedigreeCheck& GetPedigreeCheck() { return m_pedigreeCheck; }
+
     // The note shown while the indexes are built after that many record changes.
     static CString GetIndexBuildingNote(int nChanges);
     // Whether the import warning has been shown since the program started (tests reset
@@ -154,6 +167,10 @@ protected:
     // Waits while the pass dialog runs: pumps messages until it reports that the pass
     // has ended, posting Add All on every turn in automatic mode.
     virtual void WaitForPassEnd(CImportingDlg& dlg);
+    // The caption of the errors and warnings list: the dialog's own.
+    virtual CString GetRunMessagesCaption();
+    // Lines a format adds at the end of the list when the run ends (a summary).
+    virtual void AddClosingRunMessages() {}
 
     afx_msg void OnSourceChoice();
     afx_msg void OnOptions();
@@ -165,10 +182,14 @@ private:
     // The columns of the imported fields (after a completed run).
     void AddImportedColumns(const std::vector<BOOL>& wasEmpty);
     void EnableFileControls();
+    // Shows the run's errors and warnings, when there are any.
+    void ShowRunMessages();
 
     ERunOutcome m_nRunOutcome;
     int m_fieldCounts[COUNTED_REGISTERS][FIELD_ID_TABLE_SIZE];
     std::unique_ptr<CProgressWnd> m_pProgressMessage;
     std::unique_ptr<CWaitCursor> m_pWaitCursor;
     std::unique_ptr<CProgressWnd> m_pAddAllProgress;
+    CStringArray m_runMessages;
+    CImportPedigreeCheck m_pedigreeCheck;
 };

@@ -26,6 +26,9 @@ const char kNothingImported[] =
 
 // The record changes above which the pass shows the "Linking" progress message.
 constexpr int kLinkingMessageItems = 500;
+// The lines of the errors and warnings shown in a message box when the program has no
+// list to show them in.
+constexpr int kMessagesInBox = 20;
 
 } // namespace
 
@@ -54,6 +57,9 @@ void CImportDlg::RunImport()
     m_pDocument->BeginTransaction(1);
     memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
     m_bIgnoreDecodeErrors = FALSE;
+
+    m_runMessages.RemoveAll();
+    m_pedigreeCheck.Clear();
 
     std::vector<BOOL> wasEmpty;
     for (int i = 0; i < m_pDocument->GetRegCount(); ++i)
@@ -103,6 +109,8 @@ void CImportDlg::RunImport()
         m_pDocument->EndTransaction(FALSE);
         ShowWarning("EmptyImportError", 0, "%s", kNothingImported);
         CloseSource(pszSource);
+        AddClosingRunMessages();
+        ShowRunMessages();
         return;
     }
 
@@ -116,6 +124,10 @@ void CImportDlg::RunImport()
     if (bGoOn)
         AddImportedColumns(wasEmpty);
     m_pDocument->EndTransaction(bGoOn, m_pProgressMessage.get());
+    AddClosingRunMessages();
+    // The pedigree is looked at as it was committed: a run taken back brought nothing.
+    if (bGoOn)
+        m_pedigreeCheck.Report(*m_pDocument, m_runMessages);
     CloseImportProgress();
     if (bGoOn)
         m_pDocument->SetModifiedFlag(TRUE);
@@ -124,6 +136,32 @@ void CImportDlg::RunImport()
         m_nRunOutcome = RUN_COMPLETED;
         EndDialog(IDOK);
     }
+    ShowRunMessages();
+}
+
+CString CImportDlg::GetRunMessagesCaption()
+{
+    CString strCaption;
+    if (GetSafeHwnd() != nullptr)
+        GetWindowText(strCaption);
+    return strCaption;
+}
+
+void CImportDlg::ShowRunMessages()
+{
+    if (m_runMessages.GetSize() == 0)
+        return;
+    if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
+        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, GetRunMessagesCaption(), 0, m_runMessages);
+        return;
+    }
+    // Without the program's list, the first lines and the last one in a message.
+    CString strText;
+    for (INT_PTR i = 0; i < m_runMessages.GetSize() && i < kMessagesInBox; ++i)
+        strText += m_runMessages[i].Mid(1) + "\n";
+    if (m_runMessages.GetSize() > kMessagesInBox)
+        strText += "...\n" + m_runMessages[m_runMessages.GetSize() - 1].Mid(1);
+    ShowWarning(nullptr, 0, "%s", strText.GetString());
 }
 
 void CImportDlg::WaitForPassEnd(CImportingDlg& dlg)

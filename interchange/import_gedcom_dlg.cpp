@@ -7,6 +7,7 @@
 #include "fields/field_val.h"
 #include "fields/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
+#include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_options_dlg.h"
@@ -19,8 +20,11 @@ namespace {
 
 // The place of "MRUImportGedcomOptions" among the document's option texts.
 constexpr int kOptionsText = 3;
-// The lines shown in a message box when the program has no errors and warnings list.
-constexpr int kWarningsInMessage = 20;
+
+// Orders names as the database tells animals apart: ignoring case and accents.
+struct CNameLess {
+    bool operator()(const CString& a, const CString& b) const { return CompareIgnoringAccentsAndCase(a, b) < 0; }
+};
 
 // A NAME value as a record's name: without the slashes around the surname, trimmed.
 CString NameOfValue(const CString& strValue)
@@ -129,7 +133,6 @@ CString CImportGedcomDlg::Find(const std::map<CString, CString>& map, const CStr
 
 CString CImportGedcomDlg::OpenSource(LPCTSTR pszFileName)
 {
-    m_warnings.RemoveAll();
     m_nSkipped = 0;
     std::string bytes;
     CString strError;
@@ -148,12 +151,10 @@ CString CImportGedcomDlg::OpenSource(LPCTSTR pszFileName)
     }
 
     m_reader.Open(bytes);
-    if (m_reader.GetReplacedCount() > 0) {
-        CString strNote;
-        strNote.Format("%d characters that the database cannot hold were replaced by \"?\".",
-                       m_reader.GetReplacedCount());
-        m_warnings.Add(strNote);
-    }
+    CStringArray notes;
+    m_reader.AddReplacementNotes(notes);
+    for (INT_PTR i = 0; i < notes.GetSize(); ++i)
+        AddRunWarning(notes[i]);
     ScanFamilies();
     m_reader.Rewind();
     m_strPendingId.Empty();
@@ -220,36 +221,30 @@ void CImportGedcomDlg::ScanFamilies()
 
 void CImportGedcomDlg::NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals)
 {
-    // Animal names are unique in a database: a second individual of the same name would
-    // be merged into the first and take its parents. It keeps its own record under its
-    // name followed by its id, and the list of warnings says so.
+    // Animal names are unique in a database, which finds an animal by its name ignoring
+    // case and accents: a second individual of such a name would be merged into the
+    // first and take its parents. It keeps its own record under its name followed by its
+    // id, and the list of warnings says so.
     m_renamed.clear();
-    std::map<CString, CString> firstOfName; // name in capitals -> id
+    std::map<CString, CString, CNameLess> firstOfName; // name -> id
     for (const auto& [strId, nLine] : individuals) {
         const auto found = m_idToName.find(strId);
         if (found == m_idToName.end() || found->second.IsEmpty() || m_renamed.count(strId) > 0)
             continue;
-        CString strKey = found->second;
-        strKey.MakeUpper();
-        const auto [first, bNew] = firstOfName.emplace(strKey, strId);
+        const auto [first, bNew] = firstOfName.emplace(found->second, strId);
         if (bNew || first->second == strId)
             continue;
         CString strBareId = strId;
         strBareId.Remove('@');
         CString strNewName = found->second + " (" + strBareId + ")";
-        CString strNewKey = strNewName;
-        strNewKey.MakeUpper();
-        for (int nMore = 2; firstOfName.count(strNewKey) > 0; ++nMore) {
+        for (int nMore = 2; firstOfName.count(strNewName) > 0; ++nMore)
             strNewName.Format("%s (%s %d)", found->second.GetString(), strBareId.GetString(), nMore);
-            strNewKey = strNewName;
-            strNewKey.MakeUpper();
-        }
-        firstOfName.emplace(strNewKey, strId);
+        firstOfName.emplace(strNewName, strId);
         CString strNote;
         strNote.Format("Individual %s (line %d) has the same name as individual %s, '%s': it was imported as '%s'.",
                        strId.GetString(), nLine, first->second.GetString(), found->second.GetString(),
                        strNewName.GetString());
-        m_warnings.Add(strNote);
+        AddRunWarning(strNote);
         found->second = strNewName;
         m_renamed[strId] = strNewName;
     }
@@ -341,7 +336,7 @@ BOOL CImportGedcomDlg::ReadNextRecord(BOOL& bError)
                               nRecordLine, strId.GetString());
         if (!strProblem.IsEmpty()) {
             // One broken record must not lose every record after it.
-            m_warnings.Add(strProblem);
+            AddRunWarning(strProblem);
             ++m_nSkipped;
             continue;
         }
@@ -365,38 +360,16 @@ BOOL CImportGedcomDlg::ReadNextRecord(BOOL& bError)
     }
 }
 
-void CImportGedcomDlg::OnOK()
-{
-    RunImport();
-    ShowWarnings();
-}
+CString CImportGedcomDlg::GetRunMessagesCaption() { return "GEDCOM Import"; }
 
-void CImportGedcomDlg::ShowWarnings()
+void CImportGedcomDlg::AddClosingRunMessages()
 {
-    if (m_warnings.GetSize() == 0)
+    if (m_nSkipped == 0)
         return;
-    CStringArray lines;
-    lines.Copy(m_warnings);
-    if (m_nSkipped > 0) {
-        CString strNote;
-        strNote.Format("%d individual record%s could not be read (see above); every other record was imported.",
-                       m_nSkipped, m_nSkipped == 1 ? "" : "s");
-        lines.Add(strNote);
-    }
-    if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
-        // The list shows lines marked as warnings ("W"); unmarked ones it would not count.
-        CStringArray entries;
-        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
-            entries.Add("W" + lines[i]);
-        CRegDoc::s_pfnShowErrorsAndWarnings(m_pDocument, "GEDCOM Import", 0, entries);
-        return;
-    }
-    CString strText;
-    for (INT_PTR i = 0; i < lines.GetSize() && i < kWarningsInMessage; ++i)
-        strText += lines[i] + "\n";
-    if (lines.GetSize() > kWarningsInMessage)
-        strText += "...\n" + lines[lines.GetSize() - 1];
-    ShowWarning(nullptr, 0, "%s", strText.GetString());
+    CString strNote;
+    strNote.Format("%d individual record%s could not be read (see above); every other record was imported.", m_nSkipped,
+                   m_nSkipped == 1 ? "" : "s");
+    AddRunWarning(strNote);
 }
 
 CImportGedcomOptionsDlg::CImportGedcomOptionsDlg(CImportDlg* pImportDlg)

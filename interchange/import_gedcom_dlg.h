@@ -5,11 +5,13 @@
 //
 // Parents are found through the file's own ids: a first scan maps each child's id to its
 // father's and mother's ids and each individual's id to its name; the maps belong to one
-// opening of the source. Names are unique among animals, so an individual whose name an
-// earlier individual of the file has is imported as "<name> (<id>)", never merged into
-// its namesake. A record that cannot be imported (no name, a level that jumps by
-// more than one) is skipped and named with its id and line in the errors and warnings
-// shown at the end; the records after it are still imported.
+// opening of the source. Names are unique among animals, and the database finds an
+// animal by its name ignoring case and accents, so an individual whose name an earlier
+// individual of the file has by that comparison ("José" after "Jose") is imported as
+// "<name> (<id>)", never merged into its namesake. A record that cannot be imported (no
+// name, a level that jumps by more than one) is skipped and named with its id and line
+// in the run's errors and warnings (CImportDlg), shown at the end; the records after it
+// are still imported.
 #pragma once
 
 #include "interchange/gedcom_reader.h"
@@ -42,9 +44,6 @@ public:
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
 
-    // The errors and warnings of the last run (skipped records, replaced characters),
-    // shown when the run ends.
-    const CStringArray& GetWarnings() const { return m_warnings; }
     // The father's, mother's id of a child and the name of an individual after opening
     // ("" when the file gives none).
     CString FatherOf(const CString& strChild) const { return Find(m_childToFather, strChild); }
@@ -61,8 +60,9 @@ public:
     CImportItemListPair m_columns;
 
 protected:
-    void OnOK() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    CString GetRunMessagesCaption() override;
+    void AddClosingRunMessages() override;
     afx_msg void OnCommonOnly();
     DECLARE_MESSAGE_MAP()
 
@@ -72,7 +72,6 @@ private:
     void NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals);
     // Decodes the text into the item; FALSE when the user cancelled the import.
     BOOL Decode(CImportTextItem& item, const CString& strText, BOOL& bCancel);
-    void ShowWarnings();
 
     CGedcomReader m_reader;
     std::map<CString, CString> m_childToFather;
@@ -87,7 +86,6 @@ private:
     CImportTextItem m_nameItem;
     CImportTextItem m_sexItem;
     std::vector<std::unique_ptr<CImportTextItem>> m_tagItems;
-    CStringArray m_warnings;
     int m_nSkipped = 0;
 };
 

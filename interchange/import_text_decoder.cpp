@@ -18,6 +18,32 @@ constexpr std::array<unsigned int, 0x1F> kAnselMarks = {0x0309, 0x0300, 0x0301, 
                                                         0x0327, 0x0328, 0x0323, 0x0324, 0x0325, 0x0333, 0x0332, 0x0326,
                                                         0x031C, 0x032E, 0xFE22, 0xFE23, 0,      0,      0x0313};
 
+// The upper halves of the IBM PC's code page 437 and of Mac Roman, 0x80 to 0xFF, as
+// their published mappings to Unicode give them (the lower halves are ASCII).
+constexpr std::array<unsigned short, 0x80> kCp437High = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+constexpr std::array<unsigned short, 0x80> kMacRomanHigh = {
+    0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3, 0x00E5,
+    0x00E7, 0x00E9, 0x00E8, 0x00EA, 0x00EB, 0x00ED, 0x00EC, 0x00EE, 0x00EF, 0x00F1, 0x00F3, 0x00F2, 0x00F4,
+    0x00F6, 0x00F5, 0x00FA, 0x00F9, 0x00FB, 0x00FC, 0x2020, 0x00B0, 0x00A2, 0x00A3, 0x00A7, 0x2022, 0x00B6,
+    0x00DF, 0x00AE, 0x00A9, 0x2122, 0x00B4, 0x00A8, 0x2260, 0x00C6, 0x00D8, 0x221E, 0x00B1, 0x2264, 0x2265,
+    0x00A5, 0x00B5, 0x2202, 0x2211, 0x220F, 0x03C0, 0x222B, 0x00AA, 0x00BA, 0x03A9, 0x00E6, 0x00F8, 0x00BF,
+    0x00A1, 0x00AC, 0x221A, 0x0192, 0x2248, 0x2206, 0x00AB, 0x00BB, 0x2026, 0x00A0, 0x00C0, 0x00C3, 0x00D5,
+    0x0152, 0x0153, 0x2013, 0x2014, 0x201C, 0x201D, 0x2018, 0x2019, 0x00F7, 0x25CA, 0x00FF, 0x0178, 0x2044,
+    0x20AC, 0x2039, 0x203A, 0xFB01, 0xFB02, 0x2021, 0x00B7, 0x201A, 0x201E, 0x2030, 0x00C2, 0x00CA, 0x00C1,
+    0x00CB, 0x00C8, 0x00CD, 0x00CE, 0x00CF, 0x00CC, 0x00D3, 0x00D4, 0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9,
+    0x0131, 0x02C6, 0x02DC, 0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7};
+
 struct CComposition {
     unsigned int nMark;
     const char* pszBases; // letters, in the order of the composed code points
@@ -54,8 +80,57 @@ unsigned int Compose(unsigned int nBase, unsigned int nMark)
     return 0;
 }
 
-// A replacement of the whole accented letter, after a mark that cannot join its letter.
+// A replacement of the whole accented letter, after a mark that cannot join its letter,
+// and of a byte that is no character of the encoding (with any marks after it).
 constexpr unsigned int kReplaced = 0xFFFFFFFF;
+constexpr unsigned int kInvalid = 0xFFFFFFFE;
+
+// The length of the well-formed UTF-8 sequence at the position and its code point; 0 when
+// the byte there begins none (a continuation byte, C0, C1, F5 to FF, an overlong form, a
+// surrogate, a code point past U+10FFFF or a sequence cut off).
+size_t Utf8SequenceAt(std::string_view bytes, size_t nAt, unsigned int& nCodePoint)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[nAt]);
+    if (lead < 0x80) {
+        nCodePoint = lead;
+        return 1;
+    }
+    size_t nFollowing = 0;
+    // The second byte's range rules out overlong forms, surrogates and code points past
+    // U+10FFFF; every other continuation byte is 0x80 to 0xBF.
+    unsigned char secondLow = 0x80;
+    unsigned char secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        nFollowing = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        nFollowing = 2;
+        if (lead == 0xE0)
+            secondLow = 0xA0;
+        else if (lead == 0xED)
+            secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        nFollowing = 3;
+        if (lead == 0xF0)
+            secondLow = 0x90;
+        else if (lead == 0xF4)
+            secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (nAt + nFollowing >= bytes.size())
+        return 0;
+    unsigned int nValue = lead & (0x3F >> nFollowing);
+    for (size_t k = 1; k <= nFollowing; ++k) {
+        const unsigned char next = static_cast<unsigned char>(bytes[nAt + k]);
+        const unsigned char low = k == 1 ? secondLow : 0x80;
+        const unsigned char high = k == 1 ? secondHigh : 0xBF;
+        if (next < low || next > high)
+            return 0;
+        nValue = (nValue << 6) | (next & 0x3F);
+    }
+    nCodePoint = nValue;
+    return nFollowing + 1;
+}
 
 } // namespace
 
@@ -79,28 +154,38 @@ CImportTextDecoder::ECharset CImportTextDecoder::FindByteOrderMark(std::string_v
 
 BOOL CImportTextDecoder::IsValidUtf8(std::string_view bytes)
 {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-        size_t nFollowing = 0;
-        if (lead < 0x80)
-            nFollowing = 0;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            nFollowing = 1;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-            nFollowing = 2;
-        else if (lead >= 0xF0 && lead <= 0xF4)
-            nFollowing = 3;
-        else
+    unsigned int nCodePoint = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
+        if (nLength == 0)
             return FALSE;
-        if (nFollowing > 0 && i + nFollowing >= bytes.size())
-            return FALSE;
-        for (size_t k = 1; k <= nFollowing; ++k)
-            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
-                return FALSE;
-        i += nFollowing + 1;
+        i += nLength;
     }
     return TRUE;
+}
+
+BOOL CImportTextDecoder::IsMostlyUtf8(std::string_view bytes)
+{
+    size_t nSequences = 0;
+    size_t nStray = 0;
+    unsigned int nCodePoint = 0;
+    for (size_t i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
+        if (nLength == 0) {
+            ++nStray;
+            ++i;
+        } else {
+            ++nSequences;
+            i += nLength;
+        }
+    }
+    // Windows-1252 text almost never forms a UTF-8 sequence (an accented capital followed
+    // by a symbol), while each of its accented letters is a stray byte.
+    return nSequences >= nStray;
 }
 
 CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, ECharset nDeclared)
@@ -113,12 +198,16 @@ CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, 
         return CHARSET_UTF16BE;
     if (bytes.size() >= 2 && bytes[0] != '\0' && bytes[1] == '\0')
         return CHARSET_UTF16LE;
-    if (nDeclared == CHARSET_ANSEL)
-        return CHARSET_ANSEL;
-    // Anything else that is valid UTF-8 is read as UTF-8 (plain ASCII is both, and a file
-    // said to be UTF-16 but written in bytes is nearly always UTF-8); the rest is taken
-    // as Windows-1252, so no byte is lost.
-    return IsValidUtf8(bytes) ? CHARSET_UTF8 : CHARSET_CP1252;
+    switch (nDeclared) {
+        case CHARSET_ANSEL:
+        case CHARSET_UTF8:
+        case CHARSET_CP1252:
+        case CHARSET_CP437:
+        case CHARSET_MAC_ROMAN: return nDeclared;
+        // A file said to be UTF-16 but written in bytes is nearly always UTF-8.
+        default: break;
+    }
+    return IsMostlyUtf8(bytes) ? CHARSET_UTF8 : CHARSET_CP1252;
 }
 
 CImportTextDecoder::ECharset CImportTextDecoder::FromGedcomName(const CString& strName)
@@ -132,16 +221,60 @@ CImportTextDecoder::ECharset CImportTextDecoder::FromGedcomName(const CString& s
         return CHARSET_UTF8;
     if (strUpper == "UNICODE" || strUpper == "UTF-16" || strUpper == "UTF16")
         return CHARSET_UTF16LE;
-    if (strUpper == "ASCII" || strUpper == "ANSI" || strUpper == "IBMPC" || strUpper == "WINDOWS-1252" ||
-        strUpper == "CP1252" || strUpper == "LATIN1" || strUpper == "ISO-8859-1")
+    if (strUpper == "ANSI" || strUpper == "IBM WINDOWS" || strUpper == "WINDOWS" || strUpper == "WINDOWS-1252" ||
+        strUpper == "CP1252" || strUpper == "LATIN1" || strUpper == "ISO-8859-1" || strUpper == "ISO8859-1")
         return CHARSET_CP1252;
+    if (strUpper == "IBMPC" || strUpper == "IBM PC" || strUpper == "IBM DOS" || strUpper == "CP437" ||
+        strUpper == "IBM437")
+        return CHARSET_CP437;
+    if (strUpper == "MACINTOSH" || strUpper == "MACROMAN" || strUpper == "MAC ROMAN" || strUpper == "X-MAC-ROMAN")
+        return CHARSET_MAC_ROMAN;
     return CHARSET_UNKNOWN;
+}
+
+const char* CImportTextDecoder::GetCharsetName(ECharset nCharset)
+{
+    switch (nCharset) {
+        case CHARSET_UTF8: return "UTF-8";
+        case CHARSET_UTF16LE:
+        case CHARSET_UTF16BE: return "UTF-16";
+        case CHARSET_ANSEL: return "ANSEL";
+        case CHARSET_CP437: return "IBM PC (code page 437)";
+        case CHARSET_MAC_ROMAN: return "Mac Roman";
+        default: return "Windows-1252";
+    }
+}
+
+void CImportTextDecoder::AddReplacementNotes(ECharset nCharset, CStringArray& lines) const
+{
+    CString strLine;
+    if (m_nReplaced > 0) {
+        strLine.Format("%d characters that the database cannot hold were replaced by \"?\".", m_nReplaced);
+        lines.Add(strLine);
+    }
+    if (m_nInvalid > 0) {
+        // UTF-16 goes wrong by whole units (a lone surrogate), the others by bytes.
+        const bool bUnits = nCharset == CHARSET_UTF16LE || nCharset == CHARSET_UTF16BE;
+        if (m_nInvalid == 1)
+            strLine.Format("1 %s that is not valid %s was replaced by \"?\".", bUnits ? "character" : "byte",
+                           GetCharsetName(nCharset));
+        else
+            strLine.Format("%d %s that are not valid %s were replaced by \"?\".", m_nInvalid,
+                           bUnits ? "characters" : "bytes", GetCharsetName(nCharset));
+        lines.Add(strLine);
+    }
 }
 
 void CImportTextDecoder::FlushPending(CString& strOut)
 {
     if (m_nPendingBase == 0)
         return;
+    if (m_nPendingBase == kInvalid) {
+        ++m_nInvalid;
+        strOut += '?';
+        m_nPendingBase = 0;
+        return;
+    }
     const int nByte = m_nPendingBase == kReplaced ? -1 : UnicodeToCp1252(m_nPendingBase);
     if (nByte < 0) {
         ++m_nReplaced;
@@ -150,6 +283,13 @@ void CImportTextDecoder::FlushPending(CString& strOut)
         strOut += static_cast<TCHAR>(nByte);
     }
     m_nPendingBase = 0;
+}
+
+void CImportTextDecoder::AppendInvalid(CString& strOut)
+{
+    FlushPending(strOut);
+    // Marks that follow belong to the replaced byte.
+    m_nPendingBase = kInvalid;
 }
 
 void CImportTextDecoder::AppendCodePoint(CString& strOut, unsigned int nCodePoint)
@@ -161,7 +301,7 @@ void CImportTextDecoder::AppendCodePoint(CString& strOut, unsigned int nCodePoin
             strOut += '?';
             return;
         }
-        if (m_nPendingBase != kReplaced) {
+        if (m_nPendingBase != kReplaced && m_nPendingBase != kInvalid) {
             const unsigned int nComposed = Compose(m_nPendingBase, nCodePoint);
             m_nPendingBase = nComposed != 0 ? nComposed : kReplaced;
         }
@@ -176,7 +316,8 @@ void CImportTextDecoder::AppendCodePoint(CString& strOut, unsigned int nCodePoin
             strOut += static_cast<TCHAR>(nCodePoint);
         return;
     }
-    m_nPendingBase = nCodePoint == 0 ? 0xFFFD : nCodePoint;
+    // A NUL would end the program's text: it is replaced like a character it cannot hold.
+    m_nPendingBase = nCodePoint == 0 ? kReplaced : nCodePoint;
 }
 
 CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
@@ -194,78 +335,82 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
         case CHARSET_UTF16LE:
         case CHARSET_UTF16BE: {
             const bool bBig = nCharset == CHARSET_UTF16BE;
+            const auto unitAt = [&](size_t nAt) {
+                const unsigned int first = static_cast<unsigned char>(bytes[nAt]);
+                const unsigned int second = static_cast<unsigned char>(bytes[nAt + 1]);
+                return bBig ? (first << 8) | second : (second << 8) | first;
+            };
             for (size_t i = 0; i + 1 < nSize; i += 2) {
-                const unsigned char first = static_cast<unsigned char>(bytes[i]);
-                const unsigned char second = static_cast<unsigned char>(bytes[i + 1]);
-                unsigned int nUnit = bBig ? (first << 8) | second : (second << 8) | first;
+                const unsigned int nUnit = unitAt(i);
                 if (nUnit >= 0xD800 && nUnit <= 0xDBFF && i + 3 < nSize) {
-                    const unsigned char third = static_cast<unsigned char>(bytes[i + 2]);
-                    const unsigned char fourth = static_cast<unsigned char>(bytes[i + 3]);
-                    const unsigned int nLow = bBig ? (third << 8) | fourth : (fourth << 8) | third;
+                    const unsigned int nLow = unitAt(i + 2);
                     if (nLow >= 0xDC00 && nLow <= 0xDFFF) {
-                        nUnit = 0x10000 + ((nUnit - 0xD800) << 10) + (nLow - 0xDC00);
+                        AppendCodePoint(strOut, 0x10000 + ((nUnit - 0xD800) << 10) + (nLow - 0xDC00));
                         i += 2;
+                        continue;
                     }
                 }
-                AppendCodePoint(strOut, nUnit);
+                if (nUnit >= 0xD800 && nUnit <= 0xDFFF)
+                    AppendInvalid(strOut); // half of a pair without the other half
+                else
+                    AppendCodePoint(strOut, nUnit);
             }
             if (nSize % 2 != 0)
-                AppendCodePoint(strOut, 0xFFFD);
+                AppendInvalid(strOut);
             break;
         }
         case CHARSET_UTF8: {
-            size_t i = 0;
-            while (i < nSize) {
-                const unsigned char lead = static_cast<unsigned char>(bytes[i]);
-                if (lead < 0x80) {
-                    AppendCodePoint(strOut, lead);
-                    ++i;
-                    continue;
-                }
-                size_t nFollowing = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-                unsigned int nCodePoint = lead & (0x3F >> nFollowing);
-                bool bValid = nFollowing > 0 && i + nFollowing < nSize;
-                for (size_t k = 1; bValid && k <= nFollowing; ++k) {
-                    const unsigned char next = static_cast<unsigned char>(bytes[i + k]);
-                    bValid = (next & 0xC0) == 0x80;
-                    nCodePoint = (nCodePoint << 6) | (next & 0x3F);
-                }
-                if (!bValid) {
-                    AppendCodePoint(strOut, 0xFFFD);
+            unsigned int nCodePoint = 0;
+            for (size_t i = 0; i < nSize;) {
+                const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
+                if (nLength == 0) {
+                    // Each byte astray is one replacement; the next byte starts afresh.
+                    AppendInvalid(strOut);
                     ++i;
                     continue;
                 }
                 AppendCodePoint(strOut, nCodePoint);
-                i += nFollowing + 1;
+                i += nLength;
             }
             break;
         }
         case CHARSET_ANSEL:
             for (size_t i = 0; i < nSize; ++i) {
                 const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-                if (byte >= 0xE0 && byte <= 0xFE) {
+                if (byte >= 0xE0 && byte <= 0xFE && kAnselMarks[byte - 0xE0] != 0) {
                     // A mark comes before its letter: keep it until the letter arrives.
-                    const unsigned int nMarkCode = kAnselMarks[byte - 0xE0];
-                    if (m_nAnselMarks < int(std::size(m_ansiMarks)))
-                        m_ansiMarks[m_nAnselMarks++] = nMarkCode != 0 ? nMarkCode : 0xFE2F;
+                    // (A letter with two marks is replaced whole already: marks past
+                    // the fourth change nothing.)
+                    if (m_nAnselMarks < int(std::size(m_anselMarks)))
+                        m_anselMarks[m_nAnselMarks++] = kAnselMarks[byte - 0xE0];
                     continue;
                 }
                 unsigned int nCodePoint = byte;
-                if (byte >= 0x80 && byte < 0xA1)
-                    nCodePoint = 0xFFFD;
-                else if (byte >= 0xA1 && byte <= 0xCF)
-                    nCodePoint = kAnselSpacing[byte - 0xA1] != 0 ? kAnselSpacing[byte - 0xA1] : 0xFFFD;
-                else if (byte > 0xCF)
-                    nCodePoint = 0xFFFD;
-                AppendCodePoint(strOut, nCodePoint);
+                if (byte >= 0xA1 && byte <= 0xCF)
+                    nCodePoint = kAnselSpacing[byte - 0xA1];
+                else if (byte >= 0x80)
+                    nCodePoint = 0; // not assigned
+                if (nCodePoint == 0 && byte != 0)
+                    AppendInvalid(strOut);
+                else
+                    AppendCodePoint(strOut, nCodePoint);
                 for (int k = 0; k < m_nAnselMarks; ++k)
-                    AppendCodePoint(strOut, m_ansiMarks[k]);
+                    AppendCodePoint(strOut, m_anselMarks[k]);
                 m_nAnselMarks = 0;
             }
             for (int k = 0; k < m_nAnselMarks; ++k)
-                AppendCodePoint(strOut, m_ansiMarks[k]);
+                AppendCodePoint(strOut, m_anselMarks[k]);
             m_nAnselMarks = 0;
             break;
+        case CHARSET_CP437:
+        case CHARSET_MAC_ROMAN: {
+            const auto& high = nCharset == CHARSET_CP437 ? kCp437High : kMacRomanHigh;
+            for (size_t i = 0; i < nSize; ++i) {
+                const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+                AppendCodePoint(strOut, byte < 0x80 ? byte : high[byte - 0x80]);
+            }
+            break;
+        }
         case CHARSET_CP1252:
         case CHARSET_UNKNOWN:
             for (size_t i = 0; i < nSize; ++i) {

@@ -2,12 +2,18 @@
 // into the program's Windows-1252 text. The encoding is decided in this order: a
 // byte-order mark (UTF-8, UTF-16 of either byte order) wins over anything a file says of
 // itself; then UTF-16 without a mark, seen from a zero byte beside the first character;
-// then what the caller was told (a GEDCOM header's CHAR line); else UTF-8 when the bytes
-// are valid UTF-8, Windows-1252 otherwise.
+// then what the caller was told (a GEDCOM header's CHAR line: ANSEL, UTF-8, ANSI, IBMPC,
+// MACINTOSH), even where the bytes would also read as another encoding; else UTF-8 when
+// the bytes hold at least as many well-formed UTF-8 sequences beyond ASCII as bytes that
+// are not UTF-8 (plain ASCII included), Windows-1252 otherwise. A file that says it is ASCII or
+// UNICODE but is written in single bytes is decided from its bytes.
 //
-// Accents given as separate combining marks (ANSEL puts them before the letter, Unicode
-// after it) are joined with their letter. A character the code page cannot hold becomes
-// "?" and is counted, so the caller can say how many were replaced; nothing is dropped.
+// UTF-8 is read strictly: an overlong form (C0 AF for "/"), a surrogate, a code point past
+// U+10FFFF, a stray continuation byte and a cut-off sequence are not characters, and each
+// such byte becomes "?". Accents given as separate combining marks (ANSEL puts them
+// before the letter, Unicode after it) are joined with their letter. A character the code
+// page cannot hold, and a NUL, become "?" too; both kinds are counted apart, so the caller
+// can say how many were replaced; nothing is dropped.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -18,35 +24,53 @@ class CImportTextDecoder {
 public:
     enum ECharset : int {
         CHARSET_UNKNOWN = 0, // decide from the bytes
-        CHARSET_CP1252 = 1,  // Windows-1252 (also ANSI and plain ASCII files)
+        CHARSET_CP1252 = 1,  // Windows-1252 (also ANSI and ISO-8859-1 files)
         CHARSET_UTF8 = 2,
         CHARSET_UTF16LE = 3,
         CHARSET_UTF16BE = 4,
         CHARSET_ANSEL = 5,
+        CHARSET_CP437 = 6,    // the IBM PC's code page
+        CHARSET_MAC_ROMAN = 7 // the Macintosh's
     };
 
     // The encoding a byte-order mark names (CHARSET_UNKNOWN without one), and its length.
     static ECharset FindByteOrderMark(std::string_view bytes, size_t& nMarkLength);
     // The encoding of the bytes given what the file declares (CHARSET_UNKNOWN: nothing).
     static ECharset Detect(std::string_view bytes, ECharset nDeclared);
-    // The encoding a GEDCOM CHAR value names ("ANSEL", "UTF-8", "UNICODE", "ASCII",
-    // "ANSI", ...); CHARSET_UNKNOWN for a name it does not know.
+    // The encoding a GEDCOM CHAR value names ("ANSEL", "UTF-8", "UNICODE", "ANSI",
+    // "IBMPC", "MACINTOSH", ...); CHARSET_UNKNOWN for "ASCII" (which says nothing of the
+    // bytes past it) and for a name it does not know.
     static ECharset FromGedcomName(const CString& strName);
+    // The encoding's name as the warnings give it ("UTF-8", "ANSEL", ...).
+    static const char* GetCharsetName(ECharset nCharset);
+    // Every byte belongs to a well-formed UTF-8 sequence.
     static BOOL IsValidUtf8(std::string_view bytes);
+    // UTF-8 with at most a few bytes astray: at least as many well-formed sequences
+    // beyond ASCII as bytes that are not UTF-8 (none of either: plain ASCII).
+    static BOOL IsMostlyUtf8(std::string_view bytes);
 
     // Decodes the bytes (a byte-order mark is skipped) into Windows-1252 text.
     CString Decode(std::string_view bytes, ECharset nCharset);
 
-    // Characters replaced by "?" since the decoder was made.
-    int GetReplacedCount() const { return m_nReplaced; }
+    // Characters replaced by "?" since the decoder was made: those the code page cannot
+    // hold and the bytes that are not characters of the encoding.
+    int GetReplacedCount() const { return m_nReplaced + m_nInvalid; }
+    // Of those, the bytes that are not characters of the encoding.
+    int GetInvalidCount() const { return m_nInvalid; }
+    // The lines that tell the user what was replaced (none when nothing was), as the
+    // imports list them with their errors and warnings.
+    void AddReplacementNotes(ECharset nCharset, CStringArray& lines) const;
 
 private:
     void AppendCodePoint(CString& strOut, unsigned int nCodePoint);
+    // A byte (or UTF-16 unit) that is no character of the encoding.
+    void AppendInvalid(CString& strOut);
     void FlushPending(CString& strOut);
 
     // A letter waiting for marks that follow it, and ANSEL marks waiting for their letter.
     unsigned int m_nPendingBase = 0;
-    unsigned int m_ansiMarks[4] = {};
+    unsigned int m_anselMarks[4] = {};
     int m_nAnselMarks = 0;
     int m_nReplaced = 0;
+    int m_nInvalid = 0;
 };

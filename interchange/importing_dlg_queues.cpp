@@ -117,8 +117,10 @@ BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
         CountAdded(nTargetReg);
     }
     const DWORD nCurrent = pEnt->GetRefField(item.m_nLinkField);
+    CImportPedigreeCheck& pedigree = m_pImportDlg->GetPedigreeCheck();
     if (pTarget == pReg && nTarget == item.m_nRecord) {
         // A record never links to itself.
+        pedigree.NoteOwnLink(item.m_nRegister, item.m_nRecord, item.m_nLinkField);
         if (nCurrent == NO_RECORD) {
             pReg->ReleaseEditedEnt(pEnt);
             return TRUE;
@@ -131,6 +133,8 @@ BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
         pEnt->SetRefField(item.m_nLinkField, nTarget);
     m_pImportDlg->CountField(item.m_nRegister, item.m_nLinkField);
     pReg->CommitEditedEnt(pEnt);
+    if (pTarget == pReg && nTarget != item.m_nRecord)
+        pedigree.NoteLinked(item.m_nRegister, item.m_nRecord);
     return TRUE;
 }
 
@@ -150,6 +154,11 @@ void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
         const DWORD nFound = FindRecordByText(value.m_nField, RegisterIndex(pTarget), value);
         if (nFound == NO_RECORD)
             continue;
+        if (pTarget == pReg && nFound == item.m_nRecord) {
+            // A record never links to itself.
+            m_pImportDlg->GetPedigreeCheck().NoteOwnLink(item.m_nRegister, item.m_nRecord, nLink);
+            continue;
+        }
         CEnt* pEnt = pReg->LoadEntForEdit(item.m_nRecord);
         if (pEnt == nullptr)
             continue;
@@ -157,6 +166,8 @@ void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
         pReg->CommitEditedEnt(pEnt);
         m_pImportDlg->CountField(item.m_nRegister, nLink);
         CountLinked(item.m_nRegister);
+        if (pTarget == pReg)
+            m_pImportDlg->GetPedigreeCheck().NoteLinked(item.m_nRegister, item.m_nRecord);
     }
 }
 

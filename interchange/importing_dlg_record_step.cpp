@@ -418,7 +418,10 @@ BOOL CImportingDlg::ImportCurrentRecord()
         }
     }
 
-    // 7. The record's links.
+    // 7. The record's links. Those within the register (sire and dam) are told to the
+    // pedigree check once the record is stored.
+    BOOL bOwnRegisterLinked = FALSE;
+    std::vector<EField> ownLinks;
     for (const CLinkDecision& decision : links) {
         const EField nLink = decision.nLink;
         const DWORD nCurrent = pEnt->GetRefField(nLink);
@@ -428,12 +431,15 @@ BOOL CImportingDlg::ImportCurrentRecord()
         auto setLink = [&](DWORD nTarget) {
             if (nTarget == NO_RECORD || (decision.pTarget == pReg && nTarget == nRecord)) {
                 // A record never links to itself.
+                if (nTarget != NO_RECORD)
+                    ownLinks.push_back(nLink);
                 if (!bCurrentSet)
                     return;
                 pEnt->SetFieldMissing(nLink);
-            } else if (nCurrent != nTarget)
+            } else if (nCurrent != nTarget) {
                 pEnt->SetRefField(nLink, nTarget);
-            else
+                bOwnRegisterLinked = bOwnRegisterLinked || decision.pTarget == pReg;
+            } else
                 return;
             importDlg.CountField(nReg, nLink);
             bModified = TRUE;
@@ -540,6 +546,11 @@ BOOL CImportingDlg::ImportCurrentRecord()
             CountUpdated(nReg);
         } else
             pReg->ReleaseEditedEnt(pEnt);
+        CImportPedigreeCheck& pedigree = importDlg.GetPedigreeCheck();
+        if (bOwnRegisterLinked)
+            pedigree.NoteLinked(nReg, nRecord);
+        for (const EField nLink : ownLinks)
+            pedigree.NoteOwnLink(nReg, nRecord, nLink);
     } catch (CException* pException) {
         // The change period cannot be relied on any more: the pass ends, and the run
         // takes every change back.

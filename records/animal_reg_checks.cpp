@@ -88,15 +88,11 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
 {
     if (m_pRegister == nullptr)
         return TRUE;
-    const CString strMale = ExpandTermsText("~male~");
-    const CString strFemale = ExpandTermsText("~female~");
     const int nCostPerRecord = CostPerRecord(dwCheckFlags);
     int nGenerations = 0;
     int nCircularityCost = 0;
     ChosenCircularity(dwCheckFlags, nGenerations, nCircularityCost);
     const CEntConfig* pConfig = m_pRegister->GetConfig();
-    CString strRecordKind = pConfig != nullptr ? pConfig->m_strSingular : CString("animal");
-    strRecordKind.MakeLower();
     CRegMap& map = m_pRegister->GetAllocationMap();
     const int nRegister = m_pRegister->GetRegisterPosition();
     int nDone = 0;
@@ -117,7 +113,6 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
             if (!Step(pProgress, 1))
                 return FALSE;
             --nLeft;
-            const CString strPhrase = bSexKnown ? "is " + (bMale ? strMale : strFemale) : CString("is of unknown sex");
             for (const int nKind : kinds) {
                 CDWordArray linking;
                 pEnt->GetBackrefsByField(nKind, linking);
@@ -125,9 +120,7 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
                     continue;
                 const CString strKindName = pConfig != nullptr ? pConfig->GetLinkWordBySlot(nKind) : CString();
                 for (INT_PTR i = 0; i < linking.GetSize(); ++i) {
-                    report.AddError("'%s' %s, but %s '%s' refers to it as %s", LPCTSTR(strName), LPCTSTR(strPhrase),
-                                    LPCTSTR(strRecordKind), LPCTSTR(m_pRegister->GetRecordName(linking[i])),
-                                    LPCTSTR(strKindName));
+                    report.AddError("%s", LPCTSTR(DescribeParentSexConflict(n, linking[i], strKindName)));
                     report.MarkRecord(nRegister, n);
                     report.MarkRecord(nRegister, linking[i]);
                 }
@@ -158,4 +151,24 @@ BOOL CAnimalRegTransientState::ValidateLinks(CProgressReport* pProgress, DWORD d
             pProgress->SetPos(pProgress->GetPos() + nLeft);
     }
     return pProgress == nullptr || !pProgress->IsCancelled();
+}
+
+CString CAnimalRegTransientState::DescribeParentSexConflict(DWORD nParent, DWORD nOffspring,
+                                                            const CString& strLinkWords)
+{
+    if (m_pRegister == nullptr)
+        return CString();
+    const CEnt* pParent = m_pRegister->GetEnt(nParent);
+    const BOOL bSexKnown = pParent != nullptr && !pParent->IsFieldMissing(a_flag_male);
+    const BOOL bMale = bSexKnown && pParent->GetBOOLField(a_flag_male);
+    const CString strPhrase =
+        bSexKnown ? "is " + ExpandTermsText(bMale ? "~male~" : "~female~") : CString("is of unknown sex");
+    const CEntConfig* pConfig = m_pRegister->GetConfig();
+    CString strRecordKind = pConfig != nullptr ? pConfig->m_strSingular : CString("animal");
+    strRecordKind.MakeLower();
+    CString strLine;
+    strLine.Format("'%s' %s, but %s '%s' refers to it as %s", LPCTSTR(m_pRegister->GetRecordName(nParent)),
+                   LPCTSTR(strPhrase), LPCTSTR(strRecordKind), LPCTSTR(m_pRegister->GetRecordName(nOffspring)),
+                   LPCTSTR(strLinkWords));
+    return strLine;
 }

@@ -15,20 +15,33 @@ void CAnimalRegTransientState::PrepareWalk()
     m_bCommittedDepthsKnown = TRUE;
 }
 
-CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations)
+CString CAnimalRegTransientState::GetCircularityReport(DWORD nRecord, int nGenerations, std::vector<DWORD>* pLoop)
 {
+    if (pLoop != nullptr)
+        pLoop->clear();
     if (nRecord >= NO_RECORD)
         return CString();
     PrepareWalk();
     const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
-    const CICData result =
+    CICData result =
         m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_CIRCULARITY,
                     [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
     if (result.nTooMany != 0)
         return "Too many unique ancestors - unable to detect circularities";
     if (result.nCircularityTo <= 0)
         return CString();
+    if (pLoop != nullptr)
+        *pLoop = std::move(result.circularRecords);
     CString strReport = result.strText;
+    strReport.Replace('\n', ' ');
+    return strReport;
+}
+
+CString CAnimalRegTransientState::DescribeOwnParent(DWORD nRecord)
+{
+    const DWORD path[2] = {nRecord, nRecord};
+    CString strReport = CPedigreeWalk::DescribeCircularity(
+        path, 0, 1, [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
     strReport.Replace('\n', ' ');
     return strReport;
 }
@@ -38,13 +51,14 @@ CICData CAnimalRegTransientState::GetInbreeding(DWORD nRecord, int nGenerations)
     if (m_bModified || nRecord >= NO_RECORD)
         return CICData();
     const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
-    const auto found = m_inbreedingCache.find(key);
-    if (found != m_inbreedingCache.end())
-        return found->second;
     PrepareWalk();
+    // Full siblings whose ancestry holds no loop share one walk.
+    const BOOL bByParents = m_walk.IsLoopFree(m_committedMothers, m_committedFathers, key);
+    if (const CICData* pFound = m_inbreedingCache.Find(key, bByParents))
+        return *pFound;
     CICData result =
         m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_INBREEDING,
                     [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
-    m_inbreedingCache.emplace(key, result);
+    m_inbreedingCache.Add(key, bByParents, result);
     return result;
 }

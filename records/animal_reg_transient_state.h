@@ -18,12 +18,12 @@
 #pragma once
 
 #include "fields/similarity_signature.h"
+#include "records/inbreeding_cache.h"
 #include "records/pedigree_walk.h"
 #include "storage/ent_no_array.h"
 #include "storage/reg_transient_state.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CSignedByteVector;
@@ -68,11 +68,14 @@ public:
 
     // ---- pedigree queries (animal_reg_pedigree.cpp)
     // Empty when the walk found no circularity within the generations; the description
-    // on one line otherwise. Not cached.
-    CString GetCircularityReport(DWORD nRecord, int nGenerations);
+    // on one line otherwise, with the animals of the loop in pLoop when given (from the
+    // one it starts at; the record itself first when it is on the loop). Not cached.
+    CString GetCircularityReport(DWORD nRecord, int nGenerations, std::vector<DWORD>* pLoop = nullptr);
+    // What GetCircularityReport would say of the record were it its own sire or dam.
+    CString DescribeOwnParent(DWORD nRecord);
     // All zero inside a change period and for NO_RECORD; else cached per key.
     CICData GetInbreeding(DWORD nRecord, int nGenerations);
-    int GetCachedResultCount() const { return int(m_inbreedingCache.size()); }
+    int GetCachedResultCount() const { return m_inbreedingCache.GetCount(); }
     int GetLastMethod() const { return m_walk.GetLastMethod(); }
 
     // ---- similarity (animal_reg_similarity.cpp)
@@ -97,6 +100,9 @@ public:
     void AddConsistencyChecks(CObject* pCheckDialog) override;
     int CountCheckSteps(DWORD dwCheckFlags) override;
     BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
+    // The parent sex check's finding for an animal that another names by the link words
+    // ("'Ann' is female, but animal 'Cub' refers to it as sire").
+    CString DescribeParentSexConflict(DWORD nParent, DWORD nOffspring, const CString& strLinkWords);
 
 private:
     static BOOL ReadLinksBlock(CArchive& ar, CEntNoArray& links);
@@ -110,7 +116,7 @@ private:
     void MakeAllSignatures();
     void EmptyCache()
     {
-        m_inbreedingCache.clear();
+        m_inbreedingCache.Clear();
         m_bCommittedDepthsKnown = FALSE;
         m_walk.SetLinksMayHoldLoops();
     }
@@ -132,7 +138,7 @@ private:
     CEntNoArray m_committedFathers;
     CSignedDWordVector m_workingFathers;
     CPedigreeWalk m_walk;
-    std::unordered_map<CICKey, CICData, CICKeyHash> m_inbreedingCache;
+    CInbreedingCache m_inbreedingCache;
     BOOL m_bCommittedDepthsKnown = FALSE;
     CStringArray m_titles;
     CStringArray m_breeds;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -226,6 +227,82 @@ TEST_F(GedcomImport, NamesakesKeepTheirOwnParents)
         "Individual @B@ (line 5) has the same name as individual @A@, 'Sam': it was imported as 'Sam (B)'.",
         "Individual @E@ (line 14) has the same name as individual @A@, 'sam': it was imported as 'sam (E)'."};
     EXPECT_EQ(expected, g_shownWarnings);
+}
+
+// The database finds an animal by its name ignoring case and accents: individuals whose
+// names differ only so are namesakes, each kept apart with its own parents.
+TEST_F(GedcomImport, NamesThatDifferOnlyByAccentsOrCaseAreNamesakes)
+{
+    struct Case {
+        const char* pszFirst; // as the file writes them, in UTF-8
+        const char* pszSecond;
+        const char* pszFirstStored; // as the database holds them
+        const char* pszSecondStored;
+    };
+    const Case cases[] = {
+        {"Jose", "Jos\xC3\xA9", "Jose", "Jos\xE9"},
+        {"Muller", "M\xC3\xBCller", "Muller", "M\xFCller"},
+        {"Zo\xC3\xAB", "ZOE", "Zo\xEB", "ZOE"},
+        {"\xC3\x85sa N\xC3\xB8rd", "asa nord", "\xC5sa N\xF8rd", "asa nord"},
+        {"Sam", "sam", "Sam", "sam"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszSecondStored);
+        m_pDoc = NewDatabase();
+        g_shownWarnings.clear();
+        CBoxScript boxes;
+        Import(Write("accents.ged", std::string("0 HEAD\n1 CHAR UTF-8\n") + "0 @A@ INDI\n1 NAME " + c.pszFirst +
+                                        "\n1 SEX M\n0 @B@ INDI\n1 NAME " + c.pszSecond +
+                                        "\n1 SEX M\n"
+                                        "0 @P@ INDI\n1 NAME Max\n1 SEX M\n0 @M@ INDI\n1 NAME Meg\n1 SEX F\n"
+                                        "0 @K@ INDI\n1 NAME Kit\n"
+                                        "0 @F1@ FAM\n1 HUSB @P@\n1 CHIL @A@\n0 @F2@ FAM\n1 WIFE @M@\n1 CHIL @B@\n"
+                                        "0 @F3@ FAM\n1 HUSB @B@\n1 CHIL @K@\n0 TRLR\n"));
+        const std::string strSecondRenamed = std::string(c.pszSecondStored) + " (B)";
+        const auto pedigrees = Pedigrees();
+        EXPECT_EQ(5u, pedigrees.size());
+        ASSERT_EQ(1u, pedigrees.count(c.pszFirstStored));
+        ASSERT_EQ(1u, pedigrees.count(strSecondRenamed));
+        EXPECT_EQ(std::make_pair(std::string("Max"), std::string()), pedigrees.at(c.pszFirstStored));
+        EXPECT_EQ(std::make_pair(std::string(), std::string("Meg")), pedigrees.at(strSecondRenamed));
+        EXPECT_EQ(std::make_pair(strSecondRenamed, std::string()), pedigrees.at("Kit"));
+        EXPECT_EQ(std::vector<std::string>{"Individual @B@ (line 6) has the same name as individual @A@, '" +
+                                           std::string(c.pszSecondStored) + "': it was imported as '" +
+                                           strSecondRenamed + "'."},
+                  g_shownWarnings);
+    }
+}
+
+// A file written in UTF-8 with one stray byte (its header saying so, or not) keeps every
+// accent; the stray byte is replaced and counted.
+TEST_F(GedcomImport, AUtf8FileWithAStrayByteKeepsItsAccents)
+{
+    std::ifstream source(SharedGedcom("utf8_lf_nobom.ged"), std::ios::binary);
+    const std::string strOriginal((std::istreambuf_iterator<char>(source)), std::istreambuf_iterator<char>());
+    const size_t nFirstIndividual = strOriginal.find("0 @I1@ INDI\n");
+    ASSERT_NE(std::string::npos, nFirstIndividual);
+    std::string strStray = strOriginal;
+    strStray.insert(nFirstIndividual, "0 @N1@ NOTE caf\xE9\n");
+    std::string strUndeclared = strStray;
+    const size_t nCharLine = strUndeclared.find("1 CHAR UTF-8\n");
+    ASSERT_NE(std::string::npos, nCharLine);
+    strUndeclared.erase(nCharLine, 13);
+    for (const auto& [pszName, strBytes] : {std::pair{"declared", strStray}, std::pair{"undeclared", strUndeclared}}) {
+        SCOPED_TRACE(pszName);
+        m_pDoc = NewDatabase();
+        g_shownWarnings.clear();
+        CBoxScript boxes;
+        Import(Write("stray.ged", strBytes));
+        EXPECT_EQ(10, AnimalCount());
+        for (const char* pszAnimal :
+             {"John Gr\xFC"
+              "ber",
+              "Mary H\xE6germann", "Betsy Gro\xDFmann", "Michael Gar\xE7on", "Daniel ?uar\xF3n", "Ellen ?owenst?in"})
+            EXPECT_NE(NO_RECORD, Animal(pszAnimal)) << pszAnimal;
+        const std::vector<std::string> expected = {"3 characters that the database cannot hold were replaced by \"?\".",
+                                                   "1 byte that is not valid UTF-8 was replaced by \"?\"."};
+        EXPECT_EQ(expected, g_shownWarnings);
+    }
 }
 
 TEST_F(GedcomImport, EachOpeningFindsOnlyItsOwnFamilies)

@@ -1,0 +1,94 @@
+#include "interchange/import_pedigree_check.h"
+
+#include "document/reg_doc.h"
+#include "fields/ent_config.h"
+#include "records/animal_reg_transient_state.h"
+#include "storage/reg.h"
+
+namespace {
+
+// The register's pedigree table, when the register is one of animals in use.
+CAnimalRegTransientState* PedigreeOf(CRegDoc& doc, int nRegister, DWORD nRecord)
+{
+    if (nRegister < 0 || nRegister >= doc.GetRegCount())
+        return nullptr;
+    CReg* pReg = doc.GetReg(nRegister);
+    if (pReg == nullptr || !pReg->GetAllocationMap().Contains(nRecord))
+        return nullptr;
+    return dynamic_cast<CAnimalRegTransientState*>(pReg->GetTransientState());
+}
+
+CString LinkWord(CReg& reg, EField nLink)
+{
+    const CEntConfig* pConfig = reg.GetConfig();
+    return pConfig != nullptr ? pConfig->GetLinkWord(nLink) : CString();
+}
+
+// The circularity check's one-line description, without the blanks its line breaks left.
+CString Tidied(CString strReport)
+{
+    strReport.Replace("->  ", "-> ");
+    return strReport.Trim();
+}
+
+} // namespace
+
+void CImportPedigreeCheck::Clear()
+{
+    m_linked.clear();
+    m_linkedSet.clear();
+    m_ownLinks.clear();
+}
+
+void CImportPedigreeCheck::NoteLinked(int nRegister, DWORD nRecord)
+{
+    if (m_linkedSet.emplace(nRegister, nRecord).second)
+        m_linked.emplace_back(nRegister, nRecord);
+}
+
+void CImportPedigreeCheck::NoteOwnLink(int nRegister, DWORD nRecord, EField nLink)
+{
+    for (const COwnLink& own : m_ownLinks)
+        if (own.nRegister == nRegister && own.nRecord == nRecord && own.nLink == nLink)
+            return;
+    m_ownLinks.push_back({nRegister, nRecord, nLink});
+}
+
+void CImportPedigreeCheck::Report(CRegDoc& doc, CStringArray& lines) const
+{
+    for (const COwnLink& own : m_ownLinks) {
+        CAnimalRegTransientState* pPedigree = PedigreeOf(doc, own.nRegister, own.nRecord);
+        if (pPedigree == nullptr)
+            continue;
+        CReg& reg = *doc.GetReg(own.nRegister);
+        CString strLine;
+        strLine.Format("E'%s' %s. The %s link to itself was not imported.", reg.GetRecordName(own.nRecord).GetString(),
+                       Tidied(pPedigree->DescribeOwnParent(own.nRecord)).GetString(),
+                       LinkWord(reg, own.nLink).GetString());
+        lines.Add(strLine);
+    }
+    // Each loop is reported once, for the first animal of the run on it.
+    std::set<std::pair<int, DWORD>> onReportedLoop;
+    for (const auto& [nRegister, nRecord] : m_linked) {
+        CAnimalRegTransientState* pPedigree = PedigreeOf(doc, nRegister, nRecord);
+        if (pPedigree == nullptr)
+            continue;
+        CReg& reg = *doc.GetReg(nRegister);
+        const DWORD nFather = pPedigree->GetFather(nRecord);
+        if (nFather != NO_RECORD && nFather == pPedigree->GetMother(nRecord)) {
+            const CString strWords = LinkWord(reg, a_refanimal_father) + " and " + LinkWord(reg, a_refanimal_mother);
+            lines.Add("E" + pPedigree->DescribeParentSexConflict(nFather, nRecord, strWords));
+        }
+        if (onReportedLoop.count({nRegister, nRecord}) > 0)
+            continue;
+        std::vector<DWORD> loop;
+        const CString strReport = pPedigree->GetCircularityReport(nRecord, GENERATIONS, &loop);
+        // A loop among the ancestors only (the animal is not on it) is reported for an
+        // animal on it, when the run set one of their links.
+        if (strReport.IsEmpty() || loop.empty() || loop.front() != nRecord)
+            continue;
+        for (const DWORD nOnLoop : loop)
+            onReportedLoop.emplace(nRegister, nOnLoop);
+        lines.Add("E'" + reg.GetRecordName(nRecord) + "' " + Tidied(strReport));
+    }
+}

@@ -1,0 +1,48 @@
+// CImportPedigreeCheck: the pedigree faults an import run brings into a register of
+// animals, listed with the run's errors and warnings in the words of the database's own
+// pedigree checks, naming the animals:
+// - an animal named as its own sire or dam: the import never makes that link, and says so;
+// - one animal named as both the sire and the dam of another (the parent sex check's
+//   finding, "refers to it as sire and dam");
+// - ancestry that loops back on itself (the circularity check's finding, one line per
+//   loop, for the first animal of the run on it).
+// Only the animals whose sire or dam the run set are looked at, after the run's changes
+// are committed, so a fault the database held before the import is not reported again.
+#pragma once
+
+#include "fields/field_ids.h"
+#include "platform/core/afx.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+class CRegDoc;
+
+class CImportPedigreeCheck {
+public:
+    // Circularity is looked for this many generations back (the deepest the database's
+    // check offers).
+    static constexpr int GENERATIONS = 32;
+
+    void Clear();
+    // The run set a link of the record.
+    void NoteLinked(int nRegister, DWORD nRecord);
+    // The run left out the record's link to itself.
+    void NoteOwnLink(int nRegister, DWORD nRecord, EField nLink);
+    // The faults, each as a line marked "E" for the errors and warnings list; called once
+    // the run's changes are committed.
+    void Report(CRegDoc& doc, CStringArray& lines) const;
+
+private:
+    struct COwnLink {
+        int nRegister;
+        DWORD nRecord;
+        EField nLink;
+    };
+
+    // In the order the run set them.
+    std::vector<std::pair<int, DWORD>> m_linked;
+    std::set<std::pair<int, DWORD>> m_linkedSet;
+    std::vector<COwnLink> m_ownLinks;
+};

@@ -1,0 +1,276 @@
+// What an import run lists when it ends: the pedigree faults it brought in (an animal
+// named as its own parent, one animal as both sire and dam, ancestry that loops), in the
+// words of the database's own pedigree checks, from every format through the engine;
+// and the characters a text file's import replaced.
+#include "tests/interchange/import_test_support.h"
+
+#include "document/config_object_map_mgr.h"
+#include "document/reg_doc.h"
+#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_opsx_dlg.h"
+#include "interchange/import_text_file_dlg.h"
+#include "interchange/opsx_ids.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// The lines the errors and warnings list was given, with their marks.
+std::vector<std::string> g_listedFindings;
+std::vector<std::string> g_listCaptions;
+void NoteFindings(CRegDoc*, LPCTSTR pszCaption, UINT, const CStringArray& lines)
+{
+    g_listCaptions.emplace_back(pszCaption);
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        g_listedFindings.emplace_back(lines[i].GetString());
+}
+
+std::string FindingsScratch(const char* pszName, const std::string& strBytes)
+{
+    const char* pszScratch = getenv("STIRPEX_TEST_SCRATCH");
+    const std::string strPath =
+        std::string(pszScratch != nullptr ? pszScratch : std::filesystem::temp_directory_path().c_str()) + "/" +
+        pszName;
+    std::ofstream(strPath, std::ios::binary) << strBytes;
+    return strPath;
+}
+
+class ImportFindings : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        ImportTest::SetUp();
+        g_listedFindings.clear();
+        g_listCaptions.clear();
+        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteFindings;
+    }
+    void TearDown() override
+    {
+        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        ImportTest::TearDown();
+    }
+    // A fresh database and an empty list for the next case.
+    void Restart()
+    {
+        m_pDoc = NewDatabase();
+        g_listedFindings.clear();
+        g_listCaptions.clear();
+    }
+    void ImportGedcom(const std::string& strText)
+    {
+        auto pDlg = std::make_unique<CImportGedcomDlg>(&Doc());
+        pDlg->m_options.m_strFileName = FindingsScratch("findings.ged", strText).c_str();
+        pDlg->Create(IDD_IMPORT_GEDCOM, nullptr);
+        pDlg->UpdateData(FALSE);
+        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+    }
+    // A file of name, sex, sire and dam through a layout of those columns.
+    CImportDlg::ERunOutcome ImportCsv(const std::string& strBytes)
+    {
+        CImportTextFileLayout layout;
+        layout.m_nQuoteKind = 2;
+        for (const char* pszItem : {"+;34;0;1;1;", "+;84;0;1;1;", "+;45;34;1;1;", "+;46;34;1;1;"})
+            layout.m_items.Add(pszItem);
+        auto* pLayouts =
+            dynamic_cast<CConfigObjectMapMgr*>(Doc().GetReg(1)->GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+        pLayouts->SetObject("Pedigree", layout.SaveToString(), layout.m_nObjectValue);
+        auto pDlg = std::make_unique<CNewImportTextFileDlg>(&Doc(), 1);
+        pDlg->m_options.m_strLayoutName = "Pedigree";
+        pDlg->m_options.m_strFileName = FindingsScratch("findings.csv", strBytes).c_str();
+        pDlg->m_options.m_bFromClipboard = FALSE;
+        pDlg->Create(IDD_IMPORT_TEXT_FILE, nullptr);
+        pDlg->UpdateData(FALSE);
+        pDlg->SendMessage(WM_COMMAND, IDOK, 0);
+        return pDlg->GetRunOutcome();
+    }
+    CImportDlg::ERunOutcome ImportOpsx(const std::string& strAnimals)
+    {
+        const std::string strBytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
+                                     "<opsg version='2' source='kennora'><definition/><data><t tid='1'>" +
+                                     strAnimals + "</t></data></opsg>";
+        CImportOPSXDlg dialog(&Doc());
+        dialog.Create(IDD_IMPORT_OPSX, nullptr);
+        dialog.m_options.m_strFileName = FindingsScratch("findings.xml", strBytes).c_str();
+        dialog.m_bAutomatic = TRUE;
+        dialog.m_bShowSummary = FALSE;
+        dialog.UpdateData(FALSE);
+        dialog.RunImport();
+        const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
+        dialog.DestroyWindow();
+        return nOutcome;
+    }
+};
+
+const char kAnnBenLoop[] = "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben";
+const char kNarcissus[] =
+    "E'Narcissus' Circularity detected, G0-1: Narcissus-> Narcissus. The sire link to itself was not imported.";
+const char kAnnBoth[] = "E'Ann' is female, but animal 'Cub' refers to it as sire and dam";
+
+TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
+{
+    struct Case {
+        const char* pszName;
+        std::vector<TestRow> rows;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"sound", {AnimalRow("Rex", "M"), AnimalRow("Pup", "F", "Rex")}, {}},
+        {"a loop of two", {AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann")}, {kAnnBenLoop}},
+        {"its own sire", {AnimalRow("Narcissus", "M", "Narcissus")}, {kNarcissus}},
+        {"its own dam, after it",
+         {AnimalRow("Echo", "F"), AnimalRow("Echo", "F", "", "Echo")},
+         {"E'Echo' Circularity detected, G0-1: Echo-> Echo. The dam link to itself was not imported."}},
+        {"both parents", {AnimalRow("Ann", "F"), AnimalRow("Cub", "M", "Ann", "Ann")}, {kAnnBoth}},
+        {"both parents, of unknown sex",
+         {AnimalRow("Pat"), AnimalRow("Cub", "M", "Pat", "Pat")},
+         {"E'Pat' is of unknown sex, but animal 'Cub' refers to it as sire and dam"}},
+        // One line for the loop, not one per animal on it or descended from it.
+        {"a loop of three with offspring",
+         {AnimalRow("A", "M", "B"), AnimalRow("B", "M", "C"), AnimalRow("C", "M", "A"), AnimalRow("D", "F", "A")},
+         {"E'C' Circularity detected, G0-3: C-> A-> B-> C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        CBoxScript boxes;
+        auto pDlg = MakeImport({AnimalPass(c.rows)});
+        pDlg->m_bAutomatic = TRUE;
+        pDlg->UpdateData(FALSE);
+        pDlg->RunImport();
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        EXPECT_EQ(c.expected, g_listedFindings);
+    }
+}
+
+// A sire found by a text of its own (its registration number) that is the animal's own
+// is no link either.
+TEST_F(ImportFindings, AnAnimalFoundAsItsOwnSireByAKeyTextIsNotLinkedToItself)
+{
+    CBoxScript boxes;
+    TestRow narcissus = AnimalRow("Narcissus", "M");
+    narcissus.cells.push_back(Cell(a_str_regno, "N-1"));
+    narcissus.cells.push_back(LinkCell(a_refanimal_father, a_str_regno, "N-1"));
+    TestRow pup = AnimalRow("Pup", "F");
+    pup.cells.push_back(LinkCell(a_refanimal_father, a_str_regno, "N-1"));
+    auto pDlg = MakeImport({AnimalPass({narcissus, pup})});
+    pDlg->m_sourceFields.insert({a_refanimal_father, a_str_regno});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ("", LinkedName(Animal("Narcissus"), a_refanimal_father));
+    EXPECT_EQ("Narcissus", LinkedName(Animal("Pup"), a_refanimal_father));
+    EXPECT_EQ(std::vector<std::string>{kNarcissus}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, ARunTakenBackListsNoPedigreeFaults)
+{
+    CBoxScript boxes;
+    TestRow readError;
+    readError.bReadError = true;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann"),
+                                        AnimalRow("Kit", "F", "Ann", "Ann"), readError})});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_NE(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(0, AnimalCount());
+    EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, AFaultTheDatabaseHeldBeforeIsNotReportedAgain)
+{
+    const DWORD nAnn = StoreNew(Doc(), Animals(), [](CEnt& ent) { ent.SetTextField(a_str_name, "Ann"); });
+    const DWORD nBen = StoreNew(Doc(), Animals(), [&](CEnt& ent) {
+        ent.SetTextField(a_str_name, "Ben");
+        ent.SetRefField(a_refanimal_father, nAnn);
+    });
+    Update(Doc(), Animals(), nAnn, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nBen); });
+    CBoxScript boxes;
+    auto pDlg = MakeImport({AnimalPass({AnimalRow("Pup", "F", "Ann")})});
+    pDlg->m_bAutomatic = TRUE;
+    pDlg->UpdateData(FALSE);
+    pDlg->RunImport();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
+}
+
+TEST_F(ImportFindings, GedcomFamiliesWithPedigreeFaultsAreListed)
+{
+    struct Case {
+        const char* pszName;
+        std::string records;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a loop of two",
+         "0 @A@ INDI\n1 NAME Ann\n1 SEX F\n0 @B@ INDI\n1 NAME Ben\n1 SEX M\n"
+         "0 @F1@ FAM\n1 HUSB @B@\n1 CHIL @A@\n0 @F2@ FAM\n1 WIFE @A@\n1 CHIL @B@\n",
+         {kAnnBenLoop}},
+        {"its own sire", "0 @N@ INDI\n1 NAME Narcissus\n1 SEX M\n0 @F1@ FAM\n1 HUSB @N@\n1 CHIL @N@\n", {kNarcissus}},
+        {"husband and wife at once",
+         "0 @A@ INDI\n1 NAME Ann\n1 SEX F\n0 @C@ INDI\n1 NAME Cub\n0 @F1@ FAM\n1 HUSB @A@\n1 WIFE @A@\n1 CHIL @C@\n",
+         {kAnnBoth}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        CBoxScript boxes;
+        ImportGedcom("0 HEAD\n1 CHAR UTF-8\n" + c.records + "0 TRLR\n");
+        EXPECT_EQ(c.expected, g_listedFindings);
+        EXPECT_EQ(std::vector<std::string>{"GEDCOM Import"}, g_listCaptions);
+    }
+}
+
+TEST_F(ImportFindings, TextAndInterchangeFilesWithPedigreeFaultsAreListed)
+{
+    CBoxScript boxes;
+    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportCsv("Name,Sex,Sire,Dam\r\n"
+                                                   "Ann,F,Ben,\r\n"
+                                                   "Ben,M,,Ann\r\n"
+                                                   "Narcissus,M,Narcissus,\r\n"
+                                                   "Cub,M,Ann,Ann\r\n"));
+    const std::vector<std::string> expected = {kNarcissus, kAnnBenLoop, kAnnBoth};
+    EXPECT_EQ(expected, g_listedFindings);
+
+    Restart();
+    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportOpsx("<record><f fid='500'>Ann</f><f fid='506'>Ben</f></record>"
+                                                    "<record><f fid='500'>Ben</f><f fid='507'>Ann</f></record>"
+                                                    "<record><f fid='500'>Narcissus</f><f fid='506'>Narcissus</f>"
+                                                    "</record>"));
+    const std::vector<std::string> expectedOpsx = {kNarcissus, kAnnBenLoop};
+    EXPECT_EQ(expectedOpsx, g_listedFindings);
+}
+
+TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
+{
+    struct Case {
+        const char* pszName;
+        std::string bytes;
+        const char* pszAnimal; // as stored
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // UTF-8 but for a stray byte is read as UTF-8, not as Windows-1252 ("ZoÃ«").
+        {"UTF-8 with a stray byte",
+         "Name,Sex\nZo\xC3\xAB,F\nRex\xFF,M\n",
+         "Zo\xEB",
+         {"W1 byte that is not valid UTF-8 was replaced by \"?\"."}},
+        {"a NUL",
+         std::string("Name,Sex\nZo\xEB,F\nR\0x,M\n", 21),
+         "Zo\xEB",
+         {"W1 characters that the database cannot hold were replaced by \"?\"."}},
+        {"nothing replaced", "Name,Sex\nZo\xC3\xAB,F\n", "Zo\xEB", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        Restart();
+        CBoxScript boxes;
+        ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportCsv(c.bytes));
+        EXPECT_NE(NO_RECORD, Animal(c.pszAnimal));
+        EXPECT_EQ(c.expected, g_listedFindings);
+    }
+}
+
+} // namespace
