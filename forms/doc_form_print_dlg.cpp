@@ -210,10 +210,13 @@ BOOL CDocFormPrintDlg::PrintCopy()
     const BOOL bSeveral = scope.GetCount() > 1;
     int nOrdinal = 0;
     for (DWORD nRecord = scope.First(); nRecord < 0x100000; nRecord = scope.Next()) {
+        // Cancel, or the program ending, may come while the messages are pumped: nothing
+        // more is printed then (the database may already be closed).
         if (m_pStatus != nullptr) {
+            if (!m_pStatus->m_bCancelled)
+                m_pStatus->PumpDialogMessages();
             if (m_pStatus->m_bCancelled)
                 return TRUE;
-            m_pStatus->PumpDialogMessages();
         }
         ++nOrdinal;
         if (bSeveral) {

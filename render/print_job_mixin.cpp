@@ -3,6 +3,7 @@
 #include "foundation/named_string_map.h"
 #include "foundation/printer_names.h"
 #include "foundation/text_utilities.h"
+#include "platform/gui/printers.h"
 #include "platform/gui/win_app.h"
 #include "render/label_start_row_col_dlg.h"
 #include "render/print_job_status_dlg.h"
@@ -82,6 +83,9 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     m_strFooter = footer != nullptr ? footer : "";
     m_strDate = FormatCurrentTimeParts(JOB_DATE_PARTS);
     m_nStartRow = m_nStartColumn = 0;
+    m_bJobCancelled = FALSE;
+    if (docName != nullptr && *docName != '\0')
+        m_strDocName = docName;
 
     // A sheet of labels: where the job allows labels the user says where on the
     // (perhaps part-used) sheet the first label is; elsewhere it is refused rather
@@ -89,6 +93,7 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     if (CellsPerPage() > 1 && (flags & PRINT_JOB_LABELS_ALLOWED) != 0) {
         CLabelStartRowColDlg startDlg(printerData->m_nRows, printerData->m_nColumns, parent);
         if (startDlg.DoModal() != IDOK) {
+            m_bJobCancelled = TRUE;
             m_pPrinterData = nullptr;
             return FALSE;
         }
@@ -103,6 +108,18 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
         return FALSE;
     }
 
+    // The "PDF file" printer's file is chosen before the job starts: once the status
+    // window holds the input, a question asked inside the job would wait behind it.
+    CString output;
+    if (!printerData->m_bFilePrinter && AfxIsPdfFilePrinter(printerData->m_strDeviceName)) {
+        output = AfxAskPdfOutputPath(m_strDocName, parent);
+        if (output.IsEmpty()) {
+            m_bJobCancelled = TRUE;
+            m_pPrinterData = nullptr;
+            return FALSE;
+        }
+    }
+
     CDC* dc = printerData->GetDC();
     printerData->SetAbortProc(&CPrintJobMixin::AbortProc);
     LoadStyle(m_headerStyle, styles, "Print Header", "Times New Roman,12,Bold");
@@ -112,8 +129,6 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
     m_headerStyle.CreateFont(dc, nullptr, &m_headerFont, &m_headerMetrics);
     m_footerStyle.CreateFont(dc, nullptr, &m_footerFont, &m_footerMetrics);
     PrepareCell(0);
-    if (docName != nullptr && *docName != '\0')
-        m_strDocName = docName;
 
     m_pStatus = std::make_unique<CPrintJobStatusDialog>(parent, m_nProgressTotal > 0);
     m_pStatus->SetDocumentText(m_strDocName);
@@ -134,7 +149,7 @@ BOOL CPrintJobMixin::RunPrintJob(const CNamedStringMap* styles, CWnd* parent, CP
         }
     };
 
-    if (!printerData->StartDoc(m_strDocName)) {
+    if (!printerData->StartDoc(m_strDocName, output.IsEmpty() ? nullptr : LPCTSTR(output))) {
         enableAgain();
         m_pStatus.reset();
         ShowWarning(nullptr, 0, "unable to start printing");

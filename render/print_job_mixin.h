@@ -1,10 +1,12 @@
 // CPrintJobMixin: one print job on a printer data object, mixed into the
-// dialogs that print. It starts the document, shows the "Printing" status
-// window with Cancel, calls the owner's PrintCopy once per copy (copies are
-// collated: each is printed whole before the next), and ends or aborts the
-// document. While the owner prints it hands out output cells (on plain
-// paper a cell is a page), keeps the current y inside the cell and draws the
-// header and footer texts, the date and the page number in each new cell.
+// dialogs that print. It first asks what the job needs to know (where a sheet
+// of labels starts, which file the "PDF file" printer writes), then shows the
+// "Printing" status window with Cancel, starts the document, calls the
+// owner's PrintCopy once per copy (copies are collated: each is printed whole
+// before the next), and ends or aborts the document. While the owner prints
+// it hands out output cells (on plain paper a cell is a page), keeps the
+// current y inside the cell and draws the header and footer texts, the date
+// and the page number in each new cell.
 //
 // The "PDF file" printer commits its file only when the document ends, so a
 // cancelled or failed job leaves no partial file behind.
@@ -69,8 +71,10 @@ public:
     UINT m_nFlags = 0;
     CString m_strDocName;
     BOOL m_bAborted = FALSE;
-    // After a job: whether the user cancelled it (a job that failed without
-    // being cancelled could not print or write its output).
+    // After a job: whether the user cancelled it (the starting label or the PDF
+    // file not chosen, or Cancel in the status window, the program's end
+    // included); a job that failed without being cancelled could not print or
+    // write its output.
     BOOL m_bJobCancelled = FALSE;
     CRect m_rectCellPage;
     CRect m_rectCellContent;

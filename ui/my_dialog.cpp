@@ -289,6 +289,8 @@ int CMyDialog::PumpDialogMessages()
         if (!result) {
             m_bCancelled = TRUE;
             m_bQuit = TRUE;
+            // The program is ending: the loops outside this work must still see it.
+            ::PostQuitMessage(static_cast<int>(AfxGetThread()->m_msgCur.wParam));
             break;
         }
     }

@@ -125,6 +125,9 @@ public:
     LRESULT SetDialogIcon(UINT iconId);
     void SetDialogCaptionF(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void GetCaptionText();
+    // Delivers the messages waiting (a long job keeps its windows answering); 0 when the
+    // program is ending: the dialog counts as cancelled and the quit message stays queued
+    // for the loops outside the job.
     int PumpDialogMessages();
 
     BOOL m_bCentreIfNotPlaced;

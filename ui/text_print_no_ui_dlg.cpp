@@ -20,7 +20,18 @@ BOOL PrintPlainTextOnDefaultPrinter(CDocument*, const char* title, const char* t
     CDC dc;
     if (!dc.CreateDC(nullptr, printer, nullptr, nullptr))
         return FALSE;
-    if (dc.StartDoc(title != nullptr ? title : "") <= 0)
+    // The "PDF file" printer's file is chosen before the document starts.
+    DOCINFO info = {};
+    info.cbSize = sizeof info;
+    info.lpszDocName = title != nullptr ? title : "";
+    CString output;
+    if (AfxIsPdfFilePrinter(printer)) {
+        output = AfxAskPdfOutputPath(info.lpszDocName);
+        if (output.IsEmpty())
+            return FALSE;
+        info.lpszOutput = output;
+    }
+    if (dc.StartDoc(&info) <= 0)
         return FALSE;
     CStringArray lines;
     CString plain;

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -36,23 +39,132 @@ void SyncFolder(const std::string& folder)
     }
 }
 
-// Creates "<target>.tmp-XXXXXX" with `mode` less the umask; -1 and errno on failure.
-int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string& temporary)
+constexpr const char kTemporaryMark[] = ".tmp-";
+constexpr std::size_t kTemporarySuffixLength = 6;
+constexpr char kTemporaryLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// Where the file system keeps no record locks, a save in progress cannot be told from one
+// that stopped by its lock: only a temporary file nobody has written to for this long is
+// taken for a leftover there.
+constexpr auto kLeftoverAge = std::chrono::minutes(10);
+
+// Removes a temporary file just made when it cannot be used; -1 with the errno of the
+// failure.
+int GiveUpTemporary(const std::string& temporary, int fd)
 {
-    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    ::close(fd);
+    errno = err;
+    return -1;
+}
+
+// The save's lock on its temporary file: a record lock over the whole file, held by the
+// open file. It is not the lock the file layer's share modes take (flock), so that the
+// program itself may still open the file exclusively, to set its time stamp before the
+// rename, say. A second descriptor keeps it when Finish closes the file. A file system without
+// locks leaves the file unlocked (-1 in lockFd); only the age of its file then keeps it
+// from another copy's clean-up.
+bool LockTemporary(int fd, int& lockFd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    int locked = 0;
+    while ((locked = ::fcntl(fd, F_OFD_SETLKW, &whole)) != 0 && errno == EINTR) {
+    }
+    if (locked != 0)
+        return true;
+    lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return lockFd >= 0;
+}
+
+enum class SaveHold {
+    held,
+    free,
+    unknown
+};
+
+// Whether a save holds the file open in `fd` (opened on its own) locked; unknown on a file
+// system without record locks.
+SaveHold HoldOn(int fd)
+{
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &whole) != 0)
+        return SaveHold::unknown;
+    return whole.l_type != F_UNLCK ? SaveHold::held : SaveHold::free;
+}
+
+// Creates "<target>.tmp-XXXXXX" with `mode` less the umask, locked; -1 and errno on failure.
+int CreateTemporaryBeside(const std::string& target, unsigned mode, std::string& temporary, int& lockFd)
+{
     std::random_device seed;
     std::mt19937 random(seed());
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kTemporaryLetters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary = target + ".tmp-";
-        for (int i = 0; i < 6; ++i)
-            temporary += kLetters[pick(random)];
+        temporary = target + kTemporaryMark;
+        for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
+            temporary += kTemporaryLetters[pick(random)];
         const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd >= 0 && !LockTemporary(fd, lockFd))
+            return GiveUpTemporary(temporary, fd);
+        return fd;
     }
     errno = EEXIST;
     return -1;
+}
+
+// Whether `name` is "<targetName>.tmp-" and six letters or digits: a temporary file of a
+// save of that target.
+bool IsTemporaryOf(std::string_view name, std::string_view targetName)
+{
+    const std::size_t prefix = targetName.size() + std::strlen(kTemporaryMark);
+    if (name.size() != prefix + kTemporarySuffixLength || name.substr(0, targetName.size()) != targetName ||
+        name.substr(targetName.size(), prefix - targetName.size()) != kTemporaryMark)
+        return false;
+    return name.find_first_not_of(kTemporaryLetters, prefix) == std::string_view::npos;
+}
+
+// Removes the temporary files that earlier saves of `target` left behind when they
+// stopped before their end. A file goes only when it is this user's own plain file and no
+// save holds its lock: every save holds one until it ends, so a save in progress in
+// another copy of the program keeps its file. On a file system without such locks a file
+// goes only once nothing has written to it for a while.
+void RemoveLeftoverTemporaries(const std::string& target)
+{
+    const std::string folder = FolderOf(target);
+    const std::size_t slash = target.rfind('/');
+    const std::string targetName = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* entries = ::opendir(folder.c_str());
+    if (entries == nullptr)
+        return;
+    ScopeExit closeFolder([entries] { ::closedir(entries); });
+    const auto oldest = std::chrono::system_clock::now() - kLeftoverAge;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!IsTemporaryOf(entry->d_name, targetName))
+            continue;
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat named {};
+        if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid())
+            continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ScopeExit closeFile([fd] { ::close(fd); });
+        const SaveHold hold = HoldOn(fd);
+        if (hold == SaveHold::held)
+            continue; // a save in progress
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino)
+            continue;
+        if (hold == SaveHold::unknown && std::chrono::system_clock::from_time_t(opened.st_mtime) > oldest)
+            continue;
+        ::unlink(path.c_str());
+    }
 }
 
 // Creates the named temporary file and locks it. Another save's FreeTemporary may take the
@@ -71,13 +183,8 @@ int CreateLockedTemporary(const std::string& temporary, unsigned mode, int& lock
     }
     // The lock stays with this second descriptor when Finish closes the file.
     lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (lockFd < 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        ::close(fd);
-        errno = err;
-        return -1;
-    }
+    if (lockFd < 0)
+        return GiveUpTemporary(temporary, fd);
     return fd;
 }
 
@@ -156,7 +263,8 @@ BOOL CSaveFile::OpenTemporary(const std::string& target, const std::string* pTem
         m_nativeTemporary = *pTemporary;
         fd = CreateLockedTemporary(m_nativeTemporary, newFileMode & 07777, m_lockFd);
     } else {
-        fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary);
+        RemoveLeftoverTemporaries(target);
+        fd = CreateTemporaryBeside(target, newFileMode & 07777, m_nativeTemporary, m_lockFd);
     }
     if (fd < 0) {
         const int err = errno;

@@ -2,6 +2,7 @@
 
 #include "platform/core/scope_exit.h"
 #include "platform/core/win_resource.h"
+#include "platform/gui/message_queue_qt.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_table_qt.h"
@@ -55,9 +56,16 @@ std::deque<CommonAnswer>& FontAnswers()
     return q;
 }
 
+// The window a common dialog belongs to: the one given, else the window the user works
+// in (the main window's active popup when one is open, as for any dialog without a parent).
 QWidget* ParentWidget(CWnd* pParent)
 {
-    CWnd* p = pParent != nullptr ? pParent : AfxGetMainWnd();
+    CWnd* p = pParent;
+    if (p == nullptr) {
+        p = AfxGetMainWnd();
+        if (p != nullptr && p->GetSafeHwnd() != nullptr)
+            p = p->GetLastActivePopup();
+    }
     return p != nullptr ? QtWidgetFromHwnd(p->GetSafeHwnd()) : nullptr;
 }
 
@@ -250,7 +258,7 @@ INT_PTR CFileDialog::RunDialog(const std::function<void(CFileDialog&)>& user)
             if (dlg.isVisible())
                 dlg.reject();
         });
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+    if (AfxExecQtDialog(dlg) != QDialog::Accepted || dlg.selectedFiles().isEmpty())
         return IDCANCEL;
     for (const QString& f : dlg.selectedFiles())
         m_paths.Add(AfxFromQString(f));
@@ -471,7 +479,7 @@ CString AfxChooseFolder(CWnd* pParent, LPCTSTR lpszTitle, LPCTSTR lpszInitialFol
     CQtFolderBrowser browser(pEvents, &dialog);
     if (pEvents != nullptr)
         pEvents->OnInitialized(browser);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (AfxExecQtDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return CString();
     return AfxFromQString(dialog.selectedFiles().first());
 }
@@ -525,10 +533,10 @@ INT_PTR CColorDialog::DoModal()
             m_color = a.color;
         result = a.ok ? IDOK : IDCANCEL;
     } else if (!Unanswered()) {
-        const QColor chosen = QColorDialog::getColor(QtColour(m_color), ParentWidget(m_pParentWnd), QString(),
-                                                     QColorDialog::DontUseNativeDialog);
-        if (chosen.isValid()) {
-            m_color = ColourRef(chosen);
+        QColorDialog dialog(QtColour(m_color), ParentWidget(m_pParentWnd));
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        if (AfxExecQtDialog(dialog) == QDialog::Accepted && dialog.selectedColor().isValid()) {
+            m_color = ColourRef(dialog.selectedColor());
             result = IDOK;
         }
     }
@@ -556,12 +564,11 @@ INT_PTR CFontDialog::DoModal()
     }
     if (Unanswered())
         return IDCANCEL;
-    bool ok = false;
-    QFont initial(AfxToQString(m_lf.lfFaceName));
-    QFont f =
-        QFontDialog::getFont(&ok, initial, ParentWidget(m_pParentWnd), QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    QFontDialog dialog(QFont(AfxToQString(m_lf.lfFaceName)), ParentWidget(m_pParentWnd));
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    if (AfxExecQtDialog(dialog) != QDialog::Accepted)
         return IDCANCEL;
+    const QFont f = dialog.selectedFont();
     CString face = AfxFromQString(f.family());
     strncpy(m_lf.lfFaceName, face, LF_FACESIZE - 1);
     m_lf.lfFaceName[LF_FACESIZE - 1] = '\0';

@@ -9,10 +9,14 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -47,6 +51,13 @@ public:
         return true;
     }
 };
+
+// The dialogs of Qt's own that run their modal loops now, innermost last.
+std::vector<QPointer<QDialog>>& RunningQtDialogs()
+{
+    static std::vector<QPointer<QDialog>> dialogs;
+    return dialogs;
+}
 
 PostedMessageDeliverer* Deliverer()
 {
@@ -143,6 +154,23 @@ void PostQuitMessage(int nExitCode)
     g_quitCode = nExitCode;
     Queue().push_back(
         MSG{nullptr, WM_QUIT, static_cast<WPARAM>(nExitCode), 0, static_cast<DWORD>(Clock().elapsed()), {0, 0}});
+    // Qt's loops never take the quit message: its dialogs end here instead, as a common
+    // dialog ends when its loop meets the quit message.
+    const std::vector<QPointer<QDialog>> running = RunningQtDialogs();
+    for (const QPointer<QDialog>& dialog : running)
+        if (dialog != nullptr)
+            dialog->reject();
+}
+
+int AfxExecQtDialog(QDialog& dialog)
+{
+    if (g_quitPending)
+        return QDialog::Rejected;
+    RunningQtDialogs().emplace_back(&dialog);
+    const int result = dialog.exec();
+    auto& running = RunningQtDialogs();
+    running.erase(std::remove(running.begin(), running.end(), &dialog), running.end());
+    return result;
 }
 
 BOOL PeekMessage(LPMSG lpMsg, HWND hWnd, UINT wMsgFilterMin, UINT wMsgFilterMax, UINT wRemoveMsg)

@@ -3,6 +3,8 @@
 
 #include "platform/gui/window_api.h"
 
+class QDialog;
+
 // Removes the first posted message (a quit message only when bTakeQuit).
 bool AfxTakePostedMessage(MSG* pMsg, bool bTakeQuit);
 // Pre-translates and dispatches one message.
@@ -14,5 +16,9 @@ int AfxPumpOnce(bool bWait);
 bool AfxQuitPending();
 int AfxQuitCode();
 void AfxClearQuit();
+// Runs a dialog of Qt's own modal, as the system's dialogs run: it does not open while a
+// quit message is pending and ends (rejected) when one is posted, so that the program can
+// end. Every exec of a Qt dialog goes through here.
+int AfxExecQtDialog(QDialog& dialog);
 // The application's pre-translation of a message (accelerators, dialog keys).
 BOOL AfxPreTranslateMessage(MSG* pMsg);

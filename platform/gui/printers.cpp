@@ -2,6 +2,7 @@
 #include "platform/gui/printers.h"
 
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/message_queue_qt.h"
 
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
@@ -160,7 +161,7 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
     auto* layout = new QVBoxLayout(&dlg);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted)
+    if (AfxExecQtDialog(dlg) != QDialog::Accepted)
         return IDCANCEL;
     DEVMODE* edited = dm;
     short code = static_cast<short>(paper->currentData().toInt());
@@ -463,7 +464,9 @@ void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook) { g_propertiesHook 
 
 void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider) { g_pdfPathProvider = provider; }
 
-CString AfxAskPdfOutputPath(LPCTSTR docName)
+BOOL AfxIsPdfFilePrinter(LPCTSTR device) { return device != nullptr && std::strcmp(device, PDF_PRINTER_NAME) == 0; }
+
+CString AfxAskPdfOutputPath(LPCTSTR docName, CWnd* pParent)
 {
     if (g_pdfPathProvider)
         return g_pdfPathProvider(docName);
@@ -475,7 +478,7 @@ CString AfxAskPdfOutputPath(LPCTSTR docName)
     if (suggested.IsEmpty())
         suggested = "document";
     CFileDialog dlg(FALSE, "pdf", suggested + ".pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                    "PDF Files (*.pdf)|*.pdf||");
+                    "PDF Files (*.pdf)|*.pdf||", pParent);
     if (dlg.DoModal() != IDOK)
         return CString();
     return dlg.GetPathName();

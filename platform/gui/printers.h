@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class CWnd;
+
 // The name of the printer that writes PDF files; its port is "FILE:".
 #define PDF_PRINTER_NAME "PDF file"
 
@@ -120,9 +122,16 @@ std::vector<PrinterDescription> GetPrinterList();
 typedef LONG (*PrinterPropertiesHook)(DEVMODE* devMode);
 void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook);
 
-// Where the "PDF file" printer writes when a document names no output file:
-// by default the user chooses in a save dialog. The provider answers the
-// path, or an empty text to cancel the document.
+// Whether the printer of this name is the "PDF file" printer, which writes a
+// file the user names.
+BOOL AfxIsPdfFilePrinter(LPCTSTR device);
+
+// Where the "PDF file" printer writes: by default the user chooses in a save
+// dialog, owned by `pParent` (else by the window the user works in). Callers
+// ask before their job starts and name the file in StartDoc's DOCINFO, so that
+// the question never waits behind the job's status window; a document that
+// names no file asks in StartDoc. The provider answers the path, or an empty
+// text to cancel the document.
 typedef CString (*PdfOutputPathProvider)(LPCTSTR docName);
 void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider);
-CString AfxAskPdfOutputPath(LPCTSTR docName);
+CString AfxAskPdfOutputPath(LPCTSTR docName, CWnd* pParent = nullptr);

@@ -12,5 +12,8 @@
 // the session ends, so that unsaved work is kept before the program is killed.
 BOOL AfxEndSession(BOOL bForced = FALSE);
 // Connects the session manager and SIGTERM to AfxEndSession (AfxWinMain
-// does it before the message loop).
+// does it before the message loop). After SIGTERM the loops that run end on
+// the quit message, modal ones and Qt's own dialogs included, and the program
+// ends from its main loop; if it still runs some seconds later it ends there,
+// and a second SIGTERM ends it at once.
 void AfxInstallSessionHandlers();

@@ -1,17 +1,25 @@
 #include "platform/gui/session.h"
 
+#include "platform/gui/message_queue_qt.h"
 #include "platform/gui/window_table_qt.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 int g_signalPipe[2] = {-1, -1};
+
+// Once SIGTERM has told every window that the session ends, the loops running then end
+// on the quit message and the program ends as it does from its main loop. One that does
+// not (a long step that never looks at its messages) must not keep it alive.
+constexpr int kForcedEndGraceMilliseconds = 10000;
 
 void OnTerm(int)
 {
@@ -61,11 +69,16 @@ void AfxInstallSessionHandlers()
             ssize_t r = read(g_signalPipe[0], &c, 1);
             (void)r;
             AfxEndSession(TRUE);
+            QTimer::singleShot(kForcedEndGraceMilliseconds, QCoreApplication::instance(), [] {
+                std::fflush(nullptr);
+                _exit(AfxQuitCode());
+            });
         });
         struct sigaction sa {};
         sa.sa_handler = &OnTerm;
         sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
+        // A second SIGTERM ends the program at once, whatever it is doing.
+        sa.sa_flags = SA_RESTART | SA_RESETHAND;
         sigaction(SIGTERM, &sa, nullptr);
     }
 }

@@ -488,7 +488,9 @@ namespace {
 
 // Input meant for a disabled top-level window goes nowhere, as on Windows. The window is
 // not disabled in Qt: Windows leaves its controls as they were drawn, where Qt would grey
-// them all (the window behind every message box and dialog).
+// them all (the window behind every message box and dialog). A window of Qt's own (the
+// common file dialog) owned by a disabled window is a window of its own, and takes its
+// input as a dialog over a disabled owner does.
 class DisabledWindowInputFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -507,8 +509,9 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr)
             return false;
-        const WindowRecord* top = AfxFindWindowRecord(QtHwndFromWidget(widget->window()));
-        return top != nullptr && !(top->style & WS_CHILD) && (top->style & WS_DISABLED) != 0;
+        QWidget* window = widget->window();
+        const WindowRecord* top = AfxFindWindowRecord(QtHwndFromWidget(window));
+        return top != nullptr && top->outer == window && !(top->style & WS_CHILD) && (top->style & WS_DISABLED) != 0;
     }
 };
 
@@ -668,7 +671,11 @@ HWND SetActiveWindow(HWND hWnd)
     HWND old = ::GetActiveWindow();
     if (WindowRecord* rec = AfxFindWindowRecord(::GetAncestor(hWnd, GA_ROOT))) {
         g_hWndActive = rec->hwnd;
-        rec->outer->activateWindow();
+        // The active window asked again stays as it is: asked once more while it takes the
+        // focus (as it does when activated), it would take the activation back from a
+        // window opened over it meanwhile (the Save box a modal dialog opens).
+        if (QApplication::activeWindow() != rec->outer)
+            rec->outer->activateWindow();
     }
     return old;
 }

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -815,11 +816,18 @@ bool AfxHandleQtEvent(HWND h, QWidget* widget, QEvent* e)
         case QEvent::WindowActivate:
             // A disabled window cannot be the active one: the window that disabled it (a
             // modal dialog, a message box) is activated in its place, as on Windows when
-            // the desktop hands the activation to the window behind.
+            // the desktop hands the activation to the window behind. It is handed on only
+            // while the disabled window still has it: a window activated meanwhile (the
+            // Save box a modal dialog opened) keeps it.
             if (widget == rec->outer && !(rec->style & WS_CHILD) && (rec->style & WS_DISABLED)) {
                 if (WindowRecord* popup = AfxFindWindowRecord(EnabledPopupOf(h)))
                     QMetaObject::invokeMethod(
-                        popup->outer, [target = popup->outer]() { target->activateWindow(); }, Qt::QueuedConnection);
+                        popup->outer,
+                        [target = popup->outer, disabled = QPointer<QWidget>(rec->outer)]() {
+                            if (disabled != nullptr && QApplication::activeWindow() == disabled)
+                                target->activateWindow();
+                        },
+                        Qt::QueuedConnection);
             }
             return false;
         case QEvent::FocusIn:

@@ -241,6 +241,54 @@ TEST_F(CopyFilesTest, AFailureAtAnyStepKeepsThePreviousDestinations)
     }
 }
 
+// A backup or restore killed at any step (the program ended mid-way) may leave the
+// temporary file of the copy it was writing, as big as it had grown; the next copy to the
+// same destinations removes it, and only what it copied is left.
+TEST_F(CopyFilesTest, TheNextCopyRemovesWhatAKilledCopyLeft)
+{
+    const std::string big(3 * 32768 + 5, 'n');
+    Write(Path("a.gzk"), big);
+    Write(Path("b.gzk"), big + "b");
+    auto run = [&] {
+        CCopyFiles copy;
+        copy.m_bAskBeforeOverwriting = FALSE;
+        copy.AddFile(Path("a.gzk").c_str(), Path("a.bak").c_str());
+        copy.AddFile(Path("b.gzk").c_str(), Path("b.bak").c_str());
+        return copy.Copy(nullptr, "Backup Database", 1501);
+    };
+    AfxFailNthFileCall(0);
+    {
+        CBoxScript boxes;
+        ASSERT_TRUE(run());
+    }
+    const int calls = AfxFileCallCount();
+    ASSERT_GT(calls, 8);
+    const std::vector<std::string> names{"a.bak", "a.gzk", "b.bak", "b.gzk"};
+    int leftBehind = 0;
+    for (int n = 1; n <= calls; ++n) {
+        SCOPED_TRACE(testing::Message() << "killed at call " << n);
+        std::filesystem::remove(Path("a.bak"));
+        std::filesystem::remove(Path("b.bak"));
+        EXPECT_EXIT(
+            {
+                CBoxScript boxes;
+                AfxFailNthFileCall(n, FileFault::Crash);
+                run();
+                ::_exit(0);
+            },
+            ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+        if (Names().size() > 2 + (std::filesystem::exists(Path("a.bak")) ? 1 : 0))
+            ++leftBehind;
+        CBoxScript boxes;
+        EXPECT_TRUE(run());
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts[0];
+        EXPECT_EQ(Names(), names);
+        EXPECT_EQ(Read(Path("a.bak")), big);
+        EXPECT_EQ(Read(Path("b.bak")), big + "b");
+    }
+    EXPECT_GT(leftBehind, 0) << "some steps leave a temporary file for the next copy";
+}
+
 // With an owner the job shows its progress window, which is gone again (and the
 // owner enabled) when the copy returns.
 TEST_F(CopyFilesTest, AProgressWindowShowsWhileCopyingUnderItsOwner)

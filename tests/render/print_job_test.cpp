@@ -8,7 +8,9 @@
 #include "render/printer_data.h"
 #include "render/printer_data_cache.h"
 #include "tests/render/render_test_support.h"
+#include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 
 #include "foundation/file_kinds.h"
@@ -21,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <filesystem>
@@ -236,17 +241,20 @@ TEST_F(PrintJob, CancelInTheStatusWindowAbortsAndLeavesNoFile)
     EXPECT_EQ(1, files);
 }
 
+// Declining the PDF file is the user cancelling the job: nothing starts and nothing is
+// reported as failed.
 TEST_F(PrintJob, ADeclinedFileStartsNothing)
 {
+    const CModalWindowsGuard noWarning;
     AfxSetPdfOutputPathProvider([](LPCTSTR) { return CString(); });
-    AfxPushModalAnswer("nable to start printing", IDOK);
     CLinesJob job;
     job.m_lines = Lines(3);
     bool printed = false;
     job.m_onLine = [&](CLinesJob&, int) { printed = true; };
     EXPECT_FALSE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Declined", "", "", "", "", 0, 0));
     EXPECT_FALSE(printed);
-    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_TRUE(job.m_bJobCancelled);
+    EXPECT_EQ(0, AfxGetAnsweredModalTexts().GetSize());
     EXPECT_EQ(nullptr, CPrintJobStatusDialog::GetCurrent());
 }
 
@@ -386,6 +394,8 @@ TEST_F(PrintJob, ASheetOfLabelsStartsAtTheLabelTheUserNames)
         EXPECT_EQ(c.printed, job.RunPrintJob(nullptr, nullptr, &files, 1, "Labels", "", "", "", "", c.flags, 0));
         EXPECT_EQ(0, AfxGetModalAnswerCount());
         EXPECT_EQ(c.cells, job.m_cells);
+        // a refused starting label is the user's cancel, a refused printer is not
+        EXPECT_EQ(c.row == nullptr && (c.flags & PRINT_JOB_LABELS_ALLOWED) != 0, job.m_bJobCancelled != FALSE);
         if ((c.flags & PRINT_JOB_LABELS_ALLOWED) != 0) {
             EXPECT_STREQ("Starting &row (1..3):", rowLabel);
         }
@@ -426,6 +436,181 @@ TEST_F(PrintJob, TheStartingLabelDialogAcceptsOnlyLabelsOnTheSheet)
         AfxClearModalAnswers();
         EXPECT_EQ(c.startRow, dialog.m_nStartRow);
         EXPECT_EQ(c.startColumn, dialog.m_nStartColumn);
+    }
+}
+
+// The cells of a printer data, kept while a test cuts its page into labels and put back
+// when it goes.
+class CCellsKept {
+public:
+    explicit CCellsKept(CPrinterData& data)
+        : m_data(data), m_rows(data.m_nRows), m_columns(data.m_nColumns), m_content(data.m_aCellContent),
+          m_page(data.m_aCellPage)
+    {}
+    ~CCellsKept()
+    {
+        m_data.m_nRows = m_rows;
+        m_data.m_nColumns = m_columns;
+        m_data.m_aCellContent = m_content;
+        m_data.m_aCellPage = m_page;
+    }
+    CCellsKept(const CCellsKept&) = delete;
+    CCellsKept& operator=(const CCellsKept&) = delete;
+
+private:
+    CPrinterData& m_data;
+    int m_rows, m_columns;
+    std::vector<CRect> m_content, m_page;
+};
+
+// The Save box of the "PDF file" printer while it runs, as the user meets it.
+QFileDialog* ShownPdfSaveBox() { return qobject_cast<QFileDialog*>(VisibleWindowTitled("Save As")); }
+
+// The file the "PDF file" printer writes is chosen before the job starts, in the Save box
+// the user answers by keyboard or mouse: no "Printing" window is up to take the input
+// while the box asks, on plain paper or on a sheet of labels (whose starting label is
+// asked first).
+TEST_F(PrintJob, ThePdfFileIsChosenBeforeTheJobStarts)
+{
+    const CModalWindowsGuard guard;
+    AfxSetPdfOutputPathProvider(nullptr); // the Save box itself
+    const struct {
+        const char* trace;
+        bool labels;
+        bool byMouse;
+        const char* file;
+    } cases[] = {
+        {"plain paper, keyboard", false, false, "lines.pdf"},
+        {"plain paper, mouse", false, true, "clicked.pdf"},
+        {"a sheet of labels, keyboard", true, false, "labels.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const CCellsKept cells(*m_pData);
+        if (c.labels)
+            MakeLabelSheet(*m_pData, 3, 2);
+        std::vector<std::string> asked;
+        if (c.labels)
+            AfxPushModalAnswer("Starting Row and Column", [&](CWnd*) {
+                asked.push_back("starting label");
+                PumpEventsFor(30);
+                EXPECT_TRUE(PressKeyIn("Starting Row and Column", Qt::Key_Return));
+                return AFX_MODAL_KEEP_OPEN;
+            });
+        const std::string path = m_folder.filePath(c.file).toStdString();
+        bool statusWindowUp = true;
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            asked.push_back("file");
+            statusWindowUp = CPrintJobStatusDialog::GetCurrent() != nullptr;
+            QFileDialog* box = ShownPdfSaveBox();
+            ASSERT_NE(nullptr, box);
+            box->grab().save(QString::fromStdString(PicturePath("print-job-pdf-save-box.png")));
+            ASSERT_TRUE(TypeOverIn("Save As", path.c_str()));
+            if (c.byMouse)
+                ClickWidget(box->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Save));
+            else
+                EXPECT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+        });
+        BOOL printed = FALSE;
+        if (c.labels) {
+            CLabelsJob job;
+            job.m_nLabels = 3;
+            printed =
+                job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Labels", "", "", "", "", PRINT_JOB_LABELS_ALLOWED, 0);
+            EXPECT_EQ((std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {2, 1}}), job.m_cells);
+        } else {
+            CLinesJob job;
+            job.m_lines = Lines(3);
+            job.m_onLine = [](CLinesJob&, int line) {
+                CPrintJobStatusDialog* status = CPrintJobStatusDialog::GetCurrent();
+                if (line == 0 && status != nullptr)
+                    GrabPicture(*status, "print-job-printing-window");
+            };
+            printed = job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Litters", "", "", "", "", 0, 0);
+        }
+        EXPECT_TRUE(printed);
+        EXPECT_FALSE(statusWindowUp) << "the Printing window came up before the file was chosen";
+        EXPECT_EQ(c.labels ? (std::vector<std::string>{"starting label", "file"}) : std::vector<std::string>{"file"},
+                  asked);
+        EXPECT_EQ(1, PageCount(path)) << path;
+        if (!c.labels) {
+            EXPECT_NE(std::string::npos, PdfText(path).find("Line003"));
+        }
+    }
+}
+
+// Cancel ends the job wherever the user is: in the Save box (nothing starts, nothing is
+// called a failure) or in the "Printing" window (the job stops), by keyboard or mouse;
+// no file and no temporary file is left.
+TEST_F(PrintJob, CancelEndsTheJobWhereverTheUserIs)
+{
+    const CModalWindowsGuard noWarning;
+    AfxSetPdfOutputPathProvider(nullptr);
+    enum class Where {
+        SaveBox,
+        PrintingWindow
+    };
+    const struct {
+        const char* trace;
+        Where where;
+        int key; // 0: Cancel clicked
+    } cases[] = {
+        {"Esc in the Save box", Where::SaveBox, Qt::Key_Escape},
+        {"Cancel clicked in the Save box", Where::SaveBox, 0},
+        {"Esc in the Printing window", Where::PrintingWindow, Qt::Key_Escape},
+        {"Enter on its Cancel", Where::PrintingWindow, Qt::Key_Return},
+        {"Cancel clicked in the Printing window", Where::PrintingWindow, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        const std::string path = m_folder.filePath("cancelled.pdf").toStdString();
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            QFileDialog* box = ShownPdfSaveBox();
+            ASSERT_NE(nullptr, box);
+            if (c.where == Where::SaveBox) {
+                if (c.key != 0)
+                    EXPECT_TRUE(PressKeyIn("Save As", c.key));
+                else
+                    ClickWidget(box->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel));
+                EXPECT_FALSE(box->isVisible());
+                return;
+            }
+            ASSERT_TRUE(TypeOverIn("Save As", path.c_str()));
+            EXPECT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+        });
+        CLinesJob job;
+        job.m_lines = Lines(150);
+        int linesAfterCancel = -1;
+        job.m_onLine = [&](CLinesJob&, int line) {
+            if (linesAfterCancel >= 0)
+                ++linesAfterCancel;
+            if (line != 5)
+                return;
+            CPrintJobStatusDialog* status = CPrintJobStatusDialog::GetCurrent();
+            ASSERT_NE(nullptr, status);
+            if (c.key != 0) {
+                EXPECT_TRUE(PressKeyIn("Printing", c.key));
+            } else {
+                QWidget* window = VisibleWindowTitled("Printing");
+                ASSERT_NE(nullptr, window);
+                QPushButton* cancel = nullptr;
+                for (QPushButton* button : window->findChildren<QPushButton*>())
+                    if (button->text() == "Cancel")
+                        cancel = button;
+                ASSERT_NE(nullptr, cancel);
+                ClickWidget(cancel);
+            }
+            linesAfterCancel = 0;
+        };
+        EXPECT_FALSE(job.RunPrintJob(nullptr, nullptr, m_pData, 1, "Cancelled", "", "", "", "", 0, 0));
+        EXPECT_TRUE(job.m_bJobCancelled);
+        EXPECT_EQ(0, AfxGetAnsweredModalTexts().GetSize()) << "no failure is reported";
+        EXPECT_EQ(nullptr, CPrintJobStatusDialog::GetCurrent());
+        if (c.where == Where::PrintingWindow) {
+            EXPECT_GE(linesAfterCancel, 0);
+            EXPECT_LT(linesAfterCancel, 100) << "the job stopped at the end of the page";
+        }
+        EXPECT_TRUE(fs::is_empty(m_folder.path().toStdString()));
     }
 }
 

@@ -7,15 +7,9 @@
 #include "render/printer_config.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QWidget>
-
-// Qt's own delivery of a key to the shortcuts of a window (as its test
-// library uses it).
-Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
-                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -52,7 +46,7 @@ bool PressKey(const char* windowTitle, int qtKey, int qtModifiers)
         text = QChar('a' + (qtKey - Qt::Key_A));
     else if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         text = QChar('0' + (qtKey - Qt::Key_0));
-    if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text)) {
+    if (!qt_sendShortcutOverrideEvent(focus, 0, qtKey, modifiers, text, false, 1)) {
         QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, text);
         QCoreApplication::sendEvent(focus, &press);
     }
@@ -60,14 +54,6 @@ bool PressKey(const char* windowTitle, int qtKey, int qtModifiers)
     QCoreApplication::sendEvent(focus, &release);
     QCoreApplication::processEvents();
     return true;
-}
-
-void PumpEventsFor(int milliseconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 void InstallOutputLayerWithTerms()

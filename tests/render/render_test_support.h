@@ -2,6 +2,8 @@
 // and keys pressed as the window system delivers them.
 #pragma once
 
+#include "tests/support/window_keys.h" // PumpEventsFor and the keys of the shared window tests
+
 #include <string>
 
 class CPrinterConfig;
@@ -11,9 +13,6 @@ std::string ArtefactPath(const char* fileName);
 // A Qt key (with Qt modifiers) pressed and released where the focus of the
 // visible window with that title is; false when there is no such window.
 bool PressKey(const char* windowTitle, int qtKey, int qtModifiers = 0);
-// Lets the event loop run: a button's mnemonic clicks it a moment later,
-// as on Windows.
-void PumpEventsFor(int milliseconds);
 // The program's terms and the output layer, as the program's start-up sets
 // them up, for tests of databases' output collections.
 void InstallOutputLayerWithTerms();

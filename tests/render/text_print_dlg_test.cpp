@@ -3,17 +3,20 @@
 // by line (long lines wrapped to the left edge, empty lines kept), with the
 // title, page numbers and the date; the reports of the lower layers reach it
 // through the hooks the output layer installs.
+#include "render/print_job_status_dlg.h"
 #include "render/printer_config.h"
 #include "render/printer_data_cache.h"
 #include "render/text_print_dlg.h"
 #include "tests/render/render_test_support.h"
 #include "tests/support/pdf_words.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/printer_names.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/printers.h"
 #include "records/similarity_check.h"
@@ -262,6 +265,33 @@ TEST_F(TextPrintDialog, ATextPrintsWithoutADialog)
     const std::string info = PdfInfo(g_strTextPdfPath);
     EXPECT_NE(std::string::npos, info.find(std::string(AfxGetAppName()) + " - Errors")) << info;
     EXPECT_FALSE(g_pfnPlainTextPrintJob(nullptr, "Errors", "no database"));
+}
+
+// Print asks for the PDF file in the Save box before the "Printing" window comes up, and
+// the text goes to the file the user typed there.
+TEST_F(TextPrintDialog, PrintAsksForTheFileBeforeTheJobStarts)
+{
+    AfxSetPdfOutputPathProvider(nullptr); // the Save box itself
+    CTextPrintDlg dialog(&m_doc, TEXT_PRINT_INFORMATION);
+    dialog.m_strCaption = "Litters";
+    dialog.SetText("Litter of Dralec Sovereign\r\nThree puppies");
+    const std::string path = m_folder.filePath("litters.pdf").toStdString();
+    bool asked = false, printingWindowUp = true;
+    AfxPushFileDialogUser([&](CFileDialog&) {
+        asked = true;
+        printingWindowUp = CPrintJobStatusDialog::GetCurrent() != nullptr;
+        ASSERT_NE(nullptr, VisibleWindowTitled("Save As"));
+        ASSERT_TRUE(TypeOverIn("Save As", path.c_str()));
+        EXPECT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+    });
+    Run(dialog, [&](CTextPrintDlg&) {
+        EXPECT_TRUE(PressKey("Litters", Qt::Key_P, Qt::AltModifier));
+        PumpEventsFor(100);
+        return IDOK;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(printingWindowUp) << "the Save box asked behind the Printing window";
+    EXPECT_NE(std::string::npos, PdfText(path).find("Three puppies"));
 }
 
 } // namespace

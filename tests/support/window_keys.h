@@ -74,6 +74,35 @@ inline bool PressKeyAtTheFocus(int qtKey, int qtModifiers = 0)
     return true;
 }
 
+// Text typed key by key where the keyboard is (the focus of the active window), each
+// character with its key: letters, digits, space and the punctuation of file names.
+inline bool TypeAtTheFocus(const char* text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr)
+        return false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        const QChar typed = QChar::fromLatin1(*c);
+        const QChar upper = typed.toUpper();
+        const int key = upper >= QChar('A') && upper <= QChar('Z') ? int(Qt::Key_A) + (upper.unicode() - 'A')
+                                                                   : int(upper.unicode());
+        QKeyEvent press(QEvent::KeyPress, key, typed.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(typed));
+        QCoreApplication::sendEvent(focus, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, typed.isUpper() ? Qt::ShiftModifier : Qt::NoModifier,
+                          QString(typed));
+        QCoreApplication::sendEvent(focus, &release);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+// The text typed over everything in the focused field of the window (Ctrl+A first), as a
+// user replaces a suggested name; false when there is no such window.
+inline bool TypeOverIn(const char* windowTitle, const char* text)
+{
+    return PressKeyIn(windowTitle, Qt::Key_A, Qt::ControlModifier) && TypeAtTheFocus(text);
+}
+
 // Lets the event loop run a while: a mnemonic clicks its button a moment later.
 inline void PumpEventsFor(int milliseconds)
 {

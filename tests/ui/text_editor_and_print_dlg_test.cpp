@@ -4,15 +4,19 @@
 #include "ui/my_edit.h"
 #include "ui/text_print_no_ui_dlg.h"
 
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_qt.h"
+#include "tests/support/pdf_words.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_mouse.h"
 #include "tests/ui/ui_test_support.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -204,4 +208,45 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
     }
     g_pfnPlainTextPrintJob = nullptr;
     g_pPrintingDlg = nullptr;
+}
+
+// Without a print job of the program's own the text goes to the default printer; on the
+// "PDF file" printer the Save box asks for the file first, over the main window that the
+// dialog has disabled, and takes the name the user types.
+TEST(TextPrintNoUIDlg, OnThePdfPrinterTheFileIsNamedInTheSaveBoxFirst)
+{
+    char printer[256] = {};
+    DWORD size = sizeof printer;
+    ASSERT_TRUE(GetDefaultPrinter(printer, &size));
+    if (!AfxIsPdfFilePrinter(printer))
+        GTEST_SKIP() << "the default printer is " << printer;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("notes.pdf").toStdString();
+    CFrameWnd* frame = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(frame->Create(nullptr, "Kennel"));
+    frame->ShowWindow(SW_SHOW);
+    CWnd* mainBefore = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = frame;
+    g_pfnPlainTextPrintJob = nullptr;
+    bool mainWindowDisabled = false;
+    AfxPushFileDialogUser([&](CFileDialog&) {
+        mainWindowDisabled = !frame->IsWindowEnabled();
+        ASSERT_NE(nullptr, VisibleWindowTitled("Save As"));
+        ASSERT_TRUE(TypeOverIn("Save As", path.c_str()));
+        EXPECT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+    });
+    {
+        CTextPrintNoUIDlg dlg(nullptr, nullptr);
+        dlg.SetText("Sire: Dralec Sovereign\r\nDam: Dralec Sovran");
+        dlg.m_strCaption = "Mating Notes";
+        EXPECT_EQ(IDOK, dlg.DoModal());
+    }
+    EXPECT_TRUE(mainWindowDisabled);
+    std::string printed;
+    for (const CPdfWord& word : ReadPdfWords(path))
+        printed += word.text + " ";
+    EXPECT_NE(std::string::npos, printed.find("Dam: Dralec Sovran")) << printed;
+    AfxGetApp()->m_pMainWnd = mainBefore;
+    frame->DestroyWindow();
 }

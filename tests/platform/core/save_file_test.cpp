@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -59,6 +60,21 @@ protected:
         struct stat st {};
         ::stat(Native(name).c_str(), &st);
         return st.st_mode & 07777;
+    }
+    // Makes the file (not a link's target) look last written `minutes` ago.
+    void WrittenMinutesAgo(const std::string& name, int minutes) const
+    {
+        const timespec when[2] = {{::time(nullptr) - minutes * 60, 0}, {::time(nullptr) - minutes * 60, 0}};
+        ::utimensat(AT_FDCWD, Native(name.c_str()).c_str(), when, AT_SYMLINK_NOFOLLOW);
+    }
+    // The temporary files beside the target, as a save that stopped left them.
+    std::vector<std::string> Temporaries(const char* target) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& name : Names())
+            if (name.rfind(std::string(target) + ".tmp-", 0) == 0)
+                found.push_back(name);
+        return found;
     }
     // Saves "new contents" over "doc.bin"; the file cause of the failure, none when it worked.
     int Save() const
@@ -246,6 +262,109 @@ TEST_F(SaveFileTest, FileLayerCallsFailOnTheSwitch)
         EXPECT_EQ(Contents("a.bin"), "a");
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{"a.bin", "b.bin"}));
+}
+
+// A save that stopped before its end (the program killed mid-way) leaves its temporary
+// file, as big as what it had written; the next save of the same target removes it.
+TEST_F(SaveFileTest, TheNextSaveRemovesWhatAStoppedSaveOfItsTargetLeft)
+{
+    Put("doc.bin", "old");
+    EXPECT_EXIT(
+        {
+            AfxFailNthFileCall(3, FileFault::Crash); // after the first write
+            Save();
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(kFileFaultCrashStatus), "");
+    const std::vector<std::string> left = Temporaries("doc.bin");
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Contents(left[0].c_str()), "new ");
+
+    EXPECT_EQ(Save(), CFileException::none);
+    EXPECT_EQ(Contents("doc.bin"), "new contents");
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
+}
+
+// Only a stopped save's own file goes, however lately it was written: what only looks
+// like one, another target's and one that a save in progress holds stay.
+TEST_F(SaveFileTest, ASaveLeavesEveryFileThatIsNotALeftoverOfItsTarget)
+{
+    Put("real.bin", "a file of the user's");
+    WrittenMinutesAgo("real.bin", 60);
+    const struct {
+        const char* name;
+        const char* kind; // file, recent, folder, link
+        bool removed;
+    } cases[] = {
+        {"doc.bin.tmp-a1b2c3", "file", true},    {"doc.bin.tmp-zzzzzz", "file", true},
+        {"doc.bin.tmp-4d5e6f", "recent", true},  {"doc.bin.tmp-a1b2c", "file", false},
+        {"doc.bin.tmp-a1b2c3d", "file", false},  {"doc.bin.tmp-A1B2C3", "file", false},
+        {"doc.bin.tmp-a1b2.3", "file", false},   {"doc.bin.TMP-a1b2c3", "file", false},
+        {"doc.bin.tmp-", "file", false},         {"xdoc.bin.tmp-a1b2c3", "file", false},
+        {"other.bin.tmp-a1b2c3", "file", false}, {"doc.bin.old.tmp-a1b2c3", "file", false},
+        {"doc.tmp-a1b2c3", "file", false},       {"doc.bin.tmp-folder", "folder", false},
+        {"doc.bin.tmp-link00", "link", false},
+    };
+    for (const auto& c : cases) {
+        const std::string kind = c.kind;
+        if (kind == "folder")
+            ::mkdir(Native(c.name).c_str(), 0755);
+        else if (kind == "link")
+            ASSERT_EQ(::symlink(Native("real.bin").c_str(), Native(c.name).c_str()), 0);
+        else
+            Put(c.name, "left over");
+        if (kind != "recent")
+            WrittenMinutesAgo(c.name, 30);
+    }
+    // a save of the same target in progress (in another copy of the program, say),
+    // that has not written for a while
+    CSaveFile running(Path("doc.bin"));
+    running.Write("running", 7);
+    const std::string runningName = running.GetFilePath().Mid(Path("").GetLength()).GetString();
+    WrittenMinutesAgo(runningName, 30);
+
+    EXPECT_EQ(Save(), CFileException::none);
+    for (const auto& c : cases) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(Native(c.name).c_str(), &st) != 0, c.removed) << c.name;
+    }
+    EXPECT_EQ(Contents("real.bin"), "a file of the user's");
+    EXPECT_EQ(Contents(runningName.c_str()), "running");
+    // the other save ends as it would have
+    running.Commit();
+    EXPECT_EQ(Contents("doc.bin"), "running");
+}
+
+// A save holds its temporary file from the start to the end, so that another copy's
+// clean-up can tell it from a leftover, whether the file is open or already finished;
+// the program's own exclusive opening of the file still works.
+TEST_F(SaveFileTest, ASaveHoldsItsTemporaryFileUntilItEnds)
+{
+    auto held = [](const CString& path) {
+        const int fd = ::open(Cp1252ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool locked = ::fcntl(fd, F_OFD_GETLK, &whole) == 0 && whole.l_type != F_UNLCK;
+        ::close(fd);
+        return locked;
+    };
+    CSaveFile file(Path("doc.bin"));
+    const CString temporary = file.GetFilePath();
+    EXPECT_TRUE(held(temporary));
+    file.Write("held", 4);
+    file.Finish();
+    EXPECT_TRUE(held(temporary));
+    // the program itself may still open it alone (to set its time stamp, say)
+    {
+        CFile alone;
+        EXPECT_TRUE(alone.Open(temporary, CFile::modeReadWrite | CFile::shareExclusive));
+    }
+    file.Commit();
+    EXPECT_FALSE(held(Path("doc.bin")));
+    EXPECT_EQ(Names(), std::vector<std::string>{"doc.bin"});
 }
 
 // A save through a fixed temporary name holds it until the save ends: another save in

@@ -1,14 +1,23 @@
 // The file dialog as the user meets it: each file type's pattern shown once, and
 // a dialog that is given no folder starting in the folder last used, or in the
-// user's documents before any was used, never in the process's working folder.
+// user's documents before any was used, never in the process's working folder; a
+// dialog over a disabled owner taking the user's keys and clicks; and a dialog that
+// ends when the program is asked to end.
 #include "window_test_support.h"
 
 #include "platform/gui/file_dialog.h"
+#include "platform/gui/frame_wnd.h"
+#include "platform/gui/modal_answers.h"
 #include "tests/support/window_keys.h"
+#include "tests/support/window_mouse.h"
 #include "tests/support/window_pictures.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -91,6 +100,183 @@ TEST_F(FileDialogTest, ItStartsInTheLastFolderUsedOrTheUsersDocuments)
     RunOpen([&](QFileDialog& shown) { second = shown.directory().absolutePath(); });
     EXPECT_EQ(QDir(second).canonicalPath(), QDir(QString::fromStdString(m_folder)).canonicalPath())
         << second.toStdString();
+}
+
+// The Save box the "PDF file" printer asks with, over a window that a running job or a
+// modal dialog has disabled: the box is a window of its own and takes the user's keys
+// and clicks, whether it names its owner or belongs to the main window.
+TEST_F(FileDialogTest, ASaveBoxOverADisabledOwnerTakesTheUsersKeysAndClicks)
+{
+    CFrameWnd* owner = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(owner->Create(nullptr, "Kennel"));
+    owner->ShowWindow(SW_SHOW);
+    AfxGetApp()->m_pMainWnd = owner;
+    owner->EnableWindow(FALSE);
+    const struct {
+        const char* trace;
+        bool ownerNamed;
+        bool byMouse;
+        const char* typed;
+    } cases[] = {
+        {"main window, keyboard", false, false, "litter"},
+        {"named owner, keyboard", true, false, "Pedigree of Rex"},
+        {"named owner, mouse", true, true, "card"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        CFileDialog dialog(FALSE, "pdf", "Suggested.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "PDF Files (*.pdf)|*.pdf||", c.ownerNamed ? owner : nullptr);
+        dialog.m_ofn.lpstrInitialDir = m_folder.c_str();
+        QString shownName;
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            auto* shown = qobject_cast<QFileDialog*>(VisibleWindowTitled("Save As"));
+            ASSERT_NE(shown, nullptr);
+            auto* name = shown->findChild<QLineEdit*>("fileNameEdit");
+            ASSERT_NE(name, nullptr);
+            shownName = name->text();
+            shown->grab().save(QString::fromStdString(PicturePath("file_dialog_save_over_disabled_owner.png")));
+            // the name field has the keyboard; the user types over the suggested name
+            ASSERT_TRUE(TypeOverIn("Save As", c.typed));
+            EXPECT_EQ(QApplication::focusWidget(), name);
+            EXPECT_EQ(name->text().toStdString(), c.typed);
+            if (c.byMouse) {
+                auto* buttons = shown->findChild<QDialogButtonBox*>("buttonBox");
+                ASSERT_NE(buttons, nullptr);
+                ClickWidget(buttons->button(QDialogButtonBox::Save));
+            } else {
+                ASSERT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+            }
+            EXPECT_FALSE(shown->isVisible());
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(shownName.toStdString(), "Suggested.pdf");
+        EXPECT_STREQ(dialog.GetPathName(), (m_folder + "/" + c.typed + ".pdf").c_str());
+    }
+    owner->EnableWindow(TRUE);
+    AfxGetApp()->m_pMainWnd = nullptr; // the main window going would post the quit message
+    owner->DestroyWindow();
+}
+
+// A quit message (the program asked to end) ends the file dialog that runs, as it ends
+// every modal loop, and a file dialog asked for while it is pending does not open.
+TEST_F(FileDialogTest, AQuitMessageEndsTheFileDialog)
+{
+    bool closedByTheQuit = false;
+    AfxPushFileDialogUser([&](CFileDialog&) {
+        QWidget* shown = VisibleWindowTitled("Save As");
+        ASSERT_NE(shown, nullptr);
+        ::PostQuitMessage(0);
+        QElapsedTimer waited;
+        waited.start();
+        while (shown->isVisible() && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        closedByTheQuit = !shown->isVisible();
+    });
+    CFileDialog ended(FALSE, "pdf", "Ended.pdf", OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+    EXPECT_EQ(ended.DoModal(), IDCANCEL);
+    EXPECT_TRUE(closedByTheQuit);
+
+    bool opened = false;
+    AfxPushFileDialogUser([&](CFileDialog&) { opened = true; });
+    CFileDialog next(FALSE, "pdf", "Next.pdf", OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+    EXPECT_EQ(next.DoModal(), IDCANCEL);
+    EXPECT_FALSE(opened);
+    MSG quit;
+    EXPECT_TRUE(::PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+const char kAskingScript[] = R"(
+7750 DIALOGEX 0, 0, 180, 60
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION "Mating Notes"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CTEXT "Printing...", -1, 0, 20, 180, 10
+END
+)";
+
+constexpr UINT kAskForTheFile = 7752;
+
+// A modal dialog without controls (so that it takes the focus itself) that asks for a
+// file as soon as it is up (a print that starts at once), and that, when `m_bForegroundOnFocus`, brings itself to the foreground whenever it takes
+// the focus, as a window that realises its palette does.
+class CAskingDlg : public CDialog {
+public:
+    CAskingDlg(CWnd* owner, bool foregroundOnFocus) : CDialog(7750, owner), m_bForegroundOnFocus(foregroundOnFocus) {}
+    CString m_strChosen;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        PostMessage(WM_COMMAND, kAskForTheFile, 0);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_SETFOCUS && m_bForegroundOnFocus)
+            ::SetForegroundWindow(m_hWnd);
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (LOWORD(wParam) != kAskForTheFile)
+            return CDialog::OnCommand(wParam, lParam);
+        CFileDialog box(FALSE, "pdf", "Notes.pdf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "PDF Files (*.pdf)|*.pdf||");
+        if (box.DoModal() == IDOK)
+            m_strChosen = box.GetPathName();
+        EndDialog(IDOK);
+        return TRUE;
+    }
+
+private:
+    bool m_bForegroundOnFocus;
+};
+
+// A Save box that a modal dialog opens the moment it comes up keeps the keyboard: the
+// activation the dialog and the window behind it were still owed when the box came up
+// does not take it back, nor does a dialog that asks for the foreground as it takes the
+// focus.
+TEST_F(FileDialogTest, ASaveBoxOpenedAsItsDialogComesUpKeepsTheKeyboard)
+{
+    static bool registered = false;
+    if (!registered) {
+        RegisterScript(kAskingScript);
+        registered = true;
+    }
+    CFrameWnd* owner = new CFrameWnd; // deletes itself when its window goes
+    ASSERT_TRUE(owner->Create(nullptr, "Kennel"));
+    owner->ShowWindow(SW_SHOW);
+    CWnd* mainBefore = AfxGetApp()->m_pMainWnd;
+    AfxGetApp()->m_pMainWnd = owner;
+    const struct {
+        const char* trace;
+        bool foregroundOnFocus;
+        const char* typed;
+    } cases[] = {
+        {"a plain dialog", false, "plain"},
+        {"a dialog that takes the foreground with the focus", true, "foreground"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trace);
+        std::string focusWindow;
+        AfxPushModalAnswer("Mating Notes", [](CWnd*) { return AFX_MODAL_KEEP_OPEN; });
+        AfxPushFileDialogUser([&](CFileDialog&) {
+            QWidget* box = VisibleWindowTitled("Save As");
+            ASSERT_NE(box, nullptr);
+            box->grab().save(QString::fromStdString(PicturePath("file_dialog_save_as_its_dialog_comes_up.png")));
+            ASSERT_TRUE(TypeOverIn("Save As", (m_folder + "/" + c.typed).c_str()));
+            QWidget* focus = QApplication::focusWidget();
+            focusWindow = focus != nullptr ? focus->window()->windowTitle().toStdString() : "";
+            ASSERT_TRUE(PressKeyAtTheFocus(Qt::Key_Return));
+        });
+        CAskingDlg dialog(nullptr, c.foregroundOnFocus);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(focusWindow, "Save As") << "the keys went there";
+        EXPECT_STREQ(dialog.m_strChosen, (m_folder + "/" + c.typed + ".pdf").c_str());
+    }
+    AfxGetApp()->m_pMainWnd = mainBefore;
+    owner->DestroyWindow();
 }
 
 } // namespace
