@@ -368,6 +368,17 @@ void CDocFormWnd::RecalcZoom()
                     dScale = dAcross;
             }
             ScaleGeometry(dScale, dScale);
+            // Each part is rounded on its own, so the paper may come out a pixel or two
+            // larger than the space it was fitted to: a scroll bar for nothing.
+            for (int nShrink = 0; nShrink < 3; ++nShrink) {
+                const int nOverX = bHasWidth ? m_sizeScreenPaper.cx - nWidth : 0;
+                const int nOverY =
+                    bHasHeight ? int(dTargetHeight / m_sizePaper.cy + 0.5) * m_sizeScreenPaper.cy - nHeight : 0;
+                if (nOverX <= 0 && nOverY <= 0)
+                    break;
+                dScale -= std::max(nOverX / dTargetWidth, nOverY / dTargetHeight);
+                ScaleGeometry(dScale, dScale);
+            }
             const BOOL bNeedHorz = bHorzBar || nClientWidth < m_sizeSlot.cx;
             const BOOL bNeedVert = bVertBar || nClientHeight < nPages * m_sizeSlot.cy;
             if (bNeedHorz == bHorzBar && bNeedVert == bVertBar)
