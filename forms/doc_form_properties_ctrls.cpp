@@ -98,8 +98,7 @@ BOOL CheckWatermarkMemory(const CDocFormData& data)
 // ---- printer and paper
 
 CDocFormPrinterPaperCtrls::CDocFormPrinterPaperCtrls(CRegDoc* pDoc, BOOL bIsForm)
-    : m_pDoc(pDoc), m_bIsForm(bIsForm), m_configCtrls(pDoc), m_sample(TRUE), m_bRefreshSuppressed(TRUE),
-      m_bInitialised(FALSE)
+    : m_pDoc(pDoc), m_bIsForm(bIsForm), m_configCtrls(pDoc), m_bRefreshSuppressed(TRUE), m_bInitialised(FALSE)
 {}
 
 void CDocFormPrinterPaperCtrls::Exchange(CDataExchange* pDX, CDocFormData& data)
@@ -115,21 +114,9 @@ void CDocFormPrinterPaperCtrls::Initialise(CWnd* pOwner, CReg* pReg, const CStri
 {
     m_strSampleText = strFormText;
     m_bRefreshSuppressed = TRUE;
-    CWnd* pPlace = pOwner->GetDlgItem(IDC_FORM_PROPS_SAMPLE_PLACE);
-    if (pPlace != nullptr && m_sample.GetSafeHwnd() == nullptr) {
-        CRect rect;
-        pPlace->GetWindowRect(&rect);
-        pOwner->ScreenToClient(&rect);
-        pPlace->ShowWindow(SW_HIDE);
-        if (m_sample.Create(nullptr, "Sample", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, rect, pOwner,
-                            IDC_FORM_PROPS_SAMPLE)) {
-            m_sample.SetScrollSizes(1, 1, CSize(0, 0), CSize(0, 0));
-            m_sample.SetMode(FORM_MODE_SAMPLE, FALSE);
-            m_sample.SetZoom(FORM_ZOOM_ALL_PAGES);
-            m_sample.SetRecord(pReg, 0x100000);
-            m_sample.SetFormText(m_strSampleText, TRUE);
-        }
-    }
+    if (m_sample.CreateInPlaceOf(pOwner, IDC_FORM_PROPS_SAMPLE_PLACE, IDC_FORM_PROPS_SAMPLE, 0, pReg,
+                                 CFormWnd::NO_RECORD))
+        m_sample.ShowForm(m_strSampleText, nullptr);
     m_bRefreshSuppressed = FALSE;
     m_bInitialised = TRUE;
 }
@@ -138,11 +125,8 @@ void CDocFormPrinterPaperCtrls::Refresh()
 {
     if (m_bRefreshSuppressed || m_sample.GetSafeHwnd() == nullptr)
         return;
-    CDocForm scratch;
-    scratch.LoadFromString(m_strSampleText);
-    scratch.m_data.m_strPrinterConfigName = m_configCtrls.GetSelectedName();
-    m_strSampleText = scratch.SaveToString();
-    m_sample.SetFormText(m_strSampleText, TRUE);
+    m_sample.ShowForm(m_strSampleText, m_configCtrls.GetSelectedName());
+    m_strSampleText = m_sample.m_strFormText;
 }
 
 void CDocFormPrinterPaperCtrls::RunPrinterConfigs()

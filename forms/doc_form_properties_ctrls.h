@@ -7,7 +7,7 @@
 
 #include "document/config_object_ref_ctrls.h"
 #include "forms/doc_form_data.h"
-#include "forms/doc_form_wnd.h"
+#include "forms/doc_form_sample_wnd.h"
 #include "ui/colour_button.h"
 #include "ui/file_chooser.h"
 #include "ui/image_wnd.h"
@@ -57,7 +57,7 @@ public:
     CRegDoc* m_pDoc;
     BOOL m_bIsForm;
     CRegDocConfigObjectRefCtrls m_configCtrls;
-    CDocFormWnd m_sample;
+    CDocFormSampleWnd m_sample;
     CString m_strSampleText;
     BOOL m_bRefreshSuppressed;
     BOOL m_bInitialised;

@@ -17,6 +17,8 @@ CFormTemplateSheet::CFormTemplateSheet(CFormTemplate* pTemplate, CWnd* pParent, 
 BEGIN_MESSAGE_MAP(CDocFormTemplatePage, CMyPropertyPage)
     ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_LAYOUT, &CDocFormTemplatePage::OnLayoutChange)
     ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_STYLE, &CDocFormTemplatePage::OnStyleChange)
+    ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_PRINTER_CONFIG, &CDocFormTemplatePage::OnPrinterConfigChange)
+    ON_MESSAGE(WM_CONFIG_OBJECT_EDITED, &CDocFormTemplatePage::OnConfigEdited)
     ON_CMD(IDC_FORM_TEMPLATE_PRINTER_CONFIGS, CDocFormTemplatePagePrinterConfigsCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
@@ -40,6 +42,13 @@ void CDocFormTemplatePage::DoDataExchange(CDataExchange* pDX)
     m_data.Exchange(pDX);
 }
 
+BOOL CDocFormTemplatePage::OnSetActive()
+{
+    const BOOL bResult = CMyPropertyPage::OnSetActive();
+    m_data.RefreshSample();
+    return bResult;
+}
+
 int CDocFormTemplatePage::GetChosenStyle() const
 {
     const int nChosen = m_data.m_styleCombo.GetSafeHwnd() != nullptr ? m_data.m_styleCombo.GetCurSel() : -1;
@@ -52,6 +61,7 @@ void CDocFormTemplatePage::OnLayoutChange()
         return;
     m_data.OnLayoutChanged();
     OnLayoutChosen();
+    m_data.RefreshSample();
 }
 
 void CDocFormTemplatePage::OnStyleChange()
@@ -60,6 +70,15 @@ void CDocFormTemplatePage::OnStyleChange()
         return;
     m_data.m_nStyle = GetChosenStyle();
     OnStyleChanged();
+    m_data.RefreshSample();
+}
+
+void CDocFormTemplatePage::OnPrinterConfigChange() { m_data.RefreshSample(); }
+
+LRESULT CDocFormTemplatePage::OnConfigEdited(WPARAM, LPARAM)
+{
+    m_data.RefreshSample();
+    return 0;
 }
 
 // ---- CDocFormTemplateSheet

@@ -18,7 +18,7 @@ public:
     BOOL m_bIsForm;
 };
 
-// The template's choices on a wizard page. The layout and printer/paper
+// The template's choices on a wizard page. The layout, printer/paper and sample
 // controls behave as on the template dialog; a style change is offered to the
 // derived page (not while the page fills its controls).
 class CDocFormTemplatePage : public CMyPropertyPage {
@@ -27,6 +27,8 @@ public:
                          BOOL bIsForm);
 
     BOOL OnInitDialog() override;
+    // Back from a later page: the sample shows what the wizard builds now.
+    BOOL OnSetActive() override;
     // The style chosen in the style combo now; the data's style when none is.
     int GetChosenStyle() const;
 
@@ -40,6 +42,8 @@ protected:
     virtual void OnLayoutChosen() {}
     afx_msg void OnLayoutChange();
     afx_msg void OnStyleChange();
+    afx_msg void OnPrinterConfigChange();
+    afx_msg LRESULT OnConfigEdited(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -222,6 +222,11 @@ void CDocFormWnd::SetZoom(int nSetting)
     }
 }
 
+BOOL CDocFormWnd::ShowsRecord() const
+{
+    return m_pRegister != nullptr && m_nRecord < NO_RECORD && m_pRegister->IsAllocated(m_nRecord);
+}
+
 int CDocFormWnd::GetPageCount() const { return std::max(1, m_form.m_bLaidOut ? m_form.m_nPageCount : 1); }
 
 // ---- realize
@@ -233,7 +238,7 @@ void CDocFormWnd::Realize()
     m_nSeenChangeCount = GetDocumentChangeCount();
     m_strInfoText.Empty();
     ShowInfoText();
-    const BOOL bValidRecord = m_nRecord < NO_RECORD && m_pRegister->IsAllocated(m_nRecord);
+    const BOOL bValidRecord = ShowsRecord();
     if (m_nMode != FORM_MODE_SAMPLE && !bValidRecord)
         return;
     auto* pDoc = dynamic_cast<CRegDoc*>(m_pRegister->GetDocument());
@@ -252,10 +257,11 @@ void CDocFormWnd::Realize()
     if (strText.IsEmpty() || !m_form.LoadFromString(strText))
         return;
     CWaitCursor wait;
-    if (m_nMode != FORM_MODE_SAMPLE) {
+    // A sample given a record shows that record's words, laid out as it prints.
+    if (bValidRecord)
         m_form.PrepareForRecord(m_pRegister, m_nRecord);
+    if (m_nMode != FORM_MODE_SAMPLE)
         SetUpOption(pDoc);
-    }
 
     const CRegDocConfigObjectMapMgr* pConfigs = pDoc->GetPrinterConfigs();
     if (pConfigs == nullptr || !m_printerConfig.LoadFromMap(pConfigs->GetTexts(), m_form.m_data.m_strPrinterConfigName))
@@ -284,7 +290,8 @@ void CDocFormWnd::Realize()
     m_sizePaper = CSize(m_sizeContent.cx + m_rectMargins.left + m_rectMargins.right,
                         m_sizeContent.cy + m_rectMargins.top + m_rectMargins.bottom);
     m_dwPrinterFlags = pData->m_bMonochrome ? 1 : 0;
-    if (m_form.Layout(m_pRegister, pData->GetDC(), m_sizeContent.cx, m_sizeContent.cy, m_nMode == FORM_MODE_SAMPLE)) {
+    if (m_form.Layout(m_pRegister, pData->GetDC(), m_sizeContent.cx, m_sizeContent.cy,
+                      m_nMode == FORM_MODE_SAMPLE && !bValidRecord)) {
         m_strInfoText = DescribePrinter(pData->m_strDeviceName, pData->m_strPort) + ", " + pData->m_strPaperSize;
         if ((m_dwPrinterFlags & 1) != 0)
             m_strInfoText += ExpandTermsText(", ~colour~ output disabled");
@@ -368,6 +375,17 @@ void CDocFormWnd::RecalcZoom()
                     dScale = dAcross;
             }
             ScaleGeometry(dScale, dScale);
+            // Each part is rounded on its own, so the paper may come out a pixel or two
+            // larger than the space it was fitted to: a scroll bar for nothing.
+            for (int nShrink = 0; nShrink < 3; ++nShrink) {
+                const int nOverX = bHasWidth ? m_sizeScreenPaper.cx - nWidth : 0;
+                const int nOverY =
+                    bHasHeight ? int(dTargetHeight / m_sizePaper.cy + 0.5) * m_sizeScreenPaper.cy - nHeight : 0;
+                if (nOverX <= 0 && nOverY <= 0)
+                    break;
+                dScale -= std::max(nOverX / dTargetWidth, nOverY / dTargetHeight);
+                ScaleGeometry(dScale, dScale);
+            }
             const BOOL bNeedHorz = bHorzBar || nClientWidth < m_sizeSlot.cx;
             const BOOL bNeedVert = bVertBar || nClientHeight < nPages * m_sizeSlot.cy;
             if (bNeedHorz == bHorzBar && bNeedVert == bVertBar)
@@ -519,8 +537,8 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
     // the boxes of this page's band
     const CRect rectBand(0, nPage * m_sizeScreenContent.cy, m_sizeScreenContent.cx,
                          (nPage + 1) * m_sizeScreenContent.cy);
-    const UINT nDrawFlags =
-        m_nMode == FORM_MODE_SAMPLE ? (BOX_DRAW_DESIGN | BOX_DRAW_SCREEN) : (BOX_DRAW_CONTENT | BOX_DRAW_SCREEN);
+    const UINT nDrawFlags = m_nMode == FORM_MODE_SAMPLE && !ShowsRecord() ? (BOX_DRAW_DESIGN | BOX_DRAW_SCREEN)
+                                                                          : (BOX_DRAW_CONTENT | BOX_DRAW_SCREEN);
     for (int i = 0; i < m_form.GetBoxCount(); ++i) {
         CBox* pBox = m_form.GetBox(i);
         CRect rectBox = FormToScreen(pBox->m_rect);

@@ -26,7 +26,8 @@ enum : int {
     "1000%,500%,400%,300%,250%,200%,150%,125%,100%,90%,75%,65%,50%,35%,25%,10%,Page Width,Page Height,Whole "          \
     "Page,All Pages"
 
-// Modes: the record display, design, and a sample without a record.
+// Modes: the record display, design, and a sample: the page whole, with the record's
+// words when it is given one, else the boxes' outlines and names.
 enum : int {
     FORM_MODE_RECORD = 0,
     FORM_MODE_DESIGN = 1,
@@ -143,6 +144,8 @@ public:
     // The box at a point in document coordinates (client plus scroll position).
     CBox* HitTest(int x, int y, UINT nKeyState, CString& strLink, CString& strSecond, int& nHitCode);
     int GetPageCount() const;
+    // A record of the register is shown: its words, also in a sample.
+    BOOL ShowsRecord() const;
     double GetScreenPixelsPerInchX() const;
     double GetScreenPixelsPerInchY() const;
     // A rectangle of the laid-out form (printer pixels) in scaled form coordinates.

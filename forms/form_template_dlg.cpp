@@ -3,6 +3,7 @@
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "forms/doc_form.h"
+#include "forms/doc_form_template_sheet.h"
 #include "foundation/term_expansion.h"
 #include "storage/reg.h"
 #include "ui/my_data_exchange.h"
@@ -13,6 +14,14 @@ const char* const kTemplateHint = "When you subsequently create a form from this
                                   "~customisations~ using Design Mode (on the Form menu).";
 
 CRegDoc* DocumentOf(CReg* pReg) { return pReg != nullptr ? dynamic_cast<CRegDoc*>(pReg->GetDocument()) : nullptr; }
+
+// The dialog, or the wizard of the page, whose choices the owner shows.
+CMyDlgOrSheetMixin* OwningDialog(CWnd* pOwner)
+{
+    if (auto* pPage = dynamic_cast<CMyPropertyPage*>(pOwner))
+        return pPage->GetSheet();
+    return dynamic_cast<CMyDlgOrSheetMixin*>(pOwner);
+}
 
 } // namespace
 
@@ -52,6 +61,13 @@ void CFormTemplateData::Exchange(CDataExchange* pDX)
         DDX_ComboValue(pDX, IDC_FORM_TEMPLATE_STYLE, m_nStyle, m_styles, m_styleNames, nullptr);
     }
     m_bFilling = FALSE;
+}
+
+void CFormTemplateData::TakeChosenStyle()
+{
+    const int nChosen = m_styleCombo.GetSafeHwnd() != nullptr ? m_styleCombo.GetCurSel() : -1;
+    if (nChosen >= 0)
+        m_nStyle = static_cast<int>(m_styleCombo.GetItemData(nChosen));
 }
 
 void CFormTemplateData::Initialise()
@@ -112,6 +128,40 @@ void CDocFormTemplateData::OnLayoutChanged()
     m_bRefreshSuppressed = bSuppressed;
 }
 
+void CDocFormTemplateData::Initialise()
+{
+    m_bRefreshSuppressed = TRUE;
+    CFormTemplateData::Initialise();
+    if (m_pOwner != nullptr)
+        m_sample.CreateInPlaceOf(m_pOwner, IDC_FORM_TEMPLATE_SAMPLE_PLACE, IDC_FORM_TEMPLATE_SAMPLE,
+                                 IDC_FORM_TEMPLATE_SAMPLE_STATUS, m_pReg, GetShownRecord(m_pReg));
+    m_bRefreshSuppressed = FALSE;
+    RefreshSample();
+}
+
+CString CDocFormTemplateData::BuildSampleText()
+{
+    if (m_pTemplate == nullptr)
+        return CString();
+    CMyDlgOrSheetMixin* pDialog = OwningDialog(m_pOwner);
+    if (pDialog == nullptr || FindDocFormTemplateData(pDialog) != this)
+        return m_pTemplate->GetLayoutText(m_strLayoutName);
+    CString strText;
+    int nImageIndex = -1;
+    m_pTemplate->BuildForm(0, m_pReg, pDialog, strText, nImageIndex, "");
+    return strText;
+}
+
+void CDocFormTemplateData::RefreshSample()
+{
+    if (m_bRefreshSuppressed || m_bFilling || m_sample.GetSafeHwnd() == nullptr)
+        return;
+    TakeChosenStyle();
+    const CString strConfig = m_printerConfigCtrls.GetNameControl() != nullptr ? m_printerConfigCtrls.GetSelectedName()
+                                                                               : m_formData.m_strPrinterConfigName;
+    m_sample.ShowForm(BuildSampleText(), strConfig);
+}
+
 void CDocFormTemplateData::RunPrinterConfigs()
 {
     CRegDoc* pDoc = DocumentOf(m_pReg);
@@ -123,12 +173,16 @@ void CDocFormTemplateData::RunPrinterConfigs()
         return;
     m_printerConfigCtrls.Refill(strChosen.IsEmpty() ? LPCTSTR(strSelected) : LPCTSTR(strChosen));
     m_formData.m_strPrinterConfigName = m_printerConfigCtrls.GetSelectedName();
+    RefreshSample();
 }
 
 // ---- CDocFormTemplateDlg
 
 BEGIN_MESSAGE_MAP(CDocFormTemplateDlg, CMyDialog)
     ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_LAYOUT, &CDocFormTemplateDlg::OnLayoutChange)
+    ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_STYLE, &CDocFormTemplateDlg::OnStyleChange)
+    ON_CBN_SELCHANGE(IDC_FORM_TEMPLATE_PRINTER_CONFIG, &CDocFormTemplateDlg::OnPrinterConfigChange)
+    ON_MESSAGE(WM_CONFIG_OBJECT_EDITED, &CDocFormTemplateDlg::OnConfigEdited)
     ON_CMD(IDC_FORM_TEMPLATE_PRINTER_CONFIGS, CDocFormTemplateDlgPrinterConfigsCmd, CMDKIND_PLAIN)
 END_MESSAGE_MAP()
 
@@ -150,4 +204,18 @@ void CDocFormTemplateDlg::DoDataExchange(CDataExchange* pDX)
     m_data.Exchange(pDX);
 }
 
-void CDocFormTemplateDlg::OnLayoutChange() { m_data.OnLayoutChanged(); }
+void CDocFormTemplateDlg::OnLayoutChange()
+{
+    m_data.OnLayoutChanged();
+    m_data.RefreshSample();
+}
+
+void CDocFormTemplateDlg::OnStyleChange() { m_data.RefreshSample(); }
+
+void CDocFormTemplateDlg::OnPrinterConfigChange() { m_data.RefreshSample(); }
+
+LRESULT CDocFormTemplateDlg::OnConfigEdited(WPARAM, LPARAM)
+{
+    m_data.RefreshSample();
+    return 0;
+}

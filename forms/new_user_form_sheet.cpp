@@ -3,6 +3,7 @@
 #include "forms/doc_form_map_mgr.h"
 #include "forms/form_hierarchy.h"
 #include "forms/form_template.h"
+#include "forms/form_template_dlg.h"
 #include "platform/gui/data_exchange.h"
 #include "storage/reg.h"
 #include "ui/dialog_units.h"
@@ -60,6 +61,8 @@ BEGIN_MESSAGE_MAP(CNewUserFormContentPage, CNewUserFormBasePage)
     ON_BN_CLICKED(IDC_NEW_USER_FORM_CREATE, &CNewUserFormContentPage::OnChoiceClicked)
     ON_BN_CLICKED(IDC_NEW_USER_FORM_COPY, &CNewUserFormContentPage::OnChoiceClicked)
     ON_LBN_DBLCLK(IDC_NEW_USER_FORM_TYPES, &CNewUserFormContentPage::OnTypesDblClk)
+    ON_LBN_SELCHANGE(IDC_NEW_USER_FORM_TYPES, &CNewUserFormContentPage::OnTypesSelChange)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_NEW_USER_FORM_TEMPLATES, &CNewUserFormContentPage::OnTemplateSelChanged)
 END_MESSAGE_MAP()
 
 CNewUserFormContentPage::CNewUserFormContentPage() : CNewUserFormBasePage(IDD_NEW_USER_FORM_CONTENT), m_nShownKind(-1)
@@ -68,6 +71,16 @@ CNewUserFormContentPage::CNewUserFormContentPage() : CNewUserFormBasePage(IDD_NE
 }
 
 CNewUserFormContentPage::~CNewUserFormContentPage() = default;
+
+BOOL CNewUserFormContentPage::OnInitDialog()
+{
+    const BOOL bResult = CNewUserFormBasePage::OnInitDialog();
+    CNewUserFormSheet* pWizard = GetWizard();
+    CReg* pReg = pWizard != nullptr ? pWizard->m_pOwner : nullptr;
+    m_sample.CreateInPlaceOf(this, IDC_FORM_TEMPLATE_SAMPLE_PLACE, IDC_FORM_TEMPLATE_SAMPLE,
+                             IDC_FORM_TEMPLATE_SAMPLE_STATUS, pReg, GetShownRecord(pReg));
+    return bResult;
+}
 
 BOOL CNewUserFormContentPage::OnSetActive()
 {
@@ -121,6 +134,37 @@ void CNewUserFormContentPage::UpdateChoiceControls()
     m_templates.EnableWindow(!bCreateNew);
     if (CMyPropertySheet* pSheet = GetSheet())
         pSheet->SetFinishText(bCreateNew ? "Continue" : "Finish");
+    RefreshSample();
+}
+
+void CNewUserFormContentPage::RefreshSample()
+{
+    CNewUserFormSheet* pWizard = GetWizard();
+    if (m_sample.GetSafeHwnd() == nullptr || pWizard == nullptr)
+        return;
+    CReg* pReg = pWizard->m_pOwner;
+    CString strText;
+    if (IsDlgButtonChecked(IDC_NEW_USER_FORM_CREATE) != 0) {
+        const int nType = m_types.GetCurSel();
+        CFormTemplate* pTemplate = nType >= 0 && nType < m_typeNames.GetSize() && pReg != nullptr
+                                       ? FindFormTemplate(pReg->GetConfig(), m_nShownKind, m_typeNames[nType])
+                                       : nullptr;
+        // asking for the names first fills a template that makes its layouts on first use
+        if (pTemplate != nullptr && pTemplate->GetLayoutNames().GetSize() > 0)
+            strText = pTemplate->GetLayoutText(pTemplate->m_defaultOptions.m_strLayoutName);
+    } else {
+        HTREEITEM selected = m_templates.GetSelectedItem();
+        if (selected != nullptr && m_templates.GetChildItem(selected) == nullptr)
+            strText = GetRegisterFormText(pReg, FALSE, m_templates.GetSelectedItemText());
+    }
+    m_sample.ShowForm(strText, nullptr);
+}
+
+void CNewUserFormContentPage::OnTemplateSelChanged(NMHDR*, LRESULT* pResult)
+{
+    RefreshSample();
+    if (pResult != nullptr)
+        *pResult = 0;
 }
 
 void CNewUserFormContentPage::DoDataExchange(CDataExchange* pDX)

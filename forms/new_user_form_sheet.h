@@ -1,9 +1,11 @@
 // CNewUserFormSheet: the two-page wizard that asks for a new form's name (page 610) and
 // whether to create a completely new form of a chosen kind or to copy one of the user's
-// or the built-in templates (page 608). It only collects the answers; the organise
-// dialog of the forms (CUserFormsDlg) builds and stores the form from them.
+// or the built-in templates (page 608), with a sample of the kind's form or of the
+// template chosen. It only collects the answers; the organise dialog of the forms
+// (CUserFormsDlg) builds and stores the form from them.
 #pragma once
 
+#include "forms/doc_form_sample_wnd.h"
 #include "foundation/named_string_map.h"
 #include "ui/my_list_box.h"
 #include "ui/my_property_sheet.h"
@@ -48,9 +50,13 @@ public:
     CNewUserFormContentPage();
     ~CNewUserFormContentPage() override;
     BOOL OnSetActive() override;
+    BOOL OnInitDialog() override;
     // The list enabled with create-new, the tree with copy; the finish button reads
     // "Continue" when the template's dialog follows, "Finish" for a copy.
     void UpdateChoiceControls();
+    // The sample shows the chosen kind's default layout, or the chosen template (nothing
+    // for a group of templates).
+    void RefreshSample();
 
     CMyListBox m_types;
     CMyTreeCtrl m_templates;
@@ -59,11 +65,14 @@ public:
     std::unique_ptr<CFormHierarchy> m_pTree;
     // The kind shown in the controls; -1 before the first.
     int m_nShownKind;
+    CDocFormSampleWnd m_sample;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnChoiceClicked();
     afx_msg void OnTypesDblClk();
+    afx_msg void OnTypesSelChange() { RefreshSample(); }
+    afx_msg void OnTemplateSelChanged(NMHDR* pHeader, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
 };
 

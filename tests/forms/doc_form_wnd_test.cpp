@@ -151,6 +151,28 @@ TEST_F(DocFormWndTest, FitSettingsFitThePaperIntoTheWindow)
     (void)nBarHeight;
 }
 
+TEST_F(DocFormWndTest, AFittedPageNeedsNoScrollBarAtAnySize)
+{
+    ShowForm();
+    Picture("docform_fit_sizes");
+    ASSERT_TRUE(m_wnd.IsLaidOut());
+    std::string barred;
+    for (const int mode : {FORM_MODE_RECORD, FORM_MODE_SAMPLE})
+        for (const int setting : {FORM_ZOOM_WHOLE_PAGE, FORM_ZOOM_ALL_PAGES})
+            for (int width = 150; width <= 330; width += 13)
+                for (int height = 120; height <= 300; height += 30) {
+                    m_wnd.SetMode(mode, FALSE);
+                    m_wnd.MoveWindow(0, 0, width, height);
+                    m_wnd.SetZoom(setting);
+                    m_wnd.Realize();
+                    m_wnd.RecalcZoom();
+                    if ((m_wnd.GetStyle() & (WS_HSCROLL | WS_VSCROLL)) != 0)
+                        barred += " " + std::to_string(mode) + "/" + std::to_string(setting) + ":" +
+                                  std::to_string(width) + "x" + std::to_string(height);
+                }
+    EXPECT_EQ("", barred) << "mode/zoom:size with a scroll bar";
+}
+
 TEST_F(DocFormWndTest, ThePagePaintsPaperAndTheRecordsWordsInTheBox)
 {
     ShowForm();
