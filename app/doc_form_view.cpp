@@ -12,6 +12,8 @@
 #include "forms/doc_form_print_dlg.h"
 #include "forms/doc_form_save_dlg.h"
 #include "forms/form_hierarchy.h"
+#include "foundation/file_kinds.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
@@ -21,11 +23,13 @@
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/drop_down_menu_host.h"
+#include "ui/file_chooser.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
 #include "ui/recently_used_items.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
 
@@ -49,6 +53,23 @@ CRegDoc* RegDocOf(CReg* pRegister)
     return pRegister != nullptr ? dynamic_cast<CRegDoc*>(pRegister->GetDocument()) : nullptr;
 }
 
+const char kExportFormQuestion[] =
+    "The 'Export Form' feature is used to export the layout of a form by creating a small database file containing "
+    "the displayed form, with no other data. This can then be imported into another database.\n\nThe purpose of this "
+    "feature is to make it easy for you to export and transfer (or email) a form layout to somebody else who has "
+    "~AppName~, so they may then import the form into their database.\n\nDo you want to continue?";
+
+// The image of a form: the collection's, else the built-in form's of that name.
+int FormImageIndex(CDocFormMapMgr& forms, const CString& strName)
+{
+    int nImageIndex = -1;
+    if (!forms.GetValues().Lookup(strName, nImageIndex)) {
+        CString strBuiltIn;
+        forms.GetBuiltInFormTextByName(1, strName, nImageIndex, strBuiltIn);
+    }
+    return nImageIndex;
+}
+
 } // namespace
 
 CDocFormView::CDocFormView() : CStatusBarView(IDD_DOC_FORM_VIEW), m_wndForm(TRUE), m_bZoomGuard(FALSE)
@@ -68,18 +89,52 @@ BOOL CDocFormView::EditFormProperties(UINT nFlags)
     CDocForm form;
     if (!form.LoadFromString(pForms->GetFormText(m_strFormName)))
         return FALSE;
-    int nImageIndex = -1;
-    if (!pForms->GetValues().Lookup(m_strFormName, nImageIndex)) {
-        CString strBuiltIn;
-        pForms->GetBuiltInFormTextByName(1, m_strFormName, nImageIndex, strBuiltIn);
-    }
-    form.SetImageIndex(nImageIndex);
+    form.SetImageIndex(FormImageIndex(*pForms, m_strFormName));
     if (!form.EditProperties(AfxGetMainWnd(), "", pReg, (nFlags & 1) != 0, nFlags))
         return FALSE;
     pForms->SetObject(m_strFormName, form.SaveToString(), form.GetImageIndex());
     pDoc->SetModifiedFlag(TRUE);
     OnUpdate(nullptr, 1, nullptr);
     return TRUE;
+}
+
+BOOL CDocFormView::ExportForm()
+{
+    if (!AskYesNo(nullptr, 0, "%s", LPCTSTR(ExpandTermsText(kExportFormQuestion))))
+        return FALSE;
+    CReg* pReg = m_pStatusRegister;
+    CRegDoc* pDoc = RegDocOf(pReg);
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    if (pDoc == nullptr || pForms == nullptr)
+        return FALSE;
+    const int nPosition = pReg->GetRegisterPosition();
+    CString strName = pDoc->GetDocSettings().GetFormName(nPosition, GetFormKind());
+    if (strName.IsEmpty())
+        strName = m_strFormName;
+    const CString strText = pForms->GetFormText(strName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Invalid form name '%s'", LPCTSTR(strName));
+        return FALSE;
+    }
+    const int nImageIndex = FormImageIndex(*pForms, strName);
+
+    CBrowseFileDlg dialog(FALSE, "Export Form", nullptr, nullptr, FILEKIND_DATABASE, "Export", 0,
+                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    const CString strPath = dialog.GetPathName();
+
+    // A new database of the same kind, empty but for the one form; the ordinary save
+    // writes it (whole, beside the target, never over a file another copy has open).
+    std::unique_ptr<CObject> pMade(pDoc->GetRuntimeClass()->CreateObject());
+    auto* pExport = dynamic_cast<CRegDoc*>(pMade.get());
+    CDocFormMapMgr* pExportForms =
+        pExport != nullptr ? GetDocFormCollection(pExport->GetReg(nPosition), TRUE) : nullptr;
+    if (pExportForms == nullptr)
+        return FALSE;
+    pExportForms->SetObject(strName, strText, nImageIndex);
+    pExport->SetModifiedFlag(TRUE);
+    return pExport->DoSave(strPath, FALSE);
 }
 
 void CDocFormView::DoDataExchange(CDataExchange* pDX)

@@ -78,6 +78,11 @@ public:
     // remembered it is the Print command.
     void PrintRecentForm();
 
+    // Exports the form the register shows into a small database of its own (after the
+    // question and the "Export Form" file dialog), written by the ordinary save, so that
+    // another database can import it. FALSE when nothing was written.
+    BOOL ExportForm();
+
     // The shown form's properties (flags of CForm::EditProperties); on OK the form is
     // stored and shown again.
     BOOL EditFormProperties(UINT nFlags);
