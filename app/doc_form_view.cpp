@@ -8,6 +8,7 @@
 #include "boxes/box.h"
 #include "document/document_command_ids.h"
 #include "document/reg_doc.h"
+#include "document/reg_doc_config_object_map_mgr.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
 #include "forms/doc_form_save_dlg.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
 #include "record_ui/record_context_menu.h"
+#include "render/printer_config.h"
 #include "storage/ent.h"
 #include "storage/follow_link_text.h"
 #include "storage/reg.h"
@@ -95,6 +97,43 @@ BOOL CDocFormView::EditFormProperties(UINT nFlags)
     pForms->SetObject(m_strFormName, form.SaveToString(), form.GetImageIndex());
     pDoc->SetModifiedFlag(TRUE);
     OnUpdate(nullptr, 1, nullptr);
+    return TRUE;
+}
+
+BOOL CDocFormView::EditPrinterProperties()
+{
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    CRegDocConfigObjectMapMgr* pConfigs = pDoc != nullptr ? pDoc->GetPrinterConfigs() : nullptr;
+    if (pConfigs == nullptr)
+        return FALSE;
+    const CString strText = GetRegisterFormText(m_pStatusRegister, TRUE, m_strFormName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Unknown form '%s'", LPCTSTR(m_strFormName));
+        return FALSE;
+    }
+    CDocForm form;
+    if (!form.LoadFromString(strText)) {
+        ShowWarning(nullptr, 0, "Invalid form '%s'", LPCTSTR(m_strFormName));
+        return FALSE;
+    }
+    const CString strConfigName = form.m_data.m_strPrinterConfigName;
+    CString strConfigText;
+    if (!pConfigs->GetTexts().Lookup(strConfigName, strConfigText)) {
+        ShowWarning(nullptr, 0, "Unknown printer/paper configuration '%s'", LPCTSTR(strConfigName));
+        return FALSE;
+    }
+    CPrinterConfig config;
+    if (!config.LoadFromString(strConfigText)) {
+        ShowWarning(nullptr, 0, "Invalid printer/paper configuration '%s'", LPCTSTR(strConfigName));
+        return FALSE;
+    }
+    // as the collection's own editing names it: no blank before the quoted name
+    const CString strCaption = "'" + strConfigName + "' Printer/Paper Configuration Properties";
+    if (!config.Edit(AfxGetMainWnd(), strCaption, FALSE, pDoc, 0))
+        return FALSE;
+    pConfigs->SetObject(strConfigName, config.SaveToString(), config.m_nObjectValue);
+    pDoc->SetModifiedFlag(TRUE);
+    pDoc->UpdateAllViewsAndRecordHistory();
     return TRUE;
 }
 

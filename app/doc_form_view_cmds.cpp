@@ -39,3 +39,11 @@ void CEntFormViewPropertiesCmd::Execute() { m_pTarget->EditFormProperties(GetFla
 BOOL CEntFormViewExportUserFormCmd::IsEnabled() { return CCmd::IsEnabled() && !g_bDocFormDesignMode; }
 
 void CEntFormViewExportUserFormCmd::Execute() { m_pTarget->ExportForm(); }
+
+BOOL CDocFormViewPrinterPropertiesCmd::IsEnabled()
+{
+    return CEntFormViewRequiresFormAndDisplayedEntryCmd::IsEnabled() && !g_bDocFormDesignMode &&
+           !m_pTarget->GetCurrentFormName().IsEmpty();
+}
+
+void CDocFormViewPrinterPropertiesCmd::Execute() { m_pTarget->EditPrinterProperties(); }

@@ -64,6 +64,15 @@ public:
     void Execute() override;
 };
 
+// "Printer/Paper Properties...": the shown form's printer/paper configuration, edited
+// in place; not while a form is designed.
+class CDocFormViewPrinterPropertiesCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
+public:
+    using CEntFormViewRequiresFormAndDisplayedEntryCmd::CEntFormViewRequiresFormAndDisplayedEntryCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
 // "Update Form Properties...": the shown form's properties sheet; the three page
 // commands open one page alone.
 class CEntFormViewPropertiesCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
@@ -115,4 +124,5 @@ public:
     ON_CMD(ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)              \
     ON_CMD(ID_DOCFORMVIEW_WATERMARK_PROPERTIES, CDocFormViewWatermarkPropertiesCmd, CMDKIND_PLAIN)                     \
     ON_CMD(ID_DOCFORMVIEW_FRAME_PROPERTIES, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)                             \
-    ON_CMD(ID_FORM_EXPORT, CEntFormViewExportUserFormCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_FORM_EXPORT, CEntFormViewExportUserFormCmd, CMDKIND_PLAIN)                                               \
+    ON_CMD(ID_FORM_PRINTER_PROPERTIES, CDocFormViewPrinterPropertiesCmd, CMDKIND_PLAIN)

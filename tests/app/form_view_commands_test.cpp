@@ -2,7 +2,8 @@
 // Database > Export > Displayed Form: the form goes into a small database of its own,
 // through the question and the "Export Form" file dialog, and another database imports
 // it back box by box; No, Cancel and a failing save write nothing and keep a file
-// already there.
+// already there. Form > Printer/Paper Properties: the configuration the form prints with
+// is edited in place; a form or configuration that cannot be found or read is reported.
 #include "app/app_command_ids.h"
 #include "app/doc_form_view.h"
 #include "app/doc_form_view_cmds.h"
@@ -10,8 +11,10 @@
 #include "app/reg_view.h"
 #include "app/view_manager.h"
 #include "boxes/box.h"
+#include "document/config_object_map_mgr.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_map_mgr.h"
+#include "document/reg_doc_config_object_map_mgr.h"
 #include "document/select_import_config_items_dlg.h"
 #include "forms/doc_form.h"
 #include "forms/doc_form_map_mgr.h"
@@ -19,9 +22,12 @@
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
+#include "render/printer_config.h"
+#include "render/printer_config_dlg.h"
 #include "storage/reg.h"
 #include "tests/app/lower_pane.h"
 #include "tests/app/sample_kennel.h"
+#include "tests/app/type_into.h"
 #include "tests/support/scratch_directory.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -46,6 +52,13 @@ std::string FileBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+CString TextOf(const CConfigObjectMapMgr& collection, const char* name)
+{
+    CString text;
+    collection.GetTexts().Lookup(name, text);
+    return text;
 }
 
 // Characters typed at the focus of a window, each as a key with its text.
@@ -307,6 +320,115 @@ TEST_F(FormExport, NoCancelAndAFailingSaveLeaveTheFileThereAsItWas)
             left.erase(at, temporary.size());
         }
         EXPECT_EQ("Kept.gzk", left) << shown;
+    }
+}
+
+TEST_F(FormExport, PrinterPaperPropertiesEditTheShownFormsConfiguration)
+{
+    EXPECT_EQ(TRUE, Enabled(ID_FORM_PRINTER_PROPERTIES));
+    g_bDocFormDesignMode = TRUE;
+    EXPECT_EQ(FALSE, Enabled(ID_FORM_PRINTER_PROPERTIES));
+    g_bDocFormDesignMode = FALSE;
+
+    auto* doc = dynamic_cast<CRegDoc*>(animals->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    CRegDocConfigObjectMapMgr* configs = doc->GetPrinterConfigs();
+    ASSERT_NE(configs, nullptr);
+    CDocForm shown;
+    ASSERT_TRUE(shown.LoadFromString(forms->GetFormText(view->GetCurrentFormName())));
+    const CString configName = shown.m_data.m_strPrinterConfigName;
+    ASSERT_FALSE(configName.IsEmpty());
+    doc->SetModifiedFlag(FALSE);
+
+    // The user gives the form a top margin of one inch from the keyboard and presses Enter.
+    CString caption;
+    AfxPushModalAnswer("Printer/Paper Configuration Properties", [&](CWnd* dialog) {
+        PumpEventsFor(30);
+        dialog->GetWindowText(caption);
+        TypeInto(*dialog, *dialog->GetDlgItem(IDC_PRINTER_CONFIG_TOP), "1 in");
+        GrabPicture(*dialog, "form_printer_paper_properties");
+        EXPECT_TRUE(PressKeyIn(caption, Qt::Key_Return));
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    AfxPushModalAnswer("you may want to calibrate the printer", [](CWnd* box) {
+        CString title;
+        box->GetWindowText(title);
+        EXPECT_TRUE(PressKeyIn(title, Qt::Key_N, Qt::AltModifier));
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_PRINTER_PROPERTIES, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_STREQ("'" + configName + "' Printer/Paper Configuration Properties", caption);
+    CPrinterConfig edited;
+    ASSERT_TRUE(edited.LoadFromMap(configs->GetTexts(), configName));
+    EXPECT_EQ(CDecimal::FromDouble(1, 8), edited.m_decTopMargin);
+    EXPECT_EQ(CDecimal::FromDouble(0.5, 8), edited.m_decLeftMargin);
+    int value = -1;
+    EXPECT_TRUE(configs->GetValues().Lookup(configName, value));
+    EXPECT_EQ(PRINTER_CONFIG_OBJECT_VALUE, value);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Cancel changes nothing.
+    const CString before = TextOf(*configs, configName);
+    doc->SetModifiedFlag(FALSE);
+    AfxPushModalAnswer("Printer/Paper Configuration Properties", [](CWnd* dialog) {
+        CString title;
+        dialog->GetWindowText(title);
+        EXPECT_TRUE(PressKeyIn(title, Qt::Key_Escape));
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORM_PRINTER_PROPERTIES, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_STREQ(before, TextOf(*configs, configName));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+TEST_F(FormExport, PrinterPaperPropertiesReportWhatCannotBeFoundOrRead)
+{
+    auto* doc = dynamic_cast<CRegDoc*>(animals->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    CRegDocConfigObjectMapMgr* configs = doc->GetPrinterConfigs();
+    CDocForm shown;
+    ASSERT_TRUE(shown.LoadFromString(forms->GetFormText(view->GetCurrentFormName())));
+    auto namingConfig = [&](const char* config) {
+        CDocForm form(shown);
+        form.m_data.m_strPrinterConfigName = config;
+        return form.SaveToString();
+    };
+    forms->SetObject("Broken Card", "not a form", -1);
+    forms->SetObject("Laser Card", namingConfig("Office Laser"), -1);
+    forms->SetObject("Broken Paper Card", namingConfig("Broken Paper"), -1);
+    configs->SetObject("Broken Paper", "not a configuration", PRINTER_CONFIG_OBJECT_VALUE);
+    doc->SetModifiedFlag(FALSE);
+    const struct {
+        const char* form;
+        const char* warning;
+    } cases[] = {
+        {"Gone Card", "Unknown form 'Gone Card'"},
+        {"Broken Card", "Invalid form 'Broken Card'"},
+        {"Laser Card", "Unknown printer/paper configuration 'Office Laser'"},
+        {"Broken Paper Card", "Invalid printer/paper configuration 'Broken Paper'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        view->m_strFormName = c.form;
+        ASSERT_EQ(TRUE, Enabled(ID_FORM_PRINTER_PROPERTIES));
+        AfxPushModalAnswer(c.warning, [&](CWnd* box) {
+            CString title;
+            box->GetWindowText(title);
+            GrabPicture(*box, "printer_paper_properties_warning");
+            EXPECT_TRUE(PressKeyIn(title, Qt::Key_Return));
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        const int unansweredBefore = AfxGetUnansweredModalCount();
+        frame->SendMessage(WM_COMMAND, ID_FORM_PRINTER_PROPERTIES, 0);
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        // no editor opened, nothing changed
+        EXPECT_EQ(unansweredBefore, AfxGetUnansweredModalCount());
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_STREQ("not a configuration", TextOf(*configs, "Broken Paper"));
     }
 }
 
