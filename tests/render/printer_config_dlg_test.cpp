@@ -168,6 +168,8 @@ TEST_F(ConfigEditor, ThePaperSourceIsChosenInThePrintersSettings)
         PressKeyIn(title, Qt::Key_Return);
     });
     ASSERT_EQ(IDOK, Edit(config, "'Kennel' Properties", 0, [&](CPrinterConfigDlg& d) {
+                  // with the default printer Setup is greyed from the start
+                  EXPECT_FALSE(d.GetDlgItem(IDC_PRINTER_CONFIG_SETUP)->IsWindowEnabled());
                   Check(d, IDC_PRINTER_CONFIG_SPECIFIC);
                   int laser = -1;
                   for (int i = 0; i < d.m_printers.GetSize(); ++i)
@@ -175,6 +177,9 @@ TEST_F(ConfigEditor, ThePaperSourceIsChosenInThePrintersSettings)
                           laser = i;
                   EXPECT_GE(laser, 0);
                   static_cast<CListBox*>(d.GetDlgItem(IDC_PRINTER_CONFIG_LIST))->SetCurSel(laser);
+                  // the dialog's idle moment enables Setup for the chosen printer
+                  d.SendMessage(WM_KICKIDLE);
+                  EXPECT_TRUE(d.GetDlgItem(IDC_PRINTER_CONFIG_SETUP)->IsWindowEnabled());
                   // Setup from its mnemonic, then OK
                   PressKeyIn("'Kennel' Properties", Qt::Key_U, Qt::AltModifier);
                   PumpEventsFor(50);
