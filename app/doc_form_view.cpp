@@ -8,24 +8,30 @@
 #include "boxes/box.h"
 #include "document/document_command_ids.h"
 #include "document/reg_doc.h"
+#include "document/reg_doc_config_object_map_mgr.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/doc_form_print_dlg.h"
 #include "forms/doc_form_save_dlg.h"
 #include "forms/form_hierarchy.h"
+#include "foundation/file_kinds.h"
+#include "foundation/term_expansion.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"
 #include "record_ui/record_context_menu.h"
+#include "render/printer_config.h"
 #include "storage/ent.h"
 #include "storage/follow_link_text.h"
 #include "storage/reg.h"
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 #include "ui/drop_down_menu_host.h"
+#include "ui/file_chooser.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
 #include "ui/recently_used_items.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CDocFormView, CStatusBarView)
 
@@ -49,6 +55,23 @@ CRegDoc* RegDocOf(CReg* pRegister)
     return pRegister != nullptr ? dynamic_cast<CRegDoc*>(pRegister->GetDocument()) : nullptr;
 }
 
+const char kExportFormQuestion[] =
+    "The 'Export Form' feature is used to export the layout of a form by creating a small database file containing "
+    "the displayed form, with no other data. This can then be imported into another database.\n\nThe purpose of this "
+    "feature is to make it easy for you to export and transfer (or email) a form layout to somebody else who has "
+    "~AppName~, so they may then import the form into their database.\n\nDo you want to continue?";
+
+// The image of a form: the collection's, else the built-in form's of that name.
+int FormImageIndex(CDocFormMapMgr& forms, const CString& strName)
+{
+    int nImageIndex = -1;
+    if (!forms.GetValues().Lookup(strName, nImageIndex)) {
+        CString strBuiltIn;
+        forms.GetBuiltInFormTextByName(1, strName, nImageIndex, strBuiltIn);
+    }
+    return nImageIndex;
+}
+
 } // namespace
 
 CDocFormView::CDocFormView() : CStatusBarView(IDD_DOC_FORM_VIEW), m_wndForm(TRUE), m_bZoomGuard(FALSE)
@@ -68,18 +91,89 @@ BOOL CDocFormView::EditFormProperties(UINT nFlags)
     CDocForm form;
     if (!form.LoadFromString(pForms->GetFormText(m_strFormName)))
         return FALSE;
-    int nImageIndex = -1;
-    if (!pForms->GetValues().Lookup(m_strFormName, nImageIndex)) {
-        CString strBuiltIn;
-        pForms->GetBuiltInFormTextByName(1, m_strFormName, nImageIndex, strBuiltIn);
-    }
-    form.SetImageIndex(nImageIndex);
+    form.SetImageIndex(FormImageIndex(*pForms, m_strFormName));
     if (!form.EditProperties(AfxGetMainWnd(), "", pReg, (nFlags & 1) != 0, nFlags))
         return FALSE;
     pForms->SetObject(m_strFormName, form.SaveToString(), form.GetImageIndex());
     pDoc->SetModifiedFlag(TRUE);
     OnUpdate(nullptr, 1, nullptr);
     return TRUE;
+}
+
+BOOL CDocFormView::EditPrinterProperties()
+{
+    CRegDoc* pDoc = RegDocOf(m_pStatusRegister);
+    CRegDocConfigObjectMapMgr* pConfigs = pDoc != nullptr ? pDoc->GetPrinterConfigs() : nullptr;
+    if (pConfigs == nullptr)
+        return FALSE;
+    const CString strText = GetRegisterFormText(m_pStatusRegister, TRUE, m_strFormName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Unknown form '%s'", LPCTSTR(m_strFormName));
+        return FALSE;
+    }
+    CDocForm form;
+    if (!form.LoadFromString(strText)) {
+        ShowWarning(nullptr, 0, "Invalid form '%s'", LPCTSTR(m_strFormName));
+        return FALSE;
+    }
+    const CString strConfigName = form.m_data.m_strPrinterConfigName;
+    CString strConfigText;
+    if (!pConfigs->GetTexts().Lookup(strConfigName, strConfigText)) {
+        ShowWarning(nullptr, 0, "Unknown printer/paper configuration '%s'", LPCTSTR(strConfigName));
+        return FALSE;
+    }
+    CPrinterConfig config;
+    if (!config.LoadFromString(strConfigText)) {
+        ShowWarning(nullptr, 0, "Invalid printer/paper configuration '%s'", LPCTSTR(strConfigName));
+        return FALSE;
+    }
+    // as the collection's own editing names it: no blank before the quoted name
+    const CString strCaption = "'" + strConfigName + "' Printer/Paper Configuration Properties";
+    if (!config.Edit(AfxGetMainWnd(), strCaption, FALSE, pDoc, 0))
+        return FALSE;
+    pConfigs->SetObject(strConfigName, config.SaveToString(), config.m_nObjectValue);
+    pDoc->SetModifiedFlag(TRUE);
+    pDoc->UpdateAllViewsAndRecordHistory();
+    return TRUE;
+}
+
+BOOL CDocFormView::ExportForm()
+{
+    if (!AskYesNo(nullptr, 0, "%s", LPCTSTR(ExpandTermsText(kExportFormQuestion))))
+        return FALSE;
+    CReg* pReg = m_pStatusRegister;
+    CRegDoc* pDoc = RegDocOf(pReg);
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    if (pDoc == nullptr || pForms == nullptr)
+        return FALSE;
+    const int nPosition = pReg->GetRegisterPosition();
+    CString strName = pDoc->GetDocSettings().GetFormName(nPosition, GetFormKind());
+    if (strName.IsEmpty())
+        strName = m_strFormName;
+    const CString strText = pForms->GetFormText(strName);
+    if (strText.IsEmpty()) {
+        ShowWarning(nullptr, 0, "Invalid form name '%s'", LPCTSTR(strName));
+        return FALSE;
+    }
+    const int nImageIndex = FormImageIndex(*pForms, strName);
+
+    CBrowseFileDlg dialog(FALSE, "Export Form", nullptr, nullptr, FILEKIND_DATABASE, "Export", 0,
+                          OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    const CString strPath = dialog.GetPathName();
+
+    // A new database of the same kind, empty but for the one form; the ordinary save
+    // writes it (whole, beside the target, never over a file another copy has open).
+    std::unique_ptr<CObject> pMade(pDoc->GetRuntimeClass()->CreateObject());
+    auto* pExport = dynamic_cast<CRegDoc*>(pMade.get());
+    CDocFormMapMgr* pExportForms =
+        pExport != nullptr ? GetDocFormCollection(pExport->GetReg(nPosition), TRUE) : nullptr;
+    if (pExportForms == nullptr)
+        return FALSE;
+    pExportForms->SetObject(strName, strText, nImageIndex);
+    pExport->SetModifiedFlag(TRUE);
+    return pExport->DoSave(strPath, FALSE);
 }
 
 void CDocFormView::DoDataExchange(CDataExchange* pDX)

@@ -78,6 +78,16 @@ public:
     // remembered it is the Print command.
     void PrintRecentForm();
 
+    // Exports the form the register shows into a small database of its own (after the
+    // question and the "Export Form" file dialog), written by the ordinary save, so that
+    // another database can import it. FALSE when nothing was written.
+    BOOL ExportForm();
+
+    // Edits the printer/paper configuration the shown form prints with; on OK it is
+    // stored under its name and every view is updated. A form or configuration that
+    // cannot be found or read is reported. TRUE when the configuration was changed.
+    BOOL EditPrinterProperties();
+
     // The shown form's properties (flags of CForm::EditProperties); on OK the form is
     // stored and shown again.
     BOOL EditFormProperties(UINT nFlags);

@@ -35,3 +35,15 @@ void CDocFormViewPrintDropDownCmd::Execute() { m_pTarget->PrintRecentForm(); }
 void CDocFormViewSaveAsCmd::Execute() { m_pTarget->PrintForm(TRUE); }
 
 void CEntFormViewPropertiesCmd::Execute() { m_pTarget->EditFormProperties(GetFlags()); }
+
+BOOL CEntFormViewExportUserFormCmd::IsEnabled() { return CCmd::IsEnabled() && !g_bDocFormDesignMode; }
+
+void CEntFormViewExportUserFormCmd::Execute() { m_pTarget->ExportForm(); }
+
+BOOL CDocFormViewPrinterPropertiesCmd::IsEnabled()
+{
+    return CEntFormViewRequiresFormAndDisplayedEntryCmd::IsEnabled() && !g_bDocFormDesignMode &&
+           !m_pTarget->GetCurrentFormName().IsEmpty();
+}
+
+void CDocFormViewPrinterPropertiesCmd::Execute() { m_pTarget->EditPrinterProperties(); }

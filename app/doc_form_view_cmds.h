@@ -64,6 +64,15 @@ public:
     void Execute() override;
 };
 
+// "Printer/Paper Properties...": the shown form's printer/paper configuration, edited
+// in place; not while a form is designed.
+class CDocFormViewPrinterPropertiesCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
+public:
+    using CEntFormViewRequiresFormAndDisplayedEntryCmd::CEntFormViewRequiresFormAndDisplayedEntryCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
 // "Update Form Properties...": the shown form's properties sheet; the three page
 // commands open one page alone.
 class CEntFormViewPropertiesCmd : public CEntFormViewRequiresFormAndDisplayedEntryCmd {
@@ -91,6 +100,15 @@ public:
     UINT GetFlags() const override { return 0x4001; }
 };
 
+// "Export Form...": the displayed form into a database file of its own. It needs no
+// record, only that no form is being designed.
+class CEntFormViewExportUserFormCmd : public CCmd<CDocFormView> {
+public:
+    using CCmd<CDocFormView>::CCmd;
+    BOOL IsEnabled() override;
+    void Execute() override;
+};
+
 #define ID_ENTFORMVIEW_PROPERTIES 33166
 #define ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES 34470
 #define ID_DOCFORMVIEW_WATERMARK_PROPERTIES 34471
@@ -105,4 +123,6 @@ public:
     ON_CMD(ID_ENTFORMVIEW_PROPERTIES, CEntFormViewPropertiesCmd, CMDKIND_PLAIN)                                        \
     ON_CMD(ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)              \
     ON_CMD(ID_DOCFORMVIEW_WATERMARK_PROPERTIES, CDocFormViewWatermarkPropertiesCmd, CMDKIND_PLAIN)                     \
-    ON_CMD(ID_DOCFORMVIEW_FRAME_PROPERTIES, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)
+    ON_CMD(ID_DOCFORMVIEW_FRAME_PROPERTIES, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)                             \
+    ON_CMD(ID_FORM_EXPORT, CEntFormViewExportUserFormCmd, CMDKIND_PLAIN)                                               \
+    ON_CMD(ID_FORM_PRINTER_PROPERTIES, CDocFormViewPrinterPropertiesCmd, CMDKIND_PLAIN)

@@ -173,6 +173,9 @@ void CPrinterConfigDlg::EnablePrinterList()
     if (m_bMarginsOnly)
         return;
     GetDlgItem(IDC_PRINTER_CONFIG_LIST)->EnableWindow(IsDlgButtonChecked(IDC_PRINTER_CONFIG_SPECIFIC) != 0);
+    // Setup follows at once rather than at the next idle moment: with the default
+    // printer it is greyed, not a button that only beeps
+    RefreshControls();
 }
 
 HGLOBAL CPrinterConfigDlg::SettingsOf(int index)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools
+  qt6-base-dev qt6-base-dev-tools libcups2-dev
   zlib1g-dev libjpeg-dev libpng-dev libexpat1-dev
   fontconfig fonts-liberation2 fonts-dejavu-core
   xdg-utils poppler-utils clang-format

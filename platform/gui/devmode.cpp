@@ -171,8 +171,11 @@ void MergeDevMode(DEVMODE* out, const DEVMODE* in)
     }
     if (f & DM_COPIES)
         out->dmCopies = in->dmCopies;
-    if (f & DM_DEFAULTSOURCE)
+    if (f & DM_DEFAULTSOURCE) {
+        // the source's key goes with its number (platform/gui/paper_sources.h)
         out->dmDefaultSource = in->dmDefaultSource;
+        std::memcpy(ExtraOf(out)->binName, ExtraOf(in)->binName, sizeof ExtraOf(out)->binName);
+    }
     if (f & DM_PRINTQUALITY)
         out->dmPrintQuality = in->dmPrintQuality;
     if (f & DM_YRESOLUTION)

@@ -7,6 +7,7 @@
 // job only when it ends.
 #include "platform/gui/dc_impl_qt.h"
 #include "platform/gui/gdi_api.h"
+#include "platform/gui/paper_sources.h"
 #include "platform/gui/print_job_qt.h"
 #include "platform/gui/printers.h"
 
@@ -18,6 +19,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -230,6 +232,16 @@ DcImpl* NewPrinterDc(const PrinterDescription& p, const DEVMODE* dm)
         job->printer->setPageOrientation(orientation);
         job->printer->setCopyCount(std::max<int>(1, dm->dmCopies));
         job->printer->setColorMode(dm->dmColor == DMCOLOR_MONOCHROME ? QPrinter::GrayScale : QPrinter::Color);
+        // The chosen paper source reaches CUPS as a job option: Qt's CUPS engine passes on
+        // the name and value pairs of this property.
+        const std::vector<PaperSlot> options = PaperSourceJobOptions(p.name, dm);
+        if (!options.empty()) {
+            const auto cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+            QStringList pairs = job->printer->printEngine()->property(cupsOptions).toStringList();
+            for (const PaperSlot& option : options)
+                pairs << ToQString(option.first.GetString()) << ToQString(option.second.GetString());
+            job->printer->printEngine()->setProperty(cupsOptions, pairs);
+        }
         int res = job->printer->resolution();
         QPageLayout layout = job->printer->pageLayout();
         QRect full = layout.fullRectPixels(res);

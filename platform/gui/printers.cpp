@@ -3,6 +3,7 @@
 
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/message_queue_qt.h"
+#include "platform/gui/paper_sources.h"
 
 #include "platform/core/system_profile.h"
 #include "platform/core/win_error.h"
@@ -20,15 +21,23 @@
 #include <QPrinterInfo>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <deque>
 #include <set>
 #include <string>
 
 namespace {
 
 PrinterPropertiesHook g_propertiesHook = nullptr;
+std::deque<void (*)()>& PropertiesUsers()
+{
+    static std::deque<void (*)()> users;
+    return users;
+}
+bool g_forgetPrinterList = false;
 PdfOutputPathProvider g_pdfPathProvider = nullptr;
 
 struct PrinterHandle {
@@ -121,14 +130,19 @@ void DefaultDevMode(const PrinterDescription& p, DEVMODE* dm)
     }
 }
 
-// The settings dialog: paper, orientation, copies and colour.
+// The settings dialog: paper, paper source, orientation, copies and colour.
 LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
 {
     if (g_propertiesHook)
         return g_propertiesHook(dm);
+    void (*user)() = nullptr;
+    if (!PropertiesUsers().empty()) {
+        user = PropertiesUsers().front();
+        PropertiesUsers().pop_front();
+    }
     // nobody can answer a dialog in a headless run: it is cancelled
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
-        QGuiApplication::platformName() == QLatin1String("offscreen"))
+        (user == nullptr && QGuiApplication::platformName() == QLatin1String("offscreen")))
         return IDCANCEL;
     QDialog dlg;
     dlg.setWindowTitle(ToQString(p.name) + QStringLiteral(" Document Properties"));
@@ -140,8 +154,18 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
         if (ps->code == dm->dmPaperSize)
             paper->setCurrentIndex(paper->count() - 1);
     }
-    auto* portrait = new QRadioButton(QStringLiteral("Portrait"));
-    auto* landscape = new QRadioButton(QStringLiteral("Landscape"));
+    // "Automatically Select" first, and chosen unless the record names a source the
+    // printer still has
+    auto* source = new QComboBox;
+    const std::vector<PaperSource> sources = GetPaperSources(p.name);
+    const PaperSource* chosen = FindPaperSource(sources, dm);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        source->addItem(ToQString(sources[i].name), static_cast<int>(i));
+        if (chosen == &sources[i])
+            source->setCurrentIndex(source->count() - 1);
+    }
+    auto* portrait = new QRadioButton(QStringLiteral("&Portrait"));
+    auto* landscape = new QRadioButton(QStringLiteral("&Landscape"));
     (dm->dmOrientation == DMORIENT_LANDSCAPE ? landscape : portrait)->setChecked(true);
     auto* orientation = new QVBoxLayout;
     orientation->addWidget(portrait);
@@ -149,11 +173,12 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
     auto* copies = new QSpinBox;
     copies->setRange(1, 999);
     copies->setValue(dm->dmCopies);
-    auto* colour = new QCheckBox(QStringLiteral("Colour"));
+    auto* colour = new QCheckBox(QStringLiteral("C&olour"));
     colour->setChecked(dm->dmColor != DMCOLOR_MONOCHROME);
-    form->addRow(QStringLiteral("Paper size:"), paper);
+    form->addRow(QStringLiteral("Paper si&ze:"), paper);
+    form->addRow(QStringLiteral("Paper so&urce:"), source);
     form->addRow(QStringLiteral("Orientation:"), orientation);
-    form->addRow(QStringLiteral("Copies:"), copies);
+    form->addRow(QStringLiteral("&Copies:"), copies);
     form->addRow(QString(), colour);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
@@ -161,17 +186,25 @@ LONG RunPropertiesDialog(HWND, const PrinterDescription& p, DEVMODE* dm)
     auto* layout = new QVBoxLayout(&dlg);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    if (user != nullptr)
+        QTimer::singleShot(0, &dlg, [&dlg, user] {
+            user();
+            if (dlg.isVisible())
+                dlg.reject();
+        });
     if (AfxExecQtDialog(dlg) != QDialog::Accepted)
         return IDCANCEL;
     DEVMODE* edited = dm;
     short code = static_cast<short>(paper->currentData().toInt());
-    if (const PaperSizeInfo* ps = FindPaperSize(code)) {
+    if (FindPaperSize(code) != nullptr) {
         DEVMODE fresh[2];
         InitDevMode(fresh, p.name, code);
         fresh->dmFields = DM_PAPERSIZE;
         MergeDevMode(edited, fresh);
-        (void)ps;
     }
+    const int sourceIndex = source->currentData().toInt();
+    if (sourceIndex >= 0 && static_cast<size_t>(sourceIndex) < sources.size())
+        SetDevModePaperSource(edited, sources[static_cast<size_t>(sourceIndex)]);
     edited->dmOrientation = landscape->isChecked() ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
     edited->dmCopies = static_cast<short>(copies->value());
     edited->dmColor = colour->isChecked() ? DMCOLOR_COLOR : DMCOLOR_MONOCHROME;
@@ -221,8 +254,9 @@ std::vector<PrinterDescription> GetPrinterList()
     // enough for one dialog or print job and short enough to see a new printer.
     static std::vector<PrinterDescription> cached;
     static QElapsedTimer age;
-    if (age.isValid() && age.elapsed() < 5000 && !cached.empty())
+    if (age.isValid() && age.elapsed() < 5000 && !cached.empty() && !g_forgetPrinterList)
         return cached;
+    g_forgetPrinterList = false;
     std::vector<PrinterDescription> list;
     QString defaultName;
     if (HaveGuiApp()) {
@@ -239,6 +273,15 @@ std::vector<PrinterDescription> GetPrinterList()
             d.isDefault = info.printerName() == defaultName;
             list.push_back(d);
         }
+    }
+    // a test's printers print as the PDF printer does
+    for (const TestPrinter& test : AfxGetTestPrinters()) {
+        PrinterDescription d;
+        d.name = test.name;
+        d.driver = "Test";
+        d.port = "FILE:";
+        d.isPdf = true;
+        list.push_back(d);
     }
     PrinterDescription pdf;
     pdf.name = PDF_PRINTER_NAME;
@@ -408,17 +451,20 @@ int DeviceCapabilities(LPCSTR device, LPCSTR, WORD capability, LPSTR output, con
                 }
             return n;
         case DC_BINS:
-            if (output) {
-                WORD bin = DMBIN_AUTO;
-                std::memcpy(output, &bin, 2);
-            }
-            return 1;
-        case DC_BINNAMES:
-            if (output) {
-                std::memset(output, 0, 24);
-                std::strncpy(output, "Automatically Select", 23);
-            }
-            return 1;
+        case DC_BINNAMES: {
+            const std::vector<PaperSource> sources = GetPaperSources(device);
+            if (output)
+                for (size_t i = 0; i < sources.size(); ++i) {
+                    if (capability == DC_BINS) {
+                        const WORD bin = static_cast<WORD>(sources[i].code);
+                        std::memcpy(output + 2 * i, &bin, 2);
+                    } else {
+                        std::memset(output + 24 * i, 0, 24);
+                        std::strncpy(output + 24 * i, sources[i].name, 23);
+                    }
+                }
+            return static_cast<int>(sources.size());
+        }
         case DC_ENUMRESOLUTIONS:
             if (output) {
                 LONG res[2] = {600, 600};
@@ -461,6 +507,10 @@ BOOL GetDefaultPrinter(LPSTR buffer, LPDWORD size)
 }
 
 void AfxSetPrinterPropertiesHook(PrinterPropertiesHook hook) { g_propertiesHook = hook; }
+
+void AfxPushPrinterPropertiesUser(void (*user)()) { PropertiesUsers().push_back(user); }
+
+void ForgetPrinterList() { g_forgetPrinterList = true; }
 
 void AfxSetPdfOutputPathProvider(PdfOutputPathProvider provider) { g_pdfPathProvider = provider; }
 

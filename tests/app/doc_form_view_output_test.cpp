@@ -16,6 +16,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/printers.h"
 #include "storage/reg.h"
+#include "tests/app/lower_pane.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -33,23 +34,6 @@ namespace {
 
 std::string g_strRecentPdf;
 CString RecentPdfPath(LPCTSTR) { return CString(g_strRecentPdf.c_str()); }
-
-class CEnableRecorder : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_bEnabledNow = bOn;
-        CCmdUI::Enable(bOn);
-    }
-    BOOL m_bEnabledNow = -1;
-};
-
-CDocFormView* LowerPaneFormView(CMainFrame& frame)
-{
-    auto* lower = dynamic_cast<CViewManager*>(frame.m_wndSplitter.GetPane(1, 0));
-    auto* display = lower != nullptr ? dynamic_cast<CEntViewManager*>(lower->GetActiveView()) : nullptr;
-    return display != nullptr ? display->GetCurrentView() : nullptr;
-}
 
 // The sample kennel in the main window, its first animal shown in the lower pane.
 class DocFormViewOutput : public ::testing::Test {

@@ -16,7 +16,10 @@
 #include "foundation/printer_names.h"
 #include "platform/gui/devmode.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/paper_sources.h"
 #include "platform/gui/printers.h"
+#include "render/printer_data.h"
+#include "tests/support/window_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +149,65 @@ TEST_F(ConfigEditor, ThePrintersOwnSettingsDialogChangesTheSettings)
     const DEVMODE* devMode = static_cast<const DEVMODE*>(GlobalLock(config.m_hDevMode));
     EXPECT_EQ(DMPAPER_LETTER, devMode->dmPaperSize);
     GlobalUnlock(config.m_hDevMode);
+}
+
+// A printer offering paper sources: Setup opens its settings, where the user chooses
+// the manual feed from the keyboard; the printer data then names that bin, and a
+// configuration that leaves the choice to the printer names "Automatically Select".
+TEST_F(ConfigEditor, ThePaperSourceIsChosenInThePrintersSettings)
+{
+    AfxSetTestPrinters({{"Kennel Laser", {{"tray-1", "Tray 1"}, {"manual", "Manual Feed"}}}});
+    CPrinterConfig config;
+    AfxPushModalAnswer(CALIBRATE_QUESTION, IDNO);
+    AfxPushPrinterPropertiesUser([] {
+        const char* title = "Kennel Laser Document Properties";
+        ASSERT_NE(VisibleWindowTitled(title), nullptr);
+        PressKeyIn(title, Qt::Key_U, Qt::AltModifier);
+        PressKeyIn(title, Qt::Key_Down);
+        PressKeyIn(title, Qt::Key_Down);
+        PressKeyIn(title, Qt::Key_Return);
+    });
+    ASSERT_EQ(IDOK, Edit(config, "'Kennel' Properties", 0, [&](CPrinterConfigDlg& d) {
+                  // with the default printer Setup is greyed from the start
+                  EXPECT_FALSE(d.GetDlgItem(IDC_PRINTER_CONFIG_SETUP)->IsWindowEnabled());
+                  Check(d, IDC_PRINTER_CONFIG_SPECIFIC);
+                  int laser = -1;
+                  for (int i = 0; i < d.m_printers.GetSize(); ++i)
+                      if (d.m_printers[i] == "Kennel Laser")
+                          laser = i;
+                  EXPECT_GE(laser, 0);
+                  static_cast<CListBox*>(d.GetDlgItem(IDC_PRINTER_CONFIG_LIST))->SetCurSel(laser);
+                  // the dialog's idle moment enables Setup for the chosen printer
+                  d.SendMessage(WM_KICKIDLE);
+                  EXPECT_TRUE(d.GetDlgItem(IDC_PRINTER_CONFIG_SETUP)->IsWindowEnabled());
+                  // Setup from its mnemonic, then OK
+                  PressKeyIn("'Kennel' Properties", Qt::Key_U, Qt::AltModifier);
+                  PumpEventsFor(50);
+                  GrabPicture(d, "printer-config-paper-source");
+                  Click(d, IDOK);
+                  return AFX_MODAL_KEEP_OPEN;
+              }));
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    EXPECT_STREQ("Kennel Laser", config.m_strPrinterName);
+    ASSERT_NE(nullptr, config.m_hDevMode);
+    CPrinterData data;
+    ASSERT_STREQ("", data.SetUpPrinter(config, 0));
+    EXPECT_STREQ("Manual Feed", data.m_strPaperBin);
+    // the choice is kept with the configuration's text
+    CPrinterConfig stored;
+    ASSERT_TRUE(stored.LoadFromString(config.SaveToString()));
+    CPrinterData reread;
+    ASSERT_STREQ("", reread.SetUpPrinter(stored, 0));
+    EXPECT_STREQ("Manual Feed", reread.m_strPaperBin);
+
+    CPrinterConfig automatic = config;
+    HGLOBAL defaults = GetPrinterDefaultDevMode("Kennel Laser");
+    automatic.SetDevMode(defaults);
+    GlobalFree(defaults);
+    CPrinterData left;
+    ASSERT_STREQ("", left.SetUpPrinter(automatic, 0));
+    EXPECT_STREQ("Automatically Select", left.m_strPaperBin);
+    AfxSetTestPrinters({});
 }
 
 TEST_F(ConfigEditor, APrinterThatIsNotInstalledRevertsToTheDefaultPrinter)
