@@ -5,6 +5,7 @@
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_text_file_dlg.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 namespace {
@@ -47,6 +48,48 @@ TEST_F(ImportDialogs, EachDialogShowsItsCaptionAndControls)
         for (int nId : c.controls)
             EXPECT_NE(nullptr, pDlg->GetDlgItem(nId)) << c.pszPicture << " " << nId;
         EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull()) << c.pszPicture;
+        pDlg->DestroyWindow();
+    }
+}
+
+// Alt and the letter of the label before a file name take the user into it with the whole
+// name selected, so that a name typed or pasted replaces it and never runs on from it.
+TEST_F(ImportDialogs, ALabelsLetterSelectsTheFileNameSoThatTypingReplacesIt)
+{
+    struct Case {
+        const char* pszName;
+        std::function<std::unique_ptr<CImportDlg>(CKnDoc&)> make;
+        UINT nTemplate;
+        int nKey; // the label's letter
+        int nStartFocus;
+    };
+    const Case cases[] = {
+        {"import-database", [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); }, IDD_IMPORT_KN_DATABASE,
+         Qt::Key_D, IDC_IMPORT_AUTOMATIC},
+        {"import-database, focus on the file name", [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); },
+         IDD_IMPORT_KN_DATABASE, Qt::Key_D, IDC_IMPORT_FILE_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::unique_ptr<CImportDlg> pDlg = c.make(Doc());
+        ASSERT_TRUE(pDlg->Create(c.nTemplate, nullptr));
+        pDlg->ShowWindow(SW_SHOW);
+        pDlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, "/tmp/ceo/dialogs/data/bad.xml");
+        pDlg->GetDlgItem(c.nStartFocus)->SetFocus();
+        if (c.nStartFocus == IDC_IMPORT_FILE_NAME)
+            pDlg->SendDlgItemMessage(IDC_IMPORT_FILE_NAME, EM_SETSEL, 3, 3);
+        CString strCaption;
+        pDlg->GetWindowText(strCaption);
+        ASSERT_TRUE(PressKeyIn(strCaption, c.nKey, Qt::AltModifier));
+        PumpEventsFor(20);
+        ASSERT_EQ(pDlg->GetDlgItem(IDC_IMPORT_FILE_NAME), CWnd::GetFocus());
+        for (int nKey : {Qt::Key_N, Qt::Key_E, Qt::Key_W})
+            PressKeyAtTheFocus(nKey);
+        CString strName;
+        pDlg->GetDlgItemText(IDC_IMPORT_FILE_NAME, strName);
+        EXPECT_STREQ("new", strName) << "the typed name replaced the old one";
+        GrabPicture(*pDlg,
+                    std::string("mnemonic-file-name-") + (c.nStartFocus == IDC_IMPORT_FILE_NAME ? "again" : "first"));
         pDlg->DestroyWindow();
     }
 }
