@@ -28,6 +28,12 @@ CExportTextFileLayoutsDlg::CExportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
     m_strCaptionFormat = "Configure %s";
 }
 
+void CExportTextFileLayoutsDlg::OnScratchObjectCreated()
+{
+    if (auto* pLayout = dynamic_cast<CExportTextFileLayout*>(GetScratchObject()))
+        pLayout->m_pDescriptionRegister = m_pRegister;
+}
+
 CExportTextFileLayoutMapMgr::CExportTextFileLayoutMapMgr()
 {
     m_strKindName = "Export Layout";

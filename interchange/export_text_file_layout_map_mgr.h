@@ -10,6 +10,10 @@
 class CExportTextFileLayoutsDlg : public CRegConfigObjectsDlg {
 public:
     CExportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent);
+
+protected:
+    // The layouts' descriptions name their columns by the register's headings.
+    void OnScratchObjectCreated() override;
 };
 
 class CExportTextFileLayoutMapMgr : public CRegConfigObjectMapMgr {

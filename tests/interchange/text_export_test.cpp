@@ -332,6 +332,8 @@ TEST_F(TextExportLines, HeadingsQuotationAndDelimiters)
     const CString strBreed = ColumnText("Breed", "Breed");
     CExportTextFileLayout tabs = Columns(CExportTextFileLayout::QUOTATION_NONE, {strName, strRegNo});
     tabs.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+    CExportTextFileLayout tabsWithBreed = Columns(CExportTextFileLayout::QUOTATION_NONE, {strName, strBreed});
+    tabsWithBreed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
     CExportTextFileLayout other = Columns(CExportTextFileLayout::QUOTATION_OTHER, {strName, strRegNo}, FALSE);
     other.m_nDelimiter = CExportTextFileLayout::DELIMITER_OTHER;
     other.m_strOtherDelimiter = "|x";
@@ -365,6 +367,14 @@ TEST_F(TextExportLines, HeadingsQuotationAndDelimiters)
          Columns(CExportTextFileLayout::QUOTATION_NONE, {ColumnText("", "", {}, "K9"), "broken"}, FALSE),
          {m_nRex},
          {"K9,"}},
+        {"without quotation a text holding the comma is quoted, so that it stays one column",
+         Columns(CExportTextFileLayout::QUOTATION_NONE, {ColumnText("Name", "Breeder, Full Name"), strBreed}),
+         {m_nRex},
+         {"\"Breeder, Full Name\",Breed", "Rex \"the\" Red,\"Collie, Rough\""}},
+        {"a comma between tabs is no separator",
+         tabsWithBreed,
+         {m_nRex},
+         {"Name\tBreed", "Rex \"the\" Red\tCollie, Rough"}},
         {"an empty scope writes the heading only",
          Columns(CExportTextFileLayout::QUOTATION_NONE, {strName}),
          {},
