@@ -5,8 +5,12 @@
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_text_file_dlg.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
+#include "document/config_objects_dlg.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/list_or_combo_ref.h"
+#include "ui/my_combo_box.h"
 
 namespace {
 
@@ -92,6 +96,53 @@ TEST_F(ImportDialogs, ALabelsLetterSelectsTheFileNameSoThatTypingReplacesIt)
                     std::string("mnemonic-file-name-") + (c.nStartFocus == IDC_IMPORT_FILE_NAME ? "again" : "first"));
         pDlg->DestroyWindow();
     }
+}
+
+class ImportLayoutButton : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        InstallImportLayoutCollectionKind();
+        ImportTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        UninstallImportHooks();
+    }
+};
+
+// "..." beside the layout box edits the chosen layout; with none chosen (a database with
+// no layout yet) it opens the list of layouts, where the first one is made.
+TEST_F(ImportLayoutButton, WithNoLayoutChosenItOpensTheLayouts)
+{
+    CImportTextFileLayoutMapMgr* pLayouts = GetImportLayouts(&Animals());
+    ASSERT_NE(nullptr, pLayouts);
+    ASSERT_EQ(0, pLayouts->GetCount());
+    CNewImportTextFileDlg dlg(&Doc(), 1);
+    ASSERT_TRUE(dlg.Create(IDD_IMPORT_TEXT_FILE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    int nOpened = 0;
+    AfxPushModalAnswer("Configure Import Layouts", [&](CWnd* pList) {
+        ++nOpened;
+        GrabPicture(*pList, "import-layouts-from-the-button");
+        // A layout made there, as New and its editor make it.
+        if (auto* pObjects = dynamic_cast<CConfigObjectsDlg*>(pList))
+            pObjects->m_texts.SetAt("Kennel CSV", CImportTextFileLayout().SaveToString());
+        return IDOK;
+    });
+    dlg.SendDlgItemMessage(IDC_IMPORT_TEXT_EDIT_LAYOUT, BM_CLICK, 0, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    AfxClearModalAnswers();
+    EXPECT_TRUE(pLayouts->HasObject("Kennel CSV")) << "the layout made there is kept";
+    auto* pCombo = dynamic_cast<CMyComboBox*>(dlg.GetDlgItem(IDC_IMPORT_TEXT_LAYOUT));
+    ASSERT_NE(nullptr, pCombo);
+    ASSERT_GE(pCombo->GetCurSel(), 0);
+    EXPECT_STREQ("Kennel CSV", CListOrComboRef(pCombo).GetItemText(pCombo->GetCurSel())) << "and chosen";
+    GrabPicture(dlg, "import-text-file-layout-chosen");
+    dlg.DestroyWindow();
 }
 
 } // namespace
