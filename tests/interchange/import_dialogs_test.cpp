@@ -2,11 +2,11 @@
 // and its buttons, drawn as a picture.
 #include "tests/interchange/import_test_support.h"
 
+#include "document/config_objects_dlg.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
-#include "document/config_objects_dlg.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/list_or_combo_ref.h"
@@ -126,9 +126,11 @@ TEST_F(ImportLayoutButton, WithNoLayoutChosenItOpensTheLayouts)
     AfxPushModalAnswer("Configure Import Layouts", [&](CWnd* pList) {
         ++nOpened;
         GrabPicture(*pList, "import-layouts-from-the-button");
-        // A layout made there, as New and its editor make it.
-        if (auto* pObjects = dynamic_cast<CConfigObjectsDlg*>(pList))
+        // A layout made there, as New and its editor make it, and chosen by OK.
+        if (auto* pObjects = dynamic_cast<CConfigObjectsDlg*>(pList)) {
             pObjects->m_texts.SetAt("Kennel CSV", CImportTextFileLayout().SaveToString());
+            pObjects->m_strSelectedName = "Kennel CSV";
+        }
         return IDOK;
     });
     dlg.SendDlgItemMessage(IDC_IMPORT_TEXT_EDIT_LAYOUT, BM_CLICK, 0, 0);
