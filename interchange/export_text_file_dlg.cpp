@@ -55,10 +55,7 @@ BOOL CExportTextFileDlg::OnInitDialog()
     GetWindowText(strCaption);
     if (m_pReg != nullptr && m_pReg->GetConfig() != nullptr && strCaption.Find("%s") >= 0) {
         // A caption's words start with capitals: "Export Animals".
-        CString strRecords = m_pReg->GetConfig()->m_strPlural;
-        if (!strRecords.IsEmpty())
-            strRecords.SetAt(0, char(toupper(static_cast<unsigned char>(strRecords[0]))));
-        strCaption.Replace("%s", strRecords);
+        strCaption.Replace("%s", CaptionRecords(m_pReg));
         SetWindowText(strCaption);
     }
     EnableFileControls();

@@ -33,5 +33,11 @@ public:
 // The register's export layouts; null when the register keeps another class there.
 CExportTextFileLayoutMapMgr* GetExportLayoutCollection(CReg* pReg);
 
+// The register's records as a caption names them ("Animals"); empty without a register.
+CString CaptionRecords(const CReg* pReg);
+// "Configure %s for Animals": a register's layouts say whose they are, since each record
+// type keeps its own.
+CString LayoutsCaptionFormat(const CReg* pReg);
+
 // The class of the registers' export layout collections, for the document.
 void InstallExportLayoutCollectionKind();

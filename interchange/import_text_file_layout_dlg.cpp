@@ -3,6 +3,7 @@
 #include "fields/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
 #include "foundation/path_utils.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_header_row.h"
 #include "platform/gui/button.h"
@@ -230,7 +231,7 @@ CImportTextFileLayoutsDlg::CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
 {
     m_pKindClass = RUNTIME_CLASS(CImportTextFileLayout);
     m_strButtonWord = "Layout";
-    m_strCaptionFormat = "Configure %s";
+    m_strCaptionFormat = LayoutsCaptionFormat(pReg);
     m_nHelpId = 714;
 }
 

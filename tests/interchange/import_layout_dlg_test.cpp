@@ -7,6 +7,7 @@
 
 #include "document/collection_kinds.h"
 #include "fields/import_text_item_dlg.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
 #include "tests/fields/dialog_test_util.h"
@@ -292,7 +293,17 @@ TEST_F(LayoutEditor, TheRegistersLayoutsAreKeptByTheirOwnKind)
     AfxPumpUntilIdle();
     CString strCaption;
     pList->GetWindowText(strCaption);
-    EXPECT_EQ("Configure Import Layouts", std::string(strCaption.GetString()));
+    EXPECT_EQ("Configure Import Layouts for " + std::string(CaptionRecords(&Animals()).GetString()),
+              std::string(strCaption.GetString()))
+        << "the layouts say whose they are";
+    std::unique_ptr<CConfigObjectsDlg> pContactsList(
+        GetImportLayouts(&Contacts())->CreateObjectsDlg(nullptr, &Contacts()));
+    ASSERT_TRUE(pContactsList->Create(IDD_IMPORT_TEXT_FILE_LAYOUTS, nullptr));
+    CString strContactsCaption;
+    pContactsList->GetWindowText(strContactsCaption);
+    EXPECT_EQ("Configure Import Layouts for " + std::string(CaptionRecords(&Contacts()).GetString()),
+              std::string(strContactsCaption.GetString()));
+    pContactsList->DestroyWindow();
     ASSERT_EQ(1, pList->m_list.GetCount());
     EXPECT_EQ("Litters", std::string(pList->GetItemName(0).GetString()));
     EXPECT_FALSE(GrabPicture(*pList, "import-layouts-list").isNull());
