@@ -210,8 +210,23 @@ CString SpacedCode(const CString& strCode)
 
 CString CExportTextFileLayout::Describe(CReg* pReg) const
 {
-    if (m_bTextExpansionMode)
-        return "One line for each record, made from: " + m_strExpansionText;
+    if (m_bTextExpansionMode) {
+        // The fields the text names, in words that wrap; a text naming none is shown as it is.
+        CString strFields;
+        for (int nOpen = m_strExpansionText.Find('<'); nOpen >= 0; nOpen = m_strExpansionText.Find('<', nOpen + 1)) {
+            const int nClose = m_strExpansionText.Find('>', nOpen + 1);
+            if (nClose < 0)
+                break;
+            CAdornedOutputField column;
+            column.SetCode(m_strExpansionText.Mid(nOpen + 1, nClose - nOpen - 1));
+            if (!strFields.IsEmpty())
+                strFields += ", ";
+            const CString strName = pReg != nullptr ? column.GetCodeLabel(pReg) : CString();
+            strFields += strName.IsEmpty() ? SpacedCode(column.m_strCode) : strName;
+        }
+        return strFields.IsEmpty() ? "One line for each record, made from: " + m_strExpansionText
+                                   : "One line for each record, made from its " + strFields;
+    }
     CString strText;
     const char chSeparator = GetSeparator();
     if (chSeparator == '\t')
