@@ -89,6 +89,9 @@ BEGIN_MESSAGE_MAP(CKnApp, CWinApp)
     ON_CMD(ID_APP_REF_TEXT_STYLES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_PROCEDURES, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_GLOSSARY, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
+    // Help for the window the user is in (a dialog's Help button, F1); that the
+    // application answers it is also what shows the dialogs' Help buttons.
+    ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
     ON_CMD(ID_HELP_FINDER, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_DEFAULT_HELP, CKnAppHelpTopicCmd, CMDKIND_PLAIN)
     ON_CMD(ID_APP_REF_PDF, CKnAppHelpRefPDFCmd, CMDKIND_PLAIN)

@@ -19,7 +19,11 @@ END_MESSAGE_MAP()
 
 BOOL CConfigObjectRefEditButton::OnClicked()
 {
-    if (m_pCtrls != nullptr && m_pCtrls->EditSelected()) {
+    // With nothing chosen there is nothing to edit: the click goes on to the dialog, which
+    // may offer its list of objects instead.
+    if (m_pCtrls == nullptr || m_pCtrls->GetSelectedName().IsEmpty())
+        return FALSE;
+    if (m_pCtrls->EditSelected()) {
         if (CWnd* pParent = GetParent())
             pParent->PostMessage(WM_CONFIG_OBJECT_EDITED, WPARAM(GetDlgCtrlID()), 0);
     }
@@ -154,7 +158,9 @@ void CConfigObjectRefCtrls::Exchange(const CConfigObjectRefExchange& record)
     }
     if ((record.nFlags & CONFIG_REF_ALLOW_EMPTY) != 0)
         return;
-    ShowWarning(nullptr, 0, "You need to enter or select a %s here", LPCTSTR(ConfigKindTextLower(m_strKindName)));
+    const CString strKind = ConfigKindTextLower(m_strKindName);
+    const BOOL bVowel = !strKind.IsEmpty() && CString("aeiou").Find(strKind[0]) >= 0;
+    ShowWarning(nullptr, 0, "You need to enter or select %s %s here", bVowel ? "an" : "a", LPCTSTR(strKind));
     pDX->PrepareCtrl(m_nNameId);
     pDX->Fail();
 }

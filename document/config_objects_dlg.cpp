@@ -404,7 +404,7 @@ void CConfigObjectsDlg::UpdateObject()
     if (m_pScratch != nullptr) {
         LoadScratch(strName);
         CString strCaption;
-        strCaption.Format(" '%s' %s Properties", LPCTSTR(strName), LPCTSTR(ConfigKindText(m_strKindName)));
+        strCaption.Format("'%s' %s Properties", LPCTSTR(strName), LPCTSTR(ConfigKindText(m_strKindName)));
         if (!m_pScratch->Edit(this, strCaption, FALSE, m_pOwner, m_nExtra))
             return;
         strText = m_pScratch->SaveToString();

@@ -294,7 +294,7 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
 
 // ---- reports
 
-CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees  File"); }
+CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees File"); }
 
 CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {

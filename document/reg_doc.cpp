@@ -343,8 +343,10 @@ void CRegDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL 
         CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
         return;
     }
+    // The box leaves out the number of the check that failed: it tells the user nothing.
+    const CPromptException shown(pPrompt->m_nMessageId, -1);
     CString strText;
-    pPrompt->GetMessageText(strText, lpszPathName);
+    shown.GetMessageText(strText, lpszPathName);
     if (!strText.IsEmpty())
         ShowWarningWithCaption(nullptr, GetFileErrorCaption(), "%s", LPCTSTR(strText));
 }

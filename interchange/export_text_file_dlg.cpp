@@ -22,7 +22,18 @@ BEGIN_MESSAGE_MAP(CExportTextFileDlg, CMultipleEntryOpDlg)
     ON_BN_CLICKED(IDC_EXPORT_TEXT_TO_FILE, &CExportTextFileDlg::OnDestinationChoice)
     ON_BN_CLICKED(IDC_EXPORT_TEXT_TO_CLIPBOARD, &CExportTextFileDlg::OnDestinationChoice)
     ON_BN_CLICKED(IDC_EXPORT_TEXT_LAYOUTS, &CExportTextFileDlg::OnExportLayouts)
+    ON_CBN_SELCHANGE(IDC_EXPORT_TEXT_LAYOUT, &CExportTextFileDlg::OnLayoutChoice)
+    ON_MESSAGE(WM_CONFIG_OBJECT_EDITED, &CExportTextFileDlg::OnLayoutEdited)
 END_MESSAGE_MAP()
+
+CString FileNameForExportLayout(const CString& strFileName, const CExportTextFileLayout& layout)
+{
+    const int nDot = strFileName.ReverseFind('.');
+    if (layout.m_bTextExpansionMode || layout.GetSeparator() != '\t' || nDot < 0 ||
+        strFileName.Mid(nDot).CompareNoCase(".csv") != 0)
+        return strFileName;
+    return strFileName.Left(nDot) + ".txt";
+}
 
 CExportTextFileDlg::CExportTextFileDlg(CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord)
     : CMultipleEntryOpDlg(IDD_EXPORT_TEXT_FILE, pParent, pIndex, nCurrentRecord, 1)
@@ -44,14 +55,43 @@ BOOL CExportTextFileDlg::OnInitDialog()
     GetWindowText(strCaption);
     if (m_pReg != nullptr && m_pReg->GetConfig() != nullptr && strCaption.Find("%s") >= 0) {
         // A caption's words start with capitals: "Export Animals".
-        CString strRecords = m_pReg->GetConfig()->m_strPlural;
-        if (!strRecords.IsEmpty())
-            strRecords.SetAt(0, char(toupper(static_cast<unsigned char>(strRecords[0]))));
-        strCaption.Replace("%s", strRecords);
+        strCaption.Replace("%s", CaptionRecords(m_pReg));
         SetWindowText(strCaption);
     }
     EnableFileControls();
+    FollowChosenLayout();
     return TRUE;
+}
+
+BOOL CExportTextFileDlg::LoadChosenLayout(CExportTextFileLayout& layout) const
+{
+    CExportTextFileLayoutMapMgr* pLayouts = GetExportLayoutCollection(m_pReg);
+    const CString strName = m_layoutCtrls.GetSelectedName();
+    layout.Reset();
+    return pLayouts != nullptr && !strName.IsEmpty() && layout.LoadFromMap(pLayouts->GetTexts(), strName);
+}
+
+void CExportTextFileDlg::FollowChosenLayout()
+{
+    CExportTextFileLayout layout;
+    layout.m_pDescriptionRegister = m_pReg;
+    const BOOL bChosen = LoadChosenLayout(layout);
+    SetDlgItemText(IDC_EXPORT_TEXT_LAYOUT_DESCRIPTION, bChosen ? layout.GetDescription() : CString());
+    if (!bChosen)
+        return;
+    CString strFileName;
+    GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFileName);
+    const CString strFitting = FileNameForExportLayout(strFileName, layout);
+    if (strFitting != strFileName)
+        SetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strFitting);
+}
+
+void CExportTextFileDlg::OnLayoutChoice() { FollowChosenLayout(); }
+
+LRESULT CExportTextFileDlg::OnLayoutEdited(WPARAM, LPARAM)
+{
+    FollowChosenLayout();
+    return 0;
 }
 
 void CExportTextFileDlg::DoDataExchange(CDataExchange* pDX)
@@ -99,10 +139,14 @@ void CExportTextFileDlg::RunExportLayouts()
     CDataExchange exchange(this, FALSE);
     pLayouts->ExchangeRefCtrls(&exchange, IDC_EXPORT_TEXT_LAYOUT, IDC_EXPORT_TEXT_LAYOUT_EDIT, m_layoutCtrls,
                                m_options.m_strLayoutName, m_pReg, 0, 0);
+    FollowChosenLayout();
 }
 
 void CExportTextFileDlg::OnOK()
 {
+    // A name typed after the layout was chosen gets the layout's extension too, before
+    // it is checked (an existing file of that name is asked about).
+    FollowChosenLayout();
     if (!UpdateData(TRUE))
         return;
     if (CRegDoc* pDoc = GetRegDoc())

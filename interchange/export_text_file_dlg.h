@@ -39,10 +39,16 @@ protected:
     void OnOK() override;
     afx_msg void OnDestinationChoice();
     afx_msg void OnExportLayouts();
+    afx_msg void OnLayoutChoice();
+    afx_msg LRESULT OnLayoutEdited(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     void EnableFileControls();
+    // The chosen layout's description under it, and a file name that says what the
+    // layout writes: a tab-separated layout's ".csv" becomes ".txt".
+    void FollowChosenLayout();
+    BOOL LoadChosenLayout(CExportTextFileLayout& layout) const;
     BOOL ExportToFile(CEntScope& scope);
     void ExportToClipboard(CEntScope& scope);
     CRegDoc* GetRegDoc() const;
@@ -50,6 +56,10 @@ private:
     CBrowseFileButton m_browseButton;
     CRegConfigObjectRefCtrls m_layoutCtrls;
 };
+
+// The name a file written through the layout should have: ".csv" names comma-separated
+// values, so a tab-separated layout's ".csv" file is named ".txt"; any other name stays.
+CString FileNameForExportLayout(const CString& strFileName, const CExportTextFileLayout& layout);
 
 // The record view's text export over its index and current record.
 void RunTextExport(CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord);

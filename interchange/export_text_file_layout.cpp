@@ -3,6 +3,7 @@
 #include "document/config_object_editors.h"
 #include "foundation/colour_codes.h"
 #include "foundation/string_array_codec.h"
+#include "interchange/adorned_output_field.h"
 #include "interchange/export_text_file_layout_dlg.h"
 #include "storage/reg.h"
 
@@ -187,4 +188,72 @@ char CExportTextFileLayout::GetQuotation() const
         case QUOTATION_OTHER: return m_strOtherQuotation.IsEmpty() ? '\0' : m_strOtherQuotation[0];
         default: return '"';
     }
+}
+
+namespace {
+
+// A column's name without a register: its own label, else its code with a blank before
+// each inner capital ("DateOfBirth": "Date Of Birth").
+CString SpacedCode(const CString& strCode)
+{
+    CString strName;
+    for (int i = 0; i < strCode.GetLength(); ++i) {
+        const char ch = strCode[i];
+        if (i > 0 && ch >= 'A' && ch <= 'Z' && strCode[i - 1] >= 'a' && strCode[i - 1] <= 'z')
+            strName += ' ';
+        strName += ch;
+    }
+    return strName;
+}
+
+} // namespace
+
+CString CExportTextFileLayout::Describe(CReg* pReg) const
+{
+    if (m_bTextExpansionMode) {
+        // The fields the text names, in words that wrap; a text naming none is shown as it is.
+        CString strFields;
+        for (int nOpen = m_strExpansionText.Find('<'); nOpen >= 0; nOpen = m_strExpansionText.Find('<', nOpen + 1)) {
+            const int nClose = m_strExpansionText.Find('>', nOpen + 1);
+            if (nClose < 0)
+                break;
+            CAdornedOutputField column;
+            column.SetCode(m_strExpansionText.Mid(nOpen + 1, nClose - nOpen - 1));
+            if (!strFields.IsEmpty())
+                strFields += ", ";
+            const CString strName = pReg != nullptr ? column.GetCodeLabel(pReg) : CString();
+            strFields += strName.IsEmpty() ? SpacedCode(column.m_strCode) : strName;
+        }
+        return strFields.IsEmpty() ? "One line for each record, made from: " + m_strExpansionText
+                                   : "One line for each record, made from its " + strFields;
+    }
+    CString strText;
+    const char chSeparator = GetSeparator();
+    if (chSeparator == '\t')
+        strText = "Tab-separated text";
+    else if (chSeparator == ',')
+        strText = "Comma-separated values (CSV)";
+    else
+        strText.Format("Text with the columns separated by '%c'", chSeparator);
+    const char chQuotation = GetQuotation();
+    if (chQuotation == '"')
+        strText += ", each value in double quotes";
+    else if (chQuotation != '\0')
+        strText.AppendFormat(", each value between %c", chQuotation);
+    strText += m_bIncludeHeadings ? ", with a heading line" : ", no heading line";
+    CString strColumns;
+    for (INT_PTR i = 0; i < m_columns.GetSize(); ++i) {
+        CAdornedOutputField column;
+        if (!column.LoadFromString(m_columns[i]))
+            continue;
+        CString strName = column.m_strLabel;
+        if (strName.IsEmpty())
+            strName = pReg != nullptr ? column.GetCodeLabel(pReg) : SpacedCode(column.m_strCode);
+        if (!strColumns.IsEmpty())
+            strColumns += ", ";
+        strColumns += strName;
+    }
+    if (!strColumns.IsEmpty())
+        strText += ": " + strColumns;
+    return strText;
 }

@@ -12,6 +12,8 @@
 
 #include "document/config_object.h"
 
+class CReg;
+
 class CExportTextFileLayout : public CConfigObject {
     DECLARE_DYNCREATE(CExportTextFileLayout)
 public:
@@ -38,7 +40,11 @@ public:
     void Reset() override;
     CString SaveToString() const override;
     BOOL LoadFromString(const char* pszText) override;
-    CString GetDescription() const override { return CString(); }
+    // What the layout writes, in words, with the headings of the register when it is
+    // known (m_pDescriptionRegister): "Comma-separated values (CSV) with a heading line:
+    // Name, Sex, ...", or the text each record's line is made from.
+    CString GetDescription() const override { return Describe(m_pDescriptionRegister); }
+    CString Describe(CReg* pReg) const;
     BOOL Edit(CWnd* pParent, const char* pszCaption, BOOL bNew, CObject* pOwner, int nExtra) override;
 
     // The character written between columns, and around headings and values (0: none).
@@ -54,6 +60,8 @@ public:
     BOOL m_bTextExpansionMode;
     CString m_strExpansionText;
     BOOL m_bRemoveDiacriticalMarks;
+    // The register whose column headings the description names; not stored.
+    CReg* m_pDescriptionRegister = nullptr;
 
 private:
     void CopySettingsFrom(const CExportTextFileLayout& other);

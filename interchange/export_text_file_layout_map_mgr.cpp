@@ -7,6 +7,8 @@
 #include "interchange/export_text_file_layout.h"
 #include "storage/reg.h"
 
+#include <cctype>
+
 IMPLEMENT_DYNAMIC(CExportTextFileLayoutMapMgr, CRegConfigObjectMapMgr)
 
 namespace {
@@ -25,7 +27,27 @@ CExportTextFileLayoutsDlg::CExportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
 {
     m_pKindClass = RUNTIME_CLASS(CExportTextFileLayout);
     m_strButtonWord = "Layout";
-    m_strCaptionFormat = "Configure %s";
+    m_strCaptionFormat = LayoutsCaptionFormat(pReg);
+}
+
+CString CaptionRecords(const CReg* pReg)
+{
+    CString strRecords = pReg != nullptr && pReg->GetConfig() != nullptr ? pReg->GetConfig()->m_strPlural : CString();
+    if (!strRecords.IsEmpty())
+        strRecords.SetAt(0, char(toupper(static_cast<unsigned char>(strRecords[0]))));
+    return strRecords;
+}
+
+CString LayoutsCaptionFormat(const CReg* pReg)
+{
+    const CString strRecords = CaptionRecords(pReg);
+    return strRecords.IsEmpty() ? CString("Configure %s") : "Configure %s for " + strRecords;
+}
+
+void CExportTextFileLayoutsDlg::OnScratchObjectCreated()
+{
+    if (auto* pLayout = dynamic_cast<CExportTextFileLayout*>(GetScratchObject()))
+        pLayout->m_pDescriptionRegister = m_pRegister;
 }
 
 CExportTextFileLayoutMapMgr::CExportTextFileLayoutMapMgr()

@@ -10,6 +10,10 @@
 class CExportTextFileLayoutsDlg : public CRegConfigObjectsDlg {
 public:
     CExportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent);
+
+protected:
+    // The layouts' descriptions name their columns by the register's headings.
+    void OnScratchObjectCreated() override;
 };
 
 class CExportTextFileLayoutMapMgr : public CRegConfigObjectMapMgr {
@@ -28,6 +32,12 @@ public:
 
 // The register's export layouts; null when the register keeps another class there.
 CExportTextFileLayoutMapMgr* GetExportLayoutCollection(CReg* pReg);
+
+// The register's records as a caption names them ("Animals"); empty without a register.
+CString CaptionRecords(const CReg* pReg);
+// "Configure %s for Animals": a register's layouts say whose they are, since each record
+// type keeps its own.
+CString LayoutsCaptionFormat(const CReg* pReg);
 
 // The class of the registers' export layout collections, for the document.
 void InstallExportLayoutCollectionKind();

@@ -265,6 +265,35 @@ std::unique_ptr<CImportTextItem> CImportItemListPair::NewItem(EField nField, EFi
     return pItem;
 }
 
+std::unique_ptr<CImportTextItem> CImportItemListPair::NewIgnoreItem()
+{
+    auto pIgnore = std::make_unique<CImportTextItem>();
+    pIgnore->m_nField = IMPORT_IGNORE_FIELD;
+    pIgnore->SetPrototype(new CIgnoreFieldVal);
+    return pIgnore;
+}
+
+void CImportItemListPair::SetCurrentColumns(const std::vector<CImportColumnField>& columns)
+{
+    CMyListBox& current = m_pair.m_chosen;
+    if (current.GetSafeHwnd() == nullptr || m_pReg == nullptr)
+        return;
+    for (int i = current.GetCount() - 1; i >= 0; --i)
+        Destroy(ItemOf(current.GetItemData(i)));
+    current.ResetContent();
+    for (const CImportColumnField& column : columns) {
+        std::unique_ptr<CImportTextItem> pItem =
+            column.nField == IMPORT_IGNORE_FIELD ? NewIgnoreItem() : NewItem(column.nField, column.nLinkField);
+        if (pItem != nullptr && (m_bOfferIgnore || !pItem->IsIgnore()))
+            AppendCurrent(Keep(std::move(pItem)));
+    }
+    if (current.GetCount() > 0)
+        current.SetCurSel(0);
+    CListOrComboRef(&current).FitTabStops();
+    FillAvailable();
+    current.m_depCtrls.Update();
+}
+
 void CImportItemListPair::FillAvailable()
 {
     CMyListBox& available = m_pair.m_available;
@@ -302,10 +331,7 @@ void CImportItemListPair::FillAvailable()
         }
     }
     if (m_bOfferIgnore) {
-        auto pIgnore = std::make_unique<CImportTextItem>();
-        pIgnore->m_nField = IMPORT_IGNORE_FIELD;
-        pIgnore->SetPrototype(new CIgnoreFieldVal);
-        CImportTextItem* pKept = Keep(std::move(pIgnore));
+        CImportTextItem* pKept = Keep(NewIgnoreItem());
         const int nAdded = available.AddString(pKept->GetDescription(m_nModeFlags, *m_pReg, TRUE));
         available.SetItemData(nAdded, reinterpret_cast<DWORD_PTR>(pKept));
     }

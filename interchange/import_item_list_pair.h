@@ -7,6 +7,7 @@
 #pragma once
 
 #include "fields/field_array.h"
+#include "interchange/import_header_row.h"
 #include "interchange/import_text_item.h"
 #include "ui/my_list_box_pair.h"
 
@@ -49,6 +50,11 @@ public:
     void SetModeFlags(int nModeFlags);
     int GetModeFlags() const { return m_nModeFlags; }
 
+    // The current list made of these columns in order (IMPORT_IGNORE_FIELD: a column
+    // read and dropped), each with its field type's default import options; the first
+    // selected and the available list filled again.
+    void SetCurrentColumns(const std::vector<CImportColumnField>& columns);
+
     // The items of the current list in list order, and their text forms.
     std::vector<const CImportTextItem*> CurrentItems() const;
     void GetCurrentTexts(CStringArray& texts) const;
@@ -85,6 +91,7 @@ private:
     BOOL IsCurrent(EField nField, EField nLinkField) const;
     // A new item of the field (and link field) with its type's default import options.
     std::unique_ptr<CImportTextItem> NewItem(EField nField, EField nLinkField) const;
+    static std::unique_ptr<CImportTextItem> NewIgnoreItem();
     int AppendCurrent(CImportTextItem* pItem);
     CString Describe(const CImportTextItem& item) const;
 

@@ -3,7 +3,9 @@
 #include "foundation/file_messages.h"
 #include "platform/core/file.h"
 
-BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError)
+#include <algorithm>
+
+BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError, size_t nMaxBytes)
 {
     bytes.clear();
     strError.Empty();
@@ -15,8 +17,8 @@ BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError
     }
     try {
         char buffer[65536];
-        for (;;) {
-            const UINT nRead = file.Read(buffer, sizeof(buffer));
+        while (bytes.size() < nMaxBytes) {
+            const UINT nRead = file.Read(buffer, UINT(std::min(sizeof(buffer), nMaxBytes - bytes.size())));
             if (nRead == 0)
                 break;
             bytes.append(buffer, nRead);

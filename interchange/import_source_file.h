@@ -6,6 +6,6 @@
 
 #include <string>
 
-// The file's bytes; FALSE with the program's message for a file that cannot be read
-// ("Failed to open file <path> for read access").
-BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError);
+// The file's bytes (at most nMaxBytes of its start); FALSE with the program's message for
+// a file that cannot be read ("Failed to open file <path> for read access").
+BOOL ReadImportSourceFile(LPCTSTR pszPath, std::string& bytes, CString& strError, size_t nMaxBytes = std::string::npos);

@@ -46,7 +46,7 @@ CImportTextBaseDlg::CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nReg
 }
 
 CImportTextFileBaseDlg::CImportTextFileBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent)
-    : CImportTextBaseDlg(pDoc, nTemplateId, nRegister, pParent)
+    : CImportTextBaseDlg(pDoc, nTemplateId, nRegister, pParent), m_layoutSourceFile([this] { return GetChosenFile(); })
 {
     m_options.LoadFromString(pDoc->GetDocSettings().GetImportTextData(nRegister));
     m_pOptions = &m_options;
@@ -82,6 +82,18 @@ CConfigObjectMapMgr* CImportTextFileBaseDlg::GetLayouts() const
     if (pReg == nullptr || REG_COLLECTION_IMPORT_LAYOUTS >= pReg->GetCollectionCount())
         return nullptr;
     return dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+}
+
+CString CImportTextFileBaseDlg::GetChosenFile() const
+{
+    if (GetSafeHwnd() != nullptr && m_bHasFileName && GetDlgItem(IDC_IMPORT_FILE_NAME) != nullptr) {
+        if (m_bHasSourceChoice && IsDlgButtonChecked(IDC_IMPORT_FROM_CLIPBOARD) == BST_CHECKED)
+            return CString();
+        CString strPath;
+        GetDlgItemText(IDC_IMPORT_FILE_NAME, strPath);
+        return strPath.Trim();
+    }
+    return m_options.m_bFromClipboard ? CString() : m_options.m_strFileName;
 }
 
 CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
@@ -198,6 +210,7 @@ BOOL CImportTextFileBaseDlg::SourceHasField(EField nLink, EField nField)
 
 BEGIN_MESSAGE_MAP(CNewImportTextFileDlg, CImportTextFileBaseDlg)
     ON_CMD(IDC_IMPORT_TEXT_LAYOUTS, CNewImportTextFileDlgImportLayoutsCmd, CMDKIND_PLAIN)
+    ON_BN_CLICKED(IDC_IMPORT_TEXT_EDIT_LAYOUT, &CNewImportTextFileDlg::OnEditLayoutWithNoneChosen)
 END_MESSAGE_MAP()
 
 CNewImportTextFileDlg::CNewImportTextFileDlg(CRegDoc* pDoc, int nRegister, CWnd* pParent)
@@ -224,6 +237,12 @@ void CNewImportTextFileDlg::OrganiseLayouts()
         m_options.m_strLayoutName = strSelected.IsEmpty() ? strChosen : strSelected;
         m_layoutCtrls.Refill(m_options.m_strLayoutName);
     }
+}
+
+void CNewImportTextFileDlg::OnEditLayoutWithNoneChosen()
+{
+    if (m_layoutCtrls.GetSelectedName().IsEmpty())
+        OrganiseLayouts();
 }
 
 void CNewImportTextFileDlg::DoDataExchange(CDataExchange* pDX)

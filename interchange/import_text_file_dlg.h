@@ -21,6 +21,7 @@
 #include "interchange/import_dlg.h"
 #include "interchange/import_options_dlg.h"
 #include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_options.h"
 #include "interchange/import_text_item.h"
 #include "interchange/text_record_reader.h"
@@ -65,6 +66,9 @@ public:
 
     // The register's collection of import layouts (null when the database has none).
     CConfigObjectMapMgr* GetLayouts() const;
+    // The file the user has chosen to import, as the dialog shows it now (empty for the
+    // clipboard); a new layout can start from its header row.
+    CString GetChosenFile() const;
 
     CImportTextFileOptions m_options;
 
@@ -78,6 +82,8 @@ protected:
     CTextRecordReader m_reader;
     CStringArray m_values;
     size_t m_nUnclosedQuotesNoted = 0;
+    // The layout editor may read the chosen file's header row while this dialog lives.
+    CImportLayoutSourceFile m_layoutSourceFile;
 };
 
 class CNewImportTextFileDlg : public CImportTextFileBaseDlg {
@@ -93,6 +99,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // "..." with no layout chosen: there is none to edit, so the list of layouts opens,
+    // where one is made.
+    afx_msg void OnEditLayoutWithNoneChosen();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -1,12 +1,18 @@
 #include "interchange/import_text_file_layout.h"
 
+#include "fields/field_array.h"
+#include "interchange/import_field_list.h"
 #include "interchange/import_text_file_layout_dlg.h"
+#include "interchange/import_text_item.h"
+#include "interchange/text_record_reader.h"
 #include "storage/reg.h"
 
 #include "foundation/colour_codes.h"
 #include "foundation/number_text.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/text_utilities.h"
+
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CImportTextFileLayout, CConfigObject)
 
@@ -118,15 +124,56 @@ BOOL CImportTextFileLayout::LoadFromString(const char* pszText)
     return TRUE;
 }
 
-BOOL CImportTextFileLayout::Edit(CWnd* pParent, const char* pszCaption, BOOL, CObject* pOwner, int)
+BOOL CImportTextFileLayout::Edit(CWnd* pParent, const char* pszCaption, BOOL bNew, CObject* pOwner, int)
 {
     auto* pReg = dynamic_cast<CReg*>(pOwner);
     if (pReg == nullptr)
         return FALSE;
-    CImportTextFileLayoutDlg dialog(pReg, *this, pszCaption, pParent);
+    CImportTextFileLayoutDlg dialog(pReg, *this, pszCaption, pParent, bNew);
     if (dialog.DoModal() != IDOK)
         return FALSE;
     m_nObjectValue = dialog.m_layout.m_nObjectValue;
     CopySettingsFrom(dialog.m_layout);
     return TRUE;
+}
+
+CString CImportTextFileLayout::GetDescription() const
+{
+    CString strText;
+    if (!m_bDelimited) {
+        strText = "Fixed-width columns";
+    } else {
+        const TCHAR chDelimiter = CTextRecordReader::DelimiterOf(m_nDelimiterKind, m_strOtherDelimiter);
+        if (chDelimiter == '\t')
+            strText = "Tab-separated";
+        else if (chDelimiter == ',')
+            strText = "Comma-separated";
+        else if (chDelimiter == 0)
+            strText = "One column";
+        else
+            strText.Format("Separated by '%c'", chDelimiter);
+        const TCHAR chQuote = CTextRecordReader::QuoteOf(m_nQuoteKind, m_strOtherQuote);
+        if (chQuote == '"')
+            strText += ", values in double quotes";
+        else if (chQuote != 0)
+            strText.AppendFormat(", values between %c", chQuote);
+    }
+    strText += m_bIgnoreHeaderLine ? ", first line skipped" : ", no header line";
+    if (m_pDescriptionRegister == nullptr) {
+        strText.AppendFormat(", %d %s", int(m_items.GetSize()), m_items.GetSize() == 1 ? "column" : "columns");
+        return strText;
+    }
+    CFieldArray allowed;
+    BuildImportFieldList(allowed, *m_pDescriptionRegister);
+    CString strColumns;
+    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
+        std::unique_ptr<CImportTextItem> pItem =
+            CImportTextItem::FromString(m_items[i], *m_pDescriptionRegister, allowed);
+        if (pItem == nullptr)
+            continue;
+        if (!strColumns.IsEmpty())
+            strColumns += ", ";
+        strColumns += pItem->GetDescription(0, *m_pDescriptionRegister, TRUE);
+    }
+    return strColumns.IsEmpty() ? strText : strText + ": " + strColumns;
 }

@@ -11,6 +11,8 @@
 
 #include "document/config_object.h"
 
+class CReg;
+
 class CImportTextFileLayout : public CConfigObject {
     DECLARE_DYNCREATE(CImportTextFileLayout)
 public:
@@ -25,7 +27,10 @@ public:
     void Reset() override;
     CString SaveToString() const override;
     BOOL LoadFromString(const char* pszText) override;
-    CString GetDescription() const override { return CString(); }
+    // What the layout reads, in words: "Comma-separated, values in double quotes, first
+    // line skipped: Name, Sex, ...", the columns named when the register is known
+    // (m_pDescriptionRegister, not stored).
+    CString GetDescription() const override;
     // Runs the layout editor for the register (the owner) on a copy; TRUE, and the copy's
     // settings taken, when the user confirmed.
     BOOL Edit(CWnd* pParent, const char* pszCaption, BOOL bNew, CObject* pOwner, int nExtra) override;
@@ -40,4 +45,5 @@ public:
     CString m_strOtherQuote;
     CStringArray m_items;
     BOOL m_bIgnoreHeaderLine;
+    CReg* m_pDescriptionRegister = nullptr;
 };

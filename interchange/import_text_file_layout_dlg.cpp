@@ -1,13 +1,19 @@
 #include "interchange/import_text_file_layout_dlg.h"
 
 #include "fields/import_text_item_dlg.h"
+#include "foundation/file_kinds.h"
+#include "foundation/path_utils.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_field_list.h"
+#include "interchange/import_header_row.h"
 #include "platform/gui/button.h"
 #include "platform/gui/data_exchange.h"
 #include "storage/reg.h"
 #include "ui/dialog_units.h"
+#include "ui/file_chooser.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -41,12 +47,26 @@ BEGIN_MESSAGE_MAP(CImportTextFileLayoutDlg, CRegConfigObjectDlg)
     ON_CMD(IDC_LAYOUT_OTHER_DELIMITER, CImportTextFileLayoutDlgDelimOtherCtrlEnableCmd, CMDKIND_PLAIN)
     ON_CMD(IDC_LAYOUT_OTHER_QUOTE, CImportTextFileLayoutDlgDelimQuoteOtherCtrlEnableCmd, CMDKIND_PLAIN)
     ON_BN_CLICKED(IDC_IMPORT_ITEMS_COMMON_ONLY, &CImportTextFileLayoutDlg::OnCommonOnly)
+    ON_BN_CLICKED(IDC_LAYOUT_FROM_FILE, &CImportTextFileLayoutDlg::OnColumnsFromFile)
 END_MESSAGE_MAP()
 
+std::function<CString()> CImportTextFileLayoutDlg::s_fnSourceFile;
+
+CImportLayoutSourceFile::CImportLayoutSourceFile(std::function<CString()> fnSourceFile)
+    : m_fnPrevious(std::move(CImportTextFileLayoutDlg::s_fnSourceFile))
+{
+    CImportTextFileLayoutDlg::s_fnSourceFile = std::move(fnSourceFile);
+}
+
+CImportLayoutSourceFile::~CImportLayoutSourceFile()
+{
+    CImportTextFileLayoutDlg::s_fnSourceFile = std::move(m_fnPrevious);
+}
+
 CImportTextFileLayoutDlg::CImportTextFileLayoutDlg(CReg* pReg, const CImportTextFileLayout& layout,
-                                                   const char* pszCaption, CWnd* pParent)
+                                                   const char* pszCaption, CWnd* pParent, BOOL bNew)
     : CRegConfigObjectDlg(pReg, IDD_IMPORT_TEXT_FILE_LAYOUT, pParent), m_layout(layout),
-      m_strCaption(pszCaption != nullptr ? pszCaption : "")
+      m_strCaption(pszCaption != nullptr ? pszCaption : ""), m_bNew(bNew)
 {
     m_nHelpId = 579;
     CFieldArray allowed;
@@ -61,6 +81,66 @@ BOOL CImportTextFileLayoutDlg::OnInitDialog()
     if (!m_strCaption.IsEmpty())
         SetWindowText(m_strCaption);
     m_items.Start(this, m_layout.m_items);
+    // A new layout for the file being imported starts from the file's header row.
+    const CString strSource = s_fnSourceFile ? s_fnSourceFile() : CString();
+    if (m_bNew && m_layout.m_items.GetSize() == 0 && !strSource.IsEmpty() && FileExists(strSource))
+        TakeColumnsFromFile(strSource, FALSE);
+    RefreshControls();
+    return TRUE;
+}
+
+void CImportTextFileLayoutDlg::OnColumnsFromFile()
+{
+    CString strPath = s_fnSourceFile ? s_fnSourceFile() : CString();
+    if (strPath.IsEmpty() || !FileExists(strPath)) {
+        CBrowseFileDlg fileDialog(TRUE, "Get Columns From File", nullptr, nullptr,
+                                  std::vector<int>{FILEKIND_CSV, FILEKIND_TXT, FILEKIND_TEXT}, "Select", 0,
+                                  OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, this);
+        if (fileDialog.DoModal() != IDOK)
+            return;
+        strPath = fileDialog.GetPathName();
+    }
+    TakeColumnsFromFile(strPath, TRUE);
+}
+
+BOOL CImportTextFileLayoutDlg::TakeColumnsFromFile(const CString& strPath, BOOL bAsk)
+{
+    CImportHeaderRow header;
+    CString strError;
+    if (!ReadImportHeaderRow(strPath, header, strError)) {
+        ShowWarning(nullptr, 0, "%s", strError.GetString());
+        return FALSE;
+    }
+    CString strName;
+    SplitPath(strPath, nullptr, &strName);
+    if (bAsk && !m_items.CurrentItems().empty() &&
+        !AskYesNo(nullptr, 0, "Replace the current import fields with the %d columns named in the first line of '%s'?",
+                  int(header.names.GetSize()), strName.GetString()))
+        return FALSE;
+    const std::vector<CImportColumnField> columns = CImportColumnNames(*m_pRegister).MatchAll(header.names);
+    CheckRadioButton(IDC_LAYOUT_FIXED_WIDTH, IDC_LAYOUT_DELIMITED, IDC_LAYOUT_DELIMITED);
+    static const int kDelimiters[] = {IDC_LAYOUT_DELIMITER_TAB, IDC_LAYOUT_DELIMITER_COMMA, IDC_LAYOUT_DELIMITER_OTHER};
+    for (int i = 0; i < 3; ++i)
+        CheckDlgButton(kDelimiters[i], i == header.nDelimiterKind ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IDC_LAYOUT_OTHER_DELIMITER, header.strOtherDelimiter);
+    static const int kQuotes[] = {IDC_LAYOUT_QUOTE_NONE, IDC_LAYOUT_QUOTE_SINGLE, IDC_LAYOUT_QUOTE_DOUBLE,
+                                  IDC_LAYOUT_QUOTE_OTHER};
+    for (int i = 0; i < 4; ++i)
+        CheckDlgButton(kQuotes[i], i == header.nQuoteKind ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_LAYOUT_IGNORE_HEADER, BST_CHECKED);
+    m_items.SetModeFlags(0);
+    m_items.SetCurrentColumns(columns);
+    const int nSkipped = int(std::count_if(columns.begin(), columns.end(), [](const CImportColumnField& column) {
+        return column.nField == IMPORT_IGNORE_FIELD;
+    }));
+    CString strNote;
+    strNote.Format("%d of the %d columns of '%s' found their fields", int(columns.size()) - nSkipped,
+                   int(columns.size()), strName.GetString());
+    if (nSkipped == 1)
+        strNote += "; the other is read and skipped (Ignore Field)";
+    else if (nSkipped > 1)
+        strNote += "; the others are read and skipped (Ignore Field)";
+    SetDlgItemText(IDC_LAYOUT_FROM_FILE_NOTE, strNote + ".");
     RefreshControls();
     return TRUE;
 }
@@ -151,6 +231,12 @@ CImportTextFileLayoutsDlg::CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent)
 {
     m_pKindClass = RUNTIME_CLASS(CImportTextFileLayout);
     m_strButtonWord = "Layout";
-    m_strCaptionFormat = "Configure %s";
+    m_strCaptionFormat = LayoutsCaptionFormat(pReg);
     m_nHelpId = 714;
+}
+
+void CImportTextFileLayoutsDlg::OnScratchObjectCreated()
+{
+    if (auto* pLayout = dynamic_cast<CImportTextFileLayout*>(GetScratchObject()))
+        pLayout->m_pDescriptionRegister = m_pRegister;
 }

@@ -5,6 +5,11 @@
 // column lies outside the line or overlaps another, or an "Other:" delimiter or quote is
 // not one character.
 //
+// A layout can start from a file's header row ("Get Columns From File..."): each column
+// name is matched to the field it names and the columns no field matches are skipped
+// ("Ignore Field"), for the user to check before OK. A new layout opened while an import
+// dialog has its file chosen starts so at once.
+//
 // CImportTextFileLayoutsDlg: the list of a register's import layouts ("Configure Import
 // Layouts"), with New, Duplicate, Update, Delete and Rename.
 #pragma once
@@ -14,6 +19,8 @@
 #include "interchange/import_item_list_pair.h"
 #include "interchange/import_text_file_layout.h"
 #include "ui/cmd_base.h"
+
+#include <functional>
 
 #define IDD_IMPORT_TEXT_FILE_LAYOUTS 409
 #define IDD_IMPORT_TEXT_FILE_LAYOUT 579
@@ -32,13 +39,23 @@
 #define IDC_LAYOUT_QUOTE_OTHER 39777
 #define IDC_LAYOUT_OTHER_QUOTE 39778
 #define IDC_LAYOUT_IGNORE_HEADER 39780
+#define IDC_LAYOUT_FROM_FILE 39792
+#define IDC_LAYOUT_FROM_FILE_NOTE 39793
 
 class CImportTextFileLayoutDlg : public CRegConfigObjectDlg {
 public:
     CImportTextFileLayoutDlg(CReg* pReg, const CImportTextFileLayout& layout, const char* pszCaption,
-                             CWnd* pParent = nullptr);
+                             CWnd* pParent = nullptr, BOOL bNew = FALSE);
 
     BOOL OnInitDialog() override;
+
+    // The file the open import dialog is to read (empty when it has none); set for as
+    // long as that dialog lives by a CImportLayoutSourceFile.
+    static std::function<CString()> s_fnSourceFile;
+    // The columns, delimiter and quotation from the file's header row; with bAsk the
+    // user confirms first when there are columns already. FALSE (with the reason shown)
+    // when the file gives none.
+    BOOL TakeColumnsFromFile(const CString& strPath, BOOL bAsk);
 
     BOOL IsDelimitedChecked() const;
     BOOL IsChecked(int nId) const;
@@ -48,11 +65,25 @@ public:
     CImportTextFileLayout m_layout;
     CImportItemListPair m_items;
     CString m_strCaption;
+    BOOL m_bNew;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnCommonOnly();
+    afx_msg void OnColumnsFromFile();
     DECLARE_MESSAGE_MAP()
+};
+
+// While it lives, the layout editor knows the file an import dialog is to read.
+class CImportLayoutSourceFile {
+public:
+    explicit CImportLayoutSourceFile(std::function<CString()> fnSourceFile);
+    ~CImportLayoutSourceFile();
+    CImportLayoutSourceFile(const CImportLayoutSourceFile&) = delete;
+    CImportLayoutSourceFile& operator=(const CImportLayoutSourceFile&) = delete;
+
+private:
+    std::function<CString()> m_fnPrevious;
 };
 
 class CImportTextFileLayoutDlgFixedWidthOrDelimiterSeparatedCmd : public CCmd<CImportTextFileLayoutDlg> {
@@ -92,4 +123,8 @@ public:
 class CImportTextFileLayoutsDlg : public CRegConfigObjectsDlg {
 public:
     CImportTextFileLayoutsDlg(CReg* pReg, CWnd* pParent);
+
+protected:
+    // The layouts' descriptions name their columns by the register's fields.
+    void OnScratchObjectCreated() override;
 };

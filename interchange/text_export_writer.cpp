@@ -35,12 +35,17 @@ void CTextExportWriter::AppendItem(std::string& line, const CString& strText, BO
 {
     if (!bFirst)
         line += m_cSeparator;
-    if (m_cQuotation == '\0') {
+    // Without quotation a text that holds the separator ("Breeder, Full Name") would be
+    // read as two columns: it is written in double quotes, as comma-separated values
+    // quote such a text.
+    const char cQuotation =
+        m_cQuotation == '\0' && m_cSeparator != '\0' && strText.Find(m_cSeparator) >= 0 ? '"' : m_cQuotation;
+    if (cQuotation == '\0') {
         line.append(strText.GetString(), size_t(strText.GetLength()));
         return;
     }
-    line += m_cQuotation;
-    if (m_cQuotation == '"') {
+    line += cQuotation;
+    if (cQuotation == '"') {
         for (const char* p = strText.GetString(); *p != '\0'; ++p) {
             if (*p == '"')
                 line += '"';
@@ -49,7 +54,7 @@ void CTextExportWriter::AppendItem(std::string& line, const CString& strText, BO
     } else {
         line.append(strText.GetString(), size_t(strText.GetLength()));
     }
-    line += m_cQuotation;
+    line += cQuotation;
 }
 
 void CTextExportWriter::Finish(std::string& line) const

@@ -529,9 +529,13 @@ BOOL CDialog::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pH
 {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
-    if ((nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) || nID == 0 || nID >= 0xF000)
+    // Only commands (ids from 0x8000 below the system commands) that a dialog does not
+    // handle go on to its owner and the application. The ids below are the dialog's own
+    // controls: OK, Cancel and the rest of a question belong to the question, and the
+    // idle update of its buttons must not ask an owner that uses the same id (the
+    // Importing dialog's Add is IDOK) whether they are enabled.
+    if ((nCode != CN_COMMAND && nCode != CN_UPDATE_COMMAND_UI) || nID < 0x8000 || nID >= 0xF000)
         return FALSE;
-    // Commands a dialog does not handle go to its owner and the application.
     CWnd* pOwner = GetParent();
     if (pOwner != nullptr && pOwner->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;

@@ -24,13 +24,19 @@ namespace {
 class RowHeightDelegate : public QStyledItemDelegate {
 public:
     // nextStop: the offset in pixels of the first tab stop beyond an offset from
-    // the text's start; none for a list without tab stops.
-    RowHeightDelegate(std::function<int()> height, std::function<int(int)> nextStop, QObject* parent)
-        : QStyledItemDelegate(parent), m_height(std::move(height)), m_nextStop(std::move(nextStop))
+    // the text's start; none for a list without tab stops. extent: the width the
+    // program gave the rows (LB_SETHORIZONTALEXTENT), 0 when it gave none.
+    RowHeightDelegate(std::function<int()> height, std::function<int(int)> nextStop, std::function<int()> extent,
+                      QObject* parent)
+        : QStyledItemDelegate(parent), m_height(std::move(height)), m_nextStop(std::move(nextStop)),
+          m_extent(std::move(extent))
     {}
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), m_height());
+        // Every row is as wide as the extent the program set, so that the horizontal
+        // scroll bar reaches the end of the widest text however wide the first row is.
+        const int nExtent = m_extent();
+        return QSize(nExtent > 0 ? nExtent : QStyledItemDelegate::sizeHint(option, index).width(), m_height());
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -70,6 +76,7 @@ public:
 private:
     std::function<int()> m_height;
     std::function<int(int)> m_nextStop;
+    std::function<int()> m_extent;
 };
 
 class ListBoxImpl : public ControlImpl {
@@ -99,7 +106,8 @@ public:
             std::function<int(int)> nextStop;
             if (rec.style & LBS_USETABSTOPS)
                 nextStop = [this](int nOffset) { return NextTabStop(nOffset); };
-            m_list->setItemDelegate(new RowHeightDelegate([this]() { return RowHeight(); }, nextStop, m_list));
+            m_list->setItemDelegate(new RowHeightDelegate([this]() { return RowHeight(); }, nextStop,
+                                                          [this]() { return m_hExtent; }, m_list));
         }
         HWND h = rec.hwnd;
         QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list, [this, h]() {
@@ -512,7 +520,9 @@ public:
                 return true;
             }
             case LB_SETHORIZONTALEXTENT:
-                m_hExtent = idx;
+                // With WS_HSCROLL the list scrolls across this width when it is wider than the list.
+                m_hExtent = std::max(0, idx);
+                m_list->doItemsLayout();
                 result = 0;
                 return true;
             case LB_GETHORIZONTALEXTENT: result = m_hExtent; return true;

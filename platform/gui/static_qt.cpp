@@ -29,6 +29,21 @@ public:
     HICON m_icon = nullptr;
 
 protected:
+    // Alt and the label's letter reach the label through the window's shortcuts, and Qt
+    // gives the focus to the control after it. As the dialog's own mnemonic does, an edit
+    // there gets its whole text selected, also when it had the focus already, so that
+    // what is typed replaces the text.
+    bool event(QEvent* e) override
+    {
+        const bool handled = QLabel::event(e);
+        if (e->type() == QEvent::Shortcut && buddy() != nullptr) {
+            HWND hNext = ::GetWindow(m_hWnd, GW_HWNDNEXT);
+            if (hNext != nullptr && ::GetFocus() == hNext &&
+                (::SendMessage(hNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+                ::SendMessage(hNext, EM_SETSEL, 0, -1);
+        }
+        return handled;
+    }
     // Statics with SS_NOTIFY tell their parent of clicks.
     void mouseReleaseEvent(QMouseEvent* e) override
     {

@@ -353,9 +353,9 @@ TEST_F(ConfigDataImport, FilesThatAreNoDatabaseChangeNothing)
     };
     const std::string text = "Name,Sire,Dam\nRex,,\n";
     const Case cases[] = {
-        {"empty file", {}, "Corrupt file (Stirpex document expected) (1)"},
-        {"text file", Bytes(text.begin(), text.end()), "Corrupt file (Stirpex document expected) (1)"},
-        {"wrong magic", badMagic, "Corrupt file (Stirpex document expected) (1)"},
+        {"empty file", {}, "Corrupt file (Stirpex document expected). "},
+        {"text file", Bytes(text.begin(), text.end()), "Corrupt file (Stirpex document expected). "},
+        {"wrong magic", badMagic, "Corrupt file (Stirpex document expected). "},
         {"cut short", Bytes(good.begin(), good.begin() + long(good.size() / 2)),
          "Unexpected end of file while reading"},
     };

@@ -299,7 +299,7 @@ TEST_F(ConfigObjectsDialog, UpdateStoresWhatTheEditorMade)
             return PressOK(dialog);
         },
         "Alpha"));
-    EXPECT_STREQ(" 'Alpha' Test Setting Properties", caption);
+    EXPECT_STREQ("'Alpha' Test Setting Properties", caption) << "the caption starts with the name, no blank before it";
     EXPECT_STREQ("Word: changed", description);
     EXPECT_STREQ("changed", Word("Alpha"));
     EXPECT_EQ(33, Value("Alpha"));

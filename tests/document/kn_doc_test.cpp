@@ -307,9 +307,14 @@ TEST_F(KnDocTest, OpeningARefusedFileReportsItAndLeavesTheFileAlone)
         CBoxScript boxes;
         EXPECT_FALSE(doc.CDocument::OnOpenDocument(path.c_str()));
         ASSERT_EQ(1u, boxes.texts.size());
-        // The message box ends a text with a full stop and a blank.
-        EXPECT_EQ(std::string(refused.pszText) + ". ", boxes.texts[0]);
-        EXPECT_EQ("Animal Pedigrees  File", boxes.captions[0]);
+        // The box leaves out the number of the check that failed, which says nothing to the
+        // user, and ends a text with a full stop and a blank.
+        std::string strShown(refused.pszText);
+        strShown.erase(strShown.rfind(" ("));
+        if (strShown.back() != '.')
+            strShown += ". ";
+        EXPECT_EQ(strShown, boxes.texts[0]);
+        EXPECT_EQ("Animal Pedigrees File", boxes.captions[0]);
         EXPECT_EQ(UINT(MB_ICONEXCLAMATION), boxes.types[0] & MB_ICONMASK);
         ExpectEmpty(doc);
 

@@ -10,6 +10,7 @@
 #include "foundation/date_format.h"
 #include "interchange/export_text_file_layout.h"
 #include "interchange/export_text_file_layout_map_mgr.h"
+#include "interchange/import_header_row.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
 #include "interchange/text_export_writer.h"
@@ -347,6 +348,45 @@ TEST_F(CsvRoundTrip, AnExportImportedBackIntoItsDatabaseFindsEveryRecordAgain)
                   Import(Doc(), test.nRegister, path, ImportLayoutFor(reg, exported, test.columns)));
         EXPECT_EQ(before, RecordTexts(Animals(), allAnimalFields));
         EXPECT_EQ(contactsBefore, RecordTexts(Contacts(), allContactFields));
+    }
+}
+
+// A layout started from the header row of each standard export: every heading finds the
+// field it was written from (a column no field takes is read and dropped), the delimiter
+// is the file's, and the records come back as through the layout a user makes.
+TEST_F(CsvRoundTrip, ALayoutStartedFromTheHeaderRowOfEachStandardExportReadsItBack)
+{
+    CBoxScript boxes;
+    Doc().AddSampleData();
+    for (const CRoundTripCase& test : StandardLayouts()) {
+        CReg& source = *Doc().GetReg(test.nRegister);
+        SCOPED_TRACE(std::string(source.GetConfig()->m_strPlural.GetString()) + " " + test.pszExportLayout);
+        CExportTextFileLayout exported;
+        const std::string path = Export(source, test.pszExportLayout, exported);
+        if (exported.m_bTextExpansionMode || !exported.m_bIncludeHeadings)
+            continue;
+        CImportHeaderRow header;
+        CString strError;
+        ASSERT_TRUE(ReadImportHeaderRow(path.c_str(), header, strError)) << strError.GetString();
+        EXPECT_EQ(exported.m_nDelimiter == CExportTextFileLayout::DELIMITER_TAB ? 0 : 1, header.nDelimiterKind);
+        std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+        CReg& target = *pTarget->GetReg(test.nRegister);
+        const std::vector<CImportColumnField> found = CImportColumnNames(target).MatchAll(header.names);
+        std::string strNames;
+        for (INT_PTR i = 0; i < header.names.GetSize(); ++i)
+            strNames += std::string("[") + header.names[i].GetString() + "]";
+        ASSERT_EQ(test.columns.size(), found.size()) << strNames;
+        std::vector<CRoundTripColumn> columns;
+        for (size_t i = 0; i < found.size(); ++i) {
+            SCOPED_TRACE(header.names[INT_PTR(i)].GetString());
+            EXPECT_EQ(test.columns[i].nField, found[i].nField);
+            EXPECT_EQ(test.columns[i].nLink, found[i].nLinkField);
+            columns.push_back(CRoundTripColumn{found[i].nField, found[i].nLinkField});
+        }
+        CImportTextFileLayout layout = ImportLayoutFor(target, exported, columns);
+        layout.m_nQuoteKind = header.nQuoteKind;
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, Import(*pTarget, test.nRegister, path, layout));
+        EXPECT_EQ(RecordTexts(source, test.columns), RecordTexts(target, test.columns));
     }
 }
 

@@ -18,6 +18,8 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/clipboard_text.h"
+#include "ui/list_or_combo_ref.h"
+#include "ui/my_combo_box.h"
 #include "ui/progress_wnd.h"
 
 #include <QTimer>
@@ -545,6 +547,101 @@ TEST_F(ExportDialogs, TheDialogIsUsedWithTheKeyboard)
     for (int nId : {IDC_RECORD_SCOPE, IDC_EXPORT_TEXT_TO_FILE, IDC_EXPORT_TEXT_FILE_NAME, IDC_EXPORT_TEXT_LAYOUT,
                     IDC_EXPORT_TEXT_LAYOUTS, IDOK, IDCANCEL})
         EXPECT_NE(order.end(), std::find(order.begin(), order.end(), nId)) << nId;
+}
+
+// Where a file name ends in ".csv", a file of comma-separated values is written; a
+// layout that writes other text names its file ".txt"; other names stay as given.
+TEST(ExportFileName, ACsvNameIsKeptForCommaSeparatedValuesOnly)
+{
+    struct Case {
+        const char* pszName;
+        int nDelimiter;
+        BOOL bExpansion;
+        const char* pszExpected;
+    };
+    const Case cases[] = {
+        {"/tmp/animals.csv", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/animals.txt"},
+        {"/tmp/animals.CSV", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/animals.txt"},
+        {"/tmp/animals.csv", CExportTextFileLayout::DELIMITER_COMMA, FALSE, "/tmp/animals.csv"},
+        {"/tmp/animals.tsv", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/animals.tsv"},
+        {"/tmp/animals", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/animals"},
+        {"/tmp/a.csv/animals", CExportTextFileLayout::DELIMITER_TAB, FALSE, "/tmp/a.csv/animals"},
+        {"/tmp/animals.csv", CExportTextFileLayout::DELIMITER_COMMA, TRUE, "/tmp/animals.csv"},
+        {"", CExportTextFileLayout::DELIMITER_TAB, FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pszName) + " " + std::to_string(c.nDelimiter));
+        CExportTextFileLayout layout;
+        layout.m_nDelimiter = c.nDelimiter;
+        layout.m_bTextExpansionMode = c.bExpansion;
+        EXPECT_STREQ(c.pszExpected, FileNameForExportLayout(c.pszName, layout));
+    }
+}
+
+// Each layout chosen in the export dialog says under the list what it writes, and the
+// file name follows it: a tab-separated layout writes its ".csv" file as ".txt".
+TEST_F(ExportDialogs, EachLayoutSaysWhatItWritesAndTheFileNameFollows)
+{
+    CBoxScript boxes;
+    CExportTextFileLayout tabbed;
+    tabbed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+    tabbed.m_columns.Add(PickerColumn("Name"));
+    tabbed.m_columns.Add(PickerColumn("RegNo"));
+    GetExportLayoutCollection(&Animals())->SetObject("Tabbed", tabbed.SaveToString(), 52);
+    const std::string path = ExportScratchPath("animals.csv");
+    struct Seen {
+        std::string strLayout;
+        std::string strDescription;
+        std::string strFileName;
+        bool bTabs;
+    };
+    std::vector<Seen> seen;
+    RunExport([&](CWnd* pDlg) {
+        auto* pCombo = dynamic_cast<CMyComboBox*>(pDlg->GetDlgItem(IDC_EXPORT_TEXT_LAYOUT));
+        if (pCombo == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < pCombo->GetCount(); ++i) {
+            ChooseFile(pDlg, path);
+            pCombo->SetCurSel(i);
+            pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_TEXT_LAYOUT, CBN_SELCHANGE),
+                              LPARAM(pCombo->GetSafeHwnd()));
+            Seen one;
+            CString strText = CListOrComboRef(pCombo).GetItemText(i);
+            one.strLayout = strText.GetString();
+            pDlg->GetDlgItemText(IDC_EXPORT_TEXT_LAYOUT_DESCRIPTION, strText);
+            one.strDescription = strText.GetString();
+            pDlg->GetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, strText);
+            one.strFileName = strText.GetString();
+            CExportTextFileLayout layout;
+            EXPECT_TRUE(layout.LoadFromMap(GetExportLayoutCollection(&Animals())->GetTexts(), one.strLayout.c_str()));
+            one.bTabs = !layout.m_bTextExpansionMode && layout.GetSeparator() == '\t';
+            seen.push_back(one);
+        }
+        for (int i = 0; i < pCombo->GetCount(); ++i)
+            if (CListOrComboRef(pCombo).GetItemText(i) == "Tabbed")
+                pCombo->SetCurSel(i);
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXPORT_TEXT_LAYOUT, CBN_SELCHANGE), LPARAM(pCombo->GetSafeHwnd()));
+        pDlg->SetDlgItemText(IDC_EXPORT_TEXT_FILE_NAME, path.c_str()); // typed again after the choice
+        GrabPicture(*pDlg, "export_text_file_layout_described");
+        Click(pDlg, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    ASSERT_GE(seen.size(), 3u);
+    for (const Seen& one : seen) {
+        SCOPED_TRACE(one.strLayout);
+        EXPECT_FALSE(one.strDescription.empty()) << "the layout says what it writes";
+        EXPECT_EQ(one.bTabs, one.strDescription.find("Tab-separated text") == 0) << one.strDescription;
+        EXPECT_EQ(one.bTabs ? ExportScratchPath("animals.txt") : path, one.strFileName);
+        if (one.strLayout == "Two columns") {
+            EXPECT_EQ("Comma-separated values (CSV), each value in double quotes, with a heading line: Dog, " +
+                          std::string(Label(a_str_regno).GetString()),
+                      one.strDescription);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no tab-separated .csv";
+    const std::string text = ReadFile(ExportScratchPath("animals.txt"));
+    EXPECT_NE(std::string::npos, text.find("Rex\t007")) << text;
+    EXPECT_TRUE(boxes.texts.empty());
 }
 
 } // namespace

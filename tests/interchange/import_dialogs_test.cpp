@@ -2,10 +2,15 @@
 // and its buttons, drawn as a picture.
 #include "tests/interchange/import_test_support.h"
 
+#include "document/config_objects_dlg.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_text_file_dlg.h"
+#include "interchange/import_text_file_layout_map_mgr.h"
+#include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+#include "ui/list_or_combo_ref.h"
+#include "ui/my_combo_box.h"
 
 namespace {
 
@@ -49,6 +54,97 @@ TEST_F(ImportDialogs, EachDialogShowsItsCaptionAndControls)
         EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull()) << c.pszPicture;
         pDlg->DestroyWindow();
     }
+}
+
+// Alt and the letter of the label before a file name take the user into it with the whole
+// name selected, so that a name typed or pasted replaces it and never runs on from it.
+TEST_F(ImportDialogs, ALabelsLetterSelectsTheFileNameSoThatTypingReplacesIt)
+{
+    struct Case {
+        const char* pszName;
+        std::function<std::unique_ptr<CImportDlg>(CKnDoc&)> make;
+        UINT nTemplate;
+        int nKey; // the label's letter
+        int nStartFocus;
+    };
+    const Case cases[] = {
+        {"import-database", [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); }, IDD_IMPORT_KN_DATABASE,
+         Qt::Key_D, IDC_IMPORT_AUTOMATIC},
+        {"import-database, focus on the file name", [](CKnDoc& doc) { return std::make_unique<CImportKnDlg>(&doc); },
+         IDD_IMPORT_KN_DATABASE, Qt::Key_D, IDC_IMPORT_FILE_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        std::unique_ptr<CImportDlg> pDlg = c.make(Doc());
+        ASSERT_TRUE(pDlg->Create(c.nTemplate, nullptr));
+        pDlg->ShowWindow(SW_SHOW);
+        pDlg->SetDlgItemText(IDC_IMPORT_FILE_NAME, "/tmp/ceo/dialogs/data/bad.xml");
+        pDlg->GetDlgItem(c.nStartFocus)->SetFocus();
+        if (c.nStartFocus == IDC_IMPORT_FILE_NAME)
+            pDlg->SendDlgItemMessage(IDC_IMPORT_FILE_NAME, EM_SETSEL, 3, 3);
+        CString strCaption;
+        pDlg->GetWindowText(strCaption);
+        ASSERT_TRUE(PressKeyIn(strCaption, c.nKey, Qt::AltModifier));
+        PumpEventsFor(20);
+        ASSERT_EQ(pDlg->GetDlgItem(IDC_IMPORT_FILE_NAME), CWnd::GetFocus());
+        for (int nKey : {Qt::Key_N, Qt::Key_E, Qt::Key_W})
+            PressKeyAtTheFocus(nKey);
+        CString strName;
+        pDlg->GetDlgItemText(IDC_IMPORT_FILE_NAME, strName);
+        EXPECT_STREQ("new", strName) << "the typed name replaced the old one";
+        GrabPicture(*pDlg,
+                    std::string("mnemonic-file-name-") + (c.nStartFocus == IDC_IMPORT_FILE_NAME ? "again" : "first"));
+        pDlg->DestroyWindow();
+    }
+}
+
+class ImportLayoutButton : public ImportTest {
+protected:
+    void SetUp() override
+    {
+        InstallImportLayoutCollectionKind();
+        ImportTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ImportTest::TearDown();
+        UninstallImportHooks();
+    }
+};
+
+// "..." beside the layout box edits the chosen layout; with none chosen (a database with
+// no layout yet) it opens the list of layouts, where the first one is made.
+TEST_F(ImportLayoutButton, WithNoLayoutChosenItOpensTheLayouts)
+{
+    CImportTextFileLayoutMapMgr* pLayouts = GetImportLayouts(&Animals());
+    ASSERT_NE(nullptr, pLayouts);
+    ASSERT_EQ(0, pLayouts->GetCount());
+    CNewImportTextFileDlg dlg(&Doc(), 1);
+    ASSERT_TRUE(dlg.Create(IDD_IMPORT_TEXT_FILE, nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    int nOpened = 0;
+    AfxPushModalAnswer("Configure Import Layouts", [&](CWnd* pList) {
+        ++nOpened;
+        GrabPicture(*pList, "import-layouts-from-the-button");
+        // A layout made there, as New and its editor make it, and chosen by OK.
+        if (auto* pObjects = dynamic_cast<CConfigObjectsDlg*>(pList)) {
+            pObjects->m_texts.SetAt("Kennel CSV", CImportTextFileLayout().SaveToString());
+            pObjects->m_strSelectedName = "Kennel CSV";
+        }
+        return IDOK;
+    });
+    dlg.SendDlgItemMessage(IDC_IMPORT_TEXT_EDIT_LAYOUT, BM_CLICK, 0, 0);
+    AfxPumpUntilIdle();
+    EXPECT_EQ(1, nOpened);
+    EXPECT_EQ(0, AfxGetModalAnswerCount());
+    AfxClearModalAnswers();
+    EXPECT_TRUE(pLayouts->HasObject("Kennel CSV")) << "the layout made there is kept";
+    auto* pCombo = dynamic_cast<CMyComboBox*>(dlg.GetDlgItem(IDC_IMPORT_TEXT_LAYOUT));
+    ASSERT_NE(nullptr, pCombo);
+    ASSERT_GE(pCombo->GetCurSel(), 0);
+    EXPECT_STREQ("Kennel CSV", CListOrComboRef(pCombo).GetItemText(pCombo->GetCurSel())) << "and chosen";
+    GrabPicture(dlg, "import-text-file-layout-chosen");
+    dlg.DestroyWindow();
 }
 
 } // namespace

@@ -7,10 +7,17 @@
 
 #include "document/collection_kinds.h"
 #include "fields/import_text_item_dlg.h"
+#include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
+#include "tests/fields/dialog_test_util.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -49,12 +56,15 @@ protected:
         if (m_pDialog != nullptr && m_pDialog->GetSafeHwnd() != nullptr)
             m_pDialog->DestroyWindow();
         m_pDialog.reset();
+        for (const std::string& path : m_files)
+            std::remove(path.c_str());
         ImportTest::TearDown();
         UninstallImportHooks();
     }
-    CImportTextFileLayoutDlg& Open(const CImportTextFileLayout& layout, const char* pszCaption = nullptr)
+    CImportTextFileLayoutDlg& Open(const CImportTextFileLayout& layout, const char* pszCaption = nullptr,
+                                   BOOL bNew = FALSE)
     {
-        m_pDialog = std::make_unique<CImportTextFileLayoutDlg>(&Animals(), layout, pszCaption);
+        m_pDialog = std::make_unique<CImportTextFileLayoutDlg>(&Animals(), layout, pszCaption, nullptr, bNew);
         EXPECT_TRUE(m_pDialog->Create(IDD_IMPORT_TEXT_FILE_LAYOUT, nullptr));
         m_pDialog->ShowWindow(SW_SHOW);
         AfxPumpUntilIdle();
@@ -74,6 +84,25 @@ protected:
     std::vector<std::string> Current() { return DialogListTexts(*m_pDialog, IDC_IMPORT_ITEMS_CURRENT); }
     std::vector<std::string> Available() { return DialogListTexts(*m_pDialog, IDC_IMPORT_ITEMS_AVAILABLE); }
     BOOL Enabled(int nId) { return m_pDialog->GetDlgItem(nId)->IsWindowEnabled(); }
+    BOOL Checked(int nId) { return m_pDialog->IsDlgButtonChecked(nId) == BST_CHECKED; }
+    std::string Text(int nId)
+    {
+        CString strText;
+        m_pDialog->GetDlgItemText(nId, strText);
+        return strText.GetString();
+    }
+    // A file of the scratch folder with the bytes; removed when the test ends.
+    std::string ScratchFile(const char* pszName, const std::string& bytes)
+    {
+        const char* pszScratch = std::getenv("STIRPEX_TEST_SCRATCH");
+        const std::string path =
+            std::string(pszScratch != nullptr ? pszScratch : std::filesystem::temp_directory_path().c_str()) + "/" +
+            std::to_string(::getpid()) + "-" + pszName;
+        std::ofstream(path, std::ios::binary) << bytes;
+        m_files.push_back(path);
+        return path;
+    }
+    std::vector<std::string> m_files;
 
     static CImportTextFileLayout NameAndBreed()
     {
@@ -264,7 +293,17 @@ TEST_F(LayoutEditor, TheRegistersLayoutsAreKeptByTheirOwnKind)
     AfxPumpUntilIdle();
     CString strCaption;
     pList->GetWindowText(strCaption);
-    EXPECT_EQ("Configure Import Layouts", std::string(strCaption.GetString()));
+    EXPECT_EQ("Configure Import Layouts for " + std::string(CaptionRecords(&Animals()).GetString()),
+              std::string(strCaption.GetString()))
+        << "the layouts say whose they are";
+    std::unique_ptr<CConfigObjectsDlg> pContactsList(
+        GetImportLayouts(&Contacts())->CreateObjectsDlg(nullptr, &Contacts()));
+    ASSERT_TRUE(pContactsList->Create(IDD_IMPORT_TEXT_FILE_LAYOUTS, nullptr));
+    CString strContactsCaption;
+    pContactsList->GetWindowText(strContactsCaption);
+    EXPECT_EQ("Configure Import Layouts for " + std::string(CaptionRecords(&Contacts()).GetString()),
+              std::string(strContactsCaption.GetString()));
+    pContactsList->DestroyWindow();
     ASSERT_EQ(1, pList->m_list.GetCount());
     EXPECT_EQ("Litters", std::string(pList->GetItemName(0).GetString()));
     EXPECT_FALSE(GrabPicture(*pList, "import-layouts-list").isNull());
@@ -307,6 +346,114 @@ TEST_F(LayoutEditor, TheKeyboardReachesTheFormatAndEndsTheEditor)
         EXPECT_EQ(nKey != Qt::Key_Return, layout.m_bDelimited != FALSE);
         EXPECT_TRUE(boxes.texts.empty());
     }
+}
+
+// A new layout made while an import dialog has its file chosen starts from the file's
+// header row: a column for each name, the one no field takes skipped, the file's
+// delimiter and quotation, the header line skipped; a layout being changed does not.
+TEST_F(LayoutEditor, ANewLayoutForTheChosenFileStartsFromItsHeaderRow)
+{
+    const std::string path =
+        ScratchFile("kennel.csv", "\"Name\";\"Sire\";\"Coat\";\"Date of birth\"\r\n\"Rex\";\"Bo\";\"red\";\"\"\r\n");
+    CImportLayoutSourceFile source([&] { return CString(path.c_str()); });
+    CImportTextFileLayoutDlg& dialog = Open(CImportTextFileLayout(), "New Import Layout", TRUE);
+    const std::vector<std::string> current = Current();
+    ASSERT_EQ(4u, current.size());
+    EXPECT_EQ(0u, current[0].find("Name"));
+    EXPECT_EQ(0u, current[1].find("Sire: Name"));
+    EXPECT_EQ("Ignore Field", current[2]);
+    EXPECT_EQ(0u, current[3].find("Date Of Birth")) << current[3];
+    EXPECT_TRUE(Checked(IDC_LAYOUT_DELIMITED));
+    EXPECT_TRUE(Checked(IDC_LAYOUT_DELIMITER_OTHER));
+    EXPECT_EQ(";", Text(IDC_LAYOUT_OTHER_DELIMITER));
+    EXPECT_TRUE(Checked(IDC_LAYOUT_QUOTE_DOUBLE));
+    EXPECT_TRUE(Checked(IDC_LAYOUT_IGNORE_HEADER));
+    EXPECT_NE(std::string::npos, Text(IDC_LAYOUT_FROM_FILE_NOTE).find("3 of the 4 columns"))
+        << Text(IDC_LAYOUT_FROM_FILE_NOTE);
+    EXPECT_EQ(-1, LayoutListIndex(dialog, IDC_IMPORT_ITEMS_AVAILABLE, "Sire: Name"))
+        << "taken from the available fields";
+    KeepPicture(&dialog, "import-layout-from-header-row");
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(4, dialog.m_layout.m_items.GetSize());
+    EXPECT_EQ(2, dialog.m_layout.m_nDelimiterKind);
+    EXPECT_EQ(2, dialog.m_layout.m_nQuoteKind);
+    dialog.DestroyWindow();
+
+    // A layout with columns of its own keeps them until the user asks.
+    Open(NameAndBreed(), "Import Columns", FALSE);
+    EXPECT_EQ(2u, Current().size());
+}
+
+// "Get Columns From File..." replaces the columns only when the user says so.
+TEST_F(LayoutEditor, GetColumnsFromFileAsksBeforeReplacingTheColumns)
+{
+    const std::string path = ScratchFile("kennel.txt", "Name\tDam\tSire\nRex\tFly\tBo\n");
+    CImportLayoutSourceFile source([&] { return CString(path.c_str()); });
+    struct Case {
+        int nAnswer;
+        size_t nColumns;
+    };
+    for (const Case& c : {Case{IDNO, 2}, Case{IDYES, 3}}) {
+        SCOPED_TRACE(c.nAnswer);
+        CImportTextFileLayoutDlg& dialog = Open(NameAndBreed());
+        CBoxScript boxes({c.nAnswer});
+        dialog.SendDlgItemMessage(IDC_LAYOUT_FROM_FILE, BM_CLICK, 0, 0);
+        AfxPumpUntilIdle();
+        ASSERT_EQ(1u, boxes.texts.size());
+        EXPECT_NE(std::string::npos, boxes.texts[0].find("with the 3 columns named in the first line"))
+            << boxes.texts[0];
+        EXPECT_EQ(c.nColumns, Current().size());
+        EXPECT_EQ(c.nAnswer == IDYES, bool(Checked(IDC_LAYOUT_DELIMITER_TAB)));
+        if (c.nAnswer == IDYES)
+            KeepPicture(&dialog, "import-layout-columns-from-file");
+        dialog.DestroyWindow();
+    }
+}
+
+// Adding fields one after another: the current list grows in the order they were added
+// and the available list keeps its order, each added field gone from it.
+TEST_F(LayoutEditor, AddingFieldsKeepsBothListsInTheirOrder)
+{
+    Open(CImportTextFileLayout());
+    std::vector<std::string> available = Available();
+    std::vector<std::string> added;
+    for (const char* pszField : {"Name", "Sire: Name", "Breed", "Dam: Name"}) {
+        SCOPED_TRACE(pszField);
+        AnswerColumnEditor();
+        Click(IDC_IMPORT_ITEMS_AVAILABLE, pszField, IDC_IMPORT_ITEMS_ADD);
+        available.erase(std::find(available.begin(), available.end(), pszField));
+        added.push_back(pszField);
+        EXPECT_EQ(available, Available());
+        std::vector<std::string> current = Current();
+        ASSERT_EQ(added.size(), current.size());
+        for (size_t i = 0; i < added.size(); ++i)
+            EXPECT_EQ(0u, current[i].find(added[i])) << current[i];
+    }
+}
+
+// Every text of the editor and of the list of layouts shows whole: the quotation's
+// "Double \"" among them.
+TEST_F(LayoutEditor, NoTextOfTheLayoutDialogsIsClipped)
+{
+    CImportTextFileLayoutDlg& dialog = Open(NameAndBreed());
+    CString strDouble;
+    dialog.GetDlgItemText(IDC_LAYOUT_QUOTE_DOUBLE, strDouble);
+    EXPECT_STREQ("Doub&le \"", strDouble);
+    EXPECT_EQ(std::vector<std::string>(), ClippedTexts(&dialog));
+    GrabPicture(dialog, "import-layout-editor-texts");
+    CImportTextFileLayoutMapMgr* pLayouts = GetImportLayouts(&Animals());
+    ASSERT_NE(nullptr, pLayouts);
+    std::unique_ptr<CConfigObjectsDlg> pList(pLayouts->CreateObjectsDlg(nullptr, &Animals()));
+    pList->m_texts.SetAt("Litters", NameAndBreed().SaveToString());
+    ASSERT_TRUE(pList->Create(IDD_IMPORT_TEXT_FILE_LAYOUTS, nullptr));
+    pList->ShowWindow(SW_SHOW);
+    AfxPumpUntilIdle();
+    CString strDescription;
+    pList->GetDlgItemText(IDC_CONFIG_OBJECTS_DESCRIPTION, strDescription);
+    EXPECT_STREQ("Comma-separated, first line skipped: Name, Breed", strDescription);
+    EXPECT_EQ(std::vector<std::string>(), ClippedTexts(pList.get()));
+    GrabPicture(*pList, "import-layouts-with-description");
+    pList->DestroyWindow();
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/draw_utils.h"
+#include "ui/radio_question_dlg.h"
+
+#include <functional>
 
 namespace {
 
@@ -230,6 +233,85 @@ TEST_F(ImportingDialog, AddAllStoppedByAQuestionGoesOnFromThatRecordLater)
     EXPECT_EQ(15, AnimalCount());
 }
 
+// Every question Add All asks, and the summary that ends it, has its OK working: after
+// the idle update its own loop runs, OK is enabled (the Importing dialog's Add, which is
+// disabled while Add All runs, shares OK's id) and answers the question.
+TEST_F(ImportingDialog, TheQuestionsOfAddAllAnswerToTheirOk)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszAsked; // the text that finds the question
+        std::vector<TestRow> rows;
+        bool bClash;                         // "C2" is in the database already
+        std::function<void(CWnd*)> fnChoose; // the answer chosen before OK
+        int nAnimalsAfter;
+    };
+    TestRow badDate = AnimalRow("R2");
+    badDate.cells.push_back(Cell(a_date_birth, "31st of never", "yyyymmdd"));
+    const Case cases[] = {
+        {"the import field error",
+         "Import Field Error",
+         {AnimalRow("R1"), badDate, AnimalRow("R3")},
+         false,
+         [](CWnd* pDlg) { pDlg->CheckRadioButton(IDC_RADIOQ_FIRST, 40033, 40032); },
+         3},
+        {"Importing Clash",
+         "Importing Clash",
+         {AnimalRow("C1"), AnimalRow("C2"), AnimalRow("C3")},
+         true,
+         [](CWnd* pDlg) {
+             pDlg->CheckRadioButton(IDC_IMPORT_CLASH_FIRST, IDC_IMPORT_CLASH_LAST,
+                                    IDC_IMPORT_CLASH_FIRST +
+                                        UINT(IMPORT_RESOLVE_IGNORE - IMPORT_RESOLVE_MERGE_IMPORTED));
+         },
+         3},
+        {"the summary", "import records processed", {AnimalRow("S1"), AnimalRow("S2")}, false, [](CWnd*) {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pPass.reset();
+        m_pDlg.reset();
+        if (c.bClash)
+            AddAnimal(Doc(), "C2");
+        const int nBefore = AnimalCount();
+        AfxPushModalAnswer("you are recommended to not attempt", IDYES);
+        bool bAsked = false;
+        bool bOkEnabled = false;
+        AfxPushModalAnswer(c.pszAsked, [&](CWnd* pDlg) {
+            bAsked = true;
+            c.fnChoose(pDlg);
+            // What the question's modal loop does when it has nothing else to do.
+            pDlg->SendMessage(WM_KICKIDLE, 0, 0);
+            bOkEnabled = ::IsWindowEnabled(::GetDlgItem(pDlg->GetSafeHwnd(), IDOK)) != 0;
+            GrabPicture(*pDlg, std::string("add_all_question_") + c.pszName);
+            // The user's click: on a disabled OK it does nothing, and Cancel ends the question.
+            pDlg->SendDlgItemMessage(bOkEnabled ? IDOK : IDCANCEL, BM_CLICK, 0, 0);
+            return AFX_MODAL_KEEP_OPEN;
+        });
+        if (std::string(c.pszAsked) != "import records processed")
+            AfxPushModalAnswer("import records processed", IDOK);
+        // The message that ends the run.
+        std::vector<std::string> others;
+        AfxPushModalAnswer("", [&](CWnd* pBox) {
+            CString strText;
+            pBox->GetWindowText(strText);
+            others.emplace_back(strText.GetString());
+            return IDOK;
+        });
+        auto pDlg = MakeImport({AnimalPass(c.rows)});
+        pDlg->m_script = {[](CImportingDlg& dlg) { PressButton(dlg, IDC_IMPORTING_ADD_ALL); }};
+        pDlg->UpdateData(FALSE);
+        pDlg->RunImport();
+        EXPECT_TRUE(bAsked);
+        EXPECT_TRUE(bOkEnabled) << "OK is the question's own";
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        EXPECT_EQ(1u, others.size());
+        AfxClearModalAnswers();
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        EXPECT_EQ(nBefore + c.nAnimalsAfter - (c.bClash ? 1 : 0), AnimalCount());
+    }
+}
+
 // A large import keeps only the cache's worth of records unpacked while it runs, the
 // records it added and linked among them; every value and link is there at the end.
 TEST_F(ImportingDialog, AddAllKeepsOnlyTheCachesWorthOfRecordsUnpacked)
@@ -314,7 +396,7 @@ TEST_F(ImportingDialog, TheLargeImportQuestionNamesTheComputersLimit)
     const int nThreshold = CImportingDlg::GetAddAllThreshold(GetPhysicalMemoryMB());
     const std::string expected = "say " + std::to_string(nThreshold) +
                                  " or more - you are recommended to not attempt "
-                                 "to import them all at once. Instead, you should should import the data in chunks "
+                                 "to import them all at once. Instead, you should import the data in chunks "
                                  "of, say, " +
                                  std::to_string(nThreshold / 2) + " records at a time.";
     EXPECT_NE(std::string::npos, boxes.texts[0].find(expected)) << boxes.texts[0];

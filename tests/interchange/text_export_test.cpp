@@ -198,6 +198,48 @@ TEST(ExportLayout, EverySettingComesBackEqual)
     EXPECT_EQ('\0', again.GetQuotation());
 }
 
+// Each layout says in words what it writes, its columns named by their labels or codes,
+// the fields of a text expansion in words that wrap.
+TEST(ExportLayout, EachLayoutSaysWhatItWrites)
+{
+    struct Case {
+        const char* pszName;
+        int nDelimiter;
+        const char* pszOther;
+        int nQuotation;
+        BOOL bHeadings;
+        const char* pszExpansion; // nullptr: columns
+        const char* pszExpected;
+    };
+    const Case cases[] = {
+        {"tabs", CExportTextFileLayout::DELIMITER_TAB, "", CExportTextFileLayout::QUOTATION_NONE, TRUE, nullptr,
+         "Tab-separated text, with a heading line: Dog, Date Of Birth"},
+        {"commas in double quotes", CExportTextFileLayout::DELIMITER_COMMA, "", CExportTextFileLayout::QUOTATION_DOUBLE,
+         FALSE, nullptr,
+         "Comma-separated values (CSV), each value in double quotes, no heading line: Dog, Date Of Birth"},
+        {"another delimiter", CExportTextFileLayout::DELIMITER_OTHER, "|", CExportTextFileLayout::QUOTATION_NONE, FALSE,
+         nullptr, "Text with the columns separated by '|', no heading line: Dog, Date Of Birth"},
+        {"a text naming fields", CExportTextFileLayout::DELIMITER_COMMA, "", CExportTextFileLayout::QUOTATION_NONE,
+         TRUE, "<Name>,<DateOfBirth>,<FatherName>",
+         "One line for each record, made from its Name, Date Of Birth, Father Name"},
+        {"a text naming none", CExportTextFileLayout::DELIMITER_COMMA, "", CExportTextFileLayout::QUOTATION_NONE, TRUE,
+         "Kennel", "One line for each record, made from: Kennel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CExportTextFileLayout layout;
+        layout.m_nDelimiter = c.nDelimiter;
+        layout.m_strOtherDelimiter = c.pszOther;
+        layout.m_nQuotation = c.nQuotation;
+        layout.m_bIncludeHeadings = c.bHeadings;
+        layout.m_columns.Add(ColumnText("Name", "Dog"));
+        layout.m_columns.Add(ColumnText("DateOfBirth"));
+        layout.m_bTextExpansionMode = c.pszExpansion != nullptr;
+        layout.m_strExpansionText = c.pszExpansion != nullptr ? c.pszExpansion : "";
+        EXPECT_STREQ(c.pszExpected, layout.Describe(nullptr));
+    }
+}
+
 TEST(ExportOptions, TextFormReadsBackAndAnythingElseIsTheDefaults)
 {
     CExportTextFileOptions options;
@@ -332,6 +374,8 @@ TEST_F(TextExportLines, HeadingsQuotationAndDelimiters)
     const CString strBreed = ColumnText("Breed", "Breed");
     CExportTextFileLayout tabs = Columns(CExportTextFileLayout::QUOTATION_NONE, {strName, strRegNo});
     tabs.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
+    CExportTextFileLayout tabsWithBreed = Columns(CExportTextFileLayout::QUOTATION_NONE, {strName, strBreed});
+    tabsWithBreed.m_nDelimiter = CExportTextFileLayout::DELIMITER_TAB;
     CExportTextFileLayout other = Columns(CExportTextFileLayout::QUOTATION_OTHER, {strName, strRegNo}, FALSE);
     other.m_nDelimiter = CExportTextFileLayout::DELIMITER_OTHER;
     other.m_strOtherDelimiter = "|x";
@@ -365,6 +409,14 @@ TEST_F(TextExportLines, HeadingsQuotationAndDelimiters)
          Columns(CExportTextFileLayout::QUOTATION_NONE, {ColumnText("", "", {}, "K9"), "broken"}, FALSE),
          {m_nRex},
          {"K9,"}},
+        {"without quotation a text holding the comma is quoted, so that it stays one column",
+         Columns(CExportTextFileLayout::QUOTATION_NONE, {ColumnText("Name", "Breeder, Full Name"), strBreed}),
+         {m_nRex},
+         {"\"Breeder, Full Name\",Breed", "Rex \"the\" Red,\"Collie, Rough\""}},
+        {"a comma between tabs is no separator",
+         tabsWithBreed,
+         {m_nRex},
+         {"Name\tBreed", "Rex \"the\" Red\tCollie, Rough"}},
         {"an empty scope writes the heading only",
          Columns(CExportTextFileLayout::QUOTATION_NONE, {strName}),
          {},

@@ -207,4 +207,35 @@ TEST_F(ErrorsAndWarnings, TheOutputLayerShowsTheDatabasesRepairsInTheList)
     EXPECT_TRUE(shown.bOKShown) << "the OK form, whatever was found";
 }
 
+// A warning wider than the list is not cut at its right edge: the list scrolls across
+// the width of its longest line.
+TEST_F(ErrorsAndWarnings, TheListScrollsAcrossItsLongestLine)
+{
+    const char* pszLong = "WIndividual @I1282@ (line 1468) has the same name as individual @I1314@, 'William Willis': "
+                          "it was imported as a record of its own, and the two can be merged by hand later";
+    int nExtent = 0;
+    int nWidest = 0;
+    int nListWidth = 0;
+    QImage picture;
+    AfxPushModalAnswer("", [&](CWnd* pDlg) {
+        CWnd* pList = pDlg->GetDlgItem(IDC_ERRORS_LIST);
+        nExtent = int(pList->SendMessage(LB_GETHORIZONTALEXTENT));
+        CRect rcList;
+        pList->GetClientRect(&rcList);
+        nListWidth = rcList.Width();
+        CDC* pDC = pList->GetDC();
+        CFont* pOld = pDC->SelectObject(pList->GetFont());
+        nWidest = pDC->GetTextExtent(CString("Warning: ") + (pszLong + 1)).cx;
+        pDC->SelectObject(pOld);
+        pList->ReleaseDC(pDC);
+        PumpEventsFor(50);
+        picture = GrabPicture(*pDlg, "errors_and_warnings_long_lines");
+        return IDOK;
+    });
+    ShowErrorsAndWarnings(&m_doc, "GEDCOM Import", 0, Entries({"WShort", pszLong, pszLong}), 0x14, nullptr, nullptr);
+    EXPECT_GT(nWidest, nListWidth) << "the line is wider than the list";
+    EXPECT_GE(nExtent, nWidest) << "the list scrolls to the end of the line";
+    ASSERT_FALSE(picture.isNull());
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
 
 #include <set>
 #include <vector>
@@ -310,6 +312,61 @@ TEST_F(ControlsTest, TabStopsLineUpTheColumnsOfAListBox)
         EXPECT_NEAR(starts[0], starts[1], 2) << "both rows' second column starts at the stop";
         list.DestroyWindow();
     }
+}
+
+// A list box with a horizontal scroll bar scrolls across the extent the program set,
+// however short its first row: scrolled to the end, the end of the longest line shows.
+TEST_F(ControlsTest, AListBoxScrollsAcrossTheHorizontalExtentItWasGiven)
+{
+    HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    CListBox list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_USETABSTOPS |
+                                LBS_NOINTEGRALHEIGHT,
+                            CRect(0, 0, 200, 80), &m_host, 13));
+    list.SetFont(CFont::FromHandle(font));
+    list.AddString("Short");
+    const CString strLong = "Warning:\tIndividual @I1282@ (line 1468) has the same name as individual @I1314@, the "
+                            "end WXYZ";
+    list.AddString(strLong);
+    auto* pWidget = qobject_cast<QListWidget*>(AfxFindWindowRecord(list.m_hWnd)->outer.data());
+    ASSERT_NE(nullptr, pWidget);
+    struct Case {
+        int nExtent;
+        bool bScrolls;
+    };
+    for (const Case& c : {Case{700, true}, Case{120, false}, Case{900, true}}) {
+        SCOPED_TRACE(c.nExtent);
+        list.SetHorizontalExtent(c.nExtent);
+        EXPECT_EQ(c.nExtent, list.GetHorizontalExtent());
+        QApplication::processEvents();
+        QScrollBar* pBar = pWidget->horizontalScrollBar();
+        if (!c.bScrolls) {
+            EXPECT_EQ(0, pBar->maximum()) << "an extent within the list scrolls nothing";
+            continue;
+        }
+        EXPECT_GE(pBar->maximum() + pWidget->viewport()->width(), c.nExtent - 4);
+        pBar->setValue(pBar->maximum());
+        QApplication::processEvents();
+    }
+    // Scrolled to the end of an extent as wide as the long line: its last word shows.
+    CDC* pDC = list.GetDC();
+    CFont* pOld = pDC->SelectObject(CFont::FromHandle(font));
+    const int nWidth = pDC->GetTextExtent(strLong).cx + 80;
+    pDC->SelectObject(pOld);
+    list.ReleaseDC(pDC);
+    list.SetHorizontalExtent(nWidth);
+    QApplication::processEvents();
+    pWidget->horizontalScrollBar()->setValue(pWidget->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    QImage img = Picture(list, "list_horizontal_extent_scrolled");
+    ASSERT_FALSE(img.isNull());
+    const int row = list.GetItemHeight(0);
+    const QRect firstRow(2, 2, img.width() - 24, row - 2);
+    const QRect secondRow(2, row + 2, img.width() - 24, row - 2);
+    const QRgb background = CommonColour(img, QRect(2, 2 * row + 2, img.width() - 24, row));
+    EXPECT_EQ(0, InkPixels(img, firstRow, background)) << "the short first row has scrolled out of sight";
+    EXPECT_GT(InkPixels(img, secondRow, background), 0) << "the end of the long line shows";
+    list.DestroyWindow();
 }
 
 TEST_F(ControlsTest, ListBoxesHaveNoSelectionUntilOneIsMade)

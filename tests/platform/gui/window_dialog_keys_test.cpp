@@ -2,6 +2,9 @@
 // buttons as they go; Tab enters a group of radio buttons at its chosen one.
 #include "window_test_support.h"
 
+#include "tests/support/window_keys.h"
+#include "tests/support/window_pictures.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -397,6 +400,46 @@ TEST_F(MnemonicKeysTest, LettersTypedIntoAnEditAreText)
     // A group box's mnemonic leads to the first control in it.
     Type('o', Qt::AltModifier);
     EXPECT_EQ(Focused(), 7412);
+}
+
+// Alt and a label's letter, as the window system delivers it (to the window's shortcuts
+// first), take the user into the edit after the label with its whole text selected, so
+// that what is typed replaces it; Tab does the same.
+TEST_F(MnemonicKeysTest, ALabelsLetterSelectsTheWholeTextOfItsEdit)
+{
+    struct Case {
+        const char* pszName;
+        int nKey;
+        int nStartFocus;
+    };
+    const Case cases[] = {
+        {"Alt+R from a button", int(Qt::Key_R), IDYES},
+        {"Alt+R in the edit itself", int(Qt::Key_R), 7411},
+        {"Shift+Tab from the check box", int(Qt::Key_Tab), 7412},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_dlg.SetDlgItemText(7411, "/home/breeder/old.xml");
+        Focus(c.nStartFocus);
+        // The caret in the middle of the text, as the user left it.
+        m_dlg.SendDlgItemMessage(7411, EM_SETSEL, 5, 5);
+        if (c.nKey == Qt::Key_Tab)
+            PressKeyOn(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        else // through the window's shortcuts, as the window system delivers it to the active window
+            ASSERT_TRUE(PressKeyIn("Answer", Qt::Key_R, Qt::AltModifier));
+        PumpEventsFor(20);
+        ASSERT_EQ(Focused(), 7411);
+        DWORD dwStart = 0;
+        DWORD dwEnd = 0;
+        m_dlg.SendDlgItemMessage(7411, EM_GETSEL, WPARAM(&dwStart), LPARAM(&dwEnd));
+        EXPECT_EQ(0u, dwStart);
+        EXPECT_EQ(DWORD(strlen("/home/breeder/old.xml")), dwEnd);
+        PressKeyOn(QApplication::focusWidget(), Qt::Key_N);
+        CString text;
+        m_dlg.GetDlgItemText(7411, text);
+        EXPECT_EQ(CString("n"), text) << "the typed letter replaced the text";
+    }
+    GrabPicture(m_dlg, "mnemonic_selects_edit_text");
 }
 
 } // namespace

@@ -81,6 +81,16 @@ FONT 8, "MS Sans Serif"
 BEGIN
     DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
 END
+
+7140 DIALOG 0, 0, 150, 40
+STYLE WS_POPUP | WS_CAPTION
+CAPTION "Asked box"
+FONT 8, "MS Sans Serif"
+BEGIN
+    DEFPUSHBUTTON "OK", IDOK, 5, 20, 40, 14
+    PUSHBUTTON "Cancel", IDCANCEL, 50, 20, 40, 14
+    PUSHBUTTON "Shared", 33000, 95, 20, 40, 14
+END
 )";
 
 class CPersonDlg : public CDialog {
@@ -425,6 +435,48 @@ TEST_F(DialogTest, NestedModalDialogsReturnTheirOwnResults)
     EXPECT_EQ(innerResult, IDNO);
     EXPECT_TRUE(innerWhileOuterOpen);
     ASSERT_GE(AfxGetAnsweredModalTexts().GetSize(), 2);
+}
+
+// A window whose own OK and Cancel (an "Add" that is IDOK, say) and one command are
+// disabled by its update handlers.
+class COwnerOfQuestions : public CDialog {
+public:
+    COwnerOfQuestions() : CDialog(7120) {}
+    afx_msg void OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerOfQuestions, CDialog)
+    ON_UPDATE_COMMAND_UI(IDOK, &COwnerOfQuestions::OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(IDCANCEL, &COwnerOfQuestions::OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33000, &COwnerOfQuestions::OnUpdateDisabled)
+END_MESSAGE_MAP()
+
+// A question's OK and Cancel are its own: the idle update of its buttons does not ask
+// the window that owns it, whose update handlers answer for its own buttons of the same
+// ids. Commands (ids from 0x8000) the question does not handle still go on to its owner.
+TEST_F(DialogTest, TheIdleUpdateOfAQuestionsOkAndCancelStaysWithTheQuestion)
+{
+    COwnerOfQuestions owner;
+    ASSERT_TRUE(owner.Create(7120, nullptr));
+    owner.ShowWindow(SW_SHOW);
+    bool bOkEnabled = false;
+    bool bCancelEnabled = false;
+    bool bSharedEnabled = true;
+    AfxPushModalAnswer("Asked box", [&](CWnd* pAsked) {
+        pAsked->UpdateDialogControls(pAsked, FALSE);
+        bOkEnabled = pAsked->GetDlgItem(IDOK)->IsWindowEnabled();
+        bCancelEnabled = pAsked->GetDlgItem(IDCANCEL)->IsWindowEnabled();
+        bSharedEnabled = pAsked->GetDlgItem(33000)->IsWindowEnabled();
+        GrabPicture(*pAsked, "question_over_owner");
+        return IDOK;
+    });
+    CDialog asked(7140, &owner);
+    EXPECT_EQ(IDOK, asked.DoModal());
+    EXPECT_TRUE(bOkEnabled);
+    EXPECT_TRUE(bCancelEnabled);
+    EXPECT_FALSE(bSharedEnabled) << "a command goes on to the owner";
+    owner.DestroyWindow();
 }
 
 TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
