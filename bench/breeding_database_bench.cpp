@@ -1,9 +1,10 @@
 // A breeders' database of 100,000 animals and 10,000 contacts: generating it (every
 // record added through the edit cycle in one bulk transaction per register, the built-in
 // indexes kept); saving it to a file, once when every record is new and must be packed
-// and once as opened from its file (records packed as read), set against a plain copy
-// of the file; opening it, with its indexes and without them, each in a new process as
-// a user opens a database (with its indexes also at 10,000 and 1,000,000 animals).
+// and once as opened from its file (records packed as read; also at 1,000,000 animals),
+// set against a plain copy of the file; opening it, with its indexes and without them,
+// each in a new process as a user opens a database (with its indexes also at 10,000 and
+// 1,000,000 animals).
 #include "platform/core/file_system.h"
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
@@ -82,21 +83,30 @@ void BM_SaveNewDatabase(benchmark::State& state)
 BENCHMARK(BM_SaveNewDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // A save of a database opened from its file: its records stay packed as they were read.
+// The argument: the animals (a tenth as many contacts).
 void BM_SaveOpenedDatabase(benchmark::State& state)
 {
     const CString strPath = ScratchPath();
-    {
-        auto pDoc = NewEmptyDatabase();
-        GenerateBreedingDatabase(*pDoc);
-        pDoc->OnSaveDocument(strPath);
+    const std::string& strOpened = BreedingDatabaseFile(int(state.range(0)), int(state.range(0)) / 10);
+    auto pDoc = strOpened.empty() ? nullptr : OpenBreedingDatabase(strOpened);
+    if (pDoc == nullptr || pDoc->GetAnimals().GetAllocationMap().GetCount() == 0) {
+        state.SkipWithError("the database did not open");
+        return;
     }
-    auto pDoc = std::make_unique<CKnDoc>();
-    pDoc->OnOpenDocument(strPath);
     for (auto _ : state)
-        pDoc->OnSaveDocument(strPath);
+        if (!pDoc->OnSaveDocument(strPath)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    state.counters["file_MB"] = double(FileBytes(strPath)) / (1024 * 1024);
     RemoveWithVersions(strPath);
 }
-BENCHMARK(BM_SaveOpenedDatabase)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveOpenedDatabase)
+    ->ArgName("animals")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // What a save is measured against: a plain copy of the same file by cp (no flush to the
 // disk), the process started and waited for.

@@ -44,12 +44,16 @@ void BM_RebuildEveryIndexOfTheDatabase(benchmark::State& state)
     }
     const std::vector<DWORD> before = Entries(*pDoc);
     int nIndexes = 0;
+    int nFiles = 0;
     for (auto _ : state) {
         nIndexes = 0;
+        nFiles = 0;
         for (CReg* pReg : {&pDoc->GetAnimals(), &pDoc->GetContacts()}) {
             const std::vector<CRegIndex*> indexes = IndexesOf(*pReg);
-            RebuildIndexes(indexes);
+            CIndexRebuildReport report;
+            RebuildIndexes(indexes, nullptr, 0, nullptr, FALSE, &report);
             nIndexes += int(indexes.size());
+            nFiles += report.nRecordSetFiles + report.nSortedFiles;
         }
         state.PauseTiming();
         pDoc->TrimRecordCaches(TRUE);
@@ -58,6 +62,9 @@ void BM_RebuildEveryIndexOfTheDatabase(benchmark::State& state)
     if (Entries(*pDoc) != before)
         state.SkipWithError("the rebuilt indexes differ from those opened");
     state.counters["indexes"] = nIndexes;
+    // Record sets and sorted numbers that went through temporary files (none while they
+    // fit in memory).
+    state.counters["temporary_files"] = nFiles;
     state.counters["animals"] = pDoc->GetAnimals().GetAllocationMap().GetCount();
 }
 BENCHMARK(BM_RebuildEveryIndexOfTheDatabase)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,61 +1,31 @@
-// Opening the breeders' database of 100,000 animals as the user does, in the program's
-// main window, each round in a new process opening the file another process (this one)
-// wrote: through the program's own open (the document template, the document's open,
-// the views shown again), first into the new database of start-up (the program's
-// start-up stages timed apart, start_ms), then over the same database already open, so
-// that closing it is counted too. A round that opens no animal fails.
+// Opening the breeders' database of 100,000 animals (also of 1,000,000 into the new main
+// window) as the user does, in the program's main window, each round in a new process
+// opening the file another process (this one) wrote: through the program's own open
+// (the document template, the document's open, the views shown again), first into the
+// new database of start-up, timed from the program's start (its stages apart: start_ms,
+// open_ms), then over the same database already open, so that closing it is counted
+// too. A round that opens no animal fails.
 #include "app/kn_app.h"
 #include "document/kn_doc.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "storage/reg.h"
-// The generator that the benchmarks share.
 #include "tests/app/started_program.h"
-#include "tests/records/breeding_database.cpp"
+#include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
 #include "tests/support/fresh_process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace {
 
-CString DatabasePath()
-{
-    const char* pszFolder = std::getenv("TMPDIR");
-    return CString(pszFolder != nullptr ? pszFolder : "/tmp") + "/open-bench-" +
-           CString(std::to_string(getpid()).c_str()) + ".gzk";
-}
-
-// The 100,000-animal database written once, removed when the process ends.
-const CString& SavedDatabase()
-{
-    struct CSaved {
-        CString strPath;
-        ~CSaved()
-        {
-            if (!strPath.IsEmpty())
-                std::remove(strPath);
-        }
-    };
-    static const CSaved s_saved = [] {
-        CSaved saved;
-        saved.strPath = DatabasePath();
-        auto pDoc = NewEmptyDatabase();
-        GenerateBreedingDatabase(*pDoc);
-        if (!pDoc->OnSaveDocument(saved.strPath))
-            saved.strPath.Empty();
-        return saved;
-    }();
-    return s_saved.strPath;
-}
+// The generated database of this many animals (a tenth as many contacts) in its file.
+const std::string& SavedDatabase(int nAnimals = 100000) { return BreedingDatabaseFile(nAnimals, nAnimals / 10); }
 
 // Opens the file in the program and lets it finish what the open posted; the animals
 // of the database opened, 0 when none opened.
@@ -78,9 +48,14 @@ const bool s_bOpenRegistered =
             timings.Fail("the database did not open");
             return;
         }
-        timings.Restart();
+        const auto opening = std::chrono::steady_clock::now();
         const int nAnimals = OpenInProgram(program, args.at(0).c_str());
-        timings.Lap("open");
+        const double dOpen = std::chrono::duration<double>(std::chrono::steady_clock::now() - opening).count();
+        // The round's time: from the program's start to the database in its main window,
+        // or the open over the database already open.
+        if (!bAgain)
+            timings.Add("start_and_open", dStart + dOpen);
+        timings.Add("open", dOpen);
         timings.Add("start", dStart);
         timings.Note("animals", nAnimals);
         if (nAnimals == 0 || program.m_pMainWnd == nullptr)
@@ -90,28 +65,35 @@ const bool s_bOpenRegistered =
         program.m_pMainWnd = nullptr;
     });
 
-// The first open of the program's life: the main window is made with it.
+// The first open of the program's life: the main window is made with it. The argument:
+// the animals (a tenth as many contacts).
 void BM_OpenIntoTheMainWindow(benchmark::State& state)
 {
-    const CString& strPath = SavedDatabase();
+    const std::string& strPath = SavedDatabase(int(state.range(0)));
     CFreshRounds rounds(state);
     for (auto _ : state)
-        if (strPath.IsEmpty() || !rounds.Run("open-in-program", {strPath.GetString()}))
+        if (strPath.empty() || !rounds.Run("open-in-program", {strPath}))
             break;
-    if (strPath.IsEmpty())
+    if (strPath.empty())
         state.SkipWithError("the database was not written");
 }
-BENCHMARK(BM_OpenIntoTheMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_OpenIntoTheMainWindow)
+    ->ArgName("animals")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // The database opened again while it is open: the open database goes first.
 void BM_OpenOverAnOpenDatabase(benchmark::State& state)
 {
-    const CString& strPath = SavedDatabase();
+    const std::string& strPath = SavedDatabase();
     CFreshRounds rounds(state);
     for (auto _ : state)
-        if (strPath.IsEmpty() || !rounds.Run("open-in-program", {strPath.GetString(), "again"}))
+        if (strPath.empty() || !rounds.Run("open-in-program", {strPath, "again"}))
             break;
-    if (strPath.IsEmpty())
+    if (strPath.empty())
         state.SkipWithError("the database was not written");
 }
 BENCHMARK(BM_OpenOverAnOpenDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);

@@ -1,8 +1,9 @@
-// The interchange (OPSX) file of the generated 100,000-animal database: every animal
-// with its breeders and owners exported to a file, and that file imported through the
-// import engine (automatic mode) into an empty database, after which the two databases
-// are compared value by value (a difference fails the benchmark). Bytes per second are
-// those of the file.
+// The interchange (OPSX) file of the generated 100,000-animal database, opened from its
+// file as a user has it: every animal with its breeders and owners exported to a file,
+// and that file imported through the import engine (automatic mode) into an empty
+// database, after which the two databases are compared value by value (a difference
+// fails the benchmark). Each is the first of its kind in a new process, as a user meets
+// it; the import notes the most memory it held. Bytes per second are those of the file.
 #include "document/kn_doc.h"
 #include "fields/field_val.h"
 #include "interchange/import_dlg.h"
@@ -13,11 +14,11 @@
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
+#include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
+#include "tests/support/fresh_process.h"
 #include "ui/message_box.h"
 #include "ui/ui_globals.h"
-// The generated database the benchmarks share.
-#include "tests/records/breeding_database.cpp"
 
 #include <benchmark/benchmark.h>
 
@@ -34,6 +35,7 @@ public:
     int AppMessageBox(const char*, const char*, UINT, UINT, int, int, const char*) override { return IDYES; }
 };
 
+// Each process's own file.
 std::string OpsxBenchPath()
 {
     const char* pszFolder = std::getenv("TMPDIR");
@@ -41,46 +43,51 @@ std::string OpsxBenchPath()
            std::to_string(::getpid()) + ".xml";
 }
 
-CKnDoc& GeneratedDatabase()
-{
-    static std::unique_ptr<CKnDoc> s_pDoc;
-    if (s_pDoc == nullptr) {
-        s_pDoc = NewEmptyDatabase();
-        GenerateBreedingDatabase(*s_pDoc);
-    }
-    return *s_pDoc;
-}
-
-ULONGLONG ExportGenerated(const std::string& path)
+ULONGLONG ExportToOpsx(CKnDoc& doc, const std::string& path)
 {
     CExportOPSXOptions options;
     options.m_strFileName = path.c_str();
     options.m_nIncludeContacts = 1;
     options.m_nIncludeUserFields = 1;
-    COpsxExport exporter(GeneratedDatabase(), options);
+    COpsxExport exporter(doc, options);
     CEntScope scope;
-    scope.SetAllRecords(&GeneratedDatabase().GetAnimals());
+    scope.SetAllRecords(&doc.GetAnimals());
     return exporter.Run(scope, nullptr) ? exporter.GetBytesWritten() : 0;
 }
 
-void BM_ExportGeneratedDatabaseToOpsx(benchmark::State& state)
-{
-    CKnDoc& doc = GeneratedDatabase();
-    const std::string path = OpsxBenchPath();
-    ULONGLONG nBytes = 0;
-    for (auto _ : state) {
-        nBytes = ExportGenerated(path);
-        if (nBytes == 0) {
-            state.SkipWithError("the export failed");
-            break;
+// The database file (the first argument) opened, then exported.
+const bool s_bExportRegistered =
+    RegisterFreshWork("export-opsx", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        SetUpRecordTypes();
+        auto pDoc = OpenBreedingDatabase(args.at(0));
+        if (!pDoc || pDoc->GetAnimals().GetAllocationMap().GetCount() == 0) {
+            timings.Fail("the database did not open, or holds no animal");
+            return;
         }
+        const std::string path = OpsxBenchPath();
+        timings.Restart();
+        const ULONGLONG nBytes = ExportToOpsx(*pDoc, path);
+        timings.Lap("export");
+        timings.Note("animals", pDoc->GetAnimals().GetAllocationMap().GetCount());
+        timings.Note("file_MB", double(nBytes) / 1e6);
+        if (nBytes == 0)
+            timings.Fail("the export failed");
+        std::remove(path.c_str());
+    });
+
+void BM_ExportDatabaseToOpsxFirstAfterOpening(benchmark::State& state)
+{
+    const std::string& strPath = BreedingDatabaseFile();
+    if (strPath.empty()) {
+        state.SkipWithError("the database was not written");
+        return;
     }
-    state.SetBytesProcessed(int64_t(nBytes) * int64_t(state.iterations()));
-    state.counters["animals"] = doc.GetAnimals().GetAllocationMap().GetCount();
-    state.counters["file_MB"] = double(nBytes) / 1e6;
-    std::remove(path.c_str());
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Run("export-opsx", {strPath}))
+            break;
 }
-BENCHMARK(BM_ExportGeneratedDatabaseToOpsx)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportDatabaseToOpsxFirstAfterOpening)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Each animal's exported values as texts (links as the linked record's name), by name.
 std::map<std::string, std::string> AnimalTexts(CKnDoc& doc)
@@ -111,47 +118,66 @@ std::map<std::string, std::string> AnimalTexts(CKnDoc& doc)
     return texts;
 }
 
+// The OPSX file (the first argument) imported into a new database, which is then
+// compared with the database it was exported from (the second argument).
+const bool s_bImportRegistered =
+    RegisterFreshWork("import-opsx", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        CYesToEveryBox boxes;
+        SetAppMessageBoxHandler(&boxes);
+        CImportDlg::s_bLegalWarningShown = TRUE;
+        auto pImported = NewEmptyDatabase();
+        CImportOPSXDlg import(pImported.get());
+        import.Create(IDD_IMPORT_OPSX, nullptr);
+        import.m_options.m_strFileName = args.at(0).c_str();
+        import.m_bAutomatic = TRUE;
+        import.m_bShowSummary = FALSE;
+        import.UpdateData(FALSE);
+        const double dBefore = CFreshTimings::PeakMegabytes();
+        timings.Restart();
+        import.RunImport();
+        timings.Lap("import");
+        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+        timings.Note("before_import_MB", dBefore);
+        const BOOL bCompleted = import.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
+        import.DestroyWindow();
+        if (!bCompleted) {
+            timings.Fail("the import did not complete");
+            return;
+        }
+        auto pExported = OpenBreedingDatabase(args.at(1));
+        if (!pExported) {
+            timings.Fail("the exported database did not open");
+            return;
+        }
+        const auto after = AnimalTexts(*pImported);
+        timings.Note("animals", double(after.size()));
+        timings.Note("contacts", pImported->GetContacts().GetAllocationMap().GetCount());
+        if (after.empty() || AnimalTexts(*pExported) != after)
+            timings.Fail("the imported animals differ from the exported ones");
+    });
+
 void BM_ImportOpsxIntoEmptyDatabase(benchmark::State& state)
 {
-    CYesToEveryBox boxes;
-    CAppMessageBoxHandler* pPrevious = SetAppMessageBoxHandler(&boxes);
-    CImportDlg::s_bLegalWarningShown = TRUE;
+    const std::string& strDatabase = BreedingDatabaseFile();
+    auto pDoc = strDatabase.empty() ? nullptr : OpenBreedingDatabase(strDatabase);
     const std::string path = OpsxBenchPath();
-    const ULONGLONG nBytes = ExportGenerated(path);
-    std::unique_ptr<CKnDoc> pImported;
-    for (auto _ : state) {
-        state.PauseTiming();
-        pImported = NewEmptyDatabase();
-        auto pDialog = std::make_unique<CImportOPSXDlg>(pImported.get());
-        pDialog->Create(IDD_IMPORT_OPSX, nullptr);
-        pDialog->m_options.m_strFileName = path.c_str();
-        pDialog->m_bAutomatic = TRUE;
-        pDialog->m_bShowSummary = FALSE;
-        pDialog->UpdateData(FALSE);
-        state.ResumeTiming();
-        pDialog->RunImport();
-        state.PauseTiming();
-        const BOOL bCompleted = pDialog->GetRunOutcome() == CImportDlg::RUN_COMPLETED;
-        pDialog->DestroyWindow();
-        state.ResumeTiming();
-        if (!bCompleted) {
-            state.SkipWithError("the import did not complete");
-            break;
-        }
+    const ULONGLONG nBytes = pDoc != nullptr ? ExportToOpsx(*pDoc, path) : 0;
+    pDoc.reset();
+    if (nBytes == 0) {
+        state.SkipWithError("the file to import was not written");
+        return;
+    }
+    {
+        CFreshRounds rounds(state);
+        for (auto _ : state)
+            if (!rounds.Run("import-opsx", {path, strDatabase}))
+                break;
     }
     state.SetBytesProcessed(int64_t(nBytes) * int64_t(state.iterations()));
-    if (pImported != nullptr) {
-        const auto before = AnimalTexts(GeneratedDatabase());
-        const auto after = AnimalTexts(*pImported);
-        state.counters["animals"] = double(after.size());
-        state.counters["contacts"] = pImported->GetContacts().GetAllocationMap().GetCount();
-        if (before != after)
-            state.SkipWithError("the imported animals differ from the exported ones");
-    }
+    state.counters["file_MB"] = double(nBytes) / 1e6;
     std::remove(path.c_str());
-    SetAppMessageBoxHandler(pPrevious);
 }
-BENCHMARK(BM_ImportOpsxIntoEmptyDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOpsxIntoEmptyDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 
@@ -160,5 +186,8 @@ int main(int argc, char** argv)
     BenchmarkApplication bench(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();
+    int nExitCode = 0;
+    if (RunFreshWorkIfAsked(argc, argv, nExitCode))
+        return nExitCode;
     return bench.Run();
 }

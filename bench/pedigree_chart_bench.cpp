@@ -1,9 +1,11 @@
-// Pedigree charts of an animal of the generated 100,000-animal database (one of its
-// last generations, so that every ancestor place is filled): an 8-generation chart (510
-// cells) laid out and drawn into a memory bitmap of a 600 dpi page (goal: 20 ms), and a
-// 5-generation chart printed as one page to the "PDF file" printer (goal: 50 ms). Each
-// iteration measures the chart's texts, lays it out and draws it; the ancestors and the
-// cells' texts are found once, as the form does when it shows a record.
+// Pedigree charts of an animal of the generated 100,000-animal database opened from its
+// file (one of its last generations, so that every ancestor place is filled): an
+// 8-generation chart (510 cells) laid out and drawn into a memory bitmap of a 600 dpi
+// page, and a 5-generation chart printed as one page to the "PDF file" printer (goal:
+// 50 ms). The 8-generation chart as a user first meets it (goal: 20 ms): the ancestors
+// and their texts found, the chart measured, laid out and drawn, the first in a new
+// process (no glyph drawn yet). The same again and again, and apart: the chart drawn
+// from ancestors found once, and the ancestors found alone.
 #include "boxes/rect_anc_box.h"
 #include "document/kn_doc.h"
 #include "forms/forms_layer.h"
@@ -11,8 +13,9 @@
 #include "platform/gui/printers.h"
 #include "render/output_layer.h"
 #include "storage/reg.h"
-#include "tests/records/breeding_database.cpp"
+#include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
+#include "tests/support/fresh_process.h"
 #include "ui/dc_with_ppi_override.h"
 
 #include <benchmark/benchmark.h>
@@ -28,11 +31,14 @@ const int CHART_HEIGHT = PAGE_DPI * 7;
 
 class CChartBench {
 public:
-    CChartBench() : m_pDoc(NewEmptyDatabase())
+    explicit CChartBench(const std::string& strPath)
     {
         InstallOutputLayer();
         InstallFormsLayer();
-        GenerateBreedingDatabase(*m_pDoc);
+        SetUpRecordTypes();
+        m_pDoc = strPath.empty() ? nullptr : OpenBreedingDatabase(strPath);
+        if (m_pDoc == nullptr)
+            return;
         CReg& animals = m_pDoc->GetAnimals();
         m_nRecord = DWORD(animals.GetAllocationMap().GetCount() - 10);
     }
@@ -63,26 +69,97 @@ public:
 
 CChartBench* g_pBench = nullptr;
 
+// A memory bitmap of the 600 dpi chart, selected into its device context.
+class CChartPage {
+public:
+    CChartPage()
+    {
+        m_dc.CreateCompatibleDC(nullptr);
+        m_dc.m_nPixelsPerInchX = m_dc.m_nPixelsPerInchY = PAGE_DPI;
+        m_bitmap.CreateBitmap(CHART_WIDTH, CHART_HEIGHT, 1, 32, nullptr);
+        m_pOld = m_dc.SelectObject(&m_bitmap);
+    }
+    ~CChartPage() { m_dc.SelectObject(m_pOld); }
+    CChartPage(const CChartPage&) = delete;
+    CChartPage& operator=(const CChartPage&) = delete;
+
+    CDCWithPPIOverride m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_pOld = nullptr;
+    const CRect m_chart{0, 0, CHART_WIDTH, CHART_HEIGHT};
+};
+
+BOOL NoDatabase(benchmark::State& state)
+{
+    if (g_pBench->m_pDoc != nullptr)
+        return FALSE;
+    state.SkipWithError("the database did not open");
+    return TRUE;
+}
+
+// The chart of ancestors found once, drawn again and again (its glyphs drawn before).
 void BM_LayOutAndDrawEightGenerationChartAt600Dpi(benchmark::State& state)
 {
+    if (NoDatabase(state))
+        return;
     CRectAncBox box;
     g_pBench->Prepare(box, 8);
-    CDCWithPPIOverride dc;
-    dc.CreateCompatibleDC(nullptr);
-    dc.m_nPixelsPerInchX = dc.m_nPixelsPerInchY = PAGE_DPI;
-    CBitmap bitmap;
-    bitmap.CreateBitmap(CHART_WIDTH, CHART_HEIGHT, 1, 32, nullptr);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    const CRect chart(0, 0, CHART_WIDTH, CHART_HEIGHT);
+    CChartPage page;
     for (auto _ : state)
-        if (!g_pBench->LayOutAndDraw(box, &dc, chart))
+        if (!g_pBench->LayOutAndDraw(box, &page.m_dc, page.m_chart))
             state.SkipWithError("the chart did not lay out");
-    dc.SelectObject(old);
 }
 BENCHMARK(BM_LayOutAndDrawEightGenerationChartAt600Dpi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The whole chart, its ancestors found each time.
+void BM_EightGenerationChartWithItsAncestorsAt600Dpi(benchmark::State& state)
+{
+    if (NoDatabase(state))
+        return;
+    CChartPage page;
+    for (auto _ : state) {
+        CRectAncBox box;
+        g_pBench->Prepare(box, 8);
+        if (!g_pBench->LayOutAndDraw(box, &page.m_dc, page.m_chart))
+            state.SkipWithError("the chart did not lay out");
+    }
+}
+BENCHMARK(BM_EightGenerationChartWithItsAncestorsAt600Dpi)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The database file (the argument) opened, then the whole chart drawn twice: the first
+// of the process (first_chart), and again (chart_again).
+const bool s_bFirstChartRegistered =
+    RegisterFreshWork("first-chart", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        CChartBench bench(args.at(0));
+        if (bench.m_pDoc == nullptr) {
+            timings.Fail("the database did not open");
+            return;
+        }
+        CChartPage page;
+        for (const char* pszLap : {"first_chart", "chart_again"}) {
+            timings.Restart();
+            CRectAncBox box;
+            bench.Prepare(box, 8);
+            if (!bench.LayOutAndDraw(box, &page.m_dc, page.m_chart))
+                timings.Fail("the chart did not lay out");
+            timings.Lap(pszLap);
+        }
+    });
+
+void BM_EightGenerationChartFirstInNewProcess(benchmark::State& state)
+{
+    const std::string& strPath = BreedingDatabaseFile();
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Run("first-chart", {strPath}))
+            break;
+}
+BENCHMARK(BM_EightGenerationChartFirstInNewProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
 void BM_PrintFiveGenerationChartPageToPdf(benchmark::State& state)
 {
+    if (NoDatabase(state))
+        return;
     CRectAncBox box;
     g_pBench->Prepare(box, 5);
     QTemporaryDir folder;
@@ -109,6 +186,8 @@ BENCHMARK(BM_PrintFiveGenerationChartPageToPdf)->Unit(benchmark::kMillisecond)->
 // Finding the ancestors, their texts and the repeated ones, for the 8 generations.
 void BM_PrepareEightGenerationChartForOneRecord(benchmark::State& state)
 {
+    if (NoDatabase(state))
+        return;
     CRectAncBox box;
     for (auto _ : state)
         g_pBench->Prepare(box, 8);
@@ -120,7 +199,10 @@ BENCHMARK(BM_PrepareEightGenerationChartForOneRecord)->Unit(benchmark::kMillisec
 int main(int argc, char** argv)
 {
     BenchmarkApplication bench(argc, argv);
-    CChartBench setUp;
+    int nExitCode = 0;
+    if (RunFreshWorkIfAsked(argc, argv, nExitCode))
+        return nExitCode;
+    CChartBench setUp(BreedingDatabaseFile());
     g_pBench = &setUp;
     return bench.Run();
 }

@@ -1,5 +1,7 @@
-// Searches over a breeders' database of 100,000 animals: the simple search of one word on
-// the name into the search results index, the similarity search for one name over every
+// Searches over a breeders' database of 100,000 animals, opened from its file as a user
+// has it: the simple search of one word on the name into the search results index (again
+// and again, and the first after opening the database, in a new process), the similarity
+// search for one name over every
 // animal (the first after opening the database, in a new process, which makes the name
 // signatures the program keeps; and again, from them), and one animal's relatives as its
 // context menu offers and lists them. A search that finds nothing measures nothing worth
@@ -27,16 +29,20 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <string>
 
 namespace {
 
+// The generated database saved and opened again: its records packed as read from the
+// file, as a user's are.
 CKnDoc& Database()
 {
     static std::unique_ptr<CKnDoc> s_pDoc;
     if (!s_pDoc) {
-        s_pDoc = NewEmptyDatabase();
-        GenerateBreedingDatabase(*s_pDoc);
-        s_pDoc->SetModifiedFlag(FALSE);
+        const std::string& strPath = BreedingDatabaseFile();
+        s_pDoc = strPath.empty() ? nullptr : OpenBreedingDatabase(strPath);
+        if (!s_pDoc)
+            s_pDoc = NewEmptyDatabase();
     }
     return *s_pDoc;
 }
@@ -52,31 +58,82 @@ CString SomeNameWord(CReg& animals, int nWord)
     return nSpace >= 0 ? strWord.Left(nSpace) : strWord;
 }
 
+// The simple search as the search bar runs it: the query parsed into the search results
+// index; the number of animals found.
+int SimpleSearch(CReg& animals, const CString& strQuery)
+{
+    CDWordArray pairs;
+    animals.GetSimpleSearchFields(pairs);
+    CStringArray terms;
+    CDWordArray modes;
+    ParseSimpleSearchQuery(strQuery, terms, modes);
+    CEntMatchData condition;
+    BuildSimpleSearchCondition(terms, modes, pairs, condition);
+    CEntCompareData order;
+    animals.GetEntCompareData(order, condition);
+    CRegIndex* pSubset = animals.GetIndexByName("subset");
+    pSubset->Redefine(order, condition);
+    return pSubset->GetCount();
+}
+
 void BM_SimpleSearchOnName(benchmark::State& state)
 {
     CReg& animals = Database().GetAnimals();
-    CRegIndex* pSubset = animals.GetIndexByName("subset");
-    const CString strQuery = SomeNameWord(animals, int(state.range(0)));
-    CDWordArray pairs;
-    animals.GetSimpleSearchFields(pairs);
-    int nFound = 0;
-    for (auto _ : state) {
-        CStringArray terms;
-        CDWordArray modes;
-        ParseSimpleSearchQuery(strQuery, terms, modes);
-        CEntMatchData condition;
-        BuildSimpleSearchCondition(terms, modes, pairs, condition);
-        CEntCompareData order;
-        animals.GetEntCompareData(order, condition);
-        pSubset->Redefine(order, condition);
-        nFound = pSubset->GetCount();
+    if (animals.GetAllocationMap().GetCount() == 0) {
+        state.SkipWithError("the database did not open");
+        return;
     }
+    const CString strQuery = SomeNameWord(animals, int(state.range(0)));
+    int nFound = 0;
+    for (auto _ : state)
+        nFound = SimpleSearch(animals, strQuery);
     if (nFound == 0)
         state.SkipWithError("the search found no animal");
     state.SetLabel(LPCTSTR(strQuery));
     state.counters["found"] = nFound;
 }
 BENCHMARK(BM_SimpleSearchOnName)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The first argument: the database file; the second, which word of the name to look for.
+const bool s_bFirstSimpleSearchRegistered =
+    RegisterFreshWork("first-simple-search", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        SetUpRecordTypes();
+        auto pDoc = OpenBreedingDatabase(args.at(0));
+        if (!pDoc) {
+            timings.Fail("the database did not open");
+            return;
+        }
+        CReg& animals = pDoc->GetAnimals();
+        const CString strQuery = SomeNameWord(animals, std::stoi(args.at(1)));
+        timings.Restart();
+        const int nFound = SimpleSearch(animals, strQuery);
+        timings.Lap("first_search");
+        SimpleSearch(animals, strQuery);
+        timings.Lap("second_search");
+        timings.Note("found", nFound);
+        if (nFound == 0)
+            timings.Fail("the search found no animal");
+    });
+
+// The first simple search after opening the database, in a new process.
+void BM_SimpleSearchOnNameFirstAfterOpening(benchmark::State& state)
+{
+    const std::string& strPath = BreedingDatabaseFile();
+    if (strPath.empty()) {
+        state.SkipWithError("the database was not written");
+        return;
+    }
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Run("first-simple-search", {strPath, std::to_string(state.range(0))}))
+            break;
+}
+BENCHMARK(BM_SimpleSearchOnNameFirstAfterOpening)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // The name of an animal already there, typed with one letter left out, as a breeder
 // checks a new animal's name: the animal itself must be among the matches.

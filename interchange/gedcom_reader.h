@@ -32,6 +32,14 @@ public:
     void Rewind() { m_nNext = 0; }
     // The next line with its CONT and CONC lines joined; FALSE after TRLR or the end.
     BOOL ReadLine(CLine& line);
+    // How many of the lines have been read, in percent (all of them once only the
+    // trailer is left).
+    int GetPercentRead() const
+    {
+        if (m_nNext >= m_lines.size() || m_lines[m_nNext].strTag == "TRLR")
+            return 100;
+        return int(m_nNext * 100 / m_lines.size());
+    }
 
     CImportTextDecoder::ECharset GetCharset() const { return m_nCharset; }
     int GetReplacedCount() const { return m_decoder.GetReplacedCount(); }

@@ -86,6 +86,8 @@ public:
     // Fills the current import record with the next record of the pass; FALSE at the
     // end of the pass, or on a failure, which sets bError.
     virtual BOOL ReadNextRecord(BOOL& bError) = 0;
+    // How far the pass has read its source, in percent; -1 when the source cannot tell.
+    virtual int GetPercentRead() { return -1; }
     // Whether the source can give that field of the record itself (nLink 0) or of the
     // record a link points to. The base: no.
     virtual BOOL SourceHasField(EField nLink, EField nField);
@@ -116,12 +118,14 @@ public:
     int GetFieldCount(int nRegister, EField nField) const;
     void CountField(int nRegister, EField nField);
     // A progress message of the run: the text and a note; without a note only the wait
-    // cursor shows.
-    void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote);
+    // cursor shows. With bBar the message has a progress bar, which the step moves
+    // through GetImportProgress.
+    void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar = FALSE);
     void CloseImportProgress();
     CProgressWnd* GetImportProgress() const { return m_pProgressMessage.get(); }
     // The progress window of an automatic Add All: records processed (written when
-    // bShowCount), and Cancel, whose click is seen when bPump lets messages through;
+    // bShowCount) with a bar of how far the source has been read when it can tell, and
+    // Cancel, whose click is seen when bPump lets messages through;
     // TRUE once the user cancelled.
     BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE);
     void CloseAddAllProgress();

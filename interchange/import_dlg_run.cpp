@@ -95,8 +95,8 @@ void CImportDlg::RunImport()
         WaitForPassEnd(pass);
         CloseAddAllProgress();
         if (pass.QueuedCount() > kLinkingMessageItems)
-            ShowImportProgress("Linking", "Please wait");
-        bGoOn = pass.IsCompleted() ? pass.ProcessQueues() : FALSE;
+            ShowImportProgress("Linking", "Please wait", TRUE);
+        bGoOn = pass.IsCompleted() ? pass.ProcessQueues(m_pProgressMessage.get()) : FALSE;
         if (pass.HasChanges())
             m_bSomethingImported = TRUE;
         CloseImportProgress();
@@ -119,7 +119,7 @@ void CImportDlg::RunImport()
     UpdateWindow();
     EnableWindow(TRUE);
     ShowImportProgress(bGoOn ? "Building record indexes" : "Cancelling operation",
-                       GetIndexBuildingNote(m_pDocument->GetChangeCount()));
+                       GetIndexBuildingNote(m_pDocument->GetChangeCount()), TRUE);
     // Columns for what a taken-back run imported would show fields that hold nothing.
     if (bGoOn)
         AddImportedColumns(wasEmpty);
@@ -243,7 +243,7 @@ void CImportDlg::AddImportedColumns(const std::vector<BOOL>& wasEmpty)
 
 // ---- progress
 
-void CImportDlg::ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote)
+void CImportDlg::ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar)
 {
     CloseImportProgress();
     const CString strText = pszText != nullptr ? pszText : "";
@@ -255,7 +255,8 @@ void CImportDlg::ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote)
     CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
     const CString strMessage = strText.IsEmpty() ? strNote : strText + "...\n\n" + strNote;
     m_pProgressMessage = std::make_unique<CProgressWnd>();
-    m_pProgressMessage->Show(pOwner, 0xFFFF, nullptr, strMessage, PWF_ICON);
+    // A large run's long steps say how far they are.
+    m_pProgressMessage->Show(pOwner, 0xFFFF, nullptr, strMessage, PWF_ICON | (bBar ? PWF_PROGRESS | PWF_SMOOTH : 0));
     m_pProgressMessage->PumpMessages();
 }
 
@@ -273,16 +274,27 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
     if (m_pAddAllProgress == nullptr) {
         m_pAddAllProgress = std::make_unique<CProgressWnd>();
         CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
+        // A source that knows how far it has been read moves a bar too.
+        const BOOL bBar = GetPercentRead() >= 0;
         m_pAddAllProgress->Show(pOwner, 0xFFFF, "Importing", "Importing records...",
-                                PWF_TITLE | PWF_BUTTON | PWF_ICON | PWF_STATUS);
+                                PWF_TITLE | PWF_BUTTON | PWF_ICON | PWF_STATUS |
+                                    (bBar ? PWF_PROGRESS | PWF_SMOOTH : 0));
+        if (bBar)
+            m_pAddAllProgress->SetRange(0, 100);
     }
     if (bShowCount) {
         const CString strStatus =
             FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
         m_pAddAllProgress->SetStatusTextF("%s", strStatus.GetString());
     }
-    if (bPump)
-        m_pAddAllProgress->PumpMessages();
+    if (bPump) {
+        // Moving the bar lets messages through as well.
+        const int nPercent = GetPercentRead();
+        if (nPercent >= 0 && m_pAddAllProgress->m_progress.GetSafeHwnd() != nullptr)
+            m_pAddAllProgress->SetPos(nPercent);
+        else
+            m_pAddAllProgress->PumpMessages();
+    }
     return m_pAddAllProgress->m_bCancelled;
 }
 

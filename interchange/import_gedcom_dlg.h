@@ -43,6 +43,7 @@ public:
     CString OpenSource(LPCTSTR pszFileName) override;
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
+    int GetPercentRead() override { return m_reader.GetPercentRead(); }
 
     // The father's, mother's id of a child and the name of an individual after opening
     // ("" when the file gives none).

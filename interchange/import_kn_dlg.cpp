@@ -12,6 +12,8 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 
+#include <algorithm>
+
 namespace {
 
 // The place of "MRUImportKNOptions" among the document's option texts.
@@ -117,6 +119,15 @@ BOOL CImportKnDlg::SelectPass(int nPass)
         if (pConfig == nullptr || !pConfig->m_computedFields.Contains(fields[i]))
             m_importFields.push_back(fields[i]);
     return TRUE;
+}
+
+int CImportKnDlg::GetPercentRead()
+{
+    if (m_pSource == nullptr || m_nCurrentPass < 0)
+        return -1;
+    // Records are read in number order, up to the highest number in use.
+    const int nHighest = m_pSource->GetReg(m_nRegisterIndex)->GetAllocationMap().GetHighestNumber();
+    return nHighest < 0 ? 100 : int(std::min<LONGLONG>(100, LONGLONG(m_nNextRecord) * 100 / (nHighest + 1)));
 }
 
 BOOL CImportKnDlg::ReadNextRecord(BOOL& bError)

@@ -33,6 +33,7 @@ public:
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL SelectPass(int nPass) override;
     BOOL ReadNextRecord(BOOL& bError) override;
+    int GetPercentRead() override;
 
     CImportKnOptions m_options;
 

@@ -17,6 +17,8 @@
 #include "storage/reg.h"
 #include "ui/message_box.h"
 
+#include <algorithm>
+
 namespace {
 
 // The settings text of the import's choices.
@@ -109,6 +111,13 @@ BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
     for (INT_PTR i = 0; i < pRecord->GetCount(); ++i)
         AddImportValue(pRegister, pRecord->DetachValue(i), pRecord->GetLinkField(i));
     return TRUE;
+}
+
+int CImportOPSXDlg::GetPercentRead()
+{
+    if (m_pReadAhead == nullptr || m_pReadAhead->GetFileBytes() == 0)
+        return -1;
+    return int(std::min<ULONGLONG>(100, m_pReadAhead->GetBytesRead() * 100 / m_pReadAhead->GetFileBytes()));
 }
 
 CImportOPSXOptionsDlg::CImportOPSXOptionsDlg(CImportDlg* pImportDlg, CWnd* pParent)

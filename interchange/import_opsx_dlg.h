@@ -34,6 +34,7 @@ public:
     CString OpenSource(LPCTSTR pszFileName) override;
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
+    int GetPercentRead() override;
 
     CImportOPSXOptions m_options;
     // The reading's error, as shown (tests read it).

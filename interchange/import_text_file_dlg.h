@@ -62,6 +62,7 @@ public:
     CString OpenSource(LPCTSTR pszFileName) override;
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
+    int GetPercentRead() override { return m_reader.GetPercentRead(); }
     BOOL SourceHasField(EField nLink, EField nField) override;
 
     // The register's collection of import layouts (null when the database has none).

@@ -100,7 +100,7 @@ CImportingDlg::~CImportingDlg()
         DestroyWindow();
     if (m_pImportDlg->m_pImportingDlg == this)
         m_pImportDlg->m_pImportingDlg = nullptr;
-    m_queue.DeleteAll();
+    m_queue.Clear();
     m_queue2.DeleteAll();
 }
 

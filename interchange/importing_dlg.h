@@ -14,6 +14,7 @@
 #include "fields/field_array.h"
 #include "fields/field_val.h"
 #include "foundation/cloneable_object.h"
+#include "interchange/import_queued_links.h"
 #include "interchange/import_record.h"
 #include "ui/my_dialog.h"
 #include "ui/my_list_box.h"
@@ -24,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+class CProgressReport;
 class CEnt;
 class CEntMatchData;
 class CImportDlg;
@@ -121,7 +123,9 @@ public:
     BOOL HasChanges() const;
 
     // ---- the queues (processed when the pass ends completed)
-    BOOL ProcessQueues();
+    // The progress (optional) runs over the queued items, the items linked by a text
+    // taken twice (linked, then their values written into the linked records).
+    BOOL ProcessQueues(CProgressReport* pProgress = nullptr);
     BOOL ResolveQueueItem(CImportQueueItem& item);
     void LinkQueueItem2ByText(CImportQueueItem2& item);
     BOOL ApplyQueueItem2(CImportQueueItem2& item);
@@ -130,7 +134,6 @@ public:
     DWORD FindRecordByText(EField nField, int nRegister, const CFieldVal& value);
     BOOL SourceHasFieldCached(EField nLink, EField nField);
     int QueuedCount() const { return int(m_queue.GetSize() + m_queue2.GetSize()); }
-    COwningObArray& GetQueue() { return m_queue; }
     COwningObArray& GetQueue2() { return m_queue2; }
 
     CImportDlg* m_pImportDlg;
@@ -182,14 +185,14 @@ private:
     // Removes the queued items added since the given queue sizes.
     void DropQueuedSince(INT_PTR nQueued, INT_PTR nQueued2);
     void AddCount(std::vector<int>& counts, int nRegister);
-    BOOL ProcessQueueItems();
+    BOOL ProcessQueueItems(CProgressReport* pProgress);
 
     BOOL m_bPassActive;
     BOOL m_bCompleted;
     BOOL m_bFinished;
     BOOL m_bAddingAll;
     CImportRecord m_record;
-    COwningObArray m_queue;
+    CImportQueuedLinks m_queue;
     COwningObArray m_queue2;
     std::vector<std::unique_ptr<CTextLookup>> m_textLookups;
     std::map<int, BOOL> m_sourceFields;

@@ -2,6 +2,7 @@
 // found by a text of the linked record, and the values written into linked records.
 #include "document/reg_doc.h"
 #include "fields/ent_config.h"
+#include "foundation/progress_report.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_key_match.h"
 #include "interchange/importing_dlg.h"
@@ -22,40 +23,56 @@ constexpr size_t kMaxTextLookups = 100;
 
 bool TextLess(const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; }
 
+// Moves the progress on by the items done since it last moved (every kTrimEvery items:
+// moving the bar lets the window pump its messages).
+void Advance(CProgressReport* pProgress, int nItems)
+{
+    if (pProgress != nullptr)
+        pProgress->SetPos(pProgress->GetPos() + nItems);
+}
+
 } // namespace
 
-BOOL CImportingDlg::ProcessQueues()
+BOOL CImportingDlg::ProcessQueues(CProgressReport* pProgress)
 {
     CWaitCursor wait;
     try {
-        return ProcessQueueItems();
+        return ProcessQueueItems(pProgress);
     } catch (CException* pException) {
         // A change that cannot be kept: the run takes the period back.
         AfxCatchGuard caught(pException);
         pException->ReportError();
-        m_queue.DeleteAll();
+        m_queue.Clear();
         m_queue2.DeleteAll();
         return FALSE;
     }
 }
 
-BOOL CImportingDlg::ProcessQueueItems()
+BOOL CImportingDlg::ProcessQueueItems(CProgressReport* pProgress)
 {
     BOOL bAll = TRUE;
     int nDone = 0;
-    // Each item is taken out of its place as it is processed (removing it from the front
-    // would move the whole queue for every item); the emptied places go at the end.
+    if (pProgress != nullptr)
+        pProgress->SetRange(0, int(m_queue.GetSize() + 2 * m_queue2.GetSize()));
+    // Each link is taken out of the queue as its own item, which the queue copies its
+    // values into.
+    CImportQueueItem item;
     for (INT_PTR i = 0; i < m_queue.GetSize(); ++i) {
-        std::unique_ptr<CImportQueueItem> pItem(static_cast<CImportQueueItem*>(m_queue.GetAt(i)));
-        m_queue.SetAt(i, nullptr);
-        if (!ResolveQueueItem(*pItem)) {
+        const CImportQueuedLinks::CLink link = m_queue.Get(i, item.m_values);
+        item.m_nRegister = link.nRegister;
+        item.m_nRecord = link.nRecord;
+        item.m_nLinkField = link.nLinkField;
+        if (!ResolveQueueItem(item)) {
             bAll = FALSE;
             break;
         }
-        if (++nDone % kTrimEvery == 0)
+        if (++nDone % kTrimEvery == 0) {
             TrimCaches();
+            Advance(pProgress, kTrimEvery);
+        }
     }
-    m_queue.DeleteAll();
+    Advance(pProgress, nDone % kTrimEvery);
+    m_queue.Clear();
     if (!bAll) {
         m_queue2.DeleteAll();
         return FALSE;
@@ -63,9 +80,12 @@ BOOL CImportingDlg::ProcessQueueItems()
     nDone = 0;
     for (INT_PTR i = 0; i < m_queue2.GetSize(); ++i) {
         LinkQueueItem2ByText(*static_cast<CImportQueueItem2*>(m_queue2.GetAt(i)));
-        if (++nDone % kTrimEvery == 0)
+        if (++nDone % kTrimEvery == 0) {
             TrimCaches();
+            Advance(pProgress, kTrimEvery);
+        }
     }
+    Advance(pProgress, nDone % kTrimEvery);
     nDone = 0;
     for (INT_PTR i = 0; i < m_queue2.GetSize(); ++i) {
         std::unique_ptr<CImportQueueItem2> pItem(static_cast<CImportQueueItem2*>(m_queue2.GetAt(i)));
@@ -74,9 +94,12 @@ BOOL CImportingDlg::ProcessQueueItems()
             bAll = FALSE;
             break;
         }
-        if (++nDone % kTrimEvery == 0)
+        if (++nDone % kTrimEvery == 0) {
             TrimCaches();
+            Advance(pProgress, kTrimEvery);
+        }
     }
+    Advance(pProgress, nDone % kTrimEvery);
     m_queue2.DeleteAll();
     return bAll;
 }

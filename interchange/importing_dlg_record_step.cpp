@@ -119,10 +119,7 @@ BOOL CImportingDlg::CheckRequiredFields(EField nLink, const CFieldArray& exclude
 
 void CImportingDlg::DropQueuedSince(INT_PTR nQueued, INT_PTR nQueued2)
 {
-    while (m_queue.GetSize() > nQueued) {
-        delete m_queue.GetAt(m_queue.GetSize() - 1);
-        m_queue.RemoveAt(m_queue.GetSize() - 1);
-    }
+    m_queue.TruncateTo(nQueued);
     while (m_queue2.GetSize() > nQueued2) {
         delete m_queue2.GetAt(m_queue2.GetSize() - 1);
         m_queue2.RemoveAt(m_queue2.GetSize() - 1);
@@ -469,18 +466,15 @@ BOOL CImportingDlg::ImportCurrentRecord()
         const CEntConfig* pTargetConfig = decision.pTarget->GetConfig();
         if (decision.pTarget == pReg) {
             // A record of the same register that may come later in the source.
-            auto* pItem = new CImportQueueItem;
-            pItem->m_nRegister = nReg;
-            pItem->m_nRecord = nRecord;
-            pItem->m_nLinkField = nLink;
+            std::vector<const CFieldVal*> identifying;
             for (INT_PTR i = 0; i < m_record.GetCount(); ++i) {
                 const CFieldVal* pValue = m_record.GetValue(i);
                 if (m_record.GetLink(i) == nLink && pValue->IsSet() &&
                     (pTargetConfig->m_uniqueFields.Contains(pValue->m_nField) ||
                      pTargetConfig->m_computedFields.Contains(pValue->m_nField)))
-                    pItem->m_values.Add(static_cast<CFieldVal*>(pValue->Clone()));
+                    identifying.push_back(pValue);
             }
-            m_queue.Add(pItem);
+            m_queue.Add(nReg, nRecord, nLink, identifying);
             continue;
         }
         CString strError;

@@ -6,7 +6,7 @@
 #include <utility>
 
 COpsxReadAhead::COpsxReadAhead(std::unique_ptr<COpsxReader> pReader, size_t nCapacity)
-    : m_pReader(std::move(pReader)), m_nCapacity(nCapacity)
+    : m_pReader(std::move(pReader)), m_nCapacity(nCapacity), m_nFileBytes(m_pReader->GetFileBytes())
 {
     m_pReader->SetStopFlag(&m_bStopping);
     if (m_nCapacity == 0)

@@ -49,6 +49,8 @@ public:
     // read (the record handed over, not the reading ahead).
     int GetLineNumber() const { return m_current.nLineNumber; }
     ULONGLONG GetBytesRead() const { return m_current.nBytesRead; }
+    // The size of the file read (0 for bytes given).
+    ULONGLONG GetFileBytes() const { return m_nFileBytes; }
 
     // Ends the reading, waits for the thread and closes the reader.
     void Stop();
@@ -70,6 +72,8 @@ private:
 
     std::unique_ptr<COpsxReader> m_pReader;
     const size_t m_nCapacity;
+    // Taken as the reading starts: the reader is the thread's from then on.
+    const ULONGLONG m_nFileBytes;
     Answer m_current;
 
     // Set (under the lock) by Stop; the reader looks at it between chunks of the file.

@@ -215,6 +215,7 @@ CString COpsxReader::Open(LPCTSTR pszPath)
         FreeParser();
         return ReportFileError(FILEERR_OPEN_READ, strPath, 0);
     }
+    m_nFileBytes = pFile->GetLength();
     m_pFile = std::move(pFile);
     Reset();
     m_read = [this](char* pBuffer, size_t nSize) -> long long {
@@ -245,6 +246,7 @@ void COpsxReader::OpenBytes(const char* pData, size_t nSize)
 
 void COpsxReader::Close()
 {
+    m_nFileBytes = 0;
     if (m_pFile != nullptr) {
         try {
             m_pFile->Close();

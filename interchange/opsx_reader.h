@@ -79,6 +79,8 @@ public:
     // The line the reading has come to (lines counted from 1).
     int GetLineNumber() const { return 1 + m_nNewlinesBeforeChunk + int(m_chunkNewlines.size()); }
     ULONGLONG GetBytesRead() const { return m_nFed; }
+    // The size of the file opened (0 for bytes given).
+    ULONGLONG GetFileBytes() const { return m_nFileBytes; }
 
     // ---- expat's handlers (the reader is their user data)
     void OnStartElement(const char* pszName, const char** attributes);
@@ -116,6 +118,7 @@ private:
     std::vector<char> m_chunk;
     long long m_nChunkStart = 0;
     ULONGLONG m_nFed = 0;
+    ULONGLONG m_nFileBytes = 0;
     long long m_nLastEvent = 0;
     int m_nNewlinesBeforeChunk = 0;
     std::vector<size_t> m_chunkNewlines;

@@ -61,6 +61,11 @@ public:
     BOOL ReadRecord(CStringArray& values);
     // The line (1-based) at which the last record began.
     int GetRecordLine() const { return m_nRecordLine; }
+    // How much of the text has been read, in percent.
+    int GetPercentRead() const
+    {
+        return m_strText.IsEmpty() ? 100 : int(LONGLONG(m_nPosition) * 100 / m_strText.GetLength());
+    }
     // The quoted values not closed properly since the text was opened, in text order.
     const std::vector<CUnclosedQuote>& GetUnclosedQuotes() const { return m_unclosedQuotes; }
 

@@ -12,6 +12,7 @@
 #include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
+#include "platform/core/system_info.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
 #include "storage/packed_record_reader.h"
@@ -44,6 +45,17 @@ constexpr int kWaitCursorRecords = 199;
 // Returning free heap memory to the system walks the whole heap, which costs more than a
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
+
+// The record sets and sorted numbers stay in memory while they take no more than this
+// share of the free physical memory.
+constexpr ULONGLONG kShareOfFreeMemory = 4;
+
+ULONGLONG FreePhysicalMemory()
+{
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return GlobalMemoryStatusEx(&status) ? status.ullAvailPhys : 0;
+}
 
 // Records read ahead of the scan at a time, and by one task.
 constexpr size_t kReadAheadBatch = 4096;
@@ -199,6 +211,7 @@ private:
     void FillColumns(DWORD nRecord, const CEnt& ent);
     void FillLinkedFromOtherRegisters();
     void RankColumns(const std::function<void()>& fnMeanwhile);
+    BOOL FitsInMemory() const;
     void WriteRecordSetFiles();
     void RankPlainColumn(CSortColumn& column);
     BOOL TakeRecordSet(size_t k, std::vector<DWORD>& numbers);
@@ -682,6 +695,15 @@ BOOL CRebuild::ReadBackSortedNumbers()
     return TRUE;
 }
 
+BOOL CRebuild::FitsInMemory() const
+{
+    // A record set's words and four bytes per number of its sorted index.
+    ULONGLONG nBytes = 0;
+    for (const auto& pSet : m_sets)
+        nBytes += (ULONGLONG(pSet->GetHighestWord()) + 1) * sizeof(DWORD) + ULONGLONG(pSet->GetCount()) * sizeof(DWORD);
+    return nBytes <= g_pfnIndexRebuildFreeMemory() / kShareOfFreeMemory;
+}
+
 void CRebuild::WriteRecordSetFiles()
 {
     // The record sets wait in files while the keys are ranked.
@@ -705,6 +727,9 @@ BOOL CRebuild::Run()
     m_setFiles.resize(m_indexes.size());
     m_sortedFiles.resize(m_indexes.size());
     Scan();
+    // Writing and reading back files that memory could have held only costs time.
+    if (m_bUseFiles && FitsInMemory())
+        m_bUseFiles = FALSE;
     RankColumns([this]() {
         FillLinkedFromOtherRegisters();
         WriteRecordSetFiles();
@@ -723,6 +748,8 @@ BOOL CRebuild::Run()
 }
 
 } // namespace
+
+ULONGLONG (*g_pfnIndexRebuildFreeMemory)() = FreePhysicalMemory;
 
 void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress, int nWhich,
                     std::unique_ptr<CWaitCursor>* pWait, BOOL bTrim, CIndexRebuildReport* pReport)

@@ -11,10 +11,12 @@
 // record without a value in a column comes after every record with one, in both
 // directions; records equal in every column are ordered by their numbers.
 //
-// While the keys are held, what is not needed goes to temporary files: the record set of
-// each index, and the sorted numbers of an index of more than 9,999 entries. A file that
-// cannot be written keeps its data in memory; one that cannot be read back ends that
-// attempt, and the indexes are rebuilt again from the records without temporary files.
+// While the keys are held, the record sets and sorted numbers stay in memory as long as
+// they fit: together no more than a quarter of the physical memory still free. Beyond
+// that they go to temporary files: the record set of each index, and the sorted numbers
+// of an index of more than 9,999 entries. A file that cannot be written keeps its data
+// in memory; one that cannot be read back ends that attempt, and the indexes are rebuilt
+// again from the records without temporary files.
 #pragma once
 
 #include "platform/core/afx.h"
@@ -36,6 +38,10 @@ struct CIndexRebuildReport {
     // A temporary file could not be read back: the indexes were rebuilt in memory.
     BOOL bRebuiltInMemory = FALSE;
 };
+
+// The physical memory free now, in bytes: what the rebuild weighs its record sets and
+// sorted numbers against. Tests put a smaller one in its place.
+extern ULONGLONG (*g_pfnIndexRebuildFreeMemory)();
 
 // Rebuilds the indexes, which all belong to one register, from the record values
 // nWhich selects (storage/ent.h). The progress window (optional) advances by one per

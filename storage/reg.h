@@ -192,8 +192,12 @@ public:
     void BeginChange(int nChangeKind);
     BOOL IsChangeOpen() const { return m_bChangeOpen; }
     int GetChangeKind() const { return m_nChangeKind; }
-    // The register's step 0 to 5 of ending the period, committing or reverting.
+    // The register's step 0 to 5 of ending the period, committing or reverting; the
+    // progress (optional) advances by one per record each step passes, and as the
+    // index rebuild says (storage/index_rebuild.h) when the indexes are rebuilt.
     void EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress);
+    // About how far the steps of ending the period will advance the progress.
+    int EstimateEndWork(BOOL bCommit);
     // Takes the records of the changed set out of the deferred indexes (by their
     // pre-change values), once each.
     void UnindexChangedRecords(BOOL bTrim);
@@ -511,6 +515,9 @@ private:
     // Pages the version out, from its packed form in its cluster when that still stands.
     int PageOutVersion(const CEnt& version, const CEditObject& edit);
     void TrimEvery100(int& nDone, BOOL bTrim);
+    // Whether committing the period's changes rebuilds the deferred indexes instead of
+    // moving each changed record in them.
+    BOOL RefreshesFully(int nChanges);
     // The record's version from what memory still holds (its pre-change values and its
     // back references); null when the record holds no pre-change values.
     CEnt* RebuildVersionFromMemory(DWORD nRecord);
@@ -580,6 +587,8 @@ private:
     BOOL m_bFullRefresh;
     int m_nFullRefreshes;
     int m_nIndexesRebuilt = 0;
+    // The progress of the end step under way.
+    CProgressReport* m_pEndProgress = nullptr;
     BOOL m_bPeriodNumbersChanged = FALSE;
     std::vector<std::pair<EField, int>> m_periodWatchedFields; // field and slot
     std::vector<EField> m_periodChangedFields;

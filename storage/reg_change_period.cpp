@@ -6,6 +6,8 @@
 #include "fields/field_ids.h"
 #include "fields/field_val.h"
 #include "foundation/date_format.h"
+#include "foundation/progress_report.h"
+#include "platform/core/scope_exit.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
@@ -52,6 +54,8 @@ void CReg::TrimEvery100(int& nDone, BOOL bTrim)
 {
     if (++nDone % 100 != 0)
         return;
+    if (m_pEndProgress != nullptr)
+        m_pEndProgress->SetPos(m_pEndProgress->GetPos() + 100);
     if (m_pDoc != nullptr)
         m_pDoc->TrimRecordCaches(bTrim);
     else
@@ -214,11 +218,37 @@ void CReg::RebuildDeferredIndexes()
             deferred.push_back(GetIndex(i));
     }
     m_nIndexesRebuilt = int(deferred.size());
-    RebuildIndexes(deferred);
+    RebuildIndexes(deferred, m_pEndProgress);
 }
 
-void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
+BOOL CReg::RefreshesFully(int nChanges)
 {
+    const int nRecords = m_map.GetCount();
+    const int nThreshold = nRecords < m_nCacheLimit ? nRecords / 10 : nRecords / 40;
+    return nChanges > 20 && nChanges >= nThreshold;
+}
+
+int CReg::EstimateEndWork(BOOL bCommit)
+{
+    const int nVersions = m_versions.GetInMemoryCount() + m_versions.GetPagedCount();
+    if (!bCommit)
+        return nVersions + m_added.GetCount();
+    const int nChanges = m_added.GetCount() + m_changedSet.GetCount();
+    int nIndexing = 2 * nChanges;
+    if (RefreshesFully(nChanges)) {
+        // The rebuild scans every record once and sorts each index of them.
+        int nDeferred = 0;
+        for (int i = 0; i < GetIndexCount(); ++i)
+            nDeferred += GetIndex(i)->m_nInternal == 0 ? 1 : 0;
+        nIndexing = nDeferred == 0 ? 0 : m_map.GetCount() * (1 + nDeferred);
+    }
+    return nVersions + m_updated.GetCount() + m_added.GetCount() + nIndexing;
+}
+
+void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress)
+{
+    m_pEndProgress = pProgress;
+    ScopeExit forgetProgress([this] { m_pEndProgress = nullptr; });
     int nDone = 0;
     const BOOL bHistory =
         s_bMaintainHistoryField && m_pConfig != nullptr && m_pConfig->GetFieldSlot(kHistoryField) >= 0;
@@ -250,10 +280,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                 break;
             }
             case 1: {
-                const int nChanges = m_added.GetCount() + m_changedSet.GetCount();
-                const int nRecords = m_map.GetCount();
-                const int nThreshold = nRecords < m_nCacheLimit ? nRecords / 10 : nRecords / 40;
-                m_bFullRefresh = nChanges > 20 && nChanges >= nThreshold;
+                m_bFullRefresh = RefreshesFully(m_added.GetCount() + m_changedSet.GetCount());
                 NotePeriodNumbers();
                 if (!m_bFullRefresh)
                     UnindexChangedRecords(FALSE);

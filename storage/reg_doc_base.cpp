@@ -1,5 +1,6 @@
 #include "storage/reg_doc_base.h"
 
+#include "foundation/progress_report.h"
 #include "platform/core/file.h"
 #include "storage/ent.h"
 #include "storage/paging_file.h"
@@ -68,6 +69,14 @@ int CRegDocBase::GetChangeCount() const
 
 BOOL CRegDocBase::RunEndSteps(BOOL bCommit, CProgressReport* pProgress)
 {
+    if (pProgress != nullptr) {
+        int nWork = 0;
+        for (CReg* pReg : m_registers)
+            nWork += pReg->EstimateEndWork(bCommit);
+        // A second round with nothing to do leaves the bar of the first where it ended.
+        if (nWork > 0)
+            pProgress->SetRange(0, nWork);
+    }
     for (int nStep = 0; nStep <= 5; ++nStep) {
         for (CReg* pReg : m_registers)
             pReg->EndChangeStep(bCommit, nStep, pProgress);

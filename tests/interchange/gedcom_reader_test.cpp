@@ -144,4 +144,20 @@ TEST(GedcomReader, CharactersTheProgramCannotHoldAreReplacedVisibly)
     }
 }
 
+TEST(GedcomReader, TellsHowManyOfTheLinesItHasRead)
+{
+    CGedcomReader reader;
+    reader.Open("0 HEAD\n0 @I1@ INDI\n1 NAME Rex\n2 CONC y\n0 TRLR\n");
+    std::vector<int> percents{reader.GetPercentRead()};
+    CGedcomReader::CLine line;
+    while (reader.ReadLine(line))
+        percents.push_back(reader.GetPercentRead());
+    // A line with its CONC counts as two; the trailer left is nothing left.
+    EXPECT_EQ((std::vector<int>{0, 20, 40, 100}), percents);
+    reader.Rewind();
+    EXPECT_EQ(0, reader.GetPercentRead());
+    reader.Open("");
+    EXPECT_EQ(100, reader.GetPercentRead());
+}
+
 } // namespace

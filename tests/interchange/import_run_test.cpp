@@ -311,6 +311,36 @@ TEST_F(ImportRun, AProgressMessageWithANoteShowsAWindowWithoutOneTheWaitCursor)
     EXPECT_EQ(nullptr, pDlg->GetImportProgress());
 }
 
+// The long steps of a large run show a bar under the message, which the step moves.
+TEST_F(ImportRun, ALongStepShowsItsProgressBar)
+{
+    auto pDlg = MakeImport({});
+    pDlg->ShowImportProgress("Building record indexes", "This step may take a few seconds.", TRUE);
+    CProgressWnd* pProgress = pDlg->GetImportProgress();
+    ASSERT_NE(nullptr, pProgress);
+    ASSERT_NE(nullptr, pProgress->m_progress.GetSafeHwnd());
+    EXPECT_TRUE(pProgress->m_progress.IsWindowVisible());
+    pProgress->SetRange(0, 400);
+    pProgress->SetPos(300);
+    EXPECT_EQ(300, int(pProgress->m_progress.SendMessage(PBM_GETPOS, 0, 0)));
+    const QImage picture = GrabPicture(*pProgress, "import_building_indexes");
+    ASSERT_FALSE(picture.isNull());
+    // The bar's filled part reaches three quarters of its width: its colour runs from
+    // the left to past two thirds, and the last tenth is of another.
+    CRect bar;
+    pProgress->m_progress.GetWindowRect(&bar);
+    pProgress->ScreenToClient(&bar);
+    const int y = bar.CenterPoint().y;
+    auto at = [&](int nPercent) { return picture.pixel(bar.left + bar.Width() * nPercent / 100, y); };
+    EXPECT_LT(ColourDistance(at(10), at(68)), 30);
+    EXPECT_GT(ColourDistance(at(10), at(95)), 40);
+    // Without the bar, the message alone.
+    pDlg->ShowImportProgress("Linking", "Please wait");
+    ASSERT_NE(nullptr, pDlg->GetImportProgress());
+    EXPECT_EQ(nullptr, pDlg->GetImportProgress()->m_progress.GetSafeHwnd());
+    pDlg->CloseImportProgress();
+}
+
 TEST_F(ImportRun, AnAutomaticAddAllShowsItsProgressAndItsCancelTakesTheRunBack)
 {
     CBoxScript boxes;

@@ -6,12 +6,15 @@
 #include "fields/text_field_editors.h"
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_clash_dlg.h"
+#include "tests/support/progress_recorder.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/draw_utils.h"
 #include "ui/radio_question_dlg.h"
 
 #include <functional>
+
+#include <algorithm>
 
 namespace {
 
@@ -346,6 +349,53 @@ TEST_F(ImportingDialog, AddAllKeepsOnlyTheCachesWorthOfRecordsUnpacked)
         }
     }
     EXPECT_EQ(kRows - 1, nLinked);
+}
+
+// Every position a long step reported, in order.
+class CPositionsSeen : public CProgressRecorder {
+public:
+    int SetPos(int nPosition) override
+    {
+        m_positions.push_back(nPosition);
+        return CProgressRecorder::SetPos(nPosition);
+    }
+    BOOL RoseSteadily() const { return std::is_sorted(m_positions.begin(), m_positions.end()); }
+    std::vector<int> m_positions;
+};
+
+// The steps after a large pass say how far they are: linking the queued parents runs
+// the bar to its end item by item, and the commit that builds the indexes fills most of
+// the range it sets (its sizes are estimated before it starts).
+TEST_F(ImportingDialog, LinkingAndBuildingIndexesSayHowFarTheyAre)
+{
+    constexpr int kRows = 1200;
+    std::vector<TestRow> rows;
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string strName = "R" + std::to_string(i);
+        const std::string strSire = i < kRows ? "R" + std::to_string(i + 1) : "";
+        rows.push_back(AnimalRow(strName.c_str(), i % 2 == 0 ? "M" : "F", strSire.c_str()));
+    }
+    CBoxScript boxes;
+    Start(std::move(rows));
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    ASSERT_TRUE(m_pPass->IsCompleted());
+    const int nQueued = m_pPass->QueuedCount();
+    ASSERT_GT(nQueued, 500);
+    CPositionsSeen linking;
+    EXPECT_TRUE(m_pPass->ProcessQueues(&linking));
+    EXPECT_EQ(nQueued, linking.m_nMax);
+    EXPECT_EQ(nQueued, linking.m_nPos);
+    EXPECT_GT(linking.m_positions.size(), 10u);
+    EXPECT_TRUE(linking.RoseSteadily());
+    m_pPass.reset();
+    CPositionsSeen indexing;
+    Doc().EndChange(TRUE, &indexing);
+    ASSERT_EQ(kRows, AnimalCount());
+    EXPECT_GT(indexing.m_nMax, kRows);
+    EXPECT_TRUE(indexing.RoseSteadily());
+    EXPECT_GE(indexing.m_nPos, indexing.m_nMax * 9 / 10);
+    EXPECT_LE(indexing.m_nPos, indexing.m_nMax);
+    EXPECT_GT(indexing.m_positions.size(), 10u);
 }
 
 TEST_F(ImportingDialog, TheCountsLineIsRightWhenAddAllEndsOrStops)

@@ -2,7 +2,13 @@
 // text of the linked record, and values written into the linked records.
 #include "tests/interchange/import_test_support.h"
 
+#include "fields/int_field_val.h"
 #include "fields/text_field_val.h"
+#include "interchange/import_queued_links.h"
+
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -147,6 +153,62 @@ TEST_F(QueuedLinks, ACancelledPassLeavesItsQueuesUnprocessed)
     m_pPass.reset();
     Doc().EndTransaction(FALSE);
     EXPECT_EQ(0, AnimalCount());
+}
+
+} // namespace
+
+namespace {
+
+// The queue keeps what it was given: each link and copies of its values, plain texts
+// (an empty one and one with a NUL-free accented text), a text not set and a number,
+// also after the links queued last are dropped again.
+TEST(ImportQueuedLinks, GivesBackEachLinkWithItsValues)
+{
+    auto text = [](EField nField, const char* pszText) {
+        auto pValue = std::make_unique<CTextFieldVal>(nField);
+        pValue->SetValue(pszText);
+        return pValue;
+    };
+    const auto name = text(a_str_name, "Bella of Zo\xEB's Hollow");
+    const auto empty = text(a_str_breed, "");
+    CTextFieldVal notSet(a_str_title);
+    notSet.m_bNotSet = TRUE;
+    CIntFieldVal number(g_int_u1);
+    number.SetNumber(42);
+    CImportQueuedLinks queue;
+    queue.Add(1, 7, a_refanimal_mother, {name.get(), &number});
+    queue.Add(1, 8, a_refanimal_father, {});
+    queue.Add(2, 9, a_refanimal_father, {empty.get(), &notSet});
+    ASSERT_EQ(3, queue.GetSize());
+    auto check = [&](INT_PTR i, int nRegister, DWORD nRecord, EField nLink, std::vector<const CFieldVal*> wanted) {
+        CFieldValArray values;
+        values.Add(text(a_str_name, "left over").release());
+        const CImportQueuedLinks::CLink link = queue.Get(i, values);
+        EXPECT_EQ(nRegister, link.nRegister) << i;
+        EXPECT_EQ(nRecord, link.nRecord) << i;
+        EXPECT_EQ(nLink, link.nLinkField) << i;
+        ASSERT_EQ(INT_PTR(wanted.size()), values.GetSize()) << i;
+        for (size_t v = 0; v < wanted.size(); ++v) {
+            const auto* pValue = static_cast<const CFieldVal*>(values.GetAt(INT_PTR(v)));
+            EXPECT_EQ(typeid(*wanted[v]), typeid(*pValue)) << i << " " << v;
+            EXPECT_TRUE(wanted[v]->IsEqual(pValue)) << i << " " << v;
+            EXPECT_EQ(wanted[v]->m_bNotSet, pValue->m_bNotSet) << i << " " << v;
+            EXPECT_EQ(wanted[v]->m_nField, pValue->m_nField) << i << " " << v;
+        }
+    };
+    check(0, 1, 7, a_refanimal_mother, {name.get(), &number});
+    check(1, 1, 8, a_refanimal_father, {});
+    check(2, 2, 9, a_refanimal_father, {empty.get(), &notSet});
+    // Dropping the last two and queueing another: the first is untouched.
+    queue.TruncateTo(1);
+    queue.Add(3, 10, a_refanimal_mother, {&number, name.get()});
+    ASSERT_EQ(2, queue.GetSize());
+    check(0, 1, 7, a_refanimal_mother, {name.get(), &number});
+    check(1, 3, 10, a_refanimal_mother, {&number, name.get()});
+    queue.TruncateTo(5);
+    EXPECT_EQ(2, queue.GetSize());
+    queue.Clear();
+    EXPECT_EQ(0, queue.GetSize());
 }
 
 } // namespace

@@ -7,8 +7,11 @@
 #include "document/config_object_map_mgr.h"
 #include "document/reg_doc.h"
 #include "interchange/import_text_file_dlg.h"
+#include "tests/support/window_pictures.h"
 #include "ui/clipboard_text.h"
+#include "ui/progress_wnd.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -144,6 +147,70 @@ TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
     EXPECT_NE(std::string::npos, g_shownProblems.back().find("Line 22: another quoted value that is never closed. "
                                                              "After 20 such rows"))
         << g_shownProblems.back();
+}
+
+// A text import that notes how far it said it had read, and where the Add All window's
+// bar stood each time it was asked (as the bar was last moved).
+class CWatchedTextImport : public CNewImportTextFileDlg {
+public:
+    using CNewImportTextFileDlg::CNewImportTextFileDlg;
+    int GetPercentRead() override
+    {
+        const int nPercent = CNewImportTextFileDlg::GetPercentRead();
+        m_percents.push_back(nPercent);
+        CProgressWnd* pProgress = GetAddAllProgress();
+        if (pProgress != nullptr && pProgress->m_progress.GetSafeHwnd() != nullptr) {
+            const int nBar = int(pProgress->m_progress.SendMessage(PBM_GETPOS, 0, 0));
+            m_bars.push_back(nBar);
+            if (nBar > 30 && nBar < 90 && m_picture.isNull()) {
+                m_picture = GrabPicture(*pProgress, "import_add_all_progress");
+                pProgress->m_progress.GetWindowRect(&m_bar);
+                pProgress->ScreenToClient(&m_bar);
+                m_strStatus = pProgress->m_strStatus.GetString();
+            }
+        }
+        return nPercent;
+    }
+    std::vector<int> m_percents;
+    std::vector<int> m_bars;
+    QImage m_picture;
+    CRect m_bar;
+    std::string m_strStatus;
+};
+
+TEST_F(TextImport, ALargeFileShowsHowFarItHasBeenRead)
+{
+    StoreLayout("Pedigree CSV", AnimalLayout());
+    constexpr int kRows = 9000;
+    std::string strText = "Name,Sex,Sire,Dam\n";
+    for (int n = 0; n < kRows; ++n)
+        strText += "Animal " + std::to_string(n) + "," + (n % 2 == 0 ? "M" : "F") + ",,\n";
+    const std::string strPath = Write("large.csv", strText);
+    CBoxScript boxes;
+    CWatchedTextImport import(&Doc(), 1);
+    import.m_options.m_strLayoutName = "Pedigree CSV";
+    import.m_options.m_strFileName = strPath.c_str();
+    import.m_options.m_bFromClipboard = FALSE;
+    import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
+    import.UpdateData(FALSE);
+    ASSERT_TRUE(import.m_bAutomatic);
+    import.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    EXPECT_EQ(kRows, AnimalCount());
+    // The bar went up with the reading, over most of its length.
+    ASSERT_GE(import.m_bars.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(import.m_bars.begin(), import.m_bars.end()));
+    EXPECT_GT(import.m_bars.back(), 60);
+    EXPECT_LE(import.m_bars.back(), 100);
+    EXPECT_TRUE(std::is_sorted(import.m_percents.begin(), import.m_percents.end()));
+    // The window shows the bar partly filled under the records processed.
+    ASSERT_FALSE(import.m_picture.isNull());
+    EXPECT_NE(std::string::npos, import.m_strStatus.find("import records processed")) << import.m_strStatus;
+    const QImage& picture = import.m_picture;
+    const int y = import.m_bar.CenterPoint().y;
+    auto at = [&](int nPercent) { return picture.pixel(import.m_bar.left + import.m_bar.Width() * nPercent / 100, y); };
+    EXPECT_LT(ColourDistance(at(5), at(25)), 30);
+    EXPECT_GT(ColourDistance(at(5), at(97)), 40);
 }
 
 TEST_F(TextImport, FixedWidthLinesAndTheClipboard)

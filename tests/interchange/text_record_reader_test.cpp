@@ -471,3 +471,21 @@ TEST(TextRecordReader, SharedFilesWithAClosingQuoteTakenOutKeepTheirLaterRows)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextRecordReader, TellsHowMuchOfTheTextItHasRead)
+{
+    CTextRecordReader reader = Delimited(2);
+    reader.Open("a,b\nc,d\ne,f\ng,h\n");
+    std::vector<int> percents{reader.GetPercentRead()};
+    CStringArray values;
+    while (reader.ReadRecord(values))
+        percents.push_back(reader.GetPercentRead());
+    EXPECT_EQ((std::vector<int>{0, 25, 50, 75, 100}), percents);
+    // Nothing to read is all read.
+    reader.Open("");
+    EXPECT_EQ(100, reader.GetPercentRead());
+}
+
+} // namespace

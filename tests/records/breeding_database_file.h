@@ -53,10 +53,13 @@ inline const std::string& BreedingDatabaseFile(int nAnimals = 100000, int nConta
 inline void SetUpRecordTypes() { NewEmptyDatabase(); }
 
 // The database opened from its file as the program opens it; null when it does not open.
+// A benchmark opens one file in itself and in the new processes it starts at once: none
+// keeps the mark of the open file, which would have the others ask to open it read-only.
 inline std::unique_ptr<CKnDoc> OpenBreedingDatabase(const std::string& strPath)
 {
     auto pDoc = std::make_unique<CKnDoc>();
     if (!pDoc->OnOpenDocument(strPath.c_str()))
         return nullptr;
+    pDoc->ReleaseDatabaseLock();
     return pDoc;
 }

@@ -81,6 +81,20 @@ BOOL CFailingTempFiles::s_bWrites = FALSE;
 BOOL CFailingTempFiles::s_bReads = FALSE;
 std::unique_ptr<CFile> (*const CFailingTempFiles::s_pfnPlain)() = g_pfnNewIndexTempFile;
 
+// The machine has this much physical memory free, as the rebuild sees it.
+struct CFreeMemory {
+    explicit CFreeMemory(ULONGLONG nBytes)
+    {
+        s_nBytes = nBytes;
+        g_pfnIndexRebuildFreeMemory = [] { return s_nBytes; };
+    }
+    ~CFreeMemory() { g_pfnIndexRebuildFreeMemory = s_pfnReal; }
+    static ULONGLONG s_nBytes;
+    static ULONGLONG (*const s_pfnReal)();
+};
+ULONGLONG CFreeMemory::s_nBytes = 0;
+ULONGLONG (*const CFreeMemory::s_pfnReal)() = g_pfnIndexRebuildFreeMemory;
+
 // What the index must hold: the records its subset takes, in the order of its sort keys
 // compared one record with another, records equal in every key in number order.
 std::vector<DWORD> OrderByComparingRecords(CReg& reg, const CRegIndex& index)
@@ -213,6 +227,7 @@ TEST(IndexRebuild, OneScanBuildsEveryIndexInOrder)
     set.Add("by-birth-down", Order({new CDateFieldCompareData(a_date_birth, FALSE), ByName()}));
     set.Add("by-count", Order({new CIntFieldCompareData(g_int_u1, TRUE)}), mares);
     set.Add("unsorted", Order({}));
+    CFreeMemory scarce(0);
     const CIndexRebuildReport report = set.Rebuild();
     for (CRegIndex* pIndex : set.list)
         EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
@@ -279,7 +294,7 @@ TEST(IndexRebuild, IndexesOfTwoDirectionsShareOneColumn)
     }
 }
 
-TEST(IndexRebuild, LargeIndexesWaitInTemporaryFiles)
+TEST(IndexRebuild, LargeIndexesWaitInTemporaryFilesWhenMemoryIsShort)
 {
     // 9,999 entries stay in memory; 10,000 go to a file and come back.
     for (int nRecords : {9999, 10000}) {
@@ -287,10 +302,36 @@ TEST(IndexRebuild, LargeIndexesWaitInTemporaryFiles)
         GenerateRecords(t, nRecords);
         CIndexSet set(t.reg);
         CRegIndex* pIndex = set.Add("by-name", Order({ByName()}));
+        CFreeMemory scarce(0);
         const CIndexRebuildReport report = set.Rebuild();
         EXPECT_EQ(report.nSortedFiles, nRecords > 9999 ? 1 : 0) << nRecords;
         EXPECT_EQ(report.nRecordSetFiles, 1);
         EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+    }
+}
+
+TEST(IndexRebuild, IndexesThatFitInMemoryStayThere)
+{
+    // Two indexes of 12,000 records hold about 100,000 bytes of record sets and numbers,
+    // which fit in four times as much free memory, and not in a quarter of it.
+    struct {
+        ULONGLONG nFree;
+        int nFiles;
+    } cases[] = {{400000, 0}, {100000, 2}};
+    for (const auto& c : cases) {
+        CTestRegister t;
+        GenerateRecords(t, 12000);
+        CIndexSet set(t.reg);
+        set.Add("by-name", Order({ByName()}));
+        set.Add("by-father", Order({ByFatherName(), ByName()}));
+        CFreeMemory free(c.nFree);
+        const CIndexRebuildReport report = set.Rebuild();
+        EXPECT_EQ(report.nRecordSetFiles, c.nFiles) << c.nFree;
+        EXPECT_EQ(report.nSortedFiles, c.nFiles) << c.nFree;
+        for (CRegIndex* pIndex : set.list) {
+            EXPECT_EQ(pIndex->GetCount(), 12000);
+            EXPECT_TRUE(IndexIsSound(t.reg, *pIndex));
+        }
     }
 }
 
@@ -308,6 +349,7 @@ TEST(IndexRebuild, TemporaryFilesThatFailLoseNothing)
         set.Add("by-father", Order({ByFatherName(), ByName()}));
         CIndexRebuildReport report;
         {
+            CFreeMemory scarce(0);
             CFailingTempFiles failing(c.bWrites, c.bReads);
             report = set.Rebuild();
         }
