@@ -8,6 +8,7 @@
 #include "app/doc_form_view_cmds.h"
 #include "app/ent_view_manager.h"
 #include "app/reg_view.h"
+#include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
 #include "app/view_manager.h"
 #include "boxes/calligraphic_text_browser_dlg.h"
@@ -360,7 +361,9 @@ TEST_F(WordsAndPlaces, TheFormDialogsAndWizardsShowTheirHelpButton)
         EXPECT_TRUE(helpShown[name]);
     }
 
-    // Help in Print Form says where the help is, as F1 does.
+    // Help in Print Form says where the help is, as F1 does (no help file beside the program).
+    const CString helpFile = g_strHelpFilePath;
+    g_strHelpFilePath.Empty();
     AfxGetAnsweredModalTexts().RemoveAll();
     AfxPushModalAnswer("Print Form", [](CWnd* dialog) {
         PumpEventsFor(20);
@@ -374,6 +377,7 @@ TEST_F(WordsAndPlaces, TheFormDialogsAndWizardsShowTheirHelpButton)
     });
     m_frame->SendMessage(WM_COMMAND, ID_FORM_PRINT);
     AfxPumpUntilIdle();
+    g_strHelpFilePath = helpFile;
     EXPECT_FALSE(AnsweredTextStarting("has no help viewer").empty()) << "Alt+H pressed Help";
 }
 
