@@ -333,7 +333,7 @@ void CDocFormView::LeaveDesignMode()
     const CString strName = m_wndForm.GetFormName();
     if (m_wndForm.m_strFormText != m_strDesignStartText) {
         const int nAnswer =
-            AskYesNoCancel(nullptr, 0, "%s", "Do you want to keep the changes have been made to the active form?");
+            AskYesNoCancel(nullptr, 0, "%s", "Do you want to keep the changes that have been made to the active form?");
         if (nAnswer == IDCANCEL)
             return;
         if (nAnswer == IDYES) {

@@ -31,18 +31,19 @@ namespace {
 
 const char kFormButtonText[] = " Display ";
 const char kFormButtonTip[] =
-    "Click here to display a different form. To ~customise~ the displayed form, use 'Form Properties' and/or "
-    "'Design Mode' on the Form menu. Or to add a completely new form, select 'New Form' also on the Form menu.";
+    "Click here to display a different form. To ~customise~ the displayed form, use 'Update Form Properties' on the "
+    "Form menu and/or 'Design Mode' on the Configure menu. Or to add a completely new form, select 'New Form' on the "
+    "Form menu.";
 const char kDesignModeHint[] =
     "To make further ~customisations~ to this form, use the Design Mode feature:\r\n\r\n1. Select 'Design Mode' "
-    "from the Form menu.\r\n2. Point at the part of the form you want to ~customise~, double-click and make "
-    "changes. Repeat as necessary.\r\n3. When finished, select 'Design Mode' again from the Form menu.\r\n\r\n"
+    "from the Configure menu.\r\n2. Point at the part of the form you want to ~customise~, double-click and make "
+    "changes. Repeat as necessary.\r\n3. When finished, select 'Design Mode' again from the Configure menu.\r\n\r\n"
     "NOTES:\r\n1. If this is a 'merge' form, you should first open the 'Form Properties' window (use the Form menu) "
     "and then select the name of the image file that contains the form layout. When doing this you should also:\r\n"
     "- (a) switch to the 'Default-Landscape' printer layout if the form is landscape oriented;\r\n- (b) set the "
     "alignment to North-West;\r\n- (c) turn OFF the 'Stretch' option;\r\n- (d) turn ON the 'Bleed' option\r\n2. "
-    "If this is not a 'merge' form, but you would like to use a 'watermark' image as a background, select 'Form "
-    "Properties' (also on the Form menu) and enter the image file name.";
+    "If this is not a 'merge' form, but you would like to use a 'watermark' image as a background, select 'Update "
+    "Form Properties' (also on the Form menu) and enter the image file name.";
 // The button's picture.
 constexpr int kImageWidth = 16;
 constexpr int kImageHeight = 15;

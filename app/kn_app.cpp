@@ -375,6 +375,22 @@ BOOL CKnApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, B
             return pTemplate->DoPromptFileName(fileName, bOpenFileDialog, ExpandTermsText(title));
         }
     }
+    // Open starts in the folder of the database that is open, where its neighbours are.
+    if (nIDSTitle == AFX_IDS_OPENFILE && pTemplate != nullptr && fileName.IsEmpty()) {
+        POSITION pos = pTemplate->GetFirstDocPosition();
+        const CDocument* pDoc = pos != nullptr ? pTemplate->GetNextDoc(pos) : nullptr;
+        CString folder;
+        if (pDoc != nullptr && !pDoc->GetPathName().IsEmpty() && SplitPath(pDoc->GetPathName(), &folder, nullptr) &&
+            !folder.IsEmpty()) {
+            CString title;
+            title.LoadString(AFX_IDS_OPENFILE);
+            fileName = folder;
+            if (pTemplate->DoPromptFileName(fileName, TRUE, title))
+                return TRUE;
+            fileName.Empty();
+            return FALSE;
+        }
+    }
     return CWinApp::DoPromptFileName(fileName, nIDSTitle, lFlags, bOpenFileDialog, pTemplate);
 }
 

@@ -145,6 +145,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnToolBarDropDown)
     ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
     ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
+    ON_COMMAND(ID_HELP, &CMainFrame::OnContextHelp)
     ON_CMD(ID_CONFIGURE_TOOLBAR, CMainFrameConfigureToolbarCmd, CMDKIND_PLAIN)
     ON_CMD(ID_CONFIGURE_TERMINOLOGY, CMainFrameTerminologyCmd, CMDKIND_PLAIN)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CLOCK, &CMainFrame::OnUpdateClock)
@@ -566,3 +567,9 @@ void CMainFrame::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 }
 
 void CMainFrame::OnDebugTestCommand() {}
+
+void CMainFrame::OnContextHelp()
+{
+    if (CWinApp* pApp = AfxGetApp())
+        pApp->OnHelp();
+}

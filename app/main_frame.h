@@ -105,6 +105,8 @@ protected:
     afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
     afx_msg void OnDebugTestCommand();
+    // Help for where the user is: a Help button or F1 in any window of the program.
+    afx_msg void OnContextHelp();
     DECLARE_MESSAGE_MAP()
 };
 

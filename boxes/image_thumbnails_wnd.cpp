@@ -231,6 +231,17 @@ void CImageThumbnailsWnd::RecalcLayout()
     ScheduleLoading();
 }
 
+CString CImageThumbnailsWnd::GetCaption(int index) const
+{
+    if (index < 0 || index >= m_names.GetSize())
+        return CString();
+    // The cell names the picture; its file's extension says nothing to the user.
+    CString name = m_names[index], base;
+    if (SplitExtension(name, &base, nullptr) && !base.IsEmpty())
+        name = base;
+    return name;
+}
+
 CString CImageThumbnailsWnd::ItemPath(int index) const { return CombinePath(m_strFolder, m_names[index]); }
 
 void CImageThumbnailsWnd::ScheduleLoading()
@@ -320,7 +331,7 @@ void CImageThumbnailsWnd::DrawCell(CDC* dc, int index, const CRect& cell)
         CFont font;
         font.CreateStockObject(DEFAULT_GUI_FONT);
         CFont* old = dc->SelectObject(&font);
-        const CString& name = m_names[index];
+        const CString name = GetCaption(index);
         CRect measured(0, 0, inner.Width() - CAPTION_MARGIN, 0);
         dc->DrawText(name, &measured, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
         CRect caption(inner.left, inner.bottom - measured.Height(), inner.right, inner.bottom);

@@ -30,6 +30,8 @@ public:
     void SetItemCount(int count);
     void Select(int index);
     CString GetSelectedName() const;
+    // The text under a cell's picture: the file's name without its extension.
+    CString GetCaption(int index) const;
     int GetSelection() const { return m_nSelection; }
 
     int HitTest(CPoint point) const;

@@ -58,12 +58,24 @@ CDocFormPrintDlg::~CDocFormPrintDlg() { ReleasePrinterData(m_pFormPrinterData); 
 
 BOOL CDocFormPrintDlg::OnInitDialog()
 {
-    // The paper type is not chosen here: its field and label go.
+    // The paper type is not chosen here: its field and label go, and what stood below
+    // them moves up into their row, so that no gap is left.
     if (CWnd* pPaperType = GetDlgItem(IDC_FORM_PRINT_PAPER_TYPE)) {
         CWnd* pLabel = pPaperType->GetWindow(GW_HWNDPREV);
+        CRect rcType, rcAbove;
+        pPaperType->GetWindowRect(&rcType);
+        ScreenToClient(&rcType);
+        int nRowPitch = 0;
+        if (CWnd* pAbove = GetDlgItem(IDC_FORM_PRINT_PAPER_SIZE)) {
+            pAbove->GetWindowRect(&rcAbove);
+            ScreenToClient(&rcAbove);
+            nRowPitch = rcType.top - rcAbove.top;
+        }
         pPaperType->DestroyWindow();
         if (pLabel != nullptr)
             pLabel->DestroyWindow();
+        if (nRowPitch > 0)
+            CloseUpRowsBelow(rcType.bottom, nRowPitch);
     }
     const BOOL bResult = CFormPrintDlg::OnInitDialog();
     if (!SetUpPrinter()) {
@@ -72,6 +84,21 @@ BOOL CDocFormPrintDlg::OnInitDialog()
     }
     ShowPrinterInfo();
     return bResult;
+}
+
+void CDocFormPrintDlg::CloseUpRowsBelow(int nTop, int nHeight)
+{
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        CRect rc;
+        pChild->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        if (rc.top >= nTop)
+            pChild->SetWindowPos(nullptr, rc.left, rc.top - nHeight, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    CRect rcWindow;
+    GetWindowRect(&rcWindow);
+    SetWindowPos(nullptr, 0, 0, rcWindow.Width(), rcWindow.Height() - nHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CDocFormPrintDlg::OnOK()

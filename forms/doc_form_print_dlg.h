@@ -66,6 +66,9 @@ public:
     std::vector<CString> m_aWrittenFiles;
 
 private:
+    // Moves the controls from the height given up by the rows' pitch, and the dialog's
+    // bottom with them.
+    void CloseUpRowsBelow(int nTop, int nHeight);
     BOOL PrintRecordPages(DWORD nRecord);
     void DrawWatermark(CDC* pDC);
     void ReportJobFailure(const CPrinterData& data) const;

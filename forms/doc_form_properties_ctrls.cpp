@@ -151,7 +151,7 @@ void CDocFormWatermarkCtrls::Exchange(CDataExchange* pDX, CDocFormData& data)
     DDX_Radio(pDX, IDC_WATERMARK_BY_FIELD, data.m_nWatermarkSource);
     DDX_Text(pDX, IDC_WATERMARK_FIELD, data.m_strWatermarkField);
     DDV_MaxChars(pDX, data.m_strWatermarkField, 32767);
-    DDX_BrowseFileButton(pDX, IDC_WATERMARK_BROWSE, m_browseButton, kFileHelp, TRUE, "Watermark", nullptr, nullptr, 0,
+    DDX_BrowseFileButton(pDX, IDC_WATERMARK_FILE, m_browseButton, kFileHelp, TRUE, "Watermark", nullptr, nullptr, 0,
                          FILEKIND_PICTURE, nullptr, 0, 0, 0);
     if (pDX->m_bSaveAndValidate && data.m_nWatermarkSource == 1)
         DDX_FileNameEdit(pDX, IDC_WATERMARK_FILE, data.m_strWatermarkFile, FILEKIND_PICTURE, nullptr, 0,

@@ -17,11 +17,13 @@ const char kReminderText[] =
     "of the capabilities of ~AppName~.\n\nTo add new %s, select 'New Form' from the Form menu.\n\nHowever with forms "
     "that are intended to be printed - known as 'Document' forms - it is usually quicker to ~customise~ the existing "
     "sample forms rather than create new ones.\n\nTo ~customise~ a document form, first display the chosen form (use "
-    "the 'Display' button), then select 'Design Mode' from the Form menu. Then double-click over the parts of the form "
-    "you want to change. When you're finished, select 'Design Mode' again from the Form menu.\n\nYou can make other "
-    "changes to a document form by selecting 'Form Properties' on the Form menu, e.g. to set a background image or to "
+    "the 'Display' button), then select 'Design Mode' from the Configure menu. Then double-click over the parts of the "
+    "form you want to change. When you're finished, select 'Design Mode' again from the Configure menu.\n\nYou can "
+    "make other "
+    "changes to a document form by selecting 'Update Form Properties' on the Form menu, e.g. to set a background image "
+    "or to "
     "change the printer setup.\n\nText forms do not support Design Mode but you can ~customise~ their contents, again "
-    "by using the 'Form Properties' option on the Form menu.\n\n";
+    "by using the 'Update Form Properties' option on the Form menu.\n\n";
 
 // The reminder of a group, when the catalogue knows the group's name.
 CFormHierarchyNewFormReminderNode* MakeReminder(const CString& strGroup, const CFormTemplateCatalogue& catalogue,

@@ -6,10 +6,13 @@
 #include "forms/form_template.h"
 #include "forms/new_user_form_sheet.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/paint_dc.h"
 #include "storage/reg.h"
 #include "ui/get_text_dlg.h"
 #include "ui/message_box.h"
 #include "ui/my_menu.h"
+#include "ui/ui_globals.h"
 
 #include <algorithm>
 
@@ -157,9 +160,50 @@ int CUserFormsDlg::InsertSorted(CElt* pElt)
         ++nItem;
     }
     nItem = m_list.InsertString(nItem, pElt->m_strName, pElt->m_nImageIndex);
-    if (nItem >= 0)
+    if (nItem >= 0) {
         m_list.SetItemData(nItem, reinterpret_cast<DWORD_PTR>(pElt));
+        WidenForName(pElt->m_strName);
+    }
     return nItem;
+}
+
+void CUserFormsDlg::WidenForName(LPCTSTR pszName)
+{
+    if (m_list.GetSafeHwnd() == nullptr)
+        return;
+    CClientDC dc(&m_list);
+    CFont* pOldFont = dc.SelectObject(m_list.GetFont());
+    const int nTextWidth = dc.GetTextExtent(pszName).cx;
+    dc.SelectObject(pOldFont);
+    // A row draws the form's picture, then the name after a gap; the scroll bar and the
+    // list's edges take their share of the width.
+    constexpr int kTextLeft = 4 + 16 + 8, kTextRightGap = 8;
+    CRect rcList;
+    m_list.GetWindowRect(&rcList);
+    const int nAvailable = rcList.Width() - ::GetSystemMetrics(SM_CXVSCROLL) - 2 * ::GetSystemMetrics(SM_CXEDGE);
+    int nShort = kTextLeft + nTextWidth + kTextRightGap - nAvailable;
+    CRect rcDialog;
+    GetWindowRect(&rcDialog);
+    const CRect rcWork = GetDesktopWorkArea();
+    nShort = std::min(nShort, rcWork.Width() - rcDialog.Width());
+    if (nShort <= 0)
+        return;
+    // The buttons beside the list move right by what the list grows, the dialog grows
+    // with them and stays centred where it stood, within the work area.
+    ScreenToClient(&rcList);
+    for (CWnd* pChild = GetWindow(GW_CHILD); pChild != nullptr; pChild = pChild->GetWindow(GW_HWNDNEXT)) {
+        CRect rc;
+        pChild->GetWindowRect(&rc);
+        ScreenToClient(&rc);
+        if (rc.left >= rcList.right)
+            pChild->SetWindowPos(nullptr, rc.left + nShort, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_list.SetWindowPos(nullptr, 0, 0, rcList.Width() + nShort, rcList.Height(),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int nWidth = rcDialog.Width() + nShort;
+    const int nLeft = std::max(static_cast<int>(rcWork.left), std::min(static_cast<int>(rcDialog.left) - nShort / 2,
+                                                                       static_cast<int>(rcWork.right) - nWidth));
+    SetWindowPos(nullptr, nLeft, rcDialog.top, nWidth, rcDialog.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int CUserFormsDlg::AddElt(std::unique_ptr<CElt> pElt)
@@ -271,14 +315,15 @@ void CUserFormsDlg::NewForm()
     m_imageIndexes[nKind].Lookup(strName, nImageIndex);
     SelectItem(AddElt(std::make_unique<CElt>(strName, nKind, strText, nImageIndex)));
     if (nKind == 0)
-        ShowInfo("DesignModePrompt", 0, "%s",
-                 LPCTSTR(ExpandTermsText(
-                     "It is possible to make other ~customisations~ to your new form by use of the Design Mode "
-                     "feature:\r\n\r\n1. First, close the ~Organise~ Forms window that you're currently using.\r\n2. "
-                     "Check that your new form is displayed in the main window. If not, click the 'Display' button, "
-                     "locate your new form and select it.\r\n3. Now select 'Design Mode' from the Form menu.\r\n4. "
-                     "Point at the part of the form you want to ~customise~ and double-click to make changes. Repeat "
-                     "as necessary.\r\n5. When finished, select 'Design Mode' again from the Form menu.")));
+        ShowInfo(
+            "DesignModePrompt", 0, "%s",
+            LPCTSTR(ExpandTermsText(
+                "It is possible to make other ~customisations~ to your new form by use of the Design Mode "
+                "feature:\r\n\r\n1. First, close the ~Organise~ Forms window that you're currently using.\r\n2. "
+                "Check that your new form is displayed in the main window. If not, click the 'Display' button, "
+                "locate your new form and select it.\r\n3. Now select 'Design Mode' from the Configure menu.\r\n4. "
+                "Point at the part of the form you want to ~customise~ and double-click to make changes. Repeat "
+                "as necessary.\r\n5. When finished, select 'Design Mode' again from the Configure menu.")));
 }
 
 void CUserFormsDlg::DuplicateForm()

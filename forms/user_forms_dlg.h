@@ -94,6 +94,8 @@ private:
     CString AskName(LPCTSTR pszCaption, LPCTSTR pszPrompt, LPCTSTR pszInitial, LPCTSTR pszOldName);
     // Lists an element at its place by name and answers its item.
     int InsertSorted(CElt* pElt);
+    // The list, and the dialog with it, grow until the name shows whole.
+    void WidenForName(LPCTSTR pszName);
     // Takes an element and lists it.
     int AddElt(std::unique_ptr<CElt> pElt);
     void SelectItem(int nIndex);

@@ -69,7 +69,7 @@ COLORREF (*CRegIndexListWnd::s_pfnTitleColour)(CRegDocBase* pDoc) = nullptr;
 
 CRegIndexListWnd::CRegIndexListWnd()
     : m_bPopupColumns(FALSE), m_bFirstColumnOnly(FALSE), m_bColumnsMode(FALSE), m_bAutoWidth(FALSE), m_cxExtra(0),
-      m_pIndex(nullptr), m_nSelectedRecord(NO_RECORD), m_aColumnWidths{}, m_bWidthsGrew(FALSE)
+      m_rcPlaced(0, 0, 0, 0), m_pIndex(nullptr), m_nSelectedRecord(NO_RECORD), m_aColumnWidths{}, m_bWidthsGrew(FALSE)
 {
     // Record lists in dialogs have no header and draw in the window's colours.
     m_bAlternateRows = FALSE;
@@ -333,8 +333,12 @@ LRESULT CRegIndexListWnd::OnWiden(WPARAM, LPARAM)
 {
     if (m_cxExtra <= 0)
         return 0;
+    const BOOL bPopup = (GetStyle() & WS_CHILD) == 0;
     CRect rc;
-    GetWindowRect(&rc);
+    if (bPopup && !m_rcPlaced.IsRectEmpty())
+        rc = m_rcPlaced;
+    else
+        GetWindowRect(&rc);
     rc.right += m_cxExtra;
     m_cxExtra = 0;
     // Kept within the work area: moved left rather than past its right edge.
@@ -343,7 +347,9 @@ LRESULT CRegIndexListWnd::OnWiden(WPARAM, LPARAM)
         rc.OffsetRect(rcWork.right - rc.right, 0);
     if (rc.left < 0)
         rc.OffsetRect(-rc.left, 0);
-    if ((GetStyle() & WS_CHILD) != 0 && GetParent() != nullptr)
+    if (bPopup)
+        m_rcPlaced = rc;
+    else if (GetParent() != nullptr)
         GetParent()->ScreenToClient(&rc);
     MoveWindow(&rc, TRUE);
     FitPageToWindow();

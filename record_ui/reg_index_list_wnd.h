@@ -60,6 +60,10 @@ public:
     BOOL m_bAutoWidth;
     // Width still to add, in pixels.
     int m_cxExtra;
+    // Where the program put the window when it is a pop-up (screen coordinates; empty
+    // when not known): the place it widens from. What the window system reports may lag
+    // behind while a window manager is still framing the new window.
+    CRect m_rcPlaced;
 
 protected:
     // The columns a row shows: the sort fields the columns lack, then the columns.

@@ -35,6 +35,7 @@ BOOL CRegIndexPopupWnd::CreatePopup(const RECT& rcAnchor, int cxWidth, int cyMax
     if (!CreateEx(0, m_strClassName, "", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL, rc.left, rc.top, rc.Width(),
                   rc.Height(), hOwner, nullptr))
         return FALSE;
+    m_rcPlaced = rc;
     CPopupMixin::m_hWnd = CWnd::m_hWnd;
     FitPageToWindow();
     SetFocus();

@@ -378,7 +378,7 @@ END_MESSAGE_MAP()
 
 CMyPropertyPage::CMyPropertyPage(UINT templateId, UINT captionId)
     : CPropertyPage(templateId), CIconControlMixin(this), CResizableControlsMixin(this), CBackgroundImageMixin(this),
-      m_pSheet(nullptr), m_bHasPrevious(TRUE), m_bHasNext(TRUE), m_nHelpId(0), m_bNoHelp(TRUE)
+      m_pSheet(nullptr), m_bHasPrevious(TRUE), m_bHasNext(TRUE), m_nHelpId(0), m_bNoHelp(templateId == 0)
 {
     if (captionId != 0) {
         CString caption;
@@ -532,12 +532,18 @@ LRESULT CMyPropertyPage::OnCommandHelp(WPARAM, LPARAM)
 {
     if (m_bNoHelp)
         return TRUE;
-    if (m_nHelpId != 0) {
-        if (CWinApp* app = AfxGetApp())
-            app->WinHelp(m_nHelpId, HELP_CONTEXT);
-        return TRUE;
+    // Without a topic of its own, the page's template names it.
+    DWORD context = m_nHelpId;
+    if (context == 0 && m_psp.pszTemplate != nullptr && IS_INTRESOURCE(m_psp.pszTemplate)) {
+        context = 0x20000 + static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_psp.pszTemplate));
+        if (g_pfnMapHelpContext != nullptr)
+            context = g_pfnMapHelpContext(context);
     }
-    return Default();
+    if (context == 0)
+        return Default();
+    if (CWinApp* app = AfxGetApp())
+        app->WinHelp(context, HELP_CONTEXT);
+    return TRUE;
 }
 
 LRESULT CMyPropertyPage::OnKickIdle(WPARAM, LPARAM)

@@ -463,12 +463,16 @@ void CloseUpHiddenHelp(HWND hDialog, HWND hHelp)
 
 } // namespace
 
+// Help is there when the main window or the application answers the help command.
 BOOL CDialog::HelpEnabled()
 {
     CWinApp* app = AfxGetApp();
     if (app == nullptr)
         return FALSE;
     AFX_CMDHANDLERINFO info{nullptr, nullptr};
+    CWnd* main = AfxGetMainWnd();
+    if (main != nullptr && main->GetSafeHwnd() != nullptr && main->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, &info))
+        return TRUE;
     return app->OnCmdMsg(ID_HELP, CN_COMMAND, nullptr, &info);
 }
 

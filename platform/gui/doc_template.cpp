@@ -1,5 +1,6 @@
 #include "platform/gui/doc_template.h"
 
+#include "platform/core/file_system.h"
 #include "platform/gui/document.h"
 #include "platform/gui/file_dialog.h"
 #include "platform/gui/frame_wnd.h"
@@ -107,8 +108,14 @@ BOOL CDocTemplate::DoPromptFileName(CString& fileName, BOOL bOpenFileDialog, LPC
         filter = filterName + "|*" + filterExt + "|";
     filter += "All Files (*.*)|*.*||";
     CString ext = filterExt.Left(1) == "." ? filterExt.Mid(1) : filterExt;
-    CFileDialog dlg(bOpenFileDialog, ext.IsEmpty() ? nullptr : static_cast<LPCTSTR>(ext), fileName,
+    // A folder given for the name is where the dialog starts, with no name chosen yet.
+    const DWORD attributes = fileName.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(fileName);
+    const BOOL bFolder = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const CString folder = bFolder ? fileName : CString();
+    CFileDialog dlg(bOpenFileDialog, ext.IsEmpty() ? nullptr : static_cast<LPCTSTR>(ext), bFolder ? "" : fileName,
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, AfxGetMainWnd());
+    if (bFolder)
+        dlg.m_ofn.lpstrInitialDir = folder;
     if (pszTitle != nullptr && *pszTitle != '\0')
         dlg.m_ofn.lpstrTitle = pszTitle;
     if (dlg.DoModal() != IDOK)

@@ -29,6 +29,19 @@ std::vector<ButtonDef> ButtonsOf(UINT type)
     }
 }
 
+// The icon's control in the box.
+constexpr int kIconId = 20;
+
+LPCTSTR IconOf(UINT type)
+{
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND: return IDI_HAND;
+        case MB_ICONQUESTION: return IDI_QUESTION;
+        case MB_ICONEXCLAMATION: return IDI_EXCLAMATION;
+        default: return IDI_ASTERISK;
+    }
+}
+
 class CMessageBoxDialog : public CDialog {
 public:
     UINT m_type = MB_OK;
@@ -56,6 +69,9 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        // The place kept for the icon shows the system's picture of the box's kind.
+        if (HWND hIcon = ::GetDlgItem(m_hWnd, kIconId))
+            ::SendMessage(hIcon, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIcon(nullptr, IconOf(m_type))), 0);
         CenterWindow();
         return TRUE;
     }
@@ -108,7 +124,7 @@ int MessageBox(HWND hWnd, LPCTSTR lpText, LPCTSTR lpCaption, UINT uType)
         ic.y = 10;
         ic.cx = 20;
         ic.cy = 20;
-        ic.id = 20;
+        ic.id = kIconId;
         info.items.push_back(ic);
     }
     DialogItemInfo st;

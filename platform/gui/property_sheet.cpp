@@ -30,6 +30,9 @@ CPropertyPage::CPropertyPage(UINT nIDTemplate, LPCTSTR lpszCaption)
 {
     m_psp.dwSize = sizeof m_psp;
     m_psp.pszTemplate = MAKEINTRESOURCE(nIDTemplate);
+    // A page asks its sheet for a Help button when the program has help to give.
+    if (HelpEnabled())
+        m_psp.dwFlags |= PSP_HASHELP;
     if (lpszCaption != nullptr) {
         m_strCaption = AfxApplyResourceTextHook(lpszCaption);
         m_psp.dwFlags |= PSP_USETITLE;
@@ -380,7 +383,10 @@ BOOL CPropertySheet::BuildSheet(CWnd* pParentWnd, BOOL bModal)
         if (!(m_psh.dwFlags & PSH_NOAPPLYNOW))
             buttons.push_back({ID_APPLY_NOW, "&Apply"});
     }
-    if (m_psh.dwFlags & PSH_HASHELP)
+    bool help = (m_psh.dwFlags & PSH_HASHELP) != 0;
+    for (const CPropertyPage* page : m_pages)
+        help = help || (page->m_psp.dwFlags & PSP_HASHELP) != 0;
+    if (help)
         buttons.push_back({IDHELP, "Help"});
     int needed = static_cast<int>(buttons.size()) * (bw + gap) + m - (wizard ? gap : 0);
     sheet.cx = std::max(sheet.cx, needed);

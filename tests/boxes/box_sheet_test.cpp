@@ -9,12 +9,16 @@
 #include "boxes/simple_text_box.h"
 #include "boxes/text_box_pages.h"
 #include "forms/doc_form.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/paint_dc.h"
 #include "tests/boxes/box_test_support.h"
 #include "tests/fields/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -114,6 +118,51 @@ TEST_F(BoxSheet, OpensOnTheBoxsOwnPage)
     EXPECT_STREQ("Title Box Properties", caption);
     EXPECT_EQ(3, pages);
     EXPECT_EQ(2, active);
+}
+
+// Every choice of the general page's amounts and relations reads whole in its closed
+// combo, beside the drop button ("Percentage of printable page height" as the spacing of
+// a box below another).
+TEST_F(BoxSheet, TheGeneralPagesChoicesReadWholeInTheirCombos)
+{
+    const UINT combos[] = {IDC_BOX_WIDTH_HOW,     IDC_BOX_HEIGHT_HOW, IDC_BOX_HPOS_RELATION,
+                           IDC_BOX_VPOS_RELATION, IDC_BOX_HPOS_HOW,   IDC_BOX_VPOS_HOW};
+    std::vector<std::string> clipped;
+    int measured = 0;
+    Edit([&](CWnd* sheet) {
+        SheetOf(sheet)->SetActivePage(0);
+        CWnd* page = SheetOf(sheet)->GetActivePage();
+        // "Below another box": its spacing combo shows.
+        auto* relations = static_cast<CComboBox*>(page->GetDlgItem(IDC_BOX_VPOS_RELATION));
+        ChooseItem(page, IDC_BOX_VPOS_RELATION, relations->GetCount() - 1);
+        ChooseItem(page, IDC_BOX_VPOS_HOW, 1);
+        for (UINT id : combos) {
+            auto* combo = static_cast<CComboBox*>(page->GetDlgItem(static_cast<int>(id)));
+            if (combo == nullptr) {
+                clipped.push_back("no combo " + std::to_string(id));
+                continue;
+            }
+            CRect rc;
+            combo->GetClientRect(&rc);
+            // The drop button and the edges of the box take their room.
+            const int room = rc.Width() - ::GetSystemMetrics(SM_CXVSCROLL) - 8;
+            CClientDC dc(combo);
+            CFont* old = dc.SelectObject(combo->GetFont());
+            for (int item = 0; item < combo->GetCount(); ++item) {
+                CString text;
+                combo->GetLBText(item, text);
+                ++measured;
+                if (dc.GetTextExtent(text).cx > room)
+                    clipped.push_back(std::to_string(id) + ": " + LPCTSTR(text));
+            }
+            dc.SelectObject(old);
+        }
+        KeepPicture(page, "box-general-page-spacing");
+        return IDCANCEL;
+    });
+    EXPECT_GT(measured, 12);
+    for (const std::string& text : clipped)
+        ADD_FAILURE() << "cut in its combo: " << text;
 }
 
 TEST_F(BoxSheet, AnAmountShowsOnlyTheControlsItsChoiceUses)

@@ -114,3 +114,42 @@ TEST(CalligraphicBrowser, NothingSelectedGivesAnEmptyPath)
 }
 
 } // namespace
+
+namespace {
+
+// Under each style's picture stands its name, without the library file's extension, so
+// that the user reads "Fancy-01" and chooses by the picture; the file chosen keeps it.
+TEST(CalligraphicBrowser, TheStylesAreNamedWithoutTheirFilesExtension)
+{
+    CCalligraphicTextLibrary library(CombinePath(GetInstallFolder(), DECORATIVE_TEXT_FOLDER));
+    ASSERT_GT(library.GetWordingCount(), 0);
+    std::vector<std::string> names, captions;
+    CString chosen;
+    AfxPushModalAnswer("Calligraphic Text", [&](CWnd* wnd) {
+        auto& dlg = *static_cast<CCalligraphicTextBrowserDlg*>(wnd);
+        if (dlg.m_pThumbnails == nullptr)
+            return IDCANCEL;
+        for (int pass = 0; pass < 100 && dlg.m_pThumbnails->LoadPendingPictures(30) > 0; ++pass)
+            QApplication::processEvents();
+        for (int i = 0; i < dlg.m_pThumbnails->m_nItemCount; ++i) {
+            names.push_back(LPCTSTR(dlg.m_pThumbnails->m_names[i]));
+            captions.push_back(LPCTSTR(dlg.m_pThumbnails->GetCaption(i)));
+        }
+        GrabPicture(dlg, "calligraphic_text_captions");
+        dlg.m_pThumbnails->SetFocus();
+        dlg.m_pThumbnails->Select(0);
+        dlg.SendMessage(WM_COMMAND, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    CCalligraphicTextBrowserDlg dlg(&library);
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    ASSERT_FALSE(names.empty());
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(names[i].substr(0, names[i].rfind('.')), captions[i]);
+        EXPECT_EQ(captions[i].find('.'), std::string::npos);
+    }
+    EXPECT_STREQ(dlg.m_strPath.Right(int(names[0].size())), names[0].c_str()) << "the chosen file keeps its extension";
+}
+
+} // namespace

@@ -380,4 +380,83 @@ TEST_F(DocFormPrinting, TheDialogsShowThePrinterAndAnswerTheKeyboard)
     EXPECT_STREQ("4", margin);
 }
 
+// The paper type's row goes when the dialog opens: what stood below it moves up, so the
+// record choice follows the paper size as the paper rows follow each other, and the
+// dialog ends as far below its buttons as before.
+TEST_F(DocFormPrinting, NoRowIsLeftEmptyWhereThePaperTypeWas)
+{
+    CDocFormPrintDlg print(IDD_PRINT_FORM, m_pDoc.get(), "Certificate", FormText(false), Index(), m_records[0],
+                           FORM_PRINT_DISPLAYED_RECORD);
+    CRect bin, size, scope, ok, client, margin(0, 0, 7, 20);
+    AfxPushModalAnswer("", [&](CWnd*) {
+        PumpEventsFor(30);
+        auto placeOf = [&](int id) {
+            CRect rc;
+            print.GetDlgItem(id)->GetWindowRect(&rc);
+            print.ScreenToClient(&rc);
+            return rc;
+        };
+        bin = placeOf(IDC_FORM_PRINT_PAPER_BIN);
+        size = placeOf(IDC_FORM_PRINT_PAPER_SIZE);
+        scope = placeOf(IDC_RECORD_SCOPE);
+        ok = placeOf(IDOK);
+        print.GetClientRect(&client);
+        print.MapDialogRect(&margin);
+        GrabPicture(print, "doc-form-print-no-gap");
+        return IDCANCEL;
+    });
+    EXPECT_EQ(IDCANCEL, print.DoModal());
+    const int pitch = size.top - bin.top;
+    ASSERT_GT(pitch, 0);
+    // The label of the record choice stands a row and a bit below the paper size.
+    EXPECT_LT(scope.top - size.top, 2 * pitch + margin.bottom / 2) << "no empty row above the record choice";
+    EXPECT_NEAR(client.bottom - ok.bottom, margin.right, 1) << "the dialog closed up under its buttons";
+}
+
+// A number out of its range is refused with the warning's picture beside the message, in
+// the print dialog (copies) as in the one saving pictures (margin).
+TEST_F(DocFormPrinting, ANumberOutOfRangeIsRefusedWithTheWarningsPicture)
+{
+    const struct {
+        const char* name;
+        bool save;
+        int control;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"copies", false, IDC_FORM_PRINT_COPIES, "0", "Please enter an integer between 1 and 99."},
+        {"margin", true, IDC_FORM_SAVE_MARGIN, "700", "Please enter an integer between 0 and 600."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocFormPrintDlg print(IDD_PRINT_FORM, m_pDoc.get(), "Certificate", FormText(false), Index(), m_records[0],
+                               FORM_PRINT_DISPLAYED_RECORD);
+        CDocFormSaveDlg save(m_pDoc.get(), "Certificate", FormText(false), Index(), m_records[0],
+                             FORM_PRINT_DISPLAYED_RECORD);
+        CDocFormPrintDlg& dialog = c.save ? save : print;
+        HICON icon = nullptr;
+        bool refused = false, stillOpen = false;
+        AfxPushModalAnswer("", [&](CWnd*) {
+            PumpEventsFor(30);
+            dialog.SetDlgItemText(c.control, c.typed);
+            if (c.save)
+                dialog.SetDlgItemText(IDC_FORM_SAVE_FILE_NAME, m_folder.filePath("card.png").toUtf8().constData());
+            AfxPushModalAnswer(c.message, [&](CWnd* box) {
+                refused = true;
+                if (CWnd* picture = box->GetDlgItem(20))
+                    icon = reinterpret_cast<HICON>(picture->SendMessage(STM_GETICON));
+                GrabPicture(*box, std::string("doc-form-range-message-") + c.name);
+                return IDOK;
+            });
+            dialog.OnOK();
+            stillOpen = ::IsWindow(dialog.GetSafeHwnd()) && dialog.IsWindowVisible();
+            return IDCANCEL;
+        });
+        EXPECT_EQ(IDCANCEL, dialog.DoModal());
+        EXPECT_TRUE(refused) << AnsweredTexts();
+        EXPECT_TRUE(stillOpen) << "the dialog waits for a number in range";
+        EXPECT_EQ(icon, ::LoadIcon(nullptr, IDI_EXCLAMATION));
+    }
+}
+
 } // namespace

@@ -18,6 +18,7 @@
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "ui/list_preferences.h"
+#include "ui/ui_globals.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -264,6 +265,67 @@ TEST_F(RefCtrls, SpaceEnterOrALetterOnTheFieldOpensItsListWithoutATitleBar)
         expected.push_back(way.nSelected);
     EXPECT_EQ(selected, expected);
     EXPECT_EQ(titled, std::vector<bool>(std::size(ways), false));
+}
+
+// The list opens at its field, under it, for the sire and for the dam, and stays there
+// when it widens to its names, even while a window manager framing the new window still
+// reports it at the corner of the screen.
+TEST_F(RefCtrls, TheListOpensUnderItsFieldAndWidensThere)
+{
+    AddAnimal(*m_pDoc, "Larkspur Comfrey of Quillfeather Hall and the Meadowsweet Glen", 1);
+    CTestRefDlg dlg(*m_pDoc);
+    std::vector<std::string> misplaced;
+    int opened = 0;
+    AfxPushModalAnswer("Links", [&](CWnd* pDlg) {
+        pDlg->SetWindowPos(nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        PumpEventsFor(30);
+        for (int nId : {kSire, kDam}) {
+            const std::string role = nId == kSire ? "sire" : "dam";
+            CRect rcField;
+            pDlg->GetDlgItem(nId)->GetWindowRect(&rcField);
+            ClickWithTheMouse(pDlg->GetDlgItem(nId));
+            AfxPumpUntilIdle();
+            CRegIndexListWnd* pList = OpenList();
+            if (pList == nullptr)
+                continue;
+            ++opened;
+            auto check = [&](const char* when) {
+                CRect rcList;
+                pList->GetWindowRect(&rcList);
+                // under the field, moved left only as far as the screen's edge asks
+                const int left =
+                    std::max(0, std::min(int(rcField.left), int(GetDesktopWorkArea().right) - rcList.Width()));
+                const QPoint atScreen = QtWidgetFromHwnd(pList->GetSafeHwnd())->window()->pos();
+                if (rcList.left != left || rcList.top != rcField.bottom || atScreen.x() != left ||
+                    atScreen.y() != rcField.bottom)
+                    misplaced.push_back(role + " " + when + ": at " + std::to_string(atScreen.x()) + "," +
+                                        std::to_string(atScreen.y()) + " for a field at " +
+                                        std::to_string(rcField.left) + "," + std::to_string(rcField.bottom) +
+                                        ", the list placed at " + std::to_string(left));
+            };
+            check("opened");
+            CRect rcBefore;
+            pList->GetWindowRect(&rcBefore);
+            // The window system tells of the window at the screen's corner, then a wider row is drawn.
+            QtWidgetFromHwnd(pList->GetSafeHwnd())->window()->move(0, 0);
+            pList->m_cxExtra = 12;
+            pList->SendMessage(WM_USER + 35);
+            AfxPumpUntilIdle();
+            check("widened");
+            CRect rcAfter;
+            pList->GetWindowRect(&rcAfter);
+            EXPECT_EQ(rcAfter.Width(), rcBefore.Width() + 12) << role;
+            if (nId == kDam)
+                KeepPicture(pDlg, "ref-ctrls-dam-list-at-field");
+            pList->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+            AfxPumpUntilIdle();
+        }
+        return IDCANCEL;
+    });
+    dlg.DoModal();
+    EXPECT_EQ(opened, 2);
+    for (const std::string& fault : misplaced)
+        ADD_FAILURE() << fault;
 }
 
 // A link narrower than a name in its list opens a list wide enough to show the name whole.

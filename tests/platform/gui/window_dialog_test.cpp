@@ -487,6 +487,48 @@ TEST_F(DialogTest, MessageBoxIsAnsweredByTheHook)
     EXPECT_EQ(::MessageBox(nullptr, "Done.", "Caption", MB_OK), IDOK);
 }
 
+// A message box of a kind shows that kind's picture beside its text (a range message of a
+// dialog's validation, say), and one without a kind leaves no place for a picture.
+TEST_F(DialogTest, AMessageBoxShowsThePictureOfItsKind)
+{
+    const struct {
+        const char* name;
+        UINT type;
+        LPCTSTR icon;
+    } cases[] = {
+        {"exclamation", MB_ICONEXCLAMATION, IDI_EXCLAMATION},
+        {"question", MB_ICONQUESTION, IDI_QUESTION},
+        {"stop", MB_ICONSTOP, IDI_HAND},
+        {"information", MB_ICONINFORMATION, IDI_ASTERISK},
+        {"plain", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HICON shown = nullptr;
+        int inkBesideText = -1;
+        AfxPushModalAnswer("Please enter an integer between 1 and 99.", [&](CWnd* box) {
+            QApplication::processEvents();
+            if (CWnd* icon = box->GetDlgItem(20))
+                shown = reinterpret_cast<HICON>(icon->SendMessage(STM_GETICON));
+            CRect text(40, 10, 200, 30);
+            if (CWnd* message = box->GetDlgItem(0xFFFF)) {
+                message->GetWindowRect(&text);
+                box->ScreenToClient(&text);
+            }
+            const QImage picture = GrabPicture(*box, std::string("message_box_") + c.name);
+            inkBesideText = InkPixels(picture, QRect(0, text.top, std::max(0, int(text.left) - 2), 32));
+            return IDOK;
+        });
+        EXPECT_EQ(::MessageBox(nullptr, "Please enter an integer between 1 and 99.", "Caption", MB_OK | c.type), IDOK);
+        if (c.icon == nullptr) {
+            EXPECT_EQ(shown, nullptr);
+            continue;
+        }
+        EXPECT_EQ(shown, ::LoadIcon(nullptr, c.icon));
+        EXPECT_GT(inkBesideText, 40) << "the picture is drawn left of the text";
+    }
+}
+
 } // namespace
 
 #include <QApplication>
