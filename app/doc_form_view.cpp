@@ -311,6 +311,21 @@ BOOL CDocFormView::EditSelectedBox()
     return TRUE;
 }
 
+BOOL CDocFormView::PlaceDesignBox(const CString& strName, const CRect& rectPlaced)
+{
+    if (!g_bDocFormDesignMode || !IsDesigning() || !m_wndForm.IsLaidOut())
+        return FALSE;
+    CBox* pBox = m_designCopy.GetBoxByName(strName);
+    const CBox* pLaidOut = m_wndForm.m_form.GetBoxByName(strName);
+    if (pBox == nullptr || pLaidOut == nullptr)
+        return FALSE;
+    TakeSnapshot();
+    if (!CheckDesignChange(pLaidOut->FitRulesToRect(m_wndForm.m_form, rectPlaced, pBox->m_data)))
+        return FALSE;
+    m_wndForm.SelectBox(strName);
+    return TRUE;
+}
+
 // ---- events of the form window
 
 LRESULT CDocFormView::OnFormWndEvent(WPARAM, LPARAM lParam)
@@ -320,8 +335,17 @@ LRESULT CDocFormView::OnFormWndEvent(WPARAM, LPARAM lParam)
         return 0;
     CBox* pDesignBox = g_bDocFormDesignMode && IsDesigning() ? GetSelectedDesignBox() : nullptr;
     switch (pEvent->m_nCode) {
-        case DOCFORM_EVENT_LBUTTON_DOWN:
-            return pDesignBox != nullptr ? pDesignBox->HookButtonDown(CPoint(pEvent->m_x, pEvent->m_y)) : 0;
+        case DOCFORM_EVENT_LBUTTON_DOWN: {
+            if (pDesignBox == nullptr)
+                return 0;
+            if (const int nHooked = pDesignBox->HookButtonDown(CPoint(pEvent->m_x, pEvent->m_y)))
+                return nHooked;
+            // a press on the selected box takes hold of it, to move or size it
+            return pEvent->m_pBox != nullptr && pEvent->m_strBoxName == pDesignBox->m_data.m_strName
+                       ? DOCFORM_ANSWER_TRACK_BOX
+                       : 0;
+        }
+        case DOCFORM_EVENT_BOX_PLACED: return PlaceDesignBox(pEvent->m_strBoxName, pEvent->m_rectPlaced) ? 1 : 0;
         case DOCFORM_EVENT_LBUTTON_UP:
             return pDesignBox != nullptr ? pDesignBox->HookButtonUp(CPoint(pEvent->m_x, pEvent->m_y)) : 0;
         case DOCFORM_EVENT_RBUTTON_DOWN:

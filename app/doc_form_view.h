@@ -53,6 +53,10 @@ public:
     // Runs the selected box's properties sheet on the design copy, then the design
     // check; the box (perhaps renamed) stays selected. TRUE when the edit is kept.
     BOOL EditSelectedBox();
+    // The design copy's box of that name placed where the form window's layout shows it
+    // at the rectangle (layout units): its rules follow, then the design check. TRUE when
+    // the move is kept.
+    BOOL PlaceDesignBox(const CString& strName, const CRect& rectPlaced);
     // The view's own items of a context menu: Box Properties on top while designing.
     void AddContextMenuItems(CMyMenu* pMenu);
     // The record a link text (a pedigree cell's ancestor path) leads to from the shown

@@ -220,9 +220,11 @@ void CEntViewManager::OnFormButton()
         return;
     CRect rectButton;
     m_formButton.GetWindowRect(&rectButton);
+    // The main window owns the menu as it owns its other menus: it measures and draws
+    // the items, answers their letters and knows which commands are available.
     CWnd* pMain = AfxGetMainWnd();
-    const UINT nChosen =
-        UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, rectButton.left, rectButton.bottom, this));
+    const UINT nChosen = UINT(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RETURNCMD, rectButton.left, rectButton.bottom,
+                                                  pMain != nullptr ? pMain : this));
     if (nChosen != 0 && pMain != nullptr)
         pMain->PostMessage(WM_COMMAND, nChosen, 0);
 }

@@ -9,6 +9,7 @@
 #include "render/drawing_utils.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNAMIC(CBox, CCloneableObject)
 
@@ -26,6 +27,47 @@ int ClampCoord(long long value)
 int ClampLength(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, -BOX_MAX_LAYOUT_LENGTH, BOX_MAX_LAYOUT_LENGTH));
+}
+
+// The places of a moved amount: a thousandth of an inch, of a percent.
+const double MOVED_AMOUNT_STEP = 1000.0;
+
+double RoundToStep(double value) { return std::round(value * MOVED_AMOUNT_STEP) / MOVED_AMOUNT_STEP; }
+
+// An amount set to a length in layout units, given as it was given before: inches, a
+// percentage of the printable page, or of the other box's length (inches when that box
+// has no length to take a percentage of).
+void SetSpecToUnits(CBoxPosSpec& spec, long long units, const CBoxLayoutValues& form, BOOL vertical)
+{
+    units = std::max<long long>(0, units);
+    int base = 0;
+    if (spec.m_nHow == BOXPOS_PAGE_PERCENT) {
+        base = vertical ? form.m_nPrintableHeight : form.m_nPrintableWidth;
+    } else if (spec.m_nHow == BOXPOS_BOX_PERCENT) {
+        const CBox* other = form.GetLayoutBox(spec.m_nBoxId);
+        base = other == nullptr ? 0 : vertical ? other->m_cy : other->m_cx;
+    }
+    if (base > 0) {
+        spec.m_percent = CDecimal::FromDouble(RoundToStep(double(units) * 100 / base), spec.m_percent.m_nPlaces);
+        return;
+    }
+    const int unitsPerInch = vertical ? form.m_nUnitsPerInchY : form.m_nUnitsPerInchX;
+    if (unitsPerInch > 0)
+        spec.SetFixed(CDecimal::FromDouble(RoundToStep(double(units) / unitsPerInch), 8));
+}
+
+// An edge's rule after its box moved from [start, end) to [newStart, newEnd): relations
+// measured from a near side follow the start, those measured from a far side the end.
+BOOL MoveEdgeRule(CBoxPosition& position, const CBoxLayoutValues& form, BOOL vertical, long long start, long long end,
+                  long long newStart, long long newEnd)
+{
+    const BOOL fromFar = position.m_nRelation == BOXREL_FROM_FAR_MARGIN || position.m_nRelation == BOXREL_BEFORE_BOX ||
+                         position.m_nRelation == BOXREL_ALIGN_FAR_SIDE;
+    const long long shift = fromFar ? end - newEnd : newStart - start;
+    if (shift == 0)
+        return FALSE;
+    SetSpecToUnits(position.m_spacing, position.m_spacing.Evaluate(form, vertical) + shift, form, vertical);
+    return TRUE;
 }
 
 } // namespace
@@ -55,6 +97,24 @@ void CBox::ClearLayout()
     m_nUnitsPerInchX = m_nUnitsPerInchY = 0;
     m_rect.SetRectEmpty();
     m_frameInsets.SetRectEmpty();
+}
+
+BOOL CBox::FitRulesToRect(const CBoxLayoutValues& form, const CRect& rectNew, CBoxData& rules) const
+{
+    if (m_nLayoutFlags != BOX_LAYOUT_COMPLETE || rectNew.Width() < 1 || rectNew.Height() < 1)
+        return FALSE;
+    BOOL changed = FALSE;
+    if (rectNew.Width() != m_rect.Width()) {
+        SetSpecToUnits(rules.m_width, rectNew.Width(), form, FALSE);
+        changed = TRUE;
+    }
+    if (rectNew.Height() != m_rect.Height()) {
+        SetSpecToUnits(rules.m_height, rectNew.Height(), form, TRUE);
+        changed = TRUE;
+    }
+    changed |= MoveEdgeRule(rules.m_horzPos, form, FALSE, m_rect.left, m_rect.right, rectNew.left, rectNew.right);
+    changed |= MoveEdgeRule(rules.m_vertPos, form, TRUE, m_rect.top, m_rect.bottom, rectNew.top, rectNew.bottom);
+    return changed;
 }
 
 BOOL CBox::SolveStep(CReg* context, const CBoxLayoutValues& form, CDC* dc, UINT stepFlags)

@@ -76,6 +76,12 @@ public:
     // A size in layout units scaled to the current draw; at least 1 each way
     // when the size is positive.
     CSize ScaleSizeToDraw(SIZE size) const;
+    // Changes the rules in `rules` (this box's data or a copy of it) so that the layout
+    // just solved would place the box at the rectangle (layout units) instead of at
+    // m_rect: an edge that moves keeps its relation, its spacing changed by the distance
+    // moved; a length that changes keeps its kind of amount. A spacing or length never
+    // goes below zero. TRUE when a rule changed.
+    BOOL FitRulesToRect(const CBoxLayoutValues& form, const CRect& rectNew, CBoxData& rules) const;
     // Runs the box's properties sheet over copies of its data; TRUE when the
     // box or the database's text styles changed (box_properties.cpp).
     BOOL EditProperties(CForm* form, CReg* reg, DWORD record, CWnd* owner, const char* formName, const char* formText,

@@ -19,6 +19,7 @@
 #include "ui/disable_cmds_in_doc_form_design_mode_cmd.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -29,6 +30,42 @@ constexpr double kZoomFactors[FORM_ZOOM_PAGE_WIDTH] = {10, 5,   4,    3,    2.5,
 int ScaleValue(int nValue, double dScale) { return static_cast<int>(nValue * dScale + 0.5); }
 
 int InchesToPixels(const CDecimal& decInches, int nDpi) { return static_cast<int>(decInches.ToDouble() * nDpi + 0.5); }
+
+// The side of the selection's handles, in screen pixels.
+constexpr int kHandleSize = 7;
+
+// The handles' top-left corners inside a box's rectangle, in the order of the parts
+// BOX_PART_TOP_LEFT to BOX_PART_BOTTOM_RIGHT.
+void HandleCorners(const CRect& rectBox, CPoint corners[8])
+{
+    const int nMidX = (rectBox.left + rectBox.right - kHandleSize) / 2;
+    const int nMidY = (rectBox.top + rectBox.bottom - kHandleSize) / 2;
+    const int nRight = rectBox.right - kHandleSize, nBottom = rectBox.bottom - kHandleSize;
+    corners[0] = {rectBox.left, rectBox.top};
+    corners[1] = {nMidX, rectBox.top};
+    corners[2] = {nRight, rectBox.top};
+    corners[3] = {rectBox.left, nMidY};
+    corners[4] = {nRight, nMidY};
+    corners[5] = {rectBox.left, nBottom};
+    corners[6] = {nMidX, nBottom};
+    corners[7] = {nRight, nBottom};
+}
+
+// The cursors over the parts of the selected box.
+UINT PartCursor(int nPart)
+{
+    switch (nPart) {
+        case BOX_PART_TOP_LEFT:
+        case BOX_PART_BOTTOM_RIGHT: return 32642; // the north-west to south-east arrows
+        case BOX_PART_TOP_RIGHT:
+        case BOX_PART_BOTTOM_LEFT: return 32643; // north-east to south-west
+        case BOX_PART_LEFT:
+        case BOX_PART_RIGHT: return 32644; // west to east
+        case BOX_PART_TOP:
+        case BOX_PART_BOTTOM: return 32645; // north to south
+        default: return 32646;              // the four arrows of a move
+    }
+}
 
 } // namespace
 
@@ -497,7 +534,7 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
         pBox->DrawBackgroundAndFrame(m_pRegister, pDC, 0, 0, rectBox, rectClip, nDrawFlags, m_nRecord, pBox->m_rect);
         if (!m_strSelectedBox.IsEmpty() && pBox->m_data.m_strName == m_strSelectedBox) {
             // the selection: a hatched border with handles, inside the box's edge
-            const int nHandle = 7;
+            const int nHandle = kHandleSize;
             CBrush hatch;
             hatch.CreateHatchBrush(HS_BDIAGONAL, RGB(255, 255, 0));
             const COLORREF crOldBack = pDC->SetBkColor(RGB(0, 0, 255));
@@ -513,16 +550,8 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
                 if (rectPart.IntersectRect(&rectEdge, &rectClip))
                     pDC->FillRect(&rectPart, &hatch);
             }
-            const int nMidX = (rectBox.left + rectBox.right - nHandle) / 2;
-            const int nMidY = (rectBox.top + rectBox.bottom - nHandle) / 2;
-            const CPoint handles[8] = {{rectBox.left, rectBox.top},
-                                       {nMidX, rectBox.top},
-                                       {rectBox.right - nHandle, rectBox.top},
-                                       {rectBox.left, nMidY},
-                                       {rectBox.right - nHandle, nMidY},
-                                       {rectBox.left, rectBox.bottom - nHandle},
-                                       {nMidX, rectBox.bottom - nHandle},
-                                       {rectBox.right - nHandle, rectBox.bottom - nHandle}};
+            CPoint handles[8];
+            HandleCorners(rectBox, handles);
             for (const CPoint& handle : handles) {
                 CRect rectHandle(handle.x, handle.y, handle.x + nHandle, handle.y + nHandle);
                 CRect rectPart;
@@ -534,6 +563,21 @@ void CDocFormWnd::PaintPage(CDC* pDC, int nPage, const CRect& rectArea, BOOL bLa
         }
     }
     m_form.DrawPageBorder(pDC, rectContent, rectMeet);
+    if (m_bDragging && m_nDragKind >= BOX_PART_BODY) {
+        // where the dragged box goes: a dotted outline
+        CRect rectTrack(m_rectTrack);
+        rectTrack.OffsetRect(-ptScroll.x, -ptScroll.y);
+        CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+        CPen* pOldPen = pDC->SelectObject(&pen);
+        CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+        const COLORREF crOldBack = pDC->SetBkColor(RGB(255, 255, 255));
+        const int nOldMode = pDC->SetBkMode(OPAQUE);
+        pDC->Rectangle(&rectTrack);
+        pDC->SetBkMode(nOldMode);
+        pDC->SetBkColor(crOldBack);
+        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(pOldPen);
+    }
 }
 
 void CDocFormWnd::DrawWatermark(CDC* pDC, const CRect& rectPaper, const CRect& rectContent, const CRect& rectArea)
@@ -623,6 +667,156 @@ void CDocFormWnd::InvalidateBox(const CBox* pBox)
     }
 }
 
+CRect CDocFormWnd::GetBoxDocRect(const CBox* pBox) const
+{
+    if (pBox == nullptr || !m_form.m_bLaidOut || !m_bZoomValid || m_sizeScreenContent.cy <= 0)
+        return CRect();
+    CRect rectBox = FormToScreen(pBox->m_rect);
+    const int nPage = std::clamp(rectBox.top / m_sizeScreenContent.cy, 0, GetPageCount() - 1);
+    const CRect rectContent = GetContentRect(nPage);
+    rectBox.OffsetRect(rectContent.left, rectContent.top - nPage * m_sizeScreenContent.cy);
+    return rectBox;
+}
+
+int CDocFormWnd::HitTestSelectedBox(CPoint ptDoc) const
+{
+    if (m_nMode != FORM_MODE_DESIGN || m_strSelectedBox.IsEmpty())
+        return BOX_PART_NONE;
+    const CRect rectBox = GetBoxDocRect(m_form.GetBoxByName(m_strSelectedBox));
+    if (rectBox.IsRectEmpty() || !rectBox.PtInRect(ptDoc))
+        return BOX_PART_NONE;
+    // the handles, where the box is large enough to hold them apart
+    if (rectBox.Width() >= 3 * kHandleSize && rectBox.Height() >= 3 * kHandleSize) {
+        CPoint handles[8];
+        HandleCorners(rectBox, handles);
+        for (int i = 0; i < 8; ++i)
+            if (CRect(handles[i], CSize(kHandleSize, kHandleSize)).PtInRect(ptDoc))
+                return BOX_PART_TOP_LEFT + i;
+    }
+    return BOX_PART_BODY;
+}
+
+CRect CDocFormWnd::MovePart(const CRect& rect, int nPart, int dx, int dy, int nLeast)
+{
+    CRect moved(rect);
+    const bool bLeft = nPart == BOX_PART_TOP_LEFT || nPart == BOX_PART_LEFT || nPart == BOX_PART_BOTTOM_LEFT;
+    const bool bRight = nPart == BOX_PART_TOP_RIGHT || nPart == BOX_PART_RIGHT || nPart == BOX_PART_BOTTOM_RIGHT;
+    const bool bTop = nPart == BOX_PART_TOP_LEFT || nPart == BOX_PART_TOP || nPart == BOX_PART_TOP_RIGHT;
+    const bool bBottom = nPart == BOX_PART_BOTTOM_LEFT || nPart == BOX_PART_BOTTOM || nPart == BOX_PART_BOTTOM_RIGHT;
+    if (nPart == BOX_PART_BODY) {
+        moved.OffsetRect(dx, dy);
+        return moved;
+    }
+    // a side stops short of the opposite one
+    if (bLeft)
+        moved.left = std::min(rect.left + dx, rect.right - nLeast);
+    if (bRight)
+        moved.right = std::max(rect.right + dx, rect.left + nLeast);
+    if (bTop)
+        moved.top = std::min(rect.top + dy, rect.bottom - nLeast);
+    if (bBottom)
+        moved.bottom = std::max(rect.bottom + dy, rect.top + nLeast);
+    return moved;
+}
+
+BOOL CDocFormWnd::PlaceSelectedBox(int nPart, int dx, int dy)
+{
+    CBox* pBox = m_form.GetBoxByName(m_strSelectedBox);
+    if (m_nMode != FORM_MODE_DESIGN || pBox == nullptr || !m_form.m_bLaidOut || nPart < BOX_PART_BODY ||
+        (dx == 0 && dy == 0))
+        return FALSE;
+    CWnd* pParent = GetParent();
+    if (pParent == nullptr)
+        return FALSE;
+    CDocFormWndEvent event;
+    event.m_nCode = DOCFORM_EVENT_BOX_PLACED;
+    event.m_pBox = pBox;
+    event.m_strBoxName = m_strSelectedBox;
+    event.m_pWnd = this;
+    const CPoint ptScroll = GetWindowScrollPos();
+    event.m_nScrollX = ptScroll.x;
+    event.m_nScrollY = ptScroll.y;
+    event.m_rectPlaced = MovePart(pBox->m_rect, nPart, dx, dy, 1);
+    if (event.m_rectPlaced == pBox->m_rect)
+        return FALSE;
+    return pParent->SendMessage(WM_DOCFORMWND_EVENT, 0, reinterpret_cast<LPARAM>(&event)) != 0;
+}
+
+BOOL CDocFormWnd::BeginBoxDrag(UINT nFlags, CPoint point)
+{
+    const CPoint ptScroll = GetWindowScrollPos();
+    const int nPart = HitTestSelectedBox(point + ptScroll);
+    if (nPart == BOX_PART_NONE || m_bDragging)
+        return FALSE;
+    SetFocus();
+    SetCapture();
+    m_nDragKind = nPart;
+    m_ptDragStart = point;
+    m_ptDragLast = point;
+    m_bDragging = TRUE;
+    m_rectTrackStart = GetBoxDocRect(m_form.GetBoxByName(m_strSelectedBox));
+    m_rectTrack = m_rectTrackStart;
+    ::SetCursor(LoadScrollCursor(PartCursor(nPart)));
+    (void)nFlags;
+    return TRUE;
+}
+
+void CDocFormWnd::InvalidateTrack()
+{
+    CRect rect(m_rectTrack);
+    rect.OffsetRect(-GetWindowScrollPos());
+    rect.InflateRect(2, 2);
+    InvalidateRect(&rect, FALSE);
+}
+
+void CDocFormWnd::OnDrag(UINT nFlags, int x, int y, int xLast, int yLast)
+{
+    if (m_nDragKind < BOX_PART_BODY) {
+        CFormWnd::OnDrag(nFlags, x, y, xLast, yLast);
+        return;
+    }
+    InvalidateTrack();
+    m_rectTrack = MovePart(m_rectTrackStart, m_nDragKind, x - m_ptDragStart.x, y - m_ptDragStart.y, 4);
+    InvalidateTrack();
+    UpdateWindow();
+}
+
+void CDocFormWnd::OnEndDrag(UINT nFlags, int x, int y)
+{
+    if (m_nDragKind < BOX_PART_BODY) {
+        CFormWnd::OnEndDrag(nFlags, x, y);
+        return;
+    }
+    InvalidateTrack();
+    const int nPart = m_nDragKind;
+    m_nDragKind = -1;
+    int dx = x - m_ptDragStart.x, dy = y - m_ptDragStart.y;
+    // a click, or a hand that shook, moves nothing
+    if (std::abs(dx) < ::GetSystemMetrics(SM_CXDRAG) && std::abs(dy) < ::GetSystemMetrics(SM_CYDRAG))
+        return;
+    if (m_sizeScreenContent.cx <= 0 || m_sizeScreenContent.cy <= 0)
+        return;
+    // from the screen's pixels to the form's layout units
+    const CRect rectScreen = MovePart(m_rectTrackStart, nPart, dx, dy, 4);
+    dx = MulDiv(nPart == BOX_PART_RIGHT || nPart == BOX_PART_TOP_RIGHT || nPart == BOX_PART_BOTTOM_RIGHT
+                    ? rectScreen.right - m_rectTrackStart.right
+                    : rectScreen.left - m_rectTrackStart.left,
+                m_sizeContent.cx, m_sizeScreenContent.cx);
+    dy = MulDiv(nPart == BOX_PART_BOTTOM || nPart == BOX_PART_BOTTOM_LEFT || nPart == BOX_PART_BOTTOM_RIGHT
+                    ? rectScreen.bottom - m_rectTrackStart.bottom
+                    : rectScreen.top - m_rectTrackStart.top,
+                m_sizeContent.cy, m_sizeScreenContent.cy);
+    PlaceSelectedBox(nPart, dx, dy);
+}
+
+void CDocFormWnd::OnCancelDrag()
+{
+    if (m_nDragKind >= BOX_PART_BODY)
+        InvalidateTrack();
+    m_nDragKind = -1;
+    CFormWnd::OnCancelDrag();
+}
+
 BOOL CDocFormWnd::SelectBox(LPCTSTR pszName)
 {
     const CString strName = pszName != nullptr ? pszName : "";
@@ -675,7 +869,10 @@ void CDocFormWnd::SelectHitBox(CPoint point, UINT nFlags)
 void CDocFormWnd::OnLButtonDown(UINT nFlags, CPoint point)
 {
     SelectHitBox(point, nFlags);
-    if (SendEvent(DOCFORM_EVENT_LBUTTON_DOWN, nFlags, point) == 0)
+    const LRESULT nAnswer = SendEvent(DOCFORM_EVENT_LBUTTON_DOWN, nFlags, point);
+    if (nAnswer == DOCFORM_ANSWER_TRACK_BOX && BeginBoxDrag(nFlags, point))
+        return;
+    if (nAnswer == 0)
         CFormWnd::OnLButtonDown(nFlags, point);
     else
         SetFocus();
@@ -719,6 +916,20 @@ UINT CDocFormWnd::OnGetDlgCode()
 
 void CDocFormWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // in design the arrow keys move the selected box a pixel of the screen at a time (ten
+    // with Ctrl); with Shift they size it, moving its right or bottom side
+    const bool bArrow = nChar == VK_LEFT || nChar == VK_RIGHT || nChar == VK_UP || nChar == VK_DOWN;
+    if (bArrow && m_nMode == FORM_MODE_DESIGN && m_form.GetBoxByName(m_strSelectedBox) != nullptr &&
+        m_sizeScreenContent.cx > 0 && m_sizeScreenContent.cy > 0) {
+        const int nPixels = ::GetKeyState(VK_CONTROL) < 0 ? 10 : 1;
+        const int nStepX = std::max(1, MulDiv(nPixels, m_sizeContent.cx, m_sizeScreenContent.cx));
+        const int nStepY = std::max(1, MulDiv(nPixels, m_sizeContent.cy, m_sizeScreenContent.cy));
+        const int dx = nChar == VK_LEFT ? -nStepX : nChar == VK_RIGHT ? nStepX : 0;
+        const int dy = nChar == VK_UP ? -nStepY : nChar == VK_DOWN ? nStepY : 0;
+        const BOOL bSize = ::GetKeyState(VK_SHIFT) < 0;
+        PlaceSelectedBox(bSize ? (dx != 0 ? BOX_PART_RIGHT : BOX_PART_BOTTOM) : BOX_PART_BODY, dx, dy);
+        return;
+    }
     int nIndex = -1;
     if (nChar == VK_TAB && !m_strSelectedBox.IsEmpty() && m_form.GetBoxByName(m_strSelectedBox, &nIndex) != nullptr) {
         const int nCount = m_form.GetBoxCount();
@@ -774,6 +985,9 @@ UINT CDocFormWnd::HitTestToCode(int x, int y, UINT nFlags)
     CString strLink, strSecond;
     int nHitCode = 0;
     const CPoint ptScroll = GetWindowScrollPos();
+    const int nPart = HitTestSelectedBox(CPoint(x, y) + ptScroll);
+    if (nPart != BOX_PART_NONE)
+        return PartCursor(nPart);
     HitTest(x + ptScroll.x, y + ptScroll.y, nFlags, strLink, strSecond, nHitCode);
     if (nHitCode == BOX_HIT_LINK_CELL) {
         if (SendEvent(DOCFORM_EVENT_LINK_QUERY, nFlags, CPoint(x, y)) != 0)

@@ -50,6 +50,28 @@ enum : int {
     DOCFORM_EVENT_CONTEXT_MENU = 6,
     DOCFORM_EVENT_LINK_QUERY = 7, // the pointer rests on a link cell: does it lead somewhere?
     DOCFORM_EVENT_DELETE = 8,
+    // In design, the selected box was dragged or nudged: m_rectPlaced is where it goes
+    // (layout units of the window's form); the parent answers whether it moved it.
+    DOCFORM_EVENT_BOX_PLACED = 9,
+};
+
+// The parent's answer to a left button press on the selected box in design: the window
+// moves or sizes the box with the mouse instead of dragging the form.
+#define DOCFORM_ANSWER_TRACK_BOX 2
+
+// What a press on the selected box in design takes hold of: the box, or one of its
+// eight handles (corners and the middles of the sides).
+enum : int {
+    BOX_PART_NONE = -1,
+    BOX_PART_BODY = 0,
+    BOX_PART_TOP_LEFT,
+    BOX_PART_TOP,
+    BOX_PART_TOP_RIGHT,
+    BOX_PART_LEFT,
+    BOX_PART_RIGHT,
+    BOX_PART_BOTTOM_LEFT,
+    BOX_PART_BOTTOM,
+    BOX_PART_BOTTOM_RIGHT,
 };
 
 // A box's hit code for a link cell of a pedigree chart, and the cursor shown over a link
@@ -67,6 +89,7 @@ struct CDocFormWndEvent {
     CString m_strSecond;
     CDocFormWnd* m_pWnd = nullptr;
     int m_nScrollX = 0, m_nScrollY = 0;
+    CRect m_rectPlaced; // DOCFORM_EVENT_BOX_PLACED only
 };
 
 // The bar's option box: the choices of the output option the form offers (the pedigree
@@ -109,6 +132,14 @@ public:
     int GetZoom() const { return m_nZoom; }
     BOOL SelectBox(LPCTSTR pszName);
     void ClearSelection() { SelectBox(""); }
+    // A box's rectangle on the first page where it shows, in document coordinates (client
+    // plus scroll position); empty when the form is not laid out.
+    CRect GetBoxDocRect(const CBox* pBox) const;
+    // The part of the selected box at a point in document coordinates, in design only.
+    int HitTestSelectedBox(CPoint ptDoc) const;
+    // The selected box moved (or sized) by a distance in layout units: reported to the
+    // parent as DOCFORM_EVENT_BOX_PLACED. FALSE when nothing was reported.
+    BOOL PlaceSelectedBox(int nPart, int dx, int dy);
     // The box at a point in document coordinates (client plus scroll position).
     CBox* HitTest(int x, int y, UINT nKeyState, CString& strLink, CString& strSecond, int& nHitCode);
     int GetPageCount() const;
@@ -144,6 +175,9 @@ public:
     void OnDraw(CDC* pDC) override;
     UINT HitTestToCode(int x, int y, UINT nFlags) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    void OnDrag(UINT nFlags, int x, int y, int xLast, int yLast) override;
+    void OnEndDrag(UINT nFlags, int x, int y) override;
+    void OnCancelDrag() override;
 
     int m_nDefaultZoom;
     int m_nZoom;
@@ -171,12 +205,21 @@ public:
     CWnd* m_pOptionLabel;
     CDocFormWndOptionCombo* m_pOptionControl;
     BOOL m_bOptionUpdateGuard; // set while the window itself fills or selects the option box
+    // While the selected box is dragged: where it started and where it is now, in
+    // document coordinates (m_nDragKind holds the part taken hold of).
+    CRect m_rectTrackStart;
+    CRect m_rectTrack;
 
 protected:
     // Hit-tests the client point and sends the event; answers the parent's result.
     LRESULT SendEvent(int nCode, UINT nFlags, CPoint point, BOOL bHitTest = TRUE);
     // With a selection, the hit box becomes the selected one.
     void SelectHitBox(CPoint point, UINT nFlags);
+    // Takes hold of the selected box under the point (client coordinates) for a drag.
+    BOOL BeginBoxDrag(UINT nFlags, CPoint point);
+    // The dragged rectangle moved from its start by a distance, as the part takes it.
+    static CRect MovePart(const CRect& rect, int nPart, int dx, int dy, int nLeast);
+    void InvalidateTrack();
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);

@@ -1,6 +1,7 @@
 #include "forms/form_hierarchy.h"
 
 #include "forms/doc_form_map_mgr.h"
+#include "forms/form_template.h"
 #include "foundation/term_expansion.h"
 #include "storage/reg.h"
 #include "ui/my_menu.h"
@@ -22,8 +23,32 @@ const char kReminderText[] =
     "change the printer setup.\n\nText forms do not support Design Mode but you can ~customise~ their contents, again "
     "by using the 'Form Properties' option on the Form menu.\n\n";
 
-// The names of the one form kind the program has.
-const char kDocumentFormsPlural[] = "Document Forms";
+// The reminder of a group, when the catalogue knows the group's name.
+CFormHierarchyNewFormReminderNode* MakeReminder(const CString& strGroup, const CFormTemplateCatalogue& catalogue,
+                                                int nFormKind, UINT nCommandId)
+{
+    for (const CFormTypeInfo& type : catalogue.m_types) {
+        if (type.m_strKey != strGroup)
+            continue;
+        if (type.m_strPlural.IsEmpty())
+            return nullptr;
+        CString strLower = type.m_strPlural;
+        strLower.MakeLower();
+        CString strText = type.m_strHelpText;
+        if (!strText.IsEmpty())
+            strText += "\n\n";
+        CString strGeneral;
+        strGeneral.Format(kReminderText, LPCTSTR(strLower), LPCTSTR(strLower));
+        strText += strGeneral;
+        return new CFormHierarchyNewFormReminderNode(type.m_strKey, type.m_strPlural, nFormKind,
+                                                     ExpandTermsText(strText), nCommandId);
+    }
+    for (const CFurtherFormKindInfo& kind : catalogue.m_furtherKinds)
+        if (kind.m_strKey == strGroup || kind.m_strPlural == strGroup)
+            return new CFormHierarchyNewFormReminderNode(kind.m_strKey, kind.m_strPlural, nFormKind,
+                                                         ExpandTermsText(kind.m_strHelpText), nCommandId);
+    return nullptr;
+}
 
 } // namespace
 
@@ -34,9 +59,11 @@ CFormHierarchyLeafNode::CFormHierarchyLeafNode(LPCTSTR pszName, int nFormKind, i
       m_nValue(nImageIndex)
 {}
 
-CFormHierarchyNewFormReminderNode::CFormHierarchyNewFormReminderNode(LPCTSTR pszPluralName, int nFormKind,
-                                                                     LPCTSTR pszHelpText, UINT nCommandId)
-    : CHierarchyLeafNode(pszPluralName, -1, nCommandId), m_nFormKind(nFormKind), m_strHelpText(pszHelpText)
+CFormHierarchyNewFormReminderNode::CFormHierarchyNewFormReminderNode(LPCTSTR pszKey, LPCTSTR pszPluralName,
+                                                                     int nFormKind, LPCTSTR pszHelpText,
+                                                                     UINT nCommandId)
+    : CHierarchyLeafNode(pszPluralName, -1, nCommandId), m_strKey(pszKey), m_nFormKind(nFormKind),
+      m_strHelpText(pszHelpText)
 {}
 
 int CFormHierarchyNewFormReminderNode::AppendToMenu(CMyMenu* menu, int position, UINT flags)
@@ -65,6 +92,7 @@ UINT CFormHierarchy::NextCommandId() const { return UINT(m_nFirstNumber) + UINT(
 
 void CFormHierarchy::AddForms(const CFormMapMgr& forms, int nFormKind)
 {
+    m_nFormKind = nFormKind;
     const CNamedStringMap& texts = forms.GetTexts();
     for (POSITION pos = texts.GetStartPosition(); pos != nullptr;) {
         CString strName, strText;
@@ -77,20 +105,25 @@ void CFormHierarchy::AddForms(const CFormMapMgr& forms, int nFormKind)
     }
 }
 
+void CFormHierarchy::BuildTree(const CFormTemplateCatalogue& catalogue)
+{
+    GroupHierarchyOnce(*this);
+    if (m_pRoot == nullptr)
+        return;
+    // the groups as grouped, before any reminder joins them
+    const std::vector<CHierarchyNode*> groups = m_pRoot->m_children;
+    for (CHierarchyNode* pGroup : groups) {
+        if (pGroup->m_bLeaf || NextCommandId() > ID_FORM_TREE_LAST)
+            continue;
+        if (CFormHierarchyNewFormReminderNode* pReminder =
+                MakeReminder(pGroup->m_strText, catalogue, m_nFormKind, NextCommandId()))
+            AddHierarchyNode(*this, pReminder, pGroup);
+    }
+}
+
 void CFormHierarchy::BuildTree(const CEntConfig* pConfig)
 {
-    (void)pConfig; // one form kind, whose names are the program's own
-    GroupHierarchyOnce(*this);
-    if (NextCommandId() > ID_FORM_TREE_LAST)
-        return;
-    CString strPlural = kDocumentFormsPlural;
-    CString strLower = strPlural;
-    strLower.MakeLower();
-    CString strText;
-    strText.Format(kReminderText, LPCTSTR(strLower), LPCTSTR(strLower));
-    // after the grouping, so that the reminder closes the list
-    AddHierarchyNode(
-        *this, new CFormHierarchyNewFormReminderNode(strPlural, 0, ExpandTermsText(strText), NextCommandId()), nullptr);
+    BuildTree(MakeFormTemplateCatalogue(pConfig, m_nFormKind));
 }
 
 void CFormHierarchy::MarkFormInUse(int nFormKind, LPCTSTR pszName)
@@ -138,6 +171,19 @@ int CFormHierarchy::InsertIntoMenu(CMyMenu* pMenu, UINT nBeforeId)
 CFormHierarchy* GetRegisterFormHierarchy(CReg* pReg)
 {
     return pReg != nullptr ? dynamic_cast<CFormHierarchy*>(pReg->GetFormHierarchy()) : nullptr;
+}
+
+CFormTemplateCatalogue MakeFormTemplateCatalogue(const CEntConfig* pConfig, int nFormKind)
+{
+    CFormTemplateCatalogue catalogue;
+    CPtrArray templates;
+    GetFormTemplates(pConfig, nFormKind, templates);
+    for (INT_PTR i = 0; i < templates.GetSize(); ++i) {
+        const auto* pTemplate = static_cast<const CFormTemplate*>(templates[i]);
+        catalogue.m_types.push_back(CFormTypeInfo{pTemplate->m_strName, pTemplate->m_strObjectWord,
+                                                  pTemplate->m_strPluralWord, pTemplate->m_strFurtherText});
+    }
+    return catalogue;
 }
 
 CHierarchy* CreateRegisterFormHierarchy(CReg* pReg)

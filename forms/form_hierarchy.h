@@ -1,10 +1,14 @@
 // CFormHierarchy: a register's tree of forms as the record display's forms menu and the
-// Form menu show it - one leaf per form (grouped at " - "), each with a command id of its
-// own, and a "How To Add New %s..." reminder per form kind that explains how forms are
-// added. The register keeps one (CReg::GetFormHierarchy) and builds it on first use.
+// Form menu show it - one leaf per form, grouped at " - " into one group per form type
+// ("Pedigree - ..." under "Pedigree"), each with a command id of its own, and in every
+// group of a known type a "How To Add New %s..." reminder that explains how forms of
+// that type are added. The register keeps one (CReg::GetFormHierarchy) and builds it on
+// first use.
 #pragma once
 
 #include "ui/hierarchy_node.h"
+
+#include <vector>
 
 class CEntConfig;
 class CFormMapMgr;
@@ -32,15 +36,40 @@ public:
 
 class CFormHierarchyNewFormReminderNode : public CHierarchyLeafNode {
 public:
-    CFormHierarchyNewFormReminderNode(LPCTSTR pszPluralName, int nFormKind, LPCTSTR pszHelpText, UINT nCommandId);
+    CFormHierarchyNewFormReminderNode(LPCTSTR pszKey, LPCTSTR pszPluralName, int nFormKind, LPCTSTR pszHelpText,
+                                      UINT nCommandId);
     BOOL IsLeaf() const override { return FALSE; }
     void InsertIntoTree(CTreeCtrl*, HTREEITEM) override {}
     // A separator, then "How To Add New %s..." at the anchor; 2, or -1 without the anchor.
     int AppendToMenu(CMyMenu* menu, int position, UINT flags) override;
 
+    CString m_strKey; // the form type it explains
     int m_nFormKind;
     CString m_strHelpText;
 };
+
+// What the reminders are made from: the form types (each a template: its name as the
+// key, its singular and plural names and its help text) and further kinds of forms
+// known by a key or a plural name.
+struct CFormTypeInfo {
+    CString m_strKey;
+    CString m_strSingular;
+    CString m_strPlural;
+    CString m_strHelpText;
+};
+struct CFurtherFormKindInfo {
+    CString m_strKey;
+    CString m_strPlural;
+    CString m_strHelpText;
+};
+struct CFormTemplateCatalogue {
+    std::vector<CFormTypeInfo> m_types;
+    std::vector<CFurtherFormKindInfo> m_furtherKinds;
+};
+
+// The templates of a form kind of the dictionary as the tree's catalogue; empty
+// without a dictionary.
+CFormTemplateCatalogue MakeFormTemplateCatalogue(const CEntConfig* pConfig, int nFormKind = 0);
 
 class CFormHierarchy : public CHierarchy {
 public:
@@ -48,8 +77,11 @@ public:
 
     // A leaf per form of the collection (kind 0: document forms), with its image index.
     void AddForms(const CFormMapMgr& forms, int nFormKind = 0);
-    // Groups the leaves once and adds the reminder of each form kind met (document forms
-    // also without any), its help text in the program's terms.
+    // Groups the leaves once, then gives every group whose name is a form type of the
+    // catalogue (or one of its further kinds) a reminder at its end, its help text in
+    // the program's terms.
+    void BuildTree(const CFormTemplateCatalogue& catalogue);
+    // The same with the templates of the dictionary.
     void BuildTree(const CEntConfig* pConfig);
     // Checks the leaf of that kind and name, and no other.
     void MarkFormInUse(int nFormKind, LPCTSTR pszName);
@@ -62,6 +94,8 @@ public:
     int InsertIntoMenu(CMyMenu* pMenu, UINT nBeforeId);
 
     UINT NextCommandId() const;
+
+    int m_nFormKind = 0; // of the forms added
 };
 
 // The register's tree as the forms layer made it; null when it holds none.

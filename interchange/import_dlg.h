@@ -10,7 +10,9 @@
 // each record, matches it against the register, adds, merges, skips or queues it, and
 // links the queued records at the end of the pass. A run that is cancelled or fails
 // takes every change back (the period is reverted), so nothing half-imported remains;
-// a completed run commits the period and leaves the database modified.
+// a completed run commits the period and leaves the database modified. (A format whose
+// source is damaged after whole records may end the pass there instead, as at the end
+// of its records, so that those records are kept.)
 //
 // What a run finds wrong is gathered in one errors and warnings list, shown when the run
 // ends: the format's own findings (records it could not read, characters it replaced)

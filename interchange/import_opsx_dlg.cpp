@@ -5,6 +5,7 @@
 #include "fields/field_val.h"
 #include "foundation/file_kinds.h"
 #include "foundation/locale_info.h"
+#include "foundation/number_text.h"
 #include "interchange/import_ids.h"
 #include "interchange/opsx_address_composer.h"
 #include "interchange/opsx_ids.h"
@@ -24,7 +25,8 @@ constexpr int kImportOptionText = 2;
 } // namespace
 
 CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent)
-    : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_nRecordsReadAhead(COpsxReadAhead::DEFAULT_CAPACITY), m_pKnDoc(pDoc)
+    : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_nRecordsReadAhead(COpsxReadAhead::DEFAULT_CAPACITY),
+      m_nRecordsRead(0), m_pKnDoc(pDoc)
 {
     m_pOptions = &m_options;
     m_nRegisterIndex = 1;
@@ -58,6 +60,7 @@ void CImportOPSXDlg::CopyOptions(CImportOptions& destination, const CImportOptio
 CString CImportOPSXDlg::OpenSource(LPCTSTR pszFileName)
 {
     m_strLastError.Empty();
+    m_nRecordsRead = 0;
     m_pReadAhead.reset();
     // The options were taken over as the run started; the reading, on a thread of its
     // own, composes addresses with a copy of them.
@@ -85,12 +88,21 @@ BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
     const COpsxReader::EResult nResult = m_pReadAhead->ReadNext(strError);
     if (nResult == COpsxReader::READ_ERROR) {
         m_strLastError = strError;
-        ShowWarning(nullptr, 0, "%s", strError.GetString());
-        bError = TRUE;
+        if (m_nRecordsRead > 0) {
+            // The records read before the damage are whole: they stay, as those of a file
+            // cut short do, and the pass ends as at the end of the file.
+            m_strLastError +=
+                "\n\n" + FormatCountWithNoun(0, "%s record read before the error is kept.",
+                                             "%s records read before the error are kept.", m_nRecordsRead);
+        } else {
+            bError = TRUE;
+        }
+        ShowWarning(nullptr, 0, "%s", m_strLastError.GetString());
         return FALSE;
     }
     if (nResult != COpsxReader::READ_RECORD)
         return FALSE;
+    ++m_nRecordsRead;
     std::unique_ptr<CImportOPSXCachedRecord> pRecord = m_pReadAhead->TakeRecord();
     CReg* pRegister = m_pReadAhead->GetRegister(*pRecord);
     // The record read is dropped here: its values are handed over, not copied.

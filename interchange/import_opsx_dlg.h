@@ -3,6 +3,10 @@
 // on a thread of its own (COpsxReadAhead), and hands each record read to the engine, in
 // the order of the file; the run, the clashes and the links are the engine's. The
 // imported contacts' addresses are composed under the run's choices (COpsxAddressComposer).
+// A reading error after some records (malformed or damaged XML, nesting too deep) keeps
+// the records read before it: the pass ends there as at the end of the file, and the
+// message says how many were read. An error before the first record (a file that is not
+// OPSX, an unsupported version) keeps nothing, as a failed run does.
 //
 // CImportOPSXOptionsDlg: "Import From Kennora Options" (contacts table, the engine's two
 // choices, the default country and whether the country is always in the address).
@@ -36,6 +40,8 @@ public:
     CString m_strLastError;
     // Records read ahead of the engine at most; 0 reads each as the engine asks for it.
     size_t m_nRecordsReadAhead;
+    // Records handed to the engine since the source was opened.
+    int m_nRecordsRead;
 
 private:
     CKnDoc* m_pKnDoc;

@@ -55,6 +55,9 @@ HCURSOR CScrollWnd::LoadScrollCursor(UINT nId)
         return ::LoadCursor(nullptr, IDC_SIZEALL);
     if (nId == 0)
         return ::LoadCursor(nullptr, IDC_ARROW);
+    // the system's own cursors (the arrows of moving and sizing)
+    if (nId >= 32512)
+        return ::LoadCursor(nullptr, MAKEINTRESOURCE(nId));
     return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nId));
 }
 

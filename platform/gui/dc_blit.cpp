@@ -136,6 +136,16 @@ int Span(int from, int to)
 
 QRect DeviceRect(DcImpl* dc, int x, int y, int w, int h) { return dc->LpToDpRect(x, y, FarEdge(x, w), FarEdge(y, h)); }
 
+// The device rectangle a picture is drawn into, its corners on whole pixels
+// within the reach of device coordinates; a negative extent gives a negative
+// width or height (the picture is mirrored).
+QRectF DeviceTarget(DcImpl* dc, int x, int y, int w, int h)
+{
+    const QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
+    return WithinReach(QPointF(std::round(d0.x()), std::round(d0.y())),
+                       QPointF(std::round(d1.x()), std::round(d1.y())));
+}
+
 } // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
@@ -160,15 +170,12 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     QRect srcDev(QPoint(std::min(s0.x(), s1.x()), std::min(s0.y(), s1.y())),
                  QSize(Span(s0.x(), s1.x()), Span(s0.y(), s1.y())));
     bool flipX = (s1.x() < s0.x()), flipY = (s1.y() < s0.y());
-    QPointF d0 = dst->LpToDpF(x, y), d1 = dst->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
-    d0 = QPointF(std::round(d0.x()), std::round(d0.y()));
-    d1 = QPointF(std::round(d1.x()), std::round(d1.y()));
     QImage img = SourcePixels(src, srcDev, dst);
     if (img.isNull())
         return FALSE;
     if (flipX || flipY)
         img = img.mirrored(flipX, flipY);
-    QRectF target(d0, d1);
+    QRectF target = DeviceTarget(dst, x, y, w, h);
     PutImage(dst, target, img, rop, dst->st.stretchMode == HALFTONE);
     return TRUE;
 }
@@ -353,6 +360,9 @@ int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int
         header.biHeight == 0 || header.biHeight == INT32_MIN || w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
         return -1;
     const int rows = header.biHeight < 0 ? -header.biHeight : header.biHeight;
+    // No bitmap is wider or higher (a row's bytes must fit an int).
+    if (header.biWidth > 32767 || rows > 32767)
+        return -1;
     const LONG rowBytes = DibRowBytes(header.biWidth, header.biBitCount);
     if (bitsSize < static_cast<size_t>(rowBytes) * static_cast<size_t>(rows))
         return -1;
@@ -363,10 +373,7 @@ int DrawPlainDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int
     QPainter* painter = dc->Begin();
     if (source.isEmpty() || painter == nullptr)
         return 0;
-    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
-    QRectF target =
-        QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
-            .normalized();
+    const QRectF target = DeviceTarget(dc, x, y, w, h).normalized();
     painter->save();
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, dc->st.stretchMode == HALFTONE);
@@ -403,10 +410,7 @@ int DrawDibBits(DcImpl* dc, int x, int y, int w, int h, int sx, int sy, int sw, 
     QImage part = img.copy(srcRect);
     if ((sw < 0) != (w < 0) || (sh < 0) != (h < 0))
         part = part.mirrored((sw < 0) != (w < 0), (sh < 0) != (h < 0));
-    QPointF d0 = dc->LpToDpF(x, y), d1 = dc->LpToDpF(static_cast<double>(x) + w, static_cast<double>(y) + h);
-    QRectF target =
-        QRectF(QPointF(std::round(d0.x()), std::round(d0.y())), QPointF(std::round(d1.x()), std::round(d1.y())))
-            .normalized();
+    const QRectF target = DeviceTarget(dc, x, y, w, h).normalized();
     if (rop == SRCCOPY || rop == SRCAND || rop == SRCPAINT || rop == SRCINVERT || rop == NOTSRCCOPY)
         PutImage(dc, target, part, rop, dc->st.stretchMode == HALFTONE);
     else

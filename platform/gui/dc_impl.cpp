@@ -81,21 +81,10 @@ QTransform DcImpl::LogicalToDevice() const
 
 QPointF DcImpl::LpToDpF(double x, double y) const { return LogicalToDevice().map(QPointF(x, y)); }
 
-namespace {
-// A device coordinate rounded and held inside int (NaN as 0): hostile
-// logical coordinates and scales must not overflow the conversion.
-int DeviceCoordinate(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::lround(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
-}
-} // namespace
-
 QPoint DcImpl::LpToDp(int x, int y) const
 {
     QPointF p = LpToDpF(x, y);
-    return QPoint(DeviceCoordinate(p.x()), DeviceCoordinate(p.y()));
+    return QPoint(WholeDeviceCoordinate(p.x()), WholeDeviceCoordinate(p.y()));
 }
 
 QRect DcImpl::LpToDpRect(int l, int t, int r, int b) const
@@ -104,8 +93,7 @@ QRect DcImpl::LpToDpRect(int l, int t, int r, int b) const
     QPoint c = LpToDp(r, b);
     int left = std::min(a.x(), c.x()), right = std::max(a.x(), c.x());
     int top = std::min(a.y(), c.y()), bottom = std::max(a.y(), c.y());
-    return QRect(left, top, static_cast<int>(std::min<long long>(static_cast<long long>(right) - left, INT_MAX)),
-                 static_cast<int>(std::min<long long>(static_cast<long long>(bottom) - top, INT_MAX)));
+    return QRect(left, top, right - left, bottom - top);
 }
 
 QPointF DcImpl::DpToLpF(double x, double y) const
@@ -141,15 +129,19 @@ void DcImpl::FixIsotropic()
     double sy = std::fabs(static_cast<double>(st.vpExt.height()) / st.winExt.height());
     if (sx == sy)
         return;
-    // shrink the larger scale so that a logical unit is as wide as high
+    // shrink the larger scale so that a logical unit is as wide as high (in
+    // floating point: a picture's extent may be the smallest int, whose size
+    // int cannot hold)
     double s = std::min(sx, sy);
-    auto sign = [](int v) { return v < 0 ? -1 : 1; };
+    auto shrunk = [s](int viewport, int window) {
+        const double extent = (viewport < 0 ? -s : s) * static_cast<double>(window) * (window < 0 ? -1 : 1);
+        return static_cast<int>(
+            std::lround(std::clamp(extent, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+    };
     if (sx > s)
-        st.vpExt.setWidth(static_cast<int>(
-            std::lround(sign(st.vpExt.width()) * s * std::abs(st.winExt.width()) * sign(st.winExt.width()))));
+        st.vpExt.setWidth(shrunk(st.vpExt.width(), st.winExt.width()));
     else
-        st.vpExt.setHeight(static_cast<int>(
-            std::lround(sign(st.vpExt.height()) * s * std::abs(st.winExt.height()) * sign(st.winExt.height()))));
+        st.vpExt.setHeight(shrunk(st.vpExt.height(), st.winExt.height()));
 }
 
 // ---------------------------------------------------------------- painting
@@ -235,7 +227,9 @@ QPen DcImpl::MakePen(bool) const
         c = 0;
     else if (st.rop2 == R2_WHITE)
         c = RGB(255, 255, 255);
-    double w = p->width <= 1 ? 0.0 : std::max(1.0, std::round(p->width * ScaleX()));
+    // A picture's pen may be wider than the painter takes (32767 pixels, wider
+    // than a bitmap can be): held there.
+    double w = p->width <= 1 ? 0.0 : std::min(std::max(1.0, std::round(p->width * ScaleX())), 32767.0);
     QPen pen(ToQColor(c));
     pen.setWidthF(w);
     pen.setCosmetic(w == 0.0);
@@ -506,7 +500,11 @@ BOOL SetPointState(HDC hdc, QPoint DcState::*field, int x, int y, bool offset, L
     QPoint& p = dc->st.*field;
     if (old)
         *old = POINT{p.x(), p.y()};
-    p = offset ? p + QPoint(x, y) : QPoint(x, y);
+    // An offset that would pass the end of int stops there.
+    auto moved = [](int from, int by) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + by, INT_MIN, INT_MAX));
+    };
+    p = offset ? QPoint(moved(p.x(), x), moved(p.y(), y)) : QPoint(x, y);
     return TRUE;
 }
 
@@ -970,9 +968,17 @@ BOOL LPtoDP(HDC hdc, LPPOINT pts, int count)
     DcImpl* dc = DcOf(hdc);
     if (!dc || !pts)
         return FALSE;
+    // The caller's points are held at the ends of int (NaN as 0), not within the
+    // reach the drawing keeps to.
+    auto whole = [](double value) {
+        if (std::isnan(value))
+            return 0;
+        return static_cast<int>(
+            std::lround(std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX))));
+    };
     for (int i = 0; i < count; ++i) {
-        QPoint p = dc->LpToDp(pts[i].x, pts[i].y);
-        pts[i] = POINT{p.x(), p.y()};
+        const QPointF p = dc->LpToDpF(pts[i].x, pts[i].y);
+        pts[i] = POINT{whole(p.x()), whole(p.y())};
     }
     return TRUE;
 }
@@ -1162,7 +1168,10 @@ int OffsetClipRgn(HDC hdc, int dx, int dy)
         return ERROR;
     if (dc->st.hasClip) {
         QPoint d = dc->LpToDp(dx, dy) - dc->LpToDp(0, 0);
-        dc->st.clip.translate(d);
+        // What moves beyond the reach of device coordinates can never be drawn on:
+        // it is dropped, so that the region's numbers stay inside int however often
+        // and far it moves.
+        dc->st.clip = dc->st.clip.intersected(DeviceReachRect().translated(-d)).translated(d);
     }
     return ClipKind(dc);
 }

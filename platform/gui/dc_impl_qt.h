@@ -2,6 +2,7 @@
 // Included only by platform/gui .cpp files.
 #pragma once
 
+#include "platform/gui/device_reach_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/gdi_objects_qt.h"
 
@@ -133,7 +134,7 @@ struct DcImpl {
     // ---- coordinates
     QTransform LogicalToDevice() const; // mapping mode, world and playback transforms
     QPointF LpToDpF(double x, double y) const;
-    QPoint LpToDp(int x, int y) const;
+    QPoint LpToDp(int x, int y) const;                  // held within the reach (device_reach_qt.h)
     QRect LpToDpRect(int l, int t, int r, int b) const; // normalised, half-open
     QPointF DpToLpF(double x, double y) const;
     // Whether the mapping mode alone turns logical units into device pixels

@@ -9,6 +9,8 @@
 #include "platform/core/geometry.h"
 #include "platform/core/win_string.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -111,19 +113,23 @@ bool InkWithin(const RealFont& font, QPointF origin, const char* text, int count
 
 // Whether the characters drawn from `origin` on the bitmap `image` change
 // no pixel outside `rect`: from each character's pixels as drawn alone where
-// its pen stands on a whole pixel, else from its outline box as InkWithin
-// sees it.
+// its pen stands on a whole pixel, else (and for large characters) from its
+// outline box as InkWithin sees it.
 bool PaintedInkWithin(const RealFont& font, const QImage& image, QPointF origin, const char* text, int count,
                       const double* advances, const QRectF& rect)
 {
+    // Large characters are judged by their outlines: drawing one alone to find
+    // its pixels would cost more than any clip (a picture's font may be
+    // thousands of pixels high and wide).
+    const double largest = 512;
     const QRect whole = rect.toRect();
-    if (QRectF(whole) != rect)
+    if (QRectF(whole) != rect || font.em > largest || font.em * font.xScale > largest)
         return InkWithin(font, origin, text, count, advances, rect);
-    const bool wholeY = origin.y() == std::floor(origin.y());
+    const bool wholeY = origin.y() == std::floor(origin.y()) && std::fabs(origin.y()) <= DEVICE_REACH;
     double pen = origin.x();
     for (int i = 0; i < count; ++i) {
         const auto ch = static_cast<unsigned char>(text[i]);
-        if (!wholeY || pen != std::floor(pen)) {
+        if (!wholeY || pen != std::floor(pen) || std::fabs(pen) > DEVICE_REACH) {
             if (!InkWithin(font, QPointF(pen, origin.y()), &text[i], 1, &advances[i], rect))
                 return false;
         } else {
@@ -191,7 +197,8 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
         // a translation would have made, and only the pen is put back.
         const QPointF origin = devicePoint + QPointF(x, baseline);
         if (dc->st.bkMode == OPAQUE)
-            p->fillRect(QRectF(devicePoint.x() + x, devicePoint.y() + (baseline - font.ascent), total, font.height),
+            p->fillRect(WithinReach(QPointF(devicePoint.x() + x, devicePoint.y() + (baseline - font.ascent)),
+                                    QPointF(devicePoint.x() + x + total, devicePoint.y() + (baseline + font.descent))),
                         ToQColor(dc->st.bkColor));
         const QPen pen = p->pen();
         p->setPen(ToQColor(dc->st.textColor));
@@ -199,12 +206,16 @@ double OutputChars(DcImpl* dc, QPointF devicePoint, UINT options, const QRectF* 
         p->setPen(pen);
         return total;
     }
+    // Turned text beyond the reach of glyph positions is never seen (DrawChars).
+    if (std::fabs(devicePoint.x()) > TEXT_REACH || std::fabs(devicePoint.y()) > TEXT_REACH)
+        return total;
     p->save();
     p->translate(devicePoint);
     if (font.escapement != 0)
         p->rotate(-(font.escapement / 10.0));
     if (dc->st.bkMode == OPAQUE)
-        p->fillRect(QRectF(x, baseline - font.ascent, total, font.height), ToQColor(dc->st.bkColor));
+        p->fillRect(WithinReach(QPointF(x, baseline - font.ascent), QPointF(x + total, baseline + font.descent)),
+                    ToQColor(dc->st.bkColor));
     p->setPen(ToQColor(dc->st.textColor));
     DrawChars(p, font, QPointF(x, baseline), text, count, advances);
     p->restore();
@@ -242,7 +253,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text,
     int count = text ? static_cast<int>(std::min<UINT>(countIn, 1u << 24)) : 0;
     bool updateCp = (dc->st.textAlign & TA_UPDATECP) != 0;
     QPointF at = updateCp ? dc->LpToDpF(dc->st.curPos.x(), dc->st.curPos.y()) : dc->LpToDpF(x, y);
-    at = QPointF(std::round(at.x()), std::round(at.y()));
+    at = WithinReach(QPointF(std::round(at.x()), std::round(at.y())));
     QRectF devRect;
     if (r) {
         QRect d = dc->LpToDpRect(r->left, r->top, r->right, r->bottom);
@@ -252,7 +263,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, LPCSTR text,
     double total = OutputChars(dc, at, options, r ? &devRect : nullptr, text, count, adv.data());
     if (updateCp) {
         QPointF end = dc->DpToLpF(at.x() + total, at.y());
-        dc->st.curPos.setX(static_cast<int>(std::lround(end.x())));
+        dc->st.curPos.setX(static_cast<int>(
+            std::lround(std::clamp(end.x(), static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)))));
     }
     return TRUE;
 }

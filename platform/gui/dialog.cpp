@@ -284,18 +284,25 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWn
     return TRUE;
 }
 
-HWND CDialog::PreModal()
+HWND AfxGetModalOwner(CWnd* pParentWnd)
 {
-    CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    HWND h = pParent != nullptr ? pParent->GetSafeHwnd() : nullptr;
+    HWND h = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : nullptr;
+    const bool bOwnParent = h != nullptr;
+    if (!bOwnParent) {
+        CWnd* pMain = AfxGetMainWnd();
+        h = pMain != nullptr ? pMain->GetSafeHwnd() : nullptr;
+    }
     if (h != nullptr)
         h = ::GetAncestor(h, GA_ROOT);
-    // Without a parent of its own a dialog belongs to the window the user works in: the
-    // main window's active dialog when one is open, so that closing gives that one back.
-    if (m_pParentWnd == nullptr && h != nullptr)
+    if (!bOwnParent && h != nullptr)
         h = CWnd::FromHandle(h)->GetLastActivePopup()->GetSafeHwnd();
-    m_hWndTop = h;
     return h;
+}
+
+HWND CDialog::PreModal()
+{
+    m_hWndTop = AfxGetModalOwner(m_pParentWnd);
+    return m_hWndTop;
 }
 
 void CDialog::PostModal() { m_hWndTop = nullptr; }

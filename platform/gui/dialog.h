@@ -70,6 +70,10 @@ protected:
 // by dialogs and by windows that lay out controls from templates); the base
 // units are those of the template's font. Answers the dialog window.
 HWND AfxCreateDialogFromTemplate(CWnd* pDialog, const DialogTemplateInfo& info, HWND hWndParent);
+// The window a modal dialog or sheet belongs to and disables while it runs: its parent's
+// top-level window. Without a parent, or with a parent whose window does not exist, the
+// main window's active dialog, so that closing gives that one back.
+HWND AfxGetModalOwner(CWnd* pParentWnd);
 // The base units of a dialog window (or of the default dialog font).
 void AfxGetDialogBaseUnits(HWND hDlg, int* pcx, int* pcy);
 // Base units of a font: the average width of the 52 letters, rounded, and

@@ -1,4 +1,5 @@
 // Fonts realised for a device: face substitution, metrics and drawing.
+#include "platform/gui/device_reach_qt.h"
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/font_face.h"
 #include "platform/gui/glyph_outlines_qt.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -476,8 +478,8 @@ const RealFont::GlyphImage& CharImageOf(const RealFont& font, unsigned char code
 
 QPoint CornerOf(const RealFont::GlyphImage& glyph, QPointF origin, double pen)
 {
-    return QPoint(static_cast<int>(std::lround(origin.x() + pen)) + glyph.offset.x(),
-                  static_cast<int>(std::lround(origin.y())) + glyph.offset.y());
+    return QPoint(WholeDeviceCoordinate(origin.x() + pen) + glyph.offset.x(),
+                  WholeDeviceCoordinate(origin.y()) + glyph.offset.y());
 }
 
 // The painter's own drawing of the glyph images, for targets that cannot be
@@ -597,15 +599,22 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         }
         if (font.underline || font.strikeOut) {
             double t = std::max(1.0, std::round(font.lineWidth));
-            if (font.underline)
-                painter->fillRect(QRectF(at.x(), at.y() + std::round(font.ulPos), x, t), QColor::fromRgb(colour));
-            if (font.strikeOut)
-                painter->fillRect(QRectF(at.x(), at.y() - std::round(font.ascent / 3.0), x, t),
+            auto line = [&](double y) {
+                painter->fillRect(WithinReach(QPointF(at.x(), at.y() + y), QPointF(at.x() + x, at.y() + y + t)),
                                   QColor::fromRgb(colour));
+            };
+            if (font.underline)
+                line(std::round(font.ulPos));
+            if (font.strikeOut)
+                line(-std::round(font.ascent / 3.0));
         }
         painter->restore();
         return;
     }
+    // Glyphs beyond the reach of text are never seen, and their positions could
+    // not be held by the painter: they are left out.
+    if (std::fabs(origin.x()) > TEXT_REACH || std::fabs(origin.y()) > TEXT_REACH)
+        return;
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(count);
@@ -613,8 +622,10 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     double x = 0;
     for (int i = 0; i < count; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
-        glyphs.append(font.glyph[c]);
-        positions.append(QPointF(x / font.xScale, 0));
+        if (std::fabs(x) <= TEXT_REACH) {
+            glyphs.append(font.glyph[c]);
+            positions.append(QPointF(x / font.xScale, 0));
+        }
         x += dx ? dx[i] : font.Advance(c);
     }
     QGlyphRun run;
@@ -636,7 +647,7 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
     painter->drawGlyphRun(QPointF(0, 0), run);
     if (font.underline || font.strikeOut) {
         QColor c = painter->pen().color();
-        double w = x / font.xScale;
+        double w = std::clamp(x, -TEXT_REACH, TEXT_REACH) / font.xScale;
         double t = std::max(1.0, std::round(font.lineWidth));
         if (font.underline)
             painter->fillRect(QRectF(0, std::round(font.ulPos), w, t), c);

@@ -6,6 +6,7 @@
 #include "platform/gui/document.h"
 #include "platform/gui/menu.h"
 #include "platform/gui/win_app.h"
+#include "platform/gui/window_table_qt.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -393,8 +394,11 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pMenu, UINT, BOOL bSysMenu)
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
     // The menu bar's items follow their update handlers in the same pass as
-    // the control bars, so a disabled command never looks available.
-    if (CMenu* pMenu = GetMenu()) {
+    // the control bars, so a disabled command never looks available. Not while a
+    // menu is open: as on Windows, an open menu was brought up to date when it opened,
+    // and handlers that rebuild their menus would pull the items out from under it.
+    CMenu* pMenu = AfxIsMenuOpen() ? nullptr : GetMenu();
+    if (pMenu != nullptr) {
         for (int i = 0; i < pMenu->GetMenuItemCount(); ++i)
             if (CMenu* pSub = pMenu->GetSubMenu(i))
                 AfxUpdateMenuCmdUI(pSub, this, m_bAutoMenuEnable);

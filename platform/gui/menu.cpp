@@ -9,6 +9,7 @@
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/window_table_qt.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -813,6 +814,8 @@ void AfxAttachMenuBar(WindowRecord& rec)
     }
 }
 
+bool AfxIsMenuOpen() { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; }
+
 void AfxEnterMenuBar(WindowRecord& rec)
 {
     if (rec.menuBar == nullptr || !rec.menuBar->isVisible() || (rec.style & WS_DISABLED))
@@ -863,8 +866,9 @@ CMenu* AfxFindPopupMenuOfItem(HWND hWnd, UINT nItemID)
     for (auto& [key, rec] : Menus()) {
         if (rec->perm == nullptr || !rec->popup)
             continue;
+        // a submenu's item is named by its submenu's handle
         for (auto& it : rec->items)
-            if (it.id == nItemID && it.sub == nullptr)
+            if (it.sub == nullptr ? it.id == nItemID : static_cast<UINT>(reinterpret_cast<UINT_PTR>(it.sub)) == nItemID)
                 return rec->perm;
     }
     return nullptr;

@@ -271,13 +271,18 @@ void Player::Play(DWORD type, const Rec& r)
             size_t polys = r.D(24), total = r.D(28);
             if (polys == 0 || polys > 100000 || !r.Has(32, polys * 4))
                 break;
+            // Each count is a number of points the record holds: a count beyond the
+            // total (a negative one read as int among them) would walk off the points.
             std::vector<INT> counts;
             size_t sum = 0;
-            for (size_t i = 0; i < polys; ++i) {
-                counts.push_back(static_cast<INT>(r.D(32 + 4 * i)));
-                sum += static_cast<size_t>(counts.back());
+            bool countsFit = true;
+            for (size_t i = 0; i < polys && countsFit; ++i) {
+                const DWORD count = r.D(32 + 4 * i);
+                countsFit = count <= total - sum;
+                counts.push_back(static_cast<INT>(count));
+                sum += count;
             }
-            if (sum != total)
+            if (!countsFit || sum != total)
                 break;
             std::vector<POINT> pts = Points(r, 28, 32 + polys * 4, small, total);
             if (pts.empty())
@@ -331,8 +336,9 @@ void Player::Play(DWORD type, const Rec& r)
                 ++saveDepth;
             break;
         case 34: {
+            // Only the metafile's own saved states, counted back from the last.
             LONG n = r.L(8);
-            if (n < 0 && -n <= saveDepth && RestoreDC(hdc, n))
+            if (n < 0 && n >= -saveDepth && RestoreDC(hdc, n))
                 saveDepth += n;
             break;
         }
@@ -429,11 +435,14 @@ void Player::Play(DWORD type, const Rec& r)
             break; // ABORTPATH
         case 76:   // BITBLT
         case 77: { // STRETCHBLT
+            // destination, raster operation, source point, the source's transform (24
+            // bytes), background colour and usage, the picture's offsets and sizes, and
+            // (stretching) the source size
             int x = r.L(24), y = r.L(28), w = r.L(32), h = r.L(36);
             DWORD rop = r.D(40);
             int sx = r.L(44), sy = r.L(48);
-            size_t offBmi = r.D(80), cbBmi = r.D(84), offBits = r.D(88), cbBits = r.D(92);
-            int sw = type == 77 ? r.L(96) : w, sh = type == 77 ? r.L(100) : h;
+            size_t offBmi = r.D(84), cbBmi = r.D(88), offBits = r.D(92), cbBits = r.D(96);
+            int sw = type == 77 ? r.L(100) : w, sh = type == 77 ? r.L(104) : h;
             DibBlit(r, x, y, w, h, sx, sy, sw, sh, offBmi, cbBmi, offBits, cbBits, rop);
             break;
         }

@@ -19,6 +19,15 @@
 
 namespace {
 
+// The bits per pixel of an information header: its planes times its bit count, both
+// read from the file and multiplied wide; 0 when that is not a depth this reader takes.
+int HeaderDepth(const BYTE* info)
+{
+    const long long depth = static_cast<long long>(ReadLE16(info + 12)) * ReadLE16(info + 14);
+    return depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32 ? static_cast<int>(depth)
+                                                                                               : 0;
+}
+
 // Reads the information header, masks and colour table at `info` (`infoAvail`
 // bytes there) and the pixels at `pixels` (`pixelAvail` bytes), both already
 // known to lie inside the data.
@@ -41,8 +50,8 @@ HBITMAP DecodeDib(const BYTE* info, size_t infoAvail, const BYTE* pixels, size_t
     h.biYPelsPerMeter = static_cast<LONG>(ReadLE32(info + 28));
     h.biClrUsed = ReadLE32(info + 32);
     h.biClrImportant = ReadLE32(info + 36);
-    long long depth = static_cast<long long>(h.biBitCount) * h.biPlanes;
-    if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32)
+    const int depth = HeaderDepth(info);
+    if (depth == 0)
         return nullptr;
     h.biBitCount = static_cast<WORD>(depth);
     h.biPlanes = 1;
@@ -80,10 +89,9 @@ HBITMAP DecodeDib(const BYTE* info, size_t infoAvail, const BYTE* pixels, size_t
         return nullptr;
     }
     long long rows = h.biHeight < 0 ? -static_cast<long long>(h.biHeight) : h.biHeight;
-    long long rowBytes = DibRowBytes(h.biWidth, static_cast<int>(depth));
     if (h.biWidth > 32767 || rows > 32767)
         return nullptr;
-    long long expected = rowBytes * rows;
+    long long expected = static_cast<long long>(DibRowBytes(h.biWidth, depth)) * rows;
     // A file far shorter than its pixels is damaged, not merely truncated:
     // refuse it rather than allocate for pixels that are not there.
     if (expected > 16 * (static_cast<long long>(pixelAvail) + 4096))
@@ -129,14 +137,16 @@ HBITMAP DecodeDibResource(const BYTE* data, size_t size)
     if (headerSize < 40 || headerSize > size)
         return nullptr;
     // the pixels follow the header, masks and colour table
-    WORD bpp = static_cast<WORD>(ReadLE16(data + 14) * ReadLE16(data + 12));
+    const int bpp = HeaderDepth(data);
+    if (bpp == 0)
+        return nullptr;
     DWORD compression = ReadLE32(data + 16);
     DWORD clrUsed = ReadLE32(data + 32);
     size_t infoSize = headerSize;
     if (compression == BI_BITFIELDS && headerSize < 52)
         infoSize += 12;
-    if (bpp <= 8 && bpp > 0) {
-        size_t maxColours = size_t(1) << std::min<int>(bpp, 8);
+    if (bpp <= 8) {
+        size_t maxColours = size_t(1) << bpp;
         infoSize += (clrUsed && clrUsed <= maxColours ? clrUsed : maxColours) * 4;
     } else if (clrUsed <= 256) {
         infoSize += static_cast<size_t>(clrUsed) * 4;

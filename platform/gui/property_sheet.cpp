@@ -255,12 +255,25 @@ BOOL CPropertySheet::SetActivePage(int nPage)
             pOld->OnSetActive();
         return FALSE;
     }
+    // The keyboard goes with the page: a focus in the page that is put away, or on a
+    // button the new page hid, moves to the new page's first control.
+    const HWND hFocus = ::GetFocus();
+    const bool bFocusInOld = hFocus != nullptr && pOld != nullptr && pOld->m_hWnd != nullptr &&
+                             (hFocus == pOld->m_hWnd || ::IsChild(pOld->m_hWnd, hFocus));
     if (pOld != nullptr && pOld->m_hWnd != nullptr)
         pOld->ShowWindow(SW_HIDE);
     m_nActive = nPage;
     pNew->ShowWindow(SW_SHOW);
     if (m_tab.m_hWnd != nullptr)
         m_tab.SetCurSel(nPage);
+    const bool bFocusHidden = hFocus != nullptr && ::IsChild(m_hWnd, hFocus) && !::IsWindowVisible(hFocus);
+    if (bFocusInOld || bFocusHidden) {
+        if (HWND hFirst = ::GetNextDlgTabItem(pNew->m_hWnd, nullptr, FALSE)) {
+            ::SetFocus(hFirst);
+            if (::SendMessage(hFirst, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+                ::SendMessage(hFirst, EM_SETSEL, 0, -1);
+        }
+    }
     return TRUE;
 }
 
@@ -295,14 +308,16 @@ void CPropertySheet::SetFinishText(LPCTSTR lpszText)
 {
     if (m_hWnd == nullptr)
         return;
-    // The wizard can only be finished now: Finish, with the text, replaces
-    // Back and Next.
+    // Finish, with the text, takes Next's place; Back stays as the page set it, so that
+    // the user can still go back.
     HWND hFinish = ::GetDlgItem(m_hWnd, ID_WIZFINISH);
+    HWND hNext = ::GetDlgItem(m_hWnd, ID_WIZNEXT);
     ::SetWindowText(hFinish, lpszText);
-    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZBACK), SW_HIDE);
-    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZNEXT), SW_HIDE);
     ::EnableWindow(hFinish, TRUE);
     ::ShowWindow(hFinish, SW_SHOWNA);
+    if (hNext != nullptr && ::GetFocus() == hNext)
+        ::SetFocus(hFinish);
+    ::ShowWindow(hNext, SW_HIDE);
     SendMessage(DM_SETDEFID, ID_WIZFINISH);
 }
 
@@ -494,11 +509,7 @@ BOOL CPropertySheet::OnInitDialog()
 
 INT_PTR CPropertySheet::DoModal()
 {
-    CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    HWND hWndParent = pParent != nullptr ? ::GetAncestor(pParent->GetSafeHwnd(), GA_ROOT) : nullptr;
-    // As a dialog: without a parent of its own, the main window's active dialog owns it.
-    if (m_pParentWnd == nullptr && hWndParent != nullptr)
-        hWndParent = CWnd::FromHandle(hWndParent)->GetLastActivePopup()->GetSafeHwnd();
+    const HWND hWndParent = AfxGetModalOwner(m_pParentWnd);
     BOOL bEnableParent = FALSE;
     if (hWndParent != nullptr && ::IsWindowEnabled(hWndParent)) {
         ::EnableWindow(hWndParent, FALSE);

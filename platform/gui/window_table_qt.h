@@ -138,6 +138,8 @@ void AfxAttachMenuBar(WindowRecord& rec);
 // The keyboard enters the window's menu bar (Alt alone, F10): its first menu is the
 // current one, and arrows, letters and Enter work the menus.
 void AfxEnterMenuBar(WindowRecord& rec);
+// Whether a menu is open on the screen (a menu of the bar or a popup menu being tracked).
+bool AfxIsMenuOpen();
 // The program asked for the client area (null: all of it) to be painted again.
 void AfxClientInvalidated(WindowRecord& rec, const QRect* area);
 // Destroys a window and its children (the work of DestroyWindow).

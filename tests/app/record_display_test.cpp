@@ -405,7 +405,7 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
     auto has = [&items](const std::string& item) { return std::find(items.begin(), items.end(), item) != items.end(); };
     EXPECT_TRUE(has("Name Card*")) << ::testing::PrintToString(items);
     EXPECT_TRUE(has("Pedigree"));
-    EXPECT_TRUE(has("How To Add New Document Forms..."));
+    EXPECT_FALSE(has("How To Add New Document Forms...")) << "each group has its own reminder";
     ASSERT_GE(items.size(), 4u) << ::testing::PrintToString(items);
     EXPECT_EQ("&New Form...", items[items.size() - 2]);
     EXPECT_EQ("-", items[items.size() - 3]);
@@ -434,7 +434,7 @@ TEST(RecordDisplay, TheFormIsChosenFromTheFormMenuAndTheDisplayButton)
 
     // the reminder explains, under its own caption
     AfxClearModalAnswers();
-    AfxPushModalAnswer("New Document Forms", IDOK);
+    AfxPushModalAnswer("New Pedigree Layouts", IDOK);
     frame->SendMessage(WM_COMMAND, FormTreeId(animals, ""));
     AfxPumpUntilIdle();
     EXPECT_EQ(0, AfxGetModalAnswerCount());

@@ -7,6 +7,7 @@
 #include "document/kn_doc.h"
 #include "document/kn_doc_import_cmds.h"
 #include "document/locate_database_dlg.h"
+#include "fields/field_val.h"
 #include "foundation/program_globals.h"
 #include "interchange/import_ids.h"
 #include "platform/gui/list_box.h"
@@ -19,6 +20,9 @@
 #include "ui/radio_question_dlg.h"
 
 #include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +93,39 @@ protected:
     // Checks for unexpected windows before the database above closes, as each test ends.
     CModalWindowsGuard m_modalWindows;
 };
+
+// A register's records as texts of their fields (links as the linked record's name),
+// keyed by the record's name.
+inline std::map<std::string, std::map<int, std::string>> RecordTexts(CReg& reg, EField nNameField,
+                                                                     const std::vector<EField>& fields)
+{
+    std::map<std::string, std::map<int, std::string>> texts;
+    const CRegMap& map = reg.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1)) {
+        CEnt* pEnt = reg.GetEnt(n);
+        std::map<int, std::string>& values = texts[pEnt->GetFieldText(nNameField).GetString()];
+        for (EField nField : fields) {
+            CReg* pLinked = reg.GetLinkedRegister(nField);
+            if (pLinked != nullptr) {
+                const DWORD nTarget = pEnt->GetRefField(nField);
+                const EField nTargetName = pLinked == &reg ? nNameField : c_str_surname;
+                values[int(nField)] =
+                    nTarget < NO_RECORD ? pLinked->GetEnt(nTarget)->GetFieldText(nTargetName).GetString() : "";
+            } else {
+                const CFieldVal* pValue = pEnt->GetFieldVal(nField);
+                values[int(nField)] = pValue != nullptr ? pValue->GetCanonicalText().GetString() : "";
+            }
+        }
+    }
+    return texts;
+}
+
+// The bytes of a file ("" when it cannot be read).
+inline std::string FileBytes(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // Takes back what InstallInterchangeLayer installed for the import commands, so that the
 // next test finds the program without its imports.

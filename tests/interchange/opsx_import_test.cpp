@@ -354,32 +354,6 @@ std::string ImportScratchPath(const char* pszName)
     return folder + "/" + pszName;
 }
 
-// A register's records as texts of their fields (links as the linked record's name),
-// keyed by the record's name.
-std::map<std::string, std::map<int, std::string>> RecordTexts(CReg& reg, EField nNameField,
-                                                              const std::vector<EField>& fields)
-{
-    std::map<std::string, std::map<int, std::string>> texts;
-    const CRegMap& map = reg.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1)) {
-        CEnt* pEnt = reg.GetEnt(n);
-        std::map<int, std::string>& values = texts[pEnt->GetFieldText(nNameField).GetString()];
-        for (EField nField : fields) {
-            CReg* pLinked = reg.GetLinkedRegister(nField);
-            if (pLinked != nullptr) {
-                const DWORD nTarget = pEnt->GetRefField(nField);
-                const EField nTargetName = pLinked == &reg ? nNameField : c_str_surname;
-                values[int(nField)] =
-                    nTarget < NO_RECORD ? pLinked->GetEnt(nTarget)->GetFieldText(nTargetName).GetString() : "";
-            } else {
-                const CFieldVal* pValue = pEnt->GetFieldVal(nField);
-                values[int(nField)] = pValue != nullptr ? pValue->GetCanonicalText().GetString() : "";
-            }
-        }
-    }
-    return texts;
-}
-
 TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
 {
     CBoxScript boxes;

@@ -315,8 +315,12 @@ TEST_F(OpsxReadAhead, TheEngineStoresWhatItStoresReadingInPlace)
     std::vector<Case> cases = {
         {"many records", manyRecords, 0, true},
         {"cancelled midway", manyRecords, 300, false},
+        // The records read before the break are kept, as those of a file cut short.
         {"broken after records",
-         std::string(kReadAheadHead) + "<t tid='1'>" + AnimalRecordText(1) + "<record><f fid='500'>Rex</g>", 0, false},
+         std::string(kReadAheadHead) + "<t tid='1'>" + AnimalRecordText(1) + "<record><f fid='500'>Rex</g>", 0, true},
+        // A cancel takes back every record, the break unread.
+        {"broken after records, cancelled before the break", manyRecords.substr(0, manyRecords.size() / 2) + "</g>",
+         300, false},
         {"cut short", manyRecords.substr(0, manyRecords.size() / 2), 0, true},
     };
     for (unsigned nSeed = 0; nSeed < 8; ++nSeed) {

@@ -1,16 +1,18 @@
 // Writes the seeds of the picture fuzz targets into the tests/fuzz folder named
-// by its one argument: the four-colour pattern as BMP, JPEG and PNG, and the
-// one-rectangle Windows and enhanced metafiles. scripts/write-fuzz-seeds.sh
+// by its one argument: the four-colour pattern as BMP, JPEG and PNG, the
+// one-rectangle Windows and enhanced metafiles, and the pictures with extreme
+// values in their headers and records ("extreme_..."). scripts/write-fuzz-seeds.sh
 // runs it when a picture format changes.
 #include "platform/gui/picture_bmp.h"
 #include "platform/gui/picture_jpeg.h"
 #include "platform/gui/picture_png.h"
 #include "tests/fuzz/seed_writers/seed_file.h"
-#include "tests/platform/gui/picture_samples.h"
+#include "tests/platform/gui/extreme_pictures.h"
 
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -36,5 +38,15 @@ int main(int argc, char** argv)
                          WriteSeedFile(folder, "picture_png", "pattern.png", png) &&
                          WriteSeedFile(folder, "picture_wmf", "rectangle.wmf", MakeWmf()) &&
                          WriteSeedFile(folder, "picture_emf", "rectangle.emf", MakeEmf());
-    return written ? 0 : 1;
+    bool extremesWritten = true;
+    auto writeAll = [&](const char* target, const char* extension, const std::vector<ExtremePicture>& pictures) {
+        for (const ExtremePicture& picture : pictures) {
+            const std::string name = "extreme_" + picture.name + extension;
+            extremesWritten = WriteSeedFile(folder, target, name.c_str(), picture.bytes) && extremesWritten;
+        }
+    };
+    writeAll("picture_bmp", ".bmp", ExtremeBmps());
+    writeAll("picture_emf", ".emf", ExtremeEmfs());
+    writeAll("picture_wmf", ".wmf", ExtremeWmfs());
+    return written && extremesWritten ? 0 : 1;
 }

@@ -46,6 +46,21 @@ struct SampleWmfWriter {
     }
 };
 
+// A metafile of the records, its header saying how many objects it makes.
+inline std::vector<BYTE> WmfOfRecords(const SampleWmfWriter& records, int nObjects)
+{
+    SampleWmfWriter h;
+    h.W(1);
+    h.W(9);
+    h.W(0x0300);
+    h.D(static_cast<DWORD>((18 + records.b.size()) / 2));
+    h.W(nObjects);
+    h.D(8);
+    h.W(0);
+    h.b.insert(h.b.end(), records.b.begin(), records.b.end());
+    return h.b;
+}
+
 // A metafile that fills (10,10)-(90,60) of a 100 x 100 window with red.
 inline std::vector<BYTE> MakeWmf()
 {
@@ -58,16 +73,7 @@ inline std::vector<BYTE> MakeWmf()
     r.Record(0x012D, {1});
     r.Record(0x041B, {61, 91, 10, 10}); // Rectangle b, r, t, l (null pen: one smaller)
     r.Record(0x0000, {});
-    SampleWmfWriter h;
-    h.W(1);
-    h.W(9);
-    h.W(0x0300);
-    h.D(static_cast<DWORD>((18 + r.b.size()) / 2));
-    h.W(2);
-    h.D(8);
-    h.W(0);
-    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
-    return h.b;
+    return WmfOfRecords(r, 2);
 }
 
 // Little-endian double words of an enhanced metafile, record by record.
@@ -83,8 +89,25 @@ struct SampleEmfWriter {
     }
 };
 
-// An enhanced metafile of a 100 x 100 pixel frame with a green rectangle at
-// (0,0)-(50,100): the left half.
+// An enhanced metafile of a 100 x 100 pixel frame (bounds and the frame in hundredths
+// of a millimetre at 100 pixels per 25.4 mm) holding the records, which end with the end
+// record; its object table has room for `nHandles` handles.
+inline std::vector<BYTE> EmfOfRecords(const SampleEmfWriter& records, DWORD nRecords, DWORD nHandles)
+{
+    SampleEmfWriter h;
+    // header: bounds, frame, signature, version, bytes, records, handles, reserved,
+    // description, palette, device px, device mm
+    std::vector<DWORD> header = {0,        0, 99, 99, 0,    0,    2540, 2540, 0x464D4520u, 0x10000, 0, nRecords + 1,
+                                 nHandles, 0, 0,  0,  1000, 1000, 254,  254,  0,           0,       0, 0,
+                                 0};
+    h.Record(1, header);
+    DWORD total = static_cast<DWORD>(h.b.size() + records.b.size());
+    std::memcpy(h.b.data() + 48, &total, 4);
+    h.b.insert(h.b.end(), records.b.begin(), records.b.end());
+    return h.b;
+}
+
+// An enhanced metafile with a green rectangle at (0,0)-(50,100): the left half.
 inline std::vector<BYTE> MakeEmf()
 {
     SampleEmfWriter r;
@@ -93,14 +116,5 @@ inline std::vector<BYTE> MakeEmf()
     r.Record(37, {0x80000000u | NULL_PEN});   // stock null pen
     r.Record(43, {0, 0, 51, 101});            // Rectangle
     r.Record(14, {0, 16, 20});                // EOF
-    SampleEmfWriter h;
-    // header: bounds, frame (0.01 mm; 100 px at 100 px per 25.4 mm), signature, version,
-    // bytes, records, handles, reserved, description, palette, device px, device mm
-    std::vector<DWORD> header = {0, 0, 99, 99,   0,    0,   2540, 2540, 0x464D4520u, 0x10000, 0, 6, 2,
-                                 0, 0, 0,  1000, 1000, 254, 254,  0,    0,           0,       0, 0};
-    h.Record(1, header);
-    DWORD total = static_cast<DWORD>(h.b.size() + r.b.size());
-    std::memcpy(h.b.data() + 48, &total, 4);
-    h.b.insert(h.b.end(), r.b.begin(), r.b.end());
-    return h.b;
+    return EmfOfRecords(r, 5, 2);
 }

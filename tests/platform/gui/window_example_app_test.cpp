@@ -4,9 +4,13 @@
 // grabbed to a picture.
 #include "window_test_support.h"
 
+#include "platform/gui/window_table_qt.h"
 #include "tests/support/window_pictures.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 
 namespace {
 
@@ -253,6 +257,37 @@ TEST_F(ExampleAppTest, UpdateHandlerDisablesMenuItemAndToolbarButtonInOneIdlePas
     // Commands with handlers stay enabled; one without a handler is disabled.
     EXPECT_EQ(pMenu->GetMenuState(ID_VIEWCMD, MF_BYCOMMAND) & MF_GRAYED, 0u);
     EXPECT_TRUE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_VIEWCMD));
+}
+
+// While one of the bar's menus is open the idle pass leaves the menus as they were when
+// it opened (handlers that rebuild a menu would pull its items out from under it); the
+// toolbar goes on following its handlers.
+TEST_F(ExampleAppTest, AnOpenMenuIsLeftAloneByTheIdlePass)
+{
+    CMenu* pMenu = m_frame->GetMenu();
+    ASSERT_NE(pMenu, nullptr);
+    QMenuBar* bar = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* candidate = qobject_cast<QMenuBar*>(widget))
+            if (QtHwndFromWidget(candidate) == m_frame->GetSafeHwnd())
+                bar = candidate;
+    ASSERT_NE(bar, nullptr);
+    QAction* example = bar->actions().value(1);
+    ASSERT_NE(example, nullptr);
+    bar->setActiveAction(example);
+    QApplication::processEvents();
+    ASSERT_NE(qobject_cast<QMenu*>(QApplication::activePopupWidget()), nullptr) << "the Example menu is open";
+    pMenu->EnableMenuItem(ID_DISABLED, MF_BYCOMMAND | MF_ENABLED);
+    m_frame->m_toolBar.GetToolBarCtrl().EnableButton(ID_DISABLED, TRUE);
+    AfxGetApp()->OnIdle(0);
+    EXPECT_EQ(pMenu->GetMenuState(ID_DISABLED, MF_BYCOMMAND) & MF_GRAYED, 0u) << "the open menu is left alone";
+    EXPECT_FALSE(m_frame->m_toolBar.GetToolBarCtrl().IsButtonEnabled(ID_DISABLED));
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    bar->setActiveAction(nullptr);
+    QApplication::processEvents();
+    AfxGetApp()->OnIdle(0);
+    EXPECT_NE(pMenu->GetMenuState(ID_DISABLED, MF_BYCOMMAND) & MF_GRAYED, 0u) << "closed, it follows again";
 }
 
 TEST_F(ExampleAppTest, ClosingTheMainWindowAsksOnceToSaveTheDocument)

@@ -225,6 +225,43 @@ TEST_F(WindowOwnerFocusTest, ADialogWithoutParentReturnsTheActivationToTheDialog
     main.DestroyWindow();
 }
 
+// A dialog or wizard given a parent object whose window does not exist (a dialog that is
+// not shown, used for its data) belongs to the main window as if it had no parent: the
+// main window is disabled while it runs, and enabled again after.
+TEST_F(WindowOwnerFocusTest, AParentWithoutAWindowLeavesTheModalWindowToTheMainWindow)
+{
+    CWnd main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    AfxGetApp()->m_pMainWnd = &main;
+    COwnerDlg unshown; // never created
+    for (const bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "wizard" : "dialog");
+        HWND owner = nullptr;
+        BOOL mainEnabled = TRUE;
+        AfxPushModalAnswer("Owner", [&](CWnd* window) {
+            owner = ::GetWindow(window->GetSafeHwnd(), GW_OWNER);
+            mainEnabled = ::IsWindowEnabled(main.m_hWnd);
+            return IDCANCEL;
+        });
+        if (wizard) {
+            CPropertyPage page(7700);
+            CPropertySheet sheet("Owner", &unshown);
+            sheet.AddPage(&page);
+            sheet.SetWizardMode();
+            sheet.DoModal();
+        } else {
+            CDialog dialog(7700, &unshown);
+            dialog.DoModal();
+        }
+        EXPECT_EQ(0, AfxGetModalAnswerCount());
+        EXPECT_EQ(main.m_hWnd, owner) << "owned by the main window";
+        EXPECT_FALSE(mainEnabled) << "the main window waits while it runs";
+        EXPECT_TRUE(::IsWindowEnabled(main.m_hWnd)) << "and works again after";
+    }
+    AfxGetApp()->m_pMainWnd = nullptr;
+    main.DestroyWindow();
+}
+
 TEST_F(WindowOwnerFocusTest, AFocusedButtonShowsItsFocusCue)
 {
     const struct {

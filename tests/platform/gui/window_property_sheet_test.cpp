@@ -148,6 +148,49 @@ TEST_F(PropertySheetTest, WizardMovesWithNextAndBackAndEndsWithFinish)
     EXPECT_EQ(one.m_nActivated, 2);
 }
 
+// A wizard page that renames Finish ("Continue") keeps Back, so that the user can go back;
+// the keyboard goes with the page: a focus in the page put away, or on the Next button
+// that Finish replaced, moves on.
+TEST_F(PropertySheetTest, AWizardsFinishTextKeepsBackAndTheFocusGoesWithThePage)
+{
+    CPageOne one;
+    CPageTwo two;
+    CPropertySheet sheet("Assistant");
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    sheet.SetWizardMode();
+    bool focusOnPageTwo = false, backShown = false, backEnabled = false, nextHidden = false, focusOnFinish = false;
+    CString finishText;
+    int pageAfterBack = -1;
+    AfxPushModalAnswer("Assistant", [&](CWnd* pWnd) {
+        auto* pSheet = static_cast<CPropertySheet*>(pWnd);
+        ::SetFocus(one.GetDlgItem(7301)->GetSafeHwnd());
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZNEXT, BN_CLICKED), 0);
+        focusOnPageTwo = ::GetFocus() == two.GetDlgItem(7302)->GetSafeHwnd();
+        pSheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        ::SetFocus(pSheet->GetDlgItem(ID_WIZNEXT)->GetSafeHwnd());
+        pSheet->SetFinishText("Continue");
+        CWnd* back = pSheet->GetDlgItem(ID_WIZBACK);
+        backShown = back->IsWindowVisible() != FALSE;
+        backEnabled = back->IsWindowEnabled() != FALSE;
+        nextHidden = !pSheet->GetDlgItem(ID_WIZNEXT)->IsWindowVisible();
+        pSheet->GetDlgItem(ID_WIZFINISH)->GetWindowText(finishText);
+        focusOnFinish = ::GetFocus() == pSheet->GetDlgItem(ID_WIZFINISH)->GetSafeHwnd();
+        GrabPicture(*pWnd, "wizard_finish_text_keeps_back");
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_WIZBACK, BN_CLICKED), 0);
+        pageAfterBack = pSheet->GetActiveIndex();
+        return IDCANCEL;
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(focusOnPageTwo) << "Next from the edit of page 1 leaves the focus on page 2";
+    EXPECT_TRUE(backShown);
+    EXPECT_TRUE(backEnabled);
+    EXPECT_TRUE(nextHidden) << "Finish takes Next's place";
+    EXPECT_STREQ("Continue", finishText);
+    EXPECT_TRUE(focusOnFinish) << "the focus leaves the hidden Next for Finish";
+    EXPECT_EQ(0, pageAfterBack);
+}
+
 // A sheet whose tabs do not fit its pages' width widens until every tab shows whole (Windows
 // would stack them in rows); tabs that fit leave the sheet as it is. The buttons stay at the
 // right-hand edge either way.
