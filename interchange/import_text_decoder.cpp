@@ -249,7 +249,10 @@ void CImportTextDecoder::AddReplacementNotes(ECharset nCharset, CStringArray& li
 {
     CString strLine;
     if (m_nReplaced > 0) {
-        strLine.Format("%d characters that the database cannot hold were replaced by \"?\".", m_nReplaced);
+        if (m_nReplaced == 1)
+            strLine = "1 character that the database cannot hold was replaced by \"?\".";
+        else
+            strLine.Format("%d characters that the database cannot hold were replaced by \"?\".", m_nReplaced);
         lines.Add(strLine);
     }
     if (m_nInvalid > 0) {

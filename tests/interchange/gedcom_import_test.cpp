@@ -153,7 +153,7 @@ TEST_F(GedcomImport, AccentsOfEveryEncodingArriveAsTheProgramsLetters)
         EXPECT_NE(NO_RECORD, Animal("Zo\xEB M\xFAller")) << pszName;
         // The letter the program cannot hold is shown, never dropped.
         EXPECT_NE(NO_RECORD, Animal("?ukasz")) << pszName;
-        EXPECT_EQ(std::vector<std::string>{"1 characters that the database cannot hold were replaced by \"?\"."},
+        EXPECT_EQ(std::vector<std::string>{"1 character that the database cannot hold was replaced by \"?\"."},
                   g_shownWarnings)
             << pszName;
     }

@@ -260,7 +260,7 @@ TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
         {"a NUL",
          std::string("Name,Sex\nZo\xEB,F\nR\0x,M\n", 21),
          "Zo\xEB",
-         {"W1 characters that the database cannot hold were replaced by \"?\"."}},
+         {"W1 character that the database cannot hold was replaced by \"?\"."}},
         {"nothing replaced", "Name,Sex\nZo\xC3\xAB,F\n", "Zo\xEB", {}},
     };
     for (const Case& c : cases) {

@@ -253,7 +253,9 @@ TEST_F(OpsxDamagedFile, TheMessageWindowSaysHowManyRecordsWereKept)
         CString strCaption;
         pBox->GetWindowText(strCaption);
         EXPECT_TRUE(PressKeyIn(strCaption.GetString(), Qt::Key_Return));
-        PumpEventsFor(50);
+        // the button takes the key a moment later, longer on a busy machine
+        for (int nWaited = 0; (pBox->m_nFlags & WF_CONTINUEMODAL) != 0 && nWaited < 5000; nWaited += 20)
+            PumpEventsFor(20);
         return (pBox->m_nFlags & WF_CONTINUEMODAL) != 0 ? IDABORT : AFX_MODAL_KEEP_OPEN;
     });
     AfxPushModalAnswer("5 import records processed", IDOK);
