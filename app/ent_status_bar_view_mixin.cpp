@@ -17,5 +17,11 @@ void CEntStatusBarViewMixin::SetStatus(CReg* pRegister, CRegIndex* pIndex, DWORD
 BOOL CEntStatusBarViewMixin::HasValidRecord() const
 {
     return m_pStatusRegister != nullptr && m_pStatusIndex != nullptr && m_nStatusRecord < NO_RECORD &&
-           m_pStatusRegister->IsAllocated(m_nStatusRecord);
+           m_pStatusRegister->IsAllocated(m_nStatusRecord) && !m_pStatusRegister->IsDamaged(m_nStatusRecord);
+}
+
+BOOL CEntStatusBarViewMixin::HasDamagedRecord() const
+{
+    return m_pStatusRegister != nullptr && m_pStatusIndex != nullptr && m_nStatusRecord < NO_RECORD &&
+           m_pStatusRegister->IsAllocated(m_nStatusRecord) && m_pStatusRegister->IsDamaged(m_nStatusRecord);
 }

@@ -19,8 +19,10 @@ public:
 
     // The first call with a register attaches the view to it (its full update).
     void SetStatus(CReg* pRegister, CRegIndex* pIndex, DWORD nRecord);
-    // A register, an index and a record the register holds.
+    // A register, an index and a record the register holds that is not damaged.
     BOOL HasValidRecord() const;
+    // The selected record is held but damaged: it is not shown.
+    BOOL HasDamagedRecord() const;
 
     virtual void OnAttach() {}
     virtual void OnRecordChanged() {}

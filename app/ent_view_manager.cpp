@@ -126,7 +126,9 @@ CString CEntViewManager::GetCaptionText() const
     if (pView == nullptr)
         return CString();
     CString strText = pView->GetCurrentFormName();
-    if (!pView->HasValidRecord())
+    if (pView->HasDamagedRecord())
+        strText += " (the record is damaged: see Repair Database)";
+    else if (!pView->HasValidRecord())
         strText += " (no record to display)";
     return strText;
 }

@@ -343,6 +343,8 @@ int CKnApp::ExitInstance()
         g_bSettingsChanged = FALSE;
     }
     FreeAppGlobals();
+    // No database stays marked as open by a program that has ended.
+    CDatabaseLock::ReleaseAll();
     if (m_bClassRegistered) {
         ::UnregisterClass(g_szInstanceWindowClass, AfxGetInstanceHandle());
         m_bClassRegistered = FALSE;
@@ -422,7 +424,8 @@ CDocument* CKnApp::OpenDocumentFile(LPCTSTR lpszFileName)
     if (document == nullptr || path.IsEmpty())
         return document;
     WarnAboutOpenedFile(path);
-    if (auto* database = dynamic_cast<CKnDoc*>(document); database != nullptr) {
+    // A database opened read-only is never written over by this version.
+    if (auto* database = dynamic_cast<CKnDoc*>(document); database != nullptr && !database->IsOpenedReadOnly()) {
         const CString oldVersion = database->GetOldVersionText();
         if (!oldVersion.IsEmpty())
             OfferCopyOfOldVersionFile(path, oldVersion, m_strVersion);

@@ -139,6 +139,12 @@ BOOL CRegViewRequiresSelectedEntCmd::IsEnabled()
     return CRegViewRequiresIndexCmd::IsEnabled() && m_pTarget->GetCurrentRecordNo() != CRegView::NO_RECORD;
 }
 
+BOOL CRegViewRequiresReadableEntCmd::IsEnabled()
+{
+    return CRegViewRequiresSelectedEntCmd::IsEnabled() &&
+           !m_pTarget->GetRegister()->IsDamaged(m_pTarget->GetCurrentRecordNo());
+}
+
 // ---- records
 
 void CRegViewEditAddRecordCmd::Execute() { m_pTarget->AddRecord(nullptr, GetSheetMode()); }

@@ -2,7 +2,7 @@
 // rule and its action. The view's message map lists them (REGVIEW_COMMAND_ENTRIES).
 //
 // Rules: "index" needs the view's list and a current index, "selected" also a selected
-// record; the others need only that no command-state manager refuses the id (a form
+// record, "readable" a selected record that is not damaged; the others need only that no command-state manager refuses the id (a form
 // being designed).
 #pragma once
 
@@ -31,6 +31,14 @@ public:
     BOOL IsEnabled() override;
 };
 
+// A selected record that reads whole: a damaged one is neither changed, copied nor
+// deleted (the check and repair removes it).
+class CRegViewRequiresReadableEntCmd : public CRegViewRequiresSelectedEntCmd {
+public:
+    using CRegViewRequiresSelectedEntCmd::CRegViewRequiresSelectedEntCmd;
+    BOOL IsEnabled() override;
+};
+
 // Add: a new record in the sheet of the command's kind.
 class CRegViewEditAddRecordCmd : public CRegViewRequiresIndexCmd {
 public:
@@ -50,9 +58,9 @@ public:
 };
 
 // Duplicate: a new record made from the selected one.
-class CRegViewEditCloneRecordCmd : public CRegViewRequiresSelectedEntCmd {
+class CRegViewEditCloneRecordCmd : public CRegViewRequiresReadableEntCmd {
 public:
-    using CRegViewRequiresSelectedEntCmd::CRegViewRequiresSelectedEntCmd;
+    using CRegViewRequiresReadableEntCmd::CRegViewRequiresReadableEntCmd;
     void Execute() override;
     virtual DWORD GetSheetMode() const;
 };
@@ -68,9 +76,9 @@ public:
 };
 
 // Update: the selected record's sheet, opened as the command says.
-class CRegViewEditUpdateRecordCmd : public CRegViewRequiresSelectedEntCmd {
+class CRegViewEditUpdateRecordCmd : public CRegViewRequiresReadableEntCmd {
 public:
-    using CRegViewRequiresSelectedEntCmd::CRegViewRequiresSelectedEntCmd;
+    using CRegViewRequiresReadableEntCmd::CRegViewRequiresReadableEntCmd;
     void Execute() override;
     virtual DWORD GetSheetMode() const;
 };
@@ -95,9 +103,9 @@ public:
     DWORD GetSheetMode() const override;
 };
 
-class CRegViewEditDeleteRecordCmd : public CRegViewRequiresSelectedEntCmd {
+class CRegViewEditDeleteRecordCmd : public CRegViewRequiresReadableEntCmd {
 public:
-    using CRegViewRequiresSelectedEntCmd::CRegViewRequiresSelectedEntCmd;
+    using CRegViewRequiresReadableEntCmd::CRegViewRequiresReadableEntCmd;
     void Execute() override;
 };
 

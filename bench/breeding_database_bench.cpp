@@ -3,7 +3,7 @@
 // indexes kept); saving it to a file, once when every record is new and must be packed
 // and once as opened from its file (records packed as read), set against a plain copy
 // of the file; opening it, with its indexes and without them, each in a new process as
-// a user opens a database.
+// a user opens a database (with its indexes also at 10,000 and 1,000,000 animals).
 #include "platform/core/file_system.h"
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
@@ -148,14 +148,27 @@ const bool s_bOpenRegistered =
             timings.Fail("the database opened without its 35 indexes");
     });
 
+// The argument: the animals (a tenth as many contacts).
 void BM_OpenDatabase(benchmark::State& state)
 {
-    const std::string strPath = BreedingDatabaseFile();
+    const std::string strPath = BreedingDatabaseFile(int(state.range(0)), int(state.range(0)) / 10);
+    if (strPath.empty()) {
+        state.SkipWithError("the database was not written");
+        return;
+    }
     CFreshRounds rounds(state);
     for (auto _ : state)
-        rounds.Run("open", {strPath});
+        if (!rounds.Run("open", {strPath}))
+            break;
 }
-BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenDatabase)
+    ->ArgName("animals")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 // A database written before the built-in indexes existed: opening it (in a new process)
 // adds and builds all of them (24 animal and 11 contact indexes).

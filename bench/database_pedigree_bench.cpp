@@ -1,8 +1,10 @@
-// The pedigree walk over a breeders' database of 100,000 animals: every animal's
-// coefficient of inbreeding over the default 10 generations, as the inbreeding index
-// column shows them, from an empty cache; with the database as generated and with one
-// loop in it, as a mistyped parent makes: a dam of the last generation but one entered
-// as the daughter of one of her own pups.
+// The pedigree walk over the generated breeders' database of 10,000, 100,000 and
+// 1,000,000 animals (a tenth as many contacts): every animal's coefficient of inbreeding
+// over the default 10 generations, as the inbreeding index column shows them, from an
+// empty cache; with the database as generated and with one loop in it, as a mistyped
+// parent makes: a dam of the last generation but one entered as the daughter of one of
+// her own pups. The time should grow with the animals alone: ten times the animals, at
+// most ten times the time.
 #include "records/animal_reg_transient_state.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -14,13 +16,20 @@
 
 namespace {
 
-CKnDoc& Database()
+// The generated database of this many animals; one size is held at a time.
+CKnDoc& Database(int nAnimals)
 {
     static std::unique_ptr<CKnDoc> s_pDoc;
-    if (!s_pDoc) {
+    static int s_nAnimals = 0;
+    if (!s_pDoc || s_nAnimals != nAnimals) {
+        s_pDoc.reset();
         s_pDoc = NewEmptyDatabase();
-        GenerateBreedingDatabase(*s_pDoc);
+        CBreedingDatabaseSize size;
+        size.nAnimals = nAnimals;
+        size.nContacts = nAnimals / 10;
+        GenerateBreedingDatabase(*s_pDoc, size);
         s_pDoc->SetModifiedFlag(FALSE);
+        s_nAnimals = nAnimals;
     }
     return *s_pDoc;
 }
@@ -56,15 +65,15 @@ DWORD YoungestWithMother(CKnDoc& doc)
     return nFound;
 }
 
-// The argument: 1 with the loop.
+// The arguments: the animals, and 1 with the loop.
 void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& state)
 {
-    CKnDoc& doc = Database();
+    CKnDoc& doc = Database(int(state.range(0)));
     CAnimalRegTransientState& animals = State(doc);
     const DWORD nPup = YoungestWithMother(doc);
     const DWORD nDam = animals.GetMother(nPup);
     const DWORD nDamsFather = animals.GetFather(nDam);
-    if (state.range(0) != 0)
+    if (state.range(1) != 0)
         SetFather(doc, nDam, nPup);
     CRegMap& map = doc.GetAnimals().GetAllocationMap();
     int nInbred = 0;
@@ -81,17 +90,24 @@ void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& stat
             nCircular += result.nCircularityTo > 0 ? 1 : 0;
         }
     }
-    if (state.range(0) != 0)
+    if (state.range(1) != 0)
         SetFather(doc, nDam, nDamsFather);
-    if ((nCircular > 0) != (state.range(0) != 0))
+    if ((nCircular > 0) != (state.range(1) != 0))
         state.SkipWithError("the loop was not found where it was made, or found where none was");
     state.counters["animals"] = map.GetCount();
+    if (map.GetCount() == 0)
+        state.SkipWithError("the database holds no animal");
     state.counters["inbred"] = nInbred;
     state.counters["circular"] = nCircular;
 }
 BENCHMARK(BM_InbreedingOfEveryAnimalOfTheDatabase10Generations)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"animals", "loop"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

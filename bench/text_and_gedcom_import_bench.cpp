@@ -1,34 +1,47 @@
-// The text and GEDCOM imports as a user runs them, from the file on disk to the committed
-// database: a CSV file of 100,000 animals naming their sire and dam (parents later in the
-// file) into an empty database through a layout, and a generated GEDCOM file of 2.4 MB
-// (4,700 individuals, 1,500 families, notes and events) into an empty database.
+// The text and GEDCOM imports as a user runs them, each the first import of a new
+// process, from the file on disk to the committed database:
+// - a CSV file of the generated breeders' database of 10,000, 100,000 and 1,000,000
+//   animals, written by the program's own export layout "Varlo/Tessim/Korvane" (name,
+//   sex, birth date, sire, dam, title, breeder, owner, registration number, breed,
+//   colour; a tab between columns, a heading line), imported into an empty database
+//   through an import layout of the same columns. Besides the time, the most memory the
+//   import held (import_peak_MB) beside what the imported database holds when it is
+//   opened (BM_OpenTheImportedCsv, open_peak_MB): an import should hold no more than a
+//   small multiple of the finished database;
+// - a generated GEDCOM file of 2.4 MB (4,700 individuals, 1,500 families, notes and
+//   events) into an empty database.
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/kn_doc.h"
+#include "fields/ent_config.h"
+#include "interchange/export_text_file_layout.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_text_file_dlg.h"
+#include "interchange/text_export_writer.h"
 #include "platform/gui/win_app.h"
+#include "storage/ent_scope.h"
 #include "storage/reg.h"
+#include "tests/records/breeding_database_file.h"
 #include "tests/support/benchmark_application.h"
+#include "tests/support/fresh_process.h"
 #include "ui/message_box.h"
 #include "ui/ui_globals.h"
-// The empty database the benchmarks share.
-#include "tests/records/breeding_database.cpp"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-constexpr int kCsvAnimals = 100000;
 constexpr int kIndividuals = 4700;
 constexpr int kFamilies = 1500;
+constexpr const char* kExportLayout = "Varlo/Tessim/Korvane";
 
 // Every box of the run (the question about columns) answered Yes.
 class CYesToEveryBox : public CAppMessageBoxHandler {
@@ -36,36 +49,198 @@ public:
     int AppMessageBox(const char*, const char*, UINT, UINT, int, int, const char*) override { return IDYES; }
 };
 
-std::string ScratchFile(const char* pszName)
+std::string ScratchFile(const std::string& strName)
 {
     const char* pszFolder = std::getenv("TMPDIR");
-    return std::string(pszFolder != nullptr ? pszFolder : "/tmp") + "/" + pszName + "-" + std::to_string(getpid());
+    return std::string(pszFolder != nullptr ? pszFolder : "/tmp") + "/" + strName + "-" + std::to_string(getpid());
 }
 
-// Animal i is male when even; its sire and dam are animals some hundreds of rows later.
-const std::string& CsvFile()
+// The files a benchmark process wrote, removed when it ends.
+std::map<std::string, std::string>& ScratchFiles()
 {
-    static const std::string strPath = [] {
-        const std::string strFile = ScratchFile("animals.csv");
-        std::ofstream out(strFile, std::ios::binary);
-        out << "Name,Sex,Sire,Dam\r\n";
-        char line[160];
-        for (int i = 0; i < kCsvAnimals; ++i) {
-            const int nLater = i + 200 + (i * 7919) % 600;
-            const int nSire = nLater + nLater % 2;
-            const int nDam = nLater + 1 - nLater % 2;
-            char sire[32] = "", dam[32] = "";
-            if (nSire < kCsvAnimals)
-                std::snprintf(sire, sizeof(sire), "Generated %06d", nSire);
-            if (nDam < kCsvAnimals)
-                std::snprintf(dam, sizeof(dam), "\"Generated %06d\"", nDam);
-            std::snprintf(line, sizeof(line), "Generated %06d,%s,%s,%s\r\n", i, i % 2 == 0 ? "M" : "F", sire, dam);
-            out << line;
+    struct CFiles {
+        std::map<std::string, std::string> paths;
+        ~CFiles()
+        {
+            for (const auto& [strKey, strPath] : paths)
+                std::remove(strPath.c_str());
         }
-        return strFile;
-    }();
+    };
+    static CFiles s_files;
+    return s_files.paths;
+}
+
+// The generated database of this many animals exported through the program's own layout;
+// empty when it could not be written.
+const std::string& CsvFile(int nAnimals)
+{
+    std::string& strPath = ScratchFiles()["csv-" + std::to_string(nAnimals)];
+    if (!strPath.empty())
+        return strPath;
+    const std::string& strDatabase = BreedingDatabaseFile(nAnimals, nAnimals / 10);
+    auto pDoc = strDatabase.empty() ? nullptr : OpenBreedingDatabase(strDatabase);
+    CString strLayout;
+    CExportTextFileLayout layout;
+    if (pDoc == nullptr || !pDoc->GetAnimals().GetConfig()->GetLayout(kExportLayout, strLayout) ||
+        !layout.LoadFromString(strLayout))
+        return strPath;
+    const std::string strFile = ScratchFile("animals-" + std::to_string(nAnimals) + ".txt");
+    CEntScope scope;
+    scope.SetAllRecords(&pDoc->GetAnimals());
+    CTextExportWriter writer(pDoc->GetAnimals(), layout);
+    if (writer.WriteFile(scope, strFile.c_str(), nullptr, nullptr) == CTextExportWriter::DONE)
+        strPath = strFile;
     return strPath;
 }
+
+// The import layout of the export's columns, in their order.
+CImportTextFileLayout CsvImportLayout()
+{
+    struct CColumn {
+        EField nField;
+        EField nLinkField;
+    };
+    const CColumn columns[] = {
+        {a_str_name, field_none},
+        {x_sexandstatus, field_none},
+        {a_date_birth, field_none},
+        {a_refanimal_father, a_str_name},
+        {a_refanimal_mother, a_str_name},
+        {a_str_title, field_none},
+        {a_refcontact_breeder, x_fullcontactname},
+        {a_refcontact_owner, x_fullcontactname},
+        {a_str_regno, field_none},
+        {a_str_breed, field_none},
+        {a_str_variety, field_none},
+    };
+    CImportTextFileLayout layout;
+    layout.m_bDelimited = TRUE;
+    layout.m_nDelimiterKind = 0; // tab
+    layout.m_nQuoteKind = 0;
+    layout.m_bIgnoreHeaderLine = TRUE;
+    int nColumn = 1;
+    for (const CColumn& column : columns) {
+        CString strItem;
+        strItem.Format("+;%d;%d;1;%d;", int(column.nField), int(column.nLinkField), nColumn++);
+        layout.m_items.Add(strItem);
+    }
+    return layout;
+}
+
+int CountWithSire(CReg& animals)
+{
+    int nLinked = 0;
+    const CRegMap& map = animals.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
+        if (animals.ReadLinkField(n, a_refanimal_father) != NO_RECORD)
+            ++nLinked;
+    return nLinked;
+}
+
+// The run's figures; a run that imported nothing (a file that could not be written or
+// read) fails.
+void NoteImported(CFreshTimings& timings, CKnDoc& doc)
+{
+    CReg& animals = doc.GetAnimals();
+    timings.Note("animals", animals.GetAllocationMap().GetCount());
+    timings.Note("with_sire", CountWithSire(animals));
+    timings.Note("contacts", doc.GetContacts().GetAllocationMap().GetCount());
+    if (animals.GetAllocationMap().GetCount() == 0)
+        timings.Fail("nothing was imported");
+}
+
+// The CSV file (the first argument) imported into a new database, which is then saved
+// under the second argument for the open that follows.
+const bool s_bCsvImportRegistered =
+    RegisterFreshWork("import-csv", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        CYesToEveryBox boxes;
+        SetAppMessageBoxHandler(&boxes);
+        CImportDlg::s_bLegalWarningShown = TRUE;
+        auto pDoc = NewEmptyDatabase();
+        const CImportTextFileLayout layout = CsvImportLayout();
+        auto* pLayouts =
+            dynamic_cast<CConfigObjectMapMgr*>(pDoc->GetAnimals().GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+        pLayouts->SetObject("Exported animals", layout.SaveToString(), layout.m_nObjectValue);
+        CNewImportTextFileDlg import(pDoc.get(), 1);
+        import.m_options.m_strLayoutName = "Exported animals";
+        import.m_options.m_strFileName = args.at(0).c_str();
+        import.m_options.m_bFromClipboard = FALSE;
+        import.m_bShowSummary = FALSE;
+        import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
+        import.UpdateData(FALSE);
+        const double dBefore = CFreshTimings::PeakMegabytes();
+        timings.Restart();
+        import.RunImport();
+        timings.Lap("import");
+        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+        timings.Note("before_import_MB", dBefore);
+        NoteImported(timings, *pDoc);
+        import.DestroyWindow();
+        if (!pDoc->OnSaveDocument(args.at(1).c_str()))
+            timings.Fail("the imported database was not saved");
+    });
+
+const bool s_bOpenRegistered =
+    RegisterFreshWork("open-imported", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        SetUpRecordTypes();
+        const double dBefore = CFreshTimings::PeakMegabytes();
+        timings.Restart();
+        auto pDoc = OpenBreedingDatabase(args.at(0));
+        timings.Lap("open");
+        timings.Note("open_peak_MB", CFreshTimings::PeakMegabytes());
+        timings.Note("before_open_MB", dBefore);
+        if (!pDoc || pDoc->GetAnimals().GetAllocationMap().GetCount() == 0)
+            timings.Fail("the imported database did not open, or holds no animal");
+    });
+
+std::string ImportedDatabase(int nAnimals) { return ScratchFile("imported-" + std::to_string(nAnimals) + ".kdb"); }
+
+void BM_ImportCsvOfTheGeneratedAnimals(benchmark::State& state)
+{
+    const int nAnimals = int(state.range(0));
+    const std::string& strPath = CsvFile(nAnimals);
+    if (strPath.empty()) {
+        state.SkipWithError("the CSV file was not written");
+        return;
+    }
+    const std::string strSaved = ImportedDatabase(nAnimals);
+    ScratchFiles()["imported-" + std::to_string(nAnimals)] = strSaved;
+    std::ifstream file(strPath, std::ios::binary | std::ios::ate);
+    state.counters["file_MB"] = double(file.tellg()) / 1e6;
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("import-csv", {strPath, strSaved});
+}
+BENCHMARK(BM_ImportCsvOfTheGeneratedAnimals)
+    ->ArgName("animals")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
+
+// The database the import above saved, opened in a new process: what the finished
+// database holds in memory.
+void BM_OpenTheImportedCsv(benchmark::State& state)
+{
+    const std::string strSaved = ImportedDatabase(int(state.range(0)));
+    if (std::ifstream(strSaved).fail()) {
+        state.SkipWithError("no imported database: run BM_ImportCsvOfTheGeneratedAnimals of this size first");
+        return;
+    }
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("open-imported", {strSaved});
+}
+BENCHMARK(BM_OpenTheImportedCsv)
+    ->ArgName("animals")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 // Individuals with names, sex, birth and death events and a note of several lines; each
 // family has a father, a mother and two children of the individuals after them.
@@ -73,6 +248,7 @@ const std::string& GedcomFile()
 {
     static const std::string strPath = [] {
         const std::string strFile = ScratchFile("tree.ged");
+        ScratchFiles()["gedcom"] = strFile;
         std::ofstream out(strFile, std::ios::binary);
         out << "0 HEAD\r\n1 SOUR BENCH\r\n1 GEDC\r\n2 VERS 5.5.1\r\n2 FORM LINEAGE-LINKED\r\n1 CHAR UTF-8\r\n";
         char text[512];
@@ -105,94 +281,35 @@ const std::string& GedcomFile()
     return strPath;
 }
 
-int CountWithSire(CReg& animals)
-{
-    int nLinked = 0;
-    const CRegMap& map = animals.GetAllocationMap();
-    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1))
-        if (animals.ReadLinkField(n, a_refanimal_father) != NO_RECORD)
-            ++nLinked;
-    return nLinked;
-}
-
-// The run's counters; a run that imported nothing (a file that could not be written or
-// read) is reported as an error instead of being timed.
-bool CountImported(benchmark::State& state, CReg& animals)
-{
-    state.counters["animals"] = animals.GetAllocationMap().GetCount();
-    state.counters["with_sire"] = CountWithSire(animals);
-    if (animals.GetAllocationMap().GetCount() > 0)
-        return true;
-    state.SkipWithError("nothing was imported");
-    return false;
-}
-
-void BM_ImportCsvOf100000AnimalsWithParents(benchmark::State& state)
-{
-    const std::string& strPath = CsvFile();
-    CYesToEveryBox boxes;
-    CAppMessageBoxHandler* pPrevious = SetAppMessageBoxHandler(&boxes);
-    CImportDlg::s_bLegalWarningShown = TRUE;
-    for (auto _ : state) {
-        state.PauseTiming();
+const bool s_bGedcomImportRegistered =
+    RegisterFreshWork("import-gedcom", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        CYesToEveryBox boxes;
+        SetAppMessageBoxHandler(&boxes);
+        CImportDlg::s_bLegalWarningShown = TRUE;
         auto pDoc = NewEmptyDatabase();
-        CImportTextFileLayout layout;
-        layout.m_nQuoteKind = 2;
-        for (const char* pszItem : {"+;34;0;1;1;", "+;84;0;1;1;", "+;45;34;1;1;", "+;46;34;1;1;"})
-            layout.m_items.Add(pszItem);
-        auto* pLayouts =
-            dynamic_cast<CConfigObjectMapMgr*>(pDoc->GetAnimals().GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
-        pLayouts->SetObject("Animals CSV", layout.SaveToString(), layout.m_nObjectValue);
-        CNewImportTextFileDlg import(pDoc.get(), 1);
-        import.m_options.m_strLayoutName = "Animals CSV";
-        import.m_options.m_strFileName = strPath.c_str();
-        import.m_options.m_bFromClipboard = FALSE;
+        CImportGedcomDlg import(pDoc.get());
+        import.m_options.m_strFileName = args.at(0).c_str();
         import.m_bShowSummary = FALSE;
-        import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
+        import.Create(IDD_IMPORT_GEDCOM, nullptr);
         import.UpdateData(FALSE);
-        state.ResumeTiming();
+        timings.Restart();
         import.RunImport();
-        state.PauseTiming();
-        const bool bImported = CountImported(state, pDoc->GetAnimals());
+        timings.Lap("import");
+        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+        NoteImported(timings, *pDoc);
         import.DestroyWindow();
-        pDoc.reset();
-        state.ResumeTiming();
-        if (!bImported)
-            break;
-    }
-    SetAppMessageBoxHandler(pPrevious);
-}
-BENCHMARK(BM_ImportCsvOf100000AnimalsWithParents)->Unit(benchmark::kMillisecond)->Iterations(3);
+    });
 
 void BM_ImportGedcomOf2_4MB(benchmark::State& state)
 {
     const std::string& strPath = GedcomFile();
-    CYesToEveryBox boxes;
-    CAppMessageBoxHandler* pPrevious = SetAppMessageBoxHandler(&boxes);
-    CImportDlg::s_bLegalWarningShown = TRUE;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto pDoc = NewEmptyDatabase();
-        CImportGedcomDlg import(pDoc.get());
-        import.m_options.m_strFileName = strPath.c_str();
-        import.m_bShowSummary = FALSE;
-        import.Create(IDD_IMPORT_GEDCOM, nullptr);
-        import.UpdateData(FALSE);
-        state.ResumeTiming();
-        import.RunImport();
-        state.PauseTiming();
-        const bool bImported = CountImported(state, pDoc->GetAnimals());
-        import.DestroyWindow();
-        pDoc.reset();
-        state.ResumeTiming();
-        if (!bImported)
-            break;
-    }
+    CFreshRounds rounds(state);
+    for (auto _ : state)
+        rounds.Run("import-gedcom", {strPath});
     std::ifstream file(strPath, std::ios::binary | std::ios::ate);
     state.counters["file_MB"] = double(file.tellg()) / 1e6;
-    SetAppMessageBoxHandler(pPrevious);
 }
-BENCHMARK(BM_ImportGedcomOf2_4MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ImportGedcomOf2_4MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
 
@@ -201,8 +318,8 @@ int main(int argc, char** argv)
     BenchmarkApplication bench(argc, argv);
     CWinApp program("Stirpex");
     InitUiGlobals();
-    const int nResult = bench.Run();
-    std::remove(ScratchFile("animals.csv").c_str());
-    std::remove(ScratchFile("tree.ged").c_str());
-    return nResult;
+    int nExitCode = 0;
+    if (RunFreshWorkIfAsked(argc, argv, nExitCode))
+        return nExitCode;
+    return bench.Run();
 }

@@ -14,6 +14,8 @@
 #define ID_DATABASE_TEST_BACKUP 33141
 // Saves the database as the autosave timer asks.
 #define ID_FILE_AUTOSAVE 33148
+// Posted to the main window when a damaged record was met: the database tells of it.
+#define ID_SHOW_DAMAGED_RECORDS 33149
 // Posted to a view once the database it shows is open.
 #define ID_VIEW_INIT_UPDATE 33194
 #define ID_RECENT_EMAIL_ADDRESSES 33205

@@ -124,14 +124,16 @@ public:
     BOOL OnNewDocument() override;
     // Opens the file with a progress window; the settings of the database left are saved
     // and those of the opened one loaded. A file that cannot be read leaves an empty
-    // database with default settings (the failure reported).
+    // database with default settings (the failure reported). A file another copy has
+    // open (CDatabaseLock) is opened read-only when the user wants it so; otherwise
+    // nothing is opened and the database open before stays as it was (FALSE).
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     // Writes "_$v4n3w3.585" beside the file and flushes it to the disk, then moves the
     // file and its previous versions aside (CPreviousVersions) and puts the new file in
     // its place; any failure puts every file back and tells the user. Reminds the user to
     // make a backup when the last one is over a week old.
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
-    // Saves the database's settings, then closes.
+    // Saves the database's settings and lets go of the file's mark, then closes.
     void OnCloseDocument() override;
     // The registers' idle step, then the autosave, then one step of the background
     // verification of the indexes.
@@ -144,6 +146,7 @@ public:
     void FileAutoSave();
     // An autosave is running: an untitled database's file prompt is titled for it.
     BOOL IsAutosaving() const { return m_bAutosaving; }
+    BOOL IsSavingAutomatically() const override { return m_bAutosaving; }
     // The per-database settings of the given path, or of the current one.
     void LoadDocSettings(LPCTSTR pszPath);
     void SaveDocSettings();
@@ -174,8 +177,8 @@ public:
     // When the session ends (bEnding) with unsaved changes, writes the whole
     // database as a saved session in the data folder, with its description, for
     // the next start to offer back; changed program settings are saved first.
-    // The database's own file and its modified flag are left alone. Answers the
-    // session file written (empty for none).
+    // The database's own file and its modified flag are left alone; the file's mark
+    // goes when the session ends. Answers the session file written (empty for none).
     CString SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* pszDataFolder);
     // The record additions, updates and deletions of every register since the
     // database was opened.
@@ -196,6 +199,8 @@ public:
 protected:
     afx_msg void OnFileSaveCmd();
     afx_msg void OnFileAutoSaveCmd();
+    // Tells of the damaged records met since the last time, then shows them as damaged.
+    afx_msg void OnShowDamagedRecordsCmd();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -90,6 +90,12 @@ void CKnDocRestoreCmd::Execute()
 BOOL CKnDocRestoreCmd::RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName)
 {
     const CString target = CombinePath(pszFolder, pszName);
+    // Another copy's open database is not replaced under it.
+    CDatabaseLockOwner owner;
+    if (CDatabaseLock::Probe(target, &owner) == CDatabaseLock::LOCK_HELD) {
+        CRegDoc::TellDatabaseInUse(target, owner);
+        return FALSE;
+    }
     CPreviousVersions kept(target);
     const BOOL bExisting = FileExists(target);
     if (bExisting) {

@@ -26,7 +26,8 @@ public:
     void Execute() override;
     // Copies the backup to the file `pszName` in `pszFolder`. A file there
     // already is kept as its first previous version, after the user agreed,
-    // and put back when the copy fails. TRUE when the file holds the backup.
+    // and put back when the copy fails; one that another copy of the program
+    // has open is left alone. TRUE when the file holds the backup.
     static BOOL RestoreBackup(const char* pszBackupPath, const char* pszFolder, const char* pszName);
 };
 

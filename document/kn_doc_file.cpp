@@ -5,10 +5,12 @@
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
 #include "document/previous_versions.h"
+#include "record_ui/record_ui_hooks.h"
 
 #include "foundation/date.h"
 #include "foundation/file_messages.h"
 #include "foundation/term_expansion.h"
+#include "platform/core/file_status.h"
 #include "platform/core/save_file.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
@@ -83,6 +85,10 @@ void CKnDoc::SaveDocSettings() { GetDocSettings().TransferWithRegistry(GetPathNa
 BOOL CKnDoc::OnNewDocument()
 {
     SaveDocSettings();
+    // The file left is no longer open here.
+    ReleaseDatabaseLock();
+    ForgetFileIdentity();
+    SetOpenedReadOnly(FALSE);
     DeleteContents();
     SetModifiedFlag(FALSE);
     UpdateAllViews(nullptr);
@@ -99,6 +105,19 @@ void CKnDoc::PostInitUpdate()
 BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     const BOOL bImportSource = IsImportSourceMode();
+    // A file another copy has open is opened read-only, or not at all: the database open
+    // now stays as it is until the user has answered.
+    CDatabaseLock lock;
+    BOOL bReadOnly = FALSE;
+    CFileStatus status;
+    if (!bImportSource && CFile::GetStatus(lpszPathName, status) && (status.m_attribute & CFile::directory) == 0) {
+        CDatabaseLockOwner owner;
+        if (!lock.Acquire(lpszPathName, &owner)) {
+            if (!AskToOpenReadOnly(lpszPathName, owner))
+                return FALSE;
+            bReadOnly = TRUE;
+        }
+    }
     SaveDocSettings();
     // The database left goes once, before the file is read, and the views let go of it
     // at once: a window repainted while the file is read shows an empty database.
@@ -115,9 +134,18 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
     }
     const BOOL bLoaded = CRegDoc::OnOpenDocument(lpszPathName);
     pProgress.reset();
+    // The mark moves to the file opened; a file that could not be read is open nowhere.
+    if (!bImportSource) {
+        if (bLoaded)
+            m_databaseLock = std::move(lock);
+        else
+            ReleaseDatabaseLock();
+        SetOpenedReadOnly(bLoaded && bReadOnly);
+    }
     if (bLoaded && !bImportSource) {
-        // The advice is about the main window; a program without one shows none.
-        if (AfxGetMainWnd() != nullptr)
+        // The advice is about the main window; a program without one shows none, and a
+        // database opened read-only is never saved automatically.
+        if (AfxGetMainWnd() != nullptr && !bReadOnly)
             ShowAutoSaveAdvice(FALSE);
         LoadDocSettings(lpszPathName);
     }
@@ -208,9 +236,13 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         }
     }
 
-    // After an autosave the file is replaced without touching the previous versions.
+    // After an autosave the file is replaced without touching the previous versions; a
+    // file saved meanwhile by someone else, which the user agreed to save over, is kept.
+    int nVersions = m_bAutosavedFile ? 0 : s_nBackupCount;
+    if (IsReplacingChangedFile())
+        nVersions = std::max(1, s_nBackupCount);
     CPreviousVersions versions(strPath);
-    if (!versions.MoveAside(m_bAutosavedFile ? 0 : s_nBackupCount, m_bOldBuild && !m_bAutosavedFile))
+    if (!versions.MoveAside(nVersions, m_bOldBuild && !m_bAutosavedFile))
         return fail();
     try {
         file.Commit(TRUE);
@@ -225,6 +257,7 @@ BOOL CKnDoc::OnSaveDocument(LPCTSTR lpszPathName)
         return fail();
     }
     versions.Complete();
+    NoteFileWritten(strPath);
     // The file is in this build's format now.
     m_bOldBuild = FALSE;
     SetModifiedFlag(FALSE);
@@ -262,6 +295,13 @@ void CKnDoc::OnFileSaveCmd() { DoFileSave(); }
 // ---- autosave
 
 void CKnDoc::OnFileAutoSaveCmd() { FileAutoSave(); }
+
+void CKnDoc::OnShowDamagedRecordsCmd()
+{
+    // The rows and the form drawn before the damage was known show it now.
+    if (ShowDamagedRecords(*this))
+        UpdateAllViews(nullptr, 1);
+}
 
 void CKnDoc::FileAutoSave()
 {
@@ -365,6 +405,7 @@ void CKnDoc::ShowAutoSaveAdvice(BOOL bNew)
 void CKnDoc::OnCloseDocument()
 {
     SaveDocSettings();
+    ReleaseDatabaseLock();
     CRegDoc::OnCloseDocument();
 }
 

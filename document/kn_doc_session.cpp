@@ -104,5 +104,8 @@ CString CKnDoc::SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* 
             s_pfnSetShutdownBlockReason(pMainWnd, nullptr);
         m_bShutdownReasonSet = 0;
     }
+    // The program ends with the session: the file is open here no more.
+    if (bEnding)
+        ReleaseDatabaseLock();
     return sessionPath;
 }

@@ -10,12 +10,20 @@
 //
 // Every open document is listed in one global list, which the application's idle pass
 // walks.
+//
+// Another copy of the program may have the same file open (another login, another user,
+// another computer on a shared folder). The document marks the file it has open
+// (CDatabaseLock) and opens a file another copy has marked only read-only, after asking;
+// and it remembers the file it read or last wrote (CFileIdentity), so that a save never
+// writes over what another copy saved since without asking first.
 #pragma once
 
+#include "document/database_lock.h"
 #include "document/reg_doc_history.h"
 #include "document/reg_doc_settings.h"
 #include "foundation/named_string_map.h"
 #include "foundation/owning_ob_array.h"
+#include "platform/core/file_identity.h"
 #include "platform/gui/document.h"
 #include "storage/reg_doc_base.h"
 
@@ -31,6 +39,13 @@ class CRegViewSearch;
 class CProgressWnd;
 class CReg;
 class CRegDocConfigObjectMapMgr;
+
+// Texts of the file's sharing with other copies (reg_doc_file.rc).
+#define IDS_DATABASE_IN_USE 2020
+#define IDS_DATABASE_CHANGED_ON_DISK 2021
+#define IDS_DATABASE_CHANGED_NOT_AUTOSAVED 2022
+#define IDS_DATABASE_IN_USE_NOT_REPLACED 2023
+#define IDS_READ_ONLY_TITLE 2024
 
 class CRegDoc : public CDocument, public CRegDocBase {
     DECLARE_DYNAMIC(CRegDoc)
@@ -163,9 +178,16 @@ public:
     // Reads the file (shared for reading); FALSE after the failure was reported, the
     // database then empty. A file that needs its indexes rebuilt counts as modified.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
-    // Saves the current path, or asks for one when the database is untitled or its file
-    // is read-only.
+    // Saves the current path, or asks for one when the database is untitled, its file
+    // is read-only or it was opened read-only.
     BOOL DoFileSave() override;
+    // Saves to the path, or to one the user chooses (none given, or after the answers
+    // below). A file another copy has open is never written over: the user is told who
+    // has it and asked for another name (an autosave only tells, once). Writing over the
+    // file the database was read from or last saved to first checks that nobody has
+    // changed it since (CheckBeforeOverwriting). The mark that this copy has its file
+    // open moves to the file saved under another name.
+    BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE) override;
     // The close question: "Save changes to <name>?" with Yes, No and Cancel, asked a
     // second time after a No when the changes are extensive; without asking, Yes, when
     // "DontPromptToSave" is set. FALSE when the user cancelled or the save failed.
@@ -178,6 +200,40 @@ public:
     using CDocument::OnIdle;
     // Runs the idle step of every document; TRUE while one of them wants more.
     static BOOL OnIdleAll(LONG lCount);
+
+    // ---- sharing the file with other copies of the program (reg_doc_file.cpp)
+    // The file was opened read-only because another copy has it open: saving goes to
+    // Save As, and the title says so.
+    BOOL IsOpenedReadOnly() const { return m_bOpenedReadOnly; }
+    void SetOpenedReadOnly(BOOL bReadOnly);
+    // The mark that this copy has its file open; not held for a database opened
+    // read-only, or one that has no file.
+    const CDatabaseLock& GetDatabaseLock() const { return m_databaseLock; }
+    void ReleaseDatabaseLock() { m_databaseLock.Release(); }
+    // The file as it was read or last written, and its path; unknown for a database
+    // that has no file.
+    const CFileIdentity& GetFileIdentity() const { return m_fileIdentity; }
+    const CString& GetFileIdentityPath() const { return m_strFileIdentityPath; }
+    // The file at the path was just written: later saves compare with it.
+    void NoteFileWritten(LPCTSTR pszPath);
+    void ForgetFileIdentity();
+    // Before the file at the path is written over: when it is the file the database was
+    // read from or last saved to, and something else has been saved there since, the user
+    // is asked whether to save over it (Yes), save under another name (No) or not save
+    // (Cancel); an autosave saves nothing then and tells the user once. IDYES when the
+    // save may go on.
+    int CheckBeforeOverwriting(LPCTSTR pszPath);
+    // The save going on writes over a file that changed since it was read, after the
+    // user agreed: that file is kept as the newest previous version.
+    BOOL IsReplacingChangedFile() const { return m_bReplacingChangedFile; }
+    // The question when another copy has the database open: TRUE to open it read-only.
+    static BOOL AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
+    // Says that the file cannot be replaced while another copy has it open.
+    static void TellDatabaseInUse(LPCTSTR pszPath, const CDatabaseLockOwner& owner);
+    // The save running is an automatic one. Base: never.
+    virtual BOOL IsSavingAutomatically() const { return FALSE; }
+    // The title of a database opened read-only says so.
+    void SetTitle(LPCTSTR lpszTitle) override;
 
     // ---- preferences the application loads
     // "DontPromptToSave": closing saves the changes without asking (default off).
@@ -285,6 +341,9 @@ protected:
     // readers of the file then start from it as it is instead of clearing it again.
     // Taken back by the first read of the register-document block.
     BOOL m_bClearedForReading = FALSE;
+    // The mark that this copy has its file open, taken over from the open or save that
+    // made it.
+    CDatabaseLock m_databaseLock;
 
 private:
     void DeleteRegDocContents();
@@ -307,4 +366,10 @@ private:
     CRegDocHistory m_history;
     std::unique_ptr<CRegDocSettings> m_pDocSettings;
     LONGLONG m_nLastIdleSecond;
+    CFileIdentity m_fileIdentity;
+    CString m_strFileIdentityPath;
+    BOOL m_bOpenedReadOnly = FALSE;
+    BOOL m_bReplacingChangedFile = FALSE;
+    // The user was told that the file changed and an autosave did not save.
+    BOOL m_bToldFileChanged = FALSE;
 };

@@ -3,12 +3,16 @@
 #include "document/archive_with_progress_dlg.h"
 #include "document/reg_doc.h"
 
+#include "document/previous_versions.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/printer_names.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file_system.h"
 #include "platform/core/scope_exit.h"
 #include "platform/core/system_time.h"
+#include "platform/gui/doc_template.h"
+#include "platform/gui/file_dialog.h"
+#include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg.h"
@@ -17,6 +21,7 @@
 #include "ui/progress_wnd.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <memory>
 #include <vector>
 
@@ -63,6 +68,12 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
             if (!bEmptyFile)
                 Serialize(ar);
             ar.Close();
+            // The file just read, for the saves to come (an import's source is never saved).
+            if (!IsImportSourceMode()) {
+                m_fileIdentity.ReadFrom(file);
+                m_strFileIdentityPath = lpszPathName;
+                m_bToldFileChanged = FALSE;
+            }
             file.Close();
             SetModifiedFlag(FALSE);
             bLoaded = TRUE;
@@ -75,6 +86,8 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
         }
         m_bClearedForReading = FALSE;
     }
+    if (!bLoaded && !IsImportSourceMode())
+        ForgetFileIdentity();
     if (!bLoaded && !bCleared) {
         DeleteContents();
         UpdateAllViews(nullptr);
@@ -150,9 +163,163 @@ BOOL CRegDoc::DoFileSave()
     const CString strPath = GetPathName();
     const DWORD dwAttributes = strPath.IsEmpty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributes(strPath);
     const BOOL bReadOnly = dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (strPath.IsEmpty() || bReadOnly)
+    if (strPath.IsEmpty() || bReadOnly || IsOpenedReadOnly())
         return DoSave(nullptr);
     return DoSave(strPath);
+}
+
+namespace {
+
+// The Save As question, as the class library's save asks it: the application's file
+// prompt, from the document's path.
+BOOL PromptForSavePath(CDocument& doc, CString& strPath)
+{
+    strPath = doc.GetPathName();
+    CWinApp* pApp = AfxGetApp();
+    CDocTemplate* pTemplate = doc.GetDocTemplate();
+    if (pApp != nullptr)
+        return pApp->DoPromptFileName(strPath, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE,
+                                      pTemplate);
+    return pTemplate != nullptr && pTemplate->DoPromptFileName(strPath, FALSE);
+}
+
+} // namespace
+
+BOOL CRegDoc::DoSave(LPCTSTR lpszPathName, BOOL bReplace)
+{
+    CString strPath = lpszPathName != nullptr ? lpszPathName : "";
+    for (;;) {
+        if (strPath.IsEmpty() && !PromptForSavePath(*this, strPath))
+            return FALSE;
+        // Taken before anything is written: from here no other copy can open the file
+        // for writing, and the save never writes over a file another copy has open.
+        CDatabaseLock lock;
+        CDatabaseLockOwner owner;
+        if (!lock.Acquire(strPath, &owner)) {
+            if (IsSavingAutomatically()) {
+                if (!m_bToldFileChanged) {
+                    m_bToldFileChanged = TRUE;
+                    TellDatabaseInUse(strPath, owner);
+                }
+                return FALSE;
+            }
+            TellDatabaseInUse(strPath, owner);
+            strPath.Empty();
+            continue;
+        }
+        const int nAnswer = CheckBeforeOverwriting(strPath);
+        if (nAnswer == IDCANCEL)
+            return FALSE;
+        if (nAnswer != IDYES) {
+            strPath.Empty();
+            continue;
+        }
+        const BOOL bSaved = OnSaveDocument(strPath);
+        m_bReplacingChangedFile = FALSE;
+        if (!bSaved)
+            return FALSE;
+        if (bReplace) {
+            m_databaseLock = std::move(lock);
+            m_bOpenedReadOnly = FALSE;
+            SetPathName(strPath);
+        }
+        return TRUE;
+    }
+}
+
+// ---- sharing the file with other copies
+
+namespace {
+
+// One file under two spellings (a link, "..") is one file: the marks are named by the
+// real paths.
+BOOL IsSameFilePath(LPCTSTR pszFirst, LPCTSTR pszSecond)
+{
+    return CString(pszFirst) == pszSecond ||
+           CDatabaseLock::GetLockPath(pszFirst) == CDatabaseLock::GetLockPath(pszSecond);
+}
+
+// A text of the string table with its terms expanded, then the values put in: a path or
+// a name is the user's own text.
+CString FormatMessageText(UINT nId, ...)
+{
+    CString strFormat;
+    strFormat.LoadString(nId);
+    strFormat = ExpandTermsText(strFormat);
+    va_list args;
+    va_start(args, nId);
+    CString strText;
+    strText.FormatV(strFormat, args);
+    va_end(args);
+    return strText;
+}
+
+} // namespace
+
+void CRegDoc::SetOpenedReadOnly(BOOL bReadOnly)
+{
+    m_bOpenedReadOnly = bReadOnly;
+    if (!m_strPathName.IsEmpty())
+        SetTitle(AfxFileNameOfPath(m_strPathName));
+}
+
+void CRegDoc::SetTitle(LPCTSTR lpszTitle)
+{
+    CString strTitle = lpszTitle != nullptr ? lpszTitle : "";
+    CString strReadOnly;
+    if (m_bOpenedReadOnly && !strTitle.IsEmpty() && strReadOnly.LoadString(IDS_READ_ONLY_TITLE) &&
+        strTitle.Right(strReadOnly.GetLength()) != strReadOnly)
+        strTitle += strReadOnly;
+    CDocument::SetTitle(strTitle);
+}
+
+void CRegDoc::NoteFileWritten(LPCTSTR pszPath)
+{
+    m_fileIdentity.ReadFrom(pszPath);
+    m_strFileIdentityPath = pszPath;
+    m_bToldFileChanged = FALSE;
+}
+
+void CRegDoc::ForgetFileIdentity()
+{
+    m_fileIdentity.Clear();
+    m_strFileIdentityPath.Empty();
+    m_bToldFileChanged = FALSE;
+}
+
+int CRegDoc::CheckBeforeOverwriting(LPCTSTR pszPath)
+{
+    m_bReplacingChangedFile = FALSE;
+    if (m_strFileIdentityPath.IsEmpty() || !IsSameFilePath(pszPath, m_strFileIdentityPath) ||
+        m_fileIdentity.CompareWith(pszPath) != CFileIdentity::CHANGED)
+        return IDYES;
+    if (IsSavingAutomatically()) {
+        if (!m_bToldFileChanged) {
+            m_bToldFileChanged = TRUE;
+            ShowWarning(nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_NOT_AUTOSAVED, pszPath)));
+        }
+        return IDCANCEL;
+    }
+    const CString strKept = CPreviousVersions::GetVersionPath(pszPath, 1);
+    const int nAnswer = AskYesNoCancelDefaultNo(
+        nullptr, 0, "%s", LPCTSTR(FormatMessageText(IDS_DATABASE_CHANGED_ON_DISK, pszPath, LPCTSTR(strKept))));
+    m_bReplacingChangedFile = nAnswer == IDYES;
+    return nAnswer;
+}
+
+BOOL CRegDoc::AskToOpenReadOnly(LPCTSTR pszPath, const CDatabaseLockOwner& owner)
+{
+    const CString strOwner = owner.Describe(CDatabaseLockOwner::ThisProcess());
+    const CString strLock = CDatabaseLock::GetLockPath(pszPath);
+    return AskYesNo(nullptr, 0, "%s",
+                    LPCTSTR(FormatMessageText(IDS_DATABASE_IN_USE, pszPath, LPCTSTR(strOwner), LPCTSTR(strLock))));
+}
+
+void CRegDoc::TellDatabaseInUse(LPCTSTR pszPath, const CDatabaseLockOwner& owner)
+{
+    const CString strOwner = owner.Describe(CDatabaseLockOwner::ThisProcess());
+    ShowWarning(nullptr, 0, "%s",
+                LPCTSTR(FormatMessageText(IDS_DATABASE_IN_USE_NOT_REPLACED, pszPath, LPCTSTR(strOwner))));
 }
 
 BOOL CRegDoc::SaveModified()

@@ -1,6 +1,7 @@
 #include "document/saved_sessions.h"
 
 #include "document/copy_files.h"
+#include "document/reg_doc.h"
 #include "foundation/file_kinds.h"
 #include "foundation/file_messages.h"
 #include "foundation/number_text.h"
@@ -143,6 +144,12 @@ enum class EOutcome {
 
 EOutcome Restore(const CString& sessionPath, const CSavedSessionDesc& desc, BOOL& bExists)
 {
+    // Another copy's open database is not replaced under it; the question comes again.
+    CDatabaseLockOwner owner;
+    if (CDatabaseLock::Probe(desc.strPath, &owner) == CDatabaseLock::LOCK_HELD) {
+        CRegDoc::TellDatabaseInUse(desc.strPath, owner);
+        return g_bSuppressDialogs ? EOutcome::StopAll : EOutcome::AskAgain;
+    }
     const CString previousPath = ChoosePreviousDatabasePath(desc.strPath);
     BOOL bMoved = FALSE;
     try {

@@ -10,7 +10,7 @@ CStringArray g_aGenerationWords;
 BOOL g_bAmericanEnglish = FALSE;
 
 const char* const g_pszDefaultContactTitles =
-    "Mr,Mrs,Ms,Miss,Lady,Mr & Mrs,Dr & Mrs,Mr & Dr,Messrs,Misses,Mr and Mrs,Sir,Dr,Prof.,Rev.,"
+    "Mr,Mrs,Ms,Miss,Mme,Mlle,Lady,Mr & Mrs,Dr & Mrs,Mr & Dr,Messrs,Misses,Mr and Mrs,Sir,Dr,Prof.,Rev.,"
     "Professor,Reverend,Captain,Lord";
 
 void FillContactTitles()

@@ -15,10 +15,11 @@ LONGLONG ReadCounter()
 
 } // namespace
 
-void CStopwatch::Start()
+void CStopwatch::Start(BOOL bYieldFirst)
 {
     m_nFrequency = 1000000000LL;
-    sched_yield();
+    if (bYieldFirst)
+        sched_yield();
     m_nStart = ReadCounter();
     m_nSecond = ReadCounter();
     m_nOverhead = m_nSecond - m_nStart;

@@ -6,8 +6,11 @@
 
 class CStopwatch {
 public:
-    // Reads the counter frequency and two counter values.
-    void Start();
+    // Reads the counter frequency and two counter values, after giving up the rest of the
+    // time slice so that the timing starts on a fresh one. Timings taken a million times
+    // in a row (one per animal of a large database) skip that: each give-up is a system
+    // call, and on a busy machine a wait for the processor.
+    void Start(BOOL bYieldFirst = TRUE);
     // Counter ticks since Start, less the overhead.
     LONGLONG GetElapsedTicks() const;
     LONGLONG GetFrequency() const { return m_nFrequency; }

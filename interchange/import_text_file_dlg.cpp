@@ -30,6 +30,11 @@ namespace {
 // The layout of a new database's import, named after the file once one is chosen.
 const char kImportColumns[] = "Import Columns";
 
+const char kUnclosedQuote[] =
+    "Line %d: a quoted value starts here but is never closed. This row was skipped; reading went on at the next line.";
+const char kUnclosedQuotesStop[] = "Line %d: another quoted value that is never closed. After %d such rows the file "
+                                   "seems to use another quote character: reading stopped at this line.";
+
 } // namespace
 
 CImportTextBaseDlg::CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent)
@@ -98,6 +103,7 @@ CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
         m_items.push_back(std::move(pItem));
     }
     CloseSource(pszFileName);
+    m_nUnclosedQuotesNoted = 0;
 
     CString strText;
     if (pszFileName != nullptr) {
@@ -131,12 +137,35 @@ CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
     return CString();
 }
 
-void CImportTextFileBaseDlg::CloseSource(LPCTSTR) { m_reader.Open(CString()); }
+void CImportTextFileBaseDlg::CloseSource(LPCTSTR)
+{
+    NoteUnclosedQuotes();
+    m_reader.Open(CString());
+    m_nUnclosedQuotesNoted = 0;
+}
+
+void CImportTextFileBaseDlg::NoteUnclosedQuotes()
+{
+    const auto& unclosed = m_reader.GetUnclosedQuotes();
+    for (; m_nUnclosedQuotesNoted < unclosed.size(); ++m_nUnclosedQuotesNoted) {
+        const CTextRecordReader::CUnclosedQuote& quote = unclosed[m_nUnclosedQuotesNoted];
+        CString strProblem;
+        if (quote.bReadingStopped)
+            strProblem.Format(kUnclosedQuotesStop, quote.nLine, CTextRecordReader::MAX_UNCLOSED_QUOTES);
+        else
+            strProblem.Format(kUnclosedQuote, quote.nLine);
+        AddRunError(strProblem);
+    }
+}
+
+CString CImportTextFileBaseDlg::GetRunMessagesCaption() { return "Text Import"; }
 
 BOOL CImportTextFileBaseDlg::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
-    if (!m_reader.ReadRecord(m_values))
+    const BOOL bRead = m_reader.ReadRecord(m_values);
+    NoteUnclosedQuotes();
+    if (!bRead)
         return FALSE;
     for (size_t i = 0; i < m_items.size() && INT_PTR(i) < m_values.GetSize(); ++i) {
         CImportTextItem& item = *m_items[i];

@@ -13,7 +13,8 @@
 // The file's bytes are decoded first (CImportTextDecoder: a byte-order mark, else UTF-8
 // when the bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet
 // exports in UTF-8 keep their accents; what had to be replaced by "?" is listed with the
-// run's errors and warnings.
+// run's errors and warnings. A row whose quoted value is never closed is not imported;
+// the rows after it are, and the run's list names such rows by their lines.
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"
@@ -68,10 +69,15 @@ public:
     CImportTextFileOptions m_options;
 
 protected:
+    CString GetRunMessagesCaption() override;
+    // Notes the unclosed quotes the reader has met since the last call.
+    void NoteUnclosedQuotes();
+
     CImportTextFileLayout m_layout;
     std::vector<std::unique_ptr<CImportTextItem>> m_items;
     CTextRecordReader m_reader;
     CStringArray m_values;
+    size_t m_nUnclosedQuotesNoted = 0;
 };
 
 class CNewImportTextFileDlg : public CImportTextFileBaseDlg {

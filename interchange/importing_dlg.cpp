@@ -331,7 +331,10 @@ void CImportingDlg::EndPass(BOOL bCompleted)
     ShowCurrentRecord();
 }
 
-void CImportingDlg::TrimCaches() { m_pDocument->TrimRecordCaches(FALSE); }
+// The whole run is one change period, in which an unforced trim keeps everything: forced,
+// the records the run added are packed and released, and only those whose values from the
+// start of the period the commit still needs stay unpacked.
+void CImportingDlg::TrimCaches() { m_pDocument->TrimRecordCaches(TRUE); }
 
 int CImportingDlg::GetAddAllThreshold(UINT nMemoryMB)
 {

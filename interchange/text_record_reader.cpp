@@ -43,6 +43,7 @@ void CTextRecordReader::Open(const CString& strText, BOOL bLoneCrEndsLine)
     m_nRecordLine = 0;
     m_bLoneCrEndsLine = bLoneCrEndsLine;
     m_bFirstRecord = TRUE;
+    m_unclosedQuotes.clear();
 }
 
 BOOL CTextRecordReader::ReadRecord(CStringArray& values)
@@ -79,9 +80,51 @@ TCHAR CTextRecordReader::NextRaw()
     if (m_nPosition >= m_strText.GetLength())
         return 0;
     const TCHAR ch = m_strText[m_nPosition++];
-    if (ch == '\n' || (ch == '\r' && (m_nPosition >= m_strText.GetLength() || m_strText[m_nPosition] != '\n')))
+    if (ch == '\n' ||
+        (ch == '\r' && m_bLoneCrEndsLine && (m_nPosition >= m_strText.GetLength() || m_strText[m_nPosition] != '\n')))
         ++m_nLine;
     return ch == 0 ? TCHAR(' ') : ch;
+}
+
+BOOL CTextRecordReader::EndsValueAfterQuote() const
+{
+    const int nLength = m_strText.GetLength();
+    for (int nAt = m_nPosition; nAt < nLength; ++nAt) {
+        const TCHAR ch = m_strText[nAt];
+        if ((ch == m_chDelimiter && m_chDelimiter != 0) || ch == '\n' || ch == '\r')
+            return TRUE;
+        if (ch != ' ' && ch != '\t')
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTextRecordReader::SkipUnclosedQuote(int nQuotePosition, int nQuoteLine)
+{
+    const int nLength = m_strText.GetLength();
+    if (int(m_unclosedQuotes.size()) >= MAX_UNCLOSED_QUOTES) {
+        m_unclosedQuotes.push_back({nQuoteLine, TRUE});
+        m_nPosition = nLength;
+        return FALSE;
+    }
+    m_unclosedQuotes.push_back({nQuoteLine, FALSE});
+    // The rest of the quote's line belongs to the dropped record; the next line is read
+    // afresh.
+    int nAt = nQuotePosition;
+    for (; nAt < nLength; ++nAt) {
+        const TCHAR ch = m_strText[nAt];
+        if (ch == '\n' || (ch == '\r' && nAt + 1 < nLength && m_strText[nAt + 1] == '\n')) {
+            nAt += ch == '\r' ? 2 : 1;
+            break;
+        }
+        if (ch == '\r' && m_bLoneCrEndsLine) {
+            ++nAt;
+            break;
+        }
+    }
+    m_nPosition = nAt;
+    m_nLine = nQuoteLine + 1;
+    return nAt < nLength;
 }
 
 BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
@@ -100,13 +143,24 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
         BOOL bQuoted = FALSE;
         // The value so far holds nothing but blanks, so a quote opens it.
         BOOL bAtValueStart = TRUE;
-        for (; ch != 0; ch = bQuoted ? NextRaw() : Next()) {
+        // Where the open quote began.
+        int nQuotePosition = 0;
+        int nQuoteLine = 0;
+        BOOL bUnclosed = FALSE;
+        for (;; ch = bQuoted ? NextRaw() : Next()) {
             if (bQuoted) {
+                if (ch == 0 || m_nLine - nQuoteLine > MAX_QUOTED_LINE_ENDS) {
+                    bUnclosed = TRUE;
+                    break;
+                }
                 if (ch == m_chQuote) {
                     // A doubled quote is one quote of the value; a single one closes it.
                     if (m_nPosition < m_strText.GetLength() && m_strText[m_nPosition] == m_chQuote) {
                         ++m_nPosition;
                         strValue += ch;
+                    } else if (m_nLine > nQuoteLine && !EndsValueAfterQuote()) {
+                        bUnclosed = TRUE;
+                        break;
                     } else {
                         bQuoted = FALSE;
                     }
@@ -115,7 +169,7 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
                 }
                 continue;
             }
-            if (ch == '\n')
+            if (ch == 0 || ch == '\n')
                 break;
             if (ch == m_chDelimiter && m_chDelimiter != 0) {
                 values.Add(TrimValue(strValue, strValue.GetLength()));
@@ -127,16 +181,24 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
                 bQuoted = TRUE;
                 bAtValueStart = FALSE;
                 strValue.Empty();
+                nQuotePosition = m_nPosition;
+                nQuoteLine = m_nLine;
                 continue;
             }
             if (!(ch == ' ' || ch == '\t'))
                 bAtValueStart = FALSE;
             strValue += ch;
         }
-        values.Add(TrimValue(strValue, strValue.GetLength()));
 
         const BOOL bWasFirst = m_bFirstRecord;
         m_bFirstRecord = FALSE;
+        if (bUnclosed) {
+            values.RemoveAll();
+            if (!SkipUnclosedQuote(nQuotePosition, nQuoteLine))
+                return FALSE;
+            continue;
+        }
+        values.Add(TrimValue(strValue, strValue.GetLength()));
         if (bWasFirst && m_bIgnoreHeader) {
             values.RemoveAll();
             continue;

@@ -8,6 +8,14 @@
 // texts such as 37°36'37.8"N keep their quotes. Every value is trimmed of white space at
 // both ends, and the record is given exactly as many values as the layout has columns.
 //
+// A quoted value that is not closed properly would swallow the rows after it: one that
+// reaches the end of the text, runs over more than MAX_QUOTED_LINE_ENDS line ends, or
+// runs over a line end to a closing quote that other text follows (the opening quote of a
+// later value). Its record is dropped, the line where the quote began is noted
+// (GetUnclosedQuotes), and reading goes on at the line after that one, so the rows that
+// follow are read as they are. Once MAX_UNCLOSED_QUOTES are noted, the next one is taken
+// to mean that the text uses another quote character: reading stops there, noted too.
+//
 // Fixed width: a record is one line (of any length); each column is the text from its
 // first character for its width, cut at the line's end; blank lines make no record.
 //
@@ -25,6 +33,18 @@ public:
         int nColumn = 1; // 1-based first character
         int nWidth = 1;
     };
+    // A quoted value that was not closed properly: the line (1-based) where its quote
+    // began; reading went on at the next line, or stopped at this one.
+    struct CUnclosedQuote {
+        int nLine = 0;
+        BOOL bReadingStopped = FALSE;
+    };
+
+    // More line ends than this inside one quoted value are taken as an unclosed quote: no
+    // text field holds that many lines.
+    static constexpr int MAX_QUOTED_LINE_ENDS = 1000;
+    // Unclosed quotes noted before reading stops.
+    static constexpr int MAX_UNCLOSED_QUOTES = 20;
 
     // The layout's choices. A delimiter or quote of 0 is none.
     BOOL m_bDelimited = TRUE;
@@ -41,6 +61,8 @@ public:
     BOOL ReadRecord(CStringArray& values);
     // The line (1-based) at which the last record began.
     int GetRecordLine() const { return m_nRecordLine; }
+    // The quoted values not closed properly since the text was opened, in text order.
+    const std::vector<CUnclosedQuote>& GetUnclosedQuotes() const { return m_unclosedQuotes; }
 
     // The delimiter and quote characters of a layout's kinds (the Other texts' first
     // character, 0 when empty): delimiter 0 tab, 1 comma, 2 other, else comma; quote 0
@@ -58,6 +80,12 @@ private:
     TCHAR Next();
     // The character at the read position as it stands; 0 at the end.
     TCHAR NextRaw();
+    // After the closing quote of a value that ran over line ends: only blanks, then the
+    // delimiter, a line end or the end of the text may follow.
+    BOOL EndsValueAfterQuote() const;
+    // Notes the unclosed quote that began at the position on the line, and moves the read
+    // position to the start of the next line; FALSE when nothing is left to read.
+    BOOL SkipUnclosedQuote(int nQuotePosition, int nQuoteLine);
 
     CString m_strText;
     int m_nPosition = 0;
@@ -65,4 +93,5 @@ private:
     int m_nRecordLine = 0;
     BOOL m_bLoneCrEndsLine = TRUE;
     BOOL m_bFirstRecord = TRUE;
+    std::vector<CUnclosedQuote> m_unclosedQuotes;
 };

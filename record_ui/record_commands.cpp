@@ -101,8 +101,8 @@ CEnt* RunDetailsSheet(CReg& reg, DWORD nRecord, DWORD dwSheetFlags, LPARAM lShee
 BOOL ShowRecordDetails(CReg& reg, DWORD nRecord, DWORD dwSheetFlags, LPARAM lSheetArg,
                        std::unique_ptr<CRegDocBatchUpdate>& pBatch, LPCTSTR pszSubtitle)
 {
-    // A record is never edited twice at once.
-    if (reg.IsChangeOpen() || nRecord > 0xFFFFF || !reg.IsAllocated(nRecord))
+    // A record is never edited twice at once, and a damaged one not at all.
+    if (reg.IsChangeOpen() || nRecord > 0xFFFFF || !reg.IsAllocated(nRecord) || reg.IsDamaged(nRecord))
         return FALSE;
     CRegDocBase* pDoc = reg.GetDocument();
     if (pDoc != nullptr)
@@ -194,7 +194,9 @@ BOOL IsAssociatedSlot(const CEntConfig* pConfig, int nSlot)
 
 BOOL RemoveEnt(CReg& reg, CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& pBatch, DWORD nRecord)
 {
-    if (reg.IsChangeOpen() || !reg.IsAllocated(nRecord))
+    // A damaged record may stand in the indexes under values it no longer shows: the
+    // check and repair takes it out, and mends the rest with it.
+    if (reg.IsChangeOpen() || !reg.IsAllocated(nRecord) || reg.IsDamaged(nRecord))
         return FALSE;
     const CString strSingular = TypeWord(reg.GetConfig(), 1);
     const CString strName = reg.GetRecordName(nRecord);

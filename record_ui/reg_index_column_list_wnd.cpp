@@ -4,6 +4,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
 #include "platform/gui/dc.h"
+#include "record_ui/record_ui_hooks.h"
 #include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -191,6 +192,12 @@ void CRegIndexColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelect
     if (nRecord >= NO_RECORD || pReg == nullptr || !pReg->IsAllocated(nRecord) || nColumn < 0 ||
         nColumn >= m_pIndex->m_columns.GetSize())
         return;
+    // A damaged record's values are not shown, only that it is damaged.
+    if (pReg->IsDamaged(nRecord)) {
+        if (nColumn == 0)
+            DrawTextWithEllipsis(pDC, rcCell, bSelected, crText, crBack, DamagedRecordRowText(nRecord));
+        return;
+    }
     const CRegIndexColItem& item = m_pIndex->m_columns[nColumn];
     if (item.m_nField == 0) {
         DrawTextWithEllipsis(pDC, rcCell, bSelected, crText, crBack, item.GetCellText(pReg, nRecord));
@@ -199,6 +206,11 @@ void CRegIndexColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelect
     // The value is read from the packed record; the record object is not made.
     CRegFieldValGetter getter;
     const CFieldVal* pValue = getter.Fetch(pReg, nRecord, item.m_nField);
+    if (pReg->IsDamaged(nRecord)) {
+        // Found damaged by this read: the row is drawn again as damaged.
+        Invalidate();
+        return;
+    }
     // A value that is not set draws itself as well: a flag with pictures shows its
     // not-set picture (the Sex column's question mark), the other kinds draw nothing.
     if (pValue == nullptr)

@@ -9,6 +9,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/window_api.h"
+#include "record_ui/record_ui_hooks.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
@@ -190,6 +191,11 @@ std::vector<CRowItem> RowItems(const CRegIndexColItemArray& drawn, CReg* pRegist
 {
     std::vector<CRowItem> items;
     nFirstSortItem = -1;
+    // A damaged record's values are not shown, only that it is damaged.
+    if (pRegister != nullptr && pRegister->IsDamaged(nRecord)) {
+        items.push_back(CRowItem{DamagedRecordRowText(nRecord), field_none});
+        return items;
+    }
     CString strHeld;
     BOOL bTitleSeen = FALSE;
     for (INT_PTR i = 0; i < drawn.GetSize(); ++i) {

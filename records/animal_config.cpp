@@ -44,15 +44,13 @@ const char kUniqueClashHelp[] =
 
 void AddStandardLayouts(CEntConfig& config)
 {
-    const char* const sampleColumns[] = {"TitledName",
-                                         "Sex",
-                                         "RegNo",
-                                         "DateOfBirth",
-                                         "BreederFullName",
-                                         "OwnerFullName",
-                                         "FatherTitledName",
-                                         "MotherTitledName",
-                                         "PictureFileName"};
+    // Every name as the text import finds its animal again: the name and the title
+    // apart, the parents by their names (a titled name is no animal's name, and an
+    // import would make a new animal of it). The title comes last, so that the columns
+    // before it stand where they always stood.
+    const char* const sampleColumns[] = {
+        "Name",          "Sex",        "RegNo",      "DateOfBirth",     "BreederFullName",
+        "OwnerFullName", "FatherName", "MotherName", "PictureFileName", "Title"};
     config.AddLayout("Sample", MakeExportLayoutTextFromFields(sampleColumns, int(std::size(sampleColumns)), FALSE),
                      TRUE, FALSE);
     const char* const headedColumns[] = {"Name;Name",

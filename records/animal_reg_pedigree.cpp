@@ -51,13 +51,14 @@ CICData CAnimalRegTransientState::GetInbreeding(DWORD nRecord, int nGenerations)
     if (m_bModified || nRecord >= NO_RECORD)
         return CICData();
     const CICKey key{nRecord, GetMother(nRecord), GetFather(nRecord), nGenerations};
-    const auto found = m_inbreedingCache.find(key);
-    if (found != m_inbreedingCache.end())
-        return found->second;
     PrepareWalk();
+    // Full siblings whose ancestry holds no loop share one walk.
+    const BOOL bByParents = m_walk.IsLoopFree(m_committedMothers, m_committedFathers, key);
+    if (const CICData* pFound = m_inbreedingCache.Find(key, bByParents))
+        return *pFound;
     CICData result =
         m_walk.Walk(m_committedMothers, m_committedFathers, key, CPedigreeWalk::MODE_INBREEDING,
                     [this](DWORD n) { return m_pRegister != nullptr ? m_pRegister->GetRecordName(n) : CString(); });
-    m_inbreedingCache.emplace(key, result);
+    m_inbreedingCache.Add(key, bByParents, result);
     return result;
 }

@@ -25,7 +25,6 @@ namespace {
 
 // 4,096 links per page.
 constexpr DWORD kLinkPageBytes = 4096 * 4;
-constexpr int kInbreedingCacheBuckets = 10007;
 // Registers of more records than these show a progress window or the wait cursor while
 // the slow first-time work runs.
 constexpr int kProgressRecords = 1000;
@@ -92,7 +91,6 @@ CAnimalRegTransientState::CAnimalRegTransientState(CReg* pRegister) : CRegTransi
     ResizeLinks(m_committedFathers, 0);
     ResizeLinks(m_workingMothers, 0);
     ResizeLinks(m_workingFathers, 0);
-    m_inbreedingCache.reserve(kInbreedingCacheBuckets);
 }
 
 CAnimalRegTransientState::~CAnimalRegTransientState() = default;

@@ -18,12 +18,12 @@
 #pragma once
 
 #include "fields/similarity_signature.h"
+#include "records/inbreeding_cache.h"
 #include "records/pedigree_walk.h"
 #include "storage/ent_no_array.h"
 #include "storage/reg_transient_state.h"
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class CSignedByteVector;
@@ -75,7 +75,7 @@ public:
     CString DescribeOwnParent(DWORD nRecord);
     // All zero inside a change period and for NO_RECORD; else cached per key.
     CICData GetInbreeding(DWORD nRecord, int nGenerations);
-    int GetCachedResultCount() const { return int(m_inbreedingCache.size()); }
+    int GetCachedResultCount() const { return m_inbreedingCache.GetCount(); }
     int GetLastMethod() const { return m_walk.GetLastMethod(); }
 
     // ---- similarity (animal_reg_similarity.cpp)
@@ -116,7 +116,7 @@ private:
     void MakeAllSignatures();
     void EmptyCache()
     {
-        m_inbreedingCache.clear();
+        m_inbreedingCache.Clear();
         m_bCommittedDepthsKnown = FALSE;
         m_walk.SetLinksMayHoldLoops();
     }
@@ -138,7 +138,7 @@ private:
     CEntNoArray m_committedFathers;
     CSignedDWordVector m_workingFathers;
     CPedigreeWalk m_walk;
-    std::unordered_map<CICKey, CICData, CICKeyHash> m_inbreedingCache;
+    CInbreedingCache m_inbreedingCache;
     BOOL m_bCommittedDepthsKnown = FALSE;
     CStringArray m_titles;
     CStringArray m_breeds;

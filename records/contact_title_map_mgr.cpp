@@ -10,8 +10,8 @@
 IMPLEMENT_DYNAMIC(CContactTitleMapMgr, CKnDocConfigObjectMapMgr)
 
 const char* const CContactTitleMapMgr::STANDARD_TITLES =
-    "Mr,Mr.,Mrs,Mrs.,Ms,Ms.,Miss,Lady,Mr & Mrs,Mr. & Mrs.,Mr and Mrs,Mr. and Mrs.,Sir,Dr,Dr.,Prof.,Rev.,Professor,"
-    "Reverend,Captain,Lord,Lady";
+    "Mr,Mr.,Mrs,Mrs.,Ms,Ms.,Miss,Mme,Mlle,Lady,Mr & Mrs,Mr. & Mrs.,Mr and Mrs,Mr. and Mrs.,Sir,Dr,Dr.,Prof.,Rev.,"
+    "Professor,Reverend,Captain,Lord,Lady";
 
 const CString& GetContactTitleKindName()
 {

@@ -10,7 +10,7 @@
 class CContactTitleMapMgr : public CKnDocConfigObjectMapMgr {
     DECLARE_DYNAMIC(CContactTitleMapMgr)
 public:
-    // The standard list: 22 entries, 21 titles ("Lady" twice).
+    // The standard list: 24 entries, 23 titles ("Lady" twice).
     static const char* const STANDARD_TITLES;
 
     CContactTitleMapMgr();

@@ -16,23 +16,34 @@ constexpr int kStackDepth = 42;
 // The largest pedigree whose ancestor sets the second method keeps as bits (2 MB).
 constexpr int kBitsetAnimals = 4096;
 
-// The partners of one animal in the tabular method, ascending, with their relationship.
-struct CPairList {
-    std::vector<int> partners;
-    std::vector<double> values;
-};
-
 } // namespace
 
 BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient)
 {
+    CTabularScratch scratch;
+    return ComputeInbreedingTabular(pedigree, nMaxCells, dCoefficient, scratch);
+}
+
+BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient,
+                              CTabularScratch& scratch)
+{
+    using CPairList = CTabularScratch::CPairList;
     const int nAnimals = pedigree.GetCount();
     dCoefficient = 0;
     if (nAnimals <= 0)
         return TRUE;
     const std::vector<int>& sires = pedigree.sires;
     const std::vector<int>& dams = pedigree.dams;
-    std::vector<CPairList> lists(size_t(nAnimals) + 1);
+    std::vector<CPairList>& lists = scratch.lists;
+    if (lists.size() < size_t(nAnimals) + 1)
+        lists.resize(size_t(nAnimals) + 1);
+    std::vector<std::vector<std::pair<int, int>>>& lowerPartners = scratch.lowerPartners;
+    if (lowerPartners.size() < size_t(nAnimals) + 1)
+        lowerPartners.resize(size_t(nAnimals) + 1);
+    for (int i = 0; i <= nAnimals; ++i) {
+        lists[size_t(i)].partners.clear();
+        lowerPartners[size_t(i)].clear();
+    }
     LONGLONG nCells = 0;
     // A pair lives in the list of its lower-numbered animal, once.
     auto addPair = [&](int nFirst, int nSecond) {
@@ -71,15 +82,16 @@ BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCe
         }
     }
     // Who pairs with k from below: their values become working values at step k.
-    std::vector<std::vector<std::pair<int, int>>> lowerPartners(size_t(nAnimals) + 1);
     for (int x = 1; x <= nAnimals; ++x) {
         CPairList& list = lists[size_t(x)];
         list.values.assign(list.partners.size(), 0.0);
         for (size_t n = 0; n < list.partners.size(); ++n)
             lowerPartners[size_t(list.partners[n])].emplace_back(x, int(n));
     }
-    std::vector<double> working(size_t(nAnimals) + 1, 0.0);
-    std::vector<double> self(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& working = scratch.working;
+    working.assign(size_t(nAnimals) + 1, 0.0);
+    std::vector<double>& self = scratch.self;
+    self.assign(size_t(nAnimals) + 1, 0.0);
     for (int k = 1; k <= nAnimals; ++k) {
         for (const auto& [x, n] : lowerPartners[size_t(k)])
             working[size_t(x)] = lists[size_t(x)].values[size_t(n)];
@@ -489,6 +501,13 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_bLinksHeld = FALSE;
 }
 
+BOOL CPedigreeWalk::IsLoopFree(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key) const
+{
+    return &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers && key.nRecord < m_links.size() &&
+           m_links[key.nRecord].nDepth >= 0 && m_links[key.nRecord].nMother == key.nMother &&
+           m_links[key.nRecord].nFather == key.nFather;
+}
+
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
 {
     if (nRecord >= links.GetCount())
@@ -529,9 +548,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     // From an animal whose ancestry is known free of loops, starting from its own parents
     // in the links, no ancestor can be met again on its own line: the walk keeps no path
     // flags and the held ancestors are numbered by their depths.
-    const BOOL bLoopFree = &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers &&
-                           key.nRecord < m_links.size() && m_links[key.nRecord].nDepth >= 0 &&
-                           m_links[key.nRecord].nMother == key.nMother && m_links[key.nRecord].nFather == key.nFather;
+    const BOOL bLoopFree = IsLoopFree(mothers, fathers, key);
 
     CICData result;
     result.nGenerations = nGenerations;
@@ -539,7 +556,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     result.nPossibleAncestors = (LONGLONG(1) << (nGenerations + 1)) - 2;
     if (bLoopFree) {
         CStopwatch stopwatch;
-        stopwatch.Start();
+        stopwatch.Start(FALSE);
         if (WalkByGenerations(mothers, fathers, key, nGenerations, bInbreeding, result)) {
             if (bInbreeding && result.nTooMany == 0)
                 result.dCoefficient = ComputeCoefficient(nGenerations, TRUE);
@@ -578,7 +595,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         setFlag(key.nRecord, FLAG_ON_PATH);
 
     CStopwatch stopwatch;
-    stopwatch.Start();
+    stopwatch.Start(FALSE);
     auto finish = [&]() {
         const LONGLONG nMicroseconds = stopwatch.GetElapsedTicks() * 1000000 / stopwatch.GetFrequency();
         result.nMilliseconds = int((nMicroseconds + 500) / 1000);
@@ -967,7 +984,7 @@ double CPedigreeWalk::ComputeCoefficient(int nGenerations, BOOL bByDepth)
     const int nHeld = int(m_entries.size());
     const LONGLONG nCells = (LONGLONG(WORKING_STORE_BYTES) - 40 * LONGLONG(nHeld + 1)) / 16 - 2;
     double dCoefficient = 0;
-    if (nHeld <= TABULAR_ANCESTORS && ComputeInbreedingTabular(m_pedigree, nCells, dCoefficient)) {
+    if (nHeld <= TABULAR_ANCESTORS && ComputeInbreedingTabular(m_pedigree, nCells, dCoefficient, m_tabularScratch)) {
         m_nLastMethod = 1;
         return dCoefficient;
     }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class CItemVector;
@@ -26,14 +27,6 @@ struct CICKey {
     int nGenerations = 0;
 
     bool operator==(const CICKey& other) const = default;
-};
-
-struct CICKeyHash {
-    size_t operator()(const CICKey& key) const
-    {
-        return size_t(key.nRecord * 2654435761u) ^ (size_t(key.nMother) << 7) ^ (size_t(key.nFather) << 29) ^
-               size_t(key.nGenerations);
-    }
 };
 
 // What a walk found. A new result has every number 0 and an empty text.
@@ -71,6 +64,22 @@ struct CNumberedPedigree {
 // F of the last animal by the tabular method over the needed relationships; FALSE when
 // more than nMaxCells relationships are needed.
 BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient);
+// Its working memory, kept between pedigrees by callers that compute many: the lists keep
+// their room, so that a walk of every animal allocates nothing per animal.
+struct CTabularScratch {
+    // The partners of one animal, ascending, with their relationship.
+    struct CPairList {
+        std::vector<int> partners;
+        std::vector<double> values;
+    };
+    std::vector<CPairList> lists;
+    // Per animal, who pairs with it from below: (partner, place in the partner's list).
+    std::vector<std::vector<std::pair<int, int>>> lowerPartners;
+    std::vector<double> working;
+    std::vector<double> self;
+};
+BOOL ComputeInbreedingTabular(const CNumberedPedigree& pedigree, LONGLONG nMaxCells, double& dCoefficient,
+                              CTabularScratch& scratch);
 // F of the last animal by the method of Meuwissen and Luo.
 double ComputeInbreedingMeuwissenLuo(const CNumberedPedigree& pedigree);
 // Its working memory, kept between pedigrees by callers that compute many.
@@ -132,6 +141,9 @@ public:
     void SetLinkDepths(const CItemVector& mothers, const CItemVector& fathers, const std::vector<int>& depths);
     // The links may hold loops (as when nothing was said).
     void SetLinksMayHoldLoops();
+    // Whether a walk of the key over these links starts from an animal of a known depth:
+    // it then never meets the animal itself, and its result depends on the parents alone.
+    BOOL IsLoopFree(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key) const;
 
     // The description of a loop (CICData::strText): the animals of the path from place
     // nFrom to place nTo - 1, each followed by "-> ", then the animal at nFrom again.
@@ -212,4 +224,5 @@ private:
     std::vector<int> m_depthCounts;
     CNumberedPedigree m_pedigree;
     CInbreedingScratch m_scratch;
+    CTabularScratch m_tabularScratch;
 };

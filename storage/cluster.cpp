@@ -116,10 +116,10 @@ BOOL CCluster::UnpackEntry(int nEntry, BOOL bReportErrors)
     CEnt* pEnt = m_pRegister->CreateRecordObject();
     pEnt->SetOwner(m_pRegister, this);
     pEnt->SetRecordNumber(int(m_nFirstNumber + DWORD(nEntry)));
+    const char* pszDamage = nullptr;
     BOOL bSound = IsHeadSound(nEntry);
     if (!bSound) {
-        if (bReportErrors)
-            ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT);
+        pszDamage = DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT;
     } else {
         const BYTE* pHead = m_buffer.GetData() + GetHeadStart(nEntry);
         const int nWords = int(GetFieldPartStart(nEntry) - GetHeadStart(nEntry)) / 4;
@@ -135,10 +135,14 @@ BOOL CCluster::UnpackEntry(int nEntry, BOOL bReportErrors)
         int nLength = 0;
         GetFieldPart(nEntry, pFields, nLength);
         bSound = UnpackEnt(*pEnt, m_pRegister, pFields, nLength);
-        if (!bSound && bReportErrors)
-            ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY);
+        if (!bSound)
+            pszDamage = DATA_CORRUPTION_UNPACKING_ENTRY;
     }
+    // The record takes its slot, as far as it could be read, before any report: what the
+    // report sets going finds it read and does not read it again.
     NoteUnpacked(nEntry, pEnt);
+    if (pszDamage != nullptr && bReportErrors)
+        m_pRegister->NoteDamaged(m_nFirstNumber + DWORD(nEntry), pszDamage);
     return bSound;
 }
 
@@ -237,6 +241,16 @@ BOOL CCluster::Repack(DWORD nAllocationWord, BOOL bVerify)
                     out.Append(backrefBytes, 4);
                 }
                 offsets[2 * i + 1] = DWORD(out.GetLength());
+                if (m_pRegister->IsDamaged(m_nFirstNumber + DWORD(i))) {
+                    // A damaged record keeps its stored fields as they were (only its back
+                    // references change): packing what could be read of it would lose the
+                    // rest without a word, and the check and repair must still find it. A
+                    // field part that cannot be found stays unreadable (empty).
+                    if (IsHeadSound(i))
+                        out.Append(m_buffer.GetData() + GetFieldPartStart(i),
+                                   int(GetEntryEnd(i) - GetFieldPartStart(i)));
+                    continue;
+                }
                 PackEnt(*pEnt, m_pRegister, out);
                 if (bVerify && !ReadsBack(out, int(offsets[2 * i + 1]))) {
                     ReportDataCorruption(DATA_CORRUPTION_UNPACKING_ENTRY);
@@ -309,7 +323,7 @@ int CCluster::CountBackrefs(int nEntry, const CDWordArray& slots) const
     const DWORD nHeadLength = nFieldPartStart - nHeadStart;
     if (nFieldPartStart < nHeadStart || nFieldPartStart > DWORD(m_buffer.GetLength()) || nHeadLength < 4 ||
         nHeadLength % 4 != 0) {
-        ReportDataCorruption(DATA_CORRUPTION_BACKREF_COUNT);
+        m_pRegister->NoteDamaged(m_nFirstNumber + DWORD(nEntry), DATA_CORRUPTION_BACKREF_COUNT);
         return -1;
     }
     int nCount = 0;

@@ -30,12 +30,16 @@ public:
     CCluster& operator=(const CCluster&) = delete;
 
     void Clear();
+    // Reads the entry into a record object that takes the slot; FALSE when its bytes are
+    // damaged, the record then holding what could be read. With bReportErrors the damage
+    // is noted with the register (CReg::NoteDamaged), which reports it once.
     BOOL UnpackEntry(int nEntry, BOOL bReportErrors);
     void InsertEntry(int nEntry, CEnt* pEnt);
     CEnt* ReplaceEntry(int nEntry, CEnt* pEnt);
     CEnt* DetachEntry(int nEntry);
     void ReleaseUnchanged();
-    // Packs the changed entries into the cluster's bytes and lets go of the records. With
+    // Packs the changed entries into the cluster's bytes and lets go of the records (a
+    // damaged record keeps its stored field part: see CReg::IsDamaged). With
     // bVerify each packed entry is read back first: one that does not read back is
     // reported as damaged, and the cluster keeps its records and bytes as they were
     // (FALSE).
@@ -48,7 +52,7 @@ public:
     BOOL IsValid() const;
     void Serialize(CArchive& ar) override;
     // Back references in the entry's packed head whose link slot belongs to one of the
-    // given slots; -1 when the head is damaged (the damage is reported).
+    // given slots; -1 when the head is damaged (the damage is noted with the register).
     int CountBackrefs(int nEntry, const CDWordArray& slots) const;
 
     // The record object of the entry (null when not unpacked or taken out).

@@ -194,6 +194,8 @@ void CReg::Clear()
     m_nPagingFailure = PAGING_OK;
     m_nUnrecovered = 0;
     m_nPageOutFailure = PAGING_OK;
+    m_damaged.clear();
+    m_damageToShow.clear();
     m_specOverrides.RemoveAll();
     m_settings.RemoveAll();
     m_textFieldSettings.clear();

@@ -17,6 +17,7 @@
 #include "ui/hierarchy_node.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -119,6 +120,18 @@ public:
     void SetReadScope(CRecordReadScope* pScope) { m_pReadScope = pScope; }
     // Back references in the record's packed head through the given link slots.
     int CountBackrefs(DWORD nRecord, const CDWordArray& slots) const;
+
+    // ---- damaged records: those whose stored bytes failed to read (reg_damaged.cpp)
+    // A record met damaged is reported once, with the text of its first failure, and read
+    // quietly from then on (what it holds before the damage); it is not edited, and only
+    // the check and repair or a deletion of the record takes the mark away.
+    BOOL IsDamaged(DWORD nRecord) const { return m_damaged.count(nRecord) != 0; }
+    int GetDamagedCount() const { return int(m_damaged.size()); }
+    // Marks the record and reports it the first time (ReportDamagedRecord).
+    void NoteDamaged(DWORD nRecord, const char* pszText);
+    // The records marked and not yet taken, each with the text of its failure, in the
+    // order they were met; the list is emptied.
+    std::vector<std::pair<DWORD, CString>> TakeDamageToShow();
     BOOL IsModified() const { return m_bModified; }
     void SetModified(BOOL bModified = TRUE) { m_bModified = bModified; }
 
@@ -153,7 +166,8 @@ public:
     void DiscardEnt(CEnt* pEnt);
     void StoreOrDiscardNewEnt(CEnt* pEnt, BOOL bStore);
     // An editable copy, in the record's place in its cluster; the record object it
-    // replaced is kept until the edit ends.
+    // replaced is kept until the edit ends. Null for a record that does not exist or is
+    // damaged.
     CEnt* LoadEntForEdit(DWORD nRecord);
     // Makes the edit permanent and keeps the record's pre-change version for the change
     // period. Throws a CPromptException when the version could not be paged out (it is
@@ -327,7 +341,9 @@ public:
 
     // ---- deleting records and their low-level steps (reg_record_ops.cpp)
     // Deletes the record; its incoming links move to the replacement or are cleared
-    // (records linking through an associated link go with it when there is none).
+    // (records linking through an associated link go with it when there is none). A
+    // damaged record is not deleted by its number (FALSE): it may stand in the indexes
+    // under values it no longer shows, and the check and repair removes it.
     BOOL DeleteEnt(DWORD nRecord, DWORD nReplacement);
     BOOL DeleteEnt(CEnt* pEnt, DWORD nReplacement);
     // 0 places a loaded record object in its cluster slot; 1 inserts a record, creating
@@ -527,6 +543,8 @@ private:
     void Relink(CProgressReport* pProgress);
     // Takes a record out during the check (its number released, its object deleted).
     void RemoveDuringCheck(DWORD nRecord);
+    // The record's damage mark goes with it (deleted, removed by the check).
+    void ForgetDamage(DWORD nRecord);
 
     const CEntConfig* m_pConfig;
     CRegTransientState* m_pTransientState;
@@ -569,6 +587,8 @@ private:
     int m_nChangeCounterAtBegin;
     int m_nPagingFailure;
     int m_nUnrecovered;
+    std::set<DWORD> m_damaged;
+    std::vector<std::pair<DWORD, CString>> m_damageToShow;
     // A page-out of the current commit failed (the version stayed in memory).
     int m_nPageOutFailure;
     // Nesting of deletions in a register without a document.

@@ -273,7 +273,10 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                         if (!m_bFullRefresh && !m_changedSet.Contains(n))
                             NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
                     }
-                    TrimEvery100(nDone, FALSE);
+                    // Forced, as the period is still open: every record of a large period
+                    // passes through here, and those whose pre-change values are still
+                    // needed stay unpacked anyway.
+                    TrimEvery100(nDone, TRUE);
                 }
                 m_updatedToNotify.RemoveAll();
                 m_versions.Clear();
@@ -292,7 +295,7 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport*)
                         if (!m_bFullRefresh && !m_changedSet.Contains(n))
                             NotifyIndexesOfChange(n, 4, 0, VALUES_CURRENT);
                     }
-                    TrimEvery100(nDone, FALSE);
+                    TrimEvery100(nDone, TRUE);
                 }
                 m_added.RemoveAll();
                 m_addedToNotify.RemoveAll();

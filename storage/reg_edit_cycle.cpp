@@ -100,7 +100,9 @@ CEnt* CReg::LoadEntForEdit(DWORD nRecord)
     if (pCluster != nullptr && !pCluster->IsUnpacked(nEntry) && !pCluster->IsChanged(nEntry))
         bStoredForm = pCluster->UnpackEntry(nEntry, TRUE);
     CEnt* pOriginal = GetEnt(nRecord);
-    if (pOriginal == nullptr)
+    // A damaged record is not edited: storing what could be read of it would drop the
+    // rest for good. The check and repair deals with it.
+    if (pOriginal == nullptr || IsDamaged(nRecord))
         return nullptr;
     m_added.Sort(FALSE);
     m_updated.Sort(FALSE);

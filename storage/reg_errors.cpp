@@ -58,6 +58,14 @@ void ReportDataCorruption(const char* pszText)
         g_pfnReportDataCorruption(pszText);
 }
 
+void (*g_pfnReportDamagedRecord)(CReg& reg, DWORD nRecord, const char* pszText) = nullptr;
+
+void ReportDamagedRecord(CReg& reg, DWORD nRecord, const char* pszText)
+{
+    if (g_pfnReportDamagedRecord != nullptr)
+        g_pfnReportDamagedRecord(reg, nRecord, pszText);
+}
+
 namespace {
 
 CDataCorruptionCatcher* s_pCatcher = nullptr;

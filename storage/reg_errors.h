@@ -5,6 +5,8 @@
 #include "platform/core/win_string.h"
 #include "platform/core/win_types.h"
 
+class CReg;
+
 enum : UINT {
     IDS_ENTRY_NO_ARRAY_RANGE = 8000,
     IDS_REG_MAP_TOO_LARGE = 8001,
@@ -57,6 +59,14 @@ extern const char* const DATA_CORRUPTION_BACKREF_COUNT;
 // it nothing is shown. Tests put their own handler in its place.
 void ReportDataCorruption(const char* pszText);
 extern void (*g_pfnReportDataCorruption)(const char* pszText);
+
+// A record whose stored bytes failed to read, met for the first time (CReg::NoteDamaged):
+// the record stays in the database, is read as far as it goes and is shown as damaged,
+// and the user is told once and pointed to the check and repair. The documents layer
+// installs the report at start-up; without it nothing is shown. It is called where the
+// read happened (a paint, say) and must not open a window there.
+void ReportDamagedRecord(CReg& reg, DWORD nRecord, const char* pszText);
+extern void (*g_pfnReportDamagedRecord)(CReg& reg, DWORD nRecord, const char* pszText);
 
 // While one lives, corruption reports are kept instead of shown: a save that meets
 // damaged data fails with the first report's text, the old file stays and the program

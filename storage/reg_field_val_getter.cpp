@@ -48,7 +48,7 @@ const CFieldVal* CRegFieldValGetter::Fetch(CReg* pRegister, DWORD nRecord, EFiel
             return m_pValue;
         m_pValue = pRegister->ReadPackedField(nRecord, nField);
         if (m_pValue == nullptr) {
-            ReportDataCorruption(DATA_CORRUPTION_UNPACKING_FIELD);
+            pRegister->NoteDamaged(nRecord, DATA_CORRUPTION_UNPACKING_FIELD);
             m_pValue = pConfig != nullptr ? pConfig->NewFieldVal(nField) : nullptr;
         }
         return m_pValue;

@@ -320,6 +320,15 @@ int CRegIndex::FindPosition(DWORD nRecord, int nWhich) const
     const CEnt* pEnt = m_pRegister->GetEnt(nRecord);
     if (pEnt == nullptr)
         return -1;
+    // A damaged record does not hold the values it was placed by: it is looked for entry
+    // by entry.
+    if (m_pRegister->IsDamaged(nRecord)) {
+        for (int p = 0; p < nCount; ++p) {
+            if (GetEntNo(p) == nRecord)
+                return p;
+        }
+        return -1;
+    }
     int nInsertAt = 0;
     const int mid = SearchKey(*pEnt, nWhich, nInsertAt);
     if (mid < 0)

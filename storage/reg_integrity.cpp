@@ -124,6 +124,7 @@ void CReg::RemoveDuringCheck(DWORD nRecord)
 {
     delete AccessClusterEntry(2, nRecord, nullptr);
     m_map.Remove(nRecord);
+    ForgetDamage(nRecord);
     if (m_pDoc != nullptr)
         m_pDoc->RemoveFromHistory(m_nPosition, nRecord);
     m_bModified = TRUE;
@@ -153,6 +154,8 @@ void CReg::CheckForDamagedRecords(CProgressReport* pProgress, CStringArray& log)
                     AddLogLine(log, "E%s register: missing cluster for record %d - removed", LPCTSTR(strName),
                                int(nRecord));
                 } else if (pCluster->UnpackEntry(i, FALSE)) {
+                    // A record that reads whole is sound, whatever was noted of it before.
+                    ForgetDamage(nRecord);
                     // Relinking gives every record its back references again.
                     CEnt* pEnt = pCluster->GetSlot(i);
                     pEnt->SetBackrefs(nullptr, 0);

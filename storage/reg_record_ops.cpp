@@ -61,6 +61,8 @@ BOOL CReg::NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich)
 BOOL CReg::DeleteEnt(DWORD nRecord, DWORD nReplacement)
 {
     CEnt* pEnt = GetEnt(nRecord);
+    if (pEnt != nullptr && IsDamaged(nRecord))
+        return FALSE;
     return pEnt != nullptr ? DeleteEnt(pEnt, nReplacement) : TRUE;
 }
 
@@ -90,6 +92,7 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
     pEnt->ReplaceLinksTo(nReplacement);
     CEnt* pDetached = AccessClusterEntry(2, n, nullptr);
     m_map.Remove(n);
+    ForgetDamage(n);
     m_bModified = TRUE;
     if (m_pDoc != nullptr)
         m_pDoc->SetModifiedFlag();

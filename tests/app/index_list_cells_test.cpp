@@ -21,6 +21,7 @@
 #include "records/ents_dlg.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
+#include "tests/app/list_cell_text.h"
 #include "tests/app/sample_kennel.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/memory_canvas.h"
@@ -35,39 +36,6 @@
 #include <vector>
 
 namespace {
-
-// A device context that keeps every text drawn on it, whichever call draws it.
-class CDrawnTexts : public CDC {
-public:
-    int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) override
-    {
-        m_strAll += count < 0 ? CString(text) : CString(text, count);
-        return CDC::DrawText(text, count, rect, format);
-    }
-    BOOL ExtTextOut(int x, int y, UINT options, LPCRECT rect, LPCTSTR text, UINT count, LPINT dx) override
-    {
-        m_strAll += CString(text, int(count));
-        return CDC::ExtTextOut(x, y, options, rect, text, count, dx);
-    }
-    BOOL TextOut(int x, int y, LPCTSTR text, int count) override
-    {
-        m_strAll += CString(text, count);
-        return CDC::TextOut(x, y, text, count);
-    }
-
-    CString m_strAll;
-};
-
-// The texts the list draws in one cell.
-std::string CellText(CRegIndexColumnListWnd& list, int row, int column)
-{
-    CMemoryCanvas canvas(400, 24);
-    CDrawnTexts drawn;
-    drawn.Attach(canvas.dc.GetSafeHdc());
-    list.DrawCell(&drawn, CRect(0, 0, 400, 24), FALSE, RGB(0, 0, 0), RGB(255, 255, 255), row, column, 0);
-    drawn.Detach();
-    return std::string(LPCTSTR(drawn.m_strAll));
-}
 
 // What the filled record holds in each field, and what its cell must read: a text of
 // its own per field (so that a column showing another field is caught), a date, a time,

@@ -33,22 +33,31 @@ inline std::vector<std::string>& NotedCorruptions()
     return noted;
 }
 
-// Corruption reports are kept for the test to see instead of ending the program.
+// Corruption reports, and reports of damaged records, are kept for the test to see
+// instead of being shown.
 class CorruptionsNoted {
 public:
-    CorruptionsNoted() : m_pfnPrevious(g_pfnReportDataCorruption)
+    CorruptionsNoted() : m_pfnPrevious(g_pfnReportDataCorruption), m_pfnPreviousDamaged(g_pfnReportDamagedRecord)
     {
         NotedCorruptions().clear();
         g_pfnReportDataCorruption = [](const char* pszText) {
             NotedCorruptions().emplace_back(pszText != nullptr ? pszText : "");
         };
+        g_pfnReportDamagedRecord = [](CReg&, DWORD, const char* pszText) {
+            NotedCorruptions().emplace_back(pszText != nullptr ? pszText : "");
+        };
     }
-    ~CorruptionsNoted() { g_pfnReportDataCorruption = m_pfnPrevious; }
+    ~CorruptionsNoted()
+    {
+        g_pfnReportDataCorruption = m_pfnPrevious;
+        g_pfnReportDamagedRecord = m_pfnPreviousDamaged;
+    }
     CorruptionsNoted(const CorruptionsNoted&) = delete;
     CorruptionsNoted& operator=(const CorruptionsNoted&) = delete;
 
 private:
     void (*m_pfnPrevious)(const char*);
+    void (*m_pfnPreviousDamaged)(CReg&, DWORD, const char*);
 };
 
 inline std::string ValueText(const CFieldVal* pValue)

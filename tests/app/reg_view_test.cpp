@@ -40,6 +40,7 @@
 #include "tests/app/type_into.h"
 #include "tests/fields/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
+#include "tests/support/command_state.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
@@ -56,19 +57,6 @@
 #include <vector>
 
 namespace {
-
-// Whether a command is enabled for the view, as the menus ask it.
-BOOL IsCommandEnabled(CCmdTarget& target, UINT nId)
-{
-    struct Probe : CCmdUI {
-        int enabled = -1;
-        void Enable(BOOL on) override { enabled = on ? 1 : 0; }
-    } probe;
-    probe.m_nID = nId;
-    if (!target.OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, nullptr))
-        return FALSE;
-    return probe.enabled != 0;
-}
 
 class RegView : public ::testing::Test, protected CModalWindowsGuard {
 protected:

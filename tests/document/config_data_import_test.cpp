@@ -466,13 +466,13 @@ TEST_F(ConfigDataImport, CommandsWithoutMenuItemsWork)
     {
         CBoxScript boxes({IDYES});
         EXPECT_TRUE(m_doc->OnCmdMsg(33089, CN_COMMAND, nullptr, nullptr));
-        EXPECT_EQ(21, Collection(KNDOC_MAPMGR_CONTACT_TITLES).GetCount()) << "the standard titles are back";
+        EXPECT_EQ(23, Collection(KNDOC_MAPMGR_CONTACT_TITLES).GetCount()) << "the standard titles are back";
     }
     const std::string path = SourceFile(FillSource, CRegDoc::FLAG_NO_OLD_BUILD_INFO);
     AfxPushFileDialogAnswer(path.c_str());
     EXPECT_TRUE(m_doc->OnCmdMsg(33038, CN_COMMAND, nullptr, nullptr));
     EXPECT_TRUE(Collection(KNDOC_MAPMGR_CONTACT_TITLES).HasObject("Sheriff"));
-    EXPECT_EQ(22, Collection(KNDOC_MAPMGR_CONTACT_TITLES).GetCount());
+    EXPECT_EQ(24, Collection(KNDOC_MAPMGR_CONTACT_TITLES).GetCount());
 }
 
 } // namespace

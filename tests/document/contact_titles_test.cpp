@@ -5,10 +5,15 @@
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "document/sample_data.h"
+#include "foundation/program_globals.h"
 #include "foundation/string_array_codec.h"
+#include "foundation/string_lists.h"
+#include "foundation/text_utilities.h"
 #include "platform/gui/modal_answers.h"
 #include "records/contact_title.h"
 #include "records/contact_title_map_mgr.h"
+#include "storage/ent.h"
 #include "tests/document/config_test_kind.h"
 #include "tests/document/doc_test_util.h"
 #include "tests/support/window_pictures.h"
@@ -40,13 +45,46 @@ CString Encoded(std::vector<const char*> items)
     return EncodeStringArray(array);
 }
 
+TEST(ContactTitles, TheSampleContactsTitlesAreTitlesOfTheProgramAndOfANewDatabase)
+{
+    // A full name written out by an export is split into its parts again on import by
+    // the program's title words; the database's list offers them in the contact sheet.
+    FillContactTitles();
+    CKnDoc doc;
+    doc.NotifyLoaded();
+    CConfigObjectMapMgr& titles = *doc.GetContactTitles();
+    std::set<std::string> seen;
+    for (int nCountry : {44, 33, 1}) {
+        for (const auto& [strKey, strValue] : BuildSampleContactTable(nCountry)) {
+            if (strKey.Right(4) != "Name")
+                continue;
+            CString strTitle, strForenames, strSurname;
+            SplitFullName(strValue, strTitle, strForenames, strSurname);
+            if (strTitle.IsEmpty())
+                continue;
+            seen.insert(strTitle.GetString());
+            CString strWord = strTitle;
+            EXPECT_TRUE(LookupTitleWord(strWord)) << strTitle.GetString();
+            EXPECT_STREQ(strTitle, strWord);
+            EXPECT_TRUE(titles.HasObject(strTitle)) << strTitle.GetString();
+            const CString strFullName = strTitle + " " + strForenames + " " + strSurname;
+            CString strSplitSurname, strSplitTitle, strSplitForenames;
+            ASSERT_TRUE(SplitContactName(strFullName, &strSplitSurname, &strSplitTitle, &strSplitForenames));
+            EXPECT_EQ(strValue, strSplitTitle + "^" + strSplitForenames + "^" + strSplitSurname);
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"Dr", "Mme", "Mr", "Mrs", "Ms"}), seen);
+    for (const char* pszTitle : {"Mme", "Mlle"})
+        EXPECT_TRUE(titles.HasObject(pszTitle)) << pszTitle;
+}
+
 TEST(ContactTitles, TheStandardTitlesFillOnlyAnEmptyList)
 {
     CKnDoc doc;
     doc.NotifyLoaded();
     CConfigObjectMapMgr& titles = *doc.GetContactTitles();
     const std::vector<CString> standard = Names(titles);
-    ASSERT_EQ(21u, standard.size()) << "\"Lady\" once";
+    ASSERT_EQ(23u, standard.size()) << "\"Lady\" once";
     EXPECT_EQ(1, std::count(standard.begin(), standard.end(), CString("Lady")));
     for (const char* name : {"Mr", "Mr. & Mrs.", "Mr and Mrs", "Professor", "Captain"})
         EXPECT_TRUE(titles.HasObject(name)) << name;
@@ -201,7 +239,7 @@ TEST_F(ContactTitlesDialog, TitlesAreAddedRenamedAndDeletedWithoutAnEditor)
         return AFX_MODAL_KEEP_OPEN;
     }));
     EXPECT_STREQ("Existing contact titles:", listLabel);
-    EXPECT_STREQ("21 contact titles", count);
+    EXPECT_STREQ("23 contact titles", count);
     EXPECT_FALSE(noteShown) << "no title is internal";
     EXPECT_FALSE(descriptionShown);
     EXPECT_FALSE(duplicate);
@@ -217,7 +255,7 @@ TEST_F(ContactTitlesDialog, TitlesAreAddedRenamedAndDeletedWithoutAnEditor)
     EXPECT_TRUE(titles.HasObject("Mister"));
     EXPECT_FALSE(titles.HasObject("Mr"));
     EXPECT_FALSE(titles.HasObject("Sir"));
-    EXPECT_EQ(21, titles.GetCount());
+    EXPECT_EQ(23, titles.GetCount());
     CString text;
     ASSERT_TRUE(titles.GetTexts().Lookup("Mr & Mrs (Ret'd) #2", text));
     EXPECT_STREQ(CContactTitle().SaveToString(), text);

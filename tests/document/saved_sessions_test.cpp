@@ -266,6 +266,32 @@ TEST_F(SavedSessions, ADatabaseThatCannotBeMovedAsksAgainWithoutTheRestoreAnswer
     EXPECT_EQ(s_nExitCode, 0);
 }
 
+// Another copy of the program (on another computer sharing the folder) has the database
+// open: the session is not put in its place under it; the question comes again, still
+// offering the restore for later.
+TEST_F(SavedSessions, ADatabaseOpenElsewhereIsNotReplaced)
+{
+    WriteFileBytes(Database(), {1});
+    CDatabaseLockOwner other = CDatabaseLockOwner::ThisProcess();
+    other.strHost = "far-away-kennel";
+    std::ofstream(Database() + ".lock", std::ios::binary) << other.FormatMark();
+    const std::string session = WriteSessionFor(Database(), {5});
+    std::vector<CQuestionSeen> seen;
+    AnswerQuestion(seen, 0);
+    AnswerQuestion(seen, 3);
+    CBoxScript boxes({IDOK, IDOK});
+    RestoreSavedSessions(Data().c_str());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(seen[1].bWithRestore);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_NE(boxes.texts[0].find(Database() + " is open in"), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find("on the computer far-away-kennel"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(ReadBytes(Database()), (Bytes{1}));
+    EXPECT_FALSE(Exists(m_folder + "/Kennel-Previous.gzk"));
+    EXPECT_TRUE(Exists(session));
+    EXPECT_EQ(s_nExitCode, 0);
+}
+
 // Whichever file call of a restore fails, the last saved database is kept
 // (in its place or under its previous name, as the warning says) and the
 // session stays until the recovered copy is in place.

@@ -208,6 +208,8 @@ TEST(StringListsTest, ContactNames)
         {"Rev. J. Smith", TRUE, "Rev.", "J.", "Smith"},
         {"John 3rd", TRUE, "", "", "John 3rd"},
         {"Ann \xc9lise", TRUE, "", "Ann", "\xc9lise"},
+        {"Mme Solange Brumeval", TRUE, "Mme", "Solange", "Brumeval"},
+        {"mlle. Claire de Vaux", TRUE, "Mlle", "Claire de", "Vaux"},
         {"", FALSE, "", "", ""},
         {"   ", FALSE, "", "", ""},
     };

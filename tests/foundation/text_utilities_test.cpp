@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(TextUtilitiesTest, Numbers)
@@ -128,7 +130,7 @@ TEST(TextUtilitiesTest, TextCase)
 TEST(TextUtilitiesTest, TitleWords)
 {
     FillContactTitles();
-    ASSERT_EQ(19, g_aContactTitles.GetSize());
+    ASSERT_EQ(21, g_aContactTitles.GetSize());
     CString w("mr & mrs");
     EXPECT_TRUE(LookupTitleWord(w));
     EXPECT_STREQ("Mr & Mrs", (const char*)w);
@@ -138,6 +140,13 @@ TEST(TextUtilitiesTest, TitleWords)
     CString dr("dr.");
     EXPECT_TRUE(LookupTitleWord(dr));
     EXPECT_STREQ("Dr", (const char*)dr);
+    // French titles, as a French breeder is written to.
+    const std::pair<const char*, const char*> french[] = {{"mme", "Mme"}, {"Mme.", "Mme"}, {"MLLE", "Mlle"}};
+    for (const auto& [pszWord, pszTitle] : french) {
+        CString word(pszWord);
+        EXPECT_TRUE(LookupTitleWord(word)) << pszWord;
+        EXPECT_STREQ(pszTitle, (const char*)word);
+    }
     CString none("Baker");
     EXPECT_FALSE(LookupTitleWord(none));
     CString empty;

@@ -39,5 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (++nRecords > strText.GetLength() + 1)
             abort(); // every record takes at least one character
     }
+    // Unclosed quotes are noted in line order, and only so many before reading stops.
+    const auto& unclosed = reader.GetUnclosedQuotes();
+    if (unclosed.size() > size_t(CTextRecordReader::MAX_UNCLOSED_QUOTES) + 1)
+        abort();
+    for (size_t i = 1; i < unclosed.size(); ++i)
+        if (unclosed[i].nLine <= unclosed[i - 1].nLine || unclosed[i - 1].bReadingStopped)
+            abort();
     return 0;
 }

@@ -230,6 +230,42 @@ TEST_F(ImportingDialog, AddAllStoppedByAQuestionGoesOnFromThatRecordLater)
     EXPECT_EQ(15, AnimalCount());
 }
 
+// A large import keeps only the cache's worth of records unpacked while it runs, the
+// records it added and linked among them; every value and link is there at the end.
+TEST_F(ImportingDialog, AddAllKeepsOnlyTheCachesWorthOfRecordsUnpacked)
+{
+    constexpr int kRows = 1200;
+    Animals().SetCacheLimits(100, 50);
+    std::vector<TestRow> rows;
+    for (int i = 1; i <= kRows; ++i) {
+        const std::string strName = "R" + std::to_string(i);
+        const std::string strSire = i < kRows ? "R" + std::to_string(i + 1) : "";
+        rows.push_back(AnimalRow(strName.c_str(), i % 2 == 0 ? "M" : "F", strSire.c_str()));
+    }
+    CBoxScript boxes;
+    Start(std::move(rows));
+    PressButton(*m_pPass, IDC_IMPORTING_ADD_ALL);
+    ASSERT_TRUE(m_pPass->IsCompleted());
+    EXPECT_EQ(kRows, m_pPass->AddedCount());
+    EXPECT_LE(Animals().GetUnpackedCount(), 100);
+    EXPECT_TRUE(m_pPass->ProcessQueues());
+    EXPECT_LE(Animals().GetUnpackedCount(), 100 + 101);
+    m_pPass.reset();
+    Doc().EndTransaction(TRUE);
+    ASSERT_EQ(kRows, AnimalCount());
+    const CRegMap& map = Animals().GetAllocationMap();
+    int nLinked = 0;
+    for (DWORD n = map.FindNextSet(0); n < NO_RECORD; n = map.FindNextSet(n + 1)) {
+        const std::string strName = Animals().GetFieldText(n, a_str_name).GetString();
+        const int i = std::stoi(strName.substr(1));
+        if (i < kRows) {
+            EXPECT_EQ("R" + std::to_string(i + 1), LinkedName(n, a_refanimal_father));
+            ++nLinked;
+        }
+    }
+    EXPECT_EQ(kRows - 1, nLinked);
+}
+
 TEST_F(ImportingDialog, TheCountsLineIsRightWhenAddAllEndsOrStops)
 {
     // Add All redraws the counts now and then; whatever the number of records, the line

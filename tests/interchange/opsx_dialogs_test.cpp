@@ -12,6 +12,7 @@
 #include "interchange/opsx_ids.h"
 #include "platform/gui/cmd_ui.h"
 #include "platform/gui/window_api.h"
+#include "tests/support/command_state.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
@@ -57,19 +58,6 @@ std::string FileText(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
-}
-
-// Whether the document enables the command, as its menu asks it.
-BOOL OpsxCommandEnabled(CKnDoc& doc, UINT nId)
-{
-    struct Probe : CCmdUI {
-        int nEnabled = -1;
-        void Enable(BOOL bOn) override { nEnabled = bOn ? 1 : 0; }
-    } probe;
-    probe.m_nID = nId;
-    if (!doc.OnCmdMsg(nId, CN_UPDATE_COMMAND_UI, &probe, nullptr))
-        return FALSE;
-    return probe.nEnabled == 1;
 }
 
 int FocusedControl()
@@ -149,8 +137,8 @@ TEST_F(OpsxDialogs, TheCommandsAreGreyedWithoutTheirHooksOrWithoutAnAnimalShown)
         GetDocumentHooks().pfnExportToKennora = test.bHooks ? &RunOpsxExport : nullptr;
         GetDocumentHooks().pfnImportFromKennora = test.bHooks ? &RunOpsxImport : nullptr;
         m_pSource->m_nShown = test.bShown ? m_nRex : NO_RECORD;
-        EXPECT_EQ(test.bExport, OpsxCommandEnabled(*m_pSource, ID_DATABASE_EXPORT_TO_KENNORA));
-        EXPECT_EQ(test.bImport, OpsxCommandEnabled(*m_pSource, ID_DATABASE_IMPORT_FROM_KENNORA));
+        EXPECT_EQ(test.bExport, IsCommandEnabled(*m_pSource, ID_DATABASE_EXPORT_TO_KENNORA));
+        EXPECT_EQ(test.bImport, IsCommandEnabled(*m_pSource, ID_DATABASE_IMPORT_FROM_KENNORA));
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
+#include "document/reg_doc.h"
 #include "interchange/import_text_file_dlg.h"
 #include "ui/clipboard_text.h"
 
@@ -12,6 +13,16 @@
 #include <fstream>
 
 namespace {
+
+// What the errors and warnings list was given, and under which caption.
+std::vector<std::string> g_shownProblems;
+std::string g_strProblemsCaption;
+void NoteProblems(CRegDoc*, LPCTSTR pszCaption, UINT, const CStringArray& lines)
+{
+    g_strProblemsCaption = pszCaption;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        g_shownProblems.emplace_back(lines[i].GetString());
+}
 
 class TextImport : public ImportTest {
 protected:
@@ -74,6 +85,65 @@ TEST_F(TextImport, AFileBecomesAnimalsWithTheirParents)
     CNewImportTextFileDlg again(&Doc(), 1);
     EXPECT_EQ("Pedigree CSV", std::string(again.m_options.m_strLayoutName.GetString()));
     EXPECT_EQ(strPath, std::string(again.m_options.m_strFileName.GetString()));
+}
+
+TEST_F(TextImport, ARowWithAnUnclosedQuoteIsReportedAndTheRowsAfterItAreImported)
+{
+    g_shownProblems.clear();
+    CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+    StoreLayout("Pedigree CSV", AnimalLayout());
+    const std::string strPath = Write("unclosed.csv", "Name,Sex,Sire,Dam\r\n"
+                                                      "Rex,M,,\r\n"
+                                                      "\"Bella,F,Rex,\r\n"
+                                                      "Pip,F,Rex,\r\n"
+                                                      "\"Kit\",M,\"Rex\",\"Bella\r\n"
+                                                      "Zoe,F,Rex,\r\n");
+    CBoxScript boxes;
+    auto pDlg = Run("Pedigree CSV", strPath);
+    CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    // Neither Bella's row nor Kit's is imported, nor any part of them: no Bella as a dam.
+    EXPECT_EQ(3, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
+    EXPECT_EQ("Rex", LinkedName(Animal("Zoe"), a_refanimal_father));
+    EXPECT_EQ(NO_RECORD, Animal("Bella"));
+    EXPECT_EQ("Text Import", g_strProblemsCaption);
+    ASSERT_EQ(2u, g_shownProblems.size());
+    EXPECT_EQ("ELine 3: a quoted value starts here but is never closed. This row was skipped; reading went on at the "
+              "next line.",
+              g_shownProblems[0]);
+    EXPECT_EQ('E', g_shownProblems[1][0]);
+    EXPECT_NE(std::string::npos, g_shownProblems[1].find("Line 5:"));
+
+    // Without the program's list the rows go into a message box.
+    g_shownProblems.clear();
+    CBoxScript message;
+    Run("Pedigree CSV", strPath);
+    EXPECT_TRUE(g_shownProblems.empty());
+    ASSERT_FALSE(message.texts.empty());
+    EXPECT_NE(std::string::npos, message.texts.back().find("Line 3: a quoted value")) << message.texts.back();
+    EXPECT_NE(std::string::npos, message.texts.back().find("Line 5: a quoted value")) << message.texts.back();
+}
+
+TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
+{
+    g_shownProblems.clear();
+    CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+    CImportTextFileLayout layout = AnimalLayout();
+    layout.m_nQuoteKind = 1; // apostrophes: the names below begin with them
+    StoreLayout("Apostrophes", layout);
+    std::string strText = "Name,Sex,Sire,Dam\n";
+    for (int n = 0; n < CTextRecordReader::MAX_UNCLOSED_QUOTES + 5; ++n)
+        strText += "'Tis" + std::to_string(n) + ",M,,\n";
+    CBoxScript boxes;
+    auto pDlg = Run("Apostrophes", Write("apostrophes.csv", strText));
+    CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+    // Nothing was imported, and the last entry says where reading stopped.
+    EXPECT_EQ(0, AnimalCount());
+    ASSERT_EQ(size_t(CTextRecordReader::MAX_UNCLOSED_QUOTES + 1), g_shownProblems.size());
+    EXPECT_NE(std::string::npos, g_shownProblems.back().find("Line 22: another quoted value that is never closed. "
+                                                             "After 20 such rows"))
+        << g_shownProblems.back();
 }
 
 TEST_F(TextImport, FixedWidthLinesAndTheClipboard)

@@ -113,6 +113,22 @@ TEST_F(PedigreeWalkTest, BothMethodsAgreeOnALargePedigree)
     EXPECT_NEAR(dTabular, ComputeInbreedingMeuwissenLuo(numbered), 1e-12);
 }
 
+// A pedigree whose animals are bred among the nWindow before them (the last one always),
+// the first nFounders and about one in nFounderOdds of the others founders.
+CNumberedPedigree RandomPedigree(std::mt19937& random, int nAnimals, int nWindow, int nFounders, unsigned nFounderOdds)
+{
+    CNumberedPedigree numbered;
+    numbered.sires.assign(1, 0);
+    numbered.dams.assign(1, 0);
+    for (int i = 1; i <= nAnimals; ++i) {
+        const int nLow = std::max(1, i - nWindow);
+        const bool bFounder = i <= nFounders || (i < nAnimals && random() % nFounderOdds == 0);
+        numbered.sires.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
+        numbered.dams.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
+    }
+    return numbered;
+}
+
 // Working memory kept between pedigrees, as the walk keeps it, must not carry anything
 // over: pedigrees growing and shrinking, each with its animals bred among the last forty
 // (the last one always), give with one scratch exactly what they give alone.
@@ -123,15 +139,7 @@ TEST_F(PedigreeWalkTest, TheSecondMethodsKeptWorkingMemoryCarriesNothingOver)
     int nInbred = 0;
     for (const int nAnimals : {700, 90, 400, 2, 1200, 150, 64, 65, 3000, 300}) {
         SCOPED_TRACE(nAnimals);
-        CNumberedPedigree numbered;
-        numbered.sires.assign(1, 0);
-        numbered.dams.assign(1, 0);
-        for (int i = 1; i <= nAnimals; ++i) {
-            const int nLow = std::max(1, i - 40);
-            const bool bFounder = i <= 20 || (i < nAnimals && random() % 8 == 0);
-            numbered.sires.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
-            numbered.dams.push_back(bFounder ? 0 : nLow + int(random() % unsigned(i - nLow)));
-        }
+        const CNumberedPedigree numbered = RandomPedigree(random, nAnimals, 40, 20, 8);
         const double dKept = ComputeInbreedingMeuwissenLuo(numbered, scratch);
         EXPECT_EQ(ComputeInbreedingMeuwissenLuo(numbered), dKept);
         double dTabular = 0;
@@ -140,6 +148,31 @@ TEST_F(PedigreeWalkTest, TheSecondMethodsKeptWorkingMemoryCarriesNothingOver)
         nInbred += dKept > 0 ? 1 : 0;
     }
     EXPECT_GE(nInbred, 6);
+}
+
+// The same for the tabular method, whose lists keep their room between pedigrees: also
+// after a pedigree that ran out of cells half way.
+TEST_F(PedigreeWalkTest, TheTabularMethodsKeptWorkingMemoryCarriesNothingOver)
+{
+    std::mt19937 random(12);
+    CTabularScratch scratch;
+    int nInbred = 0;
+    for (const int nAnimals : {33, 5, 20, 2, 60, 1, 12, 33, 200, 7}) {
+        SCOPED_TRACE(nAnimals);
+        const CNumberedPedigree numbered = RandomPedigree(random, nAnimals, 10, 3, 6);
+        double dAlone = 0;
+        ASSERT_TRUE(ComputeInbreedingTabular(numbered, 100000000, dAlone));
+        double dUnused = 0;
+        if (nAnimals > 5) {
+            EXPECT_FALSE(ComputeInbreedingTabular(numbered, 3, dUnused, scratch));
+        }
+        double dKept = 0;
+        ASSERT_TRUE(ComputeInbreedingTabular(numbered, 100000000, dKept, scratch));
+        EXPECT_EQ(dAlone, dKept);
+        EXPECT_NEAR(ComputeInbreedingMeuwissenLuo(numbered), dKept, 1e-12);
+        nInbred += dKept > 0 ? 1 : 0;
+    }
+    EXPECT_GE(nInbred, 4);
 }
 
 // Small matings with known coefficients, by both methods.
@@ -297,6 +330,70 @@ TEST_F(PedigreeWalkTest, CircularAncestryIsReportedWithTheAnimalsOfTheLoop)
             EXPECT_EQ("", state.GetCircularityReport(nAnimal, 8));
         }
     }
+}
+
+// Full siblings free of loops meet the same ancestors: a litter is walked once and every
+// pup gets the result of that walk; a half sibling, or the same litter asked for other
+// generations, is walked on its own.
+TEST_F(PedigreeWalkTest, ALitterIsWalkedOnceForAllItsPups)
+{
+    auto pDoc = NewDatabase();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    const DWORD nGrandsire = AddAnimal(*pDoc, "Grandsire", 1);
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1, nGrandsire);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0, nGrandsire);
+    const DWORD nOtherSire = AddAnimal(*pDoc, "Other Sire", 1);
+    std::vector<DWORD> litter;
+    for (const char* pszName : {"Pup 1", "Pup 2", "Pup 3"})
+        litter.push_back(AddAnimal(*pDoc, pszName, 0, nSire, nDam));
+    const DWORD nHalf = AddAnimal(*pDoc, "Half", 1, nOtherSire, nDam);
+    const DWORD nUnknownDam = AddAnimal(*pDoc, "Unknown dam", 1, nSire);
+    const DWORD nUnknownDam2 = AddAnimal(*pDoc, "Unknown dam 2", 0, nSire);
+
+    const CICData first = state.GetInbreeding(litter[0], 10);
+    EXPECT_DOUBLE_EQ(0.125, first.dCoefficient);
+    EXPECT_EQ(1, state.GetCachedResultCount());
+    for (const DWORD nPup : litter)
+        EXPECT_EQ(first, state.GetInbreeding(nPup, 10));
+    EXPECT_EQ(1, state.GetCachedResultCount());
+
+    EXPECT_EQ(0.0, state.GetInbreeding(nHalf, 10).dCoefficient);
+    EXPECT_EQ(2, state.GetCachedResultCount());
+    EXPECT_EQ(first.dCoefficient, state.GetInbreeding(litter[2], 5).dCoefficient);
+    EXPECT_EQ(3, state.GetCachedResultCount());
+    EXPECT_EQ(state.GetInbreeding(nUnknownDam, 10), state.GetInbreeding(nUnknownDam2, 10));
+    EXPECT_EQ(2, state.GetInbreeding(nUnknownDam2, 10).nGenerationsFound);
+    EXPECT_EQ(4, state.GetCachedResultCount());
+    // Founders share the walk of no parents.
+    EXPECT_EQ(state.GetInbreeding(nGrandsire, 10), state.GetInbreeding(nOtherSire, 10));
+    EXPECT_EQ(5, state.GetCachedResultCount());
+
+    // A litter whose parents change is walked again.
+    Update(*pDoc, pDoc->GetAnimals(), litter[1], [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nOtherSire); });
+    EXPECT_EQ(0, state.GetCachedResultCount());
+    EXPECT_EQ(0.0, state.GetInbreeding(litter[1], 10).dCoefficient);
+    EXPECT_DOUBLE_EQ(0.125, state.GetInbreeding(litter[0], 10).dCoefficient);
+}
+
+// Siblings that descend from a loop are walked one by one: each report names the
+// animals of its own walk.
+TEST_F(PedigreeWalkTest, SiblingsDescendingFromALoopKeepTheirOwnReports)
+{
+    auto pDoc = NewDatabase();
+    CAnimalRegTransientState& state = AnimalState(*pDoc);
+    const DWORD nSire = AddAnimal(*pDoc, "Sire", 1);
+    const DWORD nDam = AddAnimal(*pDoc, "Dam", 0);
+    const DWORD nFirst = AddAnimal(*pDoc, "First", 1, nSire, nDam);
+    const DWORD nSecond = AddAnimal(*pDoc, "Second", 1, nSire, nDam);
+    // The first pup entered as its own sire's father.
+    Update(*pDoc, pDoc->GetAnimals(), nSire, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nFirst); });
+    const CICData first = state.GetInbreeding(nFirst, 10);
+    const CICData second = state.GetInbreeding(nSecond, 10);
+    EXPECT_EQ(ExpectedReport(0, 2, {"First", "Sire"}), first.strText);
+    EXPECT_EQ(ExpectedReport(1, 3, {"Sire", "First"}), second.strText);
+    EXPECT_EQ(2, state.GetCachedResultCount());
+    EXPECT_EQ(first, state.GetInbreeding(nFirst, 10));
+    EXPECT_EQ(second, state.GetInbreeding(nSecond, 10));
 }
 
 // A loop among the ancestors a walk holds that no single line of the walk closes: found

@@ -118,23 +118,35 @@ TEST(Cluster, DamagedHeadReportsAndStillTakesTheSlot)
     EXPECT_EQ(cluster.GetSlot(0)->GetBackrefEntryCount(), 0);
     EXPECT_TRUE(cluster.GetSlot(0)->IsFieldMissing(a_str_name));
     EXPECT_EQ(t.reg.GetUnpackedCount(), 1);
-    // A sound head over a bad field part reports the other text; silently without the flag.
-    offsets[1] = 4;
-    cluster.Clear();
-    cluster.SetPackedForm(offsets, data, 8);
-    EXPECT_FALSE(cluster.UnpackEntry(0, FALSE));
-    EXPECT_EQ(CCorruptionRecorder::Texts().size(), 1u);
+    // The record is reported once: read again, it is quiet.
     cluster.Clear();
     cluster.SetPackedForm(offsets, data, 8);
     EXPECT_FALSE(cluster.UnpackEntry(0, TRUE));
+    EXPECT_EQ(CCorruptionRecorder::Texts().size(), 1u);
+    EXPECT_TRUE(t.reg.IsDamaged(0));
+    // A sound head over a bad field part reports the other text; silently without the flag.
+    CTestRegister second;
+    second.reg.GetAllocationMap().Add(0);
+    CCluster other(&second.reg, 0);
+    offsets[1] = 4;
+    other.SetPackedForm(offsets, data, 8);
+    EXPECT_FALSE(other.UnpackEntry(0, FALSE));
+    EXPECT_EQ(CCorruptionRecorder::Texts().size(), 1u);
+    EXPECT_FALSE(second.reg.IsDamaged(0));
+    other.Clear();
+    other.SetPackedForm(offsets, data, 8);
+    EXPECT_FALSE(other.UnpackEntry(0, TRUE));
     EXPECT_EQ(CCorruptionRecorder::Texts().back(), "Data corruption error (unpacking entry)");
     CDWordArray slots;
     slots.Add(1);
+    CTestRegister third;
+    third.reg.GetAllocationMap().Add(0);
+    CCluster counted(&third.reg, 0);
     offsets[1] = 6;
-    cluster.Clear();
-    cluster.SetPackedForm(offsets, data, 8);
-    EXPECT_EQ(cluster.CountBackrefs(0, slots), -1);
+    counted.SetPackedForm(offsets, data, 8);
+    EXPECT_EQ(counted.CountBackrefs(0, slots), -1);
     EXPECT_EQ(CCorruptionRecorder::Texts().back(), "Data corruption error (determining backref count)");
+    EXPECT_TRUE(third.reg.IsDamaged(0));
 }
 
 TEST(Cluster, RepackPacksChangedEntriesAndEmptiesFreedOnes)

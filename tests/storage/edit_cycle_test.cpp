@@ -125,6 +125,45 @@ TEST(RecordCache, AnOpenChangeKeepsTheCacheUnlessForcedAndNeverDropsRecordsInUse
     EXPECT_EQ(reg.GetEnt(5)->GetIntFieldOr(g_int_u1, -1), 7);
 }
 
+// A period that adds and updates far more records than the cache holds, its records
+// packed as it goes (as an import trims the cache) and its commit trimming as it goes,
+// stores exactly what the same period stores when nothing is trimmed before the commit,
+// back references and indexes included.
+TEST(RecordCache, ALargePeriodTrimmedAsItGoesStoresWhatAnUntrimmedOneStores)
+{
+    std::vector<Bytes> stored;
+    std::vector<int> unpackedAfter;
+    for (const bool bTrim : {true, false}) {
+        CTestDatabase db(600);
+        db.AddIndexes();
+        db.EnterBackReferences();
+        CReg& reg = db.Animals();
+        reg.SetCacheLimits(100, 50);
+        db.doc.BeginChange(0);
+        for (int i = 0; i < 2000; ++i) {
+            CEnt* pNew = reg.AddNewEnt(nullptr, nullptr);
+            pNew->SetTextField(a_str_name, ("Added " + std::to_string(i)).c_str());
+            pNew->SetRefField(a_refanimal_father, DWORD((i * 7) % 600));
+            reg.InsertEnt(pNew);
+            if (bTrim && i % 101 == 0)
+                reg.TrimRecordCache(TRUE);
+        }
+        for (DWORD n = 1; n < 600; n += 2) {
+            CEnt* pCopy = reg.LoadEntForEdit(n);
+            pCopy->SetTextField(a_str_name, ("Renamed " + std::to_string(n)).c_str());
+            pCopy->SetRefField(a_refanimal_father, (n * 13) % 600 < n ? (n * 13) % 600 : 0);
+            reg.CommitEditedEnt(pCopy);
+            if (bTrim && n % 101 == 0)
+                reg.TrimRecordCache(TRUE);
+        }
+        db.doc.EndChange(TRUE);
+        unpackedAfter.push_back(reg.GetUnpackedCount());
+        stored.push_back(db.Store(reg));
+    }
+    EXPECT_LE(unpackedAfter[0], 100);
+    EXPECT_EQ(stored[0], stored[1]);
+}
+
 TEST(EditCycle, ReleasingAnEditPutsTheEarlierObjectBack)
 {
     CTestDatabase db(40);

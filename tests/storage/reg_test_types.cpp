@@ -150,15 +150,34 @@ namespace {
 
 void RecordCorruption(const char* pszText) { CCorruptionRecorder::Texts().push_back(pszText); }
 
-} // namespace
-
-CCorruptionRecorder::CCorruptionRecorder() : m_pfnOld(g_pfnReportDataCorruption)
+void RecordDamagedRecord(CReg&, DWORD nRecord, const char* pszText)
 {
-    Texts().clear();
-    g_pfnReportDataCorruption = RecordCorruption;
+    CCorruptionRecorder::Texts().push_back(pszText);
+    CCorruptionRecorder::DamagedRecords().push_back(nRecord);
 }
 
-CCorruptionRecorder::~CCorruptionRecorder() { g_pfnReportDataCorruption = m_pfnOld; }
+} // namespace
+
+CCorruptionRecorder::CCorruptionRecorder()
+    : m_pfnOld(g_pfnReportDataCorruption), m_pfnOldDamaged(g_pfnReportDamagedRecord)
+{
+    Texts().clear();
+    DamagedRecords().clear();
+    g_pfnReportDataCorruption = RecordCorruption;
+    g_pfnReportDamagedRecord = RecordDamagedRecord;
+}
+
+CCorruptionRecorder::~CCorruptionRecorder()
+{
+    g_pfnReportDataCorruption = m_pfnOld;
+    g_pfnReportDamagedRecord = m_pfnOldDamaged;
+}
+
+std::vector<DWORD>& CCorruptionRecorder::DamagedRecords()
+{
+    static std::vector<DWORD> records;
+    return records;
+}
 
 std::vector<std::string>& CCorruptionRecorder::Texts()
 {

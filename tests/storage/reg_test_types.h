@@ -60,7 +60,7 @@ public:
     // A new record with a name (and optional count), stored; answers its number.
     DWORD Add(const char* pszName, int nCount = 1000000000);
     // A record ("Sire", 12) packed in the first cluster, its packed bytes then
-    // naming another record type: every read of it must report the damage.
+    // naming another record type: the first read of it must report the damage.
     DWORD AddDamagedRecord();
     CTestRecord* NewRecord() const;
 
@@ -78,8 +78,12 @@ class CCorruptionRecorder {
 public:
     CCorruptionRecorder();
     ~CCorruptionRecorder();
+    // The texts of every report, of damaged data and of damaged records alike.
     static std::vector<std::string>& Texts();
+    // The numbers of the damaged records reported, in order.
+    static std::vector<DWORD>& DamagedRecords();
 
 private:
     void (*m_pfnOld)(const char*);
+    void (*m_pfnOldDamaged)(CReg&, DWORD, const char*);
 };

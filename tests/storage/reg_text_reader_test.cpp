@@ -80,16 +80,22 @@ TEST(RegTextReader, GivesWhatTheGetterGives)
 
 TEST(RegTextReader, DamagedBytesAreReadAndReportedAsTheGetterDoes)
 {
-    CTestRegister t;
-    const DWORD n = t.AddDamagedRecord();
+    CTestRegister read;
+    const DWORD nRead = read.AddDamagedRecord();
+    CTestRegister fetched;
+    const DWORD nFetched = fetched.AddDamagedRecord();
     CCorruptionRecorder recorder;
-    const size_t nBefore = CCorruptionRecorder::Texts().size();
-    const CString strExpected = GetterText(t.reg, n, a_str_name);
-    const size_t nReported = CCorruptionRecorder::Texts().size() - nBefore;
-    EXPECT_GT(nReported, 0u);
-    CRegTextReader reader(t.reg, a_str_name);
-    EXPECT_EQ(strExpected, reader.Read(n));
-    EXPECT_EQ(nBefore + 2 * nReported, CCorruptionRecorder::Texts().size());
+    const CString strExpected = GetterText(fetched.reg, nFetched, a_str_name);
+    const std::vector<std::string> reported = CCorruptionRecorder::Texts();
+    EXPECT_GT(reported.size(), 0u);
+    CCorruptionRecorder::Texts().clear();
+    CRegTextReader reader(read.reg, a_str_name);
+    EXPECT_EQ(strExpected, reader.Read(nRead));
+    EXPECT_EQ(reported, CCorruptionRecorder::Texts());
+    // A damaged record is reported once: read again, it is quiet.
+    EXPECT_EQ(strExpected, reader.Read(nRead));
+    EXPECT_EQ(strExpected, GetterText(fetched.reg, nFetched, a_str_name));
+    EXPECT_EQ(reported, CCorruptionRecorder::Texts());
 }
 
 TEST(RegTextReader, DistinctTextsComeOnceInTheOrderOfFirstUse)

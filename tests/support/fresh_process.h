@@ -6,6 +6,8 @@
 // benchmark takes the first of them as the round's time (manual time) and reports each
 // as a counter in milliseconds, averaged over the rounds, with the processor time of the
 // whole process (start-up included), which a busy machine disturbs less than the clock.
+// Figures that are not times (Note: a count, the peak of memory) are reported as they
+// are, averaged over the rounds.
 //
 // The program's main calls RunFreshWorkIfAsked first, once it has set up what its work
 // needs (the Qt application, the program object).
@@ -21,7 +23,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -46,15 +50,33 @@ public:
         m_last = now;
     }
     void Add(const char* pszName, double dSeconds) { m_timings.emplace_back(pszName, dSeconds); }
+    // A figure that is not a time (a count, a peak of memory): reported under its name as
+    // it is, averaged over the rounds.
+    void Note(const char* pszName, double dValue) { m_figures.emplace_back(pszName, dValue); }
+    // The most memory the process has held so far, in MB: the high-water mark of its own
+    // memory since it started this program (the resource usage's maximum would carry the
+    // starting process's over the start).
+    static double PeakMegabytes()
+    {
+        std::ifstream status("/proc/self/status");
+        std::string strLine;
+        while (std::getline(status, strLine)) {
+            if (strLine.rfind("VmHWM:", 0) == 0)
+                return std::atof(strLine.c_str() + 6) / 1024;
+        }
+        return 0;
+    }
     // The work failed: the benchmark skips with this message.
     void Fail(const std::string& strMessage) { m_strError = strMessage; }
 
     const std::vector<std::pair<std::string, double>>& GetTimings() const { return m_timings; }
+    const std::vector<std::pair<std::string, double>>& GetFigures() const { return m_figures; }
     const std::string& GetError() const { return m_strError; }
 
 private:
     std::chrono::steady_clock::time_point m_last;
     std::vector<std::pair<std::string, double>> m_timings;
+    std::vector<std::pair<std::string, double>> m_figures;
     std::string m_strError;
 };
 
@@ -77,6 +99,7 @@ namespace fresh_process {
 
 constexpr const char* kSwitch = "--fresh-work";
 constexpr const char* kTimingPrefix = "fresh-timing ";
+constexpr const char* kFigurePrefix = "fresh-figure ";
 constexpr const char* kErrorPrefix = "fresh-error ";
 
 } // namespace fresh_process
@@ -98,6 +121,8 @@ inline bool RunFreshWorkIfAsked(int argc, char** argv, int& nExitCode)
     found->second(args, timings);
     for (const auto& [strName, dSeconds] : timings.GetTimings())
         std::printf("%s%s %.9f\n", fresh_process::kTimingPrefix, strName.c_str(), dSeconds);
+    for (const auto& [strName, dValue] : timings.GetFigures())
+        std::printf("%s%s %.9f\n", fresh_process::kFigurePrefix, strName.c_str(), dValue);
     if (!timings.GetError().empty())
         std::printf("%s%s\n", fresh_process::kErrorPrefix, timings.GetError().c_str());
     std::fflush(stdout);
@@ -115,6 +140,8 @@ public:
     {
         for (const auto& [strName, dSeconds] : m_totals)
             m_state.counters[strName + "_ms"] = benchmark::Counter(1000 * dSeconds, benchmark::Counter::kAvgIterations);
+        for (const auto& [strName, dValue] : m_figures)
+            m_state.counters[strName] = benchmark::Counter(dValue, benchmark::Counter::kAvgIterations);
     }
 
     // One round: its first timing is the iteration's time. False (the benchmark skipped)
@@ -128,7 +155,16 @@ public:
         std::string strLine;
         std::string strError;
         std::vector<std::pair<std::string, double>> timings;
+        std::vector<std::pair<std::string, double>> figures;
         while (std::getline(lines, strLine)) {
+            if (strLine.rfind(fresh_process::kFigurePrefix, 0) == 0) {
+                std::istringstream fields(strLine.substr(std::strlen(fresh_process::kFigurePrefix)));
+                std::string strName;
+                double dValue = 0;
+                if (fields >> strName >> dValue)
+                    figures.emplace_back(strName, dValue);
+                continue;
+            }
             if (strLine.rfind(fresh_process::kTimingPrefix, 0) == 0) {
                 std::istringstream fields(strLine.substr(std::strlen(fresh_process::kTimingPrefix)));
                 std::string strName;
@@ -146,6 +182,8 @@ public:
         for (const auto& [strName, dSeconds] : timings)
             m_totals[strName] += dSeconds;
         m_totals["process_cpu"] += dProcessorSeconds;
+        for (const auto& [strName, dValue] : figures)
+            m_figures[strName] += dValue;
         return true;
     }
 
@@ -198,4 +236,5 @@ private:
 
     benchmark::State& m_state;
     std::map<std::string, double> m_totals;
+    std::map<std::string, double> m_figures;
 };

@@ -1,0 +1,54 @@
+// CFileIdentity: tells whether a file on disk is still the one a program read or last
+// wrote, so that a save never replaces, unasked, what another program put there since.
+//
+// It keeps the file's device and inode, its size, its last-write and status-change
+// times to the nanosecond and a CRC-32 of its contents. A save by another program that
+// renames a new file into place gives the name another inode; a file rewritten in place
+// has another size or times (the status-change time moves with every write, whatever
+// the writer sets the last-write time back to). The contents are read again only when
+// those marks disagree and the size does not: a file system that numbers its files
+// afresh (FAT on a memory stick), a copy that kept the time, or a file only touched then
+// still counts as the same when its bytes are.
+#pragma once
+
+#include "platform/core/win_string.h"
+#include "platform/core/win_types.h"
+
+class CFile;
+
+class CFileIdentity {
+public:
+    enum EComparison {
+        SAME,    // the file there holds what was read or written
+        CHANGED, // another file, or other contents, is there now
+        MISSING, // nothing is there now
+    };
+
+    // The identity of the file open as `file`: the very file read, whatever was
+    // renamed meanwhile. Its contents are read for the checksum without moving the
+    // file's position. FALSE, leaving the identity unknown, when the file cannot be
+    // looked at.
+    BOOL ReadFrom(const CFile& file);
+    // The identity of the file at `path` now.
+    BOOL ReadFrom(LPCTSTR path);
+    void Clear() { *this = CFileIdentity(); }
+    BOOL IsKnown() const { return m_bKnown; }
+
+    // What the file at `path` is now, against this identity. An unknown identity, or a
+    // file that cannot be looked at, compares as the same: there is nothing to tell.
+    EComparison CompareWith(LPCTSTR path) const;
+
+private:
+    BOOL ReadFromDescriptor(int fd);
+
+    bool m_bKnown = false;
+    bool m_bHasChecksum = false;
+    ULONGLONG m_nDevice = 0;
+    ULONGLONG m_nInode = 0;
+    ULONGLONG m_nSize = 0;
+    LONGLONG m_nModifiedSeconds = 0;
+    LONGLONG m_nModifiedNanoseconds = 0;
+    LONGLONG m_nChangedSeconds = 0;
+    LONGLONG m_nChangedNanoseconds = 0;
+    DWORD m_nChecksum = 0;
+};

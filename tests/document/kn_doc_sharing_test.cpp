@@ -1,0 +1,464 @@
+// One database file and two copies of the program: two documents of this process stand
+// for two copies that both opened the file, and marks written beside the file stand for
+// copies elsewhere. A save never writes over what the other copy saved without asking,
+// an autosave never does, a file another copy has open opens read-only or not at all,
+// and the mark that a copy has the file open comes and goes with the file.
+#include "document/kn_doc.h"
+#include "document/kn_doc_backup_cmds.h"
+#include "fields/field_ids.h"
+#include "platform/gui/doc_template.h"
+#include "platform/gui/file_dialog.h"
+#include "storage/reg.h"
+#include "tests/document/doc_test_util.h"
+#include "tests/records/records_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+bool SharingFileExists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string SharingFileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void AddNamedAnimals(CKnDoc& doc, int nAnimals, const char* pszPrefix)
+{
+    for (int i = 0; i < nAnimals; ++i) {
+        CEnt* pEnt = doc.GetAnimals().CreateRecordObject();
+        pEnt->SetTextField(a_str_name, CString(pszPrefix) + " " + char('A' + i % 26) + char('A' + i / 26 % 26));
+        doc.GetAnimals().AddRecord(pEnt);
+    }
+    doc.SetModifiedFlag(TRUE);
+}
+
+int AnimalsIn(const std::string& path)
+{
+    CKnDoc reader;
+    reader.SetImportSourceMode(TRUE);
+    if (!reader.OnOpenDocument(path.c_str()))
+        return -1;
+    return reader.GetAnimals().GetAllocationMap().GetCount();
+}
+
+bool AnyBoxSays(const CBoxScript& boxes, const std::string& part)
+{
+    for (const std::string& text : boxes.texts)
+        if (text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// Opened as the program opens a file: the document reads it, then takes its name.
+BOOL OpenAsTheProgramDoes(CKnDoc& doc, const std::string& path)
+{
+    if (!doc.OnOpenDocument(path.c_str()))
+        return FALSE;
+    doc.SetPathName(path.c_str(), FALSE);
+    return TRUE;
+}
+
+constexpr const char* kChangedQuestion = "has been changed since you opened or last saved it";
+constexpr const char* kNotAutosaved = "not been saved automatically";
+constexpr const char* kInUseQuestion = "is already open in";
+constexpr const char* kCannotReplace = "cannot be replaced while it is open there";
+
+class KnDocSharingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { DefineRecordTypesForTests(); }
+
+    void SetUp() override
+    {
+        static int nFolder = 0;
+        m_folder = ScratchPath(("sharing-" + std::to_string(++nFolder)).c_str());
+        std::filesystem::create_directories(m_folder);
+        m_path = m_folder + "/Dogs.gzk";
+        m_nBackupCount = CKnDoc::s_nBackupCount;
+        CKnDoc::s_nBackupCount = 2;
+        // The database both copies open: three animals.
+        CBoxScript boxes;
+        CKnDoc maker;
+        ASSERT_TRUE(StartEmptyDatabase(maker));
+        AddNamedAnimals(maker, 3, "First");
+        ASSERT_TRUE(maker.OnSaveDocument(m_path.c_str()));
+    }
+    void TearDown() override
+    {
+        AfxClearModalAnswers();
+        CKnDoc::s_nBackupCount = m_nBackupCount;
+        CDatabaseLock::ReleaseAll();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+
+    std::string PathOf(const char* pszName) const { return m_folder + "/" + pszName; }
+    std::string LockOf(const std::string& path) const { return path + ".lock"; }
+
+    // A mark of a copy on another computer beside the file.
+    void MarkOpenElsewhere(const std::string& path) const
+    {
+        CDatabaseLockOwner other = CDatabaseLockOwner::ThisProcess();
+        other.strUser = "ann";
+        other.strFullName = "Ann Breeder";
+        other.strHost = "far-away-kennel";
+        other.strMachine = "0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f0f";
+        std::ofstream(LockOf(path), std::ios::binary) << other.FormatMark();
+    }
+
+    std::string m_folder;
+    std::string m_path;
+    int m_nBackupCount = 2;
+};
+
+// A opens, B opens, A adds 100 animals and saves, B adds 7 and saves: B is asked, and
+// its No keeps A's animals; Cancel keeps them too, and saves nothing.
+TEST_F(KnDocSharingTest, TheSecondCopysSaveAsksBeforeReplacingTheFirstCopysSave)
+{
+    CKnDoc copyA;
+    CKnDoc copyB;
+    {
+        CBoxScript boxes;
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyA, m_path));
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+        // Two documents of one process are one copy to the mark: neither was asked.
+        EXPECT_EQ(boxes.texts.size(), 0u);
+    }
+    AddNamedAnimals(copyA, 100, "A's");
+    {
+        CBoxScript boxes;
+        ASSERT_TRUE(copyA.DoFileSave());
+        EXPECT_FALSE(AnyBoxSays(boxes, kChangedQuestion));
+    }
+    ASSERT_EQ(AnimalsIn(m_path), 103);
+    AddNamedAnimals(copyB, 7, "B's");
+    for (const int nAnswer : {IDNO, IDCANCEL}) {
+        SCOPED_TRACE(nAnswer == IDNO ? "No" : "Cancel");
+        // No goes on to Save As, which has no file prompt here: as if cancelled.
+        CBoxScript boxes({nAnswer});
+        EXPECT_FALSE(copyB.DoFileSave());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(m_path + " " + kChangedQuestion), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find("kept as " + m_folder + "/Dogs.gz1"), std::string::npos) << boxes.texts[0];
+        EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
+        EXPECT_EQ(AnimalsIn(m_path), 103);
+        EXPECT_TRUE(copyB.IsModified());
+        EXPECT_EQ(std::string(copyB.GetPathName()), m_path);
+    }
+    // Saving again asks again: nothing was written.
+    CBoxScript again({IDCANCEL});
+    EXPECT_FALSE(copyB.DoFileSave());
+    EXPECT_EQ(again.texts.size(), 1u);
+    EXPECT_EQ(AnimalsIn(m_path), 103);
+}
+
+// Yes saves over the other copy's file, which is kept as the newest previous version,
+// even when this copy's last save was an autosave (which keeps none) or no versions
+// are kept at all.
+TEST_F(KnDocSharingTest, SavingOverTheOtherCopysFileKeepsItAsThePreviousVersion)
+{
+    for (const int nBackupCount : {2, 0}) {
+        SCOPED_TRACE(nBackupCount);
+        CKnDoc::s_nBackupCount = nBackupCount;
+        std::filesystem::remove(PathOf("Dogs.gz1"));
+        CKnDoc copyA;
+        CKnDoc copyB;
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyA, m_path));
+        ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+        copyB.m_bAutosavedFile = TRUE;
+        const int nBefore = AnimalsIn(m_path);
+        AddNamedAnimals(copyA, 100, "A's");
+        ASSERT_TRUE(copyA.DoFileSave());
+        AddNamedAnimals(copyB, 7, "B's");
+        CBoxScript boxes({IDYES});
+        ASSERT_TRUE(copyB.DoFileSave());
+        EXPECT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(AnimalsIn(m_path), nBefore + 7);
+        EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz1")), nBefore + 100);
+        EXPECT_FALSE(copyB.IsModified());
+        // Its own file now: the next save asks nothing.
+        AddNamedAnimals(copyB, 1, "B's more");
+        CBoxScript quiet;
+        ASSERT_TRUE(copyB.DoFileSave());
+        EXPECT_FALSE(AnyBoxSays(quiet, kChangedQuestion));
+        EXPECT_EQ(AnimalsIn(m_path), nBefore + 8);
+    }
+}
+
+// No, then another name: this copy's database goes there and the other copy's file
+// stays; the mark moves with this copy to the new file.
+TEST_F(KnDocSharingTest, NoSavesUnderAnotherNameAndTheMarkMovesThere)
+{
+    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+    CKnDoc copyA;
+    CKnDoc copyB;
+    docTemplate.AddDocument(&copyB);
+    ASSERT_TRUE(OpenAsTheProgramDoes(copyA, m_path));
+    ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+    AddNamedAnimals(copyA, 100, "A's");
+    ASSERT_TRUE(copyA.DoFileSave());
+    AddNamedAnimals(copyB, 7, "B's");
+    const std::string renamed = PathOf("Dogs of B.gzk");
+    CBoxScript boxes({IDNO});
+    AfxPushFileDialogAnswer(renamed.c_str());
+    ASSERT_TRUE(copyB.DoFileSave());
+    EXPECT_EQ(AnimalsIn(m_path), 103);
+    EXPECT_EQ(AnimalsIn(renamed), 10);
+    EXPECT_EQ(std::string(copyB.GetPathName()), renamed);
+    EXPECT_TRUE(SharingFileExists(LockOf(renamed)));
+    // A still has the first file open, so its mark stays.
+    EXPECT_TRUE(SharingFileExists(LockOf(m_path)));
+    copyA.ReleaseDatabaseLock();
+    EXPECT_FALSE(SharingFileExists(LockOf(m_path)));
+}
+
+// An autosave never writes over the other copy's save: it tells the user once and keeps
+// the changes for a save the user makes.
+TEST_F(KnDocSharingTest, AnAutosaveSkipsAChangedFileAndSaysSoOnce)
+{
+    CKnDoc copyA;
+    CKnDoc copyB;
+    ASSERT_TRUE(OpenAsTheProgramDoes(copyA, m_path));
+    ASSERT_TRUE(OpenAsTheProgramDoes(copyB, m_path));
+    AddNamedAnimals(copyA, 100, "A's");
+    ASSERT_TRUE(copyA.DoFileSave());
+    AddNamedAnimals(copyB, 7, "B's");
+    CBoxScript boxes;
+    copyB.FileAutoSave();
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(m_path + " " + kChangedQuestion), std::string::npos) << boxes.texts[0];
+    EXPECT_NE(boxes.texts[0].find(kNotAutosaved), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_OK));
+    copyB.FileAutoSave();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(AnimalsIn(m_path), 103);
+    EXPECT_EQ(AnimalsIn(PathOf("Dogs.gz1")), 3);
+    EXPECT_TRUE(copyB.IsModified());
+}
+
+// Another program (or a copy of an older build) rewrote the file in place: the same
+// question as after another copy's save.
+TEST_F(KnDocSharingTest, AFileChangedByAnotherProgramIsNotSavedOverUnasked)
+{
+    CKnDoc copy;
+    ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_path));
+    std::ofstream(m_path, std::ios::binary | std::ios::app) << "appended by another program";
+    const std::string changed = SharingFileText(m_path);
+    AddNamedAnimals(copy, 1, "More");
+    CBoxScript boxes({IDCANCEL});
+    EXPECT_FALSE(copy.DoFileSave());
+    EXPECT_TRUE(AnyBoxSays(boxes, kChangedQuestion));
+    EXPECT_EQ(SharingFileText(m_path), changed);
+}
+
+// A file that is only touched, or is gone, holds nothing to lose: saved without a
+// question.
+TEST_F(KnDocSharingTest, AFileOnlyTouchedOrGoneIsSavedWithoutAQuestion)
+{
+    CKnDoc copy;
+    ASSERT_TRUE(OpenAsTheProgramDoes(copy, m_path));
+    std::filesystem::last_write_time(m_path, std::filesystem::last_write_time(m_path) + std::chrono::hours(1));
+    AddNamedAnimals(copy, 1, "More");
+    CBoxScript quiet;
+    EXPECT_TRUE(copy.DoFileSave());
+    std::filesystem::remove(m_path);
+    AddNamedAnimals(copy, 1, "Yet more");
+    EXPECT_TRUE(copy.DoFileSave());
+    EXPECT_FALSE(AnyBoxSays(quiet, kChangedQuestion));
+    EXPECT_EQ(AnimalsIn(m_path), 5);
+}
+
+// A copy on another computer has the file open: the open asks, names the copy and the
+// mark's file; No leaves the database open before as it was.
+TEST_F(KnDocSharingTest, OpeningAFileAnotherCopyHasOpenAsksAndNoOpensNothing)
+{
+    const std::string goats = PathOf("Goats.gzk");
+    {
+        CKnDoc maker;
+        ASSERT_TRUE(StartEmptyDatabase(maker));
+        AddNamedAnimals(maker, 5, "Goat");
+        ASSERT_TRUE(maker.OnSaveDocument(goats.c_str()));
+    }
+    CKnDoc doc;
+    ASSERT_TRUE(OpenAsTheProgramDoes(doc, goats));
+    MarkOpenElsewhere(m_path);
+    const std::string mark = SharingFileText(LockOf(m_path));
+    CBoxScript boxes({IDNO});
+    EXPECT_FALSE(doc.OnOpenDocument(m_path.c_str()));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    const std::string& text = boxes.texts[0];
+    EXPECT_NE(text.find(m_path + " " + kInUseQuestion), std::string::npos) << text;
+    EXPECT_NE(text.find("by Ann Breeder (ann) on the computer far-away-kennel, since "), std::string::npos) << text;
+    EXPECT_NE(text.find("delete the file " + LockOf(m_path)), std::string::npos) << text;
+    EXPECT_NE(text.find("Do you want to open the database read-only?"), std::string::npos) << text;
+    EXPECT_EQ(boxes.types[0] & MB_TYPEMASK, UINT(MB_YESNO));
+    // Nothing changed: the goats are open, marked, and the other copy's mark is as it was.
+    EXPECT_EQ(std::string(doc.GetPathName()), goats);
+    EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 5);
+    EXPECT_FALSE(doc.IsOpenedReadOnly());
+    EXPECT_TRUE(SharingFileExists(LockOf(goats)));
+    EXPECT_EQ(SharingFileText(LockOf(m_path)), mark);
+}
+
+// Yes opens it read-only: the title says so, a save goes to Save As, which never writes
+// over the file the other copy has open; another name saves, and from then on the
+// database is this copy's own again.
+TEST_F(KnDocSharingTest, ADatabaseOpenedReadOnlyIsNeverSavedOverTheOtherCopysFile)
+{
+    CSingleDocTemplate docTemplate(103, RUNTIME_CLASS(CKnDoc), nullptr, nullptr);
+    CKnDoc doc;
+    docTemplate.AddDocument(&doc);
+    MarkOpenElsewhere(m_path);
+    const std::string file = SharingFileText(m_path);
+    const std::string mark = SharingFileText(LockOf(m_path));
+    {
+        CBoxScript boxes({IDYES});
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        EXPECT_TRUE(AnyBoxSays(boxes, kInUseQuestion));
+    }
+    EXPECT_TRUE(doc.IsOpenedReadOnly());
+    EXPECT_FALSE(doc.GetDatabaseLock().IsHeld());
+    EXPECT_EQ(std::string(doc.GetTitle()), "Dogs.gzk (Read-Only)");
+    EXPECT_EQ(doc.GetAnimals().GetAllocationMap().GetCount(), 3);
+    AddNamedAnimals(doc, 2, "Looked at");
+    {
+        // Save asks for a name; the same file is refused and the name asked again.
+        CBoxScript boxes;
+        AfxPushFileDialogAnswer(m_path.c_str());
+        AfxPushFileDialogAnswer("");
+        EXPECT_FALSE(doc.DoFileSave());
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_NE(boxes.texts[0].find(m_path + " is open in"), std::string::npos) << boxes.texts[0];
+        EXPECT_NE(boxes.texts[0].find(kCannotReplace), std::string::npos) << boxes.texts[0];
+        EXPECT_EQ(SharingFileText(m_path), file);
+        EXPECT_EQ(SharingFileText(LockOf(m_path)), mark);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    {
+        // An autosave asks for a name too, as for a read-only file.
+        CBoxScript boxes;
+        AfxPushFileDialogAnswer("");
+        doc.FileAutoSave();
+        EXPECT_EQ(SharingFileText(m_path), file);
+    }
+    const std::string mine = PathOf("My Dogs.gzk");
+    CBoxScript boxes;
+    AfxPushFileDialogAnswer(mine.c_str());
+    ASSERT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(AnimalsIn(mine), 5);
+    EXPECT_FALSE(doc.IsOpenedReadOnly());
+    EXPECT_EQ(std::string(doc.GetTitle()), "My Dogs.gzk");
+    EXPECT_TRUE(doc.GetDatabaseLock().IsHeld());
+    EXPECT_TRUE(SharingFileExists(LockOf(mine)));
+    EXPECT_EQ(SharingFileText(m_path), file);
+    EXPECT_EQ(SharingFileText(LockOf(m_path)), mark);
+}
+
+// A mark whose copy has ended on this computer is taken over without a word.
+TEST_F(KnDocSharingTest, AStaleMarkIsTakenOverWithoutAsking)
+{
+    CDatabaseLockOwner ended = CDatabaseLockOwner::ThisProcess();
+    ended.strBoot = "a boot before this one";
+    ended.nProcess = 1;
+    std::ofstream(LockOf(m_path), std::ios::binary) << ended.FormatMark();
+    CKnDoc doc;
+    CBoxScript boxes;
+    ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+    EXPECT_EQ(boxes.texts.size(), 0u);
+    EXPECT_FALSE(doc.IsOpenedReadOnly());
+    EXPECT_TRUE(doc.GetDatabaseLock().IsHeld());
+    const CDatabaseLockOwner now = CDatabaseLockOwner::ParseMark(SharingFileText(LockOf(m_path)));
+    EXPECT_EQ(now.nProcess, DWORD(::getpid()));
+}
+
+// The mark goes when the database closes, when another database (or a new one) takes its
+// place, when its file cannot be read, and when the desktop session ends.
+TEST_F(KnDocSharingTest, TheMarkGoesWithTheOpenDatabase)
+{
+    const std::string lock = LockOf(m_path);
+    {
+        CKnDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        EXPECT_TRUE(SharingFileExists(lock));
+        doc.OnCloseDocument();
+        EXPECT_FALSE(SharingFileExists(lock));
+    }
+    {
+        CKnDoc doc;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        ASSERT_TRUE(SharingFileExists(lock));
+        ASSERT_TRUE(StartEmptyDatabase(doc));
+        EXPECT_FALSE(SharingFileExists(lock));
+        EXPECT_FALSE(doc.GetDatabaseLock().IsHeld());
+    }
+    {
+        // Reopening the same file keeps it marked; a file that cannot be read leaves
+        // nothing marked.
+        CKnDoc doc;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        EXPECT_TRUE(SharingFileExists(lock));
+        const std::string damaged = PathOf("Damaged.gzk");
+        std::ofstream(damaged, std::ios::binary) << "not a database at all";
+        CBoxScript boxes;
+        EXPECT_FALSE(doc.OnOpenDocument(damaged.c_str()));
+        EXPECT_FALSE(SharingFileExists(lock));
+        EXPECT_FALSE(SharingFileExists(LockOf(damaged)));
+    }
+    {
+        CKnDoc doc;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        AddNamedAnimals(doc, 1, "Unsaved");
+        CBoxScript boxes;
+        const CString session = doc.SaveSessionAtShutdown(nullptr, TRUE, m_folder.c_str());
+        EXPECT_FALSE(session.IsEmpty());
+        EXPECT_FALSE(SharingFileExists(lock));
+        // The session file beside it is never taken for the database: it has no mark.
+        EXPECT_FALSE(SharingFileExists(std::string(session) + ".lock"));
+    }
+    {
+        // Saved under another name, the database is open there: the mark moves with it.
+        CKnDoc doc;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        const std::string renamed = PathOf("Renamed.gzk");
+        ASSERT_TRUE(doc.DoSave(renamed.c_str()));
+        EXPECT_FALSE(SharingFileExists(lock));
+        EXPECT_TRUE(SharingFileExists(LockOf(renamed)));
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        EXPECT_FALSE(SharingFileExists(LockOf(renamed)));
+    }
+    {
+        CKnDoc doc;
+        ASSERT_TRUE(OpenAsTheProgramDoes(doc, m_path));
+        ASSERT_TRUE(SharingFileExists(lock));
+    }
+    EXPECT_FALSE(SharingFileExists(lock));
+}
+
+// A backup is not restored over a database another copy has open.
+TEST_F(KnDocSharingTest, ABackupIsNotRestoredOverADatabaseOpenElsewhere)
+{
+    const std::string backup = PathOf("Dogs.bak");
+    std::filesystem::copy_file(m_path, backup);
+    MarkOpenElsewhere(m_path);
+    const std::string file = SharingFileText(m_path);
+    CBoxScript boxes;
+    EXPECT_FALSE(CKnDocRestoreCmd::RestoreBackup(backup.c_str(), m_folder.c_str(), "Dogs.gzk"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(kCannotReplace), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(SharingFileText(m_path), file);
+    EXPECT_FALSE(SharingFileExists(PathOf("Dogs.gz1")));
+}
+
+} // namespace
