@@ -173,8 +173,12 @@ CString GetNoTutorialsText()
 {
     CStringArray tutorialFolders;
     GetTutorialFolders(tutorialFolders);
+    // The list is followed by a sentence: the box ends the text with a full stop, which
+    // would read as part of the last folder's name.
     return ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
-           ListedFolders(tutorialFolders);
+           ListedFolders(tutorialFolders) +
+           ExpandTermsText("\n\nThe tutorials are also on the ~AppName~ web site: choose 'Additional Help Resources "
+                           "(Online)...' from the Help menu to see them.");
 }
 
 void ShowHelp(DWORD context, UINT command)
