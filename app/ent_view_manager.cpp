@@ -143,14 +143,19 @@ void CEntViewManager::UpdateCaption()
 void CEntViewManager::ShowForm(int nFormKind, LPCTSTR pszName)
 {
     CReg* pReg = GetCurrentRegister();
-    CDocFormView* pView = GetCurrentView();
-    if (pReg == nullptr || pView == nullptr)
+    if (pReg == nullptr)
         return;
-    if (auto* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument()))
-        pDoc->GetDocSettings().SetFormName(pReg->GetRegisterPosition(), nFormKind, pszName);
-    ActivateView(GetActiveIndex());
+    auto* pDoc = dynamic_cast<CRegDoc*>(pReg->GetDocument());
+    const int nPosition = pReg->GetRegisterPosition();
+    if (pDoc != nullptr)
+        pDoc->GetDocSettings().SetFormName(nPosition, nFormKind, pszName);
+    // A form is shown by the form view, and the register remembers that view.
+    ActivateView(0);
+    if (pDoc != nullptr)
+        pDoc->GetDocSettings().SetDataView(nPosition, 0);
     // hint bit 0: the tree of forms stays as it is
-    pView->OnUpdate(nullptr, 1, nullptr);
+    if (CDocFormView* pView = GetCurrentView())
+        pView->OnUpdate(nullptr, 1, nullptr);
 }
 
 int CEntViewManager::FillFormsMenu(CMyMenu& menu)

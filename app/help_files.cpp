@@ -11,6 +11,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/shell_open.h"
 #include "foundation/term_expansion.h"
+#include "platform/gui/shell.h"
 #include "ui/message_box.h"
 
 namespace {
@@ -23,11 +24,35 @@ CString Language(BOOL preferred)
 
 CString ProgramFile(const CString& name) { return CombinePath(g_strProgramFolder, name); }
 
-CString FirstExisting(const CString& preferred, const CString& fallback)
+// The first of the files named `name` with each language, in each folder in turn.
+CString FirstExisting(const CStringArray& folders, const CString& stem, const CString& extension)
 {
-    if (FileExists(preferred))
-        return preferred;
-    return FileExists(fallback) ? fallback : CString();
+    for (int i = 0; i < folders.GetSize(); ++i)
+        for (const BOOL preferred : {TRUE, FALSE}) {
+            const CString path = CombinePath(folders[i], stem + Language(preferred) + extension);
+            if (FileExists(path))
+                return path;
+        }
+    return CString();
+}
+
+// The tutorial folders in the order they are looked in.
+void GetTutorialFolders(CStringArray& tutorialFolders)
+{
+    CStringArray folders;
+    GetHelpFolders(folders);
+    for (int i = 0; i < folders.GetSize(); ++i)
+        for (const BOOL preferred : {TRUE, FALSE})
+            tutorialFolders.Add(CombinePath(CombinePath(folders[i], "Tutorial"), Language(preferred)));
+}
+
+// "\n- folder" for each folder.
+CString ListedFolders(const CStringArray& folders)
+{
+    CString list;
+    for (int i = 0; i < folders.GetSize(); ++i)
+        list += "\n- " + folders[i];
+    return list;
 }
 
 struct HELP_CONTEXT_ALIAS {
@@ -58,19 +83,24 @@ void FindHelpFiles()
     }
     if (!FileExists(g_strPdfReferencePath))
         g_strPdfReferencePath.Empty();
-    g_strUserGuidePdf = FirstExisting(ProgramFile("User-Guide-" + Language(TRUE) + ".pdf"),
-                                      ProgramFile("User-Guide-" + Language(FALSE) + ".pdf"));
-    g_strUserGuideHelpFile = FirstExisting(ProgramFile("User-Guide-" + Language(TRUE) + ".chm"),
-                                           ProgramFile("User-Guide-" + Language(FALSE) + ".chm"));
+    // The user guide and the tutorials beside the program, else where the desktop
+    // install put them.
+    CStringArray folders;
+    GetHelpFolders(folders);
+    g_strUserGuidePdf = FirstExisting(folders, "User-Guide-", ".pdf");
+    g_strUserGuideHelpFile = FirstExisting(folders, "User-Guide-", ".chm");
 
-    // The tutorials: "1-Title.pdf" to "99-Title.chm", one number each.
+    // The tutorials: "1-Title.pdf" to "99-Title.chm", one number each, from the
+    // first folder that holds any.
     g_aTutorials.RemoveAll();
     CKnDoc::s_strImportingTutorialPath.Empty();
-    CString folder = CombinePath(ProgramFile("Tutorial"), Language(TRUE));
+    CStringArray tutorialFolders;
+    GetTutorialFolders(tutorialFolders);
+    CString folder;
     CDirListArray entries;
-    if (!entries.AddMatches(CombinePath(folder, "*.*")) || entries.GetCount() == 0) {
+    for (int i = 0; i < tutorialFolders.GetSize() && entries.GetCount() == 0; ++i) {
         entries.RemoveAll();
-        folder = CombinePath(ProgramFile("Tutorial"), Language(FALSE));
+        folder = tutorialFolders[i];
         entries.AddMatches(CombinePath(folder, "*.*"));
     }
     for (int number = 1; number <= 99; ++number) {
@@ -117,20 +147,53 @@ DWORD MapHelpContext(DWORD context)
     return context;
 }
 
+void GetHelpFolders(CStringArray& folders)
+{
+    folders.RemoveAll();
+    folders.Add(g_strProgramFolder);
+    const CString installed = CombinePath(GetSpecialFolderPath(CSIDL_APPDATA), "stirpex");
+    if (!g_strProgramFolder.IsEmpty() && !installed.IsEmpty() &&
+        NormaliseFolderPath(installed) != NormaliseFolderPath(g_strProgramFolder))
+        folders.Add(installed);
+}
+
 CString GetNoHelpViewerText()
 {
-    return ExpandTermsText("~AppName~ has no help viewer on this computer.\n\nThe tutorials and the user guide are on "
-                           "the ~AppName~ web site: choose 'Additional Help Resources (Online)...' from the Help "
-                           "menu to see them.");
+    CStringArray folders;
+    GetHelpFolders(folders);
+    return ExpandTermsText("~AppName~ has no help viewer on this computer, and found no user guide or tutorials in:") +
+           ListedFolders(folders) +
+           ExpandTermsText("\n\nThe tutorials and the user guide are on the ~AppName~ web site: choose 'Additional "
+                           "Help Resources (Online)...' from the Help menu to see them.");
 }
 
 void ShowNoHelpViewer() { ShowInfo(nullptr, 0, "%s", static_cast<LPCTSTR>(GetNoHelpViewerText())); }
 
+CString GetNoTutorialsText()
+{
+    CStringArray tutorialFolders;
+    GetTutorialFolders(tutorialFolders);
+    // The list is followed by a sentence: the box ends the text with a full stop, which
+    // would read as part of the last folder's name.
+    return ExpandTermsText("Cannot locate tutorial help files.\n\n~AppName~ looked for them in:") +
+           ListedFolders(tutorialFolders) +
+           ExpandTermsText("\n\nThe tutorials are also on the ~AppName~ web site: choose 'Additional Help Resources "
+                           "(Online)...' from the Help menu to see them.");
+}
+
 void ShowHelp(DWORD context, UINT command)
 {
-    // Without the help file there is nothing to open: say where the help is instead.
+    // Without the help file the user guide is the help, else the first tutorial; with
+    // neither the program says where it looked.
     if (!FileExists(g_strHelpFilePath)) {
-        ShowNoHelpViewer();
+        if (command != HELP_COMMAND_CONTEXT && command != HELP_COMMAND_FINDER)
+            return;
+        if (!g_strUserGuidePdf.IsEmpty())
+            OpenDocumentWithProgram(g_strUserGuidePdf);
+        else if (g_aTutorials.GetSize() > 0)
+            OpenDocumentWithProgram(g_aTutorials[0]);
+        else
+            ShowNoHelpViewer();
         return;
     }
     // The desktop's help viewer opens the file; it has no way to be told a topic.
@@ -143,7 +206,7 @@ void RunTutorialCommand(UINT id)
 {
     const int count = static_cast<int>(g_aTutorials.GetSize());
     if (count == 0) {
-        ShowNoHelpViewer();
+        ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(GetNoTutorialsText()));
         return;
     }
     if (count == 1) {

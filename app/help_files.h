@@ -20,19 +20,27 @@
 #define HELP_COMMAND_FINDER 0x000B
 
 // Fills the help paths and the tutorial list of the shell globals from the
-// program folder, in the preferred language or the other one.
+// program folder, in the preferred language or the other one; the user guide
+// and the tutorials are also looked for in the data folder the desktop install
+// puts them in.
 void FindHelpFiles();
+// The folders the user guide and the tutorials are looked for in, in order: the
+// program's folder, then "stirpex" in the user's data folder ($XDG_DATA_HOME).
+void GetHelpFolders(CStringArray& folders);
 // The alias of a help context (any other context unchanged).
 DWORD MapHelpContext(DWORD context);
-// The program's own message when there is no help to open: where the
-// tutorials and the user guide are.
+// The program's own message when there is no help to open: where it looked for
+// the user guide and the tutorials, and where else they are.
 CString GetNoHelpViewerText();
 void ShowNoHelpViewer();
-// A help request: the help file at the context's topic or its default topic,
-// or the program's own message when there is none.
+// "Cannot locate tutorial help files", with the folders looked in.
+CString GetNoTutorialsText();
+// A help request: the help file at the context's topic or its default topic;
+// without it the user guide, else the first tutorial, else the program's own
+// message.
 void ShowHelp(DWORD context, UINT command);
 // The tutorial command: the chooser, or one tutorial (34301 + i: the i-th);
-// without tutorials the program's own message.
+// without tutorials the message naming the folders looked in.
 void RunTutorialCommand(UINT id);
 // The user guide, PDF or help file as the user prefers when both exist.
 void ShowUserGuide();

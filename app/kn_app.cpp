@@ -18,6 +18,7 @@
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
+#include "document/reg_doc.h"
 #include "document/reg_doc_properties_dlg.h"
 #include "document/saved_sessions.h"
 #include "forms/forms_layer.h"
@@ -461,8 +462,15 @@ void CKnApp::OnPreferences()
     while (pos != nullptr) {
         CDocTemplate* docTemplate = GetNextDocTemplate(pos);
         POSITION docPos = docTemplate->GetFirstDocPosition();
-        while (docPos != nullptr)
-            docTemplate->GetNextDoc(docPos)->UpdateAllViews(nullptr);
+        while (docPos != nullptr) {
+            CDocument* document = docTemplate->GetNextDoc(docPos);
+            // The preferences leave the forms as they are (hint 1); the record shown is
+            // recorded once, after every view has caught up.
+            if (auto* database = dynamic_cast<CRegDoc*>(document))
+                database->UpdateAllViewsAndRecordHistory(1);
+            else
+                document->UpdateAllViews(nullptr, 1);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/registry_key.h"
+#include "foundation/term_definitions.h"
 #include "foundation/text_utilities.h"
 #include "foundation/time_of_day.h"
 #include "foundation/window_utils.h"
@@ -45,14 +46,16 @@ const MYTBBUTTON kToolbarButtons[] = {
     {ID_REGDOC_RECORD_BACK, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_BACK_DROPDOWN},       // Go Back
     {ID_REGDOC_RECORD_FORWARD, TBSTYLE_DROPDOWN, ID_REGDOC_RECORD_FORWARD_DROPDOWN}, // Go Forward
     {0, TBSTYLE_SEP, 0},
-    {ID_RECORD_ADD, TBSTYLE_BUTTON, 0},                        // Add Record
-    {ID_RECORD_UPDATE, TBSTYLE_BUTTON, 0},                     // Update Record
-    {ID_ANIMAL_ADD_LITTER, TBSTYLE_BUTTON, 0},                 // Add Litter
-    {ID_FORM_PRINT, TBSTYLE_DROPDOWN, ID_FORM_PRINT_DROPDOWN}, // Print form
-    {ID_ANIMAL_BREEDERS_OWNERS, TBSTYLE_BUTTON, 0},            // Breeders/Owners
-    {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},                         // Save Database
-    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},                       // Help Reference
-    {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},                // Tutorial
+    {ID_RECORD_ADD, TBSTYLE_BUTTON, 0},                                            // Add Record
+    {ID_RECORD_UPDATE, TBSTYLE_BUTTON, 0},                                         // Update Record
+    {ID_ANIMAL_ADD_LITTER, TBSTYLE_BUTTON, 0},                                     // Add Litter
+    {ID_FORM_PRINT, TBSTYLE_DROPDOWN, ID_FORM_PRINT_DROPDOWN},                     // Print form
+    {ID_ANIMAL_BREEDERS_OWNERS, TBSTYLE_BUTTON, 0},                                // Breeders/Owners
+    {ID_RECENT_EMAIL_ADDRESSES, TBSTYLE_DROPDOWN, ID_RECENT_EMAIL_ADDRESSES_MENU}, // Email, recent addresses
+    {ID_RECENT_WEB_SITES, TBSTYLE_DROPDOWN, ID_RECENT_WEB_SITES_MENU},             // Website, recent sites
+    {ID_FILE_SAVE, TBSTYLE_BUTTON, 0},                                             // Save Database
+    {ID_HELP_FINDER, TBSTYLE_BUTTON, 0},                                           // Help Reference
+    {ID_APP_TUTORIAL_FIRST, TBSTYLE_BUTTON, 0},                                    // Tutorial
 };
 const int kToolbarButtonCount = sizeof(kToolbarButtons) / sizeof(kToolbarButtons[0]);
 
@@ -105,6 +108,8 @@ BOOL CMainFrameConfigureToolbarCmd::IsEnabled()
 
 void CMainFrameConfigureToolbarCmd::Execute() { m_pTarget->m_wndToolBar.GetToolBarCtrl().Customize(); }
 
+BOOL CMainFrameTerminologyCmd::IsEnabled() { return g_aTermTokens.GetSize() > 0 && CCmd::IsEnabled(); }
+
 void CMainFrameTerminologyCmd::Execute()
 {
     EditTerminology(dynamic_cast<CKnDoc*>(m_pTarget->GetActiveDocument()), m_pTarget);
@@ -143,6 +148,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_WM_MEASUREITEM()
     ON_WM_MENUCHAR()
     ON_NOTIFY(TBN_DROPDOWN, AFX_IDW_TOOLBAR, &CMainFrame::OnToolBarDropDown)
+    ON_WM_CONTEXTMENU()
     ON_COMMAND(ID_SHOW_DEFERRED_MESSAGE, &CMainFrame::OnShowDeferredMessage)
     ON_COMMAND(ID_DEBUG_TEST_COMMAND, &CMainFrame::OnDebugTestCommand)
     ON_COMMAND(ID_HELP, &CMainFrame::OnContextHelp)
@@ -177,7 +183,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs)
     AddMenuImageToolbar(105);
     AddMenuImageToolbar(106);
     RegisterMenuCommandTexts(IDR_MAINFRAME);
-    RegisterMenuCommandTexts(105);
+    RegisterMenuCommandTexts(IDR_TOOLBAR_MENU);
     RegisterMenuCommandTexts(106);
 
     if (CFrameWnd::OnCreate(lpcs) == -1)
@@ -312,6 +318,45 @@ void CMainFrame::OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult)
     m_wndToolBar.ClientToScreen(&rect);
     m_rectDropDown = rect;
     SendMessage(WM_COMMAND, static_cast<WPARAM>(button.dwData), 0);
+}
+
+void CMainFrame::OnContextMenu(CWnd* pWnd, CPoint pos)
+{
+    if (pWnd != nullptr && m_wndToolBar.GetSafeHwnd() != nullptr && pWnd->GetSafeHwnd() == m_wndToolBar.GetSafeHwnd()) {
+        ShowToolBarMenu(pos);
+        return;
+    }
+    CFrameWnd::OnContextMenu(pWnd, pos);
+}
+
+void CMainFrame::ShowToolBarMenu(CPoint point)
+{
+    CMyMenu resource;
+    if (!resource.LoadWithImages(IDR_TOOLBAR_MENU))
+        return;
+    const CMyMenu* items = resource.GetSubMenu(0);
+    if (items == nullptr)
+        return;
+    if (point.x < 0 || point.y < 0) {
+        // Asked from the keyboard: under the first button.
+        CRect bar;
+        m_wndToolBar.GetWindowRect(&bar);
+        point = CPoint(bar.left + 4, bar.top + 4);
+    }
+    CMyPopupMenu menu;
+    menu.m_bRelativePos = FALSE; // the point is on the screen already
+    menu.SetOwnerAndPos(this, point.x, point.y);
+    for (int i = 0; i < items->GetItemCount(); ++i) {
+        const CMyMenuItem* item = items->GetItem(i);
+        if (item->m_nID == 0)
+            menu.AppendSeparator();
+        else
+            menu.AddItem(MF_STRING, static_cast<UINT>(item->m_nID), 0, item->m_strText);
+    }
+    UpdatePopupMenuCommands(&menu, this);
+    const UINT chosen = menu.TrackReturnCmd(TPM_RIGHTBUTTON);
+    if (chosen != 0)
+        SendMessage(WM_COMMAND, chosen, 0);
 }
 
 void CMainFrame::PrepareDropDownMenu(CMyPopupMenu* menu)

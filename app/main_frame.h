@@ -22,6 +22,8 @@ class CViewManager;
 
 // The main window's resources: title string, menu, accelerators, toolbar.
 #define IDR_MAINFRAME 103
+// The large toolbar's context menu.
+#define IDR_TOOLBAR_MENU 105
 
 
 class CMainFrame : public CFrameWnd, public CDropDownMenuHost {
@@ -68,6 +70,9 @@ public:
     // The menu bar from the menu resource, with the Help menu's items for the
     // help files found and the Debug menu when it is enabled.
     void RebuildMainMenu();
+    // The large toolbar's context menu (menu 105) at a point of the screen (negative:
+    // under the toolbar's first button); the chosen command is sent to the frame.
+    void ShowToolBarMenu(CPoint point);
 
     COurSplitterWnd m_wndSplitter;
     CStatusBar m_wndStatusBar;
@@ -101,6 +106,7 @@ protected:
     afx_msg void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
     afx_msg void OnToolBarDropDown(NMHDR* pNMHDR, LRESULT* pResult);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg void OnShowDeferredMessage();
     afx_msg void OnUpdateClock(CCmdUI* pCmdUI);
     afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
@@ -123,6 +129,8 @@ public:
 class CMainFrameTerminologyCmd : public CCmd<CMainFrame> {
 public:
     using CCmd::CCmd;
+    // Only while some term is defined to be configured.
+    BOOL IsEnabled() override;
     void Execute() override;
 };
 

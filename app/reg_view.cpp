@@ -88,6 +88,14 @@ void CRegView::LinkRecordDisplay(CViewManager* pDisplay, int nItem)
     m_nRecordDisplayItem = nItem;
 }
 
+CEntViewManager* CRegView::GetShownRecordDisplay() const
+{
+    if (m_pRecordDisplay == nullptr || m_nRecordDisplayItem < 0 ||
+        m_pRecordDisplay->GetActiveIndex() != m_nRecordDisplayItem)
+        return nullptr;
+    return dynamic_cast<CEntViewManager*>(m_pRecordDisplay->GetView(m_nRecordDisplayItem));
+}
+
 // ---- what the view shows
 
 CRegIndex* CRegView::GetCurrentIndex() const

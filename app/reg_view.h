@@ -16,6 +16,7 @@
 #include <vector>
 
 class CEnt;
+class CEntViewManager;
 class CReg;
 class CRegDoc;
 class CRegIndex;
@@ -50,6 +51,8 @@ public:
     CRegDoc* GetRegDoc() const;
     // The view manager of the record display and this register's item in it.
     void LinkRecordDisplay(CViewManager* pDisplay, int nItem);
+    // The record display when the lower pane shows it; null otherwise.
+    CEntViewManager* GetShownRecordDisplay() const;
 
     // The index the list shows (by the view's index name), or null.
     CRegIndex* GetCurrentIndex() const;

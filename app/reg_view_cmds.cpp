@@ -1,5 +1,6 @@
 #include "app/reg_view_cmds.h"
 
+#include "app/ent_view_manager.h"
 #include "app/main_frame.h"
 #include "app/reg_view.h"
 #include "app/view_manager.h"
@@ -398,9 +399,24 @@ void CKnDocInitUpdateCmd::Execute()
     if (pManager == nullptr || pManager->GetItemCount() == 0)
         return;
     pManager->ActivateView(0);
-    if (CReg* pReg = m_pTarget->GetRegister())
-        pReg->m_bIndexListChanged = TRUE;
-    if (CRegDoc* pDoc = m_pTarget->GetRegDoc())
+    CRegDoc* pDoc = m_pTarget->GetRegDoc();
+    if (auto* pView = dynamic_cast<CRegView*>(pManager->GetView(0)); pView != nullptr && pDoc != nullptr) {
+        if (CReg* pAnimals = pDoc->GetRegCount() > 1 ? pDoc->GetReg(1) : nullptr)
+            pAnimals->m_bIndexListChanged = TRUE;
+        // The record display shows again the view the animals were last shown in; a
+        // remembered view that is not there (a settings file from elsewhere) gives the
+        // form view.
+        CEntViewManager* pDisplay = pView->GetShownRecordDisplay();
+        const DWORD nRemembered = pDoc->GetDocSettings().GetDataView(1);
+        const int nDataView =
+            nRemembered < DWORD(pDisplay != nullptr ? pDisplay->GetItemCount() : 0) ? int(nRemembered) : 0;
+        if (pDisplay != nullptr && nDataView != pDisplay->GetActiveIndex()) {
+            pDisplay->ActivateView(nDataView);
+            // The keyboard stays with the list of records.
+            pManager->ActivateView(0);
+        }
+    }
+    if (pDoc != nullptr)
         pDoc->UpdateAllViewsAndRecordHistory();
 }
 

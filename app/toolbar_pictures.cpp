@@ -13,7 +13,7 @@ namespace {
 
 const int kCellWidth = TOOLBAR_PICTURE_WIDTH;
 const int kCellHeight = TOOLBAR_PICTURE_HEIGHT;
-const int kPictureCount = 10;
+const int kPictureCount = 12;
 const UINT kBitmapId = 103;
 // The toolbar shows this grey as its own face.
 const COLORREF kTransparent = RGB(192, 192, 192);
@@ -159,16 +159,29 @@ void DrawPictogram(CCellPainter& p, int index)
             p.Round(17, 6, 27, 16, kYellow);
             p.Polygon({{14, 31}, {16, 20}, {28, 20}, {30, 31}}, kGreen);
             break;
-        case 7: // save: a disk
+        case 7: // e-mail: an envelope
+            p.Box(2, 7, 30, 26, kPaper);
+            p.Polygon({{2, 7}, {16, 18}, {30, 7}}, kYellow);
+            p.Line(2, 25, 12, 16);
+            p.Line(30, 25, 20, 16);
+            break;
+        case 8: // website: a globe
+            p.Round(3, 2, 29, 28, kBlue);
+            p.Polygon({{9, 7}, {15, 6}, {17, 11}, {13, 16}, {8, 14}}, kGreen);
+            p.Polygon({{18, 15}, {25, 13}, {27, 19}, {21, 25}, {17, 21}}, kGreen);
+            p.Line(3, 15, 29, 15);
+            p.Line(16, 2, 16, 28);
+            break;
+        case 9: // save: a disk
             p.Box(3, 3, 29, 29, kBlue);
             p.Box(8, 3, 24, 13, kPaper);
             p.Box(19, 5, 22, 11, kMetal);
             p.Box(8, 18, 24, 29, kMetal);
             break;
-        case 8: // help
+        case 10: // help
             p.Round(3, 2, 29, 28, kBlue);
             break;
-        case 9: // tutorial: an open book
+        case 11: // tutorial: an open book
             p.Polygon({{2, 8}, {15, 5}, {16, 28}, {3, 30}}, kPaper);
             p.Polygon({{16, 5}, {30, 8}, {29, 30}, {16, 28}}, kPaper);
             p.Line(5, 12, 13, 10);
@@ -181,8 +194,10 @@ void DrawPictogram(CCellPainter& p, int index)
     }
 }
 
-const char* const kLabels[kPictureCount] = {"Back",  "Forward",  "Add",  "Update", "~Litter~",
-                                            "Print", "Contacts", "Save", "Help",   "Tutorial"};
+const char* const kLabels[kPictureCount] = {"Back",     "Forward", "Add", "Update", "~Litter~", "Print",
+                                            "Contacts", "Email",   "Web", "Save",   "Help",     "Tutorial"};
+// The cell whose pictogram carries the help button's question mark.
+const int kHelpCell = 10;
 
 } // namespace
 
@@ -223,7 +238,7 @@ BOOL RegisterMainToolbarPictures()
             CCellPainter painter(dc, cell);
             DrawPictogram(painter, cell);
         }
-        if (cell == 8) {
+        if (cell == kHelpCell) {
             // The help button's question mark.
             dc.SelectObject(&markFont);
             dc.SetTextColor(kPaper);

@@ -186,7 +186,8 @@ void CKnDocConfigureTitleHighlightStyleCmd::Execute()
         return;
     m_pTarget->SetTitleHighLight(std::move(pCopy));
     m_pTarget->SetModifiedFlag();
-    m_pTarget->UpdateAllViewsAndRecordHistory();
+    // Only how titles are drawn changed: the trees of forms stay as they are.
+    m_pTarget->UpdateAllViewsAndRecordHistory(1);
 }
 
 void CKnDocConfigureContactTitlesCmd::Execute()

@@ -35,6 +35,27 @@ void OpenImportingTutorial(const CString& strPath)
     OpenDocumentWithProgram(strChosen);
 }
 
+// The question of a new database. Its Help opens the program's help for the question,
+// which without a help file is the user guide that starts with the "First Steps"
+// tutorial its note points to; the program says where it looked when there is none.
+class CNewDatabaseQuestionDlg : public CRadioQuestionDlg {
+public:
+    explicit CNewDatabaseQuestionDlg(CWnd* pParent) : CRadioQuestionDlg(IDD_NEW_DATABASE, pParent) {}
+
+protected:
+    BOOL OffersHelp() override { return TRUE; }
+    afx_msg void OnHelp()
+    {
+        if (CWinApp* pApp = AfxGetApp())
+            pApp->WinHelp(IDD_NEW_DATABASE); // a context: the question's own help
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CNewDatabaseQuestionDlg, CRadioQuestionDlg)
+    ON_COMMAND(ID_HELP, &CNewDatabaseQuestionDlg::OnHelp)
+END_MESSAGE_MAP()
+
 } // namespace
 
 int CKnDoc::AskHowToStart(BOOL& bImportContacts)
@@ -42,7 +63,7 @@ int CKnDoc::AskHowToStart(BOOL& bImportContacts)
     bImportContacts = FALSE;
     BOOL bTutorialOffered = FALSE;
     for (;;) {
-        CRadioQuestionDlg question(IDD_NEW_DATABASE, AfxGetMainWnd());
+        CNewDatabaseQuestionDlg question(AfxGetMainWnd());
         question.m_nAnswer = FIRST_USE_SAMPLE;
         const int nStart = question.DoModal() == IDOK ? question.m_nAnswer : FIRST_USE_EMPTY;
         if (nStart != FIRST_USE_IMPORT)

@@ -119,11 +119,11 @@ void CRegDoc::ShowPagingFailure(const CString& strText)
     ShowWarningWithCaption(nullptr, nullptr, "%s", LPCTSTR(strText));
 }
 
-void CRegDoc::UpdateAllViewsAndRecordHistory()
+void CRegDoc::UpdateAllViewsAndRecordHistory(LPARAM lHint)
 {
     // A view that changes its selection while it is updated records nothing itself.
     m_history.Suppress();
-    UpdateAllViews(nullptr);
+    UpdateAllViews(nullptr, lHint);
     m_history.Unsuppress();
     RecordCurrentInHistory();
 }

@@ -318,7 +318,9 @@ public:
     void OnBatchEnded() override;
     void RepaintActiveView() override;
     // Updates every view with recording suppressed, then records the place shown.
-    void UpdateAllViewsAndRecordHistory() override;
+    void UpdateAllViewsAndRecordHistory() override { UpdateAllViewsAndRecordHistory(0); }
+    // The same with a hint for the views (bit 0: the registers' trees of forms stay).
+    void UpdateAllViewsAndRecordHistory(LPARAM lHint);
     // A warning box about the paging file.
     void ShowPagingFailure(const CString& strText) override;
     void RemoveFromHistory(int nRegister, DWORD nRecord) override { m_history.RemoveHistoryElts(nRegister, nRecord); }

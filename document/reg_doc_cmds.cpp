@@ -36,6 +36,7 @@ void CRegDocConfigurePrinterConfigsCmd::Execute()
 void CRegDocConfigureTextStylesCmd::Execute()
 {
     auto* pCollection = dynamic_cast<CConfigObjectMapMgr*>(m_pTarget->GetTextStyles());
+    // Changed styles may change every form: the trees of forms are read again.
     if (pCollection != nullptr && pCollection->RunObjectsDlg(m_pTarget, nullptr, ""))
-        m_pTarget->UpdateAllViews(nullptr);
+        m_pTarget->UpdateAllViewsAndRecordHistory(0);
 }

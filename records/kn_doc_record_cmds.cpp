@@ -36,5 +36,6 @@ void CKnDocContactsCmd::Execute()
 {
     CEntsWithUniqueIndexDlg dialog(IDD_BREEDERS_OWNERS, nullptr, &m_pTarget->GetContacts());
     dialog.DoModal();
-    m_pTarget->UpdateAllViewsAndRecordHistory();
+    // The contacts changed, not the forms: the trees of forms stay as they are.
+    m_pTarget->UpdateAllViewsAndRecordHistory(1);
 }

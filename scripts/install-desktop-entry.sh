@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Makes Stirpex a program of the desktop for this user (no root needed): a
 # menu entry that opens databases, the database file type (*.gzk) with the
-# program as its handler, and the program's icon, all in the user's XDG data
-# folder ($XDG_DATA_HOME, else ~/.local/share).
+# program as its handler, the program's icon, and the guides written beside
+# the program (the tutorials and the user guide, which the Help menu also
+# finds in the program's data folder), all in the user's XDG data folder
+# ($XDG_DATA_HOME, else ~/.local/share).
 #
 #     scripts/install-desktop-entry.sh /path/to/stirpex
 set -euo pipefail
@@ -43,6 +45,18 @@ Terminal=false
 Categories=Office;Database;
 MimeType=application/x-stirpex-database;
 DESKTOP
+
+# The guides, where the program looks for them when they are not beside it.
+program_folder=$(dirname "$program")
+mkdir -p "$data/stirpex"
+if [ -d "$program_folder/Tutorial" ]; then
+    cp -R "$program_folder/Tutorial" "$data/stirpex/"
+fi
+for guide in "$program_folder"/User-Guide-*.pdf; do
+    if [ -f "$guide" ]; then
+        cp "$guide" "$data/stirpex/"
+    fi
+done
 
 if command -v update-mime-database >/dev/null; then
     update-mime-database "$data/mime" >/dev/null 2>&1 || true

@@ -11,6 +11,7 @@ IMPLEMENT_DYNAMIC(CMyToolBar, CToolBar)
 
 BEGIN_MESSAGE_MAP(CMyToolBar, CToolBar)
     ON_WM_DESTROY()
+    ON_WM_CONTEXTMENU()
     ON_NOTIFY_REFLECT_EX(TBN_GETBUTTONINFO, &CMyToolBar::OnGetButtonInfo)
     ON_NOTIFY_REFLECT_EX(TBN_QUERYINSERT, &CMyToolBar::OnQueryInsertOrDelete)
     ON_NOTIFY_REFLECT_EX(TBN_QUERYDELETE, &CMyToolBar::OnQueryInsertOrDelete)
@@ -175,6 +176,14 @@ void CMyToolBar::OnDestroy()
     if (!m_strStateKey.IsEmpty())
         SaveButtonState();
     CToolBar::OnDestroy();
+}
+
+void CMyToolBar::OnContextMenu(CWnd*, CPoint pos)
+{
+    // The bar's control has no menu of its own: the owner is asked, as Windows passes
+    // the message up from a child window.
+    if (CWnd* owner = GetOwner())
+        owner->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(GetSafeHwnd()), MAKELPARAM(pos.x, pos.y));
 }
 
 BOOL CMyToolBar::OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult)

@@ -41,6 +41,8 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    // A right click on the bar: its owner (the frame) offers the bar's menu.
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
     afx_msg BOOL OnGetButtonInfo(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnQueryInsertOrDelete(NMHDR* pNMHDR, LRESULT* pResult);
     afx_msg BOOL OnReset(NMHDR* pNMHDR, LRESULT* pResult);

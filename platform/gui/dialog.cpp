@@ -503,7 +503,7 @@ BOOL CDialog::OnInitDialog()
     }
     if (CWnd* pHelp = GetDlgItem(ID_HELP)) {
         const BOOL bWasShown = (pHelp->GetStyle() & WS_VISIBLE) != 0;
-        const BOOL bShow = HelpEnabled();
+        const BOOL bShow = OffersHelp();
         pHelp->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
         if (bWasShown && !bShow)
             CloseUpHiddenHelp(m_hWnd, pHelp->m_hWnd);

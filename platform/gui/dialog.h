@@ -64,6 +64,9 @@ protected:
 
     // The help button is shown only when the application answers ID_HELP.
     static BOOL HelpEnabled();
+    // Whether the dialog shows its help button: by default when the application answers
+    // ID_HELP; a dialog with help of its own says so here and answers ID_HELP itself.
+    virtual BOOL OffersHelp() { return HelpEnabled(); }
 };
 
 // Creates the windows of a dialog template as children of hWndParent (used

@@ -1,4 +1,5 @@
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/menu_chooser.h"
 
 #include "platform/gui/window_table_qt.h"
 
@@ -19,9 +20,9 @@ std::deque<Answer>& Answers()
     static std::deque<Answer> answers;
     return answers;
 }
-std::deque<UINT>& MenuChoices()
+std::deque<std::function<UINT(HMENU)>>& MenuChoices()
 {
-    static std::deque<UINT> choices;
+    static std::deque<std::function<UINT(HMENU)>> choices;
     return choices;
 }
 bool g_unansweredEnabled = false;
@@ -67,7 +68,12 @@ void AfxPushModalAnswer(LPCTSTR lpszTextContains, std::function<int(CWnd*)> acti
     Answers().push_back(a);
 }
 
-void AfxPushMenuChoice(UINT nID) { MenuChoices().push_back(nID); }
+void AfxPushMenuChoice(UINT nID)
+{
+    MenuChoices().push_back([nID](HMENU) { return nID; });
+}
+
+void AfxPushMenuChooser(std::function<UINT(HMENU)> choose) { MenuChoices().push_back(std::move(choose)); }
 
 void AfxClearModalAnswers()
 {
@@ -131,7 +137,7 @@ POINT g_lastScriptedMenuPoint = {0, 0};
 
 POINT AfxGetLastScriptedMenuPoint() { return g_lastScriptedMenuPoint; }
 
-BOOL AfxTakeScriptedMenuChoice(HMENU, POINT where, int* pnID)
+BOOL AfxTakeScriptedMenuChoice(HMENU hMenu, POINT where, int* pnID)
 {
     g_lastScriptedMenuPoint = where;
     if (MenuChoices().empty()) {
@@ -142,7 +148,9 @@ BOOL AfxTakeScriptedMenuChoice(HMENU, POINT where, int* pnID)
         }
         return FALSE;
     }
-    *pnID = static_cast<int>(MenuChoices().front());
+    // Taken off the queue first: the choice may script further windows.
+    const std::function<UINT(HMENU)> choose = std::move(MenuChoices().front());
     MenuChoices().pop_front();
+    *pnID = static_cast<int>(choose(hMenu));
     return TRUE;
 }

@@ -1,5 +1,5 @@
-// The program's place on the desktop: the menu entry, the database file type
-// and the icon, installed for the user by run.sh without root.
+// The program's place on the desktop: the menu entry, the database file type,
+// the icon and the guides, installed for the user by run.sh without root.
 #include "tests/support/source_folders.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,39 @@ TEST(DesktopEntry, InstallsTheEntryTheFileTypeAndTheIcon)
     ASSERT_GE(icon.size(), 8u);
     EXPECT_EQ(icon.substr(1, 3), "PNG");
     std::system(("rm -rf '" + data + "'").c_str());
+}
+
+// The guides written beside the program go to the program's data folder, where its Help
+// menu finds them too; a program without guides installs without them.
+TEST(DesktopEntry, InstallsTheGuidesFoundBesideTheProgram)
+{
+    const char* tmp = getenv("TMPDIR");
+    const std::string base =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/stirpex-desktop-guides-" + std::to_string(getpid());
+    const std::string data = base + "/data";
+    const std::string program = base + "/my build";
+    ASSERT_EQ(std::system(("mkdir -p '" + program + "/Tutorial/BritishEnglish' '" + data + "/stirpex'").c_str()), 0);
+    std::ofstream(program + "/Tutorial/BritishEnglish/1-First-Steps.pdf") << "%PDF tutorial";
+    std::ofstream(program + "/User-Guide-BritishEnglish.pdf") << "%PDF guide";
+    std::ofstream(data + "/stirpex/stirpex.err") << "the program's own log";
+    const std::string install = "XDG_DATA_HOME='" + data + "' bash '" + std::string(TestSourceDir()) +
+                                "/scripts/install-desktop-entry.sh' '" + program + "/stirpex'";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    EXPECT_EQ(ReadText(data + "/stirpex/Tutorial/BritishEnglish/1-First-Steps.pdf"), "%PDF tutorial");
+    EXPECT_EQ(ReadText(data + "/stirpex/User-Guide-BritishEnglish.pdf"), "%PDF guide");
+    EXPECT_EQ(ReadText(data + "/stirpex/stirpex.err"), "the program's own log") << "the data folder is kept";
+    // Installed again, over the earlier copies.
+    std::ofstream(program + "/User-Guide-BritishEnglish.pdf") << "%PDF newer guide";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    EXPECT_EQ(ReadText(data + "/stirpex/User-Guide-BritishEnglish.pdf"), "%PDF newer guide");
+
+    const std::string bare = base + "/bare";
+    ASSERT_EQ(std::system(("mkdir -p '" + bare + "'").c_str()), 0);
+    EXPECT_EQ(std::system(("XDG_DATA_HOME='" + base + "/data2' bash '" + std::string(TestSourceDir()) +
+                           "/scripts/install-desktop-entry.sh' '" + bare + "/stirpex'")
+                              .c_str()),
+              0);
+    std::system(("rm -rf '" + base + "'").c_str());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Help beside the program: the help file, PDF reference, user guide and the
-// numbered tutorials found in the preferred wording or the other one, the
-// program's own message when there is no help to open, the tutorial chooser
-// and the help context aliases.
+// numbered tutorials found in the preferred wording or the other one, beside
+// the program or where the desktop install put them, the program's own
+// message naming where it looked when there is no help to open, the tutorial
+// chooser and the help context aliases.
 #include "app/help_files.h"
 #include "app/kn_app.h"
 #include "app/kn_app_cmds.h"
@@ -11,16 +12,19 @@
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "platform/gui/modal_answers.h"
+#include "platform/gui/shell.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -46,9 +50,20 @@ protected:
         g_strProgramName = "stirpex";
         AfxClearModalAnswers();
         AfxGetAnsweredModalTexts().RemoveAll();
+        // A data folder of the test's own, where a desktop install would put the guides.
+        const char* dataHome = getenv("XDG_DATA_HOME");
+        m_bHadDataHome = dataHome != nullptr;
+        m_savedDataHome = dataHome != nullptr ? dataHome : "";
+        m_dataHome = ScratchFolder(
+            (std::string("data-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()).c_str());
+        setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
     }
     void TearDown() override
     {
+        if (m_bHadDataHome)
+            setenv("XDG_DATA_HOME", m_savedDataHome.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
         g_strProgramFolder = m_savedFolder;
         g_strProgramName = m_savedName;
         g_bAmericanEnglish = m_savedWording;
@@ -67,6 +82,8 @@ protected:
     }
     CString m_savedFolder, m_savedName;
     BOOL m_savedWording = FALSE;
+    bool m_bHadDataHome = false;
+    std::string m_savedDataHome, m_dataHome;
 };
 
 TEST_F(HelpFiles, TutorialsAreNumberedAndTheImportingDataOneIsFound)
@@ -135,11 +152,69 @@ TEST_F(HelpFiles, WithoutAnyHelpFileRequestsShowTheProgramsOwnMessage)
     for (const auto& request : requests) {
         AfxGetAnsweredModalTexts().RemoveAll();
         request();
-        EXPECT_NE(Shown().find("has no help viewer on this computer"), std::string::npos) << Shown();
-        EXPECT_NE(Shown().find("Additional Help Resources (Online)"), std::string::npos) << Shown();
+        const bool tutorial = &request == &requests[2];
+        EXPECT_NE(Shown().find(tutorial ? "Cannot locate tutorial help files" : "has no help viewer on this computer"),
+                  std::string::npos)
+            << Shown();
+        if (!tutorial) {
+            EXPECT_NE(Shown().find("Additional Help Resources (Online)"), std::string::npos) << Shown();
+        }
+        // Where the program looked: beside it, and in its data folder.
+        const std::string looked =
+            tutorial ? std::string(g_strProgramFolder) + "/Tutorial/BritishEnglish" : std::string(g_strProgramFolder);
+        // The box may break a long folder name across its lines.
+        std::string unbroken = Shown();
+        unbroken.erase(std::remove(unbroken.begin(), unbroken.end(), '\n'), unbroken.end());
+        EXPECT_NE(unbroken.find(looked), std::string::npos) << Shown();
+        EXPECT_NE(unbroken.find(m_dataHome + "/stirpex"), std::string::npos) << Shown();
         EXPECT_EQ(Shown().find(".chm"), std::string::npos) << Shown();
         EXPECT_EQ(Shown().find('~'), std::string::npos) << "terms expanded: " << Shown();
     }
+}
+
+// The guides installed for the desktop are found in the program's data folder when they
+// are not beside the program; the ones beside it come first.
+TEST_F(HelpFiles, TheGuidesAreFoundInTheDataFolderOfTheDesktopInstall)
+{
+    const std::string installed = m_dataHome + "/stirpex";
+    ::mkdir(installed.c_str(), 0755);
+    ::mkdir((installed + "/Tutorial").c_str(), 0755);
+    ::mkdir((installed + "/Tutorial/AmericanEnglish").c_str(), 0755);
+    Touch(installed + "/Tutorial/AmericanEnglish/1-First-Steps.pdf");
+    Touch(installed + "/User-Guide-AmericanEnglish.pdf");
+    const std::string program = ScratchFolder("bare-program");
+    g_strProgramFolder = program.c_str();
+    FindHelpFiles();
+    ASSERT_EQ(g_aTutorials.GetSize(), 1);
+    EXPECT_STREQ(g_aTutorials[0], (installed + "/Tutorial/AmericanEnglish/1-First-Steps.pdf").c_str())
+        << "the other wording, where the install put it";
+    EXPECT_STREQ(g_strUserGuidePdf, (installed + "/User-Guide-AmericanEnglish.pdf").c_str());
+
+    // Beside the program, in either wording, they come first.
+    ::mkdir((program + "/Tutorial").c_str(), 0755);
+    ::mkdir((program + "/Tutorial/AmericanEnglish").c_str(), 0755);
+    Touch(program + "/Tutorial/AmericanEnglish/1-First-Steps.pdf");
+    Touch(program + "/User-Guide-AmericanEnglish.pdf");
+    FindHelpFiles();
+    ASSERT_EQ(g_aTutorials.GetSize(), 1);
+    EXPECT_STREQ(g_aTutorials[0], (program + "/Tutorial/AmericanEnglish/1-First-Steps.pdf").c_str());
+    EXPECT_STREQ(g_strUserGuidePdf, (program + "/User-Guide-AmericanEnglish.pdf").c_str());
+
+    // Without a help file, a help request opens the user guide with the desktop's viewer.
+    std::vector<std::string> opened;
+    static std::vector<std::string>* s_opened = nullptr;
+    s_opened = &opened;
+    AfxSetShellLauncher([](const CString&, const CString& argument) {
+        s_opened->emplace_back(argument.GetString());
+        return TRUE;
+    });
+    ShowHelp(HELP_CONTEXT_FAQ, HELP_COMMAND_CONTEXT);
+    RunTutorialCommand(ID_APP_TUTORIAL_FIRST);
+    AfxSetShellLauncher(nullptr);
+    const std::vector<std::string> expected = {program + "/User-Guide-AmericanEnglish.pdf",
+                                               program + "/Tutorial/AmericanEnglish/1-First-Steps.pdf"};
+    EXPECT_EQ(opened, expected);
+    EXPECT_TRUE(Shown().empty()) << Shown();
 }
 
 TEST_F(HelpFiles, TheOtherWordingsHelpIsTakenWhenThePreferredIsMissing)

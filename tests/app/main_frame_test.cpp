@@ -145,11 +145,12 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     EXPECT_EQ(splitter.left, bar.right) << "the panes fill the rest";
     EXPECT_EQ(splitter.right, client.right);
 
-    // The default buttons, the two history buttons with their drop-down commands.
+    // The default buttons, the two history buttons with their drop-down commands, and the
+    // buttons of the contacts' e-mail and web addresses with theirs.
     CToolBarCtrl& buttons = frame.m_wndToolBar.GetToolBarCtrl();
-    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 57603, 57667, 34300};
-    ASSERT_EQ(buttons.GetButtonCount(), 11);
-    for (int i = 0; i < 11; ++i) {
+    const int expected[] = {33212, 33218, 0, 33211, 33229, 35334, 33163, 35333, 33205, 33207, 57603, 57667, 34300};
+    ASSERT_EQ(buttons.GetButtonCount(), 13);
+    for (int i = 0; i < 13; ++i) {
         TBBUTTON button = {};
         buttons.GetButton(i, &button);
         EXPECT_EQ((button.fsStyle & TBSTYLE_SEP) ? 0 : button.idCommand, expected[i]) << "button " << i;
@@ -159,6 +160,11 @@ TEST_F(MainFrame, FirstStartIsMaximisedWithTheToolbarAtTheLeftAndTwoRowsOfPanes)
     buttons.GetButton(1, &forward);
     EXPECT_EQ(back.dwData, 33213u);
     EXPECT_EQ(forward.dwData, 33219u);
+    TBBUTTON email = {}, web = {};
+    buttons.GetButton(8, &email);
+    buttons.GetButton(9, &web);
+    EXPECT_EQ(email.dwData, 33206u);
+    EXPECT_EQ(web.dwData, 33208u);
 
     auto* upper = dynamic_cast<CKnDocViewManager*>(frame.m_wndSplitter.GetPane(0, 0));
     auto* lower = dynamic_cast<CNoUIViewManager*>(frame.m_wndSplitter.GetPane(1, 0));

@@ -1,0 +1,141 @@
+#include "render/guide_text.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Trimmed(const std::string& text)
+{
+    size_t first = 0;
+    while (first < text.size() && std::isspace(static_cast<unsigned char>(text[first])))
+        ++first;
+    size_t last = text.size();
+    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1])))
+        --last;
+    return text.substr(first, last - first);
+}
+
+// "12. Text": the number and the text after the blank; FALSE for any other line.
+BOOL ReadStepStart(const std::string& line, int& number, std::string& rest)
+{
+    size_t digits = 0;
+    while (digits < line.size() && digits < 4 && std::isdigit(static_cast<unsigned char>(line[digits])))
+        ++digits;
+    if (digits == 0 || digits > 3 || digits + 1 >= line.size() || line[digits] != '.' || line[digits + 1] != ' ')
+        return FALSE;
+    number = std::stoi(line.substr(0, digits));
+    rest = Trimmed(line.substr(digits + 2));
+    return TRUE;
+}
+
+CString LineError(int line, const char* what)
+{
+    CString error;
+    error.Format("line %d: %s", line, what);
+    return error;
+}
+
+} // namespace
+
+BOOL CGuideText::Parse(const char* text, CString& error)
+{
+    error.Empty();
+    m_chapters.clear();
+    GUIDE_BLOCK* open = nullptr; // the paragraph or step that further lines go on
+    const std::string all = text != nullptr ? text : "";
+    int lineNumber = 0;
+    auto chapterIsEmpty = [this]() { return !m_chapters.empty() && m_chapters.back().blocks.empty(); };
+    for (size_t start = 0; start <= all.size();) {
+        size_t end = all.find('\n', start);
+        if (end == std::string::npos)
+            end = all.size();
+        std::string line = all.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.compare(0, 1, "#") == 0 && line.compare(0, 2, "##") != 0)
+            continue;
+        const std::string trimmed = Trimmed(line);
+        if (trimmed.empty()) {
+            open = nullptr;
+            continue;
+        }
+        if (line[0] == '@') {
+            open = nullptr;
+            if (chapterIsEmpty()) {
+                error = LineError(lineNumber, "the chapter before this one has no text");
+                return FALSE;
+            }
+            const std::string heading = Trimmed(line.substr(1));
+            const size_t blank = heading.find(' ');
+            if (blank == std::string::npos) {
+                error = LineError(lineNumber, "a chapter needs a key and a title");
+                return FALSE;
+            }
+            GUIDE_CHAPTER chapter;
+            chapter.strKey = heading.substr(0, blank).c_str();
+            chapter.strTitle = Trimmed(heading.substr(blank + 1)).c_str();
+            if (FindChapter(chapter.strKey) != nullptr) {
+                error = LineError(lineNumber, "a chapter of that key is there already");
+                return FALSE;
+            }
+            m_chapters.push_back(chapter);
+            continue;
+        }
+        if (m_chapters.empty()) {
+            error = LineError(lineNumber, "text before the first chapter");
+            return FALSE;
+        }
+        std::vector<GUIDE_BLOCK>& blocks = m_chapters.back().blocks;
+        if (line.compare(0, 2, "##") == 0) {
+            open = nullptr;
+            const std::string title = Trimmed(line.substr(2));
+            if (title.empty()) {
+                error = LineError(lineNumber, "a section needs a title");
+                return FALSE;
+            }
+            blocks.push_back(GUIDE_BLOCK{GUIDE_HEADING, 0, title.c_str()});
+            continue;
+        }
+        if (line[0] == '%') {
+            open = nullptr;
+            const std::string directive = Trimmed(line.substr(1));
+            if (directive.compare(0, 7, "figure ") != 0 || Trimmed(directive.substr(7)).empty()) {
+                error = LineError(lineNumber, "the only directive is \"%figure name\"");
+                return FALSE;
+            }
+            blocks.push_back(GUIDE_BLOCK{GUIDE_FIGURE, 0, Trimmed(directive.substr(7)).c_str()});
+            continue;
+        }
+        int number = 0;
+        std::string rest;
+        if (ReadStepStart(trimmed, number, rest)) {
+            blocks.push_back(GUIDE_BLOCK{GUIDE_STEP, number, rest.c_str()});
+            open = &blocks.back();
+            continue;
+        }
+        if (open != nullptr) {
+            open->strText += ' ';
+            open->strText += trimmed.c_str();
+            continue;
+        }
+        blocks.push_back(GUIDE_BLOCK{GUIDE_PARAGRAPH, 0, trimmed.c_str()});
+        open = &blocks.back();
+    }
+    if (chapterIsEmpty()) {
+        error = LineError(lineNumber, "the last chapter has no text");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+const GUIDE_CHAPTER* CGuideText::FindChapter(const char* key) const
+{
+    for (const GUIDE_CHAPTER& chapter : m_chapters)
+        if (key != nullptr && chapter.strKey == key)
+            return &chapter;
+    return nullptr;
+}

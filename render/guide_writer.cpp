@@ -1,0 +1,404 @@
+#include "render/guide_writer.h"
+
+#include "foundation/named_string_map.h"
+#include "foundation/path_utils.h"
+#include "foundation/program_globals.h"
+#include "foundation/term_definitions.h"
+#include "foundation/term_expansion.h"
+#include "platform/core/win_string.h"
+#include "platform/gui/dc.h"
+#include "platform/gui/devmode.h"
+#include "platform/gui/gdi_api.h"
+#include "platform/gui/gdi_object.h"
+#include "platform/gui/printers.h"
+#include "render/guide_text.h"
+#include "render/typesetter.h"
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const GUIDE_DOCUMENT s_guides[] = {
+    {"Tutorial/%s/1-First-Steps.pdf", "First Steps", "first-steps"},
+    {"User-Guide-%s.pdf", "User Guide", "first-steps where-things-are settings-and-files"},
+};
+
+const char kBodyStyle[] = "Arial,11";
+const char kHeadingColour[] = "#1F4E79";
+const COLORREF kInk = RGB(31, 78, 121);
+const COLORREF kBoxFill = RGB(222, 235, 247);
+const COLORREF kFaintFill = RGB(242, 242, 242);
+const COLORREF kFaint = RGB(128, 128, 128);
+
+std::vector<CString> SplitKeys(const char* keys)
+{
+    std::vector<CString> split;
+    std::istringstream words(keys != nullptr ? keys : "");
+    for (std::string word; words >> word;)
+        split.emplace_back(word.c_str());
+    return split;
+}
+
+// One text laid out at a width, ready to be drawn wherever the page has room.
+class CLaidText {
+public:
+    CLaidText(CDC* dc, int width, const CString& markup)
+    {
+        CNamedStringMap styles;
+        m_typesetter.Layout(styles, dc, width, -1, 0, ExpandTermsText(markup), kBodyStyle, -1, -1,
+                            TYPESET_TRIM_LINE_FEEDS);
+    }
+    int Height() const { return m_typesetter.m_nExtentHeight; }
+    void Draw(CDC* dc, int x, int y, const CRect& clip, int flags)
+    {
+        const CRect target(x, y, x + m_typesetter.m_nExtentWidth, y + m_typesetter.m_nExtentHeight);
+        m_typesetter.Draw(dc, target, clip, flags);
+    }
+
+private:
+    CTypesetter m_typesetter;
+};
+
+// The pages of one guide on one device context: where the next block goes, and
+// the page breaks.
+class CGuidePages {
+public:
+    CGuidePages(CDC* dc, int width, int height, BOOL printing, const CString& title)
+        : m_dc(dc), m_nWidth(width), m_nHeight(height), m_bPrinting(printing), m_strTitle(title)
+    {
+        m_nDpi = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+        m_rectText = CRect(Mm(22), Mm(20), width - Mm(22), height - Mm(24));
+        m_nY = m_rectText.top;
+    }
+
+    int Mm(double mm) const { return static_cast<int>(std::lround(mm * m_nDpi / 25.4)); }
+    int Points(int points) const { return MulDiv(points, m_nDpi, 72); }
+    int TextWidth() const { return m_rectText.Width(); }
+    int Left() const { return m_rectText.left; }
+    int Pages() const { return m_nPages; }
+    int Room() const { return m_rectText.bottom - m_nY; }
+    BOOL AtTop() const { return m_nY == m_rectText.top; }
+
+    BOOL StartPage()
+    {
+        ++m_nPages;
+        m_nY = m_rectText.top;
+        return !m_bPrinting || m_dc->StartPage() > 0;
+    }
+    BOOL EndPage()
+    {
+        DrawFooter();
+        return !m_bPrinting || m_dc->EndPage() > 0;
+    }
+    BOOL NewPage() { return EndPage() && StartPage(); }
+
+    // Room for `height` below the last block (a new page when it is not on this one
+    // and the page holds something already); FALSE when the device fails.
+    BOOL MakeRoom(int height)
+    {
+        if (height > Room() && !AtTop())
+            return NewPage();
+        return TRUE;
+    }
+    // The text at x (the left margin plus `indent`) below the last block, then the
+    // space after it. TRUE in `cut` when it did not fit on a whole page.
+    void Place(CLaidText& text, int indent, int spaceAfter, BOOL& cut)
+    {
+        cut = text.Height() > Room();
+        text.Draw(m_dc, m_rectText.left + indent, m_nY, m_rectText, cut ? TYPESET_DRAW_ELLIPSIS_IF_CUT : 0);
+        Advance(text.Height() + spaceAfter);
+    }
+    void Advance(int height) { m_nY = std::min(m_rectText.bottom, m_nY + height); }
+    int Top() const { return m_nY; }
+    CDC* Dc() const { return m_dc; }
+
+    void Rule()
+    {
+        CPen pen(PS_SOLID, std::max(1, Points(1) / 2), kInk);
+        CPen* old = m_dc->SelectObject(&pen);
+        m_dc->MoveTo(m_rectText.left, m_nY);
+        m_dc->LineTo(m_rectText.right, m_nY);
+        m_dc->SelectObject(old);
+        Advance(Mm(5));
+    }
+
+private:
+    void DrawFooter()
+    {
+        CFont font;
+        font.CreateFont(-Points(9), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+        CFont* old = m_dc->SelectObject(&font);
+        m_dc->SetBkMode(TRANSPARENT);
+        m_dc->SetTextColor(kFaint);
+        CRect line(m_rectText.left, m_nHeight - Mm(16), m_rectText.right, m_nHeight - Mm(10));
+        const CString left = ExpandTermsText("~AppName~") + " - " + m_strTitle;
+        CString right;
+        right.Format("%d", m_nPages);
+        m_dc->DrawText(left, &line, DT_LEFT | DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+        m_dc->DrawText(right, &line, DT_RIGHT | DT_SINGLELINE | DT_BOTTOM | DT_NOPREFIX);
+        m_dc->SetTextColor(RGB(0, 0, 0));
+        m_dc->SelectObject(old);
+    }
+
+    CDC* m_dc;
+    int m_nWidth;
+    int m_nHeight;
+    BOOL m_bPrinting;
+    CString m_strTitle;
+    int m_nDpi = 600;
+    CRect m_rectText;
+    int m_nY = 0;
+    int m_nPages = 0;
+};
+
+// The pedigree of a new animal: it, its father and mother, and their parents as
+// empty boxes.
+int PedigreeFigureHeight(const CGuidePages& pages) { return pages.Mm(44); }
+
+void DrawPedigreeFigure(CGuidePages& pages)
+{
+    CDC* dc = pages.Dc();
+    const int top = pages.Top() + pages.Mm(2);
+    const int left = pages.Left() + pages.Mm(6);
+    const int boxWidth = pages.Mm(40);
+    const int boxHeight = pages.Mm(10);
+    const int smallWidth = pages.Mm(32);
+    const int smallHeight = pages.Mm(7);
+    const int gap = pages.Mm(10);
+    CFont font;
+    font.CreateFont(-pages.Points(10), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    CFont* oldFont = dc->SelectObject(&font);
+    CPen pen(PS_SOLID, std::max(1, pages.Points(1)), kInk);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(kInk);
+
+    auto box = [&](int x, int centreY, int width, int height, COLORREF fill, const char* label) {
+        CBrush brush(fill);
+        CBrush* oldBrush = dc->SelectObject(&brush);
+        CRect rect(x, centreY - height / 2, x + width, centreY + height / 2);
+        dc->Rectangle(&rect);
+        dc->SelectObject(oldBrush);
+        if (label != nullptr) {
+            const CString text = ExpandTermsText(label);
+            dc->DrawText(text, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        return rect;
+    };
+    // A parent's line: from the child's right edge across, then up or down to the parent.
+    auto link = [&](const CRect& child, const CRect& parent) {
+        const int middle = child.right + gap / 2;
+        dc->MoveTo(child.right, child.CenterPoint().y);
+        dc->LineTo(middle, child.CenterPoint().y);
+        dc->LineTo(middle, parent.CenterPoint().y);
+        dc->LineTo(parent.left, parent.CenterPoint().y);
+    };
+    const int span = pages.Mm(40);
+    const CRect animal = box(left, top + span / 2, boxWidth, boxHeight, kBoxFill, "The new ~animal~");
+    const int parentsX = animal.right + gap;
+    const CRect father = box(parentsX, top + span / 4, boxWidth, boxHeight, kBoxFill, "~Father~");
+    const CRect mother = box(parentsX, top + span * 3 / 4, boxWidth, boxHeight, kBoxFill, "~Mother~");
+    link(animal, father);
+    link(animal, mother);
+    const int grandX = father.right + gap;
+    for (const CRect& parent : {father, mother}) {
+        const int centre = parent.CenterPoint().y;
+        link(parent, box(grandX, centre - span / 8, smallWidth, smallHeight, kFaintFill, nullptr));
+        link(parent, box(grandX, centre + span / 8, smallWidth, smallHeight, kFaintFill, nullptr));
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldFont);
+    dc->SetTextColor(RGB(0, 0, 0));
+}
+
+CString HeadingMarkup(const CString& text, int sizeChange)
+{
+    CString markup;
+    markup.Format("{r%s}{b+}{h+%d}%s", kHeadingColour, sizeChange, static_cast<LPCTSTR>(text));
+    return markup;
+}
+
+} // namespace
+
+const GUIDE_DOCUMENT* GetProgramGuides(int& count)
+{
+    count = static_cast<int>(std::size(s_guides));
+    return s_guides;
+}
+
+BOOL CGuideWriter::Typeset(CDC* dc, int pageWidth, int pageHeight, const char* title, const char* chapters,
+                           BOOL printing, CString& error)
+{
+    m_nPages = 0;
+    m_nCutBlocks = 0;
+    error.Empty();
+    std::vector<const GUIDE_CHAPTER*> parts;
+    for (const CString& key : SplitKeys(chapters)) {
+        const GUIDE_CHAPTER* chapter = m_text.FindChapter(key);
+        if (chapter == nullptr) {
+            error.Format("the guides' text has no chapter \"%s\"", static_cast<LPCTSTR>(key));
+            return FALSE;
+        }
+        for (const GUIDE_BLOCK& block : chapter->blocks)
+            if (block.kind == GUIDE_FIGURE && block.strText != "pedigree") {
+                error.Format("there is no figure \"%s\"", static_cast<LPCTSTR>(block.strText));
+                return FALSE;
+            }
+        parts.push_back(chapter);
+    }
+    if (parts.empty()) {
+        error = "the guide has no chapters";
+        return FALSE;
+    }
+    const CString guideTitle = ExpandTermsText(title != nullptr ? title : "");
+    CGuidePages pages(dc, pageWidth, pageHeight, printing, guideTitle);
+    auto failed = [&]() {
+        error = "the printer failed";
+        return FALSE;
+    };
+    if (!pages.StartPage())
+        return failed();
+    const int width = pages.TextWidth();
+    const int paragraphSpace = pages.Mm(2.5);
+    auto place = [&](CLaidText& text, int indent, int spaceAfter) {
+        BOOL cut = FALSE;
+        pages.Place(text, indent, spaceAfter, cut);
+        if (cut)
+            ++m_nCutBlocks;
+    };
+
+    // The guide's title above its first chapter.
+    CLaidText program(dc, width, "{r#7F7F7F}{h+2}~FullAppName~");
+    place(program, 0, pages.Mm(1));
+    CLaidText heading(dc, width, HeadingMarkup(guideTitle, 16));
+    place(heading, 0, pages.Mm(3));
+    pages.Rule();
+
+    for (size_t c = 0; c < parts.size(); ++c) {
+        const GUIDE_CHAPTER& chapter = *parts[c];
+        // Each chapter starts a page; a guide of one chapter of its own title does
+        // not name it twice.
+        if (c > 0 && !pages.NewPage())
+            return failed();
+        if (parts.size() > 1 || ExpandTermsText(chapter.strTitle) != guideTitle) {
+            CLaidText chapterTitle(dc, width, HeadingMarkup(chapter.strTitle, 8));
+            place(chapterTitle, 0, pages.Mm(4));
+        }
+        const int stepIndent = pages.Mm(7);
+        for (size_t b = 0; b < chapter.blocks.size(); ++b) {
+            const GUIDE_BLOCK& block = chapter.blocks[b];
+            if (block.kind == GUIDE_FIGURE) {
+                if (!pages.MakeRoom(PedigreeFigureHeight(pages)))
+                    return failed();
+                DrawPedigreeFigure(pages);
+                pages.Advance(PedigreeFigureHeight(pages) + paragraphSpace);
+                continue;
+            }
+            if (block.kind == GUIDE_HEADING) {
+                CLaidText text(dc, width, HeadingMarkup(block.strText, 3));
+                // A section's title stays with the start of its text.
+                int keep = text.Height() + pages.Mm(5);
+                if (b + 1 < chapter.blocks.size()) {
+                    const GUIDE_BLOCK& next = chapter.blocks[b + 1];
+                    if (next.kind == GUIDE_FIGURE)
+                        keep += PedigreeFigureHeight(pages);
+                    else
+                        keep +=
+                            CLaidText(dc, next.kind == GUIDE_STEP ? width - stepIndent : width, next.strText).Height();
+                }
+                if (!pages.AtTop())
+                    pages.Advance(pages.Mm(3));
+                if (keep > pages.Room() && !pages.AtTop() && !pages.NewPage())
+                    return failed();
+                place(text, 0, pages.Mm(1.5));
+                continue;
+            }
+            const int indent = block.kind == GUIDE_STEP ? stepIndent : 0;
+            CLaidText text(dc, width - indent, block.strText);
+            if (!pages.MakeRoom(text.Height()))
+                return failed();
+            if (block.kind == GUIDE_STEP) {
+                CString number;
+                number.Format("{b+}{r%s}%d.", kHeadingColour, block.nNumber);
+                CLaidText label(dc, stepIndent, number);
+                label.Draw(dc, pages.Left(), pages.Top(), CRect(0, 0, pageWidth, pageHeight), 0);
+            }
+            place(text, indent, paragraphSpace);
+        }
+    }
+    if (!pages.EndPage())
+        return failed();
+    m_nPages = pages.Pages();
+    return TRUE;
+}
+
+BOOL CGuideWriter::WritePdf(const char* path, const char* title, const char* chapters, short paperSize, CString& error)
+{
+    DEVMODE settings = {};
+    settings.dmSize = sizeof(DEVMODE);
+    settings.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+    settings.dmPaperSize = paperSize;
+    settings.dmOrientation = DMORIENT_PORTRAIT;
+    CDC dc;
+    if (!dc.CreateDC(nullptr, PDF_PRINTER_NAME, nullptr, &settings)) {
+        error = "there is no \"" PDF_PRINTER_NAME "\" printer";
+        return FALSE;
+    }
+    const CString name = ExpandTermsText(title != nullptr ? title : "");
+    DOCINFO document = {};
+    document.cbSize = sizeof(document);
+    document.lpszDocName = name;
+    document.lpszOutput = path;
+    if (dc.StartDoc(&document) <= 0) {
+        error.Format("%s cannot be written", path);
+        return FALSE;
+    }
+    const int width = dc.GetDeviceCaps(HORZRES);
+    const int height = dc.GetDeviceCaps(VERTRES);
+    if (!Typeset(&dc, width, height, title, chapters, TRUE, error)) {
+        dc.AbortDoc();
+        return FALSE;
+    }
+    if (dc.EndDoc() <= 0) {
+        error.Format("%s cannot be written", path);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& failed)
+{
+    CGuideWriter writer(text);
+    BOOL written = TRUE;
+    for (const BOOL american : {FALSE, TRUE}) {
+        SetWordingTerms(american);
+        const char* language = american ? "AmericanEnglish" : "BritishEnglish";
+        for (const GUIDE_DOCUMENT& guide : s_guides) {
+            CString relative;
+            relative.Format(guide.pszPath, language);
+            const CString path = CombinePath(folder, relative);
+            CString parent;
+            SplitPath(path, &parent, nullptr);
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(CStringToUtf8(parent)), ignored);
+            CString error;
+            if (!writer.WritePdf(path, guide.pszTitle, guide.pszChapters, american ? DMPAPER_LETTER : DMPAPER_A4,
+                                 error)) {
+                failed.Format("%s: %s", static_cast<LPCTSTR>(path), static_cast<LPCTSTR>(error));
+                written = FALSE;
+                break;
+            }
+        }
+        if (!written)
+            break;
+    }
+    // The wording the program was using before.
+    SetWordingTerms(g_bAmericanEnglish);
+    return written;
+}

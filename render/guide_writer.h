@@ -1,0 +1,50 @@
+// The guides that come with the program: the chapters of the guides' text
+// (CGuideText) typeset page by page on the "PDF file" printer, each text with
+// its ~Term~ words in the current wording. Written beside the program at
+// build time (stirpex_guides) where the program's Help menu finds them: the
+// numbered tutorials in "Tutorial/<language>" and the user guide, in British
+// and in American wording.
+#pragma once
+
+#include "platform/core/core.h"
+
+class CDC;
+class CGuideText;
+
+struct GUIDE_DOCUMENT {
+    // Relative to the program's folder, "/" between folders; "%s" is the language.
+    const char* pszPath;
+    const char* pszTitle;
+    // The keys of its chapters, in order, separated by blanks.
+    const char* pszChapters;
+};
+
+// Every guide of the program, `count` of them.
+const GUIDE_DOCUMENT* GetProgramGuides(int& count);
+
+class CGuideWriter {
+public:
+    explicit CGuideWriter(const CGuideText& text) : m_text(text) {}
+
+    // The chapters typeset from the top of a page of `pageWidth` x `pageHeight`
+    // device pixels: on a printer's DC (each page started and ended) when
+    // `printing`, else drawn one over another on the DC, as a measure. FALSE with
+    // `error` when a chapter is not in the text or the device fails.
+    BOOL Typeset(CDC* dc, int pageWidth, int pageHeight, const char* title, const char* chapters, BOOL printing,
+                 CString& error);
+    // The guide as a PDF file on paper of that DMPAPER_ size.
+    BOOL WritePdf(const char* path, const char* title, const char* chapters, short paperSize, CString& error);
+
+    // Of the last Typeset: the pages, and the text blocks that did not fit on a page
+    // and were cut.
+    int m_nPages = 0;
+    int m_nCutBlocks = 0;
+
+private:
+    const CGuideText& m_text;
+};
+
+// Writes every guide in both wordings into the folder (sub-folders made as
+// needed): British wording on A4 paper, American on Letter. FALSE with the path
+// and the reason in `failed`.
+BOOL WriteProgramGuides(const CGuideText& text, const char* folder, CString& failed);

@@ -1,0 +1,264 @@
+// The guides that come with the program: their text read into chapters (and
+// the faults of a text named by line), the program's own text complete and in
+// the program's words, and the PDF files written from it: where the Help menu
+// looks for them, on the paper of each wording, with their pages in order and
+// nothing cut.
+#include "foundation/program_globals.h"
+#include "foundation/term_definitions.h"
+#include "foundation/term_expansion.h"
+#include "platform/gui/devmode.h"
+#include "render/guide_text.h"
+#include "render/guide_writer.h"
+#include "tests/render/render_test_support.h"
+#include "tests/support/pdf_words.h"
+#include "tests/support/source_folders.h"
+#include "tests/support/window_pictures.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ProgramGuidesText()
+{
+    std::ifstream file(std::string(TestSourceDir()) + "/render/guides/guides.txt", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string GuideWords(const std::vector<CPdfWord>& words, int page = -1)
+{
+    std::string all;
+    for (const CPdfWord& word : words)
+        if (page < 0 || word.page == page)
+            all += word.text + " ";
+    return all;
+}
+
+int PageCount(const std::vector<CPdfWord>& words) { return words.empty() ? 0 : words.back().page + 1; }
+
+// The first page as pdftoppm draws it, kept beside the other pictures.
+QImage FirstPagePicture(const std::string& pdf, const std::string& name)
+{
+    const std::string stem = PicturePath(name);
+    QProcess tool;
+    tool.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf),
+                            QString::fromStdString(stem)});
+    tool.waitForFinished(60000);
+    return QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+class Guides : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallOutputLayerWithTerms();
+        SetWordingTerms(FALSE);
+    }
+    void TearDown() override { SetWordingTerms(g_bAmericanEnglish); }
+};
+
+TEST_F(Guides, TheTextIsReadIntoChaptersOfHeadingsParagraphsStepsAndFigures)
+{
+    const char* source = "# a comment\n"
+                         "@ start First Steps\n"
+                         "An opening paragraph\n"
+                         "that goes on.\n"
+                         "\n"
+                         "## A section\n"
+                         "1. The first step\n"
+                         "   continued.\n"
+                         "2. The second.\n"
+                         "%figure pedigree\n"
+                         "12 is a number, not a step.\n"
+                         "@ more More Things\r\n"
+                         "Text.\r\n";
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source, error)) << error.GetString();
+    ASSERT_EQ(text.m_chapters.size(), 2u);
+    const GUIDE_CHAPTER* start = text.FindChapter("start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_STREQ(start->strTitle, "First Steps");
+    ASSERT_EQ(start->blocks.size(), 6u);
+    EXPECT_EQ(start->blocks[0].kind, GUIDE_PARAGRAPH);
+    EXPECT_STREQ(start->blocks[0].strText, "An opening paragraph that goes on.");
+    EXPECT_EQ(start->blocks[1].kind, GUIDE_HEADING);
+    EXPECT_STREQ(start->blocks[1].strText, "A section");
+    EXPECT_EQ(start->blocks[2].kind, GUIDE_STEP);
+    EXPECT_EQ(start->blocks[2].nNumber, 1);
+    EXPECT_STREQ(start->blocks[2].strText, "The first step continued.");
+    EXPECT_EQ(start->blocks[3].nNumber, 2);
+    EXPECT_EQ(start->blocks[4].kind, GUIDE_FIGURE);
+    EXPECT_STREQ(start->blocks[4].strText, "pedigree");
+    EXPECT_EQ(start->blocks[5].kind, GUIDE_PARAGRAPH);
+    EXPECT_STREQ(text.FindChapter("more")->blocks[0].strText, "Text.");
+    EXPECT_EQ(text.FindChapter("none"), nullptr);
+}
+
+TEST_F(Guides, AFaultyTextIsRefusedNamingItsLine)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"text before any chapter", "Hello\n@ a A\nText\n", "line 1: text before the first chapter"},
+        {"a chapter without a title", "@ lonely\nText\n", "line 1: a chapter needs a key and a title"},
+        {"two chapters of one key", "@ a A\nText\n@ a Again\nText\n", "line 3: a chapter of that key is there already"},
+        {"an empty chapter", "@ a A\n\n@ b B\nText\n", "line 3: the chapter before this one has no text"},
+        {"an empty last chapter", "@ a A\n", "line 2: the last chapter has no text"},
+        {"a section without a title", "@ a A\n##   \n", "line 2: a section needs a title"},
+        {"an unknown directive", "@ a A\n%include other.txt\n", "line 2: the only directive is \"%figure name\""},
+        {"a figure without a name", "@ a A\n%figure\n", "line 2: the only directive is \"%figure name\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGuideText text;
+        CString error;
+        EXPECT_FALSE(text.Parse(c.text, error));
+        EXPECT_STREQ(error, c.error);
+    }
+    // An empty text holds no chapter: a guide of it is refused by the writer.
+    CGuideText empty;
+    CString error;
+    EXPECT_TRUE(empty.Parse("", error));
+    EXPECT_TRUE(empty.m_chapters.empty());
+}
+
+// The text that comes with the program: every guide's chapters are there, its words are
+// the program's (every ~Term~ known), and it uses nothing the typesetter would read as
+// something else.
+TEST_F(Guides, TheProgramsTextHoldsEveryChapterInTheProgramsWords)
+{
+    const std::string source = ProgramGuidesText();
+    ASSERT_FALSE(source.empty());
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(source.c_str(), error)) << error.GetString();
+    int count = 0;
+    const GUIDE_DOCUMENT* guides = GetProgramGuides(count);
+    ASSERT_GE(count, 2);
+    std::set<std::string> used;
+    for (int i = 0; i < count; ++i) {
+        std::istringstream keys(guides[i].pszChapters);
+        for (std::string key; keys >> key;) {
+            EXPECT_NE(text.FindChapter(key.c_str()), nullptr) << key;
+            used.insert(key);
+        }
+    }
+    for (const GUIDE_CHAPTER& chapter : text.m_chapters) {
+        EXPECT_EQ(used.count(chapter.strKey.GetString()), 1u) << "a chapter no guide holds: " << chapter.strKey;
+        std::vector<CString> texts{chapter.strTitle};
+        for (const GUIDE_BLOCK& block : chapter.blocks)
+            texts.push_back(block.strText);
+        for (const CString& item : texts) {
+            const std::string expanded = ExpandTermsText(item).GetString();
+            EXPECT_EQ(expanded.find('~'), std::string::npos) << "a term the program does not know: " << expanded;
+            for (const char character : expanded) {
+                EXPECT_TRUE(character >= ' ' && character < 0x7F) << "not plain text: " << expanded;
+                EXPECT_TRUE(character != '[' && character != ']' && character != '_') << expanded;
+            }
+        }
+    }
+    // The tutorial is where the Help menu looks for it.
+    EXPECT_STREQ(guides[0].pszPath, "Tutorial/%s/1-First-Steps.pdf");
+    EXPECT_STREQ(guides[1].pszPath, "User-Guide-%s.pdf");
+}
+
+TEST_F(Guides, EveryGuideIsWrittenInBothWordingsOnTheirPaper)
+{
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(ProgramGuidesText().c_str(), error)) << error.GetString();
+    const std::string folder = ArtefactPath("guides");
+    CString failed;
+    ASSERT_TRUE(WriteProgramGuides(text, folder.c_str(), failed)) << failed.GetString();
+
+    struct Expected {
+        const char* path;
+        double width, height; // points
+        const char* wording;  // a word of the wording
+    };
+    const Expected expected[] = {
+        {"/Tutorial/BritishEnglish/1-First-Steps.pdf", 595, 842, "Organise"},
+        {"/Tutorial/AmericanEnglish/1-First-Steps.pdf", 612, 792, "Organize"},
+        {"/User-Guide-BritishEnglish.pdf", 595, 842, "Organise"},
+        {"/User-Guide-AmericanEnglish.pdf", 612, 792, "Organize"},
+    };
+    for (const Expected& guide : expected) {
+        SCOPED_TRACE(guide.path);
+        const std::vector<CPdfWord> words = ReadPdfWords(folder + guide.path);
+        ASSERT_FALSE(words.empty());
+        EXPECT_NEAR(words[0].pageWidth, guide.width, 2);
+        EXPECT_NEAR(words[0].pageHeight, guide.height, 2);
+        const std::string all = GuideWords(words);
+        EXPECT_NE(all.find(guide.wording), std::string::npos);
+        EXPECT_EQ(all.find('~'), std::string::npos) << "every term put in";
+        // The walk-through, in the program's words: the sire and dam, the litter, the
+        // printer that writes files, the imports and the backups.
+        for (const char* phrase : {"Sire", "Dam", "Litter", "PDF", "GEDCOM", "CSV", "Backup...", "Restore..."})
+            EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
+        // Every word stays inside the page's margins.
+        for (const CPdfWord& word : words) {
+            EXPECT_GE(word.left, 30) << word.text;
+            EXPECT_LE(word.right, word.pageWidth - 30) << word.text;
+            EXPECT_LE(word.bottom, word.pageHeight - 20) << word.text;
+        }
+    }
+    // The tutorial: its title on the first page, and more than one page of steps; the
+    // user guide holds it and more, each chapter starting a page.
+    const std::vector<CPdfWord> tutorial = ReadPdfWords(folder + expected[0].path);
+    const std::vector<CPdfWord> guide = ReadPdfWords(folder + expected[2].path);
+    EXPECT_NE(GuideWords(tutorial, 0).find("First Steps"), std::string::npos);
+    EXPECT_GE(PageCount(tutorial), 2);
+    EXPECT_GT(PageCount(guide), PageCount(tutorial));
+    EXPECT_NE(GuideWords(guide, 0).find("User Guide"), std::string::npos);
+    EXPECT_NE(GuideWords(guide).find("Where Things Are"), std::string::npos);
+    // The pages are numbered at their foot.
+    const std::string lastPage = GuideWords(tutorial, PageCount(tutorial) - 1);
+    EXPECT_NE(lastPage.find(std::to_string(PageCount(tutorial))), std::string::npos) << lastPage;
+
+    // As a reader sees the first page: the title, the text and the pedigree picture.
+    const QImage page = FirstPagePicture(folder + expected[0].path, "guide_first_steps_page1");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_GT(InkPixels(page, QRect(0, 0, page.width(), page.height() / 5)), 200) << "the title";
+    EXPECT_GT(InkPixels(page, page.rect()), 5000);
+}
+
+TEST_F(Guides, TheWriterRefusesWhatItCannotSetAndCutsWhatDoesNotFitAPage)
+{
+    std::string longText = "@ long Long\n";
+    for (int i = 0; i < 900; ++i)
+        longText += "a long paragraph of words that never ends ";
+    longText += "\n@ bad Bad\n%figure unicorn\n";
+    CGuideText text;
+    CString error;
+    ASSERT_TRUE(text.Parse(longText.c_str(), error)) << error.GetString();
+    CGuideWriter writer(text);
+    const std::string path = ArtefactPath("guide_long.pdf");
+    ASSERT_TRUE(writer.WritePdf(path.c_str(), "Long", "long", DMPAPER_A4, error)) << error.GetString();
+    EXPECT_EQ(writer.m_nCutBlocks, 1) << "a paragraph longer than a page is cut, not lost in a loop";
+    EXPECT_EQ(writer.m_nPages, 2) << "the title's page, then the paragraph from the top of the next";
+
+    EXPECT_FALSE(
+        writer.WritePdf(ArtefactPath("guide_missing.pdf").c_str(), "Missing", "long nowhere", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "the guides' text has no chapter \"nowhere\"");
+    EXPECT_FALSE(writer.WritePdf(ArtefactPath("guide_bad.pdf").c_str(), "Bad", "bad", DMPAPER_A4, error));
+    EXPECT_STREQ(error, "there is no figure \"unicorn\"");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(ArtefactPath("guide_bad.pdf")))) << "nothing half written";
+    EXPECT_FALSE(writer.WritePdf(ArtefactPath("guide_none.pdf").c_str(), "None", "", DMPAPER_A4, error));
+}
+
+} // namespace
