@@ -14,14 +14,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
 std::string ScratchPath(const char* pszName)
 {
     const char* pszFolder = getenv("STIRPEX_TEST_SCRATCH");
+    // one name per process: ctest runs the import tests side by side in one scratch folder
     return std::string(pszFolder != nullptr ? pszFolder : std::filesystem::temp_directory_path().c_str()) + "/" +
-           pszName;
+           std::to_string(::getpid()) + "-" + pszName;
 }
 
 class ImportCommands : public ImportTest {

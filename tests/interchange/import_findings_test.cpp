@@ -13,6 +13,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,7 +34,7 @@ std::string FindingsScratch(const char* pszName, const std::string& strBytes)
     const char* pszScratch = getenv("STIRPEX_TEST_SCRATCH");
     const std::string strPath =
         std::string(pszScratch != nullptr ? pszScratch : std::filesystem::temp_directory_path().c_str()) + "/" +
-        pszName;
+        std::to_string(::getpid()) + "-" + pszName; // ctest runs the findings tests side by side
     std::ofstream(strPath, std::ios::binary) << strBytes;
     return strPath;
 }
