@@ -10,9 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+
 #include <iterator>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -57,7 +60,7 @@ protected:
         const std::string strPath =
             std::string(getenv("STIRPEX_TEST_SCRATCH") != nullptr ? getenv("STIRPEX_TEST_SCRATCH")
                                                                   : std::filesystem::temp_directory_path().c_str()) +
-            "/" + pszName;
+            "/" + std::to_string(::getpid()) + "-" + pszName; // ctest runs these tests side by side
         std::ofstream(strPath, std::ios::binary) << strText;
         return strPath;
     }
