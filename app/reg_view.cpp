@@ -14,6 +14,7 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/frame_wnd.h"
+#include "record_ui/ent_ui.h"
 #include "record_ui/record_commands.h"
 #include "record_ui/record_context_menu.h"
 #include "records/similarity_check.h"
@@ -510,9 +511,9 @@ BOOL CRegView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* p
         return TRUE;
     if (m_pRegister != nullptr) {
         const DWORD nRecord = GetCurrentRecordNo();
-        if (nRecord != NO_RECORD && m_pRegister->RouteCmdToEnt(nRecord, nID, nCode, pExtra, pHandlerInfo))
+        if (nRecord != NO_RECORD && RouteCmdToEnt(*m_pRegister, nRecord, nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
-        if (m_pRegister->RouteCmdToPrototype(nID, nCode, pExtra, pHandlerInfo))
+        if (RouteCmdToPrototype(*m_pRegister, nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
     }
     return CComboSelView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

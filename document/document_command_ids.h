@@ -3,7 +3,7 @@
 // of the layers above. Plain defines, so that the resource compiler reads them too.
 #pragma once
 
-#include "storage/record_command_ids.h"
+#include "record_ui/record_command_ids.h"
 
 // ---- the database document
 #define ID_ASSERT_DOCUMENT_VALID 33110

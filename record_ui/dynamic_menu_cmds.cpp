@@ -1,5 +1,6 @@
 #include "record_ui/dynamic_menu_cmds.h"
 
+#include "record_ui/ent_ui.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -45,5 +46,5 @@ BOOL CDynamicMenuCmds::RouteCmd(UINT nId, int nCode, void* pExtra, AFX_CMDHANDLE
     if (pReg == nullptr || nRecord > 0xFFFFF || !pReg->IsAllocated(nRecord) || pReg->IsChangeOpen())
         return FALSE;
     CEnt* pEnt = pReg->GetEnt(nRecord);
-    return pEnt != nullptr && pEnt->OnCmdMsg(nCommand, nCode, pExtra, pHandlerInfo);
+    return pEnt != nullptr && RouteCmdToEnt(*pEnt, nCommand, nCode, pExtra, pHandlerInfo);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/gui/cmd_target.h"
-#include "storage/record_command_ids.h"
+#include "record_ui/record_command_ids.h"
 
 #include <vector>
 

@@ -5,6 +5,7 @@
 #include "foundation/string_lists.h"
 #include "foundation/text_utilities.h"
 #include "record_ui/ent_no_select_dlg.h"
+#include "record_ui/ent_ui.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
 #include "storage/reg.h"
@@ -46,7 +47,8 @@ BOOL NewEntFromTemplate(CReg& reg, const CEnt* pTemplate, const CFieldValArray* 
         if (pTemplate != nullptr)
             strTitle += " (based on " + reg.GetRecordName(DWORD(pTemplate->GetRecordNumber())) + ")";
         MakeTitleCase(strTitle);
-        if (std::unique_ptr<CEntEditSheetRun> pSheet = pEnt->CreateEditSheet(1, dwSheetFlags, strTitle, lSheetArg))
+        if (std::unique_ptr<CEntEditSheetRun> pSheet =
+                CreateEntUi(*pEnt)->CreateEditSheet(1, dwSheetFlags, strTitle, lSheetArg))
             bResult = pSheet->RunModal() != 0;
         if (!pBatch)
             pBatch = std::make_unique<CRegDocBatchUpdate>(pDoc);
@@ -89,8 +91,8 @@ CEnt* RunDetailsSheet(CReg& reg, DWORD nRecord, DWORD dwSheetFlags, LPARAM lShee
     if (pCopy == nullptr)
         return nullptr;
     const BOOL bTextsChanged = pCopy->ApplyTextFieldSettings(TEXT_OCCASION_UPDATE);
-    std::unique_ptr<CEntEditSheetRun> pSheet =
-        pCopy->CreateEditSheet(0, dwSheetFlags, SheetTitle("%s Details", reg.GetConfig(), pszSubtitle), lSheetArg);
+    std::unique_ptr<CEntEditSheetRun> pSheet = CreateEntUi(*pCopy)->CreateEditSheet(
+        0, dwSheetFlags, SheetTitle("%s Details", reg.GetConfig(), pszSubtitle), lSheetArg);
     if (!pSheet)
         ::MessageBeep(MB_OK);
     else if (pSheet->RunModal() != 0)
@@ -159,7 +161,7 @@ BOOL AddLinkedRecord(CReg& reg, DWORD dwAdapterArg, DWORD dwSheetFlags, LPCTSTR 
     pEnt->ApplyTextFieldSettings(TEXT_OCCASION_INSERT);
     BOOL bConfirmed = FALSE;
     if (std::unique_ptr<CEntEditSheetRun> pSheet =
-            pEnt->CreateEditSheet(1, dwSheetFlags, SheetTitle("New %s", reg.GetConfig(), pszSubtitle), 0))
+            CreateEntUi(*pEnt)->CreateEditSheet(1, dwSheetFlags, SheetTitle("New %s", reg.GetConfig(), pszSubtitle), 0))
         bConfirmed = pSheet->RunModal() != 0;
     else
         ::MessageBeep(MB_OK);

@@ -4,9 +4,12 @@
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "record_ui/dynamic_menu_cmds.h"
+#include "record_ui/ent_ui.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "ui/my_menu.h"
+
+#include <memory>
 
 namespace {
 
@@ -26,8 +29,9 @@ CReg* RegisterOf(const CEnt* pEnt) { return dynamic_cast<CReg*>(pEnt->GetOwnerRe
 
 void BuildRecordMenu(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands)
 {
-    ent.AddRecordCommands(pMenu, pCommands);
-    ent.AddRelatedMenus(pMenu, pCommands);
+    const std::unique_ptr<CEntUi> pUi = CreateEntUi(ent);
+    pUi->AddRecordCommands(pMenu, pCommands);
+    pUi->AddRelatedMenus(pMenu, pCommands);
     AppendRecordCommands(pMenu);
 }
 
@@ -51,10 +55,11 @@ void AddLinkCommands(CEnt& ent, CMyMenu* pMenu, CDynamicMenuCmds* pCommands, DWO
     if ((dwFlags & LINKCMDS_GOTO) && nRegister == 1)
         pMenu->AppendItem(MF_STRING, pCommands->Add(ID_RECORD_GOTO, nRegister, nRecord), strGoto);
     pMenu->AppendItem(MF_STRING, pCommands->Add(ID_RECORD_UPDATE_LINKED, nRegister, nRecord), strUpdate);
+    const std::unique_ptr<CEntUi> pUi = CreateEntUi(ent);
     if (dwFlags & LINKCMDS_OWN_COMMANDS)
-        ent.AddRecordCommands(pMenu, pCommands);
+        pUi->AddRecordCommands(pMenu, pCommands);
     if (dwFlags & LINKCMDS_RELATED_MENUS)
-        ent.AddRelatedMenus(pMenu, pCommands);
+        pUi->AddRelatedMenus(pMenu, pCommands);
     if (dwFlags & LINKCMDS_RECORD_COMMANDS)
         AppendRecordCommands(pMenu);
 }

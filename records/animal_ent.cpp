@@ -6,7 +6,6 @@
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
-#include "records/animal_ent_sheet.h"
 #include "records/animal_reg_transient_state.h"
 #include "records/inbreeding_text.h"
 #include "storage/reg.h"
@@ -172,11 +171,4 @@ void CAnimalEnt::GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CD
 CRegTransientState* CAnimalEnt::CreateTransientState(CReg* pRegister) const
 {
     return new CAnimalRegTransientState(pRegister);
-}
-
-std::unique_ptr<CEntEditSheetRun> CAnimalEnt::CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                              LPARAM lArg)
-{
-    return std::make_unique<CEntSheetRun>(
-        std::make_unique<CAnimalEntSheet>(this, nMode, dwSheetFlags, pszTitle, reinterpret_cast<CWnd*>(lArg)));
 }

@@ -42,10 +42,6 @@ public:
     // The five record-details texts (records/animal_details_markup.cpp): 0 "General",
     // 1 "Admin", 2 "All Details", 3 "Notes", 4 "User Defined Fields".
     CString GetDetailsMarkup(BOOL bEmpty, int nKind) const override;
-    // "Add ~Litter~...", then the "Associated Records" (relatives) and "Linked Records"
-    // popups.
-    void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
-    void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
     void GetBackrefSources(EField nBackrefField, CDWordArray& slots) const override;
     void GetUserFieldTable(CDWordArray& numbers, CFieldArray& fields, CDWordArray& linkedFields, CDWordArray& list2,
                            CDWordArray& list3, BOOL bWithUserFields) const override;
@@ -57,12 +53,6 @@ public:
     BOOL WriteOpsxRecord(COpsxWriter& writer) const override;
     BOOL MergeImportedValues(const COpsxImporter* pImporter, CImportOPSXCachedRecord& values,
                              const std::vector<COpsxImportRow>& rows) const override;
-    // The record's sheet; the argument is the parent window (0: the main window).
-    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                      LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
 };

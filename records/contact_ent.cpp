@@ -7,7 +7,6 @@
 #include "fields/text_field_match_data.h"
 #include "foundation/term_expansion.h"
 #include "foundation/text_operations.h"
-#include "records/contact_ent_sheet.h"
 #include "records/contact_reg_transient_state.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
@@ -223,11 +222,4 @@ void MakeContactNameMatch(CEntMatchData& condition, LPCTSTR pszTitle, LPCTSTR ps
     condition.m_conditions.Add(NewNameCondition(c_str_title, pszTitle));
     condition.m_conditions.Add(NewNameCondition(c_str_forename, pszForenames));
     condition.m_conditions.Add(NewNameCondition(c_str_surname, pszSurname));
-}
-
-std::unique_ptr<CEntEditSheetRun> CContactEnt::CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                               LPARAM lArg)
-{
-    return std::make_unique<CEntSheetRun>(
-        std::make_unique<CContactEntSheet>(this, nMode, dwSheetFlags, pszTitle, reinterpret_cast<CWnd*>(lArg)));
 }

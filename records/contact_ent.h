@@ -65,17 +65,7 @@ public:
     void OnBeforeInsert(int nChangeKind) override;
     void OnBeforeCommit(int nChangeKind) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override;
-    // The record's sheet; the argument is the parent window (0: the main window).
-    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                      LPARAM lArg) override;
     void SetUpRegister(CReg* pRegister) override;
-    // Send Email and Visit Website; the Associated Records popup with the searches for
-    // the animals it owns and bred (records/contact_ent_cmds.cpp).
-    void AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
-    void AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds* pCommands) override;
-
-protected:
-    DECLARE_MESSAGE_MAP()
 
 private:
     // Hidden2 follows Email and Hidden3 Website.

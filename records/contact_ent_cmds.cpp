@@ -8,19 +8,8 @@
 #include "record_ui/record_commands.h"
 #include "records/contact_ent.h"
 #include "records/ent_dlg_or_page_mixin.h"
-#include "records/search_subset_from_ent_cmd.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
-#include "ui/my_menu.h"
-
-BEGIN_MESSAGE_MAP(CContactEnt, CEnt)
-    ON_CMD(ID_CONTACT_SEND_EMAIL, CContactEntSendEmailCmd, CMDKIND_PLAIN)
-    ON_CMD(ID_CONTACT_VISIT_WEBSITE, CContactEntVisitWebSiteCmd, CMDKIND_PLAIN)
-    ON_CMD(ID_CONTACT_ANIMALS_OWNED, CSearchSubsetFromEntCmd, 0)
-    ON_CMD(ID_CONTACT_ANIMALS_BRED, CSearchSubsetFromEntCmd, 1)
-    ON_CMD(ID_CONTACT_ADD_ANIMAL_BRED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
-    ON_CMD(ID_CONTACT_ADD_ANIMAL_OWNED, CContactEntCreateAnimalCmd, CMDKIND_PLAIN)
-END_MESSAGE_MAP()
 
 namespace {
 
@@ -64,30 +53,6 @@ BOOL CContactEnt::AddToRecentWebSites() const
         pDoc->AddRecentWebSite(GetTextField(c_str_title), GetTextField(c_str_forename), GetTextField(c_str_surname),
                                strSite);
     return bOpened;
-}
-
-void CContactEnt::AddRecordCommands(CMyMenu* pMenu, CDynamicMenuCmds*)
-{
-    if (pMenu->GetItemCount() > 0)
-        pMenu->AppendSeparator();
-    pMenu->AppendItem(MF_STRING, ID_CONTACT_SEND_EMAIL, "Send Email...");
-    pMenu->AppendItem(MF_STRING, ID_CONTACT_VISIT_WEBSITE, "Visit Website...");
-}
-
-void CContactEnt::AddRelatedMenus(CMyMenu* pMenu, CDynamicMenuCmds*)
-{
-    if (pMenu->GetItemCount() > 0)
-        pMenu->AppendSeparator();
-    CMyMenu* pAssociated = new CMyMenu;
-    pAssociated->CreatePopupMenu();
-    pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_OWNED, "Search For ~Animals~ Owned By");
-    pAssociated->AppendItem(MF_STRING, ID_CONTACT_ANIMALS_BRED, "Search For ~Animals~ Bred By");
-    pMenu->AppendPopup(MF_STRING, pAssociated, "Associated Records", -1, ID_REGVIEW_SEARCH);
-    CMyMenu* pAdd = new CMyMenu;
-    pAdd->CreatePopupMenu();
-    pAdd->AppendItem(MF_STRING, ID_CONTACT_ADD_ANIMAL_BRED, "Add ~Animal~ Bred By...");
-    pAdd->AppendItem(MF_STRING, ID_CONTACT_ADD_ANIMAL_OWNED, "Add ~Animal~ Owned By...");
-    pMenu->AppendPopup(MF_STRING, pAdd, "Add Associated Record");
 }
 
 BOOL CContactEntAddressCmd::IsEnabled()

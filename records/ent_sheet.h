@@ -5,6 +5,7 @@
 // it. CEntSheetRun hands a sheet to the register.
 #pragma once
 
+#include "record_ui/ent_ui.h"
 #include "records/ent_dlg_or_page_mixin.h"
 #include "storage/ent.h"
 #include "ui/my_property_sheet.h"

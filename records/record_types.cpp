@@ -4,7 +4,9 @@
 #include "fields/field_family_support.h"
 #include "record_ui/record_commands.h"
 #include "records/animal_config.h"
+#include "records/animal_ent_ui.h"
 #include "records/contact_config.h"
+#include "records/contact_ent_ui.h"
 #include "records/multiple_entry_op_dlg.h"
 
 void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config) = nullptr;
@@ -16,6 +18,9 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
 {
     // A deletion of many records asks the record types which records it takes.
     g_pfnChooseRecordsToDelete = &ChooseRecordsToDelete;
+    // Their records' commands, menus and sheets.
+    RegisterEntUi(RUNTIME_CLASS(CContactEnt), &MakeEntUi<CContactEntUi>);
+    RegisterEntUi(RUNTIME_CLASS(CAnimalEnt), &MakeEntUi<CAnimalEntUi>);
     if (AreRecordTypesDefined())
         return;
     CEntConfig& contacts = GetEntConfig(FALSE);

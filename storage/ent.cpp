@@ -28,7 +28,7 @@
 #include <cstring>
 #include <strings.h>
 
-IMPLEMENT_DYNAMIC(CEnt, CCmdTarget)
+IMPLEMENT_DYNAMIC(CEnt, CObject)
 
 CEnt::CEnt()
     : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
@@ -302,8 +302,6 @@ void CEnt::GetOldLayoutFields(int, int, CFieldArray& fields) const { fields.Remo
 BOOL CEnt::ResolveFieldPath(DWORD, CString&, DWORD&, CEntOwner*&) const { return FALSE; }
 
 void CEnt::OnRegisterLoaded(CEntOwner*) {}
-
-std::unique_ptr<CEntEditSheetRun> CEnt::CreateEditSheet(int, DWORD, LPCTSTR, LPARAM) { return nullptr; }
 
 CRegTransientState* CEnt::CreateTransientState(CReg* pRegister) const { return new CRegTransientState(pRegister); }
 

@@ -19,7 +19,6 @@
 #include "foundation/currency_amount.h"
 #include "foundation/date.h"
 #include "foundation/time_of_day.h"
-#include "platform/gui/cmd_target.h"
 #include "storage/ent_owner.h"
 
 #include <map>
@@ -30,7 +29,6 @@
 class CEntConfig;
 class CReg;
 class CRegTransientState;
-class CWnd;
 class CFieldArray;
 class CFieldCompareDataArray;
 class CFieldMatchDataArray;
@@ -61,20 +59,6 @@ constexpr DWORD BackrefRecord(DWORD nEntry) { return nEntry & 0xFFFFF; }
 constexpr int BackrefRegister(DWORD nEntry) { return int((nEntry >> 20) & 0xF); }
 constexpr int BackrefSlot(DWORD nEntry) { return int((nEntry >> 24) & 0x3F); }
 
-// A record's edit sheet as the register runs it; the record classes make it. Destroying
-// the object deletes the sheet.
-class CEntEditSheetRun {
-public:
-    virtual ~CEntEditSheetRun() = default;
-    // Runs the sheet modally: non-zero when the user confirmed.
-    virtual INT_PTR RunModal() = 0;
-    // The sheet window, which knows whether the user changed the record.
-    virtual CWnd* GetSheetWindow() = 0;
-    // Whether the user changed something in the confirmed sheet; a sheet that cannot
-    // tell counts as changed, so nothing the user did is lost.
-    virtual BOOL IsRecordChanged() { return TRUE; }
-};
-
 // Occasions on which a text field receives its configured initial text.
 enum : int {
     TEXT_OCCASION_INSERT = 0,
@@ -82,10 +66,7 @@ enum : int {
     TEXT_OCCASION_IMPORT = 2,
 };
 
-class CDynamicMenuCmds;
-class CMyMenu;
-
-class CEnt : public CCmdTarget {
+class CEnt : public CObject {
     DECLARE_DYNAMIC(CEnt)
 public:
     CEnt();
@@ -157,18 +138,6 @@ public:
     virtual BOOL ResolveFieldPath(DWORD nRecord, CString& strPath, DWORD& nOutRecord, CEntOwner*& pOutRegister) const;
     virtual void OnRegisterLoaded(CEntOwner* pRegister);
     virtual const CEntConfig* GetConfig() const { return m_pConfig; }
-    // ---- context menus (built by the documents layer, record_ui/record_context_menu.h)
-    // The record types add their own commands and their linked-record popups to their
-    // records' menus; none in the base.
-    virtual void AddRecordCommands(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
-    virtual void AddRelatedMenus(CMyMenu* /*pMenu*/, CDynamicMenuCmds* /*pCommands*/) {}
-    // Go to (33220) and update (33230), and a link field's command (go to the record it
-    // links to), answered by the record.
-    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
-
-    // The record's edit sheet (mode 1: a new record); none in the base.
-    virtual std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                              LPARAM lArg);
     // The register's transient state for this record type.
     virtual CRegTransientState* CreateTransientState(CReg* pRegister) const;
     // The record type sets up its register: default indexes, columns, field lists.

@@ -26,7 +26,6 @@ class CEnt;
 class CEntScope;
 class CProgressReport;
 class CRegDocBase;
-struct AFX_CMDHANDLERINFO;
 enum EField : int;
 class CEntCompareData;
 class CEntMatchData;
@@ -391,7 +390,7 @@ public:
     // columns.
     CStringArray m_popupIndexNames;
 
-    // ---- register settings and record commands (reg_settings.cpp)
+    // ---- register settings (reg_settings.cpp)
     // The register's current index name, kept in the document's settings (empty
     // without a document).
     CString GetCurrentIndexName() const;
@@ -428,12 +427,6 @@ public:
     // once and only columns of fields the record type has.
     void BuildSearchColumns(const CEntCompareData& order, const CEntMatchData& condition,
                             CRegIndexColItemArray& columns) const;
-    // Offers a command to a record: not to the record 0x100000, to a number not in use,
-    // while the register's change is open or while the document runs a batch of record
-    // changes. TRUE when the record handled it.
-    BOOL RouteCmdToEnt(DWORD nRecord, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
-    // Offers a command to the prototype record while no change is open.
-    BOOL RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
     // Empties the history field of every record that holds text, the progress window
     // (optional) advancing by one per record; FALSE when the user cancelled it.
     BOOL ClearHistoryFields(CProgressReport* pProgress);

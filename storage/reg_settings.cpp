@@ -1,5 +1,5 @@
-// The small settings a register keeps or reaches through its document, the routing of
-// menu commands to record objects, and the clearing of the history fields.
+// The small settings a register keeps or reaches through its document, and the
+// clearing of the history fields.
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_compare_data.h"
@@ -34,23 +34,6 @@ void CReg::SetSimpleSearchQuery(LPCTSTR pszQuery)
     m_strSimpleSearchQuery = strQuery;
     if (m_pDoc != nullptr)
         m_pDoc->SetModifiedFlag();
-}
-
-BOOL CReg::RouteCmdToEnt(DWORD nRecord, UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    // A record under change, or one a batch is changing, is not offered commands.
-    if (nRecord > 0xFFFFF || !IsAllocated(nRecord) || m_bChangeOpen ||
-        (m_pDoc != nullptr && m_pDoc->GetBatchCount() > 0))
-        return FALSE;
-    CEnt* pEnt = GetEnt(nRecord);
-    return pEnt != nullptr && pEnt->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
-}
-
-BOOL CReg::RouteCmdToPrototype(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
-{
-    if (m_bChangeOpen || m_pPrototype == nullptr)
-        return FALSE;
-    return m_pPrototype->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CReg::ClearHistoryFields(CProgressReport* pProgress)

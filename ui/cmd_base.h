@@ -50,16 +50,20 @@ public:
 };
 
 // Message-map entries for a command class: the command and its update
-// handler, both building `CmdClass(this, id, kind)` on the stack.
-#define ON_CMD(id, CmdClass, kind)                                                                                     \
+// handler, both building `CmdClass(target, id, kind)` on the stack, where the
+// target is an expression of the map's object `p`.
+#define ON_CMD_FOR(target, id, CmdClass, kind)                                                                         \
     AFX_ENTRY(WM_COMMAND, CN_COMMAND, id, id, {                                                                        \
-        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        CmdClass _cmd(target, a.nID, kind);                                                                            \
         _cmd.DoIfEnabled();                                                                                            \
     } return TRUE;)                                                                                                    \
     AFX_ENTRY(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, {                                                              \
-        CmdClass _cmd(p, a.nID, kind);                                                                                 \
+        CmdClass _cmd(target, a.nID, kind);                                                                            \
         _cmd.CmdClass::UpdateCmdUI(static_cast<CCmdUI*>(a.pExtra));                                                    \
     } return TRUE;)
+
+// The same over the map's object itself.
+#define ON_CMD(id, CmdClass, kind) ON_CMD_FOR(p, id, CmdClass, kind)
 
 // The same for a range of ids served by one class.
 #define ON_CMD_RANGE(id, idLast, CmdClass, kind)                                                                       \

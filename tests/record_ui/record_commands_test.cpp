@@ -7,6 +7,7 @@
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
 #include "record_ui/ent_no_select_dlg.h"
+#include "record_ui/ent_ui.h"
 #include "record_ui/record_commands.h"
 #include "storage/ent_scope.h"
 #include "storage/reg_index.h"
@@ -15,7 +16,57 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
+
+// The record sheet of the test records, run by the record commands: the answer it gives
+// (-1: there is no sheet), what it does to the record, and the title it was given.
+struct CTestSheetScript {
+    static int s_nAnswer;
+    static std::function<void(CEnt&)> s_fnEdit;
+    static CString s_strTitle;
+    static void Reset()
+    {
+        s_nAnswer = -1;
+        s_fnEdit = nullptr;
+        s_strTitle.Empty();
+    }
+};
+int CTestSheetScript::s_nAnswer = -1;
+std::function<void(CEnt&)> CTestSheetScript::s_fnEdit;
+CString CTestSheetScript::s_strTitle;
+
+class CScriptedSheet : public CEntEditSheetRun {
+public:
+    explicit CScriptedSheet(CEnt& ent) : m_ent(ent) {}
+    INT_PTR RunModal() override
+    {
+        if (CTestSheetScript::s_fnEdit)
+            CTestSheetScript::s_fnEdit(m_ent);
+        return CTestSheetScript::s_nAnswer;
+    }
+    CWnd* GetSheetWindow() override { return nullptr; }
+    // Only a script that edits the record changes it.
+    BOOL IsRecordChanged() override { return CTestSheetScript::s_fnEdit != nullptr; }
+
+private:
+    CEnt& m_ent;
+};
+
+// The test records in the windows: their sheet is the script.
+class CTestRecordUi : public CEntUi {
+public:
+    using CEntUi::CEntUi;
+    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int, DWORD, LPCTSTR pszTitle, LPARAM) override
+    {
+        CTestSheetScript::s_strTitle = pszTitle;
+        if (CTestSheetScript::s_nAnswer < 0)
+            return nullptr;
+        return std::make_unique<CScriptedSheet>(m_ent);
+    }
+};
 
 // Whether one of the boxes answered so far showed the text.
 ::testing::AssertionResult Shown(const char* pszText)
@@ -42,10 +93,12 @@ protected:
         for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1))
             reg.GetEnt(n)->UpdateLinkedBackrefs(1);
         CTestSheetScript::Reset();
+        RegisterEntUi(RUNTIME_CLASS(CTestRecord), &MakeEntUi<CTestRecordUi>);
     }
     ~CRecordCommands() override
     {
         CTestSheetScript::Reset();
+        RegisterEntUi(RUNTIME_CLASS(CTestRecord), nullptr);
         g_pfnChooseRecordsToDelete = m_pfnOldChoice;
     }
 

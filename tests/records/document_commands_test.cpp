@@ -15,6 +15,7 @@
 #include "platform/gui/shell.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
+#include "record_ui/ent_ui.h"
 #include "record_ui/reg_index_dlg.h"
 #include "records/contact_ent.h"
 #include "records/contact_ent_cmds.h"
@@ -344,7 +345,7 @@ TEST_F(DocumentCommands, AContactSendsItsMessageAndVisitsItsSiteWhenItHasTheAddr
     // The record's own message map answers the command ids.
     CContactEnt* pHester = const_cast<CContactEnt*>(Contact(nHester));
     g_opened.clear();
-    EXPECT_TRUE(pHester->OnCmdMsg(ID_CONTACT_SEND_EMAIL, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(RouteCmdToEnt(*pHester, ID_CONTACT_SEND_EMAIL, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(g_opened.size(), 1U);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/gui/menu.h"
 #include "platform/gui/modal_answers.h"
 #include "record_ui/dynamic_menu_cmds.h"
+#include "record_ui/ent_ui.h"
 #include "record_ui/record_context_menu.h"
 #include "records/animal_ent.h"
 #include "records/contact_ent.h"
@@ -242,12 +243,12 @@ TEST_F(Relatives, TheAnimalAnswersTheRelativesCommandsOfItsMenu)
         state.m_nIndex = nIndex;
         state.m_nIndexMax = 2;
         state.m_nID = menu.GetMenuItemID(int(nIndex));
-        EXPECT_TRUE(Animal(nCedar)->OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr));
+        EXPECT_TRUE(RouteCmdToEnt(*Animal(nCedar), state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr));
     }
     EXPECT_EQ(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, UINT(MF_GRAYED));
     EXPECT_EQ(menu.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u);
 
-    EXPECT_TRUE(Animal(nElm)->OnCmdMsg(ID_ANIMAL_SIRE_SIBLINGS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(RouteCmdToEnt(*Animal(nElm), ID_ANIMAL_SIRE_SIBLINGS, CN_COMMAND, nullptr, nullptr));
     EXPECT_EQ(pDoc->GetAnimals().FindIndexByName("subset")->GetCount(), 5);
 
     // The context menu: "Add Litter...", the relatives, the linked records.
@@ -298,7 +299,7 @@ TEST_F(Relatives, AContactListsTheAnimalsItOwnsAndBred)
         {ID_CONTACT_ANIMALS_BRED, {"Rowan's Pride"}, "~Animals~ bred by Ms Rowan Hale"},
     };
     for (const Case& test : cases) {
-        EXPECT_TRUE(pRowan->OnCmdMsg(test.nId, CN_COMMAND, nullptr, nullptr));
+        EXPECT_TRUE(RouteCmdToEnt(*pRowan, test.nId, CN_COMMAND, nullptr, nullptr));
         Names names;
         for (DWORD nRecord : IndexRecords(*pSubset))
             names.insert(doc.GetAnimals().GetRecordName(nRecord).GetString());
@@ -355,7 +356,7 @@ TEST_F(Relatives, AContactAddsAnAnimalItBredOrOwnsInASheetThatFixesTheLink)
             }
             return IDCANCEL;
         });
-        EXPECT_TRUE(pDoc->GetContacts().GetEnt(nRowan)->OnCmdMsg(test.nId, CN_COMMAND, nullptr, nullptr));
+        EXPECT_TRUE(RouteCmdToEnt(*pDoc->GetContacts().GetEnt(nRowan), test.nId, CN_COMMAND, nullptr, nullptr));
         EXPECT_EQ(AfxGetModalAnswerCount(), 0) << test.nId;
         EXPECT_EQ(nLinked, nRowan) << test.nId;
         EXPECT_EQ(dwFlags, test.dwFixed) << test.nId;

@@ -6,46 +6,6 @@ IMPLEMENT_DYNCREATE(CTestRecord, CEnt)
 
 CRegTransientState* (*CTestRecord::s_pfnCreateState)(CReg*) = nullptr;
 
-int CTestSheetScript::s_nAnswer = -1;
-std::function<void(CEnt&)> CTestSheetScript::s_fnEdit;
-CString CTestSheetScript::s_strTitle;
-
-void CTestSheetScript::Reset()
-{
-    s_nAnswer = -1;
-    s_fnEdit = nullptr;
-    s_strTitle.Empty();
-}
-
-namespace {
-
-class CScriptedSheet : public CEntEditSheetRun {
-public:
-    explicit CScriptedSheet(CEnt* pEnt) : m_pEnt(pEnt) {}
-    INT_PTR RunModal() override
-    {
-        if (CTestSheetScript::s_fnEdit)
-            CTestSheetScript::s_fnEdit(*m_pEnt);
-        return CTestSheetScript::s_nAnswer;
-    }
-    CWnd* GetSheetWindow() override { return nullptr; }
-    // Only a script that edits the record changes it.
-    BOOL IsRecordChanged() override { return CTestSheetScript::s_fnEdit != nullptr; }
-
-private:
-    CEnt* m_pEnt;
-};
-
-} // namespace
-
-std::unique_ptr<CEntEditSheetRun> CTestRecord::CreateEditSheet(int, DWORD, LPCTSTR pszTitle, LPARAM)
-{
-    CTestSheetScript::s_strTitle = pszTitle;
-    if (CTestSheetScript::s_nAnswer < 0)
-        return nullptr;
-    return std::make_unique<CScriptedSheet>(this);
-}
-
 void BuildTestConfig(CEntConfig& config, BOOL bTokeniseName, BOOL bHistory)
 {
     config.m_strEntityName = "Animal";

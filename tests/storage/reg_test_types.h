@@ -15,15 +15,6 @@
 #include <string>
 #include <vector>
 
-// The record sheet of the test records, run by NewEntFromTemplate: the answer it gives
-// (-1: there is no sheet), what it does to the record, and the title it was given.
-struct CTestSheetScript {
-    static int s_nAnswer;
-    static std::function<void(CEnt&)> s_fnEdit;
-    static CString s_strTitle;
-    static void Reset();
-};
-
 class CTestRecord : public CEnt {
     DECLARE_DYNCREATE(CTestRecord)
 public:
@@ -36,8 +27,6 @@ public:
         return pCopy;
     }
     void SetUpRegister(CReg*) override {}
-    std::unique_ptr<CEntEditSheetRun> CreateEditSheet(int nMode, DWORD dwSheetFlags, LPCTSTR pszTitle,
-                                                      LPARAM lArg) override;
     CRegTransientState* CreateTransientState(CReg* pRegister) const override
     {
         return s_pfnCreateState != nullptr ? s_pfnCreateState(pRegister) : CEnt::CreateTransientState(pRegister);

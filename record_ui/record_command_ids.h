@@ -1,4 +1,4 @@
-// The record engine's command ids: the commands a record answers itself (go to it,
+// The commands every record answers through its user interface (go to it,
 // update it), bound to one record of one register by the dynamic ids of context menus.
 #pragma once
 
