@@ -282,7 +282,7 @@ void CDocFormView::ShowRememberedZoom()
 void CDocFormView::ChooseForm(BOOL bKeepFormTree)
 {
     if (m_pStatusRegister != nullptr && !bKeepFormTree)
-        m_pStatusRegister->ResetFormHierarchy();
+        ResetRegisterFormHierarchy(m_pStatusRegister);
     const CString strName =
         m_pStatusRegister != nullptr ? ChooseRegisterFormName(m_pStatusRegister, GetFormKind()) : CString();
     m_strFormName = strName;

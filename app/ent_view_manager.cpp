@@ -188,7 +188,7 @@ void CEntViewManager::NewUserForm()
     pForms->GetTexts() = dialog.m_texts[0];
     pForms->GetValues() = dialog.m_imageIndexes[0];
     pDoc->SetModifiedFlag(TRUE);
-    pReg->ResetFormHierarchy();
+    ResetRegisterFormHierarchy(pReg);
     ShowForm(nKind, strName);
     if (nKind == 0)
         ShowInfo("DesignModePrompt", 0, "%s", LPCTSTR(ExpandTermsText(kDesignModeHint)));
@@ -209,7 +209,7 @@ void CEntViewManager::OrganiseForms()
         return;
     if (dialog.StoreIntoCollection()) {
         pDoc->SetModifiedFlag(TRUE);
-        pReg->ResetFormHierarchy();
+        ResetRegisterFormHierarchy(pReg);
     }
     ShowForm(dialog.m_nChosenKind, dialog.m_strChosenName);
 }

@@ -9,6 +9,7 @@
 #include "fields/ent_compare_data.h"
 #include "fields/field_compare_data.h"
 #include "fields/field_val.h"
+#include "forms/form_hierarchy.h"
 #include "foundation/number_text.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
@@ -560,7 +561,7 @@ void CRegView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     }
     // hint bit 0 keeps the tree of forms; anything else may have changed the forms
     if (m_pRegister != nullptr && (lHint & 1) == 0)
-        m_pRegister->ResetFormHierarchy();
+        ResetRegisterFormHierarchy(m_pRegister);
     if (m_pRegister != nullptr && (lHint & 4) != 0)
         if (CRegIndex* pIndex = m_pRegister->GetIndexByName(m_pRegister->GetCurrentIndexName()))
             SelectIndexInCombo(pIndex);

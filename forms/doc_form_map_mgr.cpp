@@ -7,6 +7,7 @@
 #include "fields/ent_config.h"
 #include "forms/doc_form.h"
 #include "forms/doc_forms_dlg.h"
+#include "forms/form_hierarchy.h"
 #include "foundation/term_expansion.h"
 #include "storage/reg.h"
 
@@ -38,6 +39,8 @@ CDocFormMapMgr::CDocFormMapMgr(BOOL bIsForms)
     m_pfnDefaultText = &BuiltInFormText;
     InstallConfigObjectKind<CDocForm>(*this);
 }
+
+CDocFormMapMgr::~CDocFormMapMgr() = default;
 
 CString CDocFormMapMgr::GetOrganiseCaption() const { return CString(IsForms() ? "~Organise~ %s" : "Document Form %s"); }
 

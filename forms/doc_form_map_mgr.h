@@ -7,6 +7,9 @@
 
 #include "forms/form_map_mgr.h"
 
+#include <memory>
+
+class CFormHierarchy;
 class CReg;
 
 class CDocFormMapMgr : public CFormMapMgr {
@@ -16,11 +19,17 @@ public:
     static constexpr UINT TEMPLATES_HASH_SIZE = 10007;
 
     explicit CDocFormMapMgr(BOOL bIsForms);
+    ~CDocFormMapMgr() override;
 
     CConfigObjectsDlg* CreateObjectsDlg(CWnd* pParent, CObject* pOwner) override;
     CForm* CreateObject() const override;
     // The organise dialog's caption format: "~Organise~ %s" or "Document Form %s".
     CString GetOrganiseCaption() const;
+    // The tree of the forms for the menus, made on first use (forms/form_hierarchy.h).
+    std::unique_ptr<CFormHierarchy>& GetFormTree() { return m_pFormTree; }
+
+private:
+    std::unique_ptr<CFormHierarchy> m_pFormTree;
 };
 
 // The register's collection of document forms (bIsForms) or of document form templates;

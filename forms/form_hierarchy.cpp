@@ -7,6 +7,7 @@
 #include "ui/my_menu.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -170,11 +171,6 @@ int CFormHierarchy::InsertIntoMenu(CMyMenu* pMenu, UINT nBeforeId)
 
 // ------------------------------------------------------------ the register's
 
-CFormHierarchy* GetRegisterFormHierarchy(CReg* pReg)
-{
-    return pReg != nullptr ? dynamic_cast<CFormHierarchy*>(pReg->GetFormHierarchy()) : nullptr;
-}
-
 CFormTemplateCatalogue MakeFormTemplateCatalogue(const CEntConfig* pConfig, int nFormKind)
 {
     CFormTemplateCatalogue catalogue;
@@ -188,11 +184,22 @@ CFormTemplateCatalogue MakeFormTemplateCatalogue(const CEntConfig* pConfig, int 
     return catalogue;
 }
 
-CHierarchy* CreateRegisterFormHierarchy(CReg* pReg)
+CFormHierarchy* GetRegisterFormHierarchy(CReg* pReg)
 {
-    auto* pTree = new CFormHierarchy;
-    if (CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE))
+    CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE);
+    if (pForms == nullptr)
+        return nullptr;
+    std::unique_ptr<CFormHierarchy>& pTree = pForms->GetFormTree();
+    if (pTree == nullptr || pTree->m_nodes.empty()) {
+        pTree = std::make_unique<CFormHierarchy>();
         pTree->AddForms(*pForms, 0);
-    pTree->BuildTree(pReg->GetConfig());
-    return pTree;
+        pTree->BuildTree(pReg->GetConfig());
+    }
+    return pTree.get();
+}
+
+void ResetRegisterFormHierarchy(CReg* pReg)
+{
+    if (CDocFormMapMgr* pForms = GetDocFormCollection(pReg, TRUE))
+        pForms->GetFormTree().reset();
 }

@@ -2,8 +2,8 @@
 // Form menu show it - one leaf per form, grouped at " - " into one group per form type
 // ("Pedigree - ..." under "Pedigree"), each with a command id of its own, and in every
 // group of a known type a "How To Add New %s..." reminder that explains how forms of
-// that type are added. The register keeps one (CReg::GetFormHierarchy) and builds it on
-// first use.
+// that type are added. The register's collection of document forms keeps one, made on
+// first use (GetRegisterFormHierarchy).
 #pragma once
 
 #include "ui/hierarchy_node.h"
@@ -98,7 +98,8 @@ public:
     int m_nFormKind = 0; // of the forms added
 };
 
-// The register's tree as the forms layer made it; null when it holds none.
+// The register's tree - its document forms and the reminders - built when it has no
+// nodes; null when the register keeps no collection of document forms.
 CFormHierarchy* GetRegisterFormHierarchy(CReg* pReg);
-// What the register builds its tree with: its document forms and the reminders.
-CHierarchy* CreateRegisterFormHierarchy(CReg* pReg);
+// Empties the register's tree, so that the next use builds it again from the forms.
+void ResetRegisterFormHierarchy(CReg* pReg);

@@ -7,13 +7,11 @@
 #include "forms/cover_sheet_doc_form_template.h"
 #include "forms/doc_form_map_mgr.h"
 #include "forms/ent_details_doc_form_template.h"
-#include "forms/form_hierarchy.h"
 #include "forms/form_template_library.h"
 #include "forms/pedigree_built_in_forms.h"
 #include "forms/special_field_codes.h"
 #include "records/contact_ent.h"
 #include "records/record_types.h"
-#include "storage/reg.h"
 
 void InstallFormsLayer()
 {
@@ -21,7 +19,6 @@ void InstallFormsLayer()
     hooks.pfnExpandSpecialFieldCode = &GetSpecialFieldText;
     hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
     InstallFormCollectionKinds();
-    CReg::s_pfnCreateFormHierarchy = &CreateRegisterFormHierarchy;
     g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
     g_pfnAddContactBuiltInForms = &RegisterAssociatedAnimalsTemplate;
     CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;

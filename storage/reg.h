@@ -14,7 +14,6 @@
 #include "storage/reg_index_col_item.h"
 #include "storage/reg_map.h"
 #include "storage/smart_ent_no_array.h"
-#include "ui/hierarchy_node.h"
 
 #include <memory>
 #include <set>
@@ -254,16 +253,6 @@ public:
     // The output layer's evaluation of bracket functions (installed at its start-up);
     // without it the text stays as it is.
     static CString (*s_pfnExpandBracketFunctions)(const char* pszText);
-
-    // ---- the register's tree of forms (the record display's forms menu)
-    // Builds the tree when it has no nodes; the forms layer fills it (installed at its
-    // start-up); without it the tree stays empty.
-    void BuildFormHierarchy();
-    // The tree, built on first use.
-    CHierarchy* GetFormHierarchy();
-    // Empties the tree, so that the next use builds it again from the forms.
-    void ResetFormHierarchy();
-    static CHierarchy* (*s_pfnCreateFormHierarchy)(CReg* pReg);
 
     // ---- CFieldPathContext
     const CEntConfig* GetPathConfig() const override { return m_pConfig; }
@@ -614,5 +603,4 @@ private:
     mutable BOOL m_bKeyNamesBuilt = FALSE;
     // The index the background verification is at (-1: before the first).
     int m_nVerifyIndex = -1;
-    std::unique_ptr<CHierarchy> m_pFormHierarchy;
 };
