@@ -326,11 +326,9 @@ void CReg::MarkRecordModified(CEnt* pEnt)
 
 // ---- indexes
 
-CRegIndex* CReg::GetIndex(int i) const { return static_cast<CRegIndex*>(m_indexes[i]); }
-
 int CReg::AddIndex(CRegIndex* pIndex, int nOptions)
 {
-    const int nPosition = int(m_indexes.Add(pIndex));
+    const int nPosition = m_indexes.Add(pIndex);
     if (!(nOptions & ADDINDEX_KEEP_UNMODIFIED)) {
         m_bModified = TRUE;
         if (m_pDoc != nullptr)
@@ -345,68 +343,20 @@ int CReg::AddIndex(CRegIndex* pIndex, int nOptions)
 
 BOOL CReg::RemoveIndexByName(LPCTSTR pszName, BOOL bMarkModified, BOOL bAllowEmpty)
 {
-    if (pszName == nullptr || (*pszName == '\0' && !bAllowEmpty))
+    if (!m_indexes.RemoveByName(pszName, bAllowEmpty))
         return FALSE;
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
-        if (GetIndex(int(i))->GetName().CompareNoCase(pszName) != 0)
-            continue;
-        delete m_indexes[i];
-        m_indexes.RemoveAt(i);
-        if (bMarkModified) {
-            m_bModified = TRUE;
-            if (m_pDoc != nullptr)
-                m_pDoc->SetModifiedFlag();
-        }
-        return TRUE;
+    if (bMarkModified) {
+        m_bModified = TRUE;
+        if (m_pDoc != nullptr)
+            m_pDoc->SetModifiedFlag();
     }
-    return FALSE;
+    return TRUE;
 }
 
 void CReg::RemoveAllIndexes()
 {
-    if (m_indexes.GetSize() > 0)
+    if (m_indexes.RemoveAll())
         m_bModified = TRUE;
-    m_indexes.DeleteAll();
-}
-
-CRegIndex* CReg::FindIndexByName(LPCTSTR pszName) const
-{
-    if (pszName == nullptr)
-        AfxThrowInvalidArgException();
-    // Case folding keeps every character one character, so names of another length
-    // never compare equal, and a name spelt alike is equal without folding: the imports
-    // look names up for every record they read.
-    const size_t nLength = std::strlen(pszName);
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
-        const CString& strName = GetIndex(int(i))->GetName();
-        if (std::strlen(strName.GetString()) == nLength &&
-            (std::strcmp(strName.GetString(), pszName) == 0 || strName.CompareNoCase(pszName) == 0))
-            return GetIndex(int(i));
-    }
-    return nullptr;
-}
-
-CRegIndex* CReg::FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
-                               const CEntMatchData* pSecondCondition) const
-{
-    CRegIndex* pBest = nullptr;
-    nRangeSize = 0;
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i) {
-        CRegIndex* pIndex = GetIndex(int(i));
-        if (pIndex->HasSubsetCondition() || pIndex->GetSortOrder().GetCount() == 0 ||
-            pIndex->GetSortOrder().m_keys[0]->m_nField != nSortField)
-            continue;
-        int lo = 0, hi = pIndex->GetCount() - 1;
-        pIndex->FindRange(condition, lo, hi);
-        if (pSecondCondition != nullptr)
-            pIndex->FindRange(*pSecondCondition, lo, hi);
-        const int nSize = hi >= lo ? hi - lo + 1 : 0;
-        if (pBest == nullptr || nSize < nRangeSize) {
-            pBest = pIndex;
-            nRangeSize = nSize;
-        }
-    }
-    return pBest;
 }
 
 // ---- settings
@@ -580,9 +530,9 @@ void CReg::Serialize(CArchive& ar)
             pCluster->Repack(w, TRUE);
         pCluster->Serialize(ar);
     }
-    ArWriteWord(ar, WORD(m_indexes.GetSize()));
-    for (INT_PTR i = 0; i < m_indexes.GetSize(); ++i)
-        GetIndex(int(i))->Serialize(ar);
+    ArWriteWord(ar, WORD(m_indexes.GetCount()));
+    for (int i = 0; i < m_indexes.GetCount(); ++i)
+        GetIndex(i)->Serialize(ar);
     SerializeStringMap(m_specOverrides, ar);
     m_pLastFindCondition->Serialize(ar);
     SerializeFieldMatchDataPtr(ar, m_pLastQuickFind, TRUE);

@@ -12,6 +12,7 @@
 #include "storage/packed_record.h"
 #include "storage/pre_change_versions.h"
 #include "storage/reg_index_col_item.h"
+#include "storage/reg_index_set.h"
 #include "storage/reg_map.h"
 #include "storage/smart_ent_no_array.h"
 
@@ -263,9 +264,11 @@ public:
                           CFieldPathContext*& pOutContext) const override;
     CString FormatFieldByName(DWORD nRecord, const CString& strPath, int nOption) const override;
 
-    // ---- indexes
-    int GetIndexCount() const { return int(m_indexes.GetSize()); }
-    CRegIndex* GetIndex(int i) const;
+    // ---- indexes (the set, storage/reg_index_set.h, through the register)
+    CRegIndexSet& GetIndexSet() { return m_indexes; }
+    const CRegIndexSet& GetIndexSet() const { return m_indexes; }
+    int GetIndexCount() const { return m_indexes.GetCount(); }
+    CRegIndex* GetIndex(int i) const { return m_indexes.GetAt(i); }
     // Option bits of AddIndex.
     enum : int {
         ADDINDEX_DONT_BUILD = 1,
@@ -284,12 +287,15 @@ public:
     // marking the register and its document modified when asked. The empty name (the
     // record type's first index) is refused unless allowed. FALSE when none was removed.
     BOOL RemoveIndexByName(LPCTSTR pszName, BOOL bMarkModified, BOOL bAllowEmpty);
-    CRegIndex* FindIndexByName(LPCTSTR pszName) const;
+    CRegIndex* FindIndexByName(LPCTSTR pszName) const { return m_indexes.FindByName(pszName); }
     CRegIndex* GetIndexByName(LPCTSTR pszName) const { return FindIndexByName(pszName); }
     // Among the indexes without a subset condition whose first sort key is on the field,
     // the one where the records matching the condition form the smallest range.
     CRegIndex* FindBestIndex(EField nSortField, const CEntMatchData& condition, int& nRangeSize,
-                             const CEntMatchData* pSecondCondition = nullptr) const;
+                             const CEntMatchData* pSecondCondition = nullptr) const
+    {
+        return m_indexes.FindBest(nSortField, condition, nRangeSize, pSecondCondition);
+    }
 
     // ---- the similarity search (reg_similarity.cpp)
     static constexpr int MAX_SIMILARITY_MATCHES = 1000;
@@ -311,7 +317,7 @@ public:
     // searched text when the field is not one of the unique fields; lines end in CRLF.
     CString FormatSimilarityReport(CSimilarityResults& results, EField nField);
 
-    // ---- integrity check and repair, background index verification (reg_integrity.cpp)
+    // ---- integrity check and repair (reg_integrity.cpp), background index verification
     // The register's name in messages: the record type's plural name in title case.
     CString GetName() const;
     // Shows the phase's text in the progress window (phases 0 damaged records,
@@ -327,9 +333,13 @@ public:
     // One idle step of the walk over the register's indexes; TRUE while indexes remain.
     // bRebuild asks for a check and repair (an entry names no record, or a record is
     // listed twice and the user chose to rebuild).
-    BOOL VerifyIndexesStep(BOOL& bRebuild);
+    BOOL VerifyIndexesStep(BOOL& bRebuild) { return m_indexes.VerifyStep(bRebuild); }
     // The walk starts again before the first index.
-    BOOL ResetVerify();
+    BOOL ResetVerify()
+    {
+        m_indexes.ResetVerify();
+        return TRUE;
+    }
 
     // ---- deleting records and their low-level steps (reg_record_ops.cpp)
     // Deletes the record; its incoming links move to the replacement or are cleared
@@ -344,7 +354,10 @@ public:
     // Passes a record change to the indexes: kind 2 all, 3 the immediate ones (internal
     // flag set), 4 the deferred ones; op 0 adds, 1 removes; nWhich selects the values
     // the indexes compare. The last index's answer.
-    BOOL NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich);
+    BOOL NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich)
+    {
+        return m_indexes.NotifyOfChange(nRecord, nKind, nOp, nWhich);
+    }
     // Brings the display columns of the saved searches and the search-result indexes up
     // to date with the register's columns (after an import, or the default columns
     // changed): a saved search gains the columns its order and conditions call for; a
@@ -584,7 +597,7 @@ private:
     int m_nPageOutFailure;
     // Nesting of deletions in a register without a document.
     int m_nDeleteDepth;
-    COwningObArray m_indexes;
+    CRegIndexSet m_indexes;
     CNamedStringMap m_specOverrides;
     COwningObArray m_savedSearches;
     std::unique_ptr<CEntMatchData> m_pLastFindCondition;
@@ -601,6 +614,4 @@ private:
     // Upper-cased field keys to field ids, made on first use.
     mutable CNamedIntMap m_keyNames;
     mutable BOOL m_bKeyNamesBuilt = FALSE;
-    // The index the background verification is at (-1: before the first).
-    int m_nVerifyIndex = -1;
 };

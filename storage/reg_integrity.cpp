@@ -1,6 +1,5 @@
 // The register's share of the database check and repair (five phases: damaged records,
-// references and required fields, relinking, indexes, final adjustments) and its step of
-// the background verification of its indexes.
+// references and required fields, relinking, indexes, final adjustments).
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/ref_field_val.h"
@@ -265,28 +264,4 @@ void CReg::Relink(CProgressReport* pProgress)
         progress.Show();
         TrimEvery100(nClusters, FALSE);
     }
-}
-
-// ---- background verification
-
-BOOL CReg::ResetVerify()
-{
-    m_nVerifyIndex = -1;
-    return TRUE;
-}
-
-BOOL CReg::VerifyIndexesStep(BOOL& bRebuild)
-{
-    bRebuild = FALSE;
-    if (m_nVerifyIndex >= 0) {
-        if (m_nVerifyIndex >= GetIndexCount())
-            return FALSE;
-        if (GetIndex(m_nVerifyIndex)->VerifyStep(bRebuild))
-            return TRUE;
-    }
-    ++m_nVerifyIndex;
-    if (m_nVerifyIndex >= GetIndexCount())
-        return FALSE;
-    GetIndex(m_nVerifyIndex)->ResetVerify();
-    return TRUE;
 }

@@ -40,22 +40,6 @@ CEnt* CReg::AccessClusterEntry(int nOp, DWORD nRecord, CEnt* pEnt)
     }
 }
 
-BOOL CReg::NotifyIndexesOfChange(DWORD nRecord, int nKind, int nOp, int nWhich)
-{
-    BOOL bAnswer = FALSE;
-    for (int i = 0; i < GetIndexCount(); ++i) {
-        CRegIndex* pIndex = GetIndex(i);
-        const BOOL bImmediate = pIndex->m_nInternal != 0;
-        if ((nKind == 3 && !bImmediate) || (nKind == 4 && bImmediate))
-            continue;
-        if (nOp == 0)
-            bAnswer = pIndex->InsertRecord(nRecord, nWhich) >= 0;
-        else
-            bAnswer = pIndex->RemoveRecord(nRecord, nWhich);
-    }
-    return bAnswer;
-}
-
 // ---- deleting records
 
 BOOL CReg::DeleteEnt(DWORD nRecord, DWORD nReplacement)
