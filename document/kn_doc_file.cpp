@@ -119,21 +119,15 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
         }
     }
     SaveDocSettings();
-    // The database left goes once, before the file is read, and the views let go of it
-    // at once: a window repainted while the file is read shows an empty database.
-    if (!bImportSource) {
-        DeleteContents();
-        UpdateAllViews(nullptr);
-        m_bClearedForReading = TRUE;
-    }
     std::unique_ptr<CProgressWnd> pProgress;
     if (!bImportSource && (s_pfnIsSplashVisible == nullptr || !s_pfnIsSplashVisible())) {
         CString strMessage;
         strMessage.Format("Opening %s...", LPCTSTR(AfxFileNameOfPath(lpszPathName)));
         pProgress = ShowFileProgress(IDI_PROGRESS_LOAD, strMessage);
     }
-    const BOOL bLoaded = CRegDoc::OnOpenDocument(lpszPathName);
+    const CDatabaseReadResult read = ReadDatabaseFile(lpszPathName);
     pProgress.reset();
+    const BOOL bLoaded = FinishOpen(read);
     // The mark moves to the file opened; a file that could not be read is open nowhere.
     if (!bImportSource) {
         if (bLoaded)
@@ -149,11 +143,9 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
             ShowAutoSaveAdvice(FALSE);
         LoadDocSettings(lpszPathName);
     }
+    // What failed has left the database empty and set up as a new one.
     if (!bLoaded) {
-        DeleteContents();
         if (!bImportSource) {
-            NotifyLoaded();
-            InitRegistersByEntityType();
             ResetDocSettings();
             // Whatever refused the file, what is open now is a new, untitled database: a
             // save must never write it over the file that was open before.
