@@ -21,6 +21,8 @@ void CDocumentProgram::EndProgramAtOnce(int nExitCode)
 
 void InstallDocumentProgram(CDocumentProgram* pProgram) { InstalledProgram() = pProgram; }
 
+BOOL IsDocumentProgramInstalled() { return InstalledProgram() != nullptr; }
+
 CDocumentProgram& GetDocumentProgram()
 {
     static CDocumentProgram standIn;

@@ -97,11 +97,7 @@ void InitRegister(CKnDoc& doc, CReg& reg, const CEntConfig& config)
     reg.Init(&config, pClass, pPrototype, nPosition);
 }
 
-CConfigObject* NewTitleHighLight()
-{
-    const CDocumentHooks& hooks = GetDocumentHooks();
-    return hooks.pfnCreateTitleHighLight != nullptr ? hooks.pfnCreateTitleHighLight() : nullptr;
-}
+CConfigObject* NewTitleHighLight() { return GetDocumentOutputLayer().CreateTitleHighLight(); }
 
 } // namespace
 
@@ -302,10 +298,9 @@ CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ P
 CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {
     if (pszName != nullptr && CString(pszName) == "TitleHighlightStyle") {
-        const CDocumentHooks& hooks = GetDocumentHooks();
-        if (m_pTitleHighLight == nullptr || hooks.pfnTitleHighLightStyleText == nullptr)
+        if (m_pTitleHighLight == nullptr)
             return CString();
-        return hooks.pfnTitleHighLightStyleText(*m_pTitleHighLight);
+        return GetDocumentOutputLayer().TitleHighLightStyleText(*m_pTitleHighLight);
     }
     return CRegDoc::GetSpecialFieldText(pszName, params, nMode);
 }

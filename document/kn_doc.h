@@ -161,10 +161,6 @@ public:
     static int s_nAutoSaveMinutes;
     // "BackupCount": previous versions kept beside the file (default 2, at most 9).
     static int s_nBackupCount;
-    // Registers the reason Windows is given for not ending the session.
-    static void (*s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason);
-    // The splash window shows (no progress window is shown over it).
-    static BOOL (*s_pfnIsSplashVisible)();
 
     // ---- autosave state
     BOOL m_bAutosavedFile;

@@ -359,9 +359,7 @@ CString CRegDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params
 {
     if (pszName == nullptr || *pszName == '\0')
         return CString();
-    const CDocumentHooks& hooks = GetDocumentHooks();
-    return hooks.pfnExpandSpecialFieldCode != nullptr ? hooks.pfnExpandSpecialFieldCode(pszName, params, nMode)
-                                                      : CString();
+    return GetDocumentFormsLayer().ExpandSpecialFieldCode(pszName, params, nMode);
 }
 
 void CRegDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)

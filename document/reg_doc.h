@@ -338,7 +338,7 @@ public:
     // Text of a document-level field code of forms ("$" and the name in a field code),
     // formatted with the code's parameters for the output mode (1 export); an empty name
     // gives an empty text. Names other than the document's own go to the forms' special
-    // field codes (CDocumentHooks::pfnExpandSpecialFieldCode).
+    // field codes (CDocumentFormsLayer::ExpandSpecialFieldCode).
     virtual CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const;
     // The same without parameters, for display.
     CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* /*pRecord*/) const

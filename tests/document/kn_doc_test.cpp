@@ -1,5 +1,4 @@
 #include "document/document_errors.h"
-#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_definitions.h"
@@ -413,18 +412,6 @@ TEST_F(KnDocTest, FirstHeaderVersionsKeepTheirConfigurationTexts)
     }
 }
 
-// The program as the document reaches it, recording the end the user chose instead of
-// ending the test program.
-class CRecordingProgram : public CDocumentProgram {
-public:
-    CRecordingProgram() { InstallDocumentProgram(this); }
-    ~CRecordingProgram() override { InstallDocumentProgram(nullptr); }
-    CRecordingProgram(const CRecordingProgram&) = delete;
-    CRecordingProgram& operator=(const CRecordingProgram&) = delete;
-    void EndProgramAtOnce(int nExitCode) override { exitCodes.push_back(nExitCode); }
-    std::vector<int> exitCodes;
-};
-
 // A document that counts how often it is cleared.
 class CCountingKnDoc : public CKnDoc {
 public:
@@ -491,7 +478,7 @@ TEST_F(KnDocTest, DecliningTheOldFileQuestionEndsTheProgramAfterTheRead)
     const std::string path = ScratchPath("declined.gzk");
     WriteFileBytes(path, MakeFile(old));
 
-    CRecordingProgram program;
+    CTestProgram program;
     CKnDoc doc;
     doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
     CBoxScript boxes({IDNO});
