@@ -7,7 +7,8 @@
 // DecodeImportItem).
 //
 // The dialog is an import run (CImportRun) over its own format, and answers the run's
-// questions itself (CImportDecisions) with message boxes and dialogs. Its OK runs the
+// questions itself (CImportDecisions) with message boxes and dialogs; given other
+// decisions (SetDecisions), the run is headless, the dialog's window not needed. Its OK runs the
 // import: each pass shows a modeless "Importing" dialog (CImportingDlg) in which the
 // user steps through the records or adds them all. A run that is cancelled or fails
 // takes every change back; a completed run commits and leaves the database modified.
@@ -112,7 +113,10 @@ protected:
     virtual void WaitForPassEnd(CImportingDlg& dlg);
     // The caption of the errors and warnings list: the dialog's own.
     CString GetRunMessagesCaption() override;
-    // The passes are shown in the "Importing" dialog, this dialog disabled meanwhile.
+    // The passes are shown in the "Importing" dialog, this dialog disabled meanwhile,
+    // while the dialog answers the run's questions itself; given other decisions (a
+    // script), the run is headless.
+    BOOL AnswersItself() const;
     std::unique_ptr<CImportPass> MakePass() override;
     void RunPass(CImportPass& pass) override;
     void OnPassDone() override;

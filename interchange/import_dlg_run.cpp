@@ -35,10 +35,21 @@ void CImportDlg::RunImport()
     Run(bFromClipboard ? nullptr : strFileName.GetString());
 }
 
-std::unique_ptr<CImportPass> CImportDlg::MakePass() { return std::make_unique<CImportingDlg>(this); }
+BOOL CImportDlg::AnswersItself() const { return &GetDecisions() == static_cast<const CImportDecisions*>(this); }
+
+std::unique_ptr<CImportPass> CImportDlg::MakePass()
+{
+    if (!AnswersItself())
+        return CImportRun::MakePass();
+    return std::make_unique<CImportingDlg>(this);
+}
 
 void CImportDlg::RunPass(CImportPass& pass)
 {
+    if (!AnswersItself()) {
+        CImportRun::RunPass(pass);
+        return;
+    }
     // The pass made by MakePass.
     auto& dlg = static_cast<CImportingDlg&>(pass);
     dlg.ShowWindow(SW_SHOW);
@@ -47,17 +58,27 @@ void CImportDlg::RunPass(CImportPass& pass)
     WaitForPassEnd(dlg);
 }
 
-void CImportDlg::OnPassDone() { EnableWindow(TRUE); }
+void CImportDlg::OnPassDone()
+{
+    if (AnswersItself())
+        EnableWindow(TRUE);
+}
 
 void CImportDlg::OnBeforeCommit()
 {
+    if (!AnswersItself())
+        return;
     if (CWnd* pCancel = GetDlgItem(IDCANCEL))
         pCancel->SetFocus();
     UpdateWindow();
     EnableWindow(TRUE);
 }
 
-void CImportDlg::OnRunCompleted() { EndDialog(IDOK); }
+void CImportDlg::OnRunCompleted()
+{
+    if (AnswersItself())
+        EndDialog(IDOK);
+}
 
 CString CImportDlg::GetRunMessagesCaption()
 {
