@@ -26,6 +26,7 @@
 #include <vector>
 
 class CEnt;
+class CImportKeyMatch;
 class CImportRun;
 class CProgressReport;
 class CReg;
@@ -182,6 +183,10 @@ private:
     // Resolve: the record each link points to, then the required fields of a new record.
     EStepResult ResolveLinks(CRecordStep& step);
     EStepResult ResolveLink(CRecordStep& step, CLinkDecision& decision);
+    // With the option to resolve ambiguities: the questions about a link's target.
+    EStepResult AskAboutLink(CRecordStep& step, CLinkDecision& decision, CImportKeyMatch& match, bool bOwnValuesOnly);
+    // The link gets a new record, when the record has the fields one needs.
+    EStepResult LinkToNewRecord(CLinkDecision& decision, bool bFoundNone);
     // Write: the record object to change (loaded or new), its own values and its links
     // as resolved, then the record checked and stored with the targets made for it.
     EStepResult OpenRecord(CRecordStep& step);

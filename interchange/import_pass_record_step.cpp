@@ -348,6 +348,34 @@ CImportPass::EStepResult CImportPass::ResolveLink(CRecordStep& step, CLinkDecisi
     }
     if (match.IsEmpty())
         return STEP_GO_ON;
+    if (bPrompt)
+        return AskAboutLink(step, decision, match, bOwnValuesOnly);
+    // Without questions only a link's first match counts.
+    const DWORD nFirstTarget = step.FindFirst(match);
+    if (nFirstTarget == NO_RECORD)
+        return LinkToNewRecord(decision, bOwnValuesOnly);
+    decision.nResolve = IMPORT_RESOLVE_OVERWRITE;
+    decision.nTarget = nFirstTarget;
+    return STEP_GO_ON;
+}
+
+CImportPass::EStepResult CImportPass::LinkToNewRecord(CLinkDecision& decision, bool bFoundNone)
+{
+    if (!CheckRequiredFields(decision.nLink, CFieldArray()))
+        return STEP_STOP;
+    decision.nResolve = IMPORT_RESOLVE_INSERT;
+    decision.bFoundNone = bFoundNone;
+    return STEP_GO_ON;
+}
+
+CImportPass::EStepResult CImportPass::AskAboutLink(CRecordStep& step, CLinkDecision& decision, CImportKeyMatch& match,
+                                                   bool bOwnValuesOnly)
+{
+    CReg* pReg = step.pReg;
+    const EField nLink = decision.nLink;
+    const int nPos = match.FindFirst();
+    if (nPos < 0)
+        return LinkToNewRecord(decision, bOwnValuesOnly);
     auto linkTo = [&](DWORD nTarget) {
         decision.nResolve = IMPORT_RESOLVE_OVERWRITE;
         decision.nTarget = nTarget;
@@ -356,25 +384,16 @@ CImportPass::EStepResult CImportPass::ResolveLink(CRecordStep& step, CLinkDecisi
         if (m_run.GetDecisions().ResolveSameWayAgain(kSameWay))
             m_linkAnswers[match.GetKeyText()] = nTarget;
     };
+    const auto remembered = m_linkAnswers.find(match.GetKeyText());
     // The label is read, and its terms expanded, only for a question to the user.
-    const auto remembered = bPrompt ? m_linkAnswers.find(match.GetKeyText()) : m_linkAnswers.end();
-    const DWORD nFirstTarget = bPrompt ? NO_RECORD : step.FindFirst(match);
-    const int nPos = bPrompt ? match.FindFirst() : -1;
-    if (bPrompt ? nPos < 0 : nFirstTarget == NO_RECORD) {
-        if (!CheckRequiredFields(nLink, CFieldArray()))
-            return STEP_STOP;
-        decision.nResolve = IMPORT_RESOLVE_INSERT;
-        decision.bFoundNone = bOwnValuesOnly;
-    } else if (!bPrompt)
-        linkTo(nFirstTarget);
-    else if (match.FindNext(nPos) < 0) {
+    const CString strTargetNoun = decision.pTarget->GetConfig()->m_strSingular;
+    if (match.FindNext(nPos) < 0) {
         const DWORD nMatch = match.RecordAt(nPos);
         if (match.IsExact(nMatch))
             linkTo(nMatch);
         else if (remembered != m_linkAnswers.end())
             linkTo(remembered->second);
         else {
-            const CString strTargetNoun = pTargetConfig->m_strSingular;
             const CString strName = decision.pTarget->GetRecordName(nMatch);
             const CString strLinkLabel = pReg->GetFieldShortLabel(nLink);
             CString strText;
@@ -384,11 +403,9 @@ CImportPass::EStepResult CImportPass::ResolveLink(CRecordStep& step, CLinkDecisi
             if (nAnswer == IDYES) {
                 linkTo(nMatch);
                 askSameWay(nMatch);
-            } else if (nAnswer == IDNO) {
-                if (!CheckRequiredFields(nLink, CFieldArray()))
-                    return STEP_STOP;
-                decision.nResolve = IMPORT_RESOLVE_INSERT;
-            } else
+            } else if (nAnswer == IDNO)
+                return LinkToNewRecord(decision, false);
+            else
                 return STEP_STOP;
         }
     } else {
@@ -398,7 +415,6 @@ CImportPass::EStepResult CImportPass::ResolveLink(CRecordStep& step, CLinkDecisi
         else if (remembered != m_linkAnswers.end())
             linkTo(remembered->second);
         else {
-            const CString strTargetNoun = pTargetConfig->m_strSingular;
             CImportRecordChoice choice;
             choice.pIndex = match.GetIndex();
             choice.nInitialRecord = match.RecordAt(nPos);

@@ -93,35 +93,43 @@ void CTestImportDlg::CopyOptions(CImportOptions& destination, const CImportOptio
 CString CTestImportDlg::OpenSource(LPCTSTR pszFileName)
 {
     m_openedSources.push_back(pszFileName != nullptr ? pszFileName : "<clipboard>");
-    m_nPass = -1;
+    m_cursor = TestRowCursor();
     return m_strOpenError;
 }
 
 void CTestImportDlg::CloseSource(LPCTSTR) { ++m_nCloseCalls; }
 
-BOOL CTestImportDlg::SelectPass(int nPass)
+BOOL TestRowCursor::Select(const std::vector<TestPass>& passes, int n)
 {
-    if (nPass < 0 || size_t(nPass) >= m_passes.size())
+    if (n < 0 || size_t(n) >= passes.size())
         return FALSE;
-    m_nPass = nPass;
-    m_nRow = 0;
+    nPass = n;
+    nRow = 0;
     return TRUE;
 }
+
+const TestRow* TestRowCursor::Next(const std::vector<TestPass>& passes)
+{
+    const TestPass& pass = passes[size_t(nPass)];
+    return nRow < pass.rows.size() ? &pass.rows[nRow++] : nullptr;
+}
+
+BOOL CTestImportDlg::SelectPass(int nPass) { return m_cursor.Select(m_passes, nPass); }
 
 BOOL CTestImportDlg::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
-    const TestPass& pass = m_passes[size_t(m_nPass)];
-    if (m_nRow >= pass.rows.size())
+    const TestRow* pRow = m_cursor.Next(m_passes);
+    if (pRow == nullptr)
         return FALSE;
-    const TestRow& row = pass.rows[m_nRow++];
+    const TestRow& row = *pRow;
     if (row.onRead)
         row.onRead(*this);
     if (row.bReadError) {
         bError = TRUE;
         return FALSE;
     }
-    return DeliverTestRow(*this, row, pass.nRegister, bError);
+    return DeliverTestRow(*this, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
 }
 
 BOOL DeliverTestRow(CImportRun& run, const TestRow& row, int nPassRegister, BOOL& bError)
@@ -154,28 +162,21 @@ BOOL DeliverTestRow(CImportRun& run, const TestRow& row, int nPassRegister, BOOL
 CString CTestRowsSource::OpenSource(LPCTSTR)
 {
     ++m_nOpenCalls;
-    m_nPass = -1;
+    m_cursor = TestRowCursor();
     return CString();
 }
 
 void CTestRowsSource::CloseSource(LPCTSTR) { ++m_nCloseCalls; }
 
-BOOL CTestRowsSource::SelectPass(int nPass)
-{
-    if (nPass < 0 || size_t(nPass) >= m_passes.size())
-        return FALSE;
-    m_nPass = nPass;
-    m_nRow = 0;
-    return TRUE;
-}
+BOOL CTestRowsSource::SelectPass(int nPass) { return m_cursor.Select(m_passes, nPass); }
 
 BOOL CTestRowsSource::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
-    const TestPass& pass = m_passes[size_t(m_nPass)];
-    if (m_nRow >= pass.rows.size())
+    const TestRow* pRow = m_cursor.Next(m_passes);
+    if (pRow == nullptr)
         return FALSE;
-    const TestRow& row = pass.rows[m_nRow++];
+    const TestRow& row = *pRow;
     ++m_nRowsRead;
     if (dynamic_cast<CWnd*>(m_pRun->GetCurrentPass()) != nullptr)
         ++m_nRowsReadInAWindow;
@@ -183,7 +184,7 @@ BOOL CTestRowsSource::ReadNextRecord(BOOL& bError)
         bError = TRUE;
         return FALSE;
     }
-    return DeliverTestRow(*m_pRun, row, pass.nRegister, bError);
+    return DeliverTestRow(*m_pRun, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
 }
 
 BOOL CTestImportDlg::SourceHasField(EField nLink, EField nField) { return m_sourceFields.count({nLink, nField}) > 0; }

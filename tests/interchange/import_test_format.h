@@ -46,6 +46,17 @@ struct TestPass {
     std::vector<TestRow> rows;
 };
 
+// Where a source of test passes reads: the pass and its next row.
+struct TestRowCursor {
+    int nPass = -1;
+    size_t nRow = 0;
+
+    // Pass n from its first row; FALSE when there is none.
+    BOOL Select(const std::vector<TestPass>& passes, int n);
+    // The next row of the current pass; null at its end.
+    const TestRow* Next(const std::vector<TestPass>& passes);
+};
+
 // Shorthands: a cell of the record itself and one of a linked record.
 inline TestCell Cell(EField nField, std::string text, std::string params = "")
 {
@@ -96,8 +107,7 @@ protected:
     void WaitForPassEnd(CImportingDlg& dlg) override;
 
 private:
-    int m_nPass = -1;
-    size_t m_nRow = 0;
+    TestRowCursor m_cursor;
     size_t m_nStep = 0;
 };
 
@@ -128,8 +138,7 @@ public:
     int m_nRowsReadInAWindow = 0;
 
 private:
-    int m_nPass = -1;
-    size_t m_nRow = 0;
+    TestRowCursor m_cursor;
 };
 
 class CTestImportOptionsDlg : public CImportOptionsDlg {
