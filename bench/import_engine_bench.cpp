@@ -1,18 +1,17 @@
-// The import engine alone (no source file to read or decode): 100,000 animals with
-// their sex, each naming a sire and a dam that come later in the source, added in
-// automatic mode into an empty database, the parents linked when the pass ends, the
-// change committed and the indexes brought up to date.
+// The import engine alone (no source file to read or decode, no window): 100,000
+// animals with their sex, each naming a sire and a dam that come later in the source,
+// added in automatic mode into an empty database, the parents linked when the pass
+// ends, the change committed and the indexes brought up to date. The run is headless,
+// its one question (the columns of the imported fields) answered by a script.
 #include "document/kn_doc.h"
 #include "fields/bool_field_val.h"
 #include "fields/text_field_val.h"
-#include "interchange/import_dlg.h"
-#include "interchange/import_options_dlg.h"
-#include "interchange/importing_dlg.h"
-#include "platform/gui/resource_loader.h"
+#include "interchange/import_options.h"
+#include "interchange/import_run.h"
+#include "interchange/scripted_import_decisions.h"
 #include "platform/gui/win_app.h"
 #include "storage/reg.h"
 #include "tests/support/benchmark_application.h"
-#include "ui/message_box.h"
 #include "ui/ui_globals.h"
 // The empty database the benchmarks share.
 #include "tests/records/breeding_database.cpp"
@@ -25,27 +24,6 @@
 namespace {
 
 constexpr int kAnimals = 100000;
-constexpr UINT kDialogId = 9950;
-
-// Styles as numbers (a pop-up with a caption): the script is compiled where the source
-// tree and its headers are not at hand.
-const char kDialogScript[] = R"(
-9950 DIALOG 0, 0, 200, 60
-STYLE 0x80C00000
-CAPTION "Import Generated Animals"
-FONT 8, "MS Sans Serif"
-BEGIN
-    DEFPUSHBUTTON "&Import...", 1, 33, 39, 50, 14
-    PUSHBUTTON "Cancel", 2, 88, 39, 50, 14
-END
-)";
-
-// Every box of the run (the question about columns) answered Yes.
-class CYesToEveryBox : public CAppMessageBoxHandler {
-public:
-    int AppMessageBox(const char*, const char*, UINT, UINT, int, int, const char*) override { return IDYES; }
-};
-
 CString AnimalName(int i)
 {
     char name[32];
@@ -55,22 +33,10 @@ CString AnimalName(int i)
 
 // Animals 0, 1, 2 ...: even ones male. The sire and the dam of animal i are animals
 // further on (a male and a female some hundreds of rows later), or none near the end.
-class CGeneratedAnimalsImport : public CImportDlg {
+class CGeneratedAnimals : public CImportSource {
 public:
-    explicit CGeneratedAnimalsImport(CKnDoc& doc) : CImportDlg(&doc, kDialogId)
-    {
-        m_pOptions = &m_options;
-        m_nRegisterIndex = 1;
-        m_bHasFileName = FALSE;
-        m_bAutomatic = TRUE;
-        m_bShowSummary = FALSE;
-    }
-    void SaveOptions() override {}
-    CImportOptionsDlg* CreateOptionsDlg() override { return nullptr; }
-    void CopyOptions(CImportOptions& destination, const CImportOptions& source) override
-    {
-        destination.CopyFrom(source);
-    }
+    explicit CGeneratedAnimals(CKnDoc& doc) : m_doc(doc) {}
+
     CString OpenSource(LPCTSTR) override
     {
         m_nNext = 0;
@@ -83,52 +49,58 @@ public:
         if (m_nNext >= kAnimals)
             return FALSE;
         const int i = m_nNext++;
-        CReg* pAnimals = m_pDocument->GetReg(1);
+        CReg* pAnimals = &m_doc.GetAnimals();
         auto* pName = new CTextFieldVal(a_str_name);
         pName->SetTextValue(AnimalName(i));
-        AddImportValue(pAnimals, pName, field_none);
+        m_pRun->AddImportValue(pAnimals, pName, field_none);
         auto* pSex = new CBOOLFieldVal(a_flag_male);
         pSex->SetValue(i % 2 == 0);
-        AddImportValue(pAnimals, pSex, field_none);
+        m_pRun->AddImportValue(pAnimals, pSex, field_none);
         const int nLater = i + 200 + (i * 7919) % 600;
         const int nSire = nLater + nLater % 2;
         const int nDam = nLater + 1 - nLater % 2;
         if (nSire < kAnimals) {
             auto* pSire = new CTextFieldVal(a_str_name);
             pSire->SetTextValue(AnimalName(nSire));
-            AddImportValue(pAnimals, pSire, a_refanimal_father);
+            m_pRun->AddImportValue(pAnimals, pSire, a_refanimal_father);
         }
         if (nDam < kAnimals) {
             auto* pDam = new CTextFieldVal(a_str_name);
             pDam->SetTextValue(AnimalName(nDam));
-            AddImportValue(pAnimals, pDam, a_refanimal_mother);
+            m_pRun->AddImportValue(pAnimals, pDam, a_refanimal_mother);
         }
         return TRUE;
     }
 
-    CImportOptions m_options;
+    CImportRun* m_pRun = nullptr;
+
+private:
+    CKnDoc& m_doc;
     int m_nNext = 0;
 };
 
 void BM_ImportAnimalsWithParentsLinkedAtTheEnd(benchmark::State& state)
 {
-    CString strError;
-    if (!AfxRegisterResourceScript(kDialogScript, "", &strError)) {
-        state.SkipWithError(strError.GetString());
-        return;
-    }
-    CYesToEveryBox boxes;
-    CAppMessageBoxHandler* pPrevious = SetAppMessageBoxHandler(&boxes);
-    CImportDlg::s_bLegalWarningShown = TRUE;
     int nLinked = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto pDoc = NewEmptyDatabase();
-        CGeneratedAnimalsImport import(*pDoc);
-        import.Create(kDialogId, nullptr);
+        CGeneratedAnimals source(*pDoc);
+        CScriptedImportDecisions decisions;
+        CImportOptions options;
+        CImportRun run(pDoc.get(), &source, &decisions);
+        source.m_pRun = &run;
+        run.m_pOptions = &options;
+        run.m_nRegisterIndex = 1;
+        run.m_bAutomatic = TRUE;
+        run.m_bShowSummary = FALSE;
         state.ResumeTiming();
-        import.RunImport();
+        const CImportRun::ERunOutcome nOutcome = run.Run(nullptr);
         state.PauseTiming();
+        if (nOutcome != CImportRun::RUN_COMPLETED || decisions.AskedCount() != 1) {
+            state.SkipWithError("the run did not complete, or asked more than the columns");
+            break;
+        }
         CReg& animals = pDoc->GetAnimals();
         nLinked = 0;
         const CRegMap& map = animals.GetAllocationMap();
@@ -136,12 +108,10 @@ void BM_ImportAnimalsWithParentsLinkedAtTheEnd(benchmark::State& state)
             if (animals.ReadLinkField(n, a_refanimal_father) != NO_RECORD)
                 ++nLinked;
         state.counters["animals"] = animals.GetAllocationMap().GetCount();
-        import.DestroyWindow();
         pDoc.reset();
         state.ResumeTiming();
     }
     state.counters["with_sire"] = nLinked;
-    SetAppMessageBoxHandler(pPrevious);
 }
 BENCHMARK(BM_ImportAnimalsWithParentsLinkedAtTheEnd)->Unit(benchmark::kMillisecond)->Iterations(3);
 

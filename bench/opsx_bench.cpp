@@ -4,12 +4,14 @@
 // database, after which the two databases are compared value by value (a difference
 // fails the benchmark). Each is the first of its kind in a new process, as a user meets
 // it; the import notes the most memory it held. Bytes per second are those of the file.
+// The import runs through its dialog as a user's does, and headless.
 #include "document/kn_doc.h"
 #include "fields/field_val.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/opsx_export.h"
 #include "interchange/opsx_ids.h"
+#include "interchange/scripted_import_decisions.h"
 #include "platform/gui/win_app.h"
 #include "storage/ent.h"
 #include "storage/ent_scope.h"
@@ -119,44 +121,65 @@ std::map<std::string, std::string> AnimalTexts(CKnDoc& doc)
 }
 
 // The OPSX file (the first argument) imported into a new database, which is then
-// compared with the database it was exported from (the second argument).
+// compared with the database it was exported from (the second argument). Through the
+// dialog's OK with its pass and progress windows, or headless (the dialog never made a
+// window, its one question answered by a script).
+void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bool bHeadless)
+{
+    CYesToEveryBox boxes;
+    SetAppMessageBoxHandler(&boxes);
+    CImportDlg::s_bLegalWarningShown = TRUE;
+    auto pImported = NewEmptyDatabase();
+    CImportOPSXDlg import(pImported.get());
+    CScriptedImportDecisions decisions;
+    if (bHeadless)
+        import.SetDecisions(&decisions);
+    else
+        import.Create(IDD_IMPORT_OPSX, nullptr);
+    import.m_options.m_strFileName = args.at(0).c_str();
+    import.m_bAutomatic = TRUE;
+    import.m_bShowSummary = FALSE;
+    if (!bHeadless)
+        import.UpdateData(FALSE);
+    const double dBefore = CFreshTimings::PeakMegabytes();
+    timings.Restart();
+    if (bHeadless) {
+        import.SaveOptions();
+        import.Run(import.m_options.m_strFileName.GetString());
+    } else
+        import.RunImport();
+    timings.Lap("import");
+    timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+    timings.Note("before_import_MB", dBefore);
+    const BOOL bCompleted = import.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
+    if (!bHeadless)
+        import.DestroyWindow();
+    if (!bCompleted) {
+        timings.Fail("the import did not complete");
+        return;
+    }
+    auto pExported = OpenBreedingDatabase(args.at(1));
+    if (!pExported) {
+        timings.Fail("the exported database did not open");
+        return;
+    }
+    const auto after = AnimalTexts(*pImported);
+    timings.Note("animals", double(after.size()));
+    timings.Note("contacts", pImported->GetContacts().GetAllocationMap().GetCount());
+    if (after.empty() || AnimalTexts(*pExported) != after)
+        timings.Fail("the imported animals differ from the exported ones");
+}
+
 const bool s_bImportRegistered =
     RegisterFreshWork("import-opsx", [](const std::vector<std::string>& args, CFreshTimings& timings) {
-        CYesToEveryBox boxes;
-        SetAppMessageBoxHandler(&boxes);
-        CImportDlg::s_bLegalWarningShown = TRUE;
-        auto pImported = NewEmptyDatabase();
-        CImportOPSXDlg import(pImported.get());
-        import.Create(IDD_IMPORT_OPSX, nullptr);
-        import.m_options.m_strFileName = args.at(0).c_str();
-        import.m_bAutomatic = TRUE;
-        import.m_bShowSummary = FALSE;
-        import.UpdateData(FALSE);
-        const double dBefore = CFreshTimings::PeakMegabytes();
-        timings.Restart();
-        import.RunImport();
-        timings.Lap("import");
-        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
-        timings.Note("before_import_MB", dBefore);
-        const BOOL bCompleted = import.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
-        import.DestroyWindow();
-        if (!bCompleted) {
-            timings.Fail("the import did not complete");
-            return;
-        }
-        auto pExported = OpenBreedingDatabase(args.at(1));
-        if (!pExported) {
-            timings.Fail("the exported database did not open");
-            return;
-        }
-        const auto after = AnimalTexts(*pImported);
-        timings.Note("animals", double(after.size()));
-        timings.Note("contacts", pImported->GetContacts().GetAllocationMap().GetCount());
-        if (after.empty() || AnimalTexts(*pExported) != after)
-            timings.Fail("the imported animals differ from the exported ones");
+        ImportOpsx(args, timings, false);
+    });
+const bool s_bHeadlessImportRegistered =
+    RegisterFreshWork("import-opsx-headless", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        ImportOpsx(args, timings, true);
     });
 
-void BM_ImportOpsxIntoEmptyDatabase(benchmark::State& state)
+void ImportOpsxRounds(benchmark::State& state, const char* pszWork)
 {
     const std::string& strDatabase = BreedingDatabaseFile();
     auto pDoc = strDatabase.empty() ? nullptr : OpenBreedingDatabase(strDatabase);
@@ -170,14 +193,22 @@ void BM_ImportOpsxIntoEmptyDatabase(benchmark::State& state)
     {
         CFreshRounds rounds(state);
         for (auto _ : state)
-            if (!rounds.Run("import-opsx", {path, strDatabase}))
+            if (!rounds.Run(pszWork, {path, strDatabase}))
                 break;
     }
     state.SetBytesProcessed(int64_t(nBytes) * int64_t(state.iterations()));
     state.counters["file_MB"] = double(nBytes) / 1e6;
     std::remove(path.c_str());
 }
+
+void BM_ImportOpsxIntoEmptyDatabase(benchmark::State& state) { ImportOpsxRounds(state, "import-opsx"); }
 BENCHMARK(BM_ImportOpsxIntoEmptyDatabase)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void BM_ImportOpsxIntoEmptyDatabaseHeadless(benchmark::State& state)
+{
+    ImportOpsxRounds(state, "import-opsx-headless");
+}
+BENCHMARK(BM_ImportOpsxIntoEmptyDatabaseHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

@@ -1,21 +1,14 @@
 #include "interchange/import_dlg.h"
 
 #include "document/reg_doc.h"
-#include "fields/ent_config.h"
-#include "fields/field_val.h"
-#include "fields/text_field_val.h"
-#include "foundation/string_utils.h"
 #include "interchange/import_ids.h"
 #include "interchange/import_lookup_tables.h"
 #include "interchange/import_options_dlg.h"
-#include "interchange/importing_dlg.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
-#include "ui/radio_question_dlg.h"
 
-#include <cstring>
 #include <memory>
 
 BOOL CImportDlg::s_bLegalWarningShown = FALSE;
@@ -27,18 +20,6 @@ const char kLegalWarning[] =
     "another breeder's database, a registry or a web site may be protected by copyright or database rights, and "
     "the people named in them may have a say in how their details are kept.";
 
-const char kDecodeError[] =
-    "Unable to decode %s field from '%s'.\n\nNOTE: if this is a failure to decode a date field, you probably need "
-    "to adjust the date import format. Select 'Cancel the import entirely', then adjust the import date format.";
-
-// The answers of "Import Field Error", in the order of its radio buttons.
-enum : int {
-    FIELD_ERROR_CANCEL_IMPORT = 0,
-    FIELD_ERROR_EXAMINE = 1,
-    FIELD_ERROR_IGNORE_ONCE = 2,
-    FIELD_ERROR_IGNORE_ALL = 3,
-};
-
 } // namespace
 
 BEGIN_MESSAGE_MAP(CImportDlg, CMyDialog)
@@ -48,13 +29,10 @@ BEGIN_MESSAGE_MAP(CImportDlg, CMyDialog)
 END_MESSAGE_MAP()
 
 CImportDlg::CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent)
-    : CMyDialog(nTemplateId, pParent), m_pOptions(nullptr), m_pDocument(pDoc), m_dwFileKindFlags(0x8005),
-      m_nRegisterIndex(-1), m_pRegister(nullptr), m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE),
-      m_pImportingDlg(nullptr), m_bInitialising(FALSE), m_bWarnBeforeAddAll(TRUE), m_bShowSummary(TRUE),
-      m_bAutomatic(FALSE), m_bIgnoreDecodeErrors(FALSE), m_bSomethingImported(FALSE), m_bSourceErrorShown(FALSE),
-      m_nRunOutcome(RUN_NOT_STARTED)
+    : CMyDialog(nTemplateId, pParent), CImportRun(pDoc, this, this), m_dwFileKindFlags(0x8005),
+      m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE), m_pImportingDlg(nullptr), m_bInitialising(FALSE),
+      m_bWarnBeforeAddAll(TRUE)
 {
-    memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
     ClearLookupTables();
 }
 
@@ -146,96 +124,4 @@ void CImportDlg::OnOptions()
 
 void CImportDlg::OnOK() { RunImport(); }
 
-BOOL CImportDlg::SelectPass(int nPass) { return nPass == 0; }
-
-BOOL CImportDlg::SourceHasField(EField, EField) { return FALSE; }
-
 void CImportDlg::ClearLookupTables() { ClearImportLookupTables(); }
-
-int CImportDlg::GetFieldCount(int nRegister, EField nField) const
-{
-    if (nRegister < 0 || nRegister >= COUNTED_REGISTERS || !IsValidFieldId(nField))
-        return 0;
-    return m_fieldCounts[nRegister][nField];
-}
-
-void CImportDlg::CountField(int nRegister, EField nField)
-{
-    if (nRegister >= 0 && nRegister < COUNTED_REGISTERS && IsValidFieldId(nField))
-        ++m_fieldCounts[nRegister][nField];
-}
-
-// ---- the current import record
-
-void CImportDlg::AddImportValue(CReg* pRegister, CFieldVal* pValue, EField nLink)
-{
-    if (pValue == nullptr)
-        return;
-    if (m_pImportingDlg == nullptr) {
-        delete pValue;
-        return;
-    }
-    if (m_pOptions != nullptr && m_pOptions->m_bRemoveDiacriticalMarks && pValue->IsSet()) {
-        if (CTextFieldVal* pText = dynamic_cast<CTextFieldVal*>(pValue))
-            TransliterateString(pText->m_value);
-    }
-    CImportRecord& record = m_pImportingDlg->GetCurrentRecord();
-    record.m_pRegister = pRegister;
-    record.AddValue(pValue, nLink);
-}
-
-BOOL CImportDlg::DecodeImportItem(EField nField, EField nTargetField, LPCTSTR pszParameters, CFieldVal& prototype,
-                                  LPCTSTR pszText, BOOL& bCancel)
-{
-    bCancel = FALSE;
-    if (nField == ignore)
-        return TRUE;
-    const CEntConfig* pConfig = m_pRegister->GetConfig();
-    const BOOL bLinked = pConfig != nullptr && pConfig->m_linkFields.Contains(nField) && nTargetField != field_none;
-    CReg* pValueRegister = bLinked ? m_pRegister->GetLinkedRegister(nField) : m_pRegister;
-    if (pValueRegister == nullptr)
-        pValueRegister = m_pRegister;
-    const EField nLink = bLinked ? nField : field_none;
-
-    CFieldValArray values;
-    if (prototype.DecodeImportText(pValueRegister, pszText, pszParameters, values) > 0) {
-        for (INT_PTR i = 0; i < values.GetSize(); ++i)
-            AddImportValue(m_pRegister, values.Detach(i), nLink);
-        values.RemoveAll();
-        return TRUE;
-    }
-    values.DeleteAll();
-
-    if (!m_bAutomatic && !m_bIgnoreDecodeErrors) {
-        CString strLabel =
-            bLinked ? m_pRegister->GetFieldShortLabel(nField) + ", " + pValueRegister->GetFieldLabel(nTargetField)
-                    : m_pRegister->GetFieldShortLabel(nField);
-        CRadioQuestionDlg question(IDD_IMPORT_FIELD_ERROR, m_pImportingDlg != nullptr
-                                                               ? static_cast<CWnd*>(m_pImportingDlg)
-                                                               : static_cast<CWnd*>(this));
-        question.m_strQuestion.Format(kDecodeError, strLabel.GetString(), pszText != nullptr ? pszText : "");
-        question.m_nAnswer = FIELD_ERROR_EXAMINE;
-        const BOOL bStepping = m_pImportingDlg == nullptr || !m_pImportingDlg->IsAddingAll();
-        if (bStepping)
-            question.m_dwDisabled = (1u << FIELD_ERROR_IGNORE_ONCE) | (1u << FIELD_ERROR_IGNORE_ALL);
-        const INT_PTR nResult = question.DoModal();
-        const int nAnswer = nResult == IDOK ? question.m_nAnswer : FIELD_ERROR_EXAMINE;
-        if (nAnswer == FIELD_ERROR_CANCEL_IMPORT) {
-            bCancel = TRUE;
-            return FALSE;
-        }
-        if (nAnswer == FIELD_ERROR_IGNORE_ALL)
-            m_bIgnoreDecodeErrors = TRUE;
-        else if (nAnswer != FIELD_ERROR_IGNORE_ONCE) {
-            m_bAutomatic = FALSE;
-            if (m_pImportingDlg != nullptr)
-                m_pImportingDlg->StopAddAll();
-        }
-    }
-    // The field stays in the record, not set, so that the user sees it and can edit it.
-    CFieldVal* pEmpty = static_cast<CFieldVal*>(prototype.Clone());
-    pEmpty->m_nField = bLinked ? nTargetField : nField;
-    pEmpty->m_bNotSet = TRUE;
-    AddImportValue(m_pRegister, pEmpty, nLink);
-    return TRUE;
-}

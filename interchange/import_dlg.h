@@ -1,18 +1,17 @@
 // CImportDlg: the base of every import format's dialog (text files and the clipboard,
 // GEDCOM, OPSX, another database). It owns what all formats share: the source (a file
-// or the clipboard), the options and their dialog, automatic or manual mode, and the
-// run itself. A format supplies the eight operations of its interface below: keep and
-// edit its options, open and close its source, choose the record set of each pass and
-// deliver one record at a time as field values (AddImportValue, DecodeImportItem).
+// or the clipboard), the options and their dialog, and automatic or manual mode. A
+// format supplies the three operations of its options below and the reading of its
+// source (CImportSource: open and close it, choose the record set of each pass and
+// deliver one record at a time as field values through AddImportValue and
+// DecodeImportItem).
 //
-// The run (OK) changes the database inside one change period of the bulk kind: each
-// pass shows a modeless "Importing" dialog (CImportingDlg) that asks the format for
-// each record, matches it against the register, adds, merges, skips or queues it, and
-// links the queued records at the end of the pass. A run that is cancelled or fails
-// takes every change back (the period is reverted), so nothing half-imported remains;
-// a completed run commits the period and leaves the database modified. (A format whose
-// source is damaged after whole records may end the pass there instead, as at the end
-// of its records, so that those records are kept.)
+// The dialog is an import run (CImportRun) over its own format, and answers the run's
+// questions itself (CImportDecisions) with message boxes and dialogs; given other
+// decisions (SetDecisions), the run is headless, the dialog's window not needed. Its OK runs the
+// import: each pass shows a modeless "Importing" dialog (CImportingDlg) in which the
+// user steps through the records or adds them all. A run that is cancelled or fails
+// takes every change back; a completed run commits and leaves the database modified.
 //
 // What a run finds wrong is gathered in one errors and warnings list, shown when the run
 // ends: the format's own findings (records it could not read, characters it replaced)
@@ -20,8 +19,9 @@
 #pragma once
 
 #include "fields/field_ids.h"
+#include "interchange/import_decisions.h"
 #include "interchange/import_options.h"
-#include "interchange/import_pedigree_check.h"
+#include "interchange/import_run.h"
 #include "ui/file_chooser.h"
 #include "ui/my_dialog.h"
 
@@ -36,29 +36,8 @@ class CReg;
 class CRegDoc;
 class CWaitCursor;
 
-// How an import record or one of its links is applied.
-enum EImportResolve : int {
-    IMPORT_RESOLVE_INSERT = 0,         // a new record; for a link, a new target record
-    IMPORT_RESOLVE_NO_DATA = 1,        // (links) the record says nothing of this link
-    IMPORT_RESOLVE_MERGE_IMPORTED = 2, // merge, the imported values win
-    IMPORT_RESOLVE_MERGE_EXISTING = 3, // merge, the existing values win
-    IMPORT_RESOLVE_IGNORE = 4,         // leave the existing record as it is
-    IMPORT_RESOLVE_OVERWRITE = 5,      // overwrite; for a link, link to the chosen record
-    IMPORT_RESOLVE_EXAMINE = 6,        // stop at the record for the user to decide
-};
-
-class CImportDlg : public CMyDialog {
+class CImportDlg : public CMyDialog, public CImportRun, public CImportSource, public CImportDecisions {
 public:
-    // The number of registers whose fields the run counts (contacts, animals).
-    static constexpr int COUNTED_REGISTERS = 2;
-
-    // How the last run ended.
-    enum ERunOutcome : int {
-        RUN_NOT_STARTED = 0,
-        RUN_COMPLETED = 1,   // committed; the dialog ended with OK
-        RUN_STAYED_OPEN = 2, // nothing imported, cancelled or failed: every change taken back
-    };
-
     CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent = nullptr);
     ~CImportDlg() override;
 
@@ -75,97 +54,56 @@ public:
     virtual CImportOptionsDlg* CreateOptionsDlg() = 0;
     // Every options field, the format's own included.
     virtual void CopyOptions(CImportOptions& destination, const CImportOptions& source) = 0;
-    // Opens the source (null: the clipboard); an error text, empty on success, shown to
-    // the user as it is.
-    virtual CString OpenSource(LPCTSTR pszFileName) = 0;
-    // Releases the source; may be called twice after a run that imported nothing.
-    virtual void CloseSource(LPCTSTR pszFileName) = 0;
-    // Makes pass n current, reading from its first record; FALSE when there is no pass
-    // n. The base has pass 0 only.
-    virtual BOOL SelectPass(int nPass);
-    // Fills the current import record with the next record of the pass; FALSE at the
-    // end of the pass, or on a failure, which sets bError.
-    virtual BOOL ReadNextRecord(BOOL& bError) = 0;
-    // How far the pass has read its source, in percent; -1 when the source cannot tell.
-    virtual int GetPercentRead() { return -1; }
-    // Whether the source can give that field of the record itself (nLink 0) or of the
-    // record a link points to. The base: no.
-    virtual BOOL SourceHasField(EField nLink, EField nField);
-
-    // ---- filling the current import record (the formats call these)
-    // Takes the value: the import record's register becomes pRegister, and the value
-    // replaces the one of the same field and link or is appended. Texts lose their
-    // accents when the options ask for it.
-    void AddImportValue(CReg* pRegister, CFieldVal* pValue, EField nLink);
-    // Decodes a source text through an import column: nField the field it fills (a link
-    // field for a column that describes the linked record, whose field nTargetField it
-    // fills), the column's options text and a value of the field's kind that decodes.
-    // Field 1 ("Ignore Field") decodes nothing. A text that does not decode leaves the
-    // field not set, after asking the user unless the run is automatic or the user
-    // chose to ignore such errors. FALSE, with bCancel set, only when the user cancels
-    // the whole import.
-    BOOL DecodeImportItem(EField nField, EField nTargetField, LPCTSTR pszParameters, CFieldVal& prototype,
-                          LPCTSTR pszText, BOOL& bCancel);
     // Empties the program's cache of lookup tables (every import dialog does so when it
     // is made and when it ends).
     static void ClearLookupTables();
 
-    // ---- the run (the dialog's OK)
+    // ---- the run (the dialog's OK): the dialog's data taken over, the options saved,
+    // then the run over the chosen source; a completed run ends the dialog with OK.
     void RunImport();
-    ERunOutcome GetRunOutcome() const { return m_nRunOutcome; }
-    // The database changed by the run; a field's count of values written.
-    CRegDoc* GetDocument() const { return m_pDocument; }
-    int GetFieldCount(int nRegister, EField nField) const;
-    void CountField(int nRegister, EField nField);
+
+    // ---- the decisions: message boxes and dialogs over the pass dialog
+    int ResolveAmbiguousRecord(const CString& strQuestion) override;
+    int ResolveAmbiguousLink(const CString& strQuestion) override;
+    BOOL ResolveSameWayAgain(const CString& strQuestion) override;
+    DWORD ChooseRecord(const CImportRecordChoice& choice) override;
+    BOOL ResolveClash(const CString& strPrompt, int& nChoice, BOOL& bSameForAll) override;
+    int ResolveDecodeError(const CString& strQuestion, BOOL bStepping) override;
+    BOOL DisplayImportedColumns() override;
+    void Warn(const char* pszPromptKey, const CString& strText) override;
+    void Inform(const char* pszPromptKey, const CString& strText) override;
+    // In the program's errors and warnings list; without one, the first lines and the
+    // last in a message box.
+    void ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages) override;
     // A progress message of the run: the text and a note; without a note only the wait
     // cursor shows. With bBar the message has a progress bar, which the step moves
     // through GetImportProgress.
-    void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar = FALSE);
-    void CloseImportProgress();
+    void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar = FALSE) override;
+    void CloseImportProgress() override;
+    CProgressReport* GetImportProgressReport() override;
     CProgressWnd* GetImportProgress() const { return m_pProgressMessage.get(); }
     // The progress window of an automatic Add All: records processed (written when
     // bShowCount) with a bar of how far the source has been read when it can tell, and
     // Cancel, whose click is seen when bPump lets messages through;
     // TRUE once the user cancelled.
-    BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE);
-    void CloseAddAllProgress();
+    BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE) override;
+    void CloseAddAllProgress() override;
     CProgressWnd* GetAddAllProgress() const { return m_pAddAllProgress.get(); }
 
-    // ---- the errors and warnings of the run (emptied when a run starts)
-    void AddRunWarning(const CString& strText) { m_runMessages.Add("W" + strText); }
-    void AddRunError(const CString& strText) { m_runMessages.Add("E" + strText); }
-    // Each line marked "E" (an error) or "W" (a warning).
-    const CStringArray& GetRunMessages() const { return m_runMessages; }
-    // The record step and the queues tell it which links they set or left out.
-    CImportPedigreeCheck& GetPedigreeCheck() { return m_pedigreeCheck; }
-
-    // The note shown while the indexes are built after that many record changes.
-    static CString GetIndexBuildingNote(int nChanges);
     // Whether the import warning has been shown since the program started (tests reset
     // it).
     static BOOL s_bLegalWarningShown;
 
-    CImportOptions* m_pOptions;
-    CRegDoc* m_pDocument;
     // What the browse button offers and the file-name check.
     std::vector<int> m_fileKinds;
     CString m_strFileKindsText;
     DWORD m_dwFileKindFlags;
-    int m_nRegisterIndex;
-    CReg* m_pRegister;
     BOOL m_bHasSourceChoice;
     BOOL m_bHasFileName;
     CBrowseFileButton m_browseButton;
     CImportingDlg* m_pImportingDlg;
     BOOL m_bInitialising;
     BOOL m_bWarnBeforeAddAll;
-    BOOL m_bShowSummary;
-    BOOL m_bAutomatic;
-    BOOL m_bIgnoreDecodeErrors;
-    BOOL m_bSomethingImported;
-    // Set by a format whose source has already told the user why it could not be opened
-    // (the run then shows no second message).
-    BOOL m_bSourceErrorShown;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -174,28 +112,25 @@ protected:
     // has ended, posting Add All on every turn in automatic mode.
     virtual void WaitForPassEnd(CImportingDlg& dlg);
     // The caption of the errors and warnings list: the dialog's own.
-    virtual CString GetRunMessagesCaption();
-    // Lines a format adds at the end of the list when the run ends (a summary).
-    virtual void AddClosingRunMessages() {}
+    CString GetRunMessagesCaption() override;
+    // The passes are shown in the "Importing" dialog, this dialog disabled meanwhile,
+    // while the dialog answers the run's questions itself; given other decisions (a
+    // script), the run is headless.
+    BOOL AnswersItself() const;
+    std::unique_ptr<CImportPass> MakePass() override;
+    void RunPass(CImportPass& pass) override;
+    void OnPassDone() override;
+    void OnBeforeCommit() override;
+    void OnRunCompleted() override;
 
     afx_msg void OnSourceChoice();
     afx_msg void OnOptions();
     DECLARE_MESSAGE_MAP()
 
 private:
-    // The import's register fields that the run wrote, in dictionary order.
-    void CollectImportedFields(int nRegister, std::vector<EField>& fields) const;
-    // The columns of the imported fields (after a completed run).
-    void AddImportedColumns(const std::vector<BOOL>& wasEmpty);
     void EnableFileControls();
-    // Shows the run's errors and warnings, when there are any.
-    void ShowRunMessages();
 
-    ERunOutcome m_nRunOutcome;
-    int m_fieldCounts[COUNTED_REGISTERS][FIELD_ID_TABLE_SIZE];
     std::unique_ptr<CProgressWnd> m_pProgressMessage;
     std::unique_ptr<CWaitCursor> m_pWaitCursor;
     std::unique_ptr<CProgressWnd> m_pAddAllProgress;
-    CStringArray m_runMessages;
-    CImportPedigreeCheck m_pedigreeCheck;
 };

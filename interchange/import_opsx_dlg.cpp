@@ -99,7 +99,7 @@ BOOL CImportOPSXDlg::ReadNextRecord(BOOL& bError)
         } else {
             bError = TRUE;
         }
-        ShowWarning(nullptr, 0, "%s", m_strLastError.GetString());
+        GetDecisions().Warn(nullptr, m_strLastError);
         return FALSE;
     }
     if (nResult != COpsxReader::READ_RECORD)

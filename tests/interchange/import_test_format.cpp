@@ -93,35 +93,49 @@ void CTestImportDlg::CopyOptions(CImportOptions& destination, const CImportOptio
 CString CTestImportDlg::OpenSource(LPCTSTR pszFileName)
 {
     m_openedSources.push_back(pszFileName != nullptr ? pszFileName : "<clipboard>");
-    m_nPass = -1;
+    m_cursor = TestRowCursor();
     return m_strOpenError;
 }
 
 void CTestImportDlg::CloseSource(LPCTSTR) { ++m_nCloseCalls; }
 
-BOOL CTestImportDlg::SelectPass(int nPass)
+BOOL TestRowCursor::Select(const std::vector<TestPass>& passes, int n)
 {
-    if (nPass < 0 || size_t(nPass) >= m_passes.size())
+    if (n < 0 || size_t(n) >= passes.size())
         return FALSE;
-    m_nPass = nPass;
-    m_nRow = 0;
+    nPass = n;
+    nRow = 0;
     return TRUE;
 }
+
+const TestRow* TestRowCursor::Next(const std::vector<TestPass>& passes)
+{
+    const TestPass& pass = passes[size_t(nPass)];
+    return nRow < pass.rows.size() ? &pass.rows[nRow++] : nullptr;
+}
+
+BOOL CTestImportDlg::SelectPass(int nPass) { return m_cursor.Select(m_passes, nPass); }
 
 BOOL CTestImportDlg::ReadNextRecord(BOOL& bError)
 {
     bError = FALSE;
-    const TestPass& pass = m_passes[size_t(m_nPass)];
-    if (m_nRow >= pass.rows.size())
+    const TestRow* pRow = m_cursor.Next(m_passes);
+    if (pRow == nullptr)
         return FALSE;
-    const TestRow& row = pass.rows[m_nRow++];
+    const TestRow& row = *pRow;
     if (row.onRead)
         row.onRead(*this);
     if (row.bReadError) {
         bError = TRUE;
         return FALSE;
     }
-    CReg* pReg = m_pDocument->GetReg(row.nRegister >= 0 ? row.nRegister : pass.nRegister);
+    return DeliverTestRow(*this, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
+}
+
+BOOL DeliverTestRow(CImportRun& run, const TestRow& row, int nPassRegister, BOOL& bError)
+{
+    bError = FALSE;
+    CReg* pReg = run.GetDocument()->GetReg(row.nRegister >= 0 ? row.nRegister : nPassRegister);
     for (const TestCell& cell : row.cells) {
         CReg* pValueReg = cell.nTarget != field_none ? pReg->GetLinkedRegister(cell.nField) : pReg;
         const EField nValueField = cell.nTarget != field_none ? cell.nTarget : cell.nField;
@@ -131,18 +145,46 @@ BOOL CTestImportDlg::ReadNextRecord(BOOL& bError)
             continue;
         }
         // The pass's register is the one the values are for.
-        CReg* pSaved = m_pRegister;
-        m_pRegister = pReg;
+        CReg* pSaved = run.m_pRegister;
+        run.m_pRegister = pReg;
         BOOL bCancel = FALSE;
-        const BOOL bRead =
-            DecodeImportItem(cell.nField, cell.nTarget, cell.params.c_str(), *pPrototype, cell.text.c_str(), bCancel);
-        m_pRegister = pSaved;
+        const BOOL bRead = run.DecodeImportItem(cell.nField, cell.nTarget, cell.params.c_str(), *pPrototype,
+                                                cell.text.c_str(), bCancel);
+        run.m_pRegister = pSaved;
         if (!bRead || bCancel) {
             bError = TRUE;
             return FALSE;
         }
     }
     return TRUE;
+}
+
+CString CTestRowsSource::OpenSource(LPCTSTR)
+{
+    ++m_nOpenCalls;
+    m_cursor = TestRowCursor();
+    return CString();
+}
+
+void CTestRowsSource::CloseSource(LPCTSTR) { ++m_nCloseCalls; }
+
+BOOL CTestRowsSource::SelectPass(int nPass) { return m_cursor.Select(m_passes, nPass); }
+
+BOOL CTestRowsSource::ReadNextRecord(BOOL& bError)
+{
+    bError = FALSE;
+    const TestRow* pRow = m_cursor.Next(m_passes);
+    if (pRow == nullptr)
+        return FALSE;
+    const TestRow& row = *pRow;
+    ++m_nRowsRead;
+    if (dynamic_cast<CWnd*>(m_pRun->GetCurrentPass()) != nullptr)
+        ++m_nRowsReadInAWindow;
+    if (row.bReadError) {
+        bError = TRUE;
+        return FALSE;
+    }
+    return DeliverTestRow(*m_pRun, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
 }
 
 BOOL CTestImportDlg::SourceHasField(EField nLink, EField nField) { return m_sourceFields.count({nLink, nField}) > 0; }

@@ -46,6 +46,17 @@ struct TestPass {
     std::vector<TestRow> rows;
 };
 
+// Where a source of test passes reads: the pass and its next row.
+struct TestRowCursor {
+    int nPass = -1;
+    size_t nRow = 0;
+
+    // Pass n from its first row; FALSE when there is none.
+    BOOL Select(const std::vector<TestPass>& passes, int n);
+    // The next row of the current pass; null at its end.
+    const TestRow* Next(const std::vector<TestPass>& passes);
+};
+
 // Shorthands: a cell of the record itself and one of a linked record.
 inline TestCell Cell(EField nField, std::string text, std::string params = "")
 {
@@ -96,9 +107,38 @@ protected:
     void WaitForPassEnd(CImportingDlg& dlg) override;
 
 private:
-    int m_nPass = -1;
-    size_t m_nRow = 0;
+    TestRowCursor m_cursor;
     size_t m_nStep = 0;
+};
+
+// Fills the run's current import record with the row's cells, each decoded through the
+// run as the text formats do it (nPassRegister: the register of a row that names none);
+// FALSE, with bError set, when the row cannot be read or the user cancelled.
+BOOL DeliverTestRow(CImportRun& run, const TestRow& row, int nPassRegister, BOOL& bError);
+
+// The passes of rows as the source of a run without a window (rows' onRead is not run).
+class CTestRowsSource : public CImportSource {
+public:
+    explicit CTestRowsSource(std::vector<TestPass> passes) : m_passes(std::move(passes)) {}
+
+    // The run the rows are delivered to.
+    CImportRun* m_pRun = nullptr;
+
+    CString OpenSource(LPCTSTR pszFileName) override;
+    void CloseSource(LPCTSTR pszFileName) override;
+    BOOL SelectPass(int nPass) override;
+    BOOL ReadNextRecord(BOOL& bError) override;
+
+    std::vector<TestPass> m_passes;
+    // What happened: sources opened and closed, rows read, and rows read while the pass
+    // had a window.
+    int m_nOpenCalls = 0;
+    int m_nCloseCalls = 0;
+    int m_nRowsRead = 0;
+    int m_nRowsReadInAWindow = 0;
+
+private:
+    TestRowCursor m_cursor;
 };
 
 class CTestImportOptionsDlg : public CImportOptionsDlg {

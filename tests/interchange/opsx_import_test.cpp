@@ -9,6 +9,7 @@
 #include "interchange/opsx_format.h"
 #include "interchange/opsx_ids.h"
 #include "interchange/opsx_reader.h"
+#include "interchange/scripted_import_decisions.h"
 #include "storage/ent_scope.h"
 
 #include <chrono>
@@ -368,15 +369,15 @@ TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
     scope.SetAllRecords(&Animals());
     ASSERT_TRUE(exporter.Run(scope, nullptr));
 
+    // Headless: the dialog never made a window, nothing asked of a person.
     std::unique_ptr<CKnDoc> pTarget = NewDatabase();
     CImportOPSXDlg dialog(pTarget.get());
-    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    CScriptedImportDecisions decisions;
+    dialog.SetDecisions(&decisions);
     dialog.m_options.m_strFileName = path.c_str();
     dialog.m_bAutomatic = TRUE;
-    dialog.UpdateData(FALSE);
-    dialog.RunImport();
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, dialog.GetRunOutcome()) << dialog.m_strLastError.GetString();
-    dialog.DestroyWindow();
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, dialog.Run(path.c_str())) << dialog.m_strLastError.GetString();
+    EXPECT_TRUE(boxes.texts.empty());
 
     const std::vector<EField> animalFields = {a_str_name,         a_str_title,        a_str_breed,
                                               a_str_variety,      a_flag_male,        a_flag_entire,
@@ -404,22 +405,20 @@ TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
 
 // ---- contacts that arrive twice
 
-// The bytes imported through the engine (automatic mode) into the database; the run's
-// outcome.
+// The bytes imported through the engine (automatic mode, headless) into the database;
+// the run's outcome.
 CImportDlg::ERunOutcome ImportThroughEngine(CKnDoc& target, const std::string& bytes, const char* pszFileName)
 {
     const std::string path = ImportScratchPath(pszFileName);
     std::ofstream(path, std::ios::binary) << bytes;
     CImportOPSXDlg dialog(&target);
-    dialog.Create(IDD_IMPORT_OPSX, nullptr);
+    CScriptedImportDecisions decisions;
+    dialog.SetDecisions(&decisions);
     dialog.m_options.m_strFileName = path.c_str();
     dialog.m_options.m_nImportContacts = 1;
     dialog.m_bAutomatic = TRUE;
-    dialog.m_bShowSummary = FALSE;
-    dialog.UpdateData(FALSE);
-    dialog.RunImport();
-    const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
-    dialog.DestroyWindow();
+    const CImportDlg::ERunOutcome nOutcome = dialog.Run(path.c_str());
+    EXPECT_EQ(0, decisions.m_warnings.GetSize()) << decisions.m_warnings[0].GetString();
     return nOutcome;
 }
 

@@ -3,14 +3,13 @@
 #include "document/reg_doc.h"
 #include "fields/ent_config.h"
 #include "foundation/progress_report.h"
-#include "interchange/import_dlg.h"
 #include "interchange/import_key_match.h"
-#include "interchange/importing_dlg.h"
+#include "interchange/import_pass.h"
+#include "interchange/import_run.h"
 #include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
-#include "ui/message_box.h"
 
 #include <algorithm>
 
@@ -33,7 +32,7 @@ void Advance(CProgressReport* pProgress, int nItems)
 
 } // namespace
 
-BOOL CImportingDlg::ProcessQueues(CProgressReport* pProgress)
+BOOL CImportPass::ProcessQueues(CProgressReport* pProgress)
 {
     CWaitCursor wait;
     try {
@@ -48,7 +47,7 @@ BOOL CImportingDlg::ProcessQueues(CProgressReport* pProgress)
     }
 }
 
-BOOL CImportingDlg::ProcessQueueItems(CProgressReport* pProgress)
+BOOL CImportPass::ProcessQueueItems(CProgressReport* pProgress)
 {
     BOOL bAll = TRUE;
     int nDone = 0;
@@ -104,7 +103,7 @@ BOOL CImportingDlg::ProcessQueueItems(CProgressReport* pProgress)
     return bAll;
 }
 
-BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
+BOOL CImportPass::ResolveQueueItem(CImportQueueItem& item)
 {
     CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
     CReg* pTarget = pReg->GetLinkedRegister(item.m_nLinkField);
@@ -121,7 +120,7 @@ BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
         CString strError;
         CEnt* pNew = pTarget->AddNewEnt(nullptr, nullptr, &strError, GetLinkRecordKind(*pReg, item.m_nLinkField));
         if (pNew == nullptr) {
-            ShowWarning(nullptr, 0, "Unable to create record: %s", strError.GetString());
+            m_run.GetDecisions().Warn(nullptr, "Unable to create record: " + strError);
             pReg->ReleaseEditedEnt(pEnt);
             return FALSE;
         }
@@ -133,14 +132,14 @@ BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
             const CFieldVal* pValue = item.m_values.GetAt(i);
             if (pValue->IsSet() && !pTargetConfig->m_computedFields.Contains(pValue->m_nField) &&
                 pNew->SetFieldFromValue(*pValue))
-                m_pImportDlg->CountField(nTargetReg, pValue->m_nField);
+                m_run.CountField(nTargetReg, pValue->m_nField);
         }
         nTarget = DWORD(pNew->GetRecordNumber());
         pTarget->InsertEnt(pNew);
         CountAdded(nTargetReg);
     }
     const DWORD nCurrent = pEnt->GetRefField(item.m_nLinkField);
-    CImportPedigreeCheck& pedigree = m_pImportDlg->GetPedigreeCheck();
+    CImportPedigreeCheck& pedigree = m_run.GetPedigreeCheck();
     if (pTarget == pReg && nTarget == item.m_nRecord) {
         // A record never links to itself.
         pedigree.NoteOwnLink(item.m_nRegister, item.m_nRecord, item.m_nLinkField);
@@ -154,14 +153,14 @@ BOOL CImportingDlg::ResolveQueueItem(CImportQueueItem& item)
         return TRUE;
     } else
         pEnt->SetRefField(item.m_nLinkField, nTarget);
-    m_pImportDlg->CountField(item.m_nRegister, item.m_nLinkField);
+    m_run.CountField(item.m_nRegister, item.m_nLinkField);
     pReg->CommitEditedEnt(pEnt);
     if (pTarget == pReg && nTarget != item.m_nRecord)
         pedigree.NoteLinked(item.m_nRegister, item.m_nRecord);
     return TRUE;
 }
 
-void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
+void CImportPass::LinkQueueItem2ByText(CImportQueueItem2& item)
 {
     CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
     for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i) {
@@ -179,7 +178,7 @@ void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
             continue;
         if (pTarget == pReg && nFound == item.m_nRecord) {
             // A record never links to itself.
-            m_pImportDlg->GetPedigreeCheck().NoteOwnLink(item.m_nRegister, item.m_nRecord, nLink);
+            m_run.GetPedigreeCheck().NoteOwnLink(item.m_nRegister, item.m_nRecord, nLink);
             continue;
         }
         CEnt* pEnt = pReg->LoadEntForEdit(item.m_nRecord);
@@ -187,14 +186,14 @@ void CImportingDlg::LinkQueueItem2ByText(CImportQueueItem2& item)
             continue;
         pEnt->SetRefField(nLink, nFound);
         pReg->CommitEditedEnt(pEnt);
-        m_pImportDlg->CountField(item.m_nRegister, nLink);
+        m_run.CountField(item.m_nRegister, nLink);
         CountLinked(item.m_nRegister);
         if (pTarget == pReg)
-            m_pImportDlg->GetPedigreeCheck().NoteLinked(item.m_nRegister, item.m_nRecord);
+            m_run.GetPedigreeCheck().NoteLinked(item.m_nRegister, item.m_nRecord);
     }
 }
 
-BOOL CImportingDlg::ApplyQueueItem2(CImportQueueItem2& item)
+BOOL CImportPass::ApplyQueueItem2(CImportQueueItem2& item)
 {
     CReg* pReg = m_pDocument->GetReg(item.m_nRegister);
     for (INT_PTR i = 0; i < item.m_values.GetSize(); ++i) {
@@ -212,13 +211,13 @@ BOOL CImportingDlg::ApplyQueueItem2(CImportQueueItem2& item)
             pTarget->ReleaseEditedEnt(pEnt);
             continue;
         }
-        m_pImportDlg->CountField(RegisterIndex(pTarget), value.m_nField);
+        m_run.CountField(RegisterIndex(pTarget), value.m_nField);
         pTarget->CommitEditedEnt(pEnt);
     }
     return TRUE;
 }
 
-DWORD CImportingDlg::FindRecordByText(EField nField, int nRegister, const CFieldVal& value)
+DWORD CImportPass::FindRecordByText(EField nField, int nRegister, const CFieldVal& value)
 {
     if (value.IsNotSet() || nRegister < 0 || nRegister >= m_pDocument->GetRegCount())
         return NO_RECORD;
@@ -254,13 +253,13 @@ DWORD CImportingDlg::FindRecordByText(EField nField, int nRegister, const CField
     return found->second;
 }
 
-BOOL CImportingDlg::SourceHasFieldCached(EField nLink, EField nField)
+BOOL CImportPass::SourceHasFieldCached(EField nLink, EField nField)
 {
     const int nKey = int(nLink) * 88 + int(nField);
     const auto found = m_sourceFields.find(nKey);
     if (found != m_sourceFields.end())
         return found->second;
-    const BOOL bHas = m_pImportDlg->SourceHasField(nLink, nField);
+    const BOOL bHas = m_run.GetSource().SourceHasField(nLink, nField);
     m_sourceFields[nKey] = bHas;
     return bHas;
 }

@@ -1,0 +1,259 @@
+#include "interchange/import_pass.h"
+
+#include "document/reg_doc.h"
+#include "fields/ent_config.h"
+#include "foundation/number_text.h"
+#include "foundation/string_lists.h"
+#include "interchange/import_key_match.h"
+#include "interchange/import_run.h"
+#include "storage/reg.h"
+
+#include <algorithm>
+
+namespace {
+
+// The Add All loop trims the record caches every so many records, and shows the record
+// it has come to at every tenth trim: filling the lists, and looking for the existing
+// record they show, cost more than importing a record.
+constexpr int kTrimEvery = 101;
+constexpr int kShowEvery = 10 * kTrimEvery;
+// Add All waits for messages (Cancel, painting) at its first turn and then every so many
+// records: looking for them, and the painting they bring, cost more than importing a
+// record. Two thousand records take about a tenth of a second, soon enough for Cancel.
+constexpr int kPumpEvery = 2048;
+// The running count of an Add All is shown for each of its first records, then for every
+// thousandth: redrawing it costs more than importing a record, and a thousand records
+// take a few tens of milliseconds.
+constexpr int kCountEachUpTo = 100;
+constexpr int kCountEvery = 1000;
+
+bool ShowsCount(int nProcessed) { return nProcessed <= kCountEachUpTo || nProcessed % kCountEvery == 0; }
+
+int Total(const std::vector<int>& counts)
+{
+    int nTotal = 0;
+    for (int nCount : counts)
+        nTotal += nCount;
+    return nTotal;
+}
+
+} // namespace
+
+// ---- queue items
+
+CImportPass::CImportQueueItem::CImportQueueItem() : m_nRegister(-1), m_nRecord(NO_RECORD), m_nLinkField(field_none) {}
+
+CCloneableObject* CImportPass::CImportQueueItem::Clone() const
+{
+    CImportQueueItem* pCopy = new CImportQueueItem;
+    pCopy->m_nRegister = m_nRegister;
+    pCopy->m_nRecord = m_nRecord;
+    pCopy->m_nLinkField = m_nLinkField;
+    pCopy->m_values.CopyClonesFrom(m_values);
+    return pCopy;
+}
+
+CImportPass::CImportQueueItem2::CImportQueueItem2() : m_nRegister(-1), m_nRecord(NO_RECORD) {}
+
+CCloneableObject* CImportPass::CImportQueueItem2::Clone() const
+{
+    CImportQueueItem2* pCopy = new CImportQueueItem2;
+    pCopy->m_nRegister = m_nRegister;
+    pCopy->m_nRecord = m_nRecord;
+    pCopy->m_linkFields = m_linkFields;
+    pCopy->m_values.CopyClonesFrom(m_values);
+    return pCopy;
+}
+
+// ---- the pass
+
+CImportPass::CImportPass(CImportRun& run)
+    : m_pDocument(run.GetDocument()), m_nRangeStart(0), m_nRangeEnd(0), m_nRecordNumber(1), m_nAmbiguityAnswer(0),
+      m_nClashChoice(6), m_bSameForAll(FALSE), m_run(run), m_bPassActive(TRUE), m_bCompleted(FALSE), m_bFinished(FALSE),
+      m_bAddingAll(FALSE)
+{
+    m_createdTargets.resize(size_t(m_pDocument->GetRegCount()));
+    m_run.m_pPass = this;
+}
+
+CImportPass::~CImportPass()
+{
+    if (m_run.m_pPass == this)
+        m_run.m_pPass = nullptr;
+    m_queue.Clear();
+    m_queue2.DeleteAll();
+}
+
+// ---- reading
+
+BOOL CImportPass::ReadFirstRecord(BOOL& bError)
+{
+    bError = FALSE;
+    return m_run.GetSource().ReadNextRecord(bError);
+}
+
+BOOL CImportPass::ReadNextRecord(BOOL& bError)
+{
+    ++m_nRecordNumber;
+    bError = FALSE;
+    return m_run.GetSource().ReadNextRecord(bError);
+}
+
+void CImportPass::ClearCurrentRecord() { m_record.Clear(); }
+
+void CImportPass::MoveToNextRecord()
+{
+    ClearCurrentRecord();
+    BOOL bError = FALSE;
+    if (!ReadNextRecord(bError))
+        EndPass(!bError);
+}
+
+CReg* CImportPass::GetRecordRegister() const
+{
+    return m_record.m_pRegister != nullptr ? m_record.m_pRegister : m_run.m_pRegister;
+}
+
+int CImportPass::RegisterIndex(const CReg* pRegister) const
+{
+    for (int i = 0; i < m_pDocument->GetRegCount(); ++i)
+        if (m_pDocument->GetReg(i) == pRegister)
+            return i;
+    return -1;
+}
+
+DWORD CImportPass::FindExistingQuietly()
+{
+    CReg* pReg = GetRecordRegister();
+    if (pReg == nullptr || m_record.IsEmpty())
+        return NO_RECORD;
+    CImportKeyMatch match(pReg);
+    for (INT_PTR i = 0; i < m_record.GetCount(); ++i)
+        if (m_record.GetLink(i) == field_none)
+            match.AddValue(*m_record.GetValue(i));
+    return match.FindFirstRecord();
+}
+
+void CImportPass::EndPass(BOOL bCompleted)
+{
+    m_bCompleted = bCompleted;
+    m_bPassActive = FALSE;
+    m_bFinished = TRUE;
+    ClearCurrentRecord();
+    ShowCurrentRecord();
+}
+
+void CImportPass::CancelPass()
+{
+    m_bFinished = TRUE;
+    m_bAddingAll = FALSE;
+    if (m_bPassActive) {
+        m_bPassActive = FALSE;
+        m_bCompleted = FALSE;
+    }
+}
+
+// The whole run is one change period, in which an unforced trim keeps everything: forced,
+// the records the run added are packed and released, and only those whose values from the
+// start of the period the commit still needs stay unpacked.
+void CImportPass::TrimCaches() { m_pDocument->TrimRecordCaches(TRUE); }
+
+void CImportPass::RunAddAll()
+{
+    m_bAddingAll = TRUE;
+    RefreshCommands();
+    CImportDecisions& decisions = m_run.GetDecisions();
+    int nProcessed = 0;
+    int nRead = 0;
+    while (m_bAddingAll) {
+        if (!m_bPassActive || m_bFinished)
+            break;
+        const BOOL bPump = nRead % kPumpEvery == 0;
+        if (bPump)
+            PumpMessages();
+        // An automatic import shows its progress, with Cancel, of its own; once it needs
+        // the user it is manual, and the pass is theirs again.
+        if (m_run.m_bAutomatic) {
+            if (decisions.ShowAddAllProgress(nProcessed, ShowsCount(nProcessed), bPump))
+                CancelPass();
+        } else
+            decisions.CloseAddAllProgress();
+        if (!m_bAddingAll || !m_bPassActive || m_bFinished)
+            break;
+        const BOOL bInRange = !(m_nRangeStart > 0 && DWORD(m_nRecordNumber) < m_nRangeStart);
+        if (m_nRangeEnd > 0 && DWORD(m_nRecordNumber) > m_nRangeEnd) {
+            EndPass(TRUE);
+            break;
+        }
+        if (bInRange) {
+            if (!ImportCurrentRecord())
+                break;
+            ++nProcessed;
+        }
+        MoveToNextRecord();
+        if (++nRead % kTrimEvery == 0)
+            TrimCaches();
+        if (nRead % kShowEvery == 0)
+            ShowCurrentRecord();
+        if (ShowsCount(nRead))
+            UpdateCountsText();
+    }
+    TrimCaches();
+    m_bAddingAll = FALSE;
+    UpdateCountsText();
+    decisions.CloseAddAllProgress();
+    ShowCurrentRecord();
+    if (m_run.m_bShowSummary) {
+        const CString strSummary =
+            FormatCountWithNoun(0, "import record processed", "import records processed", nProcessed);
+        decisions.Inform("ImportSummaryMsg", strSummary);
+    }
+}
+
+// ---- counts
+
+void CImportPass::AddCount(std::vector<int>& counts, int nRegister)
+{
+    if (nRegister < 0)
+        return;
+    if (counts.size() <= size_t(nRegister))
+        counts.resize(size_t(nRegister) + 1, 0);
+    ++counts[size_t(nRegister)];
+    // Add All refreshes the line itself, now and then.
+    if (!m_bAddingAll)
+        UpdateCountsText();
+}
+
+void CImportPass::CountAdded(int nRegister) { AddCount(m_added, nRegister); }
+
+void CImportPass::CountUpdated(int nRegister) { AddCount(m_updated, nRegister); }
+
+void CImportPass::CountLinked(int nRegister) { AddCount(m_linked, nRegister); }
+
+int CImportPass::AddedCount() const { return Total(m_added); }
+
+int CImportPass::UpdatedCount() const { return Total(m_updated); }
+
+int CImportPass::LinkedCount() const { return Total(m_linked); }
+
+BOOL CImportPass::HasChanges() const { return AddedCount() + UpdatedCount() + LinkedCount() > 0; }
+
+CString CImportPass::GetCountsText() const
+{
+    CString strText;
+    const size_t nRegisters = std::max({m_updated.size(), m_added.size(), m_linked.size()});
+    for (size_t r = 0; r < nRegisters; ++r) {
+        const CEntConfig* pConfig =
+            int(r) < m_pDocument->GetRegCount() ? m_pDocument->GetReg(int(r))->GetConfig() : nullptr;
+        const CString strSingular = pConfig != nullptr ? pConfig->m_strSingular : CString("record");
+        const CString strPlural = pConfig != nullptr ? pConfig->m_strPlural : CString("records");
+        const std::pair<const std::vector<int>*, const char*> kinds[] = {
+            {&m_updated, " updated"}, {&m_added, " added"}, {&m_linked, " linked"}};
+        for (const auto& [pCounts, pszWord] : kinds) {
+            const int nCount = r < pCounts->size() ? (*pCounts)[r] : 0;
+            if (nCount != 0)
+                AppendWithSeparator(strText, FormatCountWithNoun(0, strSingular, strPlural, nCount) + pszWord, ", ");
+        }
+    }
+    return strText;
+}

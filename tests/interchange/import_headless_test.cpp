@@ -1,0 +1,345 @@
+// The import engine without a window: a run over a source, its questions answered by a
+// script. Nothing is shown while it runs: no pass dialog, no message box, no progress
+// window, no dialog of any kind. Each format (a text file, GEDCOM, the interchange file,
+// another database) runs so too, its dialog never made a window.
+#include "tests/interchange/import_test_support.h"
+#include "tests/support/source_folders.h"
+
+#include "document/collection_kinds.h"
+#include "document/config_object_map_mgr.h"
+#include "interchange/export_opsx_options.h"
+#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_kn_dlg.h"
+#include "interchange/import_kn_options.h"
+#include "interchange/import_opsx_dlg.h"
+#include "interchange/import_pass.h"
+#include "interchange/import_run.h"
+#include "interchange/import_text_file_dlg.h"
+#include "interchange/import_text_file_layout.h"
+#include "interchange/opsx_export.h"
+#include "interchange/scripted_import_decisions.h"
+#include "storage/ent_scope.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Counts the windows shown, and the widgets made, while it lives.
+class CWindowWatch : public QObject {
+public:
+    CWindowWatch() : m_nWidgetsBefore(QApplication::allWidgets().size()) { qApp->installEventFilter(this); }
+    ~CWindowWatch() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pObject->isWidgetType() && static_cast<QWidget*>(pObject)->isWindow())
+            ++m_nWindowsShown;
+        return false;
+    }
+    // Widgets there are now beyond those there were.
+    qsizetype NewWidgets() const { return QApplication::allWidgets().size() - m_nWidgetsBefore; }
+
+    int m_nWindowsShown = 0;
+
+private:
+    qsizetype m_nWidgetsBefore;
+};
+
+class HeadlessImport : public ImportTest {
+protected:
+    // Nothing was shown or asked of a person since the test began.
+    void ExpectNothingShown(const CBoxScript& boxes)
+    {
+        EXPECT_EQ(0, m_windows.m_nWindowsShown);
+        EXPECT_EQ(0, m_windows.NewWidgets());
+        EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+        EXPECT_EQ(0, AfxGetAnsweredModalTexts().GetSize());
+        EXPECT_EQ(0, m_modalWindows.UnansweredWindows());
+    }
+    // A run of the rows with the test's decisions.
+    CImportRun::ERunOutcome Run(CTestRowsSource& source, int nRegister, bool bAutomatic, bool bPrompt)
+    {
+        CImportOptions options;
+        options.m_bPromptToResolveAmbiguities = bPrompt;
+        CImportRun run(&Doc(), &source, &m_decisions);
+        source.m_pRun = &run;
+        run.m_pOptions = &options;
+        run.m_nRegisterIndex = nRegister;
+        run.m_bAutomatic = bAutomatic;
+        return run.Run(nullptr);
+    }
+    // A format's run with the test's decisions, as its dialog's OK would run it, but
+    // without the dialog's window.
+    CImportRun::ERunOutcome RunFormat(CImportDlg& format, const std::string& strPath)
+    {
+        format.SetDecisions(&m_decisions);
+        format.m_bAutomatic = TRUE;
+        format.SaveOptions();
+        const CImportRun::ERunOutcome nOutcome = format.Run(strPath.c_str());
+        EXPECT_EQ(nullptr, format.GetSafeHwnd());
+        EXPECT_EQ(nullptr, format.m_pImportingDlg);
+        return nOutcome;
+    }
+
+    std::string Phone(DWORD nContact) { return Contacts().GetEnt(nContact)->GetFieldText(c_strtel_phone).GetString(); }
+
+    CWindowWatch m_windows;
+    CScriptedImportDecisions m_decisions;
+};
+
+TEST_F(HeadlessImport, RowsBecomeAnimalsAndTheirParentsAreLinkedAtTheEnd)
+{
+    CBoxScript boxes;
+    CTestRowsSource source({AnimalPass(
+        {AnimalRow("Pip", "F", "Rex", "Bella"), AnimalRow("Rex", "M"), AnimalRow("Bella", "F", "Old Max")})});
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, Run(source, 1, true, false));
+    EXPECT_EQ(3, source.m_nRowsRead);
+    EXPECT_EQ(0, source.m_nRowsReadInAWindow);
+    EXPECT_EQ(1, source.m_nOpenCalls);
+    ASSERT_EQ(4, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
+    EXPECT_EQ("Bella", LinkedName(Animal("Pip"), a_refanimal_mother));
+    EXPECT_EQ("Old Max", LinkedName(Animal("Bella"), a_refanimal_father));
+    EXPECT_TRUE(Doc().IsModified());
+    // Only the columns were asked about; the summary was told.
+    EXPECT_EQ(1, m_decisions.AskedCount(CScriptedImportDecisions::QUESTION_IMPORTED_COLUMNS));
+    EXPECT_EQ(1, m_decisions.AskedCount());
+    ASSERT_EQ(1, m_decisions.m_notes.GetSize());
+    EXPECT_EQ("3 import records processed", std::string(m_decisions.m_notes[0].GetString()));
+    EXPECT_GT(m_decisions.m_nAddAllReports, 0);
+    ExpectNothingShown(boxes);
+}
+
+TEST_F(HeadlessImport, EachQuestionOfTheRecordStepGoesToTheDecisions)
+{
+    using Q = CScriptedImportDecisions;
+    TestRow owner1 = AnimalRow("Pup");
+    owner1.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Jones"));
+    TestRow owner2 = AnimalRow("Kit");
+    owner2.cells.push_back(LinkCell(a_refcontact_owner, c_str_surname, "Jones"));
+    struct Case {
+        const char* name;
+        int nRegister;
+        std::vector<TestRow> rows;
+        std::vector<std::pair<Q::EQuestion, int>> answers;
+        std::vector<std::pair<Q::EQuestion, int>> asked;
+        CImportRun::ERunOutcome nOutcome;
+        const char* pszJohnsPhone;
+        const char* pszAnnsPhone;
+        int nContacts;
+    };
+    const Case cases[] = {
+        {"a record like the import record, updated",
+         0,
+         {ContactRow(nullptr, "John", "Smith", "1")},
+         {{Q::QUESTION_AMBIGUOUS_RECORD, IDYES}, {Q::QUESTION_CLASH, IMPORT_RESOLVE_MERGE_IMPORTED}},
+         {{Q::QUESTION_AMBIGUOUS_RECORD, 1}, {Q::QUESTION_CLASH, 1}},
+         CImportRun::RUN_COMPLETED,
+         "1",
+         "",
+         3},
+        {"a record like the import record, a new one made",
+         0,
+         {ContactRow(nullptr, "John", "Smith", "1")},
+         {{Q::QUESTION_AMBIGUOUS_RECORD, IDNO}},
+         {{Q::QUESTION_AMBIGUOUS_RECORD, 1}},
+         CImportRun::RUN_COMPLETED,
+         "",
+         "",
+         4},
+        {"several records, the one chosen updated",
+         0,
+         {ContactRow(nullptr, nullptr, "Smith", "1")},
+         {{Q::QUESTION_CHOOSE_RECORD, Q::CHOOSE_INITIAL_RECORD}, {Q::QUESTION_CLASH, IMPORT_RESOLVE_MERGE_IMPORTED}},
+         {{Q::QUESTION_CHOOSE_RECORD, 1}, {Q::QUESTION_CLASH, 1}},
+         CImportRun::RUN_COMPLETED,
+         "",
+         "1",
+         3},
+        {"a clash merged",
+         0,
+         {ContactRow("Mr", "John", "Smith", "1")},
+         {{Q::QUESTION_CLASH, IMPORT_RESOLVE_MERGE_IMPORTED}},
+         {{Q::QUESTION_CLASH, 1}},
+         CImportRun::RUN_COMPLETED,
+         "1",
+         "",
+         3},
+        {"an ambiguous link kept for the next row",
+         1,
+         {owner1, owner2},
+         {{Q::QUESTION_AMBIGUOUS_LINK, IDYES}, {Q::QUESTION_SAME_WAY_AGAIN, TRUE}},
+         {{Q::QUESTION_AMBIGUOUS_LINK, 1}, {Q::QUESTION_SAME_WAY_AGAIN, 1}},
+         CImportRun::RUN_COMPLETED,
+         "",
+         "",
+         3},
+        // Nobody answers: the record stops the run, which takes everything back (the
+        // contact added before it too).
+        {"a question the script leaves unanswered",
+         0,
+         {ContactRow("Ms", "Eve", "Brown", "2"), ContactRow(nullptr, "John", "Smith", "1")},
+         {},
+         {{Q::QUESTION_AMBIGUOUS_RECORD, 1}},
+         CImportRun::RUN_STAYED_OPEN,
+         "",
+         "",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pDoc = NewDatabase();
+        const DWORD nJohn = AddContact(Doc(), "Mr", "John", "Smith");
+        const DWORD nAnn = AddContact(Doc(), "Ms", "Ann", "Smith");
+        AddContact(Doc(), "Mr", "Tom", "Jones");
+        m_decisions = CScriptedImportDecisions();
+        for (const auto& [nQuestion, nAnswer] : c.answers)
+            nQuestion == Q::QUESTION_CLASH ? m_decisions.AnswerClash(nAnswer) : m_decisions.Answer(nQuestion, nAnswer);
+        CBoxScript boxes;
+        CTestRowsSource source({TestPass{c.nRegister, c.rows}});
+        EXPECT_EQ(c.nOutcome, Run(source, c.nRegister, false, true));
+        for (const auto& [nQuestion, nAsked] : c.asked)
+            EXPECT_EQ(nAsked, m_decisions.AskedCount(nQuestion)) << nQuestion;
+        EXPECT_EQ(c.pszJohnsPhone, Phone(nJohn));
+        EXPECT_EQ(c.pszAnnsPhone, Phone(nAnn));
+        EXPECT_EQ(c.nContacts, ContactCount());
+        if (c.nRegister == 1) {
+            EXPECT_EQ("Jones", LinkedName(Animal("Pup"), a_refcontact_owner));
+            EXPECT_EQ("Jones", LinkedName(Animal("Kit"), a_refcontact_owner));
+        }
+        ExpectNothingShown(boxes);
+    }
+}
+
+TEST_F(HeadlessImport, ATextThatDoesNotDecodeIsIgnoredOrStopsTheRunAsTheDecisionsSay)
+{
+    TestRow badDate = AnimalRow("Pip");
+    badDate.cells.push_back(Cell(a_date_birth, "31st of never", "yyyymmdd"));
+    for (const int nAnswer : {int(IMPORT_DECODE_IGNORE_ALL), -1}) {
+        SCOPED_TRACE(nAnswer);
+        m_pDoc = NewDatabase();
+        m_decisions = CScriptedImportDecisions();
+        if (nAnswer >= 0)
+            m_decisions.Answer(CScriptedImportDecisions::QUESTION_DECODE_ERROR, nAnswer);
+        CBoxScript boxes;
+        CTestRowsSource source({AnimalPass({AnimalRow("Rex"), badDate, AnimalRow("Bella")})});
+        const CImportRun::ERunOutcome nOutcome = Run(source, 1, false, false);
+        EXPECT_EQ(1, m_decisions.AskedCount(CScriptedImportDecisions::QUESTION_DECODE_ERROR));
+        ASSERT_EQ(1, m_decisions.m_questions.GetSize());
+        EXPECT_GE(m_decisions.m_questions[0].Find(" field from '31st of never'."), 0);
+        if (nAnswer >= 0) {
+            EXPECT_EQ(CImportRun::RUN_COMPLETED, nOutcome);
+            EXPECT_EQ(3, AnimalCount());
+            EXPECT_EQ("", std::string(Animals().GetEnt(Animal("Pip"))->GetFieldText(a_date_birth).GetString()));
+        } else {
+            // To examine the record there must be someone to examine it.
+            EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, nOutcome);
+            EXPECT_EQ(0, AnimalCount());
+        }
+        ExpectNothingShown(boxes);
+    }
+}
+
+TEST_F(HeadlessImport, ACancelDuringTheRunTakesEverythingBack)
+{
+    CBoxScript boxes;
+    m_decisions.m_nCancelAtAddAllReport = 2;
+    CTestRowsSource source({AnimalPass({AnimalRow("Rex"), AnimalRow("Bella"), AnimalRow("Pip")})});
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, Run(source, 1, true, false));
+    EXPECT_EQ(0, AnimalCount());
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(1, source.m_nCloseCalls);
+    ExpectNothingShown(boxes);
+}
+
+// ---- each format
+
+std::string WriteScratch(const char* pszName, const std::string& bytes)
+{
+    const std::string strPath = ScratchPath(pszName);
+    std::ofstream(strPath, std::ios::binary) << bytes;
+    return strPath;
+}
+
+TEST_F(HeadlessImport, ATextFileRunsWithoutItsDialog)
+{
+    CImportTextFileLayout layout;
+    layout.m_nQuoteKind = 2;
+    for (const char* pszItem : {"+;34;0;1;1;", "+;84;0;1;1;", "+;45;34;1;1;", "+;46;34;1;1;"})
+        layout.m_items.Add(pszItem);
+    auto* pLayouts = dynamic_cast<CConfigObjectMapMgr*>(Animals().GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+    ASSERT_NE(nullptr, pLayouts);
+    pLayouts->SetObject("Pedigree CSV", layout.SaveToString(), layout.m_nObjectValue);
+    const std::string strPath = WriteScratch("headless.csv", "Name,Sex,Sire,Dam\r\nPip,F,Rex,Bella\r\nRex,M,,\r\n");
+    CBoxScript boxes;
+    CNewImportTextFileDlg format(&Doc(), 1);
+    format.m_options.m_strLayoutName = "Pedigree CSV";
+    format.m_options.m_strFileName = strPath.c_str();
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    ASSERT_EQ(3, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
+    EXPECT_EQ("Bella", LinkedName(Animal("Pip"), a_refanimal_mother));
+    ExpectNothingShown(boxes);
+}
+
+TEST_F(HeadlessImport, AGedcomFileRunsWithoutItsDialog)
+{
+    CBoxScript boxes;
+    CImportGedcomDlg format(&Doc());
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/555SAMPLE.GED";
+    format.m_options.m_strFileName = strPath.c_str();
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    EXPECT_EQ(3, AnimalCount());
+    EXPECT_EQ("Robert Eugene Williams", LinkedName(Animal("Joe Williams"), a_refanimal_father));
+    EXPECT_EQ("Mary Ann Wilson", LinkedName(Animal("Joe Williams"), a_refanimal_mother));
+    ExpectNothingShown(boxes);
+}
+
+TEST_F(HeadlessImport, AnInterchangeFileRunsWithoutItsDialog)
+{
+    CBoxScript boxes;
+    const DWORD nRex = AddAnimal(Doc(), "Rex", 1);
+    AddAnimal(Doc(), "Pip", 0, nRex, AddAnimal(Doc(), "Bella", 0));
+    const std::string strPath = ScratchPath("headless.xml");
+    CExportOPSXOptions choices;
+    choices.m_strFileName = strPath.c_str();
+    COpsxExport exporter(Doc(), choices);
+    CEntScope scope;
+    scope.SetAllRecords(&Animals());
+    ASSERT_TRUE(exporter.Run(scope, nullptr));
+
+    std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+    CImportOPSXDlg format(pTarget.get());
+    format.m_options.m_strFileName = strPath.c_str();
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath)) << format.m_strLastError.GetString();
+    EXPECT_EQ(3, pTarget->GetAnimals().GetAllocationMap().GetCount());
+    EXPECT_EQ(RecordTexts(Animals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}),
+              RecordTexts(pTarget->GetAnimals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}));
+    ExpectNothingShown(boxes);
+}
+
+TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
+{
+    CBoxScript boxes;
+    std::string strPath;
+    {
+        auto pSource = NewDatabase();
+        AddAnimal(*pSource, "Pip", 0, AddAnimal(*pSource, "Rex", 1));
+        strPath = ScratchPath("headless-source.kdb");
+        ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
+    }
+    CImportKnDlg format(&Doc());
+    format.m_options.m_strFileName = strPath.c_str();
+    format.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    ASSERT_EQ(2, AnimalCount());
+    EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
+    ExpectNothingShown(boxes);
+}
+
+} // namespace
