@@ -57,8 +57,8 @@
 #define ID_REGVIEW_CONTACT_POPUP_COLUMNS 34479
 #define ID_REGVIEW_DETECT_INCONSISTENCIES 35287
 
-// ---- the main menu's commands whose work belongs to the forms, boxes and interchange
-// layers still to come: named here until those layers take them over
+// ---- the document-form view's commands (doc_form_view_cmds.h), and the main menu's
+// commands whose work belongs to the forms, boxes and interchange layers
 #define ID_BOX_PROPERTIES 33152
 #define ID_FORM_COPY_TO_CLIPBOARD 33153
 #define ID_FORM_DESIGN_MODE 33154
@@ -72,12 +72,6 @@
 #define ID_FORM_SAVE_AS 33167
 #define ID_REGVIEW_FIND_AND_REPLACE 33223
 #define ID_REGVIEW_EXPORT 33277
-#define ID_IMPORT_DATABASE 33278
-#define ID_IMPORT_ANIMALS_TEXT_FILE 33279
-#define ID_IMPORT_CONTACTS_TEXT_FILE 33281
 #define ID_FORM_PRINTER_PAPER 34470
 #define ID_FORM_WATERMARK 34471
 #define ID_FORM_PAGE_BORDER 34472
-#define ID_IMPORT_GEDCOM 35331
-#define ID_EXPORT_OPSX 35337
-#define ID_IMPORT_OPSX 35338

@@ -449,7 +449,7 @@ LRESULT CDocFormView::OnFormWndEvent(WPARAM, LPARAM lParam)
                 if (pDesignBox != nullptr && pDesignBox->HookDoubleClick(CPoint(pEvent->m_x, pEvent->m_y)) == 0) {
                     // run as the menu runs it, so that its enabling rule holds here too
                     if (CWnd* pMain = AfxGetMainWnd())
-                        pMain->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES);
+                        pMain->SendMessage(WM_COMMAND, ID_BOX_PROPERTIES);
                     else
                         EditSelectedBox();
                 }
@@ -480,9 +480,9 @@ void CDocFormView::AddContextMenuItems(CMyMenu* pMenu)
     pMenu->AddItem(MF_STRING, ID_FORM_PRINTER_PAPER, 0, "Printer/Paper...");
     pMenu->AddItem(MF_STRING, ID_FORM_WATERMARK, 0, "Watermark...");
     pMenu->AddItem(MF_STRING, ID_FORM_PAGE_BORDER, 0, "Page Border...");
-    pMenu->AddItem(MF_STRING, ID_DOCFORMVIEW_DESIGN_MODE, 0, "Design Mode");
+    pMenu->AddItem(MF_STRING, ID_FORM_DESIGN_MODE, 0, "Design Mode");
     if (CBox* pBox = GetSelectedDesignBox()) {
-        pMenu->InsertCommandItem(0, MF_BYPOSITION | MF_STRING, ID_DOCFORMVIEW_BOX_PROPERTIES, 0, "Box Properties...");
+        pMenu->InsertCommandItem(0, MF_BYPOSITION | MF_STRING, ID_BOX_PROPERTIES, 0, "Box Properties...");
         pBox->AddContextMenuItems(pMenu, m_nStatusRecord);
     }
 }

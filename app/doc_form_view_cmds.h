@@ -12,8 +12,6 @@
 
 class CDocFormView;
 
-#define ID_DOCFORMVIEW_BOX_PROPERTIES 33152
-#define ID_DOCFORMVIEW_DESIGN_MODE 33154
 
 class CEntFormViewRequiresFormAndDisplayedEntryCmd : public CCmd<CDocFormView> {
 public:
@@ -109,20 +107,16 @@ public:
     void Execute() override;
 };
 
-#define ID_ENTFORMVIEW_PROPERTIES 33166
-#define ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES 34470
-#define ID_DOCFORMVIEW_WATERMARK_PROPERTIES 34471
-#define ID_DOCFORMVIEW_FRAME_PROPERTIES 34472
 
 #define DOCFORMVIEW_COMMAND_ENTRIES                                                                                    \
-    ON_CMD(ID_DOCFORMVIEW_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                       \
-    ON_CMD(ID_DOCFORMVIEW_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)                                 \
+    ON_CMD(ID_FORM_DESIGN_MODE, CDocFormViewDesignModeCmd, CMDKIND_CHECK)                                              \
+    ON_CMD(ID_BOX_PROPERTIES, CDocFormViewBoxPropertiesCmd, CMDKIND_PLAIN)                                             \
     ON_CMD(ID_FORM_PRINT, CDocFormViewPrintCmd, CMDKIND_PLAIN)                                                         \
     ON_CMD(ID_FORM_PRINT_DROPDOWN, CDocFormViewPrintDropDownCmd, CMDKIND_PLAIN)                                        \
     ON_CMD(ID_FORM_SAVE_AS, CDocFormViewSaveAsCmd, CMDKIND_PLAIN)                                                      \
-    ON_CMD(ID_ENTFORMVIEW_PROPERTIES, CEntFormViewPropertiesCmd, CMDKIND_PLAIN)                                        \
-    ON_CMD(ID_DOCFORMVIEW_PRINTER_PAPER_PROPERTIES, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)              \
-    ON_CMD(ID_DOCFORMVIEW_WATERMARK_PROPERTIES, CDocFormViewWatermarkPropertiesCmd, CMDKIND_PLAIN)                     \
-    ON_CMD(ID_DOCFORMVIEW_FRAME_PROPERTIES, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)                             \
+    ON_CMD(ID_FORM_PROPERTIES, CEntFormViewPropertiesCmd, CMDKIND_PLAIN)                                               \
+    ON_CMD(ID_FORM_PRINTER_PAPER, CDocFormViewPrinterPaperPropertiesCmd, CMDKIND_PLAIN)                                \
+    ON_CMD(ID_FORM_WATERMARK, CDocFormViewWatermarkPropertiesCmd, CMDKIND_PLAIN)                                       \
+    ON_CMD(ID_FORM_PAGE_BORDER, CDocFormViewFramePropertiesCmd, CMDKIND_PLAIN)                                         \
     ON_CMD(ID_FORM_EXPORT, CEntFormViewExportUserFormCmd, CMDKIND_PLAIN)                                               \
     ON_CMD(ID_FORM_PRINTER_PROPERTIES, CDocFormViewPrinterPropertiesCmd, CMDKIND_PLAIN)

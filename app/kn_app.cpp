@@ -15,7 +15,7 @@
 #include "app/start_up_tables.h"
 #include "app/tip_of_the_day_dlg.h"
 #include "document/archive_with_progress_dlg.h"
-#include "document/document_hooks.h"
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
 #include "document/reg_doc.h"
@@ -56,12 +56,19 @@ namespace {
 
 const char* const kVersionText = "4.20d";
 
-void OpenDatabaseLater(LPCTSTR pszPath)
-{
-    g_strPendingDatabaseFile = pszPath;
-    if (CWnd* pMainWnd = AfxGetMainWnd())
-        pMainWnd->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
-}
+// What the program does for the documents layer.
+class CProgramForDocuments : public CDocumentProgram {
+public:
+    void OpenDatabaseLater(LPCTSTR pszPath) override
+    {
+        g_strPendingDatabaseFile = pszPath;
+        if (CWnd* pMainWnd = AfxGetMainWnd())
+            pMainWnd->PostMessage(WM_COMMAND, ID_APP_DEFERRED_FILE_OPEN, 0);
+    }
+    void SetShutdownBlockReason(CWnd* pWnd, LPCTSTR pszReason) override { ::SetShutdownBlockReason(pWnd, pszReason); }
+    // No progress window is shown over the splash.
+    BOOL IsSplashVisible() override { return ::IsSplashVisible(); }
+};
 
 CString ProgramFilePath()
 {
@@ -188,7 +195,8 @@ BOOL CKnApp::LoadSettingsAndTables()
     InstallRecordUi();
     InstallFormsLayer();
     InstallInterchangeLayer();
-    GetDocumentHooks().pfnOpenDatabaseLater = &OpenDatabaseLater;
+    static CProgramForDocuments s_programForDocuments;
+    InstallDocumentProgram(&s_programForDocuments);
     DefineRecordTypes(g_strDefaultMissingAs);
 
     AddSettingsCallback(&PersistMessageTypeSettings);
@@ -198,10 +206,7 @@ BOOL CKnApp::LoadSettingsAndTables()
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();
     g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
-    CKnDoc::s_pfnSetShutdownBlockReason = &SetShutdownBlockReason;
     g_pfnMapHelpContext = &MapHelpContext;
-    // No progress window is shown over the splash.
-    CKnDoc::s_pfnIsSplashVisible = &IsSplashVisible;
     RegisterStartUpTables();
     return TRUE;
 }

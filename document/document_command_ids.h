@@ -26,6 +26,13 @@
 #define ID_DATABASE_LOCATE 34480
 #define ID_INDIRECT_CMD_LINE_JUMP 34485
 #define ID_CONFIGURE_TITLE_HIGHLIGHT 35336
+// The Database menu's imports and the exchange with the sibling program.
+#define ID_IMPORT_KN_DATABASE 33278
+#define ID_IMPORT_TEXT_ANIMALS 33279
+#define ID_IMPORT_TEXT_CONTACTS 33281
+#define ID_IMPORT_GEDCOM 35331
+#define ID_DATABASE_EXPORT_TO_KENNORA 35337
+#define ID_DATABASE_IMPORT_FROM_KENNORA 35338
 // The items of a drop-down menu made at run time, one per entry (the recently used
 // e-mail addresses and web sites, the places visited).
 #define ID_DROP_DOWN_ITEM_FIRST 56000

@@ -1,13 +1,43 @@
 #include "document/document_hooks.h"
 
+#include "ui/message_box.h"
+
+namespace {
+
+template <class TLayer>
+TLayer*& Installed()
+{
+    static TLayer* pLayer = nullptr;
+    return pLayer;
+}
+
+template <class TLayer>
+TLayer& InstalledOrStandIn()
+{
+    static TLayer standIn;
+    TLayer* pLayer = Installed<TLayer>();
+    return pLayer != nullptr ? *pLayer : standIn;
+}
+
+} // namespace
+
+void CDocumentOutputLayer::ShowTextReport(CWnd* /*pParent*/, LPCTSTR pszCaption, LPCTSTR /*pszTitle*/,
+                                          const CString& strText, UINT /*nHelpId*/)
+{
+    ShowInfoWithCaption(nullptr, pszCaption, "%s", LPCTSTR(strText));
+}
+
+void InstallDocumentOutputLayer(CDocumentOutputLayer* pLayer) { Installed<CDocumentOutputLayer>() = pLayer; }
+void InstallDocumentFormsLayer(CDocumentFormsLayer* pLayer) { Installed<CDocumentFormsLayer>() = pLayer; }
+CDocumentOutputLayer& GetDocumentOutputLayer() { return InstalledOrStandIn<CDocumentOutputLayer>(); }
+CDocumentFormsLayer& GetDocumentFormsLayer() { return InstalledOrStandIn<CDocumentFormsLayer>(); }
+BOOL IsDocumentOutputLayerInstalled() { return Installed<CDocumentOutputLayer>() != nullptr; }
+BOOL IsDocumentFormsLayerInstalled() { return Installed<CDocumentFormsLayer>() != nullptr; }
+
 CDocumentHooks& GetDocumentHooks()
 {
     static CDocumentHooks hooks;
     return hooks;
 }
 
-void ReloadStyleConfigs(CReg* pRegister)
-{
-    if (GetDocumentHooks().pfnReloadStyleConfigs != nullptr)
-        GetDocumentHooks().pfnReloadStyleConfigs(pRegister);
-}
+void ReloadStyleConfigs(CReg* pRegister) { GetDocumentFormsLayer().ReloadStyleConfigs(pRegister); }

@@ -1,47 +1,98 @@
-// What the layers above the document do for it. The document sits below text output,
-// forms and boxes, so it reaches them only through these functions, which each layer
-// installs at start-up; a function not installed leaves its step out.
+// What the layers above the documents layer (document, records, record_ui) do for it.
+// This layer sits below text output, forms with boxes, interchange and the program, so
+// it reaches each of them only through that layer's interface, which the layer
+// implements and installs once at start-up from its own Install function (never from a
+// static initialiser). Until then, as in the tests of the layers below it, a stand-in
+// answers: each function's stand-in is said with it. The program's interface is in
+// document_program.h; interchange's functions are still the ones of CDocumentHooks.
 #pragma once
 
 #include "platform/core/win_string.h"
+#include "platform/core/win_types.h"
 
 class CConfigObject;
+class CContactEnt;
+class CEntConfig;
 class CKnDoc;
 class CStringArray;
 class CReg;
+class CRegDocBase;
 class CRegIndex;
 class CWnd;
 
+// Text output (render).
+class CDocumentOutputLayer {
+public:
+    virtual ~CDocumentOutputLayer() = default;
+    // A new title-highlight style with a database's defaults (no attributes, pure red);
+    // the document keeps one, which the file does not store. Stand-in: none.
+    virtual CConfigObject* CreateTitleHighLight() { return nullptr; }
+    // The brace codes of a title-highlight style. Stand-in: no codes.
+    virtual CString TitleHighLightStyleText(const CConfigObject& /*highlight*/) { return CString(); }
+    // The colour of a titled animal's name in the database's record lists, 0xFF000000
+    // for the list's own. Stand-in: the list's own.
+    virtual COLORREF TitleColour(CRegDocBase* /*pDoc*/) { return 0xFF000000; }
+    // Shows a text (lines ending in CRLF) in the text display and print window with its
+    // caption, title and help context. Stand-in: a message box with the caption.
+    virtual void ShowTextReport(CWnd* pParent, LPCTSTR pszCaption, LPCTSTR pszTitle, const CString& strText,
+                                UINT nHelpId);
+    // The same window for a list offered after a question (the caption is its title
+    // too). Stand-in: nothing.
+    virtual void ShowPlainText(const CString& /*strCaption*/, const CString& /*strText*/, UINT /*nHelpId*/) {}
+};
+
+// Forms with boxes.
+class CDocumentFormsLayer {
+public:
+    virtual ~CDocumentFormsLayer() = default;
+    // The text of the special field codes Date, PrintDate, Time, CurrencySymbol, Logo,
+    // LogoText and LogoPath, with the field code's parameters and the output mode.
+    // Stand-in: empty.
+    virtual CString ExpandSpecialFieldCode(LPCTSTR /*pszName*/, const CStringArray& /*params*/, int /*nMode*/)
+    {
+        return CString();
+    }
+    // After a database was read or written and after the user renamed a register's user
+    // fields, the box style configurations that list the animal register's field names
+    // take them again. Stand-in: nothing.
+    virtual void ReloadStyleConfigs(CReg* /*pRegister*/) {}
+    // The record types' built-in form templates and forms, added as the types are
+    // defined. Stand-in: none.
+    virtual void AddAnimalBuiltInForms(CEntConfig& /*config*/) {}
+    virtual void AddContactBuiltInForms(CEntConfig& /*config*/) {}
+    // A contact's associated-animals field code: the list for the key; FALSE when the
+    // key is none of them. Stand-in: none is.
+    virtual BOOL AssociatedAnimalsText(const CContactEnt& /*contact*/, LPCTSTR /*pszKey*/, CString& /*strText*/)
+    {
+        return FALSE;
+    }
+    // The title of an associated-animals list for a name field code and style.
+    // Stand-in: none.
+    virtual CString AssociatedAnimalsTitle(LPCTSTR /*pszNameFieldCode*/, int /*nStyle*/) { return CString(); }
+};
+
+// Installs the layer's implementation (not owned; it lives as long as the program), or
+// the stand-in again for null.
+void InstallDocumentOutputLayer(CDocumentOutputLayer* pLayer);
+void InstallDocumentFormsLayer(CDocumentFormsLayer* pLayer);
+// The layer installed, else the stand-in.
+CDocumentOutputLayer& GetDocumentOutputLayer();
+CDocumentFormsLayer& GetDocumentFormsLayer();
+// Whether the layer has installed its own.
+BOOL IsDocumentOutputLayerInstalled();
+BOOL IsDocumentFormsLayerInstalled();
+
+// The interchange layer's functions, which it installs at start-up: "To Kennora", the
+// export of the animals of the index (the current record among them) to the
+// interchange file, and "From Kennora", its import. Their commands are greyed while
+// these are not installed.
 struct CDocumentHooks {
-    // Text output: a new title-highlight style with a database's defaults (no
-    // attributes, pure red); the document keeps one, which the file does not store.
-    CConfigObject* (*pfnCreateTitleHighLight)() = nullptr;
-    // Text output: the brace codes of a title-highlight style.
-    CString (*pfnTitleHighLightStyleText)(const CConfigObject& highlight) = nullptr;
-    // Forms: the text of the special field codes Date, PrintDate, Time, CurrencySymbol,
-    // Logo, LogoText and LogoPath, with the field code's parameters and the output mode.
-    CString (*pfnExpandSpecialFieldCode)(LPCTSTR pszName, const CStringArray& params, int nMode) = nullptr;
-    // Boxes: after a database was read or written and after the user renamed a
-    // register's user fields, the box style configurations that list the animal
-    // register's field names take them again (ReloadStyleConfigs below).
-    void (*pfnReloadStyleConfigs)(CReg* pRegister) = nullptr;
-    // Text output: shows a text (lines ending in CRLF) in the text display and print
-    // window with its caption, title and help context. Without it the text is shown in
-    // a message box.
-    void (*pfnShowTextReport)(CWnd* pParent, LPCTSTR pszCaption, LPCTSTR pszTitle, const CString& strText,
-                              UINT nHelpId) = nullptr;
-    // The program: opens a database as a normal open once the command that chose it
-    // has ended (the database locator's choice).
-    void (*pfnOpenDatabaseLater)(LPCTSTR pszPath) = nullptr;
-    // Interchange: "To Kennora", the export of the animals of the index (the current
-    // record among them) to the interchange file, and "From Kennora", its import. Their
-    // commands are greyed while these are not installed.
     void (*pfnExportToKennora)(CKnDoc* pDoc, CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord) = nullptr;
     void (*pfnImportFromKennora)(CKnDoc* pDoc, CWnd* pParent) = nullptr;
 };
 
 CDocumentHooks& GetDocumentHooks();
 
-// The boxes' style configurations take the register's field names again
-// (nothing when the hook is not installed or the register is not the animals').
+// The boxes' style configurations take the register's field names again (nothing when
+// the register is not the animals').
 void ReloadStyleConfigs(CReg* pRegister);

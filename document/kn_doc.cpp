@@ -97,11 +97,7 @@ void InitRegister(CKnDoc& doc, CReg& reg, const CEntConfig& config)
     reg.Init(&config, pClass, pPrototype, nPosition);
 }
 
-CConfigObject* NewTitleHighLight()
-{
-    const CDocumentHooks& hooks = GetDocumentHooks();
-    return hooks.pfnCreateTitleHighLight != nullptr ? hooks.pfnCreateTitleHighLight() : nullptr;
-}
+CConfigObject* NewTitleHighLight() { return GetDocumentOutputLayer().CreateTitleHighLight(); }
 
 } // namespace
 
@@ -157,7 +153,7 @@ void CKnDoc::Serialize(CArchive& ar)
     if (ar.IsStoring())
         StoreHeader(ar);
     else
-        ReadHeader(ar);
+        CRegDoc::Serialize(ar);
 }
 
 void CKnDoc::StoreHeader(CArchive& ar)
@@ -194,24 +190,14 @@ void CKnDoc::ReadTitleHighLight()
         m_pTitleHighLight->LoadFromString(strText);
 }
 
-void CKnDoc::ReadHeader(CArchive& ar)
+void CKnDoc::ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings)
 {
-    if (!m_bClearedForReading)
-        DeleteContents();
-    // A read that fails leaves the database empty.
-    ScopeExit emptyOnFailure([this] {
-        m_bClearedForReading = FALSE;
-        DeleteContents();
-    });
     WORD nVersion = 0;
     DWORD nBuild = 0;
     ReadHeaderBeforeRegisters(ar, nVersion, nBuild);
-    // The header's reading touched nothing of the registers document: it is still empty.
-    m_bClearedForReading = TRUE;
-    CRegDoc::Serialize(ar);
+    ReadRegDocBlock(ar, findings);
     ReadTitleHighLight();
-    emptyOnFailure.Dismiss();
-    ApplyAfterLoadRules(nVersion, nBuild);
+    ApplyAfterLoadRules(nVersion, nBuild, findings);
 }
 
 void CKnDoc::ReadHeaderBeforeRegisters(CArchive& ar, WORD& nVersion, DWORD& nBuild)
@@ -261,28 +247,18 @@ void CKnDoc::LoadDatabase(CArchive& ar)
     CRegDoc::Load(ar);
 }
 
-void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
+void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild, CDatabaseReadFindings& findings)
 {
     if (nVersion == 0) {
-        ShowInfo(nullptr, 0, "%s",
-                 "This is a database written by an old version of Stirpex, for which indexes will need to be "
-                 "rebuilt.\n\nThis may take many minutes.");
+        findings.bFirstHeaderVersion = TRUE;
         RequestIndexRebuild();
         m_bOldBuild = TRUE;
         m_strOldVersion = "1.0";
         RequestAutomaticCheck();
     } else {
         if (nBuild < BUILD_NUMBER) {
-            if ((GetFlags() & FLAG_NO_OLD_BUILD_INFO) == 0)
-                ShowInfo(nullptr, 0, "%s",
-                         "This is a database written by an old version of Stirpex.\n\nIt could take longer than "
-                         "normal to open this database as indexes may need to be rebuilt. If the database is large "
-                         "this could take many minutes - depending on the speed of your computer.");
-            if (CWnd* pMainWnd = AfxGetMainWnd()) {
-                UpdateAllViews(nullptr);
-                pMainWnd->UpdateWindow();
-                SetRebuildNeeded();
-            }
+            findings.bOldBuild = TRUE;
+            findings.bOldBuildNotice = (GetFlags() & FLAG_NO_OLD_BUILD_INFO) == 0;
             m_bOldBuild = TRUE;
             m_strOldVersion = FormatBuildVersion(nBuild);
         }
@@ -292,6 +268,29 @@ void CKnDoc::ApplyAfterLoadRules(WORD nVersion, DWORD nBuild)
     ReloadStyleConfigs(&m_animals);
 }
 
+BOOL CKnDoc::AnswerReadFindings(const CDatabaseReadFindings& findings)
+{
+    if (!CRegDoc::AnswerReadFindings(findings))
+        return FALSE;
+    if (findings.bFirstHeaderVersion) {
+        ShowInfo(nullptr, 0, "%s",
+                 "This is a database written by an old version of Stirpex, for which indexes will need to be "
+                 "rebuilt.\n\nThis may take many minutes.");
+    } else if (findings.bOldBuild) {
+        if (findings.bOldBuildNotice)
+            ShowInfo(nullptr, 0, "%s",
+                     "This is a database written by an old version of Stirpex.\n\nIt could take longer than "
+                     "normal to open this database as indexes may need to be rebuilt. If the database is large "
+                     "this could take many minutes - depending on the speed of your computer.");
+        if (CWnd* pMainWnd = AfxGetMainWnd()) {
+            UpdateAllViews(nullptr);
+            pMainWnd->UpdateWindow();
+            SetRebuildNeeded();
+        }
+    }
+    return TRUE;
+}
+
 // ---- reports
 
 CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ Pedigrees File"); }
@@ -299,10 +298,9 @@ CString CKnDoc::GetFileErrorCaption() const { return ExpandTermsText("~Animal~ P
 CString CKnDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const
 {
     if (pszName != nullptr && CString(pszName) == "TitleHighlightStyle") {
-        const CDocumentHooks& hooks = GetDocumentHooks();
-        if (m_pTitleHighLight == nullptr || hooks.pfnTitleHighLightStyleText == nullptr)
+        if (m_pTitleHighLight == nullptr)
             return CString();
-        return hooks.pfnTitleHighLightStyleText(*m_pTitleHighLight);
+        return GetDocumentOutputLayer().TitleHighLightStyleText(*m_pTitleHighLight);
     }
     return CRegDoc::GetSpecialFieldText(pszName, params, nMode);
 }

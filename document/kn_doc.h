@@ -161,10 +161,6 @@ public:
     static int s_nAutoSaveMinutes;
     // "BackupCount": previous versions kept beside the file (default 2, at most 9).
     static int s_nBackupCount;
-    // Registers the reason Windows is given for not ending the session.
-    static void (*s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason);
-    // The splash window shows (no progress window is shown over it).
-    static BOOL (*s_pfnIsSplashVisible)();
 
     // ---- autosave state
     BOOL m_bAutosavedFile;
@@ -190,6 +186,7 @@ public:
     CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const override;
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
+    BOOL AnswerReadFindings(const CDatabaseReadFindings& findings) override;
     // The load-only reading of a whole database (the database locator's check):
     // the document header with every check of the normal reading, then the
     // register-document block through its load-only reader. Errors throw as
@@ -202,10 +199,12 @@ protected:
     // Tells of the damaged records met since the last time, then shows them as damaged.
     afx_msg void OnShowDamagedRecordsCmd();
     DECLARE_MESSAGE_MAP()
+    // The document header, the register-document block and the rules for files of older
+    // builds.
+    void ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) override;
 
 private:
     void StoreHeader(CArchive& ar);
-    void ReadHeader(CArchive& ar);
     // Reads and checks the header's magic, version, application and build (the
     // CPromptException of the first that does not fit this build).
     static void ReadHeaderStart(CArchive& ar, WORD& nVersion, DWORD& nBuild);
@@ -215,7 +214,7 @@ private:
     void StoreTitleHighLight();
     void ReadTitleHighLight();
     void RemindOfBackup();
-    void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild);
+    void ApplyAfterLoadRules(WORD nVersion, DWORD nBuild, CDatabaseReadFindings& findings);
     void DeleteKnDocContents();
 
     CReg m_contacts;

@@ -1,6 +1,7 @@
 // The program document's file life: new, open, save with numbered previous versions,
 // autosave, the backup reminder, the close question and the end of a Windows session.
 #include "document/archive_with_progress_dlg.h"
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_cmds.h"
 #include "document/kn_doc_settings.h"
@@ -26,8 +27,6 @@
 
 int CKnDoc::s_nAutoSaveMinutes = 5;
 int CKnDoc::s_nBackupCount = 2;
-void (*CKnDoc::s_pfnSetShutdownBlockReason)(CWnd* pWnd, LPCTSTR pszReason) = nullptr;
-BOOL (*CKnDoc::s_pfnIsSplashVisible)() = nullptr;
 
 namespace {
 
@@ -119,21 +118,15 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
         }
     }
     SaveDocSettings();
-    // The database left goes once, before the file is read, and the views let go of it
-    // at once: a window repainted while the file is read shows an empty database.
-    if (!bImportSource) {
-        DeleteContents();
-        UpdateAllViews(nullptr);
-        m_bClearedForReading = TRUE;
-    }
     std::unique_ptr<CProgressWnd> pProgress;
-    if (!bImportSource && (s_pfnIsSplashVisible == nullptr || !s_pfnIsSplashVisible())) {
+    if (!bImportSource && !GetDocumentProgram().IsSplashVisible()) {
         CString strMessage;
         strMessage.Format("Opening %s...", LPCTSTR(AfxFileNameOfPath(lpszPathName)));
         pProgress = ShowFileProgress(IDI_PROGRESS_LOAD, strMessage);
     }
-    const BOOL bLoaded = CRegDoc::OnOpenDocument(lpszPathName);
+    const CDatabaseReadResult read = ReadDatabaseFile(lpszPathName);
     pProgress.reset();
+    const BOOL bLoaded = FinishOpen(read);
     // The mark moves to the file opened; a file that could not be read is open nowhere.
     if (!bImportSource) {
         if (bLoaded)
@@ -149,11 +142,9 @@ BOOL CKnDoc::OnOpenDocument(LPCTSTR lpszPathName)
             ShowAutoSaveAdvice(FALSE);
         LoadDocSettings(lpszPathName);
     }
+    // What failed has left the database empty and set up as a new one.
     if (!bLoaded) {
-        DeleteContents();
         if (!bImportSource) {
-            NotifyLoaded();
-            InitRegistersByEntityType();
             ResetDocSettings();
             // Whatever refused the file, what is open now is a new, untitled database: a
             // save must never write it over the file that was open before.
@@ -413,8 +404,7 @@ BOOL CKnDoc::QueryEndSession(CWnd* pWnd)
 {
     if (!IsModified() && !g_bSettingsChanged)
         return TRUE;
-    if (s_pfnSetShutdownBlockReason != nullptr)
-        s_pfnSetShutdownBlockReason(pWnd, "The database and/or settings need to be saved.");
+    GetDocumentProgram().SetShutdownBlockReason(pWnd, "The database and/or settings need to be saved.");
     m_bShutdownReasonSet = 1;
     return FALSE;
 }

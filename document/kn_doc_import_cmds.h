@@ -4,14 +4,10 @@
 // start-up, and the commands stay greyed until it has.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
-
-#define ID_IMPORT_KN_DATABASE 33278
-#define ID_IMPORT_TEXT_ANIMALS 33279
-#define ID_IMPORT_TEXT_CONTACTS 33281
-#define ID_IMPORT_GEDCOM 35331
 
 // What an import command asks for.
 enum EKnDocImport : int {

@@ -4,12 +4,10 @@
 // hooks and are greyed while it has not installed them.
 #pragma once
 
+#include "document/document_command_ids.h"
 #include "ui/cmd_base.h"
 
 class CKnDoc;
-
-#define ID_DATABASE_EXPORT_TO_KENNORA 35337
-#define ID_DATABASE_IMPORT_FROM_KENNORA 35338
 
 // Enabled when the animals' record view has a current record.
 class CKnDocExportOPSXCmd : public CCmd<CKnDoc> {

@@ -1,6 +1,6 @@
 #include "document/kn_doc_locate_database_cmd.h"
 
-#include "document/document_hooks.h"
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/locate_database_dlg.h"
 #include "platform/gui/win_app.h"
@@ -15,6 +15,5 @@ void CKnDocLocateDatabase::Execute()
         return;
     // Opened once this command has ended: the open replaces the document
     // that runs it.
-    if (GetDocumentHooks().pfnOpenDatabaseLater != nullptr)
-        GetDocumentHooks().pfnOpenDatabaseLater(dialog.m_strSelectedPath);
+    GetDocumentProgram().OpenDatabaseLater(dialog.m_strSelectedPath);
 }

@@ -1,6 +1,7 @@
 // The database written as a saved session when the desktop session ends with
 // unsaved changes (document/saved_sessions.h has the files and their offer at
 // the next start).
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "document/saved_sessions.h"
 #include "foundation/file_kinds.h"
@@ -76,8 +77,7 @@ CString CKnDoc::SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* 
                 EndTransaction(FALSE);
             // The desktop is told why it waits; a reason the refusal gave stays.
             if (m_bShutdownReasonSet == 0) {
-                if (s_pfnSetShutdownBlockReason != nullptr)
-                    s_pfnSetShutdownBlockReason(pMainWnd, "The database is being saved.");
+                GetDocumentProgram().SetShutdownBlockReason(pMainWnd, "The database is being saved.");
                 m_bShutdownReasonSet = 1;
             }
             const CString path = MakeSavedSessionPath(pszDataFolder, NowStamp(), ExpandTermsText("~ext~"));
@@ -100,8 +100,7 @@ CString CKnDoc::SaveSessionAtShutdown(CWnd* pMainWnd, BOOL bEnding, const char* 
     // The reason the session was refused for is over, whatever the outcome
     // (nullptr removes it).
     if (m_bShutdownReasonSet != 0) {
-        if (s_pfnSetShutdownBlockReason != nullptr)
-            s_pfnSetShutdownBlockReason(pMainWnd, nullptr);
+        GetDocumentProgram().SetShutdownBlockReason(pMainWnd, nullptr);
         m_bShutdownReasonSet = 0;
     }
     // The program ends with the session: the file is open here no more.

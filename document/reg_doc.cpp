@@ -3,6 +3,7 @@
 #include "document/collection_kinds.h"
 #include "document/document_errors.h"
 #include "document/document_hooks.h"
+#include "document/document_program.h"
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "foundation/term_expansion.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CRegDoc, CDocument)
 
@@ -221,11 +221,47 @@ void CRegDoc::Serialize(CArchive& ar)
         NoteFileDone(ar);
         return;
     }
-    ReadBlock(ar, FALSE);
+    DeleteRegDocContents();
+    CDatabaseReadFindings findings;
+    {
+        // A database that fails to load is left empty.
+        ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
+        ReadDatabase(ar, findings);
+        emptyOnFailure.Dismiss();
+    }
+    AnswerReadFindings(findings);
+}
+
+void CRegDoc::ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings) { ReadRegDocBlock(ar, findings); }
+
+void CRegDoc::ReadRegDocBlock(CArchive& ar, CDatabaseReadFindings& findings)
+{
+    ReadBlock(ar, FALSE, &findings);
     NoteFileDone(ar);
 }
 
-void CRegDoc::Load(CArchive& ar) { ReadBlock(ar, TRUE); }
+void CRegDoc::Load(CArchive& ar)
+{
+    DeleteRegDocContents();
+    ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
+    ReadBlock(ar, TRUE, nullptr);
+    emptyOnFailure.Dismiss();
+}
+
+BOOL CRegDoc::AnswerReadFindings(const CDatabaseReadFindings& findings)
+{
+    if (!findings.bOldRegisterBlock)
+        return TRUE;
+    if (AskYesNoDefaultNo(nullptr, 0,
+                          "%s was written by an old version of the software, for which indexes will need to be "
+                          "rebuilt.\n\nThis may take many minutes.\n\nDo you want to continue?",
+                          LPCTSTR(findings.strFileName)))
+        return TRUE;
+    GetDocumentProgram().EndProgramAtOnce(0);
+    // Still here (a test's program): what was read goes, as after a refused file.
+    DeleteContents();
+    return FALSE;
+}
 
 void CRegDoc::StoreBlock(CArchive& ar)
 {
@@ -245,15 +281,10 @@ void CRegDoc::StoreBlock(CArchive& ar)
     SerializeStringMap(m_namedValues, ar);
 }
 
-void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
+void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFindings)
 {
-    if (!m_bClearedForReading)
-        DeleteRegDocContents();
-    m_bClearedForReading = FALSE;
     m_nVerifyRegister = -1;
     WORD nVersion = 0;
-    // A database that fails to load is left empty.
-    ScopeExit emptyOnFailure([this] { DeleteRegDocContents(); });
     WORD nMagic = 0;
     ar >> nMagic;
     if (nMagic != BLOCK_MAGIC)
@@ -268,22 +299,19 @@ void CRegDoc::ReadBlock(CArchive& ar, BOOL bLoadOnly)
         else
             pReg->Serialize(ar);
     }
-    if (!bLoadOnly) {
-        if (nVersion >= 3)
-            ar >> m_dwFlags;
-        if (nVersion >= 4)
-            SerializeStringMap(m_namedValues, ar);
-    }
-    emptyOnFailure.Dismiss();
     if (bLoadOnly)
         return;
+    if (nVersion >= 3)
+        ar >> m_dwFlags;
+    if (nVersion >= 4)
+        SerializeStringMap(m_namedValues, ar);
     if (nVersion < 2) {
-        const CString strFile = ar.GetArchiveName();
-        if (!AskYesNoDefaultNo(nullptr, 0,
-                               "%s was written by an old version of the software, for which indexes will need to be "
-                               "rebuilt.\n\nThis may take many minutes.\n\nDo you want to continue?",
-                               LPCTSTR(strFile)))
-            _exit(0);
+        // The user is asked once the read is over; declining ends the program, so the
+        // rebuild can be asked for now.
+        if (pFindings != nullptr) {
+            pFindings->bOldRegisterBlock = TRUE;
+            pFindings->strFileName = ar.GetArchiveName();
+        }
         RequestIndexRebuild();
     }
     OnAfterChange();
@@ -331,9 +359,7 @@ CString CRegDoc::GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params
 {
     if (pszName == nullptr || *pszName == '\0')
         return CString();
-    const CDocumentHooks& hooks = GetDocumentHooks();
-    return hooks.pfnExpandSpecialFieldCode != nullptr ? hooks.pfnExpandSpecialFieldCode(pszName, params, nMode)
-                                                      : CString();
+    return GetDocumentFormsLayer().ExpandSpecialFieldCode(pszName, params, nMode);
 }
 
 void CRegDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)

@@ -40,6 +40,40 @@ class CProgressWnd;
 class CReg;
 class CRegDocConfigObjectMapMgr;
 
+// What reading a database file found that the user is told of or asked about. The
+// readers only note it; the questions come once the read has returned and the file is
+// closed (CRegDoc::AnswerReadFindings).
+struct CDatabaseReadFindings {
+    // The register-document block is older than version 2: its indexes are rebuilt if
+    // the user agrees, and No ends the program.
+    BOOL bOldRegisterBlock = FALSE;
+    // The file's name, for that question.
+    CString strFileName;
+    // The header is of the first version: the user is told that the indexes are rebuilt.
+    BOOL bFirstHeaderVersion = FALSE;
+    // Written by an older build: the user is told that opening may take long, unless the
+    // file asks to keep quiet about it (bOldBuildNotice), and the views are brought up to
+    // date first.
+    BOOL bOldBuild = FALSE;
+    BOOL bOldBuildNotice = FALSE;
+};
+
+// How reading a database file ended.
+enum EDatabaseRead : int {
+    DATABASE_READ = 0,
+    // The file is empty: an empty database with nothing to save yet.
+    DATABASE_READ_EMPTY_FILE,
+    // The file could not be opened, or its contents were refused; the user was told and
+    // the database is empty.
+    DATABASE_NOT_READ,
+};
+
+struct CDatabaseReadResult {
+    EDatabaseRead nStatus = DATABASE_NOT_READ;
+    CDatabaseReadFindings findings;
+    BOOL IsRead() const { return nStatus != DATABASE_NOT_READ; }
+};
+
 // Texts of the file's sharing with other copies (reg_doc_file.rc).
 #define IDS_DATABASE_IN_USE 2020
 #define IDS_DATABASE_CHANGED_ON_DISK 2021
@@ -175,9 +209,22 @@ public:
     // ---- the file's life (reg_doc_file.cpp)
     // An empty database: contents reset, then set up as after an open.
     BOOL OnNewDocument() override;
-    // Reads the file (shared for reading); FALSE after the failure was reported, the
-    // database then empty. A file that needs its indexes rebuilt counts as modified.
+    // Reads the file (shared for reading), then asks what the read found; FALSE after the
+    // failure was reported, the database then empty. A file that needs its indexes
+    // rebuilt counts as modified.
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
+    // The read alone: the document is cleared once (the views told), the file read into
+    // it and closed. Nothing is asked: what needs the user comes back as findings. A
+    // failure is reported and leaves the database empty.
+    CDatabaseReadResult ReadDatabaseFile(LPCTSTR lpszPathName);
+    // Asks and tells what the read found, in the file's order (the old register-document
+    // block first). FALSE when the user chose to end the program rather than go on; the
+    // program then ends (GetDocumentProgram), and where it does not (a test) the database
+    // read is emptied.
+    virtual BOOL AnswerReadFindings(const CDatabaseReadFindings& findings);
+    // After the read: asks what it found, then sets the database up as opened (or as an
+    // empty one when the read failed or the user declined). TRUE when it is open.
+    BOOL FinishOpen(const CDatabaseReadResult& read);
     // Saves the current path, or asks for one when the database is untitled, its file
     // is read-only or it was opened read-only.
     BOOL DoFileSave() override;
@@ -291,7 +338,7 @@ public:
     // Text of a document-level field code of forms ("$" and the name in a field code),
     // formatted with the code's parameters for the output mode (1 export); an empty name
     // gives an empty text. Names other than the document's own go to the forms' special
-    // field codes (CDocumentHooks::pfnExpandSpecialFieldCode).
+    // field codes (CDocumentFormsLayer::ExpandSpecialFieldCode).
     virtual CString GetSpecialFieldText(LPCTSTR pszName, const CStringArray& params, int nMode) const;
     // The same without parameters, for display.
     CString GetSpecialFieldText(LPCTSTR pszName, const CEnt* /*pRecord*/) const
@@ -305,6 +352,7 @@ public:
     }
 
     // ---- CDocument
+    // Loading clears the document, reads the file and then asks what the read found.
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;
     void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
@@ -337,10 +385,12 @@ protected:
     // A register-document block of version 0 holds this many collections, without a
     // count.
     int m_nImpliedCollectionCount;
-    // Set by an open that has just cleared the whole document for the file it reads: the
-    // readers of the file then start from it as it is instead of clearing it again.
-    // Taken back by the first read of the register-document block.
-    BOOL m_bClearedForReading = FALSE;
+    // Reads the whole file into the document as it is (cleared by the caller), noting
+    // what needs the user in the findings; throws on a refused file. Base: the
+    // register-document block.
+    virtual void ReadDatabase(CArchive& ar, CDatabaseReadFindings& findings);
+    // The register-document block, read into the document as it is.
+    void ReadRegDocBlock(CArchive& ar, CDatabaseReadFindings& findings);
     // The mark that this copy has its file open, taken over from the open or save that
     // made it.
     CDatabaseLock m_databaseLock;
@@ -348,7 +398,7 @@ protected:
 private:
     void DeleteRegDocContents();
     void StoreBlock(CArchive& ar);
-    void ReadBlock(CArchive& ar, BOOL bLoadOnly);
+    void ReadBlock(CArchive& ar, BOOL bLoadOnly, CDatabaseReadFindings* pFindings);
     void ReadCollections(CArchive& ar, WORD nVersion);
     void NoteFileDone(CArchive& ar);
 

@@ -42,56 +42,55 @@ BOOL CRegDoc::OnNewDocument()
     return TRUE;
 }
 
-BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
+CDatabaseReadResult CRegDoc::ReadDatabaseFile(LPCTSTR lpszPathName)
 {
-    // An open that has cleared the document already (the program's document does) reads
-    // the file into it as it is: one clear, and the views told once.
-    const BOOL bCleared = m_bClearedForReading;
-    ScopeExit notCleared([this] { m_bClearedForReading = FALSE; });
-    if (!bCleared) {
-        DeleteContents();
-        UpdateAllViews(nullptr);
-    }
-    BOOL bLoaded = FALSE;
-    BOOL bEmptyFile = FALSE;
+    // The database left goes once, before the file is read, and the views let go of it
+    // at once: a window repainted while the file is read shows an empty database.
+    DeleteContents();
+    UpdateAllViews(nullptr);
+    CDatabaseReadResult result;
     CFile file;
     CFileException openError;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &openError)) {
         ReportSaveLoadException(lpszPathName, &openError, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-    } else {
-        SetModifiedFlag(TRUE);
-        m_bClearedForReading = TRUE;
-        try {
-            CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
-            ar.m_pDocument = this;
-            bEmptyFile = file.GetLength() == 0;
-            if (!bEmptyFile)
-                Serialize(ar);
-            ar.Close();
-            // The file just read, for the saves to come (an import's source is never saved).
-            if (!IsImportSourceMode()) {
-                m_fileIdentity.ReadFrom(file);
-                m_strFileIdentityPath = lpszPathName;
-                m_bToldFileChanged = FALSE;
-            }
-            file.Close();
-            SetModifiedFlag(FALSE);
-            bLoaded = TRUE;
-        } catch (CException* pException) {
-            AfxCatchGuard caught(pException);
-            file.Abort();
-            m_bClearedForReading = FALSE;
-            DeleteContents();
-            ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        }
-        m_bClearedForReading = FALSE;
+        return result;
     }
+    SetModifiedFlag(TRUE);
+    try {
+        CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        ar.m_pDocument = this;
+        const BOOL bEmptyFile = file.GetLength() == 0;
+        if (!bEmptyFile)
+            ReadDatabase(ar, result.findings);
+        ar.Close();
+        // The file just read, for the saves to come (an import's source is never saved).
+        if (!IsImportSourceMode()) {
+            m_fileIdentity.ReadFrom(file);
+            m_strFileIdentityPath = lpszPathName;
+            m_bToldFileChanged = FALSE;
+        }
+        file.Close();
+        SetModifiedFlag(FALSE);
+        result.nStatus = bEmptyFile ? DATABASE_READ_EMPTY_FILE : DATABASE_READ;
+    } catch (CException* pException) {
+        AfxCatchGuard caught(pException);
+        file.Abort();
+        // A database that fails to load is left empty.
+        DeleteContents();
+        result = CDatabaseReadResult();
+        ReportSaveLoadException(lpszPathName, pException, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+    }
+    return result;
+}
+
+BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName) { return FinishOpen(ReadDatabaseFile(lpszPathName)); }
+
+BOOL CRegDoc::FinishOpen(const CDatabaseReadResult& read)
+{
+    // The read is over and the file closed: now the user is asked what it found.
+    const BOOL bLoaded = read.IsRead() && AnswerReadFindings(read.findings);
     if (!bLoaded && !IsImportSourceMode())
         ForgetFileIdentity();
-    if (!bLoaded && !bCleared) {
-        DeleteContents();
-        UpdateAllViews(nullptr);
-    }
     m_history.ResetHistory();
     if (!IsImportSourceMode()) {
         if (bLoaded && s_bResetPrinters)
@@ -106,7 +105,7 @@ BOOL CRegDoc::OnOpenDocument(LPCTSTR lpszPathName)
     if (bLoaded && IsRebuildNeeded())
         SetModifiedFlag(TRUE);
     // An empty file opens as an empty database with nothing to save yet.
-    if (bLoaded && bEmptyFile)
+    if (bLoaded && read.nStatus == DATABASE_READ_EMPTY_FILE)
         SetModifiedFlag(FALSE);
     return bLoaded;
 }

@@ -2,13 +2,13 @@
 // progress window and the batch of record changes around the registers' five phases,
 // and the report after it; and the clearing of every record's History field.
 #include "document/reg_doc.h"
+
+#include "document/document_program.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/wnd.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
-
-#include <unistd.h>
 
 void (*CRegDoc::s_pfnShowErrorsAndWarnings)(CRegDoc*, LPCTSTR, UINT, const CStringArray&) = nullptr;
 
@@ -53,7 +53,10 @@ BOOL CRegDoc::CheckAndRepair(BOOL bAutomatic)
                 return FALSE;
             }
             ShowInfo(nullptr, 0, "%s", LPCTSTR(ExpandTermsText("~AppName~ will now close.")));
-            _exit(0);
+            GetDocumentProgram().EndProgramAtOnce(0);
+            // Still here (a test's program): the check waits as above.
+            m_nVerifyRegister = GetRegCount();
+            return FALSE;
         }
         pszTitle = "Checking Database...";
     } else {

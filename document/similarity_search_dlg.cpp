@@ -162,10 +162,7 @@ std::vector<DWORD> CSimilaritySearchDlg::Run(CReg* pReg, const CRegIndex* pIndex
     const CString strReport = pReg->FormatSimilarityReport(results, nField);
     for (const CSimilarityMatch& match : results.m_matches)
         found.push_back(match.m_nRecord);
-    const CDocumentHooks& hooks = GetDocumentHooks();
-    if (hooks.pfnShowTextReport != nullptr)
-        hooks.pfnShowTextReport(pParent, "Similarity Search Results", "Similarity Search", strReport, kReportHelpId);
-    else
-        ShowInfoWithCaption(nullptr, "Similarity Search Results", "%s", LPCTSTR(strReport));
+    GetDocumentOutputLayer().ShowTextReport(pParent, "Similarity Search Results", "Similarity Search", strReport,
+                                            kReportHelpId);
     return found;
 }

@@ -12,20 +12,38 @@
 #include "forms/pedigree_built_in_forms.h"
 #include "forms/special_field_codes.h"
 #include "records/contact_ent.h"
-#include "records/record_types.h"
 #include "storage/reg.h"
+
+namespace {
+
+// What this layer (with the boxes) does for the documents layer.
+class CDatabaseFormsLayer : public CDocumentFormsLayer {
+public:
+    CString ExpandSpecialFieldCode(LPCTSTR pszName, const CStringArray& params, int nMode) override
+    {
+        return GetSpecialFieldText(pszName, params, nMode);
+    }
+    void ReloadStyleConfigs(CReg* pRegister) override { ReloadAnimalStyleConfigs(pRegister); }
+    void AddAnimalBuiltInForms(CEntConfig& config) override { ::AddAnimalBuiltInForms(config); }
+    void AddContactBuiltInForms(CEntConfig& config) override { RegisterAssociatedAnimalsTemplate(config); }
+    BOOL AssociatedAnimalsText(const CContactEnt& contact, LPCTSTR pszKey, CString& strText) override
+    {
+        return GetAssociatedAnimalsFieldText(contact, pszKey, strText);
+    }
+    CString AssociatedAnimalsTitle(LPCTSTR pszNameFieldCode, int nStyle) override
+    {
+        return MakeAssociatedAnimalsText(pszNameFieldCode, nStyle);
+    }
+};
+
+} // namespace
 
 void InstallFormsLayer()
 {
-    CDocumentHooks& hooks = GetDocumentHooks();
-    hooks.pfnExpandSpecialFieldCode = &GetSpecialFieldText;
-    hooks.pfnReloadStyleConfigs = &ReloadAnimalStyleConfigs;
+    static CDatabaseFormsLayer s_documentForms;
+    InstallDocumentFormsLayer(&s_documentForms);
     InstallFormCollectionKinds();
     CReg::s_pfnCreateFormHierarchy = &CreateRegisterFormHierarchy;
-    g_pfnAddAnimalBuiltInForms = &AddAnimalBuiltInForms;
-    g_pfnAddContactBuiltInForms = &RegisterAssociatedAnimalsTemplate;
-    CContactEnt::s_pfnAssociatedAnimalsText = &GetAssociatedAnimalsFieldText;
-    CContactEnt::s_pfnAssociatedAnimalsTitle = &MakeAssociatedAnimalsText;
 }
 
 void AddAnimalBuiltInForms(CEntConfig& config)

@@ -7,6 +7,6 @@
 void InstallFormsLayer();
 
 class CEntConfig;
-// The animal dictionary's built-in form templates and forms (installed as the records
-// layer's g_pfnAddAnimalBuiltInForms).
+// The animal dictionary's built-in form templates and forms (what the documents layer's
+// CDocumentFormsLayer::AddAnimalBuiltInForms does).
 void AddAnimalBuiltInForms(CEntConfig& config);

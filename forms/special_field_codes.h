@@ -2,7 +2,7 @@
 // value of the moment of printing or of the preferences rather than of the record
 // ("<$Date>", "<$PrintDate,fmt=dd mmmm yyyy>", "<$Logo>"). The register hands the name
 // (without "$") and the code's parameters to the document, which passes the names that
-// are not its own here (installed as CDocumentHooks::pfnExpandSpecialFieldCode).
+// are not its own here (CDocumentFormsLayer::ExpandSpecialFieldCode of the forms layer).
 #pragma once
 
 #include "foundation/date.h"

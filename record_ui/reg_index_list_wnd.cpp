@@ -1,5 +1,7 @@
 #include "record_ui/reg_index_list_wnd.h"
 
+#include "document/document_hooks.h"
+
 #include "fields/ent_compare_data.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_compare_data.h"
@@ -65,7 +67,6 @@ BEGIN_MESSAGE_MAP(CRegIndexListWnd, CListWnd)
     ON_MESSAGE(WM_REGINDEXLIST_WIDEN, &CRegIndexListWnd::OnWiden)
 END_MESSAGE_MAP()
 
-COLORREF (*CRegIndexListWnd::s_pfnTitleColour)(CRegDocBase* pDoc) = nullptr;
 
 CRegIndexListWnd::CRegIndexListWnd()
     : m_bPopupColumns(FALSE), m_bFirstColumnOnly(FALSE), m_bColumnsMode(FALSE), m_bAutoWidth(FALSE), m_cxExtra(0),
@@ -262,9 +263,8 @@ void CRegIndexListWnd::DrawItem(CDC* pDC, RECT rcRow, int nRow, BOOL bCurrent)
     const std::vector<CRowItem> items =
         RowItems(drawn, pRegister, m_pIndex->GetEntNo(nRow), FirstSortField(m_pIndex), nFirstSortItem, &strTitle);
     // A titled animal's name shows in the database's title highlight colour.
-    if (!strTitle.IsEmpty() && s_pfnTitleColour != nullptr && pRegister != nullptr &&
-        drawn.FindByField(a_str_name) >= 0) {
-        const COLORREF crTitle = s_pfnTitleColour(pRegister->GetDocument());
+    if (!strTitle.IsEmpty() && pRegister != nullptr && drawn.FindByField(a_str_name) >= 0) {
+        const COLORREF crTitle = GetDocumentOutputLayer().TitleColour(pRegister->GetDocument());
         if (crTitle != 0xFF000000)
             crText = crTitle;
     }

@@ -46,10 +46,6 @@ public:
     void NotifyParent() override;
     int GetHeaderHeight() override { return 0; }
 
-    // The colour of titled names in a database's lists (its title highlight), or
-    // 0xFF000000 when it has none; installed by the layer that keeps the highlight.
-    static COLORREF (*s_pfnTitleColour)(CRegDocBase* pDoc);
-
     BOOL m_bPopupColumns;
     CRegIndexColItemArray m_columns;
     // Draw only the first column, without sort fields.

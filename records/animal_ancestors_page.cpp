@@ -5,8 +5,10 @@
 #include "fields/ent_config.h"
 #include "foundation/generation_words.h"
 #include "foundation/term_expansion.h"
+#include "records/animal_parents.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "ui/message_box.h"
 
 #include <algorithm>
 #include <array>
@@ -251,14 +253,20 @@ void CAnimalEntAncestorsPage::DoDataExchange(CDataExchange* pDX)
         ctrls.DDX(pDX, GetLayoutEntry(i).nControlId, m_records[i], "ancestor", m_pFieldToolTip);
         ctrls.m_bAutoRefresh = bAutoRefresh;
     }
-    if (!pDX->m_bSaveAndValidate)
+    if (!pDX->m_bSaveAndValidate || GetRegister() == nullptr)
         return;
-    for (const auto& [nEntry, nField] :
-         {std::pair{ANCESTOR_SIRE, a_refanimal_father}, {ANCESTOR_DAM, a_refanimal_mother}})
-        if (m_records[nEntry] == NO_RECORD)
-            m_pEnt->SetFieldMissing(nField);
-        else
-            m_pEnt->SetRefField(nField, m_records[nEntry]);
+    CAnimalParentsChange change;
+    change.father = m_records[ANCESTOR_SIRE];
+    change.mother = m_records[ANCESTOR_DAM];
+    const EAnimalParentsCheck nCheck = SetAnimalParents(*GetRegister(), *m_pEnt, change);
+    if (nCheck == ANIMAL_PARENTS_OK)
+        return;
+    ShowWarning(nullptr, 0, "%s", LPCTSTR(DescribeAnimalParentsCheck(nCheck)));
+    // The father is checked first: the focus goes to the parent refused.
+    const BOOL bFatherRefused =
+        CheckAnimalParent(*GetRegister(), DWORD(m_pEnt->GetRecordNumber()), m_records[ANCESTOR_SIRE], TRUE) == nCheck;
+    pDX->PrepareCtrl(GetLayoutEntry(bFatherRefused ? ANCESTOR_SIRE : ANCESTOR_DAM).nControlId);
+    pDX->Fail();
 }
 
 void CAnimalEntAncestorsPage::ApplyAncestorEntries()
@@ -273,33 +281,19 @@ void CAnimalEntAncestorsPage::ApplyAncestorEntries()
 void CAnimalEntAncestorsPage::ApplyToRecord(DWORD nRecord, int nDepth)
 {
     CReg* pReg = m_data.GetRegister();
-    if (nDepth < 1 || pReg == nullptr || pReg->GetUnderEditList().Find(nRecord) >= 0 ||
-        pReg->GetAddedList().Find(nRecord) >= 0)
+    if (nDepth < 1 || pReg == nullptr)
         return;
-    CEnt* pEnt = pReg->LoadEntForEdit(nRecord);
-    if (pEnt == nullptr)
+    // Only the parents the page knows change; a record being edited or added elsewhere
+    // is left to its own sheet, with its ancestors.
+    CAnimalParentsChange change;
+    DWORD nParent = NO_RECORD;
+    if (m_data.FindKnownFather(nRecord, nParent))
+        change.father = nParent;
+    if (m_data.FindKnownMother(nRecord, nParent))
+        change.mother = nParent;
+    if (SetAnimalParents(*pReg, nRecord, change) != ANIMAL_PARENTS_OK)
         return;
-    BOOL bChanged = FALSE;
-    DWORD parents[2] = {NO_RECORD, NO_RECORD};
-    const EField fields[2] = {a_refanimal_father, a_refanimal_mother};
-    for (int n = 0; n < 2; ++n) {
-        DWORD nParent = NO_RECORD;
-        if (!(n == 0 ? m_data.FindKnownFather(nRecord, nParent) : m_data.FindKnownMother(nRecord, nParent)))
-            continue;
-        const DWORD nBefore = pEnt->IsFieldMissing(fields[n]) ? NO_RECORD : pEnt->GetRefField(fields[n]);
-        if (nParent == NO_RECORD && nBefore != NO_RECORD) {
-            pEnt->SetFieldMissing(fields[n]);
-            bChanged = TRUE;
-        } else if (nParent != NO_RECORD && nParent != nBefore) {
-            pEnt->SetRefField(fields[n], nParent);
-            bChanged = TRUE;
-        }
-        parents[n] = nParent;
-    }
-    if (bChanged)
-        pEnt->StampUpdated();
-    pReg->StoreOrReleaseEditedEnt(pEnt, bChanged);
-    for (DWORD nParent : parents)
-        if (nParent != NO_RECORD)
-            ApplyToRecord(nParent, nDepth - 1);
+    for (const std::optional<DWORD>& parent : {change.father, change.mother})
+        if (parent.has_value() && *parent != NO_RECORD)
+            ApplyToRecord(*parent, nDepth - 1);
 }

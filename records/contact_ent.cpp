@@ -1,5 +1,7 @@
 #include "records/contact_ent.h"
 
+#include "document/document_hooks.h"
+
 #include "document/ent_configs.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
@@ -93,7 +95,7 @@ CString CContactEnt::GetFieldTextByName(LPCTSTR pszKey) const
     if (strcasecmp(pszKey, "BredCount") == 0)
         return GetBackrefCountText(c_brc_bred);
     CString strList;
-    if (s_pfnAssociatedAnimalsText != nullptr && s_pfnAssociatedAnimalsText(*this, pszKey, strList))
+    if (GetDocumentFormsLayer().AssociatedAnimalsText(*this, pszKey, strList))
         return strList;
     return CEnt::GetFieldTextByName(pszKey);
 }
@@ -101,20 +103,18 @@ CString CContactEnt::GetFieldTextByName(LPCTSTR pszKey) const
 CString CContactEnt::GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const
 {
     CString strList;
-    if (pszKey != nullptr && params.GetSize() > 0 && s_pfnAssociatedAnimalsText != nullptr &&
-        s_pfnAssociatedAnimalsText(*this, CString(pszKey) + "," + params.GetAt(0), strList))
+    if (pszKey != nullptr && params.GetSize() > 0 &&
+        GetDocumentFormsLayer().AssociatedAnimalsText(*this, CString(pszKey) + "," + params.GetAt(0), strList))
         return strList;
     return GetFieldTextByName(pszKey);
 }
 
-BOOL (*CContactEnt::s_pfnAssociatedAnimalsText)(const CContactEnt& contact, LPCTSTR pszKey, CString& strText) = nullptr;
-CString (*CContactEnt::s_pfnAssociatedAnimalsTitle)(LPCTSTR pszNameFieldCode, int nStyle) = nullptr;
 
 CString CContactEnt::GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LPCTSTR) const
 {
-    if (nTemplateKind != 0 || s_pfnAssociatedAnimalsTitle == nullptr)
+    if (nTemplateKind != 0)
         return CString();
-    return s_pfnAssociatedAnimalsTitle("<FullName>", nStyle);
+    return GetDocumentFormsLayer().AssociatedAnimalsTitle("<FullName>", nStyle);
 }
 
 BOOL CContactEnt::MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const

@@ -39,14 +39,11 @@ public:
     CString GetFieldTextByName(LPCTSTR pszKey) const override;
     // The associated-animals codes take their sort column as the first parameter.
     CString GetFieldTextWithParams(LPCTSTR pszKey, const CStringArray& params) const override;
-    // The table of the animals a contact owns or has bred ("<OwnedBy,Name>" ...), made by
-    // the forms layer, which installs it at start-up; FALSE for other keys.
-    static BOOL (*s_pfnAssociatedAnimalsText)(const CContactEnt& contact, LPCTSTR pszKey, CString& strText);
+    // The table of the animals a contact owns or has bred ("<OwnedBy,Name>" ...) comes
+    // from the forms layer (CDocumentFormsLayer::AssociatedAnimalsText).
     // The document forms' list of the contact's animals: the heading for "<FullName>" and
-    // the style, made by the forms layer (s_pfnAssociatedAnimalsTitle, installed at
-    // start-up); empty for other template kinds.
+    // the style, made by the forms layer; empty for other template kinds.
     CString GetAssociatedAnimalsTitle(int nTemplateKind, int nStyle, LPCTSTR pszExtra) const override;
-    static CString (*s_pfnAssociatedAnimalsTitle)(LPCTSTR pszNameFieldCode, int nStyle);
     // Surname matched, and forenames and title matched or not set as this contact's.
     BOOL MakeLinkedByNameCondition(CEntMatchData& condition, EField nLinkField) const override;
     // Relation 0: the animals this contact owns, 1: those it bred; searched in the

@@ -1,5 +1,7 @@
 #include "records/record_types.h"
 
+#include "document/document_hooks.h"
+
 #include "document/ent_configs.h"
 #include "fields/field_family_support.h"
 #include "record_ui/record_commands.h"
@@ -7,8 +9,6 @@
 #include "records/contact_config.h"
 #include "records/multiple_entry_op_dlg.h"
 
-void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config) = nullptr;
-void (*g_pfnAddContactBuiltInForms)(CEntConfig& config) = nullptr;
 
 BOOL AreRecordTypesDefined() { return GetEntConfig(TRUE).m_bFinished; }
 
@@ -20,11 +20,9 @@ void DefineRecordTypes(LPCTSTR pszDefaultMissingAs)
         return;
     CEntConfig& contacts = GetEntConfig(FALSE);
     DefineContactConfig(contacts);
-    if (g_pfnAddContactBuiltInForms != nullptr)
-        g_pfnAddContactBuiltInForms(contacts);
+    GetDocumentFormsLayer().AddContactBuiltInForms(contacts);
     DefineAnimalConfig(GetEntConfig(TRUE), contacts, pszDefaultMissingAs);
-    if (g_pfnAddAnimalBuiltInForms != nullptr)
-        g_pfnAddAnimalBuiltInForms(GetEntConfig(TRUE));
+    GetDocumentFormsLayer().AddAnimalBuiltInForms(GetEntConfig(TRUE));
     // A value shown without its register (a field code, an exported cell) still
     // speaks its field's own words: "Male", not the plain flag's "Yes".
     RegisterFieldConfig(&contacts);

@@ -10,10 +10,6 @@
 // call does nothing. pszDefaultMissingAs is the "DefaultMissingAs" preference.
 void DefineRecordTypes(LPCTSTR pszDefaultMissingAs = nullptr);
 
-class CEntConfig;
-// Adds the built-in form templates and forms to the animal dictionary once it is
-// built; the forms layer installs it at start-up, before the record types are defined.
-extern void (*g_pfnAddAnimalBuiltInForms)(CEntConfig& config);
-// The same for the contact dictionary.
-extern void (*g_pfnAddContactBuiltInForms)(CEntConfig& config);
+// The built-in form templates and forms of each dictionary come from the forms layer
+// (CDocumentFormsLayer), which is installed before the record types are defined.
 BOOL AreRecordTypesDefined();

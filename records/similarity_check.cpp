@@ -1,5 +1,7 @@
 #include "records/similarity_check.h"
 
+#include "document/document_hooks.h"
+
 #include "fields/ent_config.h"
 #include "foundation/number_text.h"
 #include "records/animal_preferences.h"
@@ -8,7 +10,6 @@
 #include "storage/reg_transient_state.h"
 #include "ui/message_box.h"
 
-void (*g_pfnShowPlainText)(const CString& strCaption, const CString& strText, UINT nHelpId) = nullptr;
 
 namespace {
 
@@ -87,6 +88,5 @@ void RunAutoSimilarityCheck(CReg* pRegister, DWORD nRecord, BOOL)
     if (!AskYesNoDefaultNoWithCaption("ListRecordsAfterAutomaticSimilarityCheck", kCaption, "%s",
                                       LPCTSTR(texts.strQuestion)))
         return;
-    if (g_pfnShowPlainText != nullptr)
-        g_pfnShowPlainText(kCaption, texts.strList, kListHelpId);
+    GetDocumentOutputLayer().ShowPlainText(kCaption, texts.strList, kListHelpId);
 }

@@ -21,7 +21,3 @@ CSimilarityCheckTexts BuildSimilarityCheckTexts(CReg* pRegister, DWORD nRecord);
 // "ListRecordsAfterAutomaticSimilarityCheck") and, on Yes, the list in the plain-text
 // window. The added flag does not change what is shown.
 void RunAutoSimilarityCheck(CReg* pRegister, DWORD nRecord, BOOL bAdded);
-
-// Shows a text in the plain-text window that can print and copy it (caption and title,
-// help id); the output layer installs it at its start-up.
-extern void (*g_pfnShowPlainText)(const CString& strCaption, const CString& strText, UINT nHelpId);

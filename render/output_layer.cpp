@@ -4,8 +4,6 @@
 #include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc.h"
-#include "record_ui/reg_index_list_wnd.h"
-#include "records/similarity_check.h"
 #include "render/bracket_functions.h"
 #include "render/cached_image_ref.h"
 #include "render/error_and_warnings_dlg.h"
@@ -100,10 +98,24 @@ CSize FitPictureSize(CImage* image, CDC* dc, SIZE box)
     return FitSizeToPhysicalAspect(dc, box, image->GetNaturalWidth(), image->GetNaturalHeight());
 }
 
-void ShowPlainText(const CString& caption, const CString& text, UINT helpId)
-{
-    ShowTextReport(nullptr, caption, caption, text, helpId);
-}
+// What this layer does for the documents layer.
+class CDatabaseOutputLayer : public CDocumentOutputLayer {
+public:
+    CConfigObject* CreateTitleHighLight() override { return CreateDatabaseTitleHighLight(); }
+    CString TitleHighLightStyleText(const CConfigObject& highlight) override { return TitleHighLightCodes(highlight); }
+    COLORREF TitleColour(CRegDocBase* pDoc) override { return DatabaseTitleColour(pDoc); }
+    // Reports and lists are shown in the text display and print dialog, and printed
+    // through its print job.
+    void ShowTextReport(CWnd* pParent, LPCTSTR pszCaption, LPCTSTR pszTitle, const CString& strText,
+                        UINT nHelpId) override
+    {
+        ::ShowTextReport(pParent, pszCaption, pszTitle, strText, nHelpId);
+    }
+    void ShowPlainText(const CString& strCaption, const CString& strText, UINT nHelpId) override
+    {
+        ::ShowTextReport(nullptr, strCaption, strCaption, strText, nHelpId);
+    }
+};
 
 } // namespace
 
@@ -111,16 +123,10 @@ void InstallOutputLayer()
 {
     CCollectionKinds::SetDocCreator(DOC_COLLECTION_PRINTER_CONFIGS, &CreatePrinterConfigs);
     CCollectionKinds::SetDocCreator(DOC_COLLECTION_TEXT_STYLES, &CreateTextStyles);
-    CDocumentHooks& hooks = GetDocumentHooks();
-    hooks.pfnCreateTitleHighLight = &CreateDatabaseTitleHighLight;
-    hooks.pfnTitleHighLightStyleText = &TitleHighLightCodes;
-    CRegIndexListWnd::s_pfnTitleColour = &DatabaseTitleColour;
-    // Reports and lists are shown in the text display and print dialog, and
-    // printed through its print job.
-    hooks.pfnShowTextReport = &ShowTextReport;
+    static CDatabaseOutputLayer s_documentOutput;
+    InstallDocumentOutputLayer(&s_documentOutput);
     // A repair's findings are listed as errors and warnings.
     CRegDoc::s_pfnShowErrorsAndWarnings = &ShowDocumentErrorsAndWarnings;
-    g_pfnShowPlainText = &ShowPlainText;
     g_pfnPlainTextPrintJob = &PrintPlainText;
     CEllipsisTextButton::s_pfnDrawStyledText = &DrawStyledButtonText;
 

@@ -201,7 +201,23 @@ BOOL IsMyMenu(const CMenu* menu) { return menu != nullptr && menu->IsKindOf(RUNT
 
 // ------------------------------------------------------------------ CMyMenu
 
-CMyMenu::CMyMenu() : m_pParent(nullptr), m_bMenuBar(FALSE) {}
+namespace {
+
+// The menu finders of the window utilities read our items' texts here.
+BOOL ReadOwnerDrawnText(ULONG_PTR data, CString* text)
+{
+    CMyMenuItem* item = CMyMenu::ItemFromData(data);
+    if (item == nullptr)
+        return FALSE;
+    *text = item->m_strText;
+    return TRUE;
+}
+
+} // namespace
+
+// Our items keep their texts in their item data: from the first menu of ours on, the
+// menu finders read them there.
+CMyMenu::CMyMenu() : m_pParent(nullptr), m_bMenuBar(FALSE) { g_pfnOwnerDrawnMenuText = &ReadOwnerDrawnText; }
 
 CMyMenu::~CMyMenu() { DestroyItems(); }
 
@@ -233,22 +249,6 @@ BOOL CMyMenu::MeasureOwnItem(LPMEASUREITEMSTRUCT lpMeasureItemStruct)
     menu->MeasureItem(lpMeasureItemStruct);
     return TRUE;
 }
-
-namespace {
-
-// The menu finders of the window utilities read our items' texts here.
-BOOL ReadOwnerDrawnText(ULONG_PTR data, CString* text)
-{
-    CMyMenuItem* item = CMyMenu::ItemFromData(data);
-    if (item == nullptr)
-        return FALSE;
-    *text = item->m_strText;
-    return TRUE;
-}
-
-const bool g_bOwnerDrawnTextReaderSet = (g_pfnOwnerDrawnMenuText = ReadOwnerDrawnText, true);
-
-} // namespace
 
 CMyMenuItem* CMyMenu::GetItem(int position) const
 {

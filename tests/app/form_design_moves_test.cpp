@@ -145,7 +145,7 @@ TEST(FormDesignMoves, TheLogoBoxMovesAndSizesByMouseAndKeysAndStaysAfterSaving)
     AfxPumpUntilIdle();
     ASSERT_TRUE(window.IsLaidOut());
 
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
     window.UpdateWindow();
@@ -234,7 +234,7 @@ TEST(FormDesignMoves, TheLogoBoxMovesAndSizesByMouseAndKeysAndStaysAfterSaving)
 
     // leaving design mode keeps the form; saved and opened again, the box is where it was put
     AfxPushModalAnswer("Do you want to keep the changes", IDYES);
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_FALSE(g_bDocFormDesignMode);
     EXPECT_STREQ(designed, GetRegisterFormText(animals, TRUE, kLogoForm));

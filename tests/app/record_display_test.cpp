@@ -224,7 +224,7 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
 
     // Design Mode: the first box selected, rulers shown, the database commands locked
     const int unansweredBefore = AfxGetUnansweredModalCount();
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
     EXPECT_EQ(FORM_MODE_DESIGN, window.GetMode());
@@ -236,14 +236,14 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
     GrabPicture(*frame, "design_main_window");
 
     // leaving without a change asks nothing
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
     EXPECT_EQ(unansweredBefore, AfxGetUnansweredModalCount());
     EXPECT_TRUE(GetDesignModeCmdUIManager().IsEnabled(ID_FILE_SAVE));
 
     // a box moved (as its properties sheet moves it): an inch and a half from the left
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
     // a box moved onto another (as its properties sheet moves it): the design check
@@ -281,7 +281,7 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
                               LPARAM(::GetDlgItem(sheetWnd->GetSafeHwnd(), IDOK)));
         return AFX_MODAL_KEEP_OPEN;
     });
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_BOX_PROPERTIES, 0);
+    frame->SendMessage(WM_COMMAND, ID_BOX_PROPERTIES, 0);
     AfxPumpUntilIdle();
     EXPECT_EQ(0, AfxGetModalAnswerCount()) << "the sheet opened";
     ASSERT_NE(formView->m_designCopy.GetBoxByName("Title"), nullptr);
@@ -292,12 +292,12 @@ TEST(RecordDisplay, AFormDesignedInPlaceKeepsItsMovedBoxThroughSaveAndReopen)
 
     // Cancel at the question keeps designing; Yes keeps the form
     AfxPushModalAnswer("Do you want to keep the changes", IDCANCEL);
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_TRUE(g_bDocFormDesignMode);
     database->SetModifiedFlag(FALSE);
     AfxPushModalAnswer("Do you want to keep the changes", IDYES);
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
     EXPECT_EQ(FORM_MODE_RECORD, window.GetMode());
@@ -668,7 +668,7 @@ TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxPrope
         "33163 Print...",       "33167 Save Form As...", "-", "34470 Printer/Paper...", "34471 Watermark...",
         "34472 Page Border...", "33154 Design Mode"};
     EXPECT_EQ(viewItems, FormViewMenuItems(*formView));
-    EXPECT_FALSE(CPopupMenuCmdUI(ID_DOCFORMVIEW_BOX_PROPERTIES, frame).m_bEnabled);
+    EXPECT_FALSE(CPopupMenuCmdUI(ID_BOX_PROPERTIES, frame).m_bEnabled);
     // a double click outside design mode opens nothing
     const CPoint onSire = BoxCentre(window, "Sire");
     AfxPushModalAnswer("Box Properties", IDCANCEL);
@@ -677,10 +677,10 @@ TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxPrope
     EXPECT_EQ(1, AfxGetModalAnswerCount()) << "no sheet opened";
     AfxClearModalAnswers();
 
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
-    EXPECT_TRUE(CPopupMenuCmdUI(ID_DOCFORMVIEW_BOX_PROPERTIES, frame).m_bEnabled);
+    EXPECT_TRUE(CPopupMenuCmdUI(ID_BOX_PROPERTIES, frame).m_bEnabled);
     std::vector<std::string> designItems = viewItems;
     designItems.insert(designItems.begin(), "33152 Box Properties...");
     EXPECT_EQ(designItems, FormViewMenuItems(*formView));
@@ -709,14 +709,14 @@ TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxPrope
          "Title Box Properties"},
         {"right click on the Sire, Box Properties chosen",
          [&] {
-             AfxPushMenuChoice(ID_DOCFORMVIEW_BOX_PROPERTIES);
+             AfxPushMenuChoice(ID_BOX_PROPERTIES);
              window.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(onSire.x, onSire.y));
          },
          "Sire Box Properties"},
         {"context menu key with the Title selected",
          [&] {
              window.SelectBox("Title");
-             AfxPushMenuChoice(ID_DOCFORMVIEW_BOX_PROPERTIES);
+             AfxPushMenuChoice(ID_BOX_PROPERTIES);
              window.SendMessage(WM_CONTEXTMENU, WPARAM(window.GetSafeHwnd()), MAKELPARAM(-1, -1));
          },
          "Title Box Properties"},
@@ -734,7 +734,7 @@ TEST(RecordDisplay, InDesignModeADoubleClickEnterOrTheContextMenuOpenTheBoxPrope
     }
     EXPECT_STREQ(card.SaveToString(), formView->m_designCopy.SaveToString()) << "nothing was changed";
 
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
 }
@@ -1352,7 +1352,7 @@ TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenu
     EXPECT_EQ(shown, records->GetCurrentRecordNo());
 
     // while the form is designed, the ancestor's submenu is there but greyed
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
     {
@@ -1361,7 +1361,7 @@ TEST(RecordDisplay, AChartCellOfAKnownAncestorLeadsToItsRecordFromTheContextMenu
         EXPECT_TRUE(menu.GetMenuState(0, MF_BYPOSITION) & MF_GRAYED);
         formView->m_dynamicCmds.Reset();
     }
-    frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
     database->SetModifiedFlag(FALSE);

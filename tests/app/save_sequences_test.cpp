@@ -14,6 +14,7 @@
 #include "records/add_litter_dlg.h"
 #include "records/animal_ancestors_page.h"
 #include "records/animal_ent_pages.h"
+#include "records/animal_parents.h"
 #include "records/contact_ent_sheet.h"
 #include "records/ents_dlg.h"
 #include "tests/app/kennel_contents.h"
@@ -44,15 +45,20 @@ void Send(CMainFrame* frame, UINT id)
 }
 
 // The name and sex typed on the General page; parents (and their parents) picked on the
-// Ancestors page, which stores the grandparents in the parents' own records.
-void FillSheet(CWnd* sheet, const std::string& name, int sex, DWORD sire, DWORD dam)
+// Ancestors page, which stores the grandparents in the parents' own records. A parent the
+// page's lists would not offer the animal (one of the wrong sex, a descendant) is not
+// picked: the animal keeps the one it has.
+void FillSheet(CWnd* sheet, const std::string& name, int sex, DWORD sire, DWORD dam, DWORD nRecord = NO_RECORD)
 {
     if (sire != NO_RECORD) {
         // A new animal's sheet may have no Ancestors page: its parents are left out then.
         auto* ancestors = dynamic_cast<CAnimalEntAncestorsPage*>(SheetPage(sheet, "An&cestors"));
+        CReg& animals = OpenDatabase(static_cast<CMainFrame*>(AfxGetMainWnd()))->GetAnimals();
         if (ancestors != nullptr) {
-            ancestors->m_ancestors[ANCESTOR_SIRE].SetRecord(sire);
-            ancestors->m_ancestors[ANCESTOR_DAM].SetRecord(dam);
+            if (CheckAnimalParent(animals, nRecord, sire, TRUE) == ANIMAL_PARENTS_OK)
+                ancestors->m_ancestors[ANCESTOR_SIRE].SetRecord(sire);
+            if (CheckAnimalParent(animals, nRecord, dam, FALSE) == ANIMAL_PARENTS_OK)
+                ancestors->m_ancestors[ANCESTOR_DAM].SetRecord(dam);
             ancestors->m_ancestors[3].SetRecord((sire + 3) % 30);
             ancestors->m_ancestors[26].SetRecord((dam + 6) % 30);
         }
@@ -81,7 +87,7 @@ void UpdateAnimal(CMainFrame* frame, DWORD nRecord, const std::string& name, int
     AfxPumpUntilIdle();
     ASSERT_EQ(view->GetCurrentRecordNo(), nRecord);
     AfxPushModalAnswer("Animal Details", [=](CWnd* sheet) {
-        FillSheet(sheet, name, sex, sire, dam);
+        FillSheet(sheet, name, sex, sire, dam, nRecord);
         return PressOk(sheet);
     });
     Send(frame, ID_RECORD_UPDATE);

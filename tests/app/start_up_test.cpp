@@ -9,6 +9,7 @@
 #include "app/shell_globals.h"
 #include "app/tip_of_the_day_dlg.h"
 #include "document/document_hooks.h"
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "fields/text_field_val.h"
 #include "fields/text_import_options.h"
@@ -425,8 +426,11 @@ TEST(StartUp, ADatabaseChosenByACommandOpensOnceTheCommandHasEnded)
         ASSERT_TRUE(program.OpenFirstDatabase());
     }
     const std::string path = WriteDatabase("located.gzk");
-    ASSERT_NE(GetDocumentHooks().pfnOpenDatabaseLater, nullptr);
-    GetDocumentHooks().pfnOpenDatabaseLater(path.c_str());
+    // Every layer above the documents layer has installed its interface at start-up.
+    EXPECT_TRUE(IsDocumentOutputLayerInstalled());
+    EXPECT_TRUE(IsDocumentFormsLayerInstalled());
+    ASSERT_TRUE(IsDocumentProgramInstalled());
+    GetDocumentProgram().OpenDatabaseLater(path.c_str());
     EXPECT_STRNE(CurrentDocument(program)->GetPathName(), path.c_str()) << "not while the command runs";
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))

@@ -256,7 +256,7 @@ TEST_F(WordsAndPlaces, LeavingDesignModeAsksInAWholeSentence)
     ASSERT_NE(display, nullptr);
     CDocFormView* view = display->GetCurrentView();
     ASSERT_NE(view, nullptr);
-    m_frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    m_frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     ASSERT_TRUE(g_bDocFormDesignMode);
     // a change: the first box a little to the right
@@ -274,7 +274,7 @@ TEST_F(WordsAndPlaces, LeavingDesignModeAsksInAWholeSentence)
         GrabPicture(*box, "keep_form_changes_question");
         return IDNO;
     });
-    m_frame->SendMessage(WM_COMMAND, ID_DOCFORMVIEW_DESIGN_MODE, 0);
+    m_frame->SendMessage(WM_COMMAND, ID_FORM_DESIGN_MODE, 0);
     AfxPumpUntilIdle();
     EXPECT_FALSE(g_bDocFormDesignMode);
     ASSERT_TRUE(asked) << "the form was changed";

@@ -2,6 +2,8 @@
 // message boxes answered from a script while their texts and captions are kept.
 #pragma once
 
+#include "document/document_hooks.h"
+#include "document/document_program.h"
 #include "document/kn_doc.h"
 #include "platform/core/byte_order.h"
 #include "platform/gui/modal_answers.h"
@@ -69,6 +71,47 @@ public:
 private:
     std::deque<int> m_answers;
     CAppMessageBoxHandler* m_pPrevious = nullptr;
+};
+
+// The program as a test plays it, installed while it lives: it keeps what the documents
+// layer asked of it, and ending the program is only noted.
+class CTestProgram : public CDocumentProgram {
+public:
+    CTestProgram() { InstallDocumentProgram(this); }
+    ~CTestProgram() override { InstallDocumentProgram(nullptr); }
+    CTestProgram(const CTestProgram&) = delete;
+    CTestProgram& operator=(const CTestProgram&) = delete;
+    void EndProgramAtOnce(int nExitCode) override { exitCodes.push_back(nExitCode); }
+    void OpenDatabaseLater(LPCTSTR pszPath) override { openedLater.push_back(pszPath); }
+    void SetShutdownBlockReason(CWnd*, LPCTSTR pszReason) override
+    {
+        shutdownReasons.push_back(pszReason != nullptr ? pszReason : "(removed)");
+    }
+    std::vector<int> exitCodes;
+    std::vector<std::string> openedLater;
+    std::vector<std::string> shutdownReasons;
+};
+
+// The text output layer as a test plays it, installed while it lives: it keeps the
+// reports and lists shown.
+class CTestOutputLayer : public CDocumentOutputLayer {
+public:
+    CTestOutputLayer() { InstallDocumentOutputLayer(this); }
+    ~CTestOutputLayer() override { InstallDocumentOutputLayer(nullptr); }
+    CTestOutputLayer(const CTestOutputLayer&) = delete;
+    CTestOutputLayer& operator=(const CTestOutputLayer&) = delete;
+    void ShowTextReport(CWnd*, LPCTSTR pszCaption, LPCTSTR, const CString& strText, UINT) override
+    {
+        reportCaptions.push_back(pszCaption);
+        reports.push_back(strText.GetString());
+    }
+    void ShowPlainText(const CString&, const CString& strText, UINT) override
+    {
+        plainTexts.push_back(strText.GetString());
+    }
+    std::vector<std::string> reportCaptions;
+    std::vector<std::string> reports;
+    std::vector<std::string> plainTexts;
 };
 
 // Little-endian pieces of hand-written files.

@@ -869,20 +869,18 @@ TEST_F(KnDocFileTest, ASessionMayEndOnlyWithNothingUnsaved)
     CKnDoc doc;
     MakeDatabase(doc, 1);
     doc.SetModifiedFlag(FALSE);
-    static CString s_strReason;
-    CKnDoc::s_pfnSetShutdownBlockReason = [](CWnd*, LPCTSTR pszReason) { s_strReason = pszReason; };
+    CTestProgram program;
     EXPECT_TRUE(doc.QueryEndSession(nullptr));
     EXPECT_EQ(doc.m_bShutdownReasonSet, 0);
     doc.SetModifiedFlag(TRUE);
     EXPECT_FALSE(doc.QueryEndSession(nullptr));
-    EXPECT_EQ(s_strReason, "The database and/or settings need to be saved.");
+    EXPECT_EQ(program.shutdownReasons, std::vector<std::string>{"The database and/or settings need to be saved."});
     EXPECT_EQ(doc.m_bShutdownReasonSet, 1);
     // Program settings not yet saved refuse the end of the session too.
     doc.SetModifiedFlag(FALSE);
     g_bSettingsChanged = TRUE;
     EXPECT_FALSE(doc.QueryEndSession(nullptr));
     g_bSettingsChanged = FALSE;
-    CKnDoc::s_pfnSetShutdownBlockReason = nullptr;
 }
 
 TEST_F(KnDocFileTest, TheCloseQuestionIsSkippedWhenThePreferenceSaysSo)

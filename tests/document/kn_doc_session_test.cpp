@@ -148,10 +148,8 @@ TEST_F(SessionSave, ADescriptionThatCannotBeWrittenIsReportedWithWhereTheDatabas
 // until then.
 TEST_F(SessionSave, TheShutdownReasonIsSetWhileSavingAndAlwaysRemoved)
 {
-    static std::vector<std::string> calls;
-    CKnDoc::s_pfnSetShutdownBlockReason = [](CWnd*, LPCTSTR pszReason) {
-        calls.push_back(pszReason != nullptr ? pszReason : "(removed)");
-    };
+    CTestProgram program;
+    std::vector<std::string>& calls = program.shutdownReasons;
     struct Case {
         BOOL ending;
         BOOL modified;
@@ -176,7 +174,6 @@ TEST_F(SessionSave, TheShutdownReasonIsSetWhileSavingAndAlwaysRemoved)
                                      << int(c.reasonBefore);
         EXPECT_EQ(doc.m_bShutdownReasonSet, 0);
     }
-    CKnDoc::s_pfnSetShutdownBlockReason = nullptr;
 }
 
 } // namespace

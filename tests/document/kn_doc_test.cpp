@@ -412,6 +412,108 @@ TEST_F(KnDocTest, FirstHeaderVersionsKeepTheirConfigurationTexts)
     }
 }
 
+// A document that counts how often it is cleared.
+class CCountingKnDoc : public CKnDoc {
+public:
+    void DeleteContents() override
+    {
+        ++m_nClears;
+        CKnDoc::DeleteContents();
+    }
+    int m_nClears = 0;
+};
+
+// Answers from a script, and keeps what the document had read when each box came up.
+class CReadStateBoxes : public CBoxScript {
+public:
+    CReadStateBoxes(const CRegDoc& doc, std::deque<int> answers) : CBoxScript(std::move(answers)), m_doc(doc) {}
+    int AppMessageBox(const char* pszText, const char* pszCaption, UINT nType, UINT nHelpId, int nExtCode,
+                      int nReserved, const char* pszKey) override
+    {
+        fileSizes.push_back(m_doc.GetFileSize());
+        return CBoxScript::AppMessageBox(pszText, pszCaption, nType, nHelpId, nExtCode, nReserved, pszKey);
+    }
+    std::vector<DWORD> fileSizes;
+
+private:
+    const CRegDoc& m_doc;
+};
+
+// The question about an old file comes once the whole file has been read and closed:
+// the reader asks nothing.
+TEST_F(KnDocTest, TheOldFileQuestionComesOnceTheReadIsOver)
+{
+    FileShape old;
+    old.nBlockVersion = 1;
+    const Bytes bytes = MakeFile(old);
+    const std::string path = ScratchPath("old-block.gzk");
+    WriteFileBytes(path, bytes);
+
+    CKnDoc doc;
+    CReadStateBoxes boxes(doc, {IDYES});
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_FALSE(boxes.texts.empty());
+    EXPECT_NE(std::string::npos, boxes.texts[0].find("old-block.gzk was written by an old version of the software"));
+    // The whole file was read when the question came up.
+    EXPECT_EQ(DWORD(bytes.size()), boxes.fileSizes[0]);
+    EXPECT_TRUE(doc.IsRebuildNeeded());
+
+    // The read alone asks nothing: what needs the user comes back as findings.
+    CKnDoc reader;
+    CBoxScript none;
+    const CDatabaseReadResult read = reader.ReadDatabaseFile(path.c_str());
+    EXPECT_EQ(DATABASE_READ, read.nStatus);
+    EXPECT_TRUE(read.findings.bOldRegisterBlock);
+    EXPECT_TRUE(none.texts.empty());
+    ::unlink(path.c_str());
+}
+
+// Declining the question ends the program through the program layer once the read has
+// returned; a program that goes on (a test's) is left with an empty database.
+TEST_F(KnDocTest, DecliningTheOldFileQuestionEndsTheProgramAfterTheRead)
+{
+    FileShape old;
+    old.nBlockVersion = 0;
+    old.collections.clear();
+    const std::string path = ScratchPath("declined.gzk");
+    WriteFileBytes(path, MakeFile(old));
+
+    CTestProgram program;
+    CKnDoc doc;
+    doc.GetAnimals().AddRecord(doc.GetAnimals().CreateRecordObject());
+    CBoxScript boxes({IDNO});
+    EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_EQ(std::vector<int>{0}, program.exitCodes);
+    ASSERT_EQ(1u, boxes.texts.size());
+    EXPECT_EQ(0, doc.CountRecords());
+    EXPECT_FALSE(doc.IsIndexRebuildRequested());
+    ::unlink(path.c_str());
+}
+
+// An open clears the database once before it reads; a read that fails clears it once
+// more and nothing else does.
+TEST_F(KnDocTest, AnOpenClearsTheDatabaseOnceAndAFailedReadOnceMore)
+{
+    const Bytes good = MakeFile(FileShape());
+    Bytes truncated(good.begin(), good.begin() + long(good.size() / 2));
+    const std::string path = ScratchPath("clears.gzk");
+    struct Case {
+        const Bytes& bytes;
+        BOOL bOpens;
+        int nClears;
+    };
+    for (const Case& c : {Case{good, TRUE, 1}, Case{truncated, FALSE, 2}}) {
+        SCOPED_TRACE(c.nClears);
+        WriteFileBytes(path, c.bytes);
+        CCountingKnDoc doc;
+        CBoxScript boxes;
+        EXPECT_EQ(c.bOpens, doc.OnOpenDocument(path.c_str()));
+        EXPECT_EQ(c.nClears, doc.m_nClears);
+        EXPECT_EQ(c.bOpens ? 0u : 1u, boxes.texts.size());
+    }
+    ::unlink(path.c_str());
+}
+
 TEST_F(KnDocTest, BlockVersionsAndCollectionCounts)
 {
     // Version 0 holds neither a collection count nor, for this document, collections.

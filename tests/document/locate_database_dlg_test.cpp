@@ -326,27 +326,22 @@ TEST_F(LocateDatabaseDialog, OpenChoosesTheSelectedDatabase)
 
 TEST_F(LocateDatabaseDialog, TheCommandOpensTheChosenDatabaseOnceTheLocatorHasClosed)
 {
-    static CString s_opened;
-    s_opened.Empty();
-    auto& hooks = GetDocumentHooks();
-    const auto previous = hooks.pfnOpenDatabaseLater;
-    hooks.pfnOpenDatabaseLater = [](LPCTSTR pszPath) { s_opened = pszPath; };
+    CTestProgram program;
     CKnDoc doc;
     CBoxScript boxes;
-    AfxPushModalAnswer("Select Location(s):", [this](CWnd* wnd) {
+    AfxPushModalAnswer("Select Location(s):", [this, &program](CWnd* wnd) {
         auto& locator = *static_cast<CLocateDatabaseDlg*>(wnd);
         CMountedDrive drive;
         drive.mountPoint = m_folder.c_str();
         locator.FillLocations({drive});
         locator.Search(0);
-        EXPECT_TRUE(s_opened.IsEmpty());
+        EXPECT_TRUE(program.openedLater.empty());
         locator.m_grid.m_wndList.SetCurSel(0);
         locator.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_LOCATE_OPEN, BN_CLICKED), 0);
         return AFX_MODAL_KEEP_OPEN;
     });
     CKnDocLocateDatabase(&doc, ID_DATABASE_LOCATE, CMDKIND_PLAIN).Execute();
-    hooks.pfnOpenDatabaseLater = previous;
-    EXPECT_STREQ(s_opened, (m_folder + "/Dogs/Kennel.gzk").c_str());
+    EXPECT_EQ(program.openedLater, std::vector<std::string>{m_folder + "/Dogs/Kennel.gzk"});
 }
 
 // Test reads the whole selected file after the user's Yes; a file damaged

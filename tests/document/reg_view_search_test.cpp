@@ -377,18 +377,10 @@ TEST_F(RegViewSearch, ThirtySavedSearchesFillTheMenuAndStopSaving)
     EXPECT_EQ(menu.GetMenuItemID(29), UINT(ID_REGVIEW_SEARCH_SAVED_LAST));
 }
 
-CString g_strReport;
-CString g_strReportCaption;
-
-void KeepReport(CWnd*, LPCTSTR pszCaption, LPCTSTR, const CString& strText, UINT)
-{
-    g_strReportCaption = pszCaption;
-    g_strReport = strText;
-}
 
 TEST_F(RegViewSearch, SimilaritySearchAsksAndReportsWhatItFound)
 {
-    GetDocumentHooks().pfnShowTextReport = KeepReport;
+    CTestOutputLayer output;
     view.m_nSelected = 1; // "Bravo Blue"
     AfxPushModalAnswer("Similarity Search", [](CWnd* pDlg) {
         EXPECT_EQ(ItemText(pDlg, IDC_SIMILARITY_TEXT), "Bravo Blue");
@@ -407,10 +399,11 @@ TEST_F(RegViewSearch, SimilaritySearchAsksAndReportsWhatItFound)
         return PressOk(pDlg);
     });
     view.SimilaritySearch();
-    GetDocumentHooks().pfnShowTextReport = nullptr;
-    EXPECT_EQ(g_strReportCaption, "Similarity Search Results");
-    EXPECT_EQ(g_strReport.Left(g_strReport.Find("\r\n")), "1 match found:") << g_strReport.GetString();
-    EXPECT_NE(g_strReport.Find("20% - Charlie Blue"), -1) << g_strReport.GetString();
+    ASSERT_EQ(1u, output.reports.size());
+    EXPECT_EQ(output.reportCaptions[0], "Similarity Search Results");
+    const CString strReport = output.reports[0].c_str();
+    EXPECT_EQ(strReport.Left(strReport.Find("\r\n")), "1 match found:") << strReport.GetString();
+    EXPECT_NE(strReport.Find("20% - Charlie Blue"), -1) << strReport.GetString();
     // The choices are kept for the register.
     CSimilaritySearchParams kept;
     ASSERT_TRUE(kept.LoadFromString(pDoc->GetDocSettings().GetSimilaritySearchData(1)));
@@ -425,12 +418,10 @@ TEST_F(RegViewSearch, SimilaritySearchAsksAndReportsWhatItFound)
         return PressOk(pDlg);
     });
     AfxPushModalAnswer("No similarity matches were found.", IDOK);
-    GetDocumentHooks().pfnShowTextReport = KeepReport;
-    g_strReport.Empty();
+    output.reports.clear();
     // Delta's name differs from every other in its pairs beyond the 15% threshold.
     view.SimilaritySearch();
-    GetDocumentHooks().pfnShowTextReport = nullptr;
-    EXPECT_TRUE(g_strReport.IsEmpty());
+    EXPECT_TRUE(output.reports.empty());
 }
 
 TEST_F(RegViewSearch, AdvancedFindAndAdvancedSearchWorkOnTheirConditionSets)

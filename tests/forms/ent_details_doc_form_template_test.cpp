@@ -1,6 +1,7 @@
 // The record-details template: its one fixed layout, the five styles registered as the
 // built-in forms "Record Details - <style>", the record's mark-up for the style in the
 // form's "Text" box, and the lines a breeder sees when the form is printed.
+#include "document/document_hooks.h"
 #include "forms/doc_form_print_dlg.h"
 #include "forms/ent_details_doc_form_template.h"
 #include "forms/forms_layer.h"
@@ -53,7 +54,7 @@ protected:
 
 TEST_F(RecordDetailsForms, TheFiveStylesAreTheBuiltInFormsOnPortraitPaper)
 {
-    EXPECT_EQ(&AddAnimalBuiltInForms, g_pfnAddAnimalBuiltInForms);
+    EXPECT_TRUE(IsDocumentFormsLayerInstalled());
     CEntConfig config;
     AddRecordDetailsForms(config);
     auto* pTemplate = dynamic_cast<CEntDetailsDocFormTemplate*>(config.FindTemplateByName(0, "Record Details"));

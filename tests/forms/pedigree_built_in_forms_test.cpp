@@ -4,6 +4,7 @@
 #include "boxes/details_box.h"
 #include "boxes/rect_anc_box.h"
 #include "boxes/style_option_presets.h"
+#include "document/document_hooks.h"
 #include "forms/doc_form.h"
 #include "forms/form_template_dlg.h"
 #include "forms/forms_layer.h"
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(PedigreeBuiltInForms, TheTemplateAndItsSixNamedFormsAreRegistered)
 {
-    EXPECT_EQ(&AddAnimalBuiltInForms, g_pfnAddAnimalBuiltInForms);
+    EXPECT_TRUE(IsDocumentFormsLayerInstalled());
     ASSERT_NE(nullptr, m_pTemplate);
     EXPECT_EQ("Pedigree", m_pTemplate->m_strDisplayName);
     EXPECT_EQ("Pedigree Layout", m_pTemplate->m_strObjectWord);

@@ -311,6 +311,24 @@ TEST_F(AncestorsPage, AGrandsireReachesTheSiresRecordOnlyOnOk)
     EXPECT_EQ(m_nKingpin, Father(m_nFoal));
 }
 
+// A sire the lists would not offer (here the animal's own grandson, further down than
+// the page's four generations know) is refused on OK, with the focus on the sire.
+TEST_F(AncestorsPage, ADescendantAsSireIsRefusedOnOk)
+{
+    CRefusal refusal;
+    const BOOL bStored = UpdateThroughSheet(m_nHector, [&](CWnd* pSheet) {
+        CAnimalEntAncestorsPage* pPage = ShowAncestors(pSheet);
+        pPage->m_ancestors[ANCESTOR_SIRE].SetRecord(m_nSultan);
+        // The box is found by its text.
+        refusal = PressOkExpectingRefusal(pSheet, "is a descendant of this ");
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(bStored);
+    EXPECT_TRUE(refusal.bStillOpen);
+    EXPECT_EQ(UINT(CAnimalEntAncestorsPage::GetLayoutEntry(ANCESTOR_SIRE).nControlId), refusal.nFocus);
+    EXPECT_EQ(NO_RECORD, Father(m_nHector));
+}
+
 TEST_F(AncestorsPage, ANewDamIsAddedInASheetWithItsSexFixedAndNoAncestors)
 {
     int nPages = 0;

@@ -131,8 +131,7 @@ TEST_F(AnimalSimilarityTest, TheQuestionAndListOfTheCheckAfterAnAdd)
     EXPECT_EQ("", BuildSimilarityCheckTexts(&reg, nBella).strQuestion);
 
     // The check asks only with the preference on; No ends it, Yes shows the list.
-    static CString s_strShown;
-    g_pfnShowPlainText = [](const CString&, const CString& strText, UINT) { s_strShown = strText; };
+    CTestOutputLayer output;
     CBoxScript noBoxes;
     RunAutoSimilarityCheck(&reg, nRex, TRUE);
     EXPECT_TRUE(noBoxes.texts.empty());
@@ -142,14 +141,14 @@ TEST_F(AnimalSimilarityTest, TheQuestionAndListOfTheCheckAfterAnAdd)
         RunAutoSimilarityCheck(&reg, nRex, TRUE);
         ASSERT_EQ(1u, no.texts.size());
         EXPECT_EQ("Similarities Found", no.captions[0]);
-        EXPECT_EQ("", s_strShown);
+        EXPECT_TRUE(output.plainTexts.empty());
     }
     {
         CBoxScript yes({IDYES});
         RunAutoSimilarityCheck(&reg, nRex, FALSE);
-        EXPECT_EQ(three.strList, s_strShown);
+        ASSERT_EQ(1u, output.plainTexts.size());
+        EXPECT_EQ(std::string(three.strList), output.plainTexts[0]);
     }
-    g_pfnShowPlainText = nullptr;
 }
 
 } // namespace

@@ -242,8 +242,7 @@ TEST_F(TextPrintDialog, PrintsTheTextLineByLineWrappingLongLines)
 
 TEST_F(TextPrintDialog, ReportsOfTheLowerLayersAreShownInIt)
 {
-    ASSERT_NE(nullptr, GetDocumentHooks().pfnShowTextReport);
-    ASSERT_NE(nullptr, g_pfnShowPlainText);
+    ASSERT_TRUE(IsDocumentOutputLayerInstalled());
     ASSERT_NE(nullptr, g_pfnPlainTextPrintJob);
     CString shown, caption;
     AfxPushModalAnswer("Similar Names", [&](CWnd* wnd) {
@@ -251,7 +250,7 @@ TEST_F(TextPrintDialog, ReportsOfTheLowerLayersAreShownInIt)
         wnd->GetWindowText(caption);
         return IDOK;
     });
-    g_pfnShowPlainText("Similar Names", "Dralec Sovereign: 2 similar\r\n90% - Dralec Sovran", 0);
+    GetDocumentOutputLayer().ShowPlainText("Similar Names", "Dralec Sovereign: 2 similar\r\n90% - Dralec Sovran", 0);
     EXPECT_STREQ("Similar Names", caption);
     EXPECT_STREQ("Dralec Sovereign: 2 similar\r\n90% - Dralec Sovran", shown);
 }
