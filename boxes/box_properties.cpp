@@ -5,7 +5,7 @@
 #include "boxes/box_general_page.h"
 #include "document/reg_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
-#include "fields/user_defined_field_names_sheet.h"
+#include "fields_ui/user_defined_field_names_sheet.h"
 #include "storage/reg.h"
 
 #include <algorithm>

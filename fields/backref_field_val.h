@@ -20,9 +20,9 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
-    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString GetCanonicalText() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_BACKREF; }
 
     // Sets the count and marks the value set.
     void SetCount(int nCount);

@@ -16,6 +16,7 @@ public:
     ~CBOOLFieldCompareData() override;
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_FLAG; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void AllocSortKeys(int nRecords) override;
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;

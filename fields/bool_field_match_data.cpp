@@ -1,7 +1,5 @@
 #include "fields/bool_field_match_data.h"
 
-#include "fields/bool_field_editors.h"
-
 #include "fields/bool_field_compare_data.h"
 #include "fields/bool_field_val.h"
 #include "fields/field_family_errors.h"
@@ -96,11 +94,6 @@ CString CBOOLFieldMatchData::GetDescription() const
         CBOOLFieldVal::GetPlainWord(CBOOLFieldVal::GetSettingWords(nullptr, m_nField), m_nSetting != 0 ? 1 : 0);
     strWord.MakeLower();
     return strWord;
-}
-
-CFieldMatchDataEditor* CBOOLFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CBOOLFieldMatchDataEditor(pContext);
 }
 
 void CBOOLFieldMatchData::Serialize(CArchive& ar)

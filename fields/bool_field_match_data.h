@@ -20,7 +20,7 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(LPCTSTR pszText) override;
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_FLAG; }
     void Serialize(CArchive& ar) override;
 
     // Whether a set flag of that setting satisfies the mode-0 test; "either setting"

@@ -1,8 +1,4 @@
 #include "fields/bool_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/bool_field_editors.h"
-
 #include "fields/bool_field_val.h"
 #include "fields/field_match_data.h"
 
@@ -31,11 +27,6 @@ void CBOOLFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     }
     m_nMode = MATCH_MODE_VALUE;
     m_bFindSetting = v->m_value ? 1 : 0;
-}
-
-CFieldReplaceDataEditor* CBOOLFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CBOOLFieldReplaceDataEditor(pContext, m_nField, MayClearFlagField(pContext, m_nField));
 }
 
 void CBOOLFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -13,7 +13,7 @@ public:
     void InitFromValue(const CFieldVal* pValue) override;
     void GetSettings(CFieldReplaceSettings& settings) const override;
     void SetSettings(const CFieldReplaceSettings& settings) override;
-    CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_FLAG; }
 
     // 0 the flag is set to the find setting (a flag that is not set counts as FALSE
     // here), 1 either setting, 2 not set.

@@ -1,7 +1,5 @@
 #include "fields/bool_field_val.h"
 
-#include "fields/import_text_item_dlg.h"
-
 #include "fields/bool_field_compare_data.h"
 #include "fields/bool_field_match_data.h"
 #include "fields/bool_field_replace_data.h"
@@ -211,8 +209,3 @@ CString CBOOLFieldVal::GetCanonicalText() const { return m_bNotSet ? CString() :
 CString CBOOLFieldVal::GetXmlTypeName() const { return CString("bool"); }
 
 CString CBOOLFieldVal::GetXmlValue() const { return CString(m_value ? "1" : "0"); }
-
-CDialog* CBOOLFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
-{
-    return new CImportTextItemDlg_BOOL(pParent, GetSettingWords(pContext, m_nField), GetAltWords(pContext, m_nField));
-}

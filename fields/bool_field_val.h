@@ -21,16 +21,14 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
-    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
-    BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const override;
     CString GetDefaultText() const override;
-    CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const override;
     CString GetImportOptionsText(LPCTSTR pszOptions) const override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_FLAG; }
     CString GetXmlTypeName() const override;
     CString GetXmlValue() const override;
 

@@ -1,7 +1,5 @@
 #include "fields/currency_field_match_data.h"
 
-#include "fields/currency_field_editors.h"
-
 #include "fields/canonical_text.h"
 #include "fields/currency_field_compare_data.h"
 #include "fields/currency_field_val.h"
@@ -140,11 +138,6 @@ CString CCurrencyFieldMatchData::GetDescription() const
     if (!strAmount.IsEmpty())
         strText += " " + strAmount;
     return strText;
-}
-
-CFieldMatchDataEditor* CCurrencyFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CCurrencyFieldMatchDataEditor(pContext);
 }
 
 void CCurrencyFieldMatchData::Serialize(CArchive& ar)

@@ -1,8 +1,4 @@
 #include "fields/currency_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/currency_field_editors.h"
-
 #include "fields/currency_field_val.h"
 #include "fields/field_match_data.h"
 
@@ -35,11 +31,6 @@ void CCurrencyFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nMode = MATCH_MODE_VALUE;
     m_nOperator = 0;
     m_findAmount = v->m_value;
-}
-
-CFieldReplaceDataEditor* CCurrencyFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CCurrencyFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CCurrencyFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

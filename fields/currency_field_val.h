@@ -22,12 +22,11 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetText() const override;
-    void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const override;
-    BOOL EditValue(CWnd* pParent, CReg* pContext) override;
     CString GetEditText() const override;
     int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values) override;
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     CString GetCanonicalText() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_CURRENCY; }
     CString GetXmlTypeName() const override;
     CString GetXmlValue() const override;
     // The attribute text of the interchange type and value.

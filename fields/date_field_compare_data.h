@@ -48,6 +48,7 @@ public:
     ~CDateFieldCompareData() override;
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_DATE; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void AllocSortKeys(int nRecords) override;
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;

@@ -1,7 +1,5 @@
 #include "fields/date_field_match_data.h"
 
-#include "fields/date_field_editors.h"
-
 #include "fields/canonical_text.h"
 #include "fields/date_field_compare_data.h"
 #include "fields/date_field_val.h"
@@ -126,11 +124,6 @@ CString CDateFieldMatchData::GetDescription() const
     const CString strDate = FormatDate(m_date, g_strOutputDateFormat);
     const CString strKind = GetComparisonKindText(m_nKind, KIND_WORDS_TIME);
     return strKind.IsEmpty() ? strDate : strKind + " " + strDate;
-}
-
-CFieldMatchDataEditor* CDateFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CDateFieldMatchDataEditor(pContext);
 }
 
 void CDateFieldMatchData::Serialize(CArchive& ar)

@@ -1,8 +1,4 @@
 #include "fields/date_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/date_field_editors.h"
-
 #include "fields/date_field_val.h"
 #include "fields/field_family_support.h"
 #include "fields/field_match_data.h"
@@ -58,11 +54,6 @@ BOOL CDateFieldReplaceData::Apply(BOOL bNotSet, CDate& date, int& nNewNotSet) co
         return TRUE;
     }
     return FALSE;
-}
-
-CFieldReplaceDataEditor* CDateFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CDateFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CDateFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -15,7 +15,7 @@ public:
     void InitFromValue(const CFieldVal* pValue) override;
     void GetSettings(CFieldReplaceSettings& settings) const override;
     void SetSettings(const CFieldReplaceSettings& settings) override;
-    CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_DATE; }
 
     // Applies the setting to a date: TRUE when the replacement date was put in. The new
     // not-set state (1 not set, 0 set) is written only when the value qualifies and is

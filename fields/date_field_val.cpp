@@ -1,7 +1,5 @@
 #include "fields/date_field_val.h"
 
-#include "fields/import_text_item_dlg.h"
-
 #include "fields/date_field_compare_data.h"
 #include "fields/date_field_match_data.h"
 #include "fields/date_field_replace_data.h"
@@ -174,5 +172,3 @@ CString CDateFieldVal::GetXmlValue() const
     strText.Format("%04d%02d%02d", m_value.m_nYear, m_value.m_nMonth, m_value.m_nDay);
     return strText;
 }
-
-CDialog* CDateFieldVal::CreateImportItemDlg(CWnd* pParent, CReg*) const { return new CImportTextItemDlg_Date(pParent); }

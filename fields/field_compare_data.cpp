@@ -1,7 +1,5 @@
 #include "fields/field_compare_data.h"
 
-#include "fields/field_compare_data_dlg.h"
-#include "fields/field_dialog_ids.h"
 
 #include "fields/field_family_codes.h"
 #include "storage/archive_checksum.h"
@@ -50,20 +48,7 @@ BOOL CFieldCompareData::IsSameOrder(const CFieldCompareData* pOther) const
 
 CString CFieldCompareData::GetDescription() const { return CString(m_bAscending ? "ascending" : "descending"); }
 
-BOOL CFieldCompareData::Edit(CReg* pContext, CWnd* pParent)
-{
-    CFieldCompareDataDlg dialog(pContext, m_nField, IDD_FIELD_COMPARE, pParent);
-    dialog.m_pKey = this;
-    dialog.m_nDirection = m_bAscending ? 1 : 0;
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    SetAscending(dialog.m_nDirection == 1);
-    return TRUE;
-}
-
-BOOL CFieldCompareData::OnInitCompareDialog(CWnd*) { return TRUE; }
-
-void CFieldCompareData::ExchangeCompareDialog(CDataExchange*) {}
+EFieldKind CFieldCompareData::GetKind() const { return FIELD_KIND_NONE; }
 
 void* CFieldCompareData::GetCompareHelper() const { return nullptr; }
 

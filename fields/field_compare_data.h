@@ -6,6 +6,7 @@
 #pragma once
 
 #include "fields/field_ids.h"
+#include "fields/field_kind.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
@@ -17,8 +18,6 @@
 class CArchive;
 class CEnt;
 class CReg;
-class CWnd;
-class CDataExchange;
 
 class CFieldCompareData : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldCompareData)
@@ -32,10 +31,8 @@ public:
     virtual void SetAscending(BOOL bAscending);
     virtual BOOL IsSameOrder(const CFieldCompareData* pOther) const;
     virtual CString GetDescription() const;
-    // Asks for the direction in the comparison dialog; TRUE on OK.
-    virtual BOOL Edit(CReg* pContext, CWnd* pParent);
-    virtual BOOL OnInitCompareDialog(CWnd* pDialog);
-    virtual void ExchangeCompareDialog(CDataExchange* pDX);
+    // The family, which picks the key's editor in the documents layer.
+    virtual EFieldKind GetKind() const;
     virtual void* GetCompareHelper() const;
     virtual void AllocSortKeys(int nRecords);
     virtual void SetSortKey(int nKey, const CEnt* pEnt, int nWhich);

@@ -1,16 +1,12 @@
 #include "fields/field_match_data.h"
 
-#include "fields/field_match_data_dlg.h"
-
 #include "fields/field_compare_data.h"
-#include "fields/field_data_editor.h"
 #include "fields/field_family_codes.h"
 #include "foundation/number_text.h"
 #include "foundation/string_array_codec.h"
 #include "storage/archive_checksum.h"
 #include "storage/storage_errors.h"
 
-#include <memory>
 
 IMPLEMENT_DYNAMIC(CFieldMatchData, CCloneableObject)
 
@@ -132,17 +128,7 @@ void CFieldMatchData::SerializeBase(CArchive& ar)
     m_nMode = nMode;
 }
 
-BOOL CFieldMatchData::Edit(CReg* pContext, CWnd* pParent)
-{
-    std::unique_ptr<CFieldMatchDataEditor> pEditor(CreateEditor(pContext));
-    if (!pEditor)
-        return FALSE;
-    pEditor->LoadCondition(this);
-    if (!RunFieldMatchDataDlg(pEditor.get(), pContext, pParent))
-        return FALSE;
-    pEditor->StoreCondition(this);
-    return TRUE;
-}
+EFieldKind CFieldMatchData::GetKind() const { return FIELD_KIND_NONE; }
 
 int CFieldMatchDataArray::FindByField(EField nField) const
 {

@@ -11,15 +11,14 @@
 #pragma once
 
 #include "fields/field_ids.h"
+#include "fields/field_kind.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
 class CArchive;
 class CFieldCompareData;
-class CFieldMatchDataEditor;
 class CFieldVal;
 class CReg;
-class CWnd;
 
 enum : int {
     MATCH_MODE_VALUE = 0,
@@ -48,12 +47,10 @@ public:
     virtual CString SaveToString() const;
     virtual BOOL LoadFromString(LPCTSTR pszText);
     virtual CString GetDescription() const = 0;
-    virtual CFieldMatchDataEditor* CreateEditor(CReg* pContext) const = 0;
+    // The family, which picks the condition's editor in the documents layer.
+    virtual EFieldKind GetKind() const;
 
     void Serialize(CArchive& ar) override;
-
-    // Creates the editor, runs the condition dialog, stores back on OK.
-    BOOL Edit(CReg* pContext, CWnd* pParent);
 
     EField m_nField;
     int m_nMode;

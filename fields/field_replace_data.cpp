@@ -8,6 +8,8 @@ CFieldReplaceData::CFieldReplaceData(EField nField) : m_nField(nField) {}
 
 CFieldReplaceData::~CFieldReplaceData() = default;
 
+EFieldKind CFieldReplaceData::GetKind() const { return FIELD_KIND_NONE; }
+
 CCloneableObject* CFieldReplaceData::Clone() const { return nullptr; }
 
 BOOL CFieldReplaceData::IsEqual(const CCloneableObject*) const { return FALSE; }

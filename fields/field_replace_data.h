@@ -2,12 +2,12 @@
 #pragma once
 
 #include "fields/field_ids.h"
+#include "fields/field_kind.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date.h"
 #include "foundation/time_of_day.h"
 
-class CFieldReplaceDataEditor;
 class CFieldVal;
 class CReg;
 
@@ -66,7 +66,8 @@ public:
     virtual void InitFromValue(const CFieldVal* pValue) = 0;
     virtual void GetSettings(CFieldReplaceSettings& settings) const;
     virtual void SetSettings(const CFieldReplaceSettings& settings);
-    virtual CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const = 0;
+    // The family, which picks the setting's editor in the documents layer.
+    virtual EFieldKind GetKind() const;
 
     EField m_nField;
 };

@@ -1,7 +1,4 @@
 #include "fields/field_val.h"
-#include "fields/field_cell_drawing.h"
-
-#include "fields/import_text_item_dlg.h"
 
 #include "fields/field_array.h"
 #include "fields/field_compare_data.h"
@@ -33,17 +30,7 @@ CString CFieldVal::GetText() const { return CString(); }
 CString CFieldVal::GetTextInContext(CReg*, const CFieldCompareData*) const { return GetText(); }
 
 // Dates, links and the other values without a drawing of their own show their text.
-void CFieldVal::DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const
-{
-    DrawCellText(pDC, rcCell, GetTextInContext(pContext));
-}
-
 CString CFieldVal::GetDefaultText() const { return CString(); }
-
-CDialog* CFieldVal::CreateImportItemDlg(CWnd* pParent, CReg*) const
-{
-    return new CImportTextItemDlg(IDD_IMPORT_TEXT_ITEM, pParent);
-}
 
 CString CFieldVal::GetImportOptionsText(LPCTSTR) const { return CString(); }
 
@@ -61,13 +48,13 @@ int CFieldVal::DecodeImportText(CReg*, LPCTSTR, LPCTSTR, CFieldValArray& values)
     return 0;
 }
 
-BOOL CFieldVal::EditValue(CWnd*, CReg*) { return FALSE; }
-
 CString CFieldVal::FormatWithParams(const CStringArray&, CReg*, int) const { return CString(); }
 
 CString CFieldVal::GetXmlTypeName() const { return CString(); }
 
 CString CFieldVal::GetXmlValue() const { return CString(); }
+
+EFieldKind CFieldVal::GetKind() const { return FIELD_KIND_NONE; }
 
 int CFieldVal::CompareWithMissingLast(const CFieldVal* pThis, const CFieldVal* pOther, const CFieldCompareData* pKey,
                                       int nSetCompare)

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "fields/field_ids.h"
+#include "fields/field_kind.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
 class CArchive;
-class CDC;
 class CEntMatchData;
 class CFieldArray;
 class CFieldValArray;
@@ -17,8 +17,6 @@ class CFieldCompareData;
 class CFieldMatchData;
 class CFieldReplaceData;
 class CReg;
-class CWnd;
-class CDialog;
 
 class CFieldVal : public CCloneableObject {
     DECLARE_DYNAMIC(CFieldVal)
@@ -48,11 +46,7 @@ public:
     virtual CString GetText() const;
     // The text under a sort key of the register (a link shows the linked record's field).
     virtual CString GetTextInContext(CReg* pContext, const CFieldCompareData* pContextKey = nullptr) const;
-    virtual void DrawInCell(CDC* pDC, const RECT& rcCell, CReg* pContext) const;
     virtual CString GetDefaultText() const;
-    // The dialog that sets up an import column for this field (the caller owns it): the
-    // plain "Import Field" dialog unless the family has its own.
-    virtual CDialog* CreateImportItemDlg(CWnd* pParent, CReg* pContext) const;
     virtual CString GetImportOptionsText(LPCTSTR pszOptions) const;
     virtual CString GetEditText() const;
     virtual void GetSourceFields(CFieldArray& fields) const;
@@ -60,12 +54,13 @@ public:
     // field appended to `values` (emptied first); answers their count, 0 when the text
     // cannot be read.
     virtual int DecodeImportText(CReg* pContext, LPCTSTR pszText, LPCTSTR pszOptions, CFieldValArray& values);
-    virtual BOOL EditValue(CWnd* pParent, CReg* pContext);
     // Purpose: 0 output, 1 export, 2 the fixed form.
     virtual CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const;
     virtual CString GetCanonicalText() const = 0;
     virtual CString GetXmlTypeName() const;
     virtual CString GetXmlValue() const;
+    // The family, which picks how the documents layer draws and edits the value.
+    virtual EFieldKind GetKind() const;
 
     EField GetField() const { return m_nField; }
     BOOL IsNotSet() const { return m_bNotSet; }

@@ -17,4 +17,5 @@ public:
     BOOL ApplyReplace(const CFieldReplaceData* pReplace) override;
     CFieldReplaceData* CreateReplaceData(EField nField) const override;
     CString GetCanonicalText() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_IGNORE; }
 };

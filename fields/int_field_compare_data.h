@@ -13,6 +13,7 @@ public:
     CIntFieldCompareData(EField nField, BOOL bAscending);
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_INT; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void AllocSortKeys(int nRecords) override;
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;

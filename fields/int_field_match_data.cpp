@@ -1,7 +1,5 @@
 #include "fields/int_field_match_data.h"
 
-#include "fields/int_field_editors.h"
-
 #include "fields/canonical_text.h"
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
@@ -97,11 +95,6 @@ CString CIntFieldMatchData::GetDescription() const
     if (!CIntFieldVal::IsInRange(m_nNumber))
         return CString();
     return GetComparisonKindText(m_nKind, KIND_WORDS_NUMBER) + " " + FormatCountAndTotal(0, m_nNumber, -1);
-}
-
-CFieldMatchDataEditor* CIntFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CIntFieldMatchDataEditor(pContext);
 }
 
 void CIntFieldMatchData::Serialize(CArchive& ar)

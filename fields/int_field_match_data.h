@@ -21,7 +21,7 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(LPCTSTR pszText) override;
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_INT; }
     void Serialize(CArchive& ar) override;
 
     int m_nKind;

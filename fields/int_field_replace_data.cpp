@@ -1,8 +1,4 @@
 #include "fields/int_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/int_field_editors.h"
-
 #include "fields/field_match_data.h"
 #include "fields/int_field_val.h"
 
@@ -32,11 +28,6 @@ void CIntFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nMode = MATCH_MODE_VALUE;
     m_nKind = 0;
     m_nMatchNumber = v->m_value;
-}
-
-CFieldReplaceDataEditor* CIntFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CIntFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CIntFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

@@ -2,11 +2,12 @@
 
 #include "foundation/file_messages.h"
 #include "platform/core/stdio_file.h"
-#include "ui/message_box.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
+
+void (*COpsxWriter::s_pfnShowWriteError)(const CString&) = nullptr;
 
 COpsxWriter::COpsxWriter(CStdioFile* pFile) : m_pFile(pFile) {}
 
@@ -95,6 +96,6 @@ void COpsxWriter::ReportWriteError(const CString& strMessage)
 {
     if (m_pErrorSink != nullptr)
         *m_pErrorSink = strMessage;
-    else
-        ShowWarning(nullptr, 0, "%s", static_cast<LPCTSTR>(strMessage));
+    else if (s_pfnShowWriteError != nullptr)
+        s_pfnShowWriteError(strMessage);
 }

@@ -40,6 +40,9 @@ public:
     // A test or a caller that reports by itself takes the message here in place of
     // the warning box.
     void SetErrorSink(CString* pError) { m_pErrorSink = pError; }
+    // The warning box, a window of the documents layer, which installs it at start-up
+    // (InstallFieldEditors); without it an error without a sink goes unshown.
+    static void (*s_pfnShowWriteError)(const CString& strMessage);
 
 protected:
     // Shows the write error for the file (the export dialog shows it over itself).

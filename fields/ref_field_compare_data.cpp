@@ -1,7 +1,5 @@
 #include "fields/ref_field_compare_data.h"
 
-#include "fields/ref_field_editors.h"
-
 #include "fields/field_family_support.h"
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_val.h"
@@ -40,17 +38,6 @@ void CRefFieldCompareData::SetSubKey(const CFieldCompareData* pSubKey)
     m_pSubKey = pSubKey != nullptr ? static_cast<CFieldCompareData*>(pSubKey->Clone()) : nullptr;
     if (m_pSubKey != nullptr)
         m_pSubKey->SetAscending(m_bAscending);
-}
-
-BOOL CRefFieldCompareData::Edit(CReg* pContext, CWnd* pParent)
-{
-    CRefFieldCompareDataDlg dialog(pContext, *this, pParent);
-    if (dialog.DoModal() != IDOK)
-        return FALSE;
-    if (dialog.m_pSubKey)
-        SetSubKey(dialog.m_pSubKey.get());
-    SetAscending(dialog.m_nDirection == 1);
-    return TRUE;
 }
 
 CCloneableObject* CRefFieldCompareData::Clone() const

@@ -22,6 +22,7 @@ public:
     ~CRefFieldCompareData() override;
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_LINK; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void SetAscending(BOOL bAscending) override;
     BOOL IsSameOrder(const CFieldCompareData* pOther) const override;
@@ -37,8 +38,6 @@ public:
     const CFieldCompareData* GetSubKey() const { return m_pSubKey; }
     // Takes a clone of the key on the linked record's field, in this key's direction.
     void SetSubKey(const CFieldCompareData* pSubKey);
-    // Asks for the direction and the linked record's field (dialog 628); TRUE on OK.
-    BOOL Edit(CReg* pContext, CWnd* pParent) override;
 
 private:
     CFieldCompareData* m_pSubKey;
@@ -52,6 +51,7 @@ public:
     CDynRefFieldCompareData(EField nField, BOOL bAscending);
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_DYNAMIC_LINK; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void AllocSortKeys(int nRecords) override;
     void SetSortKey(int nKey, const CEnt* pEnt, int nWhich) override;

@@ -1,7 +1,5 @@
 #include "fields/ref_field_match_data.h"
 
-#include "fields/ref_field_editors.h"
-
 #include "fields/ent_config.h"
 #include "fields/field_family_support.h"
 #include "fields/field_val.h"
@@ -142,11 +140,6 @@ CString CRefFieldMatchData::GetDescription() const
     return m_pSubCondition != nullptr ? m_pSubCondition->GetDescription() : CString();
 }
 
-CFieldMatchDataEditor* CRefFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CRefFieldMatchDataEditor(pContext);
-}
-
 void CRefFieldMatchData::Serialize(CArchive& ar)
 {
     if (ar.IsLoading()) {
@@ -223,8 +216,6 @@ BOOL CDynRefFieldMatchData::LoadFromString(LPCTSTR)
 }
 
 CString CDynRefFieldMatchData::GetDescription() const { return GetMatchModeText(m_nMode); }
-
-CFieldMatchDataEditor* CDynRefFieldMatchData::CreateEditor(CReg*) const { return nullptr; }
 
 void CDynRefFieldMatchData::Serialize(CArchive& ar)
 {

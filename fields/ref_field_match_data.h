@@ -29,7 +29,7 @@ public:
     BOOL LoadFromString(LPCTSTR pszText) override;
     // Without a register: the mode texts, or the sub-condition's own description.
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_LINK; }
     void Serialize(CArchive& ar) override;
 
     // Installs a clone of the condition, in mode 0.
@@ -54,7 +54,7 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(LPCTSTR pszText) override;
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_DYNAMIC_LINK; }
     void Serialize(CArchive& ar) override;
 
     DWORD m_nRecord;

@@ -7,9 +7,6 @@
 
 IMPLEMENT_DYNAMIC(CRefFieldReplaceData, CFieldReplaceData)
 
-CFieldReplaceDataEditor* (*CRefFieldReplaceData::s_pfnCreateEditor)(CReg*, EField, BOOL) = nullptr;
-
-
 CRefFieldReplaceData::CRefFieldReplaceData() : CRefFieldReplaceData(field_none) {}
 
 CRefFieldReplaceData::CRefFieldReplaceData(EField nField)
@@ -37,12 +34,11 @@ void CRefFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nFindRecord = v->m_value;
 }
 
-CFieldReplaceDataEditor* CRefFieldReplaceData::CreateEditor(CReg* pContext, int) const
+BOOL CRefFieldReplaceData::IsClearAllowed(CReg* pContext) const
 {
     GetRefFieldTargetReg(pContext, m_nField); // the invalid-argument exception without one
     const CEntConfig* pConfig = pContext->GetConfig();
-    const BOOL bClearAllowed = pConfig == nullptr || pConfig->m_requiredFields.Find(m_nField) < 0;
-    return s_pfnCreateEditor != nullptr ? s_pfnCreateEditor(pContext, m_nField, bClearAllowed) : nullptr;
+    return pConfig == nullptr || pConfig->m_requiredFields.Find(m_nField) < 0;
 }
 
 BOOL CRefFieldReplaceData::Apply(CRefFieldVal& value) const

@@ -16,12 +16,10 @@ public:
     CCloneableObject* Clone() const override;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     void InitFromValue(const CFieldVal* pValue) override;
-    // Clearing is offered unless the field is required. Null without the editor of the
-    // documents layer (s_pfnCreateEditor).
-    CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
-    // The editor picks records from record lists, windows of the documents layer, which
-    // installs its maker at start-up (InstallRecordUi).
-    static CFieldReplaceDataEditor* (*s_pfnCreateEditor)(CReg* pContext, EField nField, BOOL bClearAllowed);
+    EFieldKind GetKind() const override { return FIELD_KIND_LINK; }
+    // Whether the editor offers clearing: unless the field is required. Raises the
+    // invalid-argument exception when the field links to no register.
+    BOOL IsClearAllowed(CReg* pContext) const;
 
     // Applies the setting to a link value; TRUE when the value changed.
     BOOL Apply(CRefFieldVal& value) const;

@@ -28,4 +28,5 @@ public:
     CString FormatWithParams(const CStringArray& params, CReg* pContext, int nPurpose) const override;
     // A record number means nothing outside its database: a link has no fixed text.
     CString GetCanonicalText() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_LINK; }
 };

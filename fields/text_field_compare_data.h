@@ -65,6 +65,7 @@ public:
     ~CTextFieldCompareData() override;
 
     CCloneableObject* Clone() const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_TEXT; }
     BOOL IsEqual(const CCloneableObject* pOther) const override;
     BOOL IsSameOrder(const CFieldCompareData* pOther) const override;
     void AllocSortKeys(int nRecords) override;

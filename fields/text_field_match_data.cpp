@@ -1,7 +1,5 @@
 #include "fields/text_field_match_data.h"
 
-#include "fields/text_field_editors.h"
-
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
 #include "fields/text_field_compare_data.h"
@@ -129,11 +127,6 @@ CString CTextFieldMatchData::GetDescription() const
     if (!(m_nFlags & TEXT_MATCH_IGNORE_CASE))
         strText += ", case sensitive";
     return strText;
-}
-
-CFieldMatchDataEditor* CTextFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CTextFieldMatchDataEditor(pContext);
 }
 
 void CTextFieldMatchData::Serialize(CArchive& ar)

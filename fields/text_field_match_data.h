@@ -38,7 +38,7 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(LPCTSTR pszText) override;
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_TEXT; }
     void Serialize(CArchive& ar) override;
 
     CString m_strPattern;

@@ -1,8 +1,4 @@
 #include "fields/text_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/text_field_editors.h"
-
 #include "fields/field_match_data.h"
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_val.h"
@@ -35,11 +31,6 @@ void CTextFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nMode = MATCH_MODE_VALUE;
     m_nMatchFlags = TEXT_MATCH_EXACT | TEXT_MATCH_IGNORE_CASE;
     m_strMatch = v->m_value;
-}
-
-CFieldReplaceDataEditor* CTextFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CTextFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CTextFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

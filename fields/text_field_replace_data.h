@@ -16,7 +16,7 @@ public:
     void InitFromValue(const CFieldVal* pValue) override;
     void GetSettings(CFieldReplaceSettings& settings) const override;
     void SetSettings(const CFieldReplaceSettings& settings) override;
-    CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_TEXT; }
 
     int m_nMode;       // 0 the text matches, 1 any set text, 2 empty
     BOOL m_bClear;     // the value is emptied

@@ -1,7 +1,5 @@
 #include "fields/text_field_val.h"
 
-#include "fields/import_text_item_dlg.h"
-
 #include "fields/bool_field_val.h"
 #include "fields/field_array.h"
 #include "fields/field_family_support.h"
@@ -281,9 +279,4 @@ int CImportAmalgamFieldVal::DecodeImportText(CReg* pContext, LPCTSTR pszText, LP
         values.Add(NewTextPart(c_str_surname, strSurname));
     }
     return int(values.GetSize());
-}
-
-CDialog* CTextFieldVal::CreateImportItemDlg(CWnd* pParent, CReg* pContext) const
-{
-    return new CImportTextItemDlg_Text(pParent, IsMultiLineTextField(pContext, m_nField));
 }

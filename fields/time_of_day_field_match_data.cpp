@@ -1,7 +1,5 @@
 #include "fields/time_of_day_field_match_data.h"
 
-#include "fields/time_of_day_field_editors.h"
-
 #include "fields/canonical_text.h"
 #include "fields/field_family_errors.h"
 #include "fields/field_family_support.h"
@@ -101,11 +99,6 @@ CString CTimeOfDayFieldMatchData::GetDescription() const
     if (!m_time.HasTime())
         return CString();
     return GetComparisonKindText(m_nKind, KIND_WORDS_TIME) + " " + m_time.Format(FALSE);
-}
-
-CFieldMatchDataEditor* CTimeOfDayFieldMatchData::CreateEditor(CReg* pContext) const
-{
-    return new CTimeOfDayFieldMatchDataEditor(pContext);
 }
 
 void CTimeOfDayFieldMatchData::Serialize(CArchive& ar)

@@ -23,7 +23,7 @@ public:
     CString SaveToString() const override;
     BOOL LoadFromString(LPCTSTR pszText) override;
     CString GetDescription() const override;
-    CFieldMatchDataEditor* CreateEditor(CReg* pContext) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_TIME_OF_DAY; }
     void Serialize(CArchive& ar) override;
 
     int m_nKind;

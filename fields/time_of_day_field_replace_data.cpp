@@ -1,8 +1,4 @@
 #include "fields/time_of_day_field_replace_data.h"
-#include "fields/field_editor_host.h"
-
-#include "fields/time_of_day_field_editors.h"
-
 #include "fields/field_match_data.h"
 #include "fields/time_of_day_field_val.h"
 
@@ -34,11 +30,6 @@ void CTimeOfDayFieldReplaceData::InitFromValue(const CFieldVal* pValue)
     m_nMode = MATCH_MODE_VALUE;
     m_nKind = 0;
     m_matchTime = v->m_value;
-}
-
-CFieldReplaceDataEditor* CTimeOfDayFieldReplaceData::CreateEditor(CReg* pContext, int) const
-{
-    return new CTimeOfDayFieldReplaceDataEditor(pContext, m_nField, MayClearField(pContext, m_nField));
 }
 
 void CTimeOfDayFieldReplaceData::GetSettings(CFieldReplaceSettings& settings) const

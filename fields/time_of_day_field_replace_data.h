@@ -15,7 +15,7 @@ public:
     void InitFromValue(const CFieldVal* pValue) override;
     void GetSettings(CFieldReplaceSettings& settings) const override;
     void SetSettings(const CFieldReplaceSettings& settings) override;
-    CFieldReplaceDataEditor* CreateEditor(CReg* pContext, int nOption) const override;
+    EFieldKind GetKind() const override { return FIELD_KIND_TIME_OF_DAY; }
 
     int m_nMode;   // 0 the comparison holds, 1 any set value, 2 not set
     BOOL m_bClear; // the value is replaced by no value

@@ -5,7 +5,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_array.h"
 #include "fields/field_val.h"
-#include "fields/import_text_item_dlg.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"

@@ -1,6 +1,6 @@
 #include "interchange/import_text_file_layout_dlg.h"
 
-#include "fields/import_text_item_dlg.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
 #include "foundation/path_utils.h"
 #include "interchange/export_text_file_layout_map_mgr.h"

@@ -4,7 +4,8 @@
 #include "fields/field_array.h"
 #include "fields/field_val.h"
 #include "fields/ignore_field_val.h"
-#include "fields/import_text_item_dlg.h"
+#include "fields_ui/field_editor_table.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utilities.h"
 #include "interchange/import_field_list.h"
@@ -191,7 +192,7 @@ BOOL CImportTextItem::Edit(int nModeFlags, CReg& reg, CWnd* pParent)
     if (m_pPrototype == nullptr)
         return FALSE;
     CReg* pEditorReg = IsLinkField(reg, m_nField) ? reg.GetLinkedRegister(m_nField) : &reg;
-    std::unique_ptr<CDialog> pDialog(m_pPrototype->CreateImportItemDlg(pParent, pEditorReg));
+    std::unique_ptr<CDialog> pDialog(CreateImportItemDlg(*m_pPrototype, pParent, pEditorReg));
     auto* pEditor = dynamic_cast<CImportTextItemDlg*>(pDialog.get());
     if (pEditor == nullptr)
         return FALSE;

@@ -1,6 +1,8 @@
 #include "interchange/importing_dlg.h"
 
 #include "document/reg_doc.h"
+#include "fields/ent_config.h"
+#include "fields_ui/field_editor_table.h"
 #include "foundation/number_text.h"
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_dlg.h"
@@ -227,7 +229,7 @@ void CImportingDlg::EditField()
     const EField nLink = m_record.GetLink(i);
     CReg* pReg = GetRecordRegister();
     CReg* pValueRegister = nLink != field_none ? pReg->GetLinkedRegister(nLink) : pReg;
-    if (!pValue->EditValue(this, pValueRegister != nullptr ? pValueRegister : pReg))
+    if (!EditFieldVal(*pValue, this, pValueRegister != nullptr ? pValueRegister : pReg))
         return;
     m_importList.SetRedraw(FALSE);
     m_importList.DeleteString(UINT(nLine));

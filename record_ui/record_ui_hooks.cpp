@@ -1,6 +1,7 @@
 #include "record_ui/record_ui_hooks.h"
 
 #include "document/document_command_ids.h"
+#include "fields_ui/field_editor_table.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
@@ -15,9 +16,10 @@
 
 namespace {
 
-CFieldReplaceDataEditor* CreateRefFieldReplaceEditor(CReg* pContext, EField nField, BOOL bClearAllowed)
+CFieldReplaceDataEditor* CreateRefFieldReplaceEditor(const CFieldReplaceData& replace, CReg* pContext, int)
 {
-    return new CRefFieldReplaceDataEditor(pContext, nField, bClearAllowed);
+    const CRefFieldReplaceData& linkReplace = static_cast<const CRefFieldReplaceData&>(replace);
+    return new CRefFieldReplaceDataEditor(pContext, replace.m_nField, linkReplace.IsClearAllowed(pContext));
 }
 
 BOOL AskLengthySearch(int nRecords)
@@ -113,7 +115,8 @@ BOOL ShowDamagedRecords(CRegDocBase& doc)
 
 void InstallRecordUi()
 {
-    CRefFieldReplaceData::s_pfnCreateEditor = &CreateRefFieldReplaceEditor;
+    InstallFieldEditors();
+    GetFieldKindEditors(FIELD_KIND_LINK).pfnCreateReplaceEditor = &CreateRefFieldReplaceEditor;
     CRegIndex::s_pfnAskLengthySearch = &AskLengthySearch;
     CRegIndex::s_pfnReportDuplicates = &ReportDuplicates;
     g_pfnReportDataCorruption = &ShowDataCorruption;

@@ -1,8 +1,8 @@
 // What the record engine asks of the windows above it, installed by the program at
 // start-up: its questions and warnings as message boxes (a lengthy search, duplicates
 // found by the background index verification, damaged data in memory, damaged records
-// met while reading) and the link family's replace editor, which picks records from
-// record lists.
+// met while reading), the field families' windows (InstallFieldEditors) and the link
+// family's replace editor, which picks records from record lists.
 #pragma once
 
 #include "platform/core/win_string.h"

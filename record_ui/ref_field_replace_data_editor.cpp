@@ -1,8 +1,8 @@
 #include "record_ui/ref_field_replace_data_editor.h"
 
 #include "fields/ent_config.h"
-#include "fields/field_dialog_ids.h"
 #include "fields/ref_field_link.h"
+#include "fields_ui/field_dialog_ids.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/window_api.h"
 #include "storage/reg.h"

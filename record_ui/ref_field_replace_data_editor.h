@@ -1,11 +1,11 @@
 // The link family's replace editor (template 630): the records whose link names the
 // record chosen in the find list (or any record, or none) get the record chosen in the
-// second list, or none. The link family makes it through
-// CRefFieldReplaceData::s_pfnCreateEditor, which InstallRecordUi sets.
+// second list, or none. It is the link kind's replace editor in the field editor
+// table, where InstallRecordUi puts it.
 #pragma once
 
-#include "fields/field_data_editor.h"
 #include "fields/ref_field_replace_data.h"
+#include "fields_ui/field_data_editor.h"
 #include "record_ui/reg_index_list_wnd.h"
 
 #define IDD_REF_FIELD_REPLACE 630

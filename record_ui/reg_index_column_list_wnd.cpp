@@ -3,6 +3,7 @@
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
+#include "fields_ui/field_editor_table.h"
 #include "platform/gui/dc.h"
 #include "record_ui/record_ui_hooks.h"
 #include "storage/field_name_lookup_scope.h"
@@ -226,7 +227,7 @@ void CRegIndexColumnListWnd::DrawCell(CDC* pDC, const RECT& rcCell, BOOL bSelect
     const COLORREF crOldBack = pDC->SetBkColor(crBack);
     CRect rc(rcCell);
     rc.DeflateRect(1, 0);
-    pValue->DrawInCell(pDC, rc, pReg);
+    DrawFieldValInCell(*pValue, pDC, rc, pReg);
     pDC->SetTextColor(crOldText);
     pDC->SetBkColor(crOldBack);
 }

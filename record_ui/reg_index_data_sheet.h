@@ -2,7 +2,7 @@
 // its results' sort order and its results' columns on three pages.
 #pragma once
 
-#include "fields/ent_search_pages.h"
+#include "fields_ui/ent_search_pages.h"
 #include "record_ui/reg_index_cols_dlg.h"
 #include "ui/my_property_sheet.h"
 

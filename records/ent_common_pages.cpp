@@ -2,7 +2,7 @@
 
 #include "document/document_hooks.h"
 #include "fields/ent_config.h"
-#include "fields/user_defined_field_names_sheet.h"
+#include "fields_ui/user_defined_field_names_sheet.h"
 #include "foundation/date_format.h"
 #include "foundation/time_of_day.h"
 #include "platform/gui/data_exchange.h"

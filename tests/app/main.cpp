@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "app/kn_app.h"
+#include "fields_ui/field_editor_table.h"
 #include "platform/gui/gdi_object.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/window_api.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv)
     program.__argv = argv;
     // A box no test answers ends at once instead of waiting for a user.
     AfxSetUnansweredModalResult(TRUE, IDOK);
+    // The field families' windows, for the tests that do not start the program.
+    InstallFieldEditors();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new CProgramEndListener);
     int result = RUN_ALL_TESTS();

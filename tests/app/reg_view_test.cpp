@@ -38,7 +38,7 @@
 #include "storage/reg_index.h"
 #include "tests/app/started_program.h"
 #include "tests/app/type_into.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/command_state.h"
 #include "tests/support/modal_windows_guard.h"

@@ -12,7 +12,7 @@
 #include "platform/gui/win_app.h"
 #include "tests/app/started_program.h"
 #include "tests/document/doc_test_util.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 

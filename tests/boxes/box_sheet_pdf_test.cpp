@@ -5,7 +5,7 @@
 #include "boxes/frame_page_ctrls.h"
 #include "boxes/frame_styles.h"
 #include "tests/boxes/box_page_fixture.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/forms/form_test_support.h"
 
 #include <gtest/gtest.h>

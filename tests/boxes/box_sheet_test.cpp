@@ -12,7 +12,7 @@
 #include "platform/gui/dc.h"
 #include "platform/gui/paint_dc.h"
 #include "tests/boxes/box_test_support.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "boxes/text_area_dlg.h"
 #include "forms/doc_form.h"
 #include "tests/boxes/box_page_fixture.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
 #include "tests/boxes/box_page_fixture.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "foundation/path_utils.h"
 #include "render/output_layer.h"
 #include "tests/boxes/box_page_fixture.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 
 #include <gtest/gtest.h>

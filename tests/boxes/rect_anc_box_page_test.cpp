@@ -9,7 +9,7 @@
 #include "forms/doc_form.h"
 #include "foundation/decimal.h"
 #include "tests/boxes/box_test_support.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 

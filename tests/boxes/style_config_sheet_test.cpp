@@ -6,7 +6,7 @@
 #include "boxes/style_config_info.h"
 #include "boxes/style_config_sheet.h"
 #include "foundation/term_expansion.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,6 @@ class CBaseOnlyMatchData : public CFieldMatchData {
 public:
     void CopyFrom(const CFieldVal*) override {}
     CString GetDescription() const override { return GetMatchModeText(m_nMode); }
-    CFieldMatchDataEditor* CreateEditor(CReg*) const override { return nullptr; }
 };
 
 ReadOutcome LoadMatchBase(const Bytes& bytes, CBaseOnlyMatchData& condition)

@@ -6,11 +6,11 @@
 #include "tests/interchange/import_test_support.h"
 
 #include "document/collection_kinds.h"
-#include "fields/import_text_item_dlg.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_layout_map_mgr.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 

@@ -3,7 +3,7 @@
 // of it and of its questions.
 #include "tests/interchange/import_test_support.h"
 
-#include "fields/text_field_editors.h"
+#include "fields_ui/text_field_editors.h"
 #include "interchange/import_add_range_dlg.h"
 #include "interchange/import_clash_dlg.h"
 #include "tests/support/progress_recorder.h"

@@ -6,7 +6,7 @@
 #include "tests/support/source_folders.h"
 
 #include "document/kn_doc.h"
-#include "fields/import_text_item_dlg.h"
+#include "fields_ui/import_text_item_dlg.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout_dlg.h"

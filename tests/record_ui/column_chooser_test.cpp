@@ -13,7 +13,7 @@
 #include "foundation/term_expansion.h"
 #include "platform/gui/list_box.h"
 #include "platform/gui/modal_answers.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
 

@@ -1,8 +1,8 @@
 // Choosing records from lists: "Select Record" over an index, with records that may not
 // be chosen, the prompt, type-ahead on the first sort field, and the keyboard; the link
 // replace dialog's two record lists.
-#include "fields/field_dialog_ids.h"
-#include "fields/field_replace_data_dlg.h"
+#include "fields_ui/field_dialog_ids.h"
+#include "fields_ui/field_replace_data_dlg.h"
 #include "platform/gui/frame_wnd.h"
 #include "record_ui/ent_no_select_dlg.h"
 #include "record_ui/record_ui_hooks.h"
@@ -15,7 +15,7 @@
 #include "fields/text_field_compare_data.h"
 #include "platform/gui/window_api.h"
 #include "storage/reg_index.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"

@@ -14,7 +14,7 @@
 #include "record_ui/reg_index_list_wnd.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_pictures.h"

@@ -2,6 +2,7 @@
 // specs) in definition order, which is the packed order and so part of the file format.
 #include "fields/bool_field_val.h"
 #include "fields/field_ids.h"
+#include "fields_ui/field_editor_table.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/dc.h"
 #include "platform/gui/gdi_object.h"
@@ -396,7 +397,7 @@ TEST_F(AnimalConfigTest, TheSexColumnShowsAPictureForEachSex)
         ASSERT_TRUE(bitmap.CreateBitmap(40, 20, 1, 32, nullptr));
         CBitmap* pOld = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
-        sex.DrawInCell(&dc, CRect(1, 0, 39, 20), &pDoc->GetAnimals());
+        DrawFieldValInCell(sex, &dc, CRect(1, 0, 39, 20), &pDoc->GetAnimals());
         Shown one{setting == 0 ? "female" : setting == 1 ? "male" : "unknown"};
         for (int y = 0; y < 20; ++y)
             for (int x = 0; x < 40; ++x) {

@@ -13,7 +13,7 @@
 #include "foundation/date_format.h"
 #include "foundation/locale_info.h"
 #include "storage/reg_doc_base.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"

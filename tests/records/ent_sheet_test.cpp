@@ -16,7 +16,7 @@
 #include "platform/gui/dialog_template.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_styles.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 

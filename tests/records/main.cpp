@@ -1,5 +1,11 @@
 // The record tests open the record sheets and their pages, with the program's
 // terminology.
+#include "fields_ui/field_editor_table.h"
 #include "tests/support/window_test_main.h"
 
-int main(int argc, char** argv) { return RunWindowTests(argc, argv, "records", true); }
+int main(int argc, char** argv)
+{
+    // The field families' windows, as the program installs them at start-up.
+    InstallFieldEditors();
+    return RunWindowTests(argc, argv, "records", true);
+}

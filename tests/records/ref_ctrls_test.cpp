@@ -13,7 +13,7 @@
 #include "platform/gui/window_styles.h"
 #include "platform/gui/window_table_qt.h"
 #include "record_ui/reg_index_popup_wnd.h"
-#include "tests/fields/dialog_test_util.h"
+#include "tests/fields_ui/dialog_test_util.h"
 #include "tests/records/records_test_util.h"
 #include "tests/support/modal_windows_guard.h"
 #include "tests/support/window_keys.h"

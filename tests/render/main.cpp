@@ -1,4 +1,10 @@
 // The output layer's tests draw and open dialogs.
+#include "fields_ui/field_editor_table.h"
 #include "tests/support/window_test_main.h"
 
-int main(int argc, char** argv) { return RunWindowTests(argc, argv, "render"); }
+int main(int argc, char** argv)
+{
+    // The field families' windows, as the program installs them at start-up.
+    InstallFieldEditors();
+    return RunWindowTests(argc, argv, "render");
+}

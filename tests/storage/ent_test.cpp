@@ -178,7 +178,6 @@ TEST(Ent, MatchingConditionLists)
         CModeOnly(EField nField, int nMode) : CFieldMatchData(nField, nMode) {}
         void CopyFrom(const CFieldVal*) override {}
         CString GetDescription() const override { return CString(); }
-        CFieldMatchDataEditor* CreateEditor(CReg*) const override { return nullptr; }
     };
     CFieldMatchDataArray conditions;
     conditions.Add(new CModeOnly(a_str_name, MATCH_MODE_ANY));

@@ -1,0 +1,164 @@
+// The import column dialogs: position and width of fixed-width columns checked against
+// the longest line, the GEDCOM tag, the date pattern of a date column, the case, split,
+// lookup and key options of a text column, and the patterns of a flag column; each
+// writes the column's option text back only on OK.
+#include "fields/bool_field_val.h"
+#include "fields/date_field_val.h"
+#include "fields/int_field_val.h"
+#include "fields/text_field_val.h"
+#include "fields_ui/field_editor_table.h"
+#include "fields_ui/import_text_item_dlg.h"
+#include "foundation/date_format.h"
+#include "platform/gui/combo_box.h"
+#include "tests/fields_ui/dialog_test_util.h"
+#include "tests/storage/reg_test_types.h"
+#include "tests/support/modal_windows_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class ImportColumnDialogs : public ::testing::Test, protected CModalWindowsGuard {
+protected:
+    void SetUp() override
+    {
+        SetDefaultDateFormats();
+        LoadDateFormatLists();
+    }
+
+    CTestRegister t;
+};
+
+TEST_F(ImportColumnDialogs, AFixedWidthColumnStaysWithinTheLongestLine)
+{
+    CImportTextItemDlg dialog(IDD_IMPORT_TEXT_ITEM);
+    dialog.m_nModeFlags = IMPORTITEM_FIXED_WIDTH;
+    CRefusal refusal;
+    AfxPushModalAnswer("Import Field", [&](CWnd* pDlg) {
+        pDlg->SetDlgItemText(IDC_IMPORT_COLUMN, "2000");
+        pDlg->SetDlgItemText(IDC_IMPORT_WIDTH, "100");
+        refusal = PressOkExpectingRefusal(pDlg, "This field extends beyond the maximum line length of 2048");
+        pDlg->SetDlgItemText(IDC_IMPORT_WIDTH, "48");
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, dialog.DoModal());
+    EXPECT_TRUE(refusal.bStillOpen);
+    EXPECT_EQ(UINT(IDC_IMPORT_WIDTH), refusal.nFocus);
+    EXPECT_EQ(2000, dialog.m_nColumn);
+    EXPECT_EQ(48, dialog.m_nWidth);
+}
+
+TEST_F(ImportColumnDialogs, AGedcomColumnTakesItsTag)
+{
+    std::unique_ptr<CImportTextItemDlg> pDialog(
+        static_cast<CImportTextItemDlg*>(CreateImportItemDlg(CIntFieldVal(g_int_u1), nullptr, &t.reg)));
+    pDialog->m_nModeFlags = IMPORTITEM_GEDCOM;
+    CString label;
+    BOOL bWidthGone = FALSE;
+    AfxPushModalAnswer("Import Field", [&](CWnd* pDlg) {
+        label = ItemText(pDlg, IDC_IMPORT_COLUMN_LABEL);
+        bWidthGone =
+            pDlg->GetDlgItem(IDC_IMPORT_WIDTH) == nullptr && pDlg->GetDlgItem(IDC_IMPORT_WIDTH_SPIN) == nullptr;
+        pDlg->SetDlgItemText(IDC_IMPORT_COLUMN, "  _KENNEL ");
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, pDialog->DoModal());
+    EXPECT_STREQ("GEDCOM Tag:", label);
+    EXPECT_TRUE(bWidthGone);
+    EXPECT_STREQ("_KENNEL", pDialog->m_strTag);
+}
+
+TEST_F(ImportColumnDialogs, ADateColumnKeepsItsPatternInItsOptions)
+{
+    std::unique_ptr<CImportTextItemDlg> pDialog(
+        static_cast<CImportTextItemDlg*>(CreateImportItemDlg(CDateFieldVal(a_date_birth), nullptr, &t.reg)));
+    pDialog->m_strOptions = "a:yyyy"; // not an option text: the user's import pattern applies
+    int nShown = -1, nCount = 0;
+    CString strChosen;
+    AfxPushModalAnswer("Import Date Field", [&](CWnd* pDlg) {
+        CComboBox* pBox = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_IMPORT_DATE_FORMAT));
+        nShown = pBox->GetCurSel();
+        nCount = pBox->GetCount();
+        pBox->SetCurSel(nCount - 1);
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, pDialog->DoModal());
+    ASSERT_GT(nCount, 1);
+    ASSERT_GE(nShown, 0);
+    ASSERT_LT(nShown, g_aImportTextDatePatterns.GetSize());
+    EXPECT_EQ(g_strImportTextDateFormat, g_aImportTextDatePatterns[nShown]);
+    EXPECT_EQ("A:" + g_aImportTextDatePatterns[nCount - 1], pDialog->m_strOptions);
+    // Cancel leaves the options as they were.
+    const CString strBefore = pDialog->m_strOptions;
+    std::unique_ptr<CImportTextItemDlg> pAgain(
+        static_cast<CImportTextItemDlg*>(CreateImportItemDlg(CDateFieldVal(a_date_birth), nullptr, &t.reg)));
+    pAgain->m_strOptions = strBefore;
+    AfxPushModalAnswer("Import Date Field", IDCANCEL);
+    EXPECT_EQ(IDCANCEL, pAgain->DoModal());
+    EXPECT_EQ(strBefore, pAgain->m_strOptions);
+}
+
+TEST_F(ImportColumnDialogs, ATextColumnOffersSplitOrLookupByItsLines)
+{
+    CImportTextItemDlg_Text multi(nullptr, TRUE);
+    multi.m_strOptions = "2,|,,t";
+    BOOL bSplit = FALSE, bLookup = TRUE, bKey = FALSE, bLower = FALSE;
+    CString split;
+    AfxPushModalAnswer("Import Text Field", [&](CWnd* pDlg) {
+        bSplit = ItemEnabled(pDlg, IDC_IMPORT_SPLIT);
+        bLookup = ItemEnabled(pDlg, IDC_IMPORT_LOOKUP) || ItemEnabled(pDlg, IDC_IMPORT_LOOKUP_BROWSE);
+        bKey = ItemEnabled(pDlg, IDC_IMPORT_EXTERNAL_KEY) && pDlg->IsDlgButtonChecked(IDC_IMPORT_EXTERNAL_KEY);
+        bLower = pDlg->IsDlgButtonChecked(39756) == BST_CHECKED;
+        split = ItemText(pDlg, IDC_IMPORT_SPLIT);
+        KeepPicture(pDlg, "import-text-column");
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, multi.DoModal());
+    EXPECT_TRUE(bSplit);
+    EXPECT_FALSE(bLookup);
+    EXPECT_TRUE(bKey);
+    EXPECT_TRUE(bLower);
+    EXPECT_STREQ("|", split);
+    EXPECT_STREQ("2,|,,t", multi.m_strOptions);
+
+    std::unique_ptr<CImportTextItemDlg> pSingle(
+        static_cast<CImportTextItemDlg*>(CreateImportItemDlg(CTextFieldVal(a_str_name), nullptr, &t.reg)));
+    BOOL bSingleSplit = TRUE, bSingleLookup = FALSE;
+    AfxPushModalAnswer("Import Text Field", [&](CWnd* pDlg) {
+        bSingleSplit = ItemEnabled(pDlg, IDC_IMPORT_SPLIT);
+        bSingleLookup = ItemEnabled(pDlg, IDC_IMPORT_LOOKUP);
+        Press(pDlg, 39755); // UPPERCASE
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, pSingle->DoModal());
+    EXPECT_FALSE(bSingleSplit);
+    EXPECT_TRUE(bSingleLookup);
+    EXPECT_STREQ("1,,,f", pSingle->m_strOptions);
+}
+
+TEST_F(ImportColumnDialogs, AFlagColumnTakesPatternsWithoutColons)
+{
+    std::unique_ptr<CImportTextItemDlg> pDialog(
+        static_cast<CImportTextItemDlg*>(CreateImportItemDlg(CBOOLFieldVal(g_flag_u1), nullptr, &t.reg)));
+    CString falseLabel, falseShown;
+    CRefusal colon;
+    AfxPushModalAnswer("Import Field", [&](CWnd* pDlg) {
+        falseLabel = ItemText(pDlg, IDC_IMPORT_FALSE_LABEL);
+        falseShown = ItemText(pDlg, IDC_IMPORT_FALSE_PATTERNS);
+        pDlg->SetDlgItemText(IDC_IMPORT_TRUE_PATTERNS, "Yes:Y");
+        colon = PressOkExpectingRefusal(pDlg, "Colon character not allowed here");
+        pDlg->SetDlgItemText(IDC_IMPORT_TRUE_PATTERNS, "Yes, Y, Ja");
+        return PressOk(pDlg);
+    });
+    ASSERT_EQ(IDOK, pDialog->DoModal());
+    const CStringArray& words = CBOOLFieldVal::GetSettingWords(&t.reg, g_flag_u1);
+    EXPECT_EQ("Patterns that mean '" + CBOOLFieldVal::GetPlainWord(words, 0) + "':", falseLabel);
+    EXPECT_FALSE(falseShown.IsEmpty()); // the field's own patterns
+    EXPECT_TRUE(colon.bStillOpen);
+    EXPECT_EQ(UINT(IDC_IMPORT_TRUE_PATTERNS), colon.nFocus);
+    EXPECT_EQ(falseShown + ":Yes, Y, Ja", pDialog->m_strOptions);
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+// The field families' windows: their dialogs are answered through the scripted
+// answers, and the editor table is filled as the program fills it at start-up.
+#include "fields_ui/field_editor_table.h"
+#include "tests/support/window_test_main.h"
+
+int main(int argc, char** argv)
+{
+    InstallFieldEditors();
+    return RunWindowTests(argc, argv, "fields_ui");
+}
