@@ -11,6 +11,7 @@
 #include "foundation/string_array_codec.h"
 #include "records/ancestor_entry_data.h"
 #include "render/text_style.h"
+#include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 #include "ui/dc_with_ppi_override.h"
 #include "ui/draw_utils.h"
@@ -262,6 +263,9 @@ void CRectAncBox::PrepareForRecord(CReg* context, DWORD record)
         return;
     const int cells = FirstCellOfGeneration(generations);
     m_cellTexts.resize(static_cast<size_t>(cells));
+    // Each cell names its ancestor's fields by a path ("FatherMotherName"), which is no
+    // field's key: looked up once, not for every cell.
+    CFieldNameLookupScope names;
     for (int generation = 0; generation < generations; ++generation) {
         const CTextArea source = GetGenerationTextSource(generation);
         const int count = 1 << (generation + 1);

@@ -6,6 +6,7 @@
 #include "foundation/colour_codes.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/term_expansion.h"
+#include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
 
 #include <algorithm>
@@ -305,6 +306,8 @@ CBox* CDocForm::GetWidestChartBox() const
 
 void CDocForm::PrepareForRecord(CReg* pContext, DWORD nRecord)
 {
+    // The boxes of one page name many of the same fields.
+    CFieldNameLookupScope names;
     for (int i = 0; i < GetBoxCount(); ++i)
         GetBox(i)->PrepareForRecord(pContext, nRecord);
     if (m_data.m_nWatermarkSource == 1) {

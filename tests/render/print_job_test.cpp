@@ -17,6 +17,7 @@
 #include "foundation/named_string_map.h"
 #include "foundation/printer_names.h"
 #include "platform/gui/dc.h"
+#include "platform/gui/file_dialog.h"
 #include "platform/gui/modal_answers.h"
 #include "platform/gui/picture_file.h"
 #include "platform/gui/printers.h"
