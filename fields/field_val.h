@@ -6,6 +6,7 @@
 
 #include "fields/field_ids.h"
 #include "fields/field_kind.h"
+#include "fields/small_object_pool.h"
 #include "foundation/cloneable_object.h"
 #include "foundation/owning_ob_array.h"
 
@@ -23,6 +24,10 @@ class CFieldVal : public CCloneableObject {
 public:
     explicit CFieldVal(EField nField = field_none);
     ~CFieldVal() override;
+
+    // Values are made and dropped by the million: they come from the small-object pool.
+    static void* operator new(size_t nBytes) { return CSmallObjectPool::Allocate(nBytes); }
+    static void operator delete(void* pMemory, size_t nBytes) { CSmallObjectPool::Free(pMemory, nBytes); }
 
     CCloneableObject* Clone() const override = 0;
     BOOL IsEqual(const CCloneableObject* pOther) const override;
@@ -81,6 +86,9 @@ protected:
 class CFieldValArray : public COwningObArray {
 public:
     CFieldValArray() = default;
+
+    static void* operator new(size_t nBytes) { return CSmallObjectPool::Allocate(nBytes); }
+    static void operator delete(void* pMemory, size_t nBytes) { CSmallObjectPool::Free(pMemory, nBytes); }
 
     CFieldVal* GetAt(INT_PTR nIndex) const { return static_cast<CFieldVal*>(CObArray::GetAt(nIndex)); }
     CFieldVal* operator[](INT_PTR nIndex) const { return GetAt(nIndex); }

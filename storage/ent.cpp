@@ -30,24 +30,72 @@
 
 IMPLEMENT_DYNAMIC(CEnt, CObject)
 
+namespace {
+
+// A record's value array has a slot for every field of its type: emptied arrays keep
+// their room for the next records the thread makes, instead of giving it back to the
+// heap and asking for it again with every record read, copied or dropped.
+constexpr int kSpareValueArrays = 64;
+thread_local CFieldValArray* t_pSpareValueArrays[kSpareValueArrays];
+thread_local int t_nSpareValueArrays;
+
+std::unique_ptr<CFieldValArray> NewValueArray()
+{
+    if (t_nSpareValueArrays == 0)
+        return std::make_unique<CFieldValArray>();
+    return std::unique_ptr<CFieldValArray>(t_pSpareValueArrays[--t_nSpareValueArrays]);
+}
+
+void DropValueArray(std::unique_ptr<CFieldValArray>& pArray)
+{
+    if (!pArray)
+        return;
+    pArray->DeleteAll();
+    if (CSmallObjectPool::POOLS_MEMORY && t_nSpareValueArrays < kSpareValueArrays)
+        t_pSpareValueArrays[t_nSpareValueArrays++] = pArray.release();
+    else
+        pArray.reset();
+}
+
+} // namespace
+
 CEnt::CEnt()
     : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
-      m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(new CFieldValArray), m_bTrackChanges(FALSE),
-      m_bSparseAlternates(FALSE)
+      m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(NewValueArray()), m_bTrackChanges(FALSE),
+      m_bSparseAlternates(FALSE), m_nAlternateSlots(0)
 {}
 
 CEnt::~CEnt()
 {
-    ClearEditCopies();
-    m_pValues->DeleteAll();
+    DropValueArray(m_pBeforeEdit);
+    DropValueArray(m_pAlternate);
+    DropValueArray(m_pValues);
 }
 
-INT_PTR CEnt::GetAlternateValueCount() const { return m_pAlternate ? m_pAlternate->GetSize() : 0; }
+INT_PTR CEnt::GetAlternateValueCount() const
+{
+    if (m_bSparseAlternates)
+        return m_nAlternateSlots;
+    return m_pAlternate ? m_pAlternate->GetSize() : 0;
+}
+
+CFieldVal* CEnt::FindSetAsideValue(int nSlot, INT_PTR* pnAt) const
+{
+    for (INT_PTR i = 0; i < m_pAlternate->GetSize(); ++i) {
+        CFieldVal* pValue = m_pAlternate->GetAt(i);
+        if (pValue != nullptr && m_pConfig->GetFieldSlot(pValue->m_nField) == nSlot) {
+            if (pnAt != nullptr)
+                *pnAt = i;
+            return pValue;
+        }
+    }
+    return nullptr;
+}
 
 CFieldValArray& CEnt::GetBeforeEditValues()
 {
     if (!m_pBeforeEdit) {
-        m_pBeforeEdit = std::make_unique<CFieldValArray>();
+        m_pBeforeEdit = NewValueArray();
         m_pBeforeEdit->SetSize(0, 16);
     }
     return *m_pBeforeEdit;
@@ -56,7 +104,7 @@ CFieldValArray& CEnt::GetBeforeEditValues()
 CFieldValArray& CEnt::GetAlternateSet()
 {
     if (!m_pAlternate)
-        m_pAlternate = std::make_unique<CFieldValArray>();
+        m_pAlternate = NewValueArray();
     return *m_pAlternate;
 }
 
@@ -72,21 +120,25 @@ void CEnt::DropAlternateValues()
     if (m_pAlternate)
         m_pAlternate->DeleteAll();
     m_bSparseAlternates = FALSE;
+    m_nAlternateSlots = 0;
 }
 
 CEnt* CEnt::CloneForFirstEdit()
 {
-    std::unique_ptr<CFieldValArray> pOwn(new CFieldValArray);
+    std::unique_ptr<CFieldValArray> pOwn = std::make_unique<CFieldValArray>();
     pOwn.swap(m_pValues);
     ScopeExit putBack([&] { m_pValues.swap(pOwn); });
     CEnt* pCopy = Clone();
     putBack.Dismiss();
-    // The copy's own value set, empty but with room for the type's fields, becomes its
-    // alternate set.
+    // The copy's own value set, empty but with room for the type's fields, goes to this
+    // record, which is given values whole again or dropped; the copy keeps the short
+    // list of values it sets aside in the small one this record had meanwhile.
     pCopy->m_pValues.swap(pOwn);
+    pOwn->DeleteAll();
+    m_pValues.swap(pOwn);
     pCopy->m_pAlternate.swap(pOwn);
     pCopy->m_pAlternate->DeleteAll();
-    pCopy->m_pAlternate->SetSize(pCopy->m_pValues->GetSize());
+    pCopy->m_nAlternateSlots = int(pCopy->m_pValues->GetSize());
     pCopy->m_bSparseAlternates = TRUE;
     return pCopy;
 }
@@ -95,9 +147,17 @@ void CEnt::TakeBackValuesFrom(CEnt& copy)
 {
     CFieldValArray& values = *copy.m_pValues;
     CFieldValArray& before = copy.GetAlternateSet();
-    for (INT_PTR i = 0; i < before.GetSize() && i < values.GetSize(); ++i) {
-        if (before.GetAt(i) != nullptr)
-            values.SetAtOwned(i, before.Detach(i));
+    if (copy.m_bSparseAlternates) {
+        for (INT_PTR i = 0; i < before.GetSize(); ++i) {
+            const int nSlot = before.GetAt(i) != nullptr ? copy.m_pConfig->GetFieldSlot(before.GetAt(i)->m_nField) : -1;
+            if (nSlot >= 0 && nSlot < values.GetSize())
+                values.SetAtOwned(nSlot, before.Detach(i));
+        }
+    } else {
+        for (INT_PTR i = 0; i < before.GetSize() && i < values.GetSize(); ++i) {
+            if (before.GetAt(i) != nullptr)
+                values.SetAtOwned(i, before.Detach(i));
+        }
     }
     m_pValues.swap(copy.m_pValues);
     copy.DropAlternateValues();
@@ -107,10 +167,11 @@ CFieldVal* CEnt::GetAlternateValueAt(int nSlot) const
 {
     if (nSlot < 0 || nSlot >= GetAlternateValueCount())
         return nullptr;
-    CFieldVal* pValue = m_pAlternate->GetAt(nSlot);
-    if (pValue == nullptr && m_bSparseAlternates && nSlot < m_pValues->GetSize())
-        pValue = m_pValues->GetAt(nSlot);
-    return pValue;
+    if (!m_bSparseAlternates)
+        return m_pAlternate->GetAt(nSlot);
+    if (CFieldVal* pValue = FindSetAsideValue(nSlot))
+        return pValue;
+    return nSlot < m_pValues->GetSize() ? m_pValues->GetAt(nSlot) : nullptr;
 }
 
 void CEnt::CopyAlternateValuesTo(CFieldValArray& values) const
@@ -127,11 +188,19 @@ void CEnt::MakeAlternatesWhole()
 {
     if (!m_bSparseAlternates)
         return;
-    for (int i = 0; i < int(GetAlternateValueCount()); ++i) {
-        if (m_pAlternate->GetAt(i) == nullptr && i < m_pValues->GetSize() && m_pValues->GetAt(i) != nullptr)
-            m_pAlternate->SetAtOwned(i, static_cast<CFieldVal*>(m_pValues->GetAt(i)->Clone()));
+    std::unique_ptr<CFieldValArray> pWhole = NewValueArray();
+    pWhole->SetSize(m_nAlternateSlots);
+    for (int i = 0; i < m_nAlternateSlots; ++i) {
+        INT_PTR nAt = -1;
+        if (FindSetAsideValue(i, &nAt) != nullptr)
+            pWhole->SetAtOwned(i, m_pAlternate->Detach(nAt));
+        else if (i < m_pValues->GetSize() && m_pValues->GetAt(i) != nullptr)
+            pWhole->SetAtOwned(i, static_cast<CFieldVal*>(m_pValues->GetAt(i)->Clone()));
     }
+    pWhole.swap(m_pAlternate);
+    DropValueArray(pWhole);
     m_bSparseAlternates = FALSE;
+    m_nAlternateSlots = 0;
 }
 
 // ---- overridable operations: base behaviour
@@ -198,6 +267,7 @@ void CEnt::CopyFrom(const CEnt& other)
     else if (m_pAlternate)
         m_pAlternate->DeleteAll();
     m_bSparseAlternates = other.m_bSparseAlternates;
+    m_nAlternateSlots = other.m_nAlternateSlots;
     m_bTrackChanges = other.m_bTrackChanges;
     m_pOwnerReg = other.m_pOwnerReg;
     if (m_pConfig == nullptr)
@@ -331,14 +401,15 @@ CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet
     if (nSlot < 0)
         AfxThrowInvalidArgException();
     pSet = SelectSet(nWhich);
+    if (m_bSparseAlternates && pSet == m_pAlternate.get()) {
+        // A value set aside before its first change, else the current one.
+        if (CFieldVal* pValue = nSlot < m_nAlternateSlots ? FindSetAsideValue(nSlot) : nullptr)
+            return pValue;
+        pSet = m_pValues.get();
+    }
     if (nSlot >= pSet->GetSize())
         return nullptr;
-    CFieldVal* pValue = pSet->GetAt(nSlot);
-    if (pValue == nullptr && m_bSparseAlternates && pSet == m_pAlternate.get()) {
-        pSet = m_pValues.get();
-        pValue = nSlot < pSet->GetSize() ? pSet->GetAt(nSlot) : nullptr;
-    }
-    return pValue;
+    return pSet->GetAt(nSlot);
 }
 
 CFieldVal* CEnt::FindFieldVal(EField nField, int nWhich) const
@@ -455,8 +526,8 @@ CFieldVal* CEnt::PrepareForSet(EField nField)
     if (m_bSparseAlternates) {
         // The value the period began with is set aside before its first change.
         const int nSlot = m_pConfig->GetFieldSlot(nField);
-        if (nSlot < GetAlternateValueCount() && m_pAlternate->GetAt(nSlot) == nullptr)
-            m_pAlternate->SetAtOwned(nSlot, static_cast<CFieldVal*>(pValue->Clone()));
+        if (nSlot < m_nAlternateSlots && FindSetAsideValue(nSlot) == nullptr)
+            m_pAlternate->Add(static_cast<CFieldVal*>(pValue->Clone()));
     }
     return pValue;
 }

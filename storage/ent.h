@@ -10,11 +10,12 @@
 // set is not empty, else the current value.
 //
 // The alternate set holds a record's values as they were when a change period began.
-// An edit copy that took over its original's value objects keeps it sparse: only the
-// values of the fields changed since, each set aside before its first change, and an
-// empty slot inside the set stands for the current value.
+// An edit copy that took over its original's value objects keeps it sparse: a short
+// list of only the values of the fields changed since, each set aside before its first
+// change, in the order they were changed; any other field reads its current value.
 #pragma once
 
+#include "fields/small_object_pool.h"
 #include "foundation/byte_buffer.h"
 #include "foundation/currency_amount.h"
 #include "foundation/date.h"
@@ -73,6 +74,11 @@ public:
     ~CEnt() override;
     CEnt(const CEnt&) = delete;
     CEnt& operator=(const CEnt&) = delete;
+
+    // Records are unpacked, copied for edits and dropped from the cache by the hundred
+    // thousand: they come from the small-object pool.
+    static void* operator new(size_t nBytes) { return CSmallObjectPool::Allocate(nBytes); }
+    static void operator delete(void* pMemory, size_t nBytes) { CSmallObjectPool::Free(pMemory, nBytes); }
 
     // ---- overridable operations (the record classes fill them in)
     virtual CEnt* Clone() const = 0;
@@ -274,6 +280,9 @@ protected:
     // Gives every empty slot of a sparse alternate set a clone of the current value.
     void MakeAlternatesWhole();
     CFieldValArray& GetAlternateSet();
+    // The value of the slot set aside in a sparse alternate set (its place in the list in
+    // *pnAt), or null.
+    CFieldVal* FindSetAsideValue(int nSlot, INT_PTR* pnAt = nullptr) const;
     // The value in its set (null when the slot is empty), with the set and slot; a
     // before-edit copy comes back without them.
     CFieldVal* LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet, int& nSlot) const;
@@ -296,6 +305,8 @@ protected:
     std::unique_ptr<CFieldValArray> m_pBeforeEdit;
     std::unique_ptr<CFieldValArray> m_pAlternate;
     BOOL m_bSparseAlternates;
+    // The slots a sparse alternate set stands for (the value set's size when it began).
+    int m_nAlternateSlots;
 };
 
 // Appends to the list a clone of each value of the other list whose field the list

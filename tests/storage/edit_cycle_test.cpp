@@ -403,6 +403,49 @@ TEST(EditCycle, TakenOverValuesAnswerEveryFieldAsAPlainCloneBeforeThePeriod)
     CReg::s_bMaintainHistoryField = FALSE;
 }
 
+// A copy under edit keeps only the values it changes apart; made whole (its values
+// reset) or cloned, it still answers every field's value from before the period, and a
+// release and a revert give back what was there.
+TEST(EditCycle, ACopyMadeWholeOrClonedKeepsThePreChangeValues)
+{
+    for (const bool bRelease : {true, false}) {
+        CTestDatabase db(60);
+        CReg& reg = db.Animals();
+        const Bytes before = db.Store(reg);
+        const CEntConfig& config = *reg.GetEnt(0)->GetConfig();
+        const std::unique_ptr<CEnt> pPlain(reg.GetEnt(21)->Clone());
+        db.doc.BeginChange(0);
+        CEnt* pCopy = reg.LoadEntForEdit(21);
+        pCopy->SetTextField(a_str_name, "Edited");
+        pCopy->SetFieldMissing(a_date_birth);
+        pCopy->SetIntField(g_int_u1, 77);
+        const std::unique_ptr<CEnt> pClone(pCopy->Clone());
+        // A second change of a field keeps the value it had before the first.
+        pCopy->SetTextField(a_str_name, "Edited again");
+        pCopy->ResetValues();
+        pCopy->SetTextField(g_str_u1, "notes after the reset");
+        for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+            const EField nField = config.GetFieldAtSlot(nSlot);
+            const CFieldVal* pBefore = pPlain->FindFieldVal(nField);
+            EXPECT_TRUE(PreChangeValuesAgree(pCopy->FindFieldVal(nField, VALUES_ALTERNATE), pBefore)) << nSlot;
+            EXPECT_TRUE(PreChangeValuesAgree(pClone->FindFieldVal(nField, VALUES_ALTERNATE), pBefore)) << nSlot;
+        }
+        EXPECT_EQ(pClone->GetTextField(a_str_name), "Edited");
+        EXPECT_EQ(pClone->GetIntFieldOr(g_int_u1, -1), 77);
+        EXPECT_TRUE(pCopy->IsFieldMissing(a_str_name));
+        reg.StoreOrReleaseEditedEnt(pCopy, !bRelease);
+        if (bRelease) {
+            for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+                const EField nField = config.GetFieldAtSlot(nSlot);
+                EXPECT_TRUE(PreChangeValuesAgree(reg.GetEnt(21)->FindFieldVal(nField), pPlain->FindFieldVal(nField)))
+                    << nSlot;
+            }
+        }
+        EXPECT_TRUE(db.doc.EndChange(FALSE));
+        EXPECT_EQ(db.Store(reg), before) << bRelease;
+    }
+}
+
 TEST(EditCycle, ARecordAddedInThePeriodKeepsNoVersion)
 {
     CTestDatabase db(40);

@@ -1,0 +1,186 @@
+#include "fields/small_object_pool.h"
+
+#include <sys/mman.h>
+
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STIRPEX_POOL_USES_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STIRPEX_POOL_USES_HEAP 1
+#endif
+#endif
+
+#ifdef STIRPEX_POOL_USES_HEAP
+
+const bool CSmallObjectPool::POOLS_MEMORY = false;
+
+void* CSmallObjectPool::Allocate(size_t nBytes) { return ::operator new(nBytes); }
+
+void CSmallObjectPool::Free(void* pMemory, size_t) { ::operator delete(pMemory); }
+
+#else
+
+namespace {
+
+constexpr size_t kGrain = 16;
+static_assert(kGrain >= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a piece must be aligned as the heap aligns");
+constexpr size_t kSizes = CSmallObjectPool::MAX_POOLED_BYTES / kGrain;
+// A thread gives pieces of one size to the stock this many at a time, once it holds
+// twice as many; it takes them back in the same batches.
+constexpr int kBatch = 256;
+// New memory is carved from blocks of this size, a few pieces at a time. A block is
+// one huge page where the system gives them: a large register fills hundreds of MB,
+// and touching each small page of it for the first time costs more than the records.
+constexpr size_t kBlockBytes = 2 * 1024 * 1024;
+constexpr int kCarved = 32;
+
+struct CFreePiece {
+    CFreePiece* pNext;
+};
+
+struct CChain {
+    CFreePiece* pHead;
+    int nCount;
+};
+
+// What every thread shares: the batches given up, and the blocks new pieces are carved
+// from. Never destroyed: values may be dropped while the program's statics go.
+struct CStock {
+    std::mutex lock;
+    std::vector<CChain> batches[kSizes];
+    std::vector<char*> blocks;
+    char* pCarve = nullptr;
+    size_t nCarveLeft = 0;
+};
+
+CStock& Stock()
+{
+    static CStock* s_pStock = new CStock;
+    return *s_pStock;
+}
+
+// The thread's own free lists: plain data, usable until the thread's very end.
+struct CThreadLists {
+    CFreePiece* pHeads[kSizes];
+    int nCounts[kSizes];
+};
+thread_local CThreadLists t_lists{};
+
+// Gives every piece the thread holds to the stock when the thread ends.
+struct CThreadEnd {
+    CThreadEnd() = default;
+    CThreadEnd(const CThreadEnd&) = delete;
+    CThreadEnd& operator=(const CThreadEnd&) = delete;
+    ~CThreadEnd()
+    {
+        CThreadLists& lists = t_lists;
+        CStock& stock = Stock();
+        const std::lock_guard<std::mutex> hold(stock.lock);
+        for (size_t k = 0; k < kSizes; ++k) {
+            if (lists.pHeads[k] != nullptr)
+                stock.batches[k].push_back({lists.pHeads[k], lists.nCounts[k]});
+            lists.pHeads[k] = nullptr;
+            lists.nCounts[k] = 0;
+        }
+    }
+};
+
+void NoteThreadUsesPool()
+{
+    static thread_local CThreadEnd t_end;
+    (void)&t_end;
+}
+
+void* TakeFromStock(size_t k)
+{
+    NoteThreadUsesPool();
+    CThreadLists& lists = t_lists;
+    CStock& stock = Stock();
+    const std::lock_guard<std::mutex> hold(stock.lock);
+    std::vector<CChain>& batches = stock.batches[k];
+    if (!batches.empty()) {
+        const CChain chain = batches.back();
+        batches.pop_back();
+        lists.pHeads[k] = chain.pHead->pNext;
+        lists.nCounts[k] = chain.nCount - 1;
+        return chain.pHead;
+    }
+    const size_t nPiece = (k + 1) * kGrain;
+    if (stock.nCarveLeft < nPiece * kCarved) {
+        // What is left of the old block is too little to matter.
+        char* pBlock = static_cast<char*>(::operator new(kBlockBytes, std::align_val_t(kBlockBytes)));
+        // Only advice: without huge pages the block is used as it is.
+        (void)madvise(pBlock, kBlockBytes, MADV_HUGEPAGE);
+        stock.blocks.push_back(pBlock);
+        stock.pCarve = pBlock;
+        stock.nCarveLeft = kBlockBytes;
+    }
+    char* pPieces = stock.pCarve;
+    stock.pCarve += nPiece * kCarved;
+    stock.nCarveLeft -= nPiece * kCarved;
+    for (int i = kCarved - 1; i >= 1; --i) {
+        CFreePiece* pPiece = reinterpret_cast<CFreePiece*>(pPieces + size_t(i) * nPiece);
+        pPiece->pNext = lists.pHeads[k];
+        lists.pHeads[k] = pPiece;
+    }
+    lists.nCounts[k] += kCarved - 1;
+    return pPieces;
+}
+
+void GiveBatchToStock(size_t k)
+{
+    NoteThreadUsesPool();
+    CThreadLists& lists = t_lists;
+    CFreePiece* pHead = lists.pHeads[k];
+    CFreePiece* pLast = pHead;
+    for (int i = 1; i < kBatch; ++i)
+        pLast = pLast->pNext;
+    lists.pHeads[k] = pLast->pNext;
+    lists.nCounts[k] -= kBatch;
+    pLast->pNext = nullptr;
+    CStock& stock = Stock();
+    const std::lock_guard<std::mutex> hold(stock.lock);
+    stock.batches[k].push_back({pHead, kBatch});
+}
+
+} // namespace
+
+const bool CSmallObjectPool::POOLS_MEMORY = true;
+
+void* CSmallObjectPool::Allocate(size_t nBytes)
+{
+    if (nBytes > MAX_POOLED_BYTES)
+        return ::operator new(nBytes);
+    const size_t k = nBytes == 0 ? 0 : (nBytes - 1) / kGrain;
+    CThreadLists& lists = t_lists;
+    CFreePiece* pPiece = lists.pHeads[k];
+    if (pPiece == nullptr)
+        return TakeFromStock(k);
+    lists.pHeads[k] = pPiece->pNext;
+    --lists.nCounts[k];
+    return pPiece;
+}
+
+void CSmallObjectPool::Free(void* pMemory, size_t nBytes)
+{
+    if (pMemory == nullptr)
+        return;
+    if (nBytes > MAX_POOLED_BYTES) {
+        ::operator delete(pMemory);
+        return;
+    }
+    const size_t k = nBytes == 0 ? 0 : (nBytes - 1) / kGrain;
+    CThreadLists& lists = t_lists;
+    CFreePiece* pPiece = static_cast<CFreePiece*>(pMemory);
+    pPiece->pNext = lists.pHeads[k];
+    lists.pHeads[k] = pPiece;
+    if (++lists.nCounts[k] >= 2 * kBatch)
+        GiveBatchToStock(k);
+}
+
+#endif
