@@ -67,8 +67,7 @@ CEnt::CEnt()
 
 CEnt::~CEnt()
 {
-    DropValueArray(m_pBeforeEdit);
-    DropValueArray(m_pAlternate);
+    ClearEditCopies();
     DropValueArray(m_pValues);
 }
 
@@ -95,7 +94,7 @@ CFieldVal* CEnt::FindSetAsideValue(int nSlot, INT_PTR* pnAt) const
 CFieldValArray& CEnt::GetBeforeEditValues()
 {
     if (!m_pBeforeEdit) {
-        m_pBeforeEdit = NewValueArray();
+        m_pBeforeEdit = std::make_unique<CFieldValArray>();
         m_pBeforeEdit->SetSize(0, 16);
     }
     return *m_pBeforeEdit;
@@ -104,7 +103,7 @@ CFieldValArray& CEnt::GetBeforeEditValues()
 CFieldValArray& CEnt::GetAlternateSet()
 {
     if (!m_pAlternate)
-        m_pAlternate = NewValueArray();
+        m_pAlternate = std::make_unique<CFieldValArray>();
     return *m_pAlternate;
 }
 
@@ -138,7 +137,11 @@ CEnt* CEnt::CloneForFirstEdit()
     m_pValues.swap(pOwn);
     pCopy->m_pAlternate.swap(pOwn);
     pCopy->m_pAlternate->DeleteAll();
+    // Slots are made with a record's first value: the set stands for every field of the
+    // type, set or not.
     pCopy->m_nAlternateSlots = int(pCopy->m_pValues->GetSize());
+    if (m_pConfig != nullptr && m_pConfig->GetFieldCount() > pCopy->m_nAlternateSlots)
+        pCopy->m_nAlternateSlots = m_pConfig->GetFieldCount();
     pCopy->m_bSparseAlternates = TRUE;
     return pCopy;
 }
@@ -198,7 +201,6 @@ void CEnt::MakeAlternatesWhole()
             pWhole->SetAtOwned(i, static_cast<CFieldVal*>(m_pValues->GetAt(i)->Clone()));
     }
     pWhole.swap(m_pAlternate);
-    DropValueArray(pWhole);
     m_bSparseAlternates = FALSE;
     m_nAlternateSlots = 0;
 }
@@ -610,8 +612,9 @@ BOOL CEnt::HasField(EField nField) const { return m_pConfig != nullptr && m_pCon
 void CEnt::ResetValues()
 {
     MakeAlternatesWhole();
+    // The slots are made with the first value set: a copy that is given its values
+    // straight after, or a record read with none set, never needs them.
     m_pValues->DeleteAll();
-    m_pValues->SetSize(m_pConfig != nullptr ? m_pConfig->GetFieldCount() : 0);
 }
 
 namespace {

@@ -110,9 +110,9 @@ CEnt* CReg::LoadEntForEdit(DWORD nRecord)
     // against them when the period is committed. The copy takes the original's value
     // objects over and sets aside the old value of each field it changes; the original
     // gets them back when the edit is released, or whole when its version is kept. A
-    // record without values has nothing to take over.
+    // record without values (none set yet) hands over its empty set.
     const BOOL bFirstEdit = m_added.Find(nRecord) < 0 && m_updated.Find(nRecord) < 0;
-    const BOOL bHandOver = bFirstEdit && pOriginal->GetValues().GetSize() != 0;
+    const BOOL bHandOver = bFirstEdit && pOriginal->GetConfig() != nullptr;
     CEnt* pCopy = bHandOver ? pOriginal->CloneForFirstEdit() : pOriginal->Clone();
     pCluster->ReplaceEntry(nEntry, pCopy);
     m_underEdit.Add(nRecord);
