@@ -163,6 +163,8 @@ void* CSmallObjectPool::Allocate(size_t nBytes)
         return TakeFromStock(k);
     lists.pHeads[k] = pPiece->pNext;
     --lists.nCounts[k];
+    // Freed pieces lie anywhere: the next one is fetched while this one is filled.
+    __builtin_prefetch(lists.pHeads[k], 1);
     return pPiece;
 }
 
