@@ -1,5 +1,7 @@
 #include "storage/paging_file.h"
 
+#include "platform/core/scope_exit.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -38,10 +40,11 @@ void CPagingFile::WriteWaiting()
 {
     if (m_waiting.empty())
         return;
-    std::vector<BYTE> waiting;
-    waiting.swap(m_waiting);
+    // The buffer keeps its room for the next bytes; bytes that could not be written are
+    // dropped all the same.
+    ScopeExit empty([this] { m_waiting.clear(); });
     CFile::Seek(LONGLONG(m_nWaitingAt), begin);
-    CFile::Write(waiting.data(), UINT(waiting.size()));
+    CFile::Write(m_waiting.data(), UINT(m_waiting.size()));
 }
 
 void CPagingFile::Write(const void* buffer, UINT count)
@@ -53,8 +56,10 @@ void CPagingFile::Write(const void* buffer, UINT count)
     m_readAhead.clear();
     if (!m_waiting.empty() && m_nWaitingAt + m_waiting.size() != m_nPosition)
         WriteWaiting();
-    if (m_waiting.empty())
+    if (m_waiting.empty()) {
         m_nWaitingAt = m_nPosition;
+        m_waiting.reserve(BUFFER_BYTES);
+    }
     const auto* pBytes = static_cast<const BYTE*>(buffer);
     m_waiting.insert(m_waiting.end(), pBytes, pBytes + count);
     m_nPosition += count;

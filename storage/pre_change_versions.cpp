@@ -124,7 +124,11 @@ int CPreChangeVersions::Append(CFile* pFile, DWORD nRecord, DWORD nBackrefCount,
     WriteLE32(header + 4, nBackrefCount);
     WriteLE32(header + 8, DWORD(nHeadLength));
     WriteLE32(header + 12, DWORD(nFieldLength));
-    std::vector<BYTE> body(size_t(nHeadLength) + size_t(nFieldLength));
+    // The body is put together in a buffer kept for the thread: a large period pages
+    // out a version for nearly every record it changes.
+    thread_local std::vector<BYTE> tBody;
+    std::vector<BYTE>& body = tBody;
+    body.resize(size_t(nHeadLength) + size_t(nFieldLength));
     if (nHeadLength > 0)
         std::memcpy(body.data(), pHead, size_t(nHeadLength));
     if (nFieldLength > 0)
