@@ -10,6 +10,7 @@
 #include "fields/text_field_val.h"
 #include "fields/time_of_day_field_val.h"
 #include "storage/reg_index.h"
+#include "tests/storage/change_test_support.h"
 #include "tests/storage/register_fixture.h"
 
 #include <climits>
@@ -222,5 +223,59 @@ TEST(FieldRoundTrip, AmountSearchFindsTheRecordAfterReopening)
         found.BuildFrom(pByAmount);
         ASSERT_EQ(found.GetCount(), 1);
         EXPECT_EQ(found.GetEntNo(0), 17u);
+    }
+}
+
+// Values that reach the stored form through a change period: every record of a loaded
+// register, edited through the copy that takes its values over, is given the values of
+// the next case (set fields cleared, extremes replaced by small values and back), and
+// comes back from the stored bytes equal to them; a reverted period stores the bytes
+// the register was loaded from.
+TEST(FieldRoundTrip, ValuesChangedInAPeriodComeBackEqualAndARevertRestoresThem)
+{
+    const std::vector<RecordCase> cases = Cases();
+    Bytes stored;
+    {
+        CTestDatabase db;
+        for (const RecordCase& c : cases) {
+            CTestRecord* p = db.animals.NewRecord();
+            c.fill(*p);
+            db.Animals().AddRecord(p);
+        }
+        stored = db.Store(db.Animals());
+    }
+    CTestDatabase model;
+    std::vector<std::unique_ptr<CEnt>> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        expected.emplace_back(model.animals.NewRecord());
+        cases[(i + 1) % cases.size()].fill(*expected.back());
+    }
+    for (const BOOL bCommit : {TRUE, FALSE}) {
+        CTestDatabase db;
+        CReg& reg = db.Animals();
+        ASSERT_EQ(TryLoad(stored, [&](CArchive& ar) { reg.Serialize(ar); }).id, 0);
+        db.doc.BeginChange(0);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            CEnt* pCopy = reg.LoadEntForEdit(DWORD(i));
+            ASSERT_NE(pCopy, nullptr) << cases[i].pszWhat;
+            for (EField f : kFields)
+                pCopy->SetFieldMissing(f);
+            cases[(i + 1) % cases.size()].fill(*pCopy);
+            reg.CommitEditedEnt(pCopy);
+        }
+        ASSERT_TRUE(db.doc.EndChange(bCommit));
+        const Bytes after = db.Store(reg);
+        if (!bCommit) {
+            EXPECT_EQ(after, stored);
+            continue;
+        }
+        CTestDatabase read;
+        ASSERT_EQ(TryLoad(after, [&](CArchive& ar) { read.Animals().Serialize(ar); }).id, 0);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const CEnt* pRead = read.Animals().GetEnt(DWORD(i));
+            ASSERT_NE(pRead, nullptr) << cases[i].pszWhat;
+            for (EField f : kFields)
+                ExpectSameValue(expected[i]->FindFieldVal(f), pRead->FindFieldVal(f), cases[i].pszWhat, f);
+        }
     }
 }
