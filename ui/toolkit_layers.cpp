@@ -30,3 +30,4 @@ CToolkitProgram& GetToolkitProgram()
 }
 
 BOOL IsToolkitOutputLayerInstalled() { return g_pOutputLayer != nullptr; }
+BOOL IsToolkitProgramInstalled() { return g_pProgram != nullptr; }

@@ -69,3 +69,4 @@ CToolkitOutputLayer& GetToolkitOutputLayer();
 CToolkitProgram& GetToolkitProgram();
 // Whether the layer has installed its own.
 BOOL IsToolkitOutputLayerInstalled();
+BOOL IsToolkitProgramInstalled();
