@@ -8,6 +8,7 @@
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_val.h"
 #include "foundation/number_text.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
@@ -18,7 +19,6 @@
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <climits>
