@@ -63,7 +63,7 @@ void CRegTransientState::ResetVectors(CItemVector& first, CItemVector& second, i
 
 void CRegTransientState::RebuildDerivedData() {}
 
-void CRegTransientState::AddConsistencyChecks(CObject*) {}
+void CRegTransientState::AddConsistencyChecks(CConsistencyCheckList&) {}
 
 int CRegTransientState::CountCheckSteps(DWORD)
 {

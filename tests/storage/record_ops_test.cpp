@@ -8,6 +8,7 @@
 #include "fields/text_field_match_data.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <gtest/gtest.h>
 
@@ -133,13 +134,12 @@ TEST_F(CRecordOps, ALengthySearchBringsTheViewsUpToDateBeforeItGoesOn)
     const CRegIndex* pByName = big.Animals().FindIndexByName("s-a-all-byname");
     CEntMatchData condition;
     condition.m_conditions.Add(new CTextFieldMatchData(g_str_u1, MATCH_MODE_VALUE, TEXT_MATCH_LEFT, "nothing like it"));
-    LENGTHYSEARCHPROC pfnOld = CRegIndex::s_pfnAskLengthySearch;
-    CRegIndex::s_pfnAskLengthySearch = [](int) { return TRUE; };
+    CRecordEngineUiOverride ui;
+    ui.askLengthySearch = [](int) { return TRUE; };
     EXPECT_EQ(pByName->FindFirstMatch(condition, 0, NO_RECORD, FINDMATCH_WARN_LENGTHY), -1);
     EXPECT_EQ(big.doc.m_nViewUpdates, 1);
     EXPECT_EQ(pByName->FindFirstMatch(condition, 0, NO_RECORD, 0), -1);
     EXPECT_EQ(big.doc.m_nViewUpdates, 1);
-    CRegIndex::s_pfnAskLengthySearch = pfnOld;
 }
 
 } // namespace
