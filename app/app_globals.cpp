@@ -6,6 +6,7 @@
 #include "foundation/program_globals.h"
 #include "foundation/string_splitting.h"
 #include "foundation/temp_file.h"
+#include "foundation/temp_folder_check.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/system_info.h"
 #include "platform/gui/dc.h"

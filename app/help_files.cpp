@@ -10,6 +10,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
 #include "foundation/shell_open.h"
+#include "foundation/special_folders.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/shell.h"
 #include "ui/message_box.h"

@@ -30,6 +30,7 @@
 #include "foundation/path_utils.h"
 #include "foundation/printer_names.h"
 #include "foundation/program_globals.h"
+#include "foundation/special_folders.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "interchange/interchange_layer.h"

@@ -13,6 +13,7 @@
 #include "foundation/number_text.h"
 #include "foundation/path_utils.h"
 #include "foundation/program_globals.h"
+#include "foundation/special_folders.h"
 #include "foundation/term_expansion.h"
 #include "foundation/time_of_day.h"
 #include "platform/gui/shell.h"

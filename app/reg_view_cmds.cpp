@@ -20,6 +20,7 @@
 #include "interchange/import_text_file_options.h"
 #include "record_ui/reg_index_cols_dlg.h"
 #include "render/error_and_warnings_dlg.h"
+#include "storage/consistency_check_list.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
@@ -34,6 +35,17 @@
 #include <memory>
 
 namespace {
+
+// The check-selection dialog as the list the record types add their checks to.
+class CCheckSelDlgChecks : public CConsistencyCheckList {
+public:
+    explicit CCheckSelDlgChecks(CCheckSelDlg& dialog) : m_dialog(dialog) {}
+    void AddOption(DWORD dwMask, const char* pszText) override { m_dialog.AddOption(dwMask, pszText); }
+    void AddExclusionGroup(DWORD dwMask) override { m_dialog.AddExclusionGroup(dwMask); }
+
+private:
+    CCheckSelDlg& m_dialog;
+};
 
 const char kIndexColumnsExplanation[] =
     "Use this feature to adjust the columns shown in the main window for the current index.\n\nNOTE: If you want to "
@@ -339,9 +351,10 @@ void CRegViewDetectDatabaseInconsistenciesCmd::Execute()
         return;
     CCheckSelDlg dialog(IDD_INCONSISTENCY_CHECKS, AfxGetMainWnd());
     dialog.SetPrompt("Which checks do you want to carry out?");
+    CCheckSelDlgChecks checks(dialog);
     for (int i = 0; i < pDoc->GetRegCount(); ++i)
         if (CRegTransientState* pState = pDoc->GetReg(i)->GetTransientState())
-            pState->AddConsistencyChecks(&dialog);
+            pState->AddConsistencyChecks(checks);
     if (dialog.m_aOptionMasks.GetSize() == 0)
         return;
     // The depth options exclude each other: the deepest one chosen stands.

@@ -1,32 +1,34 @@
-# The field families (fields/) open no window and draw nothing: their windows live in
-# fields_ui/ above them. The build keeps it so: every source of fields/ is preprocessed
-# once more against include roots that hold the platform core, the foundation, the
-# record engine and, of the window toolkit, only the headers named here: the command
-# target the records derive from and two headers of the toolkit that hold no window.
-# A window, dialog or drawing header included from fields/, directly or through a
-# header it includes, is not found there and fails the build.
+# The record engine (storage/, fields/) stands below the window half: it may use the
+# platform core and the foundation's values only, and the build keeps it so twice.
 #
-# Preprocessing alone is enough to see every include, and takes a fraction of a
-# compile; its output is never linked.
-
-set(STIRPEX_HEADLESS_GUI_HEADERS
-  platform/gui/cmd_target.h platform/gui/command_ids.h platform/gui/message_map.h
-  platform/gui/window_messages.h
-  ui/prompt_exception.h # an exception that carries a message id
-  ui/hierarchy_node.h)  # names grouped into a hierarchy (the register's header)
+# 1. Every source of storage/ and fields/ is preprocessed once more against include
+#    roots that hold the platform core, the foundation's values (not its window part,
+#    STIRPEX_FOUNDATION_WINDOW_PART) and the record engine, and nothing else: a window,
+#    dialog, drawing or toolkit header included there, directly or through a header it
+#    includes, is not found and fails the build. Preprocessing alone sees every
+#    include, takes a fraction of a compile, and its output is never linked.
+# 2. Every program on a layer without the window half (the record engine's and the
+#    values' test programs, the fuzz targets of the engine's readers) is checked once
+#    linked: it needs no Qt library and holds no application object (no CWinApp). A
+#    program that fails the check fails the build.
 
 function(stirpex_headless_check folder)
   set(root ${STIRPEX_INCLUDE_ROOTS}/headless_${folder})
   file(REMOVE_RECURSE ${root})
-  foreach(whole IN ITEMS platform/core foundation storage fields)
+  foreach(whole IN ITEMS platform/core storage fields)
     get_filename_component(parent ${root}/${whole} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${whole} ${root}/${whole} SYMBOLIC)
   endforeach()
-  foreach(header IN LISTS STIRPEX_HEADLESS_GUI_HEADERS)
-    get_filename_component(parent ${root}/${header} DIRECTORY)
-    file(MAKE_DIRECTORY ${parent})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+  # the foundation's headers, less those of its window part
+  set(window_headers ${STIRPEX_FOUNDATION_WINDOW_PART})
+  list(TRANSFORM window_headers REPLACE "\\.cpp$" ".h")
+  file(GLOB foundation_headers RELATIVE ${CMAKE_SOURCE_DIR} CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/foundation/*.h)
+  file(MAKE_DIRECTORY ${root}/foundation)
+  foreach(header IN LISTS foundation_headers)
+    if(NOT header IN_LIST window_headers)
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${header} ${root}/${header} SYMBOLIC)
+    endif()
   endforeach()
 
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -34,4 +36,11 @@ function(stirpex_headless_check folder)
   target_include_directories(headless_${folder} PRIVATE ${root} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(headless_${folder} PRIVATE -E)
   set_target_properties(headless_${folder} PROPERTIES UNITY_BUILD OFF)
+endfunction()
+
+# Checks a linked program as said in 2 above.
+function(stirpex_headless_program target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${target}> -P ${CMAKE_SOURCE_DIR}/cmake/check_headless_program.cmake
+    VERBATIM)
 endfunction()

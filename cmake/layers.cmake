@@ -41,24 +41,38 @@ function(stirpex_include_root out folder)
   set(${out} ${root} PARENT_SCOPE)
 endfunction()
 
-# stirpex_layer(<name> FOLDERS <folder>... [BELOW <layer>...] [QT] [LIBS <library>...]
-#               [PCH <header>...])
-#   Defines the library stirpex_<name>. QT: Qt is used inside its .cpp files
-#   only. LIBS: libraries of the project outside the layers that it uses
-#   (their headers are seen by the layers above too). PCH: the headers
-#   precompiled for its sources and for its tests.
+# stirpex_layer(<name> FOLDERS <folder>... [EXCLUDE <file>...] [PART <file>...]
+#               [BELOW <layer>...] [QT] [LIBS <library>...] [PCH <header>...])
+#   Defines the library stirpex_<name>. EXCLUDE: sources of its folders that
+#   a layer above builds (as PART); their headers are left out of the headless
+#   include roots (headless.cmake). PART: sources of a folder of a layer below
+#   that this layer builds; that folder's test program then stands on this
+#   layer. QT: Qt is used inside its .cpp files only. LIBS: libraries of the
+#   project outside the layers that it uses (their headers are seen by the
+#   layers above too). PCH: the headers precompiled for its sources and for
+#   its tests.
 function(stirpex_layer layer)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "FOLDERS;BELOW;PCH;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "" "FOLDERS;EXCLUDE;PART;BELOW;PCH;LIBS")
   set(target stirpex_${layer})
   set(srcs)
   set(roots)
+  list(TRANSFORM arg_EXCLUDE PREPEND ${CMAKE_SOURCE_DIR}/)
   foreach(folder IN LISTS arg_FOLDERS)
     file(GLOB_RECURSE folder_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
     list(FILTER folder_srcs EXCLUDE REGEX ".*/main\\.cpp$")
+    list(REMOVE_ITEM folder_srcs ${arg_EXCLUDE})
     list(APPEND srcs ${folder_srcs})
     stirpex_include_root(root ${folder})
     list(APPEND roots ${root})
     set_property(GLOBAL PROPERTY STIRPEX_LAYER_OF_${folder} ${layer})
+  endforeach()
+  foreach(file IN LISTS arg_PART)
+    list(APPEND srcs ${CMAKE_SOURCE_DIR}/${file})
+    # a header of the part needs this layer; so do the tests of its folder
+    string(REGEX REPLACE "\\.cpp$" ".h" header ${file})
+    set_property(GLOBAL PROPERTY STIRPEX_LAYER_OF_FILE_${header} ${layer})
+    get_filename_component(folder ${file} DIRECTORY)
+    set_property(GLOBAL PROPERTY STIRPEX_TEST_LAYER_OF_${folder} ${layer})
   endforeach()
 
   # every layer at or below this one, for the layer a program needs
@@ -139,7 +153,10 @@ function(stirpex_layer_of_sources out)
     get_filename_component(dir ${file} DIRECTORY)
     foreach(line IN LISTS includes)
       string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
-      if(name MATCHES "^(tests|bench)/")
+      get_property(file_layer GLOBAL PROPERTY STIRPEX_LAYER_OF_FILE_${name})
+      if(file_layer)
+        list(APPEND needed ${file_layer}) # a part of its folder that a higher layer builds
+      elseif(name MATCHES "^(tests|bench)/")
         list(APPEND pending ${CMAKE_SOURCE_DIR}/${name})
       elseif(EXISTS ${dir}/${name})
         list(APPEND pending ${dir}/${name})
@@ -185,7 +202,9 @@ function(stirpex_layer_uses_qt out layer)
 endfunction()
 
 # A program (test, fuzz target, benchmark) on one layer: it links that layer,
-# sees the tests' include root, and may drive Qt where the layer uses it.
+# sees the tests' include root, and may drive Qt where the layer uses it. On a
+# layer without the window half, the build checks once it is linked that it
+# needs no Qt and holds no application object (headless.cmake).
 function(stirpex_program_on_layer target layer)
   stirpex_link_layer(${target} PRIVATE ${layer})
   stirpex_include_root(tests_root tests)
@@ -193,6 +212,8 @@ function(stirpex_program_on_layer target layer)
   stirpex_layer_uses_qt(uses_qt ${layer})
   if(uses_qt)
     target_link_libraries(${target} PRIVATE ${STIRPEX_QT_LIBS})
+  else()
+    stirpex_headless_program(${target})
   endif()
 endfunction()
 

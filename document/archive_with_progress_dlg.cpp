@@ -1,12 +1,12 @@
 #include "document/archive_with_progress_dlg.h"
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/save_file.h"
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
-#include "ui/prompt_exception.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -14,6 +14,7 @@
 #include "document/kn_doc_settings.h"
 #include "document/reg_doc_cmds.h"
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/term_definitions.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
@@ -22,7 +23,6 @@
 #include "records/contact_title_map_mgr.h"
 #include "records/kn_doc_record_cmds.h"
 #include "ui/message_box.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNCREATE(CKnDoc, CRegDoc)
 

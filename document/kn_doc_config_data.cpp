@@ -10,13 +10,13 @@
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "document/select_import_config_items_dlg.h"
 #include "foundation/file_kinds.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/file.h"
 #include "platform/gui/cursor_wait.h"
 #include "platform/gui/win_app.h"
 #include "ui/file_chooser.h"
 #include "ui/message_box.h"
-#include "ui/prompt_exception.h"
 #include "ui/radio_question_dlg.h"
 
 #include <memory>

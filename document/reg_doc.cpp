@@ -6,13 +6,13 @@
 #include "document/document_program.h"
 #include "document/reg_config_object_map_mgr.h"
 #include "document/reg_doc_config_object_map_mgr.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
 #include "platform/gui/view.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <memory>

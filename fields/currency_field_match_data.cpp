@@ -7,8 +7,8 @@
 #include "fields/field_family_support.h"
 #include "foundation/colour_codes.h"
 #include "foundation/number_text.h"
+#include "foundation/prompt_exception.h"
 #include "storage/archive_checksum.h"
-#include "ui/prompt_exception.h"
 
 #include <cctype>
 

@@ -1,11 +1,11 @@
 #include "fields/ent_compare_data.h"
 
 #include "fields/field_val.h"
+#include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CEntCompareData, CObject)
 

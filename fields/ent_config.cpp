@@ -1,9 +1,9 @@
 #include "fields/ent_config.h"
 
 #include "fields/field_val.h"
+#include "foundation/machine_power.h"
 #include "foundation/string_splitting.h"
 #include "foundation/term_expansion.h"
-#include "foundation/window_utils.h"
 #include "storage/ent.h"
 
 #include <algorithm>

@@ -4,12 +4,12 @@
 #include "fields/ref_field_link.h"
 #include "fields/ref_field_match_data.h"
 #include "fields/text_field_match_data.h"
+#include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CEntMatchData, CObject)
 

@@ -5,10 +5,10 @@
 #include "fields/field_compare_data.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/string_array_codec.h"
 #include "foundation/string_utils.h"
 #include "storage/archive_checksum.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "fields/saved_search.h"
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CSavedSearch, CCloneableObject)
 

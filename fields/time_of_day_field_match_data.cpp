@@ -6,8 +6,8 @@
 #include "fields/time_of_day_field_compare_data.h"
 #include "fields/time_of_day_field_val.h"
 #include "foundation/number_text.h"
+#include "foundation/prompt_exception.h"
 #include "storage/archive_checksum.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNCREATE(CTimeOfDayFieldMatchData, CFieldMatchData)
 

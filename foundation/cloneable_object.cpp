@@ -1,6 +1,6 @@
 #include "foundation/cloneable_object.h"
 
-IMPLEMENT_DYNAMIC(CCloneableObject, CCmdTarget)
+IMPLEMENT_DYNAMIC(CCloneableObject, CObject)
 
 CCloneableObject* CCloneableObject::Clone() const { return nullptr; }
 

@@ -1,12 +1,13 @@
 // CCloneableObject: the base of the program's value-like classes (field
 // values, search conditions, sort keys, form boxes, configuration objects).
-// Derived classes override Clone and IsEqual; owning arrays rely on them.
+// Derived classes override Clone and IsEqual; owning arrays rely on them. A value
+// routes no commands, so it is a plain object: the record engine, which holds most
+// of them, stands below the window half where command targets live.
 #pragma once
 
 #include "platform/core/core.h"
-#include "platform/gui/cmd_target.h"
 
-class CCloneableObject : public CCmdTarget {
+class CCloneableObject : public CObject {
     DECLARE_DYNAMIC(CCloneableObject)
 
 public:

@@ -1,6 +1,7 @@
 #include "foundation/crash_handler.h"
 
 #include "foundation/path_utils.h"
+#include "foundation/special_folders.h"
 #include "platform/gui/shell.h"
 
 #include <cerrno>

@@ -1,6 +1,7 @@
 #include "foundation/file_locations.h"
 
 #include "foundation/path_utils.h"
+#include "foundation/special_folders.h"
 #include "foundation/string_utils.h"
 #include "platform/gui/shell.h"
 

@@ -4,7 +4,6 @@
 #include "foundation/file_kinds.h"
 #include "foundation/mount_points.h"
 #include "foundation/string_utils.h"
-#include "platform/gui/shell.h"
 
 #include <cctype>
 #include <cstring>
@@ -180,25 +179,6 @@ BOOL IsOnRemovableDrive(const char* path)
 }
 
 BOOL HasFileKind(const char* path, int kind) { return FileKindFromExtension(path) == kind; }
-
-CString GetSpecialFolderPath(int folderId)
-{
-    char buffer[MAX_PATH] = {};
-    if (SHGetSpecialFolderPath(nullptr, buffer, folderId & ~CSIDL_FLAG_CREATE, FALSE))
-        return NormaliseFolderPath(buffer);
-    if ((folderId & CSIDL_FLAG_CREATE) != 0 && SHGetSpecialFolderPath(nullptr, buffer, folderId, TRUE))
-        return NormaliseFolderPath(buffer);
-    return CString();
-}
-
-CString GetFolderOrSpecialFolder(const char* folder, int folderId)
-{
-    if (folder != nullptr && *folder != '\0')
-        return CString(folder);
-    if (folderId != 0)
-        return GetSpecialFolderPath(folderId);
-    return CString();
-}
 
 BOOL IsSymbolicLink(const char* path)
 {

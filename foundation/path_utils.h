@@ -40,10 +40,6 @@ BOOL IsWritableFile(const char* path);
 // An existing file on removable media or an optical disc.
 BOOL IsOnRemovableDrive(const char* path);
 BOOL HasFileKind(const char* path, int kind);
-// The folder of a CSIDL_ id; with CSIDL_FLAG_CREATE it is created only when
-// it cannot be found otherwise. "" when there is none.
-CString GetSpecialFolderPath(int folderId);
-CString GetFolderOrSpecialFolder(const char* folder, int folderId);
 BOOL IsSymbolicLink(const char* path);
 // Deletes the listed files and sub-folders (names starting with "." and
 // hidden entries are not listed) and then the folder; nothing when the

@@ -2,8 +2,8 @@
 
 #include "foundation/byte_buffer.h"
 #include "foundation/path_utils.h"
-#include "foundation/text_file_lines.h"
-#include "ui/message_box.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -50,32 +50,34 @@ static bool CanUseTempFolder(const CString& folder)
     CString testFile = CombinePath(folder, name);
     if (folder.IsEmpty() || FileExists(testFile) || IsFolder(testFile))
         return false;
-    CStringArray lines;
-    lines.Add(testFile);
-    CString error;
-    if (!WriteTextFileLines(lines, testFile, 0, &error))
+    std::FILE* file = std::fopen(CStringToUtf8(testFile).c_str(), "w");
+    if (file == nullptr)
         return false;
+    const bool written = std::fprintf(file, "%s\n", static_cast<const char*>(testFile)) > 0;
+    if (std::fclose(file) != 0 || !written) {
+        DeleteFile(testFile);
+        return false;
+    }
     DeleteFile(testFile);
     return !FileExists(testFile);
 }
 
-BOOL GetTempFolder()
+BOOL SettleTempFolder()
 {
     s_nProcessId = GetCurrentProcessId();
     char buffer[MAX_PATH] = {};
     CString folder = GetTempPath(MAX_PATH, buffer) > 0 ? NormaliseFolderPath(buffer) : CString();
-    if (!CanUseTempFolder(folder)) {
-        ShowWarning(nullptr, 0, "%s", "Unable to determine temporary files folder.\n\nAssuming /tmp");
+    const BOOL bUsable = CanUseTempFolder(folder);
+    if (!bUsable)
         folder = NormaliseFolderPath("/tmp");
-    }
     TempFolderText() = folder;
-    return TRUE;
+    return bUsable;
 }
 
 const CString& GetTempFilesFolder()
 {
     if (TempFolderText().IsEmpty())
-        GetTempFolder();
+        SettleTempFolder();
     return TempFolderText();
 }
 

@@ -10,10 +10,11 @@
 
 // Sets the process id and the temporary files folder ($TMPDIR, else /tmp),
 // after checking that a file can be written and deleted there; on failure it
-// warns and assumes /tmp. Always TRUE.
-BOOL GetTempFolder();
-// The folder GetTempFolder settled on (worked out on first use when it has
-// not run yet).
+// assumes /tmp and answers FALSE. The program's start-up calls GetTempFolder
+// (temp_folder_check.h), which warns the user of that.
+BOOL SettleTempFolder();
+// The folder settled on (worked out on first use, without a warning, when it has
+// not been yet).
 const CString& GetTempFilesFolder();
 
 class CTempFile {

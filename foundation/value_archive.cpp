@@ -1,6 +1,6 @@
 #include "foundation/value_archive.h"
 
-#include "ui/prompt_exception.h"
+#include "foundation/prompt_exception.h"
 
 void StoreValueHeader(CArchive& ar, BOOL present)
 {

@@ -252,33 +252,3 @@ void DrawTextInRect(CDC* dc, const RECT& rect, const char* text, int length, UIN
     dc->DrawTextEx(copy.GetBuffer(copy.GetLength() + 4), copy.GetLength(), &area, format, nullptr);
     copy.ReleaseBuffer();
 }
-
-int MachinePowerLevelFor(ULONGLONG memoryMB, BOOL slowMachine)
-{
-    int cap = slowMachine ? 2 : 4;
-    int fallback = slowMachine ? 0 : 2;
-    int level;
-    if (memoryMB > 512)
-        level = 4;
-    else if (memoryMB > 256)
-        level = 3;
-    else if (memoryMB > 64)
-        level = fallback;
-    else if (memoryMB > 32)
-        level = 1;
-    else
-        level = 0;
-    return level < cap ? level : cap;
-}
-
-int GetMachinePowerLevel()
-{
-    static int level = -1;
-    if (level < 0) {
-        MEMORYSTATUSEX status = {};
-        status.dwLength = sizeof status;
-        ULONGLONG megabytes = GlobalMemoryStatusEx(&status) ? status.ullTotalPhys / (1024 * 1024) : 0;
-        level = MachinePowerLevelFor(megabytes, GetSystemMetrics(SM_SLOWMACHINE) != 0);
-    }
-    return level;
-}

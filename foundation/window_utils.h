@@ -52,8 +52,3 @@ CMenu* FindSubMenuByPath(CMenu* menu, const char* path, UINT flags, int* positio
 
 void FillRectPart(CDC* dc, const RECT& a, const RECT& b, CBrush* brush);
 void DrawTextInRect(CDC* dc, const RECT& rect, const char* text, int length, UINT format);
-
-// 0 (weak) to 4 (strong), worked out once per run.
-int GetMachinePowerLevel();
-// The level for the given memory and slowness (the rule behind it).
-int MachinePowerLevelFor(ULONGLONG memoryMB, BOOL slowMachine);

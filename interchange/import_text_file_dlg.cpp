@@ -9,6 +9,7 @@
 #include "fields/text_import_options.h"
 #include "foundation/file_kinds.h"
 #include "foundation/path_utils.h"
+#include "foundation/special_folders.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_ids.h"
 #include "interchange/import_options_dlg.h"

@@ -3,9 +3,11 @@
 #include "document/document_command_ids.h"
 #include "fields_ui/field_editor_table.h"
 #include "platform/core/scope_exit.h"
+#include "platform/gui/cursor_wait.h"
 #include "platform/gui/win_app.h"
 #include "platform/gui/wnd.h"
 #include "record_ui/ref_field_replace_data_editor.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
@@ -22,31 +24,38 @@ CFieldReplaceDataEditor* CreateRefFieldReplaceEditor(const CFieldReplaceData& re
     return new CRefFieldReplaceDataEditor(pContext, replace.m_nField, linkReplace.IsClearAllowed(pContext));
 }
 
-BOOL AskLengthySearch(int nRecords)
-{
-    return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s", LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
-}
-
-// The indexes are rebuilt whatever the answer.
-void ReportDuplicates(const char* pszText)
-{
-    if (!AskWarningYesNo(nullptr, 0, "%s", pszText))
-        ShowError(nullptr, 0, "Program will now terminate");
-}
-
-void ShowDataCorruption(const char* pszText) { CallAppMessageBox(pszText, nullptr, MB_ICONSTOP, 0, 0, nullptr); }
+// The engine's questions and reports as message boxes, its busy time as the wait cursor.
+class CRecordEngineBoxes : public CRecordEngineUi {
+public:
+    void BeginBusy() override { AfxDoWaitCursor(1); }
+    void EndBusy() override { AfxDoWaitCursor(-1); }
+    BOOL AskLengthySearch(int nRecords) override
+    {
+        return AskYesNoDefaultNo("WarnOnLengthySearch", 0, "%s",
+                                 LPCTSTR(CRegIndex::FormatLengthySearchQuestion(nRecords)));
+    }
+    // The indexes are rebuilt whatever the answer.
+    void ReportDuplicates(const char* pszText) override
+    {
+        if (!AskWarningYesNo(nullptr, 0, "%s", pszText))
+            ShowError(nullptr, 0, "Program will now terminate");
+    }
+    void ReportDataCorruption(const char* pszText) override
+    {
+        CallAppMessageBox(pszText, nullptr, MB_ICONSTOP, 0, 0, nullptr);
+    }
+    // The record was read where no window may open (a paint, a command update): the main
+    // window is asked to tell of it once that is over. The first request tells of every
+    // record met by then; the others find nothing left.
+    void ReportDamagedRecord(CReg&, DWORD, const char*) override
+    {
+        CWnd* pMain = AfxGetMainWnd();
+        if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
+            pMain->PostMessage(WM_COMMAND, ID_SHOW_DAMAGED_RECORDS, 0);
+    }
+};
 
 BOOL s_bShowing = FALSE;
-
-// The record was read where no window may open (a paint, a command update): the main
-// window is asked to tell of it once that is over. The first request tells of every
-// record met by then; the others find nothing left.
-void PostDamagedRecord(CReg&, DWORD, const char*)
-{
-    CWnd* pMain = AfxGetMainWnd();
-    if (pMain != nullptr && pMain->GetSafeHwnd() != nullptr)
-        pMain->PostMessage(WM_COMMAND, ID_SHOW_DAMAGED_RECORDS, 0);
-}
 
 struct CDamagedRecordLine {
     CString strLine;
@@ -117,10 +126,8 @@ void InstallRecordUi()
 {
     InstallFieldEditors();
     GetFieldKindEditors(FIELD_KIND_LINK).pfnCreateReplaceEditor = &CreateRefFieldReplaceEditor;
-    CRegIndex::s_pfnAskLengthySearch = &AskLengthySearch;
-    CRegIndex::s_pfnReportDuplicates = &ReportDuplicates;
-    g_pfnReportDataCorruption = &ShowDataCorruption;
-    g_pfnReportDamagedRecord = &PostDamagedRecord;
+    static CRecordEngineBoxes boxes;
+    InstallRecordEngineUi(&boxes);
 }
 
 CString DamagedRecordRowText(DWORD nRecord)

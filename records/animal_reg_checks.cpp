@@ -6,10 +6,10 @@
 #include "foundation/progress_report.h"
 #include "foundation/term_expansion.h"
 #include "records/animal_reg_transient_state.h"
+#include "storage/consistency_check_list.h"
 #include "storage/ent.h"
 #include "storage/inconsistency_report.h"
 #include "storage/reg.h"
-#include "ui/check_sel_dlg.h"
 
 namespace {
 
@@ -62,18 +62,15 @@ BOOL Step(CProgressReport* pProgress, int nCost)
 
 } // namespace
 
-void CAnimalRegTransientState::AddConsistencyChecks(CObject* pCheckDialog)
+void CAnimalRegTransientState::AddConsistencyChecks(CConsistencyCheckList& checks)
 {
-    CCheckSelDlg* pDialog = dynamic_cast<CCheckSelDlg*>(pCheckDialog);
-    if (pDialog == nullptr)
-        return;
-    pDialog->AddOption(ANIMAL_CHECK_PARENT_SEX,
-                       ExpandTermsText("~Father~/~mother~ links with inconsistent sex in ~animal~ records"));
-    pDialog->AddOption(ANIMAL_CHECK_UNKNOWN_SEX, ExpandTermsText("~Animals~ with unknown sex"));
-    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_8, ExpandTermsText("Ancestor circularity detection, 8 generations"));
-    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_16, ExpandTermsText("Ancestor circularity detection, 16 generations"));
-    pDialog->AddOption(ANIMAL_CHECK_CIRCULARITY_32, ExpandTermsText("Ancestor circularity detection, 32 generations"));
-    pDialog->AddExclusionGroup(ANIMAL_CHECK_CIRCULARITY_GROUP);
+    checks.AddOption(ANIMAL_CHECK_PARENT_SEX,
+                     ExpandTermsText("~Father~/~mother~ links with inconsistent sex in ~animal~ records"));
+    checks.AddOption(ANIMAL_CHECK_UNKNOWN_SEX, ExpandTermsText("~Animals~ with unknown sex"));
+    checks.AddOption(ANIMAL_CHECK_CIRCULARITY_8, ExpandTermsText("Ancestor circularity detection, 8 generations"));
+    checks.AddOption(ANIMAL_CHECK_CIRCULARITY_16, ExpandTermsText("Ancestor circularity detection, 16 generations"));
+    checks.AddOption(ANIMAL_CHECK_CIRCULARITY_32, ExpandTermsText("Ancestor circularity detection, 32 generations"));
+    checks.AddExclusionGroup(ANIMAL_CHECK_CIRCULARITY_GROUP);
 }
 
 int CAnimalRegTransientState::CountCheckSteps(DWORD dwCheckFlags)

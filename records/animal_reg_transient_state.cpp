@@ -2,6 +2,7 @@
 
 #include "fields/field_ids.h"
 #include "fields/similarity_signature.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/string_lists.h"
 #include "foundation/string_splitting.h"
 #include "foundation/string_utils.h"
@@ -15,7 +16,6 @@
 #include "storage/reg_text_reader.h"
 #include "storage/storage_errors.h"
 #include "ui/progress_wnd.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CAnimalRegTransientState, CRegTransientState)
 

@@ -97,7 +97,7 @@ public:
     void RebuildDerivedData() override;
     void BuildLinkageTable() override;
     // ---- consistency checks (animal_reg_checks.cpp)
-    void AddConsistencyChecks(CObject* pCheckDialog) override;
+    void AddConsistencyChecks(CConsistencyCheckList& checks) override;
     int CountCheckSteps(DWORD dwCheckFlags) override;
     BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report) override;
     // The parent sex check's finding for an animal that another names by the link words

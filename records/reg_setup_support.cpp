@@ -7,9 +7,9 @@
 #include "fields/text_field_compare_data.h"
 #include "fields/time_of_day_field_compare_data.h"
 #include "foundation/term_expansion.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -134,6 +134,6 @@ void BuildCreatedIndexes(const std::vector<CRegIndex*>& created)
 {
     if (created.empty())
         return;
-    std::unique_ptr<CWaitCursor> pWait;
+    std::unique_ptr<CBusyIndicator> pWait;
     RebuildIndexes(created, nullptr, VALUES_CURRENT, &pWait);
 }

@@ -1,5 +1,6 @@
 #include "storage/cluster.h"
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
@@ -7,7 +8,6 @@
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 #include <cstring>
 #include <memory>

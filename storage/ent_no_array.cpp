@@ -1,10 +1,10 @@
 #include "storage/ent_no_array.h"
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,10 +13,10 @@
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
 #include "platform/core/system_info.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/ent.h"
 #include "storage/packed_record_reader.h"
 #include "storage/packed_subset_test.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -752,13 +752,13 @@ BOOL CRebuild::Run()
 ULONGLONG (*g_pfnIndexRebuildFreeMemory)() = FreePhysicalMemory;
 
 void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress, int nWhich,
-                    std::unique_ptr<CWaitCursor>* pWait, BOOL bTrim, CIndexRebuildReport* pReport)
+                    std::unique_ptr<CBusyIndicator>* pWait, BOOL bTrim, CIndexRebuildReport* pReport)
 {
     if (indexes.empty())
         return;
     CReg* pReg = indexes.front()->GetRegister();
     if (pWait != nullptr && *pWait == nullptr && pReg->GetAllocationMap().GetCount() > kWaitCursorRecords)
-        *pWait = std::make_unique<CWaitCursor>();
+        *pWait = std::make_unique<CBusyIndicator>();
     CIndexRebuildReport report;
     const int nStart = pProgress != nullptr ? pProgress->GetPos() : 0;
     BOOL bDone = CRebuild(indexes, pProgress, nWhich, bTrim, TRUE, report).Run();

@@ -26,7 +26,7 @@
 
 class CProgressReport;
 class CRegIndex;
-class CWaitCursor;
+class CBusyIndicator;
 
 // What a rebuild did, for its callers and tests.
 struct CIndexRebuildReport {
@@ -46,8 +46,9 @@ extern ULONGLONG (*g_pfnIndexRebuildFreeMemory)();
 // Rebuilds the indexes, which all belong to one register, from the record values
 // nWhich selects (storage/ent.h). The progress window (optional) advances by one per
 // record scanned and by the register's record count per index sorted. When the register
-// holds more than 199 records and the holder is given and empty, a wait cursor is put in
-// it for the caller to end. bTrim is passed to the record cache trimming.
+// holds more than 199 records and the holder is given and empty, a busy indicator (the
+// wait cursor; record_engine_ui.h) is put in it for the caller to end. bTrim is passed
+// to the record cache trimming.
 void RebuildIndexes(const std::vector<CRegIndex*>& indexes, CProgressReport* pProgress = nullptr, int nWhich = 0,
-                    std::unique_ptr<CWaitCursor>* pWait = nullptr, BOOL bTrim = FALSE,
+                    std::unique_ptr<CBusyIndicator>* pWait = nullptr, BOOL bTrim = FALSE,
                     CIndexRebuildReport* pReport = nullptr);

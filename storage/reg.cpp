@@ -9,6 +9,7 @@
 #include "fields/field_val.h"
 #include "fields/saved_search.h"
 #include "fields/text_field_settings.h"
+#include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/cluster.h"
@@ -18,7 +19,6 @@
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
 #include "storage/token_store.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <cstdlib>

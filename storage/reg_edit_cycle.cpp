@@ -3,6 +3,7 @@
 // and updated and keeps the pre-change version of every updated record.
 #include "fields/ent_config.h"
 #include "fields/field_val.h"
+#include "foundation/prompt_exception.h"
 #include "platform/core/file.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
@@ -11,7 +12,6 @@
 #include "storage/reg_errors.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "storage/reg_errors.h"
 
 #include "platform/core/win_resource.h"
+#include "storage/record_engine_ui.h"
 
 const char* const DATA_CORRUPTION_UNPACKING_ENTRY_INSUFFICIENT =
     "Data corruption error (unpacking entry - insufficient data)";
@@ -50,42 +51,31 @@ static AfxStringRegistrar s_messages[] = {
     {IDS_INDEX_COLUMN_CORRUPTED, "Corrupt file (index column definition corrupted)"},
 };
 
-void (*g_pfnReportDataCorruption)(const char* pszText) = nullptr;
-
-void ReportDataCorruption(const char* pszText)
-{
-    if (g_pfnReportDataCorruption != nullptr)
-        g_pfnReportDataCorruption(pszText);
-}
-
-void (*g_pfnReportDamagedRecord)(CReg& reg, DWORD nRecord, const char* pszText) = nullptr;
-
-void ReportDamagedRecord(CReg& reg, DWORD nRecord, const char* pszText)
-{
-    if (g_pfnReportDamagedRecord != nullptr)
-        g_pfnReportDamagedRecord(reg, nRecord, pszText);
-}
-
 namespace {
 
 CDataCorruptionCatcher* s_pCatcher = nullptr;
 
 } // namespace
 
-CDataCorruptionCatcher::CDataCorruptionCatcher() : m_pfnPrevious(g_pfnReportDataCorruption), m_pOuter(s_pCatcher)
+void ReportDataCorruption(const char* pszText)
 {
-    s_pCatcher = this;
-    g_pfnReportDataCorruption = Catch;
+    if (s_pCatcher != nullptr)
+        s_pCatcher->Catch(pszText);
+    else
+        GetRecordEngineUi().ReportDataCorruption(pszText);
 }
 
-CDataCorruptionCatcher::~CDataCorruptionCatcher()
+void ReportDamagedRecord(CReg& reg, DWORD nRecord, const char* pszText)
 {
-    s_pCatcher = m_pOuter;
-    g_pfnReportDataCorruption = m_pfnPrevious;
+    GetRecordEngineUi().ReportDamagedRecord(reg, nRecord, pszText);
 }
+
+CDataCorruptionCatcher::CDataCorruptionCatcher() : m_pOuter(s_pCatcher) { s_pCatcher = this; }
+
+CDataCorruptionCatcher::~CDataCorruptionCatcher() { s_pCatcher = m_pOuter; }
 
 void CDataCorruptionCatcher::Catch(const char* pszText)
 {
-    if (s_pCatcher != nullptr && s_pCatcher->m_strFirst.IsEmpty())
-        s_pCatcher->m_strFirst = pszText != nullptr && *pszText != '\0' ? pszText : "Data corruption error";
+    if (m_strFirst.IsEmpty())
+        m_strFirst = pszText != nullptr && *pszText != '\0' ? pszText : "Data corruption error";
 }

@@ -55,10 +55,9 @@ extern const char* const DATA_CORRUPTION_UNPACKING_FIELD;
 extern const char* const DATA_CORRUPTION_BACKREF_COUNT;
 
 // Shows a data-corruption text in the stop box (which ends the program once it is
-// closed): the documents layer installs the box at start-up (InstallRecordUi); without
-// it nothing is shown. Tests put their own handler in its place.
+// closed), through the user interface installed above the engine (record_engine_ui.h);
+// without it nothing is shown. A catcher (below) keeps it instead.
 void ReportDataCorruption(const char* pszText);
-extern void (*g_pfnReportDataCorruption)(const char* pszText);
 
 // A record whose stored bytes failed to read, met for the first time (CReg::NoteDamaged):
 // the record stays in the database, is read as far as it goes and is shown as damaged,
@@ -66,7 +65,6 @@ extern void (*g_pfnReportDataCorruption)(const char* pszText);
 // installs the report at start-up; without it nothing is shown. It is called where the
 // read happened (a paint, say) and must not open a window there.
 void ReportDamagedRecord(CReg& reg, DWORD nRecord, const char* pszText);
-extern void (*g_pfnReportDamagedRecord)(CReg& reg, DWORD nRecord, const char* pszText);
 
 // While one lives, corruption reports are kept instead of shown: a save that meets
 // damaged data fails with the first report's text, the old file stays and the program
@@ -83,9 +81,9 @@ public:
     const CString& GetFirstText() const { return m_strFirst; }
 
 private:
-    static void Catch(const char* pszText);
+    friend void ReportDataCorruption(const char* pszText);
+    void Catch(const char* pszText);
 
-    void (*m_pfnPrevious)(const char* pszText);
     CDataCorruptionCatcher* m_pOuter;
     CString m_strFirst;
 };

@@ -8,6 +8,7 @@
 #include "fields/text_field_match_data.h"
 #include "fields/text_field_val.h"
 #include "foundation/number_text.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "platform/core/scope_exit.h"
@@ -15,10 +16,10 @@
 #include "storage/archive_string.h"
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 #include <algorithm>
 #include <climits>
@@ -165,10 +166,8 @@ private:
 
 } // namespace
 
-LENGTHYSEARCHPROC CRegIndex::s_pfnAskLengthySearch = nullptr;
 BOOL CRegIndex::s_bUseKeyTexts = TRUE;
 BOOL CRegIndex::s_bNarrowByFollowingKeys = TRUE;
-void (*CRegIndex::s_pfnReportDuplicates)(const char* pszText) = nullptr;
 void CRegIndex::RememberPosition(DWORD nRecord) const
 {
     if (m_pRegister != nullptr && m_pRegister->GetDocument() != nullptr)
@@ -639,7 +638,7 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     if (lo > hi)
         return -1;
     if ((nFlags & FINDMATCH_WARN_LENGTHY) != 0 && hi - lo >= LENGTHY_SEARCH_RECORDS) {
-        if (s_pfnAskLengthySearch != nullptr && !s_pfnAskLengthySearch(hi - lo + 1))
+        if (!GetRecordEngineUi().AskLengthySearch(hi - lo + 1))
             return -1;
         // The views show their state before the long wait begins.
         if (CRegDocBase* pDoc = m_pRegister->GetDocument())

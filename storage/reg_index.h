@@ -28,10 +28,6 @@ class CFieldVal;
 class CReg;
 enum EField : int;
 
-// What the index does to answer "may this search take long?" (a Yes/No question
-// with No as default under the prompt key "WarnOnLengthySearch"): TRUE goes on.
-typedef BOOL (*LENGTHYSEARCHPROC)(int nRecords);
-
 // Flags of FindFirstMatch.
 enum : int {
     FINDMATCH_WARN_LENGTHY = 2,
@@ -114,15 +110,9 @@ public:
     const CEntMatchData& GetSubset() const { return *m_pSubset; }
     BOOL HasSubsetCondition() const;
 
-    // The question before a lengthy search, installed at start-up by the documents layer
-    // (InstallRecordUi); without it the search goes on. Tests put their own answer in
-    // its place.
-    static LENGTHYSEARCHPROC s_pfnAskLengthySearch;
-    // Tells the user that the background verification found the index listing a record
-    // twice (the indexes are then rebuilt whatever the answer), installed with the
-    // question above.
-    static void (*s_pfnReportDuplicates)(const char* pszText);
-    // The question text for a number of records.
+    // The question before a lengthy search and the report of an index listing a record
+    // twice are the user interface's (record_engine_ui.h). The question's text for a
+    // number of records:
     static CString FormatLengthySearchQuestion(int nRecords);
     // Positions visited by the last FindFirstMatch (for checking range narrowing).
     mutable int m_nLastVisited;

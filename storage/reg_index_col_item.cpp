@@ -8,6 +8,7 @@
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
+#include "foundation/prompt_exception.h"
 #include "foundation/string_array_codec.h"
 #include "storage/archive_checksum.h"
 #include "storage/archive_string.h"
@@ -15,7 +16,6 @@
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_index.h"
-#include "ui/prompt_exception.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,7 @@
 // The background verification of one index: a walk over its entries, a slice per idle
 // pass, that checks each entry against the register's allocation map and notes every
 // record met in a bit set, so that a record listed twice shows when it is met again.
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_index.h"
 
@@ -64,8 +65,7 @@ BOOL CRegIndex::VerifyStep(BOOL& bRebuild)
                            "together with this information: first duplicate='%s', ent=%d, pos=%d",
                            LPCTSTR(strRegister), LPCTSTR(m_strName), LPCTSTR(strRecord), int(nDuplicateRecord),
                            nDuplicate);
-            if (s_pfnReportDuplicates != nullptr)
-                s_pfnReportDuplicates(strText);
+            GetRecordEngineUi().ReportDuplicates(strText);
             bRebuild = TRUE;
             return FALSE;
         }

@@ -1,10 +1,10 @@
 #include "storage/reg_map.h"
 
 #include "foundation/byte_buffer.h"
+#include "foundation/prompt_exception.h"
 #include "platform/core/scope_exit.h"
 #include "storage/archive_checksum.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 #include <bit>
 #include <cstdlib>

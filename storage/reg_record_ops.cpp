@@ -2,13 +2,15 @@
 // links moved to another record or cleared, and the low-level steps (cluster slots and
 // index notices).
 #include "fields/ent_config.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/cluster.h"
 #include "storage/ent.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "storage/reg_transient_state.h"
+
+#include <optional>
 
 // ---- the low-level steps
 
@@ -56,9 +58,9 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
     const DWORD n = DWORD(pEnt->GetRecordNumber());
     if (m_pTransientState != nullptr)
         m_pTransientState->OnBeforeDelete(n);
-    const BOOL bWait = pEnt->GetBackrefCount() > 100;
-    if (bWait)
-        AfxDoWaitCursor(1);
+    std::optional<CBusyIndicator> busy;
+    if (pEnt->GetBackrefCount() > 100)
+        busy.emplace();
     if (m_pDoc != nullptr)
         m_pDoc->BeginDelete();
     ++m_nDeleteDepth;
@@ -92,7 +94,5 @@ BOOL CReg::DeleteEnt(CEnt* pEnt, DWORD nReplacement)
     if (m_pTransientState != nullptr)
         m_pTransientState->OnAfterDelete(n);
     ++m_nChangeCounter;
-    if (bWait)
-        AfxDoWaitCursor(-1);
     return TRUE;
 }

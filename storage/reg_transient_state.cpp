@@ -4,11 +4,11 @@
 #include "fields/similarity_signature.h"
 
 #include "foundation/progress_report.h"
+#include "foundation/prompt_exception.h"
 #include "storage/archive_checksum.h"
 #include "storage/item_vector.h"
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
-#include "ui/prompt_exception.h"
 
 IMPLEMENT_DYNAMIC(CRegTransientState, CObject)
 
@@ -63,7 +63,7 @@ void CRegTransientState::ResetVectors(CItemVector& first, CItemVector& second, i
 
 void CRegTransientState::RebuildDerivedData() {}
 
-void CRegTransientState::AddConsistencyChecks(CObject*) {}
+void CRegTransientState::AddConsistencyChecks(CConsistencyCheckList&) {}
 
 int CRegTransientState::CountCheckSteps(DWORD)
 {

@@ -8,6 +8,7 @@
 
 #include "platform/core/afx.h"
 
+class CConsistencyCheckList;
 class CReg;
 struct CSimilaritySignature;
 class CSmartEntNoArray;
@@ -36,8 +37,8 @@ public:
     virtual void OnIdle();
     virtual void ResetVectors(CItemVector& first, CItemVector& second, int& nCount);
     virtual void RebuildDerivedData();
-    // The check-selection dialog's list (opaque here; the record types add to it).
-    virtual void AddConsistencyChecks(CObject* pCheckDialog);
+    // The checks of the record type that the user may choose (none in the base).
+    virtual void AddConsistencyChecks(CConsistencyCheckList& checks);
     virtual int CountCheckSteps(DWORD dwCheckFlags);
     // FALSE ends the run (the user cancelled the progress window).
     virtual BOOL ValidateLinks(CProgressReport* pProgress, DWORD dwCheckFlags, CInconsistencyReport& report);

@@ -3,8 +3,8 @@
 // carrying the id and a detail code that tells which check failed.
 #pragma once
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/win_types.h"
-#include "ui/prompt_exception.h"
 
 enum : UINT {
     IDS_TOKEN_STORE_SIZE = 8003,

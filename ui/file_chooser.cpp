@@ -2,6 +2,7 @@
 
 #include "foundation/dir_list_array.h"
 #include "foundation/path_utils.h"
+#include "foundation/special_folders.h"
 #include "foundation/string_splitting.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/win_app.h"

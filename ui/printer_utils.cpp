@@ -1,5 +1,6 @@
 #include "ui/printer_utils.h"
 
+#include "foundation/machine_power.h"
 #include "foundation/window_utils.h"
 #include "platform/gui/devmode.h"
 #include "platform/gui/printers.h"

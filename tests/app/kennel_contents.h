@@ -11,6 +11,7 @@
 #include "storage/reg_errors.h"
 #include "storage/reg_field_val_getter.h"
 #include "storage/reg_index.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <fstream>
 #include <iterator>
@@ -37,27 +38,26 @@ inline std::vector<std::string>& NotedCorruptions()
 // instead of being shown.
 class CorruptionsNoted {
 public:
-    CorruptionsNoted() : m_pfnPrevious(g_pfnReportDataCorruption), m_pfnPreviousDamaged(g_pfnReportDamagedRecord)
+    CorruptionsNoted()
     {
         NotedCorruptions().clear();
-        g_pfnReportDataCorruption = [](const char* pszText) {
+        m_ui.reportDataCorruption = [](const char* pszText) {
             NotedCorruptions().emplace_back(pszText != nullptr ? pszText : "");
         };
-        g_pfnReportDamagedRecord = [](CReg&, DWORD, const char* pszText) {
+        m_ui.reportDamagedRecord = [](CReg&, DWORD, const char* pszText) {
             NotedCorruptions().emplace_back(pszText != nullptr ? pszText : "");
         };
-    }
-    ~CorruptionsNoted()
-    {
-        g_pfnReportDataCorruption = m_pfnPrevious;
-        g_pfnReportDamagedRecord = m_pfnPreviousDamaged;
     }
     CorruptionsNoted(const CorruptionsNoted&) = delete;
     CorruptionsNoted& operator=(const CorruptionsNoted&) = delete;
+    // The background verification's duplicates are noted too.
+    void NoteDuplicates()
+    {
+        m_ui.reportDuplicates = [](const char* pszText) { NotedCorruptions().emplace_back(pszText); };
+    }
 
 private:
-    void (*m_pfnPrevious)(const char*);
-    void (*m_pfnPreviousDamaged)(CReg&, DWORD, const char*);
+    CRecordEngineUiOverride m_ui;
 };
 
 inline std::string ValueText(const CFieldVal* pValue)

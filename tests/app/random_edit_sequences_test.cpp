@@ -186,8 +186,7 @@ TEST(RandomEditSequences, IndexesStaySoundAndEverySaveReadsBack)
     CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
     // The background check of the indexes reports here instead of ending the program.
-    void (*const pfnPreviousDuplicates)(const char*) = CRegIndex::s_pfnReportDuplicates;
-    CRegIndex::s_pfnReportDuplicates = [](const char* pszText) { NotedCorruptions().emplace_back(pszText); };
+    corruptions.NoteDuplicates();
     for (const unsigned nSeed : kSeeds) {
         std::mt19937 rng(nSeed);
         frame = OpenSampleKennel();
@@ -236,7 +235,6 @@ TEST(RandomEditSequences, IndexesStaySoundAndEverySaveReadsBack)
         }
         Database(frame)->SetModifiedFlag(FALSE);
     }
-    CRegIndex::s_pfnReportDuplicates = pfnPreviousDuplicates;
 }
 
 } // namespace

@@ -298,8 +298,7 @@ TEST(SaveSequences, ANewSireMadeInARenamedAnimalsSheetTakesItsPlaceInTheIndexOfN
     CMainFrame* frame = OpenSampleKennel();
     ASSERT_NE(frame, nullptr);
     // The background check of the indexes reports here instead of ending the program.
-    void (*const pfnPreviousDuplicates)(const char*) = CRegIndex::s_pfnReportDuplicates;
-    CRegIndex::s_pfnReportDuplicates = [](const char* pszText) { NotedCorruptions().emplace_back(pszText); };
+    corruptions.NoteDuplicates();
     CReg& animals = OpenDatabase(frame)->GetAnimals();
     CRegIndex* pUnique = animals.FindIndexByName("d-uniq");
     ASSERT_NE(pUnique, nullptr);
@@ -349,7 +348,6 @@ TEST(SaveSequences, ANewSireMadeInARenamedAnimalsSheetTakesItsPlaceInTheIndexOfN
     EXPECT_EQ(IndexFaults(reopened, *reopened.FindIndexByName("d-uniq")), "");
     EXPECT_EQ(NotedCorruptions(), std::vector<std::string>());
     OpenDatabase(frame)->SetModifiedFlag(FALSE);
-    CRegIndex::s_pfnReportDuplicates = pfnPreviousDuplicates;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "foundation/currency_amount.h"
 
-#include "ui/prompt_exception.h"
+#include "foundation/prompt_exception.h"
 
 #include "platform/core/system_profile.h"
 #include "tests/support/archive_bytes.h"

@@ -1,8 +1,8 @@
 #include "foundation/date.h"
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/system_time.h"
 #include "tests/support/archive_bytes.h"
-#include "ui/prompt_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "foundation/stopwatch.h"
 #include "foundation/system_messages.h"
 #include "foundation/temp_file.h"
+#include "foundation/temp_folder_check.h"
 #include "foundation/text_file_lines.h"
 #include "tests/foundation/message_recorder.h"
 #include "tests/foundation/scratch_folder.h"

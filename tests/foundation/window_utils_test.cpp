@@ -1,3 +1,4 @@
+#include "foundation/machine_power.h"
 #include "foundation/window_utils.h"
 
 #include "platform/gui/menu.h"

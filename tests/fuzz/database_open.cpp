@@ -3,13 +3,12 @@
 // by the database locator's reader of the register-document block. Damage must end in
 // the program's exception or a sound document.
 #include "document/kn_doc.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg_errors.h"
 #include "tests/fuzz/fuzz_archive.h"
 #include "ui/message_box.h"
 
 namespace {
-
-void IgnoreCorruption(const char*) {}
 
 // Old files ask whether to go on (No would end the program) or tell that they are old:
 // every box is answered Yes.
@@ -24,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static CAnswerYes s_answers;
     SetAppMessageBoxHandler(&s_answers);
-    g_pfnReportDataCorruption = IgnoreCorruption;
+    // The engine's plain user interface shows nothing.
+    static CRecordEngineUi s_quiet;
+    InstallRecordEngineUi(&s_quiet);
     CKnDoc doc;
     BOOL bLoaded = FALSE;
     FuzzLoad(data, size, [&](CArchive& ar) {

@@ -5,11 +5,10 @@
 #include "storage/reg_index.h"
 #include "tests/fuzz/fuzz_archive.h"
 // The register tests' record type (a field of every kind, a tokenised name).
+#include "storage/record_engine_ui.h"
 #include "tests/storage/reg_test_types.cpp"
 
 namespace {
-
-void IgnoreCorruption(const char*) {}
 
 void UseRegister(CReg& reg)
 {
@@ -35,7 +34,9 @@ void UseRegister(CReg& reg)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // Damage found in packed bytes would show the stop box, which ends the program.
-    g_pfnReportDataCorruption = IgnoreCorruption;
+    // The engine's plain user interface shows nothing.
+    static CRecordEngineUi s_quiet;
+    InstallRecordEngineUi(&s_quiet);
     CTestRegister t;
     CReg& reg = t.reg;
     BOOL bLoaded = FALSE;

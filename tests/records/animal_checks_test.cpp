@@ -1,14 +1,29 @@
 // The animal register's inconsistency checks: the options offered, the cost estimate,
 // parents of the wrong sex, animals of unknown sex, circular ancestry and a cancelled run.
 #include "foundation/term_expansion.h"
+#include "storage/consistency_check_list.h"
 #include "storage/inconsistency_report.h"
 #include "tests/records/pedigree_test_util.h"
-#include "ui/check_sel_dlg.h"
 #include "ui/progress_wnd.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
+
+// The checks a record type offers, as the check-selection dialog would list them.
+class CCheckListRecorder : public CConsistencyCheckList {
+public:
+    void AddOption(DWORD dwMask, const char* pszText) override
+    {
+        masks.push_back(dwMask);
+        texts.emplace_back(pszText);
+    }
+    void AddExclusionGroup(DWORD dwMask) override { groups.push_back(dwMask); }
+    std::vector<DWORD> masks;
+    std::vector<CString> texts;
+    std::vector<DWORD> groups;
+};
 
 class AnimalChecksTest : public RecordsTest {};
 
@@ -47,17 +62,16 @@ TEST_F(AnimalChecksTest, TheChecksOfferedAndTheirCost)
         AddAnimal(*pDoc, strName, 1);
     }
     CAnimalRegTransientState& state = AnimalState(*pDoc);
-    CCheckSelDlg dialog(0);
-    state.AddConsistencyChecks(&dialog);
-    ASSERT_EQ(5, dialog.m_aOptionMasks.GetSize());
+    CCheckListRecorder checks;
+    state.AddConsistencyChecks(checks);
+    ASSERT_EQ(5u, checks.masks.size());
     const DWORD masks[] = {0x1, 0x2000, 0x4, 0x8, 0x10};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(masks[i], dialog.m_aOptionMasks[i]);
-    EXPECT_EQ(ExpandTermsText("~Father~/~mother~ links with inconsistent sex in ~animal~ records"),
-              dialog.m_aOptionTexts[0]);
-    EXPECT_EQ("Ancestor circularity detection, 32 generations", dialog.m_aOptionTexts[4]);
-    ASSERT_EQ(1, dialog.m_aExclusionGroups.GetSize());
-    EXPECT_EQ(28u, dialog.m_aExclusionGroups[0]);
+        EXPECT_EQ(masks[i], checks.masks[i]);
+    EXPECT_EQ(ExpandTermsText("~Father~/~mother~ links with inconsistent sex in ~animal~ records"), checks.texts[0]);
+    EXPECT_EQ("Ancestor circularity detection, 32 generations", checks.texts[4]);
+    ASSERT_EQ(1u, checks.groups.size());
+    EXPECT_EQ(28u, checks.groups[0]);
 
     struct Case {
         DWORD dwFlags;

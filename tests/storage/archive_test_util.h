@@ -2,11 +2,11 @@
 // prompt exceptions that readers raise.
 #pragma once
 
+#include "foundation/prompt_exception.h"
 #include "platform/core/afx.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/win_resource.h"
 #include "tests/support/archive_bytes.h"
-#include "ui/prompt_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "storage/cluster.h"
 #include "storage/reg_field_val_getter.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <cstring>
 #include <string>
@@ -105,10 +106,12 @@ TEST(DamagedRecordInRegister, AReadFromItsReportReportsNothingMore)
     const DWORD n = t.AddDamagedRecord();
     s_nReports = s_nDepth = s_nDeepest = 0;
     s_pReadInReport = nullptr;
-    void (*pfnOld)(CReg&, DWORD, const char*) = g_pfnReportDamagedRecord;
-    g_pfnReportDamagedRecord = ReadAgainWhileReporting;
-    CEnt* pEnt = t.reg.GetEnt(n);
-    g_pfnReportDamagedRecord = pfnOld;
+    CEnt* pEnt = nullptr;
+    {
+        CRecordEngineUiOverride ui;
+        ui.reportDamagedRecord = ReadAgainWhileReporting;
+        pEnt = t.reg.GetEnt(n);
+    }
     EXPECT_EQ(s_nReports, 1);
     EXPECT_EQ(s_nDeepest, 1);
     EXPECT_EQ(s_pReadInReport, pEnt) << "the report finds the record read, not read again";

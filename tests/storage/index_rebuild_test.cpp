@@ -4,15 +4,23 @@
 #include "fields/ref_field_compare_data.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/time_of_day_field_compare_data.h"
-#include "platform/gui/cursor_wait.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
 #include "tests/support/progress_recorder.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <algorithm>
 
 namespace {
+
+// Counts how deep the engine's busy indicator is, in place of the user interface.
+class CBusyCounter : public CRecordEngineUiOverride {
+public:
+    void BeginBusy() override { ++m_nDepth; }
+    void EndBusy() override { --m_nDepth; }
+    int m_nDepth = 0;
+};
 
 CEntMatchData Everything()
 {
@@ -365,16 +373,21 @@ TEST(IndexRebuild, TemporaryFilesThatFailLoseNothing)
     }
 }
 
-TEST(IndexRebuild, AWaitCursorFrom200Records)
+TEST(IndexRebuild, ABusyIndicatorFrom200Records)
 {
     for (int nRecords : {199, 200}) {
         CTestRegister t;
         GenerateRecords(t, nRecords);
         CIndexSet set(t.reg);
         set.Add("by-name", Order({ByName()}));
-        std::unique_ptr<CWaitCursor> pWait;
-        RebuildIndexes(set.list, nullptr, VALUES_CURRENT, &pWait);
-        EXPECT_EQ(pWait != nullptr, nRecords == 200) << nRecords;
+        CBusyCounter busy;
+        {
+            std::unique_ptr<CBusyIndicator> pWait;
+            RebuildIndexes(set.list, nullptr, VALUES_CURRENT, &pWait);
+            EXPECT_EQ(pWait != nullptr, nRecords == 200) << nRecords;
+            EXPECT_EQ(busy.m_nDepth, nRecords == 200 ? 1 : 0) << nRecords;
+        }
+        EXPECT_EQ(busy.m_nDepth, 0) << "the holder ends it";
     }
 }
 

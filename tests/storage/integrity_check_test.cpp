@@ -3,6 +3,7 @@
 #include "storage/cluster.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -321,12 +322,11 @@ TEST_F(CLinkChain, ReferencesAreCheckedAgainWhileRecordsAreRemovedButOnlyABounde
 // Puts a recorder in place of the duplicates warning for its lifetime.
 class CDuplicatesRecorder {
 public:
-    CDuplicatesRecorder() : m_pfnOld(CRegIndex::s_pfnReportDuplicates)
+    CDuplicatesRecorder()
     {
         Texts().clear();
-        CRegIndex::s_pfnReportDuplicates = [](const char* pszText) { Texts().push_back(pszText); };
+        m_ui.reportDuplicates = [](const char* pszText) { Texts().push_back(pszText); };
     }
-    ~CDuplicatesRecorder() { CRegIndex::s_pfnReportDuplicates = m_pfnOld; }
     CDuplicatesRecorder(const CDuplicatesRecorder&) = delete;
     CDuplicatesRecorder& operator=(const CDuplicatesRecorder&) = delete;
     static std::vector<std::string>& Texts()
@@ -336,7 +336,7 @@ public:
     }
 
 private:
-    void (*m_pfnOld)(const char*);
+    CRecordEngineUiOverride m_ui;
 };
 
 class CIndexVerification : public ::testing::Test {

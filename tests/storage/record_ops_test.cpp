@@ -6,10 +6,14 @@
 #include "fields/saved_search.h"
 #include "fields/text_field_compare_data.h"
 #include "fields/text_field_match_data.h"
+#include "storage/record_engine_ui.h"
 #include "storage/reg_index.h"
 #include "tests/storage/change_test_support.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,13 +137,44 @@ TEST_F(CRecordOps, ALengthySearchBringsTheViewsUpToDateBeforeItGoesOn)
     const CRegIndex* pByName = big.Animals().FindIndexByName("s-a-all-byname");
     CEntMatchData condition;
     condition.m_conditions.Add(new CTextFieldMatchData(g_str_u1, MATCH_MODE_VALUE, TEXT_MATCH_LEFT, "nothing like it"));
-    LENGTHYSEARCHPROC pfnOld = CRegIndex::s_pfnAskLengthySearch;
-    CRegIndex::s_pfnAskLengthySearch = [](int) { return TRUE; };
+    CRecordEngineUiOverride ui;
+    ui.askLengthySearch = [](int) { return TRUE; };
     EXPECT_EQ(pByName->FindFirstMatch(condition, 0, NO_RECORD, FINDMATCH_WARN_LENGTHY), -1);
     EXPECT_EQ(big.doc.m_nViewUpdates, 1);
     EXPECT_EQ(pByName->FindFirstMatch(condition, 0, NO_RECORD, 0), -1);
     EXPECT_EQ(big.doc.m_nViewUpdates, 1);
-    CRegIndex::s_pfnAskLengthySearch = pfnOld;
+}
+
+} // namespace
+
+namespace {
+
+// Notes the engine's busy indicator, in place of the user interface.
+class CBusyNotes : public CRecordEngineUiOverride {
+public:
+    void BeginBusy() override { m_nDeepest = std::max(m_nDeepest, ++m_nDepth); }
+    void EndBusy() override { --m_nDepth; }
+    int m_nDepth = 0;
+    int m_nDeepest = 0;
+};
+
+// Deleting a record that more than 100 others link to shows the busy indicator for the
+// deletion only; fewer links show nothing. Without a user interface the engine shows
+// nothing at all.
+TEST(RecordOps, DeletingAMuchLinkedRecordShowsTheBusyIndicator)
+{
+    for (const int nLinks : {100, 101}) {
+        SCOPED_TRACE(nLinks);
+        CTestDatabase db(2);
+        for (int i = 0; i < nLinks; ++i)
+            db.AddNote("note", 1);
+        ASSERT_EQ(db.Animals().GetEnt(1)->GetBackrefCount(), nLinks);
+        CBusyNotes busy;
+        EXPECT_TRUE(db.Animals().DeleteEnt(1, NO_RECORD));
+        EXPECT_EQ(busy.m_nDeepest, nLinks > 100 ? 1 : 0);
+        EXPECT_EQ(busy.m_nDepth, 0);
+    }
+    EXPECT_TRUE(GetRecordEngineUi().AskLengthySearch(100000)) << "the stand-in lets a search go on";
 }
 
 } // namespace

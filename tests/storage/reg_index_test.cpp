@@ -7,6 +7,7 @@
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 #include "tests/storage/reg_test_types.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <map>
 #include <memory>
@@ -143,7 +144,8 @@ TEST_F(CIndexFixture, InsertGoesAfterEqualKeysAndRemoveCloses)
 TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
 {
     Fill(3000);
-    CRegIndex::s_pfnAskLengthySearch = Ask;
+    CRecordEngineUiOverride ui;
+    ui.askLengthySearch = Ask;
     s_nAsked = 0;
     int lo = 0, hi = 2999;
     pIndex->FindRange(CountBetween(100, 199), lo, hi);
@@ -176,7 +178,6 @@ TEST_F(CIndexFixture, NarrowingVisitsOnlyTheBoundsAndAsksBeforeLongSearches)
     EXPECT_EQ(pIndex->FindFirstMatch(Everything(), 17, NO_RECORD, 0), 17);
     EXPECT_EQ(pIndex->FindFirstMatch(CEntMatchData(), 17, NO_RECORD, 0), -1);
     EXPECT_EQ(CRegIndex::FormatLengthySearchQuestion(2001).Left(45), "This operation will involve searching through");
-    CRegIndex::s_pfnAskLengthySearch = nullptr;
 }
 
 // The range narrowed by the index is exactly the run of positions a scan of every entry

@@ -119,18 +119,11 @@ void RecordDamagedRecord(CReg&, DWORD nRecord, const char* pszText)
 } // namespace
 
 CCorruptionRecorder::CCorruptionRecorder()
-    : m_pfnOld(g_pfnReportDataCorruption), m_pfnOldDamaged(g_pfnReportDamagedRecord)
 {
     Texts().clear();
     DamagedRecords().clear();
-    g_pfnReportDataCorruption = RecordCorruption;
-    g_pfnReportDamagedRecord = RecordDamagedRecord;
-}
-
-CCorruptionRecorder::~CCorruptionRecorder()
-{
-    g_pfnReportDataCorruption = m_pfnOld;
-    g_pfnReportDamagedRecord = m_pfnOldDamaged;
+    m_ui.reportDataCorruption = RecordCorruption;
+    m_ui.reportDamagedRecord = RecordDamagedRecord;
 }
 
 std::vector<DWORD>& CCorruptionRecorder::DamagedRecords()

@@ -9,6 +9,7 @@
 #include "storage/reg.h"
 #include "storage/reg_errors.h"
 #include "tests/storage/archive_test_util.h"
+#include "tests/support/record_engine_ui_override.h"
 
 #include <functional>
 #include <memory>
@@ -66,13 +67,11 @@ void GenerateRecords(CTestRegister& t, int nRecords);
 class CCorruptionRecorder {
 public:
     CCorruptionRecorder();
-    ~CCorruptionRecorder();
     // The texts of every report, of damaged data and of damaged records alike.
     static std::vector<std::string>& Texts();
     // The numbers of the damaged records reported, in order.
     static std::vector<DWORD>& DamagedRecords();
 
 private:
-    void (*m_pfnOld)(const char*);
-    void (*m_pfnOldDamaged)(CReg&, DWORD, const char*);
+    CRecordEngineUiOverride m_ui;
 };

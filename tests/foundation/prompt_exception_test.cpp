@@ -1,4 +1,4 @@
-#include "ui/prompt_exception.h"
+#include "foundation/prompt_exception.h"
 
 #include "platform/core/win_resource.h"
 

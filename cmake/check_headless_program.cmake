@@ -1,0 +1,21 @@
+# Run after a program of a layer without the window half is linked (headless.cmake):
+# fails when it needs a Qt library or holds an application object.
+#   cmake -DPROGRAM=<file> -P check_headless_program.cmake
+find_program(READELF readelf REQUIRED)
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Cannot read the libraries ${PROGRAM} needs")
+endif()
+string(REGEX MATCHALL "\\[libQt6[A-Za-z]*\\.so[.0-9]*\\]" qt "${dynamic}")
+if(qt)
+  message(FATAL_ERROR "${PROGRAM} stands below the window half but needs ${qt}")
+endif()
+execute_process(COMMAND ${NM} -C --defined-only ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "Cannot read the symbols of ${PROGRAM}")
+endif()
+string(REGEX MATCH "[^\n]*(CWinApp::|QCoreApplication::|QGuiApplication::)[^\n]*" application "${symbols}")
+if(application)
+  message(FATAL_ERROR "${PROGRAM} stands below the window half but holds an application object: ${application}")
+endif()
