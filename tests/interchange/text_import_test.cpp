@@ -216,6 +216,53 @@ TEST_F(TextImport, ALargeFileShowsHowFarItHasBeenRead)
     EXPECT_GT(ColourDistance(at(5), at(97)), 40);
 }
 
+TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
+{
+    // Each piece cuts a UTF-8 letter, a CR LF or a quoted value somewhere: the records and
+    // the list are those of the file read in one piece, what was replaced listed first.
+    StoreLayout("Pedigree CSV", AnimalLayout());
+    const std::string strPath = Write("pieces.csv", "Name,Sex,Sire,Dam\r\n"
+                                                    "Zo\xC3\xAB,F,\"Old\r\nMax\",J\xC3\xA9r\xC3\xB4me\r\n"
+                                                    "\"Bella,F,,\r\n"
+                                                    "Rex\xFF,M,,\r\n"
+                                                    "\xC3\x85sa,F,Rex\xFF,Zo\xC3\xAB\r\n");
+    const std::vector<std::string> expectedList = {
+        "W2 bytes that are not valid UTF-8 were replaced by \"?\".",
+        "ELine 4: a quoted value starts here but is never closed. This row was skipped; reading went on at the next "
+        "line."};
+    std::string strSireInOnePiece;
+    for (const size_t nPieceBytes : {CImportTextFile::PIECE_BYTES, size_t(1), size_t(2), size_t(3), size_t(5)}) {
+        SCOPED_TRACE(nPieceBytes);
+        m_pDoc = NewDatabase();
+        g_shownProblems.clear();
+        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+        StoreLayout("Pedigree CSV", AnimalLayout());
+        CBoxScript boxes;
+        CNewImportTextFileDlg import(&Doc(), 1);
+        import.m_nPieceBytes = nPieceBytes;
+        import.m_options.m_strLayoutName = "Pedigree CSV";
+        import.m_options.m_strFileName = strPath.c_str();
+        import.m_options.m_bFromClipboard = FALSE;
+        import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
+        import.UpdateData(FALSE);
+        import.SendMessage(WM_COMMAND, IDOK, 0);
+        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+        EXPECT_EQ(expectedList, g_shownProblems);
+        // The sire's name holds the line end of its quoted value, as the register keeps it.
+        const std::string strSire = LinkedName(Animal("Zo\xEB"), a_refanimal_father);
+        if (strSireInOnePiece.empty())
+            strSireInOnePiece = strSire;
+        EXPECT_EQ(strSireInOnePiece, strSire);
+        EXPECT_EQ(0u, strSire.find("Old"));
+        EXPECT_EQ("J\xE9r\xF4me", LinkedName(Animal("Zo\xEB"), a_refanimal_mother));
+        EXPECT_EQ("Rex?", LinkedName(Animal("\xC5sa"), a_refanimal_father));
+        EXPECT_EQ(NO_RECORD, Animal("Bella"));
+        EXPECT_EQ(5, AnimalCount());
+        import.DestroyWindow();
+    }
+}
+
 TEST_F(TextImport, FixedWidthLinesAndTheClipboard)
 {
     CImportTextFileLayout fixed;
