@@ -344,11 +344,11 @@ BOOL DeleteEnts(CReg& reg, CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& p
     CProgressWnd progress;
     progress.Show(pParent, 0, "Deleting Records...", "", PWF_TITLE | PWF_PROGRESS);
     progress.SetRange(0, int(records.size()));
-    int nDone = 0;
+    int nDone = 0, nDamaged = 0;
     for (DWORD n : records) {
-        // Records that went with an associated record are gone already.
-        if (reg.IsAllocated(n))
-            reg.DeleteEnt(n, NO_RECORD);
+        // Records that went with an associated record are gone already; a damaged one stays.
+        if (reg.IsAllocated(n) && !reg.DeleteEnt(n, NO_RECORD))
+            ++nDamaged;
         if (++nDone % 100 == 0)
             reg.TrimRecordCache();
         progress.SetPos(nDone);
@@ -356,5 +356,14 @@ BOOL DeleteEnts(CReg& reg, CWnd* pParent, std::unique_ptr<CRegDocBatchUpdate>& p
     progress.DestroyWindow();
     if (pDoc != nullptr)
         pDoc->SetModifiedFlag();
+    if (nDamaged > 0) {
+        CString strKept;
+        strKept.Format(nDamaged == 1 ? "%d %s was not deleted: it is damaged and cannot be changed."
+                                     : "%d %s were not deleted: they are damaged and cannot be changed.",
+                       nDamaged, LPCTSTR(TypeWord(reg.GetConfig(), nDamaged)));
+        strKept += "\n\nTo remove damaged records and check the rest of the database, use the 'Repair Database' "
+                   "option on the Database menu.";
+        ShowWarning(nullptr, 0, "%s", LPCTSTR(strKept));
+    }
     return TRUE;
 }

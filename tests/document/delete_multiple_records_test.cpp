@@ -72,4 +72,37 @@ TEST_F(DeleteMultipleRecords, TheRecordsOfTheIndexAreChosenAndDeletedAfterOneQue
     EXPECT_EQ(1, animals.GetAllocationMap().GetCount());
 }
 
+// A damaged record cannot be changed, so it is not deleted with the others: the user is
+// told how many stayed and how to remove them, not left to think every record went.
+TEST_F(DeleteMultipleRecords, DamagedRecordsStayAndTheUserIsToldHowMany)
+{
+    CRegIndex* pIndex = animals.FindIndexByName("d-uniq");
+    ASSERT_NE(nullptr, pIndex);
+    const int nBefore = animals.GetAllocationMap().GetCount();
+    ASSERT_EQ(3, nBefore);
+    const DWORD nDamaged = pIndex->GetEntNo(1);
+    animals.NoteDamaged(nDamaged, "the record's bytes could not be read");
+    AfxPushModalAnswer("Delete Multiple Records", [&](CWnd* pDlg) {
+        CComboBox* pBox = static_cast<CComboBox*>(pDlg->GetDlgItem(IDC_RECORD_SCOPE));
+        pBox->SetCurSel(2); // every animal in the database
+        pDlg->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    AfxPushModalAnswer("You are about to delete the details of 3 animals in the current database.", IDYES);
+    AfxPushModalAnswer("1 animal was not deleted: it is damaged and cannot be changed.", [&](CWnd* pBox) {
+        GrabPicture(*pBox, "delete-multiple-records-damaged");
+        return IDOK;
+    });
+    std::unique_ptr<CRegDocBatchUpdate> pBatch;
+    ASSERT_TRUE(DeleteEnts(animals, nullptr, pBatch, pIndex, LPARAM(NO_RECORD), 1));
+    pBatch.reset();
+    const CStringArray& answered = AfxGetAnsweredModalTexts();
+    ASSERT_GT(answered.GetSize(), 0);
+    const std::string told(answered[answered.GetSize() - 1]);
+    EXPECT_NE(std::string::npos, told.find("was not deleted")) << told;
+    EXPECT_NE(std::string::npos, told.find("'Repair Database'")) << told;
+    EXPECT_EQ(1, animals.GetAllocationMap().GetCount());
+    EXPECT_TRUE(animals.IsAllocated(nDamaged));
+}
+
 } // namespace
