@@ -56,10 +56,13 @@ protected:
         std::ofstream(strPath, std::ios::binary) << strText;
         return strPath;
     }
-    // Runs the import as the dialog's Import button does.
-    std::unique_ptr<CNewImportTextFileDlg> Run(const char* pszLayout, const std::string& strPath)
+    // Runs the import as the dialog's Import button does (reading the file in pieces of
+    // that many bytes).
+    std::unique_ptr<CNewImportTextFileDlg> Run(const char* pszLayout, const std::string& strPath,
+                                               size_t nPieceBytes = CImportTextFile::PIECE_BYTES)
     {
         auto pDlg = std::make_unique<CNewImportTextFileDlg>(&Doc(), 1);
+        pDlg->m_nPieceBytes = nPieceBytes;
         pDlg->m_options.m_strLayoutName = pszLayout;
         pDlg->m_options.m_strFileName = strPath.c_str();
         pDlg->m_options.m_bFromClipboard = strPath.empty();
@@ -238,16 +241,9 @@ TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
         CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
         StoreLayout("Pedigree CSV", AnimalLayout());
         CBoxScript boxes;
-        CNewImportTextFileDlg import(&Doc(), 1);
-        import.m_nPieceBytes = nPieceBytes;
-        import.m_options.m_strLayoutName = "Pedigree CSV";
-        import.m_options.m_strFileName = strPath.c_str();
-        import.m_options.m_bFromClipboard = FALSE;
-        import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
-        import.UpdateData(FALSE);
-        import.SendMessage(WM_COMMAND, IDOK, 0);
+        auto pImport = Run("Pedigree CSV", strPath, nPieceBytes);
         CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pImport->GetRunOutcome());
         EXPECT_EQ(expectedList, g_shownProblems);
         // The sire's name holds the line end of its quoted value, as the register keeps it.
         const std::string strSire = LinkedName(Animal("Zo\xEB"), a_refanimal_father);
@@ -259,7 +255,6 @@ TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
         EXPECT_EQ("Rex?", LinkedName(Animal("\xC5sa"), a_refanimal_father));
         EXPECT_EQ(NO_RECORD, Animal("Bella"));
         EXPECT_EQ(5, AnimalCount());
-        import.DestroyWindow();
     }
 }
 
