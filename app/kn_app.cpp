@@ -43,7 +43,6 @@
 #include "record_ui/record_ui_hooks.h"
 #include "records/record_types.h"
 #include "render/output_layer.h"
-#include "ui/app_hooks.h"
 #include "ui/column_list_wnd.h"
 #include "ui/draw_utils.h"
 #include "ui/message_box.h"
@@ -51,6 +50,7 @@
 #include "ui/my_dialog.h"
 #include "ui/my_property_sheet.h"
 #include "ui/settings.h"
+#include "ui/toolkit_layers.h"
 
 namespace {
 
@@ -68,6 +68,13 @@ public:
     void SetShutdownBlockReason(CWnd* pWnd, LPCTSTR pszReason) override { ::SetShutdownBlockReason(pWnd, pszReason); }
     // No progress window is shown over the splash.
     BOOL IsSplashVisible() override { return ::IsSplashVisible(); }
+};
+
+// What the program does for the toolkit's dialogs and sheets.
+class CProgramForToolkit : public CToolkitProgram {
+public:
+    BOOL MainFrameEndSessionAnswer() override { return MainWindowEndSessionAnswer(); }
+    DWORD MapHelpContext(DWORD context) override { return ::MapHelpContext(context); }
 };
 
 CString ProgramFilePath()
@@ -197,6 +204,8 @@ BOOL CKnApp::LoadSettingsAndTables()
     InstallInterchangeLayer();
     static CProgramForDocuments s_programForDocuments;
     InstallDocumentProgram(&s_programForDocuments);
+    static CProgramForToolkit s_programForToolkit;
+    InstallToolkitProgram(&s_programForToolkit);
     DefineRecordTypes(g_strDefaultMissingAs);
 
     AddSettingsCallback(&PersistMessageTypeSettings);
@@ -205,8 +214,6 @@ BOOL CKnApp::LoadSettingsAndTables()
     AddSettingsCallback(&ExchangeTipOfTheDaySettings);
     RunSettingsCallbacks(TRUE);
     PassPreferencesToRecords();
-    g_pfnMainFrameEndSessionAnswer = &MainWindowEndSessionAnswer;
-    g_pfnMapHelpContext = &MapHelpContext;
     RegisterStartUpTables();
     return TRUE;
 }

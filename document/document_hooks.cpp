@@ -29,15 +29,15 @@ void CDocumentOutputLayer::ShowTextReport(CWnd* /*pParent*/, LPCTSTR pszCaption,
 
 void InstallDocumentOutputLayer(CDocumentOutputLayer* pLayer) { Installed<CDocumentOutputLayer>() = pLayer; }
 void InstallDocumentFormsLayer(CDocumentFormsLayer* pLayer) { Installed<CDocumentFormsLayer>() = pLayer; }
+void InstallDocumentInterchangeLayer(CDocumentInterchangeLayer* pLayer)
+{
+    Installed<CDocumentInterchangeLayer>() = pLayer;
+}
 CDocumentOutputLayer& GetDocumentOutputLayer() { return InstalledOrStandIn<CDocumentOutputLayer>(); }
 CDocumentFormsLayer& GetDocumentFormsLayer() { return InstalledOrStandIn<CDocumentFormsLayer>(); }
+CDocumentInterchangeLayer& GetDocumentInterchangeLayer() { return InstalledOrStandIn<CDocumentInterchangeLayer>(); }
 BOOL IsDocumentOutputLayerInstalled() { return Installed<CDocumentOutputLayer>() != nullptr; }
 BOOL IsDocumentFormsLayerInstalled() { return Installed<CDocumentFormsLayer>() != nullptr; }
-
-CDocumentHooks& GetDocumentHooks()
-{
-    static CDocumentHooks hooks;
-    return hooks;
-}
+BOOL IsDocumentInterchangeLayerInstalled() { return Installed<CDocumentInterchangeLayer>() != nullptr; }
 
 void ReloadStyleConfigs(CReg* pRegister) { GetDocumentFormsLayer().ReloadStyleConfigs(pRegister); }

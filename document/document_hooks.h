@@ -4,7 +4,7 @@
 // implements and installs once at start-up from its own Install function (never from a
 // static initialiser). Until then, as in the tests of the layers below it, a stand-in
 // answers: each function's stand-in is said with it. The program's interface is in
-// document_program.h; interchange's functions are still the ones of CDocumentHooks.
+// document_program.h.
 #pragma once
 
 #include "platform/core/win_string.h"
@@ -16,6 +16,7 @@ class CEntConfig;
 class CKnDoc;
 class CStringArray;
 class CReg;
+class CRegDoc;
 class CRegDocBase;
 class CRegIndex;
 class CWnd;
@@ -39,6 +40,14 @@ public:
     // The same window for a list offered after a question (the caption is its title
     // too). Stand-in: nothing.
     virtual void ShowPlainText(const CString& /*strCaption*/, const CString& /*strText*/, UINT /*nHelpId*/) {}
+    // Shows lines of errors ("E...") and warnings ("W...") in the errors and warnings
+    // list under the title, with its help id (a repair's log, an import's findings).
+    // FALSE when there is no such list (the stand-in): the caller shows them its own way.
+    virtual BOOL ShowErrorsAndWarnings(CRegDoc* /*pDoc*/, LPCTSTR /*pszTitle*/, UINT /*nHelpId*/,
+                                       const CStringArray& /*lines*/)
+    {
+        return FALSE;
+    }
 };
 
 // Forms with boxes.
@@ -71,27 +80,42 @@ public:
     virtual CString AssociatedAnimalsTitle(LPCTSTR /*pszNameFieldCode*/, int /*nStyle*/) { return CString(); }
 };
 
+// Interchange: the imports and the export that the documents layer's commands, its
+// database locator and its first use run.
+class CDocumentInterchangeLayer {
+public:
+    virtual ~CDocumentInterchangeLayer() = default;
+    // "To Kennora": the export of the animals of the index (the current record among
+    // them) to the interchange file. Stand-in: nothing.
+    virtual void ExportToKennora(CKnDoc* /*pDoc*/, CWnd* /*pParent*/, CRegIndex* /*pIndex*/, DWORD /*nCurrentRecord*/)
+    {}
+    // "From Kennora": the import of an interchange file. Stand-in: nothing.
+    virtual void ImportFromKennora(CKnDoc* /*pDoc*/, CWnd* /*pParent*/) {}
+    // Runs an import's dialog (an EKnDocImport) over the document; TRUE when it
+    // imported. Stand-in: FALSE.
+    virtual BOOL RunImport(CKnDoc* /*pDoc*/, int /*nImport*/) { return FALSE; }
+    // The database locator's Import: the import from another database; TRUE when it
+    // ended with OK. Stand-in: FALSE.
+    virtual BOOL ImportFromDatabase(CKnDoc* /*pDoc*/, const char* /*pszPath*/, CWnd* /*pParent*/) { return FALSE; }
+    // The text-file import of a new database for a register (0 contacts, 1 animals);
+    // TRUE when it ended with OK. Stand-in: FALSE.
+    virtual BOOL ImportTextOnNewDatabase(CKnDoc* /*pDoc*/, int /*nRegister*/) { return FALSE; }
+};
+
 // Installs the layer's implementation (not owned; it lives as long as the program), or
 // the stand-in again for null.
 void InstallDocumentOutputLayer(CDocumentOutputLayer* pLayer);
 void InstallDocumentFormsLayer(CDocumentFormsLayer* pLayer);
+void InstallDocumentInterchangeLayer(CDocumentInterchangeLayer* pLayer);
 // The layer installed, else the stand-in.
 CDocumentOutputLayer& GetDocumentOutputLayer();
 CDocumentFormsLayer& GetDocumentFormsLayer();
-// Whether the layer has installed its own.
+CDocumentInterchangeLayer& GetDocumentInterchangeLayer();
+// Whether the layer has installed its own. The commands, buttons and choices that only
+// a layer can carry out are greyed or refused while it has not.
 BOOL IsDocumentOutputLayerInstalled();
 BOOL IsDocumentFormsLayerInstalled();
-
-// The interchange layer's functions, which it installs at start-up: "To Kennora", the
-// export of the animals of the index (the current record among them) to the
-// interchange file, and "From Kennora", its import. Their commands are greyed while
-// these are not installed.
-struct CDocumentHooks {
-    void (*pfnExportToKennora)(CKnDoc* pDoc, CWnd* pParent, CRegIndex* pIndex, DWORD nCurrentRecord) = nullptr;
-    void (*pfnImportFromKennora)(CKnDoc* pDoc, CWnd* pParent) = nullptr;
-};
-
-CDocumentHooks& GetDocumentHooks();
+BOOL IsDocumentInterchangeLayerInstalled();
 
 // The boxes' style configurations take the register's field names again (nothing when
 // the register is not the animals').

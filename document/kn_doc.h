@@ -81,9 +81,6 @@ public:
     // A tutorial was offered in this run, here or by the program's start-up question;
     // the start-up does not ask again.
     static BOOL s_bTutorialOffered;
-    // The text-file import of a new database for a register (0 contacts, 1 animals),
-    // installed by the import layer; TRUE when it ended with OK.
-    static BOOL (*s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister);
 
     // ---- contacts' addresses (kn_doc_cmds.cpp)
     // Some contact has an e-mail address, a web address.

@@ -1,5 +1,6 @@
 // The first question of a new database: begin by importing text/CSV data (with the
 // offer of the importing tutorial), with the sample kennel, or empty.
+#include "document/document_hooks.h"
 #include "document/first_use.h"
 #include "document/kn_doc.h"
 #include "foundation/path_utils.h"
@@ -15,7 +16,6 @@
 BOOL CKnDoc::s_bImportingTutorialShown = FALSE;
 BOOL CKnDoc::s_bTutorialOffered = FALSE;
 CString CKnDoc::s_strImportingTutorialPath;
-BOOL (*CKnDoc::s_pfnImportTextOnNewDatabase)(CKnDoc* pDoc, int nRegister) = nullptr;
 
 namespace {
 
@@ -68,7 +68,7 @@ int CKnDoc::AskHowToStart(BOOL& bImportContacts)
         const int nStart = question.DoModal() == IDOK ? question.m_nAnswer : FIRST_USE_EMPTY;
         if (nStart != FIRST_USE_IMPORT)
             return nStart;
-        if (s_pfnImportTextOnNewDatabase == nullptr) {
+        if (!IsDocumentInterchangeLayerInstalled()) {
             // This build cannot import yet: say so, and let the user choose again.
             ShowInfo(nullptr, 0, "%s",
                      LPCTSTR(ExpandTermsText("Importing text/CSV data is not available in this version of ~AppName~ "
@@ -118,11 +118,12 @@ BOOL CKnDoc::RunFirstUse()
         if (nStart == FIRST_USE_IMPORT) {
             // Contacts first when asked, then the animals; an import that does not end
             // with OK leaves the database empty and the question is asked again.
-            BOOL bImported = s_pfnImportTextOnNewDatabase != nullptr;
+            CDocumentInterchangeLayer& interchange = GetDocumentInterchangeLayer();
+            BOOL bImported = IsDocumentInterchangeLayerInstalled();
             if (bImported && bImportContacts)
-                bImported = s_pfnImportTextOnNewDatabase(this, 0);
+                bImported = interchange.ImportTextOnNewDatabase(this, 0);
             if (bImported)
-                bImported = s_pfnImportTextOnNewDatabase(this, 1);
+                bImported = interchange.ImportTextOnNewDatabase(this, 1);
             if (!bImported) {
                 if (!CRegDoc::OnNewDocument())
                     return FALSE;

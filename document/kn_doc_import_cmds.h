@@ -1,7 +1,7 @@
 // The Database menu's Import commands: text files of animals or contacts, another
-// database of the program, and GEDCOM. The import formats live in a layer above the
-// document; the program installs the function that runs them (s_pfnRunImport) at
-// start-up, and the commands stay greyed until it has.
+// database of the program, and GEDCOM. The import formats live in the interchange
+// layer above the document, which runs them (CDocumentInterchangeLayer::RunImport);
+// the commands stay greyed until that layer is installed.
 #pragma once
 
 #include "document/document_command_ids.h"
@@ -22,9 +22,6 @@ public:
     CKnDocImportCmd(CKnDoc* pDoc, UINT nId, int nKind, EKnDocImport nImport);
     BOOL IsEnabled() override;
     void Execute() override;
-
-    // Runs the import's dialog over the document; TRUE when it imported.
-    static BOOL (*s_pfnRunImport)(CKnDoc* pDoc, int nImport);
 
 private:
     EKnDocImport m_nImport;

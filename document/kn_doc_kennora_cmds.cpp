@@ -28,7 +28,7 @@ BOOL CKnDocExportOPSXCmd::IsEnabled()
 {
     CRegIndex* pIndex = nullptr;
     DWORD nRecord = NO_RECORD;
-    return GetDocumentHooks().pfnExportToKennora != nullptr && GetAnimalsPlace(m_pTarget, pIndex, nRecord) &&
+    return IsDocumentInterchangeLayerInstalled() && GetAnimalsPlace(m_pTarget, pIndex, nRecord) &&
            CCmd<CKnDoc>::IsEnabled();
 }
 
@@ -40,16 +40,13 @@ void CKnDocExportOPSXCmd::Execute()
     DWORD nRecord = NO_RECORD;
     if (!GetAnimalsPlace(pDoc, pIndex, nRecord))
         return;
-    GetDocumentHooks().pfnExportToKennora(pDoc, AfxGetMainWnd(), pIndex, nRecord);
+    GetDocumentInterchangeLayer().ExportToKennora(pDoc, AfxGetMainWnd(), pIndex, nRecord);
 }
 
-BOOL CKnDocImportOPSXCmd::IsEnabled()
-{
-    return GetDocumentHooks().pfnImportFromKennora != nullptr && CCmd<CKnDoc>::IsEnabled();
-}
+BOOL CKnDocImportOPSXCmd::IsEnabled() { return IsDocumentInterchangeLayerInstalled() && CCmd<CKnDoc>::IsEnabled(); }
 
 void CKnDocImportOPSXCmd::Execute()
 {
-    GetDocumentHooks().pfnImportFromKennora(m_pTarget, AfxGetMainWnd());
+    GetDocumentInterchangeLayer().ImportFromKennora(m_pTarget, AfxGetMainWnd());
     m_pTarget->UpdateAllViewsAndRecordHistory();
 }

@@ -1,6 +1,7 @@
 #include "document/locate_database_dlg.h"
 
 #include "document/copy_files.h"
+#include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/kn_doc_backup_cmds.h"
 #include "fields/ent_config.h"
@@ -139,7 +140,6 @@ CString RegisterNoun(CReg* pReg, int nCount)
 
 } // namespace
 
-BOOL (*CLocateDatabaseDlg::s_pfnImportFromDatabase)(CKnDoc* pDoc, const char* pszPath, CWnd* pParent) = nullptr;
 
 // ---- a found database
 
@@ -477,7 +477,8 @@ void CLocateDatabaseDlg::UpdateSelectionDetails()
     }
     for (const int id : {IDC_LOCATE_OPEN, IDC_LOCATE_TEST, IDC_LOCATE_SAVE_AS})
         GetDlgItem(id)->EnableWindow(pRow != nullptr);
-    GetDlgItem(IDC_LOCATE_IMPORT)->EnableWindow(pRow != nullptr && s_pfnImportFromDatabase != nullptr);
+    // The import from another database is the interchange layer's.
+    GetDlgItem(IDC_LOCATE_IMPORT)->EnableWindow(pRow != nullptr && IsDocumentInterchangeLayerInstalled());
 }
 
 void CLocateDatabaseDlg::CollectStartFolders(int nLocation, CStringArray& folders) const
@@ -739,9 +740,9 @@ void CLocateDatabaseDlg::SaveSelectedAs()
 void CLocateDatabaseDlg::ImportFromSelected()
 {
     const CString path = GetSelectedPath();
-    if (path.IsEmpty() || s_pfnImportFromDatabase == nullptr)
+    if (path.IsEmpty() || !IsDocumentInterchangeLayerInstalled())
         return;
-    if (s_pfnImportFromDatabase(m_pDoc, path, this)) {
+    if (GetDocumentInterchangeLayer().ImportFromDatabase(m_pDoc, path, this)) {
         m_strSelectedPath.Empty();
         EndDialog(IDOK);
     }

@@ -95,11 +95,6 @@ public:
     CListBox m_wndLocations;
     CGrid<CLocatedDatabase> m_grid;
 
-    // The import from another database, which the interchange layer installs;
-    // without it the Import button stays disabled. Answers whether the import
-    // ended with OK.
-    static BOOL (*s_pfnImportFromDatabase)(CKnDoc* pDoc, const char* pszPath, CWnd* pParent);
-
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;

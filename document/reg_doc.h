@@ -177,10 +177,6 @@ public:
     // changes, marks the database modified and shows the repairs under "Database
     // Repairs", or "No errors found. Indexes rebuilt.". FALSE when the user declined.
     BOOL CheckAndRepair(BOOL bAutomatic) override;
-    // Shows the repair log (lines "E..." errors, "W..." warnings) in the errors and
-    // warnings list under the title, with its help id; installed by the layer that has
-    // that list. Without it the lines are shown in a message box.
-    static void (*s_pfnShowErrorsAndWarnings)(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId, const CStringArray& lines);
     // Empties the History field of every record of every register after asking (No the
     // default), under a progress window whose Cancel stops after the running register.
     // The database counts as modified only when a field held text.

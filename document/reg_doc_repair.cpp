@@ -3,6 +3,7 @@
 // and the report after it; and the clearing of every record's History field.
 #include "document/reg_doc.h"
 
+#include "document/document_hooks.h"
 #include "document/document_program.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/wnd.h"
@@ -10,7 +11,6 @@
 #include "ui/message_box.h"
 #include "ui/progress_wnd.h"
 
-void (*CRegDoc::s_pfnShowErrorsAndWarnings)(CRegDoc*, LPCTSTR, UINT, const CStringArray&) = nullptr;
 
 namespace {
 
@@ -87,9 +87,7 @@ BOOL CRegDoc::CheckAndRepair(BOOL bAutomatic)
     SetModifiedFlag();
     if (log.GetSize() == 0)
         ShowInfo(nullptr, 0, "No errors found. Indexes rebuilt.");
-    else if (s_pfnShowErrorsAndWarnings != nullptr)
-        s_pfnShowErrorsAndWarnings(this, "Database Repairs", kRepairsHelpId, log);
-    else
+    else if (!GetDocumentOutputLayer().ShowErrorsAndWarnings(this, "Database Repairs", kRepairsHelpId, log))
         ShowLogInBox(log);
     return TRUE;
 }

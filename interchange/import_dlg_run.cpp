@@ -1,6 +1,7 @@
 // The import dialog's run: the run over its own format with the passes shown in the
 // "Importing" dialog, and the run's questions and progress as boxes, dialogs and
 // progress windows.
+#include "document/document_hooks.h"
 #include "document/reg_doc.h"
 #include "foundation/number_text.h"
 #include "interchange/import_clash_dlg.h"
@@ -172,10 +173,8 @@ void CImportDlg::Inform(const char* pszPromptKey, const CString& strText)
 
 void CImportDlg::ShowRunMessages(CRegDoc& doc, const CString& strCaption, const CStringArray& messages)
 {
-    if (CRegDoc::s_pfnShowErrorsAndWarnings != nullptr) {
-        CRegDoc::s_pfnShowErrorsAndWarnings(&doc, strCaption, 0, messages);
+    if (GetDocumentOutputLayer().ShowErrorsAndWarnings(&doc, strCaption, 0, messages))
         return;
-    }
     // Without the program's list, the first lines and the last one in a message.
     CString strText;
     for (INT_PTR i = 0; i < messages.GetSize() && i < kMessagesInBox; ++i)

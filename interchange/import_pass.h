@@ -201,6 +201,12 @@ private:
     // Automatic mode off: the record needs the user.
     BOOL StopAtRecord();
 
+    // Writes a link of a record to another of its own register (an animal's sire or dam,
+    // the only such links) through the records' parents operation, as the source gives
+    // it: a link to the record itself is left out, the field cleared, and bOwn set.
+    // Whether the field changed.
+    static BOOL WriteParentLink(CReg& reg, CEnt& ent, EField nLink, DWORD nTarget, BOOL& bOwn);
+
     // Trims the document's record caches (every 101 records).
     void TrimCaches();
     // Removes the queued items added since the given queue sizes.

@@ -138,24 +138,24 @@ BOOL CImportPass::ResolveQueueItem(CImportQueueItem& item)
         pTarget->InsertEnt(pNew);
         CountAdded(nTargetReg);
     }
-    const DWORD nCurrent = pEnt->GetRefField(item.m_nLinkField);
     CImportPedigreeCheck& pedigree = m_run.GetPedigreeCheck();
-    if (pTarget == pReg && nTarget == item.m_nRecord) {
-        // A record never links to itself.
+    BOOL bOwn = FALSE;
+    BOOL bChanged = FALSE;
+    if (pTarget == pReg)
+        bChanged = WriteParentLink(*pReg, *pEnt, item.m_nLinkField, nTarget, bOwn);
+    else if (pEnt->GetRefField(item.m_nLinkField) != nTarget) {
+        pEnt->SetRefField(item.m_nLinkField, nTarget);
+        bChanged = TRUE;
+    }
+    if (bOwn)
         pedigree.NoteOwnLink(item.m_nRegister, item.m_nRecord, item.m_nLinkField);
-        if (nCurrent == NO_RECORD) {
-            pReg->ReleaseEditedEnt(pEnt);
-            return TRUE;
-        }
-        pEnt->SetFieldMissing(item.m_nLinkField);
-    } else if (nCurrent == nTarget) {
+    if (!bChanged) {
         pReg->ReleaseEditedEnt(pEnt);
         return TRUE;
-    } else
-        pEnt->SetRefField(item.m_nLinkField, nTarget);
+    }
     m_run.CountField(item.m_nRegister, item.m_nLinkField);
     pReg->CommitEditedEnt(pEnt);
-    if (pTarget == pReg && nTarget != item.m_nRecord)
+    if (pTarget == pReg && !bOwn)
         pedigree.NoteLinked(item.m_nRegister, item.m_nRecord);
     return TRUE;
 }
@@ -184,7 +184,11 @@ void CImportPass::LinkQueueItem2ByText(CImportQueueItem2& item)
         CEnt* pEnt = pReg->LoadEntForEdit(item.m_nRecord);
         if (pEnt == nullptr)
             continue;
-        pEnt->SetRefField(nLink, nFound);
+        BOOL bOwn = FALSE;
+        if (pTarget == pReg)
+            WriteParentLink(*pReg, *pEnt, nLink, nFound, bOwn);
+        else
+            pEnt->SetRefField(nLink, nFound);
         pReg->CommitEditedEnt(pEnt);
         m_run.CountField(item.m_nRegister, nLink);
         CountLinked(item.m_nRegister);

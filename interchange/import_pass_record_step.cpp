@@ -8,6 +8,7 @@
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
+#include "records/animal_parents.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
 #include "storage/reg_field_val_getter.h"
@@ -520,17 +521,21 @@ CImportPass::EStepResult CImportPass::WriteLinks(CRecordStep& step)
         if (bCurrentSet && nResolve == IMPORT_RESOLVE_MERGE_EXISTING)
             continue;
         auto setLink = [&](DWORD nTarget) {
-            if (nTarget == NO_RECORD || (decision.pTarget == step.pReg && nTarget == step.nRecord)) {
-                // A record never links to itself.
-                if (nTarget != NO_RECORD)
+            if (decision.pTarget == step.pReg) {
+                BOOL bOwn = FALSE;
+                const BOOL bChanged = WriteParentLink(*step.pReg, *pEnt, nLink, nTarget, bOwn);
+                if (bOwn)
                     step.ownLinks.push_back(nLink);
+                if (!bChanged)
+                    return;
+                step.bOwnRegisterLinked = step.bOwnRegisterLinked || (nTarget != NO_RECORD && !bOwn);
+            } else if (nTarget == NO_RECORD) {
                 if (!bCurrentSet)
                     return;
                 pEnt->SetFieldMissing(nLink);
-            } else if (nCurrent != nTarget) {
+            } else if (nCurrent != nTarget)
                 pEnt->SetRefField(nLink, nTarget);
-                step.bOwnRegisterLinked = step.bOwnRegisterLinked || decision.pTarget == step.pReg;
-            } else
+            else
                 return;
             m_run.CountField(step.nReg, nLink);
             step.bModified = TRUE;
@@ -552,6 +557,16 @@ CImportPass::EStepResult CImportPass::WriteLinks(CRecordStep& step)
             setLink(nTarget);
     }
     return STEP_GO_ON;
+}
+
+BOOL CImportPass::WriteParentLink(CReg& reg, CEnt& ent, EField nLink, DWORD nTarget, BOOL& bOwn)
+{
+    CAnimalParentsChange change;
+    change.bAsGiven = TRUE;
+    (nLink == a_refanimal_father ? change.father : change.mother) = nTarget;
+    BOOL bChanged = FALSE;
+    bOwn = SetAnimalParents(reg, ent, change, &bChanged) == ANIMAL_PARENTS_OWN_PARENT;
+    return bChanged;
 }
 
 CImportPass::EStepResult CImportPass::FindOrMakeTarget(CRecordStep& step, const CLinkDecision& decision, DWORD& nTarget)

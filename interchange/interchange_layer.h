@@ -3,6 +3,7 @@
 #pragma once
 
 // Text fields look imported texts up in the lookup tables the import keeps; the
-// document's Import commands and the database locator's Import button run the import
-// dialogs.
+// documents layer's interchange interface (CDocumentInterchangeLayer) runs the import
+// dialogs and the export for the document's commands, the database locator's Import
+// button and a new database's first use.
 void InstallInterchangeLayer();

@@ -3,6 +3,7 @@
 #include "foundation/date_format.h"
 #include "foundation/term_expansion.h"
 #include "platform/gui/data_exchange.h"
+#include "records/animal_parents.h"
 #include "storage/reg.h"
 #include "ui/message_box.h"
 
@@ -43,10 +44,25 @@ void CAddLitterDlg::DoDataExchange(CDataExchange* pDX)
         pDX->PrepareCtrl(IDC_ADD_LITTER_FATHER);
         pDX->Fail();
     }
+    CheckParent(pDX, IDC_ADD_LITTER_FATHER, m_nFather, TRUE);
     m_mother.DDX(pDX, IDC_ADD_LITTER_MOTHER, m_nMother, ExpandTermsText("~mother~"));
     if (pDX->m_bSaveAndValidate && m_nMother == NO_RECORD) {
         ShowWarning(nullptr, 0, "%s", LPCTSTR(ExpandTermsText("You must specify the ~mother~.")));
         pDX->PrepareCtrl(IDC_ADD_LITTER_MOTHER);
         pDX->Fail();
     }
+    CheckParent(pDX, IDC_ADD_LITTER_MOTHER, m_nMother, FALSE);
+}
+
+void CAddLitterDlg::CheckParent(CDataExchange* pDX, int nId, DWORD nParent, BOOL bFather)
+{
+    if (!pDX->m_bSaveAndValidate || m_pAnimals == nullptr)
+        return;
+    // The litter's animals are new, so only the parent's sex can be wrong.
+    const EAnimalParentsCheck nCheck = CheckAnimalParent(*m_pAnimals, NO_RECORD, nParent, bFather);
+    if (nCheck == ANIMAL_PARENTS_OK)
+        return;
+    ShowWarning(nullptr, 0, "%s", LPCTSTR(DescribeAnimalParentsCheck(nCheck)));
+    pDX->PrepareCtrl(nId);
+    pDX->Fail();
 }

@@ -35,4 +35,10 @@ protected:
     // The date first, then the father, then the mother: a failure keeps the dialog open
     // at that control.
     void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // A parent the records' parents operation would refuse for the litter's animals
+    // (a father recorded as female, a mother as male) keeps the dialog open at its
+    // control.
+    void CheckParent(CDataExchange* pDX, int nId, DWORD nParent, BOOL bFather);
 };

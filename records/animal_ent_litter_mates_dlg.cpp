@@ -4,9 +4,13 @@
 #include "fields/field_ids.h"
 #include "fields/ref_field_val.h"
 #include "foundation/date_format.h"
+#include "records/animal_parents.h"
 #include "records/litter_mates_index.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
+#include "ui/message_box.h"
+
+#include <memory>
 
 namespace {
 
@@ -59,8 +63,7 @@ DWORD CAnimalEntLitterMatesDlg::GetNewRecordDefaults(CFieldValArray& presets)
     CDateFieldVal* pDate = new CDateFieldVal(a_date_birth);
     pDate->SetDate(m_dateOfBirth);
     presets.Add(pDate);
-    AddLink(presets, a_refanimal_father, m_nFather);
-    AddLink(presets, a_refanimal_mother, m_nMother);
+    AddParents(presets);
     // A kid is bred and owned by whoever owns its dam.
     const CEnt* pMother = m_pReg != nullptr && m_pReg->IsAllocated(m_nMother) ? m_pReg->GetEnt(m_nMother) : nullptr;
     const DWORD nOwner = pMother != nullptr ? pMother->GetRefField(a_refcontact_owner) : NO_RECORD;
@@ -69,4 +72,25 @@ DWORD CAnimalEntLitterMatesDlg::GetNewRecordDefaults(CFieldValArray& presets)
         AddLink(presets, a_refcontact_owner, nOwner);
     }
     return nType;
+}
+
+void CAnimalEntLitterMatesDlg::AddParents(CFieldValArray& presets)
+{
+    const CEnt* pPrototype = m_pReg != nullptr ? m_pReg->GetPrototype() : nullptr;
+    if (pPrototype == nullptr)
+        return;
+    // The parents a new animal gets from the records' parents operation, which checks
+    // them again: a parent's sex may have been changed since the litter was chosen.
+    std::unique_ptr<CEnt> pKid(pPrototype->Clone());
+    CAnimalParentsChange change;
+    change.father = m_nFather;
+    change.mother = m_nMother;
+    const EAnimalParentsCheck nCheck = SetAnimalParents(*m_pReg, *pKid, change);
+    if (nCheck != ANIMAL_PARENTS_OK) {
+        ShowWarning(nullptr, 0, "%s", LPCTSTR(DescribeAnimalParentsCheck(nCheck)));
+        return;
+    }
+    for (EField nField : {a_refanimal_father, a_refanimal_mother})
+        if (const CFieldVal* pValue = pKid->FindFieldVal(nField))
+            presets.Add(static_cast<CFieldVal*>(pValue->Clone()));
 }

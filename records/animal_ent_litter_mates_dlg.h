@@ -23,4 +23,9 @@ public:
     DWORD m_nFather;
     DWORD m_nMother;
     CDate m_dateOfBirth;
+
+private:
+    // The litter's father and mother, as the records' parents operation sets them on a
+    // new animal; a pair it refuses is told and left out.
+    void AddParents(CFieldValArray& presets);
 };

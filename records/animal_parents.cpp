@@ -96,12 +96,23 @@ EAnimalParentsCheck SetAnimalParents(CReg& animals, CEnt& animal, const CAnimalP
     const DWORD nAnimal = animal.GetRecordNumber() >= 0 ? DWORD(animal.GetRecordNumber()) : NO_RECORD;
     struct CParent {
         EField nField;
-        const std::optional<DWORD>& chosen;
+        std::optional<DWORD> chosen;
         BOOL bFather;
     };
-    const CParent parents[] = {{a_refanimal_father, change.father, TRUE}, {a_refanimal_mother, change.mother, FALSE}};
-    for (const CParent& parent : parents) {
-        if (!parent.chosen.has_value() || *parent.chosen == CurrentParent(animal, parent.nField))
+    CParent parents[] = {{a_refanimal_father, change.father, TRUE}, {a_refanimal_mother, change.mother, FALSE}};
+    EAnimalParentsCheck nResult = ANIMAL_PARENTS_OK;
+    for (CParent& parent : parents) {
+        if (!parent.chosen.has_value())
+            continue;
+        if (change.bAsGiven) {
+            // A record never links to itself.
+            if (*parent.chosen != NO_RECORD && *parent.chosen == nAnimal) {
+                parent.chosen = NO_RECORD;
+                nResult = ANIMAL_PARENTS_OWN_PARENT;
+            }
+            continue;
+        }
+        if (*parent.chosen == CurrentParent(animal, parent.nField))
             continue;
         const EAnimalParentsCheck nCheck = CheckAnimalParent(animals, nAnimal, *parent.chosen, parent.bFather);
         if (nCheck != ANIMAL_PARENTS_OK)
@@ -119,7 +130,7 @@ EAnimalParentsCheck SetAnimalParents(CReg& animals, CEnt& animal, const CAnimalP
     }
     if (pChanged != nullptr)
         *pChanged = bChanged;
-    return ANIMAL_PARENTS_OK;
+    return nResult;
 }
 
 EAnimalParentsCheck SetAnimalParents(CReg& animals, DWORD nAnimal, const CAnimalParentsChange& change, BOOL* pChanged)

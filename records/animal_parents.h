@@ -43,12 +43,17 @@ EAnimalParentsCheck CheckAnimalParent(CReg& animals, DWORD nAnimal, DWORD nParen
 struct CAnimalParentsChange {
     std::optional<DWORD> father;
     std::optional<DWORD> mother;
+    // The parents as an outside source gives them (an import): each is written as given,
+    // but for a parent that is the animal itself, which is cleared instead and answered
+    // as ANIMAL_PARENTS_OWN_PARENT. Sex and ancestry are not checked: the import keeps
+    // its source's pedigree and lists its faults once its run is committed.
+    BOOL bAsGiven = FALSE;
 };
 
 // Sets the parents of the animal being edited (its record in edit, not yet stored). A
 // parent that does not change is not checked again, so a record whose stored parents no
-// longer pass keeps them. Nothing changes unless both parents pass; bChanged tells
-// whether a field changed.
+// longer pass keeps them. Nothing changes unless both parents pass (bAsGiven: see
+// above); bChanged tells whether a field changed.
 EAnimalParentsCheck SetAnimalParents(CReg& animals, CEnt& animal, const CAnimalParentsChange& change,
                                      BOOL* pChanged = nullptr);
 

@@ -17,10 +17,8 @@
 #include "render/title_highlight.h"
 #include "render/typesetter.h"
 #include "storage/reg.h"
-#include "ui/ellipsis_text_button.h"
-#include "ui/picture_hooks.h"
 #include "ui/settings.h"
-#include "ui/text_print_no_ui_dlg.h"
+#include "ui/toolkit_layers.h"
 
 #include <algorithm>
 #include <memory>
@@ -72,8 +70,8 @@ COLORREF DatabaseTitleColour(CRegDocBase* pDoc)
 }
 
 // The toolkit's windows show and draw the program's pictures.
-CImage* LoadPicture(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
-                    int pageIndex, COLORREF colour, double fade, BOOL transparent)
+CImage* LoadProgramPicture(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
+                           int pageIndex, COLORREF colour, double fade, BOOL transparent)
 {
     auto image = std::make_unique<CImage>();
     if (!image->Load(path, resolutionX, resolutionY, scale, modeA, modeB, pageIndex, colour, fade, transparent))
@@ -81,11 +79,7 @@ CImage* LoadPicture(const char* path, int resolutionX, int resolutionY, double s
     return image.release();
 }
 
-void DeletePicture(CImage* image) { delete image; }
-
-void DrawPicture(CImage* image, CDC* dc, const RECT& rect) { image->Draw(dc, rect); }
-
-void DrawPictureAligned(CImage* image, CDC* dc, const RECT& rect, int anchor, int tiling, BOOL fit)
+void DrawImageAligned(CImage* image, CDC* dc, const RECT& rect, int anchor, int tiling, BOOL fit)
 {
     // the picture's natural size on the device, fitted into the area when asked
     CRect area(rect);
@@ -93,7 +87,7 @@ void DrawPictureAligned(CImage* image, CDC* dc, const RECT& rect, int anchor, in
     image->DrawAligned(dc, area, area, CPoint(0, 0), size, anchor, tiling, fit, CPoint(0, 0));
 }
 
-CSize FitPictureSize(CImage* image, CDC* dc, SIZE box)
+CSize FitImageSize(CImage* image, CDC* dc, SIZE box)
 {
     return FitSizeToPhysicalAspect(dc, box, image->GetNaturalWidth(), image->GetNaturalHeight());
 }
@@ -115,6 +109,40 @@ public:
     {
         ::ShowTextReport(nullptr, strCaption, strCaption, strText, nHelpId);
     }
+    // A repair's and an import's findings are listed as errors and warnings.
+    BOOL ShowErrorsAndWarnings(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId, const CStringArray& lines) override
+    {
+        ShowDocumentErrorsAndWarnings(pDoc, pszTitle, nHelpId, lines);
+        return TRUE;
+    }
+};
+
+// What this layer does for the toolkit: the program's pictures, styled labels and the
+// plain-text print job.
+class CToolkitOutput : public CToolkitOutputLayer {
+public:
+    CImage* LoadPicture(const char* path, int resolutionX, int resolutionY, double scale, int modeA, BOOL modeB,
+                        int pageIndex, COLORREF colour, double fade, BOOL transparent) override
+    {
+        return LoadProgramPicture(path, resolutionX, resolutionY, scale, modeA, modeB, pageIndex, colour, fade,
+                                  transparent);
+    }
+    void DeletePicture(CImage* image) override { delete image; }
+    void DrawPicture(CImage* image, CDC* pDC, const RECT& rect) override { image->Draw(pDC, rect); }
+    void DrawPictureAligned(CImage* image, CDC* pDC, const RECT& rect, int anchor, int tiling, BOOL fit) override
+    {
+        DrawImageAligned(image, pDC, rect, anchor, tiling, fit);
+    }
+    CSize FitPictureSize(CImage* image, CDC* pDC, SIZE box) override { return FitImageSize(image, pDC, box); }
+    BOOL DrawStyledText(CDC* pDC, const RECT& rect, const char* style, const char* markup) override
+    {
+        DrawStyledButtonText(pDC, rect, style, markup);
+        return TRUE;
+    }
+    BOOL PrintPlainText(CDocument* document, const char* title, const char* text) override
+    {
+        return ::PrintPlainText(document, title, text);
+    }
 };
 
 } // namespace
@@ -125,22 +153,14 @@ void InstallOutputLayer()
     CCollectionKinds::SetDocCreator(DOC_COLLECTION_TEXT_STYLES, &CreateTextStyles);
     static CDatabaseOutputLayer s_documentOutput;
     InstallDocumentOutputLayer(&s_documentOutput);
-    // A repair's findings are listed as errors and warnings.
-    CRegDoc::s_pfnShowErrorsAndWarnings = &ShowDocumentErrorsAndWarnings;
-    g_pfnPlainTextPrintJob = &PrintPlainText;
-    CEllipsisTextButton::s_pfnDrawStyledText = &DrawStyledButtonText;
+    static CToolkitOutput s_toolkitOutput;
+    InstallToolkitOutputLayer(&s_toolkitOutput);
 
     static bool s_settingsAdded = false;
     if (!s_settingsAdded)
         AddSettingsCallback(&PictureFileKeySettings);
     s_settingsAdded = true;
     SetPictureCacheBudget();
-    PICTURE_HOOKS& pictures = GetPictureHooks();
-    pictures.pfnLoad = &LoadPicture;
-    pictures.pfnDelete = &DeletePicture;
-    pictures.pfnDraw = &DrawPicture;
-    pictures.pfnDrawAligned = &DrawPictureAligned;
-    pictures.pfnFitSize = &FitPictureSize;
     // Record names are made from name templates whose bracket functions this layer reads.
     CReg::s_pfnExpandBracketFunctions = &ExpandBracketFunctions;
 }

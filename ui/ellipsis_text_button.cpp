@@ -1,12 +1,11 @@
 #include "ui/ellipsis_text_button.h"
 
 #include "ui/system_colours.h"
+#include "ui/toolkit_layers.h"
 
 #include <algorithm>
 
 IMPLEMENT_DYNAMIC(CEllipsisTextButton, CMyButton)
-
-CEllipsisTextButton::DrawStyledTextFunc CEllipsisTextButton::s_pfnDrawStyledText = nullptr;
 
 BEGIN_MESSAGE_MAP(CEllipsisTextButton, CMyButton)
     ON_CONTROL_REFLECT_EX(BN_CLICKED, &CEllipsisTextButton::OnClicked)
@@ -101,14 +100,17 @@ void CEllipsisTextButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     pDC->FillSolidRect(&rect, GetSystemColour(COLOR_BTNFACE));
     CString label;
     GetWindowText(label);
-    if (m_bPlainDrawing || s_pfnDrawStyledText == nullptr) {
+    // Typeset in its text style by text output, else plain.
+    BOOL bStyled = FALSE;
+    if (!m_bPlainDrawing) {
+        CString markup;
+        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), label.GetString());
+        bStyled = GetToolkitOutputLayer().DrawStyledText(pDC, rect, m_strTextStyle, markup);
+    }
+    if (!bStyled) {
         CRect textRect(rect);
         const UINT format = FitTextFormat(pDC, label, CRect(lpDIS->rcItem), textRect);
         pDC->DrawText(label, &textRect, format);
-    } else {
-        CString markup;
-        markup.Format("{r#%02x%02x%02x}%s", GetRValue(text), GetGValue(text), GetBValue(text), label.GetString());
-        s_pfnDrawStyledText(pDC, rect, m_strTextStyle, markup);
     }
     if (m_bShowFocus && (lpDIS->itemState & ODS_FOCUS)) {
         CRect focus(rect);

@@ -34,11 +34,6 @@ public:
     WPARAM m_wClickParam;
     LPARAM m_lClickParam;
 
-    // Draws mark-up typeset in a saved text style, centred in the rectangle
-    // (set by the typesetting module; unset: the plain text is drawn).
-    typedef void (*DrawStyledTextFunc)(CDC* pDC, const RECT& rect, const char* style, const char* markup);
-    static DrawStyledTextFunc s_pfnDrawStyledText;
-
 protected:
     // The format and rectangle of the plain text: taller than the room inside the frame,
     // a line uses the frame's rows; in a button of two or more lines' height, the text

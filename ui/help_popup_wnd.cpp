@@ -6,7 +6,6 @@
 #include "platform/gui/sys_colors.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
-#include "ui/app_hooks.h"
 #include "ui/control_metrics.h"
 #include "ui/date_button.h"
 #include "ui/my_tool_tip_ctrl.h"
@@ -20,15 +19,6 @@ namespace {
 const DWORD kHelpPopupStyle = WS_POPUP | WS_VISIBLE | WS_BORDER;
 const DWORD kHelpPopupExStyle = WS_EX_TOOLWINDOW;
 
-void ShowHelpPopup(CWnd* parent, const char* text, POINT screenPoint)
-{
-    new CHelpPopupWnd(screenPoint.x, screenPoint.y, GetWindowToolTips(parent), text);
-}
-
-// Context help of dialogs and pages opens the help popup.
-struct HelpPopupHookInstaller {
-    HelpPopupHookInstaller() { g_pfnShowHelpPopup = ShowHelpPopup; }
-} g_helpPopupHookInstaller;
 
 CFont* DialogFont()
 {
@@ -38,6 +28,13 @@ CFont* DialogFont()
 }
 
 } // namespace
+
+void ShowHelpPopup(CWnd* parent, const char* text, POINT screenPoint)
+{
+    new CHelpPopupWnd(screenPoint.x, screenPoint.y, GetWindowToolTips(parent), text);
+}
+
+void (*g_pfnShowHelpPopup)(CWnd* parent, const char* text, POINT screenPoint) = &ShowHelpPopup;
 
 BEGIN_MESSAGE_MAP(CHelpPopupWnd, CPopupWnd)
     ON_WM_PAINT()

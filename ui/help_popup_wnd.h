@@ -34,3 +34,8 @@ protected:
     afx_msg void OnOK();
     DECLARE_MESSAGE_MAP()
 };
+
+// Opens the help popup with a control's full help text at a screen point, as context
+// help of dialogs and pages does (a test may set another).
+void ShowHelpPopup(CWnd* parent, const char* text, POINT screenPoint);
+extern void (*g_pfnShowHelpPopup)(CWnd* parent, const char* text, POINT screenPoint);

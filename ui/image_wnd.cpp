@@ -1,6 +1,6 @@
 #include "ui/image_wnd.h"
 
-#include "ui/picture_hooks.h"
+#include "ui/toolkit_layers.h"
 
 #include "foundation/file_locations.h"
 #include "foundation/path_utils.h"
@@ -43,7 +43,7 @@ BOOL CImageWnd::CreateOverControl(CWnd* dialog, UINT controlId, const char* name
 void CImageWnd::ClearImage()
 {
     if (m_pImage != nullptr)
-        GetPictureHooks().pfnDelete(m_pImage);
+        GetToolkitOutputLayer().DeletePicture(m_pImage);
     m_pImage = nullptr;
     if (m_hPicture != nullptr)
         ::DeleteObject(m_hPicture);
@@ -71,12 +71,11 @@ BOOL CImageWnd::SetImage(const char* path, int resolutionX, int resolutionY, dou
         full = CombinePath(GetMyPicturesFolder(), full);
     if (full.IsEmpty())
         return FALSE;
-    const PICTURE_HOOKS& hooks = GetPictureHooks();
     CImage* image = nullptr;
     HBITMAP picture = nullptr;
-    if (hooks.pfnLoad != nullptr)
-        image =
-            hooks.pfnLoad(full, resolutionX, resolutionY, scale, modeA, modeB, pageIndex, colour, fade, transparent);
+    if (IsToolkitOutputLayerInstalled())
+        image = GetToolkitOutputLayer().LoadPicture(full, resolutionX, resolutionY, scale, modeA, modeB, pageIndex,
+                                                    colour, fade, transparent);
     else
         picture = LoadPictureFile(full);
     if (image == nullptr && picture == nullptr)
@@ -106,7 +105,7 @@ void CImageWnd::UpdateLayout()
     m_nShowCmd = 0;
     if (m_pImage != nullptr) {
         CClientDC dc(this);
-        m_sizeFitted = GetPictureHooks().pfnFitSize(m_pImage, &dc, client.Size());
+        m_sizeFitted = GetToolkitOutputLayer().FitPictureSize(m_pImage, &dc, client.Size());
         m_nShowCmd = SW_SHOW;
     } else if (m_sizePicture.cx > 0 && m_sizePicture.cy > 0) {
         // The client area fitted to the picture's aspect.
@@ -147,7 +146,7 @@ void CImageWnd::OnPaint()
         box.cy = m_sizeMax.cy;
     CPoint at((client.Width() - box.cx) / 2, (client.Height() - box.cy) / 2);
     if (m_pImage != nullptr) {
-        GetPictureHooks().pfnDraw(m_pImage, &dc, CRect(at, box));
+        GetToolkitOutputLayer().DrawPicture(m_pImage, &dc, CRect(at, box));
         return;
     }
     CDC memory;

@@ -2,13 +2,13 @@
 
 #include "foundation/registry_key.h"
 #include "foundation/term_expansion.h"
-#include "ui/app_hooks.h"
+#include "ui/help_popup_wnd.h"
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
 #include "ui/my_menu.h"
-#include "ui/picture_hooks.h"
 #include "ui/toolkit_command_ids.h"
+#include "ui/toolkit_layers.h"
 #include "ui/ui_globals.h"
 
 #include <cstdarg>
@@ -93,9 +93,9 @@ BOOL CBackgroundImageMixin::PaintBackground(CDC* pDC)
         int width = static_cast<int>(client.Width() * picture.fraction + 0.5);
         int height = static_cast<int>(client.Height() * picture.fraction + 0.5);
         CRect box = AlignRectInRect(width, height, client, picture.marginX, picture.marginY, picture.anchor);
-        const PICTURE_HOOKS& hooks = GetPictureHooks();
-        if (hooks.pfnDrawAligned != nullptr && picture.image != nullptr)
-            hooks.pfnDrawAligned(picture.image, pDC, box, picture.anchor, picture.tiling, picture.fit);
+        if (picture.image != nullptr)
+            GetToolkitOutputLayer().DrawPictureAligned(picture.image, pDC, box, picture.anchor, picture.tiling,
+                                                       picture.fit);
     }
     return TRUE;
 }
@@ -308,7 +308,7 @@ BOOL CMyDialog::OnQueryEndSession(BOOL* answer)
 {
     EndDialog(IDCANCEL);
     g_bSuppressDialogs = TRUE;
-    *answer = g_pfnMainFrameEndSessionAnswer != nullptr ? g_pfnMainFrameEndSessionAnswer() : TRUE;
+    *answer = GetToolkitProgram().MainFrameEndSessionAnswer();
     return TRUE;
 }
 
@@ -388,8 +388,7 @@ LRESULT CMyDialog::OnCommandHelp(WPARAM wParam, LPARAM lParam)
         DWORD context = static_cast<DWORD>(lParam);
         if (context == 0 && m_lpszTemplateName != nullptr && IS_INTRESOURCE(m_lpszTemplateName)) {
             context = 0x20000 + static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_lpszTemplateName));
-            if (g_pfnMapHelpContext != nullptr)
-                context = g_pfnMapHelpContext(context);
+            context = GetToolkitProgram().MapHelpContext(context);
         }
         if (context == 0)
             return FALSE;

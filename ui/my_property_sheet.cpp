@@ -6,14 +6,15 @@
 #include "platform/gui/win_app.h"
 #include "platform/gui/window_api.h"
 #include "platform/gui/window_styles.h"
-#include "ui/app_hooks.h"
 #include "ui/control_metrics.h"
 #include "ui/date_button.h"
 #include "ui/draw_utils.h"
+#include "ui/help_popup_wnd.h"
 #include "ui/list_wnd.h"
 #include "ui/message_box.h"
 #include "ui/my_button.h"
 #include "ui/toolkit_command_ids.h"
+#include "ui/toolkit_layers.h"
 #include "ui/ui_globals.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ BOOL CMyPropertySheet::OnQueryEndSession(BOOL* answer)
 {
     EndDialog(IDCANCEL);
     g_bSuppressDialogs = TRUE;
-    *answer = g_pfnMainFrameEndSessionAnswer != nullptr ? g_pfnMainFrameEndSessionAnswer() : TRUE;
+    *answer = GetToolkitProgram().MainFrameEndSessionAnswer();
     return TRUE;
 }
 
@@ -536,8 +537,7 @@ LRESULT CMyPropertyPage::OnCommandHelp(WPARAM, LPARAM)
     DWORD context = m_nHelpId;
     if (context == 0 && m_psp.pszTemplate != nullptr && IS_INTRESOURCE(m_psp.pszTemplate)) {
         context = 0x20000 + static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(m_psp.pszTemplate));
-        if (g_pfnMapHelpContext != nullptr)
-            context = g_pfnMapHelpContext(context);
+        context = GetToolkitProgram().MapHelpContext(context);
     }
     if (context == 0)
         return Default();

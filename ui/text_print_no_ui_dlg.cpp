@@ -4,8 +4,8 @@
 #include "platform/gui/frame_wnd.h"
 #include "platform/gui/gui.h"
 #include "ui/toolkit_command_ids.h"
+#include "ui/toolkit_layers.h"
 
-PlainTextPrintJobFunc g_pfnPlainTextPrintJob = nullptr;
 
 BEGIN_MESSAGE_MAP(CTextPrintNoUIDlg, CMyDialog)
     ON_CMD(ID_TEXT_PRINT_NO_UI_PRINT, CTextPrintNoUIDlgPrintCmd, CMDKIND_PLAIN)
@@ -92,8 +92,6 @@ BOOL CTextPrintNoUIDlg::OnInitDialog()
 
 void CTextPrintNoUIDlg::PrintAndClose()
 {
-    PlainTextPrintJobFunc job =
-        g_pfnPlainTextPrintJob != nullptr ? g_pfnPlainTextPrintJob : &PrintPlainTextOnDefaultPrinter;
-    job(m_pDocument, GetJobTitle(), GetJobText());
+    GetToolkitOutputLayer().PrintPlainText(m_pDocument, GetJobTitle(), GetJobText());
     EndDialog(IDOK);
 }

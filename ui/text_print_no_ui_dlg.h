@@ -10,11 +10,8 @@ class CDocument;
 
 #define IDD_TEXT_PRINT_NO_UI 477
 
-// The plain-text print job: prints `text` under `title` and returns when
-// done. The printing code installs its own; without one the text is printed
-// line by line on the default printer.
-typedef BOOL (*PlainTextPrintJobFunc)(CDocument* document, const char* title, const char* text);
-extern PlainTextPrintJobFunc g_pfnPlainTextPrintJob;
+// The plain text printed line by line on the default printer: the print job while text
+// output has not installed its own (CToolkitOutputLayer::PrintPlainText).
 BOOL PrintPlainTextOnDefaultPrinter(CDocument* document, const char* title, const char* text);
 
 // The document of the main window (the open database), or null: the one a

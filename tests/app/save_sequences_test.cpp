@@ -108,11 +108,23 @@ void AddAnimal(CMainFrame* frame, const std::string& name, int sex, DWORD sire, 
     EXPECT_EQ(animals.GetAllocationMap().GetCount(), nBefore + 1);
 }
 
+// The parent Add Litter would take for a litter: the record asked for, else the next one
+// its lists offer (Add Litter refuses a father recorded as female, a mother as male).
+DWORD LitterParent(CReg& animals, DWORD nRecord, BOOL bFather)
+{
+    for (DWORD n = nRecord; n < nRecord + 1000; ++n)
+        if (animals.IsAllocated(n) && CheckAnimalParent(animals, NO_RECORD, n, bFather) == ANIMAL_PARENTS_OK)
+            return n;
+    return nRecord;
+}
+
 // A litter of two kids of the sire and dam, added from the litter's own list.
 void AddLitter(CMainFrame* frame, DWORD sire, DWORD dam, const std::string& name)
 {
     CReg& animals = OpenDatabase(frame)->GetAnimals();
     const int nBefore = animals.GetAllocationMap().GetCount();
+    sire = LitterParent(animals, sire, TRUE);
+    dam = LitterParent(animals, dam, FALSE);
     AfxPushModalAnswer(ExpandTermsText("Add ~Litter~"), [&](CWnd* pDlg) {
         auto* dialog = static_cast<CAddLitterDlg*>(pDlg);
         const CString format =

@@ -38,6 +38,7 @@
 #include "tests/support/window_keys.h"
 #include "tests/support/window_pictures.h"
 #include "ui/my_dialog.h"
+#include "ui/toolkit_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -426,9 +427,13 @@ TEST(StartUp, ADatabaseChosenByACommandOpensOnceTheCommandHasEnded)
         ASSERT_TRUE(program.OpenFirstDatabase());
     }
     const std::string path = WriteDatabase("located.gzk");
-    // Every layer above the documents layer has installed its interface at start-up.
+    // Every layer above the documents layer, and above the toolkit, has installed its
+    // interface at start-up.
     EXPECT_TRUE(IsDocumentOutputLayerInstalled());
     EXPECT_TRUE(IsDocumentFormsLayerInstalled());
+    EXPECT_TRUE(IsDocumentInterchangeLayerInstalled());
+    EXPECT_TRUE(IsToolkitOutputLayerInstalled());
+    EXPECT_TRUE(IsToolkitProgramInstalled());
     ASSERT_TRUE(IsDocumentProgramInstalled());
     GetDocumentProgram().OpenDatabaseLater(path.c_str());
     EXPECT_STRNE(CurrentDocument(program)->GetPathName(), path.c_str()) << "not while the command runs";

@@ -114,6 +114,26 @@ public:
     std::vector<std::string> plainTexts;
 };
 
+// The errors and warnings list as a test's function plays it: while a function is
+// given, a text output layer of the test's shows the lines through it; null takes that
+// layer away again, and the callers show the lines their own way.
+inline void CatchErrorsAndWarnings(void (*pfnShow)(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId,
+                                                   const CStringArray& lines))
+{
+    class CCatcher : public CDocumentOutputLayer {
+    public:
+        BOOL ShowErrorsAndWarnings(CRegDoc* pDoc, LPCTSTR pszTitle, UINT nHelpId, const CStringArray& lines) override
+        {
+            m_pfnShow(pDoc, pszTitle, nHelpId, lines);
+            return TRUE;
+        }
+        void (*m_pfnShow)(CRegDoc*, LPCTSTR, UINT, const CStringArray&) = nullptr;
+    };
+    static CCatcher s_catcher;
+    s_catcher.m_pfnShow = pfnShow;
+    InstallDocumentOutputLayer(pfnShow != nullptr ? &s_catcher : nullptr);
+}
+
 // Little-endian pieces of hand-written files.
 inline void AppendWord(Bytes& b, WORD v) { AppendLE16(b, v); }
 inline void AppendDWord(Bytes& b, DWORD v) { AppendLE32(b, v); }

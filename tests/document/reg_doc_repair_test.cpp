@@ -102,13 +102,13 @@ TEST(RegDocRepair, ARunByTheUserAsksFirstAndReportsACleanDatabase)
 TEST(RegDocRepair, RepairsAreListedUnderDatabaseRepairs)
 {
     CRepairDoc doc(4);
-    CRegDoc::s_pfnShowErrorsAndWarnings = &CShownLog::Show;
+    CatchErrorsAndWarnings(&CShownLog::Show);
     // The second animal's father vanishes without its links being cleared.
     CReg& animals = doc.GetAnimals();
     animals.GetAllocationMap().Remove(0);
     CBoxScript boxes({IDYES});
     EXPECT_TRUE(doc.CheckAndRepair(FALSE));
-    CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+    CatchErrorsAndWarnings(nullptr);
     EXPECT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(CShownLog::s_strTitle, "Database Repairs");
     EXPECT_EQ(CShownLog::s_nHelpId, 717u);

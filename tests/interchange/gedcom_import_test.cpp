@@ -41,11 +41,11 @@ protected:
     {
         ImportTest::SetUp();
         g_shownWarnings.clear();
-        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteWarnings;
+        CatchErrorsAndWarnings(&NoteWarnings);
     }
     void TearDown() override
     {
-        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        CatchErrorsAndWarnings(nullptr);
         ImportTest::TearDown();
     }
     // Imports the file through the dialog's OK, as a user would in automatic mode.

@@ -34,8 +34,7 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        CKnDocImportCmd::s_pfnRunImport = nullptr;
-        CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
+        InstallDocumentInterchangeLayer(nullptr);
     }
     void TearDown() override
     {
@@ -70,7 +69,7 @@ TEST_F(ImportCommands, TheImportCommandsWaitForTheProgramsImports)
     InstallInterchangeLayer();
     for (UINT nId : ids)
         EXPECT_TRUE(IsEnabled(nId)) << nId;
-    EXPECT_NE(nullptr, CLocateDatabaseDlg::s_pfnImportFromDatabase);
+    EXPECT_TRUE(IsDocumentInterchangeLayerInstalled());
 }
 
 TEST_F(ImportCommands, AGedcomFileImportedThroughTheCommandGivesTheRightPedigree)
@@ -212,7 +211,7 @@ TEST_F(DatabaseImport, TheLocatorsImportButtonImportsTheLocatedFile)
         return AFX_MODAL_KEEP_OPEN;
     });
     CBoxScript boxes;
-    EXPECT_TRUE(CLocateDatabaseDlg::s_pfnImportFromDatabase(&Doc(), strPath.c_str(), nullptr));
+    EXPECT_TRUE(GetDocumentInterchangeLayer().ImportFromDatabase(&Doc(), strPath.c_str(), nullptr));
     EXPECT_EQ(strPath, strShown);
     EXPECT_EQ(2, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));

@@ -46,11 +46,11 @@ protected:
         ImportTest::SetUp();
         g_listedFindings.clear();
         g_listCaptions.clear();
-        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteFindings;
+        CatchErrorsAndWarnings(&NoteFindings);
     }
     void TearDown() override
     {
-        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        CatchErrorsAndWarnings(nullptr);
         ImportTest::TearDown();
     }
     // A fresh database and an empty list for the next case.

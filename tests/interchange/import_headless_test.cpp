@@ -62,11 +62,12 @@ protected:
         EXPECT_EQ(0, m_modalWindows.UnansweredWindows());
     }
     // A run of the rows with the test's decisions.
-    CImportRun::ERunOutcome Run(CTestRowsSource& source, int nRegister, bool bAutomatic, bool bPrompt)
+    CImportRun::ERunOutcome Run(CTestRowsSource& source, int nRegister, bool bAutomatic, bool bPrompt,
+                                CScriptedImportDecisions* pDecisions = nullptr)
     {
         CImportOptions options;
         options.m_bPromptToResolveAmbiguities = bPrompt;
-        CImportRun run(&Doc(), &source, &m_decisions);
+        CImportRun run(&Doc(), &source, pDecisions != nullptr ? pDecisions : &m_decisions);
         source.m_pRun = &run;
         run.m_pOptions = &options;
         run.m_nRegisterIndex = nRegister;
@@ -340,6 +341,62 @@ TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
     ASSERT_EQ(2, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     ExpectNothingShown(boxes);
+}
+
+// A pedigree that runs in a circle is imported as its source gives it, every record kept
+// and the loop listed when the run ends; only a link of an animal to itself is left out.
+TEST_F(HeadlessImport, ACircularPedigreeRowIsImportedAndListed)
+{
+    struct Case {
+        const char* pszName;
+        // Ann (female) is on file with Ben (male) as her sire first.
+        bool bOnFile;
+        std::vector<TestRow> rows;
+        int nAnimals;
+        const char* pszBensDam;
+        const char* pszListed;
+    };
+    const Case cases[] = {
+        {"both rows new, the sire linked at the end",
+         false,
+         {AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann")},
+         2,
+         "Ann",
+         "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben"},
+        {"an animal on file given its daughter as dam",
+         true,
+         {AnimalRow("Ben", "M", "", "Ann")},
+         2,
+         "Ann",
+         "E'Ben' Circularity detected, G0-2: Ben-> Ann-> Ben"},
+        {"its own dam",
+         false,
+         {AnimalRow("Ben", "M", "", "Ben")},
+         1,
+         "",
+         "E'Ben' Circularity detected, G0-1: Ben-> Ben. The dam link to itself was not imported."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_pDoc = NewDatabase();
+        CScriptedImportDecisions decisions;
+        if (c.bOnFile)
+            AddAnimal(Doc(), "Ann", 0, AddAnimal(Doc(), "Ben", 1));
+        CBoxScript boxes;
+        CTestRowsSource source({AnimalPass(c.rows)});
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, Run(source, 1, true, false, &decisions));
+        EXPECT_EQ(c.nAnimals, AnimalCount());
+        EXPECT_EQ(c.pszBensDam, LinkedName(Animal("Ben"), a_refanimal_mother));
+        if (c.nAnimals > 1) {
+            EXPECT_EQ("Ben", LinkedName(Animal("Ann"), a_refanimal_father));
+        }
+        EXPECT_EQ(0, decisions.m_warnings.GetSize());
+        std::vector<std::string> listed;
+        for (INT_PTR i = 0; i < decisions.m_runMessages.GetSize(); ++i)
+            listed.emplace_back(decisions.m_runMessages[i].GetString());
+        EXPECT_EQ(std::vector<std::string>{c.pszListed}, listed);
+        ExpectNothingShown(boxes);
+    }
 }
 
 } // namespace

@@ -131,9 +131,7 @@ inline std::string FileBytes(const std::string& path)
 // next test finds the program without its imports.
 inline void UninstallImportHooks()
 {
-    CKnDocImportCmd::s_pfnRunImport = nullptr;
-    CLocateDatabaseDlg::s_pfnImportFromDatabase = nullptr;
-    CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    InstallDocumentInterchangeLayer(nullptr);
     CCollectionKinds::SetRegCreator(REG_COLLECTION_IMPORT_LAYOUTS, nullptr);
 }
 

@@ -83,7 +83,7 @@ TEST_F(NewDatabaseImport, EachRecordTypeHasItsDialog)
         EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull()) << c.pszPicture;
         pDlg->DestroyWindow();
     }
-    EXPECT_EQ(&ImportTextOnNewDatabase, CKnDoc::s_pfnImportTextOnNewDatabase);
+    EXPECT_TRUE(IsDocumentInterchangeLayerInstalled());
 }
 
 TEST_F(NewDatabaseImport, TheChosenFileNamesTheLayoutAndTheColumnsAreShown)
@@ -167,14 +167,14 @@ TEST_F(NewDatabaseImport, TheAnimalsOfTheChosenFileAreImportedWithTheirParents)
         return AFX_MODAL_KEEP_OPEN;
     });
     CBoxScript boxes;
-    EXPECT_TRUE(CKnDoc::s_pfnImportTextOnNewDatabase(&Doc(), 1));
+    EXPECT_TRUE(GetDocumentInterchangeLayer().ImportTextOnNewDatabase(&Doc(), 1));
     ASSERT_EQ(3, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     EXPECT_EQ("Bella", LinkedName(Animal("Pip"), a_refanimal_mother));
 
     // Cancelled: nothing imported, and the set-up asks again.
     AfxPushModalAnswer("From Text/CSV", IDCANCEL);
-    EXPECT_FALSE(CKnDoc::s_pfnImportTextOnNewDatabase(&Doc(), 0));
+    EXPECT_FALSE(GetDocumentInterchangeLayer().ImportTextOnNewDatabase(&Doc(), 0));
     EXPECT_EQ(0, ContactCount());
 }
 

@@ -60,12 +60,10 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        m_savedHooks = GetDocumentHooks();
         InstallInterchangeLayer();
     }
     void TearDown() override
     {
-        GetDocumentHooks() = m_savedHooks;
         UninstallImportHooks();
         ImportTest::TearDown();
     }
@@ -121,8 +119,6 @@ protected:
         });
         EXPECT_TRUE(target.OnCmdMsg(ID_DATABASE_IMPORT_FROM_KENNORA, CN_COMMAND, nullptr, nullptr));
     }
-
-    CDocumentHooks m_savedHooks;
 };
 
 TEST_F(OpsxDamagedFile, TheRecordsBeforeTheDamageAreKeptAndCounted)

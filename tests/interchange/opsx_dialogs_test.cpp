@@ -96,7 +96,6 @@ protected:
     void SetUp() override
     {
         ImportTest::SetUp();
-        m_savedHooks = GetDocumentHooks();
         InstallInterchangeLayer();
         m_pSource = NewPlaceDatabase();
         const DWORD nAnn = AddContact(*m_pSource, "Mrs", "Ann", "O'Hara & Co");
@@ -109,11 +108,10 @@ protected:
     }
     void TearDown() override
     {
-        GetDocumentHooks() = m_savedHooks;
+        InstallDocumentInterchangeLayer(nullptr);
         ImportTest::TearDown();
     }
 
-    CDocumentHooks m_savedHooks;
     std::unique_ptr<COpsxPlaceDoc> m_pSource;
     DWORD m_nRex = NO_RECORD;
 };
@@ -134,8 +132,10 @@ TEST_F(OpsxDialogs, TheCommandsAreGreyedWithoutTheirHooksOrWithoutAnAnimalShown)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.pszName);
-        GetDocumentHooks().pfnExportToKennora = test.bHooks ? &RunOpsxExport : nullptr;
-        GetDocumentHooks().pfnImportFromKennora = test.bHooks ? &RunOpsxImport : nullptr;
+        if (test.bHooks)
+            InstallInterchangeLayer();
+        else
+            InstallDocumentInterchangeLayer(nullptr);
         m_pSource->m_nShown = test.bShown ? m_nRex : NO_RECORD;
         EXPECT_EQ(test.bExport, IsCommandEnabled(*m_pSource, ID_DATABASE_EXPORT_TO_KENNORA));
         EXPECT_EQ(test.bImport, IsCommandEnabled(*m_pSource, ID_DATABASE_IMPORT_FROM_KENNORA));

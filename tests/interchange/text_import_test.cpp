@@ -99,7 +99,7 @@ TEST_F(TextImport, AFileBecomesAnimalsWithTheirParents)
 TEST_F(TextImport, ARowWithAnUnclosedQuoteIsReportedAndTheRowsAfterItAreImported)
 {
     g_shownProblems.clear();
-    CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+    CatchErrorsAndWarnings(&NoteProblems);
     StoreLayout("Pedigree CSV", AnimalLayout());
     const std::string strPath = Write("unclosed.csv", "Name,Sex,Sire,Dam\r\n"
                                                       "Rex,M,,\r\n"
@@ -109,7 +109,7 @@ TEST_F(TextImport, ARowWithAnUnclosedQuoteIsReportedAndTheRowsAfterItAreImported
                                                       "Zoe,F,Rex,\r\n");
     CBoxScript boxes;
     auto pDlg = Run("Pedigree CSV", strPath);
-    CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+    CatchErrorsAndWarnings(nullptr);
     EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
     // Neither Bella's row nor Kit's is imported, nor any part of them: no Bella as a dam.
     EXPECT_EQ(3, AnimalCount());
@@ -137,7 +137,7 @@ TEST_F(TextImport, ARowWithAnUnclosedQuoteIsReportedAndTheRowsAfterItAreImported
 TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
 {
     g_shownProblems.clear();
-    CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+    CatchErrorsAndWarnings(&NoteProblems);
     CImportTextFileLayout layout = AnimalLayout();
     layout.m_nQuoteKind = 1; // apostrophes: the names below begin with them
     StoreLayout("Apostrophes", layout);
@@ -146,7 +146,7 @@ TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
         strText += "'Tis" + std::to_string(n) + ",M,,\n";
     CBoxScript boxes;
     auto pDlg = Run("Apostrophes", Write("apostrophes.csv", strText));
-    CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+    CatchErrorsAndWarnings(nullptr);
     // Nothing was imported, and the last entry says where reading stopped.
     EXPECT_EQ(0, AnimalCount());
     ASSERT_EQ(size_t(CTextRecordReader::MAX_UNCLOSED_QUOTES + 1), g_shownProblems.size());

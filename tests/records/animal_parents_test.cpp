@@ -155,4 +155,38 @@ TEST_F(AnimalParentsTest, AParentAlreadyStoredIsNotCheckedAgain)
     EXPECT_EQ(NO_RECORD, StoredParent(m_nGrandfoal, a_refanimal_mother));
 }
 
+// As an outside source gives them (an import): written without the checks of sex and
+// ancestry, whose faults the import lists; only the animal itself as its parent is left
+// out, the parent cleared.
+TEST_F(AnimalParentsTest, AsGivenWritesAllButTheAnimalItself)
+{
+    m_pDoc->BeginTransaction(0);
+    CEnt* pSire = Animals().LoadEntForEdit(m_nSire);
+    ASSERT_NE(nullptr, pSire);
+    CAnimalParentsChange change;
+    change.bAsGiven = TRUE;
+    change.father = m_nFoal; // its son: a circle
+    change.mother = m_nSire; // itself
+    BOOL bChanged = FALSE;
+    EXPECT_EQ(ANIMAL_PARENTS_OWN_PARENT, SetAnimalParents(Animals(), *pSire, change, &bChanged));
+    EXPECT_TRUE(bChanged);
+    EXPECT_EQ(m_nFoal, pSire->GetRefField(a_refanimal_father));
+    EXPECT_TRUE(pSire->IsFieldMissing(a_refanimal_mother));
+    Animals().StoreOrReleaseEditedEnt(pSire, TRUE);
+    m_pDoc->EndTransaction(TRUE);
+    EXPECT_EQ(m_nFoal, StoredParent(m_nSire, a_refanimal_father));
+
+    // A female as father is written too; the same parent again changes nothing.
+    CAnimalParentsChange female;
+    female.bAsGiven = TRUE;
+    female.father = m_nDam;
+    m_pDoc->BeginTransaction(0);
+    EXPECT_EQ(ANIMAL_PARENTS_OK, SetAnimalParents(Animals(), m_nGrandfoal, female, &bChanged));
+    EXPECT_TRUE(bChanged);
+    EXPECT_EQ(ANIMAL_PARENTS_OK, SetAnimalParents(Animals(), m_nGrandfoal, female, &bChanged));
+    EXPECT_FALSE(bChanged);
+    m_pDoc->EndTransaction(TRUE);
+    EXPECT_EQ(m_nDam, StoredParent(m_nGrandfoal, a_refanimal_father));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // opening without a second question when there is no help file beside it), goes back
 // to the question when the record types are cancelled or the import is not completed,
 // and says why when this build has no import.
+#include "document/document_hooks.h"
 #include "document/first_use.h"
 #include "document/reg_doc_settings.h"
 #include "platform/core/system_time.h"
@@ -25,8 +26,13 @@ namespace {
 
 std::vector<std::string> g_opened;
 
-// An import the user leaves unfinished.
-BOOL LeaveImportUnfinished(CKnDoc*, int) { return FALSE; }
+// The interchange layer's import of a new database, as a test plays it: by default one
+// the user leaves unfinished.
+class CTestNewDatabaseImport : public CDocumentInterchangeLayer {
+public:
+    BOOL ImportTextOnNewDatabase(CKnDoc* pDoc, int nRegister) override { return m_import(pDoc, nRegister); }
+    std::function<BOOL(CKnDoc*, int)> m_import = [](CKnDoc*, int) { return FALSE; };
+};
 
 BOOL RecordOpen(const CString&, const CString& strArgument)
 {
@@ -58,17 +64,18 @@ protected:
         CKnDoc::s_bTutorialOffered = FALSE;
         CKnDoc::s_strImportingTutorialPath = PicturePath("Importing Tutorial.PDF").c_str();
         std::ofstream(CKnDoc::s_strImportingTutorialPath.GetString()) << "%PDF-1.4";
-        CKnDoc::s_pfnImportTextOnNewDatabase = &LeaveImportUnfinished;
+        InstallDocumentInterchangeLayer(&m_import);
         pDoc = NewDatabase();
     }
     void TearDown() override
     {
         AfxSetShellLauncher(nullptr);
         CKnDoc::s_strImportingTutorialPath.Empty();
-        CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+        InstallDocumentInterchangeLayer(nullptr);
     }
     int Animals() { return pDoc->GetAnimals().GetAllocationMap().GetCount(); }
 
+    CTestNewDatabaseImport m_import;
     std::unique_ptr<CKnDoc> pDoc;
 };
 
@@ -148,7 +155,7 @@ TEST_F(FirstUse, TheImportRunsContactsFirstAndAnUnfinishedOneAsksAgain)
 {
     static std::vector<int> s_registers;
     s_registers.clear();
-    CKnDoc::s_pfnImportTextOnNewDatabase = [](CKnDoc* pImportDoc, int nRegister) -> BOOL {
+    m_import.m_import = [](CKnDoc* pImportDoc, int nRegister) -> BOOL {
         s_registers.push_back(nRegister);
         AddAnimal(*pImportDoc, "Imported");
         return nRegister == 0;
@@ -170,7 +177,7 @@ TEST_F(FirstUse, TheImportRunsContactsFirstAndAnUnfinishedOneAsksAgain)
 
 TEST_F(FirstUse, WithoutTheImportTheQuestionSaysWhyAndComesAgain)
 {
-    CKnDoc::s_pfnImportTextOnNewDatabase = nullptr;
+    InstallDocumentInterchangeLayer(nullptr);
     AfxGetAnsweredModalTexts().RemoveAll();
     AfxPushModalAnswer(kNewDatabase, Choose(FIRST_USE_IMPORT, 4));
     // Told at once: neither the tutorial nor the record types are offered.

@@ -191,6 +191,83 @@ TEST_F(RecordListDialogs, AddLitterChecksTheDateTheFatherAndTheMotherInTurn)
     EXPECT_FALSE(pDoc->IsInTransaction());
 }
 
+// The litter's parents go through the records' parents operation: a father recorded as
+// female or a mother recorded as male is refused on OK, the dialog kept open at that
+// parent. A litter's animals are new, so a parent descended from the other (the dam's
+// son as sire) is a breeder's choice, not a circle, and is taken.
+TEST_F(RecordListDialogs, AddLitterRefusesAParentOfTheWrongSex)
+{
+    const DWORD nSon = AddAnimal(*pDoc, "Son", 1, nSire, nDam);
+    pDoc->m_nSelected = NO_RECORD;
+    std::vector<std::string> warnings;
+    std::vector<int> focus;
+    CString strLitter;
+    AfxPushModalAnswer(ExpandTermsText("Add ~Litter~"), [&](CWnd* pDlg) {
+        auto* pDialog = static_cast<CAddLitterDlg*>(pDlg);
+        pDlg->SetDlgItemText(IDC_ADD_LITTER_DATE,
+                             FormatDate(kSpring, g_strDataEntryDateFormat.IsEmpty() ? GetLocaleDateFormat(FALSE)
+                                                                                    : g_strDataEntryDateFormat));
+        const auto pressOk = [&](const CString& strExpected) {
+            AfxPushModalAnswer(strExpected, [&](CWnd* pBox) {
+                CString strText;
+                pBox->GetWindowText(strText);
+                warnings.emplace_back(strExpected.GetString());
+                return IDOK;
+            });
+            Press(pDlg, IDOK);
+            focus.push_back(::GetDlgCtrlID(::GetFocus()));
+        };
+        pDialog->m_father.SetRecord(nDam);
+        pDialog->m_mother.SetRecord(nDam);
+        pressOk(ExpandTermsText("The ~father~ chosen is recorded as female."));
+        GrabPicture(*pDlg, "add_litter_female_father");
+        pDialog->m_father.SetRecord(nSire);
+        pDialog->m_mother.SetRecord(nSon);
+        pressOk(ExpandTermsText("The ~mother~ chosen is recorded as male."));
+        pDialog->m_father.SetRecord(nSon);
+        pDialog->m_mother.SetRecord(nDam);
+        AfxPushModalAnswer(ExpandTermsText("~Litter~ Mates"), [&](CWnd* pMates) {
+            pMates->GetDlgItemText(IDC_LITTER_MATES_TEXT, strLitter);
+            return IDCANCEL;
+        });
+        Press(pDlg, IDOK);
+        return AFX_MODAL_KEEP_OPEN;
+    });
+    CKnDocAddLitterCmd command(pDoc.get(), ID_ANIMAL_ADD_LITTER, CMDKIND_PLAIN);
+    command.DoIfEnabled();
+    const std::vector<std::string> expected = {
+        ExpandTermsText("The ~father~ chosen is recorded as female.").GetString(),
+        ExpandTermsText("The ~mother~ chosen is recorded as male.").GetString()};
+    EXPECT_EQ(expected, warnings);
+    ASSERT_EQ(2u, focus.size());
+    EXPECT_EQ(focus[0], IDC_ADD_LITTER_FATHER);
+    EXPECT_EQ(focus[1], IDC_ADD_LITTER_MOTHER);
+    EXPECT_GE(strLitter.Find("Son x Dam, "), 0) << strLitter.GetString();
+    EXPECT_FALSE(pDoc->IsInTransaction());
+}
+
+// A kid added to a litter whose sire was since recorded as female gets neither parent
+// from the litter, and the user is told why.
+TEST_F(RecordListDialogs, ANewKidTakesNoParentsTheParentsOperationRefuses)
+{
+    CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nSire, nDam, kSpring);
+    Update(*pDoc, pDoc->GetAnimals(), nSire, [](CEnt& ent) { ent.SetBOOLField(a_flag_male, FALSE); });
+    BOOL bTold = FALSE;
+    AfxPushModalAnswer(ExpandTermsText("The ~father~ chosen is recorded as female."), [&](CWnd*) {
+        bTold = TRUE;
+        return IDOK;
+    });
+    CFieldValArray presets;
+    dialog.GetNewRecordDefaults(presets);
+    EXPECT_TRUE(bTold);
+    auto pKid = std::unique_ptr<CEnt>(pDoc->GetAnimals().GetPrototype()->Clone());
+    pKid->LoadFromAdapter(presets);
+    EXPECT_TRUE(pKid->IsFieldMissing(a_refanimal_father));
+    EXPECT_TRUE(pKid->IsFieldMissing(a_refanimal_mother));
+    EXPECT_EQ(pKid->GetDateField(a_date_birth), kSpring);
+    EXPECT_EQ(pKid->GetRefField(a_refcontact_owner), nOwner);
+}
+
 TEST_F(RecordListDialogs, ANewKidStartsWithTheLittersValuesAndTheDamsOwner)
 {
     CAnimalEntLitterMatesDlg dialog(&pDoc->GetAnimals(), nSire, nDam, kSpring);

@@ -7,6 +7,7 @@
 #include "tests/render/render_test_support.h"
 #include "tests/support/window_pictures.h"
 
+#include "document/document_hooks.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc_config_object_map_mgr.h"
 #include "platform/gui/modal_answers.h"
@@ -193,7 +194,7 @@ TEST_F(ErrorsAndWarnings, CopyLinesUpTheColumnsAndPrintWritesThem)
 
 TEST_F(ErrorsAndWarnings, TheOutputLayerShowsTheDatabasesRepairsInTheList)
 {
-    ASSERT_EQ(&ShowDocumentErrorsAndWarnings, CRegDoc::s_pfnShowErrorsAndWarnings);
+    ASSERT_TRUE(IsDocumentOutputLayerInstalled());
     Shown shown;
     AfxPushModalAnswer("", [&](CWnd* pDlg) {
         CString strText;
@@ -202,7 +203,8 @@ TEST_F(ErrorsAndWarnings, TheOutputLayerShowsTheDatabasesRepairsInTheList)
         shown.bOKShown = pDlg->GetDlgItem(IDOK)->IsWindowVisible();
         return IDOK;
     });
-    CRegDoc::s_pfnShowErrorsAndWarnings(&m_doc, "Database Repairs", 717, Entries({"WIndex rebuilt"}));
+    EXPECT_TRUE(
+        GetDocumentOutputLayer().ShowErrorsAndWarnings(&m_doc, "Database Repairs", 717, Entries({"WIndex rebuilt"})));
     EXPECT_EQ("Database Repairs", shown.caption);
     EXPECT_TRUE(shown.bOKShown) << "the OK form, whatever was found";
 }

@@ -22,6 +22,7 @@
 #include "records/similarity_check.h"
 #include "ui/clipboard_text.h"
 #include "ui/text_print_no_ui_dlg.h"
+#include "ui/toolkit_layers.h"
 
 #include <gtest/gtest.h>
 
@@ -243,7 +244,7 @@ TEST_F(TextPrintDialog, PrintsTheTextLineByLineWrappingLongLines)
 TEST_F(TextPrintDialog, ReportsOfTheLowerLayersAreShownInIt)
 {
     ASSERT_TRUE(IsDocumentOutputLayerInstalled());
-    ASSERT_NE(nullptr, g_pfnPlainTextPrintJob);
+    ASSERT_TRUE(IsToolkitOutputLayerInstalled());
     CString shown, caption;
     AfxPushModalAnswer("Similar Names", [&](CWnd* wnd) {
         wnd->GetDlgItemText(IDC_TEXT_PRINT_TEXT, shown);
@@ -257,13 +258,13 @@ TEST_F(TextPrintDialog, ReportsOfTheLowerLayersAreShownInIt)
 
 TEST_F(TextPrintDialog, ATextPrintsWithoutADialog)
 {
-    ASSERT_TRUE(g_pfnPlainTextPrintJob(&m_doc, "Errors", "Record 12: no sire\r\nRecord 40: no dam"));
+    ASSERT_TRUE(GetToolkitOutputLayer().PrintPlainText(&m_doc, "Errors", "Record 12: no sire\r\nRecord 40: no dam"));
     const std::string text = PdfText(g_strTextPdfPath);
     for (const char* word : {"Errors", "Record 12: no sire", "Record 40: no dam"})
         EXPECT_NE(std::string::npos, text.find(word)) << text;
     const std::string info = PdfInfo(g_strTextPdfPath);
     EXPECT_NE(std::string::npos, info.find(std::string(AfxGetAppName()) + " - Errors")) << info;
-    EXPECT_FALSE(g_pfnPlainTextPrintJob(nullptr, "Errors", "no database"));
+    EXPECT_FALSE(GetToolkitOutputLayer().PrintPlainText(nullptr, "Errors", "no database"));
 }
 
 // Print asks for the PDF file in the Save box before the "Printing" window comes up, and

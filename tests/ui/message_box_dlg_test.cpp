@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -422,8 +423,7 @@ BOOL RecordPrintJob(CDocument*, const char* title, const char* text)
 // job under the box's caption, with CR LF line ends, and the box stays open.
 TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
 {
-    PlainTextPrintJobFunc savedJob = g_pfnPlainTextPrintJob;
-    g_pfnPlainTextPrintJob = &RecordPrintJob;
+    auto pPrintJob = std::make_unique<CTestPrintJob>(&RecordPrintJob);
     g_nPrintJobs = 0;
     BOOL openAfterPrint = FALSE;
     AfxPushModalAnswer("", [&](CWnd* box) {
@@ -433,7 +433,7 @@ TEST_F(MessageBoxDialogTest, PrintInfoPrintsAndKeepsTheBoxOpen)
         return AFX_MODAL_KEEP_OPEN;
     });
     EXPECT_EQ(IDOK, ShowInfoSystemModalWithCaption(nullptr, "Program Information", "line one\nline two"));
-    g_pfnPlainTextPrintJob = savedJob;
+    pPrintJob.reset();
     EXPECT_TRUE(openAfterPrint);
     EXPECT_EQ(1, g_nPrintJobs);
     EXPECT_STREQ("Program Information", (const char*)g_printedCaption);

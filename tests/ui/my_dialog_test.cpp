@@ -1,7 +1,7 @@
 // The dialog base: tool windows closed before a modal run, the suppressed
 // state, stored placement, the minimum size of resizable dialogs, the
 // one-time caption, F1 and the note fonts.
-#include "ui/app_hooks.h"
+#include "ui/help_popup_wnd.h"
 #include "ui/message_box_dlg.h"
 #include "ui/msg_type.h"
 #include "ui/my_dialog.h"
@@ -261,6 +261,7 @@ void RecordHelpPopup(CWnd*, const char* text, POINT) { g_popupText = text; }
 
 TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
 {
+    auto* pfnShown = g_pfnShowHelpPopup;
     g_pfnShowHelpPopup = &RecordHelpPopup;
     CPlainDialog dlg;
     LRESULT outside = 1, inside = 0;
@@ -278,7 +279,7 @@ TEST(MyDialog, ContextHelpShowsTheControlsHelpText)
         return IDOK;
     });
     dlg.DoModal();
-    g_pfnShowHelpPopup = nullptr;
+    g_pfnShowHelpPopup = pfnShown;
     EXPECT_EQ(0, outside);
     EXPECT_EQ(1, inside);
     EXPECT_NE(-1, g_popupText.Find("And more"));

@@ -182,7 +182,7 @@ BOOL RecordPrint(CDocument*, const char* title, const char* text)
 
 TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
 {
-    g_pfnPlainTextPrintJob = &RecordPrint;
+    CTestPrintJob printJob(&RecordPrint);
     g_nPrints = 0;
     {
         CTextPrintNoUIDlg dlg(nullptr, nullptr);
@@ -206,7 +206,6 @@ TEST(TextPrintNoUIDlg, PrintsAtOnceAndCloses)
         EXPECT_STREQ("Job title", (const char*)g_printedTitle);
         EXPECT_STREQ("", (const char*)g_printJobText);
     }
-    g_pfnPlainTextPrintJob = nullptr;
     g_pPrintingDlg = nullptr;
 }
 
@@ -228,7 +227,6 @@ TEST(TextPrintNoUIDlg, OnThePdfPrinterTheFileIsNamedInTheSaveBoxFirst)
     frame->ShowWindow(SW_SHOW);
     CWnd* mainBefore = AfxGetApp()->m_pMainWnd;
     AfxGetApp()->m_pMainWnd = frame;
-    g_pfnPlainTextPrintJob = nullptr;
     bool mainWindowDisabled = false;
     AfxPushFileDialogUser([&](CFileDialog&) {
         mainWindowDisabled = !frame->IsWindowEnabled();
