@@ -238,11 +238,11 @@ TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
         SCOPED_TRACE(nPieceBytes);
         m_pDoc = NewDatabase();
         g_shownProblems.clear();
-        CRegDoc::s_pfnShowErrorsAndWarnings = &NoteProblems;
+        CatchErrorsAndWarnings(&NoteProblems);
         StoreLayout("Pedigree CSV", AnimalLayout());
         CBoxScript boxes;
         auto pImport = Run("Pedigree CSV", strPath, nPieceBytes);
-        CRegDoc::s_pfnShowErrorsAndWarnings = nullptr;
+        CatchErrorsAndWarnings(nullptr);
         EXPECT_EQ(CImportDlg::RUN_COMPLETED, pImport->GetRunOutcome());
         EXPECT_EQ(expectedList, g_shownProblems);
         // The sire's name holds the line end of its quoted value, as the register keeps it.
