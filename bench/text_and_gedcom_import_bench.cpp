@@ -31,6 +31,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -191,6 +192,19 @@ const bool s_bOpenRegistered =
         timings.Note("before_open_MB", dBefore);
         if (!pDoc || pDoc->GetAnimals().GetAllocationMap().GetCount() == 0)
             timings.Fail("the imported database did not open, or holds no animal");
+    });
+
+// The CSV file of that many animals (the first argument) copied to the second argument,
+// for rounds run one at a time ("--fresh-work import-csv <file> <database>", then
+// "--fresh-work open-imported <database>"): the benchmark's own file goes with its process.
+const bool s_bWriteCsvRegistered =
+    RegisterFreshWork("write-csv", [](const std::vector<std::string>& args, CFreshTimings& timings) {
+        const std::string& strPath = CsvFile(std::atoi(args.at(0).c_str()));
+        std::error_code error;
+        if (strPath.empty() ||
+            !std::filesystem::copy_file(strPath, args.at(1), std::filesystem::copy_options::overwrite_existing, error))
+            timings.Fail("the CSV file was not written");
+        timings.Lap("write");
     });
 
 std::string ImportedDatabase(int nAnimals) { return ScratchFile("imported-" + std::to_string(nAnimals) + ".kdb"); }

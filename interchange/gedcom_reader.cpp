@@ -1,5 +1,7 @@
 #include "interchange/gedcom_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\v' || ch == '\f'; }
@@ -38,35 +40,85 @@ CString CGedcomReader::FindDeclaredCharset(std::string_view bytes)
     return CString();
 }
 
+BOOL CGedcomReader::Open(LPCTSTR pszPath, CString& strError, size_t nPieceBytes)
+{
+    Close();
+    m_file.SetPieceBytes(nPieceBytes);
+    if (!m_file.Open(pszPath, strError, [](std::string_view head) {
+            return CImportTextDecoder::FromGedcomName(FindDeclaredCharset(head));
+        }))
+        return FALSE;
+    m_nCharset = m_file.GetCharset();
+    Rewind();
+    return TRUE;
+}
+
 void CGedcomReader::Open(std::string_view bytes)
 {
-    m_lines.clear();
-    m_nNext = 0;
-    m_nMalformed = 0;
+    Close();
     const CImportTextDecoder::ECharset nDeclared = CImportTextDecoder::FromGedcomName(FindDeclaredCharset(bytes));
     m_nCharset = CImportTextDecoder::Detect(bytes, nDeclared);
     m_decoder = CImportTextDecoder();
-    const CString strText = m_decoder.Decode(bytes, m_nCharset);
+    m_text.Open(m_decoder.Decode(bytes, m_nCharset));
+    Start();
+}
 
-    const char* pszText = strText;
-    const int nLength = strText.GetLength();
-    int nStart = 0;
-    int nLineNumber = 0;
-    while (nStart < nLength) {
-        int nEnd = nStart;
-        while (nEnd < nLength && pszText[nEnd] != '\n' && pszText[nEnd] != '\r')
-            ++nEnd;
-        ++nLineNumber;
-        CLine line;
-        if (ParseLine(pszText + nStart, nEnd - nStart, nLineNumber, line))
-            m_lines.push_back(std::move(line));
-        else if (nEnd > nStart)
+void CGedcomReader::Close()
+{
+    m_file.Close();
+    m_decoder = CImportTextDecoder();
+    m_nCharset = CImportTextDecoder::CHARSET_UNKNOWN;
+    m_text.Open(CString());
+    Start();
+}
+
+void CGedcomReader::Rewind()
+{
+    if (m_file.IsOpen()) {
+        // Read again from the first byte: a file is never held whole.
+        m_file.Rewind();
+        m_text.Open([this](CString& strText) { return m_file.ReadText(strText); });
+    }
+    Start();
+}
+
+void CGedcomReader::Start()
+{
+    m_nPosition = 0;
+    m_nNextStart = 0;
+    m_nLineNumber = 0;
+    m_nMalformed = 0;
+    m_bNextRead = FALSE;
+    m_bHasNext = FALSE;
+}
+
+int CGedcomReader::GetPercentRead() const
+{
+    if (m_bNextRead && (!m_bHasNext || m_next.strTag == "TRLR"))
+        return 100;
+    if (m_file.IsOpen())
+        return m_file.GetPercentRead(ULONGLONG(m_nNextStart));
+    const LONGLONG nLength = m_text.GetWholeLength();
+    return nLength <= 0 ? 100 : int(std::min<LONGLONG>(m_nNextStart, nLength) * 100 / nLength);
+}
+
+BOOL CGedcomReader::ReadParsedLine(CLine& line)
+{
+    for (;;) {
+        m_text.KeepFrom(m_nPosition);
+        if (!m_text.Has(m_nPosition))
+            return FALSE;
+        LONGLONG nEnd = 0;
+        LONGLONG nNext = 0;
+        m_text.FindLineEnd(m_nPosition, nEnd, nNext);
+        ++m_nLineNumber;
+        const int nLength = int(nEnd - m_nPosition);
+        const BOOL bParsed = ParseLine(m_text.PointerAt(m_nPosition), nLength, m_nLineNumber, line);
+        m_nPosition = nNext;
+        if (bParsed)
+            return TRUE;
+        if (nLength > 0)
             ++m_nMalformed;
-        nStart = nEnd;
-        if (nStart < nLength && pszText[nStart] == '\r' && nStart + 1 < nLength && pszText[nStart + 1] == '\n')
-            nStart += 2;
-        else if (nStart < nLength)
-            ++nStart;
     }
 }
 
@@ -100,18 +152,37 @@ BOOL CGedcomReader::ParseLine(const char* pszLine, int nLength, int nLineNumber,
 
 BOOL CGedcomReader::ReadLine(CLine& line)
 {
-    if (m_nNext >= m_lines.size() || m_lines[m_nNext].strTag == "TRLR")
+    if (!m_bNextRead) {
+        m_bHasNext = ReadParsedLine(m_next);
+        m_bNextRead = TRUE;
+    }
+    if (!m_bHasNext || m_next.strTag == "TRLR")
         return FALSE;
-    line = m_lines[m_nNext++];
-    while (m_nNext < m_lines.size()) {
-        const CLine& next = m_lines[m_nNext];
-        if (next.strTag == "CONT")
-            line.strValue += "\n" + next.strValue;
-        else if (next.strTag == "CONC")
-            line.strValue += next.strValue;
+    line = std::move(m_next);
+    for (;;) {
+        m_nNextStart = m_nPosition;
+        m_bHasNext = ReadParsedLine(m_next);
+        if (!m_bHasNext)
+            break;
+        if (m_next.strTag == "CONT")
+            line.strValue += "\n" + m_next.strValue;
+        else if (m_next.strTag == "CONC")
+            line.strValue += m_next.strValue;
         else
             break;
-        ++m_nNext;
     }
     return TRUE;
+}
+
+void CGedcomReader::ReadToEnd()
+{
+    CLine line;
+    while (ReadLine(line)) {
+    }
+    if (m_bHasNext) {
+        // The trailer, and the lines after it.
+        while (ReadParsedLine(line)) {
+        }
+        m_bHasNext = FALSE;
+    }
 }

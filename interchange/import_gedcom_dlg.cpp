@@ -7,6 +7,7 @@
 #include "fields/field_val.h"
 #include "fields_ui/import_text_item_dlg.h"
 #include "foundation/file_kinds.h"
+#include "foundation/progress_report.h"
 #include "foundation/string_utils.h"
 #include "foundation/term_expansion.h"
 #include "interchange/import_field_list.h"
@@ -20,6 +21,11 @@ namespace {
 
 // The place of "MRUImportGedcomOptions" among the document's option texts.
 constexpr int kOptionsText = 3;
+
+// The first reading of a large file, which finds the parents, says how far it is.
+const char kReadingFile[] = "Reading the file";
+const char kReadingFileNote[] = "Please wait";
+constexpr int kLinesPerReport = 1000;
 
 // Orders names as the database tells animals apart: ignoring case and accents.
 struct CNameLess {
@@ -134,9 +140,8 @@ CString CImportGedcomDlg::Find(const std::map<CString, CString>& map, const CStr
 CString CImportGedcomDlg::OpenSource(LPCTSTR pszFileName)
 {
     m_nSkipped = 0;
-    std::string bytes;
     CString strError;
-    if (!ReadImportSourceFile(pszFileName, bytes, strError))
+    if (!m_reader.Open(pszFileName, strError, m_nPieceBytes))
         return strError;
 
     CReg& animals = *m_pDocument->GetReg(1);
@@ -145,35 +150,54 @@ CString CImportGedcomDlg::OpenSource(LPCTSTR pszFileName)
     m_tagItems.clear();
     for (INT_PTR i = 0; i < m_options.m_items.GetSize(); ++i) {
         std::unique_ptr<CImportTextItem> pItem = CImportTextItem::FromString(m_options.m_items[i], animals, allowed);
-        if (pItem == nullptr)
+        if (pItem == nullptr) {
+            m_reader.Close();
             return "Invalid import field";
+        }
         m_tagItems.push_back(std::move(pItem));
     }
 
-    m_reader.Open(bytes);
+    std::vector<std::pair<CString, int>> individuals;
+    const BOOL bScanned = ScanFamilies(individuals);
+    if (bScanned)
+        m_reader.ReadToEnd();
+    const CString strReadError = m_reader.GetReadError();
+    if (!bScanned || !strReadError.IsEmpty()) {
+        m_reader.Close();
+        // A cancel needs no message.
+        m_bSourceErrorShown = strReadError.IsEmpty();
+        return strReadError.IsEmpty() ? CString("Cancelled") : strReadError;
+    }
     CStringArray notes;
     m_reader.AddReplacementNotes(notes);
     for (INT_PTR i = 0; i < notes.GetSize(); ++i)
         AddRunWarning(notes[i]);
-    ScanFamilies();
+    NameIndividualsApart(individuals);
     m_reader.Rewind();
     m_strPendingId.Empty();
     return CString();
 }
 
-void CImportGedcomDlg::CloseSource(LPCTSTR) {}
+void CImportGedcomDlg::CloseSource(LPCTSTR) { m_reader.Close(); }
 
-void CImportGedcomDlg::ScanFamilies()
+BOOL CImportGedcomDlg::ScanFamilies(std::vector<std::pair<CString, int>>& individuals)
 {
     // Each opening starts afresh: maps kept from an earlier file would link wrong parents.
     m_childToFather.clear();
     m_childToMother.clear();
     m_idToName.clear();
+    // A file of more than a piece takes a while to read: the scan says how far it is.
+    CImportDecisions& decisions = GetDecisions();
+    CProgressReport* pProgress = nullptr;
+    if (m_reader.GetFileBytes() > ULONGLONG(m_nPieceBytes)) {
+        decisions.ShowImportProgress(kReadingFile, kReadingFileNote, TRUE);
+        pProgress = decisions.GetImportProgressReport();
+        if (pProgress != nullptr)
+            pProgress->SetRange(0, 100);
+    }
     BOOL bInFamily = FALSE;
     BOOL bInIndividual = FALSE;
     CString strIndividual;
-    // The individuals in file order with the line of each.
-    std::vector<std::pair<CString, int>> individuals;
     CString strHusband;
     CString strWife;
     std::vector<CString> children;
@@ -189,7 +213,12 @@ void CImportGedcomDlg::ScanFamilies()
     };
     CGedcomReader::CLine line;
     m_reader.Rewind();
-    while (m_reader.ReadLine(line)) {
+    BOOL bCancelled = FALSE;
+    for (int nLines = 1; !bCancelled && m_reader.ReadLine(line); ++nLines) {
+        if (pProgress != nullptr && nLines % kLinesPerReport == 0) {
+            pProgress->SetPos(m_reader.GetPercentRead());
+            bCancelled = pProgress->IsCancelled();
+        }
         if (line.nLevel == 0) {
             enterFamily();
             bInFamily = line.strValue == "FAM";
@@ -216,7 +245,11 @@ void CImportGedcomDlg::ScanFamilies()
         }
     }
     enterFamily();
-    NameIndividualsApart(individuals);
+    if (pProgress != nullptr && !bCancelled)
+        pProgress->SetPos(100);
+    if (m_reader.GetFileBytes() > ULONGLONG(m_nPieceBytes))
+        decisions.CloseImportProgress();
+    return !bCancelled;
 }
 
 void CImportGedcomDlg::NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals)

@@ -3,9 +3,10 @@
 // give sire and dam, and tag columns (CImportTextItem with a tag path such as BIRT|DATE)
 // fill further fields.
 //
-// Parents are found through the file's own ids: a first scan maps each child's id to its
-// father's and mother's ids and each individual's id to its name; the maps belong to one
-// opening of the source. Names are unique among animals, and the database finds an
+// The file is read a piece at a time, twice, and never held whole. Parents are found
+// through the file's own ids: a first reading (which shows its progress on a large file)
+// maps each child's id to its father's and mother's ids and each individual's id to its
+// name; the maps belong to one opening of the source. Names are unique among animals, and the database finds an
 // animal by its name ignoring case and accents, so an individual whose name an earlier
 // individual of the file has by that comparison ("José" after "Jose") is imported as
 // "<name> (<id>)", never merged into its namesake. A record that cannot be imported (no
@@ -57,6 +58,8 @@ public:
     static void BuildTagFieldList(CFieldArray& fields, const CReg& animals);
 
     CImportGedcomOptions m_options;
+    // The bytes of the file read at a time.
+    size_t m_nPieceBytes = CImportTextFile::PIECE_BYTES;
     // The tag columns the user chooses (what the options keep once confirmed).
     CImportItemListPair m_columns;
 
@@ -69,7 +72,10 @@ protected:
 
 private:
     static CString Find(const std::map<CString, CString>& map, const CString& strKey);
-    void ScanFamilies();
+    // The first reading of the file: the parents of each child, the name of each
+    // individual, and the individuals in file order with their lines. FALSE when the
+    // user cancelled it.
+    BOOL ScanFamilies(std::vector<std::pair<CString, int>>& individuals);
     void NameIndividualsApart(const std::vector<std::pair<CString, int>>& individuals);
     // Decodes the text into the item; FALSE when the user cancelled the import.
     BOOL Decode(CImportTextItem& item, const CString& strText, BOOL& bCancel);

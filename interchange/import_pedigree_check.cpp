@@ -5,6 +5,8 @@
 #include "records/animal_reg_transient_state.h"
 #include "storage/reg.h"
 
+#include <algorithm>
+
 namespace {
 
 // The register's pedigree table, when the register is one of animals in use.
@@ -36,14 +38,24 @@ CString Tidied(CString strReport)
 void CImportPedigreeCheck::Clear()
 {
     m_linked.clear();
-    m_linkedSet.clear();
+    m_linked.shrink_to_fit();
+    m_noted.clear();
     m_ownLinks.clear();
 }
 
 void CImportPedigreeCheck::NoteLinked(int nRegister, DWORD nRecord)
 {
-    if (m_linkedSet.emplace(nRegister, nRecord).second)
-        m_linked.emplace_back(nRegister, nRecord);
+    if (nRegister < 0 || nRecord == NO_RECORD)
+        return;
+    if (size_t(nRegister) >= m_noted.size())
+        m_noted.resize(size_t(nRegister) + 1);
+    std::vector<bool>& noted = m_noted[size_t(nRegister)];
+    if (nRecord >= noted.size())
+        noted.resize(std::max<size_t>(size_t(nRecord) + 1, noted.size() * 2));
+    if (noted[nRecord])
+        return;
+    noted[nRecord] = true;
+    m_linked.emplace_back(nRegister, nRecord);
 }
 
 void CImportPedigreeCheck::NoteOwnLink(int nRegister, DWORD nRecord, EField nLink)

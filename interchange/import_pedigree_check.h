@@ -13,7 +13,6 @@
 #include "fields/field_ids.h"
 #include "platform/core/afx.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +42,8 @@ private:
 
     // In the order the run set them.
     std::vector<std::pair<int, DWORD>> m_linked;
-    std::set<std::pair<int, DWORD>> m_linkedSet;
+    // By register, a flag for each record number noted (a bit each: a run of a million
+    // records notes most of them).
+    std::vector<std::vector<bool>> m_noted;
     std::vector<COwnLink> m_ownLinks;
 };

@@ -15,6 +15,7 @@
 #include "interchange/import_decisions.h"
 #include "interchange/import_pedigree_check.h"
 
+#include <algorithm>
 #include <memory>
 
 class CFieldVal;
@@ -118,6 +119,12 @@ public:
     // ---- the errors and warnings of the run (emptied when a run starts)
     void AddRunWarning(const CString& strText) { m_runMessages.Add("W" + strText); }
     void AddRunError(const CString& strText) { m_runMessages.Add("E" + strText); }
+    // A warning put at that place of the list (a format that learns only at its end what
+    // it tells first).
+    void InsertRunWarning(INT_PTR nAt, const CString& strText)
+    {
+        m_runMessages.InsertAt(std::min(std::max<INT_PTR>(nAt, 0), m_runMessages.GetSize()), "W" + strText);
+    }
     // Each line marked "E" (an error) or "W" (a warning).
     const CStringArray& GetRunMessages() const { return m_runMessages; }
     // The record step and the queues tell it which links they set or left out.

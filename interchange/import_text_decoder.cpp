@@ -132,6 +132,18 @@ size_t Utf8SequenceAt(std::string_view bytes, size_t nAt, unsigned int& nCodePoi
     return nFollowing + 1;
 }
 
+// The byte at the position leads a UTF-8 sequence longer than the bytes left: read whole
+// only with the bytes that follow it.
+bool Utf8SequenceIsCut(std::string_view bytes, size_t nAt)
+{
+    const unsigned char lead = static_cast<unsigned char>(bytes[nAt]);
+    const size_t nFollowing = lead >= 0xC2 && lead <= 0xDF   ? 1
+                              : lead >= 0xE0 && lead <= 0xEF ? 2
+                              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                             : 0;
+    return nAt + nFollowing >= bytes.size() && nFollowing > 0;
+}
+
 } // namespace
 
 CImportTextDecoder::ECharset CImportTextDecoder::FindByteOrderMark(std::string_view bytes, size_t& nMarkLength)
@@ -166,29 +178,37 @@ BOOL CImportTextDecoder::IsValidUtf8(std::string_view bytes)
 
 BOOL CImportTextDecoder::IsMostlyUtf8(std::string_view bytes)
 {
-    size_t nSequences = 0;
-    size_t nStray = 0;
+    // Windows-1252 text almost never forms a UTF-8 sequence (an accented capital followed
+    // by a symbol), while each of its accented letters is a stray byte.
+    CUtf8Tally tally;
+    tally.Add(bytes, TRUE);
+    return tally.IsMostlyUtf8();
+}
+
+size_t CImportTextDecoder::CUtf8Tally::Add(std::string_view bytes, BOOL bLast)
+{
     unsigned int nCodePoint = 0;
-    for (size_t i = 0; i < bytes.size();) {
+    size_t i = 0;
+    while (i < bytes.size()) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
         }
+        if (!bLast && Utf8SequenceIsCut(bytes, i))
+            break;
         const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
         if (nLength == 0) {
-            ++nStray;
+            ++m_nStray;
             ++i;
         } else {
-            ++nSequences;
+            ++m_nSequences;
             i += nLength;
         }
     }
-    // Windows-1252 text almost never forms a UTF-8 sequence (an accented capital followed
-    // by a symbol), while each of its accented letters is a stray byte.
-    return nSequences >= nStray;
+    return i;
 }
 
-CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, ECharset nDeclared)
+CImportTextDecoder::ECharset CImportTextDecoder::DetectFromHead(std::string_view bytes, ECharset nDeclared)
 {
     size_t nMark = 0;
     const ECharset nByMark = FindByteOrderMark(bytes, nMark);
@@ -207,6 +227,14 @@ CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, 
         // A file said to be UTF-16 but written in bytes is nearly always UTF-8.
         default: break;
     }
+    return CHARSET_UNKNOWN;
+}
+
+CImportTextDecoder::ECharset CImportTextDecoder::Detect(std::string_view bytes, ECharset nDeclared)
+{
+    const ECharset nByHead = DetectFromHead(bytes, nDeclared);
+    if (nByHead != CHARSET_UNKNOWN)
+        return nByHead;
     return IsMostlyUtf8(bytes) ? CHARSET_UTF8 : CHARSET_CP1252;
 }
 
@@ -325,15 +353,38 @@ void CImportTextDecoder::AppendCodePoint(CString& strOut, unsigned int nCodePoin
 
 CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
 {
-    size_t nMark = 0;
-    const ECharset nByMark = FindByteOrderMark(bytes, nMark);
-    if (nByMark == nCharset)
-        bytes.remove_prefix(nMark);
     CString strOut;
     strOut.Preallocate(int(bytes.size() < 0x7FFFFFF ? bytes.size() : 0x7FFFFFF));
+    BeginPieces(nCharset);
+    DecodePiece(bytes, TRUE, strOut);
+    return strOut;
+}
+
+void CImportTextDecoder::BeginPieces(ECharset nCharset)
+{
+    m_nPieceCharset = nCharset;
+    m_bAtStart = TRUE;
     m_nPendingBase = 0;
     m_nAnselMarks = 0;
+}
+
+size_t CImportTextDecoder::DecodePiece(std::string_view bytes, BOOL bLast, CString& strOut)
+{
+    const ECharset nCharset = m_nPieceCharset;
+    size_t nMark = 0;
+    if (m_bAtStart) {
+        // The longest mark has three bytes: fewer may be the start of one.
+        if (!bLast && bytes.size() < 3)
+            return 0;
+        m_bAtStart = FALSE;
+        if (FindByteOrderMark(bytes, nMark) != nCharset)
+            nMark = 0;
+    }
+    const std::string_view whole = bytes;
+    bytes.remove_prefix(nMark);
     const size_t nSize = bytes.size();
+    // The bytes decoded (after the mark).
+    size_t nDone = nSize;
     switch (nCharset) {
         case CHARSET_UTF16LE:
         case CHARSET_UTF16BE: {
@@ -343,8 +394,11 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
                 const unsigned int second = static_cast<unsigned char>(bytes[nAt + 1]);
                 return bBig ? (first << 8) | second : (second << 8) | first;
             };
-            for (size_t i = 0; i + 1 < nSize; i += 2) {
+            size_t i = 0;
+            for (; i + 1 < nSize; i += 2) {
                 const unsigned int nUnit = unitAt(i);
+                if (nUnit >= 0xD800 && nUnit <= 0xDBFF && i + 3 >= nSize && !bLast)
+                    break; // the pair's other half comes with the next piece
                 if (nUnit >= 0xD800 && nUnit <= 0xDBFF && i + 3 < nSize) {
                     const unsigned int nLow = unitAt(i + 2);
                     if (nLow >= 0xDC00 && nLow <= 0xDFFF) {
@@ -358,13 +412,19 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
                 else
                     AppendCodePoint(strOut, nUnit);
             }
-            if (nSize % 2 != 0)
-                AppendInvalid(strOut);
+            nDone = i;
+            if (bLast && i < nSize) {
+                AppendInvalid(strOut); // an odd byte at the end
+                nDone = nSize;
+            }
             break;
         }
         case CHARSET_UTF8: {
             unsigned int nCodePoint = 0;
-            for (size_t i = 0; i < nSize;) {
+            size_t i = 0;
+            while (i < nSize) {
+                if (!bLast && static_cast<unsigned char>(bytes[i]) >= 0x80 && Utf8SequenceIsCut(bytes, i))
+                    break;
                 const size_t nLength = Utf8SequenceAt(bytes, i, nCodePoint);
                 if (nLength == 0) {
                     // Each byte astray is one replacement; the next byte starts afresh.
@@ -375,6 +435,7 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
                 AppendCodePoint(strOut, nCodePoint);
                 i += nLength;
             }
+            nDone = i;
             break;
         }
         case CHARSET_ANSEL:
@@ -401,9 +462,11 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
                     AppendCodePoint(strOut, m_anselMarks[k]);
                 m_nAnselMarks = 0;
             }
-            for (int k = 0; k < m_nAnselMarks; ++k)
-                AppendCodePoint(strOut, m_anselMarks[k]);
-            m_nAnselMarks = 0;
+            if (bLast) {
+                for (int k = 0; k < m_nAnselMarks; ++k)
+                    AppendCodePoint(strOut, m_anselMarks[k]);
+                m_nAnselMarks = 0;
+            }
             break;
         case CHARSET_CP437:
         case CHARSET_MAC_ROMAN: {
@@ -422,6 +485,7 @@ CString CImportTextDecoder::Decode(std::string_view bytes, ECharset nCharset)
             }
             break;
     }
-    FlushPending(strOut);
-    return strOut;
+    if (bLast)
+        FlushPending(strOut);
+    return whole.size() - nSize + nDone;
 }

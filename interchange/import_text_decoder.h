@@ -37,6 +37,10 @@ public:
     static ECharset FindByteOrderMark(std::string_view bytes, size_t& nMarkLength);
     // The encoding of the bytes given what the file declares (CHARSET_UNKNOWN: nothing).
     static ECharset Detect(std::string_view bytes, ECharset nDeclared);
+    // What Detect decides from the start of the bytes alone (a mark, UTF-16's zero bytes,
+    // the declared encoding); CHARSET_UNKNOWN when the whole bytes must decide
+    // (IsMostlyUtf8). The head must hold the first two bytes at least, or all of them.
+    static ECharset DetectFromHead(std::string_view head, ECharset nDeclared);
     // The encoding a GEDCOM CHAR value names ("ANSEL", "UTF-8", "UNICODE", "ANSI",
     // "IBMPC", "MACINTOSH", ...); CHARSET_UNKNOWN for "ASCII" (which says nothing of the
     // bytes past it) and for a name it does not know.
@@ -49,8 +53,30 @@ public:
     // beyond ASCII as bytes that are not UTF-8 (none of either: plain ASCII).
     static BOOL IsMostlyUtf8(std::string_view bytes);
 
+    // IsMostlyUtf8 over bytes given piece by piece (a file too large to hold): Add each
+    // piece in order, the last with bLast; the count returned leaves out a sequence cut
+    // at a piece's end, whose bytes the caller gives again at the start of the next.
+    class CUtf8Tally {
+    public:
+        size_t Add(std::string_view bytes, BOOL bLast);
+        BOOL IsMostlyUtf8() const { return m_nSequences >= m_nStray; }
+
+    private:
+        size_t m_nSequences = 0;
+        size_t m_nStray = 0;
+    };
+
     // Decodes the bytes (a byte-order mark is skipped) into Windows-1252 text.
     CString Decode(std::string_view bytes, ECharset nCharset);
+
+    // Decoding piece by piece gives the text Decode gives of the bytes whole: BeginPieces,
+    // then DecodePiece for each piece in order, the last with bLast, each appending to
+    // strOut. A character cut at a piece's end (a UTF-8 sequence, a UTF-16 unit or
+    // surrogate pair, a mark at the start) is left out of the count of bytes decoded that
+    // it answers; the caller gives those bytes again at the start of the next piece. A
+    // letter that marks may follow waits inside the decoder until the next piece.
+    void BeginPieces(ECharset nCharset);
+    size_t DecodePiece(std::string_view bytes, BOOL bLast, CString& strOut);
 
     // Characters replaced by "?" since the decoder was made: those the code page cannot
     // hold and the bytes that are not characters of the encoding.
@@ -69,6 +95,9 @@ private:
 
     // A letter waiting for marks that follow it, and ANSEL marks waiting for their letter.
     unsigned int m_nPendingBase = 0;
+    ECharset m_nPieceCharset = CHARSET_UNKNOWN;
+    // No piece has been decoded yet: a byte-order mark may come.
+    BOOL m_bAtStart = TRUE;
     unsigned int m_anselMarks[4] = {};
     int m_nAnselMarks = 0;
     int m_nReplaced = 0;

@@ -14,7 +14,6 @@
 #include "interchange/import_ids.h"
 #include "interchange/import_options_dlg.h"
 #include "interchange/import_source_file.h"
-#include "interchange/import_text_decoder.h"
 #include "platform/gui/combo_box.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/shell.h"
@@ -118,24 +117,6 @@ CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
     CloseSource(pszFileName);
     m_nUnclosedQuotesNoted = 0;
 
-    CString strText;
-    if (pszFileName != nullptr) {
-        std::string bytes;
-        CString strError;
-        if (!ReadImportSourceFile(pszFileName, bytes, strError))
-            return strError;
-        CImportTextDecoder decoder;
-        const CImportTextDecoder::ECharset nCharset =
-            CImportTextDecoder::Detect(bytes, CImportTextDecoder::CHARSET_UNKNOWN);
-        strText = decoder.Decode(bytes, nCharset);
-        CStringArray notes;
-        decoder.AddReplacementNotes(nCharset, notes);
-        for (INT_PTR i = 0; i < notes.GetSize(); ++i)
-            AddRunWarning(notes[i]);
-    } else if (!GetClipboardText(strText) || strText.IsEmpty()) {
-        return "Could not find any text on the clipboard to import";
-    }
-
     m_reader.m_bDelimited = m_layout.m_bDelimited != 0;
     m_reader.m_chDelimiter = CTextRecordReader::DelimiterOf(m_layout.m_nDelimiterKind, m_layout.m_strOtherDelimiter);
     m_reader.m_chQuote = CTextRecordReader::QuoteOf(m_layout.m_nQuoteKind, m_layout.m_strOtherQuote);
@@ -144,17 +125,50 @@ CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
     m_reader.m_columns.clear();
     for (const auto& pItem : m_items)
         m_reader.m_columns.push_back({pItem->m_nColumn, pItem->m_nWidth});
+
+    if (pszFileName != nullptr) {
+        // A file is read a piece at a time as its records are imported.
+        CString strError;
+        m_sourceFile.SetPieceBytes(m_nPieceBytes);
+        if (!m_sourceFile.Open(pszFileName, strError))
+            return strError;
+        // What had to be replaced is known once the file has been read; it is listed
+        // first all the same.
+        m_nReplacementNotesAt = GetRunMessages().GetSize();
+        m_bReplacementNotesDue = TRUE;
+        m_bReadErrorShown = FALSE;
+        m_reader.Open([this](CString& strText) { return m_sourceFile.ReadText(strText); });
+        return CString();
+    }
+    CString strText;
+    if (!GetClipboardText(strText) || strText.IsEmpty())
+        return "Could not find any text on the clipboard to import";
     // A lone carriage return ends a line of a file (old Macintosh files); clipboard text
     // keeps it inside a delimited value.
-    m_reader.Open(strText, pszFileName != nullptr || !m_reader.m_bDelimited);
+    m_reader.Open(strText, !m_reader.m_bDelimited);
     return CString();
 }
 
 void CImportTextFileBaseDlg::CloseSource(LPCTSTR)
 {
     NoteUnclosedQuotes();
+    if (m_bReplacementNotesDue) {
+        m_bReplacementNotesDue = FALSE;
+        CStringArray notes;
+        m_sourceFile.AddReplacementNotes(notes);
+        for (INT_PTR i = 0; i < notes.GetSize(); ++i)
+            InsertRunWarning(m_nReplacementNotesAt + i, notes[i]);
+    }
+    m_sourceFile.Close();
     m_reader.Open(CString());
     m_nUnclosedQuotesNoted = 0;
+}
+
+int CImportTextFileBaseDlg::GetPercentRead()
+{
+    if (m_sourceFile.IsOpen())
+        return m_sourceFile.GetPercentRead(ULONGLONG(m_reader.GetCharactersRead()));
+    return m_reader.GetPercentRead();
 }
 
 void CImportTextFileBaseDlg::NoteUnclosedQuotes()
@@ -178,8 +192,15 @@ BOOL CImportTextFileBaseDlg::ReadNextRecord(BOOL& bError)
     bError = FALSE;
     const BOOL bRead = m_reader.ReadRecord(m_values);
     NoteUnclosedQuotes();
-    if (!bRead)
+    if (!bRead) {
+        // A file that cannot be read to its end is not imported in part.
+        if (!m_sourceFile.GetReadError().IsEmpty() && !m_bReadErrorShown) {
+            m_bReadErrorShown = TRUE;
+            bError = TRUE;
+            GetDecisions().Warn(nullptr, m_sourceFile.GetReadError());
+        }
         return FALSE;
+    }
     for (size_t i = 0; i < m_items.size() && INT_PTR(i) < m_values.GetSize(); ++i) {
         CImportTextItem& item = *m_items[i];
         if (item.GetPrototype() == nullptr)

@@ -10,16 +10,18 @@
 // picks the file and defines its columns in a layout kept under "Import Columns - " and
 // the file's name.
 //
-// The file's bytes are decoded first (CImportTextDecoder: a byte-order mark, else UTF-8
-// when the bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet
-// exports in UTF-8 keep their accents; what had to be replaced by "?" is listed with the
-// run's errors and warnings. A row whose quoted value is never closed is not imported;
+// The file is read and decoded a piece at a time as its records are imported, never held
+// whole (CImportTextFile, CImportTextDecoder: a byte-order mark, else UTF-8 when the
+// bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet exports
+// in UTF-8 keep their accents; what had to be replaced by "?" is listed with the run's
+// errors and warnings. A row whose quoted value is never closed is not imported;
 // the rows after it are, and the run's list names such rows by their lines.
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_options_dlg.h"
+#include "interchange/import_source_file.h"
 #include "interchange/import_text_file_layout.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_options.h"
@@ -62,7 +64,7 @@ public:
     CString OpenSource(LPCTSTR pszFileName) override;
     void CloseSource(LPCTSTR pszFileName) override;
     BOOL ReadNextRecord(BOOL& bError) override;
-    int GetPercentRead() override { return m_reader.GetPercentRead(); }
+    int GetPercentRead() override;
     BOOL SourceHasField(EField nLink, EField nField) override;
 
     // The register's collection of import layouts (null when the database has none).
@@ -72,6 +74,8 @@ public:
     CString GetChosenFile() const;
 
     CImportTextFileOptions m_options;
+    // The bytes of a file read at a time.
+    size_t m_nPieceBytes = CImportTextFile::PIECE_BYTES;
 
 protected:
     CString GetRunMessagesCaption() override;
@@ -80,8 +84,13 @@ protected:
 
     CImportTextFileLayout m_layout;
     std::vector<std::unique_ptr<CImportTextItem>> m_items;
+    CImportTextFile m_sourceFile;
     CTextRecordReader m_reader;
     CStringArray m_values;
+    // Where the notes of replaced characters go in the run's list, once the file is read.
+    INT_PTR m_nReplacementNotesAt = 0;
+    BOOL m_bReplacementNotesDue = FALSE;
+    BOOL m_bReadErrorShown = FALSE;
     size_t m_nUnclosedQuotesNoted = 0;
     // The layout editor may read the chosen file's header row while this dialog lives.
     CImportLayoutSourceFile m_layoutSourceFile;

@@ -1,5 +1,7 @@
 #include "interchange/text_record_reader.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsTrimmed(TCHAR ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f'; }
@@ -37,8 +39,20 @@ TCHAR CTextRecordReader::QuoteOf(int nKind, const CString& strOther)
 
 void CTextRecordReader::Open(const CString& strText, BOOL bLoneCrEndsLine)
 {
-    m_strText = strText;
+    m_text.Open(strText);
+    Start(bLoneCrEndsLine);
+}
+
+void CTextRecordReader::Open(CPiecewiseText::CMoreText pfnMore, BOOL bLoneCrEndsLine)
+{
+    m_text.Open(std::move(pfnMore));
+    Start(bLoneCrEndsLine);
+}
+
+void CTextRecordReader::Start(BOOL bLoneCrEndsLine)
+{
     m_nPosition = 0;
+    m_bStopped = FALSE;
     m_nLine = 1;
     m_nRecordLine = 0;
     m_bLoneCrEndsLine = bLoneCrEndsLine;
@@ -46,19 +60,31 @@ void CTextRecordReader::Open(const CString& strText, BOOL bLoneCrEndsLine)
     m_unclosedQuotes.clear();
 }
 
+int CTextRecordReader::GetPercentRead() const
+{
+    const LONGLONG nLength = m_text.GetWholeLength();
+    if (nLength < 0)
+        return -1;
+    if (nLength == 0 || m_bStopped)
+        return 100;
+    return int(std::min<LONGLONG>(m_nPosition, nLength) * 100 / nLength);
+}
+
 BOOL CTextRecordReader::ReadRecord(CStringArray& values)
 {
     values.RemoveAll();
+    if (m_bStopped)
+        return FALSE;
     return m_bDelimited ? ReadDelimited(values) : ReadFixedWidth(values);
 }
 
 TCHAR CTextRecordReader::Next()
 {
-    if (m_nPosition >= m_strText.GetLength())
+    if (!m_text.Has(m_nPosition))
         return 0;
-    const TCHAR ch = m_strText[m_nPosition++];
+    const TCHAR ch = m_text.At(m_nPosition++);
     if (ch == '\r') {
-        if (m_nPosition < m_strText.GetLength() && m_strText[m_nPosition] == '\n') {
+        if (m_text.Has(m_nPosition) && m_text.At(m_nPosition) == '\n') {
             ++m_nPosition;
             ++m_nLine;
             return '\n';
@@ -77,20 +103,18 @@ TCHAR CTextRecordReader::NextRaw()
 {
     // Inside quotes line ends are part of the value as the file has them (CR LF is how a
     // multi-line text keeps its lines).
-    if (m_nPosition >= m_strText.GetLength())
+    if (!m_text.Has(m_nPosition))
         return 0;
-    const TCHAR ch = m_strText[m_nPosition++];
-    if (ch == '\n' ||
-        (ch == '\r' && m_bLoneCrEndsLine && (m_nPosition >= m_strText.GetLength() || m_strText[m_nPosition] != '\n')))
+    const TCHAR ch = m_text.At(m_nPosition++);
+    if (ch == '\n' || (ch == '\r' && m_bLoneCrEndsLine && (!m_text.Has(m_nPosition) || m_text.At(m_nPosition) != '\n')))
         ++m_nLine;
     return ch == 0 ? TCHAR(' ') : ch;
 }
 
-BOOL CTextRecordReader::EndsValueAfterQuote() const
+BOOL CTextRecordReader::EndsValueAfterQuote()
 {
-    const int nLength = m_strText.GetLength();
-    for (int nAt = m_nPosition; nAt < nLength; ++nAt) {
-        const TCHAR ch = m_strText[nAt];
+    for (LONGLONG nAt = m_nPosition; m_text.Has(nAt); ++nAt) {
+        const TCHAR ch = m_text.At(nAt);
         if ((ch == m_chDelimiter && m_chDelimiter != 0) || ch == '\n' || ch == '\r')
             return TRUE;
         if (ch != ' ' && ch != '\t')
@@ -99,21 +123,20 @@ BOOL CTextRecordReader::EndsValueAfterQuote() const
     return TRUE;
 }
 
-BOOL CTextRecordReader::SkipUnclosedQuote(int nQuotePosition, int nQuoteLine)
+BOOL CTextRecordReader::SkipUnclosedQuote(LONGLONG nQuotePosition, int nQuoteLine)
 {
-    const int nLength = m_strText.GetLength();
     if (int(m_unclosedQuotes.size()) >= MAX_UNCLOSED_QUOTES) {
         m_unclosedQuotes.push_back({nQuoteLine, TRUE});
-        m_nPosition = nLength;
+        m_bStopped = TRUE;
         return FALSE;
     }
     m_unclosedQuotes.push_back({nQuoteLine, FALSE});
     // The rest of the quote's line belongs to the dropped record; the next line is read
     // afresh.
-    int nAt = nQuotePosition;
-    for (; nAt < nLength; ++nAt) {
-        const TCHAR ch = m_strText[nAt];
-        if (ch == '\n' || (ch == '\r' && nAt + 1 < nLength && m_strText[nAt + 1] == '\n')) {
+    LONGLONG nAt = nQuotePosition;
+    for (; m_text.Has(nAt); ++nAt) {
+        const TCHAR ch = m_text.At(nAt);
+        if (ch == '\n' || (ch == '\r' && m_text.Has(nAt + 1) && m_text.At(nAt + 1) == '\n')) {
             nAt += ch == '\r' ? 2 : 1;
             break;
         }
@@ -124,7 +147,7 @@ BOOL CTextRecordReader::SkipUnclosedQuote(int nQuotePosition, int nQuoteLine)
     }
     m_nPosition = nAt;
     m_nLine = nQuoteLine + 1;
-    return nAt < nLength;
+    return m_text.Has(nAt);
 }
 
 BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
@@ -133,6 +156,7 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
         // Blank lines and leading blanks make no record.
         TCHAR ch = 0;
         do {
+            m_text.KeepFrom(m_nPosition);
             ch = Next();
         } while (ch != 0 && (static_cast<unsigned char>(ch) <= ' ' || ch == 127));
         if (ch == 0)
@@ -144,7 +168,7 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
         // The value so far holds nothing but blanks, so a quote opens it.
         BOOL bAtValueStart = TRUE;
         // Where the open quote began.
-        int nQuotePosition = 0;
+        LONGLONG nQuotePosition = 0;
         int nQuoteLine = 0;
         BOOL bUnclosed = FALSE;
         for (;; ch = bQuoted ? NextRaw() : Next()) {
@@ -155,7 +179,7 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
                 }
                 if (ch == m_chQuote) {
                     // A doubled quote is one quote of the value; a single one closes it.
-                    if (m_nPosition < m_strText.GetLength() && m_strText[m_nPosition] == m_chQuote) {
+                    if (m_text.Has(m_nPosition) && m_text.At(m_nPosition) == m_chQuote) {
                         ++m_nPosition;
                         strValue += ch;
                     } else if (m_nLine > nQuoteLine && !EndsValueAfterQuote()) {
@@ -209,31 +233,22 @@ BOOL CTextRecordReader::ReadDelimited(CStringArray& values)
     }
 }
 
-BOOL CTextRecordReader::NextLine(int& nStart, int& nLength)
+BOOL CTextRecordReader::NextLine(LONGLONG& nStart, int& nLength)
 {
-    const int nTextLength = m_strText.GetLength();
-    if (m_nPosition >= nTextLength)
+    m_text.KeepFrom(m_nPosition);
+    if (!m_text.Has(m_nPosition))
         return FALSE;
     nStart = m_nPosition;
-    int nEnd = nStart;
-    const char* pszText = m_strText;
-    while (nEnd < nTextLength && pszText[nEnd] != '\n' && pszText[nEnd] != '\r')
-        ++nEnd;
-    nLength = nEnd - nStart;
-    m_nPosition = nEnd;
-    if (m_nPosition < nTextLength) {
-        if (pszText[m_nPosition] == '\r' && m_nPosition + 1 < nTextLength && pszText[m_nPosition + 1] == '\n')
-            m_nPosition += 2;
-        else
-            ++m_nPosition;
-    }
+    LONGLONG nEnd = 0;
+    m_text.FindLineEnd(nStart, nEnd, m_nPosition);
+    nLength = int(nEnd - nStart);
     m_nRecordLine = m_nLine++;
     return TRUE;
 }
 
 BOOL CTextRecordReader::ReadFixedWidth(CStringArray& values)
 {
-    int nStart = 0;
+    LONGLONG nStart = 0;
     int nLength = 0;
     for (;;) {
         if (!NextLine(nStart, nLength))
@@ -244,7 +259,7 @@ BOOL CTextRecordReader::ReadFixedWidth(CStringArray& values)
             continue;
         break;
     }
-    const char* pszLine = static_cast<const char*>(m_strText) + nStart;
+    const char* pszLine = m_text.PointerAt(nStart);
     values.SetSize(INT_PTR(m_columns.size()));
     for (size_t i = 0; i < m_columns.size(); ++i) {
         // Columns outside the line (a stored layout never checked) give empty values.

@@ -21,8 +21,12 @@
 //
 // Line ends are LF, CR LF and, in files, a lone CR. With "ignore header line" the first
 // record (delimited) or the first line (fixed width) is skipped.
+//
+// A file's text comes piece by piece (CPiecewiseText): the reader holds the record it
+// reads and the rest of the last piece, never the whole file.
 #pragma once
 
+#include "interchange/piecewise_text.h"
 #include "platform/core/afx.h"
 
 #include <vector>
@@ -57,15 +61,17 @@ public:
 
     // Starts reading the text; a lone CR ends a line too when bLoneCrEndsLine.
     void Open(const CString& strText, BOOL bLoneCrEndsLine = TRUE);
+    // Starts reading a text given piece by piece.
+    void Open(CPiecewiseText::CMoreText pfnMore, BOOL bLoneCrEndsLine = TRUE);
     // The next record's values; FALSE at the end of the text.
     BOOL ReadRecord(CStringArray& values);
     // The line (1-based) at which the last record began.
     int GetRecordLine() const { return m_nRecordLine; }
-    // How much of the text has been read, in percent.
-    int GetPercentRead() const
-    {
-        return m_strText.IsEmpty() ? 100 : int(LONGLONG(m_nPosition) * 100 / m_strText.GetLength());
-    }
+    // How much of a text held whole has been read, in percent (-1 for one given piece by
+    // piece: its source knows).
+    int GetPercentRead() const;
+    // The characters read so far.
+    LONGLONG GetCharactersRead() const { return m_nPosition; }
     // The quoted values not closed properly since the text was opened, in text order.
     const std::vector<CUnclosedQuote>& GetUnclosedQuotes() const { return m_unclosedQuotes; }
 
@@ -76,10 +82,11 @@ public:
     static TCHAR QuoteOf(int nKind, const CString& strOther);
 
 private:
+    void Start(BOOL bLoneCrEndsLine);
     BOOL ReadDelimited(CStringArray& values);
     BOOL ReadFixedWidth(CStringArray& values);
     // The next line of the text without its end; FALSE at the end.
-    BOOL NextLine(int& nStart, int& nLength);
+    BOOL NextLine(LONGLONG& nStart, int& nLength);
     // The character at the read position taking CR LF (and a lone CR when it ends lines)
     // as one LF; 0 at the end.
     TCHAR Next();
@@ -87,13 +94,15 @@ private:
     TCHAR NextRaw();
     // After the closing quote of a value that ran over line ends: only blanks, then the
     // delimiter, a line end or the end of the text may follow.
-    BOOL EndsValueAfterQuote() const;
+    BOOL EndsValueAfterQuote();
     // Notes the unclosed quote that began at the position on the line, and moves the read
     // position to the start of the next line; FALSE when nothing is left to read.
-    BOOL SkipUnclosedQuote(int nQuotePosition, int nQuoteLine);
+    BOOL SkipUnclosedQuote(LONGLONG nQuotePosition, int nQuoteLine);
 
-    CString m_strText;
-    int m_nPosition = 0;
+    CPiecewiseText m_text;
+    LONGLONG m_nPosition = 0;
+    // Reading stopped before the end (too many unclosed quotes).
+    BOOL m_bStopped = FALSE;
     int m_nLine = 1;
     int m_nRecordLine = 0;
     BOOL m_bLoneCrEndsLine = TRUE;

@@ -7,7 +7,10 @@
 
 #include "document/reg_doc.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "tests/support/window_pictures.h"
+#include "ui/progress_wnd.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -344,6 +347,143 @@ TEST_F(GedcomImport, TagColumnsFillTheirFields)
     CImportGedcomDlg again(&Doc());
     ASSERT_EQ(1, again.m_options.m_items.GetSize());
     EXPECT_EQ("+birt|date;47;0;1;1;A:dd mmm yyyy", std::string(again.m_options.m_items[0].GetString()));
+}
+
+} // namespace
+
+namespace {
+
+// The progress of the first reading as the import reported it, passed on to the window.
+class CNotedReading : public CProgressReport {
+public:
+    int GetPos() const override { return m_positions.empty() ? 0 : m_positions.back(); }
+    int SetRange(int nPosition, int nMaximum) override
+    {
+        if (m_pWindow != nullptr)
+            m_pWindow->SetRange(nPosition, nMaximum);
+        return nPosition;
+    }
+    int SetPos(int nPosition) override
+    {
+        m_positions.push_back(nPosition);
+        if (m_pWindow != nullptr) {
+            m_pWindow->SetPos(nPosition);
+            if (nPosition >= 40 && m_picture.isNull() && m_pWindow->m_progress.GetSafeHwnd() != nullptr) {
+                m_picture = GrabPicture(*m_pWindow, "gedcom_reading_progress");
+                m_pWindow->m_progress.GetWindowRect(&m_bar);
+                m_pWindow->ScreenToClient(&m_bar);
+                m_nPictured = nPosition;
+            }
+        }
+        return nPosition;
+    }
+    void SetMessageText(const char*) override {}
+    void PumpMessages() override {}
+    BOOL IsCancelled() const override { return m_nCancelAt > 0 && int(m_positions.size()) >= m_nCancelAt; }
+
+    CProgressWnd* m_pWindow = nullptr;
+    std::vector<int> m_positions;
+    int m_nCancelAt = 0;
+    QImage m_picture;
+    CRect m_bar;
+    int m_nPictured = 0;
+};
+
+// A GEDCOM import that notes the long steps it showed and the first reading's progress.
+class CWatchedGedcomImport : public CImportGedcomDlg {
+public:
+    using CImportGedcomDlg::CImportGedcomDlg;
+    void ShowImportProgress(LPCTSTR pszText, LPCTSTR pszNote, BOOL bBar) override
+    {
+        CImportGedcomDlg::ShowImportProgress(pszText, pszNote, bBar);
+        m_steps.emplace_back(pszText != nullptr ? pszText : "");
+        m_bReading = m_steps.back() == "Reading the file";
+        m_reading.m_pWindow = dynamic_cast<CProgressWnd*>(CImportGedcomDlg::GetImportProgressReport());
+        if (m_bReading && m_reading.m_pWindow != nullptr)
+            m_strMessage = m_reading.m_pWindow->m_strMessage.GetString();
+    }
+    void CloseImportProgress() override
+    {
+        m_bReading = FALSE;
+        m_reading.m_pWindow = nullptr;
+        CImportGedcomDlg::CloseImportProgress();
+    }
+    CProgressReport* GetImportProgressReport() override
+    {
+        return m_bReading ? &m_reading : CImportGedcomDlg::GetImportProgressReport();
+    }
+    BOOL m_bReading = FALSE;
+    std::vector<std::string> m_steps;
+    std::string m_strMessage;
+    CNotedReading m_reading;
+};
+
+TEST_F(GedcomImport, ALargeFileSaysHowFarItsFirstReadingIs)
+{
+    // Read in pieces of 4 KB, willis.ged (690 KB) counts as a large file.
+    CBoxScript boxes;
+    CWatchedGedcomImport import(&Doc());
+    import.m_nPieceBytes = 4096;
+    import.m_options.m_strFileName = SharedGedcom("willis.ged").c_str();
+    import.Create(IDD_IMPORT_GEDCOM, nullptr);
+    import.UpdateData(FALSE);
+    import.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    ASSERT_FALSE(import.m_steps.empty());
+    EXPECT_EQ("Reading the file", import.m_steps.front());
+    EXPECT_EQ("Reading the file...\n\nPlease wait", import.m_strMessage);
+    const std::vector<int>& positions = import.m_reading.m_positions;
+    ASSERT_GE(positions.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end()));
+    EXPECT_LT(positions.front(), 30);
+    EXPECT_EQ(100, positions.back());
+    // The window shows the bar filled as far as the reading was.
+    const CNotedReading& reading = import.m_reading;
+    ASSERT_FALSE(reading.m_picture.isNull());
+    const int y = reading.m_bar.CenterPoint().y;
+    auto at = [&](int nPercent) {
+        return reading.m_picture.pixel(reading.m_bar.left + reading.m_bar.Width() * nPercent / 100, y);
+    };
+    EXPECT_LT(ColourDistance(at(5), at(reading.m_nPictured - 10)), 30);
+    EXPECT_GT(ColourDistance(at(5), at(97)), 40);
+    // The same animals as a file read in one piece.
+    const auto pedigrees = Pedigrees();
+    EXPECT_GT(pedigrees.size(), 500u);
+    m_pDoc = NewDatabase();
+    Import(SharedGedcom("willis.ged"));
+    EXPECT_EQ(pedigrees, Pedigrees());
+    import.DestroyWindow();
+}
+
+TEST_F(GedcomImport, ASmallFileIsReadWithoutAWord)
+{
+    CBoxScript boxes;
+    CWatchedGedcomImport import(&Doc());
+    import.m_options.m_strFileName = SharedGedcom("willis.ged").c_str();
+    import.Create(IDD_IMPORT_GEDCOM, nullptr);
+    import.UpdateData(FALSE);
+    import.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    EXPECT_EQ(0, std::count(import.m_steps.begin(), import.m_steps.end(), "Reading the file"));
+    import.DestroyWindow();
+}
+
+TEST_F(GedcomImport, CancellingTheFirstReadingImportsNothingAndSaysNothing)
+{
+    CBoxScript boxes;
+    CWatchedGedcomImport import(&Doc());
+    import.m_nPieceBytes = 4096;
+    import.m_reading.m_nCancelAt = 3;
+    import.m_options.m_strFileName = SharedGedcom("willis.ged").c_str();
+    import.Create(IDD_IMPORT_GEDCOM, nullptr);
+    import.UpdateData(FALSE);
+    import.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, import.GetRunOutcome());
+    EXPECT_EQ(3u, import.m_reading.m_positions.size());
+    EXPECT_EQ(0, AnimalCount());
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_TRUE(g_shownWarnings.empty());
+    import.DestroyWindow();
 }
 
 } // namespace

@@ -152,8 +152,9 @@ TEST(GedcomReader, TellsHowManyOfTheLinesItHasRead)
     CGedcomReader::CLine line;
     while (reader.ReadLine(line))
         percents.push_back(reader.GetPercentRead());
-    // A line with its CONC counts as two; the trailer left is nothing left.
-    EXPECT_EQ((std::vector<int>{0, 20, 40, 100}), percents);
+    // Counted in characters (the file is read a piece at a time, its lines not counted
+    // first); a line with its CONC counts as both; the trailer left is nothing left.
+    EXPECT_EQ((std::vector<int>{0, 15, 41, 100}), percents);
     reader.Rewind();
     EXPECT_EQ(0, reader.GetPercentRead());
     reader.Open("");

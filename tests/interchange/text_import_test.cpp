@@ -56,10 +56,13 @@ protected:
         std::ofstream(strPath, std::ios::binary) << strText;
         return strPath;
     }
-    // Runs the import as the dialog's Import button does.
-    std::unique_ptr<CNewImportTextFileDlg> Run(const char* pszLayout, const std::string& strPath)
+    // Runs the import as the dialog's Import button does (reading the file in pieces of
+    // that many bytes).
+    std::unique_ptr<CNewImportTextFileDlg> Run(const char* pszLayout, const std::string& strPath,
+                                               size_t nPieceBytes = CImportTextFile::PIECE_BYTES)
     {
         auto pDlg = std::make_unique<CNewImportTextFileDlg>(&Doc(), 1);
+        pDlg->m_nPieceBytes = nPieceBytes;
         pDlg->m_options.m_strLayoutName = pszLayout;
         pDlg->m_options.m_strFileName = strPath.c_str();
         pDlg->m_options.m_bFromClipboard = strPath.empty();
@@ -214,6 +217,45 @@ TEST_F(TextImport, ALargeFileShowsHowFarItHasBeenRead)
     auto at = [&](int nPercent) { return picture.pixel(import.m_bar.left + import.m_bar.Width() * nPercent / 100, y); };
     EXPECT_LT(ColourDistance(at(5), at(25)), 30);
     EXPECT_GT(ColourDistance(at(5), at(97)), 40);
+}
+
+TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
+{
+    // Each piece cuts a UTF-8 letter, a CR LF or a quoted value somewhere: the records and
+    // the list are those of the file read in one piece, what was replaced listed first.
+    StoreLayout("Pedigree CSV", AnimalLayout());
+    const std::string strPath = Write("pieces.csv", "Name,Sex,Sire,Dam\r\n"
+                                                    "Zo\xC3\xAB,F,\"Old\r\nMax\",J\xC3\xA9r\xC3\xB4me\r\n"
+                                                    "\"Bella,F,,\r\n"
+                                                    "Rex\xFF,M,,\r\n"
+                                                    "\xC3\x85sa,F,Rex\xFF,Zo\xC3\xAB\r\n");
+    const std::vector<std::string> expectedList = {
+        "W2 bytes that are not valid UTF-8 were replaced by \"?\".",
+        "ELine 4: a quoted value starts here but is never closed. This row was skipped; reading went on at the next "
+        "line."};
+    std::string strSireInOnePiece;
+    for (const size_t nPieceBytes : {CImportTextFile::PIECE_BYTES, size_t(1), size_t(2), size_t(3), size_t(5)}) {
+        SCOPED_TRACE(nPieceBytes);
+        m_pDoc = NewDatabase();
+        g_shownProblems.clear();
+        CatchErrorsAndWarnings(&NoteProblems);
+        StoreLayout("Pedigree CSV", AnimalLayout());
+        CBoxScript boxes;
+        auto pImport = Run("Pedigree CSV", strPath, nPieceBytes);
+        CatchErrorsAndWarnings(nullptr);
+        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pImport->GetRunOutcome());
+        EXPECT_EQ(expectedList, g_shownProblems);
+        // The sire's name holds the line end of its quoted value, as the register keeps it.
+        const std::string strSire = LinkedName(Animal("Zo\xEB"), a_refanimal_father);
+        if (strSireInOnePiece.empty())
+            strSireInOnePiece = strSire;
+        EXPECT_EQ(strSireInOnePiece, strSire);
+        EXPECT_EQ(0u, strSire.find("Old"));
+        EXPECT_EQ("J\xE9r\xF4me", LinkedName(Animal("Zo\xEB"), a_refanimal_mother));
+        EXPECT_EQ("Rex?", LinkedName(Animal("\xC5sa"), a_refanimal_father));
+        EXPECT_EQ(NO_RECORD, Animal("Bella"));
+        EXPECT_EQ(5, AnimalCount());
+    }
 }
 
 TEST_F(TextImport, FixedWidthLinesAndTheClipboard)
