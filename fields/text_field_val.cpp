@@ -203,6 +203,9 @@ CString CTextFieldVal::GetXmlValue() const
 {
     if (IsNotSet())
         return CString();
+    // A text of one line (most are) is escaped as it is, without splitting it.
+    if (std::strpbrk(m_value.GetString(), "\r\n") == nullptr)
+        return EscapeXmlText(m_value);
     CStringArray lines;
     SplitLines(lines, m_value);
     return EscapeXmlText(JoinStringRange(lines, "\n"));

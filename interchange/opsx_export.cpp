@@ -160,7 +160,7 @@ BOOL COpsxExport::Run(CEntScope& scope, CProgressWnd* pProgress)
     m_writer.SetLineBreaks(TRUE);
 
     BOOL bDone = WriteFile(animals, contacts);
-    m_linkedReaders.clear();
+    m_linkedFields.clear();
     m_nBytesWritten = pFile->GetWrittenSize();
     if (bDone) {
         try {
@@ -260,16 +260,34 @@ BOOL COpsxExport::WriteTableDefinition(CReg& reg, LPCTSTR pszName, LPCTSTR pszTi
     return m_writer.WriteLine("%s", "</table>");
 }
 
-const CEnt* COpsxExport::ReadLinked(CReg& linked, DWORD nRecord, EField nField)
+void COpsxExport::MakeWrittenValue(const CFieldVal* pValue, CWrittenValue& written)
 {
-    // A linked record (a parent, a breeder) is decoded into a reused object of its own.
+    written.bSet = pValue != nullptr && pValue->IsSet();
+    written.bAmount = written.bSet && *ExtraAttributes(pValue->GetXmlTypeName()) != '\0';
+    written.strXml = written.bSet ? pValue->GetXmlValue() : CString();
+}
+
+const COpsxExport::CWrittenValue& COpsxExport::LinkedValue(CReg& linked, DWORD nRecord, EField nField)
+{
+    CLinkedField& field = m_linkedFields[{&linked, nField}];
+    // Kept for as many records as a large database has parents, then begun again.
+    constexpr size_t kMostKept = 1 << 18;
+    if (field.values.size() >= kMostKept)
+        field.values.clear();
+    const auto [pFound, bNew] = field.values.try_emplace(nRecord);
+    if (!bNew)
+        return pFound->second;
+    const CEnt* pEnt = nullptr;
     if (!IsPackedField(linked, nField))
-        return linked.GetEnt(nRecord);
-    std::unique_ptr<CPackedRecordReader>& pReader = m_linkedReaders[&linked];
-    if (pReader == nullptr)
-        pReader = std::make_unique<CPackedRecordReader>(&linked);
-    BOOL bLoaded = FALSE;
-    return pReader->Read(nRecord, &bLoaded);
+        pEnt = linked.GetEnt(nRecord);
+    else {
+        if (field.pReader == nullptr)
+            field.pReader = std::make_unique<CPackedRecordReader>(&linked, CFieldArray(nField, 0));
+        BOOL bLoaded = FALSE;
+        pEnt = field.pReader->Read(nRecord, &bLoaded);
+    }
+    MakeWrittenValue(pEnt != nullptr ? pEnt->FindFieldVal(nField) : nullptr, pFound->second);
+    return pFound->second;
 }
 
 BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records)
@@ -281,6 +299,8 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
     if (m_pProgress != nullptr && reg.GetConfig() != nullptr)
         m_pProgress->SetStatusTextF("Emitting %s...", CString(reg.GetConfig()->m_strPlural).GetString());
     int nWritten = 0;
+    CWrittenValue ownValue;
+    const CWrittenValue noValue;
     // Records still packed are decoded into one reused object, not into the record cache
     // (which would then have to release them again), unless a value of the table is one
     // the packed bytes do not hold.
@@ -300,28 +320,25 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
         for (const COpsxTableRow& row : table) {
             if (row.bGroupStart)
                 bCarry = TRUE;
-            const CEnt* pValueEnt = pEnt;
-            EField nValueField = row.nField;
+            const CWrittenValue* pWritten = &ownValue;
             if (row.nSubField != field_none) {
                 CReg* pLinked = reg.GetLinkedRegister(row.nField);
                 const DWORD nLinked = pEnt->GetRefField(row.nField);
-                pValueEnt =
-                    pLinked != nullptr && nLinked < NO_RECORD ? ReadLinked(*pLinked, nLinked, row.nSubField) : nullptr;
-                nValueField = row.nSubField;
+                pWritten = pLinked != nullptr && nLinked < NO_RECORD ? &LinkedValue(*pLinked, nLinked, row.nSubField)
+                                                                     : &noValue;
+            } else {
+                // A value the record lacks is written as an unset one would be: not at all.
+                MakeWrittenValue(pEnt->FindFieldVal(row.nField), ownValue);
             }
-            // A value the record lacks is written as an unset one would be: not at all.
-            const CFieldVal* pValue = pValueEnt != nullptr ? pValueEnt->FindFieldVal(nValueField) : nullptr;
-            if (pValue != nullptr && pValue->IsSet()) {
+            if (pWritten->bSet) {
                 if (bCarry && !bOpen) {
                     if (!m_writer.WriteText(kGroupStart))
                         return FALSE;
                     m_writer.ChangeDepth(2);
                     bOpen = TRUE;
                 }
-                const CString strType = pValue->GetXmlTypeName();
-                const char* pszExtra = ExtraAttributes(strType);
-                if (!m_writer.WriteField(row.nFid, *pszExtra != '\0' ? kCurrencyAttributes : "",
-                                         pValue->GetXmlValue().GetString()))
+                if (!m_writer.WriteField(row.nFid, pWritten->bAmount ? kCurrencyAttributes : "",
+                                         pWritten->strXml.GetString()))
                     return FALSE;
             }
             if (row.bGroupEnd) {

@@ -24,6 +24,8 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 enum EField : int;
 
@@ -31,6 +33,7 @@ class CBufferedOutputFile;
 class CEnt;
 class CPackedRecordReader;
 class CEntScope;
+class CFieldVal;
 class CProgressWnd;
 class CReg;
 class CRegDoc;
@@ -65,9 +68,18 @@ private:
     BOOL WriteFile(const CRegMap& animals, const CRegMap& contacts);
     void Report(const CString& strMessage);
     BOOL IsCancelled();
-    // The linked record whose field a row writes, read without the record cache when it
-    // is packed (valid until the next read of that register).
-    const CEnt* ReadLinked(CReg& linked, DWORD nRecord, EField nField);
+    // A value as a row writes it: its text, escaped, and whether it is an amount (which
+    // carries its format); nothing for a value not set.
+    struct CWrittenValue {
+        BOOL bSet = FALSE;
+        BOOL bAmount = FALSE;
+        CString strXml;
+    };
+    static void MakeWrittenValue(const CFieldVal* pValue, CWrittenValue& written);
+    // The field of a linked record (a parent's name, read by many of its offspring),
+    // made once for each record and field; the linked record is read without the record
+    // cache when it is packed.
+    const CWrittenValue& LinkedValue(CReg& linked, DWORD nRecord, EField nField);
 
     CRegDoc& m_doc;
     CExportOPSXOptions m_options;
@@ -76,5 +88,11 @@ private:
     CString* m_pErrorSink = nullptr;
     int m_nPosition = 0;
     ULONGLONG m_nBytesWritten = 0;
-    std::map<CReg*, std::unique_ptr<CPackedRecordReader>> m_linkedReaders;
+    // For each linked register and field written of it: a reader of that field alone, and
+    // the values made so far by record.
+    struct CLinkedField {
+        std::unique_ptr<CPackedRecordReader> pReader;
+        std::unordered_map<DWORD, CWrittenValue> values;
+    };
+    std::map<std::pair<CReg*, EField>, CLinkedField> m_linkedFields;
 };

@@ -177,6 +177,44 @@ TEST_F(OpsxExport, WritesTheLinesIndentedWithTheirEscapesGroupsAndContacts)
         EXPECT_EQ(std::string::npos, line.find("fid='-")) << line;
 }
 
+// A parent's name is made once for all its offspring: each of them names it, and the
+// same exporter run again after the parent was renamed writes the new name.
+TEST_F(OpsxExport, EveryOffspringNamesItsParentsAndARunAgainNamesThemAsTheyAreThen)
+{
+    const DWORD nSire = AddAnimal(Doc(), "Max", 1);
+    const DWORD nDam = AddAnimal(Doc(), "Bella", 0);
+    for (const char* pszName : {"Pup A", "Pup B", "Pup C"})
+        AddAnimal(Doc(), pszName, 1, nSire, nDam);
+    AddAnimal(Doc(), "Late pup", 0, nSire);
+    CExportOPSXOptions options = Choices(0, 0);
+    const std::string path = ExportScratchPath("parents.xml");
+    options.m_strFileName = path.c_str();
+    COpsxExport exporter(Doc(), options);
+    CString strError;
+    exporter.SetErrorSink(&strError);
+    auto exportedParentLines = [&]() {
+        CEntScope scope;
+        scope.SetAllRecords(&Animals());
+        EXPECT_TRUE(exporter.Run(scope, nullptr)) << strError.GetString();
+        std::vector<std::string> parents;
+        for (const std::string& line : ExportedLines(ExportedBytes(path)))
+            if (line.find("<f fid='506'") != std::string::npos || line.find("<f fid='507'") != std::string::npos)
+                parents.push_back(line);
+        return parents;
+    };
+    const std::string sireMax = "        <f fid='506'>Max</f>";
+    const std::string damBella = "        <f fid='507'>Bella</f>";
+    EXPECT_EQ(std::vector<std::string>({sireMax, damBella, sireMax, damBella, sireMax, damBella, sireMax}),
+              exportedParentLines());
+
+    Update(Doc(), Animals(), nSire, [](CEnt& ent) { ent.SetTextField(a_str_name, "Max & Co"); });
+    const std::string sireRenamed = "        <f fid='506'>Max &#038; Co</f>";
+    EXPECT_EQ(
+        std::vector<std::string>({sireRenamed, damBella, sireRenamed, damBella, sireRenamed, damBella, sireRenamed}),
+        exportedParentLines());
+    std::remove(path.c_str());
+}
+
 TEST_F(OpsxExport, TheChoicesDecideTablesAndUserFieldsAndAnEmptySetStillMakesAFile)
 {
     struct Case {
