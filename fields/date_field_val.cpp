@@ -168,7 +168,19 @@ CString CDateFieldVal::GetXmlTypeName() const { return CString("date"); }
 
 CString CDateFieldVal::GetXmlValue() const
 {
+    const int nYear = m_value.m_nYear;
+    const int nMonth = m_value.m_nMonth;
+    const int nDay = m_value.m_nDay;
     CString strText;
-    strText.Format("%04d%02d%02d", m_value.m_nYear, m_value.m_nMonth, m_value.m_nDay);
+    if (nYear < 0 || nYear > 9999 || nMonth < 0 || nMonth > 99 || nDay < 0 || nDay > 99) {
+        strText.Format("%04d%02d%02d", nYear, nMonth, nDay);
+        return strText;
+    }
+    // Eight digits, as "%04d%02d%02d" writes them, without formatting (an export writes
+    // several dates for every record).
+    const char digits[8] = {char('0' + nYear / 1000), char('0' + nYear / 100 % 10), char('0' + nYear / 10 % 10),
+                            char('0' + nYear % 10),   char('0' + nMonth / 10),      char('0' + nMonth % 10),
+                            char('0' + nDay / 10),    char('0' + nDay % 10)};
+    strText.SetString(digits, 8);
     return strText;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdarg>
+#include <cstring>
 
 void (*COpsxWriter::s_pfnShowWriteError)(const CString&) = nullptr;
 
@@ -27,6 +28,9 @@ BOOL COpsxWriter::WriteLine(LPCTSTR pszFormat, ...)
 {
     if (m_bFailed)
         return FALSE;
+    // A line without conversions ("<g>") is written as it is.
+    if (std::strchr(pszFormat, '%') == nullptr)
+        return WriteIndented(pszFormat, int(std::strlen(pszFormat)));
     CString strText;
     va_list args;
     va_start(args, pszFormat);

@@ -99,6 +99,11 @@ TEST_F(DateFamily, Texts)
     EXPECT_EQ(Date(0)->GetText(), "");
     EXPECT_EQ(Date(1999, 3)->GetXmlValue(), "19990300");
     EXPECT_EQ(Date(0)->GetXmlValue(), "00000000");
+    // Written as "%04d%02d%02d" writes them, within four digits of year and beyond.
+    EXPECT_EQ(Date(7, 1, 9)->GetXmlValue(), "00070109");
+    EXPECT_EQ(Date(2024, 12, 31)->GetXmlValue(), "20241231");
+    EXPECT_EQ(Date(9999, 10, 10)->GetXmlValue(), "99991010");
+    EXPECT_EQ(Date(12345, 6, 7)->GetXmlValue(), "123450607");
     EXPECT_EQ(Date(1999, 3, 1)->GetCanonicalText(), FormatDate(CDate(1999, 3, 1), "yyyy/mm/dd"));
     EXPECT_EQ(Date(1999, 3, 1)->GetEditText(), FormatDate(CDate(1999, 3, 1), "dd-mmm-yyyy"));
     EXPECT_EQ(Date(0)->GetDefaultText(), "A:dd/mm/yyyy");
