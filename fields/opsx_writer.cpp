@@ -51,20 +51,20 @@ BOOL COpsxWriter::WriteField(int nFid, LPCTSTR pszAttributes, LPCTSTR pszValue)
     char number[16];
     const auto end = std::to_chars(number, number + sizeof(number), nFid).ptr;
     StartLine();
-    m_strLine += "<f fid='";
-    m_strLine.Append(number, int(end - number));
-    m_strLine += '\'';
-    m_strLine += pszAttributes;
-    m_strLine += '>';
-    m_strLine += pszValue;
-    m_strLine += "</f>";
+    m_line.append("<f fid='", 8);
+    m_line.append(number, size_t(end - number));
+    m_line += '\'';
+    m_line.append(pszAttributes);
+    m_line += '>';
+    m_line.append(pszValue);
+    m_line.append("</f>", 4);
     return EndLine();
 }
 
 BOOL COpsxWriter::WriteIndented(const char* pszText, int nLength)
 {
     StartLine();
-    m_strLine.Append(pszText, nLength);
+    m_line.append(pszText, size_t(nLength));
     return EndLine();
 }
 
@@ -72,20 +72,20 @@ void COpsxWriter::StartLine()
 {
     static constexpr char kBlanks[] = "                                ";
     constexpr int nBlanks = int(sizeof(kBlanks)) - 1;
-    m_strLine.Empty();
+    m_line.clear();
     for (int nLeft = m_nDepth; nLeft > 0; nLeft -= nBlanks)
-        m_strLine.Append(kBlanks, std::min(nLeft, nBlanks));
+        m_line.append(kBlanks, size_t(std::min(nLeft, nBlanks)));
 }
 
 BOOL COpsxWriter::EndLine()
 {
     if (m_bLineBreaks)
-        m_strLine += '\n';
+        m_line += '\n';
     if (m_pFile == nullptr) {
         m_bFailed = TRUE;
     } else {
         try {
-            m_pFile->WriteString(m_strLine);
+            m_pFile->WriteString(m_line.c_str());
         } catch (CFileException* pError) {
             AfxCatchGuard caught(pError);
             m_bFailed = TRUE;

@@ -12,6 +12,8 @@
 
 #include "platform/core/afx.h"
 
+#include <string>
+
 class CStdioFile;
 
 class COpsxWriter {
@@ -51,13 +53,13 @@ protected:
 private:
     // Writes the indentation, then the text, then the line end.
     BOOL WriteIndented(const char* pszText, int nLength);
-    // A line is built in m_strLine: the indentation, then what the caller appends; the
+    // A line is built in m_line: the indentation, then what the caller appends; the
     // end adds the line end and writes it.
     void StartLine();
     BOOL EndLine();
 
     CStdioFile* m_pFile;
-    CString m_strLine; // reused for each line
+    std::string m_line; // reused for each line
     int m_nDepth = 0;
     BOOL m_bLineBreaks = TRUE;
     BOOL m_bFailed = FALSE;

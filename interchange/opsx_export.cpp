@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,9 @@ const CString kGroupEnd("</g>");
 
 // The extra attributes of a value type ("" for all but amounts).
 const char* ExtraAttributes(const CString& strType) { return strType == "currency" ? kCurrencyFormatAttribute : ""; }
+
+// Whether values of the type write their format.
+BOOL IsAmountType(const CString& strType) { return *ExtraAttributes(strType) != '\0'; }
 
 // The type name of the field's values in the register ("" for a field it lacks).
 CString FieldTypeName(const CReg& reg, EField nField)
@@ -263,7 +267,7 @@ BOOL COpsxExport::WriteTableDefinition(CReg& reg, LPCTSTR pszName, LPCTSTR pszTi
 void COpsxExport::MakeWrittenValue(const CFieldVal* pValue, CWrittenValue& written)
 {
     written.bSet = pValue != nullptr && pValue->IsSet();
-    written.bAmount = written.bSet && *ExtraAttributes(pValue->GetXmlTypeName()) != '\0';
+    written.bAmount = written.bSet && IsAmountType(pValue->GetXmlTypeName());
     written.strXml = written.bSet ? pValue->GetXmlValue() : CString();
 }
 
@@ -301,6 +305,9 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
     int nWritten = 0;
     CWrittenValue ownValue;
     const CWrittenValue noValue;
+    std::vector<BOOL> amountRows;
+    for (const COpsxTableRow& row : table)
+        amountRows.push_back(IsAmountType(FieldTypeName(reg, row.nField)));
     // Records still packed are decoded into one reused object, not into the record cache
     // (which would then have to release them again), unless a value of the table is one
     // the packed bytes do not hold.
@@ -328,7 +335,12 @@ BOOL COpsxExport::WriteRecords(CReg& reg, LPCTSTR pszTid, const CRegMap& records
                                                                      : &noValue;
             } else {
                 // A value the record lacks is written as an unset one would be: not at all.
-                MakeWrittenValue(pEnt->FindFieldVal(row.nField), ownValue);
+                // A field's values are of one type, looked at once.
+                const CFieldVal* pValue = pEnt->FindFieldVal(row.nField);
+                ownValue.bSet = pValue != nullptr && pValue->IsSet();
+                ownValue.bAmount = ownValue.bSet && amountRows[size_t(&row - table.data())];
+                if (ownValue.bSet)
+                    ownValue.strXml = pValue->GetXmlValue();
             }
             if (pWritten->bSet) {
                 if (bCarry && !bOpen) {
