@@ -51,7 +51,7 @@ constexpr size_t kKeysWorthReturningMemory = 20000;
 // takes about this many bytes per record besides its keys. Together they take no more
 // than the budget, so that the rebuild of a large register stays a fixed amount above
 // the database it indexes; one column over the budget is ranked alone.
-constexpr size_t kTextRankBytesPerRecord = 48;
+constexpr size_t kTextRankBytesPerRecord = 64;
 constexpr size_t kOtherRankBytesPerRecord = 16;
 constexpr size_t kRankingBudget = size_t(96) << 20;
 
