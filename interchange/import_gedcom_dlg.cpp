@@ -57,6 +57,7 @@ END_MESSAGE_MAP()
 
 CImportGedcomDlg::CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, IDD_IMPORT_GEDCOM, pParent)
 {
+    SetSource(this);
     m_pOptions = &m_options;
     m_nRegisterIndex = 1;
     m_bAutomatic = TRUE;

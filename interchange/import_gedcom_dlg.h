@@ -33,7 +33,7 @@ class CReg;
 #define IDD_IMPORT_GEDCOM 692
 #define IDD_IMPORT_GEDCOM_OPTIONS 693
 
-class CImportGedcomDlg : public CImportDlg {
+class CImportGedcomDlg : public CImportDlg, public CImportSource {
 public:
     explicit CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent = nullptr);
     ~CImportGedcomDlg() override;

@@ -35,6 +35,7 @@ void GetIdentifyingFields(const CReg& reg, CFieldArray& fields)
 
 CImportKnDlg::CImportKnDlg(CKnDoc* pDoc, CWnd* pParent) : CImportDlg(pDoc, IDD_IMPORT_KN_DATABASE, pParent)
 {
+    SetSource(this);
     m_pOptions = &m_options;
     m_options.LoadFromString(pDoc->GetKnDocSettings().m_optionTexts[kOptionsText]);
     m_nRegisterIndex = 1;

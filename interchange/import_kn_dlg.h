@@ -21,7 +21,7 @@ class CKnDoc;
 #define IDC_IMPORT_KN_ANIMALS 39733
 #define IDC_IMPORT_KN_CONTACTS 39735
 
-class CImportKnDlg : public CImportDlg {
+class CImportKnDlg : public CImportDlg, public CImportSource {
 public:
     explicit CImportKnDlg(CKnDoc* pDoc, CWnd* pParent = nullptr);
     ~CImportKnDlg() override;

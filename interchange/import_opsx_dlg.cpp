@@ -30,6 +30,7 @@ CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent)
     : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_nRecordsReadAhead(COpsxReadAhead::DEFAULT_CAPACITY),
       m_nRecordsRead(0), m_pKnDoc(pDoc)
 {
+    SetSource(this);
     m_pOptions = &m_options;
     m_nRegisterIndex = 1;
     m_fileKinds.push_back(FILEKIND_XML);

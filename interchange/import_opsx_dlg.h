@@ -22,7 +22,7 @@ class CKnDoc;
 class COpsxAddressComposer;
 class COpsxReadAhead;
 
-class CImportOPSXDlg : public CImportDlg {
+class CImportOPSXDlg : public CImportDlg, public CImportSource {
 public:
     explicit CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent = nullptr);
     ~CImportOPSXDlg() override;

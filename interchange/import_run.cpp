@@ -38,9 +38,26 @@ CImportRun::CImportRun(CRegDoc* pDoc, CImportSource* pSource, CImportDecisions* 
       m_pSource(pSource), m_pDecisions(pDecisions), m_pPass(nullptr), m_nRunOutcome(RUN_NOT_STARTED)
 {
     memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
+    SetSource(pSource);
 }
 
-CImportRun::~CImportRun() = default;
+CImportRun::~CImportRun()
+{
+    if (m_pSource != nullptr && m_pSource->m_pReadingRun == this)
+        m_pSource->m_pReadingRun = nullptr;
+}
+
+void CImportRun::SetSource(CImportSource* pSource)
+{
+    m_pSource = pSource;
+    if (m_pSource != nullptr)
+        m_pSource->m_pReadingRun = this;
+}
+
+CString CImportRun::GetRunMessagesCaption()
+{
+    return m_pSource != nullptr ? m_pSource->GetMessagesCaption() : CString();
+}
 
 CString CImportRun::GetIndexBuildingNote(int nChanges)
 {
@@ -65,6 +82,11 @@ void CImportRun::RunPass(CImportPass& pass)
 
 CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 {
+    m_pSource->m_pReadingRun = this;
+    if (m_pOptions == nullptr)
+        m_pOptions = m_pSource->GetOptions();
+    if (m_nRegisterIndex < 0 && m_pRegister == nullptr)
+        m_nRegisterIndex = m_pSource->GetRegisterIndex();
     if (m_pRegister == nullptr)
         m_pRegister = m_pDocument->GetReg(m_nRegisterIndex);
     m_nRunOutcome = RUN_STAYED_OPEN;

@@ -16,6 +16,7 @@
 #include "interchange/import_run.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_source.h"
 #include "interchange/opsx_export.h"
 #include "interchange/scripted_import_decisions.h"
 #include "storage/ent_scope.h"
@@ -74,6 +75,41 @@ protected:
         run.m_bAutomatic = bAutomatic;
         return run.Run(nullptr);
     }
+    // A format's source run with the test's decisions, automatic as the formats' dialogs
+    // start, no dialog made; the run's errors and warnings kept.
+    CImportRun::ERunOutcome RunSource(CImportSource& source, const std::string& strPath)
+    {
+        CImportRun run(&Doc(), &source, &m_decisions);
+        run.m_bAutomatic = TRUE;
+        const CImportRun::ERunOutcome nOutcome = run.Run(strPath.c_str());
+        m_runMessages = Lines(run.GetRunMessages());
+        return nOutcome;
+    }
+    static std::vector<std::string> Lines(const CStringArray& lines)
+    {
+        std::vector<std::string> texts;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            texts.emplace_back(lines[i].GetString());
+        return texts;
+    }
+    // The format's dialog (made by make over the document) run as the user runs it: its
+    // window made, Import pressed, in automatic mode; the run must complete. The run's
+    // errors and warnings.
+    template <class TMake>
+    static std::vector<std::string> RunDialog(CKnDoc& doc, UINT nTemplateId, TMake make)
+    {
+        CBoxScript boxes;
+        auto pDialog = make(&doc);
+        pDialog->Create(nTemplateId, nullptr);
+        pDialog->UpdateData(FALSE);
+        pDialog->m_bAutomatic = TRUE;
+        pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDialog->GetRunOutcome());
+        std::vector<std::string> runMessages = Lines(pDialog->GetRunMessages());
+        if (pDialog->GetSafeHwnd() != nullptr)
+            pDialog->DestroyWindow();
+        return runMessages;
+    }
     // A format's run with the test's decisions, as its dialog's OK would run it, but
     // without the dialog's window.
     CImportRun::ERunOutcome RunFormat(CImportDlg& format, const std::string& strPath)
@@ -91,6 +127,8 @@ protected:
 
     CWindowWatch m_windows;
     CScriptedImportDecisions m_decisions;
+    // The errors and warnings of the last source run.
+    std::vector<std::string> m_runMessages;
 };
 
 TEST_F(HeadlessImport, RowsBecomeAnimalsAndTheirParentsAreLinkedAtTheEnd)
@@ -267,6 +305,19 @@ std::string WriteScratch(const char* pszName, const std::string& bytes)
     return strPath;
 }
 
+// The import layout of a pedigree file of name, sire and dam columns.
+void StorePedigreeLayout(CReg& animals, const char* pszName, bool bIgnoreHeader)
+{
+    CImportTextFileLayout layout;
+    layout.m_nQuoteKind = 2;
+    layout.m_bIgnoreHeaderLine = bIgnoreHeader;
+    for (const char* pszItem : {"+;34;0;1;1;", "+;45;34;1;1;", "+;46;34;1;1;"})
+        layout.m_items.Add(pszItem);
+    auto* pLayouts = dynamic_cast<CConfigObjectMapMgr*>(animals.GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+    ASSERT_NE(nullptr, pLayouts);
+    pLayouts->SetObject(pszName, layout.SaveToString(), layout.m_nObjectValue);
+}
+
 TEST_F(HeadlessImport, ATextFileRunsWithoutItsDialog)
 {
     CImportTextFileLayout layout;
@@ -278,14 +329,50 @@ TEST_F(HeadlessImport, ATextFileRunsWithoutItsDialog)
     pLayouts->SetObject("Pedigree CSV", layout.SaveToString(), layout.m_nObjectValue);
     const std::string strPath = WriteScratch("headless.csv", "Name,Sex,Sire,Dam\r\nPip,F,Rex,Bella\r\nRex,M,,\r\n");
     CBoxScript boxes;
-    CNewImportTextFileDlg format(&Doc(), 1);
-    format.m_options.m_strLayoutName = "Pedigree CSV";
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    CImportTextFileSource source(Doc(), 1);
+    source.m_options.m_strLayoutName = "Pedigree CSV";
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     ASSERT_EQ(3, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     EXPECT_EQ("Bella", LinkedName(Animal("Pip"), a_refanimal_mother));
     ExpectNothingShown(boxes);
+}
+
+// A spreadsheet's pedigree with comment lines above its header, missing parents written
+// three ways and an animal given as its own sire: the text source alone imports the same
+// records, and finds the same, as the text import's dialog.
+TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
+{
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/pedigree/optisel_vignette_dirty.csv";
+    const std::vector<EField> fields = {a_refanimal_father, a_refanimal_mother};
+    StorePedigreeLayout(Animals(), "Pedigree", true);
+    CBoxScript boxes;
+    CImportTextFileSource source(Doc(), 1);
+    source.m_options.m_strLayoutName = "Pedigree";
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    StorePedigreeLayout(pDialogDoc->GetAnimals(), "Pedigree", true);
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_TEXT_FILE, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CNewImportTextFileDlg>(pDoc, 1);
+        pDialog->m_options.m_strLayoutName = "Pedigree";
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_bFromClipboard = FALSE;
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, fields), RecordTexts(Animals(), a_str_name, fields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    // Horst is imported without himself as his sire, and the list says so.
+    ASSERT_NE(NO_RECORD, Animal("Horst"));
+    EXPECT_EQ("", LinkedName(Animal("Horst"), a_refanimal_father));
+    EXPECT_EQ("Kevin", LinkedName(Animal("Iffes"), a_refanimal_father));
+    EXPECT_EQ("Chantalle", LinkedName(Animal("Iffes"), a_refanimal_mother));
+    EXPECT_EQ(std::vector<std::string>{"E'Horst' Circularity detected, G0-1: Horst-> Horst. The sire link to itself "
+                                       "was not imported."},
+              m_runMessages);
+    EXPECT_EQ("Text Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
 }
 
 TEST_F(HeadlessImport, AGedcomFileRunsWithoutItsDialog)
