@@ -16,7 +16,7 @@
 #include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "interchange/export_text_file_layout.h"
-#include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_gedcom_source.h"
 #include "interchange/import_text_file_source.h"
 #include "interchange/scripted_import_decisions.h"
 #include "interchange/text_export_writer.h"
@@ -298,19 +298,17 @@ const bool s_bGedcomImportRegistered =
     RegisterFreshWork("import-gedcom", [](const std::vector<std::string>& args, CFreshTimings& timings) {
         CYesToEveryBox boxes;
         SetAppMessageBoxHandler(&boxes);
-        CImportDlg::s_bLegalWarningShown = TRUE;
         auto pDoc = NewEmptyDatabase();
-        CImportGedcomDlg import(pDoc.get());
-        import.m_options.m_strFileName = args.at(0).c_str();
+        CImportGedcomSource source(*pDoc);
+        CScriptedImportDecisions decisions;
+        CImportRun import(pDoc.get(), &source, &decisions);
+        import.m_bAutomatic = TRUE;
         import.m_bShowSummary = FALSE;
-        import.Create(IDD_IMPORT_GEDCOM, nullptr);
-        import.UpdateData(FALSE);
         timings.Restart();
-        import.RunImport();
+        import.Run(args.at(0).c_str());
         timings.Lap("import");
         timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
         NoteImported(timings, *pDoc);
-        import.DestroyWindow();
     });
 
 void BM_ImportGedcomOf2_4MB(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include "document/config_object_map_mgr.h"
 #include "interchange/export_opsx_options.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_gedcom_source.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_kn_options.h"
 #include "interchange/import_opsx_dlg.h"
@@ -378,14 +379,45 @@ TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
 TEST_F(HeadlessImport, AGedcomFileRunsWithoutItsDialog)
 {
     CBoxScript boxes;
-    CImportGedcomDlg format(&Doc());
+    CImportGedcomSource source(Doc());
     const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/555SAMPLE.GED";
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     EXPECT_EQ(3, AnimalCount());
     EXPECT_EQ("Robert Eugene Williams", LinkedName(Animal("Joe Williams"), a_refanimal_father));
     EXPECT_EQ("Mary Ann Wilson", LinkedName(Animal("Joe Williams"), a_refanimal_mother));
     ExpectNothingShown(boxes);
+}
+
+// A family tree with namesakes among its individuals and individuals without a name: the
+// GEDCOM source alone imports the same animals, renames the same namesakes and skips the
+// same records, as the GEDCOM dialog.
+TEST_F(HeadlessImport, AGedcomFileImportsAsItsDialogImportsIt)
+{
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/willis.ged";
+    const std::vector<EField> fields = {a_flag_male, a_refanimal_father, a_refanimal_mother};
+    CBoxScript boxes;
+    CImportGedcomSource source(Doc());
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_GEDCOM, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportGedcomDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, fields), RecordTexts(Animals(), a_str_name, fields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ("GEDCOM Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
+    EXPECT_EQ(758, AnimalCount());
+    ASSERT_EQ(50u, m_runMessages.size());
+    EXPECT_EQ("WIndividual @I1282@ (line 1468) has the same name as individual @I1314@, 'William Willis': it was "
+              "imported as 'William Willis (I1282)'.",
+              m_runMessages.front());
+    EXPECT_EQ("W3 individual records could not be read (see above); every other record was imported.",
+              m_runMessages.back());
+    EXPECT_EQ("Charles Willis", LinkedName(Animal("William Willis (I1282)"), a_refanimal_father));
 }
 
 TEST_F(HeadlessImport, AnInterchangeFileRunsWithoutItsDialog)
