@@ -12,6 +12,7 @@
 #include "interchange/import_gedcom_source.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_kn_options.h"
+#include "interchange/import_kn_source.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
@@ -101,9 +102,9 @@ protected:
     {
         CBoxScript boxes;
         auto pDialog = make(&doc);
+        pDialog->m_bAutomatic = TRUE;
         pDialog->Create(nTemplateId, nullptr);
         pDialog->UpdateData(FALSE);
-        pDialog->m_bAutomatic = TRUE;
         pDialog->SendMessage(WM_COMMAND, IDOK, 0);
         EXPECT_EQ(CImportRun::RUN_COMPLETED, pDialog->GetRunOutcome());
         std::vector<std::string> runMessages = Lines(pDialog->GetRunMessages());
@@ -453,13 +454,62 @@ TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
         strPath = ScratchPath("headless-source.kdb");
         ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
     }
-    CImportKnDlg format(&Doc());
-    format.m_options.m_strFileName = strPath.c_str();
-    format.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    CImportKnSource source(Doc());
+    source.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     ASSERT_EQ(2, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     ExpectNothingShown(boxes);
+}
+
+// A database of contacts and animals linked to them and to each other, two animals each
+// other's parent: the database source alone imports the same records, links and
+// findings as the dialog.
+TEST_F(HeadlessImport, AnotherDatabaseImportsAsItsDialogImportsIt)
+{
+    std::string strPath;
+    {
+        auto pSource = NewDatabase();
+        const DWORD nSmith = AddContact(*pSource, "Mr", "John", "Smith");
+        const DWORD nJones = AddContact(*pSource, "Ms", "Ann", "Jones");
+        const DWORD nRex = AddAnimal(*pSource, "Rex", 1);
+        const DWORD nPip = AddAnimal(*pSource, "Pip", 0, nRex, AddAnimal(*pSource, "Bella", 0));
+        const DWORD nBen = AddAnimal(*pSource, "Ben", 1);
+        const DWORD nAnn = AddAnimal(*pSource, "Ann", 0, nBen);
+        Update(*pSource, pSource->GetAnimals(), nBen, [&](CEnt& ent) { ent.SetRefField(a_refanimal_mother, nAnn); });
+        Update(*pSource, pSource->GetAnimals(), nRex, [&](CEnt& ent) { ent.SetRefField(a_refcontact_owner, nSmith); });
+        Update(*pSource, pSource->GetAnimals(), nPip, [&](CEnt& ent) { ent.SetRefField(a_refcontact_owner, nJones); });
+        strPath = ScratchPath("compared-source.kdb");
+        ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
+    }
+    const int nBoth = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    const std::vector<EField> animalFields = {a_flag_male, a_refanimal_father, a_refanimal_mother, a_refcontact_owner};
+    const std::vector<EField> contactFields = {c_str_title, c_str_forename};
+    CBoxScript boxes;
+    CImportKnSource source(Doc());
+    source.m_options.m_nRecordTypes = nBoth;
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_KN_DATABASE, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportKnDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_nRecordTypes = nBoth;
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(pDialogDoc->GetContacts().GetAllocationMap().GetCount(), ContactCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, animalFields),
+              RecordTexts(Animals(), a_str_name, animalFields));
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetContacts(), c_str_surname, contactFields),
+              RecordTexts(Contacts(), c_str_surname, contactFields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ(5, AnimalCount());
+    EXPECT_EQ(2, ContactCount());
+    EXPECT_EQ("Smith", LinkedName(Animal("Rex"), a_refcontact_owner));
+    EXPECT_EQ("Ann", LinkedName(Animal("Ben"), a_refanimal_mother));
+    EXPECT_EQ(std::vector<std::string>{"E'Ann' Circularity detected, G0-2: Ann-> Ben-> Ann"}, m_runMessages);
 }
 
 // A pedigree that runs in a circle is imported as its source gives it, every record kept
