@@ -1,7 +1,8 @@
 // The import engine without a window: a run over a source, its questions answered by a
 // script. Nothing is shown while it runs: no pass dialog, no message box, no progress
-// window, no dialog of any kind. Each format (a text file, GEDCOM, the interchange file,
-// another database) runs so too, its dialog never made a window.
+// window, no dialog of any kind. Each format's source (a text file, GEDCOM, the
+// interchange file, another database) runs so too, no dialog made, and imports what its
+// dialog imports and finds what it finds.
 #include "tests/interchange/import_test_support.h"
 #include "tests/support/source_folders.h"
 
@@ -14,12 +15,14 @@
 #include "interchange/import_kn_options.h"
 #include "interchange/import_kn_source.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_opsx_source.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
 #include "interchange/import_text_file_source.h"
 #include "interchange/opsx_export.h"
+#include "interchange/opsx_ids.h"
 #include "interchange/scripted_import_decisions.h"
 #include "storage/ent_scope.h"
 
@@ -79,9 +82,9 @@ protected:
     }
     // A format's source run with the test's decisions, automatic as the formats' dialogs
     // start, no dialog made; the run's errors and warnings kept.
-    CImportRun::ERunOutcome RunSource(CImportSource& source, const std::string& strPath)
+    CImportRun::ERunOutcome RunSource(CImportSource& source, const std::string& strPath, CKnDoc* pTarget = nullptr)
     {
-        CImportRun run(&Doc(), &source, &m_decisions);
+        CImportRun run(pTarget != nullptr ? pTarget : &Doc(), &source, &m_decisions);
         run.m_bAutomatic = TRUE;
         const CImportRun::ERunOutcome nOutcome = run.Run(strPath.c_str());
         m_runMessages = Lines(run.GetRunMessages());
@@ -112,19 +115,6 @@ protected:
             pDialog->DestroyWindow();
         return runMessages;
     }
-    // A format's run with the test's decisions, as its dialog's OK would run it, but
-    // without the dialog's window.
-    CImportRun::ERunOutcome RunFormat(CImportDlg& format, const std::string& strPath)
-    {
-        format.SetDecisions(&m_decisions);
-        format.m_bAutomatic = TRUE;
-        format.SaveOptions();
-        const CImportRun::ERunOutcome nOutcome = format.Run(strPath.c_str());
-        EXPECT_EQ(nullptr, format.GetSafeHwnd());
-        EXPECT_EQ(nullptr, format.m_pImportingDlg);
-        return nOutcome;
-    }
-
     std::string Phone(DWORD nContact) { return Contacts().GetEnt(nContact)->GetFieldText(c_strtel_phone).GetString(); }
 
     CWindowWatch m_windows;
@@ -435,13 +425,63 @@ TEST_F(HeadlessImport, AnInterchangeFileRunsWithoutItsDialog)
     ASSERT_TRUE(exporter.Run(scope, nullptr));
 
     std::unique_ptr<CKnDoc> pTarget = NewDatabase();
-    CImportOPSXDlg format(pTarget.get());
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath)) << format.m_strLastError.GetString();
+    CImportOPSXSource source(*pTarget);
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath, pTarget.get()))
+        << source.m_strLastError.GetString();
     EXPECT_EQ(3, pTarget->GetAnimals().GetAllocationMap().GetCount());
     EXPECT_EQ(RecordTexts(Animals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}),
               RecordTexts(pTarget->GetAnimals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}));
     ExpectNothingShown(boxes);
+}
+
+// The program's sample database with its contacts, two of its animals made each other's
+// parent, written as an interchange file: the file's source alone imports the same
+// records, links and findings as the "Import From Kennora" dialog.
+TEST_F(HeadlessImport, AnInterchangeFileImportsAsItsDialogImportsIt)
+{
+    Doc().AddSampleData();
+    const DWORD nBen = AddAnimal(Doc(), "Ben", 1);
+    const DWORD nAnn = AddAnimal(Doc(), "Ann", 0, nBen);
+    Update(Doc(), Animals(), nBen, [&](CEnt& ent) { ent.SetRefField(a_refanimal_mother, nAnn); });
+    const std::string strPath = ScratchPath("compared.xml");
+    CExportOPSXOptions choices;
+    choices.m_strFileName = strPath.c_str();
+    choices.m_nIncludeContacts = 1;
+    COpsxExport exporter(Doc(), choices);
+    CEntScope scope;
+    scope.SetAllRecords(&Animals());
+    ASSERT_TRUE(exporter.Run(scope, nullptr));
+    const std::vector<EField> animalFields = {a_flag_male,        a_date_birth,         a_refanimal_father,
+                                              a_refanimal_mother, a_refcontact_breeder, a_refcontact_owner};
+    const std::vector<EField> contactFields = {c_str_title, c_str_forename, c_strmulti_addr, c_str_country};
+
+    CBoxScript boxes;
+    std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+    CImportOPSXSource source(*pTarget);
+    source.m_options.m_nImportContacts = 1;
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath, pTarget.get()))
+        << source.m_strLastError.GetString();
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_OPSX, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportOPSXDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_nImportContacts = 1;
+        return pDialog;
+    });
+    EXPECT_EQ(AnimalCount(), pTarget->GetAnimals().GetAllocationMap().GetCount());
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(),
+              pTarget->GetAnimals().GetAllocationMap().GetCount());
+    EXPECT_EQ(pDialogDoc->GetContacts().GetAllocationMap().GetCount(),
+              pTarget->GetContacts().GetAllocationMap().GetCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, animalFields),
+              RecordTexts(pTarget->GetAnimals(), a_str_name, animalFields));
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetContacts(), c_str_surname, contactFields),
+              RecordTexts(pTarget->GetContacts(), c_str_surname, contactFields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ(std::vector<std::string>{"E'Ann' Circularity detected, G0-2: Ann-> Ben-> Ann"}, m_runMessages);
+    EXPECT_FALSE(RecordTexts(pTarget->GetContacts(), c_str_surname, contactFields).empty());
 }
 
 TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
