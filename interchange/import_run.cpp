@@ -7,6 +7,7 @@
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
 #include "foundation/string_utils.h"
+#include "interchange/import_lookup_tables.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
 #include "platform/core/scope_exit.h"
@@ -82,6 +83,10 @@ void CImportRun::RunPass(CImportPass& pass)
 
 CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 {
+    // A lookup table is read once a run, afresh each run: a file changed since the last
+    // run is read as it is now, and no table outlives the run that read it.
+    ClearImportLookupTables();
+    ScopeExit clearLookupTables([] { ClearImportLookupTables(); });
     m_pSource->m_pReadingRun = this;
     if (m_pOptions == nullptr)
         m_pOptions = m_pSource->GetOptions();

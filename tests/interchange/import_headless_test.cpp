@@ -8,12 +8,14 @@
 
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
+#include "fields/text_import_options.h"
 #include "interchange/export_opsx_options.h"
 #include "interchange/import_gedcom_dlg.h"
 #include "interchange/import_gedcom_source.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_kn_options.h"
 #include "interchange/import_kn_source.h"
+#include "interchange/import_lookup_tables.h"
 #include "interchange/import_opsx_dlg.h"
 #include "interchange/import_opsx_source.h"
 #include "interchange/import_pass.h"
@@ -21,6 +23,7 @@
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
 #include "interchange/import_text_file_source.h"
+#include "interchange/interchange_layer.h"
 #include "interchange/opsx_export.h"
 #include "interchange/opsx_ids.h"
 #include "interchange/scripted_import_decisions.h"
@@ -30,6 +33,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -550,6 +554,33 @@ TEST_F(HeadlessImport, AnotherDatabaseImportsAsItsDialogImportsIt)
     EXPECT_EQ("Smith", LinkedName(Animal("Rex"), a_refcontact_owner));
     EXPECT_EQ("Ann", LinkedName(Animal("Ben"), a_refanimal_mother));
     EXPECT_EQ(std::vector<std::string>{"E'Ann' Circularity detected, G0-2: Ann-> Ben-> Ann"}, m_runMessages);
+}
+
+// A column mapped through a lookup table reads the table once a run: a run without a
+// dialog keeps no table once it ends, and the next run reads the table as it is then.
+TEST_F(HeadlessImport, EachRunReadsItsLookupTablesAfresh)
+{
+    InstallInterchangeLayer();
+    const std::string strTable = ScratchPath("headless-breeds.txt");
+    CTextImportOptions options;
+    options.m_strLookupTable = strTable.c_str();
+    const std::string strParams(FormatTextImportOptions(options));
+    for (const auto& [pszTable, pszBreed] :
+         {std::pair{"lab,Labrador Retriever\n", "Labrador Retriever"}, std::pair{"lab,Labrador\n", "Labrador"}}) {
+        SCOPED_TRACE(pszBreed);
+        std::ofstream(strTable, std::ios::trunc) << pszTable;
+        m_pDoc = NewDatabase();
+        TestRow row = AnimalRow("Pup");
+        row.cells.push_back(Cell(a_str_breed, "LAB", strParams));
+        CTestRowsSource source({AnimalPass({row})});
+        CBoxScript boxes;
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, Run(source, 1, true, false));
+        EXPECT_EQ(pszBreed, std::string(Animals().GetEnt(Animal("Pup"))->GetFieldText(a_str_breed).GetString()));
+        EXPECT_EQ(0, GetImportLookupTableCount());
+        ExpectNothingShown(boxes);
+    }
+    std::remove(strTable.c_str());
+    UninstallImportHooks();
 }
 
 // A pedigree that runs in a circle is imported as its source gives it, every record kept
