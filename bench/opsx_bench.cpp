@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -131,6 +132,15 @@ void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bo
     SetAppMessageBoxHandler(&boxes);
     CImportDlg::s_bLegalWarningShown = TRUE;
     auto pImported = NewEmptyDatabase();
+    // The import timed, with the most memory it held.
+    const auto timeImport = [&timings](const std::function<void()>& import) {
+        const double dBefore = CFreshTimings::PeakMegabytes();
+        timings.Restart();
+        import();
+        timings.Lap("import");
+        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+        timings.Note("before_import_MB", dBefore);
+    };
     BOOL bCompleted = FALSE;
     if (bHeadless) {
         CImportOPSXSource source(*pImported);
@@ -138,12 +148,7 @@ void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bo
         CImportRun import(pImported.get(), &source, &decisions);
         import.m_bAutomatic = TRUE;
         import.m_bShowSummary = FALSE;
-        const double dBefore = CFreshTimings::PeakMegabytes();
-        timings.Restart();
-        import.Run(args.at(0).c_str());
-        timings.Lap("import");
-        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
-        timings.Note("before_import_MB", dBefore);
+        timeImport([&] { import.Run(args.at(0).c_str()); });
         bCompleted = import.GetRunOutcome() == CImportRun::RUN_COMPLETED;
     } else {
         CImportOPSXDlg import(pImported.get());
@@ -152,12 +157,7 @@ void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bo
         import.m_bAutomatic = TRUE;
         import.m_bShowSummary = FALSE;
         import.UpdateData(FALSE);
-        const double dBefore = CFreshTimings::PeakMegabytes();
-        timings.Restart();
-        import.RunImport();
-        timings.Lap("import");
-        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
-        timings.Note("before_import_MB", dBefore);
+        timeImport([&] { import.RunImport(); });
         bCompleted = import.GetRunOutcome() == CImportRun::RUN_COMPLETED;
         import.DestroyWindow();
     }
