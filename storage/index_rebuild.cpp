@@ -51,7 +51,7 @@ constexpr size_t kKeysWorthReturningMemory = 20000;
 // takes about this many bytes per record besides its keys. Together they take no more
 // than the budget, so that the rebuild of a large register stays a fixed amount above
 // the database it indexes; one column over the budget is ranked alone.
-constexpr size_t kTextRankBytesPerRecord = 48;
+constexpr size_t kTextRankBytesPerRecord = 64;
 constexpr size_t kOtherRankBytesPerRecord = 16;
 constexpr size_t kRankingBudget = size_t(96) << 20;
 
@@ -689,17 +689,39 @@ BOOL CRebuild::SortIndexes()
 {
     // Files are read and written here, in index order; the sorts, which read only the
     // columns' ranks, run side by side on other threads meanwhile.
+    // A record set in memory becomes its numbers in the task that sorts them, so that
+    // only the indexes being sorted or waiting to be stored hold theirs.
     std::vector<std::vector<DWORD>> sorted(m_indexes.size());
     for (size_t k = 0; k < m_indexes.size(); ++k) {
-        if (!TakeRecordSet(k, sorted[k]))
+        if (m_setFiles[k] != nullptr && !TakeRecordSet(k, sorted[k]))
             return FALSE;
     }
+    // A column's ranks go as soon as the last index sorted by them is sorted.
+    std::vector<std::atomic<int>> users(m_columns.size());
+    auto columnsOf = [this](size_t k) {
+        std::vector<size_t> columns;
+        for (const CIndexKey& key : m_keys[k])
+            if (std::find(columns.begin(), columns.end(), size_t(key.nColumn)) == columns.end())
+                columns.push_back(size_t(key.nColumn));
+        return columns;
+    };
+    for (size_t k = 0; k < m_indexes.size(); ++k)
+        for (size_t c : columnsOf(k))
+            ++users[c];
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (users[c] == 0)
+            std::vector<DWORD>().swap(m_columns[c].ranks);
     std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
     RunTasks(
         m_indexes.size(),
-        [&sorted, &work, this](size_t k, size_t nWorker) {
+        [&sorted, &work, &users, &columnsOf, this](size_t k, size_t nWorker) {
+            if (m_sets[k] != nullptr)
+                TakeRecordSet(k, sorted[k]);
             if (sorted[k].size() > 1 && !m_keys[k].empty())
                 SortByKeys(sorted[k], m_keys[k], work[nWorker]);
+            for (size_t c : columnsOf(k))
+                if (--users[c] == 0)
+                    std::vector<DWORD>().swap(m_columns[c].ranks);
         },
         [&sorted, this](size_t k) {
             StoreSortedIndex(k, sorted[k]);
