@@ -9,6 +9,7 @@
 #include "fields/field_val.h"
 #include "interchange/import_dlg.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_opsx_source.h"
 #include "interchange/opsx_export.h"
 #include "interchange/opsx_ids.h"
 #include "interchange/scripted_import_decisions.h"
@@ -25,6 +26,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -122,38 +124,43 @@ std::map<std::string, std::string> AnimalTexts(CKnDoc& doc)
 
 // The OPSX file (the first argument) imported into a new database, which is then
 // compared with the database it was exported from (the second argument). Through the
-// dialog's OK with its pass and progress windows, or headless (the dialog never made a
-// window, its one question answered by a script).
+// dialog's OK with its pass and progress windows, or headless (the format's source and
+// a run, no dialog, its one question answered by a script).
 void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bool bHeadless)
 {
     CYesToEveryBox boxes;
     SetAppMessageBoxHandler(&boxes);
     CImportDlg::s_bLegalWarningShown = TRUE;
     auto pImported = NewEmptyDatabase();
-    CImportOPSXDlg import(pImported.get());
-    CScriptedImportDecisions decisions;
-    if (bHeadless)
-        import.SetDecisions(&decisions);
-    else
-        import.Create(IDD_IMPORT_OPSX, nullptr);
-    import.m_options.m_strFileName = args.at(0).c_str();
-    import.m_bAutomatic = TRUE;
-    import.m_bShowSummary = FALSE;
-    if (!bHeadless)
-        import.UpdateData(FALSE);
-    const double dBefore = CFreshTimings::PeakMegabytes();
-    timings.Restart();
+    // The import timed, with the most memory it held.
+    const auto timeImport = [&timings](const std::function<void()>& import) {
+        const double dBefore = CFreshTimings::PeakMegabytes();
+        timings.Restart();
+        import();
+        timings.Lap("import");
+        timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
+        timings.Note("before_import_MB", dBefore);
+    };
+    BOOL bCompleted = FALSE;
     if (bHeadless) {
-        import.SaveOptions();
-        import.Run(import.m_options.m_strFileName.GetString());
-    } else
-        import.RunImport();
-    timings.Lap("import");
-    timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
-    timings.Note("before_import_MB", dBefore);
-    const BOOL bCompleted = import.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
-    if (!bHeadless)
+        CImportOPSXSource source(*pImported);
+        CScriptedImportDecisions decisions;
+        CImportRun import(pImported.get(), &source, &decisions);
+        import.m_bAutomatic = TRUE;
+        import.m_bShowSummary = FALSE;
+        timeImport([&] { import.Run(args.at(0).c_str()); });
+        bCompleted = import.GetRunOutcome() == CImportRun::RUN_COMPLETED;
+    } else {
+        CImportOPSXDlg import(pImported.get());
+        import.Create(IDD_IMPORT_OPSX, nullptr);
+        import.m_options.m_strFileName = args.at(0).c_str();
+        import.m_bAutomatic = TRUE;
+        import.m_bShowSummary = FALSE;
+        import.UpdateData(FALSE);
+        timeImport([&] { import.RunImport(); });
+        bCompleted = import.GetRunOutcome() == CImportRun::RUN_COMPLETED;
         import.DestroyWindow();
+    }
     if (!bCompleted) {
         timings.Fail("the import did not complete");
         return;

@@ -1,4 +1,5 @@
-// The text and GEDCOM imports as a user runs them, each the first import of a new
+// The text and GEDCOM imports as an automatic import runs them (the format's source, the
+// import run and answers given by a script, no window), each the first import of a new
 // process, from the file on disk to the committed database:
 // - a CSV file of the generated breeders' database of 10,000, 100,000 and 1,000,000
 //   animals, written by the program's own export layout "Varlo/Tessim/Korvane" (name,
@@ -15,8 +16,9 @@
 #include "document/kn_doc.h"
 #include "fields/ent_config.h"
 #include "interchange/export_text_file_layout.h"
-#include "interchange/import_gedcom_dlg.h"
-#include "interchange/import_text_file_dlg.h"
+#include "interchange/import_gedcom_source.h"
+#include "interchange/import_text_file_source.h"
+#include "interchange/scripted_import_decisions.h"
 #include "interchange/text_export_writer.h"
 #include "platform/gui/win_app.h"
 #include "storage/ent_scope.h"
@@ -156,27 +158,24 @@ const bool s_bCsvImportRegistered =
     RegisterFreshWork("import-csv", [](const std::vector<std::string>& args, CFreshTimings& timings) {
         CYesToEveryBox boxes;
         SetAppMessageBoxHandler(&boxes);
-        CImportDlg::s_bLegalWarningShown = TRUE;
         auto pDoc = NewEmptyDatabase();
         const CImportTextFileLayout layout = CsvImportLayout();
         auto* pLayouts =
             dynamic_cast<CConfigObjectMapMgr*>(pDoc->GetAnimals().GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
         pLayouts->SetObject("Exported animals", layout.SaveToString(), layout.m_nObjectValue);
-        CNewImportTextFileDlg import(pDoc.get(), 1);
-        import.m_options.m_strLayoutName = "Exported animals";
-        import.m_options.m_strFileName = args.at(0).c_str();
-        import.m_options.m_bFromClipboard = FALSE;
+        CImportTextFileSource source(*pDoc, 1);
+        source.m_options.m_strLayoutName = "Exported animals";
+        CScriptedImportDecisions decisions;
+        CImportRun import(pDoc.get(), &source, &decisions);
+        import.m_bAutomatic = TRUE;
         import.m_bShowSummary = FALSE;
-        import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
-        import.UpdateData(FALSE);
         const double dBefore = CFreshTimings::PeakMegabytes();
         timings.Restart();
-        import.RunImport();
+        import.Run(args.at(0).c_str());
         timings.Lap("import");
         timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
         timings.Note("before_import_MB", dBefore);
         NoteImported(timings, *pDoc);
-        import.DestroyWindow();
         if (!pDoc->OnSaveDocument(args.at(1).c_str()))
             timings.Fail("the imported database was not saved");
     });
@@ -299,19 +298,17 @@ const bool s_bGedcomImportRegistered =
     RegisterFreshWork("import-gedcom", [](const std::vector<std::string>& args, CFreshTimings& timings) {
         CYesToEveryBox boxes;
         SetAppMessageBoxHandler(&boxes);
-        CImportDlg::s_bLegalWarningShown = TRUE;
         auto pDoc = NewEmptyDatabase();
-        CImportGedcomDlg import(pDoc.get());
-        import.m_options.m_strFileName = args.at(0).c_str();
+        CImportGedcomSource source(*pDoc);
+        CScriptedImportDecisions decisions;
+        CImportRun import(pDoc.get(), &source, &decisions);
+        import.m_bAutomatic = TRUE;
         import.m_bShowSummary = FALSE;
-        import.Create(IDD_IMPORT_GEDCOM, nullptr);
-        import.UpdateData(FALSE);
         timings.Restart();
-        import.RunImport();
+        import.Run(args.at(0).c_str());
         timings.Lap("import");
         timings.Note("import_peak_MB", CFreshTimings::PeakMegabytes());
         NoteImported(timings, *pDoc);
-        import.DestroyWindow();
     });
 
 void BM_ImportGedcomOf2_4MB(benchmark::State& state)

@@ -29,7 +29,7 @@ BEGIN_MESSAGE_MAP(CImportDlg, CMyDialog)
 END_MESSAGE_MAP()
 
 CImportDlg::CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent)
-    : CMyDialog(nTemplateId, pParent), CImportRun(pDoc, this, this), m_dwFileKindFlags(0x8005),
+    : CMyDialog(nTemplateId, pParent), CImportRun(pDoc, nullptr, this), m_dwFileKindFlags(0x8005),
       m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE), m_pImportingDlg(nullptr), m_bInitialising(FALSE),
       m_bWarnBeforeAddAll(TRUE)
 {

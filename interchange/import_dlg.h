@@ -1,14 +1,12 @@
 // CImportDlg: the base of every import format's dialog (text files and the clipboard,
-// GEDCOM, OPSX, another database). It owns what all formats share: the source (a file
-// or the clipboard), the options and their dialog, and automatic or manual mode. A
-// format supplies the three operations of its options below and the reading of its
-// source (CImportSource: open and close it, choose the record set of each pass and
-// deliver one record at a time as field values through AddImportValue and
-// DecodeImportItem).
+// GEDCOM, OPSX, another database). It owns what all formats share: the choice of the
+// source (a file or the clipboard), the options dialog, and automatic or manual mode. A
+// format supplies the three operations of its options below and gives the run its
+// source (SetSource): the format's reader, a class of its own that holds the options and
+// reads the file (CImportSource), which a run without a dialog uses as it is.
 //
-// The dialog is an import run (CImportRun) over its own format, and answers the run's
-// questions itself (CImportDecisions) with message boxes and dialogs; given other
-// decisions (SetDecisions), the run is headless, the dialog's window not needed. Its OK runs the
+// The dialog is an import run (CImportRun) over that source, and answers the run's
+// questions itself (CImportDecisions) with message boxes and dialogs. Its OK runs the
 // import: each pass shows a modeless "Importing" dialog (CImportingDlg) in which the
 // user steps through the records or adds them all. A run that is cancelled or fails
 // takes every change back; a completed run commits and leaves the database modified.
@@ -36,7 +34,7 @@ class CReg;
 class CRegDoc;
 class CWaitCursor;
 
-class CImportDlg : public CMyDialog, public CImportRun, public CImportSource, public CImportDecisions {
+class CImportDlg : public CMyDialog, public CImportRun, public CImportDecisions {
 public:
     CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent = nullptr);
     ~CImportDlg() override;
@@ -111,7 +109,7 @@ protected:
     // Waits while the pass dialog runs: pumps messages until it reports that the pass
     // has ended, posting Add All on every turn in automatic mode.
     virtual void WaitForPassEnd(CImportingDlg& dlg);
-    // The caption of the errors and warnings list: the dialog's own.
+    // The caption of the errors and warnings list: the source's, else the dialog's own.
     CString GetRunMessagesCaption() override;
     // The passes are shown in the "Importing" dialog, this dialog disabled meanwhile,
     // while the dialog answers the run's questions itself; given other decisions (a

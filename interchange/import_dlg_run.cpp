@@ -83,8 +83,8 @@ void CImportDlg::OnRunCompleted()
 
 CString CImportDlg::GetRunMessagesCaption()
 {
-    CString strCaption;
-    if (GetSafeHwnd() != nullptr)
+    CString strCaption = CImportRun::GetRunMessagesCaption();
+    if (strCaption.IsEmpty() && GetSafeHwnd() != nullptr)
         GetWindowText(strCaption);
     return strCaption;
 }
@@ -220,7 +220,7 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
         m_pAddAllProgress = std::make_unique<CProgressWnd>();
         CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
         // A source that knows how far it has been read moves a bar too.
-        const BOOL bBar = GetPercentRead() >= 0;
+        const BOOL bBar = GetSource().GetPercentRead() >= 0;
         m_pAddAllProgress->Show(pOwner, 0xFFFF, "Importing", "Importing records...",
                                 PWF_TITLE | PWF_BUTTON | PWF_ICON | PWF_STATUS |
                                     (bBar ? PWF_PROGRESS | PWF_SMOOTH : 0));
@@ -234,7 +234,7 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
     }
     if (bPump) {
         // Moving the bar lets messages through as well.
-        const int nPercent = GetPercentRead();
+        const int nPercent = GetSource().GetPercentRead();
         if (nPercent >= 0 && m_pAddAllProgress->m_progress.GetSafeHwnd() != nullptr)
             m_pAddAllProgress->SetPos(nPercent);
         else

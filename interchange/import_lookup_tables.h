@@ -1,7 +1,7 @@
 // The lookup tables through which imported texts are mapped (a text field's "lookup
 // via" import option names a file of key and value lines). Each file is read at most
-// once per import: the program keeps the tables read until the import dialog that
-// used them ends (CImportDlg::ClearLookupTables).
+// once per import run: the tables read are forgotten as each run starts and ends
+// (CImportRun::Run), and as an import dialog is made and ends.
 #pragma once
 
 #include "platform/core/afx.h"

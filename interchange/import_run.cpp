@@ -7,6 +7,7 @@
 #include "fields/field_val.h"
 #include "fields/text_field_val.h"
 #include "foundation/string_utils.h"
+#include "interchange/import_lookup_tables.h"
 #include "interchange/import_options.h"
 #include "interchange/import_pass.h"
 #include "platform/core/scope_exit.h"
@@ -38,9 +39,26 @@ CImportRun::CImportRun(CRegDoc* pDoc, CImportSource* pSource, CImportDecisions* 
       m_pSource(pSource), m_pDecisions(pDecisions), m_pPass(nullptr), m_nRunOutcome(RUN_NOT_STARTED)
 {
     memset(m_fieldCounts, 0, sizeof(m_fieldCounts));
+    SetSource(pSource);
 }
 
-CImportRun::~CImportRun() = default;
+CImportRun::~CImportRun()
+{
+    if (m_pSource != nullptr && m_pSource->m_pReadingRun == this)
+        m_pSource->m_pReadingRun = nullptr;
+}
+
+void CImportRun::SetSource(CImportSource* pSource)
+{
+    m_pSource = pSource;
+    if (m_pSource != nullptr)
+        m_pSource->m_pReadingRun = this;
+}
+
+CString CImportRun::GetRunMessagesCaption()
+{
+    return m_pSource != nullptr ? m_pSource->GetMessagesCaption() : CString();
+}
 
 CString CImportRun::GetIndexBuildingNote(int nChanges)
 {
@@ -65,6 +83,15 @@ void CImportRun::RunPass(CImportPass& pass)
 
 CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 {
+    // A lookup table is read once a run, afresh each run: a file changed since the last
+    // run is read as it is now, and no table outlives the run that read it.
+    ClearImportLookupTables();
+    ScopeExit clearLookupTables([] { ClearImportLookupTables(); });
+    m_pSource->m_pReadingRun = this;
+    if (m_pOptions == nullptr)
+        m_pOptions = m_pSource->GetOptions();
+    if (m_nRegisterIndex < 0 && m_pRegister == nullptr)
+        m_nRegisterIndex = m_pSource->GetRegisterIndex();
     if (m_pRegister == nullptr)
         m_pRegister = m_pDocument->GetReg(m_nRegisterIndex);
     m_nRunOutcome = RUN_STAYED_OPEN;

@@ -4,7 +4,9 @@
 // the queued records when the pass ends), and commits the whole run as one change
 // period of the document, or takes it back whole.
 //
-// The import dialogs are one use of it: CImportDlg is a run, its format's source, and its
+// Each format's source is a class of its own that holds the format's options and reads
+// it (a text file or the clipboard, GEDCOM, another database, the interchange file). The
+// import dialogs are one use of it: CImportDlg is a run over its format's source and its
 // decisions (boxes and dialogs), and shows each pass in the "Importing" dialog. Headless,
 // a run goes through every record of each pass at once (as an automatic Add All does)
 // and asks its questions of the decisions it is given; a record that needs the user
@@ -21,6 +23,7 @@
 class CFieldVal;
 class CImportOptions;
 class CImportPass;
+class CImportRun;
 class CReg;
 class CRegDoc;
 
@@ -37,10 +40,13 @@ enum EImportResolve : int {
 
 // The reading half of an import format: its source opened and closed, its passes, and
 // one record at a time delivered to the run that reads it (CImportRun::AddImportValue,
-// DecodeImportItem).
+// DecodeImportItem). A source holds its format's options; it needs no window.
 class CImportSource {
 public:
+    CImportSource() = default;
     virtual ~CImportSource() = default;
+    CImportSource(const CImportSource&) = delete;
+    CImportSource& operator=(const CImportSource&) = delete;
 
     // Opens the source (null: the clipboard); an error text, empty on success, shown to
     // the user as it is.
@@ -60,6 +66,19 @@ public:
     virtual BOOL SourceHasField(EField /*nLink*/, EField /*nField*/) { return FALSE; }
     // Lines the format adds at the end of the run's errors and warnings (a summary).
     virtual void AddClosingRunMessages() {}
+    // The format's options, which a run without options of its own takes (null: none).
+    virtual CImportOptions* GetOptions() { return nullptr; }
+    // The register imported into, which a run without one takes (-1: the caller says).
+    virtual int GetRegisterIndex() const { return -1; }
+    // The caption of the run's errors and warnings list ("": the caller's).
+    virtual CString GetMessagesCaption() const { return CString(); }
+
+    // The run that reads the source (set by the run; null before).
+    CImportRun* GetRun() const { return m_pReadingRun; }
+
+private:
+    friend class CImportRun;
+    CImportRun* m_pReadingRun = nullptr;
 };
 
 class CImportRun {
@@ -81,12 +100,13 @@ public:
     CImportRun(const CImportRun&) = delete;
     CImportRun& operator=(const CImportRun&) = delete;
 
-    void SetSource(CImportSource* pSource) { m_pSource = pSource; }
+    void SetSource(CImportSource* pSource);
     void SetDecisions(CImportDecisions* pDecisions) { m_pDecisions = pDecisions; }
     CImportSource& GetSource() const { return *m_pSource; }
     CImportDecisions& GetDecisions() const { return *m_pDecisions; }
 
-    // The run over the source (null: the clipboard), inside one change period of the
+    // The run over the source (null: the clipboard), with the source's options and
+    // register when the run was given none, inside one change period of the
     // bulk kind: every pass, the queued links, then the commit (with the columns of the
     // imported fields and the pedigree check) or, for a run cancelled or failed or one
     // that imported nothing, the period taken back. The errors and warnings are shown
@@ -160,8 +180,8 @@ protected:
     virtual void OnBeforeCommit() {}
     // The run committed (before its errors and warnings are shown).
     virtual void OnRunCompleted() {}
-    // The caption of the errors and warnings list.
-    virtual CString GetRunMessagesCaption() { return CString(); }
+    // The caption of the errors and warnings list: the source's.
+    virtual CString GetRunMessagesCaption();
 
 private:
     // The import's register fields that the run wrote, in dictionary order.

@@ -1,20 +1,15 @@
 #include "interchange/import_text_file_dlg.h"
 
-#include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
 #include "document/kn_doc.h"
 #include "document/reg_doc.h"
 #include "fields/field_array.h"
-#include "fields/text_field_val.h"
-#include "fields/text_import_options.h"
 #include "foundation/file_kinds.h"
 #include "foundation/path_utils.h"
 #include "foundation/special_folders.h"
 #include "interchange/import_field_list.h"
 #include "interchange/import_ids.h"
 #include "interchange/import_options_dlg.h"
-#include "interchange/import_source_file.h"
-#include "platform/gui/combo_box.h"
 #include "platform/gui/data_exchange.h"
 #include "platform/gui/shell.h"
 #include "platform/gui/win_app.h"
@@ -29,12 +24,6 @@ namespace {
 
 // The layout of a new database's import, named after the file once one is chosen.
 const char kImportColumns[] = "Import Columns";
-
-const char kUnclosedQuote[] =
-    "Line %d: a quoted value starts here but is never closed. This row was skipped; reading went on at the next line.";
-const char kUnclosedQuotesStop[] = "Line %d: another quoted value that is never closed. After %d such rows the file "
-                                   "seems to use another quote character: reading stopped at this line.";
-
 } // namespace
 
 CImportTextBaseDlg::CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent)
@@ -46,9 +35,11 @@ CImportTextBaseDlg::CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nReg
 }
 
 CImportTextFileBaseDlg::CImportTextFileBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent)
-    : CImportTextBaseDlg(pDoc, nTemplateId, nRegister, pParent), m_layoutSourceFile([this] { return GetChosenFile(); })
+    : CImportTextBaseDlg(pDoc, nTemplateId, nRegister, pParent), m_source(*pDoc, nRegister),
+      m_options(m_source.m_options), m_layoutSourceFile([this] { return GetChosenFile(); })
 {
-    m_options.LoadFromString(pDoc->GetDocSettings().GetImportTextData(nRegister));
+    SetSource(&m_source);
+    m_source.m_readClipboard = [](CString& strText) { return GetClipboardText(strText); };
     m_pOptions = &m_options;
     m_bHasSourceChoice = TRUE;
     m_bAutomatic = TRUE;
@@ -56,10 +47,7 @@ CImportTextFileBaseDlg::CImportTextFileBaseDlg(CRegDoc* pDoc, UINT nTemplateId, 
 
 CImportTextFileBaseDlg::~CImportTextFileBaseDlg() = default;
 
-void CImportTextFileBaseDlg::SaveOptions()
-{
-    m_pDocument->GetDocSettings().SetImportTextData(m_nRegisterIndex, m_options.SaveToString());
-}
+void CImportTextFileBaseDlg::SaveOptions() { m_source.SaveOptions(); }
 
 CImportOptionsDlg* CImportTextFileBaseDlg::CreateOptionsDlg()
 {
@@ -76,14 +64,6 @@ void CImportTextFileBaseDlg::CopyOptions(CImportOptions& destination, const CImp
         destination.CImportOptions::operator=(source);
 }
 
-CConfigObjectMapMgr* CImportTextFileBaseDlg::GetLayouts() const
-{
-    CReg* pReg = m_pDocument->GetReg(m_nRegisterIndex);
-    if (pReg == nullptr || REG_COLLECTION_IMPORT_LAYOUTS >= pReg->GetCollectionCount())
-        return nullptr;
-    return dynamic_cast<CConfigObjectMapMgr*>(pReg->GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
-}
-
 CString CImportTextFileBaseDlg::GetChosenFile() const
 {
     if (GetSafeHwnd() != nullptr && m_bHasFileName && GetDlgItem(IDC_IMPORT_FILE_NAME) != nullptr) {
@@ -94,140 +74,6 @@ CString CImportTextFileBaseDlg::GetChosenFile() const
         return strPath.Trim();
     }
     return m_options.m_bFromClipboard ? CString() : m_options.m_strFileName;
-}
-
-CString CImportTextFileBaseDlg::OpenSource(LPCTSTR pszFileName)
-{
-    CString strInvalid;
-    strInvalid.Format("Invalid import format '%s'", m_options.m_strLayoutName.GetString());
-    CConfigObjectMapMgr* pLayouts = GetLayouts();
-    if (pLayouts == nullptr || !m_layout.LoadFromMap(pLayouts->GetTexts(), m_options.m_strLayoutName))
-        return strInvalid;
-
-    CReg& reg = *m_pDocument->GetReg(m_nRegisterIndex);
-    CFieldArray allowed;
-    BuildImportFieldList(allowed, reg);
-    m_items.clear();
-    for (INT_PTR i = 0; i < m_layout.m_items.GetSize(); ++i) {
-        std::unique_ptr<CImportTextItem> pItem = CImportTextItem::FromString(m_layout.m_items[i], reg, allowed);
-        if (pItem == nullptr)
-            return strInvalid;
-        m_items.push_back(std::move(pItem));
-    }
-    CloseSource(pszFileName);
-    m_nUnclosedQuotesNoted = 0;
-
-    m_reader.m_bDelimited = m_layout.m_bDelimited != 0;
-    m_reader.m_chDelimiter = CTextRecordReader::DelimiterOf(m_layout.m_nDelimiterKind, m_layout.m_strOtherDelimiter);
-    m_reader.m_chQuote = CTextRecordReader::QuoteOf(m_layout.m_nQuoteKind, m_layout.m_strOtherQuote);
-    m_reader.m_bIgnoreHeader = m_layout.m_bIgnoreHeaderLine != 0;
-    m_reader.m_nValueCount = int(m_items.size());
-    m_reader.m_columns.clear();
-    for (const auto& pItem : m_items)
-        m_reader.m_columns.push_back({pItem->m_nColumn, pItem->m_nWidth});
-
-    if (pszFileName != nullptr) {
-        // A file is read a piece at a time as its records are imported.
-        CString strError;
-        m_sourceFile.SetPieceBytes(m_nPieceBytes);
-        if (!m_sourceFile.Open(pszFileName, strError))
-            return strError;
-        // What had to be replaced is known once the file has been read; it is listed
-        // first all the same.
-        m_nReplacementNotesAt = GetRunMessages().GetSize();
-        m_bReplacementNotesDue = TRUE;
-        m_bReadErrorShown = FALSE;
-        m_reader.Open([this](CString& strText) { return m_sourceFile.ReadText(strText); });
-        return CString();
-    }
-    CString strText;
-    if (!GetClipboardText(strText) || strText.IsEmpty())
-        return "Could not find any text on the clipboard to import";
-    // A lone carriage return ends a line of a file (old Macintosh files); clipboard text
-    // keeps it inside a delimited value.
-    m_reader.Open(strText, !m_reader.m_bDelimited);
-    return CString();
-}
-
-void CImportTextFileBaseDlg::CloseSource(LPCTSTR)
-{
-    NoteUnclosedQuotes();
-    if (m_bReplacementNotesDue) {
-        m_bReplacementNotesDue = FALSE;
-        CStringArray notes;
-        m_sourceFile.AddReplacementNotes(notes);
-        for (INT_PTR i = 0; i < notes.GetSize(); ++i)
-            InsertRunWarning(m_nReplacementNotesAt + i, notes[i]);
-    }
-    m_sourceFile.Close();
-    m_reader.Open(CString());
-    m_nUnclosedQuotesNoted = 0;
-}
-
-int CImportTextFileBaseDlg::GetPercentRead()
-{
-    if (m_sourceFile.IsOpen())
-        return m_sourceFile.GetPercentRead(ULONGLONG(m_reader.GetCharactersRead()));
-    return m_reader.GetPercentRead();
-}
-
-void CImportTextFileBaseDlg::NoteUnclosedQuotes()
-{
-    const auto& unclosed = m_reader.GetUnclosedQuotes();
-    for (; m_nUnclosedQuotesNoted < unclosed.size(); ++m_nUnclosedQuotesNoted) {
-        const CTextRecordReader::CUnclosedQuote& quote = unclosed[m_nUnclosedQuotesNoted];
-        CString strProblem;
-        if (quote.bReadingStopped)
-            strProblem.Format(kUnclosedQuotesStop, quote.nLine, CTextRecordReader::MAX_UNCLOSED_QUOTES);
-        else
-            strProblem.Format(kUnclosedQuote, quote.nLine);
-        AddRunError(strProblem);
-    }
-}
-
-CString CImportTextFileBaseDlg::GetRunMessagesCaption() { return "Text Import"; }
-
-BOOL CImportTextFileBaseDlg::ReadNextRecord(BOOL& bError)
-{
-    bError = FALSE;
-    const BOOL bRead = m_reader.ReadRecord(m_values);
-    NoteUnclosedQuotes();
-    if (!bRead) {
-        // A file that cannot be read to its end is not imported in part.
-        if (!m_sourceFile.GetReadError().IsEmpty() && !m_bReadErrorShown) {
-            m_bReadErrorShown = TRUE;
-            bError = TRUE;
-            GetDecisions().Warn(nullptr, m_sourceFile.GetReadError());
-        }
-        return FALSE;
-    }
-    for (size_t i = 0; i < m_items.size() && INT_PTR(i) < m_values.GetSize(); ++i) {
-        CImportTextItem& item = *m_items[i];
-        if (item.GetPrototype() == nullptr)
-            continue;
-        BOOL bCancel = FALSE;
-        if (!DecodeImportItem(item.m_nField, item.m_nLinkField, item.m_strParameters, *item.GetPrototype(),
-                              m_values[INT_PTR(i)], bCancel) &&
-            bCancel) {
-            bError = TRUE;
-            return FALSE;
-        }
-    }
-    return TRUE;
-}
-
-BOOL CImportTextFileBaseDlg::SourceHasField(EField nLink, EField nField)
-{
-    for (const auto& pItem : m_items) {
-        if (pItem->GetPrototype() == nullptr || pItem->m_nField != nLink || pItem->m_nLinkField != nField)
-            continue;
-        if (dynamic_cast<const CTextFieldVal*>(pItem->GetPrototype()) == nullptr)
-            continue;
-        CTextImportOptions options;
-        ParseTextImportOptions(pItem->m_strParameters, options);
-        return options.m_bExternalKey;
-    }
-    return FALSE;
 }
 
 BEGIN_MESSAGE_MAP(CNewImportTextFileDlg, CImportTextFileBaseDlg)

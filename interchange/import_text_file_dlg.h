@@ -1,21 +1,14 @@
-// The text import: records read from a text file or the clipboard, one line (one record)
-// at a time, cut into values through a register's import layout (CImportTextFileLayout)
-// and handed to the engine with the layout's column for each value.
+// The text import's dialogs, over the text import's reader (CImportTextFileSource, which
+// holds the options and reads the file or the clipboard through a register's import
+// layout).
 //
 // CImportTextBaseDlg is the engine's dialog for one register's text data; CImportTextFile-
-// BaseDlg implements the format over a layout; CNewImportTextFileDlg is the import into
+// BaseDlg runs the text source; CNewImportTextFileDlg is the import into
 // the open database ("Import Records From Text File", a file or the clipboard, with a
 // chosen layout, which "..." edits and "Import Layouts..." organises);
 // CImportFromTextFileOnNewDatabaseDlg is the import that a new database offers: the user
 // picks the file and defines its columns in a layout kept under "Import Columns - " and
 // the file's name.
-//
-// The file is read and decoded a piece at a time as its records are imported, never held
-// whole (CImportTextFile, CImportTextDecoder: a byte-order mark, else UTF-8 when the
-// bytes are UTF-8 but for a few stray bytes, else Windows-1252), so spreadsheet exports
-// in UTF-8 keep their accents; what had to be replaced by "?" is listed with the run's
-// errors and warnings. A row whose quoted value is never closed is not imported;
-// the rows after it are, and the run's list names such rows by their lines.
 #pragma once
 
 #include "document/config_object_ref_ctrls.h"
@@ -25,12 +18,8 @@
 #include "interchange/import_text_file_layout.h"
 #include "interchange/import_text_file_layout_dlg.h"
 #include "interchange/import_text_file_options.h"
-#include "interchange/import_text_item.h"
-#include "interchange/text_record_reader.h"
+#include "interchange/import_text_file_source.h"
 #include "ui/cmd_base.h"
-
-#include <memory>
-#include <vector>
 
 class CConfigObjectMapMgr;
 class CKnDoc;
@@ -61,37 +50,18 @@ public:
     void SaveOptions() override;
     CImportOptionsDlg* CreateOptionsDlg() override;
     void CopyOptions(CImportOptions& destination, const CImportOptions& source) override;
-    CString OpenSource(LPCTSTR pszFileName) override;
-    void CloseSource(LPCTSTR pszFileName) override;
-    BOOL ReadNextRecord(BOOL& bError) override;
-    int GetPercentRead() override;
-    BOOL SourceHasField(EField nLink, EField nField) override;
 
     // The register's collection of import layouts (null when the database has none).
-    CConfigObjectMapMgr* GetLayouts() const;
+    CConfigObjectMapMgr* GetLayouts() const { return m_source.GetLayouts(); }
     // The file the user has chosen to import, as the dialog shows it now (empty for the
     // clipboard); a new layout can start from its header row.
     CString GetChosenFile() const;
 
-    CImportTextFileOptions m_options;
-    // The bytes of a file read at a time.
-    size_t m_nPieceBytes = CImportTextFile::PIECE_BYTES;
+    // The run's source, which holds the options.
+    CImportTextFileSource m_source;
+    CImportTextFileOptions& m_options;
 
 protected:
-    CString GetRunMessagesCaption() override;
-    // Notes the unclosed quotes the reader has met since the last call.
-    void NoteUnclosedQuotes();
-
-    CImportTextFileLayout m_layout;
-    std::vector<std::unique_ptr<CImportTextItem>> m_items;
-    CImportTextFile m_sourceFile;
-    CTextRecordReader m_reader;
-    CStringArray m_values;
-    // Where the notes of replaced characters go in the run's list, once the file is read.
-    INT_PTR m_nReplacementNotesAt = 0;
-    BOOL m_bReplacementNotesDue = FALSE;
-    BOOL m_bReadErrorShown = FALSE;
-    size_t m_nUnclosedQuotesNoted = 0;
     // The layout editor may read the chosen file's header row while this dialog lives.
     CImportLayoutSourceFile m_layoutSourceFile;
 };

@@ -11,8 +11,9 @@
 #include "interchange/export_text_file_layout.h"
 #include "interchange/export_text_file_layout_map_mgr.h"
 #include "interchange/import_header_row.h"
-#include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_source.h"
+#include "interchange/scripted_import_decisions.h"
 #include "interchange/text_export_writer.h"
 #include "storage/ent_scope.h"
 
@@ -217,25 +218,22 @@ protected:
         return layout;
     }
 
-    CImportDlg::ERunOutcome Import(CKnDoc& target, int nRegister, const std::string& path,
+    CImportRun::ERunOutcome Import(CKnDoc& target, int nRegister, const std::string& path,
                                    const CImportTextFileLayout& layout)
     {
         CReg& reg = *target.GetReg(nRegister);
         auto* pLayouts = dynamic_cast<CConfigObjectMapMgr*>(reg.GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
         EXPECT_NE(nullptr, pLayouts);
         if (pLayouts == nullptr)
-            return CImportDlg::RUN_NOT_STARTED;
+            return CImportRun::RUN_NOT_STARTED;
         pLayouts->SetObject("Round trip", layout.SaveToString(), layout.m_nObjectValue);
-        CNewImportTextFileDlg dialog(&target, nRegister);
-        dialog.m_options.m_strLayoutName = "Round trip";
-        dialog.m_options.m_strFileName = path.c_str();
-        dialog.m_options.m_bFromClipboard = FALSE;
-        dialog.Create(IDD_IMPORT_TEXT_FILE, nullptr);
-        dialog.UpdateData(FALSE);
-        dialog.SendMessage(WM_COMMAND, IDOK, 0);
-        const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
-        dialog.DestroyWindow();
-        return nOutcome;
+        // The text import's source and a run, automatic as its dialog starts.
+        CImportTextFileSource source(target, nRegister);
+        source.m_options.m_strLayoutName = "Round trip";
+        CScriptedImportDecisions decisions;
+        CImportRun run(&target, &source, &decisions);
+        run.m_bAutomatic = TRUE;
+        return run.Run(path.c_str());
     }
 
     std::vector<CString> m_savedDateFormats;
@@ -308,7 +306,7 @@ TEST_F(CsvRoundTrip, EveryStandardLayoutGivesBackTheSameRecordsInANewDatabaseAnd
         const std::string path = Export(source, test.pszExportLayout, exported);
         std::unique_ptr<CKnDoc> pTarget = NewDatabase();
         CReg& target = *pTarget->GetReg(test.nRegister);
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED,
+        EXPECT_EQ(CImportRun::RUN_COMPLETED,
                   Import(*pTarget, test.nRegister, path, ImportLayoutFor(target, exported, test.columns)));
         EXPECT_EQ(RecordTexts(source, test.columns), RecordTexts(target, test.columns));
         if (test.nRegister == 1) {
@@ -344,7 +342,7 @@ TEST_F(CsvRoundTrip, AnExportImportedBackIntoItsDatabaseFindsEveryRecordAgain)
         CExportTextFileLayout exported;
         const std::string path = Export(reg, test.pszExportLayout, exported);
         // Nothing differs, so nothing is imported.
-        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN,
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN,
                   Import(Doc(), test.nRegister, path, ImportLayoutFor(reg, exported, test.columns)));
         EXPECT_EQ(before, RecordTexts(Animals(), allAnimalFields));
         EXPECT_EQ(contactsBefore, RecordTexts(Contacts(), allContactFields));
@@ -385,7 +383,7 @@ TEST_F(CsvRoundTrip, ALayoutStartedFromTheHeaderRowOfEachStandardExportReadsItBa
         }
         CImportTextFileLayout layout = ImportLayoutFor(target, exported, columns);
         layout.m_nQuoteKind = header.nQuoteKind;
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, Import(*pTarget, test.nRegister, path, layout));
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, Import(*pTarget, test.nRegister, path, layout));
         EXPECT_EQ(RecordTexts(source, test.columns), RecordTexts(target, test.columns));
     }
 }

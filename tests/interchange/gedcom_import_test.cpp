@@ -7,6 +7,7 @@
 
 #include "document/reg_doc.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/scripted_import_decisions.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
 
@@ -316,17 +317,19 @@ TEST_F(GedcomImport, EachOpeningFindsOnlyItsOwnFamilies)
     const std::string strFirst = Write("first.ged", "0 @K@ INDI\n1 NAME Kit\n0 @P@ INDI\n1 NAME Pa\n"
                                                     "0 @F@ FAM\n1 HUSB @P@\n1 CHIL @K@\n");
     const std::string strSecond = Write("second.ged", "0 @K@ INDI\n1 NAME Kat\n0 @Q@ INDI\n1 NAME Ma\n");
-    CImportGedcomDlg dlg(&Doc());
-    ASSERT_TRUE(dlg.OpenSource(strFirst.c_str()).IsEmpty());
-    EXPECT_EQ("@P@", std::string(dlg.FatherOf("@K@").GetString()));
-    EXPECT_EQ("Pa", std::string(dlg.NameOf("@P@").GetString()));
-    ASSERT_TRUE(dlg.OpenSource(strSecond.c_str()).IsEmpty());
-    EXPECT_EQ("", std::string(dlg.FatherOf("@K@").GetString()));
-    EXPECT_EQ("", std::string(dlg.NameOf("@P@").GetString()));
-    EXPECT_EQ("Kat", std::string(dlg.NameOf("@K@").GetString()));
+    CImportGedcomSource source(Doc());
+    CScriptedImportDecisions decisions;
+    CImportRun run(&Doc(), &source, &decisions);
+    ASSERT_TRUE(source.OpenSource(strFirst.c_str()).IsEmpty());
+    EXPECT_EQ("@P@", std::string(source.FatherOf("@K@").GetString()));
+    EXPECT_EQ("Pa", std::string(source.NameOf("@P@").GetString()));
+    ASSERT_TRUE(source.OpenSource(strSecond.c_str()).IsEmpty());
+    EXPECT_EQ("", std::string(source.FatherOf("@K@").GetString()));
+    EXPECT_EQ("", std::string(source.NameOf("@P@").GetString()));
+    EXPECT_EQ("Kat", std::string(source.NameOf("@K@").GetString()));
 
     CBoxScript boxes;
-    const CString strMissing = dlg.OpenSource("/nowhere/tree.ged");
+    const CString strMissing = source.OpenSource("/nowhere/tree.ged");
     EXPECT_EQ("Failed to open file /nowhere/tree.ged for read access.", std::string(strMissing.GetString()));
 }
 
@@ -423,7 +426,7 @@ TEST_F(GedcomImport, ALargeFileSaysHowFarItsFirstReadingIs)
     // Read in pieces of 4 KB, willis.ged (690 KB) counts as a large file.
     CBoxScript boxes;
     CWatchedGedcomImport import(&Doc());
-    import.m_nPieceBytes = 4096;
+    import.m_source.m_nPieceBytes = 4096;
     import.m_options.m_strFileName = SharedGedcom("willis.ged").c_str();
     import.Create(IDD_IMPORT_GEDCOM, nullptr);
     import.UpdateData(FALSE);
@@ -472,7 +475,7 @@ TEST_F(GedcomImport, CancellingTheFirstReadingImportsNothingAndSaysNothing)
 {
     CBoxScript boxes;
     CWatchedGedcomImport import(&Doc());
-    import.m_nPieceBytes = 4096;
+    import.m_source.m_nPieceBytes = 4096;
     import.m_reading.m_nCancelAt = 3;
     import.m_options.m_strFileName = SharedGedcom("willis.ged").c_str();
     import.Create(IDD_IMPORT_GEDCOM, nullptr);

@@ -1,22 +1,31 @@
 // The import engine without a window: a run over a source, its questions answered by a
 // script. Nothing is shown while it runs: no pass dialog, no message box, no progress
-// window, no dialog of any kind. Each format (a text file, GEDCOM, the interchange file,
-// another database) runs so too, its dialog never made a window.
+// window, no dialog of any kind. Each format's source (a text file, GEDCOM, the
+// interchange file, another database) runs so too, no dialog made, and imports what its
+// dialog imports and finds what it finds.
 #include "tests/interchange/import_test_support.h"
 #include "tests/support/source_folders.h"
 
 #include "document/collection_kinds.h"
 #include "document/config_object_map_mgr.h"
+#include "fields/text_import_options.h"
 #include "interchange/export_opsx_options.h"
 #include "interchange/import_gedcom_dlg.h"
+#include "interchange/import_gedcom_source.h"
 #include "interchange/import_kn_dlg.h"
 #include "interchange/import_kn_options.h"
+#include "interchange/import_kn_source.h"
+#include "interchange/import_lookup_tables.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_opsx_source.h"
 #include "interchange/import_pass.h"
 #include "interchange/import_run.h"
 #include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_source.h"
+#include "interchange/interchange_layer.h"
 #include "interchange/opsx_export.h"
+#include "interchange/opsx_ids.h"
 #include "interchange/scripted_import_decisions.h"
 #include "storage/ent_scope.h"
 
@@ -24,6 +33,7 @@
 #include <QEvent>
 #include <QWidget>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -74,23 +84,47 @@ protected:
         run.m_bAutomatic = bAutomatic;
         return run.Run(nullptr);
     }
-    // A format's run with the test's decisions, as its dialog's OK would run it, but
-    // without the dialog's window.
-    CImportRun::ERunOutcome RunFormat(CImportDlg& format, const std::string& strPath)
+    // A format's source run with the test's decisions, automatic as the formats' dialogs
+    // start, no dialog made; the run's errors and warnings kept.
+    CImportRun::ERunOutcome RunSource(CImportSource& source, const std::string& strPath, CKnDoc* pTarget = nullptr)
     {
-        format.SetDecisions(&m_decisions);
-        format.m_bAutomatic = TRUE;
-        format.SaveOptions();
-        const CImportRun::ERunOutcome nOutcome = format.Run(strPath.c_str());
-        EXPECT_EQ(nullptr, format.GetSafeHwnd());
-        EXPECT_EQ(nullptr, format.m_pImportingDlg);
+        CImportRun run(pTarget != nullptr ? pTarget : &Doc(), &source, &m_decisions);
+        run.m_bAutomatic = TRUE;
+        const CImportRun::ERunOutcome nOutcome = run.Run(strPath.c_str());
+        m_runMessages = Lines(run.GetRunMessages());
         return nOutcome;
     }
-
+    static std::vector<std::string> Lines(const CStringArray& lines)
+    {
+        std::vector<std::string> texts;
+        for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+            texts.emplace_back(lines[i].GetString());
+        return texts;
+    }
+    // The format's dialog (made by make over the document) run as the user runs it: its
+    // window made, Import pressed, in automatic mode; the run must complete. The run's
+    // errors and warnings.
+    template <class TMake>
+    static std::vector<std::string> RunDialog(CKnDoc& doc, UINT nTemplateId, TMake make)
+    {
+        CBoxScript boxes;
+        auto pDialog = make(&doc);
+        pDialog->m_bAutomatic = TRUE;
+        pDialog->Create(nTemplateId, nullptr);
+        pDialog->UpdateData(FALSE);
+        pDialog->SendMessage(WM_COMMAND, IDOK, 0);
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDialog->GetRunOutcome());
+        std::vector<std::string> runMessages = Lines(pDialog->GetRunMessages());
+        if (pDialog->GetSafeHwnd() != nullptr)
+            pDialog->DestroyWindow();
+        return runMessages;
+    }
     std::string Phone(DWORD nContact) { return Contacts().GetEnt(nContact)->GetFieldText(c_strtel_phone).GetString(); }
 
     CWindowWatch m_windows;
     CScriptedImportDecisions m_decisions;
+    // The errors and warnings of the last source run.
+    std::vector<std::string> m_runMessages;
 };
 
 TEST_F(HeadlessImport, RowsBecomeAnimalsAndTheirParentsAreLinkedAtTheEnd)
@@ -267,6 +301,19 @@ std::string WriteScratch(const char* pszName, const std::string& bytes)
     return strPath;
 }
 
+// The import layout of a pedigree file of name, sire and dam columns.
+void StorePedigreeLayout(CReg& animals, const char* pszName, bool bIgnoreHeader)
+{
+    CImportTextFileLayout layout;
+    layout.m_nQuoteKind = 2;
+    layout.m_bIgnoreHeaderLine = bIgnoreHeader;
+    for (const char* pszItem : {"+;34;0;1;1;", "+;45;34;1;1;", "+;46;34;1;1;"})
+        layout.m_items.Add(pszItem);
+    auto* pLayouts = dynamic_cast<CConfigObjectMapMgr*>(animals.GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
+    ASSERT_NE(nullptr, pLayouts);
+    pLayouts->SetObject(pszName, layout.SaveToString(), layout.m_nObjectValue);
+}
+
 TEST_F(HeadlessImport, ATextFileRunsWithoutItsDialog)
 {
     CImportTextFileLayout layout;
@@ -278,27 +325,94 @@ TEST_F(HeadlessImport, ATextFileRunsWithoutItsDialog)
     pLayouts->SetObject("Pedigree CSV", layout.SaveToString(), layout.m_nObjectValue);
     const std::string strPath = WriteScratch("headless.csv", "Name,Sex,Sire,Dam\r\nPip,F,Rex,Bella\r\nRex,M,,\r\n");
     CBoxScript boxes;
-    CNewImportTextFileDlg format(&Doc(), 1);
-    format.m_options.m_strLayoutName = "Pedigree CSV";
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    CImportTextFileSource source(Doc(), 1);
+    source.m_options.m_strLayoutName = "Pedigree CSV";
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     ASSERT_EQ(3, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     EXPECT_EQ("Bella", LinkedName(Animal("Pip"), a_refanimal_mother));
     ExpectNothingShown(boxes);
 }
 
+// A spreadsheet's pedigree with comment lines above its header, missing parents written
+// three ways and an animal given as its own sire: the text source alone imports the same
+// records, and finds the same, as the text import's dialog.
+TEST_F(HeadlessImport, ATextFileImportsAsItsDialogImportsIt)
+{
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/pedigree/optisel_vignette_dirty.csv";
+    const std::vector<EField> fields = {a_refanimal_father, a_refanimal_mother};
+    StorePedigreeLayout(Animals(), "Pedigree", true);
+    CBoxScript boxes;
+    CImportTextFileSource source(Doc(), 1);
+    source.m_options.m_strLayoutName = "Pedigree";
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    StorePedigreeLayout(pDialogDoc->GetAnimals(), "Pedigree", true);
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_TEXT_FILE, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CNewImportTextFileDlg>(pDoc, 1);
+        pDialog->m_options.m_strLayoutName = "Pedigree";
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_bFromClipboard = FALSE;
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, fields), RecordTexts(Animals(), a_str_name, fields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    // Horst is imported without himself as his sire, and the list says so.
+    ASSERT_NE(NO_RECORD, Animal("Horst"));
+    EXPECT_EQ("", LinkedName(Animal("Horst"), a_refanimal_father));
+    EXPECT_EQ("Kevin", LinkedName(Animal("Iffes"), a_refanimal_father));
+    EXPECT_EQ("Chantalle", LinkedName(Animal("Iffes"), a_refanimal_mother));
+    EXPECT_EQ(std::vector<std::string>{"E'Horst' Circularity detected, G0-1: Horst-> Horst. The sire link to itself "
+                                       "was not imported."},
+              m_runMessages);
+    EXPECT_EQ("Text Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
+}
+
 TEST_F(HeadlessImport, AGedcomFileRunsWithoutItsDialog)
 {
     CBoxScript boxes;
-    CImportGedcomDlg format(&Doc());
+    CImportGedcomSource source(Doc());
     const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/555SAMPLE.GED";
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     EXPECT_EQ(3, AnimalCount());
     EXPECT_EQ("Robert Eugene Williams", LinkedName(Animal("Joe Williams"), a_refanimal_father));
     EXPECT_EQ("Mary Ann Wilson", LinkedName(Animal("Joe Williams"), a_refanimal_mother));
     ExpectNothingShown(boxes);
+}
+
+// A family tree with namesakes among its individuals and individuals without a name: the
+// GEDCOM source alone imports the same animals, renames the same namesakes and skips the
+// same records, as the GEDCOM dialog.
+TEST_F(HeadlessImport, AGedcomFileImportsAsItsDialogImportsIt)
+{
+    const std::string strPath = std::string(TestSharedDir()) + "/testdata/gedcom/willis.ged";
+    const std::vector<EField> fields = {a_flag_male, a_refanimal_father, a_refanimal_mother};
+    CBoxScript boxes;
+    CImportGedcomSource source(Doc());
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_GEDCOM, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportGedcomDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, fields), RecordTexts(Animals(), a_str_name, fields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ("GEDCOM Import", std::string(m_decisions.m_strRunMessagesCaption.GetString()));
+    EXPECT_EQ(758, AnimalCount());
+    ASSERT_EQ(50u, m_runMessages.size());
+    EXPECT_EQ("WIndividual @I1282@ (line 1468) has the same name as individual @I1314@, 'William Willis': it was "
+              "imported as 'William Willis (I1282)'.",
+              m_runMessages.front());
+    EXPECT_EQ("W3 individual records could not be read (see above); every other record was imported.",
+              m_runMessages.back());
+    EXPECT_EQ("Charles Willis", LinkedName(Animal("William Willis (I1282)"), a_refanimal_father));
 }
 
 TEST_F(HeadlessImport, AnInterchangeFileRunsWithoutItsDialog)
@@ -315,13 +429,63 @@ TEST_F(HeadlessImport, AnInterchangeFileRunsWithoutItsDialog)
     ASSERT_TRUE(exporter.Run(scope, nullptr));
 
     std::unique_ptr<CKnDoc> pTarget = NewDatabase();
-    CImportOPSXDlg format(pTarget.get());
-    format.m_options.m_strFileName = strPath.c_str();
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath)) << format.m_strLastError.GetString();
+    CImportOPSXSource source(*pTarget);
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath, pTarget.get()))
+        << source.m_strLastError.GetString();
     EXPECT_EQ(3, pTarget->GetAnimals().GetAllocationMap().GetCount());
     EXPECT_EQ(RecordTexts(Animals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}),
               RecordTexts(pTarget->GetAnimals(), a_str_name, {a_flag_male, a_refanimal_father, a_refanimal_mother}));
     ExpectNothingShown(boxes);
+}
+
+// The program's sample database with its contacts, two of its animals made each other's
+// parent, written as an interchange file: the file's source alone imports the same
+// records, links and findings as the "Import From Kennora" dialog.
+TEST_F(HeadlessImport, AnInterchangeFileImportsAsItsDialogImportsIt)
+{
+    Doc().AddSampleData();
+    const DWORD nBen = AddAnimal(Doc(), "Ben", 1);
+    const DWORD nAnn = AddAnimal(Doc(), "Ann", 0, nBen);
+    Update(Doc(), Animals(), nBen, [&](CEnt& ent) { ent.SetRefField(a_refanimal_mother, nAnn); });
+    const std::string strPath = ScratchPath("compared.xml");
+    CExportOPSXOptions choices;
+    choices.m_strFileName = strPath.c_str();
+    choices.m_nIncludeContacts = 1;
+    COpsxExport exporter(Doc(), choices);
+    CEntScope scope;
+    scope.SetAllRecords(&Animals());
+    ASSERT_TRUE(exporter.Run(scope, nullptr));
+    const std::vector<EField> animalFields = {a_flag_male,        a_date_birth,         a_refanimal_father,
+                                              a_refanimal_mother, a_refcontact_breeder, a_refcontact_owner};
+    const std::vector<EField> contactFields = {c_str_title, c_str_forename, c_strmulti_addr, c_str_country};
+
+    CBoxScript boxes;
+    std::unique_ptr<CKnDoc> pTarget = NewDatabase();
+    CImportOPSXSource source(*pTarget);
+    source.m_options.m_nImportContacts = 1;
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath, pTarget.get()))
+        << source.m_strLastError.GetString();
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_OPSX, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportOPSXDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_nImportContacts = 1;
+        return pDialog;
+    });
+    EXPECT_EQ(AnimalCount(), pTarget->GetAnimals().GetAllocationMap().GetCount());
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(),
+              pTarget->GetAnimals().GetAllocationMap().GetCount());
+    EXPECT_EQ(pDialogDoc->GetContacts().GetAllocationMap().GetCount(),
+              pTarget->GetContacts().GetAllocationMap().GetCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, animalFields),
+              RecordTexts(pTarget->GetAnimals(), a_str_name, animalFields));
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetContacts(), c_str_surname, contactFields),
+              RecordTexts(pTarget->GetContacts(), c_str_surname, contactFields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ(std::vector<std::string>{"E'Ann' Circularity detected, G0-2: Ann-> Ben-> Ann"}, m_runMessages);
+    EXPECT_FALSE(RecordTexts(pTarget->GetContacts(), c_str_surname, contactFields).empty());
 }
 
 TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
@@ -334,13 +498,89 @@ TEST_F(HeadlessImport, AnotherDatabaseRunsWithoutItsDialog)
         strPath = ScratchPath("headless-source.kdb");
         ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
     }
-    CImportKnDlg format(&Doc());
-    format.m_options.m_strFileName = strPath.c_str();
-    format.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
-    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunFormat(format, strPath));
+    CImportKnSource source(Doc());
+    source.m_options.m_nRecordTypes = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
     ASSERT_EQ(2, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
     ExpectNothingShown(boxes);
+}
+
+// A database of contacts and animals linked to them and to each other, two animals each
+// other's parent: the database source alone imports the same records, links and
+// findings as the dialog.
+TEST_F(HeadlessImport, AnotherDatabaseImportsAsItsDialogImportsIt)
+{
+    std::string strPath;
+    {
+        auto pSource = NewDatabase();
+        const DWORD nSmith = AddContact(*pSource, "Mr", "John", "Smith");
+        const DWORD nJones = AddContact(*pSource, "Ms", "Ann", "Jones");
+        const DWORD nRex = AddAnimal(*pSource, "Rex", 1);
+        const DWORD nPip = AddAnimal(*pSource, "Pip", 0, nRex, AddAnimal(*pSource, "Bella", 0));
+        const DWORD nBen = AddAnimal(*pSource, "Ben", 1);
+        const DWORD nAnn = AddAnimal(*pSource, "Ann", 0, nBen);
+        Update(*pSource, pSource->GetAnimals(), nBen, [&](CEnt& ent) { ent.SetRefField(a_refanimal_mother, nAnn); });
+        Update(*pSource, pSource->GetAnimals(), nRex, [&](CEnt& ent) { ent.SetRefField(a_refcontact_owner, nSmith); });
+        Update(*pSource, pSource->GetAnimals(), nPip, [&](CEnt& ent) { ent.SetRefField(a_refcontact_owner, nJones); });
+        strPath = ScratchPath("compared-source.kdb");
+        ASSERT_TRUE(pSource->OnSaveDocument(strPath.c_str()));
+    }
+    const int nBoth = CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS;
+    const std::vector<EField> animalFields = {a_flag_male, a_refanimal_father, a_refanimal_mother, a_refcontact_owner};
+    const std::vector<EField> contactFields = {c_str_title, c_str_forename};
+    CBoxScript boxes;
+    CImportKnSource source(Doc());
+    source.m_options.m_nRecordTypes = nBoth;
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, RunSource(source, strPath));
+    ExpectNothingShown(boxes);
+
+    std::unique_ptr<CKnDoc> pDialogDoc = NewDatabase();
+    const std::vector<std::string> dialogMessages = RunDialog(*pDialogDoc, IDD_IMPORT_KN_DATABASE, [&](CKnDoc* pDoc) {
+        auto pDialog = std::make_unique<CImportKnDlg>(pDoc);
+        pDialog->m_options.m_strFileName = strPath.c_str();
+        pDialog->m_options.m_nRecordTypes = nBoth;
+        return pDialog;
+    });
+    EXPECT_EQ(pDialogDoc->GetAnimals().GetAllocationMap().GetCount(), AnimalCount());
+    EXPECT_EQ(pDialogDoc->GetContacts().GetAllocationMap().GetCount(), ContactCount());
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetAnimals(), a_str_name, animalFields),
+              RecordTexts(Animals(), a_str_name, animalFields));
+    EXPECT_EQ(RecordTexts(pDialogDoc->GetContacts(), c_str_surname, contactFields),
+              RecordTexts(Contacts(), c_str_surname, contactFields));
+    EXPECT_EQ(dialogMessages, m_runMessages);
+    EXPECT_EQ(5, AnimalCount());
+    EXPECT_EQ(2, ContactCount());
+    EXPECT_EQ("Smith", LinkedName(Animal("Rex"), a_refcontact_owner));
+    EXPECT_EQ("Ann", LinkedName(Animal("Ben"), a_refanimal_mother));
+    EXPECT_EQ(std::vector<std::string>{"E'Ann' Circularity detected, G0-2: Ann-> Ben-> Ann"}, m_runMessages);
+}
+
+// A column mapped through a lookup table reads the table once a run: a run without a
+// dialog keeps no table once it ends, and the next run reads the table as it is then.
+TEST_F(HeadlessImport, EachRunReadsItsLookupTablesAfresh)
+{
+    InstallInterchangeLayer();
+    const std::string strTable = ScratchPath("headless-breeds.txt");
+    CTextImportOptions options;
+    options.m_strLookupTable = strTable.c_str();
+    const std::string strParams(FormatTextImportOptions(options));
+    for (const auto& [pszTable, pszBreed] :
+         {std::pair{"lab,Labrador Retriever\n", "Labrador Retriever"}, std::pair{"lab,Labrador\n", "Labrador"}}) {
+        SCOPED_TRACE(pszBreed);
+        std::ofstream(strTable, std::ios::trunc) << pszTable;
+        m_pDoc = NewDatabase();
+        TestRow row = AnimalRow("Pup");
+        row.cells.push_back(Cell(a_str_breed, "LAB", strParams));
+        CTestRowsSource source({AnimalPass({row})});
+        CBoxScript boxes;
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, Run(source, 1, true, false));
+        EXPECT_EQ(pszBreed, std::string(Animals().GetEnt(Animal("Pup"))->GetFieldText(a_str_breed).GetString()));
+        EXPECT_EQ(0, GetImportLookupTableCount());
+        ExpectNothingShown(boxes);
+    }
+    std::remove(strTable.c_str());
+    UninstallImportHooks();
 }
 
 // A pedigree that runs in a circle is imported as its source gives it, every record kept

@@ -62,6 +62,7 @@ CTestImportDlg::CTestImportDlg(CKnDoc& doc, std::vector<TestPass> passes, int nR
     : CImportDlg(&doc, IDD_TEST_IMPORT), m_passes(std::move(passes))
 {
     RegisterTestFormatDialogs();
+    SetSource(this);
     m_pOptions = &m_options;
     m_nRegisterIndex = nRegister;
     m_bHasSourceChoice = TRUE;

@@ -67,7 +67,7 @@ inline TestCell LinkCell(EField nLink, EField nTarget, std::string text)
     return TestCell{nLink, std::move(text), nTarget, ""};
 }
 
-class CTestImportDlg : public CImportDlg {
+class CTestImportDlg : public CImportDlg, public CImportSource {
 public:
     using Step = std::function<void(CImportingDlg&)>;
 

@@ -5,6 +5,7 @@
 
 #include "foundation/date_format.h"
 #include "interchange/import_opsx_dlg.h"
+#include "interchange/import_opsx_source.h"
 #include "interchange/opsx_export.h"
 #include "interchange/opsx_format.h"
 #include "interchange/opsx_ids.h"
@@ -369,14 +370,13 @@ TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
     scope.SetAllRecords(&Animals());
     ASSERT_TRUE(exporter.Run(scope, nullptr));
 
-    // Headless: the dialog never made a window, nothing asked of a person.
+    // Headless: the format's source and a run, no dialog, nothing asked of a person.
     std::unique_ptr<CKnDoc> pTarget = NewDatabase();
-    CImportOPSXDlg dialog(pTarget.get());
+    CImportOPSXSource source(*pTarget);
     CScriptedImportDecisions decisions;
-    dialog.SetDecisions(&decisions);
-    dialog.m_options.m_strFileName = path.c_str();
-    dialog.m_bAutomatic = TRUE;
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, dialog.Run(path.c_str())) << dialog.m_strLastError.GetString();
+    CImportRun run(pTarget.get(), &source, &decisions);
+    run.m_bAutomatic = TRUE;
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, run.Run(path.c_str())) << source.m_strLastError.GetString();
     EXPECT_TRUE(boxes.texts.empty());
 
     const std::vector<EField> animalFields = {a_str_name,         a_str_title,        a_str_breed,
@@ -407,17 +407,16 @@ TEST_F(OpsxImport, TheSampleDatabaseComesBackValueByValueThroughTheEngine)
 
 // The bytes imported through the engine (automatic mode, headless) into the database;
 // the run's outcome.
-CImportDlg::ERunOutcome ImportThroughEngine(CKnDoc& target, const std::string& bytes, const char* pszFileName)
+CImportRun::ERunOutcome ImportThroughEngine(CKnDoc& target, const std::string& bytes, const char* pszFileName)
 {
     const std::string path = ImportScratchPath(pszFileName);
     std::ofstream(path, std::ios::binary) << bytes;
-    CImportOPSXDlg dialog(&target);
+    CImportOPSXSource source(target);
+    source.m_options.m_nImportContacts = 1;
     CScriptedImportDecisions decisions;
-    dialog.SetDecisions(&decisions);
-    dialog.m_options.m_strFileName = path.c_str();
-    dialog.m_options.m_nImportContacts = 1;
-    dialog.m_bAutomatic = TRUE;
-    const CImportDlg::ERunOutcome nOutcome = dialog.Run(path.c_str());
+    CImportRun run(&target, &source, &decisions);
+    run.m_bAutomatic = TRUE;
+    const CImportRun::ERunOutcome nOutcome = run.Run(path.c_str());
     EXPECT_EQ(0, decisions.m_warnings.GetSize()) << decisions.m_warnings[0].GetString();
     return nOutcome;
 }

@@ -253,10 +253,15 @@ TEST_F(OpsxReadAhead, AStopMidwayEndsTheThreadAndTheReading)
 // ---- through the import engine
 
 // An import that cancels its automatic run, or fails, when the engine asks for a record.
-class CCancellingOpsxImport : public CImportOPSXDlg {
+// The dialog's run reads the dialog's own source through this one, which cancels or
+// fails at a record.
+class CCancellingOpsxImport : public CImportOPSXDlg, public CImportSource {
 public:
-    using CImportOPSXDlg::CImportOPSXDlg;
+    explicit CCancellingOpsxImport(CKnDoc* pDoc) : CImportOPSXDlg(pDoc) { CImportRun::SetSource(this); }
 
+    CString OpenSource(LPCTSTR pszFileName) override { return m_source.OpenSource(pszFileName); }
+    void CloseSource(LPCTSTR pszFileName) override { m_source.CloseSource(pszFileName); }
+    int GetPercentRead() override { return m_source.GetPercentRead(); }
     BOOL ReadNextRecord(BOOL& bError) override
     {
         ++m_nAsked;
@@ -264,7 +269,7 @@ public:
             GetAddAllProgress()->m_button.SendMessage(BM_CLICK, 0, 0);
         if (m_nAsked == m_nThrowAt)
             throw std::runtime_error("the engine failed");
-        return CImportOPSXDlg::ReadNextRecord(bError);
+        return m_source.ReadNextRecord(bError);
     }
 
     int m_nCancelAt = 0; // 0: never
@@ -289,13 +294,13 @@ EngineOutcome ImportWithReadAhead(const std::string& path, size_t nRecordsAhead,
     dialog.m_options.m_nImportContacts = 1;
     dialog.m_options.m_nIncludeCountryInAddress = 1;
     dialog.m_options.m_strDefaultCountry = "Wales";
-    dialog.m_nRecordsReadAhead = nRecordsAhead;
+    dialog.m_source.m_nRecordsReadAhead = nRecordsAhead;
     dialog.m_nCancelAt = nCancelAt;
     dialog.m_bAutomatic = TRUE;
     dialog.m_bShowSummary = FALSE;
     dialog.UpdateData(FALSE);
     dialog.RunImport();
-    EngineOutcome outcome{dialog.GetRunOutcome(), dialog.m_strLastError.GetString(), StoreDocument(*pTarget)};
+    EngineOutcome outcome{dialog.GetRunOutcome(), dialog.m_source.m_strLastError.GetString(), StoreDocument(*pTarget)};
     dialog.DestroyWindow();
     return outcome;
 }

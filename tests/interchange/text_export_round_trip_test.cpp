@@ -10,8 +10,9 @@
 #include "foundation/date_format.h"
 #include "interchange/adorned_output_field.h"
 #include "interchange/export_text_file_layout.h"
-#include "interchange/import_text_file_dlg.h"
 #include "interchange/import_text_file_layout.h"
+#include "interchange/import_text_file_source.h"
+#include "interchange/scripted_import_decisions.h"
 #include "interchange/text_export_writer.h"
 #include "storage/ent_scope.h"
 
@@ -102,14 +103,13 @@ protected:
         auto* pLayouts =
             dynamic_cast<CConfigObjectMapMgr*>(pTarget->GetAnimals().GetCollection(REG_COLLECTION_IMPORT_LAYOUTS));
         pLayouts->SetObject("Round trip", importLayout.SaveToString(), importLayout.m_nObjectValue);
-        CNewImportTextFileDlg dialog(pTarget.get(), 1);
-        dialog.m_options.m_strLayoutName = "Round trip";
-        dialog.m_options.m_strFileName = path.c_str();
-        dialog.Create(IDD_IMPORT_TEXT_FILE, nullptr);
-        dialog.UpdateData(FALSE);
-        dialog.SendMessage(WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, dialog.GetRunOutcome());
-        dialog.DestroyWindow();
+        // The text import's source and a run, automatic as its dialog starts.
+        CImportTextFileSource source(*pTarget, 1);
+        source.m_options.m_strLayoutName = "Round trip";
+        CScriptedImportDecisions decisions;
+        CImportRun run(pTarget.get(), &source, &decisions);
+        run.m_bAutomatic = TRUE;
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, run.Run(path.c_str()));
         return pTarget;
     }
     static std::string ScratchPath(const char* pszName)

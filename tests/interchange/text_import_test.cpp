@@ -62,7 +62,7 @@ protected:
                                                size_t nPieceBytes = CImportTextFile::PIECE_BYTES)
     {
         auto pDlg = std::make_unique<CNewImportTextFileDlg>(&Doc(), 1);
-        pDlg->m_nPieceBytes = nPieceBytes;
+        pDlg->m_source.m_nPieceBytes = nPieceBytes;
         pDlg->m_options.m_strLayoutName = pszLayout;
         pDlg->m_options.m_strFileName = strPath.c_str();
         pDlg->m_options.m_bFromClipboard = strPath.empty();
@@ -155,14 +155,23 @@ TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
         << g_shownProblems.back();
 }
 
-// A text import that notes how far it said it had read, and where the Add All window's
-// bar stood each time it was asked (as the bar was last moved).
-class CWatchedTextImport : public CNewImportTextFileDlg {
+// A text import that notes how far its source said it had read, and where the Add All
+// window's bar stood each time it was asked (as the bar was last moved): the run reads
+// the dialog's own text source through a source that watches it.
+class CWatchedTextImport : public CNewImportTextFileDlg, public CImportSource {
 public:
-    using CNewImportTextFileDlg::CNewImportTextFileDlg;
+    CWatchedTextImport(CRegDoc* pDoc, int nRegister) : CNewImportTextFileDlg(pDoc, nRegister)
+    {
+        CImportRun::SetSource(this);
+    }
+    CString OpenSource(LPCTSTR pszFileName) override { return m_source.OpenSource(pszFileName); }
+    void CloseSource(LPCTSTR pszFileName) override { m_source.CloseSource(pszFileName); }
+    BOOL ReadNextRecord(BOOL& bError) override { return m_source.ReadNextRecord(bError); }
+    BOOL SourceHasField(EField nLink, EField nField) override { return m_source.SourceHasField(nLink, nField); }
+    CString GetMessagesCaption() const override { return m_source.GetMessagesCaption(); }
     int GetPercentRead() override
     {
-        const int nPercent = CNewImportTextFileDlg::GetPercentRead();
+        const int nPercent = m_source.GetPercentRead();
         m_percents.push_back(nPercent);
         CProgressWnd* pProgress = GetAddAllProgress();
         if (pProgress != nullptr && pProgress->m_progress.GetSafeHwnd() != nullptr) {
@@ -307,13 +316,13 @@ TEST_F(TextImport, SourcesThatCannotBeReadAreRefused)
         pDlg->m_options.m_strLayoutName = c.pszLayout;
         CBoxScript boxes;
         EXPECT_EQ(std::string(c.pszMessage),
-                  std::string(pDlg->OpenSource(c.path.empty() ? nullptr : c.path.c_str()).GetString()))
+                  std::string(pDlg->m_source.OpenSource(c.path.empty() ? nullptr : c.path.c_str()).GetString()))
             << c.pszLayout;
     }
     auto pDlg = std::make_unique<CNewImportTextFileDlg>(&Doc(), 1);
     pDlg->m_options.m_strLayoutName = "Pedigree CSV";
     EXPECT_EQ("Failed to open file /nowhere/pups.csv for read access.",
-              std::string(pDlg->OpenSource("/nowhere/pups.csv").GetString()));
+              std::string(pDlg->m_source.OpenSource("/nowhere/pups.csv").GetString()));
     EXPECT_EQ(0, AnimalCount());
 }
 
