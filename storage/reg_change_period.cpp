@@ -33,6 +33,28 @@ CString NowStamp()
 // their values.
 BOOL ValuesDiffer(const CFieldVal& now, const CFieldVal& before) { return !now.IsEqual(&before); }
 
+// Whether every link of the record, unpacked with its values from the start of the
+// period, still points where it pointed then. Its old back references would be freed
+// and the same ones added again: the linked records are left as they are instead, not
+// read, changed and packed again for nothing. Step 0 and step 2 of a commit both ask
+// this of the same record in the same state, so a link is either moved in both or in
+// neither.
+BOOL KeepsItsLinks(const CEnt* pEnt)
+{
+    if (pEnt == nullptr || pEnt->GetAlternateValueCount() == 0)
+        return FALSE;
+    const CEntConfig* pConfig = pEnt->GetConfig();
+    if (pConfig == nullptr)
+        return FALSE;
+    const CDWordArray& slots = pConfig->GetLinkSlots();
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        const EField nLink = pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
+        if (pEnt->GetRefField(nLink, VALUES_CURRENT) != pEnt->GetRefField(nLink, VALUES_ALTERNATE))
+            return FALSE;
+    }
+    return TRUE;
+}
+
 void MarkDone(CRegMap& done, const CEnt* pVersion)
 {
     const DWORD n = DWORD(pVersion->GetRecordNumber());
@@ -143,8 +165,13 @@ void CReg::RecoverUnreadVersions(const CRegMap& done, BOOL bCommit)
 void CReg::CommitOldLinks(CEnt& version)
 {
     version.MarkLinkingRecordsChanged();
-    version.UpdateLinkedBackrefs(2);
     const DWORD n = DWORD(version.GetRecordNumber());
+    // Only a record still unpacked can hold its values from the start of the period.
+    const CCluster* pCluster = m_map.Contains(n) ? GetCluster(int(n >> 5)) : nullptr;
+    const CEnt* pCurrent =
+        pCluster != nullptr && pCluster->IsUnpacked(int(n & 31)) ? pCluster->GetSlot(int(n & 31)) : nullptr;
+    if (!KeepsItsLinks(pCurrent))
+        version.UpdateLinkedBackrefs(2);
     if (!m_changedSet.Contains(n))
         m_changedSet.Add(n);
 }
@@ -292,7 +319,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress)
                     const DWORD n = m_updated.GetAt(i);
                     CEnt* pEnt = GetEnt(n);
                     if (pEnt != nullptr) {
-                        pEnt->UpdateLinkedBackrefs(1);
+                        if (!KeepsItsLinks(pEnt))
+                            pEnt->UpdateLinkedBackrefs(1);
                         if (bHistory)
                             AppendHistoryLines(*pEnt);
                         NoteChangedFields(*pEnt);
