@@ -15,6 +15,8 @@
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr EField kHistoryField = g_strmulti_history;
@@ -39,21 +41,7 @@ BOOL ValuesDiffer(const CFieldVal& now, const CFieldVal& before) { return !now.I
 // read, changed and packed again for nothing. Step 0 and step 2 of a commit both ask
 // this of the same record in the same state, so a link is either moved in both or in
 // neither.
-BOOL KeepsItsLinks(const CEnt* pEnt)
-{
-    if (pEnt == nullptr || pEnt->GetAlternateValueCount() == 0)
-        return FALSE;
-    const CEntConfig* pConfig = pEnt->GetConfig();
-    if (pConfig == nullptr)
-        return FALSE;
-    const CDWordArray& slots = pConfig->GetLinkSlots();
-    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
-        const EField nLink = pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
-        if (pEnt->GetRefField(nLink, VALUES_CURRENT) != pEnt->GetRefField(nLink, VALUES_ALTERNATE))
-            return FALSE;
-    }
-    return TRUE;
-}
+BOOL KeepsItsLinks(const CEnt* pEnt) { return pEnt != nullptr && pEnt->KeepsLinksOfPeriodStart(); }
 
 void MarkDone(CRegMap& done, const CEnt* pVersion)
 {
@@ -78,6 +66,12 @@ void CReg::TrimEvery100(int& nDone, BOOL bTrim)
         return;
     if (m_pEndProgress != nullptr)
         m_pEndProgress->SetPos(m_pEndProgress->GetPos() + 100);
+    // A trim walks every cluster of the cache, and while a period is open most of them
+    // hold records it must keep: it is asked for once a tenth of the room between the
+    // limit and the target may have filled, not for every hundred records.
+    const int nEvery = std::max(100, (m_nCacheLimit - m_nTrimTarget) / 1000 * 100);
+    if (nDone % nEvery != 0)
+        return;
     if (m_pDoc != nullptr)
         m_pDoc->TrimRecordCaches(bTrim);
     else
