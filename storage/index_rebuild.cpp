@@ -12,6 +12,7 @@
 #include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/system_info.h"
 #include "storage/ent.h"
 #include "storage/packed_record_reader.h"
@@ -45,6 +46,14 @@ constexpr int kWaitCursorRecords = 199;
 // Returning free heap memory to the system walks the whole heap, which costs more than a
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
+
+// Columns ranked side by side hold their sorting copies at once: a text column's sort
+// takes about this many bytes per record besides its keys. Together they take no more
+// than the budget, so that the rebuild of a large register stays a fixed amount above
+// the database it indexes; one column over the budget is ranked alone.
+constexpr size_t kTextRankBytesPerRecord = 64;
+constexpr size_t kOtherRankBytesPerRecord = 16;
+constexpr size_t kRankingBudget = size_t(96) << 20;
 
 // The record sets and sorted numbers stay in memory while they take no more than this
 // share of the free physical memory.
@@ -562,10 +571,27 @@ void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
             return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
         });
     }
+    std::mutex lock;
+    std::condition_variable freed;
+    size_t nInUse = 0;
+    auto rankWithinBudget = [&](CSortColumn& column) {
+        const BOOL bText = dynamic_cast<const CTextFieldCompareData*>(column.pKeys.get()) != nullptr;
+        const size_t nBytes = column.missing.size() * (bText ? kTextRankBytesPerRecord : kOtherRankBytesPerRecord);
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            freed.wait(hold, [&]() { return nInUse == 0 || nInUse + nBytes <= kRankingBudget; });
+            nInUse += nBytes;
+        }
+        ScopeExit release([&]() {
+            const std::lock_guard<std::mutex> hold(lock);
+            nInUse -= nBytes;
+            freed.notify_all();
+        });
+        RankPlainColumn(column);
+    };
     RunTasks(
-        scanned.size(), [&scanned, this](size_t nTask, size_t) { RankPlainColumn(*scanned[nTask]); }, nullptr,
-        fnMeanwhile);
-    RunTasks(others.size(), [&others, this](size_t nTask, size_t) { RankPlainColumn(*others[nTask]); });
+        scanned.size(), [&](size_t nTask, size_t) { rankWithinBudget(*scanned[nTask]); }, nullptr, fnMeanwhile);
+    RunTasks(others.size(), [&](size_t nTask, size_t) { rankWithinBudget(*others[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)
             continue;
