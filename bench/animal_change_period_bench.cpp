@@ -1,7 +1,8 @@
 // A change period over the whole animal register of a breeders' database of 100,000
 // animals (its 24 indexes): the tattoo of every animal changed through the edit cycle,
 // then the period committed. Again and again in one process, and the first period after
-// opening the database, in a new process.
+// opening the database, in a new process (with the peak of memory once the database is
+// open and once the period is committed).
 #include "platform/gui/win_app.h"
 #include "storage/ent.h"
 #include "storage/reg.h"
@@ -110,7 +111,10 @@ const bool s_bFirstPeriodRegistered =
             timings.Fail("the database did not open");
             return;
         }
+        // Memory the period takes afresh costs more than the work on the records in it.
+        timings.Note("opened_MB", CFreshTimings::PeakMegabytes());
         const CPeriodTimes times = UpdateEveryTattoo(*pDoc, "T1");
+        timings.Note("peak_MB", CFreshTimings::PeakMegabytes());
         timings.Add("period", times.dBegin + times.dEdits + times.dCommit);
         timings.Add("begin", times.dBegin);
         timings.Add("edits", times.dEdits);

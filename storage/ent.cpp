@@ -62,7 +62,7 @@ void DropValueArray(std::unique_ptr<CFieldValArray>& pArray)
 CEnt::CEnt()
     : m_pOwnerCluster(nullptr), m_pOwnerReg(nullptr), m_nBackrefCount(0), m_nFreeFrom(0), m_nUsedFrom(0),
       m_nRecordNumber(-1), m_pConfig(nullptr), m_pValues(NewValueArray()), m_bTrackChanges(FALSE),
-      m_bSparseAlternates(FALSE), m_nAlternateSlots(0)
+      m_bSparseAlternates(FALSE), m_nAlternateSlots(0), m_bBeforeEditSetAside(FALSE)
 {}
 
 CEnt::~CEnt()
@@ -111,15 +111,69 @@ void CEnt::ClearEditCopies()
 {
     if (m_pBeforeEdit)
         m_pBeforeEdit->DeleteAll();
+    m_bBeforeEditSetAside = FALSE;
     DropAlternateValues();
+}
+
+void CEnt::EndTrackingChanges()
+{
+    m_bTrackChanges = FALSE;
+    m_bBeforeEditSetAside = FALSE;
+    if (m_pBeforeEdit)
+        m_pBeforeEdit->DeleteAll();
 }
 
 void CEnt::DropAlternateValues()
 {
+    if (m_bBeforeEditSetAside) {
+        // The set-aside values are the before-edit copies too: those stay.
+        GetBeforeEditValues().CopyClonesFrom(*m_pAlternate);
+        m_bBeforeEditSetAside = FALSE;
+    }
     if (m_pAlternate)
         m_pAlternate->DeleteAll();
     m_bSparseAlternates = FALSE;
     m_nAlternateSlots = 0;
+}
+
+namespace {
+
+// A link's value: the record of a set link or number field, else NO_RECORD.
+DWORD LinkedRecord(const CFieldVal* pValue)
+{
+    if (pValue == nullptr || pValue->m_bNotSet)
+        return NO_RECORD;
+    if (const CRefFieldVal* p = ExactTypeCast<CRefFieldVal>(pValue))
+        return p->m_value;
+    if (const CIntFieldVal* p = ExactTypeCast<CIntFieldVal>(pValue))
+        return DWORD(p->m_value);
+    return NO_RECORD;
+}
+
+} // namespace
+
+BOOL CEnt::KeepsLinksOfPeriodStart() const
+{
+    if (m_pConfig == nullptr || GetAlternateValueCount() == 0)
+        return FALSE;
+    if (m_bSparseAlternates) {
+        // Only the fields set aside can have changed.
+        for (INT_PTR i = 0; i < m_pAlternate->GetSize(); ++i) {
+            const CFieldVal* pBefore = m_pAlternate->GetAt(i);
+            if (pBefore == nullptr || m_pConfig->GetLinkSlotOfField(pBefore->m_nField) < 0)
+                continue;
+            if (LinkedRecord(pBefore) != LinkedRecord(FindFieldVal(pBefore->m_nField, VALUES_CURRENT)))
+                return FALSE;
+        }
+        return TRUE;
+    }
+    const CDWordArray& slots = m_pConfig->GetLinkSlots();
+    for (INT_PTR i = 0; i < slots.GetSize(); ++i) {
+        const EField nLink = m_pConfig->GetLinkFieldOfSlot(int(slots.GetAt(i)));
+        if (LinkedRecord(FindFieldVal(nLink, VALUES_CURRENT)) != LinkedRecord(FindFieldVal(nLink, VALUES_ALTERNATE)))
+            return FALSE;
+    }
+    return TRUE;
 }
 
 CEnt* CEnt::CloneForFirstEdit()
@@ -143,6 +197,7 @@ CEnt* CEnt::CloneForFirstEdit()
     if (m_pConfig != nullptr && m_pConfig->GetFieldCount() > pCopy->m_nAlternateSlots)
         pCopy->m_nAlternateSlots = m_pConfig->GetFieldCount();
     pCopy->m_bSparseAlternates = TRUE;
+    pCopy->m_bBeforeEditSetAside = TRUE;
     return pCopy;
 }
 
@@ -191,6 +246,10 @@ void CEnt::MakeAlternatesWhole()
 {
     if (!m_bSparseAlternates)
         return;
+    if (m_bBeforeEditSetAside) {
+        GetBeforeEditValues().CopyClonesFrom(*m_pAlternate);
+        m_bBeforeEditSetAside = FALSE;
+    }
     std::unique_ptr<CFieldValArray> pWhole = NewValueArray();
     pWhole->SetSize(m_nAlternateSlots);
     for (int i = 0; i < m_nAlternateSlots; ++i) {
@@ -270,6 +329,7 @@ void CEnt::CopyFrom(const CEnt& other)
         m_pAlternate->DeleteAll();
     m_bSparseAlternates = other.m_bSparseAlternates;
     m_nAlternateSlots = other.m_nAlternateSlots;
+    m_bBeforeEditSetAside = other.m_bBeforeEditSetAside;
     m_bTrackChanges = other.m_bTrackChanges;
     m_pOwnerReg = other.m_pOwnerReg;
     if (m_pConfig == nullptr)
@@ -395,13 +455,17 @@ CFieldVal* CEnt::LocateFieldVal(EField nField, int nWhich, CFieldValArray*& pSet
 {
     if (m_pConfig == nullptr)
         AfxThrowInvalidArgException();
-    if (nWhich == VALUES_BEFORE_EDIT) {
+    if (nWhich == VALUES_BEFORE_EDIT && !m_bBeforeEditSetAside) {
         if (CFieldVal* pCopy = m_pBeforeEdit ? m_pBeforeEdit->FindByField(nField) : nullptr)
             return pCopy;
     }
     nSlot = m_pConfig->GetFieldSlot(nField);
     if (nSlot < 0)
         AfxThrowInvalidArgException();
+    if (nWhich == VALUES_BEFORE_EDIT && m_bBeforeEditSetAside) {
+        if (CFieldVal* pCopy = nSlot < m_nAlternateSlots ? FindSetAsideValue(nSlot) : nullptr)
+            return pCopy;
+    }
     pSet = SelectSet(nWhich);
     if (m_bSparseAlternates && pSet == m_pAlternate.get()) {
         // A value set aside before its first change, else the current one.
@@ -464,15 +528,7 @@ CDate CEnt::GetDateField(EField nField, int nWhich) const
     return p != nullptr ? p->m_value : CDate();
 }
 
-DWORD CEnt::GetRefField(EField nField, int nWhich) const
-{
-    const CFieldVal* pValue = FindFieldVal(nField, nWhich);
-    if (const CRefFieldVal* p = AsSet<CRefFieldVal>(pValue))
-        return p->m_value;
-    if (const CIntFieldVal* p = AsSet<CIntFieldVal>(pValue))
-        return DWORD(p->m_value);
-    return NO_RECORD;
-}
+DWORD CEnt::GetRefField(EField nField, int nWhich) const { return LinkedRecord(FindFieldVal(nField, nWhich)); }
 
 CString CEnt::GetTextField(EField nField, int nWhich) const
 {
@@ -523,7 +579,7 @@ CFieldVal* CEnt::PrepareForSet(EField nField)
     CFieldVal* pValue = GetFieldVal(nField, VALUES_CURRENT);
     if (pValue == nullptr)
         AfxThrowInvalidArgException();
-    if (m_bTrackChanges && GetBeforeEditValues().FindByField(nField) == nullptr)
+    if (m_bTrackChanges && !m_bBeforeEditSetAside && GetBeforeEditValues().FindByField(nField) == nullptr)
         m_pBeforeEdit->Add(static_cast<CFieldVal*>(pValue->Clone()));
     if (m_bSparseAlternates) {
         // The value the period began with is set aside before its first change.

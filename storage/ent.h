@@ -165,6 +165,8 @@ public:
     void SetRecordNumber(int nRecord) { m_nRecordNumber = nRecord; }
     void SetTrackChanges(BOOL bTrack) { m_bTrackChanges = bTrack; }
     BOOL IsTrackingChanges() const { return m_bTrackChanges; }
+    // The edit is over: changes are no longer tracked and the before-edit copies go.
+    void EndTrackingChanges();
 
     // ---- field values
     CFieldVal* GetFieldVal(EField nField, int nWhich = VALUES_CURRENT);
@@ -221,6 +223,9 @@ public:
     // Makes the values a whole clone of the alternate set, slot by slot.
     void CopyAlternateValuesTo(CFieldValArray& values) const;
     void DropAlternateValues();
+    // Whether the record holds values from the start of a change period and every link
+    // still points where it pointed then.
+    BOOL KeepsLinksOfPeriodStart() const;
 
     void StampCreated();
     void StampUpdated();
@@ -307,6 +312,10 @@ protected:
     BOOL m_bSparseAlternates;
     // The slots a sparse alternate set stands for (the value set's size when it began).
     int m_nAlternateSlots;
+    // The copy for a first edit sets aside the old value of each field before its first
+    // change once, in its sparse alternate set: until the edit ends, that value is also
+    // its before-edit copy, and the before-edit set stays empty.
+    BOOL m_bBeforeEditSetAside;
 };
 
 // Appends to the list a clone of each value of the other list whose field the list

@@ -15,6 +15,8 @@
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr EField kHistoryField = g_strmulti_history;
@@ -32,6 +34,14 @@ CString NowStamp()
 // Texts byte by byte, dates part by part, amounts, flags, links, numbers and times by
 // their values.
 BOOL ValuesDiffer(const CFieldVal& now, const CFieldVal& before) { return !now.IsEqual(&before); }
+
+// Whether every link of the record, unpacked with its values from the start of the
+// period, still points where it pointed then. Its old back references would be freed
+// and the same ones added again: the linked records are left as they are instead, not
+// read, changed and packed again for nothing. Step 0 and step 2 of a commit both ask
+// this of the same record in the same state, so a link is either moved in both or in
+// neither.
+BOOL KeepsItsLinks(const CEnt* pEnt) { return pEnt != nullptr && pEnt->KeepsLinksOfPeriodStart(); }
 
 void MarkDone(CRegMap& done, const CEnt* pVersion)
 {
@@ -56,6 +66,12 @@ void CReg::TrimEvery100(int& nDone, BOOL bTrim)
         return;
     if (m_pEndProgress != nullptr)
         m_pEndProgress->SetPos(m_pEndProgress->GetPos() + 100);
+    // A trim walks every cluster of the cache, and while a period is open most of them
+    // hold records it must keep: it is asked for once a tenth of the room between the
+    // limit and the target may have filled, not for every hundred records.
+    const int nEvery = std::max(100, (m_nCacheLimit - m_nTrimTarget) / 1000 * 100);
+    if (nDone % nEvery != 0)
+        return;
     if (m_pDoc != nullptr)
         m_pDoc->TrimRecordCaches(bTrim);
     else
@@ -143,8 +159,13 @@ void CReg::RecoverUnreadVersions(const CRegMap& done, BOOL bCommit)
 void CReg::CommitOldLinks(CEnt& version)
 {
     version.MarkLinkingRecordsChanged();
-    version.UpdateLinkedBackrefs(2);
     const DWORD n = DWORD(version.GetRecordNumber());
+    // Only a record still unpacked can hold its values from the start of the period.
+    const CCluster* pCluster = m_map.Contains(n) ? GetCluster(int(n >> 5)) : nullptr;
+    const CEnt* pCurrent =
+        pCluster != nullptr && pCluster->IsUnpacked(int(n & 31)) ? pCluster->GetSlot(int(n & 31)) : nullptr;
+    if (!KeepsItsLinks(pCurrent))
+        version.UpdateLinkedBackrefs(2);
     if (!m_changedSet.Contains(n))
         m_changedSet.Add(n);
 }
@@ -296,7 +317,8 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress)
                     const DWORD n = m_updated.GetAt(i);
                     CEnt* pEnt = GetEnt(n);
                     if (pEnt != nullptr) {
-                        pEnt->UpdateLinkedBackrefs(1);
+                        if (!KeepsItsLinks(pEnt))
+                            pEnt->UpdateLinkedBackrefs(1);
                         if (bHistory)
                             AppendHistoryLines(*pEnt);
                         NoteChangedFields(*pEnt);

@@ -222,10 +222,8 @@ void CReg::CommitEditedEnt(CEnt* pCopy)
         m_bModified = TRUE;
         if (m_pDoc != nullptr)
             m_pDoc->SetModifiedFlag();
-        if (pCopy->IsTrackingChanges()) {
-            pCopy->SetTrackChanges(FALSE);
-            pCopy->GetBeforeEditValues().DeleteAll();
-        }
+        if (pCopy->IsTrackingChanges())
+            pCopy->EndTrackingChanges();
         if (m_pTransientState != nullptr)
             m_pTransientState->OnRecordUpdated(n);
         ++m_nChangeCounter;

@@ -17,9 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -448,6 +451,107 @@ TEST(ChangePeriodLinks, CommittingMovesTheBackReferencesAndTheLinkSortedIndex)
     const CRegIndex* pByFather = reg.FindIndexByName("s-a-all-byfather");
     EXPECT_TRUE(IndexIsSound(reg, *pByFather));
     EXPECT_EQ(reg.GetEnt(pByFather->GetEntNo(0))->GetRefField(a_refanimal_father), 33u);
+}
+
+// Each record's back-reference entries, sorted, as the links of both registers say they
+// should be.
+std::map<std::pair<int, DWORD>, std::vector<DWORD>> ExpectedBackrefs(CTestDatabase& db)
+{
+    std::map<std::pair<int, DWORD>, std::vector<DWORD>> expected;
+    for (CReg* pReg : {&db.Animals(), &db.Notes()}) {
+        const CRegMap& map = pReg->GetAllocationMap();
+        for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+            const CEnt* pEnt = pReg->GetEnt(n);
+            const CEntConfig& config = *pEnt->GetConfig();
+            for (INT_PTR i = 0; i < config.GetLinkSlots().GetSize(); ++i) {
+                const int nSlot = int(config.GetLinkSlots().GetAt(i));
+                const DWORD nTarget = pEnt->GetRefField(config.GetLinkFieldOfSlot(nSlot));
+                if (nTarget < NO_RECORD)
+                    expected[{0, nTarget}].push_back(MakeBackrefEntry(n, pReg->GetRegisterPosition(), nSlot));
+            }
+        }
+    }
+    for (auto& [key, entries] : expected)
+        std::sort(entries.begin(), entries.end());
+    return expected;
+}
+
+::testing::AssertionResult BackrefEntriesMatchLinks(CTestDatabase& db)
+{
+    auto expected = ExpectedBackrefs(db);
+    CReg& animals = db.Animals();
+    const CRegMap& map = animals.GetAllocationMap();
+    for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
+        const CEnt* pEnt = animals.GetEnt(n);
+        std::vector<DWORD> has;
+        for (int i = 0; i < pEnt->GetBackrefEntryCount(); ++i) {
+            if (pEnt->GetBackrefEntry(i) != 0)
+                has.push_back(pEnt->GetBackrefEntry(i));
+        }
+        std::sort(has.begin(), has.end());
+        if (has != expected[{0, n}] || int(has.size()) != pEnt->GetBackrefCount())
+            return ::testing::AssertionFailure()
+                   << "animal " << n << " has " << has.size() << " back references (" << pEnt->GetBackrefCount()
+                   << " counted), not " << expected[{0, n}].size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// A record whose links end the period where they began leaves the linked records' back
+// references alone; the others move theirs. Both kinds side by side, kept in memory and
+// paged, edited once or twice, in two registers, come out as the links say, and again so
+// once stored and read back.
+TEST_F(CChangePeriod, RecordsThatKeepTheirLinksAndRecordsThatMoveThemEndWithTheRightBackReferences)
+{
+    const DWORD nNote = db.AddNote("kept", 10);
+    const DWORD nMovedNote = db.AddNote("moved", 11);
+    const DWORD nReturnedNote = db.AddNote("returned", 12);
+    ASSERT_TRUE(BackrefEntriesMatchLinks(db));
+    db.doc.BeginChange(0);
+    for (DWORD n = 0; n < DWORD(kRecords); ++n) {
+        const DWORD nFather = reg.GetEnt(n)->GetRefField(a_refanimal_father);
+        CEnt* pCopy = reg.LoadEntForEdit(n);
+        pCopy->SetTextField(a_str_name, EditedName(*pCopy));
+        switch (n % 5) {
+            case 0: break; // the links kept
+            case 1: pCopy->SetRefField(a_refanimal_father, EditedFather(n)); break;
+            case 2: pCopy->SetRefField(a_refanimal_mother, (n + 3) % kRecords); break;
+            case 3: pCopy->SetFieldMissing(a_refanimal_father); break;
+            default: pCopy->SetRefField(a_refanimal_father, EditedFather(n)); break; // set back below
+        }
+        reg.CommitEditedEnt(pCopy);
+        if (n % 5 == 4) {
+            pCopy = reg.LoadEntForEdit(n);
+            if (nFather < NO_RECORD)
+                pCopy->SetRefField(a_refanimal_father, nFather);
+            else
+                pCopy->SetFieldMissing(a_refanimal_father);
+            reg.CommitEditedEnt(pCopy);
+        }
+    }
+    CReg& notes = db.Notes();
+    for (const auto& [nRecord, nFather] :
+         std::vector<std::pair<DWORD, DWORD>>{{nNote, 10}, {nMovedNote, 20}, {nReturnedNote, 30}}) {
+        CEnt* pCopy = notes.LoadEntForEdit(nRecord);
+        pCopy->SetTextField(g_str_u1, "edited");
+        pCopy->SetRefField(a_refanimal_father, nFather);
+        notes.CommitEditedEnt(pCopy);
+    }
+    CEnt* pCopy = notes.LoadEntForEdit(nReturnedNote);
+    pCopy->SetRefField(a_refanimal_father, 12);
+    notes.CommitEditedEnt(pCopy);
+    EXPECT_GT(reg.GetPreChangeVersions().GetPagedCount(), 0);
+    EXPECT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_TRUE(BackrefEntriesMatchLinks(db));
+    EXPECT_EQ(notes.GetEnt(nMovedNote)->GetRefField(a_refanimal_father), 20u);
+    EXPECT_EQ(notes.GetEnt(nReturnedNote)->GetRefField(a_refanimal_father), 12u);
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+
+    CTestDatabase other;
+    ASSERT_EQ(TryLoad(db.Store(reg), [&](CArchive& ar) { other.Animals().Serialize(ar); }).id, 0);
+    ASSERT_EQ(TryLoad(db.Store(notes), [&](CArchive& ar) { other.Notes().Serialize(ar); }).id, 0);
+    EXPECT_TRUE(BackrefEntriesMatchLinks(other));
 }
 
 // History lines are stamped to the minute: either side of a minute boundary is right.

@@ -310,8 +310,9 @@ void ApplyGeneratedEdit(CEnt& ent, DWORD nSeed)
 // changed since they were packed), edited once or twice, released or stored, with the
 // versions in memory, paged or both, many records or a few: the copy that takes its
 // original's values over answers every field as a plain clone taken before the period
-// does, the history lines name exactly the fields whose values differ from it, the
-// indexes by name hold every record in order, and a revert gives back the register a
+// does, its values before the edit are those the record had when it was loaded for the
+// edit (after a first edit, the values it stored), the history lines name exactly the
+// fields whose values differ from it, the indexes by name hold every record in order, and a revert gives back the register a
 // database never changed stores.
 TEST(EditCycle, TakenOverValuesAnswerEveryFieldAsAPlainCloneBeforeThePeriod)
 {
@@ -355,6 +356,8 @@ TEST(EditCycle, TakenOverValuesAnswerEveryFieldAsAPlainCloneBeforeThePeriod)
         for (DWORD n = 0; n < DWORD(kGenerated); n += c.nStride) {
             const int nEdits = n % 5 == 2 ? 2 : 1;
             for (int nEdit = 0; nEdit < nEdits; ++nEdit) {
+                // The values before this edit: after the first one, those it stored.
+                const std::unique_ptr<CEnt> pBeforeEdit(reg.GetEnt(n)->Clone());
                 CEnt* pCopy = reg.LoadEntForEdit(n);
                 ApplyGeneratedEdit(*pCopy, n * 3 + DWORD(nEdit));
                 for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
@@ -362,8 +365,18 @@ TEST(EditCycle, TakenOverValuesAnswerEveryFieldAsAPlainCloneBeforeThePeriod)
                     EXPECT_TRUE(PreChangeValuesAgree(pCopy->FindFieldVal(nField, VALUES_ALTERNATE),
                                                      plain[n]->FindFieldVal(nField)))
                         << "record " << n << " edit " << nEdit << " slot " << nSlot;
+                    EXPECT_TRUE(PreChangeValuesAgree(pCopy->FindFieldVal(nField, VALUES_BEFORE_EDIT),
+                                                     pBeforeEdit->FindFieldVal(nField)))
+                        << "before the edit: record " << n << " edit " << nEdit << " slot " << nSlot;
                 }
                 reg.StoreOrReleaseEditedEnt(pCopy, (n + DWORD(nEdit)) % 6 != 4);
+                // Stored or released, the record reads no before-edit values of its own.
+                const CEnt* pNow = reg.GetEnt(n);
+                for (int nSlot = 0; nSlot < config.GetFieldCount(); ++nSlot) {
+                    const EField nField = config.GetFieldAtSlot(nSlot);
+                    EXPECT_EQ(pNow->FindFieldVal(nField, VALUES_BEFORE_EDIT), pNow->FindFieldVal(nField))
+                        << "after the edit: record " << n << " edit " << nEdit << " slot " << nSlot;
+                }
             }
         }
         std::vector<std::vector<std::string>> expectedLines(kGenerated);
