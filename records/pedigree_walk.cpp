@@ -568,7 +568,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     }
     ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
+    HoldEntry(key.nRecord, key.nMother, key.nFather, 0, 0);
 
     // Damaged links may name records past the table: the scratch grows to them.
     auto fit = [&](DWORD nRecord) {
@@ -668,7 +668,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             ++result.nUniqueAncestors;
             setFlag(x, FLAG_VISITED);
             m_flags[x] |= DWORD(result.nUniqueAncestors) << ENTRY_SHIFT;
-            m_entries.push_back(MakeEntry(x, nMother, nFather, d, nDepth));
+            HoldEntry(x, nMother, nFather, d, nDepth);
             nEntry = result.nUniqueAncestors;
         }
         if (bDescend) {
@@ -734,10 +734,19 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
 {
     ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
+    HoldEntry(key.nRecord, key.nMother, key.nFather, 0, 0);
     m_generation.clear();
     m_generation.push_back({0, 1, 0});
     m_bLinksHeld = TRUE;
+    // In a large table nearly every ancestor's links are a miss to memory: the parents'
+    // links of each ancestor are asked for as soon as it is held, a generation before they
+    // are read, so that the misses overlap instead of following each other.
+    auto prefetchLinks = [&](DWORD nRecord) {
+        if (nRecord < m_links.size())
+            __builtin_prefetch(&m_links[nRecord], 1);
+    };
+    prefetchLinks(key.nFather);
+    prefetchLinks(key.nMother);
     // The entry of a parent reached at generation d, held anew when first met.
     auto enter = [&](DWORD nRecord, int d) {
         const int nEntry = int(m_entries.size());
@@ -746,7 +755,11 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
             if (links.nHeld != 0)
                 return links.nHeld - 1;
             links.nHeld = nEntry + 1;
-            m_entries.push_back(MakeEntry(nRecord, links.nMother, links.nFather, d, links.nDepth));
+            if (d < nGenerations) {
+                prefetchLinks(links.nFather);
+                prefetchLinks(links.nMother);
+            }
+            HoldEntry(nRecord, links.nMother, links.nFather, d, links.nDepth);
         } else {
             // A damaged link past the table.
             if (nRecord >= m_flags.size())
@@ -756,7 +769,7 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
                 return int(nFlags >> ENTRY_SHIFT);
             m_touched.push_back(nRecord);
             m_flags[nRecord] = FLAG_VISITED | (DWORD(nEntry) << ENTRY_SHIFT);
-            m_entries.push_back(MakeEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0));
+            HoldEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0);
         }
         return nEntry;
     };

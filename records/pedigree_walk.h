@@ -165,9 +165,11 @@ private:
         BYTE nLastGeneration = 0; // the last generation it was met in so far
         BYTE nSides = 0;          // the sides (father's 1, mother's 2) it was met on
     };
-    static CEntry MakeEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
+    // Built in its place: a copy built apart and moved in is read back wider than it was
+    // written, which stalls the copy on every ancestor held.
+    void HoldEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
     {
-        return {nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration)};
+        m_entries.emplace_back(nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration));
     }
     enum : BYTE {
         FLAG_VISITED = 1,
