@@ -99,7 +99,7 @@ void CRefSelectButton::OnPopupClosed(WPARAM, LPARAM) { m_bListOpen = FALSE; }
 
 CRefCtrls::CRefCtrls()
     : m_strEmptyText("Click here to select"), m_pTarget(nullptr), m_nRecord(kNoRecord), m_dwNewFlags(0), m_dwNewType(0),
-      m_dwOptions(0), m_rcFrame(0, 0, 0, 0), m_bInExchange(FALSE), m_bEnabled(TRUE), m_bChangedByUser(FALSE)
+      m_dwOptions(0), m_rcFrame(0, 0, 0, 0), m_bEnabled(TRUE), m_bChangedByUser(FALSE)
 {
     for (CRefButtonMixin* pButton :
          std::initializer_list<CRefButtonMixin*>{&m_selectButton, &m_clearButton, &m_detailsButton, &m_newButton})
@@ -157,7 +157,6 @@ void CRefCtrls::Setup(CWnd*, int, CReg*, DWORD, DWORD, DWORD, LPCTSTR, LPCTSTR, 
 
 void CRefCtrls::DDX(CDataExchange* pDX, int nId, DWORD& nRecord, LPCTSTR pszRole, CMyToolTipCtrl* pToolTip)
 {
-    m_bInExchange = TRUE;
     if (m_selectButton.GetSafeHwnd() == nullptr) {
         CWnd* pDialog = pDX->m_pDlgWnd;
         HWND hSelect = ::GetDlgItem(pDialog->GetSafeHwnd(), nId);
@@ -214,24 +213,17 @@ void CRefCtrls::DDX(CDataExchange* pDX, int nId, DWORD& nRecord, LPCTSTR pszRole
         nRecord = m_nRecord;
     else
         SetRecord(nRecord);
-    m_bInExchange = FALSE;
 }
 
 void CRefCtrls::SetRecord(DWORD nRecord)
 {
     if (nRecord > 0xFFFFF || m_pTarget == nullptr || !m_pTarget->IsAllocated(nRecord))
         nRecord = kNoRecord;
-    const DWORD nBefore = m_nRecord;
     m_nRecord = nRecord;
     if (m_selectButton.GetSafeHwnd() != nullptr) {
         m_selectButton.SetTextColour(::GetSysColor(COLOR_BTNTEXT), FALSE);
         m_selectButton.SetWindowText(nRecord == kNoRecord ? m_strEmptyText : m_pTarget->GetRecordName(nRecord));
         m_selectButton.Invalidate();
-    }
-    if (nRecord != nBefore && !m_bInExchange && m_selectButton.GetSafeHwnd() != nullptr) {
-        if (CWnd* pParent = m_selectButton.GetParent())
-            pParent->PostMessage(WM_REF_CTRLS_CHANGED, static_cast<WPARAM>(m_selectButton.GetDlgCtrlID()),
-                                 static_cast<LPARAM>(nRecord));
     }
 }
 

@@ -18,10 +18,6 @@ class CMyToolTipCtrl;
 class CReg;
 class CRegIndex;
 
-// Posted to the select button's parent when the linked record changes outside a data
-// exchange: wParam the select button's id, lParam the new record number.
-#define WM_REF_CTRLS_CHANGED (WM_USER + 16)
-
 // Options of a group.
 #define REFCTRLS_DETAILS_FLAG 0x01
 #define REFCTRLS_NEW_HINT 0x02
@@ -133,7 +129,6 @@ public:
     CDWordArray m_connectionKinds;
     CPtrArray m_connectedGroups;
     std::set<DWORD> m_excluded;
-    BOOL m_bInExchange;
     BOOL m_bEnabled;
     BOOL m_bChangedByUser;
     CString m_strSelectHelp;

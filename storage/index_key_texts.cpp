@@ -112,13 +112,19 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
         m_slots.resize(size_t(nRecord) + 1);
     Forget(nRecord);
     CSlot& slot = m_slots[nRecord];
-    if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_FULL_COMPARE) {
+    if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_IN_PREFIX) {
         slot.nOffset = OFFSET_FULL_COMPARE;
         return;
     }
-    slot.nOffset = DWORD(m_texts.size());
     slot.prefix = PrefixOf(m_scratch.data());
-    m_texts.insert(m_texts.end(), m_scratch.begin(), m_scratch.end());
+    // Only what the prefix does not hold is stored: most names need nothing more.
+    const size_t nLength = m_scratch.size() - 1;
+    if (nLength < PREFIX_CHARS) {
+        slot.nOffset = OFFSET_IN_PREFIX;
+        return;
+    }
+    slot.nOffset = DWORD(m_texts.size());
+    m_texts.insert(m_texts.end(), m_scratch.begin() + PREFIX_CHARS, m_scratch.end());
 }
 
 void CIndexKeyTexts::Forget(DWORD nRecord)
@@ -126,7 +132,7 @@ void CIndexKeyTexts::Forget(DWORD nRecord)
     if (nRecord >= m_slots.size())
         return;
     const DWORD nOffset = m_slots[nRecord].nOffset;
-    if (nOffset != OFFSET_UNREAD && nOffset != OFFSET_FULL_COMPARE)
+    if (nOffset < OFFSET_IN_PREFIX)
         m_nForgottenBytes += std::strlen(m_texts.data() + nOffset) + 1;
     m_slots[nRecord].nOffset = OFFSET_UNREAD;
 }

@@ -84,7 +84,7 @@ public:
         else if ((slot.prefix.nLow & 0xFF) == 0)
             nOrder = 0; // both end within the prefix
         else {
-            const int r = std::strcmp(m_texts.data() + slot.nOffset + PREFIX_CHARS, probe.GetText() + PREFIX_CHARS);
+            const int r = std::strcmp(m_texts.data() + slot.nOffset, probe.GetText() + PREFIX_CHARS);
             nOrder = r == 0 ? 0 : (r < 0 ? -1 : 1);
         }
         return KEY_TEXT;
@@ -107,6 +107,8 @@ private:
 
     static constexpr DWORD OFFSET_UNREAD = 0xFFFFFFFF;
     static constexpr DWORD OFFSET_FULL_COMPARE = 0xFFFFFFFE;
+    // The prefix holds the whole text: nothing is stored past it.
+    static constexpr DWORD OFFSET_IN_PREFIX = 0xFFFFFFFD;
     static constexpr size_t PREFIX_CHARS = 16;
 
     static CPrefix PrefixOf(const char* pszFolded);

@@ -12,6 +12,7 @@
 #include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
+#include "platform/core/scope_exit.h"
 #include "platform/core/system_info.h"
 #include "storage/ent.h"
 #include "storage/packed_record_reader.h"
@@ -45,6 +46,14 @@ constexpr int kWaitCursorRecords = 199;
 // Returning free heap memory to the system walks the whole heap, which costs more than a
 // rebuild that keyed fewer records than this (a search into a small result) frees.
 constexpr size_t kKeysWorthReturningMemory = 20000;
+
+// Columns ranked side by side hold their sorting copies at once: a text column's sort
+// takes about this many bytes per record besides its keys. Together they take no more
+// than the budget, so that the rebuild of a large register stays a fixed amount above
+// the database it indexes; one column over the budget is ranked alone.
+constexpr size_t kTextRankBytesPerRecord = 64;
+constexpr size_t kOtherRankBytesPerRecord = 16;
+constexpr size_t kRankingBudget = size_t(96) << 20;
 
 // The record sets and sorted numbers stay in memory while they take no more than this
 // share of the free physical memory.
@@ -562,10 +571,27 @@ void CRebuild::RankColumns(const std::function<void()>& fnMeanwhile)
             return dynamic_cast<const CTextFieldCompareData*>(pColumn->pKeys.get()) != nullptr;
         });
     }
+    std::mutex lock;
+    std::condition_variable freed;
+    size_t nInUse = 0;
+    auto rankWithinBudget = [&](CSortColumn& column) {
+        const BOOL bText = dynamic_cast<const CTextFieldCompareData*>(column.pKeys.get()) != nullptr;
+        const size_t nBytes = column.missing.size() * (bText ? kTextRankBytesPerRecord : kOtherRankBytesPerRecord);
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            freed.wait(hold, [&]() { return nInUse == 0 || nInUse + nBytes <= kRankingBudget; });
+            nInUse += nBytes;
+        }
+        ScopeExit release([&]() {
+            const std::lock_guard<std::mutex> hold(lock);
+            nInUse -= nBytes;
+            freed.notify_all();
+        });
+        RankPlainColumn(column);
+    };
     RunTasks(
-        scanned.size(), [&scanned, this](size_t nTask, size_t) { RankPlainColumn(*scanned[nTask]); }, nullptr,
-        fnMeanwhile);
-    RunTasks(others.size(), [&others, this](size_t nTask, size_t) { RankPlainColumn(*others[nTask]); });
+        scanned.size(), [&](size_t nTask, size_t) { rankWithinBudget(*scanned[nTask]); }, nullptr, fnMeanwhile);
+    RunTasks(others.size(), [&](size_t nTask, size_t) { rankWithinBudget(*others[nTask]); });
     for (CSortColumn& link : m_columns) {
         if (link.pKeys != nullptr)
             continue;
@@ -663,17 +689,39 @@ BOOL CRebuild::SortIndexes()
 {
     // Files are read and written here, in index order; the sorts, which read only the
     // columns' ranks, run side by side on other threads meanwhile.
+    // A record set in memory becomes its numbers in the task that sorts them, so that
+    // only the indexes being sorted or waiting to be stored hold theirs.
     std::vector<std::vector<DWORD>> sorted(m_indexes.size());
     for (size_t k = 0; k < m_indexes.size(); ++k) {
-        if (!TakeRecordSet(k, sorted[k]))
+        if (m_setFiles[k] != nullptr && !TakeRecordSet(k, sorted[k]))
             return FALSE;
     }
+    // A column's ranks go as soon as the last index sorted by them is sorted.
+    std::vector<std::atomic<int>> users(m_columns.size());
+    auto columnsOf = [this](size_t k) {
+        std::vector<size_t> columns;
+        for (const CIndexKey& key : m_keys[k])
+            if (std::find(columns.begin(), columns.end(), size_t(key.nColumn)) == columns.end())
+                columns.push_back(size_t(key.nColumn));
+        return columns;
+    };
+    for (size_t k = 0; k < m_indexes.size(); ++k)
+        for (size_t c : columnsOf(k))
+            ++users[c];
+    for (size_t c = 0; c < m_columns.size(); ++c)
+        if (users[c] == 0)
+            std::vector<DWORD>().swap(m_columns[c].ranks);
     std::vector<CSortWork> work(WorkerCount(m_indexes.size()));
     RunTasks(
         m_indexes.size(),
-        [&sorted, &work, this](size_t k, size_t nWorker) {
+        [&sorted, &work, &users, &columnsOf, this](size_t k, size_t nWorker) {
+            if (m_sets[k] != nullptr)
+                TakeRecordSet(k, sorted[k]);
             if (sorted[k].size() > 1 && !m_keys[k].empty())
                 SortByKeys(sorted[k], m_keys[k], work[nWorker]);
+            for (size_t c : columnsOf(k))
+                if (--users[c] == 0)
+                    std::vector<DWORD>().swap(m_columns[c].ranks);
         },
         [&sorted, this](size_t k) {
             StoreSortedIndex(k, sorted[k]);

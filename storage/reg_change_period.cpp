@@ -218,6 +218,10 @@ void CReg::RebuildDeferredIndexes()
             deferred.push_back(GetIndex(i));
     }
     m_nIndexesRebuilt = int(deferred.size());
+    // The folded copies the period's searches took (an import's matching keeps one per
+    // record) would stand beside the rebuild's keys at its peak.
+    for (int i = 0; i < GetIndexCount(); ++i)
+        GetIndex(i)->DropKeyTexts();
     RebuildIndexes(deferred, m_pEndProgress);
 }
 

@@ -124,6 +124,8 @@ public:
     static BOOL s_bNarrowByFollowingKeys;
     // Whether the folded copies follow the index now.
     BOOL HasKeyTexts() const { return m_keyTexts.IsActive(); }
+    // Lets the folded copies go; the next search takes them again as it probes.
+    void DropKeyTexts();
 
     int m_nKindCode;
     CString m_strName;
@@ -185,6 +187,5 @@ private:
     mutable std::vector<CFollowingKeyTexts> m_followingKeyTexts;
     // The copies of a following key's texts, started when not yet following the index.
     CIndexKeyTexts& FollowingKeyTexts(INT_PTR nKey, EField nField) const;
-    void DropKeyTexts();
     BOOL m_bTiesOutOfNumberOrder = FALSE;
 };

@@ -1,7 +1,7 @@
 // Link controls driven headless: a sire's list offers males and a dam's females, a letter
 // typed on any button opens the list at that letter, Enter links the record, the X clears
 // it (stored as missing), an empty list is explained instead of shown, a renamed record
-// shows its new name in every group, and a change made outside an exchange is announced.
+// shows its new name in every group.
 #include "records/ref_ctrls.h"
 #include "records/ref_ctrls_base_dlg.h"
 
@@ -95,22 +95,10 @@ public:
         owner.Setup(this, kOwner, &m_doc.GetContacts(), 0, 0, 0, nullptr, nullptr, nullptr);
         return TRUE;
     }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message == WM_REF_CTRLS_CHANGED) {
-            ++m_nNotices;
-            m_nLastNoticeId = int(wParam);
-            m_nLastNoticeRecord = DWORD(lParam);
-        }
-        return CRefCtrlsBaseDlg::WindowProc(message, wParam, lParam);
-    }
 
     CAnimalRefCtrls sire, dam;
     CContactRefCtrls owner;
     DWORD nSire = NO_RECORD, nDam = NO_RECORD, nOwner = NO_RECORD;
-    int m_nNotices = 0;
-    int m_nLastNoticeId = 0;
-    DWORD m_nLastNoticeRecord = NO_RECORD;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
@@ -202,9 +190,6 @@ TEST_F(RefCtrls, ALetterOpensTheSiresOrDamsListAtThatLetterAndEnterLinksTheRecor
     EXPECT_STREQ(m_pDoc->GetAnimals().GetRecordName(m_nBrock), sireText);
     EXPECT_TRUE(bChangedByUser);
     EXPECT_EQ(NO_RECORD, dlg.nDam);
-    EXPECT_EQ(1, dlg.m_nNotices);
-    EXPECT_EQ(kSire, dlg.m_nLastNoticeId);
-    EXPECT_EQ(m_nBrock, dlg.m_nLastNoticeRecord);
 }
 
 // A click with the mouse on the field opens its list, as Space does: sire, dam and owner.
@@ -442,7 +427,6 @@ TEST_F(RefCtrls, ARenamedRecordShowsItsNewNameInEveryGroup)
     EXPECT_NE(-1, before.Find("Smith")) << before.GetString();
     EXPECT_NE(-1, firstAfter.Find("Smythe")) << firstAfter.GetString();
     EXPECT_NE(-1, secondAfter.Find("Smythe")) << secondAfter.GetString();
-    EXPECT_EQ(0, first.m_nNotices);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // that fails.
 #include "fields/currency_field_val.h"
 #include "fields/ent_config.h"
+#include "fields/ent_match_data.h"
+#include "fields/text_field_match_data.h"
 #include "foundation/date_format.h"
 #include "foundation/temp_file.h"
 #include "platform/core/byte_order.h"
@@ -395,10 +397,22 @@ TEST_F(CChangePeriod, ManyAddedRecordsRebuildTheDeferredIndexesInOnePass)
             pNew->SetTextField(a_str_name, strName);
             animals.InsertEnt(pNew);
         }
+        // The unique index kept up during the period holds a folded copy of each name it
+        // placed; the rebuild lets them go before it keys the register.
+        const CRegIndex* pUnique = animals.FindIndexByName("d-uniq");
+        ASSERT_NE(pUnique, nullptr);
+        EXPECT_TRUE(pUnique->HasKeyTexts()) << nAdded;
         small.doc.EndChange(TRUE);
         EXPECT_EQ(animals.GetFullRefreshCount(), nAdded == 21 ? 1 : 0) << nAdded;
+        EXPECT_EQ(pUnique->HasKeyTexts(), nAdded != 21) << nAdded;
         for (int i = 0; i < animals.GetIndexCount(); ++i)
             EXPECT_TRUE(IndexIsSound(animals, *animals.GetIndex(i))) << nAdded;
+        CEntMatchData added;
+        added.m_conditions.Add(
+            new CTextFieldMatchData(a_str_name, MATCH_MODE_VALUE, TEXT_MATCH_IGNORE_CASE, "added 07"));
+        const int nFound = pUnique->FindFirstMatch(added, 0, NO_RECORD, 0);
+        ASSERT_GE(nFound, 0) << nAdded;
+        EXPECT_EQ(animals.GetEnt(pUnique->GetEntNo(nFound))->GetTextField(a_str_name), "Added 07");
     }
 }
 

@@ -91,6 +91,9 @@ TEST(IndexKeyTexts, CopiesOrderAgainstProbesAsTheirFoldedTexts)
                                       "Kennel Amber",
                                       "kennel amber 2",
                                       "Kennel Amberly",
+                                      "kennel amber 12a",
+                                      "Kennel Amber 12ab",
+                                      "Kennel Amber 12",
                                       "1",
                                       "~~~~~~~~~~"};
     CIndexKeyTexts copies;
