@@ -1,5 +1,6 @@
 #include "app/kn_app.h"
 #include "app/version.h"
+#include "platform/core/process_heap.h"
 
 #include <cstdio>
 #include <cstring>
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
             return 0;
         }
     }
+    SetProcessHeapPolicy();
     return AfxWinMain(argc, argv);
 }

@@ -13,6 +13,8 @@
 // needs (the Qt application, the program object).
 #pragma once
 
+#include "platform/core/process_heap.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -116,6 +118,8 @@ inline bool RunFreshWorkIfAsked(int argc, char** argv, int& nExitCode)
         std::printf("%sno work named %s\n", fresh_process::kErrorPrefix, argv[2]);
         return true;
     }
+    // The work runs in the heap the program starts with.
+    SetProcessHeapPolicy();
     std::vector<std::string> args(argv + 3, argv + argc);
     CFreshTimings timings;
     found->second(args, timings);
