@@ -78,16 +78,19 @@ void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& stat
     CRegMap& map = doc.GetAnimals().GetAllocationMap();
     int nInbred = 0;
     int nCircular = 0;
+    LONGLONG nAncestors = 0;
     for (auto _ : state) {
         state.PauseTiming();
         animals.RebuildLinks(); // empties the cache
         state.ResumeTiming();
         nInbred = 0;
         nCircular = 0;
+        nAncestors = 0;
         for (DWORD n = map.FindNextSet(0); n < REG_MAP_NUMBERS; n = map.FindNextSet(n + 1)) {
             const CICData result = animals.GetInbreeding(n, 10);
             nInbred += result.dCoefficient > 0 ? 1 : 0;
             nCircular += result.nCircularityTo > 0 ? 1 : 0;
+            nAncestors += result.nUniqueAncestors;
         }
     }
     if (state.range(1) != 0)
@@ -99,6 +102,10 @@ void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& stat
         state.SkipWithError("the database holds no animal");
     state.counters["inbred"] = nInbred;
     state.counters["circular"] = nCircular;
+    // The walks made (one per litter) and the unique ancestors of every animal: a larger
+    // database has fewer ancestors in common, so each walk holds more of them.
+    state.counters["walks"] = animals.GetCachedResultCount();
+    state.counters["ancestors"] = double(nAncestors);
 }
 BENCHMARK(BM_InbreedingOfEveryAnimalOfTheDatabase10Generations)
     ->ArgNames({"animals", "loop"})

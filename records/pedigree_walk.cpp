@@ -488,8 +488,7 @@ void CPedigreeWalk::SetLinkDepths(const CItemVector& mothers, const CItemVector&
     m_pLoopFreeFathers = &fathers;
     m_links.resize(depths.size());
     for (DWORD n = 0; n < DWORD(depths.size()); ++n)
-        m_links[n] = {ReadParent(mothers, n), ReadParent(fathers, n), depths[n], 0};
-    m_bLinksHeld = FALSE;
+        m_links[n] = CLinks::Make(ReadParent(mothers, n), ReadParent(fathers, n), depths[n]);
 }
 
 void CPedigreeWalk::SetLinksMayHoldLoops()
@@ -498,14 +497,13 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_pLoopFreeFathers = nullptr;
     m_links.clear();
     m_links.shrink_to_fit();
-    m_bLinksHeld = FALSE;
 }
 
 BOOL CPedigreeWalk::IsLoopFree(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key) const
 {
     return &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers && key.nRecord < m_links.size() &&
-           m_links[key.nRecord].nDepth >= 0 && m_links[key.nRecord].nMother == key.nMother &&
-           m_links[key.nRecord].nFather == key.nFather;
+           m_links[key.nRecord].Depth() >= 0 && m_links[key.nRecord].Mother() == key.nMother &&
+           m_links[key.nRecord].Father() == key.nFather;
 }
 
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
@@ -566,9 +564,8 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         }
         ResetFlags();
     }
-    ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
+    HoldEntry(key.nRecord, key.nMother, key.nFather, 0, 0);
 
     // Damaged links may name records past the table: the scratch grows to them.
     auto fit = [&](DWORD nRecord) {
@@ -645,9 +642,9 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
         else {
             int nDepth = 0;
             if (bLoopFree && x < m_links.size()) {
-                nMother = m_links[x].nMother;
-                nFather = m_links[x].nFather;
-                nDepth = m_links[x].nDepth;
+                nMother = m_links[x].Mother();
+                nFather = m_links[x].Father();
+                nDepth = m_links[x].Depth();
             } else {
                 nMother = ReadParent(mothers, x);
                 nFather = ReadParent(fathers, x);
@@ -668,7 +665,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             ++result.nUniqueAncestors;
             setFlag(x, FLAG_VISITED);
             m_flags[x] |= DWORD(result.nUniqueAncestors) << ENTRY_SHIFT;
-            m_entries.push_back(MakeEntry(x, nMother, nFather, d, nDepth));
+            HoldEntry(x, nMother, nFather, d, nDepth);
             nEntry = result.nUniqueAncestors;
         }
         if (bDescend) {
@@ -732,21 +729,33 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
 BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key,
                                       int nGenerations, BOOL bInbreeding, CICData& result)
 {
-    ReleaseHeldLinks();
     m_entries.clear();
-    m_entries.push_back(MakeEntry(key.nRecord, key.nMother, key.nFather, 0, 0));
+    HoldEntry(key.nRecord, key.nMother, key.nFather, 0, 0);
     m_generation.clear();
     m_generation.push_back({0, 1, 0});
-    m_bLinksHeld = TRUE;
+    StartHeld();
+    // In a large table nearly every ancestor's links are a miss to memory: the parents'
+    // links of each ancestor are asked for as soon as it is held, a generation before they
+    // are read, so that the misses overlap instead of following each other.
+    auto prefetchLinks = [&](DWORD nRecord) {
+        if (nRecord < m_links.size())
+            __builtin_prefetch(&m_links[nRecord]);
+    };
+    prefetchLinks(key.nFather);
+    prefetchLinks(key.nMother);
     // The entry of a parent reached at generation d, held anew when first met.
     auto enter = [&](DWORD nRecord, int d) {
         const int nEntry = int(m_entries.size());
         if (nRecord < m_links.size()) {
-            CLinks& links = m_links[nRecord];
-            if (links.nHeld != 0)
-                return links.nHeld - 1;
-            links.nHeld = nEntry + 1;
-            m_entries.push_back(MakeEntry(nRecord, links.nMother, links.nFather, d, links.nDepth));
+            const int nHeld = FindOrHold(nRecord, nEntry);
+            if (nHeld != nEntry)
+                return nHeld;
+            const CLinks links = m_links[nRecord];
+            if (d < nGenerations) {
+                prefetchLinks(links.Father());
+                prefetchLinks(links.Mother());
+            }
+            HoldEntry(nRecord, links.Mother(), links.Father(), d, links.Depth());
         } else {
             // A damaged link past the table.
             if (nRecord >= m_flags.size())
@@ -756,7 +765,7 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
                 return int(nFlags >> ENTRY_SHIFT);
             m_touched.push_back(nRecord);
             m_flags[nRecord] = FLAG_VISITED | (DWORD(nEntry) << ENTRY_SHIFT);
-            m_entries.push_back(MakeEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0));
+            HoldEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0);
         }
         return nEntry;
     };
@@ -826,16 +835,42 @@ BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVec
     return TRUE;
 }
 
-// Lets go of the entries the last walk by generations held in the links.
-void CPedigreeWalk::ReleaseHeldLinks()
+// A new walk's held entries: the slots stamped by earlier walks count as empty.
+void CPedigreeWalk::StartHeld()
 {
-    if (!m_bLinksHeld)
-        return;
-    for (const CEntry& entry : m_entries) {
-        if (entry.nRecord < m_links.size())
-            m_links[entry.nRecord].nHeld = 0;
+    if (m_held.empty())
+        m_held.resize(4096);
+    if (++m_nHeldStamp == 0) {
+        std::fill(m_held.begin(), m_held.end(), CHeldSlot{0, 0, 0});
+        m_nHeldStamp = 1;
     }
-    m_bLinksHeld = FALSE;
+    m_nHeldCount = 0;
+}
+
+int CPedigreeWalk::FindOrHold(DWORD nRecord, int nEntry)
+{
+    // Kept at most half full: the table doubles and takes the walk's entries again.
+    if (2 * (m_nHeldCount + 1) > int(m_held.size())) {
+        m_held.assign(m_held.size() * 2, CHeldSlot{0, 0, 0});
+        m_nHeldStamp = 1;
+        m_nHeldCount = 0;
+        for (int n = 1; n < int(m_entries.size()); ++n) {
+            if (m_entries[size_t(n)].nRecord < m_links.size())
+                FindOrHold(m_entries[size_t(n)].nRecord, n);
+        }
+    }
+    const size_t nMask = m_held.size() - 1;
+    const int nShift = 32 - __builtin_ctzll(m_held.size());
+    for (size_t i = (nRecord * 0x9E3779B1u) >> nShift;; i = (i + 1) & nMask) {
+        CHeldSlot& slot = m_held[i];
+        if (slot.nStamp != m_nHeldStamp) {
+            slot = {nRecord, m_nHeldStamp, nEntry};
+            ++m_nHeldCount;
+            return nEntry;
+        }
+        if (slot.nRecord == nRecord)
+            return slot.nEntry;
+    }
 }
 
 // Depth-first over the ancestors the walk held, father's branch first: an ancestor met

@@ -165,9 +165,11 @@ private:
         BYTE nLastGeneration = 0; // the last generation it was met in so far
         BYTE nSides = 0;          // the sides (father's 1, mother's 2) it was met on
     };
-    static CEntry MakeEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
+    // Built in its place: a copy built apart and moved in is read back wider than it was
+    // written, which stalls the copy on every ancestor held.
+    void HoldEntry(DWORD nRecord, DWORD nMother, DWORD nFather, int nGeneration, int nDepth)
     {
-        return {nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration)};
+        m_entries.emplace_back(nRecord, nMother, nFather, nDepth, -1, -1, 0, BYTE(nGeneration));
     }
     enum : BYTE {
         FLAG_VISITED = 1,
@@ -179,7 +181,6 @@ private:
                            BOOL bInbreeding, CICData& result);
     void Prepare(DWORD nRecords);
     void ResetFlags();
-    void ReleaseHeldLinks();
     DWORD ReadParent(const CItemVector& links, DWORD nRecord) const;
     void ReportCircularity(CICData& result, const DWORD* pPath, int nFrom, int nTo,
                            const std::function<CString(DWORD)>& fnName) const;
@@ -196,17 +197,38 @@ private:
     std::vector<CEntry> m_entries; // 0: the animal
     std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
-    // Per record number, from SetLinkDepths.
-    // The walk by generations keeps each record's held entry here too (entry + 1, 0 when
-    // not held), so that one memory line serves both.
+    // Per record number, from SetLinkDepths: the mother, the father (each NO_RECORD when
+    // unknown) and the depth + 1 in one word, so that a table of a million animals takes
+    // 8 MB and more of it stays in the processor's caches. The walks only read it.
     struct CLinks {
-        DWORD nMother;
-        DWORD nFather;
-        int nDepth;
-        int nHeld;
+        static constexpr int RECORD_BITS = 21; // holds NO_RECORD too
+        static constexpr uint64_t RECORD_MASK = (uint64_t(1) << RECORD_BITS) - 1;
+        uint64_t nBits;
+
+        static CLinks Make(DWORD nMother, DWORD nFather, int nDepth)
+        {
+            return {uint64_t(nMother) | uint64_t(nFather) << RECORD_BITS |
+                    uint64_t(uint32_t(nDepth + 1)) << (2 * RECORD_BITS)};
+        }
+        DWORD Mother() const { return DWORD(nBits & RECORD_MASK); }
+        DWORD Father() const { return DWORD(nBits >> RECORD_BITS & RECORD_MASK); }
+        int Depth() const { return int(nBits >> (2 * RECORD_BITS)) - 1; }
     };
     std::vector<CLinks> m_links;
-    BOOL m_bLinksHeld = FALSE; // whether the last walk by generations set some nHeld
+    // The walk by generations: the entry held for each record of the table, in a small
+    // open table whose slots belong to the walk that stamped them (none is cleared
+    // between walks).
+    struct CHeldSlot {
+        DWORD nRecord;
+        DWORD nStamp;
+        int nEntry;
+    };
+    std::vector<CHeldSlot> m_held;
+    DWORD m_nHeldStamp = 0;
+    int m_nHeldCount = 0;
+    void StartHeld();
+    // The entry held for the record; nEntry (held now) when none was.
+    int FindOrHold(DWORD nRecord, int nEntry);
     // The walk by generations: one generation's members.
     struct CMember {
         int nEntry;

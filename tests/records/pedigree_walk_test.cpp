@@ -541,6 +541,39 @@ TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
     EXPECT_GT(ExpectWalksAlike(links, nRecords, depths), 1000);
 }
 
+// A wide population (1,500 animals a generation, parents drawn at random from the one
+// before): a 20-generation walk from its youngest holds thousands of ancestors, more
+// than the walk's table of held entries starts with room for, so it grows mid-walk and
+// must still find every ancestor held before it grew.
+TEST_F(PedigreeWalkTest, WalksHoldingThousandsOfAncestorsGiveWhatAPlainWalkGives)
+{
+    constexpr DWORD kWidth = 1500;
+    constexpr DWORD kGenerations = 14;
+    RawLinks links;
+    std::mt19937 random(11);
+    for (DWORD n = 0; n < kWidth; ++n)
+        links.Add(0, 0);
+    for (DWORD g = 1; g < kGenerations; ++g) {
+        for (DWORD n = 0; n < kWidth; ++n)
+            links.Add((g - 1) * kWidth + random() % kWidth + 1, (g - 1) * kWidth + random() % kWidth + 1);
+    }
+    std::vector<int> depths;
+    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    CPedigreeWalk plain;
+    CPedigreeWalk quick;
+    quick.SetLinkDepths(links.mothers, links.fathers, depths);
+    auto noName = [](DWORD) { return CString(); };
+    int nLargest = 0;
+    for (DWORD n = kGenerations * kWidth - 5; n < kGenerations * kWidth; ++n) {
+        SCOPED_TRACE(testing::Message() << "record " << n);
+        const CICKey key{n, StoredParent(links.mothers, n), StoredParent(links.fathers, n), 20};
+        const CICData expected = plain.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName);
+        ExpectSameWalk(expected, quick.Walk(links.mothers, links.fathers, key, CPedigreeWalk::MODE_INBREEDING, noName));
+        nLargest = std::max(nLargest, expected.nUniqueAncestors);
+    }
+    EXPECT_GT(nLargest, 4096); // the table grew twice
+}
+
 // Loops in a few places: only the animals whose ancestry reaches one lose their depth,
 // and every walk, from those animals and from all others, gives what the plain walk
 // gives (the loops reported alike).
