@@ -154,11 +154,11 @@ void ImportOpsx(const std::vector<std::string>& args, CFreshTimings& timings, bo
         CImportOPSXDlg import(pImported.get());
         import.Create(IDD_IMPORT_OPSX, nullptr);
         import.m_options.m_strFileName = args.at(0).c_str();
-        import.m_bAutomatic = TRUE;
-        import.m_bShowSummary = FALSE;
+        import.GetRun().m_bAutomatic = TRUE;
+        import.GetRun().m_bShowSummary = FALSE;
         import.UpdateData(FALSE);
         timeImport([&] { import.RunImport(); });
-        bCompleted = import.GetRunOutcome() == CImportRun::RUN_COMPLETED;
+        bCompleted = import.GetRun().GetRunOutcome() == CImportRun::RUN_COMPLETED;
         import.DestroyWindow();
     }
     if (!bCompleted) {

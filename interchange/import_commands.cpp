@@ -21,7 +21,7 @@ BOOL RunKnDocImport(CKnDoc* pDoc, int nImport)
         default: return FALSE;
     }
     pDlg->DoModal();
-    return pDlg->GetRunOutcome() == CImportDlg::RUN_COMPLETED;
+    return pDlg->GetRun().GetRunOutcome() == CImportRun::RUN_COMPLETED;
 }
 
 BOOL ImportFromDatabase(CKnDoc* pDoc, const char* pszPath, CWnd* pParent)
@@ -29,5 +29,5 @@ BOOL ImportFromDatabase(CKnDoc* pDoc, const char* pszPath, CWnd* pParent)
     CImportKnDlg dlg(pDoc, pParent);
     dlg.m_options.m_strFileName = pszPath != nullptr ? pszPath : "";
     dlg.DoModal();
-    return dlg.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
+    return dlg.GetRun().GetRunOutcome() == CImportRun::RUN_COMPLETED;
 }

@@ -1,7 +1,8 @@
-// CImportDecisions: everything an import run asks or tells while it runs, so that the
-// run itself needs no window. The import dialogs answer through message boxes and
-// dialogs (CImportDlg implements it); an unattended run, a test or a benchmark answers
-// from a script (CScriptedImportDecisions).
+// CImportDecisions: everything an import run asks or tells while it runs, and how it
+// goes through each pass, so that the run itself needs no window. The import dialogs
+// answer through message boxes and dialogs and show each pass in the "Importing" dialog
+// (CImportDlg implements it, and holds its run); an unattended run, a test or a
+// benchmark answers from a script (CScriptedImportDecisions) and takes each pass whole.
 //
 // The answers of the yes/no kinds are the message-box answers (IDYES, IDNO, IDYESTOALL,
 // IDNOTOALL, IDCANCEL), so that a box's answer is handed on as it is.
@@ -10,8 +11,11 @@
 #include "fields/ent_config.h"
 #include "platform/core/afx.h"
 
+#include <memory>
 #include <vector>
 
+class CImportPass;
+class CImportRun;
 class CProgressReport;
 class CRegDoc;
 class CRegIndex;
@@ -81,4 +85,20 @@ public:
     // the run is cancelled.
     virtual BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE) = 0;
     virtual void CloseAddAllProgress() = 0;
+
+    // ---- the passes (by default without a window)
+    // The pass over the run's current pass of its source.
+    virtual std::unique_ptr<CImportPass> MakePass(CImportRun& run);
+    // Takes the pass made by MakePass to its end. By default every record at once; a
+    // record that needs the user cancels the pass, as no one is there to examine it.
+    virtual void RunPass(CImportPass& pass);
+    // After each pass, once its queued links are done.
+    virtual void OnPassDone() {}
+    // Before the run's change period ends, when something was imported.
+    virtual void OnBeforeCommit() {}
+    // The run committed (before its errors and warnings are shown).
+    virtual void OnRunCompleted() {}
+    // The caption of the run's errors and warnings list, given the source's ("" when the
+    // source has none).
+    virtual CString GetRunMessagesCaption(const CString& strSourceCaption) { return strSourceCaption; }
 };

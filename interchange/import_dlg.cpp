@@ -29,9 +29,8 @@ BEGIN_MESSAGE_MAP(CImportDlg, CMyDialog)
 END_MESSAGE_MAP()
 
 CImportDlg::CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent)
-    : CMyDialog(nTemplateId, pParent), CImportRun(pDoc, nullptr, this), m_dwFileKindFlags(0x8005),
-      m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE), m_pImportingDlg(nullptr), m_bInitialising(FALSE),
-      m_bWarnBeforeAddAll(TRUE)
+    : CMyDialog(nTemplateId, pParent), m_dwFileKindFlags(0x8005), m_bHasSourceChoice(FALSE), m_bHasFileName(TRUE),
+      m_pImportingDlg(nullptr), m_bInitialising(FALSE), m_bWarnBeforeAddAll(TRUE), m_run(pDoc, nullptr, this)
 {
     ClearLookupTables();
 }
@@ -55,7 +54,7 @@ INT_PTR CImportDlg::DoModal()
 BOOL CImportDlg::OnInitDialog()
 {
     // A register the document does not have is a caller's fault.
-    m_pRegister = m_pDocument->GetReg(m_nRegisterIndex);
+    m_run.m_pRegister = m_run.m_pDocument->GetReg(m_run.m_nRegisterIndex);
     m_bInitialising = TRUE;
     CMyDialog::OnInitDialog();
     m_bInitialising = FALSE;
@@ -67,25 +66,25 @@ void CImportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CMyDialog::DoDataExchange(pDX);
     if (m_bHasSourceChoice) {
-        int nSource = m_pOptions->m_bFromClipboard ? 0 : 1;
+        int nSource = m_run.m_pOptions->m_bFromClipboard ? 0 : 1;
         DDX_Radio(pDX, IDC_IMPORT_FROM_CLIPBOARD, nSource);
-        m_pOptions->m_bFromClipboard = nSource == 0;
+        m_run.m_pOptions->m_bFromClipboard = nSource == 0;
     }
     if (m_bHasFileName) {
         DDX_BrowseFileButtonForKinds(pDX, IDC_IMPORT_FILE_NAME, m_browseButton,
                                      "This is the file that is to be imported.", TRUE, "Import File", nullptr, nullptr,
                                      0, m_fileKinds, "Select", 0, m_dwFileKindFlags, 0);
         // The file must exist only when it is the source.
-        const BOOL bFromFile = !m_bHasSourceChoice || !m_pOptions->m_bFromClipboard;
+        const BOOL bFromFile = !m_bHasSourceChoice || !m_run.m_pOptions->m_bFromClipboard;
         const UINT nChecks = bFromFile ? NAMECHECK_REQUIRED | NAMECHECK_MUST_EXIST : 0;
         const int nKind = m_fileKinds.size() == 1 ? m_fileKinds[0] : 0;
-        DDX_FileNameEdit(pDX, IDC_IMPORT_FILE_NAME, m_pOptions->m_strFileName, nKind, nullptr, 0, nChecks,
+        DDX_FileNameEdit(pDX, IDC_IMPORT_FILE_NAME, m_run.m_pOptions->m_strFileName, nKind, nullptr, 0, nChecks,
                          "The import file");
     }
     if (GetDlgItem(IDC_IMPORT_AUTOMATIC) != nullptr) {
-        int nMode = m_bAutomatic ? 0 : 1;
+        int nMode = m_run.m_bAutomatic ? 0 : 1;
         DDX_Radio(pDX, IDC_IMPORT_AUTOMATIC, nMode);
-        m_bAutomatic = nMode == 0;
+        m_run.m_bAutomatic = nMode == 0;
     }
 }
 
@@ -117,9 +116,9 @@ void CImportDlg::OnOptions()
     std::unique_ptr<CImportOptionsDlg> pDlg(CreateOptionsDlg());
     if (pDlg == nullptr)
         return;
-    CopyOptions(*pDlg->m_pOptions, *m_pOptions);
+    CopyOptions(*pDlg->m_pOptions, *m_run.m_pOptions);
     if (pDlg->DoModal() == IDOK)
-        CopyOptions(*m_pOptions, *pDlg->m_pOptions);
+        CopyOptions(*m_run.m_pOptions, *pDlg->m_pOptions);
 }
 
 void CImportDlg::OnOK() { RunImport(); }

@@ -2,14 +2,15 @@
 // GEDCOM, OPSX, another database). It owns what all formats share: the choice of the
 // source (a file or the clipboard), the options dialog, and automatic or manual mode. A
 // format supplies the three operations of its options below and gives the run its
-// source (SetSource): the format's reader, a class of its own that holds the options and
-// reads the file (CImportSource), which a run without a dialog uses as it is.
+// source (GetRun().SetSource): the format's reader, a class of its own that holds the
+// options and reads the file (CImportSource), which a run without a dialog uses as it is.
 //
-// The dialog is an import run (CImportRun) over that source, and answers the run's
-// questions itself (CImportDecisions) with message boxes and dialogs. Its OK runs the
-// import: each pass shows a modeless "Importing" dialog (CImportingDlg) in which the
-// user steps through the records or adds them all. A run that is cancelled or fails
-// takes every change back; a completed run commits and leaves the database modified.
+// The dialog is a window and one implementation of the run's decisions
+// (CImportDecisions): it holds an import run (CImportRun) over that source and answers
+// the run's questions with message boxes and dialogs. Its OK runs the import: each pass
+// shows a modeless "Importing" dialog (CImportingDlg) in which the user steps through
+// the records or adds them all. A run that is cancelled or fails takes every change
+// back; a completed run commits and leaves the database modified.
 //
 // What a run finds wrong is gathered in one errors and warnings list, shown when the run
 // ends: the format's own findings (records it could not read, characters it replaced)
@@ -34,7 +35,7 @@ class CReg;
 class CRegDoc;
 class CWaitCursor;
 
-class CImportDlg : public CMyDialog, public CImportRun, public CImportDecisions {
+class CImportDlg : public CMyDialog, public CImportDecisions {
 public:
     CImportDlg(CRegDoc* pDoc, UINT nTemplateId, CWnd* pParent = nullptr);
     ~CImportDlg() override;
@@ -59,6 +60,9 @@ public:
     // ---- the run (the dialog's OK): the dialog's data taken over, the options saved,
     // then the run over the chosen source; a completed run ends the dialog with OK.
     void RunImport();
+    // The run the dialog starts and answers (its options, register, mode and outcome).
+    CImportRun& GetRun() { return m_run; }
+    const CImportRun& GetRun() const { return m_run; }
 
     // ---- the decisions: message boxes and dialogs over the pass dialog
     int ResolveAmbiguousRecord(const CString& strQuestion) override;
@@ -87,6 +91,15 @@ public:
     BOOL ShowAddAllProgress(int nProcessed, BOOL bShowCount = TRUE, BOOL bPump = TRUE) override;
     void CloseAddAllProgress() override;
     CProgressWnd* GetAddAllProgress() const { return m_pAddAllProgress.get(); }
+    // The passes are shown in the "Importing" dialog (CImportingDlg), this dialog
+    // disabled meanwhile.
+    std::unique_ptr<CImportPass> MakePass(CImportRun& run) override;
+    void RunPass(CImportPass& pass) override;
+    void OnPassDone() override;
+    void OnBeforeCommit() override;
+    void OnRunCompleted() override;
+    // The source's caption, else the dialog's own.
+    CString GetRunMessagesCaption(const CString& strSourceCaption) override;
 
     // Whether the import warning has been shown since the program started (tests reset
     // it).
@@ -109,21 +122,13 @@ protected:
     // Waits while the pass dialog runs: pumps messages until it reports that the pass
     // has ended, posting Add All on every turn in automatic mode.
     virtual void WaitForPassEnd(CImportingDlg& dlg);
-    // The caption of the errors and warnings list: the source's, else the dialog's own.
-    CString GetRunMessagesCaption() override;
-    // The passes are shown in the "Importing" dialog, this dialog disabled meanwhile,
-    // while the dialog answers the run's questions itself; given other decisions (a
-    // script), the run is headless.
-    BOOL AnswersItself() const;
-    std::unique_ptr<CImportPass> MakePass() override;
-    void RunPass(CImportPass& pass) override;
-    void OnPassDone() override;
-    void OnBeforeCommit() override;
-    void OnRunCompleted() override;
 
     afx_msg void OnSourceChoice();
     afx_msg void OnOptions();
     DECLARE_MESSAGE_MAP()
+
+    // The run over the format's source, with this dialog as its decisions.
+    CImportRun m_run;
 
 private:
     void EnableFileControls();

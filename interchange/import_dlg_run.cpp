@@ -31,26 +31,17 @@ void CImportDlg::RunImport()
     SaveOptions();
     if (CWnd* pCancel = GetDlgItem(IDCANCEL))
         pCancel->SetWindowText(kCloseText);
-    const BOOL bFromClipboard = m_bHasSourceChoice && m_pOptions->m_bFromClipboard;
-    const CString strFileName = m_pOptions->m_strFileName;
-    Run(bFromClipboard ? nullptr : strFileName.GetString());
+    const BOOL bFromClipboard = m_bHasSourceChoice && m_run.m_pOptions->m_bFromClipboard;
+    const CString strFileName = m_run.m_pOptions->m_strFileName;
+    m_run.Run(bFromClipboard ? nullptr : strFileName.GetString());
 }
 
-BOOL CImportDlg::AnswersItself() const { return &GetDecisions() == static_cast<const CImportDecisions*>(this); }
+// ---- the passes
 
-std::unique_ptr<CImportPass> CImportDlg::MakePass()
-{
-    if (!AnswersItself())
-        return CImportRun::MakePass();
-    return std::make_unique<CImportingDlg>(this);
-}
+std::unique_ptr<CImportPass> CImportDlg::MakePass(CImportRun&) { return std::make_unique<CImportingDlg>(this); }
 
 void CImportDlg::RunPass(CImportPass& pass)
 {
-    if (!AnswersItself()) {
-        CImportRun::RunPass(pass);
-        return;
-    }
     // The pass made by MakePass.
     auto& dlg = static_cast<CImportingDlg&>(pass);
     dlg.ShowWindow(SW_SHOW);
@@ -59,31 +50,21 @@ void CImportDlg::RunPass(CImportPass& pass)
     WaitForPassEnd(dlg);
 }
 
-void CImportDlg::OnPassDone()
-{
-    if (AnswersItself())
-        EnableWindow(TRUE);
-}
+void CImportDlg::OnPassDone() { EnableWindow(TRUE); }
 
 void CImportDlg::OnBeforeCommit()
 {
-    if (!AnswersItself())
-        return;
     if (CWnd* pCancel = GetDlgItem(IDCANCEL))
         pCancel->SetFocus();
     UpdateWindow();
     EnableWindow(TRUE);
 }
 
-void CImportDlg::OnRunCompleted()
-{
-    if (AnswersItself())
-        EndDialog(IDOK);
-}
+void CImportDlg::OnRunCompleted() { EndDialog(IDOK); }
 
-CString CImportDlg::GetRunMessagesCaption()
+CString CImportDlg::GetRunMessagesCaption(const CString& strSourceCaption)
 {
-    CString strCaption = CImportRun::GetRunMessagesCaption();
+    CString strCaption = strSourceCaption;
     if (strCaption.IsEmpty() && GetSafeHwnd() != nullptr)
         GetWindowText(strCaption);
     return strCaption;
@@ -92,7 +73,7 @@ CString CImportDlg::GetRunMessagesCaption()
 void CImportDlg::WaitForPassEnd(CImportingDlg& dlg)
 {
     while (!dlg.IsFinished()) {
-        if (m_bAutomatic && dlg.AreCommandsEnabled())
+        if (m_run.m_bAutomatic && dlg.AreCommandsEnabled())
             dlg.PostMessage(WM_COMMAND, IDC_IMPORTING_ADD_ALL, 0);
         if (!AfxGetThread()->PumpMessage()) {
             // The program is asked to end: the pass ends as cancelled.
@@ -220,7 +201,7 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
         m_pAddAllProgress = std::make_unique<CProgressWnd>();
         CWnd* pOwner = m_pImportingDlg != nullptr ? static_cast<CWnd*>(m_pImportingDlg) : static_cast<CWnd*>(this);
         // A source that knows how far it has been read moves a bar too.
-        const BOOL bBar = GetSource().GetPercentRead() >= 0;
+        const BOOL bBar = m_run.GetSource().GetPercentRead() >= 0;
         m_pAddAllProgress->Show(pOwner, 0xFFFF, "Importing", "Importing records...",
                                 PWF_TITLE | PWF_BUTTON | PWF_ICON | PWF_STATUS |
                                     (bBar ? PWF_PROGRESS | PWF_SMOOTH : 0));
@@ -234,7 +215,7 @@ BOOL CImportDlg::ShowAddAllProgress(int nProcessed, BOOL bShowCount, BOOL bPump)
     }
     if (bPump) {
         // Moving the bar lets messages through as well.
-        const int nPercent = GetSource().GetPercentRead();
+        const int nPercent = m_run.GetSource().GetPercentRead();
         if (nPercent >= 0 && m_pAddAllProgress->m_progress.GetSafeHwnd() != nullptr)
             m_pAddAllProgress->SetPos(nPercent);
         else

@@ -15,10 +15,10 @@ END_MESSAGE_MAP()
 CImportGedcomDlg::CImportGedcomDlg(CKnDoc* pDoc, CWnd* pParent)
     : CImportDlg(pDoc, IDD_IMPORT_GEDCOM, pParent), m_source(*pDoc), m_options(m_source.m_options)
 {
-    SetSource(&m_source);
-    m_pOptions = &m_options;
-    m_nRegisterIndex = 1;
-    m_bAutomatic = TRUE;
+    m_run.SetSource(&m_source);
+    m_run.m_pOptions = &m_options;
+    m_run.m_nRegisterIndex = 1;
+    m_run.m_bAutomatic = TRUE;
     m_fileKinds.push_back(FILEKIND_GEDCOM);
     pDoc->ActivateRegView(1);
     CFieldArray allowed;
@@ -45,7 +45,7 @@ void CImportGedcomDlg::DoDataExchange(CDataExchange* pDX)
         return;
     const std::vector<const CImportTextItem*> items = m_columns.CurrentItems();
     if (!items.empty()) {
-        const CString strDuplicate = CImportTextItem::CheckDuplicates(items, *m_pDocument->GetReg(1));
+        const CString strDuplicate = CImportTextItem::CheckDuplicates(items, *m_run.m_pDocument->GetReg(1));
         if (!strDuplicate.IsEmpty()) {
             ShowWarning(nullptr, 0, "%s", strDuplicate.GetString());
             pDX->Fail();

@@ -7,10 +7,10 @@
 CImportKnDlg::CImportKnDlg(CKnDoc* pDoc, CWnd* pParent)
     : CImportDlg(pDoc, IDD_IMPORT_KN_DATABASE, pParent), m_source(*pDoc), m_options(m_source.m_options)
 {
-    SetSource(&m_source);
-    m_pOptions = &m_options;
-    m_nRegisterIndex = 1;
-    m_bAutomatic = FALSE;
+    m_run.SetSource(&m_source);
+    m_run.m_pOptions = &m_options;
+    m_run.m_nRegisterIndex = 1;
+    m_run.m_bAutomatic = FALSE;
     m_bWarnBeforeAddAll = FALSE;
     m_fileKinds.push_back(FILEKIND_DATABASE);
 }

@@ -13,9 +13,9 @@
 CImportOPSXDlg::CImportOPSXDlg(CKnDoc* pDoc, CWnd* pParent)
     : CImportDlg(pDoc, IDD_IMPORT_OPSX, pParent), m_source(*pDoc), m_options(m_source.m_options)
 {
-    SetSource(&m_source);
-    m_pOptions = &m_options;
-    m_nRegisterIndex = 1;
+    m_run.SetSource(&m_source);
+    m_run.m_pOptions = &m_options;
+    m_run.m_nRegisterIndex = 1;
     m_fileKinds.push_back(FILEKIND_XML);
 }
 

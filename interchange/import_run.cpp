@@ -55,11 +55,6 @@ void CImportRun::SetSource(CImportSource* pSource)
         m_pSource->m_pReadingRun = this;
 }
 
-CString CImportRun::GetRunMessagesCaption()
-{
-    return m_pSource != nullptr ? m_pSource->GetMessagesCaption() : CString();
-}
-
 CString CImportRun::GetIndexBuildingNote(int nChanges)
 {
     if (nChanges > 20000)
@@ -69,16 +64,6 @@ CString CImportRun::GetIndexBuildingNote(int nChanges)
     if (nChanges > 250)
         return "This step may take a few seconds.";
     return CString();
-}
-
-std::unique_ptr<CImportPass> CImportRun::MakePass() { return std::make_unique<CImportPass>(*this); }
-
-void CImportRun::RunPass(CImportPass& pass)
-{
-    pass.RunAddAll();
-    // No one is there to examine a record that needs the user.
-    if (!pass.IsFinished())
-        pass.CancelPass();
 }
 
 CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
@@ -124,13 +109,13 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     m_bSomethingImported = FALSE;
     BOOL bGoOn = TRUE;
     for (int nPass = 0; bGoOn && m_pSource->SelectPass(nPass); ++nPass) {
-        std::unique_ptr<CImportPass> pPass = MakePass();
+        std::unique_ptr<CImportPass> pPass = m_pDecisions->MakePass(*this);
         BOOL bError = FALSE;
         if (!pPass->ReadFirstRecord(bError)) {
             bGoOn = !bError;
             continue;
         }
-        RunPass(*pPass);
+        m_pDecisions->RunPass(*pPass);
         m_pDecisions->CloseAddAllProgress();
         if (pPass->QueuedCount() > kLinkingMessageItems)
             m_pDecisions->ShowImportProgress("Linking", "Please wait", TRUE);
@@ -138,7 +123,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
         if (pPass->HasChanges())
             m_bSomethingImported = TRUE;
         m_pDecisions->CloseImportProgress();
-        OnPassDone();
+        m_pDecisions->OnPassDone();
     }
     closeSourceOnThrow.Dismiss();
     m_pSource->CloseSource(pszSource);
@@ -152,7 +137,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
         return m_nRunOutcome;
     }
 
-    OnBeforeCommit();
+    m_pDecisions->OnBeforeCommit();
     m_pDecisions->ShowImportProgress(bGoOn ? "Building record indexes" : "Cancelling operation",
                                      GetIndexBuildingNote(m_pDocument->GetChangeCount()), TRUE);
     // Columns for what a taken-back run imported would show fields that hold nothing.
@@ -169,7 +154,7 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
     m_pDocument->UpdateAllViewsAndRecordHistory();
     if (bGoOn) {
         m_nRunOutcome = RUN_COMPLETED;
-        OnRunCompleted();
+        m_pDecisions->OnRunCompleted();
     }
     ReportRunMessages();
     return m_nRunOutcome;
@@ -178,7 +163,8 @@ CImportRun::ERunOutcome CImportRun::Run(LPCTSTR pszSource)
 void CImportRun::ReportRunMessages()
 {
     if (m_runMessages.GetSize() > 0)
-        m_pDecisions->ShowRunMessages(*m_pDocument, GetRunMessagesCaption(), m_runMessages);
+        m_pDecisions->ShowRunMessages(
+            *m_pDocument, m_pDecisions->GetRunMessagesCaption(m_pSource->GetMessagesCaption()), m_runMessages);
 }
 
 int CImportRun::GetFieldCount(int nRegister, EField nField) const

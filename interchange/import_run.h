@@ -5,12 +5,13 @@
 // period of the document, or takes it back whole.
 //
 // Each format's source is a class of its own that holds the format's options and reads
-// it (a text file or the clipboard, GEDCOM, another database, the interchange file). The
-// import dialogs are one use of it: CImportDlg is a run over its format's source and its
-// decisions (boxes and dialogs), and shows each pass in the "Importing" dialog. Headless,
-// a run goes through every record of each pass at once (as an automatic Add All does)
-// and asks its questions of the decisions it is given; a record that needs the user
-// cancels the pass, so that nothing half-imported remains.
+// it (a text file or the clipboard, GEDCOM, another database, the interchange file). How
+// each pass is gone through is the decisions' part too. The import dialogs are one use
+// of it: CImportDlg holds a run over its format's source and is the run's decisions
+// (boxes and dialogs), showing each pass in the "Importing" dialog. Headless, a run goes
+// through every record of each pass at once (as an automatic Add All does) and asks its
+// questions of the decisions it is given; a record that needs the user cancels the pass,
+// so that nothing half-imported remains.
 #pragma once
 
 #include "fields/field_ids.h"
@@ -166,24 +167,9 @@ public:
     // (the run then shows no second message).
     BOOL m_bSourceErrorShown;
 
-protected:
+private:
     friend class CImportPass;
 
-    // The pass over the current pass of the source.
-    virtual std::unique_ptr<CImportPass> MakePass();
-    // Runs the pass to its end. Headless: every record at once; a record that needs the
-    // user cancels the pass.
-    virtual void RunPass(CImportPass& pass);
-    // After each pass, once its queued links are done.
-    virtual void OnPassDone() {}
-    // Before the change period ends, when something was imported.
-    virtual void OnBeforeCommit() {}
-    // The run committed (before its errors and warnings are shown).
-    virtual void OnRunCompleted() {}
-    // The caption of the errors and warnings list: the source's.
-    virtual CString GetRunMessagesCaption();
-
-private:
     // The import's register fields that the run wrote, in dictionary order.
     void CollectImportedFields(int nRegister, std::vector<EField>& fields) const;
     // The columns of the imported fields (after a completed run).

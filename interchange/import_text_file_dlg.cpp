@@ -31,18 +31,18 @@ CImportTextBaseDlg::CImportTextBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nReg
 {
     pDoc->ActivateRegView(nRegister);
     m_fileKinds.push_back(FILEKIND_TEXT);
-    m_nRegisterIndex = nRegister;
+    m_run.m_nRegisterIndex = nRegister;
 }
 
 CImportTextFileBaseDlg::CImportTextFileBaseDlg(CRegDoc* pDoc, UINT nTemplateId, int nRegister, CWnd* pParent)
     : CImportTextBaseDlg(pDoc, nTemplateId, nRegister, pParent), m_source(*pDoc, nRegister),
       m_options(m_source.m_options), m_layoutSourceFile([this] { return GetChosenFile(); })
 {
-    SetSource(&m_source);
+    m_run.SetSource(&m_source);
     m_source.m_readClipboard = [](CString& strText) { return GetClipboardText(strText); };
-    m_pOptions = &m_options;
+    m_run.m_pOptions = &m_options;
     m_bHasSourceChoice = TRUE;
-    m_bAutomatic = TRUE;
+    m_run.m_bAutomatic = TRUE;
 }
 
 CImportTextFileBaseDlg::~CImportTextFileBaseDlg() = default;
@@ -51,7 +51,7 @@ void CImportTextFileBaseDlg::SaveOptions() { m_source.SaveOptions(); }
 
 CImportOptionsDlg* CImportTextFileBaseDlg::CreateOptionsDlg()
 {
-    return new CImportTextFileOptionsDlg(this, m_nRegisterIndex);
+    return new CImportTextFileOptionsDlg(this, m_run.m_nRegisterIndex);
 }
 
 void CImportTextFileBaseDlg::CopyOptions(CImportOptions& destination, const CImportOptions& source)
@@ -100,7 +100,8 @@ void CNewImportTextFileDlg::OrganiseLayouts()
     if (strChosen.IsEmpty())
         strChosen = m_options.m_strLayoutName;
     CString strSelected;
-    const BOOL bChanged = pLayouts->RunObjectsDlg(m_pDocument->GetReg(m_nRegisterIndex), &strSelected, strChosen);
+    const BOOL bChanged =
+        pLayouts->RunObjectsDlg(m_run.m_pDocument->GetReg(m_run.m_nRegisterIndex), &strSelected, strChosen);
     if (bChanged || !strSelected.IsEmpty()) {
         m_options.m_strLayoutName = strSelected.IsEmpty() ? strChosen : strSelected;
         m_layoutCtrls.Refill(m_options.m_strLayoutName);
@@ -126,7 +127,7 @@ void CNewImportTextFileDlg::DoDataExchange(CDataExchange* pDX)
         return;
     }
     pLayouts->ExchangeRefCtrls(pDX, IDC_IMPORT_TEXT_LAYOUT, IDC_IMPORT_TEXT_EDIT_LAYOUT, m_layoutCtrls,
-                               m_options.m_strLayoutName, m_pDocument->GetReg(m_nRegisterIndex), 0, 0);
+                               m_options.m_strLayoutName, m_run.m_pDocument->GetReg(m_run.m_nRegisterIndex), 0, 0);
 }
 
 // ---- the import that a new database offers
@@ -143,7 +144,7 @@ CImportFromTextFileOnNewDatabaseDlg::CImportFromTextFileOnNewDatabaseDlg(CRegDoc
 {
     m_options.m_strLayoutName = kImportColumns;
     m_options.m_bFromClipboard = FALSE;
-    m_bAutomatic = FALSE;
+    m_run.m_bAutomatic = FALSE;
     m_bHasSourceChoice = FALSE;
     m_bHasFileName = FALSE;
     m_bWarnBeforeAddAll = FALSE;
@@ -199,7 +200,7 @@ void CImportFromTextFileOnNewDatabaseDlg::OnDefineColumns() { DefineColumns(); }
 BOOL CImportFromTextFileOnNewDatabaseDlg::DefineColumns()
 {
     CConfigObjectMapMgr* pLayouts = GetLayouts();
-    CReg* pReg = m_pDocument->GetReg(m_nRegisterIndex);
+    CReg* pReg = m_run.m_pDocument->GetReg(m_run.m_nRegisterIndex);
     if (pLayouts == nullptr || pReg == nullptr)
         return FALSE;
     CImportTextFileLayout layout;
@@ -217,7 +218,7 @@ BOOL CImportFromTextFileOnNewDatabaseDlg::DefineColumns()
 void CImportFromTextFileOnNewDatabaseDlg::ShowColumns()
 {
     CConfigObjectMapMgr* pLayouts = GetLayouts();
-    CReg* pReg = m_pDocument->GetReg(m_nRegisterIndex);
+    CReg* pReg = m_run.m_pDocument->GetReg(m_run.m_nRegisterIndex);
     CImportTextFileLayout layout;
     if (GetSafeHwnd() == nullptr || pLayouts == nullptr || pReg == nullptr ||
         !layout.LoadFromMap(pLayouts->GetTexts(), m_options.m_strLayoutName))
@@ -261,7 +262,7 @@ BOOL ImportTextOnNewDatabase(CKnDoc* pDoc, int nRegister)
         return FALSE;
     CImportFromTextFileOnNewDatabaseDlg dialog(pDoc, nRegister, AfxGetMainWnd());
     dialog.DoModal();
-    return dialog.GetRunOutcome() == CImportDlg::RUN_COMPLETED;
+    return dialog.GetRun().GetRunOutcome() == CImportRun::RUN_COMPLETED;
 }
 
 CImportTextFileOptionsDlg::CImportTextFileOptionsDlg(CImportDlg* pImportDlg, int nRegister)

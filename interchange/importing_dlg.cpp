@@ -38,7 +38,7 @@ BEGIN_MESSAGE_MAP(CImportingDlg, CMyDialog)
     ON_LBN_DBLCLK(IDC_IMPORTING_RECORD_LIST, &CImportingDlg::OnImportListDoubleClick)
 END_MESSAGE_MAP()
 
-CImportingDlg::CImportingDlg(CImportDlg* pImportDlg) : CImportPass(*pImportDlg), m_pImportDlg(pImportDlg)
+CImportingDlg::CImportingDlg(CImportDlg* pImportDlg) : CImportPass(pImportDlg->GetRun()), m_pImportDlg(pImportDlg)
 {
     m_pImportDlg->m_pImportingDlg = this;
     CWnd* pParent = m_pImportDlg->GetSafeHwnd() != nullptr ? static_cast<CWnd*>(m_pImportDlg) : nullptr;
@@ -195,7 +195,7 @@ void CImportingDlg::SkipAll() { EndPass(TRUE); }
 
 void CImportingDlg::AddAllRecords()
 {
-    if (m_pImportDlg->m_bWarnBeforeAddAll && !m_pImportDlg->m_bAutomatic) {
+    if (m_pImportDlg->m_bWarnBeforeAddAll && !m_run.m_bAutomatic) {
         const int nThreshold = GetAddAllThreshold(GetPhysicalMemoryMB());
         if (!AskYesNo(nullptr, 0, kLargeImportQuestion, nThreshold, nThreshold / 2))
             return;

@@ -431,7 +431,7 @@ TEST_F(GedcomImport, ALargeFileSaysHowFarItsFirstReadingIs)
     import.Create(IDD_IMPORT_GEDCOM, nullptr);
     import.UpdateData(FALSE);
     import.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, import.GetRun().GetRunOutcome());
     ASSERT_FALSE(import.m_steps.empty());
     EXPECT_EQ("Reading the file", import.m_steps.front());
     EXPECT_EQ("Reading the file...\n\nPlease wait", import.m_strMessage);
@@ -466,7 +466,7 @@ TEST_F(GedcomImport, ASmallFileIsReadWithoutAWord)
     import.Create(IDD_IMPORT_GEDCOM, nullptr);
     import.UpdateData(FALSE);
     import.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, import.GetRun().GetRunOutcome());
     EXPECT_EQ(0, std::count(import.m_steps.begin(), import.m_steps.end(), "Reading the file"));
     import.DestroyWindow();
 }
@@ -481,7 +481,7 @@ TEST_F(GedcomImport, CancellingTheFirstReadingImportsNothingAndSaysNothing)
     import.Create(IDD_IMPORT_GEDCOM, nullptr);
     import.UpdateData(FALSE);
     import.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, import.GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, import.GetRun().GetRunOutcome());
     EXPECT_EQ(3u, import.m_reading.m_positions.size());
     EXPECT_EQ(0, AnimalCount());
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();

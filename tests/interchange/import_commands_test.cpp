@@ -124,7 +124,7 @@ protected:
         auto pDlg = std::make_unique<CImportKnDlg>(&Doc());
         pDlg->m_options.m_strFileName = strPath.c_str();
         pDlg->m_options.m_nRecordTypes = nTypes;
-        pDlg->m_bAutomatic = TRUE;
+        pDlg->GetRun().m_bAutomatic = TRUE;
         pDlg->Create(IDD_IMPORT_KN_DATABASE, nullptr);
         pDlg->UpdateData(FALSE);
         pDlg->SendMessage(WM_COMMAND, IDOK, 0);
@@ -137,7 +137,7 @@ TEST_F(DatabaseImport, RecordsAndTheirLinksComeFromTheOtherDatabase)
     const std::string strPath = MakeSource();
     CBoxScript boxes;
     auto pDlg = Run(strPath, CImportKnOptions::RECORD_TYPE_ANIMALS | CImportKnOptions::RECORD_TYPE_CONTACTS);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(2, AnimalCount());
     EXPECT_EQ(1, ContactCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
@@ -162,14 +162,14 @@ TEST_F(DatabaseImport, OnlyTheChosenRecordTypesAndReadableFilesAreImported)
         // Nothing ticked: nothing to import, and the user is told.
         CBoxScript boxes;
         auto pDlg = Run(strPath, 0);
-        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
         EXPECT_FALSE(boxes.texts.empty());
     }
     const std::string strNotADatabase = ScratchPath("not-a-database.kdb");
     std::ofstream(strNotADatabase) << "just some text\n";
     CBoxScript boxes;
     auto pDlg = Run(strNotADatabase, CImportKnOptions::RECORD_TYPE_ANIMALS);
-    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(0, AnimalCount());
     EXPECT_FALSE(boxes.texts.empty());
 }
@@ -190,7 +190,7 @@ TEST_F(DatabaseImport, ADatabaseThatCannotBeOpenedIsReportedOnce)
     for (const std::string& strPath : {strText, strEmpty, strCut}) {
         CBoxScript boxes;
         auto pDlg = Run(strPath, CImportKnOptions::RECORD_TYPE_ANIMALS);
-        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome()) << strPath;
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome()) << strPath;
         EXPECT_EQ(1u, boxes.texts.size()) << strPath;
         EXPECT_EQ(0, AnimalCount()) << strPath;
     }

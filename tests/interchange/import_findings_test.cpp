@@ -69,7 +69,7 @@ protected:
         pDlg->SendMessage(WM_COMMAND, IDOK, 0);
     }
     // A file of name, sex, sire and dam through a layout of those columns.
-    CImportDlg::ERunOutcome ImportCsv(const std::string& strBytes)
+    CImportRun::ERunOutcome ImportCsv(const std::string& strBytes)
     {
         CImportTextFileLayout layout;
         layout.m_nQuoteKind = 2;
@@ -85,9 +85,9 @@ protected:
         pDlg->Create(IDD_IMPORT_TEXT_FILE, nullptr);
         pDlg->UpdateData(FALSE);
         pDlg->SendMessage(WM_COMMAND, IDOK, 0);
-        return pDlg->GetRunOutcome();
+        return pDlg->GetRun().GetRunOutcome();
     }
-    CImportDlg::ERunOutcome ImportOpsx(const std::string& strAnimals)
+    CImportRun::ERunOutcome ImportOpsx(const std::string& strAnimals)
     {
         const std::string strBytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\r\n"
                                      "<opsg version='2' source='kennora'><definition/><data><t tid='1'>" +
@@ -95,11 +95,11 @@ protected:
         CImportOPSXDlg dialog(&Doc());
         dialog.Create(IDD_IMPORT_OPSX, nullptr);
         dialog.m_options.m_strFileName = FindingsScratch("findings.xml", strBytes).c_str();
-        dialog.m_bAutomatic = TRUE;
-        dialog.m_bShowSummary = FALSE;
+        dialog.GetRun().m_bAutomatic = TRUE;
+        dialog.GetRun().m_bShowSummary = FALSE;
         dialog.UpdateData(FALSE);
         dialog.RunImport();
-        const CImportDlg::ERunOutcome nOutcome = dialog.GetRunOutcome();
+        const CImportRun::ERunOutcome nOutcome = dialog.GetRun().GetRunOutcome();
         dialog.DestroyWindow();
         return nOutcome;
     }
@@ -138,10 +138,10 @@ TEST_F(ImportFindings, TheEngineListsThePedigreeFaultsARunBringsIn)
         Restart();
         CBoxScript boxes;
         auto pDlg = MakeImport({AnimalPass(c.rows)});
-        pDlg->m_bAutomatic = TRUE;
+        pDlg->GetRun().m_bAutomatic = TRUE;
         pDlg->UpdateData(FALSE);
         pDlg->RunImport();
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
         EXPECT_EQ(c.expected, g_listedFindings);
     }
 }
@@ -158,10 +158,10 @@ TEST_F(ImportFindings, AnAnimalFoundAsItsOwnSireByAKeyTextIsNotLinkedToItself)
     pup.cells.push_back(LinkCell(a_refanimal_father, a_str_regno, "N-1"));
     auto pDlg = MakeImport({AnimalPass({narcissus, pup})});
     pDlg->m_sourceFields.insert({a_refanimal_father, a_str_regno});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     pDlg->UpdateData(FALSE);
     pDlg->RunImport();
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ("", LinkedName(Animal("Narcissus"), a_refanimal_father));
     EXPECT_EQ("Narcissus", LinkedName(Animal("Pup"), a_refanimal_father));
     EXPECT_EQ(std::vector<std::string>{kNarcissus}, g_listedFindings);
@@ -174,10 +174,10 @@ TEST_F(ImportFindings, ARunTakenBackListsNoPedigreeFaults)
     readError.bReadError = true;
     auto pDlg = MakeImport({AnimalPass({AnimalRow("Ann", "F", "Ben"), AnimalRow("Ben", "M", "", "Ann"),
                                         AnimalRow("Kit", "F", "Ann", "Ann"), readError})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     pDlg->UpdateData(FALSE);
     pDlg->RunImport();
-    EXPECT_NE(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_NE(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(0, AnimalCount());
     EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
 }
@@ -192,10 +192,10 @@ TEST_F(ImportFindings, AFaultTheDatabaseHeldBeforeIsNotReportedAgain)
     Update(Doc(), Animals(), nAnn, [&](CEnt& ent) { ent.SetRefField(a_refanimal_father, nBen); });
     CBoxScript boxes;
     auto pDlg = MakeImport({AnimalPass({AnimalRow("Pup", "F", "Ann")})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     pDlg->UpdateData(FALSE);
     pDlg->RunImport();
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(std::vector<std::string>{}, g_listedFindings);
 }
 
@@ -229,7 +229,7 @@ TEST_F(ImportFindings, GedcomFamiliesWithPedigreeFaultsAreListed)
 TEST_F(ImportFindings, TextAndInterchangeFilesWithPedigreeFaultsAreListed)
 {
     CBoxScript boxes;
-    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportCsv("Name,Sex,Sire,Dam\r\n"
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportCsv("Name,Sex,Sire,Dam\r\n"
                                                    "Ann,F,Ben,\r\n"
                                                    "Ben,M,,Ann\r\n"
                                                    "Narcissus,M,Narcissus,\r\n"
@@ -238,7 +238,7 @@ TEST_F(ImportFindings, TextAndInterchangeFilesWithPedigreeFaultsAreListed)
     EXPECT_EQ(expected, g_listedFindings);
 
     Restart();
-    ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportOpsx("<record><f fid='500'>Ann</f><f fid='506'>Ben</f></record>"
+    ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportOpsx("<record><f fid='500'>Ann</f><f fid='506'>Ben</f></record>"
                                                     "<record><f fid='500'>Ben</f><f fid='507'>Ann</f></record>"
                                                     "<record><f fid='500'>Narcissus</f><f fid='506'>Narcissus</f>"
                                                     "</record>"));
@@ -270,7 +270,7 @@ TEST_F(ImportFindings, ATextFileSaysWhatItsImportReplaced)
         SCOPED_TRACE(c.pszName);
         Restart();
         CBoxScript boxes;
-        ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportCsv(c.bytes));
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportCsv(c.bytes));
         EXPECT_NE(NO_RECORD, Animal(c.pszAnimal));
         EXPECT_EQ(c.expected, g_listedFindings);
     }

@@ -109,12 +109,12 @@ protected:
     {
         CBoxScript boxes;
         auto pDialog = make(&doc);
-        pDialog->m_bAutomatic = TRUE;
+        pDialog->GetRun().m_bAutomatic = TRUE;
         pDialog->Create(nTemplateId, nullptr);
         pDialog->UpdateData(FALSE);
         pDialog->SendMessage(WM_COMMAND, IDOK, 0);
-        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDialog->GetRunOutcome());
-        std::vector<std::string> runMessages = Lines(pDialog->GetRunMessages());
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDialog->GetRun().GetRunOutcome());
+        std::vector<std::string> runMessages = Lines(pDialog->GetRun().GetRunMessages());
         if (pDialog->GetSafeHwnd() != nullptr)
             pDialog->DestroyWindow();
         return runMessages;

@@ -4,12 +4,14 @@
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_ids.h"
+#include "interchange/scripted_import_decisions.h"
 #include "storage/reg_index_col_item.h"
 #include "tests/support/window_pictures.h"
 #include "ui/progress_wnd.h"
 
 #include <cstdio>
 #include <fstream>
+#include <type_traits>
 
 namespace {
 
@@ -45,10 +47,10 @@ TEST_F(ImportRun, AnAutomaticRunAddsTheRecordsAndLinksParentsThatComeLater)
     CBoxScript boxes;
     auto pDlg = MakeImport(
         {AnimalPass({AnimalRow("Pup", "F", "Rex", "Bella"), AnimalRow("Rex", "M"), AnimalRow("Bella", "FN")})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     Run(*pDlg);
 
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(3, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pup"), a_refanimal_father));
     EXPECT_EQ("Bella", LinkedName(Animal("Pup"), a_refanimal_mother));
@@ -73,6 +75,44 @@ TEST_F(ImportRun, AnAutomaticRunAddsTheRecordsAndLinksParentsThatComeLater)
     ASSERT_NE(NO_RECORD, nPup);
     EXPECT_EQ(FindByText(animals, a_str_name, "Rex"), animals.GetEnt(nPup)->GetRefField(a_refanimal_father));
     EXPECT_EQ(FindByText(animals, a_str_name, "Bella"), animals.GetEnt(nPup)->GetRefField(a_refanimal_mother));
+}
+
+// The import dialog is a window and its answers to the run, not the run: it holds one.
+static_assert(!std::is_base_of_v<CImportRun, CImportDlg>, "the import dialog holds its run");
+static_assert(std::is_base_of_v<CImportDecisions, CImportDlg>, "the import dialog answers its run");
+
+// The run a dialog holds asks the dialog, which shows each pass; given a script instead,
+// the same run imports the same records with nothing shown and no window of the dialog.
+TEST_F(ImportRun, TheDialogsRunAsksTheDialogOrAScriptGivenInstead)
+{
+    const std::vector<TestRow> rows = {AnimalRow("Pup", "F", "Rex", "Bella"), AnimalRow("Rex", "M"),
+                                       AnimalRow("Bella", "FN")};
+    const std::vector<EField> fields = {x_sexandstatus, a_refanimal_father, a_refanimal_mother};
+    {
+        CBoxScript boxes;
+        auto pDlg = MakeImport({AnimalPass(rows)});
+        EXPECT_EQ(static_cast<CImportDecisions*>(pDlg.get()), &pDlg->GetRun().GetDecisions());
+        pDlg->GetRun().m_bAutomatic = TRUE;
+        Run(*pDlg);
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
+        EXPECT_EQ(1, pDlg->m_nPassesShown);
+        EXPECT_NE(boxes.texts.end(), std::find(boxes.texts.begin(), boxes.texts.end(), "3 import records processed. "));
+    }
+
+    std::unique_ptr<CKnDoc> pScriptedDoc = NewDatabase();
+    CBoxScript boxes;
+    CScriptedImportDecisions decisions;
+    CTestImportDlg scripted(*pScriptedDoc, {AnimalPass(rows)});
+    scripted.GetRun().SetDecisions(&decisions);
+    scripted.GetRun().m_bAutomatic = TRUE;
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, scripted.GetRun().Run(nullptr));
+    EXPECT_EQ(0, scripted.m_nPassesShown);
+    EXPECT_EQ(nullptr, scripted.GetSafeHwnd());
+    EXPECT_TRUE(boxes.texts.empty()) << (boxes.texts.empty() ? "" : boxes.texts[0]);
+    ASSERT_EQ(1, decisions.m_notes.GetSize());
+    EXPECT_EQ("3 import records processed", std::string(decisions.m_notes[0].GetString()));
+    EXPECT_EQ(RecordTexts(Animals(), a_str_name, fields), RecordTexts(pScriptedDoc->GetAnimals(), a_str_name, fields));
+    EXPECT_EQ(3, pScriptedDoc->GetAnimals().GetAllocationMap().GetCount());
 }
 
 TEST_F(ImportRun, ACancelledOrFailedRunTakesBackEverythingItDid)
@@ -121,12 +161,12 @@ TEST_F(ImportRun, ACancelledOrFailedRunTakesBackEverythingItDid)
             return AFX_MODAL_KEEP_OPEN;
         });
         auto pDlg = MakeImport({AnimalPass(c.rows)});
-        pDlg->m_bAutomatic = c.bAutomatic;
+        pDlg->GetRun().m_bAutomatic = c.bAutomatic;
         pDlg->m_script = c.script;
         Run(*pDlg);
         AfxClearModalAnswers();
 
-        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
         EXPECT_FALSE(pDlg->m_bScriptRanOut);
         EXPECT_EQ(1, AnimalCount());
         EXPECT_EQ(1, ContactCount());
@@ -162,7 +202,7 @@ TEST_F(ImportRun, NothingImportedEndsWithTheWarningAndTheDialogStaysOpen)
         auto pDlg = MakeImport(c.passes);
         pDlg->m_script = c.script;
         Run(*pDlg);
-        EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
         EXPECT_EQ(0, AnimalCount());
         EXPECT_FALSE(Doc().IsModified());
         EXPECT_FALSE(Doc().IsInTransaction());
@@ -179,7 +219,7 @@ TEST_F(ImportRun, ASourceThatDoesNotOpenIsNamedAndNothingChanges)
     auto pDlg = MakeImport({AnimalPass({AnimalRow("A")})});
     pDlg->m_strOpenError = "Failed to open file /nowhere/animals.csv for read access";
     Run(*pDlg);
-    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_NE(std::string::npos, boxes.texts[0].find("Failed to open file /nowhere/animals.csv for read access"));
     EXPECT_EQ(0, pDlg->m_nPassesShown);
@@ -212,7 +252,7 @@ TEST_F(ImportRun, TheSourceIsTheClipboardOrAFileThatExists)
         auto pDlg = MakeImport({AnimalPass({AnimalRow("Rex")})});
         pDlg->m_options.m_bFromClipboard = c.bClipboard;
         pDlg->m_options.m_strFileName = c.file.c_str();
-        pDlg->m_bAutomatic = TRUE;
+        pDlg->GetRun().m_bAutomatic = TRUE;
         Run(*pDlg);
         EXPECT_EQ(c.bStarts ? 1 : 0, pDlg->m_nSaveCalls);
         if (c.bStarts) {
@@ -231,9 +271,9 @@ TEST_F(ImportRun, APassWithoutRecordsGoesOnToTheNext)
 {
     CBoxScript boxes;
     auto pDlg = MakeImport({TestPass{0, {}}, AnimalPass({AnimalRow("Rex"), AnimalRow("Bella")})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     Run(*pDlg);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(1, pDlg->m_nPassesShown);
     EXPECT_EQ(2, AnimalCount());
 }
@@ -254,9 +294,9 @@ TEST_F(ImportRun, ImportedFieldsBecomeColumnsWhenTheUserWantsThem)
         TestRow row = AnimalRow("Rex", "M");
         row.cells.push_back(Cell(a_str_tattoo, "T-17"));
         auto pDlg = MakeImport({AnimalPass({row})});
-        pDlg->m_bAutomatic = TRUE;
+        pDlg->GetRun().m_bAutomatic = TRUE;
         Run(*pDlg);
-        ASSERT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
         ASSERT_EQ(2u, boxes.texts.size());
         EXPECT_EQ("Display Imported Columns", boxes.captions[1]);
         EXPECT_EQ("Would you like to include columns for the imported fields in the main window?", boxes.texts[1]);
@@ -274,7 +314,7 @@ TEST_F(ImportRun, ImportedFieldsBecomeColumnsWhenTheUserWantsThem)
         EXPECT_EQ((std::vector<EField>{a_str_name, a_flag_male, a_str_tattoo, a_flag_entire}), fields);
         for (INT_PTR i = 0; i < Animals().m_popupColumns.GetSize(); ++i) {
             const EField nField = Animals().m_popupColumns[i].m_nField;
-            EXPECT_TRUE(nField == field_none || pDlg->GetFieldCount(1, nField) > 0) << int(nField);
+            EXPECT_TRUE(nField == field_none || pDlg->GetRun().GetFieldCount(1, nField) > 0) << int(nField);
         }
     }
 }
@@ -295,7 +335,7 @@ TEST_F(ImportRun, TheIndexStepNoteGrowsWithTheChanges)
                 "patient."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.note, std::string(CImportDlg::GetIndexBuildingNote(c.nChanges))) << c.nChanges;
+        EXPECT_EQ(c.note, std::string(CImportRun::GetIndexBuildingNote(c.nChanges))) << c.nChanges;
 }
 
 TEST_F(ImportRun, AProgressMessageWithANoteShowsAWindowWithoutOneTheWaitCursor)
@@ -356,11 +396,11 @@ TEST_F(ImportRun, AnAutomaticAddAllShowsItsProgressAndItsCancelTakesTheRunBack)
         pProgress->m_button.SendMessage(BM_CLICK, 0, 0);
     };
     auto pDlg = MakeImport({AnimalPass({AnimalRow("First"), AnimalRow("Second"), third, AnimalRow("Fourth")})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     Run(*pDlg);
     EXPECT_TRUE(bProgressShown);
     EXPECT_EQ("1 import record processed", status);
-    EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(0, AnimalCount());
     EXPECT_EQ(nullptr, pDlg->GetAddAllProgress());
 }
@@ -384,15 +424,15 @@ TEST_F(ImportRun, ARunAfterAFailedOneStartsAfresh)
     TestRow readError;
     readError.bReadError = true;
     auto pDlg = MakeImport({AnimalPass({AnimalRow("Rex"), readError})});
-    pDlg->m_bAutomatic = TRUE;
+    pDlg->GetRun().m_bAutomatic = TRUE;
     Run(*pDlg);
-    ASSERT_EQ(CImportDlg::RUN_STAYED_OPEN, pDlg->GetRunOutcome());
+    ASSERT_EQ(CImportRun::RUN_STAYED_OPEN, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(0, AnimalCount());
     pDlg->m_passes = {AnimalPass({AnimalRow("Rex"), AnimalRow("Bella")})};
     Run(*pDlg);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     EXPECT_EQ(2, AnimalCount());
-    EXPECT_EQ(2, pDlg->GetFieldCount(1, a_str_name)) << "the counts start again with each run";
+    EXPECT_EQ(2, pDlg->GetRun().GetFieldCount(1, a_str_name)) << "the counts start again with each run";
 }
 
 } // namespace

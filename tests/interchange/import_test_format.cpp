@@ -62,9 +62,9 @@ CTestImportDlg::CTestImportDlg(CKnDoc& doc, std::vector<TestPass> passes, int nR
     : CImportDlg(&doc, IDD_TEST_IMPORT), m_passes(std::move(passes))
 {
     RegisterTestFormatDialogs();
-    SetSource(this);
-    m_pOptions = &m_options;
-    m_nRegisterIndex = nRegister;
+    m_run.SetSource(this);
+    m_run.m_pOptions = &m_options;
+    m_run.m_nRegisterIndex = nRegister;
     m_bHasSourceChoice = TRUE;
     m_options.m_bFromClipboard = TRUE;
     m_fileKinds.push_back(FILEKIND_TXT);
@@ -130,7 +130,7 @@ BOOL CTestImportDlg::ReadNextRecord(BOOL& bError)
         bError = TRUE;
         return FALSE;
     }
-    return DeliverTestRow(*this, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
+    return DeliverTestRow(m_run, row, m_passes[size_t(m_cursor.nPass)].nRegister, bError);
 }
 
 BOOL DeliverTestRow(CImportRun& run, const TestRow& row, int nPassRegister, BOOL& bError)
@@ -197,7 +197,7 @@ void CTestImportDlg::WaitForPassEnd(CImportingDlg& dlg)
         m_script[m_nStep++](dlg);
     if (dlg.IsFinished())
         return;
-    if (m_bAutomatic) {
+    if (m_run.m_bAutomatic) {
         CImportDlg::WaitForPassEnd(dlg);
         return;
     }

@@ -70,6 +70,8 @@ inline TestCell LinkCell(EField nLink, EField nTarget, std::string text)
 class CTestImportDlg : public CImportDlg, public CImportSource {
 public:
     using Step = std::function<void(CImportingDlg&)>;
+    // The dialog's run (the source's GetRun names the same run once it reads).
+    using CImportDlg::GetRun;
 
     CTestImportDlg(CKnDoc& doc, std::vector<TestPass> passes, int nRegister = 1);
     ~CTestImportDlg() override;

@@ -220,7 +220,7 @@ protected:
         m_pPass.reset();
         m_pDlg = MakeImport({TestPass{nRegister, std::move(rows)}}, nRegister);
         m_pDlg->m_options.m_bPromptToResolveAmbiguities = bPrompt;
-        m_pDlg->m_bAutomatic = bAutomatic;
+        m_pDlg->GetRun().m_bAutomatic = bAutomatic;
         Doc().BeginTransaction(1);
         m_pDlg->OpenSource(nullptr);
         m_pDlg->SelectPass(0);

@@ -45,13 +45,13 @@ TEST_F(ImportValues, AValueReplacesOnlyTheOneOfTheSameFieldAndLink)
 {
     Start({AnimalRow("Pup")});
     CImportRecord& record = m_pPass->GetCurrentRecord();
-    m_pDlg->AddImportValue(&Animals(), NewText(c_str_surname, "Owner1"), a_refcontact_owner);
-    m_pDlg->AddImportValue(&Animals(), NewText(c_str_surname, "Breeder1"), a_refcontact_breeder);
-    m_pDlg->AddImportValue(&Animals(), NewText(c_str_surname, "Owner2"), a_refcontact_owner);
+    m_pDlg->GetRun().AddImportValue(&Animals(), NewText(c_str_surname, "Owner1"), a_refcontact_owner);
+    m_pDlg->GetRun().AddImportValue(&Animals(), NewText(c_str_surname, "Breeder1"), a_refcontact_breeder);
+    m_pDlg->GetRun().AddImportValue(&Animals(), NewText(c_str_surname, "Owner2"), a_refcontact_owner);
     // Mended: the breeder's second column replaces the breeder's first, though the
     // owner's surname comes before both.
-    m_pDlg->AddImportValue(&Animals(), NewText(c_str_surname, "Breeder2"), a_refcontact_breeder);
-    m_pDlg->AddImportValue(&Animals(), NewText(a_str_name, "Pup2"), field_none);
+    m_pDlg->GetRun().AddImportValue(&Animals(), NewText(c_str_surname, "Breeder2"), a_refcontact_breeder);
+    m_pDlg->GetRun().AddImportValue(&Animals(), NewText(a_str_name, "Pup2"), field_none);
     EXPECT_EQ((std::vector<std::string>{"34@0=Pup2", "65@43=Owner2", "65@44=Breeder2"}), Describe(record));
     EXPECT_EQ(&Animals(), record.m_pRegister);
 }
@@ -72,11 +72,11 @@ TEST_F(ImportValues, RemovingAccentsChangesTextsAndNothingElse)
         SCOPED_TRACE(c.text);
         Start({AnimalRow("Pup")});
         m_pDlg->m_options.m_bRemoveDiacriticalMarks = c.bRemove;
-        m_pDlg->AddImportValue(&Animals(), NewText(a_str_breed, c.text), field_none);
+        m_pDlg->GetRun().AddImportValue(&Animals(), NewText(a_str_breed, c.text), field_none);
         auto* pDate = new CDateFieldVal(a_date_birth);
         const CDate date(2024, 2, 29);
         pDate->SetValue(date);
-        m_pDlg->AddImportValue(&Animals(), pDate, field_none);
+        m_pDlg->GetRun().AddImportValue(&Animals(), pDate, field_none);
         CImportRecord& record = m_pPass->GetCurrentRecord();
         ASSERT_EQ(3, record.GetCount());
         EXPECT_EQ(std::string(c.expected), std::string(static_cast<CTextFieldVal*>(record.GetValue(1))->m_value));
@@ -154,7 +154,7 @@ TEST_F(ImportValues, AnIgnoredColumnAddsNothing)
     Start({AnimalRow("Pup")});
     CIgnoreFieldVal prototype;
     BOOL bCancel = TRUE;
-    EXPECT_TRUE(m_pDlg->DecodeImportItem(ignore, field_none, "", prototype, "anything", bCancel));
+    EXPECT_TRUE(m_pDlg->GetRun().DecodeImportItem(ignore, field_none, "", prototype, "anything", bCancel));
     EXPECT_FALSE(bCancel);
     EXPECT_EQ(1, m_pPass->GetCurrentRecord().GetCount());
 }
@@ -255,14 +255,14 @@ TEST_F(ImportValues, ATextThatDoesNotDecodeIsOfferedToTheUserStepByStep)
         const int nAnswered = int(AfxGetAnsweredModalTexts().GetSize());
         m_pPass.reset();
         m_pDlg = MakeImport({AnimalPass({BadDateRow("Pup")})});
-        m_pDlg->m_bAutomatic = c.bAutomatic;
+        m_pDlg->GetRun().m_bAutomatic = c.bAutomatic;
         m_pDlg->OpenSource(nullptr);
         m_pDlg->SelectPass(0);
         m_pPass = std::make_unique<CImportingDlg>(m_pDlg.get());
         BOOL bError = FALSE;
         EXPECT_EQ(c.bRead, bool(m_pPass->ReadFirstRecord(bError)));
         EXPECT_EQ(!c.bRead, bool(bError));
-        EXPECT_EQ(c.bAutomaticAfter, bool(m_pDlg->m_bAutomatic));
+        EXPECT_EQ(c.bAutomaticAfter, bool(m_pDlg->GetRun().m_bAutomatic));
         const int nAsked = int(AfxGetAnsweredModalTexts().GetSize()) - nAnswered;
         EXPECT_EQ(c.nAnswer == -2 ? 0 : 1, nAsked);
         if (nAsked > 0) {
@@ -288,7 +288,7 @@ TEST_F(ImportValues, IgnoringFieldErrorsInAllRecordsAsksOnceInAnAddAll)
     pDlg->RunImport();
     EXPECT_TRUE(bIgnoreEnabled);
     EXPECT_EQ(0, AfxGetModalAnswerCount());
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(3, AnimalCount());
     EXPECT_TRUE(Animals().GetEnt(Animal("Third"))->IsFieldMissing(a_date_birth));
 }

@@ -310,7 +310,7 @@ TEST_F(ImportingDialog, TheQuestionsOfAddAllAnswerToTheirOk)
         EXPECT_EQ(0, AfxGetModalAnswerCount());
         EXPECT_EQ(1u, others.size());
         AfxClearModalAnswers();
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
         EXPECT_EQ(nBefore + c.nAnimalsAfter - (c.bClash ? 1 : 0), AnimalCount());
     }
 }

@@ -78,7 +78,7 @@ TEST_F(NewDatabaseImport, EachRecordTypeHasItsDialog)
                   DlgText(*pDlg, IDC_NEW_DB_IMPORT_COLUMNS_LABEL));
         // The engine's file field and clipboard choice are not there.
         EXPECT_EQ(nullptr, pDlg->GetDlgItem(IDC_IMPORT_FILE_NAME));
-        EXPECT_FALSE(pDlg->m_bAutomatic);
+        EXPECT_FALSE(pDlg->GetRun().m_bAutomatic);
         EXPECT_EQ("Import Columns", std::string(pDlg->m_options.m_strLayoutName.GetString()));
         EXPECT_FALSE(GrabPicture(*pDlg, c.pszPicture).isNull()) << c.pszPicture;
         pDlg->DestroyWindow();
@@ -162,7 +162,7 @@ TEST_F(NewDatabaseImport, TheAnimalsOfTheChosenFileAreImportedWithTheirParents)
             return IDCANCEL;
         pDlg->TakeChosenFile(strPath.c_str());
         // The user adds every record at once.
-        pDlg->m_bAutomatic = TRUE;
+        pDlg->GetRun().m_bAutomatic = TRUE;
         pDlg->SendDlgItemMessage(IDOK, BM_CLICK, 0, 0);
         return AFX_MODAL_KEEP_OPEN;
     });

@@ -241,7 +241,7 @@ TEST_F(OpsxDialogs, TheDialogsAreSeenWholeAndWorkWithTheKeyboard)
     BOOL bManual = FALSE;
     {
         CImportOPSXDlg dialog(&Doc());
-        dialog.m_bAutomatic = TRUE;
+        dialog.GetRun().m_bAutomatic = TRUE;
         dialog.m_options.m_bRemoveDiacriticalMarks = FALSE;
         AfxPushModalAnswer("Import From Kennora", [&](CWnd* pDlg) {
             const QImage picture = GrabPicture(*pDlg, "opsx_import_dlg");

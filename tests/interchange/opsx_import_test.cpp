@@ -460,7 +460,7 @@ TEST_F(OpsxImport, AContactNamedByALinkAndAgainByTheContactsTableIsStoredOnce)
             AddContact(*pTarget, "Mrs", "Ann", "Smith");
         const std::string bytes = std::string(kOpsxHead) + "<t tid='1'>" + test.animals + "</t><t tid='2'>" +
                                   test.contacts + "</t></data></opsg>";
-        ASSERT_EQ(CImportDlg::RUN_COMPLETED, ImportThroughEngine(*pTarget, bytes, "contacts.xml"));
+        ASSERT_EQ(CImportRun::RUN_COMPLETED, ImportThroughEngine(*pTarget, bytes, "contacts.xml"));
         CReg& contacts = pTarget->GetContacts();
         EXPECT_EQ(test.nContacts, contacts.GetAllocationMap().GetCount());
         DWORD nAnn = NO_RECORD;

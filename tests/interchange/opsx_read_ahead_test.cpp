@@ -257,7 +257,9 @@ TEST_F(OpsxReadAhead, AStopMidwayEndsTheThreadAndTheReading)
 // fails at a record.
 class CCancellingOpsxImport : public CImportOPSXDlg, public CImportSource {
 public:
-    explicit CCancellingOpsxImport(CKnDoc* pDoc) : CImportOPSXDlg(pDoc) { CImportRun::SetSource(this); }
+    using CImportOPSXDlg::GetRun;
+
+    explicit CCancellingOpsxImport(CKnDoc* pDoc) : CImportOPSXDlg(pDoc) { GetRun().SetSource(this); }
 
     CString OpenSource(LPCTSTR pszFileName) override { return m_source.OpenSource(pszFileName); }
     void CloseSource(LPCTSTR pszFileName) override { m_source.CloseSource(pszFileName); }
@@ -278,7 +280,7 @@ public:
 };
 
 struct EngineOutcome {
-    CImportDlg::ERunOutcome nOutcome;
+    CImportRun::ERunOutcome nOutcome;
     std::string error;
     Bytes stored;
 
@@ -296,11 +298,12 @@ EngineOutcome ImportWithReadAhead(const std::string& path, size_t nRecordsAhead,
     dialog.m_options.m_strDefaultCountry = "Wales";
     dialog.m_source.m_nRecordsReadAhead = nRecordsAhead;
     dialog.m_nCancelAt = nCancelAt;
-    dialog.m_bAutomatic = TRUE;
-    dialog.m_bShowSummary = FALSE;
+    dialog.GetRun().m_bAutomatic = TRUE;
+    dialog.GetRun().m_bShowSummary = FALSE;
     dialog.UpdateData(FALSE);
     dialog.RunImport();
-    EngineOutcome outcome{dialog.GetRunOutcome(), dialog.m_source.m_strLastError.GetString(), StoreDocument(*pTarget)};
+    EngineOutcome outcome{dialog.GetRun().GetRunOutcome(), dialog.m_source.m_strLastError.GetString(),
+                          StoreDocument(*pTarget)};
     dialog.DestroyWindow();
     return outcome;
 }
@@ -343,9 +346,9 @@ TEST_F(OpsxReadAhead, TheEngineStoresWhatItStoresReadingInPlace)
         CBoxScript boxes;
         const EngineOutcome inPlace = ImportWithReadAhead(path, 0, test.nCancelAt);
         if (test.bCompletes) {
-            EXPECT_EQ(CImportDlg::RUN_COMPLETED, inPlace.nOutcome);
+            EXPECT_EQ(CImportRun::RUN_COMPLETED, inPlace.nOutcome);
         } else if (std::string(test.pszName) != "generated, cut or broken") {
-            EXPECT_EQ(CImportDlg::RUN_STAYED_OPEN, inPlace.nOutcome);
+            EXPECT_EQ(CImportRun::RUN_STAYED_OPEN, inPlace.nOutcome);
         }
         const size_t nBoxes = boxes.texts.size();
         for (const size_t nRecordsAhead : {size_t(1), COpsxReadAhead::DEFAULT_CAPACITY}) {
@@ -372,7 +375,7 @@ TEST_F(OpsxReadAhead, ARunLeftByAnExceptionLeavesNoReadingThread)
     dialog.Create(IDD_IMPORT_OPSX, nullptr);
     dialog.m_options.m_strFileName = path.c_str();
     dialog.m_nThrowAt = 1;
-    dialog.m_bAutomatic = TRUE;
+    dialog.GetRun().m_bAutomatic = TRUE;
     dialog.UpdateData(FALSE);
     EXPECT_THROW(dialog.RunImport(), std::runtime_error);
     EXPECT_EQ(0, ReadingThreadCount()) << "while the dialog stays";

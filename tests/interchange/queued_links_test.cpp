@@ -37,7 +37,7 @@ TEST_F(QueuedLinks, ADamWithoutARowIsMadeOnceAtTheEndAndCounted)
     EXPECT_EQ(2, m_pPass->AddedCount());
     ASSERT_TRUE(m_pPass->ProcessQueues());
     EXPECT_EQ(3, m_pPass->AddedCount());
-    EXPECT_EQ(3, m_pDlg->GetFieldCount(1, a_str_name)) << "the dam's name is counted";
+    EXPECT_EQ(3, m_pDlg->GetRun().GetFieldCount(1, a_str_name)) << "the dam's name is counted";
     m_pPass.reset();
     Doc().EndTransaction(TRUE);
     ASSERT_EQ(3, AnimalCount());
@@ -66,13 +66,13 @@ TEST_F(QueuedLinks, ValuesOfALinkedRecordAreWrittenIntoItAtTheEnd)
     ASSERT_TRUE(Step());
     ASSERT_TRUE(Step());
     EXPECT_EQ(2, m_pPass->QueuedCount());
-    const int nPhonesBefore = m_pDlg->GetFieldCount(0, c_strtel_phone);
+    const int nPhonesBefore = m_pDlg->GetRun().GetFieldCount(0, c_strtel_phone);
     Finish();
     EXPECT_EQ("555", std::string(Contacts().GetEnt(nSmith)->GetFieldText(c_strtel_phone)));
     EXPECT_EQ("Jones", LinkedName(Animal("Kit"), a_refcontact_owner));
     EXPECT_EQ(2, ContactCount());
     // Smith's phone was written; Jones's was equal already.
-    EXPECT_EQ(nPhonesBefore + 1, m_pDlg->GetFieldCount(0, c_strtel_phone));
+    EXPECT_EQ(nPhonesBefore + 1, m_pDlg->GetRun().GetFieldCount(0, c_strtel_phone));
 }
 
 TEST_F(QueuedLinks, AnUnnamedOwnerIsFoundByATextTheSourceGives)

@@ -60,7 +60,7 @@ TEST_F(RecordStep, ARowWithoutItsKeyValuesNeverMergesIntoAnotherRecord)
         CBoxScript boxes;
         Start({c.row}, c.nRegister, false, true);
         EXPECT_FALSE(Step());
-        EXPECT_FALSE(m_pDlg->m_bAutomatic);
+        EXPECT_FALSE(m_pDlg->GetRun().m_bAutomatic);
         ASSERT_EQ(1u, boxes.texts.size());
         EXPECT_EQ(0u, boxes.texts[0].find(c.message)) << boxes.texts[0];
         EXPECT_EQ(NO_RECORD, m_pPass->GetCurrentRecord().m_nExisting);
@@ -141,7 +141,7 @@ TEST_F(RecordStep, AnImportRecordUpdatesTheRecordItMatchesOrAsksWhenOnlyPartOfIt
             AnswerSelection(c.nSelection == 1);
         Start({c.row}, 0, c.bPrompt, true);
         EXPECT_EQ(c.bDone, Step());
-        EXPECT_EQ(c.bDone, m_pDlg->m_bAutomatic);
+        EXPECT_EQ(c.bDone, m_pDlg->GetRun().m_bAutomatic);
         const std::string updated = std::string(c.updated);
         EXPECT_EQ(updated == "John" ? "1" : "", Text(Contacts(), nJohn, c_strtel_phone));
         EXPECT_EQ(updated == "Ann" ? "1" : "", Text(Contacts(), nAnn, c_strtel_phone));
@@ -219,7 +219,7 @@ TEST_F(RecordStep, AClashIsResolvedAsTheUserOrTheAutomaticModeChooses)
             AfxPushModalAnswer("Importing Clash", IDCANCEL);
         Start({row}, 1, false, c.bAutomatic);
         EXPECT_EQ(c.bDone, Step());
-        EXPECT_EQ(c.bDone ? c.bAutomatic : FALSE, m_pDlg->m_bAutomatic);
+        EXPECT_EQ(c.bDone ? c.bAutomatic : FALSE, m_pDlg->GetRun().m_bAutomatic);
         EXPECT_EQ(c.breed, Text(Animals(), nRex, a_str_breed));
         EXPECT_EQ(c.variety, Text(Animals(), nRex, a_str_variety));
         EXPECT_EQ(c.title, Text(Animals(), nRex, a_str_title));
@@ -445,7 +445,7 @@ TEST_F(RecordStep, ALinkWithoutTheTargetsRequiredFieldsIsRefused)
     CBoxScript boxes;
     Start({pup}, 1, false, true);
     EXPECT_FALSE(Step());
-    EXPECT_FALSE(m_pDlg->m_bAutomatic);
+    EXPECT_FALSE(m_pDlg->GetRun().m_bAutomatic);
     ASSERT_EQ(1u, boxes.texts.size());
     EXPECT_EQ(0u, boxes.texts[0].find(
                       "The Surname/Organisation field is missing from the import data for the 'Owner' field. The "

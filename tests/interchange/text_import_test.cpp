@@ -83,7 +83,7 @@ TEST_F(TextImport, AFileBecomesAnimalsWithTheirParents)
                                                   "Zo\xC3\xAB,M,Rex,Bella\r\n");
     CBoxScript boxes;
     auto pDlg = Run("Pedigree CSV", strPath);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     ASSERT_EQ(5, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip \"Junior\""), a_refanimal_father));
     EXPECT_EQ("Bella", LinkedName(Animal("Pip \"Junior\""), a_refanimal_mother));
@@ -110,7 +110,7 @@ TEST_F(TextImport, ARowWithAnUnclosedQuoteIsReportedAndTheRowsAfterItAreImported
     CBoxScript boxes;
     auto pDlg = Run("Pedigree CSV", strPath);
     CatchErrorsAndWarnings(nullptr);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, pDlg->GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, pDlg->GetRun().GetRunOutcome());
     // Neither Bella's row nor Kit's is imported, nor any part of them: no Bella as a dam.
     EXPECT_EQ(3, AnimalCount());
     EXPECT_EQ("Rex", LinkedName(Animal("Pip"), a_refanimal_father));
@@ -160,9 +160,11 @@ TEST_F(TextImport, AFileOfUnclosedQuotesStopsWithTheLineWhereReadingStopped)
 // the dialog's own text source through a source that watches it.
 class CWatchedTextImport : public CNewImportTextFileDlg, public CImportSource {
 public:
+    using CNewImportTextFileDlg::GetRun;
+
     CWatchedTextImport(CRegDoc* pDoc, int nRegister) : CNewImportTextFileDlg(pDoc, nRegister)
     {
-        CImportRun::SetSource(this);
+        GetRun().SetSource(this);
     }
     CString OpenSource(LPCTSTR pszFileName) override { return m_source.OpenSource(pszFileName); }
     void CloseSource(LPCTSTR pszFileName) override { m_source.CloseSource(pszFileName); }
@@ -208,9 +210,9 @@ TEST_F(TextImport, ALargeFileShowsHowFarItHasBeenRead)
     import.m_options.m_bFromClipboard = FALSE;
     import.Create(IDD_IMPORT_TEXT_FILE, nullptr);
     import.UpdateData(FALSE);
-    ASSERT_TRUE(import.m_bAutomatic);
+    ASSERT_TRUE(import.GetRun().m_bAutomatic);
     import.SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(CImportDlg::RUN_COMPLETED, import.GetRunOutcome());
+    EXPECT_EQ(CImportRun::RUN_COMPLETED, import.GetRun().GetRunOutcome());
     EXPECT_EQ(kRows, AnimalCount());
     // The bar went up with the reading, over most of its length.
     ASSERT_GE(import.m_bars.size(), 3u);
@@ -252,7 +254,7 @@ TEST_F(TextImport, AFileReadInSmallPiecesImportsAsWhole)
         CBoxScript boxes;
         auto pImport = Run("Pedigree CSV", strPath, nPieceBytes);
         CatchErrorsAndWarnings(nullptr);
-        EXPECT_EQ(CImportDlg::RUN_COMPLETED, pImport->GetRunOutcome());
+        EXPECT_EQ(CImportRun::RUN_COMPLETED, pImport->GetRun().GetRunOutcome());
         EXPECT_EQ(expectedList, g_shownProblems);
         // The sire's name holds the line end of its quoted value, as the register keeps it.
         const std::string strSire = LinkedName(Animal("Zo\xEB"), a_refanimal_father);

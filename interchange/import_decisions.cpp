@@ -1,0 +1,14 @@
+// The passes of a run that no window shows: each taken whole.
+#include "interchange/import_decisions.h"
+
+#include "interchange/import_pass.h"
+
+std::unique_ptr<CImportPass> CImportDecisions::MakePass(CImportRun& run) { return std::make_unique<CImportPass>(run); }
+
+void CImportDecisions::RunPass(CImportPass& pass)
+{
+    pass.RunAddAll();
+    // No one is there to examine a record that needs the user.
+    if (!pass.IsFinished())
+        pass.CancelPass();
+}
