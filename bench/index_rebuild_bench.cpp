@@ -12,6 +12,7 @@
 #include "fields/text_field_compare_data.h"
 #include "storage/index_rebuild.h"
 #include "storage/reg_index.h"
+#include "storage/reg_integrity.h"
 // The register tests' record type and record generator.
 #include "tests/storage/reg_test_types.cpp"
 
@@ -153,7 +154,7 @@ void BM_CheckAndRepair(benchmark::State& state)
         for (int nPhase = 0; nPhase < 5; ++nPhase) {
             BOOL bGoOn = TRUE;
             BOOL bChanged = FALSE;
-            reg.RunIntegrityPhase(nPhase, nullptr, bGoOn, bChanged, log);
+            CRegIntegrityCheck(reg).RunIntegrityPhase(nPhase, nullptr, bGoOn, bChanged, log);
         }
         state.PauseTiming();
         reg.TrimRecordCache(TRUE);

@@ -317,19 +317,9 @@ public:
     // searched text when the field is not one of the unique fields; lines end in CRLF.
     CString FormatSimilarityReport(CSimilarityResults& results, EField nField);
 
-    // ---- integrity check and repair (reg_integrity.cpp), background index verification
+    // ---- the register's name; background index verification
     // The register's name in messages: the record type's plural name in title case.
     CString GetName() const;
-    // Shows the phase's text in the progress window (phases 0 damaged records,
-    // 1 references, 2 relinking, 3 indexes, 4 final adjustments).
-    void ReportIntegrityPhase(int nPhase, CProgressReport* pProgress) const;
-    // Runs one phase of the check and repair over the register, appending a line to the
-    // log for every repair. bGoOn becomes FALSE when the user cancelled the progress
-    // window; bChanged TRUE when the phase deleted records whose numbers other records
-    // may still name (the phase is then run again).
-    void RunIntegrityPhase(int nPhase, CProgressReport* pProgress, BOOL& bGoOn, BOOL& bChanged, CStringArray& log);
-    // The progress weight of the phases before nPhase and of all five.
-    void GetPhaseWeights(int nPhase, int& nBefore, int& nTotal);
     // One idle step of the walk over the register's indexes; TRUE while indexes remain.
     // bRebuild asks for a check and repair (an entry names no record, or a record is
     // listed twice and the user chose to rebuild).
@@ -480,6 +470,10 @@ public:
     void FilterFieldPaths(CDWordArray& paths) const;
 
 private:
+    // The check and repair works on the clusters, the allocation map and the indexes
+    // (reg_integrity.h).
+    friend class CRegIntegrityCheck;
+
     void ReadBlock(CArchive& ar, BOOL bSecondary);
     // A field by its key or its label (without regard to case); none when neither.
     EField FindFieldByName(const CString& strName) const;
@@ -540,11 +534,6 @@ private:
     // The registers that end their period with this one (the document's).
     const std::vector<CReg*>& GetPeriodRegisters() const;
     BOOL IsPeriodRegister(const CReg* pReg) const;
-    void CheckForDamagedRecords(CProgressReport* pProgress, CStringArray& log);
-    BOOL CheckReferences(CProgressReport* pProgress, CStringArray& log);
-    void Relink(CProgressReport* pProgress);
-    // Takes a record out during the check (its number released, its object deleted).
-    void RemoveDuringCheck(DWORD nRecord);
     // The record's damage mark goes with it (deleted, removed by the check).
     void ForgetDamage(DWORD nRecord);
 

@@ -14,6 +14,7 @@
 
 #include "foundation/temp_file.h"
 #include "platform/core/afx.h"
+#include "storage/reg_integrity.h"
 
 #include <memory>
 #include <vector>
@@ -86,11 +87,12 @@ public:
 
     // ---- check and repair, background index verification (reg_doc_integrity.cpp)
     // How often one phase of the check runs while registers keep removing records.
-    static constexpr int MAX_PHASE_RUNS = 10;
-    // Runs the five phases of the check and repair over every register in order,
-    // collecting one log line per repair. A phase in which a register removed records
-    // runs again, at most MAX_PHASE_RUNS times; a warning line says when it stopped
-    // there. The progress window (optional) shows each phase and its weight.
+    static constexpr int MAX_PHASE_RUNS = CRegIntegrityCheck::MAX_PHASE_RUNS;
+    // Runs the five phases of the check and repair over every register in order
+    // (CRegIntegrityCheck::RunCheckAndRepair), collecting one log line per repair. A
+    // phase in which a register removed records runs again, at most MAX_PHASE_RUNS
+    // times; a warning line says when it stopped there. The progress window (optional)
+    // shows each phase and its weight.
     void RunCheckAndRepair(CProgressReport* pProgress, CStringArray& log);
     // The whole check and repair as the document runs it (bAutomatic: started by the
     // program, not by the user); TRUE when it ran. Base: the phases without progress

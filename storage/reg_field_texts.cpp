@@ -15,6 +15,7 @@
 #include "fields/field_val.h"
 #include "fields/ref_field_val.h"
 #include "foundation/term_expansion.h"
+#include "foundation/text_utilities.h"
 #include "storage/ent.h"
 #include "storage/field_name_lookup_scope.h"
 #include "storage/reg.h"
@@ -304,6 +305,13 @@ CString CReg::ExpandNameTemplate(DWORD nRecord, const CString& strTemplate)
     }
     const CString strName = ExpandFieldTemplate(nRecord, strTemplate);
     return s_pfnExpandBracketFunctions != nullptr ? s_pfnExpandBracketFunctions(strName) : strName;
+}
+
+CString CReg::GetName() const
+{
+    CString strName = m_pConfig != nullptr ? m_pConfig->m_strPlural : CString();
+    MakeTitleCase(strName);
+    return strName;
 }
 
 CString CReg::GetRecordName(DWORD nRecord)

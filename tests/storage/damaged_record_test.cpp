@@ -5,6 +5,7 @@
 #include "fields/field_val.h"
 #include "storage/cluster.h"
 #include "storage/reg_field_val_getter.h"
+#include "storage/reg_integrity.h"
 #include "tests/storage/reg_test_types.h"
 #include "tests/support/record_engine_ui_override.h"
 
@@ -163,7 +164,7 @@ TEST(DamagedRecordInRegister, TheCheckRemovesItAndItsMark)
     BOOL bGoOn = TRUE;
     BOOL bChanged = FALSE;
     CStringArray log;
-    t.reg.RunIntegrityPhase(0, nullptr, bGoOn, bChanged, log);
+    CRegIntegrityCheck(t.reg).RunIntegrityPhase(0, nullptr, bGoOn, bChanged, log);
     EXPECT_FALSE(t.reg.IsAllocated(n));
     EXPECT_FALSE(t.reg.IsDamaged(n));
     EXPECT_EQ(t.reg.GetDamagedCount(), 0);
@@ -172,6 +173,25 @@ TEST(DamagedRecordInRegister, TheCheckRemovesItAndItsMark)
     EXPECT_NE(std::string(LPCTSTR(log[0])).find("damaged - removed"), std::string::npos) << LPCTSTR(log[0]);
     EXPECT_TRUE(t.reg.TakeDamageToShow().empty()) << "nothing is left to tell of";
     EXPECT_EQ(CCorruptionRecorder::DamagedRecords().size(), 1u) << "the check itself reports nothing";
+}
+
+// The check stands apart from the register and from any document: run whole over a list
+// of registers, it mends a register that has no document as the Repair Database command
+// mends a database's.
+TEST(DamagedRecordInRegister, TheWholeCheckRunsOverRegistersWithoutADocument)
+{
+    CTestRegister t;
+    const DWORD n = t.AddDamagedRecord();
+    const DWORD nGood = t.Add("Dam");
+    CCorruptionRecorder recorder;
+    CStringArray log;
+    CRegIntegrityCheck::RunCheckAndRepair(t.list, nullptr, log);
+    EXPECT_FALSE(t.reg.IsAllocated(n));
+    EXPECT_FALSE(t.reg.IsDamaged(n));
+    ASSERT_TRUE(t.reg.IsAllocated(nGood));
+    EXPECT_EQ(std::string(t.reg.GetEnt(nGood)->GetFieldText(a_str_name)), "Dam");
+    ASSERT_EQ(log.GetSize(), 1);
+    EXPECT_NE(std::string(LPCTSTR(log[0])).find("damaged - removed"), std::string::npos) << LPCTSTR(log[0]);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "fields/ref_field_val.h"
 #include "storage/cluster.h"
 #include "storage/reg_index.h"
+#include "storage/reg_integrity.h"
 #include "tests/storage/change_test_support.h"
 #include "tests/support/record_engine_ui_override.h"
 
@@ -249,13 +250,13 @@ TEST_F(CIntegrityCheck, PhaseWeightsFollowTheRecordAndIndexCounts)
     for (const auto& c : cases) {
         int nBefore = -1;
         int nTotal = -1;
-        Animals().GetPhaseWeights(c.nPhase, nBefore, nTotal);
+        CRegIntegrityCheck(Animals()).GetPhaseWeights(c.nPhase, nBefore, nTotal);
         EXPECT_EQ(nBefore, c.nBefore) << c.nPhase;
         EXPECT_EQ(nTotal, 4 * 3 + 5 * 3 + 1);
     }
     int nBefore = -1;
     int nTotal = -1;
-    db.Notes().GetPhaseWeights(4, nBefore, nTotal);
+    CRegIntegrityCheck(db.Notes()).GetPhaseWeights(4, nBefore, nTotal);
     EXPECT_EQ(nBefore, 6);
     EXPECT_EQ(nTotal, 7);
     EXPECT_EQ(Animals().GetName(), "Animals");
