@@ -644,6 +644,18 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         painter->translate(origin);
         painter->scale(font.xScale, 1.0);
     }
+    // The rows of a run lie far apart in a page-sized bitmap, and the painter's
+    // blending waits for each in turn: they are asked for together first.
+    const QTransform toDevice = painter->combinedTransform();
+    if (raster && toDevice.type() <= QTransform::TxTranslate && painter->device() != nullptr &&
+        painter->device()->devType() == QInternal::Image) {
+        const QPointF at = toDevice.map(QPointF(0, 0));
+        const double margin = font.em / 4 + 2;
+        PrefetchArea(*static_cast<const QImage*>(painter->device()),
+                     WithinReach(QPointF(at.x() - margin, at.y() - font.ascent - 2),
+                                 QPointF(at.x() + x + margin, at.y() + font.descent + 2))
+                         .toAlignedRect());
+    }
     painter->drawGlyphRun(QPointF(0, 0), run);
     if (font.underline || font.strikeOut) {
         QColor c = painter->pen().color();
