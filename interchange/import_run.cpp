@@ -42,6 +42,12 @@ CImportRun::CImportRun(CRegDoc* pDoc, CImportSource* pSource, CImportDecisions* 
     SetSource(pSource);
 }
 
+CImportSource::~CImportSource()
+{
+    if (m_pReadingRun != nullptr && m_pReadingRun->m_pSource == this)
+        m_pReadingRun->m_pSource = nullptr;
+}
+
 CImportRun::~CImportRun()
 {
     if (m_pSource != nullptr && m_pSource->m_pReadingRun == this)

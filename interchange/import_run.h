@@ -45,7 +45,9 @@ enum EImportResolve : int {
 class CImportSource {
 public:
     CImportSource() = default;
-    virtual ~CImportSource() = default;
+    // A source that goes before the run reading it (a dialog's members go in reverse
+    // order) leaves the run without a source, never with a dangling one.
+    virtual ~CImportSource();
     CImportSource(const CImportSource&) = delete;
     CImportSource& operator=(const CImportSource&) = delete;
 
@@ -104,6 +106,7 @@ public:
     void SetSource(CImportSource* pSource);
     void SetDecisions(CImportDecisions* pDecisions) { m_pDecisions = pDecisions; }
     CImportSource& GetSource() const { return *m_pSource; }
+    BOOL HasSource() const { return m_pSource != nullptr; }
     CImportDecisions& GetDecisions() const { return *m_pDecisions; }
 
     // The run over the source (null: the clipboard), with the source's options and
@@ -169,6 +172,7 @@ public:
 
 private:
     friend class CImportPass;
+    friend class CImportSource;
 
     // The import's register fields that the run wrote, in dictionary order.
     void CollectImportedFields(int nRegister, std::vector<EField>& fields) const;

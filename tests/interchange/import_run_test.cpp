@@ -4,6 +4,7 @@
 #include "tests/interchange/import_test_support.h"
 
 #include "interchange/import_ids.h"
+#include "interchange/import_text_file_source.h"
 #include "interchange/scripted_import_decisions.h"
 #include "storage/reg_index_col_item.h"
 #include "tests/support/window_pictures.h"
@@ -80,6 +81,19 @@ TEST_F(ImportRun, AnAutomaticRunAddsTheRecordsAndLinksParentsThatComeLater)
 // The import dialog is a window and its answers to the run, not the run: it holds one.
 static_assert(!std::is_base_of_v<CImportRun, CImportDlg>, "the import dialog holds its run");
 static_assert(std::is_base_of_v<CImportDecisions, CImportDlg>, "the import dialog answers its run");
+
+// A format dialog's source goes before the run its base holds: the run is then left
+// without a source, not with one that is gone.
+TEST_F(ImportRun, ASourceGoneBeforeItsRunLeavesTheRunWithoutOne)
+{
+    CImportRun run(&Doc(), nullptr, nullptr);
+    auto pSource = std::make_unique<CImportTextFileSource>(Doc(), 1);
+    run.SetSource(pSource.get());
+    EXPECT_TRUE(run.HasSource());
+    EXPECT_EQ(&run, pSource->GetRun());
+    pSource.reset();
+    EXPECT_FALSE(run.HasSource());
+}
 
 // The run a dialog holds asks the dialog, which shows each pass; given a script instead,
 // the same run imports the same records with nothing shown and no window of the dialog.
