@@ -504,23 +504,30 @@ void CPedigreeWalk::SetLinkDepths(const CItemVector& mothers, const CItemVector&
     // The walks read the links of ancestors alone, so those come first, by depth (parents
     // before offspring), and take a fraction of the table: the ancestors of one walk, and
     // of the walks after it, lie closer together and more of them stay in the caches.
+    // Within a depth, those with more offspring first: they are the ancestors of more
+    // animals, and are read by more walks.
+    constexpr int kOffspringBands = 16;
+    auto bandOf = [&](DWORD n) {
+        return depths[n] * kOffspringBands + kOffspringBands - std::min(offspring[n], kOffspringBands);
+    };
     int nMaxDepth = 0;
     for (DWORD n = 0; n < nRecords; ++n)
         nMaxDepth = std::max(nMaxDepth, depths[n]);
-    std::vector<DWORD> starts(size_t(nMaxDepth) + 2, 0);
+    std::vector<DWORD> starts(size_t(nMaxDepth + 1) * kOffspringBands + 1, 0);
     DWORD nAncestors = 0;
     for (DWORD n = 0; n < nRecords; ++n) {
         if (offspring[n] != 0 && depths[n] >= 0) {
-            ++starts[size_t(depths[n]) + 1];
+            ++starts[size_t(bandOf(n)) + 1];
             ++nAncestors;
         }
     }
     for (size_t n = 1; n < starts.size(); ++n)
         starts[n] += starts[n - 1];
+    m_nFounderPlaces = starts[kOffspringBands];
     m_positions.resize(nRecords);
     DWORD nNext = nAncestors;
     for (DWORD n = 0; n < nRecords; ++n)
-        m_positions[n] = offspring[n] != 0 && depths[n] >= 0 ? starts[size_t(depths[n])]++ : nNext++;
+        m_positions[n] = offspring[n] != 0 && depths[n] >= 0 ? starts[size_t(bandOf(n))]++ : nNext++;
     auto positionOf = [&](DWORD nRecord) {
         if (nRecord < nRecords)
             return m_positions[nRecord];
@@ -545,6 +552,7 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_links.shrink_to_fit();
     m_positions.clear();
     m_positions.shrink_to_fit();
+    m_nFounderPlaces = 0;
 }
 
 BOOL CPedigreeWalk::IsLoopFree(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key) const
@@ -783,7 +791,7 @@ BOOL CPedigreeWalk::WalkByGenerations(const CICKey& key, int nGenerations, BOOL 
     // links of each ancestor are asked for as soon as it is held, a generation before they
     // are read, so that the misses overlap instead of following each other.
     auto prefetchLinks = [&](DWORD nPlace) {
-        if (nPlace < m_links.size())
+        if (nPlace >= m_nFounderPlaces && nPlace < m_links.size())
             __builtin_prefetch(&m_links[nPlace]);
     };
     prefetchLinks(animal.Father());
@@ -794,6 +802,12 @@ BOOL CPedigreeWalk::WalkByGenerations(const CICKey& key, int nGenerations, BOOL 
         const int nHeld = FindOrHold(nPlace, nEntry);
         if (nHeld != nEntry)
             return nHeld;
+        // Ancestors without parents (the founders every deep walk ends at) are known by
+        // their places alone: their links are not read.
+        if (nPlace < m_nFounderPlaces) {
+            HoldEntry(nPlace, NO_RECORD, NO_RECORD, d, 0);
+            return nEntry;
+        }
         const CLinks links = m_links[nPlace];
         if (d < nGenerations) {
             prefetchLinks(links.Father());

@@ -199,6 +199,7 @@ private:
     // From SetLinkDepths: each record's place in m_links, where the animals that are
     // parents come first, by depth, and parents named past the table have places after it.
     std::vector<DWORD> m_positions;
+    DWORD m_nFounderPlaces = 0; // the first places: parents without parents of their own
     // Per place: the mother's and the father's places (each NO_RECORD when unknown) and
     // the depth + 1 in one word, so that a table of a million animals takes 8 MB and the
     // part the walks read stays in the processor's caches. The walks only read it.
