@@ -93,6 +93,8 @@ void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& stat
             nAncestors += result.nUniqueAncestors;
         }
     }
+    // Read before the loop is mended: mending it empties the cache.
+    const int nWalks = animals.GetCachedResultCount();
     if (state.range(1) != 0)
         SetFather(doc, nDam, nDamsFather);
     if ((nCircular > 0) != (state.range(1) != 0))
@@ -104,7 +106,7 @@ void BM_InbreedingOfEveryAnimalOfTheDatabase10Generations(benchmark::State& stat
     state.counters["circular"] = nCircular;
     // The walks made (one per litter) and the unique ancestors of every animal: a larger
     // database has fewer ancestors in common, so each walk holds more of them.
-    state.counters["walks"] = animals.GetCachedResultCount();
+    state.counters["walks"] = nWalks;
     state.counters["ancestors"] = double(nAncestors);
 }
 BENCHMARK(BM_InbreedingOfEveryAnimalOfTheDatabase10Generations)

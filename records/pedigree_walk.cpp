@@ -486,9 +486,62 @@ void CPedigreeWalk::SetLinkDepths(const CItemVector& mothers, const CItemVector&
 {
     m_pLoopFreeMothers = &mothers;
     m_pLoopFreeFathers = &fathers;
-    m_links.resize(depths.size());
-    for (DWORD n = 0; n < DWORD(depths.size()); ++n)
-        m_links[n] = CLinks::Make(ReadParent(mothers, n), ReadParent(fathers, n), depths[n]);
+    const DWORD nRecords = DWORD(depths.size());
+    // Parents named past the table (damaged links) get places of their own after it.
+    std::vector<DWORD> past;
+    std::vector<int> offspring(nRecords, 0);
+    for (DWORD n = 0; n < nRecords; ++n) {
+        for (const CItemVector* pLinks : {&mothers, &fathers}) {
+            const DWORD nParent = ReadParent(*pLinks, n);
+            if (nParent < nRecords)
+                ++offspring[nParent];
+            else if (nParent != NO_RECORD)
+                past.push_back(nParent);
+        }
+    }
+    std::sort(past.begin(), past.end());
+    past.erase(std::unique(past.begin(), past.end()), past.end());
+    // The walks read the links of ancestors alone, so those come first, by depth (parents
+    // before offspring), and take a fraction of the table: the ancestors of one walk, and
+    // of the walks after it, lie closer together and more of them stay in the caches.
+    // Within a depth, those with more offspring first: they are the ancestors of more
+    // animals, and are read by more walks.
+    constexpr int kOffspringBands = 16;
+    auto bandOf = [&](DWORD n) {
+        return depths[n] * kOffspringBands + kOffspringBands - std::min(offspring[n], kOffspringBands);
+    };
+    int nMaxDepth = 0;
+    for (DWORD n = 0; n < nRecords; ++n)
+        nMaxDepth = std::max(nMaxDepth, depths[n]);
+    std::vector<DWORD> starts(size_t(nMaxDepth + 1) * kOffspringBands + 1, 0);
+    DWORD nAncestors = 0;
+    for (DWORD n = 0; n < nRecords; ++n) {
+        if (offspring[n] != 0 && depths[n] >= 0) {
+            ++starts[size_t(bandOf(n)) + 1];
+            ++nAncestors;
+        }
+    }
+    for (size_t n = 1; n < starts.size(); ++n)
+        starts[n] += starts[n - 1];
+    m_nFounderPlaces = starts[kOffspringBands];
+    m_positions.resize(nRecords);
+    DWORD nNext = nAncestors;
+    for (DWORD n = 0; n < nRecords; ++n)
+        m_positions[n] = offspring[n] != 0 && depths[n] >= 0 ? starts[size_t(bandOf(n))]++ : nNext++;
+    auto positionOf = [&](DWORD nRecord) {
+        if (nRecord < nRecords)
+            return m_positions[nRecord];
+        if (nRecord == NO_RECORD)
+            return NO_RECORD;
+        return nRecords + DWORD(std::lower_bound(past.begin(), past.end(), nRecord) - past.begin());
+    };
+    m_links.resize(size_t(nRecords) + past.size());
+    for (DWORD n = 0; n < nRecords; ++n) {
+        m_links[m_positions[n]] =
+            CLinks::Make(positionOf(ReadParent(mothers, n)), positionOf(ReadParent(fathers, n)), depths[n]);
+    }
+    for (size_t n = 0; n < past.size(); ++n)
+        m_links[nRecords + n] = CLinks::Make(NO_RECORD, NO_RECORD, 0);
 }
 
 void CPedigreeWalk::SetLinksMayHoldLoops()
@@ -497,13 +550,16 @@ void CPedigreeWalk::SetLinksMayHoldLoops()
     m_pLoopFreeFathers = nullptr;
     m_links.clear();
     m_links.shrink_to_fit();
+    m_positions.clear();
+    m_positions.shrink_to_fit();
+    m_nFounderPlaces = 0;
 }
 
 BOOL CPedigreeWalk::IsLoopFree(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key) const
 {
-    return &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers && key.nRecord < m_links.size() &&
-           m_links[key.nRecord].Depth() >= 0 && m_links[key.nRecord].Mother() == key.nMother &&
-           m_links[key.nRecord].Father() == key.nFather;
+    return &mothers == m_pLoopFreeMothers && &fathers == m_pLoopFreeFathers && key.nRecord < m_positions.size() &&
+           m_links[m_positions[key.nRecord]].Depth() >= 0 && ReadParent(mothers, key.nRecord) == key.nMother &&
+           ReadParent(fathers, key.nRecord) == key.nFather;
 }
 
 DWORD CPedigreeWalk::ReadParent(const CItemVector& links, DWORD nRecord) const
@@ -555,7 +611,7 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
     if (bLoopFree) {
         CStopwatch stopwatch;
         stopwatch.Start(FALSE);
-        if (WalkByGenerations(mothers, fathers, key, nGenerations, bInbreeding, result)) {
+        if (WalkByGenerations(key, nGenerations, bInbreeding, result)) {
             if (bInbreeding && result.nTooMany == 0)
                 result.dCoefficient = ComputeCoefficient(nGenerations, TRUE);
             const LONGLONG nMicroseconds = stopwatch.GetElapsedTicks() * 1000000 / stopwatch.GetFrequency();
@@ -641,14 +697,10 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
             bDescend = FALSE;
         else {
             int nDepth = 0;
-            if (bLoopFree && x < m_links.size()) {
-                nMother = m_links[x].Mother();
-                nFather = m_links[x].Father();
-                nDepth = m_links[x].Depth();
-            } else {
-                nMother = ReadParent(mothers, x);
-                nFather = ReadParent(fathers, x);
-            }
+            nMother = ReadParent(mothers, x);
+            nFather = ReadParent(fathers, x);
+            if (bLoopFree && x < m_positions.size())
+                nDepth = m_links[m_positions[x]].Depth();
             fit(nMother);
             fit(nFather);
             for (const DWORD nParent : {nFather, nMother}) {
@@ -726,47 +778,42 @@ CICData CPedigreeWalk::Walk(const CItemVector& mothers, const CItemVector& fathe
 // the mother's side (none without a father: that walk never turns to a second side).
 // FALSE when the ancestors reach the most the walk holds: which are then held depends on
 // the place-by-place order.
-BOOL CPedigreeWalk::WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key,
-                                      int nGenerations, BOOL bInbreeding, CICData& result)
+BOOL CPedigreeWalk::WalkByGenerations(const CICKey& key, int nGenerations, BOOL bInbreeding, CICData& result)
 {
+    // The walk goes by places in the links (key.nRecord's parents are its parents there).
+    const CLinks animal = m_links[m_positions[key.nRecord]];
     m_entries.clear();
-    HoldEntry(key.nRecord, key.nMother, key.nFather, 0, 0);
+    HoldEntry(key.nRecord, animal.Mother(), animal.Father(), 0, 0);
     m_generation.clear();
     m_generation.push_back({0, 1, 0});
     StartHeld();
     // In a large table nearly every ancestor's links are a miss to memory: the parents'
     // links of each ancestor are asked for as soon as it is held, a generation before they
     // are read, so that the misses overlap instead of following each other.
-    auto prefetchLinks = [&](DWORD nRecord) {
-        if (nRecord < m_links.size())
-            __builtin_prefetch(&m_links[nRecord]);
+    auto prefetchLinks = [&](DWORD nPlace) {
+        if (nPlace >= m_nFounderPlaces && nPlace < m_links.size())
+            __builtin_prefetch(&m_links[nPlace]);
     };
-    prefetchLinks(key.nFather);
-    prefetchLinks(key.nMother);
+    prefetchLinks(animal.Father());
+    prefetchLinks(animal.Mother());
     // The entry of a parent reached at generation d, held anew when first met.
-    auto enter = [&](DWORD nRecord, int d) {
+    auto enter = [&](DWORD nPlace, int d) {
         const int nEntry = int(m_entries.size());
-        if (nRecord < m_links.size()) {
-            const int nHeld = FindOrHold(nRecord, nEntry);
-            if (nHeld != nEntry)
-                return nHeld;
-            const CLinks links = m_links[nRecord];
-            if (d < nGenerations) {
-                prefetchLinks(links.Father());
-                prefetchLinks(links.Mother());
-            }
-            HoldEntry(nRecord, links.Mother(), links.Father(), d, links.Depth());
-        } else {
-            // A damaged link past the table.
-            if (nRecord >= m_flags.size())
-                Prepare(nRecord + 1);
-            const DWORD nFlags = m_flags[nRecord];
-            if ((nFlags & FLAG_VISITED) != 0)
-                return int(nFlags >> ENTRY_SHIFT);
-            m_touched.push_back(nRecord);
-            m_flags[nRecord] = FLAG_VISITED | (DWORD(nEntry) << ENTRY_SHIFT);
-            HoldEntry(nRecord, ReadParent(mothers, nRecord), ReadParent(fathers, nRecord), d, 0);
+        const int nHeld = FindOrHold(nPlace, nEntry);
+        if (nHeld != nEntry)
+            return nHeld;
+        // Ancestors without parents (the founders every deep walk ends at) are known by
+        // their places alone: their links are not read.
+        if (nPlace < m_nFounderPlaces) {
+            HoldEntry(nPlace, NO_RECORD, NO_RECORD, d, 0);
+            return nEntry;
         }
+        const CLinks links = m_links[nPlace];
+        if (d < nGenerations) {
+            prefetchLinks(links.Father());
+            prefetchLinks(links.Mother());
+        }
+        HoldEntry(nPlace, links.Mother(), links.Father(), d, links.Depth());
         return nEntry;
     };
     LONGLONG nPlaces = 0;

@@ -177,8 +177,7 @@ private:
         FLAG_ON_PATH = 4
     };
 
-    BOOL WalkByGenerations(const CItemVector& mothers, const CItemVector& fathers, const CICKey& key, int nGenerations,
-                           BOOL bInbreeding, CICData& result);
+    BOOL WalkByGenerations(const CICKey& key, int nGenerations, BOOL bInbreeding, CICData& result);
     void Prepare(DWORD nRecords);
     void ResetFlags();
     DWORD ReadParent(const CItemVector& links, DWORD nRecord) const;
@@ -197,9 +196,13 @@ private:
     std::vector<CEntry> m_entries; // 0: the animal
     std::vector<DWORD> m_touched;  // records whose flags are set
     int m_nLastMethod = 0;
-    // Per record number, from SetLinkDepths: the mother, the father (each NO_RECORD when
-    // unknown) and the depth + 1 in one word, so that a table of a million animals takes
-    // 8 MB and more of it stays in the processor's caches. The walks only read it.
+    // From SetLinkDepths: each record's place in m_links, where the animals that are
+    // parents come first, by depth, and parents named past the table have places after it.
+    std::vector<DWORD> m_positions;
+    DWORD m_nFounderPlaces = 0; // the first places: parents without parents of their own
+    // Per place: the mother's and the father's places (each NO_RECORD when unknown) and
+    // the depth + 1 in one word, so that a table of a million animals takes 8 MB and the
+    // part the walks read stays in the processor's caches. The walks only read it.
     struct CLinks {
         static constexpr int RECORD_BITS = 21; // holds NO_RECORD too
         static constexpr uint64_t RECORD_MASK = (uint64_t(1) << RECORD_BITS) - 1;

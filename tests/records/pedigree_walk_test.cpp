@@ -541,6 +541,25 @@ TEST_F(PedigreeWalkTest, WalksOverLinksKnownFreeOfLoopsGiveWhatAPlainWalkGives)
     EXPECT_GT(ExpectWalksAlike(links, nRecords, depths), 1000);
 }
 
+// The same population numbered youngest first, as a database into which the parents
+// were entered after their offspring: the walk's copy of the links, laid out parents
+// first by depth, must give what the plain walk gives whatever the record order.
+TEST_F(PedigreeWalkTest, WalksOverLinksNumberedOffspringFirstGiveWhatAPlainWalkGives)
+{
+    RawLinks bred;
+    const DWORD nRecords = BreedPopulation(bred);
+    auto reversed = [&](DWORD nStored) {
+        return nStored == 0 || nStored > nRecords ? nStored : nRecords - (nStored - 1);
+    };
+    RawLinks links;
+    for (DWORD n = nRecords; n-- > 0;)
+        links.Add(reversed(bred.mothers.GetDWordAt(n)), reversed(bred.fathers.GetDWordAt(n)));
+    std::vector<int> depths;
+    ASSERT_TRUE(LinksHoldNoLoop(links.mothers, links.fathers, &depths));
+    EXPECT_GT(depths[0], 5); // the youngest come first
+    EXPECT_GT(ExpectWalksAlike(links, nRecords, depths), 1000);
+}
+
 // A wide population (1,500 animals a generation, parents drawn at random from the one
 // before): a 20-generation walk from its youngest holds thousands of ancestors, more
 // than the walk's table of held entries starts with room for, so it grows mid-walk and
