@@ -762,7 +762,7 @@ BOOL CEnt::RemoveBackrefEntry(DWORD nEntry)
     return FALSE;
 }
 
-int CEnt::ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp)
+int CEnt::ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp) const
 {
     if (m_pOwnerReg == nullptr)
         return 0;
@@ -831,7 +831,7 @@ void CEnt::CountBackrefsBySource(std::map<DWORD, int>& counts) const
     }
 }
 
-void CEnt::UpdateLinkedBackrefs(int nOp)
+void CEnt::UpdateLinkedBackrefs(int nOp) const
 {
     if (m_pConfig == nullptr || m_pOwnerReg == nullptr)
         return;

@@ -239,7 +239,8 @@ public:
     void SetBackrefs(const DWORD* pEntries, int nEntries);
     // On the linking record: adds (op 1) or frees (op 2) this record's entry in the
     // linked record; any other op answers the linked record's number of entries.
-    int ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp);
+    // The linking record itself is only read (it may be a copy read from its bytes).
+    int ChangeBackrefCount(int nLinkedRegister, DWORD nLinkedRecord, int nSlot, int nOp) const;
     // On the linked record itself.
     void AddBackrefEntry(DWORD nEntry);
     BOOL RemoveBackrefEntry(DWORD nEntry);
@@ -248,7 +249,7 @@ public:
     int CountBackrefsFromFields(const CDWordArray& slots) const;
     CString GetBackrefCountText(EField nBackrefField) const;
     void CountBackrefsBySource(std::map<DWORD, int>& counts) const;
-    void UpdateLinkedBackrefs(int nOp);
+    void UpdateLinkedBackrefs(int nOp) const;
     void MarkLinkingRecordsChanged();
     void ReplaceLinksTo(DWORD nReplacement);
 

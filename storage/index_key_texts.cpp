@@ -18,7 +18,8 @@ CIndexKeyTexts::CIndexKeyTexts() : m_nForgottenBytes(0), m_bActive(false) {}
 
 void CIndexKeyTexts::Start()
 {
-    m_slots.clear();
+    m_blocks.clear();
+    m_nSlots = 0;
     m_texts.clear();
     m_nForgottenBytes = 0;
     m_bActive = true;
@@ -26,8 +27,9 @@ void CIndexKeyTexts::Start()
 
 void CIndexKeyTexts::Drop()
 {
-    m_slots.clear();
-    m_slots.shrink_to_fit();
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_nSlots = 0;
     m_texts.clear();
     m_texts.shrink_to_fit();
     m_nForgottenBytes = 0;
@@ -108,10 +110,12 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
         return;
     if (m_nForgottenBytes > kSpareTextBytes && m_nForgottenBytes > m_texts.size() / 2)
         Start();
-    if (nRecord >= m_slots.size())
-        m_slots.resize(size_t(nRecord) + 1);
+    while (nRecord >= m_nSlots) {
+        m_blocks.emplace_back(SLOTS_PER_BLOCK);
+        m_nSlots += SLOTS_PER_BLOCK;
+    }
     Forget(nRecord);
-    CSlot& slot = m_slots[nRecord];
+    CSlot& slot = SlotAt(nRecord);
     if (!Fold(pValue, m_scratch) || m_texts.size() + m_scratch.size() >= OFFSET_IN_PREFIX) {
         slot.nOffset = OFFSET_FULL_COMPARE;
         return;
@@ -129,10 +133,10 @@ void CIndexKeyTexts::Set(DWORD nRecord, const CFieldVal* pValue)
 
 void CIndexKeyTexts::Forget(DWORD nRecord)
 {
-    if (nRecord >= m_slots.size())
+    if (nRecord >= m_nSlots)
         return;
-    const DWORD nOffset = m_slots[nRecord].nOffset;
-    if (nOffset < OFFSET_IN_PREFIX)
-        m_nForgottenBytes += std::strlen(m_texts.data() + nOffset) + 1;
-    m_slots[nRecord].nOffset = OFFSET_UNREAD;
+    CSlot& slot = SlotAt(nRecord);
+    if (slot.nOffset < OFFSET_IN_PREFIX)
+        m_nForgottenBytes += std::strlen(m_texts.data() + slot.nOffset) + 1;
+    slot.nOffset = OFFSET_UNREAD;
 }

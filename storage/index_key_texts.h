@@ -70,11 +70,11 @@ public:
     // (-1, 0 or 1, as strcmp orders them).
     EState Compare(DWORD nRecord, const CProbe& probe, int& nOrder) const
     {
-        if (nRecord >= m_slots.size())
+        if (nRecord >= m_nSlots)
             return KEY_UNREAD;
         // The prefix sits beside the offset: most probes are ordered by it alone, without
         // reading the text (sixteen characters pass most shared kennel affixes).
-        const CSlot& slot = m_slots[nRecord];
+        const CSlot& slot = SlotAt(nRecord);
         if (slot.nOffset == OFFSET_UNREAD)
             return KEY_UNREAD;
         if (slot.nOffset == OFFSET_FULL_COMPARE)
@@ -117,7 +117,15 @@ private:
         CPrefix prefix;
         DWORD nOffset = OFFSET_UNREAD;
     };
-    std::vector<CSlot> m_slots;
+    // The slots in blocks of a fixed size, made as records reach them: an index that grows
+    // by a record at a time never moves its slots into fresh memory, as a doubling array
+    // would, nor touches the pages of its copies.
+    static constexpr DWORD SLOTS_PER_BLOCK = 4096;
+    CSlot& SlotAt(DWORD nRecord) { return m_blocks[nRecord / SLOTS_PER_BLOCK][nRecord % SLOTS_PER_BLOCK]; }
+    const CSlot& SlotAt(DWORD nRecord) const { return m_blocks[nRecord / SLOTS_PER_BLOCK][nRecord % SLOTS_PER_BLOCK]; }
+    std::vector<std::vector<CSlot>> m_blocks;
+    // The slots the blocks hold (every one unread until set).
+    DWORD m_nSlots = 0;
     std::vector<char> m_texts;
     std::vector<char> m_scratch;
     size_t m_nForgottenBytes;

@@ -1,14 +1,19 @@
 #include "storage/index_rebuild.h"
 
+#include "fields/bool_field_compare_data.h"
+#include "fields/currency_field_compare_data.h"
+#include "fields/date_field_compare_data.h"
 #include "fields/ent_compare_data.h"
 #include "fields/ent_config.h"
 #include "fields/ent_match_data.h"
 #include "fields/field_array.h"
 #include "fields/field_match_data.h"
 #include "fields/field_val.h"
+#include "fields/int_field_compare_data.h"
 #include "fields/ref_field_compare_data.h"
 #include "fields/ref_field_val.h"
 #include "fields/text_field_compare_data.h"
+#include "fields/time_of_day_field_compare_data.h"
 #include "foundation/exact_type_cast.h"
 #include "foundation/progress_report.h"
 #include "foundation/temp_file.h"
@@ -35,6 +40,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <typeinfo>
 
 namespace {
 
@@ -69,6 +75,9 @@ ULONGLONG FreePhysicalMemory()
 // Records read ahead of the scan at a time, and by one task.
 constexpr size_t kReadAheadBatch = 4096;
 constexpr size_t kReadAheadChunk = 256;
+// Records read ahead whose columns are filled side by side, a column to a thread, once
+// this many wait: fewer are filled here, as starting the threads would cost more.
+constexpr size_t kRecordsFilledSideBySide = 512;
 // Reading ahead, ranking columns and sorting indexes spread over at most this many
 // threads.
 constexpr unsigned kMostThreads = 4;
@@ -189,6 +198,25 @@ struct CSortColumn {
     DWORD nRankCount = 0;
     // Filled in the scan of the register being rebuilt.
     BOOL IsFilledByScan(const CReg* pReg) const { return pSource == pReg; }
+    // Its keys are made from the record's own value alone, into its own arrays: threads
+    // may fill different columns of that kind at once. A link sorted through a further
+    // link reads the linked record, and a kind not known here may read anything.
+    BOOL IsFilledAlone() const
+    {
+        if (pKeys == nullptr)
+            return TRUE;
+        const std::type_info& kind = typeid(*pKeys);
+        return kind == typeid(CTextFieldCompareData) || kind == typeid(CDateFieldCompareData) ||
+               kind == typeid(CIntFieldCompareData) || kind == typeid(CBOOLFieldCompareData) ||
+               kind == typeid(CCurrencyFieldCompareData) || kind == typeid(CTimeOfDayFieldCompareData);
+    }
+};
+
+// A record of the scan whose columns wait to be filled (a record read ahead, whose object
+// stays until the next batch).
+struct CPendingRecord {
+    DWORD nRecord;
+    const CEnt* pEnt;
 };
 
 // One sort key of an index, resolved to its column.
@@ -218,6 +246,9 @@ private:
                     const std::vector<std::unique_ptr<CPackedSubsetTest>>& packedTests, const CEnt* pReadAhead,
                     BOOL bScanAll, int& nLoaded);
     void FillColumns(DWORD nRecord, const CEnt& ent);
+    // Answers whether a key was set.
+    BOOL FillColumn(CSortColumn& column, DWORD nRecord, const CEnt& ent) const;
+    void FillPending();
     void FillLinkedFromOtherRegisters();
     void RankColumns(const std::function<void()>& fnMeanwhile);
     BOOL FitsInMemory() const;
@@ -244,6 +275,7 @@ private:
     int m_nDone = 0;
     int m_nPending = 0;
     size_t m_nKeysSet = 0;
+    std::vector<CPendingRecord> m_pending;
     std::vector<CSortColumn> m_columns;
     std::vector<std::vector<CIndexKey>> m_keys;
     std::vector<std::unique_ptr<CRegMap>> m_sets;
@@ -370,27 +402,64 @@ void CRebuild::BuildColumns()
     m_report.nColumns = int(m_columns.size());
 }
 
+BOOL CRebuild::FillColumn(CSortColumn& column, DWORD nRecord, const CEnt& ent) const
+{
+    if (!column.IsFilledByScan(m_pReg) || nRecord >= column.missing.size())
+        return FALSE;
+    if (column.pKeys == nullptr) {
+        const CRefFieldVal* pLink = ExactTypeCast<CRefFieldVal>(ent.FindFieldVal(column.nField, m_nWhich));
+        if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
+            return FALSE;
+        column.missing[nRecord] = false;
+        column.links[nRecord] = pLink->m_value;
+        if (column.pNeeded != nullptr && !column.pNeeded->Contains(pLink->m_value))
+            column.pNeeded->Add(pLink->m_value);
+        return FALSE;
+    }
+    if (ent.IsFieldMissing(column.nField, m_nWhich))
+        return FALSE;
+    column.missing[nRecord] = false;
+    column.pKeys->SetSortKey(int(nRecord), &ent, m_nWhich);
+    return TRUE;
+}
+
 void CRebuild::FillColumns(DWORD nRecord, const CEnt& ent)
 {
+    // The records read ahead before this one come first: each column takes its keys in
+    // increasing record order.
+    FillPending();
+    for (CSortColumn& column : m_columns)
+        m_nKeysSet += FillColumn(column, nRecord, ent) ? 1 : 0;
+}
+
+void CRebuild::FillPending()
+{
+    if (m_pending.empty())
+        return;
+    // Reaching each record's values costs more than keying them: the columns are filled
+    // side by side, each on one thread through the records in order. The rest are filled
+    // here, after them.
+    std::vector<CSortColumn*> alone;
+    std::vector<CSortColumn*> here;
     for (CSortColumn& column : m_columns) {
-        if (!column.IsFilledByScan(m_pReg) || nRecord >= column.missing.size())
-            continue;
-        if (column.pKeys == nullptr) {
-            const CRefFieldVal* pLink = ExactTypeCast<CRefFieldVal>(ent.FindFieldVal(column.nField, m_nWhich));
-            if (pLink == nullptr || pLink->IsNotSet() || pLink->m_value > 0xFFFFF)
-                continue;
-            column.missing[nRecord] = false;
-            column.links[nRecord] = pLink->m_value;
-            if (column.pNeeded != nullptr && !column.pNeeded->Contains(pLink->m_value))
-                column.pNeeded->Add(pLink->m_value);
-            continue;
-        }
-        if (ent.IsFieldMissing(column.nField, m_nWhich))
-            continue;
-        column.missing[nRecord] = false;
-        column.pKeys->SetSortKey(int(nRecord), &ent, m_nWhich);
-        ++m_nKeysSet;
+        if (column.IsFilledByScan(m_pReg))
+            (column.IsFilledAlone() && m_pending.size() >= kRecordsFilledSideBySide ? alone : here).push_back(&column);
     }
+    std::atomic<size_t> nKeysSet{0};
+    if (alone.size() == 1)
+        here.insert(here.begin(), alone.front());
+    else if (!alone.empty())
+        RunTasks(alone.size(), [&](size_t nTask, size_t) {
+            size_t nSet = 0;
+            for (const CPendingRecord& record : m_pending)
+                nSet += FillColumn(*alone[nTask], record.nRecord, *record.pEnt) ? 1 : 0;
+            nKeysSet += nSet;
+        });
+    for (const CPendingRecord& record : m_pending)
+        for (CSortColumn* pColumn : here)
+            m_nKeysSet += FillColumn(*pColumn, record.nRecord, *record.pEnt) ? 1 : 0;
+    m_nKeysSet += nKeysSet;
+    m_pending.clear();
 }
 
 void CRebuild::Scan()
@@ -464,6 +533,8 @@ void CRebuild::Scan()
         for (size_t i = 0; i < batch.size(); ++i)
             ScanRecord(batch[i], reader, packedTests, readAhead[i] ? aheadObjects[i].get() : nullptr, bScanAll,
                        nLoaded);
+        // The objects read ahead are read into again for the next batch.
+        FillPending();
     }
 }
 
@@ -504,8 +575,14 @@ void CRebuild::ScanRecord(DWORD n, CPackedRecordReader& reader,
     }
     if ((bTaken || bScanAll) && pEnt == nullptr)
         pEnt = read();
-    if ((bTaken || bScanAll) && pEnt != nullptr)
-        FillColumns(n, *pEnt);
+    if ((bTaken || bScanAll) && pEnt != nullptr) {
+        // A record read ahead keeps its object until the batch is done; another may be the
+        // reader's reused one, or go with the next trim.
+        if (pEnt == pReadAhead)
+            m_pending.push_back({n, pEnt});
+        else
+            FillColumns(n, *pEnt);
+    }
     if (bLoaded)
         TrimAfterLoad(nLoaded, m_pReg);
 }

@@ -7,7 +7,8 @@
 // ascending order, equal keys sharing a rank), so that sorting an index compares
 // integers. Ranking a column reads only its keys and sorting an index only the ranks,
 // so columns are ranked, and indexes sorted, on several threads at once; a scan that
-// reads every record reads the packed ones a batch ahead on several threads too. A
+// reads every record reads the packed ones a batch ahead on several threads too, and
+// fills the columns of that batch side by side, each column in record order. A
 // record without a value in a column comes after every record with one, in both
 // directions; records equal in every column are ordered by their numbers.
 //

@@ -11,11 +11,13 @@
 #include "storage/cluster.h"
 #include "storage/ent.h"
 #include "storage/index_rebuild.h"
+#include "storage/packed_record_reader.h"
 #include "storage/reg.h"
 #include "storage/reg_doc_base.h"
 #include "storage/reg_index.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -334,8 +336,26 @@ void CReg::EndChangeStep(BOOL bCommit, int nStep, CProgressReport* pProgress)
                 m_updatedToNotify.RemoveAll();
                 m_versions.Clear();
                 const CString strCreated = bHistory ? NowStamp() + ": record created" : CString();
+                // A new record that neither takes a history line nor goes into the indexes
+                // here is only read for its links: one still packed is read from its bytes,
+                // not unpacked into the cache (and packed again) for that.
+                std::optional<CPackedRecordReader> links;
+                if (!bHistory && m_bFullRefresh && m_pConfig != nullptr) {
+                    CFieldArray linkFields;
+                    const CDWordArray& slots = m_pConfig->GetLinkSlots();
+                    for (INT_PTR s = 0; s < slots.GetSize(); ++s)
+                        linkFields.Add(m_pConfig->GetLinkFieldOfSlot(int(slots[s])));
+                    links.emplace(this, linkFields);
+                }
                 for (int i = 0; i < m_added.GetCount(); ++i) {
                     const DWORD n = m_added.GetAt(i);
+                    if (links.has_value()) {
+                        BOOL bLoaded = FALSE;
+                        if (const CEnt* pEnt = links->Read(n, &bLoaded))
+                            pEnt->UpdateLinkedBackrefs(1);
+                        TrimEvery100(nDone, TRUE);
+                        continue;
+                    }
                     CEnt* pEnt = GetEnt(n);
                     if (pEnt != nullptr) {
                         pEnt->UpdateLinkedBackrefs(1);

@@ -649,8 +649,17 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     for (int nPos = lo; nPos <= hi; ++nPos) {
         ++m_nLastVisited;
         const DWORD nRecord = GetEntNo(nPos);
-        // The skipped record (the one checked against the others) is not read.
-        const CEnt* pEnt = nRecord != nSkip ? m_pRegister->GetEnt(nRecord) : nullptr;
+        // The skipped record (the one checked against the others) is not read. A record
+        // still packed is tested on the values read from its bytes, when they are all
+        // set: it is not unpacked into the cache (and released again) for that.
+        const CEnt* pEnt = nRecord != nSkip ? m_pRegister->PeekEnt(nRecord) : nullptr;
+        const int nPacked = nRecord != nSkip && pEnt == nullptr ? MatchesPacked(condition, nRecord) : 0;
+        if (nPacked == 1) {
+            m_pRegister->TrimRecordCache();
+            return nPos;
+        }
+        if (nPacked < 0)
+            pEnt = m_pRegister->GetEnt(nRecord);
         if (pEnt != nullptr && condition.Matches(*pEnt, m_pRegister, 0)) {
             m_pRegister->TrimRecordCache();
             return nPos;
@@ -660,6 +669,25 @@ int CRegIndex::FindFirstMatch(const CEntMatchData& condition, int nStart, DWORD 
     }
     m_pRegister->TrimRecordCache();
     return -1;
+}
+
+int CRegIndex::MatchesPacked(const CEntMatchData& condition, DWORD nRecord) const
+{
+    if (m_pRegister->IsDamaged(nRecord))
+        return -1;
+    for (INT_PTR i = 0; i < condition.m_conditions.GetSize(); ++i) {
+        const CFieldMatchData* pCondition = condition.m_conditions[i];
+        const std::unique_ptr<CFieldVal> pValue(m_pRegister->ReadPackedField(nRecord, pCondition->m_nField));
+        // A value not set, or not read, is left to the record's own test.
+        if (pValue == nullptr || pValue->IsNotSet())
+            return -1;
+        const BOOL bHit = FieldValueMatches(pValue.get(), pCondition, m_pRegister, 0);
+        if (condition.m_bRelaxed && bHit)
+            return 1;
+        if (!condition.m_bRelaxed && !bHit)
+            return 0;
+    }
+    return condition.m_bRelaxed ? 0 : 1;
 }
 
 void CRegIndex::BuildFrom(const CRegIndex* pSource, int nWhich)

@@ -163,6 +163,9 @@ private:
     // Binary search by the sort order: a position with an equal key, or -1 with the
     // insertion position.
     int SearchKey(const CEnt& ent, int nWhich, int& nInsertAt) const;
+    // Whether a packed record satisfies the condition, from the values read from its
+    // bytes: 1 or 0; -1 when a value is not set or does not read (the record then answers).
+    int MatchesPacked(const CEntMatchData& condition, DWORD nRecord) const;
     // A record's value of the key's field, read without unpacking when packed (owned
     // when *pbOwned).
     const CFieldVal* FetchFieldAt(int nPosition, EField nField, BOOL* pbOwned) const;

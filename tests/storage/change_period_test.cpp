@@ -554,6 +554,37 @@ TEST_F(CChangePeriod, RecordsThatKeepTheirLinksAndRecordsThatMoveThemEndWithTheR
     EXPECT_TRUE(BackrefEntriesMatchLinks(other));
 }
 
+TEST_F(CChangePeriod, ManyAddedRecordsLinkedToOldAndNewRecordsEndWithTheRightBackReferences)
+{
+    // 2,000 additions rebuild the indexes; most of them are packed again by the cache's
+    // trims before the commit, which reads their links. Each links to an old record, to
+    // one added before it, and (every seventh) to itself.
+    const DWORD nFirst = reg.GetAllocationMap().GetNextNumber();
+    db.doc.BeginChange(0);
+    for (int i = 0; i < 2000; ++i) {
+        CEnt* pNew = reg.AddNewEnt(nullptr, nullptr);
+        CString strName;
+        strName.Format("Added %04d", i);
+        pNew->SetTextField(a_str_name, strName);
+        const DWORD n = DWORD(pNew->GetRecordNumber());
+        pNew->SetRefField(a_refanimal_father, i % 7 == 0 ? n : DWORD(i * 3 % kRecords));
+        if (i > 0)
+            pNew->SetRefField(a_refanimal_mother, nFirst + DWORD(i / 2));
+        reg.InsertEnt(pNew);
+        if (i % 100 == 99)
+            reg.TrimRecordCache(TRUE);
+    }
+    ASSERT_TRUE(db.doc.EndChange(TRUE));
+    EXPECT_EQ(reg.GetFullRefreshCount(), 1);
+    EXPECT_TRUE(BackrefEntriesMatchLinks(db));
+    for (int i = 0; i < reg.GetIndexCount(); ++i)
+        EXPECT_TRUE(IndexIsSound(reg, *reg.GetIndex(i)));
+    reg.TrimRecordCache(TRUE);
+    CTestDatabase other;
+    ASSERT_EQ(TryLoad(db.Store(reg), [&](CArchive& ar) { other.Animals().Serialize(ar); }).id, 0);
+    EXPECT_TRUE(BackrefEntriesMatchLinks(other));
+}
+
 // History lines are stamped to the minute: either side of a minute boundary is right.
 ::testing::AssertionResult HasLine(const CString& strHistory, const char* pszTail, const CString& strEarly,
                                    const CString& strLate)

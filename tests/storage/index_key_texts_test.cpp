@@ -308,4 +308,37 @@ TEST_F(CIndexKeyTextsFixture, FirstMatchesAreThoseAScanOfTheIndexFinds)
     }
 }
 
+// Records still packed are tested on the values read from their bytes: a search finds
+// what it finds among the same records in the cache, and leaves them packed. Records
+// without a name (a value not set) are read whole, as before.
+TEST_F(CIndexKeyTextsFixture, FirstMatchesAmongPackedRecordsAreThoseAmongRecordsInTheCache)
+{
+    CReg& reg = m_records.reg;
+    reg.SetCacheLimits(10, 0);
+    unsigned nProbeSeed = 11;
+    std::vector<std::string> names = {"", "kennel", "K\xe9nnel amber", "zz", "ash"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back(KeyTextName(nProbeSeed));
+    const int nCount = m_pIndex->GetCount();
+    int nFoundPacked = 0;
+    for (const std::string& strName : names)
+        for (int nKind : {TEXT_MATCH_EXACT, TEXT_MATCH_LEFT})
+            for (BOOL bRelaxed : {FALSE, TRUE})
+                for (int nStart : {0, nCount / 2}) {
+                    CEntMatchData condition = NameCondition(strName, nKind);
+                    condition.m_bRelaxed = bRelaxed;
+                    int nScanned = -1;
+                    for (int p = nStart; p < nCount && nScanned < 0; ++p) {
+                        if (condition.Matches(*reg.GetEnt(m_pIndex->GetEntNo(p)), &reg, 0))
+                            nScanned = p;
+                    }
+                    reg.TrimRecordCache(TRUE);
+                    const int nFound = m_pIndex->FindFirstMatch(condition, nStart, NO_RECORD, 0);
+                    EXPECT_EQ(nFound, nScanned) << "'" << strName << "' kind " << nKind << " from " << nStart;
+                    if (nFound >= 0 && reg.PeekEnt(m_pIndex->GetEntNo(nFound)) == nullptr)
+                        ++nFoundPacked;
+                }
+    EXPECT_GT(nFoundPacked, 0);
+}
+
 } // namespace

@@ -186,12 +186,18 @@ TEST(IndexRebuild, IndexesRebuiltTogetherHoldWhatEachRebuiltAloneHolds)
 
 TEST(IndexRebuild, RecordsPackedOrInTheCacheGiveTheSameIndexes)
 {
-    // Packed records are read ahead of the scan; those in the cache are used as they are.
+    // Packed records are read ahead of the scan, and their columns filled side by side
+    // once enough wait; those in the cache are used as they are, after the ones before
+    // them.
     struct {
         const char* pszWhat;
         int nEvery;  // every nth record is brought into the cache before the rebuild
         int nFirsts; // and so are the first ones
-    } cases[] = {{"as generated", 0, 0}, {"every fifth", 5, 0}, {"the first 5000", 0, 5000}, {"most", 2, 9000}};
+    } cases[] = {{"as generated", 0, 0},
+                 {"every fifth", 5, 0},
+                 {"the first 5000", 0, 5000},
+                 {"most", 2, 9000},
+                 {"every thousandth", 1000, 0}};
     for (const auto& c : cases) {
         CTestRegister t;
         GenerateRecords(t, 9000);
