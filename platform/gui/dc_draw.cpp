@@ -61,6 +61,9 @@ void FillDeviceRect(DcImpl* dc, QPainter* p, const QRect& r, HGDIOBJ brush)
 // the painter would fill it: setting the painter up (transform, clip, hints)
 // for each rectangle costs more than filling the many small rectangles of a
 // chart's lines and cells. False when the fill needs the painter.
+constexpr int kPrefetchedWidth = 8; // pixels: at most two cache lines a row
+constexpr int kRowsAhead = 16;
+
 bool FillSolidStraight(DcImpl* dc, const QRect& r, HGDIOBJ brush)
 {
     const Brush* b = BrushOf(brush);
@@ -76,8 +79,19 @@ bool FillSolidStraight(DcImpl* dc, const QRect& r, HGDIOBJ brush)
     const qsizetype rowBytes = image->bytesPerLine();
     for (const QRect& area : clip) {
         const QRect part = area & inside;
-        for (int y = part.top(); y <= part.bottom() && !part.isEmpty(); ++y)
+        if (part.isEmpty())
+            continue;
+        // The rows of a narrow rectangle lie far apart in a page-sized bitmap
+        // and the processor does not guess the next: each is asked for ahead.
+        const bool narrow = part.width() <= kPrefetchedWidth;
+        const int ahead = narrow ? std::min(kRowsAhead, part.height()) : 0;
+        for (int y = part.top(); y < part.top() + ahead; ++y)
+            __builtin_prefetch(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), 1);
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            if (narrow && y + kRowsAhead <= part.bottom())
+                __builtin_prefetch(reinterpret_cast<QRgb*>(bits + (y + kRowsAhead) * rowBytes) + part.left(), 1);
             std::fill_n(reinterpret_cast<QRgb*>(bits + y * rowBytes) + part.left(), part.width(), pixel);
+        }
     }
     return true;
 }

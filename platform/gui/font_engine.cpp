@@ -3,6 +3,7 @@
 #include "platform/gui/font_engine_qt.h"
 #include "platform/gui/font_face.h"
 #include "platform/gui/glyph_outlines_qt.h"
+#include "platform/gui/glyph_pixels_qt.h"
 
 #include "platform/core/win_string.h"
 
@@ -391,11 +392,13 @@ RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const G
     g.offset = QPoint(box.left, box.top);
     if (!box.Drawn())
         return g;
-    // Drawn on a canvas that goes away with its paint engine (an image keeps the engine
-    // a painter made for it, buffers and all, for as long as it lives): only the pixels
-    // are kept, so the glyphs of a page do not each hold an engine of their own.
-    QImage canvas(box.width, box.height, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    // Drawn through a canvas over the pixels that goes away with its paint engine (an
+    // image keeps the engine a painter made for it, buffers and all, for as long as it
+    // lives): only the pixels are kept, so the glyphs of a page do not each hold an
+    // engine of their own.
+    QImage pixels = ClearGlyphImage(box.width, box.height);
+    QImage canvas(const_cast<uchar*>(pixels.constBits()), pixels.width(), pixels.height(), pixels.bytesPerLine(),
+                  pixels.format());
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QColor::fromRgb(colour));
@@ -414,7 +417,7 @@ RealFont::GlyphImage GlyphImageFrom(const RealFont& font, quint32 glyph, const G
     } else if (!outline->isEmpty())
         p.fillPath(*outline, p.pen().brush()); // as the painter fills a glyph too large for its cache
     p.end();
-    g.image = canvas.copy();
+    g.image = pixels;
     g.ink = InkSpansOf(g.image);
     return g;
 }
@@ -460,7 +463,7 @@ void PrepareGlyphImages(const RealFont& font, QRgb colour, const char* text, int
         if (!font.glyphImages.contains(GlyphImageKey(glyph, colour)) && !glyphs.contains(glyph))
             glyphs.append(glyph);
     }
-    if (glyphs.size() < 2)
+    if (glyphs.isEmpty())
         return;
     std::vector<RealFont::GlyphImage> images = RenderGlyphImages(font, glyphs, colour);
     for (size_t index = 0; index < images.size(); ++index)
@@ -643,6 +646,18 @@ void DrawChars(QPainter* painter, const RealFont& font, QPointF origin, const ch
         painter->save();
         painter->translate(origin);
         painter->scale(font.xScale, 1.0);
+    }
+    // The rows of a run lie far apart in a page-sized bitmap, and the painter's
+    // blending waits for each in turn: they are asked for together first.
+    const QTransform toDevice = painter->combinedTransform();
+    if (raster && toDevice.type() <= QTransform::TxTranslate && painter->device() != nullptr &&
+        painter->device()->devType() == QInternal::Image) {
+        const QPointF at = toDevice.map(QPointF(0, 0));
+        const double margin = font.em / 4 + 2;
+        PrefetchArea(*static_cast<const QImage*>(painter->device()),
+                     WithinReach(QPointF(at.x() - margin, at.y() - font.ascent - 2),
+                                 QPointF(at.x() + x + margin, at.y() + font.descent + 2))
+                         .toAlignedRect());
     }
     painter->drawGlyphRun(QPointF(0, 0), run);
     if (font.underline || font.strikeOut) {

@@ -202,4 +202,21 @@ void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, co
     }
 }
 
+void PrefetchArea(const QImage& image, const QRect& area)
+{
+    const QRect part = area & image.rect();
+    if (part.isEmpty() || image.depth() != 32)
+        return;
+    const uchar* bits = image.constBits();
+    const qsizetype rowBytes = image.bytesPerLine();
+    constexpr int kLineBytes = 64;
+    const auto line = [](const uchar* byte) { return reinterpret_cast<uintptr_t>(byte) / kLineBytes; };
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* row = bits + y * rowBytes;
+        const uchar* last = row + (part.right() + 1) * 4 - 1;
+        for (const uchar* byte = row + part.left() * 4; line(byte) <= line(last); byte += kLineBytes)
+            __builtin_prefetch(byte, 1);
+    }
+}
+
 } // namespace gdi

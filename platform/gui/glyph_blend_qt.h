@@ -58,4 +58,8 @@ void BlendGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const
 // for memory in turn.
 void PrefetchGlyph(const BlendTarget& target, QPoint at, const QImage& glyph, const std::vector<InkSpan>& ink);
 
+// Asks the processor to fetch the pixels of an area of a 32-bit image that is
+// about to be drawn on, row by row.
+void PrefetchArea(const QImage& image, const QRect& area);
+
 } // namespace gdi

@@ -56,7 +56,7 @@ TEST(GlyphOutlines, GlyphsMadeTogetherAreAsEachDrawnAlone)
         std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
         const std::shared_ptr<const gdi::RealFont> font = gdi::RealizeFont(lf, 1.0, 1.0, 96);
         ASSERT_TRUE(gdi::DrawnFromGlyphImages(*font));
-        // Every character from the space up, in runs of varied length and order, with
+        // Every character from the space up, in runs of varied length (one alone too) and order, with
         // repeats; spaces and unmapped characters have no outline.
         std::vector<quint32> all;
         for (int code = 32; code < 256; ++code)
@@ -65,7 +65,7 @@ TEST(GlyphOutlines, GlyphsMadeTogetherAreAsEachDrawnAlone)
         const QRgb colour =
             qRgb(static_cast<int>(random() % 256), static_cast<int>(random() % 256), static_cast<int>(random() % 256));
         for (size_t from = 0; from < all.size();) {
-            const size_t length = std::min<size_t>(all.size() - from, 2 + random() % 40);
+            const size_t length = std::min<size_t>(all.size() - from, 1 + random() % 40);
             const QList<quint32> glyphs(all.begin() + static_cast<std::ptrdiff_t>(from),
                                         all.begin() + static_cast<std::ptrdiff_t>(from + length));
             from += length;
